@@ -24,8 +24,6 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 
-#include <memory>
-
 namespace zov {
 
 QScrollArea* NouvellePageFiche(QWidget*& contenu);
@@ -36,21 +34,50 @@ const QString Separateur = QStringLiteral("  -  ");
 
 void ViderListeFamilles() { TxReferences::Vider(QStringLiteral("famillesarticle")); }
 
-bool SupprimerFamille(const QString& code)
+TxServiceReference ServiceFamilles()
 {
-    const QString refus = xRefusSuppressionFamilleArticle(code);
-    if (!refus.isEmpty()) {
-        Alerter(refus);
-        return false;
-    }
-    try {
-        TxFamillesArticle::Supprimer(code);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    ViderListeFamilles();
-    return true;
+    TxServiceReference s;
+    s.Refus = &xRefusSuppressionFamilleArticle;
+    s.Supprimer = [](const QString& code) { TxFamillesArticle::Supprimer(code); };
+    s.Existe = [](const QString& code) { return TxFamillesArticle::Existe(code); };
+    s.Liste = QStringLiteral("famillesarticle");
+    return s;
+}
+
+TxListeReference DescriptionFamilles()
+{
+    TxListeReference d;
+    d.Titre = Traduire("Familles article");
+    d.CleFiche = QStringLiteral("CATALOGUE.FAMILLES.FICHE");
+    d.Singulier = Traduire("famille article");
+    d.Pluriel = Traduire("familles article");
+    d.Feminin = true;
+    d.Sql = [] {
+        return QStringLiteral("SELECT F.CODE, F.LIBELLE, F.CODE_PARENT, P.LIBELLE AS PARENT_LIBELLE, F.NIVEAU, "
+                              "F.COEFFICIENT, F.VALORISATION, F.UNITE_VENTE, F.UNITE_STOCKAGE, "
+                              "CASE WHEN F.GESTION_STOCK IS TRUE THEN ")
+            + LitteralSql(Traduire("Oui")) + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
+            + QStringLiteral(" END AS GESTION_STOCK, ")
+            + TxListeArticles::ColonneSiComptes(QStringLiteral("SELECT COUNT(*) FROM ARTICLES A WHERE A.FAMILLE = F.CODE"),
+                                                QStringLiteral("NB_ARTICLES"))
+            + QStringLiteral(" FROM FAMILLES_ARTICLE F LEFT JOIN FAMILLES_ARTICLE P ON P.CODE = F.CODE_PARENT");
+    };
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 280, true},
+                  {QStringLiteral("PARENT_LIBELLE"), Traduire("Rattachée à"), tcTexte, 200},
+                  {QStringLiteral("NB_ARTICLES"), Traduire("Articles"), tcEntier, 90},
+                  {QStringLiteral("UNITE_VENTE"), Traduire("Unité de vente"), tcTexte, 120},
+                  {QStringLiteral("UNITE_STOCKAGE"), Traduire("Unité de stock"), tcTexte, 120},
+                  {QStringLiteral("COEFFICIENT"), Traduire("Coefficient"), tcDecimal, 100},
+                  {QStringLiteral("VALORISATION"), Traduire("Valorisation"), tcTexte, 110},
+                  {QStringLiteral("GESTION_STOCK"), Traduire("Stock géré"), tcTexte, 90},
+                  {QStringLiteral("NIVEAU"), Traduire("Niveau"), tcEntier, 80, false, false},
+                  {QStringLiteral("CODE_PARENT"), Traduire("Code parent"), tcTexte, 110, false, false}};
+    d.Tri = {{QStringLiteral("CODE"), stCroissant}};
+    // A family no article carries is greyed.
+    d.Grisages = {{QStringLiteral("NB_ARTICLES"), QStringLiteral("0")}};
+    d.Service = ServiceFamilles();
+    return d;
 }
 
 } // namespace
@@ -69,76 +96,17 @@ QString xRefusSuppressionFamilleArticle(const QString& code)
 
 // ----- List ------------------------------------------------------------------------------------
 
-TxVueFamillesArticle::TxVueFamillesArticle(QWidget* parent) : TxVueFichier(parent)
-{
-    SetTitre(Traduire("Familles article"));
-    Construire();
-}
-
-QString TxVueFamillesArticle::SqlListe()
-{
-    return QStringLiteral("SELECT F.CODE, F.LIBELLE, F.CODE_PARENT, P.LIBELLE AS PARENT_LIBELLE, F.NIVEAU, "
-                          "F.COEFFICIENT, F.VALORISATION, F.UNITE_VENTE, F.UNITE_STOCKAGE, "
-                          "CASE WHEN F.GESTION_STOCK IS TRUE THEN ")
-        + LitteralSql(Traduire("Oui")) + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
-        + QStringLiteral(" END AS GESTION_STOCK, ")
-        + TxListeArticles::ColonneSiComptes(QStringLiteral("SELECT COUNT(*) FROM ARTICLES A WHERE A.FAMILLE = F.CODE"),
-                                            QStringLiteral("NB_ARTICLES"))
-        + QStringLiteral(" FROM FAMILLES_ARTICLE F LEFT JOIN FAMILLES_ARTICLE P ON P.CODE = F.CODE_PARENT");
-}
-
-void TxVueFamillesArticle::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 280, true, true);
-    AjouterColonne(QStringLiteral("PARENT_LIBELLE"), Traduire("Rattachée à"), tcTexte, 200, true);
-    AjouterColonne(QStringLiteral("NB_ARTICLES"), Traduire("Articles"), tcEntier, 90, true);
-    AjouterColonne(QStringLiteral("UNITE_VENTE"), Traduire("Unité de vente"), tcTexte, 120, true);
-    AjouterColonne(QStringLiteral("UNITE_STOCKAGE"), Traduire("Unité de stock"), tcTexte, 120, true);
-    AjouterColonne(QStringLiteral("COEFFICIENT"), Traduire("Coefficient"), tcDecimal, 100, true);
-    AjouterColonne(QStringLiteral("VALORISATION"), Traduire("Valorisation"), tcTexte, 110, true);
-    AjouterColonne(QStringLiteral("GESTION_STOCK"), Traduire("Stock géré"), tcTexte, 90, true);
-    AjouterColonne(QStringLiteral("NIVEAU"), Traduire("Niveau"), tcEntier, 80, false);
-    AjouterColonne(QStringLiteral("CODE_PARENT"), Traduire("Code parent"), tcTexte, 110, false);
-}
-
-void TxVueFamillesArticle::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    // A family no article carries is greyed.
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = QStringLiteral("NB_ARTICLES");
-    r->Operateur = orEgal;
-    r->Valeur = QStringLiteral("0");
-    r->Texte = int32_t(Couleurs().TexteFaible);
-    r->Cible = crLigne;
-    Disposition()->Regles().push_back(std::move(r));
-}
-
-QString TxVueFamillesArticle::NomSingulier() { return Traduire("famille article"); }
-QString TxVueFamillesArticle::NomPluriel() { return Traduire("familles article"); }
-bool TxVueFamillesArticle::SupprimerCle(const QString& cle) { return SupprimerFamille(cle); }
+TxVueFamillesArticle::TxVueFamillesArticle(QWidget* parent) : TxVueListeReference(DescriptionFamilles(), parent) {}
 
 // ----- Form ------------------------------------------------------------------------------------
 
-TxVueFicheFamilleArticle::TxVueFicheFamilleArticle(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheFamilleArticle::TxVueFicheFamilleArticle(QWidget* parent) : TxVueFicheReference(ServiceFamilles(), parent)
 {
     SetTitre(Traduire("Fiche famille article"));
     QWidget* p = nullptr;
     FPageGeneral = NouvellePageFiche(p);
-    FChCode = xPlacer(new TZov_Champ, p, 20, 16, 200, 72);
-    FChCode->setObjectName(QStringLiteral("Code"));
-    FChCode->SetTitre(Traduire("Code"));
-    FChCode->SetObligatoire(true);
-    FChCode->SetLongueurMax(20);
-    FChCode->SetMajuscules(true);
-    FChLibelle = xPlacer(new TZov_Champ, p, 240, 16, 500, 72);
-    FChLibelle->setObjectName(QStringLiteral("Libelle"));
-    FChLibelle->SetTitre(Traduire("Libellé"));
-    FChLibelle->SetObligatoire(true);
-    FChLibelle->SetLongueurMax(100);
+    AjouterCode(p, 20, 16, 200, 20, true);
+    AjouterLibelle(p, 240, 16, 500, 100);
     xPlacer(new TZov_Filet, p, 20, 100, 720, 7);
     auto* gabarit = xPlacer(new TZov_Etiquette, p, 20, 112, 720, 36);
     gabarit->setObjectName(QStringLiteral("EtiGabarit"));
@@ -237,8 +205,8 @@ void TxVueFicheFamilleArticle::Charger(const QString& cle)
                               {QStringLiteral("FIFO"), Traduire("Premier entré, premier sorti")},
                               {QStringLiteral("LIFO"), Traduire("Dernier entré, premier sorti")},
                               {QStringLiteral("LOT"), Traduire("Par lot")}});
-    FChCode->SetTexte(FFamille.Code);
-    FChLibelle->SetTexte(FFamille.Libelle);
+    ChCode()->SetTexte(FFamille.Code);
+    ChLibelle()->SetTexte(FFamille.Libelle);
     FLsParent->SetValeur(FFamille.CodeParent);
     FLsValorisation->SetValeur(FFamille.Valorisation);
     FLsUniteVente->SetValeur(FFamille.UniteVente);
@@ -257,8 +225,8 @@ void TxVueFicheFamilleArticle::Charger(const QString& cle)
 
 void TxVueFicheFamilleArticle::FigerCode(bool fige)
 {
-    FChCode->SetLectureSeule(fige);
-    FChCode->SetMessage(fige ? Traduire("Figé : les articles le portent") : Traduire("Il ne pourra plus changer"));
+    ChCode()->SetLectureSeule(fige);
+    ChCode()->SetMessage(fige ? Traduire("Figé : les articles le portent") : Traduire("Il ne pourra plus changer"));
 }
 
 void TxVueFicheFamilleArticle::MajArticles()
@@ -323,11 +291,8 @@ bool TxVueFicheFamilleArticle::EcrireCompte(int r, int c, const QString& texte, 
 
 bool TxVueFicheFamilleArticle::Valider()
 {
-    if (!FFamille.Existant && TxFamillesArticle::Existe(Rogner(FChCode->Texte()).toUpper())) {
-        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
-        FChCode->Focaliser();
+    if (!FFamille.Existant && RefuserCodePris(Rogner(ChCode()->Texte()).toUpper()))
         return false;
-    }
     if (!(FNbCoeffFacturation->Valeur() > 0)) {
         FNbCoeffFacturation->Refuser(Traduire("Ce coefficient divise : il ne peut pas être nul"));
         FNbCoeffFacturation->Focaliser();
@@ -340,8 +305,8 @@ QString TxVueFicheFamilleArticle::Ecrire()
 {
     TxFamilleArticle f = FFamille;
     if (!f.Existant)
-        f.Code = Rogner(FChCode->Texte()).toUpper();
-    f.Libelle = Rogner(FChLibelle->Texte());
+        f.Code = Rogner(ChCode()->Texte()).toUpper();
+    f.Libelle = Rogner(ChLibelle()->Texte());
     f.CodeParent = FLsParent->Valeur();
     f.UniteVente = FLsUniteVente->Valeur();
     f.UniteStockage = FLsUniteStockage->Valeur();
@@ -375,7 +340,7 @@ QString TxVueFicheFamilleArticle::Ecrire()
     return FFamille.Code;
 }
 
-bool TxVueFicheFamilleArticle::SupprimerFiche() { return SupprimerFamille(FFamille.Code); }
+bool TxVueFicheFamilleArticle::SupprimerFiche() { return SupprimerParService(FFamille.Code); }
 
 bool TxVueFicheFamilleArticle::BoutonSecondaire(QString& libelle, int& glyphe, bool& actif)
 {

@@ -4,49 +4,35 @@
 // new article of the family copies, and per VAT code the accounts the family
 // imposes on its articles; family and accounts are written together.
 #include "data/reference/Familles.h"
-#include "ui/forms/Fiche.h"
-#include "ui/lists/Fichier.h"
+#include "ui/forms/FicheReference.h"
+#include "ui/lists/ListeReference.h"
 
 class QScrollArea;
 
 namespace zov {
 
 class TZov_Case;
-class TZov_Champ;
 class TZov_Etiquette;
 class TZov_ListeDeroulante;
 class TZov_Nombre;
 class TZov_Tableau;
 
-class TxVueFamillesArticle : public TxVueFichier {
+class TxVueFamillesArticle : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueFamillesArticle(QWidget* parent = nullptr);
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("CODE"); }
-    QString CleFiche() override { return QStringLiteral("CATALOGUE.FAMILLES.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool Feminin() override { return true; }
-    bool SupprimerCle(const QString& cle) override;
 };
 
 // The refusal of a family that articles carry, empty when it may go.
 QString xRefusSuppressionFamilleArticle(const QString& code);
 
-class TxVueFicheFamilleArticle : public TxVueFiche {
+class TxVueFicheFamilleArticle : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheFamilleArticle(QWidget* parent = nullptr);
 
     const TxFamilleArticle& Famille() const { return FFamille; }
     const QVector<TxCompteFamille>& ComptesFamille() const { return FComptes; }
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_ListeDeroulante* LsParent() const { return FLsParent; }
     TZov_ListeDeroulante* LsValorisation() const { return FLsValorisation; }
     TZov_ListeDeroulante* LsUniteVente() const { return FLsUniteVente; }
@@ -82,7 +68,6 @@ private:
     void FigerCode(bool fige);
 
     QScrollArea *FPageGeneral = nullptr, *FPageComptes = nullptr;
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
     TZov_ListeDeroulante *FLsParent = nullptr, *FLsValorisation = nullptr, *FLsUniteVente = nullptr,
                          *FLsUniteStockage = nullptr;
     TZov_Nombre *FNbEquivalence = nullptr, *FNbCoefficient = nullptr, *FNbCoeffFacturation = nullptr;

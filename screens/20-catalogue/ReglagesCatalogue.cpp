@@ -15,11 +15,8 @@
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
-#include "ui/foundation/Sections.h"
-#include "ui/foundation/Theme.h"
 
 #include <QLocale>
-#include <QScrollArea>
 
 #include <cmath>
 
@@ -28,8 +25,6 @@ namespace zov {
 namespace {
 
 const char* const KModes[] = {"AUCUN", "PROCHE", "SUPERIEUR", "INFERIEUR", "PSY_PROCHE", "PSY_SUPERIEUR", "PSY_INFERIEUR"};
-
-void ViderListeArrondis() { TxReferences::Vider(QStringLiteral("arrondis")); }
 
 Monnaie EnMonnaie(double v) { return Monnaie::DepuisDouble(v); }
 
@@ -45,75 +40,52 @@ QString xRefusSuppressionArrondi(const QString& code)
                   {n});
 }
 
+namespace {
+
+TxServiceReference ServiceArrondis()
+{
+    TxServiceReference s;
+    s.Refus = &xRefusSuppressionArrondi;
+    s.Supprimer = [](const QString& code) { TxPolitiquesArrondi::Supprimer(code); };
+    s.Existe = [](const QString& code) { return TxPolitiquesArrondi::Existe(code); };
+    s.Liste = QStringLiteral("arrondis");
+    return s;
+}
+
+TxListeReference ListeArrondis()
+{
+    TxListeReference d;
+    d.Titre = Traduire("Politiques d'arrondis");
+    d.CleFiche = QStringLiteral("PARAM.ARRONDIS.FICHE");
+    d.Singulier = Traduire("politique d'arrondi");
+    d.Pluriel = Traduire("politiques d'arrondis");
+    d.Feminin = true;
+    d.Sql = [] { return QStringLiteral("SELECT A.CODE, A.LIBELLE, A.PAS,  A.MODE_ARRONDI FROM POLITIQUES_ARRONDI A"); };
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true},
+                  {QStringLiteral("PAS"), Traduire("Valeur"), tcDecimal, 120},
+                  {QStringLiteral("MODE_ARRONDI"), Traduire("Mode"), tcTexte, 200}};
+    d.Service = ServiceArrondis();
+    return d;
+}
+
+} // namespace
+
 // ----- The list --------------------------------------------------------------------------------
 
-TxVueArrondis::TxVueArrondis(QWidget* parent) : TxVueFichier(parent)
-{
-    SetTitre(Traduire("Politiques d'arrondis"));
-    Construire();
-}
-
-QString TxVueArrondis::SqlListe()
-{
-    return QStringLiteral("SELECT A.CODE, A.LIBELLE, A.PAS,  A.MODE_ARRONDI FROM POLITIQUES_ARRONDI A");
-}
-
-void TxVueArrondis::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true, true);
-    AjouterColonne(QStringLiteral("PAS"), Traduire("Valeur"), tcDecimal, 120, true);
-    AjouterColonne(QStringLiteral("MODE_ARRONDI"), Traduire("Mode"), tcTexte, 200, true);
-}
-
-QString TxVueArrondis::NomSingulier() { return Traduire("politique d'arrondi"); }
-QString TxVueArrondis::NomPluriel() { return Traduire("politiques d'arrondis"); }
-
-bool TxVueArrondis::SupprimerCle(const QString& cle)
-{
-    const QString refus = xRefusSuppressionArrondi(cle);
-    if (!refus.isEmpty()) {
-        Alerter(refus);
-        return false;
-    }
-    try {
-        TxPolitiquesArrondi::Supprimer(cle);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    ViderListeArrondis();
-    return true;
-}
+TxVueArrondis::TxVueArrondis(QWidget* parent) : TxVueListeReference(ListeArrondis(), parent) {}
 
 // ----- The form ---------------------------------------------------------------------------------
 
-TxVueFicheArrondi::TxVueFicheArrondi(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheArrondi::TxVueFicheArrondi(QWidget* parent) : TxVueFicheReference(ServiceArrondis(), parent)
 {
     SetTitre(Traduire("Fiche politique d'arrondi"));
-    FPageGeneral = new QScrollArea;
-    FPageGeneral->setFrameShape(QFrame::NoFrame);
-    FPageGeneral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    FPageGeneral->setWidget(contenu);
-    FPageGeneral->setWidgetResizable(true);
+    QWidget* contenu = AjouterPageReference(this, 660, 340, 0xE713);
+    SetMessagesCode({Traduire("Court : CENT, PSY99…"), Traduire("Un code court, en majuscules : CENT, EUROSUP, PSY99…"),
+                     Traduire("Ce code est figé : des tarifs le porteront.")});
 
-    FChCode = xPlacer(new TZov_Champ, contenu, 20, 16, 200, 72);
-    FChCode->setObjectName(QStringLiteral("Code"));
-    FChCode->SetTitre(Traduire("Code"));
-    FChCode->SetObligatoire(true);
-    FChCode->SetLongueurMax(20);
-    FChCode->SetMajuscules(true);
-    FChLibelle = xPlacer(new TZov_Champ, contenu, 240, 16, 400, 72);
-    FChLibelle->setObjectName(QStringLiteral("Libelle"));
-    FChLibelle->SetTitre(Traduire("Libellé"));
-    FChLibelle->SetObligatoire(true);
-    FChLibelle->SetLongueurMax(60);
+    AjouterCode(contenu, 20, 16, 200, 20, true);
+    AjouterLibelle(contenu, 240, 16, 400, 60);
     FNbPas = xPlacer(new TZov_Nombre, contenu, 20, 96, 200, 72);
     FNbPas->setObjectName(QStringLiteral("Pas"));
     FNbPas->SetTitre(Traduire("Valeur"));
@@ -138,29 +110,19 @@ TxVueFicheArrondi::TxVueFicheArrondi(QWidget* parent) : TxVueFiche(parent)
     FEtiExplication->setObjectName(QStringLiteral("Explication"));
     FEtiExplication->SetRole(TxRoleTexte::rtFaible);
     FEtiExplication->SetMultiligne(true);
-    contenu->setMinimumSize(Echelle(660), Echelle(340));
     FLsMode->OnSelection = [this](QObject*) { EssaiChange(); };
     FNbPas->OnChange = [this](QObject*) { EssaiChange(); };
     FNbTest->OnChange = [this](QObject*) { EssaiChange(); };
 
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE713);
     DefinirTailleNaturelle(680, 470);
     SurveillerControles(this);
-}
-
-void TxVueFicheArrondi::FigerCode(bool fige)
-{
-    FChCode->SetLectureSeule(fige);
-    FChCode->SetMessage(fige ? Traduire("Figé : déjà référencé") : Traduire("Court : CENT, PSY99…"));
-    FChCode->SetMessageDetail(fige ? Traduire("Ce code est figé : des tarifs le porteront.")
-                                   : Traduire("Un code court, en majuscules : CENT, EUROSUP, PSY99…"));
 }
 
 void TxVueFicheArrondi::Charger(const QString& cle)
 {
     FP = Rogner(cle).isEmpty() ? TxPolitiquesArrondi::Nouveau() : TxPolitiquesArrondi::Lire(Rogner(cle));
-    FChCode->SetTexte(FP.Code);
-    FChLibelle->SetTexte(FP.Libelle);
+    ChCode()->SetTexte(FP.Code);
+    ChLibelle()->SetTexte(FP.Libelle);
     FNbPas->SetValeur(FP.Pas.VersDouble());
     FLsMode->SetValeur(QString::fromLatin1(KModes[ModeArrondiDeCode(FP.Mode)]));
     FigerCode(FP.Existant);
@@ -206,11 +168,8 @@ void TxVueFicheArrondi::MajEssai()
 
 bool TxVueFicheArrondi::Valider()
 {
-    if (!FP.Existant && TxPolitiquesArrondi::Existe(Rogner(FChCode->Texte()).toUpper())) {
-        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
-        FChCode->Focaliser();
+    if (!FP.Existant && RefuserCodePris(Rogner(ChCode()->Texte()).toUpper()))
         return false;
-    }
     const double pas = FNbPas->Valeur();
     if (pas < 0 || pas > 9999.99) {
         FNbPas->Refuser(Traduire("Entre 0 et 9 999,99"));
@@ -224,42 +183,22 @@ QString TxVueFicheArrondi::Ecrire()
 {
     TxPolitiqueArrondi p = FP;
     if (!p.Existant)
-        p.Code = Rogner(FChCode->Texte()).toUpper();
-    p.Libelle = Rogner(FChLibelle->Texte());
+        p.Code = Rogner(ChCode()->Texte()).toUpper();
+    p.Libelle = Rogner(ChLibelle()->Texte());
     p.Pas = EnMonnaie(FNbPas->Valeur());
     p.Mode = FLsMode->Valeur();
     QString code;
-    try {
-        code = TxPolitiquesArrondi::Enregistrer(p);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+    if (!EcrireParService([&] { return TxPolitiquesArrondi::Enregistrer(p); }, code))
         return {};
-    }
-    ViderListeArrondis();
     FP = p;
     FP.Code = code;
     FP.Existant = true;
-    FChCode->SetTexte(FP.Code);
+    ChCode()->SetTexte(FP.Code);
     FigerCode(true);
     return code;
 }
 
-bool TxVueFicheArrondi::SupprimerFiche()
-{
-    const QString refus = xRefusSuppressionArrondi(FP.Code);
-    if (!refus.isEmpty()) {
-        Alerter(refus);
-        return false;
-    }
-    try {
-        TxPolitiquesArrondi::Supprimer(FP.Code);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    ViderListeArrondis();
-    return true;
-}
+bool TxVueFicheArrondi::SupprimerFiche() { return SupprimerParService(FP.Code); }
 
 QString TxVueFicheArrondi::TitreFiche()
 {
@@ -280,12 +219,6 @@ QString TxVueFicheArrondi::TitreOnglet() { return FP.Existant ? FP.Code : Tradui
 
 // ----- Units of measure -------------------------------------------------------------------------
 
-namespace {
-
-void ViderListeUnites() { TxReferences::Vider(QStringLiteral("unitesmesure")); }
-
-} // namespace
-
 QString xRefusSuppressionUnite(const QString& code)
 {
     const int32_t n = TxUnitesMesure::NbUtilisations(code);
@@ -298,93 +231,62 @@ QString xRefusSuppressionUnite(const QString& code)
                   {n});
 }
 
-TxVueUnites::TxVueUnites(QWidget* parent) : TxVueFichier(parent)
+namespace {
+
+TxServiceReference ServiceUnites()
 {
-    SetTitre(Traduire("Unités de mesure"));
-    Construire();
+    TxServiceReference s;
+    s.Refus = &xRefusSuppressionUnite;
+    s.Supprimer = [](const QString& code) { TxUnitesMesure::Supprimer(code); };
+    s.Existe = [](const QString& code) { return TxUnitesMesure::Existe(code); };
+    s.Liste = QStringLiteral("unitesmesure");
+    return s;
 }
 
-QString TxVueUnites::SqlListe()
+TxListeReference ListeUnites()
 {
-    return QStringLiteral("SELECT U.CODE, U.LIBELLE, U.DECIMALES, COALESCE(NULLIF(TRIM(U.CODE_NORME), ''), ") +
-           LitteralSql(Traduire("Non choisi")) + QStringLiteral(") AS CODE_NORME, ") +
-           TxListeArticles::ColonneSiComptes(QStringLiteral("SELECT COUNT(*) FROM ARTICLES A WHERE A.UNITE_VENTE = U.CODE"),
-                                             QStringLiteral("NB_VENTE")) +
-           QStringLiteral(", ") +
-           TxListeArticles::ColonneSiComptes(QStringLiteral("SELECT COUNT(*) FROM ARTICLES A WHERE A.UNITE_STOCKAGE = U.CODE"),
-                                             QStringLiteral("NB_STOCK")) +
-           QStringLiteral(", (SELECT COUNT(*) FROM ARTICLES_FOURNISSEURS F WHERE F.UNITE_ACHAT = U.CODE) + (SELECT COUNT(*) "
-                          "FROM CONDITIONNEMENTS C WHERE C.UNITE_MESURE = U.CODE) AS NB_AUTRES FROM UNITES_MESURE U");
+    TxListeReference d;
+    d.Titre = Traduire("Unités de mesure");
+    d.CleFiche = QStringLiteral("PARAM.UNITES.FICHE");
+    d.Singulier = Traduire("unité de mesure");
+    d.Pluriel = Traduire("unités de mesure");
+    d.Feminin = true;
+    d.Sql = [] {
+        return QStringLiteral("SELECT U.CODE, U.LIBELLE, U.DECIMALES, COALESCE(NULLIF(TRIM(U.CODE_NORME), ''), ") +
+               LitteralSql(Traduire("Non choisi")) + QStringLiteral(") AS CODE_NORME, ") +
+               TxListeArticles::ColonneSiComptes(QStringLiteral("SELECT COUNT(*) FROM ARTICLES A WHERE A.UNITE_VENTE = U.CODE"),
+                                                 QStringLiteral("NB_VENTE")) +
+               QStringLiteral(", ") +
+               TxListeArticles::ColonneSiComptes(QStringLiteral("SELECT COUNT(*) FROM ARTICLES A WHERE A.UNITE_STOCKAGE = U.CODE"),
+                                                 QStringLiteral("NB_STOCK")) +
+               QStringLiteral(", (SELECT COUNT(*) FROM ARTICLES_FOURNISSEURS F WHERE F.UNITE_ACHAT = U.CODE) + (SELECT COUNT(*) "
+                              "FROM CONDITIONNEMENTS C WHERE C.UNITE_MESURE = U.CODE) AS NB_AUTRES FROM UNITES_MESURE U");
+    };
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 320, true},
+                  {QStringLiteral("DECIMALES"), Traduire("Décimales"), tcEntier, 100},
+                  {QStringLiteral("CODE_NORME"), Traduire("Code de la norme"), tcTexte, 140},
+                  {QStringLiteral("NB_VENTE"), Traduire("En vente"), tcEntier, 100},
+                  {QStringLiteral("NB_STOCK"), Traduire("En stock"), tcEntier, 100},
+                  {QStringLiteral("NB_AUTRES"), Traduire("Ailleurs"), tcEntier, 100}};
+    d.Grisages = {{QStringLiteral("NB_VENTE"), QStringLiteral("0")}};
+    d.Service = ServiceUnites();
+    return d;
 }
 
-void TxVueUnites::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 320, true, true);
-    AjouterColonne(QStringLiteral("DECIMALES"), Traduire("Décimales"), tcEntier, 100, true);
-    AjouterColonne(QStringLiteral("CODE_NORME"), Traduire("Code de la norme"), tcTexte, 140, true);
-    AjouterColonne(QStringLiteral("NB_VENTE"), Traduire("En vente"), tcEntier, 100, true);
-    AjouterColonne(QStringLiteral("NB_STOCK"), Traduire("En stock"), tcEntier, 100, true);
-    AjouterColonne(QStringLiteral("NB_AUTRES"), Traduire("Ailleurs"), tcEntier, 100, true);
-}
+} // namespace
 
-void TxVueUnites::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = QStringLiteral("NB_VENTE");
-    r->Operateur = orEgal;
-    r->Valeur = QStringLiteral("0");
-    r->Texte = int32_t(Couleurs().TexteFaible);
-    r->Cible = crLigne;
-    Disposition()->Regles().push_back(std::move(r));
-}
+TxVueUnites::TxVueUnites(QWidget* parent) : TxVueListeReference(ListeUnites(), parent) {}
 
-QString TxVueUnites::NomSingulier() { return Traduire("unité de mesure"); }
-QString TxVueUnites::NomPluriel() { return Traduire("unités de mesure"); }
-
-bool TxVueUnites::SupprimerCle(const QString& cle)
-{
-    const QString refus = xRefusSuppressionUnite(cle);
-    if (!refus.isEmpty()) {
-        Alerter(refus);
-        return false;
-    }
-    try {
-        TxUnitesMesure::Supprimer(cle);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    ViderListeUnites();
-    return true;
-}
-
-TxVueFicheUnite::TxVueFicheUnite(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheUnite::TxVueFicheUnite(QWidget* parent) : TxVueFicheReference(ServiceUnites(), parent)
 {
     SetTitre(Traduire("Fiche unité de mesure"));
-    FPageGeneral = new QScrollArea;
-    FPageGeneral->setFrameShape(QFrame::NoFrame);
-    FPageGeneral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    FPageGeneral->setWidget(contenu);
-    FPageGeneral->setWidgetResizable(true);
+    QWidget* contenu = AjouterPageReference(this, 600, 240, 0xE7B8);
+    SetMessagesCode({Traduire("Court : M2, T, Frf…"), Traduire("Un code court, en majuscules : M2, T, Frf, Ens…"),
+                     Traduire("Ce code est figé : des articles le portent.")});
 
-    FChCode = xPlacer(new TZov_Champ, contenu, 20, 16, 150, 72);
-    FChCode->setObjectName(QStringLiteral("Code"));
-    FChCode->SetTitre(Traduire("Code"));
-    FChCode->SetObligatoire(true);
-    FChCode->SetLongueurMax(20);
-    FChLibelle = xPlacer(new TZov_Champ, contenu, 190, 16, 270, 72);
-    FChLibelle->setObjectName(QStringLiteral("Libelle"));
-    FChLibelle->SetTitre(Traduire("Libellé"));
-    FChLibelle->SetObligatoire(true);
-    FChLibelle->SetLongueurMax(60);
+    AjouterCode(contenu, 20, 16, 150, 20, false);
+    AjouterLibelle(contenu, 190, 16, 270, 60);
     FNbDecimales = xPlacer(new TZov_Nombre, contenu, 480, 16, 110, 72);
     FNbDecimales->setObjectName(QStringLiteral("Decimales"));
     FNbDecimales->SetTitre(Traduire("Décimales"));
@@ -399,26 +301,16 @@ TxVueFicheUnite::TxVueFicheUnite(QWidget* parent) : TxVueFiche(parent)
     FEtiUsage->setObjectName(QStringLiteral("Usage"));
     FEtiUsage->SetRole(TxRoleTexte::rtFaible);
     FEtiUsage->SetMultiligne(true);
-    contenu->setMinimumSize(Echelle(600), Echelle(240));
 
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE7B8);
     DefinirTailleNaturelle(620, 400);
     SurveillerControles(this);
-}
-
-void TxVueFicheUnite::FigerCode(bool fige)
-{
-    FChCode->SetLectureSeule(fige);
-    FChCode->SetMessage(fige ? Traduire("Figé : déjà référencé") : Traduire("Court : M2, T, Frf…"));
-    FChCode->SetMessageDetail(fige ? Traduire("Ce code est figé : des articles le portent.")
-                                   : Traduire("Un code court, en majuscules : M2, T, Frf, Ens…"));
 }
 
 void TxVueFicheUnite::Charger(const QString& cle)
 {
     FU = Rogner(cle).isEmpty() ? TxUnitesMesure::Nouveau() : TxUnitesMesure::Lire(Rogner(cle));
-    FChCode->SetTexte(FU.Code);
-    FChLibelle->SetTexte(FU.Libelle);
+    ChCode()->SetTexte(FU.Code);
+    ChLibelle()->SetTexte(FU.Libelle);
     FNbDecimales->SetValeur(FU.Decimales);
     const QString norme = Rogner(FU.CodeNorme).toUpper();
     FLsCodeNorme->Vider();
@@ -450,11 +342,8 @@ void TxVueFicheUnite::Charger(const QString& cle)
 
 bool TxVueFicheUnite::Valider()
 {
-    if (!FU.Existant && TxUnitesMesure::Existe(Rogner(FChCode->Texte()))) {
-        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
-        FChCode->Focaliser();
+    if (!FU.Existant && RefuserCodePris(Rogner(ChCode()->Texte())))
         return false;
-    }
     const double d = FNbDecimales->Valeur();
     if (d < 0 || d > 6) {
         FNbDecimales->Refuser(Traduire("Entre 0 et 6"));
@@ -468,44 +357,24 @@ QString TxVueFicheUnite::Ecrire()
 {
     TxUniteMesure u = FU;
     if (!u.Existant)
-        u.Code = Rogner(FChCode->Texte());
-    u.Libelle = Rogner(FChLibelle->Texte());
+        u.Code = Rogner(ChCode()->Texte());
+    u.Libelle = Rogner(ChLibelle()->Texte());
     u.Decimales = int32_t(std::lround(FNbDecimales->Valeur()));
     u.CodeNorme = Rogner(FLsCodeNorme->Valeur()).toUpper();
     if (!u.Existant && u.CodeNorme.isEmpty())
         u.CodeNorme = QStringLiteral("C62");
     QString code;
-    try {
-        code = TxUnitesMesure::Enregistrer(u);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+    if (!EcrireParService([&] { return TxUnitesMesure::Enregistrer(u); }, code))
         return {};
-    }
-    ViderListeUnites();
     FU = u;
     FU.Code = code;
     FU.Existant = true;
-    FChCode->SetTexte(FU.Code);
+    ChCode()->SetTexte(FU.Code);
     FigerCode(true);
     return code;
 }
 
-bool TxVueFicheUnite::SupprimerFiche()
-{
-    const QString refus = xRefusSuppressionUnite(FU.Code);
-    if (!refus.isEmpty()) {
-        Alerter(refus);
-        return false;
-    }
-    try {
-        TxUnitesMesure::Supprimer(FU.Code);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    ViderListeUnites();
-    return true;
-}
+bool TxVueFicheUnite::SupprimerFiche() { return SupprimerParService(FU.Code); }
 
 QString TxVueFicheUnite::TitreFiche()
 {
@@ -526,8 +395,6 @@ QString TxVueFicheUnite::TitreOnglet() { return FU.Existant ? FU.Code : Traduire
 // ----- Packaging units ------------------------------------------------------------------------
 
 namespace {
-
-void ViderListeConditionnements() { TxReferences::Vider(QStringLiteral("conditionnements")); }
 
 QString Quatre(double v)
 {
@@ -555,87 +422,54 @@ QString xRefusSuppressionConditionnement(const QString& code)
                   {n});
 }
 
-TxVueConditionnements::TxVueConditionnements(QWidget* parent) : TxVueFichier(parent)
+namespace {
+
+TxServiceReference ServiceConditionnements()
 {
-    SetTitre(Traduire("Conditionnements"));
-    Construire();
+    TxServiceReference s;
+    s.Refus = &xRefusSuppressionConditionnement;
+    s.Supprimer = [](const QString& code) { TxConditionnements::Supprimer(code); };
+    s.Existe = [](const QString& code) { return TxConditionnements::Existe(code); };
+    s.Liste = QStringLiteral("conditionnements");
+    return s;
 }
 
-QString TxVueConditionnements::SqlListe()
+TxListeReference ListeConditionnements()
 {
-    return QStringLiteral("SELECT C.CODE, C.LIBELLE, C.UNITE_MESURE,  C.QUANTITE, C.TARE, C.ACTIF,  (SELECT COUNT(*) FROM "
-                          "ARTICLES_CONDITIONNEMENTS A     WHERE A.CODE = C.CODE) AS NB_ARTICLES  FROM CONDITIONNEMENTS C");
+    TxListeReference d;
+    d.Titre = Traduire("Conditionnements");
+    d.CleFiche = QStringLiteral("CATALOGUE.CONDITIONNEMENTS.FICHE");
+    d.Singulier = Traduire("conditionnement");
+    d.Pluriel = Traduire("conditionnements");
+    d.Sql = [] {
+        return QStringLiteral("SELECT C.CODE, C.LIBELLE, C.UNITE_MESURE,  C.QUANTITE, C.TARE, C.ACTIF,  (SELECT COUNT(*) FROM "
+                              "ARTICLES_CONDITIONNEMENTS A     WHERE A.CODE = C.CODE) AS NB_ARTICLES  FROM CONDITIONNEMENTS C");
+    };
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 140, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 280, true},
+                  {QStringLiteral("UNITE_MESURE"), Traduire("Unité"), tcTexte, 90},
+                  {QStringLiteral("QUANTITE"), Traduire("Quantité"), tcDecimal, 110},
+                  {QStringLiteral("TARE"), Traduire("Tare"), tcDecimal, 100},
+                  {QStringLiteral("NB_ARTICLES"), Traduire("Articles"), tcEntier, 100},
+                  {QStringLiteral("ACTIF"), Traduire("Proposé"), tcBooleen, 90}};
+    d.Grisages = {{QStringLiteral("NB_ARTICLES"), QStringLiteral("0")}};
+    d.Service = ServiceConditionnements();
+    return d;
 }
 
-void TxVueConditionnements::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 140, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 280, true, true);
-    AjouterColonne(QStringLiteral("UNITE_MESURE"), Traduire("Unité"), tcTexte, 90, true);
-    AjouterColonne(QStringLiteral("QUANTITE"), Traduire("Quantité"), tcDecimal, 110, true);
-    AjouterColonne(QStringLiteral("TARE"), Traduire("Tare"), tcDecimal, 100, true);
-    AjouterColonne(QStringLiteral("NB_ARTICLES"), Traduire("Articles"), tcEntier, 100, true);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Proposé"), tcBooleen, 90, true);
-}
+} // namespace
 
-void TxVueConditionnements::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = QStringLiteral("NB_ARTICLES");
-    r->Operateur = orEgal;
-    r->Valeur = QStringLiteral("0");
-    r->Texte = int32_t(Couleurs().TexteFaible);
-    r->Cible = crLigne;
-    Disposition()->Regles().push_back(std::move(r));
-}
+TxVueConditionnements::TxVueConditionnements(QWidget* parent) : TxVueListeReference(ListeConditionnements(), parent) {}
 
-QString TxVueConditionnements::NomSingulier() { return Traduire("conditionnement"); }
-QString TxVueConditionnements::NomPluriel() { return Traduire("conditionnements"); }
-
-bool TxVueConditionnements::SupprimerCle(const QString& cle)
-{
-    const QString refus = xRefusSuppressionConditionnement(cle);
-    if (!refus.isEmpty()) {
-        Alerter(refus);
-        return false;
-    }
-    try {
-        TxConditionnements::Supprimer(cle);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    ViderListeConditionnements();
-    return true;
-}
-
-TxVueFicheConditionnement::TxVueFicheConditionnement(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheConditionnement::TxVueFicheConditionnement(QWidget* parent) : TxVueFicheReference(ServiceConditionnements(), parent)
 {
     SetTitre(Traduire("Fiche conditionnement"));
-    FPageGeneral = new QScrollArea;
-    FPageGeneral->setFrameShape(QFrame::NoFrame);
-    FPageGeneral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    FPageGeneral->setWidget(contenu);
-    FPageGeneral->setWidgetResizable(true);
+    QWidget* contenu = AjouterPageReference(this, 640, 248, 0xE7B8);
+    SetMessagesCode({Traduire("Court : CARTON10, SAC25…"), Traduire("Un code court, en majuscules : CARTON10, PALETTE, SAC25…"),
+                     Traduire("Ce code est figé : des articles le portent.")});
 
-    FChCode = xPlacer(new TZov_Champ, contenu, 20, 16, 200, 72);
-    FChCode->setObjectName(QStringLiteral("Code"));
-    FChCode->SetTitre(Traduire("Code"));
-    FChCode->SetObligatoire(true);
-    FChCode->SetLongueurMax(20);
-    FChCode->SetMajuscules(true);
-    FChLibelle = xPlacer(new TZov_Champ, contenu, 240, 16, 380, 72);
-    FChLibelle->setObjectName(QStringLiteral("Libelle"));
-    FChLibelle->SetTitre(Traduire("Libellé"));
-    FChLibelle->SetObligatoire(true);
-    FChLibelle->SetLongueurMax(60);
+    AjouterCode(contenu, 20, 16, 200, 20, true);
+    AjouterLibelle(contenu, 240, 16, 380, 60);
     FLsUnite = xPlacer(new TZov_ListeDeroulante, contenu, 20, 96, 200, 72);
     FLsUnite->setObjectName(QStringLiteral("Unite"));
     FLsUnite->SetTitre(Traduire("Unité de mesure"));
@@ -661,27 +495,17 @@ TxVueFicheConditionnement::TxVueFicheConditionnement(QWidget* parent) : TxVueFic
     FEtiUsage->setObjectName(QStringLiteral("Usage"));
     FEtiUsage->SetRole(TxRoleTexte::rtFaible);
     FEtiUsage->SetMultiligne(true);
-    contenu->setMinimumSize(Echelle(640), Echelle(248));
 
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE7B8);
     DefinirTailleNaturelle(660, 370);
     SurveillerControles(this);
-}
-
-void TxVueFicheConditionnement::FigerCode(bool fige, const QString& message)
-{
-    FChCode->SetLectureSeule(fige);
-    FChCode->SetMessage(fige ? message : Traduire("Court : CARTON10, SAC25…"));
-    FChCode->SetMessageDetail(fige ? Traduire("Ce code est figé : des articles le portent.")
-                                   : Traduire("Un code court, en majuscules : CARTON10, PALETTE, SAC25…"));
 }
 
 void TxVueFicheConditionnement::Charger(const QString& cle)
 {
     FC = Rogner(cle).isEmpty() ? TxConditionnements::Nouveau() : TxConditionnements::Lire(Rogner(cle));
     FLsUnite->Definir(TxReferences::UnitesMesure());
-    FChCode->SetTexte(FC.Code);
-    FChLibelle->SetTexte(FC.Libelle);
+    ChCode()->SetTexte(FC.Code);
+    ChLibelle()->SetTexte(FC.Libelle);
     if (!FC.UniteMesure.isEmpty() && FLsUnite->IndexDuCode(FC.UniteMesure) < 0)
         FLsUnite->Ajouter(FC.UniteMesure, FC.UniteMesure);
     FLsUnite->SetValeur(FC.UniteMesure);
@@ -706,11 +530,8 @@ void TxVueFicheConditionnement::Charger(const QString& cle)
 
 bool TxVueFicheConditionnement::Valider()
 {
-    if (!FC.Existant && TxConditionnements::Existe(Rogner(FChCode->Texte()).toUpper())) {
-        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
-        FChCode->Focaliser();
+    if (!FC.Existant && RefuserCodePris(Rogner(ChCode()->Texte()).toUpper()))
         return false;
-    }
     if (!(FNbQuantite->Valeur() > 0)) {
         FNbQuantite->Refuser(Traduire("Au moins une unité"));
         FNbQuantite->Focaliser();
@@ -728,44 +549,24 @@ QString TxVueFicheConditionnement::Ecrire()
 {
     TxConditionnement c = FC;
     if (!c.Existant)
-        c.Code = Rogner(FChCode->Texte()).toUpper();
-    c.Libelle = Rogner(FChLibelle->Texte());
+        c.Code = Rogner(ChCode()->Texte()).toUpper();
+    c.Libelle = Rogner(ChLibelle()->Texte());
     c.UniteMesure = Rogner(FLsUnite->Valeur());
     c.Quantite = FNbQuantite->Valeur();
     c.Tare = FNbTare->Valeur();
     c.Actif = FCbActif->Coche();
     QString code;
-    try {
-        code = TxConditionnements::Enregistrer(c);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+    if (!EcrireParService([&] { return TxConditionnements::Enregistrer(c); }, code))
         return {};
-    }
-    ViderListeConditionnements();
     FC = c;
     FC.Code = code;
     FC.Existant = true;
-    FChCode->SetTexte(FC.Code);
+    ChCode()->SetTexte(FC.Code);
     FigerCode(true, Traduire("Figé : les articles le portent"));
     return code;
 }
 
-bool TxVueFicheConditionnement::SupprimerFiche()
-{
-    const QString refus = xRefusSuppressionConditionnement(FC.Code);
-    if (!refus.isEmpty()) {
-        Alerter(refus);
-        return false;
-    }
-    try {
-        TxConditionnements::Supprimer(FC.Code);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    ViderListeConditionnements();
-    return true;
-}
+bool TxVueFicheConditionnement::SupprimerFiche() { return SupprimerParService(FC.Code); }
 
 QString TxVueFicheConditionnement::TitreFiche()
 {
@@ -788,79 +589,42 @@ QString TxVueFicheConditionnement::TitreOnglet() { return FC.Existant ? FC.Code 
 
 // ----- Workshops ------------------------------------------------------------------------------
 
-TxVueAteliers::TxVueAteliers(QWidget* parent) : TxVueFichier(parent)
+namespace {
+
+TxListeReference ListeAteliers()
 {
-    SetTitre(Traduire("Ateliers"));
-    Construire();
+    TxListeReference d;
+    d.Titre = Traduire("Ateliers");
+    d.CleFiche = QStringLiteral("CATALOGUE.ATELIERS.FICHE");
+    d.ChampCle = QStringLiteral("ID_ATELIER");
+    d.Singulier = Traduire("atelier");
+    d.Pluriel = Traduire("ateliers");
+    d.Sql = [] {
+        return QStringLiteral("SELECT T.ID_ATELIER, T.CODE, T.LIBELLE, T.ACTIF,  (SELECT COUNT(*) FROM ARTICLES_RIVURA G    "
+                              "WHERE G.ID_ATELIER = T.ID_ATELIER) AS NB_FICHES  FROM ATELIERS T");
+    };
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true},
+                  {QStringLiteral("NB_FICHES"), Traduire("Fiches"), tcEntier, 130},
+                  {QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 80}};
+    d.Tri = {{QStringLiteral("CODE"), stCroissant}};
+    d.Grisages = {{QStringLiteral("ACTIF"), QStringLiteral("Non")}};
+    d.Service.Supprimer = [](const QString& cle) { TxAteliers::Supprimer(cle.toInt()); };
+    return d;
 }
 
-QString TxVueAteliers::SqlListe()
-{
-    return QStringLiteral("SELECT T.ID_ATELIER, T.CODE, T.LIBELLE, T.ACTIF,  (SELECT COUNT(*) FROM ARTICLES_RIVURA G    "
-                          "WHERE G.ID_ATELIER = T.ID_ATELIER) AS NB_FICHES  FROM ATELIERS T");
-}
+} // namespace
 
-void TxVueAteliers::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true, true);
-    AjouterColonne(QStringLiteral("NB_FICHES"), Traduire("Fiches"), tcEntier, 130, true);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 80, true);
-}
+TxVueAteliers::TxVueAteliers(QWidget* parent) : TxVueListeReference(ListeAteliers(), parent) {}
 
-void TxVueAteliers::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = QStringLiteral("ACTIF");
-    r->Operateur = orEgal;
-    r->Valeur = QStringLiteral("Non");
-    r->Texte = int32_t(Couleurs().TexteFaible);
-    r->Cible = crLigne;
-    Disposition()->Regles().push_back(std::move(r));
-}
-
-QString TxVueAteliers::NomSingulier() { return Traduire("atelier"); }
-QString TxVueAteliers::NomPluriel() { return Traduire("ateliers"); }
-
-bool TxVueAteliers::SupprimerCle(const QString& cle)
-{
-    try {
-        TxAteliers::Supprimer(cle.toInt());
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    return true;
-}
-
-TxVueFicheAtelier::TxVueFicheAtelier(QWidget* parent) : TxVueFiche(parent)
+// Keyed on its id: the code may change, so it is never frozen.
+TxVueFicheAtelier::TxVueFicheAtelier(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche atelier"));
-    FPageGeneral = new QScrollArea;
-    FPageGeneral->setFrameShape(QFrame::NoFrame);
-    FPageGeneral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    FPageGeneral->setWidget(contenu);
-    FPageGeneral->setWidgetResizable(true);
+    QWidget* contenu = AjouterPageReference(this, 700, 134, 0xE90F);
 
-    FChCode = xPlacer(new TZov_Champ, contenu, 20, 16, 200, 72);
-    FChCode->setObjectName(QStringLiteral("Code"));
-    FChCode->SetTitre(Traduire("Code"));
-    FChCode->SetObligatoire(true);
-    FChCode->SetLongueurMax(20);
-    FChCode->SetMajuscules(true);
-    FChLibelle = xPlacer(new TZov_Champ, contenu, 240, 16, 300, 72);
-    FChLibelle->setObjectName(QStringLiteral("Libelle"));
-    FChLibelle->SetTitre(Traduire("Libellé"));
-    FChLibelle->SetObligatoire(true);
-    FChLibelle->SetLongueurMax(60);
+    AjouterCode(contenu, 20, 16, 200, 20, true);
+    AjouterLibelle(contenu, 240, 16, 300, 60);
     // One row for the three: the form opens small, next to the article's.
     FCbActif = xPlacer(new TZov_Case, contenu, 560, 40, 140, 24);
     FCbActif->setObjectName(QStringLiteral("Actif"));
@@ -869,9 +633,7 @@ TxVueFicheAtelier::TxVueFicheAtelier(QWidget* parent) : TxVueFiche(parent)
     FEtiUsage->setObjectName(QStringLiteral("Usage"));
     FEtiUsage->SetRole(TxRoleTexte::rtFaible);
     FEtiUsage->SetMultiligne(true);
-    contenu->setMinimumSize(Echelle(700), Echelle(134));
 
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE90F);
     DefinirTailleNaturelle(720, 250);
     SurveillerControles(this);
 }
@@ -896,17 +658,17 @@ void TxVueFicheAtelier::Charger(const QString& cle)
 {
     const int32_t id = cle.toInt();
     FAtelier = id <= 0 ? TxAteliers::Nouveau() : TxAteliers::Lire(id);
-    FChCode->SetTexte(FAtelier.Code);
-    FChLibelle->SetTexte(FAtelier.Libelle);
+    ChCode()->SetTexte(FAtelier.Code);
+    ChLibelle()->SetTexte(FAtelier.Libelle);
     FCbActif->SetCoche(FAtelier.Actif);
     MajUsage();
 }
 
 bool TxVueFicheAtelier::Valider()
 {
-    if (TxAteliers::CodePris(Rogner(FChCode->Texte()).toUpper(), FAtelier.Id)) {
-        FChCode->Refuser(Traduire("Ce code d'atelier existe déjà"));
-        FChCode->Focaliser();
+    if (TxAteliers::CodePris(Rogner(ChCode()->Texte()).toUpper(), FAtelier.Id)) {
+        ChCode()->Refuser(Traduire("Ce code d'atelier existe déjà"));
+        ChCode()->Focaliser();
         return false;
     }
     return true;
@@ -915,8 +677,8 @@ bool TxVueFicheAtelier::Valider()
 QString TxVueFicheAtelier::Ecrire()
 {
     TxAtelier a = FAtelier;
-    a.Code = Rogner(FChCode->Texte());
-    a.Libelle = Rogner(FChLibelle->Texte());
+    a.Code = Rogner(ChCode()->Texte());
+    a.Libelle = Rogner(ChLibelle()->Texte());
     a.Actif = FCbActif->Coche();
     int32_t id = 0;
     try {
@@ -926,7 +688,7 @@ QString TxVueFicheAtelier::Ecrire()
         Alerter(TxConnexion::TraduireErreurOuMessage(e));
         return {};
     }
-    FChCode->SetTexte(FAtelier.Code);
+    ChCode()->SetTexte(FAtelier.Code);
     MajUsage();
     return QString::number(id);
 }

@@ -7,10 +7,8 @@
 #include "data/reference/Conditionnements.h"
 #include "data/reference/TablesReference.h"
 #include "data/vehicles/Ateliers.h"
-#include "ui/forms/Fiche.h"
-#include "ui/lists/Fichier.h"
-
-class QScrollArea;
+#include "ui/forms/FicheReference.h"
+#include "ui/lists/ListeReference.h"
 
 namespace zov {
 
@@ -20,32 +18,20 @@ class TZov_Etiquette;
 class TZov_ListeDeroulante;
 class TZov_Nombre;
 
-class TxVueArrondis : public TxVueFichier {
+class TxVueArrondis : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueArrondis(QWidget* parent = nullptr);
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("CODE"); }
-    QString CleFiche() override { return QStringLiteral("PARAM.ARRONDIS.FICHE"); }
-    void DefinirColonnes() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool Feminin() override { return true; }
-    bool SupprimerCle(const QString& cle) override;
 };
 
 // The refusal of a policy that prices carry, empty when it may go.
 QString xRefusSuppressionArrondi(const QString& code);
 
-class TxVueFicheArrondi : public TxVueFiche {
+class TxVueFicheArrondi : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheArrondi(QWidget* parent = nullptr);
 
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_Nombre* NbPas() const { return FNbPas; }
     TZov_ListeDeroulante* LsMode() const { return FLsMode; }
     TZov_Nombre* NbTest() const { return FNbTest; }
@@ -67,10 +53,6 @@ protected:
     QString Designation() override;
 
 private:
-    void FigerCode(bool fige);
-
-    QScrollArea* FPageGeneral = nullptr;
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
     TZov_Nombre *FNbPas = nullptr, *FNbTest = nullptr;
     TZov_ListeDeroulante* FLsMode = nullptr;
     TZov_Etiquette *FEtiResultat = nullptr, *FEtiExplication = nullptr;
@@ -79,33 +61,20 @@ private:
 
 // ----- Units of measure (PARAM.UNITES, PARAM.UNITES.FICHE), keyed on CODE ----------------------
 
-class TxVueUnites : public TxVueFichier {
+class TxVueUnites : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueUnites(QWidget* parent = nullptr);
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("CODE"); }
-    QString CleFiche() override { return QStringLiteral("PARAM.UNITES.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool Feminin() override { return true; }
-    bool SupprimerCle(const QString& cle) override;
 };
 
 // The refusal of a unit that articles or packagings carry, empty when it may go.
 QString xRefusSuppressionUnite(const QString& code);
 
-class TxVueFicheUnite : public TxVueFiche {
+class TxVueFicheUnite : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheUnite(QWidget* parent = nullptr);
 
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_Nombre* NbDecimales() const { return FNbDecimales; }
     TZov_ListeDeroulante* LsCodeNorme() const { return FLsCodeNorme; }
     TZov_Etiquette* EtiUsage() const { return FEtiUsage; }
@@ -122,10 +91,6 @@ protected:
     QString Designation() override;
 
 private:
-    void FigerCode(bool fige);
-
-    QScrollArea* FPageGeneral = nullptr;
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
     TZov_Nombre* FNbDecimales = nullptr;
     TZov_ListeDeroulante* FLsCodeNorme = nullptr;
     TZov_Etiquette* FEtiUsage = nullptr;
@@ -134,32 +99,20 @@ private:
 
 // ----- Packaging units (CATALOGUE.CONDITIONNEMENTS(.FICHE)), keyed on CODE --------------------
 
-class TxVueConditionnements : public TxVueFichier {
+class TxVueConditionnements : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueConditionnements(QWidget* parent = nullptr);
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("CODE"); }
-    QString CleFiche() override { return QStringLiteral("CATALOGUE.CONDITIONNEMENTS.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool SupprimerCle(const QString& cle) override;
 };
 
 // The refusal of a packaging unit that articles carry, empty when it may go.
 QString xRefusSuppressionConditionnement(const QString& code);
 
-class TxVueFicheConditionnement : public TxVueFiche {
+class TxVueFicheConditionnement : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheConditionnement(QWidget* parent = nullptr);
 
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_ListeDeroulante* LsUnite() const { return FLsUnite; }
     TZov_Nombre* NbQuantite() const { return FNbQuantite; }
     TZov_Nombre* NbTare() const { return FNbTare; }
@@ -177,10 +130,6 @@ protected:
     QString Designation() override;
 
 private:
-    void FigerCode(bool fige, const QString& message);
-
-    QScrollArea* FPageGeneral = nullptr;
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
     TZov_ListeDeroulante* FLsUnite = nullptr;
     TZov_Nombre *FNbQuantite = nullptr, *FNbTare = nullptr;
     TZov_Case* FCbActif = nullptr;
@@ -190,29 +139,17 @@ private:
 
 // ----- Workshops (CATALOGUE.ATELIERS(.FICHE)), keyed on their id; the code may change -----------
 
-class TxVueAteliers : public TxVueFichier {
+class TxVueAteliers : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueAteliers(QWidget* parent = nullptr);
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("ID_ATELIER"); }
-    QString CleFiche() override { return QStringLiteral("CATALOGUE.ATELIERS.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool SupprimerCle(const QString& cle) override;
 };
 
-class TxVueFicheAtelier : public TxVueFiche {
+class TxVueFicheAtelier : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheAtelier(QWidget* parent = nullptr);
 
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_Case* CbActif() const { return FCbActif; }
     TZov_Etiquette* EtiUsage() const { return FEtiUsage; }
     const TxAtelier& Atelier() const { return FAtelier; }
@@ -230,8 +167,6 @@ protected:
 private:
     void MajUsage();
 
-    QScrollArea* FPageGeneral = nullptr;
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
     TZov_Case* FCbActif = nullptr;
     TZov_Etiquette* FEtiUsage = nullptr;
     TxAtelier FAtelier;

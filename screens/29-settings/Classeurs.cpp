@@ -27,16 +27,6 @@ int32_t IdDeCle(const QString& cle)
     return ok ? v : 0;
 }
 
-TZov_Champ* Texte(QWidget* p, const char* nom, const QString& titre, int x, int y, int w, int longueur)
-{
-    auto* c = xPlacer(new TZov_Champ, p, x, y, w, 72);
-    c->setObjectName(QString::fromLatin1(nom));
-    c->SetTitre(titre);
-    c->SetObligatoire(true);
-    c->SetLongueurMax(longueur);
-    return c;
-}
-
 } // namespace
 
 QString RefusClasseur(bool depuisListe)
@@ -49,65 +39,56 @@ QString RefusClasseur(bool depuisListe)
 
 // ----- List --------------------------------------------------------------------------------
 
-TxVueClasseurs::TxVueClasseurs(QWidget* parent) : TxVueFichier(parent)
+namespace {
+
+TxListeReference DescriptionClasseurs()
 {
-    SetTitre(Traduire("Classeurs"));
-    Construire();
+    TxListeReference d;
+    d.Titre = Traduire("Classeurs");
+    d.CleFiche = QStringLiteral("PARAM.CLASSEURS.FICHE");
+    d.ChampCle = QStringLiteral("ID_CLASSEUR");
+    d.Singulier = Traduire("classeur");
+    d.Pluriel = Traduire("classeurs");
+    d.Sql = [] {
+        return QStringLiteral("SELECT C.ID_CLASSEUR, C.CODE, C.LIBELLE, CASE WHEN C.ACTIF THEN ") + LitteralSql(Traduire("Oui"))
+            + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
+            + QStringLiteral(" END AS ACTIF, (SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.ID_CLASSEUR = C.ID_CLASSEUR) + "
+                             "(SELECT COUNT(*) FROM PIECES_ACHAT P WHERE P.ID_CLASSEUR = C.ID_CLASSEUR) AS NB_DOCUMENTS, "
+                             "C.CREE_LE FROM CLASSEURS C");
+    };
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 140, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 320, true},
+                  {QStringLiteral("NB_DOCUMENTS"), Traduire("Documents"), tcEntier, 100},
+                  {QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 80},
+                  {QStringLiteral("CREE_LE"), Traduire("Créé le"), tcDateHeure, 140, false, false}};
+    d.Tri = {{QStringLiteral("CODE"), stCroissant}};
+    d.Grisages = {{QStringLiteral("ACTIF"), Traduire("Non")}};
+    d.Service.Refus = [](const QString& cle) {
+        return TxClasseurs::NbUtilisations(IdDeCle(cle)) > 0 ? RefusClasseur(true) : QString();
+    };
+    d.Service.Supprimer = [](const QString& cle) { TxClasseurs::Supprimer(IdDeCle(cle)); };
+    d.Service.Liste = ListeClasseurs;
+    d.AlerterEchec = false;
+    return d;
 }
 
-QString TxVueClasseurs::SqlListe()
-{
-    return QStringLiteral("SELECT C.ID_CLASSEUR, C.CODE, C.LIBELLE, CASE WHEN C.ACTIF THEN ") + LitteralSql(Traduire("Oui"))
-        + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
-        + QStringLiteral(" END AS ACTIF, (SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.ID_CLASSEUR = C.ID_CLASSEUR) + "
-                         "(SELECT COUNT(*) FROM PIECES_ACHAT P WHERE P.ID_CLASSEUR = C.ID_CLASSEUR) AS NB_DOCUMENTS, "
-                         "C.CREE_LE FROM CLASSEURS C");
-}
+} // namespace
 
-void TxVueClasseurs::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 140, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 320, true, true);
-    AjouterColonne(QStringLiteral("NB_DOCUMENTS"), Traduire("Documents"), tcEntier, 100, true);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 80, true);
-    AjouterColonne(QStringLiteral("CREE_LE"), Traduire("Créé le"), tcDateHeure, 140, false);
-}
-
-void TxVueClasseurs::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    GriserInactifs(Disposition()->Regles());
-}
-
-QString TxVueClasseurs::NomSingulier() { return Traduire("classeur"); }
-QString TxVueClasseurs::NomPluriel() { return Traduire("classeurs"); }
+TxVueClasseurs::TxVueClasseurs(QWidget* parent) : TxVueListeReference(DescriptionClasseurs(), parent) {}
 
 bool TxVueClasseurs::SupprimerCle(const QString& cle)
 {
-    const int32_t id = IdDeCle(cle);
-    if (id <= 0)
-        return false;
-    if (TxClasseurs::NbUtilisations(id) > 0) {
-        Alerter(RefusClasseur(true));
-        return false;
-    }
-    TxClasseurs::Supprimer(id);
-    TxReferences::Vider(ListeClasseurs);
-    return true;
+    return IdDeCle(cle) > 0 && TxVueListeReference::SupprimerCle(cle);
 }
 
 // ----- Form --------------------------------------------------------------------------------
 
-TxVueFicheClasseur::TxVueFicheClasseur(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheClasseur::TxVueFicheClasseur(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche classeur"));
     QWidget* p = AjouterPageGenerale(this, 720, 160);
-    FChCode = Texte(p, "Code", Traduire("Code"), 20, 20, 220, 20);
-    FChCode->SetMajuscules(true);
-    FChCode->SetMessage(Traduire("Renommé, ses documents le suivent"));
-    FChLibelle = Texte(p, "Libelle", Traduire("Libellé"), 260, 20, 440, 100);
+    AjouterCode(p, 20, 20, 220, 20, true)->SetMessage(Traduire("Renommé, ses documents le suivent"));
+    AjouterLibelle(p, 260, 20, 440, 100);
     FCbActif = xPlacer(new TZov_Case, p, 260, 110, 400, 24);
     FCbActif->setObjectName(QStringLiteral("Actif"));
     FCbActif->SetLibelle(Traduire("Proposé à la saisie"));
@@ -121,16 +102,16 @@ void TxVueFicheClasseur::Charger(const QString& cle)
 {
     const int32_t id = IdDeCle(cle);
     FClasseur = id <= 0 ? TxClasseurs::Nouveau() : TxClasseurs::Lire(id);
-    FChCode->SetTexte(FClasseur.Code);
-    FChLibelle->SetTexte(FClasseur.Libelle);
+    ChCode()->SetTexte(FClasseur.Code);
+    ChLibelle()->SetTexte(FClasseur.Libelle);
     FCbActif->SetCoche(FClasseur.Actif);
 }
 
 bool TxVueFicheClasseur::Valider()
 {
-    if (TxClasseurs::CodePris(Rogner(FChCode->Texte()).toUpper(), FClasseur.Id)) {
-        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
-        FChCode->Focaliser();
+    if (TxClasseurs::CodePris(Rogner(ChCode()->Texte()).toUpper(), FClasseur.Id)) {
+        ChCode()->Refuser(Traduire("Ce code est déjà attribué"));
+        ChCode()->Focaliser();
         return false;
     }
     return true;
@@ -139,8 +120,8 @@ bool TxVueFicheClasseur::Valider()
 QString TxVueFicheClasseur::Ecrire()
 {
     TxClasseur c = FClasseur;
-    c.Code = Rogner(FChCode->Texte()).toUpper();
-    c.Libelle = Rogner(FChLibelle->Texte());
+    c.Code = Rogner(ChCode()->Texte()).toUpper();
+    c.Libelle = Rogner(ChLibelle()->Texte());
     c.Actif = FCbActif->Coche();
     try {
         TxClasseurs::Enregistrer(c);

@@ -4,37 +4,27 @@
 // may change. A binder filed on documents, customers or price exceptions is
 // not deleted.
 #include "data/reference/TablesReference.h"
-#include "ui/forms/Fiche.h"
-#include "ui/lists/Fichier.h"
+#include "ui/forms/FicheReference.h"
+#include "ui/lists/ListeReference.h"
 
 namespace zov {
 
 class TZov_Case;
-class TZov_Champ;
 
-class TxVueClasseurs : public TxVueFichier {
+class TxVueClasseurs : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueClasseurs(QWidget* parent = nullptr);
 
 protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("ID_CLASSEUR"); }
-    QString CleFiche() override { return QStringLiteral("PARAM.CLASSEURS.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
     bool SupprimerCle(const QString& cle) override;
 };
 
-class TxVueFicheClasseur : public TxVueFiche {
+class TxVueFicheClasseur : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheClasseur(QWidget* parent = nullptr);
     const TxClasseur& Classeur() const { return FClasseur; }
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_Case* CbActif() const { return FCbActif; }
     QString TitreOnglet() override;
 
@@ -50,7 +40,6 @@ protected:
 
 private:
     TxClasseur FClasseur;
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
     TZov_Case* FCbActif = nullptr;
 };
 

@@ -58,16 +58,6 @@ QString RefusEtat()
 
 const QString ListeSuivi = QStringLiteral("etatssuivi");
 
-TZov_Champ* Texte(QWidget* p, const char* nom, const QString& titre, int x, int y, int w, int longueur)
-{
-    auto* c = xPlacer(new TZov_Champ, p, x, y, w, 72);
-    c->setObjectName(QString::fromLatin1(nom));
-    c->SetTitre(titre);
-    c->SetObligatoire(true);
-    c->SetLongueurMax(longueur);
-    return c;
-}
-
 TZov_Nombre* Ordre(QWidget* p, int x, int y, int w, const QString& message)
 {
     auto* n = xPlacer(new TZov_Nombre, p, x, y, w, 72);
@@ -88,105 +78,89 @@ TZov_Case* Case(QWidget* p, const char* nom, const QString& libelle, int x, int 
     return c;
 }
 
+TxListeReference DescriptionSuivi()
+{
+    TxListeReference d;
+    d.Titre = Traduire("Suivi des devis");
+    d.CleFiche = QStringLiteral("PARAM.ETATS_SUIVI.FICHE");
+    d.ChampCle = QStringLiteral("ID_ETAT_SUIVI");
+    d.Singulier = Traduire("état de suivi");
+    d.Pluriel = Traduire("états de suivi");
+    d.Sql = [] {
+        return QStringLiteral("SELECT E.ID_ETAT_SUIVI, E.CODE, E.LIBELLE, E.ORDRE, ") + OuiNon("E.BLOQUE_TRANSFERT", "BLOQUE")
+            + QStringLiteral(", ") + OuiNon("E.ACTIF", "ACTIF") + QStringLiteral(", E.CREE_LE FROM ETATS_SUIVI E");
+    };
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true},
+                  {QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 70},
+                  {QStringLiteral("BLOQUE"), Traduire("Bloque le transfert"), tcTexte, 150},
+                  {QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 80},
+                  {QStringLiteral("CREE_LE"), Traduire("Créé le"), tcDateHeure, 140, false, false}};
+    d.Service.Refus = [](const QString& cle) {
+        return TxEtatsSuivi::NbUtilisations(IdDeCle(cle)) > 0 ? RefusSuivi(true) : QString();
+    };
+    d.Service.Supprimer = [](const QString& cle) { TxEtatsSuivi::Supprimer(IdDeCle(cle)); };
+    d.Service.Liste = ListeSuivi;
+    d.AlerterEchec = false;
+    return d;
+}
+
+TxListeReference DescriptionEtats()
+{
+    TxListeReference d;
+    d.Titre = Traduire("États des fiches");
+    d.CleFiche = QStringLiteral("PARAM.ETATS.FICHE");
+    d.ChampCle = QStringLiteral("ID_ETAT");
+    d.Singulier = Traduire("état");
+    d.Pluriel = Traduire("états");
+    d.Sql = [] {
+        return QStringLiteral("SELECT E.ID_ETAT, E.DOMAINE, CASE E.DOMAINE WHEN 'ARTICLE' THEN ") + Cite("Article")
+            + QStringLiteral(" WHEN 'CLIENT' THEN ") + Cite("Client") + QStringLiteral(" WHEN 'FOURNISSEUR' THEN ")
+            + Cite("Fournisseur") + QStringLiteral(" ELSE E.DOMAINE END AS DOMAINE_LIBELLE, E.CODE, E.LIBELLE, E.ORDRE, ")
+            + QStringLiteral("CASE WHEN E.RENDS_ACTIF THEN ") + Cite("Rend actif") + QStringLiteral(" ELSE ")
+            + Cite("Rend inactif") + QStringLiteral(" END AS EFFET, ") + OuiNon("E.ACTIF", "ACTIF")
+            + QStringLiteral(", E.CREE_LE FROM ETATS E");
+    };
+    d.Colonnes = {{QStringLiteral("DOMAINE_LIBELLE"), Traduire("Domaine"), tcTexte, 110, true},
+                  {QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true},
+                  {QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 70},
+                  {QStringLiteral("EFFET"), Traduire("Quand on le choisit"), tcTexte, 130},
+                  {QStringLiteral("ACTIF"), Traduire("Proposé"), tcTexte, 80},
+                  {QStringLiteral("CREE_LE"), Traduire("Créé le"), tcDateHeure, 140, false, false}};
+    d.Service.Refus = [](const QString& cle) { return TxEtats::NbUtilisations(IdDeCle(cle)) > 0 ? RefusEtat() : QString(); };
+    // The record states' pick lists are emptied together.
+    d.Service.Supprimer = [](const QString& cle) {
+        TxEtats::Supprimer(IdDeCle(cle));
+        TxReferences::ViderEtats();
+    };
+    d.AlerterEchec = false;
+    return d;
+}
+
 } // namespace
 
 // ----- Lists -------------------------------------------------------------------------------
 
-TxVueEtatsSuivi::TxVueEtatsSuivi(QWidget* parent) : TxVueFichier(parent)
-{
-    SetTitre(Traduire("Suivi des devis"));
-    Construire();
-}
-
-QString TxVueEtatsSuivi::SqlListe()
-{
-    return QStringLiteral("SELECT E.ID_ETAT_SUIVI, E.CODE, E.LIBELLE, E.ORDRE, ") + OuiNon("E.BLOQUE_TRANSFERT", "BLOQUE")
-        + QStringLiteral(", ") + OuiNon("E.ACTIF", "ACTIF") + QStringLiteral(", E.CREE_LE FROM ETATS_SUIVI E");
-}
-
-void TxVueEtatsSuivi::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true, true);
-    AjouterColonne(QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 70, true);
-    AjouterColonne(QStringLiteral("BLOQUE"), Traduire("Bloque le transfert"), tcTexte, 150, true);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 80, true);
-    AjouterColonne(QStringLiteral("CREE_LE"), Traduire("Créé le"), tcDateHeure, 140, false);
-}
-
-QString TxVueEtatsSuivi::NomSingulier() { return Traduire("état de suivi"); }
-QString TxVueEtatsSuivi::NomPluriel() { return Traduire("états de suivi"); }
+TxVueEtatsSuivi::TxVueEtatsSuivi(QWidget* parent) : TxVueListeReference(DescriptionSuivi(), parent) {}
 
 bool TxVueEtatsSuivi::SupprimerCle(const QString& cle)
 {
-    const int32_t id = IdDeCle(cle);
-    if (id <= 0)
-        return false;
-    if (TxEtatsSuivi::NbUtilisations(id) > 0) {
-        Alerter(RefusSuivi(true));
-        return false;
-    }
-    TxEtatsSuivi::Supprimer(id);
-    TxReferences::Vider(ListeSuivi);
-    return true;
+    return IdDeCle(cle) > 0 && TxVueListeReference::SupprimerCle(cle);
 }
 
-TxVueEtats::TxVueEtats(QWidget* parent) : TxVueFichier(parent)
-{
-    SetTitre(Traduire("États des fiches"));
-    Construire();
-}
+TxVueEtats::TxVueEtats(QWidget* parent) : TxVueListeReference(DescriptionEtats(), parent) {}
 
-QString TxVueEtats::SqlListe()
-{
-    return QStringLiteral("SELECT E.ID_ETAT, E.DOMAINE, CASE E.DOMAINE WHEN 'ARTICLE' THEN ") + Cite("Article")
-        + QStringLiteral(" WHEN 'CLIENT' THEN ") + Cite("Client") + QStringLiteral(" WHEN 'FOURNISSEUR' THEN ")
-        + Cite("Fournisseur") + QStringLiteral(" ELSE E.DOMAINE END AS DOMAINE_LIBELLE, E.CODE, E.LIBELLE, E.ORDRE, ")
-        + QStringLiteral("CASE WHEN E.RENDS_ACTIF THEN ") + Cite("Rend actif") + QStringLiteral(" ELSE ")
-        + Cite("Rend inactif") + QStringLiteral(" END AS EFFET, ") + OuiNon("E.ACTIF", "ACTIF")
-        + QStringLiteral(", E.CREE_LE FROM ETATS E");
-}
-
-void TxVueEtats::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("DOMAINE_LIBELLE"), Traduire("Domaine"), tcTexte, 110, true, true);
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true, true);
-    AjouterColonne(QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 70, true);
-    AjouterColonne(QStringLiteral("EFFET"), Traduire("Quand on le choisit"), tcTexte, 130, true);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Proposé"), tcTexte, 80, true);
-    AjouterColonne(QStringLiteral("CREE_LE"), Traduire("Créé le"), tcDateHeure, 140, false);
-}
-
-QString TxVueEtats::NomSingulier() { return Traduire("état"); }
-QString TxVueEtats::NomPluriel() { return Traduire("états"); }
-
-bool TxVueEtats::SupprimerCle(const QString& cle)
-{
-    const int32_t id = IdDeCle(cle);
-    if (id <= 0)
-        return false;
-    if (TxEtats::NbUtilisations(id) > 0) {
-        Alerter(RefusEtat());
-        return false;
-    }
-    TxEtats::Supprimer(id);
-    TxReferences::ViderEtats();
-    return true;
-}
+bool TxVueEtats::SupprimerCle(const QString& cle) { return IdDeCle(cle) > 0 && TxVueListeReference::SupprimerCle(cle); }
 
 // ----- Follow-up state form ------------------------------------------------------------------
 
-TxVueFicheEtatSuivi::TxVueFicheEtatSuivi(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheEtatSuivi::TxVueFicheEtatSuivi(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche état de suivi"));
     QWidget* p = AjouterPageGenerale(this, 720, 210);
-    FChCode = Texte(p, "Code", Traduire("Code"), 20, 20, 220, 20);
-    FChCode->SetMajuscules(true);
-    FChCode->SetMessage(Traduire("Les devis le portent ; renommé, il les suit"));
-    FChLibelle = Texte(p, "Libelle", Traduire("Libellé"), 260, 20, 440, 60);
+    AjouterCode(p, 20, 20, 220, 20, true)->SetMessage(Traduire("Les devis le portent ; renommé, il les suit"));
+    AjouterLibelle(p, 260, 20, 440, 60);
     FNbOrdre = Ordre(p, 20, 110, 180, Traduire("Dans la liste de choix du devis"));
     FCbBloque = Case(p, "Bloque", Traduire("Bloque le transfert en commande (refusé, annulé)"), 260, 134);
     FCbActif = Case(p, "Actif", Traduire("Proposé à la saisie"), 260, 168);
@@ -200,8 +174,8 @@ void TxVueFicheEtatSuivi::Charger(const QString& cle)
 {
     const int32_t id = IdDeCle(cle);
     FEtat = id <= 0 ? TxEtatsSuivi::Nouveau() : TxEtatsSuivi::Lire(id);
-    FChCode->SetTexte(FEtat.Code);
-    FChLibelle->SetTexte(FEtat.Libelle);
+    ChCode()->SetTexte(FEtat.Code);
+    ChLibelle()->SetTexte(FEtat.Libelle);
     FNbOrdre->SetValeur(FEtat.Ordre);
     FCbBloque->SetCoche(FEtat.BloqueTransfert);
     FCbActif->SetCoche(FEtat.Actif);
@@ -209,9 +183,9 @@ void TxVueFicheEtatSuivi::Charger(const QString& cle)
 
 bool TxVueFicheEtatSuivi::Valider()
 {
-    if (TxEtatsSuivi::CodePris(Rogner(FChCode->Texte()), FEtat.Id)) {
-        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
-        FChCode->Focaliser();
+    if (TxEtatsSuivi::CodePris(Rogner(ChCode()->Texte()), FEtat.Id)) {
+        ChCode()->Refuser(Traduire("Ce code est déjà attribué"));
+        ChCode()->Focaliser();
         return false;
     }
     return true;
@@ -220,8 +194,8 @@ bool TxVueFicheEtatSuivi::Valider()
 QString TxVueFicheEtatSuivi::Ecrire()
 {
     TxEtatSuivi e = FEtat;
-    e.Code = Rogner(FChCode->Texte()).toUpper();
-    e.Libelle = Rogner(FChLibelle->Texte());
+    e.Code = Rogner(ChCode()->Texte()).toUpper();
+    e.Libelle = Rogner(ChLibelle()->Texte());
     e.Ordre = Arrondi(FNbOrdre->Valeur());
     e.BloqueTransfert = FCbBloque->Coche();
     e.Actif = FCbActif->Coche();
@@ -264,7 +238,7 @@ QString TxVueFicheEtatSuivi::Designation() { return Traduire("L'état de suivi")
 
 // ----- Record state form ---------------------------------------------------------------------
 
-TxVueFicheEtat::TxVueFicheEtat(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheEtat::TxVueFicheEtat(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche état"));
     QWidget* p = AjouterPageGenerale(this, 920, 190);
@@ -276,10 +250,8 @@ TxVueFicheEtat::TxVueFicheEtat(QWidget* parent) : TxVueFiche(parent)
     for (const char* d : {"ARTICLE", "CLIENT", "FOURNISSEUR"})
         FLsDomaine->Ajouter(QString::fromLatin1(d), TxEtats::LibelleDomaine(QString::fromLatin1(d)));
     FLsDomaine->SetMessage(Traduire("Les fiches qui le proposent"));
-    FChCode = Texte(p, "Code", Traduire("Code"), 240, 20, 200, 20);
-    FChCode->SetMajuscules(true);
-    FChCode->SetMessage(Traduire("Les fiches le portent ; renommé, il les suit"));
-    FChLibelle = Texte(p, "Libelle", Traduire("Libellé"), 460, 20, 440, 60);
+    AjouterCode(p, 240, 20, 200, 20, true)->SetMessage(Traduire("Les fiches le portent ; renommé, il les suit"));
+    AjouterLibelle(p, 460, 20, 440, 60);
     FNbOrdre = Ordre(p, 20, 110, 200, Traduire("Dans la liste de choix de la fiche"));
     FLsEffet = xPlacer(new TZov_ListeDeroulante, p, 240, 110, 200, 72);
     FLsEffet->setObjectName(QStringLiteral("Effet"));
@@ -301,8 +273,8 @@ void TxVueFicheEtat::Charger(const QString& cle)
     const int32_t id = IdDeCle(cle);
     FEtat = id <= 0 ? TxEtats::Nouveau(QStringLiteral("ARTICLE")) : TxEtats::Lire(id);
     FLsDomaine->SetValeur(FEtat.Domaine);
-    FChCode->SetTexte(FEtat.Code);
-    FChLibelle->SetTexte(FEtat.Libelle);
+    ChCode()->SetTexte(FEtat.Code);
+    ChLibelle()->SetTexte(FEtat.Libelle);
     FNbOrdre->SetValeur(FEtat.Ordre);
     FLsEffet->SetValeur(FEtat.RendsActif ? QStringLiteral("ACTIF") : QStringLiteral("INACTIF"));
     FCbActif->SetCoche(FEtat.Actif);
@@ -310,9 +282,9 @@ void TxVueFicheEtat::Charger(const QString& cle)
 
 bool TxVueFicheEtat::Valider()
 {
-    if (TxEtats::CodePris(Rogner(FChCode->Texte()), FEtat.Id)) {
-        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
-        FChCode->Focaliser();
+    if (TxEtats::CodePris(Rogner(ChCode()->Texte()), FEtat.Id)) {
+        ChCode()->Refuser(Traduire("Ce code est déjà attribué"));
+        ChCode()->Focaliser();
         return false;
     }
     if (!FEtat.EstNouveau() && FLsDomaine->Valeur() != FEtat.Domaine && TxEtats::NbUtilisations(FEtat.Id) > 0) {
@@ -327,8 +299,8 @@ QString TxVueFicheEtat::Ecrire()
 {
     TxEtat e = FEtat;
     e.Domaine = FLsDomaine->Valeur();
-    e.Code = Rogner(FChCode->Texte()).toUpper();
-    e.Libelle = Rogner(FChLibelle->Texte());
+    e.Code = Rogner(ChCode()->Texte()).toUpper();
+    e.Libelle = Rogner(ChLibelle()->Texte());
     e.Ordre = Arrondi(FNbOrdre->Valeur());
     e.RendsActif = FLsEffet->Valeur() != QLatin1String("INACTIF");
     e.Actif = FCbActif->Coche();

@@ -5,54 +5,39 @@
 // sections. A state is keyed by its id; its code may change, and the rows
 // that carry it follow in the same save.
 #include "data/reference/TablesReference.h"
-#include "ui/forms/Fiche.h"
-#include "ui/lists/Fichier.h"
+#include "ui/forms/FicheReference.h"
+#include "ui/lists/ListeReference.h"
 
 namespace zov {
 
 class TZov_Case;
-class TZov_Champ;
 class TZov_ListeDeroulante;
 class TZov_Nombre;
 class TZov_Sections;
 
-class TxVueEtatsSuivi : public TxVueFichier {
+class TxVueEtatsSuivi : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueEtatsSuivi(QWidget* parent = nullptr);
 
 protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("ID_ETAT_SUIVI"); }
-    QString CleFiche() override { return QStringLiteral("PARAM.ETATS_SUIVI.FICHE"); }
-    void DefinirColonnes() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
     bool SupprimerCle(const QString& cle) override;
 };
 
-class TxVueEtats : public TxVueFichier {
+class TxVueEtats : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueEtats(QWidget* parent = nullptr);
 
 protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("ID_ETAT"); }
-    QString CleFiche() override { return QStringLiteral("PARAM.ETATS.FICHE"); }
-    void DefinirColonnes() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
     bool SupprimerCle(const QString& cle) override;
 };
 
-class TxVueFicheEtatSuivi : public TxVueFiche {
+class TxVueFicheEtatSuivi : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheEtatSuivi(QWidget* parent = nullptr);
     const TxEtatSuivi& Etat() const { return FEtat; }
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_Nombre* NbOrdre() const { return FNbOrdre; }
     TZov_Case* CbBloque() const { return FCbBloque; }
     TZov_Case* CbActif() const { return FCbActif; }
@@ -70,19 +55,16 @@ protected:
 
 private:
     TxEtatSuivi FEtat;
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
     TZov_Nombre* FNbOrdre = nullptr;
     TZov_Case *FCbBloque = nullptr, *FCbActif = nullptr;
 };
 
-class TxVueFicheEtat : public TxVueFiche {
+class TxVueFicheEtat : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheEtat(QWidget* parent = nullptr);
     const TxEtat& Etat() const { return FEtat; }
     TZov_ListeDeroulante* LsDomaine() const { return FLsDomaine; }
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_Nombre* NbOrdre() const { return FNbOrdre; }
     TZov_ListeDeroulante* LsEffet() const { return FLsEffet; }
     TZov_Case* CbActif() const { return FCbActif; }
@@ -101,7 +83,6 @@ protected:
 private:
     TxEtat FEtat;
     TZov_ListeDeroulante *FLsDomaine = nullptr, *FLsEffet = nullptr;
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
     TZov_Nombre* FNbOrdre = nullptr;
     TZov_Case* FCbActif = nullptr;
 };

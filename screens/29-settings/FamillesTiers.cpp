@@ -31,18 +31,6 @@ namespace {
 const QString Separateur = QStringLiteral("  -  ");
 constexpr int ClientsListes = 200;
 
-// The row of a family nobody carries is greyed.
-void GriserSansTiers(TxListeReglesCouleur& regles, const char* colonne)
-{
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = QString::fromLatin1(colonne);
-    r->Operateur = orEgal;
-    r->Valeur = QStringLiteral("0");
-    r->Texte = int32_t(Couleurs().TexteFaible);
-    r->Cible = crLigne;
-    regles.push_back(std::move(r));
-}
-
 QString RefusClients(int32_t n)
 {
     return Format(TraduirePluriel("%d client est rattaché à cette famille : elle ne peut pas être supprimée.",
@@ -57,28 +45,77 @@ QString RefusFournisseurs(int32_t n)
                   {n});
 }
 
-bool SupprimerClient(const QString& code)
+TxServiceReference ServiceClient()
 {
-    const int32_t n = TxFamillesClient::NbUtilisations(code);
-    if (n > 0) {
-        Alerter(RefusClients(n));
-        return false;
-    }
-    TxFamillesClient::Supprimer(code);
-    TxReferences::Vider(QStringLiteral("famillesclient"));
-    return true;
+    TxServiceReference s;
+    s.Refus = [](const QString& code) {
+        const int32_t n = TxFamillesClient::NbUtilisations(code);
+        return n > 0 ? RefusClients(n) : QString();
+    };
+    s.Supprimer = [](const QString& code) { TxFamillesClient::Supprimer(code); };
+    s.Liste = QStringLiteral("famillesclient");
+    return s;
 }
 
-bool SupprimerFournisseur(const QString& code)
+TxServiceReference ServiceFournisseur()
 {
-    const int32_t n = TxFamillesFournisseur::NbUtilisations(code);
-    if (n > 0) {
-        Alerter(RefusFournisseurs(n));
-        return false;
-    }
-    TxFamillesFournisseur::Supprimer(code);
-    TxReferences::Vider(QStringLiteral("famillesfournisseur"));
-    return true;
+    TxServiceReference s;
+    s.Refus = [](const QString& code) {
+        const int32_t n = TxFamillesFournisseur::NbUtilisations(code);
+        return n > 0 ? RefusFournisseurs(n) : QString();
+    };
+    s.Supprimer = [](const QString& code) { TxFamillesFournisseur::Supprimer(code); };
+    s.Liste = QStringLiteral("famillesfournisseur");
+    return s;
+}
+
+TxListeReference DescriptionClient()
+{
+    TxListeReference d;
+    d.Titre = Traduire("Familles client");
+    d.CleFiche = QStringLiteral("TIERS.FAMILLES.FICHE");
+    d.Singulier = Traduire("famille client");
+    d.Pluriel = Traduire("familles client");
+    d.Feminin = true;
+    d.Sql = &TxVueFamillesClient::Sql;
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 280, true},
+                  {QStringLiteral("PARENT_LIBELLE"), Traduire("Rattachée à"), tcTexte, 200},
+                  {QStringLiteral("NB_CLIENTS"), Traduire("Clients"), tcEntier, 90},
+                  {QStringLiteral("TYPE_TARIF"), Traduire("Type de tarif"), tcTexte, 130},
+                  {QStringLiteral("CATEGORIE_VENTE"), Traduire("Catégorie de vente"), tcTexte, 150},
+                  {QStringLiteral("MODE_REGLEMENT"), Traduire("Mode de règlement"), tcTexte, 150},
+                  {QStringLiteral("FRAIS_FACTURATION"), Traduire("Frais de factur."), tcMontant, 120, false, false},
+                  {QStringLiteral("CODE_PARENT"), Traduire("Code parent"), tcTexte, 110, false, false}};
+    // The row of a family nobody carries is greyed.
+    d.Grisages = {{QStringLiteral("NB_CLIENTS"), QStringLiteral("0")}};
+    d.Service = ServiceClient();
+    d.AlerterEchec = false;
+    return d;
+}
+
+TxListeReference DescriptionFournisseur()
+{
+    TxListeReference d;
+    d.Titre = Traduire("Familles fournisseur");
+    d.CleFiche = QStringLiteral("TIERS.FAMILLES_FOURNISSEUR.FICHE");
+    d.Singulier = Traduire("famille fournisseur");
+    d.Pluriel = Traduire("familles fournisseur");
+    d.Feminin = true;
+    d.Sql = [] {
+        return QStringLiteral("SELECT F.CODE, F.LIBELLE, F.CODE_PARENT,  P.LIBELLE AS PARENT_LIBELLE,  "
+                              "(SELECT COUNT(*) FROM TIERS_FOURNISSEUR T WHERE T.FAMILLE = F.CODE)    AS NB_FOURNISSEURS  FROM "
+                              "FAMILLES_FOURNISSEUR F  LEFT JOIN FAMILLES_FOURNISSEUR P ON P.CODE = F.CODE_PARENT");
+    };
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true},
+                  {QStringLiteral("PARENT_LIBELLE"), Traduire("Rattachée à"), tcTexte, 220},
+                  {QStringLiteral("NB_FOURNISSEURS"), Traduire("Fournisseurs"), tcEntier, 110},
+                  {QStringLiteral("CODE_PARENT"), Traduire("Code parent"), tcTexte, 110, false, false}};
+    d.Grisages = {{QStringLiteral("NB_FOURNISSEURS"), QStringLiteral("0")}};
+    d.Service = ServiceFournisseur();
+    d.AlerterEchec = false;
+    return d;
 }
 
 void Remplir(TZov_ListeDeroulante* l, const QVector<TxCodeLibelle>& elements)
@@ -156,11 +193,7 @@ QString TexteFournisseursDeFamille(bool nouvelle, int nombre)
 
 // ----- Lists -------------------------------------------------------------------------------
 
-TxVueFamillesClient::TxVueFamillesClient(QWidget* parent) : TxVueFichier(parent)
-{
-    SetTitre(Traduire("Familles client"));
-    Construire();
-}
+TxVueFamillesClient::TxVueFamillesClient(QWidget* parent) : TxVueListeReference(DescriptionClient(), parent) {}
 
 QString TxVueFamillesClient::Sql()
 {
@@ -170,80 +203,16 @@ QString TxVueFamillesClient::Sql()
                           "FAMILLES_CLIENT P ON P.CODE = F.CODE_PARENT");
 }
 
-void TxVueFamillesClient::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 280, true, true);
-    AjouterColonne(QStringLiteral("PARENT_LIBELLE"), Traduire("Rattachée à"), tcTexte, 200, true);
-    AjouterColonne(QStringLiteral("NB_CLIENTS"), Traduire("Clients"), tcEntier, 90, true);
-    AjouterColonne(QStringLiteral("TYPE_TARIF"), Traduire("Type de tarif"), tcTexte, 130, true);
-    AjouterColonne(QStringLiteral("CATEGORIE_VENTE"), Traduire("Catégorie de vente"), tcTexte, 150, true);
-    AjouterColonne(QStringLiteral("MODE_REGLEMENT"), Traduire("Mode de règlement"), tcTexte, 150, true);
-    AjouterColonne(QStringLiteral("FRAIS_FACTURATION"), Traduire("Frais de factur."), tcMontant, 120, false);
-    AjouterColonne(QStringLiteral("CODE_PARENT"), Traduire("Code parent"), tcTexte, 110, false);
-}
-
-void TxVueFamillesClient::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    GriserSansTiers(Disposition()->Regles(), "NB_CLIENTS");
-}
-
-QString TxVueFamillesClient::NomSingulier() { return Traduire("famille client"); }
-QString TxVueFamillesClient::NomPluriel() { return Traduire("familles client"); }
-bool TxVueFamillesClient::SupprimerCle(const QString& cle) { return SupprimerClient(cle); }
-
-TxVueFamillesFournisseur::TxVueFamillesFournisseur(QWidget* parent) : TxVueFichier(parent)
-{
-    SetTitre(Traduire("Familles fournisseur"));
-    Construire();
-}
-
-QString TxVueFamillesFournisseur::SqlListe()
-{
-    return QStringLiteral("SELECT F.CODE, F.LIBELLE, F.CODE_PARENT,  P.LIBELLE AS PARENT_LIBELLE,  "
-                          "(SELECT COUNT(*) FROM TIERS_FOURNISSEUR T WHERE T.FAMILLE = F.CODE)    AS NB_FOURNISSEURS  FROM "
-                          "FAMILLES_FOURNISSEUR F  LEFT JOIN FAMILLES_FOURNISSEUR P ON P.CODE = F.CODE_PARENT");
-}
-
-void TxVueFamillesFournisseur::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true, true);
-    AjouterColonne(QStringLiteral("PARENT_LIBELLE"), Traduire("Rattachée à"), tcTexte, 220, true);
-    AjouterColonne(QStringLiteral("NB_FOURNISSEURS"), Traduire("Fournisseurs"), tcEntier, 110, true);
-    AjouterColonne(QStringLiteral("CODE_PARENT"), Traduire("Code parent"), tcTexte, 110, false);
-}
-
-void TxVueFamillesFournisseur::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    GriserSansTiers(Disposition()->Regles(), "NB_FOURNISSEURS");
-}
-
-QString TxVueFamillesFournisseur::NomSingulier() { return Traduire("famille fournisseur"); }
-QString TxVueFamillesFournisseur::NomPluriel() { return Traduire("familles fournisseur"); }
-bool TxVueFamillesFournisseur::SupprimerCle(const QString& cle) { return SupprimerFournisseur(cle); }
+TxVueFamillesFournisseur::TxVueFamillesFournisseur(QWidget* parent) : TxVueListeReference(DescriptionFournisseur(), parent) {}
 
 // ----- Customer family form ------------------------------------------------------------------
 
-TxVueFicheFamilleClient::TxVueFicheFamilleClient(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheFamilleClient::TxVueFicheFamilleClient(QWidget* parent) : TxVueFicheReference(ServiceClient(), parent)
 {
     SetTitre(Traduire("Fiche famille client"));
     QWidget* p = AjouterPageGenerale(this, 760, 640);
-    FChCode = xPlacer(new TZov_Champ, p, 20, 16, 200, 72);
-    FChCode->setObjectName(QStringLiteral("Code"));
-    FChCode->SetTitre(Traduire("Code"));
-    FChCode->SetObligatoire(true);
-    FChCode->SetLongueurMax(20);
-    FChCode->SetMajuscules(true);
-    FChLibelle = xPlacer(new TZov_Champ, p, 240, 16, 500, 72);
-    FChLibelle->setObjectName(QStringLiteral("Libelle"));
-    FChLibelle->SetTitre(Traduire("Libellé"));
-    FChLibelle->SetObligatoire(true);
-    FChLibelle->SetLongueurMax(100);
+    AjouterCode(p, 20, 16, 200, 20, true);
+    AjouterLibelle(p, 240, 16, 500, 100);
     xPlacer(new TZov_Filet, p, 20, 100, 720, 7);
     auto* gabarit = xPlacer(new TZov_Etiquette, p, 20, 112, 720, 36);
     gabarit->SetRole(TxRoleTexte::rtFaible);
@@ -331,8 +300,8 @@ void TxVueFicheFamilleClient::Charger(const QString& cle)
 
 void TxVueFicheFamilleClient::Afficher()
 {
-    FChCode->SetTexte(FFamille.Code);
-    FChLibelle->SetTexte(FFamille.Libelle);
+    ChCode()->SetTexte(FFamille.Code);
+    ChLibelle()->SetTexte(FFamille.Libelle);
     FLsParent->SetValeur(FFamille.CodeParent);
     FLsTypeTarif->SetValeur(FFamille.TypeTarif);
     FLsCategorie->SetValeur(FFamille.CategorieVente);
@@ -349,8 +318,8 @@ void TxVueFicheFamilleClient::Afficher()
                                  FFamille.IdRepresentant);
         FLsRepresentant->ChoisirDonnee(FFamille.IdRepresentant);
     }
-    FChCode->SetLectureSeule(FFamille.Existant);
-    FChCode->SetMessage(FFamille.Existant ? Traduire("Figé : les fiches client le portent") : Traduire("Il ne pourra plus changer"));
+    ChCode()->SetLectureSeule(FFamille.Existant);
+    ChCode()->SetMessage(FFamille.Existant ? Traduire("Figé : les fiches client le portent") : Traduire("Il ne pourra plus changer"));
     MajClients();
 }
 
@@ -379,9 +348,9 @@ bool TxVueFicheFamilleClient::Valider()
 {
     if (FFamille.Existant)
         return true;
-    if (TxFamillesClient::Existe(Rogner(FChCode->Texte()).toUpper())) {
-        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
-        FChCode->Focaliser();
+    if (TxFamillesClient::Existe(Rogner(ChCode()->Texte()).toUpper())) {
+        ChCode()->Refuser(Traduire("Ce code est déjà attribué"));
+        ChCode()->Focaliser();
         return false;
     }
     return true;
@@ -391,8 +360,8 @@ QString TxVueFicheFamilleClient::Ecrire()
 {
     TxFamilleClient f = FFamille;
     if (!f.Existant)
-        f.Code = Rogner(FChCode->Texte()).toUpper();
-    f.Libelle = Rogner(FChLibelle->Texte());
+        f.Code = Rogner(ChCode()->Texte()).toUpper();
+    f.Libelle = Rogner(ChLibelle()->Texte());
     f.CodeParent = FLsParent->Valeur();
     f.TypeTarif = FLsTypeTarif->Valeur();
     f.CategorieVente = FLsCategorie->Valeur();
@@ -411,22 +380,14 @@ QString TxVueFicheFamilleClient::Ecrire()
     FFamille = f;
     FFamille.Existant = true;
     ExecuterEnChargement([&] {
-        FChCode->SetLectureSeule(true);
-        FChCode->SetMessage(Traduire("Figé : les fiches client le portent"));
+        ChCode()->SetLectureSeule(true);
+        ChCode()->SetMessage(Traduire("Figé : les fiches client le portent"));
         MajClients();
     });
     return FFamille.Code;
 }
 
-bool TxVueFicheFamilleClient::SupprimerFiche()
-{
-    try {
-        return SupprimerClient(FFamille.Code);
-    } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-}
+bool TxVueFicheFamilleClient::SupprimerFiche() { return SupprimerParService(FFamille.Code, false); }
 
 QString TxVueFicheFamilleClient::TitreOnglet() { return FFamille.Existant ? FFamille.Code : Traduire("Nouvelle famille"); }
 
@@ -445,21 +406,12 @@ QString TxVueFicheFamilleClient::Designation() { return Traduire("La famille cli
 
 // ----- Supplier family form ------------------------------------------------------------------
 
-TxVueFicheFamilleFournisseur::TxVueFicheFamilleFournisseur(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheFamilleFournisseur::TxVueFicheFamilleFournisseur(QWidget* parent) : TxVueFicheReference(ServiceFournisseur(), parent)
 {
     SetTitre(Traduire("Fiche famille fournisseur"));
     QWidget* p = AjouterPageGenerale(this, 640, 290);
-    FChCode = xPlacer(new TZov_Champ, p, 20, 16, 230, 72);
-    FChCode->setObjectName(QStringLiteral("Code"));
-    FChCode->SetTitre(Traduire("Code"));
-    FChCode->SetObligatoire(true);
-    FChCode->SetLongueurMax(20);
-    FChCode->SetMajuscules(true);
-    FChLibelle = xPlacer(new TZov_Champ, p, 270, 16, 350, 72);
-    FChLibelle->setObjectName(QStringLiteral("Libelle"));
-    FChLibelle->SetTitre(Traduire("Libellé"));
-    FChLibelle->SetObligatoire(true);
-    FChLibelle->SetLongueurMax(80);
+    AjouterCode(p, 20, 16, 230, 20, true);
+    AjouterLibelle(p, 270, 16, 350, 80);
     FLsParent = xPlacer(new TZov_ListeDeroulante, p, 20, 104, 420, 72);
     FLsParent->setObjectName(QStringLiteral("Parent"));
     FLsParent->SetTitre(Traduire("Rattachée à"));
@@ -488,11 +440,11 @@ void TxVueFicheFamilleFournisseur::Charger(const QString& cle)
 
 void TxVueFicheFamilleFournisseur::Afficher()
 {
-    FChCode->SetTexte(FFamille.Code);
-    FChLibelle->SetTexte(FFamille.Libelle);
+    ChCode()->SetTexte(FFamille.Code);
+    ChLibelle()->SetTexte(FFamille.Libelle);
     FLsParent->SetValeur(FFamille.CodeParent);
-    FChCode->SetLectureSeule(FFamille.Existant);
-    FChCode->SetMessage(FFamille.Existant ? Traduire("Figé : les fiches fournisseur le portent")
+    ChCode()->SetLectureSeule(FFamille.Existant);
+    ChCode()->SetMessage(FFamille.Existant ? Traduire("Figé : les fiches fournisseur le portent")
                                           : Traduire("Il ne pourra plus changer"));
     FEtiFournisseurs->SetTexte(TexteFournisseursDeFamille(
         !FFamille.Existant, FFamille.Existant ? TxFamillesFournisseur::NbUtilisations(FFamille.Code) : 0));
@@ -502,9 +454,9 @@ bool TxVueFicheFamilleFournisseur::Valider()
 {
     if (FFamille.Existant)
         return true;
-    if (TxFamillesFournisseur::Existe(Rogner(FChCode->Texte()).toUpper())) {
-        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
-        FChCode->Focaliser();
+    if (TxFamillesFournisseur::Existe(Rogner(ChCode()->Texte()).toUpper())) {
+        ChCode()->Refuser(Traduire("Ce code est déjà attribué"));
+        ChCode()->Focaliser();
         return false;
     }
     return true;
@@ -514,8 +466,8 @@ QString TxVueFicheFamilleFournisseur::Ecrire()
 {
     TxFamilleFournisseur f = FFamille;
     if (!f.Existant)
-        f.Code = Rogner(FChCode->Texte()).toUpper();
-    f.Libelle = Rogner(FChLibelle->Texte());
+        f.Code = Rogner(ChCode()->Texte()).toUpper();
+    f.Libelle = Rogner(ChLibelle()->Texte());
     f.CodeParent = FLsParent->Valeur();
     try {
         TxFamillesFournisseur::Enregistrer(f);
@@ -529,15 +481,7 @@ QString TxVueFicheFamilleFournisseur::Ecrire()
     return FFamille.Code;
 }
 
-bool TxVueFicheFamilleFournisseur::SupprimerFiche()
-{
-    try {
-        return SupprimerFournisseur(FFamille.Code);
-    } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-}
+bool TxVueFicheFamilleFournisseur::SupprimerFiche() { return SupprimerParService(FFamille.Code, false); }
 
 QString TxVueFicheFamilleFournisseur::TitreFiche()
 {

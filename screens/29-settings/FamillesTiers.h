@@ -4,13 +4,12 @@
 // a template copied into a customer's record when attached, and its form
 // lists its first customers; a supplier family only classifies.
 #include "data/reference/Familles.h"
-#include "ui/forms/Fiche.h"
-#include "ui/lists/Fichier.h"
+#include "ui/forms/FicheReference.h"
+#include "ui/lists/ListeReference.h"
 
 namespace zov {
 
 class TZov_Case;
-class TZov_Champ;
 class TZov_Etiquette;
 class TZov_Liste;
 class TZov_ListeDeroulante;
@@ -20,50 +19,26 @@ class TZov_Nombre;
 QString TexteClientsDeFamille(bool nouvelle, int nombre, int listes);
 QString TexteFournisseursDeFamille(bool nouvelle, int nombre);
 
-class TxVueFamillesClient : public TxVueFichier {
+// The families carry no numeric key: their code is their identity.
+class TxVueFamillesClient : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueFamillesClient(QWidget* parent = nullptr);
     static QString Sql();
-
-protected:
-    QString SqlListe() override { return Sql(); }
-    // The families carry no numeric key: their code is their identity.
-    QString ChampCle() override { return QStringLiteral("CODE"); }
-    QString CleFiche() override { return QStringLiteral("TIERS.FAMILLES.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool Feminin() override { return true; }
-    bool SupprimerCle(const QString& cle) override;
 };
 
-class TxVueFamillesFournisseur : public TxVueFichier {
+class TxVueFamillesFournisseur : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueFamillesFournisseur(QWidget* parent = nullptr);
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("CODE"); }
-    QString CleFiche() override { return QStringLiteral("TIERS.FAMILLES_FOURNISSEUR.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool Feminin() override { return true; }
-    bool SupprimerCle(const QString& cle) override;
 };
 
-class TxVueFicheFamilleClient : public TxVueFiche {
+class TxVueFicheFamilleClient : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheFamilleClient(QWidget* parent = nullptr);
     const TxFamilleClient& Famille() const { return FFamille; }
     const QVector<TxClientDeFamille>& Clients() const { return FClients; }
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_ListeDeroulante* LsParent() const { return FLsParent; }
     TZov_ListeDeroulante* LsTypeTarif() const { return FLsTypeTarif; }
     TZov_ListeDeroulante* LsRepresentant() const { return FLsRepresentant; }
@@ -89,7 +64,6 @@ private:
 
     TxFamilleClient FFamille;
     QVector<TxClientDeFamille> FClients;
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
     TZov_ListeDeroulante *FLsParent = nullptr, *FLsTypeTarif = nullptr, *FLsCategorie = nullptr, *FLsReglement = nullptr,
                          *FLsRepresentant = nullptr, *FLsSecteur = nullptr;
     TZov_Nombre* FNbFrais = nullptr;
@@ -98,13 +72,11 @@ private:
     TZov_Liste* FListeClients = nullptr;
 };
 
-class TxVueFicheFamilleFournisseur : public TxVueFiche {
+class TxVueFicheFamilleFournisseur : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheFamilleFournisseur(QWidget* parent = nullptr);
     const TxFamilleFournisseur& Famille() const { return FFamille; }
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_ListeDeroulante* LsParent() const { return FLsParent; }
     TZov_Etiquette* EtiFournisseurs() const { return FEtiFournisseurs; }
 
@@ -120,7 +92,6 @@ protected:
 private:
     void Afficher();
     TxFamilleFournisseur FFamille;
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
     TZov_ListeDeroulante* FLsParent = nullptr;
     TZov_Etiquette *FEtiRole = nullptr, *FEtiFournisseurs = nullptr;
 };

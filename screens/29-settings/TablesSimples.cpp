@@ -13,13 +13,9 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
-#include "ui/foundation/Sections.h"
-#include "ui/foundation/Theme.h"
 
-#include <QScrollArea>
 
 #include <cmath>
-#include <memory>
 
 namespace zov {
 
@@ -33,6 +29,13 @@ int32_t Rang(double valeur)
     if (reste > 0.5 || (reste == 0.5 && std::fmod(bas, 2.0) != 0))
         return int32_t(bas + 1);
     return int32_t(bas);
+}
+
+// A yes/no column, in the dossier's words.
+QString Oui(const char* expression, const char* alias)
+{
+    return QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END AS %4")
+        .arg(QLatin1String(expression), LitteralSql(Traduire("Oui")), LitteralSql(Traduire("Non")), QLatin1String(alias));
 }
 
 QVector<TxMembreSimple> Construire()
@@ -49,6 +52,13 @@ QVector<TxMembreSimple> Construire()
         m.Pluriel = Traduire("secteurs géographiques");
         m.Table = QStringLiteral("SECTEURS_GEO");
         m.Liste = QStringLiteral("secteursgeo");
+        m.Sql = QStringLiteral("SELECT S.CODE, S.LIBELLE,  (SELECT COUNT(*) FROM TIERS_CLIENT C WHERE C.SECTEUR_GEO = S.CODE)    "
+                               "AS NB_CLIENTS  FROM SECTEURS_GEO S");
+        m.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 140, true},
+                      {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 360, true},
+                      {QStringLiteral("NB_CLIENTS"), Traduire("Clients"), tcEntier, 100}};
+        // A sector no customer carries is greyed.
+        m.Grisages = {{QStringLiteral("NB_CLIENTS"), QStringLiteral("0")}};
         m.RefusUn = Traduire("%d client est rattaché à ce secteur : il ne peut pas être supprimé.");
         m.RefusPlusieurs = Traduire("%d clients sont rattachés à ce secteur : il ne peut pas être supprimé.");
         m.Lire = [](const QString& c) {
@@ -83,6 +93,17 @@ QVector<TxMembreSimple> Construire()
         m.Table = QStringLiteral("TYPES_TARIF");
         m.AvecOrdre = m.AvecActif = m.AvecTtc = true;
         m.Liste = QStringLiteral("typestarif");
+        m.Sql = QStringLiteral("SELECT T.CODE, T.LIBELLE, T.ORDRE, ") + Oui("T.ACTIF", "ACTIF") + QStringLiteral(", ")
+            + Oui("COALESCE(T.TTC, FALSE)", "TTC")
+            + QStringLiteral(", T.ARRONDI, (SELECT COUNT(*) FROM TIERS_CLIENT C WHERE C.TYPE_TARIF = T.CODE) AS NB_CLIENTS "
+                             "FROM TYPES_TARIF T");
+        m.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 140, true},
+                      {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 320, true},
+                      {QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 90},
+                      {QStringLiteral("NB_CLIENTS"), Traduire("Clients"), tcEntier, 100},
+                      {QStringLiteral("TTC"), Traduire("TTC"), tcTexte, 70},
+                      {QStringLiteral("ARRONDI"), Traduire("Arrondi"), tcTexte, 120},
+                      {QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 90}};
         m.RefusUn = Traduire("%d client porte ce type de tarif : il ne peut pas être supprimé.");
         m.RefusPlusieurs = Traduire("%d clients portent ce type de tarif : il ne peut pas être supprimé.");
         m.ConseilListe = Traduire("Décochez « Proposé à la saisie » pour cesser de le proposer.");
@@ -126,6 +147,14 @@ QVector<TxMembreSimple> Construire()
         m.Table = QStringLiteral("CIVILITES");
         m.AvecOrdre = true;
         m.Liste = QStringLiteral("civilites");
+        m.Sql = QStringLiteral("SELECT V.CODE, V.LIBELLE, V.ORDRE,  (SELECT COUNT(*) FROM TIERS_ADRESSES A WHERE A.CIVILITE = V.CODE)    "
+                               "AS NB_ADRESSES,  (SELECT COUNT(*) FROM TIERS_CONTACTS K WHERE K.CIVILITE = V.CODE)    AS NB_CONTACTS  "
+                               "FROM CIVILITES V");
+        m.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 130, true},
+                      {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true},
+                      {QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 90},
+                      {QStringLiteral("NB_ADRESSES"), Traduire("Adresses"), tcEntier, 100},
+                      {QStringLiteral("NB_CONTACTS"), Traduire("Contacts"), tcEntier, 100}};
         m.RefusUn = Traduire("%d adresse ou contact porte cette civilité : elle ne peut pas être supprimée.");
         m.RefusPlusieurs = Traduire("%d adresses ou contacts portent cette civilité : elle ne peut pas être supprimée.");
         m.Lire = [](const QString& c) {
@@ -151,6 +180,38 @@ QVector<TxMembreSimple> Construire()
         v << m;
     }
     return v;
+}
+
+TxServiceReference ServiceMembre(const TxMembreSimple& m, bool depuisListe)
+{
+    TxServiceReference s;
+    s.Refus = [&m, depuisListe](const QString& code) { return MotifNonSuppressionSimple(m, code, depuisListe); };
+    s.Supprimer = m.Supprimer;
+    s.Existe = m.Existe;
+    s.Liste = m.Liste;
+    return s;
+}
+
+TxListeReference DescriptionListe(const TxMembreSimple& m)
+{
+    TxListeReference d;
+    d.Titre = m.Titre;
+    d.CleFiche = m.CleFiche;
+    d.Singulier = m.Singulier;
+    d.Pluriel = m.Pluriel;
+    d.Feminin = m.Feminin;
+    d.Sql = [sql = m.Sql] { return sql; };
+    d.Colonnes = m.Colonnes;
+    if (m.AvecOrdre)
+        d.Tri = {{QStringLiteral("ORDRE"), stCroissant}, {QStringLiteral("CODE"), stCroissant}};
+    else
+        d.Tri = {{QStringLiteral("CODE"), stCroissant}};
+    if (m.AvecActif)
+        d.Grisages << TxGrisageReference{QStringLiteral("ACTIF"), Traduire("Non")};
+    d.Grisages << m.Grisages;
+    d.Service = ServiceMembre(m, true);
+    d.AlerterEchec = false;
+    return d;
 }
 
 template <int N>
@@ -208,133 +269,28 @@ void InstallerTablesSimples()
 
 QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur)
 {
-    auto* page = new QScrollArea;
-    page->setFrameShape(QFrame::NoFrame);
-    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    page->setWidget(contenu);
-    page->setWidgetResizable(true);
-    const int ppp = PixelsParPouce(fiche);
-    contenu->setMinimumSize(Echelle(largeur, ppp), Echelle(hauteur, ppp));
-    fiche->Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), page, 0xE7B8);
-    return contenu;
+    return AjouterPageReference(fiche, largeur, hauteur, 0xE7B8);
 }
 
-void GriserInactifs(TxListeReglesCouleur& regles)
-{
-    auto inactif = std::make_unique<TxRegleCouleur>();
-    inactif->Colonne = QStringLiteral("ACTIF");
-    inactif->Operateur = orEgal;
-    inactif->Valeur = Traduire("Non");
-    inactif->Texte = int32_t(Couleurs().TexteFaible);
-    inactif->Cible = crLigne;
-    regles.push_back(std::move(inactif));
-}
+void GriserInactifs(TxListeReglesCouleur& regles) { AjouterGrisage(regles, QStringLiteral("ACTIF"), Traduire("Non")); }
 
 // ----- The list ----------------------------------------------------------------------------
 
-TxVueTableSimple::TxVueTableSimple(const TxMembreSimple& membre, QWidget* parent) : TxVueFichier(parent), FM(membre)
+TxVueTableSimple::TxVueTableSimple(const TxMembreSimple& membre, QWidget* parent)
+    : TxVueListeReference(DescriptionListe(membre), parent), FM(membre)
 {
-    SetTitre(FM.Titre);
-    Construire();
-}
-
-QString TxVueTableSimple::SqlListe()
-{
-    auto oui = [](const char* expression, const char* alias) {
-        return QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END AS %4")
-            .arg(QLatin1String(expression), LitteralSql(Traduire("Oui")), LitteralSql(Traduire("Non")), QLatin1String(alias));
-    };
-    // Table names come from the members, never from input.
-    if (FM.Table == QLatin1String("SECTEURS_GEO"))
-        return QStringLiteral("SELECT S.CODE, S.LIBELLE,  (SELECT COUNT(*) FROM TIERS_CLIENT C WHERE C.SECTEUR_GEO = S.CODE)    "
-                              "AS NB_CLIENTS  FROM SECTEURS_GEO S");
-    if (FM.Table == QLatin1String("TYPES_TARIF"))
-        return QStringLiteral("SELECT T.CODE, T.LIBELLE, T.ORDRE, ") + oui("T.ACTIF", "ACTIF") + QStringLiteral(", ")
-            + oui("COALESCE(T.TTC, FALSE)", "TTC")
-            + QStringLiteral(", T.ARRONDI, (SELECT COUNT(*) FROM TIERS_CLIENT C WHERE C.TYPE_TARIF = T.CODE) AS NB_CLIENTS "
-                             "FROM TYPES_TARIF T");
-    return QStringLiteral("SELECT V.CODE, V.LIBELLE, V.ORDRE,  (SELECT COUNT(*) FROM TIERS_ADRESSES A WHERE A.CIVILITE = V.CODE)    "
-                          "AS NB_ADRESSES,  (SELECT COUNT(*) FROM TIERS_CONTACTS K WHERE K.CIVILITE = V.CODE)    AS NB_CONTACTS  "
-                          "FROM CIVILITES V");
-}
-
-void TxVueTableSimple::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    const bool secteurs = FM.Table == QLatin1String("SECTEURS_GEO"), tarifs = FM.Table == QLatin1String("TYPES_TARIF");
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, secteurs || tarifs ? 140 : 130, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, secteurs ? 360 : tarifs ? 320 : 300, true, true);
-    if (secteurs) {
-        AjouterColonne(QStringLiteral("NB_CLIENTS"), Traduire("Clients"), tcEntier, 100, true);
-    } else if (tarifs) {
-        AjouterColonne(QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 90, true);
-        AjouterColonne(QStringLiteral("NB_CLIENTS"), Traduire("Clients"), tcEntier, 100, true);
-        AjouterColonne(QStringLiteral("TTC"), Traduire("TTC"), tcTexte, 70, true);
-        AjouterColonne(QStringLiteral("ARRONDI"), Traduire("Arrondi"), tcTexte, 120, true);
-        AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 90, true);
-    } else {
-        AjouterColonne(QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 90, true);
-        AjouterColonne(QStringLiteral("NB_ADRESSES"), Traduire("Adresses"), tcEntier, 100, true);
-        AjouterColonne(QStringLiteral("NB_CONTACTS"), Traduire("Contacts"), tcEntier, 100, true);
-    }
-}
-
-void TxVueTableSimple::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    if (FM.AvecOrdre)
-        Source()->DefinirTri({{QStringLiteral("ORDRE"), stCroissant}, {QStringLiteral("CODE"), stCroissant}});
-    else
-        Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    if (FM.AvecActif)
-        GriserInactifs(Disposition()->Regles());
-    if (FM.Table == QLatin1String("SECTEURS_GEO")) {
-        // A sector no customer carries is greyed.
-        auto r = std::make_unique<TxRegleCouleur>();
-        r->Colonne = QStringLiteral("NB_CLIENTS");
-        r->Operateur = orEgal;
-        r->Valeur = QStringLiteral("0");
-        r->Texte = int32_t(Couleurs().TexteFaible);
-        r->Cible = crLigne;
-        Disposition()->Regles().push_back(std::move(r));
-    }
-}
-
-bool TxVueTableSimple::SupprimerCle(const QString& cle)
-{
-    const QString motif = MotifNonSuppressionSimple(FM, cle, true);
-    if (!motif.isEmpty()) {
-        Alerter(motif);
-        return false;
-    }
-    FM.Supprimer(cle);
-    TxReferences::Vider(FM.Liste);
-    return true;
 }
 
 // ----- The form ----------------------------------------------------------------------------
 
-TxVueFicheSimple::TxVueFicheSimple(const TxMembreSimple& membre, QWidget* parent) : TxVueFiche(parent), FM(membre)
+TxVueFicheSimple::TxVueFicheSimple(const TxMembreSimple& membre, QWidget* parent)
+    : TxVueFicheReference(ServiceMembre(membre, false), parent), FM(membre)
 {
     SetTitre(FM.TitreFiche);
     QWidget* contenu = AjouterPageGenerale(this, 580, 200);
 
-    FChCode = xPlacer(new TZov_Champ, contenu, 20, 16, 160, 72);
-    FChCode->setObjectName(QStringLiteral("Code"));
-    FChCode->SetTitre(Traduire("Code"));
-    FChCode->SetObligatoire(true);
-    FChCode->SetLongueurMax(FM.LongueurCode);
-    FChCode->SetMajuscules(true);
-    FChLibelle = xPlacer(new TZov_Champ, contenu, 200, 16, 340, 72);
-    FChLibelle->setObjectName(QStringLiteral("Libelle"));
-    FChLibelle->SetTitre(Traduire("Libellé"));
-    FChLibelle->SetObligatoire(true);
-    FChLibelle->SetLongueurMax(FM.LongueurLibelle);
+    AjouterCode(contenu, 20, 16, 160, FM.LongueurCode, true);
+    AjouterLibelle(contenu, 200, 16, 340, FM.LongueurLibelle);
     int y = 100;
     if (FM.AvecOrdre) {
         FNbOrdre = xPlacer(new TZov_Nombre, contenu, 20, y, 160, 72);
@@ -374,10 +330,10 @@ void TxVueFicheSimple::Charger(const QString& cle)
 
 void TxVueFicheSimple::Afficher()
 {
-    FChCode->SetTexte(FL.Code);
-    FChCode->SetLectureSeule(FL.Existant);
-    FChCode->SetMessage(FL.Existant ? Traduire("Figé : les fiches le portent") : QString());
-    FChLibelle->SetTexte(FL.Libelle);
+    ChCode()->SetTexte(FL.Code);
+    ChCode()->SetLectureSeule(FL.Existant);
+    ChCode()->SetMessage(FL.Existant ? Traduire("Figé : les fiches le portent") : QString());
+    ChLibelle()->SetTexte(FL.Libelle);
     if (FNbOrdre)
         FNbOrdre->SetValeur(FL.Ordre);
     if (FCbActif)
@@ -394,8 +350,8 @@ void TxVueFicheSimple::Afficher()
 void TxVueFicheSimple::Lire(TxLigneSimple& l) const
 {
     if (!l.Existant)
-        l.Code = QLocale().toUpper(Rogner(FChCode->Texte()));
-    l.Libelle = Rogner(FChLibelle->Texte());
+        l.Code = QLocale().toUpper(Rogner(ChCode()->Texte()));
+    l.Libelle = Rogner(ChLibelle()->Texte());
     if (FNbOrdre)
         l.Ordre = Rang(FNbOrdre->Valeur());
     if (FCbActif)
@@ -409,21 +365,18 @@ void TxVueFicheSimple::Lire(TxLigneSimple& l) const
 bool TxVueFicheSimple::Valider()
 {
     if (!FL.Existant) {
-        const QString code = QLocale().toUpper(Rogner(FChCode->Texte()));
+        const QString code = QLocale().toUpper(Rogner(ChCode()->Texte()));
         if (code.isEmpty()) {
-            FChCode->Refuser(Traduire("Obligatoire"));
-            FChCode->Focaliser();
+            ChCode()->Refuser(Traduire("Obligatoire"));
+            ChCode()->Focaliser();
             return false;
         }
-        if (FM.Existe(code)) {
-            FChCode->Refuser(Traduire("Ce code est déjà attribué"));
-            FChCode->Focaliser();
+        if (RefuserCodePris(code))
             return false;
-        }
     }
-    if (Rogner(FChLibelle->Texte()).isEmpty()) {
-        FChLibelle->Refuser(Traduire("Obligatoire"));
-        FChLibelle->Focaliser();
+    if (Rogner(ChLibelle()->Texte()).isEmpty()) {
+        ChLibelle()->Refuser(Traduire("Obligatoire"));
+        ChLibelle()->Focaliser();
         return false;
     }
     return true;
@@ -446,22 +399,7 @@ QString TxVueFicheSimple::Ecrire()
     return FL.Code;
 }
 
-bool TxVueFicheSimple::SupprimerFiche()
-{
-    try {
-        const QString motif = MotifNonSuppressionSimple(FM, FL.Code);
-        if (!motif.isEmpty()) {
-            Alerter(motif);
-            return false;
-        }
-        FM.Supprimer(FL.Code);
-        TxReferences::Vider(FM.Liste);
-    } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    return true;
-}
+bool TxVueFicheSimple::SupprimerFiche() { return SupprimerParService(FL.Code, false); }
 
 QString TxVueFicheSimple::TitreFiche()
 {

@@ -4,8 +4,8 @@
 // table's member description (SQL, columns, sort, titles, refusals), so
 // that each table is a row of TablesSimples() rather than a pair of classes.
 #include "core/Types.h"
-#include "ui/forms/Fiche.h"
-#include "ui/lists/Fichier.h"
+#include "ui/forms/FicheReference.h"
+#include "ui/lists/ListeReference.h"
 
 #include <QString>
 #include <QVector>
@@ -15,7 +15,6 @@
 namespace zov {
 
 class TZov_Case;
-class TZov_Champ;
 class TZov_ListeDeroulante;
 class TZov_Nombre;
 
@@ -36,6 +35,10 @@ struct TxMembreSimple {
     QString Table;
     int LongueurCode = 8, LongueurLibelle = 40;
     bool AvecOrdre = false, AvecActif = false, AvecTtc = false, AvecParent = false;
+    // The list: its SELECT, columns and the rows it greys besides the inactive ones.
+    QString Sql;
+    QVector<TxColonneReference> Colonnes;
+    QVector<TxGrisageReference> Grisages;
     // The families that may become the parent of the edited one.
     std::function<QVector<TxCodeLibelle>(const QString&)> Parents;
     QString Liste;                  // pick list emptied after a change
@@ -56,35 +59,22 @@ const TxMembreSimple* MembreSimple(const QString& cleListeOuFiche);
 // empty when nothing uses it.
 QString MotifNonSuppressionSimple(const TxMembreSimple& m, const QString& code, bool depuisListe = false);
 
-class TxVueTableSimple : public TxVueFichier {
+class TxVueTableSimple : public TxVueListeReference {
     Q_OBJECT
 public:
     TxVueTableSimple(const TxMembreSimple& membre, QWidget* parent = nullptr);
     const TxMembreSimple& Membre() const { return FM; }
 
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("CODE"); }
-    QString CleFiche() override { return FM.CleFiche; }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override { return FM.Singulier; }
-    QString NomPluriel() override { return FM.Pluriel; }
-    bool Feminin() override { return FM.Feminin; }
-    bool SupprimerCle(const QString& cle) override;
-
 private:
     const TxMembreSimple& FM;
 };
 
-class TxVueFicheSimple : public TxVueFiche {
+class TxVueFicheSimple : public TxVueFicheReference {
     Q_OBJECT
 public:
     TxVueFicheSimple(const TxMembreSimple& membre, QWidget* parent = nullptr);
     const TxMembreSimple& Membre() const { return FM; }
     const TxLigneSimple& Ligne() const { return FL; }
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_Nombre* NbOrdre() const { return FNbOrdre; }
     TZov_Case* CbActif() const { return FCbActif; }
     TZov_Case* CbTtc() const { return FCbTtc; }
@@ -105,8 +95,6 @@ private:
 
     const TxMembreSimple& FM;
     TxLigneSimple FL;
-    TZov_Champ* FChCode = nullptr;
-    TZov_Champ* FChLibelle = nullptr;
     TZov_Nombre* FNbOrdre = nullptr;
     TZov_Case* FCbActif = nullptr;
     TZov_Case* FCbTtc = nullptr;

@@ -1,0 +1,104 @@
+#include "ui/forms/FicheReference.h"
+
+#include "core/Connexion.h"
+#include "core/Langue.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Sections.h"
+#include "ui/foundation/Theme.h"
+
+#include <QScrollArea>
+
+#include <utility>
+
+namespace zov {
+
+QWidget* AjouterPageReference(TxVueFiche* fiche, int largeur, int hauteur, int glyphe)
+{
+    auto* page = new QScrollArea;
+    page->setFrameShape(QFrame::NoFrame);
+    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* contenu = new QWidget;
+    contenu->setAutoFillBackground(true);
+    QPalette pal = contenu->palette();
+    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
+    contenu->setPalette(pal);
+    page->setWidget(contenu);
+    page->setWidgetResizable(true);
+    const int ppp = PixelsParPouce(fiche);
+    contenu->setMinimumSize(Echelle(largeur, ppp), Echelle(hauteur, ppp));
+    fiche->Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), page, glyphe);
+    return contenu;
+}
+
+TxVueFicheReference::TxVueFicheReference(TxServiceReference service, QWidget* parent)
+    : TxVueFiche(parent), FService(std::move(service))
+{
+}
+
+TZov_Champ* TxVueFicheReference::AjouterCode(QWidget* contenu, int x, int y, int largeur, int longueur, bool majuscules)
+{
+    FChCode = xPlacer(new TZov_Champ, contenu, x, y, largeur, 72);
+    FChCode->setObjectName(QStringLiteral("Code"));
+    FChCode->SetTitre(Traduire("Code"));
+    FChCode->SetObligatoire(true);
+    FChCode->SetLongueurMax(longueur);
+    if (majuscules)
+        FChCode->SetMajuscules(true);
+    return FChCode;
+}
+
+TZov_Champ* TxVueFicheReference::AjouterLibelle(QWidget* contenu, int x, int y, int largeur, int longueur)
+{
+    FChLibelle = xPlacer(new TZov_Champ, contenu, x, y, largeur, 72);
+    FChLibelle->setObjectName(QStringLiteral("Libelle"));
+    FChLibelle->SetTitre(Traduire("Libellé"));
+    FChLibelle->SetObligatoire(true);
+    FChLibelle->SetLongueurMax(longueur);
+    return FChLibelle;
+}
+
+void TxVueFicheReference::FigerCode(bool fige, const QString& message)
+{
+    FChCode->SetLectureSeule(fige);
+    FChCode->SetMessage(fige ? message : FMessagesCode.Libre);
+    FChCode->SetMessageDetail(fige ? FMessagesCode.DetailFige : FMessagesCode.DetailLibre);
+}
+
+void TxVueFicheReference::FigerCode(bool fige) { FigerCode(fige, Traduire("Figé : déjà référencé")); }
+
+bool TxVueFicheReference::RefuserCodePris(const QString& code)
+{
+    if (!FService.Existe(code))
+        return false;
+    FChCode->Refuser(Traduire("Ce code est déjà attribué"));
+    FChCode->Focaliser();
+    return true;
+}
+
+bool TxVueFicheReference::EcrireParService(const std::function<QString()>& ecrire, QString& code)
+{
+    try {
+        code = ecrire();
+    } catch (const std::exception& e) {
+        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    ViderListeReference(FService.Liste);
+    return true;
+}
+
+bool TxVueFicheReference::SupprimerParService(const QString& code, bool alerterEchec)
+{
+    if (alerterEchec)
+        return SupprimerReference(FService, code, true);
+    // The refusal's own reading may fail too: shown as an error.
+    try {
+        return SupprimerReference(FService, code, false);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+}
+
+} // namespace zov

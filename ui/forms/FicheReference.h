@@ -1,0 +1,57 @@
+#pragma once
+// The form of a reference table keyed on a code: its one page "Général",
+// the code and label fields every such table has, the code frozen once
+// records carry it, and the write and delete through the data service the
+// list shares (ui/lists/ListeReference.h). What a table adds is its own.
+#include "ui/forms/Fiche.h"
+#include "ui/lists/ListeReference.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace zov {
+
+class TZov_Champ;
+
+// The one page "Général" of a small form, lengths at 96 dpi; returns its content.
+QWidget* AjouterPageReference(TxVueFiche* fiche, int largeur, int hauteur, int glyphe);
+
+// The code field's hints, while it may still be typed and once frozen.
+struct TxMessagesCode {
+    QString Libre, DetailLibre, DetailFige;
+};
+
+class TxVueFicheReference : public TxVueFiche {
+    Q_OBJECT
+public:
+    TZov_Champ* ChCode() const { return FChCode; }
+    TZov_Champ* ChLibelle() const { return FChLibelle; }
+
+protected:
+    TxVueFicheReference(TxServiceReference service, QWidget* parent = nullptr);
+
+    TZov_Champ* AjouterCode(QWidget* contenu, int x, int y, int largeur, int longueur, bool majuscules);
+    TZov_Champ* AjouterLibelle(QWidget* contenu, int x, int y, int largeur, int longueur);
+
+    void SetMessagesCode(const TxMessagesCode& messages) { FMessagesCode = messages; }
+    void FigerCode(bool fige, const QString& message);
+    void FigerCode(bool fige);
+
+    // Refuses, on the code field, a new code already given.
+    bool RefuserCodePris(const QString& code);
+    // The write, then the pick list emptied; a failure is told by Alerter.
+    bool EcrireParService(const std::function<QString()>& ecrire, QString& code);
+    // The delete of the code, refused while records carry it.
+    bool SupprimerParService(const QString& code, bool alerterEchec = true);
+
+    const TxServiceReference& Service() const { return FService; }
+
+private:
+    const TxServiceReference FService;
+    TxMessagesCode FMessagesCode;
+    TZov_Champ* FChCode = nullptr;
+    TZov_Champ* FChLibelle = nullptr;
+};
+
+} // namespace zov
