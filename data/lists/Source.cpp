@@ -176,7 +176,12 @@ QString FormaterValeurListe(const fb::Champ& champ, TxTypeColonne type)
     case tcTexte:
     case tcEntier: break;
     }
-    return champ.Texte();
+    // The engine writes its decimals with a point.
+    switch (champ.Type()) {
+    case fb::tyDecimal: return FormaterDecimales(champ.Double(), champ.Echelle());
+    case fb::tyReel: return FormaterAuPlus(champ.Double(), 6);
+    default: return champ.Texte();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -1079,7 +1084,10 @@ QStringList TxSourceListe::ValeursDistinctes(const QString& colonne, int max)
                         QStringLiteral("SELECT FIRST %1 DISTINCT %2 AS V FROM (%3) X ORDER BY 1")
                             .arg(QString::number(std::max(max, 0)), col->Nom, FSqlBase));
             for (bool ligne = q.Ouvrir(); ligne; ligne = q.Suivant()) {
-                const QString t = FormaterValeurListe(q.Champ(0), col->TypeColonne);
+                // A text column's values go back into its filter as the engine wrote them.
+                const bool brut = col->TypeColonne == tcTexte || col->TypeColonne == tcEntier;
+                const QString t = brut ? (q.Champ(0).EstNull() ? QString() : q.Champ(0).Texte())
+                                       : FormaterValeurListe(q.Champ(0), col->TypeColonne);
                 if (!Rogner(t).isEmpty())
                     r << t;
             }

@@ -2,6 +2,7 @@
 
 #include "core/Connexion.h"
 #include "core/Format.h"
+#include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "data/reference/ListesChoix.h"
@@ -10,6 +11,7 @@
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
@@ -34,6 +36,19 @@ namespace {
 const QStringList EntetesStandard() { return {Traduire("Code"), Traduire("Libellé"), Traduire("Détail")}; }
 const QVector<int> LargeursStandard = {140, 320, 140};
 
+// The engine writes a NUMERIC with a point ("14.8377"): a person reads the
+// house's number format, whatever column a statement gives.
+QString TexteAffiche(const TxChamp& champ)
+{
+    if (champ.EstNull())
+        return {};
+    switch (champ.Type()) {
+    case fb::tyDecimal: return FormaterDecimales(champ.Double(), champ.Echelle());
+    case fb::tyReel: return FormaterAuPlusGroupe(champ.Double(), 6);
+    default: return Rogner(champ.Texte());
+    }
+}
+
 void Lire(const QString& sql, const QString& texte, QVector<TxLigneChoix>& lignes)
 {
     auto q = Connexion().Requete(sql);
@@ -43,8 +58,9 @@ void Lire(const QString& sql, const QString& texte, QVector<TxLigneChoix>& ligne
         TxLigneChoix l;
         l.Id = q->Champ(0).Entier(0);
         for (int i = 1; i < q->NbChamps(); ++i)
-            l.Colonnes << Rogner(q->Champ(i).Texte());
-        l.Code = l.Colonnes.value(0);
+            l.Colonnes << TexteAffiche(q->Champ(i));
+        // The code is what the caller looks for again: the engine's own text.
+        l.Code = q->NbChamps() > 1 ? Rogner(q->Champ(1).Texte()) : QString();
         l.Libelle = l.Colonnes.value(1);
         l.Detail = l.Colonnes.value(2);
         lignes.push_back(std::move(l));

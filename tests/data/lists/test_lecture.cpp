@@ -357,3 +357,23 @@ TEST_P(LectureModes, PartielleEtConditionLibre)
 ZOV_INSTANCIER_MODES(LectureModes);
 
 } // namespace
+
+// A column declared as text or whole number over a decimal of the engine
+// ("5.00", "14.8377") shows the house's number format, its decimals kept.
+TEST_F(Lecture, UnDecimalSousUneColonneDeTexte)
+{
+    TxRequete q(Connexion(), QStringLiteral("SELECT CAST(5 AS NUMERIC(15,2)), CAST(14.8377 AS NUMERIC(18,4)), "
+                                            "CAST(-1234.5 AS NUMERIC(18,2)), CAST(5.2 AS DOUBLE PRECISION), "
+                                            "'5.00', 42 FROM RDB$DATABASE"));
+    ASSERT_TRUE(q.Ouvrir());
+    const struct {
+        int Champ;
+        TxTypeColonne Type;
+        const char* Texte;
+    } cas[] = {
+        {0, tcTexte, "5,00"}, {1, tcTexte, "14,8377"}, {2, tcEntier, "-1\u00A0234,50"},
+        {3, tcTexte, "5,2"},  {4, tcTexte, "5.00"},    {5, tcEntier, "42"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(FormaterValeurListe(q.Champ(c.Champ), c.Type), QString::fromUtf8(c.Texte)) << c.Champ;
+}

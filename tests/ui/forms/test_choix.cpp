@@ -261,3 +261,20 @@ TEST_F(Choix, Devises)
 }
 
 } // namespace
+
+// The engine writes its decimals with a point: the chooser's rows show the
+// house's number format, and a row's code stays the engine's text.
+TEST_F(Choix, NombresDesLignesEnFrancais)
+{
+    const QVector<TxLigneChoix> lignes = xLignesChoix(
+        QStringLiteral("SELECT 7, CAST(5 AS NUMERIC(15,2)), CAST(14.8377 AS NUMERIC(18,4)), CAST(-1234.5 AS NUMERIC(18,2)), "
+                       "CAST(5.2 AS DOUBLE PRECISION), CAST(1234567.25 AS DOUBLE PRECISION), 42, NULL FROM RDB$DATABASE"),
+        {}, QString());
+    ASSERT_EQ(lignes.size(), 1);
+    const QStringList attendus = {QStringLiteral("5,00"), QStringLiteral("14,8377"), QStringLiteral("-1\u00A0234,50"),
+                                  QStringLiteral("5,2"), QStringLiteral("1\u00A0234\u00A0567,25"), QStringLiteral("42"),
+                                  QString()};
+    EXPECT_EQ(lignes[0].Colonnes, attendus);
+    EXPECT_EQ(lignes[0].Code, QStringLiteral("5.00"));
+    EXPECT_EQ(lignes[0].Id, 7);
+}
