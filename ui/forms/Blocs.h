@@ -33,6 +33,10 @@ class TxBlocs {
 public:
     TxBlocs(QObject* proprio, QWidget* page, int nbColonnes, int largeur, int largeurEti);
 
+    // Columns of unequal needs: one whose captions are short or whose
+    // fields hold long texts takes its own place; set before anything is
+    // placed in it.
+    void DefinirColonne(int colonne, int x, int largeur, int largeurEti);
     void Groupe(int colonne, const QString& titre);
     TZov_Etiquette* Eti(int colonne, const QString& texte);
     void Poser(int colonne, QWidget* controle, const QString& texte, bool avancer);

@@ -866,9 +866,6 @@ const TxCoupeAdmise CoupesAdmises[] = {
     {"societe-fe", "TZov_ListeDeroulante[Moyen] « "},
     {"societe-fe", "TZov_ListeDeroulante[Regime] « "},
     {"stats-detail", "TZov_ListeDeroulante « C001 - Garage Martin"},
-    {"vehicule-nouveau", "TZov_ListeDeroulante[Client] « Aucun : un véhicule du garage"},
-    {"vehicule-nouveau", "TZov_ListeDeroulante[Modele] « Choisissez d'abord la marque"},
-    {"vehicule-prix-revient", "TZov_ListeDeroulante[Client] « Aucun : un véhicule du garage"},
 };
 
 bool CoupeAdmise(const QString& planche, const QString& coupe)
