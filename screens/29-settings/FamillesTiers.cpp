@@ -251,6 +251,11 @@ TxVueFicheFamilleClient::TxVueFicheFamilleClient(QWidget* parent) : TxVueFiche(p
     gabarit->SetTexte(Traduire("Ces valeurs sont RECOPIÉES dans la fiche client au rattachement, puis modifiables. Les changer ici "
                                "ne touche pas les clients déjà rattachés."));
     TxBlocs b(this, p, 3, 760, 100);
+    // The parent family shows its code and label (« PRO - Professionnels »):
+    // the first column takes the room the short captions of the others leave.
+    b.DefinirColonne(0, 20, 280, 100);
+    b.DefinirColonne(1, 316, 210, 80);
+    b.DefinirColonne(2, 542, 198, 100);
     b.Descendre(136);
     b.Groupe(0, Traduire("Classement & commercial"));
     FLsParent = b.Liste(0, Traduire("Rattachée à"));

@@ -860,7 +860,6 @@ const TxCoupeAdmise CoupesAdmises[] = {
     {"editeur-page-reunie-commande-fournisseur", "TZov_Etiquette « "},
     {"editeur-page-reunie-devis", "TZov_Etiquette « "},
     {"editeur-page-reunie-devis", "TZov_ListeDeroulante « Garage Lenoir - atelier"},
-    {"famille-client-fiche", "TZov_ListeDeroulante[Parent] « PRO - Professionnels"},
     {"messagerie-compte", "TZov_ListeDeroulante[SecuriteU] « "},
     {"premier-demarrage", "TZov_Champ[motdepasse] « "},
     {"societe-fe", "TZov_ListeDeroulante[Moyen] « "},
