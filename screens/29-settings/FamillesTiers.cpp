@@ -315,6 +315,8 @@ TxVueFicheFamilleClient::TxVueFicheFamilleClient(QWidget* parent) : TxVueFiche(p
     FEtiClients->setObjectName(QStringLiteral("EtiClients"));
     FEtiClients->SetRole(TxRoleTexte::rtFaible);
     FEtiClients->SetMultiligne(true);
+    // The page as tall as what it holds: no scroll bar where everything fits.
+    p->setMinimumHeight(zov::Echelle(y + 214 + 36 + 16, PixelsParPouce(this)));
     DefinirTailleNaturelle(760, 690);
     SurveillerControles(this);
 }
