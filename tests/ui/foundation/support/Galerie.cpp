@@ -844,9 +844,6 @@ const TxCoupeAdmise CoupesAdmises[] = {
     {"controles", "TxArbreThemes « "},
     {"controles", "TZov_Sections « "},
     // Still to fix: each needs a layout of its own screen.
-    {"accueil-large", "TZov_CarteKpi « ORDRES DE RÉPARATION EN COURS"},
-    {"accueil-chargement", "TZov_CarteKpi « ORDRES DE RÉPARATION EN COURS"},
-    {"accueil-a-traiter", "TZov_CarteKpi « ORDRES DE RÉPARATION EN COURS"},
     {"catalogue-tarifs-remises", "TZov_ListeDeroulante[Client] « "},
     {"catalogue-tarifs-remises", "TZov_ListeDeroulante[PrixArticle] « "},
     {"catalogue-tarifs-remises", "TZov_ListeDeroulante[PrixClient] « "},
