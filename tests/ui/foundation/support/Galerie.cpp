@@ -857,7 +857,6 @@ const TxCoupeAdmise CoupesAdmises[] = {
     {"editeur-page-reunie-commande-fournisseur", "TZov_Etiquette « "},
     {"editeur-page-reunie-devis", "TZov_Etiquette « "},
     {"editeur-page-reunie-devis", "TZov_ListeDeroulante « Garage Lenoir - atelier"},
-    {"messagerie-compte", "TZov_ListeDeroulante[SecuriteU] « "},
     {"premier-demarrage", "TZov_Champ[motdepasse] « "},
     {"societe-fe", "TZov_ListeDeroulante[Moyen] « "},
     {"societe-fe", "TZov_ListeDeroulante[Regime] « "},
