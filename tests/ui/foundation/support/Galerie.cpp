@@ -858,8 +858,6 @@ const TxCoupeAdmise CoupesAdmises[] = {
     {"editeur-page-reunie-devis", "TZov_Etiquette « "},
     {"editeur-page-reunie-devis", "TZov_ListeDeroulante « Garage Lenoir - atelier"},
     {"premier-demarrage", "TZov_Champ[motdepasse] « "},
-    {"societe-fe", "TZov_ListeDeroulante[Moyen] « "},
-    {"societe-fe", "TZov_ListeDeroulante[Regime] « "},
     {"stats-detail", "TZov_ListeDeroulante « C001 - Garage Martin"},
 };
 
