@@ -858,7 +858,6 @@ const TxCoupeAdmise CoupesAdmises[] = {
     {"editeur-page-reunie-devis", "TZov_Etiquette « "},
     {"editeur-page-reunie-devis", "TZov_ListeDeroulante « Garage Lenoir - atelier"},
     {"premier-demarrage", "TZov_Champ[motdepasse] « "},
-    {"stats-detail", "TZov_ListeDeroulante « C001 - Garage Martin"},
 };
 
 bool CoupeAdmise(const QString& planche, const QString& coupe)
