@@ -196,6 +196,12 @@ void TxVueFicheVehicule::ConstruireEntete()
     pal.setColor(QPalette::Window, VersQColor(Couleurs().Surface));
     e->setPalette(pal);
     TxBlocs b(this, e, 3, 1040, 126);
+    // The identity's captions are short and its lists show long hints
+    // (« Aucun : un véhicule du garage »): it takes the room the follow-up
+    // column's short captions leave.
+    b.DefinirColonne(0, 20, 356, 106);
+    b.DefinirColonne(1, 390, 320, 126);
+    b.DefinirColonne(2, 724, 296, 112);
     auto nommer = [](QWidget* w, const char* nom) { w->setObjectName(QString::fromLatin1(nom)); };
 
     b.Groupe(0, Traduire("Identification"));

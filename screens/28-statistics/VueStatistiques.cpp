@@ -1415,7 +1415,8 @@ void TxVueStatistiques::Exporter()
 
 void TxVueStatistiques::Placer()
 {
-    const int L = 236;
+    // Wide enough for a filter's code and name (« C001 - Garage Martin »).
+    const int L = 266;
     const int x0 = E(16);
     const int lw = E(L);
     const int demi = E((L - 6) / 2);

@@ -220,6 +220,11 @@ TxVueFicheFamilleClient::TxVueFicheFamilleClient(QWidget* parent) : TxVueFicheRe
     gabarit->SetTexte(Traduire("Ces valeurs sont RECOPIÉES dans la fiche client au rattachement, puis modifiables. Les changer ici "
                                "ne touche pas les clients déjà rattachés."));
     TxBlocs b(this, p, 3, 760, 100);
+    // The parent family shows its code and label (« PRO - Professionnels »):
+    // the first column takes the room the short captions of the others leave.
+    b.DefinirColonne(0, 20, 280, 100);
+    b.DefinirColonne(1, 316, 210, 80);
+    b.DefinirColonne(2, 542, 198, 100);
     b.Descendre(136);
     b.Groupe(0, Traduire("Classement & commercial"));
     FLsParent = b.Liste(0, Traduire("Rattachée à"));
@@ -279,6 +284,8 @@ TxVueFicheFamilleClient::TxVueFicheFamilleClient(QWidget* parent) : TxVueFicheRe
     FEtiClients->setObjectName(QStringLiteral("EtiClients"));
     FEtiClients->SetRole(TxRoleTexte::rtFaible);
     FEtiClients->SetMultiligne(true);
+    // The page as tall as what it holds: no scroll bar where everything fits.
+    p->setMinimumHeight(zov::Echelle(y + 214 + 36 + 16, PixelsParPouce(this)));
     DefinirTailleNaturelle(760, 690);
     SurveillerControles(this);
 }

@@ -163,11 +163,14 @@ void TxVueMessagerie::ConstruirePageCompte(QWidget* p)
     FEtiCompte->SetTexte(Traduire("Vos propres réglages, liés à votre connexion. Laissez vide ce que vous voulez reprendre du "
                                   "dossier : un serveur à vous vient avec son identifiant et son mot de passe ; une adresse à "
                                   "vous part avec votre nom."));
-    FChServeurU = Champ(p, "ServeurU", Traduire("Mon serveur d'envoi (SMTP)"), 20, 60, 420, 120,
+    FChServeurU = Champ(p, "ServeurU", Traduire("Mon serveur d'envoi (SMTP)"), 20, 60, 360, 120,
                         Traduire("Vide : celui du dossier"));
-    FNbPortU = Port(p, "PortU", 456, 60);
+    // The security list shows its code and label (« DOSSIER - (comme le
+    // dossier) »): the server field, aligned on the column below, leaves it
+    // the room.
+    FNbPortU = Port(p, "PortU", 396, 60);
     FNbPortU->SetMessage(Traduire("0 : selon la sécurité"));
-    FLsSecuriteU = Choix(p, "SecuriteU", Traduire("Sécurité"), 602, 60, 178);
+    FLsSecuriteU = Choix(p, "SecuriteU", Traduire("Sécurité"), 542, 60, 238);
     xChoixSecurite(FLsSecuriteU, true);
     FChIdentifiantU = Champ(p, "IdentifiantU", Traduire("Mon identifiant"), 20, 136, 360, 120);
     FChMdpU = Champ(p, "MdpU", Traduire("Mon mot de passe"), 396, 136, 384, 100);

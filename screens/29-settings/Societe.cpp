@@ -142,7 +142,7 @@ TxVueSociete::TxVueSociete(QWidget* parent) : TxVueFiche(parent)
     Sections()->Ajouter(QStringLiteral("IDENTITE"), Traduire("Identité"), pageIdentite, 0xE716);
     Sections()->Ajouter(QStringLiteral("EXERCICE"), Traduire("Devise et exercice"), pageExercice, 0xE713);
     QWidget* f = nullptr;
-    QScrollArea* pageFe = CreerPage(this, 760, 520, f);
+    QScrollArea* pageFe = CreerPage(this, 760, 540, f);
     ConstruirePageFe(f);
     Sections()->Ajouter(QStringLiteral("FE"), Traduire("Facturation électronique"), pageFe, 0xE8A5);
 
@@ -198,7 +198,10 @@ void TxVueSociete::ConstruirePageFe(QWidget* p)
     FChIban = Champ(p, "Iban", Traduire("IBAN"), 20, 172, 340, 34, true);
     FChIban->SetMessage(Traduire("Imprimé sur la facture et transmis"));
     FChBic = Champ(p, "Bic", Traduire("BIC"), 380, 172, 140, 11, true);
+    // The payment means' help takes a second line, the TVA regime the room
+    // its long labels need: the rows below go down by that line.
     FLsMoyen = Liste(p, "Moyen", Traduire("Moyen de paiement"), 540, 172, 200, true);
+    xPlacer(FLsMoyen, p, 540, 172, 200, 90);
     FLsMoyen->SetMessage(Traduire("Par défaut ; un mode de règlement peut en dire un autre"));
     Remplir(FLsMoyen, {{"58", "Virement SEPA"},
                        {"59", "Prélèvement SEPA"},
@@ -208,30 +211,30 @@ void TxVueSociete::ConstruirePageFe(QWidget* p)
                        {"48", "Carte bancaire"},
                        {"49", "Prélèvement"},
                        {"10", "Espèces"}});
-    FChAdresseFe = Champ(p, "AdresseFe", Traduire("Adresse de facturation électronique"), 20, 250, 340, 125);
+    FChAdresseFe = Champ(p, "AdresseFe", Traduire("Adresse de facturation électronique"), 20, 268, 260, 125);
     FChAdresseFe->SetMessage(Traduire("Le SIREN, ou SIREN_suffixe"));
-    FChSchema = Champ(p, "AdresseFeSchema", Traduire("Schéma"), 380, 250, 140, 4);
+    FChSchema = Champ(p, "AdresseFeSchema", Traduire("Schéma"), 296, 268, 160, 4);
     FChSchema->SetMessage(Traduire("0225 : l'annuaire français"));
-    FLsRegime = Liste(p, "Regime", Traduire("Régime de TVA"), 540, 250, 200, false);
+    FLsRegime = Liste(p, "Regime", Traduire("Régime de TVA"), 472, 268, 268, false);
     Remplir(FLsRegime, {{"REEL_MENSUEL", "Réel normal, déclaration mensuelle"},
                         {"REEL_TRIMESTRIEL", "Réel normal, déclaration trimestrielle"},
                         {"SIMPLIFIE", "Réel simplifié (jusqu'au 31/12/2026)"},
                         {"FRANCHISE", "Franchise en base"}});
-    FCbDebits = xPlacer(new TZov_Case, p, 20, 332, 720, 24);
+    FCbDebits = xPlacer(new TZov_Case, p, 20, 350, 720, 24);
     FCbDebits->setObjectName(QStringLiteral("OptionDebits"));
     FCbDebits->SetLibelle(Traduire("Option pour le paiement de la TVA d'après les débits (prestations)"));
-    FEtiDebits = Faible(p, "EtiDebits", 44, 358, 696, 36, true);
+    FEtiDebits = Faible(p, "EtiDebits", 44, 376, 696, 36, true);
     FEtiDebits->SetTexte(Traduire("Cochée, les factures de prestations portent « TVA acquittée sur les débits » et la TVA est due "
                                   "à la facturation ; sinon elle est due à l'encaissement."));
-    FEtiForme = Faible(p, "EtiMentionForme", 20, 404, 720, 22, false);
-    FEtiRegistre = Faible(p, "EtiMentionRegistre", 20, 428, 720, 22, false);
-    FBtPlateforme = xPlacer(new TZov_Bouton, p, 20, 472, 200, 32);
+    FEtiForme = Faible(p, "EtiMentionForme", 20, 422, 720, 22, false);
+    FEtiRegistre = Faible(p, "EtiMentionRegistre", 20, 446, 720, 22, false);
+    FBtPlateforme = xPlacer(new TZov_Bouton, p, 20, 490, 200, 32);
     FBtPlateforme->setObjectName(QStringLiteral("Plateforme"));
     FBtPlateforme->SetLibelle(Traduire("Plateforme…"));
     FBtPlateforme->SetGenre(TxGenreBouton::gbSecondaire);
     FBtPlateforme->SetGlyphe(0xE713);
     FBtPlateforme->OnClick = [this](QObject*) { ChoisirPlateforme(); };
-    FEtiPlateforme = Faible(p, "EtiPlateforme", 236, 468, 504, 44, true);
+    FEtiPlateforme = Faible(p, "EtiPlateforme", 236, 486, 504, 44, true);
 
     // These fields mark the form modified themselves, and rewrite the previews.
     for (TZov_ChampBase* c : std::initializer_list<TZov_ChampBase*>{FChForme, FNbCapital, FChRegistreVille, FChCodeApe})

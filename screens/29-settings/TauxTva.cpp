@@ -220,7 +220,7 @@ bool xPublierComptesTva(const QString& code)
 TxVueFicheTva::TxVueFicheTva(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche taux de TVA"));
-    QWidget* p = AjouterPageGenerale(this, 680, 520);
+    QWidget* p = AjouterPageGenerale(this, 680, 466);
 
     auto* bandeau = new QWidget;
     bandeau->setObjectName(QStringLiteral("PnBandeau"));

@@ -51,6 +51,16 @@ TxBlocs::TxBlocs(QObject* proprio, QWidget* page, const QVector<TxColonneBloc>& 
         FColonnes << TxColonneBloc();
 }
 
+void TxBlocs::DefinirColonne(int colonne, int x, int largeur, int largeurEti)
+{
+    TxColonneBloc& c = Col(colonne);
+    c.X = x;
+    c.Largeur = largeur;
+    c.LargeurEti = largeurEti;
+    c.XChamp = c.X + largeurEti + 8;
+    c.LargeurChamp = c.Largeur - largeurEti - 8;
+}
+
 TxColonneBloc& TxBlocs::Col(int colonne) { return FColonnes[std::clamp(colonne, 0, int(FColonnes.size()) - 1)]; }
 
 void TxBlocs::Groupe(int colonne, const QString& titre, QVector<QWidget*>* bloc)

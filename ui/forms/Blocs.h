@@ -36,6 +36,10 @@ public:
     // own), rows `pas` apart.
     TxBlocs(QObject* proprio, QWidget* page, const QVector<TxColonneBloc>& colonnes, int pas);
 
+    // Columns of unequal needs: one whose captions are short or whose
+    // fields hold long texts takes its own place; set before anything is
+    // placed in it.
+    void DefinirColonne(int colonne, int x, int largeur, int largeurEti);
     // The title and its rule join `bloc` when given (a block shown or moved
     // as a whole).
     void Groupe(int colonne, const QString& titre, QVector<QWidget*>* bloc = nullptr);

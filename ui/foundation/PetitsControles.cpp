@@ -322,21 +322,29 @@ void TZov_CarteKpi::paintEvent(QPaintEvent*)
     TracerArrondi(p, carte, rayon, FSurvol ? ton : c.Bordure, 1.0f);
     const int droite = carte.left() + carte.width();
     const int bas = carte.top() + carte.height();
-    const QRect badge(droite - e(14) - e(34), carte.top() + e(14), e(34), e(34));
-    RemplirArrondi(p, badge, e(Mesures().RayonPetit + 1), Melanger(c.Surface, ton, 0.12f));
-    if (FGlyphe > 0)
-        DessinerGlyphe(p, FGlyphe, badge, e(16), ton);
+    QRect badge(droite - e(14) - e(34), carte.top() + e(14), e(34), e(34));
     const int gauche = carte.left() + e(16);
     const int format = Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse;
     QFont f = PolicePour(po.Nom, po.TaillePetite, true, ppp);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    const QString libelle = QLocale().toUpper(FLibelle);
+    // A title that needs the badge's room keeps the whole top line: the
+    // badge goes down beside the value.
+    int finLibelle = badge.left() - e(8) - 1;
+    int finValeur = droite - e(14) - 1;
+    if (QFontMetrics(f).horizontalAdvance(libelle) > finLibelle - gauche + 1) {
+        badge.moveTop(carte.top() + e(36));
+        finLibelle = droite - e(14) - 1;
+        finValeur = badge.left() - e(8) - 1;
+    }
+    RemplirArrondi(p, badge, e(Mesures().RayonPetit + 1), Melanger(c.Surface, ton, 0.12f));
+    if (FGlyphe > 0)
+        DessinerGlyphe(p, FGlyphe, badge, e(16), ton);
     p.setFont(f);
     p.setPen(VersQColor(c.TexteFaible));
-    EcrireTexte(p, QLocale().toUpper(FLibelle),
-                QRect(QPoint(gauche, carte.top() + e(15)), QPoint(badge.left() - e(8) - 1, carte.top() + e(31) - 1)), format);
+    EcrireTexte(p, libelle, QRect(QPoint(gauche, carte.top() + e(15)), QPoint(finLibelle, carte.top() + e(31) - 1)), format);
     PreparerPolice(p, po.NomTitre, po.TailleGrandTitre, true, c.Texte, ppp);
-    EcrireTexte(p, FValeur, QRect(QPoint(gauche, carte.top() + e(36)), QPoint(droite - e(14) - 1, carte.top() + e(70) - 1)),
-                format);
+    EcrireTexte(p, FValeur, QRect(QPoint(gauche, carte.top() + e(36)), QPoint(finValeur, carte.top() + e(70) - 1)), format);
     PreparerPolice(p, po.Nom, po.TaillePetite, false, c.TexteFaible, ppp);
     EcrireTexte(p, FDetail, QRect(QPoint(gauche, bas - e(26)), QPoint(droite - e(14) - 1, bas - e(8) - 1)), format);
 }

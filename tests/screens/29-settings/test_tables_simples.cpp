@@ -25,6 +25,8 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -335,6 +337,23 @@ TEST_F(TablesSimplesEcran, RangDuTypeDeTarif)
         EXPECT_EQ(f->Bandeau()->SousTitre(), QString::fromUtf8(c.SousTitre));
         EXPECT_EQ(Compte(QStringLiteral("SELECT ORDRE FROM TYPES_TARIF WHERE CODE = '%1'").arg(code)), c.Range);
     }
+}
+
+// A family's form fits the window it opens in: no scroll bar.
+TEST_F(TablesSimplesEcran, FamilleClientSansBarreDeDefilement)
+{
+    auto* f = Fiche<TxVueFicheFamilleClient>(QStringLiteral("TIERS.FAMILLES.FICHE"));
+    ASSERT_NE(f, nullptr);
+    FFenetre->resize(780, 740);
+    QCoreApplication::processEvents();
+    int pages = 0;
+    for (QScrollArea* a : f->findChildren<QScrollArea*>()) {
+        if (!a->isVisibleTo(f))
+            continue;
+        ++pages;
+        EXPECT_FALSE(a->verticalScrollBar()->isVisibleTo(f)) << a->widget()->minimumHeight() << " > " << a->viewport()->height();
+    }
+    EXPECT_GT(pages, 0);
 }
 
 // A family: its customers refuse its deletion; its descendants are not offered as parent.

@@ -21,6 +21,8 @@
 #include "ui/lists/Grille.h"
 
 #include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -185,6 +187,21 @@ TEST_F(TvaEcran, ComptesProposesAEnregistrer)
     f = Fiche(QStringLiteral("N20"));
     EXPECT_EQ(f->ChTvaCollectee()->Message(), QString());
     EXPECT_FALSE(f->BtnEnregistrer()->isEnabled());
+}
+
+// A new rate fits its window: its page shows no scroll bar.
+TEST_F(TvaEcran, NouveauTauxSansBarreDeDefilement)
+{
+    auto* f = Fiche(QString());
+    ASSERT_NE(f, nullptr);
+    int pages = 0;
+    for (QScrollArea* a : f->findChildren<QScrollArea*>()) {
+        if (!a->isVisibleTo(f))
+            continue;
+        ++pages;
+        EXPECT_FALSE(a->verticalScrollBar()->isVisibleTo(f)) << a->widget()->minimumHeight() << " > " << a->viewport()->height();
+    }
+    EXPECT_GT(pages, 0);
 }
 
 TEST_F(TvaEcran, GrilleDesComptes)

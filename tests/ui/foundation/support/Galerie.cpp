@@ -844,9 +844,6 @@ const TxCoupeAdmise CoupesAdmises[] = {
     {"controles", "TxArbreThemes « "},
     {"controles", "TZov_Sections « "},
     // Still to fix: each needs a layout of its own screen.
-    {"accueil-large", "TZov_CarteKpi « ORDRES DE RÉPARATION EN COURS"},
-    {"accueil-chargement", "TZov_CarteKpi « ORDRES DE RÉPARATION EN COURS"},
-    {"accueil-a-traiter", "TZov_CarteKpi « ORDRES DE RÉPARATION EN COURS"},
     {"catalogue-tarifs-remises", "TZov_ListeDeroulante[Client] « "},
     {"catalogue-tarifs-remises", "TZov_ListeDeroulante[PrixArticle] « "},
     {"catalogue-tarifs-remises", "TZov_ListeDeroulante[PrixClient] « "},
@@ -860,15 +857,7 @@ const TxCoupeAdmise CoupesAdmises[] = {
     {"editeur-page-reunie-commande-fournisseur", "TZov_Etiquette « "},
     {"editeur-page-reunie-devis", "TZov_Etiquette « "},
     {"editeur-page-reunie-devis", "TZov_ListeDeroulante « Garage Lenoir - atelier"},
-    {"famille-client-fiche", "TZov_ListeDeroulante[Parent] « PRO - Professionnels"},
-    {"messagerie-compte", "TZov_ListeDeroulante[SecuriteU] « "},
     {"premier-demarrage", "TZov_Champ[motdepasse] « "},
-    {"societe-fe", "TZov_ListeDeroulante[Moyen] « "},
-    {"societe-fe", "TZov_ListeDeroulante[Regime] « "},
-    {"stats-detail", "TZov_ListeDeroulante « C001 - Garage Martin"},
-    {"vehicule-nouveau", "TZov_ListeDeroulante[Client] « Aucun : un véhicule du garage"},
-    {"vehicule-nouveau", "TZov_ListeDeroulante[Modele] « Choisissez d'abord la marque"},
-    {"vehicule-prix-revient", "TZov_ListeDeroulante[Client] « Aucun : un véhicule du garage"},
 };
 
 bool CoupeAdmise(const QString& planche, const QString& coupe)
