@@ -5,7 +5,7 @@
 #   tools/mesurer.sh
 #   ZOV_MESURES=/chemin ZOV_TACHES=3 tools/mesurer.sh
 # Le format des lignes que les programmes impriment est décrit dans
-# docs/developpement.md (« Mesures »). Non lancé par .ci/run.
+# docs/construction.md (« Mesures »). Non lancé par .ci/run.
 set -euo pipefail
 
 racine=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)

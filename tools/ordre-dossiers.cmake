@@ -1,5 +1,5 @@
 # Checks the folder order: every #include "..." of the sources against the
-# table "Ordre des dossiers" of docs/developpement.md, and Qt Widgets kept to
+# table "Ordre des dossiers" of docs/dossiers.md, and Qt Widgets kept to
 # the folders with windows. Run by CTest: cmake -DRACINE=<source tree> -P tools/ordre-dossiers.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT RACINE)
@@ -10,7 +10,7 @@ set(racines platform core data ui report maintenance einvoice assistant screens 
 set(racines_doubles platform data ui report screens)
 
 # The table: one row per folder (or "dossier/*" for the others under it).
-file(STRINGS ${RACINE}/docs/developpement.md lignes ENCODING UTF-8)
+file(STRINGS ${RACINE}/docs/dossiers.md lignes ENCODING UTF-8)
 set(dans_table FALSE)
 set(motifs)
 foreach(l IN LISTS lignes)
@@ -32,7 +32,7 @@ foreach(l IN LISTS lignes)
   endif()
 endforeach()
 if(NOT motifs)
-  message(FATAL_ERROR "Table « Ordre des dossiers » introuvable dans docs/developpement.md")
+  message(FATAL_ERROR "Table « Ordre des dossiers » introuvable dans docs/dossiers.md")
 endif()
 
 # The folder of a path of the tree: two levels under platform, data, ui,
