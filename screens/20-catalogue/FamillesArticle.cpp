@@ -20,6 +20,7 @@
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -108,13 +109,7 @@ void TxVueFamillesArticle::DispositionStandard()
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
     // A family no article carries is greyed.
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = QStringLiteral("NB_ARTICLES");
-    r->Operateur = orEgal;
-    r->Valeur = QStringLiteral("0");
-    r->Texte = int32_t(Couleurs().TexteFaible);
-    r->Cible = crLigne;
-    Disposition()->Regles().push_back(std::move(r));
+    GriserSi(Disposition(), QStringLiteral("NB_ARTICLES"), QStringLiteral("0"));
 }
 
 QString TxVueFamillesArticle::NomSingulier() { return Traduire("famille article"); }

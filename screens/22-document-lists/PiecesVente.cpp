@@ -20,6 +20,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -369,13 +370,7 @@ void TxVuePiecesVente::DispositionStandard()
     if (TxColonneListe* c = Source()->Colonne(QStringLiteral("DATE_PIECE")))
         c->Filtre = mois > 0 ? Format(Traduire(QStringLiteral("%d mois")), {mois}) : QString();
     auto regle = [this](const QString& colonne, const QString& valeur, TColor couleur, int cible) {
-        auto r = std::make_unique<TxRegleCouleur>();
-        r->Colonne = colonne;
-        r->Operateur = orEgal;
-        r->Valeur = valeur;
-        r->Texte = int32_t(couleur);
-        r->Cible = cible;
-        Disposition()->AjouterRegle(std::move(r));
+        Disposition()->AjouterRegle(RegleCouleur(colonne, valeur, couleur, cible));
     };
     for (const char* s : {"ANNULE", "REFUSE", "REMPLACE"})
         regle(QStringLiteral("SUIVI"), QString::fromLatin1(s), Couleurs().TexteFaible, crLigne);

@@ -78,7 +78,7 @@ void TxVueClasseurs::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    GriserInactifs(Disposition()->Regles());
+    GriserInactifs(Disposition());
 }
 
 QString TxVueClasseurs::NomSingulier() { return Traduire("classeur"); }
@@ -103,7 +103,7 @@ bool TxVueClasseurs::SupprimerCle(const QString& cle)
 TxVueFicheClasseur::TxVueFicheClasseur(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche classeur"));
-    QWidget* p = AjouterPageGenerale(this, 720, 160);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 720, 160, 0xE7B8);
     FChCode = Texte(p, "Code", Traduire("Code"), 20, 20, 220, 20);
     FChCode->SetMajuscules(true);
     FChCode->SetMessage(Traduire("Renommé, ses documents le suivent"));

@@ -182,7 +182,7 @@ bool TxVueEtats::SupprimerCle(const QString& cle)
 TxVueFicheEtatSuivi::TxVueFicheEtatSuivi(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche état de suivi"));
-    QWidget* p = AjouterPageGenerale(this, 720, 210);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 720, 210, 0xE7B8);
     FChCode = Texte(p, "Code", Traduire("Code"), 20, 20, 220, 20);
     FChCode->SetMajuscules(true);
     FChCode->SetMessage(Traduire("Les devis le portent ; renommé, il les suit"));
@@ -267,7 +267,7 @@ QString TxVueFicheEtatSuivi::Designation() { return Traduire("L'état de suivi")
 TxVueFicheEtat::TxVueFicheEtat(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche état"));
-    QWidget* p = AjouterPageGenerale(this, 920, 190);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 920, 190, 0xE7B8);
     FLsDomaine = xPlacer(new TZov_ListeDeroulante, p, 20, 20, 200, 72);
     FLsDomaine->setObjectName(QStringLiteral("Domaine"));
     FLsDomaine->SetTitre(Traduire("Domaine"));

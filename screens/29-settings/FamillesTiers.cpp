@@ -17,6 +17,7 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -34,13 +35,7 @@ constexpr int ClientsListes = 200;
 // The row of a family nobody carries is greyed.
 void GriserSansTiers(TxListeReglesCouleur& regles, const char* colonne)
 {
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = QString::fromLatin1(colonne);
-    r->Operateur = orEgal;
-    r->Valeur = QStringLiteral("0");
-    r->Texte = int32_t(Couleurs().TexteFaible);
-    r->Cible = crLigne;
-    regles.push_back(std::move(r));
+    GriserSi(regles, QString::fromLatin1(colonne), QStringLiteral("0"));
 }
 
 QString RefusClients(int32_t n)
@@ -232,7 +227,7 @@ bool TxVueFamillesFournisseur::SupprimerCle(const QString& cle) { return Supprim
 TxVueFicheFamilleClient::TxVueFicheFamilleClient(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche famille client"));
-    QWidget* p = AjouterPageGenerale(this, 760, 640);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 760, 640, 0xE7B8);
     FChCode = xPlacer(new TZov_Champ, p, 20, 16, 200, 72);
     FChCode->setObjectName(QStringLiteral("Code"));
     FChCode->SetTitre(Traduire("Code"));
@@ -448,7 +443,7 @@ QString TxVueFicheFamilleClient::Designation() { return Traduire("La famille cli
 TxVueFicheFamilleFournisseur::TxVueFicheFamilleFournisseur(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche famille fournisseur"));
-    QWidget* p = AjouterPageGenerale(this, 640, 290);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 640, 290, 0xE7B8);
     FChCode = xPlacer(new TZov_Champ, p, 20, 16, 160, 72);
     FChCode->setObjectName(QStringLiteral("Code"));
     FChCode->SetTitre(Traduire("Code"));

@@ -206,35 +206,6 @@ void InstallerTablesSimples()
     Enregistrer<2>();
 }
 
-QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur)
-{
-    auto* page = new QScrollArea;
-    page->setFrameShape(QFrame::NoFrame);
-    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    page->setWidget(contenu);
-    page->setWidgetResizable(true);
-    const int ppp = PixelsParPouce(fiche);
-    contenu->setMinimumSize(Echelle(largeur, ppp), Echelle(hauteur, ppp));
-    fiche->Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), page, 0xE7B8);
-    return contenu;
-}
-
-void GriserInactifs(TxListeReglesCouleur& regles)
-{
-    auto inactif = std::make_unique<TxRegleCouleur>();
-    inactif->Colonne = QStringLiteral("ACTIF");
-    inactif->Operateur = orEgal;
-    inactif->Valeur = Traduire("Non");
-    inactif->Texte = int32_t(Couleurs().TexteFaible);
-    inactif->Cible = crLigne;
-    regles.push_back(std::move(inactif));
-}
-
 // ----- The list ----------------------------------------------------------------------------
 
 TxVueTableSimple::TxVueTableSimple(const TxMembreSimple& membre, QWidget* parent) : TxVueFichier(parent), FM(membre)
@@ -292,16 +263,10 @@ void TxVueTableSimple::DispositionStandard()
     else
         Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
     if (FM.AvecActif)
-        GriserInactifs(Disposition()->Regles());
+        GriserInactifs(Disposition());
     if (FM.Table == QLatin1String("SECTEURS_GEO")) {
         // A sector no customer carries is greyed.
-        auto r = std::make_unique<TxRegleCouleur>();
-        r->Colonne = QStringLiteral("NB_CLIENTS");
-        r->Operateur = orEgal;
-        r->Valeur = QStringLiteral("0");
-        r->Texte = int32_t(Couleurs().TexteFaible);
-        r->Cible = crLigne;
-        Disposition()->Regles().push_back(std::move(r));
+        GriserSi(Disposition(), QStringLiteral("NB_CLIENTS"), QStringLiteral("0"));
     }
 }
 
@@ -322,7 +287,7 @@ bool TxVueTableSimple::SupprimerCle(const QString& cle)
 TxVueFicheSimple::TxVueFicheSimple(const TxMembreSimple& membre, QWidget* parent) : TxVueFiche(parent), FM(membre)
 {
     SetTitre(FM.TitreFiche);
-    QWidget* contenu = AjouterPageGenerale(this, 580, 200);
+    QWidget* contenu = AjouterPage(this, Traduire("Général"), 580, 200, 0xE7B8);
 
     FChCode = xPlacer(new TZov_Champ, contenu, 20, 16, 160, 72);
     FChCode->setObjectName(QStringLiteral("Code"));

@@ -119,7 +119,7 @@ void TxVueTva::DispositionStandard()
     r->Texte = int32_t(Couleurs().Danger);
     r->Cible = crCellule;
     Disposition()->Regles().push_back(std::move(r));
-    GriserInactifs(Disposition()->Regles());
+    GriserInactifs(Disposition());
     TxOptionsListe o = TxOptionsListe::Defaut();
     o.ColonnesFigees = 1;
     Grille()->AppliquerOptions(o);
@@ -220,7 +220,7 @@ bool xPublierComptesTva(const QString& code)
 TxVueFicheTva::TxVueFicheTva(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche taux de TVA"));
-    QWidget* p = AjouterPageGenerale(this, 680, 520);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 680, 520, 0xE7B8);
 
     auto* bandeau = new QWidget;
     bandeau->setObjectName(QStringLiteral("PnBandeau"));

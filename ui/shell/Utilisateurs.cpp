@@ -10,6 +10,7 @@
 #include "ui/shell/Droits.h"
 #include "ui/shell/Groupes.h"
 #include "ui/shell/MotsDePasse.h"
+#include "ui/lists/ReglesCouleur.h"
 
 namespace zov {
 
@@ -106,13 +107,7 @@ void TxVueUtilisateurs::DispositionStandard()
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("ORDRE_ROLE"), stCroissant}, {QStringLiteral("CODE"), stCroissant}});
     auto regle = [this](const QString& valeur, TColor couleur, int cible) {
-        auto r = std::make_unique<TxRegleCouleur>();
-        r->Colonne = QStringLiteral("ETAT");
-        r->Operateur = orEgal;
-        r->Valeur = valeur;
-        r->Texte = int32_t(couleur);
-        r->Cible = cible;
-        Disposition()->AjouterRegle(std::move(r));
+        Disposition()->AjouterRegle(RegleCouleur(QStringLiteral("ETAT"), valeur, couleur, cible));
     };
     regle(Traduire(QStringLiteral("Désactivé")), Couleurs().TexteFaible, crLigne);
     regle(Traduire(QStringLiteral("Verrouillé")), Couleurs().Danger, crCellule);
