@@ -426,7 +426,7 @@ bool xImprimerLivrePolice(QWidget* proprietaire)
         return false;
     }
     if (!SurImprimer) {
-        Informer(Format(Traduire("Action « %s » à brancher."), {Traduire("Imprimer")}));
+        ActionABrancher(Traduire("Imprimer"));
         return false;
     }
     TxDemandeImpression d = DemandeLivrePolice(du, au);

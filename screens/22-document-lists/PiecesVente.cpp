@@ -540,7 +540,7 @@ void TxVuePiecesVente::ReglerCourante()
         return;
     }
     if (!SurReglerEcheances) {
-        Informer(Format(Traduire(QStringLiteral("Action « %s » à brancher.")), {Traduire(QStringLiteral("Règlement"))}));
+        ActionABrancher(Traduire("Règlement"));
         return;
     }
     if (SurReglerEcheances(ids, QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS")))
@@ -557,7 +557,7 @@ void TxVuePiecesVente::FactureElectroniqueSelection()
     const int ligne = Grille()->LigneCourante();
     const qint64 courant = ligne >= 0 && ligne < Source()->NbLignes() ? CleDeLigne(ligne).toLongLong() : 0;
     if (!SurDeposerFacturesElectroniques) {
-        Informer(Traduire(QStringLiteral("Action « Facture électronique » à brancher.")));
+        ActionABrancher(Traduire("Facture électronique"));
         return;
     }
     if (SurDeposerFacturesElectroniques(ids, courant, Cle()))

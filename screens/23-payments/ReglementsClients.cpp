@@ -330,7 +330,7 @@ void TxVueReglementsClients::ClicFactureElectronique()
         for (const QString& c : Grille()->ClesSelectionnees())
             ids << c.toLongLong();
     if (!SurDeposerDesReglements) {
-        Informer(Traduire("Action « Facture électronique » à brancher."));
+        ActionABrancher(Traduire("Facture électronique"));
         return;
     }
     if (!SurDeposerDesReglements(ids, IdCourant()))

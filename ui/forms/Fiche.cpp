@@ -1116,7 +1116,7 @@ void TxVueFiche::Imprimer()
     if (SurImprimer)
         SurImprimer(demande);
     else
-        Informer(Format(Traduire("Action « %s » à brancher."), {Traduire("Imprimer")}));
+        ActionABrancher(Traduire("Imprimer"));
 }
 
 void TxVueFiche::ClicHistorique()

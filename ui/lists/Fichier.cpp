@@ -671,7 +671,7 @@ void CompleterDemandeListe(TxDemandeImpression& demande, TxSourceListe* source, 
         return;
     }
     if (!SurImprimer) {
-        Informer(Format(Traduire(QStringLiteral("Action « %s » à brancher.")), {Traduire(QStringLiteral("Imprimer"))}));
+        ActionABrancher(Traduire("Imprimer"));
         return;
     }
     QStringList cles;
