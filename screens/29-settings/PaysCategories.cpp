@@ -249,13 +249,8 @@ QString TxVueFichePays::Ecrire()
     p.PrefixeTva = QLocale().toUpper(Rogner(FChPrefixe->Texte()));
     p.CircuitFe = FLdCircuit->Valeur();
     p.Actif = FCbActif->Coche();
-    const QString ancien = Rogner(FP.Nom);
     try {
-        Connexion().DansTransaction([&] {
-            TxListePays::Enregistrer(p);
-            if (FP.Existant && !ancien.isEmpty() && ancien != p.Nom)
-                Connexion().Executer(QStringLiteral("UPDATE SOCIETES SET PAYS = ? WHERE PAYS = ?"), {p.Nom, ancien});
-        });
+        TxListePays::Enregistrer(p, FP.Nom);
     } catch (const std::exception& e) {
         throw EZov(TxConnexion::TraduireErreurOuMessage(e));
     }
