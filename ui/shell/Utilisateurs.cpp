@@ -4,6 +4,7 @@
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
 #include "core/Session.h"
+#include "screens/29-settings/FicheUtilisateur.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 #include "ui/lists/Grille.h"
@@ -287,6 +288,12 @@ void TxVueUtilisateurs::ClicGroupes()
         Rafraichir();
 }
 
-void InstallerEcranUtilisateurs() { TxRegistreVues::Enregistrer<TxVueUtilisateurs>(CleEcran); }
+void InstallerEcranUtilisateurs()
+{
+    TxRegistreVues::Enregistrer<TxVueUtilisateurs>(CleEcran);
+    // The user form changes one's own password and resets another's here.
+    SurChangerMonMotDePasse = [] { return xChangerMonMotDePasse(); };
+    SurReinitialiserMotDePasse = [](const TxFicheUtilisateur& f) { return xReinitialiserMotDePasse(f); };
+}
 
 } // namespace zov
