@@ -1,17 +1,10 @@
 #include "screens/18-third-parties/Tiers.h"
-
-#include "core/Format.h"
-#include "core/Langue.h"
-#include "data/reference/ListesChoix.h"
 #include "screens/18-third-parties/Clients.h"
 #include "screens/18-third-parties/Fournisseurs.h"
 #include "screens/18-third-parties/Representants.h"
 #include "screens/18-third-parties/Transporteurs.h"
-#include "ui/foundation/ListeDeroulante.h"
-#include "ui/foundation/Nombre.h"
-#include "ui/foundation/PetitsControles.h"
+
 #include "ui/foundation/Registre.h"
-#include "ui/forms/Fiche.h"
 
 namespace zov {
 

@@ -1,10 +1,4 @@
 #include "screens/19-vehicles/ListeVehicules.h"
-
-#include "core/Connexion.h"
-#include "core/Langue.h"
-#include "data/lists/Source.h"
-#include "data/vehicles/Vehicules.h"
-#include "screens/19-vehicles/Commun.h"
 #include "screens/19-vehicles/ControlesTechniques.h"
 #include "screens/19-vehicles/Entretien.h"
 #include "screens/19-vehicles/ExtensionVO.h"
@@ -13,10 +7,9 @@
 #include "screens/19-vehicles/MarquesModeles.h"
 #include "screens/19-vehicles/PageClient.h"
 #include "screens/19-vehicles/ParcVO.h"
+
 #include "ui/editor/CrochetsAtelier.h"
-#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
-#include "ui/lists/ActifEnMasse.h"
 
 namespace zov {
 

@@ -1,31 +1,13 @@
 #include "screens/26-einvoicing/FactureElectronique.h"
-
 #include "screens/26-einvoicing/Interne.h"
 #include "screens/26-einvoicing/ListeFe.h"
 #include "screens/26-einvoicing/Lot.h"
 #include "screens/26-einvoicing/ReglagesPlateforme.h"
-#include "core/Connexion.h"
-#include "core/Format.h"
-#include "core/Langue.h"
-#include "core/Versions.h"
-#include "data/documents/ChargementPiece.h"
-#include "data/reference/Societe.h"
-#include "einvoice/CII.h"
-#include "einvoice/Eligibilite.h"
-#include "einvoice/EvenementsFe.h"
-#include "einvoice/JournalPlateforme.h"
-#include "einvoice/UBL.h"
-#include "platform/rtl/Processus.h"
+
 #include "report/preview/Passerelle.h"
 #include "ui/editor/CrochetsActions.h"
 #include "ui/forms/CrochetPlateforme.h"
-#include "ui/forms/Fiche.h"
-#include "ui/foundation/Dates.h"
-#include "ui/foundation/Dialogues.h"
-#include "ui/foundation/ListeDeroulante.h"
-#include "ui/foundation/Nombre.h"
 #include "ui/foundation/Registre.h"
-#include <memory>
 
 namespace zov {
 

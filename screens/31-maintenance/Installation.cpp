@@ -1,24 +1,11 @@
 #include "screens/31-maintenance/Maintenance.h"
-
-#include "core/Connexion.h"
-#include "core/Format.h"
-#include "core/Langue.h"
-#include "maintenance/EcransAdministration.h"
-#include "maintenance/Entretien.h"
-#include "maintenance/MiseANiveau.h"
-#include "maintenance/Sauvegardes.h"
 #include "screens/31-maintenance/Archivage.h"
 #include "screens/31-maintenance/MiseAJour.h"
 #include "screens/31-maintenance/Sauvegarde.h"
 #include "screens/31-maintenance/Signalement.h"
-#include "screens/31-maintenance/ControlesAdministration.h"
+
 #include "ui/foundation/Dialogues.h"
-#include "ui/foundation/Memo.h"
 #include "ui/foundation/Registre.h"
-#include <QApplication>
-#include <QRegularExpression>
-#include <QScrollBar>
-#include <QTime>
 
 namespace zov {
 
