@@ -328,13 +328,20 @@ int32_t TxListePays::NbUtilisations(const QString& code)
 {
     return CompterUsages({{"TIERS_ADRESSES", "PAYS"}, {"SOCIETES", "PAYS"}}, code);
 }
-QString TxListePays::Enregistrer(TxPays& f)
+QString TxListePays::Enregistrer(TxPays& f, const QString& ancienNom)
 {
     const bool facture = Rogner(f.CircuitFe).compare(QLatin1String("FACTURE"), Qt::CaseInsensitive) == 0;
+    const bool existant = f.Existant;
+    const QString nom = Rogner(f.Nom), ancien = Rogner(ancienNom);
     f.Code = EnregistrerParCode("PAYS", ColonnesPays, f.Code,
-                                {Rogner(f.Nom), Rogner(f.Zone), TexteOuNull(f.PrefixeTva), f.Actif,
+                                {nom, Rogner(f.Zone), TexteOuNull(f.PrefixeTva), f.Actif,
                                  facture ? QStringLiteral("FACTURE") : QStringLiteral("EREPORTING")},
-                                f.Existant, Traduire(QStringLiteral("Le pays n'a pas pu être enregistré.")));
+                                f.Existant, Traduire(QStringLiteral("Le pays n'a pas pu être enregistré.")),
+                                [&](const QString&) {
+                                    if (existant && !ancien.isEmpty() && ancien != nom)
+                                        Connexion().Executer(QStringLiteral("UPDATE SOCIETES SET PAYS = ? WHERE PAYS = ?"),
+                                                             {nom, ancien});
+                                });
     f.Existant = true;
     return f.Code;
 }

@@ -201,7 +201,9 @@ public:
     static TxPays Lire(const QString& code);
     static bool Existe(const QString& code);
     static int32_t NbUtilisations(const QString& code);
-    static QString Enregistrer(TxPays& fiche);
+    // A renamed country renames the companies that carry its former name
+    // (ancienNom), in the same transaction.
+    static QString Enregistrer(TxPays& fiche, const QString& ancienNom = {});
     static void Supprimer(const QString& code);
 };
 

@@ -89,16 +89,4 @@ void ChoisirTiersGarde(TZov_ListeDeroulante* liste, int32_t id)
     }
 }
 
-void InstallerEcransTiers()
-{
-    TxRegistreVues::Enregistrer<TxVueClients>(QStringLiteral("TIERS.CLIENTS"));
-    TxRegistreVues::Enregistrer<TxVueFicheClient>(QStringLiteral("TIERS.CLIENTS.FICHE"));
-    TxRegistreVues::Enregistrer<TxVueFournisseurs>(QStringLiteral("TIERS.FOURNISSEURS"));
-    TxRegistreVues::Enregistrer<TxVueFicheFournisseur>(QStringLiteral("TIERS.FOURNISSEURS.FICHE"));
-    TxRegistreVues::Enregistrer<TxVueRepresentants>(QStringLiteral("TIERS.REPRESENTANTS"));
-    TxRegistreVues::Enregistrer<TxVueFicheRepresentant>(QStringLiteral("TIERS.REPRESENTANTS.FICHE"));
-    TxRegistreVues::Enregistrer<TxVueTransporteurs>(QStringLiteral("TIERS.TRANSPORTEURS"));
-    TxRegistreVues::Enregistrer<TxVueFicheTransporteur>(QStringLiteral("TIERS.TRANSPORTEURS.FICHE"));
-}
-
 } // namespace zov

@@ -26,17 +26,6 @@ QScrollArea* PageVehicules(QWidget* vue, int largeur, int hauteur)
     return zone;
 }
 
-void GriserInactifs(TxDispositionListe* disposition)
-{
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = QStringLiteral("ACTIF");
-    r->Operateur = orEgal;
-    r->Valeur = QStringLiteral("Non");
-    r->Texte = int32_t(Couleurs().TexteFaible);
-    r->Cible = crLigne;
-    disposition->AjouterRegle(std::move(r));
-}
-
 int32_t IdDeCleVehicules(const QString& cle)
 {
     bool ok = false;

@@ -17,6 +17,7 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <memory>
 
@@ -35,13 +36,7 @@ int32_t IdDeTexte(const QString& texte)
 
 void AjouterRegle(TxDispositionListe* d, const QString& colonne, int operateur, const QString& valeur, TColor texte, int cible)
 {
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = colonne;
-    r->Operateur = operateur;
-    r->Valeur = valeur;
-    r->Texte = int32_t(texte);
-    r->Cible = cible;
-    d->AjouterRegle(std::move(r));
+    d->AjouterRegle(RegleCouleur(colonne, valeur, texte, cible, operateur));
 }
 } // namespace
 

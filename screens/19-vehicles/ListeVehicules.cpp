@@ -113,24 +113,4 @@ bool TxVueVehicules::SupprimerCle(const QString& cle)
     return true;
 }
 
-void InstallerEcransVehicules()
-{
-    TxRegistreVues::Enregistrer<TxVueVehicules>(QStringLiteral("VEHICULES.FICHIER"));
-    TxRegistreVues::Enregistrer<TxVueFicheVehicule>(QStringLiteral("VEHICULES.FICHIER.FICHE"));
-    TxRegistreVues::Enregistrer<TxVueMarquesVehicule>(QStringLiteral("VEHICULES.MARQUES"));
-    TxRegistreVues::Enregistrer<TxVueFicheMarqueVehicule>(QStringLiteral("VEHICULES.MARQUES.FICHE"));
-    TxRegistreVues::Enregistrer<TxVueModelesVehicule>(QStringLiteral("VEHICULES.MODELES"));
-    TxRegistreVues::Enregistrer<TxVueControlesTechniques>(QStringLiteral("VEHICULES.CONTROLES"));
-    TxRegistreVues::Enregistrer<TxVueFicheModeleVehicule>(QStringLiteral("VEHICULES.MODELES.FICHE"));
-    TxRegistreVues::Enregistrer<TxVueParcVO>(QStringLiteral("VOVN.PARC"));
-    TxRegistreVues::Enregistrer<TxVueFicheVO>(QStringLiteral("VOVN.PARC.FICHE"));
-    SurCreerPageVehiculesClient = [](QObject* proprietaire) -> TxPageVehiculesClientHote* {
-        return new TxPageVehiculesClient(proprietaire);
-    };
-    SurSaisirTravailAPrevoir = [](const QString& titre, TxTravailVehicule& travail) {
-        return SaisirTravailAPrevoir(travail, titre, true);
-    };
-    InstallerExtensionVO();
-}
-
 } // namespace zov

@@ -17,6 +17,7 @@
 #include "ui/forms/Fiche.h"
 #include "ui/forms/Tableau.h"
 #include "ui/lists/Grille.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <QDate>
 
@@ -27,13 +28,7 @@ const QString CleParc = QStringLiteral("VOVN.PARC");
 
 void AjouterRegle(TxDispositionListe* d, const QString& colonne, int operateur, const QString& valeur, TColor texte, int cible)
 {
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = colonne;
-    r->Operateur = operateur;
-    r->Valeur = valeur;
-    r->Texte = int32_t(texte);
-    r->Cible = cible;
-    d->AjouterRegle(std::move(r));
+    d->AjouterRegle(RegleCouleur(colonne, valeur, texte, cible, operateur));
 }
 
 TxColonneTableau Colonne(const char* cle, const QString& titre, int largeur, TxTypeCellule type, bool droite)
@@ -431,7 +426,7 @@ bool xImprimerLivrePolice(QWidget* proprietaire)
         return false;
     }
     if (!SurImprimer) {
-        Informer(Format(Traduire("Action « %s » à brancher."), {Traduire("Imprimer")}));
+        ActionABrancher(Traduire("Imprimer"));
         return false;
     }
     TxDemandeImpression d = DemandeLivrePolice(du, au);

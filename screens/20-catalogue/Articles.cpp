@@ -14,6 +14,7 @@
 #include "ui/lists/ActifEnMasse.h"
 #include "ui/lists/Grille.h"
 #include "ui/lists/Selecteur.h"
+#include "ui/lists/ReglesCouleur.h"
 
 namespace zov {
 
@@ -105,21 +106,9 @@ void TxVueArticles::ReglesStandard(TxSourceListe& source, TxListeReglesCouleur& 
 {
     source.DefinirTri({{QStringLiteral("CODE"), stCroissant}});
     regles.clear();
-    auto inactif = std::make_unique<TxRegleCouleur>();
-    inactif->Colonne = QStringLiteral("ACTIF");
-    inactif->Operateur = orEgal;
-    inactif->Valeur = QStringLiteral("Non");
-    inactif->Texte = int32_t(Couleurs().TexteFaible);
-    inactif->Cible = crLigne;
-    regles.push_back(std::move(inactif));
-    auto sansPrix = std::make_unique<TxRegleCouleur>();
-    sansPrix->Colonne = QStringLiteral("PRIX_BASE_HT");
-    sansPrix->Operateur = orEgal;
+    GriserInactifs(regles);
     // The zero as the list shows an amount, currency sign included.
-    sansPrix->Valeur = FormaterMontantSymbole(Monnaie());
-    sansPrix->Texte = int32_t(Couleurs().Danger);
-    sansPrix->Cible = crCellule;
-    regles.push_back(std::move(sansPrix));
+    regles.push_back(RegleCouleur(QStringLiteral("PRIX_BASE_HT"), FormaterMontantSymbole(Monnaie()), Couleurs().Danger, crCellule));
 }
 
 void TxVueArticles::PreparerSourceChoix(TxSourceListe& source, const QString& colonne, const QString& filtre)

@@ -20,6 +20,7 @@
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <QRegularExpression>
 #include <QScrollArea>

@@ -14,6 +14,7 @@
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <QScrollArea>
 
@@ -126,13 +127,7 @@ void TxVueTarifsPeinture::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = QStringLiteral("ACTIF");
-    r->Operateur = orEgal;
-    r->Valeur = QStringLiteral("Non");
-    r->Texte = int32_t(Couleurs().TexteFaible);
-    r->Cible = crLigne;
-    Disposition()->AjouterRegle(std::move(r));
+    GriserInactifs(Disposition());
 }
 
 QString TxVueTarifsPeinture::NomSingulier() { return Traduire("tarif peinture"); }

@@ -7,6 +7,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
+#include "ui/lists/ReglesCouleur.h"
 
 namespace zov {
 
@@ -65,15 +66,8 @@ void TxVueFabrications::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("DATE_PIECE"), stDecroissant}, {QStringLiteral("ID_PIECE"), stDecroissant}});
-    for (const char* etat : {"ANNULE", "TRANSFORME"}) {
-        auto r = std::make_unique<TxRegleCouleur>();
-        r->Colonne = QStringLiteral("ETAT");
-        r->Operateur = orEgal;
-        r->Valeur = QString::fromLatin1(etat);
-        r->Texte = int32_t(Couleurs().TexteFaible);
-        r->Cible = crLigne;
-        Disposition()->AjouterRegle(std::move(r));
-    }
+    for (const char* etat : {"ANNULE", "TRANSFORME"})
+        GriserSi(Disposition(), QStringLiteral("ETAT"), QString::fromLatin1(etat));
     TxOptionsListe o = TxOptionsListe::Defaut();
     o.ColonnesFigees = 2;
     Grille()->AppliquerOptions(o);

@@ -7,6 +7,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
+#include "ui/lists/ReglesCouleur.h"
 
 namespace zov {
 
@@ -63,13 +64,7 @@ void TxVueInventaires::DispositionStandard()
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri(
         {{QStringLiteral("DATE_INVENTAIRE"), stDecroissant}, {QStringLiteral("ID_INVENTAIRE"), stDecroissant}});
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = QStringLiteral("ETAT");
-    r->Operateur = orEgal;
-    r->Valeur = QStringLiteral("ANNULE");
-    r->Texte = int32_t(Couleurs().TexteFaible);
-    r->Cible = crLigne;
-    Disposition()->AjouterRegle(std::move(r));
+    GriserSi(Disposition(), QStringLiteral("ETAT"), QStringLiteral("ANNULE"));
     TxOptionsListe o = TxOptionsListe::Defaut();
     o.ColonnesFigees = 1;
     Grille()->AppliquerOptions(o);

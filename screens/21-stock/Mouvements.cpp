@@ -17,6 +17,7 @@
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <algorithm>
 
@@ -254,15 +255,8 @@ void TxVueMouvements::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("DATE_MVT"), stDecroissant}, {QStringLiteral("ID_MOUVEMENT"), stDecroissant}});
-    for (const char* etat : {"ANNULE", "REMPLACE"}) {
-        auto r = std::make_unique<TxRegleCouleur>();
-        r->Colonne = QStringLiteral("ETAT");
-        r->Operateur = orEgal;
-        r->Valeur = QString::fromLatin1(etat);
-        r->Texte = int32_t(Couleurs().TexteFaible);
-        r->Cible = crLigne;
-        Disposition()->AjouterRegle(std::move(r));
-    }
+    for (const char* etat : {"ANNULE", "REMPLACE"})
+        GriserSi(Disposition(), QStringLiteral("ETAT"), QString::fromLatin1(etat));
     Disposition()->Options = TxOptionsListe::Defaut();
     Disposition()->Options.ColonnesFigees = 2;
 }

@@ -16,6 +16,7 @@
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <QScrollArea>
 
@@ -35,25 +36,6 @@ int32_t IdDe(const QString& cle)
 }
 
 void ViderDepots() { TxReferences::Vider(QStringLiteral("depots")); }
-
-QWidget* PageGenerale(TxVueFiche* fiche, int largeur, int hauteur)
-{
-    auto* page = new QScrollArea;
-    page->setObjectName(QStringLiteral("PageGeneral"));
-    page->setFrameShape(QFrame::NoFrame);
-    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    const int ppp = PixelsParPouce(fiche);
-    contenu->setMinimumSize(Echelle(largeur, ppp), Echelle(hauteur, ppp));
-    page->setWidget(contenu);
-    page->setWidgetResizable(true);
-    fiche->Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), page, 0xE81E);
-    return contenu;
-}
 
 TZov_Champ* Champ(QWidget* p, const char* nom, const QString& titre, int x, int y, int w, int longueur)
 {
@@ -79,18 +61,6 @@ TZov_Etiquette* Note(QWidget* p, const char* nom, int y, int w, int h)
     e->SetRole(TxRoleTexte::rtFaible);
     e->SetMultiligne(h > 24);
     return e;
-}
-
-void GriserInactifs(TxDispositionListe* d)
-{
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = QStringLiteral("ACTIF");
-    r->Operateur = orEgal;
-    // Rules compare the shown value: a boolean cell reads "Non".
-    r->Valeur = Traduire("Non");
-    r->Texte = int32_t(Couleurs().TexteFaible);
-    r->Cible = crLigne;
-    d->AjouterRegle(std::move(r));
 }
 
 void Figees(TxDispositionListe* d, int n)
@@ -193,7 +163,7 @@ bool TxVueDepots::SupprimerCle(const QString& cle)
 TxVueFicheDepot::TxVueFicheDepot(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche dépôt"));
-    QWidget* p = PageGenerale(this, 680, 530);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 680, 530, 0xE81E, Qt::ScrollBarAsNeeded);
     FChCode = Champ(p, "Code", Traduire("Code"), 20, 16, 160, 20);
     FChCode->SetObligatoire(true);
     FChCode->SetMajuscules(true);
@@ -405,7 +375,7 @@ bool TxVueEmplacements::SupprimerCle(const QString& cle)
 TxVueFicheEmplacement::TxVueFicheEmplacement(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche emplacement"));
-    QWidget* p = PageGenerale(this, 620, 330);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 620, 330, 0xE81E, Qt::ScrollBarAsNeeded);
     FLsDepot = xPlacer(new TZov_ListeDeroulante, p, 20, 16, 300, 72);
     FLsDepot->setObjectName(QStringLiteral("Depot"));
     FLsDepot->SetTitre(Traduire("Dépôt"));
@@ -563,7 +533,7 @@ bool TxVueMotifsMouvement::SupprimerCle(const QString& cle)
 TxVueFicheMotifMouvement::TxVueFicheMotifMouvement(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche motif de mouvement"));
-    QWidget* p = PageGenerale(this, 620, 330);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 620, 330, 0xE81E, Qt::ScrollBarAsNeeded);
     FChCode = Champ(p, "Code", Traduire("Code"), 20, 16, 200, 20);
     FChCode->SetObligatoire(true);
     FChCode->SetMajuscules(true);

@@ -13,6 +13,7 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -137,20 +138,9 @@ void TxVueSituationStock::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("ARTICLE"), stCroissant}, {QStringLiteral("DEPOT"), stCroissant}});
-    auto negatif = std::make_unique<TxRegleCouleur>();
-    negatif->Colonne = QStringLiteral("ALERTE");
-    negatif->Operateur = orEgal;
-    negatif->Valeur = Traduire("Négatif");
-    negatif->Texte = int32_t(Couleurs().Danger);
-    negatif->Cible = crLigne;
-    Disposition()->AjouterRegle(std::move(negatif));
-    auto sous = std::make_unique<TxRegleCouleur>();
-    sous->Colonne = QStringLiteral("ALERTE");
-    sous->Operateur = orEgal;
-    sous->Valeur = Traduire("Sous le minimum");
-    sous->Texte = CouleurTexteLisible(int32_t(Couleurs().Alerte));
-    sous->Cible = crCellule;
-    Disposition()->AjouterRegle(std::move(sous));
+    Disposition()->AjouterRegle(RegleCouleur(QStringLiteral("ALERTE"), Traduire("Négatif"), Couleurs().Danger));
+    Disposition()->AjouterRegle(RegleCouleur(QStringLiteral("ALERTE"), Traduire("Sous le minimum"),
+                                             TColor(CouleurTexteLisible(int32_t(Couleurs().Alerte))), crCellule));
     Disposition()->Options = TxOptionsListe::Defaut();
     Disposition()->Options.ColonnesFigees = 2;
     Disposition()->Options.AvecTotaux = true;

@@ -9,6 +9,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <QPointer>
 
@@ -82,15 +83,8 @@ void TxVueDevis::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("DATE_PIECE"), stDecroissant}, {QStringLiteral("ID_PIECE"), stDecroissant}});
-    for (const char* s : {"ANNULE", "REFUSE", "REMPLACE"}) {
-        auto r = std::make_unique<TxRegleCouleur>();
-        r->Colonne = QStringLiteral("SUIVI");
-        r->Operateur = orEgal;
-        r->Valeur = QString::fromLatin1(s);
-        r->Texte = int32_t(Couleurs().TexteFaible);
-        r->Cible = crLigne;
-        Disposition()->AjouterRegle(std::move(r));
-    }
+    for (const char* s : {"ANNULE", "REFUSE", "REMPLACE"})
+        GriserSi(Disposition(), QStringLiteral("SUIVI"), QString::fromLatin1(s));
     TxOptionsListe o = TxOptionsListe::Defaut();
     o.ColonnesFigees = 1;
     Grille()->AppliquerOptions(o);

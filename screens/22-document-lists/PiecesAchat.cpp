@@ -151,7 +151,7 @@ bool TxVueFacturesFournisseur::ExecuterAction(const QString& cle)
 void TxVueFacturesFournisseur::FactureRecue()
 {
     if (!SurChoisirFactureRecue) {
-        Informer(T("Action « Facture d'après un document reçu » à brancher."));
+        ActionABrancher(Traduire("Facture d'après un document reçu"));
         return;
     }
     const qint64 id = SurChoisirFactureRecue(0);

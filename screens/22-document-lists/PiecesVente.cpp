@@ -21,6 +21,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -373,13 +374,7 @@ void TxVuePiecesVente::DispositionStandard()
     if (TxColonneListe* c = Source()->Colonne(QStringLiteral("DATE_PIECE")))
         c->Filtre = mois > 0 ? Format(Traduire(QStringLiteral("%d mois")), {mois}) : QString();
     auto regle = [this](const QString& colonne, const QString& valeur, TColor couleur, int cible) {
-        auto r = std::make_unique<TxRegleCouleur>();
-        r->Colonne = colonne;
-        r->Operateur = orEgal;
-        r->Valeur = valeur;
-        r->Texte = int32_t(couleur);
-        r->Cible = cible;
-        Disposition()->AjouterRegle(std::move(r));
+        Disposition()->AjouterRegle(RegleCouleur(colonne, valeur, couleur, cible));
     };
     for (const char* s : {"ANNULE", "REFUSE", "REMPLACE"})
         regle(QStringLiteral("SUIVI"), QString::fromLatin1(s), Couleurs().TexteFaible, crLigne);
@@ -548,7 +543,7 @@ void TxVuePiecesVente::ReglerCourante()
         return;
     }
     if (!SurReglerEcheances) {
-        Informer(Format(Traduire(QStringLiteral("Action « %s » à brancher.")), {Traduire(QStringLiteral("Règlement"))}));
+        ActionABrancher(Traduire("Règlement"));
         return;
     }
     if (SurReglerEcheances(ids, QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS")))
@@ -565,7 +560,7 @@ void TxVuePiecesVente::FactureElectroniqueSelection()
     const int ligne = Grille()->LigneCourante();
     const qint64 courant = ligne >= 0 && ligne < Source()->NbLignes() ? CleDeLigne(ligne).toLongLong() : 0;
     if (!SurDeposerFacturesElectroniques) {
-        Informer(Traduire(QStringLiteral("Action « Facture électronique » à brancher.")));
+        ActionABrancher(Traduire("Facture électronique"));
         return;
     }
     if (SurDeposerFacturesElectroniques(ids, courant, Cle()))

@@ -921,7 +921,7 @@ void TxVueTransferts::CommanderManquants()
         return;
     }
     if (!SurCommanderFournisseurs) {
-        Informer(Traduire("Action « Commander aux fournisseurs » à brancher."));
+        ActionABrancher(Traduire("Commander aux fournisseurs"));
         return;
     }
     QVector<qint64> crees;

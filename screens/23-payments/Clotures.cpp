@@ -76,16 +76,6 @@ bool TxVueClotures::ExecuterAction(const QString& cle)
     return true;
 }
 
-qint64 TxVueClotures::IdCourant() const
-{
-    const int l = Grille() ? Grille()->LigneCourante() : -1;
-    if (l < 0 || l >= Source()->NbLignes())
-        return 0;
-    bool ok = false;
-    const qint64 id = Source()->Cle(l).toLongLong(&ok);
-    return ok ? id : 0;
-}
-
 bool TxVueClotures::Bilan(QStringList& lignes)
 {
     const TxVerificationReglements r = TxReglements::VerifierChaine();

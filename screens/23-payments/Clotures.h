@@ -11,7 +11,6 @@ class TxVueClotures : public TxVueFichier {
 public:
     explicit TxVueClotures(QWidget* parent = nullptr);
     static QString Sql();
-    qint64 IdCourant() const;
     // The verdict of the three chains, one line each; false when one breaks.
     static bool Bilan(QStringList& lignes);
     void ClicVerifier();

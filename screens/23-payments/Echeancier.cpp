@@ -21,6 +21,7 @@
 #include "ui/forms/Fiche.h"
 #include "ui/forms/Tableau.h"
 #include "ui/lists/Grille.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,38 +50,10 @@ TxColonneTableau Fige(const char* cle, const QString& titre, int largeur, bool d
 
 std::unique_ptr<TxRegleCouleur> Regle(const char* colonne, const char* valeur, TColor texte, int cible)
 {
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = QString::fromLatin1(colonne);
-    r->Operateur = orEgal;
-    r->Valeur = QString::fromLatin1(valeur);
-    r->Texte = int32_t(texte);
-    r->Cible = cible;
-    return r;
+    return RegleCouleur(QString::fromLatin1(colonne), QString::fromLatin1(valeur), texte, cible);
 }
 
 } // namespace
-
-qint64 IdDeLigneCourante(const TxVueFichier* vue)
-{
-    const int l = vue->Grille() ? vue->Grille()->LigneCourante() : -1;
-    if (l < 0 || l >= vue->Source()->NbLignes())
-        return 0;
-    bool ok = false;
-    const qint64 id = vue->Source()->Cle(l).toLongLong(&ok);
-    return ok ? id : 0;
-}
-
-QVector<qint64> IdsDesLignesChoisies(const TxVueFichier* vue)
-{
-    QVector<qint64> ids;
-    if (vue->Grille())
-        for (const QString& c : vue->Grille()->ClesSelectionnees())
-            ids.push_back(c.toLongLong());
-    if (ids.isEmpty())
-        if (const qint64 id = IdDeLigneCourante(vue); id > 0)
-            ids.push_back(id);
-    return ids;
-}
 
 // ----- Take-over rules ---------------------------------------------------------------------
 
@@ -539,9 +512,6 @@ void TxVueEcheancierClients::DispositionStandard()
 
 QString TxVueEcheancierClients::NomSingulier() { return Traduire("échéance"); }
 QString TxVueEcheancierClients::NomPluriel() { return Traduire("échéances"); }
-
-qint64 TxVueEcheancierClients::IdCourant() const { return IdDeLigneCourante(this); }
-QVector<qint64> TxVueEcheancierClients::IdsChoisis() const { return IdsDesLignesChoisies(this); }
 
 void TxVueEcheancierClients::ApresModification()
 {

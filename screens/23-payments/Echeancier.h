@@ -92,8 +92,6 @@ public:
     static QString Sql();
     static QString SqlDesCles();
     static QString SqlProchaineRelance(bool date);
-    qint64 IdCourant() const;
-    QVector<qint64> IdsChoisis() const;
     bool Executer(const QString& cle) { return ExecuterAction(cle); }
 
 protected:
@@ -117,9 +115,5 @@ private:
     bool LireCourante(TxEcheance& e);
 };
 
-// The id of the grid's current row of a list keyed by a number; 0 when none.
-qint64 IdDeLigneCourante(const TxVueFichier* vue);
-// The selected rows' ids, else the current one alone, else none.
-QVector<qint64> IdsDesLignesChoisies(const TxVueFichier* vue);
 
 } // namespace zov

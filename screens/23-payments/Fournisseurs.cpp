@@ -16,6 +16,7 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
+#include "ui/lists/ReglesCouleur.h"
 
 namespace zov {
 
@@ -34,13 +35,7 @@ void Annoncer(const QString& cle)
 
 std::unique_ptr<TxRegleCouleur> Regle(const char* colonne, const char* valeur, TColor texte, int cible)
 {
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = QString::fromLatin1(colonne);
-    r->Operateur = orEgal;
-    r->Valeur = QString::fromLatin1(valeur);
-    r->Texte = int32_t(texte);
-    r->Cible = cible;
-    return r;
+    return RegleCouleur(QString::fromLatin1(colonne), QString::fromLatin1(valeur), texte, cible);
 }
 
 } // namespace
@@ -130,7 +125,6 @@ void TxVueReglementsFournisseurs::AjouterBoutonsActions()
     AjouterSeparateur();
 }
 
-qint64 TxVueReglementsFournisseurs::IdCourant() const { return IdDeLigneCourante(this); }
 
 bool TxVueReglementsFournisseurs::ExecuterAction(const QString& cle)
 {
@@ -253,8 +247,6 @@ void TxVueEcheancierFournisseurs::DispositionStandard()
 QString TxVueEcheancierFournisseurs::NomSingulier() { return Traduire("échéance"); }
 QString TxVueEcheancierFournisseurs::NomPluriel() { return Traduire("échéances"); }
 
-qint64 TxVueEcheancierFournisseurs::IdCourant() const { return IdDeLigneCourante(this); }
-QVector<qint64> TxVueEcheancierFournisseurs::IdsChoisis() const { return IdsDesLignesChoisies(this); }
 
 void TxVueEcheancierFournisseurs::ApresModification()
 {

@@ -11,7 +11,6 @@ class TxVueReglementsFournisseurs : public TxVueFichier {
 public:
     explicit TxVueReglementsFournisseurs(QWidget* parent = nullptr);
     static QString Sql();
-    qint64 IdCourant() const;
     bool Executer(const QString& cle) { return ExecuterAction(cle); }
 
 protected:
@@ -37,8 +36,6 @@ class TxVueEcheancierFournisseurs : public TxVueFichier {
 public:
     explicit TxVueEcheancierFournisseurs(QWidget* parent = nullptr);
     static QString Sql();
-    qint64 IdCourant() const;
-    QVector<qint64> IdsChoisis() const;
     bool Executer(const QString& cle) { return ExecuterAction(cle); }
 
 protected:

@@ -18,6 +18,7 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
+#include "ui/lists/ReglesCouleur.h"
 
 namespace zov {
 
@@ -88,13 +89,7 @@ QString ColonnesFragment()
 
 std::unique_ptr<TxRegleCouleur> Regle(const QString& colonne, const QString& valeur, TColor texte, int cible)
 {
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = colonne;
-    r->Operateur = orEgal;
-    r->Valeur = valeur;
-    r->Texte = int32_t(texte);
-    r->Cible = cible;
-    return r;
+    return RegleCouleur(colonne, valeur, texte, cible);
 }
 
 QString JointuresFragment()
@@ -234,7 +229,6 @@ bool TxVueReglementsClients::ExecuterAction(const QString& cle)
     return true;
 }
 
-qint64 TxVueReglementsClients::IdCourant() const { return IdDeLigneCourante(this); }
 
 void TxVueReglementsClients::ClicNouveau()
 {
@@ -336,7 +330,7 @@ void TxVueReglementsClients::ClicFactureElectronique()
         for (const QString& c : Grille()->ClesSelectionnees())
             ids << c.toLongLong();
     if (!SurDeposerDesReglements) {
-        Informer(Traduire("Action « Facture électronique » à brancher."));
+        ActionABrancher(Traduire("Facture électronique"));
         return;
     }
     if (!SurDeposerDesReglements(ids, IdCourant()))

@@ -16,7 +16,6 @@ public:
     // The light read of keys: the list's own columns, no sub-query.
     static QString SqlDesCles();
     static QStringList Legeres();
-    qint64 IdCourant() const;
     void ClicNouveau();
     void ClicOuvrir();
     void ClicSupprimer();

@@ -10,7 +10,6 @@
 #include "core/Types.h"
 #include "data/documents/Ventes.h"
 #include "report/preview/Passerelle.h"
-#include "screens/23-payments/Echeancier.h"
 #include "screens/23-payments/ReglesReglement.h"
 #include "ui/editor/OuvrirPiece.h"
 #include "ui/foundation/Controles.h"
@@ -22,6 +21,7 @@
 #include "ui/forms/Tableau.h"
 #include "ui/impression/Imprimantes.h"
 #include "ui/lists/Grille.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <QApplication>
 #include <QFile>
@@ -265,18 +265,8 @@ void TxVueRelancesClients::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("PREPAREE_LE"), stDecroissant}, {QStringLiteral("NIVEAU_NUM"), stDecroissant}});
-    auto envoyee = std::make_unique<TxRegleCouleur>();
-    envoyee->Colonne = QStringLiteral("ETAT_CODE");
-    envoyee->Valeur = QStringLiteral("ENVOYEE");
-    envoyee->Texte = int32_t(Couleurs().TexteFaible);
-    envoyee->Cible = crLigne;
-    Disposition()->Regles().push_back(std::move(envoyee));
-    auto preparee = std::make_unique<TxRegleCouleur>();
-    preparee->Colonne = QStringLiteral("ETAT_CODE");
-    preparee->Valeur = QStringLiteral("PREPAREE");
-    preparee->Texte = int32_t(Couleurs().Accent);
-    preparee->Cible = crCellule;
-    Disposition()->Regles().push_back(std::move(preparee));
+    GriserSi(Disposition(), QStringLiteral("ETAT_CODE"), QStringLiteral("ENVOYEE"));
+    Disposition()->AjouterRegle(RegleCouleur(QStringLiteral("ETAT_CODE"), QStringLiteral("PREPAREE"), Couleurs().Accent, crCellule));
 }
 
 QString TxVueRelancesClients::NomSingulier() { return Traduire("relance"); }
@@ -296,8 +286,6 @@ QVector<TxDocumentImprimable> TxVueRelancesClients::DocumentsImprimables()
             {QStringLiteral("RELEVE"), Traduire("Le relevé de compte du client")}};
 }
 
-qint64 TxVueRelancesClients::IdCourant() const { return IdDeLigneCourante(this); }
-QVector<qint64> TxVueRelancesClients::IdsChoisis() const { return IdsDesLignesChoisies(this); }
 
 bool TxVueRelancesClients::LireCourante(TxRelance& r)
 {

@@ -48,8 +48,6 @@ class TxVueRelancesClients : public TxVueFichier {
 public:
     explicit TxVueRelancesClients(QWidget* parent = nullptr);
     static QString Sql();
-    qint64 IdCourant() const;
-    QVector<qint64> IdsChoisis() const;
     bool Executer(const QString& cle) { return ExecuterAction(cle); }
 
 protected:

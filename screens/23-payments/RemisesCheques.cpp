@@ -124,16 +124,6 @@ bool TxVueRemisesCheques::ExecuterAction(const QString& cle)
     return true;
 }
 
-qint64 TxVueRemisesCheques::IdCourant() const
-{
-    const int l = Grille() ? Grille()->LigneCourante() : -1;
-    if (l < 0 || l >= Source()->NbLignes())
-        return 0;
-    bool ok = false;
-    const qint64 id = Source()->Cle(l).toLongLong(&ok);
-    return ok ? id : 0;
-}
-
 void TxVueRemisesCheques::ClicNouveau()
 {
     if (NouvelleRemise() > 0)

@@ -21,7 +21,6 @@ class TxVueRemisesCheques : public TxVueFichier {
 public:
     explicit TxVueRemisesCheques(QWidget* parent = nullptr);
     static QString Sql();
-    qint64 IdCourant() const;
     void ClicNouveau();
     void ClicOuvrir();
     void ClicImprimer();

@@ -62,7 +62,7 @@ void TxVueBanques::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    GriserInactives(Disposition()->Regles());
+    GriserInactifs(Disposition());
 }
 
 QString TxVueBanques::NomSingulier() { return Traduire("banque"); }
@@ -84,7 +84,7 @@ bool TxVueBanques::SupprimerCle(const QString& cle)
 TxVueFicheBanque::TxVueFicheBanque(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche banque"));
-    QWidget* p = AjouterPageBanque(this, 680, 390);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 680, 390, 0xE825, Qt::ScrollBarAsNeeded);
     FChCode = ChampPlace(p, "Code", Traduire("Code"), 20, 16, 160, 20, true);
     FChCode->SetObligatoire(true);
     FChLibelle = ChampPlace(p, "Libelle", Traduire("Libellé"), 200, 16, 460, 60, false);

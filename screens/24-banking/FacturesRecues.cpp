@@ -892,7 +892,7 @@ void TxDialoguePointage::AjouterArticle()
     if (!FTab->ValiderSaisie())
         return;
     if (!SurChoisirArticle) {
-        Informer(Traduire("Action « Choisir un article » à brancher."));
+        ActionABrancher(Traduire("Choisir un article"));
         return;
     }
     int32_t id = 0;

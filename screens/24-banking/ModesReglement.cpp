@@ -136,7 +136,7 @@ void TxVueModesReglement::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    GriserInactives(Disposition()->Regles());
+    GriserInactifs(Disposition());
 }
 
 QString TxVueModesReglement::NomSingulier() { return Traduire("mode de règlement"); }
@@ -166,7 +166,7 @@ bool TxVueModesReglement::SupprimerCle(const QString& cle)
 TxVueFicheModeReglement::TxVueFicheModeReglement(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche mode de règlement"));
-    QWidget* p = AjouterPageBanque(this, 690, 440);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 690, 440, 0xE825, Qt::ScrollBarAsNeeded);
     FChCode = ChampPlace(p, "Code", Traduire("Code"), 20, 20, 220, 20, true);
     FChCode->SetObligatoire(true);
     FChLibelle = ChampPlace(p, "Libelle", Traduire("Libellé"), 260, 20, 420, 200, false);

@@ -60,7 +60,7 @@ void TxVueMoyensPaiement::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    GriserInactives(Disposition()->Regles());
+    GriserInactifs(Disposition());
 }
 
 QString TxVueMoyensPaiement::NomSingulier() { return Traduire("moyen de paiement"); }
@@ -82,7 +82,7 @@ bool TxVueMoyensPaiement::SupprimerCle(const QString& cle)
 TxVueFicheMoyenPaiement::TxVueFicheMoyenPaiement(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche moyen de paiement"));
-    QWidget* p = AjouterPageBanque(this, 680, 320);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 680, 320, 0xE825, Qt::ScrollBarAsNeeded);
     FChCode = ChampPlace(p, "Code", Traduire("Code"), 20, 16, 160, 20, true);
     FChCode->SetObligatoire(true);
     FChLibelle = ChampPlace(p, "Libelle", Traduire("Libellé"), 200, 16, 460, 60, false);

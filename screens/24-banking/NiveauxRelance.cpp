@@ -58,7 +58,7 @@ void TxVueNiveauxRelance::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("NIVEAU"), stCroissant}});
-    GriserInactives(Disposition()->Regles());
+    GriserInactifs(Disposition());
 }
 
 QString TxVueNiveauxRelance::NomSingulier() { return Traduire("niveau de relance"); }
@@ -88,7 +88,7 @@ QString SansFinVide(const QString& texte)
 TxVueFicheNiveauRelance::TxVueFicheNiveauRelance(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche niveau de relance"));
-    QWidget* p = AjouterPageBanque(this, 740, 600);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 740, 600, 0xE825, Qt::ScrollBarAsNeeded);
     FNbNiveau = xPlacer(new TZov_Nombre, p, 20, 16, 120, 72);
     FNbNiveau->setObjectName(QStringLiteral("Niveau"));
     FNbNiveau->SetTitre(Traduire("Niveau"));

@@ -11,24 +11,6 @@
 
 namespace zov {
 
-QWidget* AjouterPageBanque(TxVueFiche* fiche, int largeur, int hauteur)
-{
-    auto* page = new QScrollArea;
-    page->setFrameShape(QFrame::NoFrame);
-    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    page->setWidget(contenu);
-    page->setWidgetResizable(true);
-    const int ppp = PixelsParPouce(fiche);
-    contenu->setMinimumSize(Echelle(largeur, ppp), Echelle(hauteur, ppp));
-    fiche->Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), page, 0xE825);
-    return contenu;
-}
-
 TZov_Champ* ChampPlace(QWidget* page, const char* nom, const QString& titre, int x, int y, int largeur, int longueur,
                        bool majuscules)
 {
@@ -56,15 +38,5 @@ TxCodeLibelle Element(const QString& code, const QString& libelle)
     return e;
 }
 
-void GriserInactives(TxListeReglesCouleur& regles)
-{
-    auto inactif = std::make_unique<TxRegleCouleur>();
-    inactif->Colonne = QStringLiteral("ACTIF");
-    inactif->Operateur = orEgal;
-    inactif->Valeur = Traduire("Non");
-    inactif->Texte = int32_t(Couleurs().TexteFaible);
-    inactif->Cible = crLigne;
-    regles.push_back(std::move(inactif));
-}
 
 } // namespace zov

@@ -13,7 +13,6 @@ class TxVueRelevesClients : public TxVueFichier {
 public:
     explicit TxVueRelevesClients(QWidget* parent = nullptr);
     static QString Sql();
-    qint64 IdCourant() const;
     void ClicNouveau();
     void ClicOuvrir();
     void ClicRegler();

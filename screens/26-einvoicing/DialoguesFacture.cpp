@@ -206,26 +206,4 @@ void OuvrirDansLeNavigateur(const QString& adresse)
         JournaliserPlateforme(QStringLiteral("navigateur : ") + erreur);
 }
 
-void InstallerEcransFactureElectronique()
-{
-    // An exception that leaves the window is shown here, never carried
-    // through the editor's event loop.
-    SurFactureElectroniqueDePiece = [](qint64 id, const QString& cle) {
-        try {
-            return xOuvrirFactureElectronique(id, cle);
-        } catch (const std::exception& e) {
-            MontrerErreurFe(e);
-            return true;
-        }
-    };
-    SurDeposerFacturesElectroniques = [](const QVector<qint64>& ids, qint64 idCourant, const QString& cle) {
-        return xDeposerPieces(ids, idCourant, cle);
-    };
-    SurDeposerDesReglements = [](const QVector<qint64>& ids, qint64 idCourant) { return xDeclarerEncaissements(ids, idCourant); };
-    TxRegistreVues::Enregistrer<TxVueFactureElectronique>(QStringLiteral("VENTES.FACTURE_ELECTRONIQUE"));
-    SurReglerPlateforme = [](const QString& cle) { return xReglerPlateforme(cle); };
-    FabriqueFacturX() = ImprimerFacturX;
-    DefinirOuvreurNavigateur(OuvrirDansLeNavigateur);
-}
-
 } // namespace zov

@@ -615,11 +615,4 @@ void TxVueAssistant::MajTheme()
     FCarte->update();
 }
 
-void InstallerEcransAssistant()
-{
-    TxRegistreVues::Enregistrer<TxVueAssistant>(CleVue);
-    TxRegistreVues::Enregistrer<TxVueHistoriqueAssistant>(QStringLiteral("OUTILS.ASSISTANT_HISTORIQUE"));
-    SurCreerPanneauAssistant = [](QWidget* parent) -> TxPanneauAssistantHote* { return new TxPanneauAssistant(parent); };
-}
-
 } // namespace zov

@@ -79,13 +79,6 @@ void DefinirHorlogeAccueil(DateHeure instant) { Horloge() = instant; }
 void TxVueAccueil::DefinirHorlogeAnimation(std::function<qint64()> millisecondes) { HorlogeAnimation() = std::move(millisecondes); }
 void TxVueAccueil::DefinirAvantTravail(std::function<void(int)> avant) { AvantTravail() = std::move(avant); }
 
-void InstallerEcransStatistiques()
-{
-    TxRegistreVues::Enregistrer<TxVueAccueil>(QStringLiteral("ACCUEIL"));
-    InstallerEcransCommissions();
-    InstallerVueStatistiques();
-}
-
 bool xAssistantAutorise() { return bool(SurCreerPanneauAssistant) && Session().A(QStringLiteral("OUTILS.ASSISTANT"), dVoir); }
 
 QString SalutationAccueil(const QString& nom, DateHeure instant)

@@ -22,6 +22,7 @@
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <QScrollArea>
 
@@ -249,26 +250,11 @@ void TxVueCommissions::DispositionStandard()
     Disposition()->Options.ColonnesFigees = 2;
     Disposition()->Options.AvecTotaux = true;
     Grille()->AppliquerOptions(Disposition()->Options);
-    auto detail = std::make_unique<TxRegleCouleur>();
-    detail->Colonne = QStringLiteral("NIVEAU");
-    detail->Operateur = orEgal;
-    detail->Valeur = QStringLiteral("DETAIL");
-    detail->Texte = int32_t(Couleurs().TexteFaible);
-    detail->Cible = crLigne;
-    Disposition()->AjouterRegle(std::move(detail));
-    auto total = std::make_unique<TxRegleCouleur>();
-    total->Colonne = QStringLiteral("NIVEAU");
-    total->Operateur = orEgal;
-    total->Valeur = QStringLiteral("TOTAL");
+    GriserSi(Disposition(), QStringLiteral("NIVEAU"), QStringLiteral("DETAIL"));
+    auto total = RegleCouleur(QStringLiteral("NIVEAU"), QStringLiteral("TOTAL"), TColor(SansCouleur));
     total->Gras = true;
-    total->Cible = crLigne;
     Disposition()->AjouterRegle(std::move(total));
-    auto sans = std::make_unique<TxRegleCouleur>();
-    sans->Colonne = QStringLiteral("CODE_BAREME");
-    sans->Operateur = orVide;
-    sans->Texte = int32_t(Couleurs().Alerte);
-    sans->Cible = crLigne;
-    Disposition()->AjouterRegle(std::move(sans));
+    Disposition()->AjouterRegle(RegleCouleur(QStringLiteral("CODE_BAREME"), QString(), Couleurs().Alerte, crLigne, orVide));
 }
 
 QString TxVueCommissions::NomSingulier() { return T("ligne de commission"); }
@@ -391,13 +377,7 @@ void TxVueBaremesCommission::DefinirColonnes()
 void TxVueBaremesCommission::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
-    auto vide = std::make_unique<TxRegleCouleur>();
-    vide->Colonne = QStringLiteral("NB_LIGNES");
-    vide->Operateur = orEgal;
-    vide->Valeur = QStringLiteral("0");
-    vide->Texte = int32_t(Couleurs().TexteFaible);
-    vide->Cible = crLigne;
-    Disposition()->AjouterRegle(std::move(vide));
+    GriserSi(Disposition(), QStringLiteral("NB_LIGNES"), QStringLiteral("0"));
 }
 
 QString TxVueBaremesCommission::NomSingulier() { return T("barème"); }

@@ -320,7 +320,7 @@ void TxVueDetailRetards::ExecuterAction()
         return;
     }
     if (!SurReglerEcheances) {
-        Informer(Format(T("Action « %s » à brancher."), {T("Règlement")}));
+        ActionABrancher(Traduire("Règlement"));
         return;
     }
     QVector<qint64> echeances;

@@ -297,7 +297,6 @@ TxFenetreDialogue* DialogueAnneeSuivante(const QVector<TxAnneeSuivante>& lignes,
     return f.release();
 }
 
-
 bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date)
 {
     const DateHeure jour = OuAujourdhui(date);
@@ -794,35 +793,6 @@ void TxVueCompteurs::Placer()
     FEtiRegle->setGeometry(m, y, width() - 2 * m, Echelle(36));
     const int yg = y + Echelle(36) + Echelle(4);
     FGrille->setGeometry(m, yg, width() - 2 * m, std::max(height() - yg - m, 0));
-}
-
-void InstallerEcransParametres()
-{
-    TxRegistreVues::Enregistrer<TxVueCompteurs>(ClePage);
-    InstallerFicheCompteur();
-    InstallerFicheUtilisateur();
-    InstallerTablesSimples();
-    InstallerPaysCategories();
-    InstallerEtats();
-    InstallerFamillesTiers();
-    InstallerClasseurs();
-    InstallerDevises();
-    // Extra fields and the processing menu.
-    InstallerEcransZones();
-    InstallerEcransMenuTraitements();
-    // Company record and its mentions, mail settings, preferences.
-    InstallerSociete();
-    InstallerMentions();
-    InstallerMessagerie();
-    InstallerPreferences();
-    InstallerTva();
-    InstallerGrillesTransport();
-    // List tools: the advanced list, shared layouts, print settings, the event and assistant logs.
-    InstallerListeAvancee();
-    InstallerDispositionsCommunes();
-    InstallerParametrageEditions();
-    InstallerJournal();
-    InstallerConsommation();
 }
 
 } // namespace zov

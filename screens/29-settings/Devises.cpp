@@ -20,6 +20,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <memory>
 
@@ -80,15 +81,9 @@ void TxVueDevises::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    GriserInactifs(Disposition()->Regles());
+    GriserInactifs(Disposition());
     // A currency without any rate converts nothing.
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = QStringLiteral("NB_COURS");
-    r->Operateur = orEgal;
-    r->Valeur = QStringLiteral("0");
-    r->Texte = int32_t(Couleurs().TexteFaible);
-    r->Cible = crLigne;
-    Disposition()->Regles().push_back(std::move(r));
+    GriserSi(Disposition(), QStringLiteral("NB_COURS"), QStringLiteral("0"));
 }
 
 QString TxVueDevises::NomSingulier() { return Traduire("devise"); }
@@ -176,7 +171,7 @@ bool xSaisirCoursDevise(const QString& code, const QVector<TxCoursDevise>& cours
 TxVueFicheDevise::TxVueFicheDevise(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche devise"));
-    QWidget* p = AjouterPageGenerale(this, 720, 470);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 720, 470, 0xE7B8);
     FChCode = Texte(p, "Code", Traduire("Code ISO"), 20, 20, 120, 3);
     FChCode->SetObligatoire(true);
     FChCode->SetMajuscules(true);

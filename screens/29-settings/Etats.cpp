@@ -241,7 +241,7 @@ QString TxVueFicheEtatSuivi::Designation() { return Traduire("L'état de suivi")
 TxVueFicheEtat::TxVueFicheEtat(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche état"));
-    QWidget* p = AjouterPageGenerale(this, 920, 190);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 920, 190, 0xE7B8);
     FLsDomaine = xPlacer(new TZov_ListeDeroulante, p, 20, 20, 200, 72);
     FLsDomaine->setObjectName(QStringLiteral("Domaine"));
     FLsDomaine->SetTitre(Traduire("Domaine"));

@@ -17,6 +17,7 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>

@@ -16,6 +16,7 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/forms/Tableau.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <QSet>
 
@@ -117,13 +118,7 @@ void TxVueGrillesTransport::DispositionStandard()
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
     // A grid without slices charges nothing.
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = QStringLiteral("NB_TRANCHES");
-    r->Operateur = orEgal;
-    r->Valeur = QStringLiteral("0");
-    r->Texte = int32_t(Couleurs().TexteFaible);
-    r->Cible = crLigne;
-    Disposition()->Regles().push_back(std::move(r));
+    GriserSi(Disposition(), QStringLiteral("NB_TRANCHES"), QStringLiteral("0"));
 }
 
 QString TxVueGrillesTransport::NomSingulier() { return Traduire("grille de tarifs"); }
@@ -149,7 +144,7 @@ bool TxVueGrillesTransport::SupprimerCle(const QString& cle)
 TxVueFicheGrilleTransport::TxVueFicheGrilleTransport(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche grille de tarifs"));
-    QWidget* p = AjouterPageGenerale(this, 740, 500);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 740, 500, 0xE7B8);
     FChCode = Texte(p, "Code", Traduire("Code"), 20, 10, 160, 20);
     FChCode->SetObligatoire(true);
     FChCode->SetMajuscules(true);

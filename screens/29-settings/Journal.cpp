@@ -10,6 +10,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
+#include "ui/lists/ReglesCouleur.h"
 
 namespace zov {
 
@@ -100,13 +101,7 @@ void TxVueJournal::OuvrirSansFiche(int ligne)
 
 void AjouterRegleLigne(TxDispositionListe* disposition, const QString& colonne, const QString& valeur, TColor texte)
 {
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = colonne;
-    r->Operateur = orEgal;
-    r->Valeur = valeur;
-    r->Texte = int32_t(texte);
-    r->Cible = crLigne;
-    disposition->AjouterRegle(std::move(r));
+    disposition->AjouterRegle(RegleCouleur(colonne, valeur, texte));
 }
 
 void InstallerJournal() { TxRegistreVues::Enregistrer<TxVueJournal>(QStringLiteral("ADMIN.JOURNAL")); }

@@ -15,6 +15,7 @@
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <QScrollArea>
 
@@ -100,13 +101,7 @@ void TxVueMenuTraitements::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("ORDRE"), stCroissant}});
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = QStringLiteral("ACTIF");
-    r->Operateur = orEgal;
-    r->Valeur = Traduire("Non");
-    r->Texte = int32_t(Couleurs().TexteFaible);
-    r->Cible = crLigne;
-    Disposition()->Regles().push_back(std::move(r));
+    GriserInactifs(Disposition());
     TxOptionsListe o = TxOptionsListe::Defaut();
     o.ColonnesFigees = 2;
     Grille()->AppliquerOptions(o);

@@ -48,7 +48,7 @@ void TxVueParametrageEditions::Ouvrir()
     if (SurGererParametragesEditions)
         SurGererParametragesEditions();
     else
-        Informer(T("Action « Paramétrage des éditions » à brancher."));
+        ActionABrancher(Traduire("Paramétrage des éditions"));
 }
 
 void TxVueParametrageEditions::resizeEvent(QResizeEvent* e)

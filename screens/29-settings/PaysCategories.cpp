@@ -14,6 +14,7 @@
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/ActifEnMasse.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <QLocale>
 
@@ -131,7 +132,7 @@ void TxVuePays::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("NOM"), stCroissant}});
-    GriserInactifs(Disposition()->Regles());
+    GriserInactifs(Disposition());
 }
 
 QString TxVuePays::NomSingulier() { return Traduire("pays"); }
@@ -152,7 +153,7 @@ bool TxVuePays::SupprimerCle(const QString& cle)
 TxVueFichePays::TxVueFichePays(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche pays"));
-    QWidget* p = AjouterPageGenerale(this, 640, 300);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 640, 300, 0xE7B8);
     FChCode = Champ(p, "Code", Traduire("Code ISO"), 20, 16, 110, 2);
     FChCode->SetObligatoire(true);
     FChCode->SetMajuscules(true);
@@ -248,13 +249,8 @@ QString TxVueFichePays::Ecrire()
     p.PrefixeTva = QLocale().toUpper(Rogner(FChPrefixe->Texte()));
     p.CircuitFe = FLdCircuit->Valeur();
     p.Actif = FCbActif->Coche();
-    const QString ancien = Rogner(FP.Nom);
     try {
-        Connexion().DansTransaction([&] {
-            TxListePays::Enregistrer(p);
-            if (FP.Existant && !ancien.isEmpty() && ancien != p.Nom)
-                Connexion().Executer(QStringLiteral("UPDATE SOCIETES SET PAYS = ? WHERE PAYS = ?"), {p.Nom, ancien});
-        });
+        TxListePays::Enregistrer(p, FP.Nom);
     } catch (const std::exception& e) {
         throw EZov(TxConnexion::TraduireErreurOuMessage(e));
     }
@@ -331,13 +327,7 @@ void TxVueCategoriesVente::DispositionStandard()
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
     // Not subject to VAT: only that cell is faint.
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = QStringLiteral("SOUMIS_TVA");
-    r->Operateur = orEgal;
-    r->Valeur = Traduire("Non");
-    r->Texte = int32_t(Couleurs().TexteFaible);
-    r->Cible = crCellule;
-    Disposition()->Regles().push_back(std::move(r));
+    Disposition()->AjouterRegle(RegleCouleur(QStringLiteral("SOUMIS_TVA"), Traduire("Non"), Couleurs().TexteFaible, crCellule));
 }
 
 QString TxVueCategoriesVente::NomSingulier() { return Traduire("catégorie"); }
@@ -359,7 +349,7 @@ bool TxVueCategoriesVente::SupprimerCle(const QString& cle)
 TxVueFicheCategorieVente::TxVueFicheCategorieVente(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche catégorie"));
-    QWidget* p = AjouterPageGenerale(this, 640, 220);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 640, 220, 0xE7B8);
     FChCode = Champ(p, "Code", Traduire("Code"), 20, 16, 140, 20);
     FChCode->SetObligatoire(true);
     FChCode->SetMajuscules(true);

@@ -332,7 +332,7 @@ void TxVueSociete::ChoisirPlateforme()
     if (SurReglerPlateforme)
         SurReglerPlateforme(CleSociete);
     else
-        Informer(Format(Traduire("Action « %s » à brancher."), {Traduire("Plateforme")}));
+        ActionABrancher(Traduire("Plateforme"));
     MajPlateforme();
 }
 

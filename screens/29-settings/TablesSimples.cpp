@@ -287,7 +287,7 @@ TxVueFicheSimple::TxVueFicheSimple(const TxMembreSimple& membre, QWidget* parent
     : TxVueFicheReference(ServiceMembre(membre, false), parent), FM(membre)
 {
     SetTitre(FM.TitreFiche);
-    QWidget* contenu = AjouterPageGenerale(this, 580, 200);
+    QWidget* contenu = AjouterPage(this, Traduire("Général"), 580, 200, 0xE7B8);
 
     AjouterCode(contenu, 20, 16, 160, FM.LongueurCode, true);
     AjouterLibelle(contenu, 200, 16, 340, FM.LongueurLibelle);

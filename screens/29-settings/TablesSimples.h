@@ -101,12 +101,6 @@ private:
     TZov_ListeDeroulante* FLdParent = nullptr;
 };
 
-// The one page "Général" of a small form, at 96 dpi; returns its content.
-QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur);
-
-// The rule that greys the whole line of an inactive row (column ACTIF).
-void GriserInactifs(TxListeReglesCouleur& regles);
-
 // Registers the lists and forms of the members.
 void InstallerTablesSimples();
 

@@ -119,7 +119,7 @@ void TxVueTva::DispositionStandard()
     r->Texte = int32_t(Couleurs().Danger);
     r->Cible = crCellule;
     Disposition()->Regles().push_back(std::move(r));
-    GriserInactifs(Disposition()->Regles());
+    GriserInactifs(Disposition());
     TxOptionsListe o = TxOptionsListe::Defaut();
     o.ColonnesFigees = 1;
     Grille()->AppliquerOptions(o);

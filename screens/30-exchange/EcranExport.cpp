@@ -310,10 +310,4 @@ void TxVueExport::resizeEvent(QResizeEvent* e)
     Disposer();
 }
 
-void InstallerEcransEchanges()
-{
-    TxRegistreVues::Enregistrer<TxVueImport>(QStringLiteral("ADMIN.IMPORT"));
-    TxRegistreVues::Enregistrer<TxVueExport>(QStringLiteral("ADMIN.EXPORT"));
-}
-
 } // namespace zov

@@ -241,16 +241,4 @@ void TxVueMaintenance::Placer()
     FJournal->setGeometry(m, haut, w, std::max(height() - haut - m, Echelle(120)));
 }
 
-void InstallerEcransMaintenance()
-{
-    TxRegistreVues::Enregistrer<TxVueMaintenance>(ClePage);
-    TxRegistreVues::Enregistrer<TxVueSauvegarde>(QStringLiteral("ADMIN.SAUVEGARDE"));
-    TxRegistreVues::Enregistrer<TxVueArchivage>(QStringLiteral("ADMIN.ARCHIVAGE"));
-    TxRegistreVues::Enregistrer<TxVueMiseAJour>(QStringLiteral("ADMIN.MISE_A_JOUR"));
-    // The message boxes' « Signaler » and the about window's report.
-    SurSignalerIncident = [](QWidget* proprietaire, const TxIncident& incident) {
-        MontrerSignalement(proprietaire, incident);
-    };
-}
-
 } // namespace zov

@@ -241,7 +241,7 @@ void TxVueFicheDevis::OuvrirFactureElectronique()
         return;
     }
     if (!SurFactureElectroniqueDePiece) {
-        Informer(Format(Traduire("Action « %s » à brancher."), {Traduire("Facture électronique")}));
+        ActionABrancher(Traduire("Facture électronique"));
         return;
     }
     const bool valideeAvant = FPiece.EstValidee();

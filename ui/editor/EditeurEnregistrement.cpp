@@ -259,7 +259,7 @@ bool TxVueFicheDevis::NumeroterAcompte(QString& id)
     if (!AvantNumeroAcompteExtension())
         return false;
     if (!SurSaisirPaiementAcompte) {
-        Alerter(Format(Traduire("Action « %s » à brancher."), {Traduire("Paiement de l'acompte")}));
+        ActionABrancher(Traduire("Paiement de l'acompte"), true);
         return false;
     }
     TxPaiementAcompte paiement;

@@ -505,7 +505,7 @@ void TxVueFicheDevis::ClicReglement()
     }
     const auto& saisie = achat ? SurReglerEcheancesFournisseurs : SurReglerEcheances;
     if (!saisie) {
-        Alerter(Format(Traduire("Action « %s » à brancher."), {Traduire("Règlement")}));
+        ActionABrancher(Traduire("Règlement"), true);
         return;
     }
     const QString droits = achat ? QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS")

@@ -41,7 +41,7 @@ void TxVueFicheDevis::RechercherArticles(int ligne, int colonne, const QString& 
     else if (FPiece.Lignes[ligne].IdArticle <= 0)
         libelle = Rogner(texte);
     if (!SurChoisirArticles) {
-        Alerter(Format(Traduire("Action « %s » à brancher."), {Traduire("Choisir un ou plusieurs articles")}));
+        ActionABrancher(Traduire("Choisir un ou plusieurs articles"), true);
         return;
     }
     QVector<int32_t> ids;

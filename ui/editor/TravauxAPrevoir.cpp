@@ -232,7 +232,7 @@ QString TxBoiteTravaux::Texte(int ligne, int colonne) const
 bool TxBoiteTravaux::Saisir(const QString& titre, TxTravailVehicule& travail)
 {
     if (!SurSaisirTravailAPrevoir) {
-        Alerter(Format(Traduire("Action « %s » à brancher."), {Traduire("Travail à prévoir")}));
+        ActionABrancher(Traduire("Travail à prévoir"), true);
         return false;
     }
     return SurSaisirTravailAPrevoir(titre, travail);

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <algorithm>
@@ -1116,7 +1117,7 @@ void TxVueFiche::Imprimer()
     if (SurImprimer)
         SurImprimer(demande);
     else
-        Informer(Format(Traduire("Action « %s » à brancher."), {Traduire("Imprimer")}));
+        ActionABrancher(Traduire("Imprimer"));
 }
 
 void TxVueFiche::ClicHistorique()
@@ -1223,6 +1224,25 @@ bool TxVueFiche::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)
         return true;
     }
     return false;
+}
+
+QWidget* AjouterPage(TxVueFiche* fiche, const QString& titre, int largeur, int hauteur, int glyphe,
+                     Qt::ScrollBarPolicy horizontale, const QString& cle)
+{
+    auto* page = new QScrollArea;
+    page->setFrameShape(QFrame::NoFrame);
+    page->setHorizontalScrollBarPolicy(horizontale);
+    auto* contenu = new QWidget;
+    contenu->setAutoFillBackground(true);
+    QPalette pal = contenu->palette();
+    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
+    contenu->setPalette(pal);
+    page->setWidget(contenu);
+    page->setWidgetResizable(true);
+    const int ppp = PixelsParPouce(fiche);
+    contenu->setMinimumSize(Echelle(largeur, ppp), Echelle(hauteur, ppp));
+    fiche->Sections()->Ajouter(cle, titre, page, glyphe);
+    return contenu;
 }
 
 } // namespace zov

@@ -293,4 +293,11 @@ private:
     bool FSupplementPret = false;
 };
 
+// A scrolled page of a small form, in the theme's background colour, its
+// content at least largeur x hauteur (96-dpi units at the form's DPI), added
+// to the form's sections; returns the content to place the controls on.
+QWidget* AjouterPage(TxVueFiche* fiche, const QString& titre, int largeur, int hauteur, int glyphe,
+                     Qt::ScrollBarPolicy horizontale = Qt::ScrollBarAlwaysOff,
+                     const QString& cle = QStringLiteral("GENERAL"));
+
 } // namespace zov

@@ -662,4 +662,13 @@ bool ExecuterAvecSuivi(const QString& titre, const QString& texte, const TxTrava
     return suivi->Reussi;
 }
 
+void ActionABrancher(const QString& action, bool alerte)
+{
+    const QString message = Format(Traduire("Action « %s » à brancher."), {action});
+    if (alerte)
+        Alerter(message);
+    else
+        Informer(message);
+}
+
 } // namespace zov

@@ -146,6 +146,9 @@ int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre
              TxGenreBouton genrePremier);
 int Informer(const QString& message, const QString& titre = {});
 int Alerter(const QString& message, const QString& titre = {});
+// An action whose hook nobody filled says so (« Action « … » à brancher. »),
+// as a warning where the user waited for a result.
+void ActionABrancher(const QString& action, bool alerte = false);
 int AfficherErreur(const QString& message, const QString& titre = {});
 bool Confirmer(const QString& message, const QString& titre = {}, TxGenreBouton genreOui = TxGenreBouton::gbPrimaire);
 int DemanderEnregistrer(const QString& message, const QString& titre = {});

@@ -685,7 +685,7 @@ void CompleterDemandeListe(TxDemandeImpression& demande, TxSourceListe* source, 
         return;
     }
     if (!SurImprimer) {
-        Informer(Format(Traduire(QStringLiteral("Action « %s » à brancher.")), {Traduire(QStringLiteral("Imprimer"))}));
+        ActionABrancher(Traduire("Imprimer"));
         return;
     }
     QStringList cles;
@@ -784,6 +784,28 @@ QString TxVueFichier::TableDuSelect(const QString& sql)
         if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_' && c != u'$')
             return {};
     return r;
+}
+
+qint64 TxVueFichier::IdCourant() const
+{
+    const int l = Grille() ? Grille()->LigneCourante() : -1;
+    if (l < 0 || l >= Source()->NbLignes())
+        return 0;
+    bool ok = false;
+    const qint64 id = Source()->Cle(l).toLongLong(&ok);
+    return ok ? id : 0;
+}
+
+QVector<qint64> TxVueFichier::IdsChoisis() const
+{
+    QVector<qint64> ids;
+    if (Grille())
+        for (const QString& c : Grille()->ClesSelectionnees())
+            ids.push_back(c.toLongLong());
+    if (ids.isEmpty())
+        if (const qint64 id = IdCourant(); id > 0)
+            ids.push_back(id);
+    return ids;
 }
 
 } // namespace zov

@@ -54,6 +54,10 @@ public:
 
     TxGrilleListe* Grille() const { return FGrille; }
     TxSourceListe* Source() const { return FSource.get(); }
+    // The id of the current row of a list keyed by a number; 0 when none.
+    qint64 IdCourant() const;
+    // The selected rows' ids, else the current one alone, else none.
+    QVector<qint64> IdsChoisis() const;
     TxDispositionListe* Disposition() const { return FDisposition.get(); }
     bool DispositionSale() const { return FDispositionSale; }
     bool Imposee() const { return FImposee; }

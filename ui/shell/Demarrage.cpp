@@ -450,13 +450,10 @@ void InstallerEcransDuProgramme()
         const TxNoeudNav* n = Navigation().Trouver(cle);
         return n ? n->Chemin() : QString();
     };
-    SurChangerMonMotDePasse = [] { return xChangerMonMotDePasse(); };
-    SurReinitialiserMotDePasse = [](const TxFicheUtilisateur& f) { return xReinitialiserMotDePasse(f); };
     SurClesDroitsParDefaut = [] { return ClesRubriques(); };
     InstallerEcranUtilisateurs();
     InstallerEcransVilles();
     InstallerEditeurDocuments();
-    SurConfirmerAnneeNumerotation = [](const QString& type, DateHeure date) { return ConfirmerAnneeNumerotation(type, date); };
     InstallerEcransTiers();
     InstallerEcransVehicules();
     InstallerEcransListesDocuments();

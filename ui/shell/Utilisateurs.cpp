@@ -4,12 +4,14 @@
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
 #include "core/Session.h"
+#include "screens/29-settings/FicheUtilisateur.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 #include "ui/lists/Grille.h"
 #include "ui/shell/Droits.h"
 #include "ui/shell/Groupes.h"
 #include "ui/shell/MotsDePasse.h"
+#include "ui/lists/ReglesCouleur.h"
 
 namespace zov {
 
@@ -106,13 +108,7 @@ void TxVueUtilisateurs::DispositionStandard()
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("ORDRE_ROLE"), stCroissant}, {QStringLiteral("CODE"), stCroissant}});
     auto regle = [this](const QString& valeur, TColor couleur, int cible) {
-        auto r = std::make_unique<TxRegleCouleur>();
-        r->Colonne = QStringLiteral("ETAT");
-        r->Operateur = orEgal;
-        r->Valeur = valeur;
-        r->Texte = int32_t(couleur);
-        r->Cible = cible;
-        Disposition()->AjouterRegle(std::move(r));
+        Disposition()->AjouterRegle(RegleCouleur(QStringLiteral("ETAT"), valeur, couleur, cible));
     };
     regle(Traduire(QStringLiteral("Désactivé")), Couleurs().TexteFaible, crLigne);
     regle(Traduire(QStringLiteral("Verrouillé")), Couleurs().Danger, crCellule);
@@ -292,6 +288,12 @@ void TxVueUtilisateurs::ClicGroupes()
         Rafraichir();
 }
 
-void InstallerEcranUtilisateurs() { TxRegistreVues::Enregistrer<TxVueUtilisateurs>(CleEcran); }
+void InstallerEcranUtilisateurs()
+{
+    TxRegistreVues::Enregistrer<TxVueUtilisateurs>(CleEcran);
+    // The user form changes one's own password and resets another's here.
+    SurChangerMonMotDePasse = [] { return xChangerMonMotDePasse(); };
+    SurReinitialiserMotDePasse = [](const TxFicheUtilisateur& f) { return xReinitialiserMotDePasse(f); };
+}
 
 } // namespace zov

@@ -158,6 +158,34 @@ TEST_P(TablesReference, PaysEtCircuitDeFacturation)
     EXPECT_EQ(TxListePays::NbUtilisations(QStringLiteral("DE")), 2);
 }
 
+// A renamed country renames the companies that carry its former name, with
+// it; a new country or an unchanged name touches no company.
+TEST_P(TablesReference, PaysRenommeDansLesSocietes)
+{
+    Ecrire(QStringLiteral("INSERT INTO PAYS (CODE, NOM, ZONE, ACTIF) VALUES ('ZY', 'Zylande', 'HORS_UE', TRUE)"));
+    Ecrire(QStringLiteral("INSERT INTO SOCIETES (CODE, PAYS) VALUES ('S', 'Zylande')"));
+    struct Cas {
+        const char* Code;
+        bool Existant;
+        const char* Nom;
+        const char* Ancien;
+        const char* Societe;
+    };
+    const Cas cas[] = {{"ZY", true, "Zylande", "Zylande", "Zylande"},
+                       {"ZX", false, "Zyxie", "Zylande", "Zylande"},
+                       {"ZY", true, " Zyland ", " Zylande ", "Zyland"},
+                       {"ZY", true, "Zylandie", "", "Zyland"}};
+    for (const Cas& c : cas) {
+        TxPays p = TxListePays::Nouveau();
+        p.Code = QString::fromLatin1(c.Code);
+        p.Nom = QString::fromLatin1(c.Nom);
+        p.Existant = c.Existant;
+        TxListePays::Enregistrer(p, QString::fromLatin1(c.Ancien));
+        EXPECT_EQ(TxListePays::Lire(p.Code).Nom, QString::fromLatin1(c.Nom).trimmed()) << c.Nom;
+        EXPECT_EQ(Valeur(QStringLiteral("SELECT PAYS FROM SOCIETES WHERE CODE = 'S'")), QString::fromLatin1(c.Societe)) << c.Nom;
+    }
+}
+
 TEST_P(TablesReference, UnitesEtCodeNorme)
 {
     ViderListesLivrees({"UNITES_MESURE"});

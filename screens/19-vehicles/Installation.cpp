@@ -1,0 +1,36 @@
+#include "screens/19-vehicles/ListeVehicules.h"
+#include "screens/19-vehicles/ControlesTechniques.h"
+#include "screens/19-vehicles/Entretien.h"
+#include "screens/19-vehicles/ExtensionVO.h"
+#include "screens/19-vehicles/FicheVO.h"
+#include "screens/19-vehicles/FicheVehicule.h"
+#include "screens/19-vehicles/MarquesModeles.h"
+#include "screens/19-vehicles/PageClient.h"
+#include "screens/19-vehicles/ParcVO.h"
+
+#include "ui/editor/CrochetsAtelier.h"
+#include "ui/foundation/Registre.h"
+
+namespace zov {
+
+void InstallerEcransVehicules()
+{
+    TxRegistreVues::Enregistrer<TxVueVehicules>(QStringLiteral("VEHICULES.FICHIER"));
+    TxRegistreVues::Enregistrer<TxVueFicheVehicule>(QStringLiteral("VEHICULES.FICHIER.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueMarquesVehicule>(QStringLiteral("VEHICULES.MARQUES"));
+    TxRegistreVues::Enregistrer<TxVueFicheMarqueVehicule>(QStringLiteral("VEHICULES.MARQUES.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueModelesVehicule>(QStringLiteral("VEHICULES.MODELES"));
+    TxRegistreVues::Enregistrer<TxVueControlesTechniques>(QStringLiteral("VEHICULES.CONTROLES"));
+    TxRegistreVues::Enregistrer<TxVueFicheModeleVehicule>(QStringLiteral("VEHICULES.MODELES.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueParcVO>(QStringLiteral("VOVN.PARC"));
+    TxRegistreVues::Enregistrer<TxVueFicheVO>(QStringLiteral("VOVN.PARC.FICHE"));
+    SurCreerPageVehiculesClient = [](QObject* proprietaire) -> TxPageVehiculesClientHote* {
+        return new TxPageVehiculesClient(proprietaire);
+    };
+    SurSaisirTravailAPrevoir = [](const QString& titre, TxTravailVehicule& travail) {
+        return SaisirTravailAPrevoir(travail, titre, true);
+    };
+    InstallerExtensionVO();
+}
+
+} // namespace zov
