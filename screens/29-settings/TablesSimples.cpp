@@ -272,8 +272,6 @@ QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur)
     return AjouterPageReference(fiche, largeur, hauteur, 0xE7B8);
 }
 
-void GriserInactifs(TxListeReglesCouleur& regles) { AjouterGrisage(regles, QStringLiteral("ACTIF"), Traduire("Non")); }
-
 // ----- The list ----------------------------------------------------------------------------
 
 TxVueTableSimple::TxVueTableSimple(const TxMembreSimple& membre, QWidget* parent)

@@ -6,6 +6,7 @@
 #include "core/Types.h"
 #include "ui/forms/FicheReference.h"
 #include "ui/lists/ListeReference.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <QString>
 #include <QVector>
@@ -103,5 +104,8 @@ private:
 
 // Registers the lists and forms of the members.
 void InstallerTablesSimples();
+
+// The one page "Général" of a small form, at 96 dpi; returns its content.
+QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur);
 
 } // namespace zov
