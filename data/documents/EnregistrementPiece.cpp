@@ -247,7 +247,7 @@ void LierEntete(TxRequete& q, const TxPieceVente& p, const QVariant& numero, con
 }
 
 // What the transaction gives back to the record.
-struct TxIssue {
+struct TxResultatEcriture {
     qint64 Id = 0;
     int32_t Version = 0;
     DateHeure CreeLe;
@@ -294,7 +294,7 @@ void Preparer(TxPieceVente& p, bool valider)
 }
 
 // The transaction's body; `p` is the caller's copy and may be changed freely.
-TxIssue Ecrire(TxPieceVente& p, bool valider)
+TxResultatEcriture Ecrire(TxPieceVente& p, bool valider)
 {
     TxConnexion& c = Connexion();
     const QString table = TableDuType(p.TypePiece);
@@ -378,7 +378,7 @@ TxIssue Ecrire(TxPieceVente& p, bool valider)
         TxExemple::ExigerPlafond(table, QStringLiteral("TYPE_PIECE = ?"), Traduire(QStringLiteral("documents de ce type")),
                                  {p.TypePiece});
 
-    TxIssue r;
+    TxResultatEcriture r;
     {
         std::unique_ptr<TxRequete> q = c.Requete(p.Existant ? SqlMiseAJour(table) : SqlInsertion(table));
         LierEntete(*q, p, numero, etat, valideLe);
@@ -491,7 +491,7 @@ qint64 EnregistrerInterne(TxPieceVente& piece, bool valider)
     TxPieceVente p = piece;
     Preparer(p, valider);
 
-    TxIssue r;
+    TxResultatEcriture r;
     Connexion().DansTransaction([&] {
         // The totals again, on the rates this transaction reads: those above
         // may come from a copy another workstation has since made stale.
