@@ -115,7 +115,7 @@ void TxVueTva::DispositionStandard()
     auto r = std::make_unique<TxRegleCouleur>();
     r->Colonne = QStringLiteral("COMPTE_TVA_COLLECTEE");
     r->Operateur = orVide;
-    r->Fond = int32_t(Rgb(253, 232, 232));
+    r->Fond = int32_t(Couleurs().FondDanger);
     r->Texte = int32_t(Couleurs().Danger);
     r->Cible = crCellule;
     Disposition()->Regles().push_back(std::move(r));

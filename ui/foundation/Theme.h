@@ -38,8 +38,10 @@ struct TxCouleursTheme {
     TColor Fond, FondEspace, Surface, SurfaceSurvol, SurfaceEnfoncee, Bordure, BordureForte, Texte, TexteFaible,
         TexteSurAccent, Accent, AccentSurvol, AccentEnfonce, AccentPale, RailFond, RailSurvol, RailTexte,
         RailTexteFaible, RailDegradeHaut, RailDegradeBas, RailAccent, Succes, Alerte, Danger, Ombre;
+    // Behind a cell that flags a missing value, under Danger text.
+    TColor FondDanger;
 };
-static_assert(sizeof(TxCouleursTheme) == 25 * sizeof(TColor));
+static_assert(sizeof(TxCouleursTheme) == 26 * sizeof(TColor));
 
 struct TxMesuresTheme {
     int RayonPetit = 4;
