@@ -10,6 +10,7 @@
 #include "einvoice/Modele.h"
 #include "screens/18-third-parties/AdressesFeClient.h"
 #include "screens/18-third-parties/Tiers.h"
+#include "ui/forms/ClesFiche.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
@@ -167,8 +168,8 @@ void TxVueFicheClient::Charger(const QString& cle)
     RemplirListesClient();
     int32_t copie = 0;
     TxFicheClient c;
-    if (cle.startsWith(QLatin1String("COPIER:"))) {
-        copie = cle.mid(7).toInt();
+    if (EstCleCopie(cle, Qt::CaseSensitive)) {
+        copie = int32_t(IdDeCleCopie(cle));
         c = TxClients::Copier(copie);
     } else {
         bool ok = false;

@@ -4,6 +4,7 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "data/lists/Source.h"
+#include "ui/forms/ClesFiche.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Choix.h"
@@ -133,8 +134,8 @@ void TxVueFicheFournisseur::Charger(const QString& cle)
 {
     RemplirListes();
     int32_t copie = 0;
-    if (cle.startsWith(QLatin1String("COPIER:"))) {
-        copie = cle.mid(7).toInt();
+    if (EstCleCopie(cle, Qt::CaseSensitive)) {
+        copie = int32_t(IdDeCleCopie(cle));
         TxFournisseurs::Copier(copie, FTiers, FExt);
     } else {
         bool ok = false;

@@ -12,6 +12,7 @@
 #include "ui/forms/Blocs.h"
 #include "ui/forms/Choix.h"
 #include "ui/editor/OuvrirPiece.h"
+#include "ui/forms/ClesFiche.h"
 #include "ui/forms/Fiche.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Controles.h"
@@ -876,7 +877,7 @@ QString TxVueFicheVO::LireStatut() const
 
 bool TxVueFicheVO::EstNouvelle(const QString& cle)
 {
-    return cle.isEmpty() || cle.startsWith(QLatin1String("NOUVEAU:"), Qt::CaseInsensitive);
+    return cle.isEmpty() || EstCleNouveau(cle);
 }
 
 void TxVueFicheVO::Geler(bool geler)
@@ -925,10 +926,10 @@ void TxVueFicheVO::Charger(const QString& cle)
 {
     Geler(false);
     if (EstNouvelle(cle)) {
-        const bool neuf = cle.compare(QLatin1String("NOUVEAU:PARC=VN"), Qt::CaseInsensitive) == 0;
+        const bool neuf = cle.compare(CleNouveau({{QStringLiteral("PARC"), QStringLiteral("VN")}}), Qt::CaseInsensitive) == 0;
         FParc = TxParcVO::Nouveau(neuf ? QStringLiteral("VN") : QStringLiteral("VO"));
         // The vehicle form reads its own arguments of a new key.
-        TxVueFicheVehicule::Charger(cle.startsWith(QLatin1String("NOUVEAU:")) ? cle : QString());
+        TxVueFicheVehicule::Charger(EstCleNouveau(cle, Qt::CaseSensitive) ? cle : QString());
     } else {
         bool ok = false;
         const int32_t id = cle.toInt(&ok);

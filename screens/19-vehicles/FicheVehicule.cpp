@@ -17,6 +17,7 @@
 #include "ui/editor/PiecesEnAttente.h"
 #include "ui/forms/Blocs.h"
 #include "ui/forms/Choix.h"
+#include "ui/forms/ClesFiche.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
@@ -89,18 +90,6 @@ void ChoisirCode(TZov_ListeDeroulante* l, const QString& code)
 
 // The selected item's id, 0 without one.
 int32_t Donnee(TZov_ListeDeroulante* l) { return l->IndexElement() >= 0 ? l->DonneeCourante() : 0; }
-
-// The value of a name of a "NOUVEAU:" argument, names compared without case.
-QString ValeurArgument(const QString& argument, const QString& nom)
-{
-    if (!argument.startsWith(QLatin1String("NOUVEAU:")))
-        return {};
-    const QString prefixe = nom + u'=';
-    for (const QString& part : argument.mid(8).split(u'|'))
-        if (part.startsWith(prefixe, Qt::CaseInsensitive))
-            return part.mid(prefixe.size()).trimmed();
-    return {};
-}
 
 QString Date(DateHeure d) { return d.EstVide() ? QString() : FormaterDateCourte(d.VersDate()); }
 
@@ -445,7 +434,7 @@ void TxVueFicheVehicule::RemplirListesFixes()
 
 bool TxVueFicheVehicule::EstNouvelle(const QString& cle)
 {
-    return cle.isEmpty() || cle.startsWith(QLatin1String("NOUVEAU:"));
+    return cle.isEmpty() || EstCleNouveau(cle, Qt::CaseSensitive);
 }
 
 void TxVueFicheVehicule::Charger(const QString& cle)
@@ -456,11 +445,11 @@ void TxVueFicheVehicule::Charger(const QString& cle)
     const int32_t id = cle.toInt(&ok);
     if (ok && id > 0) {
         FVehicule = TxVehicules::Lire(id);
-    } else if (cle.startsWith(QLatin1String("NOUVEAU:"))) {
+    } else if (EstCleNouveau(cle, Qt::CaseSensitive)) {
         bool okClient = false;
-        const int32_t client = ValeurArgument(cle, QStringLiteral("CLIENT")).toInt(&okClient);
+        const int32_t client = ValeurCleNouveau(cle, QStringLiteral("CLIENT")).toInt(&okClient);
         FVehicule = okClient && client > 0 ? TxVehicules::NouveauPourClient(client) : TxVehicules::Nouveau();
-        FVehicule.Immatriculation = ValeurArgument(cle, QStringLiteral("IMMAT"));
+        FVehicule.Immatriculation = ValeurCleNouveau(cle, QStringLiteral("IMMAT"));
     } else {
         FVehicule = TxVehicules::Nouveau();
     }

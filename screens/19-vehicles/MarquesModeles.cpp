@@ -7,6 +7,7 @@
 #include "data/lists/Source.h"
 #include "screens/19-vehicles/Commun.h"
 #include "ui/forms/Blocs.h"
+#include "ui/forms/ClesFiche.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
@@ -18,7 +19,7 @@ namespace zov {
 
 QString ArgumentNouveauModele(int32_t idMarque)
 {
-    return idMarque > 0 ? QStringLiteral("NOUVEAU:MARQUE=") + QString::number(idMarque) : QString();
+    return idMarque > 0 ? CleNouveau({{QStringLiteral("MARQUE"), QString::number(idMarque)}}) : QString();
 }
 
 namespace {
@@ -241,7 +242,7 @@ TxVueFicheModeleVehicule::TxVueFicheModeleVehicule(QWidget* parent) : TxVueFiche
 
 bool TxVueFicheModeleVehicule::EstNouvelle(const QString& cle)
 {
-    return cle.isEmpty() || cle.startsWith(QLatin1String("NOUVEAU:MARQUE="));
+    return cle.isEmpty() || cle.startsWith(CleNouveau({{QStringLiteral("MARQUE"), QString()}}));
 }
 
 void TxVueFicheModeleVehicule::Charger(const QString& cle)
@@ -250,9 +251,9 @@ void TxVueFicheModeleVehicule::Charger(const QString& cle)
     const int32_t id = cle.toInt(&ok);
     if (ok && id > 0) {
         FModele = TxModelesVehicule::Lire(id);
-    } else if (cle.startsWith(QLatin1String("NOUVEAU:MARQUE="))) {
+    } else if (cle.startsWith(CleNouveau({{QStringLiteral("MARQUE"), QString()}}))) {
         bool okMarque = false;
-        const int32_t marque = cle.mid(15).toInt(&okMarque);
+        const int32_t marque = ValeurCleNouveau(cle, QStringLiteral("MARQUE")).toInt(&okMarque);
         FModele = TxModelesVehicule::Nouveau(okMarque ? marque : 0);
     } else {
         FModele = TxModelesVehicule::Nouveau(0);

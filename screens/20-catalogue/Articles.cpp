@@ -8,6 +8,7 @@
 #include "data/catalogue/Articles.h"
 #include "data/lists/Source.h"
 #include "data/reference/FormatMonnaie.h"
+#include "ui/forms/ClesFiche.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
@@ -215,7 +216,7 @@ bool TxVueArticles::ExecuterAction(const QString& cle)
     }
     if (cle == QLatin1String("COPIER")) {
         if (Grille()->LigneCourante() >= 0 && SurOuvrirFiche && ExigerDroit(Cle(), dCreer))
-            SurOuvrirFiche(CleFiche(), QStringLiteral("COPIER:") + CleDeLigne(Grille()->LigneCourante()), Cle());
+            SurOuvrirFiche(CleFiche(), CleCopie(CleDeLigne(Grille()->LigneCourante())), Cle());
         return true;
     }
     return false;
@@ -246,7 +247,7 @@ bool TxVueArticlesDeNature::ExecuterAction(const QString& cle)
 {
     if (cle == QLatin1String("NOUVEAU")) {
         if (SurOuvrirFiche && ExigerDroit(Cle(), dCreer))
-            SurOuvrirFiche(CleFiche(), QStringLiteral("NOUVEAU:NATURE=") + Nature(), Cle());
+            SurOuvrirFiche(CleFiche(), CleNouveau({{QStringLiteral("NATURE"), Nature()}}), Cle());
         return true;
     }
     return TxVueArticles::ExecuterAction(cle);

@@ -14,6 +14,7 @@
 #include "ui/editor/CrochetsActions.h"
 #include "ui/editor/MenuImprimer.h"
 #include "ui/editor/SuppressionPiece.h"
+#include "ui/forms/ClesFiche.h"
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
@@ -421,9 +422,11 @@ bool TxVueFicheDevis::ProposerCreationArticle(int ligne, const QString& code)
     if (!SurOuvrirFiche || !ExigerDroit(CleFicheArticle, dCreer))
         return false;
     const TxLigneVente& l = FPiece.Lignes[ligne];
-    const QString cle = QStringLiteral("NOUVEAU:CODE=") + NettoyerValeurCle(code) + QStringLiteral("|LIB=")
-        + NettoyerValeurCle(l.Libelle) + QStringLiteral("|UNITE=") + NettoyerValeurCle(l.Unite) + QStringLiteral("|PU=")
-        + NettoyerValeurCle(l.PrixUnitaireHt.Texte()) + QStringLiteral("|TVA=") + NettoyerValeurCle(l.CodeTva);
+    const QString cle = CleNouveau({{QStringLiteral("CODE"), NettoyerValeurCle(code)},
+                                    {QStringLiteral("LIB"), NettoyerValeurCle(l.Libelle)},
+                                    {QStringLiteral("UNITE"), NettoyerValeurCle(l.Unite)},
+                                    {QStringLiteral("PU"), NettoyerValeurCle(l.PrixUnitaireHt.Texte())},
+                                    {QStringLiteral("TVA"), NettoyerValeurCle(l.CodeTva)}});
     FArticleAttendu = NettoyerValeurCle(code);
     FLigneAttend = ligne;
     SurOuvrirFiche(CleFicheArticle, cle, QStringLiteral("CATALOGUE.ARTICLES"));

@@ -17,6 +17,7 @@
 #include "data/documents/RetouchesPiece.h"
 #include "data/payments/Releves.h"
 #include "data/reference/FormatMonnaie.h"
+#include "ui/forms/ClesFiche.h"
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
@@ -341,7 +342,7 @@ void TxVueFicheDevis::AppliquerSuiteEnregistrement()
             h.start();
             return h;
         }();
-        SurOuvrirFiche(Cle(), QStringLiteral("NOUVEAU:") + QString::number(horloge.elapsed()), QString());
+        SurOuvrirFiche(Cle(), CleNouveau() + QString::number(horloge.elapsed()), QString());
     }
     if (SurFermerVue)
         SurFermerVue(this);

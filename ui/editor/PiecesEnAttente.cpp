@@ -1,6 +1,7 @@
 #include "ui/editor/PiecesEnAttente.h"
 
 #include "ui/editor/ReglesEditeur.h"
+#include "ui/forms/ClesFiche.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -40,7 +41,7 @@ QString Normaliser(const QString& cle) { return QLocale().toUpper(cle); }
 QString DeposerPieceEnAttente(const TxPieceVente& piece)
 {
     const qint64 n = ++Compteur();
-    const QString cle = QStringLiteral("ATTENTE:") + QString::number(n) + u':' + QString::number(TicksDepuisDemarrage());
+    const QString cle = CleAttente(n, TicksDepuisDemarrage());
     Store().insert(Normaliser(cle), piece);
     return cle;
 }

@@ -7,6 +7,7 @@
 #include "core/Types.h"
 #include "data/documents/RetouchesPiece.h"
 #include "data/documents/SuiviPiece.h"
+#include "ui/forms/ClesFiche.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -35,11 +36,6 @@ constexpr TxCleVue KClesVues[] = {
     {"ACHATS.FACTURES.FICHE", "FACFOU"},
 };
 
-bool Commence(const QString& texte, const char* prefixe)
-{
-    return texte.startsWith(QLatin1String(prefixe), Qt::CaseInsensitive);
-}
-
 QString Jour(DateHeure d) { return d.VersDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 int Borner(int v, int mini, int maxi) { return std::max(mini, std::min(maxi, v)); }
@@ -67,20 +63,16 @@ QString TypeDeLaVue(const QString& cleVue)
     return QStringLiteral("DEVCLI");
 }
 
-bool EstCleEnAttente(const QString& cle) { return Commence(cle, "ATTENTE:"); }
-
 TxFormeCle FormeDeCle(const QString& cle, qint64& id)
 {
     id = 0;
     if (EstCleEnAttente(cle))
         return TxFormeCle::fcAttente;
-    if (Commence(cle, "COPIER:")) {
-        bool ok = false;
-        const qint64 v = Rogner(cle.mid(7)).toLongLong(&ok);
-        id = ok ? v : 0;
+    if (EstCleCopie(cle)) {
+        id = IdDeCleCopie(cle);
         return TxFormeCle::fcCopie;
     }
-    if (Commence(cle, "NOUVEAU:"))
+    if (EstCleNouveau(cle))
         return TxFormeCle::fcNouvelle;
     bool ok = false;
     const qint64 v = Rogner(cle).toLongLong(&ok);
@@ -92,7 +84,7 @@ TxFormeCle FormeDeCle(const QString& cle, qint64& id)
 
 bool EstCleNouvelle(const QString& cle)
 {
-    return cle.isEmpty() || Commence(cle, "COPIER:") || Commence(cle, "NOUVEAU:") || EstCleEnAttente(cle);
+    return cle.isEmpty() || EstCleCopie(cle) || EstCleNouveau(cle) || EstCleEnAttente(cle);
 }
 
 // ----- Titles ----------------------------------------------------------------

@@ -7,6 +7,7 @@
 // controls; the tests read them on tables.
 #include "core/Zones.h"
 #include "data/documents/Ventes.h"
+#include "ui/forms/ClesFiche.h"
 #include "ui/forms/Feuille.h"
 
 #include <QString>
@@ -30,7 +31,6 @@ TxFormeCle FormeDeCle(const QString& cle, qint64& id);
 // Empty, "NOUVEAU:", "COPIER:" and "ATTENTE:" keys (case ignored); a number
 // is never new, even below 1.
 bool EstCleNouvelle(const QString& cle);
-bool EstCleEnAttente(const QString& cle);
 
 // ----- Titles ----------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "core/Types.h"
 #include "data/reference/ListesChoix.h"
 #include "ui/forms/Choix.h"
+#include "ui/forms/ClesFiche.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -327,8 +328,8 @@ void TxVueFicheTiers::RemplirListes()
 
 bool TxVueFicheTiers::EstNouvelle(const QString& cle)
 {
-    const QString c = cle.trimmed();
-    return c.isEmpty() || c == QLatin1String("0") || c.startsWith(QLatin1String("COPIER:"));
+    const QString c = Rogner(cle);
+    return c.isEmpty() || c == QLatin1String("0") || EstCleCopie(c, Qt::CaseSensitive);
 }
 
 bool TxVueFicheTiers::CibleHistorique(QString& table, int64_t& id)
