@@ -36,7 +36,16 @@ struct TxPortPris {
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = htons(uint16_t(port));
-        Pris = ::bind(S, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(S, 1) == 0;
+        // A connection of a test running beside this one may hold the port
+        // as its own local port for a moment (it is in the system's range
+        // of local ports): wait for it rather than fail.
+        for (int essai = 0; essai < 60 && !Pris; ++essai) {
+            Pris = ::bind(S, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(S, 1) == 0;
+            if (!Pris && port != 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            else
+                break;
+        }
     }
     ~TxPortPris() { ::close(S); }
     int S = -1;
