@@ -14,7 +14,6 @@ namespace zov {
 namespace {
 
 QString L(const char* texte) { return LitteralSql(Traduire(QString::fromUtf8(texte))); }
-QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
 const QString CleEcran = QStringLiteral("STOCKS.FABRICATIONS");
 const QString CleFicheFab = QStringLiteral("STOCKS.FABRICATIONS.FICHE");
 
@@ -22,13 +21,13 @@ const QString CleFicheFab = QStringLiteral("STOCKS.FABRICATIONS.FICHE");
 
 TxVueFabrications::TxVueFabrications(QWidget* parent) : TxVueFichier(parent)
 {
-    SetTitre(T("Fabrications"));
+    SetTitre(Traduire("Fabrications"));
     Construire();
 }
 
-QString TxVueFabrications::NomSingulier() { return T("fabrication"); }
-QString TxVueFabrications::NomPluriel() { return T("fabrications"); }
-QString TxVueFabrications::LibelleNouveau() { return T("Nouvel ordre"); }
+QString TxVueFabrications::NomSingulier() { return Traduire("fabrication"); }
+QString TxVueFabrications::NomPluriel() { return Traduire("fabrications"); }
+QString TxVueFabrications::LibelleNouveau() { return Traduire("Nouvel ordre"); }
 
 QString TxVueFabrications::SqlListe()
 {
@@ -48,18 +47,18 @@ QString TxVueFabrications::SqlListe()
 void TxVueFabrications::DefinirColonnes()
 {
     Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("TYPE_LIB"), T("Document"), tcTexte, 100);
-    AjouterColonne(QStringLiteral("NUMERO"), T("Numéro"), tcTexte, 110, true, true);
-    AjouterColonne(QStringLiteral("DATE_PIECE"), T("Date"), tcDateHeure, 140, true, true);
-    AjouterColonne(QStringLiteral("DEPOT"), T("Dépôt"), tcTexte, 90);
-    AjouterColonne(QStringLiteral("ETAT_LIB"), T("État"), tcTexte, 100);
-    AjouterColonne(QStringLiteral("ARTICLES_LIB"), T("Nomenclatures"), tcTexte, 260);
-    AjouterColonne(QStringLiteral("NB_LIGNES"), T("Lignes"), tcEntier, 70);
-    AjouterColonne(QStringLiteral("ORIGINE"), T("Depuis l'ordre"), tcTexte, 110);
-    AjouterColonne(QStringLiteral("DESCRIPTION"), T("Description"), tcTexte, 220);
-    AjouterColonne(QStringLiteral("UTILISATEUR"), T("Utilisateur"), tcTexte, 140);
-    AjouterColonne(QStringLiteral("TYPE_PIECE"), T("Type"), tcTexte, 80, false);
-    AjouterColonne(QStringLiteral("ETAT"), T("Code état"), tcTexte, 90, false);
+    AjouterColonne(QStringLiteral("TYPE_LIB"), Traduire("Document"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("NUMERO"), Traduire("Numéro"), tcTexte, 110, true, true);
+    AjouterColonne(QStringLiteral("DATE_PIECE"), Traduire("Date"), tcDateHeure, 140, true, true);
+    AjouterColonne(QStringLiteral("DEPOT"), Traduire("Dépôt"), tcTexte, 90);
+    AjouterColonne(QStringLiteral("ETAT_LIB"), Traduire("État"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("ARTICLES_LIB"), Traduire("Nomenclatures"), tcTexte, 260);
+    AjouterColonne(QStringLiteral("NB_LIGNES"), Traduire("Lignes"), tcEntier, 70);
+    AjouterColonne(QStringLiteral("ORIGINE"), Traduire("Depuis l'ordre"), tcTexte, 110);
+    AjouterColonne(QStringLiteral("DESCRIPTION"), Traduire("Description"), tcTexte, 220);
+    AjouterColonne(QStringLiteral("UTILISATEUR"), Traduire("Utilisateur"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("TYPE_PIECE"), Traduire("Type"), tcTexte, 80, false);
+    AjouterColonne(QStringLiteral("ETAT"), Traduire("Code état"), tcTexte, 90, false);
 }
 
 void TxVueFabrications::DispositionStandard()
@@ -75,13 +74,13 @@ void TxVueFabrications::DispositionStandard()
 
 void TxVueFabrications::AjouterBoutonsApresNouveau()
 {
-    AjouterBouton(QStringLiteral("BON_NOUVEAU"), T("Nouveau bon"), 0xE710, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("BON_NOUVEAU"), Traduire("Nouveau bon"), 0xE710, TxGenreBouton::gbSecondaire);
 }
 
 void TxVueFabrications::AjouterBoutonsActions()
 {
     AjouterSeparateur();
-    AjouterBouton(QStringLiteral("TRANSFORMER"), T("Transformer en bon"), 0xE72A, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("TRANSFORMER"), Traduire("Transformer en bon"), 0xE72A, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
 }
 
@@ -95,21 +94,21 @@ void TxVueFabrications::Transformer()
 {
     const int ligne = Grille()->LigneCourante();
     if (ligne < 0 || !Source()->Charge() || ligne >= Source()->NbLignes()) {
-        Informer(T("Choisissez d'abord un ordre de fabrication."));
+        Informer(Traduire("Choisissez d'abord un ordre de fabrication."));
         return;
     }
     const int64_t id = CleDeLigne(ligne).toLongLong();
     QString type, etat;
     if (!TxFabrication::TypeEtEtat(id, type, etat)) {
-        Informer(T("Ce document est introuvable : rafraîchissez la liste."));
+        Informer(Traduire("Ce document est introuvable : rafraîchissez la liste."));
         return;
     }
     if (type != QLatin1String("ORDFAB")) {
-        Informer(T("Seul un ordre de fabrication se transforme en bon."));
+        Informer(Traduire("Seul un ordre de fabrication se transforme en bon."));
         return;
     }
     if (etat != QLatin1String("VALIDE")) {
-        Informer(T("Cet ordre a déjà été transformé ou annulé."));
+        Informer(Traduire("Cet ordre a déjà été transformé ou annulé."));
         return;
     }
     Ouvrir(QStringLiteral("DEPUIS:") + QString::number(id));

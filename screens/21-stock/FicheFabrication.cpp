@@ -27,7 +27,6 @@ namespace zov {
 
 namespace {
 
-QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
 bool Est(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 const char* const ClesLignes[] = {"ARTICLE", "LIBELLE", "QTE", "UNITE", "LOT", "REVIENT", "APRES", "ETAT"};
@@ -37,7 +36,7 @@ enum { bArticle, bLibelle, bNature, bQte, bUnite, bVentil, bCout };
 
 QVector<TxCodeLibelle> xTypesFabrication()
 {
-    return {{QStringLiteral("ORDFAB"), T("Ordre de fabrication")}, {QStringLiteral("BONFAB"), T("Bon de fabrication")}};
+    return {{QStringLiteral("ORDFAB"), Traduire("Ordre de fabrication")}, {QStringLiteral("BONFAB"), Traduire("Bon de fabrication")}};
 }
 
 QString xLibelleTypeFabrication(const QString& code)
@@ -97,7 +96,7 @@ int TxVueFicheFabrication::Colonne(const char* cle)
 
 TxVueFicheFabrication::TxVueFicheFabrication(QWidget* parent) : TxVueFiche(parent)
 {
-    SetTitre(T("Fabrication"));
+    SetTitre(Traduire("Fabrication"));
     FPageGeneral = new QScrollArea;
     FPageGeneral->setFrameShape(QFrame::NoFrame);
     FPageGeneral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -111,35 +110,35 @@ TxVueFicheFabrication::TxVueFicheFabrication(QWidget* parent) : TxVueFiche(paren
 
     FLsType = xPlacer(new TZov_ListeDeroulante, contenu, 20, 12, 230, 72);
     FLsType->setObjectName(QStringLiteral("Type"));
-    FLsType->SetTitre(T("Type de document"));
+    FLsType->SetTitre(Traduire("Type de document"));
     FLsType->SetAvecVide(false);
     FLsType->Definir(xTypesFabrication());
     FDtDate = xPlacer(new TZov_Date, contenu, 270, 12, 150, 72);
     FDtDate->setObjectName(QStringLiteral("Date"));
-    FDtDate->SetTitre(T("Date"));
+    FDtDate->SetTitre(Traduire("Date"));
     FLsDepot = xPlacer(new TZov_ListeDeroulante, contenu, 440, 12, 280, 72);
     FLsDepot->setObjectName(QStringLiteral("Depot"));
-    FLsDepot->SetTitre(T("Dépôt"));
+    FLsDepot->SetTitre(Traduire("Dépôt"));
     FLsDepot->SetAvecVide(false);
-    FLsDepot->SetMessage(T("Les composantes en sortent, le produit fini y entre"));
+    FLsDepot->SetMessage(Traduire("Les composantes en sortent, le produit fini y entre"));
     FChDescription = xPlacer(new TZov_Champ, contenu, 740, 12, 190, 72);
     FChDescription->setObjectName(QStringLiteral("Description"));
-    FChDescription->SetTitre(T("Description"));
+    FChDescription->SetTitre(Traduire("Description"));
     FChDescription->SetLongueurMax(50);
     FEtiEtat = xPlacer(new TZov_Etiquette, contenu, 20, 96, 910, 40);
     FEtiEtat->setObjectName(QStringLiteral("Etat"));
     FEtiEtat->SetRole(TxRoleTexte::rtFaible);
     FEtiEtat->SetMultiligne(true);
-    AjouterEtiquette(contenu, T("Nomenclatures à fabriquer"), 20, 142, 600, TxRoleTexte::rtSurtitre);
+    AjouterEtiquette(contenu, Traduire("Nomenclatures à fabriquer"), 20, 142, 600, TxRoleTexte::rtSurtitre);
 
     FTabLignes = xPlacer(new TZov_Tableau, contenu, 20, 164, 910, 130);
     FTabLignes->setObjectName(QStringLiteral("Lignes"));
     FTabLignes->SetLignesLibres(false);
-    FTabLignes->SetMessageVide(T("Aucune ligne : ajoutez une nomenclature à fabrication préalable."));
+    FTabLignes->SetMessageVide(Traduire("Aucune ligne : ajoutez une nomenclature à fabrication préalable."));
     {
         QVector<TxColonneTableau> c;
         auto col = [&](const char* cle, const char* titre, int l, TxTypeCellule type, bool droite = false) {
-            c << ColonneTableau(QString::fromLatin1(cle), T(titre), l, type);
+            c << ColonneTableau(QString::fromLatin1(cle), Traduire(titre), l, type);
             c.last().Droite = droite;
         };
         col("ARTICLE", "Nomenclature", 130, ceFige);
@@ -162,26 +161,26 @@ TxVueFicheFabrication::TxVueFicheFabrication(QWidget* parent) : TxVueFiche(paren
             texte = Couleurs().TexteFaible;
     };
     FTabLignes->OnLigneChangee = [this](QObject*, int) { MajBesoins(); };
-    FBtAjouter = AjouterBouton(contenu, T("Ajouter une nomenclature"), 20, 304, 210, TxGenreBouton::gbSecondaire);
+    FBtAjouter = AjouterBouton(contenu, Traduire("Ajouter une nomenclature"), 20, 304, 210, TxGenreBouton::gbSecondaire);
     FBtAjouter->setObjectName(QStringLiteral("Ajouter"));
     FBtAjouter->SetGlyphe(0xE710);
     FBtAjouter->OnClick = [this](QObject*) { AjouterNomenclature(); };
-    FBtRetirer = AjouterBouton(contenu, T("Retirer la ligne"), 242, 304, 150, TxGenreBouton::gbDiscret);
+    FBtRetirer = AjouterBouton(contenu, Traduire("Retirer la ligne"), 242, 304, 150, TxGenreBouton::gbDiscret);
     FBtRetirer->setObjectName(QStringLiteral("Retirer"));
     FBtRetirer->SetGlyphe(0xE74D);
     FBtRetirer->OnClick = [this](QObject*) { RetirerLigne(); };
-    AjouterEtiquette(contenu, T("Composantes de la ligne : ce qui sort, et les prestations qui portent leur coût"), 20, 352,
+    AjouterEtiquette(contenu, Traduire("Composantes de la ligne : ce qui sort, et les prestations qui portent leur coût"), 20, 352,
                      700, TxRoleTexte::rtSurtitre);
 
     FTabBesoins = xPlacer(new TZov_Tableau, contenu, 20, 374, 910, 150);
     FTabBesoins->setObjectName(QStringLiteral("Besoins"));
     FTabBesoins->SetLignesLibres(false);
     FTabBesoins->SetLectureSeule(true);
-    FTabBesoins->SetMessageVide(T("Choisissez une ligne : ses composantes s'affichent ici."));
+    FTabBesoins->SetMessageVide(Traduire("Choisissez une ligne : ses composantes s'affichent ici."));
     {
         QVector<TxColonneTableau> c;
         auto col = [&](const char* cle, const char* titre, int l, bool droite = false) {
-            c << ColonneTableau(QString::fromLatin1(cle), T(titre), l, ceFige);
+            c << ColonneTableau(QString::fromLatin1(cle), Traduire(titre), l, ceFige);
             c.last().Droite = droite;
         };
         col("ARTICLE", "Composante", 130);
@@ -200,20 +199,20 @@ TxVueFicheFabrication::TxVueFicheFabrication(QWidget* parent) : TxVueFiche(paren
             texte = c;
     };
     FTabBesoins->OnLigneChangee = [this](QObject*, int) { MajCommandes(); };
-    FBtVentiler = AjouterBouton(contenu, T("Lots de la composante..."), 20, 534, 190, TxGenreBouton::gbDiscret);
+    FBtVentiler = AjouterBouton(contenu, Traduire("Lots de la composante..."), 20, 534, 190, TxGenreBouton::gbDiscret);
     FBtVentiler->setObjectName(QStringLiteral("Ventiler"));
     FBtVentiler->SetGlyphe(0xE8FD);
     FBtVentiler->OnClick = [this](QObject*) { VentilerComposante(); };
     TZov_Etiquette* aide = xPlacer(new TZov_Etiquette, contenu, 20, 576, 910, 60);
     aide->SetRole(TxRoleTexte::rtFaible);
     aide->SetMultiligne(true);
-    aide->SetTexte(T("Un ordre planifié : il pose des reliquats et ne bouge rien ; il se transforme en bon depuis la liste. "
+    aide->SetTexte(Traduire("Un ordre planifié : il pose des reliquats et ne bouge rien ; il se transforme en bon depuis la liste. "
                      "Un bon fabrique à l'enregistrement : une sortie par composante, une entrée du produit fini au prix "
                      "de revient constaté, dans une seule transaction. Un document validé ne se modifie plus : il "
                      "s'annule."));
     contenu->setMinimumSize(Echelle(950), Echelle(650));
 
-    Sections()->Ajouter(QStringLiteral("GENERAL"), T("Général"), FPageGeneral, 0xE81E);
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE81E);
     DefinirTailleNaturelle(960, 760);
     SurveillerControles(this);
     FLsType->OnSelection = [this](QObject*) {
@@ -263,29 +262,29 @@ void TxVueFicheFabrication::MajEtat()
     const QString date = FPiece.DatePiece.VersDateHeure().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
     QString t;
     if (FPiece.Existant && FPiece.Etat == QLatin1String("ANNULE"))
-        t = Format(T("%s %s annulé."), {xLibelleTypeFabrication(FPiece.TypePiece), FPiece.Numero});
+        t = Format(Traduire("%s %s annulé."), {xLibelleTypeFabrication(FPiece.TypePiece), FPiece.Numero});
     else if (FPiece.Existant && FPiece.Etat == QLatin1String("TRANSFORME"))
-        t = Format(T("Ordre %s transformé en bon de fabrication : ses reliquats ont été consommés par le bon, il ne "
+        t = Format(Traduire("Ordre %s transformé en bon de fabrication : ses reliquats ont été consommés par le bon, il ne "
                      "s'annule plus."),
                    {FPiece.Numero});
     else if (FPiece.Existant && FPiece.EstOrdre())
-        t = Format(T("Ordre %s validé le %s : ses reliquats sont posés. Transformer en bon, depuis la liste, fabrique ; "
+        t = Format(Traduire("Ordre %s validé le %s : ses reliquats sont posés. Transformer en bon, depuis la liste, fabrique ; "
                      "Supprimer l'annule et rend les reliquats."),
                    {FPiece.Numero, date});
     else if (FPiece.Existant) {
-        t = Format(T("Bon %s validé le %s : ses mouvements sont dans l'historique. Supprimer l'annule."),
+        t = Format(Traduire("Bon %s validé le %s : ses mouvements sont dans l'historique. Supprimer l'annule."),
                    {FPiece.Numero, date});
         if (!FPiece.NumeroOrigine.isEmpty())
-            t += u' ' + Format(T("Issu de l'ordre %s."), {FPiece.NumeroOrigine});
+            t += u' ' + Format(Traduire("Issu de l'ordre %s."), {FPiece.NumeroOrigine});
     } else if (FPiece.IdPieceOrigine > 0)
-        t = Format(T("Bon issu de l'ordre %s : ses lignes sont reprises telles quelles. Enregistrer fabrique et consomme "
+        t = Format(Traduire("Bon issu de l'ordre %s : ses lignes sont reprises telles quelles. Enregistrer fabrique et consomme "
                      "les reliquats de l'ordre."),
                    {FPiece.NumeroOrigine});
     else if (FPiece.EstOrdre())
-        t = T("Ordre en préparation : Enregistrer le valide, pose les reliquats (fournisseur sur la nomenclature, client "
+        t = Traduire("Ordre en préparation : Enregistrer le valide, pose les reliquats (fournisseur sur la nomenclature, client "
               "sur ses composantes) et ne bouge rien.");
     else
-        t = T("Bon en préparation : Enregistrer fabrique. Ventilez d'abord les composantes suivies par lot.");
+        t = Traduire("Bon en préparation : Enregistrer fabrique. Ventilez d'abord les composantes suivies par lot.");
     FEtiEtat->SetTexte(t);
 }
 
@@ -339,7 +338,7 @@ QString TxVueFicheFabrication::LireLigne(int r, int c) const
     case 4:
         if (!FPiece.EstBon() || !l.SuiviLot())
             return {};
-        return !l.NumeroLot.isEmpty() || FPiece.Existant ? l.NumeroLot : T("(n° de document)");
+        return !l.NumeroLot.isEmpty() || FPiece.Existant ? l.NumeroLot : Traduire("(n° de document)");
     case 5:
         return bonStocke ? FormaterDecimales(l.PrixUnitaire, 4) : QString();
     case 6:
@@ -356,7 +355,7 @@ bool TxVueFicheFabrication::EcrireLigne(int r, int c, const QString& texte, QStr
     if (r < 0 || r >= FPiece.Lignes.size())
         return false;
     if (FPiece.Existant) {
-        message = T("Un document validé ne se modifie plus.");
+        message = Traduire("Un document validé ne se modifie plus.");
         return false;
     }
     // A cell left as it shows changes nothing: the grid commits it on save.
@@ -365,14 +364,14 @@ bool TxVueFicheFabrication::EcrireLigne(int r, int c, const QString& texte, QStr
     TxLigneFabrication& l = FPiece.Lignes[r];
     if (c == Colonne("QTE")) {
         if (FPiece.IdPieceOrigine > 0) {
-            message = T("Un bon issu d'un ordre reprend ses quantités telles quelles.");
+            message = Traduire("Un bon issu d'un ordre reprend ses quantités telles quelles.");
             return false;
         }
         QString t = texte.trimmed();
         t.replace(u'.', u',');
         double q = 0;
         if (t.isEmpty() || !LireQuantite(t, q) || q <= 0) {
-            message = T("La quantité est strictement positive.");
+            message = Traduire("La quantité est strictement positive.");
             return false;
         }
         if (q == l.Quantite)
@@ -391,12 +390,12 @@ bool TxVueFicheFabrication::EcrireLigne(int r, int c, const QString& texte, QStr
     }
     if (c == Colonne("LOT")) {
         if (!FPiece.EstBon() || !l.SuiviLot()) {
-            message = T("Seule une nomenclature valorisée au lot, fabriquée par un bon, reçoit un numéro de lot.");
+            message = Traduire("Seule une nomenclature valorisée au lot, fabriquée par un bon, reçoit un numéro de lot.");
             return false;
         }
         const QString lot = texte.trimmed();
         if (lot.size() > 30) {
-            message = T("Trente caractères au plus.");
+            message = Traduire("Trente caractères au plus.");
             return false;
         }
         l.NumeroLot = lot;
@@ -418,7 +417,7 @@ QString TxVueFicheFabrication::LireBesoin(int r, int c) const
     case bLibelle:
         return b.Libelle;
     case bNature:
-        return b.Prestation ? T("prestation") : Est(b.TypeArticle, "NOMENCLATURE") ? T("produit fini") : T("composante");
+        return b.Prestation ? Traduire("prestation") : Est(b.TypeArticle, "NOMENCLATURE") ? Traduire("produit fini") : Traduire("composante");
     case bQte:
         return b.Prestation && b.Quantite == 0 ? QString() : xFormatQuantite(b.Quantite);
     case bUnite:
@@ -427,7 +426,7 @@ QString TxVueFicheFabrication::LireBesoin(int r, int c) const
         if (!FPiece.EstBon() || !b.SuiviLot())
             return {};
         if (b.Ventilation.isEmpty())
-            return T("à ventiler");
+            return Traduire("à ventiler");
         return Format(TraduirePluriel(QStringLiteral("%d lot"), QStringLiteral("%d lots"), int32_t(b.Ventilation.size())),
                       {int(b.Ventilation.size())});
     case bCout:
@@ -477,13 +476,13 @@ void TxVueFicheFabrication::AjouterNomenclature()
     if (!SurChoisirArticle(id, QString(),
                            QStringLiteral("A.TYPE_ARTICLE = 'NOMENCLATURE' AND COALESCE(A.FABRICATION_PREALABLE, FALSE) AND "
                                           "COALESCE(A.GESTION_STOCK, FALSE)"),
-                           T("Nomenclature à fabriquer"))
+                           Traduire("Nomenclature à fabriquer"))
         || id <= 0)
         return;
     if (!TxArticles::EstActif(id)) {
         const QString code = Connexion().ScalaireChaine(QStringLiteral("SELECT TRIM(CODE) FROM ARTICLES WHERE ID_ARTICLE = ?"),
                                                         {id}, QString());
-        if (!Confirmer(Format(T("L'article « %s » est inactif. L'utiliser quand même ?"), {code})))
+        if (!Confirmer(Format(Traduire("L'article « %s » est inactif. L'utiliser quand même ?"), {code})))
             return;
     }
     TxLigneFabrication l;
@@ -529,7 +528,7 @@ void TxVueFicheFabrication::VentilerComposante()
         return;
     const int32_t depot = FLsDepot->DonneeCourante();
     if (depot <= 0) {
-        Alerter(T("Choisissez d'abord le dépôt."));
+        Alerter(Traduire("Choisissez d'abord le dépôt."));
         return;
     }
     const TxLignePiece ligne = FPiece.Lignes[r].Besoins[b].EnLignePiece();
@@ -551,21 +550,21 @@ bool TxVueFicheFabrication::Valider()
     if (!FTabLignes->ValiderSaisie())
         return false;
     if (FPiece.Existant) {
-        Alerter(T("Ce document est validé : il ne se modifie plus, il s'annule."));
+        Alerter(Traduire("Ce document est validé : il ne se modifie plus, il s'annule."));
         return false;
     }
     if (FPiece.Lignes.isEmpty()) {
-        Alerter(T("Ajoutez au moins une nomenclature."));
+        Alerter(Traduire("Ajoutez au moins une nomenclature."));
         return false;
     }
     if (FLsDepot->DonneeCourante() <= 0) {
-        Alerter(T("Choisissez le dépôt."));
+        Alerter(Traduire("Choisissez le dépôt."));
         return false;
     }
     for (int i = 0; i < FPiece.Lignes.size(); ++i) {
         const TxLigneFabrication& l = FPiece.Lignes[i];
         if (l.Quantite <= 0) {
-            Alerter(Format(T("%s : saisissez la quantité."), {l.CodeArticle}));
+            Alerter(Format(Traduire("%s : saisissez la quantité."), {l.CodeArticle}));
             FTabLignes->AllerA(i, Colonne("QTE"), false);
             return false;
         }
@@ -573,7 +572,7 @@ bool TxVueFicheFabrication::Valider()
             continue;
         for (const TxBesoinComposante& b : l.Besoins)
             if (b.SuiviLot() && std::abs(b.QuantiteVentilee() - b.Quantite) > 0.00005) {
-                Alerter(Format(T("%s : répartissez la composante %s entre ses lots (bouton Lots de la composante)."),
+                Alerter(Format(Traduire("%s : répartissez la composante %s entre ses lots (bouton Lots de la composante)."),
                                {l.CodeArticle, b.Code}));
                 FTabLignes->AllerA(i, 0, false);
                 MajBesoins();
@@ -622,17 +621,17 @@ bool TxVueFicheFabrication::SupprimerFiche()
     if (!FPiece.Existant)
         return true;
     if (FPiece.Etat == QLatin1String("ANNULE")) {
-        Informer(T("Ce document est déjà annulé."));
+        Informer(Traduire("Ce document est déjà annulé."));
         return false;
     }
     if (FPiece.Etat == QLatin1String("TRANSFORME")) {
-        Informer(T("Cet ordre a été transformé en bon : c'est le bon qui s'annule, et l'ordre redevient valide."));
+        Informer(Traduire("Cet ordre a été transformé en bon : c'est le bon qui s'annule, et l'ordre redevient valide."));
         return false;
     }
     const QString question =
         FPiece.EstOrdre()
-            ? Format(T("Annuler l'ordre %s ? Ses reliquats sont rendus. Rien n'est effacé."), {FPiece.Numero})
-            : Format(T("Annuler le bon %s ? Ses mouvements passent à l'état annulé, le stock est recalculé, et l'ordre "
+            ? Format(Traduire("Annuler l'ordre %s ? Ses reliquats sont rendus. Rien n'est effacé."), {FPiece.Numero})
+            : Format(Traduire("Annuler le bon %s ? Ses mouvements passent à l'état annulé, le stock est recalculé, et l'ordre "
                        "dont il vient, s'il en vient, redevient valide."),
                      {FPiece.Numero});
     if (!Confirmer(question, QString(), TxGenreBouton::gbDanger))
@@ -646,11 +645,11 @@ bool TxVueFicheFabrication::SupprimerFiche()
     return true;
 }
 
-QString TxVueFicheFabrication::TitreOnglet() { return FPiece.Numero.isEmpty() ? T("Fabrication") : FPiece.Numero; }
+QString TxVueFicheFabrication::TitreOnglet() { return FPiece.Numero.isEmpty() ? Traduire("Fabrication") : FPiece.Numero; }
 
 QString TxVueFicheFabrication::TitreFiche()
 {
-    return FPiece.Existant && !FPiece.Numero.isEmpty() ? FPiece.Numero : T("Nouvelle fabrication");
+    return FPiece.Existant && !FPiece.Numero.isEmpty() ? FPiece.Numero : Traduire("Nouvelle fabrication");
 }
 
 QString TxVueFicheFabrication::SousTitreFiche()
@@ -659,12 +658,12 @@ QString TxVueFicheFabrication::SousTitreFiche()
     if (!FPiece.CodeDepot.isEmpty())
         s += QStringLiteral("  -  ") + FPiece.CodeDepot;
     if (FPiece.Etat == QLatin1String("ANNULE"))
-        s += QStringLiteral("  -  ") + T("annulé");
+        s += QStringLiteral("  -  ") + Traduire("annulé");
     else if (FPiece.Etat == QLatin1String("TRANSFORME"))
-        s += QStringLiteral("  -  ") + T("transformé");
+        s += QStringLiteral("  -  ") + Traduire("transformé");
     return s;
 }
 
-QString TxVueFicheFabrication::Designation() { return T("La fabrication"); }
+QString TxVueFicheFabrication::Designation() { return Traduire("La fabrication"); }
 
 } // namespace zov

@@ -33,8 +33,6 @@ namespace zov {
 
 namespace {
 
-QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
-
 QString Montant(double v, const QString& devise) { return (FormaterDecimales(v, 2) + u' ' + devise).trimmed(); }
 
 } // namespace
@@ -55,14 +53,14 @@ QString ResumeEcarts(const TxInventaire& inv, const QString& devise)
 {
     if (inv.NbEnPlus() == 0 && inv.NbEnMoins() == 0)
         return {};
-    return u' ' + Format(T("Écarts : %d en plus (%s), %d en moins (%s), net %s."),
+    return u' ' + Format(Traduire("Écarts : %d en plus (%s), %d en moins (%s), net %s."),
                          {inv.NbEnPlus(), Montant(inv.ValeurEnPlus(), devise), inv.NbEnMoins(),
                           Montant(inv.ValeurEnMoins(), devise), Montant(inv.ValeurNette(), devise)});
 }
 
 TxVueFicheInventaire::TxVueFicheInventaire(QWidget* parent) : TxVueFiche(parent)
 {
-    SetTitre(T("Inventaire"));
+    SetTitre(Traduire("Inventaire"));
     FPageGeneral = new QScrollArea;
     FPageGeneral->setFrameShape(QFrame::NoFrame);
     FPageGeneral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -76,15 +74,15 @@ TxVueFicheInventaire::TxVueFicheInventaire(QWidget* parent) : TxVueFiche(parent)
 
     FLsDepot = xPlacer(new TZov_ListeDeroulante, contenu, 20, 12, 230, 72);
     FLsDepot->setObjectName(QStringLiteral("Depot"));
-    FLsDepot->SetTitre(T("Dépôt"));
+    FLsDepot->SetTitre(Traduire("Dépôt"));
     FLsDepot->SetAvecVide(false);
-    FLsDepot->SetMessage(T("Ne change plus dès qu'une ligne est posée"));
+    FLsDepot->SetMessage(Traduire("Ne change plus dès qu'une ligne est posée"));
     FDtDate = xPlacer(new TZov_Date, contenu, 270, 12, 150, 72);
     FDtDate->setObjectName(QStringLiteral("Date"));
-    FDtDate->SetTitre(T("Date"));
+    FDtDate->SetTitre(Traduire("Date"));
     FChDescription = xPlacer(new TZov_Champ, contenu, 440, 12, 500, 72);
     FChDescription->setObjectName(QStringLiteral("Description"));
-    FChDescription->SetTitre(T("Description"));
+    FChDescription->SetTitre(Traduire("Description"));
     FChDescription->SetLongueurMax(50);
     FEtiEtat = xPlacer(new TZov_Etiquette, contenu, 20, 96, 920, 40);
     FEtiEtat->setObjectName(QStringLiteral("Etat"));
@@ -95,7 +93,7 @@ TxVueFicheInventaire::TxVueFicheInventaire(QWidget* parent) : TxVueFiche(parent)
     FTabLignes->SetLignesLibres(false);
     FTabLignes->SetEntreeAvance(true);
     FTabLignes->SetMessageVide(
-        T("Aucune ligne : ajoutez un article, une famille, tout le dépôt, ou importez un fichier de comptage."));
+        Traduire("Aucune ligne : ajoutez un article, une famille, tout le dépôt, ou importez un fichier de comptage."));
     FTabLignes->OnLireCellule = [this](QObject*, int r, int c) { return LireCellule(r, c); };
     FTabLignes->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) {
         return EcrireCellule(r, c, v, m);
@@ -112,7 +110,7 @@ TxVueFicheInventaire::TxVueFicheInventaire(QWidget* parent) : TxVueFiche(parent)
 
     auto bouton = [contenu](TZov_Bouton*& b, const char* nom, const char* texte, int x, int y, int l, TxGenreBouton genre,
                             int glyphe, std::function<void()> action) {
-        b = AjouterBouton(contenu, T(texte), x, y, l, genre);
+        b = AjouterBouton(contenu, Traduire(texte), x, y, l, genre);
         b->setObjectName(QString::fromLatin1(nom));
         if (glyphe)
             b->SetGlyphe(glyphe);
@@ -140,12 +138,12 @@ TxVueFicheInventaire::TxVueFicheInventaire(QWidget* parent) : TxVueFiche(parent)
     TZov_Etiquette* aide = xPlacer(new TZov_Etiquette, contenu, 20, 540, 920, 60);
     aide->SetRole(TxRoleTexte::rtFaible);
     aide->SetMultiligne(true);
-    aide->SetTexte(T("Un article posé sur l'inventaire est bloqué dans le dépôt : il ne se mouvemente plus jusqu'à son "
+    aide->SetTexte(Traduire("Un article posé sur l'inventaire est bloqué dans le dépôt : il ne se mouvemente plus jusqu'à son "
                      "comptage ou sa libération. Passez au comptage, saisissez la colonne Constaté, puis validez : "
                      "chaque écart devient un mouvement d'inventaire daté de son comptage. Clic droit : les colonnes."));
     contenu->setMinimumSize(Echelle(960), Echelle(610));
 
-    Sections()->Ajouter(QStringLiteral("GENERAL"), T("Général"), FPageGeneral, 0xE81E);
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE81E);
     DefinirTailleNaturelle(980, 680);
     SurveillerControles(this);
 }
@@ -156,7 +154,7 @@ QVector<TxColonneTableau> TxVueFicheInventaire::Catalogue() const
 {
     QVector<TxColonneTableau> c;
     auto col = [&](const char* cle, const char* titre, int l, TxTypeCellule type, bool fixe, bool droite) {
-        c << ColonneTableau(QString::fromLatin1(cle), T(titre), l, type);
+        c << ColonneTableau(QString::fromLatin1(cle), Traduire(titre), l, type);
         c.last().Fixe = fixe;
         c.last().Droite = droite;
     };
@@ -195,7 +193,7 @@ void TxVueFicheInventaire::DefinirColonnes()
 void TxVueFicheInventaire::ChoisirColonnesSaisie()
 {
     QStringList choix = FAffichees;
-    if (!ChoisirColonnes(T("Colonnes de l'inventaire"), Catalogue(), choix))
+    if (!ChoisirColonnes(Traduire("Colonnes de l'inventaire"), Catalogue(), choix))
         return;
     FTabLignes->AbandonnerSaisie();
     TxDispositions::EnregistrerTexte(CleColonnes(), JoindreColonnes(choix));
@@ -229,11 +227,11 @@ void TxVueFicheInventaire::Charger(const QString& cle)
 bool TxVueFicheInventaire::Valider()
 {
     if (FInv.Existant && !FInv.EnCours()) {
-        Alerter(T("Cet inventaire n'est plus en cours : il ne se modifie plus."));
+        Alerter(Traduire("Cet inventaire n'est plus en cours : il ne se modifie plus."));
         return false;
     }
     if (FLsDepot->DonneeCourante() <= 0) {
-        Alerter(T("Choisissez le dépôt."));
+        Alerter(Traduire("Choisissez le dépôt."));
         return false;
     }
     return true;
@@ -284,25 +282,25 @@ void TxVueFicheInventaire::MajEtat()
     const QString devise = Session().Societe().Devise;
     QString t;
     if (!FInv.Existant)
-        t = T("Nouvel inventaire : choisissez le dépôt, puis ajoutez les articles à compter. La première ligne posée "
+        t = Traduire("Nouvel inventaire : choisissez le dépôt, puis ajoutez les articles à compter. La première ligne posée "
               "enregistre l'inventaire.");
     else if (FInv.Etat == QLatin1String("PREPARATION"))
-        t = Format(T("%s en préparation : %d ligne(s). Les articles de la liste sont bloqués dans le dépôt %s. Passez au "
+        t = Format(Traduire("%s en préparation : %d ligne(s). Les articles de la liste sont bloqués dans le dépôt %s. Passez au "
                      "comptage pour saisir."),
                    {FInv.Numero, int(FInv.Lignes.size()), FInv.CodeDepot});
     else if (FInv.Etat == QLatin1String("COMPTAGE"))
-        t = Format(T("%s au comptage : %d ligne(s) comptée(s) sur %d. Saisissez la colonne Constaté ; un article se "
+        t = Format(Traduire("%s au comptage : %d ligne(s) comptée(s) sur %d. Saisissez la colonne Constaté ; un article se "
                      "libère dès que toutes ses lignes sont comptées."),
                    {FInv.Numero, FInv.NbComptees(), int(FInv.Lignes.size())})
             + ResumeEcarts(FInv, devise);
     else if (FInv.Etat == QLatin1String("VALIDE"))
-        t = Format(T("%s validé le %s : %d écart(s) régularisé(s) par des mouvements d'inventaire datés du comptage. Il "
+        t = Format(Traduire("%s validé le %s : %d écart(s) régularisé(s) par des mouvements d'inventaire datés du comptage. Il "
                      "ne se modifie plus ; Annuler l'inventaire annule ces mouvements."),
                    {FInv.Numero, FInv.DateValidation.VersDateHeure().toString(QStringLiteral("dd/MM/yyyy HH:mm")),
                     FInv.NbEcarts()})
             + ResumeEcarts(FInv, devise);
     else
-        t = Format(T("%s annulé : ses écarts, s'il en avait, sont à l'état annulé dans l'historique."), {FInv.Numero});
+        t = Format(Traduire("%s annulé : ses écarts, s'il en avait, sont à l'état annulé dans l'historique."), {FInv.Numero});
     FEtiEtat->SetTexte(t);
 }
 
@@ -376,7 +374,7 @@ bool TxVueFicheInventaire::EcrireCellule(int r, int c, const QString& texte, QSt
     if (r < 0 || r >= FInv.Lignes.size())
         return false;
     if (FInv.Etat != QLatin1String("COMPTAGE")) {
-        message = T("Le constaté se saisit une fois l'inventaire passé au comptage.");
+        message = Traduire("Le constaté se saisit une fois l'inventaire passé au comptage.");
         return false;
     }
     const TxLigneInventaire& l = FInv.Lignes[r];
@@ -394,7 +392,7 @@ bool TxVueFicheInventaire::EcrireCellule(int r, int c, const QString& texte, QSt
             bool ok = false;
             q = t.toDouble(&ok);
             if (!ok || t.count(u'.') > 1) {
-                message = T("Un nombre est attendu.");
+                message = Traduire("Un nombre est attendu.");
                 return false;
             }
             TxInventaires::Compter(l.Id, q);
@@ -423,10 +421,10 @@ void TxVueFicheInventaire::AjouterArticle()
         "FALSE)) AND (UPPER(A.CODE) LIKE CAST(:F AS VARCHAR(250)) OR UPPER(A.LIBELLE) LIKE CAST(:F AS VARCHAR(250))) "
         "ORDER BY A.CODE FETCH FIRST 200 ROWS ONLY");
     TxLigneChoix choisi;
-    if (!xChoisirParmiArticles(T("Article à inventorier"), sql, choisi, QString(), QStringLiteral("A")) || choisi.Id <= 0)
+    if (!xChoisirParmiArticles(Traduire("Article à inventorier"), sql, choisi, QString(), QStringLiteral("A")) || choisi.Id <= 0)
         return;
     if (!TxArticles::EstActif(choisi.Id)
-        && !Confirmer(Format(T("L'article « %s » est inactif. L'utiliser quand même ?"), {choisi.Code})))
+        && !Confirmer(Format(Traduire("L'article « %s » est inactif. L'utiliser quand même ?"), {choisi.Code})))
         return;
     int n = 0;
     try {
@@ -436,7 +434,7 @@ void TxVueFicheInventaire::AjouterArticle()
         return;
     }
     if (n == 0)
-        Informer(Format(T("%s est déjà dans cet inventaire."), {choisi.Code}));
+        Informer(Format(Traduire("%s est déjà dans cet inventaire."), {choisi.Code}));
     Relire();
 }
 
@@ -445,7 +443,7 @@ void TxVueFicheInventaire::AjouterFamille()
     if (!Ouvert() || !AssurerEnregistre())
         return;
     TxLigneChoix choisi;
-    if (!xChoisir(T("Famille à inventorier"),
+    if (!xChoisir(Traduire("Famille à inventorier"),
                   QStringLiteral("SELECT 0, F.CODE, F.LIBELLE FROM FAMILLES_ARTICLE F WHERE UPPER(F.CODE) LIKE CAST(:F AS "
                                  "VARCHAR(250)) OR UPPER(F.LIBELLE) LIKE CAST(:F AS VARCHAR(250)) ORDER BY F.CODE FETCH "
                                  "FIRST 200 ROWS ONLY"),
@@ -467,7 +465,7 @@ void TxVueFicheInventaire::AjouterTout()
 {
     if (!Ouvert() || !AssurerEnregistre())
         return;
-    if (!Confirmer(Format(T("Ajouter tous les articles gérant le stock à l'inventaire du dépôt %s ? Ils seront tous bloqués "
+    if (!Confirmer(Format(Traduire("Ajouter tous les articles gérant le stock à l'inventaire du dépôt %s ? Ils seront tous bloqués "
                             "jusqu'à leur comptage."),
                           {FInv.CodeDepot})))
         return;
@@ -503,7 +501,7 @@ void TxVueFicheInventaire::LibererArticle()
         return;
     const QString code = l->CodeArticle;
     const int32_t article = l->IdArticle;
-    if (!Confirmer(Format(T("Libérer %s ? Il quitte cet inventaire avec toutes ses lignes et redevient mouvementable ; ce "
+    if (!Confirmer(Format(Traduire("Libérer %s ? Il quitte cet inventaire avec toutes ses lignes et redevient mouvementable ; ce "
                             "qui était compté pour lui est oublié."),
                           {code})))
         return;
@@ -515,7 +513,7 @@ void TxVueFicheInventaire::LibererArticle()
         return;
     }
     Relire();
-    FTabLignes->Dire(Format(T("%s libéré : %d ligne(s) retirée(s)."), {code, n}), false);
+    FTabLignes->Dire(Format(Traduire("%s libéré : %d ligne(s) retirée(s)."), {code, n}), false);
 }
 
 void TxVueFicheInventaire::PasserAuComptage()
@@ -541,10 +539,10 @@ void TxVueFicheInventaire::ValiderInventaire()
     Relire();
     const int reste = int(FInv.Lignes.size()) - FInv.NbComptees();
     if (reste > 0) {
-        Alerter(Format(T("%d ligne(s) ne sont pas encore comptées."), {reste}));
+        Alerter(Format(Traduire("%d ligne(s) ne sont pas encore comptées."), {reste}));
         return;
     }
-    if (!Confirmer(Format(T("Valider l'inventaire %s ? Les écarts deviennent des mouvements d'inventaire datés du comptage, "
+    if (!Confirmer(Format(Traduire("Valider l'inventaire %s ? Les écarts deviennent des mouvements d'inventaire datés du comptage, "
                             "et le comptage devient la référence du stock de ces articles."),
                           {FInv.Numero})))
         return;
@@ -578,10 +576,10 @@ void TxVueFicheInventaire::AnnulerInventaire()
         return;
     const QString question =
         FInv.Etat == QLatin1String("VALIDE")
-            ? Format(T("Annuler l'inventaire %s ? Ses mouvements d'écart passent à l'état annulé et le stock est recalculé. "
+            ? Format(Traduire("Annuler l'inventaire %s ? Ses mouvements d'écart passent à l'état annulé et le stock est recalculé. "
                        "Rien n'est effacé."),
                      {FInv.Numero})
-            : Format(T("Abandonner l'inventaire %s ? Rien n'a été écrit dans le stock ; ses articles sont libérés."),
+            : Format(Traduire("Abandonner l'inventaire %s ? Rien n'a été écrit dans le stock ; ses articles sont libérés."),
                      {FInv.Numero});
     if (!Confirmer(question, QString(), TxGenreBouton::gbDanger))
         return;
@@ -610,24 +608,24 @@ bool TxVueFicheInventaire::SupprimerFiche()
     return true;
 }
 
-QString TxVueFicheInventaire::TitreOnglet() { return FInv.Numero.isEmpty() ? T("Inventaire") : FInv.Numero; }
+QString TxVueFicheInventaire::TitreOnglet() { return FInv.Numero.isEmpty() ? Traduire("Inventaire") : FInv.Numero; }
 
-QString TxVueFicheInventaire::TitreFiche() { return FInv.Existant ? FInv.Numero : T("Nouvel inventaire"); }
+QString TxVueFicheInventaire::TitreFiche() { return FInv.Existant ? FInv.Numero : Traduire("Nouvel inventaire"); }
 
 QString TxVueFicheInventaire::SousTitreFiche()
 {
     QString s = FInv.CodeDepot;
     if (!FInv.Existant)
         return s;
-    const QString etat = FInv.Etat == QLatin1String("PREPARATION") ? T("en préparation")
-                         : FInv.Etat == QLatin1String("COMPTAGE")  ? T("au comptage")
-                         : FInv.Etat == QLatin1String("VALIDE")    ? T("validé")
-                         : FInv.Etat == QLatin1String("ANNULE")    ? T("annulé")
+    const QString etat = FInv.Etat == QLatin1String("PREPARATION") ? Traduire("en préparation")
+                         : FInv.Etat == QLatin1String("COMPTAGE")  ? Traduire("au comptage")
+                         : FInv.Etat == QLatin1String("VALIDE")    ? Traduire("validé")
+                         : FInv.Etat == QLatin1String("ANNULE")    ? Traduire("annulé")
                                                                    : FInv.Etat;
     return s + QStringLiteral("  -  ") + etat;
 }
 
-QString TxVueFicheInventaire::Designation() { return T("L'inventaire"); }
+QString TxVueFicheInventaire::Designation() { return Traduire("L'inventaire"); }
 
 } // namespace zov
 
@@ -639,8 +637,8 @@ void TxVueFicheInventaire::ExporterComptage()
         return;
     QString fichier;
     int index = 0;
-    if (!DemanderFichierExport(this, Format(T("Exporter le comptage de l'inventaire %s"), {FInv.Numero}),
-                               T("Classeur Excel (*.xlsx)") + QStringLiteral(";;") + T("CSV point-virgule (*.csv)"),
+    if (!DemanderFichierExport(this, Format(Traduire("Exporter le comptage de l'inventaire %s"), {FInv.Numero}),
+                               Traduire("Classeur Excel (*.xlsx)") + QStringLiteral(";;") + Traduire("CSV point-virgule (*.csv)"),
                                QStringLiteral("Inventaire-") + FInv.Numero, fichier, index)
         || fichier.isEmpty())
         return;
@@ -648,7 +646,7 @@ void TxVueFicheInventaire::ExporterComptage()
     const QString cible = FichierDuFormat(fichier, index, csv);
     // The question asked for the chosen name holds for the one written instead.
     if (cible != fichier && QFileInfo::exists(cible)
-        && !Confirmer(Format(T("Le fichier %s existe déjà. Le remplacer ?"), {QFileInfo(cible).fileName()})))
+        && !Confirmer(Format(Traduire("Le fichier %s existe déjà. Le remplacer ?"), {QFileInfo(cible).fileName()})))
         return;
     try {
         const TxTableauComptage t = FInv.TableauComptage();
@@ -656,7 +654,7 @@ void TxVueFicheInventaire::ExporterComptage()
         for (const TxColonneComptage& c : t.Colonnes)
             colonnes.push_back({c.Titre, c.TypeColonne, c.Largeur});
         const int n = TxExportListe::EcrireTableau(cible, csv ? feCsv : feXlsx, colonnes, t.Lignes, QStringLiteral("Comptage"));
-        Informer(Format(T("%d ligne(s) écrites dans %s. Comptez dans le fichier, puis « Importer le comptage… » avec la "
+        Informer(Format(Traduire("%d ligne(s) écrites dans %s. Comptez dans le fichier, puis « Importer le comptage… » avec la "
                           "référence et la quantité comptée."),
                         {n, QFileInfo(cible).fileName()}));
     } catch (const std::exception& e) {
@@ -674,10 +672,10 @@ void TxVueFicheInventaire::ImporterComptage()
         return;
     QString fichier;
     const QString titre =
-        FInv.Existant ? Format(T("Importer le comptage de l'inventaire %s"), {FInv.Numero}) : T("Importer le comptage…");
+        FInv.Existant ? Format(Traduire("Importer le comptage de l'inventaire %s"), {FInv.Numero}) : Traduire("Importer le comptage…");
     if (!DemanderFichierOuvrir(this, titre,
-                               T("Fichiers de comptage") + QStringLiteral(" (*.xlsx;*.csv;*.txt)|*.xlsx;*.csv;*.txt|")
-                                   + T("Tous les fichiers") + QStringLiteral(" (*.*)|*.*"),
+                               Traduire("Fichiers de comptage") + QStringLiteral(" (*.xlsx;*.csv;*.txt)|*.xlsx;*.csv;*.txt|")
+                                   + Traduire("Tous les fichiers") + QStringLiteral(" (*.*)|*.*"),
                                fichier))
         return;
     TxTableauFichier tableau;
@@ -688,7 +686,7 @@ void TxVueFicheInventaire::ImporterComptage()
         return;
     }
     if (tableau.NbLignes() == 0) {
-        Alerter(T("Le fichier est vide."));
+        Alerter(Traduire("Le fichier est vide."));
         return;
     }
     TxCorrespondanceComptage corr = TxInventaires::CorrespondanceProposee(tableau);
@@ -709,7 +707,7 @@ void TxVueFicheInventaire::ImporterComptage()
     MajBoutons();
     if (bilan.NbRestantes == 0 && !FInv.Lignes.isEmpty() && Autorise(Cle(), dValider)) {
         if (Confirmer(bilan.Texte() + QStringLiteral("\n\n")
-                      + Format(T("Valider l'inventaire %s maintenant ? Les écarts deviennent des mouvements d'inventaire "
+                      + Format(Traduire("Valider l'inventaire %s maintenant ? Les écarts deviennent des mouvements d'inventaire "
                                  "datés du comptage, et les articles sont libérés."),
                                {FInv.Numero})
                       + ResumeEcarts(FInv, Session().Societe().Devise)))

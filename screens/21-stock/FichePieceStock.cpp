@@ -35,14 +35,13 @@ namespace zov {
 
 namespace {
 
-QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
 bool Est(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 const QVector<TxCodeLibelle>& TousLesTypes()
 {
-    static const QVector<TxCodeLibelle> t = {{QStringLiteral("ENTSTK"), T("Entrée de stock")},
-                                             {QStringLiteral("SORSTK"), T("Sortie de stock")},
-                                             {QStringLiteral("TRFDEP"), T("Transfert entre dépôts")}};
+    static const QVector<TxCodeLibelle> t = {{QStringLiteral("ENTSTK"), Traduire("Entrée de stock")},
+                                             {QStringLiteral("SORSTK"), Traduire("Sortie de stock")},
+                                             {QStringLiteral("TRFDEP"), Traduire("Transfert entre dépôts")}};
     return t;
 }
 
@@ -52,7 +51,7 @@ QString Quantite(double q) { return FormaterAuPlus(q, 3); }
 
 TxVueFichePieceStock::TxVueFichePieceStock(QWidget* parent) : TxVueFiche(parent)
 {
-    SetTitre(T("Document de stock"));
+    SetTitre(Traduire("Document de stock"));
     FPageGeneral = new QScrollArea;
     FPageGeneral->setFrameShape(QFrame::NoFrame);
     FPageGeneral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -67,21 +66,21 @@ TxVueFichePieceStock::TxVueFichePieceStock(QWidget* parent) : TxVueFiche(parent)
     auto liste = [contenu](const char* nom, const char* titre, int x, int y, int l) {
         auto* ls = xPlacer(new TZov_ListeDeroulante, contenu, x, y, l, 72);
         ls->setObjectName(QString::fromLatin1(nom));
-        ls->SetTitre(T(titre));
+        ls->SetTitre(Traduire(titre));
         ls->SetAvecVide(false);
         return ls;
     };
     FLsType = liste("Type", "Type de document", 20, 12, 200);
     FDtDate = xPlacer(new TZov_Date, contenu, 240, 12, 210, 72);
     FDtDate->setObjectName(QStringLiteral("Date"));
-    FDtDate->SetTitre(T("Date"));
-    FDtDate->SetMessage(T("Jamais avant le dernier mouvement"));
+    FDtDate->SetTitre(Traduire("Date"));
+    FDtDate->SetMessage(Traduire("Jamais avant le dernier mouvement"));
     FLsDepot = liste("Depot", "Dépôt", 470, 12, 210);
     FLsDepotDest = liste("DepotDest", "Vers le dépôt", 700, 12, 210);
     FLsMotif = liste("Motif", "Motif", 20, 100, 300);
     FChDescription = xPlacer(new TZov_Champ, contenu, 340, 100, 570, 72);
     FChDescription->setObjectName(QStringLiteral("Description"));
-    FChDescription->SetTitre(T("Description"));
+    FChDescription->SetTitre(Traduire("Description"));
     FChDescription->SetLongueurMax(50);
     FEtiEtat = xPlacer(new TZov_Etiquette, contenu, 20, 184, 890, 24);
     FEtiEtat->setObjectName(QStringLiteral("Etat"));
@@ -90,7 +89,7 @@ TxVueFichePieceStock::TxVueFichePieceStock(QWidget* parent) : TxVueFiche(parent)
     FTabLignes->setObjectName(QStringLiteral("Lignes"));
     FTabLignes->SetLignesLibres(true);
     FTabLignes->SetEntreeAvance(true);
-    FTabLignes->SetMessageVide(T("Tapez un code article dans la première colonne."));
+    FTabLignes->SetMessageVide(Traduire("Tapez un code article dans la première colonne."));
     FTabLignes->OnLireCellule = [this](QObject*, int r, int c) { return LireCellule(r, c); };
     FTabLignes->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) {
         return EcrireCellule(r, c, v, m);
@@ -110,22 +109,22 @@ TxVueFichePieceStock::TxVueFichePieceStock(QWidget* parent) : TxVueFiche(parent)
         else if (c == ColonneDe(QStringLiteral("FOURN")))
             ChercherFournisseur(r, texte);
     };
-    FBtAjouter = AjouterBouton(contenu, T("Ajouter un article"), 20, 472, 180, TxGenreBouton::gbSecondaire);
+    FBtAjouter = AjouterBouton(contenu, Traduire("Ajouter un article"), 20, 472, 180, TxGenreBouton::gbSecondaire);
     FBtAjouter->setObjectName(QStringLiteral("Ajouter"));
     FBtAjouter->SetGlyphe(0xE710);
     FBtAjouter->OnClick = [this](QObject*) { AjouterArticle(); };
-    FBtRetirer = AjouterBouton(contenu, T("Retirer la ligne"), 212, 472, 150, TxGenreBouton::gbDiscret);
+    FBtRetirer = AjouterBouton(contenu, Traduire("Retirer la ligne"), 212, 472, 150, TxGenreBouton::gbDiscret);
     FBtRetirer->setObjectName(QStringLiteral("Retirer"));
     FBtRetirer->SetGlyphe(0xE74D);
     FBtRetirer->OnClick = [this](QObject*) { RetirerLigne(); };
-    FBtVentiler = AjouterBouton(contenu, T("Lots et numéros..."), 374, 472, 190, TxGenreBouton::gbDiscret);
+    FBtVentiler = AjouterBouton(contenu, Traduire("Lots et numéros..."), 374, 472, 190, TxGenreBouton::gbDiscret);
     FBtVentiler->setObjectName(QStringLiteral("Ventiler"));
     FBtVentiler->SetGlyphe(0xE8FD);
     FBtVentiler->OnClick = [this](QObject*) { Ventiler(FTabLignes->LigneCourante()); };
     FEtiAide = xPlacer(new TZov_Etiquette, contenu, 20, 516, 890, 60);
     FEtiAide->SetRole(TxRoleTexte::rtFaible);
     FEtiAide->SetMultiligne(true);
-    FEtiAide->SetTexte(T("Tapez le code article : la liste propose au fil de la frappe, la loupe (F4) cherche. Entrée "
+    FEtiAide->SetTexte(Traduire("Tapez le code article : la liste propose au fil de la frappe, la loupe (F4) cherche. Entrée "
                          "avance jusqu'à la ligne suivante ; flèche bas ou un clic sur une ligne vide en commence une. "
                          "Cliquez sur n'importe quelle ligne pour la modifier, Échap abandonne une frappe. Clic droit : "
                          "les colonnes. Enregistrer valide le document : ses lignes deviennent des mouvements, un par "
@@ -133,7 +132,7 @@ TxVueFichePieceStock::TxVueFichePieceStock(QWidget* parent) : TxVueFiche(parent)
                          "plus : il s'annule, et ses mouvements restent dans l'historique."));
     contenu->setMinimumSize(Echelle(930), Echelle(570));
 
-    Sections()->Ajouter(QStringLiteral("GENERAL"), T("Général"), FPageGeneral, 0xE81E);
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE81E);
     DefinirTailleNaturelle(940, 684);
     SurveillerControles(this);
     FLsType->OnSelection = [this](QObject*) { ChangerType(); };
@@ -291,19 +290,19 @@ void TxVueFichePieceStock::AfficherEtat()
     QString texte;
     if (FPiece.Etat == QLatin1String("ANNULE")) {
         texte = FPiece.NumeroCorrection.isEmpty()
-                    ? Format(T("Document %s annulé : ses mouvements restent dans l'historique."), {FPiece.Numero})
-                    : Format(T("Document %s annulé, corrigé par le document %s. Ses mouvements restent dans "
+                    ? Format(Traduire("Document %s annulé : ses mouvements restent dans l'historique."), {FPiece.Numero})
+                    : Format(Traduire("Document %s annulé, corrigé par le document %s. Ses mouvements restent dans "
                                "l'historique."),
                              {FPiece.Numero, FPiece.NumeroCorrection});
     } else if (FPiece.Existant) {
         texte = FPiece.NumeroOrigine.isEmpty()
-                    ? Format(T("Document %s validé : il ne se modifie plus ; il se corrige ou s'annule."), {FPiece.Numero})
-                    : Format(T("Document %s validé, correction du document %s."), {FPiece.Numero, FPiece.NumeroOrigine});
+                    ? Format(Traduire("Document %s validé : il ne se modifie plus ; il se corrige ou s'annule."), {FPiece.Numero})
+                    : Format(Traduire("Document %s validé, correction du document %s."), {FPiece.Numero, FPiece.NumeroOrigine});
     } else if (FPiece.IdPieceCorrigee > 0) {
-        texte = Format(T("Correction du document %s : l'enregistrer annule le document %s et valide celui-ci à sa place."),
+        texte = Format(Traduire("Correction du document %s : l'enregistrer annule le document %s et valide celui-ci à sa place."),
                        {FPiece.NumeroCorrige, FPiece.NumeroCorrige});
     } else {
-        texte = T("Document en préparation : rien n'est écrit avant « Enregistrer ».");
+        texte = Traduire("Document en préparation : rien n'est écrit avant « Enregistrer ».");
     }
     FEtiEtat->SetTexte(texte);
 }
@@ -315,14 +314,14 @@ QVector<TxColonneTableau> TxVueFichePieceStock::Catalogue() const
     const bool entree = FPiece.Sens() > 0 && !FPiece.EstTransfert();
     QVector<TxColonneTableau> cols;
     auto ajouter = [&](const char* cle, const char* titre, int largeur, TxTypeCellule type) -> TxColonneTableau& {
-        cols << ColonneTableau(QString::fromLatin1(cle), T(titre), largeur, type);
+        cols << ColonneTableau(QString::fromLatin1(cle), Traduire(titre), largeur, type);
         return cols.last();
     };
     TxColonneTableau& article = ajouter("ARTICLE", "Code article", 150, ceTexte);
     article.Majuscules = true;
     article.Recherche = true;
     article.Fixe = true;
-    article.Indice = T("Code ou recherche…");
+    article.Indice = Traduire("Code ou recherche…");
     ajouter("LIBELLE", "Désignation", 240, ceFige).Fixe = true;
     TxColonneTableau& q = ajouter("QTE", "Quantité", 90, ceNombre);
     q.Fixe = true;
@@ -370,7 +369,7 @@ void TxVueFichePieceStock::DefinirColonnes()
 void TxVueFichePieceStock::ChoisirColonnesSaisie()
 {
     QStringList choix(FCles.begin(), FCles.end());
-    if (!ChoisirColonnes(T("Colonnes de la saisie"), Catalogue(), choix))
+    if (!ChoisirColonnes(Traduire("Colonnes de la saisie"), Catalogue(), choix))
         return;
     FTabLignes->AbandonnerSaisie();
     TxDispositions::EnregistrerTexte(CleColonnes(), JoindreColonnes(choix));
@@ -448,7 +447,7 @@ QString TxVueFichePieceStock::LireCellule(int r, int c) const
     if (cle == QLatin1String("COUT"))
         return FormaterDecimales(l.CoutUnitaire, 4);
     if (cle == QLatin1String("ETAT"))
-        return l.Etat == QLatin1String("ANNULE") ? T("Annulée") : T("Validée");
+        return l.Etat == QLatin1String("ANNULE") ? Traduire("Annulée") : Traduire("Validée");
     if (cle == QLatin1String("APRES"))
         return FPiece.Existant ? Quantite(l.StockApres)
                                : Quantite(l.StockAvant) + QStringLiteral(" → ") + Quantite(l.StockProjete(FPiece.Sens()));
@@ -464,7 +463,7 @@ QString TxVueFichePieceStock::LireCellule(int r, int c) const
                 parts << (l.Serialise() ? n : n + QStringLiteral(" × ") + Quantite(v.Quantite));
         }
         if (parts.isEmpty() && (l.SuiviLot() || l.Serialise()))
-            return T("à répartir");
+            return Traduire("à répartir");
         return parts.join(QStringLiteral(", "));
     }
     return {};
@@ -477,7 +476,7 @@ bool TxVueFichePieceStock::PoserArticle(int r, const QString& texte, QString& me
     if (code.isEmpty()) {
         if (LigneVide(r))
             return true;
-        message = T("Retirez la ligne par « Retirer la ligne ».");
+        message = Traduire("Retirez la ligne par « Retirer la ligne ».");
         return false;
     }
     int32_t id = TxPiecesStock::ArticleParCode(code);
@@ -489,7 +488,7 @@ bool TxVueFichePieceStock::PoserArticle(int r, const QString& texte, QString& me
     if (id <= 0)
         id = TxPiecesStock::ArticleParCodeBarre(code);
     if (id <= 0) {
-        message = Format(T("L'article %s n'existe pas."), {code});
+        message = Format(Traduire("L'article %s n'existe pas."), {code});
         return false;
     }
     TxLignePiece n;
@@ -501,7 +500,7 @@ bool TxVueFichePieceStock::PoserArticle(int r, const QString& texte, QString& me
     }
     const auto enCours = [&](int32_t depot) { return depot > 0 && TxInventaires::ArticleEnCours(id, depot, 0); };
     if (enCours(FPiece.IdDepot) || (FPiece.EstTransfert() && enCours(FPiece.IdDepotDestination))) {
-        message = Format(T("%s est en cours d'inventaire dans ce dépôt : comptez-le ou libérez-le avant de le mouvementer."),
+        message = Format(Traduire("%s est en cours d'inventaire dans ce dépôt : comptez-le ou libérez-le avant de le mouvementer."),
                          {n.CodeArticle});
         return false;
     }
@@ -510,7 +509,7 @@ bool TxVueFichePieceStock::PoserArticle(int r, const QString& texte, QString& me
         QVector<TxQuantiteGamme> reponses;
         if (!SurSaisirQuantitesParGamme || !SurSaisirQuantitesParGamme(id, n.LibelleArticle, 3, {}, reponses)
             || reponses.isEmpty()) {
-            message = T("Article à gammes : sans combinaison choisie, la ligne ne se pose pas.");
+            message = Traduire("Article à gammes : sans combinaison choisie, la ligne ne se pose pas.");
             return false;
         }
         QVector<TxLignePiece> lignes;
@@ -563,17 +562,17 @@ bool TxVueFichePieceStock::EcrireCellule(int r, int c, const QString& valeur, QS
     }
     TxLignePiece& l = FPiece.Lignes[r];
     if (l.IdArticle <= 0) {
-        message = T("Tapez d'abord un code article.");
+        message = Traduire("Tapez d'abord un code article.");
         return false;
     }
     if (cle == QLatin1String("QTE")) {
         double q = 0;
         if (!LireQuantite(valeur, q) || q <= 0) {
-            message = T("Tapez une quantité positive.");
+            message = Traduire("Tapez une quantité positive.");
             return false;
         }
         if (l.Serialise() && std::abs(q - std::round(q)) > 1e-9) {
-            message = T("Un article suivi par numéro de série se compte en unités entières.");
+            message = Traduire("Un article suivi par numéro de série se compte en unités entières.");
             return false;
         }
         l.Quantite = q;
@@ -591,7 +590,7 @@ bool TxVueFichePieceStock::EcrireCellule(int r, int c, const QString& valeur, QS
         t.remove(u' ');
         t.replace(u',', u'.');
         if (!t.isEmpty() && (!Monnaie::Lire(t, prix) || prix < Monnaie())) {
-            message = T("Tapez un coût positif ou nul.");
+            message = Traduire("Tapez un coût positif ou nul.");
             return false;
         }
         l.PrixUnitaire = prix;
@@ -637,22 +636,22 @@ QString TxVueFichePieceStock::ExplicationFournisseur(int r) const
     if (l.IdFournisseur <= 0 || l.IdFournisseur == e.IdPrincipal)
         return {};
     if (!e.AFournisseurs)
-        return Format(T("%s deviendra le fournisseur principal de %s."), {l.CodeFournisseur, l.CodeArticle});
+        return Format(Traduire("%s deviendra le fournisseur principal de %s."), {l.CodeFournisseur, l.CodeArticle});
     if (l.DevenirPrincipal && e.IdPrincipal > 0)
-        return Format(T("%s deviendra le fournisseur principal de %s, à la place de %s."),
+        return Format(Traduire("%s deviendra le fournisseur principal de %s, à la place de %s."),
                       {l.CodeFournisseur, l.CodeArticle, e.CodePrincipal});
     if (l.DevenirPrincipal)
-        return Format(T("%s deviendra le fournisseur principal de %s."), {l.CodeFournisseur, l.CodeArticle});
+        return Format(Traduire("%s deviendra le fournisseur principal de %s."), {l.CodeFournisseur, l.CodeArticle});
     if (l.FournisseurDejaLie)
-        return Format(T("%s est déjà un fournisseur secondaire de %s."), {l.CodeFournisseur, l.CodeArticle});
-    return Format(T("%s sera rattaché à %s comme fournisseur secondaire. La loupe (F4) permet d'en faire le principal."),
+        return Format(Traduire("%s est déjà un fournisseur secondaire de %s."), {l.CodeFournisseur, l.CodeArticle});
+    return Format(Traduire("%s sera rattaché à %s comme fournisseur secondaire. La loupe (F4) permet d'en faire le principal."),
                   {l.CodeFournisseur, l.CodeArticle});
 }
 
 bool TxVueFichePieceStock::FixerFournisseur(int r, const QString& texte, QString& message)
 {
     if (LigneVide(r)) {
-        message = T("Saisissez d'abord le code article.");
+        message = Traduire("Saisissez d'abord le code article.");
         return false;
     }
     TxLignePiece& l = FPiece.Lignes[r];
@@ -662,7 +661,7 @@ bool TxVueFichePieceStock::FixerFournisseur(int r, const QString& texte, QString
         QString nom;
         const int32_t id = TxPiecesStock::FournisseurParCode(code, nom);
         if (id <= 0) {
-            message = Format(T("Aucun fournisseur « %s ». Choisissez dans la liste, ou cliquez sur la loupe (F4)."), {code});
+            message = Format(Traduire("Aucun fournisseur « %s ». Choisissez dans la liste, ou cliquez sur la loupe (F4)."), {code});
             return false;
         }
         l.DevenirPrincipal = false;
@@ -688,7 +687,7 @@ TxOptionsChoix TxVueFichePieceStock::OptionsFournisseur(int r) const
 {
     TxOptionsChoix o;
     if (!Est(FPiece.TypePiece, "ENTSTK")) {
-        o.Indication = T("Sur une sortie ou un transfert, le fournisseur de la ligne n'est pas rattaché à l'article : "
+        o.Indication = Traduire("Sur une sortie ou un transfert, le fournisseur de la ligne n'est pas rattaché à l'article : "
                          "c'est une information.");
         return o;
     }
@@ -697,20 +696,20 @@ TxOptionsChoix TxVueFichePieceStock::OptionsFournisseur(int r) const
     const TxLignePiece& l = FPiece.Lignes[r];
     const TxEtatFournisseur e = EtatFournisseur(r);
     if (!e.AFournisseurs) {
-        o.Indication = Format(T("%s n'a pas encore de fournisseur : celui que vous choisissez deviendra son fournisseur "
+        o.Indication = Format(Traduire("%s n'a pas encore de fournisseur : celui que vous choisissez deviendra son fournisseur "
                                 "principal."),
                               {l.CodeArticle});
         return o;
     }
     if (e.IdPrincipal <= 0)
-        o.Indication = Format(T("%s a des fournisseurs, mais pas de principal. Celui que vous choisissez lui sera "
+        o.Indication = Format(Traduire("%s a des fournisseurs, mais pas de principal. Celui que vous choisissez lui sera "
                                 "rattaché ; cochez la case pour en faire le principal."),
                               {l.CodeArticle});
     else
-        o.Indication = Format(T("Fournisseur principal de %s : %s. Un autre fournisseur lui sera rattaché comme "
+        o.Indication = Format(Traduire("Fournisseur principal de %s : %s. Un autre fournisseur lui sera rattaché comme "
                                 "fournisseur secondaire. Effacez la recherche pour voir tous les fournisseurs."),
                               {l.CodeArticle, Rogner(e.CodePrincipal + QStringLiteral(" - ") + e.NomPrincipal)});
-    o.LibelleCase = Format(T("En faire le fournisseur principal de %s"), {l.CodeArticle});
+    o.LibelleCase = Format(Traduire("En faire le fournisseur principal de %s"), {l.CodeArticle});
     o.CaseCochee = l.DevenirPrincipal;
     return o;
 }
@@ -727,7 +726,7 @@ void TxVueFichePieceStock::ChercherFournisseur(int r, const QString& texte)
     o.SqlSelon = xSqlTiersSelon(sql, QStringLiteral("V"));
     const bool offerte = !o.LibelleCase.isEmpty();
     TxLigneChoix choisi;
-    if (!xChoisirAvecOptions(T("Fournisseur"), sql, {T("Code"), T("Nom"), T("Ville")}, {140, 320, 160}, choisi,
+    if (!xChoisirAvecOptions(Traduire("Fournisseur"), sql, {Traduire("Code"), Traduire("Nom"), Traduire("Ville")}, {140, 320, 160}, choisi,
                              Rogner(texte), o)
         || choisi.Id <= 0)
         return;
@@ -753,7 +752,7 @@ void TxVueFichePieceStock::ChercherArticle(int r, const QString& texte)
     if (FPiece.Existant || Consultation() || r < 0 || r >= FPiece.Lignes.size() || !SurChoisirArticle)
         return;
     int32_t id = 0;
-    if (!SurChoisirArticle(id, texte, FiltreArticles(), T("Article à mouvementer")) || id <= 0)
+    if (!SurChoisirArticle(id, texte, FiltreArticles(), Traduire("Article à mouvementer")) || id <= 0)
         return;
     if (r >= FPiece.Lignes.size())
         return;
@@ -788,10 +787,10 @@ void TxVueFichePieceStock::AjouterArticle()
         "COALESCE(A.FABRICATION_PREALABLE, FALSE))   AND (UPPER(A.CODE) LIKE CAST(:F AS VARCHAR(250)) OR "
         "UPPER(A.LIBELLE) LIKE CAST(:F AS VARCHAR(250))) ORDER BY A.CODE FETCH FIRST 200 ROWS ONLY");
     TxLigneChoix choisi;
-    if (!xChoisirParmiArticles(T("Article à mouvementer"), sql, choisi, QString(), QStringLiteral("A")) || choisi.Id <= 0)
+    if (!xChoisirParmiArticles(Traduire("Article à mouvementer"), sql, choisi, QString(), QStringLiteral("A")) || choisi.Id <= 0)
         return;
     if (!TxArticles::EstActif(choisi.Id)
-        && !Confirmer(Format(T("L'article « %s » est inactif. L'utiliser quand même ?"), {choisi.Code})))
+        && !Confirmer(Format(Traduire("L'article « %s » est inactif. L'utiliser quand même ?"), {choisi.Code})))
         return;
     FTabLignes->AbandonnerSaisie();
     AssurerLigneVide();
@@ -904,7 +903,7 @@ bool TxVueFichePieceStock::Valider()
     if (!FTabLignes->ValiderSaisie())
         return false;
     if (FPiece.EstTransfert() && FLsDepotDest->DonneeCourante() == FLsDepot->DonneeCourante()) {
-        Alerter(T("Un transfert va d'un dépôt vers un autre dépôt."));
+        Alerter(Traduire("Un transfert va d'un dépôt vers un autre dépôt."));
         return false;
     }
     bool uneLigne = false;
@@ -920,7 +919,7 @@ bool TxVueFichePieceStock::Valider()
         }
     }
     if (!uneLigne) {
-        Alerter(T("Ajoutez au moins une ligne."));
+        Alerter(Traduire("Ajoutez au moins une ligne."));
         return false;
     }
     return true;
@@ -948,7 +947,7 @@ QString TxVueFichePieceStock::Ecrire()
         if (pref == QLatin1String("SILENCIEUX"))
             memoriser = true;
         else if (pref == QLatin1String("QUESTION"))
-            memoriser = Confirmer(T("Mémoriser les coûts saisis comme dernier prix d'achat des articles ?"));
+            memoriser = Confirmer(Traduire("Mémoriser les coûts saisis comme dernier prix d'achat des articles ?"));
     }
     RetirerLignesVides();
     TxPieceStock piece = FPiece;
@@ -987,7 +986,7 @@ bool TxVueFichePieceStock::BoutonAction(QString& libelle, int& glyphe, bool& act
 {
     if (!FPiece.Existant || FPiece.Etat != QLatin1String("VALIDE"))
         return false;
-    libelle = T("Corriger");
+    libelle = Traduire("Corriger");
     glyphe = 0xE70F;
     actif = Autorise(Cle(), dSupprimer) && Autorise(Cle(), dCreer);
     return true;
@@ -1005,19 +1004,19 @@ void TxVueFichePieceStock::ExecuterAction()
 bool TxVueFichePieceStock::SupprimerFiche()
 {
     if (!FPiece.Existant || FPiece.Etat != QLatin1String("VALIDE")) {
-        Informer(Format(T("Le document %s est déjà annulé."), {FPiece.Numero}));
+        Informer(Format(Traduire("Le document %s est déjà annulé."), {FPiece.Numero}));
         return false;
     }
     const int n = int(std::count_if(FPiece.Lignes.begin(), FPiece.Lignes.end(),
                                     [](const TxLignePiece& l) { return l.Etat == QLatin1String("VALIDE"); }));
     QString question =
-        n < 2 ? Format(T("Annuler le document %s ? Ses mouvements passent à l'état annulé et le stock est recalculé. Rien "
+        n < 2 ? Format(Traduire("Annuler le document %s ? Ses mouvements passent à l'état annulé et le stock est recalculé. Rien "
                          "n'est effacé, et le numéro %s ne resservira pas."),
                        {FPiece.Numero, FPiece.Numero})
-              : Format(T("Annuler le document %s entier ? Ses %d lignes passent à l'état annulé et le stock est "
+              : Format(Traduire("Annuler le document %s entier ? Ses %d lignes passent à l'état annulé et le stock est "
                          "recalculé. Rien n'est effacé, et le numéro %s ne resservira pas."),
                        {FPiece.Numero, n, FPiece.Numero})
-                    + QStringLiteral("\n\n") + T("Pour ne retirer qu'une ligne, utilisez plutôt « Corriger ».");
+                    + QStringLiteral("\n\n") + Traduire("Pour ne retirer qu'une ligne, utilisez plutôt « Corriger ».");
     if (!Confirmer(question, QString(), TxGenreBouton::gbDanger))
         return false;
     TxPiecesStock::Annuler(FPiece.Id, QStringLiteral("Annule depuis la fiche du document"));
@@ -1027,12 +1026,12 @@ bool TxVueFichePieceStock::SupprimerFiche()
 
 QString TxVueFichePieceStock::TitreOnglet()
 {
-    return FPiece.Numero.isEmpty() ? T("Document de stock") : FPiece.Numero;
+    return FPiece.Numero.isEmpty() ? Traduire("Document de stock") : FPiece.Numero;
 }
 
 QString TxVueFichePieceStock::TitreFiche()
 {
-    return FPiece.Existant && !FPiece.Numero.isEmpty() ? FPiece.Numero : T("Nouveau document de stock");
+    return FPiece.Existant && !FPiece.Numero.isEmpty() ? FPiece.Numero : Traduire("Nouveau document de stock");
 }
 
 QString TxVueFichePieceStock::SousTitreFiche()
@@ -1043,10 +1042,10 @@ QString TxVueFichePieceStock::SousTitreFiche()
     if (FPiece.EstTransfert() && !FPiece.CodeDepotDestination.isEmpty())
         s += QStringLiteral(" → ") + FPiece.CodeDepotDestination;
     if (FPiece.Etat == QLatin1String("ANNULE"))
-        s += QStringLiteral(" · ") + T("annulé");
+        s += QStringLiteral(" · ") + Traduire("annulé");
     return s;
 }
 
-QString TxVueFichePieceStock::Designation() { return T("Le document de stock"); }
+QString TxVueFichePieceStock::Designation() { return Traduire("Le document de stock"); }
 
 } // namespace zov

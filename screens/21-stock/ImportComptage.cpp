@@ -22,8 +22,6 @@ namespace zov {
 
 namespace {
 
-QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
-
 constexpr int LargeurCol = 100, HauteurLigne = 24, MargeApercu = 4, MargeTexte = 6;
 
 QColor Mi(const QColor& a, const QColor& b)
@@ -174,7 +172,7 @@ TxDialogueCorrespondance CreerDialogueCorrespondance(const TxTableauFichier& tab
 {
     TxDialogueCorrespondance r;
     r.Liaison = std::make_unique<TxLiaisonApercu>();
-    r.Fenetre.reset(CreerFenetreDialogue(T("Importer le comptage"), 980, 560));
+    r.Fenetre.reset(CreerFenetreDialogue(Traduire("Importer le comptage"), 980, 560));
     TxLiaisonApercu* liaison = r.Liaison.get();
     TxFenetreDialogue* fen = r.Fenetre.get();
     fen->setObjectName(QStringLiteral("ImportComptage"));
@@ -182,7 +180,7 @@ TxDialogueCorrespondance CreerDialogueCorrespondance(const TxTableauFichier& tab
     const auto E = [ppp](int v) { return Echelle(v, ppp); };
     TZov_Etiquette* phrase =
         AjouterEtiquette(fen,
-                         Format(T("%s : %d ligne(s), %d colonne(s). Dites quelle colonne porte quoi ; l'aperçu défile, "
+                         Format(Traduire("%s : %d ligne(s), %d colonne(s). Dites quelle colonne porte quoi ; l'aperçu défile, "
                                   "les colonnes choisies sont surlignées."),
                                 {QFileInfo(fichier).fileName(), tableau.NbLignes(), tableau.NbColonnes}),
                          20, 14, 940, TxRoleTexte::rtCorps);
@@ -215,7 +213,7 @@ TxDialogueCorrespondance CreerDialogueCorrespondance(const TxTableauFichier& tab
                            int choisie) {
         l = static_cast<TZov_ListeDeroulante*>(xPlacer(new TZov_ListeDeroulante, fen, x, 306, largeur, 72));
         l->setObjectName(QString::fromLatin1(nom));
-        l->SetTitre(T(titre));
+        l->SetTitre(Traduire(titre));
         l->SetAvecCode(false);
         l->SetAvecVide(vide);
         l->Definir(colonnes);
@@ -231,24 +229,24 @@ TxDialogueCorrespondance CreerDialogueCorrespondance(const TxTableauFichier& tab
 
     auto* entete = static_cast<TZov_Case*>(xPlacer(new TZov_Case, fen, 20, 388, 400, 24));
     entete->setObjectName(QStringLiteral("EnTete"));
-    entete->SetLibelle(T("La première ligne est un en-tête, pas un article"));
+    entete->SetLibelle(Traduire("La première ligne est un en-tête, pas un article"));
     entete->SetCoche(corr.PremiereLigneEnTete);
     auto* zero = static_cast<TZov_Case*>(xPlacer(new TZov_Case, fen, 20, 420, 560, 24));
     zero->setObjectName(QStringLiteral("AZero"));
-    zero->SetLibelle(T("Compter à zéro les articles de l'inventaire absents du fichier"));
+    zero->SetLibelle(Traduire("Compter à zéro les articles de l'inventaire absents du fichier"));
     zero->SetCoche(corr.AbsentsAZero);
     TZov_Etiquette* aide = AjouterEtiquette(
         fen,
-        T("Un article suivi par lot ou n° de série se compte lot par lot, un article à gammes combinaison par combinaison "
+        Traduire("Un article suivi par lot ou n° de série se compte lot par lot, un article à gammes combinaison par combinaison "
           "(« 35 / Bleu ») : sans la colonne, ses lignes restent à compter à l'écran. Une référence présente deux fois : "
           "la dernière l'emporte. Un seul point ou une seule virgule dans une quantité est une décimale : 1.000 vaut 1."),
         20, 452, 940, TxRoleTexte::rtFaible);
     aide->SetMultiligne(true);
     aide->setGeometry(E(20), E(452), E(940), E(40));
-    TZov_Bouton* annuler = AjouterBouton(fen, T("Annuler"), 710, 508, 110, TxGenreBouton::gbSecondaire);
+    TZov_Bouton* annuler = AjouterBouton(fen, Traduire("Annuler"), 710, 508, 110, TxGenreBouton::gbSecondaire);
     annuler->setObjectName(QStringLiteral("Annuler"));
     annuler->SetModalResult(mrCancel);
-    TZov_Bouton* compter = AjouterBouton(fen, T("Compter"), 830, 508, 130, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* compter = AjouterBouton(fen, Traduire("Compter"), 830, 508, 130, TxGenreBouton::gbPrimaire);
     compter->setObjectName(QStringLiteral("Compter"));
     compter->SetModalResult(mrOk);
     fen->resize(fen->width(), E(508 + Mesures().HauteurBouton + 16));
@@ -272,15 +270,15 @@ bool xChoisirCorrespondance(const TxTableauFichier& tableau, TxCorrespondanceCom
             return false;
         const int ref = TxLiaisonApercu::Choix(liaison->Ref), qte = TxLiaisonApercu::Choix(liaison->Qte);
         if (ref < 0) {
-            liaison->Ref->Refuser(T("Dites quelle colonne porte la référence"));
+            liaison->Ref->Refuser(Traduire("Dites quelle colonne porte la référence"));
             continue;
         }
         if (qte < 0) {
-            liaison->Qte->Refuser(T("Dites quelle colonne porte la quantité"));
+            liaison->Qte->Refuser(Traduire("Dites quelle colonne porte la quantité"));
             continue;
         }
         if (ref == qte) {
-            liaison->Qte->Refuser(T("La référence et la quantité ne peuvent pas être la même colonne"));
+            liaison->Qte->Refuser(Traduire("La référence et la quantité ne peuvent pas être la même colonne"));
             continue;
         }
         corr.ColReference = ref;

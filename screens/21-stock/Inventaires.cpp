@@ -14,18 +14,17 @@ namespace zov {
 namespace {
 
 QString L(const char* texte) { return LitteralSql(Traduire(QString::fromUtf8(texte))); }
-QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
 
 } // namespace
 
 TxVueInventaires::TxVueInventaires(QWidget* parent) : TxVueFichier(parent)
 {
-    SetTitre(T("Inventaires"));
+    SetTitre(Traduire("Inventaires"));
     Construire();
 }
 
-QString TxVueInventaires::NomSingulier() { return T("inventaire"); }
-QString TxVueInventaires::NomPluriel() { return T("inventaires"); }
+QString TxVueInventaires::NomSingulier() { return Traduire("inventaire"); }
+QString TxVueInventaires::NomPluriel() { return Traduire("inventaires"); }
 
 QString TxVueInventaires::SqlListe()
 {
@@ -46,17 +45,17 @@ QString TxVueInventaires::SqlListe()
 void TxVueInventaires::DefinirColonnes()
 {
     Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("NUMERO"), T("Numéro"), tcTexte, 110, true, true);
-    AjouterColonne(QStringLiteral("DATE_INVENTAIRE"), T("Date"), tcDateHeure, 140, true, true);
-    AjouterColonne(QStringLiteral("DEPOT"), T("Dépôt"), tcTexte, 90);
-    AjouterColonne(QStringLiteral("ETAT_LIB"), T("État"), tcTexte, 100);
-    AjouterColonne(QStringLiteral("DESCRIPTION"), T("Description"), tcTexte, 240);
-    AjouterColonne(QStringLiteral("NB_LIGNES"), T("Lignes"), tcEntier, 70);
-    AjouterColonne(QStringLiteral("NB_COMPTEES"), T("Comptées"), tcEntier, 80);
-    AjouterColonne(QStringLiteral("NB_ECARTS"), T("Écarts"), tcEntier, 70);
-    AjouterColonne(QStringLiteral("DATE_VALIDATION"), T("Validé le"), tcDateHeure, 140);
-    AjouterColonne(QStringLiteral("UTILISATEUR"), T("Utilisateur"), tcTexte, 140);
-    AjouterColonne(QStringLiteral("ETAT"), T("Code état"), tcTexte, 90, false);
+    AjouterColonne(QStringLiteral("NUMERO"), Traduire("Numéro"), tcTexte, 110, true, true);
+    AjouterColonne(QStringLiteral("DATE_INVENTAIRE"), Traduire("Date"), tcDateHeure, 140, true, true);
+    AjouterColonne(QStringLiteral("DEPOT"), Traduire("Dépôt"), tcTexte, 90);
+    AjouterColonne(QStringLiteral("ETAT_LIB"), Traduire("État"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("DESCRIPTION"), Traduire("Description"), tcTexte, 240);
+    AjouterColonne(QStringLiteral("NB_LIGNES"), Traduire("Lignes"), tcEntier, 70);
+    AjouterColonne(QStringLiteral("NB_COMPTEES"), Traduire("Comptées"), tcEntier, 80);
+    AjouterColonne(QStringLiteral("NB_ECARTS"), Traduire("Écarts"), tcEntier, 70);
+    AjouterColonne(QStringLiteral("DATE_VALIDATION"), Traduire("Validé le"), tcDateHeure, 140);
+    AjouterColonne(QStringLiteral("UTILISATEUR"), Traduire("Utilisateur"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("ETAT"), Traduire("Code état"), tcTexte, 90, false);
 }
 
 void TxVueInventaires::DispositionStandard()

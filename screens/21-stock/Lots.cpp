@@ -14,7 +14,6 @@ namespace zov {
 
 namespace {
 
-QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
 QString Q(double q) { return FormaterAuPlus(q, 3); }
 bool Coche(const QString& t) { return !t.isEmpty() && t != QLatin1String("0"); }
 
@@ -65,14 +64,14 @@ TxDialogueLots::TxDialogueLots(const TxLignePiece& ligne, TxModeLots mode, const
         AssurerLigneVide();
     }
 
-    const QString titre = Format(T("Lots et numéros - %s"), {ligne.CodeArticle});
+    const QString titre = Format(Traduire("Lots et numéros - %s"), {ligne.CodeArticle});
     FForm = CreerFenetreDialogue(titre, 560, 420);
     const int ppp = PixelsParPouce(FForm);
     auto E = [ppp](int v) { return Echelle(v, ppp); };
     const bool parLots = mode == TxModeLots::mlLotsEntree || mode == TxModeLots::mlLotsSortie;
     AjouterEtiquette(FForm,
-                     Format(parLots ? T("Répartissez %s entre les lots de la ligne.")
-                                 : T("Donnez les %s numéros de série de la ligne."),
+                     Format(parLots ? Traduire("Répartissez %s entre les lots de la ligne.")
+                                 : Traduire("Donnez les %s numéros de série de la ligne."),
                             {Q(FQuantite)}),
                      20, 12, 520, TxRoleTexte::rtFaible);
     FTab = new TZov_Tableau(FForm);
@@ -83,23 +82,23 @@ TxDialogueLots::TxDialogueLots(const TxLignePiece& ligne, TxModeLots mode, const
     QVector<TxColonneTableau> cols;
     switch (mode) {
     case TxModeLots::mlLotsEntree: {
-        TxColonneTableau n = ColonneTableau(QStringLiteral("LOT"), T("Lot"), 200, ceTexte);
+        TxColonneTableau n = ColonneTableau(QStringLiteral("LOT"), Traduire("Lot"), 200, ceTexte);
         n.Majuscules = true;
         n.LongueurMax = 30;
-        cols << n << ColonneTableau(QStringLiteral("PEREMPTION"), T("Péremption"), 120, ceTexte)
-             << ColonneTableau(QStringLiteral("QUANTITE"), T("Quantité"), 100, ceNombre);
+        cols << n << ColonneTableau(QStringLiteral("PEREMPTION"), Traduire("Péremption"), 120, ceTexte)
+             << ColonneTableau(QStringLiteral("QUANTITE"), Traduire("Quantité"), 100, ceNombre);
         if (!FEmplacements.isEmpty())
             cols.last().Largeur = 80;
         break;
     }
     case TxModeLots::mlLotsSortie:
-        cols << ColonneTableau(QStringLiteral("LOT"), T("Lot"), 160, ceFige)
-             << ColonneTableau(QStringLiteral("PEREMPTION"), T("Péremption"), 110, ceFige)
-             << ColonneTableau(QStringLiteral("DISPONIBLE"), T("Disponible"), 100, ceFige)
-             << ColonneTableau(QStringLiteral("QUANTITE"), T("Quantité"), 100, ceNombre);
+        cols << ColonneTableau(QStringLiteral("LOT"), Traduire("Lot"), 160, ceFige)
+             << ColonneTableau(QStringLiteral("PEREMPTION"), Traduire("Péremption"), 110, ceFige)
+             << ColonneTableau(QStringLiteral("DISPONIBLE"), Traduire("Disponible"), 100, ceFige)
+             << ColonneTableau(QStringLiteral("QUANTITE"), Traduire("Quantité"), 100, ceNombre);
         break;
     case TxModeLots::mlSeriesEntree: {
-        TxColonneTableau n = ColonneTableau(QStringLiteral("SERIE"), T("N° de série"), 300, ceTexte);
+        TxColonneTableau n = ColonneTableau(QStringLiteral("SERIE"), Traduire("N° de série"), 300, ceTexte);
         n.Majuscules = true;
         n.LongueurMax = 40;
         cols << n;
@@ -108,12 +107,12 @@ TxDialogueLots::TxDialogueLots(const TxLignePiece& ligne, TxModeLots mode, const
         break;
     }
     case TxModeLots::mlSeriesSortie:
-        cols << ColonneTableau(QStringLiteral("SERIE"), T("N° de série"), 300, ceFige)
-             << ColonneTableau(QStringLiteral("PRENDRE"), T("Sort"), 80, ceCase);
+        cols << ColonneTableau(QStringLiteral("SERIE"), Traduire("N° de série"), 300, ceFige)
+             << ColonneTableau(QStringLiteral("PRENDRE"), Traduire("Sort"), 80, ceCase);
         break;
     }
     if (!FEmplacements.isEmpty()) {
-        TxColonneTableau e = ColonneTableau(QStringLiteral("EMPL"), T("Emplacement"), 160, ceListe);
+        TxColonneTableau e = ColonneTableau(QStringLiteral("EMPL"), Traduire("Emplacement"), 160, ceListe);
         e.Elements = FEmplacements;
         if (mode == TxModeLots::mlLotsEntree)
             cols[0].Largeur = 120;
@@ -121,7 +120,7 @@ TxDialogueLots::TxDialogueLots(const TxLignePiece& ligne, TxModeLots mode, const
     }
     FTab->DefinirColonnes(cols);
     FTab->SetNbLignes(NbLignes());
-    FTab->SetMessageVide(Saisies() ? T("Tapez un numéro.") : T("Aucun lot ni numéro dans ce dépôt."));
+    FTab->SetMessageVide(Saisies() ? Traduire("Tapez un numéro.") : Traduire("Aucun lot ni numéro dans ce dépôt."));
     FTab->OnLireCellule = [this](QObject*, int r, int c) { return LireCellule(r, c); };
     FTab->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) {
         return EcrireCellule(r, c, v, m);
@@ -131,10 +130,10 @@ TxDialogueLots::TxDialogueLots(const TxLignePiece& ligne, TxModeLots mode, const
         AssurerLigneVide();
         return NbLignes() > avant;
     };
-    TZov_Bouton* annuler = AjouterBouton(FForm, T("Annuler"), 310, 356, 110, TxGenreBouton::gbSecondaire);
+    TZov_Bouton* annuler = AjouterBouton(FForm, Traduire("Annuler"), 310, 356, 110, TxGenreBouton::gbSecondaire);
     annuler->setObjectName(QStringLiteral("Annuler"));
     annuler->SetModalResult(mrCancel);
-    TZov_Bouton* valider = AjouterBouton(FForm, T("Valider"), 430, 356, 110, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* valider = AjouterBouton(FForm, Traduire("Valider"), 430, 356, 110, TxGenreBouton::gbPrimaire);
     valider->setObjectName(QStringLiteral("Valider"));
     valider->OnClick = [this](QObject*) {
         if (!FTab->ValiderSaisie())
@@ -232,8 +231,8 @@ bool TxDialogueLots::EcrireCellule(int r, int c, const QString& valeur, QString&
             const QString n = texte.toUpper();
             for (int i = 0; i < FLignes.size(); ++i)
                 if (i != r && !n.isEmpty() && (lots ? FLignes[i].V.NumeroLot : FLignes[i].V.NumeroSerie) == n) {
-                    message = lots ? Format(T("Le lot %s est saisi deux fois."), {n})
-                                   : Format(T("Le numéro de série %s est saisi deux fois."), {n});
+                    message = lots ? Format(Traduire("Le lot %s est saisi deux fois."), {n})
+                                   : Format(Traduire("Le numéro de série %s est saisi deux fois."), {n});
                     return false;
                 }
             if (lots) {
@@ -254,14 +253,14 @@ bool TxDialogueLots::EcrireCellule(int r, int c, const QString& valeur, QString&
         } else if (c == 1) {
             DateHeure d;
             if (!TZov_Date::Interpreter(texte, d)) {
-                message = T("Tapez une date jj/mm/aaaa.");
+                message = Traduire("Tapez une date jj/mm/aaaa.");
                 return false;
             }
             l.V.Peremption = d;
         } else {
             double q = 0;
             if (!LireQuantite(texte, q) || q < 0) {
-                message = T("Tapez une quantité positive.");
+                message = Traduire("Tapez une quantité positive.");
                 return false;
             }
             l.V.Quantite = q;
@@ -273,11 +272,11 @@ bool TxDialogueLots::EcrireCellule(int r, int c, const QString& valeur, QString&
             return false;
         double q = 0;
         if (!LireQuantite(texte, q) || q < 0) {
-            message = T("Tapez une quantité positive.");
+            message = Traduire("Tapez une quantité positive.");
             return false;
         }
         if (q > l.Disponible + 1e-9) {
-            message = Format(T("Ce lot n'en a que %s."), {Q(l.Disponible)});
+            message = Format(Traduire("Ce lot n'en a que %s."), {Q(l.Disponible)});
             return false;
         }
         l.V.Quantite = q;
@@ -300,7 +299,7 @@ QString TxDialogueLots::Controler() const
     for (const Ligne& l : FLignes)
         somme += l.V.Quantite;
     if (std::abs(somme - FQuantite) > 1e-6)
-        return Format(T("Les parts font %s, la ligne demande %s."), {Q(somme), Q(FQuantite)});
+        return Format(Traduire("Les parts font %s, la ligne demande %s."), {Q(somme), Q(FQuantite)});
     return {};
 }
 

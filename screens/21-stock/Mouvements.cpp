@@ -30,8 +30,6 @@ const QString CleFicheStock = QStringLiteral("STOCKS.MOUVEMENTS.FICHE");
 const QString CleLimite = QStringLiteral("STOCK.MOUVEMENTS.LIMITE");
 int32_t ArticleEnAttente = 0;
 
-QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
-
 // "CASE col WHEN 'CODE' THEN 'Libellé' … ELSE col END": the grid shows the
 // words, the codes stay in their hidden columns for filters and colours.
 QString SqlLibelles(const QString& colonne, std::initializer_list<std::pair<const char*, const char*>> libelles)
@@ -39,7 +37,7 @@ QString SqlLibelles(const QString& colonne, std::initializer_list<std::pair<cons
     QString s = QStringLiteral("CAST(CASE ") + colonne;
     for (const auto& [code, libelle] : libelles)
         s += QStringLiteral(" WHEN ") + LitteralSql(QString::fromLatin1(code)) + QStringLiteral(" THEN ")
-            + LitteralSql(T(libelle));
+            + LitteralSql(Traduire(libelle));
     return s + QStringLiteral(" ELSE ") + colonne + QStringLiteral(" END AS VARCHAR(60))");
 }
 
@@ -53,7 +51,7 @@ QString CodeArticle(int32_t id)
 
 TxVueMouvements::TxVueMouvements(QWidget* parent) : TxVueFichier(parent)
 {
-    SetTitre(T("Mouvements de stock"));
+    SetTitre(Traduire("Mouvements de stock"));
     FPeriode = TxPeriode::SixMois();
     FChoix = new TZov_ChoixPeriode(this);
     FChoix->setObjectName(QStringLiteral("Periode"));
@@ -66,12 +64,12 @@ TxVueMouvements::TxVueMouvements(QWidget* parent) : TxVueFichier(parent)
         Appliquer();
     };
     FEtiArticle = new TZov_Etiquette(this);
-    FEtiArticle->SetTexte(T("Article"));
+    FEtiArticle->SetTexte(Traduire("Article"));
     FLsArticle = new TZov_ListeDeroulante(this);
     FLsArticle->setObjectName(QStringLiteral("Article"));
     FLsArticle->SetCompact(true);
     FLsArticle->SetAvecCode(true);
-    FLsArticle->SetIndication(T("Code ou désignation"));
+    FLsArticle->SetIndication(Traduire("Code ou désignation"));
     FLsArticle->SetOnProposer([](QObject*, const QString& texte) { return TxPiecesVente::ChercherArticles(texte, 12); });
     FLsArticle->SetOnRechercher([this](QObject*) {
         if (!SurChoisirArticle)
@@ -99,7 +97,7 @@ TxVueMouvements::TxVueMouvements(QWidget* parent) : TxVueFichier(parent)
     FBtTous->setObjectName(QStringLiteral("Tous"));
     FBtTous->SetGenre(TxGenreBouton::gbSecondaire);
     FBtTous->SetGlyphe(0xE8BB);
-    FBtTous->setToolTip(T("Tous les articles"));
+    FBtTous->setToolTip(Traduire("Tous les articles"));
     FBtTous->hide();
     FBtTous->OnClick = [this](QObject*) {
         if (FIdArticle == 0)
@@ -112,11 +110,11 @@ TxVueMouvements::TxVueMouvements(QWidget* parent) : TxVueFichier(parent)
     Construire();
     RemplirArticle();
     Grille()->OnLectureFinie = [this](QObject*) { SuivreLimite(); };
-    Grille()->MessageNonLue = T("Beaucoup de mouvements : tapez un article ci-dessus, ou choisissez une période.");
+    Grille()->MessageNonLue = Traduire("Beaucoup de mouvements : tapez un article ci-dessus, ou choisissez une période.");
 }
 
-QString TxVueMouvements::NomSingulier() { return T("mouvement"); }
-QString TxVueMouvements::NomPluriel() { return T("mouvements"); }
+QString TxVueMouvements::NomSingulier() { return Traduire("mouvement"); }
+QString TxVueMouvements::NomPluriel() { return Traduire("mouvements"); }
 
 void TxVueMouvements::OuvrirPourArticle(int32_t idArticle, bool devant)
 {
@@ -227,27 +225,27 @@ QStringList TxVueMouvements::ColonnesLegeres()
 void TxVueMouvements::DefinirColonnes()
 {
     Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("DATE_MVT"), T("Date"), tcDateHeure, 140, true, true);
-    AjouterColonne(QStringLiteral("ARTICLE"), T("Article"), tcTexte, 130, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), T("Libellé"), tcTexte, 220);
-    AjouterColonne(QStringLiteral("GAMME"), T("Gamme"), tcTexte, 110);
-    AjouterColonne(QStringLiteral("DEPOT"), T("Dépôt"), tcTexte, 90);
-    AjouterColonne(QStringLiteral("TYPE_LIB"), T("Type"), tcTexte, 100);
-    AjouterColonne(QStringLiteral("QUANTITE"), T("Quantité"), tcDecimal, 90);
-    AjouterColonne(QStringLiteral("MOTIF_LIB"), T("Motif"), tcTexte, 130);
-    AjouterColonne(QStringLiteral("VALORISATION"), T("Coût unitaire"), tcDecimal, 100);
-    AjouterColonne(QStringLiteral("STOCK_APRES"), T("Stock après"), tcDecimal, 90);
-    AjouterColonne(QStringLiteral("ETAT_LIB"), T("État"), tcTexte, 90);
-    AjouterColonne(QStringLiteral("PIECE"), T("Document"), tcTexte, 110);
-    AjouterColonne(QStringLiteral("LIGNE"), T("Ligne"), tcEntier, 60);
-    AjouterColonne(QStringLiteral("NUMERO_LOT"), T("Lot"), tcTexte, 110);
-    AjouterColonne(QStringLiteral("NUMERO_SERIE"), T("N° de série"), tcTexte, 110);
-    AjouterColonne(QStringLiteral("UTILISATEUR"), T("Utilisateur"), tcTexte, 140);
-    AjouterColonne(QStringLiteral("TYPE_MVT"), T("Code du type"), tcTexte, 90, false);
-    AjouterColonne(QStringLiteral("MOTIF"), T("Code du motif"), tcTexte, 110, false);
-    AjouterColonne(QStringLiteral("ETAT"), T("Code de l'état"), tcTexte, 90, false);
-    AjouterColonne(QStringLiteral("TYPE_DOC_SOURCE"), T("Type de document"), tcTexte, 90, false);
-    AjouterColonne(QStringLiteral("ID_DOC_SOURCE"), T("Id document"), tcEntier, 80, false);
+    AjouterColonne(QStringLiteral("DATE_MVT"), Traduire("Date"), tcDateHeure, 140, true, true);
+    AjouterColonne(QStringLiteral("ARTICLE"), Traduire("Article"), tcTexte, 130, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 220);
+    AjouterColonne(QStringLiteral("GAMME"), Traduire("Gamme"), tcTexte, 110);
+    AjouterColonne(QStringLiteral("DEPOT"), Traduire("Dépôt"), tcTexte, 90);
+    AjouterColonne(QStringLiteral("TYPE_LIB"), Traduire("Type"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("QUANTITE"), Traduire("Quantité"), tcDecimal, 90);
+    AjouterColonne(QStringLiteral("MOTIF_LIB"), Traduire("Motif"), tcTexte, 130);
+    AjouterColonne(QStringLiteral("VALORISATION"), Traduire("Coût unitaire"), tcDecimal, 100);
+    AjouterColonne(QStringLiteral("STOCK_APRES"), Traduire("Stock après"), tcDecimal, 90);
+    AjouterColonne(QStringLiteral("ETAT_LIB"), Traduire("État"), tcTexte, 90);
+    AjouterColonne(QStringLiteral("PIECE"), Traduire("Document"), tcTexte, 110);
+    AjouterColonne(QStringLiteral("LIGNE"), Traduire("Ligne"), tcEntier, 60);
+    AjouterColonne(QStringLiteral("NUMERO_LOT"), Traduire("Lot"), tcTexte, 110);
+    AjouterColonne(QStringLiteral("NUMERO_SERIE"), Traduire("N° de série"), tcTexte, 110);
+    AjouterColonne(QStringLiteral("UTILISATEUR"), Traduire("Utilisateur"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("TYPE_MVT"), Traduire("Code du type"), tcTexte, 90, false);
+    AjouterColonne(QStringLiteral("MOTIF"), Traduire("Code du motif"), tcTexte, 110, false);
+    AjouterColonne(QStringLiteral("ETAT"), Traduire("Code de l'état"), tcTexte, 90, false);
+    AjouterColonne(QStringLiteral("TYPE_DOC_SOURCE"), Traduire("Type de document"), tcTexte, 90, false);
+    AjouterColonne(QStringLiteral("ID_DOC_SOURCE"), Traduire("Id document"), tcEntier, 80, false);
     AjouterColonnesZones(QStringLiteral("PIECE_STOCK"), QString());
 }
 
@@ -263,10 +261,10 @@ void TxVueMouvements::DispositionStandard()
 
 void TxVueMouvements::AjouterBoutonsActions()
 {
-    AjouterBouton(QStringLiteral("PIECE_NOUVELLE"), T("Nouveau document"), 0xE710, TxGenreBouton::gbPrimaire);
-    AjouterBouton(QStringLiteral("PIECE_OUVRIR"), T("Ouvrir le document"), 0xE8A5, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("MVT_ANNULER"), T("Annuler le document"), 0xE74D, TxGenreBouton::gbDanger);
-    AjouterBouton(QStringLiteral("MVT_CORRIGER"), T("Corriger"), 0xE70F, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("PIECE_NOUVELLE"), Traduire("Nouveau document"), 0xE710, TxGenreBouton::gbPrimaire);
+    AjouterBouton(QStringLiteral("PIECE_OUVRIR"), Traduire("Ouvrir le document"), 0xE8A5, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("MVT_ANNULER"), Traduire("Annuler le document"), 0xE74D, TxGenreBouton::gbDanger);
+    AjouterBouton(QStringLiteral("MVT_CORRIGER"), Traduire("Corriger"), 0xE70F, TxGenreBouton::gbSecondaire);
 }
 
 int TxVueMouvements::HauteurEntete() { return 8 + FChoix->height() * 96 / std::max(1, PixelsParPouce(this)); }
@@ -419,11 +417,11 @@ void TxVueMouvements::OuvrirSansFiche(int ligne)
         }
     }
     if (type == QLatin1String("INVENT"))
-        Informer(T("Ce mouvement est l'écart d'un inventaire : il se lit dans l'inventaire qui l'a produit."));
+        Informer(Traduire("Ce mouvement est l'écart d'un inventaire : il se lit dans l'inventaire qui l'a produit."));
     else if (!type.isEmpty())
-        Informer(Format(T("Ce mouvement vient d'un document (%s) : c'est le document qui se modifie ou s'annule."), {type}));
+        Informer(Format(Traduire("Ce mouvement vient d'un document (%s) : c'est le document qui se modifie ou s'annule."), {type}));
     else
-        Informer(T("Ce mouvement ne vient d'aucun document."));
+        Informer(Traduire("Ce mouvement ne vient d'aucun document."));
 }
 
 bool TxVueMouvements::ExecuterAction(const QString& cle)
@@ -439,7 +437,7 @@ bool TxVueMouvements::ExecuterAction(const QString& cle)
     }
     if (cle == QLatin1String("PIECE_OUVRIR")) {
         if (MouvementCourant() <= 0)
-            Informer(T("Choisissez d'abord un mouvement."));
+            Informer(Traduire("Choisissez d'abord un mouvement."));
         else
             OuvrirSansFiche(Grille()->LigneCourante());
         return true;
@@ -459,13 +457,13 @@ void TxVueMouvements::Corriger()
 {
     const int64_t id = MouvementCourant();
     if (id <= 0) {
-        Informer(T("Choisissez d'abord un mouvement."));
+        Informer(Traduire("Choisissez d'abord un mouvement."));
         return;
     }
     const QString etat = Connexion().ScalaireChaine(
         QStringLiteral("SELECT ETAT FROM MOUVEMENTS_STOCK WHERE ID_MOUVEMENT = ?"), {qint64(id)}, QString());
     if (etat.trimmed() != QLatin1String("VALIDE")) {
-        Informer(T("Ce mouvement est annulé : il ne se corrige plus."));
+        Informer(Traduire("Ce mouvement est annulé : il ne se corrige plus."));
         return;
     }
     QString type;
@@ -475,7 +473,7 @@ void TxVueMouvements::Corriger()
         const QString etatDoc = Connexion().ScalaireChaine(
             QStringLiteral("SELECT ETAT FROM PIECES_STOCK WHERE ID_PIECE = ?"), {qint64(idDoc)}, QString());
         if (etatDoc.trimmed() != QLatin1String("VALIDE")) {
-            Informer(T("Ce document est annulé : il ne se corrige plus."));
+            Informer(Traduire("Ce document est annulé : il ne se corrige plus."));
             return;
         }
         if (ExigerDroit(CleEcran, dSupprimer) && ExigerDroit(CleEcran, dCreer) && SurOuvrirFiche)
@@ -483,58 +481,58 @@ void TxVueMouvements::Corriger()
         return;
     }
     if (type == QLatin1String("BONFAB"))
-        Informer(T("Ce mouvement vient d'une fabrication : elle se corrige depuis sa fiche, en l'annulant puis en la "
+        Informer(Traduire("Ce mouvement vient d'une fabrication : elle se corrige depuis sa fiche, en l'annulant puis en la "
                    "refaisant."));
     else if (type == QLatin1String("INVENT"))
-        Informer(T("Ce mouvement est l'écart d'un inventaire : il se corrige dans l'inventaire qui l'a produit."));
+        Informer(Traduire("Ce mouvement est l'écart d'un inventaire : il se corrige dans l'inventaire qui l'a produit."));
     else if (!type.isEmpty())
-        Informer(Format(T("Ce mouvement vient d'un document (%s) : c'est le document qui se corrige."), {type}));
+        Informer(Format(Traduire("Ce mouvement vient d'un document (%s) : c'est le document qui se corrige."), {type}));
     else
-        Informer(T("Ce mouvement ne vient d'aucun document : il s'annule, il ne se corrige pas."));
+        Informer(Traduire("Ce mouvement ne vient d'aucun document : il s'annule, il ne se corrige pas."));
 }
 
 void TxVueMouvements::AnnulerDocument()
 {
     const int64_t id = MouvementCourant();
     if (id <= 0) {
-        Informer(T("Choisissez d'abord un mouvement."));
+        Informer(Traduire("Choisissez d'abord un mouvement."));
         return;
     }
     if (!ExigerDroit(CleEcran, dSupprimer))
         return;
     TxPieceDuMouvement piece;
     if (!TxStocks::PieceDuMouvement(id, piece)) {
-        Alerter(T("Ce mouvement est introuvable : la liste va se relire."));
+        Alerter(Traduire("Ce mouvement est introuvable : la liste va se relire."));
         Rafraichir();
         return;
     }
     if (!piece.Annulable()) {
         if (!piece.TypeDoc.isEmpty())
-            Informer(Format(T("Ce mouvement vient d'un document (%s) : c'est le document qui se modifie ou s'annule."),
+            Informer(Format(Traduire("Ce mouvement vient d'un document (%s) : c'est le document qui se modifie ou s'annule."),
                             {piece.TypeDoc}));
         else
-            Informer(T("Ce mouvement ne vient d'aucun document : il ne s'annule pas d'ici."));
+            Informer(Traduire("Ce mouvement ne vient d'aucun document : il ne s'annule pas d'ici."));
         return;
     }
     if (piece.Etat.trimmed() != QLatin1String("VALIDE")) {
-        Informer(Format(T("Le document %s est déjà annulé."), {piece.Numero}));
+        Informer(Format(Traduire("Le document %s est déjà annulé."), {piece.Numero}));
         return;
     }
     const bool fabrication = piece.TypeDoc == QLatin1String("BONFAB");
     QString question =
         piece.NbLignesValides < 2
-            ? Format(T("Annuler le document %s ? Ses mouvements passent à l'état annulé et le stock est recalculé. Rien "
+            ? Format(Traduire("Annuler le document %s ? Ses mouvements passent à l'état annulé et le stock est recalculé. Rien "
                        "n'est effacé, et le numéro %s ne resservira pas."),
                      {piece.Numero, piece.Numero})
-            : Format(T("Annuler le document %s entier ? Ses %d lignes passent à l'état annulé et le stock est recalculé. "
+            : Format(Traduire("Annuler le document %s entier ? Ses %d lignes passent à l'état annulé et le stock est recalculé. "
                        "Rien n'est effacé, et le numéro %s ne resservira pas."),
                      {piece.Numero, piece.NbLignesValides, piece.Numero});
     if (piece.NbLignesValides >= 2 && !fabrication)
-        question += QStringLiteral("\n\n") + T("Pour ne retirer qu'une ligne, utilisez plutôt « Corriger ».");
+        question += QStringLiteral("\n\n") + Traduire("Pour ne retirer qu'une ligne, utilisez plutôt « Corriger ».");
     if (fabrication) {
         if (!ExigerDroit(QStringLiteral("STOCKS.FABRICATIONS"), dSupprimer))
             return;
-        question += QStringLiteral("\n\n") + T("L'ordre dont il vient, s'il en vient, redevient valide.");
+        question += QStringLiteral("\n\n") + Traduire("L'ordre dont il vient, s'il en vient, redevient valide.");
     }
     if (!Confirmer(question, QString(), TxGenreBouton::gbDanger))
         return;

@@ -18,19 +18,18 @@ namespace zov {
 namespace {
 
 QString L(const char* texte) { return LitteralSql(Traduire(QString::fromUtf8(texte))); }
-QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
 const QString CleDevis = QStringLiteral("VENTES.DEVIS");
 
 } // namespace
 
 TxVueDevis::TxVueDevis(QWidget* parent) : TxVueFichier(parent)
 {
-    SetTitre(T("Devis"));
+    SetTitre(Traduire("Devis"));
     Construire();
 }
 
-QString TxVueDevis::NomSingulier() { return T("devis"); }
-QString TxVueDevis::NomPluriel() { return T("devis"); }
+QString TxVueDevis::NomSingulier() { return Traduire("devis"); }
+QString TxVueDevis::NomPluriel() { return Traduire("devis"); }
 
 QString TxVueDevis::SqlListe()
 {
@@ -54,28 +53,28 @@ QString TxVueDevis::SqlListe()
 void TxVueDevis::DefinirColonnes()
 {
     Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("NUMERO"), T("Numéro"), tcTexte, 120, true, true);
-    AjouterColonne(QStringLiteral("DATE_PIECE"), T("Date"), tcDate, 100, true, true);
-    AjouterColonne(QStringLiteral("ETAT_LIB"), T("État"), tcTexte, 100);
-    AjouterColonne(QStringLiteral("SUIVI_LIB"), T("Suivi"), tcTexte, 110);
-    AjouterColonne(QStringLiteral("CLIENT"), T("Client"), tcTexte, 100);
-    AjouterColonne(QStringLiteral("NOM"), T("Nom"), tcTexte, 220);
-    AjouterColonne(QStringLiteral("CODE_POSTAL"), T("Code postal"), tcTexte, 90);
-    AjouterColonne(QStringLiteral("VILLE"), T("Ville"), tcTexte, 140);
-    AjouterColonne(QStringLiteral("IMMATRICULATION"), T("Immatriculation"), tcTexte, 130);
-    AjouterColonne(QStringLiteral("OBJET"), T("Objet"), tcTexte, 240);
-    AjouterColonne(QStringLiteral("TOTAL_HT_NET"), T("HT net"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("TOTAL_TVA"), T("TVA"), tcMontant, 100);
-    AjouterColonne(QStringLiteral("TOTAL_TTC"), T("TTC"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("NET_A_PAYER"), T("Net à payer"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("DATE_VALIDITE"), T("Valable jusqu'au"), tcDate, 110);
-    AjouterColonne(QStringLiteral("REFERENCE_CLIENT"), T("Réf. client"), tcTexte, 140);
-    AjouterColonne(QStringLiteral("NB_LIGNES"), T("Lignes"), tcEntier, 70);
-    AjouterColonne(QStringLiteral("UTILISATEUR"), T("Utilisateur"), tcTexte, 140);
-    AjouterColonne(QStringLiteral("MODIFIE_LE"), T("Modifié le"), tcDateHeure, 140);
-    AjouterColonne(QStringLiteral("ETAT"), T("Code état"), tcTexte, 90, false);
-    AjouterColonne(QStringLiteral("SUIVI"), T("Code suivi"), tcTexte, 90, false);
-    AjouterColonne(QStringLiteral("SUIVI_LE"), T("Suivi le"), tcDateHeure, 140, false);
+    AjouterColonne(QStringLiteral("NUMERO"), Traduire("Numéro"), tcTexte, 120, true, true);
+    AjouterColonne(QStringLiteral("DATE_PIECE"), Traduire("Date"), tcDate, 100, true, true);
+    AjouterColonne(QStringLiteral("ETAT_LIB"), Traduire("État"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("SUIVI_LIB"), Traduire("Suivi"), tcTexte, 110);
+    AjouterColonne(QStringLiteral("CLIENT"), Traduire("Client"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 220);
+    AjouterColonne(QStringLiteral("CODE_POSTAL"), Traduire("Code postal"), tcTexte, 90);
+    AjouterColonne(QStringLiteral("VILLE"), Traduire("Ville"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("IMMATRICULATION"), Traduire("Immatriculation"), tcTexte, 130);
+    AjouterColonne(QStringLiteral("OBJET"), Traduire("Objet"), tcTexte, 240);
+    AjouterColonne(QStringLiteral("TOTAL_HT_NET"), Traduire("HT net"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("TOTAL_TVA"), Traduire("TVA"), tcMontant, 100);
+    AjouterColonne(QStringLiteral("TOTAL_TTC"), Traduire("TTC"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("NET_A_PAYER"), Traduire("Net à payer"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("DATE_VALIDITE"), Traduire("Valable jusqu'au"), tcDate, 110);
+    AjouterColonne(QStringLiteral("REFERENCE_CLIENT"), Traduire("Réf. client"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("NB_LIGNES"), Traduire("Lignes"), tcEntier, 70);
+    AjouterColonne(QStringLiteral("UTILISATEUR"), Traduire("Utilisateur"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("MODIFIE_LE"), Traduire("Modifié le"), tcDateHeure, 140);
+    AjouterColonne(QStringLiteral("ETAT"), Traduire("Code état"), tcTexte, 90, false);
+    AjouterColonne(QStringLiteral("SUIVI"), Traduire("Code suivi"), tcTexte, 90, false);
+    AjouterColonne(QStringLiteral("SUIVI_LE"), Traduire("Suivi le"), tcDateHeure, 140, false);
     AjouterColonnesZones(QStringLiteral("PIECE_VENTE"), QStringLiteral("DEVCLI"));
 }
 
@@ -92,15 +91,15 @@ void TxVueDevis::DispositionStandard()
 
 void TxVueDevis::AjouterBoutonsApresOuvrir()
 {
-    AjouterBouton(QStringLiteral("COPIER"), T("Copier"), 0xE8C8, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("COPIER"), Traduire("Copier"), 0xE8C8, TxGenreBouton::gbSecondaire);
 }
 
 void TxVueDevis::AjouterBoutonsActions()
 {
     AjouterSeparateur();
-    FBtTransferer = AjouterBouton(QStringLiteral("TRANSFERER"), T("Transférer"), 0xE72A, TxGenreBouton::gbSecondaire);
+    FBtTransferer = AjouterBouton(QStringLiteral("TRANSFERER"), Traduire("Transférer"), 0xE72A, TxGenreBouton::gbSecondaire);
     FBtTransferer->SetAvecMenu(true);
-    AjouterBouton(QStringLiteral("FACTURE_ACOMPTE"), T("Facture d'acompte"), 0xE8A5, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("FACTURE_ACOMPTE"), Traduire("Facture d'acompte"), 0xE8A5, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
 }
 
@@ -111,7 +110,7 @@ bool TxVueDevis::ExecuterAction(const QString& cle)
         return false;
     const int ligne = Grille()->LigneCourante();
     if (ligne < 0 || ligne >= Source()->NbLignes()) {
-        Informer(Format(T("Choisissez d'abord %s."), {T("le devis")}));
+        Informer(Format(Traduire("Choisissez d'abord %s."), {Traduire("le devis")}));
         return true;
     }
     const qint64 id = CleDeLigne(ligne).toLongLong();

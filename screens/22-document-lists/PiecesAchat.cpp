@@ -15,7 +15,6 @@ namespace zov {
 namespace {
 
 QString L(const char* texte) { return LitteralSql(Traduire(QString::fromUtf8(texte))); }
-QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
 bool Egal(const QString& a, const char* b) { return a == QLatin1String(b); }
 
 const QStringList& LegeresAchat()
@@ -82,25 +81,25 @@ void TxVuePiecesAchat::DefinirColonnes()
     Source()->ViderColonnes();
     const QString vente = TypeVente();
     const bool facture = Egal(vente, "FACCLI"), commande = Egal(vente, "CDECLI");
-    AjouterColonne(QStringLiteral("NUMERO"), T("Numéro"), tcTexte, 120, true, true);
-    AjouterColonne(QStringLiteral("TYPE_LIB"), T("Type"), tcTexte, 150, FTypes.size() > 1);
-    AjouterColonne(QStringLiteral("DATE_PIECE"), T("Date"), tcDate, 100, true, true);
-    AjouterColonne(QStringLiteral("ETAT_LIB"), T("État"), tcTexte, 130);
+    AjouterColonne(QStringLiteral("NUMERO"), Traduire("Numéro"), tcTexte, 120, true, true);
+    AjouterColonne(QStringLiteral("TYPE_LIB"), Traduire("Type"), tcTexte, 150, FTypes.size() > 1);
+    AjouterColonne(QStringLiteral("DATE_PIECE"), Traduire("Date"), tcDate, 100, true, true);
+    AjouterColonne(QStringLiteral("ETAT_LIB"), Traduire("État"), tcTexte, 130);
     if (!ListeFactures())
-        AjouterColonne(QStringLiteral("SUIVI_LIB"), T("Suivi"), tcTexte, 110);
-    AjouterColonnesTiers(QStringLiteral("FOURNISSEUR"), T("Fournisseur"));
-    AjouterColonne(QStringLiteral("OBJET"), T("Objet"), tcTexte, 240);
-    AjouterColonne(QStringLiteral("REFERENCE_FOURNISSEUR"), T("Réf. fournisseur"), tcTexte, 140);
-    AjouterColonne(QStringLiteral("DATE_DOCUMENT_FOURNISSEUR"), T("Date du document"), tcDate, 130, facture);
-    AjouterColonne(QStringLiteral("ORIGINE"), T("Origine"), tcTexte, 120);
+        AjouterColonne(QStringLiteral("SUIVI_LIB"), Traduire("Suivi"), tcTexte, 110);
+    AjouterColonnesTiers(QStringLiteral("FOURNISSEUR"), Traduire("Fournisseur"));
+    AjouterColonne(QStringLiteral("OBJET"), Traduire("Objet"), tcTexte, 240);
+    AjouterColonne(QStringLiteral("REFERENCE_FOURNISSEUR"), Traduire("Réf. fournisseur"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("DATE_DOCUMENT_FOURNISSEUR"), Traduire("Date du document"), tcDate, 130, facture);
+    AjouterColonne(QStringLiteral("ORIGINE"), Traduire("Origine"), tcTexte, 120);
     AjouterColonnesTotaux(facture);
     if (Egal(FTypes.value(0), "BRFOU"))
-        AjouterColonne(QStringLiteral("DATE_LIVRAISON"), T("Reçu le"), tcDate, 110);
+        AjouterColonne(QStringLiteral("DATE_LIVRAISON"), Traduire("Reçu le"), tcDate, 110);
     else
-        AjouterColonne(QStringLiteral("DATE_LIVRAISON"), T("Réception prévue"), tcDate, 120, commande);
-    AjouterColonne(QStringLiteral("DATE_ECHEANCE"), T("Échéance"), tcDate, 110, facture);
-    AjouterColonne(QStringLiteral("NATURE"), T("Nature"), tcTexte, 100, facture);
-    AjouterColonne(QStringLiteral("LIVRAISON_LIB"), T("Livraison"), tcTexte, 120, commande || Egal(vente, "DEVCLI"));
+        AjouterColonne(QStringLiteral("DATE_LIVRAISON"), Traduire("Réception prévue"), tcDate, 120, commande);
+    AjouterColonne(QStringLiteral("DATE_ECHEANCE"), Traduire("Échéance"), tcDate, 110, facture);
+    AjouterColonne(QStringLiteral("NATURE"), Traduire("Nature"), tcTexte, 100, facture);
+    AjouterColonne(QStringLiteral("LIVRAISON_LIB"), Traduire("Livraison"), tcTexte, 120, commande || Egal(vente, "DEVCLI"));
     AjouterColonnesDeFin(true);
     AjouterZonesDesTypes(QStringLiteral("PIECE_ACHAT"));
 }
@@ -109,34 +108,34 @@ void TxVuePiecesAchat::DefinirColonnes()
 
 TxVueDemandesPrix::TxVueDemandesPrix(QWidget* parent) : TxVuePiecesAchat(parent)
 {
-    Initialiser(T("Demandes de prix"), {QStringLiteral("DEMPRX")}, QStringLiteral("ACHATS.DEMANDES_PRIX.FICHE"),
-                T("demande de prix"), T("demandes de prix"));
+    Initialiser(Traduire("Demandes de prix"), {QStringLiteral("DEMPRX")}, QStringLiteral("ACHATS.DEMANDES_PRIX.FICHE"),
+                Traduire("demande de prix"), Traduire("demandes de prix"));
 }
 TxVueCommandesFournisseur::TxVueCommandesFournisseur(QWidget* parent) : TxVuePiecesAchat(parent)
 {
-    Initialiser(T("Commandes fournisseurs"), {QStringLiteral("CDEFOU")}, QStringLiteral("ACHATS.COMMANDES.FICHE"),
-                T("commande fournisseur"), T("commandes fournisseurs"));
+    Initialiser(Traduire("Commandes fournisseurs"), {QStringLiteral("CDEFOU")}, QStringLiteral("ACHATS.COMMANDES.FICHE"),
+                Traduire("commande fournisseur"), Traduire("commandes fournisseurs"));
 }
 TxVueBonsReception::TxVueBonsReception(QWidget* parent) : TxVuePiecesAchat(parent)
 {
-    Initialiser(T("Bons de réception"), {QStringLiteral("BRFOU")}, QStringLiteral("ACHATS.BR.FICHE"),
-                T("bon de réception"), T("bons de réception"));
+    Initialiser(Traduire("Bons de réception"), {QStringLiteral("BRFOU")}, QStringLiteral("ACHATS.BR.FICHE"),
+                Traduire("bon de réception"), Traduire("bons de réception"));
 }
 TxVueRenvois::TxVueRenvois(QWidget* parent) : TxVuePiecesAchat(parent)
 {
-    Initialiser(T("Renvois de marchandises"), {QStringLiteral("RMFOU")}, QStringLiteral("ACHATS.RENVOIS.FICHE"),
-                T("renvoi de marchandises"), T("renvois de marchandises"));
+    Initialiser(Traduire("Renvois de marchandises"), {QStringLiteral("RMFOU")}, QStringLiteral("ACHATS.RENVOIS.FICHE"),
+                Traduire("renvoi de marchandises"), Traduire("renvois de marchandises"));
 }
 TxVueFacturesFournisseur::TxVueFacturesFournisseur(QWidget* parent) : TxVuePiecesAchat(parent)
 {
-    Initialiser(T("Factures fournisseurs"),
+    Initialiser(Traduire("Factures fournisseurs"),
                 {QStringLiteral("FACFOU"), QStringLiteral("ACOFOU"), QStringLiteral("AVOFOU"), QStringLiteral("AVAFOU")},
-                QStringLiteral("ACHATS.FACTURES.FICHE"), T("facture fournisseur"), T("factures fournisseurs"));
+                QStringLiteral("ACHATS.FACTURES.FICHE"), Traduire("facture fournisseur"), Traduire("factures fournisseurs"));
 }
 
 void TxVueFacturesFournisseur::AjouterBoutonsApresNouveau()
 {
-    AjouterBouton(QStringLiteral("FACTURE_RECUE"), T("Facture d'après un document reçu…"), 0xE8A5,
+    AjouterBouton(QStringLiteral("FACTURE_RECUE"), Traduire("Facture d'après un document reçu…"), 0xE8A5,
                   TxGenreBouton::gbSecondaire);
 }
 

@@ -31,8 +31,7 @@ namespace zov {
 namespace {
 
 // A translated label as an SQL literal.
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-QString L(const char* texte) { return LitteralSql(T(texte)); }
+QString L(const char* texte) { return LitteralSql(Traduire(texte)); }
 
 bool Egal(const QString& a, const char* b) { return a == QLatin1String(b); }
 
@@ -277,42 +276,42 @@ void TxVuePiecesVente::AjouterZonesDesTypes(const QString& emplacement)
 
 void TxVuePiecesVente::AjouterColonnesDeFin(bool avecSuiviLe)
 {
-    AjouterColonne(QStringLiteral("NB_LIGNES"), T("Lignes"), tcEntier, 70);
-    AjouterColonne(QStringLiteral("UTILISATEUR"), T("Utilisateur"), tcTexte, 140);
-    AjouterColonne(QStringLiteral("MODIFIE_LE"), T("Modifié le"), tcDateHeure, 140);
-    AjouterColonne(QStringLiteral("TYPE_PIECE"), T("Code type"), tcTexte, 90, false);
-    AjouterColonne(QStringLiteral("ETAT"), T("Code état"), tcTexte, 90, false);
-    AjouterColonne(QStringLiteral("SUIVI"), T("Code suivi"), tcTexte, 90, false);
+    AjouterColonne(QStringLiteral("NB_LIGNES"), Traduire("Lignes"), tcEntier, 70);
+    AjouterColonne(QStringLiteral("UTILISATEUR"), Traduire("Utilisateur"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("MODIFIE_LE"), Traduire("Modifié le"), tcDateHeure, 140);
+    AjouterColonne(QStringLiteral("TYPE_PIECE"), Traduire("Code type"), tcTexte, 90, false);
+    AjouterColonne(QStringLiteral("ETAT"), Traduire("Code état"), tcTexte, 90, false);
+    AjouterColonne(QStringLiteral("SUIVI"), Traduire("Code suivi"), tcTexte, 90, false);
     if (avecSuiviLe)
-        AjouterColonne(QStringLiteral("SUIVI_LE"), T("Suivi le"), tcDateHeure, 140, false);
+        AjouterColonne(QStringLiteral("SUIVI_LE"), Traduire("Suivi le"), tcDateHeure, 140, false);
 }
 
 void TxVuePiecesVente::AjouterColonnesTiers(const QString& cle, const QString& libelle)
 {
     AjouterColonne(cle, libelle, tcTexte, 100);
-    AjouterColonne(QStringLiteral("NOM"), T("Nom"), tcTexte, 220);
-    AjouterColonne(QStringLiteral("CODE_POSTAL"), T("Code postal"), tcTexte, 90);
-    AjouterColonne(QStringLiteral("VILLE"), T("Ville"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 220);
+    AjouterColonne(QStringLiteral("CODE_POSTAL"), Traduire("Code postal"), tcTexte, 90);
+    AjouterColonne(QStringLiteral("VILLE"), Traduire("Ville"), tcTexte, 140);
 }
 
 void TxVuePiecesVente::AjouterColonnesTotaux(bool acomptesVisibles)
 {
-    AjouterColonne(QStringLiteral("TOTAL_HT_NET"), T("HT net"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("TOTAL_TVA"), T("TVA"), tcMontant, 100);
-    AjouterColonne(QStringLiteral("TOTAL_TTC"), T("TTC"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("ACOMPTES_FACTURES"), T("Acomptes"), tcMontant, 100, acomptesVisibles);
-    AjouterColonne(QStringLiteral("NET_A_PAYER"), T("Net à payer"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("TOTAL_HT_NET"), Traduire("HT net"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("TOTAL_TVA"), Traduire("TVA"), tcMontant, 100);
+    AjouterColonne(QStringLiteral("TOTAL_TTC"), Traduire("TTC"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("ACOMPTES_FACTURES"), Traduire("Acomptes"), tcMontant, 100, acomptesVisibles);
+    AjouterColonne(QStringLiteral("NET_A_PAYER"), Traduire("Net à payer"), tcMontant, 110);
 }
 
 void TxVuePiecesVente::DefinirColonnesCessions()
 {
-    AjouterColonne(QStringLiteral("NUMERO"), T("Numéro"), tcTexte, 120, true, true);
-    AjouterColonne(QStringLiteral("DATE_PIECE"), T("Date"), tcDate, 100, true, true);
-    AjouterColonne(QStringLiteral("IMMATRICULATION"), T("Immatriculation"), tcTexte, 130);
-    AjouterColonne(QStringLiteral("VEHICULE"), T("Véhicule"), tcTexte, 200);
-    AjouterColonne(QStringLiteral("OBJET"), T("Objet"), tcTexte, 300);
-    AjouterColonne(QStringLiteral("TOTAL_HT_NET"), T("Coût"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("ETAT_LIB"), T("État"), tcTexte, 130);
+    AjouterColonne(QStringLiteral("NUMERO"), Traduire("Numéro"), tcTexte, 120, true, true);
+    AjouterColonne(QStringLiteral("DATE_PIECE"), Traduire("Date"), tcDate, 100, true, true);
+    AjouterColonne(QStringLiteral("IMMATRICULATION"), Traduire("Immatriculation"), tcTexte, 130);
+    AjouterColonne(QStringLiteral("VEHICULE"), Traduire("Véhicule"), tcTexte, 200);
+    AjouterColonne(QStringLiteral("OBJET"), Traduire("Objet"), tcTexte, 300);
+    AjouterColonne(QStringLiteral("TOTAL_HT_NET"), Traduire("Coût"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("ETAT_LIB"), Traduire("État"), tcTexte, 130);
     AjouterColonnesDeFin(false);
     AjouterZonesDesTypes(QStringLiteral("PIECE_VENTE"));
 }
@@ -327,39 +326,39 @@ void TxVuePiecesVente::DefinirColonnes()
     }
     const bool orcli = Egal(premier, "ORCLI");
     const bool facture = Egal(premier, "FACCLI"), avoir = Egal(premier, "AVOCLI");
-    AjouterColonne(QStringLiteral("NUMERO"), T("Numéro"), tcTexte, 120, true, true);
-    AjouterColonne(QStringLiteral("TYPE_LIB"), T("Type"), tcTexte, 130, FTypes.size() > 1);
-    AjouterColonne(QStringLiteral("DATE_PIECE"), T("Date"), tcDate, 100, true, true);
-    AjouterColonne(QStringLiteral("IMMATRICULATION"), T("Immatriculation"), tcTexte, 130);
+    AjouterColonne(QStringLiteral("NUMERO"), Traduire("Numéro"), tcTexte, 120, true, true);
+    AjouterColonne(QStringLiteral("TYPE_LIB"), Traduire("Type"), tcTexte, 130, FTypes.size() > 1);
+    AjouterColonne(QStringLiteral("DATE_PIECE"), Traduire("Date"), tcDate, 100, true, true);
+    AjouterColonne(QStringLiteral("IMMATRICULATION"), Traduire("Immatriculation"), tcTexte, 130);
     if (orcli)
-        AjouterColonne(QStringLiteral("ETAT_ATELIER"), T("État d'atelier"), tcTexte, 120);
+        AjouterColonne(QStringLiteral("ETAT_ATELIER"), Traduire("État d'atelier"), tcTexte, 120);
     if (!ListeFactures())
-        AjouterColonne(QStringLiteral("SUIVI_LIB"), T("Suivi"), tcTexte, 110);
-    AjouterColonnesTiers(QStringLiteral("CLIENT"), T("Client"));
-    AjouterColonne(QStringLiteral("ETAT_LIB"), T("État"), tcTexte, 130);
+        AjouterColonne(QStringLiteral("SUIVI_LIB"), Traduire("Suivi"), tcTexte, 110);
+    AjouterColonnesTiers(QStringLiteral("CLIENT"), Traduire("Client"));
+    AjouterColonne(QStringLiteral("ETAT_LIB"), Traduire("État"), tcTexte, 130);
     if (orcli) {
-        AjouterColonne(QStringLiteral("ENTREE_LE"), T("Entrée le"), tcDateHeure, 130);
-        AjouterColonne(QStringLiteral("DATE_LIVRAISON"), T("Restitution le"), tcDate, 110);
-        AjouterColonne(QStringLiteral("HEURE_RESTITUTION"), T("Heure"), tcTexte, 60);
-        AjouterColonne(QStringLiteral("ACCORD"), T("Accord du client"), tcTexte, 120);
+        AjouterColonne(QStringLiteral("ENTREE_LE"), Traduire("Entrée le"), tcDateHeure, 130);
+        AjouterColonne(QStringLiteral("DATE_LIVRAISON"), Traduire("Restitution le"), tcDate, 110);
+        AjouterColonne(QStringLiteral("HEURE_RESTITUTION"), Traduire("Heure"), tcTexte, 60);
+        AjouterColonne(QStringLiteral("ACCORD"), Traduire("Accord du client"), tcTexte, 120);
     }
-    AjouterColonne(QStringLiteral("OBJET"), T("Objet"), tcTexte, 240);
-    AjouterColonne(QStringLiteral("ORIGINE"), T("Origine"), tcTexte, 120);
+    AjouterColonne(QStringLiteral("OBJET"), Traduire("Objet"), tcTexte, 240);
+    AjouterColonne(QStringLiteral("ORIGINE"), Traduire("Origine"), tcTexte, 120);
     AjouterColonnesTotaux(facture);
-    AjouterColonne(QStringLiteral("PAIEMENT"), T("Paiement"), tcTexte, 100, facture || avoir);
-    AjouterColonne(QStringLiteral("REGLE"), T("Réglé"), tcMontant, 110, false);
-    AjouterColonne(QStringLiteral("RESTE"), T("Reste à payer"), tcMontant, 110, facture || avoir);
+    AjouterColonne(QStringLiteral("PAIEMENT"), Traduire("Paiement"), tcTexte, 100, facture || avoir);
+    AjouterColonne(QStringLiteral("REGLE"), Traduire("Réglé"), tcMontant, 110, false);
+    AjouterColonne(QStringLiteral("RESTE"), Traduire("Reste à payer"), tcMontant, 110, facture || avoir);
     if (!orcli)
-        AjouterColonne(QStringLiteral("DATE_LIVRAISON"), T("Livraison le"), tcDate, 110,
+        AjouterColonne(QStringLiteral("DATE_LIVRAISON"), Traduire("Livraison le"), tcDate, 110,
                        Egal(premier, "CDECLI") || Egal(premier, "BLCLI"));
     if (orcli) {
-        AjouterColonne(QStringLiteral("ACCORD_MODE"), T("Accord donné"), tcTexte, 120, false);
-        AjouterColonne(QStringLiteral("ACCORD_LE"), T("Accord le"), tcDateHeure, 130, false);
+        AjouterColonne(QStringLiteral("ACCORD_MODE"), Traduire("Accord donné"), tcTexte, 120, false);
+        AjouterColonne(QStringLiteral("ACCORD_LE"), Traduire("Accord le"), tcDateHeure, 130, false);
     }
-    AjouterColonne(QStringLiteral("DATE_ECHEANCE"), T("Échéance"), tcDate, 110, facture);
-    AjouterColonne(QStringLiteral("NATURE"), T("Nature"), tcTexte, 100, avoir);
-    AjouterColonne(QStringLiteral("FACTURE_ELEC"), T("Facture électronique"), tcTexte, 150, facture || avoir);
-    AjouterColonne(QStringLiteral("REFERENCE_CLIENT"), T("Réf. client"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("DATE_ECHEANCE"), Traduire("Échéance"), tcDate, 110, facture);
+    AjouterColonne(QStringLiteral("NATURE"), Traduire("Nature"), tcTexte, 100, avoir);
+    AjouterColonne(QStringLiteral("FACTURE_ELEC"), Traduire("Facture électronique"), tcTexte, 150, facture || avoir);
+    AjouterColonne(QStringLiteral("REFERENCE_CLIENT"), Traduire("Réf. client"), tcTexte, 140);
     AjouterColonnesDeFin(true);
     AjouterZonesDesTypes(QStringLiteral("PIECE_VENTE"));
 }
@@ -605,38 +604,38 @@ bool SupprimerPieceDeListe(const QString& cle, const QString& cleDroit)
 
 TxVueCommandes::TxVueCommandes(QWidget* parent) : TxVuePiecesVente(parent)
 {
-    Initialiser(T("Commandes"), {QStringLiteral("CDECLI")}, QStringLiteral("VENTES.COMMANDES.FICHE"), T("commande"),
-                T("commandes"));
+    Initialiser(Traduire("Commandes"), {QStringLiteral("CDECLI")}, QStringLiteral("VENTES.COMMANDES.FICHE"), Traduire("commande"),
+                Traduire("commandes"));
 }
 TxVueOrdresReparation::TxVueOrdresReparation(QWidget* parent) : TxVuePiecesVente(parent)
 {
-    Initialiser(T("Ordres de réparation"), {QStringLiteral("ORCLI")}, QStringLiteral("VENTES.OR.FICHE"),
-                T("ordre de réparation"), T("ordres de réparation"));
+    Initialiser(Traduire("Ordres de réparation"), {QStringLiteral("ORCLI")}, QStringLiteral("VENTES.OR.FICHE"),
+                Traduire("ordre de réparation"), Traduire("ordres de réparation"));
 }
 TxVueCessions::TxVueCessions(QWidget* parent) : TxVuePiecesVente(parent)
 {
-    Initialiser(T("Cessions internes"), {QStringLiteral("CESINT")}, QStringLiteral("VENTES.CESSIONS.FICHE"),
-                T("cession interne"), T("cessions internes"));
+    Initialiser(Traduire("Cessions internes"), {QStringLiteral("CESINT")}, QStringLiteral("VENTES.CESSIONS.FICHE"),
+                Traduire("cession interne"), Traduire("cessions internes"));
 }
 TxVueLivraisons::TxVueLivraisons(QWidget* parent) : TxVuePiecesVente(parent)
 {
-    Initialiser(T("Bons de livraison"), {QStringLiteral("BLCLI")}, QStringLiteral("VENTES.BL.FICHE"),
-                T("bon de livraison"), T("bons de livraison"));
+    Initialiser(Traduire("Bons de livraison"), {QStringLiteral("BLCLI")}, QStringLiteral("VENTES.BL.FICHE"),
+                Traduire("bon de livraison"), Traduire("bons de livraison"));
 }
 TxVueRetours::TxVueRetours(QWidget* parent) : TxVuePiecesVente(parent)
 {
-    Initialiser(T("Bons de retour"), {QStringLiteral("BRCLI")}, QStringLiteral("VENTES.RETOURS.FICHE"), T("bon de retour"),
-                T("bons de retour"));
+    Initialiser(Traduire("Bons de retour"), {QStringLiteral("BRCLI")}, QStringLiteral("VENTES.RETOURS.FICHE"), Traduire("bon de retour"),
+                Traduire("bons de retour"));
 }
 TxVueFactures::TxVueFactures(QWidget* parent) : TxVuePiecesVente(parent)
 {
-    Initialiser(T("Factures"), {QStringLiteral("FACCLI"), QStringLiteral("ACOCLI")}, QStringLiteral("VENTES.FACTURES.FICHE"),
-                T("facture"), T("factures"));
+    Initialiser(Traduire("Factures"), {QStringLiteral("FACCLI"), QStringLiteral("ACOCLI")}, QStringLiteral("VENTES.FACTURES.FICHE"),
+                Traduire("facture"), Traduire("factures"));
 }
 TxVueAvoirs::TxVueAvoirs(QWidget* parent) : TxVuePiecesVente(parent)
 {
-    Initialiser(T("Avoirs"), {QStringLiteral("AVOCLI"), QStringLiteral("AVACLI")}, QStringLiteral("VENTES.AVOIRS.FICHE"),
-                T("avoir"), T("avoirs"));
+    Initialiser(Traduire("Avoirs"), {QStringLiteral("AVOCLI"), QStringLiteral("AVACLI")}, QStringLiteral("VENTES.AVOIRS.FICHE"),
+                Traduire("avoir"), Traduire("avoirs"));
 }
 
 } // namespace zov

@@ -15,25 +15,23 @@ namespace zov {
 
 namespace {
 
-QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
-
 const QString Crlf = QStringLiteral("\r\n");
 
 } // namespace
 
 TxVueHistoriqueAssistant::TxVueHistoriqueAssistant(QWidget* parent) : TxVueFichier(parent)
 {
-    SetTitre(T("Historique de l'assistant"));
+    SetTitre(Traduire("Historique de l'assistant"));
     Construire();
 }
 
 void TxVueHistoriqueAssistant::AjouterBoutonsActions()
 {
-    AjouterBouton(QStringLiteral("VOIR"), T("Voir l'échange"), 0xE8A5, TxGenreBouton::gbPrimaire);
+    AjouterBouton(QStringLiteral("VOIR"), Traduire("Voir l'échange"), 0xE8A5, TxGenreBouton::gbPrimaire);
 }
 
-QString TxVueHistoriqueAssistant::NomSingulier() { return T("échange"); }
-QString TxVueHistoriqueAssistant::NomPluriel() { return T("échanges"); }
+QString TxVueHistoriqueAssistant::NomSingulier() { return Traduire("échange"); }
+QString TxVueHistoriqueAssistant::NomPluriel() { return Traduire("échanges"); }
 
 QString TxVueHistoriqueAssistant::SqlListe()
 {
@@ -48,19 +46,19 @@ QString TxVueHistoriqueAssistant::SqlListe()
 void TxVueHistoriqueAssistant::DefinirColonnes()
 {
     Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("DEMANDE_LE"), T("Le"), tcDateHeure, 140, true, true);
-    AjouterColonne(QStringLiteral("UTILISATEUR"), T("Utilisateur"), tcTexte, 140);
-    AjouterColonne(QStringLiteral("QUESTION"), T("Question"), tcTexte, 380);
-    AjouterColonne(QStringLiteral("ISSUE"), T("Issue"), tcTexte, 90);
-    AjouterColonne(QStringLiteral("NB_RECHERCHES"), T("Recherches"), tcEntier, 90);
-    AjouterColonne(QStringLiteral("QUESTIONS"), T("Décomptées"), tcEntier, 90);
-    AjouterColonne(QStringLiteral("DUREE"), T("Durée (s)"), tcEntier, 80);
-    AjouterColonne(QStringLiteral("JETONS_ENTREE"), T("Jetons lus"), tcEntier, 90, false);
-    AjouterColonne(QStringLiteral("JETONS_SORTIE"), T("Jetons écrits"), tcEntier, 90, false);
-    AjouterColonne(QStringLiteral("JETONS_CACHE"), T("Jetons en cache"), tcEntier, 90, false);
-    AjouterColonne(QStringLiteral("MODELE"), T("Modèle"), tcTexte, 140, false);
-    AjouterColonne(QStringLiteral("ERREUR"), T("Erreur"), tcTexte, 240, false);
-    AjouterColonne(QStringLiteral("POSTE"), T("Poste"), tcTexte, 120, false);
+    AjouterColonne(QStringLiteral("DEMANDE_LE"), Traduire("Le"), tcDateHeure, 140, true, true);
+    AjouterColonne(QStringLiteral("UTILISATEUR"), Traduire("Utilisateur"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("QUESTION"), Traduire("Question"), tcTexte, 380);
+    AjouterColonne(QStringLiteral("ISSUE"), Traduire("Issue"), tcTexte, 90);
+    AjouterColonne(QStringLiteral("NB_RECHERCHES"), Traduire("Recherches"), tcEntier, 90);
+    AjouterColonne(QStringLiteral("QUESTIONS"), Traduire("Décomptées"), tcEntier, 90);
+    AjouterColonne(QStringLiteral("DUREE"), Traduire("Durée (s)"), tcEntier, 80);
+    AjouterColonne(QStringLiteral("JETONS_ENTREE"), Traduire("Jetons lus"), tcEntier, 90, false);
+    AjouterColonne(QStringLiteral("JETONS_SORTIE"), Traduire("Jetons écrits"), tcEntier, 90, false);
+    AjouterColonne(QStringLiteral("JETONS_CACHE"), Traduire("Jetons en cache"), tcEntier, 90, false);
+    AjouterColonne(QStringLiteral("MODELE"), Traduire("Modèle"), tcTexte, 140, false);
+    AjouterColonne(QStringLiteral("ERREUR"), Traduire("Erreur"), tcTexte, 240, false);
+    AjouterColonne(QStringLiteral("POSTE"), Traduire("Poste"), tcTexte, 120, false);
 }
 
 void TxVueHistoriqueAssistant::DispositionStandard()
@@ -74,13 +72,13 @@ bool TxVueHistoriqueAssistant::ExecuterAction(const QString& cle)
     if (cle == QLatin1String("VOIR") || cle == QLatin1String("OUVRIR")) {
         const int ligne = Grille()->LigneCourante();
         if (ligne < 0)
-            Informer(Format(T("Choisissez d'abord %s."), {T("l'échange")}));
+            Informer(Format(Traduire("Choisissez d'abord %s."), {Traduire("l'échange")}));
         else
             MontrerEchange(CleDeLigne(ligne).toLongLong());
         return true;
     }
     if (cle == QLatin1String("SUPPRIMER")) {
-        Informer(T("L'historique de l'assistant ne se supprime pas : c'est ce qui justifie le compteur des questions."));
+        Informer(Traduire("L'historique de l'assistant ne se supprime pas : c'est ce qui justifie le compteur des questions."));
         return true;
     }
     return TxVueFichier::ExecuterAction(cle);
@@ -100,14 +98,14 @@ QString TxVueHistoriqueAssistant::TexteEchange(int64_t id)
     if (!q->Ouvrir())
         return {};
     const QString le = q->Champ(0).Date().VersDateHeure().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-    QString t = T("Question") + QStringLiteral(" (") + le + u')' + Crlf + q->Champ(1).Texte();
-    t += Crlf + Crlf + T("Réponse") + QStringLiteral(" (") + q->Champ(4).Texte().trimmed() + u')' + Crlf + q->Champ(2).Texte();
+    QString t = Traduire("Question") + QStringLiteral(" (") + le + u')' + Crlf + q->Champ(1).Texte();
+    t += Crlf + Crlf + Traduire("Réponse") + QStringLiteral(" (") + q->Champ(4).Texte().trimmed() + u')' + Crlf + q->Champ(2).Texte();
     const QString erreur = q->Champ(5).Texte().trimmed();
     if (!erreur.isEmpty())
         t += Crlf + erreur;
     const QString recherches = q->Champ(3).Texte();
     if (!recherches.trimmed().isEmpty())
-        t += Crlf + Crlf + T("Recherches faites") + Crlf + recherches;
+        t += Crlf + Crlf + Traduire("Recherches faites") + Crlf + recherches;
     t.replace(Crlf, QStringLiteral("\n"));
     t.replace(u'\n', Crlf);
     return t;
@@ -118,7 +116,7 @@ void TxVueHistoriqueAssistant::MontrerEchange(int64_t id)
     const QString texte = TexteEchange(id);
     if (texte.isEmpty())
         return;
-    std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(T("Un échange avec l'assistant"), 820, 640));
+    std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(Traduire("Un échange avec l'assistant"), 820, 640));
     f->setObjectName(QStringLiteral("DialogueEchangeAssistant"));
     const int ppp = PixelsParPouce(f.get());
     auto* memo = new TZov_Memo(f.get());
@@ -128,7 +126,7 @@ void TxVueHistoriqueAssistant::MontrerEchange(int64_t id)
     memo->SetTexte(texte);
     memo->SetLectureSeule(true);
     memo->setGeometry(zov::Echelle(20, ppp), zov::Echelle(12, ppp), zov::Echelle(780, ppp), zov::Echelle(550, ppp));
-    zov::AjouterBouton(f.get(), T("Fermer"), 680, 584, 120, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    zov::AjouterBouton(f.get(), Traduire("Fermer"), 680, 584, 120, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
     f->SetTag(mrOk);
     MontrerModal(f.get());
 }

@@ -33,8 +33,6 @@ namespace zov {
 
 namespace {
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
 QString Choisi(const QStringList& libelles, int v) { return libelles.value(v >= 0 && v < libelles.size() ? v : 0); }
 
 // Rounding to the nearest, ties to even.
@@ -98,13 +96,13 @@ TZov_ListeDeroulante* ListeBareme(QWidget* page, const QString& titre, int x, in
 
 // ----- Labels and helpers ----------------------------------------------------------------
 
-QString LibelleCalculeSur(TxCalculeSur v) { return Choisi({T("Factures"), T("Commandes")}, int(v)); }
-QString LibelleModeCommission(TxModeCommission v) { return Choisi({T("Sur la globalité"), T("Par tranche")}, int(v)); }
+QString LibelleCalculeSur(TxCalculeSur v) { return Choisi({Traduire("Factures"), Traduire("Commandes")}, int(v)); }
+QString LibelleModeCommission(TxModeCommission v) { return Choisi({Traduire("Sur la globalité"), Traduire("Par tranche")}, int(v)); }
 QString LibelleGrandeur(TxGrandeurCommission v)
 {
-    return Choisi({T("Chiffre d'affaires"), T("Marge dégagée"), T("Pourcentage de marge"), T("Taux de remise accordée")}, int(v));
+    return Choisi({Traduire("Chiffre d'affaires"), Traduire("Marge dégagée"), Traduire("Pourcentage de marge"), Traduire("Taux de remise accordée")}, int(v));
 }
-QString LibelleTypeLigne(TxTypeLigneBareme v) { return Choisi({T("Général"), T("Famille d'articles"), T("Article")}, int(v)); }
+QString LibelleTypeLigne(TxTypeLigneBareme v) { return Choisi({Traduire("Général"), Traduire("Famille d'articles"), Traduire("Article")}, int(v)); }
 
 QString xCaseLibelles(const QString& expression, const QStringList& codes, const QStringList& libelles)
 {
@@ -156,17 +154,17 @@ void InstallerEcransCommissions()
 
 TxVueCommissions::TxVueCommissions(QWidget* parent) : TxVueFichier(parent)
 {
-    SetTitre(T("Calcul des commissions"));
+    SetTitre(Traduire("Calcul des commissions"));
     FDtDu = new TZov_Date(this);
     FDtDu->setObjectName(QStringLiteral("Du"));
-    FDtDu->SetTitre(T("Du"));
+    FDtDu->SetTitre(Traduire("Du"));
     FDtAu = new TZov_Date(this);
     FDtAu->setObjectName(QStringLiteral("Au"));
-    FDtAu->SetTitre(T("Au"));
+    FDtAu->SetTitre(Traduire("Au"));
     FListeRep = new TZov_ListeDeroulante(this);
     FListeRep->setObjectName(QStringLiteral("Representant"));
-    FListeRep->SetTitre(T("Représentant"));
-    FListeRep->SetMessage(T("Vide : tous les représentants"));
+    FListeRep->SetTitre(Traduire("Représentant"));
+    FListeRep->SetMessage(Traduire("Vide : tous les représentants"));
     FListeRep->SetAvecVide(true);
     FListeRep->SetAvecCode(false);
     RemplirRepresentants();
@@ -174,15 +172,15 @@ TxVueCommissions::TxVueCommissions(QWidget* parent) : TxVueFichier(parent)
     FEtiInfo->SetRole(TxRoleTexte::rtFaible);
     FEtiInfo->SetMultiligne(true);
     Construire();
-    Grille()->MessageVide = T("Aucun calcul : choisissez la période, puis Calculer.");
+    Grille()->MessageVide = Traduire("Aucun calcul : choisissez la période, puis Calculer.");
     InitialiserPeriode();
 }
 
 void TxVueCommissions::AjouterBoutonsActions()
 {
-    AjouterBouton(QStringLiteral("COM_CALCULER"), T("Calculer"), 0xE72C, TxGenreBouton::gbPrimaire);
-    AjouterBouton(QStringLiteral("COM_REPRESENTANT"), T("Fiche représentant"), 0xE8A5, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("COM_BAREMES"), T("Barèmes…"), 0xE8FD, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("COM_CALCULER"), Traduire("Calculer"), 0xE72C, TxGenreBouton::gbPrimaire);
+    AjouterBouton(QStringLiteral("COM_REPRESENTANT"), Traduire("Fiche représentant"), 0xE8A5, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("COM_BAREMES"), Traduire("Barèmes…"), 0xE8FD, TxGenreBouton::gbSecondaire);
 }
 
 void TxVueCommissions::RemplirRepresentants()
@@ -202,7 +200,7 @@ void TxVueCommissions::InitialiserPeriode()
     const QDate premier(jour.year(), jour.month(), 1);
     FDtDu->SetValeur(DateHeure::Depuis(premier.addMonths(-1)));
     FDtAu->SetValeur(DateHeure::Depuis(premier.addDays(-1)));
-    FEtiInfo->SetTexte(T("Le résultat reste affiché jusqu'au calcul suivant. Il est propre à chaque utilisateur."));
+    FEtiInfo->SetTexte(Traduire("Le résultat reste affiché jusqu'au calcul suivant. Il est propre à chaque utilisateur."));
     if (!Connexion().EstOuverte())
         return;
     auto q = Connexion().Requete(QStringLiteral("SELECT FIRST 1 DU, AU FROM COMMISSIONS_CALCUL WHERE ID_UTILISATEUR = ?"));
@@ -210,7 +208,7 @@ void TxVueCommissions::InitialiserPeriode()
     if (q->Ouvrir() && !q->Eof()) {
         FDtDu->SetValeur(q->Champ(0).Date());
         FDtAu->SetValeur(q->Champ(1).Date());
-        FEtiInfo->SetTexte(Format(T("Calcul du %s au %s."), {FormaterDateCourte(FDtDu->Valeur().VersDate()),
+        FEtiInfo->SetTexte(Format(Traduire("Calcul du %s au %s."), {FormaterDateCourte(FDtDu->Valeur().VersDate()),
                                                             FormaterDateCourte(FDtAu->Valeur().VersDate())}));
     }
 }
@@ -220,23 +218,23 @@ QString TxVueCommissions::SqlListe() { return TxCommissions::SqlResultat(Session
 void TxVueCommissions::DefinirColonnes()
 {
     Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("REP_CODE"), T("Représentant"), tcTexte, 110, true, true);
-    AjouterColonne(QStringLiteral("REP_NOM"), T("Nom"), tcTexte, 190);
-    AjouterColonne(QStringLiteral("CODE_BAREME"), T("Barème"), tcTexte, 100);
-    AjouterColonne(QStringLiteral("LIGNE"), T("Ligne du barème"), tcTexte, 230);
-    AjouterColonne(QStringLiteral("VALEUR"), T("Valeur atteinte"), tcDecimal, 110);
-    AjouterColonne(QStringLiteral("BASE_CALCUL"), T("Base de calcul"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("TAUX"), T("Taux"), tcDecimal, 70);
-    AjouterColonne(QStringLiteral("FIXE"), T("Fixe"), tcMontant, 90);
-    AjouterColonne(QStringLiteral("MONTANT"), T("Montant"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("COMMISSION"), T("Commission"), tcMontant, 140);
-    AjouterColonne(QStringLiteral("CA"), T("Chiffre d'affaires"), tcMontant, 150);
+    AjouterColonne(QStringLiteral("REP_CODE"), Traduire("Représentant"), tcTexte, 110, true, true);
+    AjouterColonne(QStringLiteral("REP_NOM"), Traduire("Nom"), tcTexte, 190);
+    AjouterColonne(QStringLiteral("CODE_BAREME"), Traduire("Barème"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("LIGNE"), Traduire("Ligne du barème"), tcTexte, 230);
+    AjouterColonne(QStringLiteral("VALEUR"), Traduire("Valeur atteinte"), tcDecimal, 110);
+    AjouterColonne(QStringLiteral("BASE_CALCUL"), Traduire("Base de calcul"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("TAUX"), Traduire("Taux"), tcDecimal, 70);
+    AjouterColonne(QStringLiteral("FIXE"), Traduire("Fixe"), tcMontant, 90);
+    AjouterColonne(QStringLiteral("MONTANT"), Traduire("Montant"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("COMMISSION"), Traduire("Commission"), tcMontant, 140);
+    AjouterColonne(QStringLiteral("CA"), Traduire("Chiffre d'affaires"), tcMontant, 150);
     if (Session().VoitPrixAchat())
-        AjouterColonne(QStringLiteral("MARGE"), T("Marge"), tcMontant, 140);
-    AjouterColonne(QStringLiteral("NIVEAU"), T("Niveau"), tcTexte, 80, false);
-    AjouterColonne(QStringLiteral("ORDRE"), T("Ordre"), tcEntier, 60, false);
-    AjouterColonne(QStringLiteral("DU"), T("Du"), tcDate, 90, false);
-    AjouterColonne(QStringLiteral("AU"), T("Au"), tcDate, 90, false);
+        AjouterColonne(QStringLiteral("MARGE"), Traduire("Marge"), tcMontant, 140);
+    AjouterColonne(QStringLiteral("NIVEAU"), Traduire("Niveau"), tcTexte, 80, false);
+    AjouterColonne(QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 60, false);
+    AjouterColonne(QStringLiteral("DU"), Traduire("Du"), tcDate, 90, false);
+    AjouterColonne(QStringLiteral("AU"), Traduire("Au"), tcDate, 90, false);
     // Only TOTAL rows fill these: the totals row sums the representatives.
     for (const auto& c : Source()->Colonnes())
         c->Totalisable = c->Nom == QLatin1String("COMMISSION") || c->Nom == QLatin1String("CA") || c->Nom == QLatin1String("MARGE");
@@ -257,8 +255,8 @@ void TxVueCommissions::DispositionStandard()
     Disposition()->AjouterRegle(RegleCouleur(QStringLiteral("CODE_BAREME"), QString(), Couleurs().Alerte, crLigne, orVide));
 }
 
-QString TxVueCommissions::NomSingulier() { return T("ligne de commission"); }
-QString TxVueCommissions::NomPluriel() { return T("lignes de commission"); }
+QString TxVueCommissions::NomSingulier() { return Traduire("ligne de commission"); }
+QString TxVueCommissions::NomPluriel() { return Traduire("lignes de commission"); }
 
 bool TxVueCommissions::ExecuterAction(const QString& cle)
 {
@@ -282,7 +280,7 @@ void TxVueCommissions::Calculer()
 {
     const DateHeure du = FDtDu->Valeur(), au = FDtAu->Valeur();
     if (du.EstVide() || au.EstVide()) {
-        Alerter(T("Indiquez le début et la fin de la période."));
+        Alerter(Traduire("Indiquez le début et la fin de la période."));
         return;
     }
     bool ok = false;
@@ -297,7 +295,7 @@ void TxVueCommissions::Calculer()
     Rafraichir();
     const QString d = FormaterDateCourte(du.VersDate()), a = FormaterDateCourte(au.VersDate());
     if (n == 0)
-        FEtiInfo->SetTexte(Format(T("Calcul du %s au %s : aucun représentant à montrer."), {d, a}));
+        FEtiInfo->SetTexte(Format(Traduire("Calcul du %s au %s : aucun représentant à montrer."), {d, a}));
     else
         FEtiInfo->SetTexte(Format(TraduirePluriel(QStringLiteral("Calcul du %s au %s : %d représentant."),
                                                   QStringLiteral("Calcul du %s au %s : %d représentants."), n),
@@ -313,7 +311,7 @@ void TxVueCommissions::OuvrirSansFiche(int ligne)
 void TxVueCommissions::OuvrirRepresentant(int ligne)
 {
     if (ligne < 0 || ligne >= Source()->NbLignesLues()) {
-        Informer(T("Choisissez d'abord une ligne."));
+        Informer(Traduire("Choisissez d'abord une ligne."));
         return;
     }
     bool ok = false;
@@ -340,7 +338,7 @@ void TxVueCommissions::PlacerEntete(const QRect& r)
 
 TxVueBaremesCommission::TxVueBaremesCommission(QWidget* parent) : TxVueFichier(parent)
 {
-    SetTitre(T("Barèmes de commission"));
+    SetTitre(Traduire("Barèmes de commission"));
     Construire();
 }
 
@@ -364,14 +362,14 @@ QString TxVueBaremesCommission::CleDeLigne(int ligne) { return Rogner(Source()->
 void TxVueBaremesCommission::DefinirColonnes()
 {
     Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), T("Code"), tcTexte, 120, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), T("Libellé"), tcTexte, 260, true, true);
-    AjouterColonne(QStringLiteral("CALCULE_SUR"), T("Calculé sur"), tcTexte, 110);
-    AjouterColonne(QStringLiteral("TYPE_CALCUL"), T("Type de calcul"), tcTexte, 130);
-    AjouterColonne(QStringLiteral("BORNES"), T("Bornes"), tcTexte, 170);
-    AjouterColonne(QStringLiteral("BASE_CALCUL"), T("Base"), tcTexte, 150);
-    AjouterColonne(QStringLiteral("NB_LIGNES"), T("Lignes"), tcEntier, 80);
-    AjouterColonne(QStringLiteral("NB_REPRESENTANTS"), T("Représentants"), tcEntier, 120);
+    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true, true);
+    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 260, true, true);
+    AjouterColonne(QStringLiteral("CALCULE_SUR"), Traduire("Calculé sur"), tcTexte, 110);
+    AjouterColonne(QStringLiteral("TYPE_CALCUL"), Traduire("Type de calcul"), tcTexte, 130);
+    AjouterColonne(QStringLiteral("BORNES"), Traduire("Bornes"), tcTexte, 170);
+    AjouterColonne(QStringLiteral("BASE_CALCUL"), Traduire("Base"), tcTexte, 150);
+    AjouterColonne(QStringLiteral("NB_LIGNES"), Traduire("Lignes"), tcEntier, 80);
+    AjouterColonne(QStringLiteral("NB_REPRESENTANTS"), Traduire("Représentants"), tcEntier, 120);
 }
 
 void TxVueBaremesCommission::DispositionStandard()
@@ -380,12 +378,12 @@ void TxVueBaremesCommission::DispositionStandard()
     GriserSi(Disposition(), QStringLiteral("NB_LIGNES"), QStringLiteral("0"));
 }
 
-QString TxVueBaremesCommission::NomSingulier() { return T("barème"); }
-QString TxVueBaremesCommission::NomPluriel() { return T("barèmes"); }
+QString TxVueBaremesCommission::NomSingulier() { return Traduire("barème"); }
+QString TxVueBaremesCommission::NomPluriel() { return Traduire("barèmes"); }
 
 void TxVueBaremesCommission::AjouterBoutonsApresOuvrir()
 {
-    AjouterBouton(QStringLiteral("BAR_DUPLIQUER"), T("Dupliquer"), 0xE8C8, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("BAR_DUPLIQUER"), Traduire("Dupliquer"), 0xE8C8, TxGenreBouton::gbSecondaire);
 }
 
 bool TxVueBaremesCommission::ExecuterAction(const QString& cle)
@@ -403,7 +401,7 @@ void TxVueBaremesCommission::Dupliquer()
 {
     const int ligne = Grille()->LigneCourante();
     if (ligne < 0) {
-        Informer(T("Choisissez d'abord une ligne."));
+        Informer(Traduire("Choisissez d'abord une ligne."));
         return;
     }
     if (!ExigerDroit(QStringLiteral("PARAM.COMMISSIONS.BAREMES"), dCreer))
@@ -424,7 +422,7 @@ void TxVueBaremesCommission::Dupliquer()
 
 TxVueFicheBaremeCommission::TxVueFicheBaremeCommission(QWidget* parent) : TxVueFiche(parent)
 {
-    SetTitre(T("Fiche barème de commission"));
+    SetTitre(Traduire("Fiche barème de commission"));
     FPageGeneral = new QScrollArea;
     FPageGeneral->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget;
@@ -437,21 +435,21 @@ TxVueFicheBaremeCommission::TxVueFicheBaremeCommission(QWidget* parent) : TxVueF
 
     FChCode = xPlacer(new TZov_Champ, page, 20, 16, 180, 72);
     FChCode->setObjectName(QStringLiteral("Code"));
-    FChCode->SetTitre(T("Code"));
+    FChCode->SetTitre(Traduire("Code"));
     FChCode->SetObligatoire(true);
     FChCode->SetLongueurMax(20);
     FChCode->SetMajuscules(true);
     FChLibelle = xPlacer(new TZov_Champ, page, 212, 16, 400, 72);
     FChLibelle->setObjectName(QStringLiteral("Libelle"));
-    FChLibelle->SetTitre(T("Libellé"));
+    FChLibelle->SetTitre(Traduire("Libellé"));
     FChLibelle->SetObligatoire(true);
     FChLibelle->SetLongueurMax(60);
     FCbSousFamilles = xPlacer(new TZov_Case, page, 628, 46, 272, 24);
-    FCbSousFamilles->SetLibelle(T("Appliquer aux sous-familles"));
-    FLsSur = ListeBareme(page, T("Calculé sur"), 20, 96, 200);
-    FLsMode = ListeBareme(page, T("Type de calcul"), 232, 96, 200);
-    FLsBornes = ListeBareme(page, T("Bornes"), 444, 96, 222);
-    FLsBase = ListeBareme(page, T("Base de calcul"), 678, 96, 222);
+    FCbSousFamilles->SetLibelle(Traduire("Appliquer aux sous-familles"));
+    FLsSur = ListeBareme(page, Traduire("Calculé sur"), 20, 96, 200);
+    FLsMode = ListeBareme(page, Traduire("Type de calcul"), 232, 96, 200);
+    FLsBornes = ListeBareme(page, Traduire("Bornes"), 444, 96, 222);
+    FLsBase = ListeBareme(page, Traduire("Base de calcul"), 678, 96, 222);
     Remplir(FLsSur, 2, CodeSur, LibSur);
     Remplir(FLsMode, 2, CodeMode, LibMode);
     Remplir(FLsBornes, 4, CodeGrandeur, LibGrandeur);
@@ -469,7 +467,7 @@ TxVueFicheBaremeCommission::TxVueFicheBaremeCommission(QWidget* parent) : TxVueF
 
     FTableau = xPlacer(new TZov_Tableau, page, 20, 222, 880, 276);
     FTableau->setObjectName(QStringLiteral("Lignes"));
-    FTableau->SetMessageVide(T("Aucune ligne : tapez la première ci-dessus."));
+    FTableau->SetMessageVide(Traduire("Aucune ligne : tapez la première ci-dessus."));
     FTableau->OnLireCellule = [this](QObject*, int r, int c) { return LireCellule(r, c); };
     FTableau->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) { return EcrireCellule(r, c, v, m); };
     FTableau->OnCelluleFigee = [this](QObject*, int r, int c) { return CelluleFigee(r, c); };
@@ -483,7 +481,7 @@ TxVueFicheBaremeCommission::TxVueFicheBaremeCommission(QWidget* parent) : TxVueF
         c.Maximum = PlafondNombre;
         return c;
     };
-    TxColonneTableau type = ColonneTableau(QStringLiteral("TYPE"), T("Type"), 140, ceListe);
+    TxColonneTableau type = ColonneTableau(QStringLiteral("TYPE"), Traduire("Type"), 140, ceListe);
     for (TxTypeLigneBareme t : {tlbGeneral, tlbFamille, tlbArticle}) {
         TxCodeLibelle e;
         e.Code = CodeTypeLigneBareme(t);
@@ -493,36 +491,36 @@ TxVueFicheBaremeCommission::TxVueFicheBaremeCommission(QWidget* parent) : TxVueF
         type.Elements << e;
     }
     type.SansVide = true;
-    TxColonneTableau code = ColonneTableau(QStringLiteral("CODE"), T("Code associé"), 140, ceTexte);
+    TxColonneTableau code = ColonneTableau(QStringLiteral("CODE"), Traduire("Code associé"), 140, ceTexte);
     code.Recherche = true;
     code.Majuscules = true;
     code.LongueurMax = 30;
     TxColonneTableau taux = nombre("TAUX", QStringLiteral("%"), 80, ceNombre, 4);
     taux.Maximum = 100;
-    TxColonneTableau debut = ColonneTableau(QStringLiteral("DEBUT"), T("Du"), 90, ceTexte);
+    TxColonneTableau debut = ColonneTableau(QStringLiteral("DEBUT"), Traduire("Du"), 90, ceTexte);
     debut.LongueurMax = 10;
-    TxColonneTableau fin = ColonneTableau(QStringLiteral("FIN"), T("Au"), 90, ceTexte);
+    TxColonneTableau fin = ColonneTableau(QStringLiteral("FIN"), Traduire("Au"), 90, ceTexte);
     fin.LongueurMax = 10;
-    FTableau->DefinirColonnes({type, code, nombre("DE", T("De"), 110, ceNombre, 2),
+    FTableau->DefinirColonnes({type, code, nombre("DE", Traduire("De"), 110, ceNombre, 2),
                                nombre("A", TraduireContexte(QStringLiteral("borne"), QString::fromUtf8("À")), 110, ceNombre, 2),
-                               taux, nombre("FIXE", T("Fixe"), 100, ceMontant, 2), debut, fin});
-    FBtAjouter = AjouterBouton(page, T("Ajouter"), 20, 504, 130, TxGenreBouton::gbSecondaire);
+                               taux, nombre("FIXE", Traduire("Fixe"), 100, ceMontant, 2), debut, fin});
+    FBtAjouter = AjouterBouton(page, Traduire("Ajouter"), 20, 504, 130, TxGenreBouton::gbSecondaire);
     FBtAjouter->setObjectName(QStringLiteral("Ajouter"));
     FBtAjouter->OnClick = [this](QObject*) { AjouterClic(); };
-    FBtRetirer = AjouterBouton(page, T("Retirer"), 158, 504, 130, TxGenreBouton::gbSecondaire);
+    FBtRetirer = AjouterBouton(page, Traduire("Retirer"), 158, 504, 130, TxGenreBouton::gbSecondaire);
     FBtRetirer->setObjectName(QStringLiteral("Retirer"));
     FBtRetirer->OnClick = [this](QObject*) { RetirerClic(); };
     page->setMinimumSize(Echelle(920), Echelle(560));
 
-    Sections()->Ajouter(QStringLiteral("GENERAL"), T("Général"), FPageGeneral, 0xE713);
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE713);
     DefinirTailleNaturelle(920, 660);
     SurveillerControles(this);
 }
 
-QString TxVueFicheBaremeCommission::TitreOnglet() { return FB.Existant ? FB.Code : T("Nouveau barème"); }
+QString TxVueFicheBaremeCommission::TitreOnglet() { return FB.Existant ? FB.Code : Traduire("Nouveau barème"); }
 QString TxVueFicheBaremeCommission::TitreFiche()
 {
-    return FB.Existant ? FB.Code + QStringLiteral("  -  ") + FB.Libelle : T("Nouveau barème de commission");
+    return FB.Existant ? FB.Code + QStringLiteral("  -  ") + FB.Libelle : Traduire("Nouveau barème de commission");
 }
 QString TxVueFicheBaremeCommission::SousTitreFiche()
 {
@@ -530,18 +528,18 @@ QString TxVueFicheBaremeCommission::SousTitreFiche()
     return LibelleCalculeSur(FB.CalculeSur) + QStringLiteral("  -  ") + LibelleModeCommission(FB.Mode) + QStringLiteral("  -  ") +
            Format(TraduirePluriel(QStringLiteral("%d ligne"), QStringLiteral("%d lignes"), n), {n});
 }
-QString TxVueFicheBaremeCommission::Designation() { return T("Le barème de commission"); }
+QString TxVueFicheBaremeCommission::Designation() { return Traduire("Le barème de commission"); }
 
 void TxVueFicheBaremeCommission::FigerCode(bool fige)
 {
     FChCode->SetLectureSeule(fige);
     if (fige) {
-        FChCode->SetMessage(T("Figé : déjà référencé"));
-        FChCode->SetMessageDetail(T("Le code d'un barème enregistré ne se change plus : dupliquez le barème pour en faire un autre."));
+        FChCode->SetMessage(Traduire("Figé : déjà référencé"));
+        FChCode->SetMessageDetail(Traduire("Le code d'un barème enregistré ne se change plus : dupliquez le barème pour en faire un autre."));
     } else {
-        FChCode->SetMessage(T("Court : STD, VRP…"));
+        FChCode->SetMessage(Traduire("Court : STD, VRP…"));
         FChCode->SetMessageDetail(
-            T("Le code désigne le barème sur la fiche des représentants. Il ne se change plus une fois enregistré."));
+            Traduire("Le code désigne le barème sur la fiche des représentants. Il ne se change plus une fois enregistré."));
     }
 }
 
@@ -584,24 +582,24 @@ void TxVueFicheBaremeCommission::MajBornes()
         FEnPose = true;
         FLsBornes->SetValeur(CodeGrandeurCommission(FB.Base));
         FEnPose = false;
-        FLsBornes->SetMessage(T("Par tranche : comme la base"));
+        FLsBornes->SetMessage(Traduire("Par tranche : comme la base"));
         FLsBornes->SetMessageDetail(
-            T("Par tranche, les bornes et la base de calcul sont la même grandeur : les bornes suivent la base."));
+            Traduire("Par tranche, les bornes et la base de calcul sont la même grandeur : les bornes suivent la base."));
     } else {
-        FLsBornes->SetMessage(T("Ce que mesurent « De » et « À »"));
+        FLsBornes->SetMessage(Traduire("Ce que mesurent « De » et « À »"));
         FLsBornes->SetMessageDetail(
-            T("La grandeur comparée aux bornes « De » et « À » de chaque ligne. Elle peut différer de la base de calcul."));
+            Traduire("La grandeur comparée aux bornes « De » et « À » de chaque ligne. Elle peut différer de la base de calcul."));
     }
 }
 
 QString TxVueFicheBaremeCommission::TexteAide() const
 {
     const QString mode = FB.Mode == mcoTranche
-                             ? T("Par tranche : chaque ligne atteinte rémunère la part de la base comprise entre ses bornes.")
-                             : T("Sur la globalité : la ligne dont les bornes encadrent la valeur s'applique à toute la base.");
-    const QString bornes = FB.Bornes == gcoPctMarge || FB.Bornes == gcoRemise ? T("Les bornes sont des pourcentages.")
-                                                                              : T("Les bornes sont des montants hors taxes.");
-    return mode + u' ' + bornes + u' ' + T("« À » vide : sans plafond. « Du » et « Au » vides : toujours.");
+                             ? Traduire("Par tranche : chaque ligne atteinte rémunère la part de la base comprise entre ses bornes.")
+                             : Traduire("Sur la globalité : la ligne dont les bornes encadrent la valeur s'applique à toute la base.");
+    const QString bornes = FB.Bornes == gcoPctMarge || FB.Bornes == gcoRemise ? Traduire("Les bornes sont des pourcentages.")
+                                                                              : Traduire("Les bornes sont des montants hors taxes.");
+    return mode + u' ' + bornes + u' ' + Traduire("« À » vide : sans plafond. « Du » et « Au » vides : toujours.");
 }
 
 void TxVueFicheBaremeCommission::MajLignes()
@@ -673,7 +671,7 @@ bool TxVueFicheBaremeCommission::EcrireCellule(int r, int c, const QString& vale
             const QString f = Connexion().ScalaireChaine(QStringLiteral("SELECT CODE FROM FAMILLES_ARTICLE WHERE UPPER(CODE) = ?"),
                                                          {v.toUpper()}, {});
             if (Rogner(f).isEmpty()) {
-                message = T("Famille inconnue.");
+                message = Traduire("Famille inconnue.");
                 return false;
             }
             l.Famille = Rogner(f);
@@ -681,7 +679,7 @@ bool TxVueFicheBaremeCommission::EcrireCellule(int r, int c, const QString& vale
             const qint64 id =
                 Connexion().ScalaireInt64(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE UPPER(CODE) = ?"), {v.toUpper()}, 0);
             if (id <= 0) {
-                message = T("Article inconnu.");
+                message = Traduire("Article inconnu.");
                 return false;
             }
             l.IdArticle = int32_t(id);
@@ -693,7 +691,7 @@ bool TxVueFicheBaremeCommission::EcrireCellule(int r, int c, const QString& vale
     case 7: {
         DateHeure d;
         if (!v.isEmpty() && !TZov_Date::Interpreter(v, d)) {
-            message = T("Date attendue : jj/mm/aaaa.");
+            message = Traduire("Date attendue : jj/mm/aaaa.");
             return false;
         }
         (c == 6 ? l.Debut : l.Fin) = v.isEmpty() ? DateHeure() : d.SansHeure();
@@ -705,19 +703,19 @@ bool TxVueFicheBaremeCommission::EcrireCellule(int r, int c, const QString& vale
     case 5: {
         double x = 0;
         if (!LireNombre(v, x)) {
-            message = T("Nombre attendu.");
+            message = Traduire("Nombre attendu.");
             return false;
         }
         if (x < 0) {
-            message = T("Un nombre négatif n'a pas de sens ici.");
+            message = Traduire("Un nombre négatif n'a pas de sens ici.");
             return false;
         }
         if (c == 4 && x > 100) {
             x = 100;
-            message = T("Ramené à 100 %");
+            message = Traduire("Ramené à 100 %");
         } else if (x > PlafondNombre) {
             x = PlafondNombre;
-            message = Format(T("Ramené à %s"), {FormaterMontant(Monnaie::DepuisDouble(PlafondNombre))});
+            message = Format(Traduire("Ramené à %s"), {FormaterMontant(Monnaie::DepuisDouble(PlafondNombre))});
         }
         if (c == 2)
             l.De = Arrondi(x, 2);
@@ -739,7 +737,7 @@ bool TxVueFicheBaremeCommission::EcrireCellule(int r, int c, const QString& vale
 bool TxVueFicheBaremeCommission::NouvelleLigne()
 {
     if (FB.Lignes.size() >= NbLignesBaremeMax) {
-        FTableau->Dire(Format(T("Un barème ne porte pas plus de %d lignes."), {NbLignesBaremeMax}), true);
+        FTableau->Dire(Format(Traduire("Un barème ne porte pas plus de %d lignes."), {NbLignesBaremeMax}), true);
         return false;
     }
     FB.Lignes.append(TxLigneBareme());
@@ -795,14 +793,14 @@ void TxVueFicheBaremeCommission::Rechercher(int r, int c, const QString& texte)
     TxLigneBareme& l = FB.Lignes[r];
     TxLigneChoix choix;
     if (l.TypeLigne == tlbFamille) {
-        if (!xChoisir(T("Choisir une famille d'articles"),
+        if (!xChoisir(Traduire("Choisir une famille d'articles"),
                       QStringLiteral("SELECT 1, CODE, LIBELLE FROM FAMILLES_ARTICLE WHERE (UPPER(CODE) LIKE CAST(:F AS VARCHAR(250)) OR "
                                      "UPPER(LIBELLE) LIKE CAST(:F AS VARCHAR(250))) ORDER BY CODE"),
                       choix, texte))
             return;
         l.Famille = Rogner(choix.Code);
     } else if (l.TypeLigne == tlbArticle) {
-        if (!xChoisirParmiArticles(T("Choisir un article"),
+        if (!xChoisirParmiArticles(Traduire("Choisir un article"),
                                    QStringLiteral("SELECT A.ID_ARTICLE, A.CODE, A.LIBELLE FROM ARTICLES A WHERE (UPPER(A.CODE) LIKE "
                                                   "CAST(:F AS VARCHAR(250)) OR UPPER(A.LIBELLE) LIKE CAST(:F AS VARCHAR(250))) ORDER "
                                                   "BY A.CODE FETCH FIRST 200 ROWS ONLY"),
@@ -822,7 +820,7 @@ void TxVueFicheBaremeCommission::Rechercher(int r, int c, const QString& texte)
 bool TxVueFicheBaremeCommission::Valider()
 {
     if (!FB.Existant && TxCommissions::Existe(Rogner(FChCode->Texte()))) {
-        FChCode->Refuser(T("Ce code est déjà attribué"));
+        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
         FChCode->Focaliser();
         return false;
     }

@@ -23,7 +23,6 @@ namespace zov {
 
 namespace {
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
 QString Z(Monnaie m) { return FormaterDecimales(m, 0); }
 
 struct TxColonneDef {
@@ -36,7 +35,7 @@ struct TxColonneDef {
 void PoserColonnes(TxSourceListe& s, std::initializer_list<TxColonneDef> colonnes, const char* protegee)
 {
     for (const TxColonneDef& c : colonnes) {
-        TxColonneListe* col = s.AjouterColonne(QString::fromLatin1(c.Champ), T(c.Titre), c.Type, c.Largeur);
+        TxColonneListe* col = s.AjouterColonne(QString::fromLatin1(c.Champ), Traduire(c.Titre), c.Type, c.Largeur);
         if (qstrcmp(c.Champ, protegee) == 0)
             col->Protegee = true;
     }
@@ -72,12 +71,12 @@ void TxVueDetailTiers::Construire()
     if (FConstruit)
         return;
     TxVueDetailAccueil::Construire();
-    FCarteBarres->SetTitre(T("Chiffre d'affaires facturé par mois"));
-    FBarres->Vide = T("Aucune facture sur la période");
-    FCarteAnneau->SetTitre(T("Ce qu'il achète, par article"));
-    FAnneau->Vide = T("Aucune vente");
-    FCarteListe->SetTitre(T("Ses documents sur la période"));
-    FCarteListe->SetSousTitre(T("Un double-clic ouvre le document ; un titre tiré dans le bandeau regroupe autrement"));
+    FCarteBarres->SetTitre(Traduire("Chiffre d'affaires facturé par mois"));
+    FBarres->Vide = Traduire("Aucune facture sur la période");
+    FCarteAnneau->SetTitre(Traduire("Ce qu'il achète, par article"));
+    FAnneau->Vide = Traduire("Aucune vente");
+    FCarteListe->SetTitre(Traduire("Ses documents sur la période"));
+    FCarteListe->SetSousTitre(Traduire("Un double-clic ouvre le document ; un titre tiré dans le bandeau regroupe autrement"));
     PoserColonnes(*FSource,
                   {{"NATURE", "Nature", tcTexte, 150},
                    {"PIECE", "Document", tcTexte, 120},
@@ -88,10 +87,10 @@ void TxVueDetailTiers::Construire()
                   "NATURE");
     FSource->DefinirTri({{QStringLiteral("NATURE"), stCroissant}, {QStringLiteral("DATE_PIECE"), stDecroissant}});
     FSource->DefinirRegroupement({QStringLiteral("NATURE")});
-    FGrille->NomLigne = T("document");
-    FGrille->NomLignes = T("documents");
+    FGrille->NomLigne = Traduire("document");
+    FGrille->NomLignes = Traduire("documents");
     FGrille->SetSource(FSource.get());
-    lblVide->SetTexte(T("Aucun document sur la période."));
+    lblVide->SetTexte(Traduire("Aucun document sur la période."));
 }
 
 QString TxVueDetailTiers::SqlListe()
@@ -101,7 +100,7 @@ QString TxVueDetailTiers::SqlListe()
 
 void TxVueDetailTiers::Charger()
 {
-    SetTitre(FExclus.isEmpty() ? xNomTiers(FIdTiers) : T("Autres clients"));
+    SetTitre(FExclus.isEmpty() ? xNomTiers(FIdTiers) : Traduire("Autres clients"));
     lblNom->SetTexte(Titre());
     RechargerListe();
     const int32_t id = FIdTiers;
@@ -117,7 +116,7 @@ void TxVueDetailTiers::Charger()
                       SetTitre(FDetail.Nom);
                       lblNom->SetTexte(FDetail.Nom);
                   }
-                  lblResume->SetTexte(Format(T("%s : %s %s HT facturés, %d %s"),
+                  lblResume->SetTexte(Format(Traduire("%s : %s %s HT facturés, %d %s"),
                                              {FPeriode.Libelle(), Z(FDetail.Total), DeviseSociete(), FDetail.NbPieces,
                                               TraduirePluriel(QStringLiteral("facture ou avoir"), QStringLiteral("factures et avoirs"),
                                                               FDetail.NbPieces)}));
@@ -129,7 +128,7 @@ void TxVueDetailTiers::Charger()
               });
 }
 
-QString TxVueDetailTiers::LibelleAction() const { return FExclus.isEmpty() ? T("Fiche du client") : QString(); }
+QString TxVueDetailTiers::LibelleAction() const { return FExclus.isEmpty() ? Traduire("Fiche du client") : QString(); }
 
 void TxVueDetailTiers::ExecuterAction()
 {
@@ -161,12 +160,12 @@ void TxVueDetailArticle::Construire()
     if (FConstruit)
         return;
     TxVueDetailAccueil::Construire();
-    FCarteBarres->SetTitre(T("Ventes par mois"));
-    FBarres->Vide = T("Aucune vente sur la période");
-    FCarteAnneau->SetTitre(T("Ses clients"));
-    FAnneau->Vide = T("Aucune vente");
-    FCarteListe->SetTitre(T("Les documents qui le portent"));
-    FCarteListe->SetSousTitre(T("Un double-clic ouvre le document ; un titre tiré dans le bandeau regroupe autrement"));
+    FCarteBarres->SetTitre(Traduire("Ventes par mois"));
+    FBarres->Vide = Traduire("Aucune vente sur la période");
+    FCarteAnneau->SetTitre(Traduire("Ses clients"));
+    FAnneau->Vide = Traduire("Aucune vente");
+    FCarteListe->SetTitre(Traduire("Les documents qui le portent"));
+    FCarteListe->SetSousTitre(Traduire("Un double-clic ouvre le document ; un titre tiré dans le bandeau regroupe autrement"));
     PoserColonnes(*FSource,
                   {{"NATURE", "Nature", tcTexte, 150},
                    {"PIECE", "Document", tcTexte, 120},
@@ -178,10 +177,10 @@ void TxVueDetailArticle::Construire()
                   "NATURE");
     FSource->DefinirTri({{QStringLiteral("NATURE"), stCroissant}, {QStringLiteral("DATE_PIECE"), stDecroissant}});
     FSource->DefinirRegroupement({QStringLiteral("NATURE")});
-    FGrille->NomLigne = T("ligne");
-    FGrille->NomLignes = T("lignes");
+    FGrille->NomLigne = Traduire("ligne");
+    FGrille->NomLignes = Traduire("lignes");
     FGrille->SetSource(FSource.get());
-    lblVide->SetTexte(T("Aucun document sur la période."));
+    lblVide->SetTexte(Traduire("Aucun document sur la période."));
 }
 
 QString TxVueDetailArticle::SqlListe()
@@ -192,7 +191,7 @@ QString TxVueDetailArticle::SqlListe()
 
 void TxVueDetailArticle::Charger()
 {
-    SetTitre(FExclus.isEmpty() ? xNomArticle(FIdArticle) : T("Autres articles"));
+    SetTitre(FExclus.isEmpty() ? xNomArticle(FIdArticle) : Traduire("Autres articles"));
     lblNom->SetTexte(Titre());
     RechargerListe();
     const int32_t id = FIdArticle;
@@ -209,7 +208,7 @@ void TxVueDetailArticle::Charger()
                 SetTitre(FDetail.Nom);
                 lblNom->SetTexte(FDetail.Nom);
             }
-            lblResume->SetTexte(Format(T("%s : %s %s HT vendus, %d %s"),
+            lblResume->SetTexte(Format(Traduire("%s : %s %s HT vendus, %d %s"),
                                        {FPeriode.Libelle(), Z(FDetail.Total), DeviseSociete(), FDetail.NbPieces,
                                         TraduirePluriel(QStringLiteral("facture ou avoir"), QStringLiteral("factures et avoirs"),
                                                         FDetail.NbPieces)}));
@@ -221,7 +220,7 @@ void TxVueDetailArticle::Charger()
         });
 }
 
-QString TxVueDetailArticle::LibelleAction() const { return FExclus.isEmpty() ? T("Fiche de l'article") : QString(); }
+QString TxVueDetailArticle::LibelleAction() const { return FExclus.isEmpty() ? Traduire("Fiche de l'article") : QString(); }
 
 void TxVueDetailArticle::ExecuterAction()
 {
@@ -253,18 +252,18 @@ void TxVueDetailRetards::Construire()
     if (FConstruit)
         return;
     TxVueDetailAccueil::Construire();
-    FCarteBarres->SetTitre(T("Par ancienneté du retard"));
-    FBarres->Vide = T("Aucune facture échue");
-    FCarteAnneau->SetTitre(T("Par client"));
-    FAnneau->Vide = T("Aucune facture échue");
-    FCarteListe->SetTitre(T("Les factures échues"));
+    FCarteBarres->SetTitre(Traduire("Par ancienneté du retard"));
+    FBarres->Vide = Traduire("Aucune facture échue");
+    FCarteAnneau->SetTitre(Traduire("Par client"));
+    FAnneau->Vide = Traduire("Aucune facture échue");
+    FCarteListe->SetTitre(Traduire("Les factures échues"));
     FCarteListe->SetSousTitre(
-        T("Un double-clic ouvre la facture ; une ou plusieurs factures choisies puis « Règlement… » saisit ce qui est payé"));
-    FFiltre->Ajouter(QStringLiteral("-1"), T("Toutes les tranches"));
-    FFiltre->Ajouter(QStringLiteral("0"), T("1 à 30 jours"));
-    FFiltre->Ajouter(QStringLiteral("1"), T("31 à 60 jours"));
-    FFiltre->Ajouter(QStringLiteral("2"), T("61 à 90 jours"));
-    FFiltre->Ajouter(QStringLiteral("3"), T("Plus de 90 jours"));
+        Traduire("Un double-clic ouvre la facture ; une ou plusieurs factures choisies puis « Règlement… » saisit ce qui est payé"));
+    FFiltre->Ajouter(QStringLiteral("-1"), Traduire("Toutes les tranches"));
+    FFiltre->Ajouter(QStringLiteral("0"), Traduire("1 à 30 jours"));
+    FFiltre->Ajouter(QStringLiteral("1"), Traduire("31 à 60 jours"));
+    FFiltre->Ajouter(QStringLiteral("2"), Traduire("61 à 90 jours"));
+    FFiltre->Ajouter(QStringLiteral("3"), Traduire("Plus de 90 jours"));
     FFiltre->show();
     PoserFiltre(QString::number(FTranche));
     PoserColonnes(*FSource,
@@ -278,10 +277,10 @@ void TxVueDetailRetards::Construire()
                   "TRANCHE");
     FSource->DefinirTri({{QStringLiteral("TRANCHE"), stCroissant}, {QStringLiteral("DATE_ECHEANCE"), stCroissant}});
     FSource->DefinirRegroupement({QStringLiteral("TRANCHE")});
-    FGrille->NomLigne = T("facture");
-    FGrille->NomLignes = T("factures");
+    FGrille->NomLigne = Traduire("facture");
+    FGrille->NomLignes = Traduire("factures");
     FGrille->SetSource(FSource.get());
-    lblVide->SetTexte(T("Aucune facture échue."));
+    lblVide->SetTexte(Traduire("Aucune facture échue."));
 }
 
 QString TxVueDetailRetards::SqlListe() { return xSqlRetards(FTranche, FFiltreCond); }
@@ -293,19 +292,19 @@ void TxVueDetailRetards::Charger()
     } catch (const std::exception&) {
         FDetail.Vider();
     }
-    SetTitre(T("Retards de règlement"));
+    SetTitre(Traduire("Retards de règlement"));
     lblNom->SetTexte(Titre());
-    lblResume->SetTexte(Format(T("%d %s, %s %s TTC à encaisser"),
+    lblResume->SetTexte(Format(Traduire("%d %s, %s %s TTC à encaisser"),
                                {FDetail.NbFactures,
                                 TraduirePluriel(QStringLiteral("facture échue"), QStringLiteral("factures échues"), FDetail.NbFactures),
                                 Z(FDetail.Total), DeviseSociete()}));
     PoserBarres(QVector<Monnaie>(FDetail.ParTranche.begin(), FDetail.ParTranche.end()),
-                {T("1 à 30 j"), T("31 à 60 j"), T("61 à 90 j"), T("> 90 j")});
+                {Traduire("1 à 30 j"), Traduire("31 à 60 j"), Traduire("61 à 90 j"), Traduire("> 90 j")});
     PoserAnneau(FDetail.ParClient, Z(FDetail.Total), DeviseSociete() + QStringLiteral(" TTC"));
     RechargerListe();
 }
 
-QString TxVueDetailRetards::LibelleAction() const { return T("Règlement…"); }
+QString TxVueDetailRetards::LibelleAction() const { return Traduire("Règlement…"); }
 
 void TxVueDetailRetards::ExecuterAction()
 {
@@ -316,7 +315,7 @@ void TxVueDetailRetards::ExecuterAction()
             cles << c;
     }
     if (cles.isEmpty()) {
-        AfficherErreur(T("Choisissez d'abord une facture dans la liste."));
+        AfficherErreur(Traduire("Choisissez d'abord une facture dans la liste."));
         return;
     }
     if (!SurReglerEcheances) {
@@ -368,16 +367,16 @@ void TxVueDetailDevis::Construire()
     if (FConstruit)
         return;
     TxVueDetailAccueil::Construire();
-    FCarteBarres->SetTitre(T("Montant des devis par mois"));
-    FBarres->Vide = T("Aucun devis sur la période");
-    FCarteAnneau->SetTitre(T("Selon leur suivi"));
-    FAnneau->Vide = T("Aucun devis");
-    FCarteListe->SetTitre(T("Les devis de la période"));
-    FCarteListe->SetSousTitre(T("Un double-clic ouvre le devis ; une part de l'anneau filtre la liste"));
-    FFiltre->Ajouter(QStringLiteral("TOUS"), T("Tous les suivis"));
-    FFiltre->Ajouter(QStringLiteral("ACCEPTE"), T("Acceptés"));
-    FFiltre->Ajouter(QStringLiteral("ATTENTE"), T("En attente"));
-    FFiltre->Ajouter(QStringLiteral("REFUSE"), T("Refusés"));
+    FCarteBarres->SetTitre(Traduire("Montant des devis par mois"));
+    FBarres->Vide = Traduire("Aucun devis sur la période");
+    FCarteAnneau->SetTitre(Traduire("Selon leur suivi"));
+    FAnneau->Vide = Traduire("Aucun devis");
+    FCarteListe->SetTitre(Traduire("Les devis de la période"));
+    FCarteListe->SetSousTitre(Traduire("Un double-clic ouvre le devis ; une part de l'anneau filtre la liste"));
+    FFiltre->Ajouter(QStringLiteral("TOUS"), Traduire("Tous les suivis"));
+    FFiltre->Ajouter(QStringLiteral("ACCEPTE"), Traduire("Acceptés"));
+    FFiltre->Ajouter(QStringLiteral("ATTENTE"), Traduire("En attente"));
+    FFiltre->Ajouter(QStringLiteral("REFUSE"), Traduire("Refusés"));
     FFiltre->show();
     PoserFiltre(FSuivi.isEmpty() ? QStringLiteral("TOUS") : FSuivi);
     PoserColonnes(*FSource,
@@ -390,10 +389,10 @@ void TxVueDetailDevis::Construire()
                   "SUIVI");
     FSource->DefinirTri({{QStringLiteral("SUIVI"), stCroissant}, {QStringLiteral("DATE_PIECE"), stDecroissant}});
     FSource->DefinirRegroupement({QStringLiteral("SUIVI")});
-    FGrille->NomLigne = T("devis");
-    FGrille->NomLignes = T("devis");
+    FGrille->NomLigne = Traduire("devis");
+    FGrille->NomLignes = Traduire("devis");
     FGrille->SetSource(FSource.get());
-    lblVide->SetTexte(T("Aucun devis sur la période."));
+    lblVide->SetTexte(Traduire("Aucun devis sur la période."));
 }
 
 // The slice filter is not used here: the slices filter through the follow-up.
@@ -406,9 +405,9 @@ void TxVueDetailDevis::Charger()
     } catch (const std::exception&) {
         FDetail.Vider();
     }
-    SetTitre(T("Devis de la période"));
+    SetTitre(Traduire("Devis de la période"));
     lblNom->SetTexte(Titre());
-    lblResume->SetTexte(Format(T("%s : %d devis, %s %s HT"), {FPeriode.Libelle(), FDetail.NbDevis, Z(FDetail.Total), DeviseSociete()}));
+    lblResume->SetTexte(Format(Traduire("%s : %d devis, %s %s HT"), {FPeriode.Libelle(), FDetail.NbDevis, Z(FDetail.Total), DeviseSociete()}));
     PoserBarres(FDetail.ParMois, FDetail.MoisLibelles);
     QVector<TxPart> parts;
     QVector<TColor> couleurs;
@@ -418,7 +417,7 @@ void TxVueDetailDevis::Charger()
         if (n <= 0)
             return;
         TxPart p;
-        p.Libelle = T(libelle);
+        p.Libelle = Traduire(libelle);
         p.Montant = Monnaie::DepuisUnites(n);
         parts << p;
         couleurs << couleur;
@@ -427,11 +426,11 @@ void TxVueDetailDevis::Charger()
     ajouter(FDetail.Acceptes, "Acceptés", c.Succes, "ACCEPTE");
     ajouter(FDetail.EnAttente, "En attente", c.Accent, "ATTENTE");
     ajouter(FDetail.Refuses, "Refusés", c.Danger, "REFUSE");
-    PoserAnneau(parts, QString::number(FDetail.Acceptes + FDetail.EnAttente + FDetail.Refuses), T("devis"), couleurs);
+    PoserAnneau(parts, QString::number(FDetail.Acceptes + FDetail.EnAttente + FDetail.Refuses), Traduire("devis"), couleurs);
     RechargerListe();
 }
 
-QString TxVueDetailDevis::LibelleAction() const { return T("Liste des devis"); }
+QString TxVueDetailDevis::LibelleAction() const { return Traduire("Liste des devis"); }
 
 void TxVueDetailDevis::ExecuterAction()
 {

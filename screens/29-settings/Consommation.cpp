@@ -14,8 +14,6 @@ namespace zov {
 
 namespace {
 
-QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
-
 // Long answers stay readable in a box.
 constexpr int ReponseMax = 1500;
 
@@ -23,32 +21,32 @@ constexpr int ReponseMax = 1500;
 
 TxVueConsommationIA::TxVueConsommationIA(QWidget* parent) : TxVueFichier(parent)
 {
-    SetTitre(T("Consommation de l'assistant"));
-    AjouterBouton(QStringLiteral("TOTAUX"), T("Totaux du mois…"), 0xE9D9, TxGenreBouton::gbSecondaire);
+    SetTitre(Traduire("Consommation de l'assistant"));
+    AjouterBouton(QStringLiteral("TOTAUX"), Traduire("Totaux du mois…"), 0xE9D9, TxGenreBouton::gbSecondaire);
     Construire();
 }
 
-QString TxVueConsommationIA::NomSingulier() { return T("échange"); }
-QString TxVueConsommationIA::NomPluriel() { return T("échanges"); }
+QString TxVueConsommationIA::NomSingulier() { return Traduire("échange"); }
+QString TxVueConsommationIA::NomPluriel() { return Traduire("échanges"); }
 QString TxVueConsommationIA::SqlListe() { return SqlHistoriqueCouts(); }
 
 void TxVueConsommationIA::DefinirColonnes()
 {
     Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("QUAND"), T("Quand"), tcDateHeure, 150, true, true);
-    AjouterColonne(QStringLiteral("UTILISATEUR"), T("Utilisateur"), tcTexte, 140);
-    AjouterColonne(QStringLiteral("POSTE"), T("Poste"), tcTexte, 110);
-    AjouterColonne(QStringLiteral("QUESTION_COURTE"), T("Question"), tcTexte, 340);
-    AjouterColonne(QStringLiteral("NB_RECHERCHES"), T("Recherches"), tcEntier, 90);
-    AjouterColonne(QStringLiteral("QUESTIONS"), T("Décompté"), tcEntier, 80);
-    AjouterColonne(QStringLiteral("COUT"), T("Coût (c €)"), tcDecimal, 90);
-    AjouterColonne(QStringLiteral("MODELE"), T("Modèle"), tcTexte, 140);
-    AjouterColonne(QStringLiteral("JETONS_ENTREE"), T("Entrée"), tcEntier, 80);
-    AjouterColonne(QStringLiteral("JETONS_CACHE"), T("Cache lu"), tcEntier, 90);
-    AjouterColonne(QStringLiteral("JETONS_CACHE_ECRIT"), T("Cache écrit"), tcEntier, 90);
-    AjouterColonne(QStringLiteral("JETONS_SORTIE"), T("Sortie"), tcEntier, 80);
-    AjouterColonne(QStringLiteral("DUREE_MS"), T("Durée (ms)"), tcEntier, 90);
-    AjouterColonne(QStringLiteral("ISSUE"), T("Issue"), tcTexte, 90);
+    AjouterColonne(QStringLiteral("QUAND"), Traduire("Quand"), tcDateHeure, 150, true, true);
+    AjouterColonne(QStringLiteral("UTILISATEUR"), Traduire("Utilisateur"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("POSTE"), Traduire("Poste"), tcTexte, 110);
+    AjouterColonne(QStringLiteral("QUESTION_COURTE"), Traduire("Question"), tcTexte, 340);
+    AjouterColonne(QStringLiteral("NB_RECHERCHES"), Traduire("Recherches"), tcEntier, 90);
+    AjouterColonne(QStringLiteral("QUESTIONS"), Traduire("Décompté"), tcEntier, 80);
+    AjouterColonne(QStringLiteral("COUT"), Traduire("Coût (c €)"), tcDecimal, 90);
+    AjouterColonne(QStringLiteral("MODELE"), Traduire("Modèle"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("JETONS_ENTREE"), Traduire("Entrée"), tcEntier, 80);
+    AjouterColonne(QStringLiteral("JETONS_CACHE"), Traduire("Cache lu"), tcEntier, 90);
+    AjouterColonne(QStringLiteral("JETONS_CACHE_ECRIT"), Traduire("Cache écrit"), tcEntier, 90);
+    AjouterColonne(QStringLiteral("JETONS_SORTIE"), Traduire("Sortie"), tcEntier, 80);
+    AjouterColonne(QStringLiteral("DUREE_MS"), Traduire("Durée (ms)"), tcEntier, 90);
+    AjouterColonne(QStringLiteral("ISSUE"), Traduire("Issue"), tcTexte, 90);
 }
 
 void TxVueConsommationIA::DispositionStandard()
@@ -73,9 +71,9 @@ bool TxVueConsommationIA::TexteEchange(qint64 id, QString& texte)
     if (reponse.size() > ReponseMax)
         reponse = reponse.left(ReponseMax) + QStringLiteral("…");
     const QString crlf = QStringLiteral("\r\n");
-    texte = T("Question :") + crlf + Rogner(question) + crlf + crlf + T("Réponse :") + crlf + Rogner(reponse);
+    texte = Traduire("Question :") + crlf + Rogner(question) + crlf + crlf + Traduire("Réponse :") + crlf + Rogner(reponse);
     if (!Rogner(recherches).isEmpty())
-        texte += crlf + crlf + T("Recherches :") + crlf + Rogner(recherches);
+        texte += crlf + crlf + Traduire("Recherches :") + crlf + Rogner(recherches);
     return true;
 }
 
@@ -83,7 +81,7 @@ bool TxVueConsommationIA::ExecuterAction(const QString& cle)
 {
     if (cle != QLatin1String("TOTAUX"))
         return false;
-    Informer(TexteTotaux(Horloge ? Horloge() : QDate::currentDate()), T("Totaux du mois"));
+    Informer(TexteTotaux(Horloge ? Horloge() : QDate::currentDate()), Traduire("Totaux du mois"));
     return true;
 }
 
@@ -93,7 +91,7 @@ void TxVueConsommationIA::OuvrirSansFiche(int ligne)
     const qint64 id = CleDeLigne(ligne).toLongLong(&ok);
     QString texte;
     if (ok && TexteEchange(id, texte))
-        Informer(texte, T("Détail de l'échange"));
+        Informer(texte, Traduire("Détail de l'échange"));
 }
 
 void InstallerConsommation()

@@ -13,20 +13,18 @@ namespace zov {
 
 namespace {
 
-QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
-
 constexpr int ColEcran = 0, ColNom = 1, ColImposee = 2;
 
 } // namespace
 
 TxVueDispositionsCommunes::TxVueDispositionsCommunes(QWidget* parent) : TxVue(parent)
 {
-    SetTitre(T("Dispositions communes"));
+    SetTitre(Traduire("Dispositions communes"));
     FEtiIntro = new TZov_Etiquette(this);
     FEtiIntro->setObjectName(QStringLiteral("IntroDispositions"));
     FEtiIntro->SetRole(TxRoleTexte::rtFaible);
     FEtiIntro->SetMultiligne(true);
-    FEtiIntro->SetTexte(T("Les dispositions de liste publiées pour tous (menu de l'en-tête d'une liste, « Vues "
+    FEtiIntro->SetTexte(Traduire("Les dispositions de liste publiées pour tous (menu de l'en-tête d'une liste, « Vues "
                           "enregistrées… », Publier). Une disposition imposée s'applique à l'ouverture de la liste à tous "
                           "ceux qui n'ont pas le droit « Dispositions communes », et leur ferme les colonnes et les vues "
                           "de cet écran ; tris et filtres du moment restent libres. Une seule imposée par écran."));
@@ -34,11 +32,11 @@ TxVueDispositionsCommunes::TxVueDispositionsCommunes(QWidget* parent) : TxVue(pa
     FTab = new TZov_Tableau(this);
     FTab->setObjectName(QStringLiteral("TableauDispositions"));
     FTab->SetLignesLibres(false);
-    FTab->SetMessageVide(T("Aucune disposition commune. Dans une liste, « Vues enregistrées… » puis « Publier » rend "
+    FTab->SetMessageVide(Traduire("Aucune disposition commune. Dans une liste, « Vues enregistrées… » puis « Publier » rend "
                            "une vue commune à tous : elle apparaît ici."));
-    FTab->DefinirColonnes({ColonneTableau(QStringLiteral("ECRAN"), T("Écran"), 320, ceFige),
-                           ColonneTableau(QStringLiteral("NOM"), T("Disposition"), 260, ceFige),
-                           ColonneTableau(QStringLiteral("IMPOSEE"), T("Imposée à tous"), 130, ceCase)});
+    FTab->DefinirColonnes({ColonneTableau(QStringLiteral("ECRAN"), Traduire("Écran"), 320, ceFige),
+                           ColonneTableau(QStringLiteral("NOM"), Traduire("Disposition"), 260, ceFige),
+                           ColonneTableau(QStringLiteral("IMPOSEE"), Traduire("Imposée à tous"), 130, ceCase)});
     FTab->OnLireCellule = [this](QObject*, int l, int c) { return LireCellule(l, c); };
     FTab->OnCelluleFigee = [](QObject*, int, int c) {
         return c != ColImposee || !TxDispositions::DroitCommunes(dModifier);
@@ -50,13 +48,13 @@ TxVueDispositionsCommunes::TxVueDispositionsCommunes(QWidget* parent) : TxVue(pa
     FBtSupprimer = new TZov_Bouton(this);
     FBtSupprimer->setObjectName(QStringLiteral("SupprimerDisposition"));
     FBtSupprimer->SetGenre(TxGenreBouton::gbDanger);
-    FBtSupprimer->SetLibelle(T("Supprimer"));
+    FBtSupprimer->SetLibelle(Traduire("Supprimer"));
     FBtSupprimer->SetGlyphe(0xE74D);
     FBtSupprimer->OnClick = [this](QObject*) { Supprimer(); };
     FBtActualiser = new TZov_Bouton(this);
     FBtActualiser->setObjectName(QStringLiteral("ActualiserDispositions"));
     FBtActualiser->SetGenre(TxGenreBouton::gbSecondaire);
-    FBtActualiser->SetLibelle(T("Actualiser"));
+    FBtActualiser->SetLibelle(Traduire("Actualiser"));
     FBtActualiser->SetGlyphe(0xE72C);
     FBtActualiser->OnClick = [this](QObject*) { Lire(); };
     FBtSupprimer->setEnabled(false);
@@ -109,7 +107,7 @@ bool TxVueDispositionsCommunes::EcrireCellule(int ligne, int colonne, const QStr
     const TxEntreeDisposition e = FEntrees[ligne];
     const bool imposer = !valeur.isEmpty() && valeur != u"0";
     if (imposer
-        && !Confirmer(Format(T("Imposer « %s » à tous ceux qui n'ont pas le droit sur les dispositions communes ? Ils ne "
+        && !Confirmer(Format(Traduire("Imposer « %s » à tous ceux qui n'ont pas le droit sur les dispositions communes ? Ils ne "
                                "pourront plus changer les colonnes de cet écran."),
                              {e.Nom})))
         return false;
@@ -129,11 +127,11 @@ void TxVueDispositionsCommunes::Supprimer()
     if (ligne < 0 || ligne >= FEntrees.size())
         return;
     if (!TxDispositions::DroitCommunes(dSupprimer)) {
-        Alerter(T("Vous n'avez pas le droit de supprimer une disposition commune."));
+        Alerter(Traduire("Vous n'avez pas le droit de supprimer une disposition commune."));
         return;
     }
     const TxEntreeDisposition e = FEntrees[ligne];
-    if (!Confirmer(Format(T("Supprimer la disposition commune « %s » ?"), {e.Nom}), {}, TxGenreBouton::gbDanger))
+    if (!Confirmer(Format(Traduire("Supprimer la disposition commune « %s » ?"), {e.Nom}), {}, TxGenreBouton::gbDanger))
         return;
     try {
         TxDispositions::Supprimer(e.CleListe, e.Nom, true);

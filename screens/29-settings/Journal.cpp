@@ -14,12 +14,6 @@
 
 namespace zov {
 
-namespace {
-
-QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
-
-} // namespace
-
 QString TxVueJournal::SqlNomFiche()
 {
     // Document labels are "<kind code> <number>" as the triggers write them.
@@ -48,25 +42,25 @@ QString TxVueJournal::SqlListe() { return SqlJournalAudit(SqlNomFiche()); }
 
 TxVueJournal::TxVueJournal(QWidget* parent) : TxVueFichier(parent)
 {
-    SetTitre(T("Journal des événements"));
+    SetTitre(Traduire("Journal des événements"));
     Construire();
 }
 
-QString TxVueJournal::NomSingulier() { return T("événement"); }
-QString TxVueJournal::NomPluriel() { return T("événements"); }
+QString TxVueJournal::NomSingulier() { return Traduire("événement"); }
+QString TxVueJournal::NomPluriel() { return Traduire("événements"); }
 
 void TxVueJournal::DefinirColonnes()
 {
     Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("QUAND"), T("Quand"), tcDateHeure, 150, true, true);
-    AjouterColonne(QStringLiteral("UTILISATEUR"), T("Utilisateur"), tcTexte, 160);
-    AjouterColonne(QStringLiteral("ACTION_LIB"), T("Action"), tcTexte, 130);
-    AjouterColonne(QStringLiteral("FICHE"), T("Fiche"), tcTexte, 220);
-    AjouterColonne(QStringLiteral("TABLE_CIBLE"), T("Table"), tcTexte, 150);
-    AjouterColonne(QStringLiteral("ID_CIBLE"), T("Id"), tcEntier, 70);
-    AjouterColonne(QStringLiteral("RESUME"), T("Détail"), tcTexte, 420);
-    AjouterColonne(QStringLiteral("POSTE"), T("Poste"), tcTexte, 130);
-    AjouterColonne(QStringLiteral("CLE_FONCTION"), T("Écran"), tcTexte, 170);
+    AjouterColonne(QStringLiteral("QUAND"), Traduire("Quand"), tcDateHeure, 150, true, true);
+    AjouterColonne(QStringLiteral("UTILISATEUR"), Traduire("Utilisateur"), tcTexte, 160);
+    AjouterColonne(QStringLiteral("ACTION_LIB"), Traduire("Action"), tcTexte, 130);
+    AjouterColonne(QStringLiteral("FICHE"), Traduire("Fiche"), tcTexte, 220);
+    AjouterColonne(QStringLiteral("TABLE_CIBLE"), Traduire("Table"), tcTexte, 150);
+    AjouterColonne(QStringLiteral("ID_CIBLE"), Traduire("Id"), tcEntier, 70);
+    AjouterColonne(QStringLiteral("RESUME"), Traduire("Détail"), tcTexte, 420);
+    AjouterColonne(QStringLiteral("POSTE"), Traduire("Poste"), tcTexte, 130);
+    AjouterColonne(QStringLiteral("CLE_FONCTION"), Traduire("Écran"), tcTexte, 170);
 }
 
 void TxVueJournal::DispositionStandard()
@@ -74,9 +68,9 @@ void TxVueJournal::DispositionStandard()
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("QUAND"), stDecroissant}, {QStringLiteral("ID_JOURNAL"), stDecroissant}});
     if (TxColonneListe* c = Source()->Colonne(QStringLiteral("QUAND")))
-        c->Filtre = T("12 mois");
-    AjouterRegleLigne(Disposition(), QStringLiteral("ACTION_LIB"), T("Suppression"), Couleurs().Danger);
-    AjouterRegleLigne(Disposition(), QStringLiteral("ACTION_LIB"), T("Connexion refusée"), Couleurs().Danger);
+        c->Filtre = Traduire("12 mois");
+    AjouterRegleLigne(Disposition(), QStringLiteral("ACTION_LIB"), Traduire("Suppression"), Couleurs().Danger);
+    AjouterRegleLigne(Disposition(), QStringLiteral("ACTION_LIB"), Traduire("Connexion refusée"), Couleurs().Danger);
 }
 
 QString TxVueJournal::TexteEvenement(const TxEvenementJournal& e)
@@ -96,7 +90,7 @@ void TxVueJournal::OuvrirSansFiche(int ligne)
     TxEvenementJournal e;
     if (!LireEvenementJournal(id, e))
         return;
-    Informer(TexteEvenement(e), T("Détail de l'événement"));
+    Informer(TexteEvenement(e), Traduire("Détail de l'événement"));
 }
 
 void AjouterRegleLigne(TxDispositionListe* disposition, const QString& colonne, const QString& valeur, TColor texte)

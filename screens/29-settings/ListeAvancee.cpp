@@ -31,8 +31,6 @@ namespace zov {
 
 namespace {
 
-QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
-
 const QString CleListeAvancee = QStringLiteral("OUTILS.LISTE_AVANCEE");
 const QString Placeholder = QStringLiteral("SELECT CAST(NULL AS INTEGER) AS LIGNE FROM RDB$DATABASE WHERE 1 = 0");
 const QString ClePlaceholder = QStringLiteral("LIGNE");
@@ -66,33 +64,33 @@ bool Ctrl(Qt::KeyboardModifiers m) { return (m & Qt::ControlModifier) && !(m & Q
 
 TxVueListeAvancee::TxVueListeAvancee(QWidget* parent) : TxVueFichier(parent)
 {
-    SetTitre(T("Liste avancée"));
+    SetTitre(Traduire("Liste avancée"));
     FMemo = new QPlainTextEdit(this);
     FMemo->setObjectName(QStringLiteral("RequeteAvancee"));
     FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     FMemo->setPlainText(QStringLiteral("SELECT * FROM V_CLIENTS"));
-    FMemo->setToolTip(T("?  ouvre la liste des tables") + u'\n' + T(".  ouvre la liste des champs de la table qui précède")
-                      + u'\n' + T("Ctrl+T ou Ctrl+Espace  font comme  ?") + u'\n' + T("F9  exécute la requête"));
+    FMemo->setToolTip(Traduire("?  ouvre la liste des tables") + u'\n' + Traduire(".  ouvre la liste des champs de la table qui précède")
+                      + u'\n' + Traduire("Ctrl+T ou Ctrl+Espace  font comme  ?") + u'\n' + Traduire("F9  exécute la requête"));
     FMemo->installEventFilter(this);
 
     FLsCle = new TZov_ListeDeroulante(this);
     FLsCle->setObjectName(QStringLiteral("ColonneCle"));
-    FLsCle->SetTitre(T("Colonne clé"));
-    FLsCle->SetMessage(T("Entière, et unique par ligne"));
+    FLsCle->SetTitre(Traduire("Colonne clé"));
+    FLsCle->SetMessage(Traduire("Entière, et unique par ligne"));
     FLsCle->SetAvecVide(false);
     FLsCle->SetAvecCode(false);
 
     FBtExecuter = new TZov_Bouton(this);
     FBtExecuter->setObjectName(QStringLiteral("Executer"));
-    FBtExecuter->SetLibelle(T("Exécuter  (F9)"));
+    FBtExecuter->SetLibelle(Traduire("Exécuter  (F9)"));
     FBtExecuter->SetGenre(TxGenreBouton::gbPrimaire);
     FBtExecuter->SetGlyphe(0xE72C);
     FBtExecuter->OnClick = [this](QObject*) { Executer(); };
 
     FBtArreter = new TZov_Bouton(this);
     FBtArreter->setObjectName(QStringLiteral("Arreter"));
-    FBtArreter->SetLibelle(T("Arrêter"));
+    FBtArreter->SetLibelle(Traduire("Arrêter"));
     FBtArreter->SetGenre(TxGenreBouton::gbDanger);
     FBtArreter->SetGlyphe(0xE711);
     FBtArreter->OnClick = [this](QObject*) { Arreter(); };
@@ -101,7 +99,7 @@ TxVueListeAvancee::TxVueListeAvancee(QWidget* parent) : TxVueFichier(parent)
     FEtiAide = new TZov_Etiquette(this);
     FEtiAide->setObjectName(QStringLiteral("AideListeAvancee"));
     FEtiAide->SetRole(TxRoleTexte::rtFaible);
-    FEtiAide->SetTexte(T("?  les tables       .  les champs       F9  exécuter"));
+    FEtiAide->SetTexte(Traduire("?  les tables       .  les champs       F9  exécuter"));
     FEtiEtat = new TZov_Etiquette(this);
     FEtiEtat->setObjectName(QStringLiteral("EtatListeAvancee"));
     FEtiEtat->SetRole(TxRoleTexte::rtFaible);
@@ -114,14 +112,14 @@ TxVueListeAvancee::TxVueListeAvancee(QWidget* parent) : TxVueFichier(parent)
     };
 
     Construire();
-    Grille()->MessageVide = T("Écrivez une requête SELECT puis Exécuter.");
-    AfficherEtat(T("SELECT seulement. Tri et filtres se posent ensuite sur la grille, comme sur les autres listes."), false);
+    Grille()->MessageVide = Traduire("Écrivez une requête SELECT puis Exécuter.");
+    AfficherEtat(Traduire("SELECT seulement. Tri et filtres se posent ensuite sur la grille, comme sur les autres listes."), false);
 }
 
 TxVueListeAvancee::~TxVueListeAvancee() { FCompletion.reset(); }
 
-QString TxVueListeAvancee::NomSingulier() { return T("ligne"); }
-QString TxVueListeAvancee::NomPluriel() { return T("lignes"); }
+QString TxVueListeAvancee::NomSingulier() { return Traduire("ligne"); }
+QString TxVueListeAvancee::NomPluriel() { return Traduire("lignes"); }
 QString TxVueListeAvancee::SqlListe() { return FSql.isEmpty() ? Placeholder : FSql; }
 QString TxVueListeAvancee::ChampCle() { return FCle.isEmpty() ? ClePlaceholder : FCle; }
 
@@ -147,7 +145,7 @@ void TxVueListeAvancee::Rafraichir()
         return;
     if (fin != TxFinLecture::flFinie) {
         OublierRequete();
-        AfficherEtat(T("Requête arrêtée : rien n'est affiché. Modifiez-la ou relancez-la."), true);
+        AfficherEtat(Traduire("Requête arrêtée : rien n'est affiché. Modifiez-la ou relancez-la."), true);
         return;
     }
     Grille()->Reprendre();
@@ -160,7 +158,7 @@ void TxVueListeAvancee::DefinirColonnes()
     Source()->DefinirLectureSeule(true);
     Source()->ViderColonnes();
     if (FDecrites.isEmpty()) {
-        AjouterColonne(ClePlaceholder, T("Ligne"), tcEntier, 90);
+        AjouterColonne(ClePlaceholder, Traduire("Ligne"), tcEntier, 90);
         return;
     }
     for (const TxColonneDecrite& d : FDecrites)
@@ -179,7 +177,7 @@ void TxVueListeAvancee::DispositionStandard()
 
 bool TxVueListeAvancee::SupprimerCle(const QString&)
 {
-    Alerter(T("Cette liste affiche le résultat d'une requête : il n'y a rien à supprimer ici."));
+    Alerter(Traduire("Cette liste affiche le résultat d'une requête : il n'y a rien à supprimer ici."));
     return false;
 }
 
@@ -248,7 +246,7 @@ void TxVueListeAvancee::Executer()
         if (!nom.isEmpty()) {
             decrite = false;
             doublons = true;
-            message = Format(T("La colonne « %s » apparaît deux fois dans le résultat."), {nom});
+            message = Format(Traduire("La colonne « %s » apparaît deux fois dans le résultat."), {nom});
         }
     }
     if (!decrite) {
@@ -257,25 +255,25 @@ void TxVueListeAvancee::Executer()
             || message.contains(QLatin1String("duplicate"), Qt::CaseInsensitive)
             || message.contains(QStringLiteral("ambiguë"), Qt::CaseInsensitive)
             || message.contains(QStringLiteral("plusieurs fois"), Qt::CaseInsensitive))
-            affiche = T("Deux colonnes portent le même nom. Une requête affichée en liste doit avoir des noms distincts : "
+            affiche = Traduire("Deux colonnes portent le même nom. Une requête affichée en liste doit avoir des noms distincts : "
                         "donnez un alias aux colonnes en double, ou remplacez le * par la liste des colonnes voulues.")
                       + QStringLiteral("\n\n") + message;
-        AfficherEtat(T("La requête n'a pas abouti."), true);
+        AfficherEtat(Traduire("La requête n'a pas abouti."), true);
         AfficherErreur(affiche, Traduire(TitreBoite));
         return;
     }
     if (std::none_of(colonnes.begin(), colonnes.end(), [](const TxColonneDecrite& c) { return c.EstEntier; })) {
-        AfficherEtat(T("Aucune colonne entière : pas de clé possible."), true);
-        Alerter(T("La liste a besoin d'une colonne ENTIÈRE qui identifie chaque ligne : c'est elle qui permet d'afficher "
+        AfficherEtat(Traduire("Aucune colonne entière : pas de clé possible."), true);
+        Alerter(Traduire("La liste a besoin d'une colonne ENTIÈRE qui identifie chaque ligne : c'est elle qui permet d'afficher "
                   "un gros volume sans tout charger.")
-                    + QStringLiteral("\n\n") + T("Ajoutez l'identifiant de la table à votre SELECT."),
+                    + QStringLiteral("\n\n") + Traduire("Ajoutez l'identifiant de la table à votre SELECT."),
                 Traduire(TitreBoite));
         return;
     }
     RemplirColonnesCles(colonnes);
     const QString cle = FLsCle->Valeur();
     if (cle.isEmpty()) {
-        AfficherEtat(T("Choisissez la colonne clé."), true);
+        AfficherEtat(Traduire("Choisissez la colonne clé."), true);
         return;
     }
     FSql = texte;
@@ -285,7 +283,7 @@ void TxVueListeAvancee::Executer()
         TxSablierListe sablier;
         ChangerSource(FSql, FCle);
     } catch (const std::exception& e) {
-        AfficherEtat(T("La requête n'a pas abouti."), true);
+        AfficherEtat(Traduire("La requête n'a pas abouti."), true);
         MontrerException(e, Traduire(TitreBoite));
         return;
     }
@@ -297,7 +295,7 @@ void TxVueListeAvancee::Executer()
     } catch (const std::exception& e) {
         if (!vivante)
             return;
-        AfficherEtat(T("La requête n'a pas abouti."), true);
+        AfficherEtat(Traduire("La requête n'a pas abouti."), true);
         MontrerException(e, Traduire(TitreBoite));
         return;
     }
@@ -307,7 +305,7 @@ void TxVueListeAvancee::Executer()
         // Nothing of the stopped query stays: a sort or a filter would run it again.
         OublierRequete();
         if (fin == TxFinLecture::flArretee) {
-            AfficherEtat(T("Requête arrêtée : rien n'est affiché. Modifiez-la ou relancez-la."), true);
+            AfficherEtat(Traduire("Requête arrêtée : rien n'est affiché. Modifiez-la ou relancez-la."), true);
         } else {
             const QString texte = Format(TraduirePluriel(QStringLiteral("La requête a dépassé %d seconde : elle a été arrêtée."),
                                                          QStringLiteral("La requête a dépassé %d secondes : elle a été arrêtée."),
@@ -315,7 +313,7 @@ void TxVueListeAvancee::Executer()
                                          {delai});
             AfficherEtat(texte, true);
             Alerter(texte + QStringLiteral("\n\n")
-                        + T("Restreignez-la (une condition WHERE, moins de tables jointes), ou allongez le délai dans les "
+                        + Traduire("Restreignez-la (une condition WHERE, moins de tables jointes), ou allongez le délai dans les "
                             "réglages du poste ([ListeAvancee] DelaiSecondes)."),
                     Traduire(TitreBoite));
         }
@@ -323,7 +321,7 @@ void TxVueListeAvancee::Executer()
     }
     if (!Source()->ErreurLecture().isEmpty()) {
         const QString erreur = Source()->ErreurLecture();
-        AfficherEtat(T("La requête n'a pas abouti."), true);
+        AfficherEtat(Traduire("La requête n'a pas abouti."), true);
         AfficherErreur(erreur, Traduire(TitreBoite));
         return;
     }
@@ -343,8 +341,8 @@ void TxVueListeAvancee::Executer()
                                         n),
                         {n}),
                  true);
-    Alerter(Format(T("La colonne « %s » ne distingue pas les lignes : %d doublons."), {FCle, n}) + QStringLiteral("\n\n")
-                + T("Les lignes qui partagent une clé se confondent à l'affichage. Choisissez une colonne qui identifie "
+    Alerter(Format(Traduire("La colonne « %s » ne distingue pas les lignes : %d doublons."), {FCle, n}) + QStringLiteral("\n\n")
+                + Traduire("Les lignes qui partagent une clé se confondent à l'affichage. Choisissez une colonne qui identifie "
                     "chaque ligne, ou ajoutez l'identifiant de la table principale à votre SELECT."),
             Traduire(TitreBoite));
 }
@@ -432,7 +430,7 @@ void TxVueListeAvancee::MontrerLecture(bool enCours)
     FBtExecuter->setVisible(!enCours);
     FBtArreter->setVisible(enCours);
     if (enCours) {
-        AfficherEtat(T("Lecture en cours… « Arrêter » l'interrompt."), false);
+        AfficherEtat(Traduire("Lecture en cours… « Arrêter » l'interrompt."), false);
         return;
     }
     // The button that had the focus is gone: the query is the next thing to touch.
@@ -463,7 +461,7 @@ void TxVueListeAvancee::OuvrirTables(const QString& prefixe)
     QVector<TxChoix> choix;
     try {
         for (const TxObjetBase& o : TxCatalogue::Objets())
-            choix << TxChoix{o.Nom, o.EstVue ? T("vue") : QString()};
+            choix << TxChoix{o.Nom, o.EstVue ? Traduire("vue") : QString()};
     } catch (const std::exception& e) {
         AfficherEtat(TexteException(e), true);
         return;

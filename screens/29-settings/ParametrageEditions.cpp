@@ -11,31 +11,29 @@ namespace zov {
 
 namespace {
 
-QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
-
 const QString CleEditions = QStringLiteral("ADMIN.EDITIONS");
 
 } // namespace
 
 TxVueParametrageEditions::TxVueParametrageEditions(QWidget* parent) : TxVue(parent)
 {
-    SetTitre(T("Paramétrage des éditions"));
+    SetTitre(Traduire("Paramétrage des éditions"));
     FTitre = new TZov_Etiquette(this);
     FTitre->setObjectName(QStringLiteral("TitreEditions"));
     FTitre->SetRole(TxRoleTexte::rtTitre);
-    FTitre->SetTexte(T("Tous les paramétrages d'impression du dossier"));
+    FTitre->SetTexte(Traduire("Tous les paramétrages d'impression du dossier"));
     FTexte = new TZov_Etiquette(this);
     FTexte->setObjectName(QStringLiteral("TexteEditions"));
     FTexte->SetRole(TxRoleTexte::rtCorps);
     FTexte->SetMultiligne(true);
-    FTexte->SetTexte(T("Depuis une liste, « Imprimer » n'offre que les paramétrages de cette liste. Ici, l'arbre "
+    FTexte->SetTexte(Traduire("Depuis une liste, « Imprimer » n'offre que les paramétrages de cette liste. Ici, l'arbre "
                        "complet : une rubrique par partie du logiciel, un type par liste. On y conçoit, importe, "
                        "duplique, et l'on y restaure une version. Le concepteur s'ouvre avec la liste des paramétrages "
                        "par-dessus ; fermer la liste sans rien choisir le referme."));
     FBouton = new TZov_Bouton(this);
     FBouton->setObjectName(QStringLiteral("OuvrirEditions"));
     FBouton->SetGenre(TxGenreBouton::gbPrimaire);
-    FBouton->SetLibelle(T("Ouvrir le paramétrage des éditions..."));
+    FBouton->SetLibelle(Traduire("Ouvrir le paramétrage des éditions..."));
     FBouton->SetGlyphe(0xE749);
     // Read once: the manager checks the right again when it opens.
     FBouton->setEnabled(Autorise(CleEditions, dModifier));

@@ -20,8 +20,6 @@ namespace zov {
 
 namespace {
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
 QPointer<TxFenetreDemande>& DemandeOuverte()
 {
     static QPointer<TxFenetreDemande> f;
@@ -138,13 +136,13 @@ TxFenetreDemande* TxFenetreDemande::Ouverte() { return DemandeOuverte(); }
 void TxFenetreDemande::Construire()
 {
     const TxCouleursAPropos& c = CouleursIncidents();
-    NouvelleEtiquette(T("Que pouvons-nous faire pour vous ?"), 24, 18, 592, 14, c.Texte, true, 1);
-    NouvelleEtiquette(T("Posez une question sur le logiciel, proposez une idée ou signalez un problème : le support de "
+    NouvelleEtiquette(Traduire("Que pouvons-nous faire pour vous ?"), 24, 18, 592, 14, c.Texte, true, 1);
+    NouvelleEtiquette(Traduire("Posez une question sur le logiciel, proposez une idée ou signalez un problème : le support de "
                         "Zov Ravovuvovori vous répond par e-mail."),
                       24, 52, 592, 10, c.Texte2, false, 2);
     FLimite = NouvelleEtiquette(QString(), 24, 98, 592, 9, c.Texte2, false, 2);
     for (int i = 0; i < 3; ++i) {
-        FChoix[i] = new TxChoixDemande(this, T(Tuiles[i].Titre), T(Tuiles[i].Detail));
+        FChoix[i] = new TxChoixDemande(this, Traduire(Tuiles[i].Titre), Traduire(Tuiles[i].Detail));
         FChoix[i]->setGeometry(Px(24 + 201 * i), Px(136), Px(189), Px(66));
         connect(FChoix[i], &TxChoixDemande::clicked, this, [this, i] { SurChoix(i); });
     }
@@ -163,22 +161,22 @@ void TxFenetreDemande::Construire()
         curseur.setPosition(position);
         FTexte->setTextCursor(curseur);
     });
-    NouvelleEtiquette(T("Votre e-mail, pour recevoir la réponse"), 24, 398, 410, 9, c.Texte3, false, 1);
-    FCodeLibelle = NouvelleEtiquette(T("Code reçu par e-mail"), 446, 398, 170, 9, c.Texte3, false, 1);
+    NouvelleEtiquette(Traduire("Votre e-mail, pour recevoir la réponse"), 24, 398, 410, 9, c.Texte3, false, 1);
+    FCodeLibelle = NouvelleEtiquette(Traduire("Code reçu par e-mail"), 446, 398, 170, 9, c.Texte3, false, 1);
     FCourriel = NouveauChamp(24, 418, 410);
     FCourriel->setText(DernierCourriel());
     FCode = NouveauChamp(446, 418, 170);
     FCode->setMaxLength(6);
     FCode->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), FCode));
-    NouvelleEtiquette(T("Votre adresse e-mail ne sert qu'à vous répondre : seule Zov Ravovuvovori la voit. Votre message, "
+    NouvelleEtiquette(Traduire("Votre adresse e-mail ne sert qu'à vous répondre : seule Zov Ravovuvovori la voit. Votre message, "
                         "sans votre adresse ni les informations de votre poste, peut être lu par l'IA qui prépare la "
                         "réponse."),
                       24, 458, 592, 9, c.Texte3, false, 2);
     FInfo = NouvelleEtiquette(QString(), 24, 498, 592, 9, c.Texte3, false, 2);
     FEtat = NouvelleEtiquette(QString(), 24, 536, 592, 9, c.Texte2, false, 2);
-    FVoir = NouveauBouton(T("Voir ce qui part"), 24, 572, 170, [this] { SurVoir(); }, false);
-    FEnvoyer = NouveauBouton(T("Envoyer"), 324, 572, 150, [this] { SurEnvoyer(); }, true);
-    FFermer = NouveauBouton(T("Annuler"), 486, 572, 130, [this] { close(); }, false);
+    FVoir = NouveauBouton(Traduire("Voir ce qui part"), 24, 572, 170, [this] { SurVoir(); }, false);
+    FEnvoyer = NouveauBouton(Traduire("Envoyer"), 324, 572, 150, [this] { SurEnvoyer(); }, true);
+    FFermer = NouveauBouton(Traduire("Annuler"), 486, 572, 130, [this] { close(); }, false);
     TailleClient(640, 622);
     // The code field waits for a code sent.
     FCadreCode = Cadres().takeLast();
@@ -219,19 +217,19 @@ void TxFenetreDemande::ChoisirGenre(TxGenreIncident genre)
     for (int i = 0; i < 3; ++i) {
         FChoix[i]->PoserChoisi(Tuiles[i].Genre == genre);
         if (Tuiles[i].Genre == genre)
-            FTitreTexte->setText(T(Tuiles[i].Legende));
+            FTitreTexte->setText(Traduire(Tuiles[i].Legende));
     }
     if (genre == TxGenreIncident::giManuel) {
-        FInfo->setText(T("L'étape suivante vous montre le rapport complet, tel qu'il partira, avant tout envoi."));
-        FEnvoyer->PoserTexte(T("Continuer"));
+        FInfo->setText(Traduire("L'étape suivante vous montre le rapport complet, tel qu'il partira, avant tout envoi."));
+        FEnvoyer->PoserTexte(Traduire("Continuer"));
         CacherCode();
     } else {
         const TxConfigIncidents config = ConfigIncidents();
-        FInfo->setText(Format(T("Votre message part avec le nom et la version du logiciel (%s %s), l'écran ouvert et la "
+        FInfo->setText(Format(Traduire("Votre message part avec le nom et la version du logiciel (%s %s), l'écran ouvert et la "
                                 "description de ce poste. Aucune donnée de votre dossier, aucune image de votre "
                                 "écran."),
                               {config.Produit, config.Version}));
-        FEnvoyer->PoserTexte(T("Envoyer"));
+        FEnvoyer->PoserTexte(Traduire("Envoyer"));
     }
     FVoir->setVisible(genre != TxGenreIncident::giManuel && !FEnvoi && !FFini);
     FEtat->clear();
@@ -289,10 +287,10 @@ TxIncident TxFenetreDemande::IncidentSaisi() const
 void TxFenetreDemande::SurVoir()
 {
     TxFenetreIncident detail(this, IncidentSaisi());
-    detail.NouvelleEtiquette(T("Ce qui part avec votre message"), 24, 18, 592, 14, CouleursIncidents().Texte, true, 1);
+    detail.NouvelleEtiquette(Traduire("Ce qui part avec votre message"), 24, 18, 592, 14, CouleursIncidents().Texte, true, 1);
     QPlainTextEdit* zone = detail.AjouterZoneTexte(24, 56, 592, 300, true);
     zone->setPlainText(TexteDuRapport(detail.Incident()));
-    detail.NouveauBouton(T("Fermer"), 486, 372, 130, [&detail] { detail.close(); }, true);
+    detail.NouveauBouton(Traduire("Fermer"), 486, 372, 130, [&detail] { detail.close(); }, true);
     detail.TailleClient(640, 422);
     MontrerModal(&detail);
 }
@@ -320,7 +318,7 @@ void TxFenetreDemande::SignalerMot(const QString& mot)
         if (FTexte->isEnabled())
             FTexte->setFocus();
     }
-    MontrerEtat(T("Mot indésirable détecté : merci de reformuler votre message."), true);
+    MontrerEtat(Traduire("Mot indésirable détecté : merci de reformuler votre message."), true);
 }
 
 void TxFenetreDemande::SurEnvoyer()
@@ -328,7 +326,7 @@ void TxFenetreDemande::SurEnvoyer()
     if (FEnvoi || FFini)
         return;
     if (FTexte->toPlainText().trimmed().isEmpty()) {
-        MontrerEtat(T("Écrivez votre message avant de l'envoyer."), true);
+        MontrerEtat(Traduire("Écrivez votre message avant de l'envoyer."), true);
         return;
     }
     if (!ChercherMotIndesirable(FTexte->toPlainText()).Texte.isEmpty()) {
@@ -352,12 +350,12 @@ void TxFenetreDemande::SurEnvoyer()
         return;
     }
     if (!CourrielValide(rec.Courriel)) {
-        MontrerEtat(T("Indiquez votre e-mail : c'est par lui que la réponse vous arrive."), true);
+        MontrerEtat(Traduire("Indiquez votre e-mail : c'est par lui que la réponse vous arrive."), true);
         return;
     }
     if (DemandesRestantes() == 0) {
         MajLimite();
-        MontrerEtat(T("Limite du jour atteinte pour les questions et les idées : revenez demain."), true);
+        MontrerEtat(Traduire("Limite du jour atteinte pour les questions et les idées : revenez demain."), true);
         return;
     }
     DernierCourriel() = rec.Courriel;
@@ -369,18 +367,18 @@ void TxFenetreDemande::SurEnvoyer()
         action = 0;
     else if (!code.isEmpty()) {
         if (code.size() != 6) {
-            MontrerEtat(T("Le code reçu par e-mail a 6 chiffres."), true);
+            MontrerEtat(Traduire("Le code reçu par e-mail a 6 chiffres."), true);
             return;
         }
         action = 1;
     }
     PasserEnEnvoi(true);
     if (action == 0)
-        MontrerEtat(Format(T("Envoi d'un code de vérification à %s…"), {rec.Courriel}), false);
+        MontrerEtat(Format(Traduire("Envoi d'un code de vérification à %s…"), {rec.Courriel}), false);
     else if (action == 1)
-        MontrerEtat(T("Vérification du code…"), false);
+        MontrerEtat(Traduire("Vérification du code…"), false);
     else
-        MontrerEtat(T("Envoi au support…"), false);
+        MontrerEtat(Traduire("Envoi au support…"), false);
     QPointer<TxFenetreDemande> soi(this);
     LancerEnvoiIncident([soi, rec, code, action]() mutable {
         TxReponseCode rc;
@@ -415,7 +413,7 @@ void TxFenetreDemande::Finir()
 {
     FEnvoyer->hide();
     FVoir->hide();
-    FFermer->PoserTexte(T("Fermer"));
+    FFermer->PoserTexte(Traduire("Fermer"));
     FFermer->PoserPrincipal(true);
 }
 
@@ -425,7 +423,7 @@ void TxFenetreDemande::MontrerReponse(int action, const TxReponseCode& rc, const
     if (action == 0) {
         if (rc.Ok) {
             MontrerCode();
-            MontrerEtat(Format(T("Un code à 6 chiffres vient d'être envoyé à %s, valable 15 minutes : entrez-le à droite "
+            MontrerEtat(Format(Traduire("Un code à 6 chiffres vient d'être envoyé à %s, valable 15 minutes : entrez-le à droite "
                                  "de votre e-mail, puis cliquez sur Envoyer."),
                                {FCourriel->text().trimmed()}),
                         true);
@@ -442,7 +440,7 @@ void TxFenetreDemande::MontrerReponse(int action, const TxReponseCode& rc, const
     }
     if (action == 1 && rc.Preuve.isEmpty()) {
         // Accepted without a proof: nothing left and nothing was queued.
-        MontrerEtat(T("Le code a été accepté, mais le site n'a pas confirmé votre adresse : cliquez sur Envoyer pour "
+        MontrerEtat(Traduire("Le code a été accepté, mais le site n'a pas confirmé votre adresse : cliquez sur Envoyer pour "
                       "recevoir un nouveau code."),
                     true);
         FCode->clear();
@@ -452,7 +450,7 @@ void TxFenetreDemande::MontrerReponse(int action, const TxReponseCode& rc, const
     if (re.Issue == TxIssueEnvoi::ieEnvoye) {
         FFini = true;
         FIncident.Numero = re.Numero;
-        MontrerEtat(Format(T("Votre message est parti (n° %s). La réponse vous arrivera par e-mail."), {re.Numero}), true);
+        MontrerEtat(Format(Traduire("Votre message est parti (n° %s). La réponse vous arrivera par e-mail."), {re.Numero}), true);
         Finir();
     } else if (re.Raison == u"adresse_non_verifiee") {
         OublierPreuve(FCourriel->text());

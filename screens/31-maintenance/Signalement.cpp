@@ -53,8 +53,6 @@ QThreadPool& Pool()
     return *p;
 }
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
 } // namespace
 
 bool& NePlusDemander()
@@ -105,34 +103,34 @@ void TxFenetreSignaler::Construire()
 {
     const TxCouleursAPropos& c = CouleursIncidents();
     int y = 18;
-    NouvelleEtiquette(T("Signaler au support"), 24, y, 592, 14, c.Texte, true, 1);
+    NouvelleEtiquette(Traduire("Signaler au support"), 24, y, 592, 14, c.Texte, true, 1);
     y += 34;
-    NouvelleEtiquette(T("Voici tout ce qui sera envoyé au support de Zov Ravovuvovori. Rien ne part sans votre clic, et "
+    NouvelleEtiquette(Traduire("Voici tout ce qui sera envoyé au support de Zov Ravovuvovori. Rien ne part sans votre clic, et "
                         "rien d'autre : ni vos documents, ni vos mots de passe."),
                       24, y, 592, 10, c.Texte2, false, 2);
     y += 46;
     FRapport = AjouterZoneTexte(24, y, 592, 220, true, 12);
     FRapport->setPlainText(TexteDuRapport(FIncident));
     y += 232;
-    NouvelleEtiquette(T("Votre e-mail, pour recevoir une réponse (facultatif)"), 24, y, 592, 9, c.Texte3, false, 1);
+    NouvelleEtiquette(Traduire("Votre e-mail, pour recevoir une réponse (facultatif)"), 24, y, 592, 9, c.Texte3, false, 1);
     y += 20;
     FCourriel = NouveauChamp(24, y, 592);
     FCourriel->setText(FIncident.Courriel);
     y += 42;
-    NouvelleEtiquette(T("Ce que vous faisiez (facultatif)"), 24, y, 592, 9, c.Texte3, false, 1);
+    NouvelleEtiquette(Traduire("Ce que vous faisiez (facultatif)"), 24, y, 592, 9, c.Texte3, false, 1);
     y += 20;
     FPhrase = NouveauChamp(24, y, 592);
     FPhrase->setText(FIncident.Phrase);
     y += 44;
     if (FIncident.Genre == TxGenreIncident::giException) {
-        FCase = new TxCaseIncident(this, T("Ne plus me demander jusqu'à la fermeture du logiciel"));
+        FCase = new TxCaseIncident(this, Traduire("Ne plus me demander jusqu'à la fermeture du logiciel"));
         FCase->setGeometry(Px(24), Px(y), Px(592), Px(24));
         y += 32;
     }
     FEtat = NouvelleEtiquette(QString(), 24, y, 592, 9, c.Texte2, false, 2);
     y += 36;
-    FEnvoyer = NouveauBouton(T("Envoyer"), 324, y, 150, [this] { SurEnvoyer(); }, true);
-    FFermer = NouveauBouton(T("Annuler"), 486, y, 130, [this] { close(); }, false);
+    FEnvoyer = NouveauBouton(Traduire("Envoyer"), 324, y, 150, [this] { SurEnvoyer(); }, true);
+    FFermer = NouveauBouton(Traduire("Annuler"), 486, y, 130, [this] { close(); }, false);
     TailleClient(640, y + 50);
 }
 
@@ -147,7 +145,7 @@ void TxFenetreSignaler::SurEnvoyer()
     FEnvoi = true;
     FEnvoyer->hide();
     FFermer->setEnabled(false);
-    FEtat->setText(T("Envoi au support…"));
+    FEtat->setText(Traduire("Envoi au support…"));
     QPointer<TxFenetreSignaler> soi(this);
     TxIncident copie = FIncident;
     LancerEnvoiIncident([soi, copie]() mutable {
@@ -174,7 +172,7 @@ void TxFenetreSignaler::MontrerResultat(const TxResultatEnvoi& resultat)
     FIncident.Numero = resultat.Numero;
     FEtat->setText(MessageDuResultat(resultat));
     Colorer(FEtat, resultat.Issue == TxIssueEnvoi::ieEnvoye ? CouleursIncidents().Accent : CouleursIncidents().Texte2);
-    FFermer->PoserTexte(T("Fermer"));
+    FFermer->PoserTexte(Traduire("Fermer"));
     FFermer->PoserPrincipal(true);
     FFermer->setEnabled(true);
 }
@@ -202,11 +200,11 @@ void TxFenetreErreur::Construire()
 {
     const TxCouleursAPropos& c = CouleursIncidents();
     int y = 18;
-    NouvelleEtiquette(T("Une erreur imprévue s'est produite"), 24, y, 492, 14, c.Texte, true, 1);
+    NouvelleEtiquette(Traduire("Une erreur imprévue s'est produite"), 24, y, 492, 14, c.Texte, true, 1);
     y += 34;
     NouvelleEtiquette(FIncident.Message, 24, y, 492, 10, c.Texte2, false, 4);
     y += 76;
-    NouvelleEtiquette(Format(T("%s peut continuer, mais ce qui était en cours n'a pas abouti. Signaler l'erreur aide à la "
+    NouvelleEtiquette(Format(Traduire("%s peut continuer, mais ce qui était en cours n'a pas abouti. Signaler l'erreur aide à la "
                                "corriger : le support la reçoit avec ce qu'il faut pour la comprendre."),
                              {ConfigIncidents().Produit}),
                       24, y, 492, 9, c.Texte3, false, 3);
@@ -214,18 +212,18 @@ void TxFenetreErreur::Construire()
     FEtat = NouvelleEtiquette(QString(), 24, y, 492, 9, c.Texte2, false, 2);
     y += 34;
     if (NePlusDemander()) {
-        FEtat->setText(T("Envoi au support…"));
-        NouveauBouton(T("Fermer"), 386, y, 130, [this] { close(); }, true);
+        FEtat->setText(Traduire("Envoi au support…"));
+        NouveauBouton(Traduire("Fermer"), 386, y, 130, [this] { close(); }, true);
     } else {
         NouveauBouton(
-            T("Signaler au support"), 184, y, 190,
+            Traduire("Signaler au support"), 184, y, 190,
             [this] {
                 const TxIncident incident = FIncident;
                 MontrerSignalement(this, incident);
                 close();
             },
             true);
-        NouveauBouton(T("Fermer"), 386, y, 130, [this] { close(); }, false);
+        NouveauBouton(Traduire("Fermer"), 386, y, 130, [this] { close(); }, false);
     }
     TailleClient(540, y + 50);
 }

@@ -23,8 +23,6 @@ using namespace report;
 
 namespace {
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
 constexpr TColor Blanc = Rgb(255, 255, 255), Survol = Rgb(238, 243, 249), Selection = Rgb(232, 241, 251),
                  Accent = Rgb(31, 111, 196), Gris = Rgb(106, 118, 133), Sombre = Rgb(27, 35, 46),
                  Bord = Rgb(201, 209, 218), Filet = Rgb(228, 232, 237), Piste = Rgb(244, 246, 248);
@@ -438,13 +436,13 @@ TFCadreDictionnaire::TFCadreDictionnaire(QWidget* parent) : QWidget(parent)
 
     FPanneauHaut = new QWidget(this);
     FFiltre = new TxCadreSaisie(FPanneauHaut);
-    FFiltre->SetIndication(T("Filtrer les tables et les champs"));
+    FFiltre->SetIndication(Traduire("Filtrer les tables et les champs"));
     FFiltre->OnChange = [this] { Refiltrer(); };
     FFiltre->Edit()->installEventFilter(this);
     FLigneBascule = new QWidget(FPanneauHaut);
     FBascule = new TxInterrupteur(FLigneBascule);
-    FBascule->DefinirLibelles({T("Noms en clair"), T("Références")});
-    FBascule->setToolTip(T("Montrer les noms en clair ou les références des tables et des champs"));
+    FBascule->DefinirLibelles({Traduire("Noms en clair"), Traduire("Références")});
+    FBascule->setToolTip(Traduire("Montrer les noms en clair ou les références des tables et des champs"));
     FBascule->OnChange = [this] {
         FReferences = FBascule->Choix() == 1;
         RemplirArbres();
@@ -708,7 +706,7 @@ void TFCadreDictionnaire::PeindreTitre(QPainter& p, const QRect& r, bool tables)
 {
     const double e = EchelleControle(this);
     p.fillRect(r, Qt::white);
-    const QString titre = tables ? T("Tables") : T("Champs");
+    const QString titre = tables ? Traduire("Tables") : Traduire("Champs");
     const QString nombre = QString::number(tables ? FVue.size() : FChampsVus.size());
     const QFont f = Police(9, 600, e);
     p.setFont(f);

@@ -29,8 +29,6 @@ using namespace report;
 
 namespace {
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
 // The cursor, the modal flag and the busy flag put back whatever happens.
 class TxRenduEnCours {
 public:
@@ -69,15 +67,15 @@ void TFConcepteur::ConstruireApercuACote(QSplitter* separateur)
     FBarreApercu = new TxBarre(FPanneauApercu);
     FBarreApercu->setObjectName(QStringLiteral("barreApercu"));
     QVector<TxElementBarre> e = {
-        ElementIcone(QStringLiteral("acoteprecedente"), 0xE76B, QStringLiteral("<"), T("Page précédente")),
+        ElementIcone(QStringLiteral("acoteprecedente"), 0xE76B, QStringLiteral("<"), Traduire("Page précédente")),
         ElementLibelle(QStringLiteral("acotepage"), QStringLiteral("0 / 0"), 44,
-                       T("Page affichée / nombre de pages (5 au plus)")),
-        ElementIcone(QStringLiteral("acotesuivante"), 0xE76C, QStringLiteral(">"), T("Page suivante")),
+                       Traduire("Page affichée / nombre de pages (5 au plus)")),
+        ElementIcone(QStringLiteral("acotesuivante"), 0xE76C, QStringLiteral(">"), Traduire("Page suivante")),
         ElementSeparateur(),
         ElementIcone(QStringLiteral("acoterecharger"), 0xE72C, QStringLiteral("R"),
-                     T("Recharger l'aperçu (et reposer les questions du formulaire si on les a annulées)")),
+                     Traduire("Recharger l'aperçu (et reposer les questions du formulaire si on les a annulées)")),
         ElementRessort(),
-        ElementIcone(QStringLiteral("acotefermer"), 0xE711, QStringLiteral("x"), T("Fermer l'aperçu à côté")),
+        ElementIcone(QStringLiteral("acotefermer"), 0xE711, QStringLiteral("x"), Traduire("Fermer l'aperçu à côté")),
     };
     FBarreApercu->AjouterTous(e);
     FBarreApercu->DefinirClic(QStringLiteral("acoteprecedente"), [this] { FVueApercu->SetPage(FVueApercu->FPage - 1); });
@@ -186,7 +184,7 @@ void TFConcepteur::RechargerApercuACote()
         return;
     FMinuterieApercu->stop();
     if (!FContexte.Source) {
-        AfficherMessageApercu(T("Aperçu : l'application n'a donné aucune source de données."), true);
+        AfficherMessageApercu(Traduire("Aperçu : l'application n'a donné aucune source de données."), true);
         return;
     }
     TxContexteEdition c = FContexte;
@@ -232,7 +230,7 @@ void TFConcepteur::RechargerApercuACote()
     ancien.reset();
     QString m = MessageApercu(FDocApercu.get(), FConcepteur->Modele()->Script);
     if (FFormulaireRefuseACote)
-        m = T("Questions du formulaire annulées : le bouton recharger les repose. ") + m;
+        m = Traduire("Questions du formulaire annulées : le bouton recharger les repose. ") + m;
     AfficherMessageApercu(m.trimmed(), FDocApercu->Interrompu);
     ActualiserBarreApercu();
 }
@@ -271,7 +269,7 @@ void TFConcepteur::ApercuClicPage(int32_t page, double x, double y)
         return;
     }
     FVueApercu->EffacerSurlignage();
-    FEtats[1]->SetTexte(T("Aucun bloc à cet endroit de l'aperçu."));
+    FEtats[1]->SetTexte(Traduire("Aucun bloc à cet endroit de l'aperçu."));
 }
 
 void TFConcepteur::SelectionnerDepuisApercu(const TxEvenement& e)
@@ -292,7 +290,7 @@ void TFConcepteur::SelectionnerDepuisApercu(const TxEvenement& e)
     }
     QString t = TexteEvenement(e, FConcepteur->Modele()->Script);
     if (b < 0)
-        t += T(" (ce bloc n'est plus dans la page)");
+        t += Traduire(" (ce bloc n'est plus dans la page)");
     FEtats[1]->SetTexte(t);
 }
 

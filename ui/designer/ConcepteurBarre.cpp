@@ -30,8 +30,6 @@ using namespace report;
 
 namespace {
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
 const char* const NomsPolices[] = {"Arial", "Arial Narrow", "Bradley Hand ITC", "Calibri", "Cambria", "Centaur",
                                    "Century Gothic", "Consolas", "Courier New", "Georgia", "Impact", "Segoe UI",
                                    "Tahoma", "Times New Roman", "Trebuchet MS", "Verdana", "Wingdings",
@@ -243,46 +241,46 @@ void TFConcepteur::ConstruireBarre()
     FBarre = new TxBarre(this);
     FBarre->setObjectName(QStringLiteral("barre"));
     QVector<TxElementBarre> e = {
-        ElementIcone(QStringLiteral("ouvrir"), 0xE838, QStringLiteral("O"), T("Ouvrir un paramétrage (Ctrl+O)")),
-        ElementIcone(QStringLiteral("enregistrer"), 0xE74E, QStringLiteral("E"), T("Enregistrer (Ctrl+S)")),
-        ElementIcone(QStringLiteral("apercu"), 0xE890, QStringLiteral("A"), T("Aperçu avant impression")),
+        ElementIcone(QStringLiteral("ouvrir"), 0xE838, QStringLiteral("O"), Traduire("Ouvrir un paramétrage (Ctrl+O)")),
+        ElementIcone(QStringLiteral("enregistrer"), 0xE74E, QStringLiteral("E"), Traduire("Enregistrer (Ctrl+S)")),
+        ElementIcone(QStringLiteral("apercu"), 0xE890, QStringLiteral("A"), Traduire("Aperçu avant impression")),
         ElementBascule(QStringLiteral("apercuacote"), 0xE90D, QStringLiteral(">"),
-                       T("Aperçu à côté : l'édition se refait à chaque modification, dans un panneau à droite")),
+                       Traduire("Aperçu à côté : l'édition se refait à chaque modification, dans un panneau à droite")),
         ElementSeparateur(),
         ElementBascule(QStringLiteral("selection"), 0xE8B0, QStringLiteral("S"),
-                       T("Sélection : cliquer, glisser, tirer une poignée")),
-        ElementBascule(QStringLiteral("texte"), 0xE8AC, QStringLiteral("T"), T("Texte : cliquer dans un bloc et taper")),
+                       Traduire("Sélection : cliquer, glisser, tirer une poignée")),
+        ElementBascule(QStringLiteral("texte"), 0xE8AC, QStringLiteral("T"), Traduire("Texte : cliquer dans un bloc et taper")),
         ElementBascule(QStringLiteral("rubrique"), 0xEE94, QStringLiteral("R"),
-                       T("Rubrique : glisser un champ de la palette Données dans un bloc")),
-        ElementBascule(QStringLiteral("formule"), 0xE8EF, QStringLiteral("F"), T("Formule de calcul : cliquer dans un bloc")),
+                       Traduire("Rubrique : glisser un champ de la palette Données dans un bloc")),
+        ElementBascule(QStringLiteral("formule"), 0xE8EF, QStringLiteral("F"), Traduire("Formule de calcul : cliquer dans un bloc")),
         ElementBascule(QStringLiteral("image"), 0xE91B, QStringLiteral("I"),
-                       T("Image : cliquer dans un bloc puis choisir le fichier ; l'image d'un champ (DefSte.Logo) se "
+                       Traduire("Image : cliquer dans un bloc puis choisir le fichier ; l'image d'un champ (DefSte.Logo) se "
                          "glisse de la palette Données")),
         ElementBascule(QStringLiteral("trait"), 0xF7AF, QStringLiteral("/"),
-                       T("Trait : cliquer-glisser, autant de fois ; clic droit pour quitter")),
+                       Traduire("Trait : cliquer-glisser, autant de fois ; clic droit pour quitter")),
         ElementBascule(QStringLiteral("cadre"), 0xE739, QStringLiteral("[]"),
-                       T("Cadre : cliquer-glisser, sur plusieurs blocs si besoin ; clic droit pour quitter")),
+                       Traduire("Cadre : cliquer-glisser, sur plusieurs blocs si besoin ; clic droit pour quitter")),
         ElementSeparateur(),
         ElementIcone(QStringLiteral("aligner"), 0xE8E4, QStringLiteral("="),
-                     T("Aligner : la palette Alignement (la première zone sélectionnée est la référence)")),
+                     Traduire("Aligner : la palette Alignement (la première zone sélectionnée est la référence)")),
         ElementSeparateur(),
         ElementControle(QStringLiteral("police"), 150, QStringLiteral("Arial"),
-                        T("Police (en italique grise : absente de ce poste, l'écran la remplace par Arial)")),
-        ElementControle(QStringLiteral("taille"), 56, QStringLiteral("10"), T("Taille (points)")),
-        ElementBasculeLettre(QStringLiteral("gras"), QStringLiteral("G"), slGras, T("Gras"), true),
-        ElementBasculeLettre(QStringLiteral("italique"), QStringLiteral("I"), slItalique, T("Italique")),
-        ElementBasculeLettre(QStringLiteral("souligne"), QStringLiteral("S"), slSouligne, T("Souligné")),
-        ElementIcone(QStringLiteral("encre"), 0xE8D3, QStringLiteral("E"), T("Couleur d'encre"), true),
-        ElementIcone(QStringLiteral("fond"), 0xE7E6, QStringLiteral("F"), T("Couleur de fond")),
+                        Traduire("Police (en italique grise : absente de ce poste, l'écran la remplace par Arial)")),
+        ElementControle(QStringLiteral("taille"), 56, QStringLiteral("10"), Traduire("Taille (points)")),
+        ElementBasculeLettre(QStringLiteral("gras"), QStringLiteral("G"), slGras, Traduire("Gras"), true),
+        ElementBasculeLettre(QStringLiteral("italique"), QStringLiteral("I"), slItalique, Traduire("Italique")),
+        ElementBasculeLettre(QStringLiteral("souligne"), QStringLiteral("S"), slSouligne, Traduire("Souligné")),
+        ElementIcone(QStringLiteral("encre"), 0xE8D3, QStringLiteral("E"), Traduire("Couleur d'encre"), true),
+        ElementIcone(QStringLiteral("fond"), 0xE7E6, QStringLiteral("F"), Traduire("Couleur de fond")),
         ElementSeparateur(),
-        ElementIcone(QStringLiteral("annuler"), 0xE7A7, QStringLiteral("<"), T("Annuler (Ctrl+Z)")),
-        ElementIcone(QStringLiteral("retablir"), 0xE7A6, QStringLiteral(">"), T("Rétablir (Ctrl+Y)")),
+        ElementIcone(QStringLiteral("annuler"), 0xE7A7, QStringLiteral("<"), Traduire("Annuler (Ctrl+Z)")),
+        ElementIcone(QStringLiteral("retablir"), 0xE7A6, QStringLiteral(">"), Traduire("Rétablir (Ctrl+Y)")),
         ElementSeparateur(),
         ElementBascule(QStringLiteral("verrou"), 0xE72E, QStringLiteral("V"),
-                       T("Verrouillé : le paramétrage refuse toute modification")),
-        ElementIcone(QStringLiteral("script"), 0xE943, QStringLiteral("{}"), T("Script (Ctrl+F12)")),
+                       Traduire("Verrouillé : le paramétrage refuse toute modification")),
+        ElementIcone(QStringLiteral("script"), 0xE943, QStringLiteral("{}"), Traduire("Script (Ctrl+F12)")),
         ElementRessort(),
-        ElementLibelle(QStringLiteral("position"), {}, 110, T("Position de la souris dans le bloc, en mm")),
+        ElementLibelle(QStringLiteral("position"), {}, 110, Traduire("Position de la souris dans le bloc, en mm")),
     };
     e[5].Coche = true;
     FBarre->AjouterTous(e);
@@ -338,11 +336,11 @@ void TFConcepteur::ConstruireCouleurs()
     FEncres->setObjectName(QStringLiteral("encres"));
     FFonds = new QMenu(this);
     FFonds->setObjectName(QStringLiteral("fonds"));
-    QAction* transparent = FFonds->addAction(IconeCouleur(-1), T("Transparent"));
+    QAction* transparent = FFonds->addAction(IconeCouleur(-1), Traduire("Transparent"));
     transparent->setData(-1);
     for (const TxCouleurNommee& c : Couleurs16) {
-        FEncres->addAction(IconeCouleur(c.Rgb), T(c.Nom))->setData(c.Rgb);
-        FFonds->addAction(IconeCouleur(c.Rgb), T(c.Nom))->setData(c.Rgb);
+        FEncres->addAction(IconeCouleur(c.Rgb), Traduire(c.Nom))->setData(c.Rgb);
+        FFonds->addAction(IconeCouleur(c.Rgb), Traduire(c.Nom))->setData(c.Rgb);
     }
     connect(FEncres, &QMenu::triggered, this, [this](QAction* a) { AppliquerCouleur(false, a->data().toInt()); });
     connect(FFonds, &QMenu::triggered, this, [this](QAction* a) { AppliquerCouleur(true, a->data().toInt()); });
@@ -379,78 +377,78 @@ void TFConcepteur::ConstruireMenus()
         return a;
     };
 
-    QMenu* p = FMenus->addMenu(T("&Paramétrage"));
+    QMenu* p = FMenus->addMenu(Traduire("&Paramétrage"));
     p->setObjectName(QStringLiteral("MenuParametrage"));
-    Entree(p, "mniOuvrir", T("Ouvrir"), [this] { OuvrirLaListe(); }, QKeySequence(Qt::CTRL | Qt::Key_O));
-    Entree(p, "mniEnregistrer", T("Enregistrer"), [this] { Enregistrer(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
-    Entree(p, "mniEnregistrerSous", T("Enregistrer sous"), [this] { EnregistrerSous(); });
+    Entree(p, "mniOuvrir", Traduire("Ouvrir"), [this] { OuvrirLaListe(); }, QKeySequence(Qt::CTRL | Qt::Key_O));
+    Entree(p, "mniEnregistrer", Traduire("Enregistrer"), [this] { Enregistrer(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
+    Entree(p, "mniEnregistrerSous", Traduire("Enregistrer sous"), [this] { EnregistrerSous(); });
     p->addSeparator();
-    Entree(p, "mniImporter", T("Importer"), [this] { Importer(); });
-    Entree(p, "mniExporter", T("Exporter"), [this] { Exporter(); });
-    Entree(p, "mniVersions", T("Versions…"), [this] { Versions(); });
+    Entree(p, "mniImporter", Traduire("Importer"), [this] { Importer(); });
+    Entree(p, "mniExporter", Traduire("Exporter"), [this] { Exporter(); });
+    Entree(p, "mniVersions", Traduire("Versions…"), [this] { Versions(); });
     p->addSeparator();
-    Entree(p, "mniMiseEnPage", T("Mise en page"), [this] { MiseEnPage(); });
-    Entree(p, "mniApercu", T("Aperçu avant impression"), [this] { Apercu(); });
+    Entree(p, "mniMiseEnPage", Traduire("Mise en page"), [this] { MiseEnPage(); });
+    Entree(p, "mniApercu", Traduire("Aperçu avant impression"), [this] { Apercu(); });
     p->addSeparator();
-    Entree(p, "mniQuitter", T("Quitter"), [this] { close(); });
+    Entree(p, "mniQuitter", Traduire("Quitter"), [this] { close(); });
 
-    QMenu* e = FMenus->addMenu(T("&Édition"));
+    QMenu* e = FMenus->addMenu(Traduire("&Édition"));
     e->setObjectName(QStringLiteral("MenuEdition"));
-    Entree(e, "mniAnnuler", T("Annuler\tCtrl+Z"), [this] { AnnulerModification(); });
-    Entree(e, "mniRetablir", T("Rétablir\tCtrl+Y"), [this] { RetablirModification(); });
+    Entree(e, "mniAnnuler", Traduire("Annuler\tCtrl+Z"), [this] { AnnulerModification(); });
+    Entree(e, "mniRetablir", Traduire("Rétablir\tCtrl+Y"), [this] { RetablirModification(); });
     e->addSeparator();
-    Entree(e, "mniSupprimer", T("Supprimer\tSuppr"), [this] { SupprimerZones(); });
-    Entree(e, "mniCouper", T("Couper\tCtrl+X"), [this] { CopierZones(true); });
-    Entree(e, "mniCopier", T("Copier\tCtrl+C"), [this] { CopierZones(false); });
-    Entree(e, "mniColler", T("Coller\tCtrl+V"), [this] { CollerZones(); });
+    Entree(e, "mniSupprimer", Traduire("Supprimer\tSuppr"), [this] { SupprimerZones(); });
+    Entree(e, "mniCouper", Traduire("Couper\tCtrl+X"), [this] { CopierZones(true); });
+    Entree(e, "mniCopier", Traduire("Copier\tCtrl+C"), [this] { CopierZones(false); });
+    Entree(e, "mniColler", Traduire("Coller\tCtrl+V"), [this] { CollerZones(); });
     e->addSeparator();
-    Entree(e, "mniAvantPlan", T("Avant-plan"), [this] { OrdreDeDessin(true); });
-    Entree(e, "mniArrierePlan", T("Arrière-plan"), [this] { OrdreDeDessin(false); });
+    Entree(e, "mniAvantPlan", Traduire("Avant-plan"), [this] { OrdreDeDessin(true); });
+    Entree(e, "mniArrierePlan", Traduire("Arrière-plan"), [this] { OrdreDeDessin(false); });
     e->addSeparator();
-    Entree(e, "mniSelectionnerTout", T("Sélectionner tout\tCtrl+A"), [this] { SelectionnerToutLeBloc(); });
+    Entree(e, "mniSelectionnerTout", Traduire("Sélectionner tout\tCtrl+A"), [this] { SelectionnerToutLeBloc(); });
     e->addSeparator();
-    cochable(Entree(e, "mniVerrouille", T("Verrouillé"), [this] { BasculerVerrou(); }));
+    cochable(Entree(e, "mniVerrouille", Traduire("Verrouillé"), [this] { BasculerVerrou(); }));
     connect(e, &QMenu::aboutToShow, this, [this] { OuvertureMenuEdition(); });
 
-    QMenu* a = FMenus->addMenu(T("A&ffichage"));
+    QMenu* a = FMenus->addMenu(Traduire("A&ffichage"));
     a->setObjectName(QStringLiteral("MenuAffichage"));
-    cochable(Entree(a, "mniRegle", T("Règle"), [this] { FPanneauRegle->setVisible(Action(QStringLiteral("mniRegle"))->isChecked()); }), true);
-    cochable(Entree(a, "mniBarreEtat", T("Barre d'état"),
+    cochable(Entree(a, "mniRegle", Traduire("Règle"), [this] { FPanneauRegle->setVisible(Action(QStringLiteral("mniRegle"))->isChecked()); }), true);
+    cochable(Entree(a, "mniBarreEtat", Traduire("Barre d'état"),
                     [this] { FBarreEtat->setVisible(Action(QStringLiteral("mniBarreEtat"))->isChecked()); }),
              true);
-    cochable(Entree(a, "mniReperes", T("Repères"),
+    cochable(Entree(a, "mniReperes", Traduire("Repères"),
                     [this] { FAvecReperes = Action(QStringLiteral("mniReperes"))->isChecked(); }),
              true);
     a->addSeparator();
-    QMenu* z = sousMenu(a, "mniZoom", T("Zoom"));
+    QMenu* z = sousMenu(a, "mniZoom", Traduire("Zoom"));
     FGroupeZoom = new QActionGroup(this);
     const std::pair<const char*, int> zooms[] = {{"mniZoomLargeur", 0}, {"mniZoom50", 50},   {"mniZoom100", 100},
                                                  {"mniZoom150", 150},   {"mniZoom200", 200}, {"mniZoom250", 250},
                                                  {"mniZoom300", 300},   {"mniZoom400", 400}};
     for (const auto& [nom, tag] : zooms) {
         QAction* item = cochable(
-            Entree(z, nom, tag ? Format(T("%d %%"), {tag}) : T("Largeur de page"),
+            Entree(z, nom, tag ? Format(Traduire("%d %%"), {tag}) : Traduire("Largeur de page"),
                    [this, tag = tag] { tag ? SetZoom(tag) : ZoomLargeurPage(); }),
             tag == 100);
         item->setData(tag);
         FGroupeZoom->addAction(item);
     }
     a->addSeparator();
-    cochable(Entree(a, "mniApercuACote", T("Aperçu à côté"), [this] { MontrerApercuACote(!ApercuACoteVisible()); }));
-    cochable(Entree(a, "mniRechargerApercu", T("Recharger l'aperçu à chaque modification"), [this] {
+    cochable(Entree(a, "mniApercuACote", Traduire("Aperçu à côté"), [this] { MontrerApercuACote(!ApercuACoteVisible()); }));
+    cochable(Entree(a, "mniRechargerApercu", Traduire("Recharger l'aperçu à chaque modification"), [this] {
                  if (Action(QStringLiteral("mniRechargerApercu"))->isChecked())
                      ProgrammerApercu();
              }),
              true);
 
-    QMenu* v = FMenus->addMenu(T("A&vancé"));
+    QMenu* v = FMenus->addMenu(Traduire("A&vancé"));
     v->setObjectName(QStringLiteral("MenuAvance"));
-    Entree(v, "mniFormat", T("Format…"), [this] { ModifierFormatZones(); }, QKeySequence(Qt::CTRL | Qt::Key_F));
-    QMenu* rotation = sousMenu(v, "mniRotation", T("Rotation"));
-    Entree(rotation, "mniRotationAucune", T("Aucune"), {});
-    Entree(rotation, "mniRotation90", T("90°"), {});
-    Entree(rotation, "mniRotation270", T("270°"), {});
-    QMenu* position = sousMenu(v, "mniPositionTexte", T("Position du texte"));
+    Entree(v, "mniFormat", Traduire("Format…"), [this] { ModifierFormatZones(); }, QKeySequence(Qt::CTRL | Qt::Key_F));
+    QMenu* rotation = sousMenu(v, "mniRotation", Traduire("Rotation"));
+    Entree(rotation, "mniRotationAucune", Traduire("Aucune"), {});
+    Entree(rotation, "mniRotation90", Traduire("90°"), {});
+    Entree(rotation, "mniRotation270", Traduire("270°"), {});
+    QMenu* position = sousMenu(v, "mniPositionTexte", Traduire("Position du texte"));
     auto* horizontal = new QActionGroup(this);
     auto* vertical = new QActionGroup(this);
     const std::tuple<const char*, const char*, int> positions[] = {
@@ -461,29 +459,29 @@ void TFConcepteur::ConstruireMenus()
     for (const auto& [nom, libelle, tag] : positions) {
         if (tag == 11)
             position->addSeparator();
-        QAction* item = cochable(Entree(position, nom, T(libelle), [this, tag = tag] { PositionTexte(tag); }));
+        QAction* item = cochable(Entree(position, nom, Traduire(libelle), [this, tag = tag] { PositionTexte(tag); }));
         item->setData(tag);
         (tag < 10 ? horizontal : vertical)->addAction(item);
     }
-    QMenu* debordement = sousMenu(v, "mniDebordement", T("Débordement"));
-    cochable(Entree(debordement, "mniDebordementActiver", T("Activer"), [this] { BasculerDebordement(false); }))->setData(0);
-    cochable(Entree(debordement, "mniDebordementBas", T("Bas de bloc"), [this] { BasculerDebordement(true); }))->setData(1);
-    QMenu* epaisseur = sousMenu(v, "mniEpaisseur", T("Épaisseur de trait"));
+    QMenu* debordement = sousMenu(v, "mniDebordement", Traduire("Débordement"));
+    cochable(Entree(debordement, "mniDebordementActiver", Traduire("Activer"), [this] { BasculerDebordement(false); }))->setData(0);
+    cochable(Entree(debordement, "mniDebordementBas", Traduire("Bas de bloc"), [this] { BasculerDebordement(true); }))->setData(1);
+    QMenu* epaisseur = sousMenu(v, "mniEpaisseur", Traduire("Épaisseur de trait"));
     auto* niveaux = new QActionGroup(this);
     const std::pair<const char*, const char*> traits[] = {
         {"mniEpaisseur0", "Minimum"}, {"mniEpaisseur1", "1 pt"}, {"mniEpaisseur2", "2 pt"}, {"mniEpaisseur3", "3 pt"}};
     int tag = 0;
     for (const auto& [nom, libelle] : traits) {
-        QAction* item = cochable(Entree(epaisseur, nom, T(libelle), [this, tag] { Epaisseur(tag); }));
+        QAction* item = cochable(Entree(epaisseur, nom, Traduire(libelle), [this, tag] { Epaisseur(tag); }));
         item->setData(tag++);
         niveaux->addAction(item);
     }
-    cochable(Entree(epaisseur, "mniEpaisseurDouble", T("Double"), [this] { BasculerDoubleTrait(); }))->setData(4);
-    cochable(Entree(v, "mniCoinsArrondis", T("Coins arrondis"), [this] { BasculerCoinsArrondis(); }));
-    Entree(v, "mniCodeBarre", T("Code-barres…"), [this] { MontrerPaletteCodeBarre(); });
-    Entree(v, "mniAlignement", T("Alignement…"), [this] { MontrerPaletteAlignement(); });
+    cochable(Entree(epaisseur, "mniEpaisseurDouble", Traduire("Double"), [this] { BasculerDoubleTrait(); }))->setData(4);
+    cochable(Entree(v, "mniCoinsArrondis", Traduire("Coins arrondis"), [this] { BasculerCoinsArrondis(); }));
+    Entree(v, "mniCodeBarre", Traduire("Code-barres…"), [this] { MontrerPaletteCodeBarre(); });
+    Entree(v, "mniAlignement", Traduire("Alignement…"), [this] { MontrerPaletteAlignement(); });
     v->addSeparator();
-    Entree(v, "mniScript", T("Script"), [this] { OuvrirScript(0); }, QKeySequence(Qt::CTRL | Qt::Key_F12));
+    Entree(v, "mniScript", Traduire("Script"), [this] { OuvrirScript(0); }, QKeySequence(Qt::CTRL | Qt::Key_F12));
     for (QMenu* m : {p, e, a, v})
         for (QAction* x : m->actions())
             addAction(x);
@@ -579,7 +577,7 @@ void TFConcepteur::AfficherPosition(const TxPointMm& mm)
     if (m) {
         const int32_t b = FConcepteur->BlocSous(mm.Y);
         if (b >= 0)
-            t = Format(T("%d : %d mm"), {int(std::lround(mm.X - m->MargeGauche)),
+            t = Format(Traduire("%d : %d mm"), {int(std::lround(mm.X - m->MargeGauche)),
                                          int(std::lround(mm.Y - FConcepteur->YBloc(b)))});
     }
     FBarre->DefinirTexte(QStringLiteral("position"), t);

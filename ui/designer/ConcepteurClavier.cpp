@@ -23,12 +23,6 @@ namespace zov {
 
 using namespace report;
 
-namespace {
-
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
-} // namespace
-
 bool TFConcepteur::SaisieActive()
 {
     const QWidget* w = QApplication::focusWidget();
@@ -125,7 +119,7 @@ void TFConcepteur::BrancherMarge()
                                                             {"mniBlocBasDePage", "Imprimé en bas de page"}};
     int tag = 0;
     for (const auto& [nom, libelle] : articles) {
-        QAction* a = FMenuBloc->addAction(T(libelle));
+        QAction* a = FMenuBloc->addAction(Traduire(libelle));
         a->setObjectName(QString::fromLatin1(nom));
         a->setCheckable(true);
         a->setData(tag++);
@@ -183,7 +177,7 @@ void TFConcepteur::DeplacementMarge(QMouseEvent* e)
     const double y = YMarge(int(e->position().y()));
     if (FGeste == gJonction) {
         FHauteurJonction = std::max(0.0, FConcepteur->Accrocher(y - FConcepteur->YBloc(FJonction)));
-        FBarre->DefinirTexte(QStringLiteral("position"), T("hauteur ") + TexteTaille(FHauteurJonction) + T(" mm"));
+        FBarre->DefinirTexte(QStringLiteral("position"), Traduire("hauteur ") + TexteTaille(FHauteurJonction) + Traduire(" mm"));
         FPage->update();
         FMarge->update();
         return;

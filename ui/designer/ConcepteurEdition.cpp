@@ -20,12 +20,6 @@ namespace zov {
 
 using namespace report;
 
-namespace {
-
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
-} // namespace
-
 void TFConcepteur::AnnulerModification()
 {
     if (FConcepteur && FConcepteur->PeutAnnuler())
@@ -122,7 +116,7 @@ void TFConcepteur::BasculerVerrou()
         bool ok = false;
         SousModale([&] { ok = FConcepteur->Deverrouiller(); });
         if (!ok)
-            AfficherMessage(T("Déverrouillage refusé : l'application ne permet pas de déverrouiller ce paramétrage."),
+            AfficherMessage(Traduire("Déverrouillage refusé : l'application ne permet pas de déverrouiller ce paramétrage."),
                             true);
     } else {
         Tenter([this] { FConcepteur->Verrouiller(); });

@@ -23,8 +23,6 @@ using namespace report;
 
 namespace {
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
 QRect RectPixels(const TxEcranConcepteur& e, const TxRectMm& r)
 {
     return QRect(QPoint(e.VersPxX(r.X), e.VersPxY(r.Y)), QPoint(e.VersPxX(r.Droite()) - 1, e.VersPxY(r.Bas()) - 1));
@@ -70,7 +68,7 @@ void TFConcepteur::PoserTexte(const TxPointMm& p)
         return;
     const int32_t b = FConcepteur->BlocSous(p.Y);
     if (b < 0) {
-        AfficherMessage(T("Cliquez dans un bloc pour y poser un texte."), false);
+        AfficherMessage(Traduire("Cliquez dans un bloc pour y poser un texte."), false);
         return;
     }
     const TxModele* m = FConcepteur->Modele();

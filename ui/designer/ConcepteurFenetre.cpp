@@ -34,12 +34,6 @@ namespace zov {
 
 using namespace report;
 
-namespace {
-
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
-} // namespace
-
 TFConcepteur::TFConcepteur() : TxFenetreDialogue(nullptr)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
@@ -160,7 +154,7 @@ void TFConcepteur::Actualiser()
     FPageVue.reset();
     FVue.reset();
     if (!FConcepteur->Modele()) {
-        setWindowTitle(T("Paramétrage"));
+        setWindowTitle(Traduire("Paramétrage"));
         GriserMenus(true);
         Disposer();
         Repeindre();
@@ -301,7 +295,7 @@ void TFConcepteur::Enregistrer()
     Tenter([this] {
         FConcepteur->Enregistrer();
         FEnregistre = true;
-        AfficherMessage(Format(T("Paramétrage enregistré : %s"), {FConcepteur->Fichier()}), false);
+        AfficherMessage(Format(Traduire("Paramétrage enregistré : %s"), {FConcepteur->Fichier()}), false);
         Actualiser();
     });
 }
@@ -313,7 +307,7 @@ bool TFConcepteur::EnregistrerSous()
         return false;
     QString libelle = FConcepteur->Modele()->Libelle;
     bool ok = false;
-    SousModale([&] { ok = TFLibelle::Demander(T("Enregistrer sous"), T("Libellé du paramétrage :"), libelle, false); });
+    SousModale([&] { ok = TFLibelle::Demander(Traduire("Enregistrer sous"), Traduire("Libellé du paramétrage :"), libelle, false); });
     if (!ok || libelle.trimmed().isEmpty())
         return false;
     QString dossier = FConcepteur->DossierModeles().trimmed();
@@ -326,7 +320,7 @@ bool TFConcepteur::EnregistrerSous()
         const QString fichier = FConcepteur->EnregistrerSous(dossier, libelle);
         FEnregistre = true;
         fait = true;
-        AfficherMessage(Format(T("Paramétrage enregistré : %s"), {fichier}), false);
+        AfficherMessage(Format(Traduire("Paramétrage enregistré : %s"), {fichier}), false);
         Actualiser();
     });
     return fait;
@@ -336,9 +330,9 @@ QString TFConcepteur::ChoisirFichier(bool exporter, const QString& propose)
 {
     if (SurChoisirFichier)
         return SurChoisirFichier(this, exporter, propose);
-    const QString filtre = T("Paramétrages (*.modele)");
-    return exporter ? QFileDialog::getSaveFileName(this, T("Exporter le paramétrage"), propose, filtre)
-                    : QFileDialog::getOpenFileName(this, T("Importer un paramétrage"), propose, filtre);
+    const QString filtre = Traduire("Paramétrages (*.modele)");
+    return exporter ? QFileDialog::getSaveFileName(this, Traduire("Exporter le paramétrage"), propose, filtre)
+                    : QFileDialog::getOpenFileName(this, Traduire("Importer un paramétrage"), propose, filtre);
 }
 
 void TFConcepteur::Importer()
@@ -365,7 +359,7 @@ void TFConcepteur::Importer()
             FConcepteur->DefinirEntete(e);
         FFormulaireSaisi = false;
         FReponses.clear();
-        AfficherMessage(T("Paramétrage importé : enregistrez-le pour le garder."), false);
+        AfficherMessage(Traduire("Paramétrage importé : enregistrez-le pour le garder."), false);
         Actualiser();
     });
 }
@@ -384,9 +378,9 @@ void TFConcepteur::Exporter()
         // the template's own file, even through a link, is not written over
         if (!FConcepteur->Fichier().isEmpty() && QFileInfo::exists(f)
             && QFileInfo(f).canonicalFilePath() == QFileInfo(FConcepteur->Fichier()).canonicalFilePath())
-            throw ExReport(T("Exporter : le fichier choisi est le paramétrage lui-même"));
+            throw ExReport(Traduire("Exporter : le fichier choisi est le paramétrage lui-même"));
         RemplacerOctets(f, TexteModele(*FConcepteur->Modele()).toUtf8());
-        AfficherMessage(Format(T("Paramétrage exporté : %s"), {f}), false);
+        AfficherMessage(Format(Traduire("Paramétrage exporté : %s"), {f}), false);
     });
 }
 
@@ -440,7 +434,7 @@ void TFConcepteur::Apercu()
     if (!FConcepteur || !FConcepteur->Modele())
         return;
     if (!FContexte.Source) {
-        AfficherMessage(T("Aperçu : l'application n'a donné aucune source de données."), true);
+        AfficherMessage(Traduire("Aperçu : l'application n'a donné aucune source de données."), true);
         return;
     }
     SousModale([this] {
@@ -461,7 +455,7 @@ void TFConcepteur::Versions()
     if (!FConcepteur || !FConcepteur->Modele())
         return;
     if (FConcepteur->Fichier().isEmpty()) {
-        AfficherMessage(T("Versions : ce paramétrage n'a pas encore été enregistré (Enregistrer sous)."), false);
+        AfficherMessage(Traduire("Versions : ce paramétrage n'a pas encore été enregistré (Enregistrer sous)."), false);
         return;
     }
     bool restaure = false;
@@ -470,7 +464,7 @@ void TFConcepteur::Versions()
         FEnregistre = true;
         FFormulaireSaisi = false;
         FReponses.clear();
-        AfficherMessage(T("Version restaurée : le paramétrage d'avant est gardé en version (Paramétrage ▸ Versions…)."),
+        AfficherMessage(Traduire("Version restaurée : le paramétrage d'avant est gardé en version (Paramétrage ▸ Versions…)."),
                         false);
     }
 }

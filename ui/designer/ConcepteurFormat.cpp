@@ -19,12 +19,6 @@ namespace zov {
 
 using namespace report;
 
-namespace {
-
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
-} // namespace
-
 void TFConcepteur::BasculerStyle(const QString& nom)
 {
     const TxRefsZones refs = SelectionTextes(FConcepteur.get());
@@ -68,7 +62,7 @@ void TFConcepteur::AppliquerTaille()
         return;
     }
     FTailles->setCurrentText(TexteTaille(c.Taille));
-    AfficherMessage(Format(T("Taille : « %s » n'est pas une taille en points."), {tape}), true);
+    AfficherMessage(Format(Traduire("Taille : « %s » n'est pas une taille en points."), {tape}), true);
 }
 
 void TFConcepteur::AppliquerCouleur(bool fond, int32_t couleur)
@@ -160,7 +154,7 @@ void TFConcepteur::ModifierFormatZones()
     const TxZone* z = FConcepteur->Zone(refs.first());
     QString m = z ? z->Format : QString();
     bool ok = false;
-    SousModale([&] { ok = TFLibelle::Demander(T("Format"), T("Masque d'affichage (vide = format par défaut) :"), m, true); });
+    SousModale([&] { ok = TFLibelle::Demander(Traduire("Format"), Traduire("Masque d'affichage (vide = format par défaut) :"), m, true); });
     if (ok)
         Tenter([this, refs, m] { FConcepteur->DefinirFormat(refs, m.trimmed()); });
 }

@@ -16,12 +16,6 @@ namespace zov {
 
 using namespace report;
 
-namespace {
-
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
-} // namespace
-
 void TFConcepteur::BrancherPage()
 {
     FPage->Appui = [this](QMouseEvent* e) { AppuiPage(e); };
@@ -90,8 +84,8 @@ void TFConcepteur::PoserFormuleOuImage(const TxPointMm& p)
         return;
     const TxOutil outil = FOutil;
     if (FConcepteur->BlocSous(p.Y) < 0) {
-        AfficherMessage(outil == otFormule ? T("Cliquez dans un bloc pour y poser une formule.")
-                                           : T("Cliquez dans un bloc pour y poser une image."),
+        AfficherMessage(outil == otFormule ? Traduire("Cliquez dans un bloc pour y poser une formule.")
+                                           : Traduire("Cliquez dans un bloc pour y poser une image."),
                         false);
         return;
     }
@@ -219,7 +213,7 @@ void TFConcepteur::CommencerTrace(const TxPointMm& p)
         return;
     const int32_t b = FConcepteur->BlocSous(p.Y);
     if (b < 0) {
-        AfficherMessage(T("Commencez le tracé dans un bloc."), false);
+        AfficherMessage(Traduire("Commencez le tracé dans un bloc."), false);
         return;
     }
     FBlocGeste = b;
@@ -284,7 +278,7 @@ void TFConcepteur::ClicDroitPage(const TxPointMm& p)
         return;
     FConcepteur->Selectionner(z, false);
     if (FConcepteur->Verrouille()) {
-        AfficherMessage(T("Le paramétrage est verrouillé."), true);
+        AfficherMessage(Traduire("Le paramétrage est verrouillé."), true);
         return;
     }
     const TxZone* zone = FConcepteur->Zone(z);

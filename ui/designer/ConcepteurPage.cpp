@@ -29,8 +29,6 @@ using namespace report;
 
 namespace {
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
 QColor C(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 void PointillerH(QPainter& p, int x1, int x2, int y, const QColor& c, int point)
@@ -190,11 +188,11 @@ TxDecorsSurface TFConcepteur::Decors() const
     d.DossierImages = DossierImages();
     if (!FConcepteur || !FConcepteur->Modele()) {
         if (FConcepteur && !FListeAOuvrir)
-            d.Message = T("Aucun paramétrage ouvert : Paramétrage ▸ Ouvrir (Ctrl+O) pour en choisir un.");
+            d.Message = Traduire("Aucun paramétrage ouvert : Paramétrage ▸ Ouvrir (Ctrl+O) pour en choisir un.");
         return d;
     }
     if (!FVue || FVue->Blocs.isEmpty())
-        d.Message = T("Ce paramétrage est vierge : ouvrez le script (Ctrl+F12) pour faire naître ses blocs.");
+        d.Message = Traduire("Ce paramétrage est vierge : ouvrez le script (Ctrl+F12) pour faire naître ses blocs.");
     for (const TxErreurFormule& e : FConcepteur->Erreurs()) {
         const int32_t b = FConcepteur->IndiceBloc(e.Bloc);
         if (e.Zone >= 0 && b >= 0)

@@ -11,8 +11,6 @@ using namespace report;
 
 namespace {
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
 TxDictionnaire DictionnaireSur(const QString& script, IxSource* source)
 {
     return DictionnaireDeScript(script, source, {});
@@ -56,7 +54,7 @@ void TFConcepteur::NouvelleFormule(const TxPointMm& p)
         return;
     const int32_t bloc = FConcepteur->BlocSous(p.Y);
     if (bloc < 0) {
-        AfficherMessage(T("Cliquez dans un bloc pour y poser une formule."), false);
+        AfficherMessage(Traduire("Cliquez dans un bloc pour y poser une formule."), false);
         return;
     }
     const double x = FConcepteur->Accrocher(p.X - FConcepteur->Modele()->MargeGauche);

@@ -43,8 +43,6 @@ using namespace report;
 
 namespace {
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
 constexpr TColor Fond = Rgb(0xF4, 0xF6, 0xF8), Filet = Rgb(0xE4, 0xE8, 0xED), Sombre = Rgb(0x1B, 0x23, 0x2E),
                  Gris = Rgb(0x6A, 0x76, 0x85), Clair = Rgb(0xFA, 0xFB, 0xFC), Tuile = Rgb(0xE8, 0xF1, 0xFB),
                  Accent = Rgb(0x1F, 0x6F, 0xC4), RougeErreur = Rgb(0xC9, 0x28, 0x28), VertSucces = Rgb(0x1E, 0x8E, 0x52),
@@ -373,9 +371,9 @@ bool TFEditeurCode::ModifierScript(TxConcepteur* concepteur, const TxDictionnair
                                    const TxRebatirDictionnaire& rebatir, int ligne)
 {
     if (!concepteur)
-        throw ExReport(T("Aucun concepteur pour l'éditeur de script"));
+        throw ExReport(Traduire("Aucun concepteur pour l'éditeur de script"));
     if (!concepteur->Modele())
-        throw ExReport(T("Aucun modèle chargé dans le concepteur"));
+        throw ExReport(Traduire("Aucun modèle chargé dans le concepteur"));
     auto* f = new TFEditeurCode(meScript);
     f->FRebatir = rebatir;
     f->Preparer(concepteur, meScript, TxRefZone::Creer(-1, -1), dictionnaire);
@@ -387,9 +385,9 @@ bool TFEditeurCode::ModifierScript(TxConcepteur* concepteur, const TxDictionnair
 bool TFEditeurCode::ModifierFormule(TxConcepteur* concepteur, TxRefZone ref, const TxDictionnaire& dictionnaire)
 {
     if (!concepteur)
-        throw ExReport(T("Aucun concepteur pour l'éditeur de formule"));
+        throw ExReport(Traduire("Aucun concepteur pour l'éditeur de formule"));
     if (!concepteur->Modele() || !concepteur->Zone(ref))
-        throw ExReport(Format(T("Aucune zone aux indices (%d, %d)"), {ref.Bloc, ref.Zone}));
+        throw ExReport(Format(Traduire("Aucune zone aux indices (%d, %d)"), {ref.Bloc, ref.Zone}));
     auto* f = new TFEditeurCode(meFormule);
     f->Preparer(concepteur, meFormule, ref, dictionnaire);
     return Montrer(f);
@@ -399,11 +397,11 @@ bool TFEditeurCode::PoserFormule(TxConcepteur* concepteur, int bloc, double x, d
                                  const TxDictionnaire& dictionnaire)
 {
     if (!concepteur)
-        throw ExReport(T("Aucun concepteur pour l'éditeur de formule"));
+        throw ExReport(Traduire("Aucun concepteur pour l'éditeur de formule"));
     if (!concepteur->Modele())
-        throw ExReport(T("Aucun modèle chargé dans le concepteur"));
+        throw ExReport(Traduire("Aucun modèle chargé dans le concepteur"));
     if (bloc < 0 || bloc >= int(concepteur->Modele()->Blocs.size()))
-        throw ExReport(Format(T("Aucun bloc à l'indice %d"), {bloc}));
+        throw ExReport(Format(Traduire("Aucun bloc à l'indice %d"), {bloc}));
     auto* f = new TFEditeurCode(meFormule);
     f->FNeuve = true;
     f->FBlocNeuf = bloc;
@@ -538,7 +536,7 @@ void TFEditeurCode::Construire()
     FSeparateur->setStretchFactor(1, 0);
 
     FSaisieRecherche = new TxCadreSaisie(FBarreRecherche);
-    FSaisieRecherche->SetIndication(T("Rechercher dans le texte"));
+    FSaisieRecherche->SetIndication(Traduire("Rechercher dans le texte"));
     FSaisieRecherche->OnChange = [this] { ChangementRecherche(); };
     const auto carre = [this](int glyphe, const QString& bulle, std::function<void()> action) {
         auto* b = new TZov_Bouton(FBarreRecherche);
@@ -549,9 +547,9 @@ void TFEditeurCode::Construire()
         b->OnClick = [action](QObject*) { action(); };
         return b;
     };
-    FBoutonPrecedent = carre(0xE70E, T("Précédent (Maj+F3)"), [this] { Rechercher(false, false); });
-    FBoutonSuivant = carre(0xE70D, T("Suivant (F3)"), [this] { Rechercher(true, false); });
-    FBoutonFermerRecherche = carre(0xE711, T("Fermer la recherche (Échap)"), [this] { FermerRecherche(); });
+    FBoutonPrecedent = carre(0xE70E, Traduire("Précédent (Maj+F3)"), [this] { Rechercher(false, false); });
+    FBoutonSuivant = carre(0xE70D, Traduire("Suivant (F3)"), [this] { Rechercher(true, false); });
+    FBoutonFermerRecherche = carre(0xE711, Traduire("Fermer la recherche (Échap)"), [this] { FermerRecherche(); });
     const auto pastille = [this](const QString& libelle, const QString& bulle) {
         auto* b = new TxPastille(FBarreRecherche);
         b->SetLibelle(libelle);
@@ -562,8 +560,8 @@ void TFEditeurCode::Construire()
         };
         return b;
     };
-    FPastilleCasse = pastille(T("Casse"), T("Respecter les majuscules et les minuscules"));
-    FPastilleMot = pastille(T("Mot entier"), T("Chercher le mot entier seulement"));
+    FPastilleCasse = pastille(Traduire("Casse"), Traduire("Respecter les majuscules et les minuscules"));
+    FPastilleMot = pastille(Traduire("Mot entier"), Traduire("Chercher le mot entier seulement"));
     FBarreRecherche->installEventFilter(this);
 
     FCadreListe = new QWidget(this);
@@ -605,23 +603,23 @@ void TFEditeurCode::Construire()
         b->OnClick = [action](QObject*) { action(); };
         return b;
     };
-    FBoutonRechercher = bouton(FEnTete, TxGenreBouton::gbDiscret, T("Rechercher"), 0xE721,
-                               T("Rechercher dans le texte (Ctrl+F ; F3 : suivant)"), [this] { OuvrirRecherche(); });
+    FBoutonRechercher = bouton(FEnTete, TxGenreBouton::gbDiscret, Traduire("Rechercher"), 0xE721,
+                               Traduire("Rechercher dans le texte (Ctrl+F ; F3 : suivant)"), [this] { OuvrirRecherche(); });
     FBoutonRechercher->setObjectName(QStringLiteral("BoutonRechercher"));
-    FBoutonOrigine = bouton(FEnTete, TxGenreBouton::gbDiscret, T("Origine"), 0xE777,
-                            T("Remplacer le script par le script d'origine"), [this] { RestaurerOrigine(); });
+    FBoutonOrigine = bouton(FEnTete, TxGenreBouton::gbDiscret, Traduire("Origine"), 0xE777,
+                            Traduire("Remplacer le script par le script d'origine"), [this] { RestaurerOrigine(); });
     FBoutonOrigine->setObjectName(QStringLiteral("BoutonOrigine"));
     FBasculeVue = new TxInterrupteur(FEnTete);
-    FBasculeVue->DefinirLibelles({T("Noms en clair"), T("Références")});
-    FBasculeVue->setToolTip(T("Montrer les noms en clair ou les références des tables et des champs"));
+    FBasculeVue->DefinirLibelles({Traduire("Noms en clair"), Traduire("Références")});
+    FBasculeVue->setToolTip(Traduire("Montrer les noms en clair ou les références des tables et des champs"));
     FBasculeVue->OnChange = [this] { FCadre->SetVueReferences(FBasculeVue->Choix() == 1); };
     for (QWidget* w : std::initializer_list<QWidget*>{FBoutonRechercher, FBoutonOrigine, FBasculeVue})
         w->setFocusPolicy(Qt::NoFocus);
-    FBoutonAnnuler = bouton(FPied, TxGenreBouton::gbSecondaire, T("Annuler"), 0, T("Fermer sans rien changer (Échap)"),
+    FBoutonAnnuler = bouton(FPied, TxGenreBouton::gbSecondaire, Traduire("Annuler"), 0, Traduire("Fermer sans rien changer (Échap)"),
                             [this] { done(mrCancel); });
     FBoutonAnnuler->setObjectName(QStringLiteral("BoutonAnnuler"));
-    FBoutonValider = bouton(FPied, TxGenreBouton::gbPrimaire, T("Valider"), 0xE73E,
-                            T("Analyser et appliquer (Ctrl+Entrée)"), [this] { Valider(); });
+    FBoutonValider = bouton(FPied, TxGenreBouton::gbPrimaire, Traduire("Valider"), 0xE73E,
+                            Traduire("Analyser et appliquer (Ctrl+Entrée)"), [this] { Valider(); });
     FBoutonValider->setObjectName(QStringLiteral("BoutonValider"));
     FEnTete->installEventFilter(this);
     FPied->installEventFilter(this);
@@ -650,14 +648,14 @@ void TFEditeurCode::Preparer(TxConcepteur* concepteur, TxModeEditeur mode, TxRef
     const QString type = concepteur->LibelleTypeEdition().isEmpty() ? m->TypeEdition : concepteur->LibelleTypeEdition();
     const QString libelle = concepteur->Fichier().isEmpty() ? QString() : m->Libelle;
     if (mode == meFormule) {
-        FTitre = T("Formule de calcul");
+        FTitre = Traduire("Formule de calcul");
         FBoutonOrigine->hide();
         const int b = FNeuve ? FBlocNeuf : FRef.Bloc;
         const QString bloc = b >= 0 && b < int(m->Blocs.size()) ? m->Blocs[size_t(b)]->Nom : QString();
         FSousTitre = xSousTitreEditeur(type, libelle, bloc);
         ChargerTexte(TexteDeZone(concepteur->Zone(FRef)));
     } else {
-        FTitre = T("Script d'édition");
+        FTitre = Traduire("Script d'édition");
         FAvecOrigine = false;
         FScriptOrigine.clear();
         const QString origine = concepteur->FichierOrigine();
@@ -672,7 +670,7 @@ void TFEditeurCode::Preparer(TxConcepteur* concepteur, TxModeEditeur mode, TxRef
         FBoutonOrigine->show();
         FBoutonOrigine->setEnabled(FAvecOrigine);
         if (!FAvecOrigine)
-            FBoutonOrigine->setToolTip(T("Aucun script d'origine pour ce paramétrage"));
+            FBoutonOrigine->setToolTip(Traduire("Aucun script d'origine pour ce paramétrage"));
         FSousTitre = xSousTitreEditeur(type, libelle, {});
         ChargerTexte(m->Script);
     }
@@ -832,7 +830,7 @@ void TFEditeurCode::PeindrePied(QPainter& p, const QRect& r) const
     p.setPen(VersQColor(Gris));
     const int d = std::max(0, FBoutonAnnuler->x() - Px(8));
     TexteLigne(p, QRect(Px(20), 0, d - Px(20), r.height()),
-               T("Ctrl+Espace : compléter   ·   Ctrl+F : rechercher   ·   Ctrl+Entrée : valider   ·   Échap : annuler"));
+               Traduire("Ctrl+Espace : compléter   ·   Ctrl+F : rechercher   ·   Ctrl+Entrée : valider   ·   Échap : annuler"));
 }
 
 void TFEditeurCode::PeindreBarreEtat(QPainter& p, const QRect& r) const
@@ -966,7 +964,7 @@ void TFEditeurCode::VerifierTexte()
     } else if (TexteCourant().trimmed().isEmpty()) {
         PoserMessage({}, smAucun);
     } else if (FEtat.Sorte == smAucun || FEtat.Sorte == smSucces || FEtat.Sorte == smErreur) {
-        PoserMessage(FMode == meFormule ? T("Aucune erreur dans la formule") : T("Aucune erreur dans le script"),
+        PoserMessage(FMode == meFormule ? Traduire("Aucune erreur dans la formule") : Traduire("Aucune erreur dans le script"),
                      smSucces);
     }
     FGouttiere->update();
@@ -1148,7 +1146,7 @@ void TFEditeurCode::MontrerLigneDuJournal(int ligne)
     c.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
     FEditeur->setTextCursor(c);
     FEditeur->ensureCursorVisible();
-    PoserMessage(Format(T("Ligne %d : la ligne choisie dans le journal de l'aperçu."), {ligne}), smInfo);
+    PoserMessage(Format(Traduire("Ligne %d : la ligne choisie dans le journal de l'aperçu."), {ligne}), smInfo);
 }
 
 void TFEditeurCode::DoubleClicBarreEtat()
@@ -1173,7 +1171,7 @@ void TFEditeurCode::DoubleClicBande()
 
 bool TFEditeurCode::ConfirmerModification(const QString& question, bool defautNon)
 {
-    return DemanderConfirmation(question, FMode == meFormule ? T("Modification de la formule") : T("Modification du script"),
+    return DemanderConfirmation(question, FMode == meFormule ? Traduire("Modification de la formule") : Traduire("Modification du script"),
                                 defautNon, sqAlerte);
 }
 
@@ -1217,10 +1215,10 @@ void TFEditeurCode::ValiderScript()
             CacherBande();
         } else {
             MontrerBande(avertissements, smAvertissement);
-            PoserMessage(Format(T("%d avertissement(s) de l'analyseur, listé(s) sous l'éditeur"), {n}), smAvertissement);
+            PoserMessage(Format(Traduire("%d avertissement(s) de l'analyseur, listé(s) sous l'éditeur"), {n}), smAvertissement);
             if (!ConfirmerModification(
-                    Format(T("Le script est valide, mais l'analyseur signale %d avertissement(s), listé(s) sous l'éditeur."), {n})
-                        + u'\n' + T("Appliquer quand même ?"),
+                    Format(Traduire("Le script est valide, mais l'analyseur signale %d avertissement(s), listé(s) sous l'éditeur."), {n})
+                        + u'\n' + Traduire("Appliquer quand même ?"),
                     false))
                 return;
         }
@@ -1262,8 +1260,8 @@ void TFEditeurCode::ValiderFormule()
 void TFEditeurCode::RestaurerOrigine()
 {
     if (!FAvecOrigine
-        || !ConfirmerModification(T("Remplacer le script par le script d'origine ?") + u'\n'
-                                      + T("Les modifications du script seront perdues."),
+        || !ConfirmerModification(Traduire("Remplacer le script par le script d'origine ?") + u'\n'
+                                      + Traduire("Les modifications du script seront perdues."),
                                   true))
         return;
     try {
@@ -1282,8 +1280,8 @@ bool TFEditeurCode::PeutFermer()
         return true;
     if (MemeScript(TexteCourant(), FTexteInitial))
         return true;
-    return ConfirmerModification(FMode == meFormule ? T("Abandonner les modifications de la formule ?")
-                                                    : T("Abandonner les modifications du script ?"),
+    return ConfirmerModification(FMode == meFormule ? Traduire("Abandonner les modifications de la formule ?")
+                                                    : Traduire("Abandonner les modifications du script ?"),
                                  true);
 }
 
@@ -1550,7 +1548,7 @@ void TFEditeurCode::Rechercher(bool versLAvant, bool depuisDebut)
     const QVector<int> toutes = xOccurrences(FTextePlat, FMotCherche, FPastilleCasse->Coche(), FPastilleMot->Coche());
     const int p = xOccurrenceDans(toutes, depuis, versLAvant);
     if (p < 0) {
-        PoserMessage(Format(T("Introuvable : « %s »"), {FMotCherche}), smAvertissement);
+        PoserMessage(Format(Traduire("Introuvable : « %s »"), {FMotCherche}), smAvertissement);
         return;
     }
     QTextCursor x(FEditeur->document());
@@ -1558,7 +1556,7 @@ void TFEditeurCode::Rechercher(bool versLAvant, bool depuisDebut)
     x.setPosition(p + int(FMotCherche.size()), QTextCursor::KeepAnchor);
     FEditeur->setTextCursor(x);
     FEditeur->ensureCursorVisible();
-    PoserMessage(Format(T("« %s » : %d sur %d"), {FMotCherche, int(toutes.indexOf(p)) + 1, int(toutes.size())}), smInfo);
+    PoserMessage(Format(Traduire("« %s » : %d sur %d"), {FMotCherche, int(toutes.indexOf(p)) + 1, int(toutes.size())}), smInfo);
     if (!FBarreRecherche->isVisible())
         FEditeur->setFocus();
 }
@@ -1586,7 +1584,7 @@ void TFEditeurCode::Completer()
         return;
     }
     FermerListe();
-    PoserMessage(mot.Mot.isEmpty() ? T("Aucune proposition ici") : Format(T("Aucune proposition pour « %s »"), {mot.Mot}),
+    PoserMessage(mot.Mot.isEmpty() ? Traduire("Aucune proposition ici") : Format(Traduire("Aucune proposition pour « %s »"), {mot.Mot}),
                  smInfo);
 }
 

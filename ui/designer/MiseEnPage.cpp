@@ -32,8 +32,6 @@ using namespace report;
 
 namespace {
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
 struct TxFormatPage {
     const char* Nom;
     double Largeur, Hauteur;
@@ -46,7 +44,7 @@ bool LireChamp(const QString& libelle, const QString& texte, double& valeur, QSt
 {
     if (LireMesure(texte, valeur))
         return true;
-    erreur = Format(T("%s : « %s » n'est pas une mesure en mm."), {libelle, texte.trimmed()});
+    erreur = Format(Traduire("%s : « %s » n'est pas une mesure en mm."), {libelle, texte.trimmed()});
     return false;
 }
 
@@ -110,7 +108,7 @@ QString TexteMesure(double valeur)
 
 QString LibelleFormatPage(int32_t format)
 {
-    return format >= 0 && format < 3 ? QString::fromLatin1(Formats[format].Nom) : T("Largeur x hauteur");
+    return format >= 0 && format < 3 ? QString::fromLatin1(Formats[format].Nom) : Traduire("Largeur x hauteur");
 }
 
 bool DimensionsFormatPage(int32_t format, bool paysage, double& largeur, double& hauteur)
@@ -142,35 +140,35 @@ bool ValiderMiseEnPage(const TxEnteteModele& avant, int32_t format, bool paysage
     erreur.clear();
     double l = 0, h = 0;
     if (!DimensionsFormatPage(format, paysage, l, h)) {
-        if (!LireChamp(T("Largeur"), s.Largeur, l, erreur) || !LireChamp(T("Hauteur"), s.Hauteur, h, erreur))
+        if (!LireChamp(Traduire("Largeur"), s.Largeur, l, erreur) || !LireChamp(Traduire("Hauteur"), s.Hauteur, h, erreur))
             return false;
         if ((paysage && h > l) || (!paysage && l > h))
             std::swap(l, h);
     }
     if (l <= 0 || h <= 0) {
-        erreur = T("La page doit avoir une largeur et une hauteur.");
+        erreur = Traduire("La page doit avoir une largeur et une hauteur.");
         return false;
     }
     e.LargeurPage = l;
     e.HauteurPage = h;
-    if (!LireChamp(T("Marge haute"), s.Haut, e.MargeHaut, erreur)
-        || !LireChamp(T("Marge droite"), s.Droite, e.MargeDroite, erreur)
-        || !LireChamp(T("Marge basse"), s.Bas, e.MargeBas, erreur)
-        || !LireChamp(T("Marge gauche"), s.Gauche, e.MargeGauche, erreur))
+    if (!LireChamp(Traduire("Marge haute"), s.Haut, e.MargeHaut, erreur)
+        || !LireChamp(Traduire("Marge droite"), s.Droite, e.MargeDroite, erreur)
+        || !LireChamp(Traduire("Marge basse"), s.Bas, e.MargeBas, erreur)
+        || !LireChamp(Traduire("Marge gauche"), s.Gauche, e.MargeGauche, erreur))
         return false;
     if (l <= e.MargeGauche + e.MargeDroite || h <= e.MargeHaut + e.MargeBas) {
-        erreur = T("Les marges ne laissent aucune place sur la page.");
+        erreur = Traduire("Les marges ne laissent aucune place sur la page.");
         return false;
     }
     const QString police = s.Police.trimmed();
     if (police.isEmpty()) {
-        erreur = T("Choisissez une police par défaut.");
+        erreur = Traduire("Choisissez une police par défaut.");
         return false;
     }
     e.Police = police;
     double taille = 0;
     if (!LireMesure(s.Taille, taille) || taille <= 0) {
-        erreur = Format(T("Taille : « %s » n'est pas une taille en points."), {s.Taille.trimmed()});
+        erreur = Format(Traduire("Taille : « %s » n'est pas une taille en points."), {s.Taille.trimmed()});
         return false;
     }
     e.Taille = taille;
@@ -215,12 +213,12 @@ void DessinerPolice(QPainter& p, const QRect& r, const QString& nom, bool instal
 bool TFMiseEnPage::Modifier(TxConcepteur* c)
 {
     if (!c || !c->Modele())
-        throw ExReport(T("Mise en page : aucun modèle"));
+        throw ExReport(Traduire("Mise en page : aucun modèle"));
     const TxEnteteModele avant = c->Entete();
 
     auto f = std::make_unique<TxFenetrePage>(QApplication::activeWindow());
     f->setObjectName(QStringLiteral("MiseEnPage"));
-    f->setWindowTitle(T("Mise en page"));
+    f->setWindowTitle(Traduire("Mise en page"));
     HabillerFenetre(f.get(), Hex(0xFFFFFF));
     const double k = PixelsParPouce(f.get()) / 96.0;
     const auto K = [k](int v) { return ArrondiPair(v * k); };
@@ -229,7 +227,7 @@ bool TFMiseEnPage::Modifier(TxConcepteur* c)
     QWidget* w = f.get();
 
     const auto titre = [&](const char* nom, const char* texte, int y) {
-        auto* l = new QLabel(T(texte), w);
+        auto* l = new QLabel(Traduire(texte), w);
         l->setObjectName(QString::fromLatin1(nom));
         QFont ft = l->font();
         PoserPolice(ft, PoliceTitre(), 10, true, k);
@@ -240,7 +238,7 @@ bool TFMiseEnPage::Modifier(TxConcepteur* c)
         l->setGeometry(K(16), K(y), K(408), K(22));
     };
     const auto libelle = [&](const char* texte, int x, int y, int largeur, QWidget* copain) {
-        auto* l = new QLabel(T(texte), w);
+        auto* l = new QLabel(Traduire(texte), w);
         l->setGeometry(K(x), K(y + 5), K(largeur), K(20));
         l->setBuddy(copain);
         return l;
@@ -267,10 +265,10 @@ bool TFMiseEnPage::Modifier(TxConcepteur* c)
     QLabel* libLargeur = libelle("&Largeur (mm)", 16, 76, 110, largeur);
     QLabel* libHauteur = libelle("&Hauteur (mm)", 232, 76, 100, hauteur);
     libelle("Orientation", 16, 112, 110, nullptr);
-    auto* portrait = new QRadioButton(T("P&ortrait"), w);
+    auto* portrait = new QRadioButton(Traduire("P&ortrait"), w);
     portrait->setObjectName(QStringLiteral("BoutonPortrait"));
     portrait->setGeometry(K(130), K(114), K(100), K(22));
-    auto* paysage = new QRadioButton(T("Pa&ysage"), w);
+    auto* paysage = new QRadioButton(Traduire("Pa&ysage"), w);
     paysage->setObjectName(QStringLiteral("BoutonPaysage"));
     paysage->setGeometry(K(232), K(114), K(100), K(22));
 

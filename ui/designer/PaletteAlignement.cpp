@@ -26,8 +26,6 @@ using namespace report;
 
 namespace {
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
 const char* const Bulles[NombreOperationsAlignement] = {
     "Aligner à gauche",
     "Aligner à droite",
@@ -160,17 +158,17 @@ QString NomChampZone(const TxZone* zone) { return DesignationZone(zone); }
 QString DesignationEnMots(const TxZone* z)
 {
     if (!z)
-        return T("la zone");
+        return Traduire("la zone");
     switch (z->Sorte) {
-    case szTexte: return Format(T("le texte « %s »"), {z->Texte});
-    case szChamp: return T("la rubrique ") + NomChampZone(z);
-    case szFormule: return T("la formule");
-    case szLigne: return T("le trait");
-    case szCadre: return T("le cadre");
-    case szImage: return T("l'image ") + LibelleImageZone(z);
-    case szCodeBarre: return T("le code-barres ") + NomChampZone(z);
+    case szTexte: return Format(Traduire("le texte « %s »"), {z->Texte});
+    case szChamp: return Traduire("la rubrique ") + NomChampZone(z);
+    case szFormule: return Traduire("la formule");
+    case szLigne: return Traduire("le trait");
+    case szCadre: return Traduire("le cadre");
+    case szImage: return Traduire("l'image ") + LibelleImageZone(z);
+    case szCodeBarre: return Traduire("le code-barres ") + NomChampZone(z);
     }
-    return T("la zone");
+    return Traduire("la zone");
 }
 
 QString LegendeReferenceAlignement(const TxConcepteur* c)
@@ -182,10 +180,10 @@ QString LegendeReferenceAlignement(const TxConcepteur* c)
     if (!z)
         return {};
     const int32_t n = NombreObjetsSelection(c);
-    QString t = Format(T("Alignement : référence = %s (bloc %s)"), {DesignationEnMots(z), NomBloc(c->Modele(), ref.Bloc)});
+    QString t = Format(Traduire("Alignement : référence = %s (bloc %s)"), {DesignationEnMots(z), NomBloc(c->Modele(), ref.Bloc)});
     if (n < 2)
-        return t + T(", seule sélectionnée (les centrages seulement)");
-    return t + Format(T(", 1re des %d zones sélectionnées"), {n});
+        return t + Traduire(", seule sélectionnée (les centrages seulement)");
+    return t + Format(Traduire(", 1re des %d zones sélectionnées"), {n});
 }
 
 bool LireEspacement(const QString& texte, double& valeur)
@@ -264,7 +262,7 @@ void DessinerIconeAlignement(QPainter& p, const QRect& r, TxOperationAlignement 
 
 QString BulleAlignement(int32_t bouton)
 {
-    return bouton >= 0 && bouton < NombreOperationsAlignement ? T(Bulles[bouton]) : QString();
+    return bouton >= 0 && bouton < NombreOperationsAlignement ? Traduire(Bulles[bouton]) : QString();
 }
 
 // ---------------------------------------------------------------- the palette
@@ -299,7 +297,7 @@ private:
 TFPaletteAlignement::TFPaletteAlignement(QWidget* proprietaire) : QWidget(proprietaire, Qt::Tool)
 {
     setObjectName(QStringLiteral("PaletteAlignement"));
-    setWindowTitle(T("Alignement"));
+    setWindowTitle(Traduire("Alignement"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     // light whatever the theme, as the designer it serves
     HabillerFenetre(this, Hex(0xFFFFFF));
@@ -309,7 +307,7 @@ TFPaletteAlignement::TFPaletteAlignement(QWidget* proprietaire) : QWidget(propri
     const auto champ = [this](const char* nom, const char* bulle, const QRect& r) {
         auto* c = new QLineEdit(QStringLiteral("0"), FBoutons);
         c->setObjectName(QString::fromLatin1(nom));
-        c->setToolTip(T(bulle));
+        c->setToolTip(Traduire(bulle));
         c->setGeometry(r);
         c->installEventFilter(this);
         return c;
@@ -345,7 +343,7 @@ void TFPaletteAlignement::Appliquer(TxOperationAlignement op)
     QLineEdit* champ = op == oaEspacementVertical ? FChampVertical : op == oaEspacementHorizontal ? FChampHorizontal : nullptr;
     if (champ && !LireEspacement(champ->text(), espacement)) {
         if (OnMessage)
-            OnMessage(this, Format(T("Espacement : « %s » n'est pas une mesure en mm."), {champ->text()}));
+            OnMessage(this, Format(Traduire("Espacement : « %s » n'est pas une mesure en mm."), {champ->text()}));
         return;
     }
     try {

@@ -22,15 +22,13 @@ using namespace report;
 
 namespace {
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
 bool EstDonnee(const TxZone* z) { return z && (z->Sorte == szChamp || z->Sorte == szCodeBarre); }
 
 } // namespace
 
 const QStringList& LibellesSensBarres()
 {
-    static const QStringList l{T("Normal"), T("Gauche"), T("Droite"), T("Inversé")};
+    static const QStringList l{Traduire("Normal"), Traduire("Gauche"), Traduire("Droite"), Traduire("Inversé")};
     return l;
 }
 
@@ -53,11 +51,11 @@ TxEtatCodeBarre EtatCodeBarre(const TxConcepteur* c)
     const TxRefsZones zones = ZonesDeDonneesSelectionnees(c);
     e.Zones = int32_t(zones.size());
     if (c->Verrouille()) {
-        e.Message = T("Le paramétrage est verrouillé : ses codes-barres ne changent pas.");
+        e.Message = Traduire("Le paramétrage est verrouillé : ses codes-barres ne changent pas.");
         return e;
     }
     if (zones.isEmpty()) {
-        e.Message = T("Sélectionnez une zone de données (une rubrique) : le code-barres s'y applique.");
+        e.Message = Traduire("Sélectionnez une zone de données (une rubrique) : le code-barres s'y applique.");
         return e;
     }
     e.Actif = true;
@@ -81,9 +79,9 @@ TxEtatCodeBarre EtatCodeBarre(const TxConcepteur* c)
             }
         e.TexteInclus = z->TexteInclus;
     }
-    e.Message = T("Code-barres : ") + NomChampZone(z);
+    e.Message = Traduire("Code-barres : ") + NomChampZone(z);
     if (e.Zones > 1)
-        e.Message += Format(T(", et %d autre(s) zone(s) de données"), {e.Zones - 1});
+        e.Message += Format(Traduire(", et %d autre(s) zone(s) de données"), {e.Zones - 1});
     return e;
 }
 
@@ -136,7 +134,7 @@ void TxListeDeroulante::hidePopup()
 TFPaletteCodeBarre::TFPaletteCodeBarre(QWidget* proprietaire) : QWidget(proprietaire, Qt::Tool)
 {
     setObjectName(QStringLiteral("PaletteCodeBarre"));
-    setWindowTitle(T("Codes-barres"));
+    setWindowTitle(Traduire("Codes-barres"));
     // light whatever the theme, as the designer it serves
     HabillerFenetre(this, Hex(0xFFFFFF));
     const double k = std::max(1.0, PixelsParPouce(this) / 96.0);
@@ -144,27 +142,27 @@ TFPaletteCodeBarre::TFPaletteCodeBarre(QWidget* proprietaire) : QWidget(propriet
     setFixedSize(K(300), K(132));
 
     FReflet = true;
-    FLibelleType = new QLabel(T("&Type"), this);
+    FLibelleType = new QLabel(Traduire("&Type"), this);
     FLibelleType->setGeometry(K(10), K(12), K(90), K(20));
     FListeType = new TxListeDeroulante(this);
     FListeType->setObjectName(QStringLiteral("ListeType"));
     FListeType->setGeometry(K(100), K(8), K(190), K(26));
     FListeType->setMaxVisibleItems(12);
     FListeType->addItems(LibellesCodesBarres());
-    FListeType->setToolTip(T("Le type de code-barres ; Aucun rend la rubrique (au clavier : les flèches, puis Entrée)"));
+    FListeType->setToolTip(Traduire("Le type de code-barres ; Aucun rend la rubrique (au clavier : les flèches, puis Entrée)"));
     FLibelleType->setBuddy(FListeType);
-    FLibelleOrientation = new QLabel(T("&Orientation"), this);
+    FLibelleOrientation = new QLabel(Traduire("&Orientation"), this);
     FLibelleOrientation->setGeometry(K(10), K(44), K(90), K(20));
     FListeOrientation = new TxListeDeroulante(this);
     FListeOrientation->setObjectName(QStringLiteral("ListeOrientation"));
     FListeOrientation->setGeometry(K(100), K(40), K(190), K(26));
     FListeOrientation->addItems(LibellesSensBarres());
-    FListeOrientation->setToolTip(T("Le sens des barres (au clavier : les flèches, puis Entrée)"));
+    FListeOrientation->setToolTip(Traduire("Le sens des barres (au clavier : les flèches, puis Entrée)"));
     FLibelleOrientation->setBuddy(FListeOrientation);
-    FCaseTexte = new QCheckBox(T("&Inclure le texte"), this);
+    FCaseTexte = new QCheckBox(Traduire("&Inclure le texte"), this);
     FCaseTexte->setObjectName(QStringLiteral("CaseTexte"));
     FCaseTexte->setGeometry(K(100), K(72), K(190), K(20));
-    FCaseTexte->setToolTip(T("Le texte en clair sous les barres"));
+    FCaseTexte->setToolTip(Traduire("Le texte en clair sous les barres"));
     FLibelleEtat = new QLabel(this);
     FLibelleEtat->setObjectName(QStringLiteral("LibelleEtat"));
     FLibelleEtat->setGeometry(K(10), K(98), K(280), K(30));

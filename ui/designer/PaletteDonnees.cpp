@@ -26,8 +26,6 @@ using namespace report;
 
 namespace {
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
 const char* const NomsStatistiques[] = {"Aucune", "Somme", "Cumul", "Nombre", "Moyenne", "Minimum", "Maximum"};
 
 QListWidget* Liste(QWidget* parent, const char* nom)
@@ -43,7 +41,7 @@ QListWidget* Liste(QWidget* parent, const char* nom)
 
 QLabel* Titre(QWidget* parent, const char* texte)
 {
-    auto* t = new QLabel(T(texte), parent);
+    auto* t = new QLabel(Traduire(texte), parent);
     t->setFixedHeight(30);
     t->setContentsMargins(8, 0, 8, 0);
     QFont f = t->font();
@@ -98,7 +96,7 @@ bool DonnerChamp(TxConcepteur* c, const TxFeuille* f, QString& message)
     message.clear();
     const TxRefZone ref = ZoneDeDonneesSeule(c);
     if (!ref.Valide()) {
-        message = T("Glissez le champ dans un bloc, ou sélectionnez d'abord une zone de données.");
+        message = Traduire("Glissez le champ dans un bloc, ou sélectionnez d'abord une zone de données.");
         return false;
     }
     if (!f)
@@ -106,14 +104,14 @@ bool DonnerChamp(TxConcepteur* c, const TxFeuille* f, QString& message)
     try {
         if (c->Zone(ref)->Sorte == szImage) {
             if (!AccepteZoneImage(*f)) {
-                message = Format(T("« %s » n'est pas un champ image : une zone image prend un champ image (DefSte.Logo)."),
+                message = Format(Traduire("« %s » n'est pas un champ image : une zone image prend un champ image (DefSte.Logo)."),
                                  {f->NomEnClair});
                 return false;
             }
             c->DefinirImageChamp(ref, f->Prefixe, f->Champ, f->Crochets);
         } else {
             if (!AccepteZoneDonnees(*f)) {
-                message = Format(T("« %s » est un champ image : glissez-le dans un bloc (une image), ou sélectionnez "
+                message = Format(Traduire("« %s » est un champ image : glissez-le dans un bloc (une image), ou sélectionnez "
                                    "une zone image."),
                                  {f->NomEnClair});
                 return false;
@@ -133,7 +131,7 @@ QString TexteRacine(const TxRacine& r)
         return r.Libelle;
     if (!r.Variable.isEmpty())
         return r.Variable;
-    return T("Sans nom");
+    return Traduire("Sans nom");
 }
 
 QString TexteFeuille(const TxFeuille& f) { return f.NomEnClair.isEmpty() ? f.Reference : f.NomEnClair; }
@@ -143,7 +141,7 @@ QString TexteFeuille(const TxFeuille& f) { return f.NomEnClair.isEmpty() ? f.Ref
 TFPaletteDonnees::TFPaletteDonnees(QWidget* proprietaire) : QWidget(proprietaire, Qt::Tool)
 {
     setObjectName(QStringLiteral("PaletteDonnees"));
-    setWindowTitle(T("Données"));
+    setWindowTitle(Traduire("Données"));
     // light whatever the theme, as the designer it serves
     HabillerFenetre(this, Hex(0xFFFFFF));
     resize(260, 480);
@@ -169,7 +167,7 @@ TFPaletteDonnees::TFPaletteDonnees(QWidget* proprietaire) : QWidget(proprietaire
     bas->setFixedHeight(48);
     FBouton = new TZov_Bouton(bas);
     FBouton->setObjectName(QStringLiteral("BoutonStatistiques"));
-    FBouton->SetLibelle(T("Fonctions statistiques  ▾"));
+    FBouton->SetLibelle(Traduire("Fonctions statistiques  ▾"));
     FBouton->setGeometry(8, 7, 244, 34);
     colonne->addWidget(bas);
 
@@ -177,7 +175,7 @@ TFPaletteDonnees::TFPaletteDonnees(QWidget* proprietaire) : QWidget(proprietaire
     FMenu->setObjectName(QStringLiteral("MenuStatistiques"));
     auto* groupe = new QActionGroup(FMenu);
     for (int i = stAucune; i <= stMaximum; ++i) {
-        QAction* a = FMenu->addAction(T(NomsStatistiques[i]));
+        QAction* a = FMenu->addAction(Traduire(NomsStatistiques[i]));
         a->setCheckable(true);
         a->setData(i);
         groupe->addAction(a);

@@ -41,8 +41,6 @@ using namespace report;
 
 namespace {
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
 bool EstChoix(const TxNoeudParametrage& n)
 {
     return n.Sorte == TxSorteNoeudParametrage::snNouveau || n.Sorte == TxSorteNoeudParametrage::snParametrage;
@@ -122,15 +120,15 @@ QString TexteBandeIllisibles(const QStringList& illisibles)
         const QString chemin = e.left(i + 7);
         entrees << chemin.mid(chemin.lastIndexOf(u'/') + 1) + QStringLiteral(" (") + e.mid(i + 10) + u')';
     }
-    const QString debut = illisibles.size() == 1 ? T("1 fichier illisible")
-                                                 : Format(T("%d fichiers illisibles"), {int(illisibles.size())});
-    return debut + T(", ignorés : ") + entrees.join(QStringLiteral(" ; "));
+    const QString debut = illisibles.size() == 1 ? Traduire("1 fichier illisible")
+                                                 : Format(Traduire("%d fichiers illisibles"), {int(illisibles.size())});
+    return debut + Traduire(", ignorés : ") + entrees.join(QStringLiteral(" ; "));
 }
 
 TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(proprietaire)
 {
     setObjectName(QStringLiteral("parametrages"));
-    setWindowTitle(T("Liste des paramétrages"));
+    setWindowTitle(Traduire("Liste des paramétrages"));
     HabillerFenetre(this, Hex(0xFFFFFF));
     const double k = PixelsParPouce(this) / 96.0;
     const auto K = [k](int v) { return int(std::nearbyint(v * k)); };
@@ -143,7 +141,7 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
     haut->setContentsMargins(K(12), K(12), K(12), K(8));
     FRecherche = new QLineEdit(this);
     FRecherche->setObjectName(QStringLiteral("edtRecherche"));
-    FRecherche->setPlaceholderText(T("Rechercher un paramétrage (Ctrl+F)"));
+    FRecherche->setPlaceholderText(Traduire("Rechercher un paramétrage (Ctrl+F)"));
     FRecherche->setFixedHeight(K(34));
     haut->addWidget(FRecherche);
     auto* cadre = new TxCadreChamp(this);
@@ -153,10 +151,10 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
                             const char* astuce) {
         auto* b = new TZov_Bouton(this);
         b->setObjectName(QString::fromLatin1(nom));
-        b->SetLibelle(T(libelle));
+        b->SetLibelle(Traduire(libelle));
         b->SetGlyphe(glyphe);
         b->SetGenre(genre);
-        b->setToolTip(T(astuce));
+        b->setToolTip(Traduire(astuce));
         if (*libelle)
             b->setFixedSize(std::max(K(96), b->LargeurSouhaitee()), K(34));
         else
@@ -222,12 +220,12 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
     pied->addWidget(FApercu);
     FFermer = new TZov_Bouton(this);
     FFermer->setObjectName(QStringLiteral("btnFermer"));
-    FFermer->SetLibelle(T("Fermer"));
+    FFermer->SetLibelle(Traduire("Fermer"));
     FFermer->SetModalResult(mrCancel);
     FFermer->setFixedSize(std::max(K(96), FFermer->LargeurSouhaitee()), K(34));
     FOuvrir = new TZov_Bouton(this);
     FOuvrir->setObjectName(QStringLiteral("btnOuvrir"));
-    FOuvrir->SetLibelle(T("Ouvrir"));
+    FOuvrir->SetLibelle(Traduire("Ouvrir"));
     FOuvrir->SetGlyphe(0xE838);
     FOuvrir->SetGenre(TxGenreBouton::gbPrimaire);
     FOuvrir->setFixedSize(std::max(K(108), FOuvrir->LargeurSouhaitee()), K(34));
@@ -273,7 +271,7 @@ void xGererParametragesEditions()
         c.AutoriserParametrage = true;
         TFParametrages::Gerer(c);
     } catch (const std::exception& e) {
-        AfficherErreur(Format(T("Paramétrage des éditions impossible : %s"), {TexteException(e)}));
+        AfficherErreur(Format(Traduire("Paramétrage des éditions impossible : %s"), {TexteException(e)}));
     }
 }
 
@@ -448,7 +446,7 @@ void TFParametrages::Renommer()
         return;
     const TxNoeudParametrage n = *Selection();
     QString libelle = n.Libelle;
-    if (!TFLibelle::Demander(T("Renommer le paramétrage"), T("Nouveau libellé du paramétrage :"), libelle, false)
+    if (!TFLibelle::Demander(Traduire("Renommer le paramétrage"), Traduire("Nouveau libellé du paramétrage :"), libelle, false)
         || libelle == n.Libelle)
         return;
     try {
@@ -464,8 +462,8 @@ void TFParametrages::Dupliquer()
     if (!(Gestes() & gnDupliquer))
         return;
     const TxNoeudParametrage n = *Selection();
-    QString libelle = n.Libelle + T(" (copie)");
-    if (!TFLibelle::Demander(T("Dupliquer le paramétrage"), T("Libellé de la copie :"), libelle, false))
+    QString libelle = n.Libelle + Traduire(" (copie)");
+    if (!TFLibelle::Demander(Traduire("Dupliquer le paramétrage"), Traduire("Libellé de la copie :"), libelle, false))
         return;
     try {
         Rafraichir(CleFichier(DupliquerParametrage(n.Fichier, FContexte.DossierModeles, libelle)));
@@ -481,11 +479,11 @@ void TFParametrages::Supprimer()
     const int32_t i = int32_t(Selection() - FNoeuds.constData());
     const TxNoeudParametrage n = FNoeuds[i];
     const QString nom = n.Fichier.mid(n.Fichier.lastIndexOf(u'/') + 1);
-    if (!DemanderConfirmation(Format(T("Supprimer le paramétrage « %s » (%s) ?\r\n\r\nLe fichier %s est effacé ; son "
+    if (!DemanderConfirmation(Format(Traduire("Supprimer le paramétrage « %s » (%s) ?\r\n\r\nLe fichier %s est effacé ; son "
                                        "contenu reste dans les versions : « Paramétrages supprimés » de ce type "
                                        "permet de le recréer."),
                                      {n.Libelle, n.LibelleType, nom}),
-                              T("Supprimer un paramétrage"), true, sqAlerte, TxGenreBouton::gbDanger))
+                              Traduire("Supprimer un paramétrage"), true, sqAlerte, TxGenreBouton::gbDanger))
         return;
     const auto voisin = [&](int32_t j) {
         return j >= 0 && j < FNoeuds.size() && FNoeuds[j].Sorte == TxSorteNoeudParametrage::snParametrage
@@ -558,20 +556,20 @@ void TFParametrages::Importer()
     if (!(Gestes() & gnImporter))
         return;
     const TxNoeudParametrage n = *Selection();
-    const QString titre = Format(T("Importer un paramétrage dans « %s »"), {n.LibelleType});
+    const QString titre = Format(Traduire("Importer un paramétrage dans « %s »"), {n.LibelleType});
     const QString f = TFConcepteur::SurChoisirFichier
                           ? TFConcepteur::SurChoisirFichier(this, false, FContexte.DossierModeles)
                           : QFileDialog::getOpenFileName(this, titre, FContexte.DossierModeles,
-                                                         T("Paramétrages (*.modele);;Tous les fichiers (*)"));
+                                                         Traduire("Paramétrages (*.modele);;Tous les fichiers (*)"));
     if (f.isEmpty())
         return;
     try {
         const TxFicheModele fiche = FicheModele(f);
         if (!fiche.TypeEdition.isEmpty() && !MemeTexteSansAccents(fiche.TypeEdition, n.TypeEdition)
-            && !DemanderConfirmation(Format(T("Ce fichier est un paramétrage du type %s.\r\n\r\nL'importer dans « %s » "
+            && !DemanderConfirmation(Format(Traduire("Ce fichier est un paramétrage du type %s.\r\n\r\nL'importer dans « %s » "
                                               "(%s) ?"),
                                             {fiche.TypeEdition, n.LibelleType, n.TypeEdition}),
-                                     T("Importer un paramétrage"), false, sqQuestion))
+                                     Traduire("Importer un paramétrage"), false, sqQuestion))
             return;
         Rafraichir(CleFichier(ImporterParametrage(f, FContexte.DossierModeles, n.TypeEdition)));
     } catch (const std::exception& e) {
@@ -586,15 +584,15 @@ void TFParametrages::Exporter()
     const TxNoeudParametrage n = *Selection();
     const QString f = TFConcepteur::SurChoisirFichier
                           ? TFConcepteur::SurChoisirFichier(this, true, NomExport(n.Libelle))
-                          : QFileDialog::getSaveFileName(this, T("Exporter le paramétrage"), NomExport(n.Libelle),
-                                                         T("Paramétrages (*.modele);;Tous les fichiers (*)"));
+                          : QFileDialog::getSaveFileName(this, Traduire("Exporter le paramétrage"), NomExport(n.Libelle),
+                                                         Traduire("Paramétrages (*.modele);;Tous les fichiers (*)"));
     if (f.isEmpty())
         return;
     try {
         // the parametrage's own file, even through a link, is not written over
         if (CheminAbsolu(f).compare(CheminAbsolu(n.Fichier), Qt::CaseInsensitive) == 0
             || (QFileInfo::exists(f) && QFileInfo(f).canonicalFilePath() == QFileInfo(n.Fichier).canonicalFilePath()))
-            throw ExReport(T("Exporter : le fichier choisi est le paramétrage lui-même"));
+            throw ExReport(Traduire("Exporter : le fichier choisi est le paramétrage lui-même"));
         RemplacerOctets(f, LireOctets(n.Fichier));
     } catch (const std::exception& e) {
         Erreur(e);
@@ -611,7 +609,7 @@ void TFParametrages::MenuNoeud(const QPoint& ou)
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("pmNoeud"));
     const auto article = [&](const char* nom, const char* libelle, uint16_t bit, std::function<void()> faire) {
-        QAction* a = menu.addAction(T(libelle));
+        QAction* a = menu.addAction(Traduire(libelle));
         a->setObjectName(QString::fromLatin1(nom));
         a->setEnabled(g & bit);
         QObject::connect(a, &QAction::triggered, this, std::move(faire));

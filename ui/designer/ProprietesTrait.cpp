@@ -28,8 +28,6 @@ using namespace report;
 
 namespace {
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
 const TxCouleurTrait PalettesTrait[NombreCouleursTrait] = {
     {"Noir", 0x000000},   {"Gris", 0x808080},   {"Bordeaux", 0x800000},    {"Olive", 0x808000},
     {"Vert", 0x008000},   {"Sarcelle", 0x008080}, {"Marine", 0x000080},    {"Violet", 0x800080},
@@ -56,10 +54,10 @@ double EpaisseurDePas(int32_t pas) { return EpaisseurNiveau(pas >= 1 && pas <= 3
 QString LibellePas(int32_t pas)
 {
     switch (pas) {
-    case 1: return T("1 pt");
-    case 2: return T("2 pt");
-    case 3: return T("3 pt");
-    default: return T("Minimum");
+    case 1: return Traduire("1 pt");
+    case 2: return Traduire("2 pt");
+    case 3: return Traduire("3 pt");
+    default: return Traduire("Minimum");
     }
 }
 
@@ -88,7 +86,7 @@ int32_t IndiceCouleur(int32_t couleur)
 
 QString LibelleAutreCouleur(int32_t couleur)
 {
-    return Format(T("Autre (%s)"), {QString::number(uint32_t(couleur) & 0xFFFFFF, 16).toUpper().rightJustified(6, u'0')});
+    return Format(Traduire("Autre (%s)"), {QString::number(uint32_t(couleur) & 0xFFFFFF, 16).toUpper().rightJustified(6, u'0')});
 }
 
 TxRefsZones ZonesDuTrait(const TxConcepteur* c, const TxRefsZones& refs)
@@ -140,7 +138,7 @@ int32_t AppliquerReglagesTrait(TxConcepteur* c, TxRefZone ref, const TxReglagesT
 {
     const TxZone* z = c ? c->Zone(ref) : nullptr;
     if (!EstTrait(z))
-        throw ExReport(T("Seuls un trait ou un cadre ont ces réglages"));
+        throw ExReport(Traduire("Seuls un trait ou un cadre ont ces réglages"));
     const TxReglagesTrait a = ReglagesDeZone(z);
     int32_t compte = 0;
     if (n.Pas != a.Pas && DefinirEpaisseur(c, {ref}, EpaisseurDePas(n.Pas)))
@@ -163,22 +161,22 @@ int32_t AppliquerReglagesTrait(TxConcepteur* c, TxRefZone ref, const TxReglagesT
 bool TFProprietesTrait::Modifier(TxConcepteur* c, TxRefZone ref)
 {
     if (!c)
-        throw ExReport(T("Réglages du trait : aucun concepteur"));
+        throw ExReport(Traduire("Réglages du trait : aucun concepteur"));
     const TxZone* zone = c->Zone(ref);
     if (!EstTrait(zone))
-        throw ExReport(T("Seuls un trait ou un cadre ont ces réglages"));
+        throw ExReport(Traduire("Seuls un trait ou un cadre ont ces réglages"));
     const TxReglagesTrait avant = ReglagesDeZone(zone);
 
     auto f = std::make_unique<TxFenetrePied>(QApplication::activeWindow());
     f->setObjectName(QStringLiteral("ProprietesTrait"));
-    f->setWindowTitle(avant.EstCadre ? T("Cadre") : T("Trait"));
+    f->setWindowTitle(avant.EstCadre ? Traduire("Cadre") : Traduire("Trait"));
     HabillerFenetre(f.get(), Hex(0xFFFFFF));
     const double k = PixelsParPouce(f.get()) / 96.0;
     const auto K = [k](int v) { return ArrondiPair(v * k); };
     f->setFixedSize(K(320), K(242));
     f->Regle = K(242 - 58 - 1);
 
-    auto* titre = new QLabel(T("Épaisseur"), f.get());
+    auto* titre = new QLabel(Traduire("Épaisseur"), f.get());
     titre->setObjectName(QStringLiteral("TitreEpaisseur"));
     QFont ft = titre->font();
     PoserPolice(ft, PoliceTitre(), 10, true, k);
@@ -194,13 +192,13 @@ bool TFProprietesTrait::Modifier(TxConcepteur* c, TxRefZone ref)
         pas[i]->setObjectName(QString::fromLatin1(noms[i]));
         pas[i]->setGeometry(K(16 + (i % 2) * 144), K(40 + (i / 2) * 26), K(136), K(22));
     }
-    auto* caseDouble = new QCheckBox(T("&Double trait"), f.get());
+    auto* caseDouble = new QCheckBox(Traduire("&Double trait"), f.get());
     caseDouble->setObjectName(QStringLiteral("CaseDouble"));
     caseDouble->setGeometry(K(16), K(96), K(136), K(22));
-    auto* caseArrondi = new QCheckBox(T("Coins a&rrondis"), f.get());
+    auto* caseArrondi = new QCheckBox(Traduire("Coins a&rrondis"), f.get());
     caseArrondi->setObjectName(QStringLiteral("CaseArrondi"));
     caseArrondi->setGeometry(K(160), K(96), K(144), K(22));
-    auto* libelleCouleur = new QLabel(T("&Couleur"), f.get());
+    auto* libelleCouleur = new QLabel(Traduire("&Couleur"), f.get());
     libelleCouleur->setGeometry(K(16), K(134), K(80), K(22));
     auto* liste = new QComboBox(f.get());
     liste->setObjectName(QStringLiteral("ListeCouleur"));
@@ -208,7 +206,7 @@ bool TFProprietesTrait::Modifier(TxConcepteur* c, TxRefZone ref)
     liste->setIconSize(QSize(K(28), K(20)));
     libelleCouleur->setBuddy(liste);
     for (int i = 0; i < NombreCouleursTrait; ++i)
-        liste->addItem(QIcon(Pastille(PalettesTrait[i].Rgb, K(20))), T(PalettesTrait[i].Nom));
+        liste->addItem(QIcon(Pastille(PalettesTrait[i].Rgb, K(20))), Traduire(PalettesTrait[i].Nom));
 
     pas[avant.Pas]->setChecked(true);
     caseDouble->setChecked(avant.DoubleTrait);

@@ -21,8 +21,6 @@ using namespace report;
 
 namespace {
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
 bool EstCoin(int32_t n) { return n == 1 || n == 3 || n == 5 || n == 7; }
 
 const TxZone* ZoneDe(const TxModele* modele, TxRefZone ref)
@@ -247,17 +245,17 @@ QString TexteAide(const TxModele* modele, TxRefZone ref, int32_t bloc, TxOutil o
 {
     switch (outil) {
     case otTexte:
-        return T("Texte : cliquez dans un bloc et tapez ; cliquez ailleurs ou Entrée pour valider, Échap pour renoncer.");
+        return Traduire("Texte : cliquez dans un bloc et tapez ; cliquez ailleurs ou Entrée pour valider, Échap pour renoncer.");
     case otRubrique:
-        return T("Rubrique : glissez un champ de la palette Données dans un bloc.");
+        return Traduire("Rubrique : glissez un champ de la palette Données dans un bloc.");
     case otFormule:
-        return T("Formule : cliquez dans un bloc pour écrire la formule de calcul.");
+        return Traduire("Formule : cliquez dans un bloc pour écrire la formule de calcul.");
     case otImage:
-        return T("Image : cliquez dans un bloc pour choisir le fichier ; clic droit pour quitter le mode.");
+        return Traduire("Image : cliquez dans un bloc pour choisir le fichier ; clic droit pour quitter le mode.");
     case otTrait:
-        return T("Trait : cliquez-glissez, autant de fois qu'il faut ; clic droit pour quitter le mode.");
+        return Traduire("Trait : cliquez-glissez, autant de fois qu'il faut ; clic droit pour quitter le mode.");
     case otCadre:
-        return T("Cadre : cliquez-glissez, sur plusieurs blocs si besoin ; clic droit pour quitter le mode.");
+        return Traduire("Cadre : cliquez-glissez, sur plusieurs blocs si besoin ; clic droit pour quitter le mode.");
     default:
         break;
     }
@@ -267,33 +265,33 @@ QString TexteAide(const TxModele* modele, TxRefZone ref, int32_t bloc, TxOutil o
         QString t;
         switch (z->Sorte) {
         case szTexte:
-            t = Format(T("Texte « %s ». Clic droit : modifier le texte."), {z->Texte});
+            t = Format(Traduire("Texte « %s ». Clic droit : modifier le texte."), {z->Texte});
             break;
         case szChamp:
-            t = Format(T("Rubrique %s. Clic droit : formule de calcul."), {DesignationZone(z)});
+            t = Format(Traduire("Rubrique %s. Clic droit : formule de calcul."), {DesignationZone(z)});
             break;
         case szFormule:
-            t = T("Formule. Clic droit : modifier.");
+            t = Traduire("Formule. Clic droit : modifier.");
             break;
         case szLigne:
-            t = T("Trait. Clic droit : épaisseur, double trait, couleur.");
+            t = Traduire("Trait. Clic droit : épaisseur, double trait, couleur.");
             break;
         case szCadre:
-            t = T("Cadre. Clic droit : épaisseur, double trait, coins arrondis, couleur.");
+            t = Traduire("Cadre. Clic droit : épaisseur, double trait, coins arrondis, couleur.");
             break;
         case szImage:
-            t = Format(T("Image %s. Clic droit : changer le fichier ou le champ. Un coin garde ses proportions "
+            t = Format(Traduire("Image %s. Clic droit : changer le fichier ou le champ. Un coin garde ses proportions "
                          "(Maj : les libère)."),
                        {LibelleImageZone(z)});
             break;
         case szCodeBarre:
-            t = Format(T("Code-barres %s."), {DesignationZone(z)});
+            t = Format(Traduire("Code-barres %s."), {DesignationZone(z)});
             break;
         }
-        return t + Format(T(" (bloc %s)"), {NomBloc(modele, ref.Bloc)});
+        return t + Format(Traduire(" (bloc %s)"), {NomBloc(modele, ref.Bloc)});
     }
     if (bloc >= 0)
-        return Format(T("Bloc %s."), {NomBloc(modele, bloc)});
+        return Format(Traduire("Bloc %s."), {NomBloc(modele, bloc)});
     return {};
 }
 
@@ -301,8 +299,8 @@ QString TexteJonction(const TxModele* modele, int32_t bloc, bool surLeBord)
 {
     if (!modele || bloc < 0 || bloc >= int32_t(modele->Blocs.size()))
         return {};
-    return surLeBord ? Format(T("Glissez pour régler la hauteur du bloc %s."), {NomBloc(modele, bloc)})
-                     : Format(T("Bloc %s. Clic droit : non imprimé, sauts de page, bas de page."), {NomBloc(modele, bloc)});
+    return surLeBord ? Format(Traduire("Glissez pour régler la hauteur du bloc %s."), {NomBloc(modele, bloc)})
+                     : Format(Traduire("Bloc %s. Clic droit : non imprimé, sauts de page, bas de page."), {NomBloc(modele, bloc)});
 }
 
 QString TexteErreurFormule(const TxConcepteur& concepteur)
@@ -311,21 +309,21 @@ QString TexteErreurFormule(const TxConcepteur& concepteur)
         return {};
     const TxErreurFormule e = concepteur.Erreur();
     if (e.Zone < 0)
-        return Format(T("Script, ligne %d : %s"), {e.Ligne, e.Message});
-    return Format(T("Formule fautive (bloc %s, ligne %d) : %s"), {e.Bloc, e.Ligne, e.Message});
+        return Format(Traduire("Script, ligne %d : %s"), {e.Ligne, e.Message});
+    return Format(Traduire("Formule fautive (bloc %s, ligne %d) : %s"), {e.Bloc, e.Ligne, e.Message});
 }
 
-QString TexteZoom(int zoom) { return Format(T("Zoom %d %%"), {zoom}); }
+QString TexteZoom(int zoom) { return Format(Traduire("Zoom %d %%"), {zoom}); }
 
 QString TexteHorsBloc(int32_t nombre, const QString& detail)
 {
     if (nombre <= 0)
         return {};
     if (nombre == 1)
-        return Format(T("Une zone est posée hors de son bloc (%s) : elle s'affiche dans le second mais s'imprime avec "
+        return Format(Traduire("Une zone est posée hors de son bloc (%s) : elle s'affiche dans le second mais s'imprime avec "
                         "le premier. Déplacez-la pour la rattacher au bloc où elle se trouve."),
                       {detail});
-    return Format(T("%d zones sont posées hors de leur bloc (%s) : elles s'affichent dans le second mais s'impriment "
+    return Format(Traduire("%d zones sont posées hors de leur bloc (%s) : elles s'affichent dans le second mais s'impriment "
                     "avec le premier. Déplacez-les pour les rattacher au bloc où elles se trouvent."),
                   {nombre, detail});
 }
@@ -526,37 +524,37 @@ int32_t DestinationAbandon(const QString& fichier)
 
 QString QuestionAbandon(bool nomme, int32_t d)
 {
-    const QString sousSansNom = T("« Paramétrages supprimés ▸ Sans nom » de la liste des paramétrages");
+    const QString sousSansNom = Traduire("« Paramétrages supprimés ▸ Sans nom » de la liste des paramétrages");
     QString t;
     if (nomme) {
-        t = T("Enregistrer d'abord les modifications ?") + QStringLiteral("\n\n")
-            + T("Oui : le paramétrage est enregistré ; sa version précédente est gardée (Paramétrage ▸ Versions… pour y "
+        t = Traduire("Enregistrer d'abord les modifications ?") + QStringLiteral("\n\n")
+            + Traduire("Oui : le paramétrage est enregistré ; sa version précédente est gardée (Paramétrage ▸ Versions… pour y "
                 "revenir).")
             + u'\n';
         if (d == 1)
-            t += T("Non : le paramétrage précédent est gardé ; vos modifications resteront dans les versions ")
-                 + T("(Paramétrage ▸ Versions…, « abandonné le … »).");
+            t += Traduire("Non : le paramétrage précédent est gardé ; vos modifications resteront dans les versions ")
+                 + Traduire("(Paramétrage ▸ Versions…, « abandonné le … »).");
         else if (d == 2)
-            t += T("Non : le paramétrage précédent est gardé ; vos modifications resteront dans les versions, sous ")
+            t += Traduire("Non : le paramétrage précédent est gardé ; vos modifications resteront dans les versions, sous ")
                  + sousSansNom + u'.';
         else
-            t += T("Non : le paramétrage précédent est gardé, les modifications sont perdues.");
+            t += Traduire("Non : le paramétrage précédent est gardé, les modifications sont perdues.");
         return t;
     }
-    t = T("Enregistrer d'abord ce nouveau paramétrage ?") + QStringLiteral("\n\n");
+    t = Traduire("Enregistrer d'abord ce nouveau paramétrage ?") + QStringLiteral("\n\n");
     if (d == 1)
-        t += T("Non : il est abandonné ; il reste dans les versions (Paramétrage ▸ Versions…, « abandonné le … »).");
+        t += Traduire("Non : il est abandonné ; il reste dans les versions (Paramétrage ▸ Versions…, « abandonné le … »).");
     else if (d == 2)
-        t += T("Non : il est abandonné ; il reste dans les versions, sous ") + sousSansNom + u'.';
+        t += Traduire("Non : il est abandonné ; il reste dans les versions, sous ") + sousSansNom + u'.';
     else
-        t += T("Non : il est abandonné, et les modifications sont perdues (aucun dossier des modèles où les garder).");
+        t += Traduire("Non : il est abandonné, et les modifications sont perdues (aucun dossier des modèles où les garder).");
     return t;
 }
 
 QString TexteAbandonImpossible(const QString& message)
 {
-    return T("Le travail abandonné n'a pas pu être gardé dans les versions : ") + message + QStringLiteral("\n\n")
-           + T("Quitter quand même (les modifications seront perdues) ?");
+    return Traduire("Le travail abandonné n'a pas pu être gardé dans les versions : ") + message + QStringLiteral("\n\n")
+           + Traduire("Quitter quand même (les modifications seront perdues) ?");
 }
 
 QString NomExport(const QString& libelle)
@@ -571,7 +569,7 @@ QString NomExport(const QString& libelle)
 QString TailleVersion(qint64 octets)
 {
     if (octets < 1024)
-        return QString::number(octets) + (octets > 1 ? T(" octets") : T(" octet"));
+        return QString::number(octets) + (octets > 1 ? Traduire(" octets") : Traduire(" octet"));
     const auto un = [](double v) {
         QString t = QString::number(std::floor(v * 10 + 0.5) / 10, 'f', 1);
         if (t.endsWith(QStringLiteral(".0")))
@@ -579,37 +577,37 @@ QString TailleVersion(qint64 octets)
         return t.replace(u'.', u',');
     };
     if (octets < 1024 * 1024)
-        return un(octets / 1024.0) + T(" Ko");
-    return un(octets / (1024.0 * 1024.0)) + T(" Mo");
+        return un(octets / 1024.0) + Traduire(" Ko");
+    return un(octets / (1024.0 * 1024.0)) + Traduire(" Mo");
 }
 
 QString DateVersion(const QDateTime& date)
 {
-    return date.toString(QStringLiteral("dd/MM/yyyy")) + T(" à ") + date.toString(QStringLiteral("HH:mm:ss"));
+    return date.toString(QStringLiteral("dd/MM/yyyy")) + Traduire(" à ") + date.toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString LibelleVersion(const TxVersion& v)
 {
-    return (v.Abandonnee ? T("abandonné le ") : T("remplacé le ")) + DateVersion(v.Date);
+    return (v.Abandonnee ? Traduire("abandonné le ") : Traduire("remplacé le ")) + DateVersion(v.Date);
 }
 
 QString TexteNombreDifferences(int32_t n)
 {
     if (n <= 0)
-        return T("Aucune différence : cette version est le paramétrage tel qu'il est maintenant.");
+        return Traduire("Aucune différence : cette version est le paramétrage tel qu'il est maintenant.");
     if (n == 1)
-        return T("1 différence depuis cette version");
-    return Format(T("%d différences depuis cette version"), {n});
+        return Traduire("1 différence depuis cette version");
+    return Format(Traduire("%d différences depuis cette version"), {n});
 }
 
 QVector<TxLigneDifferences> LignesDifferences(const QVector<TxDifference>& differences)
 {
     const auto titre = [](const TxDifference& d) {
         if (d.Sorte == sdEntete)
-            return T("Mise en page et en-tête");
+            return Traduire("Mise en page et en-tête");
         if (d.Sorte == sdLigneAjoutee || d.Sorte == sdLigneRetiree)
-            return T("Script");
-        return Format(T("Bloc « %s »"), {d.Bloc});
+            return Traduire("Script");
+        return Format(Traduire("Bloc « %s »"), {d.Bloc});
     };
     QStringList titres;
     for (const TxDifference& d : differences)
@@ -624,8 +622,8 @@ QVector<TxLigneDifferences> LignesDifferences(const QVector<TxDifference>& diffe
             QString x = d.Libelle;
             if (x.startsWith(t + QStringLiteral(" : ")))
                 x = x.mid(t.size() + 3);
-            else if (t == T("Script") && x.startsWith(T("Script, ")))
-                x = x.mid(T("Script, ").size());
+            else if (t == Traduire("Script") && x.startsWith(Traduire("Script, ")))
+                x = x.mid(Traduire("Script, ").size());
             lignes.append({false, x});
         }
     }
@@ -635,22 +633,22 @@ QVector<TxLigneDifferences> LignesDifferences(const QVector<TxDifference>& diffe
 QString TitreVersions(const QString& fichier, const QString& libelle, bool existe)
 {
     if (EstDossierAbandons(fichier))
-        return T("Travail abandonné sans nom");
-    return T("Versions de « ") + libelle + T(" »") + (existe ? QString() : T(" (supprimé)"));
+        return Traduire("Travail abandonné sans nom");
+    return Traduire("Versions de « ") + libelle + Traduire(" »") + (existe ? QString() : Traduire(" (supprimé)"));
 }
 
 QString Empechement(const QString& fichier, const QString& dossierModeles, const TxConcepteur* concepteur, bool existe,
                     bool versionChoisie, bool versions)
 {
     if (EstDansOrigine(fichier, dossierModeles))
-        return T("Le paramétrage d'origine ne se modifie pas : enregistrez-le sous un autre nom.");
+        return Traduire("Le paramétrage d'origine ne se modifie pas : enregistrez-le sous un autre nom.");
     if (concepteur && concepteur->Verrouille())
-        return T("Le paramétrage est verrouillé : on ne peut pas revenir à une version.");
+        return Traduire("Le paramétrage est verrouillé : on ne peut pas revenir à une version.");
     if (!concepteur && !existe && dossierModeles.trimmed().isEmpty())
-        return T("Le dossier des modèles manque : le paramétrage ne peut pas être recréé.");
+        return Traduire("Le dossier des modèles manque : le paramétrage ne peut pas être recréé.");
     if (versionChoisie)
         return {};
-    return versions ? T("Choisissez une version.") : T("Aucune version gardée : chaque Enregistrer garde la précédente ici.");
+    return versions ? Traduire("Choisissez une version.") : Traduire("Aucune version gardée : chaque Enregistrer garde la précédente ici.");
 }
 
 int32_t IssueListe(bool vide, bool choisi) { return choisi ? 0 : vide ? 2 : 1; }
@@ -674,9 +672,9 @@ bool SuppressionADemander(bool selectionDeLApercu, int32_t nombre) { return sele
 
 QString QuestionSupprimerDeLApercu(int32_t nombre, const QString& bloc)
 {
-    return Format(T("Supprimer les %d zones du bloc « %s » ?"), {nombre, bloc}) + QStringLiteral("\r\n\r\n")
-         + T("Elles ont été sélectionnées par un clic sur le bloc dans l'aperçu à côté. ")
-         + T("Annuler (Ctrl+Z) les rendrait.");
+    return Format(Traduire("Supprimer les %d zones du bloc « %s » ?"), {nombre, bloc}) + QStringLiteral("\r\n\r\n")
+         + Traduire("Elles ont été sélectionnées par un clic sur le bloc dans l'aperçu à côté. ")
+         + Traduire("Annuler (Ctrl+Z) les rendrait.");
 }
 
 bool ApercuPermis(TxGeste geste, bool enModale, bool occupe) { return geste == gAucun && !enModale && !occupe; }
@@ -688,10 +686,10 @@ QString MessageApercu(const report::TxDocumentRendu* document, const QString& sc
     if (document->Interrompu)
         return report::MessageInterruption(document);
     if (document->NbPages() == 0)
-        return T("Aucune page : le script n'a rien imprimé.");
+        return Traduire("Aucune page : le script n'a rien imprimé.");
     QString m;
     if (document->Tronque)
-        m = Format(T("Aperçu limité à %d pages."), {document->NbPages()});
+        m = Format(Traduire("Aperçu limité à %d pages."), {document->NbPages()});
     int voir = 0;
     report::TxEvenement dernier;
     for (const report::TxEvenement& e : document->Journal().EnTableau())
@@ -704,7 +702,7 @@ QString MessageApercu(const report::TxDocumentRendu* document, const QString& sc
             m += u' ';
         m += report::TexteEvenement(dernier, script);
         if (voir > 1)
-            m += Format(T(" (et %d autre(s) Voir : Aperçu avant impression ▸ Journal)"), {voir - 1});
+            m += Format(Traduire(" (et %d autre(s) Voir : Aperçu avant impression ▸ Journal)"), {voir - 1});
     }
     return m;
 }

@@ -16,8 +16,6 @@ using namespace report;
 
 namespace {
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
 // The lines of a text, each of CR LF, CR and LF ending one.
 QStringList Lignes(const QString& texte)
 {
@@ -52,10 +50,10 @@ QString AutreSiDifferent(const QString& autre, const QString& montre)
 
 QString xSousTitreEditeur(const QString& libelleType, const QString& libelle, const QString& bloc)
 {
-    const QString nom = libelle.isEmpty() ? T("Sans nom") : libelle;
+    const QString nom = libelle.isEmpty() ? Traduire("Sans nom") : libelle;
     QString r = libelleType.isEmpty() ? nom : libelleType + QStringLiteral("  ·  ") + nom;
     if (!bloc.isEmpty())
-        r += QStringLiteral("  ·  ") + T("bloc") + u' ' + bloc;
+        r += QStringLiteral("  ·  ") + Traduire("bloc") + u' ' + bloc;
     return r;
 }
 
@@ -72,7 +70,7 @@ QString TexteDeZone(const TxZone* zone)
     return NomScript(zone->Champ);
 }
 
-QString MarqueModification() { return T("' Script modifié"); }
+QString MarqueModification() { return Traduire("' Script modifié"); }
 
 QString xPremiereLigneNonVide(const QString& texte, QString& reste)
 {
@@ -108,20 +106,20 @@ QString QuestionSuppressionBlocs(const QStringList& blocs)
     if (blocs.isEmpty())
         return {};
     const QString debut = blocs.size() == 1
-                              ? Format(T("Attention, le bloc %s va être supprimé !"), {blocs[0]})
-                              : Format(T("Attention, les blocs %s vont être supprimés !"), {blocs.join(QStringLiteral(", "))});
-    return debut + u'\n' + T("Confirmez les modifications du script.");
+                              ? Format(Traduire("Attention, le bloc %s va être supprimé !"), {blocs[0]})
+                              : Format(Traduire("Attention, les blocs %s vont être supprimés !"), {blocs.join(QStringLiteral(", "))});
+    return debut + u'\n' + Traduire("Confirmez les modifications du script.");
 }
 
 QString xTexteBarreEtat(const TxEtatEditeur& etat)
 {
     QString r;
     if (etat.Ligne > 0)
-        r = Format(T("Ligne %d, colonne %d"), {etat.Ligne, etat.Colonne});
+        r = Format(Traduire("Ligne %d, colonne %d"), {etat.Ligne, etat.Colonne});
     if (etat.NbLignes > 0) {
         if (!r.isEmpty())
             r += QStringLiteral("   ·   ");
-        r += etat.NbLignes == 1 ? T("1 ligne") : Format(T("%d lignes"), {etat.NbLignes});
+        r += etat.NbLignes == 1 ? Traduire("1 ligne") : Format(Traduire("%d lignes"), {etat.NbLignes});
     }
     return r;
 }
@@ -189,7 +187,7 @@ QString TexteRacine(const TxRacine& r, bool references)
         t = !r.Table.isEmpty() ? r.Table : !r.Variable.isEmpty() ? r.Variable : r.Libelle;
     else
         t = !r.Libelle.isEmpty() ? r.Libelle : r.Variable;
-    return t.isEmpty() ? T("Sans nom") : t;
+    return t.isEmpty() ? Traduire("Sans nom") : t;
 }
 
 QString TexteFeuille(const TxFeuille& f, bool references)
@@ -203,7 +201,7 @@ QString DetailRacine(const TxRacine& r, bool references)
 {
     const QString montre = TexteRacine(r, references);
     QString autre = TexteRacine(r, !references);
-    if (autre == T("Sans nom") && r.Libelle.isEmpty() && r.Table.isEmpty() && r.Variable.isEmpty())
+    if (autre == Traduire("Sans nom") && r.Libelle.isEmpty() && r.Table.isEmpty() && r.Variable.isEmpty())
         autre.clear();
     return AutreSiDifferent(autre, montre);
 }

@@ -28,8 +28,6 @@ using namespace report;
 
 namespace {
 
-QString T(const char* texte) { return Traduire(QString::fromUtf8(texte)); }
-
 QString LireTexte(const QString& fichier)
 {
     QFile f(fichier);
@@ -41,7 +39,7 @@ QString LireTexte(const QString& fichier)
 TFVersions::TFVersions() : TxFenetreDialogue(QApplication::activeWindow())
 {
     setObjectName(QStringLiteral("versions"));
-    setWindowTitle(T("Versions du paramétrage"));
+    setWindowTitle(Traduire("Versions du paramétrage"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     HabillerFenetre(this, Hex(0xFFFFFF));
     const double k = PixelsParPouce(this) / 96.0;
@@ -53,7 +51,7 @@ TFVersions::TFVersions() : TxFenetreDialogue(QApplication::activeWindow())
     colonne->setSpacing(0);
     auto* haut = new QWidget(this);
     haut->setFixedHeight(K(52));
-    FTitre = new QLabel(T("Versions"), haut);
+    FTitre = new QLabel(Traduire("Versions"), haut);
     FTitre->setObjectName(QStringLiteral("titre"));
     QFont ft;
     PoserPolice(ft, PoliceTitre(), 12, true, k);
@@ -66,7 +64,7 @@ TFVersions::TFVersions() : TxFenetreDialogue(QApplication::activeWindow())
     auto* partage = new QSplitter(this);
     FListe = new QTreeWidget(partage);
     FListe->setObjectName(QStringLiteral("ListeVersions"));
-    FListe->setHeaderLabels({T("Version"), T("Taille")});
+    FListe->setHeaderLabels({Traduire("Version"), Traduire("Taille")});
     FListe->setRootIsDecorated(false);
     FListe->setColumnWidth(0, K(240));
     FListe->setColumnWidth(1, K(90));
@@ -101,12 +99,12 @@ TFVersions::TFVersions() : TxFenetreDialogue(QApplication::activeWindow())
     bas->addWidget(FEtat, 1);
     FFermer = new TZov_Bouton(this);
     FFermer->setObjectName(QStringLiteral("fermer"));
-    FFermer->SetLibelle(T("Fermer"));
+    FFermer->SetLibelle(Traduire("Fermer"));
     FFermer->SetModalResult(mrCancel);
     FFermer->setFixedSize(std::max(K(96), FFermer->LargeurSouhaitee()), K(34));
     FRestaurer = new TZov_Bouton(this);
     FRestaurer->setObjectName(QStringLiteral("restaurer"));
-    FRestaurer->SetLibelle(T("Restaurer"));
+    FRestaurer->SetLibelle(Traduire("Restaurer"));
     FRestaurer->SetGenre(TxGenreBouton::gbPrimaire);
     FRestaurer->setFixedSize(std::max(K(108), FRestaurer->LargeurSouhaitee()), K(34));
     FRestaurer->OnClick = [this](QObject*) { RestaurerChoisie(); };
@@ -122,9 +120,9 @@ TFVersions::TFVersions() : TxFenetreDialogue(QApplication::activeWindow())
 bool TFVersions::Montrer(TxConcepteur* concepteur)
 {
     if (!concepteur || !concepteur->Modele())
-        throw ExReport(T("Versions : aucun paramétrage"));
+        throw ExReport(Traduire("Versions : aucun paramétrage"));
     if (concepteur->Fichier().isEmpty())
-        throw ExReport(T("Versions : le paramétrage n'a pas encore été enregistré (Enregistrer sous)."));
+        throw ExReport(Traduire("Versions : le paramétrage n'a pas encore été enregistré (Enregistrer sous)."));
     std::unique_ptr<TFVersions> f(new TFVersions);
     f->Preparer(concepteur, concepteur->Fichier(), concepteur->DossierModeles());
     CentrerFenetre(f.get());
@@ -142,7 +140,7 @@ bool TFVersions::MontrerFichier(const QString& fichier, const QString& dossierMo
 {
     fichierFinal = fichier;
     if (fichier.trimmed().isEmpty())
-        throw ExReport(T("Versions : aucun fichier de paramétrage"));
+        throw ExReport(Traduire("Versions : aucun fichier de paramétrage"));
     std::unique_ptr<TFVersions> f(new TFVersions);
     f->Preparer(nullptr, fichier, dossierModeles);
     CentrerFenetre(f.get());
@@ -242,17 +240,17 @@ void TFVersions::AfficherDifferences()
                     comparees = false;
                     FLibelleDifferences->setText(
                         EstDossierAbandons(FFichier)
-                            ? T("Travail abandonné, jamais enregistré : Restaurer en fait un paramétrage, au premier "
+                            ? Traduire("Travail abandonné, jamais enregistré : Restaurer en fait un paramétrage, au premier "
                                 "numéro libre de son type.")
-                            : T("Le paramétrage a été supprimé : Restaurer le recrée tel que cette version."));
+                            : Traduire("Le paramétrage a été supprimé : Restaurer le recrée tel que cette version."));
                 }
             }
             FLignes = LignesDifferences(differences);
             if (comparees && Existe())
                 FLibelleDifferences->setText(TexteNombreDifferences(int32_t(differences.size()))
-                                             + (differences.isEmpty() ? QString() : T(" (avant → maintenant) :")));
+                                             + (differences.isEmpty() ? QString() : Traduire(" (avant → maintenant) :")));
         } catch (const Exception& e) {
-            FLibelleDifferences->setText(T("Comparaison impossible : ") + MessageDe(e));
+            FLibelleDifferences->setText(Traduire("Comparaison impossible : ") + MessageDe(e));
             FLignes.clear();
         }
     }
@@ -288,11 +286,11 @@ void TFVersions::RestaurerChoisie()
     const QString date = DateVersion(v.Date);
     try {
         if (Existe()) {
-            QString q = Format(T("Revenir à la version du %s ?"), {date}) + QStringLiteral("\n\n")
-                        + T("Le paramétrage tel qu'il est maintenant est d'abord gardé en version : vous pourrez y revenir.");
+            QString q = Format(Traduire("Revenir à la version du %s ?"), {date}) + QStringLiteral("\n\n")
+                        + Traduire("Le paramétrage tel qu'il est maintenant est d'abord gardé en version : vous pourrez y revenir.");
             if (FConcepteur && FConcepteur->Modifie())
-                q += T(" Les modifications non enregistrées sont gardées aussi.");
-            if (!DemanderConfirmation(q, T("Revenir à une version"), true, sqQuestion))
+                q += Traduire(" Les modifications non enregistrées sont gardées aussi.");
+            if (!DemanderConfirmation(q, Traduire("Revenir à une version"), true, sqQuestion))
                 return;
             if (FConcepteur)
                 FConcepteur->RestaurerVersion(v.Fichier);
@@ -300,20 +298,20 @@ void TFVersions::RestaurerChoisie()
                 RevenirAVersion(FFichier, v.Fichier, 20, {});
             FRestaure = true;
             ChargerVersions({});
-            AfficherEtat(Format(T("Version du %s restaurée ; le paramétrage d'avant est en tête de la liste."), {date}),
+            AfficherEtat(Format(Traduire("Version du %s restaurée ; le paramétrage d'avant est en tête de la liste."), {date}),
                          false);
         } else {
             const QString q = (EstDossierAbandons(FFichier)
-                                   ? Format(T("Faire un paramétrage du travail abandonné le %s ?"), {date})
-                                   : Format(T("Recréer le paramétrage « %s » tel que la version du %s ?"), {FLibelle, date}))
-                              + QStringLiteral("\n\n") + T("Il prend le premier numéro libre de son type ; ses versions le suivent.");
-            if (!DemanderConfirmation(q, T("Recréer un paramétrage"), true, sqQuestion))
+                                   ? Format(Traduire("Faire un paramétrage du travail abandonné le %s ?"), {date})
+                                   : Format(Traduire("Recréer le paramétrage « %s » tel que la version du %s ?"), {FLibelle, date}))
+                              + QStringLiteral("\n\n") + Traduire("Il prend le premier numéro libre de son type ; ses versions le suivent.");
+            if (!DemanderConfirmation(q, Traduire("Recréer un paramétrage"), true, sqQuestion))
                 return;
             FFichier = RecreerParametrage(FFichier, v.Fichier, FDossierModeles);
             FRestaure = true;
             AfficherTitre();
             ChargerVersions({});
-            AfficherEtat(Format(T("Paramétrage recréé : %s"), {QFileInfo(FFichier).fileName()}), false);
+            AfficherEtat(Format(Traduire("Paramétrage recréé : %s"), {QFileInfo(FFichier).fileName()}), false);
         }
     } catch (const Exception& e) {
         AfficherEtat(MessageDe(e), true);

@@ -10,8 +10,6 @@ namespace zov {
 
 namespace {
 
-QString T(const char* t) { return Traduire(QString::fromUtf8(t)); }
-
 bool MemeMot(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 // Calls that write even inside a read-only transaction: a context variable
@@ -41,17 +39,17 @@ QString VerifierRequeteAvancee(const QString& texte)
 {
     const QString t = Rogner(texte);
     if (t.isEmpty())
-        return T("Écrivez une requête.");
+        return Traduire("Écrivez une requête.");
     static const QRegularExpression debut(QStringLiteral("^(SELECT|WITH)\\b"), QRegularExpression::CaseInsensitiveOption);
     if (!debut.match(t).hasMatch())
-        return T("Seules les requêtes SELECT sont acceptées.");
+        return Traduire("Seules les requêtes SELECT sont acceptées.");
     if (t.contains(u';') || t.contains(QStringLiteral("--")) || t.contains(QStringLiteral("/*")))
-        return T("Ni point-virgule ni commentaire dans la requête.");
+        return Traduire("Ni point-virgule ni commentaire dans la requête.");
     // Exactly a blank on each side: an ORDER BY opening a line reaches the list, which refuses it.
     if (t.contains(QLatin1String(" ORDER BY "), Qt::CaseInsensitive))
-        return T("Retirez le ORDER BY : le tri se pose sur les en-têtes.");
+        return Traduire("Retirez le ORDER BY : le tri se pose sur les en-têtes.");
     if (EcritureCachee(t))
-        return T("Une liste ne change rien : RDB$SET_CONTEXT, GEN_ID et NEXT VALUE FOR sont refusés.");
+        return Traduire("Une liste ne change rien : RDB$SET_CONTEXT, GEN_ID et NEXT VALUE FOR sont refusés.");
     return {};
 }
 
