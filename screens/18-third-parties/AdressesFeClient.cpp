@@ -146,7 +146,7 @@ QString LibelleTypeAdresseFe(const QString& type)
 // ----- Address dialog ------------------------------------------------------------------
 
 TxPiloteAdresseFe::TxPiloteAdresseFe(const TxAdresseFe& a, const QString& sirenClient, const QString& titre)
-    : FSirenClient(sirenClient.trimmed())
+    : FSirenClient(Rogner(sirenClient))
 {
     FForm = CreerFenetreDialogue(titre, 560, 356 + Mesures().HauteurBouton + 16);
     QWidget* f = FForm;
@@ -162,7 +162,7 @@ TxPiloteAdresseFe::TxPiloteAdresseFe(const TxAdresseFe& a, const QString& sirenC
     const QString type = a.TypeAdresse.isEmpty() ? TxAdressesFe::TypeDe(a.Adresse) : a.TypeAdresse;
     QString siren = FSirenClient, complement;
     const qsizetype i = a.Adresse.indexOf(u'_');
-    if (a.Adresse.trimmed().isEmpty()) {
+    if (Rogner(a.Adresse).isEmpty()) {
         FLsType->ChoisirCode(QStringLiteral("SIREN"));
     } else if (type == QLatin1String("AUTRE")) {
         FLsType->ChoisirCode(type);
@@ -176,7 +176,7 @@ TxPiloteAdresseFe::TxPiloteAdresseFe(const TxAdresseFe& a, const QString& sirenC
     FChSiren->SetIndication(Traduire("Neuf chiffres"));
     FChComplement = Champ(f, "ChComplement", 20, 98, 520, QString(), 125, complement);
     FChSchema = Champ(f, "ChSchema", 20, 182, 140, Traduire("Schéma"), 4,
-                      a.Schema.trimmed().isEmpty() ? QStringLiteral("0225") : a.Schema.trimmed());
+                      Rogner(a.Schema).isEmpty() ? QStringLiteral("0225") : Rogner(a.Schema));
     FChSchema->SetMessage(Traduire("0225 : l'annuaire français"));
     FChLibelle = Champ(f, "ChLibelle", 180, 182, 360, Traduire("Libellé"), 60, a.Libelle);
     FChLibelle->SetIndication(Traduire("Facultatif : Comptabilité, Atelier de Lyon…"));
@@ -241,7 +241,7 @@ QString TxPiloteAdresseFe::Adresse() const
 
 void TxPiloteAdresseFe::MajApercu()
 {
-    const QString adresse = Adresse().trimmed();
+    const QString adresse = Rogner(Adresse());
     if (adresse.isEmpty()) {
         FEtiApercu->SetTexte(Traduire("L'adresse apparaîtra ici au fil de la saisie."));
         return;
@@ -258,7 +258,7 @@ void TxPiloteAdresseFe::MajApercu()
 
 void TxPiloteAdresseFe::Ecrire(TxAdresseFe& a) const
 {
-    a.Adresse = Adresse().trimmed();
+    a.Adresse = Rogner(Adresse());
     a.TypeAdresse = TxAdressesFe::TypeDe(a.Adresse);
     a.Schema = Rogner(FChSchema->Texte());
     if (a.Schema.isEmpty())

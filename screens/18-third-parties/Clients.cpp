@@ -283,19 +283,19 @@ void TxVueFicheClient::LireConditions()
 
 void TxVueFicheClient::AppliquerFamille(const QString& code)
 {
-    if (code.trimmed().isEmpty())
+    if (Rogner(code).isEmpty())
         return;
-    const TxFamilleClient f = TxFamillesClient::Lire(code.trimmed());
+    const TxFamilleClient f = TxFamillesClient::Lire(Rogner(code));
     if (!f.Existant)
         return;
     // A template: only what the family fills in is copied, once.
-    if (!f.TypeTarif.trimmed().isEmpty())
+    if (!Rogner(f.TypeTarif).isEmpty())
         ChoisirCodeGarde(FLsTypeTarif, f.TypeTarif);
-    if (!f.CategorieVente.trimmed().isEmpty())
+    if (!Rogner(f.CategorieVente).isEmpty())
         ChoisirCodeGarde(FLsCategorie, f.CategorieVente);
-    if (!f.ModeReglement.trimmed().isEmpty())
+    if (!Rogner(f.ModeReglement).isEmpty())
         ChoisirCodeGarde(FLsReglement, f.ModeReglement);
-    if (!f.SecteurGeo.trimmed().isEmpty())
+    if (!Rogner(f.SecteurGeo).isEmpty())
         ChoisirCodeGarde(FLsSecteur, f.SecteurGeo);
     if (!f.FraisFacturation.EstNul())
         FNbFrais->SetValeur(f.FraisFacturation.VersDouble());
@@ -312,10 +312,10 @@ QString TxVueFicheClient::CategorieVenteAffichee() { return FLsCategorie ? FLsCa
 
 QString TxVueFicheClient::CategorieVenteDeZone(const QString& zone)
 {
-    if (zone.trimmed().isEmpty())
+    if (Rogner(zone).isEmpty())
         return {};
     return Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT FIRST 1 CODE FROM CATEGORIES_VENTE WHERE ZONE = ? ORDER BY CODE"),
-                                            {zone.trimmed()}, QString()));
+                                            {Rogner(zone)}, QString()));
 }
 
 void TxVueFicheClient::PoserCategorieVente(const QString& categorie)

@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/18-third-parties/Clients.h"
 #include "screens/18-third-parties/Fournisseurs.h"
@@ -66,7 +67,7 @@ TZov_Nombre* NombreTiers(TxVueFiche* fiche, QWidget* page, const char* nom, cons
 
 void ChoisirCodeGarde(TZov_ListeDeroulante* liste, const QString& code, const QString& libelle)
 {
-    const QString c = code.trimmed();
+    const QString c = Rogner(code);
     if (c.isEmpty()) {
         liste->SetIndexElement(-1);
         return;

@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "data/reference/FormatMonnaie.h"
 #include "ui/forms/Fiche.h"
 #include "ui/forms/Tableau.h"
@@ -47,15 +48,15 @@ TxBoitePiece::TxBoitePiece(const TxVehiculeParc& parc)
     for (const char* n : {"Carte nationale d'identité", "Passeport", "Permis de conduire", "Titre de séjour", "Extrait Kbis"})
         FLsNature->Ajouter(Traduire(n), Traduire(n));
     // A nature typed freely once stays offered.
-    const QString nature = parc.PieceNature.trimmed();
+    const QString nature = Rogner(parc.PieceNature);
     if (!nature.isEmpty()) {
         bool connue = false;
         for (int i = 0; i < FLsNature->NbElements(); ++i)
-            connue = connue || FLsNature->Element(i).Code.trimmed().compare(nature, Qt::CaseInsensitive) == 0;
+            connue = connue || Rogner(FLsNature->Element(i).Code).compare(nature, Qt::CaseInsensitive) == 0;
         if (!connue)
             FLsNature->Ajouter(nature, nature);
         for (int i = 0; i < FLsNature->NbElements(); ++i)
-            if (FLsNature->Element(i).Code.trimmed().compare(nature, Qt::CaseInsensitive) == 0) {
+            if (Rogner(FLsNature->Element(i).Code).compare(nature, Qt::CaseInsensitive) == 0) {
                 FLsNature->SetIndexElement(i);
                 break;
             }
@@ -86,10 +87,10 @@ TxBoitePiece::~TxBoitePiece() = default;
 
 void TxBoitePiece::Lire(TxVehiculeParc& parc) const
 {
-    parc.PieceNature = FLsNature->Valeur().trimmed().left(40);
-    parc.PieceNumero = FChNumero->Texte().trimmed().left(40);
+    parc.PieceNature = Rogner(FLsNature->Valeur()).left(40);
+    parc.PieceNumero = Rogner(FChNumero->Texte()).left(40);
     parc.PieceDate = FDtDate->Valeur().SansHeure();
-    parc.PieceAutorite = FChAutorite->Texte().trimmed().left(60);
+    parc.PieceAutorite = Rogner(FChAutorite->Texte()).left(60);
 }
 
 // ---------------------------------------------------------------------------

@@ -43,7 +43,7 @@ void AjouterRegle(TxDispositionListe* d, const QString& colonne, int operateur, 
 void TexteRelanceControle(const TxLigneControle& ligne, const QString& signature, QString& objet, QString& texte)
 {
     const QString v = ligne.Immatriculation.isEmpty() ? ligne.Vehicule : ligne.Immatriculation;
-    const QString w = (ligne.Vehicule + u' ' + ligne.Immatriculation).trimmed();
+    const QString w = Rogner(ligne.Vehicule + u' ' + ligne.Immatriculation);
     const QString d = ligne.Echeance.isValid() ? ligne.Echeance.toString(QStringLiteral("dd/MM/yyyy")) : QString();
     QString phrase;
     if (ligne.Attendu == QLatin1String("CV")) {
@@ -59,7 +59,7 @@ void TexteRelanceControle(const TxLigneControle& ligne, const QString& signature
     texte = Traduire("Bonjour,") + Crlf + Crlf + phrase + Crlf + Crlf
             + Traduire("Nous pouvons préparer votre véhicule avant la visite : contactez-nous pour convenir d'un rendez-vous.")
             + Crlf + Crlf + Traduire("Cordialement,");
-    const QString s = signature.trimmed();
+    const QString s = Rogner(signature);
     if (!s.isEmpty())
         texte += Crlf + s;
 }
@@ -168,9 +168,9 @@ bool TxVueControlesTechniques::LireLigne(int32_t id, TxLigneControle& ligne)
     ligne = TxLigneControle();
     ligne.IdVehicule = q->Champ(0).Entier();
     ligne.Immatriculation = q->Champ(1).Texte();
-    ligne.Vehicule = (q->Champ(2).Texte() + u' ' + q->Champ(3).Texte()).trimmed();
+    ligne.Vehicule = Rogner(q->Champ(2).Texte() + u' ' + q->Champ(3).Texte());
     ligne.Client = q->Champ(4).Texte();
-    ligne.Courriel = q->Champ(5).Texte().trimmed();
+    ligne.Courriel = Rogner(q->Champ(5).Texte());
     ligne.Echeance = q->Champ(6).EstNull() ? QDate() : q->Champ(6).Date().VersDate();
     ligne.Attendu = q->Champ(7).Texte();
     return true;

@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Session.h"
+#include "core/Types.h"
 #include "data/documents/Ventes.h"
 #include "data/reference/FormatMonnaie.h"
 #include "screens/19-vehicles/BoitesVO.h"
@@ -278,10 +279,10 @@ void TxPageAchatVente::SaisirPiece()
 
 void TxPageAchatVente::PoserPiece(const TxVehiculeParc& piece)
 {
-    FParc.PieceNature = piece.PieceNature.trimmed();
-    FParc.PieceNumero = piece.PieceNumero.trimmed();
+    FParc.PieceNature = Rogner(piece.PieceNature);
+    FParc.PieceNumero = Rogner(piece.PieceNumero);
     FParc.PieceDate = piece.PieceDate.SansHeure();
-    FParc.PieceAutorite = piece.PieceAutorite.trimmed();
+    FParc.PieceAutorite = Rogner(piece.PieceAutorite);
     MajPiece();
     Modifie();
 }
@@ -393,7 +394,7 @@ TxVehiculeParc TxPageAchatVente::LirePage() const
     r.TypeTva = FGenre == QLatin1String("VN") ? QStringLiteral("TVA") : LsTypeTva->Valeur();
     r.FactureAchat = CbFacture->Coche();
     r.IdVendeur = FParc.IdVendeur;
-    r.Vendeur = ChNom->Texte().trimmed();
+    r.Vendeur = Rogner(ChNom->Texte());
     r.VendeurAdresse = FParc.VendeurAdresse;
     r.DateAchat = DtAchat->Valeur();
     r.KmAchat = Entier32(NbKmAchat->Valeur(), Traduire("Km à l'achat"));
@@ -419,12 +420,12 @@ void TxPageAchatVente::Lire(TxVehiculeParc& parc) const
     parc.DateAchat = r.DateAchat;
     parc.KmAchat = r.KmAchat;
     parc.Origine = r.Origine;
-    parc.CompteVente = ChCompte->Texte().trimmed();
+    parc.CompteVente = Rogner(ChCompte->Texte());
     parc.PieceNature = FParc.PieceNature;
     parc.PieceNumero = FParc.PieceNumero;
     parc.PieceDate = FParc.PieceDate;
     parc.PieceAutorite = FParc.PieceAutorite;
-    parc.ReglementAchat = LsReglement->Valeur().trimmed();
+    parc.ReglementAchat = Rogner(LsReglement->Valeur());
     // Purchase figures stay as loaded for who may not see them.
     if (Session().VoitPrixAchat()) {
         parc.PrixAchatHT = r.PrixAchatHT;
@@ -646,7 +647,7 @@ void TxPageAchatVente::ChercherVendeur()
     bool estFournisseur = false;
     if (ligne.Id <= 0 || !TxParcVO::IdentiteTiers(ligne.Id, nom, adresse, estFournisseur))
         return;
-    PoserTiers(ligne.Id, nom.trimmed().left(80), adresse);
+    PoserTiers(ligne.Id, Rogner(nom).left(80), adresse);
     MajZones();
     Modifie();
 }
@@ -659,7 +660,7 @@ void TxPageAchatVente::PoserVendeur(int32_t idTiers)
     bool fournisseur = false;
     if (idTiers <= 0 || !TxParcVO::IdentiteTiers(idTiers, nom, adresse, fournisseur) || fournisseur != SurFacture())
         return;
-    PoserTiers(idTiers, nom.trimmed().left(80), adresse);
+    PoserTiers(idTiers, Rogner(nom).left(80), adresse);
     MajZones();
     Modifie();
 }
@@ -692,7 +693,7 @@ void TxPageAchatVente::FactureChange()
 void TxPageAchatVente::MontrerReglement(const QString& reglement)
 {
     // A stored mode no longer offered stays the record's own.
-    const QString r = reglement.trimmed();
+    const QString r = Rogner(reglement);
     LsReglement->Vider();
     for (const QString& m : std::as_const(FModesReglement))
         LsReglement->Ajouter(m, m);
@@ -818,7 +819,7 @@ bool TxVueFicheVO::Reserver()
 void TxVueFicheVO::PoserReserve(int32_t idClient, const QString& nom)
 {
     FIdReserve = idClient;
-    FReservePour = nom.trimmed().left(80);
+    FReservePour = Rogner(nom).left(80);
     MajLienReserve();
     MarquerModifiee();
 }
@@ -944,8 +945,8 @@ void TxVueFicheVO::Charger(const QString& cle)
         try {
             QStringList numeros;
             for (const TxVehiculeParc& p : TxParcVO::HistoriqueVehicule(FParc.IdVehicule))
-                if (p.Id != FParc.Id && !p.NumeroPolice.trimmed().isEmpty())
-                    numeros << p.NumeroPolice.trimmed();
+                if (p.Id != FParc.Id && !Rogner(p.NumeroPolice).isEmpty())
+                    numeros << Rogner(p.NumeroPolice);
             FAutresPassages = numeros.join(QStringLiteral(", "));
         } catch (const std::exception&) {
             FAutresPassages.clear();
@@ -972,7 +973,7 @@ void TxVueFicheVO::AfficherParc()
     FLsEtiquette->SetLectureSeule(FParc.Bloque() || !TxParcVO::AvecReservations());
     FPageAchat->Montrer(FParc);
     FIdReserve = FParc.IdReserve;
-    FReservePour = FParc.ReservePour.trimmed();
+    FReservePour = Rogner(FParc.ReservePour);
     MajLienReserve();
     MajJours();
     MajTitre();
@@ -1018,8 +1019,8 @@ int32_t TxVueFicheVO::EnregistrerVehicule(TxVehicule& vehicule)
     r.Genre = LireGenre();
     r.Statut = LireStatut();
     r.DateEntree = FDtEntree->Valeur();
-    r.NumeroPolice = FChPolice->Texte().trimmed();
-    r.EtiquetteEnergie = FLsEtiquette->Valeur().trimmed();
+    r.NumeroPolice = Rogner(FChPolice->Texte());
+    r.EtiquetteEnergie = Rogner(FLsEtiquette->Valeur());
     FPageAchat->Lire(r);
     if (!r.ParCommande()) {
         const bool reserve = r.Statut == QLatin1String("RESERVE");
@@ -1056,7 +1057,7 @@ bool TxVueFicheVO::SupprimerFiche()
     return true;
 }
 
-bool TxVueFicheVO::SuppressionPossible() { return !FParc.Bloque() && FParc.NumeroPolice.trimmed().isEmpty(); }
+bool TxVueFicheVO::SuppressionPossible() { return !FParc.Bloque() && Rogner(FParc.NumeroPolice).isEmpty(); }
 
 bool TxVueFicheVO::BoutonSecondaire(QString& libelle, int& glyphe, bool& actif)
 {
@@ -1225,7 +1226,7 @@ TxBoiteReserve::TxBoiteReserve(int32_t idClient, const QString& pour)
     FChNom->setObjectName(QStringLiteral("Nom"));
     FChNom->SetCompact(true);
     FChNom->SetLongueurMax(80);
-    FChNom->SetTexte(pour.trimmed().left(80));
+    FChNom->SetTexte(Rogner(pour).left(80));
     AjouterBouton(f, Traduire("Annuler"), 270, 160, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
     AjouterBouton(f, Traduire("Valider"), 390, 160, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
     if (idClient > 0)
@@ -1251,11 +1252,11 @@ void TxBoiteReserve::PoserClient(int32_t idClient)
         FIdClient = idClient;
         FLsClient->Ajouter(QString::number(idClient), nom, idClient);
         FLsClient->ChoisirCode(QString::number(idClient));
-        FChNom->SetTexte(nom.trimmed().left(80));
+        FChNom->SetTexte(Rogner(nom).left(80));
     }
     FChNom->SetLectureSeule(FIdClient > 0);
 }
 
-QString TxBoiteReserve::Nom() const { return FChNom->Texte().trimmed().left(80); }
+QString TxBoiteReserve::Nom() const { return Rogner(FChNom->Texte()).left(80); }
 
 } // namespace zov

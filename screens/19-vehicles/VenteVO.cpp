@@ -6,6 +6,7 @@
 #include "core/Langue.h"
 #include "core/Preferences.h"
 #include "core/Session.h"
+#include "core/Types.h"
 #include "data/reference/FormatMonnaie.h"
 #include "data/vehicles/Vehicules.h"
 #include "screens/19-vehicles/FicheVehicule.h"
@@ -81,7 +82,7 @@ void TxZonesReprise::Remplir(int32_t idClient)
             if (!v.Actif)
                 continue;
             const QString ref = v.Immatriculation.isEmpty() ? v.Vin : v.Immatriculation;
-            LsVehicule->Ajouter(QString::number(v.Id), (ref + QStringLiteral("  ") + v.Marque + u' ' + v.Modele).trimmed(), v.Id);
+            LsVehicule->Ajouter(QString::number(v.Id), Rogner(ref + QStringLiteral("  ") + v.Marque + u' ' + v.Modele), v.Id);
         }
     } catch (const std::exception&) {
         // The list stays as filled so far.
@@ -111,15 +112,14 @@ TxBoiteParcAVendre::TxBoiteParcAVendre(const QVector<int32_t>& sauf)
             continue;
         TxVehiculeAVendre v;
         v.IdParc = id;
-        v.Immatriculation = q->Champ(QStringLiteral("IMMATRICULATION")).Texte().trimmed();
-        v.Vin = q->Champ(QStringLiteral("VIN")).Texte().trimmed();
-        v.Designation = (q->Champ(QStringLiteral("MARQUE")).Texte().trimmed() + u' ' + q->Champ(QStringLiteral("MODELE")).Texte().trimmed()
-                         + u' ' + q->Champ(QStringLiteral("VERSION_MODELE")).Texte().trimmed())
-                            .trimmed();
+        v.Immatriculation = Rogner(q->Champ(QStringLiteral("IMMATRICULATION")).Texte());
+        v.Vin = Rogner(q->Champ(QStringLiteral("VIN")).Texte());
+        v.Designation = Rogner(Rogner(q->Champ(QStringLiteral("MARQUE")).Texte()) + u' ' + Rogner(q->Champ(QStringLiteral("MODELE")).Texte())
+                         + u' ' + Rogner(q->Champ(QStringLiteral("VERSION_MODELE")).Texte()));
         while (v.Designation.contains(QStringLiteral("  ")))
             v.Designation.replace(QStringLiteral("  "), QStringLiteral(" "));
-        v.Statut = q->Champ(QStringLiteral("GENRE")).Texte().trimmed() + QStringLiteral(" · ")
-                   + q->Champ(QStringLiteral("STATUT")).Texte().trimmed();
+        v.Statut = Rogner(q->Champ(QStringLiteral("GENRE")).Texte()) + QStringLiteral(" · ")
+                   + Rogner(q->Champ(QStringLiteral("STATUT")).Texte());
         v.PrixVenteTTC = q->Champ(QStringLiteral("PRIX_VENTE_TTC")).Devise();
         FVehicules << v;
         FKm << q->Champ(QStringLiteral("KILOMETRAGE")).Entier();
@@ -258,8 +258,8 @@ TxBoiteVente::TxBoiteVente(int32_t idParc)
                           {FParc.ReservePour, FParc.NumeroCommande}));
     const TxVehicule v = TxVehicules::Lire(FParc.IdVehicule);
     FCessions = TxParcVO::Cessions(FParc);
-    const QString ref = v.Immatriculation.trimmed().isEmpty() ? v.Vin.trimmed() : v.Immatriculation.trimmed();
-    const QString entete = (ref + QStringLiteral("  ") + v.Marque + u' ' + v.Modele + u' ' + v.VersionModele).trimmed();
+    const QString ref = Rogner(v.Immatriculation).isEmpty() ? Rogner(v.Vin) : Rogner(v.Immatriculation);
+    const QString entete = Rogner(ref + QStringLiteral("  ") + v.Marque + u' ' + v.Modele + u' ' + v.VersionModele);
 
     FForm.reset(CreerFenetreDialogue(Traduire("Vendre ce véhicule"), 620, 474));
     TxFenetreDialogue* f = FForm.get();
@@ -313,8 +313,7 @@ TxBoiteVente::TxBoiteVente(int32_t idParc)
 
     if (TxParcVO::AvecReservations()) {
         try {
-            FCommande = TxPreferences::LireUtilisateur(Session().Utilisateur().Id, ClePreparer, QStringLiteral("COMMANDE"))
-                            .trimmed()
+            FCommande = Rogner(TxPreferences::LireUtilisateur(Session().Utilisateur().Id, ClePreparer, QStringLiteral("COMMANDE")))
                             .compare(QLatin1String("FACTURE"), Qt::CaseInsensitive)
                         != 0;
         } catch (const std::exception&) {
@@ -484,7 +483,7 @@ void xComptesDeVente()
         c->SetCompact(true);
         QString valeur;
         try {
-            valeur = TxPreferences::Lire(QLatin1String(l.Cle), QString()).trimmed();
+            valeur = Rogner(TxPreferences::Lire(QLatin1String(l.Cle), QString()));
         } catch (const std::exception&) {
         }
         c->SetTexte(valeur);
@@ -498,7 +497,7 @@ void xComptesDeVente()
     try {
         Connexion().DansTransaction([&] {
             for (int i = 0; i < champs.size(); ++i)
-                TxPreferences::Ecrire(QLatin1String(lignes[i].Cle), champs[i]->Texte().trimmed());
+                TxPreferences::Ecrire(QLatin1String(lignes[i].Cle), Rogner(champs[i]->Texte()));
         });
     } catch (const std::exception& e) {
         Alerter(TxConnexion::TraduireErreurOuMessage(e));

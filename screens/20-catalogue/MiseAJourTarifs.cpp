@@ -5,6 +5,7 @@
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
+#include "core/Types.h"
 #include "data/reference/FormatMonnaie.h"
 #include "data/reference/ListesChoix.h"
 #include "ui/forms/Fiche.h"
@@ -189,12 +190,12 @@ TxDemandeMaj TxVueMajTarifs::Demande() const
         d.TypeTarif = cible.mid(2);
     } else
         d.Cible = TxCibleMaj(std::clamp(cible.mid(1).toInt(), 0, int(cjCoefficient)));
-    d.Famille = FLsFamille->Valeur().trimmed();
-    d.Recherche = FChRecherche->Texte().trimmed();
+    d.Famille = Rogner(FLsFamille->Valeur());
+    d.Recherche = Rogner(FChRecherche->Texte());
     d.ActifsSeulement = FLsActifs->Valeur() == QLatin1String("ACTIFS");
     d.Action = TxActionMaj(std::clamp(FLsAction->Valeur().mid(1).toInt(), 0, int(ajRevient)));
     d.Valeur = FNbValeur->Valeur();
-    d.Arrondi = FLsArrondi->Valeur().trimmed();
+    d.Arrondi = Rogner(FLsArrondi->Valeur());
     return d;
 }
 
@@ -363,7 +364,7 @@ bool TxVueMajTarifs::EcrireNouveau(int ligne, const QString& texte, QString& mes
         return false;
     TxLigneMaj& l = FLignes[ligne];
     const bool coef = EstCoef(l);
-    QString t = texte.trimmed();
+    QString t = Rogner(texte);
     t.remove(QChar(SeparateurMilliers)).remove(QChar(0x202F)).remove(u' ');
     t.replace(u',', u'.');
     double v = 0;

@@ -227,9 +227,8 @@ void TxVueFicheTarifPeinture::MontrerUsage()
                       : Traduire("Aucun véhicule ne porte ce code peinture : il peut être supprimé.");
     }
     FEtiUsage->SetTexte(
-        (Traduire("Une valeur laissée vide ne s'applique pas. Le code peinture se choisit dans la fiche du véhicule.")
-         + QStringLiteral("\r\n") + usage)
-            .trimmed());
+        Rogner(Traduire("Une valeur laissée vide ne s'applique pas. Le code peinture se choisit dans la fiche du véhicule.")
+         + QStringLiteral("\r\n") + usage));
 }
 
 bool TxVueFicheTarifPeinture::Valider()

@@ -178,7 +178,7 @@ TxFiltreExceptions TxVueTarifsRemises::FiltreCourant() const
     f.IdTiers = std::max(0, FLsClient->DonneeCourante());
     f.AvecCeQuiSApplique = f.IdTiers > 0 && FCaAussi->Coche();
     f.IdArticle = std::max(0, FLsArticle->DonneeCourante());
-    f.FamilleArticle = FLsFamille->Valeur().trimmed();
+    f.FamilleArticle = Rogner(FLsFamille->Valeur());
     const QString portee = FLsPortee->Valeur();
     f.Portee = portee == QLatin1String("TOUTES") ? QString() : portee;
     if (!FLsEtat->Valeur().isEmpty())
@@ -310,7 +310,7 @@ void TxVueTarifsRemises::FamilleChange()
 {
     if (!FPret)
         return;
-    if (!FLsFamille->Valeur().trimmed().isEmpty()) {
+    if (!Rogner(FLsFamille->Valeur()).isEmpty()) {
         TxSansEvenements s(FPret);
         FLsArticle->Vider();
     }
@@ -355,7 +355,7 @@ void TxVueTarifsRemises::PoserArticle(TZov_ListeDeroulante* liste, int32_t id)
 void TxVueTarifsRemises::PoserFamille(const QString& famille)
 {
     TxSansEvenements s(FPret);
-    const QString code = famille.trimmed();
+    const QString code = Rogner(famille);
     FLsFamille->Vider();
     if (code.isEmpty())
         return;
@@ -398,7 +398,7 @@ bool TxVueTarifsRemises::ChoisirFamille(QString& code)
                                  "CAST(:F AS VARCHAR(250)) OR UPPER(F.LIBELLE) LIKE CAST(:F AS VARCHAR(250))) ORDER BY F.CODE"),
                   l))
         return false;
-    code = l.Code.trimmed();
+    code = Rogner(l.Code);
     return !code.isEmpty();
 }
 
@@ -505,7 +505,7 @@ void TxVueTarifsRemises::NouvelleException(int32_t idArticle, const QString& fam
     if (idArticle > 0)
         ex.IdArticle = idArticle;
     else
-        ex.FamilleArticle = famille.trimmed();
+        ex.FamilleArticle = Rogner(famille);
     const int32_t client = FiltreCourant().IdTiers;
     if (client > 0) {
         ex.Portee = QStringLiteral("CLIENT");
@@ -583,14 +583,14 @@ bool TxVueTarifsRemises::Saisir(TxExceptionTarif& ex)
         const QVariantList id{ex.IdArticle};
         article = Connexion().ScalaireChaine(
             QStringLiteral("SELECT TRIM(CODE) || ' - ' || TRIM(LIBELLE) FROM ARTICLES WHERE ID_ARTICLE = ?"), id, {});
-        famille = Connexion().ScalaireChaine(QStringLiteral("SELECT FAMILLE FROM ARTICLES WHERE ID_ARTICLE = ?"), id, {}).trimmed();
+        famille = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT FAMILLE FROM ARTICLES WHERE ID_ARTICLE = ?"), id, {}));
         combinaisons = TxTarifs::CombinaisonsGamme(ex.IdArticle);
         cout = TxTarifs::CoutDeBaseArticle(ex.IdArticle);
         taux = Connexion().ScalaireReel(QStringLiteral("SELECT COALESCE(V.TAUX, 0) FROM ARTICLES A  LEFT JOIN TVA V ON "
                                                        "V.CODE = A.CODE_TVA WHERE A.ID_ARTICLE = ?"),
                                         id, 0);
     } else
-        famille = ex.FamilleArticle.trimmed();
+        famille = Rogner(ex.FamilleArticle);
     return xSaisirException(ex, ex.IdArticle, article, famille, combinaisons, cout, taux);
 }
 
@@ -619,8 +619,8 @@ bool TxVueTarifsRemises::SupprimerCle(const QString& cle)
 
 bool TxVueTarifsRemises::ConfirmerSuppression(int ligne)
 {
-    const QString quoi = Source()->Valeur(ligne, QStringLiteral("POUR_QUOI")).trimmed();
-    const QString qui = Source()->Valeur(ligne, QStringLiteral("POUR_QUI")).trimmed();
+    const QString quoi = Rogner(Source()->Valeur(ligne, QStringLiteral("POUR_QUOI")));
+    const QString qui = Rogner(Source()->Valeur(ligne, QStringLiteral("POUR_QUI")));
     if (quoi.isEmpty() || qui.isEmpty())
         return TxVueFichier::ConfirmerSuppression(ligne);
     return Confirmer(Format(Traduire("Supprimer l'exception tarifaire de « %s » pour « %s » ?"), {quoi, qui}), {},

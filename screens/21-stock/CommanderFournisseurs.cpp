@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Fiche.h"
 #include "ui/forms/Tableau.h"
@@ -90,7 +91,7 @@ QString ResumeCommande(const QVector<TxPropositionAchat>& props, bool depuisStoc
 
 QString LireQuantiteProposee(const QString& texte, double& quantite)
 {
-    QString t = texte.trimmed();
+    QString t = Rogner(texte);
     t.remove(u' ').remove(QChar(0x00A0)).remove(QChar(0x202F));
     t.replace(u',', u'.');
     if (t.isEmpty()) {
@@ -209,7 +210,7 @@ void TxDialogueCommander::Construire(const QString& titre)
     FTab->OnLireCellule = [this](QObject*, int r, int c) { return LireCellule(r, c); };
     FTab->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) { return EcrireCellule(r, c, v, m); };
     FTab->OnRecherche = [this](QObject*, int r, int, const QString& t) {
-        ChoisirFournisseur(r, t.trimmed().isEmpty() && r >= 0 && r < FProps.size() ? FProps[r].CodeFournisseur : t);
+        ChoisirFournisseur(r, Rogner(t).isEmpty() && r >= 0 && r < FProps.size() ? FProps[r].CodeFournisseur : t);
     };
     FTab->OnLigneChangee = [this](QObject*, int r) {
         FLigne = r >= 0 && r < FProps.size() ? r : -1;
@@ -271,7 +272,7 @@ bool TxDialogueCommander::EcrireCellule(int r, int c, const QString& texte, QStr
     if (r < 0 || r >= FProps.size())
         return false;
     if (c == 0) {
-        const QString code = texte.trimmed().toUpper();
+        const QString code = Rogner(texte).toUpper();
         if (code.isEmpty()) {
             FProps[r].IdFournisseur = 0;
             FProps[r].CodeFournisseur.clear();
@@ -286,7 +287,7 @@ bool TxDialogueCommander::EcrireCellule(int r, int c, const QString& texte, QStr
             return false;
         }
         const QString nom =
-            Connexion().ScalaireChaine(QStringLiteral("SELECT NOM FROM V_FOURNISSEURS WHERE ID_TIERS = ?"), {id}, QString()).trimmed();
+            Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT NOM FROM V_FOURNISSEURS WHERE ID_TIERS = ?"), {id}, QString()));
         Donner(r, id, code, nom);
         return true;
     }

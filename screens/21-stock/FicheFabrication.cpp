@@ -5,6 +5,7 @@
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
+#include "core/Types.h"
 #include "data/catalogue/Articles.h"
 #include "data/catalogue/Depots.h"
 #include "data/catalogue/Stocks.h"
@@ -64,13 +65,13 @@ QString xFormatQuantite(double quantite)
 TxCleFicheFabrication LireCleFicheFabrication(const QString& cle)
 {
     TxCleFicheFabrication k;
-    const QString c = cle.trimmed();
+    const QString c = Rogner(cle);
     if (c.startsWith(QLatin1String("DEPUIS:"), Qt::CaseInsensitive)) {
         k.TypePiece = QStringLiteral("BONFAB");
-        k.IdOrdre = c.mid(7).trimmed().toLongLong();
+        k.IdOrdre = Rogner(c.mid(7)).toLongLong();
         return k;
     }
-    const QString tete = c.section(u':', 0, 0).trimmed();
+    const QString tete = Rogner(c.section(u':', 0, 0));
     if (Est(tete, "ORDFAB") || Est(tete, "BONFAB")) {
         k.TypePiece = tete.toUpper();
         return k;
@@ -359,7 +360,7 @@ bool TxVueFicheFabrication::EcrireLigne(int r, int c, const QString& texte, QStr
         return false;
     }
     // A cell left as it shows changes nothing: the grid commits it on save.
-    if (texte.trimmed() == LireLigne(r, c).trimmed())
+    if (Rogner(texte) == Rogner(LireLigne(r, c)))
         return true;
     TxLigneFabrication& l = FPiece.Lignes[r];
     if (c == Colonne("QTE")) {
@@ -367,7 +368,7 @@ bool TxVueFicheFabrication::EcrireLigne(int r, int c, const QString& texte, QStr
             message = Traduire("Un bon issu d'un ordre reprend ses quantités telles quelles.");
             return false;
         }
-        QString t = texte.trimmed();
+        QString t = Rogner(texte);
         t.replace(u'.', u',');
         double q = 0;
         if (t.isEmpty() || !LireQuantite(t, q) || q <= 0) {
@@ -393,7 +394,7 @@ bool TxVueFicheFabrication::EcrireLigne(int r, int c, const QString& texte, QStr
             message = Traduire("Seule une nomenclature valorisée au lot, fabriquée par un bon, reçoit un numéro de lot.");
             return false;
         }
-        const QString lot = texte.trimmed();
+        const QString lot = Rogner(texte);
         if (lot.size() > 30) {
             message = Traduire("Trente caractères au plus.");
             return false;

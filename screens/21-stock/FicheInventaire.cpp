@@ -1,4 +1,5 @@
 #include "screens/21-stock/FicheInventaire.h"
+#include "core/Types.h"
 #include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
@@ -207,7 +208,7 @@ void TxVueFicheInventaire::Charger(const QString& cle)
 {
     FLsDepot->Definir(TxDepots::Actifs());
     FMultiDepot = TxPreferences::MultiDepot();
-    const qint64 id = cle.trimmed().toLongLong();
+    const qint64 id = Rogner(cle).toLongLong();
     FInv = id > 0 ? TxInventaires::Lire(id) : TxInventaires::Nouveau();
     FDtDate->SetValeur(FInv.DateInventaire.SansHeure());
     FLsDepot->ChoisirDonnee(FInv.IdDepot);
@@ -378,7 +379,7 @@ bool TxVueFicheInventaire::EcrireCellule(int r, int c, const QString& texte, QSt
         return false;
     }
     const TxLigneInventaire& l = FInv.Lignes[r];
-    QString t = texte.trimmed();
+    QString t = Rogner(texte);
     t.replace(u'.', u',');
     t.remove(u' ');
     t.remove(QChar(0x00A0));

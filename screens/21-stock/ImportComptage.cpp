@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "ui/forms/Fiche.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
@@ -34,7 +35,7 @@ QColor Mi(const QColor& a, const QColor& b)
 QString LibelleColonneFichier(const TxTableauFichier& tableau, int colonne)
 {
     QString s = TxTableauFichier::LettreColonne(colonne);
-    QString cellule = tableau.Cellule(0, colonne).trimmed();
+    QString cellule = Rogner(tableau.Cellule(0, colonne));
     if (cellule.isEmpty())
         return s;
     if (cellule.size() > 28)

@@ -5,6 +5,7 @@
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
 #include "core/Preferences.h"
+#include "core/Types.h"
 #include "core/Zones.h"
 #include "data/catalogue/PiecesStock.h"
 #include "data/catalogue/Stocks.h"
@@ -343,7 +344,7 @@ void TxVueMouvements::FiltresRecus(const QVector<TxPaireFiltre>& filtres)
             || !liste[i].second.startsWith(u'='))
             continue;
         const int32_t id = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = ?"),
-                                                      {liste[i].second.mid(1).trimmed()}, 0);
+                                                      {Rogner(liste[i].second.mid(1))}, 0);
         if (id > 0) {
             liste.removeAt(i);
             retenu = id;
@@ -359,7 +360,7 @@ void TxVueMouvements::SuivreLimite()
         return;
     const bool depasse = Source()->PlafondDepasse();
     if (!depasse) {
-        if (!Source()->ErreurLecture().isEmpty() || !Source()->Requete().trimmed().isEmpty())
+        if (!Source()->ErreurLecture().isEmpty() || !Rogner(Source()->Requete()).isEmpty())
             return;
         for (const auto& c : Source()->Colonnes())
             if (!c->Filtre.isEmpty())
@@ -462,7 +463,7 @@ void TxVueMouvements::Corriger()
     }
     const QString etat = Connexion().ScalaireChaine(
         QStringLiteral("SELECT ETAT FROM MOUVEMENTS_STOCK WHERE ID_MOUVEMENT = ?"), {qint64(id)}, QString());
-    if (etat.trimmed() != QLatin1String("VALIDE")) {
+    if (Rogner(etat) != QLatin1String("VALIDE")) {
         Informer(Traduire("Ce mouvement est annulé : il ne se corrige plus."));
         return;
     }
@@ -472,7 +473,7 @@ void TxVueMouvements::Corriger()
     if (TxPiecesStock::EstTypeManuel(type) && idDoc > 0) {
         const QString etatDoc = Connexion().ScalaireChaine(
             QStringLiteral("SELECT ETAT FROM PIECES_STOCK WHERE ID_PIECE = ?"), {qint64(idDoc)}, QString());
-        if (etatDoc.trimmed() != QLatin1String("VALIDE")) {
+        if (Rogner(etatDoc) != QLatin1String("VALIDE")) {
             Informer(Traduire("Ce document est annulé : il ne se corrige plus."));
             return;
         }
@@ -514,7 +515,7 @@ void TxVueMouvements::AnnulerDocument()
             Informer(Traduire("Ce mouvement ne vient d'aucun document : il ne s'annule pas d'ici."));
         return;
     }
-    if (piece.Etat.trimmed() != QLatin1String("VALIDE")) {
+    if (Rogner(piece.Etat) != QLatin1String("VALIDE")) {
         Informer(Format(Traduire("Le document %s est déjà annulé."), {piece.Numero}));
         return;
     }

@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Langue.h"
 #include "core/Session.h"
+#include "core/Types.h"
 #include "data/documents/CommandesFournisseurs.h"
 #include "data/lists/Source.h"
 #include "screens/21-stock/CommanderFournisseurs.h"
@@ -39,7 +40,7 @@ QString LibelleMode(int32_t mode)
 int32_t IndexModeReappro(const QString& code)
 {
     for (int32_t i = 0; i < 4; ++i)
-        if (code.trimmed().compare(QLatin1String(Codes[i]), Qt::CaseInsensitive) == 0)
+        if (Rogner(code).compare(QLatin1String(Codes[i]), Qt::CaseInsensitive) == 0)
             return i;
     return 2;
 }
@@ -81,7 +82,7 @@ TxVueReappro::TxVueReappro(QWidget* parent) : TxVueFichier(parent)
     auto q = Connexion().Requete(QStringLiteral("SELECT ID_DEPOT, CODE, LIBELLE FROM DEPOTS ORDER BY CODE"));
     for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant())
         FListeDepot->Ajouter(QString::number(q->Champ(0).Entier()),
-                             q->Champ(1).Texte().trimmed() + QStringLiteral(" - ") + q->Champ(2).Texte().trimmed());
+                             Rogner(q->Champ(1).Texte()) + QStringLiteral(" - ") + Rogner(q->Champ(2).Texte()));
     FEtiMode = new TZov_Etiquette(this);
     FEtiMode->setObjectName(QStringLiteral("Description"));
     FEtiMode->SetRole(TxRoleTexte::rtFaible);
@@ -199,15 +200,13 @@ void TxVueReappro::OuvrirSansFiche(int ligne)
         return;
     const qint64 cle = CleDeLigne(ligne).toLongLong();
     const QString article =
-        Connexion()
+        Rogner(Connexion()
             .ScalaireChaine(QStringLiteral("SELECT A.CODE FROM STOCK S JOIN ARTICLES A ON A.ID_ARTICLE = S.ID_ARTICLE WHERE S.ID_STOCK = ?"),
-                            {cle}, QString())
-            .trimmed();
+                            {cle}, QString()));
     const QString depot =
-        Connexion()
+        Rogner(Connexion()
             .ScalaireChaine(QStringLiteral("SELECT D.CODE FROM STOCK S JOIN DEPOTS D ON D.ID_DEPOT = S.ID_DEPOT WHERE S.ID_STOCK = ?"),
-                            {cle}, QString())
-            .trimmed();
+                            {cle}, QString()));
     if (!article.isEmpty())
         OuvrirFiltree(QStringLiteral("STOCKS.MOUVEMENTS"), {QStringLiteral("ARTICLE"), QStringLiteral("DEPOT")},
                       {u'=' + article, u'=' + depot}, false);

@@ -5,6 +5,7 @@
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
 #include "core/Preferences.h"
+#include "core/Types.h"
 #include "core/Zones.h"
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
@@ -31,7 +32,7 @@ const QString Separateur = QStringLiteral("  -  ");
 int32_t IdDe(const QString& cle)
 {
     bool ok = false;
-    const int32_t id = cle.trimmed().toInt(&ok);
+    const int32_t id = Rogner(cle).toInt(&ok);
     return ok && id > 0 ? id : 0;
 }
 
@@ -248,7 +249,7 @@ void TxVueFicheDepot::MajUsage()
 
 bool TxVueFicheDepot::Valider()
 {
-    if (TxDepots::CodeExiste(FChCode->Texte().trimmed(), FDepot.Id)) {
+    if (TxDepots::CodeExiste(Rogner(FChCode->Texte()), FDepot.Id)) {
         FChCode->Refuser(Traduire("Ce code est déjà attribué"));
         FChCode->Focaliser();
         return false;
@@ -259,15 +260,15 @@ bool TxVueFicheDepot::Valider()
 QString TxVueFicheDepot::Ecrire()
 {
     TxDepot d = FDepot;
-    d.Code = FChCode->Texte().trimmed();
-    d.Libelle = FChLibelle->Texte().trimmed();
+    d.Code = Rogner(FChCode->Texte());
+    d.Libelle = Rogner(FChLibelle->Texte());
     d.Adresse = FMmAdresse->Texte();
-    d.CodePostal = FChCodePostal->Texte().trimmed();
-    d.Ville = FChVille->Texte().trimmed();
+    d.CodePostal = Rogner(FChCodePostal->Texte());
+    d.Ville = Rogner(FChVille->Texte());
     d.Pays = FLsPays->Valeur();
-    d.Telephone = FChTelephone->Texte().trimmed();
-    d.Fax = FChFax->Texte().trimmed();
-    d.Responsable = FChResponsable->Texte().trimmed();
+    d.Telephone = Rogner(FChTelephone->Texte());
+    d.Fax = Rogner(FChFax->Texte());
+    d.Responsable = Rogner(FChResponsable->Texte());
     d.Actif = FCbActif->Coche();
     EnregistrerTraduit([&] {
         // The first depot of a file without a principal one becomes it,
@@ -442,7 +443,7 @@ bool TxVueFicheEmplacement::Valider()
         Alerter(Traduire("Choisissez le dépôt de l'emplacement."));
         return false;
     }
-    if (!FEmplacement.Existant && TxEmplacements::CodeExiste(depot, FChCode->Texte().trimmed(), 0)) {
+    if (!FEmplacement.Existant && TxEmplacements::CodeExiste(depot, Rogner(FChCode->Texte()), 0)) {
         FChCode->Refuser(Traduire("Ce code existe déjà dans ce dépôt"));
         FChCode->Focaliser();
         return false;
@@ -455,9 +456,9 @@ QString TxVueFicheEmplacement::Ecrire()
     TxEmplacement e = FEmplacement;
     if (!e.Existant) {
         e.IdDepot = FLsDepot->DonneeCourante();
-        e.Code = FChCode->Texte().trimmed();
+        e.Code = Rogner(FChCode->Texte());
     }
-    e.Libelle = FChLibelle->Texte().trimmed();
+    e.Libelle = Rogner(FChLibelle->Texte());
     e.Actif = FCbActif->Coche();
     EnregistrerTraduit([&] { return TxEmplacements::Enregistrer(e); });
     if (e.CodeDepot.isEmpty())
@@ -525,7 +526,7 @@ QString TxVueMotifsMouvement::NomPluriel() { return Traduire("motifs de mouvemen
 
 bool TxVueMotifsMouvement::SupprimerCle(const QString& cle)
 {
-    return SupprimerOuAlerter([&] { TxMotifsMouvement::Supprimer(cle.trimmed()); });
+    return SupprimerOuAlerter([&] { TxMotifsMouvement::Supprimer(Rogner(cle)); });
 }
 
 // ----- Movement reasons: the form ------------------------------------------------------------
@@ -554,7 +555,7 @@ TxVueFicheMotifMouvement::TxVueFicheMotifMouvement(QWidget* parent) : TxVueFiche
 
 void TxVueFicheMotifMouvement::Charger(const QString& cle)
 {
-    const QString code = cle.trimmed();
+    const QString code = Rogner(cle);
     FMotif = code.isEmpty() ? TxMotifsMouvement::Nouveau() : TxMotifsMouvement::Lire(code);
     FChCode->SetTexte(FMotif.Code);
     FChLibelle->SetTexte(FMotif.Libelle);
@@ -590,7 +591,7 @@ void TxVueFicheMotifMouvement::MajUsage()
 
 bool TxVueFicheMotifMouvement::Valider()
 {
-    if (!FMotif.Existant && TxMotifsMouvement::CodeExiste(FChCode->Texte().trimmed())) {
+    if (!FMotif.Existant && TxMotifsMouvement::CodeExiste(Rogner(FChCode->Texte()))) {
         FChCode->Refuser(Traduire("Ce code est déjà attribué"));
         FChCode->Focaliser();
         return false;
@@ -602,8 +603,8 @@ QString TxVueFicheMotifMouvement::Ecrire()
 {
     TxMotifMouvement m = FMotif;
     if (!m.Existant)
-        m.Code = FChCode->Texte().trimmed();
-    m.Libelle = FChLibelle->Texte().trimmed();
+        m.Code = Rogner(FChCode->Texte());
+    m.Libelle = Rogner(FChLibelle->Texte());
     if (!m.Systeme) {
         bool ok = false;
         const int32_t s = FLsSens->Valeur().toInt(&ok);

@@ -4,6 +4,7 @@
 // ("STOCKS.MOTIFS"), each a list and its form. The rules that forbid a
 // deletion or a deactivation live in the stock data; the forms say them in
 // their notes and show the refusals they get.
+#include "core/Types.h"
 #include "data/catalogue/Depots.h"
 #include "ui/forms/Fiche.h"
 #include "ui/lists/Fichier.h"
@@ -167,7 +168,7 @@ protected:
     QString Ecrire() override;
     bool SupprimerFiche() override;
     bool Valider() override;
-    bool EstNouvelle(const QString& cle) override { return cle.trimmed().isEmpty(); }
+    bool EstNouvelle(const QString& cle) override { return Rogner(cle).isEmpty(); }
     QString TitreFiche() override;
     QString SousTitreFiche() override;
     QString Designation() override;

@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,17 +12,17 @@ namespace zov {
 TxCleFicheStock LireCleFicheStock(const QString& cle, bool multiDepot)
 {
     TxCleFicheStock r;
-    const QString c = cle.trimmed();
+    const QString c = Rogner(cle);
     if (c.isEmpty())
         return r;
     if (c.startsWith(QLatin1String("TYPE:"), Qt::CaseInsensitive)) {
-        const QString type = c.mid(5).toUpper().section(u':', 0, 0).trimmed();
+        const QString type = Rogner(c.mid(5).toUpper().section(u':', 0, 0));
         if (type == QLatin1String("SORSTK") || (type == QLatin1String("TRFDEP") && multiDepot))
             r.TypePiece = type;
         return r;
     }
     if (c.startsWith(QLatin1String("CORRIGER:"), Qt::CaseInsensitive)) {
-        r.IdCorrige = c.mid(9).trimmed().toLongLong();
+        r.IdCorrige = Rogner(c.mid(9)).toLongLong();
         return r;
     }
     bool ok = false;

@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Session.h"
+#include "core/Types.h"
 #include "data/catalogue/Situation.h"
 #include "data/lists/Modele.h"
 #include "data/lists/Source.h"
@@ -26,7 +27,7 @@ namespace zov {
 
 bool LireJourSituation(const QString& texte, DateHeure aujourdhui, DateHeure& jour)
 {
-    const QString t = texte.trimmed();
+    const QString t = Rogner(texte);
     DateHeure d;
     if (!t.isEmpty() && (!TZov_Date::Interpreter(t, d) || d.EstVide()))
         return false;
@@ -169,15 +170,13 @@ void TxVueSituationStock::OuvrirSansFiche(int ligne)
         return;
     const qint64 cle = CleDeLigne(ligne).toLongLong();
     const QString article =
-        Connexion()
+        Rogner(Connexion()
             .ScalaireChaine(QStringLiteral("SELECT A.CODE FROM STOCK S JOIN ARTICLES A ON A.ID_ARTICLE = S.ID_ARTICLE WHERE S.ID_STOCK = ?"),
-                            {cle}, QString())
-            .trimmed();
+                            {cle}, QString()));
     const QString depot =
-        Connexion()
+        Rogner(Connexion()
             .ScalaireChaine(QStringLiteral("SELECT D.CODE FROM STOCK S JOIN DEPOTS D ON D.ID_DEPOT = S.ID_DEPOT WHERE S.ID_STOCK = ?"),
-                            {cle}, QString())
-            .trimmed();
+                            {cle}, QString()));
     if (article.isEmpty())
         return;
     OuvrirFiltree(QStringLiteral("STOCKS.MOUVEMENTS"), {QStringLiteral("ARTICLE"), QStringLiteral("DEPOT")},

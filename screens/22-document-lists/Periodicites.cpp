@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
+#include "core/Types.h"
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
 #include "ui/foundation/Controles.h"
@@ -101,7 +102,7 @@ QString TexteApercuPeriodicite(const TxPeriodicite& p, DateHeure jour)
     for (const DateHeure& d : p.Prochaines(jour.SansHeure() - 1, 4))
         dates << fr.toString(d.VersDate(), QStringLiteral("ddd dd/MM/yyyy"));
     const QString liste = dates.join(QStringLiteral(", "));
-    if (!p.Libelle.trimmed().isEmpty())
+    if (!Rogner(p.Libelle).isEmpty())
         return Format(Traduire("Prochaines échéances : %s."), {liste});
     return Format(Traduire("%s. Prochaines échéances : %s."), {p.LibelleAuto(), liste});
 }
@@ -327,8 +328,8 @@ void TxVueFichePeriodicite::MajAffichage()
 TxPeriodicite TxVueFichePeriodicite::LireEcran() const
 {
     TxPeriodicite p = FP;
-    p.Code = FChCode->Texte().trimmed();
-    p.Libelle = FChLibelle->Texte().trimmed();
+    p.Code = Rogner(FChCode->Texte());
+    p.Libelle = Rogner(FChLibelle->Texte());
     p.Famille = FLsFamille->Valeur();
     if (p.Famille == QLatin1String("SEMESTRE"))
         p.Famille = QStringLiteral("MOIS");
@@ -357,7 +358,7 @@ void TxVueFichePeriodicite::Apercu() { FEtiApercu->SetTexte(TexteApercuPeriodici
 
 bool TxVueFichePeriodicite::Valider()
 {
-    if (TxPeriodicites::CodePris(FChCode->Texte().trimmed(), FP.Id)) {
+    if (TxPeriodicites::CodePris(Rogner(FChCode->Texte()), FP.Id)) {
         FChCode->Refuser(Traduire("Ce code est déjà attribué"));
         FChCode->Focaliser();
         return false;

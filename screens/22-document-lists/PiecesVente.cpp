@@ -100,7 +100,7 @@ namespace {
 // True when the table is one of the two line tables.
 QString TableLignesSure(const QString& table)
 {
-    const QString t = table.trimmed().toUpper();
+    const QString t = Rogner(table).toUpper();
     if (t != QLatin1String("PIECES_VENTE_LIGNES") && t != QLatin1String("PIECES_ACHAT_LIGNES"))
         throw EZov(Format(Traduire(QStringLiteral("Table de lignes inconnue : « %s »")), {table}));
     return t;

@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "data/documents/ChargementPiece.h"
 #include "data/reference/ListesChoix.h"
 #include "ui/editor/CrochetsActions.h"
@@ -35,7 +36,7 @@ enum { tlPiece, tlRef, tlLib, tlQte, tlDeja, tlReste, tlPrise, tlSolder };
 
 bool Coche(const QString& v) { return !v.isEmpty() && v != QLatin1String("0"); }
 
-QString Majuscules(const QString& t) { return QLocale().toUpper(t.trimmed()); }
+QString Majuscules(const QString& t) { return QLocale().toUpper(Rogner(t)); }
 
 QString Montant(Monnaie m) { return FormaterDecimales(m, 2); }
 
@@ -179,7 +180,7 @@ bool RegrouperParDefaut(const QString& cible) { return cible == QLatin1String("F
 
 bool LireQuantiteTransfert(const QString& texte, double& quantite, QString& message)
 {
-    QString t = texte.trimmed();
+    QString t = Rogner(texte);
     t.remove(u' ');
     t.replace(u',', u'.');
     if (t.isEmpty()) {

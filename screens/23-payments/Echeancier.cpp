@@ -71,7 +71,7 @@ QString TexteRechercheReprise(const TxLigneReprise& l)
 
 QVector<int> FiltrerReprise(const QVector<TxLigneReprise>& lignes, const QString& recherche)
 {
-    const QString r = recherche.trimmed();
+    const QString r = Rogner(recherche);
     QVector<int> vue;
     for (int i = 0; i < lignes.size(); ++i)
         if (r.isEmpty() || ContientTexte(TexteRechercheReprise(lignes[i]), r))
@@ -582,7 +582,7 @@ bool TxVueEcheancierClients::ExecuterAction(const QString& cle)
             if (SaisirTexte(Traduire("Mettre en litige"),
                             Format(Traduire("%s : le motif du litige (plus de relance tant qu'il dure)"), {e.NumeroPiece}), motif,
                             250))
-                tenter([&] { TxEcheancier::PoserLitige(e.Id, true, motif.trimmed()); });
+                tenter([&] { TxEcheancier::PoserLitige(e.Id, true, Rogner(motif)); });
         }
     } else if (cle == QLatin1String("ECART")) {
         if (!LireCourante(e))

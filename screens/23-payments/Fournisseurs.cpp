@@ -6,6 +6,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
+#include "core/Types.h"
 #include "data/payments/FinancierFournisseurs.h"
 #include "data/payments/ReglementsFournisseurs.h"
 #include "screens/23-payments/Echeancier.h"
@@ -314,7 +315,7 @@ bool TxVueEcheancierFournisseurs::ExecuterAction(const QString& cle)
                             Format(Traduire("%s : le motif du litige (elle ne se propose plus au paiement tant qu'il dure)"),
                                    {e.NumeroPiece}),
                             motif, 250))
-                tenter([&] { TxEcheancierFournisseurs::PoserLitige(id, true, motif.trimmed()); });
+                tenter([&] { TxEcheancierFournisseurs::PoserLitige(id, true, Rogner(motif)); });
         }
     } else if (cle == QLatin1String("ECART")) {
         if (Confirmer(Format(Traduire("Solder les %s € qui restent sur %s en écart de règlement ?"), {Somme(e.Reste()), e.NumeroPiece})))

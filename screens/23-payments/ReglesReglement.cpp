@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "data/documents/Ventes.h"
 
 #include <QLocale>
@@ -88,7 +89,7 @@ TxLigneAPoser LigneAPoser(const TxEcheance& e, Monnaie propre)
 
 bool LireMontantTape(const QString& texte, Monnaie& valeur)
 {
-    QString t = texte.trimmed();
+    QString t = Rogner(texte);
     t.remove(u' ').remove(QChar(0x00A0)).remove(QChar(0x202F));
     t.replace(u',', u'.');
     if (t.isEmpty()) {

@@ -383,7 +383,7 @@ void TxVueRelancesClients::EnvoyerUne(const TxRelance& r, const QString& courrie
     if (!difference.isEmpty())
         throw EZov(difference + u' ' + Traduire("Préparez de nouveau les relances."));
     const TxNiveauRelance niveau = NiveauDe(r.Niveau);
-    const QString objet = niveau.ObjetCourriel.trimmed().isEmpty() ? r.LibelleNiveau : niveau.ObjetCourriel;
+    const QString objet = Rogner(niveau.ObjetCourriel).isEmpty() ? r.LibelleNiveau : niveau.ObjetCourriel;
     if (courriel.isEmpty()) {
         const QByteArray pdf = ImprimerDocument(QStringLiteral("RELANCE"), r.Id, niveau.Modele);
         TxRelances::MarquerEnvoyee(r.Id, QStringLiteral("COURRIER"), QString(), objet, pdf);

@@ -6,6 +6,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "screens/24-banking/data/ComptesSaisie.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -249,7 +250,7 @@ void TxVueComptabilite::PreparerComptes()
 
 void TxVueComptabilite::MontrerDossier()
 {
-    const QString tape = FChDossier->Texte().trimmed();
+    const QString tape = Rogner(FChDossier->Texte());
     if (FFormatMontre.compare(QLatin1String("ECR"), Qt::CaseInsensitive) == 0)
         FDossierEcr = tape;
     else if (FFormatMontre.compare(QLatin1String("FEC"), Qt::CaseInsensitive) == 0)
@@ -276,7 +277,7 @@ void TxVueComptabilite::Changement(QObject* sender)
 TxOptionsComptables TxVueComptabilite::OptionsSaisies()
 {
     TxOptionsComptables o = TxComptabilite::Lire();
-    const QString tape = FChDossier->Texte().trimmed();
+    const QString tape = Rogner(FChDossier->Texte());
     if (FFormatMontre.compare(QLatin1String("ECR"), Qt::CaseInsensitive) == 0)
         FDossierEcr = tape;
     else if (FFormatMontre.compare(QLatin1String("FEC"), Qt::CaseInsensitive) == 0)
@@ -286,7 +287,7 @@ TxOptionsComptables TxVueComptabilite::OptionsSaisies()
     o.ModeTiers = FLsMode->Valeur();
     o.FormatFichiers = FLsFormat->Valeur();
     o.Cheques = FLsCheques->Valeur();
-    auto t = [](TZov_Champ* c) { return c->Texte().trimmed(); };
+    auto t = [](TZov_Champ* c) { return Rogner(c->Texte()); };
     o.CollectifClients = t(FChCollClients);
     o.CollectifFournisseurs = t(FChCollFourn);
     o.RacineClients = t(FChRacClients);
@@ -354,7 +355,7 @@ void TxVueComptabilite::MajResumeLibelles()
 
 void TxVueComptabilite::ClicParcourir()
 {
-    QString depart = FChDossier->Texte().trimmed();
+    QString depart = Rogner(FChDossier->Texte());
     if (!depart.isEmpty() && !QFileInfo(depart).isDir())
         depart.clear();
     QString dossier;

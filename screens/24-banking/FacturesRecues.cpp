@@ -260,7 +260,7 @@ void xVoirDocumentRecu(qint64 id)
     }
     // The stored name comes from outside: cleaned, written in the private
     // folder, owner-only and never executable, then handed to the desktop.
-    const QString propre = xNomDeFichier(nom.trimmed().isEmpty() ? QStringLiteral("facture-recue.pdf") : nom);
+    const QString propre = xNomDeFichier(Rogner(nom).isEmpty() ? QStringLiteral("facture-recue.pdf") : nom);
     try {
         const QString chemin = EcrireFichierPrive(DossierPrive(QStringLiteral("factures-recues")),
                                                   QStringLiteral("Zov-%1-%2").arg(id).arg(propre), contenu);

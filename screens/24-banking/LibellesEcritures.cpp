@@ -1,6 +1,7 @@
 // "Libellés des écritures": the nine entry templates and the additions of
 // each group, a live example per group, a list that inserts a field where
 // the caret stood, and the return to the factory templates.
+#include "core/Types.h"
 #include "screens/24-banking/Comptabilite.h"
 
 #include "core/Connexion.h"
@@ -270,13 +271,13 @@ TxLibellesEcritures TxDialogueLibelles::Saisie() const
 {
     TxLibellesEcritures l = TxComptabilite::LibellesParDefaut();
     for (int s = 0; s < NbSortesEcriture; ++s) {
-        const QString t = FDebuts[s]->Texte().trimmed();
+        const QString t = Rogner(FDebuts[s]->Texte());
         if (!t.isEmpty())
             l.Debuts[s] = t;
     }
     for (int g = 0; g < NbGroupesEcritures; ++g)
         for (TxSorteLigne ligne : TxComptabilite::LignesDuGroupe(TxGroupeEcritures(g)))
-            l.Ajouts[g][ligne] = FAjouts[g][ligne]->Texte().trimmed();
+            l.Ajouts[g][ligne] = Rogner(FAjouts[g][ligne]->Texte());
     return l;
 }
 

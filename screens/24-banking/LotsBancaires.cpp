@@ -82,7 +82,7 @@ TZov_ListeDeroulante* ListeBanques(QWidget* c, const QString& titre, bool parIcs
     QString choix = banques.isEmpty() ? QString() : banques.first().Code;
     if (parIcs)
         for (const TxCodeLibelle& b : banques)
-            if (!TxBanques::Lire(b.Code.toInt()).Ics.trimmed().isEmpty()) {
+            if (!Rogner(TxBanques::Lire(b.Code.toInt()).Ics).isEmpty()) {
                 choix = b.Code;
                 break;
             }
@@ -471,7 +471,7 @@ bool TxDialogueLotVirements::EcrireCellule(int r, int c, const QString& valeur, 
             message = e.Anomalie;
             return false;
         }
-        QString t = valeur.trimmed();
+        QString t = Rogner(valeur);
         t.replace(u',', u'.');
         t.remove(u' ');
         t.remove(QChar(0x00A0));
@@ -790,7 +790,7 @@ bool xSaisirRetourVirement(qint64 idLot)
             continue;
         }
         const QString motif = f->findChild<TZov_Champ*>(QStringLiteral("Motif"))->Texte();
-        if (motif.trimmed().isEmpty()) {
+        if (Rogner(motif).isEmpty()) {
             Alerter(Traduire("Le motif du retour est obligatoire."));
             continue;
         }

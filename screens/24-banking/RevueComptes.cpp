@@ -1,6 +1,7 @@
 // The two dialogs that rewrite accounts across the dossier: the review of
 // the third parties' accounts under new options, and the bringing of every
 // account to the imposed length. Nothing is written before « Appliquer ».
+#include "core/Types.h"
 #include "screens/24-banking/Comptabilite.h"
 
 #include "core/Connexion.h"
@@ -76,7 +77,7 @@ TxDialogueRevue::TxDialogueRevue(TxFenetreDialogue* form, const TxOptionsComptab
 
 void TxDialogueRevue::Filtrer()
 {
-    const QString texte = FRecherche->Texte().trimmed();
+    const QString texte = Rogner(FRecherche->Texte());
     const bool changesSeuls = FChangesSeuls->Coche();
     FVue.clear();
     for (int i = 0; i < FLignes.size(); ++i) {
@@ -133,7 +134,7 @@ bool TxDialogueRevue::EcrireCellule(int ligne, int colonne, const QString& valeu
     if (ligne < 0 || ligne >= FVue.size())
         return false;
     TxRevueCompte& l = FLignes[FVue[ligne]];
-    const QString v = valeur.trimmed().toUpper();
+    const QString v = Rogner(valeur).toUpper();
     if ((colonne == 5 || colonne == 7) && v.size() > TxComptabilite::LongueurCompteMax) {
         message = Traduire("Un compte tient en 20 caractères au plus.");
         return false;
@@ -262,7 +263,7 @@ TxDialogueLongueur::TxDialogueLongueur(TxFenetreDialogue* form, int32_t longueur
 
 void TxDialogueLongueur::Filtrer()
 {
-    const QString texte = FRecherche->Texte().trimmed();
+    const QString texte = Rogner(FRecherche->Texte());
     FVue.clear();
     for (int i = 0; i < FLignes.size(); ++i) {
         const TxCompteHorsLongueur& l = FLignes[i];
@@ -310,7 +311,7 @@ bool TxDialogueLongueur::EcrireCellule(int ligne, int colonne, const QString& va
     if (colonne == 0) {
         l.Coche = Coche(valeur);
     } else if (colonne == 3) {
-        const QString v = valeur.trimmed().toUpper();
+        const QString v = Rogner(valeur).toUpper();
         if (v.isEmpty()) {
             message = Traduire("Un compte ne reste pas vide.");
             return false;

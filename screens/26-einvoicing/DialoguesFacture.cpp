@@ -1,6 +1,7 @@
 // The small dialogs of the e-invoice window: the check at the platform, a
 // status entered by hand, a receipt declared; and what the program start
 // installs (the editor's hook, the Factur-X print hook, the browser opener).
+#include "core/Types.h"
 #include "screens/26-einvoicing/FactureElectronique.h"
 #include "screens/26-einvoicing/Interne.h"
 #include "screens/26-einvoicing/ListeFe.h"
@@ -192,8 +193,8 @@ QByteArray ImprimerFacturX(qint64 idPiece, const QByteArray& xml, const QString&
     const TxPieceVente piece = TxPiecesVente::Charger(idPiece);
     report::TxIdentiteFacturX identite;
     identite.Titre =
-        (LibelleGenreFacture(TxFactureElectronique::CodeType(piece.TypePiece)) + u' ' + piece.Numero.trimmed()).trimmed();
-    identite.Auteur = TxSocieteDal::Lire().RaisonSociale.trimmed();
+        Rogner(LibelleGenreFacture(TxFactureElectronique::CodeType(piece.TypePiece)) + u' ' + Rogner(piece.Numero));
+    identite.Auteur = Rogner(TxSocieteDal::Lire().RaisonSociale);
     identite.Sujet = QStringLiteral("Factur-X");
     identite.Createur = QStringLiteral("Zov Rorade ") + QLatin1String(VersionProgramme);
     return report::PdfFacturX(TxPiecesVente::TypeEdition(piece.TypePiece), idPiece, xml, profil, identite, 0);

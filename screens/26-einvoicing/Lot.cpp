@@ -2,6 +2,7 @@
 // those just read: every action and every return from the one-document
 // window ends with a reload.
 #include "screens/26-einvoicing/Lot.h"
+#include "core/Types.h"
 #include "screens/26-einvoicing/FactureElectronique.h"
 #include "screens/26-einvoicing/Interne.h"
 
@@ -709,7 +710,7 @@ bool xDeposerDepuisListe(const QStringList& clesListe, qint64 courant)
             q->Fermer();
         };
         for (const QString& c : clesListe) {
-            const qint64 id = c.trimmed().toLongLong();
+            const qint64 id = Rogner(c).toLongLong();
             if (id > 0) {
                 idsPieces << id;
                 cles << QStringLiteral("P%1").arg(id);

@@ -2,6 +2,7 @@
 // that what the user typed survives a test or a link; the stored secret is
 // never shown.
 #include "screens/26-einvoicing/ReglagesPlateforme.h"
+#include "core/Types.h"
 #include "screens/26-einvoicing/FactureElectronique.h"
 #include "screens/26-einvoicing/Interne.h"
 
@@ -255,8 +256,8 @@ bool xReglerPlateforme(const QString& cle)
         w.DepotALaMain = depotMain;
         w.ModeAcces = QStringLiteral("IDENTIFIANTS");
         w.Environnement = env->Valeur();
-        w.ClientId = clientId->Texte().trimmed();
-        w.Secret = secret->Texte().trimmed();
+        w.ClientId = Rogner(clientId->Texte());
+        w.Secret = Rogner(secret->Texte());
         if (choix == ChoixAccord) {
             w.Code = QStringLiteral("SUPERPDP");
             w.ModeAcces = QStringLiteral("AUTORISATION");
@@ -273,10 +274,10 @@ bool xReglerPlateforme(const QString& cle)
                 }
         } else {
             w.Code = choix;
-            w.Nom = nom->Texte().trimmed();
-            w.UrlFlux = urlFlux->Texte().trimmed();
-            w.UrlAnnuaire = annuaire->Texte().trimmed();
-            w.UrlJeton = jeton->Texte().trimmed();
+            w.Nom = Rogner(nom->Texte());
+            w.UrlFlux = Rogner(urlFlux->Texte());
+            w.UrlAnnuaire = Rogner(annuaire->Texte());
+            w.UrlJeton = Rogner(jeton->Texte());
         }
         f.reset();
 

@@ -1,5 +1,6 @@
 // The sentences of the e-invoice windows: summaries, histories, statuses and
 // the platform's failures told in the user's words.
+#include "core/Types.h"
 #include "screens/26-einvoicing/FactureElectronique.h"
 #include "screens/26-einvoicing/Interne.h"
 
@@ -39,7 +40,7 @@ QString TexteStatut(const TxStatutFacture& statut)
         t = statut.TextePlateforme;
     else
         t = QString::number(statut.Code) + u' ' + statut.TextePlateforme;
-    if (t.trimmed().isEmpty())
+    if (Rogner(t).isEmpty())
         t = statut.CodePlateforme;
     return t;
 }
@@ -220,7 +221,7 @@ QString TexteEchecs(const QStringList& echecs)
     static const QRegularExpression terme(QStringLiteral("BT-(\\d+)"));
     QStringList lignes;
     for (const QString& e : echecs) {
-        QString texte = e.trimmed();
+        QString texte = Rogner(e);
         QString references, quoi, ou;
         const QRegularExpressionMatch r = regle.match(texte);
         if (r.hasMatch())

@@ -6,6 +6,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Session.h"
+#include "core/Types.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Memo.h"
@@ -64,7 +65,7 @@ TxAccordCtl::~TxAccordCtl()
         GOuvert = nullptr;
 }
 
-QString TxAccordCtl::CourrielSaisi() const { return FCourriel->Texte().trimmed(); }
+QString TxAccordCtl::CourrielSaisi() const { return Rogner(FCourriel->Texte()); }
 
 QString TxAccordCtl::CodeSaisi() const
 {
@@ -172,11 +173,10 @@ void TxAccordCtl::VerificationRecue(const TxReponseCode& r, const QString& adres
 
 QString CourrielParDefaut()
 {
-    QString a = Session().Utilisateur().Email.trimmed();
+    QString a = Rogner(Session().Utilisateur().Email);
     if (a.isEmpty() && Connexion().EstOuverte()) {
         try {
-            a = Connexion().ScalaireChaine(QStringLiteral("SELECT FIRST 1 EMAIL FROM SOCIETES ORDER BY ID_SOCIETE"), {}, {})
-                    .trimmed();
+            a = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT FIRST 1 EMAIL FROM SOCIETES ORDER BY ID_SOCIETE"), {}, {}));
         } catch (const std::exception&) {
             a.clear();
         }
@@ -193,7 +193,7 @@ TxFenetreDialogue* CreerFenetreAccord()
         w->setGeometry(Echelle(x, ppp), Echelle(y, ppp), Echelle(l, ppp), Echelle(h, ppp));
     };
     auto* ctl = new TxAccordCtl(f);
-    ctl->FSociete = Session().Societe().RaisonSociale.trimmed();
+    ctl->FSociete = Rogner(Session().Societe().RaisonSociale);
     AjouterEtiquette(f,
                      Traduire(QStringLiteral("Avant d'activer l'assistant, lisez ce qu'il transmet et à qui. L'accord se "
                                              "donne au nom de la société et se confirme par un code reçu par e-mail.")),

@@ -1,4 +1,5 @@
 #include "screens/27-assistant/Etat.h"
+#include "core/Types.h"
 #include "ui/foundation/MessagesErreur.h"
 
 #include "assistant/Accords.h"
@@ -183,7 +184,7 @@ QString TxAssistantEtat::Contexte() const
 
 void TxAssistantEtat::Envoyer(const QString& question)
 {
-    const QString q = question.trimmed();
+    const QString q = Rogner(question);
     if (q.isEmpty() || EnCours())
         return;
     AssurerDossier();
@@ -211,7 +212,7 @@ void TxAssistantEtat::Envoyer(const QString& question)
 
 void TxAssistantEtat::Creer(const QString& question, const QString& genre)
 {
-    const QString q = question.trimmed();
+    const QString q = Rogner(question);
     if (q.isEmpty() || EnCours())
         return;
     AssurerDossier();

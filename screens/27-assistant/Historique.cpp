@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Memo.h"
@@ -99,12 +100,12 @@ QString TxVueHistoriqueAssistant::TexteEchange(int64_t id)
         return {};
     const QString le = q->Champ(0).Date().VersDateHeure().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
     QString t = Traduire("Question") + QStringLiteral(" (") + le + u')' + Crlf + q->Champ(1).Texte();
-    t += Crlf + Crlf + Traduire("Réponse") + QStringLiteral(" (") + q->Champ(4).Texte().trimmed() + u')' + Crlf + q->Champ(2).Texte();
-    const QString erreur = q->Champ(5).Texte().trimmed();
+    t += Crlf + Crlf + Traduire("Réponse") + QStringLiteral(" (") + Rogner(q->Champ(4).Texte()) + u')' + Crlf + q->Champ(2).Texte();
+    const QString erreur = Rogner(q->Champ(5).Texte());
     if (!erreur.isEmpty())
         t += Crlf + erreur;
     const QString recherches = q->Champ(3).Texte();
-    if (!recherches.trimmed().isEmpty())
+    if (!Rogner(recherches).isEmpty())
         t += Crlf + Crlf + Traduire("Recherches faites") + Crlf + recherches;
     t.replace(Crlf, QStringLiteral("\n"));
     t.replace(u'\n', Crlf);

@@ -7,6 +7,7 @@
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Session.h"
+#include "core/Types.h"
 #include "data/documents/Ventes.h"
 #include "screens/27-assistant/Historique.h"
 #include "data/lists/Export.h"
@@ -68,9 +69,8 @@ bool CleLienAssistant(const QString& genre, qint64 id, QString& cleVue, QString&
     if (genre != QLatin1String("PIECE"))
         return false;
     const QString type =
-        Connexion()
-            .ScalaireChaine(QStringLiteral("SELECT TYPE_PIECE FROM PIECES_VENTE WHERE ID_PIECE = ?"), {id}, QString())
-            .trimmed();
+        Rogner(Connexion()
+            .ScalaireChaine(QStringLiteral("SELECT TYPE_PIECE FROM PIECES_VENTE WHERE ID_PIECE = ?"), {id}, QString()));
     if (type.isEmpty())
         return false;
     static const std::pair<const char*, const char*> types[] = {
@@ -247,7 +247,7 @@ void TxPanneauAssistant::BoutonClic()
 
 void TxPanneauAssistant::EnvoyerSaisie()
 {
-    const QString texte = FSaisie->Texte().trimmed();
+    const QString texte = Rogner(FSaisie->Texte());
     if (texte.isEmpty() || AssistantEtat().EnCours() || !FActif)
         return;
     FSaisie->SetTexte(QString());
@@ -260,7 +260,7 @@ void TxPanneauAssistant::EnvoyerSaisie()
 
 void TxPanneauAssistant::CreerSaisie()
 {
-    const QString texte = FSaisie->Texte().trimmed();
+    const QString texte = Rogner(FSaisie->Texte());
     if (texte.isEmpty() || AssistantEtat().EnCours()) {
         Focaliser();
         return;
@@ -416,7 +416,7 @@ void TxPanneauAssistant::ChoisirRecherche()
         FMenuExport = new QMenu(this);
     FMenuExport->clear();
     for (int i = 0; i < r.size(); ++i) {
-        const QString objet = r[i].Objet.trimmed();
+        const QString objet = Rogner(r[i].Objet);
         QAction* a = FMenuExport->addAction(objet.isEmpty() ? Format(Traduire(QStringLiteral("Recherche %d")), {i + 1})
                                                             : QString(objet).replace(u'&', QStringLiteral("&&")));
         connect(a, &QAction::triggered, this, [this, i] { ExporterRecherche(i); });
@@ -431,7 +431,7 @@ void TxPanneauAssistant::ExporterRecherche(int index)
     TxAssistantEtat& etat = AssistantEtat();
     if (index < 0 || index >= etat.Recherches().size())
         return;
-    const QString objet = etat.Recherches()[index].Objet.trimmed();
+    const QString objet = Rogner(etat.Recherches()[index].Objet);
     const QString filtres = Traduire(QStringLiteral("Classeur Excel (*.xlsx)")) + QStringLiteral("|*.xlsx|")
                             + Traduire(QStringLiteral("Fichier CSV (*.csv)")) + QStringLiteral("|*.csv");
     QString fichier;
@@ -497,7 +497,7 @@ void TxPanneauAssistant::ReglerCle()
     QString cle;
     if (!SaisirTexte(titre, Traduire(QStringLiteral("Collez la clé donnée par Anthropic ; elle reste chiffrée sur ce poste.")),
                      cle, 0, true)
-        || cle.trimmed().isEmpty())
+        || Rogner(cle).isEmpty())
         return;
     TxConfigAssistant::PoserCle(cle);
     cle.fill(u'\0');

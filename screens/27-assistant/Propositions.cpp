@@ -8,6 +8,7 @@
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Session.h"
+#include "core/Types.h"
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/RetouchesPiece.h"
 #include "data/reference/Clients.h"
@@ -59,7 +60,7 @@ void AppliquerProposition(const TxPropositionPiece& proposition, const QVector<T
         const bool client = p.Genre.compare(QLatin1String("CLIENT"), Qt::CaseInsensitive) == 0;
         const TxNouveauClientProposition& n = p.NouveauClient;
         bool cree = false;
-        if (p.IdClient < 1 && !n.RaisonSociale.trimmed().isEmpty()) {
+        if (p.IdClient < 1 && !Rogner(n.RaisonSociale).isEmpty()) {
             // The model chose to create: the user's rights decide, before any question.
             if (!Autorise(QStringLiteral("TIERS.CLIENTS"), dCreer)) {
                 bulles << Bulle(Traduire(QStringLiteral("La fiche client n'est pas créée : vous n'avez pas le droit de créer "
@@ -71,7 +72,7 @@ void AppliquerProposition(const TxPropositionPiece& proposition, const QVector<T
             if (!n.Siret.isEmpty())
                 details = Format(QStringLiteral(" (SIRET %s)"), {n.Siret});
             if (!n.Ville.isEmpty())
-                details += QStringLiteral(", ") + (n.CodePostal + u' ' + n.Ville).trimmed();
+                details += QStringLiteral(", ") + Rogner(n.CodePostal + u' ' + n.Ville);
             const QString question =
                 client ? Format(Traduire(QStringLiteral("Créer la fiche client « %s »%s ?")), {n.RaisonSociale, details})
                        : Format(Traduire(QStringLiteral("Créer la fiche client « %s »%s, puis ouvrir le document ?")),
@@ -186,7 +187,7 @@ void AppliquerCourriel(const TxPropositionPiece& p, QVector<TxBulle>& bulles)
 {
     TxCourriel m;
     if (TxMessagerie::AdresseValide(p.Courriel.Destinataire))
-        m.Destinataires = {p.Courriel.Destinataire.trimmed()};
+        m.Destinataires = {Rogner(p.Courriel.Destinataire)};
     m.Objet = p.Courriel.Objet;
     m.Texte = p.Courriel.Texte;
     QString jointe;
@@ -218,7 +219,7 @@ void AppliquerCourriel(const TxPropositionPiece& p, QVector<TxBulle>& bulles)
                 if (m.Destinataires.isEmpty()) {
                     const QString contact = TxPiecesVente::CourrielDestinataire(d);
                     if (TxMessagerie::AdresseValide(contact))
-                        m.Destinataires = {contact.trimmed()};
+                        m.Destinataires = {Rogner(contact)};
                 }
             }
         } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include "core/OptionsAffichage.h"
 #include "core/Session.h"
 #include "core/TacheFond.h"
+#include "core/Types.h"
 #include "data/lists/Source.h"
 #include "data/reference/Periodicites.h"
 #include "screens/28-statistics/DetailAccueil.h"
@@ -84,7 +85,7 @@ bool xAssistantAutorise() { return bool(SurCreerPanneauAssistant) && Session().A
 QString SalutationAccueil(const QString& nom, DateHeure instant)
 {
     const QString salut = instant.Heure().hour() < 18 ? Traduire("Bonjour") : Traduire("Bonsoir");
-    const QString n = nom.trimmed();
+    const QString n = Rogner(nom);
     const int k = n.indexOf(u' ');
     const QString prenom = k < 0 ? n : n.left(k);
     return prenom.isEmpty() ? salut : Format(QStringLiteral("%s %s"), {salut, prenom});
@@ -275,7 +276,7 @@ void TxVueAccueil::Construire()
     }
     FBtVues[2]->hide();
     bool ok = false;
-    const int vue = TxConnexion::LireReglage(QStringLiteral("Accueil"), QStringLiteral("Vue"), QStringLiteral("0")).trimmed().toInt(&ok);
+    const int vue = Rogner(TxConnexion::LireReglage(QStringLiteral("Accueil"), QStringLiteral("Vue"), QStringLiteral("0"))).toInt(&ok);
     FVue = ok ? std::clamp(vue, 0, 2) : 0;
     for (int i = 0; i < 4; ++i)
         FKpi[i]->SetCleCible(QString::fromLatin1(ClesKpi[i]));
@@ -761,7 +762,7 @@ void TxVueAccueil::OuvrirDocument(int ligne)
     if (!FSource || ligne < 0 || ligne >= FSource->NbLignes())
         return;
     bool ok = false;
-    const qint64 cle = FSource->Cle(ligne).trimmed().toLongLong(&ok);
+    const qint64 cle = Rogner(FSource->Cle(ligne)).toLongLong(&ok);
     if (!ok || cle <= 0 || !SurOuvrirFiche || Detachee())
         return;
     const QString texte = QString::number(cle);

@@ -1,6 +1,7 @@
 #include "screens/28-statistics/Graphiques.h"
 
 #include "core/FormatNombre.h"
+#include "core/Types.h"
 #include "ui/foundation/Dessin.h"
 
 #include <QMouseEvent>
@@ -53,7 +54,7 @@ bool CodeEtNom(const QString& libelle, QString& code, QString& nom)
         return false;
     }
     code = libelle.left(k);
-    nom = libelle.mid(k).trimmed();
+    nom = Rogner(libelle.mid(k));
     return true;
 }
 

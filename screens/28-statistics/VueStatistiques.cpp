@@ -656,7 +656,7 @@ void TxVueStatistiques::EffacerFiltres()
 {
     // The workshop and nature filters are not in the signature: dropping one
     // from a detail must still compute it again.
-    if (FDemande.IdAtelier > 0 || !FDemande.Nature.trimmed().isEmpty())
+    if (FDemande.IdAtelier > 0 || !Rogner(FDemande.Nature).isEmpty())
         FSignature.clear();
     FDemande.IdCompose = 0;
     FDemande.IdAtelier = 0;

@@ -1,4 +1,5 @@
 #include "screens/29-settings/Compteurs.h"
+#include "core/Types.h"
 #include "screens/29-settings/Classeurs.h"
 #include "screens/29-settings/Devises.h"
 #include "screens/29-settings/GrillesTransport.h"
@@ -126,7 +127,7 @@ QString LibelleCategorieCompteur(const QString& categorie)
 
 QString LibellePrefixeCompteur(const QString& prefixe)
 {
-    const QString p = prefixe.trimmed();
+    const QString p = Rogner(prefixe);
     return p.isEmpty() ? Traduire("(aucun)") : p;
 }
 

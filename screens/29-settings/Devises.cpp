@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
+#include "core/Types.h"
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
 #include "data/reference/TablesReference.h"
@@ -91,7 +92,7 @@ QString TxVueDevises::NomPluriel() { return Traduire("devises"); }
 
 bool TxVueDevises::SupprimerCle(const QString& cle)
 {
-    const QString code = cle.trimmed();
+    const QString code = Rogner(cle);
     if (code.isEmpty())
         return false;
     if (code == QLatin1String("EUR") || TxDevises::NbUtilisations(code) > 0) {
@@ -204,12 +205,12 @@ TxVueFicheDevise::TxVueFicheDevise(QWidget* parent) : TxVueFiche(parent)
 
 bool TxVueFicheDevise::EstEuro() const
 {
-    return (FDevise.Existant ? FDevise.Code : FChCode->Texte()).trimmed().toUpper() == QLatin1String("EUR");
+    return Rogner(FDevise.Existant ? FDevise.Code : FChCode->Texte()).toUpper() == QLatin1String("EUR");
 }
 
 void TxVueFicheDevise::Charger(const QString& cle)
 {
-    const QString code = cle.trimmed();
+    const QString code = Rogner(cle);
     FDevise = code.isEmpty() ? TxDevises::Nouveau() : TxDevises::Lire(code);
     if (!code.isEmpty() && !FDevise.Existant)
         throw EZov(Format(Traduire("Ce code n'existe plus : %s"), {code}));
@@ -244,7 +245,7 @@ void TxVueFicheDevise::AfficherCours()
     FBtnNouveau->setEnabled(!euro);
     FBtnModifier->setEnabled(!euro && !FCours.isEmpty());
     FBtnSupprimerCours->setEnabled(!euro && !FCours.isEmpty());
-    const QString code = FChCode->Texte().trimmed().toUpper();
+    const QString code = Rogner(FChCode->Texte()).toUpper();
     FEtiParite->SetTexte(LigneDuJourDevise(code.isEmpty() ? QStringLiteral("?") : code,
                                            CoursALaDate(FCours, DateHeure::Aujourdhui())));
 }
@@ -257,7 +258,7 @@ void TxVueFicheDevise::NouveauCours()
     TxCoursDevise c;
     c.Date = DateHeure::Aujourdhui().SansHeure();
     c.ValeurEuro = CoursALaDate(FCours, c.Date);
-    if (!xSaisirCoursDevise(FChCode->Texte().trimmed().toUpper(), FCours, -1, c))
+    if (!xSaisirCoursDevise(Rogner(FChCode->Texte()).toUpper(), FCours, -1, c))
         return;
     FCours.append(c);
     AfficherCours();
@@ -271,7 +272,7 @@ void TxVueFicheDevise::ModifierCours()
         return;
     const int i = int(FCours.size()) - 1 - ligne; // the list shows the latest first
     TxCoursDevise c;
-    if (!xSaisirCoursDevise(FChCode->Texte().trimmed().toUpper(), FCours, i, c))
+    if (!xSaisirCoursDevise(Rogner(FChCode->Texte()).toUpper(), FCours, i, c))
         return;
     FCours[i] = c;
     AfficherCours();
@@ -300,7 +301,7 @@ bool TxVueFicheDevise::Valider()
         return false;
     };
     if (!FDevise.Existant) {
-        const QString code = FChCode->Texte().trimmed().toUpper();
+        const QString code = Rogner(FChCode->Texte()).toUpper();
         const QString refus = ControleCodeDevise(code);
         if (!refus.isEmpty())
             return refuser(FChCode, refus);
@@ -316,7 +317,7 @@ QString TxVueFicheDevise::Ecrire()
 {
     TxDevise d = FDevise;
     if (!d.Existant)
-        d.Code = FChCode->Texte().trimmed().toUpper();
+        d.Code = Rogner(FChCode->Texte()).toUpper();
     d.Libelle = Rogner(FChLibelle->Texte());
     d.Symbole = Rogner(FChSymbole->Texte());
     d.Decimales = int32_t(FNbDecimales->Valeur());

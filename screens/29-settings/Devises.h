@@ -2,6 +2,7 @@
 // The currencies' list ("PARAM.DEVISES"): each currency with today's rate,
 // the one dated on or before today, and its parity line; a currency that no
 // rate applies to today is greyed. Its form is still to come.
+#include "core/Types.h"
 #include "data/reference/FormatMonnaie.h"
 #include "data/reference/TablesReference.h"
 #include "ui/forms/Fiche.h"
@@ -60,7 +61,7 @@ protected:
     void Charger(const QString& cle) override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
-    bool EstNouvelle(const QString& cle) override { return cle.trimmed().isEmpty(); }
+    bool EstNouvelle(const QString& cle) override { return Rogner(cle).isEmpty(); }
     QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;

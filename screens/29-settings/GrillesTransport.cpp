@@ -42,23 +42,23 @@ TZov_Champ* Texte(QWidget* p, const char* nom, const QString& titre, int x, int 
     return c;
 }
 
-bool LigneVide(const TxLignePort& l) { return l.Montant == Monnaie() && l.Pourcentage == 0 && l.CodeGrilleComp.trimmed().isEmpty(); }
+bool LigneVide(const TxLignePort& l) { return l.Montant == Monnaie() && l.Pourcentage == 0 && Rogner(l.CodeGrilleComp).isEmpty(); }
 
 bool SansBorne(TxCalculPort k, const TxLignePort& l)
 {
-    return k == cpCodePostal ? l.CodePostal.trimmed().isEmpty() : !(l.Borne > 0);
+    return k == cpCodePostal ? Rogner(l.CodePostal).isEmpty() : !(l.Borne > 0);
 }
 
 // A grid reached again through complementary grids would loop the carriage
 // computation.
 bool BoucleComplementaire(const QString& code, const QVector<TxLignePort>& lignes)
 {
-    const QString moi = code.trimmed().toUpper();
+    const QString moi = Rogner(code).toUpper();
     QSet<QString> vues;
     QStringList aVoir;
     for (const TxLignePort& l : lignes)
-        if (!l.CodeGrilleComp.trimmed().isEmpty())
-            aVoir << l.CodeGrilleComp.trimmed().toUpper();
+        if (!Rogner(l.CodeGrilleComp).isEmpty())
+            aVoir << Rogner(l.CodeGrilleComp).toUpper();
     while (!aVoir.isEmpty()) {
         const QString c = aVoir.takeFirst();
         if (c == moi)
@@ -68,8 +68,8 @@ bool BoucleComplementaire(const QString& code, const QVector<TxLignePort>& ligne
         vues.insert(c);
         TxCalculPort k = cpMontant;
         for (const TxLignePort& l : TxGrillesTransport::LireLignes(c, k))
-            if (!l.CodeGrilleComp.trimmed().isEmpty())
-                aVoir << l.CodeGrilleComp.trimmed().toUpper();
+            if (!Rogner(l.CodeGrilleComp).isEmpty())
+                aVoir << Rogner(l.CodeGrilleComp).toUpper();
     }
     return false;
 }
@@ -99,7 +99,7 @@ QString TxVueGrillesTransport::SqlListe()
         "G.CODE) AS NB_TRANSPORTEURS FROM GRILLES_TRANSPORTEUR G");
 }
 
-QString TxVueGrillesTransport::CleDeLigne(int ligne) { return Source()->Valeur(ligne, QStringLiteral("CODE")).trimmed(); }
+QString TxVueGrillesTransport::CleDeLigne(int ligne) { return Rogner(Source()->Valeur(ligne, QStringLiteral("CODE"))); }
 
 void TxVueGrillesTransport::DefinirColonnes()
 {
@@ -126,7 +126,7 @@ QString TxVueGrillesTransport::NomPluriel() { return Traduire("grilles de tarifs
 
 bool TxVueGrillesTransport::SupprimerCle(const QString& cle)
 {
-    const QString code = cle.trimmed();
+    const QString code = Rogner(cle);
     if (code.isEmpty())
         return false;
     const int32_t n = TxGrillesTransport::NbUtilisations(code);
@@ -286,7 +286,7 @@ bool TxVueFicheGrilleTransport::EcrireCellule(int ligne, int colonne, const QStr
     if (ligne < 0 || ligne >= FG.Lignes.size())
         return false;
     TxLignePort& l = FG.Lignes[ligne];
-    const QString v = valeur.trimmed();
+    const QString v = Rogner(valeur);
     auto accepter = [&] {
         Actualiser();
         MarquerModifiee();
@@ -459,15 +459,15 @@ void TxVueFicheGrilleTransport::Actualiser()
 
 void TxVueFicheGrilleTransport::Charger(const QString& cle)
 {
-    const QString code = cle.trimmed();
+    const QString code = Rogner(cle);
     FG = EstNouvelle(code) ? TxGrillesTransport::Nouvelle() : TxGrillesTransport::Lire(code);
     if (!EstNouvelle(code) && !FG.Existant)
         throw EZov(Format(Traduire("Ce code n'existe plus : %s"), {code}));
     FChCode->SetTexte(FG.Code);
     FChLibelle->SetTexte(FG.Libelle);
     FLsCalcul->ChoisirCode(CodesCalculPort(FG.CalculSur));
-    if (!FG.TypeTarif.trimmed().isEmpty())
-        FLsTypeTarif->ChoisirCode(FG.TypeTarif.trimmed());
+    if (!Rogner(FG.TypeTarif).isEmpty())
+        FLsTypeTarif->ChoisirCode(Rogner(FG.TypeTarif));
     FCbActif->SetCoche(FG.Actif);
     TrierLignesPort(FG.Lignes, FG.CalculSur);
     FDefautsSignales = TxDefautsPort();
@@ -486,7 +486,7 @@ void TxVueFicheGrilleTransport::Charger(const QString& cle)
 
 bool TxVueFicheGrilleTransport::Valider()
 {
-    if (!FG.Existant && TxGrillesTransport::Existe(FChCode->Texte().trimmed())) {
+    if (!FG.Existant && TxGrillesTransport::Existe(Rogner(FChCode->Texte()))) {
         FChCode->Refuser(Traduire("Ce code est déjà attribué"));
         FChCode->Focaliser();
         return false;
@@ -546,7 +546,7 @@ QString TxVueFicheGrilleTransport::Ecrire()
 {
     TxGrilleTransport g = FG;
     if (!g.Existant)
-        g.Code = FChCode->Texte().trimmed();
+        g.Code = Rogner(FChCode->Texte());
     g.Libelle = Rogner(FChLibelle->Texte());
     g.CalculSur = CalculPortDeCode(FLsCalcul->Valeur());
     g.TypeTarif = FLsTypeTarif->isEnabled() && FLsTypeTarif->IndexElement() >= 0 ? FLsTypeTarif->Valeur() : QString();

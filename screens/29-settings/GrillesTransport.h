@@ -2,6 +2,7 @@
 // The carrier rate grids ("PARAM.GRILLES_TRANSPORT"): their list and their
 // form, built around a slices sheet kept sorted, with each slice's lower end,
 // the slices that never apply, and plain advice on what the grid charges.
+#include "core/Types.h"
 #include "data/reference/Transport.h"
 #include "ui/forms/Fiche.h"
 #include "ui/lists/Fichier.h"
@@ -65,7 +66,7 @@ protected:
     void Charger(const QString& cle) override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
-    bool EstNouvelle(const QString& cle) override { return cle.trimmed().isEmpty() || cle.trimmed() == QLatin1String("0"); }
+    bool EstNouvelle(const QString& cle) override { return Rogner(cle).isEmpty() || Rogner(cle) == QLatin1String("0"); }
     QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;

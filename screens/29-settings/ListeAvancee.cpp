@@ -441,8 +441,7 @@ void TxVueListeAvancee::MontrerLecture(bool enCours)
 int DelaiListeAvancee()
 {
     bool ok = false;
-    const int n = TxConnexion::LireReglage(QStringLiteral("ListeAvancee"), QStringLiteral("DelaiSecondes"), QStringLiteral("30"))
-                      .trimmed()
+    const int n = Rogner(TxConnexion::LireReglage(QStringLiteral("ListeAvancee"), QStringLiteral("DelaiSecondes"), QStringLiteral("30")))
                       .toInt(&ok);
     return ok && n > 0 ? std::min(n, 3600) : 30;
 }

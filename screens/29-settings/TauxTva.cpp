@@ -66,7 +66,7 @@ bool TypeIntegre(const QString& type)
     static const QStringList integres = {QStringLiteral("UNITE"),       QStringLiteral("SERIALISE"),
                                          QStringLiteral("PRESTATION"),  QStringLiteral("NOMENCLATURE"),
                                          QStringLiteral("COMPOSE"),     QStringLiteral("TEXTE")};
-    return integres.contains(type.trimmed().toUpper());
+    return integres.contains(Rogner(type).toUpper());
 }
 
 bool Egaux(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -92,7 +92,7 @@ QString TxVueTva::SqlListe()
         + QStringLiteral(" FROM TVA T");
 }
 
-QString TxVueTva::CleDeLigne(int ligne) { return Source()->Valeur(ligne, QStringLiteral("CODE")).trimmed(); }
+QString TxVueTva::CleDeLigne(int ligne) { return Rogner(Source()->Valeur(ligne, QStringLiteral("CODE"))); }
 
 void TxVueTva::DefinirColonnes()
 {
@@ -130,7 +130,7 @@ QString TxVueTva::NomPluriel() { return Traduire("taux de TVA"); }
 
 bool TxVueTva::SupprimerCle(const QString& cle)
 {
-    const QString code = cle.trimmed();
+    const QString code = Rogner(cle);
     if (code.isEmpty())
         return false;
     const int32_t n = TxTvas::NbUtilisations(code);
@@ -190,7 +190,7 @@ bool xPublierComptesTva(const QString& code)
     type->Definir(apercu.Types);
     int choisi = 0;
     for (int i = 0; i < apercu.Types.size(); ++i)
-        if (Egaux(apercu.Types[i].Code.trimmed(), QStringLiteral("UNITE")))
+        if (Egaux(Rogner(apercu.Types[i].Code), QStringLiteral("UNITE")))
             choisi = i;
     type->SetIndexElement(choisi);
     AjouterBouton(f.get(), Traduire("Annuler"), 300, 324, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
@@ -203,7 +203,7 @@ bool xPublierComptesTva(const QString& code)
             continue;
         }
         const int i = type->IndexElement();
-        const QString typeFamilles = i >= 0 && i < apercu.Types.size() ? apercu.Types[i].Code.trimmed() : QString();
+        const QString typeFamilles = i >= 0 && i < apercu.Types.size() ? Rogner(apercu.Types[i].Code) : QString();
         try {
             const int32_t n =
                 TxArticles::PublierComptesTva(code, articles->Coche(), imposees->Coche(), familles->Coche(), typeFamilles);
@@ -348,7 +348,7 @@ TxVueFicheTva::TxVueFicheTva(QWidget* parent) : TxVueFiche(parent)
 void TxVueFicheTva::Charger(const QString& cle)
 {
     FChargement = true;
-    const QString code = cle.trimmed();
+    const QString code = Rogner(cle);
     FTva = EstNouvelle(code) ? TxTvas::Nouveau() : TxTvas::Lire(code);
     if (!EstNouvelle(code) && !FTva.Existant) {
         FChargement = false;
@@ -366,8 +366,8 @@ void TxVueFicheTva::Charger(const QString& cle)
     PreparerChampCompte(FChTvaCollectee);
     FCbActif->SetCoche(FTva.Actif);
     FCbDefaut->SetCoche(FTva.ParDefaut);
-    FLsCategorie->ChoisirCode(FTva.CategorieNorme.trimmed().toUpper());
-    if (FTva.CategorieNorme.trimmed().isEmpty())
+    FLsCategorie->ChoisirCode(Rogner(FTva.CategorieNorme).toUpper());
+    if (Rogner(FTva.CategorieNorme).isEmpty())
         FLsCategorie->SetIndexElement(-1);
     FLsExoneration->Definir(TxTvas::CodesExoneration());
     PoserExoneration(FTva.CodeExoneration);
@@ -394,14 +394,14 @@ void TxVueFicheTva::Charger(const QString& cle)
     FChCode->SetMessage(FTva.Systeme    ? Traduire("Figé : posé par le logiciel")
                         : FTva.Existant ? Traduire("Figé : les articles le portent")
                                         : Traduire("Il ne pourra plus changer"));
-    FCodePropose = FChCode->Texte().trimmed();
+    FCodePropose = Rogner(FChCode->Texte());
     QString collectee, deductible;
     TxTvas::ComptesTvaProposes(FCodePropose, collectee, deductible);
     // What a stored code does not hold yet is shown as a proposal, to save.
     const QString propose = FTva.Existant ? Traduire("Proposé : pas encore enregistré") : QString();
     FPropositions = false;
     for (auto [champ, valeur] : {std::pair{FChTvaCollectee, collectee}, std::pair{FChTvaDeductible, deductible}}) {
-        const bool vide = champ->Texte().trimmed().isEmpty() && !valeur.isEmpty();
+        const bool vide = Rogner(champ->Texte()).isEmpty() && !valeur.isEmpty();
         if (vide)
             champ->SetTexte(valeur);
         champ->SetMessage(vide ? propose : QString());
@@ -411,8 +411,8 @@ void TxVueFicheTva::Charger(const QString& cle)
         const TxComptesTva stockes = FTva.ComptesDe(l.TypeArticle);
         FPropositions = FPropositions
             || (FTva.Existant
-                && (!Egaux(stockes.CompteVente.trimmed(), l.Vente.trimmed())
-                    || !Egaux(stockes.CompteAchat.trimmed(), l.Achat.trimmed())));
+                && (!Egaux(Rogner(stockes.CompteVente), Rogner(l.Vente))
+                    || !Egaux(Rogner(stockes.CompteAchat), Rogner(l.Achat))));
     }
     FChargement = false;
     AfficherAide();
@@ -421,23 +421,23 @@ void TxVueFicheTva::Charger(const QString& cle)
 void TxVueFicheTva::ConstruireLignes()
 {
     FLignes.clear();
-    const QString code = FChCode->Texte().trimmed();
+    const QString code = Rogner(FChCode->Texte());
     for (const TxCodeLibelle& t : TxReferences::TypesArticleAComptes()) {
-        const QString type = t.Code.trimmed();
+        const QString type = Rogner(t.Code);
         const TxComptesTva stockes = FTva.ComptesDe(type);
         if (!TypeIntegre(type) && stockes.EstVide()
             && Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM ARTICLES WHERE TYPE_ARTICLE = ?"), {type}, 0) < 1)
             continue;
         TxLigneComptes l;
         l.TypeArticle = type;
-        l.Libelle = t.Libelle.trimmed().isEmpty() ? type : t.Libelle.trimmed();
+        l.Libelle = Rogner(t.Libelle).isEmpty() ? type : Rogner(t.Libelle);
         l.Vente = stockes.CompteVente;
         l.Achat = stockes.CompteAchat;
         TxTvas::RacinesDuType(type, l.RacineVente, l.RacineAchat);
         const TxComptesTva p = TxTvas::ComptesProposes(type, code);
-        if (l.Vente.trimmed().isEmpty())
+        if (Rogner(l.Vente).isEmpty())
             l.Vente = p.CompteVente;
-        if (l.Achat.trimmed().isEmpty())
+        if (Rogner(l.Achat).isEmpty())
             l.Achat = p.CompteAchat;
         FLignes.append(l);
     }
@@ -449,7 +449,7 @@ bool TxVueFicheTva::EcrireCompte(int ligne, int colonne, const QString& valeur, 
 {
     if (ligne < 0 || ligne >= FLignes.size() || (colonne != 1 && colonne != 2))
         return false;
-    QString v = valeur.trimmed().toUpper();
+    QString v = Rogner(valeur).toUpper();
     if (!CodeValide(v)) {
         message = Traduire("Un compte ne porte que des lettres et des chiffres.");
         return false;
@@ -458,7 +458,7 @@ bool TxVueFicheTva::EcrireCompte(int ligne, int colonne, const QString& valeur, 
     if (!v.isEmpty()) {
         v = AjusterCompte(v);
     } else {
-        v = TxTvas::CompteDepuisRacine(colonne == 1 ? l.RacineVente : l.RacineAchat, FChCode->Texte().trimmed());
+        v = TxTvas::CompteDepuisRacine(colonne == 1 ? l.RacineVente : l.RacineAchat, Rogner(FChCode->Texte()));
         if (!v.isEmpty())
             FTableau->Dire(Format(Traduire("Revenu au compte usuel : %s"), {v}), false);
     }
@@ -471,21 +471,21 @@ void TxVueFicheTva::CodeChange()
 {
     if (FChargement || EnChargement() || FTva.Existant)
         return;
-    const QString ancien = FCodePropose, nouveau = FChCode->Texte().trimmed();
+    const QString ancien = FCodePropose, nouveau = Rogner(FChCode->Texte());
     if (Egaux(ancien, nouveau))
         return;
     QString colA, dedA, colN, dedN;
     TxTvas::ComptesTvaProposes(ancien, colA, dedA);
     TxTvas::ComptesTvaProposes(nouveau, colN, dedN);
-    const QString col = FChTvaCollectee->Texte().trimmed(), ded = FChTvaDeductible->Texte().trimmed();
+    const QString col = Rogner(FChTvaCollectee->Texte()), ded = Rogner(FChTvaDeductible->Texte());
     if (col.isEmpty() || Egaux(col, colA))
         FChTvaCollectee->SetTexte(colN);
     if (ded.isEmpty() || Egaux(ded, dedA))
         FChTvaDeductible->SetTexte(dedN);
     for (TxLigneComptes& l : FLignes) {
-        if (l.Vente.trimmed().isEmpty() || Egaux(l.Vente.trimmed(), TxTvas::CompteDepuisRacine(l.RacineVente, ancien)))
+        if (Rogner(l.Vente).isEmpty() || Egaux(Rogner(l.Vente), TxTvas::CompteDepuisRacine(l.RacineVente, ancien)))
             l.Vente = TxTvas::CompteDepuisRacine(l.RacineVente, nouveau);
-        if (l.Achat.trimmed().isEmpty() || Egaux(l.Achat.trimmed(), TxTvas::CompteDepuisRacine(l.RacineAchat, ancien)))
+        if (Rogner(l.Achat).isEmpty() || Egaux(Rogner(l.Achat), TxTvas::CompteDepuisRacine(l.RacineAchat, ancien)))
             l.Achat = TxTvas::CompteDepuisRacine(l.RacineAchat, nouveau);
     }
     FCodePropose = nouveau;
@@ -494,11 +494,11 @@ void TxVueFicheTva::CodeChange()
 
 void TxVueFicheTva::PoserExoneration(const QString& code)
 {
-    const QString c = code.trimmed().toUpper();
+    const QString c = Rogner(code).toUpper();
     if (!c.isEmpty() && FLsExoneration->IndexDuCode(c) < 0) {
         bool trouve = false;
         for (int i = 0; i < FLsExoneration->NbElements(); ++i)
-            trouve = trouve || Egaux(FLsExoneration->Element(i).Code.trimmed(), c);
+            trouve = trouve || Egaux(Rogner(FLsExoneration->Element(i).Code), c);
         if (!trouve)
             FLsExoneration->Ajouter(c, QString());
     }
@@ -511,7 +511,7 @@ void TxVueFicheTva::PoserExoneration(const QString& code)
 void TxVueFicheTva::RegleCategorie(bool changer)
 {
     QString impose;
-    const QString categorie = FLsCategorie->IndexElement() >= 0 ? FLsCategorie->Valeur().trimmed().toUpper() : QString();
+    const QString categorie = FLsCategorie->IndexElement() >= 0 ? Rogner(FLsCategorie->Valeur()).toUpper() : QString();
     const int32_t r = TxTvas::ExonerationDeCategorie(categorie, impose);
     if (r == 0) {
         if (changer)
@@ -524,7 +524,7 @@ void TxVueFicheTva::RegleCategorie(bool changer)
         FLsExoneration->SetLectureSeule(true);
         FLsExoneration->SetMessage(Traduire("Imposé par la catégorie"));
     } else {
-        if (changer && (FLsExoneration->IndexElement() < 0 || FLsExoneration->Valeur().trimmed().isEmpty())) {
+        if (changer && (FLsExoneration->IndexElement() < 0 || Rogner(FLsExoneration->Valeur()).isEmpty())) {
             const QString propose = TxTvas::ExonerationProposee(categorie);
             if (!propose.isEmpty())
                 PoserExoneration(propose);
@@ -552,15 +552,15 @@ bool TxVueFicheTva::Valider()
         c->Focaliser();
         return false;
     };
-    if (!FTva.Existant && TxTvas::Existe(FChCode->Texte().trimmed()))
+    if (!FTva.Existant && TxTvas::Existe(Rogner(FChCode->Texte())))
         return refuser(FChCode, Traduire("Ce code est déjà attribué"));
     const double taux = FNbTaux->Valeur();
     if (taux < 0 || taux > 100)
         return refuser(FNbTaux, Traduire("Entre 0 et 100 %"));
     const QString refus = Format(Traduire("%d caractères au plus, lettres et chiffres"), {20});
-    if (!CodeValide(FChTvaDeductible->Texte().trimmed()))
+    if (!CodeValide(Rogner(FChTvaDeductible->Texte())))
         return refuser(FChTvaDeductible, refus);
-    if (!CodeValide(FChTvaCollectee->Texte().trimmed()))
+    if (!CodeValide(Rogner(FChTvaCollectee->Texte())))
         return refuser(FChTvaCollectee, refus);
     return true;
 }
@@ -569,16 +569,16 @@ QString TxVueFicheTva::Ecrire()
 {
     TxTva t = FTva;
     if (!t.Existant)
-        t.Code = FChCode->Texte().trimmed();
+        t.Code = Rogner(FChCode->Texte());
     t.Libelle = Rogner(FChLibelle->Texte());
     t.Taux = FNbTaux->Valeur();
-    t.CompteTvaDeductible = FChTvaDeductible->Texte().trimmed();
-    t.CompteTvaCollectee = FChTvaCollectee->Texte().trimmed();
+    t.CompteTvaDeductible = Rogner(FChTvaDeductible->Texte());
+    t.CompteTvaCollectee = Rogner(FChTvaCollectee->Texte());
     t.Actif = FCbActif->Coche();
     t.ParDefaut = FCbDefaut->Coche();
     if (!t.Systeme)
-        t.CategorieNorme = FLsCategorie->IndexElement() >= 0 ? FLsCategorie->Valeur().trimmed() : QString();
-    t.CodeExoneration = FLsExoneration->IndexElement() >= 0 ? FLsExoneration->Valeur().trimmed().toUpper() : QString();
+        t.CategorieNorme = FLsCategorie->IndexElement() >= 0 ? Rogner(FLsCategorie->Valeur()) : QString();
+    t.CodeExoneration = FLsExoneration->IndexElement() >= 0 ? Rogner(FLsExoneration->Valeur()).toUpper() : QString();
     QString motif = FMmMotif->Texte();
     while (!motif.isEmpty() && motif.back().isSpace())
         motif.chop(1);
@@ -648,7 +648,7 @@ QString TxVueFicheTva::SousTitreFiche()
         s += Separateur + Traduire("retiré de la saisie");
     int n = 0;
     for (const TxLigneComptes& l : FLignes)
-        n += (!l.Vente.trimmed().isEmpty() || !l.Achat.trimmed().isEmpty()) ? 1 : 0;
+        n += (!Rogner(l.Vente).isEmpty() || !Rogner(l.Achat).isEmpty()) ? 1 : 0;
     if (n > 0)
         s += Separateur + Format(TraduirePluriel("%d type d'article outillé", "%d types d'article outillés", n), {n});
     return s;

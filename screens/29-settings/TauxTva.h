@@ -2,6 +2,7 @@
 // The VAT rates ("PARAM.TVA"): their list, their form with the per-type
 // sale and purchase accounts and the e-invoice category, and the dialog
 // that copies a stored rate's accounts onto articles and families.
+#include "core/Types.h"
 #include "data/reference/Tva.h"
 #include "ui/forms/Fiche.h"
 #include "ui/lists/Fichier.h"
@@ -69,7 +70,7 @@ protected:
     void Charger(const QString& cle) override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
-    bool EstNouvelle(const QString& cle) override { return cle.trimmed().isEmpty() || cle.trimmed() == QLatin1String("0"); }
+    bool EstNouvelle(const QString& cle) override { return Rogner(cle).isEmpty() || Rogner(cle) == QLatin1String("0"); }
     bool BoutonSecondaire(QString& libelle, int& glyphe, bool& actif) override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;

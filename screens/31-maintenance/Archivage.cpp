@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "maintenance/ArchivesDossier.h"
 #include "maintenance/MiseANiveau.h"
 #include "screens/31-maintenance/Maintenance.h"
@@ -30,8 +31,8 @@ QStringList LignesNonVides(const QString& texte)
 {
     QStringList r;
     for (const QString& l : texte.split(QStringLiteral("\r\n")))
-        if (!l.trimmed().isEmpty())
-            r << l.trimmed();
+        if (!Rogner(l).isEmpty())
+            r << Rogner(l);
     return r;
 }
 

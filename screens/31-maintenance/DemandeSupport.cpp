@@ -1,6 +1,7 @@
 #include "screens/31-maintenance/DemandeSupport.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "maintenance/MotsIndesirables.h"
 #include "platform/rtl/Exception.h"
 #include "screens/31-maintenance/Signalement.h"
@@ -271,14 +272,14 @@ TxIncident TxFenetreDemande::IncidentSaisi() const
 {
     TxIncident r = FIncident;
     r.Genre = FGenre;
-    r.Courriel = FCourriel->text().trimmed();
+    r.Courriel = Rogner(FCourriel->text());
     const QString message = FTexte->toPlainText();
     if (FGenre == TxGenreIncident::giManuel) {
         QString ligne = message;
         ligne.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ');
-        r.Phrase = ligne.trimmed().left(500);
+        r.Phrase = Rogner(ligne).left(500);
     } else {
-        r.Texte = message.trimmed().left(MaxTexte);
+        r.Texte = Rogner(message).left(MaxTexte);
         r.Preuve = PreuvePour(r.Courriel);
     }
     return r;
@@ -325,7 +326,7 @@ void TxFenetreDemande::SurEnvoyer()
 {
     if (FEnvoi || FFini)
         return;
-    if (FTexte->toPlainText().trimmed().isEmpty()) {
+    if (Rogner(FTexte->toPlainText()).isEmpty()) {
         MontrerEtat(Traduire("Écrivez votre message avant de l'envoyer."), true);
         return;
     }
@@ -359,7 +360,7 @@ void TxFenetreDemande::SurEnvoyer()
         return;
     }
     DernierCourriel() = rec.Courriel;
-    const QString code = FCode->text().trimmed();
+    const QString code = Rogner(FCode->text());
     int action = 0;
     if (!rec.Preuve.isEmpty())
         action = 2;
@@ -425,7 +426,7 @@ void TxFenetreDemande::MontrerReponse(int action, const TxReponseCode& rc, const
             MontrerCode();
             MontrerEtat(Format(Traduire("Un code à 6 chiffres vient d'être envoyé à %s, valable 15 minutes : entrez-le à droite "
                                  "de votre e-mail, puis cliquez sur Envoyer."),
-                               {FCourriel->text().trimmed()}),
+                               {Rogner(FCourriel->text())}),
                         true);
         } else {
             MontrerEtat(MessageCode(rc), true);

@@ -1,5 +1,7 @@
 #include "screens/31-maintenance/FenetreIncident.h"
 
+#include "core/Types.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -80,7 +82,7 @@ bool CouleurSombre(TColor couleur)
 QFont PoliceIncident(int pixels, bool gras)
 {
     QString face = CouleursIncidents().PoliceUI;
-    if (face.trimmed().isEmpty() || !PoliceDisponible(face))
+    if (Rogner(face).isEmpty() || !PoliceDisponible(face))
         face = Polices().Nom;
     QFont f(face);
     f.setPixelSize(std::max(1, pixels));

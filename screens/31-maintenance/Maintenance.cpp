@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "maintenance/EcransAdministration.h"
 #include "maintenance/Entretien.h"
 #include "maintenance/MiseANiveau.h"
@@ -183,8 +184,8 @@ void TxVueMaintenance::ClicVerifier()
         const QString rapport = TxEntretien::Verifier(TxMiseANiveau::DossierCourant());
         QStringList lignes;
         for (const QString& l : rapport.split(QRegularExpression(QStringLiteral("\r?\n"))))
-            if (!l.trimmed().isEmpty())
-                lignes << l.trimmed();
+            if (!Rogner(l).isEmpty())
+                lignes << Rogner(l);
         if (lignes.isEmpty()) {
             Noter(Traduire("Vérification terminée : rien à signaler."));
             return;

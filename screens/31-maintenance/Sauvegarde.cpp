@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "maintenance/EcransAdministration.h"
 #include "ui/forms/Tableau.h"
 #include "screens/31-maintenance/ControlesAdministration.h"
@@ -154,7 +155,7 @@ void TxVueSauvegarde::Dire(const QString& texte)
 bool TxVueSauvegarde::SauvegarderUn(const TxDossier& dossier)
 {
     const TxProgresSauvegarde progres = [this, dossier](const QString& ligne) {
-        Dire(Format(QStringLiteral("%s : %s"), {dossier.Code, ligne.trimmed()}));
+        Dire(Format(QStringLiteral("%s : %s"), {dossier.Code, Rogner(ligne)}));
     };
     QString fichier;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -216,7 +217,7 @@ void TxVueSauvegarde::ClicRestaurer()
     // and "ESSAI" would be two dossiers.
     const QString voulu = Rogner(code).toUpper();
     const TxProgresSauvegarde progres = [this](const QString& ligne) {
-        Dire(Format(Traduire("Restauration : %s"), {ligne.trimmed()}));
+        Dire(Format(Traduire("Restauration : %s"), {Rogner(ligne)}));
     };
     TxDossier cree;
     QApplication::setOverrideCursor(Qt::WaitCursor);

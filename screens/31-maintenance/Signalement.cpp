@@ -1,4 +1,5 @@
 #include "screens/31-maintenance/Signalement.h"
+#include "core/Types.h"
 #include "ui/foundation/MessagesErreur.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -138,8 +139,8 @@ void TxFenetreSignaler::SurEnvoyer()
 {
     if (FEnvoi)
         return;
-    FIncident.Courriel = FCourriel->text().trimmed();
-    FIncident.Phrase = FPhrase->text().trimmed();
+    FIncident.Courriel = Rogner(FCourriel->text());
+    FIncident.Phrase = Rogner(FPhrase->text());
     if (FCase && FCase->Cochee())
         NePlusDemander() = true;
     FEnvoi = true;

@@ -2,6 +2,7 @@
 // application's data beside the page, at most five pages, again 600 ms after
 // the last change while the window is idle; a click on a rendered block
 // selects its zones.
+#include "core/Types.h"
 #include "ui/designer/BoiteConcepteur.h"
 #include "ui/designer/Concepteur.h"
 
@@ -231,7 +232,7 @@ void TFConcepteur::RechargerApercuACote()
     QString m = MessageApercu(FDocApercu.get(), FConcepteur->Modele()->Script);
     if (FFormulaireRefuseACote)
         m = Traduire("Questions du formulaire annulées : le bouton recharger les repose. ") + m;
-    AfficherMessageApercu(m.trimmed(), FDocApercu->Interrompu);
+    AfficherMessageApercu(Rogner(m), FDocApercu->Interrompu);
     ActualiserBarreApercu();
 }
 

@@ -1,5 +1,6 @@
 // The designer's toolbar, menus and status bar, and how their states follow
 // the model (the rules are ReglesConcepteur's).
+#include "core/Types.h"
 #include "ui/designer/BoiteConcepteur.h"
 #include "ui/designer/Concepteur.h"
 #include "ui/designer/PaletteAlignement.h"
@@ -513,7 +514,7 @@ void TFConcepteur::ActualiserBarre()
     }
     TxStyle style;
     StyleSelection(FConcepteur.get(), style);
-    if (!style.Police.trimmed().isEmpty()) {
+    if (!Rogner(style.Police).isEmpty()) {
         int n = FPolices->findText(style.Police, Qt::MatchFixedString);
         if (n < 0) {
             FPolices->addItem(style.Police);

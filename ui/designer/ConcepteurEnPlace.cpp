@@ -3,6 +3,7 @@
 // is a child of the page, so it scrolls with it; what it holds becomes a
 // zone, or the zone's text, through the model when the typing ends. A field
 // dragged from the data palette lands here too.
+#include "core/Types.h"
 #include "ui/designer/BoiteConcepteur.h"
 #include "ui/designer/Concepteur.h"
 
@@ -132,7 +133,7 @@ void TFConcepteur::ValiderEnPlace()
     const QString t = FEditeur->text();
     FEditeur->hide();
     if (FEnPlaceNouveau) {
-        if (!t.trimmed().isEmpty()) {
+        if (!Rogner(t).isEmpty()) {
             const double l = std::max(30.0, FMesure->LargeurTexte(t, FEnPlaceStyle) + 1);
             const double h = std::max(5.0, FMesure->HauteurLigne(FEnPlaceStyle));
             Tenter([&] { FConcepteur->AjouterTexte(FEnPlaceBloc, FEnPlaceX, FEnPlaceY, l, h, t); });
@@ -174,7 +175,7 @@ bool TFConcepteur::LireMimeFeuille(const QMimeData* mime, TxFeuille& feuille)
     const QStringList champs = QString::fromUtf8(mime->data(FormatFeuilleConcepteur())).split(QChar('\n'));
     bool ok = false;
     const int sorte = champs.size() == 4 ? champs[3].toInt(&ok) : -1;
-    if (!ok || champs[1].trimmed().isEmpty() || sorte < scInconnue || sorte > scImage)
+    if (!ok || Rogner(champs[1]).isEmpty() || sorte < scInconnue || sorte > scImage)
         return false;
     feuille.Prefixe = champs[0];
     feuille.Champ = champs[1];

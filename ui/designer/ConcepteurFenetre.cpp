@@ -1,6 +1,7 @@
 // The designer window's life: opening, the refresh after a model change,
 // the message bar, the guarded actions and modal steps, and the question
 // asked before unsaved work is left.
+#include "core/Types.h"
 #include "ui/designer/BoiteConcepteur.h"
 #include "ui/designer/Concepteur.h"
 
@@ -114,8 +115,8 @@ void TFConcepteur::Preparer(const TxContexteEdition& contexte, const QString& fi
     FConcepteur->SetOnChange([this] { Actualiser(); });
     FConcepteur->SetOnSelection([this] { SelectionChangee(); });
     if (!surLaListe) {
-        if (!fichier.trimmed().isEmpty()) {
-            FConcepteur->Charger(fichier.trimmed(), FContexte.DossierModeles);
+        if (!Rogner(fichier).isEmpty()) {
+            FConcepteur->Charger(Rogner(fichier), FContexte.DossierModeles);
             FConcepteur->SetLibelleTypeEdition(
                 LibelleTypeEdition(FConcepteur->Modele()->TypeEdition, type, libelle, FContexte.TypesEdition));
         } else {
@@ -203,7 +204,7 @@ int TFConcepteur::Px(double valeur) const { return ArrondiPair(valeur * EchelleD
 
 QString TFConcepteur::DossierImages() const
 {
-    const QString d = FContexte.DossierModeles.trimmed();
+    const QString d = Rogner(FContexte.DossierModeles);
     if (!d.isEmpty())
         return d;
     return FConcepteur && !FConcepteur->Fichier().isEmpty() ? QFileInfo(FConcepteur->Fichier()).path() : QString();
@@ -308,11 +309,11 @@ bool TFConcepteur::EnregistrerSous()
     QString libelle = FConcepteur->Modele()->Libelle;
     bool ok = false;
     SousModale([&] { ok = TFLibelle::Demander(Traduire("Enregistrer sous"), Traduire("Libellé du paramétrage :"), libelle, false); });
-    if (!ok || libelle.trimmed().isEmpty())
+    if (!ok || Rogner(libelle).isEmpty())
         return false;
-    QString dossier = FConcepteur->DossierModeles().trimmed();
+    QString dossier = Rogner(FConcepteur->DossierModeles());
     if (dossier.isEmpty())
-        dossier = FContexte.DossierModeles.trimmed();
+        dossier = Rogner(FContexte.DossierModeles);
     if (dossier.isEmpty() && !FConcepteur->Fichier().isEmpty())
         dossier = QFileInfo(FConcepteur->Fichier()).path();
     bool fait = false;
@@ -412,8 +413,8 @@ void TFConcepteur::OuvrirLaListe()
 void TFConcepteur::OuvrirParametrage(const QString& fichier, const QString& typeEdition, const QString& libelleType)
 {
     Tenter([&] {
-        if (!fichier.trimmed().isEmpty()) {
-            FConcepteur->Charger(fichier.trimmed(), FContexte.DossierModeles);
+        if (!Rogner(fichier).isEmpty()) {
+            FConcepteur->Charger(Rogner(fichier), FContexte.DossierModeles);
             FConcepteur->SetLibelleTypeEdition(
                 LibelleTypeEdition(FConcepteur->Modele()->TypeEdition, typeEdition, libelleType, FContexte.TypesEdition));
         } else {
@@ -495,7 +496,7 @@ bool TFConcepteur::ConfirmerAbandon()
 bool TFConcepteur::GarderAbandonAvantDeQuitter()
 {
     if (!FConcepteur->Modele() || !FConcepteur->Modifie()
-        || FConcepteur->FichierAbandon(FContexte.DossierModeles).trimmed().isEmpty())
+        || Rogner(FConcepteur->FichierAbandon(FContexte.DossierModeles)).isEmpty())
         return true;
     try {
         FConcepteur->GarderAbandon(FContexte.DossierModeles);

@@ -2,6 +2,7 @@
 // font and size, ink and background, text positions, overflow, double
 // strokes, rounded corners and the display mask. Each one applies to its
 // sorts of the selection through the model (one call, one undo step).
+#include "core/Types.h"
 #include "ui/designer/Concepteur.h"
 
 #include "core/Format.h"
@@ -39,7 +40,7 @@ void TFConcepteur::BasculerStyle(const QString& nom)
 void TFConcepteur::ChoisirPolice()
 {
     const TxRefsZones refs = SelectionTextes(FConcepteur.get());
-    const QString p = FPolices->currentText().trimmed();
+    const QString p = Rogner(FPolices->currentText());
     if (!refs.isEmpty() && !p.isEmpty())
         Tenter([this, refs, p] { FConcepteur->DefinirStyle(refs, TxStylePartiel::Aucun().AvecPolice(p)); });
     setFocus();
@@ -156,7 +157,7 @@ void TFConcepteur::ModifierFormatZones()
     bool ok = false;
     SousModale([&] { ok = TFLibelle::Demander(Traduire("Format"), Traduire("Masque d'affichage (vide = format par défaut) :"), m, true); });
     if (ok)
-        Tenter([this, refs, m] { FConcepteur->DefinirFormat(refs, m.trimmed()); });
+        Tenter([this, refs, m] { FConcepteur->DefinirFormat(refs, Rogner(m)); });
 }
 
 } // namespace zov

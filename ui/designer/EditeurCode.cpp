@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "report/designer/ColorationScript.h"
 #include "report/designer/DictionnaireScript.h"
 #include "report/designer/IndentationScript.h"
@@ -961,7 +962,7 @@ void TFEditeurCode::VerifierTexte()
     if (err.Trouvee) {
         Souligner(err);
         PoserMessage(err.Message, smErreur);
-    } else if (TexteCourant().trimmed().isEmpty()) {
+    } else if (Rogner(TexteCourant()).isEmpty()) {
         PoserMessage({}, smAucun);
     } else if (FEtat.Sorte == smAucun || FEtat.Sorte == smSucces || FEtat.Sorte == smErreur) {
         PoserMessage(FMode == meFormule ? Traduire("Aucune erreur dans la formule") : Traduire("Aucune erreur dans le script"),

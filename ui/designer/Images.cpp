@@ -1,5 +1,6 @@
 #include "ui/designer/Images.h"
 
+#include "core/Types.h"
 #include "report/templates/Catalogue.h"
 #include "ui/designer/BoiteConcepteur.h"
 #include "ui/designer/MiniaturesImages.h"
@@ -783,7 +784,7 @@ void TFImages::resizeEvent(QResizeEvent* e)
 
 void TFImages::Preparer(const QString& dossierModeles, const QString& fichierActuel)
 {
-    FDossierModeles = dossierModeles.trimmed();
+    FDossierModeles = Rogner(dossierModeles);
     const QString images = DossierConnu(dcImages);
     QString modeles, imagesModeles;
     if (!FDossierModeles.isEmpty() && QFileInfo(FDossierModeles).isDir()) {
@@ -824,7 +825,7 @@ bool TFImages::Choisir(const QString& dossierModeles, const QString& fichierActu
 
 void TFImages::Ouvrir(const QString& dossier, const QString& aChoisir)
 {
-    FDossier = dossier.trimmed() == CePC ? CePC : NormaliserDossier(dossier);
+    FDossier = Rogner(dossier) == CePC ? CePC : NormaliserDossier(dossier);
     FErreurDossier.clear();
     FTout = ListerDossier(FDossier, FErreurDossier);
     FFil = FilDuDossier(FDossier);

@@ -1,6 +1,7 @@
 #include "ui/designer/Libelle.h"
 
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "ui/designer/FenetrePied.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
@@ -16,7 +17,7 @@
 
 namespace zov {
 
-bool TFLibelle::ValiderPossible(const QString& texte, bool videAdmis) { return videAdmis || !texte.trimmed().isEmpty(); }
+bool TFLibelle::ValiderPossible(const QString& texte, bool videAdmis) { return videAdmis || !Rogner(texte).isEmpty(); }
 
 bool TFLibelle::Demander(const QString& titre, const QString& invite, QString& libelle, bool videAdmis)
 {
@@ -48,7 +49,7 @@ bool TFLibelle::Demander(const QString& titre, const QString& invite, QString& l
     champ->setFocus();
     champ->selectAll();
     const int resultat = MontrerModal(f.get());
-    const QString reponse = champ->text().trimmed();
+    const QString reponse = Rogner(champ->text());
     if (resultat != mrOk || !ValiderPossible(reponse, videAdmis))
         return false;
     libelle = reponse;

@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "report/language/Valeur.h"
 #include "ui/designer/FenetrePied.h"
 #include "ui/designer/Pastilles.h"
@@ -44,7 +45,7 @@ bool LireChamp(const QString& libelle, const QString& texte, double& valeur, QSt
 {
     if (LireMesure(texte, valeur))
         return true;
-    erreur = Format(Traduire("%s : « %s » n'est pas une mesure en mm."), {libelle, texte.trimmed()});
+    erreur = Format(Traduire("%s : « %s » n'est pas une mesure en mm."), {libelle, Rogner(texte)});
     return false;
 }
 
@@ -82,7 +83,7 @@ public:
 bool LireMesure(const QString& texte, double& valeur)
 {
     valeur = 0;
-    QString t = texte.trimmed();
+    QString t = Rogner(texte);
     t.replace(u',', u'.');
     if (t.isEmpty())
         return false;
@@ -160,7 +161,7 @@ bool ValiderMiseEnPage(const TxEnteteModele& avant, int32_t format, bool paysage
         erreur = Traduire("Les marges ne laissent aucune place sur la page.");
         return false;
     }
-    const QString police = s.Police.trimmed();
+    const QString police = Rogner(s.Police);
     if (police.isEmpty()) {
         erreur = Traduire("Choisissez une police par défaut.");
         return false;
@@ -168,7 +169,7 @@ bool ValiderMiseEnPage(const TxEnteteModele& avant, int32_t format, bool paysage
     e.Police = police;
     double taille = 0;
     if (!LireMesure(s.Taille, taille) || taille <= 0) {
-        erreur = Format(Traduire("Taille : « %s » n'est pas une taille en points."), {s.Taille.trimmed()});
+        erreur = Format(Traduire("Taille : « %s » n'est pas une taille en points."), {Rogner(s.Taille)});
         return false;
     }
     e.Taille = taille;

@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "report/designer/VueConcepteur.h"
 #include "report/language/Valeur.h"
 #include "ui/designer/ReglesConcepteur.h"
@@ -189,7 +190,7 @@ QString LegendeReferenceAlignement(const TxConcepteur* c)
 bool LireEspacement(const QString& texte, double& valeur)
 {
     valeur = 0;
-    QString t = texte.trimmed();
+    QString t = Rogner(texte);
     t.replace(u',', u'.');
     if (t.isEmpty())
         return true;

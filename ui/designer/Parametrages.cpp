@@ -1,4 +1,5 @@
 #include "ui/designer/Parametrages.h"
+#include "core/Types.h"
 #include "ui/foundation/MessagesErreur.h"
 
 #include "core/Format.h"
@@ -251,11 +252,11 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
     QObject::connect(FArbreVue, &QTreeWidget::customContextMenuRequested, this,
                      [this](const QPoint& p) { MenuNoeud(p); });
     QObject::connect(FArbreVue, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) {
-        if (!FRemplissage && FRecherche->text().trimmed().isEmpty())
+        if (!FRemplissage && Rogner(FRecherche->text()).isEmpty())
             FOuverts.insert(CleNoeud(FNoeuds[i->data(0, Qt::UserRole).toInt()]));
     });
     QObject::connect(FArbreVue, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* i) {
-        if (!FRemplissage && FRecherche->text().trimmed().isEmpty())
+        if (!FRemplissage && Rogner(FRecherche->text()).isEmpty())
             FOuverts.remove(CleNoeud(FNoeuds[i->data(0, Qt::UserRole).toInt()]));
     });
     SetTag(0);
@@ -291,10 +292,10 @@ bool TFParametrages::Choisir(const TxContexteEdition& contexte, QWidget* proprie
     f->FGestesReduits = gestesReduits;
     f->FAvecInconnus = gestesReduits || dynamic_cast<TFConcepteur*>(proprietaire);
     QString cle;
-    if (!contexte.FichierModele.trimmed().isEmpty())
-        cle = QStringLiteral("P:") + contexte.FichierModele.trimmed().toLower();
-    else if (!contexte.TypeEdition.trimmed().isEmpty())
-        cle = QStringLiteral("T:") + contexte.TypeEdition.trimmed().toLower();
+    if (!Rogner(contexte.FichierModele).isEmpty())
+        cle = QStringLiteral("P:") + Rogner(contexte.FichierModele).toLower();
+    else if (!Rogner(contexte.TypeEdition).isEmpty())
+        cle = QStringLiteral("T:") + Rogner(contexte.TypeEdition).toLower();
     f->Rafraichir(cle);
     CentrerFenetre(f.get());
     f->FArbreVue->setFocus();
@@ -346,7 +347,7 @@ void TFParametrages::Remplir()
     FRemplissage = true;
     FArbreVue->setUpdatesEnabled(false);
     FArbreVue->clear();
-    const QVector<bool> visibles = FiltrerNoeuds(FNoeuds, FRecherche->text().trimmed());
+    const QVector<bool> visibles = FiltrerNoeuds(FNoeuds, Rogner(FRecherche->text()));
     QVector<QTreeWidgetItem*> items(FNoeuds.size(), nullptr);
     QFileIconProvider icones;
     const QIcon dossier = icones.icon(QFileIconProvider::Folder), fichier = icones.icon(QFileIconProvider::File);
@@ -381,7 +382,7 @@ void TFParametrages::Remplir()
             item->setForeground(0, QColor(0x6A, 0x76, 0x85));
         items[i] = item;
     }
-    const bool recherche = !FRecherche->text().trimmed().isEmpty();
+    const bool recherche = !Rogner(FRecherche->text()).isEmpty();
     for (int i = 0; i < FNoeuds.size(); ++i)
         if (items[i] && items[i]->childCount() > 0)
             items[i]->setExpanded(recherche || FOuverts.contains(CleNoeud(FNoeuds[i])));
@@ -402,7 +403,7 @@ void TFParametrages::Selectionner(const QString& cle, const QString& cleType)
     QTreeWidgetItem* choisi = item(IndiceNoeud(FNoeuds, cle));
     if (!choisi)
         choisi = item(IndiceNoeud(FNoeuds, cleType));
-    if (!choisi && !FRecherche->text().trimmed().isEmpty())
+    if (!choisi && !Rogner(FRecherche->text()).isEmpty())
         for (QTreeWidgetItemIterator it(FArbreVue); *it && !choisi; ++it)
             if (FNoeuds[(*it)->data(0, Qt::UserRole).toInt()].Sorte == TxSorteNoeudParametrage::snParametrage)
                 choisi = *it;

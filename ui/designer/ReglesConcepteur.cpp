@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "report/preview/Apercu.h"
 #include "report/preview/Peintre.h"
 #include "report/templates/Catalogue.h"
@@ -111,7 +112,7 @@ double RapportPoignee(const TxConcepteur& concepteur, TxRefZone ref, int32_t poi
     const TxZone* z = concepteur.Zone(ref);
     if (!z || z->Sorte != szImage)
         return 0;
-    const QString fichier = z->Fichier.trimmed();
+    const QString fichier = Rogner(z->Fichier);
     double rapport = 0;
     if (!fichier.isEmpty() && ProportionsImage(fichier, dossierImages, rapport) && rapport > 0)
         return rapport;
@@ -193,7 +194,7 @@ std::unique_ptr<TxPageRendue> PageDuConcepteur(const TxVueConcepteur* vue, const
         if (vz.Sorte != szImage)
             continue;
         const TxZone* z = ZoneDe(modele, vz.Ref);
-        if (z && !z->Fichier.trimmed().isEmpty() && ImageLisible(z->Fichier.trimmed(), dossierImages))
+        if (z && !Rogner(z->Fichier).isEmpty() && ImageLisible(Rogner(z->Fichier), dossierImages))
             images.append({&vz, z});
     }
     page->Primitives.reserve(vue->Page.Primitives.size());
@@ -341,7 +342,7 @@ QString TexteTaille(double taille)
 
 bool TailleValide(const QString& texte, double* taille)
 {
-    QString t = texte.trimmed();
+    QString t = Rogner(texte);
     t.replace(u',', u'.');
     bool ok = false;
     const double v = QLocale::c().toDouble(t, &ok);
@@ -390,7 +391,7 @@ bool StyleSelection(const TxConcepteur* concepteur, TxStyle& style)
     if (textes.isEmpty())
         return false;
     style = concepteur->Zone(textes.first())->Style;
-    if (style.Police.trimmed().isEmpty())
+    if (Rogner(style.Police).isEmpty())
         style.Police = m->PoliceParDefaut;
     if (style.Taille <= 0)
         style.Taille = m->TailleParDefaut;
@@ -517,7 +518,7 @@ bool ActifSansModele(const QString& nom)
 
 int32_t DestinationAbandon(const QString& fichier)
 {
-    if (fichier.trimmed().isEmpty())
+    if (Rogner(fichier).isEmpty())
         return 0;
     return EstDossierAbandons(fichier) ? 2 : 1;
 }
@@ -559,7 +560,7 @@ QString TexteAbandonImpossible(const QString& message)
 
 QString NomExport(const QString& libelle)
 {
-    QString n = libelle.trimmed();
+    QString n = Rogner(libelle);
     for (QChar& c : n)
         if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c))
             c = u'_';
@@ -644,7 +645,7 @@ QString Empechement(const QString& fichier, const QString& dossierModeles, const
         return Traduire("Le paramétrage d'origine ne se modifie pas : enregistrez-le sous un autre nom.");
     if (concepteur && concepteur->Verrouille())
         return Traduire("Le paramétrage est verrouillé : on ne peut pas revenir à une version.");
-    if (!concepteur && !existe && dossierModeles.trimmed().isEmpty())
+    if (!concepteur && !existe && Rogner(dossierModeles).isEmpty())
         return Traduire("Le dossier des modèles manque : le paramétrage ne peut pas être recréé.");
     if (versionChoisie)
         return {};

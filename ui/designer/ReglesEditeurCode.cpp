@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "report/designer/Concepteur.h"
 #include "report/language/Valeur.h"
 
@@ -76,7 +77,7 @@ QString xPremiereLigneNonVide(const QString& texte, QString& reste)
 {
     const QStringList lignes = Lignes(texte);
     for (qsizetype i = 0; i < lignes.size(); ++i) {
-        if (lignes[i].trimmed().isEmpty())
+        if (Rogner(lignes[i]).isEmpty())
             continue;
         reste = lignes.mid(i + 1).join(QStringLiteral("\r\n"));
         return lignes[i];
@@ -85,7 +86,7 @@ QString xPremiereLigneNonVide(const QString& texte, QString& reste)
     return {};
 }
 
-bool xEstMarqueModification(const QString& ligne) { return Meme(ligne.trimmed(), MarqueModification()); }
+bool xEstMarqueModification(const QString& ligne) { return Meme(Rogner(ligne), MarqueModification()); }
 
 bool xCommenceParMarque(const QString& texte)
 {
@@ -143,7 +144,7 @@ int32_t xLigneDuMessage(const QString& message)
 
 QVector<TxRacineVue> FiltrerDictionnaire(const TxDictionnaire& d, const QString& filtre)
 {
-    const QString f = SansAccents(filtre.trimmed());
+    const QString f = SansAccents(Rogner(filtre));
     QVector<TxRacineVue> vue;
     for (int32_t i = 0; i < d.Racines.size(); ++i) {
         const TxRacine& r = d.Racines[i];

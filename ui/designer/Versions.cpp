@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "platform/rtl/Exception.h"
 #include "report/templates/Catalogue.h"
 #include "report/templates/ParametragesSupprimes.h"
@@ -139,7 +140,7 @@ bool TFVersions::MontrerFichier(const QString& fichier, const QString& dossierMo
 bool TFVersions::MontrerFichier(const QString& fichier, const QString& dossierModeles, QString& fichierFinal)
 {
     fichierFinal = fichier;
-    if (fichier.trimmed().isEmpty())
+    if (Rogner(fichier).isEmpty())
         throw ExReport(Traduire("Versions : aucun fichier de paramétrage"));
     std::unique_ptr<TFVersions> f(new TFVersions);
     f->Preparer(nullptr, fichier, dossierModeles);
@@ -178,7 +179,7 @@ void TFVersions::AfficherTitre()
             libelle.clear();
         }
     }
-    if (libelle.trimmed().isEmpty())
+    if (Rogner(libelle).isEmpty())
         libelle = QFileInfo(FFichier).completeBaseName();
     FLibelle = libelle;
     FTitre->setText(TitreVersions(FFichier, FLibelle, Existe()));

@@ -1,5 +1,6 @@
 // The footer's action button and deletion, printing, and what the editor
 // takes from records saved in other forms while a document is open.
+#include "core/Types.h"
 #include "ui/editor/Editeur.h"
 
 #include "core/Connexion.h"
@@ -27,7 +28,7 @@ namespace zov {
 
 namespace {
 
-bool Est(const QString& valeur, const char* code) { return valeur.trimmed().compare(QLatin1String(code), Qt::CaseInsensitive) == 0; }
+bool Est(const QString& valeur, const char* code) { return Rogner(valeur).compare(QLatin1String(code), Qt::CaseInsensitive) == 0; }
 
 bool GenreFacturation(const TxPieceVente& p) { return p.EstFacture() || p.EstAvoir() || p.EstAcompte() || p.EstAvoirAcompte(); }
 

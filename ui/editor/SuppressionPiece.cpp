@@ -1,4 +1,5 @@
 #include "ui/editor/SuppressionPiece.h"
+#include "core/Types.h"
 #include "ui/editor/Transformation.h"
 
 #include "core/Connexion.h"
@@ -351,7 +352,7 @@ QString xTexteAnnulation(const TxPieceVente& piece)
 bool xAnnulerPiece(const TxPieceVente& piece, const QString& cleDroit)
 {
     if (!piece.Existant || piece.Id <= 0 || piece.EstBrouillon()
-        || piece.Suivi.trimmed().compare(QLatin1String("ANNULE"), Qt::CaseInsensitive) == 0)
+        || Rogner(piece.Suivi).compare(QLatin1String("ANNULE"), Qt::CaseInsensitive) == 0)
         return false;
     if (!ExigerDroit(cleDroit, dModifier))
         return false;

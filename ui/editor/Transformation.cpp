@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "data/documents/ATransferer.h"
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/CommandesFournisseurs.h"
@@ -712,7 +713,7 @@ bool TxDialogueTransformation::Choix(QVector<TxChoixTransformation>& choix, QStr
 
 int TxDialogueTransformation::DecimalesUnite(const QString& code)
 {
-    const QString c = code.trimmed().toUpper();
+    const QString c = Rogner(code).toUpper();
     if (c.isEmpty())
         return -1;
     const auto it = FUnites.constFind(c);

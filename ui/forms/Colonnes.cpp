@@ -1,6 +1,7 @@
 #include "ui/forms/Colonnes.h"
 
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "ui/foundation/Theme.h"
 
 namespace zov {
@@ -28,7 +29,7 @@ QString JoindreColonnes(const QStringList& cles) { return cles.join(u'|'); }
 
 QStringList SeparerColonnes(const QString& texte)
 {
-    const QString t = texte.trimmed();
+    const QString t = Rogner(texte);
     if (t.isEmpty())
         return {};
     return t.split(u'|', Qt::SkipEmptyParts);
@@ -133,7 +134,7 @@ bool TxPiloteColonnes::Ecrire(int r, int c, const QString& valeur, QString& mess
         message = Traduire(QStringLiteral("Cette colonne est imposée : elle ne se retire pas."));
         return false;
     }
-    FRetenues[r] = Meme(valeur.trimmed(), QStringLiteral("Oui"));
+    FRetenues[r] = Meme(Rogner(valeur), QStringLiteral("Oui"));
     FTab->Rafraichir();
     return true;
 }

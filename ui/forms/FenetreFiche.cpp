@@ -1,6 +1,7 @@
 #include "ui/forms/FenetreFiche.h"
 
 #include "core/Connexion.h"
+#include "core/Types.h"
 #include "ui/forms/Fiche.h"
 #include "ui/foundation/Theme.h"
 
@@ -35,7 +36,7 @@ bool LirePlacementFiche(const QString& valeur, const QSize& minimum, QRect& geom
     int v[4];
     for (int i = 0; i < 4; ++i) {
         bool ok = false;
-        v[i] = parties[i].trimmed().toInt(&ok);
+        v[i] = Rogner(parties[i]).toInt(&ok);
         if (!ok)
             v[i] = 0;
     }

@@ -2,6 +2,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Rtf.h"
+#include "core/Types.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -43,8 +44,8 @@ QStringList Cles(const QString& texte)
 {
     QStringList r;
     for (const QString& s : texte.split(u';'))
-        if (!s.trimmed().isEmpty())
-            r << s.trimmed();
+        if (!Rogner(s).isEmpty())
+            r << Rogner(s);
     return r;
 }
 
@@ -79,7 +80,7 @@ void TxLigneFeuille::Vider(int nbColonnes)
 bool TxLigneFeuille::EstVide() const
 {
     for (const QString& c : Cellules)
-        if (!c.trimmed().isEmpty())
+        if (!Rogner(c).isEmpty())
             return false;
     return true;
 }
@@ -343,9 +344,9 @@ void TZov_Feuille::PoserLargeursColonnes(const QString& texte)
         const qsizetype deuxPoints = element.indexOf(u':');
         if (deuxPoints < 1)
             continue;
-        const int c = IndexColonne(element.left(deuxPoints).trimmed());
+        const int c = IndexColonne(Rogner(element.left(deuxPoints)));
         bool ok = false;
-        const int largeur = element.mid(deuxPoints + 1).trimmed().toInt(&ok);
+        const int largeur = Rogner(element.mid(deuxPoints + 1)).toInt(&ok);
         if (c >= 0 && ok && FColonnes[c].Largeur > 0 && largeur >= LargeurMinTexte)
             FColonnes[c].Largeur = largeur;
     }
@@ -1109,7 +1110,7 @@ int TZov_Feuille::ColonneModifiablePrecedente(int ligne, int c) const
 QString TZov_Feuille::LibelleDeListe(int c, const QString& texte) const
 {
     for (const TxCodeLibelle& e : FColonnes[c].Elements)
-        if (e.Code.compare(texte.trimmed(), Qt::CaseInsensitive) == 0)
+        if (e.Code.compare(Rogner(texte), Qt::CaseInsensitive) == 0)
             return e.Libelle.isEmpty() ? texte : e.Libelle;
     return texte;
 }
@@ -1124,11 +1125,11 @@ QString TZov_Feuille::TexteAffiche(int ligne, int c) const
     case lfTitre: return EstDesignation(c) ? l.Cellule(c) : QString();
     case lfSousTotal:
         if (EstDesignation(c))
-            return l.Cellule(c).trimmed().isEmpty() ? Traduire(QStringLiteral("Sous-total")) : l.Cellule(c);
+            return Rogner(l.Cellule(c)).isEmpty() ? Traduire(QStringLiteral("Sous-total")) : l.Cellule(c);
         return c == ColonneTotal() ? fige() : QString();
     case lfRemise:
         if (EstDesignation(c))
-            return l.Cellule(c).trimmed().isEmpty() ? Traduire(QStringLiteral("Remise")) : l.Cellule(c);
+            return Rogner(l.Cellule(c)).isEmpty() ? Traduire(QStringLiteral("Remise")) : l.Cellule(c);
         if (c == ColonneTaux())
             return l.Cellule(c);
         return c == ColonneTotal() ? fige() : QString();
@@ -1142,7 +1143,7 @@ QString TZov_Feuille::TexteAffiche(int ligne, int c) const
             return Traduire(QStringLiteral("nc"));
         return fige();
     case cfListe:
-        return l.Cellule(c).trimmed().isEmpty() ? l.Cellule(c) : LibelleDeListe(c, l.Cellule(c));
+        return Rogner(l.Cellule(c)).isEmpty() ? l.Cellule(c) : LibelleDeListe(c, l.Cellule(c));
     default: return l.Cellule(c);
     }
 }

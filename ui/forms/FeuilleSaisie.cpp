@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Rtf.h"
+#include "core/Types.h"
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -182,7 +183,7 @@ void TZov_Feuille::OuvrirEditeur()
             FRich->setCurrentCharFormat(f);
             if (EstRtf(ligne.Rtf)) {
                 EcrireRtf(FRich, ligne.Rtf);
-            } else if (ligne.TypeLigne == lfSousTotal && texte.trimmed().isEmpty()) {
+            } else if (ligne.TypeLigne == lfSousTotal && Rogner(texte).isEmpty()) {
                 FRich->setPlainText(Traduire(QStringLiteral("Sous-total")));
                 substitut = true;
             } else {
@@ -257,8 +258,8 @@ bool TZov_Feuille::EcrireSaisie()
     const QString stocke = FLignes[ligne].Cellule(c);
     QString valeur, rtf;
     if (genre == 3) {
-        if (FListe->IndexElement() < 0 && FListe->Edit() && !FListe->Edit()->text().trimmed().isEmpty()) {
-            const int i = FListe->IndexDuTexte(FListe->Edit()->text().trimmed());
+        if (FListe->IndexElement() < 0 && FListe->Edit() && !Rogner(FListe->Edit()->text()).isEmpty()) {
+            const int i = FListe->IndexDuTexte(Rogner(FListe->Edit()->text()));
             Pendant(FEnMajTexte, [&] {
                 if (i < 0)
                     FListe->SetValeur(stocke);
@@ -273,13 +274,13 @@ bool TZov_Feuille::EcrireSaisie()
             rtf = LireRtf(FRich);
         // An empty designation of a sub-total stands for the default label.
         if (FLignes[ligne].TypeLigne == lfSousTotal
-            && valeur.trimmed().compare(Traduire(QStringLiteral("Sous-total")), Qt::CaseInsensitive) == 0
-            && (stocke.trimmed().isEmpty() || FRicheModifie)) {
+            && Rogner(valeur).compare(Traduire(QStringLiteral("Sous-total")), Qt::CaseInsensitive) == 0
+            && (Rogner(stocke).isEmpty() || FRicheModifie)) {
             valeur.clear();
             rtf.clear();
         }
     } else {
-        valeur = FEdit->text().trimmed();
+        valeur = Rogner(FEdit->text());
     }
     if (valeur == stocke) {
         if (genre == 2 && FRicheModifie && !valeur.isEmpty()) {
@@ -356,7 +357,7 @@ bool TZov_Feuille::SaisieInchangee() const
     switch (genre) {
     case 3: return FListe->Valeur().compare(stocke, Qt::CaseInsensitive) == 0;
     case 2: return !FRicheModifie;
-    default: return FEdit->text().trimmed() == stocke.trimmed();
+    default: return Rogner(FEdit->text()) == Rogner(stocke);
     }
 }
 
@@ -639,7 +640,7 @@ void TZov_Feuille::ProposerSaisie()
     const int genre = EditeurCourant();
     if ((genre != 1 && genre != 2) || !FColonnes[FColonne].Recherche || !OnProposer || !FPopup)
         return;
-    const QString t = (genre == 1 ? FEdit->text() : FRich->toPlainText()).trimmed();
+    const QString t = Rogner(genre == 1 ? FEdit->text() : FRich->toPlainText());
     if (t.size() <= 1) {
         if (FPopup->Ouvert())
             FPopup->Fermer(false);
@@ -696,7 +697,7 @@ void TZov_Feuille::LancerRecherche(int ligne, int c)
         return;
     QString t = FLignes[ligne].Cellule(c);
     if (FEnEdition && ligne == FLigne && c == FColonne)
-        t = TexteSaisi().trimmed();
+        t = Rogner(TexteSaisi());
     if (FPopup && FPopup->Ouvert())
         FPopup->Fermer(false);
     FermerEditeur();

@@ -1,6 +1,7 @@
 // The "Supplément" section of record forms: one control per user-defined
 // field of the form's placement, laid out in one to three columns, read at
 // each opening and written after each save.
+#include "core/Types.h"
 #include "ui/forms/Fiche.h"
 
 #include "core/Connexion.h"
@@ -213,10 +214,10 @@ QVariant TxVueFiche::ValeurChampZone(QWidget* controle)
         return c->Coche();
     if (auto* l = qobject_cast<TZov_ListeDeroulante*>(controle)) {
         const QString v = l->Valeur();
-        return v.trimmed().isEmpty() ? QVariant() : QVariant(v);
+        return Rogner(v).isEmpty() ? QVariant() : QVariant(v);
     }
     if (auto* ch = qobject_cast<TZov_Champ*>(controle)) {
-        const QString t = ch->Texte().trimmed();
+        const QString t = Rogner(ch->Texte());
         return t.isEmpty() ? QVariant() : QVariant(t);
     }
     return {};

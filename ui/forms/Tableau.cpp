@@ -2,6 +2,7 @@
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Format.h"
+#include "core/Types.h"
 #include "data/reference/FormatMonnaie.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dessin.h"
@@ -906,7 +907,7 @@ bool TZov_Tableau::EcrireSaisie()
     QString valeur;
     if (FColonnes[FColonne].TypeCellule == ceListe) {
         if (FListe->IndexElement() < 0) {
-            const QString tape = FListe->Edit() ? FListe->Edit()->text().trimmed() : QString();
+            const QString tape = FListe->Edit() ? Rogner(FListe->Edit()->text()) : QString();
             if (!tape.isEmpty()) {
                 const int i = FListe->IndexDuTexte(tape);
                 if (i >= 0)
@@ -917,7 +918,7 @@ bool TZov_Tableau::EcrireSaisie()
         }
         valeur = FListe->Valeur();
     } else {
-        valeur = FEdit->text().trimmed();
+        valeur = Rogner(FEdit->text());
     }
     QString message;
     bool accepte = false;
@@ -1168,7 +1169,7 @@ void TZov_Tableau::Coller()
         FEdit->paste();
         return;
     }
-    const QString net = NettoyerMontantSaisi(m->text().trimmed());
+    const QString net = NettoyerMontantSaisi(Rogner(m->text()));
     double v = 0;
     FEdit->insert(!net.isEmpty() && LireNombre(net, v) ? FormaterAuPlus(v, 10) : net);
 }
@@ -1186,7 +1187,7 @@ void TZov_Tableau::ProposerSaisie()
 {
     if (!FEnEdition || !EstColonne(FColonne) || !FColonnes[FColonne].Recherche || !OnProposer || !FPopup)
         return;
-    const QString t = FEdit->text().trimmed();
+    const QString t = Rogner(FEdit->text());
     if (t.size() >= 2) {
         FPropositions = OnProposer(this, FLigne, FColonne, t);
         if (!FPropositions.isEmpty()) {
@@ -1226,7 +1227,7 @@ void TZov_Tableau::LancerRecherche(int r, int c)
         return;
     QString t;
     if (FEnEdition && r == FLigne && c == FColonne)
-        t = FEdit->text().trimmed();
+        t = Rogner(FEdit->text());
     else
         t = Lire(r, c);
     if (FPopup && FPopup->Ouvert())

@@ -1,6 +1,7 @@
 #include "ui/foundation/Controles.h"
 #include "core/Connexion.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "ui/foundation/Dessin.h"
 
 #include <QAbstractScrollArea>
@@ -930,7 +931,7 @@ void TZov_Champ::Focaliser()
         FEdit->setFocus(Qt::OtherFocusReason);
 }
 
-bool TZov_Champ::EstVide() const { return FEdit->text().trimmed().isEmpty(); }
+bool TZov_Champ::EstVide() const { return Rogner(FEdit->text()).isEmpty(); }
 
 void TZov_ChampBase::PlacerLigne(QLineEdit* edit, TColor couleurTexte)
 {

@@ -1,4 +1,5 @@
 #include "ui/foundation/Dessin.h"
+#include "core/Types.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/Marque.h"
 
@@ -281,7 +282,7 @@ int DessinerMarque(QPainter& p, const QString& texte, const QRect& r, bool dessi
         return w;
     }
     const bool motMarque = texte.startsWith(CMarque);
-    const QString reste = motMarque ? texte.mid(CMarque.size()).trimmed() : texte.mid(1);
+    const QString reste = motMarque ? Rogner(texte.mid(CMarque.size())) : texte.mid(1);
     p.save();
     const QFont police = p.font();
     const TColor texteCouleur = DeQColor(p.pen().color());

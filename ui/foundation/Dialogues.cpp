@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Session.h"
+#include "core/Types.h"
 #include "data/reference/Annuaire.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -37,8 +38,7 @@ TxEtatInterface EtatInterface()
     if (QWidget* f = QApplication::activeWindow())
         e.Fenetre = QString::fromLatin1(f->metaObject()->className()).section(QStringLiteral("::"), -1);
     if (QWidget* c = QApplication::focusWidget())
-        e.Controle = (QString::fromLatin1(c->metaObject()->className()).section(QStringLiteral("::"), -1) + u' ' + c->objectName())
-                        .trimmed();
+        e.Controle = Rogner(QString::fromLatin1(c->metaObject()->className()).section(QStringLiteral("::"), -1) + u' ' + c->objectName());
     if (const QScreen* ecran = QGuiApplication::primaryScreen())
         e.PointsParPouce = qRound(ecran->logicalDotsPerInch());
     return e;
@@ -53,7 +53,7 @@ void ConfigurerIncidents(const TxConfigIncidents& config)
     SurEtatInterface = &EtatInterface;
 }
 
-bool IncidentsConfigures() { return !ConfigIncidents().Produit.trimmed().isEmpty(); }
+bool IncidentsConfigures() { return !Rogner(ConfigIncidents().Produit).isEmpty(); }
 
 void IncidentDeException(TxIncident& incident, const std::exception& e) { incident = IncidentDepuisException(e); }
 
@@ -470,7 +470,7 @@ bool SaisirTexte(const QString& titre, const QString& libelle, QString& texte, i
     champ->Edit()->setFocus(Qt::OtherFocusReason);
     if (MontrerModal(f.get()) != mrOk)
         return false;
-    texte = champ->Texte().trimmed();
+    texte = Rogner(champ->Texte());
     return true;
 }
 
@@ -509,7 +509,7 @@ QString NormaliserRecherche(const QString& texte)
 
 bool ContientTexte(const QString& texte, const QString& recherche)
 {
-    if (recherche.trimmed().isEmpty())
+    if (Rogner(recherche).isEmpty())
         return true;
     return NormaliserRecherche(texte).contains(NormaliserRecherche(recherche));
 }

@@ -1,6 +1,7 @@
 #include "ui/foundation/Memo.h"
 #include "core/Langue.h"
 #include "core/Rtf.h"
+#include "core/Types.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Orthographe.h"
 #include "ui/foundation/Sections.h"
@@ -85,13 +86,13 @@ QString RtfPourAffichage(const QString& rtf)
         const qsizetype pointVirgule = r.indexOf(u';', table);
         if (pointVirgule < 0)
             return r;
-        if (r.mid(apres, pointVirgule - apres).trimmed().isEmpty())
+        if (Rogner(r.mid(apres, pointVirgule - apres)).isEmpty())
             r.replace(apres, pointVirgule - apres, u' ' + texte);
         qsizetype fin = -1;
         const QStringList entrees = EntreesCouleurs(r, table, fin);
         if (fin >= 0)
             for (int i = 1; i < entrees.size(); ++i) {
-                const QString e = entrees[i].trimmed();
+                const QString e = Rogner(entrees[i]);
                 for (TColor c : CouleursTexteTheme())
                     if (e.compare(CouleurRtf(c), Qt::CaseInsensitive) == 0) {
                         r = CfVersDefaut(r, i);
@@ -115,7 +116,7 @@ QString RtfPourStockage(const QString& rtf)
         return rtf;
     const QString texte = CouleurRtf(Couleurs().Texte);
     for (int i = 0; i < entrees.size(); ++i)
-        if (entrees[i].trimmed().compare(texte, Qt::CaseInsensitive) == 0)
+        if (Rogner(entrees[i]).compare(texte, Qt::CaseInsensitive) == 0)
             return i > 0 ? CfVersDefaut(rtf, i) : rtf;
     return rtf;
 }
@@ -426,7 +427,7 @@ void TZov_Memo::TexteChange()
     NotifierChange();
 }
 
-bool TZov_Memo::EstVide() const { return FMemo->toPlainText().trimmed().isEmpty(); }
+bool TZov_Memo::EstVide() const { return Rogner(FMemo->toPlainText()).isEmpty(); }
 
 void TZov_Memo::Focaliser()
 {

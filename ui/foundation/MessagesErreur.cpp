@@ -1,6 +1,7 @@
 #include "ui/foundation/MessagesErreur.h"
 #include "core/Connexion.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "platform/rtl/JournalErreurs.h"
 #include "ui/foundation/Dialogues.h"
 
@@ -14,7 +15,7 @@ QString TexteException(const std::exception& e)
     try {
         if (dynamic_cast<const Exception*>(&e)) {
             const QString t = TxConnexion::TraduireErreurOuMessage(e);
-            if (!t.trimmed().isEmpty())
+            if (!Rogner(t).isEmpty())
                 return t;
             JournaliserErreur(QString(), QString::fromLatin1(typeid(e).name()));
             return Traduire(QStringLiteral("L'opération a échoué sans autre précision."));

@@ -1,6 +1,7 @@
 #include "ui/foundation/Orthographe.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "ui/foundation/Theme.h"
 
 #include <QAction>
@@ -63,7 +64,7 @@ QStringList DossiersDictionnaires()
 // The .aff path of a tag, without its extension; empty when missing.
 QString Dictionnaire(const QString& tag)
 {
-    QString nom = tag.trimmed();
+    QString nom = Rogner(tag);
     nom.replace(u'-', u'_');
     if (nom.isEmpty() || nom.contains(u'/') || nom.contains(u'.'))
         return {};
@@ -97,7 +98,7 @@ QStringList MotsPerso()
         return {};
     QStringList r;
     for (const QByteArray& l : f.readAll().split('\n')) {
-        const QString mot = QString::fromUtf8(l).trimmed();
+        const QString mot = Rogner(QString::fromUtf8(l));
         if (!mot.isEmpty())
             r << mot;
     }
@@ -191,11 +192,11 @@ QString SansRaccourci(QString t) { return t.replace(u'&', QLatin1String("&&")); 
 
 // ----- Checker and words -------------------------------------------------------------
 
-bool LangueSupportee(const QString& tag) { return !tag.trimmed().isEmpty() && !Dictionnaire(tag).isEmpty(); }
+bool LangueSupportee(const QString& tag) { return !Rogner(tag).isEmpty() && !Dictionnaire(tag).isEmpty(); }
 
 QStringList CandidatsLangue(const QString& code, const QString& localeUtilisateur)
 {
-    QString c = code.trimmed().toLower();
+    QString c = Rogner(code).toLower();
     if (c.isEmpty())
         c = QStringLiteral("fr");
     QStringList r;
@@ -235,7 +236,7 @@ QVector<TxFaute> Fautes(const QString& texte)
 {
     QVector<TxFaute> r;
     Hunspell* h = Correcteur();
-    if (!h || texte.trimmed().isEmpty())
+    if (!h || Rogner(texte).isEmpty())
         return r;
     const qsizetype n = texte.size();
     qsizetype i = 0;
@@ -271,7 +272,7 @@ QStringList Suggestions(const QString& mot, int max)
 {
     QStringList r;
     Hunspell* h = Correcteur();
-    if (!h || mot.trimmed().isEmpty() || max <= 0)
+    if (!h || Rogner(mot).isEmpty() || max <= 0)
         return r;
     for (const std::string& s : h->suggest(Encoder(mot))) {
         r << Decoder(s);
@@ -283,7 +284,7 @@ QStringList Suggestions(const QString& mot, int max)
 
 void AjouterAuDictionnaire(const QString& mot)
 {
-    const QString m = mot.trimmed();
+    const QString m = Rogner(mot);
     Hunspell* h = Correcteur();
     if (!h || m.isEmpty())
         return;
@@ -303,9 +304,9 @@ void AjouterAuDictionnaire(const QString& mot)
 
 void IgnorerMot(const QString& mot)
 {
-    if (!Correcteur() || mot.trimmed().isEmpty())
+    if (!Correcteur() || Rogner(mot).isEmpty())
         return;
-    Etat().Ignores.insert(mot.trimmed());
+    Etat().Ignores.insert(Rogner(mot));
 }
 
 void DefinirDossiersDictionnaires(const QStringList& dossiers)
@@ -332,7 +333,7 @@ QString FichierMotsPerso()
         return Etat().FichierPerso;
     // The per-user settings folder: $APPDATA, else $XDG_CONFIG_HOME, else ~/.config.
     QString racine = qEnvironmentVariable("APPDATA");
-    if (racine.trimmed().isEmpty()) {
+    if (Rogner(racine).isEmpty()) {
         racine = qEnvironmentVariable("XDG_CONFIG_HOME");
         if (!racine.startsWith(u'/'))
             racine = QDir::homePath() + QStringLiteral("/.config");

@@ -1,5 +1,6 @@
 #include "ui/foundation/Popups.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "ui/foundation/Dessin.h"
 
 #include <QApplication>
@@ -213,7 +214,7 @@ void TxPopupListe::Definir(const QVector<TxCodeLibelle>& elements, bool avecCode
 
 void TxPopupListe::Filtrer(const QString& texte)
 {
-    const QString s = QLocale().toUpper(texte.trimmed());
+    const QString s = QLocale().toUpper(Rogner(texte));
     FLignes.clear();
     if (FAvecVide)
         FLignes.append(-1);

@@ -1,5 +1,7 @@
 #include "ui/foundation/Registre.h"
 
+#include "core/Types.h"
+
 #include <QHash>
 #include <QLocale>
 
@@ -29,7 +31,7 @@ bool TxRegistreVues::EstInscrite(const QString& cle)
 
 QString TypeEditionDeCle(const QString& cle)
 {
-    const QString c = cle.trimmed();
+    const QString c = Rogner(cle);
     if (c.compare(QLatin1String("TIERS.CLIENTS"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("CLIENTS");
     return QLocale().toUpper(c).replace(u'.', u'_');

@@ -1,6 +1,7 @@
 #include "ui/foundation/TexteRiche.h"
 #include "core/Langue.h"
 #include "core/Rtf.h"
+#include "core/Types.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Orthographe.h"
@@ -231,7 +232,7 @@ void TZov_TexteRiche::SetTexte(const QString& v)
     MajOutils();
 }
 
-bool TZov_TexteRiche::EstVide() const { return FRich->toPlainText().trimmed().isEmpty(); }
+bool TZov_TexteRiche::EstVide() const { return Rogner(FRich->toPlainText()).isEmpty(); }
 
 void TZov_TexteRiche::Focaliser()
 {

@@ -1,4 +1,5 @@
 #include "ui/foundation/Theme.h"
+#include "core/Types.h"
 #include "platform/rtl/Polices.h"
 
 #include <QFont>
@@ -119,7 +120,7 @@ QString CleTheme(int id) { return QString::fromLatin1(CCles[Colonne(id)]); }
 
 int ThemeDeCle(const QString& cle)
 {
-    const QString c = cle.trimmed();
+    const QString c = Rogner(cle);
     for (int id = 0; id < 6; ++id)
         if (c.compare(QLatin1String(CCles[id]), Qt::CaseInsensitive) == 0)
             return id;
@@ -153,7 +154,7 @@ void AppliquerTheme(int id)
 
 bool PoliceDisponible(const QString& face)
 {
-    return FamilleInstallee(face.trimmed()) || FamilleInstallee(SubstitutPolice(face));
+    return FamilleInstallee(Rogner(face)) || FamilleInstallee(SubstitutPolice(face));
 }
 
 QString PremierePoliceDisponible(const QStringList& faces, const QString& defaut)

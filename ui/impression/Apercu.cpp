@@ -1,4 +1,5 @@
 #include "ui/impression/Apercu.h"
+#include "core/Types.h"
 #include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
@@ -1004,7 +1005,7 @@ bool TFApercu::EnregistrerPdf()
             ? SurDemanderFichierPdf(this, propose)
             : QFileDialog::getSaveFileName(this, Traduire(QStringLiteral("Enregistrer en PDF")), propose,
                                            Traduire(QStringLiteral("Documents PDF (*.pdf)")));
-    if (fichier.trimmed().isEmpty())
+    if (Rogner(fichier).isEmpty())
         return false;
     try {
         report::EcrirePdf(FDocument.get(), fichier, DossierImages());

@@ -1,6 +1,7 @@
 #include "ui/impression/FenetresEdition.h"
 
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "platform/rtl/Polices.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dessin.h"
@@ -52,7 +53,7 @@ static bool FamillePresente(const QString& nom)
 
 bool PoliceInstallee(const QString& nom)
 {
-    const QString n = nom.trimmed();
+    const QString n = Rogner(nom);
     if (n.isEmpty())
         return false;
     if (FamillePresente(n))

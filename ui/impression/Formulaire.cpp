@@ -1,6 +1,7 @@
 #include "ui/impression/Formulaire.h"
 
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "report/language/Valeur.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
@@ -23,7 +24,7 @@ QStringList ChoixDe(const QString& texte)
 {
     QStringList r;
     for (const QString& c : texte.split(u';')) {
-        const QString t = c.trimmed();
+        const QString t = Rogner(c);
         if (!t.isEmpty() && !r.contains(t))
             r.append(t);
     }
@@ -42,8 +43,8 @@ struct TxQuestion {
 bool TFFormulaire::Saisir(const QString& titre, const QVector<TxDemande>& demandes, report::TxValeurs& valeurs,
                           const report::TxRappelRecherche& rappelRecherche)
 {
-    const QString legende = titre.trimmed().isEmpty() ? Traduire(QStringLiteral("Saisie des paramètres d'édition"))
-                                                      : titre.trimmed();
+    const QString legende = Rogner(titre).isEmpty() ? Traduire(QStringLiteral("Saisie des paramètres d'édition"))
+                                                      : Rogner(titre);
     const int ppp = PixelsParPouce(nullptr);
     const int rangee = TZov_ChampBase::HauteurStandard(96) + 4;
     const int hauteur = 20 + int(demandes.size()) * rangee + Mesures().HauteurBouton + 36;
@@ -54,7 +55,7 @@ bool TFFormulaire::Saisir(const QString& titre, const QVector<TxDemande>& demand
     for (qsizetype i = 0; i < demandes.size(); ++i) {
         const TxDemande& d = demandes[i];
         const TxValeur valeur = i < valeurs.size() ? valeurs[i] : TxValeur();
-        const bool recherche = d.Sorte == report::sdTexte && !d.Recherche.trimmed().isEmpty() && rappelRecherche;
+        const bool recherche = d.Sorte == report::sdTexte && !Rogner(d.Recherche).isEmpty() && rappelRecherche;
         const int largeur = LargeurChamp - (recherche ? LargeurBoutonRecherche + 8 : 0);
         const QRect place(Echelle(Gauche, ppp), Echelle(16 + int(i) * rangee, ppp), Echelle(largeur, ppp),
                           TZov_ChampBase::HauteurStandard(ppp));
@@ -94,13 +95,13 @@ bool TFFormulaire::Saisir(const QString& titre, const QVector<TxDemande>& demand
             b->SetGlyphe(0xE721);
             b->SetGenre(TxGenreBouton::gbSecondaire);
             b->setObjectName(QStringLiteral("recherche%1").arg(i));
-            b->setToolTip(Traduire(QStringLiteral("Rechercher dans ")) + d.Recherche.trimmed());
+            b->setToolTip(Traduire(QStringLiteral("Rechercher dans ")) + Rogner(d.Recherche));
             // level with the field's box, below its caption
             const QRect boite = champ->RectBoite();
             b->setGeometry(place.right() + 1 + Echelle(8, ppp), place.top() + boite.top(),
                            Echelle(LargeurBoutonRecherche, ppp), boite.height());
             TZov_Champ* edit = q.Texte;
-            const QString nom = d.Recherche.trimmed();
+            const QString nom = Rogner(d.Recherche);
             const bool plusieurs = d.Plusieurs;
             b->OnClick = [edit, nom, plusieurs, rappelRecherche](QObject*) {
                 QString texte = edit->Texte();
@@ -130,12 +131,12 @@ bool TFFormulaire::Saisir(const QString& titre, const QVector<TxDemande>& demand
             else if (q.Date) {
                 DateHeure date;
                 const QString texte = q.Date->Texte();
-                if (texte.trimmed().isEmpty())
+                if (Rogner(texte).isEmpty())
                     r.append(TxValeur());
                 else if (TZov_Date::Interpreter(texte, date))
                     r.append(TxValeur::DeDate(date));
                 else {
-                    q.Date->Refuser(Traduire(QStringLiteral("Date incorrecte : %1")).arg(texte.trimmed()));
+                    q.Date->Refuser(Traduire(QStringLiteral("Date incorrecte : %1")).arg(Rogner(texte)));
                     correct = false;
                 }
             } else

@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "report/language/Valeur.h"
 #include "report/output/Pdf.h"
 #include "report/preview/Editions.h"
@@ -60,13 +61,13 @@ void DefinirImprimantes(TxImprimantes imprimantes)
 
 const TxImprimantes& Imprimantes() { return Port(); }
 
-void DefinirImprimanteDuProgramme(const QString& nom) { DuProgramme() = nom.trimmed(); }
+void DefinirImprimanteDuProgramme(const QString& nom) { DuProgramme() = Rogner(nom); }
 
 QString ImprimanteDuProgramme() { return DuProgramme(); }
 
 void AppliquerImprimanteEnregistree()
 {
-    const QString nom = TxConnexion::LireReglage(QStringLiteral("Editions"), QStringLiteral("Imprimante")).trimmed();
+    const QString nom = Rogner(TxConnexion::LireReglage(QStringLiteral("Editions"), QStringLiteral("Imprimante")));
     if (nom.isEmpty()) {
         DefinirImprimanteDuProgramme({});
         return;
@@ -89,11 +90,11 @@ void ImprimerDocumentRendu(report::TxDocumentRendu& document, const report::TxDe
     const QStringList noms = port.Noms();
     if (noms.isEmpty())
         throw ExReport(Traduire(QStringLiteral("Aucune imprimante n'est installée sur ce poste")));
-    QString nom = destination.Imprimante.trimmed();
+    QString nom = Rogner(destination.Imprimante);
     if (nom.isEmpty() && Connue(noms, ImprimanteDuProgramme()))
         nom = ImprimanteDuProgramme();
     if (nom.isEmpty()) {
-        nom = port.ParDefaut().trimmed();
+        nom = Rogner(port.ParDefaut());
         if (nom.isEmpty())
             throw ExReport(Traduire(QStringLiteral("Aucune imprimante par défaut sur ce poste")));
     }
@@ -104,7 +105,7 @@ void ImprimerDocumentRendu(report::TxDocumentRendu& document, const report::TxDe
     int32_t derniere = destination.DernierePage <= 0 || destination.DernierePage > n ? n : destination.DernierePage;
     derniere = std::max(derniere, premiere);
     const int32_t copies = std::clamp(destination.Exemplaires, 1, 999);
-    const QString titre = destination.Titre.trimmed().isEmpty() ? QStringLiteral("Zov Report") : destination.Titre.trimmed();
+    const QString titre = Rogner(destination.Titre).isEmpty() ? QStringLiteral("Zov Report") : Rogner(destination.Titre);
 
     std::unique_ptr<QPrinter> imprimante = port.Preparer(nom);
     if (!imprimante)

@@ -404,18 +404,18 @@ void TxVueFichier::EnregistrerVue()
     QString nom;
     if (!SaisirTexte(Traduire(QStringLiteral("Enregistrer la disposition")),
                      Traduire(QStringLiteral("Nom de la disposition (elle vous sera propre) :")), nom)
-        || nom.trimmed().isEmpty())
+        || Rogner(nom).isEmpty())
         return;
     try {
         FDisposition->Capturer(*FSource, true);
         FDisposition->Options = FGrille->LireOptions();
-        TxDispositions::EnregistrerNommee(Cle(), nom.trimmed(), *FDisposition, false);
+        TxDispositions::EnregistrerNommee(Cle(), Rogner(nom), *FDisposition, false);
     } catch (const std::exception& e) {
         AfficherErreur(Traduire(QStringLiteral("Enregistrement impossible :")) + u' '
                        + TxConnexion::TraduireErreurOuMessage(e));
         return;
     }
-    Informer(Format(Traduire(QStringLiteral("Disposition « %s » enregistrée.")), {nom.trimmed()}));
+    Informer(Format(Traduire(QStringLiteral("Disposition « %s » enregistrée.")), {Rogner(nom)}));
 }
 
 void TxVueFichier::Reinitialiser()
@@ -588,9 +588,9 @@ bool TxVueFichier::ConfirmerSuppression(int ligne)
 {
     QString c;
     if (FSource->Colonne(QStringLiteral("CODE")))
-        c = FSource->Valeur(ligne, QStringLiteral("CODE")).trimmed();
+        c = Rogner(FSource->Valeur(ligne, QStringLiteral("CODE")));
     if (c.isEmpty() && FSource->Colonne(QStringLiteral("NUMERO")))
-        c = FSource->Valeur(ligne, QStringLiteral("NUMERO")).trimmed();
+        c = Rogner(FSource->Valeur(ligne, QStringLiteral("NUMERO")));
     const QString nom = NomAvecArticle(NomSingulier(), Feminin());
     const QString q = c.isEmpty() ? Format(Traduire(QStringLiteral("Supprimer %s ?")), {nom})
                                   : Format(Traduire(QStringLiteral("Supprimer %s « %s » ?")), {nom, c});
@@ -671,7 +671,7 @@ void TxVueFichier::ImprimerLaListe()
         if (d.CodeCourant.isEmpty())
             d.CodeCourant = CleDeLigne(ligne);
         if (FSource->Colonne(QStringLiteral("EMAIL")))
-            d.Courriel = FSource->Valeur(ligne, QStringLiteral("EMAIL")).trimmed();
+            d.Courriel = Rogner(FSource->Valeur(ligne, QStringLiteral("EMAIL")));
     }
     CompleterDemandeListe(d, FSource.get(), FGrille, NomPluriel());
 }
@@ -773,11 +773,11 @@ void TxVueFichier::ExporterLaListe()
 
 QString TxVueFichier::TableDuSelect(const QString& sql)
 {
-    const QString t = sql.trimmed();
+    const QString t = Rogner(sql);
     static const QString debut = QStringLiteral("SELECT * FROM ");
     if (!t.toUpper().startsWith(debut))
         return {};
-    const QString r = t.mid(debut.size()).trimmed();
+    const QString r = Rogner(t.mid(debut.size()));
     if (r.isEmpty())
         return {};
     for (QChar c : r)

@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "data/lists/Filtre.h"
 #include "data/reference/FormatMonnaie.h"
 #include "ui/foundation/Dessin.h"
@@ -28,7 +29,7 @@ QString Doubler(QString t) { return t.replace(QStringLiteral("&"), QStringLitera
 
 QString TxGrilleListe::LibelleDeMenu(const QString& texte)
 {
-    QString t = texte.trimmed();
+    QString t = Rogner(texte);
     if (t.isEmpty())
         t = Traduire(QStringLiteral("(vide)"));
     else if (t.size() > 40)
@@ -395,7 +396,7 @@ void TxGrilleListe::FermerEditeurFiltre(bool garder)
         setFocus(Qt::OtherFocusReason);
     if (garder && FSource) {
         if (TxColonneListe* col = FSource->ColonneVisible(colonne)) {
-            const QString texte = FEditFiltre->text().trimmed();
+            const QString texte = Rogner(FEditFiltre->text());
             if (texte != col->Filtre) {
                 col->Filtre = texte;
                 Rafraichir();
@@ -505,7 +506,7 @@ void TxGrilleListe::ConstruireMenuCellule()
     QAction* retirer = FMenuCellule->addAction(
         Format(Traduire(QStringLiteral("Retirer le filtre de « %s »")), {LibelleDeMenu(col->Titre)}), this,
         [this] { PoserFiltreMenu(QString()); });
-    retirer->setEnabled(!col->Filtre.trimmed().isEmpty());
+    retirer->setEnabled(!Rogner(col->Filtre).isEmpty());
     FMenuCellule->addAction(Traduire(QStringLiteral("Effacer tous les filtres")), this, [this] { ViderFiltres(); });
     FMenuCellule->addSeparator();
     FMenuCellule->addAction(Traduire(QStringLiteral("Copier la valeur")), this,
@@ -762,7 +763,7 @@ void TxGrilleListe::RetirerColonne(const QString& nom)
         FermerEditeurFiltre(true);
     col->Visible = false;
     FSource->InvaliderDonnees();
-    if (!col->Filtre.trimmed().isEmpty()) {
+    if (!Rogner(col->Filtre).isEmpty()) {
         col->Filtre.clear();
         Rafraichir();
     } else {

@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "data/reference/FormatMonnaie.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/lists/Grille.h"
@@ -466,7 +467,7 @@ void TxPeintreGrille::Filtres()
             return;
         const TxColonneListe* col = G.FSource->ColonneVisible(i);
         const QRect r = cell.adjusted(E(2), E(3), -E(2), -E(3));
-        const bool actif = !col->Filtre.trimmed().isEmpty();
+        const bool actif = !Rogner(col->Filtre).isEmpty();
         const int rayon = E(Mesures().RayonPetit);
         const TColor interieur = actif ? c.AccentPale : c.Surface, bord = actif ? c.Accent : c.Bordure;
         Piece(QStringLiteral("filtre:%1:%2:%3").arg(rayon).arg(interieur).arg(bord), r, c.Surface, [&](QPainter& q) {
@@ -673,7 +674,7 @@ void TxPeintreGrille::Pied()
     Police(Petite, c.TexteFaible);
     Texte(gauche, QRect(E(8), b.y(), b.width() / 2 - E(8), b.height()), Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
     G.FZoneCondition = QRect();
-    if (!s.Requete().trimmed().isEmpty()) {
+    if (!Rogner(s.Requete()).isEmpty()) {
         const QString libelle = Traduire(QStringLiteral("Condition de sélection"));
         const int gaucheChip = LargeurTexte(P, gauche) + E(20);
         // Measured in the chip's own (bold) font, so that its label is never cut.
@@ -806,7 +807,7 @@ void TxGrilleListe::TextesPied(QString& gauche, QString& droite)
     }
     int filtres = 0;
     for (const auto& col : s.Colonnes())
-        filtres += col->Filtre.trimmed().isEmpty() ? 0 : 1;
+        filtres += Rogner(col->Filtre).isEmpty() ? 0 : 1;
     if (filtres > 0)
         gauche += QStringLiteral("  ·  ") + QString::number(filtres) + QStringLiteral(" ") +
                   TraduirePluriel(QStringLiteral("filtre actif"), QStringLiteral("filtres actifs"), filtres);

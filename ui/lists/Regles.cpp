@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -435,7 +436,7 @@ bool TxPiloteRegle::Valider()
         return false;
     }
     const int op = FLsOperateur->IndexElement() >= 0 ? FLsOperateur->DonneeCourante() : 0;
-    if (op == orVide || op == orNonVide || !FChValeur->Texte().trimmed().isEmpty())
+    if (op == orVide || op == orNonVide || !Rogner(FChValeur->Texte()).isEmpty())
         return true;
     FChValeur->Refuser(Traduire(QStringLiteral("Indiquez la valeur à comparer")));
     FChValeur->Focaliser();
@@ -446,7 +447,7 @@ void TxPiloteRegle::Ecrire(TxRegleCouleur& regle) const
 {
     regle.Colonne = FLsColonne->Valeur();
     regle.Operateur = FLsOperateur->IndexElement() >= 0 ? FLsOperateur->DonneeCourante() : 0;
-    regle.Valeur = (regle.Operateur == orVide || regle.Operateur == orNonVide) ? QString() : FChValeur->Texte().trimmed();
+    regle.Valeur = (regle.Operateur == orVide || regle.Operateur == orNonVide) ? QString() : Rogner(FChValeur->Texte());
     regle.Cible = FLsCible->IndexElement() >= 0 ? FLsCible->DonneeCourante() : 0;
     regle.Fond = int32_t(FNuFond->Couleur());
     regle.Texte = int32_t(FNuTexte->Couleur());

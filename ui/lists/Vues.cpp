@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "data/lists/Dispositions.h"
 #include "ui/foundation/Arbre.h"
 #include "ui/foundation/Dialogues.h"
@@ -212,7 +213,7 @@ void TxPiloteVues::Renommer()
     QString nom = e.Nom;
     if (!SaisirTexte(Traduire(QStringLiteral("Renommer la vue")), Traduire(QStringLiteral("Nouveau nom :")), nom))
         return;
-    nom = nom.trimmed();
+    nom = Rogner(nom);
     if (nom.isEmpty() || nom == e.Nom)
         return;
     TxDispositionListe d;
@@ -419,7 +420,7 @@ void TxPiloteRequete::Verifier()
         return;
     }
     FValide = true;
-    if (FMemo->toPlainText().trimmed().isEmpty())
+    if (Rogner(FMemo->toPlainText()).isEmpty())
         Etat(Traduire(QStringLiteral("Aucune condition : toutes les lignes.")), Couleurs().TexteFaible);
     else
         Etat(Format(TraduirePluriel(QStringLiteral("Condition acceptée : %s ligne retenue."),
@@ -448,7 +449,7 @@ void TxPiloteRequete::Appliquer()
         Verifier();
     if (!FValide)
         return;
-    FSource->DefinirRequete(FMemo->toPlainText().trimmed());
+    FSource->DefinirRequete(Rogner(FMemo->toPlainText()));
     FForm->done(mrOk);
 }
 
@@ -458,7 +459,7 @@ QString MotApres(const QString& message, const QString& marqueur)
     const qsizetype i = message.indexOf(marqueur, 0, Qt::CaseSensitive);
     if (i < 0)
         return {};
-    QString s = message.mid(i + marqueur.size(), 80).trimmed();
+    QString s = Rogner(message.mid(i + marqueur.size(), 80));
     for (qsizetype k = 0; k < s.size(); ++k)
         if (s[k] == u'\t' || s[k] == u'\n' || s[k] == u'\r' || s[k] == u' ' || s[k] == u')' || s[k] == u',')
             return s.left(k);
@@ -487,7 +488,7 @@ QString xExpliquerErreurSql(const QString& message)
 {
     QString m = message;
     for (qsizetype p = m.indexOf(u']'); p >= 0 && p < 39; p = m.indexOf(u']'))
-        m = m.mid(p + 1).trimmed();
+        m = Rogner(m.mid(p + 1));
     QString texte;
     if (m.contains(QLatin1String("Column unknown"), Qt::CaseInsensitive)) {
         const QString mot = MotApres(m, QStringLiteral("Column unknown"));
@@ -502,9 +503,9 @@ QString xExpliquerErreurSql(const QString& message)
         QString mot;
         const QStringList lignes = reste.split(u'\n');
         for (QString l : lignes) {
-            l = l.trimmed();
+            l = Rogner(l);
             if (l.startsWith(u'-'))
-                l = l.mid(1).trimmed();
+                l = Rogner(l.mid(1));
             if (l.isEmpty() || l.startsWith(QLatin1String("line "), Qt::CaseInsensitive))
                 continue;
             mot = MotApres(QStringLiteral("#") + l, QStringLiteral("#"));

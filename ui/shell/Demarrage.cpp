@@ -2,6 +2,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "data/documents/TvaPiece.h"
 #include "data/payments/AppuisPaiements.h"
 #include "data/vehicles/VO.h"
@@ -72,7 +73,7 @@ namespace zov {
 
 QString ModeLigneDeCommande(const QStringList& arguments)
 {
-    QString mode = arguments.value(1).trimmed().toLower();
+    QString mode = Rogner(arguments.value(1)).toLower();
     while (mode.startsWith(u'-') || mode.startsWith(u'/'))
         mode.remove(0, 1);
     return mode;
@@ -173,9 +174,9 @@ int CreerDossierExemple(const QStringList& arguments)
         if (EstCommutateur(arguments, i, QStringLiteral("silencieux")))
             silencieux = true;
         else if (code.isEmpty())
-            code = arguments[i].trimmed();
+            code = Rogner(arguments[i]);
         else
-            sorte = arguments[i].trimmed();
+            sorte = Rogner(arguments[i]);
     }
     int resultat = 1;
     try {
@@ -257,10 +258,10 @@ bool OuvrirBaseAuDemarrage()
                            .arg(config));
         return false;
     }
-    const QString dernier = TxConnexion::DernierDossier().trimmed();
-    if (!dernier.isEmpty() && dernier.compare(params.Chemin.trimmed(), Qt::CaseInsensitive) != 0) {
+    const QString dernier = Rogner(TxConnexion::DernierDossier());
+    if (!dernier.isEmpty() && dernier.compare(Rogner(params.Chemin), Qt::CaseInsensitive) != 0) {
         const TxParamsConnexion p = TxConnexion::ParamsDossier(dernier);
-        if (p.EstRenseigne() && p.Chemin.trimmed().compare(dernier, Qt::CaseInsensitive) == 0) {
+        if (p.EstRenseigne() && Rogner(p.Chemin).compare(dernier, Qt::CaseInsensitive) == 0) {
             try {
                 Connexion().Ouvrir(p);
                 return true;
@@ -277,11 +278,11 @@ bool OuvrirBaseAuDemarrage()
         QString message = TxConnexion::TraduireErreur(e);
         if (message.isEmpty())
             message = QString::fromUtf8(e.what());
-        if (EstCompteRefuse(e) && !params.Utilisateur.trimmed().isEmpty())
+        if (EstCompteRefuse(e) && !Rogner(params.Utilisateur).isEmpty())
             message += QStringLiteral("\r\n\r\n")
                 + QStringLiteral("Le serveur Firebird ne reconnaît pas le compte %1, ou plus son mot de passe. "
                                  "Relancez l'installateur de Zov Rorade sur le serveur : il recrée le compte.")
-                      .arg(params.Utilisateur.trimmed());
+                      .arg(Rogner(params.Utilisateur));
         BoiteDemarrage(TxBoiteDemarrage::bdErreur,
                        QStringLiteral("Connexion au serveur Firebird impossible.\r\n\r\n%1\r\n\r\nBase : %2\r\nConfiguration : %3")
                            .arg(message, params.ChaineBase(), config));
@@ -381,7 +382,7 @@ int ThemeDuPoste()
 void ChargerLangueDuPoste()
 {
     try {
-        TxLangue::Charger(TxConnexion::LireReglage(QStringLiteral("Poste"), QStringLiteral("Langue")).trimmed());
+        TxLangue::Charger(Rogner(TxConnexion::LireReglage(QStringLiteral("Poste"), QStringLiteral("Langue"))));
     } catch (const std::exception&) {
         // French is built in: a language file that will not load keeps it.
     }

@@ -2,6 +2,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
@@ -45,7 +46,7 @@ class TxRemiseVide : public QObject {
 public:
     TxRemiseVide(QLineEdit* edit, bool& vide) : QObject(edit), FEdit(edit), FVide(vide)
     {
-        connect(edit, &QLineEdit::textEdited, this, [this](const QString& t) { FVide = t.trimmed().isEmpty(); });
+        connect(edit, &QLineEdit::textEdited, this, [this](const QString& t) { FVide = Rogner(t).isEmpty(); });
         edit->installEventFilter(this);
     }
 

@@ -1,6 +1,7 @@
 #include "ui/shell/EntreeMiseANiveau.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "ui/foundation/Dialogues.h"
 
 #include <QApplication>
@@ -137,7 +138,7 @@ bool ControlerEntree(bool& quitter)
             }
             return false;
         }
-        const QString poste = f.Poste.trimmed().isEmpty() ? f.Hote : f.Poste;
+        const QString poste = Rogner(f.Poste).isEmpty() ? f.Hote : f.Poste;
         const int choix = ChoisirParmi(
             Format(Traduire("Ce dossier est en cours de mise à niveau sur le poste %s. Attendez qu'elle soit terminée avant de l'ouvrir."),
                    {poste}),

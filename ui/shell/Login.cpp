@@ -6,6 +6,7 @@
 #include "core/MotDePasse.h"
 #include "core/Postes.h"
 #include "core/Session.h"
+#include "core/Types.h"
 #include "core/Utilisateurs.h"
 #include "data/reference/Comptabilite.h"
 #include "data/reference/ListesChoix.h"
@@ -56,7 +57,7 @@ public:
     TxSablier& operator=(const TxSablier&) = delete;
 };
 
-bool Pareil(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+bool Pareil(const QString& a, const QString& b) { return Rogner(a).compare(Rogner(b), Qt::CaseInsensitive) == 0; }
 
 const QString Administrateur = QStringLiteral("Administrateur");
 
@@ -78,7 +79,7 @@ QString TfrmLogin::TexteDossierFerme(const std::exception& e)
 {
     QString m = TxConnexion::TraduireErreurOuMessage(e);
     m.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
-    m = m.trimmed();
+    m = Rogner(m);
     if (m.isEmpty())
         m = QString::fromLatin1(typeid(e).name());
     return Format(Traduire("Ce dossier ne s'ouvre pas : %s"), {m});
@@ -248,8 +249,8 @@ void TfrmLogin::ConstruireDossiers()
     btnNouveauDossier = bouton(Traduire("Nouveau"), &TfrmLogin::NouveauDossierClick);
     btnSupprimerDossier = bouton(Traduire("Supprimer"), &TfrmLogin::SupprimerDossierClick);
     btnExempleDossier = bouton(Traduire("Dossier d'exemple"), &TfrmLogin::ExempleDossierClick);
-    FDossierOuvert = Connexion().EstOuverte() ? Connexion().Params().Chemin.trimmed()
-                                              : TxConnexion::LireParams(TxConnexion::CheminConfig()).Chemin.trimmed();
+    FDossierOuvert = Connexion().EstOuverte() ? Rogner(Connexion().Params().Chemin)
+                                              : Rogner(TxConnexion::LireParams(TxConnexion::CheminConfig()).Chemin);
     if (FDossierOuvert.isEmpty())
         FDossierOuvert = FDossiers.first().Chemin;
     if (!Pareil(lstDossier->Valeur(), FDossierOuvert) && !OuvrirDossier(lstDossier->Valeur()))
@@ -450,7 +451,7 @@ void TfrmLogin::SupprimerDossierClick()
     if (!SaisirTexte(Format(Traduire("Supprimer le dossier %s"), {code}),
                      Traduire("Retapez le code pour confirmer - le dossier sera déplacé dans _Supprimes, pas détruit"), saisi, 20))
         return;
-    if (saisi.trimmed().compare(code, Qt::CaseInsensitive) != 0) {
+    if (Rogner(saisi).compare(code, Qt::CaseInsensitive) != 0) {
         AfficherBanniere(Traduire("Le code ne correspond pas : rien n'a été supprimé."), true);
         return;
     }
@@ -492,7 +493,7 @@ bool TfrmLogin::AdministrateurConfirme(const QString& chemin, const QString& cod
     QString identifiant, motDePasse;
     if (!SaisirTexte(titre, Traduire("Identifiant d'un administrateur de ce dossier"), identifiant, TxUtilisateurs::LongueurMaxCode))
         return false;
-    if (!SaisirTexte(titre, Format(Traduire("Mot de passe de %s"), {identifiant.trimmed()}), motDePasse,
+    if (!SaisirTexte(titre, Format(Traduire("Mot de passe de %s"), {Rogner(identifiant)}), motDePasse,
                      TxUtilisateurs::LongueurMaxMdp, true))
         return false;
     TxUtilisateur u;
@@ -550,7 +551,7 @@ void TfrmLogin::PreparerSaisie()
     if (FMode == TxModeLogin::mlCreationAdmin) {
         edtIdentifiant->SetTexte(QString());
         edtNom->SetTexte(QString());
-    } else if (edtIdentifiant->Texte().trimmed().isEmpty()) {
+    } else if (Rogner(edtIdentifiant->Texte()).isEmpty()) {
         const QString dernier = LireDernierUtilisateur();
         edtIdentifiant->SetTexte(dernier);
         chkSouvenir->SetCoche(!dernier.isEmpty());
@@ -572,7 +573,7 @@ void TfrmLogin::RemplirIdentifiants()
             lstIdentifiant->Vider();
         }
     }
-    const QString t = edtIdentifiant->Texte().trimmed();
+    const QString t = Rogner(edtIdentifiant->Texte());
     const int i = t.isEmpty() ? -1 : lstIdentifiant->IndexDuCode(t);
     if (i >= 0)
         lstIdentifiant->SetValeur(lstIdentifiant->Element(i).Code);
@@ -583,8 +584,8 @@ void TfrmLogin::RemplirIdentifiants()
 QString TfrmLogin::IdentifiantSaisi() const
 {
     if (lstIdentifiant && !lstIdentifiant->isHidden())
-        return lstIdentifiant->Valeur().trimmed();
-    return edtIdentifiant->Texte().trimmed();
+        return Rogner(lstIdentifiant->Valeur());
+    return Rogner(edtIdentifiant->Texte());
 }
 
 void TfrmLogin::Focaliser()
@@ -886,9 +887,9 @@ bool TfrmLogin::CreerAdministrateur()
         c->Focaliser();
         return false;
     };
-    if (edtIdentifiant->Texte().trimmed().isEmpty())
+    if (Rogner(edtIdentifiant->Texte()).isEmpty())
         return refuser(edtIdentifiant, Traduire("Obligatoire"));
-    if (edtNom->Texte().trimmed().isEmpty())
+    if (Rogner(edtNom->Texte()).isEmpty())
         return refuser(edtNom, Traduire("Obligatoire"));
     if (edtMotDePasse->Texte().size() < TxUtilisateurs::LongueurMinAdmin)
         return refuser(edtMotDePasse, Format(Traduire("%d caractères minimum"), {TxUtilisateurs::LongueurMinAdmin}));

@@ -4,6 +4,7 @@
 #include "core/Journal.h"
 #include "core/Langue.h"
 #include "core/Session.h"
+#include "core/Types.h"
 #include "maintenance/MiseANiveau.h"
 #include "ui/foundation/Dialogues.h"
 
@@ -63,17 +64,17 @@ bool ProposerMiseANiveau(bool administrateur, const QString& objetManquant, QStr
     } catch (const std::exception&) {
         // Unreadable guards: the question names the missing object alone.
     }
-    if (manquantes.isEmpty() && objetManquant.trimmed().isEmpty())
+    if (manquantes.isEmpty() && Rogner(objetManquant).isEmpty())
         return false;
-    if (!Confirmer(TxMiseANiveau::QuestionMiseANiveau(manquantes, objetManquant.trimmed())))
+    if (!Confirmer(TxMiseANiveau::QuestionMiseANiveau(manquantes, Rogner(objetManquant))))
         return false;
     QString journal;
     if (xMettreANiveauSuivi(journal, erreur)) {
         AfficherDetails(Traduire(QStringLiteral("Mise à niveau du dossier")), TxMiseANiveau::ResumeJournal(journal),
-                        journal.trimmed());
+                        Rogner(journal));
         return true;
     }
-    const QString lignes = journal.trimmed();
+    const QString lignes = Rogner(journal);
     AfficherErreur(lignes.isEmpty() ? erreur : lignes + QStringLiteral("\r\n") + erreur);
     return false;
 }

@@ -4,6 +4,7 @@
 #include "core/Langue.h"
 #include "core/MotDePasse.h"
 #include "core/Session.h"
+#include "core/Types.h"
 #include "core/Versions.h"
 #include "platform/rtl/Signaux.h"
 #include "ui/foundation/Dialogues.h"
@@ -315,7 +316,7 @@ bool xReglerRegleMdp()
 
 QString CourrielSupport()
 {
-    return TxConnexion::LireReglage(QStringLiteral("APropos"), QStringLiteral("Support"), QStringLiteral("support@zovlogiciels.fr")).trimmed();
+    return Rogner(TxConnexion::LireReglage(QStringLiteral("APropos"), QStringLiteral("Support"), QStringLiteral("support@zovlogiciels.fr")));
 }
 
 QString LienCourrielDeblocage(const QString& texte)
@@ -330,7 +331,7 @@ QString TexteDemandeSupport(const TxDemandeDeblocage& demande)
     TxTexteDemande t;
     t.Logiciel = QStringLiteral("Zov Rorade ") + QString::fromLatin1(VersionProgramme);
     t.Code = demande.Code;
-    t.Compte = demande.Nom.trimmed().isEmpty() ? demande.Compte : demande.Compte + QStringLiteral(" (") + demande.Nom + u')';
+    t.Compte = Rogner(demande.Nom).isEmpty() ? demande.Compte : demande.Compte + QStringLiteral(" (") + demande.Nom + u')';
     t.Dossier = demande.Dossier;
     t.Langue = TxLangue::CodeLangue();
     t.Poste = Session().Poste();
@@ -404,7 +405,7 @@ bool xDebloquerAdministrateur(const QString& compte)
     for (;;) {
         if (MontrerModal(f.get()) != mrOk)
             return false;
-        const QString code = champCode->Texte().trimmed();
+        const QString code = Rogner(champCode->Texte());
         if (code.isEmpty()) {
             champCode->Refuser(Traduire("Collez d'abord le code reçu du support"));
             champCode->Focaliser();

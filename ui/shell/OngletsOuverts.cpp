@@ -1,6 +1,7 @@
 #include "ui/shell/OngletsOuverts.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "ui/foundation/Sections.h"
 #include "ui/shell/Navigation.h"
 #include "ui/shell/Onglets.h"
@@ -41,7 +42,7 @@ TxPiloteOnglets::TxPiloteOnglets(TfrmShell* shell, TxFenetreDialogue* form, TZov
 
 void TxPiloteOnglets::Remplir()
 {
-    const QString filtre = Majuscules(FFiltre->Texte().trimmed());
+    const QString filtre = Majuscules(Rogner(FFiltre->Texte()));
     const int avant = FListe->currentRow();
     struct Ligne {
         int Index;

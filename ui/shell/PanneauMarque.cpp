@@ -1,4 +1,5 @@
 #include "ui/shell/PanneauMarque.h"
+#include "core/Types.h"
 #include "ui/foundation/Dessin.h"
 
 #include <QMouseEvent>
@@ -67,7 +68,7 @@ void TxPanneauMarque::SetEspacementArguments(int v)
     update();
 }
 
-QString TxPanneauMarque::TexteMarque() const { return (FAccentTitre + u' ' + FTitre).trimmed(); }
+QString TxPanneauMarque::TexteMarque() const { return Rogner(FAccentTitre + u' ' + FTitre); }
 
 QRect TxPanneauMarque::RectArgument(int i) const
 {

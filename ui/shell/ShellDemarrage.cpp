@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/StatistiquesIndex.h"
 #include "core/TacheFond.h"
+#include "core/Types.h"
 #include "data/lists/LectureFond.h"
 #include "data/payments/Clotures.h"
 #include "data/reference/Societe.h"
@@ -39,7 +40,7 @@ QString& DescriptionServeur()
 
 QString SuffixeServeur(const QString& serveur)
 {
-    const QString s = serveur.trimmed();
+    const QString s = Rogner(serveur);
     const bool local = s.isEmpty() || s.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || s == QLatin1String("127.0.0.1");
     return local ? QStringLiteral(", local") : QStringLiteral(", reseau");
 }

@@ -1,6 +1,7 @@
 // Database events and the data-change broadcast, the history window,
 // logout, change of dossier and the closing of the main window.
 #include "core/Connexion.h"
+#include "core/Types.h"
 #include "ui/foundation/MessagesErreur.h"
 #include "core/Evenements.h"
 #include "core/Journal.h"
@@ -47,7 +48,7 @@ void TfrmShell::Evenement(const QString& table)
 {
     if (!FEvtTimer || table.isEmpty())
         return;
-    const QString nom = table.trimmed().toUpper();
+    const QString nom = Rogner(table).toUpper();
     auto it = std::lower_bound(FEvtTables.begin(), FEvtTables.end(), nom);
     if (it == FEvtTables.end() || *it != nom)
         FEvtTables.insert(it, nom);

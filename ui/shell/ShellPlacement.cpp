@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Session.h"
+#include "core/Types.h"
 #include "core/Versions.h"
 #include "platform/rtl/Exception.h"
 #include "screens/31-maintenance/DemandeSupport.h"
@@ -159,7 +160,7 @@ QRect PlacementRestaure(const QString& rectangle, const QString& maximise, const
         int v[4];
         for (int i = 0; i < 4; ++i) {
             bool ok = false;
-            v[i] = parts[i].trimmed().toInt(&ok);
+            v[i] = Rogner(parts[i]).toInt(&ok);
             if (!ok)
                 v[i] = 0;
         }

@@ -2,6 +2,7 @@
 
 #include "core/Langue.h"
 #include "core/TacheFond.h"
+#include "core/Types.h"
 #include "screens/28-statistics/data/Lecture.h"
 
 #include <QDate>
@@ -31,7 +32,7 @@ QString xSqlTranche()
 
 QString TxPart::Affiche() const
 {
-    const QString c = Code.trimmed();
+    const QString c = Rogner(Code);
     return c.isEmpty() ? Libelle : c + QStringLiteral("  ") + Libelle;
 }
 
@@ -209,8 +210,8 @@ void xCompterSuivis(const QString& condition, const TxPeriode& periode, int32_t&
                        condition + QStringLiteral(" GROUP BY 1, 2"));
     LierPeriode(*q, periode);
     for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
-        const QString etat = q->Champ(0).Texte().trimmed();
-        const QString suivi = q->Champ(1).Texte().trimmed();
+        const QString etat = Rogner(q->Champ(0).Texte());
+        const QString suivi = Rogner(q->Champ(1).Texte());
         const int nb = q->Champ(2).Entier();
         if (etat == QLatin1String("TRANSFORME") || suivi == QLatin1String("ACCEPTE"))
             acceptes += nb;
@@ -254,7 +255,7 @@ QVector<TxPart> xTopPieces(const QString& cle, const QString& nom, const QString
         for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
             TxPart p;
             p.Id = q->Champ(0).Entier();
-            p.Libelle = q->Champ(1).Texte().trimmed();
+            p.Libelle = Rogner(q->Champ(1).Texte());
             p.Montant = q->Champ(2).Devise();
             parts << p;
         }
@@ -328,9 +329,9 @@ void xCompleterParts(const QString& cle, QVector<TxPart>& parts)
         const int32_t id = q->Champ(0).Entier();
         for (TxPart& p : parts)
             if (p.Id == id) {
-                p.Code = q->Champ(1).Texte().trimmed();
-                if (p.Libelle.trimmed().isEmpty())
-                    p.Libelle = q->Champ(2).Texte().trimmed();
+                p.Code = Rogner(q->Champ(1).Texte());
+                if (Rogner(p.Libelle).isEmpty())
+                    p.Libelle = Rogner(q->Champ(2).Texte());
             }
     }
 }

@@ -3,6 +3,7 @@
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
 #include "core/TacheFond.h"
+#include "core/Types.h"
 #include "screens/28-statistics/data/Lecture.h"
 
 namespace zov {
@@ -93,7 +94,7 @@ QString xNomTiers(int32_t idTiers)
     auto q = l.Requete(QStringLiteral("SELECT COALESCE(A.NOM, T.CODE) FROM TIERS T  LEFT JOIN TIERS_ADRESSES A ON A.ID_TIERS = "
                                       "T.ID_TIERS AND A.FACTURATION_PRINCIPALE WHERE T.ID_TIERS = ?"));
     q->Lier(0, idTiers);
-    return q->Ouvrir() ? q->Champ(0).Texte().trimmed() : QString();
+    return q->Ouvrir() ? Rogner(q->Champ(0).Texte()) : QString();
 }
 
 QString xNomArticle(int32_t idArticle)
@@ -101,7 +102,7 @@ QString xNomArticle(int32_t idArticle)
     TxLectureStats l;
     auto q = l.Requete(QStringLiteral("SELECT COALESCE(NULLIF(TRIM(LIBELLE), ''), CODE) FROM ARTICLES WHERE ID_ARTICLE = ?"));
     q->Lier(0, idArticle);
-    return q->Ouvrir() ? q->Champ(0).Texte().trimmed() : QString();
+    return q->Ouvrir() ? Rogner(q->Champ(0).Texte()) : QString();
 }
 
 TxDetailTiers xDetailTiers(int32_t idTiers, const TxPeriode& periode)
@@ -170,7 +171,7 @@ TxDetailRetards xDetailRetards()
         for (bool ok = c->Ouvrir(); ok && !c->Eof(); ok = c->Suivant()) {
             TxPart p;
             p.Id = c->Champ(0).Entier();
-            p.Libelle = c->Champ(1).Texte().trimmed();
+            p.Libelle = Rogner(c->Champ(1).Texte());
             p.Montant = c->Champ(2).Devise();
             r.ParClient << p;
         }
@@ -333,7 +334,7 @@ QString xSqlDevis(const TxPeriode& periode, const QString& suivi)
                   QStringLiteral("  FROM PIECES_VENTE P LEFT JOIN ETATS_SUIVI S ON S.CODE = ") + s + QStringLiteral(" ") +
                   QStringLiteral(" WHERE P.TYPE_PIECE = 'DEVCLI' AND P.ETAT <> 'BROUILLON' ") + QStringLiteral("   AND ") +
                   xSqlDatesPeriode(periode, QStringLiteral("P."));
-    const QString code = suivi.trimmed().toUpper();
+    const QString code = Rogner(suivi).toUpper();
     if (!code.isEmpty())
         sql += QStringLiteral(" AND ") + s + QStringLiteral(" = ") + LitteralSql(code);
     return sql;

@@ -6,6 +6,7 @@
 #include "core/Preferences.h"
 #include "core/Session.h"
 #include "core/TacheFond.h"
+#include "core/Types.h"
 
 #include <QDate>
 #include <QLocale>
@@ -152,7 +153,7 @@ QString TxPeriode::CodeTexte() const
 
 TxCodePeriode TxPeriode::CodeDe(const QString& texte)
 {
-    const QString t = QLocale().toUpper(texte.trimmed());
+    const QString t = QLocale().toUpper(Rogner(texte));
     for (int i = cpAnnee; i <= cpSixMois; ++i)
         if (t == QLatin1String(KCodes[i]))
             return TxCodePeriode(i);

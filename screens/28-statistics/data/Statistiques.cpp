@@ -1,6 +1,7 @@
 #include "screens/28-statistics/data/Statistiques.h"
 
 #include "core/LitteralSql.h"
+#include "core/Types.h"
 #include "screens/28-statistics/data/Lecture.h"
 
 #include <QDate>
@@ -17,7 +18,7 @@ namespace {
 // A typed literal: compared with a date column, a quoted text would be
 // converted again on every row.
 QString Iso(DateHeure d) { return QStringLiteral("DATE '") + d.VersDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("'"); }
-QString Texte(const QString& t) { return LitteralSql(t.trimmed()); }
+QString Texte(const QString& t) { return LitteralSql(Rogner(t)); }
 
 // To two decimals, ties to even.
 Monnaie Arrondi2(double x) { return Monnaie::DepuisDouble(std::nearbyint(x * 100) / 100); }
@@ -46,7 +47,7 @@ enum TMode { mComposes, mLignes, mRepresentant, mPiece };
 
 bool JointureAtelier(const TxDemandeStat& d, TxAxeStat x)
 {
-    return !d.Achat && (x == asAtelier || x == asNature || d.IdAtelier > 0 || !d.Nature.trimmed().isEmpty());
+    return !d.Achat && (x == asAtelier || x == asNature || d.IdAtelier > 0 || !Rogner(d.Nature).isEmpty());
 }
 
 } // namespace
@@ -77,9 +78,9 @@ bool TxStatistiques::SurLignes(const TxDemandeStat& d, TxAxeStat x)
 {
     if (x == asArticle || x == asFamilleArticle || x == asCompose || d.IdArticle > 0)
         return true;
-    if (!d.Famille.trimmed().isEmpty() || SurComposes(d))
+    if (!Rogner(d.Famille).isEmpty() || SurComposes(d))
         return true;
-    return !d.Achat && (x == asAtelier || x == asNature || d.IdAtelier > 0 || !d.Nature.trimmed().isEmpty());
+    return !d.Achat && (x == asAtelier || x == asNature || d.IdAtelier > 0 || !Rogner(d.Nature).isEmpty());
 }
 
 void TxStatistiques::PeriodeP1(const TxPeriode& p, DateHeure& du, DateHeure& au)
@@ -143,7 +144,7 @@ QString TxStatistiques::Sql(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du,
                        : SurLignes(d, x) ? mLignes
                        : (!d.Achat && (x == asRepresentant || d.IdRepresentant > 0)) ? mRepresentant
                                                                                      : mPiece;
-    const bool joinArticles = x == asFamilleArticle || !d.Famille.trimmed().isEmpty();
+    const bool joinArticles = x == asFamilleArticle || !Rogner(d.Famille).isEmpty();
     const bool joinAtelier = JointureAtelier(d, x);
     const QString repLigne = d.Achat ? QStringLiteral("P.ID_REPRESENTANT") : QStringLiteral("COALESCE(L.ID_REPRESENTANT, P.ID_REPRESENTANT)");
     const QString types = TypesPieces(d);
@@ -315,12 +316,12 @@ QString TxStatistiques::Sql(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du,
         where += QStringLiteral(" AND P.ID_CLASSEUR = %1").arg(d.IdClasseur);
     if (d.IdArticle > 0)
         where += QStringLiteral(" AND L.ID_ARTICLE = %1").arg(d.IdArticle);
-    if (!d.Famille.trimmed().isEmpty())
+    if (!Rogner(d.Famille).isEmpty())
         where += QStringLiteral(" AND A.FAMILLE = ") + Texte(d.Famille);
     if (joinAtelier && (mode == mComposes || mode == mLignes)) {
         if (d.IdAtelier > 0)
             where += QStringLiteral(" AND AG.ID_ATELIER = %1").arg(d.IdAtelier);
-        if (!d.Nature.trimmed().isEmpty())
+        if (!Rogner(d.Nature).isEmpty())
             where += QStringLiteral(" AND AG.NATURE_RIVURA = ") + Texte(d.Nature);
     }
 
@@ -406,9 +407,9 @@ QVector<TxLigneStat> Lire(const QString& sql, TxAxeStat axe)
     auto q = l.Requete(sql);
     for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
         TxLigneStat x;
-        x.Cle = q->Champ(QStringLiteral("CLE")).Texte().trimmed();
-        x.Code = q->Champ(QStringLiteral("CODE")).Texte().trimmed();
-        x.Libelle = q->Champ(QStringLiteral("LIBELLE")).Texte().trimmed();
+        x.Cle = Rogner(q->Champ(QStringLiteral("CLE")).Texte());
+        x.Code = Rogner(q->Champ(QStringLiteral("CODE")).Texte());
+        x.Libelle = Rogner(q->Champ(QStringLiteral("LIBELLE")).Texte());
         x.Quantite = q->Champ(QStringLiteral("QTE")).Double();
         x.QuantiteP1 = q->Champ(QStringLiteral("QTE1")).Double();
         x.Pieces = q->Champ(QStringLiteral("NB")).Double();
@@ -419,7 +420,7 @@ QVector<TxLigneStat> Lire(const QString& sql, TxAxeStat axe)
         x.CaP1 = Arrondi2(q->Champ(QStringLiteral("CA1")).Double());
         if (axe == asPiece) {
             x.DatePiece = q->Champ(QStringLiteral("DATE_PIECE")).Date();
-            x.TypePiece = q->Champ(QStringLiteral("TYPE_PIECE")).Texte().trimmed();
+            x.TypePiece = Rogner(q->Champ(QStringLiteral("TYPE_PIECE")).Texte());
         }
         r << x;
     }

@@ -1,6 +1,7 @@
 #include "screens/29-settings/data/Catalogue.h"
 #include "core/CacheConnexion.h"
 #include "core/Connexion.h"
+#include "core/Types.h"
 
 #include <QHash>
 
@@ -42,7 +43,7 @@ QVector<TxObjetBase> TxCatalogue::Objets()
 
 QStringList TxCatalogue::Colonnes(const QString& nom)
 {
-    const QString cle = nom.trimmed().toUpper();
+    const QString cle = Rogner(nom).toUpper();
     if (cle.isEmpty())
         return {};
     TxConnexion& c = Connexion();
@@ -63,7 +64,7 @@ QStringList TxCatalogue::Colonnes(const QString& nom)
 
 bool TxCatalogue::Existe(const QString& nom)
 {
-    const QString n = nom.trimmed();
+    const QString n = Rogner(nom);
     for (const TxObjetBase& o : Objets())
         if (o.Nom.compare(n, Qt::CaseInsensitive) == 0)
             return true;

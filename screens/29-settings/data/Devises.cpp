@@ -2,12 +2,13 @@
 
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 
 namespace zov {
 
 QString LigneDuJourDevise(const QString& code, double cours)
 {
-    const QString c = code.trimmed().toUpper();
+    const QString c = Rogner(code).toUpper();
     if (c == QLatin1String("EUR"))
         return Traduire("Devise de référence");
     if (!(cours > 0))
@@ -18,7 +19,7 @@ QString LigneDuJourDevise(const QString& code, double cours)
 
 QString ControleCodeDevise(const QString& code)
 {
-    const QString c = code.trimmed();
+    const QString c = Rogner(code);
     bool lettres = c.size() == 3;
     for (QChar x : c)
         lettres = lettres && x.isLetter() && x.unicode() < 128;

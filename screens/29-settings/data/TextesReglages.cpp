@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 
 #include <QDate>
 
@@ -13,10 +14,10 @@ void DecouperAdresse(const QString& texte, QString& ligne1, QString& ligne2)
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(u'\r', u'\n');
     const QStringList morceaux = t.split(u'\n');
-    ligne1 = morceaux.isEmpty() ? QString() : morceaux.first().trimmed();
+    ligne1 = morceaux.isEmpty() ? QString() : Rogner(morceaux.first());
     QStringList suite;
     for (int i = 1; i < morceaux.size(); ++i) {
-        const QString m = morceaux[i].trimmed();
+        const QString m = Rogner(morceaux[i]);
         if (!m.isEmpty())
             suite << m;
     }
@@ -57,7 +58,7 @@ QString TextePlateforme(bool estApi, const QString& enClair, const QString& entr
 {
     if (!estApi)
         return TexteDepotMain();
-    const QString e = entreprise.trimmed();
+    const QString e = Rogner(entreprise);
     return Format(Traduire("%s%s. L'annuaire se lit par elle : les adresses de facturation électronique des clients viennent "
                            "d'elles-mêmes."),
                   {enClair, e.isEmpty() ? QString() : QStringLiteral(" - ") + e});
@@ -71,10 +72,10 @@ QString TexteDepotMain()
 
 QString TexteEffectif(const TxReglagesMessagerie& effectif, bool serveurPropre)
 {
-    if (effectif.Serveur.trimmed().isEmpty())
+    if (Rogner(effectif.Serveur).isEmpty())
         return Traduire("Aucun serveur, ni au dossier ni ici : rien ne peut partir.");
     const QString origine = serveurPropre ? Traduire("votre serveur") : Traduire("le serveur du dossier");
-    if (!effectif.Expediteur.trimmed().isEmpty())
+    if (!Rogner(effectif.Expediteur).isEmpty())
         return Format(Traduire("Vos envois partent de %s, par %s (%s)."), {effectif.De(), origine, effectif.Serveur});
     return Format(Traduire("Vos envois partiraient par %s (%s), mais aucune adresse d'expéditeur n'est connue."),
                   {origine, effectif.Serveur});
