@@ -9,6 +9,7 @@
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
@@ -332,18 +333,18 @@ TxPageAdressesFe::TxPageAdressesFe(QObject* proprietaire, QWidget* p, TxHoteAdre
     FEtiCompteur = xPlacer(new TZov_Etiquette, p, 20, 16, 200, 20);
     FEtiCompteur->setObjectName(QStringLiteral("CompteurAdressesFe"));
     FEtiCompteur->SetRole(TxRoleTexte::rtSurtitre);
-    FBtVerifier = Bouton(p, "VerifierAdressesFe", Traduire("Vérifier"), 780, 10, 100, TxGenreBouton::gbSecondaire, 0xE73E);
+    FBtVerifier = Bouton(p, "VerifierAdressesFe", Traduire("Vérifier"), 780, 10, 100, TxGenreBouton::gbSecondaire, GlypheCoche);
     FBtVerifier->setToolTip(Traduire("Comparer les adresses du client à l'annuaire"));
     FBtVerifier->OnClick = [this](QObject*) { Verifier(); };
-    FBtAnnuaire = Bouton(p, "LireAnnuaireFe", Traduire("Lire l'annuaire"), 630, 10, 140, TxGenreBouton::gbSecondaire, 0xE721);
+    FBtAnnuaire = Bouton(p, "LireAnnuaireFe", Traduire("Lire l'annuaire"), 630, 10, 140, TxGenreBouton::gbSecondaire, GlypheLoupe);
     FBtAnnuaire->setToolTip(Traduire("Reprendre les adresses que l'annuaire donne pour le SIREN du client"));
     FBtAnnuaire->OnClick = [this](QObject*) { LireAnnuaire(); };
-    FBtDefaut = Bouton(p, "DefautAdresseFe", Traduire("Par défaut"), 510, 10, 110, TxGenreBouton::gbSecondaire, 0xE73A);
+    FBtDefaut = Bouton(p, "DefautAdresseFe", Traduire("Par défaut"), 510, 10, 110, TxGenreBouton::gbSecondaire, GlypheCaseCochee);
     FBtDefaut->setToolTip(Traduire("L'adresse où la plateforme remet les factures électroniques du client"));
     FBtDefaut->OnClick = [this](QObject*) { PoserParDefaut(); };
-    FBtSupprimer = Bouton(p, "SupprimerAdresseFe", Traduire("Supprimer"), 390, 10, 110, TxGenreBouton::gbSecondaire, 0xE74D);
+    FBtSupprimer = Bouton(p, "SupprimerAdresseFe", Traduire("Supprimer"), 390, 10, 110, TxGenreBouton::gbSecondaire, GlypheSupprimer);
     FBtSupprimer->OnClick = [this](QObject*) { Supprimer(); };
-    FBtAjouter = Bouton(p, "AjouterAdresseFe", Traduire("Ajouter…"), 270, 10, 110, TxGenreBouton::gbSecondaire, 0xE710);
+    FBtAjouter = Bouton(p, "AjouterAdresseFe", Traduire("Ajouter…"), 270, 10, 110, TxGenreBouton::gbSecondaire, GlypheAjouter);
     FBtAjouter->OnClick = [this](QObject*) { Ajouter(); };
     const QStringList titres = TitresColonnes();
     int x = 30;

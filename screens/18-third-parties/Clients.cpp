@@ -12,6 +12,7 @@
 #include "screens/18-third-parties/Tiers.h"
 #include "ui/forms/ClesFiche.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -103,7 +104,7 @@ void TxVueFicheClient::ConstruireConditions()
     FCbFactureCde = CaseTiers(this, p, "UneFactureParCde", Traduire("Une facture par commande"), 320, 340, 260);
     FCbSansRelance = CaseTiers(this, p, "ExclureRelances", Traduire("Exclu des relances"), 600, 340, 280);
     FCbActive = CaseTiers(this, p, "FicheActive", Traduire("Fiche active"), 20, 380, 260);
-    Sections()->Ajouter(QStringLiteral("CONDITIONS"), Traduire("Conditions"), FPageConditions, 0xE8C7);
+    Sections()->Ajouter(QStringLiteral("CONDITIONS"), Traduire("Conditions"), FPageConditions, GlypheConditions);
 }
 
 void TxVueFicheClient::ConstruireBanque()
@@ -116,7 +117,7 @@ void TxVueFicheClient::ConstruireBanque()
     FChTitulaire = ChampTiers(this, p, "Titulaire", Traduire("Titulaire du compte"), 20, 80, 420, 100);
     FChMandat = ChampTiers(this, p, "MandatSepa", Traduire("Référence du mandat SEPA"), 460, 80, 300, 35);
     FCbMandatPonctuel = CaseTiers(this, p, "MandatPonctuel", Traduire("Mandat ponctuel"), 20, 144, 260);
-    Sections()->Ajouter(QStringLiteral("BANQUE"), Traduire("Banque"), FPageBanque, 0xE825);
+    Sections()->Ajouter(QStringLiteral("BANQUE"), Traduire("Banque"), FPageBanque, GlypheBanque);
 }
 
 void TxVueFicheClient::ConstruireAdressesFe()
@@ -134,7 +135,7 @@ void TxVueFicheClient::ConstruireAdressesFe()
         return LsStatut() && LsStatut()->Valeur().compare(QStringLiteral("PARTICULIER"), Qt::CaseInsensitive) == 0;
     };
     FPageFe = new TxPageAdressesFe(this, p, std::move(hote));
-    Sections()->Ajouter(QStringLiteral("ADRESSES_FE"), Traduire("Adresses de facturation électronique"), FZoneFe, 0xE715);
+    Sections()->Ajouter(QStringLiteral("ADRESSES_FE"), Traduire("Adresses de facturation électronique"), FZoneFe, GlypheCourriel);
 }
 
 void TxVueFicheClient::RemplirListesClient()
@@ -380,7 +381,7 @@ QString TxVueFicheClient::SousTitreFiche() { return FTiers.Code; }
 bool TxVueFicheClient::BoutonAction(QString& libelle, int& glyphe, bool& actif)
 {
     libelle = Traduire("Tarifs et remises");
-    glyphe = 0xE8EC;
+    glyphe = GlypheEtiquette;
     // Only a stored customer has exceptions to show.
     actif = FTiers.Id > 0;
     return true;

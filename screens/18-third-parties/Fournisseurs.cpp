@@ -6,6 +6,7 @@
 #include "data/lists/Source.h"
 #include "ui/forms/ClesFiche.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Choix.h"
 #include "data/reference/ListesChoix.h"
@@ -80,14 +81,14 @@ void TxVueFicheFournisseur::ConstruireConditions()
     FNbFranco = NombreTiers(this, p, "SeuilFranco", Traduire("Franco de port"), 170, 144, 130, 2);
     FNbMiniCde = NombreTiers(this, p, "MontantMiniCde", Traduire("Commande minimale"), 320, 144, 130, 2);
     FCbActive = CaseTiers(this, p, "FicheActive", Traduire("Fiche active"), 20, 212, 260);
-    Sections()->Ajouter(QStringLiteral("CONDITIONS"), Traduire("Conditions"), FPageConditions, 0xE8C7);
+    Sections()->Ajouter(QStringLiteral("CONDITIONS"), Traduire("Conditions"), FPageConditions, GlypheConditions);
     QWidget* b = Page(FPageBanque, 160);
     FChIban = ChampTiers(this, b, "Iban", Traduire("IBAN"), 20, 16, 420, 34);
     FChIban->SetMajuscules(true);
     FChBic = ChampTiers(this, b, "Bic", Traduire("BIC"), 460, 16, 200, 11);
     FChBic->SetMajuscules(true);
     FChTitulaire = ChampTiers(this, b, "Titulaire", Traduire("Titulaire du compte"), 20, 80, 420, 100);
-    Sections()->Ajouter(QStringLiteral("BANQUE"), Traduire("Banque"), FPageBanque, 0xE825);
+    Sections()->Ajouter(QStringLiteral("BANQUE"), Traduire("Banque"), FPageBanque, GlypheBanque);
 }
 
 void TxVueFicheFournisseur::AfficherConditions()

@@ -6,6 +6,7 @@
 #include "data/reference/ListesChoix.h"
 #include "screens/18-third-parties/Tiers.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
@@ -55,7 +56,7 @@ TxVueFicheTransporteur::TxVueFicheTransporteur(QWidget* parent) : TxVueFicheTier
     QWidget* p = Page(FPageConditions, 160);
     FLsGrille = ListeTiers(this, p, "Grille", Traduire("Grille tarifaire"), 20, 16, 320);
     FCbActive = CaseTiers(this, p, "FicheActive", Traduire("Fiche active"), 20, 84, 260);
-    Sections()->Ajouter(QStringLiteral("CONDITIONS"), Traduire("Conditions"), FPageConditions, 0xE8C7);
+    Sections()->Ajouter(QStringLiteral("CONDITIONS"), Traduire("Conditions"), FPageConditions, GlypheConditions);
     DefinirTailleNaturelle(900, 770);
     SurveillerControles(this);
     RemplirListes();

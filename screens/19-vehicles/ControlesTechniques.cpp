@@ -14,6 +14,7 @@
 #include "ui/forms/Courriel.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
@@ -117,10 +118,10 @@ QString TxVueControlesTechniques::NomPluriel() { return Traduire("véhicules"); 
 
 void TxVueControlesTechniques::AjouterBoutonsActions()
 {
-    AjouterBouton(QStringLiteral("VEHICULE"), Traduire("Ouvrir le véhicule"), 0xE70F, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("VEHICULE"), Traduire("Ouvrir le véhicule"), GlypheModifier, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
-    AjouterBouton(QStringLiteral("COURRIEL"), Traduire("Courriel…"), 0xE715, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("RELANCE"), Traduire("Noter la relance"), 0xE73E, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("COURRIEL"), Traduire("Courriel…"), GlypheCourriel, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("RELANCE"), Traduire("Noter la relance"), GlypheCoche, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
 }
 

@@ -12,6 +12,7 @@
 #include "screens/19-vehicles/VenteVO.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Theme.h"
 #include "ui/forms/Fiche.h"
@@ -139,10 +140,10 @@ QString TxVueParcVO::NomPluriel() { return Traduire("véhicules"); }
 
 void TxVueParcVO::AjouterBoutonsApresNouveau()
 {
-    AjouterBouton(QStringLiteral("BASCULER"), Traduire("Ajouter un véhicule du garage…"), 0xE804, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("VENDRE"), Traduire("Vendre ce véhicule…"), 0xE804, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("BASCULER"), Traduire("Ajouter un véhicule du garage…"), GlypheVoiture, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("VENDRE"), Traduire("Vendre ce véhicule…"), GlypheVoiture, TxGenreBouton::gbSecondaire);
     AjouterBouton(QStringLiteral("COMPTES"), Traduire("Comptes de vente…"), 0, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("POLICE"), Traduire("Livre de police…"), 0xE749, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("POLICE"), Traduire("Livre de police…"), GlypheImprimer, TxGenreBouton::gbSecondaire);
 }
 
 int32_t TxVueParcVO::IdCourant() const

@@ -1,5 +1,7 @@
 #include "screens/19-vehicles/Plaque.h"
 
+#include "ui/foundation/Icones.h"
+
 #include <QLineEdit>
 #include <QPainter>
 
@@ -8,7 +10,7 @@ namespace zov {
 TZov_Plaque::TZov_Plaque(QWidget* parent) : TZov_Champ(parent)
 {
     // The glyph only reserves the band's room at the left of the editor.
-    SetGlyphe(0xE8A4);
+    SetGlyphe(GlyphePlaque);
     SetMajuscules(true);
     SetLongueurMax(15);
     PlacerEditeur();

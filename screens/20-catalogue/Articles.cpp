@@ -10,6 +10,7 @@
 #include "data/reference/FormatMonnaie.h"
 #include "ui/forms/ClesFiche.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/ActifEnMasse.h"
@@ -195,7 +196,7 @@ bool TxVueArticles::Feminin() { return FNature != QLatin1String("FORFAIT"); }
 
 void TxVueArticles::AjouterBoutonsApresOuvrir()
 {
-    AjouterBouton(QStringLiteral("COPIER"), Traduire("Copier"), 0xE8C8, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("COPIER"), Traduire("Copier"), GlypheCopier, TxGenreBouton::gbSecondaire);
 }
 
 void TxVueArticles::AjouterBoutonsActions()
@@ -203,7 +204,7 @@ void TxVueArticles::AjouterBoutonsActions()
     if (!AvecMouvements())
         return;
     TZov_Bouton* b =
-        AjouterBouton(QStringLiteral("ART_MOUVEMENTS"), Traduire("Mouvements"), 0xE8FD, TxGenreBouton::gbSecondaire);
+        AjouterBouton(QStringLiteral("ART_MOUVEMENTS"), Traduire("Mouvements"), GlypheListe, TxGenreBouton::gbSecondaire);
     b->setEnabled(Autorise(CleMouvements, dVoir));
 }
 

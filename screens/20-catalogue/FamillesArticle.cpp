@@ -15,6 +15,7 @@
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -152,7 +153,7 @@ TxVueFicheFamilleArticle::TxVueFicheFamilleArticle(QWidget* parent) : TxVueFiche
     FEtiArticles->SetRole(TxRoleTexte::rtFaible);
     FEtiArticles->SetMultiligne(true);
     p->setMinimumSize(Echelle(760), Echelle(b.Bas() + 70));
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE7B8);
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, GlypheColis);
 
     QWidget* c = nullptr;
     FPageComptes = NouvellePageFiche(c);
@@ -185,7 +186,7 @@ TxVueFicheFamilleArticle::TxVueFicheFamilleArticle(QWidget* parent) : TxVueFiche
         return EcrireCompte(r, col, v, m);
     };
     c->setMinimumSize(Echelle(760), Echelle(450));
-    Sections()->Ajouter(QStringLiteral("COMPTES"), Traduire("Comptabilité"), FPageComptes, 0xE713);
+    Sections()->Ajouter(QStringLiteral("COMPTES"), Traduire("Comptabilité"), FPageComptes, GlypheReglages);
     DefinirTailleNaturelle(760, 560);
     SurveillerControles(this);
 }
@@ -346,7 +347,7 @@ bool TxVueFicheFamilleArticle::SupprimerFiche() { return SupprimerParService(FFa
 bool TxVueFicheFamilleArticle::BoutonSecondaire(QString& libelle, int& glyphe, bool& actif)
 {
     libelle = Traduire("Publier sur les articles…");
-    glyphe = 0xE72A;
+    glyphe = GlypheFlecheDroite;
     actif = FFamille.Existant;
     return FFamille.Existant;
 }

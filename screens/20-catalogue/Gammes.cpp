@@ -11,6 +11,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
@@ -164,11 +165,11 @@ TxVueFicheGamme::TxVueFicheGamme(QWidget* parent) : TxVueFiche(parent)
     FTabLignes->OnLigneChangee = [this](QObject*, int r) { FBtRetirer->setEnabled(!Consultation() && !LigneVide(r)); };
     FBtRetirer = AjouterBouton(contenu, Traduire("Retirer la valeur"), 20, 396, 180, TxGenreBouton::gbDiscret);
     FBtRetirer->setObjectName(QStringLiteral("Retirer"));
-    FBtRetirer->SetGlyphe(0xE74D);
+    FBtRetirer->SetGlyphe(GlypheSupprimer);
     FBtRetirer->OnClick = [this](QObject*) { RetirerValeur(); };
     contenu->setMinimumSize(Echelle(900), Echelle(440));
 
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE7B8);
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, GlypheColis);
     DefinirTailleNaturelle(920, 560);
     SurveillerControles(this);
 }

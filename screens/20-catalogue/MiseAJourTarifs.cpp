@@ -11,6 +11,7 @@
 #include "ui/forms/Fiche.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -119,11 +120,11 @@ void TxVueMajTarifs::Construire()
         return r;
     };
     FBtPreparer = bouton("Preparer", Traduire("Préparer"), 20, 150, TxGenreBouton::gbSecondaire);
-    FBtPreparer->SetGlyphe(0xE72C);
+    FBtPreparer->SetGlyphe(GlypheActualiser);
     FBtAppliquer = bouton("Appliquer", Traduire("Appliquer la mise à jour"), 180, 230, TxGenreBouton::gbPrimaire);
     FBtAppliquer->setEnabled(false);
     FBtRetirer = bouton("Retirer", Traduire("Retirer la ligne"), 420, 160, TxGenreBouton::gbSecondaire);
-    FBtRetirer->SetGlyphe(0xE74D);
+    FBtRetirer->SetGlyphe(GlypheSupprimer);
     FBtRetirer->setEnabled(false);
     FBtVider = bouton("Vider", Traduire("Vider"), 590, 120, TxGenreBouton::gbSecondaire);
     FJauge = xPlacer(new TZov_Jauge, haut, 730, 177, 330, 24);

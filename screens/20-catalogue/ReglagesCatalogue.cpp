@@ -12,6 +12,7 @@
 #include "data/reference/ListesChoix.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -80,7 +81,7 @@ TxVueArrondis::TxVueArrondis(QWidget* parent) : TxVueListeReference(ListeArrondi
 TxVueFicheArrondi::TxVueFicheArrondi(QWidget* parent) : TxVueFicheReference(ServiceArrondis(), parent)
 {
     SetTitre(Traduire("Fiche politique d'arrondi"));
-    QWidget* contenu = AjouterPageReference(this, 660, 340, 0xE713);
+    QWidget* contenu = AjouterPageReference(this, 660, 340, GlypheReglages);
     SetMessagesCode({Traduire("Court : CENT, PSY99…"), Traduire("Un code court, en majuscules : CENT, EUROSUP, PSY99…"),
                      Traduire("Ce code est figé : des tarifs le porteront.")});
 
@@ -281,7 +282,7 @@ TxVueUnites::TxVueUnites(QWidget* parent) : TxVueListeReference(ListeUnites(), p
 TxVueFicheUnite::TxVueFicheUnite(QWidget* parent) : TxVueFicheReference(ServiceUnites(), parent)
 {
     SetTitre(Traduire("Fiche unité de mesure"));
-    QWidget* contenu = AjouterPageReference(this, 600, 240, 0xE7B8);
+    QWidget* contenu = AjouterPageReference(this, 600, 240, GlypheColis);
     SetMessagesCode({Traduire("Court : M2, T, Frf…"), Traduire("Un code court, en majuscules : M2, T, Frf, Ens…"),
                      Traduire("Ce code est figé : des articles le portent.")});
 
@@ -464,7 +465,7 @@ TxVueConditionnements::TxVueConditionnements(QWidget* parent) : TxVueListeRefere
 TxVueFicheConditionnement::TxVueFicheConditionnement(QWidget* parent) : TxVueFicheReference(ServiceConditionnements(), parent)
 {
     SetTitre(Traduire("Fiche conditionnement"));
-    QWidget* contenu = AjouterPageReference(this, 640, 248, 0xE7B8);
+    QWidget* contenu = AjouterPageReference(this, 640, 248, GlypheColis);
     SetMessagesCode({Traduire("Court : CARTON10, SAC25…"), Traduire("Un code court, en majuscules : CARTON10, PALETTE, SAC25…"),
                      Traduire("Ce code est figé : des articles le portent.")});
 
@@ -621,7 +622,7 @@ TxVueAteliers::TxVueAteliers(QWidget* parent) : TxVueListeReference(ListeAtelier
 TxVueFicheAtelier::TxVueFicheAtelier(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche atelier"));
-    QWidget* contenu = AjouterPageReference(this, 700, 134, 0xE90F);
+    QWidget* contenu = AjouterPageReference(this, 700, 134, GlypheReparation);
 
     AjouterCode(contenu, 20, 16, 200, 20, true);
     AjouterLibelle(contenu, 240, 16, 300, 60);

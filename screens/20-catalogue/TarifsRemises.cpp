@@ -11,6 +11,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -104,7 +105,7 @@ TxVueTarifsRemises::TxVueTarifsRemises(QWidget* parent) : TxVueFichier(parent)
     FBtPrix->setObjectName(QStringLiteral("QuelPrix"));
     FBtPrix->SetLibelle(Traduire("Quel prix ?"));
     FBtPrix->SetGenre(TxGenreBouton::gbSecondaire);
-    FBtPrix->SetGlyphe(0xE721);
+    FBtPrix->SetGlyphe(GlypheLoupe);
     FBtPrix->OnClick = [this](QObject*) { CalculerPrix(); };
     FEtiPrix = new TZov_Etiquette(this);
     FEtiPrix->setObjectName(QStringLiteral("Prix"));
@@ -234,13 +235,13 @@ QString TxVueTarifsRemises::NomPluriel() { return Traduire("exceptions tarifaire
 
 void TxVueTarifsRemises::AjouterBoutonsApresOuvrir()
 {
-    AjouterBouton(QStringLiteral("TR_DUPLIQUER"), Traduire("Dupliquer"), 0xE8C8, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("TR_DUPLIQUER"), Traduire("Dupliquer"), GlypheCopier, TxGenreBouton::gbSecondaire);
 }
 
 void TxVueTarifsRemises::AjouterBoutonsActions()
 {
     AjouterSeparateur();
-    AjouterBouton(QStringLiteral("TR_ACTIVER"), Traduire("Activer / Désactiver"), 0xE73E, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("TR_ACTIVER"), Traduire("Activer / Désactiver"), GlypheCoche, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
 }
 

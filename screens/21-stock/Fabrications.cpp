@@ -5,6 +5,7 @@
 #include "core/LitteralSql.h"
 #include "screens/21-stock/data/Fabrication.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
 #include "ui/lists/ReglesCouleur.h"
@@ -74,13 +75,13 @@ void TxVueFabrications::DispositionStandard()
 
 void TxVueFabrications::AjouterBoutonsApresNouveau()
 {
-    AjouterBouton(QStringLiteral("BON_NOUVEAU"), Traduire("Nouveau bon"), 0xE710, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("BON_NOUVEAU"), Traduire("Nouveau bon"), GlypheAjouter, TxGenreBouton::gbSecondaire);
 }
 
 void TxVueFabrications::AjouterBoutonsActions()
 {
     AjouterSeparateur();
-    AjouterBouton(QStringLiteral("TRANSFORMER"), Traduire("Transformer en bon"), 0xE72A, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("TRANSFORMER"), Traduire("Transformer en bon"), GlypheFlecheDroite, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
 }
 

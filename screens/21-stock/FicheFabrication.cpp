@@ -16,6 +16,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Sections.h"
 
@@ -164,11 +165,11 @@ TxVueFicheFabrication::TxVueFicheFabrication(QWidget* parent) : TxVueFiche(paren
     FTabLignes->OnLigneChangee = [this](QObject*, int) { MajBesoins(); };
     FBtAjouter = AjouterBouton(contenu, Traduire("Ajouter une nomenclature"), 20, 304, 210, TxGenreBouton::gbSecondaire);
     FBtAjouter->setObjectName(QStringLiteral("Ajouter"));
-    FBtAjouter->SetGlyphe(0xE710);
+    FBtAjouter->SetGlyphe(GlypheAjouter);
     FBtAjouter->OnClick = [this](QObject*) { AjouterNomenclature(); };
     FBtRetirer = AjouterBouton(contenu, Traduire("Retirer la ligne"), 242, 304, 150, TxGenreBouton::gbDiscret);
     FBtRetirer->setObjectName(QStringLiteral("Retirer"));
-    FBtRetirer->SetGlyphe(0xE74D);
+    FBtRetirer->SetGlyphe(GlypheSupprimer);
     FBtRetirer->OnClick = [this](QObject*) { RetirerLigne(); };
     AjouterEtiquette(contenu, Traduire("Composantes de la ligne : ce qui sort, et les prestations qui portent leur coût"), 20, 352,
                      700, TxRoleTexte::rtSurtitre);
@@ -202,7 +203,7 @@ TxVueFicheFabrication::TxVueFicheFabrication(QWidget* parent) : TxVueFiche(paren
     FTabBesoins->OnLigneChangee = [this](QObject*, int) { MajCommandes(); };
     FBtVentiler = AjouterBouton(contenu, Traduire("Lots de la composante..."), 20, 534, 190, TxGenreBouton::gbDiscret);
     FBtVentiler->setObjectName(QStringLiteral("Ventiler"));
-    FBtVentiler->SetGlyphe(0xE8FD);
+    FBtVentiler->SetGlyphe(GlypheListe);
     FBtVentiler->OnClick = [this](QObject*) { VentilerComposante(); };
     TZov_Etiquette* aide = xPlacer(new TZov_Etiquette, contenu, 20, 576, 910, 60);
     aide->SetRole(TxRoleTexte::rtFaible);
@@ -213,7 +214,7 @@ TxVueFicheFabrication::TxVueFicheFabrication(QWidget* parent) : TxVueFiche(paren
                      "s'annule."));
     contenu->setMinimumSize(Echelle(950), Echelle(650));
 
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE81E);
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, GlypheCalques);
     DefinirTailleNaturelle(960, 760);
     SurveillerControles(this);
     FLsType->OnSelection = [this](QObject*) {

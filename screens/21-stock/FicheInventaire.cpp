@@ -1,5 +1,6 @@
 #include "screens/21-stock/FicheInventaire.h"
 #include "core/Types.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
@@ -117,24 +118,24 @@ TxVueFicheInventaire::TxVueFicheInventaire(QWidget* parent) : TxVueFiche(parent)
             b->SetGlyphe(glyphe);
         b->OnClick = [action](QObject*) { action(); };
     };
-    bouton(FBtArticle, "Article", "Ajouter un article", 20, 452, 180, TxGenreBouton::gbSecondaire, 0xE710,
+    bouton(FBtArticle, "Article", "Ajouter un article", 20, 452, 180, TxGenreBouton::gbSecondaire, GlypheAjouter,
            [this] { AjouterArticle(); });
-    bouton(FBtFamille, "Famille", "Ajouter une famille", 210, 452, 180, TxGenreBouton::gbDiscret, 0xE710,
+    bouton(FBtFamille, "Famille", "Ajouter une famille", 210, 452, 180, TxGenreBouton::gbDiscret, GlypheAjouter,
            [this] { AjouterFamille(); });
-    bouton(FBtTout, "Tout", "Tout le dépôt", 400, 452, 150, TxGenreBouton::gbDiscret, 0xE710, [this] { AjouterTout(); });
-    bouton(FBtRetirer, "Retirer", "Retirer la ligne", 560, 452, 160, TxGenreBouton::gbDiscret, 0xE74D,
+    bouton(FBtTout, "Tout", "Tout le dépôt", 400, 452, 150, TxGenreBouton::gbDiscret, GlypheAjouter, [this] { AjouterTout(); });
+    bouton(FBtRetirer, "Retirer", "Retirer la ligne", 560, 452, 160, TxGenreBouton::gbDiscret, GlypheSupprimer,
            [this] { RetirerLigne(); });
-    bouton(FBtLiberer, "Liberer", "Libérer l'article", 730, 452, 170, TxGenreBouton::gbDiscret, 0xE72E,
+    bouton(FBtLiberer, "Liberer", "Libérer l'article", 730, 452, 170, TxGenreBouton::gbDiscret, GlypheCadenas,
            [this] { LibererArticle(); });
-    bouton(FBtComptage, "Comptage", "Passer au comptage", 20, 496, 170, TxGenreBouton::gbPrimaire, 0xE8FD,
+    bouton(FBtComptage, "Comptage", "Passer au comptage", 20, 496, 170, TxGenreBouton::gbPrimaire, GlypheListe,
            [this] { PasserAuComptage(); });
-    bouton(FBtValider, "Valider", "Valider l'inventaire", 200, 496, 170, TxGenreBouton::gbPrimaire, 0xE73E,
+    bouton(FBtValider, "Valider", "Valider l'inventaire", 200, 496, 170, TxGenreBouton::gbPrimaire, GlypheCoche,
            [this] { ValiderInventaire(); });
-    bouton(FBtAnnuler, "Annuler", "Annuler l'inventaire", 380, 496, 165, TxGenreBouton::gbDanger, 0xE74D,
+    bouton(FBtAnnuler, "Annuler", "Annuler l'inventaire", 380, 496, 165, TxGenreBouton::gbDanger, GlypheSupprimer,
            [this] { AnnulerInventaire(); });
-    bouton(FBtExporter, "Exporter", "Exporter le comptage…", 555, 496, 195, TxGenreBouton::gbDiscret, 0xEDE1,
+    bouton(FBtExporter, "Exporter", "Exporter le comptage…", 555, 496, 195, TxGenreBouton::gbDiscret, GlypheExporter,
            [this] { ExporterComptage(); });
-    bouton(FBtImporter, "Importer", "Importer le comptage…", 760, 496, 195, TxGenreBouton::gbSecondaire, 0xE8B5,
+    bouton(FBtImporter, "Importer", "Importer le comptage…", 760, 496, 195, TxGenreBouton::gbSecondaire, GlypheImporter,
            [this] { ImporterComptage(); });
     TZov_Etiquette* aide = xPlacer(new TZov_Etiquette, contenu, 20, 540, 920, 60);
     aide->SetRole(TxRoleTexte::rtFaible);
@@ -144,7 +145,7 @@ TxVueFicheInventaire::TxVueFicheInventaire(QWidget* parent) : TxVueFiche(parent)
                      "chaque écart devient un mouvement d'inventaire daté de son comptage. Clic droit : les colonnes."));
     contenu->setMinimumSize(Echelle(960), Echelle(610));
 
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE81E);
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, GlypheCalques);
     DefinirTailleNaturelle(980, 680);
     SurveillerControles(this);
 }

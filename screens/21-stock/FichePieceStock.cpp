@@ -21,6 +21,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
@@ -111,15 +112,15 @@ TxVueFichePieceStock::TxVueFichePieceStock(QWidget* parent) : TxVueFiche(parent)
     };
     FBtAjouter = AjouterBouton(contenu, Traduire("Ajouter un article"), 20, 472, 180, TxGenreBouton::gbSecondaire);
     FBtAjouter->setObjectName(QStringLiteral("Ajouter"));
-    FBtAjouter->SetGlyphe(0xE710);
+    FBtAjouter->SetGlyphe(GlypheAjouter);
     FBtAjouter->OnClick = [this](QObject*) { AjouterArticle(); };
     FBtRetirer = AjouterBouton(contenu, Traduire("Retirer la ligne"), 212, 472, 150, TxGenreBouton::gbDiscret);
     FBtRetirer->setObjectName(QStringLiteral("Retirer"));
-    FBtRetirer->SetGlyphe(0xE74D);
+    FBtRetirer->SetGlyphe(GlypheSupprimer);
     FBtRetirer->OnClick = [this](QObject*) { RetirerLigne(); };
     FBtVentiler = AjouterBouton(contenu, Traduire("Lots et numéros..."), 374, 472, 190, TxGenreBouton::gbDiscret);
     FBtVentiler->setObjectName(QStringLiteral("Ventiler"));
-    FBtVentiler->SetGlyphe(0xE8FD);
+    FBtVentiler->SetGlyphe(GlypheListe);
     FBtVentiler->OnClick = [this](QObject*) { Ventiler(FTabLignes->LigneCourante()); };
     FEtiAide = xPlacer(new TZov_Etiquette, contenu, 20, 516, 890, 60);
     FEtiAide->SetRole(TxRoleTexte::rtFaible);
@@ -132,7 +133,7 @@ TxVueFichePieceStock::TxVueFichePieceStock(QWidget* parent) : TxVueFiche(parent)
                          "plus : il s'annule, et ses mouvements restent dans l'historique."));
     contenu->setMinimumSize(Echelle(930), Echelle(570));
 
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE81E);
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, GlypheCalques);
     DefinirTailleNaturelle(940, 684);
     SurveillerControles(this);
     FLsType->OnSelection = [this](QObject*) { ChangerType(); };
@@ -987,7 +988,7 @@ bool TxVueFichePieceStock::BoutonAction(QString& libelle, int& glyphe, bool& act
     if (!FPiece.Existant || FPiece.Etat != QLatin1String("VALIDE"))
         return false;
     libelle = Traduire("Corriger");
-    glyphe = 0xE70F;
+    glyphe = GlypheModifier;
     actif = Autorise(Cle(), dSupprimer) && Autorise(Cle(), dCreer);
     return true;
 }

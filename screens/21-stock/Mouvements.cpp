@@ -15,6 +15,7 @@
 #include "ui/forms/Choix.h"
 #include "ui/foundation/ChoixPeriode.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
@@ -97,7 +98,7 @@ TxVueMouvements::TxVueMouvements(QWidget* parent) : TxVueFichier(parent)
     FBtTous = new TZov_Bouton(this);
     FBtTous->setObjectName(QStringLiteral("Tous"));
     FBtTous->SetGenre(TxGenreBouton::gbSecondaire);
-    FBtTous->SetGlyphe(0xE8BB);
+    FBtTous->SetGlyphe(GlypheFermer);
     FBtTous->setToolTip(Traduire("Tous les articles"));
     FBtTous->hide();
     FBtTous->OnClick = [this](QObject*) {
@@ -262,10 +263,10 @@ void TxVueMouvements::DispositionStandard()
 
 void TxVueMouvements::AjouterBoutonsActions()
 {
-    AjouterBouton(QStringLiteral("PIECE_NOUVELLE"), Traduire("Nouveau document"), 0xE710, TxGenreBouton::gbPrimaire);
-    AjouterBouton(QStringLiteral("PIECE_OUVRIR"), Traduire("Ouvrir le document"), 0xE8A5, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("MVT_ANNULER"), Traduire("Annuler le document"), 0xE74D, TxGenreBouton::gbDanger);
-    AjouterBouton(QStringLiteral("MVT_CORRIGER"), Traduire("Corriger"), 0xE70F, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("PIECE_NOUVELLE"), Traduire("Nouveau document"), GlypheAjouter, TxGenreBouton::gbPrimaire);
+    AjouterBouton(QStringLiteral("PIECE_OUVRIR"), Traduire("Ouvrir le document"), GlypheDocument, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("MVT_ANNULER"), Traduire("Annuler le document"), GlypheSupprimer, TxGenreBouton::gbDanger);
+    AjouterBouton(QStringLiteral("MVT_CORRIGER"), Traduire("Corriger"), GlypheModifier, TxGenreBouton::gbSecondaire);
 }
 
 int TxVueMouvements::HauteurEntete() { return 8 + FChoix->height() * 96 / std::max(1, PixelsParPouce(this)); }

@@ -9,6 +9,7 @@
 #include "screens/21-stock/CommanderFournisseurs.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Registre.h"
 #include "ui/lists/Grille.h"
@@ -163,8 +164,8 @@ QString TxVueReappro::NomPluriel() { return Traduire("lignes à réapprovisionne
 
 void TxVueReappro::AjouterBoutonsActions()
 {
-    AjouterBouton(QStringLiteral("REA_COMMANDER"), Traduire("Commander aux fournisseurs…"), 0xE806, TxGenreBouton::gbPrimaire);
-    AjouterBouton(QStringLiteral("REA_ARTICLE"), Traduire("Fiche article"), 0xE8A5, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("REA_COMMANDER"), Traduire("Commander aux fournisseurs…"), GlyphePanier, TxGenreBouton::gbPrimaire);
+    AjouterBouton(QStringLiteral("REA_ARTICLE"), Traduire("Fiche article"), GlypheDocument, TxGenreBouton::gbSecondaire);
 }
 
 void TxVueReappro::PlacerEntete(const QRect& r)

@@ -12,6 +12,7 @@
 #include "ui/forms/LiaisonVille.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/PetitsControles.h"
@@ -164,7 +165,7 @@ bool TxVueDepots::SupprimerCle(const QString& cle)
 TxVueFicheDepot::TxVueFicheDepot(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche dépôt"));
-    QWidget* p = AjouterPage(this, Traduire("Général"), 680, 530, 0xE81E, Qt::ScrollBarAsNeeded);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 680, 530, GlypheCalques, Qt::ScrollBarAsNeeded);
     FChCode = Champ(p, "Code", Traduire("Code"), 20, 16, 160, 20);
     FChCode->SetObligatoire(true);
     FChCode->SetMajuscules(true);
@@ -186,7 +187,7 @@ TxVueFicheDepot::TxVueFicheDepot(QWidget* parent) : TxVueFiche(parent)
     FEtiPrincipal = Note(p, "Principal", 440, 400, 24);
     FBtPrincipal = AjouterBouton(p, Traduire("Définir comme principal"), 440, 436, 220, TxGenreBouton::gbDiscret);
     FBtPrincipal->setObjectName(QStringLiteral("DefinirPrincipal"));
-    FBtPrincipal->SetGlyphe(0xE73E);
+    FBtPrincipal->SetGlyphe(GlypheCoche);
     FBtPrincipal->OnClick = [this](QObject*) { DefinirPrincipal(); };
     FEtiStock = Note(p, "Usage", 476, 640, 40);
     FLiaison = xLierVille(this, FChCodePostal, FChVille, FLsPays);
@@ -376,7 +377,7 @@ bool TxVueEmplacements::SupprimerCle(const QString& cle)
 TxVueFicheEmplacement::TxVueFicheEmplacement(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche emplacement"));
-    QWidget* p = AjouterPage(this, Traduire("Général"), 620, 330, 0xE81E, Qt::ScrollBarAsNeeded);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 620, 330, GlypheCalques, Qt::ScrollBarAsNeeded);
     FLsDepot = xPlacer(new TZov_ListeDeroulante, p, 20, 16, 300, 72);
     FLsDepot->setObjectName(QStringLiteral("Depot"));
     FLsDepot->SetTitre(Traduire("Dépôt"));
@@ -534,7 +535,7 @@ bool TxVueMotifsMouvement::SupprimerCle(const QString& cle)
 TxVueFicheMotifMouvement::TxVueFicheMotifMouvement(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche motif de mouvement"));
-    QWidget* p = AjouterPage(this, Traduire("Général"), 620, 330, 0xE81E, Qt::ScrollBarAsNeeded);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 620, 330, GlypheCalques, Qt::ScrollBarAsNeeded);
     FChCode = Champ(p, "Code", Traduire("Code"), 20, 16, 200, 20);
     FChCode->SetObligatoire(true);
     FChCode->SetMajuscules(true);

@@ -11,6 +11,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
@@ -153,8 +154,8 @@ QString TxVueSituationStock::NomPluriel() { return Traduire("lignes de stock"); 
 
 void TxVueSituationStock::AjouterBoutonsActions()
 {
-    AjouterBouton(QStringLiteral("SIT_MOUVEMENTS"), Traduire("Mouvements"), 0xE8FD, TxGenreBouton::gbPrimaire);
-    AjouterBouton(QStringLiteral("SIT_ARTICLE"), Traduire("Fiche article"), 0xE8A5, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("SIT_MOUVEMENTS"), Traduire("Mouvements"), GlypheListe, TxGenreBouton::gbPrimaire);
+    AjouterBouton(QStringLiteral("SIT_ARTICLE"), Traduire("Fiche article"), GlypheDocument, TxGenreBouton::gbSecondaire);
 }
 
 void TxVueSituationStock::PlacerEntete(const QRect& r)

@@ -7,6 +7,7 @@
 #include "screens/22-document-lists/PiecesVente.h"
 #include "ui/editor/Transformation.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
 #include "ui/lists/ReglesCouleur.h"
@@ -91,15 +92,15 @@ void TxVueDevis::DispositionStandard()
 
 void TxVueDevis::AjouterBoutonsApresOuvrir()
 {
-    AjouterBouton(QStringLiteral("COPIER"), Traduire("Copier"), 0xE8C8, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("COPIER"), Traduire("Copier"), GlypheCopier, TxGenreBouton::gbSecondaire);
 }
 
 void TxVueDevis::AjouterBoutonsActions()
 {
     AjouterSeparateur();
-    FBtTransferer = AjouterBouton(QStringLiteral("TRANSFERER"), Traduire("Transférer"), 0xE72A, TxGenreBouton::gbSecondaire);
+    FBtTransferer = AjouterBouton(QStringLiteral("TRANSFERER"), Traduire("Transférer"), GlypheFlecheDroite, TxGenreBouton::gbSecondaire);
     FBtTransferer->SetAvecMenu(true);
-    AjouterBouton(QStringLiteral("FACTURE_ACOMPTE"), Traduire("Facture d'acompte"), 0xE8A5, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("FACTURE_ACOMPTE"), Traduire("Facture d'acompte"), GlypheDocument, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
 }
 

@@ -8,6 +8,7 @@
 #include "data/reference/ListesChoix.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -233,7 +234,7 @@ TxVueFichePeriodicite::TxVueFichePeriodicite(QWidget* parent) : TxVueFiche(paren
     FLsOrdinal->OnSelection = [this](QObject* e) { FamilleChangee(e); };
     contenu->setMinimumSize(Echelle(920), Echelle(480));
 
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE787);
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, GlypheCalendrier);
     DefinirTailleNaturelle(940, 544);
     SurveillerControles(this);
 }

@@ -8,6 +8,7 @@
 #include "ui/editor/CrochetsActions.h"
 #include "ui/editor/OuvrirPiece.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Registre.h"
 
 namespace zov {
@@ -135,7 +136,7 @@ TxVueFacturesFournisseur::TxVueFacturesFournisseur(QWidget* parent) : TxVuePiece
 
 void TxVueFacturesFournisseur::AjouterBoutonsApresNouveau()
 {
-    AjouterBouton(QStringLiteral("FACTURE_RECUE"), Traduire("Facture d'après un document reçu…"), 0xE8A5,
+    AjouterBouton(QStringLiteral("FACTURE_RECUE"), Traduire("Facture d'après un document reçu…"), GlypheDocument,
                   TxGenreBouton::gbSecondaire);
 }
 

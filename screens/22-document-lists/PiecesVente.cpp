@@ -19,6 +19,7 @@
 #include "ui/editor/SuppressionPiece.h"
 #include "ui/editor/Transformation.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
 #include "ui/lists/ReglesCouleur.h"
@@ -396,28 +397,28 @@ void TxVuePiecesVente::AjouterBoutonsApresOuvrir()
 {
     const QString v = TypeVente();
     if (Egal(v, "FACCLI") || Egal(v, "AVOCLI"))
-        AjouterBouton(QStringLiteral("VALIDER"), Traduire(QStringLiteral("Valider")), 0xE73E, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("COPIER"), Traduire(QStringLiteral("Copier")), 0xE8C8, TxGenreBouton::gbSecondaire);
+        AjouterBouton(QStringLiteral("VALIDER"), Traduire(QStringLiteral("Valider")), GlypheCoche, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("COPIER"), Traduire(QStringLiteral("Copier")), GlypheCopier, TxGenreBouton::gbSecondaire);
 }
 
 void TxVuePiecesVente::AjouterBoutonsActions()
 {
     if (!FTypes.isEmpty() && !TxPiecesVente::CiblesTransfert(FTypes.first()).isEmpty()) {
         AjouterSeparateur();
-        FBtTransferer = AjouterBouton(QStringLiteral("TRANSFERER"), Traduire(QStringLiteral("Transférer")), 0xE72A,
+        FBtTransferer = AjouterBouton(QStringLiteral("TRANSFERER"), Traduire(QStringLiteral("Transférer")), GlypheFlecheDroite,
                                       TxGenreBouton::gbSecondaire);
         FBtTransferer->SetAvecMenu(true);
         if (!TypeAcompte().isEmpty())
-            AjouterBouton(QStringLiteral("FACTURE_ACOMPTE"), Traduire(QStringLiteral("Facture d'acompte")), 0xE8A5,
+            AjouterBouton(QStringLiteral("FACTURE_ACOMPTE"), Traduire(QStringLiteral("Facture d'acompte")), GlypheDocument,
                           TxGenreBouton::gbSecondaire);
     }
     const QString v = TypeVente();
     if (!ListeAchat() && (Egal(v, "FACCLI") || Egal(v, "AVOCLI"))) {
         AjouterSeparateur();
-        AjouterBouton(QStringLiteral("FACTURE_ELECTRONIQUE"), Traduire(QStringLiteral("Facture électronique…")), 0xE8A5,
+        AjouterBouton(QStringLiteral("FACTURE_ELECTRONIQUE"), Traduire(QStringLiteral("Facture électronique…")), GlypheDocument,
                       TxGenreBouton::gbSecondaire);
         AjouterSeparateur();
-        AjouterBouton(QStringLiteral("REGLEMENT"), Traduire(QStringLiteral("Règlement…")), 0xE710, TxGenreBouton::gbSecondaire);
+        AjouterBouton(QStringLiteral("REGLEMENT"), Traduire(QStringLiteral("Règlement…")), GlypheAjouter, TxGenreBouton::gbSecondaire);
     }
     AjouterSeparateur();
 }

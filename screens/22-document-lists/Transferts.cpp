@@ -14,6 +14,7 @@
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
@@ -388,7 +389,7 @@ void TxVueTransferts::Construire()
                           false);
     FChClient->SetMajuscules(true);
     FBtClient = xPlacer(new TZov_Bouton, criteres, 959, 33, 32, 32);
-    FBtClient->SetGlyphe(0xE721);
+    FBtClient->SetGlyphe(GlypheLoupe);
     FBtClient->SetGenre(TxGenreBouton::gbSecondaire);
     FBtClient->setToolTip(Traduire("Choisir le client dans la liste"));
     FBtClient->OnClick = [this](QObject*) { ClicClient(); };
@@ -420,10 +421,10 @@ void TxVueTransferts::Construire()
                         Traduire("Remplacer les brouillons existants (sinon, une origine qui a déjà un brouillon est "
                                  "refusée)"),
                         20, 156, 620);
-    FBtChercher = Bouton(criteres, Traduire("Chercher"), 20, 150, TxGenreBouton::gbSecondaire, 0xE721);
+    FBtChercher = Bouton(criteres, Traduire("Chercher"), 20, 150, TxGenreBouton::gbSecondaire, GlypheLoupe);
     FBtTout = Bouton(criteres, Traduire("Tout cocher"), 180, 130, TxGenreBouton::gbSecondaire);
     FBtRien = Bouton(criteres, Traduire("Rien"), 320, 100, TxGenreBouton::gbSecondaire);
-    FBtTransferer = Bouton(criteres, Traduire("Transférer"), 440, 240, TxGenreBouton::gbPrimaire, 0xE72A);
+    FBtTransferer = Bouton(criteres, Traduire("Transférer"), 440, 240, TxGenreBouton::gbPrimaire, GlypheFlecheDroite);
     FBtTransferer->setEnabled(false);
     FBtOuvrir = Bouton(criteres, Traduire("Ouvrir le document"), 690, 170, TxGenreBouton::gbSecondaire);
     FBtOuvrir->setEnabled(false);

@@ -12,6 +12,7 @@
 #include "data/payments/Clotures.h"
 #include "data/payments/Reglements.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/lists/Grille.h"
 
 #include <QSaveFile>
@@ -60,8 +61,8 @@ QString TxVueClotures::NomPluriel() { return Traduire("clôtures"); }
 
 void TxVueClotures::AjouterBoutonsActions()
 {
-    AjouterBouton(QStringLiteral("VERIFIER"), Traduire("Vérifier l'intégrité"), 0xE73E, TxGenreBouton::gbPrimaire);
-    AjouterBouton(QStringLiteral("ARCHIVE"), Traduire("Enregistrer l'archive…"), 0xE74E, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("VERIFIER"), Traduire("Vérifier l'intégrité"), GlypheCoche, TxGenreBouton::gbPrimaire);
+    AjouterBouton(QStringLiteral("ARCHIVE"), Traduire("Enregistrer l'archive…"), GlypheEnregistrer, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
 }
 

@@ -15,6 +15,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
@@ -271,7 +272,7 @@ TxFenetreDialogue* CreerDialogueHistorique(bool fournisseur, const QVector<TxLig
     d->FRecherche->Configurer(Traduire("Rechercher"),
                               fournisseur ? Traduire("Fournisseur, document, date, montant…")
                                           : Traduire("Client, document, date, montant…"),
-                              0xE721, false);
+                              GlypheLoupe, false);
     d->FRecherche->OnChange = [d](QObject*) { d->Filtrer(); };
     d->FTab = xPlacer(new TZov_Tableau, c, 20, 130, 860, 400);
     d->FTab->setObjectName(QStringLiteral("Echeances"));
@@ -386,15 +387,15 @@ bool xSaisirFraction(const TxEcheance& e, DateHeure date, Monnaie& montant, Date
 TxVueEcheancierClients::TxVueEcheancierClients(QWidget* parent) : TxVueFichier(parent)
 {
     SetTitre(Traduire("Échéancier clients"));
-    AjouterBouton(QStringLiteral("REGLEMENT"), Traduire("Règlement…"), 0xE710, TxGenreBouton::gbPrimaire);
-    AjouterBouton(QStringLiteral("PIECE"), Traduire("Ouvrir le document"), 0xE8A5, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("REPORTER"), Traduire("Reporter…"), 0xE70F, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("FRACTIONNER"), Traduire("Fractionner…"), 0xE70F, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("LITIGE"), Traduire("Litige…"), 0xE8BB, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("ECART"), Traduire("Solder l'écart"), 0xE73E, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("INDEMNITE"), Traduire("Indemnité de 40 €…"), 0xE825, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("HISTORIQUE"), Traduire("Solder l'historique…"), 0xE73E, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("TOTAUX"), Traduire("Totaux"), 0xE9D9, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("REGLEMENT"), Traduire("Règlement…"), GlypheAjouter, TxGenreBouton::gbPrimaire);
+    AjouterBouton(QStringLiteral("PIECE"), Traduire("Ouvrir le document"), GlypheDocument, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("REPORTER"), Traduire("Reporter…"), GlypheModifier, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("FRACTIONNER"), Traduire("Fractionner…"), GlypheModifier, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("LITIGE"), Traduire("Litige…"), GlypheFermer, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("ECART"), Traduire("Solder l'écart"), GlypheCoche, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("INDEMNITE"), Traduire("Indemnité de 40 €…"), GlypheBanque, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("HISTORIQUE"), Traduire("Solder l'historique…"), GlypheCoche, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("TOTAUX"), Traduire("Totaux"), GlypheStatistiques, TxGenreBouton::gbSecondaire);
     Construire();
 }
 

@@ -14,6 +14,7 @@
 #include "ui/editor/OuvrirPiece.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
@@ -122,7 +123,7 @@ QString TxVueReglementsFournisseurs::NomPluriel() { return Traduire("règlements
 void TxVueReglementsFournisseurs::AjouterBoutonsActions()
 {
     AjouterSeparateur();
-    AjouterBouton(QStringLiteral("ANNULER_REGLEMENT"), Traduire("Annuler…"), 0xE8BB, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("ANNULER_REGLEMENT"), Traduire("Annuler…"), GlypheFermer, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
 }
 
@@ -182,13 +183,13 @@ void TxVueReglementsFournisseurs::Annuler()
 TxVueEcheancierFournisseurs::TxVueEcheancierFournisseurs(QWidget* parent) : TxVueFichier(parent)
 {
     SetTitre(Traduire("Échéancier fournisseurs"));
-    AjouterBouton(QStringLiteral("REGLEMENT"), Traduire("Payer…"), 0xE710, TxGenreBouton::gbPrimaire);
-    AjouterBouton(QStringLiteral("PIECE"), Traduire("Ouvrir le document"), 0xE8A5, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("REPORTER"), Traduire("Reporter…"), 0xE70F, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("FRACTIONNER"), Traduire("Fractionner…"), 0xE70F, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("LITIGE"), Traduire("Litige…"), 0xE8BB, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("ECART"), Traduire("Solder l'écart"), 0xE73E, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("HISTORIQUE"), Traduire("Solder l'historique…"), 0xE73E, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("REGLEMENT"), Traduire("Payer…"), GlypheAjouter, TxGenreBouton::gbPrimaire);
+    AjouterBouton(QStringLiteral("PIECE"), Traduire("Ouvrir le document"), GlypheDocument, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("REPORTER"), Traduire("Reporter…"), GlypheModifier, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("FRACTIONNER"), Traduire("Fractionner…"), GlypheModifier, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("LITIGE"), Traduire("Litige…"), GlypheFermer, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("ECART"), Traduire("Solder l'écart"), GlypheCoche, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("HISTORIQUE"), Traduire("Solder l'historique…"), GlypheCoche, TxGenreBouton::gbSecondaire);
     Construire();
 }
 

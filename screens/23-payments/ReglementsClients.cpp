@@ -15,6 +15,7 @@
 #include "screens/23-payments/Paiements.h"
 #include "ui/editor/CrochetsActions.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
@@ -203,11 +204,11 @@ QString TxVueReglementsClients::NomPluriel() { return Traduire("règlements"); }
 void TxVueReglementsClients::AjouterBoutonsActions()
 {
     AjouterSeparateur();
-    AjouterBouton(QStringLiteral("ANNULER_REGLEMENT"), Traduire("Annuler…"), 0xE8BB, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("ANNULER_REGLEMENT"), Traduire("Annuler…"), GlypheFermer, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
-    AjouterBouton(QStringLiteral("FACTURE_ELECTRONIQUE"), Traduire("Facture électronique…"), 0xE8A5, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("FACTURE_ELECTRONIQUE"), Traduire("Facture électronique…"), GlypheDocument, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
-    AjouterBouton(QStringLiteral("TOTAUX"), Traduire("Totaux"), 0xE9D9, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("TOTAUX"), Traduire("Totaux"), GlypheStatistiques, TxGenreBouton::gbSecondaire);
 }
 
 bool TxVueReglementsClients::ExecuterAction(const QString& cle)

@@ -15,6 +15,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/FichiersPrives.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/forms/Fiche.h"
@@ -275,8 +276,8 @@ QString TxVueRelancesClients::NomPluriel() { return Traduire("relances"); }
 void TxVueRelancesClients::AjouterBoutonsActions()
 {
     AjouterSeparateur();
-    AjouterBouton(QStringLiteral("ENVOYER"), Traduire("Envoyer…"), 0xE715, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("INDEMNITE"), Traduire("Indemnité de 40 €…"), 0xE825, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("ENVOYER"), Traduire("Envoyer…"), GlypheCourriel, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("INDEMNITE"), Traduire("Indemnité de 40 €…"), GlypheBanque, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
 }
 

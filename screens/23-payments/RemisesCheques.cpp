@@ -13,6 +13,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Fiche.h"
@@ -105,7 +106,7 @@ QString TxVueRemisesCheques::NomPluriel() { return Traduire("remises"); }
 void TxVueRemisesCheques::AjouterBoutonsActions()
 {
     AjouterSeparateur();
-    AjouterBouton(QStringLiteral("BORDEREAU"), Traduire("Bordereau"), 0xE749, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("BORDEREAU"), Traduire("Bordereau"), GlypheImprimer, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
 }
 

@@ -15,6 +15,7 @@
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Registre.h"
@@ -272,7 +273,7 @@ void TxDialogueReglement::Creer()
 
     FRecherche = new TZov_Champ(f);
     FRecherche->setObjectName(QStringLiteral("ChRecherche"));
-    FRecherche->Configurer(Traduire("Rechercher"), Traduire("Document, date, montant…"), 0xE721, false);
+    FRecherche->Configurer(Traduire("Rechercher"), Traduire("Document, date, montant…"), GlypheLoupe, false);
     FRecherche->OnChange = [this](QObject*) { Filtrer(); };
     xPlacer(FRecherche, f, 640, 176, 280, 55);
 

@@ -7,6 +7,7 @@
 #include "data/payments/TvaEncaissements.h"
 #include "screens/23-payments/Paiements.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/lists/Grille.h"
 
 namespace zov {
@@ -63,7 +64,7 @@ QString TxVueTvaEncaissements::NomPluriel() { return Traduire("lignes"); }
 
 void TxVueTvaEncaissements::AjouterBoutonsActions()
 {
-    AjouterBouton(QStringLiteral("OUVRIR"), Traduire("Ouvrir"), 0xE70F, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("OUVRIR"), Traduire("Ouvrir"), GlypheModifier, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
 }
 

@@ -12,6 +12,7 @@
 #include "screens/24-banking/data/ComptesSaisie.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/forms/ChampsCompte.h"
 
@@ -84,7 +85,7 @@ bool TxVueBanques::SupprimerCle(const QString& cle)
 TxVueFicheBanque::TxVueFicheBanque(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche banque"));
-    QWidget* p = AjouterPage(this, Traduire("Général"), 680, 390, 0xE825, Qt::ScrollBarAsNeeded);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 680, 390, GlypheBanque, Qt::ScrollBarAsNeeded);
     FChCode = ChampPlace(p, "Code", Traduire("Code"), 20, 16, 160, 20, true);
     FChCode->SetObligatoire(true);
     FChLibelle = ChampPlace(p, "Libelle", Traduire("Libellé"), 200, 16, 460, 60, false);

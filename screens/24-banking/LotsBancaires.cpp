@@ -10,6 +10,7 @@
 #include "screens/24-banking/data/TransfertCompta.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Fiche.h"
@@ -164,8 +165,8 @@ qint64 TxVuePrelevements::LotCourant() const { return Courant(this); }
 void TxVuePrelevements::AjouterBoutonsActions()
 {
     AjouterSeparateur();
-    AjouterBouton(QStringLiteral("FICHIER"), Traduire("Enregistrer le fichier…"), 0xE74E, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("REJET"), Traduire("Rejet…"), 0xE72B, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("FICHIER"), Traduire("Enregistrer le fichier…"), GlypheEnregistrer, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("REJET"), Traduire("Rejet…"), GlypheFlecheGauche, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
 }
 
@@ -240,10 +241,10 @@ qint64 TxVueVirements::LotCourant() const { return Courant(this); }
 
 void TxVueVirements::AjouterBoutonsActions()
 {
-    AjouterBouton(QStringLiteral("NOUVEAU"), Traduire("Nouveau"), 0xE710, TxGenreBouton::gbPrimaire);
+    AjouterBouton(QStringLiteral("NOUVEAU"), Traduire("Nouveau"), GlypheAjouter, TxGenreBouton::gbPrimaire);
     AjouterSeparateur();
-    AjouterBouton(QStringLiteral("FICHIER"), Traduire("Enregistrer le fichier…"), 0xE74E, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("RETOUR"), Traduire("Virement revenu…"), 0xE8BB, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("FICHIER"), Traduire("Enregistrer le fichier…"), GlypheEnregistrer, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("RETOUR"), Traduire("Virement revenu…"), GlypheFermer, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
 }
 

@@ -14,6 +14,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/forms/Tableau.h"
@@ -166,7 +167,7 @@ bool TxVueModesReglement::SupprimerCle(const QString& cle)
 TxVueFicheModeReglement::TxVueFicheModeReglement(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche mode de règlement"));
-    QWidget* p = AjouterPage(this, Traduire("Général"), 690, 440, 0xE825, Qt::ScrollBarAsNeeded);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 690, 440, GlypheBanque, Qt::ScrollBarAsNeeded);
     FChCode = ChampPlace(p, "Code", Traduire("Code"), 20, 20, 220, 20, true);
     FChCode->SetObligatoire(true);
     FChLibelle = ChampPlace(p, "Libelle", Traduire("Libellé"), 260, 20, 420, 200, false);

@@ -12,6 +12,7 @@
 #include "data/lists/Source.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -82,7 +83,7 @@ bool TxVueMoyensPaiement::SupprimerCle(const QString& cle)
 TxVueFicheMoyenPaiement::TxVueFicheMoyenPaiement(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche moyen de paiement"));
-    QWidget* p = AjouterPage(this, Traduire("Général"), 680, 320, 0xE825, Qt::ScrollBarAsNeeded);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 680, 320, GlypheBanque, Qt::ScrollBarAsNeeded);
     FChCode = ChampPlace(p, "Code", Traduire("Code"), 20, 16, 160, 20, true);
     FChCode->SetObligatoire(true);
     FChLibelle = ChampPlace(p, "Libelle", Traduire("Libellé"), 200, 16, 460, 60, false);

@@ -13,6 +13,7 @@
 #include "report/templates/Catalogue.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Nombre.h"
@@ -88,7 +89,7 @@ QString SansFinVide(const QString& texte)
 TxVueFicheNiveauRelance::TxVueFicheNiveauRelance(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche niveau de relance"));
-    QWidget* p = AjouterPage(this, Traduire("Général"), 740, 600, 0xE825, Qt::ScrollBarAsNeeded);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 740, 600, GlypheBanque, Qt::ScrollBarAsNeeded);
     FNbNiveau = xPlacer(new TZov_Nombre, p, 20, 16, 120, 72);
     FNbNiveau->setObjectName(QStringLiteral("Niveau"));
     FNbNiveau->SetTitre(Traduire("Niveau"));

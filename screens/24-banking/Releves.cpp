@@ -17,6 +17,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Fiche.h"
 #include "ui/forms/Tableau.h"
@@ -115,7 +116,7 @@ QString TxVueRelevesClients::NomPluriel() { return Traduire("relevés"); }
 void TxVueRelevesClients::AjouterBoutonsActions()
 {
     AjouterSeparateur();
-    AjouterBouton(QStringLiteral("REGLER"), Traduire("Régler…"), 0xE825, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("REGLER"), Traduire("Régler…"), GlypheBanque, TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
 }
 

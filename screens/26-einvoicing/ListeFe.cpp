@@ -12,6 +12,7 @@
 #include "einvoice/EvenementsFe.h"
 #include "einvoice/Plateformes.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
@@ -82,9 +83,9 @@ void TxVueFactureElectronique::DispositionStandard()
 
 void TxVueFactureElectronique::AjouterBoutonsActions()
 {
-    AjouterBouton(QStringLiteral("DEPOSER"), Traduire("Déposer…"), 0xE72A, TxGenreBouton::gbPrimaire);
-    AjouterBouton(QStringLiteral("FE_PIECE"), Traduire("Facture électronique du document…"), 0xE8A5, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("RELEVER"), Traduire("Relever les statuts"), 0xE715, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("DEPOSER"), Traduire("Déposer…"), GlypheFlecheDroite, TxGenreBouton::gbPrimaire);
+    AjouterBouton(QStringLiteral("FE_PIECE"), Traduire("Facture électronique du document…"), GlypheDocument, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("RELEVER"), Traduire("Relever les statuts"), GlypheCourriel, TxGenreBouton::gbSecondaire);
 }
 
 int TxVueFactureElectronique::HauteurEntete() { return A96(36, PixelsParPouce(this)); }

@@ -6,6 +6,7 @@
 #include "core/Types.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
@@ -28,7 +29,7 @@ TxVueHistoriqueAssistant::TxVueHistoriqueAssistant(QWidget* parent) : TxVueFichi
 
 void TxVueHistoriqueAssistant::AjouterBoutonsActions()
 {
-    AjouterBouton(QStringLiteral("VOIR"), Traduire("Voir l'échange"), 0xE8A5, TxGenreBouton::gbPrimaire);
+    AjouterBouton(QStringLiteral("VOIR"), Traduire("Voir l'échange"), GlypheDocument, TxGenreBouton::gbPrimaire);
 }
 
 QString TxVueHistoriqueAssistant::NomSingulier() { return Traduire("échange"); }

@@ -17,6 +17,7 @@
 #include "ui/foundation/ChoixPeriode.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/lists/Grille.h"
@@ -575,28 +576,28 @@ void TxVueAccueil::PoserIndicateurs(double p)
         detail = Format(Traduire("%s%.1f %% par rapport au mois précédent"), {ev >= 0 ? QStringLiteral("+") : QString(), ev});
         ton = ev >= 0 ? TxTonKpi::tkPositif : TxTonKpi::tkNegatif;
     }
-    FKpi[0]->Definir(Traduire("Facturé ce mois"), ok ? montant(r.CaMois) : tirets, detail, 0xE9D9, ton);
+    FKpi[0]->Definir(Traduire("Facturé ce mois"), ok ? montant(r.CaMois) : tirets, detail, GlypheStatistiques, ton);
     FKpi[1]->Definir(Traduire("Devis en cours"), ok ? QString::number(Compter(r.DevisEnCours, p)) : tirets,
                      ok ? MontantAffiche(r.MontantDevis) + Traduire(" en attente de réponse") : Traduire("Propositions non transformées"),
-                     0xE8A5, TxTonKpi::tkNeutre);
+                     GlypheDocument, TxTonKpi::tkNeutre);
     if (ok && r.OrEnCours > 0) {
         QString d = Format(Traduire("%s de travaux"), {MontantAffiche(r.MontantOr)});
         if (r.OrEnAttente > 0)
             d += QStringLiteral(" · ") + Format(Traduire("%d en attente"), {r.OrEnAttente});
         if (r.OrTermines > 0)
             d += QStringLiteral(" · ") + Format(Traduire("%d à rendre"), {r.OrTermines});
-        FKpi[2]->Definir(Traduire("Ordres de réparation en cours"), QString::number(Compter(r.OrEnCours, p)), d, 0xE90F,
+        FKpi[2]->Definir(Traduire("Ordres de réparation en cours"), QString::number(Compter(r.OrEnCours, p)), d, GlypheReparation,
                          r.OrEnAttente > 0 ? TxTonKpi::tkAlerte : TxTonKpi::tkNeutre);
     } else {
         FKpi[2]->Definir(Traduire("Ordres de réparation en cours"), ok ? QString::number(Compter(r.OrEnCours, p)) : tirets,
-                         Traduire("Aucun véhicule en atelier"), 0xE90F, TxTonKpi::tkNeutre);
+                         Traduire("Aucun véhicule en atelier"), GlypheReparation, TxTonKpi::tkNeutre);
     }
     if (ok && r.FacturesEchues > 0)
         FKpi[3]->Definir(Traduire("Factures échues"), QString::number(Compter(r.FacturesEchues, p)),
-                         MontantAffiche(r.MontantEchu) + Traduire(" en retard de paiement"), 0xE7BA, TxTonKpi::tkAlerte);
+                         MontantAffiche(r.MontantEchu) + Traduire(" en retard de paiement"), GlypheAttention, TxTonKpi::tkAlerte);
     else
         FKpi[3]->Definir(Traduire("Factures échues"), ok ? QString::number(Compter(r.FacturesEchues, p)) : tirets,
-                         Traduire("Aucun retard signalé"), 0xE7BA, TxTonKpi::tkNeutre);
+                         Traduire("Aucun retard signalé"), GlypheAttention, TxTonKpi::tkNeutre);
 }
 
 void TxVueAccueil::PoserGraphiques()

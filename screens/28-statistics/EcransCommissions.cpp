@@ -15,6 +15,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -178,9 +179,9 @@ TxVueCommissions::TxVueCommissions(QWidget* parent) : TxVueFichier(parent)
 
 void TxVueCommissions::AjouterBoutonsActions()
 {
-    AjouterBouton(QStringLiteral("COM_CALCULER"), Traduire("Calculer"), 0xE72C, TxGenreBouton::gbPrimaire);
-    AjouterBouton(QStringLiteral("COM_REPRESENTANT"), Traduire("Fiche représentant"), 0xE8A5, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("COM_BAREMES"), Traduire("Barèmes…"), 0xE8FD, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("COM_CALCULER"), Traduire("Calculer"), GlypheActualiser, TxGenreBouton::gbPrimaire);
+    AjouterBouton(QStringLiteral("COM_REPRESENTANT"), Traduire("Fiche représentant"), GlypheDocument, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("COM_BAREMES"), Traduire("Barèmes…"), GlypheListe, TxGenreBouton::gbSecondaire);
 }
 
 void TxVueCommissions::RemplirRepresentants()
@@ -383,7 +384,7 @@ QString TxVueBaremesCommission::NomPluriel() { return Traduire("barèmes"); }
 
 void TxVueBaremesCommission::AjouterBoutonsApresOuvrir()
 {
-    AjouterBouton(QStringLiteral("BAR_DUPLIQUER"), Traduire("Dupliquer"), 0xE8C8, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("BAR_DUPLIQUER"), Traduire("Dupliquer"), GlypheCopier, TxGenreBouton::gbSecondaire);
 }
 
 bool TxVueBaremesCommission::ExecuterAction(const QString& cle)
@@ -512,7 +513,7 @@ TxVueFicheBaremeCommission::TxVueFicheBaremeCommission(QWidget* parent) : TxVueF
     FBtRetirer->OnClick = [this](QObject*) { RetirerClic(); };
     page->setMinimumSize(Echelle(920), Echelle(560));
 
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE713);
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, GlypheReglages);
     DefinirTailleNaturelle(920, 660);
     SurveillerControles(this);
 }

@@ -1,4 +1,5 @@
 #include "screens/28-statistics/VueStatistiques.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
@@ -256,7 +257,7 @@ void TxVueStatistiques::Construire()
     FLienEffacer->OnClick = [this](QObject*) { EffacerFiltres(); };
 
     FBtRetour = bouton(Traduire("Retour"), TxGenreBouton::gbTeinte);
-    FBtRetour->SetGlyphe(0xE72B);
+    FBtRetour->SetGlyphe(GlypheFlecheGauche);
     FBtRetour->hide();
     FBtRetour->OnClick = [this](QObject*) { Revenir(); };
     FBtActualiser = bouton(Traduire("Actualiser"), TxGenreBouton::gbSecondaire);

@@ -29,6 +29,7 @@
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
@@ -618,9 +619,9 @@ TxVueCompteurs::TxVueCompteurs(QWidget* parent) : TxVue(parent)
         b->OnClick = [this, cle](QObject*) { ExecuterAction(cle); };
         return b;
     };
-    FBtModifier = bouton(QStringLiteral("CPT_MODIFIER"), Traduire("Modifier"), 0xE70F, TxGenreBouton::gbPrimaire);
-    FBtAnnee = bouton(QStringLiteral("CPT_ANNEE"), Traduire("Année suivante..."), 0xE787, TxGenreBouton::gbSecondaire);
-    FBtActualiser = bouton(QStringLiteral("ACTUALISER"), Traduire("Actualiser"), 0xE72C, TxGenreBouton::gbSecondaire);
+    FBtModifier = bouton(QStringLiteral("CPT_MODIFIER"), Traduire("Modifier"), GlypheModifier, TxGenreBouton::gbPrimaire);
+    FBtAnnee = bouton(QStringLiteral("CPT_ANNEE"), Traduire("Année suivante..."), GlypheCalendrier, TxGenreBouton::gbSecondaire);
+    FBtActualiser = bouton(QStringLiteral("ACTUALISER"), Traduire("Actualiser"), GlypheActualiser, TxGenreBouton::gbSecondaire);
     FBtActualiser->OnClick = [this](QObject*) { Rafraichir(); };
 
     FEtiRegle = new TZov_Etiquette(this);

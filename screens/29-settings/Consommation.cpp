@@ -7,6 +7,7 @@
 #include "core/Types.h"
 #include "data/lists/Modele.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 
@@ -22,7 +23,7 @@ constexpr int ReponseMax = 1500;
 TxVueConsommationIA::TxVueConsommationIA(QWidget* parent) : TxVueFichier(parent)
 {
     SetTitre(Traduire("Consommation de l'assistant"));
-    AjouterBouton(QStringLiteral("TOTAUX"), Traduire("Totaux du mois…"), 0xE9D9, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("TOTAUX"), Traduire("Totaux du mois…"), GlypheStatistiques, TxGenreBouton::gbSecondaire);
     Construire();
 }
 

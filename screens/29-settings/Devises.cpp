@@ -12,6 +12,7 @@
 #include "screens/29-settings/data/Devises.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
@@ -172,7 +173,7 @@ bool xSaisirCoursDevise(const QString& code, const QVector<TxCoursDevise>& cours
 TxVueFicheDevise::TxVueFicheDevise(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche devise"));
-    QWidget* p = AjouterPage(this, Traduire("Général"), 720, 470, 0xE7B8);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 720, 470, GlypheColis);
     FChCode = Texte(p, "Code", Traduire("Code ISO"), 20, 20, 120, 3);
     FChCode->SetObligatoire(true);
     FChCode->SetMajuscules(true);

@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Tableau.h"
 
@@ -49,13 +50,13 @@ TxVueDispositionsCommunes::TxVueDispositionsCommunes(QWidget* parent) : TxVue(pa
     FBtSupprimer->setObjectName(QStringLiteral("SupprimerDisposition"));
     FBtSupprimer->SetGenre(TxGenreBouton::gbDanger);
     FBtSupprimer->SetLibelle(Traduire("Supprimer"));
-    FBtSupprimer->SetGlyphe(0xE74D);
+    FBtSupprimer->SetGlyphe(GlypheSupprimer);
     FBtSupprimer->OnClick = [this](QObject*) { Supprimer(); };
     FBtActualiser = new TZov_Bouton(this);
     FBtActualiser->setObjectName(QStringLiteral("ActualiserDispositions"));
     FBtActualiser->SetGenre(TxGenreBouton::gbSecondaire);
     FBtActualiser->SetLibelle(Traduire("Actualiser"));
-    FBtActualiser->SetGlyphe(0xE72C);
+    FBtActualiser->SetGlyphe(GlypheActualiser);
     FBtActualiser->OnClick = [this](QObject*) { Lire(); };
     FBtSupprimer->setEnabled(false);
     Placer();

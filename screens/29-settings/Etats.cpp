@@ -10,6 +10,7 @@
 #include "screens/29-settings/TablesSimples.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -241,7 +242,7 @@ QString TxVueFicheEtatSuivi::Designation() { return Traduire("L'état de suivi")
 TxVueFicheEtat::TxVueFicheEtat(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche état"));
-    QWidget* p = AjouterPage(this, Traduire("Général"), 920, 190, 0xE7B8);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 920, 190, GlypheColis);
     FLsDomaine = xPlacer(new TZov_ListeDeroulante, p, 20, 20, 200, 72);
     FLsDomaine->setObjectName(QStringLiteral("Domaine"));
     FLsDomaine->SetTitre(Traduire("Domaine"));
@@ -351,10 +352,10 @@ TxVueEtatsTous::TxVueEtatsTous(QWidget* parent) : TxVue(parent)
     FSections = new TZov_Sections(this);
     FDevis = new TxVueEtatsSuivi;
     FDevis->SetCle(QStringLiteral("PARAM.ETATS_SUIVI"));
-    FSections->Ajouter(QStringLiteral("DEVIS"), Traduire("Suivi des devis"), FDevis, 0xE7BF);
+    FSections->Ajouter(QStringLiteral("DEVIS"), Traduire("Suivi des devis"), FDevis, GlypheChariot);
     FAutres = new TxVueEtats;
     FAutres->SetCle(QStringLiteral("PARAM.ETATS"));
-    FSections->Ajouter(QStringLiteral("AUTRES"), Traduire("Articles, clients et fournisseurs"), FAutres, 0xE7B8);
+    FSections->Ajouter(QStringLiteral("AUTRES"), Traduire("Articles, clients et fournisseurs"), FAutres, GlypheColis);
     FSections->OnChangement = [this](QObject*) {
         if (TxVueFichier* v = VueActive())
             v->Activer();

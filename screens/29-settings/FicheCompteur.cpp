@@ -8,6 +8,7 @@
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -605,7 +606,7 @@ bool DemanderCalage(const TxCompteur& c, TxGesteCompteur& geste)
 TxVueFicheCompteur::TxVueFicheCompteur(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche compteur"));
-    QWidget* p = PageDefilante(this, QStringLiteral("GENERAL"), Traduire("Numérotation"), 0xE8A5, 800, 412);
+    QWidget* p = PageDefilante(this, QStringLiteral("GENERAL"), Traduire("Numérotation"), GlypheDocument, 800, 412);
     FChDocument = xPlacer(new TZov_Champ, p, 20, 16, 400, 72);
     FChDocument->setObjectName(QStringLiteral("Document"));
     FChDocument->SetTitre(Traduire("Document"));
@@ -629,7 +630,7 @@ TxVueFicheCompteur::TxVueFicheCompteur(QWidget* parent) : TxVueFiche(parent)
     FEtiSerie->SetMultiligne(true);
     FBtSerie = xPlacer(new TZov_Bouton, p, 20, 206, 200, Mesures().HauteurBouton);
     FBtSerie->SetLibelle(Traduire("Changer de série..."));
-    FBtSerie->SetGlyphe(0xE787);
+    FBtSerie->SetGlyphe(GlypheCalendrier);
     FBtSerie->SetGenre(TxGenreBouton::gbSecondaire);
     FBtSerie->OnClick = [this](QObject*) { ClicSerie(); };
     FBtCaler = xPlacer(new TZov_Bouton, p, 232, 206, 190, Mesures().HauteurBouton);
@@ -669,7 +670,7 @@ TxVueFicheCompteur::TxVueFicheCompteur(QWidget* parent) : TxVueFiche(parent)
     FCbIndice->SetLibelle(Traduire("Versions numérotées du devis : .02, .03... jusqu'à .99 - la première n'en porte pas"));
     FCbIndice->OnChange = [this](QObject*) { MarquerModifiee(); };
 
-    FTabSeries = PageGrille(this, QStringLiteral("SERIES"), Traduire("Séries"), 0xE8FD, Traduire("Séries - aucune ne disparaît"),
+    FTabSeries = PageGrille(this, QStringLiteral("SERIES"), Traduire("Séries"), GlypheListe, Traduire("Séries - aucune ne disparaît"),
                             Traduire("Aucune série : ce compteur n'a encore rien numéroté."),
                             {Fixe("PREFIXE", "Préfixe", 80), Fixe("DERNIER", "Dernier numéro", 150),
                              Fixe("PREMIER_LE", "Premier usage", 130), Fixe("DERNIER_LE", "Dernier usage", 130),
@@ -677,7 +678,7 @@ TxVueFicheCompteur::TxVueFicheCompteur(QWidget* parent) : TxVueFiche(parent)
     FTabSeries->OnLireCellule = [this](QObject*, int ligne, int colonne) {
         return CelluleSerie(FSeries, ligne, FTabSeries->Colonnes().value(colonne).Cle);
     };
-    FTabJournal = PageGrille(this, QStringLiteral("HISTORIQUE"), Traduire("Historique"), 0xE787,
+    FTabJournal = PageGrille(this, QStringLiteral("HISTORIQUE"), Traduire("Historique"), GlypheCalendrier,
                              Traduire("Historique des changements de série et des calages"),
                              Traduire("Aucun changement de série ni calage : la numérotation a suivi son cours."),
                              {Fixe("QUAND", "Date", 120), Fixe("QUI", "Utilisateur", 100),

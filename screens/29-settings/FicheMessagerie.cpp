@@ -10,6 +10,7 @@
 #include "ui/forms/Courriel.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -97,7 +98,7 @@ TZov_Bouton* BoutonEssai(QWidget* p, const char* nom, int y)
     auto* b = xPlacer(new TZov_Bouton, p, 20, y, 280, Mesures().HauteurBouton);
     b->setObjectName(QString::fromLatin1(nom));
     b->SetLibelle(Traduire("Envoyer un message d'essai..."));
-    b->SetGlyphe(0xE8A5);
+    b->SetGlyphe(GlypheDocument);
     return b;
 }
 
@@ -116,8 +117,8 @@ TxVueMessagerie::TxVueMessagerie(QWidget* parent) : TxVueFiche(parent)
     QWidget* c = nullptr;
     QScrollArea* pageCompte = xCreerPage(this, 800, 410, c);
     ConstruirePageCompte(c);
-    Sections()->Ajouter(QStringLiteral("DOSSIER"), Traduire("Dossier"), pageDossier, 0xE713);
-    Sections()->Ajouter(QStringLiteral("COMPTE"), Traduire("Mon compte"), pageCompte, 0xE716);
+    Sections()->Ajouter(QStringLiteral("DOSSIER"), Traduire("Dossier"), pageDossier, GlypheReglages);
+    Sections()->Ajouter(QStringLiteral("COMPTE"), Traduire("Mon compte"), pageCompte, GlyphePersonnes);
     DefinirTailleNaturelle(820, 552);
     SurveillerControles(this);
 }

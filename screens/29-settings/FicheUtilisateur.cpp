@@ -8,6 +8,7 @@
 #include "core/Types.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
@@ -137,7 +138,7 @@ TxVueFicheUtilisateur::TxVueFicheUtilisateur(QWidget* parent) : TxVueFiche(paren
     page->setWidget(p);
     page->setWidgetResizable(true);
     p->setMinimumSize(zov::Echelle(680, PixelsParPouce(this)), zov::Echelle(580, PixelsParPouce(this)));
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Compte"), page, 0xE77B);
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Compte"), page, GlyphePersonne);
 
     FChCode = xPlacer(new TZov_Champ, p, 20, 16, 260, 72);
     FChCode->setObjectName(QStringLiteral("Code"));
@@ -383,7 +384,7 @@ QString TxVueFicheUtilisateur::Ecrire()
 bool TxVueFicheUtilisateur::BoutonAction(QString& libelle, int& glyphe, bool& actif)
 {
     libelle = Traduire("Mot de passe...");
-    glyphe = 0xE72E;
+    glyphe = GlypheCadenas;
     actif = FFiche.Existant();
     return FFiche.Existant();
 }

@@ -2,6 +2,7 @@
 
 #include "core/Langue.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Popups.h"
 #include "ui/foundation/Theme.h"
@@ -265,7 +266,7 @@ void TxGrilleProprietes::paintEvent(QPaintEvent*)
         int finValeur = w - E(10);
         if (modifiable && !l.Def.Nombre) {
             const QRect zoneGlyphe(w - E(24), r.top(), E(14), r.height());
-            DessinerGlyphe(p, 0xE70D, zoneGlyphe, E(10), c.TexteFaible);
+            DessinerGlyphe(p, GlypheChevronBas, zoneGlyphe, E(10), c.TexteFaible);
             finValeur = zoneGlyphe.left() - E(4);
         }
         if (i == FIndex)

@@ -10,6 +10,7 @@
 #include "screens/29-settings/TablesSimples.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -144,7 +145,7 @@ bool TxVueGrillesTransport::SupprimerCle(const QString& cle)
 TxVueFicheGrilleTransport::TxVueFicheGrilleTransport(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche grille de tarifs"));
-    QWidget* p = AjouterPage(this, Traduire("Général"), 740, 500, 0xE7B8);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 740, 500, GlypheColis);
     FChCode = Texte(p, "Code", Traduire("Code"), 20, 10, 160, 20);
     FChCode->SetObligatoire(true);
     FChCode->SetMajuscules(true);

@@ -9,6 +9,7 @@
 #include "screens/29-settings/data/ListeAvancee.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Registre.h"
@@ -85,14 +86,14 @@ TxVueListeAvancee::TxVueListeAvancee(QWidget* parent) : TxVueFichier(parent)
     FBtExecuter->setObjectName(QStringLiteral("Executer"));
     FBtExecuter->SetLibelle(Traduire("Exécuter  (F9)"));
     FBtExecuter->SetGenre(TxGenreBouton::gbPrimaire);
-    FBtExecuter->SetGlyphe(0xE72C);
+    FBtExecuter->SetGlyphe(GlypheActualiser);
     FBtExecuter->OnClick = [this](QObject*) { Executer(); };
 
     FBtArreter = new TZov_Bouton(this);
     FBtArreter->setObjectName(QStringLiteral("Arreter"));
     FBtArreter->SetLibelle(Traduire("Arrêter"));
     FBtArreter->SetGenre(TxGenreBouton::gbDanger);
-    FBtArreter->SetGlyphe(0xE711);
+    FBtArreter->SetGlyphe(GlypheAnnuler);
     FBtArreter->OnClick = [this](QObject*) { Arreter(); };
     FBtArreter->hide();
 

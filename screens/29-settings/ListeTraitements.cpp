@@ -9,6 +9,7 @@
 #include "report/templates/Catalogue.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
@@ -113,8 +114,8 @@ QString TxVueMenuTraitements::NomPluriel() { return Traduire("entrées du menu T
 void TxVueMenuTraitements::AjouterBoutonsActions()
 {
     AjouterSeparateur();
-    AjouterBouton(QStringLiteral("MONTER"), Traduire("Monter"), 0xE70E, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("DESCENDRE"), Traduire("Descendre"), 0xE70D, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("MONTER"), Traduire("Monter"), GlypheChevronHaut, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("DESCENDRE"), Traduire("Descendre"), GlypheChevronBas, TxGenreBouton::gbSecondaire);
 }
 
 bool TxVueMenuTraitements::ExecuterAction(const QString& cle)
@@ -175,7 +176,7 @@ TxVueFicheMenuTraitement::TxVueFicheMenuTraitement(QWidget* parent) : TxVueFiche
     FPage->setPalette(pal);
     defil->setWidget(FPage);
     defil->setWidgetResizable(true);
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), defil, 0xE945);
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), defil, GlypheEclair);
     QWidget* p = FPage;
     const int ppp = PixelsParPouce(this);
     FPage->setMinimumSize(zov::Echelle(700, ppp), zov::Echelle(520, ppp));
@@ -189,7 +190,7 @@ TxVueFicheMenuTraitement::TxVueFicheMenuTraitement(QWidget* parent) : TxVueFiche
     FBtParcourir = new TZov_Bouton(p);
     FBtParcourir->setObjectName(QStringLiteral("BtParcourir"));
     FBtParcourir->SetLibelle(Traduire("Parcourir…"));
-    FBtParcourir->SetGlyphe(0xE8DA);
+    FBtParcourir->SetGlyphe(GlypheParcourir);
     FBtParcourir->SetGenre(TxGenreBouton::gbSecondaire);
     FBtParcourir->OnClick = [this](QObject*) { Parcourir(); };
     FLsEcran = NouvelleListe(p, "LsEcran", Traduire("Écran du logiciel"));

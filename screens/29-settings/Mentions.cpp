@@ -10,6 +10,7 @@
 #include "platform/rtl/Exception.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Nombre.h"
@@ -158,7 +159,7 @@ TxVueFicheMention::TxVueFicheMention(QWidget* parent) : TxVueFiche(parent)
     page->setWidget(p);
     page->setWidgetResizable(true);
     p->setMinimumSize(zov::Echelle(760, PixelsParPouce(this)), zov::Echelle(390, PixelsParPouce(this)));
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), page, 0xE8A5);
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), page, GlypheDocument);
 
     FLsGroupe = xPlacer(new TZov_ListeDeroulante, p, 20, 20, 320, 72);
     FLsGroupe->setObjectName(QStringLiteral("Groupe"));

@@ -3,6 +3,7 @@
 #include "core/Langue.h"
 #include "core/Session.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Registre.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ TxVueParametrageEditions::TxVueParametrageEditions(QWidget* parent) : TxVue(pare
     FBouton->setObjectName(QStringLiteral("OuvrirEditions"));
     FBouton->SetGenre(TxGenreBouton::gbPrimaire);
     FBouton->SetLibelle(Traduire("Ouvrir le paramétrage des éditions..."));
-    FBouton->SetGlyphe(0xE749);
+    FBouton->SetGlyphe(GlypheImprimer);
     // Read once: the manager checks the right again when it opens.
     FBouton->setEnabled(Autorise(CleEditions, dModifier));
     FBouton->OnClick = [this](QObject*) { Ouvrir(); };

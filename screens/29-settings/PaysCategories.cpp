@@ -10,6 +10,7 @@
 #include "screens/29-settings/TablesSimples.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Theme.h"
@@ -153,7 +154,7 @@ bool TxVuePays::SupprimerCle(const QString& cle)
 TxVueFichePays::TxVueFichePays(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche pays"));
-    QWidget* p = AjouterPage(this, Traduire("Général"), 640, 300, 0xE7B8);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 640, 300, GlypheColis);
     FChCode = Champ(p, "Code", Traduire("Code ISO"), 20, 16, 110, 2);
     FChCode->SetObligatoire(true);
     FChCode->SetMajuscules(true);
@@ -349,7 +350,7 @@ bool TxVueCategoriesVente::SupprimerCle(const QString& cle)
 TxVueFicheCategorieVente::TxVueFicheCategorieVente(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche catégorie"));
-    QWidget* p = AjouterPage(this, Traduire("Général"), 640, 220, 0xE7B8);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 640, 220, GlypheColis);
     FChCode = Champ(p, "Code", Traduire("Code"), 20, 16, 140, 20);
     FChCode->SetObligatoire(true);
     FChCode->SetMajuscules(true);

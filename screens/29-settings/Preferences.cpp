@@ -11,6 +11,7 @@
 #include "ui/foundation/Arbre.h"
 #include "ui/foundation/CrochetPreferences.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
@@ -68,7 +69,7 @@ TxVuePreferences::TxVuePreferences(QWidget* parent) : TxVueFiche(parent)
     FBtDefaut = new TZov_Bouton(FPage);
     FBtDefaut->setObjectName(QStringLiteral("Defaut"));
     FBtDefaut->SetLibelle(Traduire("Valeur par défaut"));
-    FBtDefaut->SetGlyphe(0xE72C);
+    FBtDefaut->SetGlyphe(GlypheActualiser);
     FEtiAide = new TZov_Etiquette(FPage);
     FEtiAide->setObjectName(QStringLiteral("Aide"));
     FEtiAide->SetRole(TxRoleTexte::rtFaible);
@@ -82,7 +83,7 @@ TxVuePreferences::TxVuePreferences(QWidget* parent) : TxVueFiche(parent)
     FGrille->OnChange = [this](QObject*) { ValeurChange(); };
     FBtDefaut->OnClick = [this](QObject*) { RevenirAuDefaut(); };
 
-    Sections()->Ajouter(QStringLiteral("PREFERENCES"), Traduire("Préférences"), FPage, 0xE713);
+    Sections()->Ajouter(QStringLiteral("PREFERENCES"), Traduire("Préférences"), FPage, GlypheReglages);
     DefinirTailleNaturelle(900, 560);
 }
 
@@ -178,8 +179,8 @@ void TxVuePreferences::RemplirArbre()
         if (entrees.size() == debut + 1)
             entrees.removeLast();
     };
-    ajouterPortee(ppDossier, QStringLiteral("DOSSIER"), QStringLiteral("Dossier"), 0xE713);
-    ajouterPortee(ppUtilisateur, QStringLiteral("COMPTE"), QStringLiteral("Mon compte"), 0xE77B);
+    ajouterPortee(ppDossier, QStringLiteral("DOSSIER"), QStringLiteral("Dossier"), GlypheReglages);
+    ajouterPortee(ppUtilisateur, QStringLiteral("COMPTE"), QStringLiteral("Mon compte"), GlyphePersonne);
     FArbre->Definir(entrees);
     if (!garde.isEmpty())
         FArbre->Choisir(garde);

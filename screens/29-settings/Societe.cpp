@@ -16,6 +16,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Nombre.h"
@@ -139,12 +140,12 @@ TxVueSociete::TxVueSociete(QWidget* parent) : TxVueFiche(parent)
     FDtFin->SetTitre(Traduire("Fin d'exercice"));
     FEtiExercice = Faible(e, "EtiExercice", 20, 110, 720, 36, true);
 
-    Sections()->Ajouter(QStringLiteral("IDENTITE"), Traduire("Identité"), pageIdentite, 0xE716);
-    Sections()->Ajouter(QStringLiteral("EXERCICE"), Traduire("Devise et exercice"), pageExercice, 0xE713);
+    Sections()->Ajouter(QStringLiteral("IDENTITE"), Traduire("Identité"), pageIdentite, GlyphePersonnes);
+    Sections()->Ajouter(QStringLiteral("EXERCICE"), Traduire("Devise et exercice"), pageExercice, GlypheReglages);
     QWidget* f = nullptr;
     QScrollArea* pageFe = CreerPage(this, 760, 540, f);
     ConstruirePageFe(f);
-    Sections()->Ajouter(QStringLiteral("FE"), Traduire("Facturation électronique"), pageFe, 0xE8A5);
+    Sections()->Ajouter(QStringLiteral("FE"), Traduire("Facturation électronique"), pageFe, GlypheDocument);
 
     // The mentions page: its text on top, the list below once shown.
     FPageMentions = new QWidget;
@@ -165,7 +166,7 @@ TxVueSociete::TxVueSociete(QWidget* parent) : TxVueFiche(parent)
                            "franchise en base… À la création d'une facture, les mentions applicables s'y copient."));
     disposition->addWidget(eti);
     disposition->addStretch(1);
-    Sections()->Ajouter(QStringLiteral("MENTIONS"), Traduire("Mentions"), FPageMentions, 0xE8A5);
+    Sections()->Ajouter(QStringLiteral("MENTIONS"), Traduire("Mentions"), FPageMentions, GlypheDocument);
 
     auto ancien = Sections()->OnChangement;
     Sections()->OnChangement = [this, ancien](QObject* s) {
@@ -232,7 +233,7 @@ void TxVueSociete::ConstruirePageFe(QWidget* p)
     FBtPlateforme->setObjectName(QStringLiteral("Plateforme"));
     FBtPlateforme->SetLibelle(Traduire("Plateforme…"));
     FBtPlateforme->SetGenre(TxGenreBouton::gbSecondaire);
-    FBtPlateforme->SetGlyphe(0xE713);
+    FBtPlateforme->SetGlyphe(GlypheReglages);
     FBtPlateforme->OnClick = [this](QObject*) { ChoisirPlateforme(); };
     FEtiPlateforme = Faible(p, "EtiPlateforme", 236, 486, 504, 44, true);
 

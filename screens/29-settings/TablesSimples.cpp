@@ -7,6 +7,7 @@
 #include "core/Types.h"
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "data/reference/TablesReference.h"
 #include "ui/foundation/Controles.h"
@@ -269,7 +270,7 @@ void InstallerTablesSimples()
 
 QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur)
 {
-    return AjouterPageReference(fiche, largeur, hauteur, 0xE7B8);
+    return AjouterPageReference(fiche, largeur, hauteur, GlypheColis);
 }
 
 // ----- The list ----------------------------------------------------------------------------
@@ -285,7 +286,7 @@ TxVueFicheSimple::TxVueFicheSimple(const TxMembreSimple& membre, QWidget* parent
     : TxVueFicheReference(ServiceMembre(membre, false), parent), FM(membre)
 {
     SetTitre(FM.TitreFiche);
-    QWidget* contenu = AjouterPage(this, Traduire("Général"), 580, 200, 0xE7B8);
+    QWidget* contenu = AjouterPage(this, Traduire("Général"), 580, 200, GlypheColis);
 
     AjouterCode(contenu, 20, 16, 160, FM.LongueurCode, true);
     AjouterLibelle(contenu, 200, 16, 340, FM.LongueurLibelle);

@@ -14,6 +14,7 @@
 #include "screens/29-settings/TablesSimples.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Nombre.h"
@@ -339,7 +340,7 @@ TxVueFicheTva::TxVueFicheTva(QWidget* parent) : TxVueFiche(parent)
                                    20, 236, 660, TxRoleTexte::rtFaible);
     etiFe->SetMultiligne(true);
     xPlacer(etiFe, fe, 20, 236, 660, 60);
-    Sections()->Ajouter(QStringLiteral("FE"), Traduire("Facturation électronique"), defil, 0xE8A5);
+    Sections()->Ajouter(QStringLiteral("FE"), Traduire("Facturation électronique"), defil, GlypheDocument);
 
     DefinirTailleNaturelle(700, 558);
     SurveillerControles(this);
@@ -618,7 +619,7 @@ bool TxVueFicheTva::BoutonSecondaire(QString& libelle, int& glyphe, bool& actif)
     if (!FTva.Existant)
         return false;
     libelle = Traduire("Publier ces comptes…");
-    glyphe = 0xE72A;
+    glyphe = GlypheFlecheDroite;
     actif = true;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "data/lists/Source.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Nombre.h"
@@ -239,7 +240,7 @@ TxVueFicheZone::TxVueFicheZone(QWidget* parent) : TxVueFiche(parent)
     FPage->setPalette(pal);
     defil->setWidget(FPage);
     defil->setWidgetResizable(true);
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), defil, 0xE713);
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), defil, GlypheReglages);
     QWidget* p = FPage;
 
     FLsEmplacement = new TZov_ListeDeroulante(p);

@@ -8,6 +8,7 @@
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/FichiersPrives.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Registre.h"
@@ -109,7 +110,7 @@ TxVueExport::TxVueExport(QWidget* parent) : TxVue(parent)
     FBtDossier = new TZov_Bouton(this);
     FBtDossier->SetLibelle(Traduire("Choisir…"));
     FBtDossier->SetGenre(TxGenreBouton::gbSecondaire);
-    FBtDossier->SetGlyphe(0xE8DA);
+    FBtDossier->SetGlyphe(GlypheParcourir);
     FBtDossier->OnClick = [this](QObject*) { ChoisirDossier(); };
     FTab = new TZov_Tableau(this);
     FTab->setObjectName(QStringLiteral("Jeux"));
@@ -121,17 +122,17 @@ TxVueExport::TxVueExport(QWidget* parent) : TxVue(parent)
     FBtUn = new TZov_Bouton(this);
     FBtUn->SetLibelle(Traduire("Exporter le jeu choisi"));
     FBtUn->SetGenre(TxGenreBouton::gbPrimaire);
-    FBtUn->SetGlyphe(0xE74E);
+    FBtUn->SetGlyphe(GlypheEnregistrer);
     FBtUn->OnClick = [this](QObject*) { ExporterChoisi(); };
     FBtTous = new TZov_Bouton(this);
     FBtTous->SetLibelle(Traduire("Tout exporter"));
     FBtTous->SetGenre(TxGenreBouton::gbSecondaire);
-    FBtTous->SetGlyphe(0xE74E);
+    FBtTous->SetGlyphe(GlypheEnregistrer);
     FBtTous->OnClick = [this](QObject*) { ToutExporter(); };
     FBtOuvrir = new TZov_Bouton(this);
     FBtOuvrir->SetLibelle(Traduire("Ouvrir le dossier"));
     FBtOuvrir->SetGenre(TxGenreBouton::gbDiscret);
-    FBtOuvrir->SetGlyphe(0xE8DA);
+    FBtOuvrir->SetGlyphe(GlypheParcourir);
     FBtOuvrir->OnClick = [this](QObject*) { OuvrirDossier(); };
     FJournal = new TZov_Memo(this);
     FJournal->setObjectName(QStringLiteral("Journal"));

@@ -9,6 +9,7 @@
 #include "core/StatistiquesIndex.h"
 #include "screens/30-exchange/data/ImportValeurs.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/PetitsControles.h"
@@ -86,12 +87,12 @@ TxVueImport::TxVueImport(QWidget* parent) : TxVue(parent)
     FBtParcourir = new TZov_Bouton(this);
     FBtParcourir->SetLibelle(Traduire("Parcourir…"));
     FBtParcourir->SetGenre(TxGenreBouton::gbSecondaire);
-    FBtParcourir->SetGlyphe(0xE8DA);
+    FBtParcourir->SetGlyphe(GlypheParcourir);
     FBtParcourir->OnClick = [this](QObject*) { Parcourir(); };
     FBtAnalyser = new TZov_Bouton(this);
     FBtAnalyser->SetLibelle(Traduire("Analyser"));
     FBtAnalyser->SetGenre(TxGenreBouton::gbPrimaire);
-    FBtAnalyser->SetGlyphe(0xE721);
+    FBtAnalyser->SetGlyphe(GlypheLoupe);
     FBtAnalyser->OnClick = [this](QObject*) { Analyser(); };
     FCaseEnTete = NouvelleCase(this, "EnTete", Traduire("La première ligne est un en-tête"), true);
     FCaseEnTete->OnChange = [this](QObject*) {
@@ -128,7 +129,7 @@ TxVueImport::TxVueImport(QWidget* parent) : TxVue(parent)
     FBtImporter = new TZov_Bouton(this);
     FBtImporter->SetLibelle(Traduire("Importer"));
     FBtImporter->SetGenre(TxGenreBouton::gbPrimaire);
-    FBtImporter->SetGlyphe(0xE73E);
+    FBtImporter->SetGlyphe(GlypheCoche);
     FBtImporter->setEnabled(false);
     FBtImporter->OnClick = [this](QObject*) { Importer(); };
     FJournal = new TZov_Memo(this);

@@ -11,6 +11,7 @@
 #include "ui/foundation/Dates.h"
 #include "screens/31-maintenance/ControlesAdministration.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/PetitsControles.h"
 
@@ -61,9 +62,9 @@ void TxVueArchivage::Construire()
                            ColonneTableau(QStringLiteral("QUAND"), Traduire("Archivée le"), 130, ceFige),
                            ColonneTableau(QStringLiteral("CHEMIN"), Traduire("Base"), 300, ceFige)});
     FTab->OnLireCellule = [this](QObject*, int l, int c) { return Cellule(l, c); };
-    FBtArchiver = BoutonAdministration(this, Traduire("Archiver maintenant…"), 0xE74E, TxGenreBouton::gbSecondaire, [this] { ClicArchiver(); });
-    FBtRetirer = BoutonAdministration(this, Traduire("Retirer l'archive…"), 0xE74D, TxGenreBouton::gbDiscret, [this] { ClicRetirer(); });
-    FBtActualiser = BoutonAdministration(this, Traduire("Actualiser"), 0xE72C, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
+    FBtArchiver = BoutonAdministration(this, Traduire("Archiver maintenant…"), GlypheEnregistrer, TxGenreBouton::gbSecondaire, [this] { ClicArchiver(); });
+    FBtRetirer = BoutonAdministration(this, Traduire("Retirer l'archive…"), GlypheSupprimer, TxGenreBouton::gbDiscret, [this] { ClicRetirer(); });
+    FBtActualiser = BoutonAdministration(this, Traduire("Actualiser"), GlypheActualiser, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
 
     FEtiPurge = EtiquetteAdministration(this, TxRoleTexte::rtTitre, Traduire("La purge"));
     FEtiPurgeTexte = EtiquetteAdministration(
@@ -91,10 +92,10 @@ void TxVueArchivage::Construire()
         x->SetLibelle(c.Libelle);
         FCases << x;
     }
-    FBtTout = BoutonAdministration(this, Traduire("Tout cocher"), 0xE73E, TxGenreBouton::gbDiscret, [this] { CocherTout(true); });
-    FBtRien = BoutonAdministration(this, Traduire("Tout décocher"), 0xE74D, TxGenreBouton::gbDiscret, [this] { CocherTout(false); });
-    FBtCompter = BoutonAdministration(this, Traduire("Compter"), 0xE8FD, TxGenreBouton::gbSecondaire, [this] { ClicCompter(); });
-    FBtPurger = BoutonAdministration(this, Traduire("Purger (l'archive d'abord)…"), 0xE74D, TxGenreBouton::gbPrimaire, [this] { ClicPurger(); });
+    FBtTout = BoutonAdministration(this, Traduire("Tout cocher"), GlypheCoche, TxGenreBouton::gbDiscret, [this] { CocherTout(true); });
+    FBtRien = BoutonAdministration(this, Traduire("Tout décocher"), GlypheSupprimer, TxGenreBouton::gbDiscret, [this] { CocherTout(false); });
+    FBtCompter = BoutonAdministration(this, Traduire("Compter"), GlypheListe, TxGenreBouton::gbSecondaire, [this] { ClicCompter(); });
+    FBtPurger = BoutonAdministration(this, Traduire("Purger (l'archive d'abord)…"), GlypheSupprimer, TxGenreBouton::gbPrimaire, [this] { ClicPurger(); });
     FJournal = JournalAdministration(this);
 }
 

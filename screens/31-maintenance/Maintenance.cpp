@@ -14,6 +14,7 @@
 #include "screens/31-maintenance/Signalement.h"
 #include "screens/31-maintenance/ControlesAdministration.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Registre.h"
 
@@ -58,19 +59,19 @@ void TxVueMaintenance::Construire()
                                    "base : « Vérifier le niveau » dit ce qui manque, « Mettre à niveau » sauvegarde le dossier "
                                    "puis les applique. Fermez les autres écrans avant."));
     FEtiNiveau = EtiquetteAdministration(this, TxRoleTexte::rtTitre, QString());
-    FBtNiveau = BoutonAdministration(this, Traduire("Vérifier le niveau"), 0xE72C, TxGenreBouton::gbSecondaire, [this] { ClicNiveau(); });
-    FBtMettre = BoutonAdministration(this, Traduire("Mettre à niveau (sauvegarde d'abord)"), 0xE73E, TxGenreBouton::gbPrimaire,
+    FBtNiveau = BoutonAdministration(this, Traduire("Vérifier le niveau"), GlypheActualiser, TxGenreBouton::gbSecondaire, [this] { ClicNiveau(); });
+    FBtMettre = BoutonAdministration(this, Traduire("Mettre à niveau (sauvegarde d'abord)"), GlypheCoche, TxGenreBouton::gbPrimaire,
                        [this] { ClicMettre(); });
     FEtiEntretien = EtiquetteAdministration(this, TxRoleTexte::rtFaible,
                               Traduire("L'entretien passe par le serveur Firebird lui-même, comme la sauvegarde. Le balayage "
                                        "libère la place des enregistrements effacés ; la vérification lit toute la base et "
                                        "signale ce qui serait abîmé, sans rien réparer ; les statistiques aident le moteur à "
                                        "choisir ses index."));
-    FBtSauver = BoutonAdministration(this, Traduire("Sauvegarder maintenant"), 0xE74E, TxGenreBouton::gbSecondaire, [this] { ClicSauver(); });
-    FBtBalayer = BoutonAdministration(this, Traduire("Balayage (sweep)"), 0xE72C, TxGenreBouton::gbDiscret, [this] { ClicBalayer(); });
-    FBtVerifier = BoutonAdministration(this, Traduire("Vérifier la base"), 0xE73E, TxGenreBouton::gbDiscret, [this] { ClicVerifier(); });
-    FBtStats = BoutonAdministration(this, Traduire("Statistiques des index"), 0xE8FD, TxGenreBouton::gbDiscret, [this] { ClicStats(); });
-    FBtInfos = BoutonAdministration(this, Traduire("Informations"), 0xE946, TxGenreBouton::gbDiscret, [this] { ClicInfos(); });
+    FBtSauver = BoutonAdministration(this, Traduire("Sauvegarder maintenant"), GlypheEnregistrer, TxGenreBouton::gbSecondaire, [this] { ClicSauver(); });
+    FBtBalayer = BoutonAdministration(this, Traduire("Balayage (sweep)"), GlypheActualiser, TxGenreBouton::gbDiscret, [this] { ClicBalayer(); });
+    FBtVerifier = BoutonAdministration(this, Traduire("Vérifier la base"), GlypheCoche, TxGenreBouton::gbDiscret, [this] { ClicVerifier(); });
+    FBtStats = BoutonAdministration(this, Traduire("Statistiques des index"), GlypheListe, TxGenreBouton::gbDiscret, [this] { ClicStats(); });
+    FBtInfos = BoutonAdministration(this, Traduire("Informations"), GlypheInfo, TxGenreBouton::gbDiscret, [this] { ClicInfos(); });
     FJournal = JournalAdministration(this);
 }
 

@@ -11,6 +11,7 @@
 #include "screens/31-maintenance/ControlesAdministration.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/FichiersPrives.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Memo.h"
 
 #include <QApplication>
@@ -49,11 +50,11 @@ void TxVueMiseAJour::Construire()
     FEtiQuoi = EtiquetteAdministration(this, TxRoleTexte::rtGrandTitre);
     FEti1 = EtiquetteAdministration(this, TxRoleTexte::rtTitre, Traduire("1. La version"));
     FEtiVersion = EtiquetteAdministration(this, TxRoleTexte::rtCorps);
-    FBtVerifier = BoutonAdministration(this, Traduire("Vérifier à nouveau"), 0xE72C, TxGenreBouton::gbDiscret, [this] { ClicVerifier(); });
+    FBtVerifier = BoutonAdministration(this, Traduire("Vérifier à nouveau"), GlypheActualiser, TxGenreBouton::gbDiscret, [this] { ClicVerifier(); });
     FEti2 = EtiquetteAdministration(this, TxRoleTexte::rtTitre, Traduire("2. Le fichier"));
     FEtiFichier = EtiquetteAdministration(this, TxRoleTexte::rtCorps);
-    FBtRecuperer = BoutonAdministration(this, Traduire("Récupérer la mise à jour"), 0xE8A5, TxGenreBouton::gbPrimaire, [this] { ClicRecuperer(); });
-    FBtOuvrirDossier = BoutonAdministration(this, Traduire("Ouvrir le dossier"), 0xE8DA, TxGenreBouton::gbDiscret, [this] { ClicOuvrirDossier(); });
+    FBtRecuperer = BoutonAdministration(this, Traduire("Récupérer la mise à jour"), GlypheDocument, TxGenreBouton::gbPrimaire, [this] { ClicRecuperer(); });
+    FBtOuvrirDossier = BoutonAdministration(this, Traduire("Ouvrir le dossier"), GlypheParcourir, TxGenreBouton::gbDiscret, [this] { ClicOuvrirDossier(); });
     FEti3 = EtiquetteAdministration(this, TxRoleTexte::rtTitre, Traduire("3. Les postes"));
     FEtiPostes = EtiquetteAdministration(this, TxRoleTexte::rtCorps);
     FTab = new TZov_Tableau(this);
@@ -65,14 +66,14 @@ void TxVueMiseAJour::Construire()
                            ColonneTableau(QStringLiteral("VERSION"), Traduire("Version"), 110, ceFige),
                            ColonneTableau(QStringLiteral("DEPUIS"), Traduire("Connecté depuis"), 150, ceFige)});
     FTab->OnLireCellule = [this](QObject*, int l, int c) { return Cellule(l, c); };
-    FBtInstaller = BoutonAdministration(this, Traduire("Installer sur ce poste"), 0xF3B1, TxGenreBouton::gbPrimaire, [this] { ClicInstaller(); });
-    FBtActualiser = BoutonAdministration(this, Traduire("Actualiser la liste"), 0xE72C, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
+    FBtInstaller = BoutonAdministration(this, Traduire("Installer sur ce poste"), GlypheDeconnexion, TxGenreBouton::gbPrimaire, [this] { ClicInstaller(); });
+    FBtActualiser = BoutonAdministration(this, Traduire("Actualiser la liste"), GlypheActualiser, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
     FEti4 = EtiquetteAdministration(this, TxRoleTexte::rtTitre, Traduire("4. Le dossier"));
     FEtiDossier = EtiquetteAdministration(this, TxRoleTexte::rtCorps,
                             Traduire("Rien à faire ici : quand tous les postes sont à jour, le dossier se met à niveau de lui-même "
                                      "à la connexion suivante d'un administrateur, après une sauvegarde."));
     FJournal = JournalAdministration(this);
-    FBtDetails = BoutonAdministration(this, Traduire("Détails"), 0xE946, TxGenreBouton::gbDiscret, [this] { ClicDetails(); });
+    FBtDetails = BoutonAdministration(this, Traduire("Détails"), GlypheInfo, TxGenreBouton::gbDiscret, [this] { ClicDetails(); });
 }
 
 void TxVueMiseAJour::Activer()

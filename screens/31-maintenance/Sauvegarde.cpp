@@ -9,6 +9,7 @@
 #include "screens/31-maintenance/ControlesAdministration.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/FichiersPrives.h"
+#include "ui/foundation/Icones.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,8 +50,8 @@ void TxVueSauvegarde::Construire()
     FTabDossiers->OnLireCellule = [this](QObject*, int l, int c) { return CelluleDossier(l, c); };
     FTabDossiers->OnLigneChangee = [this](QObject*, int) { MajBoutons(); };
 
-    FBtSauver = BoutonAdministration(this, Traduire("Sauvegarder ce dossier"), 0xE74E, TxGenreBouton::gbPrimaire, [this] { ClicSauver(); });
-    FBtToutSauver = BoutonAdministration(this, Traduire("Tout sauvegarder"), 0xE74E, TxGenreBouton::gbSecondaire, [this] { ClicToutSauver(); });
+    FBtSauver = BoutonAdministration(this, Traduire("Sauvegarder ce dossier"), GlypheEnregistrer, TxGenreBouton::gbPrimaire, [this] { ClicSauver(); });
+    FBtToutSauver = BoutonAdministration(this, Traduire("Tout sauvegarder"), GlypheEnregistrer, TxGenreBouton::gbSecondaire, [this] { ClicToutSauver(); });
 
     FEtiSauvegardes = EtiquetteAdministration(this, TxRoleTexte::rtFaible, Traduire("Les sauvegardes présentes, la plus récente en premier. Restaurer crée toujours "
                                                "un NOUVEAU dossier : rien n'est jamais remplacé."));
@@ -68,11 +69,11 @@ void TxVueSauvegarde::Construire()
         ClicDroitSauvegarde(l, FTabSauvegardes->mapToGlobal(QPoint(x, y)));
     };
 
-    FBtRestaurer = BoutonAdministration(this, Traduire("Restaurer vers un nouveau dossier…"), 0xE72B, TxGenreBouton::gbSecondaire,
+    FBtRestaurer = BoutonAdministration(this, Traduire("Restaurer vers un nouveau dossier…"), GlypheFlecheGauche, TxGenreBouton::gbSecondaire,
                           [this] { ClicRestaurer(); });
-    FBtSupprimer = BoutonAdministration(this, Traduire("Supprimer cette sauvegarde"), 0xE74D, TxGenreBouton::gbDanger,
+    FBtSupprimer = BoutonAdministration(this, Traduire("Supprimer cette sauvegarde"), GlypheSupprimer, TxGenreBouton::gbDanger,
                           [this] { ClicSupprimer(); });
-    FBtActualiser = BoutonAdministration(this, Traduire("Actualiser"), 0xE72C, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
+    FBtActualiser = BoutonAdministration(this, Traduire("Actualiser"), GlypheActualiser, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
 
     FEtiEtat = EtiquetteAdministration(this, TxRoleTexte::rtFaible, QString());
 

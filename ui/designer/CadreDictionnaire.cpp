@@ -2,6 +2,7 @@
 
 #include "core/Langue.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Theme.h"
 #include "ui/impression/FenetresEdition.h"
 
@@ -44,23 +45,23 @@ void Arrondi(QPainter& p, const QRectF& r, double rayon, TColor fond, TColor bor
 int GlypheRacine(TxSorteRacine s)
 {
     switch (s) {
-    case srListe: return 0xE80A;
-    case srApplication: return 0xE825;
-    case srInformations: return 0xE946;
-    case srSansNom: return 0xEE94;
+    case srListe: return GlypheVignettes;
+    case srApplication: return GlypheBanque;
+    case srInformations: return GlypheInfo;
+    case srSansNom: return GlypheFichier;
     }
-    return 0xE80A;
+    return GlypheVignettes;
 }
 
 int GlypheFeuille(TxSorteChamp s)
 {
     switch (s) {
-    case scTexte: return 0xE8D2;
-    case scNombre: return 0xE8EF;
-    case scDate: return 0xE787;
-    case scBooleen: return 0xE73A;
-    case scImage: return 0xE91B;
-    default: return 0xE8AC;
+    case scTexte: return GlyphePolice;
+    case scNombre: return GlypheFormule;
+    case scDate: return GlypheCalendrier;
+    case scBooleen: return GlypheCaseCochee;
+    case scImage: return GlyphePhoto;
+    default: return GlypheTexte;
     }
 }
 
@@ -378,12 +379,12 @@ void TxCadreSaisie::paintEvent(QPaintEvent*)
     const double plume = (FAFocus ? 1.6 : 1.0) * e;
     Arrondi(p, QRectF(rect()).adjusted(plume / 2, plume / 2, -plume / 2, -plume / 2), Px(6, e), Blanc,
             FAFocus ? Accent : Bord, plume);
-    PeindreGlyphe(p, 0xE721, QRect(Px(6, e), 0, Px(24, e), height()), FAFocus ? Accent : Gris, e * 14 / 16);
+    PeindreGlyphe(p, GlypheLoupe, QRect(Px(6, e), 0, Px(24, e), height()), FAFocus ? Accent : Gris, e * 14 / 16);
     if (!FEdit->text().isEmpty()) {
         const QRect r = RectEffacer();
         if (FSurvolEffacer)
             Arrondi(p, r, Px(4, e), Survol, clNone, 0);
-        PeindreGlyphe(p, 0xE711, r, FSurvolEffacer ? Sombre : Gris, e * 10 / 16);
+        PeindreGlyphe(p, GlypheAnnuler, r, FSurvolEffacer ? Sombre : Gris, e * 10 / 16);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/rtl/Exception.h"
 #include "report/preview/Apercu.h"
 #include "report/templates/Modele.h"
+#include "ui/foundation/Icones.h"
 #include "ui/impression/BarreEdition.h"
 #include "ui/impression/FenetresEdition.h"
 #include "ui/impression/VueApercu.h"
@@ -68,15 +69,15 @@ void TFConcepteur::ConstruireApercuACote(QSplitter* separateur)
     FBarreApercu = new TxBarre(FPanneauApercu);
     FBarreApercu->setObjectName(QStringLiteral("barreApercu"));
     QVector<TxElementBarre> e = {
-        ElementIcone(QStringLiteral("acoteprecedente"), 0xE76B, QStringLiteral("<"), Traduire("Page précédente")),
+        ElementIcone(QStringLiteral("acoteprecedente"), GlypheChevronGauche, QStringLiteral("<"), Traduire("Page précédente")),
         ElementLibelle(QStringLiteral("acotepage"), QStringLiteral("0 / 0"), 44,
                        Traduire("Page affichée / nombre de pages (5 au plus)")),
-        ElementIcone(QStringLiteral("acotesuivante"), 0xE76C, QStringLiteral(">"), Traduire("Page suivante")),
+        ElementIcone(QStringLiteral("acotesuivante"), GlypheChevronDroite, QStringLiteral(">"), Traduire("Page suivante")),
         ElementSeparateur(),
-        ElementIcone(QStringLiteral("acoterecharger"), 0xE72C, QStringLiteral("R"),
+        ElementIcone(QStringLiteral("acoterecharger"), GlypheActualiser, QStringLiteral("R"),
                      Traduire("Recharger l'aperçu (et reposer les questions du formulaire si on les a annulées)")),
         ElementRessort(),
-        ElementIcone(QStringLiteral("acotefermer"), 0xE711, QStringLiteral("x"), Traduire("Fermer l'aperçu à côté")),
+        ElementIcone(QStringLiteral("acotefermer"), GlypheAnnuler, QStringLiteral("x"), Traduire("Fermer l'aperçu à côté")),
     };
     FBarreApercu->AjouterTous(e);
     FBarreApercu->DefinirClic(QStringLiteral("acoteprecedente"), [this] { FVueApercu->SetPage(FVueApercu->FPage - 1); });

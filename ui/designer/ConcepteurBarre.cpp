@@ -9,6 +9,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Theme.h"
 #include "ui/impression/BarreEdition.h"
 #include "ui/impression/FenetresEdition.h"
@@ -242,27 +243,27 @@ void TFConcepteur::ConstruireBarre()
     FBarre = new TxBarre(this);
     FBarre->setObjectName(QStringLiteral("barre"));
     QVector<TxElementBarre> e = {
-        ElementIcone(QStringLiteral("ouvrir"), 0xE838, QStringLiteral("O"), Traduire("Ouvrir un paramétrage (Ctrl+O)")),
-        ElementIcone(QStringLiteral("enregistrer"), 0xE74E, QStringLiteral("E"), Traduire("Enregistrer (Ctrl+S)")),
-        ElementIcone(QStringLiteral("apercu"), 0xE890, QStringLiteral("A"), Traduire("Aperçu avant impression")),
-        ElementBascule(QStringLiteral("apercuacote"), 0xE90D, QStringLiteral(">"),
+        ElementIcone(QStringLiteral("ouvrir"), GlypheDossierOuvert, QStringLiteral("O"), Traduire("Ouvrir un paramétrage (Ctrl+O)")),
+        ElementIcone(QStringLiteral("enregistrer"), GlypheEnregistrer, QStringLiteral("E"), Traduire("Enregistrer (Ctrl+S)")),
+        ElementIcone(QStringLiteral("apercu"), GlypheVoir, QStringLiteral("A"), Traduire("Aperçu avant impression")),
+        ElementBascule(QStringLiteral("apercuacote"), GlypheApercuACote, QStringLiteral(">"),
                        Traduire("Aperçu à côté : l'édition se refait à chaque modification, dans un panneau à droite")),
         ElementSeparateur(),
-        ElementBascule(QStringLiteral("selection"), 0xE8B0, QStringLiteral("S"),
+        ElementBascule(QStringLiteral("selection"), GlypheSouris, QStringLiteral("S"),
                        Traduire("Sélection : cliquer, glisser, tirer une poignée")),
-        ElementBascule(QStringLiteral("texte"), 0xE8AC, QStringLiteral("T"), Traduire("Texte : cliquer dans un bloc et taper")),
-        ElementBascule(QStringLiteral("rubrique"), 0xEE94, QStringLiteral("R"),
+        ElementBascule(QStringLiteral("texte"), GlypheTexte, QStringLiteral("T"), Traduire("Texte : cliquer dans un bloc et taper")),
+        ElementBascule(QStringLiteral("rubrique"), GlypheFichier, QStringLiteral("R"),
                        Traduire("Rubrique : glisser un champ de la palette Données dans un bloc")),
-        ElementBascule(QStringLiteral("formule"), 0xE8EF, QStringLiteral("F"), Traduire("Formule de calcul : cliquer dans un bloc")),
-        ElementBascule(QStringLiteral("image"), 0xE91B, QStringLiteral("I"),
+        ElementBascule(QStringLiteral("formule"), GlypheFormule, QStringLiteral("F"), Traduire("Formule de calcul : cliquer dans un bloc")),
+        ElementBascule(QStringLiteral("image"), GlyphePhoto, QStringLiteral("I"),
                        Traduire("Image : cliquer dans un bloc puis choisir le fichier ; l'image d'un champ (DefSte.Logo) se "
                          "glisse de la palette Données")),
-        ElementBascule(QStringLiteral("trait"), 0xF7AF, QStringLiteral("/"),
+        ElementBascule(QStringLiteral("trait"), GlypheTrait, QStringLiteral("/"),
                        Traduire("Trait : cliquer-glisser, autant de fois ; clic droit pour quitter")),
-        ElementBascule(QStringLiteral("cadre"), 0xE739, QStringLiteral("[]"),
+        ElementBascule(QStringLiteral("cadre"), GlypheCaseVide, QStringLiteral("[]"),
                        Traduire("Cadre : cliquer-glisser, sur plusieurs blocs si besoin ; clic droit pour quitter")),
         ElementSeparateur(),
-        ElementIcone(QStringLiteral("aligner"), 0xE8E4, QStringLiteral("="),
+        ElementIcone(QStringLiteral("aligner"), GlypheAlignerGauche, QStringLiteral("="),
                      Traduire("Aligner : la palette Alignement (la première zone sélectionnée est la référence)")),
         ElementSeparateur(),
         ElementControle(QStringLiteral("police"), 150, QStringLiteral("Arial"),
@@ -271,15 +272,15 @@ void TFConcepteur::ConstruireBarre()
         ElementBasculeLettre(QStringLiteral("gras"), QStringLiteral("G"), slGras, Traduire("Gras"), true),
         ElementBasculeLettre(QStringLiteral("italique"), QStringLiteral("I"), slItalique, Traduire("Italique")),
         ElementBasculeLettre(QStringLiteral("souligne"), QStringLiteral("S"), slSouligne, Traduire("Souligné")),
-        ElementIcone(QStringLiteral("encre"), 0xE8D3, QStringLiteral("E"), Traduire("Couleur d'encre"), true),
-        ElementIcone(QStringLiteral("fond"), 0xE7E6, QStringLiteral("F"), Traduire("Couleur de fond")),
+        ElementIcone(QStringLiteral("encre"), GlypheCouleurTexte, QStringLiteral("E"), Traduire("Couleur d'encre"), true),
+        ElementIcone(QStringLiteral("fond"), GlypheRemplissage, QStringLiteral("F"), Traduire("Couleur de fond")),
         ElementSeparateur(),
-        ElementIcone(QStringLiteral("annuler"), 0xE7A7, QStringLiteral("<"), Traduire("Annuler (Ctrl+Z)")),
-        ElementIcone(QStringLiteral("retablir"), 0xE7A6, QStringLiteral(">"), Traduire("Rétablir (Ctrl+Y)")),
+        ElementIcone(QStringLiteral("annuler"), GlypheDefaire, QStringLiteral("<"), Traduire("Annuler (Ctrl+Z)")),
+        ElementIcone(QStringLiteral("retablir"), GlypheRetablir, QStringLiteral(">"), Traduire("Rétablir (Ctrl+Y)")),
         ElementSeparateur(),
-        ElementBascule(QStringLiteral("verrou"), 0xE72E, QStringLiteral("V"),
+        ElementBascule(QStringLiteral("verrou"), GlypheCadenas, QStringLiteral("V"),
                        Traduire("Verrouillé : le paramétrage refuse toute modification")),
-        ElementIcone(QStringLiteral("script"), 0xE943, QStringLiteral("{}"), Traduire("Script (Ctrl+F12)")),
+        ElementIcone(QStringLiteral("script"), GlypheCode, QStringLiteral("{}"), Traduire("Script (Ctrl+F12)")),
         ElementRessort(),
         ElementLibelle(QStringLiteral("position"), {}, 110, Traduire("Position de la souris dans le bloc, en mm")),
     };

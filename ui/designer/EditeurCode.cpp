@@ -11,6 +11,7 @@
 #include "ui/designer/CadreDictionnaire.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Popups.h"
 #include "ui/foundation/Theme.h"
 #include "ui/impression/FenetresEdition.h"
@@ -63,10 +64,10 @@ std::array<TxPlacement, 2>& Placements()
 int GlypheSorte(TxSorteMessage s)
 {
     switch (s) {
-    case smSucces: return 0xE73E;
-    case smAvertissement: return 0xE7BA;
-    case smErreur: return 0xE783;
-    default: return 0xE946;
+    case smSucces: return GlypheCoche;
+    case smAvertissement: return GlypheAttention;
+    case smErreur: return GlypheErreur;
+    default: return GlypheInfo;
     }
 }
 
@@ -147,16 +148,16 @@ private:
 int GlypheProposition(TxSorteProposition s)
 {
     switch (s) {
-    case spMot: return 0xE943;
-    case spFonction: return 0xE8EF;
+    case spMot: return GlypheCode;
+    case spFonction: return GlypheFormule;
     case spListe:
-    case spTable: return 0xE80A;
-    case spRacine: return 0xE825;
-    case spChamp: return 0xE8AC;
-    case spVariable: return 0xE946;
-    case spBloc: return 0xE8A1;
+    case spTable: return GlypheVignettes;
+    case spRacine: return GlypheBanque;
+    case spChamp: return GlypheTexte;
+    case spVariable: return GlypheInfo;
+    case spBloc: return GlypheBloc;
     }
-    return 0xE943;
+    return GlypheCode;
 }
 
 TColor CouleurProposition(TxSorteProposition s)
@@ -548,9 +549,9 @@ void TFEditeurCode::Construire()
         b->OnClick = [action](QObject*) { action(); };
         return b;
     };
-    FBoutonPrecedent = carre(0xE70E, Traduire("Précédent (Maj+F3)"), [this] { Rechercher(false, false); });
-    FBoutonSuivant = carre(0xE70D, Traduire("Suivant (F3)"), [this] { Rechercher(true, false); });
-    FBoutonFermerRecherche = carre(0xE711, Traduire("Fermer la recherche (Échap)"), [this] { FermerRecherche(); });
+    FBoutonPrecedent = carre(GlypheChevronHaut, Traduire("Précédent (Maj+F3)"), [this] { Rechercher(false, false); });
+    FBoutonSuivant = carre(GlypheChevronBas, Traduire("Suivant (F3)"), [this] { Rechercher(true, false); });
+    FBoutonFermerRecherche = carre(GlypheAnnuler, Traduire("Fermer la recherche (Échap)"), [this] { FermerRecherche(); });
     const auto pastille = [this](const QString& libelle, const QString& bulle) {
         auto* b = new TxPastille(FBarreRecherche);
         b->SetLibelle(libelle);
@@ -604,10 +605,10 @@ void TFEditeurCode::Construire()
         b->OnClick = [action](QObject*) { action(); };
         return b;
     };
-    FBoutonRechercher = bouton(FEnTete, TxGenreBouton::gbDiscret, Traduire("Rechercher"), 0xE721,
+    FBoutonRechercher = bouton(FEnTete, TxGenreBouton::gbDiscret, Traduire("Rechercher"), GlypheLoupe,
                                Traduire("Rechercher dans le texte (Ctrl+F ; F3 : suivant)"), [this] { OuvrirRecherche(); });
     FBoutonRechercher->setObjectName(QStringLiteral("BoutonRechercher"));
-    FBoutonOrigine = bouton(FEnTete, TxGenreBouton::gbDiscret, Traduire("Origine"), 0xE777,
+    FBoutonOrigine = bouton(FEnTete, TxGenreBouton::gbDiscret, Traduire("Origine"), GlyphePleinEcran,
                             Traduire("Remplacer le script par le script d'origine"), [this] { RestaurerOrigine(); });
     FBoutonOrigine->setObjectName(QStringLiteral("BoutonOrigine"));
     FBasculeVue = new TxInterrupteur(FEnTete);
@@ -619,7 +620,7 @@ void TFEditeurCode::Construire()
     FBoutonAnnuler = bouton(FPied, TxGenreBouton::gbSecondaire, Traduire("Annuler"), 0, Traduire("Fermer sans rien changer (Échap)"),
                             [this] { done(mrCancel); });
     FBoutonAnnuler->setObjectName(QStringLiteral("BoutonAnnuler"));
-    FBoutonValider = bouton(FPied, TxGenreBouton::gbPrimaire, Traduire("Valider"), 0xE73E,
+    FBoutonValider = bouton(FPied, TxGenreBouton::gbPrimaire, Traduire("Valider"), GlypheCoche,
                             Traduire("Analyser et appliquer (Ctrl+Entrée)"), [this] { Valider(); });
     FBoutonValider->setObjectName(QStringLiteral("BoutonValider"));
     FEnTete->installEventFilter(this);
@@ -806,7 +807,7 @@ void TFEditeurCode::PeindreEnTete(QPainter& p, const QRect& r) const
     p.setBrush(VersQColor(Tuile));
     p.drawRoundedRect(tuile, Px(8), Px(8));
     p.restore();
-    PeindreGlyphe(p, FMode == meScript ? 0xE943 : 0xE8EF, tuile, Accent, e * 18 / 16);
+    PeindreGlyphe(p, FMode == meScript ? GlypheCode : GlypheFormule, tuile, Accent, e * 18 / 16);
     const int g = tuile.right() + 1 + Px(12);
     const int d = (FBoutonRechercher ? FBoutonRechercher->x() : r.right()) - Px(12);
     const QFont ft = Police(PoliceTitre(), 12, true, e);

@@ -2,6 +2,7 @@
 
 #include "core/Langue.h"
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/Icones.h"
 #include "ui/impression/FenetresEdition.h"
 
 #include <QPainter>
@@ -26,7 +27,7 @@ TxBoutonsPied PoserBoutonsPied(QWidget* parent, const std::function<int(int)>& K
     b.Annuler->SetModalResult(mrCancel);
     b.Valider = new TZov_Bouton(parent);
     b.Valider->SetLibelle(Traduire(QStringLiteral("Valider")));
-    b.Valider->SetGlyphe(0xE73E);
+    b.Valider->SetGlyphe(GlypheCoche);
     b.Valider->SetGenre(TxGenreBouton::gbPrimaire);
     b.Valider->SetModalResult(mrOk);
     const int la = std::max(K(96), b.Annuler->LargeurSouhaitee());

@@ -7,6 +7,7 @@
 #include "ui/designer/ReglesConcepteur.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Theme.h"
 #include "ui/impression/FenetresEdition.h"
 
@@ -566,7 +567,7 @@ void TxGrilleImages::PeindreTuile(QPainter& p, const QRect& r, const TxMesuresGr
     }
     const QRect carre(r.left() + (r.width() - m.Cote) / 2, r.top() + m.HautImage, m.Cote, m.Cote);
     if (e.Sorte == seLecteur) {
-        Glyphe(p, 0xEDA2, carre, S(52), Terne);
+        Glyphe(p, GlypheDisque, carre, S(52), Terne);
     } else if (e.Sorte == seDossier) {
         PeindreDossier(p, carre);
     } else {
@@ -582,7 +583,7 @@ void TxGrilleImages::PeindreTuile(QPainter& p, const QRect& r, const TxMesuresGr
             const QRect place = carre.adjusted(S(12), S(12), -S(12), -S(12));
             Arrondi(p, place, S(4), Pale);
             Cerner(p, place, S(4), Filet, 1);
-            Glyphe(p, echec ? 0xE783 : 0xE8B9, place, S(28), echec ? RougeEchec : Grise);
+            Glyphe(p, echec ? GlypheErreur : GlypheImage, place, S(28), echec ? RougeEchec : Grise);
         }
         if (!EstImageImprimable(e.Nom)) {
             const QFont f = Police(7.5, true, FEchelle);
@@ -614,7 +615,7 @@ void TxGrilleImages::paintEvent(QPaintEvent*)
     const auto S = [this](int n) { return Mesurer(n, FEchelle); };
     if (FEntrees.isEmpty()) {
         const int centre = client.center().y();
-        Glyphe(p, 0xE8B9, QRect(0, centre - S(70), client.width(), S(56)), S(40), Grise);
+        Glyphe(p, GlypheImage, QRect(0, centre - S(70), client.width(), S(56)), S(40), Grise);
         const QFont f = Police(9.5, false, FEchelle);
         p.setFont(f);
         p.setPen(Terne);
@@ -728,7 +729,7 @@ TFImages::TFImages() : TxFenetreDialogue(QApplication::activeWindow())
     FValider = new TZov_Bouton(bas);
     FValider->setObjectName(QStringLiteral("Valider"));
     FValider->SetLibelle(QStringLiteral("Valider"));
-    FValider->SetGlyphe(0xE73E);
+    FValider->SetGlyphe(GlypheCoche);
     FValider->SetGenre(TxGenreBouton::gbPrimaire);
     FValider->setEnabled(false);
     FValider->OnClick = [this](QObject*) { ValiderClic(); };
@@ -1034,7 +1035,7 @@ void TFImages::PeindreHaut(QPainter& p)
     const bool monter = FDossier != CePC;
     if (monter && FSurvolHaut == -2)
         Arrondi(p, FDisposition.Remonter, r, Survol);
-    Glyphe(p, 0xE74A, FDisposition.Remonter, S(16), monter ? Encre : Grise);
+    Glyphe(p, GlypheFlecheHaut, FDisposition.Remonter, S(16), monter ? Encre : Grise);
     Arrondi(p, FDisposition.Fil, r, Qt::white);
     Cerner(p, FDisposition.Fil, r, Grise, 1);
     const QFont demi = Police(9, true, FEchelle), normale = Police(9, false, FEchelle);
@@ -1048,7 +1049,7 @@ void TFImages::PeindreHaut(QPainter& p)
     }
     for (int i = 0; i < FFil.size(); ++i) {
         if (!fil.Chevrons[i].isEmpty())
-            Glyphe(p, 0xE76C, fil.Chevrons[i], S(9), Terne);
+            Glyphe(p, GlypheChevronDroite, fil.Chevrons[i], S(9), Terne);
         if (fil.Segments[i].isEmpty())
             continue;
         const bool dernier = i == FFil.size() - 1;
@@ -1067,7 +1068,7 @@ void TFImages::PeindreHaut(QPainter& p)
     } else {
         Cerner(p, s, r, Grise, 1);
     }
-    Glyphe(p, 0xE721, QRect(s.left() + S(6), s.top(), S(24), s.height()), S(14), Terne);
+    Glyphe(p, GlypheLoupe, QRect(s.left() + S(6), s.top(), S(24), s.height()), S(14), Terne);
 }
 
 void TFImages::PeindreRaccourcis(QPainter& p)
@@ -1120,7 +1121,7 @@ void TFImages::PeindreApercu(QPainter& p)
     Cerner(p, boite, S(7), Filet, 1);
     const QRect dedans = boite.adjusted(S(10), S(10), -S(10), -S(10));
     if (FInfo.Sorte == saRien)
-        Glyphe(p, 0xE8B9, dedans, S(40), Grise);
+        Glyphe(p, GlypheImage, dedans, S(40), Grise);
     else if (FInfo.Sorte == saDossier)
         PeindreDossier(p, dedans);
     else if (!FApercu.isNull()) {
@@ -1130,7 +1131,7 @@ void TFImages::PeindreApercu(QPainter& p)
         p.setPen(Filet);
         p.drawRect(QRect(o - QPoint(1, 1), FApercu.size() + QSize(1, 1)));
     } else {
-        Glyphe(p, FInfo.Lisible ? 0xE8B9 : 0xE783, dedans, S(36), FInfo.Lisible ? Grise : RougeEchec);
+        Glyphe(p, FInfo.Lisible ? GlypheImage : GlypheErreur, dedans, S(36), FInfo.Lisible ? Grise : RougeEchec);
     }
     int y = boite.bottom() + 1 + S(14);
     const int largeur = c.width() - 2 * m;

@@ -1,5 +1,6 @@
 #include "ui/designer/Parametrages.h"
 #include "core/Types.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
 
 #include "core/Format.h"
@@ -147,7 +148,7 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
     haut->addWidget(FRecherche);
     auto* cadre = new TxCadreChamp(this);
     cadre->Envelopper(FRecherche);
-    cadre->SetGlyphe(0xE721);
+    cadre->SetGlyphe(GlypheLoupe);
     const auto bouton = [&](const char* nom, const char* libelle, uint32_t glyphe, TxGenreBouton genre,
                             const char* astuce) {
         auto* b = new TZov_Bouton(this);
@@ -162,9 +163,9 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
             b->setFixedSize(K(34), K(34));
         return b;
     };
-    FMonter = bouton("btnMonter", "", 0xE74A, TxGenreBouton::gbDiscret,
+    FMonter = bouton("btnMonter", "", GlypheFlecheHaut, TxGenreBouton::gbDiscret,
                      "Monter le paramétrage : il prend le numéro du précédent (Ctrl+Haut)");
-    FDescendre = bouton("btnDescendre", "", 0xE74B, TxGenreBouton::gbDiscret,
+    FDescendre = bouton("btnDescendre", "", GlypheFlecheBas, TxGenreBouton::gbDiscret,
                         "Descendre le paramétrage : il prend le numéro du suivant (Ctrl+Bas)");
     FMonter->OnClick = [this](QObject*) { Deplacer(-1); };
     FDescendre->OnClick = [this](QObject*) { Deplacer(1); };
@@ -203,14 +204,14 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
     fondPied->setFixedHeight(K(58));
     auto* pied = new QHBoxLayout(fondPied);
     pied->setContentsMargins(K(12), K(12), K(12), K(12));
-    FSupprimer = bouton("btnSupprimer", "Supprimer", 0xE74D, TxGenreBouton::gbDanger,
+    FSupprimer = bouton("btnSupprimer", "Supprimer", GlypheSupprimer, TxGenreBouton::gbDanger,
                         "Supprimer le paramétrage (Suppr) : son contenu reste dans les versions");
     FSupprimer->OnClick = [this](QObject*) { Supprimer(); };
-    FImporter = bouton("btnImporter", "Importer", 0xE8B5, TxGenreBouton::gbDiscret,
+    FImporter = bouton("btnImporter", "Importer", GlypheImporter, TxGenreBouton::gbDiscret,
                        "Importer un paramétrage (fichier .modele) dans ce type (Ctrl+I)");
-    FExporter = bouton("btnExporter", "Exporter", 0xEDE1, TxGenreBouton::gbDiscret,
+    FExporter = bouton("btnExporter", "Exporter", GlypheExporter, TxGenreBouton::gbDiscret,
                        "Exporter le paramétrage dans un fichier .modele (Ctrl+E)");
-    FApercu = bouton("btnApercu", "Aperçu", 0xE890, TxGenreBouton::gbSecondaire, "Aperçu du paramétrage");
+    FApercu = bouton("btnApercu", "Aperçu", GlypheVoir, TxGenreBouton::gbSecondaire, "Aperçu du paramétrage");
     FImporter->OnClick = [this](QObject*) { Importer(); };
     FExporter->OnClick = [this](QObject*) { Exporter(); };
     FApercu->OnClick = [this](QObject*) { Apercu(); };
@@ -227,7 +228,7 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
     FOuvrir = new TZov_Bouton(this);
     FOuvrir->setObjectName(QStringLiteral("btnOuvrir"));
     FOuvrir->SetLibelle(Traduire("Ouvrir"));
-    FOuvrir->SetGlyphe(0xE838);
+    FOuvrir->SetGlyphe(GlypheDossierOuvert);
     FOuvrir->SetGenre(TxGenreBouton::gbPrimaire);
     FOuvrir->setFixedSize(std::max(K(108), FOuvrir->LargeurSouhaitee()), K(34));
     FOuvrir->OnClick = [this](QObject*) { Ouvrir(); };

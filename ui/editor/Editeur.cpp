@@ -9,6 +9,7 @@
 #include "ui/forms/Feuille.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Nombre.h"
@@ -74,10 +75,10 @@ TxVueFicheDevis::TxVueFicheDevis(QWidget* parent) : TxVueFiche(parent)
     CreerPageNote();
     CreerLiensTiers();
     CreerBandeVehicules();
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), PageGeneral, 0xE7BF);
-    Sections()->Ajouter(QStringLiteral("ADRESSES"), Traduire("Adresses"), PageAdresses, 0xE716);
-    Sections()->Ajouter(QStringLiteral("CONDITIONS"), Traduire("Conditions"), PageConditions, 0xE713);
-    Sections()->Ajouter(QStringLiteral("NOTE"), Traduire("Note"), PageNote, 0xE8A5);
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), PageGeneral, GlypheChariot);
+    Sections()->Ajouter(QStringLiteral("ADRESSES"), Traduire("Adresses"), PageAdresses, GlyphePersonnes);
+    Sections()->Ajouter(QStringLiteral("CONDITIONS"), Traduire("Conditions"), PageConditions, GlypheReglages);
+    Sections()->Ajouter(QStringLiteral("NOTE"), Traduire("Note"), PageNote, GlypheDocument);
     DefinirTailleNaturelle(1200, 860);
     DefinirCleTaille(QStringLiteral("DEVIS"));
     LierPied();
@@ -259,7 +260,7 @@ void TxVueFicheDevis::CreerPageGenerale()
     LnReglement->hide();
     BtReglement = xPlacer(new TZov_Bouton, p, 0, 0, 130, 26);
     BtReglement->SetLibelle(Traduire("Règlement…"));
-    BtReglement->SetGlyphe(0xE825);
+    BtReglement->SetGlyphe(GlypheBanque);
     BtReglement->SetGenre(TxGenreBouton::gbSecondaire);
     BtReglement->hide();
     EtDocument = Etiquette(p, "Date du document");

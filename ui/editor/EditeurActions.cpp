@@ -19,6 +19,7 @@
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 
 #include <QLocale>
@@ -79,29 +80,29 @@ bool TxVueFicheDevis::BoutonAction(QString& libelle, int& glyphe, bool& actif)
     const TxPieceVente& p = FPiece;
     if (p.EstDevis() && Est(p.Etat, "TRANSFORME")) {
         libelle = Traduire("Rendre modifiable");
-        glyphe = 0xE70F;
+        glyphe = GlypheModifier;
         actif = Stockee() && Autorise(Cle(), dValider);
     } else if (Stockee() && p.EstDevis() && Est(p.Etat, "VALIDE") && !p.EstRemplacee()) {
         libelle = Traduire("Nouvelle version");
-        glyphe = 0xE8A5;
+        glyphe = GlypheDocument;
         actif = Autorise(Cle(), dCreer) && Proprietaire();
     } else if (Stockee() && p.RegimeProvisoire() && !p.EstBrouillon() && !p.EstValidee() && Est(p.Etat, "VALIDE")
                && GenreFacturation(p)) {
         libelle = Traduire("Valider");
-        glyphe = 0xE73E;
+        glyphe = GlypheCoche;
         actif = !Modifiee() && Autorise(Cle(), dValider) && Proprietaire();
     } else if (EmissionPossible()) {
         libelle = Traduire("Facture électronique…");
-        glyphe = 0xE8A5;
+        glyphe = GlypheDocument;
         actif = !Modifiee();
     } else if (Stockee() && (p.EstCommande() || p.EstLivraison() || p.EstRetour()) && !p.EstBrouillon() && !p.Modifiable()
                && !Est(p.Suivi, "ANNULE")) {
         libelle = Traduire("Annuler le document");
-        glyphe = 0xE74D;
+        glyphe = GlypheSupprimer;
         actif = Autorise(Cle(), dModifier) && Proprietaire();
     } else if (p.EstBrouillon()) {
         libelle = Traduire("Garder en brouillon");
-        glyphe = 0xE8A5;
+        glyphe = GlypheDocument;
         actif = (Modifiee() || !Stockee()) && p.Modifiable();
     } else {
         return false;

@@ -11,6 +11,7 @@
 #include "ui/editor/Transformation.h"
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 
@@ -28,7 +29,7 @@ void TxVueFicheDevis::BrancherTransfert()
 bool TxVueFicheDevis::BoutonSecondaire(QString& libelle, int& glyphe, bool& actif)
 {
     libelle = Traduire("Transférer");
-    glyphe = 0xE72A;
+    glyphe = GlypheFlecheDroite;
     actif = FPiece.Existant;
     return FPiece.TypePiece != QLatin1String("CESINT");
 }

@@ -8,6 +8,7 @@
 #include "ui/forms/Fiche.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 
@@ -210,7 +211,7 @@ bool xIntegrerReceptions(int32_t idFournisseur, const QString& nom, QVector<TxDe
     d.FDtAu->SetTitre(Traduire("au"));
     d.FDtAu->SetValeur(aujourdhui);
     TZov_Bouton* chercher = AjouterBouton(form.get(), Traduire("Chercher"), 310, 30, 120, TxGenreBouton::gbSecondaire);
-    chercher->SetGlyphe(0xE721);
+    chercher->SetGlyphe(GlypheLoupe);
     chercher->OnClick = [&d](QObject*) { d.Chercher(); };
     d.FEti = EtiquetteDePrise(form.get(), 450, 14, 570, 58);
     d.FTab = TableauDePrise(

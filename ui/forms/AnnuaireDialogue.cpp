@@ -4,6 +4,7 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Theme.h"
 #include "ui/forms/Fiche.h"
@@ -73,7 +74,7 @@ TxPiloteAnnuaire::TxPiloteAnnuaire(const QString& nom, const QString& codePostal
     QWidget* f = FForm;
     QWidget* zone = xPlacer(new TxZoneRecherche, f, 0, 0, 790, 90);
     FNom = Champ(zone, "Nom", 20, 360, Traduire("Nom de l'entreprise"), Traduire("Zov, par exemple"), 80);
-    FNom->SetGlyphe(0xE721);
+    FNom->SetGlyphe(GlypheLoupe);
     FNom->SetTexte(nom);
     FCp = Champ(zone, "Cp", 400, 170, Traduire("Code postal ou département"), Traduire("54, ou 54360"), 5);
     const QString cp = Rogner(codePostal);

@@ -10,6 +10,7 @@
 #include "data/reference/MotsTiers.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -256,7 +257,7 @@ TxPiloteChoix::TxPiloteChoix(const QString& titre, const QString& sql, const QSt
     FFiltre->setObjectName(QStringLiteral("Filtre"));
     FFiltre->SetTitre(titre);
     FFiltre->SetIndication(Traduire("Tapez ce que vous cherchez"));
-    FFiltre->SetGlyphe(0xE721);
+    FFiltre->SetGlyphe(GlypheLoupe);
     if (!texte.isEmpty()) {
         FFiltre->SetTexte(texte);
         FFiltre->Edit()->setCursorPosition(int(FFiltre->Edit()->text().size()));

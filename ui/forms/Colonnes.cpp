@@ -2,6 +2,7 @@
 
 #include "core/Langue.h"
 #include "core/Types.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Theme.h"
 
 namespace zov {
@@ -85,12 +86,12 @@ TxPiloteColonnes::TxPiloteColonnes(const QVector<TxColonneTableau>& catalogue, c
     };
     TZov_Bouton* monter = AjouterBouton(FForm, Traduire(QStringLiteral("Monter")), 20, 412, 120, TxGenreBouton::gbDiscret);
     monter->setObjectName(QStringLiteral("Monter"));
-    monter->SetGlyphe(0xE70E);
+    monter->SetGlyphe(GlypheChevronHaut);
     monter->OnClick = [this](QObject*) { Monter(); };
     TZov_Bouton* descendre =
         AjouterBouton(FForm, Traduire(QStringLiteral("Descendre")), 150, 412, 120, TxGenreBouton::gbDiscret);
     descendre->setObjectName(QStringLiteral("Descendre"));
-    descendre->SetGlyphe(0xE70D);
+    descendre->SetGlyphe(GlypheChevronBas);
     descendre->OnClick = [this](QObject*) { Descendre(); };
     TZov_Bouton* annuler = AjouterBouton(FForm, Traduire(QStringLiteral("Annuler")), 280, 462, 100, TxGenreBouton::gbSecondaire);
     annuler->setObjectName(QStringLiteral("Annuler"));

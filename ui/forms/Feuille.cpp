@@ -5,6 +5,7 @@
 #include "core/Types.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Sections.h"
 
@@ -28,7 +29,6 @@ constexpr int Marge96 = 4;
 constexpr int LargeurAutoMin96 = 60;
 constexpr int Prise96 = 5;
 constexpr int LargeurMinTexte = 30;
-constexpr int GlypheLoupe = 0xE721;
 
 // The palette roles the sheet paints with.
 TColor SurfaceAlternee() { return Couleurs().SurfaceSurvol; }

@@ -2,6 +2,7 @@
 #include "core/Langue.h"
 #include "core/Rtf.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Orthographe.h"
 
@@ -22,7 +23,7 @@ namespace {
 // Parsed documents kept per renderer; beyond that the cache starts again.
 constexpr int TailleCache = 512;
 
-constexpr int Glyphes[NbOutilsFeuille] = {0xE8DD, 0xE8DB, 0xE8DC, 0xE8FD, 0xE8D2, 0xE8E9, 0xE790};
+constexpr int Glyphes[NbOutilsFeuille] = {GlypheGras, GlypheItalique, GlypheSouligne, GlypheListe, GlyphePolice, GlypheTaillePolice, GlyphePalette};
 
 TColor AccentClair() { return Couleurs().AccentPale; }
 TColor FondSurvol() { return Couleurs().SurfaceEnfoncee; }

@@ -1,4 +1,5 @@
 #include "ui/forms/Fiche.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
@@ -316,14 +317,14 @@ TxVueFiche::TxVueFiche(QWidget* parent) : TxVue(parent)
     FEntete->hide();
     FSections = new TZov_Sections(this);
 
-    FBtnSupprimer = BoutonPied(FPied, "Supprimer", TxGenreBouton::gbDanger, 0xE74D, true, [this] { Supprimer(); });
-    FBtnHistorique = BoutonPied(FPied, "Historique", TxGenreBouton::gbDiscret, 0xE8FD, false, [this] { ClicHistorique(); });
-    FBtnImprimer = BoutonPied(FPied, "Imprimer", TxGenreBouton::gbDiscret, 0xE749, false, [this] { Imprimer(); });
+    FBtnSupprimer = BoutonPied(FPied, "Supprimer", TxGenreBouton::gbDanger, GlypheSupprimer, true, [this] { Supprimer(); });
+    FBtnHistorique = BoutonPied(FPied, "Historique", TxGenreBouton::gbDiscret, GlypheListe, false, [this] { ClicHistorique(); });
+    FBtnImprimer = BoutonPied(FPied, "Imprimer", TxGenreBouton::gbDiscret, GlypheImprimer, false, [this] { Imprimer(); });
     FBtnAction = BoutonPied(FPied, nullptr, TxGenreBouton::gbSecondaire, 0, false, [this] { ExecuterAction(); });
     FBtnSecondaire = BoutonPied(FPied, nullptr, TxGenreBouton::gbDiscret, 0, false, [this] { ExecuterSecondaire(); });
-    FBtnAnnuler = BoutonPied(FPied, "Annuler les modifications", TxGenreBouton::gbAlerte, 0xE7A7, false, [this] { Annuler(); });
+    FBtnAnnuler = BoutonPied(FPied, "Annuler les modifications", TxGenreBouton::gbAlerte, GlypheDefaire, false, [this] { Annuler(); });
     FBtnFermer = BoutonPied(FPied, "Fermer", TxGenreBouton::gbSecondaire, 0, true, [this] { Fermer(); });
-    FBtnEnregistrer = BoutonPied(FPied, "Enregistrer", TxGenreBouton::gbPrimaire, 0xE74E, true, [this] { Enregistrer(); });
+    FBtnEnregistrer = BoutonPied(FPied, "Enregistrer", TxGenreBouton::gbPrimaire, GlypheEnregistrer, true, [this] { Enregistrer(); });
 }
 
 TxVueFiche::~TxVueFiche() { RelacherVerrou(); }

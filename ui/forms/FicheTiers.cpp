@@ -9,6 +9,7 @@
 #include "ui/forms/ClesFiche.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/PetitsControles.h"
@@ -200,13 +201,13 @@ void TxVueFicheTiers::ConstruirePageIdentite()
     FEtiCompteur = xPlacer(new TZov_Etiquette, p, 20, 16, 240, 20);
     FEtiCompteur->setObjectName(QStringLiteral("CompteurAdresses"));
     FEtiCompteur->SetRole(TxRoleTexte::rtSurtitre);
-    FBtAdrSuppr = Bouton(p, "SupprimerAdresse", Traduire("Supprimer"), 760, 10, 120, TxGenreBouton::gbSecondaire, 0xE74D);
+    FBtAdrSuppr = Bouton(p, "SupprimerAdresse", Traduire("Supprimer"), 760, 10, 120, TxGenreBouton::gbSecondaire, GlypheSupprimer);
     FBtAdrSuppr->OnClick = [this](QObject*) { SupprimerAdresse(); };
-    FBtAdrAjout = Bouton(p, "AjouterAdresse", Traduire("Ajouter"), 640, 10, 110, TxGenreBouton::gbSecondaire, 0xE710);
+    FBtAdrAjout = Bouton(p, "AjouterAdresse", Traduire("Ajouter"), 640, 10, 110, TxGenreBouton::gbSecondaire, GlypheAjouter);
     FBtAdrAjout->OnClick = [this](QObject*) { AjouterAdresse(); };
-    FBtAdrSuiv = Bouton(p, "AdresseSuivante", QString(), 590, 10, 36, TxGenreBouton::gbDiscret, 0xE72A);
+    FBtAdrSuiv = Bouton(p, "AdresseSuivante", QString(), 590, 10, 36, TxGenreBouton::gbDiscret, GlypheFlecheDroite);
     FBtAdrSuiv->OnClick = [this](QObject*) { AdresseSuivante(); };
-    FBtAdrPrec = Bouton(p, "AdressePrecedente", QString(), 550, 10, 36, TxGenreBouton::gbDiscret, 0xE72B);
+    FBtAdrPrec = Bouton(p, "AdressePrecedente", QString(), 550, 10, 36, TxGenreBouton::gbDiscret, GlypheFlecheGauche);
     FBtAdrPrec->OnClick = [this](QObject*) { AdressePrecedente(); };
     FLsCivilite = xPlacer(new TZov_ListeDeroulante, p, 20, 48, 150, 0);
     FLsCivilite->setObjectName(QStringLiteral("Civilite"));
@@ -269,7 +270,7 @@ void TxVueFicheTiers::ConstruirePageIdentite()
     };
     FLiaison = xLierVille(this, FChCp, FChVille, FLsPays);
     ConstruireContacts(p, 290);
-    Sections()->Ajouter(QStringLiteral("IDENTITE"), Traduire("Identité"), FPageIdentite, 0xE716);
+    Sections()->Ajouter(QStringLiteral("IDENTITE"), Traduire("Identité"), FPageIdentite, GlyphePersonnes);
 }
 
 void TxVueFicheTiers::ConstruireContacts(QWidget* p, int y)
@@ -277,11 +278,11 @@ void TxVueFicheTiers::ConstruireContacts(QWidget* p, int y)
     FEtiContacts = xPlacer(new TZov_Etiquette, p, 20, y + 6, 240, 20);
     FEtiContacts->setObjectName(QStringLiteral("CompteurContacts"));
     FEtiContacts->SetRole(TxRoleTexte::rtSurtitre);
-    FBtCtSuppr = Bouton(p, "SupprimerContact", Traduire("Supprimer"), 760, y, 120, TxGenreBouton::gbSecondaire, 0xE74D);
+    FBtCtSuppr = Bouton(p, "SupprimerContact", Traduire("Supprimer"), 760, y, 120, TxGenreBouton::gbSecondaire, GlypheSupprimer);
     FBtCtSuppr->OnClick = [this](QObject*) { SupprimerContact(); };
-    FBtCtModif = Bouton(p, "ModifierContact", Traduire("Modifier"), 640, y, 110, TxGenreBouton::gbSecondaire, 0xE70F);
+    FBtCtModif = Bouton(p, "ModifierContact", Traduire("Modifier"), 640, y, 110, TxGenreBouton::gbSecondaire, GlypheModifier);
     FBtCtModif->OnClick = [this](QObject*) { ModifierContact(); };
-    FBtCtAjout = Bouton(p, "AjouterContact", Traduire("Ajouter"), 520, y, 110, TxGenreBouton::gbSecondaire, 0xE710);
+    FBtCtAjout = Bouton(p, "AjouterContact", Traduire("Ajouter"), 520, y, 110, TxGenreBouton::gbSecondaire, GlypheAjouter);
     FBtCtAjout->OnClick = [this](QObject*) { AjouterContact(); };
     FListeContacts = xPlacer(new TZov_Liste, p, 20, y + 36, 860, 108);
     FListeContacts->setObjectName(QStringLiteral("Contacts"));
@@ -311,7 +312,7 @@ bool TxVueFicheTiers::eventFilter(QObject* objet, QEvent* e)
 void TxVueFicheTiers::ConstruirePageEntreprise()
 {
     QWidget* p = Page(FPageEntreprise, 470);
-    Sections()->Ajouter(QStringLiteral("ENTREPRISE"), Traduire("Entreprise"), FPageEntreprise, 0xE946);
+    Sections()->Ajouter(QStringLiteral("ENTREPRISE"), Traduire("Entreprise"), FPageEntreprise, GlypheInfo);
     FOngletEntreprise = new TxPageEntreprise(this, p);
     FOngletEntreprise->OnActualiser = [this](QObject*) { ActualiserEntreprise(); };
 }

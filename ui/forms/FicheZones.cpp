@@ -7,6 +7,7 @@
 #include "core/Connexion.h"
 #include "core/Langue.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -24,7 +25,7 @@ namespace zov {
 
 namespace {
 
-constexpr int GlypheSupplement = 0xE8FD;
+constexpr int GlypheSupplement = GlypheListe;
 
 // Lays the page out again whenever its visible area changes size.
 class TxSuiviTaille : public QObject {

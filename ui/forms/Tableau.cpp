@@ -6,6 +6,7 @@
 #include "data/reference/FormatMonnaie.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Popups.h"
@@ -32,8 +33,6 @@ constexpr int HauteurEnTete96 = 26;
 constexpr int HauteurLigne96 = 24;
 constexpr int HauteurMessage96 = 18;
 constexpr int Marge96 = 8;
-constexpr int GlypheLoupe = 0xE721;
-constexpr int GlypheCoche = 0xE73E;
 
 // The palette roles the table paints with.
 TColor SurfaceAlternee() { return Couleurs().SurfaceSurvol; }

@@ -8,6 +8,7 @@
 #include "data/reference/ListesChoix.h"
 #include "data/reference/Tiers.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Sections.h"
@@ -118,7 +119,7 @@ TxVueFicheVille::TxVueFicheVille(QWidget* parent) : TxVueFiche(parent)
     FEtiInfo->SetRole(TxRoleTexte::rtFaible);
     contenu->setMinimumSize(Echelle(700), Echelle(240));
 
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 0xE716);
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, GlyphePersonnes);
     DefinirTailleNaturelle(700, 346);
     SurveillerControles(this);
 }

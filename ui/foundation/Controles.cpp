@@ -3,6 +3,7 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Icones.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -238,7 +239,7 @@ void TxStyleZov::drawControl(ControlElement element, const QStyleOption* option,
     }
     const TColor texte = actif ? c.Texte : c.TexteFaible;
     if (m->checkType != QStyleOptionMenuItem::NotCheckable && m->checked)
-        DessinerGlyphe(*p, 0xE73E, QRect(r.left() + Echelle(8, dpi), r.top(), Echelle(22, dpi), r.height()),
+        DessinerGlyphe(*p, GlypheCoche, QRect(r.left() + Echelle(8, dpi), r.top(), Echelle(22, dpi), r.height()),
                        Echelle(13, dpi), c.Accent);
     QString libelle, raccourci;
     DecouperLibelle(m->text, libelle, raccourci);
@@ -251,7 +252,7 @@ void TxStyleZov::drawControl(ControlElement element, const QStyleOption* option,
     }
     if (m->menuItemType == QStyleOptionMenuItem::SubMenu) {
         const int a = Echelle(16, dpi);
-        DessinerGlyphe(*p, 0xE76C, QRect(r.left() + r.width() - a - Echelle(4, dpi), r.top(), a, r.height()),
+        DessinerGlyphe(*p, GlypheChevronDroite, QRect(r.left() + r.width() - a - Echelle(4, dpi), r.top(), a, r.height()),
                        Echelle(12, dpi), texte);
     }
 }
@@ -1132,7 +1133,7 @@ void TZov_Bouton::paintEvent(QPaintEvent*)
         contenu.setLeft(contenu.left() + e(30));
     }
     if (FAvecMenu) {
-        DessinerGlyphe(p, 0xE70D, QRect(client.right() + 1 - e(22), client.top(), e(16), client.height()), e(9), t.Texte);
+        DessinerGlyphe(p, GlypheChevronBas, QRect(client.right() + 1 - e(22), client.top(), e(16), client.height()), e(9), t.Texte);
         contenu.setRight(contenu.right() - e(16));
     }
     if (devant)

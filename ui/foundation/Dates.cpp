@@ -2,6 +2,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Icones.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -189,8 +190,8 @@ void TxPopupCalendrier::paintEvent(QPaintEvent*)
     TracerArrondi(p, rect(), E(Mesures().RayonPetit + 2), c.BordureForte, 1.0f);
     PreparerPolice(p, po.NomTitre, po.Taille, true, c.Texte, ppp);
     EcrireTexte(p, QStringLiteral("%1 %2").arg(NomMois(FMois)).arg(FAnnee), RectEnTete(), Qt::AlignCenter | ftLigneSeule);
-    DessinerGlyphe(p, 0xE72B, RectPrecedent(), E(12), c.TexteFaible);
-    DessinerGlyphe(p, 0xE72A, RectSuivant(), E(12), c.TexteFaible);
+    DessinerGlyphe(p, GlypheFlecheGauche, RectPrecedent(), E(12), c.TexteFaible);
+    DessinerGlyphe(p, GlypheFlecheDroite, RectSuivant(), E(12), c.TexteFaible);
     const QRect js = RectJoursSemaine();
     PreparerPolice(p, po.Nom, po.TaillePetite, true, c.TexteFaible, ppp);
     for (int j = 0; j < 7; ++j)
@@ -389,7 +390,7 @@ void TZov_Date::DessinerInterieur(QPainter& p, const QRect&)
     const bool actif = isEnabled() && !LectureSeule();
     if (FSurvolBouton && actif)
         RemplirArrondi(p, RectBouton(), E(Mesures().RayonPetit), c.AccentPale);
-    DessinerGlyphe(p, 0xE787, RectBouton(), E(13), actif ? c.TexteFaible : c.Bordure);
+    DessinerGlyphe(p, GlypheCalendrier, RectBouton(), E(13), actif ? c.TexteFaible : c.Bordure);
 }
 
 void TZov_Date::Focaliser()

@@ -6,6 +6,7 @@
 #include "core/Types.h"
 #include "data/reference/Annuaire.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Popups.h"
@@ -198,9 +199,9 @@ int TxPastilleDialogue::GlypheGenre(TxGenreDialogue g)
 {
     switch (g) {
     case TxGenreDialogue::gdQuestion:
-    case TxGenreDialogue::gdAlerte: return 0xE7BA;
-    case TxGenreDialogue::gdErreur: return 0xE8BB;
-    default: return 0xE8A5;
+    case TxGenreDialogue::gdAlerte: return GlypheAttention;
+    case TxGenreDialogue::gdErreur: return GlypheFermer;
+    default: return GlypheDocument;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/foundation/ListeDeroulante.h"
 #include "core/Langue.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Icones.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -328,11 +329,11 @@ void TZov_ListeDeroulante::DessinerInterieur(QPainter& p, const QRect&)
     if (FSurvolBouton && actif)
         RemplirArrondi(p, RectBouton(), rayon, c.AccentPale);
     const TColor icone = actif ? c.TexteFaible : c.Bordure;
-    DessinerGlyphe(p, Tapable() ? 0xE721 : 0xE70D, RectBouton(), E(12), icone);
+    DessinerGlyphe(p, Tapable() ? GlypheLoupe : GlypheChevronBas, RectBouton(), E(12), icone);
     if (FOnGerer) {
         if (FSurvolGestion && actif)
             RemplirArrondi(p, RectGerer(), rayon, c.AccentPale);
-        DessinerGlyphe(p, FIndex < 0 ? 0xE710 : 0xE70F, RectGerer(), E(12), icone);
+        DessinerGlyphe(p, FIndex < 0 ? GlypheAjouter : GlypheModifier, RectGerer(), E(12), icone);
     }
 }
 

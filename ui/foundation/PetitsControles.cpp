@@ -1,6 +1,7 @@
 #include "ui/foundation/PetitsControles.h"
 #include "core/FormatNombre.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Nombre.h"
 
 #include <QEnterEvent>
@@ -81,7 +82,7 @@ void TZov_Case::paintEvent(QPaintEvent*)
     RemplirArrondi(p, boite, r, fond);
     TracerArrondi(p, boite, r, bord, 1.3f);
     if (FCoche)
-        DessinerGlyphe(p, 0xE73E, boite, e(11), c.TexteSurAccent);
+        DessinerGlyphe(p, GlypheCoche, boite, e(11), c.TexteSurAccent);
     if (FAFocus) {
         const int libre = std::min(boite.top(), height() - (boite.top() + boite.height()));
         const int g = std::min(e(2), libre - 1);

@@ -3,6 +3,7 @@
 #include "core/Rtf.h"
 #include "core/Types.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Orthographe.h"
 #include "ui/foundation/Sections.h"
@@ -31,10 +32,10 @@ struct TxOutil {
 
 // Hints are shown as they stand, without translation.
 constexpr TxOutil COutils[NbOutilsTexte] = {
-    {0xE8DD, "Gras", false},        {0xE8DB, "Italique", false}, {0xE8DC, "Souligne", false},
-    {0xE8E4, "Aligner a gauche", true}, {0xE8E3, "Centrer", false}, {0xE8E2, "Aligner a droite", false},
-    {0xE8FD, "Puces", true},        {0xE8D2, "Police", true},    {0xE8E9, "Taille", false},
-    {0xE790, "Couleur", false},
+    {GlypheGras, "Gras", false},        {GlypheItalique, "Italique", false}, {GlypheSouligne, "Souligne", false},
+    {GlypheAlignerGauche, "Aligner a gauche", true}, {GlypheCentrer, "Centrer", false}, {GlypheAlignerDroite, "Aligner a droite", false},
+    {GlypheListe, "Puces", true},        {GlyphePolice, "Police", true},    {GlypheTaillePolice, "Taille", false},
+    {GlyphePalette, "Couleur", false},
 };
 
 // A flag kept set while f runs, restored even when it raises.

@@ -1,5 +1,6 @@
 #include "ui/impression/Apercu.h"
 #include "core/Types.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
@@ -300,13 +301,13 @@ void TFApercu::Construire()
         return BoutonBarre(nom, libelle, glyphe, bulle, std::move(action));
     };
     bouton("premiere", QStringLiteral("|<"), 0, Traduire(QStringLiteral("Première page")), [this] { FVue->SetPage(1); });
-    bouton("precedente", {}, 0xE76B, Traduire(QStringLiteral("Page précédente")),
+    bouton("precedente", {}, GlypheChevronGauche, Traduire(QStringLiteral("Page précédente")),
            [this] { FVue->SetPage(FVue->FPage - 1); });
     FBarre->FAvantPage = Bouton(QStringLiteral("precedente"));
     FBarre->FLargeurPage = E(110);
     FBarre->FEcartPage = barre->spacing();
     barre->addSpacing(FBarre->FLargeurPage + FBarre->FEcartPage);
-    bouton("suivante", {}, 0xE76C, Traduire(QStringLiteral("Page suivante")),
+    bouton("suivante", {}, GlypheChevronDroite, Traduire(QStringLiteral("Page suivante")),
            [this] { FVue->SetPage(FVue->FPage + 1); });
     bouton("derniere", QStringLiteral(">|"), 0, Traduire(QStringLiteral("Dernière page")),
            [this] { FVue->SetPage(FVue->NbPages()); });
@@ -330,7 +331,7 @@ void TFApercu::Construire()
     }
     // template editing: only for a context that allows it, a user with the right and a designer
     if (!FGroupe && !FConception && FContexte.AutoriserParametrage && SurConcevoir && PeutParametrer())
-        bouton("modifier", Traduire(QStringLiteral("Modifier")), 0xE70F,
+        bouton("modifier", Traduire(QStringLiteral("Modifier")), GlypheModifier,
                Traduire(QStringLiteral("Modifier le paramétrage dans le concepteur")), [this] { Modifier(); });
     barre->addStretch(1);
     bouton("arreter", Traduire(QStringLiteral("Arrêter")), 0, Traduire(QStringLiteral("Arrêter la mise en page")),
@@ -341,9 +342,9 @@ void TFApercu::Construire()
     // without a sender the e-mail button stays hidden: built only when asked for
     if (FContexte.RappelCourriel)
         ConstruireCourriel();
-    bouton("pdf", QStringLiteral("PDF"), 0xE74E, Traduire(QStringLiteral("Enregistrer en PDF")),
+    bouton("pdf", QStringLiteral("PDF"), GlypheEnregistrer, Traduire(QStringLiteral("Enregistrer en PDF")),
            [this] { EnregistrerPdf(); });
-    bouton("imprimer", Traduire(QStringLiteral("Imprimer")), 0xE749, Traduire(QStringLiteral("Imprimer")),
+    bouton("imprimer", Traduire(QStringLiteral("Imprimer")), GlypheImprimer, Traduire(QStringLiteral("Imprimer")),
            [this] { BasculerPanneauImpression(); })
         ->SetGenre(TxGenreBouton::gbPrimaire);
     colonne->addWidget(FBarre);
@@ -424,7 +425,7 @@ void TFApercu::ConstruireCourriel()
         return;
     // in Construire the PDF button comes next; later, it is already there
     TZov_Bouton* pdf = Bouton(QStringLiteral("pdf"));
-    FCourriel = BoutonBarre("courriel", Traduire(QStringLiteral("E-mail")), 0xE715,
+    FCourriel = BoutonBarre("courriel", Traduire(QStringLiteral("E-mail")), GlypheCourriel,
                             Traduire(QStringLiteral("Envoyer par e-mail")), [this] { EnvoyerCourriel(); },
                             pdf ? FBarre->layout()->indexOf(pdf) : -1);
     FCourriel->setVisible(bool(FContexte.RappelCourriel));

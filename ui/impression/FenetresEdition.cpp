@@ -206,13 +206,13 @@ void PeindreBandeau(QPainter& p, const QRect& r, const QString& texte, bool erre
     p.fillRect(r, VersQColor(FondBandeau(erreur)));
     const TColor encre = erreur ? Hex(0x8A1C1C) : Hex(0x1B4F8A);
     const QRect glyphe(r.left() + Px(12, echelle), r.top() + Px(10, echelle), Px(20, echelle), Px(20, echelle));
-    PeindreGlyphe(p, erreur ? 0xE783 : 0xE946, glyphe, encre, echelle);
+    PeindreGlyphe(p, erreur ? GlypheErreur : GlypheInfo, glyphe, encre, echelle);
     int droite = r.right() - Px(12, echelle);
     if (avecFermer) {
         const QRect f = RectFermerBandeau(r, echelle);
         if (survolFermer)
             p.fillRect(f, VersQColor(Assombrir(FondBandeau(erreur), 0.08f)));
-        PeindreGlyphe(p, 0xE711, f, encre, echelle * 0.8);
+        PeindreGlyphe(p, GlypheAnnuler, f, encre, echelle * 0.8);
         droite = f.left() - Px(8, echelle);
     }
     PoserPolice(p, PoliceTexte(), 9, false, encre, echelle);

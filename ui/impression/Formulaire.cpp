@@ -5,6 +5,7 @@
 #include "report/language/Valeur.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 
 #include <QLineEdit>
@@ -92,7 +93,7 @@ bool TFFormulaire::Saisir(const QString& titre, const QVector<TxDemande>& demand
         champ->setGeometry(place);
         if (recherche) {
             auto* b = new TZov_Bouton(f.get());
-            b->SetGlyphe(0xE721);
+            b->SetGlyphe(GlypheLoupe);
             b->SetGenre(TxGenreBouton::gbSecondaire);
             b->setObjectName(QStringLiteral("recherche%1").arg(i));
             b->setToolTip(Traduire(QStringLiteral("Rechercher dans ")) + Rogner(d.Recherche));

@@ -1,4 +1,5 @@
 #include "ui/lists/Fichier.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
@@ -158,19 +159,19 @@ void TxVueFichier::Construire()
 {
     FDebutDroite = -1;
     if (AvecFiche()) {
-        AjouterBouton(QStringLiteral("NOUVEAU"), LibelleNouveau(), 0xE710, TxGenreBouton::gbPrimaire);
+        AjouterBouton(QStringLiteral("NOUVEAU"), LibelleNouveau(), GlypheAjouter, TxGenreBouton::gbPrimaire);
         AjouterBoutonsApresNouveau();
-        AjouterBouton(QStringLiteral("OUVRIR"), Traduire(QStringLiteral("Ouvrir")), 0xE70F, TxGenreBouton::gbSecondaire);
+        AjouterBouton(QStringLiteral("OUVRIR"), Traduire(QStringLiteral("Ouvrir")), GlypheModifier, TxGenreBouton::gbSecondaire);
         AjouterBoutonsApresOuvrir();
-        AjouterBouton(QStringLiteral("SUPPRIMER"), Traduire(QStringLiteral("Supprimer")), 0xE74D, TxGenreBouton::gbDanger);
+        AjouterBouton(QStringLiteral("SUPPRIMER"), Traduire(QStringLiteral("Supprimer")), GlypheSupprimer, TxGenreBouton::gbDanger);
     }
     AjouterBoutonsActions();
-    AjouterBouton(QStringLiteral("ACTUALISER"), Traduire(QStringLiteral("Actualiser")), 0xE72C, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("EFFACER"), Traduire(QStringLiteral("Effacer les filtres")), 0xE8BB,
+    AjouterBouton(QStringLiteral("ACTUALISER"), Traduire(QStringLiteral("Actualiser")), GlypheActualiser, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("EFFACER"), Traduire(QStringLiteral("Effacer les filtres")), GlypheFermer,
                   TxGenreBouton::gbSecondaire);
     FDebutDroite = int(FBarre.size());
-    AjouterBouton(QStringLiteral("EXPORTER"), Traduire(QStringLiteral("Exporter")), 0xE74E, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("IMPRIMER"), Traduire(QStringLiteral("Imprimer")), 0xE749, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("EXPORTER"), Traduire(QStringLiteral("Exporter")), GlypheEnregistrer, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("IMPRIMER"), Traduire(QStringLiteral("Imprimer")), GlypheImprimer, TxGenreBouton::gbSecondaire);
     if (TZov_Bouton* b = Bouton(QStringLiteral("IMPRIMER")))
         b->SetAvecMenu(AvecMenuImprimer());
     MajDroitsBarre();

@@ -5,6 +5,7 @@
 #include "core/Types.h"
 #include "data/reference/FormatMonnaie.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Icones.h"
 #include "ui/lists/Grille.h"
 #include "ui/lists/Regles.h"
 
@@ -40,12 +41,12 @@ double NuanceGroupe(int niveau, bool survol) { return std::max(0.04, 0.12 - 0.03
 
 namespace {
 
-constexpr int GlypheBandeau = 0xE8FD;
-constexpr int GlypheSeparateur = 0xE76C;
-constexpr int GlypheCroix = 0xE8BB;
-constexpr int GlypheCroissant = 0xE70D;
-constexpr int GlypheDecroissant = 0xE70E;
-constexpr int GlypheFiltre = 0xE721;
+constexpr int GlypheBandeau = GlypheListe;
+constexpr int GlypheSeparateur = GlypheChevronDroite;
+constexpr int GlypheCroix = GlypheFermer;
+constexpr int GlypheCroissant = GlypheChevronBas;
+constexpr int GlypheDecroissant = GlypheChevronHaut;
+constexpr int GlypheFiltre = GlypheLoupe;
 
 QString Compte(int n) { return FormaterNombre(n, 0); }
 

@@ -7,6 +7,7 @@
 #include "data/lists/Source.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
 #include "ui/lists/Regles.h"
@@ -64,7 +65,7 @@ TxPiloteSelecteur::TxPiloteSelecteur(const TxDemandeSelecteur& demande) : FDeman
     FChamp->SetTitre(Traduire("Rechercher"));
     FChamp->SetIndication(
         Traduire("Tapez ce que vous cherchez ; les colonnes, leurs filtres et les couleurs se règlent sur la grille"));
-    FChamp->SetGlyphe(0xE721);
+    FChamp->SetGlyphe(GlypheLoupe);
     if (!demande.Recherche.isEmpty())
         FChamp->SetTexte(demande.Recherche);
     FDerniereRecherche = Rogner(demande.Recherche);

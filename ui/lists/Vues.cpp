@@ -7,6 +7,7 @@
 #include "data/lists/Dispositions.h"
 #include "ui/foundation/Arbre.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Sections.h"
 #include "ui/lists/Grille.h"
 
@@ -128,9 +129,9 @@ void TxPiloteVues::Remplir()
     }
     QVector<TxEntreeArbre> tout;
     if (!mes.isEmpty())
-        tout << TxEntreeArbre{true, QStringLiteral("MES"), Traduire(QStringLiteral("Mes vues")), 0xE77B} << mes;
+        tout << TxEntreeArbre{true, QStringLiteral("MES"), Traduire(QStringLiteral("Mes vues")), GlyphePersonne} << mes;
     if (!communes.isEmpty())
-        tout << TxEntreeArbre{true, QStringLiteral("COMMUNES"), Traduire(QStringLiteral("Vues communes à tous")), 0xE7EF}
+        tout << TxEntreeArbre{true, QStringLiteral("COMMUNES"), Traduire(QStringLiteral("Vues communes à tous")), GlypheAdministration}
              << communes;
     FArbre->Definir(tout);
     if (!avant.isEmpty())

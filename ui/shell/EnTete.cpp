@@ -2,6 +2,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Icones.h"
 #include "ui/shell/Bandeaux.h"
 #include "screens/28-statistics/data/Meteo.h"
 
@@ -416,7 +417,7 @@ void TxEnTete::paintEvent(QPaintEvent* e)
         const QRect pilule = Zone(Droite(FZoneDemande) - largeur, haut, Droite(FZoneDemande), haut + E(28));
         RemplirArrondi(p, pilule, pilule.height() / 2, FSurvolDemande ? c.AccentPale : c.Accent);
         const TColor contenu = FSurvolDemande ? c.Accent : c.TexteSurAccent;
-        DessinerGlyphe(p, 0xE8BD, Zone(pilule.left() + E(10), pilule.top(), pilule.left() + E(10) + E(18), Bas(pilule)), E(14), contenu);
+        DessinerGlyphe(p, GlypheMessage, Zone(pilule.left() + E(10), pilule.top(), pilule.left() + E(10) + E(18), Bas(pilule)), E(14), contenu);
         p.setFont(police);
         p.setPen(VersQColor(contenu));
         EcrireTexte(p, FDemande, Zone(pilule.left() + E(10) + E(18) + E(4), pilule.top(), Droite(pilule) - E(10), Bas(pilule)),
@@ -433,7 +434,7 @@ void TxEnTete::paintEvent(QPaintEvent* e)
         const int rayon = E(Mesures().RayonPetit + 2);
         RemplirArrondi(p, b, rayon, FSurvolRecherche ? c.Surface : c.Fond);
         TracerArrondi(p, b, rayon, FSurvolRecherche ? c.Accent : c.Bordure, 1);
-        DessinerGlyphe(p, 0xE721, Zone(b.left() + E(6), b.top(), b.left() + E(28), Bas(b)), E(13), c.TexteFaible);
+        DessinerGlyphe(p, GlypheLoupe, Zone(b.left() + E(6), b.top(), b.left() + E(28), Bas(b)), E(13), c.TexteFaible);
         PreparerPolice(p, Polices().Nom, Polices().Taille, false, c.TexteFaible, ppp);
         EcrireTexte(p, QStringLiteral("Rechercher une fonction"), Zone(b.left() + E(30), b.top(), Droite(b) - E(52), Bas(b)), FormatLigne);
         const QRect badge = Zone(Droite(b) - E(48), b.top() + E(6), Droite(b) - E(7), Bas(b) - E(6));
@@ -474,10 +475,10 @@ void TxEnTete::paintEvent(QPaintEvent* e)
     const QRect t = FZoneTheme;
     if (FSurvolTheme) {
         RemplirArrondi(p, t, E(Mesures().RayonPetit + 2), c.AccentPale);
-        DessinerGlyphe(p, 0xE790, t, E(16), c.Accent);
+        DessinerGlyphe(p, GlyphePalette, t, E(16), c.Accent);
     } else {
         TracerArrondi(p, t, E(Mesures().RayonPetit + 2), c.Bordure, 1);
-        DessinerGlyphe(p, 0xE790, t, E(16), c.TexteFaible);
+        DessinerGlyphe(p, GlyphePalette, t, E(16), c.TexteFaible);
     }
 
     // Announcement pill.
@@ -485,7 +486,7 @@ void TxEnTete::paintEvent(QPaintEvent* e)
         const QRect a = FZoneAnnonce;
         RemplirArrondi(p, a, a.height() / 2, FSurvolAnnonce ? c.AccentPale : c.Accent);
         const TColor contenu = FSurvolAnnonce ? c.Accent : c.TexteSurAccent;
-        DessinerGlyphe(p, 0xE7ED, Zone(a.left() + E(8), a.top(), a.left() + E(8) + E(18), Bas(a)), E(14), contenu);
+        DessinerGlyphe(p, GlypheCarteContact, Zone(a.left() + E(8), a.top(), a.left() + E(8) + E(18), Bas(a)), E(14), contenu);
         PreparerPolice(p, Polices().Nom, Polices().TaillePetite, true, contenu, ppp);
         EcrireTexte(p, FAnnonce, Zone(a.left() + E(8) + E(18), a.top(), Droite(a), Bas(a)), Qt::AlignCenter | ftLigneSeule);
     }

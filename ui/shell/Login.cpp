@@ -17,6 +17,7 @@
 #include "maintenance/MiseANiveau.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Popups.h"
@@ -114,7 +115,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
 
     btnFermer = new TZov_Bouton(pnlFormulaire);
     btnFermer->SetGenre(TxGenreBouton::gbDiscret);
-    btnFermer->SetGlyphe(0xE8BB);
+    btnFermer->SetGlyphe(GlypheFermer);
     btnFermer->OnClick = [this](QObject*) { btnQuitterClick(); };
     lblTitre = new TZov_Etiquette(pnlFormulaire);
     lblTitre->SetRole(TxRoleTexte::rtGrandTitre);
@@ -123,17 +124,17 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     lblSousTitre->SetMultiligne(true);
     edtIdentifiant = new TZov_Champ(pnlFormulaire);
     edtIdentifiant->setObjectName(QStringLiteral("identifiant"));
-    edtIdentifiant->Configurer(Traduire("Identifiant"), Traduire("Votre code utilisateur"), 0xE77B, false);
+    edtIdentifiant->Configurer(Traduire("Identifiant"), Traduire("Votre code utilisateur"), GlyphePersonne, false);
     edtNom = new TZov_Champ(pnlFormulaire);
     edtNom->setObjectName(QStringLiteral("nom"));
-    edtNom->Configurer(Traduire("Nom complet"), Traduire("Prénom et nom"), 0xE77B, false);
+    edtNom->Configurer(Traduire("Nom complet"), Traduire("Prénom et nom"), GlyphePersonne, false);
     edtNom->hide();
     edtMotDePasse = new TZov_Champ(pnlFormulaire);
     edtMotDePasse->setObjectName(QStringLiteral("motdepasse"));
-    edtMotDePasse->Configurer(Traduire("Mot de passe"), QString(), 0xE72E, true);
+    edtMotDePasse->Configurer(Traduire("Mot de passe"), QString(), GlypheCadenas, true);
     edtConfirmation = new TZov_Champ(pnlFormulaire);
     edtConfirmation->setObjectName(QStringLiteral("confirmation"));
-    edtConfirmation->Configurer(Traduire("Confirmation"), QString(), 0xE72E, true);
+    edtConfirmation->Configurer(Traduire("Confirmation"), QString(), GlypheCadenas, true);
     edtConfirmation->hide();
     chkSouvenir = new TZov_Case(pnlFormulaire);
     chkSouvenir->SetLibelle(Traduire("Se souvenir de mon identifiant"));

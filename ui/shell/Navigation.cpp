@@ -3,6 +3,7 @@
 #include "core/Langue.h"
 #include "core/Session.h"
 #include "core/Types.h"
+#include "ui/foundation/Icones.h"
 
 #include <QLocale>
 
@@ -325,18 +326,18 @@ constexpr int Nb(const TxLigneArbre (&)[N])
 }
 
 const TxRubriqueArbre CRubriques[] = {
-    {u"ACCUEIL", u"Accueil", 0xE80F, u"tableau de bord kpi synthese", u"Ctrl+0", nullptr, 0},
-    {u"PARAM", u"Administration", 0xE7EF, u"", u"", CParam, Nb(CParam)},
-    {u"TIERS", u"Tiers", 0xE716, u"", u"", CTiers, Nb(CTiers)},
-    {u"VEHICULES", u"Véhicules", 0xE804, u"", u"", CVehicules, Nb(CVehicules)},
-    {u"CATALOGUE", u"Catalogue", 0xE7B8, u"", u"", CCatalogue, Nb(CCatalogue)},
-    {u"VENTES", u"Ventes", 0xE7BF, u"", u"", CVentes, Nb(CVentes)},
-    {u"ACHATS", u"Achats", 0xE806, u"", u"", CAchats, Nb(CAchats)},
-    {u"FINANCIER", u"Financier", 0xE825, u"", u"", CFinancier, Nb(CFinancier)},
-    {u"STOCKS", u"Stocks", 0xE81E, u"", u"", CStocks, Nb(CStocks)},
-    {u"STATS", u"Statistiques", 0xE9D9, u"", u"", CStats, Nb(CStats)},
-    {u"TRAIT", u"Traitements", 0xE945, u"", u"", nullptr, 0},
-    {u"ADMIN", u"Paramètres", 0xE713, u"", u"", CAdmin, Nb(CAdmin)},
+    {u"ACCUEIL", u"Accueil", GlypheAccueil, u"tableau de bord kpi synthese", u"Ctrl+0", nullptr, 0},
+    {u"PARAM", u"Administration", GlypheAdministration, u"", u"", CParam, Nb(CParam)},
+    {u"TIERS", u"Tiers", GlyphePersonnes, u"", u"", CTiers, Nb(CTiers)},
+    {u"VEHICULES", u"Véhicules", GlypheVoiture, u"", u"", CVehicules, Nb(CVehicules)},
+    {u"CATALOGUE", u"Catalogue", GlypheColis, u"", u"", CCatalogue, Nb(CCatalogue)},
+    {u"VENTES", u"Ventes", GlypheChariot, u"", u"", CVentes, Nb(CVentes)},
+    {u"ACHATS", u"Achats", GlyphePanier, u"", u"", CAchats, Nb(CAchats)},
+    {u"FINANCIER", u"Financier", GlypheBanque, u"", u"", CFinancier, Nb(CFinancier)},
+    {u"STOCKS", u"Stocks", GlypheCalques, u"", u"", CStocks, Nb(CStocks)},
+    {u"STATS", u"Statistiques", GlypheStatistiques, u"", u"", CStats, Nb(CStats)},
+    {u"TRAIT", u"Traitements", GlypheEclair, u"", u"", nullptr, 0},
+    {u"ADMIN", u"Paramètres", GlypheReglages, u"", u"", CAdmin, Nb(CAdmin)},
 };
 
 QString S(const char16_t* t) { return QString::fromUtf16(t); }

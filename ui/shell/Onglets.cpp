@@ -1,5 +1,6 @@
 #include "ui/shell/Onglets.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Icones.h"
 #include "ui/shell/Bandeaux.h"
 
 #include <QMouseEvent>
@@ -300,9 +301,9 @@ void TxOnglets::PeindreCroix(QPainter& p, const TxOnglet& o, bool actif, bool su
     const TxCouleursTheme& c = Couleurs();
     if (survol && FSurvolFermer) {
         RemplirArrondi(p, o.ZoneFermer, E(3), Melanger(c.Surface, c.Danger, 0.16f));
-        DessinerGlyphe(p, 0xE8BB, o.ZoneFermer, E(9), c.Danger);
+        DessinerGlyphe(p, GlypheFermer, o.ZoneFermer, E(9), c.Danger);
     } else {
-        DessinerGlyphe(p, 0xE8BB, o.ZoneFermer, E(9), c.TexteFaible);
+        DessinerGlyphe(p, GlypheFermer, o.ZoneFermer, E(9), c.TexteFaible);
     }
 }
 
@@ -385,7 +386,7 @@ void TxOnglets::paintEvent(QPaintEvent* e)
         if (FSurvolListe)
             RemplirArrondi(p, l, E(Mesures().RayonPetit), c.Surface);
         const TColor couleur = FSurvolListe ? c.Accent : c.TexteFaible;
-        DessinerGlyphe(p, 0xE70D, Zone(l.left(), l.top(), Droite(l), l.top() + l.height() / 2 + E(2)), E(11), couleur);
+        DessinerGlyphe(p, GlypheChevronBas, Zone(l.left(), l.top(), Droite(l), l.top() + l.height() / 2 + E(2)), E(11), couleur);
         PreparerPolice(p, Polices().Nom, Polices().TaillePetite, true, couleur, ppp);
         EcrireTexte(p, QString::number(Nombre()), Zone(l.left(), l.top() + l.height() / 2 - E(1), Droite(l), Bas(l)),
                     Qt::AlignCenter | ftLigneSeule);

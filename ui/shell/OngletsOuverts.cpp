@@ -2,6 +2,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Sections.h"
 #include "ui/shell/Navigation.h"
 #include "ui/shell/Onglets.h"
@@ -154,7 +155,7 @@ void ListerOnglets(TfrmShell* shell)
     auto* filtre = new TZov_Champ(form.get());
     filtre->setGeometry(E(20), E(12), E(520), filtre->height());
     filtre->Configurer(Format(Traduire("%d onglets ouverts"), {shell->onglets->Nombre()}),
-                       Traduire("Filtrer par nom ou par rubrique"), 0xE721, false);
+                       Traduire("Filtrer par nom ou par rubrique"), GlypheLoupe, false);
     auto* liste = new TZov_Liste(form.get());
     liste->setGeometry(E(20), E(90), E(520), E(250));
     auto* pilote = new TxPiloteOnglets(shell, form.get(), filtre, liste);

@@ -3,6 +3,7 @@
 #include "core/Langue.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/shell/Bandeaux.h"
 
 #include <QKeyEvent>
@@ -161,7 +162,7 @@ const QPixmap& TxPaletteCommandes::Cadre()
     Ombre(p, carte, rayon, 7, 46);
     RemplirArrondi(p, carte, rayon, c.Surface);
     TracerArrondi(p, carte, rayon, c.BordureForte, 1);
-    DessinerGlyphe(p, 0xE721, Zone(carte.left() + E(16), carte.top() + E(14), carte.left() + E(44), carte.top() + E(44)), E(16),
+    DessinerGlyphe(p, GlypheLoupe, Zone(carte.left() + E(16), carte.top() + E(14), carte.left() + E(44), carte.top() + E(44)), E(16),
                    c.TexteFaible);
     TracerLigne(p, carte.left() + 1, carte.top() + E(56), Droite(carte) - 1, carte.top() + E(56), c.Bordure);
     p.end();

@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "core/Versions.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Icones.h"
 #include "ui/shell/Bandeaux.h"
 
 #include <QCursor>
@@ -29,10 +30,10 @@ struct TxPiedRail {
 };
 
 constexpr TxPiedRail CPied[] = {
-    {"SYS.APROPOS", u"À propos", 0xE946},
-    {"ADMIN.DOSSIERS", u"Changer de dossier", 0xE8DA},
-    {"SYS.DECONNEXION", u"Se déconnecter", 0xF3B1},
-    {"SYS.QUITTER", u"Quitter", 0xE7E8},
+    {"SYS.APROPOS", u"À propos", GlypheInfo},
+    {"ADMIN.DOSSIERS", u"Changer de dossier", GlypheParcourir},
+    {"SYS.DECONNEXION", u"Se déconnecter", GlypheDeconnexion},
+    {"SYS.QUITTER", u"Quitter", GlypheMarcheArret},
 };
 
 // Keys compare without case, one letter for one: a key of another length
@@ -607,7 +608,7 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte) const
     if (item.Genre == giRubrique) {
         Ecrire(p, 0, n->TexteRail(), Zone(z.left() + E(44), z.top(), Droite(z) - E(26), Bas(z)), format, couleur);
         if (EstSection(n))
-            DessinerGlyphe(p, n->Deplie ? 0xE70D : 0xE76C, Zone(Droite(z) - E(26), z.top(), Droite(z) - E(6), Bas(z)), E(10),
+            DessinerGlyphe(p, n->Deplie ? GlypheChevronBas : GlypheChevronDroite, Zone(Droite(z) - E(26), z.top(), Droite(z) - E(6), Bas(z)), E(10),
                            Melanger(c.RailFond, couleur, 0.55f));
         return;
     }
@@ -617,7 +618,7 @@ void TxRail::PeindreItem(QPainter& p, int index, bool ouverte) const
     }
     if (!choisi && !survol)
         couleur = Melanger(c.RailFond, couleur, 0.78f);
-    DessinerGlyphe(p, 0xE76C, Zone(z.left() + E(54), z.top(), z.left() + E(64), Bas(z)), E(8), Melanger(c.RailFond, couleur, 0.7f));
+    DessinerGlyphe(p, GlypheChevronDroite, Zone(z.left() + E(54), z.top(), z.left() + E(64), Bas(z)), E(8), Melanger(c.RailFond, couleur, 0.7f));
     Ecrire(p, 2, n->TexteRail(), Zone(z.left() + E(68), z.top(), Droite(z) - E(10), Bas(z)), format, couleur);
 }
 
@@ -663,7 +664,7 @@ void TxRail::paintEvent(QPaintEvent* e)
         const QRect bascule = ZoneBascule();
         if (FSurvolBascule)
             RemplirArrondi(p, bascule, E(Mesures().RayonPetit), c.RailSurvol);
-        DessinerGlyphe(p, 0xE700, bascule, E(16), c.RailTexte);
+        DessinerGlyphe(p, GlypheMenu, bascule, E(16), c.RailTexte);
         if (!FReduit) {
             PreparerPolice(p, PoliceMarque(), Polices().TailleTitre, true, c.RailTexte, ppp);
             DessinerMarqueDans(p, QStringLiteral("Zov Rorade"), Zone(Droite(bascule) + E(8), 0, w, Bas(marque)));

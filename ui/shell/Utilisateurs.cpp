@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "screens/29-settings/FicheUtilisateur.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Registre.h"
 #include "ui/lists/Grille.h"
 #include "ui/shell/Droits.h"
@@ -57,9 +58,9 @@ TxVueUtilisateurs::TxVueUtilisateurs(QWidget* parent) : TxVueFichier(parent)
 
 void TxVueUtilisateurs::AjouterBoutonsActions()
 {
-    FBtCreer = AjouterBouton(QStringLiteral("UTIL_CREER"), Traduire(QStringLiteral("Créer un utilisateur")), 0xE710,
+    FBtCreer = AjouterBouton(QStringLiteral("UTIL_CREER"), Traduire(QStringLiteral("Créer un utilisateur")), GlypheAjouter,
                              TxGenreBouton::gbPrimaire);
-    AjouterBouton(QStringLiteral("UTIL_MODIFIER"), Traduire(QStringLiteral("Modifier")), 0xE70F, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("UTIL_MODIFIER"), Traduire(QStringLiteral("Modifier")), GlypheModifier, TxGenreBouton::gbSecondaire);
     FBtActif = AjouterBouton(QStringLiteral("UTIL_ACTIF"), Traduire(QStringLiteral("Désactiver / Réactiver")), 0,
                              TxGenreBouton::gbSecondaire);
     FBtMdp = AjouterBouton(QStringLiteral("UTIL_MDP"), Traduire(QStringLiteral("Mot de passe...")), 0, TxGenreBouton::gbSecondaire);
