@@ -302,44 +302,7 @@ QHash<int32_t, QVector<TxVenteCommission>> TxCommissions::VentesParRepresentant(
 QVector<TxVenteCommission> TxCommissions::Ventes(int32_t idRepresentant, TxCalculeSur calculeSur, DateHeure du, DateHeure au,
                                                  const TxParentsFamilles& parents)
 {
-    const QString signe = QStringLiteral("(CASE WHEN P.TYPE_PIECE = 'AVOCLI' THEN -1 ELSE 1 END)");
-    const QString sql =
-        QStringLiteral("SELECT P.DATE_PIECE + 0 AS JOUR, COALESCE(L.ID_ARTICLE, 0) AS ID_ARTICLE, "
-                       "      MAX(A.FAMILLE) AS FAMILLE, "
-                       "      SUM((CASE WHEN P.TYPE_PIECE = 'AVOCLI' THEN -1 ELSE 1 END) * L.MONTANT_HT * ") +
-        KRatioPied + QStringLiteral(") AS CA,") + QStringLiteral("       SUM(") + signe + QStringLiteral(" * (L.MONTANT_HT * ") +
-        KRatioPied +
-        QStringLiteral(" -         CASE WHEN L.TYPE_LIGNE = 'ARTICLE' THEN"
-                       "           CAST(COALESCE(L.QUANTITE, 0) AS DOUBLE PRECISION) * COALESCE(L.PRIX_REVIENT, 0)"
-                       "         ELSE 0 END)) AS MARGE,") +
-        QStringLiteral("       SUM(") + signe +
-        QStringLiteral(" *         CASE WHEN L.TYPE_LIGNE = 'ARTICLE' THEN"
-                       "           CAST(COALESCE(L.QUANTITE, 0) AS DOUBLE PRECISION) * COALESCE(L.PRIX_UNITAIRE_HT, 0)"
-                       "         ELSE 0 END) AS BRUT"
-                       "  FROM PIECES_VENTE P  JOIN PIECES_VENTE_LIGNES L ON L.ID_PIECE = P.ID_PIECE"
-                       "  LEFT JOIN ARTICLES A ON A.ID_ARTICLE = L.ID_ARTICLE"
-                       " WHERE COALESCE(L.ID_REPRESENTANT, P.ID_REPRESENTANT) = :R   AND P.TYPE_PIECE IN ") +
-        (calculeSur == csuCommandes ? QStringLiteral("('CDECLI', 'ORCLI')") : QStringLiteral("('FACCLI', 'AVOCLI')")) +
-        QStringLiteral("   AND P.ETAT IN ('VALIDE', 'TRANSFORME')   AND P.DATE_PIECE BETWEEN :DU AND :AU"
-                       "   AND L.TYPE_LIGNE IN ('ARTICLE', 'REMISE')   AND NOT COALESCE(L.NON_COMPRIS, FALSE)"
-                       "   AND COALESCE(L.REFERENCE, '') <> 'INDEMNITE-RECOUVREMENT' GROUP BY 1, 2");
-    QVector<TxVenteCommission> r;
-    auto q = C().Requete(sql);
-    q->Lier(QStringLiteral("R"), idRepresentant);
-    q->Lier(QStringLiteral("DU"), du.SansHeure().VersDate());
-    q->Lier(QStringLiteral("AU"), au.SansHeure().VersDate());
-    for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
-        TxVenteCommission v;
-        v.Jour = q->Champ(QStringLiteral("JOUR")).Date().SansHeure();
-        v.IdArticle = q->Champ(QStringLiteral("ID_ARTICLE")).Entier();
-        if (v.IdArticle > 0)
-            v.Familles = FamillesDe(parents, q->Champ(QStringLiteral("FAMILLE")).Texte());
-        v.Ca = q->Champ(QStringLiteral("CA")).Double();
-        v.Marge = q->Champ(QStringLiteral("MARGE")).Double();
-        v.Brut = q->Champ(QStringLiteral("BRUT")).Double();
-        r << v;
-    }
-    return r;
+    return VentesParRepresentant(calculeSur, du, au, parents, idRepresentant).value(idRepresentant);
 }
 
 int TxCommissions::Calculer(int32_t idUtilisateur, DateHeure du, DateHeure au, int32_t idRepresentant)

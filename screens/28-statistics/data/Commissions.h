@@ -64,7 +64,8 @@ public:
     static TxParentsFamilles ParentsFamilles();
     // The family, then its parent and so on: at most 20 codes.
     static QStringList FamillesDe(const TxParentsFamilles& parents, const QString& code);
-    // The representative's sales grouped by day and article.
+    // The representative's sales grouped by day and article (a read of
+    // VentesParRepresentant for this one).
     static QVector<TxVenteCommission> Ventes(int32_t idRepresentant, TxCalculeSur calculeSur, DateHeure du, DateHeure au,
                                              const TxParentsFamilles& parents);
     // The same for every representative (or the one given) in one read of
