@@ -746,8 +746,9 @@ TEST_F(EcransPeriodicites, SemestrielleEtMoisVides)
 
 TEST_F(EcransPeriodicites, QuotidienneUtiliseeEtApercu)
 {
-    EcrireSql(U("INSERT INTO PERIODICITES (CODE, LIBELLE, FAMILLE, INTERVALLE, JOUR_MOIS, MOIS, ACTIF) "
-                "VALUES ('JOUR', 'Chaque jour', 'JOUR', 1, 0, 4095, TRUE)"));
+    // Not moved to Monday: on a weekend, today is still a due date.
+    EcrireSql(U("INSERT INTO PERIODICITES (CODE, LIBELLE, FAMILLE, INTERVALLE, JOUR_MOIS, MOIS, REPORT_OUVRE, ACTIF) "
+                "VALUES ('JOUR', 'Chaque jour', 'JOUR', 1, 0, 4095, FALSE, TRUE)"));
     const int id = Connexion().ScalaireEntier(U("SELECT ID_PERIODICITE FROM PERIODICITES WHERE CODE = 'JOUR'"), {}, 0);
     TxPieceVente p = PourClient("DEVCLI");
     p.Lignes = {Ligne("ART1", 1, "10", 1)};
