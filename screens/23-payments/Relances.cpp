@@ -47,24 +47,16 @@ QString Somme(Monnaie m) { return TexteMontantReglement(m); }
 QString NomRelance(const QString& nom) { return xNomDeFichier(nom, u'-', QStringLiteral("Relance")); }
 
 // The print queue tells the letters apart: "Relance – customer – invoices"
-// (three numbers at most, then "…").
+// (a long list ends where the queue's title does).
 QString TitreImpression(const TxRelance& r)
 {
     QStringList pieces;
-    bool autres = false;
-    for (const TxLigneRelance& l : r.Lignes) {
-        const QString numero = Rogner(l.NumeroPiece);
-        if (numero.isEmpty() || pieces.contains(numero))
-            continue;
-        if (pieces.size() == 3) {
-            autres = true;
-            break;
-        }
-        pieces << numero;
-    }
+    for (const TxLigneRelance& l : r.Lignes)
+        if (const QString numero = Rogner(l.NumeroPiece); !numero.isEmpty() && !pieces.contains(numero))
+            pieces << numero;
     QString titre = Traduire("Relance") + QStringLiteral(" – ") + (Rogner(r.NomTiers).isEmpty() ? r.CodeTiers : Rogner(r.NomTiers));
     if (!pieces.isEmpty())
-        titre += QStringLiteral(" – ") + pieces.join(QStringLiteral(", ")) + (autres ? QStringLiteral(", …") : QString());
+        titre += QStringLiteral(" – ") + pieces.join(QStringLiteral(", "));
     return titre;
 }
 
