@@ -1,7 +1,7 @@
 #pragma once
 // Printing a rendered document on a printer of the workstation, through a
 // port that names the printers and prepares a QPrinter for one of them
-// (QPrinterInfo unless replaced: the tests install printers writing PDF
+// (the print service unless replaced: the tests install printers writing PDF
 // files). Pages are painted by the report painter, so paper matches the PDF.
 #include "report/templates/Destinations.h"
 

@@ -86,17 +86,23 @@ bool Repond(int port)
     return ok;
 }
 
+// libcups keeps the server it read first on each thread, and its
+// connection: this thread's read the environment again.
+void RelireServeur()
+{
+    using TxPoser = void (*)(const char*);
+    if (void* h = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL))
+        if (auto poser = reinterpret_cast<TxPoser>(dlsym(h, "cupsSetServer")))
+            poser(nullptr);
+}
+
 } // namespace
 
 TxServeurCups::TxServeurCups(const QString& serveur)
     : FAvant(qgetenv("CUPS_SERVER")), FAvait(qEnvironmentVariableIsSet("CUPS_SERVER"))
 {
     qputenv("CUPS_SERVER", serveur.toUtf8());
-    // libcups keeps the server it read first on each thread, and its connection
-    using TxPoser = void (*)(const char*);
-    if (void* h = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL))
-        if (auto poser = reinterpret_cast<TxPoser>(dlsym(h, "cupsSetServer")))
-            poser(nullptr);
+    RelireServeur();
 }
 
 TxServeurCups::~TxServeurCups()
@@ -105,10 +111,7 @@ TxServeurCups::~TxServeurCups()
         qputenv("CUPS_SERVER", FAvant);
     else
         qunsetenv("CUPS_SERVER");
-    using TxPoser = void (*)(const char*);
-    if (void* h = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL))
-        if (auto poser = reinterpret_cast<TxPoser>(dlsym(h, "cupsSetServer")))
-            poser(nullptr);
+    RelireServeur();
 }
 
 TxCupsEssai::TxCupsEssai()

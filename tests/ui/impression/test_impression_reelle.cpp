@@ -7,6 +7,7 @@
 #include "report/preview/Peintre.h"
 #include "tests/report/output/OutilsPdf.h"
 #include "tests/report/preview/ReglagesEssai.h"
+#include "tests/support/Outils.h"
 #include "tests/ui/impression/CupsEssai.h"
 #include "tests/ui/impression/ImprimantesEssai.h"
 #include "ui/impression/Imprimantes.h"
@@ -46,16 +47,6 @@ std::unique_ptr<TxDocumentRendu> PageAvecLogo(const QString& dossier)
     d->Pages[0]->Primitives.push_back(test::Texte(20, 20, U(TexteFacture)));
     d->Pages[0]->Primitives.push_back(test::Image(20, 40, 60, 30, U("logo.png")));
     return d;
-}
-
-QString Refus(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const ExReport& e) {
-        return e.Message();
-    }
-    return U("(pas de refus)");
 }
 
 // The rows of pdfimages -list, one column of each ("image", "smask"; a size).
@@ -137,13 +128,13 @@ TEST(ServiceImpressionMuet, LaFenetreNAttendPasEtLeTexteLeNomme)
     d->Pages[0]->Primitives.push_back(test::Texte(20, 20, U("Page 1")));
     QElapsedTimer t;
     t.start();
-    EXPECT_EQ(Refus([&] { ImprimerDocumentRendu(*d, TxDestination::VersImprimante({}, 1), {}); }), attendu);
+    EXPECT_EQ(test::Refus<ExReport>([&] { ImprimerDocumentRendu(*d, TxDestination::VersImprimante({}, 1), {}); }), attendu);
     EXPECT_LT(t.elapsed(), DelaiServiceImpressionMs + 1500);
     EXPECT_GE(t.elapsed(), DelaiServiceImpressionMs - 100);
     // the reading still hangs: the next asks do not wait for it again
     t.restart();
-    EXPECT_EQ(Refus([&] { Imprimantes().Noms(); }), attendu);
-    EXPECT_EQ(Refus([&] { Imprimantes().ParDefaut(); }), attendu);
+    EXPECT_EQ(test::Refus<ExReport>([&] { Imprimantes().Noms(); }), attendu);
+    EXPECT_EQ(test::Refus<ExReport>([&] { Imprimantes().ParDefaut(); }), attendu);
     EXPECT_LT(t.elapsed(), 500);
     // at start, the saved printer is kept: each print checks it again
     TxConnexion::EcrireReglage(U("Editions"), U("Imprimante"), U("Atelier"));
