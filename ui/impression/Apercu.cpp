@@ -944,14 +944,20 @@ void TFApercu::BasculerPanneauImpression()
     // the list waits a few seconds at most for the print service; what it
     // could not read is said in the status line
     QStringList noms;
-    QString defaut;
+    QString defaut, probleme;
     try {
         noms = Imprimantes().Noms();
         defaut = Imprimantes().ParDefaut();
-        FStatutFond = noms.isEmpty() ? TexteAucuneImprimante() : QString();
+        if (noms.isEmpty())
+            probleme = TexteAucuneImprimante();
     } catch (const std::exception& e) {
-        FStatutFond = TexteException(e);
+        probleme = TexteException(e);
     }
+    // what the status showed of the last time goes; another text stays
+    const bool remplacer = !probleme.isEmpty() || TexteStatut() == FStatutFond;
+    FStatutFond = probleme;
+    if (remplacer)
+        PoserStatut(probleme);
     for (const QString& n : noms)
         FImprimantes->Ajouter(n, n);
     report::TxParametrages p;
@@ -964,7 +970,6 @@ void TFApercu::BasculerPanneauImpression()
     if (voulue.isEmpty() || !noms.contains(voulue))
         voulue = noms.contains(ImprimanteDuProgramme()) ? ImprimanteDuProgramme() : defaut;
     FImprimantes->SetValeur(voulue);
-    PoserStatut(FStatutFond);
     FPanneau->show();
 }
 

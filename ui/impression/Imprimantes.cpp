@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace zov {
@@ -126,7 +127,14 @@ public:
         if (!FEnCours) {
             FEnCours = true;
             FDebut = Horloge::now();
-            std::thread([soi = shared_from_this(), &c] { soi->Lecture(c); }).detach();
+            try {
+                std::thread([soi = shared_from_this(), &c] { soi->Lecture(c); }).detach();
+            } catch (const std::system_error&) {
+                // no thread to be had: this one reads
+                FEnCours = false;
+                l.unlock();
+                return LireCups(c);
+            }
         }
         const uint64_t tour = FTour;
         const auto limite = FDebut + std::chrono::milliseconds(DelaiServiceImpressionMs);
