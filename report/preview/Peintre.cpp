@@ -84,18 +84,48 @@ void Lire(const QString& cle, const std::function<QByteArray()>& octets, QImage&
     dessin = d;
 }
 
+// The picture on white, kept beside it: each page then hands the printer
+// the same picture, which it stores once.
+QImage SurBlanc(const QString& cle, const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    TxCacheImages& c = Cache();
+    const QString blanc = QStringLiteral("blanc:") + cle;
+    {
+        QMutexLocker l(&c.Verrou);
+        const auto i = c.Images.constFind(blanc);
+        if (i != c.Images.constEnd())
+            return *i;
+    }
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    opaque.setDevicePixelRatio(image.devicePixelRatio());
+    opaque.fill(Qt::white);
+    {
+        QPainter p(&opaque);
+        p.drawImage(0, 0, image);
+    }
+    QMutexLocker l(&c.Verrou);
+    c.Images.insert(blanc, opaque);
+    return opaque;
+}
+
 QByteArray OctetsFichier(const QString& chemin)
 {
     TxLectureBornee lu = LireFichierBorne(chemin, PlafondFichierEdition);
     return lu.Lu() ? std::move(lu.Octets) : QByteArray();
 }
 
-bool ImageDeFichier(const QString& fichier, const QString& dossier, QImage& image, TxDessinSvg& dessin)
+bool ImageDeFichier(const QString& fichier, const QString& dossier, QImage& image, TxDessinSvg& dessin,
+                    QString* cleLue = nullptr)
 {
     const QString chemin = CheminImage(fichier, dossier);
     if (chemin.isEmpty())
         return false;
-    Lire(QStringLiteral("fichier:") + chemin, [&] { return OctetsFichier(chemin); }, image, dessin);
+    const QString cle = QStringLiteral("fichier:") + chemin;
+    if (cleLue)
+        *cleLue = cle;
+    Lire(cle, [&] { return OctetsFichier(chemin); }, image, dessin);
     return !image.isNull() || !dessin.Traces.isEmpty();
 }
 
@@ -385,15 +415,18 @@ private:
     {
         QImage image;
         TxDessinSvg dessin;
+        QString cle;
         if (!p.Cle.isEmpty()) {
             if (!FOptions.Document || !FOptions.Document->ContientImage(p.Cle))
                 return;
             const QByteArray octets = FOptions.Document->Image(p.Cle);
-            Lire(QStringLiteral("octets:%1:%2").arg(qHash(octets)).arg(octets.size()), [&] { return octets; }, image,
-                 dessin);
-        } else if (!ImageDeFichier(p.Fichier, FDossier, image, dessin))
+            cle = QStringLiteral("octets:%1:%2").arg(qHash(octets)).arg(octets.size());
+            Lire(cle, [&] { return octets; }, image, dessin);
+        } else if (!ImageDeFichier(p.Fichier, FDossier, image, dessin, &cle))
             return;
         if (!image.isNull()) {
+            if (FOptions.ImagesSurBlanc)
+                image = SurBlanc(cle, image);
             TxCadreImage c{p.X, p.Y, p.Largeur, p.Hauteur};
             if (!p.Cle.isEmpty())
                 c = CadrerImage(p.X, p.Y, p.Largeur, p.Hauteur, image.width(), image.height());

@@ -21,6 +21,9 @@ struct TxOptionsPeintre {
     // The part of the page that shows, in the painter's pixels (empty: the
     // whole page): the texts, lines and frames wholly outside it are skipped.
     QRectF Visible;
+    // Pictures with transparency composed on white first, as the PDF writer
+    // does (for a printer: its service would turn the page into one picture).
+    bool ImagesSurBlanc = false;
 };
 
 // echelle: pixels per millimetre; origine: the page's top left corner in

@@ -46,6 +46,20 @@ QString Somme(Monnaie m) { return TexteMontantReglement(m); }
 // The letters' names: Windows' refused characters become "-".
 QString NomRelance(const QString& nom) { return xNomDeFichier(nom, u'-', QStringLiteral("Relance")); }
 
+// The print queue tells the letters apart: "Relance – customer – invoices"
+// (a long list ends where the queue's title does).
+QString TitreImpression(const TxRelance& r)
+{
+    QStringList pieces;
+    for (const TxLigneRelance& l : r.Lignes)
+        if (const QString numero = Rogner(l.NumeroPiece); !numero.isEmpty() && !pieces.contains(numero))
+            pieces << numero;
+    QString titre = Traduire("Relance") + QStringLiteral(" – ") + (Rogner(r.NomTiers).isEmpty() ? r.CodeTiers : Rogner(r.NomTiers));
+    if (!pieces.isEmpty())
+        titre += QStringLiteral(" – ") + pieces.join(QStringLiteral(", "));
+    return titre;
+}
+
 TxColonneTableau Fige(const char* cle, const QString& titre, int largeur, bool droite = false)
 {
     TxColonneTableau c = ColonneTableau(QString::fromLatin1(cle), titre, largeur, ceFige);
@@ -386,7 +400,7 @@ void TxVueRelancesClients::EnvoyerUne(const TxRelance& r, const QString& courrie
     const TxNiveauRelance niveau = NiveauDe(r.Niveau);
     const QString objet = Rogner(niveau.ObjetCourriel).isEmpty() ? r.LibelleNiveau : niveau.ObjetCourriel;
     if (courriel.isEmpty()) {
-        const QByteArray pdf = ImprimerDocument(QStringLiteral("RELANCE"), r.Id, niveau.Modele);
+        const QByteArray pdf = ImprimerDocument(QStringLiteral("RELANCE"), r.Id, niveau.Modele, TitreImpression(r));
         TxRelances::MarquerEnvoyee(r.Id, QStringLiteral("COURRIER"), QString(), objet, pdf);
         ++FImprimees;
         return;

@@ -4,6 +4,7 @@
 #include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
+#include "core/Format.h"
 #include "core/Langue.h"
 #include "platform/rtl/Exception.h"
 #include "report/output/Pdf.h"
@@ -864,6 +865,7 @@ void TFApercu::Afficher()
         RemplirJournal();
     MajPlagePages();
     const int32_t n = FVue->NbPages();
+    FStatutFond.clear();
     PoserStatut(n ? QString() : Traduire(QStringLiteral("Aucune page")));
     MajPage();
     MajActions();
@@ -875,7 +877,7 @@ void TFApercu::Survol(bool dansPage, int32_t page, double x, double y)
     if (FEnCours || !FDocument)
         return;
     if (!dansPage) {
-        PoserStatut({});
+        PoserStatut(FStatutFond);
         return;
     }
     report::TxEvenement e;
@@ -939,11 +941,23 @@ void TFApercu::BasculerPanneauImpression()
         return;
     }
     FImprimantes->Vider();
+    // the list waits a few seconds at most for the print service; what it
+    // could not read is said in the status line
     QStringList noms;
+    QString defaut, probleme;
     try {
         noms = Imprimantes().Noms();
-    } catch (const std::exception&) {
+        defaut = Imprimantes().ParDefaut();
+        if (noms.isEmpty())
+            probleme = TexteAucuneImprimante();
+    } catch (const std::exception& e) {
+        probleme = TexteException(e);
     }
+    // what the status showed of the last time goes; another text stays
+    const bool remplacer = !probleme.isEmpty() || TexteStatut() == FStatutFond;
+    FStatutFond = probleme;
+    if (remplacer)
+        PoserStatut(probleme);
     for (const QString& n : noms)
         FImprimantes->Ajouter(n, n);
     report::TxParametrages p;
@@ -954,7 +968,7 @@ void TFApercu::BasculerPanneauImpression()
     } catch (const std::exception&) {
     }
     if (voulue.isEmpty() || !noms.contains(voulue))
-        voulue = noms.contains(ImprimanteDuProgramme()) ? ImprimanteDuProgramme() : Imprimantes().ParDefaut();
+        voulue = noms.contains(ImprimanteDuProgramme()) ? ImprimanteDuProgramme() : defaut;
     FImprimantes->SetValeur(voulue);
     FPanneau->show();
 }
@@ -983,12 +997,16 @@ bool TFApercu::Imprimer()
         d.PremierePage = FDe->value();
         d.DernierePage = std::max(FDe->value(), FA->value());
         d.Titre = windowTitle();
-        ImprimerDocumentRendu(*FDocument, d, DossierImages());
+        const TxTravailEnvoye travail = ImprimerDocumentRendu(*FDocument, d, DossierImages());
         const QString nom = Rogner(FImprimantes->Valeur());
         if (!nom.isEmpty() && !Rogner(FContexte.TypeEdition).isEmpty())
             TxConnexion::EcrireReglage(QStringLiteral("Editions"),
                                        QStringLiteral("Imprimante.") + Rogner(FContexte.TypeEdition), nom);
         FPanneau->hide();
+        // stays while the pointer names no block
+        FStatutFond = Format(Traduire(QStringLiteral("%d page(s) envoyée(s) à l'imprimante %s, %d exemplaire(s).")),
+                             {travail.Pages, travail.Imprimante, travail.Exemplaires});
+        PoserStatut(FStatutFond);
         return true;
     } catch (const std::exception& e) {
         MontrerException(e);

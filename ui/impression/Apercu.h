@@ -150,6 +150,9 @@ private:
     std::unique_ptr<report::TxDocumentRendu> FDocument;
     QVector<report::TxPlaceDuDocument> FPlaces;
     QString FErreur;
+    // What the status line says when the pointer tells nothing (the print
+    // panel's printer list, the last job sent).
+    QString FStatutFond;
     bool FEnCours = false, FArretDemande = false, FFermerApres = false, FJournalRempli = false;
     QStringList FVariantes;
     QVector<int32_t> FNumeros;

@@ -141,7 +141,11 @@ TEST_F(EcranRelances, SansServeurToutSImprime)
               u"Envoyer 2 relance(s) : 0 par courriel, 2 à imprimer pour le courrier (client sans adresse, ou messagerie non "
               "réglée) ? Chacune garde son PDF ; envoyée, elle ne change plus.");
     EXPECT_EQ(FBoites.last(), u"2 relance(s) envoyée(s) : 0 par courriel, 2 imprimée(s).") << FBoites.last().toStdString();
-    EXPECT_EQ(imprimantes.Travaux.size(), 2u);
+    ASSERT_EQ(imprimantes.Travaux.size(), 2u);
+    // each job names its customer and invoice in the print queue
+    QStringList titres{imprimantes.Travaux[0]->Titre, imprimantes.Travaux[1]->Titre};
+    titres.sort();
+    EXPECT_EQ(titres, (QStringList{QStringLiteral("Relance – PA – FA-PA"), QStringLiteral("Relance – PB – FA-PB")}));
     for (int32_t t : {a, b}) {
         EXPECT_EQ(EtatDe(RelanceDe(t)), u"ENVOYEE COURRIER Premier rappel");
         EXPECT_FALSE(TxRelances::Pdf(RelanceDe(t)).isEmpty());

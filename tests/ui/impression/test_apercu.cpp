@@ -12,6 +12,7 @@
 #include "tests/report/templates/EssaiImpression.h"
 #include "tests/support/JeuEditions.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/ui/impression/CupsEssai.h"
 #include "tests/ui/impression/ImprimantesEssai.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QElapsedTimer>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -368,12 +370,56 @@ TEST_F(ApercuEssai, ImprimerDeuxExemplairesDeLaPage2)
     EXPECT_EQ(s.count(U("première")), 0);
     EXPECT_EQ(s.count(u'\f'), 2);
     EXPECT_EQ(TxConnexion::LireReglage(U("Editions"), U("Imprimante.FACTURE")), U("Atelier"));
+    // the status line says the job left; the pointer over a block names it,
+    // off the page the job comes back
+    const QString parti = U("1 page(s) envoyée(s) à l'imprimante Atelier, 2 exemplaire(s).");
+    EXPECT_EQ(f->TexteStatut(), parti);
+    TxVueApercu* v = f->Vue();
+    const TxEvenement entete = Pose(f, "Entete", v->FPage);
+    Survoler(v, v->PointDe(50, entete.Y + 2));
+    EXPECT_EQ(f->TexteStatut(), DescriptionEvenement(entete));
+    Survoler(v, v->PointDe(-30, -30));
+    EXPECT_EQ(f->TexteStatut(), parti);
     f->close();
     // the printer of the type comes first next time
     TFApercu* g = Ouvrir();
     ASSERT_TRUE(g);
     QTest::mouseClick(g->Bouton(U("imprimer")), Qt::LeftButton);
     EXPECT_EQ(g->ImprimanteChoisie(), U("Atelier"));
+}
+
+// The panel says why it offers no printer: none installed, or a print
+// service that does not answer (the window waits for it a few seconds at
+// most, and once only).
+TEST_F(ApercuEssai, PanneauSansImprimanteDitPourquoi)
+{
+    FImprimantes->Noms.clear();
+    TFApercu* f = Ouvrir();
+    ASSERT_TRUE(f);
+    QTest::mouseClick(f->Bouton(U("imprimer")), Qt::LeftButton);
+    EXPECT_EQ(f->TexteStatut(), TexteAucuneImprimante());
+    f->close();
+
+    FImprimantes.reset();
+    test::TxServiceMuet muet;
+    ASSERT_TRUE(muet.Ecoute());
+    DefinirImprimantes({});
+    TFApercu* g = Ouvrir();
+    ASSERT_TRUE(g);
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseClick(g->Bouton(U("imprimer")), Qt::LeftButton);
+    EXPECT_LT(t.elapsed(), DelaiServiceImpressionMs + 1500);
+    const QString muette = TexteServiceMuet(U("CUPS, ") + muet.Adresse());
+    EXPECT_EQ(g->TexteStatut(), muette);
+    EXPECT_TRUE(g->ImprimanteChoisie().isEmpty());
+    TxBoites boites;
+    t.restart();
+    EXPECT_FALSE(g->Imprimer());
+    EXPECT_LT(t.elapsed(), 500);
+    ASSERT_EQ(boites.Textes.size(), 1);
+    EXPECT_TRUE(boites.Textes[0].contains(muette)) << boites.Textes[0].toStdString();
+    DefinirImprimantes({});
 }
 
 TEST_F(ApercuEssai, ImpressionRefuseeMontreLErreur)

@@ -70,7 +70,8 @@ TEST(ImprimerDocumentRendu, Refus)
               U("Aucune imprimante par défaut sur ce poste"));
     port.Noms.clear();
     EXPECT_EQ(Refus([&] { ImprimerDocumentRendu(*d, TxDestination::VersImprimante(U("Bureau"), 1), {}); }),
-              U("Aucune imprimante n'est installée sur ce poste"));
+              U("Aucune imprimante n'est installée sur ce poste : installez-en une dans les paramètres du système, ou "
+                "enregistrez le document en PDF."));
     EXPECT_TRUE(port.Travaux.empty());
 }
 
@@ -80,7 +81,7 @@ TEST(ImprimerDocumentRendu, PosteSansFileDAttente)
         GTEST_SKIP() << "ce poste a des imprimantes";
     DefinirImprimantes({});
     auto d = Pages(1);
-    EXPECT_EQ(Refus([&] { ImprimerDocumentRendu(*d, {}, {}); }), U("Aucune imprimante n'est installée sur ce poste"));
+    EXPECT_EQ(Refus([&] { ImprimerDocumentRendu(*d, {}, {}); }), TexteAucuneImprimante());
 }
 
 TEST(ImprimerDocumentRendu, ImprimanteQuiRefuseLeTravail)
