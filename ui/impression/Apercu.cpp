@@ -1004,8 +1004,12 @@ bool TFApercu::Imprimer()
                                        QStringLiteral("Imprimante.") + Rogner(FContexte.TypeEdition), nom);
         FPanneau->hide();
         // stays while the pointer names no block
-        FStatutFond = Format(Traduire(QStringLiteral("%d page(s) envoyée(s) à l'imprimante %s, %d exemplaire(s).")),
-                             {travail.Pages, travail.Imprimante, travail.Exemplaires});
+        FStatutFond = Format(TraduirePluriel(QStringLiteral("%d page envoyée à l'imprimante %s"),
+                                             QStringLiteral("%d pages envoyées à l'imprimante %s"), travail.Pages),
+                             {travail.Pages, travail.Imprimante})
+                      + Format(TraduirePluriel(QStringLiteral(", %d exemplaire."), QStringLiteral(", %d exemplaires."),
+                                               travail.Exemplaires),
+                               {travail.Exemplaires});
         PoserStatut(FStatutFond);
         return true;
     } catch (const std::exception& e) {

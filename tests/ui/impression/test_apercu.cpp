@@ -372,7 +372,7 @@ TEST_F(ApercuEssai, ImprimerDeuxExemplairesDeLaPage2)
     EXPECT_EQ(TxConnexion::LireReglage(U("Editions"), U("Imprimante.FACTURE")), U("Atelier"));
     // the status line says the job left; the pointer over a block names it,
     // off the page the job comes back
-    const QString parti = U("1 page(s) envoyée(s) à l'imprimante Atelier, 2 exemplaire(s).");
+    const QString parti = U("1 page envoyée à l'imprimante Atelier, 2 exemplaires.");
     EXPECT_EQ(f->TexteStatut(), parti);
     TxVueApercu* v = f->Vue();
     const TxEvenement entete = Pose(f, "Entete", v->FPage);
