@@ -104,6 +104,26 @@ private:
     TxPiloteChoix& FPilote;
 };
 
+// A click chooses the row where it stands: Qt would scroll a row cut by the
+// bottom edge into view a moment later, and a second click would land on
+// another row.
+class TxListeDuPilote : public TZov_Liste {
+public:
+    using TZov_Liste::TZov_Liste;
+
+protected:
+    bool viewportEvent(QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick)
+            return TZov_Liste::viewportEvent(e);
+        const bool avant = hasAutoScroll();
+        setAutoScroll(false);
+        const bool r = TZov_Liste::viewportEvent(e);
+        setAutoScroll(avant);
+        return r;
+    }
+};
+
 void Signaler(const std::function<void()>& action)
 {
     try {
@@ -278,7 +298,7 @@ TxPiloteChoix::TxPiloteChoix(const QString& titre, const QString& sql, const QSt
         }
         x += largeurs[i];
     }
-    FListe = xPlacer(new TZov_Liste, FForm, 20, h + 114, w - 40, 300);
+    FListe = xPlacer(new TxListeDuPilote, FForm, 20, h + 114, w - 40, 300);
     FListe->setObjectName(QStringLiteral("Lignes"));
     FListe->setFrameShape(QFrame::Box);
     FListe->setUniformItemSizes(true);

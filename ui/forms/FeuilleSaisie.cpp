@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -720,8 +721,15 @@ void TZov_Feuille::LivrerProposition()
 {
     const int ligne = FPropLigne, c = FPropCol;
     FPropLigne = -1;
-    if (OnPropositionChoisie && ligne != -1)
-        OnPropositionChoisie(this, ligne, c, FProposition);
+    if (!OnPropositionChoisie || ligne == -1)
+        return;
+    const QPointer<TZov_Feuille> moi(this);
+    OnPropositionChoisie(this, ligne, c, FProposition);
+    // Taken by Tab, Enter or a click in the middle of typing: the typing
+    // goes on, in the cell the owner put the cursor on.
+    if (moi && !FEnEdition && QApplication::focusWidget() == this && EstLigne(FLigne) && EstColonne(FColonne)
+        && CelluleModifiable(FLigne, FColonne))
+        OuvrirEditeur();
 }
 
 } // namespace zov

@@ -349,16 +349,22 @@ bool TxLiaisonVille::ProposerDeRetenir()
     const QString cp = Rogner(FCp->Texte()), v = Rogner(FVille->Texte());
     const QString message = Format(Traduire("« %s %s » (%s) n'est pas dans les villes connues."), {cp, v, LibellePays(pays)})
         + u'\n' + Traduire("La retenir pour les prochaines saisies ?");
-    if (Dialogue(message, Traduire("Nouvelle ville"), TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdOuiNon,
-                 TxGenreBouton::gbPrimaire)
-        != mrYes) {
-        FRefusees.insert(CleRefus());
+    const QString refus = CleRefus();
+    // The box runs an event loop: the form that the click closed (saved,
+    // then closed) is deleted meanwhile, and this link with it.
+    const QPointer<TxLiaisonVille> moi(this);
+    const int r = Dialogue(message, Traduire("Nouvelle ville"), TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdOuiNon,
+                           TxGenreBouton::gbPrimaire);
+    if (r != mrYes) {
+        if (moi)
+            FRefusees.insert(refus);
         return false;
     }
-    if (sansPays)
+    if (sansPays && moi)
         PoserPays(pays);
     TxVilles::Retenir(cp, v, pays);
-    FTape = false;
+    if (moi)
+        FTape = false;
     return true;
 }
 

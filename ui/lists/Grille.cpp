@@ -698,7 +698,7 @@ void TxGrilleListe::SelectionnerPlage(int de, int a)
         FSelection.insert(FSource->Cle(i));
 }
 
-void TxGrilleListe::ChoisirLigne(int ligne, Qt::KeyboardModifiers shift)
+void TxGrilleListe::ChoisirLigne(int ligne, Qt::KeyboardModifiers shift, bool defiler)
 {
     if (!FSource || ligne < 0 || ligne >= FSource->NbLignesLues())
         return;
@@ -723,7 +723,8 @@ void TxGrilleListe::ChoisirLigne(int ligne, Qt::KeyboardModifiers shift)
     }
     if (OnSelectionChangee)
         OnSelectionChangee(this);
-    RendreVisible(ligne);
+    if (defiler)
+        RendreVisible(ligne);
     ReglerBarres();
     update();
 }
@@ -891,7 +892,9 @@ void TxGrilleListe::mousePressEvent(QMouseEvent* e)
     const int j = LigneDeAffichage(r);
     if (j >= 0) {
         FermerEditeurFiltre(true);
-        ChoisirLigne(j, e->modifiers());
+        // A row cut by the bottom edge is chosen where it stands: scrolled
+        // now, the row under the mouse would change before a second click.
+        ChoisirLigne(j, e->modifiers(), false);
         return;
     }
     const int g = GroupeDeAffichage(r);

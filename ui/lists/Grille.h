@@ -223,7 +223,8 @@ private:
     void ReglerBarres();
     void RendreVisible(int ligne);
     void BornerPremiereLigne();
-    void ChoisirLigne(int ligne, Qt::KeyboardModifiers shift);
+    // defiler: the row is scrolled into view (the keyboard); a click leaves the rows where they are.
+    void ChoisirLigne(int ligne, Qt::KeyboardModifiers shift, bool defiler = true);
     void SelectionnerPlage(int de, int a);
     void DeplacerCourante(int ligne);
     void BasculerCourante();

@@ -150,7 +150,7 @@ void TxGrilleListe::AppuiMenus(QMouseEvent* e, bool& traite)
             FLigneCourante = j;
             update();
         } else {
-            ChoisirLigne(j, Qt::NoModifier);
+            ChoisirLigne(j, Qt::NoModifier, false);
         }
         ConstruireMenuCellule();
         OuvrirMenu(FMenuCellule, global.x(), global.y());

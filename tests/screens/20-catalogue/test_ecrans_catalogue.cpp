@@ -25,6 +25,7 @@
 #include "ui/lists/Grille.h"
 #include "ui/lists/Selecteur.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QTest>
@@ -351,6 +352,40 @@ TEST_F(EcransCatalogue, SelecteurTailleRechercheEtChoixMultiple)
         Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'A1'"), {}, 0),
         Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'A3'"), {}, 0)};
     EXPECT_EQ(ids, attendus);
+}
+
+// The article chooser shown: a click on the row cut by the bottom edge
+// chooses that article without scrolling, so that a second click lands on
+// it again.
+TEST_F(EcransCatalogue, SelecteurUnClicSurLaLigneCoupeeNeDefilePas)
+{
+    for (int i = 1; i <= 40; ++i)
+        Piece(QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData(), "Frein");
+    QString attendu;
+    FRepondre = [&](QDialog*) {
+        TxPiloteSelecteur* p = TxPiloteSelecteur::Courant();
+        p->Fenetre()->show();
+        QCoreApplication::processEvents();
+        TxGrilleListe* g = p->Grille();
+        const int h = g->HauteurLigne();
+        g->resize(g->width(), g->height() + h / 2 - g->ZoneDonnees().height() % h);
+        const int coupee = g->PremiereLigne() + g->LignesVisibles();
+        const QPoint point(g->GaucheColonne(0) + 10, g->ZoneDonnees().y() + g->LignesVisibles() * h + h / 4);
+        EXPECT_EQ(g->LigneSous(point.y()), coupee);
+        const int premiere = g->PremiereLigne();
+        QTest::mouseClick(g, Qt::LeftButton, {}, point);
+        EXPECT_EQ(g->LigneCourante(), coupee);
+        EXPECT_EQ(g->PremiereLigne(), premiere);
+        QTest::mouseClick(g, Qt::LeftButton, {}, point, QApplication::doubleClickInterval() + 100);
+        EXPECT_EQ(g->LigneCourante(), coupee);
+        EXPECT_EQ(g->PremiereLigne(), premiere);
+        attendu = p->Source()->Valeur(coupee, QStringLiteral("CODE"));
+        return int(mrOk);
+    };
+    int32_t id = 0;
+    ASSERT_TRUE(xChoisirArticle(id, {}, {}, {}));
+    ASSERT_FALSE(attendu.isEmpty());
+    EXPECT_EQ(id, Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = ?"), {attendu}, 0));
 }
 
 // Without a search box, the filter column's editor opens at the first

@@ -240,6 +240,54 @@ TEST_F(ClavierLignes, PropositionsALaFrappe)
     EXPECT_FALSE(F->FeLignes->PopupPropositions()->Ouvert());
 }
 
+// A designation typed on a line without code, then Tab or Enter: the
+// typing goes on in an open editor that has the focus, the caret in it;
+// a proposal taken that way places its article and goes on in the quantity.
+TEST_F(ClavierLignes, ApresUneDesignationLaSaisieContinue)
+{
+    TxPreferences::Ecrire(QStringLiteral("AFFICHAGE.PROPOSITIONS"), QStringLiteral("OUI"));
+    const struct {
+        const char* Texte;
+        int Touche;
+        bool Article;
+    } cas[] = {
+        {"Nettoyage de l'atelier", Qt::Key_Return, false},
+        {"Nettoyage de l'atelier", Qt::Key_Tab, false},
+        {"Filtre huile", Qt::Key_Tab, true},
+        {"Filtre huile", Qt::Key_Return, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.Texte) + (c.Touche == Qt::Key_Tab ? " Tab" : " Entrée"));
+        Facture();
+        Aller(0, clLib);
+        Ecrire(QString::fromUtf8(c.Texte));
+        ASSERT_EQ(F->FeLignes->PopupPropositions()->Ouvert(), c.Article);
+        Cle(c.Touche);
+        QApplication::processEvents();
+        EXPECT_EQ(F->Piece().Lignes.value(0).IdArticle, c.Article ? FArticle : 0);
+        ASSERT_TRUE(F->FeLignes->EnEdition());
+        EXPECT_EQ(F->FeLignes->LigneCourante(), 0);
+        if (c.Article)
+            EXPECT_EQ(F->FeLignes->ColonneCourante(), clQte);
+        else
+            EXPECT_GT(F->FeLignes->ColonneCourante(), clLib);
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_TRUE(edit->isVisible());
+        EXPECT_TRUE(F->FeLignes->isAncestorOf(edit));
+        EXPECT_EQ(edit->cursorPosition(), int(edit->text().size()));
+        if (c.Article) {
+            // What is typed next is the quantity.
+            Ecrire(QStringLiteral("3"));
+            Cle(Qt::Key_Return);
+            EXPECT_EQ(F->Piece().Lignes[0].Quantite, 3);
+        } else {
+            EXPECT_EQ(F->Piece().Lignes[0].Libelle, QString::fromUtf8(c.Texte));
+        }
+    }
+}
+
 TEST_F(ClavierLignes, ChangerDeRangeeLanceLeStock)
 {
     EcrireSql(QStringLiteral("UPDATE ARTICLES SET GESTION_STOCK = TRUE WHERE ID_ARTICLE IN (?, ?)"), {FArticle, FArt2});

@@ -14,7 +14,9 @@
 #include "ui/foundation/Theme.h"
 #include "ui/forms/Choix.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -261,6 +263,43 @@ TEST_F(Choix, Devises)
 }
 
 } // namespace
+
+// A click on the row cut by the bottom edge chooses it where it stands,
+// also once the double-click delay has passed: the row under the mouse
+// stays the one chosen.
+TEST_F(Choix, UnClicSurLaLigneCoupeeNeDefilePas)
+{
+    const QString trente = QStringLiteral(
+        "WITH RECURSIVE N (I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 30) "
+        "SELECT I, 'ART' || LPAD(I, 2, '0'), 'Article ' || I FROM N WHERE 'ART' || LPAD(I, 2, '0') LIKE CAST(:F AS VARCHAR(250)) "
+        "ORDER BY I");
+    TxOptionsChoix o;
+    TxPiloteChoix p(QStringLiteral("Choisir un article"), trente, {}, {140, 320}, QString(), o);
+    ASSERT_EQ(p.Lignes().size(), 30);
+    p.Fenetre()->show();
+    QCoreApplication::processEvents();
+    TZov_Liste* l = p.Liste();
+    const QRect vue = l->viewport()->rect();
+    int coupee = -1;
+    for (int i = 0; i < l->count() && coupee < 0; ++i) {
+        const QRect r = l->visualItemRect(l->item(i));
+        if (r.top() < vue.bottom() && r.bottom() > vue.bottom())
+            coupee = i;
+    }
+    ASSERT_GT(coupee, 0);
+    const int haut = l->verticalScrollBar()->value();
+    const QPoint point(l->visualItemRect(l->item(coupee)).center().x(), vue.bottom() - 1);
+    ASSERT_EQ(l->indexAt(point).row(), coupee);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, point);
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    EXPECT_EQ(p.Courante(), coupee);
+    EXPECT_EQ(l->verticalScrollBar()->value(), haut);
+    EXPECT_EQ(l->indexAt(point).row(), coupee);
+    // The keyboard still brings the highlighted row into view.
+    QTest::keyClick(p.Filtre()->Edit(), Qt::Key_Down);
+    EXPECT_EQ(p.Courante(), coupee + 1);
+    EXPECT_GT(l->verticalScrollBar()->value(), haut);
+}
 
 // The engine writes its decimals with a point: the chooser's rows show the
 // house's number format, and a row's code stays the engine's text.

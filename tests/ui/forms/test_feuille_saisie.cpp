@@ -384,6 +384,10 @@ TEST_F(FeuilleSaisie, PropositionsEtRecherches)
     QCoreApplication::processEvents();
     EXPECT_EQ(FProprio.Sans(QStringLiteral("ligne")), QStringList{QStringLiteral("proposition 5,1=FILTRE-1 edition 0")});
     EXPECT_EQ(FF->Cellule(5, LIB), QString());
+    // The typing goes on in the cell the owner left the cursor on.
+    EXPECT_TRUE(FF->EnEdition());
+    EXPECT_EQ(FF->ColonneCourante(), LIB);
+    EXPECT_EQ(QApplication::focusWidget(), FF->Riche());
     QCoreApplication::processEvents();
     EXPECT_EQ(FProprio.Evenements.filter(QStringLiteral("proposition")).size(), 1);
 

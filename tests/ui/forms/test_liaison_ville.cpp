@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -101,6 +102,33 @@ protected:
     {
         FAilleurs->setFocus();
         ASSERT_TRUE(Attendre([&] { return FAilleurs->hasFocus(); }));
+        QCoreApplication::processEvents();
+    }
+    // A button that takes the focus, as « Enregistrer » does.
+    static TZov_Bouton* Bouton(QWidget* parent)
+    {
+        auto* b = new TZov_Bouton(parent);
+        b->SetLibelle(QStringLiteral("Enregistrer"));
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->setGeometry(300, 100, 120, 32);
+        b->show();
+        return b;
+    }
+    // A town the file does not know typed, then the button pressed and not
+    // released yet; the point pressed, in the window.
+    QPoint VilleNouvellePuisAppui(TZov_Champ* cp, TZov_Champ* ville, TZov_Bouton* bouton)
+    {
+        Taper_(cp, QStringLiteral("54035"));
+        Taper_(ville, QStringLiteral("Nancy Cedex"));
+        const QPoint centre = bouton->mapTo(FFenetre.get(), bouton->rect().center());
+        QTest::mousePress(FFenetre->windowHandle(), Qt::LeftButton, {}, centre);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(bouton->hasFocus());
+        return centre;
+    }
+    void Relacher(const QPoint& centre)
+    {
+        QTest::mouseRelease(FFenetre->windowHandle(), Qt::LeftButton, {}, centre);
         QCoreApplication::processEvents();
     }
     int Lignes() { return Compte(QStringLiteral("SELECT COUNT(*) FROM VILLES")); }
@@ -226,11 +254,7 @@ TEST_F(LiaisonVille, OublierUneVilleDuDossierEtPaysGarde)
 // is done (once) before the box, not swallowed by it.
 TEST_F(LiaisonVille, LeClicQuiQuitteLaVilleNEstPasAvale)
 {
-    auto* bouton = new TZov_Bouton(FCp->parentWidget());
-    bouton->SetLibelle(QStringLiteral("Enregistrer"));
-    bouton->setFocusPolicy(Qt::StrongFocus);
-    bouton->setGeometry(300, 100, 120, 32);
-    bouton->show();
+    TZov_Bouton* bouton = Bouton(FCp->parentWidget());
     int clics = 0, clicsALaQuestion = -1;
     bouton->OnClick = [&](QObject*) { ++clics; };
     SurMontrerModal = [&](QDialog* d) {
@@ -238,20 +262,53 @@ TEST_F(LiaisonVille, LeClicQuiQuitteLaVilleNEstPasAvale)
         clicsALaQuestion = clics;
         return mrNo;
     };
-    Taper_(FCp, QStringLiteral("54035"));
-    Taper_(FVille, QStringLiteral("Nancy Cedex"));
-    QWindow* fenetre = FFenetre->windowHandle();
-    ASSERT_TRUE(fenetre);
-    const QPoint centre = bouton->mapTo(FFenetre.get(), bouton->rect().center());
-    QTest::mousePress(fenetre, Qt::LeftButton, {}, centre);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(bouton->hasFocus());
+    const QPoint centre = VilleNouvellePuisAppui(FCp, FVille, bouton);
     EXPECT_TRUE(FTitres.isEmpty());
-    QTest::mouseRelease(fenetre, Qt::LeftButton, {}, centre);
-    QCoreApplication::processEvents();
+    Relacher(centre);
     EXPECT_EQ(clics, 1);
     EXPECT_EQ(FTitres, QStringList({QStringLiteral("Nouvelle ville")}));
     EXPECT_EQ(clicsALaQuestion, 1);
+}
+
+// The click that left the town saves and closes the form: the offer still
+// comes, and the form and its link, deleted while the box is open, are not
+// touched afterwards; Oui still remembers the town.
+TEST_F(LiaisonVille, LaFicheFermeeParLeClicPendantLaQuestion)
+{
+    for (const int reponse : {int(mrNo), int(mrYes)}) {
+        SCOPED_TRACE(reponse == mrYes ? "Oui" : "Non");
+        // A form of its own each time, over the fixture's fields.
+        auto* fiche = new QWidget(FFenetre->Vue());
+        fiche->setGeometry(FFenetre->Vue()->rect());
+        fiche->setAutoFillBackground(true);
+        fiche->show();
+        fiche->raise();
+        auto* cp = new TZov_Champ(fiche);
+        cp->setGeometry(10, 10, 120, 72);
+        auto* ville = new TZov_Champ(fiche);
+        ville->setGeometry(140, 10, 300, 72);
+        auto* pays = new TZov_ListeDeroulante(fiche);
+        pays->setGeometry(450, 10, 200, 72);
+        pays->Definir(TxReferences::Pays());
+        for (QWidget* w : std::initializer_list<QWidget*>{cp, ville, pays})
+            w->show();
+        TZov_Bouton* bouton = Bouton(fiche);
+        const QPointer<TxLiaisonVille> lien = xLierVille(fiche, cp, ville, pays);
+        bouton->OnClick = [fiche](QObject*) { fiche->deleteLater(); };
+        FTitres.clear();
+        SurMontrerModal = [&](QDialog* d) {
+            FTitres << d->windowTitle();
+            // The box's own event loop runs the deletion the click asked for.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(lien.isNull());
+            return reponse;
+        };
+        Relacher(VilleNouvellePuisAppui(cp, ville, bouton));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(FTitres, QStringList({QStringLiteral("Nouvelle ville")}));
+        EXPECT_TRUE(lien.isNull());
+        EXPECT_EQ(Lignes(), reponse == mrYes ? 1 : 0);
+    }
 }
 
 // The proposals close on a press anywhere outside the field and the list,

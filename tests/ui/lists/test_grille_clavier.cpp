@@ -117,6 +117,30 @@ TEST_F(GrilleClavier, DoubleClicSousLaDerniereLigneActiveLaCourante)
     EXPECT_EQ(Activees, (QVector<int>{3, 3}));
 }
 
+// A click on the row cut by the bottom edge chooses it where it stands: the
+// row under the mouse stays the same for a second click; the keyboard still
+// brings the current row into view.
+TEST_F(GrilleClavier, UnClicSurLaLigneCoupeeNeDefilePas)
+{
+    Lire(50);
+    const int h = Grille->HauteurLigne();
+    Grille->resize(Grille->width(), Grille->height() + h / 2 - Grille->ZoneDonnees().height() % h);
+    ASSERT_EQ(Grille->ZoneDonnees().height() % h, h / 2);
+    const int coupee = Grille->LignesVisibles();
+    const QPoint p(60, Grille->ZoneDonnees().y() + coupee * h + h / 4);
+    ASSERT_EQ(Grille->LigneSous(p.y()), coupee);
+    Clic(p);
+    EXPECT_EQ(Grille->LigneCourante(), coupee);
+    EXPECT_EQ(Grille->PremiereLigne(), 0);
+    EXPECT_EQ(Grille->LigneSous(p.y()), coupee);
+    Clic(p, Qt::ControlModifier);
+    EXPECT_EQ(Grille->PremiereLigne(), 0);
+    EXPECT_FALSE(Grille->EstSelectionnee(coupee));
+    Touche(Qt::Key_Down);
+    EXPECT_EQ(Grille->LigneCourante(), coupee + 1);
+    EXPECT_EQ(Grille->PremiereLigne(), 2);
+}
+
 TEST_F(GrilleClavier, LesOptionsSontBornees)
 {
     Grille->SetLignesParEnregistrement(5);
