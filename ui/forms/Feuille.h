@@ -404,6 +404,7 @@ private:
     void LancerRecherche(int ligne, int c);
     void LivrerRecherche();
     void LivrerProposition();
+    void RouvrirEditeur();
     void RicheChange();
     int EditeurCourant() const; // 0 none, 1 plain, 2 rich, 3 list
 

@@ -713,8 +713,12 @@ void TZov_Feuille::LivrerRecherche()
 {
     const int ligne = FRechLigne, c = FRechCol;
     FRechLigne = -1;
-    if (OnRecherche && ligne != -1)
-        OnRecherche(this, ligne, c, FRechTexte);
+    if (!OnRecherche || ligne == -1)
+        return;
+    const QPointer<TZov_Feuille> moi(this);
+    OnRecherche(this, ligne, c, FRechTexte);
+    if (moi)
+        RouvrirEditeur();
 }
 
 void TZov_Feuille::LivrerProposition()
@@ -725,9 +729,15 @@ void TZov_Feuille::LivrerProposition()
         return;
     const QPointer<TZov_Feuille> moi(this);
     OnPropositionChoisie(this, ligne, c, FProposition);
-    // Taken by Tab, Enter or a click in the middle of typing: the typing
-    // goes on, in the cell the owner put the cursor on.
-    if (moi && !FEnEdition && QApplication::focusWidget() == this && EstLigne(FLigne) && EstColonne(FColonne)
+    if (moi)
+        RouvrirEditeur();
+}
+
+// After a proposal or a search taken in the middle of typing, the typing
+// goes on in the cell the owner put the cursor on.
+void TZov_Feuille::RouvrirEditeur()
+{
+    if (!FEnEdition && QApplication::focusWidget() == this && EstLigne(FLigne) && EstColonne(FColonne)
         && CelluleModifiable(FLigne, FColonne))
         OuvrirEditeur();
 }

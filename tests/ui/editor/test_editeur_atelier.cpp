@@ -472,6 +472,11 @@ TEST_F(EditeurAtelier, F4OuvreLeChoixDArticles)
     EXPECT_EQ(f->Piece().Lignes[0].IdArticle, FArticle);
     EXPECT_EQ(f->Piece().Lignes[1].IdArticle, art2);
     EXPECT_EQ(f->FeLignes->Cellule(1, clRef), QStringLiteral("ART2"));
+    // the typing goes on where the cursor now stands, with its caret
+    ASSERT_TRUE(f->FeLignes->EnEdition());
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(f->FeLignes->isAncestorOf(edit));
 }
 
 // ----- Warranty payer
