@@ -80,13 +80,16 @@ std::function<void()> PlancheMaintenance(TxVue* vue, bool)
 std::function<void()> PlancheSauvegarde(TxVue* vue, bool)
 {
     auto* v = Poser<TxVueSauvegarde>(vue);
-    // Backup files of two days, listed newest first.
-    const QString rep = TxSauvegardes::Repertoire();
-    QDir().mkpath(rep);
-    for (const char* nom : {"ATELIER_20260314_101500.fbk", "ATELIER_20260301_183000.fbk", "NEUF_20260228_090000.fbk"}) {
-        QFile f(rep + QString::fromLatin1(nom));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(QByteArray(1536 * 1024, 'x'));
+    // Backup files of two days, listed newest first. Without a data root
+    // there is no backup folder to list: nothing is written (never into the
+    // working folder).
+    if (const QString rep = TxSauvegardes::Repertoire(); !rep.isEmpty()) {
+        QDir().mkpath(rep);
+        for (const char* nom : {"ATELIER_20260314_101500.fbk", "ATELIER_20260301_183000.fbk", "NEUF_20260228_090000.fbk"}) {
+            QFile f(rep + QString::fromLatin1(nom));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(QByteArray(1536 * 1024, 'x'));
+        }
     }
     return [v] {
         v->Activer();
