@@ -455,7 +455,7 @@ TxDossier CreerDossierDans(const QString& code, const QString& nom, bool proviso
     if (!CopierModele(modele, repertoire + sep + fichier, erreur)) {
         LacherProvisoire(repertoire);
         QDir(repertoire).removeRecursively();
-        throw EZov(Format(Traduire("La base du dossier n'a pas pu être ecrite : %s"), {erreur}));
+        throw EZov(Format(Traduire("La base du dossier n'a pas pu être écrite : %s"), {erreur}));
     }
     TxDossier d;
     d.Code = c;

@@ -55,7 +55,7 @@ QByteArray GenererSel()
     QByteArray sel(TailleSelPbkdf2, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(sel.data()), TailleSelPbkdf2) != 1) {
         const unsigned long code = ERR_get_error();
-        throw Exception(Format(QStringLiteral("Impossible de generer un sel cryptographique (RAND_bytes : 0x%.8x)."),
+        throw Exception(Format(QStringLiteral("Impossible de générer un sel cryptographique (RAND_bytes : 0x%.8x)."),
                                {qulonglong(code & 0xFFFFFFFFu)}));
     }
     return sel;
@@ -156,7 +156,7 @@ QString LibelleForceMotDePasse(const QString& motDePasse)
         return {};
     const int score = ForceMotDePasse(motDePasse);
     if (score < 40)
-        return QStringLiteral("Trop faible - 12 caracteres minimum recommandes");
+        return QStringLiteral("Trop faible - 12 caractères minimum recommandés");
     if (score < 65)
         return QStringLiteral("Acceptable");
     if (score < 85)

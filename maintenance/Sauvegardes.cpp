@@ -281,7 +281,7 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
                           {dossier.Code, TxConnexion::TraduireErreurOuMessage(e)}));
     }
     if (!QFileInfo::exists(partiel))
-        throw EZov(Format(Traduire(QStringLiteral("Le serveur a écrit %s, mais ce poste ne le voit pas sous %s : verifiez les "
+        throw EZov(Format(Traduire(QStringLiteral("Le serveur a écrit %s, mais ce poste ne le voit pas sous %s : vérifiez les "
                                                   "chemins Local et UNC de la section [Donnees].")),
                           {nom, repertoire}));
     (void)::chmod(QFile::encodeName(partiel).constData(), mode);

@@ -235,7 +235,7 @@ QString TxEtapeArticles::Code(const char* prefixe, const QString& avis, const QS
     } else {
         Premiers.insert(cle, ancien);
         if (code != voulu)
-            C.Rapport.Avertir(xFormat(QStringLiteral("article %s : code deja pris dans le dossier, repris sous le code %s"), {ancien, code}));
+            C.Rapport.Avertir(xFormat(QStringLiteral("article %s : code déjà pris dans le dossier, repris sous le code %s"), {ancien, code}));
     }
     Pris.insert(xMajuscules(code));
     return code;
@@ -299,7 +299,7 @@ void TxEtapeArticles::ReprendrePieces()
         TxArticleEcrit a;
         a.Id = C.ProchainArticle++;
         bool renomme = false;
-        a.Code = Code("P|", QStringLiteral("piece %s : meme code que la piece %s a la casse pres ; reprise sous le code %s, ses documents la suivent"),
+        a.Code = Code("P|", QStringLiteral("pièce %s : même code que la pièce %s à la casse près ; reprise sous le code %s, ses documents la suivent"),
                       code, code, renomme);
         a.Type = QStringLiteral("UNITE");
 
@@ -329,7 +329,7 @@ void TxEtapeArticles::ReprendrePieces()
         if (!codeBarre.isEmpty()) {
             const QString cb = xMajuscules(codeBarre);
             if (codesBarres.contains(cb))
-                r.Avertir(xFormat(QStringLiteral("piece %s : code-barres %s deja pris par une autre piece, non repris"), {code, codeBarre}));
+                r.Avertir(xFormat(QStringLiteral("pièce %s : code-barres %s déjà pris par une autre pièce, non repris"), {code, codeBarre}));
             else {
                 codesBarres.insert(cb);
                 a.CodeBarre = codeBarre;
@@ -366,9 +366,9 @@ void TxEtapeArticles::ReprendrePieces()
     Articles->Poser();
     Garage->Poser();
     if (ecartsPrix > 0)
-        r.Avertir(xFormat(QStringLiteral("%d piece(s) : le prix du tarif differe du prix de la fiche ; le tarif fait foi"),
+        r.Avertir(xFormat(QStringLiteral("%d pièce(s) : le prix du tarif diffère du prix de la fiche ; le tarif fait foi"),
                           {QString::number(ecartsPrix)}));
-    s.Classer(Biblio, table, QStringLiteral("pieces (articles)"), true);
+    s.Classer(Biblio, table, QStringLiteral("pièces (articles)"), true);
 }
 
 void TxEtapeArticles::ReprendreMainOeuvre()
@@ -386,13 +386,13 @@ void TxEtapeArticles::ReprendreMainOeuvre()
         TxArticleEcrit a;
         QString propose = ancien;
         if (!C.Articles.contains(QStringLiteral("M|") + cle) && C.Articles.contains(QStringLiteral("P|") + cle)) {
-            C.Rapport.Avertir(QStringLiteral("main-d'oeuvre ") + ancien + QStringLiteral(" : une piece porte deja ce code, reprise sous ") + ancien +
+            C.Rapport.Avertir(QStringLiteral("main-d'oeuvre ") + ancien + QStringLiteral(" : une pièce porte déjà ce code, reprise sous ") + ancien +
                               QStringLiteral("-MO"));
             propose = ancien + QStringLiteral("-MO");
         }
         bool renomme = false;
         a.Code = Code("M|",
-                      QStringLiteral("main-d'oeuvre %s : meme code que la main-d'oeuvre %s a la casse pres ; reprise sous le code %s, "
+                      QStringLiteral("main-d'oeuvre %s : même code que la main-d'oeuvre %s à la casse près ; reprise sous le code %s, "
                                      "ses documents la suivent"),
                       ancien, propose, renomme);
         a.Id = C.ProchainArticle++;

@@ -72,8 +72,8 @@ void LesComptes(TxContexte& c, const TxTauxAncien& tauxAncien)
         c.Rapport.Avertir(xFormat(QStringLiteral("%d compte(s) d'article de l'ancien logiciel pour un article qui n'existe plus : non repris"),
                                   {QString::number(sansArticle)}));
     if (doubles > 0)
-        c.Rapport.Avertir(xFormat(QStringLiteral("%d compte(s) d'article en double pour un meme taux (ancien code de TVA 1 et 3 a 19,6 %%) : le "
-                                                 "premier est garde"),
+        c.Rapport.Avertir(xFormat(QStringLiteral("%d compte(s) d'article en double pour un même taux (ancien code de TVA 1 et 3 à 19,6 %%) : le "
+                                                 "premier est gardé"),
                                   {QString::number(doubles)}));
     s.Classer(gestion, table, QStringLiteral("comptes de vente et d'achat des articles, par taux"), true);
 }

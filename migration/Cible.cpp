@@ -89,10 +89,10 @@ void TxCible::Ouvrir(const QString& ini, const QString& base)
 {
     const QString fichier = Rogner(ini);
     if (fichier.isEmpty() || !QFileInfo(fichier).isFile())
-        throw EMigration(QStringLiteral("Le fichier de reglages de Zov Rorade est introuvable : ") + ini);
+        throw EMigration(QStringLiteral("Le fichier de réglages de Zov Rorade est introuvable : ") + ini);
     TxParamsConnexion p = TxConnexion::LireParams(fichier);
     if (!p.EstRenseigne())
-        throw EMigration(QStringLiteral("Le fichier de reglages de Zov Rorade ne dit pas ou est le serveur (section [Base])."));
+        throw EMigration(QStringLiteral("Le fichier de réglages de Zov Rorade ne dit pas où est le serveur (section [Base])."));
 
     // A dossier of the configuration brings its own server; paths are
     // matched exactly, as the file system tells them apart.
@@ -115,14 +115,14 @@ void TxCible::Ouvrir(const QString& ini, const QString& base)
     }
 
     if (QFileInfo(chemin).fileName().compare(QStringLiteral("MODELE.FDB"), Qt::CaseInsensitive) == 0)
-        throw EMigration(QStringLiteral("La base modele ne recoit jamais de reprise : creez un dossier."));
+        throw EMigration(QStringLiteral("La base modèle ne reçoit jamais de reprise : créez un dossier."));
 
     const QString client = TrouverClient(p.ClientLib);
     if (client.isEmpty()) {
         if (!Rogner(p.ClientLib).isEmpty())
             throw EMigration(QStringLiteral("Le client Firebird est introuvable : ") + Rogner(p.ClientLib) +
                              QStringLiteral(" n'existe pas (ClientLib de la section [Base])."));
-        throw EMigration(QStringLiteral("Le client Firebird est introuvable : reinstallez Zov Rorade (composant client de Firebird)."));
+        throw EMigration(QStringLiteral("Le client Firebird est introuvable : réinstallez Zov Rorade (composant client de Firebird)."));
     }
     // A named library is loaded by the path that was checked, never looked
     // up again along the system's search path.
@@ -159,40 +159,40 @@ void TxCible::Controler()
         const QString table = QString::fromLatin1(c[0]), colonne = QString::fromLatin1(c[1]);
         if (xScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?"),
                             {table, colonne}) == 0)
-            throw EMigration(xFormat(QStringLiteral("Ce dossier n'est pas a jour (%s.%s manque) : ouvrez-le une fois dans Zov Rorade, "
-                                                    "qui le met a niveau, puis relancez la reprise."),
+            throw EMigration(xFormat(QStringLiteral("Ce dossier n'est pas à jour (%s.%s manque) : ouvrez-le une fois dans Zov Rorade, "
+                                                    "qui le met à niveau, puis relancez la reprise."),
                                      {table, colonne}));
     }
 
     // Up to 2 third parties and 5 articles are the model's sample records.
     if (Compter("TIERS") > 2 || Compter("ARTICLES") > 5)
-        throw EMigration(QStringLiteral("Ce dossier porte deja des clients, des fournisseurs ou des articles : la reprise ne se fait "
-                                        "que dans un dossier neuf, jamais dans un dossier en service. Creez un dossier neuf."));
+        throw EMigration(QStringLiteral("Ce dossier porte déjà des clients, des fournisseurs ou des articles : la reprise ne se fait "
+                                        "que dans un dossier neuf, jamais dans un dossier en service. Créez un dossier neuf."));
 
     static const char* const Vides[][2] = {
-        {"VEHICULES", "des vehicules"},
+        {"VEHICULES", "des véhicules"},
         {"PIECES_VENTE", "des documents de vente"},
         {"PIECES_ACHAT", "des documents d'achat"},
-        {"REGLEMENTS_CLIENTS", "des reglements"},
+        {"REGLEMENTS_CLIENTS", "des règlements"},
         {"STOCK", "du stock"},
         {"MOUVEMENTS_STOCK", "des mouvements de stock"},
         {"INVENTAIRES", "des inventaires"},
     };
     for (const auto& v : Vides)
         if (Compter(v[0]) > 0)
-            throw EMigration(QStringLiteral("Ce dossier porte deja ") + QLatin1String(v[1]) +
+            throw EMigration(QStringLiteral("Ce dossier porte déjà ") + QString::fromUtf8(v[1]) +
                              QStringLiteral(" : la reprise ne se fait que dans un dossier vide, jamais dans un dossier en service. "
-                                            "Creez un dossier neuf."));
+                                            "Créez un dossier neuf."));
 
     if (xScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM SOCIETES WHERE EXEMPLE")) > 0)
         throw EMigration(QStringLiteral("Ce dossier est un dossier d'exemple : la reprise se fait dans un dossier neuf."));
     if (xScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE ACTION = 'MODIF_LOT' AND CLE_FONCTION STARTING WITH "
                                        "'REPRISE.'")) > 0)
-        throw EMigration(QStringLiteral("Une reprise a deja ete appliquee a ce dossier."));
+        throw EMigration(QStringLiteral("Une reprise a déjà été appliquée à ce dossier."));
     if (AutresAttachements() > 0)
-        throw EMigration(QStringLiteral("Quelqu'un est connecte a ce dossier (Zov Rorade ouvert sur un poste ?) : fermez-le partout, "
+        throw EMigration(QStringLiteral("Quelqu'un est connecté à ce dossier (Zov Rorade ouvert sur un poste ?) : fermez-le partout, "
                                         "puis relancez la reprise."));
-    FRapport.Noter(QStringLiteral("  dossier vide, a jour, personne d'autre connecte"));
+    FRapport.Noter(QStringLiteral("  dossier vide, à jour, personne d'autre connecté"));
 }
 
 void TxCible::DeclarerSession()
@@ -210,7 +210,7 @@ void TxCible::PurgerDemonstration()
     FRapport.Etape(QStringLiteral("Purge de la démonstration du modèle"));
     const auto noter = [&](int64_t n, const QString& table) {
         if (n > 0)
-            FRapport.Noter(QStringLiteral("  demonstration du modele : %d ligne(s) de %s supprimee(s)"), {QString::number(n), table});
+            FRapport.Noter(QStringLiteral("  démonstration du modèle : %d ligne(s) de %s supprimée(s)"), {QString::number(n), table});
     };
     const auto vider = [&](std::initializer_list<const char*> tables) {
         for (const char* t : tables)
@@ -232,7 +232,7 @@ void TxCible::PurgerDemonstration()
     vider({"CONDITIONNEMENTS", "TIERS_BANQUE", "TIERS_CLIENT", "TIERS_FOURNISSEUR", "TIERS_TRANSPORTEUR", "TIERS_ADRESSES", "TIERS_CONTACTS",
            "TIERS"});
     if (Compter("TIERS") + Compter("ARTICLES") > 0)
-        throw EBloquant(QStringLiteral("la demonstration du modele ne s'est pas purgee"));
+        throw EBloquant(QStringLiteral("la démonstration du modèle ne s'est pas purgée"));
 }
 
 void TxCible::RecalerIdentites()
@@ -263,7 +263,7 @@ void TxCible::RecalerIdentites()
         for (const QString& i : instructions)
             Connexion().Executer(i);
     });
-    FRapport.Noter(QStringLiteral("  %d colonne(s) d'identite recalee(s)"), {QString::number(instructions.size())});
+    FRapport.Noter(QStringLiteral("  %d colonne(s) d'identité recalée(s)"), {QString::number(instructions.size())});
 }
 
 void TxCible::RecalculerStatistiques()

@@ -247,7 +247,7 @@ void ComptesVenteParDefaut(TxContexte& c)
             Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TVA_COMPTES (CODE_TVA, TYPE_ARTICLE, COMPTE_VENTE) VALUES (?, ?, ?) "
                                                 "MATCHING (CODE_TVA, TYPE_ARTICLE)"),
                                  {t.Code, QString::fromLatin1(type), t.Compte});
-        c.Rapport.Noter(QStringLiteral("  compte de vente par defaut du taux %s : %s (%d lignes libres le portent)"),
+        c.Rapport.Noter(QStringLiteral("  compte de vente par défaut du taux %s : %s (%d lignes libres le portent)"),
                         {t.Code, t.Compte, QString::number(t.Nb)});
     }
 }

@@ -50,7 +50,7 @@ bool TxContexte::Tenter(const QString& quoi, const std::function<void()>& action
         return true;
     } catch (const Exception& e) {
         ++FRefus;
-        Rapport.Avertir(quoi + QStringLiteral(" : refuse par Zov Rorade (") + TxConnexion::TraduireErreurOuMessage(e) + QStringLiteral(") [") +
+        Rapport.Avertir(quoi + QStringLiteral(" : refusé par Zov Rorade (") + TxConnexion::TraduireErreurOuMessage(e) + QStringLiteral(") [") +
                         xSurUneLigne(e.Message()) + u']');
         return false;
     }
@@ -77,7 +77,7 @@ QString TxContexte::CodeTva(double taux)
     // Inactive: it serves the old documents, never a new one.
     Connexion().Executer(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, CATEGORIE_NORME) VALUES (?, ?, ?, FALSE, 'S')"),
                          {code, QStringLiteral("Taux de ") + lisible + QStringLiteral(" % (ancien taux)"), taux});
-    Rapport.Noter(QStringLiteral("  TVA : code %s cree pour le taux de %s %% (documents d'avant), inactif"), {code, lisible});
+    Rapport.Noter(QStringLiteral("  TVA : code %s créé pour le taux de %s %% (documents d'avant), inactif"), {code, lisible});
     Nb.Ajouter(QStringLiteral("TVA creees"));
     TvaParTaux.insert(cle, code);
     TauxDuCode.insert(code, taux);

@@ -20,7 +20,7 @@ void Controle(TxContexte& c, bool reussi, const QString& texte)
         return;
     }
     c.Rapport.Noter(QStringLiteral("  ECHEC   ") + texte);
-    c.Rapport.Bloquer(QStringLiteral("controle d'apres en echec : ") + texte);
+    c.Rapport.Bloquer(QStringLiteral("contrôle d'après en échec : ") + texte);
 }
 
 void ControlerLaReprise(TxContexte& c)
@@ -47,23 +47,23 @@ void ControlerLaReprise(TxContexte& c)
              zero(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.TYPE_PIECE IN ('FACCLI', 'AVOCLI') AND IIF(P.TYPE_PIECE = 'AVOCLI', "
                                  "-P.NET_A_PAYER, P.NET_A_PAYER) <> COALESCE((SELECT SUM(E.MONTANT) FROM PIECES_VENTE_ECHEANCES E WHERE E.ID_PIECE = "
                                  "P.ID_PIECE), 0)")),
-             QStringLiteral("les echeances de chaque facture font son net a payer"));
+             QStringLiteral("les échéances de chaque facture font son net à payer"));
     Controle(c, xScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TRANSFERTS_COMPTA_ELEMENTS WHERE NATURE = 'VENTE'")) == e.NbNotesComptabilite,
-             xFormat(QStringLiteral("factures notees passees en comptabilite (%s)"), {n(e.NbNotesComptabilite)}));
+             xFormat(QStringLiteral("factures notées passées en comptabilité (%s)"), {n(e.NbNotesComptabilite)}));
     Controle(c, zero(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE REPRISE = ? AND DEPOSEE_LE IS NOT NULL"), {Marque}),
-             QStringLiteral("aucune facture reprise marquee deposee"));
+             QStringLiteral("aucune facture reprise marquée déposée"));
     Controle(c, e.NbClientsIntrouvables == 0, QStringLiteral("chaque document a son client"));
     Controle(c,
              zero(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_ECHEANCES E JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE WHERE P.TYPE_PIECE NOT IN "
                                  "('FACCLI', 'AVOCLI')")),
-             QStringLiteral("aucune echeance sur un devis, un bon de livraison ou un ordre de reparation"));
+             QStringLiteral("aucune échéance sur un devis, un bon de livraison ou un ordre de réparation"));
     Controle(c, zero(QStringLiteral("SELECT COUNT(*) FROM TIERS_CLIENT WHERE COALESCE(TRIM(TYPE_TARIF), '') = '' OR CATEGORIE_VENTE IS NULL")),
-             QStringLiteral("chaque client a son tarif et sa categorie de vente"));
+             QStringLiteral("chaque client a son tarif et sa catégorie de vente"));
     Controle(c,
              zero(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE REPRISE = ? AND TYPE_PIECE <> 'CESINT' AND (TYPE_TARIF IS NULL OR "
                                  "CATEGORIE_VENTE IS NULL)"),
                   {Marque}),
-             QStringLiteral("chaque document a son tarif et sa categorie de vente"));
+             QStringLiteral("chaque document a son tarif et sa catégorie de vente"));
     Controle(c,
              zero(QStringLiteral("SELECT COUNT(*) FROM ARTICLES A JOIN ARTICLES_RIVURA G ON G.ID_ARTICLE = A.ID_ARTICLE WHERE A.TYPEP IS DISTINCT FROM "
                                  "G.NATURE_RIVURA")),
@@ -71,7 +71,7 @@ void ControlerLaReprise(TxContexte& c)
     Controle(c,
              zero(QStringLiteral("SELECT COUNT(*) FROM ARTICLES A WHERE COALESCE(A.STOCK_TOTAL, 0) <> COALESCE((SELECT SUM(S.STOCK_PHYSIQUE) FROM STOCK S "
                                  "WHERE S.ID_ARTICLE = A.ID_ARTICLE), 0)")),
-             QStringLiteral("chaque article a pour stock total celui de ses depots"));
+             QStringLiteral("chaque article a pour stock total celui de ses dépôts"));
     Controle(c, zero(QStringLiteral("SELECT COUNT(*) FROM ARTICLES A WHERE NOT EXISTS (SELECT 1 FROM ARTICLES_MOTS M WHERE M.ID_ARTICLE = A.ID_ARTICLE)")),
              QStringLiteral("chaque article est dans l'index des mots"));
 
@@ -87,7 +87,7 @@ void ControlerLaReprise(TxContexte& c)
         const Monnaie ancien = e.HtAncienParType.value(type);
         const Monnaie ecart = e.EcartLignesParType.value(type);
         Controle(c, total == ancien + ecart,
-                 xFormat(QStringLiteral("%s : total HT en base %s = total HT de l'ancien logiciel %s + ecart de ses lignes %s"),
+                 xFormat(QStringLiteral("%s : total HT en base %s = total HT de l'ancien logiciel %s + écart de ses lignes %s"),
                          {type, xFormaterMontant(total), xFormaterMontant(ancien), xFormaterMontant(ecart)}));
         r.Dire(QStringLiteral("  %s : total HT %s"), {type, xFormaterMontant(total)});
     }
@@ -107,7 +107,7 @@ void ControlerLaReprise(TxContexte& c)
     q->Lier(QStringLiteral("r"), Marque);
     for (q->Ouvrir(); !q->Eof(); q->Suivant()) {
         if (++differents <= 500)
-            r.Avertir(xFormat(QStringLiteral("total des lignes <> total de l'en-tete : %s %s (en-tete %s, lignes %s)"),
+            r.Avertir(xFormat(QStringLiteral("total des lignes <> total de l'en-tête : %s %s (en-tête %s, lignes %s)"),
                               {q->Champ(0).Texte().trimmed(), q->Champ(1).Texte().trimmed(), xFormaterMontant(q->Champ(2).Devise()),
                                xFormaterMontant(q->Champ(3).Devise())}));
     }

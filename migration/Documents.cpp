@@ -78,8 +78,8 @@ void ChargerChaines(TxContexte& c)
         e.Transformes.insert(origine);
     }
     l->Fermer();
-    s.Classer(s.Gestion(), table, QStringLiteral("les chaines devis -> facture -> avoir"), true);
-    c.Rapport.Noter(QStringLiteral("  chaines : %d documents issus d'un autre"), {QString::number(e.OrigineDe.size())});
+    s.Classer(s.Gestion(), table, QStringLiteral("les chaînes devis -> facture -> avoir"), true);
+    c.Rapport.Noter(QStringLiteral("  chaînes : %d documents issus d'un autre"), {QString::number(e.OrigineDe.size())});
 }
 
 void ClasserDocumentsNonRepris(TxContexte& c)
@@ -94,14 +94,14 @@ void ClasserDocumentsNonRepris(TxContexte& c)
             continue;
         if (t.Table.contains(QStringLiteral("EntStock")) || t.Table.contains(QStringLiteral("SortStock")) || t.Table.contains(QStringLiteral("Inventaire")))
             s.Classer(t.Base, t.Table,
-                      QStringLiteral("non reprise : documents de stock (leurs mouvements de l'annee sont rejoues, le stock d'avant fait l'inventaire "
-                                     "du 31 decembre)"),
+                      QStringLiteral("non reprise : documents de stock (leurs mouvements de l'année sont rejoués, le stock d'avant fait l'inventaire "
+                                     "du 31 décembre)"),
                       false);
         else if (c.Demonstration) {
-            s.Classer(t.Base, t.Table, QStringLiteral("NON REPRISE (demonstration) : sa reprise n'est pas encore ecrite"), false);
+            s.Classer(t.Base, t.Table, QStringLiteral("NON REPRISE (démonstration) : sa reprise n'est pas encore écrite"), false);
             c.Rapport.Dire(QStringLiteral("  Non repris (démonstration) : la table %s, dont la reprise n'est pas encore écrite"), {t.Table});
         } else
-            c.Rapport.Bloquer(xFormat(QStringLiteral("la table %s porte des documents dont la reprise n'est pas encore ecrite"), {t.Table}));
+            c.Rapport.Bloquer(xFormat(QStringLiteral("la table %s porte des documents dont la reprise n'est pas encore écrite"), {t.Table}));
     }
 }
 

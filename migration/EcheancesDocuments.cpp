@@ -91,7 +91,7 @@ void ChargerEcheances(TxContexte& c)
             }
             const TxPiece* p = PieceDeLEcheance(e, x.TypeDoc, x.Numero);
             if (!p || !EstFactureOuAvoir(p->TypeZov)) {
-                r.Avertir(QStringLiteral("echeance du document ") + x.TypeDoc + u' ' + x.Numero + QStringLiteral(" : document absent"));
+                r.Avertir(QStringLiteral("échéance du document ") + x.TypeDoc + u' ' + x.Numero + QStringLiteral(" : document absent"));
                 continue;
             }
             const int32_t numero = dernier.value(p->Id, 0) + 1;
@@ -100,7 +100,7 @@ void ChargerEcheances(TxContexte& c)
             avecEcheance.insert(p->Id);
         }
         s.Classer(s.Gestion(), table,
-                  QStringLiteral("echeances des factures et des avoirs (celles des devis : non reprises, un devis n'a pas d'echeance)"), true);
+                  QStringLiteral("échéances des factures et des avoirs (celles des devis : non reprises, un devis n'a pas d'échéance)"), true);
     }
 
     for (const TxPiece& p : std::as_const(e.Pieces)) {
@@ -111,8 +111,8 @@ void ChargerEcheances(TxContexte& c)
     }
     lot.Poser();
     if (sautees > 0)
-        r.Noter(QStringLiteral("  %d echeance(s) de devis, de bons de livraison ou d'ordres de reparation non reprises (seule une facture ou un avoir "
-                               "a des echeances)"),
+        r.Noter(QStringLiteral("  %d échéance(s) de devis, de bons de livraison ou d'ordres de réparation non reprises (seule une facture ou un avoir "
+                               "a des échéances)"),
                 {QString::number(sautees)});
 }
 
@@ -149,14 +149,14 @@ void AjusterEcheances(TxContexte& c)
             Connexion().Executer(QStringLiteral("UPDATE PIECES_VENTE_ECHEANCES SET MONTANT = ? WHERE ID_PIECE = ? AND NUMERO = (SELECT MAX(X.NUMERO) "
                                                 "FROM PIECES_VENTE_ECHEANCES X WHERE X.ID_PIECE = ?)"),
                                  {QVariant::fromValue(nouvelle), id, id});
-            r.Avertir(xFormat(QStringLiteral("%s %s : echeancier de %s pour un net de %s, la derniere echeance absorbe l'ecart"),
+            r.Avertir(xFormat(QStringLiteral("%s %s : échéancier de %s pour un net de %s, la dernière échéance absorbe l'écart"),
                               {x.Type, x.Numero, xFormaterMontant(x.Somme), xFormaterMontant(x.Net)}));
         } else {
             Connexion().Executer(QStringLiteral("DELETE FROM PIECES_VENTE_ECHEANCES WHERE ID_PIECE = ? AND NUMERO > (SELECT MIN(X.NUMERO) FROM "
                                                 "PIECES_VENTE_ECHEANCES X WHERE X.ID_PIECE = ?)"),
                                  {id, id});
             Connexion().Executer(QStringLiteral("UPDATE PIECES_VENTE_ECHEANCES SET MONTANT = ? WHERE ID_PIECE = ?"), {QVariant::fromValue(x.Net), id});
-            r.Avertir(xFormat(QStringLiteral("%s %s : echeancier de %s pour un net de %s, refait en une echeance au net"),
+            r.Avertir(xFormat(QStringLiteral("%s %s : échéancier de %s pour un net de %s, refait en une échéance au net"),
                               {x.Type, x.Numero, xFormaterMontant(x.Somme), xFormaterMontant(x.Net)}));
         }
         ++e.NbEcheancesAjustees;

@@ -97,7 +97,7 @@ int32_t ClientDisparu(TxContexte& c, const QString& codeAncien, const QString& n
         return 0;
     c.Clients.insert(cle, id);
     c.Nb.Ajouter(QStringLiteral("clients disparus recrees"));
-    c.Rapport.Noter(QStringLiteral("  client %s : absent de l'ancien logiciel, recree depuis ses documents (inactif)"), {code});
+    c.Rapport.Noter(QStringLiteral("  client %s : absent de l'ancien logiciel, recréé depuis ses documents (inactif)"), {code});
     return id;
 }
 
@@ -182,7 +182,7 @@ void ReprendreEntetes(TxContexte& c, const TxPaireDocuments& paire, TxIns& ins, 
         c.Nb.Ajouter(type + QStringLiteral(" lus"));
         if (numero.isEmpty()) {
             c.Nb.Ajouter(QStringLiteral("en-tetes sans numero"));
-            r.Avertir(xFormat(QStringLiteral("%s : un en-tete sans numero (date %s, client %s, TTC %s), non repris"),
+            r.Avertir(xFormat(QStringLiteral("%s : un en-tête sans numéro (date %s, client %s, TTC %s), non repris"),
                               {table, l->D(QStringLiteral("Date")).VersDate().toString(QStringLiteral("dd/MM/yyyy")), l->S(QStringLiteral("Client")),
                                xFormaterMontant(l->C(QStringLiteral("TotalTTC")))}));
             continue;
@@ -197,7 +197,7 @@ void ReprendreEntetes(TxContexte& c, const TxPaireDocuments& paire, TxIns& ins, 
         if (e.NumerosPris.contains(type + u'|' + xMajuscules(numero))) {
             ecrit = QStringLiteral("C-") + numero;
             c.Nb.Ajouter(QStringLiteral("numeros prefixes"));
-            r.Avertir(xFormat(QStringLiteral("%s %s : numero deja pris par un document de l'atelier, repris sous %s"), {table, numero, ecrit}));
+            r.Avertir(xFormat(QStringLiteral("%s %s : numéro déjà pris par un document de l'atelier, repris sous %s"), {table, numero, ecrit}));
         }
         e.NumerosPris.insert(type + u'|' + xMajuscules(ecrit));
 
@@ -210,7 +210,7 @@ void ReprendreEntetes(TxContexte& c, const TxPaireDocuments& paire, TxIns& ins, 
                                         l->S(QStringLiteral("Cp")), l->S(QStringLiteral("Ville")));
             if (idTiers == 0) {
                 ++e.NbClientsIntrouvables;
-                r.Bloquer(xFormat(QStringLiteral("%s %s : client %s inconnu, et il n'a pas pu etre recree"), {table, numero, client}));
+                r.Bloquer(xFormat(QStringLiteral("%s %s : client %s inconnu, et il n'a pas pu être recréé"), {table, numero, client}));
                 continue;
             }
         }
@@ -234,7 +234,7 @@ void ReprendreEntetes(TxContexte& c, const TxPaireDocuments& paire, TxIns& ins, 
             if (!compta && date < debutMois) {
                 compta = true;
                 c.Nb.Ajouter(QStringLiteral("transferts forces"));
-                r.Noter(QStringLiteral("  %s %s du %s : non transfere dans l'ancien logiciel, avant le %s, note transfere"),
+                r.Noter(QStringLiteral("  %s %s du %s : non transféré dans l'ancien logiciel, avant le %s, noté transféré"),
                         {type, numero, date.VersDate().toString(QStringLiteral("dd/MM/yyyy")),
                          debutMois.VersDate().toString(QStringLiteral("dd/MM/yyyy"))});
             }
@@ -249,7 +249,7 @@ void ReprendreEntetes(TxContexte& c, const TxPaireDocuments& paire, TxIns& ins, 
             } else {
                 originePurgee = o->mid(o->indexOf(u'|') + 1);
                 c.Nb.Ajouter(QStringLiteral("origines disparues"));
-                r.Noter(QStringLiteral("  %s %s : son origine %s n'existe plus dans l'ancien logiciel, son numero est garde"), {table, numero, *o});
+                r.Noter(QStringLiteral("  %s %s : son origine %s n'existe plus dans l'ancien logiciel, son numéro est gardé"), {table, numero, *o});
             }
         }
 

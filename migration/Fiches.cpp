@@ -215,7 +215,7 @@ void NoterConstantes(TxContexte& contexte, const QString& table, const QMap<QStr
     while (!liste.isEmpty() && (liste.endsWith(u',') || liste.endsWith(u' ')))
         liste.chop(1);
     if (!liste.isEmpty())
-        contexte.Rapport.Noter(QStringLiteral("  %s : valeurs par defaut, les memes sur toutes les lignes, non reprises : %s"), {table, liste});
+        contexte.Rapport.Noter(QStringLiteral("  %s : valeurs par défaut, les mêmes sur toutes les lignes, non reprises : %s"), {table, liste});
 }
 
 // ---------------------------------------------------------------- Codes
@@ -352,7 +352,7 @@ bool CodeCivilite(TxContexte& contexte, const QString& ancienne, QString& code, 
     Connexion().Executer(
         QStringLiteral("INSERT INTO CIVILITES (CODE, LIBELLE, ORDRE) VALUES (?, ?, (SELECT COALESCE(MAX(ORDRE), 0) + 1 FROM CIVILITES))"),
         {code, libelle});
-    contexte.Rapport.Noter(QStringLiteral("  civilite %s « %s » creee"), {code, libelle});
+    contexte.Rapport.Noter(QStringLiteral("  civilité %s « %s » créée"), {code, libelle});
     return true;
 }
 

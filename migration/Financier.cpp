@@ -28,7 +28,7 @@ void Verifier(bool tient, const QString& libelle)
     }
     ++xFinancier().NbBloquants;
     xNoterFinancier(QStringLiteral("ECHEC    ") + libelle);
-    throw EBloquant(QStringLiteral("controle du financier en echec : ") + libelle);
+    throw EBloquant(QStringLiteral("contrôle du financier en échec : ") + libelle);
 }
 
 int64_t Compte(const QString& sql, const QVariantList& params = {}) { return xScalaireEntier(sql, params); }
@@ -40,14 +40,14 @@ void ControlerLeFinancier()
     xNoterFinancier(QString());
     xNoterFinancier(QStringLiteral("===== CONTROLES DE FIN"));
     Verifier(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")) == d.NbReprises + d.NbCredits,
-             xFormat(QStringLiteral("reglements (%d reprises + %d credits)"), {N(d.NbReprises), N(d.NbCredits)}));
+             xFormat(QStringLiteral("règlements (%d reprises + %d crédits)"), {N(d.NbReprises), N(d.NbCredits)}));
     Verifier(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS R WHERE R.VALIDE_LE IS NULL AND EXISTS (SELECT 1 FROM "
                                    "REGLEMENTS_CLIENTS_AFFECTATIONS A JOIN PIECES_VENTE_ECHEANCES E ON E.ID_ECHEANCE = A.ID_ECHEANCE JOIN "
                                    "TRANSFERTS_COMPTA_ELEMENTS X ON X.NATURE = 'VENTE' AND X.ID_ELEMENT = E.ID_PIECE WHERE A.ID_REGLEMENT = "
                                    "R.ID_REGLEMENT)")) == 0,
-             QStringLiteral("aucun reglement provisoire sur une piece passee en comptabilite"));
+             QStringLiteral("aucun règlement provisoire sur une pièce passée en comptabilité"));
     d.NbProvisoiresApres = Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE VALIDE_LE IS NULL"));
-    xNoterFinancier(xFormat(QStringLiteral("INFO     reglements laisses provisoires a l'ecriture : %d ; provisoires apres la cloture silencieuse : %d"),
+    xNoterFinancier(xFormat(QStringLiteral("INFO     règlements laissés provisoires à l'écriture : %d ; provisoires après la clôture silencieuse : %d"),
                             {N(d.NbProvisoires), N(d.NbProvisoiresApres)}));
     Verifier(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS_AFFECTATIONS")) == d.NbAffectations,
              xFormat(QStringLiteral("affectations (%d)"), {N(d.NbAffectations)}));
@@ -56,10 +56,10 @@ void ControlerLeFinancier()
              QStringLiteral("chaque reprise solde exactement ce qu'elle pose"));
     Verifier(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS_AFFECTATIONS A JOIN REGLEMENTS_CLIENTS R ON R.ID_REGLEMENT = "
                                    "A.ID_REGLEMENT WHERE R.NATURE <> 'REPRISE'")) == 0,
-             QStringLiteral("les credits restent non lettres"));
+             QStringLiteral("les crédits restent non lettrés"));
     Verifier(Compte(QStringLiteral("SELECT CAST(COALESCE(SUM(MONTANT), 0) * 100 AS BIGINT) FROM REGLEMENTS_CLIENTS WHERE NATURE = 'ENCAISSEMENT'")) ==
                  xCentimesPairs(d.TotalCredits),
-             xFormat(QStringLiteral("total des credits (%s)"), {J(d.TotalCredits)}));
+             xFormat(QStringLiteral("total des crédits (%s)"), {J(d.TotalCredits)}));
 
     int64_t ecarts = 0;
     {
@@ -76,42 +76,42 @@ void ControlerLeFinancier()
             if (stocke == *attendu)
                 continue;
             if (++ecarts <= 50)
-                xNoterFinancier(xFormat(QStringLiteral("ECART    piece %d : reste du %s, attendu %s"), {N(id), J(stocke), J(*attendu)}));
+                xNoterFinancier(xFormat(QStringLiteral("ECART    pièce %d : reste dû %s, attendu %s"), {N(id), J(stocke), J(*attendu)}));
         }
     }
-    Verifier(ecarts == 0, QStringLiteral("reste du de chaque facture et avoir = celui de Tralmo"));
+    Verifier(ecarts == 0, QStringLiteral("reste dû de chaque facture et avoir = celui de Tralmo"));
     Verifier(Compte(QStringLiteral("SELECT CAST(COALESCE(SUM(E.MONTANT - E.REGLE), 0) * 100 AS BIGINT) FROM PIECES_VENTE_ECHEANCES E JOIN "
                                    "PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE WHERE P.REPRISE = ? AND P.TYPE_PIECE IN ('FACCLI', 'AVOCLI')"),
                     {marque}) == xCentimesPairs(d.TotalDu),
-             xFormat(QStringLiteral("reste du total (%s)"), {J(d.TotalDu)}));
+             xFormat(QStringLiteral("reste dû total (%s)"), {J(d.TotalDu)}));
     Verifier(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.REPRISE = ? AND P.TYPE_PIECE IN ('FACCLI', 'AVOCLI') AND "
                                    "IIF(P.TYPE_PIECE = 'AVOCLI', -P.NET_A_PAYER, P.NET_A_PAYER) <> COALESCE((SELECT SUM(E.MONTANT) FROM "
                                    "PIECES_VENTE_ECHEANCES E WHERE E.ID_PIECE = P.ID_PIECE), 0)"),
                     {marque}) == 0,
-             QStringLiteral("echeances des ventes = net a payer (db/093)"));
+             QStringLiteral("échéances des ventes = net à payer (db/093)"));
     Verifier(Compte(QStringLiteral("SELECT COUNT(*) FROM TRANSFERTS_COMPTA_ELEMENTS WHERE NATURE = 'REG_CLIENT'")) == d.NbTransferes,
-             xFormat(QStringLiteral("reglements notes transferes (%d)"), {N(d.NbTransferes)}));
+             xFormat(QStringLiteral("règlements notés transférés (%d)"), {N(d.NbTransferes)}));
     if (d.NbTransferes > 0) {
         const QVariant au = d.DateAu.VersDate();
         Verifier(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS R WHERE R.NATURE = 'ENCAISSEMENT' AND R.DATE_REGLEMENT <= ? AND NOT "
                                        "EXISTS (SELECT 1 FROM TRANSFERTS_COMPTA_ELEMENTS X WHERE X.NATURE = 'REG_CLIENT' AND X.ID_ELEMENT = "
                                        "R.ID_REGLEMENT)"),
                         {au}) == 0,
-                 QStringLiteral("aucun encaissement a transferer avant le Du propose"));
+                 QStringLiteral("aucun encaissement à transférer avant le Du proposé"));
         Verifier(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.REPRISE = ? AND P.TYPE_PIECE IN ('FACCLI', 'AVOCLI') AND "
                                        "P.DATE_PIECE <= ? AND NOT EXISTS (SELECT 1 FROM TRANSFERTS_COMPTA_ELEMENTS X WHERE X.NATURE = 'VENTE' AND "
                                        "X.ID_ELEMENT = P.ID_PIECE)"),
                         {marque, au}) == 0,
-                 QStringLiteral("aucune facture ou aucun avoir a transferer avant le Du propose"));
+                 QStringLiteral("aucune facture ou aucun avoir à transférer avant le Du proposé"));
         Verifier(Compte(QStringLiteral("SELECT COUNT(*) FROM TRANSFERTS_COMPTA T WHERE NOT T.REPRISE AND T.ID_TRANSFERT = (SELECT MAX(ID_TRANSFERT) "
                                        "FROM TRANSFERTS_COMPTA WHERE NOT REPRISE) AND T.DATE_AU = ?"),
                         {au}) == 1,
-                 QStringLiteral("la ligne de reprise est la derniere, a sa date"));
+                 QStringLiteral("la ligne de reprise est la dernière, à sa date"));
     }
     const TxVerificationReglements chaine = TxReglements::VerifierChaine();
-    Verifier(chaine.Intacte(), xFormat(QStringLiteral("chaine des reglements intacte (%d)"), {N(chaine.Nb)}));
-    Verifier(TxClotures::Verifier().Intacte(), QStringLiteral("clotures intactes"));
-    Verifier(TxArchivesReglements::Verifier().Intactes(), QStringLiteral("archives des reglements intactes"));
+    Verifier(chaine.Intacte(), xFormat(QStringLiteral("chaîne des règlements intacte (%d)"), {N(chaine.Nb)}));
+    Verifier(TxClotures::Verifier().Intacte(), QStringLiteral("clôtures intactes"));
+    Verifier(TxArchivesReglements::Verifier().Intactes(), QStringLiteral("archives des règlements intactes"));
 }
 
 void Bilan()
@@ -119,20 +119,20 @@ void Bilan()
     const TxDonneesFinancier& d = xFinancier();
     xNoterFinancier(QString());
     xProgresFinancier(QStringLiteral("===== BILAN"));
-    xProgresFinancier(xFormat(QStringLiteral("  factures %d, avoirs %d ; %d absents du financier passes en compta, %d absents du financier en tout, tous "
+    xProgresFinancier(xFormat(QStringLiteral("  factures %d, avoirs %d ; %d absents du financier passés en compta, %d absents du financier en tout, tous "
                                              "dus (D466)"),
                               {N(d.NbFactures), N(d.NbAvoirs), N(d.NbAbsentsCompta), N(d.NbAbsents)}));
-    xProgresFinancier(xFormat(QStringLiteral("  reprises : %d reglements REPRISE, %s ; %d affectations ; %d pieces aux echeances de la source ; %d restes "
-                                             "plafonnes"),
+    xProgresFinancier(xFormat(QStringLiteral("  reprises : %d règlements REPRISE, %s ; %d affectations ; %d pièces aux échéances de la source ; %d restes "
+                                             "plafonnés"),
                               {N(d.NbReprises), J(d.TotalReprises), N(d.NbAffectations), N(d.NbEcheancesSource), N(d.NbPlafonnes)}));
-    xProgresFinancier(xFormat(QStringLiteral("  reste du des pieces reprises : %s"), {J(d.TotalDu)}));
-    xProgresFinancier(xFormat(QStringLiteral("  credits non lettres : %d encaissements, %s ; %d sans client dans Zov, %d sans date, %d impayes ecartes, %d "
-                                             "reglements sur-lettres"),
+    xProgresFinancier(xFormat(QStringLiteral("  reste dû des pièces reprises : %s"), {J(d.TotalDu)}));
+    xProgresFinancier(xFormat(QStringLiteral("  crédits non lettrés : %d encaissements, %s ; %d sans client dans Zov, %d sans date, %d impayés écartés, %d "
+                                             "règlements sur-lettrés"),
                               {N(d.NbCredits), J(d.TotalCredits), N(d.NbClientAbsent), N(d.NbSansDate), N(d.NbImpayes), N(d.NbSurLettres)}));
-    xProgresFinancier(xFormat(QStringLiteral("  banques creees : %d ; reglements notes transferes : %d ; annees closes en silence : %d"),
+    xProgresFinancier(xFormat(QStringLiteral("  banques créées : %d ; règlements notés transférés : %d ; années closes en silence : %d"),
                               {N(d.NbBanques), N(d.NbTransferes), N(d.NbAnnees)}));
-    xProgresFinancier(xFormat(QStringLiteral("  NON REPRIS : %d echeance(s) client sans facture dans la gestion (%s dus), %d avoir(s) sans piece (%s a "
-                                             "lettrer), %d echeance(s) fournisseur dues (%s)"),
+    xProgresFinancier(xFormat(QStringLiteral("  NON REPRIS : %d échéance(s) client sans facture dans la gestion (%s dus), %d avoir(s) sans pièce (%s à "
+                                             "lettrer), %d échéance(s) fournisseur dues (%s)"),
                               {N(d.NbGroupesSansPiece), J(d.TotalGroupesSansPiece), N(d.NbAvoirsSansPiece), J(d.TotalAvoirsSansPiece),
                                N(d.NbEchFournisseur), J(d.TotalEchFournisseur)}));
 }
@@ -143,7 +143,7 @@ void Classer(TxContexte& c)
     const QString f = TxSource::Financier;
     for (const char* t : {"Echeance", "Reglement", "Lien", "Journaux"})
         if (s.ATable(f, QLatin1String(t)))
-            s.Classer(f, QLatin1String(t), QStringLiteral("financier client : le reste du, les credits, les banques (decisions 442 et 466)"), true);
+            s.Classer(f, QLatin1String(t), QStringLiteral("financier client : le reste dû, les crédits, les banques (décisions 442 et 466)"), true);
     for (const char* t : {"Remise", "SuiviRelance", "LienTransfert", "LienT", "LienTB", "PieceBillet"})
         if (s.ATable(f, QLatin1String(t)))
             s.Classer(f, QLatin1String(t),
@@ -192,7 +192,7 @@ void ReprendreFinancier(TxContexte& c)
     LireDocumentsEtClients();
     d.ClientsRenommes = c.ClientsRenommes;
     if (d.NbBloquants > 0)
-        throw EBloquant(QStringLiteral("le financier ne peut pas etre repris : voir le journal"));
+        throw EBloquant(QStringLiteral("le financier ne peut pas être repris : voir le journal"));
     MarquerLotAudit();
     xNoterFinancier(QStringLiteral("les banques (journaux de ") + TxDonneesFinancier::Ancien + u')');
     LireBanques();
@@ -204,10 +204,10 @@ void ReprendreFinancier(TxContexte& c)
         SolderLaPiece(d.Pieces.value(numero));
     SignalerLesRestes();
 
-    xNoterFinancier(xFormat(QStringLiteral("%d reglements a enregistrer, dans l'ordre des dates (%s s)"), {N(d.Ops.size()), Secondes()}));
+    xNoterFinancier(xFormat(QStringLiteral("%d règlements à enregistrer, dans l'ordre des dates (%s s)"), {N(d.Ops.size()), Secondes()}));
     EnregistrerOps();
 
-    xNoterFinancier(xFormat(QStringLiteral("la cloture silencieuse (%s s)"), {Secondes()}));
+    xNoterFinancier(xFormat(QStringLiteral("la clôture silencieuse (%s s)"), {Secondes()}));
     // The run's own day: joined to the run's transaction, a trial rolls the
     // closures and their archives back with everything else.
     const DateHeure aujourdhui = c.Maintenant.EstVide() ? DateHeure::Aujourdhui() : DateHeure(std::floor(c.Maintenant.Jours()));

@@ -72,7 +72,7 @@ void EnregistrerOps()
             d.TotalCredits += op.Montant;
         }
         if (++ecrits % 5000 == 0)
-            xProgresFinancier(QStringLiteral("    %1 reglements enregistres (%2 s)").arg(ecrits).arg(Secondes(xSecondesFinancier())));
+            xProgresFinancier(QStringLiteral("    %1 règlements enregistrés (%2 s)").arg(ecrits).arg(Secondes(xSecondesFinancier())));
     }
     if (transferes.isEmpty())
         return;

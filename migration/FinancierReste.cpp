@@ -73,7 +73,7 @@ QVector<TxPose> VentilerLaReprise(const QVector<TxEchX>& echeances, Monnaie mont
         reste -= part;
     }
     if (!reste.EstNul())
-        throw EBloquant(xFormat(QStringLiteral("reprise de %s : les echeances ne portent pas le montant a solder"), {J(montant)}));
+        throw EBloquant(xFormat(QStringLiteral("reprise de %s : les échéances ne portent pas le montant à solder"), {J(montant)}));
     return poses;
 }
 
@@ -83,7 +83,7 @@ void SolderLaPiece(const TxPieceF& p)
     TxContexte& c = *d.Contexte;
     QVector<TxEchX> echeances = LireEcheancesPiece(p.Id);
     if (echeances.isEmpty()) {
-        c.Rapport.Avertir(QStringLiteral("financier : ") + xFormat(QStringLiteral("%s %s sans echeance dans Zov : rien a reprendre"), {p.TypeP, p.Numero}));
+        c.Rapport.Avertir(QStringLiteral("financier : ") + xFormat(QStringLiteral("%s %s sans échéance dans Zov : rien à reprendre"), {p.TypeP, p.Numero}));
         return;
     }
     Monnaie reste;
@@ -108,7 +108,7 @@ void SolderLaPiece(const TxPieceF& p)
             }
             if (reste < Monnaie() || reste > p.Net) {
                 ++d.NbPlafonnes;
-                xNoterFinancier(xFormat(QStringLiteral("AVERT    %s %s : reste du Tralmo %s hors de [0 ; %s], plafonne"),
+                xNoterFinancier(xFormat(QStringLiteral("AVERT    %s %s : reste dû Tralmo %s hors de [0 ; %s], plafonné"),
                                         {p.TypeP, p.Numero, J(reste), J(p.Net)}));
                 reste = std::clamp(reste, Monnaie(), p.Net);
             }
@@ -118,8 +118,8 @@ void SolderLaPiece(const TxPieceF& p)
             ++d.NbAbsents;
             if (p.Compta)
                 ++d.NbAbsentsCompta;
-            xNoterFinancier(xFormat(QStringLiteral("INFO     %s %s absente du financier%s : due (aucun reglement)"),
-                                    {p.TypeP, p.Numero, p.Compta ? QStringLiteral(", passee en compta") : QString()}));
+            xNoterFinancier(xFormat(QStringLiteral("INFO     %s %s absente du financier%s : due (aucun règlement)"),
+                                    {p.TypeP, p.Numero, p.Compta ? QStringLiteral(", passée en compta") : QString()}));
         }
     } else {
         ++d.NbAvoirs;
@@ -130,7 +130,7 @@ void SolderLaPiece(const TxPieceF& p)
             d.Avoirs.erase(it);
             if (p.Net > reste) {
                 ++d.NbPlafonnes;
-                xNoterFinancier(xFormat(QStringLiteral("AVERT    %s %s : reste a lettrer Tralmo %s au-dela du net %s, plafonne"),
+                xNoterFinancier(xFormat(QStringLiteral("AVERT    %s %s : reste à lettrer Tralmo %s au-delà du net %s, plafonné"),
                                         {p.TypeP, p.Numero, J(reste), J(p.Net)}));
                 reste = p.Net;
             }
@@ -139,8 +139,8 @@ void SolderLaPiece(const TxPieceF& p)
             ++d.NbAbsents;
             if (p.Compta)
                 ++d.NbAbsentsCompta;
-            xNoterFinancier(xFormat(QStringLiteral("INFO     %s %s absent du financier%s : du au client (aucun reglement)"),
-                                    {p.TypeP, p.Numero, p.Compta ? QStringLiteral(", passe en compta") : QString()}));
+            xNoterFinancier(xFormat(QStringLiteral("INFO     %s %s absent du financier%s : dû au client (aucun règlement)"),
+                                    {p.TypeP, p.Numero, p.Compta ? QStringLiteral(", passé en compta") : QString()}));
         }
     }
 
@@ -197,7 +197,7 @@ void SolderLaPiece(const TxPieceF& p)
         d.Ops << op;
         ++d.NbEpures;
         d.TotalEpures += ouvert;
-        xNoterFinancier(xFormat(QStringLiteral("EPURE    %s %s : %s restant dus soldes par un reglement d'epuration"), {p.TypeP, p.Numero, J(ouvert)}));
+        xNoterFinancier(xFormat(QStringLiteral("EPURE    %s %s : %s restant dus soldés par un règlement d'épuration"), {p.TypeP, p.Numero, J(ouvert)}));
     }
 }
 
@@ -216,7 +216,7 @@ void SignalerLesRestes()
             continue;
         ++d.NbGroupesSansPiece;
         d.TotalGroupesSansPiece += total;
-        xNoterFinancier(xFormat(QStringLiteral("NONREPR  echeance(s) client %s sans facture dans la gestion, %s dus (question 4)"), {numero, J(total)}));
+        xNoterFinancier(xFormat(QStringLiteral("NONREPR  échéance(s) client %s sans facture dans la gestion, %s dus (question 4)"), {numero, J(total)}));
     }
     QStringList avoirs = d.Avoirs.keys();
     avoirs.sort();
@@ -226,7 +226,7 @@ void SignalerLesRestes()
             continue;
         ++d.NbAvoirsSansPiece;
         d.TotalAvoirsSansPiece += a.Reste;
-        xNoterFinancier(xFormat(QStringLiteral("NONREPR  avoir %s sans piece dans la gestion, %s a lettrer (question 4)"), {numero, J(a.Reste)}));
+        xNoterFinancier(xFormat(QStringLiteral("NONREPR  avoir %s sans pièce dans la gestion, %s à lettrer (question 4)"), {numero, J(a.Reste)}));
     }
 }
 

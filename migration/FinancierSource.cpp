@@ -22,7 +22,7 @@ TxContexte& Ctx()
 {
     TxContexte* c = Donnees().Contexte;
     if (!c)
-        throw EBloquant(QStringLiteral("financier : l'etape n'a pas de contexte de reprise"));
+        throw EBloquant(QStringLiteral("financier : l'étape n'a pas de contexte de reprise"));
     return *c;
 }
 
@@ -175,7 +175,7 @@ void LireDocumentsEtClients()
             p.Compta = q->Champ(5).Entier64() > 0;
             if (d.Pieces.contains(p.Numero)) {
                 ++d.NbBloquants;
-                c.Rapport.Bloquer(QStringLiteral("financier : deux factures ou avoirs repris portent le numero ") + p.Numero);
+                c.Rapport.Bloquer(QStringLiteral("financier : deux factures ou avoirs repris portent le numéro ") + p.Numero);
                 continue;
             }
             d.Pieces.insert(p.Numero, p);
@@ -259,7 +259,7 @@ void LireEcheances()
             continue;
         ++d.NbEchFournisseur;
         d.TotalEchFournisseur += e.Solde;
-        xNoterFinancier(xFormat(QStringLiteral("NONREPR  echeance fournisseur due : %s, %s (question 3)"), {cle, xMontantJournal(e.Solde)}));
+        xNoterFinancier(xFormat(QStringLiteral("NONREPR  échéance fournisseur due : %s, %s (question 3)"), {cle, xMontantJournal(e.Solde)}));
     }
 }
 
@@ -277,7 +277,7 @@ void LireReglements()
         if (reste < Monnaie()) {
             ++d.NbSurLettres;
             xNoterFinancier(
-                xFormat(QStringLiteral("AVERT    reglement %d lettre au-dela de son montant (%s) : rien a reprendre"), {n, xMontantJournal(reste)}));
+                xFormat(QStringLiteral("AVERT    règlement %d lettré au-delà de son montant (%s) : rien à reprendre"), {n, xMontantJournal(reste)}));
             continue;
         }
         if (t.Vrai(QStringLiteral("FlAvoir"))) {
@@ -293,7 +293,7 @@ void LireReglements()
             continue;
         if (t.Vrai(QStringLiteral("FlImpaye"))) {
             ++d.NbImpayes;
-            xNoterFinancier(xFormat(QStringLiteral("NONREPR  reglement %d impaye, reste non lettre %s : pas un credit"), {n, xMontantJournal(reste)}));
+            xNoterFinancier(xFormat(QStringLiteral("NONREPR  règlement %d impayé, reste non lettré %s : pas un crédit"), {n, xMontantJournal(reste)}));
             continue;
         }
         DateHeure date = t.DateJ(QStringLiteral("DateR"));
@@ -303,7 +303,7 @@ void LireReglements()
             date = t.DateJ(QStringLiteral("DateA"));
         if (date.EstVide()) {
             ++d.NbSansDate;
-            xNoterFinancier(xFormat(QStringLiteral("NONREPR  reglement %d sans date (reglement, echeance, saisie) : credit de %s non repris"),
+            xNoterFinancier(xFormat(QStringLiteral("NONREPR  règlement %d sans date (règlement, échéance, saisie) : crédit de %s non repris"),
                                     {n, xMontantJournal(reste)}));
             continue;
         }
@@ -311,7 +311,7 @@ void LireReglements()
         const int32_t client = d.ClientsRenommes.value(code.trimmed(), d.Clients.value(Cle(code), 0));
         if (client == 0) {
             ++d.NbClientAbsent;
-            xNoterFinancier(xFormat(QStringLiteral("NONREPR  reglement %d, client %s inconnu de Zov : credit de %s non repris"),
+            xNoterFinancier(xFormat(QStringLiteral("NONREPR  règlement %d, client %s inconnu de Zov : crédit de %s non repris"),
                                     {n, code, xMontantJournal(reste)}));
             continue;
         }

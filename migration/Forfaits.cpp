@@ -51,7 +51,7 @@ void LesForfaits(TxContexte& c, const QString& gestion, const QString& table)
         const bool renomme = c.Articles.contains(repere);
         QString code = ancien;
         if (!renomme && (c.Articles.contains(QStringLiteral("P|") + cle) || c.Articles.contains(QStringLiteral("M|") + cle))) {
-            c.Rapport.Avertir(QStringLiteral("forfait ") + ancien + QStringLiteral(" : une piece ou une main-d'oeuvre porte deja ce code, repris sous ") +
+            c.Rapport.Avertir(QStringLiteral("forfait ") + ancien + QStringLiteral(" : une pièce ou une main-d'oeuvre porte déjà ce code, repris sous ") +
                               ancien + QStringLiteral("-F"));
             code = ancien + QStringLiteral("-F");
         }
@@ -64,7 +64,7 @@ void LesForfaits(TxContexte& c, const QString& gestion, const QString& table)
         pris.insert(xMajuscules(code));
         if (renomme) {
             c.Nb.Ajouter(QStringLiteral("codes d'articles renommes"));
-            c.Rapport.Avertir(xFormat(QStringLiteral("forfait %s : meme code que le forfait %s a la casse pres ; repris sous le code %s, "
+            c.Rapport.Avertir(xFormat(QStringLiteral("forfait %s : même code que le forfait %s à la casse près ; repris sous le code %s, "
                                                      "ses documents le suivent"),
                                       {ancien, premiers.value(cle), code}));
         } else {
@@ -104,7 +104,7 @@ void LesForfaits(TxContexte& c, const QString& gestion, const QString& table)
     l->Fermer();
     articles.Poser();
     garage->Poser();
-    s.Classer(gestion, table, QStringLiteral("forfaits (nomenclatures a prix fixe)"), true);
+    s.Classer(gestion, table, QStringLiteral("forfaits (nomenclatures à prix fixe)"), true);
 }
 
 void LesComposantes(TxContexte& c, const QString& gestion)
@@ -134,7 +134,7 @@ void LesComposantes(TxContexte& c, const QString& gestion)
             if (!composant)
                 composant = c.Article(QLatin1String(prefixe), ancien);
         if (!composant) {
-            c.Rapport.Avertir(xFormat(QStringLiteral("forfait %s : composante %s absente de la bibliotheque, non reprise"), {forfait, ancien}));
+            c.Rapport.Avertir(xFormat(QStringLiteral("forfait %s : composante %s absente de la bibliothèque, non reprise"), {forfait, ancien}));
             continue;
         }
         double quantite = l->N(QStringLiteral("Quantite"));

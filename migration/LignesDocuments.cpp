@@ -86,7 +86,7 @@ void ReprendreLignes(TxContexte& c, const TxPaireDocuments& paire, TxIns& ins, T
             }
             if (!piece && !signales.contains(numero)) {
                 signales.insert(numero);
-                r.Avertir(xFormat(QStringLiteral("%s : lignes du document %s, absent des en-tetes de l'ancien logiciel : non reprises"),
+                r.Avertir(xFormat(QStringLiteral("%s : lignes du document %s, absent des en-têtes de l'ancien logiciel : non reprises"),
                                   {table, l->S(QStringLiteral("CodeFacture"))}));
             }
         }
@@ -146,7 +146,7 @@ void ReprendreLignes(TxContexte& c, const TxPaireDocuments& paire, TxIns& ins, T
                 const TxArticleRepris* a = c.Article(type + u'|', code);
                 if (!a) {
                     ++sansArticle;
-                    r.Avertir(xFormat(QStringLiteral("%s %s ligne %d : article %s absent de la bibliotheque, ligne reprise sans article"),
+                    r.Avertir(xFormat(QStringLiteral("%s %s ligne %d : article %s absent de la bibliothèque, ligne reprise sans article"),
                                       {table, numeroLu, QString::number(numeroLigne), code}));
                 } else {
                     idArticle = a->Id;
@@ -214,7 +214,7 @@ void ReprendreLignes(TxContexte& c, const TxPaireDocuments& paire, TxIns& ins, T
     ins.Poser();
     insIngredients.Poser();
     s.Classer(gestion, table, QStringLiteral("lignes des documents de vente"), true);
-    r.Noter(QStringLiteral("  %s : %d lignes de main-d'oeuvre prennent le temps facture pour quantite ; %d sans article"),
+    r.Noter(QStringLiteral("  %s : %d lignes de main-d'oeuvre prennent le temps facturé pour quantité ; %d sans article"),
             {table, QString::number(auTemps), QString::number(sansArticle)});
     c.Nb.Ajouter(QStringLiteral("main-d'oeuvre au temps facture"), auTemps);
 }

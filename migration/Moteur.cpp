@@ -91,12 +91,12 @@ void ControlerAnnulation(const QHash<QString, int64_t>& avant, TxRapport& rappor
         if (apres.value(t, -1) != avant.value(t))
             restees << t;
     if (restees.size() == 1)
-        throw EBloquant(QStringLiteral("apres l'essai, la table ") + restees[0] +
-                        QStringLiteral(" n'est pas revenue a son etat : l'annulation n'a pas tout repris"));
+        throw EBloquant(QStringLiteral("après l'essai, la table ") + restees[0] +
+                        QStringLiteral(" n'est pas revenue à son état : l'annulation n'a pas tout repris"));
     if (!restees.isEmpty())
-        throw EBloquant(QStringLiteral("apres l'essai, les tables ") + restees.join(QStringLiteral(", ")) +
-                        QStringLiteral(" ne sont pas revenues a leur etat : l'annulation n'a pas tout repris"));
-    rapport.Noter(QStringLiteral("  essai annule : chaque table remplie par la reprise est revenue a son etat d'avant"));
+        throw EBloquant(QStringLiteral("après l'essai, les tables ") + restees.join(QStringLiteral(", ")) +
+                        QStringLiteral(" ne sont pas revenues à leur état : l'annulation n'a pas tout repris"));
+    rapport.Noter(QStringLiteral("  essai annulé : chaque table remplie par la reprise est revenue à son état d'avant"));
 }
 
 // One batch audit row per filled table; their function key makes the
@@ -280,13 +280,13 @@ bool xReprendre(const TxOptions& options, TxRapport& rapport, QString& fichier, 
                         if (e.Routine)
                             e.Routine(*contexte);
                         else
-                            rapport.Noter(QStringLiteral("  etape que cet outil n'a pas encore : ") + e.Titre);
+                            rapport.Noter(QStringLiteral("  étape que cet outil n'a pas encore : ") + e.Titre);
                     }
                     if (contexte->Refus() > 0 && !options.Demonstration)
-                        rapport.Bloquer(xFormat(QStringLiteral("%d fiche(s) refusee(s) par Zov Rorade : le journal dit lesquelles et pourquoi"),
+                        rapport.Bloquer(xFormat(QStringLiteral("%d fiche(s) refusée(s) par Zov Rorade : le journal dit lesquelles et pourquoi"),
                                                 {QString::number(contexte->Refus())}));
                     if (rapport.NbBloquants() > 0)
-                        throw EBloquant(QStringLiteral("point(s) bloquant(s) : rien n'est garde"));
+                        throw EBloquant(QStringLiteral("point(s) bloquant(s) : rien n'est gardé"));
                     JournaliserReprise();
                     if (!options.Appliquer)
                         throw EEssai();
@@ -347,25 +347,25 @@ void ClasserLesTables(TxContexte& contexte)
     TxSource& s = contexte.Source;
     r.Titre(QStringLiteral("Ce que devient chaque table de l'ancien logiciel"));
 
-    const QString bareme = QStringLiteral("temps de bareme de l'ancien logiciel (ecartes par choix : les temps se saisissent dans Zov Rorade)");
-    const QString categories = QStringLiteral("categories comptables de l'ancien logiciel (les comptes des articles sont repris)");
+    const QString bareme = QStringLiteral("temps de barème de l'ancien logiciel (écartés par choix : les temps se saisissent dans Zov Rorade)");
+    const QString categories = QStringLiteral("catégories comptables de l'ancien logiciel (les comptes des articles sont repris)");
     const std::pair<const char*, QString> Raisons[] = {
         {"Modeles Temps", bareme},
         {"TpsBaremes", bareme},
-        {"Base Calcul", QStringLiteral("reglages de calcul de l'ancien logiciel (taux horaires, peinture) : a reposer dans les preferences")},
+        {"Base Calcul", QStringLiteral("réglages de calcul de l'ancien logiciel (taux horaires, peinture) : à reposer dans les préférences")},
         {"Texte standard", QStringLiteral("textes types de l'ancien logiciel")},
         {"Categorie Piece", categories},
         {"CategorieAchatVente", categories},
-        {"GroupePiece", QStringLiteral("groupes de pieces des catalogues de l'ancien logiciel")},
-        {"Franchises", QStringLiteral("assurances (ecartees, D16 de Rorade)")},
+        {"GroupePiece", QStringLiteral("groupes de pièces des catalogues de l'ancien logiciel")},
+        {"Franchises", QStringLiteral("assurances (écartées, D16 de Rorade)")},
         {"Remise Constructeurs", QStringLiteral("remises constructeurs (pas de place dans Zov Rorade)")},
-        {"Secteur Geographique", QStringLiteral("secteurs geographiques (le secteur d'un client va dans sa note)")},
-        {"ControleTechnique", QStringLiteral("parametres du controle technique de l'ancien logiciel")},
-        {"Defaut", QStringLiteral("liste des defauts du pre-controle (module non construit)")},
-        {"HeureSupplementaire", QStringLiteral("heures supplementaires des salaries (module atelier non construit)")},
+        {"Secteur Geographique", QStringLiteral("secteurs géographiques (le secteur d'un client va dans sa note)")},
+        {"ControleTechnique", QStringLiteral("paramètres du contrôle technique de l'ancien logiciel")},
+        {"Defaut", QStringLiteral("liste des défauts du pré-contrôle (module non construit)")},
+        {"HeureSupplementaire", QStringLiteral("heures supplémentaires des salariés (module atelier non construit)")},
         {"Rubr_Paye", QStringLiteral("rubriques de paie de l'ancien logiciel")},
-        {"Civilite", QStringLiteral("liste des civilites (chaque adresse garde la sienne)")},
-        {"DernierCode", QStringLiteral("derniers codes attribues par l'ancien logiciel")},
+        {"Civilite", QStringLiteral("liste des civilités (chaque adresse garde la sienne)")},
+        {"DernierCode", QStringLiteral("derniers codes attribués par l'ancien logiciel")},
     };
     const QString nonReprise = QStringLiteral("non reprise");
     for (const auto& [table, raison] : Raisons) {
@@ -390,10 +390,10 @@ void ClasserLesTables(TxContexte& contexte)
         QString statut = t.Statut;
         if (statut.isEmpty()) {
             if (t.Table.startsWith(QStringLiteral("Sys"), Qt::CaseInsensitive))
-                statut = QStringLiteral("non reprise : reglages et ecrans de l'ancien logiciel");
+                statut = QStringLiteral("non reprise : réglages et écrans de l'ancien logiciel");
             else if (t.Base.compare(QStringLiteral("Prmedt.mdb"), Qt::CaseInsensitive) == 0 ||
                      t.Base.compare(QStringLiteral("Prmedt2.mdb"), Qt::CaseInsensitive) == 0)
-                statut = QStringLiteral("non reprise : modeles d'impression de l'ancien logiciel");
+                statut = QStringLiteral("non reprise : modèles d'impression de l'ancien logiciel");
             else
                 statut = QStringLiteral("non reprise : pas de place dans Zov Rorade");
         }
@@ -435,14 +435,14 @@ void ComptesANeufCaracteres(TxContexte& contexte)
         const QRegularExpressionMatch m = chiffres.match(l.CompteActuel);
         if (m.hasMatch())
             l.ComptePropose = (m.captured(1) + QString(9, u'0')).left(9);
-        r.Noter(QStringLiteral("  compte mis a neuf caracteres : %s, %s -> %s (%d) %s"),
+        r.Noter(QStringLiteral("  compte mis à neuf caractères : %s, %s -> %s (%d) %s"),
                 {l.Ou, l.CompteActuel, l.ComptePropose, QString::number(l.Nombre), l.Remarque});
     }
     const int32_t appliques = lignes.isEmpty() ? 0 : TxComptabilite::MettreALongueur(9, lignes);
-    r.Noter(QStringLiteral("  %d compte(s) mis a neuf caracteres"), {QString::number(appliques)});
+    r.Noter(QStringLiteral("  %d compte(s) mis à neuf caractères"), {QString::number(appliques)});
     const TxRattrapageComptes rattrapage = TxComptabilite::CompleterComptesVides();
     if (rattrapage.Fiches > 0)
-        r.Noter(QStringLiteral("  %d fiche(s) sans compte ont recu celui de la regle du dossier"), {QString::number(rattrapage.Fiches)});
+        r.Noter(QStringLiteral("  %d fiche(s) sans compte ont reçu celui de la règle du dossier"), {QString::number(rattrapage.Fiches)});
     if (rattrapage.Vides() > 0)
         r.Avertir(xFormat(QStringLiteral("%d fiche(s) restent sans compte (code trop long ou sans lettre ni chiffre)"),
                           {QString::number(rattrapage.Vides())}));

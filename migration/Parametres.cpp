@@ -41,8 +41,8 @@ void ReprendreParametres(TxContexte& contexte)
     contexte.IdDepot = int32_t(xScalaireEntier(QStringLiteral("SELECT FIRST 1 ID_DEPOT FROM DEPOTS WHERE PRINCIPAL ORDER BY ID_DEPOT")));
     // The dossier's own settings stand for these old tables.
     TxSource& s = contexte.Source;
-    s.Classer(s.Gestion(), QStringLiteral("Depot"), QStringLiteral("le depot principal du dossier"), true);
-    s.Classer(s.Gestion(), QStringLiteral("UniteMesure"), QStringLiteral("unite « U » des articles"), true);
+    s.Classer(s.Gestion(), QStringLiteral("Depot"), QStringLiteral("le dépôt principal du dossier"), true);
+    s.Classer(s.Gestion(), QStringLiteral("UniteMesure"), QStringLiteral("unité « U » des articles"), true);
     s.Classer(s.Gestion(), QStringLiteral("TypeDeTarif"), QStringLiteral("le tarif de base des fiches"), true);
 }
 
@@ -95,8 +95,8 @@ void ReprendreSociete(TxContexte& contexte)
         l->Suivant();
     }
     l->Fermer();
-    s.Classer(s.Gestion(), table, QStringLiteral("societe (ce qui etait vide dans le dossier) ; les compteurs des numeros"), true);
-    contexte.Rapport.Noter(QStringLiteral("  societe : les zones vides du dossier remplies depuis l'ancien logiciel"));
+    s.Classer(s.Gestion(), table, QStringLiteral("société (ce qui était vide dans le dossier) ; les compteurs des numéros"), true);
+    contexte.Rapport.Noter(QStringLiteral("  société : les zones vides du dossier remplies depuis l'ancien logiciel"));
 }
 
 void ReprendreComptabilite(TxContexte& contexte)
@@ -120,7 +120,7 @@ void ReprendreComptabilite(TxContexte& contexte)
         l->Fermer();
     }
     TxComptabilite::Ecrire(o);
-    contexte.Rapport.Noter(QStringLiteral("  comptes : neuf caracteres, longueur imposee ; ingredients peinture 707INGPEI ; journaux %s et %s"),
+    contexte.Rapport.Noter(QStringLiteral("  comptes : neuf caractères, longueur imposée ; ingrédients peinture 707INGPEI ; journaux %s et %s"),
                            {o.JournalVentes, o.JournalAchats});
 }
 

@@ -84,7 +84,7 @@ void ReprendreAteliers(TxContexte& contexte)
             q.LierPositions({code, xTronquer(libelle, 60)});
             q.Executer();
             id = q.Champ(0).Entier64();
-            contexte.Rapport.Noter(QStringLiteral("  atelier %s « %s » cree"), {code, libelle});
+            contexte.Rapport.Noter(QStringLiteral("  atelier %s « %s » créé"), {code, libelle});
         }
         contexte.Ateliers.insert(xMajuscules(ancien), int32_t(id));
         contexte.Rapport.Noter(QStringLiteral("  atelier %s (%s) -> %s"), {ancien, nom, code});
@@ -106,8 +106,8 @@ void ReprendreModes(TxContexte& contexte)
             const QString code = l->S(QStringLiteral("Code"));
             const QString cle = xMajuscules(code);
             if (regles.contains(cle)) {
-                contexte.Rapport.Avertir(QStringLiteral("mode de reglement ") + code +
-                                         QStringLiteral(" : echeancier en plusieurs fois, seule la premiere echeance fait la regle"));
+                contexte.Rapport.Avertir(QStringLiteral("mode de règlement ") + code +
+                                         QStringLiteral(" : échéancier en plusieurs fois, seule la première échéance fait la règle"));
                 continue;
             }
             const QString type = l->S(QStringLiteral("Typep"));
@@ -118,7 +118,7 @@ void ReprendreModes(TxContexte& contexte)
             regles.insert(cle, r);
         }
         l->Fermer();
-        s.Classer(s.Gestion(), lignes, QStringLiteral("regle des modes de reglement"), true);
+        s.Classer(s.Gestion(), lignes, QStringLiteral("règle des modes de règlement"), true);
     }
 
     std::unique_ptr<TxLecteur> l = s.Lire(s.Gestion(), TxRequeteAccess(table), table);
@@ -143,15 +143,15 @@ void ReprendreModes(TxContexte& contexte)
             Connexion().Executer(QStringLiteral("INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, FIN_DE_MOIS, JOUR_PAIEMENT) "
                                                 "VALUES (?, ?, ?, ?, ?)"),
                                  {code, xTronquer(xCapitaliser(nom), 60), r.Jours, r.FinDeMois, r.Jour != 0 ? QVariant(r.Jour) : QVariant()});
-            contexte.Rapport.Noter(QStringLiteral("  mode de reglement %s « %s » cree"), {code, nom});
+            contexte.Rapport.Noter(QStringLiteral("  mode de règlement %s « %s » créé"), {code, nom});
         }
         contexte.Modes.insert(cle, code);
-        contexte.Rapport.Noter(QStringLiteral("  mode de reglement %s « %s » (%d jours%s%s) -> %s"),
+        contexte.Rapport.Noter(QStringLiteral("  mode de règlement %s « %s » (%d jours%s%s) -> %s"),
                                {cle, nom, QString::number(r.Jours), r.FinDeMois ? QStringLiteral(", fin de mois") : QString(),
                                 r.Jour != 0 ? QStringLiteral(", le ") + QString::number(r.Jour) : QString(), code});
     }
     l->Fermer();
-    s.Classer(s.Gestion(), table, QStringLiteral("modes de reglement"), true);
+    s.Classer(s.Gestion(), table, QStringLiteral("modes de règlement"), true);
 }
 
 void ReprendreTableFamilles(TxContexte& contexte, const QString& table, const QString& cible, QHash<QString, QString>& carte)
@@ -251,7 +251,7 @@ void ReprendrePeinture(TxContexte& contexte)
             peintures.insert(code, p);
         }
         l->Fermer();
-        s.Classer(s.Gestion(), base, QStringLiteral("ce que coute chaque code peinture"), true);
+        s.Classer(s.Gestion(), base, QStringLiteral("ce que coûte chaque code peinture"), true);
     }
 
     int32_t n = 0;
@@ -272,7 +272,7 @@ void ReprendrePeinture(TxContexte& contexte)
         t.Actif = true;
         contexte.Peintures.insert(p.Code, TxTarifsPeinture::Enregistrer(t));
         ++n;
-        contexte.Rapport.Noter(QStringLiteral("  code peinture %s « %s » : ingredients %s/h, taux horaire %s"),
+        contexte.Rapport.Noter(QStringLiteral("  code peinture %s « %s » : ingrédients %s/h, taux horaire %s"),
                                {t.Code, t.Libelle, xFormaterMontant(t.Ingredient), xFormaterMontant(t.TarifHoraire)});
     }
     if (n > 0)

@@ -222,7 +222,7 @@ void TxLecteur::Fermer()
             const QString a = xFormaterEntier(attendu), n = xFormaterEntier(FNb);
             if (!FSource.Tolerant) {
                 FCurseur.reset();
-                throw EBloquant(xFormat(QStringLiteral("La table %s de %s a %s lignes, la lecture en a parcouru %s : lecture incomplete."),
+                throw EBloquant(xFormat(QStringLiteral("La table %s de %s a %s lignes, la lecture en a parcouru %s : lecture incomplète."),
                                         {t, b, a, n}));
             }
             FSource.Rapport().Dire(QStringLiteral("  DÉMONSTRATION : la table %s de %s compte %s lignes, l'ancien logiciel n'en rend que "
@@ -432,9 +432,9 @@ void TxSource::Designer(const QString& gestion, const QString& financier, const 
     if (!f.isEmpty() && (!QFileInfo(f).isDir() || Chercher(f, Financier).isEmpty()))
         throw EMigration(QStringLiteral("Le dossier du financier n'a pas FINANCE.mdb."));
     if (t.isEmpty())
-        throw EMigration(QStringLiteral("Le dossier de travail n'est pas donne."));
+        throw EMigration(QStringLiteral("Le dossier de travail n'est pas donné."));
     if (Dedans(t, g) || (!f.isEmpty() && Dedans(t, f)))
-        throw EMigration(QStringLiteral("Le dossier de travail ne peut pas etre dans un dossier de l'ancien logiciel."));
+        throw EMigration(QStringLiteral("Le dossier de travail ne peut pas être dans un dossier de l'ancien logiciel."));
     FDossierGestion = g;
     FFinancier = f;
     FTravail = t;
@@ -493,13 +493,13 @@ void TxSource::CopierDossier(const QString& dossier, const QString& copie)
         const QString cible = copie + u'/' + nom;
         const QString verrou = nom.left(nom.size() - 4) + QStringLiteral(".ldb");
         if (verrous.contains(verrou, Qt::CaseInsensitive))
-            FRapport.Avertir(QStringLiteral("un fichier de verrou est present a cote de ") + nom +
-                             QStringLiteral(" : l'ancien logiciel est peut-etre ouvert. Fermez-le sur tous les postes avant la reprise definitive."));
+            FRapport.Avertir(QStringLiteral("un fichier de verrou est présent à côté de ") + nom +
+                             QStringLiteral(" : l'ancien logiciel est peut-être ouvert. Fermez-le sur tous les postes avant la reprise définitive."));
         FRapport.Avancer(QStringLiteral("copie de ") + nom, true);
         QFile::remove(cible);
         QString erreur;
         if (!CopierFichier(source, cible, erreur))
-            throw EMigration(xFormat(QStringLiteral("La copie de %s a echoue : %s"), {nom, erreur}));
+            throw EMigration(xFormat(QStringLiteral("La copie de %s a échoué : %s"), {nom, erreur}));
         if (ApresCopie)
             ApresCopie(cible);
         const qint64 taille = QFileInfo(source).size();
@@ -507,10 +507,10 @@ void TxSource::CopierDossier(const QString& dossier, const QString& copie)
             throw EMigration(xFormat(QStringLiteral("La copie de %s n'a pas la taille de l'original."), {nom}));
         const QString empreinte = Empreinte(source);
         if (empreinte.compare(Empreinte(cible), Qt::CaseInsensitive) != 0)
-            throw EMigration(xFormat(QStringLiteral("La copie de %s differe de l'original (empreinte)."), {nom}));
+            throw EMigration(xFormat(QStringLiteral("La copie de %s diffère de l'original (empreinte)."), {nom}));
         if (::chmod(Local(cible).constData(), 0444) != 0)
             throw EMigration(QStringLiteral("La copie %1 ne se met pas en lecture seule : %2").arg(cible, MessageSysteme(errno)));
-        FRapport.Noter(QStringLiteral("  copie verifiee : %s, %s octets, SHA-256 %s"), {nom, xFormaterEntier(taille), empreinte});
+        FRapport.Noter(QStringLiteral("  copie vérifiée : %s, %s octets, SHA-256 %s"), {nom, xFormaterEntier(taille), empreinte});
     }
 }
 

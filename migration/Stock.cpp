@@ -94,22 +94,22 @@ void LireStockPresent(TxEtatStock& e)
         if (!a) {
             if (q != 0) {
                 ++e.NbInconnus;
-                r.Avertir(xFormat(QStringLiteral("stock de %s : article absent de la bibliotheque, non repris"), {code}));
+                r.Avertir(xFormat(QStringLiteral("stock de %s : article absent de la bibliothèque, non repris"), {code}));
             }
             continue;
         }
         if (e.C.SansStock.contains(code.toUpper())) {
             ++e.NbSansStockChoisi;
-            r.Noter(QStringLiteral("  stock de %s (%s) : piece choisie sans gestion de stock, ni inventaire ni mouvement"), {code, Q2(q)});
+            r.Noter(QStringLiteral("  stock de %s (%s) : pièce choisie sans gestion de stock, ni inventaire ni mouvement"), {code, Q2(q)});
         } else if (e.Geres.contains(a->Id)) {
             e.Present[a->Id] += q;
         } else if (q != 0) {
             ++e.NbNonGeresAvecStock;
-            r.Avertir(xFormat(QStringLiteral("stock de %s (%s) : la piece ne gere pas de stock dans l'ancien logiciel, hors inventaire"), {code, Q2(q)}));
+            r.Avertir(xFormat(QStringLiteral("stock de %s (%s) : la pièce ne gère pas de stock dans l'ancien logiciel, hors inventaire"), {code, Q2(q)}));
         }
     }
     l->Fermer();
-    s.Classer(s.Gestion(), table, QStringLiteral("stock des pieces (l'inventaire du 31 decembre, puis les mouvements de l'annee)"), true);
+    s.Classer(s.Gestion(), table, QStringLiteral("stock des pièces (l'inventaire du 31 décembre, puis les mouvements de l'année)"), true);
 }
 
 void LireLesMouvements(TxEtatStock& e)
@@ -139,7 +139,7 @@ void LireLesMouvements(TxEtatStock& e)
         const TxArticleRepris* a = e.Article(m.Article);
         if (!a) {
             ++e.NbMvtInconnus;
-            e.C.Rapport.Noter(QStringLiteral("  mouvement %d : article %s absent de la bibliotheque, non rejoue"), {QString::number(m.Compteur), m.Article});
+            e.C.Rapport.Noter(QStringLiteral("  mouvement %d : article %s absent de la bibliothèque, non rejoué"), {QString::number(m.Compteur), m.Article});
             continue;
         }
         if (e.C.SansStock.contains(m.Article.toUpper()) || !e.Geres.contains(a->Id)) {
@@ -153,7 +153,7 @@ void LireLesMouvements(TxEtatStock& e)
     std::stable_sort(e.Mouvements.begin(), e.Mouvements.end(),
                      [](const TxMvt& a, const TxMvt& b) { return a.Date != b.Date ? a.Date < b.Date : a.Compteur < b.Compteur; });
     s.Classer(s.Gestion(), table,
-              xFormat(QStringLiteral("mouvements de stock de %d rejoues ; ceux d'avant font l'inventaire du 31 decembre %d"),
+              xFormat(QStringLiteral("mouvements de stock de %d rejoués ; ceux d'avant font l'inventaire du 31 décembre %d"),
                       {QString::number(e.Annee), QString::number(e.Annee - 1)}),
               true);
 }
@@ -251,7 +251,7 @@ void Rejouer(TxEtatStock& e)
             // The statement failed whole: nothing of it is left, the run goes on.
             ++e.NbRefuses;
             if (e.NbRefuses <= 200)
-                r.Avertir(xFormat(QStringLiteral("mouvement %d (%s %s, %s) refuse : %s"),
+                r.Avertir(xFormat(QStringLiteral("mouvement %d (%s %s, %s) refusé : %s"),
                                   {QString::number(m.Compteur), m.TypeId, m.Identifiant, m.Article, TxConnexion::TraduireErreurOuMessage(ex)}));
             continue;
         }
@@ -262,7 +262,7 @@ void Rejouer(TxEtatStock& e)
             r.Avancer(xFormat(QStringLiteral("mouvements de stock : %s"), {xFormaterEntier(e.NbAcceptes)}));
     }
     if (avant != u"AUTORISE")
-        r.Noter(QStringLiteral("  stock negatif autorise dans le dossier (il etait %s)"), {avant.isEmpty() ? QStringLiteral("INTERDIT") : avant});
+        r.Noter(QStringLiteral("  stock négatif autorisé dans le dossier (il était %s)"), {avant.isEmpty() ? QStringLiteral("INTERDIT") : avant});
 }
 
 void RamenerLesNegatifs(TxEtatStock& e)
@@ -282,7 +282,7 @@ void RamenerLesNegatifs(TxEtatStock& e)
                            "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, FALSE, FALSE)"),
             {article, e.C.IdDepot, QVariant::fromValue(DateHeure::Maintenant()), -quantite});
         e.Attendu[article] += -quantite;
-        r.Noter(QStringLiteral("  stock negatif apres les mouvements ramene a zero : article %d (%s)"), {QString::number(article), Q4(quantite)});
+        r.Noter(QStringLiteral("  stock négatif après les mouvements ramené à zéro : article %d (%s)"), {QString::number(article), Q4(quantite)});
     }
     if (!negatifs.isEmpty())
         r.Dire(QStringLiteral("  Stock : %s pièce(s) en négatif après les mouvements de l'année remontent à zéro (une correction du jour ; le journal les "
@@ -294,7 +294,7 @@ void ControlerLeStock(TxEtatStock& e)
 {
     TxRapport& r = e.C.Rapport;
     if (e.NbRefuses > 0)
-        r.Bloquer(xFormat(QStringLiteral("%d mouvement(s) de stock refuse(s) par Zov Rorade (le journal dit lesquels et pourquoi)"),
+        r.Bloquer(xFormat(QStringLiteral("%d mouvement(s) de stock refusé(s) par Zov Rorade (le journal dit lesquels et pourquoi)"),
                           {QString::number(e.NbRefuses)}));
     QHash<int32_t, double> enBase;
     {
@@ -314,9 +314,9 @@ void ControlerLeStock(TxEtatStock& e)
         if (!e.Attendu.contains(it.key()) && std::fabs(it.value()) >= 0.0001)
             ++differences;
     if (differences > 0)
-        r.Bloquer(xFormat(QStringLiteral("stock : %d piece(s) n'ont pas en base le stock attendu (inventaire + mouvements)"), {QString::number(differences)}));
+        r.Bloquer(xFormat(QStringLiteral("stock : %d pièce(s) n'ont pas en base le stock attendu (inventaire + mouvements)"), {QString::number(differences)}));
     else
-        r.Noter(QStringLiteral("  OK      le stock de chaque piece = son inventaire + ses mouvements de l'annee"));
+        r.Noter(QStringLiteral("  OK      le stock de chaque pièce = son inventaire + ses mouvements de l'année"));
 }
 
 } // namespace
@@ -395,7 +395,7 @@ void ReprendreStock(TxContexte& c)
         const double q = xArrondi4(fin.value(a));
         if (q < -0.00005) {
             ++e.NbNegatifsFinAnnee;
-            r.Noter(QStringLiteral("  stock negatif au %s ramene a zero : article %d (%s)"), {Jour(e.DateStock), QString::number(a), Q2(q)});
+            r.Noter(QStringLiteral("  stock négatif au %s ramené à zéro : article %d (%s)"), {Jour(e.DateStock), QString::number(a), Q2(q)});
         } else if (q > 0.00005) {
             e.FinAnnee.insert(a, q);
         }
@@ -414,7 +414,7 @@ void ReprendreStock(TxContexte& c)
             parType << t + u' ' + xFormaterEntier(e.ParType.Valeur(t));
         r.Dire(QStringLiteral("  Mouvements de stock de %d : %s rejoués dans l'ordre de l'ancien logiciel (%s)"),
                {QString::number(e.Annee), xFormaterEntier(e.NbAcceptes), parType.join(QStringLiteral(", "))});
-        r.Noter(QStringLiteral("  mouvements : %d sans leur piece reprise, %d d'une piece sans gestion de stock, %d d'un article inconnu, %d de quantite "
+        r.Noter(QStringLiteral("  mouvements : %d sans leur pièce reprise, %d d'une pièce sans gestion de stock, %d d'un article inconnu, %d de quantité "
                                "nulle"),
                 {QString::number(e.NbSansPiece), QString::number(e.NbMvtNonGeres), QString::number(e.NbMvtInconnus), QString::number(e.NbMvtNuls)});
     }

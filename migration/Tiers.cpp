@@ -155,7 +155,7 @@ void ReprendreClients(TxContexte& c)
         const bool renomme = f.Code != xTronquer(ancien, 20);
         if (renomme) {
             c.Nb.Ajouter(QStringLiteral("codes clients renommes"));
-            r.Avertir(xFormat(QStringLiteral("client %s : meme code que le client %s a la casse pres ; repris sous le code %s, ses documents le suivent"),
+            r.Avertir(xFormat(QStringLiteral("client %s : même code que le client %s à la casse près ; repris sous le code %s, ses documents le suivent"),
                               {ancien, par.value(xMajuscules(xTronquer(ancien, 20)), xTronquer(ancien, 20)), f.Code}));
         }
         pris.insert(xMajuscules(f.Code));
@@ -252,7 +252,7 @@ void ReprendreClients(TxContexte& c)
     }
     l->Fermer();
     s.Classer(gestion, table, QStringLiteral("clients"), true);
-    s.Classer(gestion, QStringLiteral("Civilite"), QStringLiteral("civilites des adresses (en clair sur chaque adresse)"), true);
+    s.Classer(gestion, QStringLiteral("Civilite"), QStringLiteral("civilités des adresses (en clair sur chaque adresse)"), true);
     r.Dire(QStringLiteral("  Clients : %s repris sur %s"),
            {xFormaterEntier(c.Nb.Valeur(QStringLiteral("clients repris"))), xFormaterEntier(c.Nb.Valeur(QStringLiteral("clients lus")))});
 }

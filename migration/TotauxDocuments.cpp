@@ -180,8 +180,8 @@ TxTotauxPiece CalculerTotaux(TxContexte& c, const TxLecteur& l, const TxColonnes
         r.TtcCalcul = t.Ttc;
         r.NetCalcul = t.Net;
         if (t.HtLignes != t.HtAncien) {
-            r.Genre = QStringLiteral("lignes et en-tete");
-            r.Raison = xFormat(QStringLiteral("les lignes ne font pas le HT de l'en-tete dans l'ancien logiciel (lignes %s, en-tete %s)"),
+            r.Genre = QStringLiteral("lignes et en-tête");
+            r.Raison = xFormat(QStringLiteral("les lignes ne font pas le HT de l'en-tête dans l'ancien logiciel (lignes %s, en-tête %s)"),
                                {xFormaterMontant(t.HtLignes), xFormaterMontant(t.HtAncien)});
         } else if (t.SansTva) {
             r.Genre = QStringLiteral("sans TVA");
@@ -192,7 +192,7 @@ TxTotauxPiece CalculerTotaux(TxContexte& c, const TxLecteur& l, const TxColonnes
                                {xFormaterMontant(t.TtcAncien), xFormaterMontant(r.HtSource), xFormaterMontant(t.TvaAncien)});
         } else {
             r.Genre = QStringLiteral("TVA arrondie par nature");
-            r.Raison = QStringLiteral("TVA arrondie par nature (pieces, main-d'oeuvre, huile) dans l'ancien logiciel, une fois par taux dans Zov Rorade");
+            r.Raison = QStringLiteral("TVA arrondie par nature (pièces, main-d'oeuvre, huile) dans l'ancien logiciel, une fois par taux dans Zov Rorade");
         }
         e.EcartsCentimes << r;
     }
@@ -275,7 +275,7 @@ void RapporterEcartsCentimes(TxContexte& c)
     for (const QString& g : genres)
         r.Dire(QStringLiteral("    %s : %s document(s), dont %s facture(s) ou avoir(s) sans règlement"),
                {g, xFormaterEntier(parGenre[g].first), xFormaterEntier(parGenre[g].second)});
-    r.Noter(QStringLiteral("  ecarts de centimes : %d facture(s) ou avoir(s) sans reglement a regarder"), {QString::number(sansReglement)});
+    r.Noter(QStringLiteral("  écarts de centimes : %d facture(s) ou avoir(s) sans règlement à regarder"), {QString::number(sansReglement)});
 }
 
 } // namespace zov

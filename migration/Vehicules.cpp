@@ -253,7 +253,7 @@ void ReprendreMarquesModeles(TxContexte& c)
             TxModeleRepris m;
             m.Marque = xTronquer(marque, 60);
             m.Modele = xTronquer(modele, 60);
-            const bool accepte = c.Tenter(QStringLiteral("modele ") + code, [&] {
+            const bool accepte = c.Tenter(QStringLiteral("modèle ") + code, [&] {
                 m.IdMarque = TxMarquesVehicule::Trouver(m.Marque, true);
                 if (m.IdMarque > 0)
                     m.IdModele = TxModelesVehicule::Trouver(m.IdMarque, m.Modele, true);
@@ -269,9 +269,9 @@ void ReprendreMarquesModeles(TxContexte& c)
         }
         l->Fermer();
         s.Classer(gestion, tableModeles,
-                  QStringLiteral("modeles de vehicule, sous leur marque (codes des catalogues ETAI, TecDoc, AD : non repris)"), true);
+                  QStringLiteral("modèles de véhicule, sous leur marque (codes des catalogues ETAI, TecDoc, AD : non repris)"), true);
     }
-    r.Noter(QStringLiteral("  marques et modeles : %d modeles lus"), {QString::number(c.Nb.Valeur(QStringLiteral("modeles lus")))});
+    r.Noter(QStringLiteral("  marques et modèles : %d modèles lus"), {QString::number(c.Nb.Valeur(QStringLiteral("modeles lus")))});
 }
 
 QHash<QString, DateHeure> DerniersDocuments(TxContexte& c)
@@ -324,7 +324,7 @@ QSet<QString> ClientsDuRivura(TxContexte& c)
             continue;
         const QString code = l->S(QStringLiteral("Code"));
         r.insert(xMajuscules(code));
-        c.Rapport.Noter(QStringLiteral("  client %s : le garage lui-meme (son nom est celui de la societe) ; ses vehicules sont repris sans client"),
+        c.Rapport.Noter(QStringLiteral("  client %s : le garage lui-même (son nom est celui de la société) ; ses véhicules sont repris sans client"),
                         {code});
     }
     l->Fermer();
@@ -412,8 +412,8 @@ void ReprendreVehicules(TxContexte& c)
                 if (inconnu(f)) {
                     // Kept with no customer, its old code as the holder's name.
                     e.Client = QStringLiteral("client ") + f.CodeClientEcrit + QStringLiteral(" de l'ancien logiciel (inconnu)");
-                    r.Avertir(QStringLiteral("vehicule ") + f.Code + QStringLiteral(" : client ") + f.CodeClient +
-                              QStringLiteral(" inconnu, fiche gardee sans client a l'historique du vehicule ") + gardee.Code);
+                    r.Avertir(QStringLiteral("véhicule ") + f.Code + QStringLiteral(" : client ") + f.CodeClient +
+                              QStringLiteral(" inconnu, fiche gardée sans client à l'historique du véhicule ") + gardee.Code);
                     c.Nb.Ajouter(QStringLiteral("fiches sans client a l'historique"));
                 }
                 v.Historique << e;
@@ -421,11 +421,11 @@ void ReprendreVehicules(TxContexte& c)
                     AjouterALaNote(v.Note, QStringLiteral("Fiche de l'ancien titulaire (") + f.Code + QStringLiteral(") :") + Crlf + f.Note);
                 c.Nb.Ajouter(QStringLiteral("anciens titulaires"));
             }
-            r.Noter(QStringLiteral("  vehicule %s : fiche %s fondue dans la fiche %s"), {cle, f.Code, gardee.Code});
+            r.Noter(QStringLiteral("  véhicule %s : fiche %s fondue dans la fiche %s"), {cle, f.Code, gardee.Code});
         }
 
         int32_t id = 0;
-        if (c.Tenter(QStringLiteral("vehicule ") + gardee.Code, [&] {
+        if (c.Tenter(QStringLiteral("véhicule ") + gardee.Code, [&] {
                 TxVehicule enregistre = v;
                 id = TxVehicules::Enregistrer(enregistre);
             })) {
@@ -440,7 +440,7 @@ void ReprendreVehicules(TxContexte& c)
             c.Nb.Ajouter(QStringLiteral("vehicules repris"));
             // A card that named no customer has none to miss.
             if (idClient == 0 && !duGarage && !gardee.CodeClient.isEmpty())
-                r.Avertir(QStringLiteral("vehicule ") + gardee.Code + QStringLiteral(" : client ") + gardee.CodeClient +
+                r.Avertir(QStringLiteral("véhicule ") + gardee.Code + QStringLiteral(" : client ") + gardee.CodeClient +
                           QStringLiteral(" inconnu, repris sans client"));
         }
         const int64_t repris = c.Nb.Valeur(QStringLiteral("vehicules repris"));
@@ -448,8 +448,8 @@ void ReprendreVehicules(TxContexte& c)
             r.Avancer(xFormaterEntier(repris) + QStringLiteral(" véhicules"));
     }
 
-    s.Classer(gestion, table, QStringLiteral("vehicules (une fiche par plaque, les autres titulaires a l'historique)"), true);
-    r.Dire(QStringLiteral("  Véhicules : %s repris (%s fiches lues ; %s plaques avaient plusieurs fiches : %s anciens titulaires a l'historique, "
+    s.Classer(gestion, table, QStringLiteral("véhicules (une fiche par plaque, les autres titulaires à l'historique)"), true);
+    r.Dire(QStringLiteral("  Véhicules : %s repris (%s fiches lues ; %s plaques avaient plusieurs fiches : %s anciens titulaires à l'historique, "
                           "%s doubles fondus)"),
            {xFormaterEntier(c.Nb.Valeur(QStringLiteral("vehicules repris"))), xFormaterEntier(c.Nb.Valeur(QStringLiteral("vehicules lus"))),
             xFormaterEntier(plaquesMultiples), xFormaterEntier(c.Nb.Valeur(QStringLiteral("anciens titulaires"))),

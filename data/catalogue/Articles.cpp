@@ -652,8 +652,8 @@ int32_t TxArticles::Enregistrer(TxArticle& article)
         const int32_t retour = n > 0 && !q->Eof() ? q->Champ(0).Entier() : 0;
         if (retour <= 0)
             throw EZov(copie.Existant
-                           ? Traduire(QStringLiteral("Cet article a ete modifie par quelqu un d autre depuis son "
-                                                     "ouverture. Rechargez-le avant d enregistrer."))
+                           ? Traduire(QStringLiteral("Cet article a été modifié par quelqu'un d'autre depuis son "
+                                                     "ouverture. Rechargez-le avant d'enregistrer."))
                            : Traduire(QStringLiteral("L'article n'a pas pu être enregistré.")));
         lid = retour;
         q.reset();

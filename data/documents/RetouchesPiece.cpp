@@ -223,7 +223,7 @@ void Supprimer(qint64 idPiece)
         ExigerProprietaire(idPiece);
         if (etat != QLatin1String("BROUILLON"))
             throw EZov(Traduire(QStringLiteral(
-                "Un document numéroté ne se supprime pas : son suivi passe annulé, et il reste dans l historique.")));
+                "Un document numéroté ne se supprime pas : son suivi passe annulé, et il reste dans l'historique.")));
         Connexion().Executer(QStringLiteral("DELETE FROM ") + TableDeId(idPiece) + QStringLiteral(" WHERE ID_PIECE = ?"),
                              {idPiece});
     });

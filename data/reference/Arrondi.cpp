@@ -14,11 +14,11 @@ struct Mode {
 const Mode kModes[] = {
     {"AUCUN", "Aucun arrondi"},
     {"PROCHE", "Proche"},
-    {"SUPERIEUR", "Par exces"},
-    {"INFERIEUR", "Par defaut"},
+    {"SUPERIEUR", "Par excès"},
+    {"INFERIEUR", "Par défaut"},
     {"PSY_PROCHE", "Psychologique proche"},
-    {"PSY_SUPERIEUR", "Psychologique par exces"},
-    {"PSY_INFERIEUR", "Psychologique par defaut"},
+    {"PSY_SUPERIEUR", "Psychologique par excès"},
+    {"PSY_INFERIEUR", "Psychologique par défaut"},
 };
 constexpr int kNbModes = int(sizeof kModes / sizeof kModes[0]);
 
@@ -70,7 +70,7 @@ TxModeArrondi ModeArrondiDeCode(const QString& code)
 
 QString LibelleModeArrondi(TxModeArrondi mode)
 {
-    return QLatin1String(kModes[int(mode) >= 1 && int(mode) < kNbModes ? int(mode) : 0].Libelle);
+    return QString::fromUtf8(kModes[int(mode) >= 1 && int(mode) < kNbModes ? int(mode) : 0].Libelle);
 }
 
 bool EstArrondiPsychologique(TxModeArrondi mode)

@@ -143,7 +143,7 @@ QString TxCompteurs::NumeroSuivant(const QString& code)
     // series row would stay locked until some later commit.
     if (!Connexion().DansUneTransaction())
         throw EZov(Traduire(
-            "NumeroSuivant doit etre appele dans la transaction qui enregistre le document, afin que la sequence reste continue."));
+            "NumeroSuivant doit être appelé dans la transaction qui enregistre le document, afin que la séquence reste continue."));
     // Transactions never wait for a lock: the series row held by another
     // save fails at once, so ask again until that save ends. A failed
     // statement leaves the transaction as it was. Short pauses, a little
@@ -168,7 +168,7 @@ QString TxCompteurs::NumeroSuivant(const QString& code)
         }
     }
     if (Rogner(numero).isEmpty())
-        throw EZov(Format(QStringLiteral("Numerotation indisponible pour le type de document %s."), {code}));
+        throw EZov(Format(QStringLiteral("Numérotation indisponible pour le type de document %s."), {code}));
     return numero;
 }
 

@@ -62,7 +62,7 @@ const TxTableFamille TableFournisseur = {
 
 QString MessageCycle()
 {
-    return Traduire("Cette famille serait son propre parent, directement ou par la chaine de ses parents.");
+    return Traduire("Cette famille serait son propre parent, directement ou par la chaîne de ses parents.");
 }
 
 // The walk from the proposed parent up its chain. Locked, it takes each

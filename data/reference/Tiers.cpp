@@ -397,8 +397,8 @@ int32_t TxTiers::Enregistrer(TxFicheTiers& fiche, const QString& typeTiers)
         q->Lier(QStringLiteral("ID"), id);
         q->Lier(QStringLiteral("VERSION"), fiche.VersionLigne);
         if (q->Executer() == 0)
-            throw EZov(Traduire("Cette fiche a ete modifiee par un autre poste depuis son ouverture. "
-                                "Rechargez-la avant d enregistrer."));
+            throw EZov(Traduire("Cette fiche a été modifiée par un autre poste depuis son ouverture. "
+                                "Rechargez-la avant d'enregistrer."));
     } else {
         auto q = cx.Requete(QStringLiteral(
             "INSERT INTO TIERS (CODE, STATUT, TYPE_IDENTIFIANT, IDENTIFIANT, CODE_APE, ASSUJETTI_TVA, NUMERO_TVA, "

@@ -133,7 +133,7 @@ TEST_F(Dossiers, LeModeleOuvertParUneConnexionNEstPasCopie)
         c.Ouvrir(Base(FRacine + QStringLiteral("/Modele.FDB")));
         ASSERT_EQ(c.ScalaireEntier(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), {}, 0), 1);
         const QString m = ErreurDe([] { TxConnexion::CreerDossier(QStringLiteral("X1"), QString()); });
-        EXPECT_TRUE(m.startsWith(QStringLiteral("La base du dossier n'a pas pu être ecrite : la base modèle est ouverte"))) << m.toStdString();
+        EXPECT_TRUE(m.startsWith(QStringLiteral("La base du dossier n'a pas pu être écrite : la base modèle est ouverte"))) << m.toStdString();
         EXPECT_FALSE(QFileInfo::exists(FRacine + QStringLiteral("/X1")));
         c.Fermer();
     }

@@ -22,14 +22,14 @@ TEST(MotDePasse, ForceEtLibelle)
         {u"Abcdefgh12", 80, "Bon"},
         {u"Abcdefgh1!xy", 100, "Solide"},
         {u"Abcdefg1!", 45, "Acceptable"},
-        {u"é", 6, "Trop faible - 12 caracteres minimum recommandes"},
+        {u"é", 6, "Trop faible - 12 caractères minimum recommandés"},
         {u"123456789012345", 70, "Bon"},
-        {u"abcdef", 36, "Trop faible - 12 caracteres minimum recommandes"},
+        {u"abcdef", 36, "Trop faible - 12 caractères minimum recommandés"},
     };
     for (const auto& c : cas) {
         const QString m = QString::fromUtf16(c.Mdp);
         EXPECT_EQ(ForceMotDePasse(m), c.Score) << m.toStdString();
-        EXPECT_EQ(LibelleForceMotDePasse(m), QString::fromLatin1(c.Libelle)) << m.toStdString();
+        EXPECT_EQ(LibelleForceMotDePasse(m), QString::fromUtf8(c.Libelle)) << m.toStdString();
     }
 }
 

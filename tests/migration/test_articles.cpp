@@ -146,10 +146,10 @@ TEST(ArticlesReprise, PiecesEtMainDOeuvre)
 
     const QString resume = t.Rapport.Resume().join(u'\n'), journal = t.Rapport.Journal().join(u'\n');
     EXPECT_TRUE(resume.contains(QStringLiteral("  Pièces : 4 ; main-d'œuvre : 2 (natures : PNEU 1, FLUIDE 2, PIECE 1, MO 2)"))) << resume.toStdString();
-    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  1 piece(s) : le prix du tarif differe du prix de la fiche ; le tarif fait foi")))
+    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  1 pièce(s) : le prix du tarif diffère du prix de la fiche ; le tarif fait foi")))
         << journal.toStdString();
-    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  piece P2 : code-barres ABC123 deja pris par une autre piece, non repris")));
-    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  main-d'oeuvre P1 : une piece porte deja ce code, reprise sous P1-MO")));
+    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  pièce P2 : code-barres ABC123 déjà pris par une autre pièce, non repris")));
+    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  main-d'oeuvre P1 : une pièce porte déjà ce code, reprise sous P1-MO")));
     EXPECT_EQ(t.Statut(QStringLiteral("Tarif")), QStringLiteral("prix de vente HT des fiches (tarif de base)"));
     EXPECT_EQ(t.Contexte->ProchainArticle, premier + 6);
     EXPECT_EQ(t.Id(QStringLiteral("P|P1")), premier);
@@ -218,7 +218,7 @@ TEST(ArticlesReprise, SansBibliothequeLesPiecesDeLaGestion)
     EXPECT_TRUE(t.Rapport.Resume().contains(QStringLiteral("  Pièces : 1 ; main-d'œuvre : 0 (natures : PIECE 1)")))
         << t.Rapport.Resume().join(u'\n').toStdString();
     EXPECT_GT(t.Id(QStringLiteral("P|G1")), 0);
-    EXPECT_EQ(t.Statut(QStringLiteral("Piece")), QStringLiteral("pieces (articles)"));
+    EXPECT_EQ(t.Statut(QStringLiteral("Piece")), QStringLiteral("pièces (articles)"));
 }
 
 // Codes that differ only by case: the later part or labour gets the next
@@ -236,9 +236,9 @@ TEST(ArticlesReprise, CodesQueLaCasseSeuleDistingue)
     t.Lancer();
     EXPECT_EQ(t.Rapport.NbBloquants(), 0);
     const QString journal = t.Rapport.Journal().join(u'\n');
-    for (const char* avis : {"piece ab : meme code que la piece AB a la casse pres ; reprise sous le code ab-3, ses documents la suivent",
-                             "piece Ab : meme code que la piece AB a la casse pres ; reprise sous le code Ab-4, ses documents la suivent",
-                             "main-d'oeuvre mec : meme code que la main-d'oeuvre MEC a la casse pres ; reprise sous le code mec-2, ses "
+    for (const char* avis : {"pièce ab : même code que la pièce AB à la casse près ; reprise sous le code ab-3, ses documents la suivent",
+                             "pièce Ab : même code que la pièce AB à la casse près ; reprise sous le code Ab-4, ses documents la suivent",
+                             "main-d'oeuvre mec : même code que la main-d'oeuvre MEC à la casse près ; reprise sous le code mec-2, ses "
                              "documents la suivent"})
         EXPECT_TRUE(journal.contains(QString::fromUtf8(avis))) << avis << "\n" << journal.toStdString();
     EXPECT_EQ(t.Contexte->Nb.Valeur(QStringLiteral("codes d'articles renommes")), 3);
@@ -302,8 +302,8 @@ TEST(ArticlesReprise, ComptesEtFournisseurs)
 
     const QString journal = t.Rapport.Journal().join(u'\n');
     EXPECT_TRUE(journal.contains(QStringLiteral("  comptes d'articles : 3 ; fournisseurs d'articles : 3"))) << journal.toStdString();
-    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  1 compte(s) d'article en double pour un meme taux (ancien code de TVA 1 et 3 a 19,6 %) : le "
-                                                "premier est garde")));
+    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  1 compte(s) d'article en double pour un même taux (ancien code de TVA 1 et 3 à 19,6 %) : le "
+                                                "premier est gardé")));
     EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  1 compte(s) d'article de l'ancien logiciel pour un article qui n'existe plus : non repris")));
     EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  article P1 : plusieurs fournisseurs principaux, le premier le reste")));
     EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  2 prix d'achat par fournisseur pour un article ou un fournisseur inconnu : non repris")));
@@ -374,10 +374,10 @@ TEST(ForfaitsReprise, ForfaitsEtComposantes)
 
     const QString resume = t.Rapport.Resume().join(u'\n'), journal = t.Rapport.Journal().join(u'\n');
     EXPECT_TRUE(resume.contains(QStringLiteral("  Forfaits : 3 repris, 4 composantes"))) << resume.toStdString();
-    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  forfait p1 : une piece ou une main-d'oeuvre porte deja ce code, repris sous p1-F")))
+    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  forfait p1 : une pièce ou une main-d'oeuvre porte déjà ce code, repris sous p1-F")))
         << journal.toStdString();
     EXPECT_EQ(journal.count(QStringLiteral("  A REGARDER  composante du forfait GONE : forfait absent, non reprise")), 2);
-    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  forfait VID : composante ABSENT absente de la bibliotheque, non reprise")));
+    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  forfait VID : composante ABSENT absente de la bibliothèque, non reprise")));
     EXPECT_EQ(t.Statut(QStringLiteral("Ligne Forfait")), QStringLiteral("composantes des forfaits"));
 
     const QString code20 = t.Contexte->CodeTva(20);
@@ -420,7 +420,7 @@ TEST(ForfaitsReprise, CodesQueLaCasseSeuleDistingue)
     t.Tout();
     EXPECT_EQ(t.Rapport.NbBloquants(), 0);
     const QString journal = t.Rapport.Journal().join(u'\n');
-    EXPECT_TRUE(journal.contains(QStringLiteral("forfait vid : meme code que le forfait VID a la casse pres ; repris sous le code vid-2, "
+    EXPECT_TRUE(journal.contains(QStringLiteral("forfait vid : même code que le forfait VID à la casse près ; repris sous le code vid-2, "
                                                 "ses documents le suivent")))
         << journal.toStdString();
     const TxArticleRepris* grand = t.Contexte->Article(QStringLiteral("F|"), QStringLiteral("VID"));

@@ -110,13 +110,13 @@ TEST(DossierRepris, EssaiPuisRepriseDuParcEtDuCatalogue)
     QString fichier;
     ASSERT_TRUE(xReprendre(r.Options(), essai, fichier, r.Deroulement)) << essai.Journal().join(u'\n').toStdString();
     const QString resume = essai.Resume().join(u'\n');
-    EXPECT_TRUE(resume.contains(QStringLiteral("  Véhicules : 4 repris (6 fiches lues ; 2 plaques avaient plusieurs fiches : 1 anciens titulaires a "
+    EXPECT_TRUE(resume.contains(QStringLiteral("  Véhicules : 4 repris (6 fiches lues ; 2 plaques avaient plusieurs fiches : 1 anciens titulaires à "
                                                "l'historique, 1 doubles fondus)")))
         << resume.toStdString();
     EXPECT_TRUE(resume.contains(QStringLiteral("  Pièces : 2 ; main-d'œuvre : 2 (natures : PIECE 2, MO 2)")));
     EXPECT_TRUE(resume.contains(QStringLiteral("  Forfaits : 2 repris, 4 composantes")));
-    EXPECT_TRUE(essai.Journal().contains(QStringLiteral("  marques et modeles : 2 modeles lus")));
-    EXPECT_TRUE(essai.Journal().contains(QStringLiteral("  A REGARDER  vehicule V6 : client C9 inconnu, repris sans client")));
+    EXPECT_TRUE(essai.Journal().contains(QStringLiteral("  marques et modèles : 2 modèles lus")));
+    EXPECT_TRUE(essai.Journal().contains(QStringLiteral("  A REGARDER  véhicule V6 : client C9 inconnu, repris sans client")));
     EXPECT_EQ(Etat(r), avant);
 
     r.Completer();

@@ -46,16 +46,16 @@ TEST(CibleReprise, RefusAvantLaConnexion)
     TxCible c(rapport);
     const QString absent = r.Racine.path() + QStringLiteral("/absent.ini");
     EXPECT_EQ(Refus<EMigration>([&] { c.Ouvrir(absent, r.Base->Chemin()); }),
-              QStringLiteral("Le fichier de reglages de Zov Rorade est introuvable : ") + absent);
+              QStringLiteral("Le fichier de réglages de Zov Rorade est introuvable : ") + absent);
 
     const QString sansChemin = r.Racine.path() + QStringLiteral("/sans-chemin.ini");
     ConfigDeTest::EcrireTexte(sansChemin, QStringLiteral("[Base]\nServeur=127.0.0.1\n"));
     EXPECT_EQ(Refus<EMigration>([&] { c.Ouvrir(sansChemin, r.Base->Chemin()); }),
-              QStringLiteral("Le fichier de reglages de Zov Rorade ne dit pas ou est le serveur (section [Base])."));
+              QStringLiteral("Le fichier de réglages de Zov Rorade ne dit pas où est le serveur (section [Base])."));
 
     // Refused on its name alone: the file is not even there.
     EXPECT_EQ(Refus<EMigration>([&] { c.Ouvrir(r.Ini, r.Racine.path() + QStringLiteral("/nulle/part/modele.fdb")); }),
-              QStringLiteral("La base modele ne recoit jamais de reprise : creez un dossier."));
+              QStringLiteral("La base modèle ne reçoit jamais de reprise : créez un dossier."));
 
     TxParamsConnexion p = r.Base->Params();
     p.ClientLib = r.Racine.path() + QStringLiteral("/libfbclient.so.2");
@@ -115,10 +115,10 @@ TEST(CibleReprise, RefusDuDossierQuiNestPasNeuf)
         Ecrire(QStringLiteral("INSERT INTO ARTICLES (CODE, LIBELLE) VALUES (?, 'exemple')"), {QStringLiteral("A%1").arg(i)});
     r.Fermer();
     EXPECT_EQ(RefusControle(r, rapport), message);
-    EXPECT_TRUE(rapport.Journal().contains(QStringLiteral("  dossier vide, a jour, personne d'autre connecte")));
+    EXPECT_TRUE(rapport.Journal().contains(QStringLiteral("  dossier vide, à jour, personne d'autre connecté")));
 
-    const QString pasNeuf = QStringLiteral("Ce dossier porte deja des clients, des fournisseurs ou des articles : la reprise ne se fait que "
-                                           "dans un dossier neuf, jamais dans un dossier en service. Creez un dossier neuf.");
+    const QString pasNeuf = QStringLiteral("Ce dossier porte déjà des clients, des fournisseurs ou des articles : la reprise ne se fait que "
+                                           "dans un dossier neuf, jamais dans un dossier en service. Créez un dossier neuf.");
     r.Ouvrir();
     Client(QStringLiteral("C3"));
     r.Fermer();
@@ -133,8 +133,8 @@ TEST(CibleReprise, RefusDuDossierQuiNestPasNeuf)
     Ecrire(QStringLiteral("DELETE FROM ARTICLES WHERE CODE = 'A6'"));
     Ecrire(QStringLiteral("INSERT INTO VEHICULES (IMMATRICULATION) VALUES ('AB-123-CD')"));
     r.Fermer();
-    EXPECT_EQ(RefusControle(r, rapport), QStringLiteral("Ce dossier porte deja des vehicules : la reprise ne se fait que dans un dossier "
-                                                        "vide, jamais dans un dossier en service. Creez un dossier neuf."));
+    EXPECT_EQ(RefusControle(r, rapport), QStringLiteral("Ce dossier porte déjà des véhicules : la reprise ne se fait que dans un dossier "
+                                                        "vide, jamais dans un dossier en service. Créez un dossier neuf."));
 
     // Refused, the target is as it was.
     r.Ouvrir();
@@ -144,7 +144,7 @@ TEST(CibleReprise, RefusDuDossierQuiNestPasNeuf)
     Ecrire(QStringLiteral("DELETE FROM VEHICULES"));
     Ecrire(QStringLiteral("INSERT INTO JOURNAL_AUDIT (ACTION, CLE_FONCTION, TABLE_CIBLE) VALUES ('MODIF_LOT', 'REPRISE.VELCOR', 'TIERS')"));
     r.Fermer();
-    EXPECT_EQ(RefusControle(r, rapport), QStringLiteral("Une reprise a deja ete appliquee a ce dossier."));
+    EXPECT_EQ(RefusControle(r, rapport), QStringLiteral("Une reprise a déjà été appliquée à ce dossier."));
 }
 
 TEST(CibleReprise, RefusDuDossierEnRetard)
@@ -154,8 +154,8 @@ TEST(CibleReprise, RefusDuDossierEnRetard)
     r.Ouvrir();
     Ecrire(QStringLiteral("ALTER TABLE PIECES_VENTE_LIGNES_RIVURA DROP INGREDIENT"));
     r.Fermer();
-    EXPECT_EQ(RefusControle(r, rapport), QStringLiteral("Ce dossier n'est pas a jour (PIECES_VENTE_LIGNES_RIVURA.INGREDIENT manque) : "
-                                                        "ouvrez-le une fois dans Zov Rorade, qui le met a niveau, puis relancez la reprise."));
+    EXPECT_EQ(RefusControle(r, rapport), QStringLiteral("Ce dossier n'est pas à jour (PIECES_VENTE_LIGNES_RIVURA.INGREDIENT manque) : "
+                                                        "ouvrez-le une fois dans Zov Rorade, qui le met à niveau, puis relancez la reprise."));
 }
 
 TEST(CibleReprise, QuelquUnDAutreEstConnecte)
@@ -165,7 +165,7 @@ TEST(CibleReprise, QuelquUnDAutreEstConnecte)
     TxConnexion autre;
     autre.Ouvrir(r.Base->Params());
     autre.DansTransaction([] {});
-    EXPECT_EQ(RefusControle(r, rapport), QStringLiteral("Quelqu'un est connecte a ce dossier (Zov Rorade ouvert sur un poste ?) : fermez-le "
+    EXPECT_EQ(RefusControle(r, rapport), QStringLiteral("Quelqu'un est connecté à ce dossier (Zov Rorade ouvert sur un poste ?) : fermez-le "
                                                         "partout, puis relancez la reprise."));
     autre.Fermer();
     EXPECT_EQ(RefusControle(r, rapport), QStringLiteral("<rien>"));
@@ -182,7 +182,7 @@ TEST(CibleRepriseServeur, QuelquUnDAutreEstConnecte)
     PosteDeTest poste(r.Base->Chemin());
     ASSERT_TRUE(poste.Demarre());
     const int n = poste.Ouvrir();
-    EXPECT_EQ(RefusControle(r, rapport), QStringLiteral("Quelqu'un est connecte a ce dossier (Zov Rorade ouvert sur un poste ?) : fermez-le "
+    EXPECT_EQ(RefusControle(r, rapport), QStringLiteral("Quelqu'un est connecté à ce dossier (Zov Rorade ouvert sur un poste ?) : fermez-le "
                                                         "partout, puis relancez la reprise."));
     poste.Fermer(n);
     EXPECT_EQ(RefusControle(r, rapport), QStringLiteral("<rien>"));
@@ -283,15 +283,15 @@ TEST(CibleReprise, PurgeDesExemplesDuModele)
     for (const char* t : {"TIERS", "ARTICLES", "FAMILLES_ARTICLE", "TIERS_CONTACTS", "ARTICLES_TARIFS", "TARIFS_EXCEPTIONS", "ARTICLES_COMPOSANTES"})
         EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)), 0) << t;
     const QStringList& j = rapport.Journal();
-    for (const char* ligne : {"  demonstration du modele : 5 ligne(s) de ARTICLES supprimee(s)",
-                              "  demonstration du modele : 4 ligne(s) de FAMILLES_ARTICLE supprimee(s)",
-                              "  demonstration du modele : 2 ligne(s) de TIERS supprimee(s)",
-                              "  demonstration du modele : 1 ligne(s) de ARTICLES_COMPOSANTES supprimee(s)",
-                              "  demonstration du modele : 1 ligne(s) de ARTICLES_FOURNISSEURS supprimee(s)",
-                              "  demonstration du modele : 1 ligne(s) de TIERS_CONTACTS supprimee(s)",
-                              "  demonstration du modele : 1 ligne(s) de TIERS_CLIENT supprimee(s)"})
+    for (const char* ligne : {"  démonstration du modèle : 5 ligne(s) de ARTICLES supprimée(s)",
+                              "  démonstration du modèle : 4 ligne(s) de FAMILLES_ARTICLE supprimée(s)",
+                              "  démonstration du modèle : 2 ligne(s) de TIERS supprimée(s)",
+                              "  démonstration du modèle : 1 ligne(s) de ARTICLES_COMPOSANTES supprimée(s)",
+                              "  démonstration du modèle : 1 ligne(s) de ARTICLES_FOURNISSEURS supprimée(s)",
+                              "  démonstration du modèle : 1 ligne(s) de TIERS_CONTACTS supprimée(s)",
+                              "  démonstration du modèle : 1 ligne(s) de TIERS_CLIENT supprimée(s)"})
         EXPECT_TRUE(j.contains(QString::fromUtf8(ligne))) << ligne << "\n" << j.join(u'\n').toStdString();
-    EXPECT_TRUE(std::any_of(j.begin(), j.end(), [](const QString& l) { return l.contains(QStringLiteral("de ARTICLES_TARIFS supprimee")); }));
+    EXPECT_TRUE(std::any_of(j.begin(), j.end(), [](const QString& l) { return l.contains(QStringLiteral("de ARTICLES_TARIFS supprimée")); }));
     EXPECT_TRUE(std::none_of(j.begin(), j.end(), [](const QString& l) { return l.contains(QStringLiteral(" 0 ligne(s)")); }));
 }
 
@@ -310,7 +310,7 @@ TEST(CibleReprise, RecalerLesIdentitesEtLesStatistiques)
     TxRapport rapport;
     TxCible c(rapport);
     c.RecalerIdentites();
-    EXPECT_TRUE(rapport.Journal().contains(QStringLiteral("  2 colonne(s) d'identite recalee(s)"))) << rapport.Journal().join(u'\n').toStdString();
+    EXPECT_TRUE(rapport.Journal().contains(QStringLiteral("  2 colonne(s) d'identité recalée(s)"))) << rapport.Journal().join(u'\n').toStdString();
     Ecrire(QStringLiteral("INSERT INTO \"Reprise \"\"x\"\"\" (NOM) VALUES ('b')"));
     EXPECT_GT(r.Compter(QStringLiteral("SELECT MAX(\"Id x\") FROM \"Reprise \"\"x\"\"\"")), 40);
     Ecrire(QStringLiteral("INSERT INTO BANQUES (CODE, LIBELLE) VALUES ('B8', 'Banque')"));
@@ -318,7 +318,7 @@ TEST(CibleReprise, RecalerLesIdentitesEtLesStatistiques)
     // Once ahead, nothing more to do.
     TxRapport second;
     TxCible(second).RecalerIdentites();
-    EXPECT_TRUE(second.Journal().contains(QStringLiteral("  0 colonne(s) d'identite recalee(s)")));
+    EXPECT_TRUE(second.Journal().contains(QStringLiteral("  0 colonne(s) d'identité recalée(s)")));
 
     EXPECT_NO_THROW(c.RecalculerStatistiques());
     EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'ix reprise' AND RDB$STATISTICS > 0")), 1);

@@ -40,7 +40,7 @@ TEST_F(ContexteReprise, TenterNeGardeRienDUneFicheRefusee)
         EXPECT_EQ(Rapport.NbAvertissements(), 1);
         ASSERT_EQ(Rapport.Journal().size(), 1);
         const QString ligne = Rapport.Journal().first();
-        EXPECT_TRUE(ligne.startsWith(QStringLiteral("  A REGARDER  Client C001 : refuse par Zov Rorade (Objet absent de la base. Le script "
+        EXPECT_TRUE(ligne.startsWith(QStringLiteral("  A REGARDER  Client C001 : refusé par Zov Rorade (Objet absent de la base. Le script "
                                                      "de mise à jour du schéma n'a peut-être pas été appliqué.) [")))
             << ligne.toStdString();
         EXPECT_TRUE(ligne.endsWith(u']'));
@@ -50,7 +50,7 @@ TEST_F(ContexteReprise, TenterNeGardeRienDUneFicheRefusee)
         // The run's own exceptions are refusals like the others; the next
         // record goes through, and what it wrote stays.
         EXPECT_FALSE(Contexte.Tenter(QStringLiteral("Client C002"), [] { throw EMigration(QStringLiteral("code vide")); }));
-        EXPECT_EQ(Rapport.Journal().last(), QStringLiteral("  A REGARDER  Client C002 : refuse par Zov Rorade (code vide) [code vide]"));
+        EXPECT_EQ(Rapport.Journal().last(), QStringLiteral("  A REGARDER  Client C002 : refusé par Zov Rorade (code vide) [code vide]"));
         EXPECT_TRUE(Contexte.Tenter(QStringLiteral("Client C003"), [] {
             Connexion().Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('C003', 'CLIENT')"));
         }));
@@ -77,7 +77,7 @@ TEST_F(ContexteReprise, CodesTvaDesAnciensTaux)
                                                 "FROM TVA WHERE CODE = '196'")),
                   QStringLiteral("Taux de 19,6 % (ancien taux)|inactif|S"));
         EXPECT_DOUBLE_EQ(Contexte.Taux(QStringLiteral("196")), 19.6);
-        EXPECT_TRUE(Rapport.Journal().contains(QStringLiteral("  TVA : code 196 cree pour le taux de 19,6 % (documents d'avant), inactif")));
+        EXPECT_TRUE(Rapport.Journal().contains(QStringLiteral("  TVA : code 196 créé pour le taux de 19,6 % (documents d'avant), inactif")));
 
         EXPECT_EQ(Contexte.CodeTva(7), QStringLiteral("T07"));
         EXPECT_EQ(Contexte.CodeTva(5.5), QStringLiteral("55"));

@@ -13,7 +13,7 @@ using namespace zov::test;
 
 namespace {
 
-const QString Bloque = QStringLiteral("  BLOQUANT  point(s) bloquant(s) : rien n'est garde");
+const QString Bloque = QStringLiteral("  BLOQUANT  point(s) bloquant(s) : rien n'est gardé");
 
 // Documents whose customers have what the checks ask: a tariff type and
 // the sales category of France.
@@ -59,11 +59,11 @@ TEST(RepriseControles, UnEssaiPropre)
     EXPECT_EQ(d.Rapport.NbBloquants(), 0) << d.Rapport.Journal().join(u'\n').toStdString();
     for (const char* l : {"  OK      FACCLI : 2 en base = 2 repris = 2 lus", "  OK      AVOCLI : 1 en base = 1 repris = 1 lus",
                           "  OK      DEVCLI : 1 en base = 1 repris = 2 lus", "  OK      ORCLI : 0 en base = 0 repris = 0 lus",
-                          "  OK      lignes en base = lignes lues (4)", "  OK      les echeances de chaque facture font son net a payer",
-                          "  OK      factures notees passees en comptabilite (3)", "  OK      aucune facture reprise marquee deposee",
-                          "  OK      chaque document a son client", "  OK      chaque client a son tarif et sa categorie de vente",
+                          "  OK      lignes en base = lignes lues (4)", "  OK      les échéances de chaque facture font son net à payer",
+                          "  OK      factures notées passées en comptabilité (3)", "  OK      aucune facture reprise marquée déposée",
+                          "  OK      chaque document a son client", "  OK      chaque client a son tarif et sa catégorie de vente",
                           "  OK      chaque article est dans l'index des mots",
-                          "  OK      FACCLI : total HT en base 150,50 = total HT de l'ancien logiciel 150,50 + ecart de ses lignes 0,00",
+                          "  OK      FACCLI : total HT en base 150,50 = total HT de l'ancien logiciel 150,50 + écart de ses lignes 0,00",
                           "  OK      chaque document : HT net + TVA = TTC, TTC - acompte = net"})
         EXPECT_TRUE(d.DansJournal(QString::fromUtf8(l))) << l;
     for (const char* l : {"  FACCLI : total HT 150,50", "  AVOCLI : total HT 20,00", "  DEVCLI : total HT 10,00",
@@ -82,9 +82,9 @@ TEST(RepriseControles, UnDossierNeufAvecLesLignesDeReference)
     d.Lancer();
     ASSERT_EQ(d.Rapport.NbBloquants(), 0) << d.Rapport.Journal().join(u'\n').toStdString();
     d.Etape(ControlerLaReprise);
-    EXPECT_TRUE(d.DansJournal(QStringLiteral("  OK      chaque client a son tarif et sa categorie de vente")))
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  OK      chaque client a son tarif et sa catégorie de vente")))
         << d.Rapport.Journal().join(u'\n').toStdString();
-    EXPECT_TRUE(d.DansJournal(QStringLiteral("  OK      chaque document a son tarif et sa categorie de vente")));
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  OK      chaque document a son tarif et sa catégorie de vente")));
     EXPECT_EQ(d.Texte(QStringLiteral("SELECT LIST(DISTINCT TYPE_TARIF || '/' || CATEGORIE_VENTE) FROM TIERS_CLIENT")), u"PUBLIC/FR");
 }
 
@@ -101,8 +101,8 @@ TEST(RepriseControles, UnEchecNArretePasLesAutres)
                             "P.ID_PIECE = L.ID_PIECE AND P.TYPE_PIECE = 'DEVCLI')"));
     d.Etape(ControlerLaReprise);
     EXPECT_EQ(d.Rapport.NbBloquants(), 0);
-    EXPECT_EQ(d.Avertissements(QStringLiteral("total des lignes <> total de l'en-tete : DEVCLI ")), 500);
-    EXPECT_TRUE(d.DansJournal(QStringLiteral("  A REGARDER  total des lignes <> total de l'en-tete : DEVCLI 1 (en-tete 10,00, lignes 11,00)")));
+    EXPECT_EQ(d.Avertissements(QStringLiteral("total des lignes <> total de l'en-tête : DEVCLI ")), 500);
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  A REGARDER  total des lignes <> total de l'en-tête : DEVCLI 1 (en-tête 10,00, lignes 11,00)")));
     EXPECT_TRUE(d.Resume(QStringLiteral("  600 document(s) dont les lignes ne font pas le total de l'en-tête au centime : repris tels quels, nommés "
                                         "dans le journal")));
 
@@ -110,8 +110,8 @@ TEST(RepriseControles, UnEchecNArretePasLesAutres)
     d.Ecrire(QStringLiteral("UPDATE PIECES_VENTE SET DEPOSEE_LE = CURRENT_TIMESTAMP WHERE TYPE_PIECE = 'FACCLI'"));
     d.Etape(ControlerLaReprise);
     EXPECT_EQ(d.Rapport.NbBloquants(), 1);
-    EXPECT_TRUE(d.DansJournal(QStringLiteral("  ECHEC   aucune facture reprise marquee deposee")));
-    EXPECT_TRUE(d.DansJournal(QStringLiteral("  BLOQUANT  controle d'apres en echec : aucune facture reprise marquee deposee")));
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  ECHEC   aucune facture reprise marquée déposée")));
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  BLOQUANT  contrôle d'après en échec : aucune facture reprise marquée déposée")));
     EXPECT_EQ(d.Rapport.Journal().count(QStringLiteral("  OK      chaque document : HT net + TVA = TTC, TTC - acompte = net")), 2);
 }
 
@@ -143,9 +143,9 @@ TEST(RepriseControles, UneEcheanceSurUnDevisBloqueLEssai)
     EXPECT_FALSE(xReprendre(r.Options(), rapport, fichier, r.Deroulement));
     const QStringList& j = rapport.Journal();
     EXPECT_TRUE(j.contains(QStringLiteral("  OK      DEVCLI : 1 en base = 1 repris = 1 lus"))) << j.join(u'\n').toStdString();
-    EXPECT_TRUE(j.contains(QStringLiteral("  ECHEC   aucune echeance sur un devis, un bon de livraison ou un ordre de reparation")));
-    EXPECT_TRUE(j.contains(QStringLiteral("  BLOQUANT  controle d'apres en echec : aucune echeance sur un devis, un bon de livraison ou un ordre de "
-                                          "reparation")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  ECHEC   aucune échéance sur un devis, un bon de livraison ou un ordre de réparation")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  BLOQUANT  contrôle d'après en échec : aucune échéance sur un devis, un bon de livraison ou un ordre de "
+                                          "réparation")));
     EXPECT_TRUE(j.contains(Bloque));
     r.Ouvrir();
     EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE")), 0);

@@ -158,8 +158,8 @@ TEST(ReprisePieces, Chaines)
              {{QStringLiteral("Code"), QStringLiteral("32")}, {QStringLiteral("Type"), QStringLiteral("A")}, {QStringLiteral("Date"), QDate(2025, 3, 3)}});
     d.Lancer();
     ASSERT_EQ(d.Rapport.NbBloquants(), 0);
-    EXPECT_TRUE(d.DansJournal(QStringLiteral("  chaines : 4 documents issus d'un autre")));
-    EXPECT_EQ(d.Statut(QStringLiteral("TransfertDoc")), QStringLiteral("les chaines devis -> facture -> avoir"));
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  chaînes : 4 documents issus d'un autre")));
+    EXPECT_EQ(d.Statut(QStringLiteral("TransfertDoc")), QStringLiteral("les chaînes devis -> facture -> avoir"));
     for (const char* n : {"10", "11"}) {
         const int64_t id = d.Id(QStringLiteral("D"), QString::fromLatin1(n));
         EXPECT_EQ(d.Champ(QStringLiteral("ETAT"), id), QStringLiteral("TRANSFORME")) << n;
@@ -231,7 +231,7 @@ TEST(ReprisePieces, TotauxRefaitsDesLignes)
         {"3", QDate(2024, 1, 1), 173.25, 23.25, 50, 150, true, 0, 0, 150.50, 22.75, 173.25, "Divers", ""},
         {"4", QDate(2023, 12, 31), 173.25, 23.25, 50, 150, true, 0, 0, 150.00, 22.75, 172.75, "", "TVA arrondie par nature"},
         {"5", QDate(2023, 12, 31), 173.25, 22.75, 50, 150, true, 0, 0, 150.00, 22.75, 172.75, "", "TTC arrondi"},
-        {"6", QDate(2025, 3, 1), 119.99, 20.0, 0, 100, true, 0, 0, 99.99, 20.00, 119.99, "", "lignes et en-tete"},
+        {"6", QDate(2025, 3, 1), 119.99, 20.0, 0, 100, true, 0, 0, 99.99, 20.00, 119.99, "", "lignes et en-tête"},
         {"7", QDate(2025, 3, 1), 120.00, 20.0, 0, 100, false, 0, 0, 100.00, 0.00, 100.00, "", "sans TVA"},
         {"8", QDate(2025, 3, 1), 172.75, 22.75, 50, 150, true, 30, 0, 150.00, 22.75, 172.75, "", ""},
         {"9", QDate(2025, 3, 1), 184.75, 24.75, 50, 150, true, 0, 10, 160.00, 24.75, 184.75, "", ""},
@@ -295,8 +295,8 @@ TEST(ReprisePieces, TotauxRefaitsDesLignes)
                                   QStringLiteral("Type;Numéro;Date;HT ancien logiciel;TVA ancien logiciel;TTC ancien logiciel;HT Zov Rorade;TVA Zov "
                                                  "Rorade;TTC Zov Rorade;Écart TTC;Genre;Raison;Réglé;Reste dû\r\n")
                                       .toUtf8()));
-    EXPECT_TRUE(octets.contains(QStringLiteral("FACCLI;6;01/03/2025;100,00;20,00;119,99;99,99;20,00;119,99;0,00;lignes et en-tete;les lignes ne font "
-                                               "pas le HT de l'en-tete dans l'ancien logiciel (lignes 99,99, en-tete 100,00);non;119,99\r\n")
+    EXPECT_TRUE(octets.contains(QStringLiteral("FACCLI;6;01/03/2025;100,00;20,00;119,99;99,99;20,00;119,99;0,00;lignes et en-tête;les lignes ne font "
+                                               "pas le HT de l'en-tête dans l'ancien logiciel (lignes 99,99, en-tête 100,00);non;119,99\r\n")
                                     .toUtf8()))
         << octets.toStdString();
 }
@@ -382,9 +382,9 @@ TEST(ReprisePieces, Lignes)
     EXPECT_EQ(champ(sansTva, 1, "TAUX_TVA").toDouble(), 0.0);
     EXPECT_EQ(champ(sansTva, 1, "MONTANT_TVA").toDouble(), 0.0);
     EXPECT_EQ(champ(sansTva, 1, "CODE_TVA"), QStringLiteral("EXO"));
-    EXPECT_EQ(journal.count(QStringLiteral("Ligne Facture : lignes du document 88, absent des en-tetes de l'ancien logiciel : non reprises")), 1);
+    EXPECT_EQ(journal.count(QStringLiteral("Ligne Facture : lignes du document 88, absent des en-têtes de l'ancien logiciel : non reprises")), 1);
     EXPECT_EQ(c.Nb.Valeur(QStringLiteral("lignes sans en-tete")), 2);
-    EXPECT_TRUE(d.DansJournal(QStringLiteral("  Ligne Facture : 1 lignes de main-d'oeuvre prennent le temps facture pour quantite ; 3 sans article")));
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  Ligne Facture : 1 lignes de main-d'oeuvre prennent le temps facturé pour quantité ; 3 sans article")));
 
     EXPECT_TRUE(journal.contains(QStringLiteral("  Ligne Devis : lignes que l'ancien logiciel ne sait pas trier (")));
     const auto ordres = [&](const char* numero) {
@@ -452,7 +452,7 @@ TEST(ReprisePieces, TablesSansReprise)
         d.Lancer(demonstration);
         EXPECT_EQ(d.Rapport.NbBloquants(), demonstration ? 0 : 1);
         EXPECT_EQ(d.Resume(QStringLiteral("  Non repris (démonstration) : la table LigneAutre, dont la reprise n'est pas encore écrite")), demonstration);
-        EXPECT_EQ(d.Rapport.Journal().join(u'\n').contains(QStringLiteral("la table LigneAutre porte des documents dont la reprise n'est pas encore ecrite")),
+        EXPECT_EQ(d.Rapport.Journal().join(u'\n').contains(QStringLiteral("la table LigneAutre porte des documents dont la reprise n'est pas encore écrite")),
                   !demonstration);
     }
 }

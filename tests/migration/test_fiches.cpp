@@ -172,8 +172,8 @@ TEST(RoutinesFiches, CivilitesStatutsPaysEtTextes)
               QStringLiteral("Docteur 3"));
     EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT LIBELLE FROM CIVILITES WHERE CODE = 'MMME'"), {}, {}),
               QStringLiteral("Monsieur et Madame"));
-    EXPECT_EQ(std::count(rapport.Journal().begin(), rapport.Journal().end(), QStringLiteral("  civilite DR « Docteur » creee")), 1);
-    EXPECT_TRUE(rapport.Journal().contains(QStringLiteral("  civilite M « M » creee")));
+    EXPECT_EQ(std::count(rapport.Journal().begin(), rapport.Journal().end(), QStringLiteral("  civilité DR « Docteur » créée")), 1);
+    EXPECT_TRUE(rapport.Journal().contains(QStringLiteral("  civilité M « M » créée")));
     // The codes a caller knows are in the dossier are not looked up again.
     QSet<QString> connus;
     Connexion().DansTransaction([&] {
@@ -183,7 +183,7 @@ TEST(RoutinesFiches, CivilitesStatutsPaysEtTextes)
         EXPECT_EQ(code, QStringLiteral("ENT"));
     });
     EXPECT_EQ(connus, QSet<QString>{QStringLiteral("ENT")});
-    EXPECT_EQ(std::count(rapport.Journal().begin(), rapport.Journal().end(), QStringLiteral("  civilite ENT « Entreprise » creee")), 1);
+    EXPECT_EQ(std::count(rapport.Journal().begin(), rapport.Journal().end(), QStringLiteral("  civilité ENT « Entreprise » créée")), 1);
 
     const struct {
         const char* Famille;
@@ -249,7 +249,7 @@ TEST(RoutinesFiches, NotesDesColonnesRestantes)
     NoterConstantes(c, QStringLiteral("Client"), constantes);
     NoterConstantes(c, QStringLiteral("Fournisseur"), {{QStringLiteral("VIDE"), QString()}});
     EXPECT_EQ(rapport.Journal(),
-              QStringList{QStringLiteral("  Client : valeurs par defaut, les memes sur toutes les lignes, non reprises : REGION = « Sud »")});
+              QStringList{QStringLiteral("  Client : valeurs par défaut, les mêmes sur toutes les lignes, non reprises : REGION = « Sud »")});
 }
 
 } // namespace

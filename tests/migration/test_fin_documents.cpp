@@ -106,18 +106,18 @@ TEST(RepriseFinDocuments, EcheancesAuNet)
     EXPECT_EQ(d.Champ(QStringLiteral("DATE_ECHEANCE"), id("F", "6")), QStringLiteral("2025-04-10"));
     EXPECT_EQ(d.Champ(QStringLiteral("DATE_ECHEANCE"), id("F", "5")), QStringLiteral("<nul>"));
 
-    EXPECT_TRUE(d.DansJournal(QStringLiteral("  A REGARDER  FACCLI 2 : echeancier de 120,00 pour un net de 120,01, la derniere echeance absorbe "
-                                             "l'ecart")));
-    EXPECT_TRUE(d.DansJournal(QStringLiteral("  A REGARDER  FACCLI 3 : echeancier de 120,00 pour un net de 50,00, refait en une echeance au net")));
-    EXPECT_TRUE(d.DansJournal(QStringLiteral("  A REGARDER  echeance du document F 404 : document absent")));
-    EXPECT_TRUE(d.DansJournal(QStringLiteral("  1 echeance(s) de devis, de bons de livraison ou d'ordres de reparation non reprises (seule une facture "
-                                             "ou un avoir a des echeances)")));
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  A REGARDER  FACCLI 2 : échéancier de 120,00 pour un net de 120,01, la dernière échéance absorbe "
+                                             "l'écart")));
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  A REGARDER  FACCLI 3 : échéancier de 120,00 pour un net de 50,00, refait en une échéance au net")));
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  A REGARDER  échéance du document F 404 : document absent")));
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  1 échéance(s) de devis, de bons de livraison ou d'ordres de réparation non reprises (seule une facture "
+                                             "ou un avoir a des échéances)")));
     const TxEtatDocuments& etat = *c.Documents;
     EXPECT_EQ(etat.NbEcheances, 10);
     EXPECT_EQ(etat.NbEcheancesAuNet, 1);
     EXPECT_EQ(etat.NbEcheancesAjustees, 2);
     EXPECT_EQ(d.Statut(QStringLiteral("EcheancierDocument")),
-              QStringLiteral("echeances des factures et des avoirs (celles des devis : non reprises, un devis n'a pas d'echeance)"));
+              QStringLiteral("échéances des factures et des avoirs (celles des devis : non reprises, un devis n'a pas d'échéance)"));
 }
 
 TEST(RepriseFinDocuments, DecoupageDesNumeros)
@@ -234,5 +234,5 @@ TEST(RepriseFinDocuments, CompteDeVenteParDefaut)
                                      "TVA_COMPTES WHERE CODE_TVA = ? AND TYPE_ARTICLE IN ('UNITE', 'PRESTATION') ORDER BY TYPE_ARTICLE)"),
                       {code}),
               QStringLiteral("PRESTATION=706100 UNITE=706100"));
-    EXPECT_TRUE(d.DansJournal(QStringLiteral("  compte de vente par defaut du taux %1 : 706100 (5 lignes libres le portent)").arg(code)));
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  compte de vente par défaut du taux %1 : 706100 (5 lignes libres le portent)").arg(code)));
 }

@@ -200,20 +200,20 @@ TEST(RepriseFinancier, LectureDesReglements)
     ASSERT_TRUE(f.Reprendre()) << f.Erreur.toStdString() << f.Journal().toStdString();
 
     const QString j = f.Journal();
-    EXPECT_TRUE(j.contains(QStringLiteral("  AVERT    reglement 2 lettre au-dela de son montant (-20.00) : rien a reprendre"))) << j.toStdString();
-    EXPECT_TRUE(j.contains(QStringLiteral("  NONREPR  reglement 5, client C404 inconnu de Zov : credit de 40.00 non repris")));
-    EXPECT_TRUE(j.contains(QStringLiteral("  NONREPR  reglement 6 impaye, reste non lettre 40.00 : pas un credit")));
-    EXPECT_TRUE(j.contains(QStringLiteral("  NONREPR  reglement 7 sans date (reglement, echeance, saisie) : credit de 40.00 non repris")));
-    EXPECT_TRUE(j.contains(QStringLiteral("  NONREPR  echeance fournisseur due : FF1, 70.00 (question 3)")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  AVERT    règlement 2 lettré au-delà de son montant (-20.00) : rien à reprendre"))) << j.toStdString();
+    EXPECT_TRUE(j.contains(QStringLiteral("  NONREPR  règlement 5, client C404 inconnu de Zov : crédit de 40.00 non repris")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  NONREPR  règlement 6 impayé, reste non lettré 40.00 : pas un crédit")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  NONREPR  règlement 7 sans date (règlement, échéance, saisie) : crédit de 40.00 non repris")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  NONREPR  échéance fournisseur due : FF1, 70.00 (question 3)")));
     // Only payment 3 becomes a credit, dated at its due date.
     EXPECT_EQ(f.Paiements(), QStringList{QStringLiteral("ENCAISSEMENT 50.00 03/02/2025 - 0")});
     EXPECT_EQ(f.Texte(QStringLiteral("SELECT NOTE FROM REGLEMENTS_CLIENTS")),
               QStringLiteral("Reprise Velcor : reglement 3 du 03/02/2025 de 80.00 (mode CHQ), reste non lettre 50.00"));
     EXPECT_EQ(xFinancier().NbSurLettres, 1);
-    EXPECT_TRUE(j.contains(QStringLiteral("  credits non lettres : 1 encaissements, 50.00 ; 1 sans client dans Zov, 1 sans date, 1 impayes ecartes, 1 "
-                                          "reglements sur-lettres")));
-    EXPECT_TRUE(j.contains(QStringLiteral("  NON REPRIS : 0 echeance(s) client sans facture dans la gestion (0.00 dus), 0 avoir(s) sans piece (0.00 a "
-                                          "lettrer), 1 echeance(s) fournisseur dues (70.00)")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  crédits non lettrés : 1 encaissements, 50.00 ; 1 sans client dans Zov, 1 sans date, 1 impayés écartés, 1 "
+                                          "règlements sur-lettrés")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  NON REPRIS : 0 échéance(s) client sans facture dans la gestion (0.00 dus), 0 avoir(s) sans pièce (0.00 à "
+                                          "lettrer), 1 échéance(s) fournisseur dues (70.00)")));
 }
 
 TEST(RepriseFinancier, AvoirSansResteCompte)
@@ -242,8 +242,8 @@ TEST(RepriseFinancier, NumeroEnDoubleBloque)
     f.Piece(QStringLiteral("100"), -20, QDate(2025, 1, 6), {{QDate(2025, 2, 6), -20}});
     f.Paiement({.Num = 3, .Montant = 80, .DateR = QDate(2025, 2, 3)});
     EXPECT_FALSE(f.Reprendre());
-    EXPECT_EQ(f.Erreur, QStringLiteral("le financier ne peut pas etre repris : voir le journal"));
-    EXPECT_TRUE(f.Rapport.Resume().contains(QStringLiteral("  BLOQUANT  financier : deux factures ou avoirs repris portent le numero 100")));
+    EXPECT_EQ(f.Erreur, QStringLiteral("le financier ne peut pas être repris : voir le journal"));
+    EXPECT_TRUE(f.Rapport.Resume().contains(QStringLiteral("  BLOQUANT  financier : deux factures ou avoirs repris portent le numéro 100")));
     EXPECT_EQ(f.Compter(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 0);
     EXPECT_EQ(f.Compter(QStringLiteral("SELECT COUNT(*) FROM BANQUES WHERE CODE = 'CAISSE'")), 0);
 }
@@ -275,7 +275,7 @@ TEST(RepriseFinancier, Banques)
     bool classee = false;
     for (const TxTableSource& t : f.Source->Tables())
         if (t.Table == u"Journaux")
-            classee = t.Reprise && t.Statut == u"financier client : le reste du, les credits, les banques (decisions 442 et 466)";
+            classee = t.Reprise && t.Statut == u"financier client : le reste dû, les crédits, les banques (décisions 442 et 466)";
     EXPECT_TRUE(classee);
 }
 
@@ -332,15 +332,15 @@ TEST(RepriseFinancier, ResteDu)
               QStringLiteral("2025-02-05"));
     EXPECT_EQ(f.Echeances(b), QStringLiteral("01/02/25:50.00:50.00 01/03/25:70.00:30.00"));
     EXPECT_EQ(f.Echeances(c), QStringLiteral("01/02/25:120.00:0.00"));
-    EXPECT_TRUE(j.contains(QStringLiteral("  AVERT    FACCLI C3 : reste du Tralmo 150.00 hors de [0 ; 120.00], plafonne")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  AVERT    FACCLI C3 : reste dû Tralmo 150.00 hors de [0 ; 120.00], plafonné")));
     EXPECT_EQ(f.Echeances(d), QStringLiteral("05/01/25:-100.00:-70.00"));
     EXPECT_EQ(f.Echeances(e), QStringLiteral("31/01/25:100.00:100.00"));
-    EXPECT_TRUE(j.contains(QStringLiteral("  EPURE    FACCLI E5 : 40.00 restant dus soldes par un reglement d'epuration")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  EPURE    FACCLI E5 : 40.00 restant dus soldés par un règlement d'épuration")));
     EXPECT_FALSE(j.contains(QStringLiteral("DU       FACCLI E5")));
     EXPECT_EQ(f.Echeances(g), QStringLiteral("01/07/24:30.00:30.00 01/08/24:50.00:50.00"));
     EXPECT_EQ(f.Echeances(h), QStringLiteral("07/01/25:40.00:40.00 07/03/25:50.00:0.00"));
-    EXPECT_TRUE(j.contains(QStringLiteral("  A REGARDER  financier : FACCLI Z0 sans echeance dans Zov : rien a reprendre")));
-    EXPECT_TRUE(j.contains(QStringLiteral("  NONREPR  echeance(s) client X404 sans facture dans la gestion, 25.00 dus (question 4)")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  A REGARDER  financier : FACCLI Z0 sans échéance dans Zov : rien à reprendre")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  NONREPR  échéance(s) client X404 sans facture dans la gestion, 25.00 dus (question 4)")));
     EXPECT_TRUE(j.contains(QStringLiteral("  DU       FACCLI A1 : 60.00 restent dus sur 120.00")));
 
     // P before Q on one date; the settling payment at the latest allocation.
@@ -359,7 +359,7 @@ TEST(RepriseFinancier, ResteDu)
     EXPECT_EQ(x.Attendu.value(e), Monnaie());
     EXPECT_EQ(x.TotalDu, Monnaie(240));
     EXPECT_EQ(x.NbAnnees, 1);
-    EXPECT_TRUE(j.contains(QStringLiteral("  OK       reste du de chaque facture et avoir = celui de Tralmo")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  OK       reste dû de chaque facture et avoir = celui de Tralmo")));
     EXPECT_TRUE(f.Rapport.Resume().contains(QStringLiteral("  Financier : 2 facture(s) ou avoir(s) jusqu'au 31/12/2024 encore dus sont soldés chacun par "
                                                           "son règlement d'épuration (120,00 en tout ; le journal les nomme)")));
 }
@@ -391,8 +391,8 @@ TEST(RepriseFinancier, DatesDeLaLigneDeTransfert)
                                               QStringLiteral("ENCAISSEMENT 20.00 20/05/2025 COMPTABILITE 0")}));
         EXPECT_EQ(f.Compter(QStringLiteral("SELECT COUNT(*) FROM TRANSFERTS_COMPTA_ELEMENTS WHERE NATURE = 'REG_CLIENT' AND JOURNAL = 'REPRISE'")), 2);
         const QString j = f.Journal();
-        EXPECT_TRUE(j.contains(QStringLiteral("  OK       la ligne de reprise est la derniere, a sa date")));
-        EXPECT_TRUE(j.contains(QStringLiteral("  OK       reglements notes transferes (2)")));
+        EXPECT_TRUE(j.contains(QStringLiteral("  OK       la ligne de reprise est la dernière, à sa date")));
+        EXPECT_TRUE(j.contains(QStringLiteral("  OK       règlements notés transférés (2)")));
     }
     // Everything else transferred, the documents' line closing on 30 June.
     {
@@ -439,10 +439,10 @@ TEST(RepriseFinancier, ChaineEtCloturesSilencieuses)
                                      "('REPRISE', 'COMPTABILITE') ORDER BY ID_REGLEMENT)")),
               QStringLiteral("1,2"));
     const QString j = f.Journal();
-    EXPECT_TRUE(j.contains(QStringLiteral("  OK       chaine des reglements intacte (")));
-    EXPECT_TRUE(j.contains(QStringLiteral("  OK       clotures intactes")));
-    EXPECT_TRUE(j.contains(QStringLiteral("  OK       archives des reglements intactes")));
-    EXPECT_TRUE(j.contains(QStringLiteral("  INFO     reglements laisses provisoires a l'ecriture : 2 ; provisoires apres la cloture silencieuse : 1")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  OK       chaîne des règlements intacte (")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  OK       clôtures intactes")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  OK       archives des règlements intactes")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  INFO     règlements laissés provisoires à l'écriture : 2 ; provisoires après la clôture silencieuse : 1")));
     EXPECT_TRUE(f.Rapport.Resume().contains(QStringLiteral("  Financier : 1 règlement(s) de pièces non passées en comptabilité restent provisoires, avec "
                                                           "leur numéro : supprimés, leur facture redevient modifiable")));
     EXPECT_TRUE(TxReglements::VerifierChaine().Intacte());
@@ -453,17 +453,17 @@ TEST(RepriseFinancier, AucunReglement)
     Tralmo f;
     ASSERT_TRUE(f.Reprendre()) << f.Erreur.toStdString();
     const QString j = f.Journal();
-    EXPECT_TRUE(j.contains(QStringLiteral("  OK       chaine des reglements intacte (0)"))) << j.toStdString();
-    EXPECT_FALSE(j.contains(QStringLiteral("avant le Du propose")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  OK       chaîne des règlements intacte (0)"))) << j.toStdString();
+    EXPECT_FALSE(j.contains(QStringLiteral("avant le Du proposé")));
     const QStringList attendues = {QStringLiteral("  ===== BILAN"),
-                                   QStringLiteral("  factures 0, avoirs 0 ; 0 absents du financier passes en compta, 0 absents du financier en tout, tous dus (D466)"),
-                                   QStringLiteral("  reprises : 0 reglements REPRISE, 0.00 ; 0 affectations ; 0 pieces aux echeances de la source ; 0 restes plafonnes"),
-                                   QStringLiteral("  reste du des pieces reprises : 0.00"),
-                                   QStringLiteral("  credits non lettres : 0 encaissements, 0.00 ; 0 sans client dans Zov, 0 sans date, 0 impayes ecartes, 0 reglements "
-                                                  "sur-lettres"),
-                                   QStringLiteral("  banques creees : 0 ; reglements notes transferes : 0 ; annees closes en silence : 0"),
-                                   QStringLiteral("  NON REPRIS : 0 echeance(s) client sans facture dans la gestion (0.00 dus), 0 avoir(s) sans piece (0.00 a lettrer), 0 "
-                                                  "echeance(s) fournisseur dues (0.00)")};
+                                   QStringLiteral("  factures 0, avoirs 0 ; 0 absents du financier passés en compta, 0 absents du financier en tout, tous dus (D466)"),
+                                   QStringLiteral("  reprises : 0 règlements REPRISE, 0.00 ; 0 affectations ; 0 pièces aux échéances de la source ; 0 restes plafonnés"),
+                                   QStringLiteral("  reste dû des pièces reprises : 0.00"),
+                                   QStringLiteral("  crédits non lettrés : 0 encaissements, 0.00 ; 0 sans client dans Zov, 0 sans date, 0 impayés écartés, 0 règlements "
+                                                  "sur-lettrés"),
+                                   QStringLiteral("  banques créées : 0 ; règlements notés transférés : 0 ; années closes en silence : 0"),
+                                   QStringLiteral("  NON REPRIS : 0 échéance(s) client sans facture dans la gestion (0.00 dus), 0 avoir(s) sans pièce (0.00 à lettrer), 0 "
+                                                  "échéance(s) fournisseur dues (0.00)")};
     const qsizetype i = f.Rapport.Journal().indexOf(attendues.first());
     ASSERT_GE(i, 1);
     EXPECT_EQ(f.Rapport.Journal().value(i - 1), QStringLiteral("  "));
@@ -493,14 +493,14 @@ TEST(RepriseFinancier, EcartsDuResteArretent)
     f.Paiement({.Num = 1, .Montant = 10, .DateR = QDate(2025, 3, 3)});
     xAvantControlesFinancier = [] { Connexion().Executer(QStringLiteral("UPDATE PIECES_VENTE_ECHEANCES SET MONTANT = MONTANT + 1")); };
     EXPECT_FALSE(f.Reprendre());
-    EXPECT_EQ(f.Erreur, QStringLiteral("controle du financier en echec : reste du de chaque facture et avoir = celui de Tralmo"));
+    EXPECT_EQ(f.Erreur, QStringLiteral("contrôle du financier en échec : reste dû de chaque facture et avoir = celui de Tralmo"));
     int ecarts = 0;
     for (const QString& l : f.Rapport.Journal())
-        if (l.startsWith(QStringLiteral("  ECART    piece ")))
+        if (l.startsWith(QStringLiteral("  ECART    pièce ")))
             ++ecarts;
     EXPECT_EQ(ecarts, 50);
-    EXPECT_TRUE(f.Rapport.Journal().contains(QStringLiteral("  ECHEC    reste du de chaque facture et avoir = celui de Tralmo")));
-    EXPECT_TRUE(f.Journal().contains(QStringLiteral(" : reste du 11.00, attendu 10.00")));
+    EXPECT_TRUE(f.Rapport.Journal().contains(QStringLiteral("  ECHEC    reste dû de chaque facture et avoir = celui de Tralmo")));
+    EXPECT_TRUE(f.Journal().contains(QStringLiteral(" : reste dû 11.00, attendu 10.00")));
     EXPECT_EQ(f.Compter(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 0);
 }
 
@@ -563,7 +563,7 @@ TEST(RepriseFinancier, EssaiPuisRepriseParLeMoteur)
         EXPECT_TRUE(j.contains(QStringLiteral("  ===== CONTROLES DE FIN")));
         EXPECT_TRUE(j.contains(QStringLiteral("  ===== BILAN")));
         // Each run counts its own payments only.
-        EXPECT_TRUE(j.contains(QStringLiteral("  OK       reglements (0 reprises + 1 credits)"))) << appliquer;
+        EXPECT_TRUE(j.contains(QStringLiteral("  OK       règlements (0 reprises + 1 crédits)"))) << appliquer;
         EXPECT_TRUE(rapport.Resume().contains(
             QStringLiteral("  Financier : 0 reprise(s) de ce qui était réglé (0,00), 1 encaissement(s) non lettrés (10,00), reste dû 0,00 ; 0 banque(s)")));
     }

@@ -101,7 +101,7 @@ TEST(MoteurReprise, PreuveDeLEssaiSurToutesLesTables)
         QString fichier;
         EXPECT_FALSE(xReprendre(r.Options(), rapport, fichier, r.Deroulement)) << c.Table;
         // The journal's own rows, written by the same triggers, are named too.
-        const QString attendu = QStringLiteral("apres l'essai, les tables JOURNAL_AUDIT, %1 ne sont pas revenues a leur etat")
+        const QString attendu = QStringLiteral("après l'essai, les tables JOURNAL_AUDIT, %1 ne sont pas revenues à leur état")
                                     .arg(QString::fromLatin1(c.Table));
         bool trouve = false;
         for (const QString& l : rapport.Journal())
@@ -130,7 +130,7 @@ TEST(MoteurReprise, EssaiAnnuleEtProuve)
     EXPECT_EQ(resume[resume.size() - 2], EssaiTermine);
     EXPECT_EQ(resume.last(), QStringLiteral("  0 point(s) à regarder dans le journal ; durée 00:00:00"));
     EXPECT_FALSE(resume.contains(RienGarde));
-    EXPECT_TRUE(rapport.Journal().contains(QStringLiteral("  essai annule : chaque table remplie par la reprise est revenue a son etat d'avant")));
+    EXPECT_TRUE(rapport.Journal().contains(QStringLiteral("  essai annulé : chaque table remplie par la reprise est revenue à son état d'avant")));
     EXPECT_TRUE(rapport.Journal().contains(QStringLiteral("  client Firebird : ") + TxCible::TrouverClient(QString())));
     EXPECT_TRUE(rapport.Journal().contains(QStringLiteral("  base de gestion : GestMra.mdb ; financier : non")));
 
@@ -158,7 +158,7 @@ TEST(MoteurReprise, RepriseAppliqueeEtMarquee)
     EXPECT_EQ(rapport.Resume()[0], QStringLiteral("Zov Rorade Migration - reprise de l'ancien logiciel Velcor - APPLICATION"));
     EXPECT_EQ(rapport.Resume()[rapport.Resume().size() - 2], QStringLiteral("Reprise appliquée."));
     EXPECT_EQ(fichier, r.Journal().arg(QStringLiteral("application")));
-    EXPECT_TRUE(rapport.Journal().contains(QStringLiteral("  1 colonne(s) d'identite recalee(s)")));
+    EXPECT_TRUE(rapport.Journal().contains(QStringLiteral("  1 colonne(s) d'identité recalée(s)")));
 
     r.Ouvrir();
     ASSERT_EQ(clients.Ids.size(), 2);
@@ -185,7 +185,7 @@ TEST(MoteurReprise, RepriseAppliqueeEtMarquee)
     r.Fermer();
     TxRapport encore;
     EXPECT_FALSE(xReprendre(r.Options(true), encore, fichier, r.Deroulement));
-    EXPECT_TRUE(encore.Resume().contains(QStringLiteral("  BLOQUANT  EMigration : Une reprise a deja ete appliquee a ce dossier.")));
+    EXPECT_TRUE(encore.Resume().contains(QStringLiteral("  BLOQUANT  EMigration : Une reprise a déjà été appliquée à ce dossier.")));
 }
 
 // Whether the transaction was committed reaches the caller: never for a
@@ -230,10 +230,10 @@ TEST(MoteurReprise, UneFicheRefuseeBloqueLEssaiMaisPasLaDemonstration)
     QString fichier;
     EXPECT_FALSE(xReprendre(r.Options(), rapport, fichier, r.Deroulement));
     EXPECT_TRUE(rapport.Resume().contains(
-        QStringLiteral("  BLOQUANT  1 fiche(s) refusee(s) par Zov Rorade : le journal dit lesquelles et pourquoi")));
+        QStringLiteral("  BLOQUANT  1 fiche(s) refusée(s) par Zov Rorade : le journal dit lesquelles et pourquoi")));
     EXPECT_TRUE(rapport.Resume().contains(RienGarde));
     EXPECT_TRUE(rapport.Journal().contains(
-        QStringLiteral("  A REGARDER  Client C002 : refuse par Zov Rorade (Ce client a un code déjà pris.) [Ce client a un code déjà pris.]")));
+        QStringLiteral("  A REGARDER  Client C002 : refusé par Zov Rorade (Ce client a un code déjà pris.) [Ce client a un code déjà pris.]")));
     EXPECT_FALSE(rapport.Resume().contains(EssaiTermine));
 
     TxOptions demonstration = r.Options();
@@ -253,8 +253,8 @@ TEST(MoteurReprise, DossierRefuseRienNEstGarde)
     Ecrire(QStringLiteral("INSERT INTO VEHICULES (IMMATRICULATION) VALUES ('AB-123-CD')"));
     r.Fermer();
     const QStringList attendu = {Titre, Debut,
-                                 QStringLiteral("  BLOQUANT  EMigration : Ce dossier porte deja des vehicules : la reprise ne se fait que dans "
-                                                "un dossier vide, jamais dans un dossier en service. Creez un dossier neuf."),
+                                 QStringLiteral("  BLOQUANT  EMigration : Ce dossier porte déjà des véhicules : la reprise ne se fait que dans "
+                                                "un dossier vide, jamais dans un dossier en service. Créez un dossier neuf."),
                                  RienGarde};
     TxRapport rapport;
     QString fichier;
@@ -399,16 +399,16 @@ TEST(MoteurReprise, CeQueDevientChaqueTable)
     EXPECT_EQ(rapport.Resume(),
               QStringList({QString(), QStringLiteral("Ce que devient chaque table de l'ancien logiciel"),
                            QStringLiteral("  GestMra.mdb    Atelier                       non reprise : un seul atelier, gardé dans la note"),
-                           QStringLiteral("  GestMra.mdb    Franchises                    non reprise : assurances (ecartees, D16 de Rorade)"),
-                           QStringLiteral("  GestMra.mdb    SysParam                      non reprise : reglages et ecrans de l'ancien logiciel"),
-                           QStringLiteral("  Prmedt.mdb     Etat                          non reprise : modeles d'impression de l'ancien logiciel")}));
+                           QStringLiteral("  GestMra.mdb    Franchises                    non reprise : assurances (écartées, D16 de Rorade)"),
+                           QStringLiteral("  GestMra.mdb    SysParam                      non reprise : réglages et écrans de l'ancien logiciel"),
+                           QStringLiteral("  Prmedt.mdb     Etat                          non reprise : modèles d'impression de l'ancien logiciel")}));
     const QStringList& j = rapport.Journal();
     const qsizetype debut = j.indexOf(QStringLiteral("Ce que devient chaque table de l'ancien logiciel"));
     ASSERT_GE(debut, 0);
     EXPECT_EQ(j.mid(debut + 1, 2),
               QStringList({QStringLiteral("  GestMra.mdb    Client                               2  clients repris"),
                            QStringLiteral("  GestMra.mdb    Atelier                              1  non reprise : un seul atelier, gardé dans la note")}));
-    EXPECT_TRUE(j.contains(QStringLiteral("  GestMra.mdb    Franchises                           2  non reprise : assurances (ecartees, D16 de Rorade)")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  GestMra.mdb    Franchises                           2  non reprise : assurances (écartées, D16 de Rorade)")));
 }
 
 // The accounts steps on a target opened alone.
@@ -541,16 +541,16 @@ TEST_F(ComptesReprise, ComptesANeufCaracteres)
     EXPECT_EQ(compte(sansCode), QString());
     const QStringList& j = Rapport.Journal();
     EXPECT_TRUE(std::any_of(j.begin(), j.end(), [](const QString& l) {
-        return l.startsWith(QStringLiteral("  compte mis a neuf caracteres : ")) && l.contains(QStringLiteral(", 411ABC -> 411000000 (1)"));
+        return l.startsWith(QStringLiteral("  compte mis à neuf caractères : ")) && l.contains(QStringLiteral(", 411ABC -> 411000000 (1)"));
     })) << j.join(u'\n').toStdString();
     // Every proposal differs from its account: all are applied (the
     // options' accounts among them).
     const qsizetype proposes = std::count_if(j.begin(), j.end(), [](const QString& l) {
-        return l.startsWith(QStringLiteral("  compte mis a neuf caracteres : "));
+        return l.startsWith(QStringLiteral("  compte mis à neuf caractères : "));
     });
     EXPECT_GE(proposes, 2);
-    EXPECT_TRUE(j.contains(QStringLiteral("  %1 compte(s) mis a neuf caracteres").arg(proposes))) << j.join(u'\n').toStdString();
-    EXPECT_TRUE(j.contains(QStringLiteral("  1 fiche(s) sans compte ont recu celui de la regle du dossier")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  %1 compte(s) mis à neuf caractères").arg(proposes))) << j.join(u'\n').toStdString();
+    EXPECT_TRUE(j.contains(QStringLiteral("  1 fiche(s) sans compte ont reçu celui de la règle du dossier")));
     EXPECT_TRUE(j.contains(QStringLiteral("  A REGARDER  1 fiche(s) restent sans compte (code trop long ou sans lettre ni chiffre)")));
 }
 

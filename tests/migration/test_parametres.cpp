@@ -54,8 +54,8 @@ TEST(ParametresReprise, SocieteCompleteeEtNomDeDemonstrationRemplace)
     };
     for (const auto& c : cas)
         EXPECT_EQ(Societe(e, c.Colonne), c.Attendu) << c.Colonne;
-    EXPECT_TRUE(e.DansJournal(QStringLiteral("  societe : les zones vides du dossier remplies depuis l'ancien logiciel")));
-    EXPECT_EQ(e.Statut(QStringLiteral("defste")), QStringLiteral("societe (ce qui etait vide dans le dossier) ; les compteurs des numeros"));
+    EXPECT_TRUE(e.DansJournal(QStringLiteral("  société : les zones vides du dossier remplies depuis l'ancien logiciel")));
+    EXPECT_EQ(e.Statut(QStringLiteral("defste")), QStringLiteral("société (ce qui était vide dans le dossier) ; les compteurs des numéros"));
 
     e.Lancer(ReprendreComptabilite);
     const TxOptionsComptables o = TxComptabilite::Lire();
@@ -65,7 +65,7 @@ TEST(ParametresReprise, SocieteCompleteeEtNomDeDemonstrationRemplace)
     EXPECT_EQ(o.JournalVentes, QStringLiteral("VENTESLONG"));
     EXPECT_EQ(o.JournalAchats, QStringLiteral("HA"));
     EXPECT_TRUE(e.DansJournal(
-        QStringLiteral("  comptes : neuf caracteres, longueur imposee ; ingredients peinture 707INGPEI ; journaux VENTESLONG et HA")));
+        QStringLiteral("  comptes : neuf caractères, longueur imposée ; ingrédients peinture 707INGPEI ; journaux VENTESLONG et HA")));
 }
 
 TEST(ParametresReprise, UnNomDonneParLUtilisateurResteEtUnDefsteVideNeChangeRien)
@@ -95,7 +95,7 @@ TEST(ParametresReprise, UnDefsteDeDeuxLignesBloque)
     EtapesReprise e;
     e.Table(QStringLiteral("defste"), ColonnesDefste).Ajouter(Defste(QStringLiteral("A"))).Ajouter(Defste(QStringLiteral("B")));
     EXPECT_EQ(Refus<EBloquant>([&] { e.Lancer(ReprendreSociete); }),
-              QStringLiteral("La table defste de GestMra.mdb a 2 lignes, la lecture en a parcouru 1 : lecture incomplete."));
+              QStringLiteral("La table defste de GestMra.mdb a 2 lignes, la lecture en a parcouru 1 : lecture incomplète."));
     EXPECT_EQ(Societe(e, "SIRET"), QStringLiteral("<NULL>"));
 }
 
@@ -175,7 +175,7 @@ TEST(ParametresReprise, LeDepotPrincipal)
     e.Table(QStringLiteral("Depot"), {{QStringLiteral("Code"), caTexte}}).Ajouter({QStringLiteral("D")});
     e.Lancer(ReprendreParametres);
     EXPECT_EQ(e.Contexte->IdDepot, 0);
-    EXPECT_EQ(e.Statut(QStringLiteral("Depot")), QStringLiteral("le depot principal du dossier"));
+    EXPECT_EQ(e.Statut(QStringLiteral("Depot")), QStringLiteral("le dépôt principal du dossier"));
 
     e.Ecrire(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('D1', 'Annexe', FALSE)"));
     e.Ecrire(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('D2', 'Principal', TRUE)"));

@@ -36,9 +36,9 @@ TEST(ReferencesReprise, Ateliers)
     EXPECT_GT(IdAtelier(e, "MEC"), 0);
     EXPECT_EQ(e.Texte(QStringLiteral("SELECT LIST(CODE || '=' || LIBELLE, ';') FROM (SELECT CODE, LIBELLE FROM ATELIERS ORDER BY CODE)")),
               QStringLiteral("A2=Mécanique générale;MEC=Mécanique;PEI=Peinture maison;X9=Vitrage"));
-    EXPECT_TRUE(e.DansJournal(QStringLiteral("  atelier MEC « Mécanique » cree")));
+    EXPECT_TRUE(e.DansJournal(QStringLiteral("  atelier MEC « Mécanique » créé")));
     EXPECT_TRUE(e.DansJournal(QStringLiteral("  atelier a1 (MECANIQUE) -> MEC")));
-    EXPECT_FALSE(e.DansJournal(QStringLiteral("  atelier PEI « Peinture » cree")));
+    EXPECT_FALSE(e.DansJournal(QStringLiteral("  atelier PEI « Peinture » créé")));
     EXPECT_EQ(e.Statut(QStringLiteral("Atelier")), QStringLiteral("ateliers"));
 }
 
@@ -78,14 +78,14 @@ TEST(ReferencesReprise, ModesDeReglementParLeurRegle)
               QStringLiteral("30J/Trois fois/30/FALSE/0;30JFM/Ancien/60/FALSE/0;30JFMX/30 jours fin de mois/30/TRUE/0;"
                              "45JL10/45 jours le 10/45/FALSE/10;COMPTANT/Comptant/0/FALSE/0"));
     EXPECT_EQ(std::count(e.Rapport.Journal().begin(), e.Rapport.Journal().end(),
-                         QStringLiteral("  A REGARDER  mode de reglement 3X : echeancier en plusieurs fois, seule la premiere echeance fait "
-                                        "la regle")),
+                         QStringLiteral("  A REGARDER  mode de règlement 3X : échéancier en plusieurs fois, seule la première échéance fait "
+                                        "la règle")),
               2);
     EXPECT_EQ(e.Rapport.NbAvertissements(), 2);
-    EXPECT_TRUE(e.DansJournal(QStringLiteral("  mode de reglement 30JFMX « 30 JOURS FIN DE MOIS » cree")));
-    EXPECT_TRUE(e.DansJournal(QStringLiteral("  mode de reglement 30FB « Trente fin de mois » (30 jours, fin de mois) -> 30JFMX")));
-    EXPECT_TRUE(e.DansJournal(QStringLiteral("  mode de reglement 45L « 45 jours le 10 » (45 jours, le 10) -> 45JL10")));
-    EXPECT_EQ(e.Statut(QStringLiteral("ModeReglementL")), QStringLiteral("regle des modes de reglement"));
+    EXPECT_TRUE(e.DansJournal(QStringLiteral("  mode de règlement 30JFMX « 30 JOURS FIN DE MOIS » créé")));
+    EXPECT_TRUE(e.DansJournal(QStringLiteral("  mode de règlement 30FB « Trente fin de mois » (30 jours, fin de mois) -> 30JFMX")));
+    EXPECT_TRUE(e.DansJournal(QStringLiteral("  mode de règlement 45L « 45 jours le 10 » (45 jours, le 10) -> 45JL10")));
+    EXPECT_EQ(e.Statut(QStringLiteral("ModeReglementL")), QStringLiteral("règle des modes de règlement"));
 }
 
 TEST(ReferencesReprise, FamillesEtPays)
@@ -171,8 +171,8 @@ TEST(ReferencesReprise, CodesPeintureEtCeQueCouteChacun)
         EXPECT_TRUE(t.Actif);
     }
     EXPECT_TRUE(e.Rapport.Resume().contains(QStringLiteral("  Codes peinture : 3 repris de l'ancien logiciel, avec ce que coûte chacun")));
-    EXPECT_TRUE(e.DansJournal(QStringLiteral("  code peinture M1 « Métallisée » : ingredients 12,50/h, taux horaire 45,00")));
-    EXPECT_EQ(e.Statut(QStringLiteral("BaseCalculPeinture")), QStringLiteral("ce que coute chaque code peinture"));
+    EXPECT_TRUE(e.DansJournal(QStringLiteral("  code peinture M1 « Métallisée » : ingrédients 12,50/h, taux horaire 45,00")));
+    EXPECT_EQ(e.Statut(QStringLiteral("BaseCalculPeinture")), QStringLiteral("ce que coûte chaque code peinture"));
 
     const struct {
         const char* Texte;

@@ -89,11 +89,11 @@ TEST(SourceReprise, DesignerLesDossiers)
     EXPECT_EQ(a.RefusDesigner(a.Gestion, a.Racine.path() + QStringLiteral("/absent"), a.Travail),
               QStringLiteral("Le dossier du financier n'a pas FINANCE.mdb."));
     a.Fichier(a.Financier, QStringLiteral("Finance.MDB"));
-    EXPECT_EQ(a.RefusDesigner(a.Gestion, a.Financier, QStringLiteral("  ")), QStringLiteral("Le dossier de travail n'est pas donne."));
+    EXPECT_EQ(a.RefusDesigner(a.Gestion, a.Financier, QStringLiteral("  ")), QStringLiteral("Le dossier de travail n'est pas donné."));
 
     // A link to the management folder is the management folder.
     ASSERT_TRUE(QFile::link(a.Gestion, a.Racine.path() + QStringLiteral("/lien")));
-    const QString dedans = QStringLiteral("Le dossier de travail ne peut pas etre dans un dossier de l'ancien logiciel.");
+    const QString dedans = QStringLiteral("Le dossier de travail ne peut pas être dans un dossier de l'ancien logiciel.");
     for (const QString& t : {a.Gestion, a.Gestion + QStringLiteral("/reprise/2025"), a.Financier, a.Financier + QStringLiteral("/r"),
                              a.Racine.path() + QStringLiteral("/lien/reprise"), a.Racine.path() + QStringLiteral("/./Velcor/x/../y")})
         EXPECT_EQ(a.RefusDesigner(a.Gestion, a.Financier, t), dedans) << t.toStdString();
@@ -131,10 +131,10 @@ TEST(SourceReprise, CopierEtProuverLesCopies)
     a.Source.Copier();
     const QString copie = a.Travail + QStringLiteral("/copie/gestion/GestMra.mdb");
     const QStringList& j = a.Rapport.Journal();
-    EXPECT_TRUE(j.contains(QStringLiteral("  copie verifiee : GestMra.mdb, 1 048 576 octets, SHA-256 ") + Sha256sum(original)));
-    EXPECT_TRUE(j.contains(QStringLiteral("  copie verifiee : FINANCE.mdb, 5 000 octets, SHA-256 ") + Sha256sum(original.section(u'/', 0, -3) + QStringLiteral("/Tralmo/FINANCE.mdb"))));
-    EXPECT_TRUE(j.contains(QStringLiteral("  A REGARDER  un fichier de verrou est present a cote de GestMra.mdb : l'ancien logiciel est "
-                                          "peut-etre ouvert. Fermez-le sur tous les postes avant la reprise definitive.")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  copie vérifiée : GestMra.mdb, 1 048 576 octets, SHA-256 ") + Sha256sum(original)));
+    EXPECT_TRUE(j.contains(QStringLiteral("  copie vérifiée : FINANCE.mdb, 5 000 octets, SHA-256 ") + Sha256sum(original.section(u'/', 0, -3) + QStringLiteral("/Tralmo/FINANCE.mdb"))));
+    EXPECT_TRUE(j.contains(QStringLiteral("  A REGARDER  un fichier de verrou est présent à côté de GestMra.mdb : l'ancien logiciel est "
+                                          "peut-être ouvert. Fermez-le sur tous les postes avant la reprise définitive.")));
     EXPECT_EQ(a.Rapport.NbAvertissements(), 1);
     EXPECT_EQ(appels, QStringList({QStringLiteral("Copie des bases de l'ancien logiciel|"),
                                    QStringLiteral("Copie des bases de l'ancien logiciel|copie de biblio.mdb"),
@@ -160,7 +160,7 @@ TEST(SourceReprise, CopierEtProuverLesCopies)
     EXPECT_EQ(Refus<EMigration>([&] { s2.Copier(); }), QStringLiteral("<rien>"));
 
     // A copy that is not its original stops the run.
-    const QString attendu[] = {QStringLiteral("La copie de GestMra.mdb differe de l'original (empreinte)."),
+    const QString attendu[] = {QStringLiteral("La copie de GestMra.mdb diffère de l'original (empreinte)."),
                                QStringLiteral("La copie de GestMra.mdb n'a pas la taille de l'original.")};
     for (int cas = 0; cas < 2; ++cas) {
         TxRapport r;
@@ -299,7 +299,7 @@ TEST(SourceReprise, LectureControlee)
         EXPECT_EQ(l->Nb(), 1499);
         const QString refus = Refus<EBloquant>([&] { l->Fermer(); });
         if (!tolerant)
-            EXPECT_EQ(refus, QStringLiteral("La table Client de GestMra.mdb a 1 500 lignes, la lecture en a parcouru 1 499 : lecture incomplete."));
+            EXPECT_EQ(refus, QStringLiteral("La table Client de GestMra.mdb a 1 500 lignes, la lecture en a parcouru 1 499 : lecture incomplète."));
         else {
             EXPECT_EQ(refus, QStringLiteral("<rien>"));
             EXPECT_EQ(a.Rapport.Resume().last(), QStringLiteral("  DÉMONSTRATION : la table Client de GestMra.mdb compte 1 500 lignes, "
@@ -467,7 +467,7 @@ TEST(SourceReprise, BaseAccessReelle)
     while (!l->Fin())
         l->Suivant();
     EXPECT_EQ(Refus<EBloquant>([&] { l->Fermer(); }),
-              QStringLiteral("La table Client de GestMra.mdb a 1 500 lignes, la lecture en a parcouru 1 499 : lecture incomplete."));
+              QStringLiteral("La table Client de GestMra.mdb a 1 500 lignes, la lecture en a parcouru 1 499 : lecture incomplète."));
     EXPECT_EQ(Refus<EAccess>([&] { source.Lire(QStringLiteral("GestMra.mdb"), TxRequeteAccess(QStringLiteral("Client")).Trier({QStringLiteral("Note")})); }),
               QStringLiteral("Tri ou regroupement impossible sur la colonne longue « Note »."));
 }

@@ -164,7 +164,7 @@ TEST(RepriseStock, StockDeDepartSansMouvements)
     EXPECT_EQ(s.Compter(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES_LIGNES WHERE ID_ARTICLE = ? AND STOCK_CONSTATE = 7"), {a}), 1);
     EXPECT_DOUBLE_EQ(s.Physique(a), 7);
     EXPECT_DOUBLE_EQ(s.Physique(c), 0);
-    EXPECT_EQ(s.Statut(QStringLiteral("Stock")), QStringLiteral("stock des pieces (l'inventaire du 31 decembre, puis les mouvements de l'annee)"));
+    EXPECT_EQ(s.Statut(QStringLiteral("Stock")), QStringLiteral("stock des pièces (l'inventaire du 31 décembre, puis les mouvements de l'année)"));
     const QString jour = avant.VersDate().toString(QStringLiteral("dd/MM/yyyy"));
     const QStringList& r = s.Rapport.Resume();
     for (const QString& l : {QStringLiteral("  Stock au %1 : un inventaire validé, 2 pièce(s) en stock, 1 241,5 unités").arg(jour),
@@ -172,10 +172,10 @@ TEST(RepriseStock, StockDeDepartSansMouvements)
                              QStringLiteral("  Stock : 1 pièce(s) choisie(s) sans gestion de stock, ni inventaire ni mouvement"),
                              QStringLiteral("  Stock : 1 pièce(s) avaient du stock sans gérer de stock, hors inventaire (le journal les nomme)")})
         EXPECT_TRUE(r.contains(l)) << l.toStdString() << '\n' << r.join(u'\n').toStdString();
-    for (const char* l : {"  stock de B (0) : piece choisie sans gestion de stock, ni inventaire ni mouvement",
-                          "  A REGARDER  stock de N (5) : la piece ne gere pas de stock dans l'ancien logiciel, hors inventaire",
-                          "  A REGARDER  stock de INCONNU : article absent de la bibliotheque, non repris", "  stock : 1 d'un article inconnu",
-                          "  OK      le stock de chaque piece = son inventaire + ses mouvements de l'annee"})
+    for (const char* l : {"  stock de B (0) : pièce choisie sans gestion de stock, ni inventaire ni mouvement",
+                          "  A REGARDER  stock de N (5) : la pièce ne gère pas de stock dans l'ancien logiciel, hors inventaire",
+                          "  A REGARDER  stock de INCONNU : article absent de la bibliothèque, non repris", "  stock : 1 d'un article inconnu",
+                          "  OK      le stock de chaque pièce = son inventaire + ses mouvements de l'année"})
         EXPECT_TRUE(s.DansJournal(QString::fromUtf8(l))) << l;
     // The dossier had no row for the preference: it has one now.
     EXPECT_EQ(s.Texte(QStringLiteral("SELECT VALEUR FROM PARAMETRES WHERE CLE = 'STOCK.NEGATIF_PHYSIQUE'")), QStringLiteral("AUTORISE"));
@@ -190,8 +190,8 @@ TEST(RepriseStock, AucunStockPasDInventaire)
     s.Reprendre();
     EXPECT_EQ(s.Compter(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES")), 0);
     EXPECT_TRUE(s.Resume(QStringLiteral("  Stock : aucune pièce n'avait de stock au 31/12/2024, pas d'inventaire")));
-    EXPECT_TRUE(s.DansJournal(QStringLiteral("  mouvements : 0 sans leur piece reprise, 0 d'une piece sans gestion de stock, 0 d'un article inconnu, 1 de "
-                                             "quantite nulle")));
+    EXPECT_TRUE(s.DansJournal(QStringLiteral("  mouvements : 0 sans leur pièce reprise, 0 d'une pièce sans gestion de stock, 0 d'un article inconnu, 1 de "
+                                             "quantité nulle")));
 }
 
 TEST(RepriseStock, InventaireDuTrenteEtUnPuisMouvementsDeLAnnee)
@@ -249,7 +249,7 @@ TEST(RepriseStock, InventaireDuTrenteEtUnPuisMouvementsDeLAnnee)
     EXPECT_EQ(s.Texte(QStringLiteral("SELECT LIST(ID_ARTICLE || '=' || CAST(STOCK_CONSTATE AS INTEGER)) FROM (SELECT ID_ARTICLE, STOCK_CONSTATE FROM "
                                      "INVENTAIRES_LIGNES ORDER BY ID_ARTICLE)")),
               QStringLiteral("%1=13,%2=2,%3=10").arg(b).arg(c).arg(d));
-    EXPECT_TRUE(s.DansJournal(QStringLiteral("  stock negatif au 31/12/2024 ramene a zero : article %1 (-3)").arg(a)));
+    EXPECT_TRUE(s.DansJournal(QStringLiteral("  stock négatif au 31/12/2024 ramené à zéro : article %1 (-3)").arg(a)));
     EXPECT_TRUE(s.Resume(QStringLiteral("  Stock au 31/12/2024 : un inventaire validé, 3 pièce(s) en stock, 25 unités")));
     EXPECT_TRUE(s.Resume(QStringLiteral("  Stock : 1 pièce(s) en stock négatif au 31/12/2024 partent de zéro (le journal les nomme)")));
 
@@ -279,18 +279,18 @@ TEST(RepriseStock, InventaireDuTrenteEtUnPuisMouvementsDeLAnnee)
                           "  Stock : 1 pièce(s) en négatif après les mouvements de l'année remontent à zéro (une correction du jour ; le journal les nomme)",
                           "  Stock : le stock négatif est autorisé dans le dossier repris"})
         EXPECT_TRUE(s.Resume(QString::fromUtf8(l))) << l << '\n' << s.Rapport.Resume().join(u'\n').toStdString();
-    for (const QString& l : {QStringLiteral("  mouvements : 1 sans leur piece reprise, 1 d'une piece sans gestion de stock, 1 d'un article inconnu, 0 de "
-                                            "quantite nulle"),
-                             QStringLiteral("  mouvement 14 : article INCONNU absent de la bibliotheque, non rejoue"),
-                             QStringLiteral("  stock negatif apres les mouvements ramene a zero : article %1 (-2)").arg(e),
-                             QStringLiteral("  stock negatif autorise dans le dossier (il etait INTERDIT)"),
-                             QStringLiteral("  OK      le stock de chaque piece = son inventaire + ses mouvements de l'annee")})
+    for (const QString& l : {QStringLiteral("  mouvements : 1 sans leur pièce reprise, 1 d'une pièce sans gestion de stock, 1 d'un article inconnu, 0 de "
+                                            "quantité nulle"),
+                             QStringLiteral("  mouvement 14 : article INCONNU absent de la bibliothèque, non rejoué"),
+                             QStringLiteral("  stock négatif après les mouvements ramené à zéro : article %1 (-2)").arg(e),
+                             QStringLiteral("  stock négatif autorisé dans le dossier (il était INTERDIT)"),
+                             QStringLiteral("  OK      le stock de chaque pièce = son inventaire + ses mouvements de l'année")})
         EXPECT_TRUE(s.DansJournal(l)) << l.toStdString();
-    EXPECT_EQ(s.Statut(QStringLiteral("MouvementStock")), QStringLiteral("mouvements de stock de 2025 rejoues ; ceux d'avant font l'inventaire du 31 decembre 2024"));
+    EXPECT_EQ(s.Statut(QStringLiteral("MouvementStock")), QStringLiteral("mouvements de stock de 2025 rejoués ; ceux d'avant font l'inventaire du 31 décembre 2024"));
 
     // The checks of the articles hold on what the triggers keep.
     s.Etape(ControlerLaReprise);
-    for (const char* l : {"  OK      chaque article a la nature garage de sa fiche (TYPEP)", "  OK      chaque article a pour stock total celui de ses depots",
+    for (const char* l : {"  OK      chaque article a la nature garage de sa fiche (TYPEP)", "  OK      chaque article a pour stock total celui de ses dépôts",
                           "  OK      chaque article est dans l'index des mots"})
         EXPECT_TRUE(s.DansJournal(QString::fromUtf8(l))) << l;
     EXPECT_EQ(s.Texte(QStringLiteral("SELECT TYPEP || ' ' || CAST(STOCK_TOTAL AS INTEGER) FROM ARTICLES WHERE ID_ARTICLE = ?"), {b}), QStringLiteral("PIECE 10"));
@@ -314,10 +314,10 @@ TEST(RepriseStock, MouvementsRefusesEtStockInattendu)
 
     int refus = 0;
     for (const QString& l : s.Rapport.Journal())
-        refus += l.startsWith(QStringLiteral("  A REGARDER  mouvement ")) && l.contains(QStringLiteral(" refuse : "));
+        refus += l.startsWith(QStringLiteral("  A REGARDER  mouvement ")) && l.contains(QStringLiteral(" refusé : "));
     EXPECT_EQ(refus, 200);
-    EXPECT_TRUE(s.DansJournal(QStringLiteral("  BLOQUANT  201 mouvement(s) de stock refuse(s) par Zov Rorade (le journal dit lesquels et pourquoi)")));
-    EXPECT_TRUE(s.DansJournal(QStringLiteral("  BLOQUANT  stock : 1 piece(s) n'ont pas en base le stock attendu (inventaire + mouvements)")))
+    EXPECT_TRUE(s.DansJournal(QStringLiteral("  BLOQUANT  201 mouvement(s) de stock refusé(s) par Zov Rorade (le journal dit lesquels et pourquoi)")));
+    EXPECT_TRUE(s.DansJournal(QStringLiteral("  BLOQUANT  stock : 1 pièce(s) n'ont pas en base le stock attendu (inventaire + mouvements)")))
         << s.Rapport.Journal().join(u'\n').toStdString();
     // A refused movement leaves nothing; the one after it is booked.
     EXPECT_EQ(s.Compter(QStringLiteral("SELECT COUNT(*) FROM MOUVEMENTS_STOCK WHERE ID_ARTICLE = ?"), {g}), 1);

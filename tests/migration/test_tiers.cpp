@@ -141,7 +141,7 @@ TEST(TiersReprise, ClientsParLeMagasinDesClients)
 
     EXPECT_TRUE(t.Rapport.Resume().contains(QStringLiteral("  Clients : 6 repris sur 7"))) << t.Rapport.Resume().join(u'\n').toStdString();
     EXPECT_EQ(t.Contexte->Refus(), 1);
-    const QString avertissement = QStringLiteral("  A REGARDER  client C7 : refuse par Zov Rorade (") + Refuse + QStringLiteral(") [");
+    const QString avertissement = QStringLiteral("  A REGARDER  client C7 : refusé par Zov Rorade (") + Refuse + QStringLiteral(") [");
     EXPECT_TRUE(std::any_of(t.Rapport.Journal().begin(), t.Rapport.Journal().end(),
                             [&](const QString& l) { return l.startsWith(avertissement); }))
         << t.Rapport.Journal().join(u'\n').toStdString();
@@ -186,7 +186,7 @@ TEST(TiersReprise, ClientsParLeMagasinDesClients)
     // A constant column is said once, never repeated in the notes.
     EXPECT_EQ(c2.Note, QString());
     EXPECT_TRUE(std::any_of(t.Rapport.Journal().begin(), t.Rapport.Journal().end(), [](const QString& l) {
-        return l.startsWith(QStringLiteral("  Client : valeurs par defaut, les memes sur toutes les lignes, non reprises : ")) &&
+        return l.startsWith(QStringLiteral("  Client : valeurs par défaut, les mêmes sur toutes les lignes, non reprises : ")) &&
                l.contains(QStringLiteral("REGION = « IDF »"));
     }));
 
@@ -242,10 +242,10 @@ TEST(TiersReprise, CodesQueLaCasseSeuleDistingue)
     t.Lancer();
     EXPECT_EQ(t.Contexte->Refus(), 0) << t.Rapport.Journal().join(u'\n').toStdString();
     const QString journal = t.Rapport.Journal().join(u'\n');
-    EXPECT_TRUE(journal.contains(QStringLiteral("client abc : meme code que le client ABC a la casse pres ; repris sous le code abc-3, "
+    EXPECT_TRUE(journal.contains(QStringLiteral("client abc : même code que le client ABC à la casse près ; repris sous le code abc-3, "
                                                 "ses documents le suivent")))
         << journal.toStdString();
-    EXPECT_TRUE(journal.contains(QStringLiteral("client Abc : meme code que le client ABC a la casse pres ; repris sous le code Abc-4")));
+    EXPECT_TRUE(journal.contains(QStringLiteral("client Abc : même code que le client ABC à la casse près ; repris sous le code Abc-4")));
     EXPECT_EQ(t.Contexte->Nb.Valeur(QStringLiteral("clients repris")), 4);
     struct Cas {
         const char* Ancien;
@@ -416,7 +416,7 @@ TEST(DossierRepris, EssaiPuisRepriseDUnPetitDossier)
     EXPECT_FALSE(xReprendre(r.Options(), refus, fichier, r.Deroulement));
     EXPECT_TRUE(refus.Resume().contains(QStringLiteral("  Clients : 3 repris sur 4"))) << refus.Resume().join(u'\n').toStdString();
     EXPECT_TRUE(refus.Resume().contains(QStringLiteral("  Fournisseurs : 2 repris")));
-    EXPECT_TRUE(refus.Resume().contains(QStringLiteral("  BLOQUANT  1 fiche(s) refusee(s) par Zov Rorade : le journal dit lesquelles et pourquoi")));
+    EXPECT_TRUE(refus.Resume().contains(QStringLiteral("  BLOQUANT  1 fiche(s) refusée(s) par Zov Rorade : le journal dit lesquelles et pourquoi")));
     EXPECT_TRUE(refus.Resume().contains(QStringLiteral("Rien n'a été gardé dans le dossier Zov Rorade.")));
     EXPECT_EQ(Etat(r), avant);
 

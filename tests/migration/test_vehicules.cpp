@@ -105,7 +105,7 @@ TEST(VehiculesReprise, MarquesEtModelesSansCartes)
     t.Modeles->Ajouter({QStringLiteral("BAD"), QStringLiteral("R"), QStringLiteral("Refusé"), QString(), QString()});
     t.Lancer();
 
-    EXPECT_TRUE(t.DansJournal(QStringLiteral("  marques et modeles : 3 modeles lus"))) << t.Rapport.Journal().join(u'\n').toStdString();
+    EXPECT_TRUE(t.DansJournal(QStringLiteral("  marques et modèles : 3 modèles lus"))) << t.Rapport.Journal().join(u'\n').toStdString();
     const TxModeleRepris clio = t.Contexte->Modeles.value(QStringLiteral("CLIO"));
     EXPECT_GT(clio.IdModele, 0);
     EXPECT_EQ(clio.Marque + u'|' + clio.Modele, QStringLiteral("Renault|Clio"));
@@ -149,16 +149,16 @@ TEST(VehiculesReprise, UneFicheParPlaque)
     t.Lancer();
 
     const QString resume = t.Rapport.Resume().join(u'\n'), journal = t.Rapport.Journal().join(u'\n');
-    EXPECT_TRUE(resume.contains(QStringLiteral("  Véhicules : 5 repris (9 fiches lues ; 2 plaques avaient plusieurs fiches : 1 anciens titulaires a "
+    EXPECT_TRUE(resume.contains(QStringLiteral("  Véhicules : 5 repris (9 fiches lues ; 2 plaques avaient plusieurs fiches : 1 anciens titulaires à "
                                                "l'historique, 2 doubles fondus)")))
         << resume.toStdString();
     EXPECT_TRUE(resume.contains(QStringLiteral("  Véhicules du garage : 1, au nom du garage dans l'ancien logiciel, repris sans client (D127)")));
     EXPECT_EQ(t.Contexte->Refus(), 1);
     EXPECT_TRUE(journal.contains(QStringLiteral("Indiquez l'immatriculation du véhicule, ou à défaut son VIN."))) << journal.toStdString();
-    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  vehicule V5 : client C99 inconnu, repris sans client")));
-    EXPECT_FALSE(journal.contains(QStringLiteral("vehicule V7 : client")));
-    EXPECT_TRUE(journal.contains(QStringLiteral("  client CG : le garage lui-meme (son nom est celui de la societe) ; ses vehicules sont repris sans client")));
-    EXPECT_TRUE(journal.contains(QStringLiteral("  vehicule AB123CD : fiche V2 fondue dans la fiche V3")));
+    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  véhicule V5 : client C99 inconnu, repris sans client")));
+    EXPECT_FALSE(journal.contains(QStringLiteral("véhicule V7 : client")));
+    EXPECT_TRUE(journal.contains(QStringLiteral("  client CG : le garage lui-même (son nom est celui de la société) ; ses véhicules sont repris sans client")));
+    EXPECT_TRUE(journal.contains(QStringLiteral("  véhicule AB123CD : fiche V2 fondue dans la fiche V3")));
     EXPECT_EQ(t.Compter(QStringLiteral("SELECT COUNT(*) FROM VEHICULES")), 5);
 
     // Equal dates (none): the greater code is kept; its customer's other cards merged.
@@ -219,15 +219,15 @@ TEST(VehiculesReprise, CarteDontLeClientManque)
         if (c.Client) {
             EXPECT_EQ(v.Historique[0].IdClient, 0);
             EXPECT_EQ(v.Historique[0].Client, QStringLiteral("client %1 de l'ancien logiciel (inconnu)").arg(QString::fromLatin1(c.Client)));
-            EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  vehicule %1 : client %2 inconnu, fiche gardee sans client a l'historique du "
-                                                        "vehicule %3")
+            EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  véhicule %1 : client %2 inconnu, fiche gardée sans client à l'historique du "
+                                                        "véhicule %3")
                                              .arg(QString::fromLatin1(c.Autre), QString::fromLatin1(c.Client), QString::fromLatin1(c.Gardee))))
                 << journal.toStdString();
         } else
             EXPECT_EQ(v.Historique[0].IdClient, t.Ids.value(QStringLiteral("C1")));
     }
     for (const char* k : {"V21 : client C99", "V23 : client C97", "V24 : client C96"})
-        EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  vehicule %1 inconnu, repris sans client").arg(QString::fromLatin1(k)))) << k;
+        EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  véhicule %1 inconnu, repris sans client").arg(QString::fromLatin1(k)))) << k;
 }
 
 TEST(VehiculesReprise, ChampsDeLaCarte)

@@ -253,6 +253,8 @@ QString PhraseEtat(const TxPieceVente& p, const TxContextePhrase& c)
     const bool valide = p.Etat == QLatin1String("VALIDE");
     const bool transforme = p.Etat == QLatin1String("TRANSFORME");
     const bool reste = p.ResteATransformer() > 0.00005;
+    // Participles and pronouns agree with the kind: "Avoir ... validé", "Commande ... enregistrée".
+    const bool feminin = TxPiecesVente::EstFeminin(p.TypePiece);
 
     if (p.EstCession()) {
         if (!p.Existant)
@@ -283,43 +285,58 @@ QString PhraseEtat(const TxPieceVente& p, const TxContextePhrase& c)
             t += QStringLiteral(" ") + Format(Traduire("Motif : %s"), {Rogner(p.SuiviNote)});
     } else if (valide && p.RegimeProvisoire() && p.EstValidee()) {
         if (c.Retouchable && c.Deposee)
-            t = Format(Traduire("%s %s validée le %s%s : elle ne se modifie plus et ne s'annule pas, elle se corrige par "
-                                "un avoir. Sa note, son représentant, son transporteur et son classeur se retouchent "
-                                "encore ; déposée en facture électronique, ses adresses ne changent plus."),
+            t = Format(feminin ? Traduire("%s %s validée le %s%s : elle ne se modifie plus et ne s'annule pas, elle se "
+                                          "corrige par un avoir. Sa note, son représentant, son transporteur et son "
+                                          "classeur se retouchent encore ; déposée en facture électronique, ses adresses "
+                                          "ne changent plus.")
+                               : Traduire("%s %s validé le %s%s : il ne se modifie plus et ne s'annule pas, il se "
+                                          "corrige par un avoir. Sa note, son représentant, son transporteur et son "
+                                          "classeur se retouchent encore ; déposé en facture électronique, ses adresses "
+                                          "ne changent plus."),
                        {K, N, DF, PAR});
         else if (c.Retouchable)
-            t = Format(Traduire("%s %s validée le %s%s : elle ne se modifie plus et ne s'annule pas, elle se corrige par "
-                                "un avoir. Ses adresses, sa note, son représentant, son transporteur et son classeur se "
-                                "retouchent encore."),
+            t = Format(feminin ? Traduire("%s %s validée le %s%s : elle ne se modifie plus et ne s'annule pas, elle se "
+                                          "corrige par un avoir. Ses adresses, sa note, son représentant, son "
+                                          "transporteur et son classeur se retouchent encore.")
+                               : Traduire("%s %s validé le %s%s : il ne se modifie plus et ne s'annule pas, il se "
+                                          "corrige par un avoir. Ses adresses, sa note, son représentant, son "
+                                          "transporteur et son classeur se retouchent encore."),
                        {K, N, DF, PAR});
         else if (facture)
-            t = Format(Traduire("%s %s validée le %s%s : elle ne se modifie plus et ne s'annule pas, elle se corrige par "
-                                "un avoir."),
+            t = Format(feminin ? Traduire("%s %s validée le %s%s : elle ne se modifie plus et ne s'annule pas, elle se "
+                                          "corrige par un avoir.")
+                               : Traduire("%s %s validé le %s%s : il ne se modifie plus et ne s'annule pas, il se "
+                                          "corrige par un avoir."),
                        {K, N, DF, PAR});
         else if (!c.PrisPar.isEmpty())
             t = Format(Traduire("%s %s pris par un autre document (%s) : il ne se modifie plus. Supprimer ce document tant "
                                 "qu'il est provisoire le rend de nouveau modifiable."),
                        {K, N, c.PrisPar});
         else
-            t = Format(Traduire("%s %s validé le %s%s : il ne se modifie plus ; le suivi Annulé, en bas, défait ses "
-                                "mouvements et le laisse dans l'histoire."),
+            t = Format(feminin ? Traduire("%s %s validée le %s%s : elle ne se modifie plus ; le suivi Annulé, en bas, "
+                                          "défait ses mouvements et la laisse dans l'histoire.")
+                               : Traduire("%s %s validé le %s%s : il ne se modifie plus ; le suivi Annulé, en bas, "
+                                          "défait ses mouvements et le laisse dans l'histoire."),
                        {K, N, DF, PAR});
     } else if (valide && p.RegimeProvisoire() && !c.Regle.EstNul()) {
-        t = Format(Traduire("%s %s provisoire, un règlement y est posé : elle ne se modifie plus et se valide avec lui. "
-                            "Retirer ce règlement tant qu'il est provisoire la rend modifiable."),
+        t = Format(feminin ? Traduire("%s %s provisoire, un règlement y est posé : elle ne se modifie plus et se valide "
+                                      "avec lui. Retirer ce règlement tant qu'il est provisoire la rend modifiable.")
+                           : Traduire("%s %s provisoire, un règlement y est posé : il ne se modifie plus et se valide "
+                                      "avec lui. Retirer ce règlement tant qu'il est provisoire le rend modifiable."),
                    {K, N});
     } else if (valide && p.RegimeProvisoire() && facture) {
-        t = Format(TxPiecesVente::EstFeminin(p.TypePiece)
-                       ? Traduire("%s %s enregistrée le %s, provisoire : se modifie et se supprime jusqu'à sa "
-                                  "validation ; Valider, en bas, la fige. Imprimée, elle porte la mention provisoire du "
-                                  "dossier.")
-                       : Traduire("%s %s enregistré le %s, provisoire : se modifie et se supprime jusqu'à sa "
-                                  "validation ; Valider, en bas, le fige. Imprimé, il porte la mention provisoire du "
-                                  "dossier."),
+        t = Format(feminin ? Traduire("%s %s enregistrée le %s, provisoire : se modifie et se supprime jusqu'à sa "
+                                      "validation ; Valider, en bas, la fige. Imprimée, elle porte la mention provisoire "
+                                      "du dossier.")
+                           : Traduire("%s %s enregistré le %s, provisoire : se modifie et se supprime jusqu'à sa "
+                                      "validation ; Valider, en bas, le fige. Imprimé, il porte la mention provisoire du "
+                                      "dossier."),
                    {K, N, DV});
     } else if (valide && p.RegimeProvisoire()) {
-        t = Format(Traduire("%s %s enregistré le %s : se modifie et se supprime tant que rien n'en est issu ; le document "
-                            "qui le prend le fige."),
+        t = Format(feminin ? Traduire("%s %s enregistrée le %s : se modifie et se supprime tant que rien n'en est issu ; "
+                                      "le document qui la prend la fige.")
+                           : Traduire("%s %s enregistré le %s : se modifie et se supprime tant que rien n'en est issu ; "
+                                      "le document qui le prend le fige."),
                    {K, N, DV});
     } else if (!valide) {
         const QString suite = Traduire("Il ne se modifie plus ; le bouton Transférer le transfère à nouveau, un devis sert "
@@ -341,19 +358,27 @@ QString PhraseEtat(const TxPieceVente& p, const TxContextePhrase& c)
         else if (!T.isEmpty())
             t = Format(Traduire("%s %s : transfert en entier vers %s. Le document ne se modifie plus."), {K, N, T});
         else if (reste)
-            t = Format(Traduire("%s %s transformé en partie : ne se modifie plus ; ce qui reste se transforme par le bouton "
-                                "en bas."),
+            t = Format(feminin ? Traduire("%s %s transformée en partie : ne se modifie plus ; ce qui reste se transforme "
+                                          "par le bouton en bas.")
+                               : Traduire("%s %s transformé en partie : ne se modifie plus ; ce qui reste se transforme "
+                                          "par le bouton en bas."),
                        {K, N});
         else
-            t = Format(Traduire("%s %s transformé en entier : ne se modifie plus."), {K, N});
+            t = Format(feminin ? Traduire("%s %s transformée en entier : ne se modifie plus.")
+                               : Traduire("%s %s transformé en entier : ne se modifie plus."),
+                       {K, N});
     } else {
-        t = Format(Traduire("%s %s enregistré le %s. Se modifie tant que rien n'en est issu ; le suivi se choisit en bas."),
+        t = Format(feminin ? Traduire("%s %s enregistrée le %s. Se modifie tant que rien n'en est issu ; le suivi se "
+                                      "choisit en bas.")
+                           : Traduire("%s %s enregistré le %s. Se modifie tant que rien n'en est issu ; le suivi se "
+                                      "choisit en bas."),
                    {K, N, DV});
     }
 
     auto ajouter = [&t](const QString& s) { t += QStringLiteral(" ") + s; };
     if (!Rogner(p.NumeroOrigine).isEmpty())
-        ajouter(Format(p.IdPieceOrigine < 1 ? Traduire("Issue de %s, purgée.") : Traduire("Issue de %s."),
+        ajouter(Format(p.IdPieceOrigine < 1 ? (feminin ? Traduire("Issue de %s, purgée.") : Traduire("Issu de %s, purgée."))
+                                            : (feminin ? Traduire("Issue de %s.") : Traduire("Issu de %s.")),
                        {Rogner(p.NumeroOrigine)}));
     if (!p.PeriodeDu.EstVide())
         ajouter(Format(Traduire("Période du %s au %s."), {Jour(p.PeriodeDu), Jour(p.PeriodeAu)}));

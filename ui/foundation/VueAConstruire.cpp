@@ -15,7 +15,7 @@ TxVueAConstruire::TxVueAConstruire(QWidget* parent) : TxVue(parent)
     };
     lblTitre = etiquette(TxRoleTexte::rtTitre);
     lblMessage = etiquette(TxRoleTexte::rtFaible);
-    lblMessage->SetTexte(Traduire(QStringLiteral("Ecran a construire")));
+    lblMessage->SetTexte(Traduire(QStringLiteral("Écran à construire")));
     lblCle = etiquette(TxRoleTexte::rtFaible);
     resize(Echelle(800), Echelle(500));
     Placer();

@@ -238,23 +238,23 @@ bool OuvrirBaseAuDemarrage()
     const QString config = TxConnexion::CheminConfig();
     TxParamsConnexion params = TxConnexion::LireParams(config);
     if (!params.EstRenseigne() && TxConnexion::SauvegardeExiste()) {
-        const QString question = QStringLiteral("La configuration de la base de donnees est absente ou vide.\r\n\r\n"
-                                                "Une copie de securite existe :\r\n%1\r\n\r\nVoulez-vous la restaurer ?")
+        const QString question = QStringLiteral("La configuration de la base de données est absente ou vide.\r\n\r\n"
+                                                "Une copie de sécurité existe :\r\n%1\r\n\r\nVoulez-vous la restaurer ?")
                                      .arg(TxConnexion::CheminSauvegarde());
         if (BoiteDemarrage(TxBoiteDemarrage::bdQuestion, question)) {
             if (TxConnexion::RestaurerSauvegarde())
                 params = TxConnexion::LireParams(config);
             else
                 BoiteDemarrage(TxBoiteDemarrage::bdErreur,
-                               QStringLiteral("La restauration a echoue. Verifiez les droits d ecriture sur le dossier."));
+                               QStringLiteral("La restauration a échoué. Vérifiez les droits d'écriture sur le dossier."));
         }
     }
     if (!params.EstRenseigne()) {
         BoiteDemarrage(TxBoiteDemarrage::bdErreur,
-                       QStringLiteral("La configuration de la base de donnees est absente ou incomplete.\r\n\r\n"
+                       QStringLiteral("La configuration de la base de données est absente ou incomplète.\r\n\r\n"
                                       "Fichier attendu :\r\n%1\r\n\r\n"
-                                      "Renseignez au minimum les cles Serveur et Chemin de la section [Base]. "
-                                      "Un modele est fourni dans ZovRivura.ini.exemple.")
+                                      "Renseignez au minimum les clés Serveur et Chemin de la section [Base]. "
+                                      "Un modèle est fourni dans ZovRivura.ini.exemple.")
                            .arg(config));
         return false;
     }

@@ -11,7 +11,7 @@ using namespace zov::test;
 namespace {
 
 const QString Conflit = QStringLiteral(
-    "Cet article a ete modifie par quelqu un d autre depuis son ouverture. Rechargez-le avant d enregistrer.");
+    "Cet article a été modifié par quelqu'un d'autre depuis son ouverture. Rechargez-le avant d'enregistrer.");
 
 class Articles : public Catalogue {
 protected:

@@ -203,7 +203,7 @@ TEST_F(RetouchesPiece, SupprimerNeSupprimeQueLesBrouillons)
 {
     const qint64 numerote = Piece("BLCLI", QStringLiteral("NUMERO, ETAT"), {QStringLiteral("BL-1"), QStringLiteral("VALIDE")});
     EXPECT_EQ(Refus([&] { P::Supprimer(numerote); }),
-              u"Un document numéroté ne se supprime pas : son suivi passe annulé, et il reste dans l historique.");
+              u"Un document numéroté ne se supprime pas : son suivi passe annulé, et il reste dans l'historique.");
     EXPECT_EQ(Col(numerote, "ETAT"), u"VALIDE");
 
     const qint64 brouillon = Piece("BLCLI", QStringLiteral("ETAT"), {QStringLiteral("BROUILLON")});

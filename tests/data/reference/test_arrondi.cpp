@@ -61,8 +61,8 @@ TEST(Arrondi, CodesEtLibelles)
     EXPECT_EQ(ModeArrondiDeCode(QStringLiteral("INFERIEUR")), maInferieur);
     EXPECT_EQ(ModeArrondiDeCode(QString()), maAucun);
     EXPECT_EQ(ModeArrondiDeCode(QStringLiteral("PROCHES")), maAucun);
-    EXPECT_EQ(LibelleModeArrondi(maSuperieur), QStringLiteral("Par exces"));
-    EXPECT_EQ(LibelleModeArrondi(maPsyInferieur), QStringLiteral("Psychologique par defaut"));
+    EXPECT_EQ(LibelleModeArrondi(maSuperieur), QStringLiteral("Par excès"));
+    EXPECT_EQ(LibelleModeArrondi(maPsyInferieur), QStringLiteral("Psychologique par défaut"));
     EXPECT_EQ(LibelleModeArrondi(TxModeArrondi(7)), QStringLiteral("Aucun arrondi"));
     EXPECT_TRUE(EstArrondiPsychologique(maPsySuperieur));
     EXPECT_FALSE(EstArrondiPsychologique(maInferieur));

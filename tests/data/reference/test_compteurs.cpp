@@ -17,7 +17,7 @@ using namespace zov::test;
 namespace {
 
 const QString Refus = QStringLiteral(
-    "NumeroSuivant doit etre appele dans la transaction qui enregistre le document, afin que la sequence reste continue.");
+    "NumeroSuivant doit être appelé dans la transaction qui enregistre le document, afin que la séquence reste continue.");
 const QString SqlSuivant = QStringLiteral("EXECUTE PROCEDURE SP_NUM_SUIVANT(?)");
 
 // NumeroSuivant's wait for a held series, shortened for one test.

@@ -11,7 +11,7 @@ using namespace zov::test;
 
 namespace {
 
-const QString Cycle = QStringLiteral("Cette famille serait son propre parent, directement ou par la chaine de ses parents.");
+const QString Cycle = QStringLiteral("Cette famille serait son propre parent, directement ou par la chaîne de ses parents.");
 
 class Familles : public ListesFraiches<TestBaseEmbarquee> {
 protected:

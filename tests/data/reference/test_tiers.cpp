@@ -273,7 +273,7 @@ TEST_P(FicheTiers, VersionPerimeeRefusee)
     labas.Adresses[0].Ville = QStringLiteral("Là-bas");
     labas.Contacts = {Contact("Intrus")};
     EXPECT_EQ(Refus([&] { Sauver(labas); }),
-              QStringLiteral("Cette fiche a ete modifiee par un autre poste depuis son ouverture. Rechargez-la avant d enregistrer."));
+              QStringLiteral("Cette fiche a été modifiée par un autre poste depuis son ouverture. Rechargez-la avant d'enregistrer."));
     EXPECT_EQ(Relire(id).Adresses[0].Ville, QStringLiteral("Ici"));
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS_CONTACTS")), 0);
 }

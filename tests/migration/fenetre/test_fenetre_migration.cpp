@@ -554,8 +554,8 @@ TEST(FenetreMigration, DeBoutEnBout)
     // rows refuse it still, as the engine's own cases show).
     f.Montrer(3);
     t.Executer(3);
-    EXPECT_TRUE(t.Resume(3).contains(QStringLiteral("  BLOQUANT  EMigration : Ce dossier porte deja des documents de vente : la reprise ne se fait "
-                                                    "que dans un dossier vide, jamais dans un dossier en service. Creez un dossier neuf.")))
+    EXPECT_TRUE(t.Resume(3).contains(QStringLiteral("  BLOQUANT  EMigration : Ce dossier porte déjà des documents de vente : la reprise ne se fait "
+                                                    "que dans un dossier vide, jamais dans un dossier en service. Créez un dossier neuf.")))
         << t.Resume(3).toStdString();
     EXPECT_TRUE(t.Resume(3).contains(QStringLiteral("Rien n'a été gardé dans le dossier Zov Rorade.")));
     EXPECT_EQ(f.PageReprise(3).Etat->text(), EssaiBloque);

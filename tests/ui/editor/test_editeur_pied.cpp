@@ -427,6 +427,106 @@ TEST_F(PiedEditeur, PhrasesDEtat)
     EXPECT_TRUE(zov::PhraseEtat(d, c).endsWith(QStringLiteral(" Sa date de validité est dépassée.")));
 }
 
+// The sentence agrees with the kind's gender in every state a credit note, an
+// internal transfer or an order reaches.
+TEST_F(PiedEditeur, PhrasesDEtatAccordeesAuType)
+{
+    enum Quoi { Valide, Retouchable, Deposee, Regle, Provisoire, Enregistre, Transforme, Origine, OriginePurgee };
+    const struct {
+        const char* Type;
+        Quoi Cas;
+        const char* Phrase;
+    } cas[] = {
+        {"AVOCLI", Valide,
+         "Avoir N-1 validé le 02/03/2026 10:05 par Camille : il ne se modifie plus et ne s'annule pas, il se corrige par "
+         "un avoir."},
+        {"ACOCLI", Valide,
+         "Facture d'acompte N-1 validée le 02/03/2026 10:05 par Camille : elle ne se modifie plus et ne s'annule pas, "
+         "elle se corrige par un avoir."},
+        {"AVOCLI", Retouchable,
+         "Avoir N-1 validé le 02/03/2026 10:05 par Camille : il ne se modifie plus et ne s'annule pas, il se corrige par "
+         "un avoir. Ses adresses, sa note, son représentant, son transporteur et son classeur se retouchent encore."},
+        {"AVOCLI", Deposee,
+         "Avoir N-1 validé le 02/03/2026 10:05 par Camille : il ne se modifie plus et ne s'annule pas, il se corrige par "
+         "un avoir. Sa note, son représentant, son transporteur et son classeur se retouchent encore ; déposé en facture "
+         "électronique, ses adresses ne changent plus."},
+        {"FACCLI", Deposee,
+         "Facture N-1 validée le 02/03/2026 10:05 par Camille : elle ne se modifie plus et ne s'annule pas, elle se "
+         "corrige par un avoir. Sa note, son représentant, son transporteur et son classeur se retouchent encore ; "
+         "déposée en facture électronique, ses adresses ne changent plus."},
+        {"CESINT", Valide,
+         "Cession interne N-1 validée le 02/03/2026 10:05 par Camille : elle ne se modifie plus ; le suivi Annulé, en "
+         "bas, défait ses mouvements et la laisse dans l'histoire."},
+        {"BLCLI", Valide,
+         "Bon de livraison N-1 validé le 02/03/2026 10:05 par Camille : il ne se modifie plus ; le suivi Annulé, en bas, "
+         "défait ses mouvements et le laisse dans l'histoire."},
+        {"AVOCLI", Regle,
+         "Avoir N-1 provisoire, un règlement y est posé : il ne se modifie plus et se valide avec lui. Retirer ce "
+         "règlement tant qu'il est provisoire le rend modifiable."},
+        {"FACCLI", Regle,
+         "Facture N-1 provisoire, un règlement y est posé : elle ne se modifie plus et se valide avec lui. Retirer ce "
+         "règlement tant qu'il est provisoire la rend modifiable."},
+        {"AVACLI", Provisoire,
+         "Avoir d'acompte N-1 enregistré le 02/03/2026 09:00, provisoire : se modifie et se supprime jusqu'à sa "
+         "validation ; Valider, en bas, le fige. Imprimé, il porte la mention provisoire du dossier."},
+        {"BRCLI", Provisoire,
+         "Bon de retour N-1 enregistré le 02/03/2026 09:00 : se modifie et se supprime tant que rien n'en est issu ; le "
+         "document qui le prend le fige."},
+        {"CDECLI", Enregistre,
+         "Commande N-1 enregistrée le 02/03/2026 09:00. Se modifie tant que rien n'en est issu ; le suivi se choisit en "
+         "bas."},
+        {"DEVCLI", Enregistre,
+         "Devis N-1 enregistré le 02/03/2026 09:00. Se modifie tant que rien n'en est issu ; le suivi se choisit en bas."},
+        {"CDECLI", Transforme, "Commande N-1 transformée en entier : ne se modifie plus."},
+        {"ORCLI", Transforme, "Ordre de réparation N-1 transformé en entier : ne se modifie plus."},
+        {"AVOCLI", Origine,
+         "Avoir N-1 enregistré le 02/03/2026 09:00, provisoire : se modifie et se supprime jusqu'à sa validation ; "
+         "Valider, en bas, le fige. Imprimé, il porte la mention provisoire du dossier. Issu de F-3."},
+        {"FACCLI", OriginePurgee,
+         "Facture N-1 enregistrée le 02/03/2026 09:00, provisoire : se modifie et se supprime jusqu'à sa validation ; "
+         "Valider, en bas, la fige. Imprimée, elle porte la mention provisoire du dossier. Issue de F-3, purgée."},
+    };
+    for (const auto& k : cas) {
+        TxPieceVente p;
+        p.TypePiece = QString::fromLatin1(k.Type);
+        p.Existant = true;
+        p.Etat = QStringLiteral("VALIDE");
+        p.Numero = QStringLiteral("N-1");
+        p.ValideLe = DateHeure::Depuis(2026, 3, 2, 9, 0);
+        p.Suivi.clear();
+        TxContextePhrase c;
+        switch (k.Cas) {
+        case Deposee:
+            c.Deposee = true;
+            [[fallthrough]];
+        case Retouchable:
+            c.Retouchable = true;
+            [[fallthrough]];
+        case Valide:
+            p.ValideeLe = DateHeure::Depuis(2026, 3, 2, 10, 5);
+            p.NomValideePar = QStringLiteral("Camille");
+            break;
+        case Regle:
+            c.Regle = M("10");
+            break;
+        case Transforme:
+            p.Etat = QStringLiteral("TRANSFORME");
+            break;
+        case Origine:
+            p.NumeroOrigine = QStringLiteral("F-3");
+            p.IdPieceOrigine = 12;
+            break;
+        case OriginePurgee:
+            p.NumeroOrigine = QStringLiteral("F-3");
+            break;
+        case Provisoire:
+        case Enregistre:
+            break;
+        }
+        EXPECT_EQ(zov::PhraseEtat(p, c).toStdString(), k.Phrase) << k.Type;
+    }
+}
+
 TEST_F(PiedEditeur, AutrePayeurDansLeBandeauEtSousLaPhrase)
 {
     TxPieceVente p = PourClient("DEVCLI");

@@ -261,7 +261,7 @@ TEST_F(OuvertureDemarrage, UneConfigurationIncompleteOffreSaCopie)
     FRacine.EcrireConfig(QString());
     ASSERT_TRUE(OuvrirBaseAuDemarrage());
     ASSERT_EQ(FBoites.size(), 1);
-    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Une copie de securite existe :\r\n") + TxConnexion::CheminSauvegarde()));
+    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Une copie de sécurité existe :\r\n") + TxConnexion::CheminSauvegarde()));
     EXPECT_EQ(Connexion().Params().Chemin, demo.Chemin);
 }
 
@@ -271,7 +271,7 @@ TEST_F(OuvertureDemarrage, SansCopieLaBoiteNommeLeFichier)
     QFile::remove(TxConnexion::CheminSauvegarde());
     EXPECT_FALSE(OuvrirBaseAuDemarrage());
     ASSERT_EQ(FBoites.size(), 1);
-    EXPECT_TRUE(FBoites[0].startsWith(QStringLiteral("La configuration de la base de donnees est absente ou incomplete.")));
+    EXPECT_TRUE(FBoites[0].startsWith(QStringLiteral("La configuration de la base de données est absente ou incomplète.")));
     EXPECT_TRUE(FBoites[0].contains(TxConnexion::CheminConfig()));
     EXPECT_FALSE(Connexion().EstOuverte());
 }

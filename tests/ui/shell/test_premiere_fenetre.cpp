@@ -27,7 +27,7 @@ TEST(PremiereFenetre, CleSansEcranOuvreLaPageAConstruire)
     ASSERT_TRUE(vue);
     EXPECT_EQ(vue->Cle(), QStringLiteral("VENTES.DEVIS"));
     EXPECT_TRUE(DernieresActions().back().endsWith(QStringLiteral("  ecran VENTES.DEVIS"))); // incident breadcrumb
-    EXPECT_EQ(vue->lblMessage->Texte(), QStringLiteral("Ecran a construire"));
+    EXPECT_EQ(vue->lblMessage->Texte(), QStringLiteral("Écran à construire"));
     EXPECT_EQ(vue->lblCle->Texte(), QStringLiteral("Clé fonctionnelle : VENTES.DEVIS"));
     EXPECT_EQ(vue->lblTitre->Texte(), vue->Titre());
     fenetre.show();
