@@ -31,7 +31,9 @@ public:
 protected:
     TxVueFicheReference(TxServiceReference service, QWidget* parent = nullptr);
 
-    TZov_Champ* AjouterCode(QWidget* contenu, int x, int y, int largeur, int longueur, bool majuscules);
+    // The code field, titled « Code » unless titre says otherwise.
+    TZov_Champ* AjouterCode(QWidget* contenu, int x, int y, int largeur, int longueur, bool majuscules,
+                            const QString& titre = {});
     TZov_Champ* AjouterLibelle(QWidget* contenu, int x, int y, int largeur, int longueur);
 
     void SetMessagesCode(const TxMessagesCode& messages) { FMessagesCode = messages; }
@@ -42,6 +44,9 @@ protected:
     bool RefuserCodePris(const QString& code);
     // The write, then the pick list emptied; a failure is told by Alerter.
     bool EcrireParService(const std::function<QString()>& ecrire, QString& code);
+    // The write, then the pick list emptied; a failure goes back to the
+    // form's save, in French.
+    void EnregistrerParService(const std::function<void()>& ecrire);
     // The delete of the code, refused while records carry it.
     bool SupprimerParService(const QString& code, bool alerterEchec = true);
 

@@ -4,27 +4,24 @@
 #include "data/reference/ListesChoix.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
+#include "ui/lists/ReglesCouleur.h"
 
-#include <memory>
 #include <utility>
 
 namespace zov {
 
-void ViderListeReference(const QString& liste)
+void ViderListesReference(const TxServiceReference& service)
 {
-    if (!liste.isEmpty())
-        TxReferences::Vider(liste);
+    if (service.ToutesListes)
+        TxReferences::Vider();
+    else if (!service.Liste.isEmpty())
+        TxReferences::Vider(service.Liste);
 }
 
-void AjouterGrisage(TxListeReglesCouleur& regles, const QString& colonne, const QString& valeur)
+void AjouterGrisage(TxListeReglesCouleur& regles, const TxGrisageReference& grisage)
 {
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = colonne;
-    r->Operateur = orEgal;
-    r->Valeur = valeur;
-    r->Texte = int32_t(Couleurs().TexteFaible);
-    r->Cible = crLigne;
-    regles.push_back(std::move(r));
+    regles.push_back(
+        RegleCouleur(grisage.Colonne, grisage.Valeur, Couleurs().TexteFaible, grisage.Cellule ? crCellule : crLigne));
 }
 
 bool SupprimerReference(const TxServiceReference& service, const QString& code, bool alerterEchec)
@@ -44,7 +41,7 @@ bool SupprimerReference(const TxServiceReference& service, const QString& code, 
     } else {
         service.Supprimer(code);
     }
-    ViderListeReference(service.Liste);
+    ViderListesReference(service);
     return true;
 }
 
@@ -68,7 +65,7 @@ void TxVueListeReference::DispositionStandard()
     if (!FD.Tri.isEmpty())
         Source()->DefinirTri(FD.Tri);
     for (const TxGrisageReference& g : FD.Grisages)
-        AjouterGrisage(Disposition()->Regles(), g.Colonne, g.Valeur);
+        AjouterGrisage(Disposition()->Regles(), g);
 }
 
 bool TxVueListeReference::SupprimerCle(const QString& cle) { return SupprimerReference(FD.Service, cle, FD.AlerterEchec); }

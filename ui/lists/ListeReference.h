@@ -21,9 +21,11 @@ struct TxColonneReference {
     bool Visible = true;
 };
 
-// A row greyed when the text shown in Colonne is Valeur.
+// A row greyed when the text shown in Colonne is Valeur; only that cell
+// when Cellule.
 struct TxGrisageReference {
     QString Colonne, Valeur;
+    bool Cellule = false;
 };
 
 // What the list and the form of a reference table ask of the data.
@@ -33,6 +35,7 @@ struct TxServiceReference {
     std::function<void(const QString&)> Supprimer;
     std::function<bool(const QString&)> Existe;
     QString Liste; // pick list emptied after a write
+    bool ToutesListes = false; // every pick list instead, for a table many of them show
 };
 
 struct TxListeReference {
@@ -48,11 +51,11 @@ struct TxListeReference {
     bool AlerterEchec = true;
 };
 
-// Empties the named pick list, if there is one.
-void ViderListeReference(const QString& liste);
+// Empties the pick lists the service names.
+void ViderListesReference(const TxServiceReference& service);
 
-// The rule that greys a row whose column shows valeur.
-void AjouterGrisage(TxListeReglesCouleur& regles, const QString& colonne, const QString& valeur);
+// The rule that greys the row, or the cell, the description names.
+void AjouterGrisage(TxListeReglesCouleur& regles, const TxGrisageReference& grisage);
 
 // The delete of a code through its service: a refusal is told by Alerter;
 // a failure too when alerterEchec, otherwise it goes to the caller.
