@@ -1,6 +1,7 @@
 #include "ui/lists/ListeReference.h"
 
 #include "core/Connexion.h"
+#include "core/Types.h"
 #include "data/reference/ListesChoix.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
@@ -68,6 +69,12 @@ void TxVueListeReference::DispositionStandard()
         AjouterGrisage(Disposition()->Regles(), g);
 }
 
-bool TxVueListeReference::SupprimerCle(const QString& cle) { return SupprimerReference(FD.Service, cle, FD.AlerterEchec); }
+bool TxVueListeReference::SupprimerCle(const QString& cle)
+{
+    const QString code = FD.CleRognee ? Rogner(cle) : cle;
+    if (FD.CleRognee && code.isEmpty())
+        return false;
+    return SupprimerReference(FD.Service, code, FD.AlerterEchec);
+}
 
 } // namespace zov

@@ -49,6 +49,8 @@ struct TxListeReference {
     TxServiceReference Service;
     // A failed delete is told by Alerter; otherwise the list shows the error.
     bool AlerterEchec = true;
+    // The key is trimmed before the delete, and a row without one deletes nothing.
+    bool CleRognee = false;
 };
 
 // Empties the pick lists the service names.
