@@ -24,19 +24,6 @@ QString ArgumentNouveauModele(int32_t idMarque)
 
 namespace {
 
-// A refusal of the data layer in a warning box; false.
-template <class F>
-bool SupprimerOuAlerter(F&& supprimer)
-{
-    try {
-        supprimer();
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    return true;
-}
-
 TZov_Etiquette* EtiquetteUsage(QWidget* page, int y)
 {
     auto* e = xPlacer(new TZov_Etiquette(page), page, 20, y, 600, 40);
@@ -46,87 +33,79 @@ TZov_Etiquette* EtiquetteUsage(QWidget* page, int y)
     return e;
 }
 
+// A make or a model the vehicles carry: the data layer's refusal, in a warning box.
+TxServiceReference ServiceMarques()
+{
+    TxServiceReference s;
+    s.Supprimer = [](const QString& cle) { TxMarquesVehicule::Supprimer(IdDeCleVehicules(cle)); };
+    return s;
+}
+
+TxServiceReference ServiceModeles()
+{
+    TxServiceReference s;
+    s.Supprimer = [](const QString& cle) { TxModelesVehicule::Supprimer(IdDeCleVehicules(cle)); };
+    return s;
+}
+
+TxListeReference ListeMarques()
+{
+    TxListeReference d;
+    d.Titre = Traduire("Marques");
+    d.CleFiche = QStringLiteral("VEHICULES.MARQUES.FICHE");
+    d.ChampCle = QStringLiteral("ID_MARQUE");
+    d.Singulier = Traduire("marque");
+    d.Pluriel = Traduire("marques");
+    d.Feminin = true;
+    d.Sql = [] {
+        return QStringLiteral("SELECT M.ID_MARQUE, M.NOM, M.ACTIF, "
+                              " (SELECT COUNT(*) FROM VEHICULES V WHERE V.ID_MARQUE = M.ID_MARQUE) AS NB_VEHICULES "
+                              " FROM MARQUES_VEHICULE M");
+    };
+    d.Colonnes = {{QStringLiteral("NOM"), Traduire("Marque"), tcTexte, 260, true},
+                  {QStringLiteral("NB_VEHICULES"), Traduire("Véhicules"), tcEntier, 100},
+                  {QStringLiteral("ACTIF"), Traduire("Active"), tcBooleen, 80}};
+    d.Tri = {{QStringLiteral("NOM"), stCroissant}};
+    d.Grisages = {{QStringLiteral("ACTIF"), Traduire("Non")}};
+    d.Service = ServiceMarques();
+    return d;
+}
+
+TxListeReference ListeModeles()
+{
+    TxListeReference d;
+    d.Titre = Traduire("Modèles");
+    d.CleFiche = QStringLiteral("VEHICULES.MODELES.FICHE");
+    d.ChampCle = QStringLiteral("ID_MODELE");
+    d.Singulier = Traduire("modèle");
+    d.Pluriel = Traduire("modèles");
+    d.Sql = [] {
+        return QStringLiteral("SELECT MO.ID_MODELE, M.NOM AS MARQUE, MO.NOM, MO.ACTIF, "
+                              " (SELECT COUNT(*) FROM VEHICULES V WHERE V.ID_MODELE = MO.ID_MODELE) AS NB_VEHICULES "
+                              " FROM MODELES_VEHICULE MO "
+                              " JOIN MARQUES_VEHICULE M ON M.ID_MARQUE = MO.ID_MARQUE");
+    };
+    d.Colonnes = {{QStringLiteral("MARQUE"), Traduire("Marque"), tcTexte, 200, true},
+                  {QStringLiteral("NOM"), Traduire("Modèle"), tcTexte, 240, true},
+                  {QStringLiteral("NB_VEHICULES"), Traduire("Véhicules"), tcEntier, 100},
+                  {QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 80}};
+    d.Tri = {{QStringLiteral("MARQUE"), stCroissant}, {QStringLiteral("NOM"), stCroissant}};
+    d.Grisages = {{QStringLiteral("ACTIF"), Traduire("Non")}};
+    d.Service = ServiceModeles();
+    return d;
+}
+
 } // namespace
 
 // ----- Lists -----------------------------------------------------------------------
 
-TxVueMarquesVehicule::TxVueMarquesVehicule(QWidget* parent) : TxVueFichier(parent)
-{
-    SetTitre(Traduire("Marques"));
-    Construire();
-}
+TxVueMarquesVehicule::TxVueMarquesVehicule(QWidget* parent) : TxVueListeReference(ListeMarques(), parent) {}
 
-QString TxVueMarquesVehicule::SqlListe()
-{
-    return QStringLiteral("SELECT M.ID_MARQUE, M.NOM, M.ACTIF, "
-                          " (SELECT COUNT(*) FROM VEHICULES V WHERE V.ID_MARQUE = M.ID_MARQUE) AS NB_VEHICULES "
-                          " FROM MARQUES_VEHICULE M");
-}
-
-void TxVueMarquesVehicule::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("NOM"), Traduire("Marque"), tcTexte, 260, true, true);
-    AjouterColonne(QStringLiteral("NB_VEHICULES"), Traduire("Véhicules"), tcEntier, 100);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Active"), tcBooleen, 80);
-}
-
-void TxVueMarquesVehicule::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("NOM"), stCroissant}});
-    GriserInactifs(Disposition());
-}
-
-QString TxVueMarquesVehicule::NomSingulier() { return Traduire("marque"); }
-QString TxVueMarquesVehicule::NomPluriel() { return Traduire("marques"); }
-
-bool TxVueMarquesVehicule::SupprimerCle(const QString& cle)
-{
-    return SupprimerOuAlerter([&] { TxMarquesVehicule::Supprimer(IdDeCleVehicules(cle)); });
-}
-
-TxVueModelesVehicule::TxVueModelesVehicule(QWidget* parent) : TxVueFichier(parent)
-{
-    SetTitre(Traduire("Modèles"));
-    Construire();
-}
-
-QString TxVueModelesVehicule::SqlListe()
-{
-    return QStringLiteral("SELECT MO.ID_MODELE, M.NOM AS MARQUE, MO.NOM, MO.ACTIF, "
-                          " (SELECT COUNT(*) FROM VEHICULES V WHERE V.ID_MODELE = MO.ID_MODELE) AS NB_VEHICULES "
-                          " FROM MODELES_VEHICULE MO "
-                          " JOIN MARQUES_VEHICULE M ON M.ID_MARQUE = MO.ID_MARQUE");
-}
-
-void TxVueModelesVehicule::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("MARQUE"), Traduire("Marque"), tcTexte, 200, true, true);
-    AjouterColonne(QStringLiteral("NOM"), Traduire("Modèle"), tcTexte, 240, true, true);
-    AjouterColonne(QStringLiteral("NB_VEHICULES"), Traduire("Véhicules"), tcEntier, 100);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 80);
-}
-
-void TxVueModelesVehicule::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("MARQUE"), stCroissant}, {QStringLiteral("NOM"), stCroissant}});
-    GriserInactifs(Disposition());
-}
-
-QString TxVueModelesVehicule::NomSingulier() { return Traduire("modèle"); }
-QString TxVueModelesVehicule::NomPluriel() { return Traduire("modèles"); }
-
-bool TxVueModelesVehicule::SupprimerCle(const QString& cle)
-{
-    return SupprimerOuAlerter([&] { TxModelesVehicule::Supprimer(IdDeCleVehicules(cle)); });
-}
+TxVueModelesVehicule::TxVueModelesVehicule(QWidget* parent) : TxVueListeReference(ListeModeles(), parent) {}
 
 // ----- Make form -------------------------------------------------------------------
 
-TxVueFicheMarqueVehicule::TxVueFicheMarqueVehicule(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheMarqueVehicule::TxVueFicheMarqueVehicule(QWidget* parent) : TxVueFicheReference(ServiceMarques(), parent)
 {
     SetTitre(Traduire("Fiche marque"));
     FPageGeneral = PageVehicules(this, 640, 120);
@@ -183,21 +162,14 @@ QString TxVueFicheMarqueVehicule::Ecrire()
     m.Nom = Rogner(FChNom->Texte());
     m.Actif = FCbActif->Coche();
     int32_t id = 0;
-    try {
-        id = TxMarquesVehicule::Enregistrer(m);
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    EnregistrerParService([&] { id = TxMarquesVehicule::Enregistrer(m); });
     FMarque = m;
     FMarque.Id = id;
     MajUsage();
     return id > 0 ? QString::number(id) : QString();
 }
 
-bool TxVueFicheMarqueVehicule::SupprimerFiche()
-{
-    return SupprimerOuAlerter([&] { TxMarquesVehicule::Supprimer(FMarque.Id); });
-}
+bool TxVueFicheMarqueVehicule::SupprimerFiche() { return SupprimerParService(QString::number(FMarque.Id)); }
 
 QString TxVueFicheMarqueVehicule::TitreFiche()
 {
@@ -217,7 +189,7 @@ QString TxVueFicheMarqueVehicule::Designation() { return Traduire("La marque"); 
 
 // ----- Model form ------------------------------------------------------------------
 
-TxVueFicheModeleVehicule::TxVueFicheModeleVehicule(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheModeleVehicule::TxVueFicheModeleVehicule(QWidget* parent) : TxVueFicheReference(ServiceModeles(), parent)
 {
     SetTitre(Traduire("Fiche modèle"));
     FPageGeneral = PageVehicules(this, 640, 150);
@@ -316,11 +288,7 @@ QString TxVueFicheModeleVehicule::Ecrire()
     m.Nom = Rogner(FChNom->Texte());
     m.Actif = FCbActif->Coche();
     int32_t id = 0;
-    try {
-        id = TxModelesVehicule::Enregistrer(m);
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    EnregistrerParService([&] { id = TxModelesVehicule::Enregistrer(m); });
     FModele = m;
     FModele.Id = id;
     FLsMarque->SetLectureSeule(id > 0);
@@ -328,10 +296,7 @@ QString TxVueFicheModeleVehicule::Ecrire()
     return id > 0 ? QString::number(id) : QString();
 }
 
-bool TxVueFicheModeleVehicule::SupprimerFiche()
-{
-    return SupprimerOuAlerter([&] { TxModelesVehicule::Supprimer(FModele.Id); });
-}
+bool TxVueFicheModeleVehicule::SupprimerFiche() { return SupprimerParService(QString::number(FModele.Id)); }
 
 QString TxVueFicheModeleVehicule::TitreFiche()
 {
