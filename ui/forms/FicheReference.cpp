@@ -32,12 +32,14 @@ TZov_Champ* TxVueFicheReference::AjouterCode(QWidget* contenu, int x, int y, int
     return FChCode;
 }
 
-TZov_Champ* TxVueFicheReference::AjouterLibelle(QWidget* contenu, int x, int y, int largeur, int longueur)
+TZov_Champ* TxVueFicheReference::AjouterLibelle(QWidget* contenu, int x, int y, int largeur, int longueur,
+                                                bool obligatoire)
 {
     FChLibelle = xPlacer(new TZov_Champ, contenu, x, y, largeur, 72);
     FChLibelle->setObjectName(QStringLiteral("Libelle"));
     FChLibelle->SetTitre(Traduire("Libellé"));
-    FChLibelle->SetObligatoire(true);
+    if (obligatoire)
+        FChLibelle->SetObligatoire(true);
     FChLibelle->SetLongueurMax(longueur);
     return FChLibelle;
 }

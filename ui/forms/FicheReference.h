@@ -34,7 +34,7 @@ protected:
     // The code field, titled « Code » unless titre says otherwise.
     TZov_Champ* AjouterCode(QWidget* contenu, int x, int y, int largeur, int longueur, bool majuscules,
                             const QString& titre = {});
-    TZov_Champ* AjouterLibelle(QWidget* contenu, int x, int y, int largeur, int longueur);
+    TZov_Champ* AjouterLibelle(QWidget* contenu, int x, int y, int largeur, int longueur, bool obligatoire = true);
 
     void SetMessagesCode(const TxMessagesCode& messages) { FMessagesCode = messages; }
     void FigerCode(bool fige, const QString& message);

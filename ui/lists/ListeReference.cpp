@@ -58,6 +58,8 @@ void TxVueListeReference::DefinirColonnes()
     Source()->ViderColonnes();
     for (const TxColonneReference& c : FD.Colonnes)
         AjouterColonne(c.Nom, c.Titre, c.Type, c.Largeur, c.Visible, c.Protegee);
+    if (!FD.Zones.isEmpty())
+        AjouterColonnesZones(FD.Zones, QString());
 }
 
 void TxVueListeReference::DispositionStandard()
@@ -67,6 +69,10 @@ void TxVueListeReference::DispositionStandard()
         Source()->DefinirTri(FD.Tri);
     for (const TxGrisageReference& g : FD.Grisages)
         AjouterGrisage(Disposition()->Regles(), g);
+    if (FD.ColonnesFigees > 0) {
+        Disposition()->Options = TxOptionsListe::Defaut();
+        Disposition()->Options.ColonnesFigees = FD.ColonnesFigees;
+    }
 }
 
 bool TxVueListeReference::SupprimerCle(const QString& cle)

@@ -46,6 +46,8 @@ struct TxListeReference {
     QVector<TxColonneReference> Colonnes;
     QVector<TxTriListe> Tri; // empty: the layout's own
     QVector<TxGrisageReference> Grisages;
+    int ColonnesFigees = 0; // frozen columns the standard layout keeps, when more than none
+    QString Zones;          // the place whose extra fields follow the columns
     TxServiceReference Service;
     // A failed delete is told by Alerter; otherwise the list shows the error.
     bool AlerterEchec = true;
