@@ -67,12 +67,19 @@ void TxVueListeReference::DispositionStandard()
     TxVueFichier::DispositionStandard();
     if (!FD.Tri.isEmpty())
         Source()->DefinirTri(FD.Tri);
+    if (FD.Regles)
+        FD.Regles(Disposition()->Regles());
     for (const TxGrisageReference& g : FD.Grisages)
         AjouterGrisage(Disposition()->Regles(), g);
     if (FD.ColonnesFigees > 0) {
         Disposition()->Options = TxOptionsListe::Defaut();
         Disposition()->Options.ColonnesFigees = FD.ColonnesFigees;
     }
+}
+
+QString TxVueListeReference::CleDeLigne(int ligne)
+{
+    return FD.CleAffichee ? Rogner(Source()->Valeur(ligne, FD.ChampCle)) : TxVueFichier::CleDeLigne(ligne);
 }
 
 bool TxVueListeReference::SupprimerCle(const QString& cle)

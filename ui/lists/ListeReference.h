@@ -46,6 +46,8 @@ struct TxListeReference {
     QVector<TxColonneReference> Colonnes;
     QVector<TxTriListe> Tri; // empty: the layout's own
     QVector<TxGrisageReference> Grisages;
+    // Colour rules of its own, laid before the greyed rows.
+    std::function<void(TxListeReglesCouleur&)> Regles;
     int ColonnesFigees = 0; // frozen columns the standard layout keeps, when more than none
     QString Zones;          // the place whose extra fields follow the columns
     TxServiceReference Service;
@@ -53,6 +55,8 @@ struct TxListeReference {
     bool AlerterEchec = true;
     // The key is trimmed before the delete, and a row without one deletes nothing.
     bool CleRognee = false;
+    // The key is the ChampCle the row shows, trimmed, rather than the source's own.
+    bool CleAffichee = false;
 };
 
 // Empties the pick lists the service names.
@@ -70,6 +74,7 @@ class TxVueListeReference : public TxVueFichier {
 public:
     TxVueListeReference(TxListeReference description, QWidget* parent = nullptr);
     const TxListeReference& Description() const { return FD; }
+    QString CleDeLigne(int ligne) override;
 
 protected:
     QString SqlListe() override { return FD.Sql(); }
