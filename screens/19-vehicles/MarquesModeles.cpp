@@ -36,27 +36,19 @@ TZov_Etiquette* EtiquetteUsage(QWidget* page, int y)
 // A make or a model the vehicles carry: the data layer's refusal, in a warning box.
 TxServiceReference ServiceMarques()
 {
-    TxServiceReference s;
-    s.Supprimer = [](const QString& cle) { TxMarquesVehicule::Supprimer(IdDeCleVehicules(cle)); };
-    return s;
+    return {{}, [](const QString& cle) { TxMarquesVehicule::Supprimer(IdDeCleVehicules(cle)); }};
 }
 
 TxServiceReference ServiceModeles()
 {
-    TxServiceReference s;
-    s.Supprimer = [](const QString& cle) { TxModelesVehicule::Supprimer(IdDeCleVehicules(cle)); };
-    return s;
+    return {{}, [](const QString& cle) { TxModelesVehicule::Supprimer(IdDeCleVehicules(cle)); }};
 }
 
 TxListeReference ListeMarques()
 {
-    TxListeReference d;
-    d.Titre = Traduire("Marques");
-    d.CleFiche = QStringLiteral("VEHICULES.MARQUES.FICHE");
-    d.ChampCle = QStringLiteral("ID_MARQUE");
-    d.Singulier = Traduire("marque");
-    d.Pluriel = Traduire("marques");
-    d.Feminin = true;
+    TxListeReference d{.Titre = Traduire("Marques"), .CleFiche = QStringLiteral("VEHICULES.MARQUES.FICHE"),
+                       .ChampCle = QStringLiteral("ID_MARQUE"), .Singulier = Traduire("marque"),
+                       .Pluriel = Traduire("marques"), .Feminin = true};
     d.Sql = [] {
         return QStringLiteral("SELECT M.ID_MARQUE, M.NOM, M.ACTIF, "
                               " (SELECT COUNT(*) FROM VEHICULES V WHERE V.ID_MARQUE = M.ID_MARQUE) AS NB_VEHICULES "
@@ -73,12 +65,9 @@ TxListeReference ListeMarques()
 
 TxListeReference ListeModeles()
 {
-    TxListeReference d;
-    d.Titre = Traduire("Modèles");
-    d.CleFiche = QStringLiteral("VEHICULES.MODELES.FICHE");
-    d.ChampCle = QStringLiteral("ID_MODELE");
-    d.Singulier = Traduire("modèle");
-    d.Pluriel = Traduire("modèles");
+    TxListeReference d{.Titre = Traduire("Modèles"), .CleFiche = QStringLiteral("VEHICULES.MODELES.FICHE"),
+                       .ChampCle = QStringLiteral("ID_MODELE"), .Singulier = Traduire("modèle"),
+                       .Pluriel = Traduire("modèles")};
     d.Sql = [] {
         return QStringLiteral("SELECT MO.ID_MODELE, M.NOM AS MARQUE, MO.NOM, MO.ACTIF, "
                               " (SELECT COUNT(*) FROM VEHICULES V WHERE V.ID_MODELE = MO.ID_MODELE) AS NB_VEHICULES "
@@ -108,6 +97,7 @@ TxVueModelesVehicule::TxVueModelesVehicule(QWidget* parent) : TxVueListeReferenc
 TxVueFicheMarqueVehicule::TxVueFicheMarqueVehicule(QWidget* parent) : TxVueFicheReference(ServiceMarques(), parent)
 {
     SetTitre(Traduire("Fiche marque"));
+    SetTitres({.Designation = Traduire("La marque")});
     FPageGeneral = PageVehicules(this, 640, 120);
     QWidget* p = FPageGeneral->widget();
     TxBlocs b(this, p, 2, 640, 64);
@@ -176,8 +166,6 @@ QString TxVueFicheMarqueVehicule::TitreFiche()
     return FMarque.EstNouvelle() ? Traduire("Nouvelle marque") : FMarque.Nom;
 }
 
-QString TxVueFicheMarqueVehicule::TitreOnglet() { return TitreFiche(); }
-
 QString TxVueFicheMarqueVehicule::SousTitreFiche()
 {
     if (FMarque.EstNouvelle())
@@ -185,13 +173,12 @@ QString TxVueFicheMarqueVehicule::SousTitreFiche()
     return FMarque.Actif ? QString() : Traduire("Désactivée");
 }
 
-QString TxVueFicheMarqueVehicule::Designation() { return Traduire("La marque"); }
-
 // ----- Model form ------------------------------------------------------------------
 
 TxVueFicheModeleVehicule::TxVueFicheModeleVehicule(QWidget* parent) : TxVueFicheReference(ServiceModeles(), parent)
 {
     SetTitre(Traduire("Fiche modèle"));
+    SetTitres({.Designation = Traduire("Le modèle")});
     FPageGeneral = PageVehicules(this, 640, 150);
     QWidget* p = FPageGeneral->widget();
     TxBlocs b(this, p, 2, 640, 64);
@@ -314,7 +301,5 @@ QString TxVueFicheModeleVehicule::SousTitreFiche()
         return Traduire("Modèle de véhicules");
     return FModele.Actif ? QString() : Traduire("Désactivé");
 }
-
-QString TxVueFicheModeleVehicule::Designation() { return Traduire("Le modèle"); }
 
 } // namespace zov

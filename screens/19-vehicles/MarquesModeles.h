@@ -38,7 +38,6 @@ public:
     TZov_Case* CbActif() const { return FCbActif; }
     TZov_Etiquette* EtiUsage() const { return FEtiUsage; }
     const TxMarqueVehicule& Marque() const { return FMarque; }
-    QString TitreOnglet() override;
 
 protected:
     void Charger(const QString& cle) override;
@@ -47,7 +46,6 @@ protected:
     bool SupprimerFiche() override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
 
 private:
     void MajUsage();
@@ -77,7 +75,6 @@ protected:
     bool SupprimerFiche() override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
 
 private:
     void MajUsage();

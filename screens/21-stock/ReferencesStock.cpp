@@ -23,8 +23,6 @@ namespace zov {
 
 namespace {
 
-const QString Separateur = QStringLiteral("  -  ");
-
 int32_t IdDe(const QString& cle)
 {
     bool ok = false;
@@ -63,35 +61,23 @@ TZov_Etiquette* Note(QWidget* p, const char* nom, int y, int w, int h)
 // A deletion the data refuses: its message in a warning box.
 TxServiceReference ServiceDepots()
 {
-    TxServiceReference s;
-    s.Supprimer = [](const QString& cle) { TxDepots::Supprimer(IdDe(cle)); };
-    s.Liste = QStringLiteral("depots");
-    return s;
+    return {{}, [](const QString& cle) { TxDepots::Supprimer(IdDe(cle)); }, {}, QStringLiteral("depots")};
 }
 
 TxServiceReference ServiceEmplacements()
 {
-    TxServiceReference s;
-    s.Supprimer = [](const QString& cle) { TxEmplacements::Supprimer(IdDe(cle)); };
-    return s;
+    return {{}, [](const QString& cle) { TxEmplacements::Supprimer(IdDe(cle)); }};
 }
 
 TxServiceReference ServiceMotifs()
 {
-    TxServiceReference s;
-    s.Supprimer = [](const QString& code) { TxMotifsMouvement::Supprimer(Rogner(code)); };
-    s.Existe = &TxMotifsMouvement::CodeExiste;
-    return s;
+    return {{}, [](const QString& code) { TxMotifsMouvement::Supprimer(Rogner(code)); }, &TxMotifsMouvement::CodeExiste};
 }
 
 TxListeReference ListeDepots()
 {
-    TxListeReference d;
-    d.Titre = Traduire("Dépôts");
-    d.CleFiche = QStringLiteral("STOCKS.DEPOTS.FICHE");
-    d.ChampCle = QStringLiteral("ID_DEPOT");
-    d.Singulier = Traduire("dépôt");
-    d.Pluriel = Traduire("dépôts");
+    TxListeReference d{.Titre = Traduire("Dépôts"), .CleFiche = QStringLiteral("STOCKS.DEPOTS.FICHE"),
+                       .ChampCle = QStringLiteral("ID_DEPOT"), .Singulier = Traduire("dépôt"), .Pluriel = Traduire("dépôts")};
     d.Sql = [] {
         return TxZones::SqlAvecZones(
             QStringLiteral("DEPOT"),
@@ -118,12 +104,9 @@ TxListeReference ListeDepots()
 
 TxListeReference ListeEmplacements()
 {
-    TxListeReference d;
-    d.Titre = Traduire("Emplacements");
-    d.CleFiche = QStringLiteral("STOCKS.EMPLACEMENTS.FICHE");
-    d.ChampCle = QStringLiteral("ID_EMPLACEMENT");
-    d.Singulier = Traduire("emplacement");
-    d.Pluriel = Traduire("emplacements");
+    TxListeReference d{.Titre = Traduire("Emplacements"), .CleFiche = QStringLiteral("STOCKS.EMPLACEMENTS.FICHE"),
+                       .ChampCle = QStringLiteral("ID_EMPLACEMENT"), .Singulier = Traduire("emplacement"),
+                       .Pluriel = Traduire("emplacements")};
     d.Sql = [] {
         return QStringLiteral("SELECT E.ID_EMPLACEMENT, D.CODE AS DEPOT, E.CODE, E.LIBELLE, E.ACTIF,  (SELECT COUNT(*) FROM "
                               "ARTICLES_EMPLACEMENTS AE     WHERE AE.ID_EMPLACEMENT = E.ID_EMPLACEMENT) AS NB_ARTICLES  FROM "
@@ -143,11 +126,8 @@ TxListeReference ListeEmplacements()
 
 TxListeReference ListeMotifs()
 {
-    TxListeReference d;
-    d.Titre = Traduire("Motifs de mouvement");
-    d.CleFiche = QStringLiteral("STOCKS.MOTIFS.FICHE");
-    d.Singulier = Traduire("motif de mouvement");
-    d.Pluriel = Traduire("motifs de mouvement");
+    TxListeReference d{.Titre = Traduire("Motifs de mouvement"), .CleFiche = QStringLiteral("STOCKS.MOTIFS.FICHE"),
+                       .Singulier = Traduire("motif de mouvement"), .Pluriel = Traduire("motifs de mouvement")};
     d.Sql = [] {
         return QStringLiteral("SELECT M.CODE, M.LIBELLE, M.SENS_AUTORISE,  CASE M.SENS_AUTORISE WHEN 1 THEN ")
             + LitteralSql(Traduire("Entrée")) + QStringLiteral(" WHEN -1 THEN ") + LitteralSql(Traduire("Sortie"))
@@ -191,6 +171,7 @@ TxVueDepots::TxVueDepots(QWidget* parent) : TxVueListeReference(ListeDepots(), p
 TxVueFicheDepot::TxVueFicheDepot(QWidget* parent) : TxVueFicheReference(ServiceDepots(), parent)
 {
     SetTitre(Traduire("Fiche dépôt"));
+    SetTitres({.Nouveau = Traduire("Nouveau dépôt"), .Designation = Traduire("Le dépôt")});
     QWidget* p = AjouterPage(this, Traduire("Général"), 680, 530, GlypheCalques, Qt::ScrollBarAsNeeded);
     AjouterCode(p, 20, 16, 160, 20, true);
     AjouterLibelle(p, 200, 16, 460, 60);
@@ -332,19 +313,12 @@ void TxVueFicheDepot::DefinirPrincipal()
 
 bool TxVueFicheDepot::SupprimerFiche() { return SupprimerParService(QString::number(FDepot.Id)); }
 
-QString TxVueFicheDepot::TitreFiche()
-{
-    return FDepot.Existant ? FDepot.Code + Separateur + FDepot.Libelle : Traduire("Nouveau dépôt");
-}
-
 QString TxVueFicheDepot::SousTitreFiche()
 {
     if (FDepot.Principal)
         return Traduire("Dépôt principal");
     return FDepot.Actif ? FDepot.Ville : Traduire("Désactivé");
 }
-
-QString TxVueFicheDepot::Designation() { return Traduire("Le dépôt"); }
 
 // ----- Storage locations: the list -----------------------------------------------------------
 
@@ -355,6 +329,7 @@ TxVueEmplacements::TxVueEmplacements(QWidget* parent) : TxVueListeReference(List
 TxVueFicheEmplacement::TxVueFicheEmplacement(QWidget* parent) : TxVueFicheReference(ServiceEmplacements(), parent)
 {
     SetTitre(Traduire("Fiche emplacement"));
+    SetTitres({.Designation = Traduire("L'emplacement")});
     QWidget* p = AjouterPage(this, Traduire("Général"), 620, 330, GlypheCalques, Qt::ScrollBarAsNeeded);
     FLsDepot = xPlacer(new TZov_ListeDeroulante, p, 20, 16, 300, 72);
     FLsDepot->setObjectName(QStringLiteral("Depot"));
@@ -456,7 +431,6 @@ QString TxVueFicheEmplacement::TitreFiche()
 }
 
 QString TxVueFicheEmplacement::SousTitreFiche() { return FEmplacement.Libelle; }
-QString TxVueFicheEmplacement::Designation() { return Traduire("L'emplacement"); }
 
 // ----- Movement reasons: the list ------------------------------------------------------------
 
@@ -467,6 +441,7 @@ TxVueMotifsMouvement::TxVueMotifsMouvement(QWidget* parent) : TxVueListeReferenc
 TxVueFicheMotifMouvement::TxVueFicheMotifMouvement(QWidget* parent) : TxVueFicheReference(ServiceMotifs(), parent)
 {
     SetTitre(Traduire("Fiche motif de mouvement"));
+    SetTitres({.Nouveau = Traduire("Nouveau motif de mouvement"), .Designation = Traduire("Le motif de mouvement")});
     QWidget* p = AjouterPage(this, Traduire("Général"), 620, 330, GlypheCalques, Qt::ScrollBarAsNeeded);
     AjouterCode(p, 20, 16, 200, 20, true);
     AjouterLibelle(p, 240, 16, 380, 60);
@@ -548,12 +523,6 @@ QString TxVueFicheMotifMouvement::Ecrire()
 
 bool TxVueFicheMotifMouvement::SupprimerFiche() { return SupprimerParService(FMotif.Code); }
 
-QString TxVueFicheMotifMouvement::TitreFiche()
-{
-    return FMotif.Existant ? FMotif.Code + Separateur + FMotif.Libelle : Traduire("Nouveau motif de mouvement");
-}
-
 QString TxVueFicheMotifMouvement::SousTitreFiche() { return LibelleSensFiche(FMotif.SensAutorise); }
-QString TxVueFicheMotifMouvement::Designation() { return Traduire("Le motif de mouvement"); }
 
 } // namespace zov

@@ -50,10 +50,9 @@ protected:
     QString Ecrire() override;
     bool SupprimerFiche() override;
     bool Valider() override;
-    QString TitreFiche() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
     QString TableZones() override { return QStringLiteral("DEPOT"); }
+    TxIdentiteReference Identite() override { return {FDepot.Existant, FDepot.Code, FDepot.Libelle}; }
 
 private:
     void MajPrincipal();
@@ -95,7 +94,6 @@ protected:
     bool Valider() override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
 
 private:
     void Figer();
@@ -132,9 +130,8 @@ protected:
     bool SupprimerFiche() override;
     bool Valider() override;
     bool EstNouvelle(const QString& cle) override { return Rogner(cle).isEmpty(); }
-    QString TitreFiche() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
+    TxIdentiteReference Identite() override { return {FMotif.Existant, FMotif.Code, FMotif.Libelle}; }
 
 private:
     void MajUsage();

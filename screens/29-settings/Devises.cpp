@@ -26,8 +26,6 @@ namespace zov {
 
 namespace {
 
-const QString Separateur = QStringLiteral("  -  ");
-
 QString RefusDevise()
 {
     return Traduire("Cette devise est utilisée : elle ne peut pas être supprimée. Décochez « Actif » pour cesser de la "
@@ -46,24 +44,16 @@ TZov_Champ* Texte(QWidget* p, const char* nom, const QString& titre, int x, int 
 // A currency shows in many pick lists: a change empties them all.
 TxServiceReference ServiceDevises()
 {
-    TxServiceReference s;
-    s.Refus = [](const QString& code) {
+    const auto refus = [](const QString& code) {
         return code == QLatin1String("EUR") || TxDevises::NbUtilisations(code) > 0 ? RefusDevise() : QString();
     };
-    s.Supprimer = &TxDevises::Supprimer;
-    s.Existe = &TxDevises::Existe;
-    s.ToutesListes = true;
-    return s;
+    return {refus, &TxDevises::Supprimer, &TxDevises::Existe, {}, true};
 }
 
 TxListeReference ListeDevises()
 {
-    TxListeReference d;
-    d.Titre = Traduire("Devises");
-    d.CleFiche = QStringLiteral("PARAM.DEVISES.FICHE");
-    d.Singulier = Traduire("devise");
-    d.Pluriel = Traduire("devises");
-    d.Feminin = true;
+    TxListeReference d{.Titre = Traduire("Devises"), .CleFiche = QStringLiteral("PARAM.DEVISES.FICHE"),
+                       .Singulier = Traduire("devise"), .Pluriel = Traduire("devises"), .Feminin = true};
     // Today's rate: the latest dated on or before today, the later entry
     // among equal dates.
     d.Sql = [] {
@@ -162,6 +152,7 @@ bool xSaisirCoursDevise(const QString& code, const QVector<TxCoursDevise>& cours
 TxVueFicheDevise::TxVueFicheDevise(QWidget* parent) : TxVueFicheReference(ServiceDevises(), parent)
 {
     SetTitre(Traduire("Fiche devise"));
+    SetTitres({.Nouveau = Traduire("Nouvelle devise"), .Designation = Traduire("La devise"), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 720, 470, GlypheColis);
     AjouterCode(p, 20, 20, 120, 3, true, Traduire("Code ISO"));
     AjouterLibelle(p, 160, 20, 340, 100);
@@ -328,13 +319,6 @@ bool TxVueFicheDevise::SupprimerFiche()
     return SupprimerParService(FDevise.Code, false);
 }
 
-QString TxVueFicheDevise::TitreOnglet() { return FDevise.Existant ? FDevise.Code : Traduire("Nouvelle devise"); }
-
-QString TxVueFicheDevise::TitreFiche()
-{
-    return FDevise.Existant ? FDevise.Code + Separateur + FDevise.Libelle : Traduire("Nouvelle devise");
-}
-
 QString TxVueFicheDevise::SousTitreFiche()
 {
     if (EstEuro())
@@ -342,8 +326,6 @@ QString TxVueFicheDevise::SousTitreFiche()
     const int32_t n = int32_t(FCours.size());
     return Format(TraduirePluriel(QStringLiteral("%d relevé de cours"), QStringLiteral("%d relevés de cours"), n), {n});
 }
-
-QString TxVueFicheDevise::Designation() { return Traduire("La devise"); }
 
 void InstallerDevises()
 {

@@ -42,17 +42,15 @@ public:
     void NouveauCours();
     void ModifierCours();
     void SupprimerCours();
-    QString TitreOnglet() override;
 
 protected:
     void Charger(const QString& cle) override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
     bool EstNouvelle(const QString& cle) override { return Rogner(cle).isEmpty(); }
-    QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;
-    QString Designation() override;
+    TxIdentiteReference Identite() override { return {FDevise.Existant, FDevise.Code, FDevise.Libelle}; }
 
 private:
     void Afficher();

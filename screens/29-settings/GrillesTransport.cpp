@@ -66,25 +66,14 @@ bool BoucleComplementaire(const QString& code, const QVector<TxLignePort>& ligne
 
 TxServiceReference ServiceGrilles()
 {
-    TxServiceReference s;
-    s.Refus = [](const QString& code) {
-        const int32_t n = TxGrillesTransport::NbUtilisations(code);
-        return n > 0 ? RefusGrilleTransport(n) : QString();
-    };
-    s.Supprimer = &TxGrillesTransport::Supprimer;
-    s.Existe = &TxGrillesTransport::Existe;
-    s.Liste = ListeGrilles;
-    return s;
+    return {RefusSiPorte(&TxGrillesTransport::NbUtilisations, &RefusGrilleTransport), &TxGrillesTransport::Supprimer,
+            &TxGrillesTransport::Existe, ListeGrilles};
 }
 
 TxListeReference ListeGrillesTransport()
 {
-    TxListeReference d;
-    d.Titre = Traduire("Grilles transporteurs");
-    d.CleFiche = QStringLiteral("PARAM.GRILLES_TRANSPORT.FICHE");
-    d.Singulier = Traduire("grille de tarifs");
-    d.Pluriel = Traduire("grilles de tarifs");
-    d.Feminin = true;
+    TxListeReference d{.Titre = Traduire("Grilles transporteurs"), .CleFiche = QStringLiteral("PARAM.GRILLES_TRANSPORT.FICHE"),
+                       .Singulier = Traduire("grille de tarifs"), .Pluriel = Traduire("grilles de tarifs"), .Feminin = true};
     d.Sql = [] {
         return QStringLiteral(
             "SELECT G.CODE, G.LIBELLE, G.CALCUL_SUR, G.TYPE_TARIF, G.ACTIF, (SELECT COUNT(*) FROM GRILLES_TRANSPORTEUR_LIGNES L "
@@ -127,6 +116,8 @@ TxVueGrillesTransport::TxVueGrillesTransport(QWidget* parent) : TxVueListeRefere
 TxVueFicheGrilleTransport::TxVueFicheGrilleTransport(QWidget* parent) : TxVueFicheReference(ServiceGrilles(), parent)
 {
     SetTitre(Traduire("Fiche grille de tarifs"));
+    SetTitres({.Nouveau = Traduire("Nouvelle grille de tarifs"), .NouvelOnglet = Traduire("Nouvelle grille"),
+               .Designation = Traduire("La grille de tarifs"), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 740, 500, GlypheColis);
     SetMessagesCode({Traduire("Court : STD, EXPRESS…"), Traduire("Un code court, en majuscules : STD, EXPRESS, PALETTE, MESSAGERIE…"),
                      Traduire("Ce code est figé : des transporteurs et des grilles s'y réfèrent.")});
@@ -534,13 +525,6 @@ QString TxVueFicheGrilleTransport::Ecrire()
 
 bool TxVueFicheGrilleTransport::SupprimerFiche() { return SupprimerParService(FG.Code, false); }
 
-QString TxVueFicheGrilleTransport::TitreOnglet() { return FG.Existant ? FG.Code : Traduire("Nouvelle grille"); }
-
-QString TxVueFicheGrilleTransport::TitreFiche()
-{
-    return FG.Existant ? FG.Code + Separateur + FG.Libelle : Traduire("Nouvelle grille de tarifs");
-}
-
 QString TxVueFicheGrilleTransport::SousTitreFiche()
 {
     QString s = Traduire(LibelleCalculPort(Critere()));
@@ -552,8 +536,6 @@ QString TxVueFicheGrilleTransport::SousTitreFiche()
         s += Separateur + Traduire("plus proposée");
     return s;
 }
-
-QString TxVueFicheGrilleTransport::Designation() { return Traduire("La grille de tarifs"); }
 
 void InstallerGrillesTransport()
 {

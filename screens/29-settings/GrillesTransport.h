@@ -44,17 +44,15 @@ public:
     int ColMontant() const { return FColMontant; }
     int ColPct() const { return FColPct; }
     int ColComp() const { return FColComp; }
-    QString TitreOnglet() override;
 
 protected:
     void Charger(const QString& cle) override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
     bool EstNouvelle(const QString& cle) override { return Rogner(cle).isEmpty() || Rogner(cle) == QLatin1String("0"); }
-    QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;
-    QString Designation() override;
+    TxIdentiteReference Identite() override { return {FG.Existant, FG.Code, FG.Libelle}; }
 
 private:
     TxCalculPort Critere() const;

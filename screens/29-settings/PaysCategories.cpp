@@ -83,38 +83,21 @@ bool DeuxLettres(const QString& s)
 // The list also says how to stop offering a country; the form has the box at hand.
 TxServiceReference ServicePays(bool depuisListe)
 {
-    TxServiceReference s;
-    s.Refus = [depuisListe](const QString& code) {
-        const int32_t n = TxListePays::NbUtilisations(code);
-        return n > 0 ? RefusPays(n, depuisListe) : QString();
-    };
-    s.Supprimer = &TxListePays::Supprimer;
-    s.Existe = &TxListePays::Existe;
-    s.Liste = QStringLiteral("pays");
-    return s;
+    return {RefusSiPorte(&TxListePays::NbUtilisations, [depuisListe](int32_t n) { return RefusPays(n, depuisListe); }),
+            &TxListePays::Supprimer, &TxListePays::Existe, QStringLiteral("pays")};
 }
 
+// A category laid by the software: the data layer's refusal, in the error box.
 TxServiceReference ServiceCategories()
 {
-    TxServiceReference s;
-    s.Refus = [](const QString& code) {
-        const int32_t n = TxCategoriesVente::NbUtilisations(code);
-        return n > 0 ? RefusCategorie(n) : QString();
-    };
-    // A category laid by the software: the data layer's refusal, in the error box.
-    s.Supprimer = &TxCategoriesVente::Supprimer;
-    s.Existe = &TxCategoriesVente::Existe;
-    s.Liste = QStringLiteral("categoriesvente");
-    return s;
+    return {RefusSiPorte(&TxCategoriesVente::NbUtilisations, &RefusCategorie), &TxCategoriesVente::Supprimer,
+            &TxCategoriesVente::Existe, QStringLiteral("categoriesvente")};
 }
 
 TxListeReference ListePays()
 {
-    TxListeReference d;
-    d.Titre = Traduire("Pays");
-    d.CleFiche = QStringLiteral("PARAM.PAYS.FICHE");
-    d.Singulier = Traduire("pays");
-    d.Pluriel = Traduire("pays");
+    TxListeReference d{.Titre = Traduire("Pays"), .CleFiche = QStringLiteral("PARAM.PAYS.FICHE"), .Singulier = Traduire("pays"),
+                       .Pluriel = Traduire("pays")};
     d.Sql = [] {
         auto cite = [](const char* t) { return LitteralSql(Traduire(QString::fromUtf8(t))); };
         return QStringLiteral("SELECT P.CODE, P.NOM, CASE P.ZONE WHEN 'FR' THEN ") + cite("France métropolitaine")
@@ -140,12 +123,8 @@ TxListeReference ListePays()
 
 TxListeReference ListeCategories()
 {
-    TxListeReference d;
-    d.Titre = Traduire("Catégories achats et ventes");
-    d.CleFiche = QStringLiteral("PARAM.CATEGORIES.FICHE");
-    d.Singulier = Traduire("catégorie");
-    d.Pluriel = Traduire("catégories");
-    d.Feminin = true;
+    TxListeReference d{.Titre = Traduire("Catégories achats et ventes"), .CleFiche = QStringLiteral("PARAM.CATEGORIES.FICHE"),
+                       .Singulier = Traduire("catégorie"), .Pluriel = Traduire("catégories"), .Feminin = true};
     d.Sql = [] {
         return QStringLiteral("SELECT V.CODE, V.LIBELLE, V.ZONE, V.CODE_TVA, CASE WHEN V.SOUMIS_TVA THEN ")
             + LitteralSql(Traduire("Oui")) + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
@@ -187,6 +166,7 @@ TxVuePays::TxVuePays(QWidget* parent) : TxVueListeReference(ListePays(), parent)
 TxVueFichePays::TxVueFichePays(QWidget* parent) : TxVueFicheReference(ServicePays(false), parent)
 {
     SetTitre(Traduire("Fiche pays"));
+    SetTitres({.Nouveau = Traduire("Nouveau pays"), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 640, 300, GlypheColis);
     AjouterCode(p, 20, 16, 110, 2, true, Traduire("Code ISO"));
     FChNom = Champ(p, "Nom", Traduire("Nom"), 150, 16, 300, 60);
@@ -291,8 +271,6 @@ QString TxVueFichePays::Ecrire()
 
 bool TxVueFichePays::SupprimerFiche() { return SupprimerParService(FP.Code, false); }
 
-QString TxVueFichePays::TitreFiche() { return FP.Existant ? FP.Code + Separateur + FP.Nom : Traduire("Nouveau pays"); }
-
 QString TxVueFichePays::SousTitreFiche()
 {
     if (!FP.Existant)
@@ -303,8 +281,6 @@ QString TxVueFichePays::SousTitreFiche()
     return s;
 }
 
-QString TxVueFichePays::TitreOnglet() { return FP.Existant ? FP.Code : Traduire("Nouveau pays"); }
-
 // ----- Sales categories --------------------------------------------------------------------
 
 TxVueCategoriesVente::TxVueCategoriesVente(QWidget* parent) : TxVueListeReference(ListeCategories(), parent) {}
@@ -312,6 +288,7 @@ TxVueCategoriesVente::TxVueCategoriesVente(QWidget* parent) : TxVueListeReferenc
 TxVueFicheCategorieVente::TxVueFicheCategorieVente(QWidget* parent) : TxVueFicheReference(ServiceCategories(), parent)
 {
     SetTitre(Traduire("Fiche catégorie"));
+    SetTitres({.Nouveau = Traduire("Nouvelle catégorie"), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 640, 220, GlypheColis);
     AjouterCode(p, 20, 16, 140, 20, true);
     AjouterLibelle(p, 180, 16, 300, 60);
@@ -404,19 +381,12 @@ bool TxVueFicheCategorieVente::SupprimerFiche()
     return SupprimerParService(FC.Code, false);
 }
 
-QString TxVueFicheCategorieVente::TitreFiche()
-{
-    return FC.Existant ? FC.Code + Separateur + FC.Libelle : Traduire("Nouvelle catégorie");
-}
-
 QString TxVueFicheCategorieVente::SousTitreFiche()
 {
     const bool soumis = FC.Existant ? FC.SoumisTva : FCbSoumis->Coche();
     const QString zone = FC.Existant ? FC.Zone : FLdZone->Valeur();
     return (soumis ? Traduire("Soumis à TVA") : Traduire("Non soumis à TVA")) + Separateur + LibelleZone(zone);
 }
-
-QString TxVueFicheCategorieVente::TitreOnglet() { return FC.Existant ? FC.Code : Traduire("Nouvelle catégorie"); }
 
 void InstallerPaysCategories()
 {

@@ -31,15 +31,14 @@ public:
     TZov_ListeDeroulante* LdCircuit() const { return FLdCircuit; }
     TZov_Case* CbActif() const { return FCbActif; }
     TZov_Etiquette* EtiCategorie() const { return FEtiCategorie; }
-    QString TitreOnglet() override;
 
 protected:
     void Charger(const QString& cle) override;
     bool Valider() override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
-    QString TitreFiche() override;
     QString SousTitreFiche() override;
+    TxIdentiteReference Identite() override { return {FP.Existant, FP.Code, FP.Nom}; }
 
 private:
     void Afficher();
@@ -68,15 +67,14 @@ public:
     TZov_Case* CbSoumis() const { return FCbSoumis; }
     TZov_ListeDeroulante* LdTva() const { return FLdTva; }
     TZov_ListeDeroulante* LdZone() const { return FLdZone; }
-    QString TitreOnglet() override;
 
 protected:
     void Charger(const QString& cle) override;
     bool Valider() override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
-    QString TitreFiche() override;
     QString SousTitreFiche() override;
+    TxIdentiteReference Identite() override { return {FC.Existant, FC.Code, FC.Libelle}; }
 
 private:
     void Afficher();

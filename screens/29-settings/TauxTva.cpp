@@ -73,24 +73,14 @@ bool Egaux(const QString& a, const QString& b) { return a.compare(b, Qt::CaseIns
 
 TxServiceReference ServiceTva(bool depuisListe)
 {
-    TxServiceReference s;
-    s.Refus = [depuisListe](const QString& code) {
-        const int32_t n = TxTvas::NbUtilisations(code);
-        return n > 0 ? RefusTva(n, depuisListe) : QString();
-    };
-    s.Supprimer = &TxTvas::Supprimer;
-    s.Existe = &TxTvas::Existe;
-    s.Liste = ListeTva;
-    return s;
+    return {RefusSiPorte(&TxTvas::NbUtilisations, [depuisListe](int32_t n) { return RefusTva(n, depuisListe); }),
+            &TxTvas::Supprimer, &TxTvas::Existe, ListeTva};
 }
 
 TxListeReference ListeTaux()
 {
-    TxListeReference d;
-    d.Titre = Traduire("Taux de TVA");
-    d.CleFiche = QStringLiteral("PARAM.TVA.FICHE");
-    d.Singulier = Traduire("taux de TVA");
-    d.Pluriel = Traduire("taux de TVA");
+    TxListeReference d{.Titre = Traduire("Taux de TVA"), .CleFiche = QStringLiteral("PARAM.TVA.FICHE"),
+                       .Singulier = Traduire("taux de TVA"), .Pluriel = Traduire("taux de TVA")};
     d.Sql = [] {
         return QStringLiteral("SELECT T.CODE, T.LIBELLE, T.TAUX, T.COMPTE_TVA_DEDUCTIBLE, T.COMPTE_TVA_COLLECTEE, "
                               "CASE WHEN T.ACTIF THEN ")
@@ -207,6 +197,8 @@ bool xPublierComptesTva(const QString& code)
 TxVueFicheTva::TxVueFicheTva(QWidget* parent) : TxVueFicheReference(ServiceTva(false), parent)
 {
     SetTitre(Traduire("Fiche taux de TVA"));
+    SetTitres({.Nouveau = Traduire("Nouveau taux de TVA"), .NouvelOnglet = Traduire("Nouveau taux"),
+               .Designation = Traduire("Le taux de TVA"), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 680, 466, GlypheColis);
 
     auto* bandeau = new QWidget;
@@ -597,13 +589,6 @@ void TxVueFicheTva::ExecuterSecondaire()
     xPublierComptesTva(FTva.Code);
 }
 
-QString TxVueFicheTva::TitreOnglet() { return FTva.Existant ? FTva.Code : Traduire("Nouveau taux"); }
-
-QString TxVueFicheTva::TitreFiche()
-{
-    return FTva.Existant ? FTva.Code + Separateur + FTva.Libelle : Traduire("Nouveau taux de TVA");
-}
-
 QString TxVueFicheTva::SousTitreFiche()
 {
     QString s = Format(QStringLiteral("%s %%"), {FormaterAuPlus(FNbTaux->Valeur(), 2)});
@@ -616,8 +601,6 @@ QString TxVueFicheTva::SousTitreFiche()
         s += Separateur + Format(TraduirePluriel("%d type d'article outillé", "%d types d'article outillés", n), {n});
     return s;
 }
-
-QString TxVueFicheTva::Designation() { return Traduire("Le taux de TVA"); }
 
 void InstallerTva()
 {

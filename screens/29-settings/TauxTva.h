@@ -46,7 +46,6 @@ public:
     TZov_ListeDeroulante* LsCategorieNorme() const { return FLsCategorie; }
     TZov_ListeDeroulante* LsCodeExoneration() const { return FLsExoneration; }
     TZov_Memo* MmMotif() const { return FMmMotif; }
-    QString TitreOnglet() override;
     // The grid's cell writing (sale column 1, purchase column 2).
     bool EcrireCompte(int ligne, int colonne, const QString& valeur, QString& message);
     void ExecuterSecondaire() override;
@@ -57,12 +56,11 @@ protected:
     bool SupprimerFiche() override;
     bool EstNouvelle(const QString& cle) override { return Rogner(cle).isEmpty() || Rogner(cle) == QLatin1String("0"); }
     bool BoutonSecondaire(QString& libelle, int& glyphe, bool& actif) override;
-    QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;
-    QString Designation() override;
     // A stored code shown with proposed accounts is not saved yet.
     bool EnregistrableSansModification() override { return FPropositions; }
+    TxIdentiteReference Identite() override { return {FTva.Existant, FTva.Code, FTva.Libelle}; }
 
 private:
     void CodeChange();

@@ -19,6 +19,25 @@ TxVueFicheReference::TxVueFicheReference(TxServiceReference service, QWidget* pa
 {
 }
 
+QString TxVueFicheReference::TitreFiche()
+{
+    const TxIdentiteReference r = Identite();
+    return r.Existant ? r.Code + QStringLiteral("  -  ") + r.Libelle : FTitres.Nouveau;
+}
+
+QString TxVueFicheReference::TitreOnglet()
+{
+    if (!FTitres.OngletParCode)
+        return TitreFiche();
+    const TxIdentiteReference r = Identite();
+    return r.Existant ? r.Code : FTitres.NouvelOnglet.isEmpty() ? FTitres.Nouveau : FTitres.NouvelOnglet;
+}
+
+QString TxVueFicheReference::Designation()
+{
+    return FTitres.Designation.isEmpty() ? TxVueFiche::Designation() : FTitres.Designation;
+}
+
 TZov_Champ* TxVueFicheReference::AjouterCode(QWidget* contenu, int x, int y, int largeur, int longueur, bool majuscules,
                                              const QString& titre)
 {

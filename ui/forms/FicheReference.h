@@ -22,14 +22,37 @@ struct TxMessagesCode {
     QString Libre, DetailLibre, DetailFige;
 };
 
+// What the banner, the tab and the questions call the record: a stored one
+// « CODE  -  Libellé », a new one Nouveau.
+struct TxTitresReference {
+    QString Nouveau = {};
+    QString NouvelOnglet = {};  // the tab of a new record, when shorter than Nouveau
+    QString Designation = {};   // « La devise »; empty: the form's own
+    bool OngletParCode = false; // the tab of a stored record shows its code alone
+};
+
+// The record a form shows, as its titles name it.
+struct TxIdentiteReference {
+    bool Existant = false;
+    QString Code = {}, Libelle = {};
+};
+
 class TxVueFicheReference : public TxVueFiche {
     Q_OBJECT
 public:
     TZov_Champ* ChCode() const { return FChCode; }
     TZov_Champ* ChLibelle() const { return FChLibelle; }
+    QString TitreOnglet() override;
 
 protected:
     TxVueFicheReference(TxServiceReference service, QWidget* parent = nullptr);
+
+    // The titles follow Identite() once SetTitres has named a new record;
+    // a form with titles of its own overrides them.
+    void SetTitres(const TxTitresReference& titres) { FTitres = titres; }
+    virtual TxIdentiteReference Identite() { return {}; }
+    QString TitreFiche() override;
+    QString Designation() override;
 
     // The code field, titled « Code » unless titre says otherwise.
     TZov_Champ* AjouterCode(QWidget* contenu, int x, int y, int largeur, int longueur, bool majuscules,
@@ -55,6 +78,7 @@ protected:
 private:
     const TxServiceReference FService;
     TxMessagesCode FMessagesCode;
+    TxTitresReference FTitres;
     TZov_Champ* FChCode = nullptr;
     TZov_Champ* FChLibelle = nullptr;
 };

@@ -11,6 +11,15 @@
 
 namespace zov {
 
+std::function<QString(const QString&)> RefusSiPorte(std::function<int32_t(const QString&)> nombre,
+                                                    std::function<QString(int32_t)> texte)
+{
+    return [nombre = std::move(nombre), texte = std::move(texte)](const QString& code) {
+        const int32_t n = nombre(code);
+        return n > 0 ? texte(n) : QString();
+    };
+}
+
 void ViderListesReference(const TxServiceReference& service)
 {
     if (service.ToutesListes)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVector>
 
+#include <cstdint>
 #include <functional>
 
 namespace zov {
@@ -31,26 +32,27 @@ struct TxGrisageReference {
 // What the list and the form of a reference table ask of the data.
 struct TxServiceReference {
     // The refusal of a code carried elsewhere, empty when it may go.
-    std::function<QString(const QString&)> Refus;
-    std::function<void(const QString&)> Supprimer;
-    std::function<bool(const QString&)> Existe;
-    QString Liste; // pick list emptied after a write
+    std::function<QString(const QString&)> Refus = {};
+    std::function<void(const QString&)> Supprimer = {};
+    std::function<bool(const QString&)> Existe = {};
+    QString Liste = {};        // pick list emptied after a write
     bool ToutesListes = false; // every pick list instead, for a table many of them show
 };
 
+// Described by designated initializers: a member left out keeps its default.
 struct TxListeReference {
-    QString Titre, CleFiche, ChampCle = QStringLiteral("CODE");
-    QString Singulier, Pluriel;
+    QString Titre = {}, CleFiche = {}, ChampCle = QStringLiteral("CODE");
+    QString Singulier = {}, Pluriel = {};
     bool Feminin = false;
-    std::function<QString()> Sql;
-    QVector<TxColonneReference> Colonnes;
-    QVector<TxTriListe> Tri; // empty: the layout's own
-    QVector<TxGrisageReference> Grisages;
+    std::function<QString()> Sql = {};
+    QVector<TxColonneReference> Colonnes = {};
+    QVector<TxTriListe> Tri = {}; // empty: the layout's own
+    QVector<TxGrisageReference> Grisages = {};
     // Colour rules of its own, laid before the greyed rows.
-    std::function<void(TxListeReglesCouleur&)> Regles;
+    std::function<void(TxListeReglesCouleur&)> Regles = {};
     int ColonnesFigees = 0; // frozen columns the standard layout keeps, when more than none
-    QString Zones;          // the place whose extra fields follow the columns
-    TxServiceReference Service;
+    QString Zones = {};     // the place whose extra fields follow the columns
+    TxServiceReference Service = {};
     // A failed delete is told by Alerter; otherwise the list shows the error.
     bool AlerterEchec = true;
     // The key is trimmed before the delete, and a row without one deletes nothing.
@@ -58,6 +60,11 @@ struct TxListeReference {
     // The key is the ChampCle the row shows, trimmed, rather than the source's own.
     bool CleAffichee = false;
 };
+
+// The refusal of a code that records carry: texte(n) for the n records
+// nombre counts, none when nothing carries it.
+std::function<QString(const QString&)> RefusSiPorte(std::function<int32_t(const QString&)> nombre,
+                                                    std::function<QString(int32_t)> texte);
 
 // Empties the pick lists the service names.
 void ViderListesReference(const TxServiceReference& service);
