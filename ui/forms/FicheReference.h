@@ -1,8 +1,9 @@
 #pragma once
 // The form of a reference table keyed on a code: its one page "Général",
 // the code and label fields every such table has, the code frozen once
-// records carry it, and the write and delete through the data service the
-// list shares (ui/lists/ListeReference.h). What a table adds is its own.
+// records carry it, the titles the record shown gives the banner and the
+// tab, and the write and delete through the data service the list shares
+// (ui/lists/ListeReference.h). What a table adds is its own.
 #include "ui/forms/Fiche.h"
 #include "ui/lists/ListeReference.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // The list of a reference table described once: its SQL, columns, sort,
-// greyed rows and the data service that refuses or deletes a code. A list
+// colour rules and greyed rows, its key, and the data service that refuses
+// or deletes a code. A list
 // built on TxVueListeReference answers from its description alone; what is
 // its own stays an ordinary override.
 #include "data/lists/Source.h"
