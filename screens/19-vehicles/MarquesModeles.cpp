@@ -24,19 +24,6 @@ QString ArgumentNouveauModele(int32_t idMarque)
 
 namespace {
 
-// A refusal of the data layer in a warning box; false.
-template <class F>
-bool SupprimerOuAlerter(F&& supprimer)
-{
-    try {
-        supprimer();
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    return true;
-}
-
 TZov_Etiquette* EtiquetteUsage(QWidget* page, int y)
 {
     auto* e = xPlacer(new TZov_Etiquette(page), page, 20, y, 600, 40);
@@ -46,89 +33,71 @@ TZov_Etiquette* EtiquetteUsage(QWidget* page, int y)
     return e;
 }
 
+// A make or a model the vehicles carry: the data layer's refusal, in a warning box.
+TxServiceReference ServiceMarques()
+{
+    return {{}, [](const QString& cle) { TxMarquesVehicule::Supprimer(IdDeCleVehicules(cle)); }};
+}
+
+TxServiceReference ServiceModeles()
+{
+    return {{}, [](const QString& cle) { TxModelesVehicule::Supprimer(IdDeCleVehicules(cle)); }};
+}
+
+TxListeReference ListeMarques()
+{
+    TxListeReference d{.Titre = Traduire("Marques"), .CleFiche = QStringLiteral("VEHICULES.MARQUES.FICHE"),
+                       .ChampCle = QStringLiteral("ID_MARQUE"), .Singulier = Traduire("marque"),
+                       .Pluriel = Traduire("marques"), .Feminin = true};
+    d.Sql = [] {
+        return QStringLiteral("SELECT M.ID_MARQUE, M.NOM, M.ACTIF, "
+                              " (SELECT COUNT(*) FROM VEHICULES V WHERE V.ID_MARQUE = M.ID_MARQUE) AS NB_VEHICULES "
+                              " FROM MARQUES_VEHICULE M");
+    };
+    d.Colonnes = {{QStringLiteral("NOM"), Traduire("Marque"), tcTexte, 260, true},
+                  {QStringLiteral("NB_VEHICULES"), Traduire("Véhicules"), tcEntier, 100},
+                  {QStringLiteral("ACTIF"), Traduire("Active"), tcBooleen, 80}};
+    d.Tri = {{QStringLiteral("NOM"), stCroissant}};
+    d.Grisages = {{QStringLiteral("ACTIF"), Traduire("Non")}};
+    d.Service = ServiceMarques();
+    return d;
+}
+
+TxListeReference ListeModeles()
+{
+    TxListeReference d{.Titre = Traduire("Modèles"), .CleFiche = QStringLiteral("VEHICULES.MODELES.FICHE"),
+                       .ChampCle = QStringLiteral("ID_MODELE"), .Singulier = Traduire("modèle"),
+                       .Pluriel = Traduire("modèles")};
+    d.Sql = [] {
+        return QStringLiteral("SELECT MO.ID_MODELE, M.NOM AS MARQUE, MO.NOM, MO.ACTIF, "
+                              " (SELECT COUNT(*) FROM VEHICULES V WHERE V.ID_MODELE = MO.ID_MODELE) AS NB_VEHICULES "
+                              " FROM MODELES_VEHICULE MO "
+                              " JOIN MARQUES_VEHICULE M ON M.ID_MARQUE = MO.ID_MARQUE");
+    };
+    d.Colonnes = {{QStringLiteral("MARQUE"), Traduire("Marque"), tcTexte, 200, true},
+                  {QStringLiteral("NOM"), Traduire("Modèle"), tcTexte, 240, true},
+                  {QStringLiteral("NB_VEHICULES"), Traduire("Véhicules"), tcEntier, 100},
+                  {QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 80}};
+    d.Tri = {{QStringLiteral("MARQUE"), stCroissant}, {QStringLiteral("NOM"), stCroissant}};
+    d.Grisages = {{QStringLiteral("ACTIF"), Traduire("Non")}};
+    d.Service = ServiceModeles();
+    return d;
+}
+
 } // namespace
 
 // ----- Lists -----------------------------------------------------------------------
 
-TxVueMarquesVehicule::TxVueMarquesVehicule(QWidget* parent) : TxVueFichier(parent)
-{
-    SetTitre(Traduire("Marques"));
-    Construire();
-}
+TxVueMarquesVehicule::TxVueMarquesVehicule(QWidget* parent) : TxVueListeReference(ListeMarques(), parent) {}
 
-QString TxVueMarquesVehicule::SqlListe()
-{
-    return QStringLiteral("SELECT M.ID_MARQUE, M.NOM, M.ACTIF, "
-                          " (SELECT COUNT(*) FROM VEHICULES V WHERE V.ID_MARQUE = M.ID_MARQUE) AS NB_VEHICULES "
-                          " FROM MARQUES_VEHICULE M");
-}
-
-void TxVueMarquesVehicule::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("NOM"), Traduire("Marque"), tcTexte, 260, true, true);
-    AjouterColonne(QStringLiteral("NB_VEHICULES"), Traduire("Véhicules"), tcEntier, 100);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Active"), tcBooleen, 80);
-}
-
-void TxVueMarquesVehicule::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("NOM"), stCroissant}});
-    GriserInactifs(Disposition());
-}
-
-QString TxVueMarquesVehicule::NomSingulier() { return Traduire("marque"); }
-QString TxVueMarquesVehicule::NomPluriel() { return Traduire("marques"); }
-
-bool TxVueMarquesVehicule::SupprimerCle(const QString& cle)
-{
-    return SupprimerOuAlerter([&] { TxMarquesVehicule::Supprimer(IdDeCleVehicules(cle)); });
-}
-
-TxVueModelesVehicule::TxVueModelesVehicule(QWidget* parent) : TxVueFichier(parent)
-{
-    SetTitre(Traduire("Modèles"));
-    Construire();
-}
-
-QString TxVueModelesVehicule::SqlListe()
-{
-    return QStringLiteral("SELECT MO.ID_MODELE, M.NOM AS MARQUE, MO.NOM, MO.ACTIF, "
-                          " (SELECT COUNT(*) FROM VEHICULES V WHERE V.ID_MODELE = MO.ID_MODELE) AS NB_VEHICULES "
-                          " FROM MODELES_VEHICULE MO "
-                          " JOIN MARQUES_VEHICULE M ON M.ID_MARQUE = MO.ID_MARQUE");
-}
-
-void TxVueModelesVehicule::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("MARQUE"), Traduire("Marque"), tcTexte, 200, true, true);
-    AjouterColonne(QStringLiteral("NOM"), Traduire("Modèle"), tcTexte, 240, true, true);
-    AjouterColonne(QStringLiteral("NB_VEHICULES"), Traduire("Véhicules"), tcEntier, 100);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 80);
-}
-
-void TxVueModelesVehicule::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("MARQUE"), stCroissant}, {QStringLiteral("NOM"), stCroissant}});
-    GriserInactifs(Disposition());
-}
-
-QString TxVueModelesVehicule::NomSingulier() { return Traduire("modèle"); }
-QString TxVueModelesVehicule::NomPluriel() { return Traduire("modèles"); }
-
-bool TxVueModelesVehicule::SupprimerCle(const QString& cle)
-{
-    return SupprimerOuAlerter([&] { TxModelesVehicule::Supprimer(IdDeCleVehicules(cle)); });
-}
+TxVueModelesVehicule::TxVueModelesVehicule(QWidget* parent) : TxVueListeReference(ListeModeles(), parent) {}
 
 // ----- Make form -------------------------------------------------------------------
 
-TxVueFicheMarqueVehicule::TxVueFicheMarqueVehicule(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheMarqueVehicule::TxVueFicheMarqueVehicule(QWidget* parent) : TxVueFicheReference(ServiceMarques(), parent)
 {
     SetTitre(Traduire("Fiche marque"));
+    SetTitres({.Designation = Traduire("La marque")});
     FPageGeneral = PageVehicules(this, 640, 120);
     QWidget* p = FPageGeneral->widget();
     TxBlocs b(this, p, 2, 640, 64);
@@ -183,28 +152,19 @@ QString TxVueFicheMarqueVehicule::Ecrire()
     m.Nom = Rogner(FChNom->Texte());
     m.Actif = FCbActif->Coche();
     int32_t id = 0;
-    try {
-        id = TxMarquesVehicule::Enregistrer(m);
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    EnregistrerParService([&] { id = TxMarquesVehicule::Enregistrer(m); });
     FMarque = m;
     FMarque.Id = id;
     MajUsage();
     return id > 0 ? QString::number(id) : QString();
 }
 
-bool TxVueFicheMarqueVehicule::SupprimerFiche()
-{
-    return SupprimerOuAlerter([&] { TxMarquesVehicule::Supprimer(FMarque.Id); });
-}
+bool TxVueFicheMarqueVehicule::SupprimerFiche() { return SupprimerParService(QString::number(FMarque.Id)); }
 
 QString TxVueFicheMarqueVehicule::TitreFiche()
 {
     return FMarque.EstNouvelle() ? Traduire("Nouvelle marque") : FMarque.Nom;
 }
-
-QString TxVueFicheMarqueVehicule::TitreOnglet() { return TitreFiche(); }
 
 QString TxVueFicheMarqueVehicule::SousTitreFiche()
 {
@@ -213,13 +173,12 @@ QString TxVueFicheMarqueVehicule::SousTitreFiche()
     return FMarque.Actif ? QString() : Traduire("Désactivée");
 }
 
-QString TxVueFicheMarqueVehicule::Designation() { return Traduire("La marque"); }
-
 // ----- Model form ------------------------------------------------------------------
 
-TxVueFicheModeleVehicule::TxVueFicheModeleVehicule(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheModeleVehicule::TxVueFicheModeleVehicule(QWidget* parent) : TxVueFicheReference(ServiceModeles(), parent)
 {
     SetTitre(Traduire("Fiche modèle"));
+    SetTitres({.Designation = Traduire("Le modèle")});
     FPageGeneral = PageVehicules(this, 640, 150);
     QWidget* p = FPageGeneral->widget();
     TxBlocs b(this, p, 2, 640, 64);
@@ -316,11 +275,7 @@ QString TxVueFicheModeleVehicule::Ecrire()
     m.Nom = Rogner(FChNom->Texte());
     m.Actif = FCbActif->Coche();
     int32_t id = 0;
-    try {
-        id = TxModelesVehicule::Enregistrer(m);
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    EnregistrerParService([&] { id = TxModelesVehicule::Enregistrer(m); });
     FModele = m;
     FModele.Id = id;
     FLsMarque->SetLectureSeule(id > 0);
@@ -328,10 +283,7 @@ QString TxVueFicheModeleVehicule::Ecrire()
     return id > 0 ? QString::number(id) : QString();
 }
 
-bool TxVueFicheModeleVehicule::SupprimerFiche()
-{
-    return SupprimerOuAlerter([&] { TxModelesVehicule::Supprimer(FModele.Id); });
-}
+bool TxVueFicheModeleVehicule::SupprimerFiche() { return SupprimerParService(QString::number(FModele.Id)); }
 
 QString TxVueFicheModeleVehicule::TitreFiche()
 {
@@ -349,7 +301,5 @@ QString TxVueFicheModeleVehicule::SousTitreFiche()
         return Traduire("Modèle de véhicules");
     return FModele.Actif ? QString() : Traduire("Désactivé");
 }
-
-QString TxVueFicheModeleVehicule::Designation() { return Traduire("Le modèle"); }
 
 } // namespace zov

@@ -4,8 +4,8 @@
 // their forms (key + ".FICHE"). A make or model that vehicles carry is
 // deactivated, not deleted; a model's make is chosen at its creation only.
 #include "data/vehicles/Vehicules.h"
-#include "ui/forms/Fiche.h"
-#include "ui/lists/Fichier.h"
+#include "ui/forms/FicheReference.h"
+#include "ui/lists/ListeReference.h"
 
 class QScrollArea;
 
@@ -18,40 +18,19 @@ class TZov_ListeDeroulante;
 // The open argument of a new model of a make; empty without make.
 QString ArgumentNouveauModele(int32_t idMarque);
 
-class TxVueMarquesVehicule : public TxVueFichier {
+class TxVueMarquesVehicule : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueMarquesVehicule(QWidget* parent = nullptr);
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("ID_MARQUE"); }
-    QString CleFiche() override { return QStringLiteral("VEHICULES.MARQUES.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool Feminin() override { return true; }
-    bool SupprimerCle(const QString& cle) override;
 };
 
-class TxVueModelesVehicule : public TxVueFichier {
+class TxVueModelesVehicule : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueModelesVehicule(QWidget* parent = nullptr);
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("ID_MODELE"); }
-    QString CleFiche() override { return QStringLiteral("VEHICULES.MODELES.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool SupprimerCle(const QString& cle) override;
 };
 
-class TxVueFicheMarqueVehicule : public TxVueFiche {
+class TxVueFicheMarqueVehicule : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheMarqueVehicule(QWidget* parent = nullptr);
@@ -59,7 +38,6 @@ public:
     TZov_Case* CbActif() const { return FCbActif; }
     TZov_Etiquette* EtiUsage() const { return FEtiUsage; }
     const TxMarqueVehicule& Marque() const { return FMarque; }
-    QString TitreOnglet() override;
 
 protected:
     void Charger(const QString& cle) override;
@@ -68,7 +46,6 @@ protected:
     bool SupprimerFiche() override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
 
 private:
     void MajUsage();
@@ -79,7 +56,7 @@ private:
     TxMarqueVehicule FMarque;
 };
 
-class TxVueFicheModeleVehicule : public TxVueFiche {
+class TxVueFicheModeleVehicule : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheModeleVehicule(QWidget* parent = nullptr);
@@ -98,7 +75,6 @@ protected:
     bool SupprimerFiche() override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
 
 private:
     void MajUsage();

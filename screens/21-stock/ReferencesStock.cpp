@@ -18,17 +18,10 @@
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
-#include "ui/lists/ReglesCouleur.h"
-
-#include <QScrollArea>
-
-#include <memory>
 
 namespace zov {
 
 namespace {
-
-const QString Separateur = QStringLiteral("  -  ");
 
 int32_t IdDe(const QString& cle)
 {
@@ -65,35 +58,95 @@ TZov_Etiquette* Note(QWidget* p, const char* nom, int y, int w, int h)
     return e;
 }
 
-void Figees(TxDispositionListe* d, int n)
-{
-    d->Options = TxOptionsListe::Defaut();
-    d->Options.ColonnesFigees = n;
-}
-
 // A deletion the data refuses: its message in a warning box.
-bool SupprimerOuAlerter(const std::function<void()>& action)
+TxServiceReference ServiceDepots()
 {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    return true;
+    return {{}, [](const QString& cle) { TxDepots::Supprimer(IdDe(cle)); }, {}, QStringLiteral("depots")};
 }
 
-// A save the data refuses goes back to the form's base, translated.
-template <class F>
-auto EnregistrerTraduit(F action)
+TxServiceReference ServiceEmplacements()
 {
-    try {
-        return action();
-    } catch (const EZov&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    return {{}, [](const QString& cle) { TxEmplacements::Supprimer(IdDe(cle)); }};
+}
+
+TxServiceReference ServiceMotifs()
+{
+    return {{}, [](const QString& code) { TxMotifsMouvement::Supprimer(Rogner(code)); }, &TxMotifsMouvement::CodeExiste};
+}
+
+TxListeReference ListeDepots()
+{
+    TxListeReference d{.Titre = Traduire("Dépôts"), .CleFiche = QStringLiteral("STOCKS.DEPOTS.FICHE"),
+                       .ChampCle = QStringLiteral("ID_DEPOT"), .Singulier = Traduire("dépôt"), .Pluriel = Traduire("dépôts")};
+    d.Sql = [] {
+        return TxZones::SqlAvecZones(
+            QStringLiteral("DEPOT"),
+            QStringLiteral("SELECT D.ID_DEPOT, D.CODE, D.LIBELLE, D.VILLE, D.RESPONSABLE,  D.TELEPHONE, D.PRINCIPAL, D.ACTIF,  "
+                           "(SELECT COUNT(*) FROM STOCK S WHERE S.ID_DEPOT = D.ID_DEPOT     AND S.STOCK_PHYSIQUE <> 0) AS "
+                           "NB_ARTICLES  FROM DEPOTS D"),
+            {}, false);
+    };
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 110, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 260, true},
+                  {QStringLiteral("PRINCIPAL"), Traduire("Principal"), tcBooleen, 90},
+                  {QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 70},
+                  {QStringLiteral("VILLE"), Traduire("Ville"), tcTexte, 160},
+                  {QStringLiteral("RESPONSABLE"), Traduire("Responsable"), tcTexte, 180},
+                  {QStringLiteral("TELEPHONE"), Traduire("Téléphone"), tcTexte, 130},
+                  {QStringLiteral("NB_ARTICLES"), Traduire("Articles en stock"), tcEntier, 120}};
+    d.Zones = QStringLiteral("DEPOT");
+    d.Tri = {{QStringLiteral("CODE"), stCroissant}};
+    d.Grisages = {{QStringLiteral("ACTIF"), Traduire("Non")}};
+    d.ColonnesFigees = 1;
+    d.Service = ServiceDepots();
+    return d;
+}
+
+TxListeReference ListeEmplacements()
+{
+    TxListeReference d{.Titre = Traduire("Emplacements"), .CleFiche = QStringLiteral("STOCKS.EMPLACEMENTS.FICHE"),
+                       .ChampCle = QStringLiteral("ID_EMPLACEMENT"), .Singulier = Traduire("emplacement"),
+                       .Pluriel = Traduire("emplacements")};
+    d.Sql = [] {
+        return QStringLiteral("SELECT E.ID_EMPLACEMENT, D.CODE AS DEPOT, E.CODE, E.LIBELLE, E.ACTIF,  (SELECT COUNT(*) FROM "
+                              "ARTICLES_EMPLACEMENTS AE     WHERE AE.ID_EMPLACEMENT = E.ID_EMPLACEMENT) AS NB_ARTICLES  FROM "
+                              "EMPLACEMENTS E JOIN DEPOTS D ON D.ID_DEPOT = E.ID_DEPOT");
+    };
+    d.Colonnes = {{QStringLiteral("DEPOT"), Traduire("Dépôt"), tcTexte, 110, true},
+                  {QStringLiteral("CODE"), Traduire("Code"), tcTexte, 140, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300},
+                  {QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 70},
+                  {QStringLiteral("NB_ARTICLES"), Traduire("Articles"), tcEntier, 90}};
+    d.Tri = {{QStringLiteral("CODE"), stCroissant}};
+    d.Grisages = {{QStringLiteral("ACTIF"), Traduire("Non")}};
+    d.ColonnesFigees = 2;
+    d.Service = ServiceEmplacements();
+    return d;
+}
+
+TxListeReference ListeMotifs()
+{
+    TxListeReference d{.Titre = Traduire("Motifs de mouvement"), .CleFiche = QStringLiteral("STOCKS.MOTIFS.FICHE"),
+                       .Singulier = Traduire("motif de mouvement"), .Pluriel = Traduire("motifs de mouvement")};
+    d.Sql = [] {
+        return QStringLiteral("SELECT M.CODE, M.LIBELLE, M.SENS_AUTORISE,  CASE M.SENS_AUTORISE WHEN 1 THEN ")
+            + LitteralSql(Traduire("Entrée")) + QStringLiteral(" WHEN -1 THEN ") + LitteralSql(Traduire("Sortie"))
+            + QStringLiteral("    ELSE ") + LitteralSql(Traduire("Les deux"))
+            + QStringLiteral(" END AS SENS_LIB,  M.SYSTEME, M.ACTIF,  (SELECT COUNT(*) FROM MOUVEMENTS_STOCK V WHERE V.MOTIF = "
+                             "M.CODE)    AS NB_MOUVEMENTS  FROM MOTIFS_MOUVEMENT M");
+    };
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 170, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 280, true},
+                  {QStringLiteral("SENS_LIB"), Traduire("Sens"), tcTexte, 100},
+                  {QStringLiteral("SYSTEME"), Traduire("Système"), tcBooleen, 80},
+                  {QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 70},
+                  {QStringLiteral("NB_MOUVEMENTS"), Traduire("Mouvements"), tcEntier, 110},
+                  {QStringLiteral("SENS_AUTORISE"), Traduire("Sens (code)"), tcEntier, 90, false, false}};
+    d.Tri = {{QStringLiteral("CODE"), stCroissant}};
+    d.Grisages = {{QStringLiteral("ACTIF"), Traduire("Non")}};
+    d.ColonnesFigees = 1;
+    d.Service = ServiceMotifs();
+    return d;
 }
 
 } // namespace
@@ -111,66 +164,17 @@ QString LibelleSensFiche(int32_t sens)
 
 // ----- Depots: the list ----------------------------------------------------------------------
 
-TxVueDepots::TxVueDepots(QWidget* parent) : TxVueFichier(parent)
-{
-    SetTitre(Traduire("Dépôts"));
-    Construire();
-}
-
-QString TxVueDepots::SqlListe()
-{
-    return TxZones::SqlAvecZones(
-        QStringLiteral("DEPOT"),
-        QStringLiteral("SELECT D.ID_DEPOT, D.CODE, D.LIBELLE, D.VILLE, D.RESPONSABLE,  D.TELEPHONE, D.PRINCIPAL, D.ACTIF,  "
-                       "(SELECT COUNT(*) FROM STOCK S WHERE S.ID_DEPOT = D.ID_DEPOT     AND S.STOCK_PHYSIQUE <> 0) AS "
-                       "NB_ARTICLES  FROM DEPOTS D"),
-        {}, false);
-}
-
-void TxVueDepots::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 110, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 260, true, true);
-    AjouterColonne(QStringLiteral("PRINCIPAL"), Traduire("Principal"), tcBooleen, 90, true);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 70, true);
-    AjouterColonne(QStringLiteral("VILLE"), Traduire("Ville"), tcTexte, 160, true);
-    AjouterColonne(QStringLiteral("RESPONSABLE"), Traduire("Responsable"), tcTexte, 180, true);
-    AjouterColonne(QStringLiteral("TELEPHONE"), Traduire("Téléphone"), tcTexte, 130, true);
-    AjouterColonne(QStringLiteral("NB_ARTICLES"), Traduire("Articles en stock"), tcEntier, 120, true);
-    AjouterColonnesZones(QStringLiteral("DEPOT"), QString());
-}
-
-void TxVueDepots::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    GriserInactifs(Disposition());
-    Figees(Disposition(), 1);
-}
-
-QString TxVueDepots::NomSingulier() { return Traduire("dépôt"); }
-QString TxVueDepots::NomPluriel() { return Traduire("dépôts"); }
-
-bool TxVueDepots::SupprimerCle(const QString& cle)
-{
-    if (!SupprimerOuAlerter([&] { TxDepots::Supprimer(IdDe(cle)); }))
-        return false;
-    ViderDepots();
-    return true;
-}
+TxVueDepots::TxVueDepots(QWidget* parent) : TxVueListeReference(ListeDepots(), parent) {}
 
 // ----- Depots: the form ----------------------------------------------------------------------
 
-TxVueFicheDepot::TxVueFicheDepot(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheDepot::TxVueFicheDepot(QWidget* parent) : TxVueFicheReference(ServiceDepots(), parent)
 {
     SetTitre(Traduire("Fiche dépôt"));
+    SetTitres({.Nouveau = Traduire("Nouveau dépôt"), .Designation = Traduire("Le dépôt")});
     QWidget* p = AjouterPage(this, Traduire("Général"), 680, 530, GlypheCalques, Qt::ScrollBarAsNeeded);
-    FChCode = Champ(p, "Code", Traduire("Code"), 20, 16, 160, 20);
-    FChCode->SetObligatoire(true);
-    FChCode->SetMajuscules(true);
-    FChLibelle = Champ(p, "Libelle", Traduire("Libellé"), 200, 16, 460, 60);
-    FChLibelle->SetObligatoire(true);
+    AjouterCode(p, 20, 16, 160, 20, true);
+    AjouterLibelle(p, 200, 16, 460, 60);
     FMmAdresse = xPlacer(new TZov_Memo, p, 20, 104, 400, 96);
     FMmAdresse->setObjectName(QStringLiteral("Adresse"));
     FMmAdresse->SetTitre(Traduire("Adresse"));
@@ -202,8 +206,8 @@ void TxVueFicheDepot::Charger(const QString& cle)
     FLsPays->ChoisirCode(pays);
     const int32_t id = IdDe(cle);
     FDepot = id > 0 ? TxDepots::Lire(id) : TxDepots::Nouveau();
-    FChCode->SetTexte(FDepot.Code);
-    FChLibelle->SetTexte(FDepot.Libelle);
+    ChCode()->SetTexte(FDepot.Code);
+    ChLibelle()->SetTexte(FDepot.Libelle);
     FMmAdresse->SetTexte(FDepot.Adresse);
     FChCodePostal->SetTexte(FDepot.CodePostal);
     FChVille->SetTexte(FDepot.Ville);
@@ -250,9 +254,9 @@ void TxVueFicheDepot::MajUsage()
 
 bool TxVueFicheDepot::Valider()
 {
-    if (TxDepots::CodeExiste(Rogner(FChCode->Texte()), FDepot.Id)) {
-        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
-        FChCode->Focaliser();
+    if (TxDepots::CodeExiste(Rogner(ChCode()->Texte()), FDepot.Id)) {
+        ChCode()->Refuser(Traduire("Ce code est déjà attribué"));
+        ChCode()->Focaliser();
         return false;
     }
     return true;
@@ -261,8 +265,8 @@ bool TxVueFicheDepot::Valider()
 QString TxVueFicheDepot::Ecrire()
 {
     TxDepot d = FDepot;
-    d.Code = Rogner(FChCode->Texte());
-    d.Libelle = Rogner(FChLibelle->Texte());
+    d.Code = Rogner(ChCode()->Texte());
+    d.Libelle = Rogner(ChLibelle()->Texte());
     d.Adresse = FMmAdresse->Texte();
     d.CodePostal = Rogner(FChCodePostal->Texte());
     d.Ville = Rogner(FChVille->Texte());
@@ -271,7 +275,7 @@ QString TxVueFicheDepot::Ecrire()
     d.Fax = Rogner(FChFax->Texte());
     d.Responsable = Rogner(FChResponsable->Texte());
     d.Actif = FCbActif->Coche();
-    EnregistrerTraduit([&] {
+    EnregistrerParService([&] {
         // The first depot of a file without a principal one becomes it,
         // in the save's own transaction.
         Connexion().DansTransaction([&] {
@@ -281,10 +285,8 @@ QString TxVueFicheDepot::Ecrire()
                 d = TxDepots::Lire(id);
             }
         });
-        return 0;
     });
     FDepot = d;
-    ViderDepots();
     MajPrincipal();
     MajUsage();
     return QString::number(FDepot.Id);
@@ -309,18 +311,7 @@ void TxVueFicheDepot::DefinirPrincipal()
     MajBandeau();
 }
 
-bool TxVueFicheDepot::SupprimerFiche()
-{
-    if (!SupprimerOuAlerter([&] { TxDepots::Supprimer(FDepot.Id); }))
-        return false;
-    ViderDepots();
-    return true;
-}
-
-QString TxVueFicheDepot::TitreFiche()
-{
-    return FDepot.Existant ? FDepot.Code + Separateur + FDepot.Libelle : Traduire("Nouveau dépôt");
-}
+bool TxVueFicheDepot::SupprimerFiche() { return SupprimerParService(QString::number(FDepot.Id)); }
 
 QString TxVueFicheDepot::SousTitreFiche()
 {
@@ -329,64 +320,24 @@ QString TxVueFicheDepot::SousTitreFiche()
     return FDepot.Actif ? FDepot.Ville : Traduire("Désactivé");
 }
 
-QString TxVueFicheDepot::Designation() { return Traduire("Le dépôt"); }
-
 // ----- Storage locations: the list -----------------------------------------------------------
 
-TxVueEmplacements::TxVueEmplacements(QWidget* parent) : TxVueFichier(parent)
-{
-    SetTitre(Traduire("Emplacements"));
-    Construire();
-}
-
-QString TxVueEmplacements::SqlListe()
-{
-    return QStringLiteral("SELECT E.ID_EMPLACEMENT, D.CODE AS DEPOT, E.CODE, E.LIBELLE, E.ACTIF,  (SELECT COUNT(*) FROM "
-                          "ARTICLES_EMPLACEMENTS AE     WHERE AE.ID_EMPLACEMENT = E.ID_EMPLACEMENT) AS NB_ARTICLES  FROM "
-                          "EMPLACEMENTS E JOIN DEPOTS D ON D.ID_DEPOT = E.ID_DEPOT");
-}
-
-void TxVueEmplacements::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("DEPOT"), Traduire("Dépôt"), tcTexte, 110, true, true);
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 140, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 70, true);
-    AjouterColonne(QStringLiteral("NB_ARTICLES"), Traduire("Articles"), tcEntier, 90, true);
-}
-
-void TxVueEmplacements::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    GriserInactifs(Disposition());
-    Figees(Disposition(), 2);
-}
-
-QString TxVueEmplacements::NomSingulier() { return Traduire("emplacement"); }
-QString TxVueEmplacements::NomPluriel() { return Traduire("emplacements"); }
-
-bool TxVueEmplacements::SupprimerCle(const QString& cle)
-{
-    return SupprimerOuAlerter([&] { TxEmplacements::Supprimer(IdDe(cle)); });
-}
+TxVueEmplacements::TxVueEmplacements(QWidget* parent) : TxVueListeReference(ListeEmplacements(), parent) {}
 
 // ----- Storage locations: the form -----------------------------------------------------------
 
-TxVueFicheEmplacement::TxVueFicheEmplacement(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheEmplacement::TxVueFicheEmplacement(QWidget* parent) : TxVueFicheReference(ServiceEmplacements(), parent)
 {
     SetTitre(Traduire("Fiche emplacement"));
+    SetTitres({.Designation = Traduire("L'emplacement")});
     QWidget* p = AjouterPage(this, Traduire("Général"), 620, 330, GlypheCalques, Qt::ScrollBarAsNeeded);
     FLsDepot = xPlacer(new TZov_ListeDeroulante, p, 20, 16, 300, 72);
     FLsDepot->setObjectName(QStringLiteral("Depot"));
     FLsDepot->SetTitre(Traduire("Dépôt"));
     FLsDepot->SetAvecVide(false);
     // Wide enough for the note that says why the code is frozen.
-    FChCode = Champ(p, "Code", Traduire("Code"), 340, 16, 260, 20);
-    FChCode->SetObligatoire(true);
-    FChCode->SetMajuscules(true);
-    FChLibelle = Champ(p, "Libelle", Traduire("Libellé"), 20, 104, 480, 60);
+    AjouterCode(p, 340, 16, 260, 20, true);
+    AjouterLibelle(p, 20, 104, 480, 60, false);
     FCbActif = Case(p, Traduire("Emplacement actif"), 192);
     FEtiRole = Note(p, "Role", 236, 600, 40);
     FEtiRole->SetTexte(Traduire("Un emplacement range et sert au picking : il ne porte aucune quantité. Un article peut en "
@@ -406,8 +357,8 @@ void TxVueFicheEmplacement::Charger(const QString& cle)
         FLsDepot->Ajouter(FEmplacement.CodeDepot, FEmplacement.CodeDepot, FEmplacement.IdDepot);
         FLsDepot->ChoisirDonnee(FEmplacement.IdDepot);
     }
-    FChCode->SetTexte(FEmplacement.Code);
-    FChLibelle->SetTexte(FEmplacement.Libelle);
+    ChCode()->SetTexte(FEmplacement.Code);
+    ChLibelle()->SetTexte(FEmplacement.Libelle);
     FCbActif->SetCoche(FEmplacement.Actif);
     Figer();
     MajUsage();
@@ -416,9 +367,9 @@ void TxVueFicheEmplacement::Charger(const QString& cle)
 void TxVueFicheEmplacement::Figer()
 {
     const bool stocke = FEmplacement.Existant;
-    FChCode->SetLectureSeule(stocke || Consultation());
+    ChCode()->SetLectureSeule(stocke || Consultation());
     FLsDepot->setEnabled(!stocke && TxPreferences::MultiDepot());
-    FChCode->SetMessage(stocke ? Traduire("Figé : les articles et les lots le portent") : Traduire("Il ne pourra plus changer"));
+    ChCode()->SetMessage(stocke ? Traduire("Figé : les articles et les lots le portent") : Traduire("Il ne pourra plus changer"));
 }
 
 void TxVueFicheEmplacement::MajUsage()
@@ -444,9 +395,9 @@ bool TxVueFicheEmplacement::Valider()
         Alerter(Traduire("Choisissez le dépôt de l'emplacement."));
         return false;
     }
-    if (!FEmplacement.Existant && TxEmplacements::CodeExiste(depot, Rogner(FChCode->Texte()), 0)) {
-        FChCode->Refuser(Traduire("Ce code existe déjà dans ce dépôt"));
-        FChCode->Focaliser();
+    if (!FEmplacement.Existant && TxEmplacements::CodeExiste(depot, Rogner(ChCode()->Texte()), 0)) {
+        ChCode()->Refuser(Traduire("Ce code existe déjà dans ce dépôt"));
+        ChCode()->Focaliser();
         return false;
     }
     return true;
@@ -457,24 +408,21 @@ QString TxVueFicheEmplacement::Ecrire()
     TxEmplacement e = FEmplacement;
     if (!e.Existant) {
         e.IdDepot = FLsDepot->DonneeCourante();
-        e.Code = Rogner(FChCode->Texte());
+        e.Code = Rogner(ChCode()->Texte());
     }
-    e.Libelle = Rogner(FChLibelle->Texte());
+    e.Libelle = Rogner(ChLibelle()->Texte());
     e.Actif = FCbActif->Coche();
-    EnregistrerTraduit([&] { return TxEmplacements::Enregistrer(e); });
+    EnregistrerParService([&] { TxEmplacements::Enregistrer(e); });
     if (e.CodeDepot.isEmpty())
         e.CodeDepot = FLsDepot->Valeur();
     FEmplacement = e;
-    FChCode->SetTexte(e.Code);
+    ChCode()->SetTexte(e.Code);
     Figer();
     MajUsage();
     return QString::number(FEmplacement.Id);
 }
 
-bool TxVueFicheEmplacement::SupprimerFiche()
-{
-    return SupprimerOuAlerter([&] { TxEmplacements::Supprimer(FEmplacement.Id); });
-}
+bool TxVueFicheEmplacement::SupprimerFiche() { return SupprimerParService(QString::number(FEmplacement.Id)); }
 
 QString TxVueFicheEmplacement::TitreFiche()
 {
@@ -483,64 +431,20 @@ QString TxVueFicheEmplacement::TitreFiche()
 }
 
 QString TxVueFicheEmplacement::SousTitreFiche() { return FEmplacement.Libelle; }
-QString TxVueFicheEmplacement::Designation() { return Traduire("L'emplacement"); }
 
 // ----- Movement reasons: the list ------------------------------------------------------------
 
-TxVueMotifsMouvement::TxVueMotifsMouvement(QWidget* parent) : TxVueFichier(parent)
-{
-    SetTitre(Traduire("Motifs de mouvement"));
-    Construire();
-}
-
-QString TxVueMotifsMouvement::SqlListe()
-{
-    return QStringLiteral("SELECT M.CODE, M.LIBELLE, M.SENS_AUTORISE,  CASE M.SENS_AUTORISE WHEN 1 THEN ")
-         + LitteralSql(Traduire("Entrée")) + QStringLiteral(" WHEN -1 THEN ") + LitteralSql(Traduire("Sortie"))
-         + QStringLiteral("    ELSE ") + LitteralSql(Traduire("Les deux"))
-         + QStringLiteral(" END AS SENS_LIB,  M.SYSTEME, M.ACTIF,  (SELECT COUNT(*) FROM MOUVEMENTS_STOCK V WHERE V.MOTIF = "
-                          "M.CODE)    AS NB_MOUVEMENTS  FROM MOTIFS_MOUVEMENT M");
-}
-
-void TxVueMotifsMouvement::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 170, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 280, true, true);
-    AjouterColonne(QStringLiteral("SENS_LIB"), Traduire("Sens"), tcTexte, 100, true);
-    AjouterColonne(QStringLiteral("SYSTEME"), Traduire("Système"), tcBooleen, 80, true);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 70, true);
-    AjouterColonne(QStringLiteral("NB_MOUVEMENTS"), Traduire("Mouvements"), tcEntier, 110, true);
-    AjouterColonne(QStringLiteral("SENS_AUTORISE"), Traduire("Sens (code)"), tcEntier, 90, false);
-}
-
-void TxVueMotifsMouvement::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    GriserInactifs(Disposition());
-    Figees(Disposition(), 1);
-}
-
-QString TxVueMotifsMouvement::NomSingulier() { return Traduire("motif de mouvement"); }
-QString TxVueMotifsMouvement::NomPluriel() { return Traduire("motifs de mouvement"); }
-
-bool TxVueMotifsMouvement::SupprimerCle(const QString& cle)
-{
-    return SupprimerOuAlerter([&] { TxMotifsMouvement::Supprimer(Rogner(cle)); });
-}
+TxVueMotifsMouvement::TxVueMotifsMouvement(QWidget* parent) : TxVueListeReference(ListeMotifs(), parent) {}
 
 // ----- Movement reasons: the form ------------------------------------------------------------
 
-TxVueFicheMotifMouvement::TxVueFicheMotifMouvement(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheMotifMouvement::TxVueFicheMotifMouvement(QWidget* parent) : TxVueFicheReference(ServiceMotifs(), parent)
 {
     SetTitre(Traduire("Fiche motif de mouvement"));
+    SetTitres({.Nouveau = Traduire("Nouveau motif de mouvement"), .Designation = Traduire("Le motif de mouvement")});
     QWidget* p = AjouterPage(this, Traduire("Général"), 620, 330, GlypheCalques, Qt::ScrollBarAsNeeded);
-    FChCode = Champ(p, "Code", Traduire("Code"), 20, 16, 200, 20);
-    FChCode->SetObligatoire(true);
-    FChCode->SetMajuscules(true);
-    FChLibelle = Champ(p, "Libelle", Traduire("Libellé"), 240, 16, 380, 60);
-    FChLibelle->SetObligatoire(true);
+    AjouterCode(p, 20, 16, 200, 20, true);
+    AjouterLibelle(p, 240, 16, 380, 60);
     FLsSens = xPlacer(new TZov_ListeDeroulante, p, 20, 104, 300, 72);
     FLsSens->setObjectName(QStringLiteral("Sens"));
     FLsSens->SetTitre(Traduire("Sens autorisé"));
@@ -558,18 +462,18 @@ void TxVueFicheMotifMouvement::Charger(const QString& cle)
 {
     const QString code = Rogner(cle);
     FMotif = code.isEmpty() ? TxMotifsMouvement::Nouveau() : TxMotifsMouvement::Lire(code);
-    FChCode->SetTexte(FMotif.Code);
-    FChLibelle->SetTexte(FMotif.Libelle);
+    ChCode()->SetTexte(FMotif.Code);
+    ChLibelle()->SetTexte(FMotif.Libelle);
     FLsSens->ChoisirCode(QString::number(FMotif.SensAutorise));
     FCbActif->SetCoche(FMotif.Actif);
-    FChCode->SetLectureSeule(FMotif.Existant || Consultation());
+    ChCode()->SetLectureSeule(FMotif.Existant || Consultation());
     FLsSens->setEnabled(!FMotif.Systeme);
     if (FMotif.Systeme) {
-        FChCode->SetMessage(Traduire("Motif posé par le logiciel"));
+        ChCode()->SetMessage(Traduire("Motif posé par le logiciel"));
         FEtiSysteme->SetTexte(Traduire("Motif système : le moteur de stock l'emploie par son nom. Son code et son sens ne "
                                        "changent pas, il ne se supprime pas ; seuls le libellé et l'activité sont à vous."));
     } else {
-        FChCode->SetMessage(FMotif.Existant ? Traduire("Figé : les mouvements le portent") : Traduire("Il ne pourra plus changer"));
+        ChCode()->SetMessage(FMotif.Existant ? Traduire("Figé : les mouvements le portent") : Traduire("Il ne pourra plus changer"));
         FEtiSysteme->SetTexte(Traduire("Motif du dossier : réassort, casse, don, vol... Il regroupe les éditions de stock."));
     }
     MajUsage();
@@ -592,47 +496,33 @@ void TxVueFicheMotifMouvement::MajUsage()
 
 bool TxVueFicheMotifMouvement::Valider()
 {
-    if (!FMotif.Existant && TxMotifsMouvement::CodeExiste(Rogner(FChCode->Texte()))) {
-        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
-        FChCode->Focaliser();
-        return false;
-    }
-    return true;
+    return FMotif.Existant || !RefuserCodePris(Rogner(ChCode()->Texte()));
 }
 
 QString TxVueFicheMotifMouvement::Ecrire()
 {
     TxMotifMouvement m = FMotif;
     if (!m.Existant)
-        m.Code = Rogner(FChCode->Texte());
-    m.Libelle = Rogner(FChLibelle->Texte());
+        m.Code = Rogner(ChCode()->Texte());
+    m.Libelle = Rogner(ChLibelle()->Texte());
     if (!m.Systeme) {
         bool ok = false;
         const int32_t s = FLsSens->Valeur().toInt(&ok);
         m.SensAutorise = ok ? s : 0;
     }
     m.Actif = FCbActif->Coche();
-    EnregistrerTraduit([&] { return TxMotifsMouvement::Enregistrer(m); });
+    EnregistrerParService([&] { TxMotifsMouvement::Enregistrer(m); });
     FMotif = m;
-    FChCode->SetTexte(m.Code);
-    FChCode->SetLectureSeule(true);
+    ChCode()->SetTexte(m.Code);
+    ChCode()->SetLectureSeule(true);
     if (!m.Systeme)
-        FChCode->SetMessage(Traduire("Figé : les mouvements le portent"));
+        ChCode()->SetMessage(Traduire("Figé : les mouvements le portent"));
     MajUsage();
     return FMotif.Code;
 }
 
-bool TxVueFicheMotifMouvement::SupprimerFiche()
-{
-    return SupprimerOuAlerter([&] { TxMotifsMouvement::Supprimer(FMotif.Code); });
-}
-
-QString TxVueFicheMotifMouvement::TitreFiche()
-{
-    return FMotif.Existant ? FMotif.Code + Separateur + FMotif.Libelle : Traduire("Nouveau motif de mouvement");
-}
+bool TxVueFicheMotifMouvement::SupprimerFiche() { return SupprimerParService(FMotif.Code); }
 
 QString TxVueFicheMotifMouvement::SousTitreFiche() { return LibelleSensFiche(FMotif.SensAutorise); }
-QString TxVueFicheMotifMouvement::Designation() { return Traduire("Le motif de mouvement"); }
 
 } // namespace zov

@@ -6,8 +6,8 @@
 // their notes and show the refusals they get.
 #include "core/Types.h"
 #include "data/catalogue/Depots.h"
-#include "ui/forms/Fiche.h"
-#include "ui/lists/Fichier.h"
+#include "ui/forms/FicheReference.h"
+#include "ui/lists/ListeReference.h"
 
 namespace zov {
 
@@ -26,30 +26,18 @@ QString LibelleSensFiche(int32_t sens);
 
 // ----- Depots --------------------------------------------------------------------------------
 
-class TxVueDepots : public TxVueFichier {
+class TxVueDepots : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueDepots(QWidget* parent = nullptr);
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("ID_DEPOT"); }
-    QString CleFiche() override { return QStringLiteral("STOCKS.DEPOTS.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool SupprimerCle(const QString& cle) override;
 };
 
-class TxVueFicheDepot : public TxVueFiche {
+class TxVueFicheDepot : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheDepot(QWidget* parent = nullptr);
 
     const TxDepot& Depot() const { return FDepot; }
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_Champ* ChVille() const { return FChVille; }
     TZov_Case* CbActif() const { return FCbActif; }
     TZov_Etiquette* EtiPrincipal() const { return FEtiPrincipal; }
@@ -62,16 +50,15 @@ protected:
     QString Ecrire() override;
     bool SupprimerFiche() override;
     bool Valider() override;
-    QString TitreFiche() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
     QString TableZones() override { return QStringLiteral("DEPOT"); }
+    TxIdentiteReference Identite() override { return {FDepot.Existant, FDepot.Code, FDepot.Libelle}; }
 
 private:
     void MajPrincipal();
     void MajUsage();
 
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr, *FChCodePostal = nullptr, *FChVille = nullptr;
+    TZov_Champ *FChCodePostal = nullptr, *FChVille = nullptr;
     TZov_Memo* FMmAdresse = nullptr;
     TZov_ListeDeroulante* FLsPays = nullptr;
     TZov_Champ *FChTelephone = nullptr, *FChFax = nullptr, *FChResponsable = nullptr;
@@ -84,31 +71,19 @@ private:
 
 // ----- Storage locations ---------------------------------------------------------------------
 
-class TxVueEmplacements : public TxVueFichier {
+class TxVueEmplacements : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueEmplacements(QWidget* parent = nullptr);
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("ID_EMPLACEMENT"); }
-    QString CleFiche() override { return QStringLiteral("STOCKS.EMPLACEMENTS.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool SupprimerCle(const QString& cle) override;
 };
 
-class TxVueFicheEmplacement : public TxVueFiche {
+class TxVueFicheEmplacement : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheEmplacement(QWidget* parent = nullptr);
 
     const TxEmplacement& Emplacement() const { return FEmplacement; }
     TZov_ListeDeroulante* LsDepot() const { return FLsDepot; }
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_Case* CbActif() const { return FCbActif; }
     TZov_Etiquette* EtiUsage() const { return FEtiUsage; }
 
@@ -119,14 +94,12 @@ protected:
     bool Valider() override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
 
 private:
     void Figer();
     void MajUsage();
 
     TZov_ListeDeroulante* FLsDepot = nullptr;
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
     TZov_Case* FCbActif = nullptr;
     TZov_Etiquette *FEtiRole = nullptr, *FEtiUsage = nullptr;
     TxEmplacement FEmplacement;
@@ -134,30 +107,18 @@ private:
 
 // ----- Movement reasons ----------------------------------------------------------------------
 
-class TxVueMotifsMouvement : public TxVueFichier {
+class TxVueMotifsMouvement : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueMotifsMouvement(QWidget* parent = nullptr);
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("CODE"); }
-    QString CleFiche() override { return QStringLiteral("STOCKS.MOTIFS.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool SupprimerCle(const QString& cle) override;
 };
 
-class TxVueFicheMotifMouvement : public TxVueFiche {
+class TxVueFicheMotifMouvement : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheMotifMouvement(QWidget* parent = nullptr);
 
     const TxMotifMouvement& Motif() const { return FMotif; }
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_ListeDeroulante* LsSens() const { return FLsSens; }
     TZov_Case* CbActif() const { return FCbActif; }
     TZov_Etiquette* EtiSysteme() const { return FEtiSysteme; }
@@ -169,14 +130,12 @@ protected:
     bool SupprimerFiche() override;
     bool Valider() override;
     bool EstNouvelle(const QString& cle) override { return Rogner(cle).isEmpty(); }
-    QString TitreFiche() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
+    TxIdentiteReference Identite() override { return {FMotif.Existant, FMotif.Code, FMotif.Libelle}; }
 
 private:
     void MajUsage();
 
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
     TZov_ListeDeroulante* FLsSens = nullptr;
     TZov_Case* FCbActif = nullptr;
     TZov_Etiquette *FEtiSysteme = nullptr, *FEtiUsage = nullptr;

@@ -2,35 +2,29 @@
 
 #include "core/Connexion.h"
 #include "core/Format.h"
+#include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
 #include "core/Types.h"
 #include "data/lists/Source.h"
-#include "data/reference/ListesChoix.h"
 #include "data/reference/TablesReference.h"
-#include "screens/29-settings/TablesSimples.h"
 #include "screens/29-settings/data/Devises.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Registre.h"
 #include "ui/foundation/Sections.h"
-#include "core/FormatNombre.h"
+#include "ui/foundation/Theme.h"
 
 #include <algorithm>
-#include "ui/foundation/Dialogues.h"
-#include "ui/foundation/Registre.h"
-#include "ui/foundation/Theme.h"
-#include "ui/lists/ReglesCouleur.h"
-
 #include <memory>
 
 namespace zov {
 
 namespace {
-
-const QString Separateur = QStringLiteral("  -  ");
 
 QString RefusDevise()
 {
@@ -47,63 +41,48 @@ TZov_Champ* Texte(QWidget* p, const char* nom, const QString& titre, int x, int 
     return c;
 }
 
-} // namespace
-
-TxVueDevises::TxVueDevises(QWidget* parent) : TxVueFichier(parent)
+// A currency shows in many pick lists: a change empties them all.
+TxServiceReference ServiceDevises()
 {
-    SetTitre(Traduire("Devises"));
-    Construire();
+    const auto refus = [](const QString& code) {
+        return code == QLatin1String("EUR") || TxDevises::NbUtilisations(code) > 0 ? RefusDevise() : QString();
+    };
+    return {refus, &TxDevises::Supprimer, &TxDevises::Existe, {}, true};
 }
 
-QString TxVueDevises::SqlListe()
+TxListeReference ListeDevises()
 {
+    TxListeReference d{.Titre = Traduire("Devises"), .CleFiche = QStringLiteral("PARAM.DEVISES.FICHE"),
+                       .Singulier = Traduire("devise"), .Pluriel = Traduire("devises"), .Feminin = true};
     // Today's rate: the latest dated on or before today, the later entry
     // among equal dates.
-    return QStringLiteral("SELECT D.CODE, D.LIBELLE, D.SYMBOLE, D.DECIMALES, CASE WHEN D.ACTIF THEN ")
-        + LitteralSql(Traduire("Oui")) + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
-        + QStringLiteral(" END AS ACTIF, (SELECT FIRST 1 C.VALEUR_EURO FROM DEVISES_COURS C WHERE C.CODE = D.CODE AND "
-                         "C.DATE_COURS <= CURRENT_DATE ORDER BY C.DATE_COURS DESC, C.ID_COURS DESC) AS COURS_DU_JOUR, "
-                         "(SELECT COUNT(*) FROM DEVISES_COURS C WHERE C.CODE = D.CODE) AS NB_COURS FROM DEVISES D");
-}
-
-void TxVueDevises::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code ISO"), tcTexte, 100, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Nom"), tcTexte, 280, true, true);
-    AjouterColonne(QStringLiteral("SYMBOLE"), Traduire("Symbole"), tcTexte, 90, true);
-    AjouterColonne(QStringLiteral("COURS_DU_JOUR"), Traduire("Cours du jour"), tcDecimal, 140, true);
-    AjouterColonne(QStringLiteral("NB_COURS"), Traduire("Relevés"), tcEntier, 90, true);
-    AjouterColonne(QStringLiteral("DECIMALES"), Traduire("Décimales"), tcEntier, 90, true);
-    // Not shown: it greys a currency no longer offered.
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Active"), tcTexte, 80, false);
-}
-
-void TxVueDevises::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    GriserInactifs(Disposition());
+    d.Sql = [] {
+        return QStringLiteral("SELECT D.CODE, D.LIBELLE, D.SYMBOLE, D.DECIMALES, CASE WHEN D.ACTIF THEN ")
+            + LitteralSql(Traduire("Oui")) + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
+            + QStringLiteral(" END AS ACTIF, (SELECT FIRST 1 C.VALEUR_EURO FROM DEVISES_COURS C WHERE C.CODE = D.CODE AND "
+                             "C.DATE_COURS <= CURRENT_DATE ORDER BY C.DATE_COURS DESC, C.ID_COURS DESC) AS COURS_DU_JOUR, "
+                             "(SELECT COUNT(*) FROM DEVISES_COURS C WHERE C.CODE = D.CODE) AS NB_COURS FROM DEVISES D");
+    };
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code ISO"), tcTexte, 100, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Nom"), tcTexte, 280, true},
+                  {QStringLiteral("SYMBOLE"), Traduire("Symbole"), tcTexte, 90},
+                  {QStringLiteral("COURS_DU_JOUR"), Traduire("Cours du jour"), tcDecimal, 140},
+                  {QStringLiteral("NB_COURS"), Traduire("Relevés"), tcEntier, 90},
+                  {QStringLiteral("DECIMALES"), Traduire("Décimales"), tcEntier, 90},
+                  // Not shown: it greys a currency no longer offered.
+                  {QStringLiteral("ACTIF"), Traduire("Active"), tcTexte, 80, false, false}};
+    d.Tri = {{QStringLiteral("CODE"), stCroissant}};
     // A currency without any rate converts nothing.
-    GriserSi(Disposition(), QStringLiteral("NB_COURS"), QStringLiteral("0"));
+    d.Grisages = {{QStringLiteral("ACTIF"), Traduire("Non")}, {QStringLiteral("NB_COURS"), QStringLiteral("0")}};
+    d.Service = ServiceDevises();
+    d.AlerterEchec = false;
+    d.CleRognee = true;
+    return d;
 }
 
-QString TxVueDevises::NomSingulier() { return Traduire("devise"); }
-QString TxVueDevises::NomPluriel() { return Traduire("devises"); }
+} // namespace
 
-bool TxVueDevises::SupprimerCle(const QString& cle)
-{
-    const QString code = Rogner(cle);
-    if (code.isEmpty())
-        return false;
-    if (code == QLatin1String("EUR") || TxDevises::NbUtilisations(code) > 0) {
-        Alerter(RefusDevise());
-        return false;
-    }
-    TxDevises::Supprimer(code);
-    TxReferences::Vider();
-    return true;
-}
+TxVueDevises::TxVueDevises(QWidget* parent) : TxVueListeReference(ListeDevises(), parent) {}
 
 bool xSaisirCoursDevise(const QString& code, const QVector<TxCoursDevise>& cours, int edite, TxCoursDevise& saisi)
 {
@@ -170,15 +149,13 @@ bool xSaisirCoursDevise(const QString& code, const QVector<TxCoursDevise>& cours
 
 // ----- Form --------------------------------------------------------------------------------
 
-TxVueFicheDevise::TxVueFicheDevise(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheDevise::TxVueFicheDevise(QWidget* parent) : TxVueFicheReference(ServiceDevises(), parent)
 {
     SetTitre(Traduire("Fiche devise"));
-    QWidget* p = AjouterPage(this, Traduire("Général"), 720, 470, GlypheColis);
-    FChCode = Texte(p, "Code", Traduire("Code ISO"), 20, 20, 120, 3);
-    FChCode->SetObligatoire(true);
-    FChCode->SetMajuscules(true);
-    FChLibelle = Texte(p, "Libelle", Traduire("Libellé"), 160, 20, 340, 100);
-    FChLibelle->SetObligatoire(true);
+    SetTitres({.Nouveau = Traduire("Nouvelle devise"), .Designation = Traduire("La devise"), .OngletParCode = true});
+    QWidget* p = AjouterPageReference(this, 720, 470, GlypheColis);
+    AjouterCode(p, 20, 20, 120, 3, true, Traduire("Code ISO"));
+    AjouterLibelle(p, 160, 20, 340, 100);
     FChSymbole = Texte(p, "Symbole", Traduire("Symbole"), 520, 20, 180, 10);
     FNbDecimales = xPlacer(new TZov_Nombre, p, 20, 110, 120, 72);
     FNbDecimales->setObjectName(QStringLiteral("Decimales"));
@@ -206,7 +183,7 @@ TxVueFicheDevise::TxVueFicheDevise(QWidget* parent) : TxVueFiche(parent)
 
 bool TxVueFicheDevise::EstEuro() const
 {
-    return Rogner(FDevise.Existant ? FDevise.Code : FChCode->Texte()).toUpper() == QLatin1String("EUR");
+    return Rogner(FDevise.Existant ? FDevise.Code : ChCode()->Texte()).toUpper() == QLatin1String("EUR");
 }
 
 void TxVueFicheDevise::Charger(const QString& cle)
@@ -220,9 +197,9 @@ void TxVueFicheDevise::Charger(const QString& cle)
 
 void TxVueFicheDevise::Afficher()
 {
-    FChCode->SetTexte(FDevise.Code);
-    FChCode->SetLectureSeule(FDevise.Existant);
-    FChLibelle->SetTexte(FDevise.Libelle);
+    ChCode()->SetTexte(FDevise.Code);
+    ChCode()->SetLectureSeule(FDevise.Existant);
+    ChLibelle()->SetTexte(FDevise.Libelle);
     FChSymbole->SetTexte(FDevise.Symbole);
     FNbDecimales->SetValeur(FDevise.Decimales);
     FCbActif->SetCoche(FDevise.Actif);
@@ -246,7 +223,7 @@ void TxVueFicheDevise::AfficherCours()
     FBtnNouveau->setEnabled(!euro);
     FBtnModifier->setEnabled(!euro && !FCours.isEmpty());
     FBtnSupprimerCours->setEnabled(!euro && !FCours.isEmpty());
-    const QString code = Rogner(FChCode->Texte()).toUpper();
+    const QString code = Rogner(ChCode()->Texte()).toUpper();
     FEtiParite->SetTexte(LigneDuJourDevise(code.isEmpty() ? QStringLiteral("?") : code,
                                            CoursALaDate(FCours, DateHeure::Aujourdhui())));
 }
@@ -259,7 +236,7 @@ void TxVueFicheDevise::NouveauCours()
     TxCoursDevise c;
     c.Date = DateHeure::Aujourdhui().SansHeure();
     c.ValeurEuro = CoursALaDate(FCours, c.Date);
-    if (!xSaisirCoursDevise(Rogner(FChCode->Texte()).toUpper(), FCours, -1, c))
+    if (!xSaisirCoursDevise(Rogner(ChCode()->Texte()).toUpper(), FCours, -1, c))
         return;
     FCours.append(c);
     AfficherCours();
@@ -273,7 +250,7 @@ void TxVueFicheDevise::ModifierCours()
         return;
     const int i = int(FCours.size()) - 1 - ligne; // the list shows the latest first
     TxCoursDevise c;
-    if (!xSaisirCoursDevise(Rogner(FChCode->Texte()).toUpper(), FCours, i, c))
+    if (!xSaisirCoursDevise(Rogner(ChCode()->Texte()).toUpper(), FCours, i, c))
         return;
     FCours[i] = c;
     AfficherCours();
@@ -302,15 +279,15 @@ bool TxVueFicheDevise::Valider()
         return false;
     };
     if (!FDevise.Existant) {
-        const QString code = Rogner(FChCode->Texte()).toUpper();
+        const QString code = Rogner(ChCode()->Texte()).toUpper();
         const QString refus = ControleCodeDevise(code);
         if (!refus.isEmpty())
-            return refuser(FChCode, refus);
-        if (TxDevises::Existe(code))
-            return refuser(FChCode, Traduire("Ce code est déjà attribué"));
+            return refuser(ChCode(), refus);
+        if (RefuserCodePris(code))
+            return false;
     }
-    if (Rogner(FChLibelle->Texte()).isEmpty())
-        return refuser(FChLibelle, Traduire("Ce champ est obligatoire"));
+    if (Rogner(ChLibelle()->Texte()).isEmpty())
+        return refuser(ChLibelle(), Traduire("Ce champ est obligatoire"));
     return true;
 }
 
@@ -318,18 +295,13 @@ QString TxVueFicheDevise::Ecrire()
 {
     TxDevise d = FDevise;
     if (!d.Existant)
-        d.Code = Rogner(FChCode->Texte()).toUpper();
-    d.Libelle = Rogner(FChLibelle->Texte());
+        d.Code = Rogner(ChCode()->Texte()).toUpper();
+    d.Libelle = Rogner(ChLibelle()->Texte());
     d.Symbole = Rogner(FChSymbole->Texte());
     d.Decimales = int32_t(FNbDecimales->Valeur());
     d.Actif = FCbActif->Coche();
     d.Cours = EstEuro() ? QVector<TxCoursDevise>() : FCours;
-    try {
-        TxDevises::Enregistrer(d);
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
-    TxReferences::Vider();
+    EnregistrerParService([&] { TxDevises::Enregistrer(d); });
     ExecuterEnChargement([&] {
         FDevise = TxDevises::Lire(d.Code);
         Afficher();
@@ -339,25 +311,12 @@ QString TxVueFicheDevise::Ecrire()
 
 bool TxVueFicheDevise::SupprimerFiche()
 {
-    try {
-        if (EstEuro() || TxDevises::NbUtilisations(FDevise.Code) > 0) {
-            Alerter(RefusDevise());
-            return false;
-        }
-        TxDevises::Supprimer(FDevise.Code);
-        TxReferences::Vider();
-    } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+    // The euro is told by its stored code, whatever its case.
+    if (EstEuro()) {
+        Alerter(RefusDevise());
         return false;
     }
-    return true;
-}
-
-QString TxVueFicheDevise::TitreOnglet() { return FDevise.Existant ? FDevise.Code : Traduire("Nouvelle devise"); }
-
-QString TxVueFicheDevise::TitreFiche()
-{
-    return FDevise.Existant ? FDevise.Code + Separateur + FDevise.Libelle : Traduire("Nouvelle devise");
+    return SupprimerParService(FDevise.Code, false);
 }
 
 QString TxVueFicheDevise::SousTitreFiche()
@@ -367,8 +326,6 @@ QString TxVueFicheDevise::SousTitreFiche()
     const int32_t n = int32_t(FCours.size());
     return Format(TraduirePluriel(QStringLiteral("%d relevé de cours"), QStringLiteral("%d relevés de cours"), n), {n});
 }
-
-QString TxVueFicheDevise::Designation() { return Traduire("La devise"); }
 
 void InstallerDevises()
 {

@@ -1,12 +1,12 @@
 #pragma once
 // The currencies' list ("PARAM.DEVISES"): each currency with today's rate,
 // the one dated on or before today, and its parity line; a currency that no
-// rate applies to today is greyed. Its form is still to come.
+// rate applies to today is greyed; its form, with the dated rates.
 #include "core/Types.h"
 #include "data/reference/FormatMonnaie.h"
 #include "data/reference/TablesReference.h"
-#include "ui/forms/Fiche.h"
-#include "ui/lists/Fichier.h"
+#include "ui/forms/FicheReference.h"
+#include "ui/lists/ListeReference.h"
 
 #include <QVector>
 
@@ -19,31 +19,18 @@ class TZov_Etiquette;
 class TZov_Liste;
 class TZov_Nombre;
 
-class TxVueDevises : public TxVueFichier {
+class TxVueDevises : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueDevises(QWidget* parent = nullptr);
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("CODE"); }
-    QString CleFiche() override { return QStringLiteral("PARAM.DEVISES.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool Feminin() override { return true; }
-    bool SupprimerCle(const QString& cle) override;
 };
 
-class TxVueFicheDevise : public TxVueFiche {
+class TxVueFicheDevise : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheDevise(QWidget* parent = nullptr);
     const TxDevise& Devise() const { return FDevise; }
     const QVector<TxCoursDevise>& Cours() const { return FCours; }
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_Champ* ChSymbole() const { return FChSymbole; }
     TZov_Nombre* NbDecimales() const { return FNbDecimales; }
     TZov_Case* CbActif() const { return FCbActif; }
@@ -55,17 +42,15 @@ public:
     void NouveauCours();
     void ModifierCours();
     void SupprimerCours();
-    QString TitreOnglet() override;
 
 protected:
     void Charger(const QString& cle) override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
     bool EstNouvelle(const QString& cle) override { return Rogner(cle).isEmpty(); }
-    QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;
-    QString Designation() override;
+    TxIdentiteReference Identite() override { return {FDevise.Existant, FDevise.Code, FDevise.Libelle}; }
 
 private:
     void Afficher();
@@ -73,7 +58,7 @@ private:
     bool EstEuro() const;
     TxDevise FDevise;
     QVector<TxCoursDevise> FCours; // ascending dates, as edited
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr, *FChSymbole = nullptr;
+    TZov_Champ* FChSymbole = nullptr;
     TZov_Nombre* FNbDecimales = nullptr;
     TZov_Case* FCbActif = nullptr;
     TZov_Etiquette* FEtiParite = nullptr;

@@ -7,7 +7,6 @@
 #include "data/lists/Source.h"
 #include "data/reference/FormatMonnaie.h"
 #include "data/reference/ListesChoix.h"
-#include "screens/29-settings/TablesSimples.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
@@ -17,7 +16,6 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/forms/Tableau.h"
-#include "ui/lists/ReglesCouleur.h"
 
 #include <QSet>
 
@@ -33,15 +31,6 @@ const QString ListeGrilles = QStringLiteral("grilles_transporteur");
 constexpr int MaxTranches = 500;
 constexpr double MaxValeur = 9999999.99;
 constexpr double BorneConseillee = 9999999;
-
-TZov_Champ* Texte(QWidget* p, const char* nom, const QString& titre, int x, int y, int w, int longueur)
-{
-    auto* c = xPlacer(new TZov_Champ, p, x, y, w, 72);
-    c->setObjectName(QString::fromLatin1(nom));
-    c->SetTitre(titre);
-    c->SetLongueurMax(longueur);
-    return c;
-}
 
 bool LigneVide(const TxLignePort& l) { return l.Montant == Monnaie() && l.Pourcentage == 0 && Rogner(l.CodeGrilleComp).isEmpty(); }
 
@@ -75,6 +64,40 @@ bool BoucleComplementaire(const QString& code, const QVector<TxLignePort>& ligne
     return false;
 }
 
+TxServiceReference ServiceGrilles()
+{
+    return {RefusSiPorte(&TxGrillesTransport::NbUtilisations, &RefusGrilleTransport), &TxGrillesTransport::Supprimer,
+            &TxGrillesTransport::Existe, ListeGrilles};
+}
+
+TxListeReference ListeGrillesTransport()
+{
+    TxListeReference d{.Titre = Traduire("Grilles transporteurs"), .CleFiche = QStringLiteral("PARAM.GRILLES_TRANSPORT.FICHE"),
+                       .Singulier = Traduire("grille de tarifs"), .Pluriel = Traduire("grilles de tarifs"), .Feminin = true};
+    d.Sql = [] {
+        return QStringLiteral(
+            "SELECT G.CODE, G.LIBELLE, G.CALCUL_SUR, G.TYPE_TARIF, G.ACTIF, (SELECT COUNT(*) FROM GRILLES_TRANSPORTEUR_LIGNES L "
+            "WHERE L.CODE_GRILLE = G.CODE) AS NB_TRANCHES, (SELECT COUNT(*) FROM TIERS_TRANSPORTEUR T WHERE T.CODE_GRILLE = "
+            "G.CODE) AS NB_TRANSPORTEURS FROM GRILLES_TRANSPORTEUR G");
+    };
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 280, true},
+                  {QStringLiteral("CALCUL_SUR"), Traduire("Calculé sur"), tcTexte, 150},
+                  {QStringLiteral("TYPE_TARIF"), Traduire("Tarif"), tcTexte, 80},
+                  {QStringLiteral("NB_TRANCHES"), Traduire("Tranches"), tcEntier, 100},
+                  {QStringLiteral("NB_TRANSPORTEURS"), Traduire("Transporteurs"), tcEntier, 120},
+                  {QStringLiteral("ACTIF"), Traduire("Proposée"), tcBooleen, 100}};
+    d.Tri = {{QStringLiteral("CODE"), stCroissant}};
+    // A grid without slices charges nothing.
+    d.Grisages = {{QStringLiteral("NB_TRANCHES"), QStringLiteral("0")}};
+    d.Service = ServiceGrilles();
+    d.AlerterEchec = false;
+    // The form and the delete work by code.
+    d.CleAffichee = true;
+    d.CleRognee = true;
+    return d;
+}
+
 } // namespace
 
 QString RefusGrilleTransport(int32_t n)
@@ -86,71 +109,20 @@ QString RefusGrilleTransport(int32_t n)
 
 // ----- List --------------------------------------------------------------------------------
 
-TxVueGrillesTransport::TxVueGrillesTransport(QWidget* parent) : TxVueFichier(parent)
-{
-    SetTitre(Traduire("Grilles transporteurs"));
-    Construire();
-}
-
-QString TxVueGrillesTransport::SqlListe()
-{
-    return QStringLiteral(
-        "SELECT G.CODE, G.LIBELLE, G.CALCUL_SUR, G.TYPE_TARIF, G.ACTIF, (SELECT COUNT(*) FROM GRILLES_TRANSPORTEUR_LIGNES L "
-        "WHERE L.CODE_GRILLE = G.CODE) AS NB_TRANCHES, (SELECT COUNT(*) FROM TIERS_TRANSPORTEUR T WHERE T.CODE_GRILLE = "
-        "G.CODE) AS NB_TRANSPORTEURS FROM GRILLES_TRANSPORTEUR G");
-}
-
-QString TxVueGrillesTransport::CleDeLigne(int ligne) { return Rogner(Source()->Valeur(ligne, QStringLiteral("CODE"))); }
-
-void TxVueGrillesTransport::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 280, true, true);
-    AjouterColonne(QStringLiteral("CALCUL_SUR"), Traduire("Calculé sur"), tcTexte, 150, true);
-    AjouterColonne(QStringLiteral("TYPE_TARIF"), Traduire("Tarif"), tcTexte, 80, true);
-    AjouterColonne(QStringLiteral("NB_TRANCHES"), Traduire("Tranches"), tcEntier, 100, true);
-    AjouterColonne(QStringLiteral("NB_TRANSPORTEURS"), Traduire("Transporteurs"), tcEntier, 120, true);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Proposée"), tcBooleen, 100, true);
-}
-
-void TxVueGrillesTransport::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    // A grid without slices charges nothing.
-    GriserSi(Disposition(), QStringLiteral("NB_TRANCHES"), QStringLiteral("0"));
-}
-
-QString TxVueGrillesTransport::NomSingulier() { return Traduire("grille de tarifs"); }
-QString TxVueGrillesTransport::NomPluriel() { return Traduire("grilles de tarifs"); }
-
-bool TxVueGrillesTransport::SupprimerCle(const QString& cle)
-{
-    const QString code = Rogner(cle);
-    if (code.isEmpty())
-        return false;
-    const int32_t n = TxGrillesTransport::NbUtilisations(code);
-    if (n > 0) {
-        Alerter(RefusGrilleTransport(n));
-        return false;
-    }
-    TxGrillesTransport::Supprimer(code);
-    TxReferences::Vider(ListeGrilles);
-    return true;
-}
+TxVueGrillesTransport::TxVueGrillesTransport(QWidget* parent) : TxVueListeReference(ListeGrillesTransport(), parent) {}
 
 // ----- Form --------------------------------------------------------------------------------
 
-TxVueFicheGrilleTransport::TxVueFicheGrilleTransport(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheGrilleTransport::TxVueFicheGrilleTransport(QWidget* parent) : TxVueFicheReference(ServiceGrilles(), parent)
 {
     SetTitre(Traduire("Fiche grille de tarifs"));
-    QWidget* p = AjouterPage(this, Traduire("Général"), 740, 500, GlypheColis);
-    FChCode = Texte(p, "Code", Traduire("Code"), 20, 10, 160, 20);
-    FChCode->SetObligatoire(true);
-    FChCode->SetMajuscules(true);
-    FChLibelle = Texte(p, "Libelle", Traduire("Libellé"), 200, 10, 320, 60);
-    FChLibelle->SetObligatoire(true);
+    SetTitres({.Nouveau = Traduire("Nouvelle grille de tarifs"), .NouvelOnglet = Traduire("Nouvelle grille"),
+               .Designation = Traduire("La grille de tarifs"), .OngletParCode = true});
+    QWidget* p = AjouterPageReference(this, 740, 500, GlypheColis);
+    SetMessagesCode({Traduire("Court : STD, EXPRESS…"), Traduire("Un code court, en majuscules : STD, EXPRESS, PALETTE, MESSAGERIE…"),
+                     Traduire("Ce code est figé : des transporteurs et des grilles s'y réfèrent.")});
+    AjouterCode(p, 20, 10, 160, 20, true);
+    AjouterLibelle(p, 200, 10, 320, 60);
     FCbActif = xPlacer(new TZov_Case, p, 540, 34, 200, 24);
     FCbActif->setObjectName(QStringLiteral("Actif"));
     FCbActif->SetLibelle(Traduire("Proposée à la saisie"));
@@ -464,8 +436,8 @@ void TxVueFicheGrilleTransport::Charger(const QString& cle)
     FG = EstNouvelle(code) ? TxGrillesTransport::Nouvelle() : TxGrillesTransport::Lire(code);
     if (!EstNouvelle(code) && !FG.Existant)
         throw EZov(Format(Traduire("Ce code n'existe plus : %s"), {code}));
-    FChCode->SetTexte(FG.Code);
-    FChLibelle->SetTexte(FG.Libelle);
+    ChCode()->SetTexte(FG.Code);
+    ChLibelle()->SetTexte(FG.Libelle);
     FLsCalcul->ChoisirCode(CodesCalculPort(FG.CalculSur));
     if (!Rogner(FG.TypeTarif).isEmpty())
         FLsTypeTarif->ChoisirCode(Rogner(FG.TypeTarif));
@@ -473,25 +445,15 @@ void TxVueFicheGrilleTransport::Charger(const QString& cle)
     TrierLignesPort(FG.Lignes, FG.CalculSur);
     FDefautsSignales = TxDefautsPort();
     FEstComplementaire = FG.Existant && TxGrillesTransport::EstComplementaire(FG.Code);
-    FChCode->SetLectureSeule(FG.Existant);
-    if (FG.Existant) {
-        FChCode->SetMessage(Traduire("Figé : déjà référencé"));
-        FChCode->SetMessageDetail(Traduire("Ce code est figé : des transporteurs et des grilles s'y réfèrent."));
-    } else {
-        FChCode->SetMessage(Traduire("Court : STD, EXPRESS…"));
-        FChCode->SetMessageDetail(Traduire("Un code court, en majuscules : STD, EXPRESS, PALETTE, MESSAGERIE…"));
-    }
+    FigerCode(FG.Existant);
     FCritereColonnes = -1;
     Actualiser();
 }
 
 bool TxVueFicheGrilleTransport::Valider()
 {
-    if (!FG.Existant && TxGrillesTransport::Existe(Rogner(FChCode->Texte()))) {
-        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
-        FChCode->Focaliser();
+    if (!FG.Existant && RefuserCodePris(Rogner(ChCode()->Texte())))
         return false;
-    }
     if (FTableau->EnEdition() && !FTableau->ValiderSaisie())
         return false;
     const TxCalculPort k = CalculPortDeCode(FLsCalcul->Valeur());
@@ -506,7 +468,7 @@ bool TxVueFicheGrilleTransport::Valider()
                        true);
         return false;
     }
-    if (AvecGrilleComplementaire(k) && BoucleComplementaire(FChCode->Texte(), FG.Lignes)) {
+    if (AvecGrilleComplementaire(k) && BoucleComplementaire(ChCode()->Texte(), FG.Lignes)) {
         Alerter(Traduire("Cette grille revient à elle-même par ses grilles complémentaires : le calcul du port tournerait "
                          "sans fin. Choisissez une autre grille complémentaire."));
         return false;
@@ -547,48 +509,21 @@ QString TxVueFicheGrilleTransport::Ecrire()
 {
     TxGrilleTransport g = FG;
     if (!g.Existant)
-        g.Code = Rogner(FChCode->Texte());
-    g.Libelle = Rogner(FChLibelle->Texte());
+        g.Code = Rogner(ChCode()->Texte());
+    g.Libelle = Rogner(ChLibelle()->Texte());
     g.CalculSur = CalculPortDeCode(FLsCalcul->Valeur());
     g.TypeTarif = FLsTypeTarif->isEnabled() && FLsTypeTarif->IndexElement() >= 0 ? FLsTypeTarif->Valeur() : QString();
     g.Actif = FCbActif->Coche();
     TrierLignesPort(g.Lignes, g.CalculSur);
     QString code;
-    try {
-        code = TxGrillesTransport::Enregistrer(g);
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
-    TxReferences::Vider(ListeGrilles);
+    EnregistrerParService([&] { code = TxGrillesTransport::Enregistrer(g); });
     const TxDefautsPort signales = FDefautsSignales;
     ExecuterEnChargement([&] { Charger(code); });
     FDefautsSignales = signales;
     return code;
 }
 
-bool TxVueFicheGrilleTransport::SupprimerFiche()
-{
-    try {
-        const int32_t n = TxGrillesTransport::NbUtilisations(FG.Code);
-        if (n > 0) {
-            Alerter(RefusGrilleTransport(n));
-            return false;
-        }
-        TxGrillesTransport::Supprimer(FG.Code);
-        TxReferences::Vider(ListeGrilles);
-    } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    return true;
-}
-
-QString TxVueFicheGrilleTransport::TitreOnglet() { return FG.Existant ? FG.Code : Traduire("Nouvelle grille"); }
-
-QString TxVueFicheGrilleTransport::TitreFiche()
-{
-    return FG.Existant ? FG.Code + Separateur + FG.Libelle : Traduire("Nouvelle grille de tarifs");
-}
+bool TxVueFicheGrilleTransport::SupprimerFiche() { return SupprimerParService(FG.Code, false); }
 
 QString TxVueFicheGrilleTransport::SousTitreFiche()
 {
@@ -601,8 +536,6 @@ QString TxVueFicheGrilleTransport::SousTitreFiche()
         s += Separateur + Traduire("plus proposée");
     return s;
 }
-
-QString TxVueFicheGrilleTransport::Designation() { return Traduire("La grille de tarifs"); }
 
 void InstallerGrillesTransport()
 {

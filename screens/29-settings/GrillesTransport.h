@@ -4,44 +4,28 @@
 // the slices that never apply, and plain advice on what the grid charges.
 #include "core/Types.h"
 #include "data/reference/Transport.h"
-#include "ui/forms/Fiche.h"
-#include "ui/lists/Fichier.h"
+#include "ui/forms/FicheReference.h"
+#include "ui/lists/ListeReference.h"
 
 namespace zov {
 
 class TZov_Bouton;
 class TZov_Case;
-class TZov_Champ;
 class TZov_Etiquette;
 class TZov_ListeDeroulante;
 class TZov_Tableau;
 
-class TxVueGrillesTransport : public TxVueFichier {
+class TxVueGrillesTransport : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueGrillesTransport(QWidget* parent = nullptr);
-    QString CleDeLigne(int ligne) override;
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("CODE"); }
-    QString CleFiche() override { return QStringLiteral("PARAM.GRILLES_TRANSPORT.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    bool RechargerAChaqueActivation() override { return true; }
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool Feminin() override { return true; }
-    bool SupprimerCle(const QString& cle) override;
 };
 
-class TxVueFicheGrilleTransport : public TxVueFiche {
+class TxVueFicheGrilleTransport : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheGrilleTransport(QWidget* parent = nullptr);
     const TxGrilleTransport& Grille() const { return FG; }
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_Case* CbActif() const { return FCbActif; }
     TZov_ListeDeroulante* LsCalcul() const { return FLsCalcul; }
     TZov_ListeDeroulante* LsTypeTarif() const { return FLsTypeTarif; }
@@ -60,17 +44,15 @@ public:
     int ColMontant() const { return FColMontant; }
     int ColPct() const { return FColPct; }
     int ColComp() const { return FColComp; }
-    QString TitreOnglet() override;
 
 protected:
     void Charger(const QString& cle) override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
     bool EstNouvelle(const QString& cle) override { return Rogner(cle).isEmpty() || Rogner(cle) == QLatin1String("0"); }
-    QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;
-    QString Designation() override;
+    TxIdentiteReference Identite() override { return {FG.Existant, FG.Code, FG.Libelle}; }
 
 private:
     TxCalculPort Critere() const;
@@ -87,7 +69,6 @@ private:
     TxDefautsPort FDefautsSignales;
     bool FEstComplementaire = false;
     QVector<bool> FEclipsees;
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
     TZov_Case* FCbActif = nullptr;
     TZov_ListeDeroulante *FLsCalcul = nullptr, *FLsTypeTarif = nullptr;
     TZov_Etiquette* FEtiAide = nullptr;

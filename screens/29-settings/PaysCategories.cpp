@@ -7,19 +7,13 @@
 #include "core/Types.h"
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
-#include "screens/29-settings/TablesSimples.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
-#include "ui/foundation/Theme.h"
-#include "ui/lists/ActifEnMasse.h"
-#include "ui/lists/ReglesCouleur.h"
 
 #include <QLocale>
-
-#include <memory>
 
 namespace zov {
 
@@ -86,6 +80,73 @@ bool DeuxLettres(const QString& s)
     return s.size() == 2 && s[0].isLetter() && s[1].isLetter();
 }
 
+// The list also says how to stop offering a country; the form has the box at hand.
+TxServiceReference ServicePays(bool depuisListe)
+{
+    return {RefusSiPorte(&TxListePays::NbUtilisations, [depuisListe](int32_t n) { return RefusPays(n, depuisListe); }),
+            &TxListePays::Supprimer, &TxListePays::Existe, QStringLiteral("pays")};
+}
+
+// A category laid by the software: the data layer's refusal, in the error box.
+TxServiceReference ServiceCategories()
+{
+    return {RefusSiPorte(&TxCategoriesVente::NbUtilisations, &RefusCategorie), &TxCategoriesVente::Supprimer,
+            &TxCategoriesVente::Existe, QStringLiteral("categoriesvente")};
+}
+
+TxListeReference ListePays()
+{
+    TxListeReference d{.Titre = Traduire("Pays"), .CleFiche = QStringLiteral("PARAM.PAYS.FICHE"), .Singulier = Traduire("pays"),
+                       .Pluriel = Traduire("pays")};
+    d.Sql = [] {
+        auto cite = [](const char* t) { return LitteralSql(Traduire(QString::fromUtf8(t))); };
+        return QStringLiteral("SELECT P.CODE, P.NOM, CASE P.ZONE WHEN 'FR' THEN ") + cite("France métropolitaine")
+            + QStringLiteral(" WHEN 'UE' THEN ") + cite("Union européenne") + QStringLiteral(" WHEN 'DOM_TOM' THEN ")
+            + cite("France d'outre-mer") + QStringLiteral(" ELSE ") + cite("Hors Union européenne")
+            + QStringLiteral(" END AS ZONE, P.PREFIXE_TVA, CASE WHEN P.ACTIF THEN ") + cite("Oui") + QStringLiteral(" ELSE ")
+            + cite("Non")
+            + QStringLiteral(" END AS ACTIF, (SELECT COUNT(*) FROM TIERS_ADRESSES A WHERE A.PAYS = P.CODE) AS NB_ADRESSES "
+                             "FROM PAYS P");
+    };
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 80, true},
+                  {QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 280, true},
+                  {QStringLiteral("ZONE"), Traduire("Zone"), tcTexte, 200},
+                  {QStringLiteral("PREFIXE_TVA"), Traduire("Préfixe TVA"), tcTexte, 110},
+                  {QStringLiteral("NB_ADRESSES"), Traduire("Adresses"), tcEntier, 100},
+                  {QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 80}};
+    d.Tri = {{QStringLiteral("NOM"), stCroissant}};
+    d.Grisages = {{QStringLiteral("ACTIF"), Traduire("Non")}};
+    d.Service = ServicePays(true);
+    d.AlerterEchec = false;
+    return d;
+}
+
+TxListeReference ListeCategories()
+{
+    TxListeReference d{.Titre = Traduire("Catégories achats et ventes"), .CleFiche = QStringLiteral("PARAM.CATEGORIES.FICHE"),
+                       .Singulier = Traduire("catégorie"), .Pluriel = Traduire("catégories"), .Feminin = true};
+    d.Sql = [] {
+        return QStringLiteral("SELECT V.CODE, V.LIBELLE, V.ZONE, V.CODE_TVA, CASE WHEN V.SOUMIS_TVA THEN ")
+            + LitteralSql(Traduire("Oui")) + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
+            + QStringLiteral(" END AS SOUMIS_TVA, (SELECT COUNT(*) FROM TIERS_CLIENT C WHERE C.CATEGORIE_VENTE = V.CODE) AS "
+                             "NB_CLIENTS, (SELECT COUNT(*) FROM TIERS_FOURNISSEUR F WHERE F.CATEGORIE_ACHAT = V.CODE) AS "
+                             "NB_FOURNISSEURS FROM CATEGORIES_VENTE V");
+    };
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 130, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 280, true},
+                  {QStringLiteral("ZONE"), Traduire("Zone"), tcTexte, 110},
+                  {QStringLiteral("SOUMIS_TVA"), Traduire("Soumis TVA"), tcTexte, 110},
+                  {QStringLiteral("CODE_TVA"), Traduire("Taux imposé"), tcTexte, 110},
+                  {QStringLiteral("NB_CLIENTS"), Traduire("Clients"), tcEntier, 100},
+                  {QStringLiteral("NB_FOURNISSEURS"), Traduire("Fournisseurs"), tcEntier, 120}};
+    d.Tri = {{QStringLiteral("CODE"), stCroissant}};
+    // Not subject to VAT: only that cell is faint.
+    d.Grisages = {{QStringLiteral("SOUMIS_TVA"), Traduire("Non"), true}};
+    d.Service = ServiceCategories();
+    d.AlerterEchec = false;
+    return d;
+}
+
 } // namespace
 
 QString CategorieProposeePourZone(const QString& zone)
@@ -100,64 +161,14 @@ QString CategorieProposeePourZone(const QString& zone)
 
 // ----- Countries ---------------------------------------------------------------------------
 
-TxVuePays::TxVuePays(QWidget* parent) : TxVueFichier(parent)
-{
-    SetTitre(Traduire("Pays"));
-    Construire();
-}
+TxVuePays::TxVuePays(QWidget* parent) : TxVueListeReference(ListePays(), parent) {}
 
-QString TxVuePays::SqlListe()
-{
-    auto cite = [](const char* t) { return LitteralSql(Traduire(QString::fromUtf8(t))); };
-    return QStringLiteral("SELECT P.CODE, P.NOM, CASE P.ZONE WHEN 'FR' THEN ") + cite("France métropolitaine")
-        + QStringLiteral(" WHEN 'UE' THEN ") + cite("Union européenne") + QStringLiteral(" WHEN 'DOM_TOM' THEN ")
-        + cite("France d'outre-mer") + QStringLiteral(" ELSE ") + cite("Hors Union européenne")
-        + QStringLiteral(" END AS ZONE, P.PREFIXE_TVA, CASE WHEN P.ACTIF THEN ") + cite("Oui") + QStringLiteral(" ELSE ")
-        + cite("Non")
-        + QStringLiteral(" END AS ACTIF, (SELECT COUNT(*) FROM TIERS_ADRESSES A WHERE A.PAYS = P.CODE) AS NB_ADRESSES "
-                         "FROM PAYS P");
-}
-
-void TxVuePays::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 80, true, true);
-    AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 280, true, true);
-    AjouterColonne(QStringLiteral("ZONE"), Traduire("Zone"), tcTexte, 200, true);
-    AjouterColonne(QStringLiteral("PREFIXE_TVA"), Traduire("Préfixe TVA"), tcTexte, 110, true);
-    AjouterColonne(QStringLiteral("NB_ADRESSES"), Traduire("Adresses"), tcEntier, 100, true);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 80, true);
-}
-
-void TxVuePays::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("NOM"), stCroissant}});
-    GriserInactifs(Disposition());
-}
-
-QString TxVuePays::NomSingulier() { return Traduire("pays"); }
-QString TxVuePays::NomPluriel() { return Traduire("pays"); }
-
-bool TxVuePays::SupprimerCle(const QString& cle)
-{
-    const int32_t n = TxListePays::NbUtilisations(cle);
-    if (n > 0) {
-        Alerter(RefusPays(n, true));
-        return false;
-    }
-    TxListePays::Supprimer(cle);
-    TxReferences::Vider(QStringLiteral("pays"));
-    return true;
-}
-
-TxVueFichePays::TxVueFichePays(QWidget* parent) : TxVueFiche(parent)
+TxVueFichePays::TxVueFichePays(QWidget* parent) : TxVueFicheReference(ServicePays(false), parent)
 {
     SetTitre(Traduire("Fiche pays"));
-    QWidget* p = AjouterPage(this, Traduire("Général"), 640, 300, GlypheColis);
-    FChCode = Champ(p, "Code", Traduire("Code ISO"), 20, 16, 110, 2);
-    FChCode->SetObligatoire(true);
-    FChCode->SetMajuscules(true);
+    SetTitres({.Nouveau = Traduire("Nouveau pays"), .OngletParCode = true});
+    QWidget* p = AjouterPageReference(this, 640, 300, GlypheColis);
+    AjouterCode(p, 20, 16, 110, 2, true, Traduire("Code ISO"));
     FChNom = Champ(p, "Nom", Traduire("Nom"), 150, 16, 300, 60);
     FChNom->SetObligatoire(true);
     FCbActif = xPlacer(new TZov_Case, p, 470, 40, 170, 28);
@@ -190,8 +201,8 @@ void TxVueFichePays::Charger(const QString& cle)
 
 void TxVueFichePays::Afficher()
 {
-    FChCode->SetTexte(FP.Code);
-    FChCode->SetLectureSeule(FP.Existant);
+    ChCode()->SetTexte(FP.Code);
+    ChCode()->SetLectureSeule(FP.Existant);
     FChNom->SetTexte(FP.Nom);
     FLdZone->SetValeur(FP.Zone);
     FChPrefixe->SetTexte(FP.PrefixeTva);
@@ -216,12 +227,12 @@ bool TxVueFichePays::Valider()
         c->Focaliser();
         return false;
     };
-    const QString code = QLocale().toUpper(Rogner(FChCode->Texte()));
+    const QString code = QLocale().toUpper(Rogner(ChCode()->Texte()));
     if (!FP.Existant) {
         if (!DeuxLettres(code))
-            return refuser(FChCode, Traduire("Deux lettres exactement (code ISO)"));
-        if (TxListePays::Existe(code))
-            return refuser(FChCode, Traduire("Ce code est déjà attribué"));
+            return refuser(ChCode(), Traduire("Deux lettres exactement (code ISO)"));
+        if (RefuserCodePris(code))
+            return false;
     }
     if (Rogner(FChNom->Texte()).isEmpty())
         return refuser(FChNom, Traduire("Ce champ est obligatoire"));
@@ -244,18 +255,13 @@ QString TxVueFichePays::Ecrire()
 {
     TxPays p = FP;
     if (!p.Existant)
-        p.Code = QLocale().toUpper(Rogner(FChCode->Texte()));
+        p.Code = QLocale().toUpper(Rogner(ChCode()->Texte()));
     p.Nom = Rogner(FChNom->Texte());
     p.Zone = FLdZone->Valeur();
     p.PrefixeTva = QLocale().toUpper(Rogner(FChPrefixe->Texte()));
     p.CircuitFe = FLdCircuit->Valeur();
     p.Actif = FCbActif->Coche();
-    try {
-        TxListePays::Enregistrer(p, FP.Nom);
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
-    TxReferences::Vider(QStringLiteral("pays"));
+    EnregistrerParService([&] { TxListePays::Enregistrer(p, FP.Nom); });
     ExecuterEnChargement([&] {
         FP = TxListePays::Lire(p.Code);
         Afficher();
@@ -263,24 +269,7 @@ QString TxVueFichePays::Ecrire()
     return FP.Code;
 }
 
-bool TxVueFichePays::SupprimerFiche()
-{
-    try {
-        const int32_t n = TxListePays::NbUtilisations(FP.Code);
-        if (n > 0) {
-            Alerter(RefusPays(n, false));
-            return false;
-        }
-        TxListePays::Supprimer(FP.Code);
-        TxReferences::Vider(QStringLiteral("pays"));
-    } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    return true;
-}
-
-QString TxVueFichePays::TitreFiche() { return FP.Existant ? FP.Code + Separateur + FP.Nom : Traduire("Nouveau pays"); }
+bool TxVueFichePays::SupprimerFiche() { return SupprimerParService(FP.Code, false); }
 
 QString TxVueFichePays::SousTitreFiche()
 {
@@ -292,70 +281,17 @@ QString TxVueFichePays::SousTitreFiche()
     return s;
 }
 
-QString TxVueFichePays::TitreOnglet() { return FP.Existant ? FP.Code : Traduire("Nouveau pays"); }
-
 // ----- Sales categories --------------------------------------------------------------------
 
-TxVueCategoriesVente::TxVueCategoriesVente(QWidget* parent) : TxVueFichier(parent)
-{
-    SetTitre(Traduire("Catégories achats et ventes"));
-    Construire();
-}
+TxVueCategoriesVente::TxVueCategoriesVente(QWidget* parent) : TxVueListeReference(ListeCategories(), parent) {}
 
-QString TxVueCategoriesVente::SqlListe()
-{
-    return QStringLiteral("SELECT V.CODE, V.LIBELLE, V.ZONE, V.CODE_TVA, CASE WHEN V.SOUMIS_TVA THEN ")
-        + LitteralSql(Traduire("Oui")) + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
-        + QStringLiteral(" END AS SOUMIS_TVA, (SELECT COUNT(*) FROM TIERS_CLIENT C WHERE C.CATEGORIE_VENTE = V.CODE) AS "
-                         "NB_CLIENTS, (SELECT COUNT(*) FROM TIERS_FOURNISSEUR F WHERE F.CATEGORIE_ACHAT = V.CODE) AS "
-                         "NB_FOURNISSEURS FROM CATEGORIES_VENTE V");
-}
-
-void TxVueCategoriesVente::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 130, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 280, true, true);
-    AjouterColonne(QStringLiteral("ZONE"), Traduire("Zone"), tcTexte, 110, true);
-    AjouterColonne(QStringLiteral("SOUMIS_TVA"), Traduire("Soumis TVA"), tcTexte, 110, true);
-    AjouterColonne(QStringLiteral("CODE_TVA"), Traduire("Taux imposé"), tcTexte, 110, true);
-    AjouterColonne(QStringLiteral("NB_CLIENTS"), Traduire("Clients"), tcEntier, 100, true);
-    AjouterColonne(QStringLiteral("NB_FOURNISSEURS"), Traduire("Fournisseurs"), tcEntier, 120, true);
-}
-
-void TxVueCategoriesVente::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    // Not subject to VAT: only that cell is faint.
-    Disposition()->AjouterRegle(RegleCouleur(QStringLiteral("SOUMIS_TVA"), Traduire("Non"), Couleurs().TexteFaible, crCellule));
-}
-
-QString TxVueCategoriesVente::NomSingulier() { return Traduire("catégorie"); }
-QString TxVueCategoriesVente::NomPluriel() { return Traduire("catégories"); }
-
-bool TxVueCategoriesVente::SupprimerCle(const QString& cle)
-{
-    const int32_t n = TxCategoriesVente::NbUtilisations(cle);
-    if (n > 0) {
-        Alerter(RefusCategorie(n));
-        return false;
-    }
-    // A category laid by the software: the data layer's refusal, in the error box.
-    TxCategoriesVente::Supprimer(cle);
-    TxReferences::Vider(QStringLiteral("categoriesvente"));
-    return true;
-}
-
-TxVueFicheCategorieVente::TxVueFicheCategorieVente(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheCategorieVente::TxVueFicheCategorieVente(QWidget* parent) : TxVueFicheReference(ServiceCategories(), parent)
 {
     SetTitre(Traduire("Fiche catégorie"));
-    QWidget* p = AjouterPage(this, Traduire("Général"), 640, 220, GlypheColis);
-    FChCode = Champ(p, "Code", Traduire("Code"), 20, 16, 140, 20);
-    FChCode->SetObligatoire(true);
-    FChCode->SetMajuscules(true);
-    FChLibelle = Champ(p, "Libelle", Traduire("Libellé"), 180, 16, 300, 60);
-    FChLibelle->SetObligatoire(true);
+    SetTitres({.Nouveau = Traduire("Nouvelle catégorie"), .OngletParCode = true});
+    QWidget* p = AjouterPageReference(this, 640, 220, GlypheColis);
+    AjouterCode(p, 20, 16, 140, 20, true);
+    AjouterLibelle(p, 180, 16, 300, 60);
     FLdZone = Liste(p, "Zone", Traduire("Zone"), 500, 16, 120);
     FLdZone->Ajouter(QStringLiteral("FR"), QStringLiteral("FR"));
     FLdZone->Ajouter(QStringLiteral("UE"), QStringLiteral("UE"));
@@ -388,10 +324,10 @@ void TxVueFicheCategorieVente::Afficher()
 {
     QVector<TxCodeLibelle> taux = TxReferences::TauxTva();
     FLdTva->Definir(taux);
-    FChCode->SetTexte(FC.Code);
-    FChCode->SetLectureSeule(FC.Existant);
-    FChCode->SetMessage(FC.Systeme ? Traduire("Figé : posé par le logiciel") : QString());
-    FChLibelle->SetTexte(FC.Libelle);
+    ChCode()->SetTexte(FC.Code);
+    ChCode()->SetLectureSeule(FC.Existant);
+    ChCode()->SetMessage(FC.Systeme ? Traduire("Figé : posé par le logiciel") : QString());
+    ChLibelle()->SetTexte(FC.Libelle);
     FLdZone->SetValeur(FC.Zone.isEmpty() ? QStringLiteral("FR") : FC.Zone);
     FCbSoumis->SetCoche(FC.SoumisTva);
     FCbSoumis->setEnabled(!FC.Systeme);
@@ -413,35 +349,22 @@ void TxVueFicheCategorieVente::MajTva()
 
 bool TxVueFicheCategorieVente::Valider()
 {
-    if (!FC.Existant) {
-        const QString code = QLocale().toUpper(Rogner(FChCode->Texte()));
-        if (TxCategoriesVente::Existe(code)) {
-            FChCode->Refuser(Traduire("Ce code est déjà attribué"));
-            FChCode->Focaliser();
-            return false;
-        }
-    }
-    return true;
+    return FC.Existant || !RefuserCodePris(QLocale().toUpper(Rogner(ChCode()->Texte())));
 }
 
 QString TxVueFicheCategorieVente::Ecrire()
 {
     TxCategorieVente c = FC;
     if (!c.Existant)
-        c.Code = QLocale().toUpper(Rogner(FChCode->Texte()));
-    c.Libelle = Rogner(FChLibelle->Texte());
+        c.Code = QLocale().toUpper(Rogner(ChCode()->Texte()));
+    c.Libelle = Rogner(ChLibelle()->Texte());
     c.Zone = FLdZone->Valeur();
     if (!c.Systeme) {
         // The software's own categories keep their VAT rule.
         c.SoumisTva = FCbSoumis->Coche();
         c.CodeTva = c.SoumisTva ? Rogner(FLdTva->Valeur()) : QString();
     }
-    try {
-        TxCategoriesVente::Enregistrer(c);
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
-    TxReferences::Vider(QStringLiteral("categoriesvente"));
+    EnregistrerParService([&] { TxCategoriesVente::Enregistrer(c); });
     ExecuterEnChargement([&] {
         FC = TxCategoriesVente::Lire(c.Code);
         Afficher();
@@ -455,24 +378,7 @@ bool TxVueFicheCategorieVente::SupprimerFiche()
         Alerter(Traduire("Cette catégorie est posée par le logiciel : elle ne se supprime pas."));
         return false;
     }
-    try {
-        const int32_t n = TxCategoriesVente::NbUtilisations(FC.Code);
-        if (n > 0) {
-            Alerter(RefusCategorie(n));
-            return false;
-        }
-        TxCategoriesVente::Supprimer(FC.Code);
-        TxReferences::Vider(QStringLiteral("categoriesvente"));
-    } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    return true;
-}
-
-QString TxVueFicheCategorieVente::TitreFiche()
-{
-    return FC.Existant ? FC.Code + Separateur + FC.Libelle : Traduire("Nouvelle catégorie");
+    return SupprimerParService(FC.Code, false);
 }
 
 QString TxVueFicheCategorieVente::SousTitreFiche()
@@ -481,8 +387,6 @@ QString TxVueFicheCategorieVente::SousTitreFiche()
     const QString zone = FC.Existant ? FC.Zone : FLdZone->Valeur();
     return (soumis ? Traduire("Soumis à TVA") : Traduire("Non soumis à TVA")) + Separateur + LibelleZone(zone);
 }
-
-QString TxVueFicheCategorieVente::TitreOnglet() { return FC.Existant ? FC.Code : Traduire("Nouvelle catégorie"); }
 
 void InstallerPaysCategories()
 {

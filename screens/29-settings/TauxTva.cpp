@@ -11,7 +11,6 @@
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/24-banking/data/ComptesSaisie.h"
-#include "screens/29-settings/TablesSimples.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
@@ -24,7 +23,7 @@
 #include "ui/foundation/Theme.h"
 #include "ui/forms/ChampsCompte.h"
 #include "ui/forms/Tableau.h"
-#include "ui/lists/Grille.h"
+#include "ui/lists/ReglesCouleur.h"
 
 #include <QScrollArea>
 
@@ -72,77 +71,54 @@ bool TypeIntegre(const QString& type)
 
 bool Egaux(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+TxServiceReference ServiceTva(bool depuisListe)
+{
+    return {RefusSiPorte(&TxTvas::NbUtilisations, [depuisListe](int32_t n) { return RefusTva(n, depuisListe); }),
+            &TxTvas::Supprimer, &TxTvas::Existe, ListeTva};
+}
+
+TxListeReference ListeTaux()
+{
+    TxListeReference d{.Titre = Traduire("Taux de TVA"), .CleFiche = QStringLiteral("PARAM.TVA.FICHE"),
+                       .Singulier = Traduire("taux de TVA"), .Pluriel = Traduire("taux de TVA")};
+    d.Sql = [] {
+        return QStringLiteral("SELECT T.CODE, T.LIBELLE, T.TAUX, T.COMPTE_TVA_DEDUCTIBLE, T.COMPTE_TVA_COLLECTEE, "
+                              "CASE WHEN T.ACTIF THEN ")
+            + LitteralSql(Traduire("Oui")) + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
+            + QStringLiteral(" END AS ACTIF, (SELECT COUNT(*) FROM TVA_COMPTES C WHERE C.CODE_TVA = T.CODE) AS NB_COMPTES, ")
+            + TxListeArticles::ColonneSiComptes(QStringLiteral("SELECT COUNT(*) FROM ARTICLES A WHERE A.CODE_TVA = T.CODE"),
+                                                QStringLiteral("NB_ARTICLES"))
+            + QStringLiteral(" FROM TVA T");
+    };
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 110, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 260, true},
+                  {QStringLiteral("TAUX"), Traduire("Taux"), tcDecimal, 100},
+                  {QStringLiteral("COMPTE_TVA_DEDUCTIBLE"), Traduire("TVA déductible"), tcTexte, 130},
+                  {QStringLiteral("COMPTE_TVA_COLLECTEE"), Traduire("TVA collectée"), tcTexte, 130},
+                  {QStringLiteral("NB_COMPTES"), Traduire("Types outillés"), tcEntier, 110},
+                  {QStringLiteral("NB_ARTICLES"), Traduire("Articles"), tcEntier, 90},
+                  {QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 80}};
+    d.Tri = {{QStringLiteral("CODE"), stCroissant}};
+    // A rate without a collected account cannot be transferred to the books.
+    d.Regles = [](TxListeReglesCouleur& regles) {
+        auto r = RegleCouleur(QStringLiteral("COMPTE_TVA_COLLECTEE"), QString(), Couleurs().Danger, crCellule, orVide);
+        r->Fond = int32_t(Couleurs().FondDanger);
+        regles.push_back(std::move(r));
+    };
+    d.Grisages = {{QStringLiteral("ACTIF"), Traduire("Non")}};
+    d.Service = ServiceTva(true);
+    d.AlerterEchec = false;
+    // The form and the delete work by code.
+    d.CleAffichee = true;
+    d.CleRognee = true;
+    return d;
+}
+
 } // namespace
 
 // ----- List --------------------------------------------------------------------------------
 
-TxVueTva::TxVueTva(QWidget* parent) : TxVueFichier(parent)
-{
-    SetTitre(Traduire("Taux de TVA"));
-    Construire();
-}
-
-QString TxVueTva::SqlListe()
-{
-    return QStringLiteral("SELECT T.CODE, T.LIBELLE, T.TAUX, T.COMPTE_TVA_DEDUCTIBLE, T.COMPTE_TVA_COLLECTEE, "
-                          "CASE WHEN T.ACTIF THEN ")
-        + LitteralSql(Traduire("Oui")) + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
-        + QStringLiteral(" END AS ACTIF, (SELECT COUNT(*) FROM TVA_COMPTES C WHERE C.CODE_TVA = T.CODE) AS NB_COMPTES, ")
-        + TxListeArticles::ColonneSiComptes(QStringLiteral("SELECT COUNT(*) FROM ARTICLES A WHERE A.CODE_TVA = T.CODE"),
-                                            QStringLiteral("NB_ARTICLES"))
-        + QStringLiteral(" FROM TVA T");
-}
-
-QString TxVueTva::CleDeLigne(int ligne) { return Rogner(Source()->Valeur(ligne, QStringLiteral("CODE"))); }
-
-void TxVueTva::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 110, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 260, true, true);
-    AjouterColonne(QStringLiteral("TAUX"), Traduire("Taux"), tcDecimal, 100, true);
-    AjouterColonne(QStringLiteral("COMPTE_TVA_DEDUCTIBLE"), Traduire("TVA déductible"), tcTexte, 130, true);
-    AjouterColonne(QStringLiteral("COMPTE_TVA_COLLECTEE"), Traduire("TVA collectée"), tcTexte, 130, true);
-    AjouterColonne(QStringLiteral("NB_COMPTES"), Traduire("Types outillés"), tcEntier, 110, true);
-    AjouterColonne(QStringLiteral("NB_ARTICLES"), Traduire("Articles"), tcEntier, 90, true);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 80, true);
-}
-
-void TxVueTva::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    // A rate without a collected account cannot be transferred to the books.
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = QStringLiteral("COMPTE_TVA_COLLECTEE");
-    r->Operateur = orVide;
-    r->Fond = int32_t(Couleurs().FondDanger);
-    r->Texte = int32_t(Couleurs().Danger);
-    r->Cible = crCellule;
-    Disposition()->Regles().push_back(std::move(r));
-    GriserInactifs(Disposition());
-    TxOptionsListe o = TxOptionsListe::Defaut();
-    o.ColonnesFigees = 1;
-    Grille()->AppliquerOptions(o);
-}
-
-QString TxVueTva::NomSingulier() { return Traduire("taux de TVA"); }
-QString TxVueTva::NomPluriel() { return Traduire("taux de TVA"); }
-
-bool TxVueTva::SupprimerCle(const QString& cle)
-{
-    const QString code = Rogner(cle);
-    if (code.isEmpty())
-        return false;
-    const int32_t n = TxTvas::NbUtilisations(code);
-    if (n > 0) {
-        Alerter(RefusTva(n, true));
-        return false;
-    }
-    TxTvas::Supprimer(code);
-    TxReferences::Vider(ListeTva);
-    return true;
-}
+TxVueTva::TxVueTva(QWidget* parent) : TxVueListeReference(ListeTaux(), parent) {}
 
 // ----- Publishing --------------------------------------------------------------------------
 
@@ -218,10 +194,12 @@ bool xPublierComptesTva(const QString& code)
 
 // ----- Form --------------------------------------------------------------------------------
 
-TxVueFicheTva::TxVueFicheTva(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheTva::TxVueFicheTva(QWidget* parent) : TxVueFicheReference(ServiceTva(false), parent)
 {
     SetTitre(Traduire("Fiche taux de TVA"));
-    QWidget* p = AjouterPageGenerale(this, 680, 466);
+    SetTitres({.Nouveau = Traduire("Nouveau taux de TVA"), .NouvelOnglet = Traduire("Nouveau taux"),
+               .Designation = Traduire("Le taux de TVA"), .OngletParCode = true});
+    QWidget* p = AjouterPageReference(this, 680, 466, GlypheColis);
 
     auto* bandeau = new QWidget;
     bandeau->setObjectName(QStringLiteral("PnBandeau"));
@@ -238,15 +216,11 @@ TxVueFicheTva::TxVueFicheTva(QWidget* parent) : TxVueFiche(parent)
     FCbDefaut->setToolTip(Traduire("Le taux qu'un article neuf reçoit ; un seul taux à la fois"));
     PoserDansBandeau(bandeau);
 
-    FChCode = Texte(p, "Code", Traduire("Code"), 20, 10, 150, 20);
-    FChCode->SetObligatoire(true);
-    FChCode->SetMajuscules(true);
-    FChCode->OnChange = [this](QObject*) {
+    AjouterCode(p, 20, 10, 150, 20, true)->OnChange = [this](QObject*) {
         CodeChange();
         MarquerModifiee();
     };
-    FChLibelle = Texte(p, "Libelle", Traduire("Libellé"), 190, 10, 310, 100);
-    FChLibelle->SetObligatoire(true);
+    AjouterLibelle(p, 190, 10, 310, 100);
     FNbTaux = xPlacer(new TZov_Nombre, p, 520, 10, 160, 72);
     FNbTaux->setObjectName(QStringLiteral("Taux"));
     FNbTaux->SetTitre(Traduire("Taux"));
@@ -355,8 +329,8 @@ void TxVueFicheTva::Charger(const QString& cle)
         FChargement = false;
         throw EZov(Format(Traduire("Ce code n'existe plus : %s"), {code}));
     }
-    FChCode->SetTexte(FTva.Code);
-    FChLibelle->SetTexte(FTva.Libelle);
+    ChCode()->SetTexte(FTva.Code);
+    ChLibelle()->SetTexte(FTva.Libelle);
     FNbTaux->SetValeur(FTva.Taux);
     FChTvaDeductible->SetTexte(FTva.CompteTvaDeductible);
     FChTvaCollectee->SetTexte(FTva.CompteTvaCollectee);
@@ -389,13 +363,13 @@ void TxVueFicheTva::Charger(const QString& cle)
     FTableau->DefinirColonnes(colonnes);
     ConstruireLignes();
 
-    FChCode->SetLectureSeule(FTva.Existant);
+    ChCode()->SetLectureSeule(FTva.Existant);
     FNbTaux->SetLectureSeule(FTva.Systeme);
     FLsCategorie->SetLectureSeule(FTva.Systeme);
-    FChCode->SetMessage(FTva.Systeme    ? Traduire("Figé : posé par le logiciel")
+    ChCode()->SetMessage(FTva.Systeme    ? Traduire("Figé : posé par le logiciel")
                         : FTva.Existant ? Traduire("Figé : les articles le portent")
                                         : Traduire("Il ne pourra plus changer"));
-    FCodePropose = Rogner(FChCode->Texte());
+    FCodePropose = Rogner(ChCode()->Texte());
     QString collectee, deductible;
     TxTvas::ComptesTvaProposes(FCodePropose, collectee, deductible);
     // What a stored code does not hold yet is shown as a proposal, to save.
@@ -422,7 +396,7 @@ void TxVueFicheTva::Charger(const QString& cle)
 void TxVueFicheTva::ConstruireLignes()
 {
     FLignes.clear();
-    const QString code = Rogner(FChCode->Texte());
+    const QString code = Rogner(ChCode()->Texte());
     for (const TxCodeLibelle& t : TxReferences::TypesArticleAComptes()) {
         const QString type = Rogner(t.Code);
         const TxComptesTva stockes = FTva.ComptesDe(type);
@@ -459,7 +433,7 @@ bool TxVueFicheTva::EcrireCompte(int ligne, int colonne, const QString& valeur, 
     if (!v.isEmpty()) {
         v = AjusterCompte(v);
     } else {
-        v = TxTvas::CompteDepuisRacine(colonne == 1 ? l.RacineVente : l.RacineAchat, Rogner(FChCode->Texte()));
+        v = TxTvas::CompteDepuisRacine(colonne == 1 ? l.RacineVente : l.RacineAchat, Rogner(ChCode()->Texte()));
         if (!v.isEmpty())
             FTableau->Dire(Format(Traduire("Revenu au compte usuel : %s"), {v}), false);
     }
@@ -472,7 +446,7 @@ void TxVueFicheTva::CodeChange()
 {
     if (FChargement || EnChargement() || FTva.Existant)
         return;
-    const QString ancien = FCodePropose, nouveau = Rogner(FChCode->Texte());
+    const QString ancien = FCodePropose, nouveau = Rogner(ChCode()->Texte());
     if (Egaux(ancien, nouveau))
         return;
     QString colA, dedA, colN, dedN;
@@ -553,8 +527,8 @@ bool TxVueFicheTva::Valider()
         c->Focaliser();
         return false;
     };
-    if (!FTva.Existant && TxTvas::Existe(Rogner(FChCode->Texte())))
-        return refuser(FChCode, Traduire("Ce code est déjà attribué"));
+    if (!FTva.Existant && RefuserCodePris(Rogner(ChCode()->Texte())))
+        return false;
     const double taux = FNbTaux->Valeur();
     if (taux < 0 || taux > 100)
         return refuser(FNbTaux, Traduire("Entre 0 et 100 %"));
@@ -570,8 +544,8 @@ QString TxVueFicheTva::Ecrire()
 {
     TxTva t = FTva;
     if (!t.Existant)
-        t.Code = Rogner(FChCode->Texte());
-    t.Libelle = Rogner(FChLibelle->Texte());
+        t.Code = Rogner(ChCode()->Texte());
+    t.Libelle = Rogner(ChLibelle()->Texte());
     t.Taux = FNbTaux->Valeur();
     t.CompteTvaDeductible = Rogner(FChTvaDeductible->Texte());
     t.CompteTvaCollectee = Rogner(FChTvaCollectee->Texte());
@@ -587,32 +561,12 @@ QString TxVueFicheTva::Ecrire()
     for (const TxLigneComptes& l : FLignes)
         t.DefinirComptes(l.TypeArticle, l.Vente, l.Achat);
     QString code;
-    try {
-        code = TxTvas::Enregistrer(t);
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
-    TxReferences::Vider(ListeTva);
+    EnregistrerParService([&] { code = TxTvas::Enregistrer(t); });
     ExecuterEnChargement([&] { Charger(code); });
     return code;
 }
 
-bool TxVueFicheTva::SupprimerFiche()
-{
-    try {
-        const int32_t n = TxTvas::NbUtilisations(FTva.Code);
-        if (n > 0) {
-            Alerter(RefusTva(n, false));
-            return false;
-        }
-        TxTvas::Supprimer(FTva.Code);
-        TxReferences::Vider(ListeTva);
-    } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    return true;
-}
+bool TxVueFicheTva::SupprimerFiche() { return SupprimerParService(FTva.Code, false); }
 
 bool TxVueFicheTva::BoutonSecondaire(QString& libelle, int& glyphe, bool& actif)
 {
@@ -635,13 +589,6 @@ void TxVueFicheTva::ExecuterSecondaire()
     xPublierComptesTva(FTva.Code);
 }
 
-QString TxVueFicheTva::TitreOnglet() { return FTva.Existant ? FTva.Code : Traduire("Nouveau taux"); }
-
-QString TxVueFicheTva::TitreFiche()
-{
-    return FTva.Existant ? FTva.Code + Separateur + FTva.Libelle : Traduire("Nouveau taux de TVA");
-}
-
 QString TxVueFicheTva::SousTitreFiche()
 {
     QString s = Format(QStringLiteral("%s %%"), {FormaterAuPlus(FNbTaux->Valeur(), 2)});
@@ -654,8 +601,6 @@ QString TxVueFicheTva::SousTitreFiche()
         s += Separateur + Format(TraduirePluriel("%d type d'article outillé", "%d types d'article outillés", n), {n});
     return s;
 }
-
-QString TxVueFicheTva::Designation() { return Traduire("Le taux de TVA"); }
 
 void InstallerTva()
 {

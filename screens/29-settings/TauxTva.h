@@ -4,8 +4,8 @@
 // that copies a stored rate's accounts onto articles and families.
 #include "core/Types.h"
 #include "data/reference/Tva.h"
-#include "ui/forms/Fiche.h"
-#include "ui/lists/Fichier.h"
+#include "ui/forms/FicheReference.h"
+#include "ui/lists/ListeReference.h"
 
 #include <QVector>
 
@@ -19,23 +19,10 @@ class TZov_Memo;
 class TZov_Nombre;
 class TZov_Tableau;
 
-class TxVueTva : public TxVueFichier {
+class TxVueTva : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueTva(QWidget* parent = nullptr);
-    // The form and the delete work by code.
-    QString CleDeLigne(int ligne) override;
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("CODE"); }
-    QString CleFiche() override { return QStringLiteral("PARAM.TVA.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    bool RechargerAChaqueActivation() override { return true; }
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool SupprimerCle(const QString& cle) override;
 };
 
 // One line of the accounts grid.
@@ -43,14 +30,12 @@ struct TxLigneComptes {
     QString TypeArticle, Libelle, Vente, Achat, RacineVente, RacineAchat;
 };
 
-class TxVueFicheTva : public TxVueFiche {
+class TxVueFicheTva : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheTva(QWidget* parent = nullptr);
     const TxTva& Tva() const { return FTva; }
     const QVector<TxLigneComptes>& Lignes() const { return FLignes; }
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_Nombre* NbTaux() const { return FNbTaux; }
     TZov_Case* CbActif() const { return FCbActif; }
     TZov_Case* CbDefaut() const { return FCbDefaut; }
@@ -61,7 +46,6 @@ public:
     TZov_ListeDeroulante* LsCategorieNorme() const { return FLsCategorie; }
     TZov_ListeDeroulante* LsCodeExoneration() const { return FLsExoneration; }
     TZov_Memo* MmMotif() const { return FMmMotif; }
-    QString TitreOnglet() override;
     // The grid's cell writing (sale column 1, purchase column 2).
     bool EcrireCompte(int ligne, int colonne, const QString& valeur, QString& message);
     void ExecuterSecondaire() override;
@@ -72,12 +56,11 @@ protected:
     bool SupprimerFiche() override;
     bool EstNouvelle(const QString& cle) override { return Rogner(cle).isEmpty() || Rogner(cle) == QLatin1String("0"); }
     bool BoutonSecondaire(QString& libelle, int& glyphe, bool& actif) override;
-    QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;
-    QString Designation() override;
     // A stored code shown with proposed accounts is not saved yet.
     bool EnregistrableSansModification() override { return FPropositions; }
+    TxIdentiteReference Identite() override { return {FTva.Existant, FTva.Code, FTva.Libelle}; }
 
 private:
     void CodeChange();
@@ -91,7 +74,7 @@ private:
     QString FCodePropose;
     bool FChargement = false;
     bool FPropositions = false;
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr, *FChTvaDeductible = nullptr, *FChTvaCollectee = nullptr;
+    TZov_Champ *FChTvaDeductible = nullptr, *FChTvaCollectee = nullptr;
     TZov_Nombre* FNbTaux = nullptr;
     TZov_Case *FCbActif = nullptr, *FCbDefaut = nullptr;
     TZov_Etiquette* FEtiAideTva = nullptr;

@@ -4,10 +4,6 @@
 #include "core/Langue.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
-#include "ui/foundation/Sections.h"
-#include "ui/foundation/Theme.h"
-
-#include <QScrollArea>
 
 #include <utility>
 
@@ -15,20 +11,7 @@ namespace zov {
 
 QWidget* AjouterPageReference(TxVueFiche* fiche, int largeur, int hauteur, int glyphe)
 {
-    auto* page = new QScrollArea;
-    page->setFrameShape(QFrame::NoFrame);
-    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    page->setWidget(contenu);
-    page->setWidgetResizable(true);
-    const int ppp = PixelsParPouce(fiche);
-    contenu->setMinimumSize(Echelle(largeur, ppp), Echelle(hauteur, ppp));
-    fiche->Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), page, glyphe);
-    return contenu;
+    return AjouterPage(fiche, Traduire("Général"), largeur, hauteur, glyphe);
 }
 
 TxVueFicheReference::TxVueFicheReference(TxServiceReference service, QWidget* parent)
@@ -36,11 +19,31 @@ TxVueFicheReference::TxVueFicheReference(TxServiceReference service, QWidget* pa
 {
 }
 
-TZov_Champ* TxVueFicheReference::AjouterCode(QWidget* contenu, int x, int y, int largeur, int longueur, bool majuscules)
+QString TxVueFicheReference::TitreFiche()
+{
+    const TxIdentiteReference r = Identite();
+    return r.Existant ? r.Code + QStringLiteral("  -  ") + r.Libelle : FTitres.Nouveau;
+}
+
+QString TxVueFicheReference::TitreOnglet()
+{
+    if (!FTitres.OngletParCode)
+        return TitreFiche();
+    const TxIdentiteReference r = Identite();
+    return r.Existant ? r.Code : FTitres.NouvelOnglet.isEmpty() ? FTitres.Nouveau : FTitres.NouvelOnglet;
+}
+
+QString TxVueFicheReference::Designation()
+{
+    return FTitres.Designation.isEmpty() ? TxVueFiche::Designation() : FTitres.Designation;
+}
+
+TZov_Champ* TxVueFicheReference::AjouterCode(QWidget* contenu, int x, int y, int largeur, int longueur, bool majuscules,
+                                             const QString& titre)
 {
     FChCode = xPlacer(new TZov_Champ, contenu, x, y, largeur, 72);
     FChCode->setObjectName(QStringLiteral("Code"));
-    FChCode->SetTitre(Traduire("Code"));
+    FChCode->SetTitre(titre.isEmpty() ? Traduire("Code") : titre);
     FChCode->SetObligatoire(true);
     FChCode->SetLongueurMax(longueur);
     if (majuscules)
@@ -48,12 +51,14 @@ TZov_Champ* TxVueFicheReference::AjouterCode(QWidget* contenu, int x, int y, int
     return FChCode;
 }
 
-TZov_Champ* TxVueFicheReference::AjouterLibelle(QWidget* contenu, int x, int y, int largeur, int longueur)
+TZov_Champ* TxVueFicheReference::AjouterLibelle(QWidget* contenu, int x, int y, int largeur, int longueur,
+                                                bool obligatoire)
 {
     FChLibelle = xPlacer(new TZov_Champ, contenu, x, y, largeur, 72);
     FChLibelle->setObjectName(QStringLiteral("Libelle"));
     FChLibelle->SetTitre(Traduire("Libellé"));
-    FChLibelle->SetObligatoire(true);
+    if (obligatoire)
+        FChLibelle->SetObligatoire(true);
     FChLibelle->SetLongueurMax(longueur);
     return FChLibelle;
 }
@@ -84,8 +89,18 @@ bool TxVueFicheReference::EcrireParService(const std::function<QString()>& ecrir
         Alerter(TxConnexion::TraduireErreurOuMessage(e));
         return false;
     }
-    ViderListeReference(FService.Liste);
+    ViderListesReference(FService);
     return true;
+}
+
+void TxVueFicheReference::EnregistrerParService(const std::function<void()>& ecrire)
+{
+    try {
+        ecrire();
+    } catch (const std::exception& e) {
+        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+    }
+    ViderListesReference(FService);
 }
 
 bool TxVueFicheReference::SupprimerParService(const QString& code, bool alerterEchec)

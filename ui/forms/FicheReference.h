@@ -1,8 +1,9 @@
 #pragma once
 // The form of a reference table keyed on a code: its one page "Général",
 // the code and label fields every such table has, the code frozen once
-// records carry it, and the write and delete through the data service the
-// list shares (ui/lists/ListeReference.h). What a table adds is its own.
+// records carry it, the titles the record shown gives the banner and the
+// tab, and the write and delete through the data service the list shares
+// (ui/lists/ListeReference.h). What a table adds is its own.
 #include "ui/forms/Fiche.h"
 #include "ui/lists/ListeReference.h"
 
@@ -22,17 +23,42 @@ struct TxMessagesCode {
     QString Libre, DetailLibre, DetailFige;
 };
 
+// What the banner, the tab and the questions call the record: a stored one
+// « CODE  -  Libellé », a new one Nouveau.
+struct TxTitresReference {
+    QString Nouveau = {};
+    QString NouvelOnglet = {};  // the tab of a new record, when shorter than Nouveau
+    QString Designation = {};   // « La devise »; empty: the form's own
+    bool OngletParCode = false; // the tab of a stored record shows its code alone
+};
+
+// The record a form shows, as its titles name it.
+struct TxIdentiteReference {
+    bool Existant = false;
+    QString Code = {}, Libelle = {};
+};
+
 class TxVueFicheReference : public TxVueFiche {
     Q_OBJECT
 public:
     TZov_Champ* ChCode() const { return FChCode; }
     TZov_Champ* ChLibelle() const { return FChLibelle; }
+    QString TitreOnglet() override;
 
 protected:
     TxVueFicheReference(TxServiceReference service, QWidget* parent = nullptr);
 
-    TZov_Champ* AjouterCode(QWidget* contenu, int x, int y, int largeur, int longueur, bool majuscules);
-    TZov_Champ* AjouterLibelle(QWidget* contenu, int x, int y, int largeur, int longueur);
+    // The titles follow Identite() once SetTitres has named a new record;
+    // a form with titles of its own overrides them.
+    void SetTitres(const TxTitresReference& titres) { FTitres = titres; }
+    virtual TxIdentiteReference Identite() { return {}; }
+    QString TitreFiche() override;
+    QString Designation() override;
+
+    // The code field, titled « Code » unless titre says otherwise.
+    TZov_Champ* AjouterCode(QWidget* contenu, int x, int y, int largeur, int longueur, bool majuscules,
+                            const QString& titre = {});
+    TZov_Champ* AjouterLibelle(QWidget* contenu, int x, int y, int largeur, int longueur, bool obligatoire = true);
 
     void SetMessagesCode(const TxMessagesCode& messages) { FMessagesCode = messages; }
     void FigerCode(bool fige, const QString& message);
@@ -42,6 +68,9 @@ protected:
     bool RefuserCodePris(const QString& code);
     // The write, then the pick list emptied; a failure is told by Alerter.
     bool EcrireParService(const std::function<QString()>& ecrire, QString& code);
+    // The write, then the pick list emptied; a failure goes back to the
+    // form's save, in French.
+    void EnregistrerParService(const std::function<void()>& ecrire);
     // The delete of the code, refused while records carry it.
     bool SupprimerParService(const QString& code, bool alerterEchec = true);
 
@@ -50,6 +79,7 @@ protected:
 private:
     const TxServiceReference FService;
     TxMessagesCode FMessagesCode;
+    TxTitresReference FTitres;
     TZov_Champ* FChCode = nullptr;
     TZov_Champ* FChLibelle = nullptr;
 };

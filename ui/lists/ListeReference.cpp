@@ -1,30 +1,37 @@
 #include "ui/lists/ListeReference.h"
 
 #include "core/Connexion.h"
+#include "core/Types.h"
 #include "data/reference/ListesChoix.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
+#include "ui/lists/ReglesCouleur.h"
 
-#include <memory>
 #include <utility>
 
 namespace zov {
 
-void ViderListeReference(const QString& liste)
+std::function<QString(const QString&)> RefusSiPorte(std::function<int32_t(const QString&)> nombre,
+                                                    std::function<QString(int32_t)> texte)
 {
-    if (!liste.isEmpty())
-        TxReferences::Vider(liste);
+    return [nombre = std::move(nombre), texte = std::move(texte)](const QString& code) {
+        const int32_t n = nombre(code);
+        return n > 0 ? texte(n) : QString();
+    };
 }
 
-void AjouterGrisage(TxListeReglesCouleur& regles, const QString& colonne, const QString& valeur)
+void ViderListesReference(const TxServiceReference& service)
 {
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = colonne;
-    r->Operateur = orEgal;
-    r->Valeur = valeur;
-    r->Texte = int32_t(Couleurs().TexteFaible);
-    r->Cible = crLigne;
-    regles.push_back(std::move(r));
+    if (service.ToutesListes)
+        TxReferences::Vider();
+    else if (!service.Liste.isEmpty())
+        TxReferences::Vider(service.Liste);
+}
+
+void AjouterGrisage(TxListeReglesCouleur& regles, const TxGrisageReference& grisage)
+{
+    regles.push_back(
+        RegleCouleur(grisage.Colonne, grisage.Valeur, Couleurs().TexteFaible, grisage.Cellule ? crCellule : crLigne));
 }
 
 bool SupprimerReference(const TxServiceReference& service, const QString& code, bool alerterEchec)
@@ -44,7 +51,7 @@ bool SupprimerReference(const TxServiceReference& service, const QString& code, 
     } else {
         service.Supprimer(code);
     }
-    ViderListeReference(service.Liste);
+    ViderListesReference(service);
     return true;
 }
 
@@ -60,6 +67,8 @@ void TxVueListeReference::DefinirColonnes()
     Source()->ViderColonnes();
     for (const TxColonneReference& c : FD.Colonnes)
         AjouterColonne(c.Nom, c.Titre, c.Type, c.Largeur, c.Visible, c.Protegee);
+    if (!FD.Zones.isEmpty())
+        AjouterColonnesZones(FD.Zones, QString());
 }
 
 void TxVueListeReference::DispositionStandard()
@@ -67,10 +76,27 @@ void TxVueListeReference::DispositionStandard()
     TxVueFichier::DispositionStandard();
     if (!FD.Tri.isEmpty())
         Source()->DefinirTri(FD.Tri);
+    if (FD.Regles)
+        FD.Regles(Disposition()->Regles());
     for (const TxGrisageReference& g : FD.Grisages)
-        AjouterGrisage(Disposition()->Regles(), g.Colonne, g.Valeur);
+        AjouterGrisage(Disposition()->Regles(), g);
+    if (FD.ColonnesFigees > 0) {
+        Disposition()->Options = TxOptionsListe::Defaut();
+        Disposition()->Options.ColonnesFigees = FD.ColonnesFigees;
+    }
 }
 
-bool TxVueListeReference::SupprimerCle(const QString& cle) { return SupprimerReference(FD.Service, cle, FD.AlerterEchec); }
+QString TxVueListeReference::CleDeLigne(int ligne)
+{
+    return FD.CleAffichee ? Rogner(Source()->Valeur(ligne, FD.ChampCle)) : TxVueFichier::CleDeLigne(ligne);
+}
+
+bool TxVueListeReference::SupprimerCle(const QString& cle)
+{
+    const QString code = FD.CleRognee ? Rogner(cle) : cle;
+    if (FD.CleRognee && code.isEmpty())
+        return false;
+    return SupprimerReference(FD.Service, code, FD.AlerterEchec);
+}
 
 } // namespace zov

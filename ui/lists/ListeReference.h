@@ -1,6 +1,7 @@
 #pragma once
 // The list of a reference table described once: its SQL, columns, sort,
-// greyed rows and the data service that refuses or deletes a code. A list
+// colour rules and greyed rows, its key, and the data service that refuses
+// or deletes a code. A list
 // built on TxVueListeReference answers from its description alone; what is
 // its own stays an ordinary override.
 #include "data/lists/Source.h"
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QVector>
 
+#include <cstdint>
 #include <functional>
 
 namespace zov {
@@ -21,38 +23,55 @@ struct TxColonneReference {
     bool Visible = true;
 };
 
-// A row greyed when the text shown in Colonne is Valeur.
+// A row greyed when the text shown in Colonne is Valeur; only that cell
+// when Cellule.
 struct TxGrisageReference {
     QString Colonne, Valeur;
+    bool Cellule = false;
 };
 
 // What the list and the form of a reference table ask of the data.
 struct TxServiceReference {
     // The refusal of a code carried elsewhere, empty when it may go.
-    std::function<QString(const QString&)> Refus;
-    std::function<void(const QString&)> Supprimer;
-    std::function<bool(const QString&)> Existe;
-    QString Liste; // pick list emptied after a write
+    std::function<QString(const QString&)> Refus = {};
+    std::function<void(const QString&)> Supprimer = {};
+    std::function<bool(const QString&)> Existe = {};
+    QString Liste = {};        // pick list emptied after a write
+    bool ToutesListes = false; // every pick list instead, for a table many of them show
 };
 
+// Described by designated initializers: a member left out keeps its default.
 struct TxListeReference {
-    QString Titre, CleFiche, ChampCle = QStringLiteral("CODE");
-    QString Singulier, Pluriel;
+    QString Titre = {}, CleFiche = {}, ChampCle = QStringLiteral("CODE");
+    QString Singulier = {}, Pluriel = {};
     bool Feminin = false;
-    std::function<QString()> Sql;
-    QVector<TxColonneReference> Colonnes;
-    QVector<TxTriListe> Tri; // empty: the layout's own
-    QVector<TxGrisageReference> Grisages;
-    TxServiceReference Service;
+    std::function<QString()> Sql = {};
+    QVector<TxColonneReference> Colonnes = {};
+    QVector<TxTriListe> Tri = {}; // empty: the layout's own
+    QVector<TxGrisageReference> Grisages = {};
+    // Colour rules of its own, laid before the greyed rows.
+    std::function<void(TxListeReglesCouleur&)> Regles = {};
+    int ColonnesFigees = 0; // frozen columns the standard layout keeps, when more than none
+    QString Zones = {};     // the place whose extra fields follow the columns
+    TxServiceReference Service = {};
     // A failed delete is told by Alerter; otherwise the list shows the error.
     bool AlerterEchec = true;
+    // The key is trimmed before the delete, and a row without one deletes nothing.
+    bool CleRognee = false;
+    // The key is the ChampCle the row shows, trimmed, rather than the source's own.
+    bool CleAffichee = false;
 };
 
-// Empties the named pick list, if there is one.
-void ViderListeReference(const QString& liste);
+// The refusal of a code that records carry: texte(n) for the n records
+// nombre counts, none when nothing carries it.
+std::function<QString(const QString&)> RefusSiPorte(std::function<int32_t(const QString&)> nombre,
+                                                    std::function<QString(int32_t)> texte);
 
-// The rule that greys a row whose column shows valeur.
-void AjouterGrisage(TxListeReglesCouleur& regles, const QString& colonne, const QString& valeur);
+// Empties the pick lists the service names.
+void ViderListesReference(const TxServiceReference& service);
+
+// The rule that greys the row, or the cell, the description names.
+void AjouterGrisage(TxListeReglesCouleur& regles, const TxGrisageReference& grisage);
 
 // The delete of a code through its service: a refusal is told by Alerter;
 // a failure too when alerterEchec, otherwise it goes to the caller.
@@ -63,6 +82,7 @@ class TxVueListeReference : public TxVueFichier {
 public:
     TxVueListeReference(TxListeReference description, QWidget* parent = nullptr);
     const TxListeReference& Description() const { return FD; }
+    QString CleDeLigne(int ligne) override;
 
 protected:
     QString SqlListe() override { return FD.Sql(); }

@@ -1,0 +1,86 @@
+// The form of a reference table: the titles its description gives the
+// record shown (banner, tab, designation), the code field's own title, and
+// the write whose failure goes back to the save.
+#include "core/Types.h"
+#include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/forms/FicheReference.h"
+#include "ui/foundation/Controles.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class TxFicheReferenceEssai : public TxVueFicheReference {
+public:
+    explicit TxFicheReferenceEssai(const TxTitresReference& titres) : TxVueFicheReference({})
+    {
+        SetTitres(titres);
+        AjouterCode(new QWidget(this), 20, 16, 120, 3, true, QStringLiteral("Code ISO"));
+    }
+    TxIdentiteReference Montre;
+    using TxVueFicheReference::Designation;
+    using TxVueFicheReference::EnregistrerParService;
+    using TxVueFicheReference::TitreFiche;
+
+protected:
+    void Charger(const QString&) override {}
+    QString Ecrire() override { return {}; }
+    TxIdentiteReference Identite() override { return Montre; }
+};
+
+TEST(FicheReference, TitresDecrits)
+{
+    TxEtatUi etat;
+    const TxTitresReference devise{.Nouveau = QStringLiteral("Nouvelle devise"), .Designation = QStringLiteral("La devise"),
+                                   .OngletParCode = true};
+    const TxTitresReference taux{.Nouveau = QStringLiteral("Nouveau taux de TVA"), .NouvelOnglet = QStringLiteral("Nouveau taux"),
+                                 .OngletParCode = true};
+    const TxTitresReference depot{.Nouveau = QStringLiteral("Nouveau dépôt")};
+    const struct {
+        const TxTitresReference* Titres;
+        bool Existant;
+        const char *Titre, *Onglet, *Designation;
+    } cas[] = {
+        {&devise, false, "Nouvelle devise", "Nouvelle devise", "La devise"},
+        {&devise, true, "USD  -  Dollar", "USD", "La devise"},
+        {&taux, false, "Nouveau taux de TVA", "Nouveau taux", "la fiche"},
+        {&taux, true, "USD  -  Dollar", "USD", "la fiche"},
+        // Without a tab of its own, the tab is the banner's title.
+        {&depot, false, "Nouveau dépôt", "Nouveau dépôt", "la fiche"},
+        {&depot, true, "USD  -  Dollar", "USD  -  Dollar", "la fiche"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Titre);
+        TxFicheReferenceEssai f(*c.Titres);
+        f.Montre = {c.Existant, QStringLiteral("USD"), QStringLiteral("Dollar")};
+        EXPECT_EQ(f.TitreFiche(), QString::fromUtf8(c.Titre));
+        EXPECT_EQ(f.TitreOnglet(), QString::fromUtf8(c.Onglet));
+        EXPECT_EQ(f.Designation(), QString::fromUtf8(c.Designation));
+    }
+}
+
+TEST(FicheReference, CodeEtEnregistrement)
+{
+    TxEtatUi etat;
+    TxFicheReferenceEssai f({});
+    ASSERT_NE(f.ChCode(), nullptr);
+    EXPECT_EQ(f.ChCode()->objectName(), QStringLiteral("Code"));
+    EXPECT_EQ(f.ChCode()->Titre(), QStringLiteral("Code ISO"));
+    int ecritures = 0;
+    f.EnregistrerParService([&] { ++ecritures; });
+    EXPECT_EQ(ecritures, 1);
+    // A failure goes back to the save as the form's own exception.
+    try {
+        f.EnregistrerParService([] { throw std::runtime_error("refus"); });
+        ADD_FAILURE() << "l'échec ne remonte pas";
+    } catch (const EZov& e) {
+        EXPECT_FALSE(QString::fromStdString(e.what()).isEmpty());
+    }
+}
+
+} // namespace
