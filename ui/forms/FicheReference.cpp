@@ -4,10 +4,6 @@
 #include "core/Langue.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
-#include "ui/foundation/Sections.h"
-#include "ui/foundation/Theme.h"
-
-#include <QScrollArea>
 
 #include <utility>
 
@@ -15,20 +11,7 @@ namespace zov {
 
 QWidget* AjouterPageReference(TxVueFiche* fiche, int largeur, int hauteur, int glyphe)
 {
-    auto* page = new QScrollArea;
-    page->setFrameShape(QFrame::NoFrame);
-    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    page->setWidget(contenu);
-    page->setWidgetResizable(true);
-    const int ppp = PixelsParPouce(fiche);
-    contenu->setMinimumSize(Echelle(largeur, ppp), Echelle(hauteur, ppp));
-    fiche->Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), page, glyphe);
-    return contenu;
+    return AjouterPage(fiche, Traduire("Général"), largeur, hauteur, glyphe);
 }
 
 TxVueFicheReference::TxVueFicheReference(TxServiceReference service, QWidget* parent)
