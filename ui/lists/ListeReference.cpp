@@ -3,9 +3,8 @@
 #include "core/Connexion.h"
 #include "data/reference/ListesChoix.h"
 #include "ui/foundation/Dialogues.h"
-#include "ui/foundation/Theme.h"
+#include "ui/lists/ReglesCouleur.h"
 
-#include <memory>
 #include <utility>
 
 namespace zov {
@@ -14,17 +13,6 @@ void ViderListeReference(const QString& liste)
 {
     if (!liste.isEmpty())
         TxReferences::Vider(liste);
-}
-
-void AjouterGrisage(TxListeReglesCouleur& regles, const QString& colonne, const QString& valeur)
-{
-    auto r = std::make_unique<TxRegleCouleur>();
-    r->Colonne = colonne;
-    r->Operateur = orEgal;
-    r->Valeur = valeur;
-    r->Texte = int32_t(Couleurs().TexteFaible);
-    r->Cible = crLigne;
-    regles.push_back(std::move(r));
 }
 
 bool SupprimerReference(const TxServiceReference& service, const QString& code, bool alerterEchec)
@@ -68,7 +56,7 @@ void TxVueListeReference::DispositionStandard()
     if (!FD.Tri.isEmpty())
         Source()->DefinirTri(FD.Tri);
     for (const TxGrisageReference& g : FD.Grisages)
-        AjouterGrisage(Disposition()->Regles(), g.Colonne, g.Valeur);
+        GriserSi(Disposition(), g.Colonne, g.Valeur);
 }
 
 bool TxVueListeReference::SupprimerCle(const QString& cle) { return SupprimerReference(FD.Service, cle, FD.AlerterEchec); }

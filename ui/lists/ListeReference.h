@@ -51,9 +51,6 @@ struct TxListeReference {
 // Empties the named pick list, if there is one.
 void ViderListeReference(const QString& liste);
 
-// The rule that greys a row whose column shows valeur.
-void AjouterGrisage(TxListeReglesCouleur& regles, const QString& colonne, const QString& valeur);
-
 // The delete of a code through its service: a refusal is told by Alerter;
 // a failure too when alerterEchec, otherwise it goes to the caller.
 bool SupprimerReference(const TxServiceReference& service, const QString& code, bool alerterEchec);
