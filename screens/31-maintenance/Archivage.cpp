@@ -15,7 +15,6 @@
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/PetitsControles.h"
 
-#include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -141,11 +140,7 @@ QStringList TxVueArchivage::LignesJournal() const { return LignesDuJournal(FJour
 
 void TxVueArchivage::Ajouter(const QString& ligne) { AjouterAuJournal(FJournal, ligne); }
 
-void TxVueArchivage::Noter(const QString& texte)
-{
-    Ajouter(LigneJournalAdministration(texte));
-    LaisserPeindre();
-}
+void TxVueArchivage::Noter(const QString& texte) { NoterAuJournal(FJournal, texte); }
 
 std::function<void(const QString&)> TxVueArchivage::Relais()
 {
@@ -159,12 +154,7 @@ std::function<void(const QString&)> TxVueArchivage::Relais()
 void TxVueArchivage::Occuper(bool oui)
 {
     FOccupe = oui;
-    if (oui)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-    for (TZov_Bouton* b : {FBtArchiver, FBtRetirer, FBtActualiser, FBtTout, FBtRien, FBtCompter, FBtPurger})
-        b->setEnabled(!oui);
+    OccuperAdministration(oui, {FBtArchiver, FBtRetirer, FBtActualiser, FBtTout, FBtRien, FBtCompter, FBtPurger});
 }
 
 void TxVueArchivage::CocherTout(bool oui)

@@ -85,21 +85,12 @@ QStringList TxVueMaintenance::LignesJournal() const { return LignesDuJournal(FJo
 
 void TxVueMaintenance::Ajouter(const QString& ligne) { AjouterAuJournal(FJournal, ligne); }
 
-void TxVueMaintenance::Noter(const QString& texte)
-{
-    Ajouter(LigneJournalAdministration(texte));
-    LaisserPeindre();
-}
+void TxVueMaintenance::Noter(const QString& texte) { NoterAuJournal(FJournal, texte); }
 
 void TxVueMaintenance::Occuper(bool oui)
 {
     FOccupe = oui;
-    if (oui)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-    for (TZov_Bouton* b : {FBtNiveau, FBtMettre, FBtSauver, FBtBalayer, FBtVerifier, FBtStats, FBtInfos})
-        b->setEnabled(!oui);
+    OccuperAdministration(oui, {FBtNiveau, FBtMettre, FBtSauver, FBtBalayer, FBtVerifier, FBtStats, FBtInfos});
 }
 
 void TxVueMaintenance::AfficherNiveau()

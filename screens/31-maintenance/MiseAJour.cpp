@@ -101,11 +101,7 @@ QString TxVueMiseAJour::Cellule(int ligne, int colonne) const
 
 QStringList TxVueMiseAJour::LignesJournal() const { return LignesDuJournal(FJournal); }
 
-void TxVueMiseAJour::NoterJournal(const QString& texte)
-{
-    AjouterAuJournal(FJournal, LigneJournalAdministration(texte));
-    LaisserPeindre();
-}
+void TxVueMiseAJour::NoterJournal(const QString& texte) { NoterAuJournal(FJournal, texte); }
 
 void TxVueMiseAJour::Occuper(bool oui)
 {
