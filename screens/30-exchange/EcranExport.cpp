@@ -60,6 +60,46 @@ TxRunEchange::~TxRunEchange()
     FEnCours = false;
 }
 
+TZov_Etiquette* EtiquetteEchange(QWidget* vue, const QString& texte)
+{
+    auto* e = new TZov_Etiquette(vue);
+    e->SetRole(TxRoleTexte::rtFaible);
+    e->SetMultiligne(true);
+    e->SetTexte(texte);
+    return e;
+}
+
+TZov_ListeDeroulante* ListeEchange(QWidget* vue, const QString& nom, const QString& titre)
+{
+    auto* l = new TZov_ListeDeroulante(vue);
+    l->setObjectName(nom);
+    l->SetTitre(titre);
+    l->SetAvecVide(false);
+    l->SetAvecCode(false);
+    return l;
+}
+
+TZov_Bouton* BoutonEchange(QWidget* vue, const QString& libelle, TxGenreBouton genre, int glyphe, std::function<void()> clic)
+{
+    auto* b = new TZov_Bouton(vue);
+    b->SetLibelle(libelle);
+    b->SetGenre(genre);
+    b->SetGlyphe(glyphe);
+    b->OnClick = [clic = std::move(clic)](QObject*) { clic(); };
+    return b;
+}
+
+TZov_Memo* JournalEchange(QWidget* vue)
+{
+    auto* j = new TZov_Memo(vue);
+    j->setObjectName(QStringLiteral("Journal"));
+    j->SetTitre(Traduire("Journal"));
+    j->SetLectureSeule(true);
+    j->SetAvecDefilement(true);
+    j->SetOrthographe(false);
+    return j;
+}
+
 std::function<QTime()>& HorlogeJournalEchange()
 {
     static std::function<QTime()> h;
@@ -84,17 +124,10 @@ void JournaliserEchange(TZov_Memo* journal, const QString& texte)
 TxVueExport::TxVueExport(QWidget* parent) : TxVue(parent)
 {
     SetTitre(Traduire("Export"));
-    FEtiIntro = new TZov_Etiquette(this);
-    FEtiIntro->SetRole(TxRoleTexte::rtFaible);
-    FEtiIntro->SetMultiligne(true);
-    FEtiIntro->SetTexte(Traduire("Les jeux entiers du dossier, écrits d'un coup dans le dossier de sortie, en Excel ou en "
-                                 "CSV. Les jeux d'une période lisent les dates du haut. Chaque liste du logiciel s'exporte "
-                                 "aussi d'un bouton, avec son filtre et son tri."));
-    FListeFormat = new TZov_ListeDeroulante(this);
-    FListeFormat->setObjectName(QStringLiteral("Format"));
-    FListeFormat->SetTitre(Traduire("Format"));
-    FListeFormat->SetAvecVide(false);
-    FListeFormat->SetAvecCode(false);
+    FEtiIntro = EtiquetteEchange(this, Traduire("Les jeux entiers du dossier, écrits d'un coup dans le dossier de sortie, en "
+                                                "Excel ou en CSV. Les jeux d'une période lisent les dates du haut. Chaque liste "
+                                                "du logiciel s'exporte aussi d'un bouton, avec son filtre et son tri."));
+    FListeFormat = ListeEchange(this, QStringLiteral("Format"), Traduire("Format"));
     FListeFormat->Definir({Element(QStringLiteral("XLSX"), Traduire("Classeur Excel (.xlsx)")),
                            Element(QStringLiteral("CSV"), Traduire("CSV (texte, point-virgule)"))});
     FListeFormat->OnSelection = [this](QObject*) { FTab->Rafraichir(); };
@@ -107,11 +140,7 @@ TxVueExport::TxVueExport(QWidget* parent) : TxVue(parent)
     FChDossier = new TZov_Champ(this);
     FChDossier->setObjectName(QStringLiteral("Dossier"));
     FChDossier->SetTitre(Traduire("Dossier de sortie"));
-    FBtDossier = new TZov_Bouton(this);
-    FBtDossier->SetLibelle(Traduire("Choisir…"));
-    FBtDossier->SetGenre(TxGenreBouton::gbSecondaire);
-    FBtDossier->SetGlyphe(GlypheParcourir);
-    FBtDossier->OnClick = [this](QObject*) { ChoisirDossier(); };
+    FBtDossier = BoutonEchange(this, Traduire("Choisir…"), TxGenreBouton::gbSecondaire, GlypheParcourir, [this] { ChoisirDossier(); });
     FTab = new TZov_Tableau(this);
     FTab->setObjectName(QStringLiteral("Jeux"));
     FTab->SetLignesLibres(false);
@@ -119,27 +148,13 @@ TxVueExport::TxVueExport(QWidget* parent) : TxVue(parent)
                            ColonneTableau(QStringLiteral("PERIODE"), Traduire("Période"), 100, ceFige),
                            ColonneTableau(QStringLiteral("FICHIER"), Traduire("Fichier"), 260, ceFige)});
     FTab->OnLireCellule = [this](QObject*, int ligne, int colonne) { return Cellule(ligne, colonne); };
-    FBtUn = new TZov_Bouton(this);
-    FBtUn->SetLibelle(Traduire("Exporter le jeu choisi"));
-    FBtUn->SetGenre(TxGenreBouton::gbPrimaire);
-    FBtUn->SetGlyphe(GlypheEnregistrer);
-    FBtUn->OnClick = [this](QObject*) { ExporterChoisi(); };
-    FBtTous = new TZov_Bouton(this);
-    FBtTous->SetLibelle(Traduire("Tout exporter"));
-    FBtTous->SetGenre(TxGenreBouton::gbSecondaire);
-    FBtTous->SetGlyphe(GlypheEnregistrer);
-    FBtTous->OnClick = [this](QObject*) { ToutExporter(); };
-    FBtOuvrir = new TZov_Bouton(this);
-    FBtOuvrir->SetLibelle(Traduire("Ouvrir le dossier"));
-    FBtOuvrir->SetGenre(TxGenreBouton::gbDiscret);
-    FBtOuvrir->SetGlyphe(GlypheParcourir);
-    FBtOuvrir->OnClick = [this](QObject*) { OuvrirDossier(); };
-    FJournal = new TZov_Memo(this);
-    FJournal->setObjectName(QStringLiteral("Journal"));
-    FJournal->SetTitre(Traduire("Journal"));
-    FJournal->SetLectureSeule(true);
-    FJournal->SetAvecDefilement(true);
-    FJournal->SetOrthographe(false);
+    FBtUn = BoutonEchange(this, Traduire("Exporter le jeu choisi"), TxGenreBouton::gbPrimaire, GlypheEnregistrer,
+                          [this] { ExporterChoisi(); });
+    FBtTous = BoutonEchange(this, Traduire("Tout exporter"), TxGenreBouton::gbSecondaire, GlypheEnregistrer,
+                            [this] { ToutExporter(); });
+    FBtOuvrir = BoutonEchange(this, Traduire("Ouvrir le dossier"), TxGenreBouton::gbDiscret, GlypheParcourir,
+                              [this] { OuvrirDossier(); });
+    FJournal = JournalEchange(this);
     FJeux = JeuxExport();
     Disposer();
 }

@@ -59,17 +59,11 @@ TZov_Case* NouvelleCase(QWidget* parent, const char* nom, const QString& libelle
 TxVueImport::TxVueImport(QWidget* parent) : TxVue(parent)
 {
     SetTitre(Traduire("Import"));
-    FEtiIntro = new TZov_Etiquette(this);
-    FEtiIntro->SetRole(TxRoleTexte::rtFaible);
-    FEtiIntro->SetMultiligne(true);
-    FEtiIntro->SetTexte(Traduire("Un classeur Excel (.xlsx) ou un fichier CSV. Choisissez ce qu'il contient, le fichier, "
-                                 "puis « Analyser » : les colonnes sont devinées d'après leurs en-têtes et se retouchent dans "
-                                 "le tableau. Une fiche dont le code existe déjà est ignorée, ou mise à jour sur option."));
-    FListeQuoi = new TZov_ListeDeroulante(this);
-    FListeQuoi->setObjectName(QStringLiteral("Quoi"));
-    FListeQuoi->SetTitre(Traduire("Quoi"));
-    FListeQuoi->SetAvecVide(false);
-    FListeQuoi->SetAvecCode(false);
+    FEtiIntro = EtiquetteEchange(this, Traduire("Un classeur Excel (.xlsx) ou un fichier CSV. Choisissez ce qu'il contient, le "
+                                                "fichier, puis « Analyser » : les colonnes sont devinées d'après leurs en-têtes "
+                                                "et se retouchent dans le tableau. Une fiche dont le code existe déjà est "
+                                                "ignorée, ou mise à jour sur option."));
+    FListeQuoi = ListeEchange(this, QStringLiteral("Quoi"), Traduire("Quoi"));
     QVector<TxCodeLibelle> sortes;
     for (const TxSorteImport& s : Sortes) {
         TxCodeLibelle e;
@@ -84,16 +78,8 @@ TxVueImport::TxVueImport(QWidget* parent) : TxVue(parent)
     FChFichier->setObjectName(QStringLiteral("Fichier"));
     FChFichier->SetTitre(Traduire("Fichier"));
     FChFichier->SetMessage(Traduire(".xlsx, .csv ou .txt"));
-    FBtParcourir = new TZov_Bouton(this);
-    FBtParcourir->SetLibelle(Traduire("Parcourir…"));
-    FBtParcourir->SetGenre(TxGenreBouton::gbSecondaire);
-    FBtParcourir->SetGlyphe(GlypheParcourir);
-    FBtParcourir->OnClick = [this](QObject*) { Parcourir(); };
-    FBtAnalyser = new TZov_Bouton(this);
-    FBtAnalyser->SetLibelle(Traduire("Analyser"));
-    FBtAnalyser->SetGenre(TxGenreBouton::gbPrimaire);
-    FBtAnalyser->SetGlyphe(GlypheLoupe);
-    FBtAnalyser->OnClick = [this](QObject*) { Analyser(); };
+    FBtParcourir = BoutonEchange(this, Traduire("Parcourir…"), TxGenreBouton::gbSecondaire, GlypheParcourir, [this] { Parcourir(); });
+    FBtAnalyser = BoutonEchange(this, Traduire("Analyser"), TxGenreBouton::gbPrimaire, GlypheLoupe, [this] { Analyser(); });
     FCaseEnTete = NouvelleCase(this, "EnTete", Traduire("La première ligne est un en-tête"), true);
     FCaseEnTete->OnChange = [this](QObject*) {
         if (FCharge)
@@ -102,10 +88,8 @@ TxVueImport::TxVueImport(QWidget* parent) : TxVue(parent)
     FCaseMaj = NouvelleCase(this, "Maj", Traduire("Mettre à jour les fiches dont le code existe déjà"), false);
     FCaseFamilles = NouvelleCase(this, "Familles", LibelleFamilles(), false);
     FCaseFamilles->setVisible(false);
-    FEtiFichier = new TZov_Etiquette(this);
+    FEtiFichier = EtiquetteEchange(this);
     FEtiFichier->setObjectName(QStringLiteral("Synthese"));
-    FEtiFichier->SetRole(TxRoleTexte::rtFaible);
-    FEtiFichier->SetMultiligne(true);
     FTab = new TZov_Tableau(this);
     FTab->setObjectName(QStringLiteral("Correspondance"));
     FTab->SetLignesLibres(false);
@@ -126,18 +110,9 @@ TxVueImport::TxVueImport(QWidget* parent) : TxVue(parent)
         if (c == cCorresp)
             EditerRegles(FTab->LigneCourante());
     };
-    FBtImporter = new TZov_Bouton(this);
-    FBtImporter->SetLibelle(Traduire("Importer"));
-    FBtImporter->SetGenre(TxGenreBouton::gbPrimaire);
-    FBtImporter->SetGlyphe(GlypheCoche);
+    FBtImporter = BoutonEchange(this, Traduire("Importer"), TxGenreBouton::gbPrimaire, GlypheCoche, [this] { Importer(); });
     FBtImporter->setEnabled(false);
-    FBtImporter->OnClick = [this](QObject*) { Importer(); };
-    FJournal = new TZov_Memo(this);
-    FJournal->setObjectName(QStringLiteral("Journal"));
-    FJournal->SetTitre(Traduire("Journal"));
-    FJournal->SetLectureSeule(true);
-    FJournal->SetAvecDefilement(true);
-    FJournal->SetOrthographe(false);
+    FJournal = JournalEchange(this);
     ReconstruireTableau();
     Disposer();
 }
