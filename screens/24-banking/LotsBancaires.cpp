@@ -42,16 +42,6 @@ TxColonneTableau Colonne(const char* cle, const char* titre, int largeur, TxType
 
 bool Coche(const QString& v) { return !v.isEmpty() && v != QLatin1String("0"); }
 
-qint64 Courant(const TxVueFichier* v)
-{
-    const int l = v->Grille() ? v->Grille()->LigneCourante() : -1;
-    if (l < 0 || l >= v->Source()->NbLignes())
-        return 0;
-    bool ok = false;
-    const qint64 id = v->Source()->Cle(l).toLongLong(&ok);
-    return ok ? id : 0;
-}
-
 void Annoncer(std::initializer_list<const char*> cles)
 {
     if (SurDonneesChangees)
@@ -160,7 +150,7 @@ void TxVuePrelevements::DispositionStandard()
 
 QString TxVuePrelevements::NomSingulier() { return Traduire("lot"); }
 QString TxVuePrelevements::NomPluriel() { return Traduire("lots"); }
-qint64 TxVuePrelevements::LotCourant() const { return Courant(this); }
+qint64 TxVuePrelevements::LotCourant() const { return IdCourant(); }
 
 void TxVuePrelevements::AjouterBoutonsActions()
 {
@@ -237,7 +227,7 @@ void TxVueVirements::DispositionStandard()
 
 QString TxVueVirements::NomSingulier() { return Traduire("lot"); }
 QString TxVueVirements::NomPluriel() { return Traduire("lots"); }
-qint64 TxVueVirements::LotCourant() const { return Courant(this); }
+qint64 TxVueVirements::LotCourant() const { return IdCourant(); }
 
 void TxVueVirements::AjouterBoutonsActions()
 {
