@@ -41,13 +41,9 @@ private:
     bool& FEnCours;
 };
 
-// The controls both exchange screens build alike: a muted multi-line
-// label, a drop-down of fixed choices (no empty one, no codes shown), a
-// button bound to its click, and the read-only log "Journal".
-TZov_Etiquette* EtiquetteEchange(QWidget* vue, const QString& texte = {});
+// The controls both exchange screens build alike: a drop-down of fixed
+// choices (no empty one, no codes shown) and the read-only log "Journal".
 TZov_ListeDeroulante* ListeEchange(QWidget* vue, const QString& nom, const QString& titre);
-TZov_Bouton* BoutonEchange(QWidget* vue, const QString& libelle, TxGenreBouton genre, int glyphe,
-                           std::function<void()> clic);
 TZov_Memo* JournalEchange(QWidget* vue);
 
 // The clock of the exchange logs (tests and the gallery fix it).

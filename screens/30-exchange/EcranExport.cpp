@@ -60,15 +60,6 @@ TxRunEchange::~TxRunEchange()
     FEnCours = false;
 }
 
-TZov_Etiquette* EtiquetteEchange(QWidget* vue, const QString& texte)
-{
-    auto* e = new TZov_Etiquette(vue);
-    e->SetRole(TxRoleTexte::rtFaible);
-    e->SetMultiligne(true);
-    e->SetTexte(texte);
-    return e;
-}
-
 TZov_ListeDeroulante* ListeEchange(QWidget* vue, const QString& nom, const QString& titre)
 {
     auto* l = new TZov_ListeDeroulante(vue);
@@ -77,16 +68,6 @@ TZov_ListeDeroulante* ListeEchange(QWidget* vue, const QString& nom, const QStri
     l->SetAvecVide(false);
     l->SetAvecCode(false);
     return l;
-}
-
-TZov_Bouton* BoutonEchange(QWidget* vue, const QString& libelle, TxGenreBouton genre, int glyphe, std::function<void()> clic)
-{
-    auto* b = new TZov_Bouton(vue);
-    b->SetLibelle(libelle);
-    b->SetGenre(genre);
-    b->SetGlyphe(glyphe);
-    b->OnClick = [clic = std::move(clic)](QObject*) { clic(); };
-    return b;
 }
 
 TZov_Memo* JournalEchange(QWidget* vue)
@@ -124,9 +105,10 @@ void JournaliserEchange(TZov_Memo* journal, const QString& texte)
 TxVueExport::TxVueExport(QWidget* parent) : TxVue(parent)
 {
     SetTitre(Traduire("Export"));
-    FEtiIntro = EtiquetteEchange(this, Traduire("Les jeux entiers du dossier, écrits d'un coup dans le dossier de sortie, en "
-                                                "Excel ou en CSV. Les jeux d'une période lisent les dates du haut. Chaque liste "
-                                                "du logiciel s'exporte aussi d'un bouton, avec son filtre et son tri."));
+    FEtiIntro = CreerEtiquette(this, TxRoleTexte::rtFaible,
+                               Traduire("Les jeux entiers du dossier, écrits d'un coup dans le dossier de sortie, en Excel "
+                                        "ou en CSV. Les jeux d'une période lisent les dates du haut. Chaque liste du "
+                                        "logiciel s'exporte aussi d'un bouton, avec son filtre et son tri."));
     FListeFormat = ListeEchange(this, QStringLiteral("Format"), Traduire("Format"));
     FListeFormat->Definir({Element(QStringLiteral("XLSX"), Traduire("Classeur Excel (.xlsx)")),
                            Element(QStringLiteral("CSV"), Traduire("CSV (texte, point-virgule)"))});
@@ -140,7 +122,8 @@ TxVueExport::TxVueExport(QWidget* parent) : TxVue(parent)
     FChDossier = new TZov_Champ(this);
     FChDossier->setObjectName(QStringLiteral("Dossier"));
     FChDossier->SetTitre(Traduire("Dossier de sortie"));
-    FBtDossier = BoutonEchange(this, Traduire("Choisir…"), TxGenreBouton::gbSecondaire, GlypheParcourir, [this] { ChoisirDossier(); });
+    FBtDossier =
+        CreerBouton(this, Traduire("Choisir…"), GlypheParcourir, TxGenreBouton::gbSecondaire, [this] { ChoisirDossier(); });
     FTab = new TZov_Tableau(this);
     FTab->setObjectName(QStringLiteral("Jeux"));
     FTab->SetLignesLibres(false);
@@ -148,12 +131,12 @@ TxVueExport::TxVueExport(QWidget* parent) : TxVue(parent)
                            ColonneTableau(QStringLiteral("PERIODE"), Traduire("Période"), 100, ceFige),
                            ColonneTableau(QStringLiteral("FICHIER"), Traduire("Fichier"), 260, ceFige)});
     FTab->OnLireCellule = [this](QObject*, int ligne, int colonne) { return Cellule(ligne, colonne); };
-    FBtUn = BoutonEchange(this, Traduire("Exporter le jeu choisi"), TxGenreBouton::gbPrimaire, GlypheEnregistrer,
-                          [this] { ExporterChoisi(); });
-    FBtTous = BoutonEchange(this, Traduire("Tout exporter"), TxGenreBouton::gbSecondaire, GlypheEnregistrer,
-                            [this] { ToutExporter(); });
-    FBtOuvrir = BoutonEchange(this, Traduire("Ouvrir le dossier"), TxGenreBouton::gbDiscret, GlypheParcourir,
-                              [this] { OuvrirDossier(); });
+    FBtUn = CreerBouton(this, Traduire("Exporter le jeu choisi"), GlypheEnregistrer, TxGenreBouton::gbPrimaire,
+                        [this] { ExporterChoisi(); });
+    FBtTous =
+        CreerBouton(this, Traduire("Tout exporter"), GlypheEnregistrer, TxGenreBouton::gbSecondaire, [this] { ToutExporter(); });
+    FBtOuvrir =
+        CreerBouton(this, Traduire("Ouvrir le dossier"), GlypheParcourir, TxGenreBouton::gbDiscret, [this] { OuvrirDossier(); });
     FJournal = JournalEchange(this);
     FJeux = JeuxExport();
     Disposer();

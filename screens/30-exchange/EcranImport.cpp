@@ -59,10 +59,11 @@ TZov_Case* NouvelleCase(QWidget* parent, const char* nom, const QString& libelle
 TxVueImport::TxVueImport(QWidget* parent) : TxVue(parent)
 {
     SetTitre(Traduire("Import"));
-    FEtiIntro = EtiquetteEchange(this, Traduire("Un classeur Excel (.xlsx) ou un fichier CSV. Choisissez ce qu'il contient, le "
-                                                "fichier, puis « Analyser » : les colonnes sont devinées d'après leurs en-têtes "
-                                                "et se retouchent dans le tableau. Une fiche dont le code existe déjà est "
-                                                "ignorée, ou mise à jour sur option."));
+    FEtiIntro = CreerEtiquette(this, TxRoleTexte::rtFaible,
+                               Traduire("Un classeur Excel (.xlsx) ou un fichier CSV. Choisissez ce qu'il contient, le "
+                                        "fichier, puis « Analyser » : les colonnes sont devinées d'après leurs en-têtes et "
+                                        "se retouchent dans le tableau. Une fiche dont le code existe déjà est ignorée, ou "
+                                        "mise à jour sur option."));
     FListeQuoi = ListeEchange(this, QStringLiteral("Quoi"), Traduire("Quoi"));
     QVector<TxCodeLibelle> sortes;
     for (const TxSorteImport& s : Sortes) {
@@ -78,8 +79,9 @@ TxVueImport::TxVueImport(QWidget* parent) : TxVue(parent)
     FChFichier->setObjectName(QStringLiteral("Fichier"));
     FChFichier->SetTitre(Traduire("Fichier"));
     FChFichier->SetMessage(Traduire(".xlsx, .csv ou .txt"));
-    FBtParcourir = BoutonEchange(this, Traduire("Parcourir…"), TxGenreBouton::gbSecondaire, GlypheParcourir, [this] { Parcourir(); });
-    FBtAnalyser = BoutonEchange(this, Traduire("Analyser"), TxGenreBouton::gbPrimaire, GlypheLoupe, [this] { Analyser(); });
+    FBtParcourir =
+        CreerBouton(this, Traduire("Parcourir…"), GlypheParcourir, TxGenreBouton::gbSecondaire, [this] { Parcourir(); });
+    FBtAnalyser = CreerBouton(this, Traduire("Analyser"), GlypheLoupe, TxGenreBouton::gbPrimaire, [this] { Analyser(); });
     FCaseEnTete = NouvelleCase(this, "EnTete", Traduire("La première ligne est un en-tête"), true);
     FCaseEnTete->OnChange = [this](QObject*) {
         if (FCharge)
@@ -88,7 +90,7 @@ TxVueImport::TxVueImport(QWidget* parent) : TxVue(parent)
     FCaseMaj = NouvelleCase(this, "Maj", Traduire("Mettre à jour les fiches dont le code existe déjà"), false);
     FCaseFamilles = NouvelleCase(this, "Familles", LibelleFamilles(), false);
     FCaseFamilles->setVisible(false);
-    FEtiFichier = EtiquetteEchange(this);
+    FEtiFichier = CreerEtiquette(this, TxRoleTexte::rtFaible);
     FEtiFichier->setObjectName(QStringLiteral("Synthese"));
     FTab = new TZov_Tableau(this);
     FTab->setObjectName(QStringLiteral("Correspondance"));
@@ -110,7 +112,7 @@ TxVueImport::TxVueImport(QWidget* parent) : TxVue(parent)
         if (c == cCorresp)
             EditerRegles(FTab->LigneCourante());
     };
-    FBtImporter = BoutonEchange(this, Traduire("Importer"), TxGenreBouton::gbPrimaire, GlypheCoche, [this] { Importer(); });
+    FBtImporter = CreerBouton(this, Traduire("Importer"), GlypheCoche, TxGenreBouton::gbPrimaire, [this] { Importer(); });
     FBtImporter->setEnabled(false);
     FJournal = JournalEchange(this);
     ReconstruireTableau();

@@ -9,26 +9,6 @@
 
 namespace zov {
 
-TZov_Bouton* BoutonAdministration(QWidget* parent, const QString& libelle, int glyphe, TxGenreBouton genre,
-                                  std::function<void()> clic)
-{
-    auto* b = new TZov_Bouton(parent);
-    b->SetLibelle(libelle);
-    b->SetGlyphe(glyphe);
-    b->SetGenre(genre);
-    b->OnClick = [clic = std::move(clic)](QObject*) { clic(); };
-    return b;
-}
-
-TZov_Etiquette* EtiquetteAdministration(QWidget* parent, TxRoleTexte role, const QString& texte)
-{
-    auto* e = new TZov_Etiquette(parent);
-    e->SetRole(role);
-    e->SetMultiligne(true);
-    e->SetTexte(texte);
-    return e;
-}
-
 TZov_Memo* JournalAdministration(QWidget* parent)
 {
     auto* j = new TZov_Memo(parent);
