@@ -28,13 +28,6 @@ namespace {
 const QString CleControles = QStringLiteral("VEHICULES.CONTROLES");
 const QString Crlf = QStringLiteral("\r\n");
 
-int32_t IdDeTexte(const QString& texte)
-{
-    bool ok = false;
-    const int32_t id = texte.toInt(&ok);
-    return ok && id > 0 ? id : 0;
-}
-
 void AjouterRegle(TxDispositionListe* d, const QString& colonne, int operateur, const QString& valeur, TColor texte, int cible)
 {
     d->AjouterRegle(RegleCouleur(colonne, valeur, texte, cible, operateur));
@@ -138,26 +131,6 @@ bool TxVueControlesTechniques::ExecuterAction(const QString& cle)
     return true;
 }
 
-int32_t TxVueControlesTechniques::IdCourant() const
-{
-    const int l = Grille()->LigneCourante();
-    if (l < 0 || l >= Source()->NbLignes())
-        return 0;
-    return IdDeTexte(Source()->Cle(l));
-}
-
-QVector<int32_t> TxVueControlesTechniques::IdsSelectionnes() const
-{
-    QVector<int32_t> r;
-    for (const QString& c : Grille()->ClesSelectionnees())
-        if (const int32_t id = IdDeTexte(c); id > 0)
-            r << id;
-    if (r.isEmpty())
-        if (const int32_t id = IdCourant(); id > 0)
-            r << id;
-    return r;
-}
-
 bool TxVueControlesTechniques::LireLigne(int32_t id, TxLigneControle& ligne)
 {
     auto q = Connexion().Requete(QStringLiteral(
@@ -179,7 +152,7 @@ bool TxVueControlesTechniques::LireLigne(int32_t id, TxLigneControle& ligne)
 
 void TxVueControlesTechniques::OuvrirVehicule()
 {
-    const int32_t id = IdCourant();
+    const auto id = int32_t(IdCourant());
     if (id > 0 && SurOuvrirFiche)
         SurOuvrirFiche(CleFiche(), QString::number(id), QStringLiteral("VEHICULES.FICHIER"));
 }
@@ -189,7 +162,7 @@ void TxVueControlesTechniques::EnvoyerRelance()
     if (!ExigerDroit(CleControles, dModifier))
         return;
     TxLigneControle l;
-    const int32_t id = IdCourant();
+    const auto id = int32_t(IdCourant());
     if (id <= 0 || !LireLigne(id, l))
         return;
     if (l.Client.isEmpty()) {
@@ -223,7 +196,7 @@ void TxVueControlesTechniques::NoterRelances()
 {
     if (!ExigerDroit(CleControles, dModifier))
         return;
-    const QVector<int32_t> ids = IdsSelectionnes();
+    const QVector<qint64> ids = IdsChoisis();
     if (ids.isEmpty())
         return;
     const QString question =
@@ -232,8 +205,8 @@ void TxVueControlesTechniques::NoterRelances()
     if (!Confirmer(question, {}, TxGenreBouton::gbPrimaire))
         return;
     try {
-        for (int32_t id : ids)
-            TxVehicules::NoterRelance(id, QStringLiteral("AUTRE"), QString(), DateHeure());
+        for (qint64 id : ids)
+            TxVehicules::NoterRelance(int32_t(id), QStringLiteral("AUTRE"), QString(), DateHeure());
     } catch (const std::exception& e) {
         Alerter(TxConnexion::TraduireErreurOuMessage(e));
     }

@@ -29,8 +29,6 @@ class TxVueControlesTechniques : public TxVueFichier {
 public:
     explicit TxVueControlesTechniques(QWidget* parent = nullptr);
 
-    int32_t IdCourant() const;
-    QVector<int32_t> IdsSelectionnes() const;
     static bool LireLigne(int32_t id, TxLigneControle& ligne);
     void OuvrirVehicule();
     void EnvoyerRelance();

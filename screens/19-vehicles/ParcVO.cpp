@@ -146,14 +146,6 @@ void TxVueParcVO::AjouterBoutonsApresNouveau()
     AjouterBouton(QStringLiteral("POLICE"), Traduire("Livre de police…"), GlypheImprimer, TxGenreBouton::gbSecondaire);
 }
 
-int32_t TxVueParcVO::IdCourant() const
-{
-    const int l = Grille()->LigneCourante();
-    if (l < 0 || l >= Source()->NbLignes())
-        return 0;
-    return IdDeCleVehicules(Source()->Cle(l));
-}
-
 bool TxVueParcVO::ExecuterAction(const QString& cle)
 {
     if (cle == QLatin1String("BASCULER")) {
@@ -163,7 +155,7 @@ bool TxVueParcVO::ExecuterAction(const QString& cle)
                 SurDonneesChangees(QStringLiteral("VEHICULES.FICHIER.FICHE"));
         }
     } else if (cle == QLatin1String("VENDRE")) {
-        const int32_t id = IdCourant();
+        const auto id = int32_t(IdCourant());
         if (id <= 0)
             Informer(Traduire("Choisissez d'abord le véhicule à vendre dans la liste."));
         else if (ExigerDroit(CleParc, dModifier))

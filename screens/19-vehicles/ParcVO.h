@@ -25,7 +25,6 @@ class TxVueParcVO : public TxVueFichier {
 public:
     explicit TxVueParcVO(QWidget* parent = nullptr);
 
-    int32_t IdCourant() const;
     bool ExecuterAction(const QString& cle) override;
 
 protected:

@@ -28,8 +28,6 @@
 
 namespace zov {
 
-QScrollArea* NouvellePageFiche(QWidget*& contenu);
-
 namespace {
 
 const QString Separateur = QStringLiteral("  -  ");
@@ -106,7 +104,7 @@ TxVueFicheFamilleArticle::TxVueFicheFamilleArticle(QWidget* parent) : TxVueFiche
 {
     SetTitre(Traduire("Fiche famille article"));
     QWidget* p = nullptr;
-    FPageGeneral = NouvellePageFiche(p);
+    FPageGeneral = PageDefilee(this, 0, 0, Qt::ScrollBarAlwaysOff, p);
     AjouterCode(p, 20, 16, 200, 20, true);
     AjouterLibelle(p, 240, 16, 500, 100);
     xPlacer(new TZov_Filet, p, 20, 100, 720, 7);
@@ -156,7 +154,7 @@ TxVueFicheFamilleArticle::TxVueFicheFamilleArticle(QWidget* parent) : TxVueFiche
     Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, GlypheColis);
 
     QWidget* c = nullptr;
-    FPageComptes = NouvellePageFiche(c);
+    FPageComptes = PageDefilee(this, 0, 0, Qt::ScrollBarAlwaysOff, c);
     auto* eti = xPlacer(new TZov_Etiquette, c, 20, 14, 720, 40);
     eti->setObjectName(QStringLiteral("EtiComptes"));
     eti->SetRole(TxRoleTexte::rtFaible);

@@ -20,7 +20,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 
 #include <algorithm>
 #include <cmath>
@@ -98,16 +97,7 @@ bool TxVueGammes::SupprimerCle(const QString& cle)
 TxVueFicheGamme::TxVueFicheGamme(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche gamme"));
-    FPageGeneral = new QScrollArea;
-    FPageGeneral->setFrameShape(QFrame::NoFrame);
-    FPageGeneral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    FPageGeneral->setWidget(contenu);
-    FPageGeneral->setWidgetResizable(true);
+    QWidget* contenu = AjouterPage(this, Traduire("Général"), 900, 440, GlypheColis);
 
     FChCode = xPlacer(new TZov_Champ, contenu, 20, 16, 160, 72);
     FChCode->setObjectName(QStringLiteral("Code"));
@@ -167,9 +157,7 @@ TxVueFicheGamme::TxVueFicheGamme(QWidget* parent) : TxVueFiche(parent)
     FBtRetirer->setObjectName(QStringLiteral("Retirer"));
     FBtRetirer->SetGlyphe(GlypheSupprimer);
     FBtRetirer->OnClick = [this](QObject*) { RetirerValeur(); };
-    contenu->setMinimumSize(Echelle(900), Echelle(440));
 
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, GlypheColis);
     DefinirTailleNaturelle(920, 560);
     SurveillerControles(this);
 }

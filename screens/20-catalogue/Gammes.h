@@ -11,8 +11,6 @@
 #include <QVector>
 #include <QWidget>
 
-class QScrollArea;
-
 namespace zov {
 
 class TZov_Bouton;
@@ -73,7 +71,6 @@ private:
     void AssurerLigneVide();
     QString LireCellule(int ligne, int colonne) const;
 
-    QScrollArea* FPageGeneral = nullptr;
     TZov_Champ* FChCode = nullptr;
     TZov_Champ* FChNom = nullptr;
     TZov_Nombre* FNbOrdre = nullptr;

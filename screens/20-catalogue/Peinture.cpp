@@ -16,7 +16,6 @@
 #include "ui/foundation/Theme.h"
 #include "ui/lists/ReglesCouleur.h"
 
-#include <QScrollArea>
 
 #include <memory>
 
@@ -44,23 +43,6 @@ bool SupprimerOuAlerter(F&& supprimer)
         return false;
     }
     return true;
-}
-
-// A borderless page in the theme's page colour, not the parent's.
-QScrollArea* PagePeinture(int largeur, int hauteur, QWidget* vue)
-{
-    auto* zone = new QScrollArea;
-    zone->setFrameShape(QFrame::NoFrame);
-    auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    const int ppp = PixelsParPouce(vue);
-    contenu->setMinimumSize(Echelle(largeur, ppp), Echelle(hauteur, ppp));
-    zone->setWidget(contenu);
-    zone->setWidgetResizable(true);
-    return zone;
 }
 
 TZov_Etiquette* Note(QWidget* page, int y, int hauteur, const char* nom)
@@ -175,8 +157,7 @@ bool TxVueAbattementsPeinture::SupprimerCle(const QString& cle)
 TxVueFicheTarifPeinture::TxVueFicheTarifPeinture(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche tarif peinture"));
-    FPageGeneral = PagePeinture(720, 330, this);
-    QWidget* p = FPageGeneral->widget();
+    QWidget* p = AjouterPage(this, Traduire("Général"), 720, 330, 59280, Qt::ScrollBarAsNeeded);
     TxBlocs b(this, p, 2, 720, 150);
     FChCode = b.Champ(0, Traduire("Code peinture"), 20, true);
     FChCode->setObjectName(QStringLiteral("Code"));
@@ -197,7 +178,6 @@ TxVueFicheTarifPeinture::TxVueFicheTarifPeinture(QWidget* parent) : TxVueFiche(p
     FCbActif = b.Case_(0, Traduire("Tarif actif"));
     FCbActif->setObjectName(QStringLiteral("Actif"));
     FEtiUsage = Note(p, b.Bas() + 10, 54, "Usage");
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 59280);
     DefinirTailleNaturelle(720, 330);
     SurveillerControles(this);
 }
@@ -285,8 +265,7 @@ QString TxVueFicheTarifPeinture::Designation() { return Traduire("Le tarif peint
 TxVueFicheAbattementPeinture::TxVueFicheAbattementPeinture(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche palier d'abattement"));
-    FPageGeneral = PagePeinture(720, 260, this);
-    QWidget* p = FPageGeneral->widget();
+    QWidget* p = AjouterPage(this, Traduire("Général"), 720, 260, 59280, Qt::ScrollBarAsNeeded);
     TxBlocs b(this, p, 2, 720, 150);
     FNbHeures = NombrePeinture(b, 0, Traduire("À partir de"), QStringLiteral("h"), "Heures");
     FNbTaux = NombrePeinture(b, 1, Traduire("Abattement"), QStringLiteral("%"), "Taux");
@@ -296,7 +275,6 @@ TxVueFicheAbattementPeinture::TxVueFicheAbattementPeinture(QWidget* parent) : Tx
     FEtiAide->SetTexte(Traduire("À partir de ce nombre d'heures de peinture sur un véhicule, ce pourcentage d'heures est "
                                 "retiré avant de compter les ingrédients. Le palier retenu est le plus haut que les heures "
                                 "atteignent ; sous le premier palier, rien n'est retiré."));
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, 59280);
     DefinirTailleNaturelle(720, 260);
     SurveillerControles(this);
 }

@@ -7,8 +7,6 @@
 #include "ui/forms/Fiche.h"
 #include "ui/lists/Fichier.h"
 
-class QScrollArea;
-
 namespace zov {
 
 class TZov_Case;
@@ -79,7 +77,6 @@ protected:
 
 private:
     void MontrerUsage();
-    QScrollArea* FPageGeneral = nullptr;
     TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
     TZov_Nombre *FNbIngredient = nullptr, *FNbSupplement = nullptr, *FNbPriseEnCharge = nullptr, *FNbTarifHoraire = nullptr;
     TZov_Case* FCbActif = nullptr;
@@ -107,7 +104,6 @@ protected:
     QString Designation() override;
 
 private:
-    QScrollArea* FPageGeneral = nullptr;
     TZov_Nombre *FNbHeures = nullptr, *FNbTaux = nullptr;
     TZov_Etiquette* FEtiAide = nullptr;
     TxAbattementPeinture FPalier;

@@ -99,16 +99,8 @@ int TxVueFicheFabrication::Colonne(const char* cle)
 TxVueFicheFabrication::TxVueFicheFabrication(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fabrication"));
-    FPageGeneral = new QScrollArea;
-    FPageGeneral->setFrameShape(QFrame::NoFrame);
-    FPageGeneral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    FPageGeneral->setWidget(contenu);
-    FPageGeneral->setWidgetResizable(true);
+    QWidget* contenu = nullptr;
+    FPageGeneral = PageDefilee(this, 950, 650, Qt::ScrollBarAlwaysOff, contenu);
 
     FLsType = xPlacer(new TZov_ListeDeroulante, contenu, 20, 12, 230, 72);
     FLsType->setObjectName(QStringLiteral("Type"));
@@ -212,7 +204,6 @@ TxVueFicheFabrication::TxVueFicheFabrication(QWidget* parent) : TxVueFiche(paren
                      "Un bon fabrique à l'enregistrement : une sortie par composante, une entrée du produit fini au prix "
                      "de revient constaté, dans une seule transaction. Un document validé ne se modifie plus : il "
                      "s'annule."));
-    contenu->setMinimumSize(Echelle(950), Echelle(650));
 
     Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, GlypheCalques);
     DefinirTailleNaturelle(960, 760);

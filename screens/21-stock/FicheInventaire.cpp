@@ -63,16 +63,8 @@ QString ResumeEcarts(const TxInventaire& inv, const QString& devise)
 TxVueFicheInventaire::TxVueFicheInventaire(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Inventaire"));
-    FPageGeneral = new QScrollArea;
-    FPageGeneral->setFrameShape(QFrame::NoFrame);
-    FPageGeneral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    FPageGeneral->setWidget(contenu);
-    FPageGeneral->setWidgetResizable(true);
+    QWidget* contenu = nullptr;
+    FPageGeneral = PageDefilee(this, 960, 610, Qt::ScrollBarAlwaysOff, contenu);
 
     FLsDepot = xPlacer(new TZov_ListeDeroulante, contenu, 20, 12, 230, 72);
     FLsDepot->setObjectName(QStringLiteral("Depot"));
@@ -143,7 +135,6 @@ TxVueFicheInventaire::TxVueFicheInventaire(QWidget* parent) : TxVueFiche(parent)
     aide->SetTexte(Traduire("Un article posé sur l'inventaire est bloqué dans le dépôt : il ne se mouvemente plus jusqu'à son "
                      "comptage ou sa libération. Passez au comptage, saisissez la colonne Constaté, puis validez : "
                      "chaque écart devient un mouvement d'inventaire daté de son comptage. Clic droit : les colonnes."));
-    contenu->setMinimumSize(Echelle(960), Echelle(610));
 
     Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, GlypheCalques);
     DefinirTailleNaturelle(980, 680);

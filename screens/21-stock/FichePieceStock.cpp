@@ -53,16 +53,8 @@ QString Quantite(double q) { return FormaterAuPlus(q, 3); }
 TxVueFichePieceStock::TxVueFichePieceStock(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Document de stock"));
-    FPageGeneral = new QScrollArea;
-    FPageGeneral->setFrameShape(QFrame::NoFrame);
-    FPageGeneral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    FPageGeneral->setWidget(contenu);
-    FPageGeneral->setWidgetResizable(true);
+    QWidget* contenu = nullptr;
+    FPageGeneral = PageDefilee(this, 930, 570, Qt::ScrollBarAlwaysOff, contenu);
 
     auto liste = [contenu](const char* nom, const char* titre, int x, int y, int l) {
         auto* ls = xPlacer(new TZov_ListeDeroulante, contenu, x, y, l, 72);
@@ -131,7 +123,6 @@ TxVueFichePieceStock::TxVueFichePieceStock(QWidget* parent) : TxVueFiche(parent)
                          "les colonnes. Enregistrer valide le document : ses lignes deviennent des mouvements, un par "
                          "lot ou par numéro de série, deux par ligne pour un transfert. Un document validé ne se modifie "
                          "plus : il s'annule, et ses mouvements restent dans l'historique."));
-    contenu->setMinimumSize(Echelle(930), Echelle(570));
 
     Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, GlypheCalques);
     DefinirTailleNaturelle(940, 684);

@@ -75,17 +75,8 @@ const char* const TitresComptes[] = {
 TxVueComptabilite::TxVueComptabilite(QWidget* parent) : TxVue(parent)
 {
     SetTitre(Traduire("Comptabilité"));
-    FPage = new QScrollArea(this);
-    FPage->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget;
-    page->setAutoFillBackground(true);
-    QPalette pal = page->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    page->setPalette(pal);
-    const int ppp = PixelsParPouce(this);
-    page->setMinimumSize(zov::Echelle(910, ppp), zov::Echelle(1016, ppp));
-    FPage->setWidget(page);
-    FPage->setWidgetResizable(true);
+    QWidget* page = nullptr;
+    FPage = PageDefilee(this, 910, 1016, Qt::ScrollBarAsNeeded, page);
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->addWidget(FPage);

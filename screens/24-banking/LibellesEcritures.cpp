@@ -178,20 +178,11 @@ void TxDialogueLibelles::Construire()
     static const char* const cles[] = {"VENTES", "ACHATS", "TRESORERIE"};
     static const char* const noms[] = {"Ventes", "Achats", "Trésorerie"};
     static const int glyphes[] = {59327, 59398, 59429};
-    const int ppp = PixelsParPouce(FForm);
     for (int gi = 0; gi < NbGroupesEcritures; ++gi) {
         const auto g = TxGroupeEcritures(gi);
-        auto* zone = new QScrollArea;
-        zone->setFrameShape(QFrame::NoFrame);
-        auto* page = new QWidget;
-        page->setAutoFillBackground(true);
-        QPalette pal = page->palette();
-        pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-        page->setPalette(pal);
-        page->setMinimumSize(Echelle(860, ppp), Echelle(h + 160, ppp));
-        zone->setWidget(page);
-        zone->setWidgetResizable(true);
-        FSections->Ajouter(QString::fromLatin1(cles[gi]), Traduire(QString::fromUtf8(noms[gi])), zone, glyphes[gi]);
+        QWidget* page = nullptr;
+        FSections->Ajouter(QString::fromLatin1(cles[gi]), Traduire(QString::fromUtf8(noms[gi])),
+                           PageDefilee(FForm, 860, h + 160, Qt::ScrollBarAsNeeded, page), glyphes[gi]);
         AjouterEtiquette(page, Traduire("Le début de l'écriture"), 20, 8, 400, TxRoleTexte::rtTitre);
         AjouterEtiquette(page, Traduire("Ce qui s'ajoute, selon la ligne"), 460, 8, 400, TxRoleTexte::rtTitre);
         auto champ = [this, page](int x, int y, const QString& titre, int tag) {

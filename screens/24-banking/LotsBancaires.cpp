@@ -22,7 +22,9 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace zov {
 
@@ -41,16 +43,6 @@ TxColonneTableau Colonne(const char* cle, const char* titre, int largeur, TxType
 }
 
 bool Coche(const QString& v) { return !v.isEmpty() && v != QLatin1String("0"); }
-
-qint64 Courant(const TxVueFichier* v)
-{
-    const int l = v->Grille() ? v->Grille()->LigneCourante() : -1;
-    if (l < 0 || l >= v->Source()->NbLignes())
-        return 0;
-    bool ok = false;
-    const qint64 id = v->Source()->Cle(l).toLongLong(&ok);
-    return ok ? id : 0;
-}
 
 void Annoncer(std::initializer_list<const char*> cles)
 {
@@ -101,9 +93,39 @@ TZov_Date* DateLot(QWidget* c, const QString& titre, DateHeure valeur)
     return d;
 }
 
-// The stored text as it went, through a temporary file, never half written.
-void EnregistrerFichier(const QString& titre, const QString& nom, const QString& texte, const std::function<QString(const QString&)>& avis)
+// The batch dialog shown again until a batch is made or the dialog is
+// dismissed (0). creer makes it at the dialog's date and bank of the rows
+// ticked, or says there are none (nullopt).
+qint64 FaireLot(TxFenetreDialogue* f, TZov_Tableau* tableau,
+                const std::function<std::optional<qint64>(DateHeure date, int banque)>& creer)
 {
+    for (;;) {
+        if (MontrerModal(f) != mrOk)
+            return 0;
+        if (!tableau->ValiderSaisie())
+            continue;
+        try {
+            const std::optional<qint64> id = creer(f->findChild<TZov_Date*>(QStringLiteral("Date"))->Valeur(),
+                                                   f->findChild<TZov_ListeDeroulante*>(QStringLiteral("Banque"))->Valeur().toInt());
+            if (id)
+                return *id;
+            Alerter(Traduire("Rien n'est coché."));
+        } catch (const Exception& e) {
+            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        }
+    }
+}
+
+// The batch's stored text as it went, through a temporary file, never half
+// written, proposed as "prefixe-numero-yyyyMMdd.xml"; a batch without one says so.
+void EnregistrerFichier(const QString& texte, const QString& titre, const QString& prefixe, const QString& numero, DateHeure date,
+                        const std::function<QString(const QString&)>& avis)
+{
+    if (texte.isEmpty()) {
+        Alerter(Traduire("Ce lot n'a pas de fichier."));
+        return;
+    }
+    const QString nom = QStringLiteral("%1-%2-%3.xml").arg(prefixe, numero, date.VersDate().toString(QStringLiteral("yyyyMMdd")));
     QString chemin;
     int filtre = 0;
     if (!DemanderFichierExport(nullptr, titre, Traduire("Fichier SEPA (*.xml)") + QStringLiteral("|*.xml"), nom, chemin, filtre))
@@ -160,7 +182,7 @@ void TxVuePrelevements::DispositionStandard()
 
 QString TxVuePrelevements::NomSingulier() { return Traduire("lot"); }
 QString TxVuePrelevements::NomPluriel() { return Traduire("lots"); }
-qint64 TxVuePrelevements::LotCourant() const { return Courant(this); }
+qint64 TxVuePrelevements::LotCourant() const { return IdCourant(); }
 
 void TxVuePrelevements::AjouterBoutonsActions()
 {
@@ -237,7 +259,7 @@ void TxVueVirements::DispositionStandard()
 
 QString TxVueVirements::NomSingulier() { return Traduire("lot"); }
 QString TxVueVirements::NomPluriel() { return Traduire("lots"); }
-qint64 TxVueVirements::LotCourant() const { return Courant(this); }
+qint64 TxVueVirements::LotCourant() const { return IdCourant(); }
 
 void TxVueVirements::AjouterBoutonsActions()
 {
@@ -382,29 +404,16 @@ qint64 xNouveauLotPrelevements()
     qint64 id = 0;
     {
         std::unique_ptr<TxFenetreDialogue> f(CreerDialogueLotPrelevements(echeances, d));
-        for (;;) {
-            if (MontrerModal(f.get()) != mrOk)
-                break;
-            if (!d->Tableau->ValiderSaisie())
-                continue;
+        id = FaireLot(f.get(), d->Tableau, [&](DateHeure date, int banque) -> std::optional<qint64> {
             QVector<qint64> ids;
             for (int i = 0; i < d->Echeances.size(); ++i)
                 if (d->Coches[i])
                     ids << d->Echeances[i].IdEcheance;
-            if (ids.isEmpty()) {
-                Alerter(Traduire("Rien n'est coché."));
-                continue;
-            }
-            try {
-                id = TxPrelevements::Creer(f->findChild<TZov_Date*>(QStringLiteral("Date"))->Valeur(),
-                                           f->findChild<TZov_ListeDeroulante*>(QStringLiteral("Banque"))->Valeur().toInt(),
-                                           f->findChild<TZov_ListeDeroulante*>(QStringLiteral("Schema"))->Valeur(), ids, QString());
-            } catch (const Exception& e) {
-                AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-                continue;
-            }
-            break;
-        }
+            if (ids.isEmpty())
+                return std::nullopt;
+            return TxPrelevements::Creer(date, banque, f->findChild<TZov_ListeDeroulante*>(QStringLiteral("Schema"))->Valeur(),
+                                         ids, QString());
+        });
     }
     if (id > 0) {
         Annoncer({"FINANCIER.REGLEMENTS_CLIENTS"});
@@ -418,14 +427,8 @@ void xEnregistrerFichierPrelevements(qint64 idLot)
     if (idLot <= 0)
         return;
     const TxLotPrelevement lot = TxPrelevements::LireLot(idLot);
-    const QString texte = lot.Existant ? TxPrelevements::Fichier(idLot) : QString();
-    if (texte.isEmpty()) {
-        Alerter(Traduire("Ce lot n'a pas de fichier."));
-        return;
-    }
-    EnregistrerFichier(Traduire("Enregistrer le fichier de prélèvements"),
-                       QStringLiteral("Prelevements-%1-%2.xml").arg(lot.Numero, lot.DatePrelevement.VersDate().toString(QStringLiteral("yyyyMMdd"))),
-                       texte, [&lot](const QString& chemin) {
+    EnregistrerFichier(lot.Existant ? TxPrelevements::Fichier(idLot) : QString(), Traduire("Enregistrer le fichier de prélèvements"),
+                       QStringLiteral("Prelevements"), lot.Numero, lot.DatePrelevement, [&lot](const QString& chemin) {
                            return Format(Traduire("Le fichier du lot %s est enregistré :%s%s%sDéposez-le sur l'espace de votre "
                                                   "banque avant sa date limite (souvent deux jours ouvrés avant le %s)."),
                                          {lot.Numero, QStringLiteral("\n"), chemin, QStringLiteral("\n\n"), Jour(lot.DatePrelevement)});
@@ -578,29 +581,15 @@ qint64 xNouveauLotVirements()
     qint64 id = 0;
     {
         std::unique_ptr<TxFenetreDialogue> f(CreerDialogueLotVirements(echeances, d));
-        for (;;) {
-            if (MontrerModal(f.get()) != mrOk)
-                break;
-            if (!d->Tableau->ValiderSaisie())
-                continue;
+        id = FaireLot(f.get(), d->Tableau, [&](DateHeure date, int banque) -> std::optional<qint64> {
             QVector<TxChoixVirement> choix;
             for (int i = 0; i < d->Echeances.size(); ++i)
                 if (d->Coches[i] && d->Montants[i] > Monnaie())
                     choix << TxChoixVirement::De(d->Echeances[i].IdEcheance, d->Montants[i]);
-            if (choix.isEmpty()) {
-                Alerter(Traduire("Rien n'est coché."));
-                continue;
-            }
-            try {
-                id = TxVirements::Creer(f->findChild<TZov_Date*>(QStringLiteral("Date"))->Valeur(),
-                                        f->findChild<TZov_ListeDeroulante*>(QStringLiteral("Banque"))->Valeur().toInt(), choix,
-                                        QString());
-            } catch (const Exception& e) {
-                AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-                continue;
-            }
-            break;
-        }
+            if (choix.isEmpty())
+                return std::nullopt;
+            return TxVirements::Creer(date, banque, choix, QString());
+        });
     }
     if (id > 0) {
         Annoncer({"FINANCIER.REGLEMENTS_FOURNISSEURS", "FINANCIER.ECHEANCIER_FOURNISSEURS"});
@@ -614,14 +603,8 @@ void xEnregistrerFichierVirements(qint64 idLot)
     if (idLot <= 0)
         return;
     const TxLotVirement lot = TxVirements::LireLot(idLot);
-    const QString texte = lot.Existant ? TxVirements::Fichier(idLot) : QString();
-    if (texte.isEmpty()) {
-        Alerter(Traduire("Ce lot n'a pas de fichier."));
-        return;
-    }
-    EnregistrerFichier(Traduire("Enregistrer le fichier de virements"),
-                       QStringLiteral("Virements-%1-%2.xml").arg(lot.Numero, lot.DateExecution.VersDate().toString(QStringLiteral("yyyyMMdd"))),
-                       texte, [&lot](const QString& chemin) {
+    EnregistrerFichier(lot.Existant ? TxVirements::Fichier(idLot) : QString(), Traduire("Enregistrer le fichier de virements"),
+                       QStringLiteral("Virements"), lot.Numero, lot.DateExecution, [&lot](const QString& chemin) {
                            return Format(Traduire("Le fichier du lot %s est enregistré :%s%s%sDéposez-le sur l'espace de votre "
                                                   "banque avant le %s, la date d'exécution demandée."),
                                          {lot.Numero, QStringLiteral("\n"), chemin, QStringLiteral("\n\n"), Jour(lot.DateExecution)});

@@ -72,17 +72,8 @@ void xPeriodeProposee(DateHeure debut, DateHeure aujourdhui, DateHeure& du, Date
 TxVueTransfertCompta::TxVueTransfertCompta(QWidget* parent) : TxVue(parent)
 {
     SetTitre(Traduire("Transfert comptable"));
-    FPage = new QScrollArea(this);
-    FPage->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget;
-    page->setAutoFillBackground(true);
-    QPalette pal = page->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    page->setPalette(pal);
-    const int ppp = PixelsParPouce(this);
-    page->setMinimumSize(zov::Echelle(980, ppp), zov::Echelle(820, ppp));
-    FPage->setWidget(page);
-    FPage->setWidgetResizable(true);
+    QWidget* page = nullptr;
+    FPage = PageDefilee(this, 980, 820, Qt::ScrollBarAsNeeded, page);
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->addWidget(FPage);

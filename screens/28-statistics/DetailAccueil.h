@@ -107,6 +107,11 @@ protected:
 
     void Demarrer();
     void LireAPart(std::function<void()> travail, std::function<void()> poser);
+    // The sales of a customer or an article (or of the others), read apart
+    // by lire into detail: titre until then, the name read, resume's wording
+    // (period, total, currency, count, the documents' noun), months and ring.
+    void ChargerVentes(const QString& titre, TxDetailTiers& detail, std::function<TxDetailTiers()> lire,
+                       const QString& resume);
     void RechargerListe();
     void PoserBarres(const QVector<Monnaie>& valeurs, const QStringList& libelles);
     void PoserAnneau(const QVector<TxPart>& parts, const QString& centre, const QString& sousCentre,

@@ -25,7 +25,6 @@
 #include "ui/lists/Grille.h"
 #include "ui/lists/ReglesCouleur.h"
 
-#include <QScrollArea>
 
 #include <algorithm>
 #include <cmath>
@@ -424,15 +423,7 @@ void TxVueBaremesCommission::Dupliquer()
 TxVueFicheBaremeCommission::TxVueFicheBaremeCommission(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche barème de commission"));
-    FPageGeneral = new QScrollArea;
-    FPageGeneral->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget;
-    page->setAutoFillBackground(true);
-    QPalette pal = page->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    page->setPalette(pal);
-    FPageGeneral->setWidget(page);
-    FPageGeneral->setWidgetResizable(true);
+    QWidget* page = AjouterPage(this, Traduire("Général"), 920, 560, GlypheReglages, Qt::ScrollBarAsNeeded);
 
     FChCode = xPlacer(new TZov_Champ, page, 20, 16, 180, 72);
     FChCode->setObjectName(QStringLiteral("Code"));
@@ -511,9 +502,7 @@ TxVueFicheBaremeCommission::TxVueFicheBaremeCommission(QWidget* parent) : TxVueF
     FBtRetirer = AjouterBouton(page, Traduire("Retirer"), 158, 504, 130, TxGenreBouton::gbSecondaire);
     FBtRetirer->setObjectName(QStringLiteral("Retirer"));
     FBtRetirer->OnClick = [this](QObject*) { RetirerClic(); };
-    page->setMinimumSize(Echelle(920), Echelle(560));
 
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, GlypheReglages);
     DefinirTailleNaturelle(920, 660);
     SurveillerControles(this);
 }

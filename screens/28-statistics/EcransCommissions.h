@@ -12,8 +12,6 @@
 #include <QString>
 #include <QStringList>
 
-class QScrollArea;
-
 namespace zov {
 
 class TZov_Bouton;
@@ -145,7 +143,6 @@ private:
     QVector<TxCodeLibelle> Proposer(int ligne, int colonne, const QString& texte) const;
     void Rechercher(int ligne, int colonne, const QString& texte);
 
-    QScrollArea* FPageGeneral = nullptr;
     TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
     TZov_Case* FCbSousFamilles = nullptr;
     TZov_ListeDeroulante *FLsSur = nullptr, *FLsMode = nullptr, *FLsBornes = nullptr, *FLsBase = nullptr;

@@ -49,6 +49,35 @@ struct TxResultat {
 
 } // namespace
 
+// ----- Sales of a customer or an article ---------------------------------------------
+
+void TxVueDetailAccueil::ChargerVentes(const QString& titre, TxDetailTiers& detail, std::function<TxDetailTiers()> lire,
+                                       const QString& resume)
+{
+    SetTitre(titre);
+    lblNom->SetTexte(Titre());
+    RechargerListe();
+    auto r = std::make_shared<TxResultat<TxDetailTiers>>();
+    r->Valeur.Vider();
+    r->Valeur.Periode = FPeriode;
+    LireAPart([r, lire = std::move(lire)] { r->Valeur = lire(); },
+              [this, r, &detail, resume] {
+                  detail = r->Valeur;
+                  if (!detail.Nom.isEmpty()) {
+                      SetTitre(detail.Nom);
+                      lblNom->SetTexte(detail.Nom);
+                  }
+                  lblResume->SetTexte(Format(resume, {FPeriode.Libelle(), Z(detail.Total), DeviseSociete(), detail.NbPieces,
+                                                      TraduirePluriel(QStringLiteral("facture ou avoir"),
+                                                                      QStringLiteral("factures et avoirs"), detail.NbPieces)}));
+                  PoserBarres(detail.CaParMois, detail.MoisLibelles);
+                  Monnaie total;
+                  for (const TxPart& p : detail.Repartition)
+                      total += p.Montant;
+                  PoserAnneau(detail.Repartition, Z(total), DeviseSociete() + QStringLiteral(" HT"));
+              });
+}
+
 // ----- One customer or the others ---------------------------------------------------
 
 void TxVueDetailTiers::Ouvrir(int32_t idTiers, const TxPeriode& periode)
@@ -100,32 +129,11 @@ QString TxVueDetailTiers::SqlListe()
 
 void TxVueDetailTiers::Charger()
 {
-    SetTitre(FExclus.isEmpty() ? xNomTiers(FIdTiers) : Traduire("Autres clients"));
-    lblNom->SetTexte(Titre());
-    RechargerListe();
-    const int32_t id = FIdTiers;
-    const QVector<int32_t> exclus = FExclus;
-    const TxPeriode periode = FPeriode;
-    auto r = std::make_shared<TxResultat<TxDetailTiers>>();
-    r->Valeur.Vider();
-    r->Valeur.Periode = periode;
-    LireAPart([r, id, exclus, periode] { r->Valeur = exclus.isEmpty() ? xDetailTiers(id, periode) : xDetailAutresClients(exclus, periode); },
-              [this, r] {
-                  FDetail = r->Valeur;
-                  if (!FDetail.Nom.isEmpty()) {
-                      SetTitre(FDetail.Nom);
-                      lblNom->SetTexte(FDetail.Nom);
-                  }
-                  lblResume->SetTexte(Format(Traduire("%s : %s %s HT facturés, %d %s"),
-                                             {FPeriode.Libelle(), Z(FDetail.Total), DeviseSociete(), FDetail.NbPieces,
-                                              TraduirePluriel(QStringLiteral("facture ou avoir"), QStringLiteral("factures et avoirs"),
-                                                              FDetail.NbPieces)}));
-                  PoserBarres(FDetail.CaParMois, FDetail.MoisLibelles);
-                  Monnaie total;
-                  for (const TxPart& p : FDetail.Repartition)
-                      total += p.Montant;
-                  PoserAnneau(FDetail.Repartition, Z(total), DeviseSociete() + QStringLiteral(" HT"));
-              });
+    ChargerVentes(FExclus.isEmpty() ? xNomTiers(FIdTiers) : Traduire("Autres clients"), FDetail,
+                  [id = FIdTiers, exclus = FExclus, periode = FPeriode] {
+                      return exclus.isEmpty() ? xDetailTiers(id, periode) : xDetailAutresClients(exclus, periode);
+                  },
+                  Traduire("%s : %s %s HT facturés, %d %s"));
 }
 
 QString TxVueDetailTiers::LibelleAction() const { return FExclus.isEmpty() ? Traduire("Fiche du client") : QString(); }
@@ -191,33 +199,11 @@ QString TxVueDetailArticle::SqlListe()
 
 void TxVueDetailArticle::Charger()
 {
-    SetTitre(FExclus.isEmpty() ? xNomArticle(FIdArticle) : Traduire("Autres articles"));
-    lblNom->SetTexte(Titre());
-    RechargerListe();
-    const int32_t id = FIdArticle;
-    const QVector<int32_t> exclus = FExclus;
-    const TxPeriode periode = FPeriode;
-    auto r = std::make_shared<TxResultat<TxDetailTiers>>();
-    r->Valeur.Vider();
-    r->Valeur.Periode = periode;
-    LireAPart(
-        [r, id, exclus, periode] { r->Valeur = exclus.isEmpty() ? xDetailArticle(id, periode) : xDetailAutresArticles(exclus, periode); },
-        [this, r] {
-            FDetail = r->Valeur;
-            if (!FDetail.Nom.isEmpty()) {
-                SetTitre(FDetail.Nom);
-                lblNom->SetTexte(FDetail.Nom);
-            }
-            lblResume->SetTexte(Format(Traduire("%s : %s %s HT vendus, %d %s"),
-                                       {FPeriode.Libelle(), Z(FDetail.Total), DeviseSociete(), FDetail.NbPieces,
-                                        TraduirePluriel(QStringLiteral("facture ou avoir"), QStringLiteral("factures et avoirs"),
-                                                        FDetail.NbPieces)}));
-            PoserBarres(FDetail.CaParMois, FDetail.MoisLibelles);
-            Monnaie total;
-            for (const TxPart& p : FDetail.Repartition)
-                total += p.Montant;
-            PoserAnneau(FDetail.Repartition, Z(total), DeviseSociete() + QStringLiteral(" HT"));
-        });
+    ChargerVentes(FExclus.isEmpty() ? xNomArticle(FIdArticle) : Traduire("Autres articles"), FDetail,
+                  [id = FIdArticle, exclus = FExclus, periode = FPeriode] {
+                      return exclus.isEmpty() ? xDetailArticle(id, periode) : xDetailAutresArticles(exclus, periode);
+                  },
+                  Traduire("%s : %s %s HT vendus, %d %s"));
 }
 
 QString TxVueDetailArticle::LibelleAction() const { return FExclus.isEmpty() ? Traduire("Fiche de l'article") : QString(); }

@@ -17,7 +17,6 @@
 #include "ui/foundation/Theme.h"
 
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -46,25 +45,6 @@ void Colorer(TZov_Etiquette* e, const QString& texte, bool alerte)
 {
     e->SetTexte(texte);
     e->SetCouleur(alerte ? Couleurs().Danger : clNone);
-}
-
-// A page that scrolls, in the theme's background; returns its content.
-QWidget* PageDefilante(TxVueFiche* fiche, const QString& cle, const QString& titre, int glyphe, int largeur, int hauteur)
-{
-    auto* page = new QScrollArea;
-    page->setFrameShape(QFrame::NoFrame);
-    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    page->setWidget(contenu);
-    page->setWidgetResizable(true);
-    const int ppp = PixelsParPouce(fiche);
-    contenu->setMinimumSize(Echelle(largeur, ppp), Echelle(hauteur, ppp));
-    fiche->Sections()->Ajouter(cle, titre, page, glyphe);
-    return contenu;
 }
 
 // A page holding a title and a read-only grid that fills the rest.
@@ -606,7 +586,7 @@ bool DemanderCalage(const TxCompteur& c, TxGesteCompteur& geste)
 TxVueFicheCompteur::TxVueFicheCompteur(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche compteur"));
-    QWidget* p = PageDefilante(this, QStringLiteral("GENERAL"), Traduire("Numérotation"), GlypheDocument, 800, 412);
+    QWidget* p = AjouterPage(this, Traduire("Numérotation"), 800, 412, GlypheDocument, Qt::ScrollBarAsNeeded);
     FChDocument = xPlacer(new TZov_Champ, p, 20, 16, 400, 72);
     FChDocument->setObjectName(QStringLiteral("Document"));
     FChDocument->SetTitre(Traduire("Document"));

@@ -19,7 +19,6 @@
 #include "ui/foundation/Theme.h"
 
 #include <QDateTime>
-#include <QScrollArea>
 
 #include <cmath>
 
@@ -28,22 +27,6 @@ namespace zov {
 namespace {
 
 const QString CleMessagerie = QStringLiteral("PARAM.MESSAGERIE");
-
-QScrollArea* xCreerPage(QWidget* proprietaire, int largeur, int hauteur, QWidget*& contenu)
-{
-    auto* page = new QScrollArea;
-    page->setFrameShape(QFrame::NoFrame);
-    contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    page->setWidget(contenu);
-    page->setWidgetResizable(true);
-    const int ppp = PixelsParPouce(proprietaire);
-    contenu->setMinimumSize(Echelle(largeur, ppp), Echelle(hauteur, ppp));
-    return page;
-}
 
 TZov_Champ* Champ(QWidget* p, const char* nom, const QString& titre, int x, int y, int w, int longueur,
                   const QString& indication = {})
@@ -111,14 +94,10 @@ QString MessageAdresse() { return Traduire("Une adresse de la forme nom@domaine,
 TxVueMessagerie::TxVueMessagerie(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Messagerie"));
-    QWidget* d = nullptr;
-    QScrollArea* pageDossier = xCreerPage(this, 800, 390, d);
-    ConstruirePageDossier(d);
-    QWidget* c = nullptr;
-    QScrollArea* pageCompte = xCreerPage(this, 800, 410, c);
-    ConstruirePageCompte(c);
-    Sections()->Ajouter(QStringLiteral("DOSSIER"), Traduire("Dossier"), pageDossier, GlypheReglages);
-    Sections()->Ajouter(QStringLiteral("COMPTE"), Traduire("Mon compte"), pageCompte, GlyphePersonnes);
+    ConstruirePageDossier(AjouterPage(this, Traduire("Dossier"), 800, 390, GlypheReglages, Qt::ScrollBarAsNeeded,
+                                      QStringLiteral("DOSSIER")));
+    ConstruirePageCompte(AjouterPage(this, Traduire("Mon compte"), 800, 410, GlyphePersonnes, Qt::ScrollBarAsNeeded,
+                                     QStringLiteral("COMPTE")));
     DefinirTailleNaturelle(820, 552);
     SurveillerControles(this);
 }

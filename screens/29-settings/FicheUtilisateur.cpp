@@ -15,7 +15,6 @@
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
 
-#include <QScrollArea>
 
 namespace zov {
 
@@ -127,18 +126,7 @@ bool AdresseIncomplete(const QString& email)
 TxVueFicheUtilisateur::TxVueFicheUtilisateur(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche utilisateur"));
-    auto* page = new QScrollArea;
-    page->setFrameShape(QFrame::NoFrame);
-    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto* p = new QWidget;
-    p->setAutoFillBackground(true);
-    QPalette pal = p->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    p->setPalette(pal);
-    page->setWidget(p);
-    page->setWidgetResizable(true);
-    p->setMinimumSize(zov::Echelle(680, PixelsParPouce(this)), zov::Echelle(580, PixelsParPouce(this)));
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Compte"), page, GlyphePersonne);
+    QWidget* p = AjouterPage(this, Traduire("Compte"), 680, 580, GlyphePersonne, Qt::ScrollBarAsNeeded);
 
     FChCode = xPlacer(new TZov_Champ, p, 20, 16, 260, 72);
     FChCode->setObjectName(QStringLiteral("Code"));

@@ -18,7 +18,6 @@
 #include "ui/lists/Grille.h"
 #include "ui/lists/ReglesCouleur.h"
 
-#include <QScrollArea>
 
 namespace zov {
 
@@ -166,20 +165,9 @@ bool TxVueMenuTraitements::SupprimerCle(const QString& cle)
 TxVueFicheMenuTraitement::TxVueFicheMenuTraitement(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche entrée du menu Traitements"));
-    auto* defil = new QScrollArea;
-    defil->setFrameShape(QFrame::NoFrame);
-    FPage = new QWidget;
+    FPage = AjouterPage(this, Traduire("Général"), 700, 520, GlypheEclair, Qt::ScrollBarAsNeeded);
     FPage->setObjectName(QStringLiteral("PageGeneral"));
-    FPage->setAutoFillBackground(true);
-    QPalette pal = FPage->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    FPage->setPalette(pal);
-    defil->setWidget(FPage);
-    defil->setWidgetResizable(true);
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), defil, GlypheEclair);
     QWidget* p = FPage;
-    const int ppp = PixelsParPouce(this);
-    FPage->setMinimumSize(zov::Echelle(700, ppp), zov::Echelle(520, ppp));
 
     FLsSorte = xPlacer(NouvelleListe(p, "LsSorte", Traduire("Sorte d'entrée")), p, 20, 16, 280, 72);
     FLsSorte->Definir(TxMenuTraitements::Sortes());

@@ -19,7 +19,6 @@
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
 
-#include <QScrollArea>
 
 #include <cmath>
 
@@ -149,17 +148,7 @@ bool TxVueMentions::SupprimerCle(const QString& cle)
 TxVueFicheMention::TxVueFicheMention(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche mention"));
-    auto* page = new QScrollArea;
-    page->setFrameShape(QFrame::NoFrame);
-    auto* p = new QWidget;
-    p->setAutoFillBackground(true);
-    QPalette pal = p->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    p->setPalette(pal);
-    page->setWidget(p);
-    page->setWidgetResizable(true);
-    p->setMinimumSize(zov::Echelle(760, PixelsParPouce(this)), zov::Echelle(390, PixelsParPouce(this)));
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), page, GlypheDocument);
+    QWidget* p = AjouterPage(this, Traduire("Général"), 760, 390, GlypheDocument, Qt::ScrollBarAsNeeded);
 
     FLsGroupe = xPlacer(new TZov_ListeDeroulante, p, 20, 20, 320, 72);
     FLsGroupe->setObjectName(QStringLiteral("Groupe"));

@@ -25,7 +25,6 @@
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -35,23 +34,6 @@ namespace zov {
 namespace {
 
 const QString CleSociete = QStringLiteral("PARAM.SOCIETE");
-
-// A borderless page in the page background; content the child to fill.
-QScrollArea* CreerPage(QWidget* proprietaire, int largeur, int hauteur, QWidget*& contenu)
-{
-    auto* page = new QScrollArea;
-    page->setFrameShape(QFrame::NoFrame);
-    contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    page->setWidget(contenu);
-    page->setWidgetResizable(true);
-    const int ppp = PixelsParPouce(proprietaire);
-    contenu->setMinimumSize(Echelle(largeur, ppp), Echelle(hauteur, ppp));
-    return page;
-}
 
 TZov_Champ* Champ(QWidget* p, const char* nom, const QString& titre, int x, int y, int w, int longueur, bool majuscules = false)
 {
@@ -100,8 +82,8 @@ int64_t Unites(double v) { return int64_t(std::llround(v * double(Monnaie::Echel
 TxVueSociete::TxVueSociete(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Renseignements généraux"));
-    QWidget* p = nullptr;
-    QScrollArea* pageIdentite = CreerPage(this, 760, 460, p);
+    QWidget* p = AjouterPage(this, Traduire("Identité"), 760, 460, GlyphePersonnes, Qt::ScrollBarAsNeeded,
+                             QStringLiteral("IDENTITE"));
     FChCode = Champ(p, "Code", Traduire("Code"), 20, 16, 160, 20, true);
     FChCode->SetObligatoire(true);
     FChRaisonSociale = Champ(p, "RaisonSociale", Traduire("Raison sociale"), 200, 16, 396, 200);
@@ -128,8 +110,8 @@ TxVueSociete::TxVueSociete(QWidget* parent) : TxVueFiche(parent)
     FEtiPays = Faible(p, "EtiPays", 20, 396, 720, 36, true);
     xLierVille(this, FChCodePostal, FChVille, FLsPays);
 
-    QWidget* e = nullptr;
-    QScrollArea* pageExercice = CreerPage(this, 760, 460, e);
+    QWidget* e = AjouterPage(this, Traduire("Devise et exercice"), 760, 460, GlypheReglages, Qt::ScrollBarAsNeeded,
+                             QStringLiteral("EXERCICE"));
     FLsDevise = Liste(e, "Devise", Traduire("Devise de tenue"), 20, 16, 240, true);
     FLsDevise->SetMessage(Traduire("Reprise sur chaque fiche neuve"));
     FDtDebut = xPlacer(new TZov_Date, e, 280, 16, 200, 72);
@@ -139,13 +121,8 @@ TxVueSociete::TxVueSociete(QWidget* parent) : TxVueFiche(parent)
     FDtFin->setObjectName(QStringLiteral("ExerciceFin"));
     FDtFin->SetTitre(Traduire("Fin d'exercice"));
     FEtiExercice = Faible(e, "EtiExercice", 20, 110, 720, 36, true);
-
-    Sections()->Ajouter(QStringLiteral("IDENTITE"), Traduire("Identité"), pageIdentite, GlyphePersonnes);
-    Sections()->Ajouter(QStringLiteral("EXERCICE"), Traduire("Devise et exercice"), pageExercice, GlypheReglages);
-    QWidget* f = nullptr;
-    QScrollArea* pageFe = CreerPage(this, 760, 540, f);
-    ConstruirePageFe(f);
-    Sections()->Ajouter(QStringLiteral("FE"), Traduire("Facturation électronique"), pageFe, GlypheDocument);
+    ConstruirePageFe(AjouterPage(this, Traduire("Facturation électronique"), 760, 540, GlypheDocument,
+                                 Qt::ScrollBarAsNeeded, QStringLiteral("FE")));
 
     // The mentions page: its text on top, the list below once shown.
     FPageMentions = new QWidget;

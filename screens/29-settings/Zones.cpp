@@ -17,7 +17,6 @@
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
 
-#include <QScrollArea>
 
 #include <cmath>
 #include <memory>
@@ -230,17 +229,9 @@ bool TxVueZones::ConfirmerSuppression(int ligne)
 TxVueFicheZone::TxVueFicheZone(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche zone supplémentaire"));
-    auto* defil = new QScrollArea;
-    defil->setFrameShape(QFrame::NoFrame);
-    FPage = new QWidget;
+    // Its size follows the fields of the chosen type (Adapter).
+    FPage = AjouterPage(this, Traduire("Général"), 0, 0, GlypheReglages, Qt::ScrollBarAsNeeded);
     FPage->setObjectName(QStringLiteral("PageGeneral"));
-    FPage->setAutoFillBackground(true);
-    QPalette pal = FPage->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    FPage->setPalette(pal);
-    defil->setWidget(FPage);
-    defil->setWidgetResizable(true);
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), defil, GlypheReglages);
     QWidget* p = FPage;
 
     FLsEmplacement = new TZov_ListeDeroulante(p);

@@ -41,6 +41,11 @@ private:
     bool& FEnCours;
 };
 
+// The controls both exchange screens build alike: a drop-down of fixed
+// choices (no empty one, no codes shown) and the read-only log "Journal".
+TZov_ListeDeroulante* ListeEchange(QWidget* vue, const QString& nom, const QString& titre);
+TZov_Memo* JournalEchange(QWidget* vue);
+
 // The clock of the exchange logs (tests and the gallery fix it).
 std::function<QTime()>& HorlogeJournalEchange();
 // "hh:mm:ss  texte" added to the log, then the window repaints.

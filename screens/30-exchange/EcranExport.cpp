@@ -60,6 +60,27 @@ TxRunEchange::~TxRunEchange()
     FEnCours = false;
 }
 
+TZov_ListeDeroulante* ListeEchange(QWidget* vue, const QString& nom, const QString& titre)
+{
+    auto* l = new TZov_ListeDeroulante(vue);
+    l->setObjectName(nom);
+    l->SetTitre(titre);
+    l->SetAvecVide(false);
+    l->SetAvecCode(false);
+    return l;
+}
+
+TZov_Memo* JournalEchange(QWidget* vue)
+{
+    auto* j = new TZov_Memo(vue);
+    j->setObjectName(QStringLiteral("Journal"));
+    j->SetTitre(Traduire("Journal"));
+    j->SetLectureSeule(true);
+    j->SetAvecDefilement(true);
+    j->SetOrthographe(false);
+    return j;
+}
+
 std::function<QTime()>& HorlogeJournalEchange()
 {
     static std::function<QTime()> h;
@@ -84,17 +105,11 @@ void JournaliserEchange(TZov_Memo* journal, const QString& texte)
 TxVueExport::TxVueExport(QWidget* parent) : TxVue(parent)
 {
     SetTitre(Traduire("Export"));
-    FEtiIntro = new TZov_Etiquette(this);
-    FEtiIntro->SetRole(TxRoleTexte::rtFaible);
-    FEtiIntro->SetMultiligne(true);
-    FEtiIntro->SetTexte(Traduire("Les jeux entiers du dossier, écrits d'un coup dans le dossier de sortie, en Excel ou en "
-                                 "CSV. Les jeux d'une période lisent les dates du haut. Chaque liste du logiciel s'exporte "
-                                 "aussi d'un bouton, avec son filtre et son tri."));
-    FListeFormat = new TZov_ListeDeroulante(this);
-    FListeFormat->setObjectName(QStringLiteral("Format"));
-    FListeFormat->SetTitre(Traduire("Format"));
-    FListeFormat->SetAvecVide(false);
-    FListeFormat->SetAvecCode(false);
+    FEtiIntro = CreerEtiquette(this, TxRoleTexte::rtFaible,
+                               Traduire("Les jeux entiers du dossier, écrits d'un coup dans le dossier de sortie, en Excel "
+                                        "ou en CSV. Les jeux d'une période lisent les dates du haut. Chaque liste du "
+                                        "logiciel s'exporte aussi d'un bouton, avec son filtre et son tri."));
+    FListeFormat = ListeEchange(this, QStringLiteral("Format"), Traduire("Format"));
     FListeFormat->Definir({Element(QStringLiteral("XLSX"), Traduire("Classeur Excel (.xlsx)")),
                            Element(QStringLiteral("CSV"), Traduire("CSV (texte, point-virgule)"))});
     FListeFormat->OnSelection = [this](QObject*) { FTab->Rafraichir(); };
@@ -107,11 +122,8 @@ TxVueExport::TxVueExport(QWidget* parent) : TxVue(parent)
     FChDossier = new TZov_Champ(this);
     FChDossier->setObjectName(QStringLiteral("Dossier"));
     FChDossier->SetTitre(Traduire("Dossier de sortie"));
-    FBtDossier = new TZov_Bouton(this);
-    FBtDossier->SetLibelle(Traduire("Choisir…"));
-    FBtDossier->SetGenre(TxGenreBouton::gbSecondaire);
-    FBtDossier->SetGlyphe(GlypheParcourir);
-    FBtDossier->OnClick = [this](QObject*) { ChoisirDossier(); };
+    FBtDossier =
+        CreerBouton(this, Traduire("Choisir…"), GlypheParcourir, TxGenreBouton::gbSecondaire, [this] { ChoisirDossier(); });
     FTab = new TZov_Tableau(this);
     FTab->setObjectName(QStringLiteral("Jeux"));
     FTab->SetLignesLibres(false);
@@ -119,27 +131,13 @@ TxVueExport::TxVueExport(QWidget* parent) : TxVue(parent)
                            ColonneTableau(QStringLiteral("PERIODE"), Traduire("Période"), 100, ceFige),
                            ColonneTableau(QStringLiteral("FICHIER"), Traduire("Fichier"), 260, ceFige)});
     FTab->OnLireCellule = [this](QObject*, int ligne, int colonne) { return Cellule(ligne, colonne); };
-    FBtUn = new TZov_Bouton(this);
-    FBtUn->SetLibelle(Traduire("Exporter le jeu choisi"));
-    FBtUn->SetGenre(TxGenreBouton::gbPrimaire);
-    FBtUn->SetGlyphe(GlypheEnregistrer);
-    FBtUn->OnClick = [this](QObject*) { ExporterChoisi(); };
-    FBtTous = new TZov_Bouton(this);
-    FBtTous->SetLibelle(Traduire("Tout exporter"));
-    FBtTous->SetGenre(TxGenreBouton::gbSecondaire);
-    FBtTous->SetGlyphe(GlypheEnregistrer);
-    FBtTous->OnClick = [this](QObject*) { ToutExporter(); };
-    FBtOuvrir = new TZov_Bouton(this);
-    FBtOuvrir->SetLibelle(Traduire("Ouvrir le dossier"));
-    FBtOuvrir->SetGenre(TxGenreBouton::gbDiscret);
-    FBtOuvrir->SetGlyphe(GlypheParcourir);
-    FBtOuvrir->OnClick = [this](QObject*) { OuvrirDossier(); };
-    FJournal = new TZov_Memo(this);
-    FJournal->setObjectName(QStringLiteral("Journal"));
-    FJournal->SetTitre(Traduire("Journal"));
-    FJournal->SetLectureSeule(true);
-    FJournal->SetAvecDefilement(true);
-    FJournal->SetOrthographe(false);
+    FBtUn = CreerBouton(this, Traduire("Exporter le jeu choisi"), GlypheEnregistrer, TxGenreBouton::gbPrimaire,
+                        [this] { ExporterChoisi(); });
+    FBtTous =
+        CreerBouton(this, Traduire("Tout exporter"), GlypheEnregistrer, TxGenreBouton::gbSecondaire, [this] { ToutExporter(); });
+    FBtOuvrir =
+        CreerBouton(this, Traduire("Ouvrir le dossier"), GlypheParcourir, TxGenreBouton::gbDiscret, [this] { OuvrirDossier(); });
+    FJournal = JournalEchange(this);
     FJeux = JeuxExport();
     Disposer();
 }

@@ -59,17 +59,12 @@ TZov_Case* NouvelleCase(QWidget* parent, const char* nom, const QString& libelle
 TxVueImport::TxVueImport(QWidget* parent) : TxVue(parent)
 {
     SetTitre(Traduire("Import"));
-    FEtiIntro = new TZov_Etiquette(this);
-    FEtiIntro->SetRole(TxRoleTexte::rtFaible);
-    FEtiIntro->SetMultiligne(true);
-    FEtiIntro->SetTexte(Traduire("Un classeur Excel (.xlsx) ou un fichier CSV. Choisissez ce qu'il contient, le fichier, "
-                                 "puis « Analyser » : les colonnes sont devinées d'après leurs en-têtes et se retouchent dans "
-                                 "le tableau. Une fiche dont le code existe déjà est ignorée, ou mise à jour sur option."));
-    FListeQuoi = new TZov_ListeDeroulante(this);
-    FListeQuoi->setObjectName(QStringLiteral("Quoi"));
-    FListeQuoi->SetTitre(Traduire("Quoi"));
-    FListeQuoi->SetAvecVide(false);
-    FListeQuoi->SetAvecCode(false);
+    FEtiIntro = CreerEtiquette(this, TxRoleTexte::rtFaible,
+                               Traduire("Un classeur Excel (.xlsx) ou un fichier CSV. Choisissez ce qu'il contient, le "
+                                        "fichier, puis « Analyser » : les colonnes sont devinées d'après leurs en-têtes et "
+                                        "se retouchent dans le tableau. Une fiche dont le code existe déjà est ignorée, ou "
+                                        "mise à jour sur option."));
+    FListeQuoi = ListeEchange(this, QStringLiteral("Quoi"), Traduire("Quoi"));
     QVector<TxCodeLibelle> sortes;
     for (const TxSorteImport& s : Sortes) {
         TxCodeLibelle e;
@@ -84,16 +79,9 @@ TxVueImport::TxVueImport(QWidget* parent) : TxVue(parent)
     FChFichier->setObjectName(QStringLiteral("Fichier"));
     FChFichier->SetTitre(Traduire("Fichier"));
     FChFichier->SetMessage(Traduire(".xlsx, .csv ou .txt"));
-    FBtParcourir = new TZov_Bouton(this);
-    FBtParcourir->SetLibelle(Traduire("Parcourir…"));
-    FBtParcourir->SetGenre(TxGenreBouton::gbSecondaire);
-    FBtParcourir->SetGlyphe(GlypheParcourir);
-    FBtParcourir->OnClick = [this](QObject*) { Parcourir(); };
-    FBtAnalyser = new TZov_Bouton(this);
-    FBtAnalyser->SetLibelle(Traduire("Analyser"));
-    FBtAnalyser->SetGenre(TxGenreBouton::gbPrimaire);
-    FBtAnalyser->SetGlyphe(GlypheLoupe);
-    FBtAnalyser->OnClick = [this](QObject*) { Analyser(); };
+    FBtParcourir =
+        CreerBouton(this, Traduire("Parcourir…"), GlypheParcourir, TxGenreBouton::gbSecondaire, [this] { Parcourir(); });
+    FBtAnalyser = CreerBouton(this, Traduire("Analyser"), GlypheLoupe, TxGenreBouton::gbPrimaire, [this] { Analyser(); });
     FCaseEnTete = NouvelleCase(this, "EnTete", Traduire("La première ligne est un en-tête"), true);
     FCaseEnTete->OnChange = [this](QObject*) {
         if (FCharge)
@@ -102,10 +90,8 @@ TxVueImport::TxVueImport(QWidget* parent) : TxVue(parent)
     FCaseMaj = NouvelleCase(this, "Maj", Traduire("Mettre à jour les fiches dont le code existe déjà"), false);
     FCaseFamilles = NouvelleCase(this, "Familles", LibelleFamilles(), false);
     FCaseFamilles->setVisible(false);
-    FEtiFichier = new TZov_Etiquette(this);
+    FEtiFichier = CreerEtiquette(this, TxRoleTexte::rtFaible);
     FEtiFichier->setObjectName(QStringLiteral("Synthese"));
-    FEtiFichier->SetRole(TxRoleTexte::rtFaible);
-    FEtiFichier->SetMultiligne(true);
     FTab = new TZov_Tableau(this);
     FTab->setObjectName(QStringLiteral("Correspondance"));
     FTab->SetLignesLibres(false);
@@ -126,18 +112,9 @@ TxVueImport::TxVueImport(QWidget* parent) : TxVue(parent)
         if (c == cCorresp)
             EditerRegles(FTab->LigneCourante());
     };
-    FBtImporter = new TZov_Bouton(this);
-    FBtImporter->SetLibelle(Traduire("Importer"));
-    FBtImporter->SetGenre(TxGenreBouton::gbPrimaire);
-    FBtImporter->SetGlyphe(GlypheCoche);
+    FBtImporter = CreerBouton(this, Traduire("Importer"), GlypheCoche, TxGenreBouton::gbPrimaire, [this] { Importer(); });
     FBtImporter->setEnabled(false);
-    FBtImporter->OnClick = [this](QObject*) { Importer(); };
-    FJournal = new TZov_Memo(this);
-    FJournal->setObjectName(QStringLiteral("Journal"));
-    FJournal->SetTitre(Traduire("Journal"));
-    FJournal->SetLectureSeule(true);
-    FJournal->SetAvecDefilement(true);
-    FJournal->SetOrthographe(false);
+    FJournal = JournalEchange(this);
     ReconstruireTableau();
     Disposer();
 }

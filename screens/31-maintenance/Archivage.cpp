@@ -15,7 +15,6 @@
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/PetitsControles.h"
 
-#include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -47,13 +46,13 @@ TxVueArchivage::TxVueArchivage(QWidget* parent) : TxVue(parent)
 
 void TxVueArchivage::Construire()
 {
-    FEtiIntro = EtiquetteAdministration(this, TxRoleTexte::rtFaible,
+    FEtiIntro = CreerEtiquette(this, TxRoleTexte::rtFaible,
                           Traduire("Une archive est une copie du dossier à un instant, faite par le serveur : elle s'ouvre depuis "
                                    "l'écran de connexion, comme un dossier, en lecture seule. La purge retire ce qui ne sert "
                                    "plus, après avoir archivé le dossier ; un document qui doit encore de l'argent ne part "
                                    "jamais, un règlement ne part qu'une fois son année close, les clôtures et les archives "
                                    "annuelles restent."));
-    FEtiArchives = EtiquetteAdministration(this, TxRoleTexte::rtTitre, Traduire("Les archives de ce dossier"));
+    FEtiArchives = CreerEtiquette(this, TxRoleTexte::rtTitre, Traduire("Les archives de ce dossier"));
     FTab = new TZov_Tableau(this);
     FTab->SetLectureSeule(true);
     FTab->SetLignesLibres(false);
@@ -62,12 +61,12 @@ void TxVueArchivage::Construire()
                            ColonneTableau(QStringLiteral("QUAND"), Traduire("Archivée le"), 130, ceFige),
                            ColonneTableau(QStringLiteral("CHEMIN"), Traduire("Base"), 300, ceFige)});
     FTab->OnLireCellule = [this](QObject*, int l, int c) { return Cellule(l, c); };
-    FBtArchiver = BoutonAdministration(this, Traduire("Archiver maintenant…"), GlypheEnregistrer, TxGenreBouton::gbSecondaire, [this] { ClicArchiver(); });
-    FBtRetirer = BoutonAdministration(this, Traduire("Retirer l'archive…"), GlypheSupprimer, TxGenreBouton::gbDiscret, [this] { ClicRetirer(); });
-    FBtActualiser = BoutonAdministration(this, Traduire("Actualiser"), GlypheActualiser, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
+    FBtArchiver = CreerBouton(this, Traduire("Archiver maintenant…"), GlypheEnregistrer, TxGenreBouton::gbSecondaire, [this] { ClicArchiver(); });
+    FBtRetirer = CreerBouton(this, Traduire("Retirer l'archive…"), GlypheSupprimer, TxGenreBouton::gbDiscret, [this] { ClicRetirer(); });
+    FBtActualiser = CreerBouton(this, Traduire("Actualiser"), GlypheActualiser, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
 
-    FEtiPurge = EtiquetteAdministration(this, TxRoleTexte::rtTitre, Traduire("La purge"));
-    FEtiPurgeTexte = EtiquetteAdministration(
+    FEtiPurge = CreerEtiquette(this, TxRoleTexte::rtTitre, Traduire("La purge"));
+    FEtiPurgeTexte = CreerEtiquette(
         this, TxRoleTexte::rtFaible,
         Traduire("Jusqu'à la date, au plus aujourd'hui (l'archive est faite d'abord), ce qui est coché. La case « transférés "
                  "seulement » cochée, un document part s'il a été transformé en entier dans le suivant (le devis en commande "
@@ -86,16 +85,16 @@ void TxVueArchivage::Construire()
     for (const TxCasePurge& c : CasesPurge()) {
         if (!groupes.contains(c.Groupe)) {
             groupes << c.Groupe;
-            FTitres << EtiquetteAdministration(this, TxRoleTexte::rtTitre, c.Groupe);
+            FTitres << CreerEtiquette(this, TxRoleTexte::rtTitre, c.Groupe);
         }
         auto* x = new TZov_Case(this);
         x->SetLibelle(c.Libelle);
         FCases << x;
     }
-    FBtTout = BoutonAdministration(this, Traduire("Tout cocher"), GlypheCoche, TxGenreBouton::gbDiscret, [this] { CocherTout(true); });
-    FBtRien = BoutonAdministration(this, Traduire("Tout décocher"), GlypheSupprimer, TxGenreBouton::gbDiscret, [this] { CocherTout(false); });
-    FBtCompter = BoutonAdministration(this, Traduire("Compter"), GlypheListe, TxGenreBouton::gbSecondaire, [this] { ClicCompter(); });
-    FBtPurger = BoutonAdministration(this, Traduire("Purger (l'archive d'abord)…"), GlypheSupprimer, TxGenreBouton::gbPrimaire, [this] { ClicPurger(); });
+    FBtTout = CreerBouton(this, Traduire("Tout cocher"), GlypheCoche, TxGenreBouton::gbDiscret, [this] { CocherTout(true); });
+    FBtRien = CreerBouton(this, Traduire("Tout décocher"), GlypheSupprimer, TxGenreBouton::gbDiscret, [this] { CocherTout(false); });
+    FBtCompter = CreerBouton(this, Traduire("Compter"), GlypheListe, TxGenreBouton::gbSecondaire, [this] { ClicCompter(); });
+    FBtPurger = CreerBouton(this, Traduire("Purger (l'archive d'abord)…"), GlypheSupprimer, TxGenreBouton::gbPrimaire, [this] { ClicPurger(); });
     FJournal = JournalAdministration(this);
 }
 
@@ -141,11 +140,7 @@ QStringList TxVueArchivage::LignesJournal() const { return LignesDuJournal(FJour
 
 void TxVueArchivage::Ajouter(const QString& ligne) { AjouterAuJournal(FJournal, ligne); }
 
-void TxVueArchivage::Noter(const QString& texte)
-{
-    Ajouter(LigneJournalAdministration(texte));
-    LaisserPeindre();
-}
+void TxVueArchivage::Noter(const QString& texte) { NoterAuJournal(FJournal, texte); }
 
 std::function<void(const QString&)> TxVueArchivage::Relais()
 {
@@ -159,12 +154,7 @@ std::function<void(const QString&)> TxVueArchivage::Relais()
 void TxVueArchivage::Occuper(bool oui)
 {
     FOccupe = oui;
-    if (oui)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-    for (TZov_Bouton* b : {FBtArchiver, FBtRetirer, FBtActualiser, FBtTout, FBtRien, FBtCompter, FBtPurger})
-        b->setEnabled(!oui);
+    OccuperAdministration(oui, {FBtArchiver, FBtRetirer, FBtActualiser, FBtTout, FBtRien, FBtCompter, FBtPurger});
 }
 
 void TxVueArchivage::CocherTout(bool oui)

@@ -1,31 +1,13 @@
 #include "screens/31-maintenance/ControlesAdministration.h"
 
 #include "core/Langue.h"
+#include "screens/31-maintenance/Maintenance.h"
 #include "ui/foundation/Memo.h"
 
+#include <QApplication>
 #include <QScrollBar>
 
 namespace zov {
-
-TZov_Bouton* BoutonAdministration(QWidget* parent, const QString& libelle, int glyphe, TxGenreBouton genre,
-                                  std::function<void()> clic)
-{
-    auto* b = new TZov_Bouton(parent);
-    b->SetLibelle(libelle);
-    b->SetGlyphe(glyphe);
-    b->SetGenre(genre);
-    b->OnClick = [clic = std::move(clic)](QObject*) { clic(); };
-    return b;
-}
-
-TZov_Etiquette* EtiquetteAdministration(QWidget* parent, TxRoleTexte role, const QString& texte)
-{
-    auto* e = new TZov_Etiquette(parent);
-    e->SetRole(role);
-    e->SetMultiligne(true);
-    e->SetTexte(texte);
-    return e;
-}
 
 TZov_Memo* JournalAdministration(QWidget* parent)
 {
@@ -47,6 +29,22 @@ QStringList LignesDuJournal(const TZov_Memo* journal)
 {
     const QString t = journal->Memo()->toPlainText();
     return t.isEmpty() ? QStringList() : t.split(u'\n');
+}
+
+void NoterAuJournal(TZov_Memo* journal, const QString& texte)
+{
+    AjouterAuJournal(journal, LigneJournalAdministration(texte));
+    LaisserPeindre();
+}
+
+void OccuperAdministration(bool oui, std::initializer_list<TZov_Bouton*> boutons)
+{
+    if (oui)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    for (TZov_Bouton* b : boutons)
+        b->setEnabled(!oui);
 }
 
 } // namespace zov

@@ -54,24 +54,24 @@ TxVueMaintenance::TxVueMaintenance(QWidget* parent) : TxVue(parent)
 
 void TxVueMaintenance::Construire()
 {
-    FEtiIntro = EtiquetteAdministration(this, TxRoleTexte::rtFaible,
+    FEtiIntro = CreerEtiquette(this, TxRoleTexte::rtFaible,
                           Traduire("Le dossier ouvert et sa base. Chaque version du logiciel peut demander des scripts à la "
                                    "base : « Vérifier le niveau » dit ce qui manque, « Mettre à niveau » sauvegarde le dossier "
                                    "puis les applique. Fermez les autres écrans avant."));
-    FEtiNiveau = EtiquetteAdministration(this, TxRoleTexte::rtTitre, QString());
-    FBtNiveau = BoutonAdministration(this, Traduire("Vérifier le niveau"), GlypheActualiser, TxGenreBouton::gbSecondaire, [this] { ClicNiveau(); });
-    FBtMettre = BoutonAdministration(this, Traduire("Mettre à niveau (sauvegarde d'abord)"), GlypheCoche, TxGenreBouton::gbPrimaire,
+    FEtiNiveau = CreerEtiquette(this, TxRoleTexte::rtTitre, QString());
+    FBtNiveau = CreerBouton(this, Traduire("Vérifier le niveau"), GlypheActualiser, TxGenreBouton::gbSecondaire, [this] { ClicNiveau(); });
+    FBtMettre = CreerBouton(this, Traduire("Mettre à niveau (sauvegarde d'abord)"), GlypheCoche, TxGenreBouton::gbPrimaire,
                        [this] { ClicMettre(); });
-    FEtiEntretien = EtiquetteAdministration(this, TxRoleTexte::rtFaible,
+    FEtiEntretien = CreerEtiquette(this, TxRoleTexte::rtFaible,
                               Traduire("L'entretien passe par le serveur Firebird lui-même, comme la sauvegarde. Le balayage "
                                        "libère la place des enregistrements effacés ; la vérification lit toute la base et "
                                        "signale ce qui serait abîmé, sans rien réparer ; les statistiques aident le moteur à "
                                        "choisir ses index."));
-    FBtSauver = BoutonAdministration(this, Traduire("Sauvegarder maintenant"), GlypheEnregistrer, TxGenreBouton::gbSecondaire, [this] { ClicSauver(); });
-    FBtBalayer = BoutonAdministration(this, Traduire("Balayage (sweep)"), GlypheActualiser, TxGenreBouton::gbDiscret, [this] { ClicBalayer(); });
-    FBtVerifier = BoutonAdministration(this, Traduire("Vérifier la base"), GlypheCoche, TxGenreBouton::gbDiscret, [this] { ClicVerifier(); });
-    FBtStats = BoutonAdministration(this, Traduire("Statistiques des index"), GlypheListe, TxGenreBouton::gbDiscret, [this] { ClicStats(); });
-    FBtInfos = BoutonAdministration(this, Traduire("Informations"), GlypheInfo, TxGenreBouton::gbDiscret, [this] { ClicInfos(); });
+    FBtSauver = CreerBouton(this, Traduire("Sauvegarder maintenant"), GlypheEnregistrer, TxGenreBouton::gbSecondaire, [this] { ClicSauver(); });
+    FBtBalayer = CreerBouton(this, Traduire("Balayage (sweep)"), GlypheActualiser, TxGenreBouton::gbDiscret, [this] { ClicBalayer(); });
+    FBtVerifier = CreerBouton(this, Traduire("Vérifier la base"), GlypheCoche, TxGenreBouton::gbDiscret, [this] { ClicVerifier(); });
+    FBtStats = CreerBouton(this, Traduire("Statistiques des index"), GlypheListe, TxGenreBouton::gbDiscret, [this] { ClicStats(); });
+    FBtInfos = CreerBouton(this, Traduire("Informations"), GlypheInfo, TxGenreBouton::gbDiscret, [this] { ClicInfos(); });
     FJournal = JournalAdministration(this);
 }
 
@@ -85,21 +85,12 @@ QStringList TxVueMaintenance::LignesJournal() const { return LignesDuJournal(FJo
 
 void TxVueMaintenance::Ajouter(const QString& ligne) { AjouterAuJournal(FJournal, ligne); }
 
-void TxVueMaintenance::Noter(const QString& texte)
-{
-    Ajouter(LigneJournalAdministration(texte));
-    LaisserPeindre();
-}
+void TxVueMaintenance::Noter(const QString& texte) { NoterAuJournal(FJournal, texte); }
 
 void TxVueMaintenance::Occuper(bool oui)
 {
     FOccupe = oui;
-    if (oui)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-    for (TZov_Bouton* b : {FBtNiveau, FBtMettre, FBtSauver, FBtBalayer, FBtVerifier, FBtStats, FBtInfos})
-        b->setEnabled(!oui);
+    OccuperAdministration(oui, {FBtNiveau, FBtMettre, FBtSauver, FBtBalayer, FBtVerifier, FBtStats, FBtInfos});
 }
 
 void TxVueMaintenance::AfficherNiveau()

@@ -47,16 +47,16 @@ bool TxVueMiseAJour::TailleFenetre(int& largeur, int& hauteur)
 
 void TxVueMiseAJour::Construire()
 {
-    FEtiQuoi = EtiquetteAdministration(this, TxRoleTexte::rtGrandTitre);
-    FEti1 = EtiquetteAdministration(this, TxRoleTexte::rtTitre, Traduire("1. La version"));
-    FEtiVersion = EtiquetteAdministration(this, TxRoleTexte::rtCorps);
-    FBtVerifier = BoutonAdministration(this, Traduire("Vérifier à nouveau"), GlypheActualiser, TxGenreBouton::gbDiscret, [this] { ClicVerifier(); });
-    FEti2 = EtiquetteAdministration(this, TxRoleTexte::rtTitre, Traduire("2. Le fichier"));
-    FEtiFichier = EtiquetteAdministration(this, TxRoleTexte::rtCorps);
-    FBtRecuperer = BoutonAdministration(this, Traduire("Récupérer la mise à jour"), GlypheDocument, TxGenreBouton::gbPrimaire, [this] { ClicRecuperer(); });
-    FBtOuvrirDossier = BoutonAdministration(this, Traduire("Ouvrir le dossier"), GlypheParcourir, TxGenreBouton::gbDiscret, [this] { ClicOuvrirDossier(); });
-    FEti3 = EtiquetteAdministration(this, TxRoleTexte::rtTitre, Traduire("3. Les postes"));
-    FEtiPostes = EtiquetteAdministration(this, TxRoleTexte::rtCorps);
+    FEtiQuoi = CreerEtiquette(this, TxRoleTexte::rtGrandTitre);
+    FEti1 = CreerEtiquette(this, TxRoleTexte::rtTitre, Traduire("1. La version"));
+    FEtiVersion = CreerEtiquette(this, TxRoleTexte::rtCorps);
+    FBtVerifier = CreerBouton(this, Traduire("Vérifier à nouveau"), GlypheActualiser, TxGenreBouton::gbDiscret, [this] { ClicVerifier(); });
+    FEti2 = CreerEtiquette(this, TxRoleTexte::rtTitre, Traduire("2. Le fichier"));
+    FEtiFichier = CreerEtiquette(this, TxRoleTexte::rtCorps);
+    FBtRecuperer = CreerBouton(this, Traduire("Récupérer la mise à jour"), GlypheDocument, TxGenreBouton::gbPrimaire, [this] { ClicRecuperer(); });
+    FBtOuvrirDossier = CreerBouton(this, Traduire("Ouvrir le dossier"), GlypheParcourir, TxGenreBouton::gbDiscret, [this] { ClicOuvrirDossier(); });
+    FEti3 = CreerEtiquette(this, TxRoleTexte::rtTitre, Traduire("3. Les postes"));
+    FEtiPostes = CreerEtiquette(this, TxRoleTexte::rtCorps);
     FTab = new TZov_Tableau(this);
     FTab->SetLectureSeule(true);
     FTab->SetLignesLibres(false);
@@ -66,14 +66,14 @@ void TxVueMiseAJour::Construire()
                            ColonneTableau(QStringLiteral("VERSION"), Traduire("Version"), 110, ceFige),
                            ColonneTableau(QStringLiteral("DEPUIS"), Traduire("Connecté depuis"), 150, ceFige)});
     FTab->OnLireCellule = [this](QObject*, int l, int c) { return Cellule(l, c); };
-    FBtInstaller = BoutonAdministration(this, Traduire("Installer sur ce poste"), GlypheDeconnexion, TxGenreBouton::gbPrimaire, [this] { ClicInstaller(); });
-    FBtActualiser = BoutonAdministration(this, Traduire("Actualiser la liste"), GlypheActualiser, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
-    FEti4 = EtiquetteAdministration(this, TxRoleTexte::rtTitre, Traduire("4. Le dossier"));
-    FEtiDossier = EtiquetteAdministration(this, TxRoleTexte::rtCorps,
+    FBtInstaller = CreerBouton(this, Traduire("Installer sur ce poste"), GlypheDeconnexion, TxGenreBouton::gbPrimaire, [this] { ClicInstaller(); });
+    FBtActualiser = CreerBouton(this, Traduire("Actualiser la liste"), GlypheActualiser, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
+    FEti4 = CreerEtiquette(this, TxRoleTexte::rtTitre, Traduire("4. Le dossier"));
+    FEtiDossier = CreerEtiquette(this, TxRoleTexte::rtCorps,
                             Traduire("Rien à faire ici : quand tous les postes sont à jour, le dossier se met à niveau de lui-même "
                                      "à la connexion suivante d'un administrateur, après une sauvegarde."));
     FJournal = JournalAdministration(this);
-    FBtDetails = BoutonAdministration(this, Traduire("Détails"), GlypheInfo, TxGenreBouton::gbDiscret, [this] { ClicDetails(); });
+    FBtDetails = CreerBouton(this, Traduire("Détails"), GlypheInfo, TxGenreBouton::gbDiscret, [this] { ClicDetails(); });
 }
 
 void TxVueMiseAJour::Activer()
@@ -101,11 +101,7 @@ QString TxVueMiseAJour::Cellule(int ligne, int colonne) const
 
 QStringList TxVueMiseAJour::LignesJournal() const { return LignesDuJournal(FJournal); }
 
-void TxVueMiseAJour::NoterJournal(const QString& texte)
-{
-    AjouterAuJournal(FJournal, LigneJournalAdministration(texte));
-    LaisserPeindre();
-}
+void TxVueMiseAJour::NoterJournal(const QString& texte) { NoterAuJournal(FJournal, texte); }
 
 void TxVueMiseAJour::Occuper(bool oui)
 {

@@ -36,7 +36,7 @@ QString TxVueSauvegarde::TitreOnglet() { return Traduire("Sauvegarde"); }
 
 void TxVueSauvegarde::Construire()
 {
-    FEtiDossiers = EtiquetteAdministration(this, TxRoleTexte::rtFaible, Traduire("Les dossiers de cette installation. La sauvegarde est faite par le serveur "
+    FEtiDossiers = CreerEtiquette(this, TxRoleTexte::rtFaible, Traduire("Les dossiers de cette installation. La sauvegarde est faite par le serveur "
                                             "Firebird lui-même et déposée dans le répertoire _Sauvegardes de la racine des "
                                             "données."));
     FTabDossiers = new TZov_Tableau(this);
@@ -50,10 +50,10 @@ void TxVueSauvegarde::Construire()
     FTabDossiers->OnLireCellule = [this](QObject*, int l, int c) { return CelluleDossier(l, c); };
     FTabDossiers->OnLigneChangee = [this](QObject*, int) { MajBoutons(); };
 
-    FBtSauver = BoutonAdministration(this, Traduire("Sauvegarder ce dossier"), GlypheEnregistrer, TxGenreBouton::gbPrimaire, [this] { ClicSauver(); });
-    FBtToutSauver = BoutonAdministration(this, Traduire("Tout sauvegarder"), GlypheEnregistrer, TxGenreBouton::gbSecondaire, [this] { ClicToutSauver(); });
+    FBtSauver = CreerBouton(this, Traduire("Sauvegarder ce dossier"), GlypheEnregistrer, TxGenreBouton::gbPrimaire, [this] { ClicSauver(); });
+    FBtToutSauver = CreerBouton(this, Traduire("Tout sauvegarder"), GlypheEnregistrer, TxGenreBouton::gbSecondaire, [this] { ClicToutSauver(); });
 
-    FEtiSauvegardes = EtiquetteAdministration(this, TxRoleTexte::rtFaible, Traduire("Les sauvegardes présentes, la plus récente en premier. Restaurer crée toujours "
+    FEtiSauvegardes = CreerEtiquette(this, TxRoleTexte::rtFaible, Traduire("Les sauvegardes présentes, la plus récente en premier. Restaurer crée toujours "
                                                "un NOUVEAU dossier : rien n'est jamais remplacé."));
     FTabSauvegardes = new TZov_Tableau(this);
     FTabSauvegardes->SetLectureSeule(true);
@@ -69,13 +69,13 @@ void TxVueSauvegarde::Construire()
         ClicDroitSauvegarde(l, FTabSauvegardes->mapToGlobal(QPoint(x, y)));
     };
 
-    FBtRestaurer = BoutonAdministration(this, Traduire("Restaurer vers un nouveau dossier…"), GlypheFlecheGauche, TxGenreBouton::gbSecondaire,
+    FBtRestaurer = CreerBouton(this, Traduire("Restaurer vers un nouveau dossier…"), GlypheFlecheGauche, TxGenreBouton::gbSecondaire,
                           [this] { ClicRestaurer(); });
-    FBtSupprimer = BoutonAdministration(this, Traduire("Supprimer cette sauvegarde"), GlypheSupprimer, TxGenreBouton::gbDanger,
+    FBtSupprimer = CreerBouton(this, Traduire("Supprimer cette sauvegarde"), GlypheSupprimer, TxGenreBouton::gbDanger,
                           [this] { ClicSupprimer(); });
-    FBtActualiser = BoutonAdministration(this, Traduire("Actualiser"), GlypheActualiser, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
+    FBtActualiser = CreerBouton(this, Traduire("Actualiser"), GlypheActualiser, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
 
-    FEtiEtat = EtiquetteAdministration(this, TxRoleTexte::rtFaible, QString());
+    FEtiEtat = CreerEtiquette(this, TxRoleTexte::rtFaible, QString());
 
     FMenu = new QMenu(this);
     FMnuOuvrir = FMenu->addAction(Traduire("Ouvrir le répertoire"), this, [this] { ClicOuvrirRepertoire(); });

@@ -1227,22 +1227,28 @@ bool TxVueFiche::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)
     return false;
 }
 
-QWidget* AjouterPage(TxVueFiche* fiche, const QString& titre, int largeur, int hauteur, int glyphe,
-                     Qt::ScrollBarPolicy horizontale, const QString& cle)
+QScrollArea* PageDefilee(QWidget* vue, int largeur, int hauteur, Qt::ScrollBarPolicy horizontale, QWidget*& contenu)
 {
     auto* page = new QScrollArea;
     page->setFrameShape(QFrame::NoFrame);
     page->setHorizontalScrollBarPolicy(horizontale);
-    auto* contenu = new QWidget;
+    contenu = new QWidget;
     contenu->setAutoFillBackground(true);
     QPalette pal = contenu->palette();
     pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
     contenu->setPalette(pal);
     page->setWidget(contenu);
     page->setWidgetResizable(true);
-    const int ppp = PixelsParPouce(fiche);
+    const int ppp = PixelsParPouce(vue);
     contenu->setMinimumSize(Echelle(largeur, ppp), Echelle(hauteur, ppp));
-    fiche->Sections()->Ajouter(cle, titre, page, glyphe);
+    return page;
+}
+
+QWidget* AjouterPage(TxVueFiche* fiche, const QString& titre, int largeur, int hauteur, int glyphe,
+                     Qt::ScrollBarPolicy horizontale, const QString& cle)
+{
+    QWidget* contenu = nullptr;
+    fiche->Sections()->Ajouter(cle, titre, PageDefilee(fiche, largeur, hauteur, horizontale, contenu), glyphe);
     return contenu;
 }
 

@@ -293,9 +293,13 @@ private:
     bool FSupplementPret = false;
 };
 
-// A scrolled page of a small form, in the theme's background colour, its
-// content at least largeur x hauteur (96-dpi units at the form's DPI), added
-// to the form's sections; returns the content to place the controls on.
+// A borderless scrolled page in the theme's background colour, its content
+// at least largeur x hauteur (96-dpi units at vue's DPI) and put in contenu;
+// for a page its screen keeps, places or adds to its sections itself.
+QScrollArea* PageDefilee(QWidget* vue, int largeur, int hauteur, Qt::ScrollBarPolicy horizontale, QWidget*& contenu);
+
+// The same page added to the form's sections; returns the content to place
+// the controls on.
 QWidget* AjouterPage(TxVueFiche* fiche, const QString& titre, int largeur, int hauteur, int glyphe,
                      Qt::ScrollBarPolicy horizontale = Qt::ScrollBarAlwaysOff,
                      const QString& cle = QStringLiteral("GENERAL"));

@@ -252,10 +252,7 @@ TxFenetreDialogue* CreerFenetreDialogue(const QString& titre, int largeur, int h
 
 TZov_Etiquette* AjouterEtiquette(QWidget* parent, const QString& texte, int x, int y, int largeur, TxRoleTexte role)
 {
-    auto* l = new TZov_Etiquette(parent);
-    l->SetRole(role);
-    l->SetMultiligne(true);
-    l->SetTexte(texte);
+    TZov_Etiquette* l = CreerEtiquette(parent, role, texte);
     const int ppp = PixelsParPouce(parent);
     l->setGeometry(Echelle(x, ppp), Echelle(y, ppp), Echelle(largeur, ppp), Echelle(20, ppp));
     l->AjusterHauteur();
@@ -269,6 +266,25 @@ TZov_Bouton* AjouterBouton(QWidget* parent, const QString& libelle, int x, int y
     b->SetGenre(genre);
     const int ppp = PixelsParPouce(parent);
     b->setGeometry(Echelle(x, ppp), Echelle(y, ppp), Echelle(largeur, ppp), Echelle(Mesures().HauteurBouton, ppp));
+    return b;
+}
+
+TZov_Etiquette* CreerEtiquette(QWidget* parent, TxRoleTexte role, const QString& texte)
+{
+    auto* l = new TZov_Etiquette(parent);
+    l->SetRole(role);
+    l->SetMultiligne(true);
+    l->SetTexte(texte);
+    return l;
+}
+
+TZov_Bouton* CreerBouton(QWidget* parent, const QString& libelle, int glyphe, TxGenreBouton genre, std::function<void()> clic)
+{
+    auto* b = new TZov_Bouton(parent);
+    b->SetLibelle(libelle);
+    b->SetGlyphe(glyphe);
+    b->SetGenre(genre);
+    b->OnClick = [clic = std::move(clic)](QObject*) { clic(); };
     return b;
 }
 

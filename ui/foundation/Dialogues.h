@@ -132,6 +132,10 @@ private:
 TxFenetreDialogue* CreerFenetreDialogue(const QString& titre, int largeur, int hauteur);
 TZov_Etiquette* AjouterEtiquette(QWidget* parent, const QString& texte, int x, int y, int largeur, TxRoleTexte role);
 TZov_Bouton* AjouterBouton(QWidget* parent, const QString& libelle, int x, int y, int largeur, TxGenreBouton genre);
+// The same controls for a screen that places them itself: a multi-line
+// label of its role, a button bound to its click.
+TZov_Etiquette* CreerEtiquette(QWidget* parent, TxRoleTexte role, const QString& texte = {});
+TZov_Bouton* CreerBouton(QWidget* parent, const QString& libelle, int glyphe, TxGenreBouton genre, std::function<void()> clic);
 // Width of the text in the theme font at 96 dpi.
 int LargeurLibelle(const QString& texte);
 // Height of the text wrapped at that width, in the theme font at 96 dpi.
