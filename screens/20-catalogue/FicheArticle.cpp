@@ -32,7 +32,7 @@ namespace zov {
 TxCleFicheArticle LireCleFicheArticle(const QString& cle)
 {
     TxCleFicheArticle r;
-    const QString t = cle.trimmed();
+    const QString t = Rogner(cle);
     bool ok = false;
     const int32_t id = t.toInt(&ok);
     if (ok) {
@@ -43,7 +43,7 @@ TxCleFicheArticle LireCleFicheArticle(const QString& cle)
     const QString mot = deuxPoints < 0 ? t : t.left(deuxPoints);
     const QString reste = deuxPoints < 0 ? QString() : t.mid(deuxPoints + 1);
     if (mot.compare(QLatin1String("COPIER"), Qt::CaseInsensitive) == 0) {
-        const int32_t source = reste.trimmed().toInt(&ok);
+        const int32_t source = Rogner(reste).toInt(&ok);
         if (ok && source > 0) {
             r.Id = source;
             r.Copie = true;
@@ -56,8 +56,8 @@ TxCleFicheArticle LireCleFicheArticle(const QString& cle)
         const int egal = paire.indexOf(u'=');
         if (egal <= 0)
             continue;
-        const QString nom = paire.left(egal).trimmed().toUpper();
-        const QString valeur = paire.mid(egal + 1).trimmed();
+        const QString nom = Rogner(paire.left(egal)).toUpper();
+        const QString valeur = Rogner(paire.mid(egal + 1));
         if (nom == QLatin1String("NATURE")) {
             const QString n = valeur.toUpper();
             r.Nature = NaturesRivura().contains(n) ? n : QString();
