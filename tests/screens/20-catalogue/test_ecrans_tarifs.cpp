@@ -1,7 +1,8 @@
 // The price screens on a copy of the model, through the real widgets: the
 // price-exceptions list (new, price check, delete question, duplicate,
-// opened from a customer) and the bulk price update (refusals, colours,
-// the question, a failed apply, the range column, a retouched coefficient).
+// opened from a customer, names read whole) and the bulk price
+// update (refusals, colours, the question, a failed apply, the range column,
+// a retouched coefficient).
 #include "core/Connexion.h"
 #include "core/Preferences.h"
 #include "core/Session.h"
@@ -325,6 +326,25 @@ TEST_F(EcransTarifs, ExceptionsSuppressionEtDuplication)
     v->Bouton(QStringLiteral("SUPPRIMER"))->Cliquer();
     ASSERT_TRUE(Attendre([&] { return v->Source()->NbLignes() == 0; }));
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TARIFS_EXCEPTIONS")), 1);
+}
+
+// The customer and the article show their code and name whole, in the
+// filters as in the price check.
+TEST_F(EcransTarifs, ExceptionsClientEtArticleEntiers)
+{
+    const int32_t c = Client(QStringLiteral("GARAGE-DURAND"), QStringLiteral("Garage Durand"));
+    const int32_t a = Prix("PLAQ-AV-308", "48.5");
+    Ecrire(QStringLiteral("UPDATE ARTICLES SET LIBELLE = 'Plaquettes de frein avant 308' WHERE ID_ARTICLE = ?"), {a});
+    TxVueTarifsRemises* v = Liste();
+    v->PoserClient(v->LsClient(), c);
+    v->PoserClient(v->LsPrixClient(), c);
+    v->PoserArticle(v->LsArticle(), a);
+    v->PoserArticle(v->LsPrixArticle(), a);
+    QCoreApplication::processEvents();
+    for (TZov_ListeDeroulante* l : {v->LsClient(), v->LsPrixClient(), v->LsArticle(), v->LsPrixArticle()}) {
+        ASSERT_GE(l->IndexElement(), 0) << l->objectName().toStdString();
+        EXPECT_EQ(l->Edit()->text(), l->TexteElement(l->IndexElement())) << l->objectName().toStdString();
+    }
 }
 
 TEST_F(EcransTarifs, ExceptionsOuvertesDepuisUnClient)
