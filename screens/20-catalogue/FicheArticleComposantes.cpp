@@ -70,29 +70,31 @@ TxPageComposantesArticle::TxPageComposantesArticle(TxVueFiche* fiche) : QObject(
     Tab->setObjectName(QStringLiteral("Composantes"));
     Tab->SetLignesLibres(true);
     Tab->SetMessageVide(Traduire("Aucune composante : tapez un code article, ou cherchez avec la loupe."));
-    TxColonneTableau code = ColonneTableau(QStringLiteral("CODE"), Traduire("Code article"), 116, ceTexte);
+    TxColonneTableau code = ColonneTableau(QStringLiteral("CODE"), Traduire("Code article"), 112, ceTexte);
     code.Fixe = code.Recherche = code.Majuscules = true;
     code.LongueurMax = 40;
     code.Indice = Traduire("Code ou recherche…");
     TxColonneTableau libelle = ColonneTableau(QStringLiteral("LIBELLE"), Traduire("Libellé"), 134, ceFige);
     libelle.Fixe = true;
     TxColonneTableau designation =
-        ColonneTableau(QStringLiteral("DESIGNATION"), Traduire("Désignation sur le document"), 130, ceTexte);
+        ColonneTableau(QStringLiteral("DESIGNATION"), Traduire("Désignation sur le document"), 150, ceTexte);
     designation.LongueurMax = 120;
     designation.Indice = Traduire("Vide : le libellé");
-    TxColonneTableau qte = ColonneTableau(QStringLiteral("QTE"), Traduire("Quantité"), 64, ceNombre);
+    TxColonneTableau qte = ColonneTableau(QStringLiteral("QTE"), Traduire("Quantité"), 58, ceNombre);
     qte.Decimales = 4;
     qte.Droite = true;
-    TxColonneTableau impr = ColonneTableau(QStringLiteral("IMPR"), Traduire("Impr."), 46, ceCase);
+    TxColonneTableau impr = ColonneTableau(QStringLiteral("IMPR"), Traduire("Impr."), 40, ceCase);
     impr.Bulle = Traduire("Imprimer cette composante sur les documents");
     auto droite = [](const char* cle, const QString& titre, int largeur) {
         TxColonneTableau c = ColonneTableau(QString::fromLatin1(cle), titre, largeur, ceFige);
         c.Droite = true;
         return c;
     };
+    // Within the grid less its scroll bar, the widths leave the designation
+    // column its whole title.
     Tab->DefinirColonnes({code, libelle, designation, qte,
                           ColonneTableau(QStringLiteral("UNITE"), Traduire("U."), 36, ceFige), impr,
-                          droite("PA", Traduire("Der. PA"), 78), droite("PR", Traduire("Px revient"), 80),
+                          droite("PA", Traduire("Der. PA"), 74), droite("PR", Traduire("Px revient"), 80),
                           droite("PV", Traduire("PV HT"), 80)});
     b.Descendre(354);
     BtRetirer = TxRangeeBoutons(b, p, 0, 0)
