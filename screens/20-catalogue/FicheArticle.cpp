@@ -2,6 +2,7 @@
 
 #include "core/Connexion.h"
 #include "core/Format.h"
+#include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
 #include "core/Session.h"
@@ -21,7 +22,6 @@
 #include "ui/foundation/TexteRiche.h"
 #include "ui/foundation/Theme.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <QScrollArea>
 
@@ -103,18 +103,7 @@ QVector<TxControleArticle> OrdreControlesArticle()
             TxControleArticle::caReactivation};
 }
 
-QString TexteTaux(double taux)
-{
-    QString t = QLocale().toString(taux, 'f', 2);
-    const QChar virgule = QLocale().decimalPoint().at(0);
-    if (t.contains(virgule)) {
-        while (t.endsWith(u'0'))
-            t.chop(1);
-        if (t.endsWith(virgule))
-            t.chop(1);
-    }
-    return t + QStringLiteral(" %");
-}
+QString TexteTaux(double taux) { return FormaterAuPlus(taux, 2) + QStringLiteral(" %"); }
 
 // ----- Construction ------------------------------------------------------------------------
 
@@ -149,7 +138,8 @@ TxVueFicheArticle::TxVueFicheArticle(QWidget* parent) : TxVueFiche(parent)
     ConstruireComposantes();
     ConstruireFournisseurs();
     ConstruireStock();
-    DefinirTailleNaturelle(840, 748);
+    // Tall enough for the general page with two lines of other rates under it.
+    DefinirTailleNaturelle(840, 790);
     SurveillerControles(this);
 }
 
@@ -382,9 +372,9 @@ void TxVueFicheArticle::MajAutresTaux()
     FGenerale->LsTtcParTaux->Definir(elements);
     FGenerale->LsTtcParTaux->SetValeur(choisi);
     FRecalculEnCours = avant;
-    FGenerale->NbPrixTtc->SetMessage(morceaux.isEmpty() ? QString()
-                                              : Traduire("Autres taux :") + QStringLiteral("   ")
-                                                    + morceaux.join(QStringLiteral("   ·   ")));
+    FGenerale->MontrerAutresTaux(morceaux.isEmpty() ? QString()
+                                                    : Traduire("Autres taux :") + QStringLiteral("   ")
+                                                          + morceaux.join(QStringLiteral("   ·   ")));
 }
 
 void TxVueFicheArticle::TtcParTauxChange()

@@ -844,8 +844,6 @@ const TxCoupeAdmise CoupesAdmises[] = {
     {"controles", "TxArbreThemes « "},
     {"controles", "TZov_Sections « "},
     // Still to fix: each needs a layout of its own screen.
-    {"catalogue-fiche-main-oeuvre", "TZov_Nombre[PrixTtc] « Autres taux :"},
-    {"catalogue-fiche-piece", "TZov_Nombre[PrixTtc] « Autres taux :"},
     {"concepteur-deplacement", "TZov_Etiquette[etat0] « "},
     {"concepteur-palettes", "TZov_Etiquette[etat1] « "},
     {"editeur-facture-echeancier", "TZov_ListeDeroulante « DEUXFOIS - En deux fois"},
