@@ -995,7 +995,16 @@ QString TxTarifs::SqlExceptions(const TxFiltreExceptions& f)
 {
     const QString s = Litteral(QString(SeparateurDecimal));
     const int d = std::clamp(TxPreferences::DecimalesPrix(), 0, 4);
-    const QString prix = QStringLiteral("REPLACE(CAST(CAST(E.PRIX AS NUMERIC(15,%1)) AS VARCHAR(24)), '.', %2)").arg(d).arg(s);
+    // A price reads with two decimals, and with those of the dossier's
+    // precision only when it has them: 72,00, 72,125.
+    auto texte = [&](int k) {
+        return QStringLiteral("REPLACE(CAST(CAST(E.PRIX AS NUMERIC(15,%1)) AS VARCHAR(24)), '.', %2)").arg(k).arg(s);
+    };
+    QString prix = texte(d);
+    for (int k = d - 1; k >= 2; --k)
+        prix = QStringLiteral("CASE WHEN E.PRIX = CAST(E.PRIX AS NUMERIC(15,%1)) THEN %2 ELSE %3 END")
+                   .arg(k)
+                   .arg(texte(k), prix);
     // Through NUMERIC(18,4) first: the text of a double would carry an exponent.
     const auto nombre = [&](const QString& x) {
         return QStringLiteral("TRIM(TRAILING %1 FROM TRIM(TRAILING '0' FROM REPLACE(CAST(CAST(%2 AS NUMERIC(18,4)) "

@@ -2,6 +2,7 @@
 
 #include "core/Connexion.h"
 #include "core/Format.h"
+#include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
 #include "core/Session.h"
@@ -10,8 +11,10 @@
 #include "data/reference/TablesReference.h"
 #include "data/vehicles/Ateliers.h"
 #include "screens/20-catalogue/FicheArticleGenerale.h"
+#include "screens/20-catalogue/FicheArticlePages.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -19,7 +22,6 @@
 #include "ui/foundation/TexteRiche.h"
 #include "ui/foundation/Theme.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <QScrollArea>
 
@@ -30,7 +32,7 @@ namespace zov {
 TxCleFicheArticle LireCleFicheArticle(const QString& cle)
 {
     TxCleFicheArticle r;
-    const QString t = cle.trimmed();
+    const QString t = Rogner(cle);
     bool ok = false;
     const int32_t id = t.toInt(&ok);
     if (ok) {
@@ -41,7 +43,7 @@ TxCleFicheArticle LireCleFicheArticle(const QString& cle)
     const QString mot = deuxPoints < 0 ? t : t.left(deuxPoints);
     const QString reste = deuxPoints < 0 ? QString() : t.mid(deuxPoints + 1);
     if (mot.compare(QLatin1String("COPIER"), Qt::CaseInsensitive) == 0) {
-        const int32_t source = reste.trimmed().toInt(&ok);
+        const int32_t source = Rogner(reste).toInt(&ok);
         if (ok && source > 0) {
             r.Id = source;
             r.Copie = true;
@@ -54,8 +56,8 @@ TxCleFicheArticle LireCleFicheArticle(const QString& cle)
         const int egal = paire.indexOf(u'=');
         if (egal <= 0)
             continue;
-        const QString nom = paire.left(egal).trimmed().toUpper();
-        const QString valeur = paire.mid(egal + 1).trimmed();
+        const QString nom = Rogner(paire.left(egal)).toUpper();
+        const QString valeur = Rogner(paire.mid(egal + 1));
         if (nom == QLatin1String("NATURE")) {
             const QString n = valeur.toUpper();
             r.Nature = NaturesRivura().contains(n) ? n : QString();
@@ -101,18 +103,7 @@ QVector<TxControleArticle> OrdreControlesArticle()
             TxControleArticle::caReactivation};
 }
 
-QString TexteTaux(double taux)
-{
-    QString t = QLocale().toString(taux, 'f', 2);
-    const QChar virgule = QLocale().decimalPoint().at(0);
-    if (t.contains(virgule)) {
-        while (t.endsWith(u'0'))
-            t.chop(1);
-        if (t.endsWith(virgule))
-            t.chop(1);
-    }
-    return t + QStringLiteral(" %");
-}
+QString TexteTaux(double taux) { return FormaterAuPlus(taux, 2) + QStringLiteral(" %"); }
 
 // ----- Construction ------------------------------------------------------------------------
 
@@ -147,75 +138,23 @@ TxVueFicheArticle::TxVueFicheArticle(QWidget* parent) : TxVueFiche(parent)
     ConstruireComposantes();
     ConstruireFournisseurs();
     ConstruireStock();
-    DefinirTailleNaturelle(840, 748);
+    // Tall enough for the general page with two lines of other rates under it.
+    DefinirTailleNaturelle(840, 790);
     SurveillerControles(this);
 }
 
 void TxVueFicheArticle::ConstruireEntete()
 {
-    QWidget* e = Entete();
-    QPalette pal = e->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Surface));
-    e->setPalette(pal);
-    DefinirHauteurEntete(zov::Echelle(164, PixelsParPouce(this)));
-    FChCode = xPlacer(new TZov_Champ, e, 20, 12, 180, 72);
-    FChCode->setObjectName(QStringLiteral("Code"));
-    FChCode->SetTitre(Traduire("Code"));
-    FChCode->SetObligatoire(true);
-    FChCode->SetLongueurMax(40); // the width of ARTICLES.CODE
-    FChCode->SetMajuscules(true);
-    FChCodeBarre = xPlacer(new TZov_Champ, e, 220, 12, 180, 72);
-    FChCodeBarre->setObjectName(QStringLiteral("CodeBarre"));
-    FChCodeBarre->SetTitre(Traduire("Code-barres"));
-    FChCodeBarre->SetMessage(Traduire("Celui de l'unité de vente"));
-    FChCodeBarre->SetLongueurMax(30);
-    FLsType = xPlacer(new TZov_ListeDeroulante, e, 420, 12, 180, 72);
-    FLsType->setObjectName(QStringLiteral("Type"));
-    FLsType->SetTitre(Traduire("Type"));
-    FLsType->SetObligatoire(true);
-    FLsType->SetMessage(Traduire("Figé après la création"));
-    FLsType->SetAvecCode(false);
-    FLsType->setVisible(false); // the garage nature stands in its place
-    FLsNatureRivura = xPlacer(new TZov_ListeDeroulante, e, 420, 12, 180, 72);
-    FLsNatureRivura->setObjectName(QStringLiteral("NatureRivura"));
-    FLsNatureRivura->SetTitre(Traduire("Nature"));
-    // Left empty, the save takes the type's default nature.
-    FLsNatureRivura->SetAvecCode(false);
-    FLsNatureRivura->OnChange = [this](QObject* s) { NatureRivuraChange(s); };
-    FCbOptionNature = xPlacer(new TZov_Case, e, 420, 68, 180, 18);
-    FCbOptionNature->setObjectName(QStringLiteral("OptionNature"));
-    FCbOptionNature->setVisible(false);
-    FCbOptionNature->OnChange = [this](QObject* s) { NatureRivuraChange(s); };
-    FLsNature = xPlacer(new TZov_ListeDeroulante, e, 620, 12, 180, 72);
-    FLsNature->setObjectName(QStringLiteral("NatureFiscale"));
-    FLsNature->SetTitre(Traduire("Nature fiscale"));
-    FLsNature->SetAvecCode(false);
-    FLsNature->Ajouter(QStringLiteral("BIEN"), Traduire("Bien"));
-    FLsNature->Ajouter(QStringLiteral("SERVICE"), Traduire("Service"));
-    FChLibelle = xPlacer(new TZov_Champ, e, 20, 84, 420, 72);
-    FChLibelle->setObjectName(QStringLiteral("Libelle"));
-    FChLibelle->SetTitre(Traduire("Libellé"));
-    FChLibelle->SetObligatoire(true);
-    FChLibelle->SetLongueurMax(120);
-    FLsFamille = xPlacer(new TZov_ListeDeroulante, e, 460, 84, 160, 72);
-    FLsFamille->setObjectName(QStringLiteral("Famille"));
-    FLsFamille->SetTitre(Traduire("Famille"));
-    FLsFamille->OnChange = [this](QObject*) { FamilleChange(); };
-    FLsFamille->SetOnGerer([this](QObject*) {
-        OuvrirFiche(QStringLiteral("CATALOGUE.FAMILLES.FICHE"), QStringLiteral("CATALOGUE.FAMILLES"), FLsFamille->Valeur());
+    FEnteteArticle = new TxEnteteArticle(this);
+    TxEnteteArticle* e = FEnteteArticle;
+    e->LsNatureRivura->OnChange = [this](QObject* s) { NatureRivuraChange(s); };
+    e->CbOptionNature->OnChange = [this](QObject* s) { NatureRivuraChange(s); };
+    e->LsFamille->OnChange = [this](QObject*) { FamilleChange(); };
+    e->LsFamille->SetOnGerer([e](QObject*) {
+        OuvrirFiche(QStringLiteral("CATALOGUE.FAMILLES.FICHE"), QStringLiteral("CATALOGUE.FAMILLES"),
+                    e->LsFamille->Valeur());
     });
-    FLsEtat = xPlacer(new TZov_ListeDeroulante, e, 640, 84, 160, 72);
-    FLsEtat->setObjectName(QStringLiteral("Etat"));
-    FLsEtat->SetTitre(Traduire("État"));
-    FLsEtat->SetAvecVide(true);
-    FLsEtat->SetAvecCode(false);
-    FLsEtat->OnChange = [this](QObject*) { EtatChange(); };
-    FCbActif = new TZov_Case;
-    FCbActif->setObjectName(QStringLiteral("Actif"));
-    FCbActif->SetLibelle(Traduire("Actif"));
-    FCbActif->SetCocheADroite(true);
-    FCbActif->resize(Echelle(80), Echelle(22));
-    PoserDansBandeau(FCbActif);
+    e->LsEtat->OnChange = [this](QObject*) { EtatChange(); };
 }
 
 void TxVueFicheArticle::ConstruireGeneral()
@@ -239,18 +178,10 @@ void TxVueFicheArticle::ConstruireGeneral()
                     QString::number(std::max(0, FGenerale->LsAtelier->DonneeCourante())));
     });
     FGenerale->NbCoutHoraire->OnChange = [this](QObject*) { CoutHoraireChange(); };
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FGenerale->Page, 0xE7B8);
+    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FGenerale->Page, GlypheColis);
 
-    // What documents print for the article, formatting included.
-    QWidget* d = nullptr;
-    QScrollArea* page = NouvellePageFiche(d);
-    FTxtDesignation = xPlacer(new TZov_TexteRiche, d, 20, 16, 780, 380);
-    FTxtDesignation->setObjectName(QStringLiteral("Designation"));
-    FTxtDesignation->SetTitre(Traduire("Désignation sur les documents"));
-    FTxtDesignation->SetMessage(Traduire("Vide : le libellé. Ce qui est écrit ici arrive tel quel sur la ligne du devis, "
-                                         "mise en forme comprise."));
-    d->setMinimumSize(Echelle(800), Echelle(420));
-    Sections()->Ajouter(QStringLiteral("DESCRIPTIF"), Traduire("Désignation"), page, 0xE7B8);
+    FDesignation = new TxPageDesignationArticle(this);
+    Sections()->Ajouter(QStringLiteral("DESCRIPTIF"), Traduire("Désignation"), FDesignation->Page, GlypheColis);
     if (!FPrixVisibles)
         for (QWidget* w : FGenerale->CoutsEtMarges)
             w->setVisible(false);
@@ -263,24 +194,24 @@ void TxVueFicheArticle::RemplirListes()
         QStringLiteral("SELECT CODE, LIBELLE, TAUX FROM TVA WHERE ACTIF IS TRUE ORDER BY TAUX, CODE"));
     for (bool l = q->Ouvrir(); l; l = q->Suivant())
         FTaux.push_back({Rogner(q->Champ(0).Texte()), Rogner(q->Champ(1).Texte()), q->Champ(2).Double()});
-    FLsCompoTva->Vider();
+    FComposantes->LsTva->Vider();
     TxListeChoix taux;
     for (const TxTauxConnu& t : FTaux) {
         taux.push_back({t.Code, t.Libelle, 0, TexteTaux(t.Taux)});
-        FLsCompoTva->Ajouter(t.Code, TexteTaux(t.Taux));
+        FComposantes->LsTva->Ajouter(t.Code, TexteTaux(t.Taux));
     }
     FGenerale->LsTva->Vider();
     FGenerale->LsTva->Definir(taux);
-    FLsType->Definir(TxReferences::TypesArticle());
-    FLsNatureRivura->Vider();
+    FEnteteArticle->LsType->Definir(TxReferences::TypesArticle());
+    FEnteteArticle->LsNatureRivura->Vider();
     for (const QString& n : NaturesRivura())
-        FLsNatureRivura->Ajouter(n, LibelleNature(n));
-    FLsFamille->Definir(TxReferences::FamillesArticle());
-    FLsFamille->SetAvecVide(true);
+        FEnteteArticle->LsNatureRivura->Ajouter(n, LibelleNature(n));
+    FEnteteArticle->LsFamille->Definir(TxReferences::FamillesArticle());
+    FEnteteArticle->LsFamille->SetAvecVide(true);
     const TxListeChoix unites = TxReferences::UnitesMesure();
     FGenerale->LsUniteStock->Definir(unites);
     FGenerale->LsUniteVente->Definir(unites);
-    FLsEtat->Definir(TxReferences::Etats(QStringLiteral("ARTICLE")));
+    FEnteteArticle->LsEtat->Definir(TxReferences::Etats(QStringLiteral("ARTICLE")));
     FGenerale->LsFacturationPoids->Vider();
     FGenerale->LsFacturationPoids->Ajouter(QStringLiteral("POIDS_NET"), Traduire("Au poids net"));
     FGenerale->LsFacturationPoids->Ajouter(QStringLiteral("POIDS_NET_QTE"), Traduire("Poids net × quantité"));
@@ -441,9 +372,9 @@ void TxVueFicheArticle::MajAutresTaux()
     FGenerale->LsTtcParTaux->Definir(elements);
     FGenerale->LsTtcParTaux->SetValeur(choisi);
     FRecalculEnCours = avant;
-    FGenerale->NbPrixTtc->SetMessage(morceaux.isEmpty() ? QString()
-                                              : Traduire("Autres taux :") + QStringLiteral("   ")
-                                                    + morceaux.join(QStringLiteral("   ·   ")));
+    FGenerale->MontrerAutresTaux(morceaux.isEmpty() ? QString()
+                                                    : Traduire("Autres taux :") + QStringLiteral("   ")
+                                                          + morceaux.join(QStringLiteral("   ·   ")));
 }
 
 void TxVueFicheArticle::TtcParTauxChange()
@@ -461,7 +392,7 @@ void TxVueFicheArticle::EtatChange()
 {
     if (EnChargement())
         return;
-    FCbActif->SetCoche(TxEtats::RendActif(FLsEtat->Valeur()));
+    FEnteteArticle->CbActif->SetCoche(TxEtats::RendActif(FEnteteArticle->LsEtat->Valeur()));
     MarquerModifiee();
 }
 
@@ -518,31 +449,33 @@ void TxVueFicheArticle::PrixChange(QObject* sender)
 
 void TxVueFicheArticle::NatureRivuraChange(QObject* sender)
 {
+    TxEnteteArticle& tete = *FEnteteArticle;
     if (EnChargement() || FNatureEnCours)
         return;
-    const QString n = FLsNatureRivura->Valeur();
+    const QString n = tete.LsNatureRivura->Valeur();
     if (!FArticle.Existant) {
         FNatureEnCours = true;
-        if (sender == FLsNatureRivura)
-            FCbOptionNature->SetCoche(false);
+        if (sender == tete.LsNatureRivura)
+            tete.CbOptionNature->SetCoche(false);
         FNatureEnCours = false;
-        const QString type = n.isEmpty() ? QString() : TypeArticleDeNature(n, NatureMarchandise(n) && FCbOptionNature->Coche());
+        const QString type = n.isEmpty() ? QString()
+                                         : TypeArticleDeNature(n, NatureMarchandise(n) && tete.CbOptionNature->Coche());
         if (!type.isEmpty() && type.compare(FArticle.TypeArticle, Qt::CaseInsensitive) != 0) {
             const QString ancien = FArticle.TypeArticle;
-            if (FLsType->IndexDuCode(type) < 0) {
+            if (tete.LsType->IndexDuCode(type) < 0) {
                 // A type the dossier does not offer: the former nature stays.
                 FNatureEnCours = true;
-                FLsNatureRivura->SetValeur(FRivura.Nature);
-                if (sender == FCbOptionNature)
-                    FCbOptionNature->SetCoche(false);
+                tete.LsNatureRivura->SetValeur(FRivura.Nature);
+                if (sender == tete.CbOptionNature)
+                    tete.CbOptionNature->SetCoche(false);
                 FNatureEnCours = false;
                 return;
             }
-            FLsType->SetValeur(type);
+            tete.LsType->SetValeur(type);
             FArticle.TypeArticle = type;
-            const QString fiscale = FLsNature->Valeur();
+            const QString fiscale = tete.LsNature->Valeur();
             if (fiscale.isEmpty() || fiscale.compare(TxArticles::Comportement(ancien), Qt::CaseInsensitive) == 0)
-                FLsNature->SetValeur(TxArticles::Comportement(type));
+                tete.LsNature->SetValeur(TxArticles::Comportement(type));
         }
         if (n == QLatin1String("MO")) {
             FGenerale->CbPrestationHoraire->SetCoche(true);
@@ -562,13 +495,14 @@ void TxVueFicheArticle::NatureRivuraChange(QObject* sender)
 
 void TxVueFicheArticle::AppliquerType()
 {
+    TxEnteteArticle& tete = *FEnteteArticle;
     const TxDispositionArticle d = DispositionDuType(FArticle.TypeArticle);
     Sections()->Montrer(QStringLiteral("GENERAL"), d.PageGenerale);
     Sections()->Montrer(QStringLiteral("COMPOSANTES"), d.Composantes);
     if (!d.PageGenerale && d.Composantes)
         Sections()->Activer(QStringLiteral("COMPOSANTES"));
-    FChCodeBarre->setVisible(d.CodeBarre);
-    FLsFamille->setVisible(d.Famille);
+    tete.ChCodeBarre->setVisible(d.CodeBarre);
+    tete.LsFamille->setVisible(d.Famille);
     FGenerale->NbEpaisseur->setEnabled(d.Epaisseur);
     if (QWidget* e = TxPageGeneraleArticle::EtiquetteDe(FGenerale->NbEpaisseur))
         e->setEnabled(d.Epaisseur);
@@ -602,18 +536,18 @@ void TxVueFicheArticle::AppliquerType()
     Sections()->Montrer(QStringLiteral("DEPOTS"), d.Stock);
     if (!d.Stock)
         Sections()->Montrer(QStringLiteral("SUIVI"), false);
-    MontrerZonesCompose(EstCompose());
+    FComposantes->MontrerZonesCompose(EstCompose());
     const QString comportement = TxArticles::Comportement(t);
-    if (!FArticle.Existant && FLsNature->Valeur().isEmpty())
-        FLsNature->SetValeur(comportement);
-    FLsNature->SetLectureSeule(comportement.isEmpty());
+    if (!FArticle.Existant && tete.LsNature->Valeur().isEmpty())
+        tete.LsNature->SetValeur(comportement);
+    tete.LsNature->SetLectureSeule(comportement.isEmpty());
     // Under a narrow field the hint is read on hovering.
-    FLsNature->SetMessageDetail(comportement.isEmpty()
-                              ? Traduire("Sans objet : celle des composantes, ou aucune")
-                              : FLsNature->Valeur().compare(comportement, Qt::CaseInsensitive) != 0
-                                    ? Format(Traduire("Un article de ce type est d'ordinaire un %s"),
-                                             {comportement == QLatin1String("SERVICE") ? Traduire("service") : Traduire("bien")})
-                                    : Traduire("Exigibilité de la TVA : à la livraison, ou à l'encaissement"));
+    tete.LsNature->SetMessageDetail(
+        comportement.isEmpty() ? Traduire("Sans objet : celle des composantes, ou aucune")
+        : tete.LsNature->Valeur().compare(comportement, Qt::CaseInsensitive) != 0
+            ? Format(Traduire("Un article de ce type est d'ordinaire un %s"),
+                     {comportement == QLatin1String("SERVICE") ? Traduire("service") : Traduire("bien")})
+            : Traduire("Exigibilité de la TVA : à la livraison, ou à l'encaissement"));
     AppliquerNature();
     AppliquerRetraitsRivura();
 }

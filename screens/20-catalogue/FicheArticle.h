@@ -19,23 +19,18 @@
 #include <cstdint>
 #include <functional>
 
-class QScrollArea;
-
 namespace zov {
 
-class TZov_Bouton;
-class TZov_Case;
-class TZov_Etiquette;
-class TZov_Date;
-class TZov_Champ;
-class TZov_ListeDeroulante;
-class TZov_Nombre;
-class TZov_Tableau;
-class TZov_TexteRiche;
+class TxEnteteArticle;
+class TxPageComposantesArticle;
 class TxPageComptesArticle;
+class TxPageDesignationArticle;
+class TxPageGammesArticle;
 class TxPageGeneraleArticle;
+class TxPageListeArticle;
 class TxPagesStockArticle;
 class TxPagesTechniqueArticle;
+class TxPageTarifsArticle;
 
 // What the opening key asks: an id, a copy, or a new article preset.
 struct TxCleFicheArticle {
@@ -164,7 +159,6 @@ public:
     // "Gammes": the two ranges, the matrix of combination prices (one price
     // type at a time) or barcodes; written with the article.
     const QVector<TxCombinaisonArticle>& Combos() const { return FCombos; }
-    void ConstruirePageGammes();
     void ChargerGammes();
     void ConstruireMatrice();
     int IndexCombinaison(int32_t id1, int32_t id2) const;
@@ -221,6 +215,7 @@ protected:
 private:
     void ConstruireEntete();
     void ConstruireGeneral();
+    void ConstruirePageGammes();
     void ConstruireComptes();
     void ConstruireTechnique();
     void MontrerTechnique();
@@ -236,7 +231,6 @@ private:
     void MajDetailTarif();
     void EnregistrerTarifs(int32_t idArticle) const;
     void RemplirCombinaisonsTarif();
-    void MontrerZonesCompose(bool montrer);
     void ChargerCompose();
     void ReleverCompose(TxArticle& a) const;
     void AfficherComptesCompo();
@@ -263,30 +257,14 @@ private:
     bool FPrixVisibles = true;
     bool FStockAuChargement = false;
 
-    TZov_Champ *FChCode = nullptr, *FChCodeBarre = nullptr, *FChLibelle = nullptr;
-    TZov_ListeDeroulante *FLsNatureRivura = nullptr, *FLsType = nullptr, *FLsNature = nullptr, *FLsFamille = nullptr;
-    TZov_Case* FCbActif = nullptr;
-    TZov_Case* FCbOptionNature = nullptr;
-    TZov_ListeDeroulante* FLsEtat = nullptr;
+    TxEnteteArticle* FEnteteArticle = nullptr;
     TxPageGeneraleArticle* FGenerale = nullptr;
-    TZov_TexteRiche* FTxtDesignation = nullptr;
+    TxPageDesignationArticle* FDesignation = nullptr;
     bool FNatureEnCours = false;
-    QVector<TZov_Bouton*> FBoutonsFourn, FBoutonsCond;
-    TZov_Bouton* FBtFournAjouter = nullptr;
-    TZov_ListeDeroulante* FLsCompoTva = nullptr;
-    TZov_Champ *FChCompoVente = nullptr, *FChCompoAchat = nullptr;
-    TZov_Nombre *FNbCompoHt = nullptr, *FNbCompoTtc = nullptr;
-    TZov_Case* FCbCompoImpose = nullptr;
-    TZov_Etiquette* FEtiCompoTot[7] = {};
-    TZov_Nombre* FNbCompoTot[7] = {};
     bool FCompoSync = false;
-    bool FCompoDecale = false;
     QString FCompoCodeTva;
     TxPagesStockArticle* FStock = nullptr;
-    TZov_ListeDeroulante* FLsGammeTarif = nullptr;
-    TZov_Tableau* FTabTarifs = nullptr;
-    TZov_Bouton *FBtTarifGrille = nullptr, *FBtTarifRetirer = nullptr, *FBtTarifExceptions = nullptr;
-    TZov_Etiquette* FEtiTarifDetail = nullptr;
+    TxPageTarifsArticle* FPageTarifs = nullptr;
     QVector<TxCodeLibelle> FTypesTarif;
     QVector<bool> FTypesTtc;
     QStringList FTypesArrondi;
@@ -295,10 +273,7 @@ private:
     QVector<int32_t> FTarifsSupprimes;
     QVector<TxCombinaisonGamme> FCombinaisons;
     QString FGammeTarifMontree;
-    TZov_ListeDeroulante *FLsGamme1 = nullptr, *FLsGamme2 = nullptr, *FLsAffichage = nullptr;
-    TZov_Bouton *FBtInverser = nullptr, *FBtGenererCb = nullptr;
-    TZov_Tableau* FTabMatrice = nullptr;
-    TZov_Etiquette *FEtiMatrice = nullptr, *FEtiMarge = nullptr;
+    TxPageGammesArticle* FGammes = nullptr;
     QVector<TxLigneGamme> FLignesG1, FLignesG2;
     QVector<TxCombinaisonArticle> FCombos;
     int32_t FGammeCourante1 = 0, FGammeCourante2 = 0;
@@ -307,10 +282,8 @@ private:
     int FDecalageFacturation = 0;       // pixels the invoicing block is moved up
     TxPageComptesArticle* FComptes = nullptr;
     TxTechniqueArticle FTechnique;
-    TZov_Tableau* FTabCompo = nullptr;
-    TZov_Etiquette* FEtiCumulCompo = nullptr;
-    TZov_Bouton* FBtCompoRetirer = nullptr;
-    TZov_Tableau *FTabFourn = nullptr, *FTabCond = nullptr;
+    TxPageComposantesArticle* FComposantes = nullptr;
+    TxPageListeArticle *FFournisseurs = nullptr, *FConditionnements = nullptr;
     TxPagesTechniqueArticle* FPagesTechnique = nullptr;
 };
 

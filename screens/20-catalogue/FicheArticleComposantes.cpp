@@ -8,13 +8,16 @@
 #include "core/Langue.h"
 #include "data/catalogue/Tarifs.h"
 #include "data/reference/FormatMonnaie.h"
+#include "screens/20-catalogue/FicheArticlePages.h"
 #include "ui/editor/ReglesEditeur.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
+#include "ui/forms/Blocs.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Tableau.h"
 
@@ -25,8 +28,6 @@
 #include <cmath>
 
 namespace zov {
-
-QScrollArea* NouvellePageFiche(QWidget*& contenu);
 
 namespace {
 
@@ -48,62 +49,162 @@ double Arrondi2(double v) { return std::nearbyint(v * 100) / 100; }
 
 Monnaie Produit(Monnaie m, double quantite) { return Monnaie::DepuisDouble(m.VersDouble() * quantite); }
 
+// The count of lines over the grid's right end, beside the composed zones.
+constexpr int LargeurCumul = 360;
+
 } // namespace
 
-void TxVueFicheArticle::ConstruireComposantes()
+TxPageComposantesArticle::TxPageComposantesArticle(TxVueFiche* fiche) : QObject(fiche), FFiche(fiche)
 {
     QWidget* p = nullptr;
-    QScrollArea* page = NouvellePageFiche(p);
-    FEtiCumulCompo = xPlacer(new TZov_Etiquette, p, 440, 10, 360, 20);
-    FEtiCumulCompo->setObjectName(QStringLiteral("CumulComposantes"));
-    FEtiCumulCompo->SetRole(TxRoleTexte::rtFaible);
-    FEtiCumulCompo->SetAlignement(Qt::AlignRight | Qt::AlignVCenter);
-    FTabCompo = xPlacer(new TZov_Tableau, p, 20, 34, 780, 332);
-    FTabCompo->setObjectName(QStringLiteral("Composantes"));
-    FTabCompo->SetLignesLibres(true);
-    FTabCompo->SetMessageVide(Traduire("Aucune composante : tapez un code article, ou cherchez avec la loupe."));
-    TxColonneTableau code = ColonneTableau(QStringLiteral("CODE"), Traduire("Code article"), 116, ceTexte);
+    Page = NouvellePageFiche(p);
+    // The grid takes the page's width, its count right above it and its
+    // button on the row below.
+    TxBlocs b(fiche, p, {{.X = 20, .Largeur = 780, .Y = 34}}, 0);
+    const TxColonneBloc& g = b.Colonnes()[0];
+    EtiCumul = xPlacer(new TZov_Etiquette, p, g.X + g.Largeur - LargeurCumul, g.Y - 24, LargeurCumul, 20);
+    EtiCumul->setObjectName(QStringLiteral("CumulComposantes"));
+    EtiCumul->SetRole(TxRoleTexte::rtFaible);
+    EtiCumul->SetAlignement(Qt::AlignRight | Qt::AlignVCenter);
+    Tab = PoserEnBloc(b, p, 0, new TZov_Tableau, 332);
+    Tab->setObjectName(QStringLiteral("Composantes"));
+    Tab->SetLignesLibres(true);
+    Tab->SetMessageVide(Traduire("Aucune composante : tapez un code article, ou cherchez avec la loupe."));
+    TxColonneTableau code = ColonneTableau(QStringLiteral("CODE"), Traduire("Code article"), 112, ceTexte);
     code.Fixe = code.Recherche = code.Majuscules = true;
     code.LongueurMax = 40;
     code.Indice = Traduire("Code ou recherche…");
     TxColonneTableau libelle = ColonneTableau(QStringLiteral("LIBELLE"), Traduire("Libellé"), 134, ceFige);
     libelle.Fixe = true;
     TxColonneTableau designation =
-        ColonneTableau(QStringLiteral("DESIGNATION"), Traduire("Désignation sur le document"), 130, ceTexte);
+        ColonneTableau(QStringLiteral("DESIGNATION"), Traduire("Désignation sur le document"), 150, ceTexte);
     designation.LongueurMax = 120;
     designation.Indice = Traduire("Vide : le libellé");
-    TxColonneTableau qte = ColonneTableau(QStringLiteral("QTE"), Traduire("Quantité"), 64, ceNombre);
+    TxColonneTableau qte = ColonneTableau(QStringLiteral("QTE"), Traduire("Quantité"), 58, ceNombre);
     qte.Decimales = 4;
     qte.Droite = true;
-    TxColonneTableau impr = ColonneTableau(QStringLiteral("IMPR"), Traduire("Impr."), 46, ceCase);
+    TxColonneTableau impr = ColonneTableau(QStringLiteral("IMPR"), Traduire("Impr."), 40, ceCase);
     impr.Bulle = Traduire("Imprimer cette composante sur les documents");
     auto droite = [](const char* cle, const QString& titre, int largeur) {
         TxColonneTableau c = ColonneTableau(QString::fromLatin1(cle), titre, largeur, ceFige);
         c.Droite = true;
         return c;
     };
-    FTabCompo->DefinirColonnes({code, libelle, designation, qte,
-                                ColonneTableau(QStringLiteral("UNITE"), Traduire("U."), 36, ceFige), impr,
-                                droite("PA", Traduire("Der. PA"), 78), droite("PR", Traduire("Px revient"), 80),
-                                droite("PV", Traduire("PV HT"), 80)});
-    FTabCompo->OnLireCellule = [this](QObject*, int r, int c) { return CompoLire(r, c); };
-    FTabCompo->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) {
+    // Within the grid less its scroll bar, the widths leave the designation
+    // column its whole title.
+    Tab->DefinirColonnes({code, libelle, designation, qte,
+                          ColonneTableau(QStringLiteral("UNITE"), Traduire("U."), 36, ceFige), impr,
+                          droite("PA", Traduire("Der. PA"), 74), droite("PR", Traduire("Px revient"), 80),
+                          droite("PV", Traduire("PV HT"), 80)});
+    b.Descendre(354);
+    BtRetirer = TxRangeeBoutons(b, p, 0, 0)
+                    .Ajouter("RetirerComposante", Traduire("Retirer"), 92, TxGenreBouton::gbDanger, GlypheSupprimer);
+    BtRetirer->setEnabled(false);
+
+    // A composed article carries its own VAT code, accounts and price.
+    TxBlocs z(fiche, p,
+              {{.X = 20, .Largeur = 190, .Y = 8},
+               {.X = 220, .Largeur = 150, .Y = 8},
+               {.X = 380, .Largeur = 150, .Y = 8},
+               {.X = 550, .Largeur = 120, .Y = 8},
+               {.X = 680, .Largeur = 120, .Y = 8}},
+              0);
+    auto titre = [&](int colonne, auto* champ, const char* nom, const QString& texte) {
+        return TitreEnBloc(z, p, colonne, champ, nom, texte);
+    };
+    LsTva = titre(0, new TZov_ListeDeroulante, "CompoTva", Traduire("Code TVA"));
+    ChVente = titre(1, new TZov_Champ, "CompoVente", Traduire("Compte de vente"));
+    ChAchat = titre(2, new TZov_Champ, "CompoAchat", Traduire("Compte d'achat"));
+    for (TZov_Champ* c : {ChVente, ChAchat}) {
+        c->SetLongueurMax(20);
+        c->SetMajuscules(true);
+    }
+    NbHt = titre(3, new TZov_Nombre, "CompoHt", Traduire("Prix de vente HT"));
+    NbTtc = titre(4, new TZov_Nombre, "CompoTtc", Traduire("Prix de vente TTC"));
+    for (TZov_Nombre* n : {NbHt, NbTtc}) {
+        n->SetDecimales(2);
+        n->SetEstMontant(true);
+    }
+    z.Descendre(76);
+    CbImpose = PoserEnBloc(z, p, 0, new TZov_Case, 24, 410);
+    CbImpose->setObjectName(QStringLiteral("CompoImpose"));
+    CbImpose->SetLibelle(Traduire("Imposer aux composantes la TVA, le compte et le prix du composé"));
+    // The totals on the button's row, their captions above; the two against
+    // the composed price stand apart.
+    const QStringList intitules{Traduire("Total achat"),  Traduire("Total revient"), Traduire("Total vente HT"),
+                                Traduire("Total TTC"),    Traduire("Marge"),         Traduire("Écart au prix"),
+                                Traduire("Marge au prix")};
+    QVector<TxColonneBloc> colonnes;
+    for (int i = 0; i < intitules.size(); ++i)
+        colonnes.push_back({.X = 124 + 95 * i + (i > 4 ? 14 : 0), .Largeur = 87, .Y = b.Colonnes()[0].Y - 14});
+    TxBlocs t(fiche, p, colonnes, 0);
+    for (int i = 0; i < intitules.size(); ++i) {
+        TxTotal total;
+        total.Intitule = PoserEnBloc(t, p, i, new TZov_Etiquette, 16);
+        total.Intitule->setObjectName(QStringLiteral("CompoIntitule%1").arg(i));
+        total.Intitule->SetRole(TxRoleTexte::rtFaible);
+        total.Intitule->SetTexte(intitules[i]);
+        total.Intitule->setVisible(false);
+        total.Montant = PoserEnBloc(t, p, i, new TZov_Nombre, 24, 0, 18);
+        total.Montant->setObjectName(QStringLiteral("CompoTotal%1").arg(i));
+        total.Montant->SetCompact(true);
+        total.Montant->SetDecimales(2);
+        total.Montant->SetLectureSeule(true);
+        total.Montant->setVisible(false);
+        Totaux << total;
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{LsTva, ChVente, ChAchat, NbHt, NbTtc, CbImpose})
+        w->setVisible(false);
+    p->setMinimumSize(fiche->Echelle(820), fiche->Echelle(430));
+}
+
+void TxPageComposantesArticle::MontrerZonesCompose(bool montrer)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{LsTva, ChVente, ChAchat, NbHt, NbTtc, CbImpose})
+        w->setVisible(montrer);
+    const bool prix = NbHt->Valeur() != 0;
+    for (int i = 0; i < Totaux.size(); ++i) {
+        const bool vu = montrer && (i < 5 || prix);
+        Totaux[i].Intitule->setVisible(vu);
+        Totaux[i].Montant->setVisible(vu);
+    }
+    const int d = FFiche->Echelle(80);
+    if (montrer != FDecale) {
+        QRect g = Tab->geometry();
+        if (montrer)
+            g.adjust(0, d, 0, 0);
+        else
+            g.adjust(0, -d, 0, 0);
+        Tab->setGeometry(g);
+        FDecale = montrer;
+    }
+    const QRect g = Tab->geometry();
+    const int w = montrer ? std::min(FFiche->Echelle(LargeurCumul), g.width()) : g.width();
+    EtiCumul->setGeometry(g.right() + 1 - w, g.top() - FFiche->Echelle(24), w, FFiche->Echelle(20));
+}
+
+void TxVueFicheArticle::ConstruireComposantes()
+{
+    FComposantes = new TxPageComposantesArticle(this);
+    TZov_Tableau* t = FComposantes->Tab;
+    t->OnLireCellule = [this](QObject*, int r, int c) { return CompoLire(r, c); };
+    t->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) {
         return CompoEcrire(r, c, v, m);
     };
-    FTabCompo->OnNouvelleLigne = [this](QObject*) {
+    t->OnNouvelleLigne = [this](QObject*) {
         if (Consultation())
             return false;
         AssurerComposanteVide();
         return true;
     };
-    FTabCompo->OnLigneVide = [this](QObject*, int r) {
+    t->OnLigneVide = [this](QObject*, int r) {
         return r >= 0 && r < FArticle.Composantes.size() && FArticle.Composantes[r].IdComposant < 1;
     };
-    FTabCompo->OnLigneChangee = [this](QObject*, int r) {
-        FBtCompoRetirer->setEnabled(!Consultation() && r >= 0 && r < FArticle.Composantes.size()
-                                    && FArticle.Composantes[r].IdComposant > 0);
+    t->OnLigneChangee = [this](QObject*, int r) {
+        FComposantes->BtRetirer->setEnabled(!Consultation() && r >= 0 && r < FArticle.Composantes.size()
+                                            && FArticle.Composantes[r].IdComposant > 0);
     };
-    FTabCompo->OnProposer = [this](QObject*, int, int c, const QString& texte) {
+    t->OnProposer = [this](QObject*, int, int c, const QString& texte) {
         QVector<TxCodeLibelle> r;
         const QString t = Rogner(texte);
         if (c != 0 || t.isEmpty())
@@ -122,7 +223,7 @@ void TxVueFicheArticle::ConstruireComposantes()
         }
         return r;
     };
-    FTabCompo->OnRecherche = [this](QObject*, int ligne, int c, const QString& texte) {
+    t->OnRecherche = [this](QObject*, int ligne, int c, const QString& texte) {
         if (c != 0 || ligne < 0 || ligne >= FArticle.Composantes.size())
             return;
         TxLigneChoix choisi;
@@ -135,83 +236,31 @@ void TxVueFicheArticle::ConstruireComposantes()
         if (!xChoisirParmiArticles(Traduire("Article à ajouter en composante"), sql, choisi, texte, QStringLiteral("A")))
             return;
         if (FArticle.Composantes[ligne].IdComposant == choisi.Id) {
-            FTabCompo->AllerA(ligne, 3, false);
+            FComposantes->Tab->AllerA(ligne, 3, false);
             return;
         }
         QString m;
         if (PoserComposante(ligne, choisi.Id, m)) {
-            FTabCompo->Dire(QString(), false);
-            FTabCompo->AllerA(ligne, 3, false);
+            FComposantes->Tab->Dire(QString(), false);
+            FComposantes->Tab->AllerA(ligne, 3, false);
         } else {
-            FTabCompo->Dire(m, true);
+            FComposantes->Tab->Dire(m, true);
         }
     };
-    FBtCompoRetirer = AjouterBouton(p, Traduire("Retirer"), 20, 388, 92, TxGenreBouton::gbDanger);
-    FBtCompoRetirer->setObjectName(QStringLiteral("RetirerComposante"));
-    FBtCompoRetirer->SetGlyphe(0xE74D);
-    FBtCompoRetirer->setEnabled(false);
-    FBtCompoRetirer->OnClick = [this](QObject*) { CompoRetirer(); };
-
-    // A composed article carries its own VAT code, accounts and price.
-    FLsCompoTva = xPlacer(new TZov_ListeDeroulante, p, 20, 8, 190, 72);
-    FLsCompoTva->setObjectName(QStringLiteral("CompoTva"));
-    FLsCompoTva->SetTitre(Traduire("Code TVA"));
-    FLsCompoTva->OnChange = [this](QObject*) { CompoTvaChange(); };
-    FChCompoVente = xPlacer(new TZov_Champ, p, 220, 8, 150, 72);
-    FChCompoVente->setObjectName(QStringLiteral("CompoVente"));
-    FChCompoVente->SetTitre(Traduire("Compte de vente"));
-    FChCompoAchat = xPlacer(new TZov_Champ, p, 380, 8, 150, 72);
-    FChCompoAchat->setObjectName(QStringLiteral("CompoAchat"));
-    FChCompoAchat->SetTitre(Traduire("Compte d'achat"));
-    for (TZov_Champ* c : {FChCompoVente, FChCompoAchat}) {
-        c->SetLongueurMax(20);
-        c->SetMajuscules(true);
+    FComposantes->BtRetirer->OnClick = [this](QObject*) { CompoRetirer(); };
+    FComposantes->LsTva->OnChange = [this](QObject*) { CompoTvaChange(); };
+    for (TZov_Champ* c : {FComposantes->ChVente, FComposantes->ChAchat})
         c->OnChange = [this](QObject*) {
             if (!FCompoSync && !EnChargement())
                 MarquerModifiee();
         };
-    }
-    FNbCompoHt = xPlacer(new TZov_Nombre, p, 550, 8, 120, 72);
-    FNbCompoHt->setObjectName(QStringLiteral("CompoHt"));
-    FNbCompoHt->SetTitre(Traduire("Prix de vente HT"));
-    FNbCompoHt->OnChange = [this](QObject*) { CompoHtChange(); };
-    FNbCompoTtc = xPlacer(new TZov_Nombre, p, 680, 8, 120, 72);
-    FNbCompoTtc->setObjectName(QStringLiteral("CompoTtc"));
-    FNbCompoTtc->SetTitre(Traduire("Prix de vente TTC"));
-    FNbCompoTtc->OnChange = [this](QObject*) { CompoTtcChange(); };
-    for (TZov_Nombre* n : {FNbCompoHt, FNbCompoTtc}) {
-        n->SetDecimales(2);
-        n->SetEstMontant(true);
-    }
-    FCbCompoImpose = xPlacer(new TZov_Case, p, 20, 84, 410, 24);
-    FCbCompoImpose->setObjectName(QStringLiteral("CompoImpose"));
-    FCbCompoImpose->SetLibelle(Traduire("Imposer aux composantes la TVA, le compte et le prix du composé"));
-    FCbCompoImpose->OnChange = [this](QObject*) {
+    FComposantes->NbHt->OnChange = [this](QObject*) { CompoHtChange(); };
+    FComposantes->NbTtc->OnChange = [this](QObject*) { CompoTtcChange(); };
+    FComposantes->CbImpose->OnChange = [this](QObject*) {
         if (!FCompoSync && !EnChargement())
             MarquerModifiee();
     };
-    const QString intitules[7] = {Traduire("Total achat"), Traduire("Total revient"), Traduire("Total vente HT"),
-                                  Traduire("Total TTC"),   Traduire("Marge"),         Traduire("Écart au prix"),
-                                  Traduire("Marge au prix")};
-    for (int i = 0; i < 7; ++i) {
-        const int x = i <= 4 ? 124 + 95 * i : 138 + 95 * i;
-        FEtiCompoTot[i] = xPlacer(new TZov_Etiquette, p, x, 374, 87, 16);
-        FEtiCompoTot[i]->setObjectName(QStringLiteral("CompoIntitule%1").arg(i));
-        FEtiCompoTot[i]->SetRole(TxRoleTexte::rtFaible);
-        FEtiCompoTot[i]->SetTexte(intitules[i]);
-        FEtiCompoTot[i]->setVisible(false);
-        FNbCompoTot[i] = xPlacer(new TZov_Nombre, p, x, 392, 87, 24);
-        FNbCompoTot[i]->setObjectName(QStringLiteral("CompoTotal%1").arg(i));
-        FNbCompoTot[i]->SetCompact(true);
-        FNbCompoTot[i]->SetDecimales(2);
-        FNbCompoTot[i]->SetLectureSeule(true);
-        FNbCompoTot[i]->setVisible(false);
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{FLsCompoTva, FChCompoVente, FChCompoAchat, FNbCompoHt, FNbCompoTtc,
-                                                      FCbCompoImpose})
-        w->setVisible(false);
-    p->setMinimumSize(Echelle(820), Echelle(430));
-    Sections()->Ajouter(QStringLiteral("COMPOSANTES"), Traduire("Composantes"), page, 0xE7B8);
+    Sections()->Ajouter(QStringLiteral("COMPOSANTES"), Traduire("Composantes"), FComposantes->Page, GlypheColis);
 }
 
 void TxVueFicheArticle::AssurerComposanteVide()
@@ -224,16 +273,16 @@ void TxVueFicheArticle::AssurerComposanteVide()
         l.Imprimer = true;
         c.append(l);
     }
-    FTabCompo->SetNbLignes(int(c.size()));
-    FTabCompo->Rafraichir();
+    FComposantes->Tab->SetNbLignes(int(c.size()));
+    FComposantes->Tab->Rafraichir();
 }
 
 void TxVueFicheArticle::ChargerComposantes()
 {
-    FTabCompo->AbandonnerSaisie();
-    FTabCompo->SetLectureSeule(Consultation());
+    FComposantes->Tab->AbandonnerSaisie();
+    FComposantes->Tab->SetLectureSeule(Consultation());
     AssurerComposanteVide();
-    FBtCompoRetirer->setEnabled(false);
+    FComposantes->BtRetirer->setEnabled(false);
     CompoTotaux();
 }
 
@@ -249,13 +298,14 @@ void TxVueFicheArticle::CompoTotaux()
             vente += Produit(l.PrixVenteHt, l.Quantite);
         }
     if (!EstCompose()) {
-        FEtiCumulCompo->SetTexte(Format(TraduirePluriel("%d composante — cumul des derniers prix d'achat : %s",
-                                                        "%d composantes — cumul des derniers prix d'achat : %s", n),
-                                        {n, Montant(achat)}));
+        FComposantes->EtiCumul->SetTexte(
+            Format(TraduirePluriel("%d composante — cumul des derniers prix d'achat : %s",
+                                   "%d composantes — cumul des derniers prix d'achat : %s", n),
+                   {n, Montant(achat)}));
         return;
     }
-    FEtiCumulCompo->SetTexte(Format(TraduirePluriel("%d composante", "%d composantes", n), {n}));
-    const Monnaie prix = Monnaie::DepuisDouble(FNbCompoHt->Valeur());
+    FComposantes->EtiCumul->SetTexte(Format(TraduirePluriel("%d composante", "%d composantes", n), {n}));
+    const Monnaie prix = Monnaie::DepuisDouble(FComposantes->NbHt->Valeur());
     const double totaux[7] = {achat.VersDouble(),
                               revient.VersDouble(),
                               vente.VersDouble(),
@@ -264,12 +314,12 @@ void TxVueFicheArticle::CompoTotaux()
                               (prix - vente).VersDouble(),
                               (prix - revient).VersDouble()};
     for (int i = 0; i < 7; ++i)
-        FNbCompoTot[i]->SetValeur(totaux[i]);
+        FComposantes->Totaux[i].Montant->SetValeur(totaux[i]);
     for (int i = 5; i < 7; ++i) {
-        FEtiCompoTot[i]->setVisible(!prix.EstNul());
-        FNbCompoTot[i]->setVisible(!prix.EstNul());
+        FComposantes->Totaux[i].Intitule->setVisible(!prix.EstNul());
+        FComposantes->Totaux[i].Montant->setVisible(!prix.EstNul());
     }
-    FNbCompoHt->SetMessage(prix.EstNul() ? Traduire("Vide : la somme") : QString());
+    FComposantes->NbHt->SetMessage(prix.EstNul() ? Traduire("Vide : la somme") : QString());
 }
 
 bool TxVueFicheArticle::EstCompose() const
@@ -279,71 +329,45 @@ bool TxVueFicheArticle::EstCompose() const
 
 double TxVueFicheArticle::TauxCompoTva() const
 {
-    const QString code = FLsCompoTva->Valeur();
+    const QString code = FComposantes->LsTva->Valeur();
     for (const TxTauxConnu& t : FTaux)
         if (t.Code.compare(code, Qt::CaseInsensitive) == 0)
             return t.Taux;
     return 0;
 }
 
-void TxVueFicheArticle::MontrerZonesCompose(bool montrer)
-{
-    for (QWidget* w : std::initializer_list<QWidget*>{FLsCompoTva, FChCompoVente, FChCompoAchat, FNbCompoHt, FNbCompoTtc,
-                                                      FCbCompoImpose})
-        w->setVisible(montrer);
-    const bool prix = FNbCompoHt->Valeur() != 0;
-    for (int i = 0; i < 7; ++i) {
-        const bool vu = montrer && (i < 5 || prix);
-        FEtiCompoTot[i]->setVisible(vu);
-        FNbCompoTot[i]->setVisible(vu);
-    }
-    const int d = Echelle(80);
-    if (montrer != FCompoDecale) {
-        QRect g = FTabCompo->geometry();
-        if (montrer)
-            g.adjust(0, d, 0, 0);
-        else
-            g.adjust(0, -d, 0, 0);
-        FTabCompo->setGeometry(g);
-        FCompoDecale = montrer;
-    }
-    const QRect g = FTabCompo->geometry();
-    const int w = montrer ? std::min(Echelle(360), g.width()) : g.width();
-    FEtiCumulCompo->setGeometry(g.right() + 1 - w, g.top() - Echelle(24), w, Echelle(20));
-}
-
 void TxVueFicheArticle::ChargerCompose()
 {
     FCompoSync = true;
-    FLsCompoTva->SetValeur(FArticle.CodeTva);
+    FComposantes->LsTva->SetValeur(FArticle.CodeTva);
     FCompoCodeTva = FArticle.CodeTva;
-    FNbCompoHt->SetValeur(FArticle.PrixBaseHt.VersDouble());
-    FNbCompoTtc->SetValeur(!FArticle.PrixBaseTtc.EstNul() || FArticle.PrixBaseHt.EstNul()
-                               ? FArticle.PrixBaseTtc.VersDouble()
-                               : Arrondi2(FArticle.PrixBaseHt.VersDouble() * (1 + TauxCompoTva() / 100)));
-    FCbCompoImpose->SetCoche(FArticle.ComposeImpose);
+    FComposantes->NbHt->SetValeur(FArticle.PrixBaseHt.VersDouble());
+    FComposantes->NbTtc->SetValeur(!FArticle.PrixBaseTtc.EstNul() || FArticle.PrixBaseHt.EstNul()
+                                       ? FArticle.PrixBaseTtc.VersDouble()
+                                       : Arrondi2(FArticle.PrixBaseHt.VersDouble() * (1 + TauxCompoTva() / 100)));
+    FComposantes->CbImpose->SetCoche(FArticle.ComposeImpose);
     AfficherComptesCompo();
     FCompoSync = false;
 }
 
 void TxVueFicheArticle::AfficherComptesCompo()
 {
-    const QString code = FLsCompoTva->Valeur();
+    const QString code = FComposantes->LsTva->Valeur();
     const bool a = !code.isEmpty() && FArticle.ACompte(code);
     const TxCompteArticle c = a ? FArticle.CompteDe(code) : TxCompteArticle();
-    FChCompoVente->SetTexte(c.CompteVente);
-    FChCompoAchat->SetTexte(c.CompteAchat);
+    FComposantes->ChVente->SetTexte(c.CompteVente);
+    FComposantes->ChAchat->SetTexte(c.CompteAchat);
 }
 
 void TxVueFicheArticle::ReleverCompose(TxArticle& a) const
 {
-    a.CodeTva = FLsCompoTva->Valeur();
-    a.PrixBaseHt = Monnaie::DepuisDouble(FNbCompoHt->Valeur());
-    a.PrixBaseTtc = Monnaie::DepuisDouble(FNbCompoTtc->Valeur());
-    a.ComposeImpose = FCbCompoImpose->Coche();
+    a.CodeTva = FComposantes->LsTva->Valeur();
+    a.PrixBaseHt = Monnaie::DepuisDouble(FComposantes->NbHt->Valeur());
+    a.PrixBaseTtc = Monnaie::DepuisDouble(FComposantes->NbTtc->Valeur());
+    a.ComposeImpose = FComposantes->CbImpose->Coche();
     if (!a.CodeTva.isEmpty())
-        a.DefinirCompte(a.CodeTva, Rogner(FChCompoVente->Texte()).toUpper(), Rogner(FChCompoAchat->Texte()).toUpper(),
-                        QString(), QString());
+        a.DefinirCompte(a.CodeTva, Rogner(FComposantes->ChVente->Texte()).toUpper(),
+                        Rogner(FComposantes->ChAchat->Texte()).toUpper(), QString(), QString());
 }
 
 void TxVueFicheArticle::CompoTvaChange()
@@ -353,12 +377,12 @@ void TxVueFicheArticle::CompoTvaChange()
     FCompoSync = true;
     // The accounts typed for the former code stay with it.
     if (!FCompoCodeTva.isEmpty())
-        FArticle.DefinirCompte(FCompoCodeTva, Rogner(FChCompoVente->Texte()).toUpper(),
-                               Rogner(FChCompoAchat->Texte()).toUpper(), QString(), QString());
-    FCompoCodeTva = FLsCompoTva->Valeur();
+        FArticle.DefinirCompte(FCompoCodeTva, Rogner(FComposantes->ChVente->Texte()).toUpper(),
+                               Rogner(FComposantes->ChAchat->Texte()).toUpper(), QString(), QString());
+    FCompoCodeTva = FComposantes->LsTva->Valeur();
     AfficherComptesCompo();
-    if (FNbCompoHt->Valeur() != 0)
-        FNbCompoTtc->SetValeur(Arrondi2(FNbCompoHt->Valeur() * (1 + TauxCompoTva() / 100)));
+    if (FComposantes->NbHt->Valeur() != 0)
+        FComposantes->NbTtc->SetValeur(Arrondi2(FComposantes->NbHt->Valeur() * (1 + TauxCompoTva() / 100)));
     FCompoSync = false;
     CompoTotaux();
     MarquerModifiee();
@@ -369,7 +393,7 @@ void TxVueFicheArticle::CompoHtChange()
     if (FCompoSync || EnChargement())
         return;
     FCompoSync = true;
-    FNbCompoTtc->SetValeur(Arrondi2(FNbCompoHt->Valeur() * (1 + TauxCompoTva() / 100)));
+    FComposantes->NbTtc->SetValeur(Arrondi2(FComposantes->NbHt->Valeur() * (1 + TauxCompoTva() / 100)));
     FCompoSync = false;
     CompoTotaux();
     MarquerModifiee();
@@ -380,7 +404,7 @@ void TxVueFicheArticle::CompoTtcChange()
     if (FCompoSync || EnChargement())
         return;
     FCompoSync = true;
-    FNbCompoHt->SetValeur(Arrondi2(FNbCompoTtc->Valeur() / (1 + TauxCompoTva() / 100)));
+    FComposantes->NbHt->SetValeur(Arrondi2(FComposantes->NbTtc->Valeur() / (1 + TauxCompoTva() / 100)));
     FCompoSync = false;
     CompoTotaux();
     MarquerModifiee();
@@ -532,16 +556,16 @@ bool TxVueFicheArticle::PoserComposante(int ligne, int32_t idArticle, QString& m
 
 void TxVueFicheArticle::CompoRetirer()
 {
-    const int r = FTabCompo->LigneCourante();
+    const int r = FComposantes->Tab->LigneCourante();
     auto& c = FArticle.Composantes;
     if (Consultation() || r < 0 || r >= c.size() || c[r].IdComposant <= 0)
         return;
     if (!Confirmer(Format(Traduire("Retirer « %s » des composantes ?"), {c[r].CodeComposant})))
         return;
-    FTabCompo->AbandonnerSaisie();
+    FComposantes->Tab->AbandonnerSaisie();
     c.removeAt(r);
     AssurerComposanteVide();
-    FTabCompo->AllerA(std::min<int>(r, int(c.size()) - 1), 0, false);
+    FComposantes->Tab->AllerA(std::min<int>(r, int(c.size()) - 1), 0, false);
     CompoTotaux();
     MarquerModifiee();
 }

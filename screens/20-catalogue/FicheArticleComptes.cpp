@@ -6,6 +6,7 @@
 #include "core/Langue.h"
 #include "data/reference/Comptabilite.h"
 #include "data/reference/Familles.h"
+#include "screens/20-catalogue/FicheArticlePages.h"
 #include "screens/24-banking/data/ComptesSaisie.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
@@ -158,7 +159,7 @@ void TxVueFicheArticle::FamilleChange()
     if (EnChargement())
         return;
     MarquerModifiee();
-    const QString f = FLsFamille->Valeur();
+    const QString f = FEnteteArticle->LsFamille->Valeur();
     FArticle.Famille = f;
     if (f.isEmpty()) {
         RemplirComptes();

@@ -11,6 +11,7 @@
 #include "data/reference/ListesChoix.h"
 #include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/FicheArticleGenerale.h"
+#include "screens/20-catalogue/FicheArticlePages.h"
 #include "screens/20-catalogue/FicheArticleStock.h"
 #include "screens/20-catalogue/FicheArticleTechnique.h"
 #include "ui/editor/ReglesEditeur.h"
@@ -127,22 +128,23 @@ void TxVueFicheArticle::Charger(const QString& cle)
 
 void TxVueFicheArticle::Afficher()
 {
+    TxEnteteArticle& tete = *FEnteteArticle;
     const TxArticle& a = FArticle;
-    FChCode->SetTexte(a.Code);
-    FChCodeBarre->SetTexte(a.CodeBarre);
-    FChLibelle->SetTexte(a.Libelle);
-    FLsType->ChoisirCode(a.TypeArticle);
-    FLsType->SetLectureSeule(a.Existant);
+    tete.ChCode->SetTexte(a.Code);
+    tete.ChCodeBarre->SetTexte(a.CodeBarre);
+    tete.ChLibelle->SetTexte(a.Libelle);
+    tete.LsType->ChoisirCode(a.TypeArticle);
+    tete.LsType->SetLectureSeule(a.Existant);
     // A stored article keeps its type: only the natures the type allows, and its own.
-    FLsNatureRivura->Vider();
+    tete.LsNatureRivura->Vider();
     for (const QString& n : a.Existant ? NaturesDuType(a.TypeArticle) : NaturesRivura())
-        FLsNatureRivura->Ajouter(n, LibelleNature(n));
-    PoserCode(FLsNatureRivura, FRivura.Nature);
-    PoserCode(FLsFamille, a.Famille);
-    PoserCode(FLsEtat, a.Etat);
-    FLsNature->SetValeur(a.Nature.isEmpty() ? TxArticles::Comportement(a.TypeArticle) : a.Nature.toUpper());
-    FCbActif->SetCoche(a.Actif);
-    FTxtDesignation->SetRtf(a.DesignationRtf);
+        tete.LsNatureRivura->Ajouter(n, LibelleNature(n));
+    PoserCode(tete.LsNatureRivura, FRivura.Nature);
+    PoserCode(tete.LsFamille, a.Famille);
+    PoserCode(tete.LsEtat, a.Etat);
+    tete.LsNature->SetValeur(a.Nature.isEmpty() ? TxArticles::Comportement(a.TypeArticle) : a.Nature.toUpper());
+    tete.CbActif->SetCoche(a.Actif);
+    FDesignation->TxtDesignation->SetRtf(a.DesignationRtf);
     RemplirValorisations(a.Valorisation);
     PoserCode(FGenerale->LsTva, a.CodeTva);
     FGenerale->CbGestionStock->SetCoche(a.GestionStock);
@@ -166,9 +168,10 @@ void TxVueFicheArticle::Afficher()
     FGenerale->CbPrestationHoraire->SetCoche(a.PrestationHoraire);
     const QString n = FRivura.Nature;
     const QString t = a.TypeArticle.toUpper();
-    FCbOptionNature->SetCoche(!a.Existant
-                              && (t == QLatin1String("SERIALISE") || (n == QLatin1String("DIVERS") && t == QLatin1String("UNITE"))
-                                  || (n == QLatin1String("FORFAIT") && t == QLatin1String("COMPOSE"))));
+    tete.CbOptionNature->SetCoche(!a.Existant
+                                  && (t == QLatin1String("SERIALISE")
+                                      || (n == QLatin1String("DIVERS") && t == QLatin1String("UNITE"))
+                                      || (n == QLatin1String("FORFAIT") && t == QLatin1String("COMPOSE"))));
     FGenerale->CbMoPeinture->SetCoche(FRivura.MoPeinture);
     RemplirAteliers(FRivura.IdAtelier);
     FGenerale->NbCoutHoraire->SetValeur(a.DernierPrixAchat.VersDouble());
@@ -203,15 +206,16 @@ void TxVueFicheArticle::Afficher()
 
 void TxVueFicheArticle::Rassembler(TxArticle& a, TxArticleRivura& r) const
 {
-    a.Code = Rogner(FChCode->Texte()).toUpper();
-    a.CodeBarre = Rogner(FChCodeBarre->Texte());
-    a.Libelle = Rogner(FChLibelle->Texte());
-    a.Famille = FLsFamille->Valeur();
+    const TxEnteteArticle& tete = *FEnteteArticle;
+    a.Code = Rogner(tete.ChCode->Texte()).toUpper();
+    a.CodeBarre = Rogner(tete.ChCodeBarre->Texte());
+    a.Libelle = Rogner(tete.ChLibelle->Texte());
+    a.Famille = tete.LsFamille->Valeur();
     a.IdGamme1 = TypeGamme(a.TypeArticle) ? FGammeCourante1 : 0;
     a.IdGamme2 = a.IdGamme1 > 0 ? FGammeCourante2 : 0;
-    a.Etat = FLsEtat->Valeur();
-    a.Actif = FCbActif->Coche();
-    a.DesignationRtf = FTxtDesignation->EstVide() ? QString() : FTxtDesignation->Rtf();
+    a.Etat = tete.LsEtat->Valeur();
+    a.Actif = tete.CbActif->Coche();
+    a.DesignationRtf = FDesignation->TxtDesignation->EstVide() ? QString() : FDesignation->TxtDesignation->Rtf();
     a.Valorisation = FGenerale->LsValorisation->Valeur();
     a.CodeTva = FGenerale->LsTva->Valeur();
     a.GestionStock = TypeStockable(a.TypeArticle) && FGenerale->CbGestionStock->Coche();
@@ -242,10 +246,12 @@ void TxVueFicheArticle::Rassembler(TxArticle& a, TxArticleRivura& r) const
     a.PrixBaseHt = p.PrixHt;
     a.PrixBaseTtc = p.PrixTtc;
     const QString comportement = TxArticles::Comportement(a.TypeArticle);
-    a.Nature = comportement.isEmpty() ? QString() : FLsNature->Valeur().isEmpty() ? comportement : FLsNature->Valeur();
+    a.Nature = comportement.isEmpty()              ? QString()
+               : tete.LsNature->Valeur().isEmpty() ? comportement
+                                                   : tete.LsNature->Valeur();
     if (EstCompose())
         ReleverCompose(a);
-    r.Nature = FLsNatureRivura->Valeur();
+    r.Nature = tete.LsNatureRivura->Valeur();
     if (!NatureConvient(r.Nature, a.TypeArticle))
         r.Nature = NatureParDefaut(a.TypeArticle, a.PrestationHoraire);
     r.MoPeinture = r.Nature == QLatin1String("MO") && FGenerale->CbMoPeinture->Coche();
@@ -254,6 +260,7 @@ void TxVueFicheArticle::Rassembler(TxArticle& a, TxArticleRivura& r) const
 
 bool TxVueFicheArticle::Valider()
 {
+    TxEnteteArticle& tete = *FEnteteArticle;
     TxArticle a = FArticle;
     TxArticleRivura r = FRivura;
     Rassembler(a, r);
@@ -261,28 +268,29 @@ bool TxVueFicheArticle::Valider()
         switch (c) {
         case TxControleArticle::caCode:
             if (a.Code.isEmpty()) {
-                FChCode->Refuser(Traduire("Obligatoire"));
-                FChCode->Focaliser();
+                tete.ChCode->Refuser(Traduire("Obligatoire"));
+                tete.ChCode->Focaliser();
                 return false;
             }
             if (TxArticles::CodeExiste(a.Code, a.Id)) {
-                FChCode->Refuser(Traduire("Ce code est déjà attribué"));
-                FChCode->Focaliser();
+                tete.ChCode->Refuser(Traduire("Ce code est déjà attribué"));
+                tete.ChCode->Focaliser();
                 return false;
             }
             break;
         case TxControleArticle::caCodeFige:
             // A case-only change keeps what documents and movements read.
             if (a.Existant && a.Code.compare(FArticle.Code, Qt::CaseInsensitive) != 0 && TxArticles::EstReference(a.Id)) {
-                FChCode->Refuser(Traduire("Cet article est sur des documents ou des mouvements : son code ne change plus"));
-                FChCode->Focaliser();
+                tete.ChCode->Refuser(
+                    Traduire("Cet article est sur des documents ou des mouvements : son code ne change plus"));
+                tete.ChCode->Focaliser();
                 return false;
             }
             break;
         case TxControleArticle::caLibelle:
             if (a.Libelle.isEmpty()) {
-                FChLibelle->Refuser(Traduire("Obligatoire"));
-                FChLibelle->Focaliser();
+                tete.ChLibelle->Refuser(Traduire("Obligatoire"));
+                tete.ChLibelle->Focaliser();
                 return false;
             }
             break;
@@ -312,11 +320,11 @@ bool TxVueFicheArticle::Valider()
             break;
         }
         case TxControleArticle::caTarifs:
-            if (!FTabTarifs->ValiderSaisie()) {
+            if (!FPageTarifs->TabTarifs->ValiderSaisie()) {
                 Sections()->Activer(QStringLiteral("TARIFS"));
                 return false;
             }
-            if (!FTabMatrice->ValiderSaisie()) {
+            if (!FGammes->TabMatrice->ValiderSaisie()) {
                 Sections()->Activer(QStringLiteral("GAMMES"));
                 return false;
             }

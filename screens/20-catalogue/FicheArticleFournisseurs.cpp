@@ -9,10 +9,13 @@
 #include "data/reference/Conditionnements.h"
 #include "data/reference/Fournisseurs.h"
 #include "screens/20-catalogue/DialoguesArticle.h"
+#include "screens/20-catalogue/FicheArticlePages.h"
 #include "ui/editor/ReglesEditeur.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/Sections.h"
+#include "ui/forms/Blocs.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Tableau.h"
 
@@ -23,8 +26,6 @@
 #include <cmath>
 
 namespace zov {
-
-QScrollArea* NouvellePageFiche(QWidget*& contenu);
 
 namespace {
 
@@ -38,30 +39,44 @@ bool LireNombre(const QString& texte, double& v)
     return ok && std::isfinite(v);
 }
 
-TZov_Tableau* Tableau(QWidget* p, const char* nom, const QString& aide, const QString& vide)
+} // namespace
+
+TxPageListeArticle::TxPageListeArticle(TxVueFiche* fiche, const char* nom, const QString& aide, const QString& vide)
+    : QObject(fiche)
 {
-    auto* e = xPlacer(new TZov_Etiquette, p, 20, 14, 780, 32);
+    QWidget* p = nullptr;
+    Page = NouvellePageFiche(p);
+    TxBlocs b(fiche, p, {{.X = 20, .Largeur = 780, .Y = 14}}, 0);
+    auto* e = PoserEnBloc(b, p, 0, new TZov_Etiquette, 32);
     e->SetRole(TxRoleTexte::rtFaible);
     e->SetMultiligne(true);
     e->SetTexte(aide);
-    auto* t = xPlacer(new TZov_Tableau, p, 20, 54, 780, 296);
-    t->setObjectName(QString::fromLatin1(nom));
-    t->SetLignesLibres(true);
-    t->SetMessageVide(vide);
-    return t;
+    b.Descendre(40);
+    Tab = PoserEnBloc(b, p, 0, new TZov_Tableau, 296);
+    Tab->setObjectName(QString::fromLatin1(nom));
+    Tab->SetLignesLibres(true);
+    Tab->SetMessageVide(vide);
+    b.Descendre(304);
+    FBoutons = TxRangeeBoutons(b, p, 0, 10);
+    p->setMinimumSize(fiche->Echelle(820), fiche->Echelle(400));
 }
 
-} // namespace
+TZov_Bouton* TxPageListeArticle::Bouton(const char* nom, const QString& libelle, int largeur, TxGenreBouton genre,
+                                        int glyphe)
+{
+    TZov_Bouton* b = FBoutons.Ajouter(nom, libelle, largeur, genre, glyphe);
+    Boutons << b;
+    return b;
+}
 
 void TxVueFicheArticle::ConstruireFournisseurs()
 {
-    QWidget* p = nullptr;
-    QScrollArea* page = NouvellePageFiche(p);
-    FTabFourn = Tableau(p, "Fournisseurs",
-                        Traduire("Le même article s'achète chez plusieurs, sous une référence et un prix différents. La "
-                                 "ligne marquée est celle qu'une commande d'achat proposera ; double-cliquez pour la "
-                                 "modifier."),
-                        Traduire("Aucun fournisseur : tapez le code d'un fournisseur."));
+    FFournisseurs = new TxPageListeArticle(
+        this, "Fournisseurs",
+        Traduire("Le même article s'achète chez plusieurs, sous une référence et un prix différents. La ligne marquée "
+                 "est celle qu'une commande d'achat proposera ; double-cliquez pour la modifier."),
+        Traduire("Aucun fournisseur : tapez le code d'un fournisseur."));
+    TZov_Tableau* t = FFournisseurs->Tab;
     TxColonneTableau code = ColonneTableau(QStringLiteral("CODE"), Traduire("Code"), 110, ceTexte);
     code.Fixe = code.Majuscules = true;
     code.LongueurMax = 20;
@@ -75,44 +90,36 @@ void TxVueFicheArticle::ConstruireFournisseurs()
     equiv.Droite = true;
     TxColonneTableau delai = ColonneTableau(QStringLiteral("DELAI"), Traduire("Délai (jours)"), 90, ceNombre);
     delai.Droite = true;
-    FTabFourn->DefinirColonnes({code, ColonneTableau(QStringLiteral("NOM"), Traduire("Nom"), 150, ceFige), ref, prix, equiv,
-                                delai, ColonneTableau(QStringLiteral("PRINCIPAL"), Traduire("Principal"), 70, ceCase),
-                                ColonneTableau(QStringLiteral("ACTIF"), Traduire("Actif"), 60, ceCase)});
-    FTabFourn->OnLireCellule = [this](QObject*, int r, int c) { return FournLire(r, c); };
-    FTabFourn->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) {
+    t->DefinirColonnes({code, ColonneTableau(QStringLiteral("NOM"), Traduire("Nom"), 150, ceFige), ref, prix, equiv,
+                        delai, ColonneTableau(QStringLiteral("PRINCIPAL"), Traduire("Principal"), 70, ceCase),
+                        ColonneTableau(QStringLiteral("ACTIF"), Traduire("Actif"), 60, ceCase)});
+    t->OnLireCellule = [this](QObject*, int r, int c) { return FournLire(r, c); };
+    t->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) {
         return FournEcrire(r, c, v, m);
     };
-    FTabFourn->OnLigneVide = [this](QObject*, int r) {
+    t->OnLigneVide = [this](QObject*, int r) {
         return r >= 0 && r < FArticle.Fournisseurs.size() && FArticle.Fournisseurs[r].IdTiers <= 0;
     };
-    FTabFourn->OnNouvelleLigne = [this](QObject*) {
+    t->OnNouvelleLigne = [this](QObject*) {
         ChargerFournisseurs();
         return !Consultation();
     };
-    FTabFourn->OnDoubleClic = [this](QObject*) { FournModifier(); };
-    FBtFournAjouter = AjouterBouton(p, Traduire("Ajouter"), 20, 358, 130, TxGenreBouton::gbPrimaire);
-    FBtFournAjouter->setObjectName(QStringLiteral("AjouterFournisseur"));
-    FBtFournAjouter->SetGlyphe(0xE710);
-    FBtFournAjouter->OnClick = [this](QObject*) { FournAjouter(); };
-    TZov_Bouton* b = AjouterBouton(p, Traduire("Rendre principal"), 160, 358, 170, TxGenreBouton::gbSecondaire);
-    b->setObjectName(QStringLiteral("RendrePrincipal"));
-    b->SetGlyphe(0xE71E);
-    b->OnClick = [this](QObject*) { FournPrincipal(); };
-    FBoutonsFourn << FBtFournAjouter << b;
-    b = AjouterBouton(p, Traduire("Retirer"), 340, 358, 130, TxGenreBouton::gbDanger);
-    b->setObjectName(QStringLiteral("RetirerFournisseur"));
-    b->SetGlyphe(0xE74D);
-    b->OnClick = [this](QObject*) { FournRetirer(); };
-    FBoutonsFourn << b;
-    p->setMinimumSize(Echelle(820), Echelle(400));
-    Sections()->Ajouter(QStringLiteral("FOURNISSEURS"), Traduire("Fournisseurs"), page, 0xE806);
+    t->OnDoubleClic = [this](QObject*) { FournModifier(); };
+    FFournisseurs->Bouton("AjouterFournisseur", Traduire("Ajouter"), 130, TxGenreBouton::gbPrimaire, GlypheAjouter)
+        ->OnClick = [this](QObject*) { FournAjouter(); };
+    FFournisseurs->Bouton("RendrePrincipal", Traduire("Rendre principal"), 170, TxGenreBouton::gbSecondaire, GlypheZoom)
+        ->OnClick = [this](QObject*) { FournPrincipal(); };
+    FFournisseurs->Bouton("RetirerFournisseur", Traduire("Retirer"), 130, TxGenreBouton::gbDanger, GlypheSupprimer)
+        ->OnClick = [this](QObject*) { FournRetirer(); };
+    Sections()->Ajouter(QStringLiteral("FOURNISSEURS"), Traduire("Fournisseurs"), FFournisseurs->Page, GlyphePanier);
 
-    page = NouvellePageFiche(p);
-    FTabCond = Tableau(p, "Conditionnements",
-                       Traduire("Le colis se choisit dans Catalogue ▶ Conditionnements ; ici on dit seulement combien "
-                                "d'unités de stock il contient pour CET article. C'est le colis qui porte le "
-                                "code-barres, pas l'article."),
-                       Traduire("Aucun conditionnement : tapez le code d'un colis."));
+    FConditionnements = new TxPageListeArticle(
+        this, "Conditionnements",
+        Traduire(
+            "Le colis se choisit dans Catalogue ▶ Conditionnements ; ici on dit seulement combien d'unités de stock "
+            "il contient pour CET article. C'est le colis qui porte le code-barres, pas l'article."),
+        Traduire("Aucun conditionnement : tapez le code d'un colis."));
+    t = FConditionnements->Tab;
     TxColonneTableau cc = ColonneTableau(QStringLiteral("CODE"), Traduire("Code"), 110, ceTexte);
     cc.Fixe = cc.Majuscules = true;
     cc.LongueurMax = 20;
@@ -121,38 +128,32 @@ void TxVueFicheArticle::ConstruireFournisseurs()
     qte.Droite = true;
     TxColonneTableau cb = ColonneTableau(QStringLiteral("CB"), Traduire("Code-barres"), 180, ceTexte);
     cb.LongueurMax = 56;
-    FTabCond->DefinirColonnes({cc, ColonneTableau(QStringLiteral("LIBELLE"), Traduire("Libellé"), 200, ceFige),
-                               ColonneTableau(QStringLiteral("UNITE"), Traduire("Unité de mesure"), 100, ceFige), qte, cb,
-                               ColonneTableau(QStringLiteral("DEFAUT"), Traduire("Par défaut"), 70, ceCase)});
-    FTabCond->OnLireCellule = [this](QObject*, int r, int c) { return CondLire(r, c); };
-    FTabCond->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) {
+    t->DefinirColonnes({cc, ColonneTableau(QStringLiteral("LIBELLE"), Traduire("Libellé"), 200, ceFige),
+                        ColonneTableau(QStringLiteral("UNITE"), Traduire("Unité de mesure"), 100, ceFige), qte, cb,
+                        ColonneTableau(QStringLiteral("DEFAUT"), Traduire("Par défaut"), 70, ceCase)});
+    t->OnLireCellule = [this](QObject*, int r, int c) { return CondLire(r, c); };
+    t->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) {
         return CondEcrire(r, c, v, m);
     };
-    FTabCond->OnLigneVide = [this](QObject*, int r) {
+    t->OnLigneVide = [this](QObject*, int r) {
         return r >= 0 && r < FArticle.Conditionnements.size() && FArticle.Conditionnements[r].Code.isEmpty();
     };
-    FTabCond->OnNouvelleLigne = [this](QObject*) {
+    t->OnNouvelleLigne = [this](QObject*) {
         ChargerFournisseurs();
         return !Consultation();
     };
-    FTabCond->OnDoubleClic = [this](QObject*) { CondModifier(); };
-    b = AjouterBouton(p, Traduire("Ajouter"), 20, 358, 130, TxGenreBouton::gbPrimaire);
-    b->setObjectName(QStringLiteral("AjouterConditionnement"));
-    b->SetGlyphe(0xE710);
-    b->OnClick = [this](QObject*) { CondAjouter(); };
-    FBoutonsCond << b;
-    b = AjouterBouton(p, Traduire("Mettre par défaut"), 160, 358, 190, TxGenreBouton::gbSecondaire);
-    b->setObjectName(QStringLiteral("MettreParDefaut"));
-    b->SetGlyphe(0xE71E);
-    b->OnClick = [this](QObject*) { CondDefaut(); };
-    FBoutonsCond << b;
-    b = AjouterBouton(p, Traduire("Retirer"), 360, 358, 130, TxGenreBouton::gbDanger);
-    b->setObjectName(QStringLiteral("RetirerConditionnement"));
-    b->SetGlyphe(0xE74D);
-    b->OnClick = [this](QObject*) { CondRetirer(); };
-    FBoutonsCond << b;
-    p->setMinimumSize(Echelle(820), Echelle(400));
-    Sections()->Ajouter(QStringLiteral("CONDITIONNEMENTS"), Traduire("Conditionnements"), page, 0xE81E);
+    t->OnDoubleClic = [this](QObject*) { CondModifier(); };
+    FConditionnements
+        ->Bouton("AjouterConditionnement", Traduire("Ajouter"), 130, TxGenreBouton::gbPrimaire, GlypheAjouter)
+        ->OnClick = [this](QObject*) { CondAjouter(); };
+    FConditionnements
+        ->Bouton("MettreParDefaut", Traduire("Mettre par défaut"), 190, TxGenreBouton::gbSecondaire, GlypheZoom)
+        ->OnClick = [this](QObject*) { CondDefaut(); };
+    FConditionnements
+        ->Bouton("RetirerConditionnement", Traduire("Retirer"), 130, TxGenreBouton::gbDanger, GlypheSupprimer)
+        ->OnClick = [this](QObject*) { CondRetirer(); };
+    Sections()->Ajouter(QStringLiteral("CONDITIONNEMENTS"), Traduire("Conditionnements"), FConditionnements->Page,
+                        GlypheCalques);
 }
 
 // Both tables with one blank row at the end to type a new entry.
@@ -168,14 +169,14 @@ void TxVueFicheArticle::ChargerFournisseurs()
     }
     if (!Consultation() && (c.isEmpty() || !c.last().Code.isEmpty()))
         c.append(TxConditionnementArticle());
-    FTabFourn->SetLectureSeule(Consultation());
-    FTabCond->SetLectureSeule(Consultation());
-    for (TZov_Bouton* b : FBoutonsFourn + FBoutonsCond)
+    FFournisseurs->Tab->SetLectureSeule(Consultation());
+    FConditionnements->Tab->SetLectureSeule(Consultation());
+    for (TZov_Bouton* b : FFournisseurs->Boutons + FConditionnements->Boutons)
         b->setEnabled(!Consultation());
-    FTabFourn->SetNbLignes(int(f.size()));
-    FTabCond->SetNbLignes(int(c.size()));
-    FTabFourn->Rafraichir();
-    FTabCond->Rafraichir();
+    FFournisseurs->Tab->SetNbLignes(int(f.size()));
+    FConditionnements->Tab->SetNbLignes(int(c.size()));
+    FFournisseurs->Tab->Rafraichir();
+    FConditionnements->Tab->Rafraichir();
 }
 
 QString TxVueFicheArticle::FournLire(int r, int c) const
@@ -484,7 +485,7 @@ bool TxVueFicheArticle::FournAjouterTiers(int32_t idTiers, const QString& code, 
 
 void TxVueFicheArticle::FournModifier()
 {
-    const int r = FTabFourn->LigneCourante();
+    const int r = FFournisseurs->Tab->LigneCourante();
     auto& f = FArticle.Fournisseurs;
     if (Consultation() || r < 0 || r >= f.size() || f[r].IdTiers <= 0)
         return;
@@ -496,13 +497,13 @@ void TxVueFicheArticle::FournModifier()
     TxArticles::UnSeulPrincipal(liste, copie.Principal ? int32_t(r) : -1);
     FArticle.Fournisseurs = liste;
     ChargerFournisseurs();
-    FTabFourn->AllerA(r, 0, false);
+    FFournisseurs->Tab->AllerA(r, 0, false);
     MarquerModifiee();
 }
 
 void TxVueFicheArticle::FournPrincipal()
 {
-    const int r = FTabFourn->LigneCourante();
+    const int r = FFournisseurs->Tab->LigneCourante();
     auto& f = FArticle.Fournisseurs;
     if (Consultation() || r < 0 || r >= f.size() || f[r].IdTiers <= 0)
         return;
@@ -514,19 +515,19 @@ void TxVueFicheArticle::FournPrincipal()
     TxArticles::UnSeulPrincipal(liste, r);
     FArticle.Fournisseurs = liste;
     ChargerFournisseurs();
-    FTabFourn->AllerA(r, 0, false);
+    FFournisseurs->Tab->AllerA(r, 0, false);
     MarquerModifiee();
 }
 
 void TxVueFicheArticle::FournRetirer()
 {
-    const int r = FTabFourn->LigneCourante();
+    const int r = FFournisseurs->Tab->LigneCourante();
     auto& f = FArticle.Fournisseurs;
     if (Consultation() || r < 0 || r >= f.size() || f[r].IdTiers <= 0)
         return;
     if (!Confirmer(Format(Traduire("Retirer « %s » des fournisseurs ?"), {f[r].CodeTiers})))
         return;
-    FTabFourn->AbandonnerSaisie();
+    FFournisseurs->Tab->AbandonnerSaisie();
     f.removeAt(r);
     QVector<TxFournisseurArticle> liste = FournisseursPleins(f);
     TxArticles::UnSeulPrincipal(liste, -1);
@@ -556,7 +557,7 @@ bool TxVueFicheArticle::CondAjouter()
 
 void TxVueFicheArticle::CondModifier()
 {
-    const int r = FTabCond->LigneCourante();
+    const int r = FConditionnements->Tab->LigneCourante();
     auto& c = FArticle.Conditionnements;
     if (Consultation() || r < 0 || r >= c.size() || c[r].Code.isEmpty())
         return;
@@ -568,13 +569,13 @@ void TxVueFicheArticle::CondModifier()
     TxArticles::UnSeulConditionnementParDefaut(liste, copie.ParDefaut ? int32_t(r) : -1);
     FArticle.Conditionnements = liste;
     ChargerFournisseurs();
-    FTabCond->AllerA(r, 0, false);
+    FConditionnements->Tab->AllerA(r, 0, false);
     MarquerModifiee();
 }
 
 void TxVueFicheArticle::CondDefaut()
 {
-    const int r = FTabCond->LigneCourante();
+    const int r = FConditionnements->Tab->LigneCourante();
     auto& c = FArticle.Conditionnements;
     if (Consultation() || r < 0 || r >= c.size() || c[r].Code.isEmpty())
         return;
@@ -582,19 +583,19 @@ void TxVueFicheArticle::CondDefaut()
     TxArticles::UnSeulConditionnementParDefaut(liste, r);
     FArticle.Conditionnements = liste;
     ChargerFournisseurs();
-    FTabCond->AllerA(r, 0, false);
+    FConditionnements->Tab->AllerA(r, 0, false);
     MarquerModifiee();
 }
 
 void TxVueFicheArticle::CondRetirer()
 {
-    const int r = FTabCond->LigneCourante();
+    const int r = FConditionnements->Tab->LigneCourante();
     auto& c = FArticle.Conditionnements;
     if (Consultation() || r < 0 || r >= c.size() || c[r].Code.isEmpty())
         return;
     if (!Confirmer(Format(Traduire("Retirer le conditionnement « %s » ?"), {c[r].Code})))
         return;
-    FTabCond->AbandonnerSaisie();
+    FConditionnements->Tab->AbandonnerSaisie();
     c.removeAt(r);
     QVector<TxConditionnementArticle> liste = ConditionnementsPleins(c);
     TxArticles::UnSeulConditionnementParDefaut(liste, -1);

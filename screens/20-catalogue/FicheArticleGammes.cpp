@@ -11,8 +11,11 @@
 #include "data/reference/FormatMonnaie.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/20-catalogue/FicheArticleGenerale.h"
+#include "screens/20-catalogue/FicheArticlePages.h"
+#include "ui/forms/Blocs.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -26,76 +29,91 @@
 
 namespace zov {
 
-QScrollArea* NouvellePageFiche(QWidget*& contenu);
-
 namespace {
 
 bool AffichePrix(const QString& code) { return code.startsWith(QLatin1String("T:")); }
 
 } // namespace
 
-void TxVueFicheArticle::ConstruirePageGammes()
+TxPageGammesArticle::TxPageGammesArticle(TxVueFiche* fiche) : QObject(fiche)
 {
     QWidget* p = nullptr;
-    QScrollArea* page = NouvellePageFiche(p);
-    auto* e = xPlacer(new TZov_Etiquette, p, 20, 12, 780, 40);
-    e->SetRole(TxRoleTexte::rtFaible);
-    e->SetMultiligne(true);
-    e->SetTexte(Traduire("Un article à gammes se décline selon une ou deux gammes - taille, couleur… Chaque combinaison "
-                         "a son prix par type de tarif et son code-barres ; dans un devis, la matrice des quantités fait "
-                         "une ligne par combinaison."));
-    FLsGamme1 = xPlacer(new TZov_ListeDeroulante, p, 20, 58, 300, 72);
-    FLsGamme1->setObjectName(QStringLiteral("Gamme1"));
-    FLsGamme1->SetTitre(Traduire("Première gamme"));
-    FLsGamme1->SetAvecVide(true);
-    FLsGamme1->SetMessage(Traduire("Ses valeurs font les rangées"));
-    FLsGamme2 = xPlacer(new TZov_ListeDeroulante, p, 340, 58, 300, 72);
-    FLsGamme2->setObjectName(QStringLiteral("Gamme2"));
-    FLsGamme2->SetTitre(Traduire("Seconde gamme"));
-    FLsGamme2->SetAvecVide(true);
-    FLsGamme2->SetMessage(Traduire("Facultative ; ses valeurs font les colonnes"));
-    FLsGamme1->OnChange = [this](QObject*) { GammeChange(); };
-    FLsGamme2->OnChange = [this](QObject*) { GammeChange(); };
-    FBtInverser = AjouterBouton(p, Traduire("Inverser"), 660, 79, 130, TxGenreBouton::gbDiscret);
-    FBtInverser->setObjectName(QStringLiteral("Inverser"));
-    FBtInverser->SetGlyphe(0xE72C);
-    FBtInverser->setToolTip(Traduire("Échanger la première et la seconde gamme : les prix et les codes-barres suivent"));
-    FBtInverser->OnClick = [this](QObject*) { InverserGammes(); };
-    FLsAffichage = xPlacer(new TZov_ListeDeroulante, p, 20, 136, 300, 72);
-    FLsAffichage->setObjectName(QStringLiteral("Affichage"));
-    FLsAffichage->SetTitre(Traduire("La matrice montre"));
-    FLsAffichage->SetAvecCode(false);
-    FLsAffichage->OnChange = [this](QObject*) { AffichageChange(); };
-    FBtGenererCb = AjouterBouton(p, Traduire("Générer les codes-barres manquants"), 340, 160, 300, TxGenreBouton::gbDiscret);
-    FBtGenererCb->setObjectName(QStringLiteral("GenererCb"));
-    FBtGenererCb->SetGlyphe(0xE72C);
-    FBtGenererCb->OnClick = [this](QObject*) { GenererCodesBarres(); };
-    FEtiMarge = xPlacer(new TZov_Etiquette, p, 340, 136, 460, 60);
-    FEtiMarge->setObjectName(QStringLiteral("Marge"));
-    FEtiMarge->SetRole(TxRoleTexte::rtFaible);
-    FEtiMarge->SetMultiligne(true);
-    FTabMatrice = xPlacer(new TZov_Tableau, p, 20, 216, 780, 260);
-    FTabMatrice->setObjectName(QStringLiteral("Matrice"));
-    FTabMatrice->SetLignesLibres(false);
-    FTabMatrice->SetEntreeAvance(true);
-    FTabMatrice->SetMessageVide(Traduire("Choisissez la première gamme."));
-    FTabMatrice->OnLireCellule = [this](QObject*, int r, int c) { return MatriceLire(r, c); };
-    FTabMatrice->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) {
+    Page = NouvellePageFiche(p);
+    // The two lists side by side, the swap after them; the help, the matrix
+    // and its note take the page's width.
+    constexpr int Largeur = 780;
+    TxBlocs b(fiche, p,
+              {{.X = 20, .Largeur = 300, .Y = 12},
+               {.X = 340, .Largeur = 300, .Y = 12},
+               {.X = 660, .Largeur = 130, .Y = 12}},
+              0);
+    auto aide = [&](int colonne, int hauteur, int largeur) {
+        auto* e = PoserEnBloc(b, p, colonne, new TZov_Etiquette, hauteur, largeur);
+        e->SetRole(TxRoleTexte::rtFaible);
+        e->SetMultiligne(true);
+        return e;
+    };
+    auto liste = [&](int colonne, const char* nom, const QString& titre) {
+        return TitreEnBloc(b, p, colonne, new TZov_ListeDeroulante, nom, titre);
+    };
+    aide(0, 40, Largeur)
+        ->SetTexte(
+            Traduire("Un article à gammes se décline selon une ou deux gammes - taille, couleur… Chaque combinaison "
+                     "a son prix par type de tarif et son code-barres ; dans un devis, la matrice des quantités "
+                     "fait une ligne par combinaison."));
+    b.Descendre(46);
+    LsGamme1 = liste(0, "Gamme1", Traduire("Première gamme"));
+    LsGamme1->SetAvecVide(true);
+    LsGamme1->SetMessage(Traduire("Ses valeurs font les rangées"));
+    LsGamme2 = liste(1, "Gamme2", Traduire("Seconde gamme"));
+    LsGamme2->SetAvecVide(true);
+    LsGamme2->SetMessage(Traduire("Facultative ; ses valeurs font les colonnes"));
+    // Level with the lists' boxes.
+    BtInverser = TxRangeeBoutons(b, p, 2, 0, 21)
+                     .Ajouter("Inverser", Traduire("Inverser"), 130, TxGenreBouton::gbDiscret, GlypheActualiser);
+    BtInverser->setToolTip(Traduire("Échanger la première et la seconde gamme : les prix et les codes-barres suivent"));
+    b.Descendre(78);
+    LsAffichage = liste(0, "Affichage", Traduire("La matrice montre"));
+    LsAffichage->SetAvecCode(false);
+    // The button for the barcodes, the margin's text for the prices: one at a time.
+    BtGenererCb = TxRangeeBoutons(b, p, 1, 0, 24)
+                      .Ajouter("GenererCb", Traduire("Générer les codes-barres manquants"), 300,
+                               TxGenreBouton::gbDiscret, GlypheActualiser);
+    EtiMarge = aide(1, 60, 460);
+    EtiMarge->setObjectName(QStringLiteral("Marge"));
+    b.Descendre(80);
+    TabMatrice = PoserEnBloc(b, p, 0, new TZov_Tableau, 260, Largeur);
+    TabMatrice->setObjectName(QStringLiteral("Matrice"));
+    TabMatrice->SetLignesLibres(false);
+    TabMatrice->SetEntreeAvance(true);
+    TabMatrice->SetMessageVide(Traduire("Choisissez la première gamme."));
+    b.Descendre(268);
+    EtiMatrice = aide(0, 40, Largeur);
+    p->setMinimumSize(fiche->Echelle(820), fiche->Echelle(540));
+}
+
+void TxVueFicheArticle::ConstruirePageGammes()
+{
+    FGammes = new TxPageGammesArticle(this);
+    FGammes->LsGamme1->OnChange = [this](QObject*) { GammeChange(); };
+    FGammes->LsGamme2->OnChange = [this](QObject*) { GammeChange(); };
+    FGammes->BtInverser->OnClick = [this](QObject*) { InverserGammes(); };
+    FGammes->LsAffichage->OnChange = [this](QObject*) { AffichageChange(); };
+    FGammes->BtGenererCb->OnClick = [this](QObject*) { GenererCodesBarres(); };
+    TZov_Tableau* t = FGammes->TabMatrice;
+    t->OnLireCellule = [this](QObject*, int r, int c) { return MatriceLire(r, c); };
+    t->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) {
         return MatriceEcrire(r, c, v, m);
     };
-    FTabMatrice->OnCelluleChangee = [this](QObject*, int r, int c) { MajEtiMarge(r, c, nullptr); };
-    FTabMatrice->OnFrappe = [this](QObject*, int r, int c, const QString& texte) { MajEtiMarge(r, c, &texte); };
-    FEtiMatrice = xPlacer(new TZov_Etiquette, p, 20, 484, 780, 40);
-    FEtiMatrice->SetRole(TxRoleTexte::rtFaible);
-    FEtiMatrice->SetMultiligne(true);
-    p->setMinimumSize(Echelle(820), Echelle(540));
-    Sections()->Ajouter(QStringLiteral("GAMMES"), Traduire("Gammes"), page, 0xE7BF);
+    t->OnCelluleChangee = [this](QObject*, int r, int c) { MajEtiMarge(r, c, nullptr); };
+    t->OnFrappe = [this](QObject*, int r, int c, const QString& texte) { MajEtiMarge(r, c, &texte); };
+    Sections()->Ajouter(QStringLiteral("GAMMES"), Traduire("Gammes"), FGammes->Page, GlypheChariot);
 }
 
 void TxVueFicheArticle::ChargerGammes()
 {
     const TxListeChoix gammes = TxReferences::Gammes();
-    for (TZov_ListeDeroulante* l : {FLsGamme1, FLsGamme2}) {
+    for (TZov_ListeDeroulante* l : {FGammes->LsGamme1, FGammes->LsGamme2}) {
         l->Vider();
         for (const TxCodeLibelle& g : gammes)
             l->Ajouter(g.Code, g.Libelle, g.Donnee);
@@ -105,9 +123,9 @@ void TxVueFicheArticle::ChargerGammes()
     const bool gamme = TypeGamme(FArticle.TypeArticle);
     const int32_t g1 = gamme ? FArticle.IdGamme1 : 0;
     const int32_t g2 = gamme && g1 > 0 ? FArticle.IdGamme2 : 0;
-    FLsGamme1->ChoisirDonnee(g1);
-    FLsGamme2->ChoisirDonnee(g2);
-    FLsGamme2->SetMessage(Traduire("Facultative ; ses valeurs font les colonnes"));
+    FGammes->LsGamme1->ChoisirDonnee(g1);
+    FGammes->LsGamme2->ChoisirDonnee(g2);
+    FGammes->LsGamme2->SetMessage(Traduire("Facultative ; ses valeurs font les colonnes"));
     FLignesG1 = g1 > 0 ? TxGammes::Lignes(g1) : QVector<TxLigneGamme>();
     FLignesG2 = g1 > 0 && g2 > 0 ? TxGammes::Lignes(g2) : QVector<TxLigneGamme>();
     FCombos = g1 <= 0                ? QVector<TxCombinaisonArticle>()
@@ -116,26 +134,27 @@ void TxVueFicheArticle::ChargerGammes()
     FGammeCourante1 = g1;
     FGammeCourante2 = g2;
     FGammesFigees = FArticle.Existant && g1 > 0 && TxCombinaisonsArticle::Usages(FArticle.Id) > 0;
-    FLsGamme1->SetMessage(FGammesFigees ? Traduire("Figée : vendue ou stockée ; Inverser seulement")
-                                        : Traduire("Ses valeurs font les rangées"));
-    FLsAffichage->Vider();
+    FGammes->LsGamme1->SetMessage(FGammesFigees ? Traduire("Figée : vendue ou stockée ; Inverser seulement")
+                                                : Traduire("Ses valeurs font les rangées"));
+    FGammes->LsAffichage->Vider();
     for (const TxCodeLibelle& t : TxReferences::TypesTarif())
-        FLsAffichage->Ajouter(QStringLiteral("T:") + t.Code,
-                              Format(Traduire("Prix du tarif %s"), {t.Libelle.isEmpty() ? t.Code : t.Libelle}));
-    FLsAffichage->Ajouter(QStringLiteral("CB"), Traduire("Codes-barres des combinaisons"));
-    FLsAffichage->SetIndexElement(0);
-    const bool cb = !AffichePrix(FLsAffichage->Valeur());
-    FBtGenererCb->setVisible(cb);
-    FEtiMarge->setVisible(!cb);
-    for (TZov_ListeDeroulante* l : {FLsGamme1, FLsGamme2})
+        FGammes->LsAffichage->Ajouter(QStringLiteral("T:") + t.Code,
+                                      Format(Traduire("Prix du tarif %s"), {t.Libelle.isEmpty() ? t.Code : t.Libelle}));
+    FGammes->LsAffichage->Ajouter(QStringLiteral("CB"), Traduire("Codes-barres des combinaisons"));
+    FGammes->LsAffichage->SetIndexElement(0);
+    const bool cb = !AffichePrix(FGammes->LsAffichage->Valeur());
+    FGammes->BtGenererCb->setVisible(cb);
+    FGammes->EtiMarge->setVisible(!cb);
+    for (TZov_ListeDeroulante* l : {FGammes->LsGamme1, FGammes->LsGamme2})
         l->SetLectureSeule(Consultation());
-    FTabMatrice->SetLectureSeule(Consultation());
+    FGammes->TabMatrice->SetLectureSeule(Consultation());
     MajInverser();
 }
 
 void TxVueFicheArticle::MajInverser()
 {
-    FBtInverser->setEnabled(!Consultation() && FLsGamme1->DonneeCourante() > 0 && FLsGamme2->DonneeCourante() > 0);
+    FGammes->BtInverser->setEnabled(!Consultation() && FGammes->LsGamme1->DonneeCourante() > 0
+                                    && FGammes->LsGamme2->DonneeCourante() > 0);
 }
 
 int TxVueFicheArticle::IndexCombinaison(int32_t id1, int32_t id2) const
@@ -169,11 +188,12 @@ int TxVueFicheArticle::LigneTarifCombinaison(const QString& type, int32_t id1, i
 
 void TxVueFicheArticle::ConstruireMatrice()
 {
-    FTabMatrice->AbandonnerSaisie();
-    const bool prix = AffichePrix(FLsAffichage->Valeur());
+    FGammes->TabMatrice->AbandonnerSaisie();
+    const bool prix = AffichePrix(FGammes->LsAffichage->Valeur());
     QVector<TxColonneTableau> cols;
-    TxColonneTableau g1 = ColonneTableau(QStringLiteral("G1"), FLsGamme1->DonneeCourante() > 0 ? FLsGamme1->Libelle()
-                                                                                               : Traduire("Gamme"),
+    TxColonneTableau g1 = ColonneTableau(QStringLiteral("G1"),
+                                         FGammes->LsGamme1->DonneeCourante() > 0 ? FGammes->LsGamme1->Libelle()
+                                                                                 : Traduire("Gamme"),
                                          120, ceFige);
     g1.Fixe = true;
     cols << g1;
@@ -192,18 +212,19 @@ void TxVueFicheArticle::ConstruireMatrice()
             valeur(QStringLiteral("G2_") + QString::number(l.Id), l.Nom, prix ? 72 : 120);
     else
         valeur(QStringLiteral("V"), prix ? Traduire("Prix") : Traduire("Code-barres"), prix ? 110 : 180);
-    FTabMatrice->DefinirColonnes(cols);
-    FTabMatrice->SetNbLignes(int(FLignesG1.size()));
-    FTabMatrice->Rafraichir();
-    FEtiMatrice->SetTexte(FLignesG1.isEmpty() ? QString()
-                          : prix ? Traduire("Un prix par case : la combinaison a ce prix pour ce type de tarif, une case "
-                                            "vide hérite du tarif de l'article, puis de son prix de base. Entrée passe à "
-                                            "la case suivante.")
-                                 : Traduire("Un code-barres par combinaison : le lecteur pose l'article et sa gamme d'un "
-                                            "coup. Le bouton génère les manquants d'après le code-barres de l'article, à "
-                                            "défaut son code."));
+    FGammes->TabMatrice->DefinirColonnes(cols);
+    FGammes->TabMatrice->SetNbLignes(int(FLignesG1.size()));
+    FGammes->TabMatrice->Rafraichir();
+    FGammes->EtiMatrice->SetTexte(
+        FLignesG1.isEmpty() ? QString()
+        : prix              ? Traduire("Un prix par case : la combinaison a ce prix pour ce type de tarif, une case "
+                                                    "vide hérite du tarif de l'article, puis de son prix de base. Entrée passe à "
+                                                    "la case suivante.")
+                            : Traduire("Un code-barres par combinaison : le lecteur pose l'article et sa gamme d'un "
+                                                    "coup. Le bouton génère les manquants d'après le code-barres de l'article, à "
+                                                    "défaut son code."));
     MajMessageAffichage();
-    FEtiMarge->SetTexte({});
+    FGammes->EtiMarge->SetTexte({});
 }
 
 namespace {
@@ -237,7 +258,7 @@ QString TxVueFicheArticle::MatriceLire(int r, int c) const
     int32_t id1 = 0, id2 = 0;
     if (!CelluleCombinaison(FLignesG1, FLignesG2, r, c, id1, id2))
         return {};
-    const QString code = FLsAffichage->Valeur();
+    const QString code = FGammes->LsAffichage->Valeur();
     if (!AffichePrix(code)) {
         const int i = IndexCombinaison(id1, id2);
         return i < 0 ? QString() : FCombos[i].CodeBarre;
@@ -258,7 +279,7 @@ bool TxVueFicheArticle::MatriceEcrire(int r, int c, const QString& texte, QStrin
         return false;
     }
     const QString v = Rogner(texte);
-    const QString code = FLsAffichage->Valeur();
+    const QString code = FGammes->LsAffichage->Valeur();
     if (!AffichePrix(code)) {
         const int i = IndexCombinaison(id1, id2);
         if (i < 0)
@@ -308,12 +329,12 @@ bool TxVueFicheArticle::MatriceEcrire(int r, int c, const QString& texte, QStrin
 
 void TxVueFicheArticle::MajEtiMarge(int r, int c, const QString* frappe)
 {
-    if (!FEtiMarge->isVisibleTo(FEtiMarge->parentWidget()))
+    if (!FGammes->EtiMarge->isVisibleTo(FGammes->EtiMarge->parentWidget()))
         return;
-    FEtiMarge->SetCouleur(clNone);
-    const QString code = FLsAffichage->Valeur();
+    FGammes->EtiMarge->SetCouleur(clNone);
+    const QString code = FGammes->LsAffichage->Valeur();
     if (r < 0 || r >= FLignesG1.size() || c == 0 || !AffichePrix(code)) {
-        FEtiMarge->SetTexte({});
+        FGammes->EtiMarge->SetTexte({});
         return;
     }
     int32_t id1 = 0, id2 = 0;
@@ -334,9 +355,10 @@ void TxVueFicheArticle::MajEtiMarge(int r, int c, const QString* frappe)
             P = FTarifs[i].Regles.Appliquer(K).VersDouble();
     }
     if (P <= 0) {
-        FEtiMarge->SetTexte(Format(Traduire("%s : pas de prix propre, la combinaison hérite du tarif de l'article, puis "
-                                            "de son prix de base."),
-                                   {L}));
+        FGammes->EtiMarge->SetTexte(
+            Format(Traduire("%s : pas de prix propre, la combinaison hérite du tarif de l'article, puis "
+                            "de son prix de base."),
+                   {L}));
         return;
     }
     TxReglesTarif R;
@@ -347,18 +369,19 @@ void TxVueFicheArticle::MajEtiMarge(int r, int c, const QString* frappe)
     Monnaie prix, marge;
     double pct = 0;
     TxTarifs::ApercuPrix(R, 1, K, ttc, TauxTvaChoisi(), prix, marge, pct);
-    FEtiMarge->SetTexte(Format(Traduire("%s : %s %s. Prix de revient de référence %s, marge %s (%s %%)."),
-                               {L, FormaterPrix(Monnaie::DepuisDouble(P)), ttc ? QStringLiteral("TTC") : QStringLiteral("HT"),
-                                FormaterPrix(K), FormaterPrix(marge), FormaterNombre(pct, 2)}));
+    FGammes->EtiMarge->SetTexte(
+        Format(Traduire("%s : %s %s. Prix de revient de référence %s, marge %s (%s %%)."),
+               {L, FormaterPrix(Monnaie::DepuisDouble(P)), ttc ? QStringLiteral("TTC") : QStringLiteral("HT"),
+                FormaterPrix(K), FormaterPrix(marge), FormaterNombre(pct, 2)}));
     if (marge < Monnaie())
-        FEtiMarge->SetCouleur(Couleurs().Alerte);
+        FGammes->EtiMarge->SetCouleur(Couleurs().Alerte);
 }
 
 void TxVueFicheArticle::MajMessageAffichage()
 {
-    const QString code = FLsAffichage->Valeur();
+    const QString code = FGammes->LsAffichage->Valeur();
     if (!AffichePrix(code)) {
-        FLsAffichage->SetMessage({});
+        FGammes->LsAffichage->SetMessage({});
         return;
     }
     const QString type = code.mid(2);
@@ -377,30 +400,31 @@ void TxVueFicheArticle::MajMessageAffichage()
         prix = Monnaie::DepuisDouble(ttc ? FGenerale->NbPrixTtc->Valeur() : FGenerale->NbPrixHt->Valeur());
         source = Traduire("prix de base de la fiche");
     }
-    FLsAffichage->SetMessage(Format(Traduire("Sans gamme : %s %s (%s)"),
-                                    {FormaterPrix(prix), ttc ? QStringLiteral("TTC") : QStringLiteral("HT"), source}));
+    FGammes->LsAffichage->SetMessage(
+        Format(Traduire("Sans gamme : %s %s (%s)"),
+               {FormaterPrix(prix), ttc ? QStringLiteral("TTC") : QStringLiteral("HT"), source}));
 }
 
 void TxVueFicheArticle::AffichageChange()
 {
     if (EnChargement())
         return;
-    if (!FTabMatrice->ValiderSaisie())
+    if (!FGammes->TabMatrice->ValiderSaisie())
         return;
-    const bool cb = !AffichePrix(FLsAffichage->Valeur());
-    FBtGenererCb->setVisible(cb);
-    FEtiMarge->setVisible(!cb);
+    const bool cb = !AffichePrix(FGammes->LsAffichage->Valeur());
+    FGammes->BtGenererCb->setVisible(cb);
+    FGammes->EtiMarge->setVisible(!cb);
     ConstruireMatrice();
 }
 
 void TxVueFicheArticle::RetablirGammes()
 {
     FEnGammeChange = true;
-    FLsGamme1->ChoisirDonnee(FGammeCourante1);
-    FLsGamme2->ChoisirDonnee(FGammeCourante2);
+    FGammes->LsGamme1->ChoisirDonnee(FGammeCourante1);
+    FGammes->LsGamme2->ChoisirDonnee(FGammeCourante2);
     FEnGammeChange = false;
-    FLsGamme2->Accepter();
-    FLsGamme2->SetMessage(Traduire("Facultative ; ses valeurs font les colonnes"));
+    FGammes->LsGamme2->Accepter();
+    FGammes->LsGamme2->SetMessage(Traduire("Facultative ; ses valeurs font les colonnes"));
     MajInverser();
 }
 
@@ -408,18 +432,18 @@ void TxVueFicheArticle::GammeChange()
 {
     if (EnChargement() || FEnGammeChange)
         return;
-    if (!FTabMatrice->ValiderSaisie()) {
+    if (!FGammes->TabMatrice->ValiderSaisie()) {
         // The lists always describe the ranges the matrix shows.
         RetablirGammes();
         return;
     }
-    const int32_t g1 = FLsGamme1->DonneeCourante();
-    int32_t g2 = FLsGamme2->DonneeCourante();
+    const int32_t g1 = FGammes->LsGamme1->DonneeCourante();
+    int32_t g2 = FGammes->LsGamme2->DonneeCourante();
     if (g2 > 0 && g2 == g1) {
         FEnGammeChange = true;
-        FLsGamme2->ChoisirDonnee(0);
+        FGammes->LsGamme2->ChoisirDonnee(0);
         FEnGammeChange = false;
-        FLsGamme2->Refuser(Traduire("La même gamme deux fois"));
+        FGammes->LsGamme2->Refuser(Traduire("La même gamme deux fois"));
         g2 = 0;
     }
     if (g1 == FGammeCourante1 && g2 == FGammeCourante2) {
@@ -479,27 +503,27 @@ void TxVueFicheArticle::GammeChange()
 
 void TxVueFicheArticle::InverserGammes()
 {
-    const int32_t g1 = FLsGamme1->DonneeCourante(), g2 = FLsGamme2->DonneeCourante();
+    const int32_t g1 = FGammes->LsGamme1->DonneeCourante(), g2 = FGammes->LsGamme2->DonneeCourante();
     if (Consultation() || g1 <= 0 || g2 <= 0)
         return;
-    if (!FTabMatrice->ValiderSaisie())
+    if (!FGammes->TabMatrice->ValiderSaisie())
         return;
     FEnGammeChange = true;
-    FLsGamme1->ChoisirDonnee(g2);
-    FLsGamme2->ChoisirDonnee(g1);
+    FGammes->LsGamme1->ChoisirDonnee(g2);
+    FGammes->LsGamme2->ChoisirDonnee(g1);
     FEnGammeChange = false;
-    FLsGamme2->Accepter();
-    FLsGamme2->SetMessage(Traduire("Facultative ; ses valeurs font les colonnes"));
+    FGammes->LsGamme2->Accepter();
+    FGammes->LsGamme2->SetMessage(Traduire("Facultative ; ses valeurs font les colonnes"));
     GammeChange();
 }
 
 void TxVueFicheArticle::GenererCodesBarres()
 {
-    if (Consultation() || !FTabMatrice->ValiderSaisie())
+    if (Consultation() || !FGammes->TabMatrice->ValiderSaisie())
         return;
-    QString base = Rogner(FChCodeBarre->Texte());
+    QString base = Rogner(FEnteteArticle->ChCodeBarre->Texte());
     if (base.isEmpty())
-        base = Rogner(FChCode->Texte());
+        base = Rogner(FEnteteArticle->ChCode->Texte());
     if (base.isEmpty()) {
         Alerter(Traduire("Donnez d'abord un code, ou un code-barres, à l'article."));
         return;
@@ -511,16 +535,16 @@ void TxVueFicheArticle::GenererCodesBarres()
                                                                               int32_t(i + 1));
             ++n;
         }
-    FTabMatrice->Rafraichir();
+    FGammes->TabMatrice->Rafraichir();
     if (n == 0) {
-        FTabMatrice->Dire(Traduire("Toutes les combinaisons ont déjà leur code-barres."), false);
+        FGammes->TabMatrice->Dire(Traduire("Toutes les combinaisons ont déjà leur code-barres."), false);
         return;
     }
     MarquerModifiee();
-    FTabMatrice->Dire(Format(TraduirePluriel("%d code-barres généré d'après « %s ».",
-                                             "%d codes-barres générés d'après « %s ».", n),
-                             {n, base}),
-                      false);
+    FGammes->TabMatrice->Dire(Format(TraduirePluriel("%d code-barres généré d'après « %s ».",
+                                                     "%d codes-barres générés d'après « %s ».", n),
+                                     {n, base}),
+                              false);
 }
 
 void TxVueFicheArticle::EnregistrerCodesBarres(int32_t idArticle) const

@@ -8,9 +8,12 @@
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Theme.h"
 
 #include <QScrollArea>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace zov {
 
@@ -28,6 +31,8 @@ QVector<TxColonneBloc> Colonnes()
 }
 
 constexpr int Pas = 28;
+// The blocks' height, without the other rates under them.
+constexpr int HauteurPage = 444;
 constexpr int LargeurCase = 238;
 
 void Nommer(QWidget* w, const char* nom) { w->setObjectName(QString::fromLatin1(nom)); }
@@ -190,7 +195,24 @@ TxPageGeneraleArticle::TxPageGeneraleArticle(TxVue* fiche, int dp, const std::fu
             BlocFacturation << e;
     }
     BlocFacturation << CbPrestationHoraire << CbMoPeinture << CbFabricationPrealable;
-    p->setMinimumSize(fiche->Echelle(800), fiche->Echelle(444));
+
+    // A compact field has no line for a message: the other rates come under
+    // the blocks, across the page.
+    b.Aligner();
+    EtiAutresTaux = xPlacer(new TZov_Etiquette, p, 20, b.Colonnes()[0].Y, 756, 16);
+    Nommer(EtiAutresTaux, "AutresTaux");
+    EtiAutresTaux->SetRole(TxRoleTexte::rtFaible);
+    EtiAutresTaux->SetMultiligne(true);
+    p->setMinimumSize(fiche->Echelle(800), fiche->Echelle(HauteurPage));
+}
+
+void TxPageGeneraleArticle::MontrerAutresTaux(const QString& texte)
+{
+    EtiAutresTaux->SetTexte(texte);
+    EtiAutresTaux->AjusterHauteur();
+    QWidget* p = EtiAutresTaux->parentWidget();
+    const int bas = texte.isEmpty() ? 0 : EtiAutresTaux->geometry().bottom() + 1 + Echelle(10, PixelsParPouce(p));
+    p->setMinimumHeight(std::max(Echelle(HauteurPage, PixelsParPouce(p)), bas));
 }
 
 } // namespace zov

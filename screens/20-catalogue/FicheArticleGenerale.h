@@ -27,6 +27,9 @@ public:
 
     // The caption placed at a field's left, nullptr without one.
     static QWidget* EtiquetteDe(QWidget* champ);
+    // The price incl. tax at the other rates, under the blocks; the page
+    // grows with its lines.
+    void MontrerAutresTaux(const QString& texte);
 
     QScrollArea* Page = nullptr;
     TZov_Nombre *NbDerPa = nullptr, *NbPamp = nullptr, *NbFraisPct = nullptr, *NbFrais = nullptr,
@@ -42,7 +45,7 @@ public:
     TZov_Case *CbGestionStock = nullptr, *CbPrestationHoraire = nullptr, *CbMoPeinture = nullptr,
               *CbFabricationPrealable = nullptr;
     TZov_Bouton* BtRecalculRef = nullptr;
-    TZov_Etiquette* EtiCoutApproche = nullptr;
+    TZov_Etiquette *EtiCoutApproche = nullptr, *EtiAutresTaux = nullptr;
     QVector<QWidget*> CoutsEtMarges;   // hidden without the purchase-price right
     QVector<QWidget*> BlocDimensions;  // "Dimensions et poids"
     QVector<QWidget*> BlocFacturation; // "Facturation" and below, third column

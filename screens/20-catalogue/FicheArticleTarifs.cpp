@@ -12,21 +12,22 @@
 #include "data/reference/TablesReference.h"
 #include "screens/20-catalogue/ExceptionsTarif.h"
 #include "screens/20-catalogue/FicheArticleGenerale.h"
+#include "screens/20-catalogue/FicheArticlePages.h"
 #include "screens/20-catalogue/Paliers.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
+#include "ui/forms/Blocs.h"
 #include "ui/forms/Tableau.h"
 
 #include <QScrollArea>
 
 namespace zov {
-
-QScrollArea* NouvellePageFiche(QWidget*& contenu);
 
 namespace {
 
@@ -74,44 +75,84 @@ QVector<TxColonneTableau> ColonnesTarifs(int decimalesPrix)
 
 } // namespace
 
-void TxVueFicheArticle::ConstruirePageTarifs()
+TxPageTarifsArticle::TxPageTarifsArticle(TxVueFiche* fiche, int decimalesPrix) : QObject(fiche)
 {
     QWidget* p = nullptr;
-    QScrollArea* page = NouvellePageFiche(p);
-    auto* e = xPlacer(new TZov_Etiquette, p, 20, 12, 780, 40);
+    Page = NouvellePageFiche(p);
+    TxBlocs b(fiche, p, {{.X = 20, .Largeur = 780, .Y = 12}}, 0);
+    // What the combination list pushes down, where it sits without it.
+    auto sous = [&](QWidget* w, int largeur, int hauteur) {
+        const TxColonneBloc& c = b.Colonnes()[0];
+        FSousCombinaisons.push_back({w, QRect(c.X, c.Y, largeur, hauteur)});
+    };
+    auto* e = PoserEnBloc(b, p, 0, new TZov_Etiquette, 40);
     e->SetRole(TxRoleTexte::rtFaible);
     e->SetMultiligne(true);
     e->SetTexte(Traduire("Une ligne par type de tarif. Vide, le type vend au prix de base de la fiche ; un prix ou un "
                          "coefficient la crée. Le coefficient s'applique au prix de revient de référence, le dernier des "
                          "deux saisi fait foi ; la marge se mesure contre ce prix de revient."));
-    FLsGammeTarif = xPlacer(new TZov_ListeDeroulante, p, 20, 58, 380, 72);
-    FLsGammeTarif->setObjectName(QStringLiteral("GammeTarif"));
-    FLsGammeTarif->SetTitre(Traduire("Combinaison de gamme"));
-    FLsGammeTarif->SetAvecCode(false);
-    FLsGammeTarif->SetMessage(Traduire("Une combinaison sans ligne hérite de celles de l'article"));
-    FLsGammeTarif->setVisible(false);
-    FLsGammeTarif->OnChange = [this](QObject*) {
+    b.Descendre(46);
+    LsGammeTarif = TitreEnBloc(b, p, 0, new TZov_ListeDeroulante, "GammeTarif", Traduire("Combinaison de gamme"), 380);
+    LsGammeTarif->SetAvecCode(false);
+    LsGammeTarif->SetMessage(Traduire("Une combinaison sans ligne hérite de celles de l'article"));
+    LsGammeTarif->setVisible(false);
+    TabTarifs = PoserEnBloc(b, p, 0, new TZov_Tableau, 190);
+    sous(TabTarifs, 780, 190);
+    TabTarifs->setObjectName(QStringLiteral("Tarifs"));
+    TabTarifs->SetLignesLibres(false);
+    TabTarifs->SetEntreeAvance(true);
+    TabTarifs->SetMessageVide(Traduire("Aucun type de tarif actif : créez-en dans Catalogue ▸ Types de tarifs."));
+    TabTarifs->DefinirColonnes(ColonnesTarifs(decimalesPrix));
+    b.Descendre(200);
+    TxRangeeBoutons boutons(b, p, 0, 20);
+    auto bouton = [&](const char* nom, const QString& libelle, int largeur, int glyphe) {
+        const QRect r(boutons.XSuivant(), boutons.Y(), largeur, 32);
+        TZov_Bouton* bt = boutons.Ajouter(nom, libelle, largeur, TxGenreBouton::gbDiscret, glyphe);
+        FSousCombinaisons.push_back({bt, r});
+        return bt;
+    };
+    BtGrille = bouton("GrillePaliers", Traduire("Grille des paliers…"), 200, GlypheModifier);
+    BtExceptions = bouton("ExceptionsTarif", Traduire("Exceptions tarifaires…"), 220, GlypheEtiquette);
+    BtRetirer = bouton("RetirerTarif", Traduire("Retirer le tarif"), 180, GlypheSupprimer);
+    b.Descendre(42);
+    EtiDetail = PoserEnBloc(b, p, 0, new TZov_Etiquette, 60);
+    sous(EtiDetail, 780, 60);
+    EtiDetail->setObjectName(QStringLiteral("DetailTarif"));
+    EtiDetail->SetRole(TxRoleTexte::rtFaible);
+    EtiDetail->SetMultiligne(true);
+    p->setMinimumSize(fiche->Echelle(820), fiche->Echelle(450));
+}
+
+void TxPageTarifsArticle::MontrerCombinaisons(bool montrer)
+{
+    LsGammeTarif->setVisible(montrer);
+    const int d = montrer ? 80 : 0;
+    const int ppp = PixelsParPouce(TabTarifs->parentWidget());
+    for (const TxPlace& p : FSousCombinaisons)
+        p.Controle->setGeometry(zov::Echelle(p.Rect.x(), ppp), zov::Echelle(p.Rect.y() + d, ppp),
+                                zov::Echelle(p.Rect.width(), ppp), zov::Echelle(p.Rect.height(), ppp));
+}
+
+void TxVueFicheArticle::ConstruirePageTarifs()
+{
+    FPageTarifs = new TxPageTarifsArticle(this, FDecimalesPrix);
+    FPageTarifs->LsGammeTarif->OnChange = [this](QObject*) {
         if (EnChargement())
             return;
-        if (!FTabTarifs->ValiderSaisie()) {
+        if (!FPageTarifs->TabTarifs->ValiderSaisie()) {
             // The grid never shows one combination's lines under another's name.
-            FLsGammeTarif->SetValeur(FGammeTarifMontree);
+            FPageTarifs->LsGammeTarif->SetValeur(FGammeTarifMontree);
             return;
         }
         RangerTarifs();
     };
-    FTabTarifs = xPlacer(new TZov_Tableau, p, 20, 58, 780, 190);
-    FTabTarifs->setObjectName(QStringLiteral("Tarifs"));
-    FTabTarifs->SetLignesLibres(false);
-    FTabTarifs->SetEntreeAvance(true);
-    FTabTarifs->SetMessageVide(Traduire("Aucun type de tarif actif : créez-en dans Catalogue ▸ Types de tarifs."));
-    FTabTarifs->DefinirColonnes(ColonnesTarifs(FDecimalesPrix));
-    FTabTarifs->OnLireCellule = [this](QObject*, int r, int c) { return TarifsLire(r, c); };
-    FTabTarifs->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) {
+    TZov_Tableau* t = FPageTarifs->TabTarifs;
+    t->OnLireCellule = [this](QObject*, int r, int c) { return TarifsLire(r, c); };
+    t->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) {
         return TarifsEcrire(r, c, v, m);
     };
-    FTabTarifs->OnCelluleFigee = [this](QObject*, int r, int c) { return TarifFige(r, c); };
-    FTabTarifs->OnCouleurLigne = [this](QObject*, int r, TColor& texte) {
+    t->OnCelluleFigee = [this](QObject*, int r, int c) { return TarifFige(r, c); };
+    t->OnCouleurLigne = [this](QObject*, int r, TColor& texte) {
         const int i = r >= 0 && r < FTarifsRangs.size() ? FTarifsRangs[r] : -1;
         if (r < 0 || r >= FTypesTarif.size())
             return;
@@ -126,33 +167,19 @@ void TxVueFicheArticle::ConstruirePageTarifs()
         if (marge < Monnaie())
             texte = Couleurs().Alerte;
     };
-    FTabTarifs->OnLigneChangee = [this](QObject*, int) {
+    t->OnLigneChangee = [this](QObject*, int) {
         MajBoutonsTarif();
         MajDetailTarif();
     };
-    FBtTarifGrille = AjouterBouton(p, Traduire("Grille des paliers…"), 20, 258, 200, TxGenreBouton::gbDiscret);
-    FBtTarifGrille->setObjectName(QStringLiteral("GrillePaliers"));
-    FBtTarifGrille->SetGlyphe(0xE70F);
-    FBtTarifGrille->OnClick = [this](QObject*) { OuvrirGrillePaliers(); };
-    FBtTarifExceptions = AjouterBouton(p, Traduire("Exceptions tarifaires…"), 240, 258, 220, TxGenreBouton::gbDiscret);
-    FBtTarifExceptions->setObjectName(QStringLiteral("ExceptionsTarif"));
-    FBtTarifExceptions->SetGlyphe(0xE8EC);
-    FBtTarifExceptions->OnClick = [this](QObject*) { OuvrirExceptions(); };
-    FBtTarifRetirer = AjouterBouton(p, Traduire("Retirer le tarif"), 480, 258, 180, TxGenreBouton::gbDiscret);
-    FBtTarifRetirer->setObjectName(QStringLiteral("RetirerTarif"));
-    FBtTarifRetirer->SetGlyphe(0xE74D);
-    FBtTarifRetirer->OnClick = [this](QObject*) { RetirerTarif(); };
-    FEtiTarifDetail = xPlacer(new TZov_Etiquette, p, 20, 300, 780, 60);
-    FEtiTarifDetail->setObjectName(QStringLiteral("DetailTarif"));
-    FEtiTarifDetail->SetRole(TxRoleTexte::rtFaible);
-    FEtiTarifDetail->SetMultiligne(true);
-    p->setMinimumSize(Echelle(820), Echelle(450));
-    Sections()->Ajouter(QStringLiteral("TARIFS"), Traduire("Tarifs"), page, 0xE7BF);
+    FPageTarifs->BtGrille->OnClick = [this](QObject*) { OuvrirGrillePaliers(); };
+    FPageTarifs->BtExceptions->OnClick = [this](QObject*) { OuvrirExceptions(); };
+    FPageTarifs->BtRetirer->OnClick = [this](QObject*) { RetirerTarif(); };
+    Sections()->Ajouter(QStringLiteral("TARIFS"), Traduire("Tarifs"), FPageTarifs->Page, GlypheChariot);
 }
 
 void TxVueFicheArticle::ChargerTarifs()
 {
-    FTabTarifs->AbandonnerSaisie();
+    FPageTarifs->TabTarifs->AbandonnerSaisie();
     FTarifsSupprimes.clear();
     FTypesTarif = TxReferences::TypesTarif();
     FTypesTtc.clear();
@@ -164,9 +191,9 @@ void TxVueFicheArticle::ChargerTarifs()
     }
     // A new article and a copy start without lines.
     FTarifs = FArticle.Existant ? TxTarifs::LignesArticle(FArticle.Id) : QVector<TxLigneTarif>();
-    FTabTarifs->DefinirColonnes(ColonnesTarifs(FDecimalesPrix));
+    FPageTarifs->TabTarifs->DefinirColonnes(ColonnesTarifs(FDecimalesPrix));
     RemplirCombinaisonsTarif();
-    FTabTarifs->SetLectureSeule(Consultation());
+    FPageTarifs->TabTarifs->SetLectureSeule(Consultation());
     RangerTarifs();
     ConstruireMatrice();
 }
@@ -178,29 +205,17 @@ void TxVueFicheArticle::RemplirCombinaisonsTarif()
     if (TypeGamme(FArticle.TypeArticle))
         for (const TxCombinaisonArticle& c : FCombos)
             FCombinaisons.push_back({c.Id1, c.Id2, c.Libelle});
-    FLsGammeTarif->Vider();
-    FLsGammeTarif->Ajouter(QStringLiteral("0:0"), Traduire("L'article, toutes gammes"));
+    FPageTarifs->LsGammeTarif->Vider();
+    FPageTarifs->LsGammeTarif->Ajouter(QStringLiteral("0:0"), Traduire("L'article, toutes gammes"));
     for (const TxCombinaisonGamme& c : FCombinaisons)
-        FLsGammeTarif->Ajouter(QStringLiteral("%1:%2").arg(c.Id1).arg(c.Id2), c.Libelle);
-    FLsGammeTarif->SetValeur(QStringLiteral("0:0"));
-    const bool avec = !FCombinaisons.isEmpty();
-    FLsGammeTarif->setVisible(avec);
-    const int d = avec ? 80 : 0;
-    QWidget* p = FTabTarifs->parentWidget();
-    const int ppp = PixelsParPouce(p);
-    auto placer = [ppp](QWidget* w, int x, int y, int l, int h) {
-        w->setGeometry(zov::Echelle(x, ppp), zov::Echelle(y, ppp), zov::Echelle(l, ppp), zov::Echelle(h, ppp));
-    };
-    placer(FTabTarifs, 20, 58 + d, 780, 190);
-    placer(FBtTarifGrille, 20, 258 + d, 200, 32);
-    placer(FBtTarifExceptions, 240, 258 + d, 220, 32);
-    placer(FBtTarifRetirer, 480, 258 + d, 180, 32);
-    placer(FEtiTarifDetail, 20, 300 + d, 780, 60);
+        FPageTarifs->LsGammeTarif->Ajouter(QStringLiteral("%1:%2").arg(c.Id1).arg(c.Id2), c.Libelle);
+    FPageTarifs->LsGammeTarif->SetValeur(QStringLiteral("0:0"));
+    FPageTarifs->MontrerCombinaisons(!FCombinaisons.isEmpty());
 }
 
 void TxVueFicheArticle::CombinaisonTarifCourante(int32_t& id1, int32_t& id2) const
 {
-    const QString cle = FLsGammeTarif->Valeur();
+    const QString cle = FPageTarifs->LsGammeTarif->Valeur();
     const int i = cle.indexOf(u':');
     id1 = i < 0 ? 0 : cle.left(i).toInt();
     id2 = i < 0 ? 0 : cle.mid(i + 1).toInt();
@@ -210,7 +225,7 @@ void TxVueFicheArticle::RangerTarifs()
 {
     int32_t id1 = 0, id2 = 0;
     CombinaisonTarifCourante(id1, id2);
-    FGammeTarifMontree = FLsGammeTarif->Valeur();
+    FGammeTarifMontree = FPageTarifs->LsGammeTarif->Valeur();
     FTarifsRangs.clear();
     for (const TxCodeLibelle& t : FTypesTarif) {
         int trouve = -1;
@@ -220,8 +235,8 @@ void TxVueFicheArticle::RangerTarifs()
                 trouve = i;
         FTarifsRangs << trouve;
     }
-    FTabTarifs->SetNbLignes(int(FTypesTarif.size()));
-    FTabTarifs->Rafraichir();
+    FPageTarifs->TabTarifs->SetNbLignes(int(FTypesTarif.size()));
+    FPageTarifs->TabTarifs->Rafraichir();
     MajBoutonsTarif();
     MajDetailTarif();
 }
@@ -375,7 +390,7 @@ bool TxVueFicheArticle::TarifsEcrire(int r, int c, const QString& valeur, QStrin
         return false;
     }
     MarquerModifiee();
-    FTabTarifs->Rafraichir();
+    FPageTarifs->TabTarifs->Rafraichir();
     MajDetailTarif();
     if (c != ctArrondi)
         MajBoutonsTarif();
@@ -384,10 +399,10 @@ bool TxVueFicheArticle::TarifsEcrire(int r, int c, const QString& valeur, QStrin
 
 void TxVueFicheArticle::MajBoutonsTarif()
 {
-    const int i = LigneDeTarif(FTabTarifs->LigneCourante(), false);
-    FBtTarifGrille->setEnabled(!Consultation() && i >= 0 && FTarifs[i].Regles.AGrille());
-    FBtTarifRetirer->setEnabled(!Consultation() && i >= 0);
-    FBtTarifExceptions->setEnabled(FArticle.Existant); // a new article first gets saved
+    const int i = LigneDeTarif(FPageTarifs->TabTarifs->LigneCourante(), false);
+    FPageTarifs->BtGrille->setEnabled(!Consultation() && i >= 0 && FTarifs[i].Regles.AGrille());
+    FPageTarifs->BtRetirer->setEnabled(!Consultation() && i >= 0);
+    FPageTarifs->BtExceptions->setEnabled(FArticle.Existant); // a new article first gets saved
 }
 
 void TxVueFicheArticle::OuvrirExceptions()
@@ -400,22 +415,23 @@ void TxVueFicheArticle::OuvrirExceptions()
 
 void TxVueFicheArticle::MajDetailTarif()
 {
-    const int r = FTabTarifs->LigneCourante();
+    const int r = FPageTarifs->TabTarifs->LigneCourante();
     if (r < 0 || r >= FTypesTarif.size()) {
-        FEtiTarifDetail->SetTexte(QString());
+        FPageTarifs->EtiDetail->SetTexte(QString());
         return;
     }
     const QString type = FTypesTarif[r].Libelle.isEmpty() ? FTypesTarif[r].Code : FTypesTarif[r].Libelle;
     const int i = FTarifsRangs.value(r, -1);
     if (i < 0) {
-        const QString cle = FLsGammeTarif->Valeur();
-        FEtiTarifDetail->SetTexte(
+        const QString cle = FPageTarifs->LsGammeTarif->Valeur();
+        FPageTarifs->EtiDetail->SetTexte(
             cle.isEmpty() || cle == QLatin1String("0:0")
                 ? Format(Traduire("%s : pas de ligne, le prix de base de la fiche s'applique (%s HT)."),
                          {type, FormaterPrix(Monnaie::DepuisDouble(FGenerale->NbPrixHt->Valeur()))})
-                : Format(Traduire("%s : pas de prix propre, la combinaison hérite du tarif de l'article, puis de son prix "
-                                  "de base."),
-                         {FLsGammeTarif->Libelle()}));
+                : Format(Traduire(
+                             "%s : pas de prix propre, la combinaison hérite du tarif de l'article, puis de son prix "
+                             "de base."),
+                         {FPageTarifs->LsGammeTarif->Libelle()}));
         return;
     }
     const TxReglesTarif R = ReglesEffectives(FTarifs[i].Regles, r);
@@ -440,14 +456,14 @@ void TxVueFicheArticle::MajDetailTarif()
             t += Traduire(" Grille : ") + paliers.join(QStringLiteral(" ; ")) + QStringLiteral(".");
         }
     }
-    FEtiTarifDetail->SetTexte(t);
+    FPageTarifs->EtiDetail->SetTexte(t);
 }
 
 void TxVueFicheArticle::OuvrirGrillePaliers()
 {
-    if (!FTabTarifs->ValiderSaisie())
+    if (!FPageTarifs->TabTarifs->ValiderSaisie())
         return;
-    const int r = FTabTarifs->LigneCourante();
+    const int r = FPageTarifs->TabTarifs->LigneCourante();
     const int i = LigneDeTarif(r, false);
     if (i < 0 || !FTarifs[i].Regles.AGrille())
         return;
@@ -457,14 +473,14 @@ void TxVueFicheArticle::OuvrirGrillePaliers()
         return;
     FTarifs[i].Regles.Paliers = R.Paliers; // only the tiers come back
     MarquerModifiee();
-    FTabTarifs->Rafraichir();
+    FPageTarifs->TabTarifs->Rafraichir();
     MajDetailTarif();
 }
 
 void TxVueFicheArticle::RetirerTarif()
 {
-    FTabTarifs->AbandonnerSaisie();
-    const int i = LigneDeTarif(FTabTarifs->LigneCourante(), false);
+    FPageTarifs->TabTarifs->AbandonnerSaisie();
+    const int i = LigneDeTarif(FPageTarifs->TabTarifs->LigneCourante(), false);
     if (i < 0 || Consultation())
         return;
     if (FTarifs[i].Id > 0)

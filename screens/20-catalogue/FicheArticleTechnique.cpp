@@ -4,6 +4,7 @@
 
 #include "core/Langue.h"
 #include "screens/20-catalogue/FicheArticleGenerale.h"
+#include "screens/20-catalogue/FicheArticlePages.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -240,13 +241,13 @@ bool TxVueFicheArticle::ReleverTechnique(TxTechniqueArticle& t) const
 
 void TxVueFicheArticle::AppliquerNature()
 {
-    const QString n = FLsNatureRivura->Valeur();
+    const QString n = FEnteteArticle->LsNatureRivura->Valeur();
     FGenerale->CbMoPeinture->setVisible(n == QLatin1String("MO"));
     for (QWidget* w : FGenerale->CoutHoraire)
         w->setVisible(n == QLatin1String("MO") && FPrixVisibles);
     // The option decides the type: offered only before the first save.
-    FCbOptionNature->setVisible(!FArticle.Existant && NatureMarchandise(n));
-    FCbOptionNature->SetLibelle(LibelleOptionNature(n));
+    FEnteteArticle->CbOptionNature->setVisible(!FArticle.Existant && NatureMarchandise(n));
+    FEnteteArticle->CbOptionNature->SetLibelle(LibelleOptionNature(n));
     for (const char* cle : {"PNEU", "FLUIDE", "PIECE", "FORFAIT"})
         Sections()->Montrer(QString::fromLatin1(cle), n == QLatin1String(cle));
 }

@@ -20,6 +20,8 @@
 
 #include <QMenu>
 
+#include <algorithm>
+
 namespace zov {
 
 namespace {
@@ -247,23 +249,39 @@ void TxVueTarifsRemises::AjouterBoutonsActions()
 
 void TxVueTarifsRemises::PlacerEntete(const QRect& r)
 {
-    // Fields are 72 high, each followed by a gap of 8.
+    // Fields are 72 high, each followed by a gap of 8. The customer and
+    // article lists show a code and a name: they share, up to a width of
+    // their own, what the price check's fixed fields and its answer leave;
+    // the filters above take the same widths.
     const auto e = [this](int v) { return Echelle(v); };
     const auto placer = [&](QWidget* w, int x, int y, int l, int h) {
-        w->setGeometry(r.left() + e(x), r.top() + e(y), e(l), e(h));
+        w->setGeometry(r.left() + x, r.top() + e(y), l, e(h));
     };
-    placer(FLsClient, 0, 0, 220, 72);
-    placer(FLsArticle, 228, 0, 220, 72);
-    placer(FLsFamille, 456, 0, 170, 72);
-    placer(FLsPortee, 634, 0, 170, 72);
-    placer(FLsEtat, 812, 0, 170, 72);
-    placer(FCaAussi, 0, 74, 440, 22);
-    placer(FLsPrixClient, 0, 100, 220, 72);
-    placer(FLsPrixArticle, 228, 100, 220, 72);
-    placer(FNbPrixQuantite, 456, 100, 90, 72);
-    placer(FDtPrixDate, 554, 100, 130, 72);
-    placer(FBtPrix, 692, 131, 130, 34);
-    FEtiPrix->setGeometry(r.left() + e(830), r.top() + e(121), std::max(e(200), r.width() - e(830)), e(50));
+    constexpr int Ecart = 8, Reponse = 200;
+    const int fixes = e(Ecart + 90 + Ecart + 130 + Ecart + 130 + Ecart + Reponse);
+    const int libre = std::max(0, r.width() - fixes - e(Ecart));
+    const int client = std::clamp(libre * 3 / 7, e(220), e(360));
+    const int article = std::clamp(libre - client, e(220), e(480));
+    int x = 0;
+    auto suivant = [&](QWidget* w, int y, int largeur, int h) {
+        placer(w, x, y, largeur, h);
+        x += largeur + e(Ecart);
+    };
+    suivant(FLsClient, 0, client, 72);
+    suivant(FLsArticle, 0, article, 72);
+    suivant(FLsFamille, 0, e(170), 72);
+    suivant(FLsPortee, 0, e(170), 72);
+    suivant(FLsEtat, 0, e(170), 72);
+    placer(FCaAussi, 0, 74, e(440), 22);
+    x = 0;
+    suivant(FLsPrixClient, 100, client, 72);
+    suivant(FLsPrixArticle, 100, article, 72);
+    suivant(FNbPrixQuantite, 100, e(90), 72);
+    suivant(FDtPrixDate, 100, e(130), 72);
+    // Level with the fields' boxes.
+    placer(FBtPrix, x, 131, e(130), 34);
+    x += e(130 + Ecart);
+    FEtiPrix->setGeometry(r.left() + x, r.top() + e(121), std::max(e(200), r.width() - x), e(50));
 }
 
 // ----- Header ------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // The price screens on a copy of the model, through the real widgets: the
 // price-exceptions list (new, price check, delete question, duplicate,
-// opened from a customer) and the bulk price update (refusals, colours,
-// the question, a failed apply, the range column, a retouched coefficient).
+// opened from a customer, prices and names read whole) and the bulk price
+// update (refusals, colours, the question, a failed apply, the range column,
+// a retouched coefficient).
 #include "core/Connexion.h"
 #include "core/Preferences.h"
 #include "core/Session.h"
@@ -325,6 +326,52 @@ TEST_F(EcransTarifs, ExceptionsSuppressionEtDuplication)
     v->Bouton(QStringLiteral("SUPPRIMER"))->Cliquer();
     ASSERT_TRUE(Attendre([&] { return v->Source()->NbLignes() == 0; }));
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TARIFS_EXCEPTIONS")), 1);
+}
+
+// A price of the list's conditions reads with two decimals, and with those
+// of the dossier's precision only when it has them.
+TEST_F(EcransTarifs, ExceptionsPrixNetLuAvecSesDecimales)
+{
+    const int32_t c = Client(QStringLiteral("DUPONT"), QStringLiteral("Jean Dupont"));
+    struct Cas {
+        const char* Decimales;
+        const char* Prix;
+        const char* Condition;
+    } cas[] = {
+        {"4", "72", "Prix net 72,00"},        {"4", "39.9", "Prix net 39,90"},     {"4", "72.125", "Prix net 72,125"},
+        {"4", "72.1254", "Prix net 72,1254"}, {"3", "72.1254", "Prix net 72,125"}, {"2", "72.125", "Prix net 72,13"},
+    };
+    int n = 0;
+    for (const Cas& k : cas) {
+        TxPreferences::Ecrire(QStringLiteral("PRIX.DECIMALES"), QString::fromLatin1(k.Decimales));
+        const int32_t a = Prix(QByteArray("P").append(QByteArray::number(++n)).constData(), "100");
+        Exception(a, c, k.Prix);
+        TxVueTarifsRemises* v = Liste();
+        v->PoserArticle(v->LsArticle(), a);
+        v->ArticleChange();
+        ASSERT_TRUE(Attendre([&] { return !v->Source()->LectureEnCours() && v->Source()->NbLignes() == 1; })) << k.Prix;
+        EXPECT_EQ(Rogner(v->Source()->Valeur(0, QStringLiteral("CONDITION_TARIF"))), QString::fromLatin1(k.Condition))
+            << k.Decimales << " " << k.Prix;
+    }
+}
+
+// The customer and the article show their code and name whole, in the
+// filters as in the price check.
+TEST_F(EcransTarifs, ExceptionsClientEtArticleEntiers)
+{
+    const int32_t c = Client(QStringLiteral("GARAGE-DURAND"), QStringLiteral("Garage Durand"));
+    const int32_t a = Prix("PLAQ-AV-308", "48.5");
+    Ecrire(QStringLiteral("UPDATE ARTICLES SET LIBELLE = 'Plaquettes de frein avant 308' WHERE ID_ARTICLE = ?"), {a});
+    TxVueTarifsRemises* v = Liste();
+    v->PoserClient(v->LsClient(), c);
+    v->PoserClient(v->LsPrixClient(), c);
+    v->PoserArticle(v->LsArticle(), a);
+    v->PoserArticle(v->LsPrixArticle(), a);
+    QCoreApplication::processEvents();
+    for (TZov_ListeDeroulante* l : {v->LsClient(), v->LsPrixClient(), v->LsArticle(), v->LsPrixArticle()}) {
+        ASSERT_GE(l->IndexElement(), 0) << l->objectName().toStdString();
+        EXPECT_EQ(l->Edit()->text(), l->TexteElement(l->IndexElement())) << l->objectName().toStdString();
+    }
 }
 
 TEST_F(EcransTarifs, ExceptionsOuvertesDepuisUnClient)

@@ -28,6 +28,7 @@
 #include "ui/forms/Tableau.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
@@ -841,9 +842,18 @@ TEST_F(FicheArticle, AutresTauxEtCoutDeReference)
     Saisir(Nomme<TZov_Nombre>(f, "Coefficient"), QStringLiteral("2"));
     Saisir(Nomme<TZov_Nombre>(f, "DernierPrixAchat"), QStringLiteral("10"));
     EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(f, "PrixHt")->Valeur(), 20);
-    EXPECT_TRUE(Nomme<TZov_Nombre>(f, "PrixTtc")->Message().startsWith(QStringLiteral("Autres taux :"))) << Nomme<TZov_Nombre>(f, "PrixTtc")->Message().toStdString();
-    EXPECT_TRUE(Nomme<TZov_Nombre>(f, "PrixTtc")->Message().contains(QStringLiteral("10 % Intermédiaire : 22,00")))
-        << Nomme<TZov_Nombre>(f, "PrixTtc")->Message().toStdString();
+    // The other rates are read whole under the blocks, not on the compact
+    // field's missing message line.
+    TZov_Etiquette* autres = Nomme<TZov_Etiquette>(f, "AutresTaux");
+    EXPECT_TRUE(autres->Texte().startsWith(QStringLiteral("Autres taux :"))) << autres->Texte().toStdString();
+    EXPECT_TRUE(autres->Texte().contains(QStringLiteral("10 % Intermédiaire : 22,00")))
+        << autres->Texte().toStdString();
+    EXPECT_TRUE(Nomme<TZov_Nombre>(f, "PrixTtc")->Message().isEmpty());
+    EXPECT_TRUE(autres->isVisibleTo(f));
+    const QRect lignes = QFontMetrics(autres->PoliceRole())
+                             .boundingRect(QRect(0, 0, autres->width(), 100000), Qt::TextWordWrap, autres->Texte());
+    EXPECT_GE(autres->height(), lignes.height());
+    EXPECT_LE(autres->geometry().bottom(), autres->parentWidget()->minimumHeight());
     EXPECT_EQ(Nomme<TZov_ListeDeroulante>(f, "TtcParTaux")->NbElements(), 2);
 
     // Another rate picked by its TTC: the HT price stays.

@@ -844,12 +844,6 @@ const TxCoupeAdmise CoupesAdmises[] = {
     {"controles", "TxArbreThemes « "},
     {"controles", "TZov_Sections « "},
     // Still to fix: each needs a layout of its own screen.
-    {"catalogue-tarifs-remises", "TZov_ListeDeroulante[Client] « "},
-    {"catalogue-tarifs-remises", "TZov_ListeDeroulante[PrixArticle] « "},
-    {"catalogue-tarifs-remises", "TZov_ListeDeroulante[PrixClient] « "},
-    {"catalogue-fiche-compose", "TZov_Tableau[Composantes] « Désignation sur le document"},
-    {"catalogue-fiche-main-oeuvre", "TZov_Nombre[PrixTtc] « Autres taux :"},
-    {"catalogue-fiche-piece", "TZov_Nombre[PrixTtc] « Autres taux :"},
     {"concepteur-deplacement", "TZov_Etiquette[etat0] « "},
     {"concepteur-palettes", "TZov_Etiquette[etat1] « "},
     {"editeur-facture-echeancier", "TZov_ListeDeroulante « DEUXFOIS - En deux fois"},
