@@ -107,21 +107,6 @@ QString TexteTaux(double taux) { return FormaterAuPlus(taux, 2) + QStringLiteral
 
 // ----- Construction ------------------------------------------------------------------------
 
-QScrollArea* NouvellePageFiche(QWidget*& contenu)
-{
-    auto* page = new QScrollArea;
-    page->setFrameShape(QFrame::NoFrame);
-    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    page->setWidget(contenu);
-    page->setWidgetResizable(true);
-    return page;
-}
-
 std::function<void(const TxArticle&)> TxVueFicheArticle::xEtapeEnregistrement;
 
 TxVueFicheArticle::TxVueFicheArticle(QWidget* parent) : TxVueFiche(parent)

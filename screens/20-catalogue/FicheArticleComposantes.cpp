@@ -57,7 +57,7 @@ constexpr int LargeurCumul = 360;
 TxPageComposantesArticle::TxPageComposantesArticle(TxVueFiche* fiche) : QObject(fiche), FFiche(fiche)
 {
     QWidget* p = nullptr;
-    Page = NouvellePageFiche(p);
+    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
     // The grid takes the page's width, its count right above it and its
     // button on the row below.
     TxBlocs b(fiche, p, {{.X = 20, .Largeur = 780, .Y = 34}}, 0);

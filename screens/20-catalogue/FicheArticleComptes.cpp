@@ -19,12 +19,11 @@
 
 namespace zov {
 
-QScrollArea* NouvellePageFiche(QWidget*& contenu);
 
 TxPageComptesArticle::TxPageComptesArticle(TxVue* fiche, TxArticle& article) : QObject(fiche), FArticle(article)
 {
     QWidget* p = nullptr;
-    Page = NouvellePageFiche(p);
+    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
     auto* aide = xPlacer(new TZov_Etiquette, p, 20, 14, 780, 32);
     aide->SetRole(TxRoleTexte::rtFaible);
     aide->SetMultiligne(true);

@@ -45,7 +45,7 @@ TxPageListeArticle::TxPageListeArticle(TxVueFiche* fiche, const char* nom, const
     : QObject(fiche)
 {
     QWidget* p = nullptr;
-    Page = NouvellePageFiche(p);
+    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
     TxBlocs b(fiche, p, {{.X = 20, .Largeur = 780, .Y = 14}}, 0);
     auto* e = PoserEnBloc(b, p, 0, new TZov_Etiquette, 32);
     e->SetRole(TxRoleTexte::rtFaible);

@@ -38,7 +38,7 @@ bool AffichePrix(const QString& code) { return code.startsWith(QLatin1String("T:
 TxPageGammesArticle::TxPageGammesArticle(TxVueFiche* fiche) : QObject(fiche)
 {
     QWidget* p = nullptr;
-    Page = NouvellePageFiche(p);
+    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
     // The two lists side by side, the swap after them; the help, the matrix
     // and its note take the page's width.
     constexpr int Largeur = 780;

@@ -17,7 +17,6 @@
 
 namespace zov {
 
-QScrollArea* NouvellePageFiche(QWidget*& contenu);
 
 namespace {
 
@@ -68,7 +67,7 @@ TxPageGeneraleArticle::TxPageGeneraleArticle(TxVue* fiche, int dp, const std::fu
     : QObject(fiche)
 {
     QWidget* p = nullptr;
-    Page = NouvellePageFiche(p);
+    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
     Nommer(Page, "PageGenerale");
     TxBlocs b(fiche, p, Colonnes(), Pas);
     auto nombre = [&](int colonne, const char* nom, const QString& texte, int decimales, int largeur = 0) {

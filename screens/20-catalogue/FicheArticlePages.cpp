@@ -105,7 +105,7 @@ TxEnteteArticle::TxEnteteArticle(TxVueFiche* fiche) : QObject(fiche)
 TxPageDesignationArticle::TxPageDesignationArticle(TxVueFiche* fiche) : QObject(fiche)
 {
     QWidget* d = nullptr;
-    Page = NouvellePageFiche(d);
+    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, d);
     TxBlocs b(fiche, d, {{.X = 20, .Largeur = 780, .Y = 16}}, 0);
     TxtDesignation = PoserEnBloc(b, d, 0, new TZov_TexteRiche, 380);
     TxtDesignation->setObjectName(QStringLiteral("Designation"));

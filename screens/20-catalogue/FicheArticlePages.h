@@ -26,7 +26,6 @@ class TZov_Tableau;
 class TZov_TexteRiche;
 enum class TxGenreBouton;
 
-QScrollArea* NouvellePageFiche(QWidget*& contenu);
 
 // A control that keeps its own height (a field titled above, a grid, a
 // text) on the current row of a block column, `decalage` below it;

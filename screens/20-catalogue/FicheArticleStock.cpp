@@ -26,7 +26,6 @@
 
 namespace zov {
 
-QScrollArea* NouvellePageFiche(QWidget*& contenu);
 
 // Declared here: the stock-taking header names a column type as the tables do.
 namespace TxInventaires {
@@ -106,7 +105,7 @@ TxPagesStockArticle::TxPagesStockArticle(TxVueFiche* fiche, const TxArticle& art
     : QObject(fiche), FFiche(fiche), FArticle(article)
 {
     QWidget* p = nullptr;
-    QScrollArea* page = NouvellePageFiche(p);
+    QScrollArea* page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
     FPageDepots = p;
     FEtiDepots = Aide(p, QString());
     FEtiDepots->setObjectName(QStringLiteral("AideDepots"));
@@ -160,7 +159,7 @@ TxPagesStockArticle::TxPagesStockArticle(TxVueFiche* fiche, const TxArticle& art
     }));
     Depots = page;
 
-    page = NouvellePageFiche(p);
+    page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
     FEtiSuivi = xPlacer(Aide(p, QString()), p, 16, 12, 760, 40);
     FBtSuiviTout = AjouterBouton(p, QString(), 16, 58, 300, TxGenreBouton::gbDiscret);
     FBtSuiviTout->setObjectName(QStringLiteral("SuiviTout"));

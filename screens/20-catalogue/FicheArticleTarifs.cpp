@@ -78,7 +78,7 @@ QVector<TxColonneTableau> ColonnesTarifs(int decimalesPrix)
 TxPageTarifsArticle::TxPageTarifsArticle(TxVueFiche* fiche, int decimalesPrix) : QObject(fiche)
 {
     QWidget* p = nullptr;
-    Page = NouvellePageFiche(p);
+    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
     TxBlocs b(fiche, p, {{.X = 20, .Largeur = 780, .Y = 12}}, 0);
     // What the combination list pushes down, where it sits without it.
     auto sous = [&](QWidget* w, int largeur, int hauteur) {

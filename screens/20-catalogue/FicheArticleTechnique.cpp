@@ -20,7 +20,6 @@
 
 namespace zov {
 
-QScrollArea* NouvellePageFiche(QWidget*& contenu);
 
 namespace {
 
@@ -76,7 +75,7 @@ TZov_Case* CaseTechnique(QWidget* page, int x, int y, int largeur, const QString
 TxPagesTechniqueArticle::TxPagesTechniqueArticle(TxVue* fiche) : QObject(fiche)
 {
     QWidget* p = nullptr;
-    Pneu = NouvellePageFiche(p);
+    Pneu = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
     ChPneuDimension = TexteTechnique(p, 20, 12, 180, Traduire("Dimension"), Traduire("Comme 205/55 R16"), 20, true);
     ChPneuDimension->setObjectName(QStringLiteral("PneuDimension"));
     ChPneuDimension->Edit()->installEventFilter(new TxSurSortie(ChPneuDimension, [this] { DimensionSortie(); }));
@@ -102,7 +101,7 @@ TxPagesTechniqueArticle::TxPagesTechniqueArticle(TxVue* fiche) : QObject(fiche)
     FChPneuEprel = TexteTechnique(p, 20, 350, 180, Traduire("Identifiant EPREL"), QString(), 12, false);
     p->setMinimumSize(fiche->Echelle(640), fiche->Echelle(430));
 
-    Fluide = NouvellePageFiche(p);
+    Fluide = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
     FChFluideViscosite = TexteTechnique(p, 20, 12, 160, Traduire("Viscosité"), Traduire("Comme 5W-30"), 12, true);
     FChFluideAcea = TexteTechnique(p, 192, 12, 220, Traduire("Normes ACEA"), Traduire("Comme C3"), 40, false);
     FChFluideApi = TexteTechnique(p, 424, 12, 182, Traduire("Normes API"), Traduire("Comme SP"), 20, false);
@@ -110,7 +109,7 @@ TxPagesTechniqueArticle::TxPagesTechniqueArticle(TxVue* fiche) : QObject(fiche)
                                    Traduire("Celles que le bidon porte"), 250, false);
     p->setMinimumSize(fiche->Echelle(640), fiche->Echelle(180));
 
-    Piece = NouvellePageFiche(p);
+    Piece = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
     FChPieceRefOrigine = TexteTechnique(p, 20, 12, 280, Traduire("Référence d'origine"), Traduire("Celle du constructeur"), 40, false);
     FChPieceRemplaceePar = TexteTechnique(p, 312, 12, 294, Traduire("Remplacée par"), Traduire("La référence qui la remplace"), 40, false);
     FChPieceEquipementier = TexteTechnique(p, 20, 90, 280, Traduire("Équipementier"), Traduire("La marque de la pièce"), 40, false);
@@ -118,7 +117,7 @@ TxPagesTechniqueArticle::TxPagesTechniqueArticle(TxVue* fiche) : QObject(fiche)
     FCbPieceReemploi = CaseTechnique(p, 20, 170, 400, Traduire("Pièce de réemploi"));
     p->setMinimumSize(fiche->Echelle(640), fiche->Echelle(210));
 
-    Forfait = NouvellePageFiche(p);
+    Forfait = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
     FChForfaitMarques = TexteTechnique(p, 20, 12, 586, Traduire("Marques"),
                               Traduire("Vide : toutes. Plusieurs : séparées par une virgule"), 120, false);
     FChForfaitModeles = TexteTechnique(p, 20, 90, 586, Traduire("Modèles"),
