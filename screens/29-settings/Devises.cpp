@@ -370,10 +370,4 @@ QString TxVueFicheDevise::SousTitreFiche()
 
 QString TxVueFicheDevise::Designation() { return Traduire("La devise"); }
 
-void InstallerDevises()
-{
-    TxRegistreVues::Enregistrer<TxVueDevises>(QStringLiteral("PARAM.DEVISES"));
-    TxRegistreVues::Enregistrer<TxVueFicheDevise>(QStringLiteral("PARAM.DEVISES.FICHE"));
-}
-
 } // namespace zov

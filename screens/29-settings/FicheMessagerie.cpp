@@ -27,8 +27,6 @@ namespace zov {
 
 namespace {
 
-const QString CleMessagerie = QStringLiteral("PARAM.MESSAGERIE");
-
 QScrollArea* xCreerPage(QWidget* proprietaire, int largeur, int hauteur, QWidget*& contenu)
 {
     auto* page = new QScrollArea;
@@ -380,7 +378,5 @@ QString TxVueMessagerie::SousTitreFiche()
 }
 
 QString TxVueMessagerie::Designation() { return Traduire("La messagerie"); }
-
-void InstallerMessagerie() { TxRegistreVues::Enregistrer<TxVueMessagerie>(CleMessagerie); }
 
 } // namespace zov

@@ -604,10 +604,4 @@ QString TxVueFicheGrilleTransport::SousTitreFiche()
 
 QString TxVueFicheGrilleTransport::Designation() { return Traduire("La grille de tarifs"); }
 
-void InstallerGrillesTransport()
-{
-    TxRegistreVues::Enregistrer<TxVueGrillesTransport>(QStringLiteral("PARAM.GRILLES_TRANSPORT"));
-    TxRegistreVues::Enregistrer<TxVueFicheGrilleTransport>(QStringLiteral("PARAM.GRILLES_TRANSPORT.FICHE"));
-}
-
 } // namespace zov

@@ -98,6 +98,4 @@ void AjouterRegleLigne(TxDispositionListe* disposition, const QString& colonne, 
     disposition->AjouterRegle(RegleCouleur(colonne, valeur, texte));
 }
 
-void InstallerJournal() { TxRegistreVues::Enregistrer<TxVueJournal>(QStringLiteral("ADMIN.JOURNAL")); }
-
 } // namespace zov

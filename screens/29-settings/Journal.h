@@ -38,6 +38,4 @@ protected:
 // shows exactly that value (the logs' failures in the danger colour).
 void AjouterRegleLigne(TxDispositionListe* disposition, const QString& colonne, const QString& valeur, TColor texte);
 
-void InstallerJournal();
-
 } // namespace zov

@@ -443,10 +443,4 @@ QString TxVueFicheMenuTraitement::SousTitreFiche()
 
 QString TxVueFicheMenuTraitement::Designation() { return Traduire("entrée du menu Traitements"); }
 
-void InstallerEcransMenuTraitements()
-{
-    TxRegistreVues::Enregistrer<TxVueMenuTraitements>(QStringLiteral("ADMIN.MENU_TRAITEMENTS"));
-    TxRegistreVues::Enregistrer<TxVueFicheMenuTraitement>(QStringLiteral("ADMIN.MENU_TRAITEMENTS.FICHE"));
-}
-
 } // namespace zov

@@ -484,12 +484,4 @@ QString TxVueFicheCategorieVente::SousTitreFiche()
 
 QString TxVueFicheCategorieVente::TitreOnglet() { return FC.Existant ? FC.Code : Traduire("Nouvelle catégorie"); }
 
-void InstallerPaysCategories()
-{
-    TxRegistreVues::Enregistrer<TxVuePays>(QStringLiteral("PARAM.PAYS"));
-    TxRegistreVues::Enregistrer<TxVueFichePays>(QStringLiteral("PARAM.PAYS.FICHE"));
-    TxRegistreVues::Enregistrer<TxVueCategoriesVente>(QStringLiteral("PARAM.CATEGORIES"));
-    TxRegistreVues::Enregistrer<TxVueFicheCategorieVente>(QStringLiteral("PARAM.CATEGORIES.FICHE"));
-}
-
 } // namespace zov

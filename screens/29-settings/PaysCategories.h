@@ -111,6 +111,4 @@ private:
     TZov_ListeDeroulante *FLdTva = nullptr, *FLdZone = nullptr;
 };
 
-void InstallerPaysCategories();
-
 } // namespace zov

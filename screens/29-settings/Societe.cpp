@@ -485,6 +485,4 @@ QString TxVueSociete::SousTitreFiche()
 
 QString TxVueSociete::Designation() { return Traduire("Les renseignements généraux"); }
 
-void InstallerSociete() { TxRegistreVues::Enregistrer<TxVueSociete>(CleSociete); }
-
 } // namespace zov

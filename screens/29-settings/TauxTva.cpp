@@ -657,10 +657,4 @@ QString TxVueFicheTva::SousTitreFiche()
 
 QString TxVueFicheTva::Designation() { return Traduire("Le taux de TVA"); }
 
-void InstallerTva()
-{
-    TxRegistreVues::Enregistrer<TxVueTva>(QStringLiteral("PARAM.TVA"));
-    TxRegistreVues::Enregistrer<TxVueFicheTva>(QStringLiteral("PARAM.TVA.FICHE"));
-}
-
 } // namespace zov

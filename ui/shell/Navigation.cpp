@@ -3,6 +3,8 @@
 #include "core/Langue.h"
 #include "core/Session.h"
 #include "core/Types.h"
+#include "screens/29-settings/DispositionsCommunes.h"
+#include "screens/29-settings/FicheUtilisateur.h"
 #include "ui/foundation/Icones.h"
 
 #include <QLocale>
@@ -523,6 +525,15 @@ QStringList ClesRubriques()
             && (e->EstRubrique() || e->Parametrable))
             r << e->Cle;
     return r;
+}
+
+void InstallerNavigation()
+{
+    SurCheminEcran = [](const QString& cle) {
+        const TxNoeudNav* n = Navigation().Trouver(cle);
+        return n ? n->Chemin() : QString();
+    };
+    SurClesDroitsParDefaut = [] { return ClesRubriques(); };
 }
 
 // ----- Search ------------------------------------------------------------------
