@@ -5,6 +5,7 @@
 #include "core/Types.h"
 #include "screens/29-settings/DispositionsCommunes.h"
 #include "screens/29-settings/FicheUtilisateur.h"
+#include "screens/29-settings/Journal.h"
 #include "ui/foundation/Icones.h"
 
 #include <QLocale>
@@ -534,6 +535,17 @@ void InstallerNavigation()
         return n ? n->Chemin() : QString();
     };
     SurClesDroitsParDefaut = [] { return ClesRubriques(); };
+    SurCheminsEcrans = [] {
+        QVector<TxCodeLibelle> r;
+        const std::function<void(const TxNoeudNav&)> parcourir = [&](const TxNoeudNav& n) {
+            if (!n.EstSeparateur && !n.Cle.isEmpty())
+                r.append({n.Cle, n.Chemin(), 0, QString()});
+            for (const auto& e : n.Enfants())
+                parcourir(*e);
+        };
+        parcourir(*Navigation().Racine());
+        return r;
+    };
 }
 
 // ----- Search ------------------------------------------------------------------
