@@ -26,7 +26,7 @@ namespace {
 
 const QString MessagePasANiveau()
 {
-    return Traduire("Ce dossier n'est pas à niveau : la table du menu Traitements (db/120) manque. Mettez-le à niveau dans "
+    return Traduire("Ce dossier n'est pas à niveau : la table du menu Traitements manque. Mettez-le à niveau dans "
                     "Paramètres ▸ Maintenance de la base.");
 }
 
