@@ -17,7 +17,7 @@ const QString Crlf = QStringLiteral("\r\n");
 QString MessageTableAbsente()
 {
     return Traduire(QStringLiteral("Ce dossier n'a pas encore la table des accords de l'assistant : sa mise à niveau est "
-                                   "à faire (script db/2701-assistant-accords.sql)."));
+                                   "à faire (Paramètres ▸ Maintenance de la base)."));
 }
 
 } // namespace
@@ -162,8 +162,8 @@ int TxAccordsAssistant::Retirer(bool effacer)
 QString xTexteCoupure(int etat, bool administrateur)
 {
     if (etat == 0)
-        return Traduire(QStringLiteral("L'assistant IA est coupé : ce dossier n'a pas encore sa mise à niveau (script "
-                                       "db/2701-assistant-accords.sql)."));
+        return Traduire(QStringLiteral("L'assistant IA est coupé : ce dossier n'a pas encore sa mise à niveau "
+                                       "(Paramètres ▸ Maintenance de la base)."));
     QString t;
     if (etat == 2)
         t = Traduire(QStringLiteral("L'assistant IA est coupé dans ce dossier : le texte de l'accord a changé depuis le "

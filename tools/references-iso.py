@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Writes db/3191-pays-devises.sql: the countries (ISO 3166-1) and currencies
-(ISO 4217) that every dossier ships with, named in French.
+(ISO 4217) that every dossier ships with, named in French; and
+db/3194-devises-noms-francais.sql: the French name of a currency an earlier
+version shipped under iso-codes' untranslated name, where a dossier still has
+that very name.
 
 The codes and the French names come from Debian's iso-codes package
 (/usr/share/iso-codes/json and its translations); what ISO does not say
 (zones, VAT prefixes, e-invoice circuit, decimals, symbols) is kept here.
 Run it after a change of these tables or of iso-codes and commit its output:
-the build never runs it. "--sortie FICHIER" writes elsewhere.
+the build never runs it. "--sortie DOSSIER" writes both files elsewhere.
 """
 import gettext
 import json
@@ -15,7 +18,9 @@ import subprocess
 import sys
 
 RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SORTIE = os.path.join(RACINE, "db", "3191-pays-devises.sql")
+DB = os.path.join(RACINE, "db")
+SCRIPT_REFERENCES = "3191-pays-devises.sql"
+SCRIPT_NOMS = "3194-devises-noms-francais.sql"
 JSON = "/usr/share/iso-codes/json"
 LOCALES = "/usr/share/locale"
 
@@ -50,6 +55,8 @@ SYMBOLES = {
 DEVISE_DOSSIER = "EUR"
 # French names of the currencies iso-codes' French catalogue leaves in
 # English or Spanish; the names that read the same in French stay ISO's.
+# Earlier versions shipped iso-codes' name of these: the rename script turns
+# exactly that name into this one.
 NOMS_DEVISES = {
     "AZN": "Manat azerbaïdjanais",
     "CHE": "Euro WIR",
@@ -136,6 +143,44 @@ def Devises():
     return lignes
 
 
+def Renommages():
+    """(code, shipped name, French name) of each currency named here rather
+    than by iso-codes: what earlier versions wrote is iso-codes' name."""
+    entrees, fr = Charger("4217", "4217")
+    r = []
+    for e in sorted(entrees, key=lambda x: x["alpha_3"]):
+        code = e["alpha_3"]
+        if code in SANS_UNITE or code not in NOMS_DEVISES:
+            continue
+        ancien, nouveau = fr.gettext(e["name"])[:100], NOMS_DEVISES[code][:100]
+        if ancien != nouveau:
+            r.append((code, ancien, nouveau))
+    return r
+
+
+def ScriptNoms():
+    lignes = ["  UPDATE DEVISES SET LIBELLE = %s WHERE CODE = %s AND LIBELLE = %s;" % (Sql(n), Sql(c), Sql(a))
+              for c, a, n in Renommages()]
+    return "\n".join([
+        "-- Devises que les versions précédentes livraient sous le nom anglais ou",
+        "-- espagnol que laisse le catalogue français d'iso-codes : chacune prend son",
+        "-- nom français là où son nom est encore exactement celui qui a été livré ;",
+        "-- un nom que le garage a changé reste le sien. Écrit avec",
+        "-- db/%s par tools/references-iso.py depuis le paquet" % SCRIPT_REFERENCES,
+        "-- iso-codes %s de Debian : on relance le générateur et on valide sa" % Version(),
+        "-- sortie, jamais à la main. Rejouable : une devise déjà renommée ne répond",
+        "-- plus.",
+        "SET TERM ^ ;",
+        "EXECUTE BLOCK",
+        "AS",
+        "BEGIN",
+    ] + lignes + [
+        "END^",
+        "SET TERM ; ^",
+        "",
+    ])
+
+
 def Script():
     pays, devises = Pays(), Devises()
     return "\n".join([
@@ -177,15 +222,18 @@ def Script():
 
 
 def main(arguments):
-    sortie = SORTIE
+    dossier = DB
     if arguments[:1] == ["--sortie"] and len(arguments) == 2:
-        sortie = arguments[1]
+        dossier = arguments[1]
     elif arguments:
-        Arreter("usage : tools/references-iso.py [--sortie FICHIER]")
-    texte = Script()
-    with open(sortie, "w", encoding="utf-8", newline="\n") as f:
-        f.write(texte)
-    print("Écrit : %s" % sortie)
+        Arreter("usage : tools/references-iso.py [--sortie DOSSIER]")
+    # Both texts first: a missing iso-codes writes neither.
+    textes = [(SCRIPT_REFERENCES, Script()), (SCRIPT_NOMS, ScriptNoms())]
+    for nom, texte in textes:
+        sortie = os.path.join(dossier, nom)
+        with open(sortie, "w", encoding="utf-8", newline="\n") as f:
+            f.write(texte)
+        print("Écrit : %s" % sortie)
 
 
 if __name__ == "__main__":

@@ -345,22 +345,4 @@ QVector<TxDefinitionPreference> DefinitionsVO()
             definition("VOVN.MODELE_COMMANDE_VOVN", Traduire("Modèle d'un bon de commande VO/VN"), Traduire("Vente VO/VN"))};
 }
 
-void InstallerExtensionVO()
-{
-    ClasseExtensionDocument = [](TxVueFicheDevis* fiche, QWidget* page) -> TxExtensionDocument* {
-        return new TxExtensionVO(fiche, page);
-    };
-    static bool chaine = false;
-    if (chaine)
-        return;
-    chaine = true;
-    // A provider already set keeps its definitions, ours follow.
-    auto avant = FournisseurPreferences();
-    FournisseurPreferences() = [avant]() {
-        QVector<TxDefinitionPreference> r = avant ? avant() : QVector<TxDefinitionPreference>();
-        r += DefinitionsVO();
-        return r;
-    };
-}
-
 } // namespace zov

@@ -33,4 +33,22 @@ void InstallerEcransVehicules()
     InstallerExtensionVO();
 }
 
+void InstallerExtensionVO()
+{
+    ClasseExtensionDocument = [](TxVueFicheDevis* fiche, QWidget* page) -> TxExtensionDocument* {
+        return new TxExtensionVO(fiche, page);
+    };
+    static bool chaine = false;
+    if (chaine)
+        return;
+    chaine = true;
+    // A provider already set keeps its definitions, ours follow.
+    auto avant = FournisseurPreferences();
+    FournisseurPreferences() = [avant]() {
+        QVector<TxDefinitionPreference> r = avant ? avant() : QVector<TxDefinitionPreference>();
+        r += DefinitionsVO();
+        return r;
+    };
+}
+
 } // namespace zov

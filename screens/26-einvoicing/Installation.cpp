@@ -4,6 +4,8 @@
 #include "screens/26-einvoicing/Lot.h"
 #include "screens/26-einvoicing/ReglagesPlateforme.h"
 
+#include "einvoice/EvenementsFe.h"
+#include "maintenance/PurgeCandidats.h"
 #include "report/preview/Passerelle.h"
 #include "ui/editor/CrochetsActions.h"
 #include "ui/forms/CrochetPlateforme.h"
@@ -31,6 +33,11 @@ void InstallerEcransFactureElectronique()
     SurReglerPlateforme = [](const QString& cle) { return xReglerPlateforme(cle); };
     FabriqueFacturX() = ImprimerFacturX;
     DefinirOuvreurNavigateur(OuvrirDansLeNavigateur);
+    // A purge keeps the invoices the e-invoicing side still follows.
+    DefinirRetenueFacture([](qint64 id) {
+        QString motif;
+        return TxFluxFactures::MotifRetenue(id, motif) ? motif : QString();
+    });
 }
 
 } // namespace zov

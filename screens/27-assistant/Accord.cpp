@@ -31,7 +31,7 @@ bool Administrateur() { return Session().EstOuverte() && Session().Utilisateur()
 QString MessageTableAbsente()
 {
     return Traduire(QStringLiteral("Ce dossier n'a pas encore la table des accords de l'assistant : sa mise à niveau est "
-                                   "à faire (script db/2701-assistant-accords.sql)."));
+                                   "à faire (Paramètres ▸ Maintenance de la base)."));
 }
 
 // The service is called on a worker; its answer is applied on the main

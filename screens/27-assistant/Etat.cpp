@@ -150,8 +150,8 @@ bool TxAssistantEtat::AccordValide()
 bool TxAssistantEtat::Preparer(TxConfigAssistant& config, QStringList& vues)
 {
     if (!TablesAssistantPresentes()) {
-        AjouterNote(Traduire(QStringLiteral("Ce dossier n'a pas encore l'assistant : sa mise à jour est à faire (script "
-                                            "db/2700-assistant.sql).")),
+        AjouterNote(Traduire(QStringLiteral("Ce dossier n'a pas encore l'assistant : sa mise à niveau est à faire "
+                                            "(Paramètres ▸ Maintenance de la base).")),
                     true);
         Notifier();
         return false;

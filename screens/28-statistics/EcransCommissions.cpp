@@ -143,13 +143,6 @@ bool xSupprimerBareme(const QString& code)
     return false;
 }
 
-void InstallerEcransCommissions()
-{
-    TxRegistreVues::Enregistrer<TxVueCommissions>(QStringLiteral("PARAM.COMMISSIONS"));
-    TxRegistreVues::Enregistrer<TxVueBaremesCommission>(QStringLiteral("PARAM.COMMISSIONS.BAREMES"));
-    TxRegistreVues::Enregistrer<TxVueFicheBaremeCommission>(QStringLiteral("PARAM.COMMISSIONS.BAREMES.FICHE"));
-}
-
 // ----- Calculation screen ----------------------------------------------------------------
 
 TxVueCommissions::TxVueCommissions(QWidget* parent) : TxVueFichier(parent)

@@ -33,8 +33,6 @@ QString xFormaterTaux(double taux);
 // The table column a failed line check points at.
 int xColonneErreur(uint8_t code);
 
-void InstallerEcransCommissions();
-
 class TxVueCommissions : public TxVueFichier {
     Q_OBJECT
 public:

@@ -9,8 +9,16 @@ namespace zov {
 void InstallerEcransStatistiques()
 {
     TxRegistreVues::Enregistrer<TxVueAccueil>(QStringLiteral("ACCUEIL"));
-    InstallerEcransCommissions();
+    TxRegistreVues::Enregistrer<TxVueCommissions>(QStringLiteral("PARAM.COMMISSIONS"));
+    TxRegistreVues::Enregistrer<TxVueBaremesCommission>(QStringLiteral("PARAM.COMMISSIONS.BAREMES"));
+    TxRegistreVues::Enregistrer<TxVueFicheBaremeCommission>(QStringLiteral("PARAM.COMMISSIONS.BAREMES.FICHE"));
     InstallerVueStatistiques();
+}
+
+void InstallerVueStatistiques()
+{
+    for (const char* cle : {"STATS.ARTICLES", "STATS.CLIENTS", "STATS.REPRESENTANTS", "STATS.FOURNISSEURS", "STATS.GEO"})
+        TxRegistreVues::Enregistrer<TxVueStatistiques>(QString::fromLatin1(cle));
 }
 
 } // namespace zov

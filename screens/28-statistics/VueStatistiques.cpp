@@ -56,8 +56,6 @@ qint64 Tic()
 constexpr int DureeAnimation = 550;
 constexpr int MaxBarres = 12;
 
-const char* const KCles[] = {"STATS.ARTICLES", "STATS.CLIENTS", "STATS.REPRESENTANTS", "STATS.FOURNISSEURS", "STATS.GEO"};
-
 struct TxPeriodeListe {
     const char* Code;
     const char* Libelle;
@@ -120,12 +118,6 @@ struct TxVueStatistiques::TxTache {
     TxDemandeStat Demande;
     TxResultatStat Resultat;
 };
-
-void InstallerVueStatistiques()
-{
-    for (const char* cle : KCles)
-        TxRegistreVues::Enregistrer<TxVueStatistiques>(QString::fromLatin1(cle));
-}
 
 QString FormaterQuantiteStat(double valeur)
 {

@@ -160,10 +160,4 @@ QString TxVueFicheClasseur::SousTitreFiche()
 
 QString TxVueFicheClasseur::Designation() { return Traduire("Le classeur"); }
 
-void InstallerClasseurs()
-{
-    TxRegistreVues::Enregistrer<TxVueClasseurs>(QStringLiteral("PARAM.CLASSEURS"));
-    TxRegistreVues::Enregistrer<TxVueFicheClasseur>(QStringLiteral("PARAM.CLASSEURS.FICHE"));
-}
-
 } // namespace zov

@@ -46,6 +46,4 @@ private:
 // The refusal of a used binder's delete, from the list or from the form.
 QString RefusClasseur(bool depuisListe);
 
-void InstallerClasseurs();
-
 } // namespace zov

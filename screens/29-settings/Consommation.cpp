@@ -95,9 +95,4 @@ void TxVueConsommationIA::OuvrirSansFiche(int ligne)
         Informer(texte, Traduire("Détail de l'échange"));
 }
 
-void InstallerConsommation()
-{
-    TxRegistreVues::Enregistrer<TxVueConsommationIA>(QStringLiteral("ADMIN.CONSOMMATION_IA"));
-}
-
 } // namespace zov

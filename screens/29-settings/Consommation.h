@@ -38,6 +38,4 @@ protected:
     bool SupprimerCle(const QString&) override { return false; }
 };
 
-void InstallerConsommation();
-
 } // namespace zov

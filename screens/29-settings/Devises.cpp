@@ -327,10 +327,4 @@ QString TxVueFicheDevise::SousTitreFiche()
     return Format(TraduirePluriel(QStringLiteral("%d relevé de cours"), QStringLiteral("%d relevés de cours"), n), {n});
 }
 
-void InstallerDevises()
-{
-    TxRegistreVues::Enregistrer<TxVueDevises>(QStringLiteral("PARAM.DEVISES"));
-    TxRegistreVues::Enregistrer<TxVueFicheDevise>(QStringLiteral("PARAM.DEVISES.FICHE"));
-}
-
 } // namespace zov

@@ -73,6 +73,4 @@ private:
 // stays until the entry passes or is cancelled. True with `saisi` filled.
 bool xSaisirCoursDevise(const QString& code, const QVector<TxCoursDevise>& cours, int edite, TxCoursDevise& saisi);
 
-void InstallerDevises();
-
 } // namespace zov

@@ -161,9 +161,4 @@ void TxVueDispositionsCommunes::Placer()
     FBtActualiser->setGeometry(m + Echelle(160), y, Echelle(150), Echelle(34));
 }
 
-void InstallerDispositionsCommunes()
-{
-    TxRegistreVues::Enregistrer<TxVueDispositionsCommunes>(QStringLiteral("PARAM.DISPOSITIONS"));
-}
-
 } // namespace zov

@@ -49,6 +49,4 @@ private:
     QVector<TxEntreeDisposition> FEntrees;
 };
 
-void InstallerDispositionsCommunes();
-
 } // namespace zov

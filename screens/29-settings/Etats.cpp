@@ -404,13 +404,4 @@ void TxVueEtatsTous::resizeEvent(QResizeEvent* e)
     FSections->setGeometry(rect());
 }
 
-void InstallerEtats()
-{
-    TxRegistreVues::Enregistrer<TxVueEtatsSuivi>(QStringLiteral("PARAM.ETATS_SUIVI"));
-    TxRegistreVues::Enregistrer<TxVueFicheEtatSuivi>(QStringLiteral("PARAM.ETATS_SUIVI.FICHE"));
-    TxRegistreVues::Enregistrer<TxVueEtats>(QStringLiteral("PARAM.ETATS"));
-    TxRegistreVues::Enregistrer<TxVueFicheEtat>(QStringLiteral("PARAM.ETATS.FICHE"));
-    TxRegistreVues::Enregistrer<TxVueEtatsTous>(QStringLiteral("PARAM.ETATS_TOUS"));
-}
-
 } // namespace zov

@@ -111,6 +111,4 @@ private:
     TxVueEtats* FAutres = nullptr;
 };
 
-void InstallerEtats();
-
 } // namespace zov

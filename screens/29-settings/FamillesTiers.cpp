@@ -504,12 +504,4 @@ QString TxVueFicheFamilleFournisseur::SousTitreFiche()
 
 QString TxVueFicheFamilleFournisseur::Designation() { return Traduire("La famille fournisseur"); }
 
-void InstallerFamillesTiers()
-{
-    TxRegistreVues::Enregistrer<TxVueFamillesClient>(QStringLiteral("TIERS.FAMILLES"));
-    TxRegistreVues::Enregistrer<TxVueFicheFamilleClient>(QStringLiteral("TIERS.FAMILLES.FICHE"));
-    TxRegistreVues::Enregistrer<TxVueFamillesFournisseur>(QStringLiteral("TIERS.FAMILLES_FOURNISSEUR"));
-    TxRegistreVues::Enregistrer<TxVueFicheFamilleFournisseur>(QStringLiteral("TIERS.FAMILLES_FOURNISSEUR.FICHE"));
-}
-
 } // namespace zov

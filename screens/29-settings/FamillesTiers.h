@@ -96,6 +96,4 @@ private:
     TZov_Etiquette *FEtiRole = nullptr, *FEtiFournisseurs = nullptr;
 };
 
-void InstallerFamillesTiers();
-
 } // namespace zov

@@ -26,7 +26,6 @@ namespace zov {
 
 namespace {
 
-const QString CleFicheCompteur = QStringLiteral("PARAM.COMPTEURS.FICHE");
 constexpr qint64 CalageMax = 999999999999LL;
 constexpr qint64 CalageLu = 1000000000000000LL;
 
@@ -948,7 +947,5 @@ QString TxVueFicheCompteur::SousTitreFiche()
 }
 
 QString TxVueFicheCompteur::Designation() { return Traduire("La fiche du compteur"); }
-
-void InstallerFicheCompteur() { TxRegistreVues::Enregistrer<TxVueFicheCompteur>(CleFicheCompteur); }
 
 } // namespace zov

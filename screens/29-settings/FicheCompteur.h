@@ -123,6 +123,4 @@ private:
     TZov_Tableau *FTabSeries = nullptr, *FTabJournal = nullptr;
 };
 
-void InstallerFicheCompteur();
-
 } // namespace zov

@@ -26,7 +26,6 @@ namespace zov {
 
 namespace {
 
-const QString CleMessagerie = QStringLiteral("PARAM.MESSAGERIE");
 
 TZov_Champ* Champ(QWidget* p, const char* nom, const QString& titre, int x, int y, int w, int longueur,
                   const QString& indication = {})
@@ -359,7 +358,5 @@ QString TxVueMessagerie::SousTitreFiche()
 }
 
 QString TxVueMessagerie::Designation() { return Traduire("La messagerie"); }
-
-void InstallerMessagerie() { TxRegistreVues::Enregistrer<TxVueMessagerie>(CleMessagerie); }
 
 } // namespace zov

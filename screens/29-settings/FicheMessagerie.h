@@ -89,6 +89,4 @@ private:
     TZov_Bouton* FBtEssaiCompte = nullptr;
 };
 
-void InstallerMessagerie();
-
 } // namespace zov

@@ -20,8 +20,6 @@ namespace zov {
 
 namespace {
 
-const QString CleFicheUtilisateur = QStringLiteral("ADMIN.UTILISATEURS.FICHE");
-
 QString Horodatage(DateHeure d)
 {
     return d.Jours() > 0 ? d.VersDateHeure().toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString();
@@ -427,7 +425,5 @@ QString TxVueFicheUtilisateur::SousTitreFiche()
 }
 
 QString TxVueFicheUtilisateur::Designation() { return Traduire("La fiche de l'utilisateur"); }
-
-void InstallerFicheUtilisateur() { TxRegistreVues::Enregistrer<TxVueFicheUtilisateur>(CleFicheUtilisateur); }
 
 } // namespace zov

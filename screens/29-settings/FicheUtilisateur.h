@@ -88,6 +88,4 @@ private:
     TZov_Etiquette *FEtiSoi = nullptr, *FEtiDates = nullptr, *FEtiDroits = nullptr;
 };
 
-void InstallerFicheUtilisateur();
-
 } // namespace zov

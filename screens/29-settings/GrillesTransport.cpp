@@ -537,10 +537,4 @@ QString TxVueFicheGrilleTransport::SousTitreFiche()
     return s;
 }
 
-void InstallerGrillesTransport()
-{
-    TxRegistreVues::Enregistrer<TxVueGrillesTransport>(QStringLiteral("PARAM.GRILLES_TRANSPORT"));
-    TxRegistreVues::Enregistrer<TxVueFicheGrilleTransport>(QStringLiteral("PARAM.GRILLES_TRANSPORT.FICHE"));
-}
-
 } // namespace zov

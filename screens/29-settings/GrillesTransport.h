@@ -79,6 +79,4 @@ private:
 // The refusal of a used grid's delete, for n carriers or grids.
 QString RefusGrilleTransport(int32_t n);
 
-void InstallerGrillesTransport();
-
 } // namespace zov

@@ -26,33 +26,64 @@
 
 namespace zov {
 
+namespace {
+
+template <int N>
+void EnregistrerTableSimple()
+{
+    TxRegistreVues::Enregistrer<TxListeMembre<N>>(TablesSimples()[N].Cle);
+    TxRegistreVues::Enregistrer<TxFicheMembre<N>>(TablesSimples()[N].CleFiche);
+}
+
+} // namespace
+
 void InstallerEcransParametres()
 {
     TxRegistreVues::Enregistrer<TxVueCompteurs>(QStringLiteral("PARAM.COMPTEURS"));
-    InstallerFicheCompteur();
-    InstallerFicheUtilisateur();
-    InstallerTablesSimples();
-    InstallerPaysCategories();
-    InstallerEtats();
-    InstallerFamillesTiers();
-    InstallerClasseurs();
-    InstallerDevises();
+    TxRegistreVues::Enregistrer<TxVueFicheCompteur>(QStringLiteral("PARAM.COMPTEURS.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueFicheUtilisateur>(QStringLiteral("ADMIN.UTILISATEURS.FICHE"));
+    // Geographic sectors, price types, civilities: one list and one form each.
+    EnregistrerTableSimple<0>();
+    EnregistrerTableSimple<1>();
+    EnregistrerTableSimple<2>();
+    TxRegistreVues::Enregistrer<TxVuePays>(QStringLiteral("PARAM.PAYS"));
+    TxRegistreVues::Enregistrer<TxVueFichePays>(QStringLiteral("PARAM.PAYS.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueCategoriesVente>(QStringLiteral("PARAM.CATEGORIES"));
+    TxRegistreVues::Enregistrer<TxVueFicheCategorieVente>(QStringLiteral("PARAM.CATEGORIES.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueEtatsSuivi>(QStringLiteral("PARAM.ETATS_SUIVI"));
+    TxRegistreVues::Enregistrer<TxVueFicheEtatSuivi>(QStringLiteral("PARAM.ETATS_SUIVI.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueEtats>(QStringLiteral("PARAM.ETATS"));
+    TxRegistreVues::Enregistrer<TxVueFicheEtat>(QStringLiteral("PARAM.ETATS.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueEtatsTous>(QStringLiteral("PARAM.ETATS_TOUS"));
+    TxRegistreVues::Enregistrer<TxVueFamillesClient>(QStringLiteral("TIERS.FAMILLES"));
+    TxRegistreVues::Enregistrer<TxVueFicheFamilleClient>(QStringLiteral("TIERS.FAMILLES.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueFamillesFournisseur>(QStringLiteral("TIERS.FAMILLES_FOURNISSEUR"));
+    TxRegistreVues::Enregistrer<TxVueFicheFamilleFournisseur>(QStringLiteral("TIERS.FAMILLES_FOURNISSEUR.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueClasseurs>(QStringLiteral("PARAM.CLASSEURS"));
+    TxRegistreVues::Enregistrer<TxVueFicheClasseur>(QStringLiteral("PARAM.CLASSEURS.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueDevises>(QStringLiteral("PARAM.DEVISES"));
+    TxRegistreVues::Enregistrer<TxVueFicheDevise>(QStringLiteral("PARAM.DEVISES.FICHE"));
     // Extra fields and the processing menu.
-    InstallerEcransZones();
-    InstallerEcransMenuTraitements();
+    TxRegistreVues::Enregistrer<TxVueZones>(QStringLiteral("PARAM.ZONES_SUP"));
+    TxRegistreVues::Enregistrer<TxVueFicheZone>(QStringLiteral("PARAM.ZONES_SUP.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueMenuTraitements>(QStringLiteral("ADMIN.MENU_TRAITEMENTS"));
+    TxRegistreVues::Enregistrer<TxVueFicheMenuTraitement>(QStringLiteral("ADMIN.MENU_TRAITEMENTS.FICHE"));
     // Company record and its mentions, mail settings, preferences.
-    InstallerSociete();
-    InstallerMentions();
-    InstallerMessagerie();
-    InstallerPreferences();
-    InstallerTva();
-    InstallerGrillesTransport();
+    TxRegistreVues::Enregistrer<TxVueSociete>(QStringLiteral("PARAM.SOCIETE"));
+    TxRegistreVues::Enregistrer<TxVueMentions>(QStringLiteral("PARAM.MENTIONS"));
+    TxRegistreVues::Enregistrer<TxVueFicheMention>(QStringLiteral("PARAM.MENTIONS.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueMessagerie>(QStringLiteral("PARAM.MESSAGERIE"));
+    TxRegistreVues::Enregistrer<TxVuePreferences>(QStringLiteral("PARAM.PREFERENCES"));
+    TxRegistreVues::Enregistrer<TxVueTva>(QStringLiteral("PARAM.TVA"));
+    TxRegistreVues::Enregistrer<TxVueFicheTva>(QStringLiteral("PARAM.TVA.FICHE"));
+    TxRegistreVues::Enregistrer<TxVueGrillesTransport>(QStringLiteral("PARAM.GRILLES_TRANSPORT"));
+    TxRegistreVues::Enregistrer<TxVueFicheGrilleTransport>(QStringLiteral("PARAM.GRILLES_TRANSPORT.FICHE"));
     // List tools: the advanced list, shared layouts, print settings, the event and assistant logs.
-    InstallerListeAvancee();
-    InstallerDispositionsCommunes();
-    InstallerParametrageEditions();
-    InstallerJournal();
-    InstallerConsommation();
+    TxRegistreVues::Enregistrer<TxVueListeAvancee>(QStringLiteral("OUTILS.LISTE_AVANCEE"));
+    TxRegistreVues::Enregistrer<TxVueDispositionsCommunes>(QStringLiteral("PARAM.DISPOSITIONS"));
+    TxRegistreVues::Enregistrer<TxVueParametrageEditions>(QStringLiteral("ADMIN.EDITIONS"));
+    TxRegistreVues::Enregistrer<TxVueJournal>(QStringLiteral("ADMIN.JOURNAL"));
+    TxRegistreVues::Enregistrer<TxVueConsommationIA>(QStringLiteral("ADMIN.CONSOMMATION_IA"));
     // The document editor asks which year numbers a document dated in another one.
     SurConfirmerAnneeNumerotation = [](const QString& type, DateHeure date) { return ConfirmerAnneeNumerotation(type, date); };
 }

@@ -1,12 +1,17 @@
 #include "screens/29-settings/Journal.h"
 
 #include "core/CataloguePreferences.h"
+#include "core/ControleTechnique.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
+#include "data/catalogue/Rorade.h"
+#include "data/catalogue/Tarifs.h"
 #include "data/documents/ReparationPiece.h"
 #include "data/documents/Ventes.h"
 #include "data/lists/Modele.h"
+#include "data/reference/ComptesOptions.h"
+#include "data/vehicles/Vehicules.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
@@ -14,28 +19,161 @@
 
 namespace zov {
 
+namespace {
+
+using TxLibelles = QVector<TxCodeLibelle>;
+
+// "CASE expression WHEN 'code' THEN 'libellé' … END", NULL for any other
+// code (and for every code when there is no label).
+QString Cas(const QString& expression, const TxLibelles& libelles)
+{
+    QString quand;
+    for (const TxCodeLibelle& l : libelles)
+        if (!l.Code.isEmpty() && !l.Libelle.isEmpty())
+            quand += QStringLiteral(" WHEN ") + LitteralSql(l.Code) + QStringLiteral(" THEN ") + LitteralSql(l.Libelle);
+    return quand.isEmpty() ? QStringLiteral("CAST(NULL AS VARCHAR(1))")
+                           : QStringLiteral("CASE ") + expression + quand + QStringLiteral(" END");
+}
+
+// The label, else what is stored.
+QString OuStocke(const QString& libelle, const QString& stocke)
+{
+    return QStringLiteral("COALESCE(TRIM(") + libelle + QStringLiteral("), ") + stocke + u')';
+}
+
+// What follows a prefix of a key.
+QString Suite(const QString& cle, const QString& prefixe)
+{
+    return QStringLiteral("SUBSTRING(%1 FROM %2)").arg(cle).arg(prefixe.size() + 1);
+}
+
+// The label of the counter of that code.
+QString LibelleCompteur(const QString& code)
+{
+    return QStringLiteral("(SELECT C.LIBELLE FROM COMPTEURS C WHERE C.CODE = %1)").arg(code);
+}
+
+TxLibelles Libelles(std::initializer_list<std::pair<const char*, const char*>> liste)
+{
+    TxLibelles r;
+    for (const auto& [code, libelle] : liste)
+        r.append({QString::fromLatin1(code), Traduire(QString::fromUtf8(libelle)), 0, QString()});
+    return r;
+}
+
+TxLibelles Codes(const QStringList& codes, const std::function<QString(const QString&)>& libelle)
+{
+    TxLibelles r;
+    for (const QString& c : codes)
+        r.append({c, libelle(c), 0, QString()});
+    return r;
+}
+
+// Every setting by its label: those of the settings screen, then those the
+// other screens write, by key or by the family of keys they belong to.
+QString SqlNomReglage(const QString& cle, const TxLibelles& ecrans)
+{
+    TxLibelles libelles;
+    for (const TxDefinitionPreference& d : DefinitionsPreferences())
+        libelles.append({d.Cle.toUpper(), d.Libelle, 0, QString()});
+    const QString compta = Traduire("Comptabilité : %s");
+    for (const TxCompteOption& c : ComptesOptions())
+        libelles.append(
+            {QString::fromLatin1(c.Cle), Format(compta, {Traduire(QString::fromUtf8(c.LibelleListe))}), 0, QString()});
+    for (const TxCodeLibelle& l : Libelles({{"COMPTA.MODE_TIERS", "Comptes de tiers"},
+                                            {"COMPTA.RACINE_CLIENTS", "Racine clients"},
+                                            {"COMPTA.RACINE_FOURNISSEURS", "Racine fournisseurs"},
+                                            {"COMPTA.LONGUEUR_TIERS", "Longueur des comptes"},
+                                            {"COMPTA.JUSTIFIE_DROITE", "Justification du code"},
+                                            {"COMPTA.LONGUEUR_IMPOSEE", "Longueur imposée à tous les comptes"},
+                                            {"COMPTA.ACOMPTES_PAR_TIERS", "Acomptes par tiers"},
+                                            {"COMPTA.RACINE_ACOMPTE_CLIENTS", "Racine acompte clients"},
+                                            {"COMPTA.RACINE_ACOMPTE_FOURNISSEURS", "Racine acompte fournisseurs"},
+                                            {"COMPTA.FORMAT_FICHIERS", "Format des fichiers"},
+                                            {"COMPTA.JOURNAL_VENTES", "Journal des ventes"},
+                                            {"COMPTA.JOURNAL_ACHATS", "Journal des achats"},
+                                            {"COMPTA.DOSSIER_ECR", "Dossier des fichiers ECR"},
+                                            {"COMPTA.DOSSIER_FEC", "Dossier des fichiers FEC"},
+                                            {"COMPTA.CHEQUES", "Chèques reçus"},
+                                            {"COMPTA.TRANSFERER_FOURNISSEURS", "Transfert des règlements fournisseurs"},
+                                            {"MAJ.COMPTES_TIERS", "Mise à jour des comptes des tiers"}}))
+        libelles.append({l.Code, Format(compta, {l.Libelle}), 0, QString()});
+    libelles += Libelles({
+        {"VOVN.COMPTE_VO", "Vente VO/VN : compte des ventes de véhicules d'occasion"},
+        {"VOVN.COMPTE_VN", "Vente VO/VN : compte des ventes de véhicules neufs"},
+        {"VOVN.COMPTE_REPRISE", "Vente VO/VN : compte des reprises"},
+        {"VOVN.PREPARER", "Vente VO/VN : dernier choix entre commande et facture"},
+        {"COMPTEURS.ANNEE.RAPPEL", "Compteurs : rappel de l'année suivante"},
+        {"COMPTEURS.ANNEE.AVIS", "Compteurs : passage à l'année suivante"},
+        {"VEHICULES.REGLE_CT", "Véhicules : échéances des contrôles techniques recalculées"},
+        {"STOCK.MOUVEMENTS.LIMITE", "Mouvements de stock : trop de mouvements pour tout afficher"},
+        {"ACCUEIL.PERIODE", "Accueil : période"},
+        {"ACCUEIL.PERIODE_DU", "Accueil : début de la période"},
+        {"ACCUEIL.PERIODE_AU", "Accueil : fin de la période"},
+        {"SECURITE.MDP_LONGUEUR_MIN", "Longueur minimale du mot de passe des utilisateurs"},
+        {"SCHEMA.NIVEAU", "Niveau du dossier"},
+        {"SCHEMA.VERSION", "Version du logiciel qui a mis le dossier à niveau"},
+        {"ENTRETIEN.STATISTIQUES_PAGES", "Entretien : taille du dossier au dernier calcul des statistiques"},
+    });
+    const QString libellesEcritures = QStringLiteral("COMPTA.LIBELLE."), ajouts = QStringLiteral("COMPTA.AJOUT."),
+                  annee = QStringLiteral("COMPTEURS.ANNEE.C."), vues = QStringLiteral("LISTE.VUES_ACTIFS.");
+    const QString familles =
+        QStringLiteral("CASE WHEN %1 STARTING WITH %2 OR %1 STARTING WITH %3 THEN %4 ")
+            .arg(cle, LitteralSql(libellesEcritures), LitteralSql(ajouts),
+                 LitteralSql(Format(compta, {Traduire("Libellés des écritures")})))
+        + QStringLiteral("WHEN %1 STARTING WITH %2 THEN %3 || ")
+              .arg(cle, LitteralSql(annee), LitteralSql(Traduire("Compteurs : année suivante de ")))
+        + OuStocke(LibelleCompteur(Suite(cle, annee)), Suite(cle, annee))
+        + QStringLiteral(" WHEN %1 STARTING WITH %2 THEN %3 || ")
+              .arg(cle, LitteralSql(vues), LitteralSql(Traduire("Vues « Actifs » et « Inactifs » : ")))
+        + OuStocke(Cas(Suite(cle, vues), ecrans), Suite(cle, vues)) + QStringLiteral(" END");
+    return QStringLiteral("COALESCE(TRIM(") + Cas(cle, libelles) + QStringLiteral("), ") + familles + u')';
+}
+
+} // namespace
+
 QString TxVueJournal::SqlNomFiche()
 {
+    const QString stocke = QStringLiteral("J.LIBELLE_CIBLE");
+    const QString cle = QStringLiteral("UPPER(TRIM(J.LIBELLE_CIBLE))");
+    const TxLibelles ecrans = SurCheminsEcrans ? SurCheminsEcrans() : TxLibelles();
     // Document labels are "<kind code> <number>" as the triggers write them.
     const QString espace = QStringLiteral("POSITION(' ' IN J.LIBELLE_CIBLE)");
-    QString genre = QStringLiteral("CASE LEFT(J.LIBELLE_CIBLE, ") + espace + QStringLiteral(" - 1)");
-    for (const QString& code : TxPiecesVente::TypesConnus())
-        genre += QStringLiteral(" WHEN ") + LitteralSql(code) + QStringLiteral(" THEN ")
-            + LitteralSql(TxPiecesVente::LibelleType(code));
-    genre += QStringLiteral(" END");
-    // A setting is named by its label in the settings screen.
-    QString reglage = QStringLiteral("CASE UPPER(TRIM(J.LIBELLE_CIBLE))");
-    for (const TxDefinitionPreference& d : DefinitionsPreferences())
-        if (!d.Libelle.isEmpty())
-            reglage += QStringLiteral(" WHEN ") + LitteralSql(d.Cle.toUpper()) + QStringLiteral(" THEN ")
-                + LitteralSql(d.Libelle);
-    reglage += QStringLiteral(" END");
-    return QStringLiteral("CASE WHEN J.TABLE_CIBLE IN ('PARAMETRES', 'PARAMETRES_UTILISATEURS') THEN COALESCE(TRIM(") + reglage
-        + QStringLiteral("), J.LIBELLE_CIBLE) WHEN J.TABLE_CIBLE IN ('PIECES_VENTE', 'PIECES_ACHAT') AND ") + espace
-        + QStringLiteral(" > 1 THEN COALESCE(TRIM(TRIM(") + genre + QStringLiteral(") || SUBSTRING(J.LIBELLE_CIBLE FROM ")
-        + espace + QStringLiteral(")), J.LIBELLE_CIBLE) WHEN J.TABLE_CIBLE = 'PIECES_VENTE_OR' THEN COALESCE(TRIM(")
-        + TxPiecesVente::SqlLibelleEtatAtelier(QStringLiteral("J.LIBELLE_CIBLE"))
-        + QStringLiteral("), J.LIBELLE_CIBLE) ELSE J.LIBELLE_CIBLE END");
+    const QString genre = Cas(QStringLiteral("LEFT(J.LIBELLE_CIBLE, ") + espace + QStringLiteral(" - 1)"),
+                              Codes(TxPiecesVente::TypesConnus(), &TxPiecesVente::LibelleType));
+    const QString piece = OuStocke(QStringLiteral("TRIM(") + genre + QStringLiteral(") || SUBSTRING(J.LIBELLE_CIBLE FROM ")
+                                       + espace + u')',
+                                   stocke);
+    // Records named by a code of the software: its label.
+    const struct {
+        const char* Tables;
+        QString Libelle;
+    } nommes[] = {
+        {"'PARAMETRES', 'PARAMETRES_UTILISATEURS'", OuStocke(SqlNomReglage(cle, ecrans), stocke)},
+        {"'DROITS', 'GROUPES_DROITS'", OuStocke(Cas(cle, ecrans), stocke)},
+        {"'PIECES_VENTE_OR'", OuStocke(TxPiecesVente::SqlLibelleEtatAtelier(stocke), stocke)},
+        {"'COMPTEURS'", OuStocke(LibelleCompteur(stocke), stocke)},
+        {"'ARTICLES_RIVURA'", OuStocke(SqlLibelleNature(stocke), stocke)},
+        {"'CONTROLES_TECHNIQUES'",
+         OuStocke(Cas(stocke, Codes({QStringLiteral("PER"), QStringLiteral("CV"), QStringLiteral("POL")}, &LibelleNatureControle)),
+                  stocke)},
+        {"'VEHICULES_GARANTIES'",
+         OuStocke(Cas(stocke, Codes(TxGarantieVehicule::Natures(), &TxGarantieVehicule::LibelleNature)), stocke)},
+        {"'TARIFS_EXCEPTIONS'",
+         OuStocke(Cas(stocke, Codes({QStringLiteral("CLIENT"), QStringLiteral("FAMILLE_CLIENT"), QStringLiteral("CLASSEUR"),
+                                     QStringLiteral("TARIF"), QStringLiteral("TOUS")},
+                                    &TxTarifs::LibelleTypePortee)),
+                  stocke)},
+        {"'RELANCES_CONTROLE'",
+         OuStocke(Cas(stocke, Libelles({{"COURRIEL", "Relance du contrôle technique par courriel"},
+                                        {"AUTRE", "Relance du contrôle technique"}})),
+                  stocke)},
+    };
+    QString r = QStringLiteral("CASE WHEN J.TABLE_CIBLE IN ('PIECES_VENTE', 'PIECES_ACHAT') AND ") + espace
+        + QStringLiteral(" > 1 THEN ") + piece;
+    for (const auto& n : nommes)
+        r += QStringLiteral(" WHEN J.TABLE_CIBLE IN (") + QLatin1String(n.Tables) + QStringLiteral(") THEN ") + n.Libelle;
+    return r + QStringLiteral(" ELSE J.LIBELLE_CIBLE END");
 }
 
 QString TxVueJournal::SqlListe() { return SqlJournalAudit(SqlNomFiche()); }
@@ -97,7 +235,5 @@ void AjouterRegleLigne(TxDispositionListe* disposition, const QString& colonne, 
 {
     disposition->AjouterRegle(RegleCouleur(colonne, valeur, texte));
 }
-
-void InstallerJournal() { TxRegistreVues::Enregistrer<TxVueJournal>(QStringLiteral("ADMIN.JOURNAL")); }
 
 } // namespace zov

@@ -6,7 +6,16 @@
 #include "data/lists/Modele.h"
 #include "ui/lists/Fichier.h"
 
+#include <QVector>
+
+#include <functional>
+
 namespace zov {
+
+// Every key of the navigation tree with its path (« Tiers  /  Clients »),
+// by which the journal names a right; absent, the key shows. The shell
+// fills it.
+inline std::function<QVector<TxCodeLibelle>()> SurCheminsEcrans;
 
 class TxVueJournal : public TxVueFichier {
     Q_OBJECT
@@ -16,8 +25,9 @@ public:
     // The box's text for an event (CR LF line breaks).
     static QString TexteEvenement(const TxEvenementJournal& e);
     // The record's name as a person reads it: a document's kind in words
-    // (« Facture FA-000007 », not « FACCLI FA-000007 »), a workshop state
-    // by its label.
+    // (« Facture FA-000007 », not « FACCLI FA-000007 »), a workshop state,
+    // a setting, a right, a counter or any other code of the software by
+    // its label; a name the journal does not know as stored.
     static QString SqlNomFiche();
     void OuvrirSansFiche(int ligne) override;
 
@@ -37,7 +47,5 @@ protected:
 // A rule of the layout that colours the whole row's text when the column
 // shows exactly that value (the logs' failures in the danger colour).
 void AjouterRegleLigne(TxDispositionListe* disposition, const QString& colonne, const QString& valeur, TColor texte);
-
-void InstallerJournal();
 
 } // namespace zov

@@ -32,7 +32,6 @@ namespace zov {
 
 namespace {
 
-const QString CleListeAvancee = QStringLiteral("OUTILS.LISTE_AVANCEE");
 const QString Placeholder = QStringLiteral("SELECT CAST(NULL AS INTEGER) AS LIGNE FROM RDB$DATABASE WHERE 1 = 0");
 const QString ClePlaceholder = QStringLiteral("LIGNE");
 const QString TitreBoite = QStringLiteral("Liste avancée");
@@ -596,7 +595,5 @@ bool TxVueListeAvancee::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)
     }
     return TxVueFichier::TraiterTouche(touche, shift);
 }
-
-void InstallerListeAvancee() { TxRegistreVues::Enregistrer<TxVueListeAvancee>(CleListeAvancee); }
 
 } // namespace zov

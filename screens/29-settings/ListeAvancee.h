@@ -97,6 +97,4 @@ private:
 // [ListeAvancee] DelaiSecondes of the settings, 30 by default.
 int DelaiListeAvancee();
 
-void InstallerListeAvancee();
-
 } // namespace zov

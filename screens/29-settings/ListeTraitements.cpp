@@ -25,7 +25,7 @@ namespace {
 
 const QString MessagePasANiveau()
 {
-    return Traduire("Ce dossier n'est pas à niveau : la table du menu Traitements (db/120) manque. Mettez-le à niveau dans "
+    return Traduire("Ce dossier n'est pas à niveau : la table du menu Traitements manque. Mettez-le à niveau dans "
                     "Paramètres ▸ Maintenance de la base.");
 }
 
@@ -430,11 +430,5 @@ QString TxVueFicheMenuTraitement::SousTitreFiche()
 }
 
 QString TxVueFicheMenuTraitement::Designation() { return Traduire("entrée du menu Traitements"); }
-
-void InstallerEcransMenuTraitements()
-{
-    TxRegistreVues::Enregistrer<TxVueMenuTraitements>(QStringLiteral("ADMIN.MENU_TRAITEMENTS"));
-    TxRegistreVues::Enregistrer<TxVueFicheMenuTraitement>(QStringLiteral("ADMIN.MENU_TRAITEMENTS.FICHE"));
-}
 
 } // namespace zov

@@ -14,9 +14,6 @@ class TZov_Champ;
 class TZov_Etiquette;
 class TZov_ListeDeroulante;
 
-// Registers "ADMIN.MENU_TRAITEMENTS" and its form.
-void InstallerEcransMenuTraitements();
-
 class TxVueMenuTraitements : public TxVueFichier {
     Q_OBJECT
 public:

@@ -276,10 +276,4 @@ QString TxVueFicheMention::SousTitreFiche()
 
 QString TxVueFicheMention::Designation() { return Traduire("La mention"); }
 
-void InstallerMentions()
-{
-    TxRegistreVues::Enregistrer<TxVueMentions>(QStringLiteral("PARAM.MENTIONS"));
-    TxRegistreVues::Enregistrer<TxVueFicheMention>(QStringLiteral("PARAM.MENTIONS.FICHE"));
-}
-
 } // namespace zov

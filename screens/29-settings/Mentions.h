@@ -74,6 +74,4 @@ private:
     TxMention FM;
 };
 
-void InstallerMentions();
-
 } // namespace zov

@@ -67,6 +67,4 @@ void TxVueParametrageEditions::Placer()
     FBouton->setGeometry(m, m + Echelle(132), Echelle(330), Echelle(34));
 }
 
-void InstallerParametrageEditions() { TxRegistreVues::Enregistrer<TxVueParametrageEditions>(CleEditions); }
-
 } // namespace zov

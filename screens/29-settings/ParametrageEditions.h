@@ -1,15 +1,11 @@
 #pragma once
 // The door to every print setting of the dossier: a short explanation and
 // the button that opens the print-settings manager on the whole tree. The
-// manager lives above the screens; the shell fills the hook that opens it.
+// manager lives in the designer; its installer fills the hook that opens it.
+#include "ui/forms/CrochetEditions.h"
 #include "ui/foundation/Controles.h"
 
-#include <functional>
-
 namespace zov {
-
-// Opens the print-settings manager; absent, the button says so.
-inline std::function<void()> SurGererParametragesEditions;
 
 class TxVueParametrageEditions : public TxVue {
     Q_OBJECT
@@ -31,7 +27,5 @@ private:
     TZov_Etiquette* FTexte = nullptr;
     TZov_Bouton* FBouton = nullptr;
 };
-
-void InstallerParametrageEditions();
 
 } // namespace zov

@@ -388,12 +388,4 @@ QString TxVueFicheCategorieVente::SousTitreFiche()
     return (soumis ? Traduire("Soumis à TVA") : Traduire("Non soumis à TVA")) + Separateur + LibelleZone(zone);
 }
 
-void InstallerPaysCategories()
-{
-    TxRegistreVues::Enregistrer<TxVuePays>(QStringLiteral("PARAM.PAYS"));
-    TxRegistreVues::Enregistrer<TxVueFichePays>(QStringLiteral("PARAM.PAYS.FICHE"));
-    TxRegistreVues::Enregistrer<TxVueCategoriesVente>(QStringLiteral("PARAM.CATEGORIES"));
-    TxRegistreVues::Enregistrer<TxVueFicheCategorieVente>(QStringLiteral("PARAM.CATEGORIES.FICHE"));
-}
-
 } // namespace zov

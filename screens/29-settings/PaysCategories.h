@@ -84,6 +84,4 @@ private:
     TZov_ListeDeroulante *FLdTva = nullptr, *FLdZone = nullptr;
 };
 
-void InstallerPaysCategories();
-
 } // namespace zov

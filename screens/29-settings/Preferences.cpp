@@ -293,6 +293,4 @@ QString TxVuePreferences::SousTitreFiche()
 
 QString TxVuePreferences::Designation() { return Traduire("Les préférences"); }
 
-void InstallerPreferences() { TxRegistreVues::Enregistrer<TxVuePreferences>(QStringLiteral("PARAM.PREFERENCES")); }
-
 } // namespace zov

@@ -68,6 +68,4 @@ private:
     bool FCharge = false, FPeutDossier = false;
 };
 
-void InstallerPreferences();
-
 } // namespace zov

@@ -462,6 +462,4 @@ QString TxVueSociete::SousTitreFiche()
 
 QString TxVueSociete::Designation() { return Traduire("Les renseignements généraux"); }
 
-void InstallerSociete() { TxRegistreVues::Enregistrer<TxVueSociete>(CleSociete); }
-
 } // namespace zov

@@ -109,6 +109,4 @@ private:
     TZov_Bouton* FBtPlateforme = nullptr;
 };
 
-void InstallerSociete();
-
 } // namespace zov

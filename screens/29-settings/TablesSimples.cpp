@@ -215,25 +215,6 @@ TxListeReference DescriptionListe(const TxMembreSimple& m)
     return d;
 }
 
-template <int N>
-class TxListeMembre : public TxVueTableSimple {
-public:
-    explicit TxListeMembre(QWidget* parent = nullptr) : TxVueTableSimple(TablesSimples()[N], parent) {}
-};
-
-template <int N>
-class TxFicheMembre : public TxVueFicheSimple {
-public:
-    explicit TxFicheMembre(QWidget* parent = nullptr) : TxVueFicheSimple(TablesSimples()[N], parent) {}
-};
-
-template <int N>
-void Enregistrer()
-{
-    TxRegistreVues::Enregistrer<TxListeMembre<N>>(TablesSimples()[N].Cle);
-    TxRegistreVues::Enregistrer<TxFicheMembre<N>>(TablesSimples()[N].CleFiche);
-}
-
 } // namespace
 
 const QVector<TxMembreSimple>& TablesSimples()
@@ -259,13 +240,6 @@ QString MotifNonSuppressionSimple(const TxMembreSimple& m, const QString& code, 
     if (depuisListe && !m.ConseilListe.isEmpty())
         t += u' ' + m.ConseilListe;
     return t;
-}
-
-void InstallerTablesSimples()
-{
-    Enregistrer<0>();
-    Enregistrer<1>();
-    Enregistrer<2>();
 }
 
 QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur)

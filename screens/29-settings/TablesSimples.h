@@ -102,8 +102,18 @@ private:
     TZov_ListeDeroulante* FLdParent = nullptr;
 };
 
-// Registers the lists and forms of the members.
-void InstallerTablesSimples();
+// The list and the form of the member of rank N, as the registry makes them.
+template <int N>
+class TxListeMembre : public TxVueTableSimple {
+public:
+    explicit TxListeMembre(QWidget* parent = nullptr) : TxVueTableSimple(TablesSimples()[N], parent) {}
+};
+
+template <int N>
+class TxFicheMembre : public TxVueFicheSimple {
+public:
+    explicit TxFicheMembre(QWidget* parent = nullptr) : TxVueFicheSimple(TablesSimples()[N], parent) {}
+};
 
 // The one page "Général" of a small form, at 96 dpi; returns its content.
 QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur);

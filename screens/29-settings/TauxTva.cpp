@@ -602,10 +602,4 @@ QString TxVueFicheTva::SousTitreFiche()
     return s;
 }
 
-void InstallerTva()
-{
-    TxRegistreVues::Enregistrer<TxVueTva>(QStringLiteral("PARAM.TVA"));
-    TxRegistreVues::Enregistrer<TxVueFicheTva>(QStringLiteral("PARAM.TVA.FICHE"));
-}
-
 } // namespace zov

@@ -87,6 +87,4 @@ private:
 // true when something was published.
 bool xPublierComptesTva(const QString& code);
 
-void InstallerTva();
-
 } // namespace zov

@@ -622,10 +622,4 @@ QString TxVueFicheZone::SousTitreFiche()
 
 QString TxVueFicheZone::Designation() { return Traduire("La zone supplémentaire"); }
 
-void InstallerEcransZones()
-{
-    TxRegistreVues::Enregistrer<TxVueZones>(QStringLiteral("PARAM.ZONES_SUP"));
-    TxRegistreVues::Enregistrer<TxVueFicheZone>(QStringLiteral("PARAM.ZONES_SUP.FICHE"));
-}
-
 } // namespace zov

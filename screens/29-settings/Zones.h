@@ -18,9 +18,6 @@ class TZov_ListeDeroulante;
 class TZov_Memo;
 class TZov_Nombre;
 
-// Registers "PARAM.ZONES_SUP" and its form.
-void InstallerEcransZones();
-
 // No other connection uses the dossier; otherwise warns and answers false.
 bool StructureZonesModifiable();
 // The typed-name confirmation before values are lost.

@@ -158,6 +158,43 @@ TEST_F(ReferencesLivrees, UnDossierRecoitLesComptesQuiLuiManquent)
     }
 }
 
+// A dossier made while the currencies iso-codes leaves untranslated shipped
+// under that name: its upgrade names them in French where the name is still
+// exactly the shipped one, and keeps every name the garage chose.
+TEST_F(ReferencesLivrees, UneMiseANiveauNommeEnFrancaisLesDevisesLivreesEnAnglais)
+{
+    const struct {
+        const char* Code;
+        const char16_t* Avant;
+        const char16_t* Apres;
+    } cas[] = {
+        {"AZN", u"Azerbaijan Manat", u"Manat azerbaïdjanais"},
+        {"VES", u"Bolívar Soberano", u"Bolivar souverain"},
+        {"MXV", u"Mexican Unidad de Inversion (UDI)", u"Unité d'investissement mexicaine (UDI)"},
+        // Trailing blanks count for nothing, as the database compares.
+        {"USN", u"US Dollar (Next day) ", u"Dollar américain (jour suivant)"},
+        // Renamed by the garage, or no longer exactly the shipped name.
+        {"LAK", u"Kip (Laos)", u"Kip (Laos)"},
+        {"CHE", u"wir euro", u"wir euro"},
+        // Never shipped under another name.
+        {"USD", u"Dollar des États-Unis", u"Dollar des États-Unis"},
+    };
+    for (const auto& c : cas)
+        Connexion().DansTransaction([&] {
+            Connexion().Executer(QStringLiteral("UPDATE DEVISES SET LIBELLE = ? WHERE CODE = ?"),
+                                 {QString::fromUtf16(c.Avant), QString::fromLatin1(c.Code)});
+        });
+    EXPECT_TRUE(TxMiseANiveau::EtapesManquantes().isEmpty());
+    EXPECT_EQ(TxMiseANiveau::MettreANiveau(false), 0);
+    for (const auto& c : cas)
+        EXPECT_EQ(Texte("SELECT LIBELLE FROM DEVISES WHERE CODE = ?", {QString::fromLatin1(c.Code)}), QString::fromUtf16(c.Apres))
+            << c.Code;
+    // Replayed, it changes nothing more.
+    const QString avant = Texte("SELECT LIST(CODE || '=' || LIBELLE, '|') FROM (SELECT * FROM DEVISES ORDER BY CODE)");
+    EXPECT_EQ(TxMiseANiveau::MettreANiveau(false), 0);
+    EXPECT_EQ(Texte("SELECT LIST(CODE || '=' || LIBELLE, '|') FROM (SELECT * FROM DEVISES ORDER BY CODE)"), avant);
+}
+
 TEST_F(ReferencesLivrees, RejoueesEllesRendentLesLignesSansToucherAuxRetouches)
 {
     TxTva n20 = TxTvas::Lire(QStringLiteral("N20"));

@@ -389,7 +389,8 @@ private:
     QString FScriptPalette;
 };
 
-// SurConcevoir of the preview and the print gateway.
+// SurConcevoir of the preview and the print gateway, SurGererParametragesEditions
+// of the settings.
 void InstallerConcepteur();
 void RetirerConcepteur();
 

@@ -15,6 +15,7 @@
 #include "ui/designer/Libelle.h"
 #include "ui/designer/Parametrages.h"
 #include "ui/designer/Versions.h"
+#include "ui/forms/CrochetEditions.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Theme.h"
 #include "ui/impression/Apercu.h"
@@ -565,8 +566,14 @@ void InstallerConcepteur()
                       const QString& libelle, int32_t ligne) {
         return TFConcepteur::Concevoir(contexte, fichier, type, libelle, ligne);
     };
+    // The settings' door to every print setting.
+    SurGererParametragesEditions = [] { xGererParametragesEditions(); };
 }
 
-void RetirerConcepteur() { SurConcevoir = nullptr; }
+void RetirerConcepteur()
+{
+    SurConcevoir = nullptr;
+    SurGererParametragesEditions = nullptr;
+}
 
 } // namespace zov

@@ -8,6 +8,7 @@
 #include "einvoice/FluxFacture.h"
 #include "platform/rtl/Exception.h"
 #include "report/preview/Editions.h"
+#include "ui/impression/TraitementLibre.h"
 #include "report/templates/Destinations.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/impression/Apercu.h"
@@ -92,6 +93,7 @@ void InstallerImpression()
         identite.Createur = QStringLiteral("ZovRivura");
         return report::PdfFacturX(type, id, xml, profil, identite, 0);
     };
+    SurFichierTraitementLibre = [](int numero) { return report::FichierTraitementLibre(numero); };
 }
 
 void RetirerImpression()
@@ -100,6 +102,7 @@ void RetirerImpression()
     report::xRappelImpression = nullptr;
     report::xAvertissementModeles = nullptr;
     FabriqueFacturX() = nullptr;
+    SurFichierTraitementLibre = nullptr;
 }
 
 } // namespace zov

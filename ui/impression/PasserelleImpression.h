@@ -11,8 +11,8 @@ report::TxDemandeEdition DemandeEdition(const TxDemandeImpression& demande);
 // The request's context (its template, else the type's chosen variant)
 // handed to the preview hook. ExReport when it cannot be served.
 void ImprimerListe(const TxDemandeImpression& demande);
-// SurImprimer (errors shown), xRappelImpression, the Factur-X maker and the
-// sample templates' warning box.
+// SurImprimer (errors shown), xRappelImpression, the Factur-X maker, the
+// sample templates' warning box and the custom print scripts' files.
 void InstallerImpression();
 void RetirerImpression();
 

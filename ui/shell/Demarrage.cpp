@@ -13,15 +13,10 @@
 #include "maintenance/CreationExemple.h"
 #include "maintenance/Incidents.h"
 #include "maintenance/Installateurs.h"
-#include "maintenance/PurgeCandidats.h"
 #include "maintenance/MiseAJour.h"
 #include "maintenance/MiseANiveau.h"
 #include "screens/28-statistics/Accueil.h"
 #include "screens/29-settings/Compteurs.h"
-#include "screens/29-settings/DispositionsCommunes.h"
-#include "screens/29-settings/FicheUtilisateur.h"
-#include "screens/29-settings/ParametrageEditions.h"
-#include "ui/designer/Parametrages.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Infobulle.h"
 #include "ui/foundation/Registre.h"
@@ -29,8 +24,6 @@
 #include "ui/designer/Concepteur.h"
 #include "ui/impression/Apercu.h"
 #include "ui/impression/PasserelleImpression.h"
-#include "report/preview/Editions.h"
-#include "ui/shell/Traitements.h"
 #include "ui/shell/EntreeMiseANiveau.h"
 #include "ui/shell/FinDuProgramme.h"
 #include "ui/shell/Login.h"
@@ -436,22 +429,11 @@ void InstallerEcransDuProgramme()
     InstallerImpression();
     InstallerApercu();
     InstallerConcepteur();
-    SurFichierTraitementLibre = [](int numero) { return report::FichierTraitementLibre(numero); };
     InstallerPortPlateforme();
     TxFactureElectronique::InstallerIdentifiantsEdition();
-    // A purge keeps the invoices the e-invoicing side still follows.
-    DefinirRetenueFacture([](qint64 id) {
-        QString motif;
-        return TxFluxFactures::MotifRetenue(id, motif) ? motif : QString();
-    });
     InstallerEcransStatistiques();
     InstallerEcransParametres();
-    SurGererParametragesEditions = [] { xGererParametragesEditions(); };
-    SurCheminEcran = [](const QString& cle) {
-        const TxNoeudNav* n = Navigation().Trouver(cle);
-        return n ? n->Chemin() : QString();
-    };
-    SurClesDroitsParDefaut = [] { return ClesRubriques(); };
+    InstallerNavigation();
     InstallerEcranUtilisateurs();
     InstallerEcransVilles();
     InstallerEditeurDocuments();

@@ -3,6 +3,9 @@
 #include "core/Langue.h"
 #include "core/Session.h"
 #include "core/Types.h"
+#include "screens/29-settings/DispositionsCommunes.h"
+#include "screens/29-settings/FicheUtilisateur.h"
+#include "screens/29-settings/Journal.h"
 #include "ui/foundation/Icones.h"
 
 #include <QLocale>
@@ -523,6 +526,26 @@ QStringList ClesRubriques()
             && (e->EstRubrique() || e->Parametrable))
             r << e->Cle;
     return r;
+}
+
+void InstallerNavigation()
+{
+    SurCheminEcran = [](const QString& cle) {
+        const TxNoeudNav* n = Navigation().Trouver(cle);
+        return n ? n->Chemin() : QString();
+    };
+    SurClesDroitsParDefaut = [] { return ClesRubriques(); };
+    SurCheminsEcrans = [] {
+        QVector<TxCodeLibelle> r;
+        const std::function<void(const TxNoeudNav&)> parcourir = [&](const TxNoeudNav& n) {
+            if (!n.EstSeparateur && !n.Cle.isEmpty())
+                r.append({n.Cle, n.Chemin(), 0, QString()});
+            for (const auto& e : n.Enfants())
+                parcourir(*e);
+        };
+        parcourir(*Navigation().Racine());
+        return r;
+    };
 }
 
 // ----- Search ------------------------------------------------------------------

@@ -134,6 +134,9 @@ int GlypheDeRubrique(const QString& cle);
 bool EcranEnFenetre(const QString& cle);
 // Keys of the top-level nodes that carry rights, in tree order.
 QStringList ClesRubriques();
+// The hooks the tree answers: a screen's path for the shared layouts and
+// the event log, the default rights of a new account.
+void InstallerNavigation();
 
 // The text with the accented letters of the fixed list made plain.
 QString OterAccents(const QString& texte);

@@ -9,6 +9,7 @@
 // none of the embedded engine's open files); web addresses and documents go
 // through one opener, QDesktopServices.
 #include "core/Types.h"
+#include "ui/impression/TraitementLibre.h"
 #include "ui/shell/Navigation.h"
 
 #include <QString>
@@ -50,11 +51,7 @@ QUrl AdresseDeCible(const QString& sorte, const QString& cible);
 // tests. Empty: QDesktopServices::openUrl.
 inline std::function<bool(const QUrl&)> SurOuvrirAdresse;
 
-// The file of the custom print script of that number in the dossier's
-// templates folder, empty when there is none: installed with the printing
-// gateway; empty until then, so "EDITION" entries warn that the script is
-// missing.
-inline std::function<QString(int numero)> SurFichierTraitementLibre;
+// SurFichierTraitementLibre (ui/impression/TraitementLibre.h), empty when absent.
 QString FichierTraitementLibre(int numero);
 
 } // namespace zov

@@ -120,7 +120,7 @@ TEST_F(Accords, TextesDeLAccord)
                         {u"a*b?\"c<d>e|f\\g"_qs, u"a-b--c-d-e-f-g"_qs},  {QString(90, u'x'), QString(80, u'x')}};
     for (const Cas& c : noms)
         EXPECT_EQ(xNomFichier(c.Texte), c.Attendu) << c.Texte.toStdString();
-    EXPECT_TRUE(xTexteCoupure(0, true).endsWith(QStringLiteral("(script db/2701-assistant-accords.sql).")));
+    EXPECT_TRUE(xTexteCoupure(0, true).endsWith(QStringLiteral("(Paramètres ▸ Maintenance de la base).")));
     EXPECT_FALSE(xTexteCoupure(0, false).contains(QStringLiteral("administrateur")));
     EXPECT_TRUE(xTexteCoupure(1, false).endsWith(QStringLiteral("\r\n\r\nDemandez-le à votre administrateur.")));
     EXPECT_TRUE(xTexteCoupure(2, true).endsWith(QStringLiteral("le confirme pour le réactiver.\r\n\r\nCliquez sur « Activer l'assistant… ».")));
@@ -265,7 +265,7 @@ TEST_F(Accords, DialoguesRefusesAUnNonAdministrateur)
     Supprimer(QStringLiteral("DROP TABLE ASSISTANT_ACCORDS"));
     EXPECT_FALSE(xActiverAssistant());
     ASSERT_EQ(boites.Vues.size(), 1u);
-    EXPECT_TRUE(boites.Vues[0].Texte.contains(QStringLiteral("sa mise à niveau est à faire (script db/2701-assistant-accords.sql).")));
+    EXPECT_TRUE(boites.Vues[0].Texte.contains(QStringLiteral("sa mise à niveau est à faire (Paramètres ▸ Maintenance de la base).")));
 }
 
 TEST_F(Accords, DialogueDeCoupure)

@@ -115,7 +115,7 @@ TEST_F(Panneau, RefusAvantLEnvoiDansLOrdre)
         {"sans vue", [this] { TxConfigAssistant::PoserCle(CleEssai); TxConnexion::EcrireReglage(QStringLiteral("Assistant"), QStringLiteral("Adresse"), FApi.Adresse()); Vendeur({{CleDroitNormalisee(QStringLiteral("OUTILS.ASSISTANT")), TxDroits{dVoir}}}); },
          u"Aucune des données que lit l'assistant ne vous est ouverte : voyez vos droits avec l'administrateur."_qs, true},
         {"sans tables", [this] { Admin(); Supprimer(QStringLiteral("DROP VIEW IA_PIECES_VENTE")); },
-         u"Ce dossier n'a pas encore l'assistant : sa mise à jour est à faire (script db/2700-assistant.sql)."_qs, true},
+         u"Ce dossier n'a pas encore l'assistant : sa mise à niveau est à faire (Paramètres ▸ Maintenance de la base)."_qs, true},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Nom);

@@ -1,6 +1,7 @@
 // The event log and the assistant's usage log on their real lists: their
 // order, filter and red rows, the detail box of a row, the month's totals.
 #include "core/Connexion.h"
+#include "core/Preferences.h"
 #include "core/Session.h"
 #include "data/lists/LectureFond.h"
 #include "data/lists/Source.h"
@@ -44,6 +45,7 @@ protected:
     {
         FFenetre.reset();
         TxVueConsommationIA::Horloge = nullptr;
+        SurCheminsEcrans = nullptr;
         Session().Fermer();
         TestBaseEmbarquee::TearDown();
     }
@@ -137,9 +139,15 @@ TEST_F(Journaux, LeJournalDesEvenements)
 
 // The record column says what a person reads: the kind of a document in
 // words, the workshop state by its label, a setting by its label in the
-// settings screen, any other name as stored.
+// settings screen or in the screen that writes it, a right by the path of
+// its screen, a counter and the other codes of the software by their label,
+// any other name as stored.
 TEST_F(Journaux, LesFichesSeNommentEnToutesLettres)
 {
+    SurCheminsEcrans = [] {
+        return QVector<TxCodeLibelle>{{QStringLiteral("TIERS"), QStringLiteral("Tiers"), 0, QString()},
+                                      {QStringLiteral("TIERS.CLIENTS"), QStringLiteral("Tiers  /  Clients"), 0, QString()}};
+    };
     const QDateTime demain = QDateTime::currentDateTime().addDays(1);
     const struct {
         const char* Table;
@@ -156,7 +164,27 @@ TEST_F(Journaux, LesFichesSeNommentEnToutesLettres)
         {"TIERS", "C001 Garage Martin", "C001 Garage Martin"},
         {"PARAMETRES", "AFFICHAGE.RECHERCHE_CHOIX_ARTICLES", "Zone de recherche du choix des articles"},
         {"PARAMETRES_UTILISATEURS", "AFFICHAGE.RECHERCHE_CHOIX_ARTICLES", "Zone de recherche du choix des articles"},
-        {"PARAMETRES", "LISTE.VUES_ACTIFS.TIERS.CLIENTS", "LISTE.VUES_ACTIFS.TIERS.CLIENTS"},
+        {"PARAMETRES", "LISTE.VUES_ACTIFS.TIERS.CLIENTS", "Vues « Actifs » et « Inactifs » : Tiers  /  Clients"},
+        {"PARAMETRES", "LISTE.VUES_ACTIFS.ZZ.INCONNU", "Vues « Actifs » et « Inactifs » : ZZ.INCONNU"},
+        {"PARAMETRES", "COMPTA.COLLECTIF_CLIENTS", "Comptabilité : Collectif clients"},
+        {"PARAMETRES", "COMPTA.LONGUEUR_TIERS", "Comptabilité : Longueur des comptes"},
+        {"PARAMETRES", "COMPTA.AJOUT.VENTES.TIERS", "Comptabilité : Libellés des écritures"},
+        {"PARAMETRES", "COMPTEURS.ANNEE.C.FACCLI", "Compteurs : année suivante de Facture"},
+        {"PARAMETRES", "COMPTEURS.ANNEE.C.ZZZ", "Compteurs : année suivante de ZZZ"},
+        {"PARAMETRES", "SECURITE.MDP_LONGUEUR_MIN", "Longueur minimale du mot de passe des utilisateurs"},
+        {"PARAMETRES_UTILISATEURS", "ACCUEIL.PERIODE", "Accueil : période"},
+        {"PARAMETRES", "ZZ.INCONNU", "ZZ.INCONNU"},
+        {"DROITS", "TIERS.CLIENTS", "Tiers  /  Clients"},
+        {"GROUPES_DROITS", "TIERS", "Tiers"},
+        {"DROITS", "ZZ.INCONNU", "ZZ.INCONNU"},
+        {"COMPTEURS", "DEVCLI", "Devis"},
+        {"COMPTEURS", "ZZZ", "ZZZ"},
+        {"ARTICLES_RIVURA", "MO", "Main-d'œuvre"},
+        {"CONTROLES_TECHNIQUES", "CV", "Contre-visite"},
+        {"VEHICULES_GARANTIES", "EXTENSION", "Extension de garantie"},
+        {"TARIFS_EXCEPTIONS", "FAMILLE_CLIENT", "Famille de clients"},
+        {"RELANCES_CONTROLE", "COURRIEL", "Relance du contrôle technique par courriel"},
+        {"TIERS", "MO", "MO"},
     };
     QVector<qint64> ids;
     for (const auto& c : cas)
@@ -169,6 +197,21 @@ TEST_F(Journaux, LesFichesSeNommentEnToutesLettres)
         ASSERT_GE(ligne, 0) << cas[i].Stocke;
         EXPECT_EQ(v->Source()->Valeur(ligne, QStringLiteral("FICHE")), QString::fromUtf8(cas[i].Lu)) << cas[i].Stocke;
     }
+}
+
+// The names the database's own journal writes, as the screens' writes leave
+// them: a setting of another screen and a counter read by their label.
+TEST_F(Journaux, UnReglageEtUnCompteurEcritsSeLisentParLeurLibelle)
+{
+    TxPreferences::Ecrire(QStringLiteral("compta.longueur_tiers"), QStringLiteral("9"));
+    Ecrire(QStringLiteral("UPDATE COMPTEURS SET LONGUEUR = 7 WHERE CODE = 'FACCLI' RETURNING 0"), {});
+    auto* v = Ouvrir<TxVueJournal>("ADMIN.JOURNAL");
+    QStringList lus;
+    for (int i = 0; i < v->Source()->NbLignes(); ++i)
+        lus << v->Source()->Valeur(i, QStringLiteral("TABLE_CIBLE")) + u'|'
+                + v->Source()->Valeur(i, QStringLiteral("FICHE"));
+    EXPECT_TRUE(lus.contains(QStringLiteral("PARAMETRES|Comptabilité : Longueur des comptes"))) << lus.join(u'\n').toStdString();
+    EXPECT_TRUE(lus.contains(QStringLiteral("COMPTEURS|Facture"))) << lus.join(u'\n').toStdString();
 }
 
 class Consommation : public Journaux {

@@ -270,7 +270,7 @@ TEST_F(MenuEcran, DossierSansLaTable)
     TxVueMenuTraitements* v = Liste();
     EXPECT_TRUE(v->TableAbsente());
     EXPECT_EQ(v->Source()->NbLignes(), 0);
-    const QString message = QStringLiteral("Ce dossier n'est pas à niveau : la table du menu Traitements (db/120) manque. "
+    const QString message = QStringLiteral("Ce dossier n'est pas à niveau : la table du menu Traitements manque. "
                                            "Mettez-le à niveau dans Paramètres ▸ Maintenance de la base.");
     EXPECT_EQ(v->Grille()->MessageVide, message);
     for (const char* b : {"NOUVEAU", "OUVRIR", "SUPPRIMER", "MONTER", "DESCENDRE"}) {

@@ -85,6 +85,7 @@ protected:
         SurVerifierVersion = nullptr;
         SurSonnerie = nullptr;
         SurCheminEcran = nullptr;
+        SurCheminsEcrans = nullptr;
         SurGererParametragesEditions = nullptr;
         TxReferences::Vider();
         TestBaseEmbarquee::TearDown();
@@ -229,6 +230,13 @@ TEST_F(OutilsBoutEnBout, LesCrochetsDuProgramme)
     EXPECT_EQ(SurCheminEcran(QStringLiteral("TIERS.CLIENTS")), QStringLiteral("Tiers  /  Clients"));
     EXPECT_EQ(SurCheminEcran(QStringLiteral("ZZ.INCONNU")), QString());
     EXPECT_TRUE(SurGererParametragesEditions);
+    // The event log names a right by the same path, headings included.
+    ASSERT_TRUE(SurCheminsEcrans);
+    QHash<QString, QString> chemins;
+    for (const TxCodeLibelle& c : SurCheminsEcrans())
+        chemins.insert(c.Code, c.Libelle);
+    EXPECT_EQ(chemins.value(QStringLiteral("TIERS.CLIENTS")), QStringLiteral("Tiers  /  Clients"));
+    EXPECT_EQ(chemins.value(QStringLiteral("TIERS")), QStringLiteral("Tiers"));
 }
 
 } // namespace
