@@ -205,6 +205,8 @@ TEST_F(Journaux, UnReglageEtUnCompteurEcritsSeLisentParLeurLibelle)
 {
     TxPreferences::Ecrire(QStringLiteral("compta.longueur_tiers"), QStringLiteral("9"));
     Ecrire(QStringLiteral("UPDATE COMPTEURS SET LONGUEUR = 7 WHERE CODE = 'FACCLI' RETURNING 0"), {});
+    Ecrire(QStringLiteral("INSERT INTO ABATTEMENTS_PEINTURE (HEURES_MIN, TAUX) VALUES (10, 12.5) RETURNING 0"), {});
+    Ecrire(QStringLiteral("INSERT INTO ABATTEMENTS_PEINTURE (HEURES_MIN, TAUX) VALUES (0.25, 100) RETURNING 0"), {});
     auto* v = Ouvrir<TxVueJournal>("ADMIN.JOURNAL");
     QStringList lus;
     for (int i = 0; i < v->Source()->NbLignes(); ++i)
@@ -212,6 +214,9 @@ TEST_F(Journaux, UnReglageEtUnCompteurEcritsSeLisentParLeurLibelle)
                 + v->Source()->Valeur(i, QStringLiteral("FICHE"));
     EXPECT_TRUE(lus.contains(QStringLiteral("PARAMETRES|Comptabilité : Longueur des comptes"))) << lus.join(u'\n').toStdString();
     EXPECT_TRUE(lus.contains(QStringLiteral("COMPTEURS|Facture"))) << lus.join(u'\n').toStdString();
+    // a paint abatement's numbers as a person writes them
+    EXPECT_TRUE(lus.contains(QStringLiteral("ABATTEMENTS_PEINTURE|10 h : 12,5 %"))) << lus.join(u'\n').toStdString();
+    EXPECT_TRUE(lus.contains(QStringLiteral("ABATTEMENTS_PEINTURE|0,25 h : 100 %"))) << lus.join(u'\n').toStdString();
 }
 
 class Consommation : public Journaux {
