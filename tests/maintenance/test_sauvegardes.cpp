@@ -14,6 +14,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <chrono>
 #include <thread>
 
 #include <sys/stat.h>
@@ -341,6 +342,10 @@ TEST_P(Sauvegardes, UneSeuleSauvegardeDuDossierALaFois)
         cv.wait(l, [&] { return commencee; });
     }
     const QString enCours = rep + QStringLiteral("RIVURA_20260315_143012.fbk.partiel");
+    // A server writes the file on its own thread, maybe after its first line
+    // of progress: on a loaded machine it comes a moment later.
+    for (int i = 0; i < 200 && !QFileInfo::exists(enCours); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(QFileInfo::exists(enCours));
     TxDossier memeDossier = FDossier;
     memeDossier.Code = QStringLiteral("Rivura");
