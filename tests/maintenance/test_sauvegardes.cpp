@@ -12,9 +12,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <chrono>
 #include <thread>
 
 #include <sys/stat.h>
