@@ -850,8 +850,6 @@ const TxCoupeAdmise CoupesAdmises[] = {
     {"catalogue-fiche-compose", "TZov_Tableau[Composantes] « Désignation sur le document"},
     {"catalogue-fiche-main-oeuvre", "TZov_Nombre[PrixTtc] « Autres taux :"},
     {"catalogue-fiche-piece", "TZov_Nombre[PrixTtc] « Autres taux :"},
-    {"concepteur-deplacement", "TZov_Etiquette[etat0] « "},
-    {"concepteur-palettes", "TZov_Etiquette[etat1] « "},
     {"editeur-facture-echeancier", "TZov_ListeDeroulante « DEUXFOIS - En deux fois"},
     {"editeur-facture-fournisseur", "TZov_ListeDeroulante « PIECAUTO - "},
     {"editeur-page-reunie-commande-fournisseur", "TZov_Etiquette « "},
