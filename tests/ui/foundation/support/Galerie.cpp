@@ -855,7 +855,6 @@ const TxCoupeAdmise CoupesAdmises[] = {
     {"editeur-page-reunie-commande-fournisseur", "TZov_Etiquette « "},
     {"editeur-page-reunie-devis", "TZov_Etiquette « "},
     {"editeur-page-reunie-devis", "TZov_ListeDeroulante « Garage Lenoir - atelier"},
-    {"premier-demarrage", "TZov_Champ[motdepasse] « "},
 };
 
 bool CoupeAdmise(const QString& planche, const QString& coupe)
