@@ -850,11 +850,6 @@ const TxCoupeAdmise CoupesAdmises[] = {
     {"catalogue-fiche-compose", "TZov_Tableau[Composantes] « Désignation sur le document"},
     {"catalogue-fiche-main-oeuvre", "TZov_Nombre[PrixTtc] « Autres taux :"},
     {"catalogue-fiche-piece", "TZov_Nombre[PrixTtc] « Autres taux :"},
-    {"editeur-facture-echeancier", "TZov_ListeDeroulante « DEUXFOIS - En deux fois"},
-    {"editeur-facture-fournisseur", "TZov_ListeDeroulante « PIECAUTO - "},
-    {"editeur-page-reunie-commande-fournisseur", "TZov_Etiquette « "},
-    {"editeur-page-reunie-devis", "TZov_Etiquette « "},
-    {"editeur-page-reunie-devis", "TZov_ListeDeroulante « Garage Lenoir - atelier"},
 };
 
 bool CoupeAdmise(const QString& planche, const QString& coupe)
