@@ -228,6 +228,14 @@ TEST_F(ConcepteurEssai, SurLaListeToutEstGriseSaufOuvrirEtQuitter)
     FListe = [&](TFParametrages* l) {
         listeVue = true;
         EXPECT_EQ(l->windowTitle(), U("Liste des paramétrages"));
+        // The search field sits in its frame, along the top row.
+        auto* recherche = l->findChild<QLineEdit*>(U("edtRecherche"));
+        ASSERT_TRUE(recherche);
+        QWidget* cadre = recherche->parentWidget();
+        ASSERT_NE(cadre, l);
+        EXPECT_TRUE(cadre->rect().contains(recherche->geometry()));
+        EXPECT_GT(cadre->width(), l->width() / 2);
+        EXPECT_LT(cadre->y(), l->findChild<QWidget*>(U("tvParametrages"))->y());
     };
     TFConcepteur::OuvrirSurLaListe(Contexte(D));
     FEtape = nullptr;
