@@ -323,6 +323,8 @@ void TxVueFicheDevis::AfficherConditions()
     MajInfoPeriode();
     AfficherPayeur();
     PoserDevise(xLibelleDevise(Rogner(FPiece.Devise).isEmpty() ? QStringLiteral("EUR") : FPiece.Devise));
+    // The header's lists follow their chosen texts.
+    DisposerPages();
 }
 
 void TxVueFicheDevis::AfficherPayeur()

@@ -239,7 +239,14 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     FTabConditions->SetNbLignes(6);
     FTabTva->SetNbLignes(std::max<int>(1, int(FTvaVentilation.size())));
     const bool reste = AvecReglement();
-    const TxDispositionGenerale d0 = DisposerGenerale(W, H, 0, reste);
+    // The lists of the header ask the widths of their chosen texts.
+    const auto choisi = [](TZov_ListeDeroulante* l) { return l->LargeurPour(l->TexteElement(l->IndexElement())); };
+    int droite = 0;
+    for (TZov_ListeDeroulante* l : {LsTarif, LsCategorie})
+        if (!l->isHidden())
+            droite = std::max(droite, choisi(l));
+    TxDispositionGenerale d0 = DisposerGenerale(W, H, 0, reste);
+    ElargirEnTete(d0, choisi(LsClient), droite);
     if (!d0.Placee) {
         // The merged page has a size of its own: a general page not sized
         // yet (hidden behind it) does not leave it unplaced.
@@ -250,7 +257,8 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     FEnDisposition = true;
     // The third row's height moves everything below it.
     const int B = DisposerTroisiemeRangee(W, d0.X, d0.G);
-    const TxDispositionGenerale d = DisposerGenerale(W, H, B, reste);
+    TxDispositionGenerale d = DisposerGenerale(W, H, B, reste);
+    ElargirEnTete(d, choisi(LsClient), droite);
     QWidget* p = FContenuGeneral;
     auto placer = [p](QWidget* w, int x, int y, int l, int h) { xPlacer(w, p, x, y, l, h); };
 
@@ -262,11 +270,9 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     // grows to the left, its right edge stays.
     const int lc = std::min(70, std::max(50, EtClient->LargeurPour(EtClient->Texte())));
     placer(EtClient, 70 - lc, 12, lc, 24);
-    // A long name widens the third party's list, at the reference's
-    // expense down to its least width; the row moves right by as much.
-    const int t = Borner(LsClient->LargeurPour(LsClient->TexteElement(LsClient->IndexElement())) - 270, 0, d.R - 118);
-    const int R = d.R - t;
-    placer(LsClient, 76, 12, 270 + t, 24);
+    // A long name widens the third party's list: the row moves right.
+    const int t = d.Tiers - 270;
+    placer(LsClient, 76, 12, d.Tiers, 24);
     placer(EtDate, 361 + t, 12, 40, 24);
     placer(DtDate, 407 + t, 12, 118, 24);
     placer(e3, 540 + t, 12, 105, 24);
@@ -275,12 +281,12 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     placer(EtObjet, 20, 42, 50, 24);
     if (ReferenceEnTete(FPiece)) {
         placer(EtReference, 540 + t, 12, 105, 24);
-        placer(ChReference, 651 + t, 12, R, 24);
-        placer(ChObjet, 76, 42, 575 + d.R, 24);
+        placer(ChReference, 651 + t, 12, d.R, 24);
+        placer(ChObjet, 76, 42, 575 + t + d.R, 24);
     } else {
         placer(ChObjet, 76, 42, 449 + t, 24);
         placer(EtReference, 540 + t, 42, 105, 24);
-        placer(ChReference, 651 + t, 42, R, 24);
+        placer(ChReference, 651 + t, 42, d.R, 24);
     }
     // Right column.
     placer(LsTarif, d.X, 12, d.G, 24);

@@ -458,14 +458,20 @@ TEST_F(TiersDocument, PageReunie)
 TEST_F(TiersDocument, LesListesDeLaPageGeneraleMontrentLeurTexteEntier)
 {
     const int32_t id = Client("DURANDFILS", "Carrosserie Durand et Fils", "69003", "Lyon");
-    TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"),
-                                DeposerPieceEnAttente(TxPiecesVente::NouvellePourClient(id, QStringLiteral("FACCLI"))));
+    TxPieceVente p = TxPiecesVente::NouvellePourClient(id, QStringLiteral("FACCLI"));
+    p.TypeTarif = QStringLiteral("PUBLIC");
+    TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"), DeposerPieceEnAttente(p));
     const QString nom = f->LsClient->TexteElement(f->LsClient->IndexElement());
     ASSERT_EQ(nom, QStringLiteral("DURANDFILS - Carrosserie Durand et Fils"));
     EXPECT_GT(f->LsClient->width(), 270);
     EXPECT_GE(f->LsClient->width(), f->LsClient->LargeurPour(nom));
     EXPECT_GT(f->DtDate->x(), f->LsClient->geometry().right());
     EXPECT_GE(f->ChReference->width(), 118);
+    // The right column's list too, the column moving left.
+    ASSERT_EQ(f->LsTarif->Valeur(), QStringLiteral("PUBLIC"));
+    EXPECT_GT(f->LsTarif->width(), 150);
+    EXPECT_GE(f->LsTarif->width(), f->LsTarif->LargeurPour(f->LsTarif->TexteElement(f->LsTarif->IndexElement())));
+    EXPECT_LT(f->ChReference->geometry().right(), f->EtTarif->x());
     EXPECT_GE(f->LsReglement->width(), f->LsReglement->LargeurPourTous());
     EXPECT_LT(f->EtReglement->geometry().bottom(), f->LsReglement->y());
 
