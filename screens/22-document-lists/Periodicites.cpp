@@ -206,37 +206,61 @@ TxVueFichePeriodicite::TxVueFichePeriodicite(QWidget* parent) : TxVueFiche(paren
     for (int j = 1; j <= 7; ++j)
         FLsJourSemaine->Ajouter(QString::number(j), NomJour(j));
 
-    FEtiJours = xPlacer(new TZov_Etiquette, contenu, 20, 186, 600, 22);
+    // The rows below the second are placed by Disposer, after the family.
+    FEtiJours = xPlacer(new TZov_Etiquette, contenu, 0, 0, 600, 22);
     FEtiJours->SetTexte(Traduire("Les jours de la semaine"));
     for (int j = 1; j <= 7; ++j) {
-        auto* c = xPlacer(new TZov_Case, contenu, 20 + (j - 1) * 125, 210, 120, 24);
+        auto* c = xPlacer(new TZov_Case, contenu, 0, 0, 120, 24);
         c->SetLibelle(NomJour(j));
         FCbJours << c;
     }
-    FEtiMois = xPlacer(new TZov_Etiquette, contenu, 20, 246, 600, 22);
+    FEtiMois = xPlacer(new TZov_Etiquette, contenu, 0, 0, 600, 22);
     static const char* const mois[] = {"janv.", "févr.", "mars", "avr.", "mai", "juin",
                                        "juil.", "août", "sept.", "oct.", "nov.", "déc."};
     for (int m = 0; m < 12; ++m) {
-        auto* c = xPlacer(new TZov_Case, contenu, 20 + m * 74, 270, 72, 24);
+        auto* c = xPlacer(new TZov_Case, contenu, 0, 0, 72, 24);
         c->SetLibelle(Traduire(QString::fromUtf8(mois[m])));
         FCbMois << c;
     }
-    FCbReport = xPlacer(new TZov_Case, contenu, 20, 310, 600, 24);
+    FCbReport = xPlacer(new TZov_Case, contenu, 0, 0, 600, 24);
     FCbReport->SetLibelle(Traduire("Une échéance un samedi ou un dimanche se reporte au lundi"));
-    FCbActif = xPlacer(new TZov_Case, contenu, 20, 340, 600, 24);
+    FCbActif = xPlacer(new TZov_Case, contenu, 0, 0, 600, 24);
     FCbActif->SetLibelle(Traduire("Proposée à la saisie"));
-    FEtiApercu = xPlacer(new TZov_Etiquette, contenu, 20, 378, 880, 44);
+    FEtiApercu = xPlacer(new TZov_Etiquette, contenu, 0, 0, 880, 44);
     FEtiApercu->SetRole(TxRoleTexte::rtFaible);
     FEtiApercu->SetMultiligne(true);
-    FBtApercu = AjouterBouton(contenu, Traduire("Voir les prochaines échéances"), 20, 428, 260, TxGenreBouton::gbSecondaire);
+    FBtApercu = AjouterBouton(contenu, Traduire("Voir les prochaines échéances"), 0, 0, 260, TxGenreBouton::gbSecondaire);
     FBtApercu->OnClick = [this](QObject*) { Apercu(); };
     FLsFamille->OnSelection = [this](QObject* e) { FamilleChangee(e); };
     FLsOrdinal->OnSelection = [this](QObject* e) { FamilleChangee(e); };
-    contenu->setMinimumSize(Echelle(920), Echelle(480));
+    Disposer();
 
     Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, GlypheCalendrier);
-    DefinirTailleNaturelle(940, 544);
+    DefinirTailleNaturelle(940, HauteurFenetre);
     SurveillerControles(this);
+}
+
+// The days or the months the family asks (a daily one neither), then the
+// rest below them without a gap; the page is as tall as what it shows.
+void TxVueFichePeriodicite::Disposer()
+{
+    QWidget* contenu = FPageGeneral->widget();
+    int y = 186;
+    auto rangee = [&](TZov_Etiquette* titre, const QVector<TZov_Case*>& cases, int pas, int largeur) {
+        if (titre->isHidden())
+            return;
+        xPlacer(titre, contenu, 20, y, 600, 22);
+        for (int i = 0; i < cases.size(); ++i)
+            xPlacer(cases[i], contenu, 20 + i * pas, y + 24, largeur, 24);
+        y += 64;
+    };
+    rangee(FEtiJours, FCbJours, 125, 120);
+    rangee(FEtiMois, FCbMois, 74, 72);
+    xPlacer(FCbReport, contenu, 20, y, 600, 24);
+    xPlacer(FCbActif, contenu, 20, y + 30, 600, 24);
+    xPlacer(FEtiApercu, contenu, 20, y + 68, 880, 44);
+    xPlacer(FBtApercu, contenu, 20, y + 118, 260, Mesures().HauteurBouton);
+    contenu->setMinimumSize(Echelle(920), Echelle(std::max(y + 166, HauteurPage)));
 }
 
 void TxVueFichePeriodicite::Poser(const TxPeriodicite& p)
@@ -324,6 +348,7 @@ void TxVueFichePeriodicite::MajAffichage()
     FEtiMois->SetTexte(f == QLatin1String("AN") ? Traduire("Le mois (le premier coché)") : Traduire("Les mois concernés"));
     for (TZov_Case* c : std::as_const(FCbMois))
         c->setVisible(mensuelle);
+    Disposer();
 }
 
 TxPeriodicite TxVueFichePeriodicite::LireEcran() const

@@ -64,6 +64,10 @@ public:
     TZov_Etiquette* EtiApercu() const { return FEtiApercu; }
     TZov_Bouton* BtApercu() const { return FBtApercu; }
     const TxPeriodicite& Periodicite() const { return FP; }
+    // The page with one row of days or of months, its least height; the
+    // window opens with it, the header and the buttons.
+    static constexpr int HauteurPage = 186 + 64 + 166;
+    static constexpr int HauteurFenetre = HauteurPage + 112;
 
     QString TitreOnglet() override;
     TxPeriodicite LireEcran() const;
@@ -81,6 +85,7 @@ protected:
 private:
     void FamilleChangee(QObject* emetteur);
     void MajAffichage();
+    void Disposer();
     void Poser(const TxPeriodicite& p);
 
     QScrollArea* FPageGeneral = nullptr;

@@ -598,6 +598,17 @@ void TxVueAccueil::PoserIndicateurs(double p)
     else
         FKpi[3]->Definir(Traduire("Factures échues"), ok ? QString::number(Compter(r.FacturesEchues, p)) : tirets,
                          Traduire("Aucun retard signalé"), GlypheAttention, TxTonKpi::tkNeutre);
+    // Their titles may ask another height of the cards.
+    if (HauteurKpi(FKpi[0]->width()) != FHauteurKpi)
+        Disposer();
+}
+
+int TxVueAccueil::HauteurKpi(int largeur) const
+{
+    int h = 0;
+    for (TZov_CarteKpi* c : FKpi)
+        h = std::max(h, c->HauteurPour(largeur));
+    return h;
 }
 
 void TxVueAccueil::PoserGraphiques()
@@ -913,12 +924,15 @@ void TxVueAccueil::Disposer()
                             FLblTitreIndicateurs->y() + (FLblTitreIndicateurs->height() - FLnActualiser->height()) / 2);
     }
     const int topInd = FLblTitreIndicateurs->y() + FLblTitreIndicateurs->height() + E(12);
-    FPnlIndicateurs->setGeometry(L, topInd, std::max(0, K), 2 * E(104) + g);
     const int lk = (K - g) / 2;
+    // The cards' height: one line more for all when a title needs two.
+    FHauteurKpi = HauteurKpi(lk);
+    const int hk = FHauteurKpi;
+    FPnlIndicateurs->setGeometry(L, topInd, std::max(0, K), 2 * hk + g);
     for (int i = 0; i < 4; ++i) {
         const double c = std::clamp((FProgression - 0.08 * i) / 0.76, 0.0, 1.0);
         const int dy = int(std::lround((1 - c) * E(24)));
-        FKpi[i]->setGeometry((i % 2) * (lk + g), (i / 2) * (E(104) + g) + dy, lk, E(104));
+        FKpi[i]->setGeometry((i % 2) * (lk + g), (i / 2) * (hk + g) + dy, lk, hk);
     }
     if (!FConstruit)
         return;
@@ -933,7 +947,7 @@ void TxVueAccueil::Disposer()
     } else {
         const int R = std::max(B - topInd, 2 * E(236) + g);
         FPnlGraphiques->setGeometry(L, topInd, W, R);
-        const int hi = 2 * E(104) + g;
+        const int hi = 2 * hk + g;
         FCartes[0]->setGeometry(0, hi + g, K, std::max(0, R - hi - g));
         const int V = W - K - g, A = (V - g) / 2, H = (R - g) / 2;
         FCartes[1]->setGeometry(K + g, 0, A, H);

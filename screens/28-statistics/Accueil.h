@@ -112,6 +112,8 @@ protected:
 private:
     struct TxChargement;
     int E(int v) const { return zov::Echelle(v, PixelsParPouce(this)); }
+    // The tallest the indicator cards ask at that width.
+    int HauteurKpi(int largeur) const;
     void Construire();
     QString CleCache() const;
     void AbandonnerTaches();
@@ -139,6 +141,7 @@ private:
                    *FLblTitreActions = nullptr, *FLblInfo = nullptr;
     QWidget *FPnlIndicateurs = nullptr, *FPnlGraphiques = nullptr, *FPnlActions = nullptr;
     std::array<TZov_CarteKpi*, 4> FKpi{};
+    int FHauteurKpi = 0; // the cards' height at the last layout
     std::array<TZov_Bouton*, 6> FBtActions{};
     std::array<TZov_Bouton*, 3> FBtVues{};
     std::array<TZov_Carte*, 5> FCartes{};

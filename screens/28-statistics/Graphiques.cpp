@@ -497,21 +497,34 @@ void TZov_Anneau::Disposer()
             FCarre = QRect(X, haut, D, D);
         } else {
             D = std::min(H - n * E(LH) - E(2) - E(8), int(std::lround(W * 0.42)));
+            const int T = FCarte->LigneTitreDansContenu();
+            // What the ring takes of the title's line, from the right.
+            const auto retraitTitre = [this, T](int d) {
+                const int B = std::min(d / 2, T);
+                const double r = d / 2.0;
+                return d - int(r - std::sqrt(std::max(0.0, r * r - (r - B) * (r - B)))) + E(4);
+            };
+            // A title too long beside the ring keeps its whole line: the
+            // ring starts below it.
+            const QFont titre = PolicePour(Polices().NomTitre, Polices().Taille + 1, true, PixelsParPouce(this));
+            int dessous = 0;
+            if (D >= E(56) && QFontMetrics(titre).horizontalAdvance(FCarte->Titre()) + 1 > W - retraitTitre(D)) {
+                dessous = T;
+                D = std::min(D, H - T - n * E(LH) - E(2) - E(8));
+            }
             if (D >= E(56)) {
                 FDispo = TxDispoAnneau::daAngle;
-                FCarre = QRect(W - D, 0, D, D);
+                FCarre = QRect(W - D, dessous, D, D);
                 const int Wt = W - D - E(8);
-                const int T = FCarte->LigneTitreDansContenu();
                 const QFontMetrics fm(petit);
                 const QRect mesure = fm.boundingRect(QRect(0, 0, std::max(1, Wt), 10000), Qt::TextWordWrap, FCarte->SousTitre());
-                const int hst = std::min(mesure.height(), 2 * fm.lineSpacing());
+                // Two lines at most, as tall as the drawing makes two lines.
+                const int deux = fm.boundingRect(QRect(0, 0, 10000, 10000), 0, QStringLiteral("Ag\nAg")).height();
+                const int hst = std::min(mesure.height(), deux);
                 FSousTitreR = QRect(0, T, std::max(0, Wt), hst);
                 const int haut = FSousTitreR.bottom() + 1 + E(2);
                 FBloc = QRect(QPoint(0, haut), QPoint(Wt - 1, std::min(H - n * E(LH) - E(4), haut + E(TH)) - 1));
-                const int B = std::min(D / 2, T);
-                const double r = D / 2.0;
-                const int ret = int(r - std::sqrt(std::max(0.0, r * r - (r - B) * (r - B))));
-                retrait = D - ret + E(4);
+                retrait = dessous ? 0 : retraitTitre(D);
                 FTrou = QRect(QPoint(0, 0), QPoint(W - retrait - 1, T - 1));
             } else {
                 FDispo = TxDispoAnneau::daListe;

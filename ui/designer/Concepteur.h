@@ -298,6 +298,10 @@ private:
     void ApercuDoubleClicPage(int32_t page, double x, double y);
     void SelectionnerDepuisApercu(const report::TxEvenement& evenement);
 
+    // The status bar's panes (ConcepteurBarre.cpp)
+    void PoserEtat(int panneau, const QString& texte);
+    void DisposerBarreEtat();
+
     // Page, rulers and zoom (ConcepteurPage.cpp)
     void Disposer();
     void Repeindre();

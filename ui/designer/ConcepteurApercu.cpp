@@ -271,7 +271,7 @@ void TFConcepteur::ApercuClicPage(int32_t page, double x, double y)
         return;
     }
     FVueApercu->EffacerSurlignage();
-    FEtats[1]->SetTexte(Traduire("Aucun bloc à cet endroit de l'aperçu."));
+    PoserEtat(1, Traduire("Aucun bloc à cet endroit de l'aperçu."));
 }
 
 void TFConcepteur::SelectionnerDepuisApercu(const TxEvenement& e)
@@ -293,7 +293,7 @@ void TFConcepteur::SelectionnerDepuisApercu(const TxEvenement& e)
     QString t = TexteEvenement(e, FConcepteur->Modele()->Script);
     if (b < 0)
         t += Traduire(" (ce bloc n'est plus dans la page)");
-    FEtats[1]->SetTexte(t);
+    PoserEtat(1, t);
 }
 
 void TFConcepteur::ApercuDoubleClicPage(int32_t page, double x, double y)

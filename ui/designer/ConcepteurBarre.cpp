@@ -214,22 +214,15 @@ void TFConcepteur::Construire()
     ConstruireApercuACote(separateur);
     colonne->addWidget(separateur, 1);
 
+    // Its panes are placed by DisposerBarreEtat, after their texts.
     FBarreEtat = new QWidget(this);
     FBarreEtat->setObjectName(QStringLiteral("BarreEtat"));
-    auto* etat = new QHBoxLayout(FBarreEtat);
-    etat->setContentsMargins(Px(8), Px(2), Px(8), Px(2));
-    etat->setSpacing(Px(8));
-    const int largeurs[3] = {560, 420, 90};
+    FBarreEtat->setFixedHeight(Px(24));
+    FBarreEtat->installEventFilter(this);
     for (int i = 0; i < 3; ++i) {
         FEtats[i] = new TZov_Etiquette(FBarreEtat);
         FEtats[i]->setObjectName(QStringLiteral("etat%1").arg(i));
         FEtats[i]->SetRole(TxRoleTexte::rtFaible);
-        // their design widths, less on a narrow window
-        FEtats[i]->setFixedHeight(Px(20));
-        FEtats[i]->setMinimumWidth(i == 2 ? Px(largeurs[i]) : 0);
-        FEtats[i]->setMaximumWidth(Px(largeurs[i]));
-        FEtats[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        etat->addWidget(FEtats[i], largeurs[i]);
     }
     colonne->addWidget(FBarreEtat);
     ConstruireMenus();
@@ -498,7 +491,7 @@ void TFConcepteur::ChoisirOutil(TxOutil outil)
         FPage->setCursor(CurseurOutil(outil));
     if (outil == otRubrique)
         MontrerPaletteDonnees();
-    FEtats[0]->SetTexte(TexteAide(FConcepteur ? FConcepteur->Modele() : nullptr, {}, -1, outil));
+    PoserEtat(0, TexteAide(FConcepteur ? FConcepteur->Modele() : nullptr, {}, -1, outil));
     ActualiserBarre();
     if (FPage)
         FPage->update();
@@ -569,7 +562,53 @@ void TFConcepteur::ActualiserEtat()
     QString t = TexteErreurFormule(*FConcepteur);
     if (t.isEmpty() && FPaletteAlignement && FPaletteAlignement->isVisible())
         t = LegendeReferenceAlignement(FConcepteur.get());
-    FEtats[1]->SetTexte(t);
+    PoserEtat(1, t);
+}
+
+void TFConcepteur::PoserEtat(int panneau, const QString& texte)
+{
+    if (FEtats[panneau]->Texte() == texte)
+        return;
+    FEtats[panneau]->SetTexte(texte);
+    DisposerBarreEtat();
+}
+
+// The zoom keeps its width; the help and the message share the rest, each at
+// its design share (560 and 420) unless the other can spare: a text still
+// longer than its pane wraps, and the bar grows to its lines.
+void TFConcepteur::DisposerBarreEtat()
+{
+    const int marge = Px(8), espace = Px(8), haut = Px(2), ligne = Px(20), zoom = Px(90);
+    const int dispo = std::max(0, FBarreEtat->width() - 2 * marge - 2 * espace - zoom);
+    int besoin[2], largeur[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString& t = FEtats[i]->Texte();
+        besoin[i] = t.isEmpty() ? 0 : QFontMetrics(FEtats[i]->PoliceRole()).horizontalAdvance(t) + Px(2);
+    }
+    largeur[0] = dispo * 560 / 980;
+    largeur[1] = dispo - largeur[0];
+    // Both too long: both wrap in their shares.
+    if (besoin[0] <= largeur[0] && besoin[1] > largeur[1])
+        largeur[0] = besoin[0];
+    else if (besoin[1] <= largeur[1] && besoin[0] > largeur[0])
+        largeur[0] = dispo - besoin[1];
+    largeur[1] = dispo - largeur[0];
+    int hauteur = ligne;
+    int x = marge;
+    for (int i = 0; i < 2; ++i) {
+        const bool lignes = besoin[i] > largeur[i];
+        FEtats[i]->SetMultiligne(lignes);
+        int h = ligne;
+        if (lignes)
+            h = std::max(ligne, QFontMetrics(FEtats[i]->PoliceRole())
+                                    .boundingRect(QRect(0, 0, std::max(1, largeur[i]), 100000), Qt::TextWordWrap, FEtats[i]->Texte())
+                                    .height());
+        FEtats[i]->setGeometry(x, haut, largeur[i], h);
+        hauteur = std::max(hauteur, h);
+        x += largeur[i] + espace;
+    }
+    FEtats[2]->setGeometry(x, haut, zoom, ligne);
+    FBarreEtat->setFixedHeight(hauteur + 2 * haut);
 }
 
 void TFConcepteur::AfficherPosition(const TxPointMm& mm)

@@ -186,7 +186,7 @@ void TFConcepteur::DeplacementMarge(QMouseEvent* e)
                           ? -1
                           : FConcepteur->JonctionSous(y, Px(4) / std::max(FEcran.Echelle, 1e-6));
     FMarge->setCursor(j < 0 ? Qt::ArrowCursor : Qt::SplitVCursor);
-    FEtats[0]->SetTexte(j < 0 ? TexteJonction(FConcepteur->Modele(), FConcepteur->BlocSous(y), false)
+    PoserEtat(0, j < 0 ? TexteJonction(FConcepteur->Modele(), FConcepteur->BlocSous(y), false)
                               : TexteJonction(FConcepteur->Modele(), j, true));
 }
 

@@ -82,7 +82,7 @@ void TFConcepteur::Disposer()
     FPage->resize(largeur, hauteur);
     h->setValue(ph);
     v->setValue(pv);
-    FEtats[2]->SetTexte(TexteZoom(FZoom));
+    PoserEtat(2, TexteZoom(FZoom));
     for (QAction* a : FGroupeZoom->actions()) {
         const int tag = a->data().toInt();
         a->setChecked(tag == 0 ? FZoomLargeur : !FZoomLargeur && tag == FZoom);
@@ -174,6 +174,8 @@ bool TFConcepteur::eventFilter(QObject* objet, QEvent* e)
         return true;
     if (e->type() == QEvent::Wheel && (objet == FPage || (FDefilement && objet == FDefilement->viewport())))
         return Molette(static_cast<QWheelEvent*>(e));
+    if (e->type() == QEvent::Resize && objet == FBarreEtat)
+        DisposerBarreEtat();
     if (e->type() == QEvent::Resize && FDefilement && objet == FDefilement->viewport() && FConcepteur) {
         const bool r = TxFenetreDialogue::eventFilter(objet, e);
         Disposer();
@@ -387,7 +389,7 @@ void TFConcepteur::SurvolPage(const QPoint& px)
         return;
     const TxRefZone z = FConcepteur->ZoneSous(mm.X, mm.Y, -1);
     FDernierBloc = FConcepteur->BlocSous(mm.Y);
-    FEtats[0]->SetTexte(TexteAide(FConcepteur->Modele(), z, FDernierBloc, FOutil));
+    PoserEtat(0, TexteAide(FConcepteur->Modele(), z, FDernierBloc, FOutil));
 }
 
 } // namespace zov

@@ -146,9 +146,6 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
     FRecherche->setPlaceholderText(Traduire("Rechercher un paramétrage (Ctrl+F)"));
     FRecherche->setFixedHeight(K(34));
     haut->addWidget(FRecherche);
-    auto* cadre = new TxCadreChamp(this);
-    cadre->Envelopper(FRecherche);
-    cadre->SetGlyphe(GlypheLoupe);
     const auto bouton = [&](const char* nom, const char* libelle, uint32_t glyphe, TxGenreBouton genre,
                             const char* astuce) {
         auto* b = new TZov_Bouton(this);
@@ -172,6 +169,11 @@ TFParametrages::TFParametrages(QWidget* proprietaire) : TxFenetreDialogue(propri
     haut->addWidget(FMonter);
     haut->addWidget(FDescendre);
     colonne->addLayout(haut);
+    // Framed once its row is in the window's layout: the frame takes the
+    // field's place there.
+    auto* cadre = new TxCadreChamp(this);
+    cadre->Envelopper(FRecherche);
+    cadre->SetGlyphe(GlypheLoupe);
     FArbreVue = new QTreeWidget(this);
     FArbreVue->setObjectName(QStringLiteral("tvParametrages"));
     FArbreVue->setHeaderHidden(true);

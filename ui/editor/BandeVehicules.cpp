@@ -160,23 +160,38 @@ int TxBandeVehiculesDocument::Disposer(int y, int largeur)
     xPlacer(NbCompteur, FPage, d + 437, y, 118, 24);
     FY = y;
     FLargeur = largeur;
-    PlacerLiens();
-    return 30;
+    FLignes = PlacerLiens(false);
+    return FLignes > 1 ? 52 : 30;
 }
 
-void TxBandeVehiculesDocument::PlacerLiens()
+// The links and the workshop's label follow the counter, each whole: one
+// that passes the row's end goes on to a second line, under the vehicle.
+// Their lines changed since the page's layout, the page lays out again.
+int TxBandeVehiculesDocument::PlacerLiens(bool annoncer)
 {
     if (FLargeur <= 0)
-        return;
-    const int d = FDecalage;
-    xPlacer(LnAutres, FPage, d + 570, FY + 3, 200, 18);
+        return 1;
+    const int d = FDecalage, fin = FLargeur - 20;
+    int x = d + 570, y = FY + 3, lignes = 1;
+    auto placer = [&](QWidget* w, int largeur) {
+        if (x + largeur > fin && lignes == 1) {
+            lignes = 2;
+            x = d + 76;
+            y = FY + 29;
+        }
+        xPlacer(w, FPage, x, y, std::max(40, std::min(largeur, fin - x)), 18);
+        x += largeur + 22;
+    };
     LnAutres->AjusterLargeur();
-    int x = d + 570 + Largeur96(LnAutres, FPage) + 22;
-    xPlacer(LnTravaux, FPage, x, FY + 3, 200, 18);
+    placer(LnAutres, Largeur96(LnAutres, FPage));
     LnTravaux->AjusterLargeur();
     if (!LnTravaux->isHidden())
-        x += Largeur96(LnTravaux, FPage) + 22;
-    xPlacer(EtAtelier, FPage, x, FY + 3, std::max(40, FLargeur - 20 - x), 18);
+        placer(LnTravaux, Largeur96(LnTravaux, FPage));
+    if (!EtAtelier->isHidden())
+        placer(EtAtelier, EtAtelier->LargeurPour(EtAtelier->Texte()));
+    if (annoncer && lignes != FLignes && OnDisposer)
+        OnDisposer();
+    return lignes;
 }
 
 void TxBandeVehiculesDocument::PrendreLaMain()

@@ -61,7 +61,8 @@ public:
     void ClientChange(int32_t idClient);
     // The customer's only active vehicle on a document still without any.
     void ClientChoisi();
-    // The row at (decalage + 20, y); its height: 30, or 0 when hidden.
+    // The row at (decalage + 20, y); its height: 30, 52 when its links take
+    // a second line, or 0 when hidden.
     int Disposer(int y, int largeur);
     void PrendreLaMain();
     // The registration, else the VIN, of the first vehicle of that key.
@@ -88,6 +89,8 @@ public:
     std::function<bool()> OnModifiable;
     std::function<void(const QString& avant, const QString& apres)> OnCleRenommee;
     std::function<void(int32_t idClient)> OnClientDuVehicule;
+    // The band asks another height: the page lays out again.
+    std::function<void()> OnDisposer;
 
     TZov_Etiquette *EtVehicule = nullptr, *EtCompteur = nullptr, *EtAtelier = nullptr;
     TZov_ListeDeroulante* LsVehicule = nullptr;
@@ -101,7 +104,9 @@ private:
     void MajLienTravaux();
     void LireAtelier();
     void MajGarantie();
-    void PlacerLiens();
+    // The links placed; how many lines they take. Announced, a change of
+    // their lines asks the page's layout again.
+    int PlacerLiens(bool annoncer = true);
     void SignalerModification();
     bool EstModifiable() const;
     // The vehicle's document record made main; false after a warning.
@@ -116,7 +121,7 @@ private:
     bool FRivuraSeul = false, FVisible = true, FEnMontre = false, FEnHeures = false;
     TxAtelierVehicule FAtelier;
     QString FImmatAttendue;
-    int FY = 0, FLargeur = 0, FDecalage = 0;
+    int FY = 0, FLargeur = 0, FDecalage = 0, FLignes = 1;
 };
 
 } // namespace zov

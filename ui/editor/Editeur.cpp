@@ -373,8 +373,15 @@ void TxVueFicheDevis::CreerPageConditions()
     LsPeriodicite->SetAvecCode(false);
     LsPeriodicite->SetMessage(Traduire("Vide : ce devis ne se facture pas périodiquement"));
     LsPeriodicite->OnChange = [this](QObject*) { PeriodiciteChange(); };
-    LsCategorie->OnChange = [this](QObject*) { CategorieVenteChoisie(LsCategorie->Valeur()); };
-    LsTarif->OnChange = [this](QObject*) { TarifChoisi(LsTarif->Valeur()); };
+    // Each followed by the header's layout: its width follows its text.
+    LsCategorie->OnChange = [this](QObject*) {
+        CategorieVenteChoisie(LsCategorie->Valeur());
+        DisposerPages();
+    };
+    LsTarif->OnChange = [this](QObject*) {
+        TarifChoisi(LsTarif->Valeur());
+        DisposerPages();
+    };
     LsClasseur->OnChange = [this](QObject*) { ClasseurChoisi(LsClasseur->DonneeCourante()); };
     DtProchaine = xPlacer(new TZov_Date, p, 500, 476, 440, 72);
     DtProchaine->SetTitre(Traduire("Prochaine échéance"));

@@ -488,6 +488,7 @@ public:
     bool Reunie() const { return FReunir; }
     void ReunirChamps();
     void DisposerReunion(int largeur, int hauteur);
+    void DisposerReunionSurSaPage(int largeur, int hauteur);
     // The side label of a gathered field; nullptr when none.
     TZov_Etiquette* EtiquetteReunie(QWidget* champ) const { return FEtisReunies.value(champ, nullptr); }
     // The gathered fields in their tab order.

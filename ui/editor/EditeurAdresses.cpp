@@ -108,15 +108,17 @@ void TxVueFicheDevis::AfficherClient()
     LsClient->Vider();
     if (FPiece.IdTiers <= 0) {
         LsClient->ChoisirDonnee(0);
-        return;
+    } else {
+        QString libelle = LibelleClient();
+        if (libelle.isEmpty())
+            libelle = TxReferences::LibelleTiers(FPiece.IdTiers);
+        const QString code = Rogner(FPiece.CodeTiers);
+        LsClient->Ajouter(code.isEmpty() ? QString::number(FPiece.IdTiers) : code, libelle.isEmpty() ? code : libelle,
+                          FPiece.IdTiers);
+        LsClient->ChoisirDonnee(FPiece.IdTiers);
     }
-    QString libelle = LibelleClient();
-    if (libelle.isEmpty())
-        libelle = TxReferences::LibelleTiers(FPiece.IdTiers);
-    const QString code = Rogner(FPiece.CodeTiers);
-    LsClient->Ajouter(code.isEmpty() ? QString::number(FPiece.IdTiers) : code, libelle.isEmpty() ? code : libelle,
-                      FPiece.IdTiers);
-    LsClient->ChoisirDonnee(FPiece.IdTiers);
+    // The list's width follows the name.
+    DisposerPages();
 }
 
 void TxVueFicheDevis::ChargerAdressesClient()
@@ -142,6 +144,8 @@ void TxVueFicheDevis::ChargerAdressesClient()
     };
     LsFContact->Definir(contacts(FContactsFact));
     LsLContact->Definir(contacts(FContactsLivr));
+    // The merged page's columns follow the longest address.
+    DisposerPages();
 }
 
 // ----- Address blocks
@@ -319,6 +323,8 @@ void TxVueFicheDevis::AfficherConditions()
     MajInfoPeriode();
     AfficherPayeur();
     PoserDevise(xLibelleDevise(Rogner(FPiece.Devise).isEmpty() ? QStringLiteral("EUR") : FPiece.Devise));
+    // The header's lists follow their chosen texts.
+    DisposerPages();
 }
 
 void TxVueFicheDevis::AfficherPayeur()

@@ -239,13 +239,26 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     FTabConditions->SetNbLignes(6);
     FTabTva->SetNbLignes(std::max<int>(1, int(FTvaVentilation.size())));
     const bool reste = AvecReglement();
-    const TxDispositionGenerale d0 = DisposerGenerale(W, H, 0, reste);
-    if (!d0.Placee)
+    // The lists of the header ask the widths of their chosen texts.
+    const auto choisi = [](TZov_ListeDeroulante* l) { return l->LargeurPour(l->TexteElement(l->IndexElement())); };
+    int droite = 0;
+    for (TZov_ListeDeroulante* l : {LsTarif, LsCategorie})
+        if (!l->isHidden())
+            droite = std::max(droite, choisi(l));
+    TxDispositionGenerale d0 = DisposerGenerale(W, H, 0, reste);
+    ElargirEnTete(d0, choisi(LsClient), droite);
+    if (!d0.Placee) {
+        // The merged page has a size of its own: a general page not sized
+        // yet (hidden behind it) does not leave it unplaced.
+        if (FReunir && PageAdresses->isVisible() && !PageAdresses->viewport()->size().isEmpty())
+            DisposerReunionSurSaPage(W, H);
         return;
+    }
     FEnDisposition = true;
     // The third row's height moves everything below it.
     const int B = DisposerTroisiemeRangee(W, d0.X, d0.G);
-    const TxDispositionGenerale d = DisposerGenerale(W, H, B, reste);
+    TxDispositionGenerale d = DisposerGenerale(W, H, B, reste);
+    ElargirEnTete(d, choisi(LsClient), droite);
     QWidget* p = FContenuGeneral;
     auto placer = [p](QWidget* w, int x, int y, int l, int h) { xPlacer(w, p, x, y, l, h); };
 
@@ -257,21 +270,23 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     // grows to the left, its right edge stays.
     const int lc = std::min(70, std::max(50, EtClient->LargeurPour(EtClient->Texte())));
     placer(EtClient, 70 - lc, 12, lc, 24);
-    placer(LsClient, 76, 12, 270, 24);
-    placer(EtDate, 361, 12, 40, 24);
-    placer(DtDate, 407, 12, 118, 24);
-    placer(e3, 540, 12, 105, 24);
-    placer(c3, 651, 12, 118, 24);
+    // A long name widens the third party's list: the row moves right.
+    const int t = d.Tiers - 270;
+    placer(LsClient, 76, 12, d.Tiers, 24);
+    placer(EtDate, 361 + t, 12, 40, 24);
+    placer(DtDate, 407 + t, 12, 118, 24);
+    placer(e3, 540 + t, 12, 105, 24);
+    placer(c3, 651 + t, 12, 118, 24);
     // Second row.
     placer(EtObjet, 20, 42, 50, 24);
     if (ReferenceEnTete(FPiece)) {
-        placer(EtReference, 540, 12, 105, 24);
-        placer(ChReference, 651, 12, d.R, 24);
-        placer(ChObjet, 76, 42, 575 + d.R, 24);
+        placer(EtReference, 540 + t, 12, 105, 24);
+        placer(ChReference, 651 + t, 12, d.R, 24);
+        placer(ChObjet, 76, 42, 575 + t + d.R, 24);
     } else {
-        placer(ChObjet, 76, 42, 449, 24);
-        placer(EtReference, 540, 42, 105, 24);
-        placer(ChReference, 651, 42, d.R, 24);
+        placer(ChObjet, 76, 42, 449 + t, 24);
+        placer(EtReference, 540 + t, 42, 105, 24);
+        placer(ChReference, 651 + t, 42, d.R, 24);
     }
     // Right column.
     placer(LsTarif, d.X, 12, d.G, 24);
@@ -335,17 +350,27 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
         LsReglement->SetCompact(true);
         const int PW = Borner(d.CX - 35, 226, 420);
         const int LW = std::max(50, EtReglement->LargeurPour(EtReglement->Texte()));
-        placer(EtReglement, 20, Y0, LW, 24);
-        placer(LsReglement, LW + 26, Y0, PW - LW - 6, 24);
+        // Beside its label when the widest mode fits there, else under it
+        // on the column's whole width.
+        const int dessous = LsReglement->LargeurPourTous() > PW - LW - 6 ? 22 : 0;
+        EtReglement->SetAlignement((dessous ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        if (dessous) {
+            placer(EtReglement, 20, Y0, PW, 18);
+            placer(LsReglement, 20, Y0 + dessous, PW, 24);
+        } else {
+            placer(EtReglement, 20, Y0, LW, 24);
+            placer(LsReglement, LW + 26, Y0, PW - LW - 6, 24);
+        }
+        const int YT = Y0 + 30 + dessous;
         int lignes = 8;
-        const int A = H - Y0 - 38 - (LnMode->isHidden() ? 0 : 22);
+        const int A = H - YT - 8 - (LnMode->isHidden() ? 0 : 22);
         while (lignes > 2 && TZov_Tableau::HauteurDessin(lignes, false, false) > A)
             --lignes;
         const int h = TZov_Tableau::HauteurDessin(lignes, false, false);
-        placer(FTabEcheances, 20, Y0 + 30, PW, h);
+        placer(FTabEcheances, 20, YT, PW, h);
         FLignesEcheances = lignes;
         DefinirColonnesEcheances(PW);
-        placer(LnMode, 20, Y0 + 30 + h + 2, PW, 18);
+        placer(LnMode, 20, YT + h + 2, PW, 18);
     }
     // Lines sheet.
     placer(FeLignes, 20, d.YFeuille, W - 40, d.HauteurFeuille);
@@ -354,15 +379,21 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     // Note page, or the merged page.
     if (!FReunir)
         xPlacer(MeNote, FContenuNote, 20, 12, W - 40, std::max(120, H - 24));
-    if (FReunir) {
-        const QSize sa = PageAdresses->viewport()->size();
-        if (PageAdresses->isVisible() && !sa.isEmpty())
-            DisposerReunion(sa.width() * 96 / ppp, sa.height() * 96 / ppp);
-        else
-            DisposerReunion(W, H);
-    }
+    if (FReunir)
+        DisposerReunionSurSaPage(W, H);
     FEnDisposition = false;
     DisposerCession();
+}
+
+// On the merged page's own size when it shows, else on the general page's.
+void TxVueFicheDevis::DisposerReunionSurSaPage(int W, int H)
+{
+    const QSize sa = PageAdresses->viewport()->size();
+    const int ppp = std::max(1, PixelsParPouce(PageAdresses));
+    if (PageAdresses->isVisible() && !sa.isEmpty())
+        DisposerReunion(sa.width() * 96 / ppp, sa.height() * 96 / ppp);
+    else
+        DisposerReunion(W, H);
 }
 
 } // namespace zov

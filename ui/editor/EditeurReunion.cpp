@@ -132,9 +132,15 @@ void TxVueFicheDevis::DisposerReunion(int W, int H)
         xPlacer(f, p, x, y + 18, l, 7);
         f->setVisible(!t->isHidden());
     };
-    const int w = (W - 364 - 28) / 2;
-    const int x1 = 20, x2 = w + 48;
     const int L = LargeurEtiquettes({LsFAdresseClient, LsFCivilite, ChFNom, MeFAdresse, ChFCp, LsFPays, LsFContact}, 84, 130);
+    // The note column gives up to a third of its width for the address
+    // blocks' lists to show their longest texts whole.
+    int besoin = 0;
+    for (TZov_ListeDeroulante* l : {LsFAdresseClient, LsFContact, LsLAdresseClient, LsLContact})
+        besoin = std::max(besoin, l->LargeurPourTous());
+    const int N = Borner(W - 96 - 2 * (besoin + L + 8), 200, 296);
+    const int w = (W - N - 68 - 28) / 2;
+    const int x1 = 20, x2 = w + 48;
     const int LV = LargeurEtiquettes({ChFVille}, 36, 80);
     const int P = LargeurEtiquettes({LsReglement, LsDevise, LsPayeur}, 120, 170);
     const int S = LargeurEtiquettes({LsRepresentant, LsModeLivraison, LsTransporteur, LsClasseur, LsDepot, LsUtilisateur},
@@ -204,19 +210,19 @@ void TxVueFicheDevis::DisposerReunion(int W, int H)
 
     // Periodic invoicing.
     const int Y = T + 180 + 10 + ecart2;
-    titre(EtiTitrePeriode, FiletPeriode, x1, Y, W - 364);
+    titre(EtiTitrePeriode, FiletPeriode, x1, Y, W - N - 68);
     PlacerReunion(LsPeriodicite, x1, Y + 30, LP, w - LP - 8);
     PlacerReunion(DtProchaine, x2, Y + 30, LP, std::min(150, w - LP - 8));
     PlacerReunion(LsCible, x1, Y + 60, LP, w - LP - 8);
     PlacerReunion(DtFin, x2, Y + 60, LP, std::min(150, w - LP - 8));
-    xPlacer(EtiPeriode, p, x1, Y + 60 + 28, W - 364, 18);
+    xPlacer(EtiPeriode, p, x1, Y + 60 + 28, W - N - 68, 18);
 
     // Note column.
     const int contenu = EtiTitrePeriode->isHidden() ? T + 180 : Y + 90 + (info ? 16 : 0);
     const int bas = std::max(contenu, H - 22);
-    xPlacer(FiletVNote, p, W - 334, 14, 9, bas - 14);
-    titre(EtTitreNote, FiletNote, W - 316, 14, 296);
-    xPlacer(MeNote, p, W - 316, 44, 296, bas - 44);
+    xPlacer(FiletVNote, p, W - N - 38, 14, 9, bas - 14);
+    titre(EtTitreNote, FiletNote, W - N - 20, 14, N);
+    xPlacer(MeNote, p, W - N - 20, 44, N, bas - 44);
     const int ppp = std::max(1, PixelsParPouce(p));
     p->setMinimumSize(::zov::Echelle(std::max(W, 0), ppp), ::zov::Echelle(bas + 12, ppp));
 }

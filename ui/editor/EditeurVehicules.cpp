@@ -21,6 +21,7 @@ void TxVueFicheDevis::CreerBandeVehicules()
     FBandeVehicules->OnModifie = [this](QObject*) { VehiculesChanges(); };
     FBandeVehicules->OnCleRenommee = [this](const QString& a, const QString& b) { CleVehiculeRenommee(a, b); };
     FBandeVehicules->OnClientDuVehicule = [this](int32_t id) { PrendreClientDuVehicule(id); };
+    FBandeVehicules->OnDisposer = [this] { DisposerPages(); };
 }
 
 bool TxVueFicheDevis::BandeVehiculesVoulue() const

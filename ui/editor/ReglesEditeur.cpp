@@ -333,6 +333,16 @@ TxDispositionGenerale DisposerGenerale(int largeur, int hauteur, int bande, bool
     return d;
 }
 
+void ElargirEnTete(TxDispositionGenerale& d, int tiers, int colonneDroite)
+{
+    const int t = Borner(tiers - d.Tiers, 0, d.R - 118);
+    const int g = Borner(colonneDroite - d.G, 0, d.R - 118 - t);
+    d.Tiers += t;
+    d.R -= t + g;
+    d.G += g;
+    d.X -= g;
+}
+
 // ----- Lines sheet -----------------------------------------------------------
 
 QVector<TxColonneFeuille> ColonnesLignes(bool achat, bool cession, int decimalesPrix, bool ingredients,

@@ -121,8 +121,13 @@ struct TxDispositionGenerale {
     int C = 0, Y0 = 0, TX = 0, VX = 0, CX = 0; // footer width, top and columns
     int HauteurConditions = 0;
     int YEtat = 0, YFeuille = 0, HauteurFeuille = 0;
+    int Tiers = 270; // the third party's list
 };
 TxDispositionGenerale DisposerGenerale(int largeur, int hauteur, int bande, bool resteVisible);
+// The header's lists widen to the widths their chosen texts ask, at the
+// reference's expense down to its least (118): the third party's first
+// (the first row moves right), then the right column's (it moves left).
+void ElargirEnTete(TxDispositionGenerale& d, int tiers, int colonneDroite);
 
 // ----- Lines sheet -----------------------------------------------------------
 

@@ -599,8 +599,12 @@ void TZov_Tableau::PeindreLignes(QPainter& p, const QRect& client)
     const int hl = HLigne(), he = HEnTete(), bas = client.height() - HauteurMessage();
     if (FNbLignes == 0 && !FMessageVide.isEmpty() && !FLignesFantomes) {
         PreparerPolice(p, Polices().Nom, Polices().Taille, false, TexteSecondaire(), PixelsParPouce(this));
-        EcrireTexte(p, FMessageVide, QRect(0, he, client.width(), 2 * hl),
-                    ftLigneSeule | int(Qt::AlignHCenter | Qt::AlignVCenter));
+        // Its first line in the middle of the first two rows; a message
+        // longer than the table goes on to the lines below.
+        const int m = Echelle(12, PixelsParPouce(this));
+        const int haut = he + std::max(0, (2 * hl - p.fontMetrics().height() + 1) / 2);
+        EcrireTexte(p, FMessageVide, QRect(m, haut, client.width() - 2 * m, std::max(hl, bas - haut)),
+                    ftCoupureMots | int(Qt::AlignHCenter | Qt::AlignTop));
         return;
     }
     const int dernier = std::min(FNbLignes - 1, FPremiereLigne + NbLignesVisibles() - 1);

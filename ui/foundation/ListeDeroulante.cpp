@@ -365,6 +365,24 @@ QString TZov_ListeDeroulante::TexteMontre() const
     return FEdit->fontMetrics().elidedText(complet, Qt::ElideRight, std::max(0, largeur));
 }
 
+int TZov_ListeDeroulante::LargeurPour(const QString& texte) const
+{
+    // The room TexteMontre leaves the text, and the margins around it; one
+    // pixel more for the fraction the rounded advance leaves out.
+    const QMargins m = FEdit->textMargins();
+    const QFontMetrics fm(PolicePour(Polices().Nom, Polices().Taille, false, Ppp()));
+    const int px = MargeGauche() + MargeDroite() + m.left() + m.right() + 6 + fm.horizontalAdvance(texte) + 1;
+    return (px * 96 + Ppp() - 1) / Ppp();
+}
+
+int TZov_ListeDeroulante::LargeurPourTous() const
+{
+    int l = LargeurPour(QString());
+    for (int i = 0; i < NbElements(); ++i)
+        l = std::max(l, LargeurPour(TexteElement(i)));
+    return l;
+}
+
 void TZov_ListeDeroulante::MontrerTexteComplet()
 {
     if (FIndex < 0)

@@ -53,6 +53,10 @@ public:
     int IndexDuTexte(const QString& texte) const;
     // The box text of an item; empty out of range.
     QString TexteElement(int index) const;
+    // The width, at 96 dpi, at which the box shows the text whole; with
+    // tous, the widest of its items' texts.
+    int LargeurPour(const QString& texte) const;
+    int LargeurPourTous() const;
 
     // ----- Value
     // The chosen item's code; without a choice the free text of a

@@ -307,6 +307,29 @@ void TZov_CarteKpi::mouseReleaseEvent(QMouseEvent* e)
         OnClick(this);
 }
 
+namespace {
+
+QFont PoliceLibelleKpi(int ppp)
+{
+    QFont f = PolicePour(Polices().Nom, Polices().TaillePetite, true, ppp);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    return f;
+}
+
+// The title's line when the badge goes down: the card less its edges and
+// margins.
+int PlaceLibelleKpi(int largeur, int ppp) { return largeur - 2 * Echelle(3, ppp) - Echelle(16, ppp) - Echelle(14, ppp); }
+
+} // namespace
+
+int TZov_CarteKpi::HauteurPour(int largeur) const
+{
+    const int ppp = PixelsParPouce(this);
+    const QFontMetrics fm(PoliceLibelleKpi(ppp));
+    const bool deuxLignes = fm.horizontalAdvance(QLocale().toUpper(FLibelle)) > PlaceLibelleKpi(largeur, ppp);
+    return Echelle(104, ppp) + (deuxLignes ? fm.lineSpacing() : 0);
+}
+
 void TZov_CarteKpi::paintEvent(QPaintEvent*)
 {
     const TxCouleursTheme& c = Couleurs();
@@ -326,26 +349,32 @@ void TZov_CarteKpi::paintEvent(QPaintEvent*)
     QRect badge(droite - e(14) - e(34), carte.top() + e(14), e(34), e(34));
     const int gauche = carte.left() + e(16);
     const int format = Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse;
-    QFont f = PolicePour(po.Nom, po.TaillePetite, true, ppp);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    const QFont f = PoliceLibelleKpi(ppp);
     const QString libelle = QLocale().toUpper(FLibelle);
     // A title that needs the badge's room keeps the whole top line: the
-    // badge goes down beside the value.
+    // badge goes down beside the value; longer still, it takes a second
+    // line and the value goes down by as much.
     int finLibelle = badge.left() - e(8) - 1;
     int finValeur = droite - e(14) - 1;
-    if (QFontMetrics(f).horizontalAdvance(libelle) > finLibelle - gauche + 1) {
+    const int avance = QFontMetrics(f).horizontalAdvance(libelle);
+    int dy = 0;
+    if (avance > finLibelle - gauche + 1) {
         badge.moveTop(carte.top() + e(36));
         finLibelle = droite - e(14) - 1;
         finValeur = badge.left() - e(8) - 1;
+        if (avance > PlaceLibelleKpi(width(), ppp))
+            dy = QFontMetrics(f).lineSpacing();
+        badge.translate(0, dy);
     }
     RemplirArrondi(p, badge, e(Mesures().RayonPetit + 1), Melanger(c.Surface, ton, 0.12f));
     if (FGlyphe > 0)
         DessinerGlyphe(p, FGlyphe, badge, e(16), ton);
     p.setFont(f);
     p.setPen(VersQColor(c.TexteFaible));
-    EcrireTexte(p, libelle, QRect(QPoint(gauche, carte.top() + e(15)), QPoint(finLibelle, carte.top() + e(31) - 1)), format);
+    EcrireTexte(p, libelle, QRect(QPoint(gauche, carte.top() + e(15)), QPoint(finLibelle, carte.top() + e(31) + dy - 1)),
+                dy ? Qt::AlignLeft | Qt::AlignVCenter | ftCoupureMots : format);
     PreparerPolice(p, po.NomTitre, po.TailleGrandTitre, true, c.Texte, ppp);
-    EcrireTexte(p, FValeur, QRect(QPoint(gauche, carte.top() + e(36)), QPoint(finValeur, carte.top() + e(70) - 1)), format);
+    EcrireTexte(p, FValeur, QRect(QPoint(gauche, carte.top() + e(36) + dy), QPoint(finValeur, carte.top() + e(70) + dy - 1)), format);
     PreparerPolice(p, po.Nom, po.TaillePetite, false, c.TexteFaible, ppp);
     EcrireTexte(p, FDetail, QRect(QPoint(gauche, bas - e(26)), QPoint(droite - e(14) - 1, bas - e(8) - 1)), format);
 }

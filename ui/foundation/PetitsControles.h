@@ -86,6 +86,9 @@ public:
     const QString& CleCible() const { return FCleCible; }
     void SetCleCible(const QString& v) { FCleCible = v; }
     void Definir(const QString& libelle, const QString& valeur, const QString& detail, int glyphe, TxTonKpi ton);
+    // The height (pixels) the card asks at that width: one line more when
+    // its title needs two.
+    int HauteurPour(int largeur) const;
     bool Survol() const { return FSurvol; }
     TxSurNotification OnClick;
 

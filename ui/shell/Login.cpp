@@ -1026,8 +1026,13 @@ void TfrmLogin::Disposer()
         edtIdentifiant->setGeometry(m, y, h, hc);
         edtNom->setGeometry(m + w - h, y, h, hc);
         y += hc + s(4);
-        edtMotDePasse->setGeometry(m, y, h, hc);
+        // The weak password's label, the longest the field says as it is
+        // typed, keeps the second line it may need from the start.
+        const QFontMetrics aide(PolicePour(Polices().Nom, Polices().TaillePetite, false, ppp));
+        const bool deuxLignes = aide.horizontalAdvance(LibelleForceMotDePasse(QStringLiteral("a"))) > h - s(2);
+        edtMotDePasse->setGeometry(m, y, h, hc + (deuxLignes ? s(18) : 0));
         edtConfirmation->setGeometry(m + w - h, y, h, hc);
+        y += edtMotDePasse->height() - hc;
     } else {
         edtIdentifiant->setGeometry(m, y, w, hc);
         lstIdentifiant->setGeometry(m, y, w, hc);

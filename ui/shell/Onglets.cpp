@@ -66,9 +66,14 @@ void TxOnglets::Remplacer(int index, const QString& cle, const QString& titre, Q
     o->Titre = titre;
     o->Vue = vue;
     o->Glyphe = glyphe;
-    // Same number of tabs, same places: only this tab's pixels change.
+    // Same number of tabs, same places unless this title asks another
+    // width of them: only this tab's pixels change then.
+    const int avant = FLargeurTitres;
     Disposer();
-    update(o->Zone.adjusted(-1, -1, 1, 1));
+    if (FLargeurTitres == avant)
+        update(o->Zone.adjusted(-1, -1, 1, 1));
+    else
+        update();
 }
 
 int TxOnglets::IndexApercu() const
@@ -172,7 +177,17 @@ void TxOnglets::Disposer()
     if (n >= 5 && OnListe)
         FZoneListe = Zone(w - E(34), E(8), w - E(6), h - E(4));
     const int place = w - E(8) - (FZoneListe.isEmpty() ? 0 : E(34));
-    const int largeur = std::min(E(210), std::max(E(132), place / n));
+    // One width for all, 210, or up to 320 for the longest title (in the
+    // widest of its fonts, so that a tab's state keeps its place); short of
+    // room, an equal share of it.
+    int voulue = E(210);
+    for (const auto& o : FListe) {
+        const int marges = (o->Glyphe >= 1 ? E(32) : E(12)) + (o->Fermable ? E(30) : E(12));
+        voulue = std::max(voulue, marges + QFontMetrics(Police(3)).horizontalAdvance(o->Titre) + 1);
+    }
+    voulue = std::min(voulue, E(320));
+    FLargeurTitres = MulDiv(voulue, 96, Ppp());
+    const int largeur = std::min(voulue, std::max(E(132), place / n));
     int x = E(4);
     for (const auto& o : FListe) {
         o->Zone = Zone(x, E(4), x + largeur, h);

@@ -96,6 +96,7 @@ private:
 
     std::vector<std::unique_ptr<TxOnglet>> FListe;
     int FActif = -1;
+    int FLargeurTitres = 0; // what the longest title asks, at 96 dpi
     int FSurvol = -1;
     bool FSurvolFermer = false;
     QRect FZoneListe;

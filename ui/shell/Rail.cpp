@@ -168,8 +168,8 @@ void TxRail::Disposer()
                 if (apresSous)
                     y += E(4);
             } else {
-                hauteur = E(20);
-                y -= E(4);
+                // Each its own box, none over its neighbours'.
+                hauteur = E(18);
             }
             FItems.append({e.get(), giEntree, Zone(E(6), y, w - E(6), y + hauteur)});
             y += hauteur;

@@ -42,6 +42,22 @@ QWidget* Panneau(QWidget* parent)
     return p;
 }
 
+// The host of the tabs' views: the view shown follows its size, as the
+// window grows or shrinks.
+class TxHoteVues : public QWidget {
+public:
+    explicit TxHoteVues(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        for (TxVue* v : findChildren<TxVue*>(Qt::FindDirectChildrenOnly))
+            if (!v->isHidden())
+                v->setGeometry(rect());
+    }
+};
+
 // The node of a view's key, or of that key cut at its last "." and so on.
 TxNoeudNav* NoeudDeCle(QString cle)
 {
@@ -78,7 +94,7 @@ TfrmShell::TfrmShell(QWidget* parent) : QWidget(parent, Qt::Window)
     v->addWidget(entete);
     onglets = new TxOnglets(pnlTravail);
     v->addWidget(onglets);
-    pnlHote = Panneau(pnlTravail);
+    pnlHote = new TxHoteVues(pnlTravail);
     v->addWidget(pnlHote, 1);
     palCommandes = new TxPaletteCommandes(this);
     palCommandes->hide();

@@ -8,14 +8,18 @@
 #include "screens/22-document-lists/Transferts.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "ui/editor/CrochetsActions.h"
+#include "ui/forms/FenetreFiche.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
 
 #include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -692,10 +696,13 @@ namespace {
 
 class EcransPeriodicites : public Transferts {
 protected:
-    TxVueFichePeriodicite* Fiche(const QString& enreg = QString())
+    // In a window of the given size; empty: the form's own, as the program opens it.
+    TxVueFichePeriodicite* Fiche(const QString& enreg = QString(), QSize taille = QSize(960, 700))
     {
-        FFen = std::make_unique<TxFenetreEssai>(960, 700);
         auto* f = qobject_cast<TxVueFichePeriodicite*>(TxRegistreVues::Classe(U("PARAM.PERIODICITES.FICHE"))(nullptr));
+        if (taille.isEmpty())
+            taille = TailleClientFiche(*f, 96, QRect());
+        FFen = std::make_unique<TxFenetreEssai>(taille.width(), taille.height());
         f->SetCle(U("PARAM.PERIODICITES.FICHE"));
         FFen->Montrer(f);
         f->Ouvrir(enreg);
@@ -742,6 +749,35 @@ TEST_F(EcransPeriodicites, SemestrielleEtMoisVides)
     h->ChCode()->SetTexte(U("SEM"));
     EXPECT_FALSE(h->Enregistrer());
     EXPECT_EQ(h->ChCode()->Message(), U("Ce code est déjà attribué"));
+}
+
+// At the size the program opens it, whatever the family, every field shows
+// on the page above the footer: no scroll bar, no row over another.
+TEST_F(EcransPeriodicites, ToutSeVoitALaTailleDOuverture)
+{
+    TxVueFichePeriodicite* f = Fiche(QString(), QSize());
+    auto* page = qobject_cast<QScrollArea*>(f->Sections()->GetRubrique(0).Page.data());
+    ASSERT_TRUE(page);
+    for (const char* famille : {"SEMAINE", "MOIS", "SEMESTRE", "AN"}) {
+        SCOPED_TRACE(famille);
+        f->LsFamille()->ChoisirCode(U(famille));
+        f->LsFamille()->OnSelection(f->LsFamille());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(page->verticalScrollBar()->isVisible());
+        int bas = 0;
+        QVector<QWidget*> montres;
+        for (QWidget* w : page->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(page->widget()))
+                montres << w;
+        for (QWidget* w : std::as_const(montres)) {
+            bas = std::max(bas, w->geometry().bottom());
+            for (QWidget* autre : std::as_const(montres))
+                EXPECT_TRUE(w == autre || !w->geometry().intersects(autre->geometry()))
+                    << w->metaObject()->className() << " / " << autre->metaObject()->className();
+        }
+        EXPECT_LT(bas, page->viewport()->height());
+        EXPECT_LT(f->BtApercu()->mapTo(f, QPoint(0, f->BtApercu()->height())).y(), f->Pied()->mapTo(f, QPoint(0, 0)).y());
+    }
 }
 
 TEST_F(EcransPeriodicites, QuotidienneUtiliseeEtApercu)

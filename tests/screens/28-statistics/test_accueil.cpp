@@ -350,8 +350,11 @@ TEST_F(Accueil, DispositionEtroiteOuLarge)
     EXPECT_EQ(FVue->CarteDe(0)->width(), K);
     EXPECT_EQ(FVue->CarteDe(1)->x(), K + 12);
     EXPECT_EQ(FVue->CarteDe(3)->y(), FVue->CarteDe(1)->height() + 12);
+    // « Ordres de réparation en cours » takes two lines there: every card
+    // is one line taller.
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(FVue->Kpi(i)->height(), 104);
+        EXPECT_GT(FVue->Kpi(i)->height(), 104);
+        EXPECT_EQ(FVue->Kpi(i)->height(), FVue->Kpi(2)->HauteurPour((K - 12) / 2));
         EXPECT_EQ(FVue->Kpi(i)->width(), (K - 12) / 2);
     }
     for (int i = 0; i < 2; ++i) {
@@ -362,6 +365,11 @@ TEST_F(Accueil, DispositionEtroiteOuLarge)
     EXPECT_EQ(FVue->BoutonVue(1)->geometry().right() + 1, FVue->width() - 24);
     EXPECT_EQ(FVue->BoutonVue(0)->geometry().right() + 1 + 8, FVue->BoutonVue(1)->x());
     EXPECT_FALSE(FVue->BoutonVue(2)->isVisible());
+    // Wide, every title holds on one line.
+    FFenetre->resize(1400 + marges, 900);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(FVue->Kpi(i)->height(), 104);
     // Quick buttons wrap in a narrow view, each row 8 under the last.
     FFenetre->resize(420, 900);
     QCoreApplication::processEvents();

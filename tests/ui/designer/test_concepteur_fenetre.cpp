@@ -10,6 +10,7 @@
 #include "tests/report/preview/ReglagesEssai.h"
 #include "tests/support/JeuEditions.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/ui/foundation/support/Galerie.h"
 #include "tests/ui/impression/ImprimantesEssai.h"
 #include "ui/designer/Concepteur.h"
 #include "ui/designer/EditeurCode.h"
@@ -227,6 +228,14 @@ TEST_F(ConcepteurEssai, SurLaListeToutEstGriseSaufOuvrirEtQuitter)
     FListe = [&](TFParametrages* l) {
         listeVue = true;
         EXPECT_EQ(l->windowTitle(), U("Liste des paramétrages"));
+        // The search field sits in its frame, along the top row.
+        auto* recherche = l->findChild<QLineEdit*>(U("edtRecherche"));
+        ASSERT_TRUE(recherche);
+        QWidget* cadre = recherche->parentWidget();
+        ASSERT_NE(cadre, l);
+        EXPECT_TRUE(cadre->rect().contains(recherche->geometry()));
+        EXPECT_GT(cadre->width(), l->width() / 2);
+        EXPECT_LT(cadre->y(), l->findChild<QWidget*>(U("tvParametrages"))->y());
     };
     TFConcepteur::OuvrirSurLaListe(Contexte(D));
     FEtape = nullptr;
@@ -378,6 +387,38 @@ TEST_F(ConcepteurEssai, EtatsDesCommandesSuiventLeModele)
         b->DefinirClic(U("gras"), [&] { vu = b->Element(U("gras"))->Coche; });
         b->Cliquer(U("gras"));
         EXPECT_TRUE(vu);
+        f->close();
+    });
+}
+
+// The help and a formula's fault both long on a narrow window: each keeps its
+// whole text, on more lines, and an empty pane leaves its width to the other.
+TEST_F(ConcepteurEssai, BarreEtatGardeSesTextesEntiers)
+{
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                              "bloc Lignes\n  hauteur 20\n  formule 0 0 40 5\n1 +\n  fin\nfin\n");
+    ForcerPixelsParPouce(96);
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        auto* barre = f->findChild<QWidget*>(U("BarreEtat"));
+        ASSERT_TRUE(barre);
+        f->ChoisirOutil(otCadre);
+        ASSERT_FALSE(f->TexteEtat(1).isEmpty());
+        const int uneLigne = barre->height();
+        f->resize(700, 700);
+        QCoreApplication::processEvents();
+        QImage image(barre->size(), QImage::Format_ARGB32);
+        EXPECT_EQ(test::TextesCoupes(barre, [&] { barre->render(&image); }), QStringList());
+        EXPECT_GT(barre->height(), uneLigne);
+        f->ChoisirOutil(otSelection);
+        f->resize(1100, 700);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(barre->height(), uneLigne);
+        auto* aide = f->findChild<TZov_Etiquette*>(U("etat0"));
+        auto* message = f->findChild<TZov_Etiquette*>(U("etat1"));
+        ASSERT_TRUE(aide && message);
+        EXPECT_EQ(f->TexteEtat(0), QString());
+        EXPECT_LT(message->x(), barre->width() / 4);
         f->close();
     });
 }

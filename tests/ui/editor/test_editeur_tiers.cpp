@@ -428,10 +428,15 @@ TEST_F(TiersDocument, PageReunie)
     EXPECT_EQ(f->EtiquetteReunie(f->LsCible)->Texte(), QStringLiteral("Chaque échéance génère"));
     EXPECT_TRUE(f->LsFCivilite->Compact());
     EXPECT_TRUE(f->LsFCivilite->Titre().isEmpty());
-    // Two address columns, the note on the right down to the bottom.
+    // Two address columns, the note on the right down to the bottom; it
+    // gives of its width for the address lists to show their texts whole.
     const int W = f->PageAdresses->viewport()->width();
     EXPECT_LT(f->ChFNom->geometry().right(), f->ChLNom->x());
-    EXPECT_EQ(f->MeNote->x(), W - 316);
+    EXPECT_EQ(f->MeNote->geometry().right(), W - 21);
+    EXPECT_GE(f->MeNote->width(), 200);
+    EXPECT_LE(f->MeNote->width(), 296);
+    for (TZov_ListeDeroulante* l : {f->LsFAdresseClient, f->LsLAdresseClient})
+        EXPECT_GE(l->width(), l->LargeurPourTous());
     EXPECT_GE(f->MeNote->geometry().bottom(), f->PageAdresses->viewport()->height() - 23);
     // Tabbing ends in the note.
     f->DtFin->Focaliser();
@@ -444,6 +449,35 @@ TEST_F(TiersDocument, PageReunie)
     EXPECT_EQ(f->LsReglement->parentWidget(), f->PageGeneral->widget());
     EXPECT_TRUE(f->EtiquetteReunie(f->LsReglement)->isHidden());
     EXPECT_LT(f->LsDevise->y(), f->LsPayeur->y());
+}
+
+// The lists of the general page show their chosen texts whole: a long name
+// widens the third party's list at the reference's expense (the row moves
+// right, a short name keeps the usual width), and the schedule's payment
+// mode goes under its label when the column is too narrow beside it.
+TEST_F(TiersDocument, LesListesDeLaPageGeneraleMontrentLeurTexteEntier)
+{
+    const int32_t id = Client("DURANDFILS", "Carrosserie Durand et Fils", "69003", "Lyon");
+    TxPieceVente p = TxPiecesVente::NouvellePourClient(id, QStringLiteral("FACCLI"));
+    p.TypeTarif = QStringLiteral("PUBLIC");
+    TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"), DeposerPieceEnAttente(p));
+    const QString nom = f->LsClient->TexteElement(f->LsClient->IndexElement());
+    ASSERT_EQ(nom, QStringLiteral("DURANDFILS - Carrosserie Durand et Fils"));
+    EXPECT_GT(f->LsClient->width(), 270);
+    EXPECT_GE(f->LsClient->width(), f->LsClient->LargeurPour(nom));
+    EXPECT_GT(f->DtDate->x(), f->LsClient->geometry().right());
+    EXPECT_GE(f->ChReference->width(), 118);
+    // The right column's list too, the column moving left.
+    ASSERT_EQ(f->LsTarif->Valeur(), QStringLiteral("PUBLIC"));
+    EXPECT_GT(f->LsTarif->width(), 150);
+    EXPECT_GE(f->LsTarif->width(), f->LsTarif->LargeurPour(f->LsTarif->TexteElement(f->LsTarif->IndexElement())));
+    EXPECT_LT(f->ChReference->geometry().right(), f->EtTarif->x());
+    EXPECT_GE(f->LsReglement->width(), f->LsReglement->LargeurPourTous());
+    EXPECT_LT(f->EtReglement->geometry().bottom(), f->LsReglement->y());
+
+    f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"),
+               DeposerPieceEnAttente(TxPiecesVente::NouvellePourClient(FGl, QStringLiteral("FACCLI"))));
+    EXPECT_EQ(f->LsClient->width(), 270);
 }
 
 // On the embedded dossier and on the server of the test run.

@@ -130,6 +130,44 @@ TEST_F(BandeVehicules, SansVehiculeEnHeuresDePassageEtPlusieurs)
     EXPECT_TRUE(b->ImmatriculationDeCle(QString()).isEmpty());
 }
 
+// A repair order's band, its extension before it: the links and the
+// workshop's label that pass the row's end go on to a second line under
+// the vehicle, each whole, and the rows below make room for it.
+TEST_F(BandeVehicules, LesLiensQuiNeTiennentPasPassentALaLigne)
+{
+    const int32_t v = Vehicule("AB-111-CD", FClient);
+    EcrireSql(QStringLiteral("INSERT INTO TARIFS_PEINTURE (CODE, LIBELLE) VALUES ('OV369-GRIS-TITANE', 'Gris titane')"));
+    EcrireSql(QStringLiteral("UPDATE VEHICULES SET ID_TARIF_PEINTURE = (SELECT ID_TARIF_PEINTURE FROM TARIFS_PEINTURE "
+                             "WHERE CODE = 'OV369-GRIS-TITANE') WHERE ID_VEHICULE = ?"),
+              {v});
+    TxVueFicheDevis* f = OrdreNeuf(FClient);
+    TxBandeVehiculesDocument* b = f->BandeVehicules();
+    TxTravailDePiece t;
+    t.IdVehicule = v;
+    t.Libelle = QStringLiteral("Pneus avant");
+    b->Montrer({VehiculeDePiece(v)}, FClient, {t});
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(b->LnTravaux->isHidden());
+    ASSERT_FALSE(b->EtAtelier->isHidden());
+    const QVector<QWidget*> liens{b->LnAutres, b->LnTravaux, b->EtAtelier};
+    const auto entiers = [&] {
+        const int fin = f->PageGeneral->viewport()->width() - 20;
+        for (QWidget* w : liens) {
+            EXPECT_LE(w->geometry().right(), fin) << w->objectName().toStdString();
+            for (QWidget* autre : liens)
+                EXPECT_TRUE(w == autre || !w->geometry().intersects(autre->geometry()));
+        }
+        EXPECT_GE(b->EtAtelier->width(), b->EtAtelier->LargeurPour(b->EtAtelier->Texte()));
+        EXPECT_GT(f->DtEntree->y(), b->EtAtelier->geometry().bottom());
+    };
+    entiers();
+    EXPECT_EQ(b->EtAtelier->y(), b->LnAutres->y());
+    f->window()->resize(1000, 760);
+    QCoreApplication::processEvents();
+    entiers();
+    EXPECT_GT(b->EtAtelier->y(), b->LsVehicule->geometry().bottom());
+}
+
 TEST_F(BandeVehicules, EntreeVideRetireLePremierEtSesTravaux)
 {
     const int32_t v1 = Vehicule("AB-111-CD", FClient), v2 = Vehicule("AB-222-CD", FClient);

@@ -243,6 +243,32 @@ TEST(ReglesEditeur, Disposition)
     EXPECT_EQ(c.Y0, 700 - 212);
 }
 
+// The header's lists take from the reference (238 at 1200) what their texts
+// ask, the third party's first, the reference keeping its least 118.
+TEST(ReglesEditeur, EnTeteElargie)
+{
+    const struct {
+        int Tiers, Droite;
+        int AttenduTiers, AttenduG, AttenduR, AttenduX;
+    } cas[] = {
+        {200, 100, 270, 150, 238, 1030},  // both fit
+        {300, 100, 300, 150, 208, 1030},  // the third party widens
+        {500, 100, 390, 150, 118, 1030},  // as far as the reference gives
+        {200, 190, 270, 190, 198, 990},   // the right column widens leftwards
+        {350, 250, 350, 190, 118, 990},   // both, the third party first
+    };
+    for (const auto& c : cas) {
+        TxDispositionGenerale d = DisposerGenerale(1200, 700, 0, false);
+        ElargirEnTete(d, c.Tiers, c.Droite);
+        EXPECT_EQ(d.Tiers, c.AttenduTiers) << c.Tiers << " / " << c.Droite;
+        EXPECT_EQ(d.G, c.AttenduG) << c.Tiers << " / " << c.Droite;
+        EXPECT_EQ(d.R, c.AttenduR) << c.Tiers << " / " << c.Droite;
+        EXPECT_EQ(d.X, c.AttenduX) << c.Tiers << " / " << c.Droite;
+        // The first row still ends before the right column's labels.
+        EXPECT_LE(651 + (d.Tiers - 270) + d.R, d.X - 126 - 15);
+    }
+}
+
 TEST(ReglesEditeur, Colonnes)
 {
     const QVector<TxCodeLibelle> vide;

@@ -90,6 +90,24 @@ TEST(TextesEntiers, UnTexteTropLargePourSaBoiteEstNomme)
     }
 }
 
+// An indicator card too narrow for its title on one line asks one line
+// more, and at that height shows it whole on two.
+TEST(TextesEntiers, LaCarteIndicateurDonneDeuxLignesASonTitre)
+{
+    TxEtatUi etat;
+    TxFenetreEssai fenetre(900, 300);
+    TxVue* vue = fenetre.Vue();
+    auto* k = new TZov_CarteKpi(vue);
+    k->Definir(QStringLiteral("Ordres de réparation en cours"), QStringLiteral("1"), QStringLiteral("300 € de travaux"), 0,
+               TxTonKpi::tkNeutre);
+    EXPECT_EQ(k->HauteurPour(600), Echelle(104, PixelsParPouce(k)));
+    EXPECT_GT(k->HauteurPour(200), k->HauteurPour(600));
+    k->setGeometry(10, 10, 200, k->HauteurPour(200));
+    k->show();
+    QImage image(vue->size(), QImage::Format_ARGB32);
+    EXPECT_EQ(TextesCoupes(vue, [&] { vue->render(&image); }), QStringList());
+}
+
 TEST(TextesEntiers, UnTexteCacheNEstPasJuge)
 {
     TxEtatUi etat;

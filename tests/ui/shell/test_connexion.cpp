@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "core/Utilisateurs.h"
 #include "tests/maintenance/RacineDeTest.h"
+#include "tests/ui/foundation/support/Galerie.h"
 #include "tests/ui/shell/RepondeurEssai.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/shell/Login.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -102,6 +104,28 @@ TEST_F(FenetreConnexion, UnAdministrateurInactifDemandeLePremierDemarrage)
     EXPECT_FALSE(f.CreerAdministrateur());
     EXPECT_EQ(f.edtMotDePasse->Message(), QStringLiteral("10 caractères minimum"));
     EXPECT_EQ(TxUtilisateurs::ListerActifs().size(), 0);
+}
+
+// The weak password's label is longer than the half-width field of the
+// first start: it goes on to a second line, whole, at both densities.
+TEST_F(FenetreConnexion, LaForceDuPremierMotDePasseSeLitEntiere)
+{
+    const int32_t id = TxUtilisateurs::CreerAdministrateurInitial();
+    Connexion().DansTransaction([id] { Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET ACTIF = FALSE WHERE ID_UTILISATEUR = ?"), {id}); });
+    for (int dpi : {96, 144}) {
+        SCOPED_TRACE(dpi);
+        ForcerPixelsParPouce(dpi);
+        TfrmLogin f;
+        f.PreparerSaisie();
+        ASSERT_EQ(f.Mode(), TxModeLogin::mlCreationAdmin);
+        f.resize(Echelle(1000, dpi), Echelle(640, dpi));
+        f.edtMotDePasse->SetTexte(QStringLiteral("court"));
+        ASSERT_EQ(f.edtMotDePasse->Message(), QStringLiteral("Trop faible - 12 caracteres minimum recommandes"));
+        QImage image(f.size(), QImage::Format_ARGB32);
+        EXPECT_EQ(TextesCoupes(&f, [&] { f.render(&image); }), QStringList());
+        EXPECT_LE(f.edtMotDePasse->geometry().bottom(), f.chkVoirMdp->y());
+    }
+    ForcerPixelsParPouce(0);
 }
 
 TEST_F(FenetreConnexion, LeDernierIdentifiantEstProposeEtLeMotDePasseAttendu)

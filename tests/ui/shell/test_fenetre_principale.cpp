@@ -170,6 +170,22 @@ TEST_F(FenetrePrincipale, LOngletApercuSertAuxEcransSuccessifs)
     EXPECT_EQ(FShell->entete->Titre(), Navigation().Trouver(ClesEssai[3])->Texte());
 }
 
+// The window grown (maximised once shown) or shrunk: the view shown fills
+// its host again, the hidden one takes the size at its turn.
+TEST_F(FenetrePrincipale, LaVueSuitLaTailleDeLaFenetre)
+{
+    FShell->Ouvrir(ClesEssai[0]);
+    FShell->Ouvrir(ClesEssai[1], true);
+    ASSERT_EQ(Bande()->Nombre(), 2);
+    for (const QSize taille : {QSize(1600, 1000), QSize(1100, 700)}) {
+        FShell->resize(taille);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Vue(1)->geometry(), FShell->pnlHote->rect()) << taille.width();
+    }
+    Bande()->Activer(0);
+    EXPECT_EQ(Vue(0)->geometry(), FShell->pnlHote->rect());
+}
+
 TEST_F(FenetrePrincipale, UnApercuQuiRefuseGardeSonOnglet)
 {
     FShell->Ouvrir(ClesEssai[0]);

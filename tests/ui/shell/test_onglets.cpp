@@ -1,7 +1,9 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/ui/foundation/support/Galerie.h"
 #include "tests/ui/shell/RepeintsEssai.h"
 #include "ui/shell/Onglets.h"
 
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -122,6 +124,27 @@ TEST_F(Onglets, LeCinquiemeMontreLeBoutonDeListe)
     while (FBande->Nombre() > 1)
         FBande->Retirer(0);
     EXPECT_EQ(FBande->Onglet(0)->Zone.width(), 210);
+}
+
+// A title longer than the usual width widens the tabs, up to a limit, and
+// reads whole, active and preview alike; the others keep their places as it
+// changes state. Short of room, the equal share comes back.
+TEST_F(Onglets, UnLongTitreElargitLesOngletsEtSeLitEntier)
+{
+    Ajouter(1);
+    const int i = FBande->Ajouter(QStringLiteral("VENTES.TRANSFERTS"), QStringLiteral("Transférer des documents"), nullptr, true,
+                                  0xE7BF, true);
+    FBande->Activer(i);
+    EXPECT_GT(FBande->Onglet(0)->Zone.width(), 210);
+    EXPECT_LE(FBande->Onglet(0)->Zone.width(), 320);
+    EXPECT_EQ(FBande->Onglet(0)->Zone.width(), FBande->Onglet(i)->Zone.width());
+    QImage image(FBande->size(), QImage::Format_ARGB32);
+    EXPECT_EQ(TextesCoupes(FBande, [&] { FBande->render(&image); }), QStringList());
+    const QRect avant = FBande->Onglet(i)->Zone;
+    FBande->Epingler(i);
+    EXPECT_EQ(FBande->Onglet(i)->Zone, avant);
+    Ajouter(8);
+    EXPECT_EQ(FBande->Onglet(0)->Zone.width(), 132);
 }
 
 TEST_F(Onglets, UnDoubleClicEpingleLApercu)

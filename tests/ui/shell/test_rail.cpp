@@ -101,7 +101,9 @@ TEST_F(Rail, NiSeparateurEnTeteNiSeparateurDouble)
     EXPECT_EQ(genres, (QVector<TxGenreItem>{giEntree, giSeparateur, giEntree, giSeparateur}));
 }
 
-TEST_F(Rail, UneSousEntreeRemonteSousSonEntree)
+// A sub-entry right under its entry, in a lower box of its own: no
+// highlight box lies over a neighbour's.
+TEST_F(Rail, UneSousEntreeSousSonEntreeSansChevauchement)
 {
     Creer(1400);
     Cliquer(QStringLiteral("TIERS"));
@@ -109,11 +111,15 @@ TEST_F(Rail, UneSousEntreeRemonteSousSonEntree)
     const QRect familles = Zone(QStringLiteral("TIERS.FAMILLES"));
     const QRect fournisseurs = Zone(QStringLiteral("TIERS.FOURNISSEURS"));
     EXPECT_EQ(clients.height(), 32);
-    EXPECT_EQ(familles.height(), 20);
-    EXPECT_EQ(familles.top(), Bas(clients) - 4);
+    EXPECT_EQ(familles.height(), 18);
+    EXPECT_EQ(familles.top(), Bas(clients));
     EXPECT_EQ(fournisseurs.top(), Bas(familles) + 4);
     // The heading just above the entries.
     EXPECT_EQ(clients.top(), Bas(Zone(QStringLiteral("TIERS"))) + 2);
+    const QVector<TxItemRail>& items = FRail->Items();
+    for (int i = 0; i < items.size(); ++i)
+        for (int j = i + 1; j < items.size(); ++j)
+            EXPECT_FALSE(items[i].Zone.intersects(items[j].Zone)) << i << " / " << j;
 }
 
 TEST_F(Rail, UneRubriqueDuRailReduitLeDeplieEtOuvreSaSection)

@@ -134,6 +134,18 @@ std::function<void()> PlanchePeriodicites(TxVue* vue, bool fiche)
     };
 }
 
+// A new periodicity at the size its window opens at.
+std::function<void()> PlancheNouvellePeriodicite(TxVue* vue, bool)
+{
+    if (!galerie_editeur::Dossier(vue)->Dossier)
+        return {};
+    auto* f = PoserEcran<TxVueFichePeriodicite>(vue, QStringLiteral("PARAM.PERIODICITES.FICHE"));
+    return [f] {
+        f->Activer();
+        f->Ouvrir(QString());
+    };
+}
+
 std::function<void()> PlanchePeriodiques(TxVue* vue, bool)
 {
     galerie_editeur::TxEtatEditeur* etat = galerie_editeur::Dossier(vue);
@@ -172,6 +184,8 @@ const bool Inscrites =
                        [](TxVue* v, bool) { return PlanchePeriodicites(v, false); })
     && InscrirePlanche(QStringLiteral("periodicites-fiche"), QSize(960, 600),
                        [](TxVue* v, bool) { return PlanchePeriodicites(v, true); })
+    && InscrirePlanche(QStringLiteral("periodicites-nouvelle"),
+                       QSize(940, TxVueFichePeriodicite::HauteurFenetre), PlancheNouvellePeriodicite)
     && InscrirePlanche(QStringLiteral("factures-periodiques"), QSize(1500, 420),
                        [](TxVue* v, bool) { return PlanchePeriodiques(v, false); });
 

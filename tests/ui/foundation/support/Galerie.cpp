@@ -843,15 +843,6 @@ const TxCoupeAdmise CoupesAdmises[] = {
     {"accueil-a-traiter", "TZov_Anneau « "},
     {"controles", "TxArbreThemes « "},
     {"controles", "TZov_Sections « "},
-    // Still to fix: each needs a layout of its own screen.
-    {"concepteur-deplacement", "TZov_Etiquette[etat0] « "},
-    {"concepteur-palettes", "TZov_Etiquette[etat1] « "},
-    {"editeur-facture-echeancier", "TZov_ListeDeroulante « DEUXFOIS - En deux fois"},
-    {"editeur-facture-fournisseur", "TZov_ListeDeroulante « PIECAUTO - "},
-    {"editeur-page-reunie-commande-fournisseur", "TZov_Etiquette « "},
-    {"editeur-page-reunie-devis", "TZov_Etiquette « "},
-    {"editeur-page-reunie-devis", "TZov_ListeDeroulante « Garage Lenoir - atelier"},
-    {"premier-demarrage", "TZov_Champ[motdepasse] « "},
 };
 
 bool CoupeAdmise(const QString& planche, const QString& coupe)
