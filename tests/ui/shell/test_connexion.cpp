@@ -120,7 +120,7 @@ TEST_F(FenetreConnexion, LaForceDuPremierMotDePasseSeLitEntiere)
         ASSERT_EQ(f.Mode(), TxModeLogin::mlCreationAdmin);
         f.resize(Echelle(1000, dpi), Echelle(640, dpi));
         f.edtMotDePasse->SetTexte(QStringLiteral("court"));
-        ASSERT_EQ(f.edtMotDePasse->Message(), QStringLiteral("Trop faible - 12 caracteres minimum recommandes"));
+        ASSERT_EQ(f.edtMotDePasse->Message(), QStringLiteral("Trop faible - 12 caractères minimum recommandés"));
         QImage image(f.size(), QImage::Format_ARGB32);
         EXPECT_EQ(TextesCoupes(&f, [&] { f.render(&image); }), QStringList());
         EXPECT_LE(f.edtMotDePasse->geometry().bottom(), f.chkVoirMdp->y());
