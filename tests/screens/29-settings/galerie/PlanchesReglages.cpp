@@ -7,6 +7,7 @@
 #include "core/Utilisateurs.h"
 #include "data/lists/LectureFond.h"
 #include "data/reference/ListesChoix.h"
+#include "screens/19-vehicles/ExtensionVO.h"
 #include "screens/29-settings/Compteurs.h"
 #include "screens/29-settings/FicheMessagerie.h"
 #include "screens/29-settings/GrilleProprietes.h"
@@ -165,6 +166,8 @@ std::function<void()> PlanchePreferences(TxVue* vue, bool vivant, int genre)
 {
     if (!Ouvrir(vue))
         return {};
+    // The program's own preferences, whichever sheets ran before this one.
+    InstallerExtensionVO();
     auto* f = new TxVuePreferences(vue);
     f->SetCle(QStringLiteral("PARAM.PREFERENCES"));
     Remplir(vue, f);
