@@ -71,8 +71,10 @@ TxEnteteArticle::TxEnteteArticle(TxVueFiche* fiche) : QObject(fiche)
     LsNatureRivura = titre(2, new TZov_ListeDeroulante, "NatureRivura", Traduire("Nature"));
     // Left empty, the save takes the type's default nature.
     LsNatureRivura->SetAvecCode(false);
-    // The option sits where the nature's message would.
-    CbOptionNature = PoserEnBloc(b, e, 2, new TZov_Case, 18, 0, 56);
+    // The option sits where the nature's message would, running on under the
+    // fiscal nature, which has no message: « Un compte de vente par
+    // composante » is wider than one column.
+    CbOptionNature = PoserEnBloc(b, e, 2, new TZov_Case, 18, 380, 56);
     CbOptionNature->setObjectName(QStringLiteral("OptionNature"));
     CbOptionNature->setVisible(false);
     LsNature = titre(3, new TZov_ListeDeroulante, "NatureFiscale", Traduire("Nature fiscale"));

@@ -15,6 +15,7 @@
 #include "tests/data/catalogue/CatalogueDeTest.h"
 #include "tests/ui/foundation/support/ControleNomme.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/Dessin.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
@@ -917,6 +918,17 @@ TEST_F(FicheArticle, OptionDeLaNatureEtatEtAtelier)
     EXPECT_EQ(f->Article().TypeArticle, QStringLiteral("PRESTATION"));
     Nomme<TZov_Case>(f, "OptionNature")->SetCoche(true);
     EXPECT_EQ(f->Article().TypeArticle, QStringLiteral("UNITE"));
+
+    // The longest option, the package's, is shown whole.
+    ASSERT_TRUE(Nomme<TZov_ListeDeroulante>(f, "NatureRivura")->ChoisirCode(QStringLiteral("FORFAIT")));
+    auto* option = Nomme<TZov_Case>(f, "OptionNature");
+    EXPECT_EQ(option->Libelle(), QStringLiteral("Un compte de vente par composante"));
+    QStringList coupes;
+    DefinirSurTexteCoupe([&](const QPainter&, const QString& texte, const QRect&) { coupes << texte; });
+    option->grab();
+    DefinirSurTexteCoupe({});
+    EXPECT_TRUE(coupes.isEmpty()) << coupes.join(u'|').toStdString();
+    ASSERT_TRUE(Nomme<TZov_ListeDeroulante>(f, "NatureRivura")->ChoisirCode(QStringLiteral("DIVERS")));
 
     // A state that makes records inactive unticks "Actif".
     Ecrire(QStringLiteral("INSERT INTO ETATS (DOMAINE, CODE, LIBELLE, RENDS_ACTIF) VALUES ('ARTICLE', 'ARRET', 'Arrêté', FALSE)"));
