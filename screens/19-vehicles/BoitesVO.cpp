@@ -14,6 +14,7 @@
 
 namespace zov {
 
+// trimmed(), not Rogner: the space before the symbol is a no-break one.
 QString MontantSansSymbole(Monnaie montant) { return FormaterMontantSymbole(montant).remove(QStringLiteral("€")).trimmed(); }
 
 QString CoefficientTva(double taux)

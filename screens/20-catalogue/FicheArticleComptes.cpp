@@ -10,6 +10,7 @@
 #include "screens/24-banking/data/ComptesSaisie.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Sections.h"
 #include "ui/forms/Tableau.h"
@@ -138,7 +139,7 @@ void TxVueFicheArticle::ConstruireComptes()
 {
     FComptes = new TxPageComptesArticle(this, FArticle);
     FComptes->OnModifie = [this] { MarquerModifiee(); };
-    Sections()->Ajouter(QStringLiteral("COMPTES"), Traduire("Comptabilité"), FComptes->Page, 0xE713);
+    Sections()->Ajouter(QStringLiteral("COMPTES"), Traduire("Comptabilité"), FComptes->Page, GlypheReglages);
 }
 
 void TxVueFicheArticle::RemplirComptes() { FComptes->Remplir(); }

@@ -18,6 +18,8 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/forms/ClesFiche.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -430,7 +432,7 @@ QString TxVueFicheArticle::Designation() { return Traduire("L'article"); }
 bool TxVueFicheArticle::BoutonAction(QString& libelle, int& glyphe, bool& actif)
 {
     libelle = Traduire("Copier l'article");
-    glyphe = 0xE8C8;
+    glyphe = GlypheCopier;
     actif = FArticle.Existant;
     return true;
 }
@@ -438,14 +440,14 @@ bool TxVueFicheArticle::BoutonAction(QString& libelle, int& glyphe, bool& actif)
 void TxVueFicheArticle::ExecuterAction()
 {
     if (FArticle.Existant && SurOuvrirFiche && ExigerDroit(Cle(), dCreer))
-        SurOuvrirFiche(Cle(), QStringLiteral("COPIER:") + QString::number(FArticle.Id), QStringLiteral("CATALOGUE.ARTICLES"));
+        SurOuvrirFiche(Cle(), CleCopie(FArticle.Id), QStringLiteral("CATALOGUE.ARTICLES"));
 }
 
 // The stock movements of a stored, stocked article, as the list opens them.
 bool TxVueFicheArticle::BoutonSecondaire(QString& libelle, int& glyphe, bool& actif)
 {
     libelle = Traduire("Mouvements");
-    glyphe = 0xE8AB;
+    glyphe = GlypheBasculer;
     actif = FArticle.Existant && TypeStockable(FArticle.TypeArticle)
             && Autorise(QStringLiteral("STOCKS.MOUVEMENTS"), dVoir);
     return true;

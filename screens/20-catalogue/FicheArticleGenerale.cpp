@@ -5,6 +5,7 @@
 #include "ui/forms/Fiche.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -109,7 +110,7 @@ TxPageGeneraleArticle::TxPageGeneraleArticle(TxVue* fiche, int dp, const std::fu
     BtRecalculRef = AjouterBouton(p, QString(), 222, yRef, 30, TxGenreBouton::gbSecondaire);
     Nommer(BtRecalculRef, "RecalculRef");
     BtRecalculRef->setGeometry(fiche->Echelle(222), fiche->Echelle(yRef), fiche->Echelle(30), fiche->Echelle(24));
-    BtRecalculRef->SetGlyphe(0xE72C);
+    BtRecalculRef->SetGlyphe(GlypheActualiser);
     BtRecalculRef->setToolTip(Traduire("Reprendre le prix de revient comme prix de revient de référence"));
     EtiCoutApproche = xPlacer(new TZov_Etiquette, p, 20, b.Colonnes()[0].Y, 232, 30);
     Nommer(EtiCoutApproche, "CoutApproche");

@@ -11,6 +11,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
@@ -147,11 +148,11 @@ TxPagesStockArticle::TxPagesStockArticle(TxVueFiche* fiche, const TxArticle& art
     FTabEmpl->OnLireCellule = [this](QObject*, int r, int k) { return EmplLire(r, k); };
     FBtEmplAjouter = AjouterBouton(p, Traduire("Ajouter un emplacement"), 620, 0, 184, TxGenreBouton::gbDiscret);
     FBtEmplAjouter->setObjectName(QStringLiteral("AjouterEmplacement"));
-    FBtEmplAjouter->SetGlyphe(0xE710);
+    FBtEmplAjouter->SetGlyphe(GlypheAjouter);
     FBtEmplAjouter->OnClick = [this](QObject*) { EmplAjouter(); };
     FBtEmplRetirer = AjouterBouton(p, Traduire("Retirer"), 620, 40, 184, TxGenreBouton::gbDiscret);
     FBtEmplRetirer->setObjectName(QStringLiteral("RetirerEmplacement"));
-    FBtEmplRetirer->SetGlyphe(0xE74D);
+    FBtEmplRetirer->SetGlyphe(GlypheSupprimer);
     FBtEmplRetirer->OnClick = [this](QObject*) { EmplRetirer(); };
     page->viewport()->installEventFilter(new TxSurTaille(page, [this] {
         if (!FDepotsEnRecomposition && FBtEmplRetirer)
@@ -163,7 +164,7 @@ TxPagesStockArticle::TxPagesStockArticle(TxVueFiche* fiche, const TxArticle& art
     FEtiSuivi = xPlacer(Aide(p, QString()), p, 16, 12, 760, 40);
     FBtSuiviTout = AjouterBouton(p, QString(), 16, 58, 300, TxGenreBouton::gbDiscret);
     FBtSuiviTout->setObjectName(QStringLiteral("SuiviTout"));
-    FBtSuiviTout->SetGlyphe(0xE8FD);
+    FBtSuiviTout->SetGlyphe(GlypheListe);
     FBtSuiviTout->OnClick = [this](QObject*) { BasculerSuivi(); };
     FTabSuivi = Grille(p, "Suivi", Traduire("Rien en stock."));
     FTabSuivi->SetLectureSeule(true);
@@ -501,8 +502,8 @@ void TxPagesStockArticle::BasculerSuivi()
 void TxVueFicheArticle::ConstruireStock()
 {
     FStock = new TxPagesStockArticle(this, FArticle);
-    Sections()->Ajouter(QStringLiteral("DEPOTS"), Traduire("Dépôts"), FStock->Depots, 0xE81E);
-    Sections()->Ajouter(QStringLiteral("SUIVI"), Traduire("Lots"), FStock->Suivi, 0xE8FD);
+    Sections()->Ajouter(QStringLiteral("DEPOTS"), Traduire("Dépôts"), FStock->Depots, GlypheCalques);
+    Sections()->Ajouter(QStringLiteral("SUIVI"), Traduire("Lots"), FStock->Suivi, GlypheListe);
 }
 
 const QVector<TxStockDepot>& TxVueFicheArticle::Stocks() const { return FStock->Stocks(); }

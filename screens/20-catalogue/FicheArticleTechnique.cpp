@@ -7,6 +7,7 @@
 #include "screens/20-catalogue/FicheArticlePages.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -221,10 +222,10 @@ bool TxPagesTechniqueArticle::Relever(TxTechniqueArticle& t) const
 void TxVueFicheArticle::ConstruireTechnique()
 {
     FPagesTechnique = new TxPagesTechniqueArticle(this);
-    Sections()->Ajouter(QStringLiteral("PNEU"), Traduire("Pneu"), FPagesTechnique->Pneu, 0xE7B8);
-    Sections()->Ajouter(QStringLiteral("FLUIDE"), Traduire("Fluide"), FPagesTechnique->Fluide, 0xE7B8);
-    Sections()->Ajouter(QStringLiteral("PIECE"), Traduire("Références"), FPagesTechnique->Piece, 0xE7B8);
-    Sections()->Ajouter(QStringLiteral("FORFAIT"), Traduire("Marques et validité"), FPagesTechnique->Forfait, 0xE7B8);
+    Sections()->Ajouter(QStringLiteral("PNEU"), Traduire("Pneu"), FPagesTechnique->Pneu, GlypheColis);
+    Sections()->Ajouter(QStringLiteral("FLUIDE"), Traduire("Fluide"), FPagesTechnique->Fluide, GlypheColis);
+    Sections()->Ajouter(QStringLiteral("PIECE"), Traduire("Références"), FPagesTechnique->Piece, GlypheColis);
+    Sections()->Ajouter(QStringLiteral("FORFAIT"), Traduire("Marques et validité"), FPagesTechnique->Forfait, GlypheColis);
 }
 
 void TxVueFicheArticle::DimensionPneuSortie() { FPagesTechnique->DimensionSortie(); }

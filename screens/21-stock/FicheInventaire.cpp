@@ -35,7 +35,7 @@ namespace zov {
 
 namespace {
 
-QString Montant(double v, const QString& devise) { return (FormaterDecimales(v, 2) + u' ' + devise).trimmed(); }
+QString Montant(double v, const QString& devise) { return Rogner(FormaterDecimales(v, 2) + u' ' + devise); }
 
 } // namespace
 

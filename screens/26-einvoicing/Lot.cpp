@@ -521,7 +521,7 @@ void TxFenetreLot::DeposerSelection()
     if (!pieces.isEmpty())
         resume = Format(Traduire("%d document(s) remis à %s sur %d."), {remises, NomAffiche(), int(pieces.size())});
     if (!parts.isEmpty())
-        resume = (resume + u' ' + Format(Traduire("%d encaissement(s) déclaré(s) sur %d."), {declarees, int(parts.size())})).trimmed();
+        resume = Rogner(resume + u' ' + Format(Traduire("%d encaissement(s) déclaré(s) sur %d."), {declarees, int(parts.size())}));
     if (remises > 0)
         resume += Crlf
             + Traduire("La plateforme dit ensuite quand elle les dépose : « Relever les statuts », dans Ventes ▸ Facture électronique.");
@@ -620,9 +620,9 @@ void TxFenetreLot::ClicMarquer()
     if (!pieces.isEmpty())
         question = Format(Traduire("Marquer %d document(s) déposé(s) sur le portail de la plateforme ?"), {int(pieces.size())});
     if (!parts.isEmpty())
-        question = (question + Crlf
-                    + Format(Traduire("Marquer %d encaissement(s) déclaré(s) sur le portail de la plateforme ?"), {int(parts.size())}))
-                       .trimmed();
+        question = Rogner(question + Crlf
+                          + Format(Traduire("Marquer %d encaissement(s) déclaré(s) sur le portail de la plateforme ?"),
+                                   {int(parts.size())}));
     question += Crlf + Crlf + Traduire("À faire une fois le dépôt fait sur le portail ; la date est celle d'aujourd'hui.");
     if (!Confirmer(question, {}, TxGenreBouton::gbPrimaire))
         return;
