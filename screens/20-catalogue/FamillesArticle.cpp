@@ -54,10 +54,9 @@ TxListeReference DescriptionFamilles()
     d.Feminin = true;
     d.Sql = [] {
         return QStringLiteral("SELECT F.CODE, F.LIBELLE, F.CODE_PARENT, P.LIBELLE AS PARENT_LIBELLE, F.NIVEAU, "
-                              "F.COEFFICIENT, F.VALORISATION, F.UNITE_VENTE, F.UNITE_STOCKAGE, "
-                              "CASE WHEN F.GESTION_STOCK IS TRUE THEN ")
-            + LitteralSql(Traduire("Oui")) + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
-            + QStringLiteral(" END AS GESTION_STOCK, ")
+                              "F.COEFFICIENT, F.VALORISATION, F.UNITE_VENTE, F.UNITE_STOCKAGE, ")
+            + CasOuiNon(QStringLiteral("F.GESTION_STOCK IS TRUE"))
+            + QStringLiteral(" AS GESTION_STOCK, ")
             + TxListeArticles::ColonneSiComptes(QStringLiteral("SELECT COUNT(*) FROM ARTICLES A WHERE A.FAMILLE = F.CODE"),
                                                 QStringLiteral("NB_ARTICLES"))
             + QStringLiteral(" FROM FAMILLES_ARTICLE F LEFT JOIN FAMILLES_ARTICLE P ON P.CODE = F.CODE_PARENT");

@@ -23,7 +23,6 @@ class TZov_Tableau;
 void InstallerEcransBanque();
 
 // "Oui" or "Non" as SQL literals of the interface language, for the lists' Boolean columns.
-QString CasOuiNon(const QString& colonne);
 
 // ----- Banks ---------------------------------------------------------------------------------
 

@@ -15,14 +15,10 @@
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/forms/ChampsCompte.h"
+#include "ui/lists/ListeReference.h"
 
 namespace zov {
 
-QString CasOuiNon(const QString& colonne)
-{
-    return QStringLiteral("CASE WHEN ") + colonne + QStringLiteral(" THEN ") + LitteralSql(Traduire("Oui"))
-           + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non")) + QStringLiteral(" END");
-}
 
 // ----- The list ------------------------------------------------------------------------------
 

@@ -18,6 +18,7 @@
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/forms/Tableau.h"
+#include "ui/lists/ListeReference.h"
 
 #include <cmath>
 

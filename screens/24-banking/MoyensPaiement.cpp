@@ -17,6 +17,7 @@
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/forms/ChampsCompte.h"
+#include "ui/lists/ListeReference.h"
 
 #include <cmath>
 

@@ -18,6 +18,7 @@
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
+#include "ui/lists/ListeReference.h"
 
 #include <cmath>
 

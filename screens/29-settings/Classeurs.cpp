@@ -50,9 +50,8 @@ TxListeReference DescriptionClasseurs()
     d.Singulier = Traduire("classeur");
     d.Pluriel = Traduire("classeurs");
     d.Sql = [] {
-        return QStringLiteral("SELECT C.ID_CLASSEUR, C.CODE, C.LIBELLE, CASE WHEN C.ACTIF THEN ") + LitteralSql(Traduire("Oui"))
-            + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
-            + QStringLiteral(" END AS ACTIF, (SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.ID_CLASSEUR = C.ID_CLASSEUR) + "
+        return QStringLiteral("SELECT C.ID_CLASSEUR, C.CODE, C.LIBELLE, ") + CasOuiNon(QStringLiteral("C.ACTIF"))
+            + QStringLiteral(" AS ACTIF, (SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.ID_CLASSEUR = C.ID_CLASSEUR) + "
                              "(SELECT COUNT(*) FROM PIECES_ACHAT P WHERE P.ID_CLASSEUR = C.ID_CLASSEUR) AS NB_DOCUMENTS, "
                              "C.CREE_LE FROM CLASSEURS C");
     };

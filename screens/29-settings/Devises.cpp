@@ -57,9 +57,8 @@ TxListeReference ListeDevises()
     // Today's rate: the latest dated on or before today, the later entry
     // among equal dates.
     d.Sql = [] {
-        return QStringLiteral("SELECT D.CODE, D.LIBELLE, D.SYMBOLE, D.DECIMALES, CASE WHEN D.ACTIF THEN ")
-            + LitteralSql(Traduire("Oui")) + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
-            + QStringLiteral(" END AS ACTIF, (SELECT FIRST 1 C.VALEUR_EURO FROM DEVISES_COURS C WHERE C.CODE = D.CODE AND "
+        return QStringLiteral("SELECT D.CODE, D.LIBELLE, D.SYMBOLE, D.DECIMALES, ") + CasOuiNon(QStringLiteral("D.ACTIF"))
+            + QStringLiteral(" AS ACTIF, (SELECT FIRST 1 C.VALEUR_EURO FROM DEVISES_COURS C WHERE C.CODE = D.CODE AND "
                              "C.DATE_COURS <= CURRENT_DATE ORDER BY C.DATE_COURS DESC, C.ID_COURS DESC) AS COURS_DU_JOUR, "
                              "(SELECT COUNT(*) FROM DEVISES_COURS C WHERE C.CODE = D.CODE) AS NB_COURS FROM DEVISES D");
     };

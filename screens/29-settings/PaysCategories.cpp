@@ -126,9 +126,8 @@ TxListeReference ListeCategories()
     TxListeReference d{.Titre = Traduire("Catégories achats et ventes"), .CleFiche = QStringLiteral("PARAM.CATEGORIES.FICHE"),
                        .Singulier = Traduire("catégorie"), .Pluriel = Traduire("catégories"), .Feminin = true};
     d.Sql = [] {
-        return QStringLiteral("SELECT V.CODE, V.LIBELLE, V.ZONE, V.CODE_TVA, CASE WHEN V.SOUMIS_TVA THEN ")
-            + LitteralSql(Traduire("Oui")) + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
-            + QStringLiteral(" END AS SOUMIS_TVA, (SELECT COUNT(*) FROM TIERS_CLIENT C WHERE C.CATEGORIE_VENTE = V.CODE) AS "
+        return QStringLiteral("SELECT V.CODE, V.LIBELLE, V.ZONE, V.CODE_TVA, ") + CasOuiNon(QStringLiteral("V.SOUMIS_TVA"))
+            + QStringLiteral(" AS SOUMIS_TVA, (SELECT COUNT(*) FROM TIERS_CLIENT C WHERE C.CATEGORIE_VENTE = V.CODE) AS "
                              "NB_CLIENTS, (SELECT COUNT(*) FROM TIERS_FOURNISSEUR F WHERE F.CATEGORIE_ACHAT = V.CODE) AS "
                              "NB_FOURNISSEURS FROM CATEGORIES_VENTE V");
     };

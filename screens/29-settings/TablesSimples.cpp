@@ -35,8 +35,7 @@ int32_t Rang(double valeur)
 // A yes/no column, in the dossier's words.
 QString Oui(const char* expression, const char* alias)
 {
-    return QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END AS %4")
-        .arg(QLatin1String(expression), LitteralSql(Traduire("Oui")), LitteralSql(Traduire("Non")), QLatin1String(alias));
+    return CasOuiNon(QLatin1String(expression)) + QStringLiteral(" AS ") + QLatin1String(alias);
 }
 
 QVector<TxMembreSimple> Construire()

@@ -82,10 +82,9 @@ TxListeReference ListeTaux()
     TxListeReference d{.Titre = Traduire("Taux de TVA"), .CleFiche = QStringLiteral("PARAM.TVA.FICHE"),
                        .Singulier = Traduire("taux de TVA"), .Pluriel = Traduire("taux de TVA")};
     d.Sql = [] {
-        return QStringLiteral("SELECT T.CODE, T.LIBELLE, T.TAUX, T.COMPTE_TVA_DEDUCTIBLE, T.COMPTE_TVA_COLLECTEE, "
-                              "CASE WHEN T.ACTIF THEN ")
-            + LitteralSql(Traduire("Oui")) + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non"))
-            + QStringLiteral(" END AS ACTIF, (SELECT COUNT(*) FROM TVA_COMPTES C WHERE C.CODE_TVA = T.CODE) AS NB_COMPTES, ")
+        return QStringLiteral("SELECT T.CODE, T.LIBELLE, T.TAUX, T.COMPTE_TVA_DEDUCTIBLE, T.COMPTE_TVA_COLLECTEE, ")
+            + CasOuiNon(QStringLiteral("T.ACTIF"))
+            + QStringLiteral(" AS ACTIF, (SELECT COUNT(*) FROM TVA_COMPTES C WHERE C.CODE_TVA = T.CODE) AS NB_COMPTES, ")
             + TxListeArticles::ColonneSiComptes(QStringLiteral("SELECT COUNT(*) FROM ARTICLES A WHERE A.CODE_TVA = T.CODE"),
                                                 QStringLiteral("NB_ARTICLES"))
             + QStringLiteral(" FROM TVA T");

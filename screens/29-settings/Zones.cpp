@@ -16,6 +16,7 @@
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
+#include "ui/lists/ListeReference.h"
 
 
 #include <cmath>
@@ -53,11 +54,6 @@ QString Cas(const QString& colonne, const QVector<std::pair<const char*, QString
     return s + QStringLiteral(" ELSE ") + colonne + QStringLiteral(" END");
 }
 
-QString OuiNon(const QString& colonne)
-{
-    return QStringLiteral("CASE WHEN ") + colonne + QStringLiteral(" THEN ") + LitteralSql(Traduire("Oui"))
-           + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non")) + QStringLiteral(" END");
-}
 
 TxCodeLibelle Element(const QString& code, const QString& libelle)
 {
@@ -160,8 +156,8 @@ QString TxVueZones::SqlListe()
                                                           {"OUI_NON", Traduire("Oui / Non")},
                                                           {"CHOIX", Traduire("Choix dans une liste")}});
     return QStringLiteral("SELECT ID_ZONE, EMPLACEMENT, ") + emp + QStringLiteral(" AS EMPLACEMENT_LIB, NOM, LIBELLE, ") + type
-           + QStringLiteral(" AS TYPE_LIB, LONGUEUR, DECIMALES, ") + OuiNon(QStringLiteral("OBLIGATOIRE"))
-           + QStringLiteral(" AS OBLIGATOIRE, ") + OuiNon(QStringLiteral("EN_COLONNE"))
+           + QStringLiteral(" AS TYPE_LIB, LONGUEUR, DECIMALES, ") + CasOuiNon(QStringLiteral("OBLIGATOIRE"))
+           + QStringLiteral(" AS OBLIGATOIRE, ") + CasOuiNon(QStringLiteral("EN_COLONNE"))
            + QStringLiteral(" AS EN_COLONNE, ORDRE, TYPES_PIECES, CREE_LE FROM ZONES_SUPPLEMENTAIRES");
 }
 

@@ -1,6 +1,8 @@
 #include "ui/lists/ListeReference.h"
 
 #include "core/Connexion.h"
+#include "core/Langue.h"
+#include "core/LitteralSql.h"
 #include "core/Types.h"
 #include "data/reference/ListesChoix.h"
 #include "ui/foundation/Dialogues.h"
@@ -10,6 +12,12 @@
 #include <utility>
 
 namespace zov {
+
+QString CasOuiNon(const QString& condition)
+{
+    return QStringLiteral("CASE WHEN ") + condition + QStringLiteral(" THEN ") + LitteralSql(Traduire("Oui"))
+           + QStringLiteral(" ELSE ") + LitteralSql(Traduire("Non")) + QStringLiteral(" END");
+}
 
 std::function<QString(const QString&)> RefusSiPorte(std::function<int32_t(const QString&)> nombre,
                                                     std::function<QString(int32_t)> texte)

@@ -40,6 +40,10 @@ struct TxServiceReference {
     bool ToutesListes = false; // every pick list instead, for a table many of them show
 };
 
+// A yes/no column in the dossier's words (« Oui », « Non »), as the lists show
+// it and as a grey rule on « Non » reads it: CASE WHEN condition THEN … END.
+QString CasOuiNon(const QString& condition);
+
 // Described by designated initializers: a member left out keeps its default.
 struct TxListeReference {
     QString Titre = {}, CleFiche = {}, ChampCle = QStringLiteral("CODE");
