@@ -373,27 +373,28 @@ void TxVueTransferts::Construire()
     FLsOrigine->SetAvecVide(false);
     FLsOrigine->SetAvecCode(false);
     FLsOrigine->Definir(OriginesTransferts(Cle()));
-    FLsCible = xPlacer(new TZov_ListeDeroulante, criteres, 225, 12, 190, 72);
+    FLsCible = xPlacer(new TZov_ListeDeroulante, criteres, 220, 12, 175, 72);
     FLsCible->SetTitre(Traduire("Transformer en"));
     FLsCible->SetAvecVide(false);
     FLsCible->SetAvecCode(false);
-    FDtDu = xPlacer(new TZov_Date, criteres, 430, 12, 170, 72);
+    FDtDu = xPlacer(new TZov_Date, criteres, 405, 12, 170, 72);
     FDtDu->SetTitre(Traduire("Datées du"));
     FDtDu->Edit()->setPlaceholderText(Traduire("Vide : depuis toujours"));
-    FDtAu = xPlacer(new TZov_Date, criteres, 615, 12, 130, 72);
+    FDtAu = xPlacer(new TZov_Date, criteres, 585, 12, 125, 72);
     FDtAu->SetTitre(Traduire("au"));
     FDtAu->SetValeur(DateHeure::Aujourdhui());
-    FChClient = xPlacer(new TZov_Champ, criteres, 760, 12, 195, 72);
+    FChClient = xPlacer(new TZov_Champ, criteres, 720, 12, 180, 72);
     FChClient->Configurer(FAchat ? Traduire("Fournisseur (code)") : Traduire("Client (code)"),
                           FAchat ? Traduire("Vide : tous les fournisseurs") : Traduire("Vide : tous les clients"), 0,
                           false);
     FChClient->SetMajuscules(true);
-    FBtClient = xPlacer(new TZov_Bouton, criteres, 959, 33, 32, 32);
+    FBtClient = xPlacer(new TZov_Bouton, criteres, 903, 33, 32, 32);
     FBtClient->SetGlyphe(GlypheLoupe);
     FBtClient->SetGenre(TxGenreBouton::gbSecondaire);
     FBtClient->setToolTip(Traduire("Choisir le client dans la liste"));
     FBtClient->OnClick = [this](QObject*) { ClicClient(); };
-    FDtDate = xPlacer(new TZov_Date, criteres, 1005, 12, 170, 72);
+    // The first row holds within the view of a 1360-pixel window.
+    FDtDate = xPlacer(new TZov_Date, criteres, 945, 12, 160, 72);
     FDtDate->SetTitre(Traduire("Date des documents créés"));
     FDtDate->SetValeur(DateHeure::Aujourdhui());
     FCbBrouillon = Case(criteres, Traduire("Garder les documents en brouillon"), 20, 96, 300);

@@ -176,7 +176,8 @@ std::function<void()> PlanchePeriodiques(TxVue* vue, bool)
 }
 
 const bool Inscrites =
-    InscrirePlanche(QStringLiteral("transferts-lignes"), QSize(1500, 760),
+    // The view of a 1360-pixel window, beside the rail.
+    InscrirePlanche(QStringLiteral("transferts-lignes"), QSize(1124, 760),
                     [](TxVue* v, bool) { return PlancheTransfert(v, false); })
     && InscrirePlanche(QStringLiteral("transferts-resultat"), QSize(1800, 560),
                        [](TxVue* v, bool) { return PlancheTransfert(v, true); })
