@@ -1065,7 +1065,9 @@ void TfrmLogin::Disposer()
     if (FEnAjustement || FHauteurMini < 1 || !isWindow())
         return;
     const QRect zone = screen() ? screen()->availableGeometry() : QRect();
-    int voulue = std::max(FHauteurMini, height() - pnlFormulaire->height() + y);
+    // The form panel spans the whole height: its content alone sets it,
+    // whatever size the panel still has before its first layout.
+    int voulue = std::max(FHauteurMini, y);
     if (zone.isValid())
         voulue = std::min(voulue, zone.height() - (frameGeometry().height() - height()));
     if (voulue != height()) {

@@ -12,6 +12,8 @@
 #include "ui/shell/PanneauMarque.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDir>
 #include <QImage>
 #include <QTest>
@@ -192,6 +194,27 @@ TEST_F(FenetreConnexion, LaListeDesDossiersSeDitAPresUnDeuxieme)
     EXPECT_EQ(f.DossiersListes().size(), 2);
     EXPECT_FALSE(f.lstDossier->LectureSeule());
     EXPECT_EQ(f.lstDossier->Message(), QStringLiteral("Chaque dossier a ses propres utilisateurs"));
+}
+
+// On a screen taller than the window (a 1360 × 768 laptop, the offscreen
+// screen), the first layout, before the form panel has its size, must not
+// stretch the window: the brand panel once kept the screen's height in a
+// 640-pixel window, its feature lines below the window's foot.
+TEST_F(FenetreConnexion, LaFenetreGardeSaHauteurSurUnEcranPlusHaut)
+{
+    const QScreen* ecran = QGuiApplication::primaryScreen();
+    if (!ecran || ecran->availableGeometry().height() < 700)
+        GTEST_SKIP() << "l'écran de ce lanceur est plus bas que la fenêtre";
+    TfrmLogin f;
+    f.PreparerSaisie();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::processEvents();
+    EXPECT_EQ(f.height(), 640);
+    EXPECT_EQ(f.pnlMarque->height(), f.height());
+    // The last feature line stands inside the window.
+    const TxPanneauMarque& marque = *f.pnlMarque;
+    EXPECT_LT(marque.DebutArguments() + int(marque.Arguments().size()) * marque.EspacementArguments(), f.height());
 }
 
 TEST_F(FenetreConnexion, UnCodeEnMinusculesConfirmeLaSuppression)
