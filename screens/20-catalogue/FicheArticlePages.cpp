@@ -74,13 +74,14 @@ TxEnteteArticle::TxEnteteArticle(TxVueFiche* fiche) : QObject(fiche)
     // The option sits where the nature's message would, running on under the
     // fiscal nature, which has no message: « Un compte de vente par
     // composante » is wider than one column.
-    CbOptionNature = PoserEnBloc(b, e, 2, new TZov_Case, 18, 380, 56);
+    CbOptionNature = PoserEnBloc(b, e, 2, new TZov_Case, 16, 380, 56); // clear of the second row
     CbOptionNature->setObjectName(QStringLiteral("OptionNature"));
     CbOptionNature->setVisible(false);
     LsNature = titre(3, new TZov_ListeDeroulante, "NatureFiscale", Traduire("Nature fiscale"));
     LsNature->SetAvecCode(false);
     LsNature->Ajouter(QStringLiteral("BIEN"), Traduire("Bien"));
     LsNature->Ajouter(QStringLiteral("SERVICE"), Traduire("Service"));
+    CbOptionNature->raise(); // over the fiscal nature's empty message line
 
     b.Descendre(HauteurChampTitre);
     b.DefinirColonne(0, 20, 420, 0);

@@ -928,6 +928,11 @@ TEST_F(FicheArticle, OptionDeLaNatureEtatEtAtelier)
     option->grab();
     DefinirSurTexteCoupe({});
     EXPECT_TRUE(coupes.isEmpty()) << coupes.join(u'|').toStdString();
+    // Nor does a field laid after it cover its end.
+    const QObjectList freres = option->parentWidget()->children();
+    for (qsizetype k = freres.indexOf(option) + 1; k < freres.size(); ++k)
+        if (auto* w = qobject_cast<QWidget*>(freres[k]); w && w->isVisibleTo(f) && w->geometry().intersects(option->geometry()))
+            ADD_FAILURE() << "« " << w->objectName().toStdString() << " » recouvre l'option";
     ASSERT_TRUE(Nomme<TZov_ListeDeroulante>(f, "NatureRivura")->ChoisirCode(QStringLiteral("DIVERS")));
 
     // A state that makes records inactive unticks "Actif".
