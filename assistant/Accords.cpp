@@ -14,13 +14,13 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
-QString MessageTableAbsente()
+} // namespace
+
+QString xTexteTableAbsente()
 {
     return Traduire(QStringLiteral("Ce dossier n'a pas encore la table des accords de l'assistant : sa mise à niveau est "
                                    "à faire (Paramètres ▸ Maintenance de la base)."));
 }
-
-} // namespace
 
 bool TableAccordsPresente()
 {
@@ -114,7 +114,7 @@ QString PhraseAcceptation(const QString& societe)
 qint64 TxAccordsAssistant::Enregistrer(const QString& courriel, const QString& societe, const QString& texteAccepte)
 {
     if (!TableAccordsPresente())
-        throw EZov(MessageTableAbsente());
+        throw EZov(xTexteTableAbsente());
     const QString adresse = courriel.trimmed();
     if (adresse.isEmpty())
         throw EZov(Traduire(QStringLiteral("L'accord se donne avec une adresse e-mail confirmée.")));

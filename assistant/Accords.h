@@ -42,6 +42,8 @@ public:
     static int Retirer(bool effacer);
 };
 
+// The refusal of a dossier that has no consent table yet.
+QString xTexteTableAbsente();
 // Why the assistant is off, for an administrator or another user.
 QString xTexteCoupure(int etat, bool administrateur);
 // A file name from a free text: the characters a file system refuses become

@@ -236,7 +236,7 @@ TxVueFichePeriodicite::TxVueFichePeriodicite(QWidget* parent) : TxVueFiche(paren
     Disposer();
 
     Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, GlypheCalendrier);
-    DefinirTailleNaturelle(940, HauteurFenetre);
+    DefinirTailleNaturelle(LargeurFenetre, HauteurFenetre);
     SurveillerControles(this);
 }
 

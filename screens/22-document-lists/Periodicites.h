@@ -68,6 +68,7 @@ public:
     // window opens with it, the header and the buttons.
     static constexpr int HauteurPage = 186 + 64 + 166;
     static constexpr int HauteurFenetre = HauteurPage + 112;
+    static constexpr int LargeurFenetre = 940;
 
     QString TitreOnglet() override;
     TxPeriodicite LireEcran() const;

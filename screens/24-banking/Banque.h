@@ -22,8 +22,6 @@ class TZov_Tableau;
 // Registers the banking lists and forms.
 void InstallerEcransBanque();
 
-// "Oui" or "Non" as SQL literals of the interface language, for the lists' Boolean columns.
-
 // ----- Banks ---------------------------------------------------------------------------------
 
 class TxVueBanques : public TxVueFichier {

@@ -28,12 +28,6 @@ TxAccordCtl* GOuvert = nullptr;
 
 bool Administrateur() { return Session().EstOuverte() && Session().Utilisateur().EstAdmin; }
 
-QString MessageTableAbsente()
-{
-    return Traduire(QStringLiteral("Ce dossier n'a pas encore la table des accords de l'assistant : sa mise à niveau est "
-                                   "à faire (Paramètres ▸ Maintenance de la base)."));
-}
-
 // The service is called on a worker; its answer is applied on the main
 // thread only while the same controller is still the open one.
 void Demander(TxAccordCtl* ctl, std::function<TxReponseCode()> appel,
@@ -253,7 +247,7 @@ bool xActiverAssistant()
     if (!Administrateur())
         return false;
     if (!TableAccordsPresente()) {
-        AfficherErreur(MessageTableAbsente());
+        AfficherErreur(xTexteTableAbsente());
         return false;
     }
     std::unique_ptr<TxFenetreDialogue> f(CreerFenetreAccord());

@@ -5,6 +5,7 @@
 #include "maintenance/Sauvegardes.h"
 #include "tests/maintenance/Lancement.h"
 #include "tests/maintenance/RacineDeTest.h"
+#include "tests/support/Attente.h"
 #include "tests/support/Outils.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -344,9 +344,7 @@ TEST_P(Sauvegardes, UneSeuleSauvegardeDuDossierALaFois)
     const QString enCours = rep + QStringLiteral("RIVURA_20260315_143012.fbk.partiel");
     // A server writes the file on its own thread, maybe after its first line
     // of progress: on a loaded machine it comes a moment later.
-    for (int i = 0; i < 200 && !QFileInfo::exists(enCours); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(QFileInfo::exists(enCours));
+    EXPECT_TRUE(Attendre([&] { return QFileInfo::exists(enCours); }, 10000, 50));
     TxDossier memeDossier = FDossier;
     memeDossier.Code = QStringLiteral("Rivura");
     EXPECT_EQ(Refus([&] { TxSauvegardes::Sauvegarder(memeDossier); }),

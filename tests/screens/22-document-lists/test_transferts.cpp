@@ -769,12 +769,9 @@ TEST_F(EcransPeriodicites, ToutSeVoitALaTailleDOuverture)
         for (QWidget* w : page->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (w->isVisibleTo(page->widget()))
                 montres << w;
-        for (QWidget* w : std::as_const(montres)) {
+        for (QWidget* w : std::as_const(montres))
             bas = std::max(bas, w->geometry().bottom());
-            for (QWidget* autre : std::as_const(montres))
-                EXPECT_TRUE(w == autre || !w->geometry().intersects(autre->geometry()))
-                    << w->metaObject()->className() << " / " << autre->metaObject()->className();
-        }
+        EXPECT_TRUE(SansChevauchement(montres));
         EXPECT_LT(bas, page->viewport()->height());
         EXPECT_LT(f->BtApercu()->mapTo(f, QPoint(0, f->BtApercu()->height())).y(), f->Pied()->mapTo(f, QPoint(0, 0)).y());
     }

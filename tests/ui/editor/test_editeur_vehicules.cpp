@@ -152,11 +152,9 @@ TEST_F(BandeVehicules, LesLiensQuiNeTiennentPasPassentALaLigne)
     const QVector<QWidget*> liens{b->LnAutres, b->LnTravaux, b->EtAtelier};
     const auto entiers = [&] {
         const int fin = f->PageGeneral->viewport()->width() - 20;
-        for (QWidget* w : liens) {
+        for (QWidget* w : liens)
             EXPECT_LE(w->geometry().right(), fin) << w->objectName().toStdString();
-            for (QWidget* autre : liens)
-                EXPECT_TRUE(w == autre || !w->geometry().intersects(autre->geometry()));
-        }
+        EXPECT_TRUE(SansChevauchement(liens));
         EXPECT_GE(b->EtAtelier->width(), b->EtAtelier->LargeurPour(b->EtAtelier->Texte()));
         EXPECT_GT(f->DtEntree->y(), b->EtAtelier->geometry().bottom());
     };

@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "core/Utilisateurs.h"
 #include "tests/maintenance/RacineDeTest.h"
+#include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "tests/ui/shell/RepondeurEssai.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -112,6 +113,7 @@ TEST_F(FenetreConnexion, UnAdministrateurInactifDemandeLePremierDemarrage)
 // first start: it goes on to a second line, whole, at both densities.
 TEST_F(FenetreConnexion, LaForceDuPremierMotDePasseSeLitEntiere)
 {
+    const TxEtatUi etat; // the forced density goes, whatever fails
     const int32_t id = TxUtilisateurs::CreerAdministrateurInitial();
     Connexion().DansTransaction([id] { Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET ACTIF = FALSE WHERE ID_UTILISATEUR = ?"), {id}); });
     for (int dpi : {96, 144}) {
@@ -127,7 +129,6 @@ TEST_F(FenetreConnexion, LaForceDuPremierMotDePasseSeLitEntiere)
         EXPECT_EQ(TextesCoupes(&f, [&] { f.render(&image); }), QStringList());
         EXPECT_LE(f.edtMotDePasse->geometry().bottom(), f.chkVoirMdp->y());
     }
-    ForcerPixelsParPouce(0);
 }
 
 TEST_F(FenetreConnexion, LeDernierIdentifiantEstProposeEtLeMotDePasseAttendu)

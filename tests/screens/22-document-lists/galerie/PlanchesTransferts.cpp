@@ -186,7 +186,7 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("periodicites-fiche"), QSize(960, 600),
                        [](TxVue* v, bool) { return PlanchePeriodicites(v, true); })
     && InscrirePlanche(QStringLiteral("periodicites-nouvelle"),
-                       QSize(940, TxVueFichePeriodicite::HauteurFenetre), PlancheNouvellePeriodicite)
+                       QSize(TxVueFichePeriodicite::LargeurFenetre, TxVueFichePeriodicite::HauteurFenetre), PlancheNouvellePeriodicite)
     && InscrirePlanche(QStringLiteral("factures-periodiques"), QSize(1500, 420),
                        [](TxVue* v, bool) { return PlanchePeriodiques(v, false); });
 

@@ -80,4 +80,16 @@ TColor Pixel(const QImage& image, int x, int y) { return DeQColor(image.pixelCol
                                          << VersQColor(attendu).name().toStdString();
 }
 
+::testing::AssertionResult SansChevauchement(const QVector<QWidget*>& widgets)
+{
+    for (qsizetype i = 0; i < widgets.size(); ++i)
+        for (qsizetype j = i + 1; j < widgets.size(); ++j)
+            if (widgets[i]->geometry().intersects(widgets[j]->geometry()))
+                return ::testing::AssertionFailure()
+                       << widgets[i]->metaObject()->className() << " « " << widgets[i]->objectName().toStdString()
+                       << " » / " << widgets[j]->metaObject()->className() << " « "
+                       << widgets[j]->objectName().toStdString() << " »";
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace zov::test

@@ -41,5 +41,7 @@ QImage Capture(QWidget* w);
 TColor Pixel(const QImage& image, int x, int y);
 // Each channel within tolerance of the colour.
 ::testing::AssertionResult Proche(TColor vu, TColor attendu, int tolerance = 2);
+// No two of the widgets overlap; the first pair that does is named.
+::testing::AssertionResult SansChevauchement(const QVector<QWidget*>& widgets);
 
 } // namespace zov::test
