@@ -34,8 +34,8 @@ paquets=(
     icc-profiles-free qpdf poppler-utils
     # Les copies privées (PDF de relance, pièces jointes) s'ouvrent par xdg-open.
     xdg-utils
-    # Impression réelle des essais : un cupsd privé, sa file PDF (pilote et Ghostscript de cups-pdf), lp et lpstat.
-    cups cups-bsd printer-driver-cups-pdf
+    # Impression réelle des essais : un cupsd privé et sa file PDF (lpadmin, pilote et Ghostscript de cups-pdf).
+    cups printer-driver-cups-pdf
     # Module UDR de la chaîne des règlements : firebird/UdrCppEngine.h lit boost/preprocessor.
     libboost-dev
 )

@@ -506,7 +506,7 @@ void TZov_Anneau::Disposer()
             };
             // A title too long beside the ring keeps its whole line: the
             // ring starts below it.
-            const QFont titre = PolicePour(Polices().NomTitre, Polices().Taille + 1, true, PixelsParPouce(this));
+            const QFont titre = FCarte->PoliceTitre();
             int dessous = 0;
             if (D >= E(56) && QFontMetrics(titre).horizontalAdvance(FCarte->Titre()) + 1 > W - retraitTitre(D)) {
                 dessous = T;

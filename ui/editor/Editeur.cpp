@@ -376,11 +376,11 @@ void TxVueFicheDevis::CreerPageConditions()
     // Each followed by the header's layout: its width follows its text.
     LsCategorie->OnChange = [this](QObject*) {
         CategorieVenteChoisie(LsCategorie->Valeur());
-        DisposerPages();
+        DisposerSiTextesChanges();
     };
     LsTarif->OnChange = [this](QObject*) {
         TarifChoisi(LsTarif->Valeur());
-        DisposerPages();
+        DisposerSiTextesChanges();
     };
     LsClasseur->OnChange = [this](QObject*) { ClasseurChoisi(LsClasseur->DonneeCourante()); };
     DtProchaine = xPlacer(new TZov_Date, p, 500, 476, 440, 72);

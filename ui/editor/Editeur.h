@@ -94,6 +94,10 @@ public:
     // ----- Layout (96-dpi client size of the general page)
     void DisposerPages();
     void DisposerSur(int largeur, int hauteur);
+    // After a change of the client, the header's lists or the addresses:
+    // lays the pages out again only when the width of one of their texts
+    // moved, not at every keystroke or load step.
+    void DisposerSiTextesChanges();
 
     // ----- Lines
     void RemplirFeuille();
@@ -353,6 +357,9 @@ private:
     bool FDeposee = false;
     bool FEnDisposition = false;
     bool FCompactPose = false;
+    // The text widths the last layout was made for (-1: none yet).
+    QVector<int> FLargeursPosees;
+    int FBesoinAdressesPose = -1;
     QHash<qint64, TxLigneVente> FJetons;
     qint64 FProchainJeton = 0;
     QHash<QString, int> FDecUnites;
@@ -488,6 +495,8 @@ public:
     bool Reunie() const { return FReunir; }
     void ReunirChamps();
     void DisposerReunion(int largeur, int hauteur);
+    QVector<int> LargeursEnTete() const;
+    int BesoinAdresses() const;
     void DisposerReunionSurSaPage(int largeur, int hauteur);
     // The side label of a gathered field; nullptr when none.
     TZov_Etiquette* EtiquetteReunie(QWidget* champ) const { return FEtisReunies.value(champ, nullptr); }

@@ -118,7 +118,7 @@ void TxVueFicheDevis::AfficherClient()
         LsClient->ChoisirDonnee(FPiece.IdTiers);
     }
     // The list's width follows the name.
-    DisposerPages();
+    DisposerSiTextesChanges();
 }
 
 void TxVueFicheDevis::ChargerAdressesClient()
@@ -145,7 +145,7 @@ void TxVueFicheDevis::ChargerAdressesClient()
     LsFContact->Definir(contacts(FContactsFact));
     LsLContact->Definir(contacts(FContactsLivr));
     // The merged page's columns follow the longest address.
-    DisposerPages();
+    DisposerSiTextesChanges();
 }
 
 // ----- Address blocks
@@ -324,7 +324,7 @@ void TxVueFicheDevis::AfficherConditions()
     AfficherPayeur();
     PoserDevise(xLibelleDevise(Rogner(FPiece.Devise).isEmpty() ? QStringLiteral("EUR") : FPiece.Devise));
     // The header's lists follow their chosen texts.
-    DisposerPages();
+    DisposerSiTextesChanges();
 }
 
 void TxVueFicheDevis::AfficherPayeur()

@@ -215,6 +215,21 @@ void TxVueFicheDevis::DisposerCession()
     Sections()->Montrer(QStringLiteral("ADRESSES"), false);
 }
 
+// The widths of the header lists' chosen texts: the client's, then the
+// price type's and the category's (-1 while hidden).
+QVector<int> TxVueFicheDevis::LargeursEnTete() const
+{
+    const auto choisi = [](TZov_ListeDeroulante* l) { return l->LargeurPour(l->TexteElement(l->IndexElement())); };
+    const auto montree = [&](TZov_ListeDeroulante* l) { return l->isHidden() ? -1 : choisi(l); };
+    return {choisi(LsClient), montree(LsTarif), montree(LsCategorie)};
+}
+
+void TxVueFicheDevis::DisposerSiTextesChanges()
+{
+    if (LargeursEnTete() != FLargeursPosees || BesoinAdresses() != FBesoinAdressesPose)
+        DisposerPages();
+}
+
 void TxVueFicheDevis::DisposerPages()
 {
     if (!PageGeneral || !PageGeneral->parentWidget())
@@ -240,13 +255,10 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     FTabTva->SetNbLignes(std::max<int>(1, int(FTvaVentilation.size())));
     const bool reste = AvecReglement();
     // The lists of the header ask the widths of their chosen texts.
-    const auto choisi = [](TZov_ListeDeroulante* l) { return l->LargeurPour(l->TexteElement(l->IndexElement())); };
-    int droite = 0;
-    for (TZov_ListeDeroulante* l : {LsTarif, LsCategorie})
-        if (!l->isHidden())
-            droite = std::max(droite, choisi(l));
+    const QVector<int> largeurs = LargeursEnTete();
+    const int droite = std::max({0, largeurs[1], largeurs[2]});
     TxDispositionGenerale d0 = DisposerGenerale(W, H, 0, reste);
-    ElargirEnTete(d0, choisi(LsClient), droite);
+    ElargirEnTete(d0, largeurs[0], droite);
     if (!d0.Placee) {
         // The merged page has a size of its own: a general page not sized
         // yet (hidden behind it) does not leave it unplaced.
@@ -258,7 +270,7 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     // The third row's height moves everything below it.
     const int B = DisposerTroisiemeRangee(W, d0.X, d0.G);
     TxDispositionGenerale d = DisposerGenerale(W, H, B, reste);
-    ElargirEnTete(d, choisi(LsClient), droite);
+    ElargirEnTete(d, largeurs[0], droite);
     QWidget* p = FContenuGeneral;
     auto placer = [p](QWidget* w, int x, int y, int l, int h) { xPlacer(w, p, x, y, l, h); };
 
@@ -382,6 +394,7 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     if (FReunir)
         DisposerReunionSurSaPage(W, H);
     FEnDisposition = false;
+    FLargeursPosees = largeurs;
     DisposerCession();
 }
 

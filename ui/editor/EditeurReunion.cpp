@@ -123,6 +123,15 @@ void TxVueFicheDevis::PlacerReunion(QWidget* champ, int x, int y, int largeurEti
     xPlacer(champ, FContenuAdresses, x + largeurEtiquette + 8, y, largeurChamp, hauteur);
 }
 
+// The widest text of the address blocks' lists.
+int TxVueFicheDevis::BesoinAdresses() const
+{
+    int besoin = 0;
+    for (TZov_ListeDeroulante* l : {LsFAdresseClient, LsFContact, LsLAdresseClient, LsLContact})
+        besoin = std::max(besoin, l->LargeurPourTous());
+    return besoin;
+}
+
 void TxVueFicheDevis::DisposerReunion(int W, int H)
 {
     ReunirChamps();
@@ -135,9 +144,8 @@ void TxVueFicheDevis::DisposerReunion(int W, int H)
     const int L = LargeurEtiquettes({LsFAdresseClient, LsFCivilite, ChFNom, MeFAdresse, ChFCp, LsFPays, LsFContact}, 84, 130);
     // The note column gives up to a third of its width for the address
     // blocks' lists to show their longest texts whole.
-    int besoin = 0;
-    for (TZov_ListeDeroulante* l : {LsFAdresseClient, LsFContact, LsLAdresseClient, LsLContact})
-        besoin = std::max(besoin, l->LargeurPourTous());
+    const int besoin = BesoinAdresses();
+    FBesoinAdressesPose = besoin;
     const int N = Borner(W - 96 - 2 * (besoin + L + 8), 200, 296);
     const int w = (W - N - 68 - 28) / 2;
     const int x1 = 20, x2 = w + 48;

@@ -1468,12 +1468,17 @@ void TZov_Carte::SetAttente(bool v)
     update();
 }
 
+QFont TZov_Carte::PoliceTitre() const
+{
+    return PolicePour(Polices().NomTitre, Polices().Taille + 1, true, PixelsParPouce(this));
+}
+
 QRect TZov_Carte::RectSpinner() const
 {
     const int m = FAvecOmbre ? E(4) : 0;
     const QRect carte = rect().adjusted(m, m, -m, -m);
     const int cote = E(13);
-    const QFontMetrics fm(PolicePour(Polices().NomTitre, Polices().Taille + 1, true, PixelsParPouce(this)));
+    const QFontMetrics fm(PoliceTitre());
     const int debut = carte.left() + E(Mesures().MargeCarte);
     const int finTitre = carte.right() + 1 - E(Mesures().MargeCarte) - FRetraitEnTete;
     const int x = std::min(debut + std::min(fm.horizontalAdvance(FTitre), finTitre - debut) + E(10), finTitre - cote);

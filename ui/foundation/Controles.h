@@ -410,6 +410,8 @@ public:
     void SetSousTitreExterne(bool v);
     int EnTeteDansContenu() const;
     int LigneTitreDansContenu() const;
+    // The font the title is painted in.
+    QFont PoliceTitre() const;
 
     // The rectangle given to the children (the contents margins follow it).
     QRect RectEnfants() const;

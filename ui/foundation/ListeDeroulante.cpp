@@ -365,22 +365,29 @@ QString TZov_ListeDeroulante::TexteMontre() const
     return FEdit->fontMetrics().elidedText(complet, Qt::ElideRight, std::max(0, largeur));
 }
 
-int TZov_ListeDeroulante::LargeurPour(const QString& texte) const
+int TZov_ListeDeroulante::LargeurPourAvance(int avance) const
 {
     // The room TexteMontre leaves the text, and the margins around it; one
     // pixel more for the fraction the rounded advance leaves out.
     const QMargins m = FEdit->textMargins();
-    const QFontMetrics fm(PolicePour(Polices().Nom, Polices().Taille, false, Ppp()));
-    const int px = MargeGauche() + MargeDroite() + m.left() + m.right() + 6 + fm.horizontalAdvance(texte) + 1;
+    const int px = MargeGauche() + MargeDroite() + m.left() + m.right() + 6 + avance + 1;
     return (px * 96 + Ppp() - 1) / Ppp();
+}
+
+int TZov_ListeDeroulante::LargeurPour(const QString& texte) const
+{
+    const QFontMetrics fm(PolicePour(Polices().Nom, Polices().Taille, false, Ppp()));
+    return LargeurPourAvance(fm.horizontalAdvance(texte));
 }
 
 int TZov_ListeDeroulante::LargeurPourTous() const
 {
-    int l = LargeurPour(QString());
+    // One font for all the items: the width grows with the advance.
+    const QFontMetrics fm(PolicePour(Polices().Nom, Polices().Taille, false, Ppp()));
+    int avance = 0;
     for (int i = 0; i < NbElements(); ++i)
-        l = std::max(l, LargeurPour(TexteElement(i)));
-    return l;
+        avance = std::max(avance, fm.horizontalAdvance(TexteElement(i)));
+    return LargeurPourAvance(avance);
 }
 
 void TZov_ListeDeroulante::MontrerTexteComplet()

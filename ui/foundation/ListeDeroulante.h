@@ -125,6 +125,7 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
+    int LargeurPourAvance(int avance) const;
     bool ModeRecherche() const { return FOnRechercher && !FOnProposer; }
     void Afficher();
     // The box's text: the chosen item, elided out of the focus when too wide.

@@ -130,10 +130,9 @@ public:
             try {
                 std::thread([soi = shared_from_this(), &c] { soi->Lecture(c); }).detach();
             } catch (const std::system_error&) {
-                // no thread to be had: this one reads
+                // no thread to be had: reading here could hold the window
                 FEnCours = false;
-                l.unlock();
-                return LireCups(c);
+                throw ExReport(TexteServiceMuet(ServiceCups(c)));
             }
         }
         const uint64_t tour = FTour;

@@ -181,9 +181,10 @@ void TxOnglets::Disposer()
     // widest of its fonts, so that a tab's state keeps its place); short of
     // room, an equal share of it.
     int voulue = E(210);
+    const QFontMetrics fm(Police(3));
     for (const auto& o : FListe) {
         const int marges = (o->Glyphe >= 1 ? E(32) : E(12)) + (o->Fermable ? E(30) : E(12));
-        voulue = std::max(voulue, marges + QFontMetrics(Police(3)).horizontalAdvance(o->Titre) + 1);
+        voulue = std::max(voulue, marges + fm.horizontalAdvance(o->Titre) + 1);
     }
     voulue = std::min(voulue, E(320));
     FLargeurTitres = MulDiv(voulue, 96, Ppp());

@@ -1,5 +1,6 @@
 #include "tests/ui/impression/CupsEssai.h"
 
+#include "tests/report/output/OutilsPdf.h"
 #include "tests/support/Attente.h"
 
 #include <QDir>
@@ -206,12 +207,9 @@ TxCupsEssai::~TxCupsEssai()
 
 bool TxCupsEssai::Lancer(const QString& programme, const QStringList& arguments, QString& sortie) const
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programme, QStringList{QStringLiteral("-h"), FServeur} + arguments);
-    const bool fini = p.waitForFinished(30000);
-    sortie += QString::fromLocal8Bit(p.readAll());
-    return fini && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const TxSortieOutil r = test::Lancer(programme, QStringList{QStringLiteral("-h"), FServeur} + arguments);
+    sortie += QString::fromLocal8Bit(r.Sortie + r.Erreur);
+    return r.Code == 0;
 }
 
 QString TxCupsEssai::Journal() const
