@@ -57,7 +57,7 @@ constexpr int LargeurCumul = 360;
 TxPageComposantesArticle::TxPageComposantesArticle(TxVueFiche* fiche) : QObject(fiche), FFiche(fiche)
 {
     QWidget* p = nullptr;
-    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
+    Page = PageDefilee(fiche, 820, 430, Qt::ScrollBarAlwaysOff, p);
     // The grid takes the page's width, its count right above it and its
     // button on the row below.
     TxBlocs b(fiche, p, {{.X = 20, .Largeur = 780, .Y = 34}}, 0);
@@ -155,7 +155,6 @@ TxPageComposantesArticle::TxPageComposantesArticle(TxVueFiche* fiche) : QObject(
     }
     for (QWidget* w : std::initializer_list<QWidget*>{LsTva, ChVente, ChAchat, NbHt, NbTtc, CbImpose})
         w->setVisible(false);
-    p->setMinimumSize(fiche->Echelle(820), fiche->Echelle(430));
 }
 
 void TxPageComposantesArticle::MontrerZonesCompose(bool montrer)

@@ -24,7 +24,7 @@ namespace zov {
 TxPageComptesArticle::TxPageComptesArticle(TxVue* fiche, TxArticle& article) : QObject(fiche), FArticle(article)
 {
     QWidget* p = nullptr;
-    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
+    Page = PageDefilee(fiche, 800, 400, Qt::ScrollBarAlwaysOff, p);
     auto* aide = xPlacer(new TZov_Etiquette, p, 20, 14, 780, 32);
     aide->SetRole(TxRoleTexte::rtFaible);
     aide->SetMultiligne(true);
@@ -60,7 +60,6 @@ TxPageComptesArticle::TxPageComptesArticle(TxVue* fiche, TxArticle& article) : Q
     FTab->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) {
         return Ecrire(r, c, v, m);
     };
-    p->setMinimumSize(fiche->Echelle(800), fiche->Echelle(400));
 }
 
 namespace {

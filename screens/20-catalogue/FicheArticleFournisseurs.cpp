@@ -45,7 +45,7 @@ TxPageListeArticle::TxPageListeArticle(TxVueFiche* fiche, const char* nom, const
     : QObject(fiche)
 {
     QWidget* p = nullptr;
-    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
+    Page = PageDefilee(fiche, 820, 400, Qt::ScrollBarAlwaysOff, p);
     TxBlocs b(fiche, p, {{.X = 20, .Largeur = 780, .Y = 14}}, 0);
     auto* e = PoserEnBloc(b, p, 0, new TZov_Etiquette, 32);
     e->SetRole(TxRoleTexte::rtFaible);
@@ -58,7 +58,6 @@ TxPageListeArticle::TxPageListeArticle(TxVueFiche* fiche, const char* nom, const
     Tab->SetMessageVide(vide);
     b.Descendre(304);
     FBoutons = TxRangeeBoutons(b, p, 0, 10);
-    p->setMinimumSize(fiche->Echelle(820), fiche->Echelle(400));
 }
 
 TZov_Bouton* TxPageListeArticle::Bouton(const char* nom, const QString& libelle, int largeur, TxGenreBouton genre,

@@ -38,7 +38,7 @@ bool AffichePrix(const QString& code) { return code.startsWith(QLatin1String("T:
 TxPageGammesArticle::TxPageGammesArticle(TxVueFiche* fiche) : QObject(fiche)
 {
     QWidget* p = nullptr;
-    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
+    Page = PageDefilee(fiche, 820, 540, Qt::ScrollBarAlwaysOff, p);
     // The two lists side by side, the swap after them; the help, the matrix
     // and its note take the page's width.
     constexpr int Largeur = 780;
@@ -89,7 +89,6 @@ TxPageGammesArticle::TxPageGammesArticle(TxVueFiche* fiche) : QObject(fiche)
     TabMatrice->SetMessageVide(Traduire("Choisissez la première gamme."));
     b.Descendre(268);
     EtiMatrice = aide(0, 40, Largeur);
-    p->setMinimumSize(fiche->Echelle(820), fiche->Echelle(540));
 }
 
 void TxVueFicheArticle::ConstruirePageGammes()

@@ -68,7 +68,7 @@ TxPageGeneraleArticle::TxPageGeneraleArticle(TxVue* fiche, int dp, const std::fu
     : QObject(fiche)
 {
     QWidget* p = nullptr;
-    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
+    Page = PageDefilee(fiche, 800, HauteurPage, Qt::ScrollBarAlwaysOff, p);
     Nommer(Page, "PageGenerale");
     TxBlocs b(fiche, p, Colonnes(), Pas);
     auto nombre = [&](int colonne, const char* nom, const QString& texte, int decimales, int largeur = 0) {
@@ -203,7 +203,6 @@ TxPageGeneraleArticle::TxPageGeneraleArticle(TxVue* fiche, int dp, const std::fu
     Nommer(EtiAutresTaux, "AutresTaux");
     EtiAutresTaux->SetRole(TxRoleTexte::rtFaible);
     EtiAutresTaux->SetMultiligne(true);
-    p->setMinimumSize(fiche->Echelle(800), fiche->Echelle(HauteurPage));
 }
 
 void TxPageGeneraleArticle::MontrerAutresTaux(const QString& texte)

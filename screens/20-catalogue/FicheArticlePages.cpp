@@ -108,7 +108,7 @@ TxEnteteArticle::TxEnteteArticle(TxVueFiche* fiche) : QObject(fiche)
 TxPageDesignationArticle::TxPageDesignationArticle(TxVueFiche* fiche) : QObject(fiche)
 {
     QWidget* d = nullptr;
-    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, d);
+    Page = PageDefilee(fiche, 800, 420, Qt::ScrollBarAlwaysOff, d);
     TxBlocs b(fiche, d, {{.X = 20, .Largeur = 780, .Y = 16}}, 0);
     TxtDesignation = PoserEnBloc(b, d, 0, new TZov_TexteRiche, 380);
     TxtDesignation->setObjectName(QStringLiteral("Designation"));
@@ -116,7 +116,6 @@ TxPageDesignationArticle::TxPageDesignationArticle(TxVueFiche* fiche) : QObject(
     TxtDesignation->SetMessage(
         Traduire("Vide : le libellé. Ce qui est écrit ici arrive tel quel sur la ligne du devis, "
                  "mise en forme comprise."));
-    d->setMinimumSize(fiche->Echelle(800), fiche->Echelle(420));
 }
 
 } // namespace zov

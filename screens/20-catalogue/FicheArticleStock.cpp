@@ -160,7 +160,7 @@ TxPagesStockArticle::TxPagesStockArticle(TxVueFiche* fiche, const TxArticle& art
     }));
     Depots = page;
 
-    page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
+    page = PageDefilee(fiche, 800, 400, Qt::ScrollBarAlwaysOff, p);
     FEtiSuivi = xPlacer(Aide(p, QString()), p, 16, 12, 760, 40);
     FBtSuiviTout = AjouterBouton(p, QString(), 16, 58, 300, TxGenreBouton::gbDiscret);
     FBtSuiviTout->setObjectName(QStringLiteral("SuiviTout"));
@@ -169,7 +169,6 @@ TxPagesStockArticle::TxPagesStockArticle(TxVueFiche* fiche, const TxArticle& art
     FTabSuivi = Grille(p, "Suivi", Traduire("Rien en stock."));
     FTabSuivi->SetLectureSeule(true);
     FTabSuivi->OnLireCellule = [this](QObject*, int r, int k) { return SuiviLire(r, k); };
-    p->setMinimumSize(FFiche->Echelle(800), FFiche->Echelle(400));
     Suivi = page;
 }
 

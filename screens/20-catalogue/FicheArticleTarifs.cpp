@@ -78,7 +78,7 @@ QVector<TxColonneTableau> ColonnesTarifs(int decimalesPrix)
 TxPageTarifsArticle::TxPageTarifsArticle(TxVueFiche* fiche, int decimalesPrix) : QObject(fiche)
 {
     QWidget* p = nullptr;
-    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
+    Page = PageDefilee(fiche, 820, 450, Qt::ScrollBarAlwaysOff, p);
     TxBlocs b(fiche, p, {{.X = 20, .Largeur = 780, .Y = 12}}, 0);
     // What the combination list pushes down, where it sits without it.
     auto sous = [&](QWidget* w, int largeur, int hauteur) {
@@ -120,7 +120,6 @@ TxPageTarifsArticle::TxPageTarifsArticle(TxVueFiche* fiche, int decimalesPrix) :
     EtiDetail->setObjectName(QStringLiteral("DetailTarif"));
     EtiDetail->SetRole(TxRoleTexte::rtFaible);
     EtiDetail->SetMultiligne(true);
-    p->setMinimumSize(fiche->Echelle(820), fiche->Echelle(450));
 }
 
 void TxPageTarifsArticle::MontrerCombinaisons(bool montrer)
