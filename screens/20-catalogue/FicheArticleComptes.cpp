@@ -25,11 +25,11 @@ TxPageComptesArticle::TxPageComptesArticle(TxVue* fiche, TxArticle& article) : Q
 {
     QWidget* p = nullptr;
     Page = PageDefilee(fiche, 800, 400, Qt::ScrollBarAlwaysOff, p);
-    auto* aide = xPlacer(new TZov_Etiquette, p, 20, 14, 780, 32);
-    aide->SetRole(TxRoleTexte::rtFaible);
-    aide->SetMultiligne(true);
-    aide->SetTexte(Traduire("Une ligne par taux de TVA. La colonne Origine dit d'où vient le compte : du paramétrage, ou "
-                            "de cet article. Double-cliquez pour en saisir un propre à l'article."));
+    xPlacer(CreerEtiquette(p, TxRoleTexte::rtFaible,
+                           Traduire("Une ligne par taux de TVA. La colonne Origine dit d'où vient le compte : du "
+                                    "paramétrage, ou de cet article. Double-cliquez pour en saisir un propre à "
+                                    "l'article.")),
+            p, 20, 14, 780, 32);
     FTab = xPlacer(new TZov_Tableau, p, 20, 50, 780, 346);
     FTab->setObjectName(QStringLiteral("Comptes"));
     FTab->SetLignesLibres(false);
