@@ -21,9 +21,12 @@
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/TexteRiche.h"
 #include "ui/foundation/Theme.h"
+#include "ui/forms/ClesFiche.h"
 
 #include <QRegularExpression>
 #include <QScrollArea>
+
+#include <limits>
 
 namespace zov {
 
@@ -39,45 +42,29 @@ TxCleFicheArticle LireCleFicheArticle(const QString& cle)
         r.Id = std::max<int32_t>(0, id);
         return r;
     }
-    const int deuxPoints = t.indexOf(u':');
-    const QString mot = deuxPoints < 0 ? t : t.left(deuxPoints);
-    const QString reste = deuxPoints < 0 ? QString() : t.mid(deuxPoints + 1);
-    if (mot.compare(QLatin1String("COPIER"), Qt::CaseInsensitive) == 0) {
-        const int32_t source = Rogner(reste).toInt(&ok);
-        if (ok && source > 0) {
-            r.Id = source;
+    if (EstCleCopie(t)) {
+        const qint64 source = IdDeCleCopie(t);
+        if (source > 0 && source <= std::numeric_limits<int32_t>::max()) {
+            r.Id = int32_t(source);
             r.Copie = true;
         }
         return r;
     }
-    if (mot.compare(QLatin1String("NOUVEAU"), Qt::CaseInsensitive) != 0)
+    if (!EstCleNouveau(t))
         return r;
-    for (const QString& paire : reste.split(u'|', Qt::SkipEmptyParts)) {
-        const int egal = paire.indexOf(u'=');
-        if (egal <= 0)
-            continue;
-        const QString nom = Rogner(paire.left(egal)).toUpper();
-        const QString valeur = Rogner(paire.mid(egal + 1));
-        if (nom == QLatin1String("NATURE")) {
-            const QString n = valeur.toUpper();
-            r.Nature = NaturesRivura().contains(n) ? n : QString();
-        } else if (nom == QLatin1String("CODE")) {
-            r.Code = valeur.toUpper();
-        } else if (nom == QLatin1String("LIB")) {
-            r.Libelle = valeur;
-        } else if (nom == QLatin1String("UNITE")) {
-            r.Unite = valeur.toUpper();
-        } else if (nom == QLatin1String("TVA")) {
-            r.CodeTva = valeur.toUpper();
-        } else if (nom == QLatin1String("PU")) {
-            // The editor writes the price with a dot; anything else is not its.
-            static const QRegularExpression prix(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
-            const double v = valeur.toDouble(&ok);
-            if (prix.match(valeur).hasMatch() && ok && v > 0 && v <= TZov_Nombre::ValeurMax) {
-                r.AvecPrix = true;
-                r.PrixHt = v;
-            }
-        }
+    const QString nature = ValeurCleNouveau(t, QStringLiteral("NATURE")).toUpper();
+    r.Nature = NaturesRivura().contains(nature) ? nature : QString();
+    r.Code = ValeurCleNouveau(t, QStringLiteral("CODE")).toUpper();
+    r.Libelle = ValeurCleNouveau(t, QStringLiteral("LIB"));
+    r.Unite = ValeurCleNouveau(t, QStringLiteral("UNITE")).toUpper();
+    r.CodeTva = ValeurCleNouveau(t, QStringLiteral("TVA")).toUpper();
+    // The editor writes the price with a dot; anything else is not its.
+    static const QRegularExpression prix(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+    const QString pu = ValeurCleNouveau(t, QStringLiteral("PU"));
+    const double v = pu.toDouble(&ok);
+    if (prix.match(pu).hasMatch() && ok && v > 0 && v <= TZov_Nombre::ValeurMax) {
+        r.AvecPrix = true;
+        r.PrixHt = v;
     }
     return r;
 }

@@ -57,7 +57,7 @@ constexpr int LargeurCumul = 360;
 TxPageComposantesArticle::TxPageComposantesArticle(TxVueFiche* fiche) : QObject(fiche), FFiche(fiche)
 {
     QWidget* p = nullptr;
-    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
+    Page = PageDefilee(fiche, 820, 430, Qt::ScrollBarAlwaysOff, p);
     // The grid takes the page's width, its count right above it and its
     // button on the row below.
     TxBlocs b(fiche, p, {{.X = 20, .Largeur = 780, .Y = 34}}, 0);
@@ -66,7 +66,7 @@ TxPageComposantesArticle::TxPageComposantesArticle(TxVueFiche* fiche) : QObject(
     EtiCumul->setObjectName(QStringLiteral("CumulComposantes"));
     EtiCumul->SetRole(TxRoleTexte::rtFaible);
     EtiCumul->SetAlignement(Qt::AlignRight | Qt::AlignVCenter);
-    Tab = PoserEnBloc(b, p, 0, new TZov_Tableau, 332);
+    Tab = b.PoserEnBloc(0, new TZov_Tableau, 332);
     Tab->setObjectName(QStringLiteral("Composantes"));
     Tab->SetLignesLibres(true);
     Tab->SetMessageVide(Traduire("Aucune composante : tapez un code article, ou cherchez avec la loupe."));
@@ -97,8 +97,7 @@ TxPageComposantesArticle::TxPageComposantesArticle(TxVueFiche* fiche) : QObject(
                           droite("PA", Traduire("Der. PA"), 74), droite("PR", Traduire("Px revient"), 80),
                           droite("PV", Traduire("PV HT"), 80)});
     b.Descendre(354);
-    BtRetirer = TxRangeeBoutons(b, p, 0, 0)
-                    .Ajouter("RetirerComposante", Traduire("Retirer"), 92, TxGenreBouton::gbDanger, GlypheSupprimer);
+    BtRetirer = b.Bouton(0, "RetirerComposante", Traduire("Retirer"), 92, TxGenreBouton::gbDanger, GlypheSupprimer);
     BtRetirer->setEnabled(false);
 
     // A composed article carries its own VAT code, accounts and price.
@@ -109,24 +108,21 @@ TxPageComposantesArticle::TxPageComposantesArticle(TxVueFiche* fiche) : QObject(
                {.X = 550, .Largeur = 120, .Y = 8},
                {.X = 680, .Largeur = 120, .Y = 8}},
               0);
-    auto titre = [&](int colonne, auto* champ, const char* nom, const QString& texte) {
-        return TitreEnBloc(z, p, colonne, champ, nom, texte);
-    };
-    LsTva = titre(0, new TZov_ListeDeroulante, "CompoTva", Traduire("Code TVA"));
-    ChVente = titre(1, new TZov_Champ, "CompoVente", Traduire("Compte de vente"));
-    ChAchat = titre(2, new TZov_Champ, "CompoAchat", Traduire("Compte d'achat"));
+    LsTva = z.TitreEnBloc(0, new TZov_ListeDeroulante, "CompoTva", Traduire("Code TVA"));
+    ChVente = z.TitreEnBloc(1, new TZov_Champ, "CompoVente", Traduire("Compte de vente"));
+    ChAchat = z.TitreEnBloc(2, new TZov_Champ, "CompoAchat", Traduire("Compte d'achat"));
     for (TZov_Champ* c : {ChVente, ChAchat}) {
         c->SetLongueurMax(20);
         c->SetMajuscules(true);
     }
-    NbHt = titre(3, new TZov_Nombre, "CompoHt", Traduire("Prix de vente HT"));
-    NbTtc = titre(4, new TZov_Nombre, "CompoTtc", Traduire("Prix de vente TTC"));
+    NbHt = z.TitreEnBloc(3, new TZov_Nombre, "CompoHt", Traduire("Prix de vente HT"));
+    NbTtc = z.TitreEnBloc(4, new TZov_Nombre, "CompoTtc", Traduire("Prix de vente TTC"));
     for (TZov_Nombre* n : {NbHt, NbTtc}) {
         n->SetDecimales(2);
         n->SetEstMontant(true);
     }
     z.Descendre(76);
-    CbImpose = PoserEnBloc(z, p, 0, new TZov_Case, 24, 410);
+    CbImpose = z.PoserEnBloc(0, new TZov_Case, 24, 410);
     CbImpose->setObjectName(QStringLiteral("CompoImpose"));
     CbImpose->SetLibelle(Traduire("Imposer aux composantes la TVA, le compte et le prix du composé"));
     // The totals on the button's row, their captions above; the two against
@@ -140,12 +136,12 @@ TxPageComposantesArticle::TxPageComposantesArticle(TxVueFiche* fiche) : QObject(
     TxBlocs t(fiche, p, colonnes, 0);
     for (int i = 0; i < intitules.size(); ++i) {
         TxTotal total;
-        total.Intitule = PoserEnBloc(t, p, i, new TZov_Etiquette, 16);
+        total.Intitule = t.PoserEnBloc(i, new TZov_Etiquette, 16);
         total.Intitule->setObjectName(QStringLiteral("CompoIntitule%1").arg(i));
         total.Intitule->SetRole(TxRoleTexte::rtFaible);
         total.Intitule->SetTexte(intitules[i]);
         total.Intitule->setVisible(false);
-        total.Montant = PoserEnBloc(t, p, i, new TZov_Nombre, 24, 0, 18);
+        total.Montant = t.PoserEnBloc(i, new TZov_Nombre, 24, 0, 18);
         total.Montant->setObjectName(QStringLiteral("CompoTotal%1").arg(i));
         total.Montant->SetCompact(true);
         total.Montant->SetDecimales(2);
@@ -155,7 +151,6 @@ TxPageComposantesArticle::TxPageComposantesArticle(TxVueFiche* fiche) : QObject(
     }
     for (QWidget* w : std::initializer_list<QWidget*>{LsTva, ChVente, ChAchat, NbHt, NbTtc, CbImpose})
         w->setVisible(false);
-    p->setMinimumSize(fiche->Echelle(820), fiche->Echelle(430));
 }
 
 void TxPageComposantesArticle::MontrerZonesCompose(bool montrer)

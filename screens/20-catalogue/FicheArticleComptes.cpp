@@ -24,12 +24,12 @@ namespace zov {
 TxPageComptesArticle::TxPageComptesArticle(TxVue* fiche, TxArticle& article) : QObject(fiche), FArticle(article)
 {
     QWidget* p = nullptr;
-    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
-    auto* aide = xPlacer(new TZov_Etiquette, p, 20, 14, 780, 32);
-    aide->SetRole(TxRoleTexte::rtFaible);
-    aide->SetMultiligne(true);
-    aide->SetTexte(Traduire("Une ligne par taux de TVA. La colonne Origine dit d'où vient le compte : du paramétrage, ou "
-                            "de cet article. Double-cliquez pour en saisir un propre à l'article."));
+    Page = PageDefilee(fiche, 800, 400, Qt::ScrollBarAlwaysOff, p);
+    xPlacer(CreerEtiquette(p, TxRoleTexte::rtFaible,
+                           Traduire("Une ligne par taux de TVA. La colonne Origine dit d'où vient le compte : du "
+                                    "paramétrage, ou de cet article. Double-cliquez pour en saisir un propre à "
+                                    "l'article.")),
+            p, 20, 14, 780, 32);
     FTab = xPlacer(new TZov_Tableau, p, 20, 50, 780, 346);
     FTab->setObjectName(QStringLiteral("Comptes"));
     FTab->SetLignesLibres(false);
@@ -60,7 +60,6 @@ TxPageComptesArticle::TxPageComptesArticle(TxVue* fiche, TxArticle& article) : Q
     FTab->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) {
         return Ecrire(r, c, v, m);
     };
-    p->setMinimumSize(fiche->Echelle(800), fiche->Echelle(400));
 }
 
 namespace {

@@ -45,20 +45,16 @@ TxPageListeArticle::TxPageListeArticle(TxVueFiche* fiche, const char* nom, const
     : QObject(fiche)
 {
     QWidget* p = nullptr;
-    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
+    Page = PageDefilee(fiche, 820, 400, Qt::ScrollBarAlwaysOff, p);
     TxBlocs b(fiche, p, {{.X = 20, .Largeur = 780, .Y = 14}}, 0);
-    auto* e = PoserEnBloc(b, p, 0, new TZov_Etiquette, 32);
-    e->SetRole(TxRoleTexte::rtFaible);
-    e->SetMultiligne(true);
-    e->SetTexte(aide);
+    b.PoserEnBloc(0, CreerEtiquette(p, TxRoleTexte::rtFaible, aide), 32);
     b.Descendre(40);
-    Tab = PoserEnBloc(b, p, 0, new TZov_Tableau, 296);
+    Tab = b.PoserEnBloc(0, new TZov_Tableau, 296);
     Tab->setObjectName(QString::fromLatin1(nom));
     Tab->SetLignesLibres(true);
     Tab->SetMessageVide(vide);
     b.Descendre(304);
-    FBoutons = TxRangeeBoutons(b, p, 0, 10);
-    p->setMinimumSize(fiche->Echelle(820), fiche->Echelle(400));
+    FBoutons = b.RangeeBoutons(0, 10);
 }
 
 TZov_Bouton* TxPageListeArticle::Bouton(const char* nom, const QString& libelle, int largeur, TxGenreBouton genre,

@@ -38,7 +38,7 @@ bool AffichePrix(const QString& code) { return code.startsWith(QLatin1String("T:
 TxPageGammesArticle::TxPageGammesArticle(TxVueFiche* fiche) : QObject(fiche)
 {
     QWidget* p = nullptr;
-    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
+    Page = PageDefilee(fiche, 820, 540, Qt::ScrollBarAlwaysOff, p);
     // The two lists side by side, the swap after them; the help, the matrix
     // and its note take the page's width.
     constexpr int Largeur = 780;
@@ -47,49 +47,39 @@ TxPageGammesArticle::TxPageGammesArticle(TxVueFiche* fiche) : QObject(fiche)
                {.X = 340, .Largeur = 300, .Y = 12},
                {.X = 660, .Largeur = 130, .Y = 12}},
               0);
-    auto aide = [&](int colonne, int hauteur, int largeur) {
-        auto* e = PoserEnBloc(b, p, colonne, new TZov_Etiquette, hauteur, largeur);
-        e->SetRole(TxRoleTexte::rtFaible);
-        e->SetMultiligne(true);
-        return e;
+    auto aide = [&](int colonne, int hauteur, int largeur, const QString& texte = {}) {
+        return b.PoserEnBloc(colonne, CreerEtiquette(p, TxRoleTexte::rtFaible, texte), hauteur, largeur);
     };
-    auto liste = [&](int colonne, const char* nom, const QString& titre) {
-        return TitreEnBloc(b, p, colonne, new TZov_ListeDeroulante, nom, titre);
-    };
-    aide(0, 40, Largeur)
-        ->SetTexte(
-            Traduire("Un article à gammes se décline selon une ou deux gammes - taille, couleur… Chaque combinaison "
-                     "a son prix par type de tarif et son code-barres ; dans un devis, la matrice des quantités "
-                     "fait une ligne par combinaison."));
+    aide(0, 40, Largeur,
+         Traduire("Un article à gammes se décline selon une ou deux gammes - taille, couleur… Chaque combinaison "
+                  "a son prix par type de tarif et son code-barres ; dans un devis, la matrice des quantités "
+                  "fait une ligne par combinaison."));
     b.Descendre(46);
-    LsGamme1 = liste(0, "Gamme1", Traduire("Première gamme"));
+    LsGamme1 = b.TitreEnBloc(0, new TZov_ListeDeroulante, "Gamme1", Traduire("Première gamme"));
     LsGamme1->SetAvecVide(true);
     LsGamme1->SetMessage(Traduire("Ses valeurs font les rangées"));
-    LsGamme2 = liste(1, "Gamme2", Traduire("Seconde gamme"));
+    LsGamme2 = b.TitreEnBloc(1, new TZov_ListeDeroulante, "Gamme2", Traduire("Seconde gamme"));
     LsGamme2->SetAvecVide(true);
     LsGamme2->SetMessage(Traduire("Facultative ; ses valeurs font les colonnes"));
     // Level with the lists' boxes.
-    BtInverser = TxRangeeBoutons(b, p, 2, 0, 21)
-                     .Ajouter("Inverser", Traduire("Inverser"), 130, TxGenreBouton::gbDiscret, GlypheActualiser);
+    BtInverser = b.Bouton(2, "Inverser", Traduire("Inverser"), 130, TxGenreBouton::gbDiscret, GlypheActualiser, 21);
     BtInverser->setToolTip(Traduire("Échanger la première et la seconde gamme : les prix et les codes-barres suivent"));
     b.Descendre(78);
-    LsAffichage = liste(0, "Affichage", Traduire("La matrice montre"));
+    LsAffichage = b.TitreEnBloc(0, new TZov_ListeDeroulante, "Affichage", Traduire("La matrice montre"));
     LsAffichage->SetAvecCode(false);
     // The button for the barcodes, the margin's text for the prices: one at a time.
-    BtGenererCb = TxRangeeBoutons(b, p, 1, 0, 24)
-                      .Ajouter("GenererCb", Traduire("Générer les codes-barres manquants"), 300,
-                               TxGenreBouton::gbDiscret, GlypheActualiser);
+    BtGenererCb = b.Bouton(1, "GenererCb", Traduire("Générer les codes-barres manquants"), 300,
+                           TxGenreBouton::gbDiscret, GlypheActualiser, 24);
     EtiMarge = aide(1, 60, 460);
     EtiMarge->setObjectName(QStringLiteral("Marge"));
     b.Descendre(80);
-    TabMatrice = PoserEnBloc(b, p, 0, new TZov_Tableau, 260, Largeur);
+    TabMatrice = b.PoserEnBloc(0, new TZov_Tableau, 260, Largeur);
     TabMatrice->setObjectName(QStringLiteral("Matrice"));
     TabMatrice->SetLignesLibres(false);
     TabMatrice->SetEntreeAvance(true);
     TabMatrice->SetMessageVide(Traduire("Choisissez la première gamme."));
     b.Descendre(268);
     EtiMatrice = aide(0, 40, Largeur);
-    p->setMinimumSize(fiche->Echelle(820), fiche->Echelle(540));
 }
 
 void TxVueFicheArticle::ConstruirePageGammes()

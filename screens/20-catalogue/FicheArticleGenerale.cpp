@@ -47,10 +47,9 @@ void Rangee(TxBlocs& b, int colonne, const QString& texte, QWidget* champ, int l
 }
 
 // A check box at the column's left, its box on the right, on the current row.
-TZov_Case* CaseDeColonne(TxBlocs& b, QWidget* p, int colonne, const char* nom, const QString& libelle)
+TZov_Case* CaseDeColonne(const TxBlocs& b, int colonne, const char* nom, const QString& libelle)
 {
-    const TxColonneBloc& c = b.Colonnes()[colonne];
-    auto* cb = xPlacer(new TZov_Case, p, c.X, c.Y + 2, LargeurCase, 22);
+    auto* cb = b.PoserEnBloc(colonne, new TZov_Case, 22, LargeurCase, 2);
     Nommer(cb, nom);
     cb->SetLibelle(libelle);
     cb->SetCocheADroite(true);
@@ -68,7 +67,7 @@ TxPageGeneraleArticle::TxPageGeneraleArticle(TxVue* fiche, int dp, const std::fu
     : QObject(fiche)
 {
     QWidget* p = nullptr;
-    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
+    Page = PageDefilee(fiche, 800, HauteurPage, Qt::ScrollBarAlwaysOff, p);
     Nommer(Page, "PageGenerale");
     TxBlocs b(fiche, p, Colonnes(), Pas);
     auto nombre = [&](int colonne, const char* nom, const QString& texte, int decimales, int largeur = 0) {
@@ -112,10 +111,8 @@ TxPageGeneraleArticle::TxPageGeneraleArticle(TxVue* fiche, int dp, const std::fu
     BtRecalculRef->setGeometry(fiche->Echelle(222), fiche->Echelle(yRef), fiche->Echelle(30), fiche->Echelle(24));
     BtRecalculRef->SetGlyphe(GlypheActualiser);
     BtRecalculRef->setToolTip(Traduire("Reprendre le prix de revient comme prix de revient de référence"));
-    EtiCoutApproche = xPlacer(new TZov_Etiquette, p, 20, b.Colonnes()[0].Y, 232, 30);
+    EtiCoutApproche = b.PoserEnBloc(0, CreerEtiquette(p, TxRoleTexte::rtFaible), 30, 232);
     Nommer(EtiCoutApproche, "CoutApproche");
-    EtiCoutApproche->SetRole(TxRoleTexte::rtFaible);
-    EtiCoutApproche->SetMultiligne(true);
     EtiCoutApproche->setVisible(false);
     for (TZov_Nombre* n : {NbDerPa, NbPamp, NbFraisPct, NbRevient, NbRevientRef})
         CoutsEtMarges << n << EtiquetteDe(n);
@@ -172,10 +169,10 @@ TxPageGeneraleArticle::TxPageGeneraleArticle(TxVue* fiche, int dp, const std::fu
     NbCoeffFact = nombre(2, "CoeffFact", Traduire("Coeff. fact."), 5);
     LsAtelier = liste(2, "Atelier", Traduire("Atelier"));
     LsAtelier->SetAvecVide(true);
-    CbPrestationHoraire = CaseDeColonne(b, p, 2, "PrestationHoraire", Traduire("Prestation horaire"));
+    CbPrestationHoraire = CaseDeColonne(b, 2, "PrestationHoraire", Traduire("Prestation horaire"));
     b.Avancer(2, Pas);
     // Shown for labour only, where the invoicing by weight never is.
-    CbMoPeinture = CaseDeColonne(b, p, 2, "MoPeinture", Traduire("Main-d'œuvre de peinture"));
+    CbMoPeinture = CaseDeColonne(b, 2, "MoPeinture", Traduire("Main-d'œuvre de peinture"));
     CbMoPeinture->setVisible(false);
     LsFacturationPoids = liste(2, "FacturationPoids", Traduire("Au poids"));
     NbCoutHoraire = nombre(2, "CoutHoraire", Traduire("Coût horaire"), dp);
@@ -185,7 +182,7 @@ TxPageGeneraleArticle::TxPageGeneraleArticle(TxVue* fiche, int dp, const std::fu
     for (QWidget* w : CoutHoraire)
         w->setVisible(false);
     b.Avancer(2, -Pas);
-    CbFabricationPrealable = CaseDeColonne(b, p, 2, "FabricationPrealable", Traduire("Fabrication préalable"));
+    CbFabricationPrealable = CaseDeColonne(b, 2, "FabricationPrealable", Traduire("Fabrication préalable"));
 
     for (TZov_Nombre* n : {NbLongueur, NbLargeur, NbEpaisseur, NbPoidsBrut, NbTare, NbPoidsNet, NbNbParColis})
         BlocDimensions << n << EtiquetteDe(n);
@@ -199,11 +196,8 @@ TxPageGeneraleArticle::TxPageGeneraleArticle(TxVue* fiche, int dp, const std::fu
     // A compact field has no line for a message: the other rates come under
     // the blocks, across the page.
     b.Aligner();
-    EtiAutresTaux = xPlacer(new TZov_Etiquette, p, 20, b.Colonnes()[0].Y, 756, 16);
+    EtiAutresTaux = b.PoserEnBloc(0, CreerEtiquette(p, TxRoleTexte::rtFaible), 16, 756);
     Nommer(EtiAutresTaux, "AutresTaux");
-    EtiAutresTaux->SetRole(TxRoleTexte::rtFaible);
-    EtiAutresTaux->SetMultiligne(true);
-    p->setMinimumSize(fiche->Echelle(800), fiche->Echelle(HauteurPage));
 }
 
 void TxPageGeneraleArticle::MontrerAutresTaux(const QString& texte)

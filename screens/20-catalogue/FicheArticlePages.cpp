@@ -14,28 +14,6 @@
 
 namespace zov {
 
-QWidget* PoserEnBloc(const TxBlocs& b, QWidget* page, int colonne, QWidget* controle, int hauteur, int largeur,
-                     int decalage)
-{
-    const TxColonneBloc& c = b.Colonnes()[colonne];
-    return xPlacer(controle, page, c.X, c.Y + decalage, largeur > 0 ? largeur : c.Largeur, hauteur);
-}
-
-TxRangeeBoutons::TxRangeeBoutons(const TxBlocs& b, QWidget* page, int colonne, int ecart, int decalage)
-    : FPage(page), FX(b.Colonnes()[colonne].X), FY(b.Colonnes()[colonne].Y + decalage), FEcart(ecart)
-{
-}
-
-TZov_Bouton* TxRangeeBoutons::Ajouter(const char* nom, const QString& libelle, int largeur, TxGenreBouton genre,
-                                      int glyphe)
-{
-    TZov_Bouton* b = AjouterBouton(FPage, libelle, FX, FY, largeur, genre);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->SetGlyphe(glyphe);
-    FX += largeur + FEcart;
-    return b;
-}
-
 // ----- Header ------------------------------------------------------------------------------
 
 TxEnteteArticle::TxEnteteArticle(TxVueFiche* fiche) : QObject(fiche)
@@ -52,32 +30,29 @@ TxEnteteArticle::TxEnteteArticle(TxVueFiche* fiche) : QObject(fiche)
     for (int i = 0; i < 4; ++i)
         colonnes.push_back({.X = 20 + 200 * i, .Largeur = 180, .Y = Haut});
     TxBlocs b(fiche, e, colonnes, HauteurChampTitre);
-    auto titre = [&](int colonne, auto* champ, const char* nom, const QString& texte) {
-        return TitreEnBloc(b, e, colonne, champ, nom, texte);
-    };
 
-    ChCode = titre(0, new TZov_Champ, "Code", Traduire("Code"));
+    ChCode = b.TitreEnBloc(0, new TZov_Champ, "Code", Traduire("Code"));
     ChCode->SetObligatoire(true);
     ChCode->SetLongueurMax(40); // the width of ARTICLES.CODE
     ChCode->SetMajuscules(true);
-    ChCodeBarre = titre(1, new TZov_Champ, "CodeBarre", Traduire("Code-barres"));
+    ChCodeBarre = b.TitreEnBloc(1, new TZov_Champ, "CodeBarre", Traduire("Code-barres"));
     ChCodeBarre->SetMessage(Traduire("Celui de l'unité de vente"));
     ChCodeBarre->SetLongueurMax(30);
-    LsType = titre(2, new TZov_ListeDeroulante, "Type", Traduire("Type"));
+    LsType = b.TitreEnBloc(2, new TZov_ListeDeroulante, "Type", Traduire("Type"));
     LsType->SetObligatoire(true);
     LsType->SetMessage(Traduire("Figé après la création"));
     LsType->SetAvecCode(false);
     LsType->setVisible(false); // the garage nature stands in its place
-    LsNatureRivura = titre(2, new TZov_ListeDeroulante, "NatureRivura", Traduire("Nature"));
+    LsNatureRivura = b.TitreEnBloc(2, new TZov_ListeDeroulante, "NatureRivura", Traduire("Nature"));
     // Left empty, the save takes the type's default nature.
     LsNatureRivura->SetAvecCode(false);
     // The option sits where the nature's message would, running on under the
     // fiscal nature, which has no message: « Un compte de vente par
     // composante » is wider than one column.
-    CbOptionNature = PoserEnBloc(b, e, 2, new TZov_Case, 16, 380, 56); // clear of the second row
+    CbOptionNature = b.PoserEnBloc(2, new TZov_Case, 16, 380, 56); // clear of the second row
     CbOptionNature->setObjectName(QStringLiteral("OptionNature"));
     CbOptionNature->setVisible(false);
-    LsNature = titre(3, new TZov_ListeDeroulante, "NatureFiscale", Traduire("Nature fiscale"));
+    LsNature = b.TitreEnBloc(3, new TZov_ListeDeroulante, "NatureFiscale", Traduire("Nature fiscale"));
     LsNature->SetAvecCode(false);
     LsNature->Ajouter(QStringLiteral("BIEN"), Traduire("Bien"));
     LsNature->Ajouter(QStringLiteral("SERVICE"), Traduire("Service"));
@@ -87,11 +62,11 @@ TxEnteteArticle::TxEnteteArticle(TxVueFiche* fiche) : QObject(fiche)
     b.DefinirColonne(0, 20, 420, 0);
     b.DefinirColonne(1, 460, 160, 0);
     b.DefinirColonne(2, 640, 160, 0);
-    ChLibelle = titre(0, new TZov_Champ, "Libelle", Traduire("Libellé"));
+    ChLibelle = b.TitreEnBloc(0, new TZov_Champ, "Libelle", Traduire("Libellé"));
     ChLibelle->SetObligatoire(true);
     ChLibelle->SetLongueurMax(120);
-    LsFamille = titre(1, new TZov_ListeDeroulante, "Famille", Traduire("Famille"));
-    LsEtat = titre(2, new TZov_ListeDeroulante, "Etat", Traduire("État"));
+    LsFamille = b.TitreEnBloc(1, new TZov_ListeDeroulante, "Famille", Traduire("Famille"));
+    LsEtat = b.TitreEnBloc(2, new TZov_ListeDeroulante, "Etat", Traduire("État"));
     LsEtat->SetAvecVide(true);
     LsEtat->SetAvecCode(false);
 
@@ -108,15 +83,13 @@ TxEnteteArticle::TxEnteteArticle(TxVueFiche* fiche) : QObject(fiche)
 TxPageDesignationArticle::TxPageDesignationArticle(TxVueFiche* fiche) : QObject(fiche)
 {
     QWidget* d = nullptr;
-    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, d);
-    TxBlocs b(fiche, d, {{.X = 20, .Largeur = 780, .Y = 16}}, 0);
-    TxtDesignation = PoserEnBloc(b, d, 0, new TZov_TexteRiche, 380);
+    Page = PageDefilee(fiche, 800, 420, Qt::ScrollBarAlwaysOff, d);
+    TxtDesignation = xPlacer(new TZov_TexteRiche, d, 20, 16, 780, 380);
     TxtDesignation->setObjectName(QStringLiteral("Designation"));
     TxtDesignation->SetTitre(Traduire("Désignation sur les documents"));
     TxtDesignation->SetMessage(
         Traduire("Vide : le libellé. Ce qui est écrit ici arrive tel quel sur la ligne du devis, "
                  "mise en forme comprise."));
-    d->setMinimumSize(fiche->Echelle(800), fiche->Echelle(420));
 }
 
 } // namespace zov

@@ -4,6 +4,8 @@
 // price type, components, suppliers and packagings. Each page lays out its
 // controls on TxBlocs and keeps them; the form fills and reads them and
 // answers their changes.
+#include "ui/forms/Blocs.h"
+
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -14,7 +16,6 @@ class QWidget;
 
 namespace zov {
 
-class TxBlocs;
 class TxVueFiche;
 class TZov_Bouton;
 class TZov_Case;
@@ -25,50 +26,6 @@ class TZov_Nombre;
 class TZov_Tableau;
 class TZov_TexteRiche;
 enum class TxGenreBouton;
-
-
-// A control that keeps its own height (a field titled above, a grid, a
-// text) on the current row of a block column, `decalage` below it;
-// `largeur` 0: the column's width. The rows do not move.
-QWidget* PoserEnBloc(const TxBlocs& b, QWidget* page, int colonne, QWidget* controle, int hauteur, int largeur = 0,
-                     int decalage = 0);
-template <class C>
-C* PoserEnBloc(const TxBlocs& b, QWidget* page, int colonne, C* controle, int hauteur, int largeur = 0,
-               int decalage = 0)
-{
-    PoserEnBloc(b, page, colonne, static_cast<QWidget*>(controle), hauteur, largeur, decalage);
-    return controle;
-}
-// A field with its title above and its message below.
-inline constexpr int HauteurChampTitre = 72;
-
-// A titled field named `nom` on the current row of a block column.
-template <class C>
-C* TitreEnBloc(const TxBlocs& b, QWidget* page, int colonne, C* champ, const char* nom, const QString& titre,
-               int largeur = 0)
-{
-    PoserEnBloc(b, page, colonne, champ, HauteurChampTitre, largeur);
-    champ->setObjectName(QString::fromLatin1(nom));
-    champ->SetTitre(titre);
-    return champ;
-}
-
-// Buttons side by side on the current row of a block column, from its
-// left, `ecart` apart, `decalage` below the row.
-class TxRangeeBoutons {
-public:
-    TxRangeeBoutons() = default;
-    TxRangeeBoutons(const TxBlocs& b, QWidget* page, int colonne, int ecart, int decalage = 0);
-
-    TZov_Bouton* Ajouter(const char* nom, const QString& libelle, int largeur, TxGenreBouton genre, int glyphe);
-    // Where the next button goes, in 96-dpi units.
-    int XSuivant() const { return FX; }
-    int Y() const { return FY; }
-
-private:
-    QWidget* FPage = nullptr;
-    int FX = 0, FY = 0, FEcart = 0;
-};
 
 // Code, barcode, nature, fiscal nature, label, family and state; "Actif" in
 // the banner.

@@ -65,15 +65,6 @@ QString Prix(Monnaie m) { return FormaterNombre(m.VersDouble(), 4); }
 
 QString Jour(const DateHeure& d) { return d.EstVide() ? QString() : FormaterDateCourte(d.VersDate()); }
 
-TZov_Etiquette* Aide(QWidget* page, const QString& texte)
-{
-    auto* e = new TZov_Etiquette(page);
-    e->SetRole(TxRoleTexte::rtFaible);
-    e->SetMultiligne(true);
-    e->SetTexte(texte);
-    return e;
-}
-
 TZov_Tableau* Grille(QWidget* page, const char* nom, const QString& vide)
 {
     auto* t = new TZov_Tableau(page);
@@ -108,7 +99,7 @@ TxPagesStockArticle::TxPagesStockArticle(TxVueFiche* fiche, const TxArticle& art
     QWidget* p = nullptr;
     QScrollArea* page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
     FPageDepots = p;
-    FEtiDepots = Aide(p, QString());
+    FEtiDepots = CreerEtiquette(p, TxRoleTexte::rtFaible);
     FEtiDepots->setObjectName(QStringLiteral("AideDepots"));
     FTabDepots = Grille(p, "Depots", Traduire("Aucun dépôt actif."));
     // Wider than the others: the code takes "(principal)" after it.
@@ -130,8 +121,9 @@ TxPagesStockArticle::TxPagesStockArticle(TxVueFiche* fiche, const TxArticle& art
         if (r >= 0 && r < FStocks.size() && !FStocks[r].Actif)
             texte = Couleurs().TexteFaible;
     };
-    FEtiGammesStock = Aide(p, Traduire("Le stock par combinaison de gamme, tous dépôts : chaque taille, chaque couleur, même "
-                                       "à zéro."));
+    FEtiGammesStock = CreerEtiquette(
+        p, TxRoleTexte::rtFaible,
+        Traduire("Le stock par combinaison de gamme, tous dépôts : chaque taille, chaque couleur, même à zéro."));
     FEtiGammesStock->setVisible(false);
     FTabGammesStock = Grille(p, "GammesStock", Traduire("Aucune combinaison."));
     c = {Fige("GAMME", Traduire("Combinaison"), 140), Fige("CB", Traduire("Code-barres"), 120)};
@@ -140,7 +132,9 @@ TxPagesStockArticle::TxPagesStockArticle(TxVueFiche* fiche, const TxArticle& art
     FTabGammesStock->SetLectureSeule(true);
     FTabGammesStock->setVisible(false);
     FTabGammesStock->OnLireCellule = [this](QObject*, int r, int k) { return GammesStockLire(r, k); };
-    FEtiEmpl = Aide(p, Traduire("Emplacements où l'article se range, par dépôt. Sans quantité : un repère de picking."));
+    FEtiEmpl = CreerEtiquette(
+        p, TxRoleTexte::rtFaible,
+        Traduire("Emplacements où l'article se range, par dépôt. Sans quantité : un repère de picking."));
     FTabEmpl = Grille(p, "Emplacements", Traduire("Aucun emplacement."));
     FTabEmpl->DefinirColonnes({Fige("DEPOT", Traduire("Dépôt"), 124), Fige("CODE", Traduire("Code"), 140),
                                Fige("LIBELLE", Traduire("Libellé"), 300)});
@@ -160,8 +154,8 @@ TxPagesStockArticle::TxPagesStockArticle(TxVueFiche* fiche, const TxArticle& art
     }));
     Depots = page;
 
-    page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
-    FEtiSuivi = xPlacer(Aide(p, QString()), p, 16, 12, 760, 40);
+    page = PageDefilee(fiche, 800, 400, Qt::ScrollBarAlwaysOff, p);
+    FEtiSuivi = xPlacer(CreerEtiquette(p, TxRoleTexte::rtFaible), p, 16, 12, 760, 40);
     FBtSuiviTout = AjouterBouton(p, QString(), 16, 58, 300, TxGenreBouton::gbDiscret);
     FBtSuiviTout->setObjectName(QStringLiteral("SuiviTout"));
     FBtSuiviTout->SetGlyphe(GlypheListe);
@@ -169,7 +163,6 @@ TxPagesStockArticle::TxPagesStockArticle(TxVueFiche* fiche, const TxArticle& art
     FTabSuivi = Grille(p, "Suivi", Traduire("Rien en stock."));
     FTabSuivi->SetLectureSeule(true);
     FTabSuivi->OnLireCellule = [this](QObject*, int r, int k) { return SuiviLire(r, k); };
-    p->setMinimumSize(FFiche->Echelle(800), FFiche->Echelle(400));
     Suivi = page;
 }
 

@@ -78,25 +78,26 @@ QVector<TxColonneTableau> ColonnesTarifs(int decimalesPrix)
 TxPageTarifsArticle::TxPageTarifsArticle(TxVueFiche* fiche, int decimalesPrix) : QObject(fiche)
 {
     QWidget* p = nullptr;
-    Page = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
+    Page = PageDefilee(fiche, 820, 450, Qt::ScrollBarAlwaysOff, p);
     TxBlocs b(fiche, p, {{.X = 20, .Largeur = 780, .Y = 12}}, 0);
     // What the combination list pushes down, where it sits without it.
     auto sous = [&](QWidget* w, int largeur, int hauteur) {
         const TxColonneBloc& c = b.Colonnes()[0];
         FSousCombinaisons.push_back({w, QRect(c.X, c.Y, largeur, hauteur)});
     };
-    auto* e = PoserEnBloc(b, p, 0, new TZov_Etiquette, 40);
-    e->SetRole(TxRoleTexte::rtFaible);
-    e->SetMultiligne(true);
-    e->SetTexte(Traduire("Une ligne par type de tarif. Vide, le type vend au prix de base de la fiche ; un prix ou un "
-                         "coefficient la crée. Le coefficient s'applique au prix de revient de référence, le dernier des "
-                         "deux saisi fait foi ; la marge se mesure contre ce prix de revient."));
+    b.PoserEnBloc(0,
+                  CreerEtiquette(p, TxRoleTexte::rtFaible,
+                                 Traduire("Une ligne par type de tarif. Vide, le type vend au prix de base de la fiche ; "
+                                          "un prix ou un coefficient la crée. Le coefficient s'applique au prix de "
+                                          "revient de référence, le dernier des deux saisi fait foi ; la marge se "
+                                          "mesure contre ce prix de revient.")),
+                  40);
     b.Descendre(46);
-    LsGammeTarif = TitreEnBloc(b, p, 0, new TZov_ListeDeroulante, "GammeTarif", Traduire("Combinaison de gamme"), 380);
+    LsGammeTarif = b.TitreEnBloc(0, new TZov_ListeDeroulante, "GammeTarif", Traduire("Combinaison de gamme"), 380);
     LsGammeTarif->SetAvecCode(false);
     LsGammeTarif->SetMessage(Traduire("Une combinaison sans ligne hérite de celles de l'article"));
     LsGammeTarif->setVisible(false);
-    TabTarifs = PoserEnBloc(b, p, 0, new TZov_Tableau, 190);
+    TabTarifs = b.PoserEnBloc(0, new TZov_Tableau, 190);
     sous(TabTarifs, 780, 190);
     TabTarifs->setObjectName(QStringLiteral("Tarifs"));
     TabTarifs->SetLignesLibres(false);
@@ -104,7 +105,7 @@ TxPageTarifsArticle::TxPageTarifsArticle(TxVueFiche* fiche, int decimalesPrix) :
     TabTarifs->SetMessageVide(Traduire("Aucun type de tarif actif : créez-en dans Catalogue ▸ Types de tarifs."));
     TabTarifs->DefinirColonnes(ColonnesTarifs(decimalesPrix));
     b.Descendre(200);
-    TxRangeeBoutons boutons(b, p, 0, 20);
+    TxRangeeBoutons boutons = b.RangeeBoutons(0, 20);
     auto bouton = [&](const char* nom, const QString& libelle, int largeur, int glyphe) {
         const QRect r(boutons.XSuivant(), boutons.Y(), largeur, 32);
         TZov_Bouton* bt = boutons.Ajouter(nom, libelle, largeur, TxGenreBouton::gbDiscret, glyphe);
@@ -115,12 +116,9 @@ TxPageTarifsArticle::TxPageTarifsArticle(TxVueFiche* fiche, int decimalesPrix) :
     BtExceptions = bouton("ExceptionsTarif", Traduire("Exceptions tarifaires…"), 220, GlypheEtiquette);
     BtRetirer = bouton("RetirerTarif", Traduire("Retirer le tarif"), 180, GlypheSupprimer);
     b.Descendre(42);
-    EtiDetail = PoserEnBloc(b, p, 0, new TZov_Etiquette, 60);
+    EtiDetail = b.PoserEnBloc(0, CreerEtiquette(p, TxRoleTexte::rtFaible), 60);
     sous(EtiDetail, 780, 60);
     EtiDetail->setObjectName(QStringLiteral("DetailTarif"));
-    EtiDetail->SetRole(TxRoleTexte::rtFaible);
-    EtiDetail->SetMultiligne(true);
-    p->setMinimumSize(fiche->Echelle(820), fiche->Echelle(450));
 }
 
 void TxPageTarifsArticle::MontrerCombinaisons(bool montrer)

@@ -76,7 +76,7 @@ TZov_Case* CaseTechnique(QWidget* page, int x, int y, int largeur, const QString
 TxPagesTechniqueArticle::TxPagesTechniqueArticle(TxVue* fiche) : QObject(fiche)
 {
     QWidget* p = nullptr;
-    Pneu = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
+    Pneu = PageDefilee(fiche, 640, 430, Qt::ScrollBarAlwaysOff, p);
     ChPneuDimension = TexteTechnique(p, 20, 12, 180, Traduire("Dimension"), Traduire("Comme 205/55 R16"), 20, true);
     ChPneuDimension->setObjectName(QStringLiteral("PneuDimension"));
     ChPneuDimension->Edit()->installEventFilter(new TxSurSortie(ChPneuDimension, [this] { DimensionSortie(); }));
@@ -100,25 +100,22 @@ TxPagesTechniqueArticle::TxPagesTechniqueArticle(TxVue* fiche) : QObject(fiche)
     FCbPneuNeige = CaseTechnique(p, 20, 318, 220, Traduire("Neige (3PMSF)"));
     FCbPneuGlace = CaseTechnique(p, 250, 318, 200, Traduire("Verglas"));
     FChPneuEprel = TexteTechnique(p, 20, 350, 180, Traduire("Identifiant EPREL"), QString(), 12, false);
-    p->setMinimumSize(fiche->Echelle(640), fiche->Echelle(430));
 
-    Fluide = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
+    Fluide = PageDefilee(fiche, 640, 180, Qt::ScrollBarAlwaysOff, p);
     FChFluideViscosite = TexteTechnique(p, 20, 12, 160, Traduire("Viscosité"), Traduire("Comme 5W-30"), 12, true);
     FChFluideAcea = TexteTechnique(p, 192, 12, 220, Traduire("Normes ACEA"), Traduire("Comme C3"), 40, false);
     FChFluideApi = TexteTechnique(p, 424, 12, 182, Traduire("Normes API"), Traduire("Comme SP"), 20, false);
     FChFluideHomologations = TexteTechnique(p, 20, 90, 586, Traduire("Homologations des constructeurs"),
                                    Traduire("Celles que le bidon porte"), 250, false);
-    p->setMinimumSize(fiche->Echelle(640), fiche->Echelle(180));
 
-    Piece = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
+    Piece = PageDefilee(fiche, 640, 210, Qt::ScrollBarAlwaysOff, p);
     FChPieceRefOrigine = TexteTechnique(p, 20, 12, 280, Traduire("Référence d'origine"), Traduire("Celle du constructeur"), 40, false);
     FChPieceRemplaceePar = TexteTechnique(p, 312, 12, 294, Traduire("Remplacée par"), Traduire("La référence qui la remplace"), 40, false);
     FChPieceEquipementier = TexteTechnique(p, 20, 90, 280, Traduire("Équipementier"), Traduire("La marque de la pièce"), 40, false);
     FChPieceRefEquipementier = TexteTechnique(p, 312, 90, 294, Traduire("Référence chez l'équipementier"), QString(), 40, false);
     FCbPieceReemploi = CaseTechnique(p, 20, 170, 400, Traduire("Pièce de réemploi"));
-    p->setMinimumSize(fiche->Echelle(640), fiche->Echelle(210));
 
-    Forfait = PageDefilee(fiche, 0, 0, Qt::ScrollBarAlwaysOff, p);
+    Forfait = PageDefilee(fiche, 640, 250, Qt::ScrollBarAlwaysOff, p);
     FChForfaitMarques = TexteTechnique(p, 20, 12, 586, Traduire("Marques"),
                               Traduire("Vide : toutes. Plusieurs : séparées par une virgule"), 120, false);
     FChForfaitModeles = TexteTechnique(p, 20, 90, 586, Traduire("Modèles"),
@@ -129,7 +126,6 @@ TxPagesTechniqueArticle::TxPagesTechniqueArticle(TxVue* fiche) : QObject(fiche)
     DtForfaitAu = xPlacer(new TZov_Date, p, 212, 168, 180, 72);
     DtForfaitAu->setObjectName(QStringLiteral("ForfaitAu"));
     DtForfaitAu->SetTitre(Traduire("au"));
-    p->setMinimumSize(fiche->Echelle(640), fiche->Echelle(250));
 }
 
 void TxPagesTechniqueArticle::DimensionSortie()

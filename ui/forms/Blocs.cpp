@@ -1,6 +1,7 @@
 #include "ui/forms/Blocs.h"
 
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -62,6 +63,11 @@ void TxBlocs::DefinirColonne(int colonne, int x, int largeur, int largeurEti)
 }
 
 TxColonneBloc& TxBlocs::Col(int colonne) { return FColonnes[std::clamp(colonne, 0, int(FColonnes.size()) - 1)]; }
+
+const TxColonneBloc& TxBlocs::Col(int colonne) const
+{
+    return FColonnes[std::clamp(colonne, 0, int(FColonnes.size()) - 1)];
+}
 
 void TxBlocs::Groupe(int colonne, const QString& titre, QVector<QWidget*>* bloc)
 {
@@ -146,6 +152,34 @@ TZov_Case* TxBlocs::Case_(int colonne, const QString& texte)
     c->SetLibelle(texte);
     PoserCase(colonne, c);
     return c;
+}
+
+QWidget* TxBlocs::PoserEnBloc(int colonne, QWidget* controle, int hauteur, int largeur, int decalage) const
+{
+    const TxColonneBloc& c = Col(colonne);
+    return xPlacer(controle, FPage, c.X, c.Y + decalage, largeur > 0 ? largeur : c.Largeur, hauteur);
+}
+
+TxRangeeBoutons TxBlocs::RangeeBoutons(int colonne, int ecart, int decalage) const
+{
+    const TxColonneBloc& c = Col(colonne);
+    return TxRangeeBoutons(FPage, c.X, c.Y + decalage, ecart);
+}
+
+TZov_Bouton* TxBlocs::Bouton(int colonne, const char* nom, const QString& libelle, int largeur, TxGenreBouton genre,
+                             int glyphe, int decalage) const
+{
+    return RangeeBoutons(colonne, 0, decalage).Ajouter(nom, libelle, largeur, genre, glyphe);
+}
+
+TZov_Bouton* TxRangeeBoutons::Ajouter(const char* nom, const QString& libelle, int largeur, TxGenreBouton genre,
+                                      int glyphe)
+{
+    TZov_Bouton* b = AjouterBouton(FPage, libelle, FX, FY, largeur, genre);
+    b->setObjectName(QString::fromLatin1(nom));
+    b->SetGlyphe(glyphe);
+    FX += largeur + FEcart;
+    return b;
 }
 
 void TxBlocs::Aligner()

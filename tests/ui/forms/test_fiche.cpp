@@ -12,9 +12,11 @@
 #include "tests/ui/forms/support/FicheEssai.h"
 #include "ui/forms/FenetreFiche.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Popups.h"
 #include "ui/foundation/Registre.h"
+#include "ui/foundation/Theme.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -91,6 +93,44 @@ TEST(FicheBlocs, ColonnesEtBas)
     EXPECT_EQ(c[2].Largeur, 208);
     EXPECT_EQ(c[2].LargeurChamp, 100);
     EXPECT_EQ(TxBlocs(&page, &page, 0, 640, 64).Colonnes().size(), 1);
+}
+
+TEST(FicheBlocs, PoseEnBlocSansAvancer)
+{
+    TxEtatUi etat;
+    ForcerPixelsParPouce(144);
+    QWidget page;
+    TxBlocs b(&page, &page, {{.X = 20, .Largeur = 300, .Y = 12}, {.X = 340, .Largeur = 200, .Y = 40}}, 0);
+    // Its own height, the column's width unless given, `decalage` below the row.
+    QWidget* w = b.PoserEnBloc(0, new QWidget, 40);
+    EXPECT_EQ(w->parentWidget(), &page);
+    EXPECT_EQ(w->geometry(), QRect(30, 18, 450, 60));
+    EXPECT_EQ(b.PoserEnBloc(1, new QWidget, 16, 380, 56)->geometry(), QRect(510, 144, 570, 24));
+    TZov_Champ* ch = b.TitreEnBloc(1, new TZov_Champ, "Marque", QStringLiteral("Marque"));
+    EXPECT_EQ(ch->geometry(), QRect(510, 60, 300, Echelle(HauteurChampTitre, 144)));
+    EXPECT_EQ(ch->objectName(), QStringLiteral("Marque"));
+    EXPECT_EQ(ch->Titre(), QStringLiteral("Marque"));
+    EXPECT_FALSE(ch->Compact());
+    // Buttons from the column's left, `ecart` apart; one alone the same.
+    TxRangeeBoutons r = b.RangeeBoutons(1, 10, 4);
+    TZov_Bouton* b1 = r.Ajouter("Un", QStringLiteral("Un"), 100, TxGenreBouton::gbDiscret, GlypheAjouter);
+    EXPECT_EQ(r.XSuivant(), 450);
+    EXPECT_EQ(r.Y(), 44);
+    TZov_Bouton* b2 = r.Ajouter("Deux", QStringLiteral("Deux"), 60, TxGenreBouton::gbDanger, GlypheSupprimer);
+    const int h = Echelle(Mesures().HauteurBouton, 144);
+    EXPECT_EQ(b1->geometry(), QRect(510, 66, 150, h));
+    EXPECT_EQ(b2->geometry(), QRect(675, 66, 90, h));
+    EXPECT_EQ(b2->objectName(), QStringLiteral("Deux"));
+    EXPECT_EQ(b2->Genre(), TxGenreBouton::gbDanger);
+    EXPECT_EQ(b2->Glyphe(), GlypheSupprimer);
+    TZov_Bouton* seul = b.Bouton(0, "Seul", QStringLiteral("Seul"), 92, TxGenreBouton::gbDiscret, GlypheAjouter, 2);
+    EXPECT_EQ(seul->geometry(), QRect(30, 21, 138, h));
+    EXPECT_EQ(seul->Libelle(), QStringLiteral("Seul"));
+    // Nothing placed this way moves a row or the bottom.
+    EXPECT_EQ(b.Colonnes()[0].Y, 12);
+    EXPECT_EQ(b.Colonnes()[1].Y, 40);
+    EXPECT_EQ(b.Bas(), 24);
+    ForcerPixelsParPouce(96);
 }
 
 class Fiche : public TestBaseEmbarquee {
