@@ -94,11 +94,6 @@ void TxVueListeReference::DispositionStandard()
     }
 }
 
-QString TxVueListeReference::CleDeLigne(int ligne)
-{
-    return FD.CleAffichee ? Rogner(Source()->Valeur(ligne, FD.ChampCle)) : TxVueFichier::CleDeLigne(ligne);
-}
-
 bool TxVueListeReference::SupprimerCle(const QString& cle)
 {
     const QString code = FD.CleRognee ? Rogner(cle) : cle;

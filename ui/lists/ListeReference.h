@@ -60,10 +60,9 @@ struct TxListeReference {
     TxServiceReference Service = {};
     // A failed delete is told by Alerter; otherwise the list shows the error.
     bool AlerterEchec = true;
-    // The key is trimmed before the delete, and a row without one deletes nothing.
+    // Row keys arrive trimmed from the source: this keeps a row without one
+    // from deleting anything, and trims a key given otherwise.
     bool CleRognee = false;
-    // The key is the ChampCle the row shows, trimmed, rather than the source's own.
-    bool CleAffichee = false;
 };
 
 // The refusal of a code that records carry: texte(n) for the n records
@@ -86,7 +85,8 @@ class TxVueListeReference : public TxVueFichier {
 public:
     TxVueListeReference(TxListeReference description, QWidget* parent = nullptr);
     const TxListeReference& Description() const { return FD; }
-    QString CleDeLigne(int ligne) override;
+    // The key a row opens and deletes by: the source's own, ChampCle.
+    using TxVueFichier::CleDeLigne;
 
 protected:
     QString SqlListe() override { return FD.Sql(); }
