@@ -41,13 +41,12 @@ TZov_Champ* Texte(QWidget* p, const char* nom, const QString& titre, int x, int 
     return c;
 }
 
-// A currency shows in many pick lists: a change empties them all.
 TxServiceReference ServiceDevises()
 {
     const auto refus = [](const QString& code) {
         return code == QLatin1String("EUR") || TxDevises::NbUtilisations(code) > 0 ? RefusDevise() : QString();
     };
-    return {refus, &TxDevises::Supprimer, &TxDevises::Existe, {}, true};
+    return {refus, &TxDevises::Supprimer, &TxDevises::Existe, QStringLiteral("devises")};
 }
 
 TxListeReference ListeDevises()

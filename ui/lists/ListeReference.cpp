@@ -30,9 +30,7 @@ std::function<QString(const QString&)> RefusSiPorte(std::function<int32_t(const 
 
 void ViderListesReference(const TxServiceReference& service)
 {
-    if (service.ToutesListes)
-        TxReferences::Vider();
-    else if (!service.Liste.isEmpty())
+    if (!service.Liste.isEmpty())
         TxReferences::Vider(service.Liste);
 }
 

@@ -36,8 +36,7 @@ struct TxServiceReference {
     std::function<QString(const QString&)> Refus = {};
     std::function<void(const QString&)> Supprimer = {};
     std::function<bool(const QString&)> Existe = {};
-    QString Liste = {};        // pick list emptied after a write
-    bool ToutesListes = false; // every pick list instead, for a table many of them show
+    QString Liste = {}; // pick list emptied after a write
 };
 
 // A yes/no column in the dossier's words (« Oui », « Non »), as the lists show
