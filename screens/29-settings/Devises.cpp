@@ -41,10 +41,13 @@ TZov_Champ* Texte(QWidget* p, const char* nom, const QString& titre, int x, int 
     return c;
 }
 
+// The euro is told by its code, whatever its case.
 TxServiceReference ServiceDevises()
 {
     const auto refus = [](const QString& code) {
-        return code == QLatin1String("EUR") || TxDevises::NbUtilisations(code) > 0 ? RefusDevise() : QString();
+        return Rogner(code).compare(QLatin1String("EUR"), Qt::CaseInsensitive) == 0 || TxDevises::NbUtilisations(code) > 0
+            ? RefusDevise()
+            : QString();
     };
     return {refus, &TxDevises::Supprimer, &TxDevises::Existe, QStringLiteral("devises")};
 }
@@ -307,15 +310,7 @@ QString TxVueFicheDevise::Ecrire()
     return FDevise.Code;
 }
 
-bool TxVueFicheDevise::SupprimerFiche()
-{
-    // The euro is told by its stored code, whatever its case.
-    if (EstEuro()) {
-        Alerter(RefusDevise());
-        return false;
-    }
-    return SupprimerParService(FDevise.Code, false);
-}
+bool TxVueFicheDevise::SupprimerFiche() { return SupprimerParService(FDevise.Code, false); }
 
 QString TxVueFicheDevise::SousTitreFiche()
 {
