@@ -337,7 +337,7 @@ TxVueFicheEmplacement::TxVueFicheEmplacement(QWidget* parent) : TxVueFicheRefere
     FLsDepot->SetAvecVide(false);
     // Wide enough for the note that says why the code is frozen.
     AjouterCode(p, 340, 16, 260, 20, true);
-    AjouterLibelle(p, 20, 104, 480, 60, false);
+    AjouterLibelle(p, 20, 104, 480, 60)->SetObligatoire(false);
     FCbActif = Case(p, Traduire("Emplacement actif"), 192);
     FEtiRole = Note(p, "Role", 236, 600, 40);
     FEtiRole->SetTexte(Traduire("Un emplacement range et sert au picking : il ne porte aucune quantité. Un article peut en "

@@ -155,7 +155,7 @@ TxVueFicheDevise::TxVueFicheDevise(QWidget* parent) : TxVueFicheReference(Servic
     SetTitre(Traduire("Fiche devise"));
     SetTitres({.Nouveau = Traduire("Nouvelle devise"), .Designation = Traduire("La devise"), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 720, 470, GlypheColis);
-    AjouterCode(p, 20, 20, 120, 3, true, Traduire("Code ISO"));
+    AjouterCode(p, 20, 20, 120, 3, true)->SetTitre(Traduire("Code ISO"));
     AjouterLibelle(p, 160, 20, 340, 100);
     FChSymbole = Texte(p, "Symbole", Traduire("Symbole"), 520, 20, 180, 10);
     FNbDecimales = xPlacer(new TZov_Nombre, p, 20, 110, 120, 72);

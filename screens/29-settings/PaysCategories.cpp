@@ -167,7 +167,7 @@ TxVueFichePays::TxVueFichePays(QWidget* parent) : TxVueFicheReference(ServicePay
     SetTitre(Traduire("Fiche pays"));
     SetTitres({.Nouveau = Traduire("Nouveau pays"), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 640, 300, GlypheColis);
-    AjouterCode(p, 20, 16, 110, 2, true, Traduire("Code ISO"));
+    AjouterCode(p, 20, 16, 110, 2, true)->SetTitre(Traduire("Code ISO"));
     FChNom = Champ(p, "Nom", Traduire("Nom"), 150, 16, 300, 60);
     FChNom->SetObligatoire(true);
     FCbActif = xPlacer(new TZov_Case, p, 470, 40, 170, 28);
