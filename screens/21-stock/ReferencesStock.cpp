@@ -30,8 +30,6 @@ int32_t IdDe(const QString& cle)
     return ok && id > 0 ? id : 0;
 }
 
-void ViderDepots() { TxReferences::Vider(QStringLiteral("depots")); }
-
 TZov_Champ* Champ(QWidget* p, const char* nom, const QString& titre, int x, int y, int w, int longueur)
 {
     auto* c = xPlacer(new TZov_Champ, p, x, y, w, 72);
@@ -304,7 +302,7 @@ void TxVueFicheDepot::DefinirPrincipal()
         AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
         return;
     }
-    ViderDepots();
+    ViderListesReference(Service());
     FDepot = TxDepots::Lire(FDepot.Id);
     MajPrincipal();
     MajUsage();
