@@ -27,12 +27,6 @@ const QString Separateur = QStringLiteral("  -  ");
 
 QString Cite(const char* texte) { return LitteralSql(Traduire(QString::fromUtf8(texte))); }
 
-QString OuiNon(const char* colonne, const char* alias)
-{
-    return QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END AS %4")
-        .arg(QLatin1String(colonne), Cite("Oui"), Cite("Non"), QLatin1String(alias));
-}
-
 int32_t IdDeCle(const QString& cle)
 {
     bool ok = false;
@@ -88,8 +82,9 @@ TxListeReference DescriptionSuivi()
     d.Singulier = Traduire("état de suivi");
     d.Pluriel = Traduire("états de suivi");
     d.Sql = [] {
-        return QStringLiteral("SELECT E.ID_ETAT_SUIVI, E.CODE, E.LIBELLE, E.ORDRE, ") + OuiNon("E.BLOQUE_TRANSFERT", "BLOQUE")
-            + QStringLiteral(", ") + OuiNon("E.ACTIF", "ACTIF") + QStringLiteral(", E.CREE_LE FROM ETATS_SUIVI E");
+        return QStringLiteral("SELECT E.ID_ETAT_SUIVI, E.CODE, E.LIBELLE, E.ORDRE, ")
+            + CasOuiNon(QStringLiteral("E.BLOQUE_TRANSFERT")) + QStringLiteral(" AS BLOQUE, ")
+            + CasOuiNon(QStringLiteral("E.ACTIF")) + QStringLiteral(" AS ACTIF, E.CREE_LE FROM ETATS_SUIVI E");
     };
     d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true},
                   {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true},
@@ -119,8 +114,8 @@ TxListeReference DescriptionEtats()
             + QStringLiteral(" WHEN 'CLIENT' THEN ") + Cite("Client") + QStringLiteral(" WHEN 'FOURNISSEUR' THEN ")
             + Cite("Fournisseur") + QStringLiteral(" ELSE E.DOMAINE END AS DOMAINE_LIBELLE, E.CODE, E.LIBELLE, E.ORDRE, ")
             + QStringLiteral("CASE WHEN E.RENDS_ACTIF THEN ") + Cite("Rend actif") + QStringLiteral(" ELSE ")
-            + Cite("Rend inactif") + QStringLiteral(" END AS EFFET, ") + OuiNon("E.ACTIF", "ACTIF")
-            + QStringLiteral(", E.CREE_LE FROM ETATS E");
+            + Cite("Rend inactif") + QStringLiteral(" END AS EFFET, ") + CasOuiNon(QStringLiteral("E.ACTIF"))
+            + QStringLiteral(" AS ACTIF, E.CREE_LE FROM ETATS E");
     };
     d.Colonnes = {{QStringLiteral("DOMAINE_LIBELLE"), Traduire("Domaine"), tcTexte, 110, true},
                   {QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true},
