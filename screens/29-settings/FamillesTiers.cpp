@@ -49,10 +49,7 @@ QString RefusFournisseurs(int32_t n)
 TxServiceReference ServiceClient()
 {
     TxServiceReference s;
-    s.Refus = [](const QString& code) {
-        const int32_t n = TxFamillesClient::NbUtilisations(code);
-        return n > 0 ? RefusClients(n) : QString();
-    };
+    s.Refus = RefusSiPorte(&TxFamillesClient::NbUtilisations, &RefusClients);
     s.Supprimer = [](const QString& code) { TxFamillesClient::Supprimer(code); };
     s.Liste = QStringLiteral("famillesclient");
     return s;
@@ -61,10 +58,7 @@ TxServiceReference ServiceClient()
 TxServiceReference ServiceFournisseur()
 {
     TxServiceReference s;
-    s.Refus = [](const QString& code) {
-        const int32_t n = TxFamillesFournisseur::NbUtilisations(code);
-        return n > 0 ? RefusFournisseurs(n) : QString();
-    };
+    s.Refus = RefusSiPorte(&TxFamillesFournisseur::NbUtilisations, &RefusFournisseurs);
     s.Supprimer = [](const QString& code) { TxFamillesFournisseur::Supprimer(code); };
     s.Liste = QStringLiteral("famillesfournisseur");
     return s;
