@@ -7,9 +7,9 @@
 #include "core/Types.h"
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
-#include "screens/29-settings/TablesSimples.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 
@@ -85,7 +85,7 @@ bool TxVueClasseurs::SupprimerCle(const QString& cle)
 TxVueFicheClasseur::TxVueFicheClasseur(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche classeur"));
-    QWidget* p = AjouterPageGenerale(this, 720, 160);
+    QWidget* p = AjouterPageReference(this, 720, 160, GlypheColis);
     AjouterCode(p, 20, 20, 220, 20, true)->SetMessage(Traduire("Renommé, ses documents le suivent"));
     AjouterLibelle(p, 260, 20, 440, 100);
     FCbActif = xPlacer(new TZov_Case, p, 260, 110, 400, 24);

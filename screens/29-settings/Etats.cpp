@@ -7,7 +7,6 @@
 #include "core/Types.h"
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
-#include "screens/29-settings/TablesSimples.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
@@ -154,7 +153,7 @@ bool TxVueEtats::SupprimerCle(const QString& cle) { return IdDeCle(cle) > 0 && T
 TxVueFicheEtatSuivi::TxVueFicheEtatSuivi(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche état de suivi"));
-    QWidget* p = AjouterPageGenerale(this, 720, 210);
+    QWidget* p = AjouterPageReference(this, 720, 210, GlypheColis);
     AjouterCode(p, 20, 20, 220, 20, true)->SetMessage(Traduire("Les devis le portent ; renommé, il les suit"));
     AjouterLibelle(p, 260, 20, 440, 60);
     FNbOrdre = Ordre(p, 20, 110, 180, Traduire("Dans la liste de choix du devis"));
@@ -237,7 +236,7 @@ QString TxVueFicheEtatSuivi::Designation() { return Traduire("L'état de suivi")
 TxVueFicheEtat::TxVueFicheEtat(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche état"));
-    QWidget* p = AjouterPage(this, Traduire("Général"), 920, 190, GlypheColis);
+    QWidget* p = AjouterPageReference(this, 920, 190, GlypheColis);
     FLsDomaine = xPlacer(new TZov_ListeDeroulante, p, 20, 20, 200, 72);
     FLsDomaine->setObjectName(QStringLiteral("Domaine"));
     FLsDomaine->SetTitre(Traduire("Domaine"));

@@ -6,11 +6,11 @@
 #include "core/Types.h"
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
-#include "screens/29-settings/TablesSimples.h"
 #include "ui/forms/Blocs.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -205,7 +205,7 @@ TxVueFamillesFournisseur::TxVueFamillesFournisseur(QWidget* parent) : TxVueListe
 TxVueFicheFamilleClient::TxVueFicheFamilleClient(QWidget* parent) : TxVueFicheReference(ServiceClient(), parent)
 {
     SetTitre(Traduire("Fiche famille client"));
-    QWidget* p = AjouterPageGenerale(this, 760, 640);
+    QWidget* p = AjouterPageReference(this, 760, 640, GlypheColis);
     AjouterCode(p, 20, 16, 200, 20, true);
     AjouterLibelle(p, 240, 16, 500, 100);
     xPlacer(new TZov_Filet, p, 20, 100, 720, 7);
@@ -411,7 +411,7 @@ QString TxVueFicheFamilleClient::Designation() { return Traduire("La famille cli
 TxVueFicheFamilleFournisseur::TxVueFicheFamilleFournisseur(QWidget* parent) : TxVueFicheReference(ServiceFournisseur(), parent)
 {
     SetTitre(Traduire("Fiche famille fournisseur"));
-    QWidget* p = AjouterPageGenerale(this, 640, 290);
+    QWidget* p = AjouterPageReference(this, 640, 290, GlypheColis);
     AjouterCode(p, 20, 16, 230, 20, true);
     AjouterLibelle(p, 270, 16, 350, 80);
     FLsParent = xPlacer(new TZov_ListeDeroulante, p, 20, 104, 420, 72);

@@ -241,11 +241,6 @@ QString MotifNonSuppressionSimple(const TxMembreSimple& m, const QString& code, 
     return t;
 }
 
-QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur)
-{
-    return AjouterPageReference(fiche, largeur, hauteur, GlypheColis);
-}
-
 // ----- The list ----------------------------------------------------------------------------
 
 TxVueTableSimple::TxVueTableSimple(const TxMembreSimple& membre, QWidget* parent)
@@ -259,7 +254,7 @@ TxVueFicheSimple::TxVueFicheSimple(const TxMembreSimple& membre, QWidget* parent
     : TxVueFicheReference(ServiceMembre(membre, false), parent), FM(membre)
 {
     SetTitre(FM.TitreFiche);
-    QWidget* contenu = AjouterPage(this, Traduire("Général"), 580, 200, GlypheColis);
+    QWidget* contenu = AjouterPageReference(this, 580, 200, GlypheColis);
 
     AjouterCode(contenu, 20, 16, 160, FM.LongueurCode, true);
     AjouterLibelle(contenu, 200, 16, 340, FM.LongueurLibelle);

@@ -115,7 +115,4 @@ public:
     explicit TxFicheMembre(QWidget* parent = nullptr) : TxVueFicheSimple(TablesSimples()[N], parent) {}
 };
 
-// The one page "Général" of a small form, at 96 dpi; returns its content.
-QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur);
-
 } // namespace zov
