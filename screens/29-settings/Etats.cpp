@@ -22,8 +22,6 @@ namespace zov {
 
 namespace {
 
-const QString Separateur = QStringLiteral("  -  ");
-
 QString Cite(const char* texte) { return LitteralSql(Traduire(QString::fromUtf8(texte))); }
 
 int32_t IdDeCle(const QString& cle)
@@ -153,6 +151,8 @@ bool TxVueEtats::SupprimerCle(const QString& cle) { return IdDeCle(cle) > 0 && T
 TxVueFicheEtatSuivi::TxVueFicheEtatSuivi(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche état de suivi"));
+    SetTitres({.Nouveau = Traduire("Nouvel état de suivi"), .NouvelOnglet = Traduire("Nouvel état"),
+               .Designation = Traduire("L'état de suivi"), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 720, 210, GlypheColis);
     AjouterCode(p, 20, 20, 220, 20, true)->SetMessage(Traduire("Les devis le portent ; renommé, il les suit"));
     AjouterLibelle(p, 260, 20, 440, 60);
@@ -215,12 +215,7 @@ bool TxVueFicheEtatSuivi::SupprimerFiche()
     return true;
 }
 
-QString TxVueFicheEtatSuivi::TitreOnglet() { return FEtat.EstNouveau() ? Traduire("Nouvel état") : FEtat.Code; }
-
-QString TxVueFicheEtatSuivi::TitreFiche()
-{
-    return FEtat.EstNouveau() ? Traduire("Nouvel état de suivi") : FEtat.Code + Separateur + FEtat.Libelle;
-}
+TxIdentiteReference TxVueFicheEtatSuivi::Identite() { return {!FEtat.EstNouveau(), FEtat.Code, FEtat.Libelle}; }
 
 QString TxVueFicheEtatSuivi::SousTitreFiche()
 {
@@ -229,13 +224,12 @@ QString TxVueFicheEtatSuivi::SousTitreFiche()
     return FCbBloque->Coche() ? Traduire("Bloque le transfert en commande") : Traduire("N'empêche rien");
 }
 
-QString TxVueFicheEtatSuivi::Designation() { return Traduire("L'état de suivi"); }
-
 // ----- Record state form ---------------------------------------------------------------------
 
 TxVueFicheEtat::TxVueFicheEtat(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche état"));
+    SetTitres({.Nouveau = Traduire("Nouvel état"), .Designation = Traduire("L'état"), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 920, 190, GlypheColis);
     FLsDomaine = xPlacer(new TZov_ListeDeroulante, p, 20, 20, 200, 72);
     FLsDomaine->setObjectName(QStringLiteral("Domaine"));
@@ -320,12 +314,7 @@ bool TxVueFicheEtat::SupprimerFiche()
     return true;
 }
 
-QString TxVueFicheEtat::TitreOnglet() { return FEtat.EstNouveau() ? Traduire("Nouvel état") : FEtat.Code; }
-
-QString TxVueFicheEtat::TitreFiche()
-{
-    return FEtat.EstNouveau() ? Traduire("Nouvel état") : FEtat.Code + Separateur + FEtat.Libelle;
-}
+TxIdentiteReference TxVueFicheEtat::Identite() { return {!FEtat.EstNouveau(), FEtat.Code, FEtat.Libelle}; }
 
 QString TxVueFicheEtat::SousTitreFiche()
 {
@@ -335,8 +324,6 @@ QString TxVueFicheEtat::SousTitreFiche()
     return FLsEffet->Valeur() == QLatin1String("INACTIF") ? Format(Traduire("%s - rend inactif"), {domaine})
                                                            : Format(Traduire("%s - rend actif"), {domaine});
 }
-
-QString TxVueFicheEtat::Designation() { return Traduire("L'état"); }
 
 // ----- The combined screen -------------------------------------------------------------------
 

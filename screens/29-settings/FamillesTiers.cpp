@@ -29,7 +29,6 @@ namespace zov {
 
 namespace {
 
-const QString Separateur = QStringLiteral("  -  ");
 constexpr int ClientsListes = 200;
 
 QString RefusClients(int32_t n)
@@ -205,6 +204,8 @@ TxVueFamillesFournisseur::TxVueFamillesFournisseur(QWidget* parent) : TxVueListe
 TxVueFicheFamilleClient::TxVueFicheFamilleClient(QWidget* parent) : TxVueFicheReference(ServiceClient(), parent)
 {
     SetTitre(Traduire("Fiche famille client"));
+    SetTitres({.Nouveau = Traduire("Nouvelle famille client"), .NouvelOnglet = Traduire("Nouvelle famille"),
+               .Designation = Traduire("La famille client"), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 760, 640, GlypheColis);
     AjouterCode(p, 20, 16, 200, 20, true);
     AjouterLibelle(p, 240, 16, 500, 100);
@@ -391,12 +392,7 @@ QString TxVueFicheFamilleClient::Ecrire()
 
 bool TxVueFicheFamilleClient::SupprimerFiche() { return SupprimerParService(FFamille.Code, false); }
 
-QString TxVueFicheFamilleClient::TitreOnglet() { return FFamille.Existant ? FFamille.Code : Traduire("Nouvelle famille"); }
-
-QString TxVueFicheFamilleClient::TitreFiche()
-{
-    return FFamille.Existant ? FFamille.Code + Separateur + FFamille.Libelle : Traduire("Nouvelle famille client");
-}
+TxIdentiteReference TxVueFicheFamilleClient::Identite() { return {FFamille.Existant, FFamille.Code, FFamille.Libelle}; }
 
 QString TxVueFicheFamilleClient::SousTitreFiche()
 {
@@ -404,13 +400,12 @@ QString TxVueFicheFamilleClient::SousTitreFiche()
                                                  : Format(Traduire("Rattachée à %s"), {FFamille.CodeParent});
 }
 
-QString TxVueFicheFamilleClient::Designation() { return Traduire("La famille client"); }
-
 // ----- Supplier family form ------------------------------------------------------------------
 
 TxVueFicheFamilleFournisseur::TxVueFicheFamilleFournisseur(QWidget* parent) : TxVueFicheReference(ServiceFournisseur(), parent)
 {
     SetTitre(Traduire("Fiche famille fournisseur"));
+    SetTitres({.Nouveau = Traduire("Nouvelle famille fournisseur"), .Designation = Traduire("La famille fournisseur")});
     QWidget* p = AjouterPageReference(this, 640, 290, GlypheColis);
     AjouterCode(p, 20, 16, 230, 20, true);
     AjouterLibelle(p, 270, 16, 350, 80);
@@ -485,17 +480,12 @@ QString TxVueFicheFamilleFournisseur::Ecrire()
 
 bool TxVueFicheFamilleFournisseur::SupprimerFiche() { return SupprimerParService(FFamille.Code, false); }
 
-QString TxVueFicheFamilleFournisseur::TitreFiche()
-{
-    return FFamille.Existant ? FFamille.Code + Separateur + FFamille.Libelle : Traduire("Nouvelle famille fournisseur");
-}
+TxIdentiteReference TxVueFicheFamilleFournisseur::Identite() { return {FFamille.Existant, FFamille.Code, FFamille.Libelle}; }
 
 QString TxVueFicheFamilleFournisseur::SousTitreFiche()
 {
     return Rogner(FFamille.CodeParent).isEmpty() ? Traduire("Famille de premier niveau")
                                                  : Format(Traduire("Rattachée à %s"), {FFamille.CodeParent});
 }
-
-QString TxVueFicheFamilleFournisseur::Designation() { return Traduire("La famille fournisseur"); }
 
 } // namespace zov

@@ -80,14 +80,13 @@ public:
     TZov_Case* CbActif() const { return FCbActif; }
     TZov_Case* CbTtc() const { return FCbTtc; }
     TZov_ListeDeroulante* LdParent() const { return FLdParent; }
-    QString TitreOnglet() override;
 
 protected:
     void Charger(const QString& cle) override;
     bool Valider() override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
-    QString TitreFiche() override;
+    TxIdentiteReference Identite() override;
     QString SousTitreFiche() override;
 
 private:
