@@ -30,8 +30,6 @@ namespace zov {
 
 namespace {
 
-const QString Separateur = QStringLiteral("  -  ");
-
 void ViderListeFamilles() { TxReferences::Vider(QStringLiteral("famillesarticle")); }
 
 TxServiceReference ServiceFamilles()
@@ -102,6 +100,8 @@ TxVueFamillesArticle::TxVueFamillesArticle(QWidget* parent) : TxVueListeReferenc
 TxVueFicheFamilleArticle::TxVueFicheFamilleArticle(QWidget* parent) : TxVueFicheReference(ServiceFamilles(), parent)
 {
     SetTitre(Traduire("Fiche famille article"));
+    SetTitres({.Nouveau = Traduire("Nouvelle famille article"), .NouvelOnglet = Traduire("Nouvelle famille"),
+               .Designation = Traduire("La famille article"), .OngletParCode = true});
     QWidget* p = nullptr;
     FPageGeneral = PageDefilee(this, 0, 0, Qt::ScrollBarAlwaysOff, p);
     AjouterCode(p, 20, 16, 200, 20, true);
@@ -383,10 +383,7 @@ void TxVueFicheFamilleArticle::Publier()
     Informer(Format(Traduire("%d article(s) ont repris les comptes de leur famille."), {faits}));
 }
 
-QString TxVueFicheFamilleArticle::TitreFiche()
-{
-    return FFamille.Existant ? FFamille.Code + Separateur + FFamille.Libelle : Traduire("Nouvelle famille article");
-}
+TxIdentiteReference TxVueFicheFamilleArticle::Identite() { return {FFamille.Existant, FFamille.Code, FFamille.Libelle}; }
 
 QString TxVueFicheFamilleArticle::SousTitreFiche()
 {
@@ -394,9 +391,5 @@ QString TxVueFicheFamilleArticle::SousTitreFiche()
         ? Traduire("Famille de premier niveau")
         : Format(Traduire("Rattachée à %s  -  niveau %d"), {FFamille.CodeParent, FFamille.Niveau});
 }
-
-QString TxVueFicheFamilleArticle::TitreOnglet() { return FFamille.Existant ? FFamille.Code : Traduire("Nouvelle famille"); }
-
-QString TxVueFicheFamilleArticle::Designation() { return Traduire("La famille article"); }
 
 } // namespace zov

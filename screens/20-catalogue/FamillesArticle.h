@@ -43,7 +43,6 @@ public:
     TZov_Case* CbGestionStock() const { return FCbGestionStock; }
     TZov_Etiquette* EtiArticles() const { return FEtiArticles; }
     TZov_Tableau* TableauComptes() const { return FTableauComptes; }
-    QString TitreOnglet() override;
     QString SousTitreFiche() override;
     // "Publier sur les articles…": the stored accounts pushed onto the articles.
     void Publier();
@@ -56,8 +55,7 @@ protected:
     bool Valider() override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
-    QString TitreFiche() override;
-    QString Designation() override;
+    TxIdentiteReference Identite() override;
     bool BoutonSecondaire(QString& libelle, int& glyphe, bool& actif) override;
     void ExecuterSecondaire() override { Publier(); }
 

@@ -81,6 +81,8 @@ TxVueArrondis::TxVueArrondis(QWidget* parent) : TxVueListeReference(ListeArrondi
 TxVueFicheArrondi::TxVueFicheArrondi(QWidget* parent) : TxVueFicheReference(ServiceArrondis(), parent)
 {
     SetTitre(Traduire("Fiche politique d'arrondi"));
+    SetTitres({.Nouveau = Traduire("Nouvelle politique d'arrondi"), .NouvelOnglet = Traduire("Nouvel arrondi"),
+               .Designation = Traduire("La politique d'arrondi"), .OngletParCode = true});
     QWidget* contenu = AjouterPageReference(this, 660, 340, GlypheReglages);
     SetMessagesCode({Traduire("Court : CENT, PSY99…"), Traduire("Un code court, en majuscules : CENT, EUROSUP, PSY99…"),
                      Traduire("Ce code est figé : des tarifs le porteront.")});
@@ -201,10 +203,7 @@ QString TxVueFicheArrondi::Ecrire()
 
 bool TxVueFicheArrondi::SupprimerFiche() { return SupprimerParService(FP.Code); }
 
-QString TxVueFicheArrondi::TitreFiche()
-{
-    return FP.Existant ? FP.Code + QStringLiteral("  -  ") + FP.Libelle : Traduire("Nouvelle politique d'arrondi");
-}
+TxIdentiteReference TxVueFicheArrondi::Identite() { return {FP.Existant, FP.Code, FP.Libelle}; }
 
 QString TxVueFicheArrondi::SousTitreFiche()
 {
@@ -213,10 +212,6 @@ QString TxVueFicheArrondi::SousTitreFiche()
         s += Traduire(", pas de ") + FormaterMontantSymbole(EnMonnaie(FNbPas->Valeur()));
     return s;
 }
-
-QString TxVueFicheArrondi::Designation() { return Traduire("La politique d'arrondi"); }
-
-QString TxVueFicheArrondi::TitreOnglet() { return FP.Existant ? FP.Code : Traduire("Nouvel arrondi"); }
 
 // ----- Units of measure -------------------------------------------------------------------------
 
@@ -282,6 +277,8 @@ TxVueUnites::TxVueUnites(QWidget* parent) : TxVueListeReference(ListeUnites(), p
 TxVueFicheUnite::TxVueFicheUnite(QWidget* parent) : TxVueFicheReference(ServiceUnites(), parent)
 {
     SetTitre(Traduire("Fiche unité de mesure"));
+    SetTitres({.Nouveau = Traduire("Nouvelle unité de mesure"), .NouvelOnglet = Traduire("Nouvelle unité"),
+               .Designation = Traduire("L'unité de mesure"), .OngletParCode = true});
     QWidget* contenu = AjouterPageReference(this, 600, 240, GlypheColis);
     SetMessagesCode({Traduire("Court : M2, T, Frf…"), Traduire("Un code court, en majuscules : M2, T, Frf, Ens…"),
                      Traduire("Ce code est figé : des articles le portent.")});
@@ -377,10 +374,7 @@ QString TxVueFicheUnite::Ecrire()
 
 bool TxVueFicheUnite::SupprimerFiche() { return SupprimerParService(FU.Code); }
 
-QString TxVueFicheUnite::TitreFiche()
-{
-    return FU.Existant ? FU.Code + QStringLiteral("  -  ") + FU.Libelle : Traduire("Nouvelle unité de mesure");
-}
+TxIdentiteReference TxVueFicheUnite::Identite() { return {FU.Existant, FU.Code, FU.Libelle}; }
 
 QString TxVueFicheUnite::SousTitreFiche()
 {
@@ -388,10 +382,6 @@ QString TxVueFicheUnite::SousTitreFiche()
     return Format(TraduirePluriel(QStringLiteral("%d décimale à la saisie"), QStringLiteral("%d décimales à la saisie"), n),
                   {n});
 }
-
-QString TxVueFicheUnite::Designation() { return Traduire("L'unité de mesure"); }
-
-QString TxVueFicheUnite::TitreOnglet() { return FU.Existant ? FU.Code : Traduire("Nouvelle unité"); }
 
 // ----- Packaging units ------------------------------------------------------------------------
 
@@ -465,6 +455,8 @@ TxVueConditionnements::TxVueConditionnements(QWidget* parent) : TxVueListeRefere
 TxVueFicheConditionnement::TxVueFicheConditionnement(QWidget* parent) : TxVueFicheReference(ServiceConditionnements(), parent)
 {
     SetTitre(Traduire("Fiche conditionnement"));
+    SetTitres({.Nouveau = Traduire("Nouveau conditionnement"), .NouvelOnglet = Traduire("Nouveau colis"),
+               .Designation = Traduire("Le conditionnement"), .OngletParCode = true});
     QWidget* contenu = AjouterPageReference(this, 640, 248, GlypheColis);
     SetMessagesCode({Traduire("Court : CARTON10, SAC25…"), Traduire("Un code court, en majuscules : CARTON10, PALETTE, SAC25…"),
                      Traduire("Ce code est figé : des articles le portent.")});
@@ -569,10 +561,7 @@ QString TxVueFicheConditionnement::Ecrire()
 
 bool TxVueFicheConditionnement::SupprimerFiche() { return SupprimerParService(FC.Code); }
 
-QString TxVueFicheConditionnement::TitreFiche()
-{
-    return FC.Existant ? FC.Code + QStringLiteral("  -  ") + FC.Libelle : Traduire("Nouveau conditionnement");
-}
+TxIdentiteReference TxVueFicheConditionnement::Identite() { return {FC.Existant, FC.Code, FC.Libelle}; }
 
 QString TxVueFicheConditionnement::SousTitreFiche()
 {
@@ -583,10 +572,6 @@ QString TxVueFicheConditionnement::SousTitreFiche()
         s += Traduire("  -  plus proposé");
     return s;
 }
-
-QString TxVueFicheConditionnement::Designation() { return Traduire("Le conditionnement"); }
-
-QString TxVueFicheConditionnement::TitreOnglet() { return FC.Existant ? FC.Code : Traduire("Nouveau colis"); }
 
 // ----- Workshops ------------------------------------------------------------------------------
 
@@ -622,6 +607,7 @@ TxVueAteliers::TxVueAteliers(QWidget* parent) : TxVueListeReference(ListeAtelier
 TxVueFicheAtelier::TxVueFicheAtelier(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche atelier"));
+    SetTitres({.Nouveau = Traduire("Nouvel atelier"), .Designation = Traduire("L'atelier"), .OngletParCode = true});
     QWidget* contenu = AjouterPageReference(this, 700, 134, GlypheReparation);
 
     AjouterCode(contenu, 20, 16, 200, 20, true);
@@ -705,10 +691,7 @@ bool TxVueFicheAtelier::SupprimerFiche()
     return true;
 }
 
-QString TxVueFicheAtelier::TitreFiche()
-{
-    return FAtelier.EstNouveau() ? Traduire("Nouvel atelier") : FAtelier.Code + QStringLiteral("  -  ") + FAtelier.Libelle;
-}
+TxIdentiteReference TxVueFicheAtelier::Identite() { return {!FAtelier.EstNouveau(), FAtelier.Code, FAtelier.Libelle}; }
 
 QString TxVueFicheAtelier::SousTitreFiche()
 {
@@ -716,9 +699,5 @@ QString TxVueFicheAtelier::SousTitreFiche()
         return Traduire("Atelier du garage");
     return FAtelier.Actif ? QString() : Traduire("Désactivé");
 }
-
-QString TxVueFicheAtelier::Designation() { return Traduire("L'atelier"); }
-
-QString TxVueFicheAtelier::TitreOnglet() { return FAtelier.EstNouveau() ? Traduire("Nouvel atelier") : FAtelier.Code; }
 
 } // namespace zov

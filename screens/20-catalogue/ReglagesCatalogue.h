@@ -41,16 +41,14 @@ public:
 
     void EssaiChange();
     void MajEssai();
-    QString TitreOnglet() override;
 
 protected:
     void Charger(const QString& cle) override;
     bool Valider() override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
-    QString TitreFiche() override;
+    TxIdentiteReference Identite() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
 
 private:
     TZov_Nombre *FNbPas = nullptr, *FNbTest = nullptr;
@@ -79,16 +77,14 @@ public:
     TZov_ListeDeroulante* LsCodeNorme() const { return FLsCodeNorme; }
     TZov_Etiquette* EtiUsage() const { return FEtiUsage; }
     const TxUniteMesure& Unite() const { return FU; }
-    QString TitreOnglet() override;
 
 protected:
     void Charger(const QString& cle) override;
     bool Valider() override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
-    QString TitreFiche() override;
+    TxIdentiteReference Identite() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
 
 private:
     TZov_Nombre* FNbDecimales = nullptr;
@@ -118,7 +114,6 @@ public:
     TZov_Nombre* NbTare() const { return FNbTare; }
     TZov_Case* CbActif() const { return FCbActif; }
     TZov_Etiquette* EtiUsage() const { return FEtiUsage; }
-    QString TitreOnglet() override;
     QString SousTitreFiche() override;
 
 protected:
@@ -126,8 +121,7 @@ protected:
     bool Valider() override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
-    QString TitreFiche() override;
-    QString Designation() override;
+    TxIdentiteReference Identite() override;
 
 private:
     TZov_ListeDeroulante* FLsUnite = nullptr;
@@ -153,16 +147,14 @@ public:
     TZov_Case* CbActif() const { return FCbActif; }
     TZov_Etiquette* EtiUsage() const { return FEtiUsage; }
     const TxAtelier& Atelier() const { return FAtelier; }
-    QString TitreOnglet() override;
 
 protected:
     void Charger(const QString& cle) override;
     bool Valider() override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
-    QString TitreFiche() override;
+    TxIdentiteReference Identite() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
 
 private:
     void MajUsage();

@@ -30,8 +30,6 @@ int32_t IdDe(const QString& cle)
     return ok && id > 0 ? id : 0;
 }
 
-void ViderDepots() { TxReferences::Vider(QStringLiteral("depots")); }
-
 TZov_Champ* Champ(QWidget* p, const char* nom, const QString& titre, int x, int y, int w, int longueur)
 {
     auto* c = xPlacer(new TZov_Champ, p, x, y, w, 72);
@@ -304,7 +302,7 @@ void TxVueFicheDepot::DefinirPrincipal()
         AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
         return;
     }
-    ViderDepots();
+    ViderListesReference(Service());
     FDepot = TxDepots::Lire(FDepot.Id);
     MajPrincipal();
     MajUsage();
@@ -337,7 +335,7 @@ TxVueFicheEmplacement::TxVueFicheEmplacement(QWidget* parent) : TxVueFicheRefere
     FLsDepot->SetAvecVide(false);
     // Wide enough for the note that says why the code is frozen.
     AjouterCode(p, 340, 16, 260, 20, true);
-    AjouterLibelle(p, 20, 104, 480, 60, false);
+    AjouterLibelle(p, 20, 104, 480, 60)->SetObligatoire(false);
     FCbActif = Case(p, Traduire("Emplacement actif"), 192);
     FEtiRole = Note(p, "Role", 236, 600, 40);
     FEtiRole->SetTexte(Traduire("Un emplacement range et sert au picking : il ne porte aucune quantité. Un article peut en "

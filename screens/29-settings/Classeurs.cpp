@@ -7,9 +7,9 @@
 #include "core/Types.h"
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
-#include "screens/29-settings/TablesSimples.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 
@@ -17,7 +17,6 @@ namespace zov {
 
 namespace {
 
-const QString Separateur = QStringLiteral("  -  ");
 const QString ListeClasseurs = QStringLiteral("classeurs");
 
 int32_t IdDeCle(const QString& cle)
@@ -85,7 +84,8 @@ bool TxVueClasseurs::SupprimerCle(const QString& cle)
 TxVueFicheClasseur::TxVueFicheClasseur(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche classeur"));
-    QWidget* p = AjouterPageGenerale(this, 720, 160);
+    SetTitres({.Nouveau = Traduire("Nouveau classeur"), .Designation = Traduire("Le classeur"), .OngletParCode = true});
+    QWidget* p = AjouterPageReference(this, 720, 160, GlypheColis);
     AjouterCode(p, 20, 20, 220, 20, true)->SetMessage(Traduire("Renommé, ses documents le suivent"));
     AjouterLibelle(p, 260, 20, 440, 100);
     FCbActif = xPlacer(new TZov_Case, p, 260, 110, 400, 24);
@@ -143,12 +143,7 @@ bool TxVueFicheClasseur::SupprimerFiche()
     return true;
 }
 
-QString TxVueFicheClasseur::TitreOnglet() { return FClasseur.EstNouveau() ? Traduire("Nouveau classeur") : FClasseur.Code; }
-
-QString TxVueFicheClasseur::TitreFiche()
-{
-    return FClasseur.EstNouveau() ? Traduire("Nouveau classeur") : FClasseur.Code + Separateur + FClasseur.Libelle;
-}
+TxIdentiteReference TxVueFicheClasseur::Identite() { return {!FClasseur.EstNouveau(), FClasseur.Code, FClasseur.Libelle}; }
 
 QString TxVueFicheClasseur::SousTitreFiche()
 {
@@ -156,7 +151,5 @@ QString TxVueFicheClasseur::SousTitreFiche()
         return Traduire("Classeur de documents");
     return FCbActif->Coche() ? Traduire("Proposé à la saisie") : Traduire("Retiré de la saisie");
 }
-
-QString TxVueFicheClasseur::Designation() { return Traduire("Le classeur"); }
 
 } // namespace zov

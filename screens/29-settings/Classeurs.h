@@ -26,17 +26,15 @@ public:
     explicit TxVueFicheClasseur(QWidget* parent = nullptr);
     const TxClasseur& Classeur() const { return FClasseur; }
     TZov_Case* CbActif() const { return FCbActif; }
-    QString TitreOnglet() override;
 
 protected:
     void Charger(const QString& cle) override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
     bool EstNouvelle(const QString& cle) override;
-    QString TitreFiche() override;
+    TxIdentiteReference Identite() override;
     QString SousTitreFiche() override;
     bool Valider() override;
-    QString Designation() override;
 
 private:
     TxClasseur FClasseur;

@@ -41,13 +41,15 @@ TZov_Champ* Texte(QWidget* p, const char* nom, const QString& titre, int x, int 
     return c;
 }
 
-// A currency shows in many pick lists: a change empties them all.
+// The euro is told by its code, whatever its case.
 TxServiceReference ServiceDevises()
 {
     const auto refus = [](const QString& code) {
-        return code == QLatin1String("EUR") || TxDevises::NbUtilisations(code) > 0 ? RefusDevise() : QString();
+        return Rogner(code).compare(QLatin1String("EUR"), Qt::CaseInsensitive) == 0 || TxDevises::NbUtilisations(code) > 0
+            ? RefusDevise()
+            : QString();
     };
-    return {refus, &TxDevises::Supprimer, &TxDevises::Existe, {}, true};
+    return {refus, &TxDevises::Supprimer, &TxDevises::Existe, QStringLiteral("devises")};
 }
 
 TxListeReference ListeDevises()
@@ -153,7 +155,7 @@ TxVueFicheDevise::TxVueFicheDevise(QWidget* parent) : TxVueFicheReference(Servic
     SetTitre(Traduire("Fiche devise"));
     SetTitres({.Nouveau = Traduire("Nouvelle devise"), .Designation = Traduire("La devise"), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 720, 470, GlypheColis);
-    AjouterCode(p, 20, 20, 120, 3, true, Traduire("Code ISO"));
+    AjouterCode(p, 20, 20, 120, 3, true)->SetTitre(Traduire("Code ISO"));
     AjouterLibelle(p, 160, 20, 340, 100);
     FChSymbole = Texte(p, "Symbole", Traduire("Symbole"), 520, 20, 180, 10);
     FNbDecimales = xPlacer(new TZov_Nombre, p, 20, 110, 120, 72);
@@ -308,15 +310,7 @@ QString TxVueFicheDevise::Ecrire()
     return FDevise.Code;
 }
 
-bool TxVueFicheDevise::SupprimerFiche()
-{
-    // The euro is told by its stored code, whatever its case.
-    if (EstEuro()) {
-        Alerter(RefusDevise());
-        return false;
-    }
-    return SupprimerParService(FDevise.Code, false);
-}
+bool TxVueFicheDevise::SupprimerFiche() { return SupprimerParService(FDevise.Code, false); }
 
 QString TxVueFicheDevise::SousTitreFiche()
 {

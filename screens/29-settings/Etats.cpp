@@ -7,7 +7,6 @@
 #include "core/Types.h"
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
-#include "screens/29-settings/TablesSimples.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
@@ -23,15 +22,7 @@ namespace zov {
 
 namespace {
 
-const QString Separateur = QStringLiteral("  -  ");
-
 QString Cite(const char* texte) { return LitteralSql(Traduire(QString::fromUtf8(texte))); }
-
-QString OuiNon(const char* colonne, const char* alias)
-{
-    return QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END AS %4")
-        .arg(QLatin1String(colonne), Cite("Oui"), Cite("Non"), QLatin1String(alias));
-}
 
 int32_t IdDeCle(const QString& cle)
 {
@@ -88,8 +79,9 @@ TxListeReference DescriptionSuivi()
     d.Singulier = Traduire("état de suivi");
     d.Pluriel = Traduire("états de suivi");
     d.Sql = [] {
-        return QStringLiteral("SELECT E.ID_ETAT_SUIVI, E.CODE, E.LIBELLE, E.ORDRE, ") + OuiNon("E.BLOQUE_TRANSFERT", "BLOQUE")
-            + QStringLiteral(", ") + OuiNon("E.ACTIF", "ACTIF") + QStringLiteral(", E.CREE_LE FROM ETATS_SUIVI E");
+        return QStringLiteral("SELECT E.ID_ETAT_SUIVI, E.CODE, E.LIBELLE, E.ORDRE, ")
+            + CasOuiNon(QStringLiteral("E.BLOQUE_TRANSFERT")) + QStringLiteral(" AS BLOQUE, ")
+            + CasOuiNon(QStringLiteral("E.ACTIF")) + QStringLiteral(" AS ACTIF, E.CREE_LE FROM ETATS_SUIVI E");
     };
     d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true},
                   {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true},
@@ -119,8 +111,8 @@ TxListeReference DescriptionEtats()
             + QStringLiteral(" WHEN 'CLIENT' THEN ") + Cite("Client") + QStringLiteral(" WHEN 'FOURNISSEUR' THEN ")
             + Cite("Fournisseur") + QStringLiteral(" ELSE E.DOMAINE END AS DOMAINE_LIBELLE, E.CODE, E.LIBELLE, E.ORDRE, ")
             + QStringLiteral("CASE WHEN E.RENDS_ACTIF THEN ") + Cite("Rend actif") + QStringLiteral(" ELSE ")
-            + Cite("Rend inactif") + QStringLiteral(" END AS EFFET, ") + OuiNon("E.ACTIF", "ACTIF")
-            + QStringLiteral(", E.CREE_LE FROM ETATS E");
+            + Cite("Rend inactif") + QStringLiteral(" END AS EFFET, ") + CasOuiNon(QStringLiteral("E.ACTIF"))
+            + QStringLiteral(" AS ACTIF, E.CREE_LE FROM ETATS E");
     };
     d.Colonnes = {{QStringLiteral("DOMAINE_LIBELLE"), Traduire("Domaine"), tcTexte, 110, true},
                   {QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true},
@@ -159,7 +151,9 @@ bool TxVueEtats::SupprimerCle(const QString& cle) { return IdDeCle(cle) > 0 && T
 TxVueFicheEtatSuivi::TxVueFicheEtatSuivi(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche état de suivi"));
-    QWidget* p = AjouterPageGenerale(this, 720, 210);
+    SetTitres({.Nouveau = Traduire("Nouvel état de suivi"), .NouvelOnglet = Traduire("Nouvel état"),
+               .Designation = Traduire("L'état de suivi"), .OngletParCode = true});
+    QWidget* p = AjouterPageReference(this, 720, 210, GlypheColis);
     AjouterCode(p, 20, 20, 220, 20, true)->SetMessage(Traduire("Les devis le portent ; renommé, il les suit"));
     AjouterLibelle(p, 260, 20, 440, 60);
     FNbOrdre = Ordre(p, 20, 110, 180, Traduire("Dans la liste de choix du devis"));
@@ -221,12 +215,7 @@ bool TxVueFicheEtatSuivi::SupprimerFiche()
     return true;
 }
 
-QString TxVueFicheEtatSuivi::TitreOnglet() { return FEtat.EstNouveau() ? Traduire("Nouvel état") : FEtat.Code; }
-
-QString TxVueFicheEtatSuivi::TitreFiche()
-{
-    return FEtat.EstNouveau() ? Traduire("Nouvel état de suivi") : FEtat.Code + Separateur + FEtat.Libelle;
-}
+TxIdentiteReference TxVueFicheEtatSuivi::Identite() { return {!FEtat.EstNouveau(), FEtat.Code, FEtat.Libelle}; }
 
 QString TxVueFicheEtatSuivi::SousTitreFiche()
 {
@@ -235,14 +224,13 @@ QString TxVueFicheEtatSuivi::SousTitreFiche()
     return FCbBloque->Coche() ? Traduire("Bloque le transfert en commande") : Traduire("N'empêche rien");
 }
 
-QString TxVueFicheEtatSuivi::Designation() { return Traduire("L'état de suivi"); }
-
 // ----- Record state form ---------------------------------------------------------------------
 
 TxVueFicheEtat::TxVueFicheEtat(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche état"));
-    QWidget* p = AjouterPage(this, Traduire("Général"), 920, 190, GlypheColis);
+    SetTitres({.Nouveau = Traduire("Nouvel état"), .Designation = Traduire("L'état"), .OngletParCode = true});
+    QWidget* p = AjouterPageReference(this, 920, 190, GlypheColis);
     FLsDomaine = xPlacer(new TZov_ListeDeroulante, p, 20, 20, 200, 72);
     FLsDomaine->setObjectName(QStringLiteral("Domaine"));
     FLsDomaine->SetTitre(Traduire("Domaine"));
@@ -326,12 +314,7 @@ bool TxVueFicheEtat::SupprimerFiche()
     return true;
 }
 
-QString TxVueFicheEtat::TitreOnglet() { return FEtat.EstNouveau() ? Traduire("Nouvel état") : FEtat.Code; }
-
-QString TxVueFicheEtat::TitreFiche()
-{
-    return FEtat.EstNouveau() ? Traduire("Nouvel état") : FEtat.Code + Separateur + FEtat.Libelle;
-}
+TxIdentiteReference TxVueFicheEtat::Identite() { return {!FEtat.EstNouveau(), FEtat.Code, FEtat.Libelle}; }
 
 QString TxVueFicheEtat::SousTitreFiche()
 {
@@ -341,8 +324,6 @@ QString TxVueFicheEtat::SousTitreFiche()
     return FLsEffet->Valeur() == QLatin1String("INACTIF") ? Format(Traduire("%s - rend inactif"), {domaine})
                                                            : Format(Traduire("%s - rend actif"), {domaine});
 }
-
-QString TxVueFicheEtat::Designation() { return Traduire("L'état"); }
 
 // ----- The combined screen -------------------------------------------------------------------
 

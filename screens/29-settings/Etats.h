@@ -41,17 +41,15 @@ public:
     TZov_Nombre* NbOrdre() const { return FNbOrdre; }
     TZov_Case* CbBloque() const { return FCbBloque; }
     TZov_Case* CbActif() const { return FCbActif; }
-    QString TitreOnglet() override;
 
 protected:
     void Charger(const QString& cle) override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
     bool EstNouvelle(const QString& cle) override;
-    QString TitreFiche() override;
+    TxIdentiteReference Identite() override;
     QString SousTitreFiche() override;
     bool Valider() override;
-    QString Designation() override;
 
 private:
     TxEtatSuivi FEtat;
@@ -68,17 +66,15 @@ public:
     TZov_Nombre* NbOrdre() const { return FNbOrdre; }
     TZov_ListeDeroulante* LsEffet() const { return FLsEffet; }
     TZov_Case* CbActif() const { return FCbActif; }
-    QString TitreOnglet() override;
 
 protected:
     void Charger(const QString& cle) override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
     bool EstNouvelle(const QString& cle) override;
-    QString TitreFiche() override;
+    TxIdentiteReference Identite() override;
     QString SousTitreFiche() override;
     bool Valider() override;
-    QString Designation() override;
 
 private:
     TxEtat FEtat;

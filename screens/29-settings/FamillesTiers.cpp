@@ -6,11 +6,11 @@
 #include "core/Types.h"
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
-#include "screens/29-settings/TablesSimples.h"
 #include "ui/forms/Blocs.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -29,7 +29,6 @@ namespace zov {
 
 namespace {
 
-const QString Separateur = QStringLiteral("  -  ");
 constexpr int ClientsListes = 200;
 
 QString RefusClients(int32_t n)
@@ -49,10 +48,7 @@ QString RefusFournisseurs(int32_t n)
 TxServiceReference ServiceClient()
 {
     TxServiceReference s;
-    s.Refus = [](const QString& code) {
-        const int32_t n = TxFamillesClient::NbUtilisations(code);
-        return n > 0 ? RefusClients(n) : QString();
-    };
+    s.Refus = RefusSiPorte(&TxFamillesClient::NbUtilisations, &RefusClients);
     s.Supprimer = [](const QString& code) { TxFamillesClient::Supprimer(code); };
     s.Liste = QStringLiteral("famillesclient");
     return s;
@@ -61,10 +57,7 @@ TxServiceReference ServiceClient()
 TxServiceReference ServiceFournisseur()
 {
     TxServiceReference s;
-    s.Refus = [](const QString& code) {
-        const int32_t n = TxFamillesFournisseur::NbUtilisations(code);
-        return n > 0 ? RefusFournisseurs(n) : QString();
-    };
+    s.Refus = RefusSiPorte(&TxFamillesFournisseur::NbUtilisations, &RefusFournisseurs);
     s.Supprimer = [](const QString& code) { TxFamillesFournisseur::Supprimer(code); };
     s.Liste = QStringLiteral("famillesfournisseur");
     return s;
@@ -211,7 +204,9 @@ TxVueFamillesFournisseur::TxVueFamillesFournisseur(QWidget* parent) : TxVueListe
 TxVueFicheFamilleClient::TxVueFicheFamilleClient(QWidget* parent) : TxVueFicheReference(ServiceClient(), parent)
 {
     SetTitre(Traduire("Fiche famille client"));
-    QWidget* p = AjouterPageGenerale(this, 760, 640);
+    SetTitres({.Nouveau = Traduire("Nouvelle famille client"), .NouvelOnglet = Traduire("Nouvelle famille"),
+               .Designation = Traduire("La famille client"), .OngletParCode = true});
+    QWidget* p = AjouterPageReference(this, 760, 640, GlypheColis);
     AjouterCode(p, 20, 16, 200, 20, true);
     AjouterLibelle(p, 240, 16, 500, 100);
     xPlacer(new TZov_Filet, p, 20, 100, 720, 7);
@@ -397,12 +392,7 @@ QString TxVueFicheFamilleClient::Ecrire()
 
 bool TxVueFicheFamilleClient::SupprimerFiche() { return SupprimerParService(FFamille.Code, false); }
 
-QString TxVueFicheFamilleClient::TitreOnglet() { return FFamille.Existant ? FFamille.Code : Traduire("Nouvelle famille"); }
-
-QString TxVueFicheFamilleClient::TitreFiche()
-{
-    return FFamille.Existant ? FFamille.Code + Separateur + FFamille.Libelle : Traduire("Nouvelle famille client");
-}
+TxIdentiteReference TxVueFicheFamilleClient::Identite() { return {FFamille.Existant, FFamille.Code, FFamille.Libelle}; }
 
 QString TxVueFicheFamilleClient::SousTitreFiche()
 {
@@ -410,14 +400,13 @@ QString TxVueFicheFamilleClient::SousTitreFiche()
                                                  : Format(Traduire("Rattachée à %s"), {FFamille.CodeParent});
 }
 
-QString TxVueFicheFamilleClient::Designation() { return Traduire("La famille client"); }
-
 // ----- Supplier family form ------------------------------------------------------------------
 
 TxVueFicheFamilleFournisseur::TxVueFicheFamilleFournisseur(QWidget* parent) : TxVueFicheReference(ServiceFournisseur(), parent)
 {
     SetTitre(Traduire("Fiche famille fournisseur"));
-    QWidget* p = AjouterPageGenerale(this, 640, 290);
+    SetTitres({.Nouveau = Traduire("Nouvelle famille fournisseur"), .Designation = Traduire("La famille fournisseur")});
+    QWidget* p = AjouterPageReference(this, 640, 290, GlypheColis);
     AjouterCode(p, 20, 16, 230, 20, true);
     AjouterLibelle(p, 270, 16, 350, 80);
     FLsParent = xPlacer(new TZov_ListeDeroulante, p, 20, 104, 420, 72);
@@ -491,17 +480,12 @@ QString TxVueFicheFamilleFournisseur::Ecrire()
 
 bool TxVueFicheFamilleFournisseur::SupprimerFiche() { return SupprimerParService(FFamille.Code, false); }
 
-QString TxVueFicheFamilleFournisseur::TitreFiche()
-{
-    return FFamille.Existant ? FFamille.Code + Separateur + FFamille.Libelle : Traduire("Nouvelle famille fournisseur");
-}
+TxIdentiteReference TxVueFicheFamilleFournisseur::Identite() { return {FFamille.Existant, FFamille.Code, FFamille.Libelle}; }
 
 QString TxVueFicheFamilleFournisseur::SousTitreFiche()
 {
     return Rogner(FFamille.CodeParent).isEmpty() ? Traduire("Famille de premier niveau")
                                                  : Format(Traduire("Rattachée à %s"), {FFamille.CodeParent});
 }
-
-QString TxVueFicheFamilleFournisseur::Designation() { return Traduire("La famille fournisseur"); }
 
 } // namespace zov

@@ -45,7 +45,6 @@ public:
     TZov_Nombre* NbFrais() const { return FNbFrais; }
     TZov_Etiquette* EtiClients() const { return FEtiClients; }
     TZov_Liste* ListeClients() const { return FListeClients; }
-    QString TitreOnglet() override;
     // Opens the customer of that row of the list.
     void OuvrirClient(int ligne);
 
@@ -54,9 +53,8 @@ protected:
     QString Ecrire() override;
     bool SupprimerFiche() override;
     bool Valider() override;
-    QString TitreFiche() override;
+    TxIdentiteReference Identite() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
 
 private:
     void Afficher();
@@ -85,9 +83,8 @@ protected:
     QString Ecrire() override;
     bool SupprimerFiche() override;
     bool Valider() override;
-    QString TitreFiche() override;
+    TxIdentiteReference Identite() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
 
 private:
     void Afficher();

@@ -93,7 +93,6 @@ TxListeReference ListeGrillesTransport()
     d.Service = ServiceGrilles();
     d.AlerterEchec = false;
     // The form and the delete work by code.
-    d.CleAffichee = true;
     d.CleRognee = true;
     return d;
 }

@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
+#include "core/StatistiquesIndex.h"
 #include "data/catalogue/Rorade.h"
 #include "data/catalogue/Tarifs.h"
 #include "data/documents/ReparationPiece.h"
@@ -113,7 +114,7 @@ QString SqlNomReglage(const QString& cle, const TxLibelles& ecrans)
         {"SECURITE.MDP_LONGUEUR_MIN", "Longueur minimale du mot de passe des utilisateurs"},
         {"SCHEMA.NIVEAU", "Niveau du dossier"},
         {"SCHEMA.VERSION", "Version du logiciel qui a mis le dossier à niveau"},
-        {"ENTRETIEN.STATISTIQUES_PAGES", "Entretien : taille du dossier au dernier calcul des statistiques"},
+        {CleStatistiquesIndex, "Entretien : taille du dossier au dernier calcul des statistiques"},
     });
     const QString libellesEcritures = QStringLiteral("COMPTA.LIBELLE."), ajouts = QStringLiteral("COMPTA.AJOUT."),
                   annee = QStringLiteral("COMPTEURS.ANNEE.C."), vues = QStringLiteral("LISTE.VUES_ACTIFS.");

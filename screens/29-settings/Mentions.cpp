@@ -18,6 +18,7 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
+#include "ui/lists/ListeReference.h"
 
 
 #include <cmath>
@@ -100,9 +101,9 @@ QString TxVueMentions::SqlListe()
     rang += QStringLiteral(" ELSE 4 END AS RANG");
     libelle += QStringLiteral(" ELSE ") + Cite(Groupes[3][2]) + QStringLiteral(" END AS GROUPE_LIBELLE");
     return QStringLiteral("SELECT M.ID_MENTION, ") + rang + QStringLiteral(", ") + libelle
-        + QStringLiteral(", M.ORDRE, M.OBJET, M.TEXTE, M.CODE_NOTE, CASE WHEN M.INCLURE THEN ") + Cite("Oui")
-        + QStringLiteral(" ELSE ") + Cite("Non") + QStringLiteral(" END AS INCLUSE, M.QUAND, CASE WHEN M.SYSTEME THEN ")
-        + Cite("Oui") + QStringLiteral(" ELSE ") + Cite("Non") + QStringLiteral(" END AS SYSTEME FROM MENTIONS M");
+        + QStringLiteral(", M.ORDRE, M.OBJET, M.TEXTE, M.CODE_NOTE, ") + CasOuiNon(QStringLiteral("M.INCLURE"))
+        + QStringLiteral(" AS INCLUSE, M.QUAND, ") + CasOuiNon(QStringLiteral("M.SYSTEME"))
+        + QStringLiteral(" AS SYSTEME FROM MENTIONS M");
 }
 
 void TxVueMentions::DefinirColonnes()

@@ -103,9 +103,8 @@ TxListeReference ListePays()
         return QStringLiteral("SELECT P.CODE, P.NOM, CASE P.ZONE WHEN 'FR' THEN ") + cite("France métropolitaine")
             + QStringLiteral(" WHEN 'UE' THEN ") + cite("Union européenne") + QStringLiteral(" WHEN 'DOM_TOM' THEN ")
             + cite("France d'outre-mer") + QStringLiteral(" ELSE ") + cite("Hors Union européenne")
-            + QStringLiteral(" END AS ZONE, P.PREFIXE_TVA, CASE WHEN P.ACTIF THEN ") + cite("Oui") + QStringLiteral(" ELSE ")
-            + cite("Non")
-            + QStringLiteral(" END AS ACTIF, (SELECT COUNT(*) FROM TIERS_ADRESSES A WHERE A.PAYS = P.CODE) AS NB_ADRESSES "
+            + QStringLiteral(" END AS ZONE, P.PREFIXE_TVA, ") + CasOuiNon(QStringLiteral("P.ACTIF"))
+            + QStringLiteral(" AS ACTIF, (SELECT COUNT(*) FROM TIERS_ADRESSES A WHERE A.PAYS = P.CODE) AS NB_ADRESSES "
                              "FROM PAYS P");
     };
     d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 80, true},
@@ -167,7 +166,7 @@ TxVueFichePays::TxVueFichePays(QWidget* parent) : TxVueFicheReference(ServicePay
     SetTitre(Traduire("Fiche pays"));
     SetTitres({.Nouveau = Traduire("Nouveau pays"), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 640, 300, GlypheColis);
-    AjouterCode(p, 20, 16, 110, 2, true, Traduire("Code ISO"));
+    AjouterCode(p, 20, 16, 110, 2, true)->SetTitre(Traduire("Code ISO"));
     FChNom = Champ(p, "Nom", Traduire("Nom"), 150, 16, 300, 60);
     FChNom->SetObligatoire(true);
     FCbActif = xPlacer(new TZov_Case, p, 470, 40, 170, 28);

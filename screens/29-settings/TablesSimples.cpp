@@ -241,11 +241,6 @@ QString MotifNonSuppressionSimple(const TxMembreSimple& m, const QString& code, 
     return t;
 }
 
-QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur)
-{
-    return AjouterPageReference(fiche, largeur, hauteur, GlypheColis);
-}
-
 // ----- The list ----------------------------------------------------------------------------
 
 TxVueTableSimple::TxVueTableSimple(const TxMembreSimple& membre, QWidget* parent)
@@ -259,7 +254,8 @@ TxVueFicheSimple::TxVueFicheSimple(const TxMembreSimple& membre, QWidget* parent
     : TxVueFicheReference(ServiceMembre(membre, false), parent), FM(membre)
 {
     SetTitre(FM.TitreFiche);
-    QWidget* contenu = AjouterPage(this, Traduire("Général"), 580, 200, GlypheColis);
+    SetTitres({.Nouveau = FM.Nouveau, .OngletParCode = true});
+    QWidget* contenu = AjouterPageReference(this, 580, 200, GlypheColis);
 
     AjouterCode(contenu, 20, 16, 160, FM.LongueurCode, true);
     AjouterLibelle(contenu, 200, 16, 340, FM.LongueurLibelle);
@@ -373,10 +369,7 @@ QString TxVueFicheSimple::Ecrire()
 
 bool TxVueFicheSimple::SupprimerFiche() { return SupprimerParService(FL.Code, false); }
 
-QString TxVueFicheSimple::TitreFiche()
-{
-    return FL.Existant ? FL.Code + QStringLiteral("  -  ") + FL.Libelle : FM.Nouveau;
-}
+TxIdentiteReference TxVueFicheSimple::Identite() { return {FL.Existant, FL.Code, FL.Libelle}; }
 
 // Read from the fields, a new row's too: the banner follows what is typed.
 QString TxVueFicheSimple::SousTitreFiche()
@@ -389,7 +382,5 @@ QString TxVueFicheSimple::SousTitreFiche()
         s += Traduire("  -  prix TTC");
     return s;
 }
-
-QString TxVueFicheSimple::TitreOnglet() { return FL.Existant ? FL.Code : FM.Nouveau; }
 
 } // namespace zov

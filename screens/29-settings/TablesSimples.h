@@ -80,14 +80,13 @@ public:
     TZov_Case* CbActif() const { return FCbActif; }
     TZov_Case* CbTtc() const { return FCbTtc; }
     TZov_ListeDeroulante* LdParent() const { return FLdParent; }
-    QString TitreOnglet() override;
 
 protected:
     void Charger(const QString& cle) override;
     bool Valider() override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
-    QString TitreFiche() override;
+    TxIdentiteReference Identite() override;
     QString SousTitreFiche() override;
 
 private:
@@ -114,8 +113,5 @@ class TxFicheMembre : public TxVueFicheSimple {
 public:
     explicit TxFicheMembre(QWidget* parent = nullptr) : TxVueFicheSimple(TablesSimples()[N], parent) {}
 };
-
-// The one page "Général" of a small form, at 96 dpi; returns its content.
-QWidget* AjouterPageGenerale(TxVueFiche* fiche, int largeur, int hauteur);
 
 } // namespace zov

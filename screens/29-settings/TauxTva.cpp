@@ -108,7 +108,6 @@ TxListeReference ListeTaux()
     d.Service = ServiceTva(true);
     d.AlerterEchec = false;
     // The form and the delete work by code.
-    d.CleAffichee = true;
     d.CleRognee = true;
     return d;
 }

@@ -38,12 +38,11 @@ QString TxVueFicheReference::Designation()
     return FTitres.Designation.isEmpty() ? TxVueFiche::Designation() : FTitres.Designation;
 }
 
-TZov_Champ* TxVueFicheReference::AjouterCode(QWidget* contenu, int x, int y, int largeur, int longueur, bool majuscules,
-                                             const QString& titre)
+TZov_Champ* TxVueFicheReference::AjouterCode(QWidget* contenu, int x, int y, int largeur, int longueur, bool majuscules)
 {
     FChCode = xPlacer(new TZov_Champ, contenu, x, y, largeur, 72);
     FChCode->setObjectName(QStringLiteral("Code"));
-    FChCode->SetTitre(titre.isEmpty() ? Traduire("Code") : titre);
+    FChCode->SetTitre(Traduire("Code"));
     FChCode->SetObligatoire(true);
     FChCode->SetLongueurMax(longueur);
     if (majuscules)
@@ -51,14 +50,12 @@ TZov_Champ* TxVueFicheReference::AjouterCode(QWidget* contenu, int x, int y, int
     return FChCode;
 }
 
-TZov_Champ* TxVueFicheReference::AjouterLibelle(QWidget* contenu, int x, int y, int largeur, int longueur,
-                                                bool obligatoire)
+TZov_Champ* TxVueFicheReference::AjouterLibelle(QWidget* contenu, int x, int y, int largeur, int longueur)
 {
     FChLibelle = xPlacer(new TZov_Champ, contenu, x, y, largeur, 72);
     FChLibelle->setObjectName(QStringLiteral("Libelle"));
     FChLibelle->SetTitre(Traduire("Libellé"));
-    if (obligatoire)
-        FChLibelle->SetObligatoire(true);
+    FChLibelle->SetObligatoire(true);
     FChLibelle->SetLongueurMax(longueur);
     return FChLibelle;
 }

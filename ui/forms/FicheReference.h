@@ -55,10 +55,9 @@ protected:
     QString TitreFiche() override;
     QString Designation() override;
 
-    // The code field, titled « Code » unless titre says otherwise.
-    TZov_Champ* AjouterCode(QWidget* contenu, int x, int y, int largeur, int longueur, bool majuscules,
-                            const QString& titre = {});
-    TZov_Champ* AjouterLibelle(QWidget* contenu, int x, int y, int largeur, int longueur, bool obligatoire = true);
+    // The code and label fields, « Code » and « Libellé », both required.
+    TZov_Champ* AjouterCode(QWidget* contenu, int x, int y, int largeur, int longueur, bool majuscules);
+    TZov_Champ* AjouterLibelle(QWidget* contenu, int x, int y, int largeur, int longueur);
 
     void SetMessagesCode(const TxMessagesCode& messages) { FMessagesCode = messages; }
     void FigerCode(bool fige, const QString& message);

@@ -30,9 +30,7 @@ std::function<QString(const QString&)> RefusSiPorte(std::function<int32_t(const 
 
 void ViderListesReference(const TxServiceReference& service)
 {
-    if (service.ToutesListes)
-        TxReferences::Vider();
-    else if (!service.Liste.isEmpty())
+    if (!service.Liste.isEmpty())
         TxReferences::Vider(service.Liste);
 }
 
@@ -92,11 +90,6 @@ void TxVueListeReference::DispositionStandard()
         Disposition()->Options = TxOptionsListe::Defaut();
         Disposition()->Options.ColonnesFigees = FD.ColonnesFigees;
     }
-}
-
-QString TxVueListeReference::CleDeLigne(int ligne)
-{
-    return FD.CleAffichee ? Rogner(Source()->Valeur(ligne, FD.ChampCle)) : TxVueFichier::CleDeLigne(ligne);
 }
 
 bool TxVueListeReference::SupprimerCle(const QString& cle)

@@ -36,8 +36,7 @@ struct TxServiceReference {
     std::function<QString(const QString&)> Refus = {};
     std::function<void(const QString&)> Supprimer = {};
     std::function<bool(const QString&)> Existe = {};
-    QString Liste = {};        // pick list emptied after a write
-    bool ToutesListes = false; // every pick list instead, for a table many of them show
+    QString Liste = {}; // pick list emptied after a write
 };
 
 // A yes/no column in the dossier's words (« Oui », « Non »), as the lists show
@@ -60,10 +59,9 @@ struct TxListeReference {
     TxServiceReference Service = {};
     // A failed delete is told by Alerter; otherwise the list shows the error.
     bool AlerterEchec = true;
-    // The key is trimmed before the delete, and a row without one deletes nothing.
+    // Row keys arrive trimmed from the source: this keeps a row without one
+    // from deleting anything, and trims a key given otherwise.
     bool CleRognee = false;
-    // The key is the ChampCle the row shows, trimmed, rather than the source's own.
-    bool CleAffichee = false;
 };
 
 // The refusal of a code that records carry: texte(n) for the n records
@@ -86,7 +84,8 @@ class TxVueListeReference : public TxVueFichier {
 public:
     TxVueListeReference(TxListeReference description, QWidget* parent = nullptr);
     const TxListeReference& Description() const { return FD; }
-    QString CleDeLigne(int ligne) override;
+    // The key a row opens and deletes by: the source's own, ChampCle.
+    using TxVueFichier::CleDeLigne;
 
 protected:
     QString SqlListe() override { return FD.Sql(); }

@@ -1,6 +1,6 @@
 // The currencies' list: today's rate, a rate dated tomorrow ignored, a
 // currency without rate greyed, the euro as the reference, and the delete of
-// a currency in use refused.
+// a currency in use, or of the euro, refused.
 #include "core/Connexion.h"
 #include "core/Session.h"
 #include "data/lists/Source.h"
@@ -289,6 +289,33 @@ TEST_F(DevisesEcran, LEuroEstLaReference)
     EXPECT_FALSE(f->BtnNouveauCours()->isEnabled());
     EXPECT_FALSE(f->BtnModifierCours()->isEnabled());
     EXPECT_FALSE(f->BtnSupprimerCours()->isEnabled());
+}
+
+// The euro never goes, from the form as from the list, with the one refusal.
+TEST_F(DevisesEcran, LEuroNeSeSupprimePas)
+{
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO DEVISES (CODE, LIBELLE) VALUES ('EUR', 'Euro') MATCHING (CODE)"));
+    for (const bool depuisListe : {false, true}) {
+        SCOPED_TRACE(depuisListe ? "liste" : "fiche");
+        TxBoites boites;
+        boites.Repondre([](QDialog*) { return int(mrYes); });
+        if (depuisListe) {
+            auto* v = Liste();
+            ASSERT_NE(v, nullptr);
+            const int ligne = LigneDe(v, "EUR");
+            ASSERT_GE(ligne, 0);
+            v->Grille()->AllerA(ligne);
+            v->SupprimerLigne();
+        } else {
+            auto* f = FicheDevise(FFenetre, QStringLiteral("EUR"));
+            ASSERT_NE(f, nullptr);
+            f->Supprimer();
+        }
+        ASSERT_FALSE(boites.Vues.empty());
+        EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("Cette devise est utilisée : elle ne peut pas être supprimée. "
+                                                           "Décochez « Actif » pour cesser de la proposer."));
+        EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM DEVISES WHERE CODE = 'EUR'"), {}, -1), 1);
+    }
 }
 
 } // namespace

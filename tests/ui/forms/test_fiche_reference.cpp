@@ -20,7 +20,7 @@ public:
     explicit TxFicheReferenceEssai(const TxTitresReference& titres) : TxVueFicheReference({})
     {
         SetTitres(titres);
-        AjouterCode(new QWidget(this), 20, 16, 120, 3, true, QStringLiteral("Code ISO"));
+        AjouterCode(new QWidget(this), 20, 16, 120, 3, true)->SetTitre(QStringLiteral("Code ISO"));
     }
     TxIdentiteReference Montre;
     using TxVueFicheReference::Designation;

@@ -80,12 +80,11 @@ TEST_F(ListeReference, DispositionDecrite)
     EXPECT_EQ(v->Disposition()->Options.ColonnesFigees, 2);
     ASSERT_GT(v->Source()->NbLignes(), 1);
     EXPECT_GE(v->Source()->Valeur(0, QStringLiteral("NOM")), v->Source()->Valeur(1, QStringLiteral("NOM")));
-    // The source's key by default; the code the row shows when asked.
+    // The source's key; with ChampCle on the code, the code the row shows, trimmed.
     EXPECT_EQ(v->CleDeLigne(0), v->Source()->Cle(0));
     Fenetre.reset();
 
     d = Clients();
-    d.CleAffichee = true;
     d.ChampCle = QStringLiteral("CODE");
     v = Montrer(d);
     EXPECT_TRUE(v->Disposition()->Regles().empty());
