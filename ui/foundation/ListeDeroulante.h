@@ -125,11 +125,12 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
-    int LargeurPourAvance(int avance) const;
     bool ModeRecherche() const { return FOnRechercher && !FOnProposer; }
     void Afficher();
     // The box's text: the chosen item, elided out of the focus when too wide.
     QString TexteMontre() const;
+    // LargeurPour of a text that advance pixels wide.
+    int LargeurPourAvance(int avance) const;
     void MontrerTexteComplet();
     void CacherCurseur();
     void MajCurseur();
