@@ -134,10 +134,14 @@ QVector<TxEnvoiPiece> EnvoyerPiecesParCourriel(const TxReglagesMessagerie& regla
             p = TxPiecesVente::Charger(id);
             if (!p.Existant)
                 throw EZov(Traduire("Ce document n'existe plus."));
-            e.Numero = Format(QStringLiteral("%s %s"), {TxPiecesVente::LibelleType(p.TypePiece), p.NumeroAffiche()});
+            e.Numero = p.Numero.isEmpty()
+                           ? Format(Traduire("%s en brouillon"), {TxPiecesVente::LibelleType(p.TypePiece)})
+                           : Format(QStringLiteral("%s %s"), {TxPiecesVente::LibelleType(p.TypePiece), p.NumeroAffiche()});
             e.Client = p.NomTiers;
             e.Adresse = Rogner(TxPiecesVente::CourrielDestinataire(p));
-            if (e.Adresse.isEmpty())
+            if (p.Numero.isEmpty())
+                e.Erreur = Traduire("en brouillon : il se numérote avant de partir");
+            else if (e.Adresse.isEmpty())
                 e.Erreur = Traduire("le client n'a pas d'adresse e-mail : à imprimer");
         } catch (const std::exception& x) {
             e.Erreur = TxConnexion::TraduireErreurOuMessage(x);
