@@ -14,7 +14,11 @@
 #include "ui/forms/Courriel.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/FichiersPrives.h"
+#include "ui/editor/MenuImprimer.h"
+#include "ui/editor/Transformation.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/impression/Apercu.h"
+#include "ui/impression/PasserelleImpression.h"
 
 #include <QApplication>
 #include <QFile>
@@ -119,6 +123,33 @@ report::TxRappelCourriel RappelCourrielDemande(const report::TxDemandeEdition& d
         TxCourriel c = CourrielDocument(demande, fichier, titre);
         return xSaisirCourriel(TxMessagerie::Reglages(IdUtilisateur()), c, QApplication::activeWindow());
     };
+}
+
+bool xEnvoyerPieceParCourriel(qint64 id, QWidget* proprietaire)
+{
+    TxPieceVente piece;
+    if (!xChargerPiece(id, piece) || !ExigerDroit(TxPiecesVente::CleDroits(piece.TypePiece), dImprimer))
+        return false;
+    TxDemandeImpression d = DemandeImpressionPiece(piece, TxPiecesVente::LibelleType(piece.TypePiece));
+    d.Proprietaire = proprietaire;
+    try {
+        report::TxContexteEdition c = report::ContexteDemande(DemandeEdition(d));
+        QStringList journal;
+        c.Journal = &journal;
+        bool envoye = false;
+        const report::TxRappelCourriel rappel = c.RappelCourriel;
+        if (rappel)
+            c.RappelCourriel = [rappel, &envoye](const QString& fichier, const QString& titre) {
+                envoye = rappel(fichier, titre);
+                return envoye;
+            };
+        // the engine's own delivery: the PDF written, the callback called
+        report::RendreDocument(c, report::TxDestination::ParCourriel());
+        return envoye;
+    } catch (const std::exception& e) {
+        MontrerException(e);
+        return false;
+    }
 }
 
 QVector<TxEnvoiPiece> EnvoyerPiecesParCourriel(const TxReglagesMessagerie& reglages, const QVector<qint64>& ids)

@@ -33,6 +33,11 @@ bool MessagerieReglee();
 // letters, which the dunning screen sends and marks itself.
 report::TxRappelCourriel RappelCourrielDemande(const report::TxDemandeEdition& demande);
 
+// One stored document rendered with its type's template and handed to the
+// mail callback (the send dialog), as a list's print menu offers it; true
+// once sent. Errors are shown.
+bool xEnvoyerPieceParCourriel(qint64 id, QWidget* proprietaire);
+
 // What happened to each document of a batch, in the order given.
 struct TxEnvoiPiece {
     qint64 IdPiece = 0;

@@ -4,8 +4,10 @@
 // invoice ▸ its print preview ▸ « Envoyer par e-mail… » ▸ the send dialog
 // prefilled with the customer's address ▸ « Envoyer ». The peer receives one
 // message, encrypted before the password, its PDF passing qpdf and naming
-// the invoice's number and total. A sample dossier sends nothing; a batch
-// of invoices goes one message per customer.
+// the invoice's number and total. The list's print menu sends the same way;
+// a sample dossier sends nothing; a batch of invoices goes one message per
+// customer. The real screens stay registered: no light views of the shell's
+// tests here.
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Session.h"
@@ -17,14 +19,22 @@
 #include "tests/support/Controles.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
+#include "data/lists/LectureFond.h"
 #include "ui/editor/CourrielPieces.h"
+#include "ui/editor/MenuImprimer.h"
+#include "ui/lists/Fichier.h"
+#include "ui/lists/Grille.h"
 #include "ui/editor/OuvrirPiece.h"
 #include "ui/forms/Courriel.h"
 #include "ui/foundation/Memo.h"
 #include "ui/impression/Apercu.h"
 #include "ui/shell/Demarrage.h"
+#include "ui/shell/Fenetre.h"
+#include "ui/shell/Shell.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -51,7 +61,6 @@ int Executer(const QString& programme, const QStringList& arguments, QString& so
 
 class CourrielBoutEnBout : public ::testing::Test, protected DossierEditeur {
 protected:
-    std::unique_ptr<TxEnvironnementShell> FEnv;
     std::unique_ptr<TfrmShell> FShell;
     std::unique_ptr<TxPairSmtp> FPair;
     QString FA, FObjet, FPieces; // what the send dialog showed
@@ -63,7 +72,6 @@ protected:
         ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
         ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
         Preparer(ModeBase::Embarque);
-        FEnv = std::make_unique<TxEnvironnementShell>();
         report::InstallerModelesUsine(report::DossierModelesCourant(), qEnvironmentVariable("ZOV_RACINE") + U("/editions"));
         TxRenseignements s = TxSocieteDal::Lire();
         s.Code = s.Code.isEmpty() ? U("GARAGE") : s.Code;
@@ -112,8 +120,11 @@ protected:
             if (dynamic_cast<TFApercu*>(w))
                 delete w;
         FShell.reset();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TxFenetreEcran*>(w))
+                delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        FEnv.reset();
+        AttendreThemeEcrit();
         net::DefinirAutoriteEssai(QString());
         FPair.reset();
         if (FBase)
@@ -215,6 +226,34 @@ TEST_F(CourrielBoutEnBout, UneFactureValideePartDeSonApercuAvecSonPdf)
     sortie.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');
     EXPECT_TRUE(sortie.contains(numero)) << sortie.toStdString();
     EXPECT_TRUE(sortie.contains(U("120,00"))) << sortie.toStdString();
+}
+
+// The invoices' list: « Imprimer ▾ » offers the document by e-mail, which
+// goes the same way (its PDF to the send dialog, prefilled).
+TEST_F(CourrielBoutEnBout, LaListeEnvoieLeDocumentParSonMenuImprimer)
+{
+    const qint64 id = Facture(Client("LEBRUN", "Transports Lebrun", "compta@lebrun.fr"), 1);
+    const QString numero = Connexion().ScalaireChaine(U("SELECT TRIM(NUMERO) FROM PIECES_VENTE WHERE ID_PIECE = ?"),
+                                                      {QVariant::fromValue(id)}, {});
+    LectureFondActive = false;
+    FShell->Ouvrir(U("VENTES.FACTURES"));
+    auto* liste = dynamic_cast<TxVueFichier*>(FShell->VueActive());
+    ASSERT_TRUE(liste);
+    liste->Grille()->AllerA(0);
+    liste->Bouton(U("IMPRIMER"))->OnClick(nullptr);
+    ASSERT_TRUE(MenuImprimerPartage());
+    QAction* courriel = nullptr;
+    for (QAction* a : MenuImprimerPartage()->Menu()->actions())
+        if (a->text() == Format(U("Le document facture %s par e-mail…"), {numero}))
+            courriel = a;
+    MenuImprimerPartage()->Menu()->hide();
+    ASSERT_TRUE(courriel) << numero.toStdString();
+    courriel->trigger();
+    EXPECT_EQ(FA, U("compta@lebrun.fr")) << FMessages.join(u'/').toStdString();
+    const QVector<QJsonObject> messages = FPair->Messages();
+    ASSERT_EQ(messages.size(), 1) << FMessages.join(u'/').toStdString();
+    ASSERT_EQ(messages[0][U("pieces")].toArray().size(), 1);
+    EXPECT_TRUE(Octets(messages[0][U("pieces")].toArray().at(0).toObject()).startsWith("%PDF-"));
 }
 
 TEST_F(CourrielBoutEnBout, UnDossierDExempleNEnvoieRien)
