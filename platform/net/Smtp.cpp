@@ -321,6 +321,14 @@ void EnvoyerCourriel(const TxEnvoiSmtp& e)
     const QByteArray url = QStringLiteral("%1://%2:%3").arg(e.Tls ? u"smtps" : u"smtp", serveur).arg(port).toUtf8();
     const long delai = e.DelaiS > 0 ? e.DelaiS : 30;
     Exiger(curl_easy_setopt(h, CURLOPT_URL, url.constData()));
+    // "localhost" counts as this machine: it never goes to the resolver,
+    // which a hosts file could point elsewhere.
+    std::unique_ptr<curl_slist, TxLibererListe> resolution;
+    if (serveur.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
+        const QByteArray r = QByteArray(serveur.toLatin1()) + ':' + QByteArray::number(port) + ":127.0.0.1,[::1]";
+        resolution.reset(curl_slist_append(nullptr, r.constData()));
+        Exiger(curl_easy_setopt(h, CURLOPT_RESOLVE, resolution.get()));
+    }
     Exiger(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps"));
     // STARTTLS whenever offered; required (no AUTH before it) when a
     // password would otherwise cross the network in clear.

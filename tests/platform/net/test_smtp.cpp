@@ -220,6 +220,7 @@ TEST_F(SmtpPair, ChaqueConnexionChiffreAvantLeMotDePasseOuDitPourquoiElleRefuse)
         bool Autorite;   // the peers' authority is trusted
         QStringList Commandes; // seen by the peer
         const char* Erreur;    // empty: sent
+        const char* Serveur = "127.0.0.1";
     } cas[] = {
         {"STARTTLS proposé, mot de passe", pStarttls, false, true, false, true,
          {QStringLiteral("starttls STARTTLS clair"), QStringLiteral("starttls AUTH chiffre")}, ""},
@@ -229,6 +230,8 @@ TEST_F(SmtpPair, ChaqueConnexionChiffreAvantLeMotDePasseOuDitPourquoiElleRefuse)
          "le serveur ne propose pas de connexion chiffrée (STARTTLS) : le mot de passe ne part pas en clair sur le réseau. "
          "Choisissez la sécurité « SSL » (port 465), ou le port où ce serveur propose STARTTLS (souvent 587)."},
         {"sans STARTTLS, ce poste", pClair, false, true, true, true, {QStringLiteral("clair AUTH clair")}, ""},
+        {"localhost, STARTTLS proposé", pStarttls, false, true, false, true,
+         {QStringLiteral("starttls STARTTLS clair"), QStringLiteral("starttls AUTH chiffre")}, "", "localhost"},
         {"TLS dès le départ", pTls, true, true, false, true, {QStringLiteral("tls AUTH chiffre")}, ""},
         {"SSL vers un serveur sans TLS", pClair, true, true, false, true, {},
          "le serveur n'a pas répondu en TLS sur ce port"},
@@ -245,6 +248,7 @@ TEST_F(SmtpPair, ChaqueConnexionChiffreAvantLeMotDePasseOuDitPourquoiElleRefuse)
         DefinirAutoriteEssai(c.Autorite ? TxPairSmtp::FichierAutorite() : QString());
         const int port = c.Port == pClair ? pair.PortClair() : c.Port == pTls ? pair.PortTls() : pair.PortStarttls();
         TxEnvoiSmtp e = Envoi(port, c.Tls);
+        e.Serveur = QString::fromUtf8(c.Serveur);
         if (c.Identifiant) {
             e.Identifiant = QStringLiteral("eric");
             e.MotDePasse = QStringLiteral("Secret-42");
