@@ -8,6 +8,9 @@
 
 #include <curl/curl.h>
 
+#include <arpa/inet.h>
+
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -192,10 +195,33 @@ int Tracer(CURL*, curl_infotype type, char* donnees, size_t taille, void* cible)
     return 0;
 }
 
-QString TexteEchec(CURLcode code, const char* erreur, const TxTrace& trace, const QString& motDePasse)
+std::atomic<bool>& BoucleLocaleAdmise()
+{
+    static std::atomic<bool> admise{true};
+    return admise;
+}
+
+// What the user is to change, for the failures that come from the
+// security chosen rather than from the server's answer.
+QString TexteSecurite(CURLcode code, bool tls)
+{
+    if (code == CURLE_USE_SSL_FAILED)
+        return QStringLiteral("le serveur ne propose pas de connexion chiffrée (STARTTLS) : le mot de passe ne part pas en "
+                              "clair sur le réseau. Choisissez la sécurité « SSL » (port 465), ou le port où ce serveur "
+                              "propose STARTTLS (souvent 587).");
+    if (tls && code == CURLE_SSL_CONNECT_ERROR)
+        return QStringLiteral("le serveur n'a pas répondu en TLS sur ce port (il y attend sans doute une connexion en "
+                              "clair). Choisissez la sécurité « Aucune » (la connexion passe alors en STARTTLS quand le "
+                              "serveur le propose), ou le port SSL du serveur (souvent 465).");
+    return {};
+}
+
+QString TexteEchec(CURLcode code, const char* erreur, const TxTrace& trace, const QString& motDePasse, bool tls)
 {
     // The server's own refusal is quoted; the library's English is not.
-    QString r = !trace.Refus.isEmpty() ? QString::fromUtf8(trace.Refus) : TexteCurl(int(code));
+    QString r = TexteSecurite(code, tls);
+    if (r.isEmpty())
+        r = !trace.Refus.isEmpty() ? QString::fromUtf8(trace.Refus) : TexteCurl(int(code));
     QString brut = erreur[0] ? QString::fromUtf8(erreur) : QString::fromUtf8(curl_easy_strerror(code));
     if (!motDePasse.isEmpty()) {
         r.replace(motDePasse, QStringLiteral("***"));
@@ -230,6 +256,33 @@ bool SansCaractereDeControle(const QString& texte)
         if (EstControle(c.unicode()))
             return false;
     return true;
+}
+
+bool EstBoucleLocale(const QString& serveur)
+{
+    QString s = serveur.trimmed();
+    if (s.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (s.startsWith(u'[') && s.endsWith(u']'))
+        s = s.mid(1, s.size() - 2);
+    // a written address only (inet_pton takes no short form nor name)
+    const QByteArray o = s.toLatin1();
+    in_addr v4{};
+    if (inet_pton(AF_INET, o.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, o.constData(), &v6) == 1)
+        return IN6_IS_ADDR_LOOPBACK(&v6);
+    return false;
+}
+
+void DefinirBoucleLocaleAdmiseEssai(bool admise) { BoucleLocaleAdmise() = admise; }
+
+bool StarttlsExige(const TxEnvoiSmtp& e)
+{
+    if (e.Tls || e.Identifiant.trimmed().isEmpty())
+        return false;
+    return !(BoucleLocaleAdmise() && EstBoucleLocale(e.Serveur));
 }
 
 QByteArray EncoderEnTete(const QString& texte)
@@ -268,8 +321,18 @@ void EnvoyerCourriel(const TxEnvoiSmtp& e)
     const QByteArray url = QStringLiteral("%1://%2:%3").arg(e.Tls ? u"smtps" : u"smtp", serveur).arg(port).toUtf8();
     const long delai = e.DelaiS > 0 ? e.DelaiS : 30;
     Exiger(curl_easy_setopt(h, CURLOPT_URL, url.constData()));
+    // "localhost" counts as this machine: it never goes to the resolver,
+    // which a hosts file could point elsewhere.
+    std::unique_ptr<curl_slist, TxLibererListe> resolution;
+    if (serveur.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
+        const QByteArray r = QByteArray(serveur.toLatin1()) + ':' + QByteArray::number(port) + ":127.0.0.1,[::1]";
+        resolution.reset(curl_slist_append(nullptr, r.constData()));
+        Exiger(curl_easy_setopt(h, CURLOPT_RESOLVE, resolution.get()));
+    }
     Exiger(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps"));
-    Exiger(curl_easy_setopt(h, CURLOPT_USE_SSL, long(e.Tls ? CURLUSESSL_ALL : CURLUSESSL_NONE)));
+    // STARTTLS whenever offered; required (no AUTH before it) when a
+    // password would otherwise cross the network in clear.
+    Exiger(curl_easy_setopt(h, CURLOPT_USE_SSL, long(e.Tls || StarttlsExige(e) ? CURLUSESSL_ALL : CURLUSESSL_TRY)));
     Exiger(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L));
     Exiger(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
     const QByteArray autorite = AutoriteEssai();
@@ -345,9 +408,9 @@ void EnvoyerCourriel(const TxEnvoiSmtp& e)
 
     const CURLcode code = curl_easy_perform(h);
     if (code == CURLE_READ_ERROR) // an attached file, not the exchange
-        throw ExReseau(TexteEchec(code, erreur, TxTrace(), e.MotDePasse));
+        throw ExReseau(TexteEchec(code, erreur, TxTrace(), e.MotDePasse, e.Tls));
     if (code != CURLE_OK)
-        throw ExSmtp(TexteEchec(code, erreur, trace, e.MotDePasse));
+        throw ExSmtp(TexteEchec(code, erreur, trace, e.MotDePasse, e.Tls));
 }
 
 } // namespace zov::net

@@ -1,7 +1,8 @@
 #pragma once
 // One e-mail sent over SMTP through libcurl: TLS from the first byte
-// ("smtps://") or no encryption at all ("smtp://", never STARTTLS), a login
-// only when one is given, a MIME message of a UTF-8 text and one part per
+// ("smtps://") or a plain connection ("smtp://") upgraded by STARTTLS
+// whenever the server offers it, a login only when one is given and never a
+// password in clear to another machine than this one, a MIME message of a UTF-8 text and one part per
 // attached file. The header names the sender, To and Cc; the blind copies
 // only reach the envelope. Nothing typed can add a header line or a
 // recipient: addresses, subject and names holding a control character are
@@ -24,7 +25,7 @@ public:
 struct TxEnvoiSmtp {
     QString Serveur;          // host name or address
     int Port = 0;             // 0: 465 with TLS, 25 without
-    bool Tls = true;          // implicit TLS; false: clear text
+    bool Tls = true;          // implicit TLS; false: STARTTLS when offered
     QString Identifiant;      // empty: no authentication
     QString MotDePasse;
     int DelaiS = 30;          // connection time-out, and the longest silence
@@ -37,6 +38,19 @@ struct TxEnvoiSmtp {
     QString Texte;
     QStringList PiecesJointes; // full paths
 };
+
+// Without implicit TLS, a login to a host that is not this machine needs
+// STARTTLS (the send fails before AUTH when the server does not offer it);
+// otherwise STARTTLS is taken when offered.
+bool StarttlsExige(const TxEnvoiSmtp& envoi);
+
+// The host is this machine: "localhost", 127.0.0.0/8 or ::1 written as an
+// address (no name lookup).
+bool EstBoucleLocale(const QString& serveur);
+
+// Tests only: false makes the loopback count as another machine, so that
+// the refusal of a password in clear can be tried against a local peer.
+void DefinirBoucleLocaleAdmiseEssai(bool admise);
 
 // Raises ExReseau for what is refused before connecting (a server name, an
 // address, a subject or a name that cannot go into a header, an unreadable

@@ -85,6 +85,8 @@ TxContexteEdition ContexteAvecModele(const TxDemandeEdition& demande, const QStr
     c.LibelleTypeEdition = RognerTexte(demande.LibelleType).isEmpty() ? LibelleTypeEdition(type) : demande.LibelleType;
     c.TypesEdition = TypesEdition();
     c.Courriel = demande.Courriel;
+    if (SurRappelCourriel)
+        c.RappelCourriel = SurRappelCourriel(demande);
     return c;
 }
 

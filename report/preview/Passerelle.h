@@ -11,6 +11,7 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <functional>
 
 namespace zov::report {
 
@@ -29,6 +30,11 @@ struct TxDemandeEdition {
     QString Modele;   // the template file to run; empty: chosen by type
     QString Document; // the printed record's id
 };
+
+// The application's mail callback for what a request prints (its
+// recipient, subject and text drawn from the request), set at start by the
+// shell; empty, or answering an empty callback: the context cannot mail.
+inline std::function<TxRappelCourriel(const TxDemandeEdition& demande)> SurRappelCourriel;
 
 // A context over a new database source of the open dossier (its folder as
 // resources), the type's document or record declared, the calling list set

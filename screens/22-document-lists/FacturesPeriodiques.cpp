@@ -7,11 +7,13 @@
 #include "data/documents/Ventes.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/22-document-lists/Transferts.h"
+#include "ui/editor/CourrielPieces.h"
 #include "ui/editor/Editeur.h"
 #include "ui/forms/Fiche.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
@@ -124,12 +126,17 @@ void TxVueFacturesPeriodiques::Construire()
     FBtRien = bouton(Traduire("Rien"), 320, 100, TxGenreBouton::gbSecondaire);
     FBtGenerer = bouton(Traduire("Générer les documents"), 440, 240, TxGenreBouton::gbPrimaire);
     FBtGenerer->setEnabled(false);
+    FBtCourriel = bouton(Traduire("Envoyer par e-mail…"), 960, 200, TxGenreBouton::gbSecondaire);
+    FBtCourriel->SetGlyphe(GlypheCourriel);
+    FBtCourriel->setToolTip(Traduire("Les documents numérotés de cette génération, un message par client"));
+    FBtCourriel->setEnabled(false);
     FJauge = xPlacer(new TZov_Jauge, haut, 700, 105, 240, 24);
     FJauge->hide();
     FBtChercher->OnClick = [this](QObject*) { ClicChercher(); };
     FBtTout->OnClick = [this](QObject*) { ClicTout(); };
     FBtRien->OnClick = [this](QObject*) { ClicRien(); };
     FBtGenerer->OnClick = [this](QObject*) { ClicGenerer(); };
+    FBtCourriel->OnClick = [this](QObject*) { ClicCourriel(); };
 
     auto colonne = [](const char* cle, const QString& titre, int largeur, TxTypeCellule type, bool droite = false) {
         TxColonneTableau c = ColonneTableau(QLatin1String(cle), titre, largeur, type);
@@ -294,6 +301,22 @@ void TxVueFacturesPeriodiques::MajBoutons()
     const bool choisie =
         std::any_of(FLignes.cbegin(), FLignes.cend(), [](const TxLignePeriodique& l) { return l.Choisie(); });
     FBtGenerer->setEnabled(!FEnCours && choisie && Autorise(QStringLiteral("VENTES.FACTURES"), dCreer));
+    FBtCourriel->setEnabled(!FEnCours && !PiecesAEnvoyer().isEmpty());
+}
+
+QVector<qint64> TxVueFacturesPeriodiques::PiecesAEnvoyer() const
+{
+    QVector<qint64> r;
+    for (const TxLignePeriodique& l : FLignes)
+        if (l.IdPiece > 0 && !l.Erreur && l.Numerote && !r.contains(l.IdPiece))
+            r << l.IdPiece;
+    return r;
+}
+
+void TxVueFacturesPeriodiques::ClicCourriel()
+{
+    if (!FEnCours)
+        xEnvoyerPiecesParCourriel(PiecesAEnvoyer(), this);
 }
 
 void TxVueFacturesPeriodiques::Verrouiller(bool enCours)
@@ -367,6 +390,7 @@ void TxVueFacturesPeriodiques::ClicGenerer()
             l.Erreur = !r.Erreur.isEmpty();
             l.IdPiece = r.IdPiece;
             l.Resultat = l.Erreur ? r.Erreur : r.NumeroPiece.isEmpty() ? Traduire("(brouillon)") : r.NumeroPiece;
+            l.Numerote = !l.Erreur && !r.NumeroPiece.isEmpty();
             if (l.Erreur)
                 refus << QStringLiteral("• ") + l.Devis.Numero + QStringLiteral(" : ") + r.Erreur;
         }

@@ -30,6 +30,7 @@ struct TxLignePeriodique {
     QString Resultat;
     bool Erreur = false;
     qint64 IdPiece = 0;
+    bool Numerote = false; // the document made has its number
     bool Generee() const { return !Resultat.isEmpty() && !Erreur; }
     bool Choisie() const { return Coche && !Generee(); }
 };
@@ -49,6 +50,10 @@ public:
     TZov_Case* CaseBrouillon() const { return FCbBrouillon; }
     TZov_Bouton* BoutonChercher() const { return FBtChercher; }
     TZov_Bouton* BoutonGenerer() const { return FBtGenerer; }
+    // The numbered documents of the last run, one message per customer.
+    TZov_Bouton* BoutonCourriel() const { return FBtCourriel; }
+    QVector<qint64> PiecesAEnvoyer() const;
+    void ClicCourriel();
     TZov_Bouton* BoutonTout() const { return FBtTout; }
     TZov_Bouton* BoutonRien() const { return FBtRien; }
     TZov_Jauge* Jauge() const { return FJauge; }
@@ -75,7 +80,8 @@ private:
     TZov_Date *FDtJusquAu = nullptr, *FDtDatePiece = nullptr;
     TZov_ListeDeroulante* FLsPeriodicite = nullptr;
     TZov_Case* FCbBrouillon = nullptr;
-    TZov_Bouton *FBtChercher = nullptr, *FBtGenerer = nullptr, *FBtTout = nullptr, *FBtRien = nullptr;
+    TZov_Bouton *FBtChercher = nullptr, *FBtGenerer = nullptr, *FBtTout = nullptr, *FBtRien = nullptr,
+                *FBtCourriel = nullptr;
     TZov_Jauge* FJauge = nullptr;
     TZov_Etiquette* FBandeau = nullptr;
     TZov_Tableau* FTab = nullptr;

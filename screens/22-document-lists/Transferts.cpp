@@ -7,6 +7,7 @@
 #include "core/Types.h"
 #include "data/documents/ChargementPiece.h"
 #include "data/reference/ListesChoix.h"
+#include "ui/editor/CourrielPieces.h"
 #include "ui/editor/CrochetsActions.h"
 #include "ui/editor/Editeur.h"
 #include "ui/forms/Choix.h"
@@ -429,6 +430,9 @@ void TxVueTransferts::Construire()
     FBtTransferer->setEnabled(false);
     FBtOuvrir = Bouton(criteres, Traduire("Ouvrir le document"), 690, 170, TxGenreBouton::gbSecondaire);
     FBtOuvrir->setEnabled(false);
+    FBtCourriel = Bouton(criteres, Traduire("Envoyer par e-mail…"), 875, 200, TxGenreBouton::gbSecondaire, GlypheCourriel);
+    FBtCourriel->setToolTip(Traduire("Les documents numérotés de ce transfert, un message par client"));
+    FBtCourriel->setEnabled(false);
     FJauge = xPlacer(new TZov_Jauge, criteres, 875, 199, 170, 24);
     FJauge->hide();
 
@@ -440,6 +444,7 @@ void TxVueTransferts::Construire()
     FBtRien->OnClick = [this](QObject*) { ClicRien(); };
     FBtTransferer->OnClick = [this](QObject*) { ClicTransferer(); };
     FBtOuvrir->OnClick = [this](QObject*) { ClicOuvrir(); };
+    FBtCourriel->OnClick = [this](QObject*) { ClicCourriel(); };
 
     const auto colonnes = QVector<TxColonneTableau>{
         Colonne("PRIS", QString(), 36, ceCase, false, 2),
@@ -861,6 +866,13 @@ void TxVueTransferts::MajBoutons()
     const QString cible = TypeCible();
     FBtTransferer->setEnabled(!FEnCours && aTransferer && !cible.isEmpty() && Autorise(CleDroitsCible(cible), dCreer));
     FBtOuvrir->setEnabled(!FLignes.isEmpty());
+    FBtCourriel->setEnabled(!FEnCours && !FAEnvoyer.isEmpty());
+}
+
+void TxVueTransferts::ClicCourriel()
+{
+    if (!FEnCours)
+        xEnvoyerPiecesParCourriel(FAEnvoyer, this);
 }
 
 QVector<TxDemandeTransfert> TxVueTransferts::Demandes() const
@@ -898,6 +910,8 @@ void TxVueTransferts::Verrouiller(bool enCours)
                                                       FCbLignes, FCbRemplacer, FCbRenvois, FCbSansTransferes, FChFiltre,
                                                       FTab, FTabLignes, FBtTout, FBtRien})
         w->setEnabled(!enCours);
+    // the progress bar takes the mail button's place during the run
+    FBtCourriel->setVisible(!enCours);
     if (!enCours) {
         ChangerCible(); // gives the boxes back their state for the target
         FJauge->hide();
@@ -1001,9 +1015,12 @@ void TxVueTransferts::ClicTransferer()
     FDetails.clear();
     QSet<qint64> crees;
     QStringList refus;
+    FAEnvoyer.clear();
     for (const TxResultatTransfert& r : std::as_const(resultats)) {
         if (r.Erreur.isEmpty() && r.IdPiece > 0)
             crees.insert(r.IdPiece);
+        if (r.Erreur.isEmpty() && r.IdPiece > 0 && !r.NumeroPiece.isEmpty() && !FAchat && !FAEnvoyer.contains(r.IdPiece))
+            FAEnvoyer << r.IdPiece;
         for (TxLigneTransfert& l : FLignes) {
             if (l.Piece.IdPiece != r.IdOrigine)
                 continue;

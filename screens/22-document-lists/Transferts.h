@@ -112,6 +112,10 @@ public:
     TZov_Bouton* BoutonRien() const { return FBtRien; }
     TZov_Bouton* BoutonTransferer() const { return FBtTransferer; }
     TZov_Bouton* BoutonOuvrir() const { return FBtOuvrir; }
+    // The numbered sales documents the last run made, one message per customer.
+    TZov_Bouton* BoutonCourriel() const { return FBtCourriel; }
+    const QVector<qint64>& PiecesAEnvoyer() const { return FAEnvoyer; }
+    void ClicCourriel();
     TZov_Jauge* Jauge() const { return FJauge; }
     TZov_Etiquette* Bandeau() const { return FBandeau; }
     TZov_Tableau* Tableau() const { return FTab; }
@@ -171,7 +175,8 @@ private:
     QString FCibleDuReglage;
     TZov_Case* FCbRenvois = nullptr;
     TZov_Bouton *FBtChercher = nullptr, *FBtTout = nullptr, *FBtRien = nullptr, *FBtTransferer = nullptr,
-                *FBtOuvrir = nullptr;
+                *FBtOuvrir = nullptr, *FBtCourriel = nullptr;
+    QVector<qint64> FAEnvoyer;
     TZov_Jauge* FJauge = nullptr;
     TZov_Etiquette* FBandeau = nullptr;
     TZov_Tableau* FTab = nullptr;

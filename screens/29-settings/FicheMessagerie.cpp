@@ -86,6 +86,15 @@ TZov_Bouton* BoutonEssai(QWidget* p, const char* nom, int y)
 
 int32_t Arrondi(double v) { return int32_t(std::lround(v)); }
 
+// The security as sent, for a line that already gives the port: the
+// choice's caption names the usual port, not this one.
+QString SecuriteCourte(const QString& securite)
+{
+    return Rogner(securite).compare(QLatin1String("AUCUNE"), Qt::CaseInsensitive) == 0
+               ? Traduire("sans SSL, en STARTTLS quand le serveur le propose")
+               : Traduire("SSL");
+}
+
 QString MessageAdresse() { return Traduire("Une adresse de la forme nom@domaine, par exemple contact@garage.example.test"); }
 
 } // namespace
@@ -125,8 +134,9 @@ void TxVueMessagerie::ConstruirePageDossier(QWidget* p)
     FEtiDossier->SetMultiligne(true);
     FEtiDossier->SetTexte(Traduire(
         "Ces réglages servent à tous les postes du dossier. SSL : une connexion chiffrée dès le départ, sur le port 465 chez la "
-        "plupart des fournisseurs (smtp.fournisseur.example.test, mail.exemple.test…). Le port 587 (STARTTLS) n'est pas pris "
-        "en charge. Chez les grandes messageries en ligne, utilisez un mot de passe d'application."));
+        "plupart des fournisseurs (smtp.fournisseur.example.test, mail.exemple.test…). Pour le port 587 (STARTTLS), "
+        "choisissez « Aucune » : la connexion se chiffre dès que le serveur le propose, et un mot de passe ne part jamais "
+        "en clair. Chez les grandes messageries en ligne, utilisez un mot de passe d'application."));
     FBtEssai = BoutonEssai(p, "Essai", 346);
     FBtEssai->OnClick = [this](QObject*) { EssaiDossier(); };
     for (TZov_Champ* ch : {FChServeur, FChExpediteur, FChNom})
@@ -329,7 +339,7 @@ void TxVueMessagerie::EnvoyerEssai(const TxReglagesMessagerie& reglages)
     c.Objet = Traduire("Essai de la messagerie de Zov Rorade");
     c.Texte = Format(Traduire("Ce message confirme les réglages de la messagerie de Zov Rorade.") + QStringLiteral("\r\n\r\n")
                          + Traduire("Serveur %s, port %d, sécurité %s.") + QStringLiteral("\r\n") + Traduire("Envoyé le %s."),
-                     {reglages.Serveur, reglages.Port, TxMessagerie::LibelleSecurite(reglages.Securite),
+                     {reglages.Serveur, reglages.Port, SecuriteCourte(reglages.Securite),
                       QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy 'à' hh:mm"))});
     if (xSaisirCourriel(reglages, c, window()))
         Informer(Traduire("Le message d'essai est parti. Vérifiez votre boîte de réception."));
@@ -352,8 +362,8 @@ QString TxVueMessagerie::SousTitreFiche()
     if (FD.Serveur.isEmpty())
         return Traduire("Le dossier n'a pas encore de serveur d'envoi : renseignez-le, ou réglez votre compte.");
     if (!FD.Expediteur.isEmpty())
-        return Format(Traduire("Le dossier envoie depuis %s par %s (%s)."),
-                      {FD.De(), FD.Serveur, TxMessagerie::LibelleSecurite(FD.Securite)});
+        return Format(Traduire("Le dossier envoie depuis %s par %s, port %d (%s)."),
+                      {FD.De(), FD.Serveur, FD.Port, SecuriteCourte(FD.Securite)});
     return {};
 }
 

@@ -58,6 +58,8 @@ protected:
     QString Ecrire() override;
     bool SuppressionPossible() override { return false; }
     bool EstNouvelle(const QString&) override { return false; }
+    // Saved, the form stays open: its test buttons serve right after.
+    bool ProposerSuite() override { return false; }
     bool CibleHistorique(QString& table, int64_t& id) override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Serveur SMTP d'essai sur 127.0.0.1 (python3-aiosmtpd).
 
-Ouvre trois ports libres et les écrit sur une ligne JSON de la sortie
-standard : "clair" (SMTP sans chiffrement), "tls" (TLS dès le premier octet,
-quand --certificat et --cle sont donnés) et "muet" (accepte et ne dit rien).
-Chaque connexion ajoute une ligne à <dossier>/connexions.txt ; chaque message
-reçu s'écrit dans <dossier>/message-N.json avec son enveloppe et ce qu'en lit
-le module email de Python. Le serveur s'arrête quand son entrée standard se
+Ouvre ses ports libres et les écrit sur une ligne JSON de la sortie
+standard : "clair" (SMTP sans chiffrement ni STARTTLS), "muet" (accepte et ne
+dit rien) et, quand --certificat et --cle sont donnés, "tls" (TLS dès le
+premier octet) et "starttls" (en clair, STARTTLS proposé). Chaque connexion
+ajoute une ligne à <dossier>/connexions.txt ; chaque commande STARTTLS ou AUTH
+reçue, une ligne « port COMMANDE chiffre|clair » à <dossier>/commandes.txt ;
+chaque message reçu s'écrit dans <dossier>/message-N.json avec son enveloppe,
+s'il est venu chiffré, et ce qu'en lit le module email de Python. Le serveur s'arrête quand son entrée standard se
 ferme (le test qui l'a lancé est fini).
 
 Avec --creer-autorite DOSSIER, il fabrique seulement, par openssl, une autorité
@@ -29,7 +31,7 @@ import sys
 import tempfile
 import threading
 
-from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword, syntax
 
 
 def lire_arguments():
@@ -54,6 +56,10 @@ class Journal:
         with self.verrou, open(os.path.join(self.dossier, "connexions.txt"), "a", encoding="utf-8") as f:
             f.write(port + "\n")
 
+    def commande(self, port, nom, chiffre):
+        with self.verrou, open(os.path.join(self.dossier, "commandes.txt"), "a", encoding="utf-8") as f:
+            f.write("%s %s %s\n" % (port, nom, "chiffre" if chiffre else "clair"))
+
     def message(self, contenu):
         with self.verrou:
             self.messages += 1
@@ -68,6 +74,28 @@ def adresses(entete):
     if entete is None:
         return None
     return [{"nom": a.display_name, "adresse": a.addr_spec} for a in entete.addresses]
+
+
+class SmtpJournalise(SMTP):
+    """Note STARTTLS et AUTH, et si la connexion était déjà chiffrée."""
+
+    def __init__(self, *args, journal, port, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.journal_essai = journal
+        self.port_essai = port
+
+    def chiffre(self):
+        return self.port_essai == "tls" or self._tls_protocol is not None
+
+    @syntax("STARTTLS", when="tls_context")
+    async def smtp_STARTTLS(self, arg):
+        self.journal_essai.commande(self.port_essai, "STARTTLS", self.chiffre())
+        return await super().smtp_STARTTLS(arg)
+
+    @syntax("AUTH <mechanism>")
+    async def smtp_AUTH(self, arg):
+        self.journal_essai.commande(self.port_essai, "AUTH", self.chiffre())
+        return await super().smtp_AUTH(arg)
 
 
 class Gestionnaire:
@@ -95,6 +123,7 @@ class Gestionnaire:
         self.journal.message({
             "enveloppe": {"de": envelope.mail_from, "a": envelope.rcpt_tos},
             "authentifie": bool(session.authenticated),
+            "chiffre": server.chiffre(),
             "identifiant": (session.auth_data.login.decode("utf-8", "replace")
                             if isinstance(session.auth_data, LoginPassword) else None),
             "entetes": [k for k in msg.keys()],
@@ -160,11 +189,12 @@ def main():
 
     exiger = args.identifiant is not None
 
-    def fabrique(port):
+    def fabrique(port, starttls=None):
         def creer():
             journal.connexion(port)
-            return SMTP(gestionnaire, hostname="essai.zov", authenticator=authentifier,
-                        auth_required=exiger, auth_require_tls=False, enable_SMTPUTF8=True)
+            return SmtpJournalise(gestionnaire, hostname="essai.zov", authenticator=authentifier,
+                                  auth_required=exiger, auth_require_tls=False, enable_SMTPUTF8=True,
+                                  tls_context=starttls, journal=journal, port=port)
         return creer
 
     def fabrique_muet():
@@ -183,6 +213,9 @@ def main():
         contexte.load_cert_chain(args.certificat, args.cle)
         tls = boucle.run_until_complete(boucle.create_server(fabrique("tls"), "127.0.0.1", 0, ssl=contexte))
         ports["tls"] = tls.sockets[0].getsockname()[1]
+        starttls = boucle.run_until_complete(
+            boucle.create_server(fabrique("starttls", contexte), "127.0.0.1", 0))
+        ports["starttls"] = starttls.sockets[0].getsockname()[1]
 
     def guetter_fin():
         sys.stdin.read()

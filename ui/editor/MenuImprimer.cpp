@@ -1,4 +1,5 @@
 #include "ui/editor/MenuImprimer.h"
+#include "ui/editor/CourrielPieces.h"
 #include "ui/editor/Transformation.h"
 
 #include "core/Connexion.h"
@@ -77,6 +78,10 @@ void TxMenuImprimer::Ouvrir(qint64 id, QWidget* proprietaire, int x, int y, cons
                                                   : Format(Traduire("Le document %s %s"), {libelle, piece.NumeroAffiche()});
     QObject::connect(FMenu->addAction(entree), &QAction::triggered, FMenu,
                      [this] { xImprimerPiece(FId, FProprietaire.data()); });
+    // a numbered document, once the shell gave the mail callback
+    if (!piece.Numero.isEmpty() && report::SurRappelCourriel)
+        QObject::connect(FMenu->addAction(Format(Traduire("Le document %s %s par e-mail…"), {libelle, piece.NumeroAffiche()})),
+                         &QAction::triggered, FMenu, [this] { xEnvoyerPieceParCourriel(FId, FProprietaire.data()); });
     OuvrirMenu(FMenu, x, y);
 }
 

@@ -426,9 +426,12 @@ void TFApercu::ConstruireCourriel()
         return;
     // in Construire the PDF button comes next; later, it is already there
     TZov_Bouton* pdf = Bouton(QStringLiteral("pdf"));
-    FCourriel = BoutonBarre("courriel", Traduire(QStringLiteral("E-mail")), GlypheCourriel,
-                            Traduire(QStringLiteral("Envoyer par e-mail")), [this] { EnvoyerCourriel(); },
-                            pdf ? FBarre->layout()->indexOf(pdf) : -1);
+    FMessagerieReglee = !SurMessagerieReglee || SurMessagerieReglee();
+    FCourriel = BoutonBarre("courriel", Traduire(QStringLiteral("Envoyer par e-mail…")), GlypheCourriel,
+                            FMessagerieReglee
+                                ? Traduire(QStringLiteral("Envoyer le document en PDF joint à un e-mail"))
+                                : Traduire(QStringLiteral("Aucun serveur de messagerie n'est réglé (Paramètres ▸ Messagerie).")),
+                            [this] { EnvoyerCourriel(); }, pdf ? FBarre->layout()->indexOf(pdf) : -1);
     FCourriel->setVisible(bool(FContexte.RappelCourriel));
     if (FVue)
         MajActions();
@@ -622,6 +625,8 @@ void TFApercu::MajActions()
             b->setEnabled(!FEnCours && !FGroupe);
         else if (n == QLatin1String("journal") || n == QLatin1String("modifier"))
             b->setEnabled(!FEnCours);
+        else if (n == QLatin1String("courriel"))
+            b->setEnabled(pages && FMessagerieReglee);
         else
             b->setEnabled(pages);
     }
@@ -1044,7 +1049,18 @@ bool TFApercu::EnvoyerCourriel()
     if (FEnCours || !FDocument || !FContexte.RappelCourriel)
         return false;
     try {
-        return report::EnvoyerParCourriel(FDocument.get(), windowTitle(), DossierImages(), FContexte.RappelCourriel);
+        QString fichier;
+        const QString titre = windowTitle();
+        const bool envoye =
+            report::EnvoyerParCourrielVers(FDocument.get(), titre, DossierImages(), FContexte.RappelCourriel, fichier);
+        const int32_t n = FDocument->NbPages();
+        // stays while the pointer names no block, as after printing
+        FStatutFond = envoye ? Format(TraduirePluriel(QStringLiteral("%s : %d page envoyée par e-mail (%s)"),
+                                                      QStringLiteral("%s : %d pages envoyées par e-mail (%s)"), n),
+                                      {titre, n, fichier})
+                             : Format(Traduire(QStringLiteral("%s : envoi par e-mail abandonné par l'utilisateur")), {titre});
+        PoserStatut(FStatutFond);
+        return envoye;
     } catch (const std::exception& e) {
         MontrerException(e);
         return false;

@@ -81,6 +81,9 @@ public:
     static inline std::function<void(TFApercu* fenetre, int32_t page)> SurPage;
     // Tests: the file the PDF goes to ("" gives up); default, a file dialog.
     static inline std::function<QString(QWidget* parent, const QString& propose)> SurDemanderFichierPdf;
+    // Whether a mail server is set (the e-mail button is enabled then);
+    // asked once per window, set at start by the shell. Empty: set.
+    static inline std::function<bool()> SurMessagerieReglee;
 
     TxVueApercu* Vue() const { return FVue; }
     const report::TxDocumentRendu* Document() const { return FDocument.get(); }
@@ -176,6 +179,7 @@ private:
     QMenu* FMenuVariantes = nullptr;
     QVector<TZov_Bouton*> FBoutons;
     TZov_Bouton* FCourriel = nullptr;
+    bool FMessagerieReglee = true;
 };
 
 // Both preview hooks of the engine; and their removal.

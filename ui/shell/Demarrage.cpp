@@ -24,6 +24,7 @@
 #include "ui/designer/Concepteur.h"
 #include "ui/impression/Apercu.h"
 #include "ui/impression/PasserelleImpression.h"
+#include "ui/editor/CourrielPieces.h"
 #include "ui/shell/EntreeMiseANiveau.h"
 #include "ui/shell/FinDuProgramme.h"
 #include "ui/shell/Login.h"
@@ -428,6 +429,7 @@ void InstallerEcransDuProgramme()
     InstallerAssembleurFacturX();
     InstallerImpression();
     InstallerApercu();
+    InstallerCourrielEditions();
     InstallerConcepteur();
     InstallerPortPlateforme();
     TxFactureElectronique::InstallerIdentifiantsEdition();

@@ -294,8 +294,9 @@ void TxMessagerie::Envoyer(const TxReglagesMessagerie& reglages, const TxCourrie
     net::TxEnvoiSmtp e;
     e.Serveur = Rogner(reglages.Serveur);
     e.Port = reglages.Port;
-    // Only "AUCUNE" goes in clear: an unknown or empty security keeps TLS,
-    // as the settings screen labels it.
+    // "AUCUNE" is no TLS from the first byte: STARTTLS when the server
+    // offers it, and never a password in clear to another machine. An
+    // unknown or empty security keeps TLS, as the settings screen labels it.
     e.Tls = !EstAucune(reglages.Securite);
     e.Identifiant = Rogner(reglages.Identifiant);
     e.MotDePasse = reglages.MotDePasse;
@@ -315,8 +316,9 @@ void TxMessagerie::Envoyer(const TxReglagesMessagerie& reglages, const TxCourrie
     } catch (const net::ExSmtp& x) {
         throw ExMessagerie(Format(Traduire(QStringLiteral("L'envoi a échoué : %s")), {Rogner(x.Message())}) +
                            QStringLiteral("\r\n") +
-                           Traduire(QStringLiteral("Vérifiez le serveur, le port et la sécurité (SSL : 465 ; STARTTLS 587 "
-                                                   "n'est pas pris en charge), l'identifiant et le mot de passe.")));
+                           Traduire(QStringLiteral("Vérifiez le serveur, le port et la sécurité (SSL : 465 ; Aucune : 587 ou "
+                                                   "25, en STARTTLS quand le serveur le propose), l'identifiant et le "
+                                                   "mot de passe.")));
     } catch (const std::exception& x) {
         throw ExMessagerie(Format(Traduire(QStringLiteral("L'envoi a échoué : %s")), {MessageDe(x)}));
     }

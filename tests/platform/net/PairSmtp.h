@@ -1,9 +1,9 @@
 #pragma once
 // An SMTP peer on 127.0.0.1 for the tests: tests/support/pair_smtp.py
-// (python3-aiosmtpd) in its own process, with a clear port, an implicit-TLS
-// port signed by the run's throwaway authority (ZOV_AUTORITE_ESSAI, made by
-// the CTest fixture "autorite_essai") and a port that accepts and stays
-// silent. Every message it takes is read back as Python's email module
+// (python3-aiosmtpd) in its own process, with a clear port (no STARTTLS), a
+// clear port that offers STARTTLS and an implicit-TLS port, both signed by
+// the run's throwaway authority (ZOV_AUTORITE_ESSAI, made by the CTest
+// fixture "autorite_essai"), and a port that accepts and stays silent. Every message it takes is read back as Python's email module
 // decodes it. Header only: every test folder that sends mail takes it.
 #include <QDir>
 #include <QFile>
@@ -64,7 +64,8 @@ public:
         FClair = ports.value(QStringLiteral("clair")).toInt();
         FTls = ports.value(QStringLiteral("tls")).toInt();
         FMuet = ports.value(QStringLiteral("muet")).toInt();
-        if (FClair <= 0 || FTls <= 0 || FMuet <= 0)
+        FStarttls = ports.value(QStringLiteral("starttls")).toInt();
+        if (FClair <= 0 || FTls <= 0 || FMuet <= 0 || FStarttls <= 0)
             throw std::runtime_error(("pair SMTP : pas de ports (" + FProcessus.readAllStandardError() + ")").toStdString());
     }
     ~TxPairSmtp()
@@ -85,6 +86,17 @@ public:
     int PortClair() const { return FClair; }
     int PortTls() const { return FTls; }
     int PortMuet() const { return FMuet; }
+    int PortStarttls() const { return FStarttls; }
+
+    // The STARTTLS and AUTH commands received, in order, each as
+    // "port COMMAND chiffre|clair" (port: clair, starttls or tls).
+    QStringList Commandes() const
+    {
+        QFile f(FDossier.path() + QStringLiteral("/commandes.txt"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
 
     // Connections accepted so far, on any port.
     int NbConnexions() const
@@ -115,6 +127,7 @@ private:
     int FClair = 0;
     int FTls = 0;
     int FMuet = 0;
+    int FStarttls = 0;
 };
 
 } // namespace zov::test

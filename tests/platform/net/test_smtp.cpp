@@ -1,6 +1,8 @@
 // The SMTP client against the python3-aiosmtpd peer: what a header carries
-// once encoded, what is refused before connecting, and that the server's
-// certificate is always checked.
+// once encoded, what is refused before connecting, that the server's
+// certificate is always checked, and that a password never crosses the
+// network in clear (STARTTLS taken when offered, required for a login to
+// another machine).
 #include "platform/net/Smtp.h"
 #include "tests/platform/net/PairSmtp.h"
 
@@ -153,6 +155,125 @@ TEST_F(SmtpPair, CeQuiPourraitAjouterUneLigneEstRefuseAvantTouteConnexion)
         }
     }
     EXPECT_EQ(pair.NbConnexions(), 0);
+}
+
+// Only a written loopback address, or "localhost", is this machine; a login
+// to anything else without implicit TLS needs STARTTLS.
+TEST(Smtp, LaBoucleLocaleSeulePeutRecevoirUnMotDePasseEnClair)
+{
+    const struct {
+        const char* Serveur;
+        bool Boucle;
+    } hotes[] = {
+        {"127.0.0.1", true},        {" 127.0.0.1 ", true},       {"127.8.9.10", true},
+        {"localhost", true},        {"LocalHost", true},         {"::1", true},
+        {"[::1]", true},            {"0:0:0:0:0:0:0:1", true},   {"127.1", false},
+        {"127.0.0.1.exemple.fr", false}, {"localhost.exemple.fr", false}, {"smtp.exemple.fr", false},
+        {"10.0.0.1", false},        {"0.0.0.0", false},          {"128.0.0.1", false},
+        {"::ffff:127.0.0.1", false}, {"[::2]", false},           {"", false},
+    };
+    for (const auto& h : hotes)
+        EXPECT_EQ(EstBoucleLocale(QString::fromUtf8(h.Serveur)), h.Boucle) << h.Serveur;
+
+    const struct {
+        const char* Serveur;
+        bool Tls;
+        const char* Identifiant;
+        bool Admise; // the loopback exception applies
+        bool Exige;
+    } decisions[] = {
+        {"smtp.exemple.fr", false, "eric", true, true},   // a password to another machine
+        {"smtp.exemple.fr", false, "  ", true, false},    // no login: STARTTLS when offered only
+        {"smtp.exemple.fr", true, "eric", true, false},   // TLS from the first byte already
+        {"127.0.0.1", false, "eric", true, false},        // this machine
+        {"localhost", false, "eric", true, false},
+        {"127.0.0.1", false, "eric", false, true},        // the exception switched off
+        {"10.1.2.3", false, "eric", true, true},
+    };
+    for (const auto& d : decisions) {
+        DefinirBoucleLocaleAdmiseEssai(d.Admise);
+        TxEnvoiSmtp e;
+        e.Serveur = QString::fromUtf8(d.Serveur);
+        e.Tls = d.Tls;
+        e.Identifiant = QString::fromUtf8(d.Identifiant);
+        e.MotDePasse = QStringLiteral("secret");
+        EXPECT_EQ(StarttlsExige(e), d.Exige) << d.Serveur << ' ' << d.Tls << ' ' << d.Admise;
+    }
+    DefinirBoucleLocaleAdmiseEssai(true);
+}
+
+// Each kind of connection against the local peers: what the peer saw
+// (STARTTLS, AUTH before or after encryption) and the French text of a
+// failure.
+TEST_F(SmtpPair, ChaqueConnexionChiffreAvantLeMotDePasseOuDitPourquoiElleRefuse)
+{
+    struct TxRemettre {
+        ~TxRemettre() { DefinirBoucleLocaleAdmiseEssai(true); }
+    } remettre;
+    enum TxPort { pClair, pStarttls, pTls };
+    const struct Cas {
+        const char* Nom;
+        TxPort Port;
+        bool Tls;
+        bool Identifiant;
+        bool Admise;     // the loopback exception applies
+        bool Autorite;   // the peers' authority is trusted
+        QStringList Commandes; // seen by the peer
+        const char* Erreur;    // empty: sent
+        const char* Serveur = "127.0.0.1";
+    } cas[] = {
+        {"STARTTLS proposé, mot de passe", pStarttls, false, true, false, true,
+         {QStringLiteral("starttls STARTTLS clair"), QStringLiteral("starttls AUTH chiffre")}, ""},
+        {"STARTTLS proposé, sans identifiant", pStarttls, false, false, true, true,
+         {QStringLiteral("starttls STARTTLS clair")}, ""},
+        {"sans STARTTLS, mot de passe vers une autre machine", pClair, false, true, false, true, {},
+         "le serveur ne propose pas de connexion chiffrée (STARTTLS) : le mot de passe ne part pas en clair sur le réseau. "
+         "Choisissez la sécurité « SSL » (port 465), ou le port où ce serveur propose STARTTLS (souvent 587)."},
+        {"sans STARTTLS, ce poste", pClair, false, true, true, true, {QStringLiteral("clair AUTH clair")}, ""},
+        {"localhost, STARTTLS proposé", pStarttls, false, true, false, true,
+         {QStringLiteral("starttls STARTTLS clair"), QStringLiteral("starttls AUTH chiffre")}, "", "localhost"},
+        {"TLS dès le départ", pTls, true, true, false, true, {QStringLiteral("tls AUTH chiffre")}, ""},
+        {"SSL vers un serveur sans TLS", pClair, true, true, false, true, {},
+         "le serveur n'a pas répondu en TLS sur ce port"},
+        {"STARTTLS, certificat refusé", pStarttls, false, true, false, false,
+         {QStringLiteral("starttls STARTTLS clair")}, "certificat refusé"},
+        {"TLS, certificat refusé", pTls, true, true, false, false, {}, "certificat refusé"},
+    };
+    for (const Cas& c : cas) {
+        TxOptionsPairSmtp o;
+        if (c.Identifiant)
+            o = {QStringLiteral("eric"), QStringLiteral("Secret-42"), {}};
+        TxPairSmtp pair(o);
+        DefinirBoucleLocaleAdmiseEssai(c.Admise);
+        DefinirAutoriteEssai(c.Autorite ? TxPairSmtp::FichierAutorite() : QString());
+        const int port = c.Port == pClair ? pair.PortClair() : c.Port == pTls ? pair.PortTls() : pair.PortStarttls();
+        TxEnvoiSmtp e = Envoi(port, c.Tls);
+        e.Serveur = QString::fromUtf8(c.Serveur);
+        if (c.Identifiant) {
+            e.Identifiant = QStringLiteral("eric");
+            e.MotDePasse = QStringLiteral("Secret-42");
+        }
+        QString erreur;
+        try {
+            EnvoyerCourriel(e);
+        } catch (const ExSmtp& x) {
+            erreur = x.Message();
+        }
+        const QString attendue = QString::fromUtf8(c.Erreur);
+        if (attendue.isEmpty()) {
+            EXPECT_TRUE(erreur.isEmpty()) << c.Nom << " : " << erreur.toStdString();
+            ASSERT_EQ(pair.Messages().size(), 1) << c.Nom;
+            EXPECT_EQ(pair.Messages()[0][QStringLiteral("authentifie")].toBool(), c.Identifiant) << c.Nom;
+            EXPECT_EQ(pair.Messages()[0][QStringLiteral("chiffre")].toBool(), c.Port != pClair) << c.Nom;
+        } else {
+            EXPECT_TRUE(erreur.contains(attendue)) << c.Nom << " : " << erreur.toStdString();
+            EXPECT_TRUE(pair.Messages().isEmpty()) << c.Nom;
+            if (c.Port != pTls && c.Tls)
+                EXPECT_FALSE(erreur.contains(QStringLiteral("certificat"))) << c.Nom;
+            EXPECT_FALSE(erreur.contains(QStringLiteral("Secret-42"))) << c.Nom;
+        }
+        EXPECT_EQ(pair.Commandes(), c.Commandes) << c.Nom << " : " << pair.Commandes().join(u'|').toStdString();
+    }
 }
 
 } // namespace

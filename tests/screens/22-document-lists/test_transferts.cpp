@@ -401,6 +401,13 @@ TEST_F(Transferts, BonsRegroupesEnUneFacture)
     QString m;
     EXPECT_FALSE(v->Tableau()->OnEcrireCellule(v->Tableau(), 0, 0, U("1"), m));
     EXPECT_EQ(m, U("Ce document est transféré : Chercher à nouveau pour le revoir."));
+    // The numbered invoice made can leave by e-mail; without a mail server, nothing leaves.
+    EXPECT_EQ(v->PiecesAEnvoyer(), (QVector<qint64>{facture}));
+    EXPECT_TRUE(v->BoutonCourriel()->isEnabled());
+    FMessages.clear();
+    Cliquer(v->BoutonCourriel());
+    EXPECT_TRUE(Vu(U("Aucun serveur de messagerie n'est réglé (Paramètres ▸ Messagerie) : rien ne part.")))
+        << FMessages.join(u'/').toStdString();
     (void)a, (void)b, (void)c;
 }
 
@@ -461,6 +468,9 @@ TEST_F(Transferts, BrouillonsNonEtAnnee)
     EXPECT_EQ(Cellule(v, 0, "RES"), U("(brouillon)"));
     EXPECT_NE(v->Lignes()[0].IdIssue, bl.Id);
     EXPECT_EQ(Compte(bl.Id), 0);
+    // a draft does not leave by e-mail
+    EXPECT_TRUE(v->PiecesAEnvoyer().isEmpty());
+    EXPECT_FALSE(v->BoutonCourriel()->isEnabled());
 }
 
 TEST_F(Transferts, LigneALigneEtBrouillons)
@@ -607,6 +617,7 @@ TEST_F(Periodiques, RienDuPuisGenerationAnticipee)
     Cliquer(v->BoutonChercher());
     EXPECT_TRUE(v->Lignes().isEmpty());
     EXPECT_FALSE(v->BoutonGenerer()->isEnabled());
+    EXPECT_FALSE(v->BoutonCourriel()->isEnabled());
     EXPECT_TRUE(v->Bandeau()->Texte().startsWith(U("Un devis se facture périodiquement")));
 
     const DateHeure auj = DateHeure::Aujourdhui();
@@ -624,6 +635,9 @@ TEST_F(Periodiques, RienDuPuisGenerationAnticipee)
         EXPECT_FALSE(l.Erreur) << l.Resultat.toStdString();
         EXPECT_GT(l.IdPiece, 0);
     }
+    // the two numbered invoices made can leave by e-mail
+    EXPECT_EQ(v->PiecesAEnvoyer(), (QVector<qint64>{v->Lignes()[0].IdPiece, v->Lignes()[1].IdPiece}));
+    EXPECT_TRUE(v->BoutonCourriel()->isEnabled());
     EXPECT_EQ(FAnnonces.first(), U("VENTES.FACTURES"));
     QStringList ouvertes;
     SurOuvrirFiche = [&](const QString& vue, const QString& cle, const QString&) { ouvertes << vue << cle; };
@@ -651,6 +665,7 @@ TEST_F(Periodiques, RefusRecoche)
     EXPECT_EQ(FQuestionsAnnee, 0);
     EXPECT_TRUE(v->Lignes()[0].Erreur);
     EXPECT_TRUE(Vu(U("0 document généré, 1 devis refusé :")));
+    EXPECT_FALSE(v->BoutonCourriel()->isEnabled());
     Cliquer(v->BoutonTout());
     EXPECT_TRUE(v->Lignes()[0].Coche);
     EXPECT_TRUE(v->BoutonGenerer()->isEnabled());

@@ -283,4 +283,35 @@ TEST_F(FicheMessagerie, MessageDEssai)
     EXPECT_TRUE(TxMessagerie::LireDossier().Serveur.isEmpty());
 }
 
+// Saved, the form stays open (its test buttons serve next), whatever the
+// after-save preference; its heading gives the port the server really uses.
+TEST_F(FicheMessagerie, EnregistrerGardeLaFicheOuverteEtLeBandeauDitLePort)
+{
+    int fermetures = 0;
+    SurFermerVue = [&](QObject*) { ++fermetures; };
+    struct TxEffacer {
+        ~TxEffacer() { SurFermerVue = nullptr; }
+    } effacer;
+    TxVueMessagerie* f = Ouvrir();
+    struct Cas {
+        int Port;
+        const char* Securite;
+        const char* SousTitre;
+    } cas[] = {
+        {2525, "AUCUNE",
+         "Le dossier envoie depuis atelier@garage.example.test par 127.0.0.1, port 2525 (sans SSL, en STARTTLS quand le "
+         "serveur le propose)."},
+        {465, "SSL", "Le dossier envoie depuis atelier@garage.example.test par 127.0.0.1, port 465 (SSL)."},
+    };
+    for (const Cas& c : cas) {
+        Dossier(f, "127.0.0.1", c.Port, c.Securite, "atelier@garage.example.test");
+        ASSERT_TRUE(f->Enregistrer()) << c.Port;
+        EXPECT_EQ(fermetures, 0) << c.Port;
+        EXPECT_EQ(TxMessagerie::LireDossier().Port, c.Port);
+        EXPECT_EQ(f->Bandeau()->SousTitre(), U(c.SousTitre));
+        EXPECT_FALSE(f->Bandeau()->SousTitre().contains(U("))"))) << c.Port;
+        EXPECT_TRUE(f->BtEssai()->isEnabled());
+    }
+}
+
 } // namespace

@@ -11,7 +11,12 @@
 #include "tests/support/Outils.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "tests/ui/foundation/support/PlancheEcran.h"
+#include "screens/29-settings/data/Messagerie.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/lists/Grille.h"
+
+#include <QCoreApplication>
+#include <QLabel>
 
 #include <cstdio>
 
@@ -151,6 +156,47 @@ std::function<void()> Relances(TxVue* vue)
     return [v] { v->Activer(); };
 }
 
+// The letters prepared, the customers with an address and the mail set: the
+// question « Envoyer » asks, over the screen.
+std::function<void()> EnvoiRelances(TxVue* vue)
+{
+    auto* d = new TxDossierPlanche(vue, QStringLiteral("RELANCES-ENVOI.FDB"), "l'envoi des relances");
+    if (!d->Ouvert())
+        return {};
+    PoserClients();
+    for (const char* code : {"LENOIR", "AMBUKEMPER"})
+        Ecrire(QStringLiteral("INSERT INTO TIERS_CONTACTS (ID_TIERS, NOM, EMAIL, ACTIF) SELECT ID_TIERS, 'Comptabilité', "
+                              "LOWER(CODE) || '@clients.example.test', TRUE FROM TIERS WHERE CODE = ?"),
+               {QString::fromLatin1(code)});
+    TxReglagesMessagerie r;
+    r.Serveur = QStringLiteral("smtp.garage.example.test");
+    r.Port = 587;
+    r.Securite = QStringLiteral("AUCUNE");
+    r.Expediteur = QStringLiteral("atelier@garage.example.test");
+    TxMessagerie::EnregistrerDossier(r);
+    TxRelances::Preparer(DateHeure::Depuis(2026, 3, 14));
+    Ecrire(QStringLiteral("UPDATE RELANCES_CLIENTS SET PREPAREE_LE = TIMESTAMP '2026-03-14 08:40:00'"));
+    auto* v = PoserEcran<TxVueRelancesClients>(vue, QStringLiteral("FINANCIER.RELANCES_CLIENTS"));
+    return [vue, v] {
+        v->Activer();
+        v->Grille()->AllerA(0);
+        auto* image = new QLabel(vue);
+        const auto avant = SurMontrerModal;
+        SurMontrerModal = [image](QDialog* q) {
+            q->show();
+            QCoreApplication::processEvents();
+            image->setPixmap(q->grab());
+            image->adjustSize();
+            q->hide();
+            return int(mrCancel);
+        };
+        v->Bouton(QStringLiteral("ENVOYER"))->OnClick(nullptr);
+        SurMontrerModal = avant;
+        image->move(vue->Echelle(420), vue->Echelle(120));
+        image->show();
+    };
+}
+
 std::function<void()> Historique(TxVue* vue, bool fournisseurs)
 {
     auto* d = new TxDossierPlanche(vue, QStringLiteral("HISTORIQUE.FDB"), "la reprise de l'historique");
@@ -200,6 +246,7 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("indemnite-recouvrement"), QSize(760, 520), [](TxVue* v, bool) { return Indemnite(v); })
     && InscrirePlanche(QStringLiteral("solder-historique"), QSize(900, 640), [](TxVue* v, bool) { return Historique(v, false); })
     && InscrirePlanche(QStringLiteral("relances-clients"), QSize(1500, 300), [](TxVue* v, bool) { return Relances(v); })
+    && InscrirePlanche(QStringLiteral("relances-envoi"), QSize(1500, 420), [](TxVue* v, bool) { return EnvoiRelances(v); })
     && InscrirePlanche(QStringLiteral("reglements-fournisseurs"), QSize(1500, 380),
                        [](TxVue* v, bool) {
                            return Liste<TxVueReglementsFournisseurs>(v, "REGFOU.FDB", QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS"),

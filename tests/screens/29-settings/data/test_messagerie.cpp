@@ -19,8 +19,8 @@ using namespace zov::test;
 
 namespace {
 
-const QString Verifiez = QStringLiteral("Vérifiez le serveur, le port et la sécurité (SSL : 465 ; STARTTLS 587 n'est pas "
-                                        "pris en charge), l'identifiant et le mot de passe.");
+const QString Verifiez = QStringLiteral("Vérifiez le serveur, le port et la sécurité (SSL : 465 ; Aucune : 587 ou 25, en "
+                                        "STARTTLS quand le serveur le propose), l'identifiant et le mot de passe.");
 
 class Messagerie : public TestBaseEmbarquee {
 protected:
@@ -416,7 +416,7 @@ TEST_F(MessagerieEnvoi, UnEchecDitLaReponseDuServeurJamaisLeMotDePasse)
     const Cas cas[] = {
         {"mauvais mot de passe", pair.PortTls(), "SSL", faux, QStringLiteral("client@exemple.fr"), QStringLiteral("535 5.7.8")},
         {"SSL sur le port en clair", pair.PortClair(), "SSL", QStringLiteral("le-bon"), QStringLiteral("client@exemple.fr"),
-         QString()},
+         QStringLiteral("le serveur n'a pas répondu en TLS sur ce port")},
         {"destinataire refusé", pair.PortClair(), "AUCUNE", QStringLiteral("le-bon"), QStringLiteral("refuse@exemple.fr"),
          QStringLiteral("550 5.1.1 <refuse@exemple.fr>")},
     };

@@ -1,0 +1,302 @@
+// Documents that leave by e-mail, in the real main window on a dossier of
+// one's own, every screen installed as at start, the mail settings pointed
+// at the local SMTP peer (STARTTLS offered, a login asked): a validated
+// invoice ▸ its print preview ▸ « Envoyer par e-mail… » ▸ the send dialog
+// prefilled with the customer's address ▸ « Envoyer ». The peer receives one
+// message, encrypted before the password, its PDF passing qpdf and naming
+// the invoice's number and total. The list's print menu sends the same way;
+// a sample dossier sends nothing; a batch of invoices goes one message per
+// customer. The real screens stay registered: no light views of the shell's
+// tests here.
+#include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Session.h"
+#include "data/reference/Societe.h"
+#include "platform/net/ClientHttp.h"
+#include "report/preview/Editions.h"
+#include "screens/29-settings/data/Messagerie.h"
+#include "tests/platform/net/PairSmtp.h"
+#include "tests/support/Controles.h"
+#include "tests/ui/editor/EditeurDeTest.h"
+#include "tests/ui/shell/FenetrePrincipaleEssai.h"
+#include "data/lists/LectureFond.h"
+#include "ui/editor/CourrielPieces.h"
+#include "ui/editor/MenuImprimer.h"
+#include "ui/lists/Fichier.h"
+#include "ui/lists/Grille.h"
+#include "ui/editor/OuvrirPiece.h"
+#include "ui/forms/Courriel.h"
+#include "ui/foundation/Memo.h"
+#include "ui/impression/Apercu.h"
+#include "ui/shell/Demarrage.h"
+#include "ui/shell/Fenetre.h"
+#include "ui/shell/Shell.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+QString U(const char* t) { return QString::fromUtf8(t); }
+
+int Executer(const QString& programme, const QStringList& arguments, QString& sortie)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programme, arguments);
+    if (!p.waitForFinished(60000))
+        return -1;
+    sortie = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+class CourrielBoutEnBout : public ::testing::Test, protected DossierEditeur {
+protected:
+    std::unique_ptr<TfrmShell> FShell;
+    std::unique_ptr<TxPairSmtp> FPair;
+    QString FA, FObjet, FPieces; // what the send dialog showed
+
+    static void SetUpTestSuite() { InstallerEcransDuProgramme(); }
+
+    void SetUp() override
+    {
+        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
+        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
+        Preparer(ModeBase::Embarque);
+        report::InstallerModelesUsine(report::DossierModelesCourant(), qEnvironmentVariable("ZOV_RACINE") + U("/editions"));
+        TxRenseignements s = TxSocieteDal::Lire();
+        s.Code = s.Code.isEmpty() ? U("GARAGE") : s.Code;
+        s.RaisonSociale = U("Garage du Pont");
+        TxSocieteDal::Enregistrer(s);
+        FPair = std::make_unique<TxPairSmtp>(TxOptionsPairSmtp{U("atelier"), U("Secret-Atelier-7"), {}});
+        net::DefinirAutoriteEssai(TxPairSmtp::FichierAutorite());
+        TxReglagesMessagerie r;
+        r.Serveur = U("127.0.0.1");
+        r.Port = FPair->PortStarttls();
+        r.Securite = U("AUCUNE");
+        r.Identifiant = U("atelier");
+        r.MotDePasse = U("Secret-Atelier-7");
+        r.Expediteur = U("atelier@garage.fr");
+        r.DelaiS = 5;
+        TxMessagerie::EnregistrerDossier(r);
+        // the send dialog prefilled: what it shows is kept, then "Envoyer"
+        SurMontrerModal = [this](QDialog* d) {
+            if (auto* a = d->findChild<TZov_Champ*>(U("A")); a && d->findChild<TZov_Memo*>()) {
+                FA = a->Texte();
+                FObjet = d->findChild<TZov_Champ*>(U("Objet"))->Texte();
+                FPieces = d->findChild<TZov_Etiquette*>(U("Pieces"))->Texte();
+                for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+                    if (b->Libelle() == U("Envoyer"))
+                        return b->ModalResult();
+            }
+            QStringList textes;
+            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+                textes << e->Texte();
+            FMessages << textes.join(u'|');
+            const QString voulu = FReponses.isEmpty() ? U("OK") : FReponses.takeFirst();
+            for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+                if (b->Libelle() == voulu)
+                    return b->ModalResult();
+            return int(mrCancel);
+        };
+        FShell = std::make_unique<TfrmShell>();
+        FShell->SetFichesEnOnglet(true);
+        FShell->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
+        FShell->Demarrer();
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TFApercu*>(w))
+                delete w;
+        FShell.reset();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TxFenetreEcran*>(w))
+                delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AttendreThemeEcrit();
+        net::DefinirAutoriteEssai(QString());
+        FPair.reset();
+        if (FBase)
+            Finir();
+        ForcerZonesEcrans({});
+        ForcerZoneDeTravail({});
+    }
+
+    int32_t Client(const char* code, const char* nom, const char* email)
+    {
+        EcrireSql(U("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES (?, 'CLIENT')"), {U(code)});
+        const int32_t id =
+            Connexion().ScalaireEntier(U("SELECT ID_TIERS FROM TIERS WHERE CODE = ?"), {U(code)}, 0);
+        EcrireSql(U("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, ?, TRUE)"), {id, U(nom)});
+        if (*email)
+            EcrireSql(U("INSERT INTO TIERS_CONTACTS (ID_TIERS, NOM, EMAIL, ACTIF) VALUES (?, 'Compta', ?, TRUE)"),
+                      {id, U(email)});
+        return id;
+    }
+    qint64 Facture(int32_t client, double quantite)
+    {
+        TxPieceVente p = TxPiecesVente::NouvellePourClient(client, QStringLiteral("FACCLI"));
+        p.Lignes = {Ligne("A", quantite, "50")};
+        return TxPiecesVente::EnregistrerValide(p);
+    }
+    TFApercu* Apercu() const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* a = dynamic_cast<TFApercu*>(w); a && a->isVisible())
+                return a;
+        return nullptr;
+    }
+    // The validated invoice's editor ▸ Imprimer: its preview, laid out.
+    TFApercu* ApercuDe(qint64 facture)
+    {
+        OuvrirPieceVente(facture);
+        QApplication::processEvents();
+        auto* editeur = qobject_cast<TxVueFicheDevis*>(FShell->VueActive());
+        if (!editeur)
+            return nullptr;
+        QTest::mouseClick(editeur->BtnImprimer(), Qt::LeftButton);
+        TFApercu* a = Apercu();
+        for (int i = 0; a && i < 200 && (a->EnCours() || !a->Document()); ++i)
+            QTest::qWait(100);
+        return a;
+    }
+    static QByteArray Octets(const QJsonObject& piece)
+    {
+        return QByteArray::fromBase64(piece[U("octets")].toString().toLatin1());
+    }
+};
+
+TEST_F(CourrielBoutEnBout, UneFactureValideePartDeSonApercuAvecSonPdf)
+{
+    EXIGER_PROGRAMME("qpdf");
+    EXIGER_PROGRAMME("pdftotext");
+    const int32_t client = Client("LEBRUN", "Transports Lebrun", "compta@lebrun.fr");
+    const qint64 id = Facture(client, 2); // 2 x 50 + 20 %: 120,00
+    const QString numero = Connexion().ScalaireChaine(U("SELECT TRIM(NUMERO) FROM PIECES_VENTE WHERE ID_PIECE = ?"),
+                                                      {QVariant::fromValue(id)}, {});
+    ASSERT_FALSE(numero.isEmpty());
+
+    TFApercu* apercu = ApercuDe(id);
+    ASSERT_TRUE(apercu) << FMessages.join(u'/').toStdString();
+    TZov_Bouton* bouton = apercu->Bouton(U("courriel"));
+    ASSERT_TRUE(bouton);
+    EXPECT_EQ(bouton->Libelle(), U("Envoyer par e-mail…"));
+    ASSERT_FALSE(bouton->isHidden());
+    ASSERT_TRUE(bouton->isEnabled());
+    QTest::mouseClick(bouton, Qt::LeftButton);
+
+    EXPECT_EQ(FA, U("compta@lebrun.fr"));
+    EXPECT_EQ(FObjet, Format(U("Facture %s - Garage du Pont"), {numero}));
+    EXPECT_TRUE(FPieces.contains(U(".pdf"))) << FPieces.toStdString();
+    EXPECT_TRUE(apercu->TexteStatut().startsWith(Format(U("%s : 1 page envoyée par e-mail ("), {apercu->windowTitle()})))
+        << apercu->TexteStatut().toStdString() << " / " << FMessages.join(u'/').toStdString();
+
+    const QVector<QJsonObject> messages = FPair->Messages();
+    ASSERT_EQ(messages.size(), 1) << FMessages.join(u'/').toStdString();
+    const QJsonObject m = messages[0];
+    EXPECT_EQ(m[U("enveloppe")].toObject()[U("a")].toArray().at(0).toString(), U("compta@lebrun.fr"));
+    EXPECT_TRUE(m[U("chiffre")].toBool());
+    EXPECT_TRUE(m[U("authentifie")].toBool());
+    EXPECT_EQ(FPair->Commandes(), (QStringList{U("starttls STARTTLS clair"), U("starttls AUTH chiffre")}));
+    EXPECT_TRUE(m[U("corps")].toString().contains(numero));
+    const QJsonArray pieces = m[U("pieces")].toArray();
+    ASSERT_EQ(pieces.size(), 1);
+    EXPECT_EQ(pieces.at(0)[U("type")].toString(), U("application/pdf"));
+
+    QTemporaryDir dossier;
+    const QString pdf = dossier.filePath(U("facture.pdf"));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Octets(pieces.at(0).toObject()));
+    f.close();
+    QString sortie;
+    EXPECT_EQ(Executer(U("qpdf"), {U("--check"), pdf}, sortie), 0) << sortie.toStdString();
+    ASSERT_EQ(Executer(U("pdftotext"), {U("-layout"), pdf, U("-")}, sortie), 0) << sortie.toStdString();
+    sortie.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');
+    EXPECT_TRUE(sortie.contains(numero)) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(U("120,00"))) << sortie.toStdString();
+}
+
+// The invoices' list: « Imprimer ▾ » offers the document by e-mail, which
+// goes the same way (its PDF to the send dialog, prefilled).
+TEST_F(CourrielBoutEnBout, LaListeEnvoieLeDocumentParSonMenuImprimer)
+{
+    const qint64 id = Facture(Client("LEBRUN", "Transports Lebrun", "compta@lebrun.fr"), 1);
+    const QString numero = Connexion().ScalaireChaine(U("SELECT TRIM(NUMERO) FROM PIECES_VENTE WHERE ID_PIECE = ?"),
+                                                      {QVariant::fromValue(id)}, {});
+    LectureFondActive = false;
+    FShell->Ouvrir(U("VENTES.FACTURES"));
+    auto* liste = dynamic_cast<TxVueFichier*>(FShell->VueActive());
+    ASSERT_TRUE(liste);
+    liste->Grille()->AllerA(0);
+    liste->Bouton(U("IMPRIMER"))->OnClick(nullptr);
+    ASSERT_TRUE(MenuImprimerPartage());
+    QAction* courriel = nullptr;
+    for (QAction* a : MenuImprimerPartage()->Menu()->actions())
+        if (a->text() == Format(U("Le document facture %s par e-mail…"), {numero}))
+            courriel = a;
+    MenuImprimerPartage()->Menu()->hide();
+    ASSERT_TRUE(courriel) << numero.toStdString();
+    courriel->trigger();
+    EXPECT_EQ(FA, U("compta@lebrun.fr")) << FMessages.join(u'/').toStdString();
+    const QVector<QJsonObject> messages = FPair->Messages();
+    ASSERT_EQ(messages.size(), 1) << FMessages.join(u'/').toStdString();
+    ASSERT_EQ(messages[0][U("pieces")].toArray().size(), 1);
+    EXPECT_TRUE(Octets(messages[0][U("pieces")].toArray().at(0).toObject()).startsWith("%PDF-"));
+}
+
+TEST_F(CourrielBoutEnBout, UnDossierDExempleNEnvoieRien)
+{
+    const qint64 id = Facture(Client("LEBRUN", "Transports Lebrun", "compta@lebrun.fr"), 1);
+    EcrireSql(U("UPDATE SOCIETES SET EXEMPLE = TRUE"));
+    const TxParamsConnexion params = Connexion().Params();
+    Connexion().Fermer();
+    Connexion().Ouvrir(params);
+    TFApercu* apercu = ApercuDe(id);
+    ASSERT_TRUE(apercu) << FMessages.join(u'/').toStdString();
+    QTest::mouseClick(apercu->Bouton(U("courriel")), Qt::LeftButton);
+    EXPECT_TRUE(FA.isEmpty()) << "the send dialog opened";
+    EXPECT_TRUE(Vu(U("Dossier d'exemple : aucun courriel ne part."))) << FMessages.join(u'/').toStdString();
+    EXPECT_TRUE(FPair->Messages().isEmpty());
+    EXPECT_EQ(FPair->NbConnexions(), 0);
+}
+
+// As the dunning letters go: one message per customer with its documents,
+// one line per document.
+TEST_F(CourrielBoutEnBout, UnLotPartUnMessageParClient)
+{
+    const int32_t lebrun = Client("LEBRUN", "Transports Lebrun", "compta@lebrun.fr");
+    const int32_t sans = Client("SANSMAIL", "Garage Sans Adresse", "");
+    const qint64 a = Facture(lebrun, 1), b = Facture(sans, 1), c = Facture(lebrun, 3);
+    const QVector<TxEnvoiPiece> envois = EnvoyerPiecesParCourriel(TxMessagerie::Reglages(Session().Utilisateur().Id), {a, b, c});
+    ASSERT_EQ(envois.size(), 3);
+    EXPECT_TRUE(envois[0].Envoye);
+    EXPECT_FALSE(envois[1].Envoye);
+    EXPECT_TRUE(envois[2].Envoye);
+    const QStringList lignes = LignesEnvoi(envois);
+    ASSERT_EQ(lignes.size(), 3);
+    EXPECT_EQ(lignes[0], Format(U("%s (%s) : envoyé par e-mail à compta@lebrun.fr"), {envois[0].Numero, envois[0].Client}));
+    EXPECT_TRUE(lignes[1].endsWith(U(" : le client n'a pas d'adresse e-mail : à imprimer"))) << lignes[1].toStdString();
+
+    const QVector<QJsonObject> messages = FPair->Messages();
+    ASSERT_EQ(messages.size(), 1);
+    const QJsonArray pieces = messages[0][U("pieces")].toArray();
+    ASSERT_EQ(pieces.size(), 2);
+    for (const QJsonValue& p : pieces)
+        EXPECT_TRUE(Octets(p.toObject()).startsWith("%PDF-"));
+    EXPECT_TRUE(messages[0][U("objet")].toString().contains(envois[0].Numero));
+    EXPECT_TRUE(messages[0][U("objet")].toString().contains(envois[2].Numero));
+}
+
+} // namespace

@@ -1,0 +1,294 @@
+#include "ui/editor/CourrielPieces.h"
+
+#include "core/Connexion.h"
+#include "core/Exemple.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+#include "core/Session.h"
+#include "data/documents/ChargementPiece.h"
+#include "data/documents/RetouchesPiece.h"
+#include "data/documents/Ventes.h"
+#include "data/payments/Relances.h"
+#include "data/reference/Societe.h"
+#include "report/templates/Destinations.h"
+#include "ui/forms/Courriel.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/foundation/FichiersPrives.h"
+#include "ui/editor/MenuImprimer.h"
+#include "ui/editor/Transformation.h"
+#include "ui/foundation/MessagesErreur.h"
+#include "ui/impression/Apercu.h"
+#include "ui/impression/PasserelleImpression.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+
+namespace zov {
+
+namespace {
+
+qint64 IdDocument(const QString& texte)
+{
+    bool ok = false;
+    const qint64 id = Rogner(texte).toLongLong(&ok);
+    return ok ? id : 0;
+}
+
+QString NomSociete()
+{
+    try {
+        return Rogner(TxSocieteDal::Lire().RaisonSociale);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+int32_t IdUtilisateur() { return Session().EstOuverte() ? Session().Utilisateur().Id : 0; }
+
+// "Facture FA000012 - Garage du Pont" and its text, for one document or
+// several of one customer.
+void Rediger(TxCourriel& c, const QStringList& documents, const QString& societe)
+{
+    const QString liste = documents.join(QStringLiteral(", "));
+    c.Objet = societe.isEmpty() ? liste : Format(QStringLiteral("%s - %s"), {liste, societe});
+    QStringList minuscules;
+    for (const QString& d : documents)
+        minuscules << QLocale().toLower(d.left(1)) + d.mid(1);
+    const QString phrase =
+        documents.size() == 1
+            ? Format(Traduire("Veuillez trouver ci-joint notre %s."), {minuscules.value(0)})
+            : Format(Traduire("Veuillez trouver ci-joints nos documents : %s."), {minuscules.join(QStringLiteral(", "))});
+    c.Texte = Traduire("Bonjour,") + QStringLiteral("\r\n\r\n") + phrase + QStringLiteral("\r\n\r\n") + Traduire("Cordialement,");
+    if (!societe.isEmpty())
+        c.Texte += QStringLiteral("\r\n") + societe;
+}
+
+// The hourglass while a batch goes, restored in every case.
+class TxSablierEnvoi {
+public:
+    TxSablierEnvoi() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TxSablierEnvoi() { QApplication::restoreOverrideCursor(); }
+    TxSablierEnvoi(const TxSablierEnvoi&) = delete;
+    TxSablierEnvoi& operator=(const TxSablierEnvoi&) = delete;
+};
+
+} // namespace
+
+TxCourriel CourrielDocument(const report::TxDemandeEdition& demande, const QString& fichierPdf, const QString& titre)
+{
+    TxCourriel c;
+    c.Destinataires = TxMessagerie::Adresses(demande.Courriel);
+    const QString type = Rogner(demande.TypeEdition);
+    const qint64 id = IdDocument(demande.Document);
+    QString document = Rogner(titre);
+    try {
+        if (id > 0 && TxPiecesVente::EstTypeEditionPiece(type)) {
+            const TxPieceVente p = TxPiecesVente::Charger(id);
+            if (p.Existant) {
+                if (!p.Numero.isEmpty())
+                    document = Format(QStringLiteral("%s %s"), {TxPiecesVente::LibelleType(p.TypePiece), p.NumeroAffiche()});
+                if (c.Destinataires.isEmpty())
+                    c.Destinataires = TxMessagerie::Adresses(TxPiecesVente::CourrielDestinataire(p));
+            }
+        } else if (id > 0 && type.compare(QLatin1String("RELEVE"), Qt::CaseInsensitive) == 0 && c.Destinataires.isEmpty()) {
+            c.Destinataires = TxMessagerie::Adresses(TxRelances::CourrielClient(int32_t(id)));
+        }
+    } catch (const std::exception&) {
+        // the user types what could not be found
+    }
+    if (document.isEmpty())
+        document = Rogner(demande.LibelleType).isEmpty() ? Traduire("Édition") : Rogner(demande.LibelleType);
+    Rediger(c, {document}, NomSociete());
+    if (!fichierPdf.isEmpty())
+        c.PiecesJointes = {fichierPdf};
+    return c;
+}
+
+bool MessagerieReglee()
+{
+    try {
+        return TxConnexion::Instance().EstOuverte() && TxMessagerie::Reglages(IdUtilisateur()).ServeurRenseigne();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+report::TxRappelCourriel RappelCourrielDemande(const report::TxDemandeEdition& demande)
+{
+    if (Rogner(demande.TypeEdition).compare(QLatin1String("RELANCE"), Qt::CaseInsensitive) == 0)
+        return {};
+    return [demande](const QString& fichier, const QString& titre) {
+        TxExemple::InterdireSiExemple(Traduire("Dossier d'exemple : aucun courriel ne part."));
+        TxCourriel c = CourrielDocument(demande, fichier, titre);
+        return xSaisirCourriel(TxMessagerie::Reglages(IdUtilisateur()), c, QApplication::activeWindow());
+    };
+}
+
+bool xEnvoyerPieceParCourriel(qint64 id, QWidget* proprietaire)
+{
+    TxPieceVente piece;
+    if (!xChargerPiece(id, piece) || !ExigerDroit(TxPiecesVente::CleDroits(piece.TypePiece), dImprimer))
+        return false;
+    TxDemandeImpression d = DemandeImpressionPiece(piece, TxPiecesVente::LibelleType(piece.TypePiece));
+    d.Proprietaire = proprietaire;
+    try {
+        report::TxContexteEdition c = report::ContexteDemande(DemandeEdition(d));
+        QStringList journal;
+        c.Journal = &journal;
+        bool envoye = false;
+        const report::TxRappelCourriel rappel = c.RappelCourriel;
+        if (rappel)
+            c.RappelCourriel = [rappel, &envoye](const QString& fichier, const QString& titre) {
+                envoye = rappel(fichier, titre);
+                return envoye;
+            };
+        // the engine's own delivery: the PDF written, the callback called
+        report::RendreDocument(c, report::TxDestination::ParCourriel());
+        return envoye;
+    } catch (const std::exception& e) {
+        MontrerException(e);
+        return false;
+    }
+}
+
+QVector<TxEnvoiPiece> EnvoyerPiecesParCourriel(const TxReglagesMessagerie& reglages, const QVector<qint64>& ids)
+{
+    TxExemple::InterdireSiExemple(Traduire("Dossier d'exemple : aucun courriel ne part."));
+    QVector<TxEnvoiPiece> envois;
+    QVector<TxPieceVente> pieces;
+    for (qint64 id : ids) {
+        TxEnvoiPiece e;
+        e.IdPiece = id;
+        TxPieceVente p;
+        try {
+            p = TxPiecesVente::Charger(id);
+            if (!p.Existant)
+                throw EZov(Traduire("Ce document n'existe plus."));
+            e.Numero = p.Numero.isEmpty()
+                           ? Format(Traduire("%s en brouillon"), {TxPiecesVente::LibelleType(p.TypePiece)})
+                           : Format(QStringLiteral("%s %s"), {TxPiecesVente::LibelleType(p.TypePiece), p.NumeroAffiche()});
+            e.Client = p.NomTiers;
+            e.Adresse = Rogner(TxPiecesVente::CourrielDestinataire(p));
+            if (p.Numero.isEmpty())
+                e.Erreur = Traduire("en brouillon : il se numérote avant de partir");
+            else if (e.Adresse.isEmpty())
+                e.Erreur = Traduire("le client n'a pas d'adresse e-mail : à imprimer");
+        } catch (const std::exception& x) {
+            e.Erreur = TxConnexion::TraduireErreurOuMessage(x);
+        }
+        envois << e;
+        pieces << p;
+    }
+    const QString societe = NomSociete();
+    QVector<bool> faits(envois.size(), false);
+    for (int i = 0; i < envois.size(); ++i) {
+        if (faits[i] || !envois[i].Erreur.isEmpty())
+            continue;
+        // this customer's documents to the same address, in one message
+        QVector<int> groupe;
+        for (int j = i; j < envois.size(); ++j)
+            if (!faits[j] && envois[j].Erreur.isEmpty() && pieces[j].IdTiers == pieces[i].IdTiers
+                && envois[j].Adresse.compare(envois[i].Adresse, Qt::CaseInsensitive) == 0) {
+                groupe << j;
+                faits[j] = true;
+            }
+        QStringList fichiers, documents;
+        try {
+            const QString dossier = DossierPrive(QStringLiteral("Courriel"));
+            for (int j : groupe) {
+                const TxPieceVente& p = pieces[j];
+                const QByteArray pdf = report::PdfDocument(TxPiecesVente::TypeEdition(p.TypePiece), p.Id, 0);
+                fichiers << EcrireFichierPrive(dossier, report::NomDeFichierSur(envois[j].Numero) + QStringLiteral(".pdf"), pdf);
+                documents << envois[j].Numero;
+            }
+            TxCourriel c;
+            c.Destinataires = {envois[i].Adresse};
+            Rediger(c, documents, societe);
+            c.PiecesJointes = fichiers;
+            TxMessagerie::Envoyer(reglages, c);
+            for (int j : groupe)
+                envois[j].Envoye = true;
+        } catch (const std::exception& x) {
+            for (int j : groupe)
+                envois[j].Erreur = TxConnexion::TraduireErreurOuMessage(x);
+        }
+        for (const QString& f : fichiers)
+            QFile::remove(f);
+    }
+    return envois;
+}
+
+QStringList LignesEnvoi(const QVector<TxEnvoiPiece>& envois)
+{
+    QStringList r;
+    for (const TxEnvoiPiece& e : envois) {
+        const QString document = e.Numero.isEmpty() ? Format(Traduire("Document %d"), {e.IdPiece})
+                                 : e.Client.isEmpty() ? e.Numero
+                                                      : Format(QStringLiteral("%s (%s)"), {e.Numero, e.Client});
+        r << (e.Envoye ? Format(Traduire("%s : envoyé par e-mail à %s"), {document, e.Adresse})
+                       : Format(QStringLiteral("%s : %s"), {document, e.Erreur}));
+    }
+    return r;
+}
+
+bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire)
+{
+    (void)proprietaire; // the boxes centre themselves on the main window
+    if (ids.isEmpty())
+        return false;
+    try {
+        TxExemple::InterdireSiExemple(Traduire("Dossier d'exemple : aucun courriel ne part."));
+        const TxReglagesMessagerie reglages = TxMessagerie::Reglages(IdUtilisateur());
+        if (!reglages.ServeurRenseigne()) {
+            Informer(Traduire("Aucun serveur de messagerie n'est réglé (Paramètres ▸ Messagerie) : rien ne part."));
+            return false;
+        }
+        int avecAdresse = 0;
+        for (qint64 id : ids) {
+            try {
+                if (!Rogner(TxPiecesVente::CourrielDestinataire(TxPiecesVente::Charger(id))).isEmpty())
+                    ++avecAdresse;
+            } catch (const std::exception&) {
+            }
+        }
+        const int sans = int(ids.size()) - avecAdresse;
+        if (!Confirmer(Format(Traduire("Envoyer %d document(s) par e-mail, un message par client ? %d n'ont pas d'adresse "
+                                       "e-mail et restent à imprimer."),
+                              {int(ids.size()), sans})))
+            return false;
+        QVector<TxEnvoiPiece> envois;
+        {
+            TxSablierEnvoi sablier;
+            envois = EnvoyerPiecesParCourriel(reglages, ids);
+        }
+        int envoyes = 0;
+        for (const TxEnvoiPiece& e : envois)
+            envoyes += e.Envoye ? 1 : 0;
+        const QString compte =
+            Format(Traduire("%d document(s) envoyé(s) par e-mail sur %d :"), {envoyes, int(envois.size())});
+        const QString texte = compte + QStringLiteral("\r\n") + LignesEnvoi(envois).join(QStringLiteral("\r\n"));
+        if (envoyes == envois.size())
+            Informer(texte);
+        else
+            Alerter(texte);
+        return true;
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+}
+
+void InstallerCourrielEditions()
+{
+    report::SurRappelCourriel = [](const report::TxDemandeEdition& demande) { return RappelCourrielDemande(demande); };
+    TFApercu::SurMessagerieReglee = [] { return MessagerieReglee(); };
+}
+
+void RetirerCourrielEditions()
+{
+    report::SurRappelCourriel = nullptr;
+    TFApercu::SurMessagerieReglee = nullptr;
+}
+
+} // namespace zov

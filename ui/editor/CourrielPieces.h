@@ -1,0 +1,70 @@
+#pragma once
+// Documents that leave by e-mail: the report engine's mail callback that the
+// shell installs (a printed document's PDF attached, recipient, subject and
+// text drawn from the print request, sent through the send dialog), and the
+// sending of a batch of documents, one message per customer with its
+// documents attached, as the dunning letters go.
+#include "report/preview/Passerelle.h"
+#include "screens/29-settings/data/Messagerie.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+
+class QWidget;
+
+namespace zov {
+
+// The message of a printed document, its PDF attached: To from the
+// request's address, else the document's own (billing contact, else the
+// customer's first contact with an e-mail); subject and text naming the
+// document's kind and number and the company. Lookups that fail leave
+// their part empty.
+TxCourriel CourrielDocument(const report::TxDemandeEdition& demande, const QString& fichierPdf, const QString& titre);
+
+// The signed-in user's effective settings name a server; false when they
+// cannot be read.
+bool MessagerieReglee();
+
+// The callback for a request: in a sample dossier it refuses (EZov) before
+// any dialog; else the send dialog, true once sent. Empty for the dunning
+// letters, which the dunning screen sends and marks itself.
+report::TxRappelCourriel RappelCourrielDemande(const report::TxDemandeEdition& demande);
+
+// One stored document rendered with its type's template and handed to the
+// mail callback (the send dialog), as a list's print menu offers it; true
+// once sent. Errors are shown.
+bool xEnvoyerPieceParCourriel(qint64 id, QWidget* proprietaire);
+
+// What happened to each document of a batch, in the order given.
+struct TxEnvoiPiece {
+    qint64 IdPiece = 0;
+    QString Numero;
+    QString Client;
+    QString Adresse; // empty: the customer has no e-mail address
+    bool Envoye = false;
+    QString Erreur;  // why it did not leave
+};
+
+// The documents grouped by customer, each group in one message (each PDF
+// rendered with its type's template, then removed) with the given
+// settings; a customer without address, or a failed message, leaves its
+// documents unsent with the reason. Nothing asked of the user.
+QVector<TxEnvoiPiece> EnvoyerPiecesParCourriel(const TxReglagesMessagerie& reglages, const QVector<qint64>& ids);
+
+// One line per document: sent to whom, or why not.
+QStringList LignesEnvoi(const QVector<TxEnvoiPiece>& envois);
+
+// The batch asked from a screen: the count to confirm (how many leave by
+// e-mail, how many have no address), the sending under the hourglass, then
+// the report with one line per document. False when nothing was asked or
+// the user declined.
+bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire);
+
+// report::SurRappelCourriel and the preview's mail-server question.
+void InstallerCourrielEditions();
+void RetirerCourrielEditions();
+
+} // namespace zov
