@@ -100,6 +100,28 @@ void SurMaLigne(const QString& ecran, const QString& cle, TxConnexion* connexion
     c.DansTransaction([&] { c.Executer(sql, {e, k, id}); });
 }
 
+// The locks the process-wide connection holds, as (screen, record) keys, so
+// that a new attachment can take them again.
+QVector<QPair<QString, QString>>& Tenus()
+{
+    static QVector<QPair<QString, QString>> t;
+    return t;
+}
+
+bool EstProcessus(const TxConnexion& c) { return &c == &TxConnexion::Instance(); }
+
+void Noter(const TxConnexion& c, const QString& e, const QString& k)
+{
+    if (EstProcessus(c) && !Tenus().contains({e, k}))
+        Tenus().push_back({e, k});
+}
+
+void Oublier(const TxConnexion& c, const QString& e, const QString& k)
+{
+    if (EstProcessus(c))
+        Tenus().removeAll({e, k});
+}
+
 } // namespace
 
 QString TxVerrouInfo::Libelle() const
@@ -150,8 +172,11 @@ bool TxVerrous::Prendre(const QString& ecran, const QString& cle, TxVerrouInfo& 
     } catch (...) {
         succes = false;
     }
-    if (succes)
+    if (succes) {
+        Noter(c, e, k);
         return true;
+    }
+    Oublier(c, e, k);
     bool vieux = false;
     if (!LireLigne(c, e, k, info, vieux)) {
         info.Ecran = e;
@@ -176,6 +201,7 @@ void TxVerrous::Forcer(const QString& ecran, const QString& cle, TxConnexion* co
                                   "VALUES (?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP) MATCHING (ECRAN, CLE)"),
                    {e, k, moi.Id, moi.Nom, moi.Poste, moi.Connexion});
     });
+    Noter(c, e, k);
 }
 
 void TxVerrous::Battre(const QString& ecran, const QString& cle, TxConnexion* connexion)
@@ -186,16 +212,33 @@ void TxVerrous::Battre(const QString& ecran, const QString& cle, TxConnexion* co
 
 void TxVerrous::Relacher(const QString& ecran, const QString& cle, TxConnexion* connexion)
 {
+    Oublier(ConnexionChoisie(connexion), Rogner(ecran), Rogner(cle));
     SurMaLigne(ecran, cle, connexion, QStringLiteral("DELETE FROM VERROUS WHERE ECRAN = ? AND CLE = ? AND CONNEXION = ?"));
 }
 
 void TxVerrous::RelacherTous(TxConnexion* connexion)
 {
     TxConnexion& c = ConnexionChoisie(connexion);
+    if (EstProcessus(c))
+        Tenus().clear();
     if (!Disponible(c))
         return;
     const qint64 id = c.IdConnexion();
     c.DansTransaction([&] { c.Executer(QStringLiteral("DELETE FROM VERROUS WHERE CONNEXION = ?"), {id}); });
+}
+
+QVector<TxVerrouInfo> TxVerrous::Reprendre()
+{
+    QVector<TxVerrouInfo> perdus;
+    const QVector<QPair<QString, QString>> tenus = Tenus();
+    for (const auto& [e, k] : tenus) {
+        TxVerrouInfo info;
+        // The former attachment is gone: its rows are stale and Prendre takes
+        // them over, unless another workstation did first.
+        if (!Prendre(e, k, info))
+            perdus << info;
+    }
+    return perdus;
 }
 
 bool TxVerrous::TenuAilleurs(const QString& ecran, const QString& cle, TxVerrouInfo& info, TxConnexion* connexion)

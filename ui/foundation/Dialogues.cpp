@@ -1,4 +1,5 @@
 #include "ui/foundation/Dialogues.h"
+#include "core/ErreursBase.h"
 #include "core/FichierTableau.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -67,7 +68,7 @@ void SignalerIncident(QWidget* proprietaire, const TxIncident& incident)
 bool EstAttendue(const std::exception& e)
 {
     if (dynamic_cast<const EAbandon*>(&e) || dynamic_cast<const EZov*>(&e) || dynamic_cast<const EFichierTableau*>(&e) ||
-        dynamic_cast<const ExAnnuaire*>(&e))
+        dynamic_cast<const ExAnnuaire*>(&e) || EstServeurPerdu(e))
         return true;
     return SurExceptionAttendue ? SurExceptionAttendue(e) : false;
 }

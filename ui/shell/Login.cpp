@@ -731,6 +731,12 @@ bool TfrmLogin::Connecter()
             TZov_Bouton* b;
             ~Retablir() { b->setEnabled(true); }
         } retablir{btnValider};
+        // The server was lost since the dossier was opened: a new attachment
+        // first (the one lost is never used again).
+        if (TxReconnexion::Perdue(Connexion()) && !TxReconnexion::Retablir()) {
+            AfficherBanniere(TxReconnexion::TexteServeurAbsent(), true);
+            return false;
+        }
         QString motDePasse = edtMotDePasse->Texte();
         TxUtilisateur u;
         try {
