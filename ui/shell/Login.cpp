@@ -2,6 +2,7 @@
 #include "core/Exemple.h"
 #include "core/Format.h"
 #include "core/Journal.h"
+#include "core/Reconnexion.h"
 #include "core/Langue.h"
 #include "core/MotDePasse.h"
 #include "core/Postes.h"
