@@ -48,6 +48,8 @@ decltype(auto) Garder(TxConnexion& c, F&& f)
 
 namespace connexion_interne {
 
+bool EstSingleton(const TxConnexion& c) { return Singleton().get() == &c; }
+
 ReponseArchive& ArchiveMemorisee()
 {
     static ReponseArchive r;

@@ -25,6 +25,9 @@ QString CheminProgramme();
 // A TxPreparationsGardees lives on this connection.
 bool PreparationsGardees(const TxConnexion& c);
 
+// c is the process-wide connection (never creates it).
+bool EstSingleton(const TxConnexion& c);
+
 // The loss of a connection's server (core/Reconnexion.h): marked, forgotten
 // by every Ouvrir and Fermer, and the error a lost connection raises at once.
 bool EstPerdue(const TxConnexion& c);

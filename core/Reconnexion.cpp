@@ -181,7 +181,7 @@ void LeverServeurPerdu()
 
 bool RetablirAvantUsage(TxConnexion& c)
 {
-    if (&c != &TxConnexion::Instance() || !FilPrincipal() || c.NiveauTransaction() > 0 || EnRetablissement())
+    if (!EstSingleton(c) || !FilPrincipal() || c.NiveauTransaction() > 0 || EnRetablissement())
         return false;
     if (!LeSurveillant().Repond.load())
         return false;
@@ -200,7 +200,7 @@ void TxReconnexion::Signaler(TxConnexion& c)
             ++p.Compte;
         }
     }
-    if (&c == &TxConnexion::Instance() && FilPrincipal()) {
+    if (connexion_interne::EstSingleton(c) && FilPrincipal()) {
         if (!LeSurveillant().Actif.load())
             LeSurveillant().Lancer(c.Params());
     }
