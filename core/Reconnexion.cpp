@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <ibase.h>
 
@@ -44,80 +45,118 @@ bool FilPrincipal()
     return !app || QThread::currentThread() == app->thread();
 }
 
-// The watcher: new attachments tried from a thread of its own, each
-// detached at once; the first that succeeds says the server answers.
-struct Surveillant {
+// One run of the watcher: the attachment it tries, and its stop.
+struct Essai {
     std::mutex Verrou;
     std::condition_variable Reveil;
-    std::thread Fil;
     bool Arret = false;
-    std::atomic<bool> Actif{false};
-    std::atomic<bool> Repond{false};
+    fb::ParametresAttachement Params;
+    QString Cle; // server, port, database and account tried
 
-    void Finir()
+    void Arreter()
     {
         {
             std::lock_guard l(Verrou);
             Arret = true;
         }
         Reveil.notify_all();
-        // A try may wait on the network for the client's own time-out: the
-        // program's end does not wait for it.
-        if (Fil.joinable())
-            Fil.detach();
+    }
+};
+
+QString CleDe(const TxParamsConnexion& p)
+{
+    return NormaliserServeur(p.Serveur) + u'|' + QString::number(p.Port) + u'|' + p.Chemin + u'|' + p.Utilisateur;
+}
+
+// The watcher: new attachments tried from a thread of its own, each
+// detached at once; the first that succeeds says the server answers. One run
+// at a time, for the settings of the connection lost last; a run for other
+// settings stops the previous one (whose thread may still wait on the
+// network: it is left to end by itself).
+struct Surveillant {
+    std::mutex Verrou; // Courant
+    std::shared_ptr<Essai> Courant;
+    std::atomic<bool> Repond{false};
+
+    bool Actif()
+    {
+        std::lock_guard l(Verrou);
+        return Courant != nullptr;
+    }
+
+    void Finir()
+    {
+        std::shared_ptr<Essai> e;
+        {
+            std::lock_guard l(Verrou);
+            e = std::move(Courant);
+        }
+        if (e)
+            e->Arreter();
     }
 
     void Lancer(const TxParamsConnexion& params)
     {
-        if (Actif.load())
-            return;
-        if (Fil.joinable())
-            Fil.join(); // the previous watcher has ended (Actif is false)
+        const QString cle = CleDe(params);
         {
             std::lock_guard l(Verrou);
-            Arret = false;
+            if (Courant && Courant->Cle == cle)
+                return; // already trying these settings
         }
-        Repond = false;
-        Actif = true;
-        fb::ParametresAttachement a;
+        auto e = std::make_shared<Essai>();
+        e->Cle = cle;
         try {
-            a = VersParametresAttachement(params);
+            e->Params = VersParametresAttachement(params);
         } catch (...) {
-            Actif = false;
             return;
         }
-        Fil = std::thread([this, a]() mutable { Essayer(a); });
+        std::shared_ptr<Essai> ancien;
+        {
+            std::lock_guard l(Verrou);
+            ancien = std::exchange(Courant, e);
+        }
+        if (ancien)
+            ancien->Arreter();
+        Repond = false;
+        std::thread([this, e] { Essayer(e); }).detach();
     }
 
     // Bounded: every second for half a minute, then every five seconds,
     // ten minutes in all; a later failure starts it again.
-    void Essayer(fb::ParametresAttachement& a)
+    void Essayer(const std::shared_ptr<Essai>& e)
     {
         using namespace std::chrono;
         const auto debut = steady_clock::now();
+        bool repond = false;
         for (int essai = 0;; ++essai) {
             {
-                std::unique_lock l(Verrou);
+                std::unique_lock l(e->Verrou);
                 const auto pause = essai == 0 ? milliseconds(200) : (essai < 30 ? seconds(1) : seconds(5));
-                if (Reveil.wait_for(l, pause, [this] { return Arret; }))
+                if (e->Reveil.wait_for(l, pause, [&] { return e->Arret; }))
                     break;
             }
             try {
-                std::unique_ptr<fb::Attachement> essaiAtt = fb::Attachement::Attacher(a);
+                std::unique_ptr<fb::Attachement> a = fb::Attachement::Attacher(e->Params);
                 try {
-                    essaiAtt->Detacher();
+                    a->Detacher();
                 } catch (...) {
                 }
-                Repond = true;
+                repond = true;
                 break;
             } catch (...) {
             }
             if (steady_clock::now() - debut > minutes(10))
                 break;
         }
-        connexion_interne::EffacerMotDePasse(a.MotDePasse);
-        const bool repond = Repond.load();
-        Actif = false;
+        connexion_interne::EffacerMotDePasse(e->Params.MotDePasse);
+        {
+            std::lock_guard l(Verrou);
+            if (Courant != e)
+                return; // replaced or stopped meanwhile: says nothing
+            Courant.reset();
+            if (repond)
+                Repond = true;
+        }
         if (repond)
             if (QCoreApplication* app = QCoreApplication::instance())
                 QMetaObject::invokeMethod(app, [] { TxReconnexion::Retablir(); }, Qt::QueuedConnection);
@@ -201,8 +240,7 @@ void TxReconnexion::Signaler(TxConnexion& c)
         }
     }
     if (connexion_interne::EstSingleton(c) && FilPrincipal()) {
-        if (!LeSurveillant().Actif.load())
-            LeSurveillant().Lancer(c.Params());
+        LeSurveillant().Lancer(c.Params());
     }
 }
 
@@ -217,7 +255,7 @@ void TxReconnexion::SignalerSiPerdu(const std::exception& e)
 
 bool TxReconnexion::Perdue(const TxConnexion& c) { return connexion_interne::EstPerdue(c); }
 
-bool TxReconnexion::EnCours() { return LeSurveillant().Actif.load() || LeSurveillant().Repond.load(); }
+bool TxReconnexion::EnCours() { return LeSurveillant().Actif() || LeSurveillant().Repond.load(); }
 
 bool TxReconnexion::Retablir()
 {
@@ -280,8 +318,7 @@ void TxReconnexion::Relancer()
         Retablir();
         return;
     }
-    if (!LeSurveillant().Actif.load())
-        LeSurveillant().Lancer(c.Params());
+    LeSurveillant().Lancer(c.Params());
 }
 
 const QVector<TxVerrouInfo>& TxReconnexion::VerrousPerdus() { return Perdus(); }

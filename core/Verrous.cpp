@@ -101,10 +101,15 @@ void SurMaLigne(const QString& ecran, const QString& cle, TxConnexion* connexion
 }
 
 // The locks the process-wide connection holds, as (screen, record) keys, so
-// that a new attachment can take them again.
-QVector<QPair<QString, QString>>& Tenus()
+// that a new attachment can take them again, with the database they are in.
+struct Tenu {
+    QString Ecran, Cle, Base;
+    bool operator==(const Tenu& o) const { return Ecran == o.Ecran && Cle == o.Cle && Base == o.Base; }
+};
+
+QVector<Tenu>& Tenus()
 {
-    static QVector<QPair<QString, QString>> t;
+    static QVector<Tenu> t;
     return t;
 }
 
@@ -112,14 +117,15 @@ bool EstProcessus(const TxConnexion& c) { return &c == &TxConnexion::Instance();
 
 void Noter(const TxConnexion& c, const QString& e, const QString& k)
 {
-    if (EstProcessus(c) && !Tenus().contains({e, k}))
-        Tenus().push_back({e, k});
+    const Tenu t{e, k, c.Params().Chemin};
+    if (EstProcessus(c) && !Tenus().contains(t))
+        Tenus().push_back(t);
 }
 
 void Oublier(const TxConnexion& c, const QString& e, const QString& k)
 {
     if (EstProcessus(c))
-        Tenus().removeAll({e, k});
+        Tenus().removeAll(Tenu{e, k, c.Params().Chemin});
 }
 
 } // namespace
@@ -230,14 +236,19 @@ void TxVerrous::RelacherTous(TxConnexion* connexion)
 QVector<TxVerrouInfo> TxVerrous::Reprendre()
 {
     QVector<TxVerrouInfo> perdus;
-    const QVector<QPair<QString, QString>> tenus = Tenus();
-    for (const auto& [e, k] : tenus) {
+    const QString base = Connexion().Params().Chemin;
+    const QVector<Tenu> tenus = Tenus();
+    for (const Tenu& t : tenus) {
+        if (t.Base != base)
+            continue;
         TxVerrouInfo info;
         // The former attachment is gone: its rows are stale and Prendre takes
         // them over, unless another workstation did first.
-        if (!Prendre(e, k, info))
+        if (!Prendre(t.Ecran, t.Cle, info))
             perdus << info;
     }
+    // Those of another dossier will never be taken again.
+    Tenus().removeIf([&](const Tenu& t) { return t.Base != base; });
     return perdus;
 }
 

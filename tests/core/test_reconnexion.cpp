@@ -5,6 +5,7 @@
 // server of their own (tools/serveur-firebird.sh couper / relancer).
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
+#include "core/Evenements.h"
 #include "core/Reconnexion.h"
 #include "core/Session.h"
 #include "core/TacheFond.h"
@@ -52,6 +53,7 @@ TEST(LienPerdu, ReconnuParSesCodesEtDitEnFrancais)
         {{isc_conn_lost}, true},
         {{isc_att_shutdown}, true},
         {{isc_shutdown}, true},
+        {{isc_bad_db_handle}, true},
         {{isc_lock_conflict, isc_concurrent_transaction}, false},
         {{isc_io_error}, false},
     };
@@ -88,6 +90,9 @@ protected:
     }
     void TearDown() override
     {
+        // What the last reattachment queued runs now, not in the next case.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         Session().Fermer();
         Connexion().Fermer();
         FBase.reset();
@@ -180,6 +185,25 @@ TEST_F(ReconnexionServeur, PerdueEchoueAussitotPuisRevientSeule)
                   QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR') FROM RDB$DATABASE"), {}, {}),
               QStringLiteral("1"));
     autre.Fermer();
+}
+
+// Idle, listening for the database events: the lost link of the events
+// tells the loss, and the connection comes back by itself, no statement
+// asked, the program told.
+TEST_F(ReconnexionServeur, AuReposRevientParLesEvenements)
+{
+    int retablie = 0;
+    SurConnexionRetablie = [&] { ++retablie; };
+    Evenements().Ecouter(TxEvenements::TablesAuditees(), [](const QString&) {});
+    ASSERT_TRUE(Evenements().Actif());
+    Couper();
+    EXPECT_TRUE(Attendre([] { return TxReconnexion::Perdue(Connexion()); }, 20000, 20));
+    Relancer();
+    EXPECT_TRUE(Attendre([&] { return retablie == 1; }, 30000, 20));
+    EXPECT_FALSE(TxReconnexion::Perdue(Connexion()));
+    EXPECT_TRUE(Lire());
+    Evenements().Arreter();
+    SurConnexionRetablie = nullptr;
 }
 
 // A program without an event loop comes back at its next statement once
