@@ -2,7 +2,8 @@
 // The way back after the server stopped answering. A connection whose
 // attachment met a lost server (ekServerGone) is marked lost: its next
 // statements fail at once with that same kind of error, without waiting on
-// the network. For the process-wide connection a watcher thread then tries
+// the network; an idle program learns it from its database events, whose
+// link the client drops. For the process-wide connection a watcher thread then tries
 // a new attachment, a bounded number of times, and once the server answers
 // the main thread attaches again with the same settings, puts back what the
 // attachment carried (the session's context, its session row, the records'
