@@ -733,10 +733,14 @@ bool TfrmLogin::Connecter()
             ~Retablir() { b->setEnabled(true); }
         } retablir{btnValider};
         // The server was lost since the dossier was opened: a new attachment
-        // first (the one lost is never used again).
-        if (TxReconnexion::Perdue(Connexion()) && !TxReconnexion::Retablir()) {
-            AfficherBanniere(TxReconnexion::TexteServeurAbsent(), true);
-            return false;
+        // first (the one lost is never used again), made at once when the
+        // server was seen answering, else tried off this window.
+        if (TxReconnexion::Perdue(Connexion())) {
+            TxReconnexion::Relancer();
+            if (TxReconnexion::Perdue(Connexion())) {
+                AfficherBanniere(TxReconnexion::TexteServeurAbsent(), true);
+                return false;
+            }
         }
         QString motDePasse = edtMotDePasse->Texte();
         TxUtilisateur u;

@@ -186,9 +186,11 @@ void TfrmShell::Deconnecter(const QString& titre)
     } catch (const std::exception&) {
     }
     // A new login opens a new attachment: one the server lost in the
-    // meantime is not carried over (when the server is still away the
-    // connection stays marked lost and the login attaches when it answers).
-    if (Connexion().EstOuverte()) {
+    // meantime is not carried over. A connection already marked lost is
+    // attached again off this window, once the server answers.
+    if (TxReconnexion::Perdue(Connexion())) {
+        TxReconnexion::Relancer();
+    } else if (Connexion().EstOuverte()) {
         TxParamsConnexion p = Connexion().Params();
         try {
             Evenements().Arreter();
