@@ -78,12 +78,6 @@ struct Surveillant {
     std::shared_ptr<Essai> Courant;
     std::atomic<bool> Repond{false};
 
-    bool Actif()
-    {
-        std::lock_guard l(Verrou);
-        return Courant != nullptr;
-    }
-
     void Finir()
     {
         std::shared_ptr<Essai> e;
@@ -254,8 +248,6 @@ void TxReconnexion::SignalerSiPerdu(const std::exception& e)
 }
 
 bool TxReconnexion::Perdue(const TxConnexion& c) { return connexion_interne::EstPerdue(c); }
-
-bool TxReconnexion::EnCours() { return LeSurveillant().Actif() || LeSurveillant().Repond.load(); }
 
 bool TxReconnexion::Retablir()
 {

@@ -30,9 +30,6 @@ public:
     // (main thread only; elsewhere nothing is marked).
     static void SignalerSiPerdu(const std::exception& e);
     static bool Perdue(const TxConnexion& c);
-    // The watcher is trying, or the server answered and the reattachment is
-    // pending.
-    static bool EnCours();
     // Main thread. Attaches the lost process-wide connection again when the
     // server answered (otherwise starts the watcher again); true when it is
     // attached afterwards. Never inside a transaction of the caller.
