@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Session.h"
+#include "core/Reconnexion.h"
 #include "core/TacheFond.h"
 
 #include <QCoreApplication>
@@ -30,9 +31,24 @@ std::function<void()>& CrochetFermeture()
     return c;
 }
 
+// Runs f; a lost server marks the connection before the error goes on.
+template <class F>
+decltype(auto) Garder(TxConnexion& c, F&& f)
+{
+    try {
+        return f();
+    } catch (const fb::EBase& e) {
+        if (e.Genre() == fb::ekServerGone)
+            TxReconnexion::Signaler(c);
+        throw;
+    }
+}
+
 } // namespace
 
 namespace connexion_interne {
+
+bool EstSingleton(const TxConnexion& c) { return Singleton().get() == &c; }
 
 ReponseArchive& ArchiveMemorisee()
 {
@@ -96,6 +112,7 @@ TxConnexion::TxConnexion() = default;
 
 TxConnexion::~TxConnexion()
 {
+    OublierPerte(*this);
     try {
         FTra.reset();
         if (FAtt)
@@ -137,7 +154,11 @@ TxConnexion& Connexion()
     return TxConnexion::Instance();
 }
 
-void ArreterClientBase() { fb::Arreter(); }
+void ArreterClientBase()
+{
+    TxReconnexion::Arreter();
+    fb::Arreter();
+}
 
 void TxConnexion::Ouvrir(const TxParamsConnexion& params)
 {
@@ -145,6 +166,7 @@ void TxConnexion::Ouvrir(const TxParamsConnexion& params)
         throw EZov(Traduire("La configuration de la base de données est incomplète."));
     ++FGeneration;
     FParams = params;
+    OublierPerte(*this);
     if (FAtt) {
         // Disconnecting rolls back whatever was pending.
         FTra.reset();
@@ -173,6 +195,7 @@ void TxConnexion::Fermer()
         CrochetFermeture()();
     FIdConnexion = 0;
     ++FGeneration;
+    OublierPerte(*this);
     if (FTra && FTra->EstActive()) {
         try {
             FTra->Annuler();
@@ -190,10 +213,14 @@ void TxConnexion::Fermer()
     FNiveauTx = 0;
 }
 
-bool TxConnexion::EstOuverte() const { return FAtt && FAtt->EstAttache(); }
+// A connection whose server was lost still counts as open: its statements
+// fail at once as the lost server, until it is attached again.
+bool TxConnexion::EstOuverte() const { return (FAtt && FAtt->EstAttache()) || EstPerdue(*this); }
 
 fb::Attachement& TxConnexion::Attachement()
 {
+    if (EstPerdue(*this) && !RetablirAvantUsage(*this))
+        LeverServeurPerdu();
     if (!EstOuverte())
         throw fb::EPilote(QStringLiteral("La base de données n'est pas ouverte."));
     return *FAtt;
@@ -276,8 +303,8 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
     if (!action)
         return;
     const bool externe = FNiveauTx == 0;
-    if (externe && !EnTransaction())
-        Transaction().Demarrer();
+    if (externe && (!EnTransaction() || EstPerdue(*this)))
+        Garder(*this, [&] { Transaction().Demarrer(); });
     ++FNiveauTx;
     try {
         action();
@@ -295,7 +322,7 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
     if (!externe)
         return;
     if (EnTransaction())
-        FTra->Valider(); // a failed commit leaves no transaction behind
+        Garder(*this, [&] { FTra->Valider(); }); // a failed commit leaves no transaction behind
 }
 
 void TxConnexion::DansPointDeReprise(const std::function<void()>& action)
@@ -328,14 +355,14 @@ void TxConnexion::DansPointDeReprise(const std::function<void()>& action)
 std::unique_ptr<fb::Transaction> TxConnexion::TransactionLecture()
 {
     auto t = std::make_unique<fb::Transaction>(Attachement(), true);
-    t->Demarrer();
+    Garder(*this, [&] { t->Demarrer(); });
     return t;
 }
 
 qint64 TxConnexion::ExecuterIsole(const QString& sql, int attenteVerrou)
 {
     fb::Transaction t(Attachement(), false, attenteVerrou);
-    t.Demarrer();
+    Garder(*this, [&] { t.Demarrer(); });
     try {
         fb::Instruction i(t, sql, true);
         i.Executer();
@@ -349,7 +376,13 @@ qint64 TxConnexion::ExecuterIsole(const QString& sql, int attenteVerrou)
                 t.Annuler();
         } catch (...) {
         }
-        throw;
+        try {
+            throw;
+        } catch (const fb::EBase& e) {
+            if (e.Genre() == fb::ekServerGone)
+                TxReconnexion::Signaler(*this);
+            throw;
+        }
     }
 }
 
@@ -407,7 +440,7 @@ TxRequete& TxRequete::Lier(const QString& nom, const QVariant& v)
 
 TxRequete& TxRequete::LierPositions(const QVariantList& valeurs)
 {
-    Assurer();
+    Garder(FConnexion, [&] { Assurer(); });
     FInstr->LierPositions(valeurs);
     return *this;
 }
@@ -420,26 +453,32 @@ bool TxRequete::AParametre(const QString& nom)
 
 bool TxRequete::Ouvrir()
 {
-    Assurer();
-    FInstr->Executer();
-    FEof = !FInstr->Suivante();
-    return !FEof;
+    return Garder(FConnexion, [&] {
+        Assurer();
+        FInstr->Executer();
+        FEof = !FInstr->Suivante();
+        return !FEof;
+    });
 }
 
 bool TxRequete::OuvrirSansParametres()
 {
-    Assurer();
-    FInstr->ExecuterSansParametres();
-    FEof = !FInstr->Suivante();
-    return !FEof;
+    return Garder(FConnexion, [&] {
+        Assurer();
+        FInstr->ExecuterSansParametres();
+        FEof = !FInstr->Suivante();
+        return !FEof;
+    });
 }
 
 bool TxRequete::Suivant()
 {
     if (FEof || !FInstr)
         return false;
-    FEof = !FInstr->Suivante();
-    return !FEof;
+    return Garder(FConnexion, [&] {
+        FEof = !FInstr->Suivante();
+        return !FEof;
+    });
 }
 
 void TxRequete::Fermer()
@@ -451,11 +490,13 @@ void TxRequete::Fermer()
 
 qint64 TxRequete::Executer()
 {
-    Assurer();
-    FInstr->Executer();
-    // A RETURNING row is there to be read, as after Ouvrir.
-    FEof = !FInstr->Suivante();
-    return FInstr->LignesAffectees();
+    return Garder(FConnexion, [&] {
+        Assurer();
+        FInstr->Executer();
+        // A RETURNING row is there to be read, as after Ouvrir.
+        FEof = !FInstr->Suivante();
+        return FInstr->LignesAffectees();
+    });
 }
 
 qint64 TxRequete::LignesAffectees() const { return FInstr ? FInstr->LignesAffectees() : 0; }

@@ -3,6 +3,7 @@
 #include "core/ErreursRequete.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Reconnexion.h"
 #include "core/TacheFond.h"
 #include "platform/rtl/JournalErreurs.h"
 
@@ -340,6 +341,13 @@ QString TxConnexion::TraduireErreur(const std::exception& e)
 
 QString TxConnexion::TraduireErreurOuMessage(const std::exception& e)
 {
+    // A screen's action met a lost server: what it shows is kept, and the
+    // program is already trying to attach again.
+    if (EstServeurPerdu(e)) {
+        TxReconnexion::SignalerSiPerdu(e);
+        JournaliserErreur(QString(), TexteBrut(e));
+        return TxReconnexion::TexteServeurAbsent();
+    }
     QString t = TraduireErreur(e);
     // The engine's own English never reaches a person: a French sentence
     // instead, the text itself to the log.

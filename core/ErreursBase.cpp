@@ -57,6 +57,12 @@ bool Contrainte(const std::exception& e, std::initializer_list<qint64> codes, QS
 
 bool EstErreurBase(const std::exception& e) { return Base(e) != nullptr; }
 
+bool EstServeurPerdu(const std::exception& e)
+{
+    const fb::EBase* b = Base(e);
+    return b && b->Genre() == fb::ekServerGone;
+}
+
 bool EstCompteRefuse(const std::exception& e)
 {
     const fb::EBase* b = Base(e);

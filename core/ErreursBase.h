@@ -23,6 +23,10 @@ bool EstCleEtrangere(const std::exception& e, QString* contrainte = nullptr);
 // A CHECK constraint refused the row; `contrainte` receives its name.
 bool EstContrainteCheck(const std::exception& e, QString* contrainte = nullptr);
 
+// The attachment to the server was lost (network error, server stopped,
+// attachment or database shut down): the engine's kind ekServerGone.
+bool EstServeurPerdu(const std::exception& e);
+
 // The server refused the account or its password at the attachment.
 bool EstCompteRefuse(const std::exception& e);
 

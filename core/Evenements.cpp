@@ -1,4 +1,5 @@
 #include "core/Evenements.h"
+#include "core/Reconnexion.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -73,6 +74,14 @@ void TxEvenements::Ecouter(const QStringList& tables, std::function<void(const Q
             app,
             [faible, declenches] {
                 const auto s = faible.lock();
+                // One empty name: the layer lost the events' link, the
+                // server went away; the process-wide connection is marked
+                // lost, and comes back by itself once the server answers.
+                if (declenches.size() == 1 && declenches[0].isEmpty()) {
+                    if (s && !s->Finie && Connexion().EstOuverte())
+                        TxReconnexion::Signaler(Connexion());
+                    return;
+                }
                 for (const QString& nom : declenches) {
                     if (!s || s->Finie || !s->SurTable)
                         return;

@@ -1,4 +1,6 @@
 #include "core/TacheFond.h"
+#include "core/ErreursBase.h"
+#include "core/Reconnexion.h"
 #include "core/CacheConnexion.h"
 #include "core/Langue.h"
 
@@ -85,7 +87,8 @@ void TxTacheFond::Execute()
             tEtape = &transmettre;
         FTravail();
     } catch (const std::exception& e) {
-        erreur = MessageDe(e);
+        // The engine's English for a lost server never reaches a screen.
+        erreur = EstServeurPerdu(e) ? TxReconnexion::TexteServeurAbsent() : MessageDe(e);
     } catch (...) {
         erreur = Traduire("Erreur inattendue dans une tâche de fond.");
     }

@@ -100,6 +100,34 @@ void SurMaLigne(const QString& ecran, const QString& cle, TxConnexion* connexion
     c.DansTransaction([&] { c.Executer(sql, {e, k, id}); });
 }
 
+// The locks the process-wide connection holds, as (screen, record) keys, so
+// that a new attachment can take them again, with the database they are in.
+struct Tenu {
+    QString Ecran, Cle, Base;
+    bool operator==(const Tenu& o) const { return Ecran == o.Ecran && Cle == o.Cle && Base == o.Base; }
+};
+
+QVector<Tenu>& Tenus()
+{
+    static QVector<Tenu> t;
+    return t;
+}
+
+bool EstProcessus(const TxConnexion& c) { return &c == &TxConnexion::Instance(); }
+
+void Noter(const TxConnexion& c, const QString& e, const QString& k)
+{
+    const Tenu t{e, k, c.Params().Chemin};
+    if (EstProcessus(c) && !Tenus().contains(t))
+        Tenus().push_back(t);
+}
+
+void Oublier(const TxConnexion& c, const QString& e, const QString& k)
+{
+    if (EstProcessus(c))
+        Tenus().removeAll(Tenu{e, k, c.Params().Chemin});
+}
+
 } // namespace
 
 QString TxVerrouInfo::Libelle() const
@@ -150,8 +178,11 @@ bool TxVerrous::Prendre(const QString& ecran, const QString& cle, TxVerrouInfo& 
     } catch (...) {
         succes = false;
     }
-    if (succes)
+    if (succes) {
+        Noter(c, e, k);
         return true;
+    }
+    Oublier(c, e, k);
     bool vieux = false;
     if (!LireLigne(c, e, k, info, vieux)) {
         info.Ecran = e;
@@ -176,6 +207,7 @@ void TxVerrous::Forcer(const QString& ecran, const QString& cle, TxConnexion* co
                                   "VALUES (?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP) MATCHING (ECRAN, CLE)"),
                    {e, k, moi.Id, moi.Nom, moi.Poste, moi.Connexion});
     });
+    Noter(c, e, k);
 }
 
 void TxVerrous::Battre(const QString& ecran, const QString& cle, TxConnexion* connexion)
@@ -186,16 +218,38 @@ void TxVerrous::Battre(const QString& ecran, const QString& cle, TxConnexion* co
 
 void TxVerrous::Relacher(const QString& ecran, const QString& cle, TxConnexion* connexion)
 {
+    Oublier(ConnexionChoisie(connexion), Rogner(ecran), Rogner(cle));
     SurMaLigne(ecran, cle, connexion, QStringLiteral("DELETE FROM VERROUS WHERE ECRAN = ? AND CLE = ? AND CONNEXION = ?"));
 }
 
 void TxVerrous::RelacherTous(TxConnexion* connexion)
 {
     TxConnexion& c = ConnexionChoisie(connexion);
+    if (EstProcessus(c))
+        Tenus().clear();
     if (!Disponible(c))
         return;
     const qint64 id = c.IdConnexion();
     c.DansTransaction([&] { c.Executer(QStringLiteral("DELETE FROM VERROUS WHERE CONNEXION = ?"), {id}); });
+}
+
+QVector<TxVerrouInfo> TxVerrous::Reprendre()
+{
+    QVector<TxVerrouInfo> perdus;
+    const QString base = Connexion().Params().Chemin;
+    const QVector<Tenu> tenus = Tenus();
+    for (const Tenu& t : tenus) {
+        if (t.Base != base)
+            continue;
+        TxVerrouInfo info;
+        // The former attachment is gone: its rows are stale and Prendre takes
+        // them over, unless another workstation did first.
+        if (!Prendre(t.Ecran, t.Cle, info))
+            perdus << info;
+    }
+    // Those of another dossier will never be taken again.
+    Tenus().removeIf([&](const Tenu& t) { return t.Base != base; });
+    return perdus;
 }
 
 bool TxVerrous::TenuAilleurs(const QString& ecran, const QString& cle, TxVerrouInfo& info, TxConnexion* connexion)

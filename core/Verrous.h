@@ -52,6 +52,11 @@ public:
     static void RelacherTous(TxConnexion* connexion = nullptr);
     // True, with the holder, when another live attachment has the lock.
     static bool TenuAilleurs(const QString& ecran, const QString& cle, TxVerrouInfo& info, TxConnexion* connexion = nullptr);
+    // After the process-wide connection was attached again (its server
+    // restarted): takes again every lock its former attachment held; the
+    // result lists, with their present holder, those another workstation
+    // took meanwhile (they are no longer this workstation's).
+    static QVector<TxVerrouInfo> Reprendre();
 
     // The connection's database has VERROUS (asked once per opening).
     static bool Disponible(TxConnexion& connexion);

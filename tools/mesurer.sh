@@ -23,6 +23,19 @@ ninja -C "$construction" -j "$taches" >"$journal" 2>&1 || { cat "$journal" >&2; 
 journaux=$construction/mesures
 mkdir -p "$journaux"
 
+# Les mesures qui comparent le serveur Firebird au moteur embarqué ont un
+# serveur à elles (tools/serveur-firebird.sh), arrêté en sortant ; sans lui
+# (pas root, Firebird absent), elles le disent et ne donnent que l'embarqué.
+if [[ -x "$construction/bench/bench_enregistrement_serveur" && -z ${ZOV_FB_SERVEUR:-} ]] && ((EUID == 0)); then
+    if serveur=$("$racine/tools/serveur-firebird.sh" demarrer 2>"$journaux/serveur-firebird.log"); then
+        eval "$serveur"
+        # shellcheck disable=SC2064 # la racine est connue maintenant
+        trap "\"$racine/tools/serveur-firebird.sh\" arreter '$ZOV_FB_RACINE' >/dev/null 2>&1 || true" EXIT
+    else
+        echo "Serveur Firebird de mesure non démarré (voir $journaux/serveur-firebird.log)." >&2
+    fi
+fi
+
 # "<libellé> : ... <valeur> (objectif : <borne> au plus|au moins)" ; la
 # valeur est le dernier nombre avant la parenthèse, la virgule décimale admise.
 motif='^(.*[[:space:]])(x?)(-?[0-9]+([.,][0-9]+)?)[^0-9(]*\(objectif : ([0-9]+([.,][0-9]+)?) (au plus|au moins)\)[[:space:]]*$'

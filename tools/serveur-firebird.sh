@@ -3,6 +3,11 @@
 #
 #   eval "$(tools/serveur-firebird.sh demarrer)"   # exporte les variables ZOV_FB_*
 #   tools/serveur-firebird.sh arreter              # arrête celui de $ZOV_FB_RACINE
+#   tools/serveur-firebird.sh couper [racine]      # TERM puis KILL, la racine et ses bases gardées
+#   tools/serveur-firebird.sh relancer [racine]    # le relance sur la même racine et le même port
+#
+# couper et relancer jouent un redémarrage du serveur (mise à jour, coupure de
+# courant) pour les tests qui vérifient que le programme s'en remet.
 #
 # Chaque démarrage a sa propre racine Firebird (copie de la configuration et de la
 # base de sécurité, dossier de verrous, journal) dans un dossier temporaire : les
@@ -101,9 +106,10 @@ attendre_fin() {
     ! processus_est "$pid" "$debut" "$SERVEUR"
 }
 
-# Arrête le serveur d'une racine (TERM, puis KILL s'il traîne) et efface la racine.
-arreter_racine() {
-    local racine=$1 pid="" debut=""
+# Arrête le serveur d'une racine : TERM, puis KILL s'il est encore là après
+# DIXIEMES dixièmes de seconde ; la racine reste.
+couper_serveur() {
+    local racine=$1 dixiemes=$2 pid="" debut=""
     if [[ -f $racine/processus ]]; then
         read -r pid debut <"$racine/processus" || true
     fi
@@ -113,8 +119,8 @@ arreter_racine() {
     fi
     if [[ -n $pid ]]; then
         kill -TERM "$pid" 2>/dev/null || true
-        if ! attendre_fin "$pid" "$debut" 100; then
-            erreur "le serveur (pid $pid) ne s'arrête pas : arrêt forcé."
+        if ! attendre_fin "$pid" "$debut" "$dixiemes"; then
+            ((dixiemes < 100)) || erreur "le serveur (pid $pid) ne s'arrête pas : arrêt forcé."
             kill -KILL "$pid" 2>/dev/null || true
             attendre_fin "$pid" "$debut" 50 || {
                 erreur "le serveur (pid $pid) est toujours là ; racine conservée dans $racine."
@@ -122,6 +128,13 @@ arreter_racine() {
             }
         fi
     fi
+    rm -f -- "$racine/processus"
+}
+
+# Arrête le serveur d'une racine (TERM, puis KILL s'il traîne) et efface la racine.
+arreter_racine() {
+    local racine=$1
+    couper_serveur "$racine" 100 || return 1
     rm -rf -- "$racine"
 }
 
@@ -313,6 +326,53 @@ demarrer() {
     printf 'export ZOV_FB_RACINE=%q\n' "$racine"
 }
 
+# La racine nommée (ou celle de ZOV_FB_RACINE), si c'est bien une racine de ce
+# script et un dossier à moi.
+racine_acceptee() {
+    local racine=${1:-${ZOV_FB_RACINE:-}}
+    if [[ -z $racine ]]; then
+        erreur "quel serveur ? ZOV_FB_RACINE n'est pas posée."
+        return 2
+    fi
+    if [[ ! $racine =~ ^/tmp/zov-fb-[A-Za-z0-9]{8}$ || -L $racine || ! -d $racine || ! -O $racine ]]; then
+        erreur "$racine n'est pas une racine de ce script : je n'y touche pas."
+        return 1
+    fi
+    printf '%s\n' "$racine"
+}
+
+# Le serveur s'arrête comme lors d'une coupure : TERM, KILL une seconde plus
+# tard s'il est encore là ; ses bases restent pour relancer.
+couper() {
+    ((EUID == 0)) || { erreur "à lancer en root."; exit 1; }
+    local racine
+    racine=$(racine_acceptee "${1:-}") || exit $?
+    couper_serveur "$racine" 10 || exit 1
+    info "serveur Firebird coupé (racine $racine gardée)."
+}
+
+# Le même serveur reparti : même racine, même port, même mot de passe.
+relancer() {
+    ((EUID == 0)) || { erreur "à lancer en root."; exit 1; }
+    local racine port
+    racine=$(racine_acceptee "${1:-}") || exit $?
+    if serveur_de_racine "$racine" >/dev/null; then
+        info "le serveur de $racine tourne déjà."
+        return 0
+    fi
+    port=$(sed -n 's/^RemoteServicePort = \([0-9][0-9]*\)$/\1/p' "$racine/firebird.conf")
+    if [[ -z $port ]]; then
+        erreur "port introuvable dans $racine/firebird.conf."
+        exit 1
+    fi
+    if ! lancer_serveur "$racine" "$port"; then
+        erreur "le serveur Firebird ne répond pas de nouveau sur $HOTE:$port."
+        montrer_journaux "$racine"
+        exit 1
+    fi
+    info "serveur Firebird relancé sur $HOTE:$port."
+}
+
 arreter() {
     if ((EUID != 0)); then
         erreur "à lancer en root."
@@ -346,8 +406,10 @@ arreter() {
 case "${1:-}" in
 demarrer) demarrer ;;
 arreter) arreter "${2:-}" ;;
+couper) couper "${2:-}" ;;
+relancer) relancer "${2:-}" ;;
 *)
-    erreur "usage : $0 demarrer | arreter [racine]"
+    erreur "usage : $0 demarrer | arreter [racine] | couper [racine] | relancer [racine]"
     exit 2
     ;;
 esac

@@ -130,6 +130,9 @@ GenreErreur GenreDesCodes(const QVector<qint64>& codes)
         {isc_conn_lost, ekServerGone},
         {isc_shutdown, ekServerGone},
         {isc_att_shutdown, ekServerGone},
+        // What the client answers on an attachment whose link it has closed
+        // after a network failure (seen by another thread first, the events').
+        {isc_bad_db_handle, ekServerGone},
     };
     for (qint64 c : codes) {
         auto it = table.constFind(c);
@@ -1749,6 +1752,7 @@ struct Evenements::Interne {
     bool Livre = false;
     bool Arret = false;
     bool Premier = true;
+    bool Perdu = false; // the client gave up the link: the server is gone
     IEvents* File = nullptr;
     RappelEvenement* Appel = nullptr;
     std::thread Fil;
@@ -1770,8 +1774,16 @@ public:
         if (!i)
             return;
         std::lock_guard l(i->Verrou);
-        if (i->Arret || length == 0 || !events)
+        if (i->Arret)
             return;
+        if (length == 0 || !events) {
+            // Not asked for (a cancel comes after Arret): a fired request let
+            // go, or the client closed the events' link because the server
+            // went away; the loop asks the attachment which.
+            i->Perdu = true;
+            i->Signal.notify_all();
+            return;
+        }
         i->Resultat = QByteArray(reinterpret_cast<const char*>(events), int(length));
         i->Livre = true;
         i->Signal.notify_all();
@@ -1844,9 +1856,37 @@ void Evenements::Interne::Boucle()
 {
     std::unique_lock l(Verrou);
     for (;;) {
-        Signal.wait(l, [&] { return Livre || Arret; });
+        Signal.wait(l, [&] { return Livre || Arret || Perdu; });
         if (Arret)
             return;
+        if (Perdu) {
+            // An empty delivery also comes when a fired request is let go:
+            // the attachment itself tells whether the server is gone.
+            Perdu = false;
+            l.unlock();
+            bool vivant = false;
+            if (Etat->Att) {
+                Statut st(Etat->Maitre);
+                Etat->Att->ping(&st);
+                vivant = !st.Echec();
+            }
+            l.lock();
+            if (Arret)
+                return;
+            if (vivant)
+                continue;
+            // Said once, as a delivery of one empty name; nothing more comes.
+            l.unlock();
+            if (Rappel_) {
+                try {
+                    Rappel_(QStringList{QString()});
+                } catch (...) {
+                }
+            }
+            l.lock();
+            Signal.wait(l, [&] { return Arret; });
+            return;
+        }
         Livre = false;
         QStringList declenches;
         const QHash<QByteArray, quint32> recus = LireComptes(Resultat);

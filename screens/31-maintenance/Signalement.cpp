@@ -1,5 +1,6 @@
 #include "screens/31-maintenance/Signalement.h"
 #include "core/Types.h"
+#include "core/ErreursBase.h"
 #include "ui/foundation/MessagesErreur.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -267,6 +268,12 @@ void MontrerErreurImprevue(const std::exception& e)
 {
     if (dynamic_cast<const EAbandon*>(&e))
         return;
+    // A lost server is no fault of the program: its sentence, no report.
+    if (EstServeurPerdu(e)) {
+        NoterAction(QStringLiteral("serveur perdu"));
+        MontrerException(e);
+        return;
+    }
     NoterAction(QStringLiteral("erreur ") + NomDeClasse(e));
     TxRepetitions& r = Repetitions();
     if (r.Ouverte)

@@ -1,5 +1,7 @@
 #include "ui/foundation/Dialogues.h"
+#include "core/ErreursBase.h"
 #include "core/FichierTableau.h"
+#include "core/Reconnexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Session.h"
@@ -67,7 +69,7 @@ void SignalerIncident(QWidget* proprietaire, const TxIncident& incident)
 bool EstAttendue(const std::exception& e)
 {
     if (dynamic_cast<const EAbandon*>(&e) || dynamic_cast<const EZov*>(&e) || dynamic_cast<const EFichierTableau*>(&e) ||
-        dynamic_cast<const ExAnnuaire*>(&e))
+        dynamic_cast<const ExAnnuaire*>(&e) || EstServeurPerdu(e))
         return true;
     return SurExceptionAttendue ? SurExceptionAttendue(e) : false;
 }
@@ -421,7 +423,10 @@ int Alerter(const QString& message, const QString& titre)
 
 int AfficherErreur(const QString& message, const QString& titre)
 {
-    return Dialogue(message, titre, TxGenreDialogue::gdErreur, TxBoutonsDialogue::bdOk, TxGenreBouton::gbPrimaire);
+    // The server away is no error of the screen: a warning, what it shows kept.
+    const TxGenreDialogue genre =
+        message.contains(TxReconnexion::TexteServeurAbsent()) ? TxGenreDialogue::gdAlerte : TxGenreDialogue::gdErreur;
+    return Dialogue(message, titre, genre, TxBoutonsDialogue::bdOk, TxGenreBouton::gbPrimaire);
 }
 
 bool Confirmer(const QString& message, const QString& titre, TxGenreBouton genreOui)

@@ -1,5 +1,6 @@
 #include "ui/foundation/MessagesErreur.h"
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "platform/rtl/JournalErreurs.h"
@@ -36,6 +37,9 @@ QString TexteException(const std::exception& e)
 int MontrerException(const std::exception& e, const QString& titre, const QString& prefixe)
 {
     const QString t = TexteException(e);
+    // Not a fault: the server is away, the screen keeps what it shows.
+    if (EstServeurPerdu(e))
+        return Alerter(prefixe.isEmpty() ? t : prefixe + u'\n' + t, titre);
     return AfficherErreur(prefixe.isEmpty() ? t : prefixe + u'\n' + t, titre);
 }
 

@@ -2,6 +2,7 @@
 #include "core/Exemple.h"
 #include "core/Format.h"
 #include "core/Journal.h"
+#include "core/Reconnexion.h"
 #include "core/Langue.h"
 #include "core/MotDePasse.h"
 #include "core/Postes.h"
@@ -731,6 +732,16 @@ bool TfrmLogin::Connecter()
             TZov_Bouton* b;
             ~Retablir() { b->setEnabled(true); }
         } retablir{btnValider};
+        // The server was lost since the dossier was opened: a new attachment
+        // first (the one lost is never used again), made at once when the
+        // server was seen answering, else tried off this window.
+        if (TxReconnexion::Perdue(Connexion())) {
+            TxReconnexion::Relancer();
+            if (TxReconnexion::Perdue(Connexion())) {
+                AfficherBanniere(TxReconnexion::TexteServeurAbsent(), true);
+                return false;
+            }
+        }
         QString motDePasse = edtMotDePasse->Texte();
         TxUtilisateur u;
         try {

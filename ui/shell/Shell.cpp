@@ -3,6 +3,7 @@
 #include "ui/shell/Shell.h"
 #include "ui/foundation/MessagesErreur.h"
 #include "core/Connexion.h"
+#include "core/Reconnexion.h"
 #include "core/Format.h"
 #include "core/Journal.h"
 #include "core/Langue.h"
@@ -182,6 +183,7 @@ void TfrmShell::PoserCrochets()
         for (QWidget* w : findChildren<QWidget*>())
             w->update();
     };
+    SurConnexionRetablie = [this] { ConnexionRetablie(); };
     PoserCrochetsFenetres();
 }
 
@@ -198,6 +200,7 @@ void TfrmShell::RetirerCrochets()
     SurOuvrirEnFenetre = nullptr;
     SurTraitementsChanges = nullptr;
     SurEcransDuMenu = nullptr;
+    SurConnexionRetablie = nullptr;
 }
 
 void TfrmShell::MajCouleurs()

@@ -1,6 +1,7 @@
 // The main window's start after each login, the update announcement and
 // the server description of incident reports.
 #include "core/Connexion.h"
+#include "core/Reconnexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
@@ -167,6 +168,10 @@ void TfrmShell::SurVersion(const TxInfoVersion& info)
 
 void TfrmShell::ClicAnnonce()
 {
+    if (entete->Annonce() == TxReconnexion::TexteRetablie()) {
+        entete->SetAnnonce(QString());
+        return;
+    }
     if (Session().Utilisateur().EstAdmin)
         Ouvrir(QStringLiteral("ADMIN.MISE_A_JOUR"));
     else

@@ -5,10 +5,12 @@
 #include "ui/foundation/MessagesErreur.h"
 #include "core/Evenements.h"
 #include "core/Journal.h"
+#include "core/Reconnexion.h"
 #include "core/Session.h"
 #include "core/Verrous.h"
 #include "core/Zones.h"
 #include "platform/rtl/Exception.h"
+#include "ui/shell/EnTete.h"
 #include "ui/shell/Fenetre.h"
 #include "ui/shell/Fiche.h"
 #include "ui/shell/Onglets.h"
@@ -42,6 +44,36 @@ void TfrmShell::EcouterEnDirect()
     } catch (const std::exception&) {
         // No live refresh: the program works without it.
     }
+}
+
+void TfrmShell::ConnexionRetablie()
+{
+    if (!Session().EstOuverte() || !isVisible())
+        return;
+    // The events were registered on the attachment that was lost.
+    EcouterEnDirect();
+    // Each form learns whether its lock came back (a lock another workstation
+    // took meanwhile shows its new holder).
+    QVector<QPointer<TxVueFiche>> fiches;
+    for (TxFenetreFiche* f : TxFenetreFiche::Toutes())
+        if (TxVueFiche* v = f->Fiche())
+            fiches << v;
+    for (int i = 0; i < onglets->Nombre(); ++i)
+        if (auto* v = qobject_cast<TxVueFiche*>(onglets->Onglet(i)->Vue.data()))
+            fiches << v;
+    for (const QPointer<TxVueFiche>& v : fiches)
+        if (v)
+            v->VerrouChange();
+    // The lists read again what they could not read while it was away.
+    NotifierDonneesChangees(QString());
+    const QString texte = TxReconnexion::TexteRetablie();
+    const QString avant = entete->Annonce() == texte ? QString() : entete->Annonce();
+    entete->SetAnnonce(texte);
+    QPointer<TfrmShell> soi(this);
+    QTimer::singleShot(10000, this, [soi, texte, avant] {
+        if (soi && soi->entete->Annonce() == texte)
+            soi->entete->SetAnnonce(avant);
+    });
 }
 
 void TfrmShell::Evenement(const QString& table)
@@ -152,6 +184,21 @@ void TfrmShell::Deconnecter(const QString& titre)
     try {
         PoserContexteSession(0, QString());
     } catch (const std::exception&) {
+    }
+    // A new login opens a new attachment: one the server lost in the
+    // meantime is not carried over. A connection already marked lost is
+    // attached again off this window, once the server answers.
+    if (TxReconnexion::Perdue(Connexion())) {
+        TxReconnexion::Relancer();
+    } else if (Connexion().EstOuverte()) {
+        TxParamsConnexion p = Connexion().Params();
+        try {
+            Evenements().Arreter();
+            Connexion().Ouvrir(p);
+        } catch (const std::exception&) {
+            TxReconnexion::Signaler(Connexion());
+        }
+        p.MotDePasse.fill(u'\0');
     }
     hide();
     if (SurConnexion && SurConnexion(titre)) {

@@ -95,6 +95,7 @@ TEST(Erreurs, TableDesGenres)
         {{isc_network_error}, ekServerGone},
         {{isc_net_read_err}, ekServerGone},
         {{isc_att_shutdown}, ekServerGone},
+        {{isc_bad_db_handle}, ekServerGone},
         {{isc_no_cur_rec}, ekNoDataFound},
         {{isc_except, isc_random}, ekAutre},
         {{}, ekAutre},

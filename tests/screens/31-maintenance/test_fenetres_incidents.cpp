@@ -4,10 +4,12 @@
 #include "maintenance/CodesCourriel.h"
 #include "maintenance/DemandesSupport.h"
 #include "maintenance/MotsIndesirables.h"
+#include "platform/fb/Firebird.h"
 #include "platform/rtl/Exception.h"
 #include "screens/31-maintenance/DemandeSupport.h"
 #include "screens/31-maintenance/Signalement.h"
 #include "tests/platform/net/PairHttp.h"
+#include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 #include <stdexcept>
 
@@ -261,6 +264,40 @@ TEST_F(FenetresIncidents, ErreursImprevues)
     EXPECT_EQ(FPair.NbRequetes(), 2);
     EXPECT_EQ(EnvoisDuJour(), 2);
     EXPECT_FALSE(TxFenetreErreur::Courante());
+}
+
+// A lost server reaching the main loop is no fault of the program: the
+// French sentence in a box of its own, never the engine's English nor the
+// report window, nor its button.
+TEST_F(FenetresIncidents, ServeurPerduSansRapport)
+{
+    QStringList vues, boutons;
+    bool erreur = false;
+    SurMontrerModal = [&](QDialog* d) {
+        erreur = erreur || qobject_cast<TxFenetreErreur*>(d);
+        QStringList textes;
+        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+            textes << e->Texte();
+        vues << textes.join(u'|');
+        for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+            boutons << b->Libelle();
+        return int(mrOk);
+    };
+    for (const qint64 code : {qint64(isc_net_read_err), qint64(isc_net_write_err), qint64(isc_att_shutdown)}) {
+        fb::ArgumentStatut a;
+        a.Type = isc_arg_gds;
+        a.Nombre = code;
+        MontrerErreurImprevue(fb::EBase(QStringLiteral("Error reading data from the connection."), {a}, QString()));
+    }
+    EXPECT_FALSE(erreur);
+    ASSERT_EQ(vues.size(), 3);
+    for (const QString& v : vues) {
+        EXPECT_TRUE(v.contains(U("Le serveur Firebird ne répond pas : ce qui est à l'écran est gardé ; réessayez quand il "
+                                 "sera revenu.")))
+            << v.toStdString();
+        EXPECT_FALSE(v.contains(QStringLiteral("Error"))) << v.toStdString();
+    }
+    EXPECT_FALSE(boutons.contains(U("Signaler au support"))) << boutons.join(u',').toStdString();
 }
 
 TEST_F(FenetresIncidents, LimiteDuJour)

@@ -1,0 +1,216 @@
+// Two workstations on a Firebird server that restarts (TERM, then KILL, then
+// started again on the same root and port): the main window keeps the
+// invoice being typed, says the server is away without offering a report,
+// attaches again by itself and says so, saves the invoice, takes its lock
+// again and hears the database events again; the other workstation, a
+// process of its own, saves again without a restart; nothing is half
+// written and the database validates clean; a new login opens a new
+// attachment. The server is one of the test's own, so that the other server
+// cases keep theirs.
+#include "core/Evenements.h"
+#include "core/Reconnexion.h"
+#include "core/Verrous.h"
+#include "data/documents/ChargementPiece.h"
+#include "tests/core/PosteDeTest.h"
+#include "tests/support/Attente.h"
+#include "tests/support/ServeurPrive.h"
+#include "tests/ui/editor/EditeurDeTest.h"
+#include "tests/ui/shell/FenetrePrincipaleEssai.h"
+#include "ui/forms/Feuille.h"
+#include "ui/foundation/Nombre.h"
+#include "ui/shell/EnTete.h"
+#include "ui/shell/Onglets.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+const char* const PhraseAbsent =
+    "Le serveur Firebird ne répond pas : ce qui est à l'écran est gardé ; réessayez quand il sera revenu.";
+
+class RepriseServeur : public ::testing::TestWithParam<ModeBase>, protected DossierEditeur {
+protected:
+    ServeurPrive FServeur;
+    std::unique_ptr<TxEnvironnementShell> FEnv;
+    std::unique_ptr<TfrmShell> FShell;
+    QStringList FBoutons; // the buttons of every box shown
+
+    void SetUp() override
+    {
+        if (!ServeurDisponible())
+            GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
+        QString erreur;
+        ASSERT_TRUE(FServeur.Demarrer(erreur)) << erreur.toStdString();
+        Preparer(ModeBase::Serveur);
+        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
+        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
+        FEnv = std::make_unique<TxEnvironnementShell>();
+        SurMontrerModal = [this](QDialog* d) {
+            QStringList textes;
+            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+                textes << e->Texte();
+            FMessages << textes.join(u'|');
+            for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+                FBoutons << b->Libelle();
+            return mrOk;
+        };
+        FShell = std::make_unique<TfrmShell>();
+        FShell->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
+        FShell->Demarrer();
+        FShell->SetFichesEnOnglet(true);
+    }
+    void TearDown() override
+    {
+        FShell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FEnv.reset();
+        if (FBase)
+            Finir();
+        FServeur.Arreter();
+    }
+    TxVueFicheDevis* Active() const { return qobject_cast<TxVueFicheDevis*>(FShell->VueActive()); }
+    void CtrlS(TxVueFicheDevis* f)
+    {
+        int touche = Qt::Key_S;
+        f->TraiterTouche(touche, Qt::ControlModifier);
+    }
+    QString Messages() const { return FMessages.join(QStringLiteral(" / ")); }
+    // gfix -v -full through the server, the password in its environment only.
+    QString Valider(const QString& chemin)
+    {
+        QProcess g;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ISC_USER"), qEnvironmentVariable("ZOV_FB_UTILISATEUR", QStringLiteral("SYSDBA")));
+        env.insert(QStringLiteral("ISC_PASSWORD"), qEnvironmentVariable("ZOV_FB_MOT_DE_PASSE"));
+        g.setProcessEnvironment(env);
+        g.setProcessChannelMode(QProcess::MergedChannels);
+        g.start(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-full"),
+                                        QStringLiteral("%1/%2:%3").arg(qEnvironmentVariable("ZOV_FB_SERVEUR"),
+                                                                       qEnvironmentVariable("ZOV_FB_PORT"), chemin)});
+        if (!g.waitForFinished(120000))
+            return QStringLiteral("gfix ne finit pas");
+        const QString sortie = QString::fromLocal8Bit(g.readAll()).trimmed();
+        return g.exitCode() == 0 ? sortie : QStringLiteral("gfix en erreur %1 : %2").arg(g.exitCode()).arg(sortie);
+    }
+};
+
+TEST_P(RepriseServeur, RedemarrageDuServeurPuisEnregistrement)
+{
+    QString erreur;
+    // The other workstation saves a first invoice on its process-wide connection.
+    PosteDeTest poste(FBase->Chemin());
+    ASSERT_TRUE(poste.Demarre());
+    const QString valider = QStringLiteral("valider-pieces FACCLI %1 1 3 %2").arg(FClient).arg(FBase->Chemin());
+    ASSERT_TRUE(poste.Commande(valider).startsWith(QStringLiteral("OK 1 0"))) << "premier enregistrement de l'autre poste";
+
+    // A draft opened from its id: editable, its lock held; a line typed.
+    TxPieceVente p = PourClient("FACCLI");
+    p.Lignes = {Ligne("A", 1, "10", 1)};
+    const qint64 id = Brouillon(p);
+    SurOuvrirFiche(QStringLiteral("VENTES.FACTURES.FICHE"), QString::number(id), QStringLiteral("VENTES.FACTURES"));
+    TxVueFicheDevis* f = Active();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->TientVerrou());
+    ASSERT_TRUE(Evenements().Actif());
+    const qint64 avant = Connexion().IdConnexion();
+    ASSERT_TRUE(f->SaisirCellule(1, 0, QStringLiteral("ART1")));
+    ASSERT_TRUE(f->SaisirCellule(1, 6, QStringLiteral("3")));
+    ASSERT_TRUE(f->SaisirCellule(1, 7, QStringLiteral("12,50")));
+    ASSERT_TRUE(f->SaisirCellule(1, 9, QStringLiteral("N20")));
+
+    // The server stops: saving says so, offers no report, keeps the typing.
+    ASSERT_TRUE(FServeur.Couper(erreur)) << erreur.toStdString();
+    EXPECT_FALSE(f->GarderEnBrouillon());
+    EXPECT_TRUE(Vu(QString::fromUtf8(PhraseAbsent))) << Messages().toStdString();
+    FMessages.clear();
+    CtrlS(f);
+    EXPECT_TRUE(Vu(QString::fromUtf8(PhraseAbsent))) << Messages().toStdString();
+    EXPECT_FALSE(Vu(QStringLiteral("Une erreur imprévue"))) << Messages().toStdString();
+    EXPECT_FALSE(Vu(QStringLiteral("Error reading data"))) << Messages().toStdString();
+    EXPECT_FALSE(FBoutons.contains(QStringLiteral("Signaler au support"))) << FBoutons.join(u',').toStdString();
+    EXPECT_TRUE(f->Modifiee());
+    EXPECT_EQ(f->FeLignes->Cellule(1, 0), QStringLiteral("ART1"));
+    EXPECT_TRUE(TxReconnexion::Perdue(Connexion()));
+
+    // Started again: the program attaches again by itself and says so.
+    ASSERT_TRUE(FServeur.Relancer(erreur)) << erreur.toStdString();
+    ASSERT_TRUE(Attendre([] { return !TxReconnexion::Perdue(Connexion()); }, 30000, 20));
+    ASSERT_TRUE(Attendre([this] { return FShell->entete->Annonce() == TxReconnexion::TexteRetablie(); }, 10000, 20));
+    const qint64 apres = Connexion().IdConnexion();
+    EXPECT_NE(apres, avant);
+    // Its lock is its own again, on the new attachment.
+    EXPECT_EQ(Connexion().ScalaireInt64(QStringLiteral("SELECT CONNEXION FROM VERROUS WHERE ECRAN = ? AND CLE = ?"),
+                                        {QStringLiteral("VENTES.FACTURES.FICHE"), QString::number(id)}),
+              apres);
+    EXPECT_TRUE(f->TientVerrou());
+    ASSERT_TRUE(Evenements().Actif());
+
+    // The typed invoice is saved now, numbered, with both its lines.
+    FMessages.clear();
+    CtrlS(f);
+    ASSERT_FALSE(f->Piece().Numero.isEmpty()) << Messages().toStdString();
+    EXPECT_FALSE(f->Modifiee());
+    const TxPieceVente lu = TxPiecesVente::Charger(id);
+    ASSERT_EQ(lu.Lignes.size(), 2);
+    EXPECT_EQ(lu.Lignes[1].Reference, QStringLiteral("ART1"));
+
+    // The other workstation comes back without a restart, and its save
+    // reaches this one through the database events.
+    QString reponse;
+    Attendre(
+        [&] {
+            reponse = poste.Commande(valider);
+            return reponse.startsWith(QStringLiteral("OK 1 0"));
+        },
+        30000, 500);
+    EXPECT_TRUE(reponse.startsWith(QStringLiteral("OK 1 0"))) << reponse.toStdString();
+    EXPECT_TRUE(Attendre([this] { return FShell->MinuteurEvenements() && FShell->MinuteurEvenements()->isActive(); },
+                         10000, 2));
+
+    // Nothing half written: every invoice has its lines, no number twice.
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE P WHERE NOT EXISTS "
+                                                        "(SELECT 1 FROM PIECES_VENTE_LIGNES L WHERE L.ID_PIECE = P.ID_PIECE)"),
+                                         {}, -1),
+              0);
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM (SELECT NUMERO FROM PIECES_VENTE WHERE NUMERO "
+                                                        "IS NOT NULL GROUP BY TYPE_PIECE, NUMERO HAVING COUNT(*) > 1)"),
+                                         {}, -1),
+              0);
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI' "
+                                                        "AND NUMERO IS NOT NULL"),
+                                         {}, -1),
+              3);
+
+    // A new login after the server's return: a new attachment that works.
+    f->OublierModifications();
+    qint64 login = 0;
+    int lus = -1;
+    SurConnexion = [&](const QString&) {
+        login = Connexion().IdConnexion();
+        lus = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE ID_PIECE = ?"), {id}, -1);
+        return false;
+    };
+    FShell->Deconnecter({});
+    SurConnexion = nullptr;
+    EXPECT_NE(login, 0);
+    EXPECT_NE(login, apres);
+    EXPECT_EQ(lus, 1);
+
+    // The database validates clean once both have left it.
+    FShell.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    poste.Arreter();
+    const QString chemin = FBase->Chemin();
+    Connexion().Fermer();
+    EXPECT_EQ(Valider(chemin), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Serveur, RepriseServeur, ::testing::Values(ModeBase::Serveur), NomDuMode);
+
+} // namespace
