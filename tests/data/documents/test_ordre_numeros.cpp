@@ -40,6 +40,9 @@ struct Cas {
     const char* Message;  // the refusal, or the result's word; "" = none
 };
 
+// The case's name in gtest's messages.
+void PrintTo(const Cas& c, std::ostream* os) { *os << c.Nom; }
+
 // "Today" for every case.
 constexpr int Aujourdhui = 20261220;
 
@@ -213,7 +216,7 @@ TEST_P(OrdreNumeros, LaDateDuDocumentSuitLaDerniereNumerotee)
 INSTANTIATE_TEST_SUITE_P(Chemins, OrdreNumeros, ::testing::ValuesIn(LesCas),
                          [](const ::testing::TestParamInfo<Cas>& i) { return std::string(i.param.Nom); });
 
-// A deposit invoice numbered with its payment obeys the same rule.
+// A deposit invoice obeys the same rule.
 TEST_F(DossierPieces, AcompteNumeroteAvecSonPaiementDansLOrdreDesDates)
 {
     InstallerAppuisPaiements();
