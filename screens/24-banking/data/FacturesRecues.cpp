@@ -335,7 +335,7 @@ TxFactureRecue DepuisFichier(const QByteArray& octets, const QString& nomFichier
         d.TauxTva = l.TauxTva;
         f.Lignes.append(d);
     }
-    f.NomFichier = SansDossier(nomFichier).left(255);
+    f.NomFichier = Propre(SansDossier(nomFichier), QStringLiteral("le nom du fichier"), ecartes).left(255);
     f.Fichier = octets;
     f.FichierChange = true;
     f.AvecFichier = true;
