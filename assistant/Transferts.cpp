@@ -216,6 +216,9 @@ int xExecuterTransfert(const TxTransfertProposition& t, bool brouillons, QVector
         } catch (const std::exception&) {
             // The link keeps its number alone.
         }
+        // Dated today to keep its series in date order: the link says so.
+        if (!r.Avis.isEmpty())
+            l.Libelle += QStringLiteral(" : ") + r.Avis;
         liens << l;
     }
     return int(liens.size());

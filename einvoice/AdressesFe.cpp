@@ -5,6 +5,8 @@
 #include "einvoice/Modele.h"
 #include "einvoice/Plateformes.h"
 
+#include <algorithm>
+
 namespace zov {
 
 namespace {
@@ -15,6 +17,20 @@ bool ChiffresSeuls(QStringView t)
         if (c < u'0' || c > u'9')
             return false;
     return !t.isEmpty();
+}
+
+// A character as a message shows it: a control one by its code.
+QString Lisible(QChar c)
+{
+    return c.isPrint() ? QString(c) : QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+QString Lisible(const QString& t)
+{
+    QString r;
+    for (QChar c : t)
+        r += c.isPrint() ? QString(c) : u'[' + Lisible(c) + u']';
+    return r;
 }
 
 TxEtatAnnuaire Etat(const TxChamp& c)
@@ -109,7 +125,7 @@ QString ErreurAdresse(const QString& adresse, const QString& sirenClient)
         return Traduire(QStringLiteral("L'adresse dépasse 125 caractères."));
     for (QChar c : a)
         if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u'_'))
-            return Traduire(QStringLiteral("L'adresse contient un caractère qu'un annuaire n'admet pas : « %1 ».")).arg(c);
+            return Traduire(QStringLiteral("L'adresse contient un caractère qu'un annuaire n'admet pas : « %1 ».")).arg(Lisible(c));
     if (a.size() < 9 || !ChiffresSeuls(QStringView(a).left(9)))
         return Traduire(QStringLiteral("Une adresse de l'annuaire commence par le SIREN, neuf chiffres."));
     const QString siren = sirenClient.trimmed();
@@ -206,17 +222,38 @@ QVector<TxAdresseFe> LireAnnuaire(const QString& siren)
         a.Etat = l.Active ? TxEtatAnnuaire::eaActive : TxEtatAnnuaire::eaInactive;
         a.Source = QStringLiteral("ANNUAIRE");
         a.VerifieeLe = DateHeure::Maintenant();
+        // The directory's line passes the rules of a typed one.
+        a.Refus = ErreurAdresse(l.Adresse, s);
         r << a;
     }
     return r;
 }
 
-int Integrer(int32_t idTiers, const QVector<TxAdresseFe>& adresses, const QString& defaut)
+QString LigneRefusee(const TxAdresseFe& ligne)
+{
+    return QStringLiteral("• ") + Lisible(ligne.Adresse.trimmed()) + QStringLiteral(" : ") + ligne.Refus;
+}
+
+int Integrer(int32_t idTiers, const QVector<TxAdresseFe>& adresses, const QString& defaut, QVector<TxAdresseFe>* refusees)
 {
     TxConnexion& c = Connexion();
     int ajoutees = 0;
+    // Checked again here for the customer's SIREN, whoever read the lines.
+    const QString siren = SirenDuClient(idTiers);
+    QVector<TxAdresseFe> admises, refus;
+    for (TxAdresseFe a : adresses) {
+        a.Adresse = a.Adresse.trimmed();
+        if (a.Refus.isEmpty())
+            a.Refus = ErreurAdresse(a.Adresse, siren);
+        if (a.Refus.isEmpty())
+            admises << a;
+        else
+            refus << a;
+    }
+    if (refusees)
+        *refusees = refus;
     c.DansTransaction([&] {
-        for (const TxAdresseFe& a : adresses) {
+        for (const TxAdresseFe& a : std::as_const(admises)) {
             const bool active = a.Etat == TxEtatAnnuaire::eaActive;
             const int id = c.ScalaireEntier(QStringLiteral("SELECT ID_ADRESSE_FE FROM TIERS_ADRESSES_FE WHERE ID_TIERS = ? AND ADRESSE = ?"),
                                             {idTiers, a.Adresse}, 0);
@@ -231,9 +268,11 @@ int Integrer(int32_t idTiers, const QVector<TxAdresseFe>& adresses, const QStrin
             }
         }
         QString choisie = defaut;
+        if (!std::any_of(admises.cbegin(), admises.cend(), [&](const TxAdresseFe& a) { return a.Adresse == choisie; }))
+            choisie.clear();
         if (choisie.isEmpty()
             && c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS_ADRESSES_FE WHERE ID_TIERS = ? AND PAR_DEFAUT"), {idTiers}, 0) == 0)
-            for (const TxAdresseFe& a : adresses)
+            for (const TxAdresseFe& a : std::as_const(admises))
                 if (a.Etat == TxEtatAnnuaire::eaActive) {
                     choisie = a.Adresse;
                     break;

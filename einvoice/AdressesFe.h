@@ -27,6 +27,9 @@ struct TxAdresseFe {
     QString Source; // SAISIE, ANNUAIRE
     DateHeure VerifieeLe;
     int VersionLigne = 0;
+    // A directory line that breaks the rules of a typed address: the rule's
+    // message; such a line is never stored.
+    QString Refus;
 
     QString EnClair() const;
 };
@@ -43,10 +46,17 @@ QString ErreurAdresse(const QString& adresse, const QString& sirenClient);
 int32_t Enregistrer(TxAdresseFe& adresse);
 void Supprimer(int32_t id);
 void PoserParDefaut(int32_t id);
-// The directory lines of a SIREN, not stored.
+// The directory lines of a SIREN, not stored; each one checked by the rules
+// of a typed address for that SIREN (`Refus` set when it breaks one).
 QVector<TxAdresseFe> LireAnnuaire(const QString& siren);
-// Takes directory lines in; the number of rows added.
-int Integrer(int32_t idTiers, const QVector<TxAdresseFe>& adresses, const QString& defaut);
+// "• 732829320 : L'adresse ne commence pas…": a refused line for a list,
+// its control characters written as codes.
+QString LigneRefusee(const TxAdresseFe& ligne);
+// Takes directory lines in; the number of rows added. A line that breaks
+// the rules of a typed address for the customer is not stored: `refusees`,
+// when given, receives it with its `Refus` set.
+int Integrer(int32_t idTiers, const QVector<TxAdresseFe>& adresses, const QString& defaut,
+             QVector<TxAdresseFe>* refusees = nullptr);
 // The number of stored addresses the directory does not give as active.
 int Verifier(int32_t idTiers);
 

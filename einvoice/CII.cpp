@@ -194,6 +194,7 @@ void TxEcrivainCii::Ligne(const TxFeLigne& l)
     X.Fermer();
     X.Ouvrir(QStringLiteral("ram:SpecifiedTradeProduct"));
     X.Element(QStringLiteral("ram:SellerAssignedID"), l.ReferenceVendeur);
+    X.Element(QStringLiteral("ram:BuyerAssignedID"), l.ReferenceAcheteur);
     X.Element(QStringLiteral("ram:Name"), l.Designation);
     X.Element(QStringLiteral("ram:Description"), l.Description);
     X.Fermer();

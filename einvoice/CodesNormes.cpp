@@ -142,4 +142,17 @@ TxCategorieTva CategorieTva(double taux, bool servicesSeuls, const QString& code
     return r;
 }
 
+bool MoyenPaiementNorme(const QString& code)
+{
+    // The code list of the EN 16931 rules (BR-CL-16).
+    const QString c = code.trimmed();
+    if (c == u"ZZZ")
+        return true;
+    bool ok = false;
+    const int n = c.toInt(&ok);
+    if (!ok || c != QString::number(n))
+        return false;
+    return (n >= 1 && n <= 70) || (n >= 74 && n <= 78) || (n >= 91 && n <= 98);
+}
+
 } // namespace zov::TxFactureElectronique

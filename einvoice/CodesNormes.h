@@ -26,6 +26,10 @@ struct TxCategorieTva {
 // services-only flag of the whole document and the customer of the context.
 TxCategorieTva CategorieTva(double taux, bool servicesSeuls, const QString& codeTva, const TxFeContexte& contexte,
                             TxFacture& facture);
+// A payment means code of UNTDID 4461 as EN 16931 lists it ("30", "58",
+// "ZZZ"...), compared trimmed.
+bool MoyenPaiementNorme(const QString& code);
+
 // The label of the VAT code (case-insensitive), or empty.
 QString LibelleDuCodeTva(const TxFeContexte& contexte, const QString& codeTva);
 

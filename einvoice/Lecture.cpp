@@ -5,6 +5,7 @@
 #include "einvoice/FacturX.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -68,7 +69,31 @@ DateHeure Date(int annee, int mois, int jour, const QString& texte)
     return DateHeure::Depuis(d);
 }
 
-DateHeure LireDateCii(Noeud* e)
+// What the report shows of a value: control characters by their code, at
+// most 60 characters.
+QString ValeurLisible(const QString& t)
+{
+    QString r;
+    for (QChar c : t) {
+        if (r.size() >= 60) {
+            r += QStringLiteral("…");
+            break;
+        }
+        r += c.isPrint() || c == u' ' ? QString(c) : QStringLiteral("[U+%1]").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return r;
+}
+
+// A date the file holds that does not read is dropped with a note, never
+// silently: `nom` names it ("la date d'échéance").
+void NoterDateIllisible(TxFacture* f, const QString& nom, const QString& texte, const QString& forme)
+{
+    if (f && !nom.isEmpty())
+        f->NoterManque(QStringLiteral("non lu : ") + nom + QStringLiteral(" « ") + ValeurLisible(texte)
+                       + QStringLiteral(" », qui n'est pas une date écrite ") + forme);
+}
+
+DateHeure LireDateCii(Noeud* e, TxFacture* f = nullptr, const QString& nom = {})
 {
     Noeud* d = e ? e->Enfant(u"DateTimeString") : nullptr;
     if (!d)
@@ -78,23 +103,33 @@ DateHeure LireDateCii(Noeud* e)
     int a, m, j = 1;
     if (format.isEmpty() || format == u"102") {
         if (t.size() != 8 || !Entier(QStringView(t).sliced(0, 4), a) || !Entier(QStringView(t).sliced(4, 2), m)
-            || !Entier(QStringView(t).sliced(6, 2), j))
+            || !Entier(QStringView(t).sliced(6, 2), j)) {
+            NoterDateIllisible(f, nom, t, QStringLiteral("AAAAMMJJ (format 102)"));
             return {};
+        }
     } else if (format == u"610") {
-        if (t.size() != 6 || !Entier(QStringView(t).sliced(0, 4), a) || !Entier(QStringView(t).sliced(4, 2), m))
+        if (t.size() != 6 || !Entier(QStringView(t).sliced(0, 4), a) || !Entier(QStringView(t).sliced(4, 2), m)) {
+            NoterDateIllisible(f, nom, t, QStringLiteral("AAAAMM (format 610)"));
             return {};
+        }
     } else {
+        NoterDateIllisible(f, nom, t, QStringLiteral("dans un format connu (102 ou 610, pas « ") + ValeurLisible(format)
+                                          + QStringLiteral(" »)"));
         return {};
     }
     return Date(a, m, j, t);
 }
 
-DateHeure LireDateIso(const QString& t)
+DateHeure LireDateIso(const QString& t, TxFacture* f = nullptr, const QString& nom = {})
 {
     int a, m, j;
-    if (t.size() < 10 || !Entier(QStringView(t).sliced(0, 4), a) || !Entier(QStringView(t).sliced(5, 2), m)
-        || !Entier(QStringView(t).sliced(8, 2), j))
+    if (t.isEmpty())
         return {};
+    if (t.size() < 10 || !Entier(QStringView(t).sliced(0, 4), a) || !Entier(QStringView(t).sliced(5, 2), m)
+        || !Entier(QStringView(t).sliced(8, 2), j)) {
+        NoterDateIllisible(f, nom, t, QStringLiteral("AAAA-MM-JJ"));
+        return {};
+    }
     return Date(a, m, j, t);
 }
 
@@ -192,6 +227,7 @@ TxFeLigne LireLigneCii(Noeud* n)
     l.Numero = n->Valeur({u"AssociatedDocumentLineDocument", u"LineID"});
     l.Note = n->Valeur({u"AssociatedDocumentLineDocument", u"IncludedNote", u"Content"});
     l.ReferenceVendeur = n->Valeur({u"SpecifiedTradeProduct", u"SellerAssignedID"});
+    l.ReferenceAcheteur = n->Valeur({u"SpecifiedTradeProduct", u"BuyerAssignedID"});
     l.Designation = n->Valeur({u"SpecifiedTradeProduct", u"Name"});
     l.Description = n->Valeur({u"SpecifiedTradeProduct", u"Description"});
     if (Noeud* a = n->Enfant(u"SpecifiedLineTradeAgreement")) {
@@ -248,13 +284,13 @@ void LireReglementCii(Noeud* s, TxFacture& f)
         v.Taux = LireNombreXml(t->Valeur({u"RateApplicablePercent"}));
         f.Tva << v;
     }
-    f.PeriodeDebut = LireDateCii(s->Chemin({u"BillingSpecifiedPeriod", u"StartDateTime"}));
-    f.PeriodeFin = LireDateCii(s->Chemin({u"BillingSpecifiedPeriod", u"EndDateTime"}));
+    f.PeriodeDebut = LireDateCii(s->Chemin({u"BillingSpecifiedPeriod", u"StartDateTime"}), &f, QStringLiteral("le début de la période facturée"));
+    f.PeriodeFin = LireDateCii(s->Chemin({u"BillingSpecifiedPeriod", u"EndDateTime"}), &f, QStringLiteral("la fin de la période facturée"));
     for (Noeud* rc : s->EnfantsNommes(u"SpecifiedTradeAllowanceCharge"))
         f.RemisesCharges << LireRemiseChargeCii(rc);
     if (Noeud* c = s->Enfant(u"SpecifiedTradePaymentTerms")) {
         f.ConditionsPaiement = c->Valeur({u"Description"});
-        f.DateEcheance = LireDateCii(c->Enfant(u"DueDateDateTime"));
+        f.DateEcheance = LireDateCii(c->Enfant(u"DueDateDateTime"), &f, QStringLiteral("la date d'échéance"));
     }
     if (Noeud* t = s->Enfant(u"SpecifiedTradeSettlementHeaderMonetarySummation")) {
         f.TotalLignes = LireMontantXml(t->Valeur({u"LineTotalAmount"}));
@@ -287,7 +323,7 @@ void LireCii(Noeud* racine, TxFacture& f)
     f.Profil = racine->Valeur({u"ExchangedDocumentContext", u"GuidelineSpecifiedDocumentContextParameter", u"ID"});
     f.Numero = racine->Valeur({u"ExchangedDocument", u"ID"});
     f.TypeCode = racine->Valeur({u"ExchangedDocument", u"TypeCode"});
-    f.DateEmission = LireDateCii(racine->Chemin({u"ExchangedDocument", u"IssueDateTime"}));
+    f.DateEmission = LireDateCii(racine->Chemin({u"ExchangedDocument", u"IssueDateTime"}), &f, QStringLiteral("la date de la facture"));
     if (Noeud* d = racine->Enfant(u"ExchangedDocument"))
         for (Noeud* n : d->EnfantsNommes(u"IncludedNote"))
             f.AjouterNote(n->Valeur({u"Content"}), n->Valeur({u"SubjectCode"}));
@@ -306,7 +342,8 @@ void LireCii(Noeud* racine, TxFacture& f)
     if (Noeud* l = t->Enfant(u"ApplicableHeaderTradeDelivery")) {
         f.LivraisonNom = l->Valeur({u"ShipToTradeParty", u"Name"});
         LireAdresseCii(l->Chemin({u"ShipToTradeParty", u"PostalTradeAddress"}), f.LivraisonAdresse);
-        f.DateLivraison = LireDateCii(l->Chemin({u"ActualDeliverySupplyChainEvent", u"OccurrenceDateTime"}));
+        f.DateLivraison = LireDateCii(l->Chemin({u"ActualDeliverySupplyChainEvent", u"OccurrenceDateTime"}), &f,
+                                      QStringLiteral("la date de livraison"));
         f.ReferenceExpedition = l->Valeur({u"DespatchAdviceReferencedDocument", u"IssuerAssignedID"});
     }
     Noeud* s = t->Enfant(u"ApplicableHeaderTradeSettlement");
@@ -398,6 +435,7 @@ TxFeLigne LireLigneUbl(Noeud* n)
         l.Description = i->Valeur({u"Description"});
         l.Designation = i->Valeur({u"Name"});
         l.ReferenceVendeur = i->Valeur({u"SellersItemIdentification", u"ID"});
+        l.ReferenceAcheteur = i->Valeur({u"BuyersItemIdentification", u"ID"});
         if (Noeud* t = i->Enfant(u"ClassifiedTaxCategory")) {
             l.Categorie = t->Valeur({u"ID"});
             l.TauxTva = LireNombreXml(t->Valeur({u"Percent"}));
@@ -431,16 +469,16 @@ void LireUbl(Noeud* racine, bool avoir, TxFacture& f)
     f.Profil = racine->Valeur({u"CustomizationID"});
     f.CadreFacturation = racine->Valeur({u"ProfileID"});
     f.Numero = racine->Valeur({u"ID"});
-    f.DateEmission = LireDateIso(racine->Valeur({u"IssueDate"}));
-    f.DateEcheance = LireDateIso(racine->Valeur({u"DueDate"}));
+    f.DateEmission = LireDateIso(racine->Valeur({u"IssueDate"}), &f, QStringLiteral("la date de la facture"));
+    f.DateEcheance = LireDateIso(racine->Valeur({u"DueDate"}), &f, QStringLiteral("la date d'échéance"));
     f.TypeCode = racine->Valeur({avoir ? u"CreditNoteTypeCode" : u"InvoiceTypeCode"});
     for (Noeud* n : racine->EnfantsNommes(u"Note"))
         AjouterNoteUbl(Rogner(n->Texte), f);
     f.Devise = racine->Valeur({u"DocumentCurrencyCode"});
     f.ReferenceAcheteur = racine->Valeur({u"BuyerReference"});
     if (Noeud* p = racine->Enfant(u"InvoicePeriod")) {
-        f.PeriodeDebut = LireDateIso(p->Valeur({u"StartDate"}));
-        f.PeriodeFin = LireDateIso(p->Valeur({u"EndDate"}));
+        f.PeriodeDebut = LireDateIso(p->Valeur({u"StartDate"}), &f, QStringLiteral("le début de la période facturée"));
+        f.PeriodeFin = LireDateIso(p->Valeur({u"EndDate"}), &f, QStringLiteral("la fin de la période facturée"));
         f.CodeDateTva = p->Valeur({u"DescriptionCode"});
     }
     f.ReferenceCommande = racine->Valeur({u"OrderReference", u"ID"});
@@ -452,7 +490,7 @@ void LireUbl(Noeud* racine, bool avoir, TxFacture& f)
     LirePartieUbl(racine->Chemin({u"AccountingSupplierParty", u"Party"}), f.Vendeur);
     LirePartieUbl(racine->Chemin({u"AccountingCustomerParty", u"Party"}), f.Acheteur);
     if (Noeud* l = racine->Enfant(u"Delivery")) {
-        f.DateLivraison = LireDateIso(l->Valeur({u"ActualDeliveryDate"}));
+        f.DateLivraison = LireDateIso(l->Valeur({u"ActualDeliveryDate"}), &f, QStringLiteral("la date de livraison"));
         LireAdresseUbl(l->Chemin({u"DeliveryLocation", u"Address"}), f.LivraisonAdresse);
         f.LivraisonNom = l->Valeur({u"DeliveryParty", u"PartyName", u"Name"});
     }
@@ -460,7 +498,7 @@ void LireUbl(Noeud* racine, bool avoir, TxFacture& f)
         f.MoyenPaiement = m->Valeur({u"PaymentMeansCode"});
         const QString echeance = m->Valeur({u"PaymentDueDate"});
         if (!echeance.isEmpty())
-            f.DateEcheance = LireDateIso(echeance);
+            f.DateEcheance = LireDateIso(echeance, &f, QStringLiteral("la date d'échéance"));
         // The code a credit note gets when it has a due date and no means.
         if (avoir && f.MoyenPaiement == u"1")
             f.MoyenPaiement.clear();
@@ -513,6 +551,197 @@ void LireUbl(Noeud* racine, bool avoir, TxFacture& f)
     }
 }
 
+// ---------------------------------------------------------------------------
+// The report of what was not read: each element named in French, with its
+// value, the party and the line it belongs to; never an XML path.
+
+// The French name of an element, from its own name (CII and UBL alike).
+QString NomFrancais(const QString& nom)
+{
+    static const QHash<QString, QString> Noms = [] {
+        QHash<QString, QString> h;
+        const auto poser = [&h](std::initializer_list<const char*> cles, const char* texte) {
+            for (const char* c : cles)
+                h.insert(QString::fromLatin1(c), QString::fromUtf8(texte));
+        };
+        poser({"BuyerAssignedID", "BuyersItemIdentification"}, "la référence de l'acheteur");
+        poser({"SellerAssignedID", "SellersItemIdentification"}, "la référence du vendeur");
+        poser({"IndustryAssignedID", "ManufacturersItemIdentification"}, "la référence du fabricant");
+        poser({"GlobalID", "StandardItemIdentification"}, "l'identifiant normalisé");
+        poser({"ModelID", "ModelName"}, "le modèle");
+        poser({"BatchID"}, "le numéro de lot");
+        poser({"BrandName"}, "la marque");
+        poser({"OriginTradeCountry", "OriginCountry"}, "le pays d'origine");
+        poser({"DesignatedProductClassification", "CommodityClassification"}, "la classification de l'article");
+        poser({"ApplicableProductCharacteristic", "AdditionalItemProperty"}, "une caractéristique de l'article");
+        poser({"IncludedReferencedProduct"}, "un article compris");
+        poser({"SpecifiedTaxRegistration", "PartyTaxScheme"}, "un numéro d'enregistrement fiscal");
+        poser({"SpecifiedLegalOrganization", "PartyLegalEntity"}, "l'identité légale");
+        poser({"TaxTotalAmount", "TaxTotal"}, "le total de TVA");
+        poser({"PayeeTradeParty", "PayeeParty"}, "le bénéficiaire du paiement");
+        poser({"ShipFromTradeParty"}, "l'expéditeur");
+        poser({"InvoiceeTradeParty"}, "le destinataire de la facture");
+        poser({"InvoicerTradeParty"}, "l'émetteur de la facture");
+        poser({"SellerTaxRepresentativeTradeParty", "TaxRepresentativeParty"}, "le représentant fiscal du vendeur");
+        poser({"UltimateShipToTradeParty"}, "le destinataire final");
+        poser({"BuyerAgentTradeParty"}, "le mandataire de l'acheteur");
+        poser({"ProductEndUserTradeParty"}, "l'utilisateur final");
+        poser({"SellerOrderReferencedDocument", "OrderReference"}, "la référence de commande");
+        poser({"AdditionalReferencedDocument", "AdditionalDocumentReference"}, "un document joint ou cité");
+        poser({"ReceivingAdviceReferencedDocument", "ReceiptDocumentReference"}, "le bon de réception cité");
+        poser({"DespatchAdviceReferencedDocument", "DespatchDocumentReference"}, "le bon de livraison cité");
+        poser({"ContractReferencedDocument", "ContractDocumentReference"}, "le contrat cité");
+        poser({"SpecifiedProcuringProject", "ProjectReference"}, "le projet");
+        poser({"ReceivableSpecifiedTradeAccountingAccount", "AccountingCost"}, "le compte comptable de l'acheteur");
+        poser({"URIUniversalCommunication", "EndpointID"}, "l'adresse électronique");
+        poser({"DefinedTradeContact", "Contact"}, "le contact");
+        poser({"PostalTradeAddress", "PostalAddress", "Address"}, "l'adresse");
+        poser({"BillingSpecifiedPeriod", "InvoicePeriod"}, "la période facturée");
+        poser({"SpecifiedTradeAllowanceCharge", "AllowanceCharge", "AppliedTradeAllowanceCharge"}, "une remise ou une charge");
+        poser({"ApplicableTradeTax", "ClassifiedTaxCategory", "TaxCategory", "CategoryTradeTax"}, "la TVA");
+        poser({"TaxSubtotal"}, "une ligne du détail de la TVA");
+        poser({"SpecifiedTradeSettlementPaymentMeans", "PaymentMeans"}, "le moyen de paiement");
+        poser({"SpecifiedTradePaymentTerms", "PaymentTerms"}, "les conditions de paiement");
+        poser({"DirectDebitMandateID", "PaymentMandate"}, "la référence du mandat de prélèvement");
+        poser({"CreditorReferenceID"}, "l'identifiant du créancier");
+        poser({"PayerPartyDebtorFinancialAccount", "PaymentMandatePayerFinancialAccount"}, "le compte du payeur");
+        poser({"PayeePartyCreditorFinancialAccount", "PayeeFinancialAccount"}, "le compte du bénéficiaire");
+        poser({"ApplicableTradeDeliveryTerms", "DeliveryTerms"}, "les conditions de livraison");
+        poser({"TaxPointDate", "TaxPointDateTime"}, "la date d'exigibilité de la TVA");
+        poser({"ActualDeliverySupplyChainEvent", "Delivery"}, "la livraison");
+        poser({"TradingBusinessName"}, "le nom commercial");
+        poser({"CountrySubDivisionName", "CountrySubentity"}, "la région");
+        poser({"LineOne", "LineTwo", "LineThree", "StreetName", "AdditionalStreetName", "AddressLine"}, "une ligne d'adresse");
+        poser({"PostcodeCode", "PostalZone"}, "le code postal");
+        poser({"CityName"}, "la ville");
+        poser({"CountryID", "IdentificationCode", "Country"}, "le pays");
+        poser({"PersonName"}, "le nom du contact");
+        poser({"TelephoneUniversalCommunication", "Telephone"}, "le téléphone");
+        poser({"EmailURIUniversalCommunication", "ElectronicMail"}, "le courriel");
+        poser({"DepartmentName"}, "le service");
+        poser({"LineID"}, "le numéro de ligne");
+        poser({"LineStatusCode", "LineStatusReasonCode"}, "l'état de la ligne");
+        poser({"IncludedNote", "Note"}, "une note");
+        poser({"Content"}, "le texte");
+        poser({"SubjectCode"}, "le sujet de la note");
+        poser({"BilledQuantity", "InvoicedQuantity", "CreditedQuantity"}, "la quantité");
+        poser({"BasisQuantity", "BaseQuantity"}, "la quantité de base du prix");
+        poser({"ChargeFreeQuantity", "PackageQuantity", "PackQuantity"}, "une autre quantité");
+        poser({"GrossPriceProductTradePrice", "NetPriceProductTradePrice", "Price"}, "le prix");
+        poser({"ChargeAmount", "PriceAmount"}, "le prix");
+        poser({"LineTotalAmount", "LineExtensionAmount"}, "le montant de la ligne");
+        poser({"TotalAllowanceChargeAmount"}, "le total des remises et charges de la ligne");
+        poser({"Description", "Reason"}, "la description");
+        poser({"Name", "RegistrationName"}, "le nom");
+        poser({"ID", "CompanyID"}, "l'identifiant");
+        poser({"TypeCode", "InvoiceTypeCode", "ReasonCode"}, "le code");
+        poser({"IssuerAssignedID"}, "le numéro du document");
+        poser({"FormattedIssueDateTime", "IssueDateTime", "IssueDate"}, "la date du document");
+        poser({"AttachmentBinaryObject", "EmbeddedDocumentBinaryObject", "Attachment"}, "un fichier joint");
+        poser({"ExchangedDocumentContext"}, "le contexte du document");
+        poser({"TestIndicator"}, "l'indicateur d'essai");
+        poser({"CopyIndicator"}, "l'indicateur de copie");
+        poser({"LanguageID"}, "la langue");
+        poser({"EffectiveSpecifiedPeriod"}, "une période de validité");
+        poser({"TaxCurrencyCode"}, "la devise de la TVA");
+        poser({"BuyerReference"}, "la référence de service de l'acheteur");
+        poser({"SellerTradeParty", "AccountingSupplierParty"}, "le vendeur");
+        poser({"BuyerTradeParty", "AccountingCustomerParty"}, "l'acheteur");
+        poser({"ShipToTradeParty", "DeliveryParty"}, "le lieu de livraison");
+        poser({"PaymentReference"}, "la référence du paiement");
+        poser({"InvoiceCurrencyCode", "DocumentCurrencyCode"}, "la devise");
+        poser({"DueDateTypeCode"}, "le code d'exigibilité de la TVA");
+        poser({"ExemptionReason", "ExemptionReasonCode", "TaxExemptionReason", "TaxExemptionReasonCode"}, "le motif d'exonération");
+        poser({"CalculationPercent", "RateApplicablePercent", "Percent", "MultiplierFactorNumeric"}, "un taux");
+        poser({"BasisAmount", "BaseAmount", "TaxableAmount"}, "une base");
+        poser({"ActualAmount", "Amount", "CalculatedAmount", "TaxAmount"}, "un montant");
+        poser({"RoundingAmount", "PayableRoundingAmount"}, "l'arrondi");
+        poser({"TotalPrepaidAmount", "PrepaidAmount"}, "le montant déjà payé");
+        poser({"DuePayableAmount", "PayableAmount"}, "le net à payer");
+        poser({"GrandTotalAmount", "TaxInclusiveAmount"}, "le total TTC");
+        poser({"TaxBasisTotalAmount", "TaxExclusiveAmount"}, "le total HT");
+        poser({"ChargeTotalAmount"}, "le total des charges");
+        poser({"AllowanceTotalAmount"}, "le total des remises");
+        return h;
+    }();
+    const auto i = Noms.constFind(nom);
+    if (i != Noms.cend())
+        return *i;
+    return QStringLiteral("l'élément « ") + nom + QStringLiteral(" »");
+}
+
+// The party an element belongs to, for "… du vendeur".
+QString PartieDe(const QString& nom)
+{
+    if (nom == u"SellerTradeParty" || nom == u"AccountingSupplierParty")
+        return QStringLiteral("du vendeur");
+    if (nom == u"BuyerTradeParty" || nom == u"AccountingCustomerParty")
+        return QStringLiteral("de l'acheteur");
+    if (nom == u"ShipToTradeParty" || nom == u"DeliveryParty")
+        return QStringLiteral("du lieu de livraison");
+    if (nom == u"PayeeTradeParty" || nom == u"PayeeParty")
+        return QStringLiteral("du bénéficiaire");
+    return {};
+}
+
+bool EstLigne(const QString& nom)
+{
+    return nom == u"IncludedSupplyChainTradeLineItem" || nom == u"InvoiceLine" || nom == u"CreditNoteLine";
+}
+
+// The texts under an element not read, one run of at most 60 characters.
+void TextesSous(const Noeud& n, QString& r)
+{
+    const QString t = Rogner(n.Texte);
+    if (!t.isEmpty()) {
+        if (!r.isEmpty())
+            r += u' ';
+        r += t;
+    }
+    for (const auto& e : n.Enfants()) {
+        if (r.size() > 60)
+            return;
+        TextesSous(*e, r);
+    }
+}
+
+struct TxLieuNonLu {
+    QString Partie; // "du vendeur"
+    int Ligne = 0;  // 1 to n; 0 outside the lines
+};
+
+void NoterNonLus(const Noeud& n, TxLieuNonLu lieu, QStringList& r)
+{
+    int lignes = 0;
+    for (const auto& e : n.Enfants()) {
+        TxLieuNonLu l = lieu;
+        if (EstLigne(e->Nom))
+            l.Ligne = ++lignes;
+        if (e->Lu) {
+            const QString partie = PartieDe(e->Nom);
+            if (!partie.isEmpty())
+                l.Partie = partie;
+            NoterNonLus(*e, l, r);
+            continue;
+        }
+        QString m = QStringLiteral("non lu : ");
+        if (EstLigne(e->Nom)) {
+            m += QStringLiteral("une ligne");
+        } else {
+            m += NomFrancais(e->Nom);
+            if (PartieDe(e->Nom).isEmpty() && !l.Partie.isEmpty())
+                m += u' ' + l.Partie;
+        }
+        QString valeur;
+        TextesSous(*e, valeur);
+        if (!valeur.isEmpty())
+            m += u' ' + ValeurLisible(valeur);
+        if (l.Ligne > 0)
+            m += QStringLiteral(" (ligne %1)").arg(l.Ligne);
+        r << m;
+    }
+}
+
 } // namespace
 
 uint8_t LireFactureElectronique(const QByteArray& octets, TxFacture& facture)
@@ -550,8 +779,9 @@ uint8_t LireFactureElectronique(const QByteArray& octets, TxFacture& facture)
     // NoterManque's rule, through a set: a hostile file may leave many
     // thousands of elements unread.
     QSet<QString> notes(f.Manques.cbegin(), f.Manques.cend());
-    for (const QString& n : racine->NonLus()) {
-        QString m = QStringLiteral("non lu : ") + n;
+    QStringList nonLus;
+    NoterNonLus(*racine, {}, nonLus);
+    for (QString& m : nonLus) {
         if (!notes.contains(m)) {
             notes.insert(m);
             f.Manques << std::move(m);

@@ -2,7 +2,10 @@
 // A received electronic invoice (CII, UBL 2.1 Invoice or CreditNote, or the
 // XML a Factur-X PDF carries) read into the EN 16931 model. Values are taken
 // as the file holds them: nothing is recomputed or checked here, and every
-// element not taken over is noted in Manques as "non lu : " and its path.
+// element not taken over is noted in Manques as "non lu : " and its French
+// name, value, party and line ("non lu : la référence de l'acheteur
+// PNEU-20555R16 (ligne 1)"), never as an XML path; a date that does not read
+// is noted too.
 #include "einvoice/LectureXml.h"
 #include "einvoice/Modele.h"
 

@@ -81,6 +81,7 @@ struct TxFeLigne {
     QString Designation;
     QString Description;
     QString ReferenceVendeur;
+    QString ReferenceAcheteur; // BT-156: the buyer's own code of the item
     double Quantite = 0;
     QString Unite; // UN/ECE recommendation 20
     double PrixBrut = 0;   // 0 = absent

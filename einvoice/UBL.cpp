@@ -146,6 +146,11 @@ void TxEcrivainUbl::Ligne(const TxFeLigne& l)
     X.Ouvrir(QStringLiteral("cac:Item"));
     X.Element(QStringLiteral("cbc:Description"), l.Description);
     X.Element(QStringLiteral("cbc:Name"), l.Designation);
+    if (!Rogner(l.ReferenceAcheteur).isEmpty()) {
+        X.Ouvrir(QStringLiteral("cac:BuyersItemIdentification"));
+        X.Element(QStringLiteral("cbc:ID"), l.ReferenceAcheteur);
+        X.Fermer();
+    }
     if (!Rogner(l.ReferenceVendeur).isEmpty()) {
         X.Ouvrir(QStringLiteral("cac:SellersItemIdentification"));
         X.Element(QStringLiteral("cbc:ID"), l.ReferenceVendeur);

@@ -125,4 +125,46 @@ QString QuantiteXml(double valeur) { return TexteDecimal(valeur, 6, false); }
 
 QString PourcentageXml(double valeur) { return TexteDecimal(valeur, 2, false); }
 
+namespace {
+
+// The length of the admitted character at `i`, 0 when it is not admitted.
+qsizetype AdmisXml10(const QString& t, qsizetype i)
+{
+    const char16_t c = t[i].unicode();
+    if (c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD))
+        return 1;
+    if (QChar::isHighSurrogate(c) && i + 1 < t.size() && QChar::isLowSurrogate(t[i + 1].unicode()))
+        return 2;
+    return 0;
+}
+
+} // namespace
+
+bool CaracteresXml10(const QString& texte)
+{
+    for (qsizetype i = 0; i < texte.size();) {
+        const qsizetype n = AdmisXml10(texte, i);
+        if (n == 0)
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+QString SansCaracteresHorsXml10(const QString& texte)
+{
+    QString r;
+    r.reserve(texte.size());
+    for (qsizetype i = 0; i < texte.size();) {
+        const qsizetype n = AdmisXml10(texte, i);
+        if (n == 0) {
+            ++i;
+            continue;
+        }
+        r += QStringView(texte).sliced(i, n);
+        i += n;
+    }
+    return r;
+}
+
 } // namespace zov

@@ -30,6 +30,12 @@ private:
     QStringList FPile;
 };
 
+// True when every character is one XML 1.0 admits: tab, LF, CR, U+0020 to
+// U+D7FF, U+E000 to U+FFFD and the planes above (a lone surrogate is not).
+bool CaracteresXml10(const QString& texte);
+// The text without the characters XML 1.0 does not admit.
+QString SansCaracteresHorsXml10(const QString& texte);
+
 // & < > " ' as entities, and the characters below 32 other than tab, LF and CR dropped.
 QString EchapperXml(const QString& texte);
 // ` nom="valeur"`, the value escaped and not trimmed.

@@ -285,13 +285,22 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
                                                   "chemins Local et UNC de la section [Donnees].")),
                           {nom, repertoire}));
     (void)::chmod(QFile::encodeName(partiel).constData(), mode);
-    if (::rename(QFile::encodeName(partiel).constData(), QFile::encodeName(fichier).constData()) != 0) {
+    // Another backup of the same second (an upgrade's, another workstation's)
+    // may hold the name: the finished file never replaces it, it takes the
+    // next free suffix instead.
+    const QString base = fichier.left(fichier.size() - 4); // without ".fbk"
+    QString place = fichier;
+    for (int n = 2;; ++n) {
+        if (DeplacerSansRemplacer(partiel, place))
+            return place;
         const int erreurRenommage = errno;
-        QFile::remove(partiel);
-        throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")),
-                          {dossier.Code, MessageSysteme(erreurRenommage)}));
+        if (erreurRenommage != EEXIST || n > 999) {
+            QFile::remove(partiel);
+            throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")),
+                              {dossier.Code, MessageSysteme(erreurRenommage)}));
+        }
+        place = base + u'-' + QString::number(n) + QStringLiteral(".fbk");
     }
-    return fichier;
 }
 
 TxSauvegardeInfo TxSauvegardes::Info(const QString& chemin)
@@ -302,8 +311,15 @@ TxSauvegardeInfo TxSauvegardes::Info(const QString& chemin)
     i.NomFichier = f.fileName();
     i.Taille = f.exists() ? f.size() : -1;
     i.Horodate = f.exists() ? DateHeure::Depuis(f.lastModified()) : DateHeure();
-    const QString b = f.completeBaseName();
+    QString b = f.completeBaseName();
     i.CodeDossier = b;
+    // "-2", "-3"... after the time: a later backup of the same second.
+    const qsizetype tiret = b.lastIndexOf(u'-');
+    if (tiret > 16 && tiret < b.size() - 1 && b[tiret - 16] == u'_' && b[tiret - 7] == u'_') {
+        int n = 0;
+        if (Chiffres(b.mid(tiret + 1), n) && n >= 2)
+            b.truncate(tiret);
+    }
     const qsizetype l = b.size();
     if (l > 16 && b[l - 16] == u'_' && b[l - 7] == u'_') {
         int a = 0, mo = 0, j = 0, h = 0, mi = 0, s = 0;

@@ -14,6 +14,7 @@
 #include "data/documents/EncoursPiece.h"
 #include "data/documents/IngredientsPiece.h"
 #include "data/documents/NouvellePiece.h"
+#include "data/documents/OrdreNumeros.h"
 #include "data/documents/ReparationPiece.h"
 #include "data/documents/Sections.h"
 #include "data/documents/StockPiece.h"
@@ -396,6 +397,16 @@ TxResultatEcriture Ecrire(TxPieceVente& p, bool valider)
             q->Instruction();
             numeroPris = TxCompteurs::NumeroSuivant(p.TypePiece);
             q->Lier(QStringLiteral("N"), numeroPris);
+            // Read once the series is held: no other save can number a later
+            // document of it before this one commits.
+            if (OrdonnerDateNumerotation(p, maintenant)) {
+                q->Lier(QStringLiteral("D"), p.DatePiece.SansHeure().VersDate());
+                // A due date set from the old date follows it, as in the editor.
+                if (!p.DateEcheance.EstVide() && p.DateEcheance.SansHeure() < p.DatePiece.SansHeure()) {
+                    p.DateEcheance = DateHeure();
+                    ParamDateOuNull(*q, QStringLiteral("DECH"), p.DateEcheance);
+                }
+            }
         }
         // An unmatched UPDATE ... RETURNING still gives a row of NULLs: the
         // affected-row count tells.
@@ -489,6 +500,7 @@ qint64 EnregistrerValide(TxPieceVente& piece) { return EnregistrerInterne(piece,
 qint64 EnregistrerInterne(TxPieceVente& piece, bool valider)
 {
     TxPieceVente p = piece;
+    p.AvisNumerotation.clear();
     Preparer(p, valider);
 
     TxResultatEcriture r;

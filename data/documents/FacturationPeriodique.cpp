@@ -105,10 +105,12 @@ void FacturerUn(qint64 idDevis, DateHeure date, bool brouillon, DateHeure datePi
     piece.DatePiece = datePiece.Jours() > 0 ? datePiece.SansHeure() : echeance;
     piece.PeriodeDu = echeance;
     piece.PeriodeAu = suivante - 1.0;
-    if (brouillon)
+    if (brouillon) {
         EnregistrerBrouillon(piece);
-    else
+    } else {
+        piece.DateDuJourSiHorsOrdre = true;
         EnregistrerValide(piece);
+    }
     NoterGenerationPeriodique(idDevis, echeance, suivante);
 }
 
@@ -216,6 +218,7 @@ QVector<TxResultatPeriodique> FacturerPeriodiques(const QVector<qint64>& idsDevi
             Connexion().DansPointDeReprise([&] { FacturerUn(r.IdDevis, date, brouillon, datePiece, r, piece); });
             r.IdPiece = piece.Id;
             r.NumeroPiece = piece.NumeroAffiche();
+            r.Avis = piece.AvisNumerotation;
         } catch (const std::exception& e) {
             r.IdPiece = 0;
             r.NumeroPiece.clear();

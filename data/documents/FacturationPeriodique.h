@@ -52,6 +52,8 @@ struct TxResultatPeriodique {
     qint64 IdPiece = 0; // 0 when nothing was produced
     QString NumeroPiece;
     QString Erreur; // empty on success
+    // Set when the document was dated today to keep its series in date order.
+    QString Avis;
 };
 
 // Receives the number of quotes done and the number asked.
@@ -73,7 +75,9 @@ QVector<TxPiecePeriodique> PiecesPeriodiquesDuClient(int32_t idTiers);
 // move of its due date commit together or not at all (under a savepoint when
 // the caller has a transaction open), and a failure becomes the result's
 // error while the run goes on. `datePiece` of 0 dates each document on its
-// due date; `brouillon` keeps the documents as drafts.
+// due date; `brouillon` keeps the documents as drafts. A document that its
+// date would number before the last one of its series is dated today, and
+// its result's `Avis` says so.
 QVector<TxResultatPeriodique> FacturerPeriodiques(const QVector<qint64>& idsDevis, DateHeure date, bool brouillon,
                                                   const TxProgressionPeriodique& progression = {},
                                                   DateHeure datePiece = {});

@@ -524,10 +524,12 @@ QVector<TxResultatTransfert> Transferer(const QVector<TxDemandeTransfert>& deman
                     DeduireRenvois(renvois, piece);
                 if (piece.EstLivraison() || piece.EstRetour())
                     piece.DateLivraison = date.SansHeure();
-                if (brouillon)
+                if (brouillon) {
                     EnregistrerBrouillon(piece);
-                else
+                } else {
+                    piece.DateDuJourSiHorsOrdre = true;
                     EnregistrerValide(piece);
+                }
                 for (const TxRenvoiASolder& r : renvois)
                     SolderLignes(r.IdRenvoi, r.Lignes);
             });
@@ -537,6 +539,7 @@ QVector<TxResultatTransfert> Transferer(const QVector<TxDemandeTransfert>& deman
                 resultats[m].IdPiece = piece.Id;
                 resultats[m].NumeroPiece = piece.NumeroAffiche();
                 resultats[m].Regroupee = prets.size() > 1;
+                resultats[m].Avis = piece.AvisNumerotation;
             }
         } catch (const std::exception& e) {
             const QString message = TxConnexion::TraduireErreurOuMessage(e);

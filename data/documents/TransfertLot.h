@@ -38,6 +38,8 @@ struct TxResultatTransfert {
     int32_t Groupe = -1;
     QString MotifSeule; // why it stays alone
     QString Brouillons; // drafts already issued for the target family, " ; "
+    // Set when the target was dated today to keep its series in date order.
+    QString Avis;
 };
 
 // One request once prepared.

@@ -280,6 +280,11 @@ struct TxPieceVente {
     bool TvaForcee = false;
     Monnaie TotalTvaForce;
     QString ModeLivraison; // SOCIETE, CLIENT, FOURNISSEUR
+    // Not stored: numbering an invoice or credit note dated before the last
+    // numbered one of its series dates it today instead of refusing it (the
+    // batches that say so in their report).
+    bool DateDuJourSiHorsOrdre = false;
+    QString AvisNumerotation; // not stored: what that save says it did
 
     // Everything cleared: a draft quote of version 1, follow-up "ATTENTE"
     // set now, workshop data cleared.

@@ -550,10 +550,17 @@ void TxPageAdressesFe::LireAnnuaire()
             lignes = TxAdressesFe::LireAnnuaire(siren);
         }
         // Active lines come in; an inactive one only updates the address
-        // already stored under it.
+        // already stored under it. A line that breaks the rules of a typed
+        // address is listed with its reason, never taken.
         QVector<TxAdresseFe> prises, actives;
+        QStringList refusees;
         for (const TxAdresseFe& l : lignes) {
             const bool connue = std::any_of(FAdresses.begin(), FAdresses.end(), [&](const TxAdresseFe& a) { return a.Adresse == l.Adresse; });
+            if (!l.Refus.isEmpty()) {
+                if (l.Etat == TxEtatAnnuaire::eaActive || connue)
+                    refusees << TxAdressesFe::LigneRefusee(l);
+                continue;
+            }
             if (l.Etat == TxEtatAnnuaire::eaActive) {
                 prises << l;
                 actives << l;
@@ -561,11 +568,22 @@ void TxPageAdressesFe::LireAnnuaire()
                 prises << l;
             }
         }
+        const QString nonReprises =
+            refusees.isEmpty() ? QString()
+                               : QStringLiteral("\r\n\r\n")
+                                     + TraduirePluriel(QStringLiteral("Ligne de l'annuaire non reprise :"),
+                                                       QStringLiteral("Lignes de l'annuaire non reprises :"),
+                                                       int(refusees.size()))
+                                     + QStringLiteral("\r\n") + refusees.join(QStringLiteral("\r\n"));
         if (actives.isEmpty()) {
             if (!prises.isEmpty())
                 TxAdressesFe::Integrer(id, prises, QString());
             Relire();
-            Informer(Format(Traduire("L'annuaire ne donne aucune adresse active pour le SIREN %s."), {siren}));
+            const QString t = Format(Traduire("L'annuaire ne donne aucune adresse active pour le SIREN %s."), {siren}) + nonReprises;
+            if (refusees.isEmpty())
+                Informer(t);
+            else
+                Alerter(t);
             return;
         }
         QString defaut;
@@ -577,10 +595,15 @@ void TxPageAdressesFe::LireAnnuaire()
         }
         const int ajoutees = TxAdressesFe::Integrer(id, prises, defaut);
         Relire(defaut);
-        Informer(ajoutees == 0 ? Traduire("L'annuaire ne donne aucune nouvelle adresse : celles du client sont à jour.")
-                               : Format(TraduirePluriel(QStringLiteral("%d adresse reprise de l'annuaire."),
-                                                        QStringLiteral("%d adresses reprises de l'annuaire."), ajoutees),
-                                        {ajoutees}));
+        const QString t = (ajoutees == 0 ? Traduire("L'annuaire ne donne aucune nouvelle adresse : celles du client sont à jour.")
+                                         : Format(TraduirePluriel(QStringLiteral("%d adresse reprise de l'annuaire."),
+                                                                  QStringLiteral("%d adresses reprises de l'annuaire."), ajoutees),
+                                                  {ajoutees}))
+                          + nonReprises;
+        if (refusees.isEmpty())
+            Informer(t);
+        else
+            Alerter(t);
     } catch (const std::exception& e) {
         Relire();
         Alerter(TxConnexion::TraduireErreurOuMessage(e));

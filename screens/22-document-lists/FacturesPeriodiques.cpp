@@ -381,7 +381,7 @@ void TxVueFacturesPeriodiques::ClicGenerer()
         throw;
     }
     Verrouiller(false);
-    QStringList refus;
+    QStringList refus, avis;
     for (const TxResultatPeriodique& r : std::as_const(resultats))
         for (TxLignePeriodique& l : FLignes) {
             if (l.Devis.IdDevis != r.IdDevis)
@@ -393,6 +393,10 @@ void TxVueFacturesPeriodiques::ClicGenerer()
             l.Numerote = !l.Erreur && !r.NumeroPiece.isEmpty();
             if (l.Erreur)
                 refus << QStringLiteral("• ") + l.Devis.Numero + QStringLiteral(" : ") + r.Erreur;
+            else if (!r.Avis.isEmpty()) {
+                l.Resultat += QStringLiteral(" : ") + r.Avis;
+                avis << QStringLiteral("• ") + r.NumeroPiece + QStringLiteral(" ") + r.Avis;
+            }
         }
     FGenere = FEnErreur = 0;
     for (const TxLignePeriodique& l : std::as_const(FLignes)) {
@@ -406,7 +410,10 @@ void TxVueFacturesPeriodiques::ClicGenerer()
     MajBoutons();
     bool alerte = false;
     const int generes = int(resultats.size()) - int(refus.size());
-    const QString fin = TexteFinPeriodiques(generes, int(resultats.size()), refus, alerte);
+    QString fin = TexteFinPeriodiques(generes, int(resultats.size()), refus, alerte);
+    // Documents dated today to keep their series in date order, each named.
+    if (!avis.isEmpty())
+        fin += QStringLiteral("\r\n\r\n") + avis.join(QStringLiteral("\r\n"));
     if (alerte)
         Alerter(fin);
     else

@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QMap>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -284,6 +285,8 @@ QString ResultatDeTransfert(const TxResultatTransfert& r, bool regrouper)
         t += u' ' + Traduire("(regroupée)");
     else if (regrouper && !r.MotifSeule.isEmpty())
         t += u' ' + Format(Traduire("(seule : %s)"), {r.MotifSeule});
+    if (!r.Avis.isEmpty())
+        t += QStringLiteral(" : ") + r.Avis;
     return t;
 }
 
@@ -1016,6 +1019,7 @@ void TxVueTransferts::ClicTransferer()
     QSet<qint64> crees;
     QStringList refus;
     FAEnvoyer.clear();
+    QMap<QString, QString> avis; // one line per target dated today
     for (const TxResultatTransfert& r : std::as_const(resultats)) {
         if (r.Erreur.isEmpty() && r.IdPiece > 0)
             crees.insert(r.IdPiece);
@@ -1031,6 +1035,8 @@ void TxVueTransferts::ClicTransferer()
             if (l.Erreur)
                 refus << QStringLiteral("• ") + l.Piece.Numero + QStringLiteral(" : ") + r.Erreur;
         }
+        if (r.Erreur.isEmpty() && !r.Avis.isEmpty() && !avis.contains(r.NumeroPiece))
+            avis[r.NumeroPiece] = QStringLiteral("• ") + r.NumeroPiece + QStringLiteral(" ") + r.Avis;
     }
     Recompter();
     FTab->Rafraichir();
@@ -1039,7 +1045,10 @@ void TxVueTransferts::ClicTransferer()
     MajBandeau();
     MajBoutons();
     bool alerte = false;
-    const QString fin = TexteFinTransfert(int(crees.size()), refus, alerte);
+    QString fin = TexteFinTransfert(int(crees.size()), refus, alerte);
+    // Targets dated today to keep their series in date order, each named.
+    if (!avis.isEmpty())
+        fin += QStringLiteral("\r\n\r\n") + QStringList(avis.values()).join(QStringLiteral("\r\n"));
     if (alerte)
         Alerter(fin);
     else

@@ -231,4 +231,29 @@ TEST_F(Propositions, TransfertFaitEtLiensDesDocumentsCrees)
     EXPECT_NE(liens[0].Id, liens[1].Id);
 }
 
+// The assistant's transfer numbers by the same save: while the last invoice
+// of the series is dated after today, it numbers none and says why.
+TEST_F(Propositions, TransfertDansLOrdreDesDates)
+{
+    const DateHeure plusTard = DateHeure::Aujourdhui() + 5;
+    P::DefinirMaintenant(plusTard + 0.4);
+    const TxPieceVente derniere = P::Charger(PieceUneLigne("FACCLI", FClient));
+    P::DefinirMaintenant({});
+    ASSERT_EQ(derniere.DatePiece, plusTard);
+    TxTransfertProposition t;
+    t.Cible = QStringLiteral("FACCLI");
+    t.Groupement = QStringLiteral("UNE_SEULE");
+    t.Ids = {PieceUneLigne("CDECLI", FClient)};
+    QString message;
+    ASSERT_TRUE(xAnalyserTransfert(t, message)) << message.toStdString();
+    QVector<TxLienAssistant> liens;
+    QString erreurs;
+    EXPECT_EQ(xExecuterTransfert(t, false, liens, erreurs), 0);
+    EXPECT_TRUE(liens.isEmpty());
+    EXPECT_TRUE(erreurs.contains(QStringLiteral("La facture ne se numérote pas encore : %1, numérotée avant elle, est datée du %2, "
+                                                "après aujourd'hui.")
+                                     .arg(derniere.Numero, plusTard.VersDate().toString(QStringLiteral("dd/MM/yyyy")))))
+        << erreurs.toStdString();
+}
+
 } // namespace

@@ -157,3 +157,66 @@ TEST_F(AdressesFe, LAnnuaireSeLitParLaPlateforme)
     EXPECT_EQ(A::Verifier(FClientFr), 1);
     EXPECT_FALSE(A::Lire(FClientFr)[1].VerifieeLe.EstVide());
 }
+
+// A directory line passes the rules of a typed address: another company's
+// SIREN or a control character is refused with its reason and not stored,
+// even when a caller hands it in without reading it through the directory.
+TEST_F(AdressesFe, UneLigneDeLAnnuairePasseLesReglesDUneSaisie)
+{
+    TxReglagesPlateforme r = TxPlateformes::Lire();
+    r.Code = QStringLiteral("SUPERPDP");
+    r.ClientId = FService.ClientId;
+    r.Secret = FService.Secret;
+    TxPlateformes::Enregistrer(r);
+    Connexion().DansTransaction([&] { Connexion().Executer(QStringLiteral("DELETE FROM TIERS_ADRESSES_FE WHERE ID_TIERS = ?"), {FClientFr}); });
+    FService.Pair().RepondreA("/v1.beta/french_directory/", 200,
+                              R"({"data":[{"identifier":"0225:732829320","is_active":true},)"
+                              R"({"identifier":"0225:542107651_ATELIER\u0001","is_active":true},)"
+                              R"({"identifier":"0225:542107651_54210765100017","is_active":true},)"
+                              R"({"identifier":"0225:542107651_73282932000074","is_active":true},)"
+                              R"({"identifier":"0225:542107651","is_active":true}]})");
+    const QVector<TxAdresseFe> lignes = A::LireAnnuaire(A::SirenDuClient(FClientFr));
+    ASSERT_EQ(lignes.size(), 5);
+    struct Cas {
+        const char* Refus;
+        const char* Ligne;
+    };
+    const Cas attendus[] = {
+        {"L'adresse ne commence pas par le SIREN du client (542107651).",
+         "• 732829320 : L'adresse ne commence pas par le SIREN du client (542107651)."},
+        {"L'adresse contient un caractère qu'un annuaire n'admet pas : « U+0001 ».",
+         "• 542107651_ATELIER[U+0001] : L'adresse contient un caractère qu'un annuaire n'admet pas : « U+0001 »."},
+        {"", ""},
+        {"Le SIRET de l'adresse n'est pas un établissement de ce SIREN.",
+         "• 542107651_73282932000074 : Le SIRET de l'adresse n'est pas un établissement de ce SIREN."},
+        {"", ""},
+    };
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(lignes[i].Refus, QString::fromUtf8(attendus[i].Refus)) << i;
+        if (!lignes[i].Refus.isEmpty())
+            EXPECT_EQ(A::LigneRefusee(lignes[i]), QString::fromUtf8(attendus[i].Ligne)) << i;
+    }
+
+    // Handed in whole, with their verdicts wiped: only the two good ones are stored.
+    QVector<TxAdresseFe> sansVerdict = lignes;
+    for (TxAdresseFe& l : sansVerdict)
+        l.Refus.clear();
+    QVector<TxAdresseFe> refusees;
+    EXPECT_EQ(A::Integrer(FClientFr, sansVerdict, QStringLiteral("732829320"), &refusees), 2);
+    ASSERT_EQ(refusees.size(), 3);
+    EXPECT_EQ(refusees[0].Adresse, u"732829320");
+    EXPECT_EQ(refusees[0].Refus, QString::fromUtf8(attendus[0].Refus));
+    const QVector<TxAdresseFe> stockees = A::Lire(FClientFr);
+    ASSERT_EQ(stockees.size(), 2);
+    for (const TxAdresseFe& a : stockees) {
+        EXPECT_TRUE(A::ErreurAdresse(a.Adresse, QStringLiteral("542107651")).isEmpty()) << a.Adresse.toStdString();
+        EXPECT_EQ(a.Source, u"ANNUAIRE");
+    }
+    // The refused default is not taken: the first good active line is.
+    EXPECT_EQ(stockees[0].Adresse, u"542107651_54210765100017");
+    EXPECT_TRUE(stockees[0].ParDefaut);
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS_ADRESSES_FE WHERE ADRESSE STARTING WITH "
+                                                        "'732829320' OR POSITION(ASCII_CHAR(1) IN ADRESSE) > 0"),
+                                         {}, -1),
+              0);
+}

@@ -162,7 +162,17 @@ TEST(Lecture, DatesCii)
                                        .constData());
         const TxFacture f = Lue(xml);
         EXPECT_EQ(f.PeriodeDebut, c.Attendue);
-        EXPECT_TRUE(f.Manques.isEmpty()) << f.Manques.join(u'\n').toStdString();
+        // A date that does not read is dropped with a note, never silently.
+        if (c.Attendue.EstVide()) {
+            const QString forme = QByteArray(c.Format) == "616" ? QStringLiteral("dans un format connu (102 ou 610, pas « 616 »)")
+                                : QByteArray(c.Format) == "610" ? QStringLiteral("AAAAMM (format 610)")
+                                                                 : QStringLiteral("AAAAMMJJ (format 102)");
+            EXPECT_EQ(f.Manques, QStringList{QStringLiteral("non lu : le début de la période facturée « %1 », qui n'est pas une "
+                                                            "date écrite %2")
+                                                 .arg(QString::fromLatin1(c.Texte), forme)});
+        } else {
+            EXPECT_TRUE(f.Manques.isEmpty()) << f.Manques.join(u'\n').toStdString();
+        }
     }
     for (const char* impossible : {"20241301", "20240230", "00000101"}) {
         SCOPED_TRACE(impossible);
@@ -201,18 +211,17 @@ TEST(Lecture, CodesEtParticularitesCii)
     EXPECT_EQ(f.Vendeur.Identifiant.Valeur, u"A");
     EXPECT_TRUE(f.Vendeur.Identifiant.Schema.isEmpty());
     EXPECT_EQ(f.Vendeur.NumeroTva, u"FR44732829320");
-    const QString racine = QStringLiteral("non lu : CrossIndustryInvoice/SupplyChainTradeTransaction/");
-    EXPECT_EQ(f.Manques, QStringList({racine + QStringLiteral("ApplicableHeaderTradeAgreement/SellerTradeParty/GlobalID = B"),
-                                      racine + QStringLiteral("ApplicableHeaderTradeAgreement/SellerTradeParty/SpecifiedTaxRegistration"),
-                                      racine + QStringLiteral("ApplicableHeaderTradeSettlement/SpecifiedTradeSettlementHeaderMonetarySummation/"
-                                                              "TaxTotalAmount = 9.00")}));
+    // Named in words, with their value and party: never an XML path.
+    EXPECT_EQ(f.Manques, QStringList({QStringLiteral("non lu : l'identifiant normalisé du vendeur B"),
+                                      QStringLiteral("non lu : un numéro d'enregistrement fiscal du vendeur 123/456"),
+                                      QStringLiteral("non lu : le total de TVA 9.00")}));
     const TxFacture g = Lue(Cii("<ram:InvoiceCurrencyCode>EUR</ram:InvoiceCurrencyCode><ram:SpecifiedTradeSettlementHeaderMonetarySummation>"
                                 "<ram:TaxTotalAmount currencyID=\"USD\">9.00</ram:TaxTotalAmount>"
                                 "</ram:SpecifiedTradeSettlementHeaderMonetarySummation>"
                                 "<ram:PayeeTradeParty/><ram:PayeeTradeParty/>"));
     EXPECT_EQ(g.TotalTva, Monnaie());
     EXPECT_EQ(g.Manques.size(), 2); // the amount, and the two payees as one entry
-    EXPECT_EQ(g.Manques[1], racine + QStringLiteral("ApplicableHeaderTradeSettlement/PayeeTradeParty"));
+    EXPECT_EQ(g.Manques[1], QStringLiteral("non lu : le bénéficiaire du paiement"));
 }
 
 TEST(Lecture, ParticularitesUbl)
@@ -234,7 +243,7 @@ TEST(Lecture, ParticularitesUbl)
     EXPECT_EQ(f.MoyenPaiement, u"1");
     EXPECT_EQ(f.TotalTva, M("2"));
     ASSERT_EQ(f.Tva.size(), 1);
-    EXPECT_EQ(f.Manques, QStringList({QStringLiteral("non lu : Invoice/TaxTotal")}));
+    EXPECT_EQ(f.Manques, QStringList({QStringLiteral("non lu : le total de TVA 2.20")}));
     const TxFacture a = Lue(Ubl("<cbc:DueDate>2024-06-01</cbc:DueDate><cac:PaymentMeans><cbc:PaymentMeansCode>1</cbc:PaymentMeansCode>"
                                 "<cbc:PaymentDueDate>2024-06-14</cbc:PaymentDueDate></cac:PaymentMeans>"
                                 "<cac:CreditNoteLine><cbc:CreditedQuantity unitCode=\"C62\">1</cbc:CreditedQuantity></cac:CreditNoteLine>"
@@ -251,7 +260,7 @@ TEST(Lecture, ParticularitesUbl)
                                 "<cac:PartyTaxScheme><cbc:CompanyID>123</cbc:CompanyID><cac:TaxScheme><cbc:ID>LOC</cbc:ID></cac:TaxScheme></cac:PartyTaxScheme>"
                                 "</cac:Party></cac:AccountingSupplierParty>"));
     EXPECT_EQ(p.Vendeur.NumeroTva, u"FR44732829320");
-    EXPECT_EQ(p.Manques, QStringList({QStringLiteral("non lu : Invoice/AccountingSupplierParty/Party/PartyTaxScheme")}));
+    EXPECT_EQ(p.Manques, QStringList({QStringLiteral("non lu : un numéro d'enregistrement fiscal du vendeur 123 LOC")}));
 }
 
 TEST(Lecture, EchecLaisseLaFactureVide)

@@ -371,6 +371,34 @@ TEST_P(Sauvegardes, UneSeuleSauvegardeDuDossierALaFois)
     EXPECT_EQ(TxSauvegardes::Lister().size(), 2);
 }
 
+// Two backups within one second (an upgrade's "before" backup, then another
+// one): the second never replaces the first, it takes a suffix; both are
+// listed as the dossier's, at their second.
+TEST_P(Sauvegardes, DeuxSauvegardesDansLaMemeSecondeLaissentDeuxFichiers)
+{
+    const QString rep = FRacine->Racine() + QStringLiteral("_Sauvegardes/");
+    Horloge h(Le(2026, 3, 15, 14, 30, 12));
+    const QString premiere = TxSauvegardes::Sauvegarder(FDossier);
+    const qint64 taille = QFileInfo(premiere).size();
+    const QString seconde = TxSauvegardes::Sauvegarder(FDossier);
+    const QString troisieme = TxSauvegardes::Sauvegarder(FDossier);
+    EXPECT_EQ(premiere, rep + QStringLiteral("RIVURA_20260315_143012.fbk"));
+    EXPECT_EQ(seconde, rep + QStringLiteral("RIVURA_20260315_143012-2.fbk"));
+    EXPECT_EQ(troisieme, rep + QStringLiteral("RIVURA_20260315_143012-3.fbk"));
+    EXPECT_EQ(QFileInfo(premiere).size(), taille);
+    const QVector<TxSauvegardeInfo> l = TxSauvegardes::Lister();
+    ASSERT_EQ(l.size(), 3);
+    for (const TxSauvegardeInfo& i : l) {
+        EXPECT_EQ(i.CodeDossier, u"RIVURA") << i.NomFichier.toStdString();
+        EXPECT_EQ(i.Horodate, DateHeure::Depuis(2026, 3, 15, 14, 30, 12)) << i.NomFichier.toStdString();
+        EXPECT_GT(i.Taille, 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(premiere + QStringLiteral(".partiel")));
+    // Each one restores on its own.
+    EXPECT_EQ(ValeurDans(TxSauvegardes::Restaurer(premiere, QStringLiteral("UNE"), QString()).Chemin), u"gardee");
+    EXPECT_EQ(ValeurDans(TxSauvegardes::Restaurer(seconde, QStringLiteral("DEUX"), QString()).Chemin), u"gardee");
+}
+
 // What stands at the name of the file in progress is never written through.
 TEST(InfosSauvegarde, UnLienALaPlaceDuFichierEnCoursEstRefuse)
 {

@@ -1,10 +1,12 @@
 #include "ui/editor/ReglesEditeur.h"
+#include "data/documents/OrdreNumeros.h"
 
 #include "core/Calcul.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Types.h"
+#include "data/documents/OrdreNumeros.h"
 #include "data/documents/RetouchesPiece.h"
 #include "data/documents/SuiviPiece.h"
 #include "ui/forms/ClesFiche.h"
@@ -167,22 +169,16 @@ QString QuestionDateNumerotation(const QString& typePiece, const QString& date, 
 QString QuestionDateAvantDernier(const QString& typePiece, const QString& date, const QString& numero, const QString& numeroLe,
                                  const QString& aujourdhui)
 {
-    return Format(TxPiecesVente::EstFeminin(typePiece)
-                      ? Traduire("%s est datée du %s, avant %s, déjà numérotée au %s : les numéros suivent l'ordre des "
-                                 "dates. La numéroter à la date du jour, le %s ?")
-                      : Traduire("%s est daté du %s, avant %s, déjà numéroté au %s : les numéros suivent l'ordre des "
-                                 "dates. Le numéroter à la date du jour, le %s ?"),
-                  {TypeEnTete(typePiece), date, numero, numeroLe, aujourdhui});
+    // The data layer's refusal, then the editor's way out.
+    return TxPiecesVente::TexteDateAvantDernier(typePiece, date, numero, numeroLe) + u' '
+           + Format(TxPiecesVente::EstFeminin(typePiece) ? Traduire("La numéroter à la date du jour, le %s ?")
+                                                         : Traduire("Le numéroter à la date du jour, le %s ?"),
+                    {aujourdhui});
 }
 
 QString TexteNumerotationAttendue(const QString& typePiece, const QString& numero, const QString& numeroLe)
 {
-    return Format(TxPiecesVente::EstFeminin(typePiece)
-                      ? Traduire("%s ne se numérote pas encore : %s, numérotée avant elle, est datée du %s, après "
-                                 "aujourd'hui. Les numéros suivent l'ordre des dates : gardez-la en brouillon jusque-là.")
-                      : Traduire("%s ne se numérote pas encore : %s, numéroté avant lui, est daté du %s, après "
-                                 "aujourd'hui. Les numéros suivent l'ordre des dates : gardez-le en brouillon jusque-là."),
-                  {TypeEnTete(typePiece), numero, numeroLe});
+    return TxPiecesVente::TexteNumerotationAttendue(typePiece, numero, numeroLe);
 }
 
 QString TexteDejaValide(const QString& typePiece, const QString& numero, const QString& le)

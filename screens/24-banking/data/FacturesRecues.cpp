@@ -8,9 +8,12 @@
 #include "core/ValeursSql.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/reference/Fournisseurs.h"
+#include "einvoice/CodesNormes.h"
 #include "einvoice/Decimales.h"
 #include "einvoice/FacturX.h"
 #include "einvoice/Lecture.h"
+#include "einvoice/Xml.h"
+#include "screens/24-banking/data/FacturesRecuesPointage.h"
 #include "screens/24-banking/data/LotsSepa.h"
 
 #include <cmath>
@@ -105,6 +108,79 @@ TxValeursRecues Normaliser(const TxFactureRecue& f)
         v.Empreinte = TexteOuNull(f.Empreinte);
     }
     return v;
+}
+
+// A value as the report shows it: control characters by their code.
+QString Lisible(const QString& t)
+{
+    QString r;
+    for (QChar c : t)
+        r += c.isPrint() || c == u' ' ? QString(c) : QStringLiteral("[U+%1]").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    return r;
+}
+
+// A text of the file stored only with characters XML 1.0 admits: the others
+// go, and the report says so.
+QString Propre(const QString& valeur, const QString& nom, QStringList& ecartes)
+{
+    if (CaracteresXml10(valeur))
+        return valeur;
+    ecartes << Format(Traduire(QStringLiteral("retiré : dans %s, des caractères de contrôle qu'une facture XML n'admet pas")),
+                      {nom});
+    return Rogner(SansCaracteresHorsXml10(valeur));
+}
+
+// How far after the invoice a due date is still taken.
+constexpr int JoursEcheanceMax = 366;
+
+QString Jour(DateHeure d) { return d.VersDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+// A due date before the invoice, or more than a year after it, is set aside.
+DateHeure EcheanceAdmise(DateHeure echeance, DateHeure facture, QStringList& ecartes)
+{
+    if (echeance.EstVide() || facture.EstVide())
+        return echeance;
+    if (echeance.SansHeure() < facture.SansHeure()) {
+        ecartes << Format(Traduire(QStringLiteral("non reprise : la date d'échéance du %s, avant la date de la facture (%s)")),
+                          {Jour(echeance), Jour(facture)});
+        return {};
+    }
+    if (echeance.SansHeure() > facture.SansHeure() + double(JoursEcheanceMax)) {
+        ecartes << Format(Traduire(QStringLiteral("non reprise : la date d'échéance du %s, plus d'un an après la date de la "
+                                                  "facture (%s)")),
+                          {Jour(echeance), Jour(facture)});
+        return {};
+    }
+    return echeance;
+}
+
+// The terms' text as the dossier keeps it: at most 500 characters, and only
+// characters XML 1.0 admits; otherwise set aside whole, never cut silently.
+constexpr int LongueurConditionsMax = 500;
+
+QString ConditionsAdmises(const QString& conditions, QStringList& ecartes)
+{
+    if (!CaracteresXml10(conditions)) {
+        ecartes << Traduire(QStringLiteral("non reprises : les conditions de paiement, qui portent des caractères de contrôle "
+                                           "qu'une facture XML n'admet pas"));
+        return {};
+    }
+    if (conditions.size() > LongueurConditionsMax) {
+        ecartes << Format(Traduire(QStringLiteral("non reprises : les conditions de paiement, de %d caractères, plus que les "
+                                                  "%d que la facture reçue garde")),
+                          {int(conditions.size()), LongueurConditionsMax});
+        return {};
+    }
+    return conditions;
+}
+
+// One of the dossier's article codes, as matching reads them.
+bool EstCodeArticle(const QString& code)
+{
+    return Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM ARTICLES WHERE UPPER(TRIM(CODE)) = "
+                                                     "UPPER(CAST(? AS VARCHAR(250)))"),
+                                      {code}, 0)
+           > 0;
 }
 
 void RefuserDoublon(const QString& reference)
@@ -210,12 +286,20 @@ TxFactureRecue DepuisFichier(const QByteArray& octets, const QString& nomFichier
     f.Format = syntaxe == SyntaxeFacturX ? QStringLiteral("FACTURX")
              : syntaxe == SyntaxeUbl     ? QStringLiteral("UBL")
                                          : QStringLiteral("CII");
-    f.Reference = Rogner(modele.Numero).left(35);
+    // What is set aside says so in the reading report, after the reader's notes.
+    QStringList ecartes;
+    f.Reference = Propre(Rogner(modele.Numero), QStringLiteral("le numéro de la facture"), ecartes).left(35);
     f.DateDocument = modele.DateEmission;
-    f.DateEcheance = modele.DateEcheance;
-    f.ConditionsPaiement = Rogner(modele.ConditionsPaiement);
+    f.DateEcheance = EcheanceAdmise(modele.DateEcheance, modele.DateEmission, ecartes);
+    f.ConditionsPaiement = ConditionsAdmises(Rogner(modele.ConditionsPaiement), ecartes);
     f.MoyenPaiement = Rogner(modele.MoyenPaiement);
-    f.Devise = modele.Devise;
+    if (!f.MoyenPaiement.isEmpty() && !TxFactureElectronique::MoyenPaiementNorme(f.MoyenPaiement)) {
+        ecartes << Format(Traduire(QStringLiteral("non repris : le moyen de paiement « %s », qui n'est pas un code de la "
+                                                  "liste UNTDID 4461 (30 pour un virement, 58 pour un virement SEPA…)")),
+                          {Lisible(f.MoyenPaiement)});
+        f.MoyenPaiement.clear();
+    }
+    f.Devise = Propre(modele.Devise, QStringLiteral("la devise"), ecartes);
     f.TotalHt = modele.TotalHt;
     f.TotalTva = modele.TotalTva;
     f.TotalTtc = modele.TotalTtc;
@@ -225,22 +309,38 @@ TxFactureRecue DepuisFichier(const QByteArray& octets, const QString& nomFichier
     for (const TxFeLigne& l : modele.Lignes) {
         TxLigneDocument d;
         d.Ordre = ++ordre;
-        d.Numero = l.Numero;
-        d.Reference = Rogner(l.ReferenceVendeur).left(50);
-        d.Designation = Rogner(l.Designation).left(250);
+        const QString ligne = Format(Traduire(QStringLiteral(" (ligne %d)")), {ordre});
+        d.Numero = Propre(l.Numero, QStringLiteral("le numéro de ligne") + ligne, ecartes).left(20);
+        d.Reference = Propre(Rogner(l.ReferenceVendeur), QStringLiteral("la référence du vendeur") + ligne, ecartes).left(50);
+        // The seller's code names the article as before; else the buyer's
+        // own code (BT-156) when it is one of the dossier's article codes.
+        const QString acheteur = Propre(Rogner(l.ReferenceAcheteur), QStringLiteral("la référence de l'acheteur") + ligne, ecartes);
+        if (!acheteur.isEmpty()) {
+            const bool parVendeur = !d.Reference.isEmpty() && ArticleDeReference(f.IdTiers, d.Reference) > 0;
+            if (!parVendeur && acheteur.size() <= 50 && EstCodeArticle(acheteur)) {
+                if (!d.Reference.isEmpty())
+                    ecartes << Format(Traduire(QStringLiteral("non lu : la référence du vendeur %s%s, qu'aucun article ne "
+                                                              "porte : la ligne prend l'article %s, la référence de l'acheteur")),
+                                      {Lisible(d.Reference), ligne, acheteur});
+                d.Reference = acheteur;
+            } else {
+                ecartes << Format(Traduire(QStringLiteral("non lu : la référence de l'acheteur %s%s")), {Lisible(acheteur), ligne});
+            }
+        }
+        d.Designation = Propre(Rogner(l.Designation), QStringLiteral("la désignation") + ligne, ecartes).left(250);
         d.Quantite = l.Quantite;
-        d.Unite = l.Unite.left(10);
+        d.Unite = Propre(l.Unite, QStringLiteral("l'unité") + ligne, ecartes).left(10);
         d.PrixNet = l.QuantiteBase > 0 ? l.PrixNet / l.QuantiteBase : l.PrixNet;
         d.MontantHt = l.MontantNet;
         d.TauxTva = l.TauxTva;
         f.Lignes.append(d);
     }
-    f.NomFichier = SansDossier(nomFichier).left(255);
+    f.NomFichier = Propre(SansDossier(nomFichier), QStringLiteral("le nom du fichier"), ecartes).left(255);
     f.Fichier = octets;
     f.FichierChange = true;
     f.AvecFichier = true;
     f.Empreinte = EmpreinteOctets(octets);
-    f.Manques = modele.Manques;
+    f.Manques = modele.Manques + ecartes;
     f.Vendeur = modele.Vendeur;
     return f;
 }
@@ -274,15 +374,17 @@ void FournisseurDuVendeur(const TxFePartie& vendeur, TxFicheTiers& tiers, TxExtF
         tiers.Adresses << a;
     }
     TxAdresseTiers& a = tiers.Adresses[std::max(0, tiers.IndexFacturationPrincipale())];
-    // Cut to the stored widths, as a typed record would be.
-    a.Nom = Rogner(vendeur.Nom).left(120);
+    // Cut to the stored widths, as a typed record would be, without the
+    // characters XML 1.0 does not admit.
+    const auto propre = [](const QString& t) { return Rogner(SansCaracteresHorsXml10(t)); };
+    a.Nom = propre(vendeur.Nom).left(120);
     QStringList lignes;
     for (const QString& l : {vendeur.Adresse.Ligne1, vendeur.Adresse.Ligne2, vendeur.Adresse.Ligne3})
-        if (!Rogner(l).isEmpty())
-            lignes << Rogner(l);
+        if (!propre(l).isEmpty())
+            lignes << propre(l);
     a.Adresse = lignes.join(u'\n').left(500);
-    a.CodePostal = Rogner(vendeur.Adresse.CodePostal).left(10);
-    a.Ville = Rogner(vendeur.Adresse.Ville).left(80);
+    a.CodePostal = propre(vendeur.Adresse.CodePostal).left(10);
+    a.Ville = propre(vendeur.Adresse.Ville).left(80);
     const QString pays = Rogner(vendeur.Adresse.Pays).toUpper();
     if (!pays.isEmpty()
         && Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PAYS WHERE CODE = ?"), {pays}, 0) > 0)

@@ -199,6 +199,31 @@ TEST_F(AdressesFeFiche, LAnnuaireProposeALOuvertureEtLaVerificationMarqueLInacti
 }
 
 // Each refusal says why, and nothing is written.
+// A directory line passes the rules of a typed one: another company's SIREN
+// and a line holding a control character are listed with their reasons and
+// not stored; the good line comes in.
+TEST_F(AdressesFeFiche, LesLignesRefuseesDeLAnnuaireSontListeesEtPasPrises)
+{
+    Plateforme("SUPERPDP");
+    Annuaire(R"({"data":[{"identifier":"0225:732829320","is_active":true},)"
+             R"({"identifier":"0225:542107651_ATELIER\u0001","is_active":true},)"
+             R"({"identifier":"0225:542107651","is_active":true}]})");
+    FSuite = {Clic("Non")};
+    TxVueFicheClient* f = Ouvrir(FClientFr);
+    TxPageAdressesFe* p = f->PageAdressesFe();
+    ASSERT_TRUE(p);
+    FVus.clear();
+    FSuite = {Clic("OK")};
+    p->BtAnnuaire()->Cliquer();
+    EXPECT_TRUE(FSuite.isEmpty()) << Vus().toStdString();
+    EXPECT_TRUE(Vu("1 adresse reprise de l'annuaire.")) << Vus().toStdString();
+    EXPECT_TRUE(Vu("Lignes de l'annuaire non reprises :")) << Vus().toStdString();
+    EXPECT_TRUE(Vu("• 732829320 : L'adresse ne commence pas par le SIREN du client (542107651).")) << Vus().toStdString();
+    EXPECT_TRUE(Vu("• 542107651_ATELIER[U+0001] : L'adresse contient un caractère qu'un annuaire n'admet pas : « U+0001 »."))
+        << Vus().toStdString();
+    EXPECT_EQ(Stockees(FClientFr), QStringList{U("542107651*")});
+}
+
 TEST_F(AdressesFeFiche, SansPlateformeOuSansSirenLAnnuaireLeDit)
 {
     struct Cas {

@@ -652,6 +652,33 @@ TEST_F(Periodiques, RienDuPuisGenerationAnticipee)
     (void)a, (void)b;
 }
 
+// With « Date des documents » left empty, a quote due before the last
+// numbered invoice is billed at today's date, and its row and the closing
+// box say so: the invoice numbers stay in date order.
+TEST_F(Periodiques, UneEcheanceDAvantLaDerniereFactureEstFactureeDuJour)
+{
+    const DateHeure auj = DateHeure::Aujourdhui();
+    const auto jour = [](DateHeure d) { return d.VersDate().toString(U("dd/MM/yyyy")); };
+    TxPieceVente f = PourClient("FACCLI");
+    f.DatePiece = auj - 2;
+    f.Lignes = {Ligne("ART1", 1, "10", 1)};
+    f.Lignes[0].IdArticle = FArticle;
+    TxPiecesVente::EnregistrerValide(f);
+    DevisDu(auj - 10);
+    TxVueFacturesPeriodiques* v = Ecran();
+    Cliquer(v->BoutonChercher());
+    ASSERT_EQ(v->Lignes().size(), 1);
+    FReponses = {U("Oui"), U("OK")};
+    Cliquer(v->BoutonGenerer());
+    ASSERT_FALSE(v->Lignes()[0].Erreur) << v->Lignes()[0].Resultat.toStdString();
+    const TxPieceVente facture = TxPiecesVente::Charger(v->Lignes()[0].IdPiece);
+    EXPECT_EQ(facture.DatePiece, auj);
+    const QString avis = U("datée du jour, le ") + jour(auj) + U(", et non du ") + jour(auj - 10) + U(" : ") + f.Numero
+                         + U(" est déjà numérotée au ") + jour(auj - 2) + U(", les numéros suivent l'ordre des dates.");
+    EXPECT_EQ(v->Lignes()[0].Resultat, facture.Numero + U(" : ") + avis);
+    EXPECT_TRUE(Vu(U("• ") + facture.Numero + U(" ") + avis)) << FMessages.join(u'\n').toStdString();
+}
+
 TEST_F(Periodiques, RefusRecoche)
 {
     const qint64 a = DevisDu(DateHeure::Aujourdhui());

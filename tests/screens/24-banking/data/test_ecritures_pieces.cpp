@@ -144,6 +144,11 @@ TEST_F(EcrituresPieces, DeviseAuCoursDuJour)
     TxPieceTest d;
     d.Devise = QStringLiteral("usd");
     d.Lignes = {{"706000", "33.33", "T20"}, {"707000", "33.33", "T20"}};
+    // Invoices are numbered in date order: December's first.
+    const DateHeure janvier = d.Date;
+    d.Date = J(2024, 12, 31);
+    const qint64 sansCours = Document(d);
+    d.Date = janvier;
     const qint64 id = Document(d);
     TxPreparationTransfert p = Preparer();
     EXPECT_EQ(p.Erreurs, QStringList());
@@ -158,8 +163,6 @@ TEST_F(EcrituresPieces, DeviseAuCoursDuJour)
     EXPECT_EQ(dollars, (QVector<Monnaie>{M("79.99"), M("-33.33"), M("-33.33"), M("-13.33")}));
     Parti(id);
 
-    d.Date = J(2024, 12, 31);
-    const qint64 sansCours = Document(d);
     p = Preparer(J(2024, 12, 1), J(2024, 12, 31));
     EXPECT_EQ(p.Erreurs, QStringList{Numero(sansCours) + QStringLiteral(" : pas de cours de la devise USD au 31/12/2024 (Administration ▸ Devises).")});
     EXPECT_FALSE(p.PeutPartir());
@@ -223,15 +226,16 @@ TEST_F(EcrituresPieces, SelectionDeLaPeriode)
 {
     TxPieceTest d;
     const qint64 dedans = Document(d);
-    d.Date = J(2025, 2, 1);
-    Document(d);
+    // A cancelled invoice of zero is left out (numbered in date order,
+    // before February's).
     d.Date = J(2025, 1, 31);
-    d.Type = QStringLiteral("DEVCLI");
-    Document(d);
-    // A cancelled invoice of zero is left out.
-    d.Type = QStringLiteral("FACCLI");
     const qint64 annulee = Document(d);
     Ecrire(QStringLiteral("UPDATE PIECES_VENTE SET SUIVI = 'ANNULE', TOTAL_TTC = 0 WHERE ID_PIECE = ?"), {Id64(annulee)});
+    d.Type = QStringLiteral("DEVCLI");
+    Document(d);
+    d.Type = QStringLiteral("FACCLI");
+    d.Date = J(2025, 2, 1);
+    Document(d);
     const TxPreparationTransfert p = Preparer();
     ASSERT_EQ(p.Ecritures.size(), 1);
     EXPECT_EQ(p.Ecritures[0].Numero, Numero(dedans));
