@@ -1,5 +1,6 @@
 // The document editor's record lock against a second workstation (a second
-// attachment of this process): a new draft takes its lock at its first save,
+// attachment of this process, or, on the test server, a program of its own
+// with its own editor): a new draft takes its lock at its first save,
 // a workstation that lost the lock cannot save over the holder, a holder
 // whose program died frees the banner at the next beat, and « Ouvrir quand
 // même » asks before taking the document.
@@ -12,6 +13,8 @@
 #include "ui/foundation/PetitsControles.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -254,5 +257,108 @@ INSTANTIATE_TEST_SUITE_P(Verrous, EditeurCasVerrous,
                                            CasVerrou{"RepriseRefusee", Depart::OuvertDeLaListe, Suite::RepriseRefusee},
                                            CasVerrou{"RepriseAcceptee", Depart::BrouillonNeuf, Suite::RepriseAcceptee}),
                          [](const ::testing::TestParamInfo<CasVerrou>& i) { return std::string(i.param.Nom); });
+
+} // namespace
+
+namespace {
+
+// The other workstation as a program of its own with its own editor
+// (tests/ui/editor/poste), on the test server.
+class PosteEditeur {
+public:
+    PosteEditeur()
+    {
+        FProcessus.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/ZovRivura-poste-editeur"));
+        FProcessus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        FProcessus.start();
+        FDemarre = FProcessus.waitForStarted(10000);
+    }
+    ~PosteEditeur()
+    {
+        if (FProcessus.state() == QProcess::NotRunning)
+            return;
+        FProcessus.write("quitter\n");
+        if (!FProcessus.waitForFinished(10000))
+            Tuer();
+    }
+    bool Demarre() const { return FDemarre; }
+    QString Commande(const QString& ligne)
+    {
+        if (FProcessus.state() != QProcess::Running)
+            return {};
+        FProcessus.write((ligne + u'\n').toUtf8());
+        FProcessus.waitForBytesWritten(5000);
+        while (!FProcessus.canReadLine())
+            if (FProcessus.state() != QProcess::Running || !FProcessus.waitForReadyRead(30000))
+                return {};
+        return QString::fromUtf8(FProcessus.readLine()).trimmed();
+    }
+    // As a program that crashed: its attachment goes when the server notices.
+    void Tuer()
+    {
+        FProcessus.kill();
+        FProcessus.waitForFinished(10000);
+    }
+
+private:
+    QProcess FProcessus;
+    bool FDemarre = false;
+};
+
+class EditeurVerrousServeur : public ::testing::Test, protected DossierEditeur {
+protected:
+    void SetUp() override
+    {
+        if (!ServeurDisponible())
+            GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
+        Preparer(ModeBase::Serveur);
+    }
+    void TearDown() override
+    {
+        TxVueFiche::DefinirBattementVerrou(0);
+        FFenetre.reset();
+        if (FBase)
+            Finir();
+    }
+};
+
+// Two programs: a draft kept here holds its lock, the other program's
+// editor opens it in consultation naming this one; released here, the
+// other takes it at its next beat; that program killed, this one's banner
+// goes at its own next beat and the draft is editable here again.
+TEST_F(EditeurVerrousServeur, DeuxProgrammesSurUnBrouillonNeuf)
+{
+    TxVueFicheDevis* f = Ouvrir(Ecran, DeposerPieceEnAttente(PourClient("FACCLI")));
+    ASSERT_TRUE(f->SaisirCellule(0, 0, QStringLiteral("ART1")));
+    ASSERT_TRUE(f->SaisirCellule(0, 6, QStringLiteral("2")));
+    ASSERT_TRUE(f->GarderEnBrouillon()) << FMessages.join(QStringLiteral(" / ")).toStdString();
+    const qint64 id = f->Piece().Id;
+    ASSERT_TRUE(f->TientVerrou());
+
+    PosteEditeur autre;
+    ASSERT_TRUE(autre.Demarre());
+    ASSERT_TRUE(autre.Commande(QStringLiteral("ouvrir ") + FBase->Chemin()).startsWith(QStringLiteral("OK ")));
+    ASSERT_EQ(autre.Commande(QStringLiteral("battement 100")), QStringLiteral("OK"));
+    const QString vu = autre.Commande(QStringLiteral("editer %1 %2").arg(Ecran).arg(id));
+    EXPECT_TRUE(vu.startsWith(QStringLiteral("OK 0 1 Ouverte par Camille sur ") + Session().Poste().left(60)
+                              + QStringLiteral(" depuis ")))
+        << vu.toStdString();
+
+    // Closed here: the lock goes, and the other program's beat takes it.
+    FFenetre.reset();
+    EXPECT_EQ(autre.Commande(QStringLiteral("attendre 1500")), QStringLiteral("OK 1 0"));
+
+    TxVueFiche::DefinirBattementVerrou(100);
+    f = Ouvrir(Ecran, QString::number(id));
+    EXPECT_TRUE(f->Consultation());
+    EXPECT_TRUE(f->Bandeau()->Avis().startsWith(QStringLiteral("Ouverte par Administrateur sur "))) << f->Bandeau()->Avis().toStdString();
+
+    // That program dies without a word: no lock event, the beat frees it.
+    autre.Tuer();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->TientVerrou(); }, 20000));
+    EXPECT_FALSE(f->Consultation());
+    EXPECT_EQ(f->AvisGenre(), 0);
+    EXPECT_FALSE(f->FeLignes->LectureSeule());
+}
 
 } // namespace
