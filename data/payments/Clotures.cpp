@@ -84,6 +84,17 @@ DateHeure TxClotures::DernierMoisClos()
     return q->Ouvrir() ? q->Champ(0).Date().SansHeure() : DateHeure();
 }
 
+QString TxClotures::RefusMoisClos(DateHeure date)
+{
+    if (date.EstVide())
+        return {};
+    const DateHeure dernier = DernierMoisClos();
+    if (dernier.EstVide() || date.SansHeure() > dernier)
+        return {};
+    return Traduire(QStringLiteral("Ce règlement est daté d'un mois clos : il ne s'ajoute, ne se modifie ni ne se supprime "
+                                   "plus. Datez-le dans un mois ouvert."));
+}
+
 bool TxClotures::ProchainMois(DateHeure& du, DateHeure& au, DateHeure date)
 {
     du = DateHeure();

@@ -44,6 +44,9 @@ public:
     static bool ProchainMois(DateHeure& du, DateHeure& au, DateHeure date = {});
     // The end of the latest closed month, 0 when none.
     static DateHeure DernierMoisClos();
+    // Why a payment dated `date` cannot be written as new (or moved to that
+    // date): its month is closed; empty when it may.
+    static QString RefusMoisClos(DateHeure date);
     // The latest year the catch-up closes at `date`: a year closes from
     // 1 February of the next one.
     static int32_t DerniereAnneeACloturer(DateHeure date);

@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "data/payments/Banques.h"
+#include "data/payments/Clotures.h"
 #include "data/payments/MoyensPaiement.h"
 #include "data/payments/Reglements.h"
 #include "data/payments/ReglementsFournisseurs.h"
@@ -189,6 +190,15 @@ QString TxBoitePaiementAcompte::Refus() const
     const TxReglementPiece* c = CreditChoisi();
     if (c && c->NonAffecte < p.Montant)
         return Format(Traduire("Le règlement %s n'a plus que %s à poser."), {c->Numero, FormaterMontantSymbole(c->NonAffecte)});
+    // A new customer payment in a closed month would be refused once the
+    // box is gone, and what was typed with it.
+    if (!c && !FPiece.EstAchat()) {
+        try {
+            return TxClotures::RefusMoisClos(p.DateReglement);
+        } catch (const std::exception&) {
+            // The save says it, if it must.
+        }
+    }
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "data/payments/Banques.h"
+#include "data/payments/Clotures.h"
 #include "data/payments/EncaissementsFe.h"
 #include "data/payments/FinancierFournisseurs.h"
 #include "data/payments/MoyensPaiement.h"
@@ -529,7 +530,18 @@ bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>&
                     if (choix == mrEnregistrerReglement)
                         declarerDiscret = d.FR.Id;
                 } else {
+                    const DateHeure dateAvant = d.FR.DateReglement;
                     d.LireSaisie();
+                    // New, or moved into a closed month: refused here, the
+                    // form kept with what was typed.
+                    if (!etat.Existe || d.FR.DateReglement != dateAvant) {
+                        const QString refus = TxClotures::RefusMoisClos(d.FR.DateReglement);
+                        if (!refus.isEmpty()) {
+                            Alerter(refus);
+                            d.FDate->Focaliser();
+                            continue;
+                        }
+                    }
                     if (!etat.Existe && LignesSAnnulent(d.FLignes)) {
                         if (!d.FR.Montant.EstNul()
                             && !Confirmer(Format(Traduire("Les lignes cochées s'annulent : l'avoir se pose sur la facture, "

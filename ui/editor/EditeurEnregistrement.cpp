@@ -228,6 +228,9 @@ QString TxVueFicheDevis::Ecrire()
             return resultat;
         }
         id = numeroter ? TxPiecesVente::EnregistrerValide(FPiece) : TxPiecesVente::EnregistrerBrouillon(FPiece);
+    } catch (const EZovConflitMaj& e) {
+        // Kept as such: the form offers to reload.
+        throw EZovConflitMaj(TxConnexion::TraduireErreurOuMessage(e));
     } catch (const std::exception& e) {
         throw EZov(TxConnexion::TraduireErreurOuMessage(e));
     }

@@ -6,6 +6,7 @@
 #include "core/Format.h"
 #include "core/Verrous.h"
 #include "core/Langue.h"
+#include "core/Postes.h"
 #include "core/Preferences.h"
 #include "core/Session.h"
 #include "ui/foundation/Dessin.h"
@@ -382,19 +383,26 @@ void TxVueFiche::PrendreVerrou(const QString& cle)
             FVerrou = true;
             FVerrouEcran = Cle();
             FVerrouCle = cle;
-            if (!FTimerVerrou) {
-                FTimerVerrou = new QTimer(this);
-                connect(FTimerVerrou, &QTimer::timeout, this, [this] { BattreVerrou(); });
-            }
-            FTimerVerrou->setInterval(Battement());
-            FTimerVerrou->start();
         } else {
             FConsultation = true;
             MontrerAvis(1, Format(Traduire("Ouverte par %s"), {detenteur.Libelle()}), Traduire("Ouvrir quand même"));
         }
+        // Held, it beats; refused, the same beat asks again, so that a
+        // holder whose program died without a word frees the record here.
+        ArmerBattement();
     } catch (const std::exception&) {
         // A failing lock never keeps the user from the record.
     }
+}
+
+void TxVueFiche::ArmerBattement()
+{
+    if (!FTimerVerrou) {
+        FTimerVerrou = new QTimer(this);
+        connect(FTimerVerrou, &QTimer::timeout, this, [this] { BattreVerrou(); });
+    }
+    FTimerVerrou->setInterval(Battement());
+    FTimerVerrou->start();
 }
 
 void TxVueFiche::RelacherVerrou()
@@ -412,8 +420,15 @@ void TxVueFiche::RelacherVerrou()
 
 void TxVueFiche::BattreVerrou()
 {
-    if (!FVerrou)
+    if (!FVerrou) {
+        // A banner naming another holder is asked again at each beat: the
+        // lock event of a holder that vanished never comes.
+        if (FAvisGenre == 1 || FAvisGenre == 3)
+            VerrouChange();
+        else if (FTimerVerrou)
+            FTimerVerrou->stop();
         return;
+    }
     try {
         Connexion().DansTransaction([&] { TxVerrous::Battre(FVerrouEcran, FVerrouCle); });
     } catch (const std::exception&) {
@@ -432,8 +447,6 @@ void TxVueFiche::VerrouChange()
             if (!ailleurs)
                 return;
             FVerrou = false;
-            if (FTimerVerrou)
-                FTimerVerrou->stop();
             const QString texte = Format(Traduire("Reprise par %s"), {detenteur.Libelle()});
             if (FModifiee) {
                 MontrerAvis(3, texte, Traduire("Reprendre le verrou"));
@@ -445,6 +458,7 @@ void TxVueFiche::VerrouChange()
                 MajBoutons();
                 MontrerAvis(1, texte, Traduire("Ouvrir quand même"));
             }
+            ArmerBattement();
         } else if (FAvisGenre == 1) {
             bool ailleurs = false;
             Connexion().DansTransaction([&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
@@ -454,15 +468,74 @@ void TxVueFiche::VerrouChange()
                 EffacerAvis();
                 Ouvrir(FCle);
             }
+        } else if (FAvisGenre == 3) {
+            // Taken from this form while it was being edited: the changes
+            // stay, and the lock comes back once nobody else holds it.
+            bool ailleurs = false;
+            Connexion().DansTransaction([&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
+            if (ailleurs) {
+                MontrerAvis(3, Format(Traduire("Reprise par %s"), {detenteur.Libelle()}), Traduire("Reprendre le verrou"));
+                return;
+            }
+            bool pris = false;
+            Connexion().DansTransaction([&] { pris = TxVerrous::Prendre(Cle(), FCle, detenteur); });
+            if (pris) {
+                FVerrou = true;
+                FVerrouEcran = Cle();
+                FVerrouCle = FCle;
+                EffacerAvis();
+                ArmerBattement();
+            }
         }
     } catch (const std::exception&) {
     }
+}
+
+bool TxVueFiche::ConfirmerReprise()
+{
+    TxVerrouInfo detenteur;
+    bool ailleurs = false;
+    try {
+        Connexion().DansTransaction([&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
+    } catch (const std::exception&) {
+        ailleurs = false;
+    }
+    if (!ailleurs)
+        return true;
+    return Confirmer(Format(Traduire("%s y travaille depuis %s sur %s : reprendre la main ? Ce qu'il n'a pas enregistré "
+                                     "sera perdu."),
+                            {detenteur.Utilisateur, MomentCourt(detenteur.Depuis), detenteur.Poste}),
+                     {}, TxGenreBouton::gbDanger);
+}
+
+bool TxVueFiche::VerrouEncoreAMoi()
+{
+    if (Cle().isEmpty() || FCle.isEmpty() || EstNouvelle(FCle) || !Session().EstOuverte() || !Connexion().EstOuverte())
+        return true;
+    TxVerrouInfo detenteur;
+    bool ailleurs = false;
+    try {
+        Connexion().DansTransaction([&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
+    } catch (const std::exception&) {
+        return true; // advisory: a failing read never stops a save
+    }
+    if (!ailleurs)
+        return true;
+    FVerrou = false;
+    MontrerAvis(3, Format(Traduire("Reprise par %s"), {detenteur.Libelle()}), Traduire("Reprendre le verrou"));
+    ArmerBattement();
+    Alerter(Format(Traduire("Enregistrement refusé : %s a repris la main. « Reprendre le verrou », dans le bandeau, "
+                            "vous la rend."),
+                   {detenteur.Libelle()}));
+    return false;
 }
 
 void TxVueFiche::ClicAvis()
 {
     switch (FAvisGenre) {
     case 1:
+        if (!ConfirmerReprise())
+            return;
         try {
             Connexion().DansTransaction([&] { TxVerrous::Forcer(Cle(), FCle); });
         } catch (const std::exception&) {
@@ -474,13 +547,14 @@ void TxVueFiche::ClicAvis()
         Rafraichir();
         break;
     case 3:
+        if (!ConfirmerReprise())
+            return;
         try {
             Connexion().DansTransaction([&] { TxVerrous::Forcer(Cle(), FCle); });
             FVerrou = true;
             FVerrouEcran = Cle();
             FVerrouCle = FCle;
-            if (FTimerVerrou)
-                FTimerVerrou->start();
+            ArmerBattement();
         } catch (const std::exception&) {
         }
         EffacerAvis();
@@ -1012,6 +1086,8 @@ bool TxVueFiche::Enregistrer()
     // would save over the record the lock holder is editing.
     if (FConsultation)
         return false;
+    if (!nouvelle && !VerrouEncoreAMoi())
+        return false;
     if (!ControlerSaisies(this))
         return false;
     if (!Valider())
@@ -1019,6 +1095,11 @@ bool TxVueFiche::Enregistrer()
     QString cle;
     try {
         cle = Ecrire();
+    } catch (const EZovConflitMaj& e) {
+        // Saved elsewhere since it was opened: reloading is the way on.
+        if (ChoisirParmi(TexteException(e), {Traduire("Recharger"), Traduire("Fermer")}, TxGenreDialogue::gdAlerte) == 0)
+            Ouvrir(FCle);
+        return false;
     } catch (const std::exception& e) {
         MontrerException(e);
         return false;
@@ -1026,6 +1107,17 @@ bool TxVueFiche::Enregistrer()
     if (cle.isEmpty())
         return false;
     FCle = cle;
+    // The record has its row now (a new one), or its lock came back: it is
+    // held as one opened from a list, and a lost lock's notice goes.
+    if (!FVerrou || FVerrouCle != cle || FVerrouEcran != Cle()) {
+        if (FAvisGenre == 3)
+            EffacerAvis();
+        PrendreVerrou(cle);
+        if (FConsultation) {
+            FigerControles(this);
+            FFigee = true;
+        }
+    }
     // The record is saved: a failure of its zones is told, the save stands.
     try {
         EcrireSupplement();
@@ -1202,6 +1294,14 @@ bool TxVueFiche::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)
             if (auto* t = qobject_cast<TZov_Tableau*>(w)) {
                 if (t->VeutEchap()) {
                     if (t->TraiterEchap())
+                        touche = 0;
+                    return true;
+                }
+            } else if (auto* f = qobject_cast<TZov_Feuille*>(w)) {
+                // A cell being edited (a refused one among them) is abandoned
+                // first; the window closes on the next Escape.
+                if (f->VeutEchap()) {
+                    if (f->TraiterEchap())
                         touche = 0;
                     return true;
                 }

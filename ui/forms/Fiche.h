@@ -255,6 +255,12 @@ private:
     void PrendreVerrou(const QString& cle);
     void RelacherVerrou();
     void BattreVerrou();
+    void ArmerBattement();
+    // False, said with the holder, when another live workstation has taken
+    // the record's lock: a save from here would write over its work.
+    bool VerrouEncoreAMoi();
+    // Asks before taking the record from a live holder; true when free.
+    bool ConfirmerReprise();
     void LireDernierJournal();
     void MontrerAvis(int genre, const QString& texte, const QString& bouton);
     void EffacerAvis();

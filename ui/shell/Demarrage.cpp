@@ -244,12 +244,20 @@ bool OuvrirBaseAuDemarrage()
         }
     }
     if (!params.EstRenseigne()) {
+        // The two places the program reads, as it computes them: beside the
+        // program first, else the common folder.
+        const QString aCote = QDir(TxConnexion::DossierProgramme()).filePath(QStringLiteral("ZovRivura.ini"));
+        const QString commun = QDir(TxConnexion::DossierConfigCommune()).filePath(QStringLiteral("ZovRivura.ini"));
         BoiteDemarrage(TxBoiteDemarrage::bdErreur,
                        QStringLiteral("La configuration de la base de données est absente ou incomplète.\r\n\r\n"
                                       "Fichier attendu :\r\n%1\r\n\r\n"
-                                      "Renseignez au minimum les clés Serveur et Chemin de la section [Base]. "
-                                      "Un modèle est fourni dans ZovRivura.ini.exemple.")
-                           .arg(config));
+                                      "Le programme lit le premier de ces deux fichiers qui existe :\r\n%2\r\n%3\r\n\r\n"
+                                      "Renseignez au minimum la clé Chemin de la section [Base] (la base du dossier) ; "
+                                      "pour une base sur un serveur Firebird, aussi Serveur, Port et Utilisateur, puis "
+                                      "« ZovRivura proteger-config » pour le mot de passe. tools/lancer.sh, dans les "
+                                      "sources du programme, écrit celui du dossier commun ; le README le décrit "
+                                      "(« Travailler à plusieurs postes » pour un serveur).")
+                           .arg(config, aCote, commun));
         return false;
     }
     const QString dernier = Rogner(TxConnexion::DernierDossier());
@@ -275,8 +283,9 @@ bool OuvrirBaseAuDemarrage()
         if (EstCompteRefuse(e) && !Rogner(params.Utilisateur).isEmpty())
             message += QStringLiteral("\r\n\r\n")
                 + QStringLiteral("Le serveur Firebird ne reconnaît pas le compte %1, ou plus son mot de passe. "
-                                 "Relancez l'installateur de Zov Rorade sur le serveur : il recrée le compte.")
-                      .arg(Rogner(params.Utilisateur));
+                                 "Vérifiez ce compte sur le serveur Firebird et son mot de passe dans %2 "
+                                 "(« ZovRivura proteger-config » après l'avoir retapé).")
+                      .arg(Rogner(params.Utilisateur), config);
         BoiteDemarrage(TxBoiteDemarrage::bdErreur,
                        QStringLiteral("Connexion au serveur Firebird impossible.\r\n\r\n%1\r\n\r\nBase : %2\r\nConfiguration : %3")
                            .arg(message, params.ChaineBase(), config));

@@ -4,6 +4,7 @@
 // payment's remaining credit, a compensation and the deletion; receipts
 // declared to a platform played by an HTTP peer on 127.0.0.1.
 #include "core/Format.h"
+#include "data/payments/Clotures.h"
 #include "data/payments/EncaissementsFe.h"
 #include "data/payments/Financier.h"
 #include "data/payments/MoyensPaiement.h"
@@ -532,6 +533,76 @@ TEST_F(SaisieReglement, AcompteNumeroteAvecSonPaiement)
     EXPECT_TRUE(Vu(U("Saisissez le montant du paiement.")));
     ASSERT_TRUE(f->Piece().Existant);
     EXPECT_TRUE(TxEcheancier::ResteDuDocument(f->Piece().Id).EstNul());
+    EXPECT_EQ(TxEcheancier::RegleDuDocument(f->Piece().Id), M("120"));
+}
+
+// A payment dated in a closed month is refused with what to do, and the
+// form stays open with what was typed: the payment dialog, and the
+// deposit invoice's payment box, which would else close before the refusal.
+TEST_F(SaisieReglement, UnMoisClosGardeLaSaisie)
+{
+    const QString refus = U("Ce règlement est daté d'un mois clos : il ne s'ajoute, ne se modifie ni ne se supprime plus. "
+                            "Datez-le dans un mois ouvert.");
+    TxReglement ancien = TxReglements::Nouveau(FClient);
+    ancien.DateReglement = DateHeure::Depuis(QDate(2023, 3, 15));
+    ancien.Montant = M("10");
+    TxReglements::Enregistrer(ancien, {});
+    Connexion().DansTransaction([] { ASSERT_GT(TxClotures::CloturerMois(DateHeure::Depuis(QDate(2023, 3, 1))), 0); });
+    ASSERT_EQ(TxClotures::DernierMoisClos(), DateHeure::Depuis(QDate(2023, 3, 31)));
+    const int avant = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS"), {}, 0);
+
+    const qint64 a = Facture("100");
+    QString note, date;
+    FSurReglement = [&](QDialog* d) {
+        if (FDialogues == 1) {
+            Ctl<TZov_Date>(d, "DtReglement")->SetValeur(DateHeure::Depuis(QDate(2023, 3, 20)));
+            Ctl<TZov_Champ>(d, "ChNote")->SetTexte(U("Chèque du 20 mars"));
+            return mrEnregistrerReglement;
+        }
+        note = Ctl<TZov_Champ>(d, "ChNote")->Texte();
+        date = Ctl<TZov_Date>(d, "DtReglement")->Valeur().VersDate().toString(Qt::ISODate);
+        if (FDialogues == 2) {
+            Ctl<TZov_Date>(d, "DtReglement")->SetValeur(DateHeure::Aujourdhui());
+            return mrEnregistrerReglement;
+        }
+        return mrCancel;
+    };
+    EXPECT_TRUE(ReglerEcheances(Echeances(a), {}));
+    EXPECT_EQ(FDialogues, 2);
+    EXPECT_TRUE(Vu(refus)) << FMessages.join(u'/').toStdString();
+    EXPECT_EQ(note, U("Chèque du 20 mars")); // shown again as left
+    EXPECT_EQ(date, QStringLiteral("2023-03-20"));
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS"), {}, 0), avant + 1);
+    EXPECT_TRUE(TxEcheancier::ResteDuDocument(a).EstNul());
+
+    // The deposit invoice's payment box says it before it closes.
+    FMessages.clear();
+    TxPieceVente acompte = PourClient("ACOCLI");
+    acompte.Lignes = {Ligne("A", 1, "100")};
+    auto* f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"), DeposerPieceEnAttente(acompte));
+    QApplication::processEvents();
+    int boites = 0;
+    QString reference;
+    SurMontrerModal = [&, parLibelle = SurMontrerModal](QDialog* d) {
+        if (d->objectName() != QLatin1String("DialoguePaiementAcompte"))
+            return parLibelle(d);
+        ++boites;
+        auto* boite = d->findChild<TxBoitePaiementAcompte*>();
+        if (boites == 1) {
+            boite->NbMontant->SetValeur(120);
+            boite->DtDate->SetValeur(DateHeure::Depuis(QDate(2023, 3, 20)));
+            boite->ChReference->SetTexte(QStringLiteral("CHQ-42"));
+        } else {
+            reference = boite->ChReference->Texte();
+            boite->DtDate->SetValeur(DateHeure::Aujourdhui());
+        }
+        return mrOk;
+    };
+    EXPECT_TRUE(f->Enregistrer()) << FMessages.join(u'/').toStdString();
+    EXPECT_EQ(boites, 2);
+    EXPECT_TRUE(Vu(refus)) << FMessages.join(u'/').toStdString();
+    EXPECT_EQ(reference, QStringLiteral("CHQ-42"));
+    ASSERT_TRUE(f->Piece().Existant);
     EXPECT_EQ(TxEcheancier::RegleDuDocument(f->Piece().Id), M("120"));
 }
 

@@ -17,9 +17,11 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
+#include "ui/shell/Fiche.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 using namespace zov;
@@ -659,6 +661,41 @@ TEST_F(PiedEditeur, CelluleEnCoursAvantLEnregistrement)
         << FMessages.join(QStringLiteral(" / ")).toStdString();
     EXPECT_TRUE(F->FeLignes->EnEdition());
     EXPECT_EQ(TxPiecesVente::Charger(id).Lignes.value(0).Quantite, 3);
+}
+
+// In its own window, Escape after a refused cell abandons the cell's edit
+// instead of closing the document; the save then goes.
+TEST_F(PiedEditeur, EchapAbandonneLaCelluleRefuseeSansFermer)
+{
+    TxPieceVente p = PourClient("DEVCLI");
+    p.Lignes = {Ligne("A", 1, "10")};
+    const qint64 id = Brouillon(p);
+    auto* f = new TxVueFicheDevis;
+    f->SetCle(QStringLiteral("VENTES.DEVIS.FICHE"));
+    QPointer<TxFenetreFiche> fenetre = TxFenetreFiche::CreerPour(f, QStringLiteral("VENTES.DEVIS.FICHE"));
+    fenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre.data()));
+    fenetre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.data()));
+    f->Ouvrir(QString::number(id));
+    f->ChObjet->SetTexte(QStringLiteral("Vidange"));
+    f->FeLignes->AllerA(0, clQte, false);
+    f->FeLignes->SetTexteSaisi(QStringLiteral("-1"));
+    EXPECT_FALSE(f->Enregistrer());
+    ASSERT_TRUE(f->FeLignes->EnEdition());
+    FMessages.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_TRUE(fenetre);
+    EXPECT_TRUE(fenetre->isVisible());
+    EXPECT_FALSE(f->FeLignes->EnEdition());
+    EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(f->FeLignes->Cellule(0, clQte), QStringLiteral("1"));
+    ASSERT_TRUE(f->Enregistrer()) << FMessages.join(QStringLiteral(" / ")).toStdString();
+    const TxPieceVente lu = TxPiecesVente::Charger(id);
+    EXPECT_EQ(lu.Objet, QStringLiteral("Vidange"));
+    EXPECT_EQ(lu.Lignes.value(0).Quantite, 1);
+    delete fenetre.data();
 }
 
 TEST_F(PiedEditeur, ZonesSupplementairesDUnDocument)

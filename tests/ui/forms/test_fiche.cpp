@@ -3,6 +3,7 @@
 // the keys, the footer at several widths and the save protocol.
 #include "core/Connexion.h"
 #include "core/Journal.h"
+#include "core/Postes.h"
 #include "core/Preferences.h"
 #include "core/Verrous.h"
 #include "tests/support/Attente.h"
@@ -453,7 +454,19 @@ TEST_F(Fiche, VerrouTenuAilleurs)
     FFiche->TraiterTouche(t, Qt::NoModifier);
     EXPECT_EQ(FFiche->Ecritures, 0);
 
-    // "Ouvrir quand même" forces it: editable again, what was frozen thawed.
+    // "Ouvrir quand même" asks first; "Non" leaves the holder its record.
+    const QString question = info.Utilisateur + QStringLiteral(" y travaille depuis ") + MomentCourt(info.Depuis)
+        + QStringLiteral(" sur ") + info.Poste
+        + QStringLiteral(" : reprendre la main ? Ce qu'il n'a pas enregistré sera perdu.");
+    FReponses = {QStringLiteral("Non")};
+    FFiche->Bandeau()->AvisBouton()->Cliquer();
+    EXPECT_TRUE(DansMessages(question)) << FMessages.join(u'/').toStdString();
+    EXPECT_TRUE(FFiche->Consultation());
+    EXPECT_FALSE(FFiche->TientVerrou());
+    EXPECT_TRUE(TxVerrous::TenuAilleurs(ecran, QStringLiteral("12"), info));
+
+    // "Oui" forces it: editable again, what was frozen thawed.
+    FReponses = {QStringLiteral("Oui")};
     FFiche->Bandeau()->AvisBouton()->Cliquer();
     EXPECT_TRUE(FFiche->TientVerrou());
     EXPECT_FALSE(FFiche->Consultation());
@@ -488,6 +501,7 @@ TEST_F(Fiche, VerrouTenuAilleurs)
     EXPECT_FALSE(FFiche->Consultation());
     EXPECT_FALSE(FFiche->Nom->LectureSeule());
     EXPECT_EQ(FFiche->Bandeau()->AvisBouton()->Libelle(), QStringLiteral("Reprendre le verrou"));
+    FReponses = {QStringLiteral("Oui")};
     FFiche->Bandeau()->AvisBouton()->Cliquer();
     EXPECT_TRUE(FFiche->TientVerrou());
     EXPECT_TRUE(FFiche->Modifiee());

@@ -50,6 +50,8 @@ TEST_F(ConnexionServeur, UnCompteQueLeServeurRefuseEstNomme)
     ASSERT_EQ(boites.size(), 1);
     EXPECT_TRUE(boites[0].contains(QStringLiteral("Le serveur Firebird ne reconnaît pas le compte ZOV_INCONNU, ou plus son mot de passe.")))
         << boites[0].toStdString();
+    EXPECT_TRUE(boites[0].contains(QStringLiteral("son mot de passe dans ") + config)) << boites[0].toStdString();
+    EXPECT_FALSE(boites[0].contains(QStringLiteral("installateur")));
 }
 
 TEST_F(ConnexionServeur, UnDossierOuvertAilleursNeSeSupprimePas)

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -273,6 +274,17 @@ TEST_F(OuvertureDemarrage, SansCopieLaBoiteNommeLeFichier)
     ASSERT_EQ(FBoites.size(), 1);
     EXPECT_TRUE(FBoites[0].startsWith(QStringLiteral("La configuration de la base de données est absente ou incomplète.")));
     EXPECT_TRUE(FBoites[0].contains(TxConnexion::CheminConfig()));
+    // The two files the program reads, as it computes them, and what writes
+    // one; nothing that does not exist.
+    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Le programme lit le premier de ces deux fichiers qui existe :\r\n")
+                                    + QDir(TxConnexion::DossierProgramme()).filePath(QStringLiteral("ZovRivura.ini"))
+                                    + QStringLiteral("\r\n")
+                                    + QDir(TxConnexion::DossierConfigCommune()).filePath(QStringLiteral("ZovRivura.ini"))))
+        << FBoites[0].toStdString();
+    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("tools/lancer.sh")));
+    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("« ZovRivura proteger-config »")));
+    EXPECT_FALSE(FBoites[0].contains(QStringLiteral(".exemple")));
+    EXPECT_FALSE(FBoites[0].contains(QStringLiteral("installateur")));
     EXPECT_FALSE(Connexion().EstOuverte());
 }
 

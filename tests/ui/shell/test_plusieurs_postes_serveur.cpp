@@ -1,0 +1,222 @@
+// The README's « Travailler à plusieurs postes », followed against the test
+// server: a dossier of one workstation saved by the program, restored
+// through the server under a Firebird account of its own (not SYSDBA), its
+// marker, logo and templates put beside it, each workstation's settings
+// written as the README says, the password protected, the connection
+// checked by the program, and two workstations on the dossier.
+#include "core/Connexion.h"
+#include "core/Verrous.h"
+#include "core/Zones.h"
+#include "maintenance/Sauvegardes.h"
+#include "tests/core/ConfigDeTest.h"
+#include "tests/support/BaseDeTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+QString Env(const char* nom) { return QString::fromLocal8Bit(qgetenv(nom)); }
+
+struct TxSortieOutil {
+    int Code = -99;
+    QString Texte;
+};
+
+// A tool run with its account in the environment (never on its command
+// line) and its script on standard input.
+TxSortieOutil Lancer(const QString& programme, const QStringList& arguments, const QString& utilisateur = {},
+                     const QString& motDePasse = {}, const QByteArray& entree = {})
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ISC_USER", "ISC_PASSWORD"})
+        env.remove(QString::fromLatin1(v));
+    if (!utilisateur.isEmpty()) {
+        env.insert(QStringLiteral("ISC_USER"), utilisateur);
+        env.insert(QStringLiteral("ISC_PASSWORD"), motDePasse);
+    }
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programme, arguments);
+    TxSortieOutil s;
+    if (!p.waitForStarted(10000)) {
+        s.Texte = QStringLiteral("%1 ne démarre pas").arg(programme);
+        return s;
+    }
+    if (!entree.isEmpty())
+        p.write(entree);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000))
+        p.kill();
+    if (p.exitStatus() == QProcess::NormalExit)
+        s.Code = p.exitCode();
+    s.Texte = QString::fromUtf8(p.readAll());
+    return s;
+}
+
+// A folder the server's account writes into, through its group.
+void PartagerAvecLeServeur(const QString& dossier)
+{
+    QDir().mkpath(dossier);
+    if (group* g = getgrnam("firebird"))
+        (void)::chown(QFile::encodeName(dossier).constData(), uid_t(-1), g->gr_gid);
+    (void)::chmod(QFile::encodeName(dossier).constData(), 02770);
+}
+
+void Copier(const QString& source, const QString& cible)
+{
+    QDir().mkpath(QFileInfo(cible).absolutePath());
+    ASSERT_TRUE(QFile::copy(source, cible)) << source.toStdString() << " -> " << cible.toStdString();
+}
+
+TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
+{
+    if (!ServeurDisponible())
+        GTEST_SKIP() << "pas de serveur d'essai";
+    const QString programme = Env("ZOV_PROGRAMME");
+    ASSERT_TRUE(QFileInfo(programme).isExecutable()) << programme.toStdString();
+    ConfigDeTest config;
+    // The program reads a configuration beside itself first: there must be none.
+    ASSERT_FALSE(QFileInfo::exists(QFileInfo(programme).dir().filePath(QStringLiteral("ZovRivura.ini"))));
+    const QString serveur = Env("ZOV_FB_SERVEUR"), port = Env("ZOV_FB_PORT");
+    const QString sysdba = Env("ZOV_FB_UTILISATEUR").isEmpty() ? QStringLiteral("SYSDBA") : Env("ZOV_FB_UTILISATEUR");
+    const QString motSysdba = Env("ZOV_FB_MOT_DE_PASSE");
+    const QString hote = serveur + u'/' + port + u':';
+
+    // ----- The single workstation: its dossier, a customer in it, its logo
+    // and a template beside it, and the backup the program makes.
+    const QString racinePoste = config.Libre() + QStringLiteral("/donnees/");
+    QDir().mkpath(racinePoste + QStringLiteral("GARAGE/Editions"));
+    const QString basePoste = racinePoste + QStringLiteral("GARAGE/GARAGE.FDB");
+    ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), basePoste));
+    QFile::setPermissions(basePoste, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    TxConnexion::EcrireMarqueur(racinePoste + QStringLiteral("GARAGE"), QStringLiteral("Garage Lenoir"),
+                                QStringLiteral("GARAGE.FDB"), -1);
+    ConfigDeTest::Ecrire(racinePoste + QStringLiteral("GARAGE/logo.png"), QByteArray("\x89PNG logo"));
+    ConfigDeTest::Ecrire(racinePoste + QStringLiteral("GARAGE/Editions/Facture.zrv"), QByteArray("modèle"));
+    ConfigDeTest::EcrireTexte(config.ConfigCommune(),
+                              QStringLiteral("[Base]\nServeur=\nUtilisateur=\nChemin=%1\n[Donnees]\nLocal=%2\n")
+                                  .arg(basePoste, racinePoste));
+    Connexion().Ouvrir(TxConnexion::LireParams(TxConnexion::CheminConfig()));
+    Connexion().DansTransaction(
+        [] { Connexion().Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('LENOIR', 'CLIENT')")); });
+    Connexion().Fermer();
+    TxDossier seul;
+    for (const TxDossier& d : TxConnexion::Dossiers())
+        if (d.Code == QLatin1String("GARAGE"))
+            seul = d;
+    ASSERT_EQ(seul.Chemin, basePoste);
+    const QString sauvegarde = TxSauvegardes::Sauvegarder(seul);
+    ASSERT_TRUE(QFileInfo(sauvegarde).isFile()) << sauvegarde.toStdString();
+
+    // ----- The workstations' account, made by SYSDBA once.
+    QTemporaryDir racineServeurTemp(Env("ZOV_FB_DOSSIER") + QStringLiteral("/plusieurs-postes-XXXXXX"));
+    ASSERT_TRUE(racineServeurTemp.isValid());
+    const QString racineServeur = racineServeurTemp.path() + u'/';
+    PartagerAvecLeServeur(racineServeurTemp.path());
+    const QString compte = QStringLiteral("ZOVESSAI%1").arg(::getpid());
+    const QString motCompte = QString::number(QRandomGenerator::system()->generate64(), 36);
+    const QString creation = QStringLiteral("CREATE DATABASE '%1%2comptes.fdb';\n"
+                                            "CREATE USER %3 PASSWORD '%4';\n"
+                                            "GRANT CREATE DATABASE TO USER %3;\n"
+                                            "DROP DATABASE;\n")
+                                 .arg(hote, racineServeur, compte, motCompte);
+    TxSortieOutil s = Lancer(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b")}, sysdba, motSysdba,
+                             creation.toUtf8());
+    ASSERT_EQ(s.Code, 0) << s.Texte.toStdString();
+    struct Effacer {
+        QString Hote, Compte, Sysdba, Mot;
+        ~Effacer()
+        {
+            Lancer(QStringLiteral("fbsvcmgr"),
+                   {Hote + QStringLiteral("service_mgr"), QStringLiteral("action_delete_user"), QStringLiteral("sec_username"),
+                    Compte},
+                   Sysdba, Mot);
+        }
+    } effacer{hote, compte, sysdba, motSysdba};
+
+    // ----- Restored through the server under that account, which owns it;
+    // the marker, the logo and the templates beside it.
+    const QString dossierServeur = racineServeur + QStringLiteral("GARAGE");
+    PartagerAvecLeServeur(dossierServeur);
+    const QString baseServeur = dossierServeur + QStringLiteral("/GARAGE.FDB");
+    s = Lancer(QStringLiteral("gbak"), {QStringLiteral("-c"), sauvegarde, hote + baseServeur}, compte, motCompte);
+    ASSERT_EQ(s.Code, 0) << s.Texte.toStdString();
+    Copier(racinePoste + QStringLiteral("GARAGE/dossier.ini"), dossierServeur + QStringLiteral("/dossier.ini"));
+    Copier(racinePoste + QStringLiteral("GARAGE/logo.png"), dossierServeur + QStringLiteral("/logo.png"));
+    Copier(racinePoste + QStringLiteral("GARAGE/Editions/Facture.zrv"), dossierServeur + QStringLiteral("/Editions/Facture.zrv"));
+
+    // ----- Each workstation's settings, as the README writes them, the
+    // password then protected by the program.
+    ConfigDeTest::EcrireTexte(config.ConfigCommune(),
+                              QStringLiteral("[Base]\nServeur=%1\nPort=%2\nUtilisateur=%3\nMotDePasse=%4\nChemin=%5\n"
+                                             "[Donnees]\nLocal=%6\n")
+                                  .arg(serveur, port, compte, motCompte, baseServeur, racineServeur));
+    s = Lancer(programme, {QStringLiteral("proteger-config")});
+    ASSERT_EQ(s.Code, 0) << s.Texte.toStdString();
+    const QString protegee = QString::fromUtf8(ConfigDeTest::Lire(config.ConfigCommune()));
+    EXPECT_TRUE(protegee.contains(QStringLiteral("MotDePasseChiffre="))) << protegee.toStdString();
+    EXPECT_FALSE(protegee.contains(motCompte));
+    s = Lancer(programme, {QStringLiteral("verifier-connexion")});
+    EXPECT_EQ(s.Code, 0) << s.Texte.toStdString();
+
+    // ----- Two workstations on the dossier, under the account.
+    const TxParamsConnexion params = TxConnexion::LireParams(TxConnexion::CheminConfig());
+    EXPECT_EQ(params.Utilisateur, compte);
+    EXPECT_EQ(params.MotDePasse, motCompte);
+    TxDossier partage;
+    for (const TxDossier& d : TxConnexion::Dossiers())
+        if (d.Code == QLatin1String("GARAGE"))
+            partage = d;
+    ASSERT_EQ(partage.Chemin, baseServeur);
+    EXPECT_EQ(partage.Nom, QStringLiteral("Garage Lenoir"));
+    EXPECT_TRUE(QFileInfo(QDir(partage.Repertoire).filePath(QStringLiteral("logo.png"))).isFile());
+    TxConnexion poste1, poste2;
+    poste1.Ouvrir(params);
+    poste2.Ouvrir(params);
+    for (TxConnexion* c : {&poste1, &poste2}) {
+        EXPECT_EQ(c->ScalaireChaine(QStringLiteral("SELECT TRIM(MON$OWNER) FROM MON$DATABASE"), {}, {}), compte);
+        EXPECT_EQ(c->ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE = 'LENOIR'"), {}, 0), 1);
+    }
+    // Each sees the other (the locks and the open-dossier notice need it),
+    // and a holder that left is taken over.
+    const QString ecran = QStringLiteral("TIERS.CLIENTS.FICHE");
+    TxVerrouInfo info;
+    EXPECT_TRUE(TxVerrous::Prendre(ecran, QStringLiteral("1"), info, &poste1));
+    EXPECT_FALSE(TxVerrous::Prendre(ecran, QStringLiteral("1"), info, &poste2));
+    EXPECT_EQ(info.Connexion, poste1.IdConnexion());
+    poste1.Fermer();
+    EXPECT_TRUE(TxVerrous::Prendre(ecran, QStringLiteral("1"), info, &poste2));
+    poste2.Fermer();
+
+    // What the program does under this account: a supplementary zone (a
+    // column added) and a backup through the server into the data root.
+    Connexion().Ouvrir(params);
+    TxZone z = TxZones::Nouvelle(QStringLiteral("CLIENT"));
+    z.Nom = QStringLiteral("ESSAI");
+    z.Libelle = QStringLiteral("Essai");
+    z.TypeZone = QStringLiteral("TEXTE");
+    z.Longueur = 20;
+    EXPECT_NO_THROW(TxZones::Creer(z));
+    Connexion().Fermer();
+    QString copie;
+    EXPECT_NO_THROW(copie = TxSauvegardes::Sauvegarder(partage));
+    EXPECT_TRUE(copie.startsWith(racineServeur + QStringLiteral("_Sauvegardes/GARAGE_"))) << copie.toStdString();
+    EXPECT_TRUE(QFileInfo(copie).isFile());
+}
+
+} // namespace
