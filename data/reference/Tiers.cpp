@@ -1,6 +1,7 @@
 #include "data/reference/Tiers.h"
 
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
 #include "core/Exemple.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -406,7 +407,18 @@ int32_t TxTiers::Enregistrer(TxFicheTiers& fiche, const QString& typeTiers)
             ":ASSUJETTI, :NUM_TVA, :DEVISE, :NOTE, :ACTIF, :ETAT, :BLOQUE, :TYPE) RETURNING ID_TIERS"));
         lierTiers(*q);
         q->Lier(QStringLiteral("TYPE"), typeTiers);
-        q->Executer();
+        try {
+            q->Executer();
+        } catch (const std::exception& e) {
+            // The code's unique index: another workstation holds the code,
+            // saved or being saved at this instant (a transaction never waits).
+            QString contrainte;
+            if ((EstCleUnique(e, &contrainte) && contrainte.compare(QLatin1String("UX_TIERS_TYPE_CODE"), Qt::CaseInsensitive) == 0)
+                || EstConflitVerrou(e))
+                throw EZov(Format(Traduire("Le code %s est déjà attribué à une autre fiche : saisissez un autre code."),
+                                  {Rogner(fiche.Code)}));
+            throw;
+        }
         id = q->Eof() ? 0 : q->Champ(0).Entier();
         if (id <= 0)
             throw EZov(Traduire("Le tiers n'a pas pu être enregistré."));
@@ -550,6 +562,22 @@ int32_t TxTiers::Enregistrer(TxFicheTiers& fiche, const QString& typeTiers)
 
     fiche.Id = id;
     return id;
+}
+
+TxAvisChamps TxTiers::Avertissements(const TxFicheTiers& fiche)
+{
+    TxAvisChamps r;
+    const auto noter = [&r](const char* champ, const QString& message) {
+        if (!message.isEmpty())
+            r.append({QString::fromLatin1(champ), message});
+    };
+    const bool particulier = fiche.Statut.compare(QLatin1String("PARTICULIER"), Qt::CaseInsensitive) == 0;
+    if (!particulier && fiche.TypeIdentifiant == 1)
+        noter("Identifiant", TxIdentifiants::AvisSirenOuSiret(fiche.Identifiant));
+    noter("NumeroTva", TxIdentifiants::AvisTva(fiche.NumeroTva));
+    noter("Iban", TxIdentifiants::AvisIban(fiche.Iban));
+    noter("Bic", TxIdentifiants::AvisBic(fiche.Bic));
+    return r;
 }
 
 int32_t TxTiers::EnregistrerEnTransaction(TxFicheTiers& fiche, const QString& typeTiers,

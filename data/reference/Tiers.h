@@ -5,6 +5,7 @@
 // call these operations inside their own transaction.
 #include "core/Types.h"
 #include "core/ValeursSql.h"
+#include "data/reference/Identifiants.h"
 
 #include <QString>
 #include <QVector>
@@ -119,6 +120,10 @@ public:
     // receives the saved copy only when that transaction ends without error.
     static int32_t EnregistrerEnTransaction(TxFicheTiers& fiche, const QString& typeTiers,
                                             const std::function<void(int32_t)>& extension = {});
+    // The identifiers whose key is wrong, field by field ("Identifiant" for
+    // a SIRET-scheme identifier, "NumeroTva", "Iban", "Bic"): warnings a
+    // form shows under its fields; the save itself never refuses them.
+    static TxAvisChamps Avertissements(const TxFicheTiers& fiche);
     static void Supprimer(int32_t idTiers);
     static QVector<TxCodeLibelle> Destinations();
     static QString LibelleDestination(const QString& code);

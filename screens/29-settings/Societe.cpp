@@ -11,6 +11,7 @@
 #include "screens/29-settings/Mentions.h"
 #include "screens/29-settings/data/TextesReglages.h"
 #include "ui/forms/AnnuaireDialogue.h"
+#include "ui/forms/AvisChamps.h"
 #include "ui/forms/CrochetPlateforme.h"
 #include "ui/forms/LiaisonVille.h"
 #include "ui/foundation/Controles.h"
@@ -152,6 +153,12 @@ TxVueSociete::TxVueSociete(QWidget* parent) : TxVueFiche(parent)
         if (Sections()->CleActive().compare(QLatin1String("MENTIONS"), Qt::CaseInsensitive) == 0)
             AfficherMentions();
     };
+    // A wrong key is told at typing, under the field; the record still saves.
+    for (TZov_Champ* c : {FChTvaIntracom, FChIban, FChBic})
+        c->OnChange = [this](QObject*) {
+            MarquerModifiee();
+            MajAvis();
+        };
     DefinirTailleNaturelle(760, 660);
     SurveillerControles(this);
 }
@@ -264,8 +271,12 @@ void TxVueSociete::Charger(const QString&)
     Selectionner(FLsRegime, FR.RegimeTva, "REEL_MENSUEL");
     FCbDebits->SetCoche(FR.OptionDebits);
     Selectionner(FLsCategorie, FR.CategorieEntreprise, "PME");
-    FChSiret->OnChange = [this](QObject*) { MentionChange(); };
+    FChSiret->OnChange = [this](QObject*) {
+        MentionChange();
+        MajAvis();
+    };
     MajMentions();
+    MajAvis();
     MajPlateforme();
     FEtiPays->SetTexte(Traduire("Le pays détermine la zone de TVA proposée sur chaque fiche neuve, et donc le type d'identifiant "
                                 "légal."));
@@ -373,7 +384,20 @@ bool TxVueSociete::Valider()
         return refuser(FDtFin, Traduire("La fin doit suivre le début"));
     if (FLsPays->Valeur().isEmpty())
         return refuser(FLsPays, Traduire("Le pays pilote la zone de TVA des fiches"));
+    // Warnings only: the record saves with them.
+    MajAvis();
     return true;
+}
+
+void TxVueSociete::MajAvis()
+{
+    TxRenseignements r = FR;
+    r.Siret = FChSiret->Texte();
+    r.TvaIntracom = FChTvaIntracom->Texte();
+    r.Iban = FChIban->Texte();
+    r.Bic = FChBic->Texte();
+    PoserAvis(this, {QStringLiteral("Siret"), QStringLiteral("TvaIntracom"), QStringLiteral("Iban"), QStringLiteral("Bic")},
+              TxSocieteDal::Avertissements(r));
 }
 
 QString TxVueSociete::Ecrire()

@@ -16,6 +16,7 @@
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
 #include "ui/forms/AnnuaireDialogue.h"
+#include "ui/forms/AvisChamps.h"
 #include "ui/forms/Contact.h"
 #include "ui/forms/LiaisonVille.h"
 #include "ui/forms/PageEntreprise.h"
@@ -180,6 +181,12 @@ void TxVueFicheTiers::ConstruireEntete()
     FChNumTva->SetTitre(Traduire("N° TVA intracom."));
     FChNumTva->SetMajuscules(true);
     FChNumTva->SetLongueurMax(20);
+    // A wrong key is told at typing, under the field; the record still saves.
+    for (TZov_Champ* c : {FChIdentifiant, FChNumTva})
+        c->OnChange = [this](QObject*) {
+            MarquerModifiee();
+            MajAvis();
+        };
     FChApe = xPlacer(new TZov_Champ, e, 740, 84, 140, 0);
     FChApe->setObjectName(QStringLiteral("Ape"));
     FChApe->SetTitre(Traduire("Code APE"));
@@ -405,6 +412,23 @@ void TxVueFicheTiers::StatutChange()
         FChIdentifiant->SetIndication(QString());
     }
     MajNumeroTva();
+    MajAvis();
+}
+
+void TxVueFicheTiers::MajAvis()
+{
+    TxFicheTiers t = FTiers;
+    if (AvecIdentite()) {
+        t.Statut = FLsStatut->Valeur();
+        bool ok = false;
+        const int type = FLsTypeIdent->Valeur().toInt(&ok);
+        t.TypeIdentifiant = ok ? type : 1;
+        t.Identifiant = FChIdentifiant->Texte();
+        t.NumeroTva = FChNumTva->Texte();
+    }
+    LireChampsAvis(t);
+    PoserAvis(this, {QStringLiteral("Identifiant"), QStringLiteral("NumeroTva"), QStringLiteral("Iban"), QStringLiteral("Bic")},
+              TxTiers::Avertissements(t));
 }
 
 void TxVueFicheTiers::MajNumeroTva()
@@ -621,6 +645,8 @@ bool TxVueFicheTiers::ValiderTiers()
         FChNom->Focaliser();
         return false;
     }
+    // Warnings only: the record saves with them.
+    MajAvis();
     return true;
 }
 
