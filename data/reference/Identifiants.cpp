@@ -198,8 +198,7 @@ QString TxIdentifiants::AvisIban(const QString& texte)
     if (t.isEmpty())
         return {};
     if (!FormeIban(t))
-        return Traduire("Un IBAN s'écrit avec les deux lettres de son pays, deux chiffres de clé, puis des lettres et des "
-                        "chiffres : vérifiez-le.");
+        return Traduire("Un IBAN s'écrit : lettres du pays, deux chiffres de clé, puis le compte.");
     const QString pays = t.left(2);
     const int longueur = LongueurIban(pays);
     if (longueur == 0)
@@ -217,8 +216,7 @@ QString TxIdentifiants::AvisBic(const QString& texte)
     const QString t = Compacter(texte);
     if (t.isEmpty() || BicValide(t))
         return {};
-    return Traduire("Ce BIC n'a pas la forme d'un BIC : 4 lettres ou chiffres, 2 lettres de pays, 2 lettres ou chiffres "
-                    "de lieu, puis 3 d'agence au besoin.");
+    return Traduire("Ce BIC est mal formé (ISO 9362).");
 }
 
 } // namespace zov

@@ -146,7 +146,9 @@ void TxVueFicheTiers::ConstruireEntete()
         DefinirHauteurEntete(zov::Echelle(94, ppp));
         return;
     }
-    DefinirHauteurEntete(zov::Echelle(164 + HauteurEnteteEnPlus(), ppp));
+    // The identifier and VAT fields keep two lines under their box for the
+    // warning of a wrong key.
+    DefinirHauteurEntete(zov::Echelle(180 + HauteurEnteteEnPlus(), ppp));
     FLsStatut = xPlacer(new TZov_ListeDeroulante, e, 210, 10, 210, 0);
     FLsStatut->setObjectName(QStringLiteral("Statut"));
     FLsStatut->SetTitre(Traduire("Statut"));
@@ -172,11 +174,11 @@ void TxVueFicheTiers::ConstruireEntete()
         MarquerModifiee();
         IdentiteChange(2);
     };
-    FChIdentifiant = xPlacer(new TZov_Champ, e, 250, 84, 250, 0);
+    FChIdentifiant = xPlacer(new TZov_Champ, e, 250, 84, 250, 88);
     FChIdentifiant->setObjectName(QStringLiteral("Identifiant"));
     FChIdentifiant->SetTitre(Traduire("Identifiant"));
     FChIdentifiant->SetLongueurMax(20);
-    FChNumTva = xPlacer(new TZov_Champ, e, 520, 84, 200, 0);
+    FChNumTva = xPlacer(new TZov_Champ, e, 520, 84, 200, 88);
     FChNumTva->setObjectName(QStringLiteral("NumeroTva"));
     FChNumTva->SetTitre(Traduire("N° TVA intracom."));
     FChNumTva->SetMajuscules(true);
