@@ -128,6 +128,8 @@ void PreparerComptesTiers(const TxFicheTiers& tiers, bool fournisseur, QString& 
     const bool compteVide = Rogner(compte).isEmpty();
     const bool acompteVide = Rogner(acompte).isEmpty();
     if (compteVide || acompteVide) {
+        // One save of the kind at a time proposes, on what the others saved.
+        TxComptabilite::TenirPropositionsComptes(fournisseur);
         if (tiers.Id > 0)
             TxComptabilite::CompleterComptesTiers(tiers.Code, fournisseur, compte, acompte);
         else

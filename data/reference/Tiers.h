@@ -135,10 +135,12 @@ public:
 void ExigerLongueur(const QString& texte, int longueurMax, const QString& champ);
 
 // The general and down-payment accounts of a customer or supplier as they
-// are written: when one is blank, the accounting options propose them (for
-// a stored party, only where the proposal fits), never one that another
-// party of the kind holds; then both are fitted to the dossier's length. A
-// refused length, or a proposal held by another party, raises EZov.
+// are written, in the save's transaction once the party's row holds its
+// code: when one is blank, the accounting options propose them (for a
+// stored party, only where the proposal fits), one save of the kind at a
+// time, never one that another party of the kind holds; then both are
+// fitted to the dossier's length. A refused length, or a proposal held by
+// another party, raises EZov.
 void PreparerComptesTiers(const TxFicheTiers& tiers, bool fournisseur, QString& compte, QString& acompte);
 
 } // namespace zov

@@ -204,6 +204,11 @@ namespace {
 // told about the code, never about an account, and no account is shared.
 class DeuxPostes : public TestBase {
 protected:
+    void TearDown() override
+    {
+        TxComptabilite::DefinirAttentePropositions(-1);
+        TestBase::TearDown();
+    }
     // What the other workstation's save writes for a customer.
     static void ClientAilleurs(TxConnexion& c, const QString& code, const QString& compte)
     {
@@ -271,6 +276,38 @@ TEST_P(DeuxPostes, MemeCodeAuMemeInstant)
     TxFicheClient troisieme = Nouveau();
     const int32_t id = TxClients::Enregistrer(troisieme);
     ASSERT_GT(id, 0);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM (SELECT UPPER(TRIM(COMPTE_COMPTABLE)) AS C FROM TIERS_CLIENT "
+                                    "WHERE TRIM(COMPTE_COMPTABLE) <> '' GROUP BY 1 HAVING COUNT(*) > 1)")),
+              0);
+}
+
+// Two codes whose rule gives one same account, saved at the same instant:
+// the proposals are made one save at a time, so the second waits for the
+// first, or is told to try again; it never takes the same account.
+TEST_P(DeuxPostes, DeuxCodesUnMemeCompteAuMemeInstant)
+{
+    Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("DELETE FROM TIERS WHERE TYPE_TIERS = 'CLIENT'")); });
+    TxComptabilite::DefinirAttentePropositions(60);
+    const QString premier = QStringLiteral("CLI0000001"), second = QStringLiteral("CLI0000002");
+    QString compte, acompte, compte2, acompte2;
+    TxComptabilite::ProposerComptesTiers(premier, false, compte, acompte);
+    TxComptabilite::ProposerComptesTiers(second, false, compte2, acompte2);
+    ASSERT_EQ(compte, compte2) << "the rule cuts both codes to one account";
+    std::unique_ptr<TxConnexion> autre = AutrePoste();
+    TxFicheClient ici = Nouveau();
+    ici.Code = second;
+    autre->DansTransaction([&] {
+        // The other workstation's save, between its proposal and its commit.
+        TxComptabilite::TenirPropositionsComptes(false, autre.get());
+        ClientAilleurs(*autre, premier, compte);
+        EXPECT_EQ(Refus([&] { TxClients::Enregistrer(ici); }),
+                  QStringLiteral("Un autre poste enregistre un client au même instant : réessayez."));
+    });
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE = ?"), {second}), 0);
+    // Once it is saved, this one gives way to the account it holds.
+    const int32_t id = TxClients::Enregistrer(ici);
+    ASSERT_GT(id, 0);
+    EXPECT_NE(Valeur(QStringLiteral("SELECT COMPTE_COMPTABLE FROM TIERS_CLIENT WHERE ID_TIERS = ?"), {id}), compte);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM (SELECT UPPER(TRIM(COMPTE_COMPTABLE)) AS C FROM TIERS_CLIENT "
                                     "WHERE TRIM(COMPTE_COMPTABLE) <> '' GROUP BY 1 HAVING COUNT(*) > 1)")),
               0);
