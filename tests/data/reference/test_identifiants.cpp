@@ -224,7 +224,8 @@ QVector<QPair<QString, QString>> TableGeneree(const QStringList& ibansJustes)
             ajouter("BIC", b + tirer(alnum, 1));
     }
     // IBAN: the peer's valid ones, one character changed, one digit more or
-    // less with its key made right, moved to a country without IBAN.
+    // less with its key made right, a letter for a digit with its key made
+    // right, moved to a country without IBAN.
     static const char* const SansIban[] = {"US", "CA", "AU", "JP", "CN", "IN", "GP", "MQ", "RE", "NC"};
     int n = 0;
     for (const QString& i : ibansJustes) {
@@ -236,6 +237,14 @@ QVector<QPair<QString, QString>> TableGeneree(const QStringList& ibansJustes)
         ajouter("IBAN", i.left(2) + CleIban(i.left(2), plus) + plus);
         const QString moins = i.mid(4).chopped(1);
         ajouter("IBAN", i.left(2) + CleIban(i.left(2), moins) + moins);
+        // A letter where the country's BBAN has a digit, the key made right.
+        QString lettre = i.mid(4);
+        for (int k = lettre.size() - 1; k >= 0; --k)
+            if (lettre[k].isDigit()) {
+                lettre[k] = QChar(u'A' + int(hasard() % 26));
+                break;
+            }
+        ajouter("IBAN", i.left(2) + CleIban(i.left(2), lettre) + lettre);
         const QString pays = QString::fromLatin1(SansIban[n++ % std::size(SansIban)]);
         ajouter("IBAN", pays + CleIban(pays, i.mid(4)) + i.mid(4));
     }
