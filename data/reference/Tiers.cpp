@@ -415,8 +415,9 @@ int32_t TxTiers::Enregistrer(TxFicheTiers& fiche, const QString& typeTiers)
             // The code's unique index: another workstation holds the code,
             // saved or being saved at this instant (a transaction never waits).
             QString contrainte;
-            if ((EstCleUnique(e, &contrainte) && contrainte.compare(QLatin1String("UX_TIERS_TYPE_CODE"), Qt::CaseInsensitive) == 0)
-                || EstConflitVerrou(e))
+            const bool cleDuCode = EstCleUnique(e, &contrainte)
+                                   && contrainte.compare(QLatin1String("UX_TIERS_TYPE_CODE"), Qt::CaseInsensitive) == 0;
+            if (cleDuCode || EstConflitVerrou(e))
                 throw EZov(Format(Traduire("Le code %s est déjà attribué à une autre fiche : saisissez un autre code."),
                                   {Rogner(fiche.Code)}));
             throw;
