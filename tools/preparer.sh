@@ -22,6 +22,8 @@ paquets=(
     python3-openpyxl python3-fonttools
     # Serveur SMTP d'essai des tests de la messagerie (tests/support/pair_smtp.py).
     python3-aiosmtpd
+    # Pair des contrôles de SIREN, SIRET, TVA, IBAN et BIC (tests/data/reference/pair_stdnum.py).
+    python3-stdnum
     # iconv relit de l'extérieur les fichiers du transfert comptable.
     libc-bin
     # Factures électroniques : schémas (xmllint), règles EN 16931 (Saxon-HE), libxml2 de la mesure.
