@@ -570,6 +570,9 @@ void TxMiseAJour::DefinirInstallateurPaquets(const QString& programme, const QSt
 
 QString TxMiseAJour::LigneCommandeSilencieuse(const QString& fichier)
 {
+    // A package deploys through the system's package installer, as root.
+    if (EstPaquetDebian(fichier))
+        return QStringLiteral("apt-get install -y \"") + fichier + u'"';
     return u'"' + fichier + QStringLiteral("\" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART /CLOSEAPPLICATIONS");
 }
 

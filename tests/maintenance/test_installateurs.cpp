@@ -172,6 +172,8 @@ TEST_F(Installateurs, FichierPretEtNoms)
     EXPECT_EQ(TxMiseAJour::CheminDans(i, u"/srv/maj"_qs), QString());
     EXPECT_EQ(TxMiseAJour::LigneCommandeSilencieuse(u"/m/Z.exe"_qs),
               u"\"/m/Z.exe\" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART /CLOSEAPPLICATIONS");
+    EXPECT_EQ(TxMiseAJour::LigneCommandeSilencieuse(u"/m/zovrivura_1.5_amd64.deb"_qs),
+              u"apt-get install -y \"/m/zovrivura_1.5_amd64.deb\"");
 }
 
 // The Debian package is one of the installers: the newest ready one, its
@@ -187,8 +189,9 @@ TEST_F(Installateurs, PaquetDebianRemisAuSysteme)
     QTemporaryDir sortie;
     const QString marque = sortie.filePath(u"arguments.txt"_qs);
     const QString installateur = sortie.filePath(u"installateur"_qs);
-    ConfigDeTest::Ecrire(installateur, "#!/bin/sh
-printf '%s\n' \"$@\" > '" + QFile::encodeName(marque) + "'\n");
+    // Written aside, then renamed: the test never reads half the list.
+    const QByteArray m = QFile::encodeName(marque);
+    ConfigDeTest::Ecrire(installateur, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + m + ".tmp' && mv '" + m + ".tmp' '" + m + "'\n");
     QFile::setPermissions(installateur, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     TxMiseAJour::DefinirInstallateurPaquets(installateur, {u"apt-get"_qs, u"install"_qs, u"-y"_qs});
     QString erreur;
