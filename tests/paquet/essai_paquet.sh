@@ -39,6 +39,14 @@ for programme in ZovRivura ZovRivuraMigration zov-mettre-a-niveau zov-creer-doss
     [[ -x $racine/usr/bin/$programme ]] || echec "le paquet n'a pas /usr/bin/$programme."
 done
 [[ -f $racine/usr/share/zovrivura/db/mise-a-niveau.txt ]] || echec "le paquet n'a pas les scripts de db/."
+# Aucun programme ne nomme un chemin des sources ou de la construction : il ne lit que ses propres fichiers.
+for chemin in "$(realpath -- "$sources")" "$(realpath -- "$construction")"; do
+    for fichier in "$racine"/usr/bin/* "$racine"/usr/lib/*/firebird/3.0/plugins/udr/*; do
+        if grep -qF -- "$chemin" "$fichier"; then
+            echec "$(basename -- "$fichier") nomme le chemin $chemin."
+        fi
+    done
+done
 
 # Les programmes déballés, lancés d'un dossier vide, avec leurs seuls réglages :
 # configuration commune et réglages de l'utilisateur sous la racine de l'essai,
