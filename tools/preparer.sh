@@ -40,6 +40,9 @@ paquets=(
     cups printer-driver-cups-pdf
     # Module UDR de la chaîne des règlements : firebird/UdrCppEngine.h lit boost/preprocessor.
     libboost-dev
+    # Le paquet Debian (tools/paquet.sh) et son essai paquet.debian : dpkg-deb et dpkg-shlibdeps,
+    # lintian, l'entrée du menu (desktop-file-validate) et la fiche AppStream (appstreamcli).
+    dpkg-dev lintian desktop-file-utils appstream
 )
 
 # Une seule interrogation de dpkg : rien à faire (et pas d'apt) quand tout est là.
