@@ -7,7 +7,9 @@
 #include <QSet>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace zov {
@@ -23,6 +25,12 @@ QSet<int32_t>& Jetons()
 int32_t gDernierJeton = 0;
 
 std::atomic<int> gEnCours{0};
+
+// The tasks' connections while their works run, for ArreterToutes: each is
+// withdrawn under the lock before it closes, so a cancellation never
+// reaches a closed attachment.
+std::mutex gVerrouConnexions;
+QSet<TxConnexion*> gConnexions;
 
 // Published by a task's thread while its work runs.
 thread_local TxConnexion* tConnexion = nullptr;
@@ -80,6 +88,10 @@ void TxTacheFond::Execute()
         };
     try {
         connexion->Ouvrir(FParams);
+        {
+            std::lock_guard<std::mutex> v(gVerrouConnexions);
+            gConnexions.insert(connexion.get());
+        }
         tConnexion = connexion.get();
         if (*etape)
             tEtape = &transmettre;
@@ -91,6 +103,10 @@ void TxTacheFond::Execute()
     }
     tConnexion = nullptr;
     tEtape = nullptr;
+    {
+        std::lock_guard<std::mutex> v(gVerrouConnexions);
+        gConnexions.remove(connexion.get());
+    }
     TxCacheConnexionBase::OublierConnexion(connexion.get());
     try {
         connexion->Fermer();
@@ -122,6 +138,27 @@ void TxTacheFond::Etape(int32_t a, int32_t b, const QString& texte)
 }
 
 int TxTacheFond::EnCours() { return gEnCours.load(); }
+
+bool TxTacheFond::ArreterToutes(int delaiMs)
+{
+    const auto debut = std::chrono::steady_clock::now();
+    while (gEnCours.load() > 0) {
+        {
+            // Again and again: a work may go on to its next statement.
+            std::lock_guard<std::mutex> v(gVerrouConnexions);
+            for (TxConnexion* c : std::as_const(gConnexions)) {
+                try {
+                    c->Attachement().AnnulerOperation();
+                } catch (...) {
+                }
+            }
+        }
+        if (std::chrono::steady_clock::now() - debut >= std::chrono::milliseconds(delaiMs))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
 
 TxConnexion& ConnexionCourante() { return tConnexion ? *tConnexion : TxConnexion::Instance(); }
 

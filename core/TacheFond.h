@@ -38,6 +38,10 @@ public:
     // Threads of tasks that have not ended yet, abandoned ones included
     // (their attachments are still open).
     static int EnCours();
+    // The program's end: cancels what every task's attachment runs (its
+    // transaction then rolls back as the work fails) until every task's
+    // thread has ended; false when some still run after delaiMs. Any thread.
+    static bool ArreterToutes(int delaiMs);
 
     TxTacheFond(const TxTacheFond&) = delete;
     TxTacheFond& operator=(const TxTacheFond&) = delete;

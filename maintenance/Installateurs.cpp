@@ -261,6 +261,8 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
             q.DelaiConnexionMs = 8000;
             q.DelaiMs = 0;
             q.DelaiInactiviteMs = 60000;
+            // Never more than the announced size, checked as it arrives.
+            q.TailleMax = info.Octets > 0 ? info.Octets : net::TailleMaxTelechargement;
             q.SurRecevoir = [&](const char* d, qsizetype n, qint64 annonce) {
                 if (f.write(d, n) != n) {
                     ecrit = false;

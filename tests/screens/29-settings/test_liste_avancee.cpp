@@ -10,6 +10,7 @@
 #include "screens/29-settings/ListeAvancee.h"
 #include "screens/29-settings/data/Catalogue.h"
 #include "tests/screens/29-settings/Boites.h"
+#include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -342,4 +343,154 @@ TEST_F(ListeAvanceeEcran, UnRefusDuMoteurSeDitEnFrancais)
     EXPECT_TRUE(texte.contains(QStringLiteral("La colonne CODE_INCONNU n'existe pas"))) << texte.toStdString();
     for (const char* anglais : {"Dynamic SQL Error", "Column unknown", "SQL error code", "BLR"})
         EXPECT_FALSE(texte.contains(QLatin1String(anglais))) << texte.toStdString();
+}
+
+namespace {
+
+// A statement that takes seconds for its keys and again for each page
+// (Firebird 3 computes every column of the derived table for the keys).
+const QString RequeteLente = QStringLiteral(
+    "SELECT T.ID_TIERS AS ID, T.CODE, (SELECT COUNT(*) FROM RDB$RELATION_FIELDS A, RDB$RELATION_FIELDS B "
+    "WHERE A.RDB$FIELD_POSITION <> T.ID_TIERS) AS N FROM TIERS T WHERE T.CODE IN ('ZC1', 'ZC2')");
+const QString EtatLente = QStringLiteral("2 lignes, 3 colonnes. Clé : ID.");
+const QString EtatArretee = QStringLiteral("Requête arrêtée : rien n'est affiché. Modifiez-la ou relancez-la.");
+
+// The main thread's longest silence: a timer that should tick every 10 ms.
+class TxSonde {
+public:
+    TxSonde()
+    {
+        FMinuterie.setInterval(10);
+        QObject::connect(&FMinuterie, &QTimer::timeout, [this] {
+            FPire = std::max(FPire, FDepuis.restart());
+        });
+        FDepuis.start();
+        FMinuterie.start();
+    }
+    qint64 Pire() const { return FPire; }
+
+private:
+    QTimer FMinuterie;
+    QElapsedTimer FDepuis;
+    qint64 FPire = 0;
+};
+
+} // namespace
+
+class ListeAvanceeLente : public ListeAvanceeEcran {
+protected:
+    // A click on the header of a visible column, as a user sorts.
+    void ClicEnTete(const QString& colonne)
+    {
+        TxGrilleListe* g = FVue->Grille();
+        int k = -1;
+        for (int i = 0; i < g->Source()->NbColonnesVisibles(); ++i)
+            if (g->Source()->ColonneVisible(i)->Nom == colonne)
+                k = i;
+        ASSERT_GE(k, 0) << colonne.toStdString();
+        const QPoint p(g->GaucheColonne(k) + g->LargeurColonne(k) / 2, g->ZoneEnTete().center().y());
+        QTest::mousePress(g, Qt::LeftButton, {}, p);
+        QTest::mouseRelease(g, Qt::LeftButton, {}, p);
+    }
+    bool PageVenue()
+    {
+        // Between the keys and the page the grid may not have painted yet.
+        return Attendre(
+            [&] {
+                TxSourceListe* s = FVue->Source();
+                return !FVue->LectureEnCours() && !s->PageEnCours() && !s->PageEnAttente(0);
+            },
+            120000, 5);
+    }
+};
+
+// The keys, the first page, a sort by a column header and F9 after it: the
+// window answers within 200 ms all along, « Arrêter » shows while each
+// statement runs, and a page still coming says so.
+TEST_F(ListeAvanceeLente, LaFenetreRepondPendantChaqueLecture)
+{
+    TxSonde sonde;
+    Lancer(RequeteLente);
+    ASSERT_EQ(Etat(), EtatLente);
+    // The first page, off the main thread: its rows show that they wait.
+    ASSERT_TRUE(Attendre([&] { return FVue->Source()->PageEnCours() && FVue->LectureEnCours(); }, 10000, 5));
+    EXPECT_TRUE(FVue->Source()->PageEnAttente(0));
+    EXPECT_TRUE(FVue->BtArreter()->isVisible());
+    EXPECT_FALSE(FVue->BtExecuter()->isVisible());
+    EXPECT_EQ(Etat(), QStringLiteral("Lecture d'une page en cours… « Arrêter » l'interrompt."));
+    ASSERT_TRUE(PageVenue());
+    EXPECT_FALSE(FVue->Source()->PageEnAttente(0));
+    EXPECT_EQ(FVue->Source()->Valeur(0, QStringLiteral("CODE")), QStringLiteral("ZC1"));
+    EXPECT_FALSE(FVue->Source()->Valeur(1, QStringLiteral("N")).isEmpty());
+    EXPECT_EQ(Etat(), EtatLente);
+    EXPECT_TRUE(FVue->BtExecuter()->isVisible());
+
+    // A sort reads the keys again, then the page, both watched.
+    ClicEnTete(QStringLiteral("CODE"));
+    ASSERT_EQ(FVue->Source()->NbTris(), 1);
+    EXPECT_EQ(FVue->Source()->Tris()[0].Colonne, QStringLiteral("CODE"));
+    ASSERT_TRUE(Attendre([&] { return FVue->LectureEnCours(); }, 5000, 5));
+    EXPECT_TRUE(FVue->Source()->LectureEnFond());
+    EXPECT_TRUE(FVue->BtArreter()->isVisible());
+    ASSERT_TRUE(PageVenue());
+    EXPECT_EQ(FVue->Source()->NbLignesLues(), 2);
+    EXPECT_EQ(FVue->Source()->Valeur(1, QStringLiteral("CODE")), QStringLiteral("ZC2"));
+    EXPECT_EQ(Etat(), EtatLente);
+
+    // F9 after the sort: the same again, the window never frozen.
+    Lancer(RequeteLente);
+    EXPECT_EQ(Etat(), EtatLente);
+    ASSERT_TRUE(PageVenue());
+    EXPECT_EQ(FVue->Source()->Valeur(0, QStringLiteral("CODE")), QStringLiteral("ZC1"));
+    EXPECT_LT(sonde.Pire(), 200);
+}
+
+// « Arrêter » stops each phase: the keys, a page, a sort's keys. The
+// statement is cancelled (its reader ends at once), nothing of the query
+// stays, and the window answered all along.
+TEST_F(ListeAvanceeLente, ArreterArreteChaquePhase)
+{
+    enum TxPhase { phCles, phPage, phTri };
+    for (const TxPhase phase : {phCles, phPage, phTri}) {
+        SCOPED_TRACE(int(phase));
+        TxSonde sonde;
+        QElapsedTimer depuisClic;
+        if (phase == phCles) {
+            QTimer clic;
+            clic.setInterval(50);
+            QObject::connect(&clic, &QTimer::timeout, [&] {
+                if (!FVue->LectureEnCours() || depuisClic.isValid())
+                    return;
+                depuisClic.start();
+                QTest::mouseClick(FVue->BtArreter(), Qt::LeftButton);
+            });
+            clic.start();
+            Lancer(RequeteLente);
+            clic.stop();
+            ASSERT_TRUE(depuisClic.isValid());
+        } else {
+            Lancer(RequeteLente);
+            ASSERT_EQ(Etat(), EtatLente);
+            if (phase == phTri) {
+                ASSERT_TRUE(PageVenue());
+                ClicEnTete(QStringLiteral("N"));
+                ASSERT_TRUE(Attendre([&] { return FVue->Source()->LectureEnFond(); }, 5000, 5));
+            } else {
+                ASSERT_TRUE(Attendre([&] { return FVue->Source()->PageEnCours(); }, 10000, 5));
+            }
+            ASSERT_TRUE(Attendre([&] { return FVue->BtArreter()->isVisible(); }, 5000, 5));
+            depuisClic.start();
+            QTest::mouseClick(FVue->BtArreter(), Qt::LeftButton);
+        }
+        EXPECT_EQ(Etat(), EtatArretee);
+        EXPECT_TRUE(FVue->EtatEnErreur());
+        EXPECT_FALSE(FVue->LectureEnCours());
+        EXPECT_TRUE(FVue->BtExecuter()->isVisible());
+        EXPECT_FALSE(FVue->BtArreter()->isVisible());
+        EXPECT_TRUE(FVue->SqlCourant().isEmpty());
+        // Cancelled, not left to run its seconds out.
+        EXPECT_TRUE(AttendreLecturesFond(2000));
+        EXPECT_LT(depuisClic.elapsed(), 2500);
+        EXPECT_LT(sonde.Pire(), 200);
+    }
 }
