@@ -276,6 +276,7 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
                 r = net::Envoyer(q);
             } catch (...) {
                 f.close();
+                QFile::remove(partiel); // a cut transfer leaves nothing behind
                 if (!ecrit)
                     throw Exception(Format(Traduire(QStringLiteral("Le fichier %s ne s'écrit pas.")), {partiel}));
                 throw;

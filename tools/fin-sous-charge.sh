@@ -3,11 +3,13 @@
 # (FinBoutEnBout : TERM, INT, HUP sur la fenêtre principale juste après la
 # création du premier administrateur, perte de l'écran, puis le démarrage
 # suivant) passent N fois, P à la fois, sous une charge des processeurs ;
-# chaque passage vérifie lui-même son dossier par « gfix -v -full ». À la
+# chaque passage vérifie lui-même son dossier par « gfix -v -full ». La fin
+# vient de 0 à 1 s après l'apparition de la fenêtre (ZOV_FIN_ATTENTE). À la
 # fin : le compte des passages réussis, les erreurs de pages relevées, et ce
 # que la validation a écrit dans le journal du moteur pour ces dossiers.
 #   tools/fin-sous-charge.sh                      (build, 20 passages, 4 à la fois, 4 boucles de charge)
 #   ZOV_PASSAGES=40 ZOV_PARALLELE=6 ZOV_CHARGE=8 tools/fin-sous-charge.sh [dossier de construction]
+#   ZOV_PROGRAMME_ESSAYE=/autre/bin/ZovRivura tools/fin-sous-charge.sh   (un autre programme, les mêmes cas)
 # Trop long pour l'intégration (plusieurs minutes) : hors de .ci/run ; la
 # suite garde son seul passage de ces cas.
 set -uo pipefail
@@ -18,9 +20,12 @@ passages=${ZOV_PASSAGES:-20}
 parallele=${ZOV_PARALLELE:-4}
 charge=${ZOV_CHARGE:-4}
 
-programme=$construction/bin/ZovRivura
+# Les sources de cette construction (les essais y lisent leurs fichiers).
+sources=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$construction/CMakeCache.txt" 2>/dev/null)
+[[ -n $sources ]] || sources=$racine
+programme=${ZOV_PROGRAMME_ESSAYE:-$construction/bin/ZovRivura}
 lanceur=$construction/tests/tests_shell
-modele=$construction/tests/Modele.FDB
+modele=${ZOV_MODELE:-$construction/tests/Modele.FDB}
 for f in "$programme" "$lanceur" "$modele"; do
     [[ -e $f ]] || { echo "absent : $f (construire ZovRivura, tests_shell et la base modèle des tests)" >&2; exit 2; }
 done
@@ -50,14 +55,19 @@ passage() {
     local n=$1 d=$travail/$1
     mkdir -p "$d"
     local debut=$SECONDS
-    TMPDIR=$d ZOV_MODELE=$modele ZOV_RACINE=$racine ZOV_PROGRAMME=$programme QT_QPA_PLATFORM=offscreen \
+    # La fin à un moment qui varie après l'apparition de la fenêtre : pendant
+    # que le premier travail du dossier (statistiques des index, chiffres de
+    # l'accueil) tourne encore.
+    local attentes=(0 0.1 0.3 0.6 1)
+    export ZOV_FIN_ATTENTE=${attentes[$((n % ${#attentes[@]}))]}
+    TMPDIR=$d ZOV_MODELE=$modele ZOV_RACINE=$sources ZOV_PROGRAMME=$programme QT_QPA_PLATFORM=offscreen \
         QT_ENABLE_HIGHDPI_SCALING=0 "$lanceur" --gtest_filter='FinBoutEnBout.*' >"$d/sortie.log" 2>&1
     local code=$?
     echo "$n $code $((SECONDS - debut))" >>"$travail/resultats"
-    echo "passage $n : code $code ($((SECONDS - debut)) s)"
+    echo "passage $n : code $code ($((SECONDS - debut)) s, fin $ZOV_FIN_ATTENTE s après la fenêtre)"
 }
 export -f passage
-export travail modele racine programme lanceur
+export travail modele sources programme lanceur
 
 seq 1 "$passages" | xargs -P "$parallele" -I{} bash -c 'passage {}'
 kill "${charges[@]}" 2>/dev/null

@@ -45,21 +45,34 @@ private:
     bool FPose = false;
 };
 
-class Lecteur final : public IxLectureFond {
+class Lecteur final : public IxLectureFond, public std::enable_shared_from_this<Lecteur> {
 public:
     void Abandonner() override
     {
+        bool insister = false;
         {
             std::lock_guard<std::mutex> m(FMoniteur);
             FAbandon.store(true);
-            if (FAttachement) {
-                try {
-                    FAttachement->AnnulerOperation();
-                } catch (...) {
-                }
-            }
+            insister = Annuler() && !FInsiste;
+            FInsiste = FInsiste || insister;
         }
         FSignal.Poser();
+        // A cancellation that comes while the statement is still being
+        // prepared, or between two calls, is lost: it is asked again until
+        // the worker has left the engine.
+        if (insister) {
+            try {
+                std::thread([soi = shared_from_this()] {
+                    for (int i = 0; i < 6000; ++i) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                        std::lock_guard<std::mutex> m(soi->FMoniteur);
+                        if (!soi->Annuler())
+                            return;
+                    }
+                }).detach();
+            } catch (...) {
+            }
+        }
     }
 
     int PrendreCles(QVector<qint64>& num, QVector<QString>& texte, bool& cleTexte, bool& fini, QString& erreur) override
@@ -127,6 +140,19 @@ public:
     }
 
 private:
+    // Under the monitor: cancels what the attachment runs; false once the
+    // worker has withdrawn it.
+    bool Annuler()
+    {
+        if (!FAttachement)
+            return false;
+        try {
+            FAttachement->AnnulerOperation();
+        } catch (...) {
+        }
+        return true;
+    }
+
     void Lire(const TxParamsConnexion& params, const QString& sql, const QVariantList& valeurs, bool uneLigne)
     {
         TxConnexion c;
@@ -271,6 +297,7 @@ private:
     // Set once under the monitor; the worker also reads it between rows.
     std::atomic<bool> FAbandon{false};
     fb::Attachement* FAttachement = nullptr;
+    bool FInsiste = false;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "screens/29-settings/Compteurs.h"
 #include "screens/29-settings/ListeAvancee.h"
 #include "screens/29-settings/data/Catalogue.h"
+#include "tests/core/ConfigDeTest.h"
 #include "tests/screens/29-settings/Boites.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
@@ -316,6 +317,9 @@ TEST_F(ListeAvanceeEcran, UneRequeteSansFinSArreteParLeBouton)
 
 TEST_F(ListeAvanceeEcran, UneRequeteTropLongueSArreteAuDelaiDesReglages)
 {
+    // The setting goes to a program folder of the test's own, not to the
+    // one the runners of the build share.
+    ConfigDeTest config;
     EXPECT_EQ(DelaiListeAvancee(), 30);
     TxConnexion::EcrireReglage(QStringLiteral("ListeAvancee"), QStringLiteral("DelaiSecondes"), QStringLiteral("1"));
     ASSERT_EQ(DelaiListeAvancee(), 1);
@@ -347,12 +351,23 @@ TEST_F(ListeAvanceeEcran, UnRefusDuMoteurSeDitEnFrancais)
 
 namespace {
 
-// A statement that takes seconds for its keys and again for each page
-// (Firebird 3 computes every column of the derived table for the keys).
-const QString RequeteLente = QStringLiteral(
-    "SELECT T.ID_TIERS AS ID, T.CODE, (SELECT COUNT(*) FROM RDB$RELATION_FIELDS A, RDB$RELATION_FIELDS B "
-    "WHERE A.RDB$FIELD_POSITION <> T.ID_TIERS) AS N FROM TIERS T WHERE T.CODE IN ('ZC1', 'ZC2')");
-const QString EtatLente = QStringLiteral("2 lignes, 3 colonnes. Clé : ID.");
+// A statement over the system's tables whose column N costs what the test
+// asks, by the CODE_APE of the tiers ZC1: nothing without a mark, about a
+// second and a half a row with « MOYEN », for ever with « LENT » (Firebird 3
+// computes every column of the derived table for the keys too). The mark is
+// changed between two reads, so that a page or a sort may run for ever
+// after keys that came at once.
+QString RequeteLente(const QString& condition = QString())
+{
+    return QStringLiteral(
+               "SELECT R.RDB$RELATION_ID AS ID, TRIM(R.RDB$RELATION_NAME) AS NOM, "
+               "(SELECT COUNT(*) FROM TIERS Z, RDB$RELATION_FIELDS A, RDB$RELATION_FIELDS B, RDB$RELATION_FIELDS C "
+               "WHERE Z.CODE = 'ZC1' AND Z.CODE_APE = 'LENT' AND A.RDB$FIELD_POSITION <> R.RDB$RELATION_ID) + "
+               "(SELECT COUNT(*) FROM TIERS Z, RDB$RELATION_FIELDS A, RDB$RELATION_FIELDS B "
+               "WHERE Z.CODE = 'ZC1' AND Z.CODE_APE = 'MOYEN' AND A.RDB$FIELD_POSITION <> R.RDB$RELATION_ID) AS N "
+               "FROM RDB$RELATIONS R")
+           + condition;
+}
 const QString EtatArretee = QStringLiteral("Requête arrêtée : rien n'est affiché. Modifiez-la ou relancez-la.");
 
 // The main thread's longest silence: a timer that should tick every 10 ms.
@@ -379,6 +394,23 @@ private:
 
 class ListeAvanceeLente : public ListeAvanceeEcran {
 protected:
+    // The default time limit, whatever another runner of the build wrote.
+    ConfigDeTest FConfig;
+    // A box would wait for an answer: the time limit must not be reached.
+    TxBoites FBoites;
+    void TearDown() override
+    {
+        EXPECT_TRUE(FBoites.Vues.empty()) << FBoites.Vues.front().Texte.toStdString();
+        ListeAvanceeEcran::TearDown();
+    }
+
+    static void Marquer(const char* marque)
+    {
+        Connexion().DansTransaction([&] {
+            Connexion().Executer(QStringLiteral("UPDATE TIERS SET CODE_APE = ? WHERE CODE = 'ZC1'"),
+                                 {marque ? QVariant(QString::fromLatin1(marque)) : QVariant()});
+        });
+    }
     // A click on the header of a visible column, as a user sorts.
     void ClicEnTete(const QString& colonne)
     {
@@ -392,9 +424,10 @@ protected:
         QTest::mousePress(g, Qt::LeftButton, {}, p);
         QTest::mouseRelease(g, Qt::LeftButton, {}, p);
     }
+    // Every read over, the first page there (the grid may not have painted
+    // yet between the keys and the page).
     bool PageVenue()
     {
-        // Between the keys and the page the grid may not have painted yet.
         return Attendre(
             [&] {
                 TxSourceListe* s = FVue->Source();
@@ -409,9 +442,12 @@ protected:
 // statement runs, and a page still coming says so.
 TEST_F(ListeAvanceeLente, LaFenetreRepondPendantChaqueLecture)
 {
+    Marquer("MOYEN");
+    const QString requete = RequeteLente(QStringLiteral(" WHERE R.RDB$RELATION_ID = 1"));
+    const QString etat = QStringLiteral("1 ligne, 3 colonnes. Clé : ID.");
     TxSonde sonde;
-    Lancer(RequeteLente);
-    ASSERT_EQ(Etat(), EtatLente);
+    Lancer(requete);
+    ASSERT_EQ(Etat(), etat);
     // The first page, off the main thread: its rows show that they wait.
     ASSERT_TRUE(Attendre([&] { return FVue->Source()->PageEnCours() && FVue->LectureEnCours(); }, 10000, 5));
     EXPECT_TRUE(FVue->Source()->PageEnAttente(0));
@@ -419,67 +455,72 @@ TEST_F(ListeAvanceeLente, LaFenetreRepondPendantChaqueLecture)
     EXPECT_FALSE(FVue->BtExecuter()->isVisible());
     EXPECT_EQ(Etat(), QStringLiteral("Lecture d'une page en cours… « Arrêter » l'interrompt."));
     ASSERT_TRUE(PageVenue());
-    EXPECT_FALSE(FVue->Source()->PageEnAttente(0));
-    EXPECT_EQ(FVue->Source()->Valeur(0, QStringLiteral("CODE")), QStringLiteral("ZC1"));
-    EXPECT_FALSE(FVue->Source()->Valeur(1, QStringLiteral("N")).isEmpty());
-    EXPECT_EQ(Etat(), EtatLente);
+    EXPECT_EQ(FVue->Source()->Valeur(0, QStringLiteral("NOM")), QStringLiteral("RDB$DATABASE"));
+    EXPECT_FALSE(FVue->Source()->Valeur(0, QStringLiteral("N")).isEmpty());
+    EXPECT_EQ(Etat(), etat);
     EXPECT_TRUE(FVue->BtExecuter()->isVisible());
 
     // A sort reads the keys again, then the page, both watched.
-    ClicEnTete(QStringLiteral("CODE"));
+    ClicEnTete(QStringLiteral("NOM"));
     ASSERT_EQ(FVue->Source()->NbTris(), 1);
-    EXPECT_EQ(FVue->Source()->Tris()[0].Colonne, QStringLiteral("CODE"));
+    EXPECT_EQ(FVue->Source()->Tris()[0].Colonne, QStringLiteral("NOM"));
     ASSERT_TRUE(Attendre([&] { return FVue->LectureEnCours(); }, 5000, 5));
     EXPECT_TRUE(FVue->Source()->LectureEnFond());
     EXPECT_TRUE(FVue->BtArreter()->isVisible());
+    EXPECT_EQ(Etat(), QStringLiteral("Lecture en cours… « Arrêter » l'interrompt."));
     ASSERT_TRUE(PageVenue());
-    EXPECT_EQ(FVue->Source()->NbLignesLues(), 2);
-    EXPECT_EQ(FVue->Source()->Valeur(1, QStringLiteral("CODE")), QStringLiteral("ZC2"));
-    EXPECT_EQ(Etat(), EtatLente);
+    EXPECT_EQ(FVue->Source()->NbLignesLues(), 1);
+    EXPECT_EQ(FVue->Source()->Valeur(0, QStringLiteral("NOM")), QStringLiteral("RDB$DATABASE"));
+    EXPECT_EQ(Etat(), etat);
 
     // F9 after the sort: the same again, the window never frozen.
-    Lancer(RequeteLente);
-    EXPECT_EQ(Etat(), EtatLente);
+    Lancer(requete);
+    EXPECT_EQ(Etat(), etat);
     ASSERT_TRUE(PageVenue());
-    EXPECT_EQ(FVue->Source()->Valeur(0, QStringLiteral("CODE")), QStringLiteral("ZC1"));
+    EXPECT_EQ(FVue->Source()->Valeur(0, QStringLiteral("NOM")), QStringLiteral("RDB$DATABASE"));
     EXPECT_LT(sonde.Pire(), 200);
 }
 
-// « Arrêter » stops each phase: the keys, a page, a sort's keys. The
-// statement is cancelled (its reader ends at once), nothing of the query
-// stays, and the window answered all along.
+// « Arrêter » stops each phase: the keys, a page, a sort's keys, each a
+// statement that would run for hours. It is cancelled (its reader ends),
+// nothing of the query stays, and the window answered all along.
 TEST_F(ListeAvanceeLente, ArreterArreteChaquePhase)
 {
     enum TxPhase { phCles, phPage, phTri };
     for (const TxPhase phase : {phCles, phPage, phTri}) {
         SCOPED_TRACE(int(phase));
+        Marquer(nullptr);
         TxSonde sonde;
-        QElapsedTimer depuisClic;
         if (phase == phCles) {
-            QTimer clic;
-            clic.setInterval(50);
-            QObject::connect(&clic, &QTimer::timeout, [&] {
-                if (!FVue->LectureEnCours() || depuisClic.isValid())
+            Marquer("LENT");
+            bool clic = false;
+            QTimer minuterie;
+            minuterie.setInterval(50);
+            QObject::connect(&minuterie, &QTimer::timeout, [&] {
+                if (!FVue->LectureEnCours() || clic)
                     return;
-                depuisClic.start();
+                clic = true;
                 QTest::mouseClick(FVue->BtArreter(), Qt::LeftButton);
             });
-            clic.start();
-            Lancer(RequeteLente);
-            clic.stop();
-            ASSERT_TRUE(depuisClic.isValid());
+            minuterie.start();
+            Lancer(RequeteLente());
+            minuterie.stop();
+            ASSERT_TRUE(clic);
         } else {
-            Lancer(RequeteLente);
-            ASSERT_EQ(Etat(), EtatLente);
+            Lancer(RequeteLente());
+            ASSERT_EQ(Etat(), QStringLiteral("223 lignes, 3 colonnes. Clé : ID."));
+            ASSERT_TRUE(PageVenue());
+            Marquer("LENT");
             if (phase == phTri) {
-                ASSERT_TRUE(PageVenue());
                 ClicEnTete(QStringLiteral("N"));
                 ASSERT_TRUE(Attendre([&] { return FVue->Source()->LectureEnFond(); }, 5000, 5));
             } else {
+                // The second page, read when its rows show.
+                FVue->Grille()->AllerA(222);
                 ASSERT_TRUE(Attendre([&] { return FVue->Source()->PageEnCours(); }, 10000, 5));
+                EXPECT_TRUE(FVue->Source()->PageEnAttente(222));
             }
             ASSERT_TRUE(Attendre([&] { return FVue->BtArreter()->isVisible(); }, 5000, 5));
-            depuisClic.start();
             QTest::mouseClick(FVue->BtArreter(), Qt::LeftButton);
         }
         EXPECT_EQ(Etat(), EtatArretee);
@@ -488,9 +529,9 @@ TEST_F(ListeAvanceeLente, ArreterArreteChaquePhase)
         EXPECT_TRUE(FVue->BtExecuter()->isVisible());
         EXPECT_FALSE(FVue->BtArreter()->isVisible());
         EXPECT_TRUE(FVue->SqlCourant().isEmpty());
-        // Cancelled, not left to run its seconds out.
-        EXPECT_TRUE(AttendreLecturesFond(2000));
-        EXPECT_LT(depuisClic.elapsed(), 2500);
+        // Cancelled: left to run, the statement would take hours.
+        EXPECT_TRUE(AttendreLecturesFond(10000));
         EXPECT_LT(sonde.Pire(), 200);
     }
+    Marquer(nullptr);
 }
