@@ -25,8 +25,9 @@ QSet<int32_t>& Jetons()
 int32_t gDernierJeton = 0;
 
 std::atomic<int> gEnCours{0};
+std::atomic<bool> gFinDemandee{false};
 
-// The tasks' connections while their works run, for ArreterToutes: each is
+// The tasks' connections while their works run, for Finir: each is
 // withdrawn under the lock before it closes, so a cancellation never
 // reaches a closed attachment.
 std::mutex gVerrouConnexions;
@@ -139,9 +140,19 @@ void TxTacheFond::Etape(int32_t a, int32_t b, const QString& texte)
 
 int TxTacheFond::EnCours() { return gEnCours.load(); }
 
-bool TxTacheFond::ArreterToutes(int delaiMs)
+bool TxTacheFond::FinDemandee() { return gFinDemandee.load(); }
+
+bool TxTacheFond::Finir(int attenteMs, int annulationMs)
 {
+    gFinDemandee.store(true);
+    const auto attente = std::chrono::steady_clock::now() + std::chrono::milliseconds(attenteMs);
+    while (gEnCours.load() > 0) {
+        if (std::chrono::steady_clock::now() >= attente)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     const auto debut = std::chrono::steady_clock::now();
+    const int delaiMs = annulationMs;
     while (gEnCours.load() > 0) {
         {
             // Again and again: a work may go on to its next statement.

@@ -10,6 +10,7 @@
 #   tools/fin-sous-charge.sh                      (build, 20 passages, 4 à la fois, 4 boucles de charge)
 #   ZOV_PASSAGES=40 ZOV_PARALLELE=6 ZOV_CHARGE=8 tools/fin-sous-charge.sh [dossier de construction]
 #   ZOV_PROGRAMME_ESSAYE=/autre/bin/ZovRivura tools/fin-sous-charge.sh   (un autre programme, les mêmes cas)
+#   ZOV_FIN_ATTENTES="0 0.1" tools/fin-sous-charge.sh   (les moments de la fin, en secondes, tour à tour)
 # Trop long pour l'intégration (plusieurs minutes) : hors de .ci/run ; la
 # suite garde son seul passage de ces cas.
 set -uo pipefail
@@ -58,7 +59,7 @@ passage() {
     # La fin à un moment qui varie après l'apparition de la fenêtre : pendant
     # que le premier travail du dossier (statistiques des index, chiffres de
     # l'accueil) tourne encore.
-    local attentes=(0 0.1 0.3 0.6 1)
+    local attentes=(${ZOV_FIN_ATTENTES:-0 0.1 0.3 0.6 1})
     export ZOV_FIN_ATTENTE=${attentes[$((n % ${#attentes[@]}))]}
     TMPDIR=$d ZOV_MODELE=$modele ZOV_RACINE=$sources ZOV_PROGRAMME=$programme QT_QPA_PLATFORM=offscreen \
         QT_ENABLE_HIGHDPI_SCALING=0 "$lanceur" --gtest_filter='FinBoutEnBout.*' >"$d/sortie.log" 2>&1

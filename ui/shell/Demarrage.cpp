@@ -356,10 +356,10 @@ namespace {
 
 int Terminer(int code)
 {
-    // Background work ends first, rolled back where it writes, as on a
-    // signal's end: the engine's shutdown cuts no write in the middle.
+    // Background work ends first, as on a signal's end: the engine's
+    // shutdown cuts no write in the middle.
     AbandonnerLecturesFond();
-    (void)TxTacheFond::ArreterToutes(20000);
+    (void)TxTacheFond::Finir(30000, 10000);
     (void)AttendreLecturesFond(5000);
     TxConnexion::Liberer();
     ArreterClientBase();

@@ -85,12 +85,13 @@ void FinirSansQuestion(int code, bool ecranPerdu)
         } catch (const std::exception&) {
         }
     }
-    // What still works in the background ends before the engine does,
-    // cancelled and rolled back (the index statistics of a dossier just
-    // opened, the home screen's figures, a list's reader): the engine's
-    // shutdown then cuts no write in the middle.
+    // What still works in the background ends before the engine does (the
+    // index statistics of a dossier just opened, the home screen's
+    // figures, a list's reader): the readers abandoned, the tasks waited
+    // for, so that neither the engine's shutdown nor a cancellation cuts a
+    // write in the middle.
     AbandonnerLecturesFond();
-    (void)TxTacheFond::ArreterToutes(20000);
+    (void)TxTacheFond::Finir(30000, 10000);
     ArreterReprise();
     try {
         Connexion().Fermer();
