@@ -285,6 +285,8 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
             q.DelaiConnexionMs = 8000;
             q.DelaiMs = 0;
             q.DelaiInactiviteMs = 60000;
+            // Never more than the announced size, checked as it arrives.
+            q.TailleMax = info.Octets > 0 ? info.Octets : net::TailleMaxTelechargement;
             q.SurRecevoir = [&](const char* d, qsizetype n, qint64 annonce) {
                 if (f.write(d, n) != n) {
                     ecrit = false;
@@ -298,6 +300,7 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
                 r = net::Envoyer(q);
             } catch (...) {
                 f.close();
+                QFile::remove(partiel); // a cut transfer leaves nothing behind
                 if (!ecrit)
                     throw Exception(Format(Traduire(QStringLiteral("Le fichier %s ne s'écrit pas.")), {partiel}));
                 throw;

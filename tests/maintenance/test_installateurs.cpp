@@ -271,6 +271,18 @@ TEST_F(Installateurs, Telechargement)
         EXPECT_FALSE(QFile::exists(cible));
     }
     EXPECT_EQ(QDir(FPartage.path()).entryList({u"*evil*"_qs}, QDir::Files).size(), 0);
+    // A file larger than announced stops at the announced size: nothing kept.
+    {
+        QFile::remove(cible);
+        pair.Repondre(200, corps);
+        TxInfoVersion j = i;
+        j.Octets = corps.size() - 1;
+        QString e;
+        EXPECT_EQ(TxMiseAJour::TelechargerIci(j, FPartage.path(), e), QString());
+        EXPECT_EQ(e, QStringLiteral("La réponse de http://127.0.0.1:%1 dépasse 976 Ko : le transfert a été arrêté.").arg(pair.Port()));
+        EXPECT_FALSE(QFile::exists(cible + QStringLiteral(".partiel")));
+        EXPECT_FALSE(QFile::exists(cible));
+    }
     pair.Arreter();
     QString e;
     EXPECT_EQ(TxMiseAJour::TelechargerIci(i, FPartage.path(), e), QString());
