@@ -1,6 +1,7 @@
 #pragma once
 // The banking windows: banks, payment means and payment terms, each a list
 // and its form, registered under their screen keys.
+#include "screens/24-banking/Installation.h"
 #include "data/payments/Banques.h"
 #include "data/payments/MoyensPaiement.h"
 #include "data/reference/ModesReglement.h"
@@ -18,9 +19,6 @@ class TZov_Etiquette;
 class TZov_ListeDeroulante;
 class TZov_Nombre;
 class TZov_Tableau;
-
-// Registers the banking lists and forms.
-void InstallerEcransBanque();
 
 // ----- Banks ---------------------------------------------------------------------------------
 
