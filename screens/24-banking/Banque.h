@@ -6,7 +6,7 @@
 #include "data/payments/MoyensPaiement.h"
 #include "data/reference/ModesReglement.h"
 #include "ui/forms/Fiche.h"
-#include "ui/lists/Fichier.h"
+#include "ui/lists/ListeReference.h"
 
 #include <QVector>
 
@@ -22,21 +22,10 @@ class TZov_Tableau;
 
 // ----- Banks ---------------------------------------------------------------------------------
 
-class TxVueBanques : public TxVueFichier {
+class TxVueBanques : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueBanques(QWidget* parent = nullptr);
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("ID_BANQUE"); }
-    QString CleFiche() override { return QStringLiteral("PARAM.BANQUES.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool Feminin() override { return true; }
-    bool SupprimerCle(const QString& cle) override;
 };
 
 class TxVueFicheBanque : public TxVueFiche {
@@ -80,20 +69,10 @@ private:
 
 // ----- Payment means -------------------------------------------------------------------------
 
-class TxVueMoyensPaiement : public TxVueFichier {
+class TxVueMoyensPaiement : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueMoyensPaiement(QWidget* parent = nullptr);
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("CODE"); }
-    QString CleFiche() override { return QStringLiteral("PARAM.MOYENS_PAIEMENT.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool SupprimerCle(const QString& cle) override;
 };
 
 class TxVueFicheMoyenPaiement : public TxVueFiche {
@@ -133,21 +112,13 @@ private:
 
 // ----- Payment terms -------------------------------------------------------------------------
 
-class TxVueModesReglement : public TxVueFichier {
+class TxVueModesReglement : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueModesReglement(QWidget* parent = nullptr);
 
 protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("CODE"); }
-    QString CleFiche() override { return QStringLiteral("PARAM.REGLEMENTS.FICHE"); }
     QString CleDeLigne(int ligne) override;
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool SupprimerCle(const QString& cle) override;
 };
 
 // A due-date row without part, delay, end of month or day counts for nothing.
