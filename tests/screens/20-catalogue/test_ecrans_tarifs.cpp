@@ -9,7 +9,7 @@
 #include "data/catalogue/Tarifs.h"
 #include "data/lists/LectureFond.h"
 #include "data/lists/Source.h"
-#include "screens/20-catalogue/Catalogue.h"
+#include "screens/20-catalogue/Installation.h"
 #include "screens/20-catalogue/MiseAJourTarifs.h"
 #include "screens/20-catalogue/TarifsRemises.h"
 #include "tests/screens/20-catalogue/EcransDeTest.h"
