@@ -213,15 +213,24 @@ TEST_F(Fiche, NouvelleEtChargement)
 {
     Monter(QString());
     EXPECT_TRUE(FFiche->Modifiee());
-    EXPECT_TRUE(FFiche->Bandeau()->Modifiee());
+    // Untouched, a new record says « nouvelle », not « modifiée », and can be saved at once.
+    EXPECT_FALSE(FFiche->Bandeau()->Modifiee());
+    EXPECT_TRUE(FFiche->Bandeau()->Nouvelle());
     EXPECT_TRUE(FFiche->BtnEnregistrer()->isEnabled());
     EXPECT_FALSE(FFiche->BtnSupprimer()->isEnabled());
     EXPECT_TRUE(FFiche->BtnAnnuler()->isHidden());
     EXPECT_TRUE(FFiche->BtnHistorique()->isHidden());
     EXPECT_EQ(FFiche->TailleNaturelle(), QSize(1000, 640));
     EXPECT_EQ(FFiche->Bandeau()->height(), 56);
+    // Typed into, it is « modifiée ».
+    FFiche->Nom->Focaliser();
+    Taper(FFiche->Nom->Edit(), QStringLiteral("x"));
+    EXPECT_TRUE(FFiche->Bandeau()->Modifiee());
+    EXPECT_FALSE(FFiche->Bandeau()->Nouvelle());
 
     Monter(QStringLiteral("12"));
+    EXPECT_FALSE(FFiche->Bandeau()->Modifiee());
+    EXPECT_FALSE(FFiche->Bandeau()->Nouvelle());
     EXPECT_FALSE(FFiche->Modifiee());
     EXPECT_EQ(FFiche->Nom->Texte(), QStringLiteral("Client 12"));
     EXPECT_EQ(FFiche->Bandeau()->Titre(), QStringLiteral("Client 12"));
