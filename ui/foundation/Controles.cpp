@@ -339,7 +339,7 @@ bool FocaliserPremierChamp(QWidget* racine)
     return true;
 }
 
-bool FocusDans(const QWidget* racine)
+bool FocusDansVue(const QWidget* racine)
 {
     if (!racine)
         return false;

@@ -139,7 +139,7 @@ QWidget* PremierChamp(QWidget* racine);
 // Gives it the keyboard focus; false when there is none.
 bool FocaliserPremierChamp(QWidget* racine);
 // True when the focus of racine's window lies inside racine (or is racine).
-bool FocusDans(const QWidget* racine);
+bool FocusDansVue(const QWidget* racine);
 
 // A view class: creates a view with that parent.
 using TxClasseVue = std::function<TxVue*(QWidget*)>;

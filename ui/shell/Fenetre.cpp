@@ -179,7 +179,7 @@ void TxFenetreEcran::MontrerDevant()
     // The typing goes to the view's first field, with or without a window
     // manager; a window brought back keeps the field it had.
     auto focaliser = [](TxFenetreEcran* f) {
-        if (f->FVue && !FocusDans(f->FVue))
+        if (f->FVue && !FocusDansVue(f->FVue))
             f->FVue->PrendreFocus();
     };
     focaliser(this);

@@ -481,11 +481,11 @@ void TfrmShell::OngletsChangement()
             vue->Activer();
             // The typing goes to the tab's first field, not to a hidden one;
             // again once a screen that builds its fields when shown has them.
-            if (!FocusDans(vue))
+            if (!FocusDansVue(vue))
                 vue->PrendreFocus();
             QPointer<TxVue> garde(vue);
             QTimer::singleShot(0, this, [garde] {
-                if (garde && garde->isVisible() && !FocusDans(garde))
+                if (garde && garde->isVisible() && !FocusDansVue(garde))
                     garde->PrendreFocus();
             });
         }

@@ -495,7 +495,7 @@ protected:
             return;
         // The window's own focus: where the typing goes while it is active.
         QWidget* f = vue->window()->focusWidget();
-        EXPECT_TRUE(zov::FocusDans(vue)) << nom << " : focus sur " << (f ? f->metaObject()->className() : "rien")
+        EXPECT_TRUE(zov::FocusDansVue(vue)) << nom << " : focus sur " << (f ? f->metaObject()->className() : "rien")
                                     << ", premier champ " << premier->metaObject()->className();
     }
 
@@ -633,6 +633,12 @@ TEST_F(ParcoursNavigation, UneFicheNeuveIntacteSeFermeSansQuestion)
                 ++essayees;
                 QApplication::processEvents();
                 VerifierFicheNeuve(n->Cle, fiche);
+                // A picture of each new record's window, beside the screens'.
+                if (const QString dossier = qEnvironmentVariable("ZOV_GALERIE_PARCOURS"); !dossier.isEmpty()) {
+                    QDir().mkpath(dossier + QStringLiteral("/nouvelles"));
+                    fiche->window()->grab().save(dossier + QStringLiteral("/nouvelles/")
+                                                 + n->Cle.toLower().replace(u'.', u'-') + QStringLiteral(".png"));
+                }
                 QPointer<TxVueFiche> garde = fiche;
                 fiche->BtnFermer()->Cliquer();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
