@@ -1250,6 +1250,22 @@ void TxVueFiche::MajTheme()
     FPied->update();
 }
 
+void TxVueFiche::PrendreFocus()
+{
+    const int i = FSections->IndexActif();
+    QWidget* page = i >= 0 && i < FSections->NbRubriques() ? FSections->GetRubrique(i).Page.data() : nullptr;
+    for (QWidget* racine : {page, static_cast<QWidget*>(FEntete), static_cast<QWidget*>(this)}) {
+        if (!racine || racine->isHidden())
+            continue;
+        QWidget* w = PremierChamp(racine);
+        // A button of the footer only when no field is left anywhere.
+        if (w && (racine == this || !w->inherits("zov::TZov_Bouton"))) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 bool TxVueFiche::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)
 {
     if (touche == Qt::Key_Escape && shift == Qt::NoModifier) {

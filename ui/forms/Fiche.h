@@ -169,6 +169,9 @@ public:
     void MajTheme() override;
     bool TraiterTouche(int& touche, Qt::KeyboardModifiers shift) override;
     QString TitreOnglet() override { return TitreFiche(); }
+    // The first field of the shown section's page, then of the header, then
+    // anywhere in the form (a check box placed in the banner comes last).
+    void PrendreFocus() override;
 
     // Raised after open and save so that the host updates its caption.
     TxSurNotification OnTitreChange;
