@@ -176,13 +176,14 @@ void TxFenetreEcran::MontrerDevant()
     show();
     raise();
     activateWindow();
-    // The typing goes to the view's first field, with or without a window
-    // manager; a window brought back keeps the field it had.
+    // Once shown and active, the typing goes to the view's first field, with
+    // or without a window manager; a window brought back keeps the field it
+    // had. Not at once: a focus given to a window not yet active asks for
+    // its activation, over the window the caller may have made active since.
     auto focaliser = [](TxFenetreEcran* f) {
         if (f->FVue && !FocusDansVue(f->FVue))
             f->FVue->PrendreFocus();
     };
-    focaliser(this);
     const QString cle = FCle;
     const bool fiche = FFiche;
     // Once the event that opened it has returned, it takes the focus again.

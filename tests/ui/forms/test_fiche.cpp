@@ -19,6 +19,8 @@
 #include "ui/foundation/Theme.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -587,6 +589,51 @@ TEST_F(FicheJournal, ModifieeAilleursUneFois)
 } // namespace
 
 namespace {
+
+// A small form whose natural size is smaller than what its page holds: a
+// page of 600 x 400 and a field placed below it.
+class TxFichePetite : public TxVueFiche {
+public:
+    TZov_Champ* Bas = nullptr;
+    TxFichePetite()
+    {
+        QWidget* p = AjouterPage(this, QStringLiteral("Général"), 600, 400, 0);
+        xPlacer(new TZov_Champ, p, 20, 420, 200, 52);
+        Bas = xPlacer(new TZov_Champ, p, 20, 480, 200, 52);
+        DefinirTailleNaturelle(500, 300);
+    }
+
+protected:
+    void Charger(const QString&) override {}
+    QString Ecrire() override { return {}; }
+    QString TitreFiche() override { return QStringLiteral("Petite"); }
+};
+
+// Its window is as large as its content, within the work area: no scroll
+// bar, the last field in view.
+TEST(FicheFenetre, TailleDuContenu)
+{
+    TxEtatUi etat;
+    QWidget fenetre;
+    auto* f = new TxFichePetite;
+    f->setParent(&fenetre);
+    const QSize besoin = f->TailleContenu();
+    EXPECT_GE(besoin.width(), 600);
+    EXPECT_GE(besoin.height(), 56 + 480 + 52 + 56);
+    const QSize taille = TailleClientFiche(*f, 96, QRect(0, 0, 1920, 1040));
+    EXPECT_EQ(taille, besoin);
+    // The work area still bounds it.
+    EXPECT_EQ(TailleClientFiche(*f, 96, QRect(0, 0, 540, 400)), QSize(500, 340));
+    fenetre.resize(taille);
+    f->setGeometry(QRect(QPoint(0, 0), taille));
+    fenetre.show();
+    QCoreApplication::processEvents();
+    auto* page = qobject_cast<QScrollArea*>(f->Sections()->GetRubrique(0).Page.data());
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(page->horizontalScrollBar()->isVisible());
+    EXPECT_LE(f->Bas->mapTo(page->viewport(), QPoint(0, f->Bas->height())).y(), page->viewport()->height());
+}
 
 TEST(FicheFenetre, PlacementMemorise)
 {
