@@ -57,6 +57,9 @@ public:
     // The column of a key, -1 when absent.
     int Colonne(const QString& cle) const;
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void Construire();
     void DefinirColonnes(bool avecGamme);
