@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/StatistiquesIndex.h"
+#include "maintenance/ProgresSauvegarde.h"
 #include "platform/rtl/Fichiers.h"
 
 #include <QDir>
@@ -274,7 +275,11 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
         ::close(fd);
     }
     try {
-        fb::SauvegarderBase(service, Rogner(dossier.Chemin), RepertoireServeur() + nom + ExtensionPartielle, progres);
+        fb::SauvegarderBase(service, Rogner(dossier.Chemin), RepertoireServeur() + nom + ExtensionPartielle,
+                            [&progres](const QString& l) {
+                                if (progres)
+                                    progres(TexteProgresSauvegarde(l, false));
+                            });
     } catch (const std::exception& e) {
         QFile::remove(partiel);
         throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")),
@@ -389,7 +394,10 @@ TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, 
     const QString chemin = serveur + c + Separateur(serveur) + base;
     try {
         const fb::ParametresService service = PreparerService(p.Serveur, p.Port);
-        fb::RestaurerBase(service, CheminServeur(fichier), chemin, progres);
+        fb::RestaurerBase(service, CheminServeur(fichier), chemin, [&progres](const QString& l) {
+            if (progres)
+                progres(TexteProgresSauvegarde(l, true));
+        });
     } catch (const std::exception& e) {
         QDir(repertoire).removeRecursively();
         throw EZov(Format(Traduire(QStringLiteral("La restauration dans %s a échoué : %s")),
