@@ -403,14 +403,24 @@ TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, 
         throw EZov(Format(Traduire(QStringLiteral("La restauration dans %s a échoué : %s")),
                           {c, TxConnexion::TraduireErreurOuMessage(e)}));
     }
-    // The engine plans the new dossier's reads with statistics of its own
-    // data; they only speed things up, the restore stands without them.
+    // The new dossier's company row bears its own code, not the source's
+    // (its header and home show it; a code longer than the column, as an
+    // archive's may be, leaves the source's); then the engine plans its reads
+    // with statistics of its own data. Both only finish the dossier: the
+    // restore stands without them.
     try {
         TxConnexion nouvelle;
         TxParamsConnexion q = p;
         q.Chemin = chemin;
         q.MotDePasse = TxConnexion::LireParams(TxConnexion::CheminConfig()).MotDePasse;
         nouvelle.Ouvrir(q);
+        try {
+            nouvelle.DansTransaction([&] {
+                nouvelle.Executer(QStringLiteral("UPDATE SOCIETES SET CODE = ? WHERE CHAR_LENGTH(CAST(? AS VARCHAR(100))) <= 20"),
+                                  {c, c});
+            });
+        } catch (const std::exception&) {
+        }
         RecalculerStatistiquesIndex(nouvelle);
         nouvelle.Fermer();
     } catch (const std::exception&) {

@@ -205,6 +205,14 @@ protected:
 
 TEST_P(Sauvegardes, SauvegardeEtRestaurationDansUnNouveauDossier)
 {
+    {
+        TxConnexion source;
+        source.Ouvrir(TxConnexion::ParamsDossier(FDossier.Chemin));
+        source.DansTransaction([&] {
+            source.Executer(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE) VALUES ('RIVURA', 'Garage Rivura')"));
+        });
+        source.Fermer();
+    }
     QString fichier;
     {
         Horloge h(Le(2026, 3, 15, 14, 30, 12));
@@ -239,6 +247,8 @@ TEST_P(Sauvegardes, SauvegardeEtRestaurationDansUnNouveauDossier)
         TxConnexion c;
         c.Ouvrir(TxConnexion::ParamsDossier(copie.Chemin));
         EXPECT_FALSE(StatistiquesIndexAnciennes(c));
+        // Its header and home show its own code, not the source's.
+        EXPECT_EQ(c.ScalaireChaine(QStringLiteral("SELECT LIST(CODE) FROM SOCIETES"), {}, QString()), u"COPIE");
     }
     bool liste = false;
     for (const TxDossier& d : TxConnexion::Dossiers())
