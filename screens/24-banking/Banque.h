@@ -70,6 +70,8 @@ protected:
 
 private:
     void Afficher();
+    // The data service's warnings on the IBAN and the BIC as they stand.
+    void MajAvis();
 
     TxBanque FBanque;
     TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr, *FChIban = nullptr, *FChBic = nullptr;

@@ -14,6 +14,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/PetitsControles.h"
+#include "ui/forms/AvisChamps.h"
 #include "ui/forms/ChampsCompte.h"
 #include "ui/lists/ListeReference.h"
 
@@ -102,6 +103,12 @@ TxVueFicheBanque::TxVueFicheBanque(QWidget* parent) : TxVueFiche(parent)
     FEtiReglements->SetRole(TxRoleTexte::rtFaible);
     // The subtitle follows the boxes as they stand: every change marks the
     // form, which redraws its banner.
+    // A wrong IBAN or BIC is told at typing, under the field; the bank still saves.
+    for (TZov_Champ* c : {FChIban, FChBic})
+        c->OnChange = [this](QObject*) {
+            MarquerModifiee();
+            MajAvis();
+        };
     DefinirTailleNaturelle(700, 496);
     SurveillerControles(this);
 }
@@ -135,6 +142,15 @@ void TxVueFicheBanque::Afficher()
     FCbActif->SetCoche(FBanque.Actif);
     const int32_t n = FBanque.Existant ? TxBanques::NbUtilisations(FBanque.Id) : 0;
     FEtiReglements->SetTexte(n > 0 ? Format(Traduire("%d règlement(s) arrivé(s) ici"), {n}) : QString());
+    MajAvis();
+}
+
+void TxVueFicheBanque::MajAvis()
+{
+    TxBanque b = FBanque;
+    b.Iban = FChIban->Texte();
+    b.Bic = FChBic->Texte();
+    PoserAvis(this, {QStringLiteral("Iban"), QStringLiteral("Bic")}, TxBanques::Avertissements(b));
 }
 
 bool TxVueFicheBanque::Valider()
@@ -144,6 +160,8 @@ bool TxVueFicheBanque::Valider()
         FChCode->Focaliser();
         return false;
     }
+    // Warnings only: the bank saves with them.
+    MajAvis();
     return true;
 }
 

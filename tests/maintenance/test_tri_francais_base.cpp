@@ -90,7 +90,15 @@ TEST(TriFrancaisMiseANiveau, DossierAncien)
     RacineDeTest racine;
     QDir().mkpath(racine.Racine() + QStringLiteral("ANCIEN"));
     const QString chemin = racine.Racine() + QStringLiteral("ANCIEN/ANCIEN.FDB");
-    ConstruireAncien(chemin, QStringLiteral("291-comptes-tiers-index.sql"));
+    // Cut just before the step: every other guarded step is there already.
+    const QVector<TxEtapeMiseANiveau> etapes =
+        LireListeEtapes(LireFichierUtf8(DossierScripts() + QStringLiteral("/mise-a-niveau.txt")));
+    QString avant;
+    for (qsizetype i = 1; i < etapes.size(); ++i)
+        if (etapes[i].Fichier() == u"113-tri-francais.sql")
+            avant = etapes[i - 1].Fichier();
+    ASSERT_FALSE(avant.isEmpty());
+    ConstruireAncien(chemin, avant);
     TxConnexion::EcrireMarqueur(racine.Racine() + QStringLiteral("ANCIEN"), QStringLiteral("Garage ancien"),
                                 QStringLiteral("ANCIEN.FDB"), -1);
     TxConnexion::DefinirDossierProgramme(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")));

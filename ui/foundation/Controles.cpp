@@ -717,6 +717,15 @@ void TZov_ChampBase::Signaler(const QString& message)
     update();
 }
 
+void TZov_ChampBase::RetirerSignal()
+{
+    if (!FSignale)
+        return;
+    FSignale = false;
+    FMessage = FMessageAvant;
+    update();
+}
+
 void TZov_ChampBase::Accepter()
 {
     if (!FEnErreur && FMessage.isEmpty())

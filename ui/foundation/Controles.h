@@ -203,6 +203,9 @@ public:
 
     void Refuser(const QString& message);
     void Signaler(const QString& message);
+    // Withdraws a warning of Signaler, the message shown before it back;
+    // a refusal or a plain message stays.
+    void RetirerSignal();
     void Accepter();
 
     virtual void MajTheme();

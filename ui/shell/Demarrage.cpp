@@ -2,6 +2,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/TacheFond.h"
 #include "core/Types.h"
 #include "data/documents/TvaPiece.h"
 #include "data/payments/AppuisPaiements.h"
@@ -365,6 +366,11 @@ namespace {
 
 int Terminer(int code)
 {
+    // Background work ends first, as on a signal's end: the engine's
+    // shutdown cuts no write in the middle.
+    AbandonnerLecturesFond();
+    (void)TxTacheFond::Finir(30000, 10000);
+    (void)AttendreLecturesFond(5000);
     TxConnexion::Liberer();
     ArreterClientBase();
     return code;
