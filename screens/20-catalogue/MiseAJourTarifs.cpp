@@ -19,6 +19,7 @@
 #include "ui/foundation/Theme.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 
 #include <cmath>
 
@@ -59,6 +60,7 @@ void TxVueMajTarifs::Construire()
     FDecimales = TxPreferences::DecimalesPrix();
     QWidget* haut = xDisposerPanneauBandeauTableau(this, 222, FBandeau, FTab);
     FTab->setObjectName(QStringLiteral("Apercu"));
+    FTab->installEventFilter(this);
     FTab->SetEntreeAvance(true);
     FTab->SetMessageVide(
         Traduire("Choisissez ce que vous mettez à jour, puis Préparer : rien ne s'écrit avant Appliquer."));
@@ -193,11 +195,12 @@ void TxVueMajTarifs::DefinirColonnes(bool avecGamme)
         FTab->DefinirColonnes(cols);
 }
 
-void TxVueMajTarifs::resizeEvent(QResizeEvent* e)
+// The grid's own size changes (not only the view's): its columns follow.
+bool TxVueMajTarifs::eventFilter(QObject* objet, QEvent* e)
 {
-    TxVue::resizeEvent(e);
-    if (FConstruit && FTab)
+    if (objet == FTab && e->type() == QEvent::Resize && FConstruit)
         DefinirColonnes(FCles.contains(QStringLiteral("GAMME")));
+    return TxVue::eventFilter(objet, e);
 }
 
 int TxVueMajTarifs::Colonne(const QString& cle) const { return int(FCles.indexOf(cle)); }

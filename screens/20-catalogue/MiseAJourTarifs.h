@@ -58,7 +58,7 @@ public:
     int Colonne(const QString& cle) const;
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     void Construire();
