@@ -23,6 +23,9 @@ namespace {
 // Firebird 3 takes at most 1,500 values in one IN list.
 constexpr int MaxValeursIn = 1500;
 
+// The keys of one run of a page's statement (SqlPageListe).
+constexpr int ClesParLecturePage = 25;
+
 bool MemeNom(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 bool Contient(const QStringList& l, const QString& nom)
@@ -190,7 +193,15 @@ QString FormaterValeurListe(const fb::Champ& champ, TxTypeColonne type)
     case tcDecimal: return FormaterNombre(champ.Double(), 2);
     case tcMontant: return FormaterMontantSymbole(champ.Devise());
     case tcDate: return champ.Date().VersDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case tcDateHeure: return champ.Date().VersDateHeure().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    case tcDateHeure: {
+        // The fields as stored, never through the local time zone: that
+        // asks the system for its rules at every value, and would move an
+        // hour skipped by the change to summer time.
+        const DateHeure d = champ.Date();
+        const QDate jour = d.VersDate();
+        return jour.isValid() ? jour.toString(QStringLiteral("dd/MM/yyyy")) + u' ' + d.Heure().toString(QStringLiteral("HH:mm"))
+                              : QString();
+    }
     case tcBooleen: return champ.Booleen() ? Traduire(QStringLiteral("Oui")) : Traduire(QStringLiteral("Non"));
     case tcTexte:
     case tcEntier: break;
@@ -594,9 +605,9 @@ void TxSourceListe::Recharger(int premieres)
         // there, the read runs where nothing can be written.
         if (!dansAppelant || !RejointAppelant()) {
             FLectureTx = c.TransactionLecture();
-            FLecture = std::make_unique<TxRequete>(c, *FLectureTx, sql);
+            FLecture = std::make_unique<TxRequete>(c, *FLectureTx, sql, fb::ModePreparation::Gardee);
         } else {
-            FLecture = std::make_unique<TxRequete>(c, sql);
+            FLecture = std::make_unique<TxRequete>(c, sql, fb::ModePreparation::Gardee);
         }
         FLecture->LierPositions(valeurs);
         FLecture->Ouvrir();

@@ -78,16 +78,13 @@ public:
 extern int32_t PlafondLignesListe;
 
 inline constexpr int TaillePageListe = 200;
-// Firebird 3 weighs every row against every value of an IN list, so a page
-// costs the square of its keys in one statement: its values are read by
-// runs of this many keys, through one prepared statement.
-inline constexpr int ClesParLecturePage = 25;
-
 // The keys in runs of taille, the last one filled up with its own last key
 // (a repeated key adds no row): every run fits one statement.
 QVector<QVariantList> LotsDeCles(const QVariantList& cles, int taille);
-// "SELECT cle, colonnes FROM (base) X WHERE cle IN (?, …)", with
-// ClesParLecturePage markers.
+// "SELECT cle, colonnes FROM (base) X WHERE cle IN (?, …)". Firebird 3
+// weighs every row against every value of an IN list, so that one list of
+// a whole page costs the square of its keys: the statement takes a run of
+// a few keys, and a page is read run after run through it.
 QString SqlPageListe(const QString& base, const QString& cle, const QStringList& colonnes);
 
 // The kind and default width of a result column.
