@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -128,15 +129,25 @@ int main(int argc, char** argv)
     Generer();
     benchmark::RegisterBenchmark("liste_avancee/cles_brutes", ClesBrutes)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("liste_avancee/executer", Executer)->Unit(benchmark::kMillisecond)->Iterations(5);
-    benchmark::RegisterBenchmark("journal/premiere_page", PremierePage)->Unit(benchmark::kMillisecond)->Iterations(5);
-    benchmark::RegisterBenchmark("journal/ouvrir", OuvrirJournal)->Unit(benchmark::kMillisecond)->Iterations(5);
+    // The journal against its floor: short alternated rounds, the best of
+    // each, so that a spell of this machine running faster or slower reaches
+    // both sides.
+    constexpr int Tours = 12, Iterations = 3;
+    for (int tour = 1; tour <= Tours; ++tour) {
+        benchmark::RegisterBenchmark(("journal/premiere_page/" + std::to_string(tour)).c_str(), PremierePage)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(Iterations);
+        benchmark::RegisterBenchmark(("journal/ouvrir/" + std::to_string(tour)).c_str(), OuvrirJournal)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(Iterations);
+    }
     benchmark::Initialize(&argc, argv);
     zov::mesure::Releve releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
     const double brutes = releve.Temps["liste_avancee/cles_brutes/iterations:5"];
     const double executer = releve.Temps["liste_avancee/executer/iterations:5"];
-    const double page = releve.Temps["journal/premiere_page/iterations:5"];
-    const double ouvrir = releve.Temps["journal/ouvrir/iterations:5"];
+    const double page = releve.Meilleur("journal/premiere_page", Tours, Iterations);
+    const double ouvrir = releve.Meilleur("journal/ouvrir", Tours, Iterations);
     std::printf("Clés lues : %d\n", Lues);
     if (brutes > 0)
         std::printf("Liste avancée, Exécuter sur %d lignes : %.1f ms ; clés lues à nu : %.1f ms ; rapport %.2f (objectif : "

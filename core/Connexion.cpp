@@ -399,6 +399,11 @@ TxRequete::TxRequete(TxConnexion& c, fb::Transaction& t, const QString& sql, boo
 
 TxRequete::TxRequete(TxConnexion& c, const QString& sql, fb::ModePreparation mode) : FConnexion(c), FSql(sql), FMode(mode) {}
 
+TxRequete::TxRequete(TxConnexion& c, fb::Transaction& t, const QString& sql, fb::ModePreparation mode)
+    : FConnexion(c), FSql(sql), FPropre(&t), FMode(mode)
+{
+}
+
 TxRequete::~TxRequete() = default;
 
 void TxRequete::Assurer()

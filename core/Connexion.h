@@ -32,6 +32,8 @@ public:
     // With fb::ModePreparation::Gardee the statement stays prepared on the
     // connection's attachment for the next query of the same text.
     TxRequete(TxConnexion& c, const QString& sql, fb::ModePreparation mode);
+    // The same, run in t.
+    TxRequete(TxConnexion& c, fb::Transaction& t, const QString& sql, fb::ModePreparation mode);
     ~TxRequete();
 
     const QString& Sql() const { return FSql; }

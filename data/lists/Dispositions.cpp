@@ -30,7 +30,9 @@ TxPorteeDisposition PorteeDe(const QString& texte)
 bool Lire(const QString& cle, const QString& portee, const QString& nom, int32_t utilisateur, QString& texte)
 {
     texte.clear();
-    TxRequete q(Connexion(), QStringLiteral("SELECT CONTENU FROM LISTES_DISPOSITIONS WHERE ") + Identite);
+    // Read at every opening of a list: kept prepared for the next.
+    TxRequete q(Connexion(), QStringLiteral("SELECT CONTENU FROM LISTES_DISPOSITIONS WHERE ") + Identite,
+                fb::ModePreparation::Gardee);
     q.Lier(QStringLiteral("L"), cle).Lier(QStringLiteral("P"), portee).Lier(QStringLiteral("N"), nom);
     q.Lier(QStringLiteral("U"), utilisateur);
     if (!q.Ouvrir())
@@ -203,7 +205,8 @@ bool TxDispositions::ChargerImposee(const QString& cleListe, TxDispositionListe&
 {
     try {
         TxRequete q(Connexion(), QStringLiteral("SELECT FIRST 1 NOM, CONTENU FROM LISTES_DISPOSITIONS WHERE CLE_LISTE = :L "
-                                                "AND PORTEE = 'MAISON' AND IMPOSEE = TRUE ORDER BY NOM"));
+                                                "AND PORTEE = 'MAISON' AND IMPOSEE = TRUE ORDER BY NOM"),
+                    fb::ModePreparation::Gardee);
         q.Lier(QStringLiteral("L"), cleListe);
         if (!q.Ouvrir())
             return false;

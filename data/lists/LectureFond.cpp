@@ -190,13 +190,15 @@ private:
         std::unique_ptr<fb::Transaction> tx = c.TransactionLecture();
         {
             TxRequete q(c, *tx, sql);
-            q.LierPositions(valeurs);
-            if (!FTypesPage.isEmpty())
-                LirePage(q);
-            else if (uneLigne)
-                LireLigne(q);
-            else
-                LireCles(q);
+            if (!FTypesPage.isEmpty()) {
+                LirePage(q, valeurs);
+            } else {
+                q.LierPositions(valeurs);
+                if (uneLigne)
+                    LireLigne(q);
+                else
+                    LireCles(q);
+            }
         }
         tx->Valider();
     }
@@ -212,15 +214,22 @@ private:
         FLigneLa = true;
     }
 
-    void LirePage(TxRequete& q)
+    // The keys by runs of as many as the statement has markers.
+    void LirePage(TxRequete& q, const QVariantList& cles)
     {
         QHash<QString, QStringList> page;
-        for (bool ligne = q.Ouvrir(); ligne && !FAbandon.load(); ligne = q.Suivant()) {
-            QStringList v;
-            v.reserve(FTypesPage.size());
-            for (int k = 0; k < FTypesPage.size(); ++k)
-                v << FormaterValeurListe(q.Champ(k + 1), FTypesPage[k]);
-            page.insert(q.Champ(0).Texte().trimmed(), v);
+        for (const QVariantList& lot : LotsDeCles(cles, q.Instruction().NbParametres())) {
+            if (FAbandon.load())
+                break;
+            q.LierPositions(lot);
+            for (bool ligne = q.Ouvrir(); ligne && !FAbandon.load(); ligne = q.Suivant()) {
+                QStringList v;
+                v.reserve(FTypesPage.size());
+                for (int k = 0; k < FTypesPage.size(); ++k)
+                    v << FormaterValeurListe(q.Champ(k + 1), FTypesPage[k]);
+                page.insert(q.Champ(0).Texte().trimmed(), v);
+            }
+            q.Fermer();
         }
         std::lock_guard<std::mutex> m(FMoniteur);
         FPage = std::move(page);

@@ -53,7 +53,8 @@ public:
     static std::shared_ptr<IxLectureFond> Lancer(const TxParamsConnexion& params, const QString& sql,
                                                  const QVariantList& valeurs, bool uneLigne);
     // Starts the read of one page of a list: sql gives the key first, then
-    // one field per kind of `types`, each formatted for display.
+    // one field per kind of `types`, each formatted for display; valeurs,
+    // the page's keys, are run through it by as many as it has markers.
     static std::shared_ptr<IxLectureFond> LancerPage(const TxParamsConnexion& params, const QString& sql,
                                                      const QVariantList& valeurs, const QVector<TxTypeColonne>& types);
 };

@@ -23,6 +23,9 @@ namespace {
 // Firebird 3 takes at most 1,500 values in one IN list.
 constexpr int MaxValeursIn = 1500;
 
+// The keys of one run of a page's statement (SqlPageListe).
+constexpr int ClesParLecturePage = 25;
+
 bool MemeNom(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 bool Contient(const QStringList& l, const QString& nom)
@@ -115,6 +118,25 @@ QString TxSelectionListe::Condition() const
     return InsererValeurs(Criteres, Valeurs);
 }
 
+QVector<QVariantList> LotsDeCles(const QVariantList& cles, int taille)
+{
+    QVector<QVariantList> r;
+    taille = std::max(taille, 1);
+    for (qsizetype debut = 0; debut < cles.size(); debut += taille) {
+        QVariantList lot = cles.mid(debut, taille);
+        while (lot.size() < taille)
+            lot << lot.constLast();
+        r << lot;
+    }
+    return r;
+}
+
+QString SqlPageListe(const QString& base, const QString& cle, const QStringList& colonnes)
+{
+    return QStringLiteral("SELECT %1, %2 FROM (%3) X WHERE %1 IN (%4)")
+        .arg(cle, colonnes.join(QStringLiteral(", ")), base, Marqueurs(ClesParLecturePage));
+}
+
 TxTypeColonne TypeColonneDuChamp(const fb::Champ& champ, int32_t& largeur)
 {
     switch (champ.Type()) {
@@ -171,7 +193,15 @@ QString FormaterValeurListe(const fb::Champ& champ, TxTypeColonne type)
     case tcDecimal: return FormaterNombre(champ.Double(), 2);
     case tcMontant: return FormaterMontantSymbole(champ.Devise());
     case tcDate: return champ.Date().VersDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case tcDateHeure: return champ.Date().VersDateHeure().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    case tcDateHeure: {
+        // The fields as stored, never through the local time zone: that
+        // asks the system for its rules at every value, and would move an
+        // hour skipped by the change to summer time.
+        const DateHeure d = champ.Date();
+        const QDate jour = d.VersDate();
+        return jour.isValid() ? jour.toString(QStringLiteral("dd/MM/yyyy")) + u' ' + d.Heure().toString(QStringLiteral("HH:mm"))
+                              : QString();
+    }
     case tcBooleen: return champ.Booleen() ? Traduire(QStringLiteral("Oui")) : Traduire(QStringLiteral("Non"));
     case tcTexte:
     case tcEntier: break;
@@ -575,9 +605,9 @@ void TxSourceListe::Recharger(int premieres)
         // there, the read runs where nothing can be written.
         if (!dansAppelant || !RejointAppelant()) {
             FLectureTx = c.TransactionLecture();
-            FLecture = std::make_unique<TxRequete>(c, *FLectureTx, sql);
+            FLecture = std::make_unique<TxRequete>(c, *FLectureTx, sql, fb::ModePreparation::Gardee);
         } else {
-            FLecture = std::make_unique<TxRequete>(c, sql);
+            FLecture = std::make_unique<TxRequete>(c, sql, fb::ModePreparation::Gardee);
         }
         FLecture->LierPositions(valeurs);
         FLecture->Ouvrir();
@@ -1134,26 +1164,27 @@ void TxSourceListe::ChargerPage(int page)
     QStringList noms;
     for (const TxColonneListe* c : colonnes)
         noms << c->Nom;
-    const QString sql = QStringLiteral("SELECT %1, %2 FROM (%3) X WHERE %1 IN (%4)")
-                            .arg(FChampCle, noms.join(QStringLiteral(", ")), FSqlBase, Marqueurs(derniere - premiere + 1));
+    const QString sql = SqlPageListe(FSqlBase, FChampCle, noms);
     QVariantList valeurs;
     for (int i = premiere; i <= derniere; ++i)
         valeurs << (FCleTexte ? QVariant(FCles[i]) : QVariant(FClesNum[i]));
     try {
         TxConnexion& c = ConnexionCourante();
         auto lire = [&](TxRequete& q) {
-            q.LierPositions(valeurs);
-            for (bool ligne = q.Ouvrir(); ligne; ligne = q.Suivant()) {
-                QStringList v;
-                v.reserve(colonnes.size());
-                for (int k = 0; k < colonnes.size(); ++k)
-                    v << FormaterValeurListe(q.Champ(k + 1), colonnes[k]->TypeColonne);
-                FCache.insert(q.Champ(0).Texte().trimmed(), v);
+            for (const QVariantList& lot : LotsDeCles(valeurs, ClesParLecturePage)) {
+                q.LierPositions(lot);
+                for (bool ligne = q.Ouvrir(); ligne; ligne = q.Suivant()) {
+                    QStringList v;
+                    v.reserve(colonnes.size());
+                    for (int k = 0; k < colonnes.size(); ++k)
+                        v << FormaterValeurListe(q.Champ(k + 1), colonnes[k]->TypeColonne);
+                    FCache.insert(q.Champ(0).Texte().trimmed(), v);
+                }
+                q.Fermer();
             }
-            q.Fermer();
         };
         if (c.DansUneTransaction() && !FLectureSeule) {
-            TxRequete q(c, sql); // the caller's own rows too
+            TxRequete q(c, sql, fb::ModePreparation::Gardee); // the caller's own rows too
             lire(q);
         } else {
             if (FPagesConnexion != &c || FPagesGeneration != c.Generation() || !FPagesTx || !FPagesTx->EstActive())
@@ -1163,14 +1194,9 @@ void TxSourceListe::ChargerPage(int page)
                 FPagesConnexion = &c;
                 FPagesGeneration = c.Generation();
             }
-            if (valeurs.size() == TaillePageListe) {
-                if (!FPageRequete || FPageRequete->Sql() != sql)
-                    FPageRequete = std::make_unique<TxRequete>(c, *FPagesTx, sql);
-                lire(*FPageRequete);
-            } else {
-                TxRequete q(c, *FPagesTx, sql);
-                lire(q);
-            }
+            if (!FPageRequete || FPageRequete->Sql() != sql)
+                FPageRequete = std::make_unique<TxRequete>(c, *FPagesTx, sql, fb::ModePreparation::Gardee);
+            lire(*FPageRequete);
         }
     } catch (const std::exception& e) {
         FermerPages();
@@ -1205,8 +1231,7 @@ bool TxSourceListe::LancerPage(int page)
         noms << c->Nom;
         types << c->TypeColonne;
     }
-    const QString sql = QStringLiteral("SELECT %1, %2 FROM (%3) X WHERE %1 IN (%4)")
-                            .arg(FChampCle, noms.join(QStringLiteral(", ")), FSqlBase, Marqueurs(derniere - premiere + 1));
+    const QString sql = SqlPageListe(FSqlBase, FChampCle, noms);
     QVariantList valeurs;
     for (int i = premiere; i <= derniere; ++i)
         valeurs << (FCleTexte ? QVariant(FCles[i]) : QVariant(FClesNum[i]));

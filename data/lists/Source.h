@@ -78,6 +78,14 @@ public:
 extern int32_t PlafondLignesListe;
 
 inline constexpr int TaillePageListe = 200;
+// The keys in runs of taille, the last one filled up with its own last key
+// (a repeated key adds no row): every run fits one statement.
+QVector<QVariantList> LotsDeCles(const QVariantList& cles, int taille);
+// "SELECT cle, colonnes FROM (base) X WHERE cle IN (?, …)". Firebird 3
+// weighs every row against every value of an IN list, so that one list of
+// a whole page costs the square of its keys: the statement takes a run of
+// a few keys, and a page is read run after run through it.
+QString SqlPageListe(const QString& base, const QString& cle, const QStringList& colonnes);
 
 // The kind and default width of a result column.
 TxTypeColonne TypeColonneDuChamp(const fb::Champ& champ, int32_t& largeur);
@@ -269,8 +277,9 @@ private:
     QStringList FColonnesUniques;
     std::unique_ptr<TxRequete> FLecture;
     std::unique_ptr<fb::Transaction> FLectureTx;
-    // The page query of full pages, prepared once, in a read-only
-    // transaction of its own (read committed: each page sees the latest data).
+    // The page query, prepared once and kept by the attachment for the next
+    // source of the same text, in a read-only transaction of its own (read
+    // committed: each page sees the latest data).
     TxConnexion* FPagesConnexion = nullptr;
     int FPagesGeneration = 0;
     std::unique_ptr<fb::Transaction> FPagesTx;

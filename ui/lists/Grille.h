@@ -267,7 +267,8 @@ private:
     int FColonnesFigees = 1;
     bool FAvecFiltre = true, FAvecTotaux = false, FAvecPied = true, FAvecZebrage = true, FAvecQuadrillage = true;
     int FLignesParEnregistrement = 1;
-    int FPremieresLignes = 1000;
+    // Keys read before the first paint: one page, the rest on the timer.
+    int FPremieresLignes = TaillePageListe;
     QTimer* FMinuterieLecture = nullptr;
     QString FCleAttendue;
     int FRechercheDepuis = 0;

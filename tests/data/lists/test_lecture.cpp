@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using namespace zov;
 using namespace zov::test;
 
@@ -111,6 +113,46 @@ TEST_F(Lecture, LecturePartielle)
     EXPECT_EQ(s->Valeur(4999, QStringLiteral("id_cible")), QStringLiteral("5000"));
     EXPECT_EQ(s->Cle(-1), QString());
     EXPECT_EQ(s->Cle(5000), QString());
+}
+
+// A page is read by runs of a few keys through one statement: whatever the
+// number of rows, every row of every page gets its own values, with text
+// keys as with numbers.
+TEST_F(Lecture, ChaqueLigneDeChaquePageASesValeurs)
+{
+    Remplir(437);
+    for (const bool texte : {false, true}) {
+        const QString base = texte ? QStringLiteral("SELECT 'K' || ID_JOURNAL AS CLE, ID_CIBLE, LIBELLE_CIBLE FROM "
+                                                    "JOURNAL_AUDIT WHERE ACTION = 'TEST'")
+                                   : Base;
+        for (const int n : {1, 24, 25, 26, 199, 200, 201, 437}) {
+            SCOPED_TRACE(QStringLiteral("%1 lignes, clé %2").arg(n).arg(texte ? "texte" : "entière").toStdString());
+            auto s = Source(base, texte ? QStringLiteral("CLE") : QStringLiteral("ID_JOURNAL"));
+            s->DefinirRequete(QStringLiteral("ID_CIBLE <= %1").arg(n));
+            s->Recharger();
+            ASSERT_EQ(s->NbLignesLues(), n);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(s->Valeur(i, 0), QStringLiteral("Abc") + s->Cle(i).remove(u'K')) << i;
+        }
+    }
+}
+
+TEST(LotsDeCles, DerniereLotCompleteeParSaDerniereCle)
+{
+    const struct {
+        QVariantList Cles;
+        int Taille;
+        QVector<QVariantList> Attendu;
+    } cas[] = {
+        {{}, 3, {}},
+        {{1}, 3, {{1, 1, 1}}},
+        {{1, 2, 3}, 3, {{1, 2, 3}}},
+        {{1, 2, 3, 4}, 3, {{1, 2, 3}, {4, 4, 4}}},
+        {{1, 2, 3, 4, 5}, 2, {{1, 2}, {3, 4}, {5, 5}}},
+        {{QStringLiteral("a"), QStringLiteral("b")}, 0, {{QStringLiteral("a")}, {QStringLiteral("b")}}},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(LotsDeCles(c.Cles, c.Taille), c.Attendu);
 }
 
 TEST_F(Lecture, PageLueIncompleteRelue)
@@ -296,6 +338,25 @@ TEST_F(Lecture, FormaterValeurListe)
     EXPECT_EQ(FormaterValeurListe(q.Champ(5), tcEntier), QString());
     EXPECT_EQ(FormaterValeurListe(q.Champ(6), tcEntier), QStringLiteral("42"));
     EXPECT_EQ(FormaterValeurListe(q.Champ(7), tcBooleen), QStringLiteral("Non"));
+}
+
+// A date and time shows as stored, even the hour that the change to summer
+// time skips in the zone the program runs in.
+TEST_F(Lecture, HeureSauteeParLEteTelleQuEnregistree)
+{
+    const QByteArray avant = qgetenv("TZ");
+    const bool avait = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Paris");
+    tzset();
+    TxRequete q(Connexion(), QStringLiteral("SELECT TIMESTAMP '2026-03-29 02:30:00' FROM RDB$DATABASE"));
+    ASSERT_TRUE(q.Ouvrir());
+    const QString texte = FormaterValeurListe(q.Champ(0), tcDateHeure);
+    if (avait)
+        qputenv("TZ", avant);
+    else
+        qunsetenv("TZ");
+    tzset();
+    EXPECT_EQ(texte, QStringLiteral("29/03/2026 02:30"));
 }
 
 TEST_F(Lecture, TypeColonneDuChamp)
