@@ -456,7 +456,7 @@ TxVueFicheConditionnement::TxVueFicheConditionnement(QWidget* parent) : TxVueFic
 {
     SetTitre(Traduire("Fiche conditionnement"));
     SetTitres({.Nouveau = Traduire("Nouveau conditionnement"), .NouvelOnglet = Traduire("Nouveau colis"),
-               .Designation = Traduire("Le conditionnement"), .OngletParCode = true});
+               .Designation = Traduire("La fiche du conditionnement"), .OngletParCode = true});
     QWidget* contenu = AjouterPageReference(this, 640, 248, GlypheColis);
     SetMessagesCode({Traduire("Court : CARTON10, SAC25…"), Traduire("Un code court, en majuscules : CARTON10, PALETTE, SAC25…"),
                      Traduire("Ce code est figé : des articles le portent.")});
@@ -607,7 +607,7 @@ TxVueAteliers::TxVueAteliers(QWidget* parent) : TxVueListeReference(ListeAtelier
 TxVueFicheAtelier::TxVueFicheAtelier(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche atelier"));
-    SetTitres({.Nouveau = Traduire("Nouvel atelier"), .Designation = Traduire("L'atelier"), .OngletParCode = true});
+    SetTitres({.Nouveau = Traduire("Nouvel atelier"), .Designation = Traduire("La fiche de l'atelier"), .OngletParCode = true});
     QWidget* contenu = AjouterPageReference(this, 700, 134, GlypheReparation);
 
     AjouterCode(contenu, 20, 16, 200, 20, true);

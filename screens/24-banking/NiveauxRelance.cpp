@@ -231,7 +231,7 @@ QString TxVueFicheNiveauRelance::SousTitreFiche()
     return s;
 }
 
-QString TxVueFicheNiveauRelance::Designation() { return Traduire("Le niveau de relance"); }
+QString TxVueFicheNiveauRelance::Designation() { return Traduire("La fiche du niveau de relance"); }
 
 QString TxVueFicheNiveauRelance::TitreOnglet() { return FNiveau.Existant ? FNiveau.Libelle : Traduire("Nouveau niveau"); }
 

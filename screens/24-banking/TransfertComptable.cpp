@@ -449,10 +449,15 @@ void TxVueTransfertCompta::ClicTransferer()
     }
     Rafraichir();
     const QString d = QDir::toNativeSeparators(dossier);
-    if (Confirmer(ecr ? Format(Traduire("%d fichier(s) écrit(s) dans %s : la comptabilité les intégrera à sa prochaine "
-                                        "ouverture. Ouvrir le dossier ?"),
+    if (Confirmer(ecr ? Format(TraduirePluriel(QStringLiteral("%d fichier écrit dans %s : la comptabilité l'intégrera à sa "
+                                                              "prochaine ouverture. Ouvrir le dossier ?"),
+                                               QStringLiteral("%d fichiers écrits dans %s : la comptabilité les intégrera à sa "
+                                                              "prochaine ouverture. Ouvrir le dossier ?"),
+                                               n),
                                {n, d})
-                      : Format(Traduire("%d fichier(s) écrit(s) dans %s. Ouvrir le dossier ?"), {n, d})))
+                      : Format(TraduirePluriel(QStringLiteral("%d fichier écrit dans %s. Ouvrir le dossier ?"),
+                                               QStringLiteral("%d fichiers écrits dans %s. Ouvrir le dossier ?"), n),
+                               {n, d})))
         OuvrirDossier(dossier);
 }
 
@@ -494,7 +499,9 @@ void TxVueTransfertCompta::ClicRetelecharger()
         AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
         return;
     }
-    if (Confirmer(Format(Traduire("%d fichier(s) écrit(s) dans %s, tels qu'ils sont partis. Ouvrir le dossier ?"),
+    if (Confirmer(Format(TraduirePluriel(QStringLiteral("%d fichier écrit dans %s, tel qu'il est parti. Ouvrir le dossier ?"),
+                                         QStringLiteral("%d fichiers écrits dans %s, tels qu'ils sont partis. Ouvrir le dossier ?"),
+                                         n),
                          {n, QDir::toNativeSeparators(dossier)})))
         OuvrirDossier(dossier);
 }

@@ -9,6 +9,7 @@
 #include "core/TacheFond.h"
 #include "core/Types.h"
 #include "data/lists/Source.h"
+#include "data/reference/FormatMonnaie.h"
 #include "data/reference/Periodicites.h"
 #include "screens/28-statistics/DetailAccueil.h"
 #include "screens/28-statistics/EcransCommissions.h"
@@ -70,7 +71,12 @@ const char* const ClesActions[] = {"VENTES.DEVIS", "VENTES.COMMANDES", "VENTES.B
 const char* const LibellesActions[] = {"Devis", "Commande client", "Bon de livraison", "Facture", "Client", "Article"};
 const char* const ClesKpi[] = {"VENTES.FACTURES", "VENTES.DEVIS", "VENTES.OR", "VENTES.FACTURES"};
 
-QString DeviseSociete() { return Session().Societe().Devise; }
+// A new dossier's company has no currency yet: the dossier's own is shown.
+QString DeviseSociete()
+{
+    const QString d = Rogner(Session().Societe().Devise);
+    return d.isEmpty() ? Rogner(MonnaieDossier().Code) : d;
+}
 
 int Compter(int n, double p) { return int(std::lround(n * p)); }
 

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -220,7 +221,8 @@ TEST_F(EcranTransfert, LeDossierDemandeSeGardeEtLesFichiersSeRetelechargent)
     EXPECT_EQ(b.Questions.size(), 2);
     ASSERT_EQ(b.Boites.size(), 2);
     EXPECT_TRUE(b.Boites[0].startsWith(u"Ces fichiers ECR, écrits dans le dossier de la comptabilité")) << b.Boites[0].toStdString();
-    EXPECT_TRUE(b.Boites[1].contains(u"fichier(s) écrit(s) dans ")) << b.Boites[1].toStdString();
+    EXPECT_TRUE(b.Boites[1].contains(QRegularExpression(QStringLiteral("^(1 fichier écrit|([2-9]|[1-9][0-9]+) fichiers écrits) dans "))))
+        << b.Boites[1].toStdString();
     EXPECT_EQ(TxComptabilite::Lire().DossierEcr, Chemin("ecr"));
     EXPECT_FALSE(QDir(b.Reponse).entryList(QDir::Files).isEmpty());
 }
