@@ -222,7 +222,10 @@ void TxVueFicheDepot::Charger(const QString& cle)
 void TxVueFicheDepot::MajPrincipal()
 {
     if (!FDepot.Existant) {
-        FEtiPrincipal->SetTexte(Traduire("Le premier dépôt créé devient le principal."));
+        // Only the dossier's first depot becomes its main one.
+        FEtiPrincipal->SetTexte(TxDepots::Principal() > 0
+                                    ? Traduire("Il sera secondaire : le dossier a déjà son dépôt principal.")
+                                    : Traduire("Le premier dépôt créé devient le principal."));
         FBtPrincipal->setVisible(false);
         FCbActif->setEnabled(!Consultation());
     } else if (FDepot.Principal) {

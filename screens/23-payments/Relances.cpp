@@ -258,7 +258,7 @@ void TxVueRelancesClients::DefinirColonnes()
 {
     Source()->ViderColonnes();
     AjouterColonne(QStringLiteral("ETAT"), Traduire("État"), tcTexte, 90, true, true);
-    AjouterColonne(QStringLiteral("CLIENT"), Traduire("Client"), tcTexte, 100, true, true);
+    AjouterColonne(QStringLiteral("CLIENT"), Traduire("Client"), tcTexte, 160, true, true);
     AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 220);
     AjouterColonne(QStringLiteral("NIVEAU"), Traduire("Niveau"), tcTexte, 130);
     AjouterColonne(QStringLiteral("NB_ECHEANCES"), Traduire("Échéances"), tcEntier, 100);
