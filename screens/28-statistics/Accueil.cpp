@@ -951,7 +951,9 @@ void TxVueAccueil::Disposer()
         FCartes[3]->setGeometry(0, 2 * (E(150) + g), lg, E(150));
         FCartes[4]->setGeometry(xd, 2 * (E(150) + g), W - xd, E(150));
     } else {
-        const int R = std::max(B - topInd, 2 * E(236) + g);
+        // On a low screen (1360 x 768) the cards shrink to the narrow layout's
+        // height rather than run over the « Créer » heading below them.
+        const int R = std::max(B - topInd, 2 * E(150) + g);
         FPnlGraphiques->setGeometry(L, topInd, W, R);
         const int hi = 2 * hk + g;
         FCartes[0]->setGeometry(0, hi + g, K, std::max(0, R - hi - g));

@@ -303,6 +303,8 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("accueil-etroit"), QSize(900, 1080), [](TxVue* v, bool) { return Accueil(v, 0, true); })
     // The home in the window the program opens on a screen of 1600 x 1000.
     && InscrirePlanche(QStringLiteral("accueil-fenetre"), QSize(1120, 760), [](TxVue* v, bool) { return Accueil(v, 0, true); })
+    // The home in a maximised window of a 1360 x 768 screen.
+    && InscrirePlanche(QStringLiteral("accueil-1360"), QSize(1120, 560), [](TxVue* v, bool) { return Accueil(v, 0, true); })
     && InscrirePlanche(QStringLiteral("accueil-chargement"), QSize(1300, 860), [](TxVue* v, bool) { return Accueil(v, 0, false); })
     && InscrirePlanche(QStringLiteral("accueil-a-traiter"), QSize(1300, 760), [](TxVue* v, bool) { return Accueil(v, 1, true); })
     && InscrirePlanche(QStringLiteral("anneaux"), QSize(1016, 570), Anneaux)
