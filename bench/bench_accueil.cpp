@@ -140,6 +140,11 @@ int main(int argc, char** argv)
     const double indicateurs = Meilleur([&] { r = zov::xChargerIndicateurs(p); });
     int nb = 0;
     const double comptage = Meilleur([&] { nb = zov::Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE"), {}, 0); });
+    // Told beside the figure, not judged: the engine counts the rows without
+    // unpacking them, while reading one value of each unpacks its whole row.
+    const double uneValeur = Meilleur([&] {
+        benchmark::DoNotOptimize(zov::Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(TOTAL_HT_NET) FROM PIECES_VENTE"), {}, 0));
+    });
     QVector<zov::TxPart> parts;
     const double articles = Meilleur([&] { parts = zov::xCaParArticle(p); });
     int groupes = 0;
@@ -233,9 +238,9 @@ int main(int argc, char** argv)
     std::printf("  autres clients : %.3f s ; leurs lectures en suite : %.3f s ; calcul des commissions (%d lignes) : %.3f s ; "
                 "calcul et lecture en suite : %.3f s\n",
                 autres, autresSuite, lignes, calcul, calculSuite);
-    std::printf("  indicateurs : %.3f s ; comptage de %d documents : %.3f s ; cinq meilleurs articles : %.3f s ; "
-                "regroupement à la main (%d articles) : %.3f s\n",
-                indicateurs, nb, comptage, articles, groupes, main);
+    std::printf("  indicateurs : %.3f s ; comptage de %d documents : %.3f s ; une valeur lue de chacun : %.3f s ; cinq meilleurs "
+                "articles : %.3f s ; regroupement à la main (%d articles) : %.3f s\n",
+                indicateurs, nb, comptage, uneValeur, articles, groupes, main);
     int code = 0;
     if (r.Disponible && nb == NbPieces && parts.size() == 6 && comptage > 0 && main > 0 && vue > 0 && suite > 0) {
         std::printf("Accueil : indicateurs sur %d documents rapportés à un comptage des documents : %.2f (objectif : 10 au plus)\n",

@@ -180,6 +180,10 @@ public:
     // another folder; empty restores the program's.
     static QString DossierProgramme();
     static void DefinirDossierProgramme(const QString& dossier);
+    // The files that come with the program (db, editions, exemples, donnees,
+    // the model): the program's folder in a build, ../share/zovrivura from it
+    // in an installation (core/Emplacements.h).
+    static QString DossierFichiers();
 
     // --- Dossiers on disk: the data root of section "Donnees", the marker
     // "dossier.ini" of each dossier folder, the model "Modele.FDB".

@@ -1,6 +1,7 @@
 #include "core/Connexion.h"
 #include "core/Reglages.h"
 #include "core/ConnexionInterne.h"
+#include "core/Emplacements.h"
 #include "core/FichierIni.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -193,6 +194,8 @@ QString TxConnexion::DossierProgramme()
 }
 
 void TxConnexion::DefinirDossierProgramme(const QString& dossier) { DossierProgrammeImpose() = SansSeparateurFinal(dossier); }
+
+QString TxConnexion::DossierFichiers() { return DossierFichiersDe(DossierProgramme()); }
 
 QString TxConnexion::DossierConfigCommune()
 {

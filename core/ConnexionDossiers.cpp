@@ -429,7 +429,10 @@ TxDossier CreerDossierDans(const QString& code, const QString& nom, bool proviso
         if (!RetirerProvisoiresMorts(vue, c))
             throw EZov(Format(Traduire("Le dossier %s est déjà en création par un autre programme."), {c}));
     }
-    const QString modele = vue + QStringLiteral("Modele.FDB");
+    // The data root's own model, else the one installed with the program.
+    QString modele = vue + QStringLiteral("Modele.FDB");
+    if (!QFileInfo(modele).isFile() && !QFileInfo(modele).isSymLink())
+        modele = QDir(TxConnexion::DossierFichiers()).filePath(QStringLiteral("Modele.FDB"));
     if (!QFileInfo(modele).isFile())
         throw EZov(Format(Traduire("La base modèle %s est introuvable dans %s : un dossier ne peut pas être créé sans elle. "
                                    "Elle se construit par tools/construire-modele.sh."),

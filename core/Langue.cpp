@@ -1,5 +1,6 @@
 #include "core/Langue.h"
 
+#include "core/Emplacements.h"
 #include "core/Json.h"
 #include "core/Types.h"
 
@@ -145,7 +146,7 @@ QString TraduirePluriel(const QString& singulier, const QString& pluriel, int32_
 
 QString TxLangue::Dossier()
 {
-    QString d = L().Dossier.isEmpty() ? DossierProgramme() + QStringLiteral("/lang") : L().Dossier;
+    QString d = L().Dossier.isEmpty() ? DossierFichiersDe(DossierProgramme()) + QStringLiteral("/lang") : L().Dossier;
     if (!d.endsWith(u'/'))
         d += u'/';
     return d;

@@ -1,4 +1,5 @@
 #include "core/StatistiquesIndex.h"
+#include "core/TacheFond.h"
 
 #include <QStringList>
 
@@ -21,6 +22,10 @@ int32_t RecalculerStatistiquesIndex(TxConnexion& c)
     }
     c.DansTransaction([&] {
         for (const QString& n : noms) {
+            // The program ends: what is done stays, the rest waits for the
+            // next opening (the key below is not written).
+            if (TxTacheFond::FinDemandee())
+                return;
             // The name as the catalogue holds it, quoted: nothing else enters the statement.
             QString cite = n;
             cite.replace(u'"', QStringLiteral("\"\""));

@@ -9,7 +9,9 @@
 #include <QSet>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace zov {
@@ -25,6 +27,13 @@ QSet<int32_t>& Jetons()
 int32_t gDernierJeton = 0;
 
 std::atomic<int> gEnCours{0};
+std::atomic<bool> gFinDemandee{false};
+
+// The tasks' connections while their works run, for Finir: each is
+// withdrawn under the lock before it closes, so a cancellation never
+// reaches a closed attachment.
+std::mutex gVerrouConnexions;
+QSet<TxConnexion*> gConnexions;
 
 // Published by a task's thread while its work runs.
 thread_local TxConnexion* tConnexion = nullptr;
@@ -82,6 +91,10 @@ void TxTacheFond::Execute()
         };
     try {
         connexion->Ouvrir(FParams);
+        {
+            std::lock_guard<std::mutex> v(gVerrouConnexions);
+            gConnexions.insert(connexion.get());
+        }
         tConnexion = connexion.get();
         if (*etape)
             tEtape = &transmettre;
@@ -94,6 +107,10 @@ void TxTacheFond::Execute()
     }
     tConnexion = nullptr;
     tEtape = nullptr;
+    {
+        std::lock_guard<std::mutex> v(gVerrouConnexions);
+        gConnexions.remove(connexion.get());
+    }
     TxCacheConnexionBase::OublierConnexion(connexion.get());
     try {
         connexion->Fermer();
@@ -125,6 +142,37 @@ void TxTacheFond::Etape(int32_t a, int32_t b, const QString& texte)
 }
 
 int TxTacheFond::EnCours() { return gEnCours.load(); }
+
+bool TxTacheFond::FinDemandee() { return gFinDemandee.load(); }
+
+bool TxTacheFond::Finir(int attenteMs, int annulationMs)
+{
+    gFinDemandee.store(true);
+    const auto attente = std::chrono::steady_clock::now() + std::chrono::milliseconds(attenteMs);
+    while (gEnCours.load() > 0) {
+        if (std::chrono::steady_clock::now() >= attente)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const auto debut = std::chrono::steady_clock::now();
+    const int delaiMs = annulationMs;
+    while (gEnCours.load() > 0) {
+        {
+            // Again and again: a work may go on to its next statement.
+            std::lock_guard<std::mutex> v(gVerrouConnexions);
+            for (TxConnexion* c : std::as_const(gConnexions)) {
+                try {
+                    c->Attachement().AnnulerOperation();
+                } catch (...) {
+                }
+            }
+        }
+        if (std::chrono::steady_clock::now() - debut >= std::chrono::milliseconds(delaiMs))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
 
 TxConnexion& ConnexionCourante() { return tConnexion ? *tConnexion : TxConnexion::Instance(); }
 

@@ -38,6 +38,15 @@ public:
     // Threads of tasks that have not ended yet, abandoned ones included
     // (their attachments are still open).
     static int EnCours();
+    // The program's end: FinDemandee turns true, then every task's thread
+    // is waited for as it ends by itself, at most attenteMs; only then is
+    // what each task's attachment still runs cancelled, again and again,
+    // at most annulationMs more. A write cut in the middle (a cancellation,
+    // the engine's shutdown) can leave the database's page inventory wrong:
+    // a task that writes stops at a point of its own on FinDemandee
+    // instead. False when some thread still runs. Any thread.
+    static bool Finir(int attenteMs, int annulationMs);
+    static bool FinDemandee();
 
     TxTacheFond(const TxTacheFond&) = delete;
     TxTacheFond& operator=(const TxTacheFond&) = delete;

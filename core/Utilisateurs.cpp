@@ -453,6 +453,13 @@ TxUtilisateur TxUtilisateurs::Authentifier(const QString& code, const QString& m
         return u;
     }
 
+    // The first account of a new dossier has no password yet (the empty one
+    // opens it, then its choice is asked): a typed one is told so. This tells
+    // nothing the empty password would not open anyway.
+    if (!motDePasse.isEmpty() && compte.Actif && TxUtilisateurs::DoitChangerMotDePasse(compte.Id)
+        && VerifierHachage(QString(), compte.Cle, compte.Sel, compte.Iterations))
+        throw EZov(Traduire(QStringLiteral("Ce compte n'a pas encore de mot de passe : laissez le champ vide et validez, puis "
+                                           "choisissez le vôtre.")));
     // One statement raises the count, so that parallel attempts cannot
     // outrun the lock-out.
     bool compte_ = false;

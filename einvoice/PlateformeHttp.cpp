@@ -196,6 +196,10 @@ void TxPlateformeHttp::Journaliser(const QString& texte)
 EPlateformeFe TxPlateformeHttp::ErreurReseau(const std::exception& e)
 {
     const QString detail = MessageDe(e);
+    if (dynamic_cast<const net::ExReponseTropGrande*>(&e)) {
+        Journaliser(QStringLiteral("réponse trop grande : ") + detail);
+        return EPlateformeFe(QStringLiteral("%1 : %2").arg(Nom(), detail));
+    }
     Journaliser(QStringLiteral("injoignable : ") + detail);
     return EPlateformeFe(QStringLiteral("%1 ne répond pas : %2").arg(Nom(), detail));
 }
@@ -309,6 +313,10 @@ QByteArray TxPlateformeHttp::Requete(const QByteArray& methode, const QString& a
             q.EnTetes.append(qMakePair(QByteArray("Accept"), accepte));
         if (!typeContenu.isEmpty())
             q.EnTetes.append(qMakePair(QByteArray("Content-Type"), typeContenu));
+        // A document asked for (an invoice, a declaration) may carry its
+        // attachments; anything else is a JSON answer.
+        if (!accepte.isEmpty() && !accepte.contains("json"))
+            q.TailleMax = net::TailleMaxDocument;
         if (methode == "GET") {
             q.Methode = "GET";
         } else {

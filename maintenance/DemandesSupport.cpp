@@ -86,7 +86,7 @@ void NoterEnvoiDemande(const TxResultatEnvoi& resultat)
 {
     std::lock_guard<std::recursive_mutex> v(VerrouIncidents());
     TxDemandesDuJour d = LireDemandesDuJour();
-    if (resultat.Issue == TxIssueEnvoi::ieEnvoye)
+    if (resultat.Issue == TxIssueEnvoiSupport::ieEnvoye)
         ++d.Faites;
     if (resultat.RestantIpConnu)
         d.RestantIp = resultat.RestantIp;
@@ -107,16 +107,16 @@ TxResultatEnvoi EnvoyerDemande(TxIncident& incident)
 {
     if (DemandesRestantes() == 0) {
         TxResultatEnvoi r;
-        r.Issue = TxIssueEnvoi::ieLimite;
+        r.Issue = TxIssueEnvoiSupport::ieLimite;
         r.Raison = QStringLiteral("limite_poste");
         return r;
     }
     TxResultatEnvoi r = PosterAuSupport(JsonAEnvoyer(incident));
     NoterEnvoiDemande(r);
-    if (r.Issue == TxIssueEnvoi::ieEnvoye) {
+    if (r.Issue == TxIssueEnvoiSupport::ieEnvoye) {
         incident.Numero = r.Numero;
         NoterAction(QStringLiteral("demande ") + r.Numero + QStringLiteral(" envoyée"));
-    } else if (r.Issue == TxIssueEnvoi::ieEnAttente) {
+    } else if (r.Issue == TxIssueEnvoiSupport::ieEnAttente) {
         MettreEnAttente(incident);
     }
     return r;

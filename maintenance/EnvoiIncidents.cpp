@@ -167,14 +167,14 @@ TxResultatEnvoi LireResultatEnvoi(int32_t statut, const QString& reponse)
     }
     if (statut == 200 || statut == 201) {
         if (!r.Numero.isEmpty())
-            r.Issue = TxIssueEnvoi::ieEnvoye;
+            r.Issue = TxIssueEnvoiSupport::ieEnvoye;
         else
             r.Detail = QStringLiteral("réponse sans numéro");
         return r;
     }
     if (statut == 400 || statut == 413 || statut == 415 || statut == 422
         || (statut == 403 && r.Raison == u"adresse_non_verifiee"))
-        r.Issue = TxIssueEnvoi::ieRefuse;
+        r.Issue = TxIssueEnvoiSupport::ieRefuse;
     r.Detail = Format(QStringLiteral("HTTP %d"), {statut});
     if (!r.Raison.isEmpty())
         r.Detail += QStringLiteral(", ") + r.Raison;
@@ -198,19 +198,19 @@ TxResultatEnvoi EnvoyerIncident(TxIncident& incident)
 {
     if (EnvoisDuJour() >= 10) {
         TxResultatEnvoi r;
-        r.Issue = TxIssueEnvoi::ieLimite;
+        r.Issue = TxIssueEnvoiSupport::ieLimite;
         r.Detail = Format(QStringLiteral("%d envois aujourd'hui"), {10});
         MettreEnAttente(incident);
         return r;
     }
     const TxResultatEnvoi r = PosterAuSupport(JsonAEnvoyer(incident));
     switch (r.Issue) {
-    case TxIssueEnvoi::ieEnvoye:
+    case TxIssueEnvoiSupport::ieEnvoye:
         incident.Numero = r.Numero;
         CompterEnvoi();
         NoterAction(QStringLiteral("incident ") + r.Numero + QStringLiteral(" signalé"));
         break;
-    case TxIssueEnvoi::ieEnAttente:
+    case TxIssueEnvoiSupport::ieEnAttente:
         MettreEnAttente(incident);
         break;
     default:
@@ -233,14 +233,14 @@ QString MessageDuResultat(const TxResultatEnvoi& r)
     if (r.Raison == u"adresse_non_verifiee")
         return Traduire(QStringLiteral("Votre adresse doit être vérifiée de nouveau : cliquez sur Envoyer pour recevoir un code."));
     switch (r.Issue) {
-    case TxIssueEnvoi::ieEnvoye:
+    case TxIssueEnvoiSupport::ieEnvoye:
         return Format(Traduire(QStringLiteral("Incident %s signalé au support. Merci.")), {r.Numero});
-    case TxIssueEnvoi::ieRefuse:
+    case TxIssueEnvoiSupport::ieRefuse:
         return Format(Traduire(QStringLiteral("Le site a refusé ce rapport (%s).")), {r.Detail});
-    case TxIssueEnvoi::ieLimite:
+    case TxIssueEnvoiSupport::ieLimite:
         return Traduire(QStringLiteral("Dix rapports sont déjà partis aujourd'hui : celui-ci est gardé sur ce poste et partira au "
                                        "prochain lancement."));
-    case TxIssueEnvoi::ieEnAttente:
+    case TxIssueEnvoiSupport::ieEnAttente:
         break;
     }
     return Traduire(QStringLiteral("Pas de réponse du site : le rapport est gardé sur ce poste et partira au prochain lancement."));
@@ -260,11 +260,11 @@ int RenvoyerEnAttente()
         if (texte.startsWith(QChar(0xFEFF)))
             texte.remove(0, 1);
         const TxResultatEnvoi r = PosterAuSupport(texte.toUtf8());
-        if (r.Issue == TxIssueEnvoi::ieEnvoye) {
+        if (r.Issue == TxIssueEnvoiSupport::ieEnvoye) {
             CompterEnvoi();
             QFile::remove(chemin);
             ++envoyes;
-        } else if (r.Issue == TxIssueEnvoi::ieRefuse) {
+        } else if (r.Issue == TxIssueEnvoiSupport::ieRefuse) {
             const QString refuses = DossierIncidents() + QStringLiteral("refuses/");
             QDir().mkpath(refuses);
             const QString cible = refuses + QFileInfo(chemin).fileName();

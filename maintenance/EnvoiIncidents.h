@@ -15,10 +15,10 @@
 
 namespace zov {
 
-enum class TxIssueEnvoi : uint8_t { ieEnvoye, ieRefuse, ieEnAttente, ieLimite };
+enum class TxIssueEnvoiSupport : uint8_t { ieEnvoye, ieRefuse, ieEnAttente, ieLimite };
 
 struct TxResultatEnvoi {
-    TxIssueEnvoi Issue = TxIssueEnvoi::ieEnAttente;
+    TxIssueEnvoiSupport Issue = TxIssueEnvoiSupport::ieEnAttente;
     QString Numero;
     QString Detail;
     int32_t Statut = 0;

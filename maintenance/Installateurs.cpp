@@ -37,6 +37,25 @@ namespace {
 
 const QLatin1String Prefixe("ZovRivura-");
 const QLatin1String Suffixe("-installation.exe");
+// The Debian package: "zovrivura_<version>_<architecture>.deb".
+const QLatin1String PrefixeDebian("zovrivura_");
+const QLatin1String SuffixeDebian(".deb");
+
+bool EstPaquetDebian(const QString& nom) { return nom.endsWith(SuffixeDebian, Qt::CaseInsensitive); }
+
+// The system's package installer and its arguments before the package's
+// path: apt-get as root through polkit, which asks an administrator's
+// password. Test seam: another program.
+struct TxInstallateurPaquets {
+    QString Programme = QStringLiteral("/usr/bin/pkexec");
+    QStringList Arguments = {QStringLiteral("/usr/bin/apt-get"), QStringLiteral("install"), QStringLiteral("-y")};
+};
+
+TxInstallateurPaquets& InstallateurPaquets()
+{
+    static TxInstallateurPaquets i;
+    return i;
+}
 
 // Main thread: the installer recorded for the exit.
 QString& Enregistre()
@@ -199,7 +218,12 @@ bool LancerCopieVerifiee(const QString& chemin, QString& erreur)
     }
     int code = 0;
     QString systeme;
-    if (LancerDetache(copie, {}, &systeme, &code))
+    // A Debian package is handed to the system's package installer; an
+    // installer program runs itself.
+    const bool paquet = EstPaquetDebian(copie);
+    const TxInstallateurPaquets& systemePaquets = InstallateurPaquets();
+    if (paquet ? LancerDetache(systemePaquets.Programme, systemePaquets.Arguments + QStringList{copie}, &systeme, &code)
+               : LancerDetache(copie, {}, &systeme, &code))
         return true;
     if (code == EACCES || code == EPERM)
         erreur = Traduire(QStringLiteral("Le système a refusé le lancement (autorisation refusée ou annulée)."));
@@ -261,6 +285,8 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
             q.DelaiConnexionMs = 8000;
             q.DelaiMs = 0;
             q.DelaiInactiviteMs = 60000;
+            // Never more than the announced size, checked as it arrives.
+            q.TailleMax = info.Octets > 0 ? info.Octets : net::TailleMaxTelechargement;
             q.SurRecevoir = [&](const char* d, qsizetype n, qint64 annonce) {
                 if (f.write(d, n) != n) {
                     ecrit = false;
@@ -274,6 +300,7 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
                 r = net::Envoyer(q);
             } catch (...) {
                 f.close();
+                QFile::remove(partiel); // a cut transfer leaves nothing behind
                 if (!ecrit)
                     throw Exception(Format(Traduire(QStringLiteral("Le fichier %s ne s'écrit pas.")), {partiel}));
                 throw;
@@ -461,10 +488,30 @@ TxEtatFichier TxMiseAJour::Examiner(const QString& chemin, const QString& sha256
 QString TxMiseAJour::VersionDuFichier(const QString& chemin)
 {
     const QString nom = NomSeul(chemin);
+    QString v;
+    if (nom.size() > PrefixeDebian.size() + SuffixeDebian.size() && nom.startsWith(PrefixeDebian, Qt::CaseInsensitive)
+        && EstPaquetDebian(nom)) {
+        // <version>_<architecture>: the architecture in Debian's letters.
+        const QString milieu = nom.mid(PrefixeDebian.size(), nom.size() - PrefixeDebian.size() - SuffixeDebian.size());
+        const qsizetype i = milieu.indexOf(u'_');
+        const QString architecture = i < 0 ? QString() : milieu.mid(i + 1);
+        if (architecture.isEmpty())
+            return {};
+        for (const QChar c : architecture)
+            if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-'))
+                return {};
+        v = milieu.left(i);
+        if (v.isEmpty())
+            return {};
+        for (const QChar c : v)
+            if (!(c == u'.' || (c >= u'0' && c <= u'9')))
+                return {};
+        return v;
+    }
     if (nom.size() <= Prefixe.size() + Suffixe.size() || !nom.startsWith(Prefixe, Qt::CaseInsensitive)
         || !nom.endsWith(Suffixe, Qt::CaseInsensitive))
         return {};
-    const QString v = nom.mid(Prefixe.size(), nom.size() - Prefixe.size() - Suffixe.size());
+    v = nom.mid(Prefixe.size(), nom.size() - Prefixe.size() - Suffixe.size());
     for (const QChar c : v)
         if (!(c == u'.' || (c >= u'0' && c <= u'9')))
             return {};
@@ -478,7 +525,8 @@ QString TxMiseAJour::FichierPret(const QString& dossier, TxEtatFichier& etat)
         return {};
     QString meilleure, resultat;
     const QDir d(dossier);
-    const QStringList noms = d.entryList({Prefixe + u'*' + Suffixe}, QDir::Files, QDir::NoSort);
+    const QStringList noms =
+        d.entryList({Prefixe + u'*' + Suffixe, PrefixeDebian + u'*' + SuffixeDebian}, QDir::Files, QDir::NoSort);
     for (const QString& nom : noms) {
         const QString v = VersionDuFichier(nom);
         if (v.isEmpty() || ComparerVersions(v, QString::fromLatin1(VersionProgramme)) <= 0
@@ -518,8 +566,16 @@ bool TxMiseAJour::Lancer(const QString& chemin, QString& erreur)
     return LancerCopieVerifiee(chemin, erreur);
 }
 
+void TxMiseAJour::DefinirInstallateurPaquets(const QString& programme, const QStringList& arguments)
+{
+    InstallateurPaquets() = programme.isEmpty() ? TxInstallateurPaquets() : TxInstallateurPaquets{programme, arguments};
+}
+
 QString TxMiseAJour::LigneCommandeSilencieuse(const QString& fichier)
 {
+    // A package deploys through the system's package installer, as root.
+    if (EstPaquetDebian(fichier))
+        return QStringLiteral("apt-get install -y \"") + fichier + u'"';
     return u'"' + fichier + QStringLiteral("\" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART /CLOSEAPPLICATIONS");
 }
 

@@ -71,7 +71,7 @@ QStringList Colonne(const QString& sql)
 
 QString TxJeuExemple::DossierJeux()
 {
-    QString d = DossierJeuxImpose().isEmpty() ? TxConnexion::DossierProgramme() + QStringLiteral("/exemples") : DossierJeuxImpose();
+    QString d = DossierJeuxImpose().isEmpty() ? TxConnexion::DossierFichiers() + QStringLiteral("/exemples") : DossierJeuxImpose();
     d = QDir::cleanPath(d);
     return d + u'/';
 }

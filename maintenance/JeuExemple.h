@@ -18,8 +18,8 @@ class TxJeuExemple {
 public:
     TxJeuExemple() = delete;
 
-    // The folder of the sample sets: "exemples" beside the program, with a
-    // trailing separator. Test seam: another folder; empty restores it.
+    // The folder of the sample sets: "exemples" among the program's files
+    // (TxConnexion::DossierFichiers), with a trailing separator. Test seam: another folder; empty restores it.
     static QString DossierJeux();
     static void DefinirDossierJeux(const QString& dossier);
     // Today, without time. Test seam: a fixed day; an empty date restores it.

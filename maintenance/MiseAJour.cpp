@@ -4,6 +4,7 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "platform/net/ClientHttp.h"
+#include "platform/rtl/Fichiers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -183,12 +184,13 @@ QString TxMiseAJour::LireTexte(const QString& adresse, QString& erreur)
             return QString::fromUtf8(r.Corps);
         }
         if (QFileInfo(adresse).isFile()) {
-            QFile f(adresse);
-            if (!f.open(QIODevice::ReadOnly)) {
-                erreur = f.errorString();
+            // An announcement on a share: bounded as an answer of the site.
+            const TxLectureBornee lu = LireFichierBorne(adresse, net::TailleMaxJson);
+            if (!lu.Lu()) {
+                erreur = MessageLectureBornee(lu, adresse, net::TailleMaxJson);
                 return {};
             }
-            QByteArray d = f.readAll();
+            QByteArray d = lu.Octets;
             if (d.startsWith("\xEF\xBB\xBF"))
                 d.remove(0, 3);
             return QString::fromUtf8(d);

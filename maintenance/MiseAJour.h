@@ -6,6 +6,7 @@
 #include "core/Versions.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -83,8 +84,10 @@ public:
     static bool Lire(const QString& adresse, TxInfoVersion& info, QString& erreur);
 
     // Installers of the shared update folder (Installateurs.cpp). Their
-    // names: "ZovRivura-<version>-installation.exe", any case; beside each,
-    // its digest (".sha256") and its detached CMS signature (".sig", DER).
+    // names: "ZovRivura-<version>-installation.exe", or the Debian package
+    // "zovrivura_<version>_<architecture>.deb", any case; beside each, its
+    // digest (".sha256") and its detached CMS signature (".sig", DER). A
+    // checked copy of a package goes to "pkexec /usr/bin/apt-get install -y".
     static QString CheminDans(const TxInfoVersion& info, const QString& dossier);
     static void Telecharger(const TxInfoVersion& info, const QString& dossier, const TxSurProgres& progres,
                             const TxSurFin& fin);
@@ -104,6 +107,9 @@ public:
     static bool LancerSiDemande();
     static bool Lancer(const QString& chemin, QString& erreur);
     static QString LigneCommandeSilencieuse(const QString& fichier);
+    // Test seam: the program (and its first arguments) a checked package is
+    // handed to; an empty program restores pkexec and apt-get.
+    static void DefinirInstallateurPaquets(const QString& programme, const QStringList& arguments);
 
     // Tests: back to the state before Demarrer (a running check's answer is dropped).
     static void Reinitialiser();

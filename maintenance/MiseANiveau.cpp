@@ -27,9 +27,11 @@ const QLatin1String CleVersion("SCHEMA.VERSION");
 
 TxConnexion& Cx(TxConnexion* c) { return c ? *c : ConnexionCourante(); }
 
+// Names the file where it was looked for.
 QString MessageListeAbsente()
 {
-    return Traduire(QStringLiteral("Les scripts de mise à niveau (db\\mise-a-niveau.txt) ne sont pas avec le logiciel."));
+    return Format(Traduire(QStringLiteral("Les scripts de mise à niveau (%s) ne sont pas avec le logiciel.")),
+                  {QDir(TxConnexion::DossierFichiers()).filePath(QStringLiteral("db/")) + NomListe});
 }
 
 QString LirePreference(TxConnexion& c, const QString& cle)
@@ -207,14 +209,11 @@ void ExecuterCommandesScript(fb::Attachement& att, const QString& texte, int* li
 
 QString TxMiseANiveau::RepertoireScripts()
 {
-    // Never the current directory: a program started elsewhere must not read
-    // scripts that happen to lie there.
-    const QString programme = TxConnexion::DossierProgramme();
-    const QStringList candidats = {QDir(programme).filePath(QStringLiteral("db")),
-                                   QDir(QDir(programme).filePath(QStringLiteral("../../db"))).absolutePath()};
-    for (const QString& c : candidats)
-        if (QFileInfo(QDir(c).filePath(NomListe)).isFile())
-            return QDir::cleanPath(c) + u'/';
+    // Among the program's files only: never the current directory nor the
+    // source tree, which a program started elsewhere must not read.
+    const QString c = QDir(TxConnexion::DossierFichiers()).filePath(QStringLiteral("db"));
+    if (QFileInfo(QDir(c).filePath(NomListe)).isFile())
+        return QDir::cleanPath(c) + u'/';
     return {};
 }
 

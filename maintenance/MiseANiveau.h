@@ -79,9 +79,8 @@ class TxMiseANiveau {
 public:
     TxMiseANiveau() = delete;
 
-    // The folder of "mise-a-niveau.txt" with a trailing "/": the program's
-    // folder + "db/", else the "db" folder two levels above it; empty when
-    // neither has the list.
+    // The folder of "mise-a-niveau.txt" with a trailing "/": "db/" among
+    // the program's files (TxConnexion::DossierFichiers); empty without it.
     static QString RepertoireScripts();
     static bool ScriptsPresents();
     // Read again at every call.

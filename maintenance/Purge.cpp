@@ -70,23 +70,28 @@ TxComptePurge TxBilanPurge::Compte(const QString& cle) const
 QString TxBilanPurge::Texte() const
 {
     const QString crlf = QStringLiteral("\r\n");
-    QString s = Format(Traduire(QStringLiteral("%d document(s) et %d ligne(s) retirés ; %d document(s) d'avant la "
-                                               "date gardé(s) ; %d autre(s) élément(s) retiré(s).")),
-                       {NbPieces, NbLignes, NbRetenues, NbAutres});
-    const QString gardees = Traduire(QStringLiteral("gardées"));
+    // Each count takes its own number; the documents of every kind are « gardés » (masculine, like « document »).
+    const auto n = [](int nombre, const char* singulier, const char* pluriel) {
+        return QString::number(nombre) + u' '
+               + TraduirePluriel(QString::fromUtf8(singulier), QString::fromUtf8(pluriel), nombre);
+    };
+    QString s = n(NbPieces, "document", "documents") + Traduire(QStringLiteral(" et ")) + n(NbLignes, "ligne", "lignes")
+                + u' ' + TraduirePluriel(QStringLiteral("retiré"), QStringLiteral("retirés"), NbPieces + NbLignes) + QStringLiteral(" ; ")
+                + n(NbRetenues, "document d'avant la date gardé", "documents d'avant la date gardés") + QStringLiteral(" ; ")
+                + n(NbAutres, "autre élément retiré", "autres éléments retirés") + u'.';
     for (const TxComptePurge& c : Comptes) {
         if (c.Nb <= 0 && c.Retenues <= 0)
             continue;
         s += crlf;
         if (c.Nb == 0) {
-            s += Format(QStringLiteral("  %s : %d %s"), {c.Libelle, c.Retenues, gardees});
+            s += Format(QStringLiteral("  %s : %s"), {c.Libelle, n(c.Retenues, "gardé", "gardés")});
             continue;
         }
         s += Format(QStringLiteral("  %s : %d"), {c.Libelle, c.Nb});
         if (c.NbLignes > 0)
-            s += Format(QStringLiteral(" (%d %s)"), {c.NbLignes, Traduire(QStringLiteral("lignes"))});
+            s += Format(QStringLiteral(" (%s)"), {n(c.NbLignes, "ligne", "lignes")});
         if (c.Retenues > 0)
-            s += Format(QStringLiteral(" ; %d %s"), {c.Retenues, gardees});
+            s += Format(QStringLiteral(" ; %s"), {n(c.Retenues, "gardé", "gardés")});
     }
     if (!AncreNumero.isEmpty())
         s += crlf + Format(Traduire(QStringLiteral("  Chaîne des règlements : ancre posée sur %s.")), {AncreNumero});

@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/StatistiquesIndex.h"
+#include "maintenance/ProgresSauvegarde.h"
 #include "platform/rtl/Fichiers.h"
 
 #include <QDir>
@@ -274,7 +275,11 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
         ::close(fd);
     }
     try {
-        fb::SauvegarderBase(service, Rogner(dossier.Chemin), RepertoireServeur() + nom + ExtensionPartielle, progres);
+        fb::SauvegarderBase(service, Rogner(dossier.Chemin), RepertoireServeur() + nom + ExtensionPartielle,
+                            [&progres](const QString& l) {
+                                if (progres)
+                                    progres(TexteProgresSauvegarde(l, false));
+                            });
     } catch (const std::exception& e) {
         QFile::remove(partiel);
         throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")),
@@ -389,20 +394,33 @@ TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, 
     const QString chemin = serveur + c + Separateur(serveur) + base;
     try {
         const fb::ParametresService service = PreparerService(p.Serveur, p.Port);
-        fb::RestaurerBase(service, CheminServeur(fichier), chemin, progres);
+        fb::RestaurerBase(service, CheminServeur(fichier), chemin, [&progres](const QString& l) {
+            if (progres)
+                progres(TexteProgresSauvegarde(l, true));
+        });
     } catch (const std::exception& e) {
         QDir(repertoire).removeRecursively();
         throw EZov(Format(Traduire(QStringLiteral("La restauration dans %s a échoué : %s")),
                           {c, TxConnexion::TraduireErreurOuMessage(e)}));
     }
-    // The engine plans the new dossier's reads with statistics of its own
-    // data; they only speed things up, the restore stands without them.
+    // The new dossier's company row bears its own code, not the source's
+    // (its header and home show it; a code longer than the column, as an
+    // archive's may be, leaves the source's); then the engine plans its reads
+    // with statistics of its own data. Both only finish the dossier: the
+    // restore stands without them.
     try {
         TxConnexion nouvelle;
         TxParamsConnexion q = p;
         q.Chemin = chemin;
         q.MotDePasse = TxConnexion::LireParams(TxConnexion::CheminConfig()).MotDePasse;
         nouvelle.Ouvrir(q);
+        try {
+            nouvelle.DansTransaction([&] {
+                nouvelle.Executer(QStringLiteral("UPDATE SOCIETES SET CODE = ? WHERE CHAR_LENGTH(CAST(? AS VARCHAR(100))) <= 20"),
+                                  {c, c});
+            });
+        } catch (const std::exception&) {
+        }
         RecalculerStatistiquesIndex(nouvelle);
         nouvelle.Fermer();
     } catch (const std::exception&) {

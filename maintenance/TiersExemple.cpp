@@ -2,6 +2,7 @@
 #include "core/Langue.h"
 #include "core/Preferences.h"
 #include "data/catalogue/Depots.h"
+#include "data/catalogue/Identite.h"
 #include "data/catalogue/Gammes.h"
 #include "data/reference/Clients.h"
 #include "data/reference/Familles.h"
@@ -41,6 +42,23 @@ void LireTiers(TxFicheTiers& f, const QJsonObject& e)
 {
     f.Code = Texte(e, "code");
     TxTiersExemple::LireAdresse(PremiereAdresse(f), e);
+}
+
+// A status given in the set, with the scheme and VAT flag that follow it as
+// on the record form: a private person is scheme 7, not subject to VAT.
+void LireStatut(TxFicheTiers& f, const QJsonObject& e)
+{
+    const QString statut = Texte(e, "statut");
+    if (statut.isEmpty())
+        return;
+    TxEtatIdentite etat;
+    etat.Statut = statut;
+    etat.TypeIdentifiant = f.TypeIdentifiant;
+    etat.AssujettiTva = f.AssujettiTva;
+    const TxEtatIdentite r = AccorderIdentite(etat, aiStatut, {}, QString());
+    f.Statut = r.Statut;
+    f.TypeIdentifiant = r.TypeIdentifiant;
+    f.AssujettiTva = r.AssujettiTva;
 }
 
 // A SIREN given in the set is the party's identifier (type 1).
@@ -249,6 +267,7 @@ void TxTiersExemple::PoserTiers(const QJsonObject& jeu)
             return false;
         TxFicheClient c = TxClients::Nouveau();
         LireTiers(c, e);
+        LireStatut(c, e);
         c.NumeroTva = Texte(e, "tva");
         LireIdentifiant(c, e);
         c.Nature = Texte(e, "nature", c.Nature);

@@ -84,7 +84,9 @@ void CalerCompteur(TxContexte& c, const QString& code, const QString& libelle, c
     Connexion().Executer(QStringLiteral("EXECUTE PROCEDURE SP_NUM_CALER(?, ?, ?, NULL, ?)"),
                          {code, choisi, QVariant::fromValue(qlonglong(plusHaut)),
                           QStringLiteral("Reprise Velcor : la suite des numeros de l'ancien logiciel")});
-    c.Rapport.Dire(QStringLiteral("  Numéros : la suite de %s part de %s%s"),
+    // Every series is named in the plural (« des factures », « des ordres de
+    // réparation »): never « de » before a noun, elided or not.
+    c.Rapport.Dire(QStringLiteral("  Numéros : la suite des %s part de %s%s"),
                    {libelle, choisi.isEmpty() ? QString() : choisi + u'-', Complete(plusHaut + 1, longueur)});
 }
 

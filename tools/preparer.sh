@@ -22,6 +22,8 @@ paquets=(
     python3-openpyxl python3-fonttools
     # Serveur SMTP d'essai des tests de la messagerie (tests/support/pair_smtp.py).
     python3-aiosmtpd
+    # Pair des contrôles de SIREN, SIRET, TVA, IBAN et BIC (tests/data/reference/pair_stdnum.py).
+    python3-stdnum
     # iconv relit de l'extérieur les fichiers du transfert comptable.
     libc-bin
     # Factures électroniques : schémas (xmllint), règles EN 16931 (Saxon-HE), libxml2 de la mesure.
@@ -38,6 +40,9 @@ paquets=(
     cups printer-driver-cups-pdf
     # Module UDR de la chaîne des règlements : firebird/UdrCppEngine.h lit boost/preprocessor.
     libboost-dev
+    # Le paquet Debian (tools/paquet.sh) et son essai paquet.debian : dpkg-deb et dpkg-shlibdeps,
+    # lintian, l'entrée du menu (desktop-file-validate) et la fiche AppStream (appstreamcli).
+    dpkg-dev lintian desktop-file-utils appstream
 )
 
 # Une seule interrogation de dpkg : rien à faire (et pas d'apt) quand tout est là.

@@ -23,15 +23,19 @@ TxEtatIdentite AccorderIdentite(const TxEtatIdentite& etat, uint8_t changement, 
                                 const QString& categorieProposee)
 {
     TxEtatIdentite e = etat;
+    // A private person is not subject to VAT unless the user ticks it
+    // afterwards: its sales belong to e-reporting, not to e-invoicing.
     if (changement == aiStatut) {
-        e.TypeIdentifiant = EstParticulier(e.Statut) ? IdentifiantParticulier : IdentifiantSiret;
-        e.AssujettiTva = true;
+        const bool particulier = EstParticulier(e.Statut);
+        e.TypeIdentifiant = particulier ? IdentifiantParticulier : IdentifiantSiret;
+        e.AssujettiTva = !particulier;
     } else if (changement == aiTypeIdentifiant) {
         if (e.TypeIdentifiant == IdentifiantSiret && EstParticulier(e.Statut)) {
             e.Statut = QStringLiteral("ENTREPRISE");
+            e.AssujettiTva = true;
         } else if (e.TypeIdentifiant == IdentifiantParticulier) {
             e.Statut = QStringLiteral("PARTICULIER");
-            e.AssujettiTva = true;
+            e.AssujettiTva = false;
         }
     }
     if (deduits.Contient(cdCategorieVente) && !categorieProposee.isEmpty())

@@ -6,6 +6,7 @@
 #include "core/Types.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace zov {
 
@@ -17,6 +18,11 @@ namespace zov {
 // purchase price) is NULL, and the value follows that day's average cost.
 QString SqlSituationStock(DateHeure auSoir, const QString& negatif, const QString& sousMinimum,
                           const QString& auDessusMaximum);
+// The light columns of the situation (those that read no movement and no
+// quantity), same names and rows, for a list's keys; it ends as the
+// situation does.
+QString SqlSituationStockCles();
+QStringList ColonnesSituationStockCles();
 // Today's situation.
 QString SqlSituationStock(const QString& negatif, const QString& sousMinimum, const QString& auDessusMaximum);
 

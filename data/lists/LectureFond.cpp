@@ -3,13 +3,16 @@
 #include "core/CacheConnexion.h"
 #include "core/Connexion.h"
 #include "core/ErreursRequete.h"
+#include "data/lists/Source.h"
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace zov {
 
@@ -42,21 +45,34 @@ private:
     bool FPose = false;
 };
 
-class Lecteur final : public IxLectureFond {
+class Lecteur final : public IxLectureFond, public std::enable_shared_from_this<Lecteur> {
 public:
     void Abandonner() override
     {
+        bool insister = false;
         {
             std::lock_guard<std::mutex> m(FMoniteur);
             FAbandon.store(true);
-            if (FAttachement) {
-                try {
-                    FAttachement->AnnulerOperation();
-                } catch (...) {
-                }
-            }
+            insister = Annuler() && !FInsiste;
+            FInsiste = FInsiste || insister;
         }
         FSignal.Poser();
+        // A cancellation that comes while the statement is still being
+        // prepared, or between two calls, is lost: it is asked again until
+        // the worker has left the engine.
+        if (insister) {
+            try {
+                std::thread([soi = shared_from_this()] {
+                    for (int i = 0; i < 6000; ++i) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                        std::lock_guard<std::mutex> m(soi->FMoniteur);
+                        if (!soi->Annuler())
+                            return;
+                    }
+                }).detach();
+            } catch (...) {
+            }
+        }
     }
 
     int PrendreCles(QVector<qint64>& num, QVector<QString>& texte, bool& cleTexte, bool& fini, QString& erreur) override
@@ -87,7 +103,21 @@ public:
         return FFini;
     }
 
+    bool PrendrePage(QHash<QString, QStringList>& lignes, QString& erreur) override
+    {
+        std::lock_guard<std::mutex> m(FMoniteur);
+        erreur = FErreur;
+        if (!FFini)
+            return false;
+        lignes = std::move(FPage);
+        FPage.clear();
+        return true;
+    }
+
     void Attendre(int millisecondes) override { FSignal.Attendre(millisecondes); }
+
+    // The kinds of a page's fields; empty for the other reads.
+    QVector<TxTypeColonne> FTypesPage;
 
     void Executer(const TxParamsConnexion& params, const QString& sql, const QVariantList& valeurs, bool uneLigne)
     {
@@ -110,6 +140,19 @@ public:
     }
 
 private:
+    // Under the monitor: cancels what the attachment runs; false once the
+    // worker has withdrawn it.
+    bool Annuler()
+    {
+        if (!FAttachement)
+            return false;
+        try {
+            FAttachement->AnnulerOperation();
+        } catch (...) {
+        }
+        return true;
+    }
+
     void Lire(const TxParamsConnexion& params, const QString& sql, const QVariantList& valeurs, bool uneLigne)
     {
         TxConnexion c;
@@ -148,7 +191,9 @@ private:
         {
             TxRequete q(c, *tx, sql);
             q.LierPositions(valeurs);
-            if (uneLigne)
+            if (!FTypesPage.isEmpty())
+                LirePage(q);
+            else if (uneLigne)
                 LireLigne(q);
             else
                 LireCles(q);
@@ -165,6 +210,20 @@ private:
         std::lock_guard<std::mutex> m(FMoniteur);
         FLigne = v;
         FLigneLa = true;
+    }
+
+    void LirePage(TxRequete& q)
+    {
+        QHash<QString, QStringList> page;
+        for (bool ligne = q.Ouvrir(); ligne && !FAbandon.load(); ligne = q.Suivant()) {
+            QStringList v;
+            v.reserve(FTypesPage.size());
+            for (int k = 0; k < FTypesPage.size(); ++k)
+                v << FormaterValeurListe(q.Champ(k + 1), FTypesPage[k]);
+            page.insert(q.Champ(0).Texte().trimmed(), v);
+        }
+        std::lock_guard<std::mutex> m(FMoniteur);
+        FPage = std::move(page);
     }
 
     void LireCles(TxRequete& q)
@@ -232,23 +291,38 @@ private:
     bool FCleTexte = false;
     QVariantList FLigne;
     bool FLigneLa = false;
+    QHash<QString, QStringList> FPage;
     bool FFini = false;
     QString FErreur;
     // Set once under the monitor; the worker also reads it between rows.
     std::atomic<bool> FAbandon{false};
     fb::Attachement* FAttachement = nullptr;
+    bool FInsiste = false;
 };
 
 } // namespace
 
-std::shared_ptr<IxLectureFond> TxLectureFond::Lancer(const TxParamsConnexion& params, const QString& sql,
-                                                     const QVariantList& valeurs, bool uneLigne)
+namespace {
+
+// The readers whose threads run, for AbandonnerLecturesFond.
+std::mutex gVerrouLecteurs;
+std::vector<Lecteur*> gLecteurs;
+
+std::shared_ptr<IxLectureFond> Demarrer(std::shared_ptr<Lecteur> lecteur, const TxParamsConnexion& params,
+                                        const QString& sql, const QVariantList& valeurs, bool uneLigne)
 {
-    auto lecteur = std::make_shared<Lecteur>();
     ++NbLecturesFond;
     try {
         std::thread([lecteur, params, sql, valeurs, uneLigne]() mutable {
+            {
+                std::lock_guard<std::mutex> v(gVerrouLecteurs);
+                gLecteurs.push_back(lecteur.get());
+            }
             lecteur->Executer(params, sql, valeurs, uneLigne);
+            {
+                std::lock_guard<std::mutex> v(gVerrouLecteurs);
+                gLecteurs.erase(std::find(gLecteurs.begin(), gLecteurs.end(), lecteur.get()));
+            }
             lecteur.reset();
             --NbLecturesFond;
         }).detach();
@@ -259,6 +333,22 @@ std::shared_ptr<IxLectureFond> TxLectureFond::Lancer(const TxParamsConnexion& pa
     return lecteur;
 }
 
+} // namespace
+
+std::shared_ptr<IxLectureFond> TxLectureFond::Lancer(const TxParamsConnexion& params, const QString& sql,
+                                                     const QVariantList& valeurs, bool uneLigne)
+{
+    return Demarrer(std::make_shared<Lecteur>(), params, sql, valeurs, uneLigne);
+}
+
+std::shared_ptr<IxLectureFond> TxLectureFond::LancerPage(const TxParamsConnexion& params, const QString& sql,
+                                                         const QVariantList& valeurs, const QVector<TxTypeColonne>& types)
+{
+    auto lecteur = std::make_shared<Lecteur>();
+    lecteur->FTypesPage = types; // never empty: a page reads at least one column
+    return Demarrer(std::move(lecteur), params, sql, valeurs, false);
+}
+
 bool AttendreLecturesFond(int delaiMs)
 {
     QElapsedTimer chrono;
@@ -266,6 +356,13 @@ bool AttendreLecturesFond(int delaiMs)
     while (NbLecturesFond.load() > 0 && chrono.elapsed() < delaiMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return NbLecturesFond.load() <= 0;
+}
+
+void AbandonnerLecturesFond()
+{
+    std::lock_guard<std::mutex> v(gVerrouLecteurs);
+    for (Lecteur* l : gLecteurs)
+        l->Abandonner();
 }
 
 } // namespace zov

@@ -194,6 +194,7 @@ TxSourceListe::~TxSourceListe()
     if (AvantLiberation)
         AvantLiberation(*this);
     AbandonnerFond();
+    AbandonnerPage();
     AbandonnerTotaux();
     FermerLecture();
     FermerPages();
@@ -712,6 +713,8 @@ void TxSourceListe::PoserErreurLecture(const QString& message)
 void TxSourceListe::Vider()
 {
     AbandonnerFond();
+    AbandonnerPage();
+    FErreurPage.clear();
     AbandonnerTotaux();
     FermerLecture();
     FermerPages();
@@ -731,6 +734,7 @@ void TxSourceListe::Vider()
 
 void TxSourceListe::InvaliderDonnees()
 {
+    AbandonnerPage();
     FCache.clear();
     FPagesChargees.clear();
     FGroupesCharges = false;
@@ -745,7 +749,7 @@ void TxSourceListe::InvaliderDonnees()
 void TxSourceListe::RechargerEnFond(int premieres)
 {
     TxConnexion& c = ConnexionCourante();
-    if (!LectureFondActive || premieres <= 0 || !EstFilPrincipal() || !FRegroupement.isEmpty()
+    if ((!FToutEnFond && (!LectureFondActive || premieres <= 0)) || !EstFilPrincipal() || !FRegroupement.isEmpty()
         || c.DansUneTransaction()) {
         try {
             Recharger(premieres);
@@ -758,6 +762,7 @@ void TxSourceListe::RechargerEnFond(int premieres)
     QVariantList valeurs;
     const QString sql = RequeteCles(valeurs);
     FFond = TxLectureFond::Lancer(c.Params(), sql, valeurs, false);
+    ++FNumeroFond;
     FCharge = true;
     FGroupesCharges = false;
     ++FGeneration;
@@ -854,7 +859,7 @@ void TxSourceListe::DemanderTotaux()
     if (FTotauxCalcules || FTotauxFond)
         return;
     TxConnexion& c = ConnexionCourante();
-    if (LectureFondActive && EstFilPrincipal() && !c.DansUneTransaction()) {
+    if ((LectureFondActive || FToutEnFond) && EstFilPrincipal() && !c.DansUneTransaction()) {
         const QVector<TxColonneListe*> colonnes = ColonnesTotalisables();
         if (colonnes.isEmpty()) {
             FTotaux.clear();
@@ -1117,6 +1122,8 @@ void TxSourceListe::ChargerPage(int page)
 {
     if (FPagesChargees.contains(page))
         return;
+    if (FToutEnFond && LancerPage(page))
+        return;
     const int premiere = page * TaillePageListe;
     const int derniere = std::min(premiere + TaillePageListe - 1, FNbCles - 1);
     if (derniere < premiere)
@@ -1172,6 +1179,85 @@ void TxSourceListe::ChargerPage(int page)
         LeverEnFrancais(e);
     }
     FPagesChargees.insert(page);
+}
+
+bool TxSourceListe::LancerPage(int page)
+{
+    if (!EstFilPrincipal() || ConnexionCourante().DansUneTransaction())
+        return false; // read at once, as any list does
+    if (page == FPageLue || FPagesDemandees.contains(page))
+        return true;
+    if (FPageFond) {
+        // One page at a time: the latest asked for comes next.
+        FPagesDemandees << page;
+        if (FPagesDemandees.size() > 4)
+            FPagesDemandees.removeFirst();
+        return true;
+    }
+    const int premiere = page * TaillePageListe;
+    const int derniere = std::min(premiere + TaillePageListe - 1, FNbCles - 1);
+    const QVector<TxColonneListe*> colonnes = ColonnesChargees();
+    if (derniere < premiere || colonnes.isEmpty())
+        return true;
+    QStringList noms;
+    QVector<TxTypeColonne> types;
+    for (const TxColonneListe* c : colonnes) {
+        noms << c->Nom;
+        types << c->TypeColonne;
+    }
+    const QString sql = QStringLiteral("SELECT %1, %2 FROM (%3) X WHERE %1 IN (%4)")
+                            .arg(FChampCle, noms.join(QStringLiteral(", ")), FSqlBase, Marqueurs(derniere - premiere + 1));
+    QVariantList valeurs;
+    for (int i = premiere; i <= derniere; ++i)
+        valeurs << (FCleTexte ? QVariant(FCles[i]) : QVariant(FClesNum[i]));
+    FPageFond = TxLectureFond::LancerPage(ConnexionCourante().Params(), sql, valeurs, types);
+    FPageLue = page;
+    FNbPageLue = derniere - premiere + 1;
+    ++FNumeroFond;
+    return true;
+}
+
+bool TxSourceListe::PageEnAttente(int ligne) const
+{
+    return FToutEnFond && ligne >= 0 && ligne < FNbCles && !FPagesChargees.contains(ligne / TaillePageListe);
+}
+
+bool TxSourceListe::PrendrePage()
+{
+    if (!FPageFond)
+        return false;
+    QHash<QString, QStringList> lignes;
+    QString erreur;
+    if (!FPageFond->PrendrePage(lignes, erreur))
+        return false;
+    FPageFond.reset();
+    const int page = FPageLue;
+    FPageLue = -1;
+    if (!erreur.isEmpty()) {
+        // Not asked again: the message is the owner's to show.
+        FErreurPage = erreur;
+        FPagesDemandees.clear();
+        FPagesChargees.insert(page);
+        return true;
+    }
+    for (auto it = lignes.cbegin(); it != lignes.cend(); ++it)
+        FCache.insert(it.key(), it.value());
+    // Keys that came meanwhile in the same page are read with it next time.
+    if (std::min(TaillePageListe, FNbCles - page * TaillePageListe) == FNbPageLue)
+        FPagesChargees.insert(page);
+    while (!FPagesDemandees.isEmpty() && !FPageFond) {
+        const int suivante = FPagesDemandees.takeLast();
+        if (!FPagesChargees.contains(suivante))
+            LancerPage(suivante);
+    }
+    return true;
+}
+
+void TxSourceListe::AbandonnerPage()
+{
+    Abandonner(FPageFond);
+    FPageLue = -1;
+    FPagesDemandees.clear();
 }
 
 QString TxSourceListe::Valeur(int ligne, int colonneChargee)

@@ -109,6 +109,12 @@ public:
     // groups) runs in a read-only transaction, never in the caller's.
     void DefinirLectureSeule(bool v) { FLectureSeule = v; }
     bool LectureSeule() const { return FLectureSeule; }
+    // A statement that may take any time, even for one page: its keys and
+    // its pages are read by background readers whenever the source is used
+    // on the main thread outside a transaction, whatever LectureFondActive
+    // says. A row whose page is still coming has no value meanwhile.
+    void DefinirToutEnFond(bool v) { FToutEnFond = v; }
+    bool ToutEnFond() const { return FToutEnFond; }
 
     // --- Columns (owned by the source, in display order)
     const std::vector<std::unique_ptr<TxColonneListe>>& Colonnes() const { return FColonnes; }
@@ -161,6 +167,19 @@ public:
     void RechargerEnFond(int premieres = 0);
     // Takes the keys read since the last call; true while more may come.
     bool LireSuite(int millisecondes);
+    // A page read by a background reader (ToutEnFond) is under way.
+    bool PageEnCours() const { return FPageFond != nullptr; }
+    // The row's page is being read, or waits for the read before it.
+    bool PageEnAttente(int ligne) const;
+    // Takes the page that arrived, and starts the next one asked for; true
+    // when one arrived. A failed page leaves its message in ErreurPage.
+    bool PrendrePage();
+    const QString& ErreurPage() const { return FErreurPage; }
+    // Counts the background statements started (keys and pages): a watcher
+    // of their time sees a new one begin.
+    int NumeroLectureFond() const { return FNumeroFond; }
+    // Stops a running page read; the page is asked again when next shown.
+    void AbandonnerPage();
     void TerminerLecture();
     bool LectureEnCours() const { return FLecture != nullptr || FFond != nullptr; }
     bool LectureEnFond() const { return FFond != nullptr; }
@@ -225,6 +244,7 @@ private:
     void FermerLecture();
     void SignalerPlafond(const QString& message);
     void ChargerPage(int page);
+    bool LancerPage(int page);
     void FermerPages();
 
     QString FSqlBase;
@@ -258,6 +278,14 @@ private:
     QString FErreurLecture;
     bool FPlafondDepasse = false;
     std::shared_ptr<IxLectureFond> FFond;
+    bool FToutEnFond = false;
+    // The page on a background reader (-1: none), the next ones asked for.
+    std::shared_ptr<IxLectureFond> FPageFond;
+    int FPageLue = -1;
+    int FNbPageLue = 0;
+    QVector<int> FPagesDemandees;
+    QString FErreurPage;
+    int FNumeroFond = 0;
     QHash<QString, double> FTotaux; // by upper-cased column name
     bool FTotauxCalcules = false;
     std::shared_ptr<IxLectureFond> FTotauxFond;

@@ -84,6 +84,16 @@ bool TxBanques::CodePris(const QString& code, int32_t id)
            > 0;
 }
 
+TxAvisChamps TxBanques::Avertissements(const TxBanque& banque)
+{
+    TxAvisChamps avis;
+    if (const QString m = TxIdentifiants::AvisIban(banque.Iban); !m.isEmpty())
+        avis.append({QStringLiteral("Iban"), m});
+    if (const QString m = TxIdentifiants::AvisBic(banque.Bic); !m.isEmpty())
+        avis.append({QStringLiteral("Bic"), m});
+    return avis;
+}
+
 int32_t TxBanques::Enregistrer(TxBanque& banque)
 {
     TxBanque b = banque;

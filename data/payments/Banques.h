@@ -4,6 +4,7 @@
 // transfer need. Integer key with a row version; a stale save raises
 // EZovConflitMaj.
 #include "core/Types.h"
+#include "data/reference/Identifiants.h"
 
 #include <QString>
 #include <QVector>
@@ -41,6 +42,9 @@ public:
     // Normalised, checked, written (the only default when it is one), then
     // read again into the caller's record; the bank id.
     static int32_t Enregistrer(TxBanque& banque);
+    // An IBAN or a BIC that is wrong for sure ("Iban", "Bic"): warnings for
+    // the form, never a refusal of the save.
+    static TxAvisChamps Avertissements(const TxBanque& banque);
     // Customer and supplier payments recorded on the bank.
     static int32_t NbUtilisations(int32_t id);
     static void Supprimer(int32_t id);

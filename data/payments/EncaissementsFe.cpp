@@ -236,14 +236,14 @@ QVector<TxDeclarationEncaissement> PartsDesReglements(const QVector<TxPart>& par
     return r;
 }
 
-enum class TxIssueEnvoi { Recu, Attente, Refuse, Ailleurs };
+enum class TxIssueDeclarationFe { Recu, Attente, Refuse, Ailleurs };
 
 // Sends one pending declaration while holding its row, so that two
 // workstations never send it twice. The row becomes ENVOYE, keeps its error
 // for another try, or goes away when the platform refused it.
-TxIssueEnvoi EnvoyerLigne(qint64 idLigne, QString& message)
+TxIssueDeclarationFe EnvoyerLigne(qint64 idLigne, QString& message)
 {
-    TxIssueEnvoi issue = TxIssueEnvoi::Ailleurs;
+    TxIssueDeclarationFe issue = TxIssueDeclarationFe::Ailleurs;
     try {
         Connexion().DansTransaction([&] {
             if (Connexion().Executer(QStringLiteral("UPDATE FE_ENCAISSEMENTS SET ETAT = ETAT WHERE ID_ENCAISSEMENT = ? AND ETAT = 'A_ENVOYER'"),
@@ -262,19 +262,19 @@ TxIssueEnvoi EnvoyerLigne(qint64 idLigne, QString& message)
                 if (!TxFluxFactures::Port().Encaisser)
                     throw EZov(Traduire(QStringLiteral("aucun client de la plateforme n'est installé")));
                 TxFluxFactures::Port().Encaisser(flux, montant, date);
-                issue = TxIssueEnvoi::Recu;
+                issue = TxIssueDeclarationFe::Recu;
             } catch (const ERefusPlateforme& e) {
-                issue = TxIssueEnvoi::Refuse;
+                issue = TxIssueDeclarationFe::Refuse;
                 message = e.Message();
             } catch (const std::exception& e) {
-                issue = TxIssueEnvoi::Attente;
+                issue = TxIssueDeclarationFe::Attente;
                 message = MessageDe(e);
             }
-            if (issue == TxIssueEnvoi::Recu)
+            if (issue == TxIssueDeclarationFe::Recu)
                 Connexion().Executer(QStringLiteral("UPDATE FE_ENCAISSEMENTS SET ETAT = 'ENVOYE', ENVOYE_LE = CURRENT_TIMESTAMP, "
                                                     "ERREUR = NULL WHERE ID_ENCAISSEMENT = ?"),
                                      {Id64(idLigne)});
-            else if (issue == TxIssueEnvoi::Refuse)
+            else if (issue == TxIssueDeclarationFe::Refuse)
                 Connexion().Executer(QStringLiteral("DELETE FROM FE_ENCAISSEMENTS WHERE ID_ENCAISSEMENT = ?"), {Id64(idLigne)});
             else
                 Connexion().Executer(QStringLiteral("UPDATE FE_ENCAISSEMENTS SET ERREUR = ? WHERE ID_ENCAISSEMENT = ?"),
@@ -285,7 +285,7 @@ TxIssueEnvoi EnvoyerLigne(qint64 idLigne, QString& message)
     } catch (const std::exception& e) {
         // Another workstation is sending it right now.
         if (EstConflitVerrou(e) || EstInterblocage(e))
-            return TxIssueEnvoi::Ailleurs;
+            return TxIssueDeclarationFe::Ailleurs;
         throw;
     }
     return issue;
@@ -625,13 +625,13 @@ bool TxEncaissementsFe::Declarer(const TxDeclarationEncaissement& declaration, Q
         return true;
     QString message;
     switch (EnvoyerLigne(idLigne, message)) {
-    case TxIssueEnvoi::Recu:
+    case TxIssueDeclarationFe::Recu:
         return true;
-    case TxIssueEnvoi::Refuse:
+    case TxIssueDeclarationFe::Refuse:
         throw EZov(message);
-    case TxIssueEnvoi::Attente:
+    case TxIssueDeclarationFe::Attente:
         break;
-    case TxIssueEnvoi::Ailleurs:
+    case TxIssueDeclarationFe::Ailleurs:
         if (avis)
             *avis = Format(Traduire(QStringLiteral("L'encaissement du règlement %s sur %s part en ce moment depuis un autre poste.")),
                            {d.NumeroReglement, d.NumeroPiece});
@@ -655,7 +655,7 @@ int TxEncaissementsFe::Renvoyer()
     int n = 0;
     for (qint64 id : ids) {
         QString message;
-        if (EnvoyerLigne(id, message) == TxIssueEnvoi::Recu)
+        if (EnvoyerLigne(id, message) == TxIssueDeclarationFe::Recu)
             ++n;
     }
     return n;

@@ -117,10 +117,6 @@ QString TxClients::ProchainCode() { return TxTiers::ProchainCode(TxTiers::TypeCl
 
 int32_t TxClients::Enregistrer(TxFicheTiers& tiers, const TxExtClient& ext)
 {
-    // Accounts first, outside the transaction: a refused length writes nothing.
-    QString compte = ext.CompteComptable;
-    QString acompte = ext.CompteAcompte;
-    PreparerComptesTiers(tiers, false, compte, acompte);
     ExigerLongueur(Rogner(ext.Nature), 20, Traduire("Nature"));
     ExigerLongueur(Rogner(ext.Famille), 20, Traduire("Famille"));
     ExigerLongueur(Rogner(ext.TypeTarif), 20, Traduire("Type de tarif"));
@@ -131,6 +127,13 @@ int32_t TxClients::Enregistrer(TxFicheTiers& tiers, const TxExtClient& ext)
     ExigerLongueur(Rogner(ext.TypeTiersPayeur), 20, Traduire("Type de payeur"));
 
     return TxTiers::EnregistrerEnTransaction(tiers, TxTiers::TypeClient, [&](int32_t id) {
+        // The accounts inside the save's transaction, once the party's row
+        // holds its code: a code another workstation took at the same
+        // instant is refused for what it is, before any account; a refusal
+        // here writes nothing either.
+        QString compte = ext.CompteComptable;
+        QString acompte = ext.CompteAcompte;
+        PreparerComptesTiers(tiers, false, compte, acompte);
         const QString nature = Rogner(ext.Nature);
         Connexion().Executer(QStringLiteral("UPDATE TIERS SET NATURE = ? WHERE ID_TIERS = ?"),
                              {nature.isEmpty() ? NatureClient : nature, id});

@@ -15,6 +15,8 @@
 
 namespace zov {
 
+class TxConnexion;
+
 struct TxOptionsComptables {
     QString ModeTiers = QStringLiteral("FICHE"); // or "AUXILIAIRE"
     QString CollectifClients = QStringLiteral("411000");
@@ -117,6 +119,14 @@ public:
     // the holder, the field left to the user.
     static QString DistinguerCompte(const QString& code, bool fournisseur, bool acompte, const QString& propose,
                                     int32_t idExclu);
+    // Held by the caller's transaction (on cx, the process-wide connection
+    // when null) until it ends: the account proposals of customers (or
+    // suppliers) are made one save at a time, so that two saves at the same
+    // instant never propose one account twice. A save of another workstation
+    // holding it is asked again for a few seconds, then EZov.
+    static void TenirPropositionsComptes(bool fournisseur, TxConnexion* cx = nullptr);
+    // How long TenirPropositionsComptes asks again (tests); below 0: the default.
+    static void DefinirAttentePropositions(int ms);
 
     // --- Routines shared by the options, the labels and the upkeep
 

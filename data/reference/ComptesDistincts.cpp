@@ -7,9 +7,17 @@
 #include "data/reference/Comptabilite.h"
 
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/ValeursSql.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
 
 namespace zov {
 
@@ -18,6 +26,10 @@ namespace {
 const char* Table(bool fournisseur) { return fournisseur ? "TIERS_FOURNISSEUR" : "TIERS_CLIENT"; }
 
 const char* Colonne(bool acompte) { return acompte ? "COMPTE_ACOMPTE" : "COMPTE_COMPTABLE"; }
+
+// Longer than one save of a third party, short enough for a user who waits.
+constexpr int AttentePropositionsDefaut = 4000;
+std::atomic<int> AttentePropositionsMs{AttentePropositionsDefaut};
 
 } // namespace
 
@@ -103,5 +115,39 @@ QString TxComptabilite::DistinguerCompte(const QString& code, bool fournisseur, 
     throw EZov(Format(Traduire(QString::fromUtf8(Messages[fournisseur ? 1 : 0][acompte ? 1 : 0])),
                       {p, DesignerTiers(titulaire)}));
 }
+
+void TxComptabilite::TenirPropositionsComptes(bool fournisseur, TxConnexion* cx)
+{
+    TxConnexion& c = cx ? *cx : Connexion();
+    if (!c.DansUneTransaction())
+        throw EZov(QStringLiteral("TenirPropositionsComptes doit être appelé dans la transaction qui enregistre le tiers."));
+    // The kind's row of the audit catalogue, which every dossier holds and
+    // nothing but an upgrade writes, stands for the kind's proposals. A
+    // pessimistic lock fires no trigger and is released with the save.
+    // Transactions never wait: a row held elsewhere fails at once, so ask
+    // again, with short pauses a little random, until that save ends.
+    QElapsedTimer attente;
+    attente.start();
+    int pause = 2;
+    for (;;) {
+        try {
+            auto q = c.Requete(QStringLiteral("SELECT NOM_TABLE FROM CATALOGUE_AUDIT WHERE NOM_TABLE = ? WITH LOCK"));
+            q->Lier(0, QString::fromLatin1(Table(fournisseur)));
+            q->Ouvrir();
+            return;
+        } catch (const std::exception& e) {
+            if (!EstConflitVerrou(e))
+                throw;
+            const qint64 reste = AttentePropositionsMs - attente.elapsed();
+            if (reste <= 0)
+                throw EZov(fournisseur ? Traduire("Un autre poste enregistre un fournisseur au même instant : réessayez.")
+                                       : Traduire("Un autre poste enregistre un client au même instant : réessayez."));
+            QThread::msleep(ulong(std::min<qint64>(reste, pause + QRandomGenerator::global()->bounded(pause + 1))));
+            pause = std::min(pause * 2, 16);
+        }
+    }
+}
+
+void TxComptabilite::DefinirAttentePropositions(int ms) { AttentePropositionsMs = ms < 0 ? AttentePropositionsDefaut : ms; }
 
 } // namespace zov

@@ -81,15 +81,16 @@ int32_t TxFournisseurs::NbArticles(int32_t idTiers)
 
 int32_t TxFournisseurs::Enregistrer(TxFicheTiers& tiers, const TxExtFournisseur& ext)
 {
-    QString compte = ext.CompteComptable;
-    QString acompte = ext.CompteAcompte;
-    PreparerComptesTiers(tiers, true, compte, acompte);
     ExigerLongueur(Rogner(ext.Famille), 20, Traduire("Famille"));
     ExigerLongueur(Rogner(ext.CategorieAchat), 20, Traduire("Catégorie d'achat"));
     ExigerLongueur(Rogner(ext.ModeReglement), 20, Traduire("Mode de règlement"));
     ExigerLongueur(Rogner(ext.ReferenceChezLui), 40, Traduire("Référence chez le fournisseur"));
 
     return TxTiers::EnregistrerEnTransaction(tiers, TxTiers::TypeFournisseur, [&](int32_t id) {
+        // The accounts once the party's row holds its code (see TxClients).
+        QString compte = ext.CompteComptable;
+        QString acompte = ext.CompteAcompte;
+        PreparerComptesTiers(tiers, true, compte, acompte);
         auto q = Connexion().Requete(QStringLiteral(
             "UPDATE OR INSERT INTO TIERS_FOURNISSEUR (ID_TIERS, FAMILLE, CATEGORIE_ACHAT, MODE_REGLEMENT, "
             "REFERENCE_CHEZ_LUI, COMPTE_COMPTABLE, COMPTE_ACOMPTE, MONTANT_PORT, SEUIL_FRANCO_PORT, MONTANT_MINI_CDE, "

@@ -191,6 +191,20 @@ bool TxSocieteDal::CodePris(const QString& code, int32_t id)
                                       {Rogner(code), id}, 0) > 0;
 }
 
+TxAvisChamps TxSocieteDal::Avertissements(const TxRenseignements& r)
+{
+    TxAvisChamps avis;
+    const auto noter = [&avis](const char* champ, const QString& message) {
+        if (!message.isEmpty())
+            avis.append({QString::fromLatin1(champ), message});
+    };
+    noter("Siret", TxIdentifiants::AvisSirenOuSiret(r.Siret));
+    noter("TvaIntracom", TxIdentifiants::AvisTva(r.TvaIntracom));
+    noter("Iban", TxIdentifiants::AvisIban(r.Iban));
+    noter("Bic", TxIdentifiants::AvisBic(r.Bic));
+    return avis;
+}
+
 int32_t TxSocieteDal::Enregistrer(TxRenseignements& r)
 {
     const TxRenseignements n = Normaliser(r);

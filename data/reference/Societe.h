@@ -3,6 +3,7 @@
 // the smallest ID_SOCIETE): legal data, address, money and financial year,
 // bank details, e-invoicing identity, and the two legal texts built from
 // them. Not the session's small company summary (TxSociete).
+#include "data/reference/Identifiants.h"
 #include "platform/rtl/DateHeure.h"
 #include "platform/rtl/Monnaie.h"
 
@@ -68,6 +69,9 @@ public:
     // Inserts (active) or updates by Id, then brings the computed legal
     // mentions up to date. Raises EZov when no row was written.
     static int32_t Enregistrer(TxRenseignements& r);
+    // The identifiers whose key is wrong ("Siret", "TvaIntracom", "Iban",
+    // "Bic"): warnings for the form, never a refusal of the save.
+    static TxAvisChamps Avertissements(const TxRenseignements& r);
 };
 
 } // namespace zov

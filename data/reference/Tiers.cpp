@@ -1,6 +1,7 @@
 #include "data/reference/Tiers.h"
 
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
 #include "core/Exemple.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -127,6 +128,8 @@ void PreparerComptesTiers(const TxFicheTiers& tiers, bool fournisseur, QString& 
     const bool compteVide = Rogner(compte).isEmpty();
     const bool acompteVide = Rogner(acompte).isEmpty();
     if (compteVide || acompteVide) {
+        // One save of the kind at a time proposes, on what the others saved.
+        TxComptabilite::TenirPropositionsComptes(fournisseur);
         if (tiers.Id > 0)
             TxComptabilite::CompleterComptesTiers(tiers.Code, fournisseur, compte, acompte);
         else
@@ -406,7 +409,19 @@ int32_t TxTiers::Enregistrer(TxFicheTiers& fiche, const QString& typeTiers)
             ":ASSUJETTI, :NUM_TVA, :DEVISE, :NOTE, :ACTIF, :ETAT, :BLOQUE, :TYPE) RETURNING ID_TIERS"));
         lierTiers(*q);
         q->Lier(QStringLiteral("TYPE"), typeTiers);
-        q->Executer();
+        try {
+            q->Executer();
+        } catch (const std::exception& e) {
+            // The code's unique index: another workstation holds the code,
+            // saved or being saved at this instant (a transaction never waits).
+            QString contrainte;
+            const bool cleDuCode = EstCleUnique(e, &contrainte)
+                                   && contrainte.compare(QLatin1String("UX_TIERS_TYPE_CODE"), Qt::CaseInsensitive) == 0;
+            if (cleDuCode || EstConflitVerrou(e))
+                throw EZov(Format(Traduire("Le code %s est déjà attribué à une autre fiche : saisissez un autre code."),
+                                  {Rogner(fiche.Code)}));
+            throw;
+        }
         id = q->Eof() ? 0 : q->Champ(0).Entier();
         if (id <= 0)
             throw EZov(Traduire("Le tiers n'a pas pu être enregistré."));
@@ -550,6 +565,22 @@ int32_t TxTiers::Enregistrer(TxFicheTiers& fiche, const QString& typeTiers)
 
     fiche.Id = id;
     return id;
+}
+
+TxAvisChamps TxTiers::Avertissements(const TxFicheTiers& fiche)
+{
+    TxAvisChamps r;
+    const auto noter = [&r](const char* champ, const QString& message) {
+        if (!message.isEmpty())
+            r.append({QString::fromLatin1(champ), message});
+    };
+    const bool particulier = fiche.Statut.compare(QLatin1String("PARTICULIER"), Qt::CaseInsensitive) == 0;
+    if (!particulier && fiche.TypeIdentifiant == 1)
+        noter("Identifiant", TxIdentifiants::AvisSirenOuSiret(fiche.Identifiant));
+    noter("NumeroTva", TxIdentifiants::AvisTva(fiche.NumeroTva));
+    noter("Iban", TxIdentifiants::AvisIban(fiche.Iban));
+    noter("Bic", TxIdentifiants::AvisBic(fiche.Bic));
+    return r;
 }
 
 int32_t TxTiers::EnregistrerEnTransaction(TxFicheTiers& fiche, const QString& typeTiers,

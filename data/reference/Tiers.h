@@ -5,6 +5,7 @@
 // call these operations inside their own transaction.
 #include "core/Types.h"
 #include "core/ValeursSql.h"
+#include "data/reference/Identifiants.h"
 
 #include <QString>
 #include <QVector>
@@ -119,6 +120,10 @@ public:
     // receives the saved copy only when that transaction ends without error.
     static int32_t EnregistrerEnTransaction(TxFicheTiers& fiche, const QString& typeTiers,
                                             const std::function<void(int32_t)>& extension = {});
+    // The identifiers whose key is wrong, field by field ("Identifiant" for
+    // a SIRET-scheme identifier, "NumeroTva", "Iban", "Bic"): warnings a
+    // form shows under its fields; the save itself never refuses them.
+    static TxAvisChamps Avertissements(const TxFicheTiers& fiche);
     static void Supprimer(int32_t idTiers);
     static QVector<TxCodeLibelle> Destinations();
     static QString LibelleDestination(const QString& code);
@@ -130,10 +135,12 @@ public:
 void ExigerLongueur(const QString& texte, int longueurMax, const QString& champ);
 
 // The general and down-payment accounts of a customer or supplier as they
-// are written: when one is blank, the accounting options propose them (for
-// a stored party, only where the proposal fits), never one that another
-// party of the kind holds; then both are fitted to the dossier's length. A
-// refused length, or a proposal held by another party, raises EZov.
+// are written, in the save's transaction once the party's row holds its
+// code: when one is blank, the accounting options propose them (for a
+// stored party, only where the proposal fits), one save of the kind at a
+// time, never one that another party of the kind holds; then both are
+// fitted to the dossier's length. A refused length, or a proposal held by
+// another party, raises EZov.
 void PreparerComptesTiers(const TxFicheTiers& tiers, bool fournisseur, QString& compte, QString& acompte);
 
 } // namespace zov

@@ -80,7 +80,7 @@ qint64 Tic()
     return depart.elapsed() + 1;
 }
 
-QString CheminParDefaut() { return QDir(TxConnexion::DossierProgramme()).filePath(QStringLiteral("donnees/villes-fr.txt")); }
+QString CheminParDefaut() { return QDir(TxConnexion::DossierFichiers()).filePath(QStringLiteral("donnees/villes-fr.txt")); }
 
 QString Pli(char16_t c)
 {

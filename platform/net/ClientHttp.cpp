@@ -1,5 +1,6 @@
 #include "platform/net/ClientHttp.h"
 
+#include "platform/rtl/Fichiers.h"
 #include "platform/rtl/JournalErreurs.h"
 
 #include <curl/curl.h>
@@ -17,35 +18,70 @@ void InitialiserCurl()
     std::call_once(fait, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The body as it comes, counted against the cap.
+struct TxFlux {
+    CURL* Curl = nullptr;
+    const std::function<bool(const char*, qsizetype, qint64)>* Sur = nullptr;
+    QByteArray* Corps = nullptr;
+    QList<QPair<QByteArray, QByteArray>>* EnTetes = nullptr;
+    qint64 Max = TailleMaxJson;
+    qint64 Recus = 0;
+    bool Arrete = false;
+    bool TropGrand = false;
+};
+
+// False, the transfer marked too large, when n more bytes pass the cap.
+bool Compter(TxFlux& f, size_t n)
+{
+    if (qint64(n) > f.Max - f.Recus) {
+        f.TropGrand = true;
+        return false;
+    }
+    f.Recus += qint64(n);
+    return true;
+}
+
 size_t Recevoir(char* donnees, size_t taille, size_t nb, void* cible)
 {
-    static_cast<QByteArray*>(cible)->append(donnees, qsizetype(taille * nb));
+    auto* f = static_cast<TxFlux*>(cible);
+    if (!Compter(*f, taille * nb))
+        return 0; // curl ends the transfer with a write error
+    f->Corps->append(donnees, qsizetype(taille * nb));
     return taille * nb;
 }
 
 // One header line of the answer; the status lines of interim answers
-// (a "100 Continue", a redirection) start the list afresh.
+// (a "100 Continue", a redirection) start the list afresh. A length
+// announced above the cap stops the transfer before its body.
 size_t RecevoirEnTete(char* donnees, size_t taille, size_t nb, void* cible)
 {
-    auto* l = static_cast<QList<QPair<QByteArray, QByteArray>>*>(cible);
+    auto* f = static_cast<TxFlux*>(cible);
+    auto* l = f->EnTetes;
     const QByteArray ligne = QByteArray(donnees, qsizetype(taille * nb)).trimmed();
     if (ligne.startsWith("HTTP/"))
         l->clear();
     const qsizetype deux = ligne.indexOf(':');
-    if (deux > 0)
-        l->append({ligne.left(deux).trimmed().toLower(), ligne.mid(deux + 1).trimmed()});
+    if (deux > 0) {
+        const QByteArray nom = ligne.left(deux).trimmed().toLower();
+        const QByteArray valeur = ligne.mid(deux + 1).trimmed();
+        if (nom == "content-length") {
+            bool ok = false;
+            const qint64 annonce = valeur.toLongLong(&ok);
+            if (ok && annonce > f->Max) {
+                f->TropGrand = true;
+                return 0;
+            }
+        }
+        l->append({nom, valeur});
+    }
     return taille * nb;
 }
-
-struct TxFlux {
-    CURL* Curl = nullptr;
-    const std::function<bool(const char*, qsizetype, qint64)>* Sur = nullptr;
-    bool Arrete = false;
-};
 
 size_t RecevoirFlux(char* donnees, size_t taille, size_t nb, void* cible)
 {
     auto* f = static_cast<TxFlux*>(cible);
+    if (!Compter(*f, taille * nb))
+        return 0;
     curl_off_t annonce = -1;
     if (curl_easy_getinfo(f->Curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &annonce) != CURLE_OK)
         annonce = -1;
@@ -114,16 +150,18 @@ TxReponseHttp Envoyer(const TxRequeteHttp& requete)
     const QByteArray autorite = AutoriteEssai();
     if (!autorite.isEmpty())
         curl_easy_setopt(c.get(), CURLOPT_CAINFO, autorite.constData());
-    TxFlux flux{c.get(), &requete.SurRecevoir};
-    if (requete.SurRecevoir) {
-        curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, &RecevoirFlux);
-        curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &flux);
-    } else {
-        curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, &Recevoir);
-        curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &r.Corps);
-    }
+    TxFlux flux;
+    flux.Curl = c.get();
+    flux.Sur = &requete.SurRecevoir;
+    flux.Corps = &r.Corps;
+    flux.EnTetes = &r.EnTetes;
+    flux.Max = requete.TailleMax > 0 ? requete.TailleMax : TailleMaxJson;
+    curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, requete.SurRecevoir ? &RecevoirFlux : &Recevoir);
+    curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &flux);
+    // The cap curl checks itself too, on the announced length.
+    curl_easy_setopt(c.get(), CURLOPT_MAXFILESIZE_LARGE, curl_off_t(flux.Max));
     curl_easy_setopt(c.get(), CURLOPT_HEADERFUNCTION, &RecevoirEnTete);
-    curl_easy_setopt(c.get(), CURLOPT_HEADERDATA, &r.EnTetes);
+    curl_easy_setopt(c.get(), CURLOPT_HEADERDATA, &flux);
     if (requete.DelaiInactiviteMs > 0) {
         // Below one byte a second for that long: the peer stalled.
         curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -149,6 +187,12 @@ TxReponseHttp Envoyer(const TxRequeteHttp& requete)
     curl_easy_setopt(c.get(), CURLOPT_HTTPHEADER, entetes.get());
 
     const CURLcode code = curl_easy_perform(c.get());
+    if (code != CURLE_OK && (flux.TropGrand || code == CURLE_FILESIZE_EXCEEDED)) {
+        JournaliserErreur(QStringLiteral("HTTP ") + url.section(u'/', 0, 2),
+                          QStringLiteral("réponse au-delà de %1 octets").arg(flux.Max));
+        throw ExReponseTropGrande(QStringLiteral("La réponse de %1 dépasse %2 : le transfert a été arrêté.")
+                                      .arg(url.section(u'/', 0, 2), TexteTaille(flux.Max)));
+    }
     if (code != CURLE_OK && flux.Arrete)
         throw ExReseau(QStringLiteral("Le transfert a été interrompu."));
     if (code != CURLE_OK) {

@@ -20,6 +20,19 @@ public:
     using Exception::Exception;
 };
 
+// The answer was larger than the request's cap: the transfer was stopped.
+class ExReponseTropGrande : public ExReseau {
+public:
+    using ExReseau::ExReseau;
+};
+
+// The caps of an answer's body, by kind: a JSON or text answer of a
+// service, a document (an invoice with its attachments, as LireXml bounds
+// it), a download whose size nobody announced.
+inline constexpr qint64 TailleMaxJson = qint64(4) << 20;
+inline constexpr qint64 TailleMaxDocument = qint64(64) << 20;
+inline constexpr qint64 TailleMaxTelechargement = qint64(1) << 30;
+
 
 struct TxRequeteHttp {
     QByteArray Methode = "GET";
@@ -34,6 +47,10 @@ struct TxRequeteHttp {
     // Corps, with the length the server announced (-1 when none); false stops
     // the transfer, which then raises ExReseau.
     std::function<bool(const char* donnees, qsizetype taille, qint64 annonce)> SurRecevoir;
+    // The most bytes of the answer's body, streamed or not: an announced
+    // length above it stops the transfer before the body, and a body that
+    // passes it stops as it arrives; either raises ExReponseTropGrande.
+    qint64 TailleMax = TailleMaxJson;
 };
 
 struct TxReponseHttp {

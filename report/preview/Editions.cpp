@@ -95,7 +95,7 @@ QString DossierModelesCourant()
     return QDir(TxConnexion::DossierConfigCommune()).filePath(QStringLiteral("Editions"));
 }
 
-QString DossierModelesUsine() { return QDir(TxConnexion::DossierProgramme()).filePath(QStringLiteral("editions")); }
+QString DossierModelesUsine() { return QDir(TxConnexion::DossierFichiers()).filePath(QStringLiteral("editions")); }
 
 QStringList InstallerModelesUsine(const QString& dossier, const QString& dossierUsine)
 {

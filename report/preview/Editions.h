@@ -27,7 +27,7 @@ bool DossierOuvert(TxDossier& dossier);
 // dossier lies where the data root puts it; else "Editions" in the common
 // configuration folder.
 QString DossierModelesCourant();
-// "editions" beside the program.
+// "editions" among the program's files (TxConnexion::DossierFichiers).
 QString DossierModelesUsine();
 
 // Copies each shipped template whose type and label have no factory copy

@@ -119,6 +119,47 @@ TxContexteEdition ContexteDocument(const QString& typeEdition, qint64 id, int32_
     return ContexteDemande(d, numero);
 }
 
+bool DeclarerDernierDocument(TxContexteEdition& contexte, const QString& typeEdition)
+{
+    const QString type = RognerTexte(typeEdition);
+    auto* source = dynamic_cast<TxSourceEditions*>(contexte.Source.get());
+    if (!source || !TxPiecesVente::EstTypeEditionPiece(type))
+        return false;
+    const QStringList racines = source->Racines();
+    qint64 dernier = 0;
+    DateHeure dateDernier;
+    for (const QString& table : {QStringLiteral("PIECES_VENTE"), QStringLiteral("PIECES_ACHAT")}) {
+        QStringList codes;
+        {
+            auto q = Connexion().Requete(QStringLiteral("SELECT DISTINCT TYPE_PIECE FROM %1").arg(table));
+            for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
+                const QString code = Rogner(q->Champ(0).Texte());
+                if (TxPiecesVente::TableDuType(code) == table && MemeTexteSansCasse(TxPiecesVente::TypeEdition(code), type))
+                    codes << code;
+            }
+        }
+        for (const QString& code : std::as_const(codes)) {
+            if (racines.contains(TxPiecesVente::NomEdition(code), Qt::CaseInsensitive))
+                return true;
+            auto q = Connexion().Requete(
+                QStringLiteral("SELECT FIRST 1 ID_PIECE, DATE_PIECE FROM %1 WHERE TYPE_PIECE = ? ORDER BY DATE_PIECE DESC, ID_PIECE DESC")
+                    .arg(table));
+            q->Lier(0, code);
+            if (q->Ouvrir()) {
+                const DateHeure d = q->Champ(1).Date();
+                if (dernier == 0 || d > dateDernier) {
+                    dernier = q->Champ(0).Entier64();
+                    dateDernier = d;
+                }
+            }
+        }
+    }
+    if (dernier <= 0)
+        return false;
+    source->DeclarerDocument(dernier);
+    return true;
+}
+
 std::unique_ptr<TxDocumentRendu> RendreDocumentType(const QString& typeEdition, qint64 id, int32_t numero,
                                                     QString* dossierImages)
 {

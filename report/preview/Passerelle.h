@@ -47,6 +47,12 @@ TxContexteEdition ContexteSansModele(const TxDemandeEdition& demande);
 // The same for one document of a type.
 TxContexteEdition ContexteDocument(const QString& typeEdition, qint64 id, int32_t numero);
 
+// A document template previewed with no document (the designer opened from
+// the print settings): the last document of its kind in the dossier is
+// declared in the context's source, unless one already is. False when the
+// type prints no document or the dossier has none of that kind.
+bool DeclarerDernierDocument(TxContexteEdition& contexte, const QString& typeEdition);
+
 // Rendered for a PDF: the caller owns the document.
 std::unique_ptr<TxDocumentRendu> RendreDocumentType(const QString& typeEdition, qint64 id, int32_t numero,
                                                     QString* dossierImages = nullptr);

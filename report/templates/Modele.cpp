@@ -6,6 +6,7 @@
 #include "report/language/Lexique.h"
 #include "report/language/TextesPartages.h"
 #include "report/language/Valeur.h"
+#include "platform/rtl/Fichiers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -1136,13 +1137,13 @@ std::unique_ptr<TxModele> LireModeleTexte(const QString& texte, const QString& n
 std::unique_ptr<TxModele> LireModele(const QString& fichier)
 {
     const QFileInfo info(fichier);
-    if (!info.exists())
+    // Never more than the bound, even from a file that grows while read.
+    const TxLectureBornee lu = LireFichierBorne(fichier, PlafondModele);
+    if (lu.Issue == ilAbsent)
         throw ExReport(QStringLiteral("Modèle introuvable : ") + fichier);
-    QFile f(fichier);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
-        throw ExReport(QStringLiteral("Modèle illisible : %1 (%2)").arg(fichier, f.errorString()));
-    const QByteArray octets = f.readAll();
-    return LireModeleTexte(QString::fromUtf8(octets), info.fileName());
+    if (!lu.Lu())
+        throw ExReport(MessageLectureBornee(lu, fichier, PlafondModele));
+    return LireModeleTexte(QString::fromUtf8(lu.Octets), info.fileName());
 }
 
 } // namespace zov::report

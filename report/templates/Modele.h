@@ -4,6 +4,7 @@
 #include "report/language/ModeleEdition.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <memory>
 
@@ -13,8 +14,12 @@ namespace zov::report {
 // (followed by " (nom)" when a name is given); nothing partial survives.
 std::unique_ptr<TxModele> LireModeleTexte(const QString& texte, const QString& nom = QString());
 
+// The most bytes a template file may hold.
+inline constexpr qint64 PlafondModele = qint64(16) << 20;
+
 // The file read as UTF-8 (a leading byte-order mark skipped); its name,
-// extension included, goes into the messages.
+// extension included, goes into the messages. Only a regular file is read,
+// never more than PlafondModele: a refusal says why in French.
 std::unique_ptr<TxModele> LireModele(const QString& fichier);
 
 } // namespace zov::report

@@ -114,6 +114,11 @@ void TxVueFicheClient::ConstruireBanque()
     FChIban->SetMajuscules(true);
     FChBic = ChampTiers(this, p, "Bic", Traduire("BIC"), 460, 16, 200, 11);
     FChBic->SetMajuscules(true);
+    for (TZov_Champ* c : {FChIban, FChBic})
+        c->OnChange = [this](QObject*) {
+            MarquerModifiee();
+            MajAvis();
+        };
     FChTitulaire = ChampTiers(this, p, "Titulaire", Traduire("Titulaire du compte"), 20, 80, 420, 100);
     FChMandat = ChampTiers(this, p, "MandatSepa", Traduire("Référence du mandat SEPA"), 460, 80, 300, 35);
     FCbMandatPonctuel = CaseTiers(this, p, "MandatPonctuel", Traduire("Mandat ponctuel"), 20, 144, 260);
@@ -391,6 +396,12 @@ void TxVueFicheClient::ExecuterAction()
 {
     if (FTiers.Id > 0 && SurTarifsDuClient)
         SurTarifsDuClient(FTiers.Id);
+}
+
+void TxVueFicheClient::LireChampsAvis(TxFicheTiers& tiers)
+{
+    tiers.Iban = FChIban->Texte();
+    tiers.Bic = FChBic->Texte();
 }
 
 } // namespace zov

@@ -88,6 +88,7 @@ protected:
     QString CategorieVenteAffichee() override;
     QString CategorieVenteDeZone(const QString& zone) override;
     void PoserCategorieVente(const QString& categorie) override;
+    void LireChampsAvis(TxFicheTiers& tiers) override;
 
 private:
     void ConstruireConditions();

@@ -87,6 +87,11 @@ void TxVueFicheFournisseur::ConstruireConditions()
     FChIban->SetMajuscules(true);
     FChBic = ChampTiers(this, b, "Bic", Traduire("BIC"), 460, 16, 200, 11);
     FChBic->SetMajuscules(true);
+    for (TZov_Champ* c : {FChIban, FChBic})
+        c->OnChange = [this](QObject*) {
+            MarquerModifiee();
+            MajAvis();
+        };
     FChTitulaire = ChampTiers(this, b, "Titulaire", Traduire("Titulaire du compte"), 20, 80, 420, 100);
     Sections()->Ajouter(QStringLiteral("BANQUE"), Traduire("Banque"), FPageBanque, GlypheBanque);
 }
@@ -202,5 +207,11 @@ bool TxVueFicheFournisseur::SupprimerFiche()
 QString TxVueFicheFournisseur::TitreFiche() { return TitreTiers(Traduire("Nouveau fournisseur")); }
 
 QString TxVueFicheFournisseur::SousTitreFiche() { return FTiers.Code; }
+
+void TxVueFicheFournisseur::LireChampsAvis(TxFicheTiers& tiers)
+{
+    tiers.Iban = FChIban->Texte();
+    tiers.Bic = FChBic->Texte();
+}
 
 } // namespace zov

@@ -45,6 +45,7 @@ protected:
     QString SousTitreFiche() override;
     QString LibelleCode() override;
     bool CodePris(const QString& code, int32_t id) override;
+    void LireChampsAvis(TxFicheTiers& tiers) override;
 
 private:
     void ConstruireConditions();

@@ -1,3 +1,4 @@
+#include "screens/18-third-parties/Installation.h"
 #include "screens/18-third-parties/Tiers.h"
 #include "screens/18-third-parties/Clients.h"
 #include "screens/18-third-parties/Fournisseurs.h"

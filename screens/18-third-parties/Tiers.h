@@ -2,6 +2,7 @@
 // What the third-party screens share: the refusal of a deletion, the
 // fields of their "Conditions" and "Banque" pages, and the installer that
 // registers the four lists and their forms.
+#include "screens/18-third-parties/Installation.h"
 #include "core/Types.h"
 
 #include <QString>
@@ -34,9 +35,5 @@ TZov_Nombre* NombreTiers(TxVueFiche* fiche, QWidget* page, const char* nom, cons
 void ChoisirCodeGarde(TZov_ListeDeroulante* liste, const QString& code, const QString& libelle = QString());
 // The same for a third party named by its id (the list's data).
 void ChoisirTiersGarde(TZov_ListeDeroulante* liste, int32_t id);
-
-// Registers the lists "TIERS.CLIENTS", "TIERS.FOURNISSEURS",
-// "TIERS.REPRESENTANTS", "TIERS.TRANSPORTEURS" and their forms (key + ".FICHE").
-void InstallerEcransTiers();
 
 } // namespace zov

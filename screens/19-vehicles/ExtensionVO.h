@@ -5,6 +5,7 @@
 // invoice of a vehicle sale is numbered, the order template of each mode,
 // and after a credit note is saved the sales and trade-ins it cancels offered
 // back. Installed by InstallerEcransVehicules().
+#include "screens/19-vehicles/Installation.h"
 #include "core/CataloguePreferences.h"
 #include "ui/editor/ExtensionDocument.h"
 
@@ -52,7 +53,5 @@ private:
 
 // The two order-template preferences of the trade, for the settings screen.
 QVector<TxDefinitionPreference> DefinitionsVO();
-// Sets the editor's extension and chains the preference definitions (once).
-void InstallerExtensionVO();
 
 } // namespace zov

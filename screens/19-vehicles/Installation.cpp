@@ -1,3 +1,4 @@
+#include "screens/19-vehicles/Installation.h"
 #include "screens/19-vehicles/ListeVehicules.h"
 #include "screens/19-vehicles/ControlesTechniques.h"
 #include "screens/19-vehicles/Entretien.h"

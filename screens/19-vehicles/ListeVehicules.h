@@ -2,6 +2,7 @@
 // The vehicle list "VEHICULES.FICHIER" over V_VEHICULES: holder, identity,
 // readings, due dates and warranties; active vehicles by default, inactive
 // ones muted, bulk activation from the row menu.
+#include "screens/19-vehicles/Installation.h"
 #include "ui/lists/Fichier.h"
 
 namespace zov {
@@ -30,8 +31,5 @@ private:
     TxMenuActif* FMenuActif = nullptr;
     bool FVuesCreees = false;
 };
-
-// Registers the vehicle list, the make and model lists and their forms.
-void InstallerEcransVehicules();
 
 } // namespace zov

@@ -1,4 +1,4 @@
-#include "screens/20-catalogue/Catalogue.h"
+#include "screens/20-catalogue/Installation.h"
 
 #include "screens/20-catalogue/ReglagesCatalogue.h"
 #include "screens/20-catalogue/FamillesArticle.h"

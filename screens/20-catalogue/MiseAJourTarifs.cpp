@@ -19,6 +19,7 @@
 #include "ui/foundation/Theme.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 
 #include <cmath>
 
@@ -59,6 +60,7 @@ void TxVueMajTarifs::Construire()
     FDecimales = TxPreferences::DecimalesPrix();
     QWidget* haut = xDisposerPanneauBandeauTableau(this, 222, FBandeau, FTab);
     FTab->setObjectName(QStringLiteral("Apercu"));
+    FTab->installEventFilter(this);
     FTab->SetEntreeAvance(true);
     FTab->SetMessageVide(
         Traduire("Choisissez ce que vous mettez à jour, puis Préparer : rien ne s'écrit avant Appliquer."));
@@ -172,11 +174,35 @@ void TxVueMajTarifs::DefinirColonnes(bool avecGamme)
          << colonne("NOUVEAU", Traduire("Nouvelle valeur"), 110, ceMontant, true)
          << colonne("HT", Traduire("Vente HT"), 100, ceFige, true) << colonne("TTC", Traduire("Vente TTC"), 100, ceFige, true)
          << colonne("ECART", Traduire("Écart %"), 70, ceFige, true);
+    // The label, then « Quoi » and the amounts, give way so that the last
+    // column shows whole at the grid's right edge (the grid draws from a
+    // left margin of 8 at 96 dpi).
+    const int ppp = PixelsParPouce(FTab);
+    const int utile = FTab->RectClient().width() * 96 / std::max(ppp, 1) - 10;
+    int trop = -utile;
+    for (const TxColonneTableau& c : std::as_const(cols))
+        trop += c.Largeur;
+    const std::pair<const char*, int> cedent[] = {{"LIB", 150}, {"QUOI", 100}, {"ACTUEL", 90}, {"HT", 90}, {"TTC", 90}, {"PR", 80}};
+    for (const auto& [cle, minimum] : cedent)
+        for (TxColonneTableau& c : cols)
+            if (utile > 0 && trop > 0 && c.Cle == QLatin1String(cle)) {
+                const int retrait = std::min(trop, std::max(0, c.Largeur - minimum));
+                c.Largeur -= retrait;
+                trop -= retrait;
+            }
     FCles.clear();
     for (const TxColonneTableau& c : std::as_const(cols))
         FCles << c.Cle;
     if (!FTab->MemesColonnes(cols))
         FTab->DefinirColonnes(cols);
+}
+
+// The grid's own size changes (not only the view's): its columns follow.
+bool TxVueMajTarifs::eventFilter(QObject* objet, QEvent* e)
+{
+    if (objet == FTab && e->type() == QEvent::Resize && FConstruit)
+        DefinirColonnes(FCles.contains(QStringLiteral("GAMME")));
+    return TxVue::eventFilter(objet, e);
 }
 
 int TxVueMajTarifs::Colonne(const QString& cle) const { return int(FCles.indexOf(cle)); }

@@ -57,6 +57,9 @@ public:
     // The column of a key, -1 when absent.
     int Colonne(const QString& cle) const;
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override;
+
 private:
     void Construire();
     void DefinirColonnes(bool avecGamme);

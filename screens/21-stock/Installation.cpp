@@ -1,4 +1,4 @@
-#include "screens/21-stock/Stock.h"
+#include "screens/21-stock/Installation.h"
 
 #include "screens/21-stock/CommanderFournisseurs.h"
 #include "screens/21-stock/Fabrications.h"

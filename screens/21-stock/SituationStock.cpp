@@ -85,6 +85,8 @@ void TxVueSituationStock::AppliquerDate(DateHeure jour)
     FAuSoir = jour;
     try {
         ChangerSource(SqlListe(), ChampCle());
+        Source()->DefinirSqlCles(SqlCles());
+        Source()->DefinirColonnesLegeres(ColonnesLegeres());
     } catch (...) {
         FAuSoir = avant;
         throw;
@@ -99,6 +101,10 @@ QString TxVueSituationStock::SqlListe()
 {
     return SqlSituationStock(FAuSoir, Traduire("Négatif"), Traduire("Sous le minimum"), Traduire("Au-dessus du maximum"));
 }
+
+QString TxVueSituationStock::SqlCles() { return SqlSituationStockCles(); }
+
+QStringList TxVueSituationStock::ColonnesLegeres() { return ColonnesSituationStockCles(); }
 
 void TxVueSituationStock::DefinirColonnes()
 {

@@ -38,6 +38,9 @@ public:
 
 protected:
     QString SqlListe() override;
+    // The keys read no movement: only the rows a page shows do.
+    QString SqlCles() override;
+    QStringList ColonnesLegeres() override;
     QString ChampCle() override { return QStringLiteral("ID_STOCK"); }
     QString CleFiche() override { return {}; }
     void DefinirColonnes() override;

@@ -1,4 +1,4 @@
-#include "screens/22-document-lists/ListesDocuments.h"
+#include "screens/22-document-lists/Installation.h"
 
 #include "screens/22-document-lists/Devis.h"
 #include "screens/22-document-lists/FacturesPeriodiques.h"

@@ -16,7 +16,6 @@
 #include "ui/foundation/Theme.h"
 
 #include <QLocale>
-#include <QScrollArea>
 
 #include <cmath>
 
@@ -125,27 +124,32 @@ QString SqlListePeriodicites()
 
 // ----- The list -----------------------------------------------------------------------
 
-TxVuePeriodicites::TxVuePeriodicites(QWidget* parent) : TxVueFichier(parent)
+namespace {
+
+TxListeReference ListePeriodicites()
 {
-    SetTitre(Traduire("Périodicités"));
-    Construire();
+    TxListeReference d;
+    d.Titre = Traduire("Périodicités");
+    d.CleFiche = QStringLiteral("PARAM.PERIODICITES.FICHE");
+    d.ChampCle = QStringLiteral("ID_PERIODICITE");
+    d.Singulier = Traduire("périodicité");
+    d.Pluriel = Traduire("périodicités");
+    d.Feminin = true;
+    d.Sql = &SqlListePeriodicites;
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 320, true},
+                  {QStringLiteral("FAMILLE_LIBELLE"), Traduire("Famille"), tcTexte, 120},
+                  {QStringLiteral("INTERVALLE"), Traduire("Tous les"), tcEntier, 80},
+                  {QStringLiteral("REPORT"), Traduire("Report au lundi"), tcTexte, 110},
+                  {QStringLiteral("NB_DEVIS"), Traduire("Devis"), tcEntier, 70},
+                  {QStringLiteral("ACTIF"), Traduire("Proposée"), tcTexte, 80},
+                  {QStringLiteral("CREE_LE"), Traduire("Créée le"), tcDateHeure, 140, false, false}};
+    return d;
 }
 
-void TxVuePeriodicites::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 320, true, true);
-    AjouterColonne(QStringLiteral("FAMILLE_LIBELLE"), Traduire("Famille"), tcTexte, 120, true);
-    AjouterColonne(QStringLiteral("INTERVALLE"), Traduire("Tous les"), tcEntier, 80, true);
-    AjouterColonne(QStringLiteral("REPORT"), Traduire("Report au lundi"), tcTexte, 110, true);
-    AjouterColonne(QStringLiteral("NB_DEVIS"), Traduire("Devis"), tcEntier, 70, true);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Proposée"), tcTexte, 80, true);
-    AjouterColonne(QStringLiteral("CREE_LE"), Traduire("Créée le"), tcDateHeure, 140, false);
-}
+} // namespace
 
-QString TxVuePeriodicites::NomSingulier() { return Traduire("périodicité"); }
-QString TxVuePeriodicites::NomPluriel() { return Traduire("périodicités"); }
+TxVuePeriodicites::TxVuePeriodicites(QWidget* parent) : TxVueListeReference(ListePeriodicites(), parent) {}
 
 bool TxVuePeriodicites::SupprimerCle(const QString& cle) { return SupprimerSiLibre(IdDe(cle)); }
 
@@ -154,16 +158,9 @@ bool TxVuePeriodicites::SupprimerCle(const QString& cle) { return SupprimerSiLib
 TxVueFichePeriodicite::TxVueFichePeriodicite(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche périodicité"));
-    FPageGeneral = new QScrollArea;
-    FPageGeneral->setFrameShape(QFrame::NoFrame);
-    FPageGeneral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(true);
-    QPalette pal = contenu->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    contenu->setPalette(pal);
-    FPageGeneral->setWidget(contenu);
-    FPageGeneral->setWidgetResizable(true);
+    // Disposer gives the page the height of what it shows.
+    QWidget* contenu = AjouterPage(this, Traduire("Général"), 920, HauteurPage, GlypheCalendrier);
+    FContenuGeneral = contenu;
 
     FLsFamille = xPlacer(new TZov_ListeDeroulante, contenu, 20, 16, 200, 72);
     FLsFamille->SetTitre(Traduire("Périodicité"));
@@ -235,7 +232,6 @@ TxVueFichePeriodicite::TxVueFichePeriodicite(QWidget* parent) : TxVueFiche(paren
     FLsOrdinal->OnSelection = [this](QObject* e) { FamilleChangee(e); };
     Disposer();
 
-    Sections()->Ajouter(QStringLiteral("GENERAL"), Traduire("Général"), FPageGeneral, GlypheCalendrier);
     DefinirTailleNaturelle(LargeurFenetre, HauteurFenetre);
     SurveillerControles(this);
 }
@@ -244,7 +240,7 @@ TxVueFichePeriodicite::TxVueFichePeriodicite(QWidget* parent) : TxVueFiche(paren
 // rest below them without a gap; the page is as tall as what it shows.
 void TxVueFichePeriodicite::Disposer()
 {
-    QWidget* contenu = FPageGeneral->widget();
+    QWidget* contenu = FContenuGeneral;
     int y = 186;
     auto rangee = [&](TZov_Etiquette* titre, const QVector<TZov_Case*>& cases, int pas, int largeur) {
         if (titre->isHidden())

@@ -4,12 +4,10 @@
 // stored as six months; a stored daily periodicity keeps its family.
 #include "data/reference/Periodicites.h"
 #include "ui/forms/Fiche.h"
-#include "ui/lists/Fichier.h"
+#include "ui/lists/ListeReference.h"
 
 #include <QString>
 #include <QVector>
-
-class QScrollArea;
 
 namespace zov {
 
@@ -30,19 +28,12 @@ QString RefusPeriodicite(const TxPeriodicite& p);
 QString TexteApercuPeriodicite(const TxPeriodicite& p, DateHeure jour);
 QString SqlListePeriodicites();
 
-class TxVuePeriodicites : public TxVueFichier {
+class TxVuePeriodicites : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVuePeriodicites(QWidget* parent = nullptr);
 
 protected:
-    QString SqlListe() override { return SqlListePeriodicites(); }
-    QString ChampCle() override { return QStringLiteral("ID_PERIODICITE"); }
-    QString CleFiche() override { return QStringLiteral("PARAM.PERIODICITES.FICHE"); }
-    void DefinirColonnes() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool Feminin() override { return true; }
     bool SupprimerCle(const QString& cle) override;
 };
 
@@ -89,7 +80,7 @@ private:
     void Disposer();
     void Poser(const TxPeriodicite& p);
 
-    QScrollArea* FPageGeneral = nullptr;
+    QWidget* FContenuGeneral = nullptr;
     TZov_ListeDeroulante* FLsFamille = nullptr;
     TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
     TZov_Nombre *FNbIntervalle = nullptr, *FNbJourMois = nullptr;

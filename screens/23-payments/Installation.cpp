@@ -1,3 +1,4 @@
+#include "screens/23-payments/Installation.h"
 #include "screens/23-payments/Clotures.h"
 #include "screens/23-payments/Echeancier.h"
 #include "screens/23-payments/Fournisseurs.h"

@@ -3,6 +3,7 @@
 // instalments, and the small routines the other screens call around
 // payments (labels, picking a customer, declaring receipts to the
 // e-invoicing platform).
+#include "screens/23-payments/Installation.h"
 #include "data/documents/AcomptesPiece.h"
 #include "data/documents/Ventes.h"
 #include "screens/23-payments/ReglesReglement.h"
@@ -15,9 +16,6 @@
 namespace zov {
 
 struct TxOptionsChoix;
-
-// Fills the editor's and the lists' payment hooks.
-void InstallerEcransPaiements();
 
 // A customer payment: an existing one (idReglement > 0), else a new one for
 // the customer (picked first when idTiers <= 0), the instalments given

@@ -1,11 +1,12 @@
 #pragma once
 // The banking windows: banks, payment means and payment terms, each a list
 // and its form, registered under their screen keys.
+#include "screens/24-banking/Installation.h"
 #include "data/payments/Banques.h"
 #include "data/payments/MoyensPaiement.h"
 #include "data/reference/ModesReglement.h"
 #include "ui/forms/Fiche.h"
-#include "ui/lists/Fichier.h"
+#include "ui/lists/ListeReference.h"
 
 #include <QVector>
 
@@ -19,26 +20,12 @@ class TZov_ListeDeroulante;
 class TZov_Nombre;
 class TZov_Tableau;
 
-// Registers the banking lists and forms.
-void InstallerEcransBanque();
-
 // ----- Banks ---------------------------------------------------------------------------------
 
-class TxVueBanques : public TxVueFichier {
+class TxVueBanques : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueBanques(QWidget* parent = nullptr);
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("ID_BANQUE"); }
-    QString CleFiche() override { return QStringLiteral("PARAM.BANQUES.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool Feminin() override { return true; }
-    bool SupprimerCle(const QString& cle) override;
 };
 
 class TxVueFicheBanque : public TxVueFiche {
@@ -70,6 +57,8 @@ protected:
 
 private:
     void Afficher();
+    // The data service's warnings on the IBAN and the BIC as they stand.
+    void MajAvis();
 
     TxBanque FBanque;
     TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr, *FChIban = nullptr, *FChBic = nullptr;
@@ -80,20 +69,10 @@ private:
 
 // ----- Payment means -------------------------------------------------------------------------
 
-class TxVueMoyensPaiement : public TxVueFichier {
+class TxVueMoyensPaiement : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueMoyensPaiement(QWidget* parent = nullptr);
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("CODE"); }
-    QString CleFiche() override { return QStringLiteral("PARAM.MOYENS_PAIEMENT.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool SupprimerCle(const QString& cle) override;
 };
 
 class TxVueFicheMoyenPaiement : public TxVueFiche {
@@ -133,21 +112,13 @@ private:
 
 // ----- Payment terms -------------------------------------------------------------------------
 
-class TxVueModesReglement : public TxVueFichier {
+class TxVueModesReglement : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueModesReglement(QWidget* parent = nullptr);
 
 protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("CODE"); }
-    QString CleFiche() override { return QStringLiteral("PARAM.REGLEMENTS.FICHE"); }
     QString CleDeLigne(int ligne) override;
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool SupprimerCle(const QString& cle) override;
 };
 
 // A due-date row without part, delay, end of month or day counts for nothing.

@@ -14,6 +14,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/PetitsControles.h"
+#include "ui/forms/AvisChamps.h"
 #include "ui/forms/ChampsCompte.h"
 #include "ui/lists/ListeReference.h"
 
@@ -22,59 +23,46 @@ namespace zov {
 
 // ----- The list ------------------------------------------------------------------------------
 
-TxVueBanques::TxVueBanques(QWidget* parent) : TxVueFichier(parent)
-{
-    SetTitre(Traduire("Banques"));
-    Construire();
-}
+namespace {
 
-QString TxVueBanques::SqlListe()
+TxListeReference ListeBanques()
 {
+    TxListeReference d;
+    d.Titre = Traduire("Banques");
+    d.CleFiche = QStringLiteral("PARAM.BANQUES.FICHE");
+    d.ChampCle = QStringLiteral("ID_BANQUE");
+    d.Singulier = Traduire("banque");
+    d.Pluriel = Traduire("banques");
+    d.Feminin = true;
     // The count is the one the deletion refuses on: customer and supplier payments.
-    return QStringLiteral("SELECT B.ID_BANQUE, B.CODE, B.LIBELLE, B.IBAN, B.BIC, B.COMPTE_COMPTABLE, B.JOURNAL, ")
-           + CasOuiNon(QStringLiteral("B.CAISSE")) + QStringLiteral(" AS CAISSE, ") + CasOuiNon(QStringLiteral("B.PAR_DEFAUT"))
-           + QStringLiteral(" AS PAR_DEFAUT, ") + CasOuiNon(QStringLiteral("B.ACTIF"))
-           + QStringLiteral(" AS ACTIF, "
-                            "(SELECT COUNT(*) FROM REGLEMENTS_CLIENTS R WHERE R.ID_BANQUE = B.ID_BANQUE) "
-                            "+ (SELECT COUNT(*) FROM REGLEMENTS_FOURNISSEURS F WHERE F.ID_BANQUE = B.ID_BANQUE) AS NB_REGLEMENTS "
-                            "FROM BANQUES B");
+    d.Sql = [] {
+        return QStringLiteral("SELECT B.ID_BANQUE, B.CODE, B.LIBELLE, B.IBAN, B.BIC, B.COMPTE_COMPTABLE, B.JOURNAL, ")
+               + CasOuiNon(QStringLiteral("B.CAISSE")) + QStringLiteral(" AS CAISSE, ") + CasOuiNon(QStringLiteral("B.PAR_DEFAUT"))
+               + QStringLiteral(" AS PAR_DEFAUT, ") + CasOuiNon(QStringLiteral("B.ACTIF"))
+               + QStringLiteral(" AS ACTIF, "
+                                "(SELECT COUNT(*) FROM REGLEMENTS_CLIENTS R WHERE R.ID_BANQUE = B.ID_BANQUE) "
+                                "+ (SELECT COUNT(*) FROM REGLEMENTS_FOURNISSEURS F WHERE F.ID_BANQUE = B.ID_BANQUE) AS NB_REGLEMENTS "
+                                "FROM BANQUES B");
+    };
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 110, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 220, true},
+                  {QStringLiteral("IBAN"), Traduire("IBAN"), tcTexte, 260},
+                  {QStringLiteral("BIC"), Traduire("BIC"), tcTexte, 110},
+                  {QStringLiteral("COMPTE_COMPTABLE"), Traduire("Compte comptable"), tcTexte, 130},
+                  {QStringLiteral("JOURNAL"), Traduire("Journal"), tcTexte, 90},
+                  {QStringLiteral("CAISSE"), Traduire("Caisse"), tcTexte, 70},
+                  {QStringLiteral("PAR_DEFAUT"), Traduire("Par défaut"), tcTexte, 90},
+                  {QStringLiteral("ACTIF"), Traduire("Active"), tcTexte, 70},
+                  {QStringLiteral("NB_REGLEMENTS"), Traduire("Règlements"), tcEntier, 90}};
+    d.Tri = {{QStringLiteral("CODE"), stCroissant}};
+    d.Regles = [](TxListeReglesCouleur& regles) { GriserInactifs(regles); };
+    d.Service.Supprimer = [](const QString& cle) { TxBanques::Supprimer(cle.toInt()); };
+    return d;
 }
 
-void TxVueBanques::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 110, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 220, true, true);
-    AjouterColonne(QStringLiteral("IBAN"), Traduire("IBAN"), tcTexte, 260);
-    AjouterColonne(QStringLiteral("BIC"), Traduire("BIC"), tcTexte, 110);
-    AjouterColonne(QStringLiteral("COMPTE_COMPTABLE"), Traduire("Compte comptable"), tcTexte, 130);
-    AjouterColonne(QStringLiteral("JOURNAL"), Traduire("Journal"), tcTexte, 90);
-    AjouterColonne(QStringLiteral("CAISSE"), Traduire("Caisse"), tcTexte, 70);
-    AjouterColonne(QStringLiteral("PAR_DEFAUT"), Traduire("Par défaut"), tcTexte, 90);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Active"), tcTexte, 70);
-    AjouterColonne(QStringLiteral("NB_REGLEMENTS"), Traduire("Règlements"), tcEntier, 90);
-}
+} // namespace
 
-void TxVueBanques::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    GriserInactifs(Disposition());
-}
-
-QString TxVueBanques::NomSingulier() { return Traduire("banque"); }
-QString TxVueBanques::NomPluriel() { return Traduire("banques"); }
-
-bool TxVueBanques::SupprimerCle(const QString& cle)
-{
-    try {
-        TxBanques::Supprimer(cle.toInt());
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    return true;
-}
+TxVueBanques::TxVueBanques(QWidget* parent) : TxVueListeReference(ListeBanques(), parent) {}
 
 // ----- The form ------------------------------------------------------------------------------
 
@@ -102,6 +90,12 @@ TxVueFicheBanque::TxVueFicheBanque(QWidget* parent) : TxVueFiche(parent)
     FEtiReglements->SetRole(TxRoleTexte::rtFaible);
     // The subtitle follows the boxes as they stand: every change marks the
     // form, which redraws its banner.
+    // A wrong IBAN or BIC is told at typing, under the field; the bank still saves.
+    for (TZov_Champ* c : {FChIban, FChBic})
+        c->OnChange = [this](QObject*) {
+            MarquerModifiee();
+            MajAvis();
+        };
     DefinirTailleNaturelle(700, 496);
     SurveillerControles(this);
 }
@@ -135,6 +129,15 @@ void TxVueFicheBanque::Afficher()
     FCbActif->SetCoche(FBanque.Actif);
     const int32_t n = FBanque.Existant ? TxBanques::NbUtilisations(FBanque.Id) : 0;
     FEtiReglements->SetTexte(n > 0 ? Format(Traduire("%d règlement(s) arrivé(s) ici"), {n}) : QString());
+    MajAvis();
+}
+
+void TxVueFicheBanque::MajAvis()
+{
+    TxBanque b = FBanque;
+    b.Iban = FChIban->Texte();
+    b.Bic = FChBic->Texte();
+    PoserAvis(this, {QStringLiteral("Iban"), QStringLiteral("Bic")}, TxBanques::Avertissements(b));
 }
 
 bool TxVueFicheBanque::Valider()
@@ -144,6 +147,8 @@ bool TxVueFicheBanque::Valider()
         FChCode->Focaliser();
         return false;
     }
+    // Warnings only: the bank saves with them.
+    MajAvis();
     return true;
 }
 

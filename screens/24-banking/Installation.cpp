@@ -1,3 +1,4 @@
+#include "screens/24-banking/Installation.h"
 #include "screens/24-banking/Banque.h"
 #include "screens/24-banking/Comptabilite.h"
 #include "screens/24-banking/FacturesRecues.h"

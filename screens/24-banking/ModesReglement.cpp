@@ -108,60 +108,50 @@ QString ApercuMode(const QVector<TxLigneMode>& lignes, const QDate& jour)
 
 // ----- The list ------------------------------------------------------------------------------
 
-TxVueModesReglement::TxVueModesReglement(QWidget* parent) : TxVueFichier(parent)
+namespace {
+
+TxListeReference ListeModesReglement()
 {
-    SetTitre(Traduire("Modes de règlement"));
-    Construire();
+    TxListeReference d;
+    d.Titre = Traduire("Modes de règlement");
+    d.CleFiche = QStringLiteral("PARAM.REGLEMENTS.FICHE");
+    d.Singulier = Traduire("mode de règlement");
+    d.Pluriel = Traduire("modes de règlement");
+    d.Sql = [] {
+        return QStringLiteral("SELECT CODE, LIBELLE, NB_JOURS, ") + CasOuiNon(QStringLiteral("FIN_DE_MOIS"))
+               + QStringLiteral(" AS FIN_DE_MOIS, JOUR_PAIEMENT, ") + CasOuiNon(QStringLiteral("ACTIF"))
+               + QStringLiteral(" AS ACTIF FROM MODES_REGLEMENT");
+    };
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true},
+                  {QStringLiteral("NB_JOURS"), Traduire("Jours"), tcEntier, 80},
+                  {QStringLiteral("FIN_DE_MOIS"), Traduire("Fin de mois"), tcTexte, 100},
+                  {QStringLiteral("JOUR_PAIEMENT"), Traduire("Jour de paiement"), tcEntier, 120},
+                  {QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 80}};
+    d.Tri = {{QStringLiteral("CODE"), stCroissant}};
+    d.Regles = [](TxListeReglesCouleur& regles) { GriserInactifs(regles); };
+    // The count's own reading may fail: told like a failed delete.
+    d.Service.Refus = [](const QString& cle) -> QString {
+        try {
+            const int32_t n = TxModesReglement::NbUtilisations(cle);
+            return n > 0 ? Format(Traduire("Ce mode de règlement est utilisé par %d client(s) : il ne peut pas être supprimé. "
+                                           "Décochez « Actif » pour cesser de le proposer."),
+                                  {n})
+                         : QString();
+        } catch (const std::exception& e) {
+            return TxConnexion::TraduireErreurOuMessage(e);
+        }
+    };
+    d.Service.Supprimer = [](const QString& cle) { TxModesReglement::Supprimer(cle); };
+    d.Service.Liste = QStringLiteral("modesreglement");
+    return d;
 }
 
-QString TxVueModesReglement::SqlListe()
-{
-    return QStringLiteral("SELECT CODE, LIBELLE, NB_JOURS, ") + CasOuiNon(QStringLiteral("FIN_DE_MOIS"))
-           + QStringLiteral(" AS FIN_DE_MOIS, JOUR_PAIEMENT, ") + CasOuiNon(QStringLiteral("ACTIF"))
-           + QStringLiteral(" AS ACTIF FROM MODES_REGLEMENT");
-}
+} // namespace
+
+TxVueModesReglement::TxVueModesReglement(QWidget* parent) : TxVueListeReference(ListeModesReglement(), parent) {}
 
 QString TxVueModesReglement::CleDeLigne(int ligne) { return Source()->Valeur(ligne, QStringLiteral("CODE")); }
-
-void TxVueModesReglement::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 300, true, true);
-    AjouterColonne(QStringLiteral("NB_JOURS"), Traduire("Jours"), tcEntier, 80);
-    AjouterColonne(QStringLiteral("FIN_DE_MOIS"), Traduire("Fin de mois"), tcTexte, 100);
-    AjouterColonne(QStringLiteral("JOUR_PAIEMENT"), Traduire("Jour de paiement"), tcEntier, 120);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 80);
-}
-
-void TxVueModesReglement::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    GriserInactifs(Disposition());
-}
-
-QString TxVueModesReglement::NomSingulier() { return Traduire("mode de règlement"); }
-QString TxVueModesReglement::NomPluriel() { return Traduire("modes de règlement"); }
-
-bool TxVueModesReglement::SupprimerCle(const QString& cle)
-{
-    try {
-        const int32_t n = TxModesReglement::NbUtilisations(cle);
-        if (n > 0) {
-            Alerter(Format(Traduire("Ce mode de règlement est utilisé par %d client(s) : il ne peut pas être supprimé. "
-                                    "Décochez « Actif » pour cesser de le proposer."),
-                           {n}));
-            return false;
-        }
-        TxModesReglement::Supprimer(cle);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    TxReferences::Vider(QStringLiteral("modesreglement"));
-    return true;
-}
 
 // ----- The form ------------------------------------------------------------------------------
 

@@ -25,59 +25,44 @@ namespace zov {
 
 // ----- The list ------------------------------------------------------------------------------
 
-TxVueMoyensPaiement::TxVueMoyensPaiement(QWidget* parent) : TxVueFichier(parent)
+namespace {
+
+TxListeReference ListeMoyensPaiement()
 {
-    SetTitre(Traduire("Moyens de paiement"));
-    Construire();
+    TxListeReference d;
+    d.Titre = Traduire("Moyens de paiement");
+    d.CleFiche = QStringLiteral("PARAM.MOYENS_PAIEMENT.FICHE");
+    d.Singulier = Traduire("moyen de paiement");
+    d.Pluriel = Traduire("moyens de paiement");
+    d.Sql = [] {
+        // A stored code outside the list shows as it is.
+        QString norme = QStringLiteral("CASE M.NORME");
+        for (const TxCodeLibelle& n : TxMoyensPaiement::Normes())
+            norme += QStringLiteral(" WHEN ") + LitteralSql(n.Code) + QStringLiteral(" THEN ") + LitteralSql(n.Libelle);
+        norme += QStringLiteral(" ELSE M.NORME END");
+        return QStringLiteral("SELECT M.CODE, M.LIBELLE, ") + norme + QStringLiteral(" AS NORME, B.LIBELLE AS BANQUE, M.ORDRE, ")
+               + CasOuiNon(QStringLiteral("M.ACTIF"))
+               + QStringLiteral(" AS ACTIF, "
+                                "(SELECT COUNT(*) FROM REGLEMENTS_CLIENTS R WHERE R.MOYEN = M.CODE) "
+                                "+ (SELECT COUNT(*) FROM REGLEMENTS_FOURNISSEURS F WHERE F.MOYEN = M.CODE) AS NB_REGLEMENTS "
+                                "FROM MOYENS_PAIEMENT M LEFT JOIN BANQUES B ON B.ID_BANQUE = M.ID_BANQUE");
+    };
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 110, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 220, true},
+                  {QStringLiteral("NORME"), Traduire("Pour la norme"), tcTexte, 220},
+                  {QStringLiteral("BANQUE"), Traduire("Banque ou caisse"), tcTexte, 180},
+                  {QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 70},
+                  {QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 70},
+                  {QStringLiteral("NB_REGLEMENTS"), Traduire("Règlements"), tcEntier, 90}};
+    d.Tri = {{QStringLiteral("CODE"), stCroissant}};
+    d.Regles = [](TxListeReglesCouleur& regles) { GriserInactifs(regles); };
+    d.Service.Supprimer = [](const QString& cle) { TxMoyensPaiement::Supprimer(cle); };
+    return d;
 }
 
-QString TxVueMoyensPaiement::SqlListe()
-{
-    // A stored code outside the list shows as it is.
-    QString norme = QStringLiteral("CASE M.NORME");
-    for (const TxCodeLibelle& n : TxMoyensPaiement::Normes())
-        norme += QStringLiteral(" WHEN ") + LitteralSql(n.Code) + QStringLiteral(" THEN ") + LitteralSql(n.Libelle);
-    norme += QStringLiteral(" ELSE M.NORME END");
-    return QStringLiteral("SELECT M.CODE, M.LIBELLE, ") + norme + QStringLiteral(" AS NORME, B.LIBELLE AS BANQUE, M.ORDRE, ")
-           + CasOuiNon(QStringLiteral("M.ACTIF"))
-           + QStringLiteral(" AS ACTIF, "
-                            "(SELECT COUNT(*) FROM REGLEMENTS_CLIENTS R WHERE R.MOYEN = M.CODE) "
-                            "+ (SELECT COUNT(*) FROM REGLEMENTS_FOURNISSEURS F WHERE F.MOYEN = M.CODE) AS NB_REGLEMENTS "
-                            "FROM MOYENS_PAIEMENT M LEFT JOIN BANQUES B ON B.ID_BANQUE = M.ID_BANQUE");
-}
+} // namespace
 
-void TxVueMoyensPaiement::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code"), tcTexte, 110, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 220, true, true);
-    AjouterColonne(QStringLiteral("NORME"), Traduire("Pour la norme"), tcTexte, 220);
-    AjouterColonne(QStringLiteral("BANQUE"), Traduire("Banque ou caisse"), tcTexte, 180);
-    AjouterColonne(QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 70);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 70);
-    AjouterColonne(QStringLiteral("NB_REGLEMENTS"), Traduire("Règlements"), tcEntier, 90);
-}
-
-void TxVueMoyensPaiement::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    GriserInactifs(Disposition());
-}
-
-QString TxVueMoyensPaiement::NomSingulier() { return Traduire("moyen de paiement"); }
-QString TxVueMoyensPaiement::NomPluriel() { return Traduire("moyens de paiement"); }
-
-bool TxVueMoyensPaiement::SupprimerCle(const QString& cle)
-{
-    try {
-        TxMoyensPaiement::Supprimer(cle);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    return true;
-}
+TxVueMoyensPaiement::TxVueMoyensPaiement(QWidget* parent) : TxVueListeReference(ListeMoyensPaiement(), parent) {}
 
 // ----- The form ------------------------------------------------------------------------------
 

@@ -26,56 +26,49 @@ namespace zov {
 
 // ----- The list ------------------------------------------------------------------------------
 
-TxVueNiveauxRelance::TxVueNiveauxRelance(QWidget* parent) : TxVueFichier(parent)
+namespace {
+
+TxServiceReference ServiceNiveauxRelance()
 {
-    SetTitre(Traduire("Niveaux de relance"));
-    Construire();
+    TxServiceReference s;
+    s.Supprimer = [](const QString& cle) { TxNiveauxRelance::Supprimer(cle.toInt()); };
+    return s;
 }
 
-QString TxVueNiveauxRelance::SqlListe()
+TxListeReference ListeNiveauxRelance()
 {
-    return QStringLiteral("SELECT N.NIVEAU, N.LIBELLE, N.DELAI, N.OBJET_COURRIEL, ") + CasOuiNon(QStringLiteral("N.AVEC_PENALITES"))
-           + QStringLiteral(" AS PENALITES, ") + CasOuiNon(QStringLiteral("N.PROPOSER_INDEMNITE")) + QStringLiteral(" AS INDEMNITE, ")
-           + CasOuiNon(QStringLiteral("N.JOINDRE_FACTURES")) + QStringLiteral(" AS FACTURES, ") + CasOuiNon(QStringLiteral("N.ACTIF"))
-           + QStringLiteral(" AS ACTIF, (SELECT COUNT(*) FROM PIECES_VENTE_ECHEANCES E "
-                            "WHERE E.NIVEAU_RELANCE = N.NIVEAU AND E.MONTANT <> E.REGLE) AS NB_ECHEANCES "
-                            "FROM NIVEAUX_RELANCE N");
+    TxListeReference d;
+    d.Titre = Traduire("Niveaux de relance");
+    d.CleFiche = QStringLiteral("FINANCIER.NIVEAUX_RELANCE.FICHE");
+    d.ChampCle = QStringLiteral("NIVEAU");
+    d.Singulier = Traduire("niveau de relance");
+    d.Pluriel = Traduire("niveaux de relance");
+    d.Sql = [] {
+        return QStringLiteral("SELECT N.NIVEAU, N.LIBELLE, N.DELAI, N.OBJET_COURRIEL, ") + CasOuiNon(QStringLiteral("N.AVEC_PENALITES"))
+               + QStringLiteral(" AS PENALITES, ") + CasOuiNon(QStringLiteral("N.PROPOSER_INDEMNITE")) + QStringLiteral(" AS INDEMNITE, ")
+               + CasOuiNon(QStringLiteral("N.JOINDRE_FACTURES")) + QStringLiteral(" AS FACTURES, ") + CasOuiNon(QStringLiteral("N.ACTIF"))
+               + QStringLiteral(" AS ACTIF, (SELECT COUNT(*) FROM PIECES_VENTE_ECHEANCES E "
+                                "WHERE E.NIVEAU_RELANCE = N.NIVEAU AND E.MONTANT <> E.REGLE) AS NB_ECHEANCES "
+                                "FROM NIVEAUX_RELANCE N");
+    };
+    d.Colonnes = {{QStringLiteral("NIVEAU"), Traduire("Niveau"), tcEntier, 70, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 180, true},
+                  {QStringLiteral("DELAI"), Traduire("Délai (jours)"), tcEntier, 90},
+                  {QStringLiteral("OBJET_COURRIEL"), Traduire("Objet du courriel"), tcTexte, 280},
+                  {QStringLiteral("PENALITES"), Traduire("Pénalités"), tcTexte, 80},
+                  {QStringLiteral("INDEMNITE"), Traduire("Indemnité de 40 €"), tcTexte, 130},
+                  {QStringLiteral("FACTURES"), Traduire("Factures jointes"), tcTexte, 110},
+                  {QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 60},
+                  {QStringLiteral("NB_ECHEANCES"), Traduire("Échéances ouvertes"), tcEntier, 140}};
+    d.Tri = {{QStringLiteral("NIVEAU"), stCroissant}};
+    d.Regles = [](TxListeReglesCouleur& regles) { GriserInactifs(regles); };
+    d.Service = ServiceNiveauxRelance();
+    return d;
 }
 
-void TxVueNiveauxRelance::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("NIVEAU"), Traduire("Niveau"), tcEntier, 70, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 180, true, true);
-    AjouterColonne(QStringLiteral("DELAI"), Traduire("Délai (jours)"), tcEntier, 90);
-    AjouterColonne(QStringLiteral("OBJET_COURRIEL"), Traduire("Objet du courriel"), tcTexte, 280);
-    AjouterColonne(QStringLiteral("PENALITES"), Traduire("Pénalités"), tcTexte, 80);
-    AjouterColonne(QStringLiteral("INDEMNITE"), Traduire("Indemnité de 40 €"), tcTexte, 130);
-    AjouterColonne(QStringLiteral("FACTURES"), Traduire("Factures jointes"), tcTexte, 110);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 60);
-    AjouterColonne(QStringLiteral("NB_ECHEANCES"), Traduire("Échéances ouvertes"), tcEntier, 140);
-}
+} // namespace
 
-void TxVueNiveauxRelance::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("NIVEAU"), stCroissant}});
-    GriserInactifs(Disposition());
-}
-
-QString TxVueNiveauxRelance::NomSingulier() { return Traduire("niveau de relance"); }
-QString TxVueNiveauxRelance::NomPluriel() { return Traduire("niveaux de relance"); }
-
-bool TxVueNiveauxRelance::SupprimerCle(const QString& cle)
-{
-    try {
-        TxNiveauxRelance::Supprimer(cle.toInt());
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    return true;
-}
+TxVueNiveauxRelance::TxVueNiveauxRelance(QWidget* parent) : TxVueListeReference(ListeNiveauxRelance(), parent) {}
 
 // ----- The form ------------------------------------------------------------------------------
 
@@ -87,9 +80,10 @@ QString SansFinVide(const QString& texte)
     return texte.left(n);
 }
 
-TxVueFicheNiveauRelance::TxVueFicheNiveauRelance(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheNiveauRelance::TxVueFicheNiveauRelance(QWidget* parent) : TxVueFicheReference(ServiceNiveauxRelance(), parent)
 {
     SetTitre(Traduire("Fiche niveau de relance"));
+    SetTitres({.Nouveau = Traduire("Nouveau niveau de relance"), .Designation = Traduire("La fiche du niveau de relance")});
     QWidget* p = AjouterPage(this, Traduire("Général"), 740, 600, GlypheBanque, Qt::ScrollBarAsNeeded);
     FNbNiveau = xPlacer(new TZov_Nombre, p, 20, 16, 120, 72);
     FNbNiveau->setObjectName(QStringLiteral("Niveau"));
@@ -194,31 +188,17 @@ QString TxVueFicheNiveauRelance::Ecrire()
     n.ProposerIndemnite = FCbIndemnite->Coche();
     n.JoindreFactures = FCbFactures->Coche();
     n.Actif = FCbActif->Coche();
-    try {
-        TxNiveauxRelance::Enregistrer(n);
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    EnregistrerParService([&n] { TxNiveauxRelance::Enregistrer(n); });
     FNiveau = n;
     ExecuterEnChargement([this] { Afficher(); });
     return QString::number(FNiveau.Niveau);
 }
 
-bool TxVueFicheNiveauRelance::SupprimerFiche()
-{
-    try {
-        TxNiveauxRelance::Supprimer(FNiveau.Niveau);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    return true;
-}
+bool TxVueFicheNiveauRelance::SupprimerFiche() { return SupprimerParService(QString::number(FNiveau.Niveau)); }
 
-QString TxVueFicheNiveauRelance::TitreFiche()
+TxIdentiteReference TxVueFicheNiveauRelance::Identite()
 {
-    return FNiveau.Existant ? Format(QStringLiteral("%d  -  %s"), {FNiveau.Niveau, FNiveau.Libelle})
-                            : Traduire("Nouveau niveau de relance");
+    return {FNiveau.Existant, QString::number(FNiveau.Niveau), FNiveau.Libelle};
 }
 
 QString TxVueFicheNiveauRelance::SousTitreFiche()
@@ -231,7 +211,6 @@ QString TxVueFicheNiveauRelance::SousTitreFiche()
     return s;
 }
 
-QString TxVueFicheNiveauRelance::Designation() { return Traduire("La fiche du niveau de relance"); }
 
 QString TxVueFicheNiveauRelance::TitreOnglet() { return FNiveau.Existant ? FNiveau.Libelle : Traduire("Nouveau niveau"); }
 

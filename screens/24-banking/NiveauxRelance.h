@@ -2,8 +2,8 @@
 // The dunning-level screens: the levels a reminder climbs, 1 to 9, each its
 // delay, texts, print variant and options.
 #include "data/payments/NiveauxRelance.h"
-#include "ui/forms/Fiche.h"
-#include "ui/lists/Fichier.h"
+#include "ui/forms/FicheReference.h"
+#include "ui/lists/ListeReference.h"
 
 namespace zov {
 
@@ -13,26 +13,16 @@ class TZov_ListeDeroulante;
 class TZov_Memo;
 class TZov_Nombre;
 
-class TxVueNiveauxRelance : public TxVueFichier {
+class TxVueNiveauxRelance : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueNiveauxRelance(QWidget* parent = nullptr);
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("NIVEAU"); }
-    QString CleFiche() override { return QStringLiteral("FINANCIER.NIVEAUX_RELANCE.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool SupprimerCle(const QString& cle) override;
 };
 
 // The letter's text without its trailing blanks and empty lines.
 QString SansFinVide(const QString& texte);
 
-class TxVueFicheNiveauRelance : public TxVueFiche {
+class TxVueFicheNiveauRelance : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheNiveauRelance(QWidget* parent = nullptr);
@@ -52,9 +42,8 @@ protected:
     void Charger(const QString& cle) override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
-    QString TitreFiche() override;
+    TxIdentiteReference Identite() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
 
 private:
     void Afficher();

@@ -4,6 +4,7 @@
 // a receipt declared, and the Factur-X print hook. Every window is a loop of
 // passes rebuilt from the database after each action, so it never shows a
 // stale state.
+#include "screens/26-einvoicing/Installation.h"
 #include "einvoice/FluxFacture.h"
 #include "einvoice/Plateformes.h"
 
@@ -58,9 +59,5 @@ void EcrireFichierEntier(const QString& chemin, const QByteArray& octets);
 // The browser opener of the one-click link: xdg-open, started detached, so
 // that it holds none of the embedded engine's files.
 void OuvrirDansLeNavigateur(const QString& adresse);
-
-// Fills the editor's and the lists' hooks, registers the e-invoice list, and
-// installs the Factur-X print hook and the browser opener.
-void InstallerEcransFactureElectronique();
 
 } // namespace zov

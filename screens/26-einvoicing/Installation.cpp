@@ -1,3 +1,4 @@
+#include "screens/26-einvoicing/Installation.h"
 #include "screens/26-einvoicing/FactureElectronique.h"
 #include "screens/26-einvoicing/Interne.h"
 #include "screens/26-einvoicing/ListeFe.h"

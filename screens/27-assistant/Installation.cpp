@@ -1,3 +1,4 @@
+#include "screens/27-assistant/Installation.h"
 #include "screens/27-assistant/Panneau.h"
 #include "screens/27-assistant/Historique.h"
 

@@ -5,6 +5,7 @@
 // subscribes. The view "OUTILS.ASSISTANT" puts it in a card; the home
 // screen hosts it compact. It also carries the API key dialog, the entries
 // to the consent and switch-off dialogs and the export of a search result.
+#include "screens/27-assistant/Installation.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
 
@@ -115,8 +116,5 @@ private:
 // The form key and rights key a link opens; false for a kind that opens
 // nothing. The document type is read for "PIECE".
 bool CleLienAssistant(const QString& genre, qint64 id, QString& cleVue, QString& cleDroit);
-
-// Registers "OUTILS.ASSISTANT" and its history "OUTILS.ASSISTANT_HISTORIQUE", and gives the home screen its panel.
-void InstallerEcransAssistant();
 
 } // namespace zov

@@ -10,6 +10,7 @@
 // The to-do list is read by a sixth task while the grid is detached from its
 // source. Clicks open screens and forms through the shell's hooks, which
 // check the rights.
+#include "screens/28-statistics/Installation.h"
 #include "screens/28-statistics/Graphiques.h"
 #include "screens/28-statistics/data/Accueil.h"
 #include "screens/28-statistics/data/DetailsAccueil.h"
@@ -36,10 +37,6 @@ class TxSourceListe;
 // The clock of the greeting; tests fix it (an empty date gives back the real one).
 DateHeure MaintenantAccueil();
 void DefinirHorlogeAccueil(DateHeure instant);
-
-// Registers the home view under ACCUEIL, the commission screens and the
-// statistics screen.
-void InstallerEcransStatistiques();
 
 // "Bonjour" before 18:00, else "Bonsoir", and the first word of the name.
 QString SalutationAccueil(const QString& nom, DateHeure instant);

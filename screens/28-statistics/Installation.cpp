@@ -1,3 +1,4 @@
+#include "screens/28-statistics/Installation.h"
 #include "screens/28-statistics/Accueil.h"
 #include "screens/28-statistics/EcransCommissions.h"
 #include "screens/28-statistics/VueStatistiques.h"

@@ -4,6 +4,7 @@
 
 #include "core/Connexion.h"
 #include "core/Format.h"
+#include "core/TriFrancais.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/OptionsAffichage.h"
@@ -1025,7 +1026,7 @@ void TxVueStatistiques::Trier()
         case ckDate: return cmp3(a.DatePiece, b.DatePiece);
         case ckCode: return a.Code.compare(b.Code, Qt::CaseInsensitive);
         case ckLibelle: {
-            const int c = a.Libelle.compare(b.Libelle, Qt::CaseInsensitive);
+            const int c = ComparerNoms(a.Libelle, b.Libelle);
             return c != 0 ? c : a.Cle.compare(b.Cle);
         }
         case ckPieces: return cmp3(a.Pieces, b.Pieces);

@@ -6,6 +6,7 @@
 // the grid exported as shown. The screen key presets the direction and the
 // axis. Every change of the request recomputes in one background task at a
 // time (its own connection); an unchanged request computes nothing.
+#include "screens/28-statistics/Installation.h"
 #include "screens/28-statistics/Graphiques.h"
 #include "screens/28-statistics/data/Statistiques.h"
 #include "ui/foundation/Controles.h"
@@ -30,9 +31,6 @@ class TZov_Tableau;
 
 enum TxGraphiqueStat { gsHistogramme, gsCamembert, gsCourbe };
 enum TxColonneStat { ckRang, ckDate, ckCode, ckLibelle, ckPieces, ckQuantite, ckCa, ckMarge, ckPart, ckP1, ckEvolution };
-
-// Registers the statistics screen under its five keys.
-void InstallerVueStatistiques();
 
 // The key a request is compared with before computing again.
 QString SignatureStat(const TxDemandeStat& demande);

@@ -14,6 +14,7 @@
 // list reads its 31 rows itself, in the list's order, and shows them in a
 // read-only QTableView (no filter row; the two frozen columns of its layout
 // are kept for the list grid).
+#include "screens/29-settings/Installation.h"
 #include "core/ColonneListe.h"
 #include "data/lists/Modele.h"
 #include "data/reference/Compteurs.h"
@@ -83,9 +84,6 @@ private:
     TZov_Bouton* FBtActualiser = nullptr;
     TZov_Etiquette* FEtiRegle = nullptr;
 };
-
-// Registers the settings screens and installs what they fill in.
-void InstallerEcransParametres();
 
 // The assistant's own ends, beside mrOk (its primary button) and mrCancel.
 inline constexpr int mrRappeler = 20, mrOuvrirCompteurs = 21, mrAppliquerMaintenant = 22;

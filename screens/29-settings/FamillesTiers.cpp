@@ -72,6 +72,15 @@ TxListeReference DescriptionClient()
     d.Pluriel = Traduire("familles client");
     d.Feminin = true;
     d.Sql = &TxVueFamillesClient::Sql;
+    // The keys without the count of customers, which only a page reads.
+    d.SqlCles = [] {
+        return QStringLiteral("SELECT F.CODE, F.LIBELLE, F.CODE_PARENT, P.LIBELLE AS PARENT_LIBELLE, F.TYPE_TARIF, "
+                              "F.CATEGORIE_VENTE, F.MODE_REGLEMENT, F.FRAIS_FACTURATION FROM FAMILLES_CLIENT F LEFT JOIN "
+                              "FAMILLES_CLIENT P ON P.CODE = F.CODE_PARENT");
+    };
+    d.ColonnesLegeres = {QStringLiteral("CODE"),           QStringLiteral("LIBELLE"),        QStringLiteral("CODE_PARENT"),
+                         QStringLiteral("PARENT_LIBELLE"), QStringLiteral("TYPE_TARIF"),     QStringLiteral("CATEGORIE_VENTE"),
+                         QStringLiteral("MODE_REGLEMENT"), QStringLiteral("FRAIS_FACTURATION")};
     d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code"), tcTexte, 120, true},
                   {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 280, true},
                   {QStringLiteral("PARENT_LIBELLE"), Traduire("Rattachée à"), tcTexte, 200},

@@ -1,3 +1,4 @@
+#include "screens/29-settings/Installation.h"
 #include "screens/29-settings/Compteurs.h"
 #include "screens/29-settings/Classeurs.h"
 #include "screens/29-settings/Consommation.h"

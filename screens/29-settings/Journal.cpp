@@ -179,6 +179,19 @@ QString TxVueJournal::SqlNomFiche()
 
 QString TxVueJournal::SqlListe() { return SqlJournalAudit(SqlNomFiche()); }
 
+// The columns of the journal's own fields, as SqlJournalAudit names them.
+QString TxVueJournal::SqlCles()
+{
+    return QStringLiteral("SELECT J.ID_JOURNAL, J.HORODATAGE AS QUAND, J.POSTE, J.TABLE_CIBLE, J.ID_CIBLE, J.CLE_FONCTION "
+                          "FROM JOURNAL_AUDIT J");
+}
+
+QStringList TxVueJournal::ColonnesLegeres()
+{
+    return {QStringLiteral("ID_JOURNAL"),  QStringLiteral("QUAND"),   QStringLiteral("POSTE"),
+            QStringLiteral("TABLE_CIBLE"), QStringLiteral("ID_CIBLE"), QStringLiteral("CLE_FONCTION")};
+}
+
 TxVueJournal::TxVueJournal(QWidget* parent) : TxVueFichier(parent)
 {
     SetTitre(Traduire("Journal des événements"));

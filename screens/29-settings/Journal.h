@@ -33,6 +33,10 @@ public:
 
 protected:
     QString SqlListe() override;
+    // The keys come from the journal alone, newest first along its
+    // descending index: the first page costs the same whatever its length.
+    QString SqlCles() override;
+    QStringList ColonnesLegeres() override;
     QString ChampCle() override { return QStringLiteral("ID_JOURNAL"); }
     QString CleFiche() override { return {}; }
     void DefinirColonnes() override;

@@ -111,6 +111,10 @@ TxVueListeAvancee::TxVueListeAvancee(QWidget* parent) : TxVueFichier(parent)
             FMemo->setFocus();
     };
 
+    FVeille = new QTimer(this);
+    FVeille->setInterval(50);
+    connect(FVeille, &QTimer::timeout, this, [this] { Veiller(); });
+
     Construire();
     Grille()->MessageVide = Traduire("Écrivez une requête SELECT puis Exécuter.");
     AfficherEtat(Traduire("SELECT seulement. Tri et filtres se posent ensuite sur la grille, comme sur les autres listes."), false);
@@ -133,7 +137,7 @@ void TxVueListeAvancee::Activer()
 void TxVueListeAvancee::Rafraichir()
 {
     // A reading in progress is not started again under it.
-    if (FEnCours)
+    if (FEnCours || FVeilleLit)
         return;
     if (FSql.isEmpty()) {
         TxVueFichier::Rafraichir();
@@ -156,6 +160,8 @@ void TxVueListeAvancee::DefinirColonnes()
 {
     // The base query is the user's own text: nothing of it runs where it could write.
     Source()->DefinirLectureSeule(true);
+    // Keys and pages alike may take any time: read off the main thread.
+    Source()->DefinirToutEnFond(true);
     Source()->ViderColonnes();
     if (FDecrites.isEmpty()) {
         AjouterColonne(ClePlaceholder, Traduire("Ligne"), tcEntier, 90);
@@ -225,6 +231,9 @@ void TxVueListeAvancee::Executer()
         return;
     FCompletion->Fermer();
     const QString texte = Rogner(FMemo->toPlainText());
+    // A page or a sort still read goes with the source it reads.
+    if (FVeilleLit)
+        FinirVeille();
     const QString refus = VerifierRequeteAvancee(texte);
     if (!refus.isEmpty()) {
         AfficherEtat(refus, true);
@@ -307,15 +316,7 @@ void TxVueListeAvancee::Executer()
         if (fin == TxFinLecture::flArretee) {
             AfficherEtat(Traduire("Requête arrêtée : rien n'est affiché. Modifiez-la ou relancez-la."), true);
         } else {
-            const QString texte = Format(TraduirePluriel(QStringLiteral("La requête a dépassé %d seconde : elle a été arrêtée."),
-                                                         QStringLiteral("La requête a dépassé %d secondes : elle a été arrêtée."),
-                                                         delai),
-                                         {delai});
-            AfficherEtat(texte, true);
-            Alerter(texte + QStringLiteral("\n\n")
-                        + Traduire("Restreignez-la (une condition WHERE, moins de tables jointes), ou allongez le délai dans les "
-                            "réglages du poste ([ListeAvancee] DelaiSecondes)."),
-                    Traduire(TitreBoite));
+            SignalerDelai(delai);
         }
         return;
     }
@@ -327,6 +328,7 @@ void TxVueListeAvancee::Executer()
     }
     Grille()->Reprendre();
     Grille()->update();
+    FVeille->start();
     const int n = Source()->NbClesDupliquees();
     if (n == 0) {
         const int lignes = Source()->NbLignes();
@@ -349,8 +351,92 @@ void TxVueListeAvancee::Executer()
 
 void TxVueListeAvancee::Arreter()
 {
-    if (FEnCours)
+    if (FEnCours) {
         FArret = true;
+    } else if (FVeilleLit) {
+        FArret = true;
+        Veiller();
+    }
+}
+
+void TxVueListeAvancee::SignalerDelai(int delai)
+{
+    const QString texte = Format(TraduirePluriel(QStringLiteral("La requête a dépassé %d seconde : elle a été arrêtée."),
+                                                 QStringLiteral("La requête a dépassé %d secondes : elle a été arrêtée."),
+                                                 delai),
+                                 {delai});
+    AfficherEtat(texte, true);
+    Alerter(texte + QStringLiteral("\n\n")
+                + Traduire("Restreignez-la (une condition WHERE, moins de tables jointes), ou allongez le délai dans les "
+                    "réglages du poste ([ListeAvancee] DelaiSecondes)."),
+            Traduire(TitreBoite));
+}
+
+void TxVueListeAvancee::FinirVeille()
+{
+    const bool focus = FBtArreter->hasFocus();
+    FVeilleLit = false;
+    FArret = false;
+    FNumeroVeille = -1;
+    FBtExecuter->setVisible(true);
+    FBtArreter->setVisible(false);
+    if (focus && isVisible() && FMemo->isEnabled())
+        FMemo->setFocus();
+}
+
+void TxVueListeAvancee::Veiller()
+{
+    // The keys' own loop watches while it runs.
+    if (FEnCours)
+        return;
+    if (FSql.isEmpty()) {
+        if (FVeilleLit)
+            FinirVeille();
+        FVeille->stop();
+        return;
+    }
+    TxSourceListe* s = Source();
+    if (!s->ErreurPage().isEmpty()) {
+        const QString erreur = s->ErreurPage();
+        FinirVeille();
+        OublierRequete();
+        AfficherEtat(Traduire("La requête n'a pas abouti."), true);
+        AfficherErreur(erreur, Traduire(TitreBoite));
+        return;
+    }
+    const bool cles = s->LectureEnFond() || s->TotauxEnCours();
+    if (!cles && !s->PageEnCours()) {
+        if (FVeilleLit) {
+            FinirVeille();
+            AfficherEtat(FEtatAvant, FErreurAvant);
+        }
+        return;
+    }
+    if (!FVeilleLit) {
+        FVeilleLit = true;
+        FArret = false;
+        FEtatAvant = FEtiEtat->Texte();
+        FErreurAvant = FEtatErreur;
+        FDelaiVeille = DelaiListeAvancee(); // read once: the settings file is not read every tick
+    }
+    MontrerLecture(true, cles ? QString() : Traduire("Lecture d'une page en cours… « Arrêter » l'interrompt."));
+    // Each statement has the whole limit: a new page starts it again.
+    if (s->NumeroLectureFond() != FNumeroVeille) {
+        FNumeroVeille = s->NumeroLectureFond();
+        FChronoVeille.start();
+    }
+    const int delai = FDelaiVeille;
+    const bool arret = FArret;
+    if (!arret && FChronoVeille.elapsed() < qint64(delai) * 1000)
+        return;
+    // The readers are abandoned with the source: their statements are
+    // cancelled on their own attachments.
+    FinirVeille();
+    OublierRequete();
+    if (arret)
+        AfficherEtat(Traduire("Requête arrêtée : rien n'est affiché. Modifiez-la ou relancez-la."), true);
+    else
+        SignalerDelai(delai);
 }
 
 void TxVueListeAvancee::OublierRequete()
@@ -370,16 +456,9 @@ void TxVueListeAvancee::OublierRequete()
 TxVueListeAvancee::TxFinLecture TxVueListeAvancee::LireClesSurveillees(int delaiSecondes)
 {
     // The keys come from a reader of their own, whatever the process-wide
-    // switch: the text may take any time, and the window keeps answering.
-    {
-        const bool avant = LectureFondActive;
-        LectureFondActive = true;
-        struct Remettre {
-            bool v;
-            ~Remettre() { LectureFondActive = v; }
-        } remettre{avant};
-        Source()->RechargerEnFond(1);
-    }
+    // switch (the source reads everything in the background): the text may
+    // take any time, and the window keeps answering.
+    Source()->RechargerEnFond(1);
     if (!Source()->LectureEnFond()) {
         // Inside a caller's transaction the list reads on this thread.
         Source()->TerminerLecture();
@@ -425,12 +504,14 @@ TxVueListeAvancee::TxFinLecture TxVueListeAvancee::LireClesSurveillees(int delai
     return fin;
 }
 
-void TxVueListeAvancee::MontrerLecture(bool enCours)
+void TxVueListeAvancee::MontrerLecture(bool enCours, const QString& texte)
 {
     FBtExecuter->setVisible(!enCours);
     FBtArreter->setVisible(enCours);
     if (enCours) {
-        AfficherEtat(Traduire("Lecture en cours… « Arrêter » l'interrompt."), false);
+        const QString t = texte.isEmpty() ? Traduire("Lecture en cours… « Arrêter » l'interrompt.") : texte;
+        if (FEtiEtat->Texte() != t || FEtatErreur)
+            AfficherEtat(t, false);
         return;
     }
     // The button that had the focus is gone: the query is the next thing to touch.

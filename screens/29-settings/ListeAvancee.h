@@ -4,17 +4,21 @@
 // print, export). The text is checked first, described in a read-only
 // transaction, and every read of it runs read-only too; table and column
 // names are proposed while it is written. Nothing is stored or deleted.
-// Its keys are read off the main thread, under a time limit and a button
-// that stops the statement: a query that runs for ever freezes nothing.
+// Every read of the text (its keys, each page of its values, a sort or a
+// filter read again) runs off the main thread, under a time limit and a
+// button that stops the statement: a query that runs for ever freezes
+// nothing, and a page still coming shows so.
 #include "data/lists/Source.h"
 #include "ui/forms/Completion.h"
 #include "ui/lists/Fichier.h"
 
+#include <QElapsedTimer>
 #include <QVector>
 
 #include <memory>
 
 class QPlainTextEdit;
+class QTimer;
 
 namespace zov {
 
@@ -39,12 +43,13 @@ public:
     QPlainTextEdit* Editeur() const { return FMemo; }
     TZov_ListeDeroulante* ListeCle() const { return FLsCle; }
     TZov_Bouton* BtExecuter() const { return FBtExecuter; }
-    // Shown while the query's keys are read; stops the statement.
+    // Shown while the query is read (keys or a page); stops the statement.
     TZov_Bouton* BtArreter() const { return FBtArreter; }
-    bool LectureEnCours() const { return FEnCours; }
+    bool LectureEnCours() const { return FEnCours || FVeilleLit; }
     void Arreter();
-    // The look of a reading in progress: « Arrêter » in place of « Exécuter ».
-    void MontrerLecture(bool enCours);
+    // The look of a reading in progress: « Arrêter » in place of « Exécuter »,
+    // and what is read (the keys' text when empty).
+    void MontrerLecture(bool enCours, const QString& texte = QString());
     TZov_Etiquette* Etat() const { return FEtiEtat; }
     TZov_Etiquette* Aide() const { return FEtiAide; }
     TxListeCompletion* Completion() const { return FCompletion.get(); }
@@ -77,6 +82,11 @@ private:
     enum class TxFinLecture { flFinie, flArretee, flDelai };
     TxFinLecture LireClesSurveillees(int delaiSecondes);
     void OublierRequete();
+    // The reads the grid starts (pages, a sort, a filter), watched on a
+    // timer: « Arrêter » and the time limit stop them as they stop the keys.
+    void Veiller();
+    void FinirVeille();
+    void SignalerDelai(int delai);
 
     QPlainTextEdit* FMemo = nullptr;
     TZov_ListeDeroulante* FLsCle = nullptr;
@@ -91,6 +101,13 @@ private:
     bool FEtatErreur = false;
     bool FEnCours = false;
     bool FArret = false;
+    QTimer* FVeille = nullptr;
+    bool FVeilleLit = false;
+    int FNumeroVeille = -1;
+    int FDelaiVeille = 30;
+    QElapsedTimer FChronoVeille;
+    QString FEtatAvant;
+    bool FErreurAvant = false;
 };
 
 // The longest a query of the advanced list may read its keys, in seconds:

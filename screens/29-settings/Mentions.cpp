@@ -78,57 +78,54 @@ QString LibelleQuandMention(const QString& code)
 
 // ----- List ----------------------------------------------------------------------------------
 
-TxVueMentions::TxVueMentions(QWidget* parent) : TxVueFichier(parent)
+namespace {
+
+TxListeReference ListeMentions()
 {
-    SetTitre(Traduire("Mentions légales"));
     // The computed mentions show the company's current text.
     try {
         TxMentions::SynchroniserCalculees(TxSocieteDal::Lire());
     } catch (const std::exception&) {
         // The list shows the stored texts.
     }
-    Construire();
-}
-
-QString TxVueMentions::SqlListe()
-{
-    QString rang = QStringLiteral("CASE M.GROUPE");
-    QString libelle = QStringLiteral("CASE M.GROUPE");
-    for (int i = 0; i < 3; ++i) {
-        rang += QStringLiteral(" WHEN '%1' THEN %2").arg(QLatin1String(Groupes[i][0])).arg(i + 1);
-        libelle += QStringLiteral(" WHEN '%1' THEN %2").arg(QLatin1String(Groupes[i][0]), Cite(Groupes[i][2]));
-    }
-    rang += QStringLiteral(" ELSE 4 END AS RANG");
-    libelle += QStringLiteral(" ELSE ") + Cite(Groupes[3][2]) + QStringLiteral(" END AS GROUPE_LIBELLE");
-    return QStringLiteral("SELECT M.ID_MENTION, ") + rang + QStringLiteral(", ") + libelle
-        + QStringLiteral(", M.ORDRE, M.OBJET, M.TEXTE, M.CODE_NOTE, ") + CasOuiNon(QStringLiteral("M.INCLURE"))
-        + QStringLiteral(" AS INCLUSE, M.QUAND, ") + CasOuiNon(QStringLiteral("M.SYSTEME"))
-        + QStringLiteral(" AS SYSTEME FROM MENTIONS M");
-}
-
-void TxVueMentions::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("GROUPE_LIBELLE"), Traduire("Groupe"), tcTexte, 120, true, true);
-    AjouterColonne(QStringLiteral("OBJET"), Traduire("Objet"), tcTexte, 240, true, true);
-    AjouterColonne(QStringLiteral("TEXTE"), Traduire("Texte"), tcTexte, 420, true);
-    AjouterColonne(QStringLiteral("CODE_NOTE"), Traduire("Code note"), tcTexte, 80, true);
-    AjouterColonne(QStringLiteral("INCLUSE"), Traduire("Incluse"), tcTexte, 70, true);
-    AjouterColonne(QStringLiteral("QUAND"), Traduire("Quand"), tcTexte, 150, true);
-    AjouterColonne(QStringLiteral("SYSTEME"), Traduire("Système"), tcTexte, 70, false);
-    AjouterColonne(QStringLiteral("RANG"), Traduire("Rang"), tcEntier, 60, false);
-    AjouterColonne(QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 60, false);
-}
-
-void TxVueMentions::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
+    TxListeReference d;
+    d.Titre = Traduire("Mentions légales");
+    d.CleFiche = QStringLiteral("PARAM.MENTIONS.FICHE");
+    d.ChampCle = QStringLiteral("ID_MENTION");
+    d.Singulier = Traduire("mention");
+    d.Pluriel = Traduire("mentions");
+    d.Feminin = true;
+    d.Sql = [] {
+        QString rang = QStringLiteral("CASE M.GROUPE");
+        QString libelle = QStringLiteral("CASE M.GROUPE");
+        for (int i = 0; i < 3; ++i) {
+            rang += QStringLiteral(" WHEN '%1' THEN %2").arg(QLatin1String(Groupes[i][0])).arg(i + 1);
+            libelle += QStringLiteral(" WHEN '%1' THEN %2").arg(QLatin1String(Groupes[i][0]), Cite(Groupes[i][2]));
+        }
+        rang += QStringLiteral(" ELSE 4 END AS RANG");
+        libelle += QStringLiteral(" ELSE ") + Cite(Groupes[3][2]) + QStringLiteral(" END AS GROUPE_LIBELLE");
+        return QStringLiteral("SELECT M.ID_MENTION, ") + rang + QStringLiteral(", ") + libelle
+               + QStringLiteral(", M.ORDRE, M.OBJET, M.TEXTE, M.CODE_NOTE, ") + CasOuiNon(QStringLiteral("M.INCLURE"))
+               + QStringLiteral(" AS INCLUSE, M.QUAND, ") + CasOuiNon(QStringLiteral("M.SYSTEME"))
+               + QStringLiteral(" AS SYSTEME FROM MENTIONS M");
+    };
+    d.Colonnes = {{QStringLiteral("GROUPE_LIBELLE"), Traduire("Groupe"), tcTexte, 120, true},
+                  {QStringLiteral("OBJET"), Traduire("Objet"), tcTexte, 240, true},
+                  {QStringLiteral("TEXTE"), Traduire("Texte"), tcTexte, 420},
+                  {QStringLiteral("CODE_NOTE"), Traduire("Code note"), tcTexte, 80},
+                  {QStringLiteral("INCLUSE"), Traduire("Incluse"), tcTexte, 70},
+                  {QStringLiteral("QUAND"), Traduire("Quand"), tcTexte, 150},
+                  {QStringLiteral("SYSTEME"), Traduire("Système"), tcTexte, 70, false, false},
+                  {QStringLiteral("RANG"), Traduire("Rang"), tcEntier, 60, false, false},
+                  {QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 60, false, false}};
     // The order in which documents take them.
-    Source()->DefinirTri({{QStringLiteral("RANG"), stCroissant}, {QStringLiteral("ORDRE"), stCroissant}});
+    d.Tri = {{QStringLiteral("RANG"), stCroissant}, {QStringLiteral("ORDRE"), stCroissant}};
+    return d;
 }
 
-QString TxVueMentions::NomSingulier() { return Traduire("mention"); }
-QString TxVueMentions::NomPluriel() { return Traduire("mentions"); }
+} // namespace
+
+TxVueMentions::TxVueMentions(QWidget* parent) : TxVueListeReference(ListeMentions(), parent) {}
 
 bool TxVueMentions::SupprimerCle(const QString& cle)
 {

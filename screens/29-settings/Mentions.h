@@ -5,7 +5,7 @@
 // the two computed ones take their text from the company record.
 #include "data/reference/Mentions.h"
 #include "ui/forms/Fiche.h"
-#include "ui/lists/Fichier.h"
+#include "ui/lists/ListeReference.h"
 
 namespace zov {
 
@@ -21,20 +21,12 @@ QString RefusMentionSysteme();
 QString LibelleGroupeMention(const QString& code);
 QString LibelleQuandMention(const QString& code);
 
-class TxVueMentions : public TxVueFichier {
+class TxVueMentions : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueMentions(QWidget* parent = nullptr);
 
 protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("ID_MENTION"); }
-    QString CleFiche() override { return QStringLiteral("PARAM.MENTIONS.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool Feminin() override { return true; }
     bool SupprimerCle(const QString& cle) override;
 };
 

@@ -11,6 +11,7 @@
 #include "screens/29-settings/Mentions.h"
 #include "screens/29-settings/data/TextesReglages.h"
 #include "ui/forms/AnnuaireDialogue.h"
+#include "ui/forms/AvisChamps.h"
 #include "ui/forms/CrochetPlateforme.h"
 #include "ui/forms/LiaisonVille.h"
 #include "ui/foundation/Controles.h"
@@ -90,15 +91,19 @@ TxVueSociete::TxVueSociete(QWidget* parent) : TxVueFiche(parent)
     FChRaisonSociale->SetObligatoire(true);
     FChSiret = Champ(p, "Siret", Traduire("SIRET"), 20, 94, 200, 14);
     FChTvaIntracom = Champ(p, "TvaIntracom", Traduire("N° TVA intracom."), 240, 94, 240, 20, true);
+    // Two lines under their box for the warning of a wrong key; the rows
+    // below go down by that line.
+    xPlacer(FChSiret, p, 20, 94, 200, 88);
+    xPlacer(FChTvaIntracom, p, 240, 94, 240, 88);
     FChTelephone = Champ(p, "Telephone", Traduire("Téléphone"), 500, 94, 240, 20);
-    FMmAdresse = xPlacer(new TZov_Memo, p, 20, 172, 460, 88);
+    FMmAdresse = xPlacer(new TZov_Memo, p, 20, 188, 460, 88);
     FMmAdresse->setObjectName(QStringLiteral("Adresse"));
     FMmAdresse->SetTitre(Traduire("Adresse"));
     FMmAdresse->SetIndication(Traduire("Numéro et voie, complément"));
-    FChEmail = Champ(p, "Email", Traduire("Adresse électronique"), 500, 172, 240, 120);
-    FChCodePostal = Champ(p, "CodePostal", Traduire("Code postal"), 20, 276, 120, 10);
-    FChVille = Champ(p, "Ville", Traduire("Ville"), 160, 276, 320, 60);
-    FLsPays = Liste(p, "Pays", Traduire("Pays"), 500, 276, 240, true);
+    FChEmail = Champ(p, "Email", Traduire("Adresse électronique"), 500, 188, 240, 120);
+    FChCodePostal = Champ(p, "CodePostal", Traduire("Code postal"), 20, 292, 120, 10);
+    FChVille = Champ(p, "Ville", Traduire("Ville"), 160, 292, 320, 60);
+    FLsPays = Liste(p, "Pays", Traduire("Pays"), 500, 292, 240, true);
     FLsPays->SetObligatoire(true);
     FBtAnnuaire = xPlacer(new TZov_Bouton, p, 608, 38, 132, 34);
     FBtAnnuaire->setObjectName(QStringLiteral("Annuaire"));
@@ -107,7 +112,7 @@ TxVueSociete::TxVueSociete(QWidget* parent) : TxVueFiche(parent)
     FBtAnnuaire->SetDrapeauFrance(true);
     FBtAnnuaire->setToolTip(Traduire("Reprendre l'entreprise depuis l'annuaire des entreprises de l'État"));
     FBtAnnuaire->OnClick = [this](QObject*) { ReprendreAnnuaire(); };
-    FEtiPays = Faible(p, "EtiPays", 20, 396, 720, 36, true);
+    FEtiPays = Faible(p, "EtiPays", 20, 412, 720, 36, true);
     xLierVille(this, FChCodePostal, FChVille, FLsPays);
 
     QWidget* e = AjouterPage(this, Traduire("Devise et exercice"), 760, 460, GlypheReglages, Qt::ScrollBarAsNeeded,
@@ -152,6 +157,12 @@ TxVueSociete::TxVueSociete(QWidget* parent) : TxVueFiche(parent)
         if (Sections()->CleActive().compare(QLatin1String("MENTIONS"), Qt::CaseInsensitive) == 0)
             AfficherMentions();
     };
+    // A wrong key is told at typing, under the field; the record still saves.
+    for (TZov_Champ* c : {FChTvaIntracom, FChIban, FChBic})
+        c->OnChange = [this](QObject*) {
+            MarquerModifiee();
+            MajAvis();
+        };
     DefinirTailleNaturelle(760, 660);
     SurveillerControles(this);
 }
@@ -176,6 +187,9 @@ void TxVueSociete::ConstruirePageFe(QWidget* p)
     FChIban = Champ(p, "Iban", Traduire("IBAN"), 20, 172, 340, 34, true);
     FChIban->SetMessage(Traduire("Imprimé sur la facture et transmis"));
     FChBic = Champ(p, "Bic", Traduire("BIC"), 380, 172, 140, 11, true);
+    // Two lines under the box: a wrong key's warning after the hint.
+    xPlacer(FChIban, p, 20, 172, 340, 88);
+    xPlacer(FChBic, p, 380, 172, 140, 88);
     // The payment means' help takes a second line, the TVA regime the room
     // its long labels need: the rows below go down by that line.
     FLsMoyen = Liste(p, "Moyen", Traduire("Moyen de paiement"), 540, 172, 200, true);
@@ -264,8 +278,12 @@ void TxVueSociete::Charger(const QString&)
     Selectionner(FLsRegime, FR.RegimeTva, "REEL_MENSUEL");
     FCbDebits->SetCoche(FR.OptionDebits);
     Selectionner(FLsCategorie, FR.CategorieEntreprise, "PME");
-    FChSiret->OnChange = [this](QObject*) { MentionChange(); };
+    FChSiret->OnChange = [this](QObject*) {
+        MentionChange();
+        MajAvis();
+    };
     MajMentions();
+    MajAvis();
     MajPlateforme();
     FEtiPays->SetTexte(Traduire("Le pays détermine la zone de TVA proposée sur chaque fiche neuve, et donc le type d'identifiant "
                                 "légal."));
@@ -373,7 +391,20 @@ bool TxVueSociete::Valider()
         return refuser(FDtFin, Traduire("La fin doit suivre le début"));
     if (FLsPays->Valeur().isEmpty())
         return refuser(FLsPays, Traduire("Le pays pilote la zone de TVA des fiches"));
+    // Warnings only: the record saves with them.
+    MajAvis();
     return true;
+}
+
+void TxVueSociete::MajAvis()
+{
+    TxRenseignements r = FR;
+    r.Siret = FChSiret->Texte();
+    r.TvaIntracom = FChTvaIntracom->Texte();
+    r.Iban = FChIban->Texte();
+    r.Bic = FChBic->Texte();
+    PoserAvis(this, {QStringLiteral("Siret"), QStringLiteral("TvaIntracom"), QStringLiteral("Iban"), QStringLiteral("Bic")},
+              TxSocieteDal::Avertissements(r));
 }
 
 QString TxVueSociete::Ecrire()

@@ -85,6 +85,8 @@ private:
     void ConstruirePageFe(QWidget* p);
     void MentionChange();
     void MajMentions();
+    // The data service's warnings on the identifiers as the fields stand.
+    void MajAvis();
     void MajPlateforme();
     void MajExercice();
     void AfficherMentions();

@@ -1,6 +1,7 @@
 #pragma once
 // The exchange screens: import of master data from a spreadsheet and export
 // of the dossier's whole data sets.
+#include "screens/30-exchange/Installation.h"
 #include "screens/30-exchange/data/Export.h"
 #include "screens/30-exchange/data/ImportBilan.h"
 #include "ui/foundation/Controles.h"
@@ -21,9 +22,6 @@ class TZov_Etiquette;
 class TZov_ListeDeroulante;
 class TZov_Memo;
 class TZov_Tableau;
-
-// Registers "ADMIN.IMPORT" and "ADMIN.EXPORT".
-void InstallerEcransEchanges();
 
 // Documents + "Zov Rorade/Exports".
 QString DossierExportParDefaut();

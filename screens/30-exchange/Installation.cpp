@@ -1,3 +1,4 @@
+#include "screens/30-exchange/Installation.h"
 #include "screens/30-exchange/Echanges.h"
 
 #include "ui/foundation/Registre.h"

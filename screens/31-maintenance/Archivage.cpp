@@ -329,6 +329,7 @@ void TxVueArchivage::Placer()
     int y = Echelle(12);
     FEtiIntro->setGeometry(m, y, w, Echelle(54));
     y += Echelle(60);
+    const int hautArchives = y;
     FEtiArchives->setGeometry(m, y, w, Echelle(24));
     y += Echelle(28);
     FTab->setGeometry(m, y, w, Echelle(96));
@@ -337,6 +338,7 @@ void TxVueArchivage::Placer()
     FBtRetirer->setGeometry(m + Echelle(230), y, Echelle(180), h);
     FBtActualiser->setGeometry(m + Echelle(420), y, Echelle(130), h);
     y += h + Echelle(16);
+    const int basArchives = y - Echelle(16);
     FEtiPurge->setGeometry(m, y, w, Echelle(24));
     y += Echelle(28);
     FEtiPurgeTexte->setGeometry(m, y, w, Echelle(72));
@@ -371,7 +373,17 @@ void TxVueArchivage::Placer()
     FBtCompter->setGeometry(m + Echelle(300), y, Echelle(130), h);
     FBtPurger->setGeometry(m + Echelle(440), y, Echelle(260), h);
     y += h + Echelle(14);
-    FJournal->setGeometry(m, y, w, std::max(height() - y - m, Echelle(70)));
+    // The report needs room for several lines: when the page is too short
+    // below, it takes the right of the archives, beside their table.
+    const int gauche = std::max(Echelle(560), w * 3 / 5);
+    if (height() - y - m >= Echelle(150) || w - gauche < Echelle(260)) {
+        FJournal->setGeometry(m, y, w, std::max(height() - y - m, Echelle(70)));
+        return;
+    }
+    FEtiArchives->setGeometry(m, hautArchives, gauche, Echelle(24));
+    FTab->setGeometry(m, hautArchives + Echelle(28), gauche, Echelle(96));
+    const int x = m + gauche + Echelle(12);
+    FJournal->setGeometry(x, hautArchives, m + w - x, basArchives - hautArchives);
 }
 
 } // namespace zov

@@ -38,6 +38,7 @@ public:
     TZov_Bouton* BoutonPurger() const { return FBtPurger; }
     const QVector<TxDossier>& Archives() const { return FArchives; }
     QStringList LignesJournal() const;
+    TZov_Memo* Journal() const { return FJournal; }
     QString Cellule(int ligne, int colonne) const;
 
     bool LireFormulaire(TxParamsPurge& p);

@@ -397,7 +397,7 @@ void TxFenetreDemande::SurEnvoyer()
             if (action != 0 && !rec.Preuve.isEmpty())
                 re = EnvoyerDemande(rec);
         } catch (const std::exception& e) {
-            re.Issue = TxIssueEnvoi::ieEnAttente;
+            re.Issue = TxIssueEnvoiSupport::ieEnAttente;
             re.Detail = MessageDe(e);
         }
         QMetaObject::invokeMethod(
@@ -448,7 +448,7 @@ void TxFenetreDemande::MontrerReponse(int action, const TxReponseCode& rc, const
         return;
     }
     MajLimite();
-    if (re.Issue == TxIssueEnvoi::ieEnvoye) {
+    if (re.Issue == TxIssueEnvoiSupport::ieEnvoye) {
         FFini = true;
         FIncident.Numero = re.Numero;
         MontrerEtat(Format(Traduire("Votre message est parti (n° %s). La réponse vous arrivera par e-mail."), {re.Numero}), true);
@@ -462,7 +462,7 @@ void TxFenetreDemande::MontrerReponse(int action, const TxReponseCode& rc, const
         SignalerMot(re.Mot);
     } else {
         MontrerEtat(MessageDuResultat(re), true);
-        FFini = re.Issue == TxIssueEnvoi::ieEnAttente;
+        FFini = re.Issue == TxIssueEnvoiSupport::ieEnAttente;
         if (FFini)
             Finir();
     }

@@ -1,3 +1,4 @@
+#include "screens/31-maintenance/Installation.h"
 #include "screens/31-maintenance/Maintenance.h"
 #include "screens/31-maintenance/Archivage.h"
 #include "screens/31-maintenance/MiseAJour.h"

@@ -6,6 +6,7 @@
 //
 // While a button's work runs the view cannot be closed (PeutFermer) and the
 // journal lines repaint without taking the user's input.
+#include "screens/31-maintenance/Installation.h"
 #include "ui/foundation/Controles.h"
 
 namespace zov {
@@ -72,8 +73,5 @@ std::function<QTime()>& HorlogeJournalAdministration();
 QString LigneJournalAdministration(const QString& texte);
 // Lets the repaint of a journal line through, never the user's input.
 void LaisserPeindre();
-
-// Registers the administration screens of the installation.
-void InstallerEcransMaintenance();
 
 } // namespace zov

@@ -173,7 +173,7 @@ void TxFenetreSignaler::MontrerResultat(const TxResultatEnvoi& resultat)
     FEnvoi = false;
     FIncident.Numero = resultat.Numero;
     FEtat->setText(MessageDuResultat(resultat));
-    Colorer(FEtat, resultat.Issue == TxIssueEnvoi::ieEnvoye ? CouleursIncidents().Accent : CouleursIncidents().Texte2);
+    Colorer(FEtat, resultat.Issue == TxIssueEnvoiSupport::ieEnvoye ? CouleursIncidents().Accent : CouleursIncidents().Texte2);
     FFermer->PoserTexte(Traduire("Fermer"));
     FFermer->PoserPrincipal(true);
     FFermer->setEnabled(true);

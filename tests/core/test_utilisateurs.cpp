@@ -65,6 +65,24 @@ TEST_F(Comptes, PremierAdministrateurADefinir)
     EXPECT_FALSE(TxUtilisateurs::NomADefinir(TxUtilisateurs::Lire(id).Nom));
 }
 
+// A typed password on the first account of a new dossier, which has none yet:
+// the refusal says what to do, and counts no failure.
+TEST_F(Comptes, PremierAdministrateurMotDePasseTape)
+{
+    const int32_t id = TxUtilisateurs::CreerAdministrateurInitial();
+    ASSERT_GT(id, 0);
+    const QString attendu = QStringLiteral("Ce compte n'a pas encore de mot de passe : laissez le champ vide et validez, puis "
+                                           "choisissez le vôtre.");
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(MessageDe_([&] { TxUtilisateurs::Authentifier(QStringLiteral("Administrateur"), QStringLiteral("Mon-Mot-2026")); }),
+                  attendu);
+    EXPECT_EQ(TxUtilisateurs::Authentifier(QStringLiteral("Administrateur"), QString()).Id, id);
+    // Once chosen, a wrong password is refused as any other.
+    TxUtilisateurs::ChangerMotDePasse(id, QStringLiteral("Nouveau-Mot-2026"));
+    EXPECT_EQ(MessageDe_([&] { TxUtilisateurs::Authentifier(QStringLiteral("Administrateur"), QStringLiteral("Mon-Mot-2026")); }),
+              QStringLiteral("Identifiant ou mot de passe incorrect."));
+}
+
 TEST_F(Comptes, CinqEchecsVerrouillentQuinzeMinutes)
 {
     const int32_t id = CompteDeTest(QStringLiteral("PAUL"), QStringLiteral("Vidange-2026"), false);

@@ -94,6 +94,26 @@ TEST_F(CreationExemple, DossierRivuraComplet)
     EXPECT_GE(Compter(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TYPE_TIERS = 'CLIENT'")), 20);
     EXPECT_GE(Compter(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 5);
 
+    // The private persons are private: not companies subject to VAT with a
+    // SIRET scheme, and every civility is one of the list's codes.
+    EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM TIERS T JOIN TIERS_CLIENT C ON C.ID_TIERS = T.ID_TIERS "
+                                     "WHERE C.FAMILLE = 'PART'")),
+              14);
+    EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM TIERS T JOIN TIERS_CLIENT C ON C.ID_TIERS = T.ID_TIERS "
+                                     "WHERE C.FAMILLE = 'PART' AND T.STATUT = 'PARTICULIER' AND T.TYPE_IDENTIFIANT = 7 "
+                                     "AND T.ASSUJETTI_TVA IS FALSE")),
+              14);
+    EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM TIERS_CLIENT C JOIN TIERS T ON T.ID_TIERS = C.ID_TIERS "
+                                     "WHERE C.FAMILLE <> 'PART' AND T.STATUT = 'PARTICULIER'")),
+              0);
+    EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM TIERS_ADRESSES A WHERE A.CIVILITE IS NOT NULL "
+                                     "AND NOT EXISTS (SELECT 1 FROM CIVILITES C WHERE C.CODE = A.CIVILITE)")),
+              0);
+    EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM TIERS_CONTACTS A WHERE A.CIVILITE IS NOT NULL "
+                                     "AND NOT EXISTS (SELECT 1 FROM CIVILITES C WHERE C.CODE = A.CIVILITE)")),
+              0);
+    EXPECT_GE(Compter(QStringLiteral("SELECT COUNT(*) FROM TIERS_ADRESSES WHERE CIVILITE = 'MME'")), 1);
+
     // Each validated invoice's instalments add up to its net.
     EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.TYPE_PIECE = 'FACCLI' AND P.NUMERO IS NOT NULL "
                                      "AND P.NET_A_PAYER <> (SELECT COALESCE(SUM(E.MONTANT), 0) FROM PIECES_VENTE_ECHEANCES E WHERE E.ID_PIECE = P.ID_PIECE)")),

@@ -75,12 +75,12 @@ TEST_F(DemandesSupport, NoteDesEnvois)
     // A new day starts from nothing: one accepted request, no count of the site.
     Ecrire("jour=" + Jour(-1) + "\r\nfaites=5\r\nrestant_ip=0\r\n");
     TxResultatEnvoi envoye;
-    envoye.Issue = TxIssueEnvoi::ieEnvoye;
+    envoye.Issue = TxIssueEnvoiSupport::ieEnvoye;
     NoterEnvoiDemande(envoye);
     EXPECT_EQ(Lire(), "jour=" + Jour(0) + "\r\nfaites=1\r\n");
 
     TxResultatEnvoi compte;
-    compte.Issue = TxIssueEnvoi::ieEnvoye;
+    compte.Issue = TxIssueEnvoiSupport::ieEnvoye;
     compte.RestantIpConnu = true;
     compte.RestantIp = 3;
     NoterEnvoiDemande(compte);
@@ -100,7 +100,7 @@ TEST_F(DemandesSupport, EnvoiDUneDemande)
     TxIncident i = NouvelIncident(TxGenreIncident::giQuestion);
     i.Texte = QStringLiteral("Comment relancer un client ?");
     const TxResultatEnvoi r = EnvoyerDemande(i);
-    EXPECT_EQ(r.Issue, TxIssueEnvoi::ieEnvoye);
+    EXPECT_EQ(r.Issue, TxIssueEnvoiSupport::ieEnvoye);
     EXPECT_EQ(i.Numero, u"2025-0042");
     EXPECT_TRUE(DernieresActions().back().endsWith(u"demande 2025-0042 envoyée"));
     EXPECT_EQ(Lire(), "jour=" + Jour(0) + "\r\nfaites=1\r\nrestant_ip=4\r\n");
@@ -108,7 +108,7 @@ TEST_F(DemandesSupport, EnvoiDUneDemande)
     // Silent site: kept in the queue, not counted.
     FPair.Repondre(503, "");
     TxIncident j = NouvelIncident(TxGenreIncident::giEvolution);
-    EXPECT_EQ(EnvoyerDemande(j).Issue, TxIssueEnvoi::ieEnAttente);
+    EXPECT_EQ(EnvoyerDemande(j).Issue, TxIssueEnvoiSupport::ieEnAttente);
     EXPECT_TRUE(QFile::exists(FDossier.filePath(j.Id + QStringLiteral(".json"))));
     EXPECT_EQ(LireDemandesDuJour().Faites, 1);
 
@@ -117,7 +117,7 @@ TEST_F(DemandesSupport, EnvoiDUneDemande)
     const int avant = FPair.NbRequetes();
     TxIncident k = NouvelIncident(TxGenreIncident::giQuestion);
     const TxResultatEnvoi l = EnvoyerDemande(k);
-    EXPECT_EQ(l.Issue, TxIssueEnvoi::ieLimite);
+    EXPECT_EQ(l.Issue, TxIssueEnvoiSupport::ieLimite);
     EXPECT_EQ(l.Raison, u"limite_poste");
     EXPECT_EQ(FPair.NbRequetes(), avant);
     EXPECT_FALSE(QFile::exists(FDossier.filePath(k.Id + QStringLiteral(".json"))));

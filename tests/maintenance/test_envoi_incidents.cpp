@@ -54,7 +54,7 @@ TEST_F(EnvoiIncidents, Acceptation)
     FPair.Repondre(201, R"({"numero":42})");
     TxIncident i = Rapport(QStringLiteral("20260315-143012-00000001"));
     const TxResultatEnvoi r = EnvoyerIncident(i);
-    EXPECT_EQ(r.Issue, TxIssueEnvoi::ieEnvoye);
+    EXPECT_EQ(r.Issue, TxIssueEnvoiSupport::ieEnvoye);
     EXPECT_EQ(r.Numero, u"42");
     EXPECT_EQ(i.Numero, u"42");
     EXPECT_EQ(Lire(Fichier(QStringLiteral("envois.txt"))), Aujourdhui() + " 1");
@@ -75,19 +75,19 @@ TEST_F(EnvoiIncidents, LectureDesReponses)
     struct Cas {
         int Statut;
         QByteArray Corps;
-        TxIssueEnvoi Issue;
+        TxIssueEnvoiSupport Issue;
         const char16_t* Detail;
         const char16_t* Message;
     };
     const Cas cas[] = {
-        {200, "<html>ok</html>", TxIssueEnvoi::ieEnAttente, u"réponse sans numéro",
+        {200, "<html>ok</html>", TxIssueEnvoiSupport::ieEnAttente, u"réponse sans numéro",
          u"Pas de réponse du site : le rapport est gardé sur ce poste et partira au prochain lancement."},
-        {403, R"({"raison":"adresse_non_verifiee"})", TxIssueEnvoi::ieRefuse, u"HTTP 403, adresse_non_verifiee",
+        {403, R"({"raison":"adresse_non_verifiee"})", TxIssueEnvoiSupport::ieRefuse, u"HTTP 403, adresse_non_verifiee",
          u"Votre adresse doit être vérifiée de nouveau : cliquez sur Envoyer pour recevoir un code."},
-        {403, R"({"raison":"limite_ip","restant_ip":0})", TxIssueEnvoi::ieEnAttente, u"HTTP 403, limite_ip",
+        {403, R"({"raison":"limite_ip","restant_ip":0})", TxIssueEnvoiSupport::ieEnAttente, u"HTTP 403, limite_ip",
          u"La limite du jour est atteinte pour votre connexion internet. Votre message est gardé et partira demain."},
-        {422, "", TxIssueEnvoi::ieRefuse, u"HTTP 422", u"Le site a refusé ce rapport (HTTP 422)."},
-        {503, "[1]", TxIssueEnvoi::ieEnAttente, u"HTTP 503",
+        {422, "", TxIssueEnvoiSupport::ieRefuse, u"HTTP 422", u"Le site a refusé ce rapport (HTTP 422)."},
+        {503, "[1]", TxIssueEnvoiSupport::ieEnAttente, u"HTTP 503",
          u"Pas de réponse du site : le rapport est gardé sur ce poste et partira au prochain lancement."},
     };
     int n = 0;
@@ -99,7 +99,7 @@ TEST_F(EnvoiIncidents, LectureDesReponses)
         EXPECT_EQ(r.Statut, c.Statut);
         EXPECT_EQ(r.Detail, QString::fromUtf16(c.Detail));
         EXPECT_EQ(MessageDuResultat(r), QString::fromUtf16(c.Message));
-        EXPECT_EQ(QFile::exists(Fichier(i.Id + QStringLiteral(".json"))), c.Issue == TxIssueEnvoi::ieEnAttente) << c.Statut;
+        EXPECT_EQ(QFile::exists(Fichier(i.Id + QStringLiteral(".json"))), c.Issue == TxIssueEnvoiSupport::ieEnAttente) << c.Statut;
     }
     const TxResultatEnvoi l = LireResultatEnvoi(403, QStringLiteral(R"({"raison":"limite_ip","restant_ip":3,"mot":null})"));
     EXPECT_TRUE(l.RestantIpConnu);
@@ -113,7 +113,7 @@ TEST_F(EnvoiIncidents, LimiteDuJourEtSansReponse)
     EXPECT_EQ(EnvoisDuJour(), 10);
     TxIncident i = Rapport(QStringLiteral("20260315-143012-0000000A"));
     const TxResultatEnvoi r = EnvoyerIncident(i);
-    EXPECT_EQ(r.Issue, TxIssueEnvoi::ieLimite);
+    EXPECT_EQ(r.Issue, TxIssueEnvoiSupport::ieLimite);
     EXPECT_EQ(r.Detail, u"10 envois aujourd'hui");
     EXPECT_EQ(FPair.NbRequetes(), 0);
     EXPECT_EQ(RapportsEnAttente(), QStringList({Fichier(i.Id + QStringLiteral(".json"))}));
@@ -128,7 +128,7 @@ TEST_F(EnvoiIncidents, LimiteDuJourEtSansReponse)
     FPair.Arreter();
     TxIncident j = Rapport(QStringLiteral("20260315-143012-0000000B"));
     const TxResultatEnvoi s = EnvoyerIncident(j);
-    EXPECT_EQ(s.Issue, TxIssueEnvoi::ieEnAttente);
+    EXPECT_EQ(s.Issue, TxIssueEnvoiSupport::ieEnAttente);
     EXPECT_EQ(s.Statut, 0);
     EXPECT_FALSE(s.Detail.isEmpty());
     EXPECT_EQ(RapportsEnAttente().size(), 2);

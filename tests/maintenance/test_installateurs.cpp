@@ -159,7 +159,10 @@ TEST_F(Installateurs, FichierPretEtNoms)
     };
     for (const Cas& c : {Cas{u"zovrivura-1.4-INSTALLATION.exe", u"1.4"}, Cas{u"/a/b:ZovRivura-2.0.1-installation.exe", u"2.0.1"},
                          Cas{u"ZovRivura-1.4-beta-installation.exe", u""}, Cas{u"ZovRivura--installation.exe", u""},
-                         Cas{u"Autre-1.4-installation.exe", u""}})
+                         Cas{u"Autre-1.4-installation.exe", u""}, Cas{u"zovrivura_1.4.1_amd64.deb", u"1.4.1"},
+                         Cas{u"/srv/maj/ZovRivura_2.0_arm64.DEB", u"2.0"}, Cas{u"zovrivura_1.4_.deb", u""},
+                         Cas{u"zovrivura__amd64.deb", u""}, Cas{u"zovrivura_1.4-beta_amd64.deb", u""},
+                         Cas{u"zovrivura_1.4_amd64_x.deb", u""}, Cas{u"zovrivura_1.4.deb", u""}, Cas{u"autre_1.4_amd64.deb", u""}})
         EXPECT_EQ(TxMiseAJour::VersionDuFichier(QString::fromUtf16(c.Nom)), QString::fromUtf16(c.Version));
 
     TxInfoVersion i;
@@ -169,6 +172,48 @@ TEST_F(Installateurs, FichierPretEtNoms)
     EXPECT_EQ(TxMiseAJour::CheminDans(i, u"/srv/maj"_qs), QString());
     EXPECT_EQ(TxMiseAJour::LigneCommandeSilencieuse(u"/m/Z.exe"_qs),
               u"\"/m/Z.exe\" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART /CLOSEAPPLICATIONS");
+    EXPECT_EQ(TxMiseAJour::LigneCommandeSilencieuse(u"/m/zovrivura_1.5_amd64.deb"_qs),
+              u"apt-get install -y \"/m/zovrivura_1.5_amd64.deb\"");
+}
+
+// The Debian package is one of the installers: the newest ready one, its
+// checked copy handed to the system's package installer.
+TEST_F(Installateurs, PaquetDebianRemisAuSysteme)
+{
+    Poser(u"ZovRivura-1.4-installation.exe"_qs, "a");
+    const QString paquet = Poser(u"zovrivura_1.5_amd64.deb"_qs, "!<arch>\ndebian-binary");
+    Poser(u"zovrivura_1.6_amd64.deb"_qs, "non signé", QString());
+    TxEtatFichier e;
+    EXPECT_EQ(TxMiseAJour::FichierPret(FPartage.path(), e), paquet);
+
+    QTemporaryDir sortie;
+    const QString marque = sortie.filePath(u"arguments.txt"_qs);
+    const QString installateur = sortie.filePath(u"installateur"_qs);
+    // Written aside, then renamed: the test never reads half the list.
+    const QByteArray m = QFile::encodeName(marque);
+    ConfigDeTest::Ecrire(installateur, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + m + ".tmp' && mv '" + m + ".tmp' '" + m + "'\n");
+    QFile::setPermissions(installateur, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TxMiseAJour::DefinirInstallateurPaquets(installateur, {u"apt-get"_qs, u"install"_qs, u"-y"_qs});
+    QString erreur;
+    const bool lance = TxMiseAJour::Lancer(paquet, erreur);
+    TxMiseAJour::DefinirInstallateurPaquets(QString(), {});
+    ASSERT_TRUE(lance) << erreur.toStdString();
+    ASSERT_TRUE(Attendre([&] { return QFileInfo(marque).size() > 0; }));
+    const QStringList arguments = QString::fromLocal8Bit(ConfigDeTest::Lire(marque)).trimmed().split(u'\n');
+    ASSERT_EQ(arguments.size(), 4) << arguments.join(u' ').toStdString();
+    EXPECT_EQ(arguments.mid(0, 3), (QStringList{u"apt-get"_qs, u"install"_qs, u"-y"_qs}));
+    // The private checked copy, never the shared file.
+    EXPECT_NE(arguments[3], paquet);
+    EXPECT_TRUE(arguments[3].endsWith(u"/zovrivura_1.5_amd64.deb")) << arguments[3].toStdString();
+    EXPECT_EQ(ConfigDeTest::Lire(arguments[3]), QByteArray("!<arch>\ndebian-binary"));
+    QDir(QFileInfo(arguments[3]).absolutePath()).removeRecursively();
+
+    // Changed in the shared folder after its check: refused, nothing is handed over.
+    QFile::remove(marque);
+    ConfigDeTest::Ecrire(paquet, "autre");
+    EXPECT_FALSE(TxMiseAJour::Lancer(paquet, erreur));
+    EXPECT_TRUE(erreur.contains(u"EMPREINTE DIFFÉRENTE")) << erreur.toStdString();
+    EXPECT_FALSE(QFile::exists(marque));
 }
 
 TEST_F(Installateurs, Telechargement)
@@ -226,6 +271,18 @@ TEST_F(Installateurs, Telechargement)
         EXPECT_FALSE(QFile::exists(cible));
     }
     EXPECT_EQ(QDir(FPartage.path()).entryList({u"*evil*"_qs}, QDir::Files).size(), 0);
+    // A file larger than announced stops at the announced size: nothing kept.
+    {
+        QFile::remove(cible);
+        pair.Repondre(200, corps);
+        TxInfoVersion j = i;
+        j.Octets = corps.size() - 1;
+        QString e;
+        EXPECT_EQ(TxMiseAJour::TelechargerIci(j, FPartage.path(), e), QString());
+        EXPECT_EQ(e, QStringLiteral("La réponse de http://127.0.0.1:%1 dépasse 976 Ko : le transfert a été arrêté.").arg(pair.Port()));
+        EXPECT_FALSE(QFile::exists(cible + QStringLiteral(".partiel")));
+        EXPECT_FALSE(QFile::exists(cible));
+    }
     pair.Arreter();
     QString e;
     EXPECT_EQ(TxMiseAJour::TelechargerIci(i, FPartage.path(), e), QString());

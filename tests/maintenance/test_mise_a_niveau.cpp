@@ -308,13 +308,28 @@ TEST(ScriptsDuLogiciel, JamaisLeRepertoireCourant)
     ASSERT_TRUE(QDir::setCurrent(ailleurs));
     EXPECT_FALSE(TxMiseANiveau::ScriptsPresents());
     EXPECT_EQ(zov::test::Refus([] { TxMiseANiveau::LireEtapes(); }),
-              u"Les scripts de mise à niveau (db\\mise-a-niveau.txt) ne sont pas avec le logiciel.");
+              QStringLiteral("Les scripts de mise à niveau (%1/db/mise-a-niveau.txt) ne sont pas avec le logiciel.")
+                  .arg(TxConnexion::DossierProgramme()));
     QDir::setCurrent(courant);
 
-    // Two levels above the program: a build tree beside its sources.
+    // Nor the source tree two levels above the program (a build beside its
+    // sources): the refusal names the folder looked in, with "/".
     TxConnexion::DefinirDossierProgramme(ailleurs + QStringLiteral("/build/bin"));
     QDir().mkpath(ailleurs + QStringLiteral("/build/bin"));
-    EXPECT_EQ(TxMiseANiveau::RepertoireScripts(), ailleurs + QStringLiteral("/db/"));
+    EXPECT_EQ(TxMiseANiveau::RepertoireScripts(), QString());
+    EXPECT_EQ(zov::test::Refus([] { TxMiseANiveau::LireEtapes(); }),
+              QStringLiteral("Les scripts de mise à niveau (%1/build/bin/db/mise-a-niveau.txt) ne sont pas avec le logiciel.")
+                  .arg(ailleurs));
+
+    // Beside the program in a build; under share/zovrivura of the prefix once
+    // installed (the program in its bin folder), which comes first.
+    ConfigDeTest::EcrireTexte(ailleurs + QStringLiteral("/build/bin/db/mise-a-niveau.txt"), QStringLiteral("db/1-x.sql\n"));
+    EXPECT_EQ(TxMiseANiveau::RepertoireScripts(), ailleurs + QStringLiteral("/build/bin/db/"));
+    ConfigDeTest::EcrireTexte(ailleurs + QStringLiteral("/build/share/zovrivura/db/mise-a-niveau.txt"),
+                              QStringLiteral("db/1-x.sql\n"));
+    EXPECT_EQ(TxMiseANiveau::RepertoireScripts(), ailleurs + QStringLiteral("/build/share/zovrivura/db/"));
+    EXPECT_EQ(TxConnexion::DossierFichiers(), ailleurs + QStringLiteral("/build/share/zovrivura"));
+    TxConnexion::DefinirDossierProgramme(QString());
 }
 
 } // namespace

@@ -42,6 +42,23 @@ TEST(PurgeParams, RienDeCoche)
     EXPECT_TRUE(tout.TransferesSeulement && tout.Assistant && tout.Stock);
 }
 
+// Every count takes its own number: « 1 gardé », « 1 ligne », never « 1 gardées ».
+TEST(PurgeBilan, LeNombreDeChaqueCompte)
+{
+    TxBilanPurge b;
+    b.NbPieces = 1;
+    b.NbLignes = 0;
+    b.NbRetenues = 1;
+    b.NbAutres = 1;
+    b.Ajouter(QStringLiteral("DEVCLI"), QStringLiteral("Devis"), 0, 0, 1);
+    b.Ajouter(QStringLiteral("FACCLI"), QStringLiteral("Factures"), 1, 1, 1);
+    const QStringList l = b.Texte().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(l.size(), 3) << b.Texte().toStdString();
+    EXPECT_EQ(l[0], QStringLiteral("1 document et 0 ligne retiré ; 1 document d'avant la date gardé ; 1 autre élément retiré."));
+    EXPECT_EQ(l[1], QStringLiteral("  Devis : 1 gardé"));
+    EXPECT_EQ(l[2], QStringLiteral("  Factures : 1 (1 ligne) ; 1 gardé"));
+}
+
 TEST(PurgeBilan, TexteDeLExemple)
 {
     TxBilanPurge b;
@@ -57,12 +74,12 @@ TEST(PurgeBilan, TexteDeLExemple)
     b.AncreNumero = QStringLiteral("RC000025");
     const QStringList l = b.Texte().split(QStringLiteral("\r\n"));
     ASSERT_EQ(l.size(), 6) << b.Texte().toStdString();
-    EXPECT_EQ(l[0], QStringLiteral("52 document(s) et 0 ligne(s) retirés ; 3 document(s) d'avant la date gardé(s) ; "
-                                   "25 autre(s) élément(s) retiré(s)."));
+    EXPECT_EQ(l[0], QStringLiteral("52 documents et 0 ligne retirés ; 3 documents d'avant la date gardés ; "
+                                   "25 autres éléments retirés."));
     EXPECT_EQ(l[1], QStringLiteral("  Règlements clients : 25"));
     EXPECT_EQ(l[2], QStringLiteral("  Devis : 12"));
-    EXPECT_EQ(l[3], QStringLiteral("  Factures : 40 ; 3 gardées"));
-    EXPECT_EQ(l[4], QStringLiteral("  Avoirs : 2 gardées"));
+    EXPECT_EQ(l[3], QStringLiteral("  Factures : 40 ; 3 gardés"));
+    EXPECT_EQ(l[4], QStringLiteral("  Avoirs : 2 gardés"));
     EXPECT_EQ(l[5], QStringLiteral("  Chaîne des règlements : ancre posée sur RC000025."));
     EXPECT_EQ(b.Compte(QStringLiteral("facCLI")).Retenues, 3);
     const TxComptePurge absent = b.Compte(QStringLiteral("STOCK"));

@@ -2,6 +2,7 @@
 // embedded engine and by the test server; archives on top of them.
 #include "core/StatistiquesIndex.h"
 #include "maintenance/ArchivesDossier.h"
+#include "maintenance/ProgresSauvegarde.h"
 #include "maintenance/Sauvegardes.h"
 #include "tests/maintenance/Lancement.h"
 #include "tests/maintenance/RacineDeTest.h"
@@ -30,6 +31,28 @@ struct Horloge {
     explicit Horloge(const QDateTime& q) { HorlogeSauvegardes() = [q] { return q; }; }
     ~Horloge() { HorlogeSauvegardes() = nullptr; }
 };
+
+TEST(ProgresSauvegarde, LignesDuMoteurEnFrancais)
+{
+    const struct {
+        const char* Ligne;
+        bool Restauration;
+        const char* Attendu;
+    } cas[] = {
+        {"gbak:writing data for table CONDITIONNEMENTS", false, "sauvegarde de la table CONDITIONNEMENTS"},
+        {"gbak:restoring data for table TIERS", true, "restauration de la table TIERS"},
+        {"gbak:   12 records written", false, "12 lignes écrites"},
+        {"gbak:   1 records restored", true, "1 ligne restaurée"},
+        {"gbak:writing index PK_TIERS", false, "index PK_TIERS"},
+        {"gbak:closing file, committing, and finishing. 1234 bytes written", false, "fin de la sauvegarde"},
+        {"gbak:finishing, closing, and going home", true, "fin de la restauration"},
+        {"gbak:readied database /srv/x.fdb for backup", false, "sauvegarde en cours…"},
+        {"gbak:restoring privilege for user SYSDBA", true, "restauration en cours…"},
+        {"", false, "sauvegarde en cours…"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(TexteProgresSauvegarde(QString::fromUtf8(c.Ligne), c.Restauration), QString::fromUtf8(c.Attendu)) << c.Ligne;
+}
 
 TEST(InfosSauvegarde, NomsTaillesEtDates)
 {
@@ -182,17 +205,33 @@ protected:
 
 TEST_P(Sauvegardes, SauvegardeEtRestaurationDansUnNouveauDossier)
 {
+    {
+        TxConnexion source;
+        source.Ouvrir(TxConnexion::ParamsDossier(FDossier.Chemin));
+        source.DansTransaction([&] {
+            source.Executer(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE) VALUES ('RIVURA', 'Garage Rivura')"));
+        });
+        source.Fermer();
+    }
     QString fichier;
     {
         Horloge h(Le(2026, 3, 15, 14, 30, 12));
         QStringList lignes;
         fichier = TxSauvegardes::Sauvegarder(FDossier, [&](const QString& l) { lignes << l; });
         EXPECT_FALSE(lignes.isEmpty());
+        // The engine's progress is said in French: no « gbak », no English word.
+        for (const QString& l : lignes)
+            EXPECT_FALSE(l.contains(QLatin1String("gbak")) || l.contains(QLatin1String("writing"))) << l.toStdString();
+        EXPECT_TRUE(lignes.contains(QStringLiteral("sauvegarde de la table PARAMETRES"))) << lignes.join(u'\n').toStdString();
     }
     EXPECT_EQ(fichier, FRacine->Racine() + QStringLiteral("_Sauvegardes/RIVURA_20260315_143012.fbk"));
     EXPECT_GT(QFileInfo(fichier).size(), 0);
 
-    const TxDossier copie = TxSauvegardes::Restaurer(fichier, QStringLiteral(" COPIE "), QString());
+    QStringList lignes;
+    const TxDossier copie = TxSauvegardes::Restaurer(fichier, QStringLiteral(" COPIE "), QString(), [&](const QString& l) { lignes << l; });
+    for (const QString& l : lignes)
+        EXPECT_FALSE(l.contains(QLatin1String("gbak")) || l.contains(QLatin1String("restoring"))) << l.toStdString();
+    EXPECT_TRUE(lignes.contains(QStringLiteral("restauration de la table PARAMETRES"))) << lignes.join(u'\n').toStdString();
     EXPECT_EQ(copie.Code, u"COPIE");
     EXPECT_EQ(copie.Nom, u"COPIE");
     EXPECT_EQ(copie.Repertoire, FRacine->Racine() + QStringLiteral("COPIE/"));
@@ -208,6 +247,8 @@ TEST_P(Sauvegardes, SauvegardeEtRestaurationDansUnNouveauDossier)
         TxConnexion c;
         c.Ouvrir(TxConnexion::ParamsDossier(copie.Chemin));
         EXPECT_FALSE(StatistiquesIndexAnciennes(c));
+        // Its header and home show its own code, not the source's.
+        EXPECT_EQ(c.ScalaireChaine(QStringLiteral("SELECT LIST(CODE) FROM SOCIETES"), {}, QString()), u"COPIE");
     }
     bool liste = false;
     for (const TxDossier& d : TxConnexion::Dossiers())

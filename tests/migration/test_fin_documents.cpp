@@ -161,11 +161,11 @@ TEST(RepriseFinDocuments, CompteursALaSuite)
         d.Lancer(CalerCompteurs);
 
         const QString suivante = avecDefste ? QStringLiteral("FA-00300") : QStringLiteral("FA-00251");
-        EXPECT_TRUE(d.Rapport.Resume().contains(QStringLiteral("  Numéros : la suite de factures part de ") + suivante)) << avecDefste;
+        EXPECT_TRUE(d.Rapport.Resume().contains(QStringLiteral("  Numéros : la suite des factures part de ") + suivante)) << avecDefste;
         EXPECT_EQ(d.Texte(QStringLiteral("SELECT PREFIXE || '/' || LONGUEUR FROM COMPTEURS WHERE CODE = 'FACCLI'")), QStringLiteral("FA/5"));
         EXPECT_EQ(NumeroSuivantDuDossier(QStringLiteral("FACCLI")), NumeroFormateDuDossier(QStringLiteral("FA"), 5, avecDefste ? 300 : 251));
         EXPECT_EQ(NumeroSuivantDuDossier(QStringLiteral("FACCLI")), suivante);
-        EXPECT_TRUE(d.Rapport.Resume().contains(QStringLiteral("  Numéros : la suite de devis part de 43")));
+        EXPECT_TRUE(d.Rapport.Resume().contains(QStringLiteral("  Numéros : la suite des devis part de 43")));
         EXPECT_EQ(d.Texte(QStringLiteral("SELECT COALESCE(PREFIXE, '') || '/' || LONGUEUR FROM COMPTEURS WHERE CODE = 'DEVCLI'")), QStringLiteral("/2"));
         EXPECT_EQ(NumeroSuivantDuDossier(QStringLiteral("DEVCLI")), QStringLiteral("43"));
         EXPECT_EQ(d.Texte(QStringLiteral("SELECT COALESCE(PREFIXE, '') || '/' || LONGUEUR FROM COMPTEURS WHERE CODE = 'ORCLI'")), orAvant);
@@ -173,6 +173,27 @@ TEST(RepriseFinDocuments, CompteursALaSuite)
         for (const QString& l : d.Rapport.Resume())
             EXPECT_FALSE(l.contains(QStringLiteral("ordres de réparation")) || l.contains(QStringLiteral("bons de livraison"))) << l.toStdString();
     }
+}
+
+// Each series is named with its article: « la suite des ordres de
+// réparation », never « la suite de ordres ».
+TEST(RepriseFinDocuments, SuiteDesOrdresEtDesBons)
+{
+    EtapesReprise d;
+    TxContexte& c = d.Ouvrir();
+    TxEtatDocuments& e = EtatDocuments(c);
+    int64_t id = 1;
+    for (int n = 1; n <= 20; ++n)
+        e.Pieces.insert(ClePiece(QStringLiteral("O"), QString::number(n)), PieceEnMemoire(id++, QStringLiteral("ORCLI"), {}, false));
+    for (int n = 1; n <= 7; ++n)
+        e.Pieces.insert(ClePiece(QStringLiteral("X"), QStringLiteral("BL%1").arg(n)), PieceEnMemoire(id++, QStringLiteral("BLCLI"), {}, false));
+    d.Lancer(CalerCompteurs);
+    EXPECT_TRUE(d.Rapport.Resume().contains(QStringLiteral("  Numéros : la suite des ordres de réparation part de 21")))
+        << d.Rapport.Resume().join(u'\n').toStdString();
+    EXPECT_TRUE(d.Rapport.Resume().contains(QStringLiteral("  Numéros : la suite des bons de livraison part de BL-8")))
+        << d.Rapport.Resume().join(u'\n').toStdString();
+    for (const QString& l : d.Rapport.Resume())
+        EXPECT_FALSE(l.contains(QStringLiteral("la suite de "))) << l.toStdString();
 }
 
 TEST(RepriseFinDocuments, MarquesDeComptabilite)

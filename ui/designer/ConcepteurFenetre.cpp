@@ -8,7 +8,10 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "platform/rtl/Exception.h"
+#include "data/documents/Ventes.h"
 #include "report/designer/ReglagesConcepteur.h"
+#include "report/preview/Editions.h"
+#include "report/preview/Passerelle.h"
 #include "report/templates/Catalogue.h"
 #include "report/templates/EcritureModele.h"
 #include "report/templates/Modele.h"
@@ -441,6 +444,14 @@ void TFConcepteur::Apercu()
     }
     SousModale([this] {
         Tenter([this] {
+            // A document template opened with no document previews on the last one of its kind.
+            const QString type = FConcepteur->Modele()->TypeEdition;
+            if (TxPiecesVente::EstTypeEditionPiece(type) && !DeclarerDernierDocument(FContexte, type)) {
+                AfficherMessage(Format(Traduire("Aperçu : aucun document « %s » dans ce dossier pour le montrer."),
+                                       {report::LibelleTypeEdition(type)}),
+                                true);
+                return;
+            }
             TFApercu::MontrerConception([this] { return FConcepteur->Texte(); }, FContexte,
                                         [this](int32_t ligne) {
                                             OuvrirScript(ligne);

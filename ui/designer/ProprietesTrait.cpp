@@ -47,8 +47,6 @@ QPixmap Pastille(int32_t couleur, int h)
 
 } // namespace
 
-const TxCouleurTrait* CouleursTrait() { return PalettesTrait; }
-
 double EpaisseurDePas(int32_t pas) { return EpaisseurNiveau(pas >= 1 && pas <= 3 ? pas : 0); }
 
 QString LibellePas(int32_t pas)

@@ -27,7 +27,6 @@ struct TxCouleurTrait {
     int32_t Rgb;
 };
 inline constexpr int NombreCouleursTrait = 16;
-const TxCouleurTrait* CouleursTrait();
 
 double EpaisseurDePas(int32_t pas);
 QString LibellePas(int32_t pas);

@@ -61,6 +61,4 @@ TxPieceVente PrendrePieceEnAttente(const QString& cle)
     return p;
 }
 
-int NombrePiecesEnAttente() { return int(Store().size()); }
-
 } // namespace zov

@@ -17,7 +17,5 @@ bool EstPieceEnAttente(const QString& cle);
 // The parked document, removed from the store; an emptied document when
 // the key is unknown or already taken.
 TxPieceVente PrendrePieceEnAttente(const QString& cle);
-// The number of documents parked and not yet taken.
-int NombrePiecesEnAttente();
 
 } // namespace zov

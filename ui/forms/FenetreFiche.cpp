@@ -19,8 +19,10 @@ const QString SectionFenetres = QStringLiteral("Fenetres");
 QSize TailleClientFiche(const TxVueFiche& fiche, int dpi, const QRect& zoneTravail)
 {
     const QSize n = fiche.TailleNaturelle();
-    int l = Echelle(n.width(), dpi);
-    int h = Echelle(n.height(), dpi);
+    // Never smaller than what its pages hold: a form that fits shows no scroll bar.
+    const QSize contenu = fiche.TailleContenu();
+    int l = std::max(Echelle(n.width(), dpi), contenu.width());
+    int h = std::max(Echelle(n.height(), dpi), contenu.height());
     if (!zoneTravail.isEmpty()) {
         l = std::min(l, zoneTravail.width() - Echelle(40, dpi));
         h = std::min(h, zoneTravail.height() - Echelle(60, dpi));

@@ -12,7 +12,8 @@ namespace zov {
 
 class TxVueFiche;
 
-// The natural size scaled, within the work area less 40 × 60 scaled.
+// The natural size scaled, grown to the form's content, within the work
+// area less 40 × 60 scaled.
 QSize TailleClientFiche(const TxVueFiche& fiche, int dpi, const QRect& zoneTravail);
 // "left;top;width;height" kept within the work area nearest to it, never
 // below the minimum; false (the window stays centred) unless four parts.

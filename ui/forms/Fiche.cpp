@@ -110,6 +110,14 @@ void TxBandeauFiche::SetConsultation(bool v)
     update();
 }
 
+void TxBandeauFiche::SetNouvelle(bool v)
+{
+    if (v == FNouvelle)
+        return;
+    FNouvelle = v;
+    update();
+}
+
 void TxBandeauFiche::SetAvis(const QString& v)
 {
     if (v == FAvis)
@@ -147,17 +155,21 @@ void TxBandeauFiche::paintEvent(QPaintEvent*)
     EcrireTexte(p, FTitre, QRect(QPoint(E(20), E(8)), QPoint(W - E(20), E(31)) - QPoint(1, 1)),
                 Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
 
-    if (FConsultation || FModifiee) {
+    if (FConsultation || FModifiee || FNouvelle) {
         const int tw = std::min(twTitre, W - E(80));
         const QRect badge(QPoint(E(20) + tw + E(10), E(12)), QPoint(E(20) + tw + E(10) + E(86), E(28)) - QPoint(1, 1));
         if (FConsultation) {
             RemplirArrondi(p, badge, E(8), c.SurfaceSurvol);
             PreparerPolice(p, Polices().Nom, Polices().TaillePetite, true, c.TexteFaible, dpi);
             EcrireTexte(p, Traduire("consultation"), badge, Qt::AlignCenter | ftLigneSeule);
-        } else {
+        } else if (FModifiee) {
             RemplirArrondi(p, badge, E(8), c.AccentPale);
             PreparerPolice(p, Polices().Nom, Polices().TaillePetite, true, c.Accent, dpi);
             EcrireTexte(p, Traduire("modifiée"), badge, Qt::AlignCenter | ftLigneSeule);
+        } else {
+            RemplirArrondi(p, badge, E(8), c.SurfaceSurvol);
+            PreparerPolice(p, Polices().Nom, Polices().TaillePetite, true, c.TexteFaible, dpi);
+            EcrireTexte(p, Traduire("nouvelle"), badge, Qt::AlignCenter | ftLigneSeule);
         }
     }
 
@@ -770,6 +782,47 @@ QSize TxVueFiche::TailleNaturelle() const
     return {FLargeurNaturelle > 0 ? FLargeurNaturelle : 1000, FHauteurNaturelle > 0 ? FHauteurNaturelle : 640};
 }
 
+namespace {
+
+// What a page needs to show whole: a scrolled page its content's minimum
+// size, grown to the controls placed on it beyond that.
+QSize BesoinPage(const QWidget* page, int ppp)
+{
+    const QWidget* contenu = page;
+    QSize cadre;
+    if (auto* a = qobject_cast<const QScrollArea*>(page)) {
+        if (!a->widget())
+            return {};
+        contenu = a->widget();
+        cadre = QSize(2 * a->frameWidth(), 2 * a->frameWidth());
+    }
+    QSize besoin = contenu->minimumSize().expandedTo(contenu->minimumSizeHint());
+    const QRect enfants = contenu->childrenRect();
+    if (!enfants.isEmpty()) {
+        const int marge = Echelle(12, ppp);
+        if (enfants.right() + 1 > besoin.width())
+            besoin.setWidth(enfants.right() + 1 + marge);
+        if (enfants.bottom() + 1 > besoin.height())
+            besoin.setHeight(enfants.bottom() + 1 + marge);
+    }
+    return besoin + cadre;
+}
+
+} // namespace
+
+QSize TxVueFiche::TailleContenu() const
+{
+    const int ppp = PppDe(this);
+    QSize pages(0, 0);
+    for (int i = 0; i < FSections->NbRubriques(); ++i)
+        if (QWidget* page = FSections->GetRubrique(i).Page)
+            pages = pages.expandedTo(BesoinPage(page, ppp));
+    int chrome = TxBandeauFiche::HauteurStandard(ppp) + zov::Echelle(HauteurPied, ppp) + FSections->HauteurBandeau();
+    if (!FEntete->isHidden())
+        chrome += FEntete->height();
+    return {pages.width(), pages.height() + chrome};
+}
+
 // Shown in the footer as the base last set them, even while the form itself
 // is not on screen.
 bool TxVueFiche::ImpressionProposee() const { return FBtnImprimer && !FBtnImprimer->isHidden(); }
@@ -844,7 +897,11 @@ void TxVueFiche::MajBandeau()
 {
     FBandeau->SetTitre(TitreFiche());
     FBandeau->SetSousTitre(SousTitreFiche());
-    FBandeau->SetModifiee(FModifiee);
+    // A new record starts modified so that it can be saved at once; the
+    // badge says "modifiée" only once something was typed.
+    const bool nouvelle = EstNouvelle(FCle);
+    FBandeau->SetModifiee(FModifiee && (FSaisie || !nouvelle));
+    FBandeau->SetNouvelle(nouvelle && !FSaisie && !FConsultation);
     FBandeau->SetConsultation(FConsultation);
 }
 
@@ -1283,6 +1340,22 @@ void TxVueFiche::MajTheme()
     FBandeau->update();
     FEntete->update();
     FPied->update();
+}
+
+void TxVueFiche::PrendreFocus()
+{
+    const int i = FSections->IndexActif();
+    QWidget* page = i >= 0 && i < FSections->NbRubriques() ? FSections->GetRubrique(i).Page.data() : nullptr;
+    for (QWidget* racine : {page, static_cast<QWidget*>(FEntete), static_cast<QWidget*>(this)}) {
+        if (!racine || racine->isHidden())
+            continue;
+        QWidget* w = PremierChamp(racine);
+        // A button of the footer only when no field is left anywhere.
+        if (w && (racine == this || !w->inherits("zov::TZov_Bouton"))) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 bool TxVueFiche::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)

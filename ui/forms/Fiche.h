@@ -38,7 +38,7 @@ C* xPlacer(C* controle, QWidget* parent, int x, int y, int largeur, int hauteur)
 }
 
 // The banner: title (selectable through a borrowed read-only field),
-// subtitle, text at the right, the "modifiée" / "consultation" badge and a
+// subtitle, text at the right, the "modifiée" / "consultation" / "nouvelle" badge and a
 // notice line with one button.
 class TxBandeauFiche : public QWidget {
     Q_OBJECT
@@ -56,6 +56,9 @@ public:
     void SetModifiee(bool v);
     bool Consultation() const { return FConsultation; }
     void SetConsultation(bool v);
+    // A new record nobody typed into yet: the badge says "nouvelle".
+    bool Nouvelle() const { return FNouvelle; }
+    void SetNouvelle(bool v);
     const QString& Avis() const { return FAvis; }
     void SetAvis(const QString& v);
     int AvisGenre() const { return FAvisGenre; }
@@ -76,7 +79,7 @@ protected:
 private:
     int E(int v) const { return Echelle(v, PixelsParPouce(this)); }
     QString FTitre, FSousTitre, FInfoDroite, FAvis;
-    bool FModifiee = false, FConsultation = false;
+    bool FModifiee = false, FConsultation = false, FNouvelle = false;
     int FAvisGenre = 0;
     TZov_Bouton* FAvisBouton = nullptr;
     QLineEdit* FEditTitre = nullptr;
@@ -115,6 +118,10 @@ public:
     void MarquerModifiee();
     virtual void OublierModifications();
     QSize TailleNaturelle() const;
+    // The client size, in pixels, that shows every page whole without a
+    // scroll bar: banner, header, section strip and footer around the
+    // largest page (its content's minimum size and the controls it holds).
+    QSize TailleContenu() const;
     bool ImpressionProposee() const;
     bool SuppressionProposee() const;
 
@@ -162,6 +169,9 @@ public:
     void MajTheme() override;
     bool TraiterTouche(int& touche, Qt::KeyboardModifiers shift) override;
     QString TitreOnglet() override { return TitreFiche(); }
+    // The first field of the shown section's page, then of the header, then
+    // anywhere in the form (a check box placed in the banner comes last).
+    void PrendreFocus() override;
 
     // Raised after open and save so that the host updates its caption.
     TxSurNotification OnTitreChange;

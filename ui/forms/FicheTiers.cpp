@@ -16,6 +16,7 @@
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
 #include "ui/forms/AnnuaireDialogue.h"
+#include "ui/forms/AvisChamps.h"
 #include "ui/forms/Contact.h"
 #include "ui/forms/LiaisonVille.h"
 #include "ui/forms/PageEntreprise.h"
@@ -145,7 +146,9 @@ void TxVueFicheTiers::ConstruireEntete()
         DefinirHauteurEntete(zov::Echelle(94, ppp));
         return;
     }
-    DefinirHauteurEntete(zov::Echelle(164 + HauteurEnteteEnPlus(), ppp));
+    // The identifier and VAT fields keep two lines under their box for the
+    // warning of a wrong key.
+    DefinirHauteurEntete(zov::Echelle(180 + HauteurEnteteEnPlus(), ppp));
     FLsStatut = xPlacer(new TZov_ListeDeroulante, e, 210, 10, 210, 0);
     FLsStatut->setObjectName(QStringLiteral("Statut"));
     FLsStatut->SetTitre(Traduire("Statut"));
@@ -171,15 +174,21 @@ void TxVueFicheTiers::ConstruireEntete()
         MarquerModifiee();
         IdentiteChange(2);
     };
-    FChIdentifiant = xPlacer(new TZov_Champ, e, 250, 84, 250, 0);
+    FChIdentifiant = xPlacer(new TZov_Champ, e, 250, 84, 250, 88);
     FChIdentifiant->setObjectName(QStringLiteral("Identifiant"));
     FChIdentifiant->SetTitre(Traduire("Identifiant"));
     FChIdentifiant->SetLongueurMax(20);
-    FChNumTva = xPlacer(new TZov_Champ, e, 520, 84, 200, 0);
+    FChNumTva = xPlacer(new TZov_Champ, e, 520, 84, 200, 88);
     FChNumTva->setObjectName(QStringLiteral("NumeroTva"));
     FChNumTva->SetTitre(Traduire("N° TVA intracom."));
     FChNumTva->SetMajuscules(true);
     FChNumTva->SetLongueurMax(20);
+    // A wrong key is told at typing, under the field; the record still saves.
+    for (TZov_Champ* c : {FChIdentifiant, FChNumTva})
+        c->OnChange = [this](QObject*) {
+            MarquerModifiee();
+            MajAvis();
+        };
     FChApe = xPlacer(new TZov_Champ, e, 740, 84, 140, 0);
     FChApe->setObjectName(QStringLiteral("Ape"));
     FChApe->SetTitre(Traduire("Code APE"));
@@ -405,6 +414,23 @@ void TxVueFicheTiers::StatutChange()
         FChIdentifiant->SetIndication(QString());
     }
     MajNumeroTva();
+    MajAvis();
+}
+
+void TxVueFicheTiers::MajAvis()
+{
+    TxFicheTiers t = FTiers;
+    if (AvecIdentite()) {
+        t.Statut = FLsStatut->Valeur();
+        bool ok = false;
+        const int type = FLsTypeIdent->Valeur().toInt(&ok);
+        t.TypeIdentifiant = ok ? type : 1;
+        t.Identifiant = FChIdentifiant->Texte();
+        t.NumeroTva = FChNumTva->Texte();
+    }
+    LireChampsAvis(t);
+    PoserAvis(this, {QStringLiteral("Identifiant"), QStringLiteral("NumeroTva"), QStringLiteral("Iban"), QStringLiteral("Bic")},
+              TxTiers::Avertissements(t));
 }
 
 void TxVueFicheTiers::MajNumeroTva()
@@ -621,6 +647,8 @@ bool TxVueFicheTiers::ValiderTiers()
         FChNom->Focaliser();
         return false;
     }
+    // Warnings only: the record saves with them.
+    MajAvis();
     return true;
 }
 

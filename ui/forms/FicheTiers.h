@@ -37,6 +37,9 @@ public:
     void LireIdentite();
     void StatutChange();
     void MajNumeroTva();
+    // The data service's warnings on the identifiers as the fields stand
+    // (keys of the SIREN or SIRET, the VAT number, the IBAN, the BIC).
+    void MajAvis();
     QString ZonePays() const;
     // 1 status, 2 identifier scheme, 3 country of the billing address.
     void IdentiteChange(int changement);
@@ -116,6 +119,8 @@ protected:
     virtual bool CodePris(const QString& code, int32_t id) = 0;
     virtual bool ValiderTiers();
     virtual void TiersCharge();
+    // The fields a subclass keeps that the warnings read (the bank page).
+    virtual void LireChampsAvis(TxFicheTiers& tiers) { (void)tiers; }
     virtual TxChampsDeduits ChampsDeduits() { return {}; }
     virtual QString CategorieVenteAffichee() { return {}; }
     virtual QString CategorieVenteDeZone(const QString& zone) { (void)zone; return {}; }

@@ -5,6 +5,7 @@
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Icones.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QDialog>
@@ -17,10 +18,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
+#include <QTextEdit>
 #include <QTimer>
 #include <QValidator>
 
@@ -283,6 +286,68 @@ void AppliquerStyle()
 }
 
 // ===== Base view ============================================================
+
+namespace {
+
+bool PrendLaFrappe(const QWidget* w)
+{
+    if (w->inherits("zov::TZov_Bouton") || qobject_cast<const QAbstractButton*>(w) || w->inherits("zov::TZov_Sections")
+        || w->inherits("QTabBar") || w->inherits("zov::TxOnglets"))
+        return false;
+    // A page's scroller takes the focus only to scroll.
+    if (qobject_cast<const QScrollArea*>(w))
+        return false;
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QTextEdit*>(w))
+        return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(w))
+        return !e->isReadOnly();
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (auto* champ = qobject_cast<const TZov_ChampBase*>(p))
+            return !champ->LectureSeule();
+    return true;
+}
+
+} // namespace
+
+QWidget* PremierChamp(QWidget* racine)
+{
+    if (!racine)
+        return nullptr;
+    QWidget* bouton = nullptr;
+    int garde = 0;
+    for (QWidget* w = racine->nextInFocusChain(); w && w != racine && garde < 100000; w = w->nextInFocusChain(), ++garde) {
+        if (!racine->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(racine))
+            continue;
+        if (w->focusProxy())
+            continue;
+        if (PrendLaFrappe(w))
+            return w;
+        if (!bouton)
+            bouton = w;
+    }
+    return bouton;
+}
+
+bool FocaliserPremierChamp(QWidget* racine)
+{
+    QWidget* w = PremierChamp(racine);
+    if (!w)
+        return false;
+    w->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+bool FocusDansVue(const QWidget* racine)
+{
+    if (!racine)
+        return false;
+    const QWidget* f = racine->window()->focusWidget();
+    return f && f != racine->window() && (f == racine || racine->isAncestorOf(f));
+}
+
+void TxVue::PrendreFocus() { FocaliserPremierChamp(this); }
 
 TxVue::TxVue(QWidget* parent) : QWidget(parent)
 {
@@ -714,6 +779,15 @@ void TZov_ChampBase::Signaler(const QString& message)
     FSignale = true;
     FEnErreur = false;
     FMessage = message;
+    update();
+}
+
+void TZov_ChampBase::RetirerSignal()
+{
+    if (!FSignale)
+        return;
+    FSignale = false;
+    FMessage = FMessageAvant;
     update();
 }
 

@@ -86,6 +86,9 @@ public:
     TxSurNotification OnActivite;
 
     virtual void Activer() {}
+    // Shown in its tab or window: the keyboard focus goes to its first
+    // field or grid (the base: PremierChamp of the view).
+    virtual void PrendreFocus();
     virtual bool PeutFermer() { return true; }
     virtual void Rafraichir() {}
     virtual void MajTheme() {}
@@ -127,6 +130,16 @@ private:
     const QEvent* FDernierClic = nullptr;
     qint64 FDernierInstant = -1;
 };
+
+// The first control under racine, in the tab order, that takes typing: a
+// field that is not read-only, a grid, a list; else the first control that
+// takes the focus by Tab (a button); nullptr when none. Only controls shown
+// under racine count.
+QWidget* PremierChamp(QWidget* racine);
+// Gives it the keyboard focus; false when there is none.
+bool FocaliserPremierChamp(QWidget* racine);
+// True when the focus of racine's window lies inside racine (or is racine).
+bool FocusDansVue(const QWidget* racine);
 
 // A view class: creates a view with that parent.
 using TxClasseVue = std::function<TxVue*(QWidget*)>;
@@ -203,6 +216,9 @@ public:
 
     void Refuser(const QString& message);
     void Signaler(const QString& message);
+    // Withdraws a warning of Signaler, the message shown before it back;
+    // a refusal or a plain message stays.
+    void RetirerSignal();
     void Accepter();
 
     virtual void MajTheme();

@@ -305,6 +305,17 @@ int MontrerModal(QDialog* fenetre)
         p->Fermer(false);
     if (SurMontrerModal)
         return SurMontrerModal(fenetre);
+    // Shown, the dialog is the active window and its first field takes the
+    // typing, with or without a window manager; a field it chose keeps it.
+    QPointer<QDialog> garde(fenetre);
+    QTimer::singleShot(0, fenetre, [garde] {
+        if (!garde || !garde->isVisible())
+            return;
+        if (QApplication::activeWindow() != garde)
+            garde->activateWindow();
+        if (!garde->focusWidget() || garde->focusWidget() == garde)
+            FocaliserPremierChamp(garde);
+    });
     return fenetre->exec();
 }
 

@@ -170,10 +170,10 @@ bool DemanderConfirmation(const QString& message, const QString& titre, bool non
     pastille->setGeometry(Echelle(24, ppp), Echelle(22, ppp), Echelle(44, ppp), Echelle(44, ppp));
     AjouterEtiquette(f.get(), message, 76, 24, 380, TxRoleTexte::rtCorps);
     const int y = h + 48;
-    TZov_Bouton* oui = AjouterBouton(f.get(), Traduire(QStringLiteral("&Oui")), 460 - 120, y, 120, genreOui);
+    TZov_Bouton* oui = AjouterBouton(f.get(), Traduire(QStringLiteral("Oui")), 460 - 120, y, 120, genreOui);
     oui->SetModalResult(mrYes);
     oui->setObjectName(QStringLiteral("oui"));
-    TZov_Bouton* non = AjouterBouton(f.get(), Traduire(QStringLiteral("&Non")), 460 - 240, y, 110,
+    TZov_Bouton* non = AjouterBouton(f.get(), Traduire(QStringLiteral("Non")), 460 - 240, y, 110,
                                      TxGenreBouton::gbSecondaire);
     non->SetModalResult(mrNo);
     non->setObjectName(QStringLiteral("non"));

@@ -38,7 +38,7 @@ QVector<QRect> DisposerBoutons(const QVector<int>& largeurs, int droite, int hau
 // Message and question boxes
 enum TxSorteQuestion : uint8_t { sqInfo, sqQuestion, sqAlerte, sqErreur };
 void MontrerMessage(const QString& message, const QString& titre, TxSorteQuestion sorte);
-// "&Oui" and "&Non"; true only for "&Oui".
+// "Oui" and "Non"; true only for "Oui".
 bool DemanderConfirmation(const QString& message, const QString& titre, bool nonParDefaut, TxSorteQuestion sorte,
                           TxGenreBouton genreOui = TxGenreBouton::gbPrimaire);
 

@@ -176,7 +176,7 @@ void TxGrilleListe::RetrouverCle(const QString& cle)
 
 void TxGrilleListe::SuivreLecture()
 {
-    const bool lit = FSource && FSource->LectureEnCours();
+    const bool lit = FSource && (FSource->LectureEnCours() || FSource->PageEnCours());
     if (!lit && MinuterieActive()) {
         FMinuterieLecture->stop();
         ReglerBarres();
@@ -213,6 +213,9 @@ void TxGrilleListe::TicLecture()
 {
     if (FTicEnCours)
         return;
+    // A page read in the background shows once it is there.
+    if (FSource && FSource->PageEnCours() && FSource->PrendrePage())
+        update();
     if (FSource && FSource->LectureEnCours()) {
         FTicEnCours = true;
         try {
@@ -232,6 +235,8 @@ void TxGrilleListe::TicLecture()
         SuivreLecture();
         return;
     }
+    if (FSource && FSource->PageEnCours())
+        return;
     if (!FSource || !FSource->TotauxEnCours()) {
         SuivreLecture();
         return;

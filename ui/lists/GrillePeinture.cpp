@@ -519,6 +519,10 @@ void TxPeintreGrille::Lignes()
         }
         P.restore();
         SeparationFigee(zone);
+        // A page asked of a background reader while painting: its rows
+        // come on the reading timer.
+        if (G.FSource->PageEnCours())
+            G.DemarrerMinuterie();
         return;
     }
     RemplirRect(P, zone, Couleurs().Surface);
@@ -553,6 +557,15 @@ void TxPeintreGrille::Ligne(int r, int j, const QRect& rect)
     DeuxPasses(rect, [&](int i, const QRect& cell, bool figee) {
         const TxColonneListe* col = s.ColonneVisible(i);
         const QString valeur = s.Valeur(j, i);
+        if (valeur.isEmpty() && s.PageEnAttente(j)) {
+            // The row's page is still coming: it says so, faintly.
+            if (G.FAvecQuadrillage)
+                Trait(cell.right(), cell.y(), cell.right(), cell.y() + cell.height(), c.Bordure);
+            Police(Cellule, c.TexteFaible);
+            courantePolice = nullptr;
+            TexteCellule(QStringLiteral("…"), cell, col->Alignement);
+            return;
+        }
         TColor f = fond, t = texte;
         bool b = gras;
         if (avecReglesCellule)

@@ -8,6 +8,7 @@
 #include "ui/lists/Fichier.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <cstdint>
@@ -49,6 +50,10 @@ struct TxListeReference {
     QString Singulier = {}, Pluriel = {};
     bool Feminin = false;
     std::function<QString()> Sql = {};
+    // A lighter SELECT of the keys and the light columns, when Sql carries
+    // costly ones (see TxSourceListe::SqlCles); none by default.
+    std::function<QString()> SqlCles = {};
+    QStringList ColonnesLegeres = {};
     QVector<TxColonneReference> Colonnes = {};
     QVector<TxTriListe> Tri = {}; // empty: the layout's own
     QVector<TxGrisageReference> Grisages = {};
@@ -92,6 +97,8 @@ public:
 
 protected:
     QString SqlListe() override { return FD.Sql(); }
+    QString SqlCles() override { return FD.SqlCles ? FD.SqlCles() : QString(); }
+    QStringList ColonnesLegeres() override { return FD.ColonnesLegeres; }
     QString ChampCle() override { return FD.ChampCle; }
     QString CleFiche() override { return FD.CleFiche; }
     void DefinirColonnes() override;

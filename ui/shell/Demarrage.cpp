@@ -2,6 +2,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/TacheFond.h"
 #include "core/Types.h"
 #include "data/documents/TvaPiece.h"
 #include "data/payments/AppuisPaiements.h"
@@ -15,8 +16,19 @@
 #include "maintenance/Installateurs.h"
 #include "maintenance/MiseAJour.h"
 #include "maintenance/MiseANiveau.h"
-#include "screens/28-statistics/Accueil.h"
-#include "screens/29-settings/Compteurs.h"
+#include "screens/18-third-parties/Installation.h"
+#include "screens/19-vehicles/Installation.h"
+#include "screens/20-catalogue/Installation.h"
+#include "screens/21-stock/Installation.h"
+#include "screens/22-document-lists/Installation.h"
+#include "screens/23-payments/Installation.h"
+#include "screens/24-banking/Installation.h"
+#include "screens/26-einvoicing/Installation.h"
+#include "screens/27-assistant/Installation.h"
+#include "screens/28-statistics/Installation.h"
+#include "screens/29-settings/Installation.h"
+#include "screens/30-exchange/Installation.h"
+#include "screens/31-maintenance/Installation.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Infobulle.h"
 #include "ui/foundation/Registre.h"
@@ -34,17 +46,6 @@
 #include "ui/shell/Shell.h"
 #include "ui/shell/Utilisateurs.h"
 #include "ui/editor/Editeur.h"
-#include "screens/18-third-parties/Tiers.h"
-#include "screens/19-vehicles/ListeVehicules.h"
-#include "screens/22-document-lists/ListesDocuments.h"
-#include "screens/23-payments/Paiements.h"
-#include "screens/26-einvoicing/FactureElectronique.h"
-#include "screens/24-banking/Banque.h"
-#include "screens/20-catalogue/Catalogue.h"
-#include "screens/21-stock/Stock.h"
-#include "screens/31-maintenance/Maintenance.h"
-#include "screens/30-exchange/Echanges.h"
-#include "screens/27-assistant/Panneau.h"
 #include "ui/forms/Villes.h"
 #include "core/ErreursBase.h"
 #include "core/Exemple.h"
@@ -64,14 +65,6 @@
 #include <cstdlib>
 
 namespace zov {
-
-QString ModeLigneDeCommande(const QStringList& arguments)
-{
-    QString mode = Rogner(arguments.value(1)).toLower();
-    while (mode.startsWith(u'-') || mode.startsWith(u'/'))
-        mode.remove(0, 1);
-    return mode;
-}
 
 namespace {
 
@@ -365,6 +358,11 @@ namespace {
 
 int Terminer(int code)
 {
+    // Background work ends first, as on a signal's end: the engine's
+    // shutdown cuts no write in the middle.
+    AbandonnerLecturesFond();
+    (void)TxTacheFond::Finir(30000, 10000);
+    (void)AttendreLecturesFond(5000);
     TxConnexion::Liberer();
     ArreterClientBase();
     return code;

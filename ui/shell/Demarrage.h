@@ -17,8 +17,6 @@
 
 namespace zov {
 
-// The first argument trimmed, lower-cased, without its leading "-" and "/".
-QString ModeLigneDeCommande(const QStringList& arguments);
 // Whether argument number `numero` (1: the first after the program) is the
 // switch: trimmed of blanks and control characters, lower-cased, any
 // leading "-" and "/" removed, then equal to the word.

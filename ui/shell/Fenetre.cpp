@@ -176,18 +176,30 @@ void TxFenetreEcran::MontrerDevant()
     show();
     raise();
     activateWindow();
+    // Once shown and active, the typing goes to the view's first field, with
+    // or without a window manager; a window brought back keeps the field it
+    // had. Not at once: a focus given to a window not yet active asks for
+    // its activation, over the window the caller may have made active since.
+    auto focaliser = [](TxFenetreEcran* f) {
+        if (f->FVue && !FocusDansVue(f->FVue))
+            f->FVue->PrendreFocus();
+    };
     const QString cle = FCle;
     const bool fiche = FFiche;
     // Once the event that opened it has returned, it takes the focus again.
-    QTimer::singleShot(0, qApp, [cle, fiche] {
+    QTimer::singleShot(0, qApp, [cle, fiche, focaliser] {
         TxFenetreEcran* f = TrouverGenre(cle, fiche);
-        if (!f || QApplication::activeWindow() == f)
+        if (!f)
             return;
-        f->raise();
-        if (f->isVisible() && f->isEnabled()) {
+        if (QApplication::activeWindow() != f) {
+            f->raise();
+            if (!f->isVisible() || !f->isEnabled())
+                return;
             f->activateWindow();
-            f->setFocus();
         }
+        focaliser(f);
+        if (!f->focusWidget())
+            f->setFocus();
     });
 }
 
@@ -281,10 +293,38 @@ TxFenetreFiche::TxFenetreFiche(TxVueFiche* vue, const QString& cle) : TxFenetreE
 {
     if (!vue)
         return;
+    Ajuster(true);
+    QPointer<TxFenetreFiche> garde(this);
+    vue->OnTitreChange = [garde](QObject*) {
+        if (garde) {
+            garde->MajTitre();
+            garde->Ajuster(false);
+        }
+    };
+    MajTitre();
+    // Square corners: no window manager here draws them otherwise.
+    ArrondirCoinsFenetre(this, false);
+}
+
+void TxFenetreFiche::Ajuster(bool premiere)
+{
+    TxVueFiche* vue = Fiche();
+    if (!vue)
+        return;
     const int dpi = PixelsParPouce(this);
     QWidget* principale = parentWidget() ? parentWidget() : QApplication::activeWindow();
-    const QRect zone = ZoneDeTravail(principale ? principale->geometry().center() : QPoint(0, 0));
-    const QSize taille = TailleClientFiche(*vue, dpi, zone);
+    const QRect zone = ZoneDeTravail(principale && principale != this ? principale->geometry().center()
+                                                                      : geometry().center());
+    QSize taille = TailleClientFiche(*vue, dpi, zone);
+    if (!premiere) {
+        // The loaded record may need more room than the empty form; the
+        // window never shrinks or jumps under the user's eyes.
+        if (vue->Elastique() || (taille.width() <= width() && taille.height() <= height()))
+            return;
+        taille = taille.expandedTo(size());
+        setFixedSize(taille);
+        return;
+    }
     setMinimumSize(0, 0);
     resize(taille);
     if (principale && principale != this)
@@ -298,14 +338,6 @@ TxFenetreFiche::TxFenetreFiche(TxVueFiche* vue, const QString& cle) : TxFenetreE
     } else {
         setFixedSize(taille);
     }
-    QPointer<TxFenetreFiche> garde(this);
-    vue->OnTitreChange = [garde](QObject*) {
-        if (garde)
-            garde->MajTitre();
-    };
-    MajTitre();
-    // Square corners: no window manager here draws them otherwise.
-    ArrondirCoinsFenetre(this, false);
 }
 
 void TxFenetreFiche::MajTitre()

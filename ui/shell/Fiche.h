@@ -17,6 +17,11 @@ public:
     TxVueFiche* Fiche() const;
     // Caption from the form; once the record has a key, view key + "#" + key.
     void MajTitre();
+    // The client size from the form's natural size and content; the first
+    // time also centred on the main window and, for an elastic form, the
+    // geometry kept. Later, once the form's record is loaded, a fixed
+    // window only grows to what its pages now hold.
+    void Ajuster(bool premiere);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

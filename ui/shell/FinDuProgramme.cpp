@@ -1,5 +1,6 @@
 #include "ui/shell/FinDuProgramme.h"
 #include "core/Connexion.h"
+#include "core/TacheFond.h"
 #include "core/Verrous.h"
 #include "data/lists/LectureFond.h"
 #include "maintenance/MiseAJour.h"
@@ -84,6 +85,13 @@ void FinirSansQuestion(int code, bool ecranPerdu)
         } catch (const std::exception&) {
         }
     }
+    // What still works in the background ends before the engine does (the
+    // index statistics of a dossier just opened, the home screen's
+    // figures, a list's reader): the readers abandoned, the tasks waited
+    // for, so that neither the engine's shutdown nor a cancellation cuts a
+    // write in the middle.
+    AbandonnerLecturesFond();
+    (void)TxTacheFond::Finir(30000, 10000);
     ArreterReprise();
     try {
         Connexion().Fermer();
@@ -91,9 +99,9 @@ void FinirSansQuestion(int code, bool ecranPerdu)
     }
     if (!ecranPerdu)
         TxMiseAJour::LancerSiDemande();
-    // The background readers' attachments go with the engine's shutdown
-    // when they do not end in time.
-    (void)AttendreLecturesFond(2000);
+    // A reader that does not end in time goes with the engine's shutdown:
+    // it only reads.
+    (void)AttendreLecturesFond(5000);
     RetirerErreurDeRetardPrevue();
     try {
         TxConnexion::Liberer();

@@ -2,6 +2,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Session.h"
+#include "core/TriFrancais.h"
 #include "core/Types.h"
 #include "screens/29-settings/DispositionsCommunes.h"
 #include "screens/29-settings/FicheUtilisateur.h"
@@ -600,22 +601,6 @@ int ScorePlie(const QString& q, const QString& candidat)
     return 0;
 }
 
-// CompareText: only A to Z folded, other characters by code.
-int ComparerTexte(const QString& a, const QString& b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= u'a' && x <= u'z')
-            x = char16_t(x - 32);
-        if (y >= u'a' && y <= u'z')
-            y = char16_t(y - 32);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 } // namespace
 
 QString OterAccents(const QString& texte)
@@ -691,7 +676,7 @@ QVector<TxResultatRecherche> TxNavigation::Chercher(const QString& texte, int ma
             return a.Reel;
         if (a.Score != b.Score)
             return a.Score > b.Score;
-        return ComparerTexte(a.Noeud->Texte(), b.Noeud->Texte()) < 0;
+        return ComparerNoms(a.Noeud->Texte(), b.Noeud->Texte()) < 0;
     });
     if (r.size() > std::max(0, max))
         r.resize(std::max(0, max));

@@ -480,8 +480,18 @@ void TfrmShell::OngletsChangement()
         }
     if (TxOnglet* o = onglets->Actif()) {
         railNav->SetCleActive(o->Cle);
-        if (auto* vue = qobject_cast<TxVue*>(o->Vue.data()))
+        if (auto* vue = qobject_cast<TxVue*>(o->Vue.data())) {
             vue->Activer();
+            // The typing goes to the tab's first field, not to a hidden one;
+            // again once a screen that builds its fields when shown has them.
+            if (!FocusDansVue(vue))
+                vue->PrendreFocus();
+            QPointer<TxVue> garde(vue);
+            QTimer::singleShot(0, this, [garde] {
+                if (garde && garde->isVisible() && !FocusDansVue(garde))
+                    garde->PrendreFocus();
+            });
+        }
     }
     MajEnTete();
 }

@@ -43,7 +43,6 @@ QString SuffixeServeur(const QString& serveur);
 
 // Placement. The work area of the monitor showing the largest part of the
 // rectangle, empty when none shows a quarter of it.
-QRect ZoneDeTravailVisible(const QRect& rect);
 QRect ZoneDeTravailVisibleParmi(const QRect& rect, const QVector<QRect>& zones);
 // Test seam: the monitors' work areas; empty gives back the screens'.
 void ForcerZonesEcrans(const QVector<QRect>& zones);

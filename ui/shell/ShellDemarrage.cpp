@@ -103,7 +103,10 @@ void TfrmShell::Demarrer()
     // 6. Preferences.
     TxPreferences::AppliquerAffichage();
     AppliquerImprimanteEnregistree();
-    // 7. Rail and home screen.
+    // 7. Rail and home screen; the window shown takes the keyboard, also
+    //    where no window manager gives it.
+    if (isVisible())
+        activateWindow();
     railNav->Reconstruire();
     Ouvrir(QStringLiteral("ACCUEIL"));
     // 8. Live refresh; 9. update check.

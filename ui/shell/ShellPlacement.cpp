@@ -141,8 +141,6 @@ QRect ZoneDeTravailVisibleParmi(const QRect& rect, const QVector<QRect>& zones)
     return zone;
 }
 
-QRect ZoneDeTravailVisible(const QRect& rect) { return ZoneDeTravailVisibleParmi(rect, ZonesEcrans()); }
-
 QRect RectangleParDefaut(const QRect& zone)
 {
     const int l = std::min(zone.width() - 80, 1360);

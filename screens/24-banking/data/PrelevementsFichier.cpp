@@ -3,6 +3,7 @@
 #include "screens/24-banking/data/Prelevements.h"
 #include "core/Langue.h"
 #include "core/Types.h"
+#include "data/reference/Identifiants.h"
 
 #include <QDate>
 #include <QHash>
@@ -87,24 +88,13 @@ int Modulo97(const QString& texte)
 
 bool IbanValide(const QString& texte)
 {
-    const QString t = NormaliserIdentifiant(texte);
-    if (t.size() < 15 || t.size() > 34)
-        return false;
-    if (!Lettre(t[0]) || !Lettre(t[1]) || !Chiffre(t[2]) || !Chiffre(t[3]))
-        return false;
-    return Modulo97(t.mid(4) + t.left(4)) == 1;
+    // The registry's length of the country too: a right key is not enough.
+    return TxIdentifiants::IbanValide(NormaliserIdentifiant(texte));
 }
 
-bool BicValide(const QString& texte)
-{
-    const QString t = NormaliserIdentifiant(texte);
-    if (t.size() != 8 && t.size() != 11)
-        return false;
-    for (qsizetype i = 0; i < t.size(); ++i)
-        if (!Lettre(t[i]) && (i < 6 || !Chiffre(t[i])))
-            return false;
-    return true;
-}
+// ISO 9362:2014, as pain.008.001.08 and pain.001.001.09 take it: letters or
+// digits in the first four characters.
+bool BicValide(const QString& texte) { return TxIdentifiants::BicValide(NormaliserIdentifiant(texte)); }
 
 bool IcsValide(const QString& texte)
 {

@@ -31,11 +31,12 @@ TEST(Identite, AccorderApresUnChangement)
     };
     const Cas cas[] = {
         {"ENTREPRISE", 8, false, aiStatut, "ENTREPRISE", 1, true},
-        {"particulier", 1, false, aiStatut, "particulier", 7, true},
-        {"PARTICULIER", 1, false, aiTypeIdentifiant, "ENTREPRISE", 1, false},
+        // A private person is not subject to VAT unless ticked afterwards.
+        {"particulier", 1, true, aiStatut, "particulier", 7, false},
+        {"PARTICULIER", 1, false, aiTypeIdentifiant, "ENTREPRISE", 1, true},
         {"ENTREPRISE", 1, false, aiTypeIdentifiant, "ENTREPRISE", 1, false},
         {"ADMINISTRATION", 1, false, aiTypeIdentifiant, "ADMINISTRATION", 1, false},
-        {"ENTREPRISE", 7, false, aiTypeIdentifiant, "PARTICULIER", 7, true},
+        {"ENTREPRISE", 7, true, aiTypeIdentifiant, "PARTICULIER", 7, false},
         {"PARTICULIER", 3, false, aiTypeIdentifiant, "PARTICULIER", 3, false},
         {"PARTICULIER", 1, false, 0, "PARTICULIER", 1, false},
     };

@@ -156,6 +156,27 @@ TEST_F(SituationStock, UnSoirPasseRelitLesMouvements)
                                  QStringLiteral(" AND A.CODE = 'A2'"));
     ASSERT_TRUE(t->Ouvrir());
     EXPECT_EQ(t->Champ("VALEUR").Devise().Texte(), QStringLiteral("198"));
+
+    // The keys' light statement: the same rows with the same light values,
+    // today and on an evening, and no movement read.
+    EXPECT_FALSE(SqlSituationStockCles().contains(QStringLiteral("MOUVEMENTS_STOCK")));
+    const QString colonnes = ColonnesSituationStockCles().join(QStringLiteral(", "));
+    const auto lire = [&](const QString& from) {
+        QStringList l;
+        auto q = Connexion().Requete(QStringLiteral("SELECT %1 FROM (%2) X ORDER BY ID_STOCK").arg(colonnes, from));
+        for (bool ligne = q->Ouvrir(); ligne; ligne = q->Suivant()) {
+            QStringList v;
+            for (int k = 0; k < q->NbChamps(); ++k)
+                v << (q->Champ(k).EstNull() ? QStringLiteral("<nul>") : q->Champ(k).Texte());
+            l << v.join(u'|');
+        }
+        return l;
+    };
+    const QStringList legeres = lire(SqlSituationStockCles());
+    EXPECT_EQ(legeres.size(), 6);
+    for (const DateHeure soir : {DateHeure(), DateHeure::Depuis(2025, 4, 1)})
+        EXPECT_EQ(lire(SqlSituationStock(soir, QStringLiteral("N"), QStringLiteral("S"), QStringLiteral("A"))), legeres)
+            << soir.Jours();
 }
 
 } // namespace

@@ -251,4 +251,26 @@ TEST_F(BanquesMoyens, LesRefusDesMoyens)
     EXPECT_TRUE(TxMoyensPaiement::Existe(QStringLiteral("x")));
 }
 
+// A wrong IBAN key is a warning of the service; the bank still saves, and a
+// BIC with digits in its first four characters (ISO 9362:2014) is none.
+TEST_F(BanquesMoyens, AvisIbanEtBic)
+{
+    TxBanque b = TxBanques::Nouveau();
+    b.Code = QStringLiteral("BQX");
+    b.Libelle = QStringLiteral("Banque aux clés fausses");
+    b.Iban = QStringLiteral("FR76 3000 4008 1900 0123 4567 878");
+    b.Bic = QStringLiteral("1234FRPP");
+    const TxAvisChamps avis = TxBanques::Avertissements(b);
+    ASSERT_EQ(avis.size(), 1);
+    EXPECT_EQ(avis[0].Champ, QStringLiteral("Iban"));
+    EXPECT_EQ(avis[0].Message, QStringLiteral("La clé de cet IBAN ne correspond pas : vérifiez les 27 caractères."));
+    EXPECT_GT(TxBanques::Enregistrer(b), 0);
+    EXPECT_EQ(TxBanques::Lire(b.Id).Iban, QStringLiteral("FR7630004008190001234567878"));
+    b.Iban = QStringLiteral("FR7630004008190001234567879");
+    b.Bic = QStringLiteral("BNPAF1PP");
+    const TxAvisChamps bic = TxBanques::Avertissements(b);
+    ASSERT_EQ(bic.size(), 1);
+    EXPECT_EQ(bic[0].Champ, QStringLiteral("Bic"));
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/reference/Fournisseurs.h"
 #include "tests/data/reference/ReferencesDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Outils.h"
 
 #include <QSet>
 
@@ -194,5 +195,124 @@ TEST_F(ComptesDistincts, RevueDesComptesPartages)
     EXPECT_EQ(valeurs, 0);
     EXPECT_EQ(fiches, 0);
 }
+
+} // namespace
+
+namespace {
+
+// Two workstations creating a customer on the same next code: the loser is
+// told about the code, never about an account, and no account is shared.
+class DeuxPostes : public TestBase {
+protected:
+    void TearDown() override
+    {
+        TxComptabilite::DefinirAttentePropositions(-1);
+        TestBase::TearDown();
+    }
+    // What the other workstation's save writes for a customer.
+    static void ClientAilleurs(TxConnexion& c, const QString& code, const QString& compte)
+    {
+        auto q = c.Requete(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS, STATUT, TYPE_IDENTIFIANT) "
+                                          "VALUES (?, 'CLIENT', 'ENTREPRISE', 1) RETURNING ID_TIERS"));
+        q->Lier(0, code);
+        q->Executer();
+        const int32_t id = q->Champ(0).Entier();
+        c.Executer(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, ORDRE, NOM, FACTURATION_PRINCIPALE, LIVRAISON_PRINCIPALE) "
+                                  "VALUES (?, 1, ?, TRUE, TRUE)"),
+                   {id, QStringLiteral("Client de l'autre poste")});
+        c.Executer(QStringLiteral("INSERT INTO TIERS_CLIENT (ID_TIERS, COMPTE_COMPTABLE) VALUES (?, ?)"), {id, compte});
+    }
+    static TxFicheClient Nouveau()
+    {
+        TxFicheClient c = TxClients::Nouveau();
+        c.Adresses[0].Nom = QStringLiteral("Client de ce poste");
+        return c;
+    }
+};
+
+TEST_P(DeuxPostes, MemeCodeAuMemeInstant)
+{
+    Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("DELETE FROM TIERS WHERE TYPE_TIERS = 'CLIENT'")); });
+    TxFicheClient ici = Nouveau();
+    const QString code = ici.Code;
+    ASSERT_EQ(code, u"CLI0000001");
+    // The accounts the rule proposes to that code, both taken by the time
+    // this workstation saves: the winner's and one the winner's neighbour holds.
+    QString compte, acompte;
+    TxComptabilite::ProposerComptesTiers(code, false, compte, acompte);
+    const QString droite = TxComptabilite::CompteDroite(code, false, false, TxComptabilite::Lire());
+    ASSERT_FALSE(compte.isEmpty());
+    std::unique_ptr<TxConnexion> autre = AutrePoste();
+    autre->DansTransaction([&] {
+        ClientAilleurs(*autre, code, compte);
+        ClientAilleurs(*autre, QStringLiteral("VOISIN"), droite);
+    });
+    const QString refus = Refus([&] { TxClients::Enregistrer(ici); });
+    EXPECT_EQ(refus, QStringLiteral("Le code CLI0000001 est déjà attribué à une autre fiche : saisissez un autre code."));
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE = ?"), {code}), 1);
+
+    // The other save still open when this one writes: the same refusal at
+    // once (a transaction never waits), nothing written here.
+    TxFicheClient suivant = Nouveau();
+    const QString code2 = suivant.Code;
+    ASSERT_EQ(code2, u"CLI0000002");
+    QString compte2, acompte2;
+    TxComptabilite::ProposerComptesTiers(code2, false, compte2, acompte2);
+    // The other workstation's own save gives way to the accounts held.
+    compte2 = TxComptabilite::DistinguerCompte(code2, false, false, compte2, 0);
+    autre->DansTransaction([&] {
+        ClientAilleurs(*autre, code2, compte2);
+        EXPECT_EQ(Refus([&] { TxClients::Enregistrer(suivant); }),
+                  QStringLiteral("Le code CLI0000002 est déjà attribué à une autre fiche : saisissez un autre code."));
+    });
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE = ?"), {code2}), 1);
+    // No account held twice.
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM (SELECT UPPER(TRIM(COMPTE_COMPTABLE)) AS C FROM TIERS_CLIENT "
+                                    "WHERE TRIM(COMPTE_COMPTABLE) <> '' GROUP BY 1 HAVING COUNT(*) > 1)")),
+              0);
+
+    // With its own code, this workstation's customer saves and takes an
+    // account nobody holds.
+    TxFicheClient troisieme = Nouveau();
+    const int32_t id = TxClients::Enregistrer(troisieme);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM (SELECT UPPER(TRIM(COMPTE_COMPTABLE)) AS C FROM TIERS_CLIENT "
+                                    "WHERE TRIM(COMPTE_COMPTABLE) <> '' GROUP BY 1 HAVING COUNT(*) > 1)")),
+              0);
+}
+
+// Two codes whose rule gives one same account, saved at the same instant:
+// the proposals are made one save at a time, so the second waits for the
+// first, or is told to try again; it never takes the same account.
+TEST_P(DeuxPostes, DeuxCodesUnMemeCompteAuMemeInstant)
+{
+    Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("DELETE FROM TIERS WHERE TYPE_TIERS = 'CLIENT'")); });
+    TxComptabilite::DefinirAttentePropositions(60);
+    const QString premier = QStringLiteral("CLI0000001"), second = QStringLiteral("CLI0000002");
+    QString compte, acompte, compte2, acompte2;
+    TxComptabilite::ProposerComptesTiers(premier, false, compte, acompte);
+    TxComptabilite::ProposerComptesTiers(second, false, compte2, acompte2);
+    ASSERT_EQ(compte, compte2) << "the rule cuts both codes to one account";
+    std::unique_ptr<TxConnexion> autre = AutrePoste();
+    TxFicheClient ici = Nouveau();
+    ici.Code = second;
+    autre->DansTransaction([&] {
+        // The other workstation's save, between its proposal and its commit.
+        TxComptabilite::TenirPropositionsComptes(false, autre.get());
+        ClientAilleurs(*autre, premier, compte);
+        EXPECT_EQ(Refus([&] { TxClients::Enregistrer(ici); }),
+                  QStringLiteral("Un autre poste enregistre un client au même instant : réessayez."));
+    });
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE = ?"), {second}), 0);
+    // Once it is saved, this one gives way to the account it holds.
+    const int32_t id = TxClients::Enregistrer(ici);
+    ASSERT_GT(id, 0);
+    EXPECT_NE(Valeur(QStringLiteral("SELECT COMPTE_COMPTABLE FROM TIERS_CLIENT WHERE ID_TIERS = ?"), {id}), compte);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM (SELECT UPPER(TRIM(COMPTE_COMPTABLE)) AS C FROM TIERS_CLIENT "
+                                    "WHERE TRIM(COMPTE_COMPTABLE) <> '' GROUP BY 1 HAVING COUNT(*) > 1)")),
+              0);
+}
+
+ZOV_INSTANCIER_MODES(DeuxPostes);
 
 } // namespace

@@ -6,7 +6,8 @@
 // Arreter closes the port (the peer is down); Demarrer opens it again on the
 // same port. With TLS it speaks https with the certificate of the run's test
 // authority (ZOV_AUTORITE_ESSAI/serveur.pem), which the client must trust by
-// net::DefinirAutoriteEssai; a handler given to Traiter may play a service.
+// net::DefinirAutoriteEssai; a handler given to Traiter may play a service,
+// one given to Emettre a hostile peer that writes its answer raw.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -21,6 +22,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -76,6 +78,18 @@ public:
     }
     // Holds each answer back this long (a slow peer); Arreter cuts it short.
     void Retarder(int ms) { FRetardMs = ms; }
+    // A hostile peer: the handler writes each answer itself, raw, in place
+    // of the given ones. envoyer sends bytes and is false once the client
+    // has gone or the peer is stopping; attendre(ms) waits, false when the
+    // peer is stopping.
+    using TxEnvoi = std::function<bool(const QByteArray&)>;
+    using TxAttente = std::function<bool(int)>;
+    using TxEmission = std::function<void(const TxEnvoi& envoyer, const TxAttente& attendre)>;
+    void Emettre(TxEmission e)
+    {
+        std::lock_guard<std::mutex> v(FVerrou);
+        FEmission = std::move(e);
+    }
     QVector<TxRequeteRecue> Requetes() const;
     int NbRequetes() const;
 
@@ -87,6 +101,7 @@ private:
     bool FTls = false;
     SSL_CTX* FContexte = nullptr;
     TxTraitement FTraitement;
+    TxEmission FEmission;
     int FPort = 0;
     int FEcoute = -1;
     int FArret[2] = {-1, -1};
@@ -285,6 +300,33 @@ inline void TxPairHttp::Servir(int client, int arret)
                     corps = p.Corps;
                     break;
                 }
+    }
+    TxEmission emission;
+    {
+        std::lock_guard<std::mutex> v(FVerrou);
+        emission = FEmission;
+    }
+    if (emission) {
+        timeval t{5, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
+        const TxAttente attendre = [arret](int ms) {
+            pollfd p{arret, POLLIN, 0};
+            return ::poll(&p, 1, std::max(ms, 0)) == 0;
+        };
+        const TxEnvoi envoyer = [&](const QByteArray& octets) {
+            if (!attendre(0))
+                return false;
+            for (qsizetype fait = 0; fait < octets.size();) {
+                const int n = s ? SSL_write(s, octets.constData() + fait, int(octets.size() - fait))
+                                : int(::send(client, octets.constData() + fait, size_t(octets.size() - fait), MSG_NOSIGNAL));
+                if (n <= 0)
+                    return false;
+                fait += n;
+            }
+            return true;
+        };
+        emission(envoyer, attendre);
+        return;
     }
     if (FRetardMs > 0) {
         pollfd p{arret, POLLIN, 0};

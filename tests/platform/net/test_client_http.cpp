@@ -101,3 +101,105 @@ TEST(ClientHttp, LesEchecsDuReseauSeDisentEnFrancais)
     EXPECT_EQ(TexteCurl(60).toStdString(), "sa connexion sécurisée n'a pas pu être vérifiée (certificat refusé).");
     EXPECT_EQ(TexteCurl(92).toStdString(), "l'échange a échoué (erreur réseau 92).");
 }
+
+// Hostile peers: an answer is never held past its cap, whatever the peer
+// announces or sends, and a drip past the time limit ends; an answer too
+// large says so in French.
+TEST(ClientHttp, UneReponseHostileSArreteASaBorne)
+{
+    const QByteArray bloc(64 * 1024, 'x');
+    const QByteArray entete = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
+    enum TxAttendu { atTropGrande, atReseau, atLue };
+    struct Cas {
+        const char* Nom;
+        TxPairHttp::TxEmission Emission;
+        qint64 TailleMax;
+        bool EnFlux;
+        int DelaiMs;
+        TxAttendu Attendu;
+        qint64 Octets; // the body read, when it is
+    };
+    const auto sansFin = [&](const QByteArray& tete) {
+        return [&, tete](const TxPairHttp::TxEnvoi& envoyer, const TxPairHttp::TxAttente&) {
+            if (!envoyer(tete))
+                return;
+            while (envoyer(bloc)) {
+            }
+        };
+    };
+    const Cas cas[] = {
+        {"corps sans fin", sansFin(entete + "\r\n"), TailleMaxJson, false, 30000, atTropGrande, 0},
+        {"corps sans fin en morceaux",
+         [&](const TxPairHttp::TxEnvoi& envoyer, const TxPairHttp::TxAttente&) {
+             if (!envoyer(entete + "Transfer-Encoding: chunked\r\n\r\n"))
+                 return;
+             while (envoyer("10000\r\n" + bloc + "\r\n")) {
+             }
+         },
+         TailleMaxJson, false, 30000, atTropGrande, 0},
+        {"corps énorme annoncé", sansFin(entete + "Content-Length: 10737418240\r\n\r\n"), TailleMaxJson, false, 30000,
+         atTropGrande, 0},
+        {"téléchargement au-delà de sa taille", sansFin(entete + "\r\n"), 100000, true, 30000, atTropGrande, 0},
+        {"longueur annoncée plus courte", sansFin(entete + "Content-Length: 100\r\n\r\n"), TailleMaxJson, false, 30000,
+         atLue, 100},
+        {"longueur annoncée plus longue",
+         [&](const TxPairHttp::TxEnvoi& envoyer, const TxPairHttp::TxAttente&) {
+             envoyer(entete + "Content-Length: 2000000\r\n\r\n0123456789");
+         },
+         TailleMaxJson, false, 30000, atReseau, 0},
+        {"goutte à goutte",
+         [&](const TxPairHttp::TxEnvoi& envoyer, const TxPairHttp::TxAttente& attendre) {
+             if (!envoyer(entete + "Content-Length: 1000000\r\n\r\n"))
+                 return;
+             while (attendre(100) && envoyer("x")) {
+             }
+         },
+         TailleMaxJson, false, 1500, atReseau, 0},
+        {"dans sa borne", sansFin(entete + "Content-Length: 1000\r\n\r\n"), 1000, true, 30000, atLue, 1000},
+    };
+    for (const Cas& c : cas) {
+        TxPairHttp pair;
+        pair.Emettre(c.Emission);
+        TxRequeteHttp q;
+        q.Url = pair.Adresse() + QStringLiteral("/essai");
+        q.TailleMax = c.TailleMax;
+        q.DelaiMs = c.DelaiMs;
+        qint64 recus = 0;
+        if (c.EnFlux)
+            q.SurRecevoir = [&](const char*, qsizetype n, qint64) {
+                recus += n;
+                return true;
+            };
+        QString message;
+        bool tropGrande = false, reseau = false;
+        TxReponseHttp r;
+        try {
+            r = Envoyer(q);
+        } catch (const ExReponseTropGrande& e) {
+            tropGrande = true;
+            message = e.Message();
+        } catch (const ExReseau& e) {
+            reseau = true;
+            message = e.Message();
+        }
+        pair.Arreter();
+        EXPECT_LE(c.EnFlux ? recus : qint64(r.Corps.size()), c.TailleMax) << c.Nom;
+        switch (c.Attendu) {
+        case atTropGrande:
+            EXPECT_TRUE(tropGrande) << c.Nom << " : " << message.toStdString();
+            EXPECT_EQ(message, QStringLiteral("La réponse de http://127.0.0.1:%1 dépasse %2 : le transfert a été arrêté.")
+                                   .arg(pair.Port())
+                                   .arg(c.TailleMax == TailleMaxJson ? QStringLiteral("4 Mo") : QStringLiteral("97 Ko")))
+                << c.Nom;
+            break;
+        case atReseau:
+            EXPECT_TRUE(reseau) << c.Nom << " : " << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("ne répond pas"))) << c.Nom << " : " << message.toStdString();
+            break;
+        case atLue:
+            EXPECT_FALSE(tropGrande || reseau) << c.Nom << " : " << message.toStdString();
+            EXPECT_EQ(c.EnFlux ? recus : qint64(r.Corps.size()), c.Octets) << c.Nom;
+            break;
+        }
+    }
+}

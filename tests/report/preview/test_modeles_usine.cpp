@@ -372,6 +372,32 @@ TEST_F(ModelesUsineRendus, ChaqueDocumentAvecSonIdentite)
     }
 }
 
+// The designer opened from the print settings has no document: its preview
+// of the factory invoice shows the dossier's last invoice instead of failing
+// on the document's lines.
+TEST_F(ModelesUsineRendus, LApercuDUnModeleDeDocumentSansDocument)
+{
+    TxDemandeEdition d;
+    d.TypeEdition = U("FACTURE");
+    TxContexteEdition c = ContexteDemande(d);
+    ASSERT_FALSE(c.FichierModele.isEmpty());
+    try {
+        RendreDocument(c, rdApercu);
+        ADD_FAILURE() << "rendu sans document";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(U("FactureLignes"))) << e.what();
+    }
+    ASSERT_TRUE(DeclarerDernierDocument(c, U("FACTURE")));
+    const auto document = RendreDocument(c, rdApercu);
+    ASSERT_TRUE(document);
+    const QString t = Texte(PdfEnOctets(document.get(), DossierImagesContexte(c)));
+    EXPECT_TRUE(t.contains(Racine(U("FACTURE"), Piece("FACCLI"), "Titre"))) << t.toStdString();
+    // Declared once: a second preview keeps it.
+    EXPECT_TRUE(DeclarerDernierDocument(c, U("FACTURE")));
+    // A type that prints no document.
+    EXPECT_FALSE(DeclarerDernierDocument(c, U("CLIENTS")));
+}
+
 TEST_F(ModelesUsineRendus, LaFactureEtSesMentions)
 {
     EXIGER_OUTIL("pdftotext");

@@ -1,5 +1,6 @@
 #include "report/templates/Modele.h"
 
+#include "tests/support/Enfant.h"
 #include "tests/support/Outils.h"
 
 #include <QDir>
@@ -483,6 +484,41 @@ TEST(Modele, Fichiers)
         f.write(octets.left(octets.size() - 2));
         f.close();
         EXPECT_EQ(LireModele(f.fileName())->Numero, 3);
+    }
+}
+
+// A template that never ends (a link to /dev/zero), a pipe, a folder or a
+// file past the bound is refused before or while it is read, in French,
+// in a child whose address space is capped: nothing is held whole.
+TEST(Modele, UnFichierSansFinOuTropGrosEstRefuseEnFrancais)
+{
+    QTemporaryDir dossier;
+    const QString d = dossier.path();
+    QString zero, tube;
+    ASSERT_TRUE(zov::test::PoserFichiersSansFin(d, zero, tube));
+    QDir().mkpath(d + QStringLiteral("/dossier.modele"));
+    {
+        QFile f(d + QStringLiteral("/gros.modele"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(PlafondModele + 1));
+    }
+    struct Cas {
+        QString Chemin;
+        QString Message;
+    };
+    const Cas cas[] = {
+        {zero, zero + U(" n'est pas un fichier ordinaire (périphérique, tube ou dossier) : il n'est pas lu.")},
+        {tube, tube + U(" n'est pas un fichier ordinaire (périphérique, tube ou dossier) : il n'est pas lu.")},
+        {d + QStringLiteral("/dossier.modele"),
+         d + U("/dossier.modele n'est pas un fichier ordinaire (périphérique, tube ou dossier) : il n'est pas lu.")},
+        {d + QStringLiteral("/gros.modele"), U("Le fichier ") + d + U("/gros.modele dépasse 16 Mo : il n'est pas lu.")},
+    };
+    for (const Cas& c : cas) {
+        const zov::test::TxIssueEnfant e = zov::test::DansUnEnfantBorne(
+            [&] { return Refus<ExReport>([&] { LireModele(c.Chemin); }).toStdString(); }, 256, 30);
+        EXPECT_TRUE(e.Fini) << c.Chemin.toStdString() << " : " << e.Texte;
+        EXPECT_EQ(e.Texte, c.Message.toStdString());
+        EXPECT_EQ(e.Texte.find("Unknown error"), std::string::npos) << e.Texte;
     }
 }
 

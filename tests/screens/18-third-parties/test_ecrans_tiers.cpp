@@ -260,6 +260,81 @@ TEST_F(EcransTiers, FicheClientNouvelleEnregistreeEtRelue)
               QStringLiteral("AGRIFRPP"));
 }
 
+// Identifiers typed with a wrong key: the warning under the field at once,
+// naming the check, gone when the key is right; the record still saves.
+TEST_F(EcransTiers, ClesFaussesSignaleesALaFrappe)
+{
+    auto* f = Fiche<TxVueFicheClient>(QStringLiteral("TIERS.CLIENTS.FICHE"), QStringLiteral("0"));
+    f->ChNom()->SetTexte(QStringLiteral("Transports Fauxclé"));
+    ASSERT_EQ(f->LsTypeIdent()->Valeur(), QStringLiteral("1"));
+    f->ChIdentifiant()->Edit()->setFocus();
+    Taper(f->ChIdentifiant()->Edit(), QStringLiteral("901 123 455 0001"));
+    EXPECT_FALSE(f->ChIdentifiant()->Signale()) << "13 digits are not judged";
+    Taper(f->ChIdentifiant()->Edit(), QStringLiteral("6"));
+    EXPECT_TRUE(f->ChIdentifiant()->Signale());
+    EXPECT_EQ(f->ChIdentifiant()->Message(), QStringLiteral("La clé de ce SIRET ne correspond pas : vérifiez les 14 chiffres."));
+    f->ChIdentifiant()->Edit()->backspace();
+    Taper(f->ChIdentifiant()->Edit(), QStringLiteral("5"));
+    EXPECT_FALSE(f->ChIdentifiant()->Signale());
+    EXPECT_TRUE(f->ChIdentifiant()->Message().isEmpty());
+    f->ChIdentifiant()->Edit()->selectAll();
+    Taper(f->ChIdentifiant()->Edit(), QStringLiteral("901123456"));
+    EXPECT_EQ(f->ChIdentifiant()->Message(), QStringLiteral("La clé de ce SIREN ne correspond pas : vérifiez les 9 chiffres."));
+
+    f->ChNumTva()->Edit()->setFocus();
+    Taper(f->ChNumTva()->Edit(), QStringLiteral("FR69901123455"));
+    EXPECT_EQ(f->ChNumTva()->Message(),
+              QStringLiteral("La clé de ce numéro de TVA ne correspond pas : vérifiez les 11 chiffres."));
+    f->Sections()->Activer(QStringLiteral("BANQUE"));
+    f->ChIban()->Edit()->setFocus();
+    Taper(f->ChIban()->Edit(), QStringLiteral("FR23 3000 6000 0112 3456 7890"));
+    EXPECT_EQ(f->ChIban()->Message(), QStringLiteral("Un IBAN de ce pays (FR) a 27 caractères, celui-ci en a 24 : vérifiez-le."));
+    f->ChBic()->Edit()->setFocus();
+    Taper(f->ChBic()->Edit(), QStringLiteral("BNP1FRPP"));
+    EXPECT_FALSE(f->ChBic()->Signale()) << "ISO 9362:2014 allows digits in the first four";
+
+    // Another scheme than SIRET: the identifier is not judged as one.
+    f->LsTypeIdent()->ChoisirCode(QStringLiteral("6"));
+    EXPECT_FALSE(f->ChIdentifiant()->Signale());
+    f->LsTypeIdent()->ChoisirCode(QStringLiteral("1"));
+    EXPECT_TRUE(f->ChIdentifiant()->Signale());
+
+    // Stored data and imports may hold such values: the save takes them,
+    // and the warnings stay under the fields.
+    ASSERT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
+    const int32_t id = f->CleEnreg().toInt();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT IDENTIFIANT FROM TIERS WHERE ID_TIERS = ?"), {id}, QString()).trimmed(),
+              QStringLiteral("901123456"));
+    EXPECT_EQ(f->ChIdentifiant()->Message(), QStringLiteral("La clé de ce SIREN ne correspond pas : vérifiez les 9 chiffres."));
+    EXPECT_TRUE(f->ChIban()->Signale());
+}
+
+// A new private customer is not subject to VAT unless ticked.
+TEST_F(EcransTiers, NouveauParticulierNonAssujetti)
+{
+    auto* f = Fiche<TxVueFicheClient>(QStringLiteral("TIERS.CLIENTS.FICHE"), QStringLiteral("0"));
+    EXPECT_TRUE(f->CbTva()->Coche());
+    f->ChNom()->SetTexte(QStringLiteral("Jeanne Martin"));
+    f->LsStatut()->ChoisirCode(QStringLiteral("PARTICULIER"));
+    EXPECT_EQ(f->LsTypeIdent()->Valeur(), QStringLiteral("7"));
+    EXPECT_FALSE(f->CbTva()->Coche());
+    ASSERT_TRUE(f->Enregistrer());
+    const int32_t id = f->CleEnreg().toInt();
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT CASE WHEN ASSUJETTI_TVA THEN 1 ELSE 0 END FROM TIERS WHERE ID_TIERS = ?"),
+                                         {id}, -1),
+              0);
+    // Ticked by the user, it stays so.
+    f->CbTva()->SetCoche(true);
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT CASE WHEN ASSUJETTI_TVA THEN 1 ELSE 0 END FROM TIERS WHERE ID_TIERS = ?"),
+                                         {id}, -1),
+              1);
+    // Back to a company: subject to VAT again.
+    f->LsStatut()->ChoisirCode(QStringLiteral("ENTREPRISE"));
+    EXPECT_TRUE(f->CbTva()->Coche());
+}
+
 // What the form does not show survives its save; an inactive representative
 // stays named.
 TEST_F(EcransTiers, ChampsNonMontresGardes)

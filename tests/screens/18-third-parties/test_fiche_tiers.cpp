@@ -139,7 +139,8 @@ TEST_F(FicheTiers, RegleDuParticulier)
     EXPECT_TRUE(f->ChNumTva()->Texte().isEmpty());
     EXPECT_FALSE(f->ChNumTva()->isEnabled());
     EXPECT_EQ(f->LsTypeIdent()->Valeur(), QStringLiteral("7"));
-    EXPECT_TRUE(f->CbTva()->Coche());
+    // A private person is not subject to VAT unless ticked.
+    EXPECT_FALSE(f->CbTva()->Coche());
     EXPECT_EQ(f->ChIdentifiant()->Titre(), QStringLiteral("Identifiant (sans objet)"));
     EXPECT_TRUE(f->Modifiee());
     // Scheme 1 while PARTICULIER: back to ENTREPRISE.

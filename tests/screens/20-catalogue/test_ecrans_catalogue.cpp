@@ -8,7 +8,7 @@
 #include "data/lists/LectureFond.h"
 #include "data/lists/Source.h"
 #include "screens/20-catalogue/ReglagesCatalogue.h"
-#include "screens/20-catalogue/Catalogue.h"
+#include "screens/20-catalogue/Installation.h"
 #include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/Gammes.h"
 #include "tests/data/catalogue/CatalogueDeTest.h"

@@ -9,7 +9,7 @@
 #include "data/catalogue/Tarifs.h"
 #include "data/lists/LectureFond.h"
 #include "data/lists/Source.h"
-#include "screens/20-catalogue/Catalogue.h"
+#include "screens/20-catalogue/Installation.h"
 #include "screens/20-catalogue/MiseAJourTarifs.h"
 #include "screens/20-catalogue/TarifsRemises.h"
 #include "tests/screens/20-catalogue/EcransDeTest.h"
@@ -113,6 +113,25 @@ protected:
 };
 
 // ----- Bulk update -----------------------------------------------------------------------------
+
+// « Écart % », the last column, shows whole at the grid's right edge, the label and others giving way.
+TEST_F(EcransTarifs, MajEcartEntierAuBordDeLaGrille)
+{
+    for (const int largeur : {1280, 1100, 1040}) {
+        SCOPED_TRACE(largeur);
+        FFenetre = std::make_unique<TxFenetreEssai>(largeur, 700);
+        auto* v = new TxVueMajTarifs;
+        v->SetCle(QStringLiteral("CATALOGUE.MAJ_TARIFS"));
+        FFenetre->Montrer(v);
+        v->Activer();
+        QCoreApplication::processEvents();
+        TZov_Tableau* t = v->Tableau();
+        const int ecart = v->Colonne(QStringLiteral("ECART"));
+        ASSERT_GE(ecart, 0);
+        EXPECT_LE(t->XColonne(ecart) + t->LargeurColonne(ecart), t->RectClient().right() + 1);
+        EXPECT_FALSE(t->BesoinBarreH());
+    }
+}
 
 TEST_F(EcransTarifs, MajRefusDuZeroEtFiltreVide)
 {

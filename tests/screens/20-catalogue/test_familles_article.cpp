@@ -7,7 +7,7 @@
 #include "data/lists/LectureFond.h"
 #include "data/lists/Source.h"
 #include "data/reference/Comptabilite.h"
-#include "screens/20-catalogue/Catalogue.h"
+#include "screens/20-catalogue/Installation.h"
 #include "screens/20-catalogue/FamillesArticle.h"
 #include "tests/screens/20-catalogue/EcransDeTest.h"
 #include "tests/support/Attente.h"

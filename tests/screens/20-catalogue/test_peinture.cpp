@@ -9,7 +9,7 @@
 #include "data/lists/Modele.h"
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
-#include "screens/20-catalogue/Catalogue.h"
+#include "screens/20-catalogue/Installation.h"
 #include "screens/20-catalogue/Peinture.h"
 #include "tests/data/vehicles/VehiculesDeTest.h"
 #include "tests/support/Attente.h"

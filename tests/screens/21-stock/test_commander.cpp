@@ -8,7 +8,7 @@
 #include "data/lists/Source.h"
 #include "screens/21-stock/CommanderFournisseurs.h"
 #include "screens/21-stock/Reappro.h"
-#include "screens/21-stock/Stock.h"
+#include "screens/21-stock/Installation.h"
 #include "tests/data/documents/PiecesDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/editor/CrochetsActions.h"

@@ -159,6 +159,9 @@ TEST_F(EcranSituation, LeJourTapeSAppliqueApresLaPause)
     EXPECT_EQ(v->AuSoir(), DateHeure::Depuis(2026, 3, 1));
     EXPECT_TRUE(v->EtiMode()->Texte().startsWith(QStringLiteral("Le stock du 01/03/2026 au soir, "))) << v->EtiMode()->Texte().toStdString();
     ASSERT_TRUE(v->Source()->Charge());
+    // The evening's keys, like today's, read no movement.
+    QVariantList valeurs;
+    EXPECT_FALSE(v->Source()->RequeteCles(valeurs).contains(QStringLiteral("MOUVEMENTS_STOCK")));
     EXPECT_EQ(Nombre(v->Source()->Valeur(0, QStringLiteral("PHYSIQUE"))), 0);
     EXPECT_TRUE(v->Source()->Valeur(0, QStringLiteral("RESERVE")).isEmpty());
     // After it came in: that evening's quantity.

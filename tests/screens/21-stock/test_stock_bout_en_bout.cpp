@@ -12,7 +12,7 @@
 #include "screens/21-stock/FicheInventaire.h"
 #include "screens/21-stock/Inventaires.h"
 #include "screens/21-stock/Mouvements.h"
-#include "screens/21-stock/Stock.h"
+#include "screens/21-stock/Installation.h"
 #include "screens/21-stock/data/Fabrication.h"
 #include "screens/28-statistics/data/Meteo.h"
 #include "tests/data/catalogue/PiecesDeTest.h"

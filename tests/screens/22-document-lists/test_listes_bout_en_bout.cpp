@@ -8,7 +8,7 @@
 #include "report/preview/Editions.h"
 #include "report/templates/Destinations.h"
 #include "report/templates/Impression.h"
-#include "screens/22-document-lists/ListesDocuments.h"
+#include "screens/22-document-lists/Installation.h"
 #include "screens/22-document-lists/FacturesPeriodiques.h"
 #include "screens/22-document-lists/Periodicites.h"
 #include "screens/22-document-lists/PiecesVente.h"

@@ -8,7 +8,7 @@
 #include "data/documents/TransformationPiece.h"
 #include "data/lists/LectureFond.h"
 #include "screens/22-document-lists/Devis.h"
-#include "screens/22-document-lists/ListesDocuments.h"
+#include "screens/22-document-lists/Installation.h"
 #include "screens/22-document-lists/PiecesAchat.h"
 #include "screens/22-document-lists/PiecesVente.h"
 #include "tests/ui/editor/EditeurDeTest.h"

@@ -3,7 +3,7 @@
 // a grouped run, drafts, the supplier-ordering hand-over).
 #include "data/documents/ChargementPiece.h"
 #include "screens/22-document-lists/FacturesPeriodiques.h"
-#include "screens/22-document-lists/ListesDocuments.h"
+#include "screens/22-document-lists/Installation.h"
 #include "screens/22-document-lists/Periodicites.h"
 #include "screens/22-document-lists/Transferts.h"
 #include "tests/ui/editor/EditeurDeTest.h"

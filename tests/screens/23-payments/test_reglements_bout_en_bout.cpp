@@ -6,7 +6,7 @@
 #include "data/lists/LectureFond.h"
 #include "data/payments/Financier.h"
 #include "data/payments/Reglements.h"
-#include "screens/22-document-lists/ListesDocuments.h"
+#include "screens/22-document-lists/Installation.h"
 #include "screens/22-document-lists/PiecesVente.h"
 #include "screens/23-payments/Paiements.h"
 #include "screens/23-payments/ReglementsClients.h"

@@ -5,7 +5,7 @@
 // customer statement made, settled, and read "Réglé".
 #include "data/lists/LectureFond.h"
 #include "report/preview/Editions.h"
-#include "screens/22-document-lists/ListesDocuments.h"
+#include "screens/22-document-lists/Installation.h"
 #include "screens/23-payments/Echeancier.h"
 #include "screens/23-payments/Fournisseurs.h"
 #include "screens/23-payments/Paiements.h"

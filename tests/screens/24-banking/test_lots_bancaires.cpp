@@ -3,7 +3,7 @@
 // stored text, the amounts to transfer, and the single choice of a reject
 // or a return with its refusals.
 #include "core/Session.h"
-#include "screens/22-document-lists/ListesDocuments.h"
+#include "screens/22-document-lists/Installation.h"
 #include "screens/24-banking/Banque.h"
 #include "screens/24-banking/FacturesRecues.h"
 #include "screens/24-banking/LotsBancaires.h"

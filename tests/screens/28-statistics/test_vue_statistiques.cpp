@@ -436,6 +436,21 @@ TEST_F(VueStatistiques, CellulesEtLigneDesTotaux)
     EXPECT_EQ(Cell(v, 2, ckEvolution), U("+275,0 %"));
 }
 
+// Names sort as a French reader sorts them: « Émile » before « Zoé », not after.
+TEST_F(VueStatistiques, TriDesNomsALaFrancaise)
+{
+    F.Construire();
+    Connexion().DansTransaction([this] {
+        Connexion().Executer(QStringLiteral("UPDATE TIERS_ADRESSES SET NOM = ? WHERE ID_TIERS = ?"), {U("Zoé Château"), F.C001});
+        Connexion().Executer(QStringLiteral("UPDATE TIERS_ADRESSES SET NOM = ? WHERE ID_TIERS = ?"), {U("Émile Lefèvre"), F.C002});
+    });
+    auto* v = Vue("STATS.CLIENTS");
+    v->Tableau()->OnEnTeteClic(v->Tableau(), Col(v, ckLibelle));
+    EXPECT_EQ(ColonneTextes(v, ckLibelle), (QStringList{U("Émile Lefèvre"), U("Zoé Château")}));
+    v->Tableau()->OnEnTeteClic(v->Tableau(), Col(v, ckLibelle));
+    EXPECT_EQ(ColonneTextes(v, ckLibelle), (QStringList{U("Zoé Château"), U("Émile Lefèvre")}));
+}
+
 TEST_F(VueStatistiques, TriParEnTete)
 {
     F.Construire();

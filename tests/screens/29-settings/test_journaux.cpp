@@ -137,6 +137,50 @@ TEST_F(Journaux, LeJournalDesEvenements)
     EXPECT_TRUE(boites.Vues.empty());
 }
 
+// The keys come from the journal alone (no user, record name or detail
+// read for them), in the same order as the whole statement gives them,
+// with a filter or a sort on a light column or on a computed one.
+TEST_F(Journaux, LesClesSeLisentSurLeJournalSeul)
+{
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    for (int i = 0; i < 12; ++i)
+        Evenement(maintenant.addSecs(-60 * (i % 5)), i % 3 ? "MODIF" : "SUPPR", QStringLiteral("TIERS"), i + 1,
+                  QStringLiteral("Ligne %1").arg(i));
+    auto* v = Ouvrir<TxVueJournal>("ADMIN.JOURNAL");
+    TxSourceListe* s = v->Source();
+    const auto cles = [&] {
+        QStringList l;
+        for (int i = 0; i < s->NbLignes(); ++i)
+            l << s->Cle(i);
+        return l;
+    };
+    const auto attendues = [&] {
+        QVariantList valeurs;
+        const QString where = s->ClauseWhere(valeurs);
+        auto q = Connexion().Requete(QStringLiteral("SELECT ID_JOURNAL FROM (%1) X%2%3").arg(s->SqlBase(), where, s->ClauseOrderBy()));
+        q->LierPositions(valeurs);
+        QStringList l;
+        for (bool ligne = q->Ouvrir(); ligne; ligne = q->Suivant())
+            l << q->Champ(0).Texte();
+        return l;
+    };
+    QVariantList valeurs;
+    const QString requete = s->RequeteCles(valeurs);
+    EXPECT_FALSE(requete.contains(QStringLiteral("UTILISATEURS"))) << requete.toStdString();
+    EXPECT_FALSE(requete.contains(QStringLiteral("DETAIL"))) << requete.toStdString();
+    ASSERT_GE(cles().size(), 12);
+    EXPECT_EQ(cles(), attendues());
+    // A light column's filter, then a sort on a computed column.
+    s->Colonne(QStringLiteral("TABLE_CIBLE"))->Filtre = QStringLiteral("TIERS");
+    s->Recharger();
+    EXPECT_EQ(cles().size(), 12);
+    EXPECT_EQ(cles(), attendues());
+    s->DefinirTri({{QStringLiteral("ACTION_LIB"), stCroissant}, {QStringLiteral("QUAND"), stDecroissant}});
+    s->Recharger();
+    EXPECT_TRUE(s->RequeteCles(valeurs).contains(QStringLiteral("CASE"))) << "a computed sort reads the whole statement";
+    EXPECT_EQ(cles(), attendues());
+}
+
 // The record column says what a person reads: the kind of a document in
 // words, the workshop state by its label, a setting by its label in the
 // settings screen or in the screen that writes it, a right by the path of

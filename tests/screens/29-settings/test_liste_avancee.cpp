@@ -9,7 +9,9 @@
 #include "screens/29-settings/Compteurs.h"
 #include "screens/29-settings/ListeAvancee.h"
 #include "screens/29-settings/data/Catalogue.h"
+#include "tests/core/ConfigDeTest.h"
 #include "tests/screens/29-settings/Boites.h"
+#include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -315,6 +317,9 @@ TEST_F(ListeAvanceeEcran, UneRequeteSansFinSArreteParLeBouton)
 
 TEST_F(ListeAvanceeEcran, UneRequeteTropLongueSArreteAuDelaiDesReglages)
 {
+    // The setting goes to a program folder of the test's own, not to the
+    // one the runners of the build share.
+    ConfigDeTest config;
     EXPECT_EQ(DelaiListeAvancee(), 30);
     TxConnexion::EcrireReglage(QStringLiteral("ListeAvancee"), QStringLiteral("DelaiSecondes"), QStringLiteral("1"));
     ASSERT_EQ(DelaiListeAvancee(), 1);
@@ -342,4 +347,191 @@ TEST_F(ListeAvanceeEcran, UnRefusDuMoteurSeDitEnFrancais)
     EXPECT_TRUE(texte.contains(QStringLiteral("La colonne CODE_INCONNU n'existe pas"))) << texte.toStdString();
     for (const char* anglais : {"Dynamic SQL Error", "Column unknown", "SQL error code", "BLR"})
         EXPECT_FALSE(texte.contains(QLatin1String(anglais))) << texte.toStdString();
+}
+
+namespace {
+
+// A statement over the system's tables whose column N costs what the test
+// asks, by the CODE_APE of the tiers ZC1: nothing without a mark, about a
+// second and a half a row with « MOYEN », for ever with « LENT » (Firebird 3
+// computes every column of the derived table for the keys too). The mark is
+// changed between two reads, so that a page or a sort may run for ever
+// after keys that came at once.
+QString RequeteLente(const QString& condition = QString())
+{
+    return QStringLiteral(
+               "SELECT R.RDB$RELATION_ID AS ID, TRIM(R.RDB$RELATION_NAME) AS NOM, "
+               "(SELECT COUNT(*) FROM TIERS Z, RDB$RELATION_FIELDS A, RDB$RELATION_FIELDS B, RDB$RELATION_FIELDS C "
+               "WHERE Z.CODE = 'ZC1' AND Z.CODE_APE = 'LENT' AND A.RDB$FIELD_POSITION <> R.RDB$RELATION_ID) + "
+               "(SELECT COUNT(*) FROM TIERS Z, RDB$RELATION_FIELDS A, RDB$RELATION_FIELDS B "
+               "WHERE Z.CODE = 'ZC1' AND Z.CODE_APE = 'MOYEN' AND A.RDB$FIELD_POSITION <> R.RDB$RELATION_ID) AS N "
+               "FROM RDB$RELATIONS R")
+           + condition;
+}
+const QString EtatArretee = QStringLiteral("Requête arrêtée : rien n'est affiché. Modifiez-la ou relancez-la.");
+
+// The main thread's longest silence: a timer that should tick every 10 ms.
+class TxSonde {
+public:
+    TxSonde()
+    {
+        FMinuterie.setInterval(10);
+        QObject::connect(&FMinuterie, &QTimer::timeout, [this] {
+            FPire = std::max(FPire, FDepuis.restart());
+        });
+        FDepuis.start();
+        FMinuterie.start();
+    }
+    qint64 Pire() const { return FPire; }
+
+private:
+    QTimer FMinuterie;
+    QElapsedTimer FDepuis;
+    qint64 FPire = 0;
+};
+
+} // namespace
+
+class ListeAvanceeLente : public ListeAvanceeEcran {
+protected:
+    // The default time limit, whatever another runner of the build wrote.
+    ConfigDeTest FConfig;
+    // A box would wait for an answer: the time limit must not be reached.
+    TxBoites FBoites;
+    void TearDown() override
+    {
+        EXPECT_TRUE(FBoites.Vues.empty()) << FBoites.Vues.front().Texte.toStdString();
+        ListeAvanceeEcran::TearDown();
+    }
+
+    static void Marquer(const char* marque)
+    {
+        Connexion().DansTransaction([&] {
+            Connexion().Executer(QStringLiteral("UPDATE TIERS SET CODE_APE = ? WHERE CODE = 'ZC1'"),
+                                 {marque ? QVariant(QString::fromLatin1(marque)) : QVariant()});
+        });
+    }
+    // A click on the header of a visible column, as a user sorts.
+    void ClicEnTete(const QString& colonne)
+    {
+        TxGrilleListe* g = FVue->Grille();
+        int k = -1;
+        for (int i = 0; i < g->Source()->NbColonnesVisibles(); ++i)
+            if (g->Source()->ColonneVisible(i)->Nom == colonne)
+                k = i;
+        ASSERT_GE(k, 0) << colonne.toStdString();
+        const QPoint p(g->GaucheColonne(k) + g->LargeurColonne(k) / 2, g->ZoneEnTete().center().y());
+        QTest::mousePress(g, Qt::LeftButton, {}, p);
+        QTest::mouseRelease(g, Qt::LeftButton, {}, p);
+    }
+    // Every read over, the first page there (the grid may not have painted
+    // yet between the keys and the page).
+    bool PageVenue()
+    {
+        return Attendre(
+            [&] {
+                TxSourceListe* s = FVue->Source();
+                return !FVue->LectureEnCours() && !s->PageEnCours() && !s->PageEnAttente(0);
+            },
+            120000, 5);
+    }
+};
+
+// The keys, the first page, a sort by a column header and F9 after it: the
+// window answers within 200 ms all along, « Arrêter » shows while each
+// statement runs, and a page still coming says so.
+TEST_F(ListeAvanceeLente, LaFenetreRepondPendantChaqueLecture)
+{
+    Marquer("MOYEN");
+    const QString requete = RequeteLente(QStringLiteral(" WHERE R.RDB$RELATION_ID = 1"));
+    const QString etat = QStringLiteral("1 ligne, 3 colonnes. Clé : ID.");
+    TxSonde sonde;
+    Lancer(requete);
+    ASSERT_EQ(Etat(), etat);
+    // The first page, off the main thread: its rows show that they wait.
+    ASSERT_TRUE(Attendre([&] { return FVue->Source()->PageEnCours() && FVue->LectureEnCours(); }, 10000, 5));
+    EXPECT_TRUE(FVue->Source()->PageEnAttente(0));
+    EXPECT_TRUE(FVue->BtArreter()->isVisible());
+    EXPECT_FALSE(FVue->BtExecuter()->isVisible());
+    EXPECT_EQ(Etat(), QStringLiteral("Lecture d'une page en cours… « Arrêter » l'interrompt."));
+    ASSERT_TRUE(PageVenue());
+    EXPECT_EQ(FVue->Source()->Valeur(0, QStringLiteral("NOM")), QStringLiteral("RDB$DATABASE"));
+    EXPECT_FALSE(FVue->Source()->Valeur(0, QStringLiteral("N")).isEmpty());
+    EXPECT_EQ(Etat(), etat);
+    EXPECT_TRUE(FVue->BtExecuter()->isVisible());
+
+    // A sort reads the keys again, then the page, both watched.
+    ClicEnTete(QStringLiteral("NOM"));
+    ASSERT_EQ(FVue->Source()->NbTris(), 1);
+    EXPECT_EQ(FVue->Source()->Tris()[0].Colonne, QStringLiteral("NOM"));
+    ASSERT_TRUE(Attendre([&] { return FVue->LectureEnCours(); }, 5000, 5));
+    EXPECT_TRUE(FVue->Source()->LectureEnFond());
+    EXPECT_TRUE(FVue->BtArreter()->isVisible());
+    EXPECT_EQ(Etat(), QStringLiteral("Lecture en cours… « Arrêter » l'interrompt."));
+    ASSERT_TRUE(PageVenue());
+    EXPECT_EQ(FVue->Source()->NbLignesLues(), 1);
+    EXPECT_EQ(FVue->Source()->Valeur(0, QStringLiteral("NOM")), QStringLiteral("RDB$DATABASE"));
+    EXPECT_EQ(Etat(), etat);
+
+    // F9 after the sort: the same again, the window never frozen.
+    Lancer(requete);
+    EXPECT_EQ(Etat(), etat);
+    ASSERT_TRUE(PageVenue());
+    EXPECT_EQ(FVue->Source()->Valeur(0, QStringLiteral("NOM")), QStringLiteral("RDB$DATABASE"));
+    EXPECT_LT(sonde.Pire(), 200);
+}
+
+// « Arrêter » stops each phase: the keys, a page, a sort's keys, each a
+// statement that would run for hours. It is cancelled (its reader ends),
+// nothing of the query stays, and the window answered all along.
+TEST_F(ListeAvanceeLente, ArreterArreteChaquePhase)
+{
+    enum TxPhase { phCles, phPage, phTri };
+    for (const TxPhase phase : {phCles, phPage, phTri}) {
+        SCOPED_TRACE(int(phase));
+        Marquer(nullptr);
+        TxSonde sonde;
+        if (phase == phCles) {
+            Marquer("LENT");
+            bool clic = false;
+            QTimer minuterie;
+            minuterie.setInterval(50);
+            QObject::connect(&minuterie, &QTimer::timeout, [&] {
+                if (!FVue->LectureEnCours() || clic)
+                    return;
+                clic = true;
+                QTest::mouseClick(FVue->BtArreter(), Qt::LeftButton);
+            });
+            minuterie.start();
+            Lancer(RequeteLente());
+            minuterie.stop();
+            ASSERT_TRUE(clic);
+        } else {
+            Lancer(RequeteLente());
+            ASSERT_EQ(Etat(), QStringLiteral("223 lignes, 3 colonnes. Clé : ID."));
+            ASSERT_TRUE(PageVenue());
+            Marquer("LENT");
+            if (phase == phTri) {
+                ClicEnTete(QStringLiteral("N"));
+                ASSERT_TRUE(Attendre([&] { return FVue->Source()->LectureEnFond(); }, 5000, 5));
+            } else {
+                // The second page, read when its rows show.
+                FVue->Grille()->AllerA(222);
+                ASSERT_TRUE(Attendre([&] { return FVue->Source()->PageEnCours(); }, 10000, 5));
+                EXPECT_TRUE(FVue->Source()->PageEnAttente(222));
+            }
+            ASSERT_TRUE(Attendre([&] { return FVue->BtArreter()->isVisible(); }, 5000, 5));
+            QTest::mouseClick(FVue->BtArreter(), Qt::LeftButton);
+        }
+        EXPECT_EQ(Etat(), EtatArretee);
+        EXPECT_TRUE(FVue->EtatEnErreur());
+        EXPECT_FALSE(FVue->LectureEnCours());
+        EXPECT_TRUE(FVue->BtExecuter()->isVisible());
+        EXPECT_FALSE(FVue->BtArreter()->isVisible());
+        EXPECT_TRUE(FVue->SqlCourant().isEmpty());
+        // Cancelled: left to run, the statement would take hours.
+        EXPECT_TRUE(AttendreLecturesFond(10000));
+        EXPECT_LT(sonde.Pire(), 200);
+    }
+    Marquer(nullptr);
 }

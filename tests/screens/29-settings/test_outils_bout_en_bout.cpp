@@ -158,6 +158,11 @@ TEST_F(OutilsBoutEnBout, UnClientAuJournalPuisUneListeAvancee)
     QTest::mouseClick(g, Qt::LeftButton, {}, tete);
     ASSERT_EQ(liste->Source()->NbTris(), 1);
     EXPECT_EQ(liste->Source()->Tris()[0].Colonne, QStringLiteral("NOM"));
+    // The sort and its page come off the main thread.
+    ASSERT_TRUE(Attendre([&] {
+        TxSourceListe* s = liste->Source();
+        return !liste->LectureEnCours() && !s->LectureEnCours() && !s->PageEnCours() && !s->PageEnAttente(0);
+    }));
     QStringList noms;
     for (int i = 0; i < liste->Source()->NbLignes(); ++i)
         noms << liste->Source()->Valeur(i, QStringLiteral("NOM"));

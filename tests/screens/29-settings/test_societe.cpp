@@ -170,6 +170,31 @@ TEST_F(FicheSociete, DossierNeufPuisPremierEnregistrement)
     EXPECT_EQ(NbSocietes(), 1);
 }
 
+// A wrong key under the field at typing, the record saved all the same; the
+// IBAN's own hint comes back once it is right.
+TEST_F(FicheSociete, ClesFaussesSignalees)
+{
+    TxVueSociete* f = Ouvrir();
+    Identite(f);
+    f->ChSiret()->Edit()->setFocus();
+    Taper(f->ChSiret()->Edit(), U("90112345500016"));
+    EXPECT_EQ(f->ChSiret()->Message(), U("La clé de ce SIRET ne correspond pas : vérifiez les 14 chiffres."));
+    f->ChTvaIntracom()->Edit()->setFocus();
+    Taper(f->ChTvaIntracom()->Edit(), U("FR69901123455"));
+    EXPECT_EQ(f->ChTvaIntracom()->Message(), U("La clé de ce numéro de TVA ne correspond pas : vérifiez les 11 chiffres."));
+    f->Sections()->Activer(QStringLiteral("FE"));
+    const QString aide = f->ChIban()->Message();
+    f->ChIban()->Edit()->setFocus();
+    Taper(f->ChIban()->Edit(), U("FR7630004008190001234567878"));
+    EXPECT_EQ(f->ChIban()->Message(), U("La clé de cet IBAN ne correspond pas : vérifiez les 27 caractères."));
+    f->ChIban()->Edit()->backspace();
+    Taper(f->ChIban()->Edit(), U("9"));
+    EXPECT_EQ(f->ChIban()->Message(), aide);
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(TxSocieteDal::Lire().Siret, U("90112345500016"));
+    EXPECT_EQ(f->ChSiret()->Message(), U("La clé de ce SIRET ne correspond pas : vérifiez les 14 chiffres."));
+}
+
 TEST_F(FicheSociete, ApercusDesMentions)
 {
     TxVueSociete* f = Ouvrir();

@@ -575,6 +575,27 @@ TEST_F(TablesSimplesEcran, ListesDesFamilles)
         EXPECT_EQ(v->Source()->Valeur(ligne, QString::fromLatin1(c.Nombre)), *c.Code == 'Z' && c.Code[1] == 'F' ? QStringLiteral("1") : QStringLiteral("0"));
         EXPECT_EQ(v->Grille()->MessageVide, QString::fromUtf8(c.Vide)) << c.Cle;
     }
+    // The customer families' keys are read without counting any customer;
+    // a sort on the count reads the whole statement, in the same order.
+    FFenetre = std::make_unique<TxFenetreEssai>(1100, 600);
+    Ecrire(QStringLiteral("INSERT INTO FAMILLES_CLIENT (CODE, LIBELLE) VALUES ('ZF2', 'Artisans')"));
+    Client("C2", "FAMILLE", "ZF2");
+    Client("C3", "FAMILLE", "ZF2");
+    auto* v = dynamic_cast<TxVueFichier*>(TxRegistreVues::Classe(QStringLiteral("TIERS.FAMILLES"))(nullptr));
+    ASSERT_NE(v, nullptr);
+    v->SetCle(QStringLiteral("TIERS.FAMILLES"));
+    FFenetre->Montrer(v);
+    v->Activer();
+    QCoreApplication::processEvents();
+    QVariantList valeurs;
+    EXPECT_FALSE(v->Source()->RequeteCles(valeurs).contains(QStringLiteral("TIERS_CLIENT")));
+    v->Source()->DefinirTri({{QStringLiteral("NB_CLIENTS"), stDecroissant}});
+    v->Source()->Recharger();
+    EXPECT_TRUE(v->Source()->RequeteCles(valeurs).contains(QStringLiteral("TIERS_CLIENT")));
+    ASSERT_GE(v->Source()->NbLignes(), 2);
+    EXPECT_EQ(v->Source()->Valeur(0, QStringLiteral("CODE")), QStringLiteral("ZF2"));
+    EXPECT_EQ(v->Source()->Valeur(0, QStringLiteral("NB_CLIENTS")), QStringLiteral("2"));
+    EXPECT_EQ(v->Source()->Valeur(1, QStringLiteral("CODE")), QStringLiteral("ZF1"));
 }
 
 // The lists' displays: zone labels, Oui/Non texts and the usage counts.

@@ -434,6 +434,30 @@ TEST_F(Administration, RestaurerCreeLeCodeQueLaConfirmationMontre)
 
 // ----- Archive and purge
 
+// The report of a count or a purge shows several lines whatever the page's
+// height, and covers nothing of the form.
+TEST_F(Administration, RapportDePurgeSurPlusieursLignes)
+{
+    Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    TxPurge::DefinirAujourdhui(QDate(2026, 5, 20));
+    TxVueArchivage v;
+    v.resize(1100, 700);
+    v.show();
+    v.Activer();
+    for (const int hauteur : {700, 760, 860, 1000}) {
+        SCOPED_TRACE(hauteur);
+        v.resize(1100, hauteur);
+        QCoreApplication::processEvents();
+        const QRect j = v.Journal()->geometry();
+        EXPECT_GE(j.height(), 140);
+        EXPECT_LE(j.bottom(), hauteur);
+        for (QWidget* w : v.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != v.Journal() && w->isVisible())
+                EXPECT_FALSE(w->geometry().intersects(j)) << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+    TxPurge::DefinirAujourdhui({});
+}
+
 TEST_F(Administration, FormulaireDePurge)
 {
     Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));

@@ -20,6 +20,8 @@
 #include "ui/foundation/Theme.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -214,15 +216,24 @@ TEST_F(Fiche, NouvelleEtChargement)
 {
     Monter(QString());
     EXPECT_TRUE(FFiche->Modifiee());
-    EXPECT_TRUE(FFiche->Bandeau()->Modifiee());
+    // Untouched, a new record says « nouvelle », not « modifiée », and can be saved at once.
+    EXPECT_FALSE(FFiche->Bandeau()->Modifiee());
+    EXPECT_TRUE(FFiche->Bandeau()->Nouvelle());
     EXPECT_TRUE(FFiche->BtnEnregistrer()->isEnabled());
     EXPECT_FALSE(FFiche->BtnSupprimer()->isEnabled());
     EXPECT_TRUE(FFiche->BtnAnnuler()->isHidden());
     EXPECT_TRUE(FFiche->BtnHistorique()->isHidden());
     EXPECT_EQ(FFiche->TailleNaturelle(), QSize(1000, 640));
     EXPECT_EQ(FFiche->Bandeau()->height(), 56);
+    // Typed into, it is « modifiée ».
+    FFiche->Nom->Focaliser();
+    Taper(FFiche->Nom->Edit(), QStringLiteral("x"));
+    EXPECT_TRUE(FFiche->Bandeau()->Modifiee());
+    EXPECT_FALSE(FFiche->Bandeau()->Nouvelle());
 
     Monter(QStringLiteral("12"));
+    EXPECT_FALSE(FFiche->Bandeau()->Modifiee());
+    EXPECT_FALSE(FFiche->Bandeau()->Nouvelle());
     EXPECT_FALSE(FFiche->Modifiee());
     EXPECT_EQ(FFiche->Nom->Texte(), QStringLiteral("Client 12"));
     EXPECT_EQ(FFiche->Bandeau()->Titre(), QStringLiteral("Client 12"));
@@ -592,6 +603,51 @@ TEST_F(FicheJournal, ModifieeAilleursUneFois)
 } // namespace
 
 namespace {
+
+// A small form whose natural size is smaller than what its page holds: a
+// page of 600 x 400 and a field placed below it.
+class TxFichePetite : public TxVueFiche {
+public:
+    TZov_Champ* Bas = nullptr;
+    TxFichePetite()
+    {
+        QWidget* p = AjouterPage(this, QStringLiteral("Général"), 600, 400, 0);
+        xPlacer(new TZov_Champ, p, 20, 420, 200, 52);
+        Bas = xPlacer(new TZov_Champ, p, 20, 480, 200, 52);
+        DefinirTailleNaturelle(500, 300);
+    }
+
+protected:
+    void Charger(const QString&) override {}
+    QString Ecrire() override { return {}; }
+    QString TitreFiche() override { return QStringLiteral("Petite"); }
+};
+
+// Its window is as large as its content, within the work area: no scroll
+// bar, the last field in view.
+TEST(FicheFenetre, TailleDuContenu)
+{
+    TxEtatUi etat;
+    QWidget fenetre;
+    auto* f = new TxFichePetite;
+    f->setParent(&fenetre);
+    const QSize besoin = f->TailleContenu();
+    EXPECT_GE(besoin.width(), 600);
+    EXPECT_GE(besoin.height(), 56 + 480 + 52 + 56);
+    const QSize taille = TailleClientFiche(*f, 96, QRect(0, 0, 1920, 1040));
+    EXPECT_EQ(taille, besoin);
+    // The work area still bounds it.
+    EXPECT_EQ(TailleClientFiche(*f, 96, QRect(0, 0, 540, 400)), QSize(500, 340));
+    fenetre.resize(taille);
+    f->setGeometry(QRect(QPoint(0, 0), taille));
+    fenetre.show();
+    QCoreApplication::processEvents();
+    auto* page = qobject_cast<QScrollArea*>(f->Sections()->GetRubrique(0).Page.data());
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(page->horizontalScrollBar()->isVisible());
+    EXPECT_LE(f->Bas->mapTo(page->viewport(), QPoint(0, f->Bas->height())).y(), page->viewport()->height());
+}
 
 TEST(FicheFenetre, PlacementMemorise)
 {

@@ -7,6 +7,9 @@
 #include "tests/report/output/OutilsPdf.h"
 #include "tests/report/preview/ReglagesEssai.h"
 #include "tests/support/JeuEditions.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/impression/FenetresEdition.h"
 #include "ui/impression/PasserelleImpression.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +57,21 @@ protected:
     int Apercus = 0;
     TxContexteEdition Contexte;
 };
+
+// The question box of the prints and of the designer says « Oui » and « Non », no « & » shown.
+TEST(QuestionEdition, OuiEtNonSansEsperluette)
+{
+    QStringList boutons;
+    SurMontrerModal = [&](QDialog* d) {
+        for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+            boutons << b->Libelle();
+        return int(mrNo);
+    };
+    EXPECT_FALSE(DemanderConfirmation(U("Revenir à cette version ?"), U("Revenir à une version"), true, sqQuestion));
+    SurMontrerModal = nullptr;
+    boutons.sort();
+    EXPECT_EQ(boutons, (QStringList{U("Non"), U("Oui")}));
+}
 
 TEST_F(ImprimerListeEssai, RemiseDeCheques)
 {

@@ -12,7 +12,7 @@
 #include "data/payments/AppuisPaiements.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/20-catalogue/Articles.h"
-#include "screens/20-catalogue/Catalogue.h"
+#include "screens/20-catalogue/Installation.h"
 #include "screens/20-catalogue/FicheArticle.h"
 #include "screens/20-catalogue/Gammes.h"
 #include "tests/support/Attente.h"

@@ -6,7 +6,7 @@
 #include "data/lists/LectureFond.h"
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
-#include "screens/20-catalogue/Catalogue.h"
+#include "screens/20-catalogue/Installation.h"
 #include "screens/20-catalogue/FamillesArticle.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"

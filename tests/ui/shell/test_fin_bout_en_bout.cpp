@@ -21,7 +21,9 @@ namespace {
 
 // $1 program, $2 work folder, $3 where to stop ("connexion" or
 // "principale"), $4 how ("TERM", "INT", "HUP" or "ecran": Xvfb killed).
-// Last line: "code <exit code>", or a word saying where it stopped.
+// Last line: "code <exit code>", or a word saying where it stopped. The
+// end comes 1 s after the window shows, or ZOV_FIN_ATTENTE seconds (the
+// stress script of the end, tools/fin-sous-charge.sh, varies it).
 const char* const Conduite = R"sh(set -u -o pipefail
 rm -f "$2/ecran"
 Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$2/ecran" 2>"$2/xvfb.log" &
@@ -53,7 +55,7 @@ if [[ $3 == principale ]]; then
     xdotool type --delay 20 'Camille Martin'; xdotool key Return
     attendre '^Zov Rorade$' >/dev/null || { echo "pas de fenetre principale"; exit 6; }
 fi
-sleep 1
+sleep "${ZOV_FIN_ATTENTE:-1}"
 if [[ $4 == ecran ]]; then kill -9 $x; else kill -s "$4" $prog; fi
 for ((i = 0; i < 300; ++i)); do kill -0 $prog 2>/dev/null || break; sleep 0.1; done
 kill -0 $prog 2>/dev/null && { echo "toujours ouvert"; exit 7; }

@@ -10,7 +10,7 @@
 #include "data/reference/ListesChoix.h"
 #include "screens/18-third-parties/Clients.h"
 #include "screens/18-third-parties/Tiers.h"
-#include "screens/20-catalogue/Catalogue.h"
+#include "screens/20-catalogue/Installation.h"
 #include "screens/20-catalogue/MiseAJourTarifs.h"
 #include "screens/20-catalogue/TarifsRemises.h"
 #include "tests/support/Attente.h"

@@ -12,7 +12,7 @@
 #include "data/reference/ListesChoix.h"
 #include "screens/21-stock/FichePieceStock.h"
 #include "screens/21-stock/Mouvements.h"
-#include "screens/21-stock/Stock.h"
+#include "screens/21-stock/Installation.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"

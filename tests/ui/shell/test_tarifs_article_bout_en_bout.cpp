@@ -1,5 +1,5 @@
 // An article's prices, thresholds and exceptions from the running main
-// window (issue 129): Catalogue ▸ Pièces, "FILT-HUILE" (set up here like
+// window: Catalogue ▸ Pièces, "FILT-HUILE" (set up here like
 // the demo's): "Prix professionnels" shows 10,50; 11 typed, Enregistrer,
 // reopened: 11,00. "Dépôts": a minimum of 2, the form not modified, still 2
 // after reopening. "Exceptions tarifaires…", "Ajouter…" for a customer at
@@ -15,7 +15,7 @@
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/20-catalogue/Articles.h"
-#include "screens/20-catalogue/Catalogue.h"
+#include "screens/20-catalogue/Installation.h"
 #include "screens/20-catalogue/FicheArticle.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"

@@ -41,7 +41,12 @@ TEST(ReglesSepa, ComptesControles)
         {"BNPAFRPP", BicValide, true},
         {"SOGEFRPPXXX", BicValide, true},
         {"BNPAFRPPX", BicValide, false},
-        {"BNP1FRPP", BicValide, false},
+        // ISO 9362:2014: digits allowed in the first four, never in the country.
+        {"BNP1FRPP", BicValide, true},
+        {"BNPAF1PP", BicValide, false},
+        // The key is right, the length is not France's (27), or the country has no IBAN.
+        {"FR2330006000011234567890", IbanValide, false},
+        {"US64SVBKUS6S3300958879", IbanValide, false},
         {"FR72ZZZ123456", IcsValide, true},
         {"FR12ZZZ123456", IcsValide, false},
         {"FR72 ZZZ 123456", IcsValide, true},

@@ -9,11 +9,13 @@
 #include "screens/29-settings/ParametrageEditions.h"
 #include "tests/ui/editor/galerie/DossierGalerie.h"
 #include "ui/forms/Tableau.h"
+#include "ui/lists/Grille.h"
 #include "ui/shell/Navigation.h"
 
 #include <QDateTime>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace zov::test {
@@ -97,6 +99,12 @@ std::function<void()> PlancheListeAvancee(TxVue* vue, bool completion)
         v->Editeur()->setPlainText(QStringLiteral("SELECT T.ID_TIERS, T.CODE, A.NOM, A.VILLE FROM TIERS T\n"
                                                   "JOIN TIERS_ADRESSES A ON A.ID_TIERS = T.ID_TIERS"));
         v->Executer();
+        // The page comes off the main thread: the picture waits for its values.
+        for (int i = 0; i < 1000 && (v->Source()->PageEnAttente(0) || v->Source()->PageEnCours()); ++i) {
+            v->Grille()->repaint();
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
         if (completion) {
             v->Editeur()->setFocus();
             v->Editeur()->moveCursor(QTextCursor::End);

@@ -75,9 +75,11 @@ int Galerie(int argc, char** argv, bool vivant, zov::TxApplication& app)
         std::fprintf(stderr, "Planche manquante : %s\n", f.toUtf8().constData());
     for (const QString& c : zov::test::TextesCoupesGalerie())
         std::fprintf(stderr, "Texte coupé : %s\n", c.toUtf8().constData());
+    for (const QString& d : zov::test::DefautsGalerie())
+        std::fprintf(stderr, "Défaut : %s\n", d.toUtf8().constData());
     if (!manquants.isEmpty())
         return 1;
-    return zov::test::TextesCoupesGalerie().isEmpty() ? 0 : 5;
+    return zov::test::TextesCoupesGalerie().isEmpty() && zov::test::DefautsGalerie().isEmpty() ? 0 : 5;
 }
 
 } // namespace

@@ -759,9 +759,15 @@ QString NomFichier(const QString& planche, int theme, int dpi)
     return QStringLiteral("%1-%2-%3.png").arg(planche, CleTheme(theme).toLower()).arg(dpi);
 }
 
+QVector<TxVerificationPlanche>& Verifications()
+{
+    static QVector<TxVerificationPlanche> v;
+    return v;
+}
+
 // The sheet of the current theme and DPI, shown off screen so that the
 // popups open as they do for a person.
-QImage Rendre(const TxPlanche& planche, QStringList* coupes = nullptr)
+QImage Rendre(const TxPlanche& planche, QStringList* coupes = nullptr, QStringList* defauts = nullptr)
 {
     const int ppp = PixelsParPouce(nullptr);
     QWidget fenetre;
@@ -808,6 +814,10 @@ QImage Rendre(const TxPlanche& planche, QStringList* coupes = nullptr)
     });
     if (coupes)
         *coupes = vus;
+    // Once painted: the checks may move or resize what they look at.
+    if (defauts)
+        for (const TxVerificationPlanche& verifier : Verifications())
+            *defauts += verifier(vue);
     return image;
 }
 
@@ -966,6 +976,18 @@ QStringList& TextesCoupesGalerie()
     return coupes;
 }
 
+bool InscrireVerification(TxVerificationPlanche verifier)
+{
+    Verifications().append(std::move(verifier));
+    return true;
+}
+
+QStringList& DefautsGalerie()
+{
+    static QStringList defauts;
+    return defauts;
+}
+
 bool InscrirePlanche(const QString& nom, QSize taille, TxConstructionPlanche construire)
 {
     Planches().append({nom, taille, [construire](TxVue* vue, QVector<TxSurimpression>* surimpressions) {
@@ -1024,12 +1046,14 @@ QStringList EcrireGalerie(const QString& dossier, int part, int parts)
                 AppliquerStyle();
                 const QString nom = NomFichier(planche.Nom, id, dpi);
                 const QString chemin = QDir(dossier).filePath(nom);
-                QStringList coupes;
-                if (Rendre(planche, &coupes).save(chemin, "PNG"))
+                QStringList coupes, defauts;
+                if (Rendre(planche, &coupes, &defauts).save(chemin, "PNG"))
                     ecrits << chemin;
                 for (const QString& c : coupes)
                     if (!CoupeAdmise(planche.Nom, c))
                         TextesCoupesGalerie() << QStringLiteral("%1 : %2").arg(nom.chopped(4), c);
+                for (const QString& d : defauts)
+                    DefautsGalerie() << QStringLiteral("%1 : %2").arg(nom.chopped(4), d);
             }
         }
     }

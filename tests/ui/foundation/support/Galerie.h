@@ -46,6 +46,14 @@ QStringList TextesCoupes(QWidget* racine, const std::function<void()>& peindre);
 // "planche-thème-dpi : Classe[nom] « texte »". Filled by EcrireGalerie.
 QStringList& TextesCoupesGalerie();
 
+// A check of a later folder, run on every sheet once it is shown and
+// painted: each fault it finds as "Classe : défaut" (a form that fits its
+// window and shows a scroll bar, the badge of an untouched record...).
+using TxVerificationPlanche = std::function<QStringList(QWidget* vue)>;
+bool InscrireVerification(TxVerificationPlanche verifier);
+// What those checks found: "planche-thème-dpi : défaut". Filled by EcrireGalerie.
+QStringList& DefautsGalerie();
+
 // A window showing the sheet with live controls; nullptr for an unknown
 // sheet. The caller shows and deletes it.
 QWidget* PlancheVivante(const QString& nom);

@@ -17,6 +17,7 @@
 #include "ui/editor/ReglesPied.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/CrochetPlateforme.h"
+#include "ui/forms/Fiche.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/CrochetPreferences.h"
 #include "ui/foundation/Registre.h"
@@ -44,6 +45,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -448,6 +451,8 @@ protected:
         const bool bouchon = qobject_cast<TxVueAConstruire*>(vue.data()) != nullptr;
         Photographier(cle, vue.data());
         VerifierTexteVide(nom, vue.data());
+        if (!qobject_cast<TxVueAConstruire*>(vue.data()))
+            VerifierFocus(nom, vue.data());
         if (Dans(SansEcran, cle) || Dans(EcranAVenir, cle))
             EXPECT_TRUE(bouchon) << nom << " : a maintenant son écran, à retirer de sa table";
         else
@@ -478,6 +483,44 @@ protected:
         }
         EXPECT_TRUE(FBoites.isEmpty()) << nom << " à la fermeture : " << FBoites.join(u'/').toStdString();
         return peint.Ms;
+    }
+
+    // The opened screen holds its window's keyboard focus in one of its
+    // fields (or its grid): typing goes there at once. A screen with nothing to type
+    // into (a stand-in, a board of cards) may keep it on a button.
+    static void VerifierFocus(const std::string& nom, TxVue* vue)
+    {
+        QWidget* premier = PremierChamp(vue);
+        if (!premier)
+            return;
+        // The window's own focus: where the typing goes while it is active.
+        QWidget* f = vue->window()->focusWidget();
+        EXPECT_TRUE(zov::FocusDansVue(vue)) << nom << " : focus sur " << (f ? f->metaObject()->className() : "rien")
+                                    << ", premier champ " << premier->metaObject()->className();
+    }
+
+    // A new record, untouched: « nouvelle », never « modifiée »; the focus
+    // in its first field; in a window that fits the screen, no page shows a
+    // scroll bar.
+    static void VerifierFicheNeuve(const QString& cle, TxVueFiche* fiche)
+    {
+        const std::string nom = (cle + QStringLiteral(" [") + fiche->Bandeau()->Titre() + u']').toStdString();
+        EXPECT_FALSE(fiche->Bandeau()->Modifiee()) << nom << " : « modifiée » sur une fiche intacte";
+        EXPECT_TRUE(fiche->Bandeau()->Nouvelle()) << nom;
+        EXPECT_TRUE(fiche->BtnEnregistrer()->isEnabled()) << nom;
+        VerifierFocus(nom, fiche);
+        const QRect zone = ZoneDeTravail(fiche->window()->geometry().center());
+        const QSize besoin = fiche->TailleContenu();
+        if (besoin.width() > zone.width() - 40 || besoin.height() > zone.height() - 60)
+            return;
+        for (QScrollArea* a : fiche->findChildren<QScrollArea*>()) {
+            if (!a->isVisibleTo(fiche) || !a->widget())
+                continue;
+            EXPECT_FALSE(a->verticalScrollBar()->isVisibleTo(a))
+                << nom << " : barre verticale, page " << a->widget()->minimumHeight() << " dans " << a->viewport()->height();
+            EXPECT_FALSE(a->horizontalScrollBar()->isVisibleTo(a))
+                << nom << " : barre horizontale, page " << a->widget()->minimumWidth() << " dans " << a->viewport()->width();
+        }
     }
 
     // The administrator's walk leaves a picture of each screen, in its
@@ -588,6 +631,14 @@ TEST_F(ParcoursNavigation, UneFicheNeuveIntacteSeFermeSansQuestion)
             TxVueFiche* fiche = fenetres.size() > avant ? fenetres.last()->Fiche() : dynamic_cast<TxVueFiche*>(FShell->VueActive());
             if (fiche && FBoites.isEmpty() && fiche->BtnFermer() && !fiche->BtnFermer()->isHidden()) {
                 ++essayees;
+                QApplication::processEvents();
+                VerifierFicheNeuve(n->Cle, fiche);
+                // A picture of each new record's window, beside the screens'.
+                if (const QString dossier = qEnvironmentVariable("ZOV_GALERIE_PARCOURS"); !dossier.isEmpty()) {
+                    QDir().mkpath(dossier + QStringLiteral("/nouvelles"));
+                    fiche->window()->grab().save(dossier + QStringLiteral("/nouvelles/")
+                                                 + n->Cle.toLower().replace(u'.', u'-') + QStringLiteral(".png"));
+                }
                 QPointer<TxVueFiche> garde = fiche;
                 fiche->BtnFermer()->Cliquer();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,0 +1,13 @@
+#pragma once
+// The installers of the home, commission and statistics screens.
+
+namespace zov {
+
+// Registers the home view under ACCUEIL, the commission screens and the
+// statistics screen.
+void InstallerEcransStatistiques();
+
+// Registers the statistics screen under its five keys.
+void InstallerVueStatistiques();
+
+} // namespace zov

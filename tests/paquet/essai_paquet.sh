@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Le paquet Debian, fait de la construction telle qu'elle est (rien n'est
+# reconstruit), déballé dans une racine temporaire sans rien installer sur la
+# machine, ses programmes lancés de là, loin des sources : version, dossier
+# d'exemple dans une racine des données temporaire, mise à niveau de ce
+# dossier, vérification de la connexion ; puis lintian (aucune erreur), l'entrée
+# du menu (desktop-file-validate) et la fiche AppStream (appstreamcli validate).
+#   essai_paquet.sh <sources> <construction>
+set -euo pipefail
+
+sources=$1
+construction=$2
+
+echec() {
+    printf 'ÉCHEC : %s\n' "$1" >&2
+    exit 1
+}
+
+# Un outil de contrôle manquant : échec sous CI=true, cas ignoré ailleurs.
+for outil in dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli; do
+    if ! command -v "$outil" >/dev/null 2>&1; then
+        [[ ${CI:-} == true ]] && echec "l'outil $outil manque (tools/preparer.sh l'installe)."
+        printf 'ignoré : l'\''outil %s manque (tools/preparer.sh l'\''installe).\n' "$outil"
+        exit 77
+    fi
+done
+
+essai=$(mktemp -d "${TMPDIR:-/tmp}/zov-essai-paquet.XXXXXX")
+trap 'rm -rf -- "$essai"' EXIT
+
+paquet=$(TMPDIR=$essai ZOV_BUILD=$construction "$sources/tools/paquet.sh" --sans-construire "$essai/sortie" | tail -n 1)
+[[ -f $paquet ]] || echec "tools/paquet.sh n'a pas écrit de paquet."
+printf 'Paquet : %s (%s octets)\n' "$(basename -- "$paquet")" "$(stat -c %s -- "$paquet")"
+dpkg-deb --field "$paquet" Depends
+
+racine=$essai/racine
+dpkg-deb -x "$paquet" "$racine"
+for programme in ZovRivura ZovRivuraMigration zov-mettre-a-niveau zov-creer-dossier; do
+    [[ -x $racine/usr/bin/$programme ]] || echec "le paquet n'a pas /usr/bin/$programme."
+done
+[[ -f $racine/usr/share/zovrivura/db/mise-a-niveau.txt ]] || echec "le paquet n'a pas les scripts de db/."
+# Aucun programme ne nomme un chemin des sources ou de la construction : il ne lit que ses propres fichiers.
+for chemin in "$(realpath -- "$sources")" "$(realpath -- "$construction")"; do
+    for fichier in "$racine"/usr/bin/* "$racine"/usr/lib/*/firebird/3.0/plugins/udr/*; do
+        if grep -qF -- "$chemin" "$fichier"; then
+            echec "$(basename -- "$fichier") nomme le chemin $chemin."
+        fi
+    done
+done
+
+# Les programmes déballés, lancés d'un dossier vide, avec leurs seuls réglages :
+# configuration commune et réglages de l'utilisateur sous la racine de l'essai,
+# la configuration telle que postinst l'écrit (ici la racine des données de l'essai).
+donnees=$essai/donnees
+commun=$essai/public/Zov/ZovRivura
+mkdir -p -- "$donnees" "$commun" "$essai/maison" "$essai/vide"
+printf '\xEF\xBB\xBF[Base]\nServeur=\nUtilisateur=\nChemin=%s\n[Donnees]\nLocal=%s/\n' \
+    "$donnees/DEMO/DEMO.FDB" "$donnees" >"$commun/ZovRivura.ini"
+lancer() {
+    (cd "$essai/vide" && env -i PATH="$racine/usr/bin:/usr/bin:/bin" HOME="$essai/maison" PUBLIC="$essai/public" \
+        XDG_CONFIG_HOME="$essai/maison/.config" TMPDIR="$essai" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen "$@")
+}
+
+version=$(lancer ZovRivura --version) || echec "ZovRivura --version a échoué."
+attendue="ZovRivura $(dpkg-deb --field "$paquet" Version)"
+[[ $version == "$attendue" ]] || echec "ZovRivura --version dit « $version », attendu « $attendue »."
+
+# Le dossier naît de la base modèle installée avec le programme (la racine n'a pas la sienne).
+exemple=$(lancer ZovRivura exemple silencieux DEMO 2>&1) || echec "le dossier d'exemple n'a pas été créé : $exemple"
+[[ $exemple == *"Le dossier d'exemple DEMO est prêt."* ]] || echec "sortie inattendue de l'exemple : $exemple"
+[[ -f $donnees/DEMO/DEMO.FDB ]] || echec "la base $donnees/DEMO/DEMO.FDB manque."
+
+niveau=$(lancer zov-mettre-a-niveau --maintenant=2026-03-15T14:30:12 DEMO 2>&1) || echec "la mise à niveau a échoué : $niveau"
+[[ $niveau == *"DEMO : mis à niveau (0 étape(s) manquante(s) au départ)."* ]] ||
+    echec "sortie inattendue de la mise à niveau : $niveau"
+[[ -f $donnees/_Sauvegardes/DEMO_20260315_143012.fbk ]] || echec "la sauvegarde d'avant la mise à niveau manque."
+
+connexion=$(lancer ZovRivura verifier-connexion 2>&1) || echec "verifier-connexion a échoué : $connexion"
+
+# Le paquet selon Debian : aucune erreur ; les avertissements sont affichés.
+lintian --fail-on error --no-tag-display-limit "$paquet" || echec "lintian trouve une erreur dans le paquet."
+
+desktop-file-validate "$racine/usr/share/applications/fr.zovrivura.ZovRivura.desktop" ||
+    echec "l'entrée du menu n'est pas valide."
+appstreamcli validate --no-net "$racine/usr/share/metainfo/fr.zovrivura.ZovRivura.metainfo.xml" ||
+    echec "la fiche AppStream n'est pas valide."
+printf 'Paquet vérifié.\n'

@@ -1,0 +1,100 @@
+// Where the typing goes when a screen or a dialog opens: its first field
+// that takes it, never a button while a field is left, never a field that
+// is read-only or hidden.
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace zov;
+
+namespace {
+
+struct TxCasFocus {
+    const char* Nom;
+    // Builds the controls; answers the one that must get the focus (nullptr: none).
+    std::function<QWidget*(QWidget* racine)> Construire;
+};
+
+TZov_Champ* Champ(QWidget* parent, bool lectureSeule = false)
+{
+    auto* c = new TZov_Champ(parent);
+    c->SetLectureSeule(lectureSeule);
+    return c;
+}
+
+bool Dans(const QWidget* attendu, const QWidget* w) { return w && (w == attendu || attendu->isAncestorOf(w)); }
+
+TEST(FocusOuverture, LePremierChampPrendLaFrappe)
+{
+    const TxCasFocus cas[] = {
+        {"bouton, champ figé, champ caché puis champ",
+         [](QWidget* r) -> QWidget* {
+             new TZov_Bouton(r);
+             Champ(r, true);
+             Champ(r)->hide();
+             return Champ(r);
+         }},
+        {"deux champs : le premier", [](QWidget* r) -> QWidget* {
+             QWidget* premier = Champ(r);
+             Champ(r);
+             return premier;
+         }},
+        {"des boutons seulement : le premier", [](QWidget* r) -> QWidget* {
+             QWidget* b = new TZov_Bouton(r);
+             new TZov_Bouton(r);
+             return b;
+         }},
+        {"rien à focaliser", [](QWidget* r) -> QWidget* {
+             Champ(r, true);
+             return nullptr;
+         }},
+    };
+    for (const TxCasFocus& c : cas) {
+        QWidget fenetre;
+        auto* vue = new TxVue(&fenetre);
+        QWidget* attendu = c.Construire(vue);
+        fenetre.resize(400, 300);
+        fenetre.show();
+        QWidget* premier = PremierChamp(vue);
+        if (!attendu) {
+            EXPECT_EQ(premier, nullptr) << c.Nom;
+            EXPECT_FALSE(FocaliserPremierChamp(vue)) << c.Nom;
+            continue;
+        }
+        EXPECT_TRUE(Dans(attendu, premier)) << c.Nom;
+        vue->PrendreFocus();
+        EXPECT_TRUE(Dans(attendu, fenetre.focusWidget())) << c.Nom;
+        EXPECT_TRUE(FocusDansVue(vue)) << c.Nom;
+    }
+}
+
+// A dialog opened without a window manager (nothing activates it, nothing
+// gives it a focus): its first field takes the typing once it shows.
+TEST(FocusOuverture, UnDialogueOuvreSurSonPremierChamp)
+{
+    ASSERT_FALSE(SurMontrerModal);
+    QDialog d;
+    new TZov_Bouton(&d);
+    TZov_Champ* champ = Champ(&d);
+    champ->move(0, 40);
+    QWidget* vu = nullptr;
+    // Queued from the dialog's own loop: it runs after the dialog's first step.
+    QTimer::singleShot(0, &d, [&] {
+        QTimer::singleShot(0, &d, [&] {
+            vu = d.focusWidget();
+            d.reject();
+        });
+    });
+    MontrerModal(&d);
+    EXPECT_TRUE(Dans(champ, vu)) << (vu ? vu->metaObject()->className() : "rien");
+}
+
+} // namespace
