@@ -171,6 +171,8 @@ const QString CompteAdministrateur = QStringLiteral("Administrateur");
 
 } // namespace
 
+QString TxExemple::CompteSansChangementImpose() { return EstExemple() ? CompteAdministrateur : QString(); }
+
 QString TxExemple::IndiceConnexion()
 {
     if (!EstExemple())

@@ -36,6 +36,9 @@ public:
     // reads false). Kept until the process-wide connection's generation
     // changes; false, cache untouched, when the connection is closed.
     static bool EstExemple();
+    // The account whose password a sample dossier's login never asks to
+    // change (« Administrateur »); empty in any other dossier.
+    static QString CompteSansChangementImpose();
 
     // In a sample dossier, raises EZov "Dossier d'exemple : 30 <libellé> au
     // plus. ..." when the rows of the table that meet the condition are 30

@@ -221,6 +221,24 @@ QString TxLangue::CodeLangue() { return L().CodeLangue; }
 
 namespace {
 
+// Qt 6 asks the file types (« Folder », « Drive », « File ») under a context
+// of its own that the catalogues do not have yet: they carry them under the
+// file dialog's, as Qt 5 asked.
+class TxCatalogueQt : public QTranslator {
+public:
+    QString translate(const char* contexte, const char* source, const char* precision, int n) const override
+    {
+        QString r = QTranslator::translate(contexte, source, precision, n);
+        if (r.isEmpty() && contexte && qstrcmp(contexte, "QAbstractFileIconProvider") == 0)
+            for (const char* ancien : {"QFileDialog", "QFileSystemModel", "QFileIconProvider"}) {
+                r = QTranslator::translate(ancien, source, nullptr, n);
+                if (!r.isEmpty())
+                    break;
+            }
+        return r;
+    }
+};
+
 QTranslator*& CatalogueQt()
 {
     static QTranslator* catalogue = nullptr;
@@ -232,9 +250,13 @@ QTranslator*& CatalogueQt()
 bool TxLangue::ChargerCatalogueQt()
 {
     RetirerCatalogueQt();
+    // The program speaks its interface language whatever the system's: Qt's
+    // own dates, month names and file types (the file dialog) follow it.
+    const QString code = CodeLangue();
+    QLocale::setDefault(code.isEmpty() ? QLocale(QLocale::French, QLocale::France) : QLocale(code));
     if (!QCoreApplication::instance())
         return false;
-    auto catalogue = std::make_unique<QTranslator>();
+    auto catalogue = std::make_unique<TxCatalogueQt>();
     // The base modules' catalogue covers the widgets and the print dialog;
     // the program's own folder first, so that a copy beside it wins.
     const QString nom = QStringLiteral("qtbase_") + CodeLangue();
@@ -246,6 +268,14 @@ bool TxLangue::ChargerCatalogueQt()
         }
     }
     return false;
+}
+
+void TxLangue::PreparerLocaleSysteme()
+{
+    // Qt reads LC_TIME once, when the application starts; only the dates
+    // follow it, the C library's numbers keep the system's.
+    if (qEnvironmentVariableIsEmpty("LC_ALL"))
+        qputenv("LC_TIME", QByteArrayLiteral("fr_FR.UTF-8"));
 }
 
 void TxLangue::RetirerCatalogueQt()

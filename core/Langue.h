@@ -42,8 +42,13 @@ public:
     // Qt's own catalogue of the interface language (its dialogs, context
     // menus, standard buttons), installed on the application beside ours;
     // replaces the one a previous call installed. False when the system has
-    // none for that language (Qt then speaks English).
+    // none for that language (Qt then speaks English). The default QLocale
+    // becomes the interface language's, whatever the system's.
     static bool ChargerCatalogueQt();
+    // Before the application starts: the dates Qt writes by the system's
+    // locale (the file dialog's) are French whatever the system's, unless
+    // LC_ALL imposes one.
+    static void PreparerLocaleSysteme();
     // Removes the catalogue ChargerCatalogueQt installed.
     static void RetirerCatalogueQt();
 };

@@ -119,6 +119,20 @@ void CocherCasePurge(TxParamsPurge& p, const QString& cle)
         p.Cocher(type, true);
 }
 
+namespace {
+// The reason already is a sentence of its own (often ending in a bracket and
+// a full stop): it follows a colon, with one full stop at the end.
+QString SiteMuet(const QString& erreur)
+{
+    QString raison = Rogner(erreur);
+    while (raison.endsWith(u'.'))
+        raison.chop(1);
+    if (raison.isEmpty())
+        return Traduire("Le site n'a pas répondu.");
+    return Format(Traduire("Le site n'a pas répondu : %s."), {raison});
+}
+} // namespace
+
 TxEcranMiseAJour CalculerEcranMiseAJour(const TxEntreesMiseAJour& e)
 {
     TxEcranMiseAJour r;
@@ -130,14 +144,14 @@ TxEcranMiseAJour CalculerEcranMiseAJour(const TxEntreesMiseAJour& e)
     if (!e.Verifiee)
         etat = Traduire("Recherche d'une nouvelle version…");
     else if (d.Vide())
-        etat = Format(Traduire("Le site n'a pas répondu (%s)."), {e.DerniereErreur});
+        etat = SiteMuet(e.DerniereErreur);
     else if (recente)
         etat = Format(Traduire("Disponible : la %s du %s (%s)."),
                       {d.VersionAffichee(), d.Date, d.Taille.isEmpty() ? TailleLisible(d.Octets) : d.Taille});
     else
         etat = Traduire("C'est la dernière version.");
     r.Version = Format(Traduire("Ce poste : Zov Rorade %s."), {VersionAffichable(QString::fromLatin1(VersionProgramme))})
-        + QStringLiteral("  ") + etat;
+        + u' ' + etat;
 
     const QString v = VersionAffichable(e.VersionFichier);
     if (e.Fichier.isEmpty()) {
@@ -163,7 +177,7 @@ TxEcranMiseAJour CalculerEcranMiseAJour(const TxEntreesMiseAJour& e)
                                  "administrateur. Puis sur chaque autre poste, de la même façon.")
                       : Traduire("Chaque poste s'installe depuis le fichier partagé, en commençant par celui-ci.");
     if (!restent.isEmpty())
-        r.Postes += QStringLiteral("  ") + Format(Traduire("Restent à mettre à jour : %s."), {restent.join(QStringLiteral(", "))});
+        r.Postes += u' ' + Format(Traduire("Restent à mettre à jour : %s."), {restent.join(QStringLiteral(", "))});
     r.Installer = !e.Occupe && r.Pret;
     r.Verifier = !e.Occupe;
 

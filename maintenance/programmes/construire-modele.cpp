@@ -63,6 +63,7 @@ int CopierPourLesTests(const QString& modele, const QString& sortie)
 
 int main(int argc, char** argv)
 {
+    zov::TxLangue::PreparerLocaleSysteme();
     QCoreApplication app(argc, argv);
     zov::TxLangue::ChargerCatalogueQt();
     const QStringList args = app.arguments();

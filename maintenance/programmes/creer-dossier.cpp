@@ -59,6 +59,7 @@ int main(int argc, char** argv)
 {
     // A dossier the program has open on this workstation stays shared.
     zov::fb::PartagerMoteurEmbarque();
+    TxLangue::PreparerLocaleSysteme();
     QCoreApplication app(argc, argv);
     TxLangue::ChargerCatalogueQt();
     const int code = Executer(app.arguments());

@@ -114,6 +114,7 @@ int main(int argc, char** argv)
 {
     // A dossier the program has open on this workstation stays shared.
     zov::fb::PartagerMoteurEmbarque();
+    TxLangue::PreparerLocaleSysteme();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ZovRivura"));
     TxLangue::ChargerCatalogueQt();

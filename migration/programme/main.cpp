@@ -17,6 +17,7 @@ int main(int argc, char** argv)
     // A reader that goes away (a pipe closed early) never ends the run:
     // the write fails and is dropped.
     std::signal(SIGPIPE, SIG_IGN);
+    zov::TxLangue::PreparerLocaleSysteme();
     QFile sortie;
     (void)sortie.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
 

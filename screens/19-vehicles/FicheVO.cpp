@@ -1101,7 +1101,7 @@ QString TxVueFicheVO::SousTitreFiche()
     return parts.join(QStringLiteral(" · "));
 }
 
-QString TxVueFicheVO::Designation() { return Traduire("Le véhicule"); }
+QString TxVueFicheVO::Designation() { return Traduire("La fiche du véhicule"); }
 
 void TxVueFicheVO::DonneesChangeesAilleurs(const QString& cle)
 {

@@ -904,6 +904,6 @@ QString TxVueFicheVehicule::SousTitreFiche()
     return FVehicule.NomClient;
 }
 
-QString TxVueFicheVehicule::Designation() { return Traduire("Le véhicule"); }
+QString TxVueFicheVehicule::Designation() { return Traduire("La fiche du véhicule"); }
 
 } // namespace zov

@@ -178,7 +178,7 @@ QString TxVueFicheMarqueVehicule::SousTitreFiche()
 TxVueFicheModeleVehicule::TxVueFicheModeleVehicule(QWidget* parent) : TxVueFicheReference(ServiceModeles(), parent)
 {
     SetTitre(Traduire("Fiche modèle"));
-    SetTitres({.Designation = Traduire("Le modèle")});
+    SetTitres({.Designation = Traduire("La fiche du modèle")});
     FPageGeneral = PageVehicules(this, 640, 150);
     QWidget* p = FPageGeneral->widget();
     TxBlocs b(this, p, 2, 640, 64);

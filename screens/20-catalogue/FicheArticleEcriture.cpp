@@ -427,7 +427,7 @@ QString TxVueFicheArticle::SousTitreFiche()
     return LibelleTypeRivura(FArticle.TypeArticle, libelle);
 }
 
-QString TxVueFicheArticle::Designation() { return Traduire("L'article"); }
+QString TxVueFicheArticle::Designation() { return Traduire("La fiche de l'article"); }
 
 bool TxVueFicheArticle::BoutonAction(QString& libelle, int& glyphe, bool& actif)
 {

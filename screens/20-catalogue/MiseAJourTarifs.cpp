@@ -99,7 +99,9 @@ void TxVueMajTarifs::Construire()
     FNbValeur = xPlacer(new TZov_Nombre, haut, 340, 92, 160, 72);
     FNbValeur->setObjectName(QStringLiteral("Valeur"));
     FNbValeur->SetTitre(Traduire("Valeur"));
-    FNbValeur->SetDecimales(4);
+    // Nothing typed shows nothing, not « 0,0000 % »; the decimals follow the action.
+    FNbValeur->SetZeroVide(true);
+    FNbValeur->SetDecimales(2);
     FNbValeur->SetUnite(QStringLiteral("%"));
     FLsArrondi = liste("Arrondi", Traduire("Arrondi"), 520, 92, 240);
     FLsArrondi->SetAvecVide(true);
@@ -229,7 +231,8 @@ TxDemandeMaj TxVueMajTarifs::Demande() const
 void TxVueMajTarifs::ActionChange()
 {
     QString unite, aide;
-    switch (Demande().Action) {
+    const TxActionMaj action = Demande().Action;
+    switch (action) {
     case ajPourcent:
         unite = QStringLiteral("%");
         aide = Traduire("Une valeur négative baisse les prix");
@@ -250,6 +253,7 @@ void TxVueMajTarifs::ActionChange()
         aide = Traduire("Prix de revient × coefficient ; 0 : le coefficient de la fiche");
         break;
     }
+    FNbValeur->SetDecimales(action == ajPourcent || action == ajAjouter ? 2 : 4);
     FNbValeur->SetUnite(unite);
     FLsAction->SetIndication(aide);
     FNbValeur->SetMessage(QString());

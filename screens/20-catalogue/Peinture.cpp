@@ -258,7 +258,7 @@ QString TxVueFicheTarifPeinture::SousTitreFiche()
     return FTarif.Actif ? QString() : Traduire("Désactivé");
 }
 
-QString TxVueFicheTarifPeinture::Designation() { return Traduire("Le tarif peinture"); }
+QString TxVueFicheTarifPeinture::Designation() { return Traduire("La fiche du tarif peinture"); }
 
 // ----- Reduction tier form ---------------------------------------------------------
 
@@ -331,6 +331,6 @@ QString TxVueFicheAbattementPeinture::SousTitreFiche()
     return Format(Traduire("%s %% d'abattement"), {FormaterAuPlus(FPalier.Taux, 2)});
 }
 
-QString TxVueFicheAbattementPeinture::Designation() { return Traduire("Le palier d'abattement"); }
+QString TxVueFicheAbattementPeinture::Designation() { return Traduire("La fiche du palier d'abattement"); }
 
 } // namespace zov

@@ -270,6 +270,13 @@ TxListeReference ListeUnites()
     return d;
 }
 
+// An existing code never changes; « déjà référencé » only when something
+// carries it.
+QString MessageCodeFige(int32_t utilisations)
+{
+    return utilisations > 0 ? Traduire("Figé : déjà référencé") : Traduire("Figé une fois enregistré");
+}
+
 } // namespace
 
 TxVueUnites::TxVueUnites(QWidget* parent) : TxVueListeReference(ListeUnites(), parent) {}
@@ -326,13 +333,14 @@ void TxVueFicheUnite::Charger(const QString& cle)
         Traduire("Le code de la recommandation 20 de la CEE-ONU, transmis sur la facture électronique à la place de votre "
                  "code : C62 pour l'unité, MTK pour le mètre carré, HUR pour l'heure… Non choisi, la facture électronique "
                  "le devine d'après votre code quand elle le peut, sinon elle transmet C62 et le signale."));
-    FigerCode(FU.Existant);
     if (FU.Existant) {
         const int32_t n = TxUnitesMesure::NbUtilisations(FU.Code);
+        FigerCode(true, MessageCodeFige(n));
         FEtiUsage->SetTexte(Format(TraduirePluriel(QStringLiteral("%d article ou conditionnement la porte."),
                                                    QStringLiteral("%d articles ou conditionnements la portent."), n),
                                    {n}));
     } else {
+        FigerCode(false);
         FEtiUsage->SetTexte(Traduire("Les décimales disent avec quelle finesse la quantité se saisit : trois pour une "
                                      "tonne, aucune pour un forfait."));
     }
@@ -456,7 +464,7 @@ TxVueFicheConditionnement::TxVueFicheConditionnement(QWidget* parent) : TxVueFic
 {
     SetTitre(Traduire("Fiche conditionnement"));
     SetTitres({.Nouveau = Traduire("Nouveau conditionnement"), .NouvelOnglet = Traduire("Nouveau colis"),
-               .Designation = Traduire("Le conditionnement"), .OngletParCode = true});
+               .Designation = Traduire("La fiche du conditionnement"), .OngletParCode = true});
     QWidget* contenu = AjouterPageReference(this, 640, 248, GlypheColis);
     SetMessagesCode({Traduire("Court : CARTON10, SAC25…"), Traduire("Un code court, en majuscules : CARTON10, PALETTE, SAC25…"),
                      Traduire("Ce code est figé : des articles le portent.")});
@@ -505,13 +513,14 @@ void TxVueFicheConditionnement::Charger(const QString& cle)
     FNbQuantite->SetValeur(FC.Quantite);
     FNbTare->SetValeur(FC.Tare);
     FCbActif->SetCoche(FC.Actif);
-    FigerCode(FC.Existant, Traduire("Figé : déjà référencé"));
     if (!FC.Existant) {
+        FigerCode(false);
         FEtiUsage->SetTexte(Traduire("La quantité est la contenance PROPOSÉE : chaque article garde la sienne. La tare est "
                                      "le poids de l'emballage vide, retranché du poids brut sur un article facturé au poids."));
         return;
     }
     const int32_t n = TxConditionnements::NbUtilisations(FC.Code);
+    FigerCode(true, MessageCodeFige(n));
     FEtiUsage->SetTexte(n <= 0 ? Traduire("Aucun article ne le porte encore.")
                                : Format(TraduirePluriel(QStringLiteral("%d article le porte. Le renommer casserait ce "
                                                                        "rattachement : le code est figé."),
@@ -607,7 +616,7 @@ TxVueAteliers::TxVueAteliers(QWidget* parent) : TxVueListeReference(ListeAtelier
 TxVueFicheAtelier::TxVueFicheAtelier(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche atelier"));
-    SetTitres({.Nouveau = Traduire("Nouvel atelier"), .Designation = Traduire("L'atelier"), .OngletParCode = true});
+    SetTitres({.Nouveau = Traduire("Nouvel atelier"), .Designation = Traduire("La fiche de l'atelier"), .OngletParCode = true});
     QWidget* contenu = AjouterPageReference(this, 700, 134, GlypheReparation);
 
     AjouterCode(contenu, 20, 16, 200, 20, true);

@@ -618,7 +618,7 @@ QString TxVueFicheInventaire::SousTitreFiche()
     return s + QStringLiteral("  -  ") + etat;
 }
 
-QString TxVueFicheInventaire::Designation() { return Traduire("L'inventaire"); }
+QString TxVueFicheInventaire::Designation() { return Traduire("La fiche de l'inventaire"); }
 
 } // namespace zov
 

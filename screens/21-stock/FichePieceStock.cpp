@@ -1038,6 +1038,6 @@ QString TxVueFichePieceStock::SousTitreFiche()
     return s;
 }
 
-QString TxVueFichePieceStock::Designation() { return Traduire("Le document de stock"); }
+QString TxVueFichePieceStock::Designation() { return Traduire("La fiche du document de stock"); }
 
 } // namespace zov

@@ -169,7 +169,7 @@ TxVueDepots::TxVueDepots(QWidget* parent) : TxVueListeReference(ListeDepots(), p
 TxVueFicheDepot::TxVueFicheDepot(QWidget* parent) : TxVueFicheReference(ServiceDepots(), parent)
 {
     SetTitre(Traduire("Fiche dépôt"));
-    SetTitres({.Nouveau = Traduire("Nouveau dépôt"), .Designation = Traduire("Le dépôt")});
+    SetTitres({.Nouveau = Traduire("Nouveau dépôt"), .Designation = Traduire("La fiche du dépôt")});
     QWidget* p = AjouterPage(this, Traduire("Général"), 680, 530, GlypheCalques, Qt::ScrollBarAsNeeded);
     AjouterCode(p, 20, 16, 160, 20, true);
     AjouterLibelle(p, 200, 16, 460, 60);
@@ -222,7 +222,10 @@ void TxVueFicheDepot::Charger(const QString& cle)
 void TxVueFicheDepot::MajPrincipal()
 {
     if (!FDepot.Existant) {
-        FEtiPrincipal->SetTexte(Traduire("Le premier dépôt créé devient le principal."));
+        // Only the dossier's first depot becomes its main one.
+        FEtiPrincipal->SetTexte(TxDepots::Principal() > 0
+                                    ? Traduire("Il sera secondaire : le dossier a déjà son dépôt principal.")
+                                    : Traduire("Le premier dépôt créé devient le principal."));
         FBtPrincipal->setVisible(false);
         FCbActif->setEnabled(!Consultation());
     } else if (FDepot.Principal) {
@@ -327,7 +330,7 @@ TxVueEmplacements::TxVueEmplacements(QWidget* parent) : TxVueListeReference(List
 TxVueFicheEmplacement::TxVueFicheEmplacement(QWidget* parent) : TxVueFicheReference(ServiceEmplacements(), parent)
 {
     SetTitre(Traduire("Fiche emplacement"));
-    SetTitres({.Designation = Traduire("L'emplacement")});
+    SetTitres({.Designation = Traduire("La fiche de l'emplacement")});
     QWidget* p = AjouterPage(this, Traduire("Général"), 620, 330, GlypheCalques, Qt::ScrollBarAsNeeded);
     FLsDepot = xPlacer(new TZov_ListeDeroulante, p, 20, 16, 300, 72);
     FLsDepot->setObjectName(QStringLiteral("Depot"));
@@ -439,7 +442,7 @@ TxVueMotifsMouvement::TxVueMotifsMouvement(QWidget* parent) : TxVueListeReferenc
 TxVueFicheMotifMouvement::TxVueFicheMotifMouvement(QWidget* parent) : TxVueFicheReference(ServiceMotifs(), parent)
 {
     SetTitre(Traduire("Fiche motif de mouvement"));
-    SetTitres({.Nouveau = Traduire("Nouveau motif de mouvement"), .Designation = Traduire("Le motif de mouvement")});
+    SetTitres({.Nouveau = Traduire("Nouveau motif de mouvement"), .Designation = Traduire("La fiche du motif de mouvement")});
     QWidget* p = AjouterPage(this, Traduire("Général"), 620, 330, GlypheCalques, Qt::ScrollBarAsNeeded);
     AjouterCode(p, 20, 16, 200, 20, true);
     AjouterLibelle(p, 240, 16, 380, 60);

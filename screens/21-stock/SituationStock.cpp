@@ -112,7 +112,8 @@ void TxVueSituationStock::DefinirColonnes()
     const bool prix = Session().VoitPrixAchat();
     AjouterColonne(QStringLiteral("ARTICLE"), Traduire("Article"), tcTexte, 130, true, true);
     AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 230);
-    AjouterColonne(QStringLiteral("GAMME"), Traduire("Gamme"), tcTexte, 110, false);
+    // Shown: the rows of one article by range value (sizes, colours) would look identical.
+    AjouterColonne(QStringLiteral("GAMME"), Traduire("Gamme"), tcTexte, 110);
     AjouterColonne(QStringLiteral("DEPOT"), Traduire("Dépôt"), tcTexte, 80);
     AjouterColonne(QStringLiteral("FAMILLE"), Traduire("Famille"), tcTexte, 90);
     AjouterColonne(QStringLiteral("FAMILLE_LIBELLE"), Traduire("Libellé famille"), tcTexte, 150, false);

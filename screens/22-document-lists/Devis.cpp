@@ -58,7 +58,7 @@ void TxVueDevis::DefinirColonnes()
     AjouterColonne(QStringLiteral("DATE_PIECE"), Traduire("Date"), tcDate, 100, true, true);
     AjouterColonne(QStringLiteral("ETAT_LIB"), Traduire("État"), tcTexte, 100);
     AjouterColonne(QStringLiteral("SUIVI_LIB"), Traduire("Suivi"), tcTexte, 110);
-    AjouterColonne(QStringLiteral("CLIENT"), Traduire("Client"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("CLIENT"), Traduire("Client"), tcTexte, 160);
     AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 220);
     AjouterColonne(QStringLiteral("CODE_POSTAL"), Traduire("Code postal"), tcTexte, 90);
     AjouterColonne(QStringLiteral("VILLE"), Traduire("Ville"), tcTexte, 140);

@@ -289,7 +289,8 @@ void TxVuePiecesVente::AjouterColonnesDeFin(bool avecSuiviLe)
 
 void TxVuePiecesVente::AjouterColonnesTiers(const QString& cle, const QString& libelle)
 {
-    AjouterColonne(cle, libelle, tcTexte, 100);
+    // The width of the customer list's code column: a code reads whole.
+    AjouterColonne(cle, libelle, tcTexte, 160);
     AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 220);
     AjouterColonne(QStringLiteral("CODE_POSTAL"), Traduire("Code postal"), tcTexte, 90);
     AjouterColonne(QStringLiteral("VILLE"), Traduire("Ville"), tcTexte, 140);

@@ -208,7 +208,7 @@ QStringList LignesListees(const QStringList& lignes)
 {
     QStringList r = lignes.mid(0, 8);
     if (lignes.size() > 8)
-        r << Format(Traduire("… et %d autre(s)."), {int(lignes.size() - 8)});
+        r << Format(TraduirePluriel("… et %d autre.", "… et %d autres.", int(lignes.size() - 8)), {int(lignes.size() - 8)});
     return r;
 }
 
@@ -296,8 +296,8 @@ QString TexteFinTransfert(int crees, const QStringList& refus, bool& alerte)
     if (!alerte)
         return Format(TraduirePluriel("%d document créé.", "%d documents créés.", crees), {crees});
     const int n = int(refus.size());
-    QString t = Format(TraduirePluriel("%d document créé, %d origine refusée :", "%d documents créés, %d origines refusées :",
-                                       n),
+    QString t = Format(TraduirePluriel("%d document créé, ", "%d documents créés, ", crees)
+                           + TraduirePluriel("%d origine refusée :", "%d origines refusées :", n),
                        {crees, n});
     for (const QString& l : LignesListees(refus))
         t += Crlf + l;
@@ -339,7 +339,9 @@ void TxVueTransferts::Construire()
     disposition->addWidget(FPanneauFiltre);
     FChFiltre = xPlacer(new TZov_Champ, FPanneauFiltre, 20, 0, 420, 72);
     FChFiltre->Configurer(Traduire("Filtrer la liste"),
-                          Traduire("Numéro, code ou nom du client, origine : au fil de la frappe"), 0, false);
+                          FAchat ? Traduire("Numéro, code ou nom du fournisseur, origine : au fil de la frappe")
+                                 : Traduire("Numéro, code ou nom du client, origine : au fil de la frappe"),
+                          0, false);
     FChFiltre->OnChange = [this](QObject*) { ChangerFiltre(); };
     FBandeau = new TZov_Etiquette(this);
     FBandeau->SetRole(TxRoleTexte::rtFaible);
@@ -395,7 +397,7 @@ void TxVueTransferts::Construire()
     FBtClient = xPlacer(new TZov_Bouton, criteres, 903, 33, 32, 32);
     FBtClient->SetGlyphe(GlypheLoupe);
     FBtClient->SetGenre(TxGenreBouton::gbSecondaire);
-    FBtClient->setToolTip(Traduire("Choisir le client dans la liste"));
+    FBtClient->setToolTip(FAchat ? Traduire("Choisir le fournisseur dans la liste") : Traduire("Choisir le client dans la liste"));
     FBtClient->OnClick = [this](QObject*) { ClicClient(); };
     // The first row holds within the view of a 1360-pixel window.
     FDtDate = xPlacer(new TZov_Date, criteres, 945, 12, 160, 72);
@@ -405,7 +407,8 @@ void TxVueTransferts::Construire()
     FCbRegrouper = Case(criteres,
                         FAchat ? Traduire("Un seul document par fournisseur (ses documents aux mêmes conditions)")
                                : Traduire("Un seul document par client (ses documents aux mêmes conditions)"),
-                        330, 96, 420);
+                        // The quotes' periodicity, beside it, never shows on the purchase side.
+                        330, 96, FAchat ? 500 : 420);
     FLsPeriodicite = xPlacer(new TZov_ListeDeroulante, criteres, 765, 84, 280, 72);
     FLsPeriodicite->SetTitre(Traduire("Périodicité des devis"));
     FLsPeriodicite->SetIndication(Traduire("Vide : tous les devis, périodiques ou non"));

@@ -480,7 +480,7 @@ void TxVueEcheancierClients::DefinirColonnes()
     AjouterColonne(QStringLiteral("DATE_ECHEANCE"), Traduire("Échéance"), tcDate, 100, true, true);
     AjouterColonne(QStringLiteral("SITUATION"), Traduire("Situation"), tcTexte, 100);
     AjouterColonne(QStringLiteral("RETARD"), Traduire("Retard (j)"), tcEntier, 80);
-    AjouterColonne(QStringLiteral("CLIENT"), Traduire("Client"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("CLIENT"), Traduire("Client"), tcTexte, 160);
     AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 220);
     AjouterColonne(QStringLiteral("TYPE_LIB"), Traduire("Type"), tcTexte, 120);
     AjouterColonne(QStringLiteral("PIECE"), Traduire("Document"), tcTexte, 130);

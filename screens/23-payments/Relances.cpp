@@ -258,7 +258,7 @@ void TxVueRelancesClients::DefinirColonnes()
 {
     Source()->ViderColonnes();
     AjouterColonne(QStringLiteral("ETAT"), Traduire("État"), tcTexte, 90, true, true);
-    AjouterColonne(QStringLiteral("CLIENT"), Traduire("Client"), tcTexte, 100, true, true);
+    AjouterColonne(QStringLiteral("CLIENT"), Traduire("Client"), tcTexte, 160, true, true);
     AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 220);
     AjouterColonne(QStringLiteral("NIVEAU"), Traduire("Niveau"), tcTexte, 130);
     AjouterColonne(QStringLiteral("NB_ECHEANCES"), Traduire("Échéances"), tcEntier, 100);
@@ -464,8 +464,13 @@ void TxVueRelancesClients::Envoyer()
             ++m;
     }
     const int p = int(relances.size()) - m;
-    if (!Confirmer(Format(Traduire("Envoyer %d relance(s) : %d par courriel, %d à imprimer pour le courrier (client sans adresse, "
-                                   "ou messagerie non réglée) ? Chacune garde son PDF ; envoyée, elle ne change plus."),
+    if (!Confirmer(Format(TraduirePluriel(QStringLiteral("Envoyer %d relance : %d par courriel, %d à imprimer pour le courrier "
+                                                         "(client sans adresse, ou messagerie non réglée) ? Elle garde son PDF ; "
+                                                         "envoyée, elle ne change plus."),
+                                          QStringLiteral("Envoyer %d relances : %d par courriel, %d à imprimer pour le courrier "
+                                                         "(client sans adresse, ou messagerie non réglée) ? Chacune garde son "
+                                                         "PDF ; envoyée, elle ne change plus."),
+                                          m + p),
                           {m + p, m, p})))
         return;
     FParCourriel = FImprimees = 0;
@@ -492,9 +497,15 @@ void TxVueRelancesClients::Envoyer()
     Rafraichir();
     const int envoyees = FParCourriel + FImprimees;
     if (!erreurs.isEmpty())
-        Alerter(Format(Traduire("%d relance(s) envoyée(s) ; celles-ci ne sont pas parties :"), {envoyees}) + erreurs);
+        Alerter(Format(TraduirePluriel(QStringLiteral("%d relance envoyée ; celles-ci ne sont pas parties :"),
+                                       QStringLiteral("%d relances envoyées ; celles-ci ne sont pas parties :"), envoyees),
+                       {envoyees})
+                + erreurs);
     else
-        Informer(Format(Traduire("%d relance(s) envoyée(s) : %d par courriel, %d imprimée(s)."), {envoyees, FParCourriel, FImprimees}));
+        Informer(Format(TraduirePluriel(QStringLiteral("%d relance envoyée : "), QStringLiteral("%d relances envoyées : "), envoyees)
+                            + Traduire("%d par courriel, ")
+                            + TraduirePluriel(QStringLiteral("%d imprimée."), QStringLiteral("%d imprimées."), FImprimees),
+                        {envoyees, FParCourriel, FImprimees}));
     QStringList creees;
     for (int i : indemnites) {
         const TxRelance& r = relances[i];

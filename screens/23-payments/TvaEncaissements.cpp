@@ -42,7 +42,7 @@ void TxVueTvaEncaissements::DefinirColonnes()
     // A rate is grouped on, never added up.
     AjouterColonne(QStringLiteral("TAUX"), Traduire("Taux"), tcDecimal, 70, true, true)->Totalisable = false;
     AjouterColonne(QStringLiteral("NUMERO_REGLEMENT"), Traduire("Règlement"), tcTexte, 110);
-    AjouterColonne(QStringLiteral("CODE_CLIENT"), Traduire("Client"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("CODE_CLIENT"), Traduire("Client"), tcTexte, 160);
     AjouterColonne(QStringLiteral("NOM_CLIENT"), Traduire("Nom"), tcTexte, 200);
     AjouterColonne(QStringLiteral("PIECE"), Traduire("Document"), tcTexte, 170);
     AjouterColonne(QStringLiteral("BASE_HT"), Traduire("Base HT"), tcMontant, 110);

@@ -100,9 +100,9 @@ QString ApercuMode(const QVector<TxLigneMode>& lignes, const QDate& jour)
     const TxModeReglement m = TermesDe(lignes);
     const DateHeure aujourdhui = DateHeure::Depuis(jour);
     if (lignes.size() == 1)
-        return Format(Traduire("Une facture du %s serait échue le %s  (%s)."),
+        return Format(Traduire("Une facture du %s serait échue le %s (%s)."),
                       {Jour(aujourdhui), Jour(TxEcheancier::DateDeLigne(aujourdhui, lignes.first())), m.LibelleEcheance()});
-    return Format(Traduire("Une facture du %s se paierait en %d fois  (%s)."),
+    return Format(Traduire("Une facture du %s se paierait en %d fois (%s)."),
                   {Jour(aujourdhui), int(lignes.size()), m.LibelleEcheance()});
 }
 
@@ -436,7 +436,7 @@ QString TxVueFicheModeReglement::SousTitreFiche()
     return s;
 }
 
-QString TxVueFicheModeReglement::Designation() { return Traduire("Le mode de règlement"); }
+QString TxVueFicheModeReglement::Designation() { return Traduire("La fiche du mode de règlement"); }
 
 QString TxVueFicheModeReglement::TitreOnglet()
 {

@@ -193,7 +193,7 @@ QString TxVueFicheMoyenPaiement::SousTitreFiche()
     return Rogner(s);
 }
 
-QString TxVueFicheMoyenPaiement::Designation() { return Traduire("Le moyen de paiement"); }
+QString TxVueFicheMoyenPaiement::Designation() { return Traduire("La fiche du moyen de paiement"); }
 
 QString TxVueFicheMoyenPaiement::TitreOnglet()
 {

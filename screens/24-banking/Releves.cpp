@@ -86,7 +86,7 @@ void TxVueRelevesClients::DefinirColonnes()
     Source()->ViderColonnes();
     AjouterColonne(QStringLiteral("NUMERO"), Traduire("Numéro"), tcTexte, 110, true, true);
     AjouterColonne(QStringLiteral("DATE_RELEVE"), Traduire("Date"), tcDate, 100);
-    AjouterColonne(QStringLiteral("CLIENT"), Traduire("Client"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("CLIENT"), Traduire("Client"), tcTexte, 160);
     AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 220);
     AjouterColonne(QStringLiteral("DATE_AU"), Traduire("Factures jusqu'au"), tcDate, 120);
     AjouterColonne(QStringLiteral("NB_DOCUMENTS"), Traduire("Documents"), tcEntier, 90);

@@ -25,6 +25,8 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace zov {
 
@@ -164,6 +166,10 @@ void TxVueTransfertCompta::Activer()
 
 void TxVueTransfertCompta::Rafraichir()
 {
+    if (FEnQuestion) {
+        FRafraichirApres = true;
+        return;
+    }
     AfficherDernier();
     FHisto = TxTransfertsCompta::Historique();
     FTabH->SetNbLignes(int(FHisto.size()));
@@ -400,6 +406,23 @@ void TxVueTransfertCompta::ClicTransferer()
         Informer(Traduire("Cochez au moins un journal."));
         return;
     }
+    // The refresh asked meanwhile runs once the question is answered.
+    FEnQuestion = true;
+    FRafraichirApres = false;
+    struct TxFinQuestion {
+        TxVueTransfertCompta* V = nullptr;
+        ~TxFinQuestion()
+        {
+            if (!V)
+                return;
+            V->FEnQuestion = false;
+            if (std::exchange(V->FRafraichirApres, false))
+                V->Rafraichir();
+        }
+    };
+    std::optional<TxFinQuestion> finQuestion;
+    finQuestion.emplace();
+    finQuestion->V = this;
     const TxOptionsComptables o = TxComptabilite::Lire();
     const bool ecr = o.Ecr();
     QString dossier = o.DossierDuFormat();
@@ -429,6 +452,7 @@ void TxVueTransfertCompta::ClicTransferer()
     question += QStringLiteral("\n\n") + Format(Traduire("Les fichiers iront dans %s."), {QDir::toNativeSeparators(dossier)});
     if (!Confirmer(question, {}, genre))
         return;
+    finQuestion.reset();
     qint64 id = 0;
     try {
         id = TxTransfertsCompta::Transferer(prep, codes);
@@ -449,10 +473,15 @@ void TxVueTransfertCompta::ClicTransferer()
     }
     Rafraichir();
     const QString d = QDir::toNativeSeparators(dossier);
-    if (Confirmer(ecr ? Format(Traduire("%d fichier(s) écrit(s) dans %s : la comptabilité les intégrera à sa prochaine "
-                                        "ouverture. Ouvrir le dossier ?"),
+    if (Confirmer(ecr ? Format(TraduirePluriel(QStringLiteral("%d fichier écrit dans %s : la comptabilité l'intégrera à sa "
+                                                              "prochaine ouverture. Ouvrir le dossier ?"),
+                                               QStringLiteral("%d fichiers écrits dans %s : la comptabilité les intégrera à sa "
+                                                              "prochaine ouverture. Ouvrir le dossier ?"),
+                                               n),
                                {n, d})
-                      : Format(Traduire("%d fichier(s) écrit(s) dans %s. Ouvrir le dossier ?"), {n, d})))
+                      : Format(TraduirePluriel(QStringLiteral("%d fichier écrit dans %s. Ouvrir le dossier ?"),
+                                               QStringLiteral("%d fichiers écrits dans %s. Ouvrir le dossier ?"), n),
+                               {n, d})))
         OuvrirDossier(dossier);
 }
 
@@ -494,7 +523,9 @@ void TxVueTransfertCompta::ClicRetelecharger()
         AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
         return;
     }
-    if (Confirmer(Format(Traduire("%d fichier(s) écrit(s) dans %s, tels qu'ils sont partis. Ouvrir le dossier ?"),
+    if (Confirmer(Format(TraduirePluriel(QStringLiteral("%d fichier écrit dans %s, tel qu'il est parti. Ouvrir le dossier ?"),
+                                         QStringLiteral("%d fichiers écrits dans %s, tels qu'ils sont partis. Ouvrir le dossier ?"),
+                                         n),
                          {n, QDir::toNativeSeparators(dossier)})))
         OuvrirDossier(dossier);
 }

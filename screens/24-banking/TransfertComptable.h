@@ -68,6 +68,9 @@ private:
     QVector<bool> FCoches;
     QVector<TxTransfertFait> FHisto;
     bool FRemplissage = false;
+    // While the transfer's folder and question are open, a refresh waits:
+    // the screen behind keeps showing what is being confirmed.
+    bool FEnQuestion = false, FRafraichirApres = false;
 };
 
 // The proposed period of a first opening: from `debut` to the end of its

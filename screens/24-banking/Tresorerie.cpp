@@ -64,7 +64,7 @@ void TxVueTresorerie::DefinirColonnes()
     AjouterColonne(QStringLiteral("MOIS"), Traduire("Mois"), tcTexte, 80);
     AjouterColonne(QStringLiteral("DATE_ECHEANCE"), Traduire("Échéance"), tcDate, 100);
     AjouterColonne(QStringLiteral("SENS"), Traduire("Sens"), tcTexte, 200);
-    AjouterColonne(QStringLiteral("TIERS"), Traduire("Tiers"), tcTexte, 110);
+    AjouterColonne(QStringLiteral("TIERS"), Traduire("Tiers"), tcTexte, 160);
     AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 220);
     AjouterColonne(QStringLiteral("PIECE"), Traduire("Document"), tcTexte, 130);
     AjouterColonne(QStringLiteral("ENTREES"), Traduire("Entrées"), tcMontant, 120);

@@ -587,11 +587,16 @@ void TxFenetreLot::EmettreDansDossier()
         }
         Recharger();
     }
-    QString resume = Format(Traduire("%d fichier(s) enregistré(s) dans %s."), {ecrits, dossier});
+    QString resume = Format(TraduirePluriel(QStringLiteral("%d fichier enregistré dans %s."),
+                                            QStringLiteral("%d fichiers enregistrés dans %s."), ecrits),
+                            {ecrits, dossier});
     if (ecrits > 0)
         resume += Crlf + Crlf
-            + Traduire("Déposez-les sur le portail de votre plateforme, puis revenez les marquer déposées : cochez-les, puis "
-                       "« Marquer déposées… ».");
+            + TraduirePluriel(QStringLiteral("Déposez-le sur le portail de votre plateforme, puis revenez marquer sa facture "
+                                             "déposée : cochez-la, puis « Marquer déposées… »."),
+                              QStringLiteral("Déposez-les sur le portail de votre plateforme, puis revenez les marquer "
+                                             "déposées : cochez-les, puis « Marquer déposées… »."),
+                              ecrits);
     if (!erreurs.isEmpty())
         AfficherDetails(Traduire("Émission en lot"), resume + Crlf + Traduire("Ce qui n'est pas parti :"), erreurs);
     else

@@ -9,6 +9,7 @@
 #include "core/TacheFond.h"
 #include "core/Types.h"
 #include "data/lists/Source.h"
+#include "data/reference/FormatMonnaie.h"
 #include "data/reference/Periodicites.h"
 #include "screens/28-statistics/DetailAccueil.h"
 #include "screens/28-statistics/EcransCommissions.h"
@@ -70,7 +71,12 @@ const char* const ClesActions[] = {"VENTES.DEVIS", "VENTES.COMMANDES", "VENTES.B
 const char* const LibellesActions[] = {"Devis", "Commande client", "Bon de livraison", "Facture", "Client", "Article"};
 const char* const ClesKpi[] = {"VENTES.FACTURES", "VENTES.DEVIS", "VENTES.OR", "VENTES.FACTURES"};
 
-QString DeviseSociete() { return Session().Societe().Devise; }
+// A new dossier's company has no currency yet: the dossier's own is shown.
+QString DeviseSociete()
+{
+    const QString d = Rogner(Session().Societe().Devise);
+    return d.isEmpty() ? Rogner(MonnaieDossier().Code) : d;
+}
 
 int Compter(int n, double p) { return int(std::lround(n * p)); }
 
@@ -945,7 +951,9 @@ void TxVueAccueil::Disposer()
         FCartes[3]->setGeometry(0, 2 * (E(150) + g), lg, E(150));
         FCartes[4]->setGeometry(xd, 2 * (E(150) + g), W - xd, E(150));
     } else {
-        const int R = std::max(B - topInd, 2 * E(236) + g);
+        // On a low screen (1360 x 768) the cards shrink to the narrow layout's
+        // height rather than run over the « Créer » heading below them.
+        const int R = std::max(B - topInd, 2 * E(150) + g);
         FPnlGraphiques->setGeometry(L, topInd, W, R);
         const int hi = 2 * hk + g;
         FCartes[0]->setGeometry(0, hi + g, K, std::max(0, R - hi - g));

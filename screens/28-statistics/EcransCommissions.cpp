@@ -511,7 +511,7 @@ QString TxVueFicheBaremeCommission::SousTitreFiche()
     return LibelleCalculeSur(FB.CalculeSur) + QStringLiteral("  -  ") + LibelleModeCommission(FB.Mode) + QStringLiteral("  -  ") +
            Format(TraduirePluriel(QStringLiteral("%d ligne"), QStringLiteral("%d lignes"), n), {n});
 }
-QString TxVueFicheBaremeCommission::Designation() { return Traduire("Le barème de commission"); }
+QString TxVueFicheBaremeCommission::Designation() { return Traduire("La fiche du barème de commission"); }
 
 void TxVueFicheBaremeCommission::FigerCode(bool fige)
 {

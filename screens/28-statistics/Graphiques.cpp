@@ -154,6 +154,14 @@ void TZov_Barres::paintEvent(QPaintEvent*)
     const int bas = t.bottom() + 1;
     TracerLigne(p, t.left(), bas - 1, t.right() + 1, bas - 1, c.Bordure);
     const int n = int(FValeurs.size());
+    // The labels take one bar in `pas`, the last one always, so that the
+    // widest (an article's code) never runs into its neighbour's.
+    Police(p, this, Polices().TaillePetite - 1, false, c.TexteFaible);
+    int large = 0;
+    for (int i = 0; i < std::min(n, int(FLibelles.size())); ++i)
+        large = std::max(large, p.fontMetrics().horizontalAdvance(FLibelles[i]));
+    const int ecart = n > 1 ? std::max(1, RectBarre(1).left() - RectBarre(0).left()) : std::max(1, t.width());
+    const int pas = std::max(1, (large + E(8) + ecart - 1) / ecart);
     for (int i = 0; i < n; ++i) {
         const QRect r = RectBarre(i);
         const int h = HauteurBarre(i);
@@ -164,9 +172,10 @@ void TZov_Barres::paintEvent(QPaintEvent*)
         } else {
             RemplirArrondi(p, QRect(r.left(), bas - h, r.width(), h), E(2), coul);
         }
-        if (i < FLibelles.size() && (r.width() >= E(26) || (i % 2) == ((n - 1) % 2))) {
+        if (i < FLibelles.size() && (n - 1 - i) % pas == 0) {
             Police(p, this, Polices().TaillePetite - 1, false, c.TexteFaible);
-            const QRect lr(QPoint(r.left() - E(8), bas + E(2)), QPoint(r.right() + E(8), height() - 1));
+            const int centre = r.left() + r.width() / 2, demi = (pas * ecart - E(4)) / 2;
+            const QRect lr(QPoint(centre - demi, bas + E(2)), QPoint(centre + demi, height() - 1));
             p.save();
             p.setClipRect(lr);
             EcrireTexte(p, FLibelles[i], lr, Qt::AlignHCenter | Qt::AlignTop | ftLigneSeule);

@@ -87,7 +87,7 @@ TxListeReference DescriptionClient()
                   {QStringLiteral("NB_CLIENTS"), Traduire("Clients"), tcEntier, 90},
                   {QStringLiteral("TYPE_TARIF"), Traduire("Type de tarif"), tcTexte, 130},
                   {QStringLiteral("CATEGORIE_VENTE"), Traduire("Catégorie de vente"), tcTexte, 150},
-                  {QStringLiteral("MODE_REGLEMENT"), Traduire("Mode de règlement"), tcTexte, 150},
+                  {QStringLiteral("MODE_REGLEMENT"), Traduire("Mode de règlement"), tcTexte, 220},
                   {QStringLiteral("FRAIS_FACTURATION"), Traduire("Frais de factur."), tcMontant, 120, false, false},
                   {QStringLiteral("CODE_PARENT"), Traduire("Code parent"), tcTexte, 110, false, false}};
     // The row of a family nobody carries is greyed.

@@ -429,6 +429,6 @@ QString TxVueFicheMenuTraitement::SousTitreFiche()
     return s;
 }
 
-QString TxVueFicheMenuTraitement::Designation() { return Traduire("entrée du menu Traitements"); }
+QString TxVueFicheMenuTraitement::Designation() { return Traduire("L'entrée du menu Traitements"); }
 
 } // namespace zov

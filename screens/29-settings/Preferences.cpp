@@ -291,6 +291,6 @@ QString TxVuePreferences::SousTitreFiche()
     return Traduire("Celles du dossier, les mêmes pour tous ; celles de votre compte, à vous seul.");
 }
 
-QString TxVuePreferences::Designation() { return Traduire("Les préférences"); }
+QString TxVuePreferences::Designation() { return Traduire("La fiche des préférences"); }
 
 } // namespace zov

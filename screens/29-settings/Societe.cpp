@@ -491,6 +491,6 @@ QString TxVueSociete::SousTitreFiche()
     return Traduire("Aucun enregistrement : la base attend son identité");
 }
 
-QString TxVueSociete::Designation() { return Traduire("Les renseignements généraux"); }
+QString TxVueSociete::Designation() { return Traduire("La fiche des renseignements généraux"); }
 
 } // namespace zov

@@ -196,7 +196,7 @@ TxVueFicheTva::TxVueFicheTva(QWidget* parent) : TxVueFicheReference(ServiceTva(f
 {
     SetTitre(Traduire("Fiche taux de TVA"));
     SetTitres({.Nouveau = Traduire("Nouveau taux de TVA"), .NouvelOnglet = Traduire("Nouveau taux"),
-               .Designation = Traduire("Le taux de TVA"), .OngletParCode = true});
+               .Designation = Traduire("La fiche du taux de TVA"), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 680, 466, GlypheColis);
 
     auto* bandeau = new QWidget;

@@ -165,7 +165,7 @@ void TxVueZones::DefinirColonnes()
 {
     Source()->ViderColonnes();
     AjouterColonne(QStringLiteral("EMPLACEMENT_LIB"), Traduire("Emplacement"), tcTexte, 150);
-    AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 130, true, true);
+    AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 170, true, true);
     AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 240, true, true);
     AjouterColonne(QStringLiteral("TYPE_LIB"), Traduire("Type"), tcTexte, 120);
     AjouterColonne(QStringLiteral("LONGUEUR"), Traduire("Longueur"), tcEntier, 80);

@@ -67,6 +67,13 @@ void TxVueFicheReference::FigerCode(bool fige, const QString& message)
     FChCode->SetMessageDetail(fige ? FMessagesCode.DetailFige : FMessagesCode.DetailLibre);
 }
 
+bool TxVueFicheReference::ConfirmerSuppression()
+{
+    if (!RefusAvantSuppression(FService, FChCode ? Rogner(FChCode->Texte()) : QString()))
+        return false;
+    return TxVueFiche::ConfirmerSuppression();
+}
+
 void TxVueFicheReference::FigerCode(bool fige) { FigerCode(fige, Traduire("Figé : déjà référencé")); }
 
 bool TxVueFicheReference::RefuserCodePris(const QString& code)

@@ -54,6 +54,8 @@ protected:
     virtual TxIdentiteReference Identite() { return {}; }
     QString TitreFiche() override;
     QString Designation() override;
+    // A code the service refuses to delete is refused before the question.
+    bool ConfirmerSuppression() override;
 
     // The code and label fields, « Code » and « Libellé », both required.
     TZov_Champ* AjouterCode(QWidget* contenu, int x, int y, int largeur, int longueur, bool majuscules);

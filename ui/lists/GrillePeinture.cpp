@@ -238,6 +238,10 @@ void TxPeintreGrille::TexteCellule(const QString& texte, QRect r, TxAlignement a
         const QFontMetrics fm = P.fontMetrics();
         if (fm.horizontalAdvance(texte) > largeur) {
             P.drawText(r, drapeaux | Qt::AlignVCenter | Qt::TextSingleLine, fm.elidedText(texte, Qt::ElideRight, largeur));
+            // A value of one word (a code, a number) cut short reads as
+            // another one: the checks hear of it; a sentence may give way.
+            if (!texte.contains(u' '))
+                SignalerTexteCoupe(P, texte, r);
             return;
         }
     }

@@ -61,11 +61,33 @@ bool SupprimerReference(const TxServiceReference& service, const QString& code, 
     return true;
 }
 
+bool RefusAvantSuppression(const TxServiceReference& service, const QString& code)
+{
+    if (!service.Refus || code.isEmpty())
+        return true;
+    QString refus;
+    try {
+        refus = service.Refus(code);
+    } catch (const std::exception& e) {
+        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        return false;
+    }
+    if (refus.isEmpty())
+        return true;
+    Alerter(refus);
+    return false;
+}
+
 TxVueListeReference::TxVueListeReference(TxListeReference description, QWidget* parent)
     : TxVueFichier(parent), FD(std::move(description))
 {
     SetTitre(FD.Titre);
     Construire();
+}
+
+bool TxVueListeReference::ConfirmerSuppression(int ligne)
+{
+    return RefusAvantSuppression(FD.Service, Rogner(CleDeLigne(ligne))) && TxVueFichier::ConfirmerSuppression(ligne);
 }
 
 void TxVueListeReference::DefinirColonnes()

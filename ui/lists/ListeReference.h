@@ -83,6 +83,9 @@ void AjouterGrisage(TxListeReglesCouleur& regles, const TxGrisageReference& gris
 // The delete of a code through its service: a refusal is told by Alerter;
 // a failure too when alerterEchec, otherwise it goes to the caller.
 bool SupprimerReference(const TxServiceReference& service, const QString& code, bool alerterEchec);
+// False, once the refusal is told, when the service refuses to delete that
+// code: the refusal comes before the question, never after.
+bool RefusAvantSuppression(const TxServiceReference& service, const QString& code);
 
 class TxVueListeReference : public TxVueFichier {
     Q_OBJECT
@@ -104,6 +107,7 @@ protected:
     QString NomPluriel() override { return FD.Pluriel; }
     bool Feminin() override { return FD.Feminin; }
     bool SupprimerCle(const QString& cle) override;
+    bool ConfirmerSuppression(int ligne) override;
 
 private:
     const TxListeReference FD;

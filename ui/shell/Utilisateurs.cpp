@@ -1,5 +1,6 @@
 #include "ui/shell/Utilisateurs.h"
 #include "core/Connexion.h"
+#include "core/Exemple.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
@@ -76,17 +77,27 @@ QString TxVueUtilisateurs::CleDroits() const { return Cle().isEmpty() ? CleEcran
 QString TxVueUtilisateurs::SqlListe()
 {
     // The translated labels travel as literals: a list's base query has no parameters.
+    // The account the login lets in without a new password is not « à changer ».
+    QString exempte;
+    try {
+        exempte = TxExemple::CompteSansChangementImpose();
+    } catch (const std::exception&) {
+        exempte.clear();
+    }
+    const QString sauf = exempte.isEmpty() ? QString()
+                                           : QStringLiteral(" AND UPPER(U.CODE) <> UPPER(%1)").arg(LitteralSql(exempte));
     return QStringLiteral(
                "SELECT U.ID_UTILISATEUR, U.CODE, U.NOM, U.EMAIL, TRIM(G.CODE) AS GROUPE, "
                "IIF(U.EST_ADMIN, 0, 1) AS ORDRE_ROLE, "
                "IIF(U.EST_ADMIN, %1, %2) AS ROLE, "
                "CASE WHEN NOT U.ACTIF THEN %3 "
                "WHEN U.VERROU_JUSQUA > LOCALTIMESTAMP THEN %4 "
-               "WHEN U.MDP_CHANGE_LE = TIMESTAMP '1900-01-01 00:00:00' THEN %5 "
+               "WHEN U.MDP_CHANGE_LE = TIMESTAMP '1900-01-01 00:00:00'%7 THEN %5 "
                "ELSE %6 END AS ETAT, "
                "U.DERNIERE_CNX, U.CREE_LE "
                "FROM UTILISATEURS U LEFT JOIN GROUPES G ON G.ID_GROUPE = U.ID_GROUPE")
-        .arg(L("Administrateur"), L("Utilisateur"), L("Désactivé"), L("Verrouillé"), L("Mot de passe à changer"), L("Actif"));
+        .arg(L("Administrateur"), L("Utilisateur"), L("Désactivé"), L("Verrouillé"), L("Mot de passe à changer"), L("Actif"),
+             sauf);
 }
 
 void TxVueUtilisateurs::DefinirColonnes()

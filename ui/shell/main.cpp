@@ -1,3 +1,4 @@
+#include "core/Langue.h"
 #include "platform/fb/Partage.h"
 #include "ui/shell/Demarrage.h"
 
@@ -13,5 +14,6 @@ int main(int argc, char** argv)
     // Before the engine loads: the dossiers open here stay open to the other
     // processes of this workstation (its commands, backups, maintenance).
     zov::fb::PartagerMoteurEmbarque();
+    zov::TxLangue::PreparerLocaleSysteme();
     return zov::Demarrer(argc, argv);
 }

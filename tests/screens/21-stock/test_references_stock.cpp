@@ -137,6 +137,9 @@ TEST_F(ReferencesEcrans, LePremierDepotDevientLePrincipal)
     EXPECT_EQ(f->EtiPrincipal()->Texte(), QStringLiteral("Dépôt principal du dossier : il ne peut être ni supprimé ni désactivé."));
     EXPECT_FALSE(f->CbActif()->isEnabled());
     EXPECT_EQ(f->EtiStock()->Texte(), QStringLiteral("Ce dépôt n'a encore servi à rien : il peut être supprimé."));
+    // The next new depot is not told it becomes the main one.
+    auto* g = Fiche<TxVueFicheDepot>("STOCKS.DEPOTS.FICHE");
+    EXPECT_EQ(g->EtiPrincipal()->Texte(), QStringLiteral("Il sera secondaire : le dossier a déjà son dépôt principal."));
 }
 
 TEST_F(ReferencesEcrans, LesNotesDuDepotSuiventSonUsage)

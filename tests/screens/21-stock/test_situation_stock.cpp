@@ -198,6 +198,16 @@ TEST_F(EcranSituation, SansLeDroitAuxPrixDAchat)
     }
 }
 
+// The rows of one article by range value differ by their range only: it shows.
+TEST_F(EcranSituation, LaGammeSeVoit)
+{
+    Ouvrir(true);
+    TxVueSituationStock* v = Ecran();
+    const TxColonneListe* gamme = v->Source()->Colonne(QStringLiteral("GAMME"));
+    ASSERT_NE(gamme, nullptr);
+    EXPECT_TRUE(gamme->Visible);
+}
+
 TEST_F(EcranSituation, LesBoutonsSansLigneEtUneLigneOuverte)
 {
     TxVueSituationStock* v = Ecran();

@@ -152,10 +152,25 @@ TEST(ReglesTransferts, TextesDeConfirmationEtDeResultat)
         onze << QStringLiteral("• L%1").arg(i);
     const QStringList l = LignesListees(onze);
     ASSERT_EQ(l.size(), 9);
-    EXPECT_EQ(l.last(), U("… et 3 autre(s)."));
+    EXPECT_EQ(l.last(), U("… et 3 autres."));
+    EXPECT_EQ(LignesListees(onze.mid(0, 9)).last(), U("… et 1 autre."));
     bool alerte = false;
-    EXPECT_TRUE(TexteFinTransfert(2, {U("• X : non")}, alerte).startsWith(U("2 document créé, 1 origine refusée :\r\n• X : non")));
-    EXPECT_TRUE(alerte);
+    // Each count takes its own plural.
+    const struct {
+        int crees, refus;
+        const char* debut;
+    } fins[] = {
+        {2, 1, "2 documents créés, 1 origine refusée :\r\n• X1 : non"},
+        {1, 2, "1 document créé, 2 origines refusées :\r\n• X1 : non"},
+        {0, 1, "0 document créé, 1 origine refusée :"},
+    };
+    for (const auto& f : fins) {
+        QStringList refus;
+        for (int i = 1; i <= f.refus; ++i)
+            refus << QStringLiteral("• X%1 : non").arg(i);
+        EXPECT_TRUE(TexteFinTransfert(f.crees, refus, alerte).startsWith(U(f.debut))) << TexteFinTransfert(f.crees, refus, alerte).toStdString();
+        EXPECT_TRUE(alerte);
+    }
     EXPECT_EQ(TexteFinTransfert(1, {}, alerte), U("1 document créé."));
     EXPECT_FALSE(alerte);
 }
@@ -573,7 +588,7 @@ TEST(ReglesPeriodiques, Textes)
     const QString t = TexteFinPeriodiques(0, 12, douze, alerte);
     EXPECT_TRUE(alerte);
     EXPECT_TRUE(t.startsWith(U("0 document généré, 12 devis refusé :")));
-    EXPECT_TRUE(t.contains(U("• D8 : non\r\n… et 4 autre(s).")));
+    EXPECT_TRUE(t.contains(U("• D8 : non\r\n… et 4 autres.")));
     EXPECT_FALSE(t.contains(U("D9")));
     EXPECT_EQ(TexteFinPeriodiques(2, 2, {}, alerte), U("2 documents générés. Chaque devis a avancé à son échéance suivante."));
 }

@@ -103,7 +103,7 @@ TEST_F(RelancesFenetre, UneRelancePartParCourriel)
     relances->Grille()->AllerA(0);
     FReponses = {U("Oui")};
     relances->Bouton(U("ENVOYER"))->OnClick(nullptr);
-    EXPECT_TRUE(Vu(U("1 relance(s) envoyée(s) : 1 par courriel, 0 imprimée(s)."))) << FMessages.join(u'/').toStdString();
+    EXPECT_TRUE(Vu(U("1 relance envoyée : 1 par courriel, 0 imprimée."))) << FMessages.join(u'/').toStdString();
     EXPECT_EQ(relances->Source()->Valeur(0, QStringLiteral("ETAT")), U("Envoyée"));
 
     const QVector<QJsonObject> messages = pair.Messages();

@@ -138,9 +138,9 @@ TEST_F(EcranRelances, SansServeurToutSImprime)
     Repondre(int(mrYes));
     v->Executer(QStringLiteral("ENVOYER"));
     EXPECT_EQ(FBoites[FBoites.size() - 2],
-              u"Envoyer 2 relance(s) : 0 par courriel, 2 à imprimer pour le courrier (client sans adresse, ou messagerie non "
+              u"Envoyer 2 relances : 0 par courriel, 2 à imprimer pour le courrier (client sans adresse, ou messagerie non "
               "réglée) ? Chacune garde son PDF ; envoyée, elle ne change plus.");
-    EXPECT_EQ(FBoites.last(), u"2 relance(s) envoyée(s) : 0 par courriel, 2 imprimée(s).") << FBoites.last().toStdString();
+    EXPECT_EQ(FBoites.last(), u"2 relances envoyées : 0 par courriel, 2 imprimées.") << FBoites.last().toStdString();
     ASSERT_EQ(imprimantes.Travaux.size(), 2u);
     // each job names its customer and invoice in the print queue
     QStringList titres{imprimantes.Travaux[0]->Titre, imprimantes.Travaux[1]->Titre};
@@ -218,7 +218,7 @@ TEST_F(EcranRelances, ParCourrielAvecLePairSmtp)
     Choisir(v, {RelanceDe(a), RelanceDe(b), RelanceDe(c)});
     Repondre(int(mrYes));
     v->Executer(QStringLiteral("ENVOYER"));
-    EXPECT_TRUE(FBoites.last().startsWith(QStringLiteral("2 relance(s) envoyée(s) ; celles-ci ne sont pas parties :\r\nMC : ")))
+    EXPECT_TRUE(FBoites.last().startsWith(QStringLiteral("2 relances envoyées ; celles-ci ne sont pas parties :\r\nMC : ")))
         << FBoites.last().toStdString();
     const QVector<QJsonObject> messages = pair.Messages();
     ASSERT_EQ(messages.size(), 1);

@@ -393,8 +393,12 @@ TEST(ApercuModes, Textes)
     TxLigneMode comptant;
     comptant.Pourcentage = 100;
     EXPECT_EQ(ApercuMode({}, jour), QStringLiteral("Aucune échéance : une ligne, au moins, à 100 %."));
-    EXPECT_TRUE(ApercuMode({comptant}, jour).startsWith(QStringLiteral("Une facture du 14/03/2026 serait échue le 14/03/2026  (")))
-        << ApercuMode({comptant}, jour).toStdString();
+    EXPECT_EQ(ApercuMode({comptant}, jour), QStringLiteral("Une facture du 14/03/2026 serait échue le 14/03/2026 (comptant)."));
+    TxLigneMode moitie;
+    moitie.Pourcentage = 50;
+    TxLigneMode trente = moitie;
+    trente.NbJours = 30;
+    EXPECT_FALSE(ApercuMode({moitie, trente}, jour).contains(QStringLiteral("  "))) << ApercuMode({moitie, trente}, jour).toStdString();
     TxLigneMode fdm;
     fdm.FinDeMois = true;
     EXPECT_FALSE(LigneModeVide(fdm));

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +47,8 @@ public:
             for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
                 textes << e->Texte();
             Boites << textes.join(QStringLiteral(" | "));
+            if (Pendant)
+                Pendant();
             if (!FReponses.empty()) {
                 const int r = FReponses.front();
                 FReponses.pop_front();
@@ -75,6 +78,7 @@ public:
     QString Derniere() const { return Boites.isEmpty() ? QString() : Boites.last(); }
     QStringList Boites, Questions, Departs, Ouverts;
     QString Reponse;
+    std::function<void()> Pendant; // while a box is open
 
 private:
     std::deque<int> FReponses;
@@ -183,6 +187,37 @@ TEST_F(EcranTransfert, LaPreparationSeProposeSePerimeEtMontreSesErreurs)
     EXPECT_TRUE(TxTransfertsCompta::Historique().isEmpty());
 }
 
+// A refresh that comes while the question is open (the folder written into
+// the options is a data change) waits for the answer: the screen behind
+// keeps what is being confirmed.
+TEST_F(EcranTransfert, LaQuestionOuverteGardeLEcranDerriere)
+{
+    DefinirHorlogeTransfert([] { return J(2025, 1, 31); });
+    Options([this](TxOptionsComptables& o) {
+        o.FormatFichiers = QStringLiteral("ECR");
+        o.DossierEcr = Chemin("ecr");
+    });
+    QDir().mkpath(Chemin("ecr"));
+    Document(TxPieceTest{.Date = J(2025, 1, 11)});
+    TxBoitesTransfert b;
+    TxVueTransfertCompta* v = Ouvrir();
+    v->BtPreparer()->Cliquer();
+    ASSERT_TRUE(v->Prepare());
+    const QString prepare = v->EtiEtat()->Texte();
+    QStringList derriere;
+    b.Pendant = [&] {
+        v->Rafraichir();
+        derriere << v->EtiEtat()->Texte();
+    };
+    b.Repondre(mrNo);
+    v->BtTransferer()->Cliquer();
+    ASSERT_EQ(derriere.size(), 1) << b.Boites.join(u'/').toStdString();
+    EXPECT_EQ(derriere[0], prepare);
+    EXPECT_TRUE(TxTransfertsCompta::Historique().isEmpty());
+    // Answered: the refresh asked meanwhile is done.
+    EXPECT_FALSE(v->Prepare());
+}
+
 TEST_F(EcranTransfert, LeDossierDemandeSeGardeEtLesFichiersSeRetelechargent)
 {
     DefinirHorlogeTransfert([] { return J(2025, 1, 31); });
@@ -220,7 +255,8 @@ TEST_F(EcranTransfert, LeDossierDemandeSeGardeEtLesFichiersSeRetelechargent)
     EXPECT_EQ(b.Questions.size(), 2);
     ASSERT_EQ(b.Boites.size(), 2);
     EXPECT_TRUE(b.Boites[0].startsWith(u"Ces fichiers ECR, écrits dans le dossier de la comptabilité")) << b.Boites[0].toStdString();
-    EXPECT_TRUE(b.Boites[1].contains(u"fichier(s) écrit(s) dans ")) << b.Boites[1].toStdString();
+    EXPECT_TRUE(b.Boites[1].contains(QRegularExpression(QStringLiteral("^(1 fichier écrit|([2-9]|[1-9][0-9]+) fichiers écrits) dans "))))
+        << b.Boites[1].toStdString();
     EXPECT_EQ(TxComptabilite::Lire().DossierEcr, Chemin("ecr"));
     EXPECT_FALSE(QDir(b.Reponse).entryList(QDir::Files).isEmpty());
 }

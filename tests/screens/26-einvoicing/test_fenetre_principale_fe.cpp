@@ -121,7 +121,7 @@ TEST_F(FenetrePrincipaleFe, LaListeEmetDansUnDossierPuisMarqueDeposee)
               Clic("Oui"), Clic("OK"), Clic("Oui"), Clic("OK")};
     v->Bouton(U("DEPOSER"))->OnClick(nullptr);
     EXPECT_TRUE(FSuite.isEmpty()) << Vus().toStdString();
-    EXPECT_TRUE(Vu("1 fichier(s) enregistré(s) dans ")) << Vus().toStdString();
+    EXPECT_TRUE(Vu("1 fichier enregistré dans ")) << Vus().toStdString();
     EXPECT_TRUE(Vu("1 marqué(s) sur 1."));
     const TxFluxFacture flux = TxFluxFactures::Dernier(id);
     EXPECT_TRUE(QFile::exists(FDossier.filePath(TxFluxFactures::NomExport(flux))));

@@ -197,7 +197,7 @@ TEST_F(LotFe, ALaMainLesFichiersSEmettentDansUnDossierPuisSeMarquent)
               },
               Clic("Oui"), Clic("OK")};
     EXPECT_TRUE(xDeposerPieces({}, 0, U("VENTES.FACTURES")));
-    EXPECT_TRUE(Vu(U("2 fichier(s) enregistré(s) dans ") + FDossier.path() + U("."))) << Vus().toStdString();
+    EXPECT_TRUE(Vu(U("2 fichiers enregistrés dans ") + FDossier.path() + U("."))) << Vus().toStdString();
     EXPECT_EQ(TxFluxFactures::DuDocument(b).size(), 1);
     QFile fb(FDossier.filePath(nomB));
     ASSERT_TRUE(fb.open(QIODevice::ReadOnly));

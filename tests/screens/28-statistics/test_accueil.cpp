@@ -340,12 +340,15 @@ TEST_F(Accueil, DispositionEtroiteOuLarge)
         EXPECT_EQ(FVue->CarteDe(i)->height(), 150);
     EXPECT_EQ(FVue->CarteDe(0)->width(), 879);
     EXPECT_EQ(FVue->CarteDe(1)->width(), (879 - 12) / 2);
-    // W = 880: two columns, at least 2 x 236 + g high.
+    // W = 880: two columns; on a low view (a 1360 x 768 screen) the cards
+    // end above the « Créer » heading (24 high, 8 over the buttons, 16 under
+    // the cards), at least 2 x 150 + g high.
     FFenetre->resize(880 + marges, 600);
     QCoreApplication::processEvents();
     EXPECT_FALSE(FVue->Etroite());
     EXPECT_EQ(FVue->PanneauGraphiques()->y(), FVue->PanneauIndicateurs()->y());
-    EXPECT_EQ(FVue->PanneauGraphiques()->height(), 2 * 236 + 12);
+    EXPECT_EQ(FVue->PanneauGraphiques()->geometry().bottom() + 1, FVue->PanneauActions()->y() - 8 - 24 - 16);
+    EXPECT_GE(FVue->PanneauGraphiques()->height(), 2 * 150 + 12);
     const int K = (880 - 12) / 2;
     EXPECT_EQ(FVue->CarteDe(0)->width(), K);
     EXPECT_EQ(FVue->CarteDe(1)->x(), K + 12);

@@ -393,9 +393,24 @@ TEST_F(TablesSimplesEcran, FamilleClient)
     TxBoites boites;
     boites.Repondre([](QDialog*) { return int(mrYes); });
     f->Supprimer();
-    ASSERT_FALSE(boites.Vues.empty());
+    // The refusal comes first, alone: no « Supprimer définitivement… ? » before it.
+    ASSERT_EQ(boites.Vues.size(), 1u);
     EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("1 client est rattaché à cette famille : elle ne peut pas être supprimée."));
     EXPECT_TRUE(TxFamillesClient::Existe(QStringLiteral("ZBAS")));
+    // From the list as well.
+    boites.Vues.clear();
+    TxVueFichier* l = ListeFichier(QStringLiteral("TIERS.FAMILLES"));
+    ASSERT_NE(l, nullptr);
+    int ligne = -1;
+    for (int i = 0; i < l->Source()->NbLignes(); ++i)
+        if (l->Source()->Valeur(i, QStringLiteral("CODE")) == QStringLiteral("ZBAS"))
+            ligne = i;
+    ASSERT_GE(ligne, 0);
+    l->Grille()->AllerA(ligne);
+    l->SupprimerLigne();
+    EXPECT_TRUE(TxFamillesClient::Existe(QStringLiteral("ZBAS")));
+    ASSERT_EQ(boites.Vues.size(), 1u);
+    EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("1 client est rattaché à cette famille : elle ne peut pas être supprimée."));
 }
 
 TEST_F(TablesSimplesEcran, TextesDesFamilles)

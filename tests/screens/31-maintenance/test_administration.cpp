@@ -202,7 +202,7 @@ TEST(ReglesAdministration, EcranDeMiseAJourSelonLEtat)
     e.Etat = refuse;
     EXPECT_EQ(CalculerEcranMiseAJour(e).Fichier,
               U("La 1.4 est récupérée mais REFUSÉE (empreinte inconnue : téléchargez-le depuis cet écran). Récupérez-la à nouveau."));
-    EXPECT_EQ(CalculerEcranMiseAJour(e).Version, U("Ce poste : Zov Rorade 1.3.2.  Disponible : la 1.4 du 02/03/2026 (2,0 Mo)."));
+    EXPECT_EQ(CalculerEcranMiseAJour(e).Version, U("Ce poste : Zov Rorade 1.3.2. Disponible : la 1.4 du 02/03/2026 (2,0 Mo)."));
     e.Occupe = true;
     EXPECT_FALSE(CalculerEcranMiseAJour(e).Recuperer);
     EXPECT_FALSE(CalculerEcranMiseAJour(e).Verifier);
@@ -218,6 +218,25 @@ TEST(ReglesAdministration, EcranDeMiseAJourSelonLEtat)
     e.Postes = {ici, autre};
     EXPECT_TRUE(CalculerEcranMiseAJour(e).Postes.endsWith(U("Restent à mettre à jour : POSTE2 (1.3.2).")));
     EXPECT_FALSE(CalculerEcranMiseAJour(e).Postes.contains(QStringLiteral("ACCUEIL")));
+
+    // A silent site: its reason follows once, one full stop at the end, one space after the version.
+    const struct {
+        const char* erreur;
+        const char* etat;
+    } muets[] = {
+        {"", "Le site n'a pas répondu."},
+        {"délai dépassé", "Le site n'a pas répondu : délai dépassé."},
+        {"https://x.test ne répond pas : son nom est introuvable (ce poste n'a pas de réseau, ou l'adresse est mal écrite).",
+         "Le site n'a pas répondu : https://x.test ne répond pas : son nom est introuvable (ce poste n'a pas de réseau, ou "
+         "l'adresse est mal écrite)."},
+    };
+    for (const auto& m : muets) {
+        SCOPED_TRACE(m.erreur);
+        TxEntreesMiseAJour s;
+        s.Verifiee = true;
+        s.DerniereErreur = U(m.erreur);
+        EXPECT_EQ(CalculerEcranMiseAJour(s).Version, U("Ce poste : Zov Rorade 1.3.2. ") + U(m.etat));
+    }
 
     EXPECT_EQ(TexteProgresMiseAJour(1536, 0), U("Récupération : 1536 Ko").replace(QStringLiteral("1536 Ko"), TailleLisible(1536)));
     EXPECT_TRUE(TexteProgresMiseAJour(512, 1024).endsWith(QStringLiteral("(50 %)")));

@@ -4,11 +4,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDate>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -35,8 +39,58 @@ QStringList TextesBoutons(const QWidget& fenetre)
 
 class CatalogueQt : public ::testing::Test {
 protected:
-    void TearDown() override { TxLangue::RetirerCatalogueQt(); }
+    void TearDown() override
+    {
+        TxLangue::RetirerCatalogueQt();
+        QLocale::setDefault(FAvant);
+    }
+    const QLocale FAvant;
 };
+
+// Under a system that speaks English (LANG=C, en_US), Qt's dates and the
+// file dialog's file types are French once the catalogue is loaded.
+TEST_F(CatalogueQt, LaLocaleEstFrancaiseQuelQueSoitLeSysteme)
+{
+    for (const QLocale& systeme : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        SCOPED_TRACE(systeme.name().toStdString());
+        QLocale::setDefault(systeme);
+        ASSERT_TRUE(TxLangue::ChargerCatalogueQt());
+        EXPECT_EQ(QLocale().language(), QLocale::French);
+        EXPECT_EQ(QLocale().toString(QDate(2026, 12, 28), QStringLiteral("d MMM yyyy")), QStringLiteral("28 déc. 2026"));
+        QTemporaryDir dossier;
+        ASSERT_TRUE(QDir(dossier.path()).mkdir(QStringLiteral("sous")));
+        QFileSystemModel modele;
+        modele.setRootPath(dossier.path());
+        const QModelIndex i = modele.index(dossier.filePath(QStringLiteral("sous")));
+        EXPECT_EQ(modele.type(i), QStringLiteral("Dossier")) << modele.type(i).toStdString();
+    }
+}
+
+// The file dialog's dates follow the system's time locale, read when the
+// application starts: each program names a French one before, unless
+// LC_ALL imposes its own.
+TEST_F(CatalogueQt, LesDatesDuSystemeSontFrancaisesAuDemarrage)
+{
+    const QByteArray tout = qgetenv("LC_ALL"), heure = qgetenv("LC_TIME");
+    const bool avecTout = qEnvironmentVariableIsSet("LC_ALL"), avecHeure = qEnvironmentVariableIsSet("LC_TIME");
+    const struct {
+        const char* lcAll;
+        const char* lcTimeAvant;
+        const char* lcTimeApres;
+    } cas[] = {{"", "C", "fr_FR.UTF-8"}, {"", "en_US.UTF-8", "fr_FR.UTF-8"}, {"en_US.UTF-8", "C", "C"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.lcAll) + " / " + c.lcTimeAvant);
+        if (*c.lcAll)
+            qputenv("LC_ALL", c.lcAll);
+        else
+            qunsetenv("LC_ALL");
+        qputenv("LC_TIME", c.lcTimeAvant);
+        TxLangue::PreparerLocaleSysteme();
+        EXPECT_EQ(qgetenv("LC_TIME"), QByteArray(c.lcTimeApres));
+    }
+    avecTout ? (void)qputenv("LC_ALL", tout) : (void)qunsetenv("LC_ALL");
+    avecHeure ? (void)qputenv("LC_TIME", heure) : (void)qunsetenv("LC_TIME");
+}
 
 TEST_F(CatalogueQt, LaBoiteDeFichiersDeQtParleFrancais)
 {

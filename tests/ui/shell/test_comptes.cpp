@@ -3,6 +3,7 @@
 // whole road from the main window's navigation to the rights a later login
 // reads.
 #include "core/Connexion.h"
+#include "core/Exemple.h"
 #include "core/Session.h"
 #include "core/Utilisateurs.h"
 #include "data/lists/LectureFond.h"
@@ -296,6 +297,32 @@ TEST_F(Comptes, ListeDesUtilisateurs)
                                     "connexion. Remettre le compteur à zéro ?")))
         << qPrintable(r.Vus.join(u'\n'));
     EXPECT_EQ(TxUtilisateurs::Lire(dan).EchecsConnexion, 0);
+}
+
+// The list says « Mot de passe à changer » only where the login asks for it:
+// a sample dossier lets « Administrateur » in with the password of its creation.
+TEST_F(Comptes, MotDePasseAChangerCommeLaConnexion)
+{
+    TxUtilisateurs::Creer(QStringLiteral("Administrateur"), QStringLiteral("Administrateur"), {}, MdpZoe, true, true);
+    TxUtilisateurs::Creer(QStringLiteral("compta"), QStringLiteral("Compta"), {}, MdpZoe, false, true);
+    // The flag lives on the company rows: one at least.
+    Connexion().DansTransaction([] {
+        if (Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM SOCIETES"), {}, 0) == 0)
+            Connexion().Executer(QStringLiteral("INSERT INTO SOCIETES (CODE) VALUES ('EX')"));
+    });
+    const struct {
+        bool exemple;
+        const char* administrateur;
+    } cas[] = {{false, "Mot de passe à changer"}, {true, "Actif"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.exemple);
+        TxExemple::Marquer(c.exemple);
+        ASSERT_EQ(TxExemple::EstExemple(), c.exemple);
+        TxVueUtilisateurs* v = OuvrirEcran();
+        EXPECT_EQ(v->Source()->Valeur(LigneDe(v, QStringLiteral("Administrateur")), QStringLiteral("ETAT")), QString::fromUtf8(c.administrateur));
+        EXPECT_EQ(v->Source()->Valeur(LigneDe(v, QStringLiteral("compta")), QStringLiteral("ETAT")), QStringLiteral("Mot de passe à changer"));
+    }
+    TxExemple::Marquer(false);
 }
 
 TEST_F(Comptes, VoirSeulementLaisseModifier)

@@ -65,9 +65,9 @@ bool Ouvrir(TxVue* vue)
         return false;
     // Every date shows, whatever the gallery's day.
     TxPreferences::Ecrire(QStringLiteral("AFFICHAGE.PERIODE_PIECES"), QStringLiteral("0"));
-    Sql(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('DURAND', 'CLIENT')"));
+    Sql(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('LIVRAISONS-EXPRESS', 'CLIENT')"));
     const int32_t martin = etat->Client, fournisseur = etat->Fournisseur;
-    const int32_t durand = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DURAND'"), {}, 0);
+    const int32_t durand = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'LIVRAISONS-EXPRESS'"), {}, 0);
     Sql(QStringLiteral("UPDATE OR INSERT INTO UTILISATEURS (ID_UTILISATEUR, CODE, NOM) VALUES (1, 'patron', 'Camille Martin') "
                        "MATCHING (ID_UTILISATEUR)"));
 

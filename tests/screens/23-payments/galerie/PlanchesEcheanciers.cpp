@@ -69,7 +69,7 @@ void PoserClients()
     Ecrire(QStringLiteral("INSERT INTO NIVEAUX_RELANCE (NIVEAU, LIBELLE, DELAI) VALUES (1, 'Premier rappel', 10)"));
     Ecrire(QStringLiteral("INSERT INTO NIVEAUX_RELANCE (NIVEAU, LIBELLE, DELAI) VALUES (2, 'Mise en demeure', 15)"));
     const int32_t lenoir = Client("LENOIR", "Garage Lenoir");
-    const int32_t kemper = Client("AMBUKEMPER", "Ambulances de Kemper");
+    const int32_t kemper = Client("AMBULANCES-KEMPER", "Ambulances de Kemper");
     const int32_t morvan = Client("MORVAN", "Transports Morvan");
     const qint64 f1 = Document("FACCLI", "FA00310", lenoir, J(2025, 1, 20), "1260");
     Echeance(false, f1, 1, lenoir, J(2025, 2, 20), "630", 1);
@@ -164,7 +164,7 @@ std::function<void()> EnvoiRelances(TxVue* vue)
     if (!d->Ouvert())
         return {};
     PoserClients();
-    for (const char* code : {"LENOIR", "AMBUKEMPER"})
+    for (const char* code : {"LENOIR", "AMBULANCES-KEMPER"})
         Ecrire(QStringLiteral("INSERT INTO TIERS_CONTACTS (ID_TIERS, NOM, EMAIL, ACTIF) SELECT ID_TIERS, 'Comptabilité', "
                               "LOWER(CODE) || '@clients.example.test', TRUE FROM TIERS WHERE CODE = ?"),
                {QString::fromLatin1(code)});

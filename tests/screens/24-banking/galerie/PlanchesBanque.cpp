@@ -79,7 +79,7 @@ void PoserEcheances()
                                  {id, QString::fromUtf8(nom)});
             return id;
         };
-        const int32_t kerve = tiers("CLIENT", "KERVELLA", "Transports Kervella");
+        const int32_t kerve = tiers("CLIENT", "LIVRAISONS-EXPRESS", "Transports Kervella");
         const int32_t morvan = tiers("CLIENT", "MORVAN", "Yann Morvan");
         const int32_t armor = tiers("FOURNISSEUR", "ARMORPIECES", "Armor Pièces Auto");
         const QDate lundi = JourCourant().addDays(1 - JourCourant().dayOfWeek());
@@ -116,7 +116,7 @@ qint64 PoserReleves()
 {
     QVector<int32_t> clients;
     Connexion().DansTransaction([&] {
-        const char* const noms[][2] = {{"FLOTTEBZH", "Flotte Bretagne Services"}, {"AMBUKEMPER", "Ambulances de Kemper"}};
+        const char* const noms[][2] = {{"FLOTTEBZH", "Flotte Bretagne Services"}, {"AMBULANCES-KEMPER", "Ambulances de Kemper"}};
         for (const auto& n : noms) {
             const int32_t id = Connexion().ScalaireEntier(
                 QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', ?) RETURNING ID_TIERS"), {QString::fromLatin1(n[0])}, 0);

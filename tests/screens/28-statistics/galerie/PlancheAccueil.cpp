@@ -171,6 +171,19 @@ std::function<void()> Graphiques(TxVue* vue, bool)
     d1->setContentsMargins(0, 0, 0, 0);
     d1->addWidget(b);
     b->Definir(Serie({8200, 9100, 7600, 10400, 4300, 9800, 11200, -600, 12100, 8800, 9400, 13100}), mois, QStringLiteral("€"));
+    // By article: the sample's codes, the widest of any axis, under narrow bars.
+    auto* c3 = new TZov_Carte(vue);
+    c3->setGeometry(A96(vue, 12, 352, 560, 260));
+    c3->SetTitre(QStringLiteral("Par article"));
+    c3->SetSousTitre(QStringLiteral("Douze articles, HT net"));
+    auto* b3 = new TZov_Barres(c3);
+    auto* d3 = new QVBoxLayout(c3);
+    d3->setContentsMargins(0, 0, 0, 0);
+    d3->addWidget(b3);
+    b3->Definir(Serie({2400, 2100, 1900, 1700, 1500, 1300, 1100, 900, 800, 600, 400, 200}),
+                {"PNEU-20555R16", "PNEU-19565R15", "PNEU-21560R16C", "BATTERIE-60", "KIT-VIDANGE", "HUILE-5W30", "FILT-HUILE",
+                 "BALAI-EG", "AMPOULE-H7", "LAVE-GLACE", "VALVE", "VERNIS"},
+                QStringLiteral("€"));
     auto* c2 = new TZov_Carte(vue);
     c2->setGeometry(A96(vue, 584, 12, 500, 260));
     c2->SetTitre(QStringLiteral("Évolution"));
@@ -303,10 +316,12 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("accueil-etroit"), QSize(900, 1080), [](TxVue* v, bool) { return Accueil(v, 0, true); })
     // The home in the window the program opens on a screen of 1600 x 1000.
     && InscrirePlanche(QStringLiteral("accueil-fenetre"), QSize(1120, 760), [](TxVue* v, bool) { return Accueil(v, 0, true); })
+    // The home in a maximised window of a 1360 x 768 screen.
+    && InscrirePlanche(QStringLiteral("accueil-1360"), QSize(1120, 560), [](TxVue* v, bool) { return Accueil(v, 0, true); })
     && InscrirePlanche(QStringLiteral("accueil-chargement"), QSize(1300, 860), [](TxVue* v, bool) { return Accueil(v, 0, false); })
     && InscrirePlanche(QStringLiteral("accueil-a-traiter"), QSize(1300, 760), [](TxVue* v, bool) { return Accueil(v, 1, true); })
     && InscrirePlanche(QStringLiteral("anneaux"), QSize(1016, 570), Anneaux)
-    && InscrirePlanche(QStringLiteral("graphiques"), QSize(1100, 360), Graphiques)
+    && InscrirePlanche(QStringLiteral("graphiques"), QSize(1100, 630), Graphiques)
     && InscrirePlanche(QStringLiteral("detail-client"), QSize(1040, 720), [](TxVue* v, bool) { return Detail(v, 0); })
     && InscrirePlanche(QStringLiteral("detail-autres-articles"), QSize(740, 980), [](TxVue* v, bool) { return Detail(v, 1); })
     && InscrirePlanche(QStringLiteral("detail-retards"), QSize(1040, 720), [](TxVue* v, bool) { return Detail(v, 2); })
