@@ -2,6 +2,7 @@
 
 #include "core/Types.h"
 #include "einvoice/Decimales.h"
+#include "data/reference/Identifiants.h"
 
 #include <cmath>
 
@@ -162,19 +163,7 @@ QString GarderChiffres(const QString& texte)
 
 bool CleLuhnValide(const QString& chiffres)
 {
-    int somme = 0;
-    bool doubler = false;
-    for (qsizetype i = chiffres.size() - 1; i >= 0; --i) {
-        int v = chiffres[i].unicode() - u'0';
-        if (doubler) {
-            v *= 2;
-            if (v > 9)
-                v -= 9;
-        }
-        somme += v;
-        doubler = !doubler;
-    }
-    return somme % 10 == 0;
+    return chiffres.isEmpty() || TxIdentifiants::CleLuhn(chiffres);
 }
 
 bool SirenValide(const QString& texte)
