@@ -131,7 +131,14 @@ public:
 
     // Error translation into French user messages.
     static QString TraduireErreur(const std::exception& e);
+    // Any exception as the sentence a person reads: the program's own keep
+    // their French text, the engine's are translated, anything else becomes
+    // a French sentence; whenever the text is not the raw one, the raw text
+    // goes to the error log.
     static QString TraduireErreurOuMessage(const std::exception& e);
+    // The failure is one the program knows and explains (a refusal the user
+    // can act on), not a fault whose detail only the log holds.
+    static bool EchecReconnu(const std::exception& e);
     static bool EstDossierEnRetard(const std::exception& e, QString& objet);
     static bool ErreurBasePrevue(const std::exception& e);
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <typeinfo>
 
 #include <sys/stat.h>
@@ -341,23 +342,52 @@ QString TxConnexion::TraduireErreur(const std::exception& e)
 
 QString TxConnexion::TraduireErreurOuMessage(const std::exception& e)
 {
-    // A screen's action met a lost server: what it shows is kept, and the
-    // program is already trying to attach again.
-    if (EstServeurPerdu(e)) {
-        TxReconnexion::SignalerSiPerdu(e);
+    try {
+        // A screen's action met a lost server: what it shows is kept, and the
+        // program is already trying to attach again.
+        if (EstServeurPerdu(e)) {
+            TxReconnexion::SignalerSiPerdu(e);
+            JournaliserErreur(QString(), TexteBrut(e));
+            return TxReconnexion::TexteServeurAbsent();
+        }
+        QString t = TraduireErreur(e);
+        // The engine's own English never reaches a person: a French sentence
+        // instead, the text itself to the log.
+        if (t.isEmpty() && dynamic_cast<const fb::EBase*>(&e))
+            t = Traduire(QStringLiteral("La base de données a refusé l'opération. Le détail technique est noté dans le journal "
+                                        "des erreurs de ce poste."));
+        if (!t.isEmpty()) {
+            JournaliserErreur(QString(), TexteBrut(e));
+            return t;
+        }
+        if (const auto* z = dynamic_cast<const Exception*>(&e)) {
+            // The program's own exceptions carry their French sentence.
+            if (!z->Message().trimmed().isEmpty())
+                return z->Message();
+            JournaliserErreur(QString(), TexteBrut(e));
+            return Traduire(QStringLiteral("L'opération a échoué sans autre précision."));
+        }
+        // A library's or the standard library's exception: its text is
+        // English and technical.
         JournaliserErreur(QString(), TexteBrut(e));
-        return TxReconnexion::TexteServeurAbsent();
+        if (dynamic_cast<const std::bad_alloc*>(&e))
+            return Traduire(QStringLiteral("La mémoire de ce poste ne suffit pas pour cette opération : fermez des fenêtres "
+                                           "ou d'autres programmes, puis réessayez."));
+        return Traduire(QStringLiteral("Une erreur inattendue a arrêté l'opération. Le détail technique est noté dans le "
+                                       "journal des erreurs de ce poste."));
+    } catch (...) {
+        return Traduire(QStringLiteral("Une erreur inattendue a arrêté l'opération."));
     }
-    QString t = TraduireErreur(e);
-    // The engine's own English never reaches a person: a French sentence
-    // instead, the text itself to the log.
-    if (t.isEmpty() && dynamic_cast<const fb::EBase*>(&e))
-        t = Traduire(QStringLiteral("La base de données a refusé l'opération. Le détail technique est noté dans le journal "
-                                    "des erreurs de ce poste."));
-    if (t.isEmpty())
-        return MessageDe(e);
-    JournaliserErreur(QString(), TexteBrut(e));
-    return t;
+}
+
+bool TxConnexion::EchecReconnu(const std::exception& e)
+{
+    if (EstServeurPerdu(e))
+        return true;
+    if (dynamic_cast<const fb::EBase*>(&e) || dynamic_cast<const fb::EPilote*>(&e))
+        return !TraduireErreur(e).isEmpty();
+    const auto* z = dynamic_cast<const Exception*>(&e);
+    return z && !z->Message().trimmed().isEmpty();
 }
 
 QString TraduireErreurRequete(const std::exception& e)

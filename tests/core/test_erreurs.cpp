@@ -321,7 +321,9 @@ TEST(TraductionMessages, RegleDesLignes)
     // Not an engine error.
     const std::runtime_error simple("boom");
     EXPECT_EQ(TxConnexion::TraduireErreur(simple), QString());
-    EXPECT_EQ(TxConnexion::TraduireErreurOuMessage(simple), QStringLiteral("boom"));
+    // A library's English never reaches a person.
+    EXPECT_TRUE(TxConnexion::TraduireErreurOuMessage(simple).startsWith(QStringLiteral("Une erreur inattendue")));
+    EXPECT_FALSE(TxConnexion::EchecReconnu(simple));
     EXPECT_FALSE(TxConnexion::ErreurBasePrevue(simple));
     EXPECT_FALSE(TxConnexion::EstDossierEnRetard(simple, objet));
     EXPECT_EQ(TxConnexion::TraduireErreur(fb::EPilote(QStringLiteral("vendor library not loaded"))).left(12),

@@ -1158,7 +1158,7 @@ bool TxVueFiche::Enregistrer()
             Ouvrir(FCle);
         return false;
     } catch (const std::exception& e) {
-        MontrerException(e);
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Designation()));
         return false;
     }
     if (cle.isEmpty())
@@ -1237,7 +1237,7 @@ void TxVueFiche::Supprimer()
         if (!SupprimerFiche())
             return;
     } catch (const std::exception& e) {
-        MontrerException(e);
+        MontrerException(e, {}, EchecDe(Traduire("La suppression"), Designation()));
         return;
     }
     FModifiee = false;

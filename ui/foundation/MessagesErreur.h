@@ -1,10 +1,9 @@
 #pragma once
 // How a screen shows a failure it caught: the text a person reads, never
-// the engine's or a library's own English. Database and network failures
-// are translated by TxConnexion::TraduireErreurOuMessage, the program's own
-// exceptions keep their French message, anything else becomes a French
-// sentence; whenever the text shown is not the raw one, the raw text goes
-// to the error log (platform/rtl/JournalErreurs.h).
+// the engine's or a library's own English (TxConnexion::TraduireErreurOuMessage
+// gives it and logs the raw text). Every caught exception a screen shows goes
+// through MontrerException; TexteException is for the places that show the
+// text elsewhere than in a box (a status line, a report).
 #include <QString>
 
 #include <exception>
@@ -12,8 +11,14 @@
 namespace zov {
 
 QString TexteException(const std::exception& e);
-// TexteException in an error box (AfficherErreur); prefixe, when given,
-// comes first on its own line ("Suppression impossible :").
-int MontrerException(const std::exception& e, const QString& titre = {}, const QString& prefixe = {});
+// The failure in a box titled titre. echec, when given, names what did not
+// happen and comes first (« La suppression de la banque BQ1 n'a pas
+// abouti » : …). A failure the program explains (a refusal, the server
+// away) is a warning; one whose detail only the log holds is an error.
+// The sentence naming what did not happen: EchecDe("La suppression",
+// "la banque BQ1") is « La suppression de la banque BQ1 n'a pas abouti »
+// (« de le » and « de les » contracted).
+QString EchecDe(const QString& operation, const QString& objet);
+int MontrerException(const std::exception& e, const QString& titre = {}, const QString& echec = {});
 
 } // namespace zov

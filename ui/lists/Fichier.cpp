@@ -412,8 +412,8 @@ void TxVueFichier::EnregistrerVue()
         FDisposition->Options = FGrille->LireOptions();
         TxDispositions::EnregistrerNommee(Cle(), Rogner(nom), *FDisposition, false);
     } catch (const std::exception& e) {
-        AfficherErreur(Traduire(QStringLiteral("Enregistrement impossible :")) + u' '
-                       + TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire(QStringLiteral("L'enregistrement")),
+                                        Format(Traduire(QStringLiteral("la disposition « %s »")), {Rogner(nom)})));
         return;
     }
     Informer(Format(Traduire(QStringLiteral("Disposition « %s » enregistrée.")), {Rogner(nom)}));
@@ -585,13 +585,26 @@ QString TxVueFichier::NomAvecArticle(const QString& nom, bool feminin)
     return (feminin ? QStringLiteral("la ") : QStringLiteral("le ")) + n;
 }
 
-bool TxVueFichier::ConfirmerSuppression(int ligne)
+QString TxVueFichier::CodeDeLigne(int ligne) const
 {
     QString c;
     if (FSource->Colonne(QStringLiteral("CODE")))
         c = Rogner(FSource->Valeur(ligne, QStringLiteral("CODE")));
     if (c.isEmpty() && FSource->Colonne(QStringLiteral("NUMERO")))
         c = Rogner(FSource->Valeur(ligne, QStringLiteral("NUMERO")));
+    return c;
+}
+
+QString TxVueFichier::DesignationLigne(int ligne)
+{
+    const QString c = CodeDeLigne(ligne);
+    const QString nom = NomAvecArticle(NomSingulier(), Feminin());
+    return c.isEmpty() ? nom : nom + u' ' + c;
+}
+
+bool TxVueFichier::ConfirmerSuppression(int ligne)
+{
+    const QString c = CodeDeLigne(ligne);
     const QString nom = NomAvecArticle(NomSingulier(), Feminin());
     const QString q = c.isEmpty() ? Format(Traduire(QStringLiteral("Supprimer %s ?")), {nom})
                                   : Format(Traduire(QStringLiteral("Supprimer %s « %s » ?")), {nom, c});
@@ -609,7 +622,7 @@ void TxVueFichier::SupprimerLigne()
         if (!SupprimerCle(CleDeLigne(ligne)))
             return;
     } catch (const std::exception& e) {
-        MontrerException(e);
+        MontrerException(e, {}, EchecDe(Traduire(QStringLiteral("La suppression")), DesignationLigne(ligne)));
         return;
     }
     Rafraichir();

@@ -110,6 +110,9 @@ protected:
     virtual bool ExecuterAction(const QString& cle) { return false; }
     virtual bool SupprimerCle(const QString& cle) = 0;
     virtual bool ConfirmerSuppression(int ligne);
+    // The row's code (CODE, else NUMERO), and "la banque BQ1" for the boxes.
+    QString CodeDeLigne(int ligne) const;
+    QString DesignationLigne(int ligne);
     virtual void AjouterBoutonsApresOuvrir() {}
     virtual void AjouterBoutonsActions() {}
     virtual QString LibelleNouveau();

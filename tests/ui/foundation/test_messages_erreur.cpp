@@ -100,12 +100,13 @@ TEST_F(MessagesErreur, LaBoiteMontreLeTexteFrancais)
     try {
         Connexion().Executer(QStringLiteral("SELEC 1 FROM RDB$DATABASE"));
     } catch (const std::exception& e) {
-        MontrerException(e, QStringLiteral("Clients"), QStringLiteral("Suppression impossible :"));
+        MontrerException(e, QStringLiteral("Clients"), EchecDe(QStringLiteral("La suppression"), QStringLiteral("le client C1")));
     }
     SurMontrerModal = nullptr;
     ASSERT_EQ(vus.size(), 1);
     EXPECT_TRUE(vus[0].startsWith(QStringLiteral("Clients|"))) << vus[0].toStdString();
-    EXPECT_TRUE(vus[0].contains(QStringLiteral("Suppression impossible :\nLa base de données a refusé l'opération.")))
+    EXPECT_TRUE(vus[0].contains(QStringLiteral("La suppression du client C1 n'a pas abouti : La base de données a refusé "
+                                                "l'opération.")))
         << vus[0].toStdString();
     EXPECT_FALSE(vus[0].contains(QLatin1String("SQL"))) << vus[0].toStdString();
     EXPECT_TRUE(Journal().contains(QLatin1String("Dynamic SQL Error"))) << Journal().toStdString();
