@@ -27,6 +27,7 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -269,14 +270,8 @@ void TfrmShell::Liberer(TxVue* vue)
 
 void TfrmShell::OuvrirDevant(const QString& cle)
 {
-    FForcerFenetre = true;
-    try {
-        Ouvrir(cle);
-    } catch (...) {
-        FForcerFenetre = false;
-        throw;
-    }
-    FForcerFenetre = false;
+    const QScopedValueRollback<bool> devant(FForcerFenetre, true);
+    Ouvrir(cle);
 }
 
 void TfrmShell::Ouvrir(const QString& cle, bool nouvelOnglet)
