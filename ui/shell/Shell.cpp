@@ -324,7 +324,7 @@ void TfrmShell::Ouvrir(const QString& cle, bool nouvelOnglet)
         try {
             vue = CreerVue(k, noeud->TitreOnglet(), false);
         } catch (const std::exception& e) {
-            MontrerException(e);
+            MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Format(Traduire("l'écran « %s »"), {noeud->Texte()})));
             return;
         }
         try {
@@ -332,7 +332,7 @@ void TfrmShell::Ouvrir(const QString& cle, bool nouvelOnglet)
         } catch (const std::exception& e) {
             if (!TxFenetreEcran::De(vue))
                 delete vue;
-            MontrerException(e);
+            MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Format(Traduire("l'écran « %s »"), {noeud->Texte()})));
             return;
         }
         railNav->Reveler(k);
@@ -345,7 +345,7 @@ void TfrmShell::Ouvrir(const QString& cle, bool nouvelOnglet)
         try {
             vue = CreerVue(k, noeud->TitreOnglet(), true);
         } catch (const std::exception& e) {
-            MontrerException(e);
+            MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Format(Traduire("l'écran « %s »"), {noeud->Texte()})));
             return;
         }
         QPointer<TxVue> garde(vue);
@@ -411,7 +411,7 @@ void TfrmShell::OuvrirFiche(const QString& cleVue, const QString& cleEnreg, cons
         fiche->Ouvrir(cleEnreg);
     } catch (const std::exception& e) {
         delete vue;
-        MontrerException(e);
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("la fiche")));
         return;
     }
     if (FFichesEnOnglet) {
@@ -434,7 +434,7 @@ void TfrmShell::OuvrirFiche(const QString& cleVue, const QString& cleEnreg, cons
     } catch (const std::exception& e) {
         if (!TxFenetreFiche::De(fiche))
             delete fiche;
-        MontrerException(e);
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("la fiche")));
     }
 }
 
