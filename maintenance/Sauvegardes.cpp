@@ -5,7 +5,6 @@
 #include "core/StatistiquesIndex.h"
 #include "maintenance/ProgresSauvegarde.h"
 #include "platform/rtl/Fichiers.h"
-#include "platform/rtl/JournalErreurs.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,7 +166,7 @@ QString CauseRestauration(const std::exception& e)
         case isc_gbak_bkup_corrupt:
         case isc_gbak_invalid_metadata:
         case isc_gbak_invalid_data:
-            JournaliserErreur(QString(), QString::fromUtf8(e.what()));
+            (void)TxConnexion::TraduireErreurOuMessage(e); // the engine's own text to the log
             return Traduire(QStringLiteral("ce fichier n'est pas une sauvegarde que le moteur sait relire : il est abîmé, "
                                            "incomplet ou d'un autre format."));
         default:
