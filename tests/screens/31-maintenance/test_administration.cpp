@@ -31,6 +31,7 @@
 #include <QTime>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using namespace zov;
@@ -86,6 +87,26 @@ protected:
         const QString f = TxSauvegardes::Sauvegarder(d);
         HorlogeSauvegardes() = nullptr;
         return f;
+    }
+    // The backup screen shown, its first backup chosen.
+    static void MontrerSauvegardes(TxVueSauvegarde& v)
+    {
+        v.resize(1000, 700);
+        v.show();
+        v.Activer();
+        if (!v.Sauvegardes().isEmpty())
+            v.TableSauvegardes()->AllerA(0, 0, false);
+    }
+    // The restore's questions answered: the new code, its name, then « Oui ».
+    static void RepondreRestauration(TxBoites& b, const QString& code, const QString& nom,
+                                     std::function<void(QDialog*)> avantOui = {})
+    {
+        for (const QString& texte : {code, nom})
+            b.Repondre([texte](QDialog* d) {
+                d->findChild<TZov_Champ*>()->SetTexte(texte);
+                return int(mrOk);
+            });
+        b.Cliquer(QStringLiteral("Oui"), std::move(avantOui));
     }
     static QStringList Textes(const TxBoites& b)
     {
@@ -458,25 +479,14 @@ TEST_F(Administration, RestaurationHorsDuFilPrincipalAvecSonAvancement)
     const int nbTables = Connexion().ScalaireEntier(tables, {}, -1);
     Sauvegarde(a, QDateTime(QDate(2025, 3, 14), QTime(10, 15)));
     TxVueSauvegarde v;
-    v.resize(1000, 700);
-    v.show();
-    v.Activer();
+    MontrerSauvegardes(v);
     ASSERT_EQ(v.Sauvegardes().size(), 1);
-    v.TableSauvegardes()->AllerA(0, 0, false);
     v.TableDossiers()->AllerA(0, 0, false);
 
     TxBoites boites;
-    const auto saisir = [&](const QString& texte) {
-        boites.Repondre([texte](QDialog* d) {
-            d->findChild<TZov_Champ*>()->SetTexte(texte);
-            return int(mrOk);
-        });
-    };
-    saisir(QStringLiteral("essai"));
-    saisir(QStringLiteral("Garage d'essai"));
     // The question shows, then is answered.
     QPointer<QDialog> question;
-    boites.Cliquer(QStringLiteral("Oui"), [&](QDialog* d) {
+    RepondreRestauration(boites, QStringLiteral("essai"), QStringLiteral("Garage d'essai"), [&](QDialog* d) {
         question = d;
         d->show();
         QCoreApplication::processEvents();
@@ -556,19 +566,11 @@ TEST_F(Administration, RestaurationDUneSauvegardeAbimeeNeLaisseRien)
     ConfigDeTest::Ecrire(abime, QByteArray(8192, '\x5a'));
     const QStringList avant = QDir(FRacine.Racine()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     TxVueSauvegarde v;
-    v.resize(1000, 700);
-    v.show();
-    v.Activer();
+    MontrerSauvegardes(v);
     ASSERT_EQ(v.Sauvegardes().size(), 1);
-    v.TableSauvegardes()->AllerA(0, 0, false);
 
     TxBoites boites;
-    for (const QString& texte : {QStringLiteral("abime"), QStringLiteral("Abîmé")})
-        boites.Repondre([texte](QDialog* d) {
-            d->findChild<TZov_Champ*>()->SetTexte(texte);
-            return int(mrOk);
-        });
-    boites.Cliquer(QStringLiteral("Oui"));
+    RepondreRestauration(boites, QStringLiteral("abime"), U("Abîmé"));
     v.ClicRestaurer();
     ASSERT_TRUE(v.EnCours());
     ASSERT_TRUE(Attendre([&] { return !v.EnCours(); }, 120000));
