@@ -257,8 +257,10 @@ void TxVueSauvegarde::LancerRestauration(const TxSauvegardeInfo& s, const QStrin
             issue->Echec = std::current_exception();
         }
     };
+    // The event loop turns meanwhile: the line paints with the window, at
+    // its pace, however fast the engine writes.
     const auto etape = [this, code](int32_t, int32_t, const QString& ligne) {
-        Dire(Format(QStringLiteral("%s : %s"), {code, Rogner(ligne)}));
+        FEtiEtat->SetTexte(Format(QStringLiteral("%s : %s"), {code, Rogner(ligne)}));
     };
     const auto fini = [this, issue, titre](const QString& erreur) {
         FTache = 0;
