@@ -296,7 +296,7 @@ void TxVueListeAvancee::Executer()
         ChangerSource(FSql, FCle);
     } catch (const std::exception& e) {
         AfficherEtat(Traduire("La requête n'a pas abouti."), true);
-        MontrerException(e, Traduire(TitreBoite));
+        MontrerException(e, Traduire(TitreBoite), EchecDe(Traduire("L'exécution"), Traduire("la requête")));
         return;
     }
     QPointer<TxVueListeAvancee> vivante(this);
@@ -308,7 +308,7 @@ void TxVueListeAvancee::Executer()
         if (!vivante)
             return;
         AfficherEtat(Traduire("La requête n'a pas abouti."), true);
-        MontrerException(e, Traduire(TitreBoite));
+        MontrerException(e, Traduire(TitreBoite), EchecDe(Traduire("L'exécution"), Traduire("la requête")));
         return;
     }
     if (!vivante)
