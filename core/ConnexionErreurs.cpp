@@ -60,14 +60,6 @@ constexpr qint64 CodeAnnule = 335544794;           // isc_cancelled
 constexpr qint64 CodeBlrInvalide = 335544343;      // isc_invalid_blr
 constexpr qint64 CodeSansValeurs = 335544583;      // isc_dsql_sqlda_err
 constexpr qint64 CodeExceptionSchema = 335544517;  // isc_except
-// What a query meets while it runs.
-constexpr qint64 CodeDivisionEntiere = 335544778;  // isc_exception_integer_divide_by_zero
-constexpr qint64 CodeDivisionReelle = 335544772;   // isc_exception_float_divide_by_zero
-constexpr qint64 CodeConversion = 335544334;       // isc_convert_error
-constexpr qint64 CodeSousRequete = 335544652;      // isc_sing_select_err
-constexpr qint64 CodeFonctionPremier = 335544945;  // isc_sysf_argmustbe_exact, first of the functions' refusals
-constexpr qint64 CodeFonctionDernier = 335544981;  // isc_sysf_fp_overflow
-constexpr qint64 CodeFonctionZeros = 335545024;    // isc_sysf_argscant_both_be_zero
 
 // The first text argument that follows code in the status, empty if none.
 QString TexteApresCode(const fb::EBase& b, qint64 code)
@@ -95,7 +87,7 @@ QString TexteExecutionRequete(const std::exception& e)
     const auto arretee = [](const char* sur) {
         return Traduire(QStringLiteral("La requête s'est arrêtée sur")) + u' ' + Traduire(QString::fromUtf8(sur));
     };
-    if (codes.contains(CodeDivisionEntiere) || codes.contains(CodeDivisionReelle))
+    if (codes.contains(isc_exception_integer_divide_by_zero) || codes.contains(isc_exception_float_divide_by_zero))
         return arretee("une division par zéro. Écartez le zéro du diviseur (NULLIF(diviseur, 0), par exemple), "
                        "puis réessayez.");
     int limite = 0;
@@ -112,17 +104,32 @@ QString TexteExecutionRequete(const std::exception& e)
                        "(BIGINT, DOUBLE PRECISION), puis réessayez.");
     if (EstDateHorsLimites(e))
         return arretee("une date hors des années que la base connaît (de l'an 1 à l'an 9999).");
-    if (codes.contains(CodeConversion)) {
-        const QString texte = TexteApresCode(*b, CodeConversion);
+    if (codes.contains(isc_convert_error)) {
+        const QString texte = TexteApresCode(*b, isc_convert_error);
         const QString suite = Traduire(QStringLiteral("qui ne se lit pas comme le nombre ou la date demandé (un CAST, "
                                                       "ou une comparaison entre un texte et un nombre ou une date)."));
         return (texte.isEmpty() ? arretee("un texte") : Format(arretee("le texte « %s »,"), {texte})) + u' ' + suite;
     }
-    if (codes.contains(CodeSousRequete))
+    if (codes.contains(isc_sing_select_err))
         return arretee("une sous-requête qui rend plusieurs lignes là où une seule valeur est attendue. "
                        "Restreignez-la (WHERE, FIRST 1), ou comparez avec IN, puis réessayez.");
+    // A built-in function refused its argument (LN(0), SQRT(-1), DATEADD
+    // of an unknown part...).
+    static const qint64 fonctions[] = {
+        isc_sysf_argmustbe_exact,        isc_sysf_argmustbe_exact_or_fp,  isc_sysf_argviolates_uuidtype,
+        isc_sysf_argviolates_uuidlen,    isc_sysf_argviolates_uuidfmt,    isc_sysf_argviolates_guidigits,
+        isc_sysf_invalid_addpart_time,   isc_sysf_invalid_add_datetime,   isc_sysf_invalid_addpart_dtime,
+        isc_sysf_invalid_add_dtime_rc,   isc_sysf_invalid_diff_dtime,     isc_sysf_invalid_timediff,
+        isc_sysf_invalid_tstamptimediff, isc_sysf_invalid_datetimediff,   isc_sysf_invalid_diffpart,
+        isc_sysf_argmustbe_positive,     isc_sysf_basemustbe_positive,    isc_sysf_argnmustbe_nonneg,
+        isc_sysf_argnmustbe_positive,    isc_sysf_invalid_zeropowneg,     isc_sysf_invalid_negpowfp,
+        isc_sysf_invalid_scale,          isc_sysf_argmustbe_nonneg,       isc_sysf_binuuid_mustbe_str,
+        isc_sysf_binuuid_wrongsize,      isc_sysf_argmustbe_nonzero,      isc_sysf_argmustbe_range_inc1_1,
+        isc_sysf_argmustbe_gteq_one,     isc_sysf_argmustbe_range_exc1_1, isc_sysf_fp_overflow,
+        isc_sysf_argscant_both_be_zero,
+    };
     for (qint64 c : codes) {
-        if ((c < CodeFonctionPremier || c > CodeFonctionDernier) && c != CodeFonctionZeros)
+        if (std::find(std::begin(fonctions), std::end(fonctions), c) == std::end(fonctions))
             continue;
         const QString fonction = TexteApresCode(*b, c).trimmed();
         const QString exemple =

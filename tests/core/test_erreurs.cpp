@@ -165,6 +165,9 @@ TEST_F(TraductionErreurs, RequeteQuiEchoueEnCoursDeLecture)
         {"SELECT LN(0) FROM RDB$DATABASE",
          "La requête s'est arrêtée sur la fonction LN, qui n'accepte pas la valeur reçue (un logarithme de zéro, une "
          "racine carrée d'un nombre négatif, par exemple)."},
+        {"SELECT SQRT(-1) FROM RDB$DATABASE",
+         "La requête s'est arrêtée sur la fonction SQRT, qui n'accepte pas la valeur reçue (un logarithme de zéro, une "
+         "racine carrée d'un nombre négatif, par exemple)."},
         {"SELECT (SELECT RDB$RELATION_ID FROM RDB$RELATIONS) FROM RDB$DATABASE",
          "La requête s'est arrêtée sur une sous-requête qui rend plusieurs lignes là où une seule valeur est attendue. "
          "Restreignez-la (WHERE, FIRST 1), ou comparez avec IN, puis réessayez."},
