@@ -165,13 +165,7 @@ QString TxVueFicheBanque::Ecrire()
     b.Caisse = FCbCaisse->Coche();
     b.ParDefaut = FCbParDefaut->Coche();
     b.Actif = FCbActif->Coche();
-    try {
-        TxBanques::Enregistrer(b);
-    } catch (const EZovConflitMaj&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    TxBanques::Enregistrer(b);
     FBanque = b;
     ExecuterEnChargement([this] { Afficher(); });
     return QString::number(FBanque.Id);
@@ -179,12 +173,7 @@ QString TxVueFicheBanque::Ecrire()
 
 bool TxVueFicheBanque::SupprimerFiche()
 {
-    try {
-        TxBanques::Supprimer(FBanque.Id);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
+    TxBanques::Supprimer(FBanque.Id);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/forms/Tableau.h"
 #include "ui/lists/ListeReference.h"
@@ -139,7 +140,7 @@ TxListeReference ListeModesReglement()
                                   {n})
                          : QString();
         } catch (const std::exception& e) {
-            return TxConnexion::TraduireErreurOuMessage(e);
+            return TexteException(e);
         }
     };
     d.Service.Supprimer = [](const QString& cle) { TxModesReglement::Supprimer(cle); };
@@ -391,13 +392,7 @@ QString TxVueFicheModeReglement::Ecrire()
     m.JourPaiement = saisi.JourPaiement;
     m.Actif = FCbActif->Coche();
     m.MoyenNorme = FLsMoyen->IndexElement() >= 0 ? FLsMoyen->Valeur() : QString();
-    try {
-        TxModesReglement::Enregistrer(m);
-    } catch (const EZovConflitMaj&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    TxModesReglement::Enregistrer(m);
     TxReferences::Vider(QStringLiteral("modesreglement"));
     FMode = m;
     ExecuterEnChargement([this] { Charger(FMode.Code); });
@@ -406,19 +401,14 @@ QString TxVueFicheModeReglement::Ecrire()
 
 bool TxVueFicheModeReglement::SupprimerFiche()
 {
-    try {
-        const int32_t n = TxModesReglement::NbUtilisations(FMode.Code);
-        if (n > 0) {
-            Alerter(Format(Traduire("Ce mode de règlement est utilisé par %d client(s) : il ne peut pas être supprimé. "
-                                    "Décochez « Proposé à la saisie » pour cesser de le proposer."),
-                           {n}));
-            return false;
-        }
-        TxModesReglement::Supprimer(FMode.Code);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+    const int32_t n = TxModesReglement::NbUtilisations(FMode.Code);
+    if (n > 0) {
+        Alerter(Format(Traduire("Ce mode de règlement est utilisé par %d client(s) : il ne peut pas être supprimé. "
+                                "Décochez « Proposé à la saisie » pour cesser de le proposer."),
+                       {n}));
         return false;
     }
+    TxModesReglement::Supprimer(FMode.Code);
     TxReferences::Vider(QStringLiteral("modesreglement"));
     return true;
 }

@@ -157,13 +157,7 @@ QString TxVueFicheMoyenPaiement::Ecrire()
     m.Ordre = int32_t(std::lround(FNbOrdre->Valeur()));
     m.Compte = Rogner(FChCompte->Texte());
     m.Actif = FCbActif->Coche();
-    try {
-        TxMoyensPaiement::Enregistrer(m);
-    } catch (const EZovConflitMaj&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    TxMoyensPaiement::Enregistrer(m);
     FMoyen = m;
     ExecuterEnChargement([this] { Afficher(); });
     return FMoyen.Code;
@@ -171,12 +165,7 @@ QString TxVueFicheMoyenPaiement::Ecrire()
 
 bool TxVueFicheMoyenPaiement::SupprimerFiche()
 {
-    try {
-        TxMoyensPaiement::Supprimer(FMoyen.Code);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
+    TxMoyensPaiement::Supprimer(FMoyen.Code);
     return true;
 }
 
