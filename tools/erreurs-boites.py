@@ -54,8 +54,8 @@ def code_seul(texte):
             j = n if j < 0 else j + 2
             sortie.append(blanc(texte[i:j]))
             i = j
-        elif c == "R" and texte.startswith('"', i + 1) and (i == 0 or not (texte[i - 1].isalnum() or texte[i - 1] == "_")
-                                                               or texte[i - 1] in "uUL8"):
+        elif c == "R" and texte.startswith('"', i + 1) and (
+                i == 0 or not (texte[i - 1].isalnum() or texte[i - 1] == "_") or texte[i - 1] in "uUL8"):
             m = re.match(r'R"([^()\\\s]{0,16})\(', texte[i:])
             if not m:
                 sortie.append(c)

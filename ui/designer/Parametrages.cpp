@@ -552,7 +552,8 @@ void TFParametrages::Versions()
     try {
         fait = TFVersions::MontrerFichier(n.Fichier, FContexte.DossierModeles, final);
     } catch (const std::exception& e) {
-        MontrerException(e, windowTitle(), EchecDe(Traduire("La lecture"), Format(Traduire("les versions du paramétrage « %s »"), {n.Libelle})));
+        const QString versions = Format(Traduire("les versions du paramétrage « %s »"), {n.Libelle});
+        MontrerException(e, windowTitle(), EchecDe(Traduire("La lecture"), versions));
     }
     FOccupe = false;
     Rafraichir(fait && QFileInfo::exists(final) ? QStringLiteral("P:") + CheminAbsolu(final).toLower() : QString());
@@ -580,8 +581,8 @@ void TFParametrages::Importer()
             return;
         Rafraichir(CleFichier(ImporterParametrage(f, FContexte.DossierModeles, n.TypeEdition)));
     } catch (const std::exception& e) {
-        MontrerException(e, windowTitle(),
-                         EchecDe(Traduire("L'import"), Format(Traduire("le fichier « %s »"), {QFileInfo(f).fileName()})));
+        const QString fichier = Format(Traduire("le fichier « %s »"), {QFileInfo(f).fileName()});
+        MontrerException(e, windowTitle(), EchecDe(Traduire("L'import"), fichier));
     }
 }
 

@@ -117,7 +117,8 @@ bool TxVueFicheDevis::PrendreClient(int32_t idTiers)
         else
             TxPiecesVente::PoserClient(piece, idTiers);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le changement"), piece.EstAchat() ? Traduire("fournisseur") : Traduire("client")));
+        const QString tiers = piece.EstAchat() ? Traduire("fournisseur") : Traduire("client");
+        MontrerException(e, {}, EchecDe(Traduire("Le changement"), tiers));
         return false;
     }
     FPiece = piece;

@@ -83,7 +83,8 @@ void TxVueFicheDevis::UtilisateurChange()
     try {
         TxPiecesVente::ReaffecterUtilisateur(FPiece, id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La réaffectation"), Format(Traduire("ce document à %s"), {LsUtilisateur->Libelle()})));
+        const QString objet = Format(Traduire("ce document à %s"), {LsUtilisateur->Libelle()});
+        MontrerException(e, {}, EchecDe(Traduire("La réaffectation"), objet));
     }
     ChargerUtilisateurs();
     if (SurDonneesChangees)

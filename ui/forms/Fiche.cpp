@@ -1155,7 +1155,8 @@ bool TxVueFiche::Enregistrer()
     } catch (const EZovConflitMaj& e) {
         // Saved elsewhere since it was opened: reloading is the way on. The
         // conflict is the program's own, its French text in its message.
-        const QString texte = EchecDe(Traduire("L'enregistrement"), Designation()) + QStringLiteral(" : ") + e.Message();
+        const QString texte =
+            EchecDe(Traduire("L'enregistrement"), Designation()) + QStringLiteral(" : ") + e.Message();
         if (ChoisirParmi(texte, {Traduire("Recharger"), Traduire("Fermer")}, TxGenreDialogue::gdAlerte) == 0)
             Ouvrir(FCle);
         return false;

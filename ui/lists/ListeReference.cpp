@@ -122,7 +122,8 @@ bool TxVueListeReference::SupprimerCle(const QString& cle)
     if (FD.CleRognee && code.isEmpty())
         return false;
     const QString objet = NomAvecArticle(NomSingulier(), Feminin()) + (code.isEmpty() ? QString() : u' ' + code);
-    return SupprimerReference(FD.Service, code, FD.AlerterEchec ? EchecDe(Traduire("La suppression"), objet) : QString());
+    return SupprimerReference(FD.Service, code,
+                              FD.AlerterEchec ? EchecDe(Traduire("La suppression"), objet) : QString());
 }
 
 } // namespace zov

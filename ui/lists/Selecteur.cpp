@@ -209,7 +209,8 @@ void TxPiloteSelecteur::EnregistrerVue()
         FDisposition->Options = FGrille->LireOptions();
         TxDispositions::EnregistrerNommee(FDemande.Cle, Rogner(nom), *FDisposition, false);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Format(Traduire("la disposition « %s »"), {Rogner(nom)})));
+        const QString disposition = Format(Traduire("la disposition « %s »"), {Rogner(nom)});
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), disposition));
         return;
     }
     Informer(Format(Traduire("Disposition « %s » enregistrée."), {Rogner(nom)}));

@@ -297,8 +297,9 @@ void TxPiloteVues::Imposer()
             throw EZovDroitRefuse(Traduire(QStringLiteral("Vous n'avez pas le droit de modifier les dispositions communes.")));
         TxDispositions::Imposer(FCleListe, e.Nom, !e.Imposee);
     } catch (const std::exception& ex) {
-        MontrerException(ex, {}, EchecDe(Traduire(e.Imposee ? QStringLiteral("La levée") : QStringLiteral("L'imposition")),
-                                         Format(Traduire(QStringLiteral("la vue « %s »")), {e.Nom})));
+        const QString operation = e.Imposee ? QStringLiteral("La levée de l'imposition") : QStringLiteral("L'imposition");
+        const QString vue = Format(Traduire(QStringLiteral("la vue « %s »")), {e.Nom});
+        MontrerException(ex, {}, EchecDe(Traduire(operation), vue));
         return;
     }
     Remplir();

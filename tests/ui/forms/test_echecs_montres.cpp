@@ -93,8 +93,9 @@ protected:
             return int(mrYes);
         };
         Connexion().DansTransaction([this] {
-            Client = Connexion().ScalaireEntier(
-                QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('C1', 'CLIENT') RETURNING ID_TIERS"), {}, 0);
+            const QString sql =
+                QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('C1', 'CLIENT') RETURNING ID_TIERS");
+            Client = Connexion().ScalaireEntier(sql, {}, 0);
             Connexion().Executer(
                 QStringLiteral("INSERT INTO VEHICULES (IMMATRICULATION, ID_CLIENT) VALUES ('AA-123-BB', ?)"), {Client});
         });
@@ -154,7 +155,8 @@ TEST_F(EchecsMontres, ChaqueGenreDitCeQuiNaPasAbouti)
         TxGenreDialogue Boite;
         const char* AuJournal; // the raw text logged after the date; nullptr: nothing logged
     } cas[] = {
-        {"exception du programme", [] { throw EZov(QStringLiteral("Ce client a des factures : suppression refusée.")); },
+        {"exception du programme",
+         [] { throw EZov(QStringLiteral("Ce client a des factures : suppression refusée.")); },
          QStringLiteral("Ce client a des factures : suppression refusée."), TxGenreDialogue::gdAlerte, nullptr},
         {"clé étrangère du moteur",
          [this] { Connexion().Executer(QStringLiteral("DELETE FROM TIERS WHERE ID_TIERS = ?"), {Client}); },
@@ -209,7 +211,8 @@ TEST_F(EchecsMontres, ChaqueGenreDitCeQuiNaPasAbouti)
             // The list asks first; the failure's box comes last, alone.
             ASSERT_FALSE(Boites.empty());
             const TxBoite& b = Boites.back();
-            EXPECT_TRUE(b.Textes.contains(ch.Echec + QStringLiteral(" : ") + c.Texte)) << b.Textes.join(u'|').toStdString();
+            EXPECT_TRUE(b.Textes.contains(ch.Echec + QStringLiteral(" : ") + c.Texte))
+                << b.Textes.join(u'|').toStdString();
             EXPECT_EQ(int(b.Genre), int(c.Boite));
             EXPECT_EQ(b.Titre, TitreParDefaut(c.Boite));
             for (const QString& t : b.Textes)
