@@ -1,5 +1,6 @@
 #include "report/designer/StructuresScript.h"
 
+#include "core/Connexion.h"
 #include "report/language/Analyse.h"
 #include "report/language/Valeur.h"
 
@@ -240,7 +241,8 @@ TxRefus Analyser(const QString& texte, bool formule)
     } catch (const Exception& e) {
         return {true, e.Message(), 0};
     } catch (const std::exception& e) {
-        return {true, QString::fromUtf8(e.what()), 0};
+        // Not the analyser's own refusal: a French sentence, the raw text to the log.
+        return {true, TxConnexion::TraduireErreurOuMessage(e), 0};
     } catch (...) {
         return {true, QString(), 0};
     }

@@ -12,6 +12,7 @@
 #include "report/preview/Apercu.h"
 #include "report/templates/Modele.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/impression/BarreEdition.h"
 #include "ui/impression/FenetresEdition.h"
 #include "ui/impression/VueApercu.h"
@@ -211,7 +212,7 @@ void TFConcepteur::RechargerApercuACote()
         try {
             RendreApercuACote(FConcepteur->Texte(), c, d);
         } catch (const std::exception& e) {
-            erreur = MessageDe(e);
+            erreur = TexteException(e);
         }
         if (!d) {
             if (!erreur.isEmpty())

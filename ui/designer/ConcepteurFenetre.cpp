@@ -20,6 +20,7 @@
 #include "ui/designer/Versions.h"
 #include "ui/forms/CrochetEditions.h"
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Theme.h"
 #include "ui/impression/Apercu.h"
 #include "ui/impression/BarreEdition.h"
@@ -175,7 +176,7 @@ void TFConcepteur::Actualiser()
     } catch (const Exception& e) {
         FPageVue.reset();
         FVue.reset();
-        AfficherMessage(MessageDe(e), true);
+        AfficherMessage(TexteException(e), true);
     }
     setWindowTitle(FConcepteur->TitreFenetre());
     Disposer();
@@ -252,7 +253,7 @@ void TFConcepteur::Tenter(const std::function<void()>& action)
     try {
         action();
     } catch (const Exception& e) {
-        AfficherMessage(MessageDe(e), true);
+        AfficherMessage(TexteException(e), true);
     }
 }
 
@@ -516,7 +517,7 @@ bool TFConcepteur::GarderAbandonAvantDeQuitter()
     } catch (const Exception& e) {
         bool quitter = false;
         SousModale([&] {
-            quitter = DemanderConfirmation(TexteAbandonImpossible(MessageDe(e)), FConcepteur->TitreFenetre(), true,
+            quitter = DemanderConfirmation(TexteAbandonImpossible(e.Message()), FConcepteur->TitreFenetre(), true,
                                            sqAlerte);
         });
         return quitter;

@@ -275,7 +275,7 @@ void xGererParametragesEditions()
         c.AutoriserParametrage = true;
         TFParametrages::Gerer(c);
     } catch (const std::exception& e) {
-        AfficherErreur(Format(Traduire("Paramétrage des éditions impossible : %s"), {TexteException(e)}));
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("le paramétrage des éditions")));
     }
 }
 
@@ -438,10 +438,13 @@ uint16_t TFParametrages::Gestes() const
     return s ? GestesNoeud(FNoeuds, int32_t(s - FNoeuds.constData()), FGestesReduits) : 0;
 }
 
-void TFParametrages::Erreur(const std::exception& e) { MontrerMessage(TexteException(e), windowTitle(), sqErreur); }
-
 namespace {
 QString CleFichier(const QString& fichier) { return QStringLiteral("P:") + fichier.toLower(); }
+// "le paramétrage « Liste brève »", as a failure's box names it.
+QString ObjetParametrage(const TxNoeudParametrage& n)
+{
+    return Format(Traduire("le paramétrage « %s »"), {n.Libelle});
+}
 } // namespace
 
 void TFParametrages::Renommer()
@@ -456,7 +459,7 @@ void TFParametrages::Renommer()
     try {
         Rafraichir(CleFichier(RenommerParametrage(n.Fichier, FContexte.DossierModeles, libelle)));
     } catch (const std::exception& e) {
-        Erreur(e);
+        MontrerException(e, windowTitle(), EchecDe(Traduire("Le changement de nom"), ObjetParametrage(n)));
         Rafraichir({});
     }
 }
@@ -472,7 +475,7 @@ void TFParametrages::Dupliquer()
     try {
         Rafraichir(CleFichier(DupliquerParametrage(n.Fichier, FContexte.DossierModeles, libelle)));
     } catch (const std::exception& e) {
-        Erreur(e);
+        MontrerException(e, windowTitle(), EchecDe(Traduire("La copie"), ObjetParametrage(n)));
     }
 }
 
@@ -499,7 +502,7 @@ void TFParametrages::Supprimer()
     try {
         SupprimerParametrage(n.Fichier);
     } catch (const std::exception& e) {
-        Erreur(e);
+        MontrerException(e, windowTitle(), EchecDe(Traduire("La suppression"), ObjetParametrage(n)));
     }
     Rafraichir(cle);
 }
@@ -512,7 +515,7 @@ void TFParametrages::Deplacer(int32_t sens)
     try {
         Rafraichir(CleFichier(DeplacerParametrage(n.Fichier, FContexte.DossierModeles, sens)));
     } catch (const std::exception& e) {
-        Erreur(e);
+        MontrerException(e, windowTitle(), EchecDe(Traduire("Le déplacement"), ObjetParametrage(n)));
         Rafraichir({});
     }
 }
@@ -531,7 +534,7 @@ void TFParametrages::Apercu()
     try {
         ApercuParRappel(c);
     } catch (const std::exception& e) {
-        Erreur(e);
+        MontrerException(e, windowTitle(), EchecDe(Traduire("L'aperçu"), ObjetParametrage(n)));
     }
     FOccupe = false;
     if (c.AutoriserParametrage)
@@ -549,7 +552,8 @@ void TFParametrages::Versions()
     try {
         fait = TFVersions::MontrerFichier(n.Fichier, FContexte.DossierModeles, final);
     } catch (const std::exception& e) {
-        Erreur(e);
+        const QString versions = Format(Traduire("les versions du paramétrage « %s »"), {n.Libelle});
+        MontrerException(e, windowTitle(), EchecDe(Traduire("La lecture"), versions));
     }
     FOccupe = false;
     Rafraichir(fait && QFileInfo::exists(final) ? QStringLiteral("P:") + CheminAbsolu(final).toLower() : QString());
@@ -577,7 +581,8 @@ void TFParametrages::Importer()
             return;
         Rafraichir(CleFichier(ImporterParametrage(f, FContexte.DossierModeles, n.TypeEdition)));
     } catch (const std::exception& e) {
-        Erreur(e);
+        const QString fichier = Format(Traduire("le fichier « %s »"), {QFileInfo(f).fileName()});
+        MontrerException(e, windowTitle(), EchecDe(Traduire("L'import"), fichier));
     }
 }
 
@@ -592,14 +597,16 @@ void TFParametrages::Exporter()
                                                          Traduire("Paramétrages (*.modele);;Tous les fichiers (*)"));
     if (f.isEmpty())
         return;
+    // the parametrage's own file, even through a link, is not written over
+    if (CheminAbsolu(f).compare(CheminAbsolu(n.Fichier), Qt::CaseInsensitive) == 0
+        || (QFileInfo::exists(f) && QFileInfo(f).canonicalFilePath() == QFileInfo(n.Fichier).canonicalFilePath())) {
+        MontrerMessage(Traduire("Exporter : le fichier choisi est le paramétrage lui-même"), windowTitle(), sqErreur);
+        return;
+    }
     try {
-        // the parametrage's own file, even through a link, is not written over
-        if (CheminAbsolu(f).compare(CheminAbsolu(n.Fichier), Qt::CaseInsensitive) == 0
-            || (QFileInfo::exists(f) && QFileInfo(f).canonicalFilePath() == QFileInfo(n.Fichier).canonicalFilePath()))
-            throw ExReport(Traduire("Exporter : le fichier choisi est le paramétrage lui-même"));
         RemplacerOctets(f, LireOctets(n.Fichier));
     } catch (const std::exception& e) {
-        Erreur(e);
+        MontrerException(e, windowTitle(), EchecDe(Traduire("L'export"), ObjetParametrage(n)));
     }
 }
 

@@ -65,7 +65,6 @@ private:
     void Selectionner(const QString& cle, const QString& cleType);
     void MajCommandes();
     void MenuNoeud(const QPoint& ou);
-    void Erreur(const std::exception& e);
 
     report::TxContexteEdition FContexte;
     bool FGestesReduits = true, FAvecInconnus = true, FRemplissage = false, FPremier = true;

@@ -8,6 +8,7 @@
 #include "report/templates/ParametragesSupprimes.h"
 #include "report/templates/Versions.h"
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Theme.h"
 #include "ui/impression/FenetresEdition.h"
 
@@ -251,7 +252,7 @@ void TFVersions::AfficherDifferences()
                 FLibelleDifferences->setText(TexteNombreDifferences(int32_t(differences.size()))
                                              + (differences.isEmpty() ? QString() : Traduire(" (avant → maintenant) :")));
         } catch (const Exception& e) {
-            FLibelleDifferences->setText(Traduire("Comparaison impossible : ") + MessageDe(e));
+            FLibelleDifferences->setText(Traduire("Comparaison impossible : ") + TexteException(e));
             FLignes.clear();
         }
     }
@@ -315,7 +316,7 @@ void TFVersions::RestaurerChoisie()
             AfficherEtat(Format(Traduire("Paramétrage recréé : %s"), {QFileInfo(FFichier).fileName()}), false);
         }
     } catch (const Exception& e) {
-        AfficherEtat(MessageDe(e), true);
+        AfficherEtat(TexteException(e), true);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "ui/forms/Fiche.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -362,7 +363,7 @@ bool TxBandeVehiculesDocument::PoserVehiculeDuFichier(int32_t idVehicule)
     try {
         v = VehiculeDePiece(idVehicule);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("Le choix"), Traduire("le véhicule")));
         return false;
     }
     PoserVehicule(v);
@@ -537,7 +538,7 @@ void TxBandeVehiculesDocument::Rechercher()
         PoserVehicule(VehiculeDePiece(ligne.Id));
         ProposerClientDuVehicule(ligne.Id);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("Le choix"), Traduire("le véhicule")));
     }
 }
 

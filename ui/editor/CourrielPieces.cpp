@@ -175,7 +175,7 @@ QVector<TxEnvoiPiece> EnvoyerPiecesParCourriel(const TxReglagesMessagerie& regla
             else if (e.Adresse.isEmpty())
                 e.Erreur = Traduire("le client n'a pas d'adresse e-mail : à imprimer");
         } catch (const std::exception& x) {
-            e.Erreur = TxConnexion::TraduireErreurOuMessage(x);
+            e.Erreur = TexteException(x);
         }
         envois << e;
         pieces << p;
@@ -211,7 +211,7 @@ QVector<TxEnvoiPiece> EnvoyerPiecesParCourriel(const TxReglagesMessagerie& regla
                 envois[j].Envoye = true;
         } catch (const std::exception& x) {
             for (int j : groupe)
-                envois[j].Erreur = TxConnexion::TraduireErreurOuMessage(x);
+                envois[j].Erreur = TexteException(x);
         }
         for (const QString& f : fichiers)
             QFile::remove(f);
@@ -274,7 +274,7 @@ bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire
             Alerter(texte);
         return true;
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'envoi"), Traduire("les documents par e-mail")));
         return false;
     }
 }

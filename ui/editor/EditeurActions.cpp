@@ -15,10 +15,12 @@
 #include "ui/editor/CrochetsActions.h"
 #include "ui/editor/MenuImprimer.h"
 #include "ui/editor/SuppressionPiece.h"
+#include "ui/editor/ReglesEditeur.h"
 #include "ui/forms/ClesFiche.h"
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 
@@ -35,8 +37,6 @@ bool Est(const QString& valeur, const char* code) { return Rogner(valeur).compar
 bool GenreFacturation(const TxPieceVente& p) { return p.EstFacture() || p.EstAvoir() || p.EstAcompte() || p.EstAvoirAcompte(); }
 
 const QString CleFicheArticle = QStringLiteral("CATALOGUE.ARTICLES.FICHE");
-
-void ErreurDonnees(const std::exception& e) { AfficherErreur(TxConnexion::TraduireErreurOuMessage(e)); }
 
 } // namespace
 
@@ -152,7 +152,7 @@ void TxVueFicheDevis::RendreModifiable()
     try {
         TxPiecesVente::Rouvrir(FPiece.Id);
     } catch (const std::exception& e) {
-        ErreurDonnees(e);
+        MontrerException(e, {}, EchecDe(Traduire("La réouverture"), ObjetDocument(FPiece)));
         return;
     }
     DefigerTout();
@@ -175,7 +175,7 @@ void TxVueFicheDevis::CreerNouvelleVersion()
     try {
         nouvelle = TxPiecesVente::NouvelleVersion(FPiece.Id);
     } catch (const std::exception& e) {
-        ErreurDonnees(e);
+        MontrerException(e, {}, EchecDe(Traduire("La création d'une version"), ObjetDocument(FPiece)));
         return;
     }
     Relire();
@@ -203,7 +203,7 @@ void TxVueFicheDevis::ValiderDocument()
     try {
         TxPiecesVente::Figer(FPiece.Id);
     } catch (const std::exception& e) {
-        ErreurDonnees(e);
+        MontrerException(e, {}, EchecDe(Traduire("La validation"), ObjetDocument(FPiece)));
         return;
     }
     Relire();

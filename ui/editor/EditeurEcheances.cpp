@@ -18,6 +18,7 @@
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Theme.h"
@@ -55,7 +56,7 @@ void TxVueFicheDevis::ChargerEcheancier()
             FEcheancesPosees = TxPiecesVente::EcheancesEnregistrees(FPiece);
         } catch (const std::exception& e) {
             // Shown computed rather than not at all.
-            FeLignes->Dire(TxConnexion::TraduireErreurOuMessage(e), true);
+            FeLignes->Dire(TexteException(e), true);
         }
     }
     RecalculerEcheances(false);
@@ -118,7 +119,7 @@ void TxVueFicheDevis::RafraichirEcheancier()
             FEcheances = TxPiecesVente::Echeances(copie);
         } catch (const std::exception& e) {
             FEcheances.clear();
-            FTabEcheances->Dire(TxConnexion::TraduireErreurOuMessage(e), true);
+            FTabEcheances->Dire(TexteException(e), true);
         }
         QVector<TxEcheanceSaisie> ajustees;
         if (AvecPlanSaisi() && !AjusterEcheancesSaisies(copie.EcheancesSaisies, copie.NetAPayer, ajustees)) {
@@ -232,7 +233,7 @@ bool TxVueFicheDevis::EcrireMontantEcheance(int ligne, const QString& texte, QSt
     try {
         a = ArrondiCentime(v);
     } catch (const std::exception& e) {
-        message = TxConnexion::TraduireErreurOuMessage(e);
+        message = TexteException(e);
         return false;
     }
     if (a == FEcheances[ligne].Montant * SigneMontants(FPiece))

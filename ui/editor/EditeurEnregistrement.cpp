@@ -21,6 +21,7 @@
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/PetitsControles.h"
@@ -93,7 +94,7 @@ bool TxVueFicheDevis::Valider()
             try {
                 dernier = TxPiecesVente::DernierNumerote(FPiece.TypePiece, FPiece.Existant ? FPiece.Id : 0);
             } catch (const std::exception& e) {
-                AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+                MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("le dernier numéro de la série")));
                 return false;
             }
         }
@@ -156,7 +157,7 @@ bool TxVueFicheDevis::ControlerForfaits()
     try {
         avis = AvertissementsForfaits(ids, DtDate->Valeur(), marques, modeles);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("Le contrôle"), Traduire("les forfaits")));
         return false;
     }
     if (avis.isEmpty())
@@ -204,7 +205,7 @@ QString TxVueFicheDevis::Ecrire()
         try {
             TxPiecesVente::Retoucher(FPiece);
         } catch (const std::exception& e) {
-            throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+            throw EZov(TexteException(e));
         }
         MajEtatControles();
         return QString::number(FPiece.Id);
@@ -231,15 +232,15 @@ QString TxVueFicheDevis::Ecrire()
         id = numeroter ? TxPiecesVente::EnregistrerValide(FPiece) : TxPiecesVente::EnregistrerBrouillon(FPiece);
     } catch (const EZovConflitMaj& e) {
         // Kept as such: the form offers to reload.
-        throw EZovConflitMaj(TxConnexion::TraduireErreurOuMessage(e));
+        throw EZovConflitMaj(TexteException(e));
     } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+        throw EZov(TexteException(e));
     }
     if (!CbSurReleve->isHidden()) {
         try {
             TxReleves::PoserPieceSurReleve(id, CbSurReleve->Coche());
         } catch (const std::exception& e) {
-            FeLignes->Dire(TxConnexion::TraduireErreurOuMessage(e), true);
+            FeLignes->Dire(TexteException(e), true);
         }
     }
     ExecuterEnChargement([this] {

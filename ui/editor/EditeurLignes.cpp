@@ -16,6 +16,7 @@
 #include "data/reference/Tva.h"
 #include "screens/24-banking/data/ComptesSaisie.h"
 #include "ui/forms/Feuille.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include <QLocale>
 
@@ -208,7 +209,7 @@ void TxVueFicheDevis::LireLigneFeuille(int r)
                 l.Vider();
                 l.Quantite = 0;
                 FeLignes->PoserCellule(r, 0, QString());
-                FeLignes->Dire(TxConnexion::TraduireErreurOuMessage(e), true);
+                FeLignes->Dire(TexteException(e), true);
                 row = FeLignes->Lignes(r);
             }
         }
@@ -466,7 +467,7 @@ void TxVueFicheDevis::Recalculer(bool totauxCalcules)
             FeLignes->Dire(FMessageRecalcul, false);
         }
     } catch (const std::exception& e) {
-        FeLignes->Dire(TxConnexion::TraduireErreurOuMessage(e), true);
+        FeLignes->Dire(TexteException(e), true);
     }
     for (int i = 0; i < FPiece.Lignes.size(); ++i)
         RafraichirJeton(i);

@@ -23,6 +23,7 @@
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 
@@ -167,7 +168,7 @@ bool TxVueFicheDevis::EcrireCondition(int ligne, int colonne, const QString& tex
     try {
         montant = Monnaie::DepuisDouble(v);
     } catch (const std::exception& e) {
-        message = TxConnexion::TraduireErreurOuMessage(e);
+        message = TexteException(e);
         return false;
     }
     switch (ligne) {
@@ -462,7 +463,7 @@ void TxVueFicheDevis::MajReglement()
                 reste = TxEcheancier::ResteDuDocument(FPiece.Id);
             }
         } catch (const std::exception& e) {
-            FeLignes->Dire(TxConnexion::TraduireErreurOuMessage(e), true);
+            FeLignes->Dire(TexteException(e), true);
         }
         NbReste->SetValeur(reste.VersDouble());
         NbReste->setToolTip(FRegle.EstNul() ? Traduire("Rien n'est encore réglé.")
@@ -492,7 +493,7 @@ void TxVueFicheDevis::ClicReglement()
             if (!e.Soldee())
                 ouvertes << e.Id;
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les échéances du document")));
         return;
     }
     if (ouvertes.isEmpty()) {

@@ -20,6 +20,7 @@
 #include "screens/24-banking/data/ComptesSaisie.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/forms/Feuille.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include <QMetaObject>
 
@@ -104,7 +105,7 @@ bool TxVueFicheDevis::PoserArticle(int r, int32_t idArticle, QString& erreur, in
         else
             TxPiecesVente::RemplirLigneArticle(l, idArticle, g1, g2);
     } catch (const std::exception& e) {
-        erreur = TxConnexion::TraduireErreurOuMessage(e);
+        erreur = TexteException(e);
         return false;
     }
     if (!l.ArticleActif
@@ -202,7 +203,7 @@ bool TxVueFicheDevis::EcrireReference(int r, const QString& t, QString& valeur, 
             id = TxPiecesVente::ArticleParCodeBarre(t);
         }
     } catch (const std::exception& e) {
-        message = TxConnexion::TraduireErreurOuMessage(e);
+        message = TexteException(e);
         return false;
     }
     if (id <= 0) {
@@ -414,7 +415,7 @@ bool TxVueFicheDevis::SecoursRecalcul(QString& message)
     try {
         FPiece.CalculerTotaux();
     } catch (const std::exception& e) {
-        message = TxConnexion::TraduireErreurOuMessage(e);
+        message = TexteException(e);
         return false;
     }
     return true;

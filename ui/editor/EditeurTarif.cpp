@@ -20,6 +20,7 @@
 #include "data/reference/FormatMonnaie.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/forms/Feuille.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include <QTimer>
 
@@ -180,7 +181,7 @@ void TxVueFicheDevis::RemiserGroupe(int r, int derniere, bool selection)
     try {
         h = TxPiecesVente::RemiserBloc(FPiece, debut, fin, p);
     } catch (const std::exception& e) {
-        FeLignes->Dire(TxConnexion::TraduireErreurOuMessage(e), true);
+        FeLignes->Dire(TexteException(e), true);
         return;
     }
     for (int i = debut; i <= fin && i < FPiece.Lignes.size(); ++i) {
@@ -394,7 +395,7 @@ void TxVueFicheDevis::PoserComposants(int b)
     try {
         article = TxArticles::Lire(entete.IdArticle);
     } catch (const std::exception& e) {
-        FeLignes->Dire(TxConnexion::TraduireErreurOuMessage(e), true);
+        FeLignes->Dire(TexteException(e), true);
         return;
     }
     const bool compose = Est(article.TypeArticle, "COMPOSE");
@@ -413,7 +414,7 @@ void TxVueFicheDevis::PoserComposants(int b)
             else
                 TxPiecesVente::RemplirLigneArticle(l, c.IdComposant);
         } catch (const std::exception& e) {
-            FeLignes->Dire(TxConnexion::TraduireErreurOuMessage(e), true);
+            FeLignes->Dire(TexteException(e), true);
             l.Vider();
             l.IdArticle = c.IdComposant;
             l.Reference = c.CodeComposant;

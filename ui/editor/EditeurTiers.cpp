@@ -15,6 +15,7 @@
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
@@ -116,7 +117,8 @@ bool TxVueFicheDevis::PrendreClient(int32_t idTiers)
         else
             TxPiecesVente::PoserClient(piece, idTiers);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        const QString tiers = piece.EstAchat() ? Traduire("fournisseur") : Traduire("client");
+        MontrerException(e, {}, EchecDe(Traduire("Le changement"), tiers));
         return false;
     }
     FPiece = piece;

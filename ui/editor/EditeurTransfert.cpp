@@ -11,6 +11,7 @@
 #include "ui/editor/Transformation.h"
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
@@ -90,7 +91,7 @@ void TxVueFicheDevis::ClicIntegrer()
             }
         }
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La reprise"), Traduire("les lignes des documents d'origine")));
     }
     // What was appended before a failure stays.
     if (ajoutees == 0)

@@ -9,6 +9,7 @@
 #include "data/documents/RetouchesPiece.h"
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Registre.h"
 
@@ -51,7 +52,7 @@ void TxVueFicheDevis::ChargerUtilisateurs()
         // The owner alone, as the document knows it.
         if (reference > 0)
             elements = {{QString::number(reference), Rogner(FPiece.NomUtilisateur), reference, {}}};
-        FeLignes->Dire(TxConnexion::TraduireErreurOuMessage(e), true);
+        FeLignes->Dire(TexteException(e), true);
     }
     LsUtilisateur->Definir(elements);
     LsUtilisateur->ChoisirDonnee(reference > 0 ? reference : 0);
@@ -82,7 +83,8 @@ void TxVueFicheDevis::UtilisateurChange()
     try {
         TxPiecesVente::ReaffecterUtilisateur(FPiece, id);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        const QString objet = Format(Traduire("ce document à %s"), {LsUtilisateur->Libelle()});
+        MontrerException(e, {}, EchecDe(Traduire("La réaffectation"), objet));
     }
     ChargerUtilisateurs();
     if (SurDonneesChangees)

@@ -8,6 +8,7 @@
 #include "ui/forms/Fiche.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -60,7 +61,7 @@ void TxDialogueIntegrer::Chercher(DateHeure du, DateHeure au)
             FLignes.push_back({l, l.Reste});
     } catch (const std::exception& e) {
         FLignes.clear();
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les lignes reçues")));
     }
     if (FTab)
         FTab->SetNbLignes(int(FLignes.size()));

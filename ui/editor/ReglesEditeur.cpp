@@ -140,6 +140,13 @@ QString DesignationDocument(const TxPieceVente& piece)
     return Traduire("La fiche") + u' ' + TxPiecesVente::NomType(piece.TypePiece, 1);
 }
 
+QString ObjetDocument(const TxPieceVente& piece)
+{
+    const QString nom = TxPiecesVente::NomType(piece.TypePiece, 0);
+    const QString numero = piece.NumeroAffiche();
+    return numero.isEmpty() ? nom : nom + u' ' + numero;
+}
+
 namespace {
 
 // "La facture", "L'avoir": the kind with its article, at the head of a sentence.

@@ -43,6 +43,9 @@ QString TitreOngletDocument(const TxPieceVente& piece);
 QString SousTitreDocument(const TxPieceVente& piece);
 // The noun put before "a été modifiée." in the record form's questions.
 QString DesignationDocument(const TxPieceVente& piece);
+// The document as a failure's box names it: "la facture FA-000008", "le
+// devis" while it has no number.
+QString ObjetDocument(const TxPieceVente& piece);
 
 // "Valider la facture FA-000008 ?": the kind with its article.
 QString QuestionValiderDocument(const QString& typePiece, const QString& numero);

@@ -1,5 +1,6 @@
 #include "ui/editor/SuppressionPiece.h"
 #include "core/Types.h"
+#include "ui/editor/ReglesEditeur.h"
 #include "ui/editor/Transformation.h"
 
 #include "core/Connexion.h"
@@ -11,6 +12,7 @@
 #include "data/vehicles/VehiculesDocuments.h"
 #include "ui/forms/Fiche.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Theme.h"
@@ -33,8 +35,6 @@ bool EstAcompteFacture(const TxPieceVente& p)
 {
     return p.TypePiece == QLatin1String("ACOCLI") || p.TypePiece == QLatin1String("ACOFOU");
 }
-
-void Erreur(const std::exception& e) { AfficherErreur(TxConnexion::TraduireErreurOuMessage(e)); }
 
 // The dialog's 96-dpi height of a control sized in screen pixels.
 int En96(const QWidget* w) { return w->height() * 96 / std::max(1, PixelsParPouce(w)); }
@@ -238,7 +238,7 @@ bool xSupprimerPiece(const TxPieceVente& piece, const QString& cleDroit)
         }
         faits = LireFaitsSuppression(piece);
     } catch (const std::exception& e) {
-        Erreur(e);
+        MontrerException(e, {}, EchecDe(Traduire("La suppression"), ObjetDocument(piece)));
         return false;
     }
     TxOptionsSuppression options;
@@ -266,7 +266,7 @@ bool xSupprimerPiece(const TxPieceVente& piece, const QString& cleDroit)
     try {
         resultat = TxPiecesVente::SupprimerProvisoire(piece.Id, options);
     } catch (const std::exception& e) {
-        Erreur(e);
+        MontrerException(e, {}, EchecDe(Traduire("La suppression"), ObjetDocument(piece)));
         return false;
     }
     Informer(TexteResultatSuppression(piece, resultat));
@@ -304,7 +304,7 @@ bool xSupprimerBrouillon(const TxPieceVente& piece)
     try {
         TxPiecesVente::SupprimerProvisoire(piece.Id, options);
     } catch (const std::exception& e) {
-        Erreur(e);
+        MontrerException(e, {}, EchecDe(Traduire("La suppression"), ObjetDocument(piece)));
         return false;
     }
     return true;
@@ -361,7 +361,7 @@ bool xAnnulerPiece(const TxPieceVente& piece, const QString& cleDroit)
     try {
         TxPiecesVente::PoserSuivi(piece.Id, QStringLiteral("ANNULE"), QString());
     } catch (const std::exception& e) {
-        Erreur(e);
+        MontrerException(e, {}, EchecDe(Traduire("L'annulation"), ObjetDocument(piece)));
         return false;
     }
     return true;

@@ -11,8 +11,10 @@
 #include "data/documents/SoldePiece.h"
 #include "data/documents/SuiviPiece.h"
 #include "ui/editor/PiecesEnAttente.h"
+#include "ui/editor/ReglesEditeur.h"
 #include "ui/forms/Fiche.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -40,8 +42,6 @@ bool EstCodeAcompte(const QString& c)
 bool EstFactureAcompte(const QString& c) { return c == QLatin1String("ACOCLI") || c == QLatin1String("ACOFOU"); }
 
 QString Minuscules(const QString& t) { return QLocale(QLocale::French).toLower(t); }
-
-void Erreur(const std::exception& e) { AfficherErreur(TxConnexion::TraduireErreurOuMessage(e)); }
 
 bool DemandeAcompte(const TxPieceVente& p) { return !p.Acompte.EstNul() || std::fabs(p.AcompteTaux) > 1e-9; }
 
@@ -80,7 +80,7 @@ bool RelirePiece(TxPieceVente& piece)
                                                  + QStringLiteral(" WHERE ID_PIECE = ?"),
                                              {piece.Id}, -1);
     } catch (const std::exception& e) {
-        Erreur(e);
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), ObjetDocument(piece)));
         return false;
     }
     if (version == piece.VersionLigne)
@@ -105,7 +105,7 @@ bool TransfererLigneALigne(const TxPieceVente& p, const QString& cleDroit)
     try {
         ok = xChoisirTransformation(p, cible, choix);
     } catch (const std::exception& e) {
-        Erreur(e);
+        MontrerException(e, {}, EchecDe(Traduire("Le transfert"), ObjetDocument(p)));
         return false;
     }
     return ok && xTransfererPiece(p, cible, choix, cleDroit);
@@ -118,7 +118,7 @@ bool xChargerPiece(qint64 id, TxPieceVente& piece)
     try {
         piece = TxPiecesVente::Charger(id);
     } catch (const std::exception& e) {
-        Erreur(e);
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("le document")));
         return false;
     }
     if (!piece.Existant) {
@@ -168,7 +168,7 @@ bool xTransfererPiece(const TxPieceVente& piece, const QString& cible, const QVe
         try {
             TxPiecesVente::DesolderLignes(piece.Id, aDesolder);
         } catch (const std::exception& e) {
-            Erreur(e);
+            MontrerException(e, {}, EchecDe(Traduire("Le transfert"), ObjetDocument(piece)));
             return false;
         }
     }
@@ -176,7 +176,7 @@ bool xTransfererPiece(const TxPieceVente& piece, const QString& cible, const QVe
         try {
             TxPiecesVente::SolderLignes(piece.Id, aSolder);
         } catch (const std::exception& e) {
-            Erreur(e);
+            MontrerException(e, {}, EchecDe(Traduire("Le transfert"), ObjetDocument(piece)));
             return false;
         }
         if (!aSolder.isEmpty())
@@ -194,7 +194,7 @@ bool xTransfererPiece(const TxPieceVente& piece, const QString& cible, const QVe
         try {
             brouillons = TxPiecesVente::BrouillonsIssus(piece.Id, cible);
         } catch (const std::exception& e) {
-            Erreur(e);
+            MontrerException(e, {}, EchecDe(Traduire("Le transfert"), ObjetDocument(piece)));
             return false;
         }
         if (!brouillons.isEmpty()) {
@@ -230,21 +230,21 @@ bool xTransfererPiece(const TxPieceVente& piece, const QString& cible, const QVe
             brouillon = TxPiecesVente::Copier(piece.Id);
         }
     } catch (const std::exception& e) {
-        Erreur(e);
+        MontrerException(e, {}, EchecDe(Traduire("Le transfert"), ObjetDocument(piece)));
         return false;
     }
     try {
         for (const TxBrouillonIssu& b : remplaces)
             TxPiecesVente::Supprimer(b.IdPiece);
     } catch (const std::exception& e) {
-        Erreur(e);
+        MontrerException(e, {}, EchecDe(Traduire("Le transfert"), ObjetDocument(piece)));
         return false;
     }
     if (!aSolder.isEmpty()) {
         try {
             TxPiecesVente::SolderLignes(piece.Id, aSolder);
         } catch (const std::exception& e) {
-            Erreur(e);
+            MontrerException(e, {}, EchecDe(Traduire("Le transfert"), ObjetDocument(piece)));
             return false;
         }
     }
@@ -335,7 +335,7 @@ bool xCommanderAuxFournisseurs(qint64 id)
     try {
         commandes = TxPiecesVente::CommanderPourCommandes({id}, QStringLiteral("SOCIETE"), sans);
     } catch (const std::exception& e) {
-        Erreur(e);
+        MontrerException(e, {}, EchecDe(Traduire("La préparation"), Traduire("les commandes aux fournisseurs")));
         return false;
     }
     QString liste;

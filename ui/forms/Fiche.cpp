@@ -1153,8 +1153,11 @@ bool TxVueFiche::Enregistrer()
     try {
         cle = Ecrire();
     } catch (const EZovConflitMaj& e) {
-        // Saved elsewhere since it was opened: reloading is the way on.
-        if (ChoisirParmi(TexteException(e), {Traduire("Recharger"), Traduire("Fermer")}, TxGenreDialogue::gdAlerte) == 0)
+        // Saved elsewhere since it was opened: reloading is the way on. The
+        // conflict is the program's own, its French text in its message.
+        const QString texte =
+            EchecDe(Traduire("L'enregistrement"), Designation()) + QStringLiteral(" : ") + e.Message();
+        if (ChoisirParmi(texte, {Traduire("Recharger"), Traduire("Fermer")}, TxGenreDialogue::gdAlerte) == 0)
             Ouvrir(FCle);
         return false;
     } catch (const std::exception& e) {

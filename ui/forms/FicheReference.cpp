@@ -4,6 +4,7 @@
 #include "core/Langue.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include <utility>
 
@@ -69,7 +70,7 @@ void TxVueFicheReference::FigerCode(bool fige, const QString& message)
 
 bool TxVueFicheReference::ConfirmerSuppression()
 {
-    if (!RefusAvantSuppression(FService, FChCode ? Rogner(FChCode->Texte()) : QString()))
+    if (!RefusAvantSuppression(FService, FChCode ? Rogner(FChCode->Texte()) : QString(), Designation()))
         return false;
     return TxVueFiche::ConfirmerSuppression();
 }
@@ -87,12 +88,7 @@ bool TxVueFicheReference::RefuserCodePris(const QString& code)
 
 bool TxVueFicheReference::EcrireParService(const std::function<QString()>& ecrire, QString& code)
 {
-    try {
-        code = ecrire();
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
+    code = ecrire();
     ViderListesReference(FService);
     return true;
 }
@@ -102,22 +98,16 @@ void TxVueFicheReference::EnregistrerParService(const std::function<void()>& ecr
     try {
         ecrire();
     } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+        throw EZov(TexteException(e));
     }
     ViderListesReference(FService);
 }
 
-bool TxVueFicheReference::SupprimerParService(const QString& code, bool alerterEchec)
+bool TxVueFicheReference::SupprimerParService(const QString& code, bool)
 {
-    if (alerterEchec)
-        return SupprimerReference(FService, code, true);
-    // The refusal's own reading may fail too: shown as an error.
-    try {
-        return SupprimerReference(FService, code, false);
-    } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
+    // A failure, of the refusal's reading or of the delete, goes to the
+    // form's delete, which names what did not happen.
+    return SupprimerReference(FService, code, QString());
 }
 
 } // namespace zov

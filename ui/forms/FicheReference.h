@@ -67,12 +67,14 @@ protected:
 
     // Refuses, on the code field, a new code already given.
     bool RefuserCodePris(const QString& code);
-    // The write, then the pick list emptied; a failure is told by Alerter.
+    // The write, then the pick list emptied; a failure goes back to the
+    // form's save, which shows it.
     bool EcrireParService(const std::function<QString()>& ecrire, QString& code);
     // The write, then the pick list emptied; a failure goes back to the
     // form's save, in French.
     void EnregistrerParService(const std::function<void()>& ecrire);
-    // The delete of the code, refused while records carry it.
+    // The delete of the code, refused while records carry it; a failure goes
+    // back to the form's delete, which shows it (the flag is no longer read).
     bool SupprimerParService(const QString& code, bool alerterEchec = true);
 
     const TxServiceReference& Service() const { return FService; }

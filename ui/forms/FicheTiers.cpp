@@ -497,15 +497,11 @@ int32_t TxVueFicheTiers::EnregistrerAvecEntreprise(const std::function<int32_t(T
 {
     TxFicheTiers tiers = FTiers;
     int32_t id = 0;
-    try {
-        Connexion().DansTransaction([&] {
-            id = enregistrer(tiers);
-            if (id > 0)
-                EnregistrerEntreprise(id);
-        });
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    Connexion().DansTransaction([&] {
+        id = enregistrer(tiers);
+        if (id > 0)
+            EnregistrerEntreprise(id);
+    });
     return id;
 }
 

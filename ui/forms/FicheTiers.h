@@ -47,7 +47,7 @@ public:
     void EnregistrerEntreprise(int32_t id);
     // The record written by enregistrer (on a copy of FTiers, its id back)
     // with its company data, in one transaction: a failure leaves neither and
-    // raises its translated message. The id, 0 when nothing was written.
+    // goes on to the form's save. The id, 0 when nothing was written.
     int32_t EnregistrerAvecEntreprise(const std::function<int32_t(TxFicheTiers&)>& enregistrer);
     void ReprendreEntrepriseCopiee(int32_t idSource);
     void ReprendreEntreprise(const TxEtablissementAnnuaire& etablissement);

@@ -179,11 +179,7 @@ QString TxVueFicheVille::Ecrire()
     v.CodePostal = Rogner(FChCodePostal->Texte());
     v.Ville = Rogner(FChVille->Texte());
     v.Pays = FLsPays->Valeur();
-    try {
-        TxVilles::EnregistrerVille(v);
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    TxVilles::EnregistrerVille(v);
     FV = v;
     ExecuterEnChargement([&] {
         FChCodePostal->SetTexte(FV.CodePostal);
@@ -194,12 +190,7 @@ QString TxVueFicheVille::Ecrire()
 
 bool TxVueFicheVille::SupprimerFiche()
 {
-    try {
-        TxVilles::SupprimerVille(FV.Id);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
+    TxVilles::SupprimerVille(FV.Id);
     return true;
 }
 

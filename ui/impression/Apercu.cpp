@@ -662,7 +662,7 @@ void TFApercu::MajVariantes()
     try {
         report::ParametragesDuType(FContexte.TypeEdition, p);
     } catch (const std::exception& e) {
-        p.Illisibles.append(MessageDe(e));
+        p.Illisibles.append(TexteException(e));
     }
     for (qsizetype i = 0; i < p.Numeros.size(); ++i) {
         const QString texte = QStringLiteral("%1 - %2").arg(p.Numeros[i]).arg(p.Libelles[i]);
@@ -786,7 +786,7 @@ void TFApercu::Executer()
                 FDocument = groupe.Imprimer(report::rdApercu);
             } catch (const std::exception& e) {
                 FDocument = groupe.PrendreDocumentInterrompu();
-                FErreur = MessageDe(e);
+                FErreur = TexteException(e);
             }
             FPlaces = groupe.Places();
         } else {
@@ -804,12 +804,12 @@ void TFApercu::Executer()
                 FDocument = impression->Imprimer(report::rdApercu);
             } catch (const std::exception& e) {
                 FDocument = impression->PrendreDocumentInterrompu();
-                FErreur = MessageDe(e);
+                FErreur = TexteException(e);
             }
         }
     } catch (const std::exception& e) {
         // the template cannot be read: no pages, the window stays usable
-        FErreur = MessageDe(e);
+        FErreur = TexteException(e);
     }
     if (!garde)
         return;
@@ -844,7 +844,7 @@ void TFApercu::Modifier()
                                ligne);
     } catch (const std::exception& e) {
         if (garde)
-            MontrerBandeau(MessageDe(e));
+            MontrerBandeau(TexteException(e));
         return;
     }
     if (garde && enregistre)

@@ -7,6 +7,7 @@
 #include "data/lists/Dispositions.h"
 #include "data/lists/Source.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/lists/Grille.h"
 
 #include <QMenu>
@@ -87,7 +88,10 @@ void TxMenuActif::AppliquerDepuisMenu(bool actif)
     try {
         bilan = TxActifEnMasse::Poser(FCible, cles, actif, CleEcran());
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        const QString fiches = cles.size() > 1
+                                   ? Format(Traduire(QStringLiteral("les %d fiches sélectionnées")), {int(cles.size())})
+                                   : Traduire(QStringLiteral("la fiche sélectionnée"));
+        MontrerException(e, {}, EchecDe(Traduire(QStringLiteral("La mise à jour")), fiches));
         return;
     }
     if (bilan.Changees > 0 && FVue)

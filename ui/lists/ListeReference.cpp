@@ -6,6 +6,7 @@
 #include "core/Types.h"
 #include "data/reference/ListesChoix.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/ReglesCouleur.h"
 
@@ -40,18 +41,18 @@ void AjouterGrisage(TxListeReglesCouleur& regles, const TxGrisageReference& gris
         RegleCouleur(grisage.Colonne, grisage.Valeur, Couleurs().TexteFaible, grisage.Cellule ? crCellule : crLigne));
 }
 
-bool SupprimerReference(const TxServiceReference& service, const QString& code, bool alerterEchec)
+bool SupprimerReference(const TxServiceReference& service, const QString& code, const QString& echec)
 {
     const QString refus = service.Refus ? service.Refus(code) : QString();
     if (!refus.isEmpty()) {
         Alerter(refus);
         return false;
     }
-    if (alerterEchec) {
+    if (!echec.isEmpty()) {
         try {
             service.Supprimer(code);
         } catch (const std::exception& e) {
-            Alerter(TxConnexion::TraduireErreurOuMessage(e));
+            MontrerException(e, {}, echec);
             return false;
         }
     } else {
@@ -61,7 +62,7 @@ bool SupprimerReference(const TxServiceReference& service, const QString& code, 
     return true;
 }
 
-bool RefusAvantSuppression(const TxServiceReference& service, const QString& code)
+bool RefusAvantSuppression(const TxServiceReference& service, const QString& code, const QString& objet)
 {
     if (!service.Refus || code.isEmpty())
         return true;
@@ -69,7 +70,7 @@ bool RefusAvantSuppression(const TxServiceReference& service, const QString& cod
     try {
         refus = service.Refus(code);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La suppression"), objet));
         return false;
     }
     if (refus.isEmpty())
@@ -87,7 +88,8 @@ TxVueListeReference::TxVueListeReference(TxListeReference description, QWidget* 
 
 bool TxVueListeReference::ConfirmerSuppression(int ligne)
 {
-    return RefusAvantSuppression(FD.Service, Rogner(CleDeLigne(ligne))) && TxVueFichier::ConfirmerSuppression(ligne);
+    return RefusAvantSuppression(FD.Service, Rogner(CleDeLigne(ligne)), DesignationLigne(ligne))
+           && TxVueFichier::ConfirmerSuppression(ligne);
 }
 
 void TxVueListeReference::DefinirColonnes()
@@ -119,7 +121,9 @@ bool TxVueListeReference::SupprimerCle(const QString& cle)
     const QString code = FD.CleRognee ? Rogner(cle) : cle;
     if (FD.CleRognee && code.isEmpty())
         return false;
-    return SupprimerReference(FD.Service, code, FD.AlerterEchec);
+    const QString objet = NomAvecArticle(NomSingulier(), Feminin()) + (code.isEmpty() ? QString() : u' ' + code);
+    return SupprimerReference(FD.Service, code,
+                              FD.AlerterEchec ? EchecDe(Traduire("La suppression"), objet) : QString());
 }
 
 } // namespace zov

@@ -62,7 +62,7 @@ struct TxListeReference {
     int ColonnesFigees = 0; // frozen columns the standard layout keeps, when more than none
     QString Zones = {};     // the place whose extra fields follow the columns
     TxServiceReference Service = {};
-    // A failed delete is told by Alerter; otherwise the list shows the error.
+    // A failed delete is shown by the delete itself; otherwise by the list.
     bool AlerterEchec = true;
     // Row keys arrive trimmed from the source: this keeps a row without one
     // from deleting anything, and trims a key given otherwise.
@@ -81,11 +81,13 @@ void ViderListesReference(const TxServiceReference& service);
 void AjouterGrisage(TxListeReglesCouleur& regles, const TxGrisageReference& grisage);
 
 // The delete of a code through its service: a refusal is told by Alerter;
-// a failure too when alerterEchec, otherwise it goes to the caller.
-bool SupprimerReference(const TxServiceReference& service, const QString& code, bool alerterEchec);
+// a failure is shown after echec (« La suppression de … n'a pas abouti »)
+// when echec is given, otherwise it goes to the caller.
+bool SupprimerReference(const TxServiceReference& service, const QString& code, const QString& echec);
 // False, once the refusal is told, when the service refuses to delete that
-// code: the refusal comes before the question, never after.
-bool RefusAvantSuppression(const TxServiceReference& service, const QString& code);
+// code: the refusal comes before the question, never after. objet names the
+// record in the box of a failed reading (« la banque BQ1 »).
+bool RefusAvantSuppression(const TxServiceReference& service, const QString& code, const QString& objet);
 
 class TxVueListeReference : public TxVueFichier {
     Q_OBJECT

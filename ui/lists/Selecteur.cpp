@@ -8,6 +8,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
 #include "ui/lists/Regles.h"
@@ -208,7 +209,8 @@ void TxPiloteSelecteur::EnregistrerVue()
         FDisposition->Options = FGrille->LireOptions();
         TxDispositions::EnregistrerNommee(FDemande.Cle, Rogner(nom), *FDisposition, false);
     } catch (const std::exception& e) {
-        AfficherErreur(Traduire("Enregistrement impossible :") + u' ' + TxConnexion::TraduireErreurOuMessage(e));
+        const QString disposition = Format(Traduire("la disposition « %s »"), {Rogner(nom)});
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), disposition));
         return;
     }
     Informer(Format(Traduire("Disposition « %s » enregistrée."), {Rogner(nom)}));
@@ -254,7 +256,7 @@ void TxPiloteSelecteur::Rafraichir()
             throw;
         } catch (const std::exception& e) {
             // A condition the database refuses: the grid says so, the window stays.
-            FSource->PoserErreurLecture(TxConnexion::TraduireErreurOuMessage(e));
+            FSource->PoserErreurLecture(TexteException(e));
             FGrille->update();
         }
     }

@@ -8,6 +8,7 @@
 #include "ui/foundation/Arbre.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Sections.h"
 #include "ui/lists/Grille.h"
 
@@ -224,7 +225,8 @@ void TxPiloteVues::Renommer()
         TxDispositions::EnregistrerNommee(FCleListe, nom, d, e.Portee == pdMaison);
         TxDispositions::Supprimer(FCleListe, e.Nom, e.Portee == pdMaison);
     } catch (const std::exception& ex) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(ex));
+        MontrerException(ex, {}, EchecDe(Traduire(QStringLiteral("Le changement de nom")),
+                                         Format(Traduire(QStringLiteral("la vue « %s »")), {e.Nom})));
     }
     Remplir();
 }
@@ -240,7 +242,8 @@ void TxPiloteVues::Supprimer()
     try {
         TxDispositions::Supprimer(FCleListe, e.Nom, e.Portee == pdMaison);
     } catch (const std::exception& ex) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(ex));
+        MontrerException(ex, {}, EchecDe(Traduire(QStringLiteral("La suppression")),
+                                         Format(Traduire(QStringLiteral("la vue « %s »")), {e.Nom})));
     }
     Remplir();
 }
@@ -269,7 +272,8 @@ void TxPiloteVues::Publier()
     try {
         TxDispositions::EnregistrerNommee(FCleListe, e.Nom, d, true);
     } catch (const std::exception& ex) {
-        AfficherErreur(Traduire(QStringLiteral("Publication impossible :")) + u' ' + TxConnexion::TraduireErreurOuMessage(ex));
+        MontrerException(ex, {}, EchecDe(Traduire(QStringLiteral("La publication")),
+                                         Format(Traduire(QStringLiteral("la vue « %s »")), {e.Nom})));
         return;
     }
     Remplir();
@@ -293,7 +297,9 @@ void TxPiloteVues::Imposer()
             throw EZovDroitRefuse(Traduire(QStringLiteral("Vous n'avez pas le droit de modifier les dispositions communes.")));
         TxDispositions::Imposer(FCleListe, e.Nom, !e.Imposee);
     } catch (const std::exception& ex) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(ex));
+        const QString operation = e.Imposee ? QStringLiteral("La levée de l'imposition") : QStringLiteral("L'imposition");
+        const QString vue = Format(Traduire(QStringLiteral("la vue « %s »")), {e.Nom});
+        MontrerException(ex, {}, EchecDe(Traduire(operation), vue));
         return;
     }
     Remplir();

@@ -1,0 +1,235 @@
+// What a person reads when a list's deletion or a form's save fails, for
+// each kind of exception the screen's own code lets through: the box names
+// what did not happen, its kind says whether the program explains the
+// failure (a warning) or only the log holds its detail (an error), and the
+// log gets the raw text of every exception that is not the program's own.
+#include "core/Connexion.h"
+#include "core/Session.h"
+#include "data/lists/LectureFond.h"
+#include "platform/rtl/JournalErreurs.h"
+#include "tests/support/Attente.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/ui/forms/support/FicheEssai.h"
+#include "ui/foundation/Dialogues.h"
+#include "ui/lists/Fichier.h"
+#include "ui/lists/Grille.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <functional>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+// The customers of the dossier; deleting one runs what the test gives.
+class TxListeEchecs : public TxVueFichier {
+public:
+    explicit TxListeEchecs(std::function<void(const QString&)> supprimer) : FSupprimer(std::move(supprimer))
+    {
+        SetTitre(QStringLiteral("Clients"));
+        Construire();
+    }
+
+protected:
+    QString SqlListe() override
+    {
+        return QStringLiteral("SELECT T.ID_TIERS, T.CODE FROM TIERS T WHERE T.TYPE_TIERS = 'CLIENT'");
+    }
+    QString ChampCle() override { return QStringLiteral("ID_TIERS"); }
+    QString CleFiche() override { return QStringLiteral("TIERS.CLIENTS.FICHE"); }
+    void DefinirColonnes() override
+    {
+        Source()->ViderColonnes();
+        AjouterColonne(QStringLiteral("CODE"), QStringLiteral("Code"), tcTexte, 90, true, true);
+    }
+    QString NomSingulier() override { return QStringLiteral("client"); }
+    QString NomPluriel() override { return QStringLiteral("clients"); }
+    bool SupprimerCle(const QString& cle) override
+    {
+        FSupprimer(cle);
+        return true;
+    }
+
+private:
+    std::function<void(const QString&)> FSupprimer;
+};
+
+struct TxBoite {
+    QString Titre;
+    TxGenreDialogue Genre = TxGenreDialogue::gdInfo;
+    QStringList Textes;
+};
+
+class EchecsMontres : public TestBaseEmbarquee {
+protected:
+    void SetUp() override
+    {
+        TestBaseEmbarquee::SetUp();
+        LectureFondActive = false;
+        TxUtilisateur u;
+        u.Id = 1;
+        u.Code = QStringLiteral("ADMIN");
+        u.EstAdmin = true;
+        Session().DefinirDroits({});
+        Session().Ouvrir(u);
+        // Every box answered Oui (the deletion's question) or OK.
+        SurMontrerModal = [this](QDialog* d) {
+            TxBoite b;
+            b.Titre = d->windowTitle();
+            if (auto* p = d->findChild<TxPastilleDialogue*>())
+                b.Genre = p->Genre();
+            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+                if (!e->Texte().trimmed().isEmpty())
+                    b.Textes << e->Texte();
+            Boites.push_back(b);
+            return int(mrYes);
+        };
+        Connexion().DansTransaction([this] {
+            const QString sql =
+                QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('C1', 'CLIENT') RETURNING ID_TIERS");
+            Client = Connexion().ScalaireEntier(sql, {}, 0);
+            Connexion().Executer(
+                QStringLiteral("INSERT INTO VEHICULES (IMMATRICULATION, ID_CLIENT) VALUES ('AA-123-BB', ?)"), {Client});
+        });
+    }
+    void TearDown() override
+    {
+        SurMontrerModal = nullptr;
+        Fenetre.reset();
+        Session().Fermer();
+        EXPECT_TRUE(AttendreLecturesFond(20000));
+        TestBaseEmbarquee::TearDown();
+    }
+    static QStringList LignesJournal()
+    {
+        QFile f(CheminJournalErreurs());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    // The list shown with its one customer on the current row.
+    TxListeEchecs* MontrerListe(const std::function<void(const QString&)>& supprimer)
+    {
+        Fenetre = std::make_unique<TxFenetreEssai>(900, 500);
+        auto* v = new TxListeEchecs(supprimer);
+        v->SetCle(QStringLiteral("TIERS.CLIENTS"));
+        Fenetre->Montrer(v);
+        v->Activer();
+        EXPECT_TRUE(
+            Attendre([v] { return !v->Grille()->LectureEnCours() && !v->Grille()->MinuterieActive(); }, 20000));
+        v->Grille()->AllerA(0);
+        EXPECT_EQ(v->Source()->NbLignes(), 1);
+        EXPECT_EQ(v->Grille()->LigneCourante(), 0);
+        return v;
+    }
+    TxFicheEssai* MontrerFiche(const std::function<QString()>& ecrire)
+    {
+        Fenetre = std::make_unique<TxFenetreEssai>(1000, 640);
+        auto* f = new TxFicheEssai();
+        Fenetre->Montrer(f);
+        f->Ouvrir(QString());
+        f->Nom->SetTexte(QStringLiteral("Garage Martin"));
+        f->SurEcrire = ecrire;
+        return f;
+    }
+
+    std::unique_ptr<TxFenetreEssai> Fenetre;
+    std::vector<TxBoite> Boites;
+    int32_t Client = 0;
+};
+
+TEST_F(EchecsMontres, ChaqueGenreDitCeQuiNaPasAbouti)
+{
+    const struct {
+        const char* Genre;
+        std::function<void()> Lever;
+        QString Texte;
+        TxGenreDialogue Boite;
+        const char* AuJournal; // the raw text logged after the date; nullptr: nothing logged
+    } cas[] = {
+        {"exception du programme",
+         [] { throw EZov(QStringLiteral("Ce client a des factures : suppression refusée.")); },
+         QStringLiteral("Ce client a des factures : suppression refusée."), TxGenreDialogue::gdAlerte, nullptr},
+        {"clé étrangère du moteur",
+         [this] { Connexion().Executer(QStringLiteral("DELETE FROM TIERS WHERE ID_TIERS = ?"), {Client}); },
+         QStringLiteral("Ce client a encore des véhicules : retirez-les ou rattachez-les ailleurs, puis recommencez la "
+                        "suppression."),
+         TxGenreDialogue::gdAlerte, "EBase : .*FK_VEHICULES_CLIENT"},
+        {"doublon du moteur",
+         [] { Connexion().Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('C1', 'CLIENT')")); },
+         QStringLiteral("Cette valeur existe déjà. Le code doit être unique."), TxGenreDialogue::gdAlerte,
+         "EBase : .*duplicate value"},
+        {"erreur du moteur sans traduction",
+         [] { Connexion().Executer(QStringLiteral("EXECUTE BLOCK AS BEGIN EXCEPTION E_X_ABSENTE; END")); },
+         QStringLiteral("La base de données a refusé l'opération. Le détail technique est noté dans le journal des "
+                        "erreurs de ce poste."),
+         TxGenreDialogue::gdErreur, "EBase : .*E_X_ABSENTE"},
+        {"bibliothèque standard", [] { throw std::runtime_error("basic_string::_M_create"); },
+         QStringLiteral("Une erreur inattendue a arrêté l'opération. Le détail technique est noté dans le journal des "
+                        "erreurs de ce poste."),
+         TxGenreDialogue::gdErreur, "\\S*runtime_error : basic_string::_M_create$"},
+        {"mémoire", [] { throw std::bad_alloc(); },
+         QStringLiteral("La mémoire de ce poste ne suffit pas pour cette opération : fermez des fenêtres ou d'autres "
+                        "programmes, puis réessayez."),
+         TxGenreDialogue::gdErreur, "\\S*bad_alloc : std::bad_alloc$"},
+    };
+    const struct {
+        const char* Chemin;
+        QString Echec;
+        std::function<bool(const std::function<void()>&)> Faire; // true when the failure was caught
+    } chemins[] = {
+        {"suppression d'une ligne de la liste", QStringLiteral("La suppression du client C1 n'a pas abouti"),
+         [this](const std::function<void()>& lever) {
+             TxListeEchecs* v = MontrerListe([lever](const QString&) { lever(); });
+             const int generation = v->Source()->Generation();
+             v->SupprimerLigne();
+             return v->Source()->Generation() == generation; // no refresh after a failure
+         }},
+        {"enregistrement d'une fiche", QStringLiteral("L'enregistrement de la fiche du client n'a pas abouti"),
+         [this](const std::function<void()>& lever) {
+             TxFicheEssai* f = MontrerFiche([lever]() -> QString {
+                 lever();
+                 return QStringLiteral("57");
+             });
+             return !f->Enregistrer() && f->CleEnreg().isEmpty();
+         }},
+    };
+    for (const auto& ch : chemins) {
+        for (const auto& c : cas) {
+            SCOPED_TRACE(std::string(ch.Chemin) + " / " + c.Genre);
+            QFile::remove(CheminJournalErreurs());
+            Boites.clear();
+            EXPECT_TRUE(ch.Faire(c.Lever));
+            // The list asks first; the failure's box comes last, alone.
+            ASSERT_FALSE(Boites.empty());
+            const TxBoite& b = Boites.back();
+            EXPECT_TRUE(b.Textes.contains(ch.Echec + QStringLiteral(" : ") + c.Texte))
+                << b.Textes.join(u'|').toStdString();
+            EXPECT_EQ(int(b.Genre), int(c.Boite));
+            EXPECT_EQ(b.Titre, TitreParDefaut(c.Boite));
+            for (const QString& t : b.Textes)
+                EXPECT_FALSE(t.contains(QLatin1String("_M_create")) || t.contains(QLatin1String("SQL"))
+                             || t.contains(QLatin1String("violation")))
+                    << t.toStdString();
+            const QStringList journal = LignesJournal();
+            if (!c.AuJournal) {
+                EXPECT_TRUE(journal.isEmpty()) << journal.join(u'\n').toStdString();
+                continue;
+            }
+            ASSERT_EQ(journal.size(), 1) << journal.join(u'\n').toStdString();
+            const QRegularExpression ligne(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  ")
+                                           + QString::fromUtf8(c.AuJournal));
+            EXPECT_TRUE(ligne.match(journal[0]).hasMatch()) << journal[0].toStdString();
+        }
+    }
+}
+
+} // namespace
