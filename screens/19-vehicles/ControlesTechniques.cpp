@@ -209,7 +209,8 @@ void TxVueControlesTechniques::NoterRelances()
         for (qint64 id : ids)
             TxVehicules::NoterRelance(int32_t(id), QStringLiteral("AUTRE"), QString(), DateHeure());
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), ids.size() == 1 ? Traduire("la relance") : Traduire("les relances")));
+        const QString relances = ids.size() == 1 ? Traduire("la relance") : Traduire("les relances");
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), relances));
     }
     Rafraichir();
 }

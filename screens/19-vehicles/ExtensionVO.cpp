@@ -156,7 +156,8 @@ void TxExtensionVO::AjouterVehiculesDuParc()
             lignes << TxVentesVO::LignePourVendre(id);
         }
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), choisis.size() == 1 ? Traduire("le véhicule") : Traduire("les véhicules")));
+        const QString vehicules = choisis.size() == 1 ? Traduire("le véhicule") : Traduire("les véhicules");
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), vehicules));
         return;
     }
     if (!lignes.isEmpty())

@@ -871,7 +871,8 @@ void TxVueFicheVehicule::ExecuterSecondaire()
         const QString cle = DeposerPieceEnAttente(piece);
         SurOuvrirFiche(droit + QStringLiteral(".FICHE"), cle, droit);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La création"), cession ? Traduire("la cession interne") : Traduire("l'ordre de réparation")));
+        const QString document = cession ? Traduire("la cession interne") : Traduire("l'ordre de réparation");
+        MontrerException(e, {}, EchecDe(Traduire("La création"), document));
     }
 }
 

@@ -434,7 +434,8 @@ bool xVendreVehicule(int32_t idParc)
             piece = b->Preparer();
             break;
         } catch (const std::exception& e) {
-            MontrerException(e, {}, EchecDe(Traduire("La préparation"), b->Commande() ? Traduire("le bon de commande") : Traduire("la facture")));
+            const QString document = b->Commande() ? Traduire("le bon de commande") : Traduire("la facture");
+            MontrerException(e, {}, EchecDe(Traduire("La préparation"), document));
         }
     }
     const bool commande = b->Commande();

@@ -358,7 +358,8 @@ void TxVueFicheFamilleArticle::Publier()
     try {
         n = TxArticles::NbArticlesDeFamille(FFamille.Code);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Format(Traduire("les articles de la famille %s"), {FFamille.Code})));
+        MontrerException(e, {},
+                         EchecDe(Traduire("La lecture"), Format(Traduire("les articles de la famille %s"), {FFamille.Code})));
         return;
     }
     if (n == 0) {

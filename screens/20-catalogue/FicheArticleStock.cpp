@@ -479,7 +479,8 @@ void TxPagesStockArticle::EmplRetirer()
     try {
         TxStocks::DelierEmplacement(FArticle.Id, e.IdEmplacement);
     } catch (const std::exception& x) {
-        MontrerException(x, {}, EchecDe(Traduire("Le retrait"), Format(Traduire("l'emplacement %s / %s"), {e.CodeDepot, e.Code})));
+        MontrerException(x, {},
+                         EchecDe(Traduire("Le retrait"), Format(Traduire("l'emplacement %s / %s"), {e.CodeDepot, e.Code})));
         return;
     }
     Montrer();

@@ -484,7 +484,8 @@ void TxVueMajTarifs::ClicAppliquer()
     } catch (const std::exception& e) {
         FJauge->hide();
         MajBandeau();
-        MontrerException(e, {}, EchecDe(Traduire("La mise à jour"), Traduire("les prix")) + Traduire(", rien n'a été modifié"));
+        MontrerException(e, {},
+                         EchecDe(Traduire("La mise à jour"), Traduire("les prix")) + Traduire(", rien n'a été modifié"));
         return;
     }
     FJauge->hide();

@@ -588,7 +588,8 @@ void TxVueTarifsRemises::ActiverDesactiver()
     try {
         TxTarifs::ActiverException(ex.Id, !ex.Actif);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(ex.Actif ? Traduire("La désactivation") : Traduire("L'activation"), Traduire("l'exception tarifaire")));
+        const QString operation = ex.Actif ? Traduire("La désactivation") : Traduire("L'activation");
+        MontrerException(e, {}, EchecDe(operation, Traduire("l'exception tarifaire")));
     }
     ApresEcriture();
 }

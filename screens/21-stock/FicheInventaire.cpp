@@ -576,7 +576,9 @@ void TxVueFicheInventaire::AnnulerInventaire()
     try {
         TxInventaires::Annuler(FInv.Id, QStringLiteral("Inventaire annule"));
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(valide ? Traduire("L'annulation") : Traduire("L'abandon"), Format(Traduire("l'inventaire %s"), {FInv.Numero})));
+        MontrerException(e, {},
+                         EchecDe(valide ? Traduire("L'annulation") : Traduire("L'abandon"),
+                                 Format(Traduire("l'inventaire %s"), {FInv.Numero})));
         Relire();
         return;
     }
@@ -643,7 +645,8 @@ void TxVueFicheInventaire::ExporterComptage()
                           "référence et la quantité comptée."),
                         {n, QFileInfo(cible).fileName()}));
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'écriture"), Format(Traduire("le fichier %s"), {QFileInfo(cible).fileName()})));
+        MontrerException(e, {},
+                         EchecDe(Traduire("L'écriture"), Format(Traduire("le fichier %s"), {QFileInfo(cible).fileName()})));
     }
 }
 
@@ -667,7 +670,8 @@ void TxVueFicheInventaire::ImporterComptage()
     try {
         tableau = LireFichierTableau(fichier);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Format(Traduire("le fichier %s"), {QFileInfo(fichier).fileName()})));
+        MontrerException(e, {},
+                         EchecDe(Traduire("La lecture"), Format(Traduire("le fichier %s"), {QFileInfo(fichier).fileName()})));
         return;
     }
     if (tableau.NbLignes() == 0) {

@@ -204,7 +204,8 @@ TEST_F(EcransFabrication, LesActionsDeLaListe)
     v->Grille()->AllerA(ligneDe(b.Numero));
     v->SupprimerLigne();
     FRepondre = nullptr;
-    EXPECT_TRUE(Boite(QStringLiteral("La suppression de la fabrication %1 n'a pas abouti : Ce document est déjà annulé.").arg(b.Numero)))
+    EXPECT_TRUE(Boite(
+        QStringLiteral("La suppression de la fabrication %1 n'a pas abouti : Ce document est déjà annulé.").arg(b.Numero)))
         << FBoites.join(u'\n').toStdString();
     EXPECT_EQ(Etat(b.Id), QStringLiteral("ANNULE"));
 }
