@@ -11,6 +11,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
@@ -405,7 +406,7 @@ void TxPageAdressesFe::Relire(const QString& choisie)
         try {
             FAdresses = TxAdressesFe::Lire(FIdClient);
         } catch (const std::exception& e) {
-            FEtiAide->SetTexte(TxConnexion::TraduireErreurOuMessage(e));
+            FEtiAide->SetTexte(TexteException(e));
         }
     }
     const QSignalBlocker bloque(FListe);
@@ -465,7 +466,7 @@ bool TxPageAdressesFe::ClientPret(int32_t& id, QString& siren, bool sirenExige)
         try {
             TxAdressesFe::LireAnnuaire(siren);
         } catch (const std::exception& e) {
-            Alerter(TxConnexion::TraduireErreurOuMessage(e));
+            MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("l'annuaire")));
         }
         return false;
     }
@@ -486,14 +487,14 @@ void TxPageAdressesFe::Ajouter()
             try {
                 TxAdressesFe::Enregistrer(r);
             } catch (const std::exception& e) {
-                return TxConnexion::TraduireErreurOuMessage(e);
+                return TexteException(e);
             }
             return QString();
         });
         if (ok)
             Relire(a.Adresse);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Traduire("l'adresse de facturation électronique")));
     }
 }
 
@@ -514,7 +515,7 @@ void TxPageAdressesFe::Supprimer()
         TxAdressesFe::Supprimer(a.Id);
         Relire();
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("Le retrait"), Traduire("l'adresse de facturation électronique")));
     }
 }
 
@@ -532,7 +533,7 @@ void TxPageAdressesFe::PoserParDefaut()
         TxAdressesFe::PoserParDefaut(FAdresses[i].Id);
         Relire(adresse);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("Le choix"), Traduire("l'adresse par défaut")));
     }
 }
 
@@ -606,7 +607,7 @@ void TxPageAdressesFe::LireAnnuaire()
             Alerter(t);
     } catch (const std::exception& e) {
         Relire();
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("l'annuaire")));
     }
 }
 
@@ -634,7 +635,7 @@ void TxPageAdressesFe::Verifier()
                            {inactives}));
     } catch (const std::exception& e) {
         Relire();
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La vérification"), Traduire("les adresses")));
     }
 }
 

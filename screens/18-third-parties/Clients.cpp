@@ -365,17 +365,12 @@ void TxVueFicheClient::Recharger(int32_t id)
 
 bool TxVueFicheClient::SupprimerFiche()
 {
-    try {
-        const QString motif = TxClients::MotifNonSuppression(FTiers.Id);
-        if (!motif.isEmpty()) {
-            Alerter(motif);
-            return false;
-        }
-        TxClients::Supprimer(FTiers.Id);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+    const QString motif = TxClients::MotifNonSuppression(FTiers.Id);
+    if (!motif.isEmpty()) {
+        Alerter(motif);
         return false;
     }
+    TxClients::Supprimer(FTiers.Id);
     return true;
 }
 

@@ -190,17 +190,12 @@ QString TxVueFicheFournisseur::Ecrire()
 
 bool TxVueFicheFournisseur::SupprimerFiche()
 {
-    try {
-        const QString motif = MotifNonSuppressionFournisseur(FTiers.Id);
-        if (!motif.isEmpty()) {
-            Alerter(motif);
-            return false;
-        }
-        TxFournisseurs::Supprimer(FTiers.Id);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+    const QString motif = MotifNonSuppressionFournisseur(FTiers.Id);
+    if (!motif.isEmpty()) {
+        Alerter(motif);
         return false;
     }
+    TxFournisseurs::Supprimer(FTiers.Id);
     return true;
 }
 

@@ -99,15 +99,11 @@ QString TxVueFicheRepresentant::Ecrire()
     TxFicheTiers tiers = FTiers;
     int32_t id = 0;
     const QString bareme = FLsBareme->Valeur();
-    try {
-        // The record and its scale are written together or not at all.
-        Connexion().DansTransaction([&] {
-            id = TxRepresentants::Enregistrer(tiers);
-            TxCommissions::DefinirBareme(id, bareme);
-        });
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    // The record and its scale are written together or not at all.
+    Connexion().DansTransaction([&] {
+        id = TxRepresentants::Enregistrer(tiers);
+        TxCommissions::DefinirBareme(id, bareme);
+    });
     // The customers' pick list names it: read it again next time.
     TxReferences::Vider(QStringLiteral("representants"));
     if (id <= 0)
@@ -121,18 +117,13 @@ QString TxVueFicheRepresentant::Ecrire()
 
 bool TxVueFicheRepresentant::SupprimerFiche()
 {
-    try {
-        const QString motif = MotifNonSuppressionRepresentant(FTiers.Id);
-        if (!motif.isEmpty()) {
-            Alerter(motif);
-            return false;
-        }
-        TxRepresentants::Supprimer(FTiers.Id);
-        TxReferences::Vider(QStringLiteral("representants"));
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+    const QString motif = MotifNonSuppressionRepresentant(FTiers.Id);
+    if (!motif.isEmpty()) {
+        Alerter(motif);
         return false;
     }
+    TxRepresentants::Supprimer(FTiers.Id);
+    TxReferences::Vider(QStringLiteral("representants"));
     return true;
 }
 

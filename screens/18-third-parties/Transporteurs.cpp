@@ -119,18 +119,13 @@ QString TxVueFicheTransporteur::Ecrire()
 
 bool TxVueFicheTransporteur::SupprimerFiche()
 {
-    try {
-        const QString motif = MotifNonSuppressionTransporteur(FTiers.Id);
-        if (!motif.isEmpty()) {
-            Alerter(motif);
-            return false;
-        }
-        TxTransporteurs::Supprimer(FTiers.Id);
-        TxReferences::Vider(QStringLiteral("transporteurs"));
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+    const QString motif = MotifNonSuppressionTransporteur(FTiers.Id);
+    if (!motif.isEmpty()) {
+        Alerter(motif);
         return false;
     }
+    TxTransporteurs::Supprimer(FTiers.Id);
+    TxReferences::Vider(QStringLiteral("transporteurs"));
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
@@ -187,7 +188,7 @@ void TxVueControlesTechniques::EnvoyerRelance()
     try {
         TxVehicules::NoterRelance(id, QStringLiteral("COURRIEL"), c.Destinataires.join(QStringLiteral(", ")), DateHeure());
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("la relance")));
     }
     Rafraichir();
 }
@@ -208,7 +209,8 @@ void TxVueControlesTechniques::NoterRelances()
         for (qint64 id : ids)
             TxVehicules::NoterRelance(int32_t(id), QStringLiteral("AUTRE"), QString(), DateHeure());
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        const QString relances = ids.size() == 1 ? Traduire("la relance") : Traduire("les relances");
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), relances));
     }
     Rafraichir();
 }

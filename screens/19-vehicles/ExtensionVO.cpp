@@ -12,6 +12,7 @@
 #include "ui/forms/Fiche.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
@@ -142,7 +143,7 @@ void TxExtensionVO::AjouterVehiculesDuParc()
             return;
         choisis = b.Choisis();
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("le parc VO/VN")));
         return;
     }
     QVector<TxLigneVente> lignes;
@@ -155,7 +156,8 @@ void TxExtensionVO::AjouterVehiculesDuParc()
             lignes << TxVentesVO::LignePourVendre(id);
         }
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        const QString vehicules = choisis.size() == 1 ? Traduire("le véhicule") : Traduire("les véhicules");
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), vehicules));
         return;
     }
     if (!lignes.isEmpty())
@@ -186,7 +188,7 @@ void TxExtensionVO::AjouterReprise()
     try {
         ligne = TxVentesVO::LignePourReprendre(r);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Traduire("la reprise")));
         return;
     }
     FFiche->AjouterLignesModule({ligne});
@@ -245,7 +247,7 @@ void TxExtensionVO::ApresEnregistrement()
     try {
         retours = TxPiecesVO::RetoursPossibles(d);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les véhicules que l'avoir annule")));
         return;
     }
     for (const TxRetourVO& r : retours) {
@@ -269,7 +271,8 @@ void TxExtensionVO::ApresEnregistrement()
                 TxPiecesVO::Rendre(r.IdParc);
             Annoncer();
         } catch (const std::exception& e) {
-            Alerter(TxConnexion::TraduireErreurOuMessage(e));
+            MontrerException(e, {}, vente ? EchecDe(Traduire("Le retour dans le parc VO/VN"), r.Reference)
+                                          : EchecDe(Traduire("Le retour au client"), r.Reference));
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
@@ -1048,12 +1049,7 @@ QString TxVueFicheVO::Ecrire()
 
 bool TxVueFicheVO::SupprimerFiche()
 {
-    try {
-        TxParcVO::Supprimer(FParc.Id);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
+    TxParcVO::Supprimer(FParc.Id);
     return true;
 }
 
@@ -1161,7 +1157,7 @@ void TxVueFicheVO::SortirDuParc()
     try {
         TxParcVO::Sortir(FParc.Id);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, Traduire("La sortie du véhicule du parc VO/VN n'a pas abouti"));
         return;
     }
     OublierModifications();

@@ -23,6 +23,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
@@ -806,9 +807,9 @@ QString TxVueFicheVehicule::Ecrire()
         FVehicule = aEnregistrer;
         if (id <= 0)
             return {};
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         FVehicule = avant;
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+        throw;
     }
     ExecuterEnChargement([&] {
         FChImmat->SetTexte(FVehicule.Immatriculation);
@@ -831,12 +832,7 @@ QString TxVueFicheVehicule::Ecrire()
 
 bool TxVueFicheVehicule::SupprimerFiche()
 {
-    try {
-        TxVehicules::Supprimer(FVehicule.Id);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
+    TxVehicules::Supprimer(FVehicule.Id);
     return true;
 }
 
@@ -875,7 +871,8 @@ void TxVueFicheVehicule::ExecuterSecondaire()
         const QString cle = DeposerPieceEnAttente(piece);
         SurOuvrirFiche(droit + QStringLiteral(".FICHE"), cle, droit);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        const QString document = cession ? Traduire("la cession interne") : Traduire("l'ordre de réparation");
+        MontrerException(e, {}, EchecDe(Traduire("La création"), document));
     }
 }
 

@@ -104,12 +104,7 @@ bool TxVueVehicules::SupprimerCle(const QString& cle)
     const int32_t id = IdDeCleVehicules(cle);
     if (id <= 0)
         return false;
-    try {
-        TxVehicules::Supprimer(id);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
+    TxVehicules::Supprimer(id);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Theme.h"
 #include "ui/forms/Fiche.h"
 #include "ui/forms/Tableau.h"
@@ -176,12 +177,7 @@ bool TxVueParcVO::SupprimerCle(const QString& cle)
     const int32_t id = IdDeCleVehicules(cle);
     if (id <= 0)
         return false;
-    try {
-        TxParcVO::Supprimer(id);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
+    TxParcVO::Supprimer(id);
     return true;
 }
 
@@ -320,7 +316,7 @@ int xBasculerDansLeParc()
                 TxParcVO::Basculer(id, genre);
         });
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, Traduire("L'entrée des véhicules dans le parc VO/VN n'a pas abouti"));
         return 0;
     }
     return int(ids.size());

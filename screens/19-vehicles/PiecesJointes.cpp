@@ -10,6 +10,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/FichiersPrives.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Theme.h"
 
 #include <QDragEnterEvent>
@@ -164,7 +165,7 @@ int TxPagePiecesJointesVehicule::AjouterFichiers(const QStringList& chemins)
                                                                             : QStringLiteral("CARTE_GRISE")));
             ++ajoutes;
         } catch (const std::exception& e) {
-            refus << TxConnexion::TraduireErreurOuMessage(e);
+            refus << TexteException(e);
         }
     }
     if (ajoutes > 0) {
@@ -283,7 +284,7 @@ void TxPagePiecesJointesVehicule::Ouvrir()
     try {
         chemin = FichierPourOuvrir(FLigne);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("la pièce jointe")));
         return;
     }
     if (!chemin.isEmpty())

@@ -17,6 +17,7 @@
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Registre.h"
 
@@ -422,7 +423,7 @@ bool xVendreVehicule(int32_t idParc)
     try {
         b = std::make_unique<TxBoiteVente>(idParc);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La vente"), Traduire("le véhicule")));
         return false;
     }
     TxPieceVente piece;
@@ -433,7 +434,8 @@ bool xVendreVehicule(int32_t idParc)
             piece = b->Preparer();
             break;
         } catch (const std::exception& e) {
-            Alerter(TxConnexion::TraduireErreurOuMessage(e));
+            const QString document = b->Commande() ? Traduire("le bon de commande") : Traduire("la facture");
+            MontrerException(e, {}, EchecDe(Traduire("La préparation"), document));
         }
     }
     const bool commande = b->Commande();
@@ -500,7 +502,7 @@ void xComptesDeVente()
                 TxPreferences::Ecrire(QLatin1String(lignes[i].Cle), Rogner(champs[i]->Texte()));
         });
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("les comptes de vente")));
     }
 }
 

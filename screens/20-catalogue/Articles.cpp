@@ -233,12 +233,7 @@ bool TxVueArticles::SupprimerCle(const QString& cle)
         Alerter(raison);
         return false;
     }
-    try {
-        TxArticles::Supprimer(id);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
+    TxArticles::Supprimer(id);
     return true;
 }
 

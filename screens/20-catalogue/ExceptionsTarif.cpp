@@ -13,6 +13,7 @@
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/forms/Choix.h"
@@ -518,7 +519,7 @@ void TxListeExceptions::Enregistrer(TxExceptionTarif& ex)
     try {
         TxTarifs::EnregistrerException(ex);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("l'exception tarifaire")));
     }
     Recharger();
 }
@@ -554,7 +555,7 @@ void TxListeExceptions::SupprimerClic()
     try {
         TxTarifs::SupprimerException(FListe[r].Id);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La suppression"), Format(Traduire("l'exception « %s »"), {FCellules[r][0]})));
     }
     Recharger();
 }

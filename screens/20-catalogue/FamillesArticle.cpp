@@ -17,6 +17,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
@@ -314,19 +315,15 @@ QString TxVueFicheFamilleArticle::Ecrire()
     f.Coefficient = FNbCoefficient->Valeur();
     f.CoeffFacturation = FNbCoeffFacturation->Valeur();
     f.GestionStock = FCbGestionStock->Coche();
-    try {
-        f.Niveau = f.CodeParent.isEmpty() ? 1 : TxFamillesArticle::Lire(f.CodeParent).Niveau + 1;
-        // One transaction for the family and its accounts: a refused account
-        // leaves no half-written new family behind.
-        Connexion().DansTransaction([&] {
-            TxFamillesArticle::Enregistrer(f);
-            if (SurAvantComptes)
-                SurAvantComptes();
-            TxFamillesArticle::EnregistrerComptes(f.Code, FComptes);
-        });
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    f.Niveau = f.CodeParent.isEmpty() ? 1 : TxFamillesArticle::Lire(f.CodeParent).Niveau + 1;
+    // One transaction for the family and its accounts: a refused account
+    // leaves no half-written new family behind.
+    Connexion().DansTransaction([&] {
+        TxFamillesArticle::Enregistrer(f);
+        if (SurAvantComptes)
+            SurAvantComptes();
+        TxFamillesArticle::EnregistrerComptes(f.Code, FComptes);
+    });
     ViderListeFamilles();
     FFamille = f;
     FFamille.Existant = true;
@@ -361,7 +358,8 @@ void TxVueFicheFamilleArticle::Publier()
     try {
         n = TxArticles::NbArticlesDeFamille(FFamille.Code);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {},
+                         EchecDe(Traduire("La lecture"), Format(Traduire("les articles de la famille %s"), {FFamille.Code})));
         return;
     }
     if (n == 0) {
@@ -377,7 +375,7 @@ void TxVueFicheFamilleArticle::Publier()
     try {
         faits = TxArticles::ReprendreComptesFamille(FFamille.Code);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La publication"), Format(Traduire("la famille %s"), {FFamille.Code})));
         return;
     }
     Informer(Format(Traduire("%d article(s) ont repris les comptes de leur famille."), {faits}));

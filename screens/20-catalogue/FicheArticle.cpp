@@ -16,6 +16,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
@@ -293,7 +294,7 @@ void TxVueFicheArticle::Recalculer(uint8_t mode)
     try {
         AfficherPrix(RecalculerPrixArticle(LirePrix(), mode));
     } catch (const EZov& e) {
-        Alerter(e.Message());
+        MontrerException(e, {}, EchecDe(Traduire("Le calcul"), Traduire("les prix")));
         return;
     }
     MajAutresTaux();
@@ -310,7 +311,7 @@ void TxVueFicheArticle::RecalculerReference()
     try {
         AfficherPrix(RecalculerPrixArticle(p, mpPrixRevientRef));
     } catch (const EZov& e) {
-        Alerter(e.Message());
+        MontrerException(e, {}, EchecDe(Traduire("Le calcul"), Traduire("les prix")));
         return;
     }
     MarquerModifiee();

@@ -365,26 +365,21 @@ QString TxVueFicheArticle::Ecrire()
     TxArticle a = FArticle;
     TxArticleRivura r = FRivura;
     Rassembler(a, r);
-    try {
-        Connexion().DansTransaction([&] {
-            TxArticles::Enregistrer(a);
-            r.IdArticle = a.Id;
-            if (!r.Nature.isEmpty()) {
-                EnregistrerArticleRivura(r);
-                TxTechniqueArticle t;
-                ReleverTechnique(t);
-                t.IdArticle = a.Id;
-                EnregistrerTechnique(t);
-            }
-            EnregistrerTarifs(a.Id);
-            EnregistrerCodesBarres(a.Id);
-            if (xEtapeEnregistrement)
-                xEtapeEnregistrement(a);
-        });
-    } catch (const EZov& e) {
-        AfficherErreur(e.Message());
-        return {};
-    }
+    Connexion().DansTransaction([&] {
+        TxArticles::Enregistrer(a);
+        r.IdArticle = a.Id;
+        if (!r.Nature.isEmpty()) {
+            EnregistrerArticleRivura(r);
+            TxTechniqueArticle t;
+            ReleverTechnique(t);
+            t.IdArticle = a.Id;
+            EnregistrerTechnique(t);
+        }
+        EnregistrerTarifs(a.Id);
+        EnregistrerCodesBarres(a.Id);
+        if (xEtapeEnregistrement)
+            xEtapeEnregistrement(a);
+    });
     FArticle = a;
     FRivura = r;
     FTechnique = LireTechnique(a.Id);
@@ -400,12 +395,7 @@ bool TxVueFicheArticle::SupprimerFiche()
         Alerter(raison);
         return false;
     }
-    try {
-        TxArticles::Supprimer(FArticle.Id);
-    } catch (const EZov& e) {
-        AfficherErreur(e.Message());
-        return false;
-    }
+    TxArticles::Supprimer(FArticle.Id);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
@@ -356,7 +357,7 @@ bool TxPagesStockArticle::DepotsEcrire(int r, int c, const QString& texte, QStri
     try {
         TxStocks::EnregistrerSeuils(FArticle.Id, s.IdDepot, s.AvecSeuils, s.StockMinimum, s.StockMaximum);
     } catch (const std::exception& e) {
-        message = TxConnexion::TraduireErreurOuMessage(e);
+        message = TexteException(e);
         return false;
     }
     FStocks[r] = s; // written at once: the form stays as it was
@@ -460,7 +461,7 @@ bool TxPagesStockArticle::LierEmplacement(int32_t idEmplacement)
     try {
         TxStocks::LierEmplacement(FArticle.Id, idEmplacement);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Traduire("l'emplacement")));
         return false;
     }
     Montrer();
@@ -478,7 +479,8 @@ void TxPagesStockArticle::EmplRetirer()
     try {
         TxStocks::DelierEmplacement(FArticle.Id, e.IdEmplacement);
     } catch (const std::exception& x) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(x));
+        MontrerException(x, {},
+                         EchecDe(Traduire("Le retrait"), Format(Traduire("l'emplacement %s / %s"), {e.CodeDepot, e.Code})));
         return;
     }
     Montrer();

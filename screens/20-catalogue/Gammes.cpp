@@ -12,6 +12,7 @@
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
@@ -82,12 +83,7 @@ bool TxVueGammes::SupprimerCle(const QString& cle)
     const int32_t id = IdDe(cle);
     if (id <= 0)
         return false;
-    try {
-        TxGammes::Supprimer(id);
-    } catch (const EZov& e) {
-        Alerter(e.Message());
-        return false;
-    }
+    TxGammes::Supprimer(id);
     ViderListeGammes();
     return true;
 }
@@ -292,13 +288,8 @@ QString TxVueFicheGamme::Ecrire()
     for (int i = 0; i < FLignes.size(); ++i)
         if (!LigneVide(i))
             g.Lignes << FLignes[i];
-    try {
-        TxGammes::Enregistrer(g);
-    } catch (const EZov& e) {
-        // Nothing was written: the form keeps what the user typed.
-        Alerter(e.Message());
-        return {};
-    }
+    // A refusal writes nothing: the form keeps what the user typed.
+    TxGammes::Enregistrer(g);
     ViderListeGammes();
     FG = g;
     FLignes = g.Lignes;
@@ -312,12 +303,7 @@ QString TxVueFicheGamme::Ecrire()
 
 bool TxVueFicheGamme::SupprimerFiche()
 {
-    try {
-        TxGammes::Supprimer(FG.Id);
-    } catch (const EZov& e) {
-        Alerter(e.Message());
-        return false;
-    }
+    TxGammes::Supprimer(FG.Id);
     ViderListeGammes();
     return true;
 }
@@ -640,7 +626,7 @@ void TxMatriceQuantites::MajInfo(int r, int c, const QString& texte, bool frappe
     try {
         panneaux = FInfo(FLig1[r].Id1, id2, q);
     } catch (const std::exception& e) {
-        FBande->Dire(libelle + QStringLiteral(" : ") + TxConnexion::TraduireErreurOuMessage(e));
+        FBande->Dire(libelle + QStringLiteral(" : ") + TexteException(e));
         return;
     }
     FBande->Poser(libelle, q > 0 ? FormaterDecimales(q, FDecimales) : QString(), panneaux);

@@ -13,6 +13,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
@@ -112,7 +113,7 @@ void TxVueMajTarifs::Construire()
         FLsFamille->Definir(TxReferences::FamillesArticle());
         FLsArrondi->Definir(TxReferences::PolitiquesArrondi());
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les listes de choix")));
     }
     FLsCible->ChoisirCode(QStringLiteral("C0"));
 
@@ -283,7 +284,7 @@ void TxVueMajTarifs::ClicPreparer()
     } catch (const std::exception& e) {
         FJauge->hide();
         FJauge->SetTexte(QString());
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La préparation"), Traduire("la mise à jour des prix")));
         return;
     }
     FJauge->hide();
@@ -483,7 +484,8 @@ void TxVueMajTarifs::ClicAppliquer()
     } catch (const std::exception& e) {
         FJauge->hide();
         MajBandeau();
-        AfficherErreur(Traduire("Rien n'a été modifié : ") + TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {},
+                         EchecDe(Traduire("La mise à jour"), Traduire("les prix")) + Traduire(", rien n'a été modifié"));
         return;
     }
     FJauge->hide();

@@ -32,19 +32,6 @@ int32_t IdDeCle(const QString& cle)
     return ok && id > 0 ? id : 0;
 }
 
-// A refusal of the data layer in a warning box; false, nothing deleted.
-template <class F>
-bool SupprimerOuAlerter(F&& supprimer)
-{
-    try {
-        supprimer();
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
-    return true;
-}
-
 TZov_Etiquette* Note(QWidget* page, int y, int hauteur, const char* nom)
 {
     auto* e = xPlacer(new TZov_Etiquette(page), page, 20, y, 680, hauteur);
@@ -60,17 +47,6 @@ TZov_Nombre* NombrePeinture(TxBlocs& b, int colonne, const QString& texte, const
     n->setObjectName(QString::fromLatin1(nom));
     n->SetUnite(unite);
     return n;
-}
-
-// Data refusals reach the form base as the user's message.
-template <class F>
-int32_t EcrireOuRefuser(F&& ecrire)
-{
-    try {
-        return ecrire();
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
 }
 
 } // namespace
@@ -117,7 +93,8 @@ QString TxVueTarifsPeinture::NomPluriel() { return Traduire("tarifs peinture"); 
 
 bool TxVueTarifsPeinture::SupprimerCle(const QString& cle)
 {
-    return SupprimerOuAlerter([&] { TxTarifsPeinture::Supprimer(IdDeCle(cle)); });
+    TxTarifsPeinture::Supprimer(IdDeCle(cle));
+    return true;
 }
 
 TxVueAbattementsPeinture::TxVueAbattementsPeinture(QWidget* parent) : TxVueFichier(parent)
@@ -149,7 +126,8 @@ QString TxVueAbattementsPeinture::NomPluriel() { return Traduire("paliers d'abat
 
 bool TxVueAbattementsPeinture::SupprimerCle(const QString& cle)
 {
-    return SupprimerOuAlerter([&] { TxAbattementsPeinture::Supprimer(IdDeCle(cle)); });
+    TxAbattementsPeinture::Supprimer(IdDeCle(cle));
+    return true;
 }
 
 // ----- Paint price form ------------------------------------------------------------
@@ -231,7 +209,7 @@ QString TxVueFicheTarifPeinture::Ecrire()
     t.PriseEnCharge = FNbPriseEnCharge->Valeur();
     t.TarifHoraire = Monnaie::DepuisDouble(FNbTarifHoraire->Valeur());
     t.Actif = FCbActif->Coche();
-    const int32_t id = EcrireOuRefuser([&] { return TxTarifsPeinture::Enregistrer(t); });
+    const int32_t id = TxTarifsPeinture::Enregistrer(t);
     FTarif = t;
     FTarif.Id = id;
     ExecuterEnChargement([&] { FChCode->SetTexte(FTarif.Code); });
@@ -241,7 +219,8 @@ QString TxVueFicheTarifPeinture::Ecrire()
 
 bool TxVueFicheTarifPeinture::SupprimerFiche()
 {
-    return SupprimerOuAlerter([&] { TxTarifsPeinture::Supprimer(FTarif.Id); });
+    TxTarifsPeinture::Supprimer(FTarif.Id);
+    return true;
 }
 
 QString TxVueFicheTarifPeinture::TitreFiche()
@@ -302,7 +281,7 @@ QString TxVueFicheAbattementPeinture::Ecrire()
     TxAbattementPeinture a = FPalier;
     a.HeuresMin = FNbHeures->Valeur();
     a.Taux = FNbTaux->Valeur();
-    const int32_t id = EcrireOuRefuser([&] { return TxAbattementsPeinture::Enregistrer(a); });
+    const int32_t id = TxAbattementsPeinture::Enregistrer(a);
     FPalier = a;
     FPalier.Id = id;
     ExecuterEnChargement([&] {
@@ -314,7 +293,8 @@ QString TxVueFicheAbattementPeinture::Ecrire()
 
 bool TxVueFicheAbattementPeinture::SupprimerFiche()
 {
-    return SupprimerOuAlerter([&] { TxAbattementsPeinture::Supprimer(FPalier.Id); });
+    TxAbattementsPeinture::Supprimer(FPalier.Id);
+    return true;
 }
 
 QString TxVueFicheAbattementPeinture::TitreFiche()

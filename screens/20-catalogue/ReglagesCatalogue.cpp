@@ -676,14 +676,8 @@ QString TxVueFicheAtelier::Ecrire()
     a.Code = Rogner(ChCode()->Texte());
     a.Libelle = Rogner(ChLibelle()->Texte());
     a.Actif = FCbActif->Coche();
-    int32_t id = 0;
-    try {
-        id = TxAteliers::Enregistrer(a);
-        FAtelier = TxAteliers::Lire(id);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return {};
-    }
+    const int32_t id = TxAteliers::Enregistrer(a);
+    FAtelier = TxAteliers::Lire(id);
     ChCode()->SetTexte(FAtelier.Code);
     MajUsage();
     return QString::number(id);
@@ -691,12 +685,7 @@ QString TxVueFicheAtelier::Ecrire()
 
 bool TxVueFicheAtelier::SupprimerFiche()
 {
-    try {
-        TxAteliers::Supprimer(FAtelier.Id);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
+    TxAteliers::Supprimer(FAtelier.Id);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
@@ -440,7 +441,7 @@ QString TxVueTarifsRemises::TextePrix(int32_t idTiers, int32_t idArticle, double
         return TxTarifs::TexteResultat(TxTarifs::Resoudre(d));
     } catch (const std::exception& e) {
         // The label tells why there is no price.
-        return TxConnexion::TraduireErreurOuMessage(e);
+        return TexteException(e);
     }
 }
 
@@ -551,7 +552,7 @@ bool TxVueTarifsRemises::LireExceptionDeLigne(int32_t id, TxExceptionTarif& ex)
         ex = TxTarifs::LireException(id);
         return true;
     } catch (const EZov& e) {
-        Alerter(e.Message());
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("l'exception tarifaire")));
         Rafraichir();
         return false;
     }
@@ -587,7 +588,8 @@ void TxVueTarifsRemises::ActiverDesactiver()
     try {
         TxTarifs::ActiverException(ex.Id, !ex.Actif);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        const QString operation = ex.Actif ? Traduire("La désactivation") : Traduire("L'activation");
+        MontrerException(e, {}, EchecDe(operation, Traduire("l'exception tarifaire")));
     }
     ApresEcriture();
 }
@@ -618,7 +620,7 @@ void TxVueTarifsRemises::Enregistrer(TxExceptionTarif& ex)
     try {
         TxTarifs::EnregistrerException(ex);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("l'exception tarifaire")));
     }
     ApresEcriture();
 }

@@ -11,6 +11,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Registre.h"
 
 #include <QHash>
@@ -365,7 +366,7 @@ void TxDialogueCommander::ChangerMode(const QString& mode)
         if (FTab)
             FTab->SetNbLignes(int(FProps.size()));
         Repeindre();
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les propositions d'achat")));
         return;
     }
     for (TxPropositionAchat& p : FProps)
@@ -415,7 +416,7 @@ bool TxDialogueCommander::Executer(const QString& titre, QVector<qint64>& crees)
         try {
             ids = Creer();
         } catch (const std::exception& e) {
-            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+            MontrerException(e, {}, EchecDe(Traduire("La création"), Traduire("les commandes")));
             continue;
         }
         if (ids.isEmpty()) {
@@ -457,7 +458,7 @@ bool CommanderFournisseurs(const QVector<qint64>& ids, QVector<qint64>& crees)
     try {
         d.Charger();
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les propositions d'achat")));
         return false;
     }
     return d.Executer(Traduire("Commander aux fournisseurs"), crees);

@@ -134,12 +134,7 @@ bool TxVueFabrications::ExecuterAction(const QString& cle)
 
 bool TxVueFabrications::SupprimerCle(const QString& cle)
 {
-    try {
-        TxFabrication::Annuler(cle.toLongLong(), QStringLiteral("Annule depuis la liste"));
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
+    TxFabrication::Annuler(cle.toLongLong(), QStringLiteral("Annule depuis la liste"));
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Sections.h"
 
 #include <QElapsedTimer>
@@ -374,7 +375,7 @@ bool TxVueFicheFabrication::EcrireLigne(int r, int c, const QString& texte, QStr
             l.Quantite = q;
             l.Besoins = besoins;
         } catch (const std::exception& e) {
-            message = TxConnexion::TraduireErreurOuMessage(e);
+            message = TexteException(e);
             return false;
         }
         MajBesoins();
@@ -482,7 +483,7 @@ void TxVueFicheFabrication::AjouterNomenclature()
     try {
         l = TxFabrication::NouvelleLigne(id, 1);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Traduire("la nomenclature")));
         return;
     }
     FPiece.Lignes << l;
@@ -583,11 +584,7 @@ QString TxVueFicheFabrication::Ecrire()
     FPiece.IdDepot = FLsDepot->DonneeCourante();
     FPiece.Description = Rogner(FChDescription->Texte());
     TxPieceFabrication p = FPiece;
-    try {
-        TxFabrication::Valider(p);
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    TxFabrication::Valider(p);
     FPiece = p;
     FigerControles(FPageGeneral->widget());
     FTabLignes->Rafraichir();
@@ -629,12 +626,7 @@ bool TxVueFicheFabrication::SupprimerFiche()
                      {FPiece.Numero});
     if (!Confirmer(question, QString(), TxGenreBouton::gbDanger))
         return false;
-    try {
-        TxFabrication::Annuler(FPiece.Id, QStringLiteral("Piece annulee"));
-    } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
+    TxFabrication::Annuler(FPiece.Id, QStringLiteral("Piece annulee"));
     return true;
 }
 

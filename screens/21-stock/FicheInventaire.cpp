@@ -241,11 +241,7 @@ QString TxVueFicheInventaire::Ecrire()
     FInv.IdDepot = FLsDepot->DonneeCourante();
     FInv.Description = Rogner(FChDescription->Texte());
     TxInventaire copie = FInv;
-    try {
-        TxInventaires::Enregistrer(copie);
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    TxInventaires::Enregistrer(copie);
     FInv = copie;
     MajEtat();
     MajBoutons();
@@ -391,7 +387,7 @@ bool TxVueFicheInventaire::EcrireCellule(int r, int c, const QString& texte, QSt
             TxInventaires::Compter(l.Id, q);
         }
     } catch (const std::exception& e) {
-        message = TxConnexion::TraduireErreurOuMessage(e);
+        message = TexteException(e);
         return false;
     }
     Relire();
@@ -423,7 +419,7 @@ void TxVueFicheInventaire::AjouterArticle()
     try {
         n = TxInventaires::AjouterArticle(FInv.Id, choisi.Id);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Format(Traduire("l'article %s"), {choisi.Code})));
         return;
     }
     if (n == 0)
@@ -447,7 +443,7 @@ void TxVueFicheInventaire::AjouterFamille()
     try {
         n = TxInventaires::AjouterFamille(FInv.Id, choisi.Code);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Format(Traduire("la famille %s"), {choisi.Code})));
         return;
     }
     DireLignesAjoutees(n);
@@ -466,7 +462,7 @@ void TxVueFicheInventaire::AjouterTout()
     try {
         n = TxInventaires::AjouterTout(FInv.Id);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Traduire("les articles")));
         return;
     }
     DireLignesAjoutees(n);
@@ -481,7 +477,7 @@ void TxVueFicheInventaire::RetirerLigne()
     try {
         TxInventaires::RetirerLigne(l->Id);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("Le retrait"), Traduire("la ligne")));
         return;
     }
     Relire();
@@ -502,7 +498,7 @@ void TxVueFicheInventaire::LibererArticle()
     try {
         n = TxInventaires::LibererArticle(FInv.Id, article);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La libération"), code));
         return;
     }
     Relire();
@@ -516,7 +512,7 @@ void TxVueFicheInventaire::PasserAuComptage()
     try {
         TxInventaires::PasserEnComptage(FInv.Id);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("Le passage au comptage"), Format(Traduire("l'inventaire %s"), {FInv.Numero})));
         return;
     }
     Relire();
@@ -547,7 +543,7 @@ void TxVueFicheInventaire::PoserValidation()
     try {
         TxInventaires::Valider(FInv.Id);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La validation"), Format(Traduire("l'inventaire %s"), {FInv.Numero})));
         Relire();
         return;
     }
@@ -567,8 +563,9 @@ void TxVueFicheInventaire::AnnulerInventaire()
     }
     if (!ExigerDroit(Cle(), dSupprimer))
         return;
+    const bool valide = FInv.Etat == QLatin1String("VALIDE");
     const QString question =
-        FInv.Etat == QLatin1String("VALIDE")
+        valide
             ? Format(Traduire("Annuler l'inventaire %s ? Ses mouvements d'écart passent à l'état annulé et le stock est recalculé. "
                        "Rien n'est effacé."),
                      {FInv.Numero})
@@ -579,7 +576,9 @@ void TxVueFicheInventaire::AnnulerInventaire()
     try {
         TxInventaires::Annuler(FInv.Id, QStringLiteral("Inventaire annule"));
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {},
+                         EchecDe(valide ? Traduire("L'annulation") : Traduire("L'abandon"),
+                                 Format(Traduire("l'inventaire %s"), {FInv.Numero})));
         Relire();
         return;
     }
@@ -592,12 +591,7 @@ bool TxVueFicheInventaire::SupprimerFiche()
 {
     if (!FInv.Existant)
         return true;
-    try {
-        TxInventaires::Supprimer(FInv.Id);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
+    TxInventaires::Supprimer(FInv.Id);
     return true;
 }
 
@@ -651,7 +645,8 @@ void TxVueFicheInventaire::ExporterComptage()
                           "référence et la quantité comptée."),
                         {n, QFileInfo(cible).fileName()}));
     } catch (const std::exception& e) {
-        MontrerException(e);
+        MontrerException(e, {},
+                         EchecDe(Traduire("L'écriture"), Format(Traduire("le fichier %s"), {QFileInfo(cible).fileName()})));
     }
 }
 
@@ -675,7 +670,8 @@ void TxVueFicheInventaire::ImporterComptage()
     try {
         tableau = LireFichierTableau(fichier);
     } catch (const std::exception& e) {
-        MontrerException(e);
+        MontrerException(e, {},
+                         EchecDe(Traduire("La lecture"), Format(Traduire("le fichier %s"), {QFileInfo(fichier).fileName()})));
         return;
     }
     if (tableau.NbLignes() == 0) {
@@ -691,7 +687,7 @@ void TxVueFicheInventaire::ImporterComptage()
     try {
         bilan = TxInventaires::ImporterComptage(FInv.Id, tableau, corr);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'import"), Traduire("le comptage")));
         Relire();
         MajBoutons();
         return;

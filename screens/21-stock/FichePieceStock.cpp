@@ -945,10 +945,10 @@ QString TxVueFichePieceStock::Ecrire()
     TxPieceStock piece = FPiece;
     try {
         TxPiecesStock::Valider(piece, memoriser);
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         AssurerLigneVide();
         FTabLignes->Rafraichir();
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+        throw;
     }
     FPiece = piece;
     FAncienne.Vider();

@@ -71,12 +71,7 @@ void TxVueInventaires::DispositionStandard()
 
 bool TxVueInventaires::SupprimerCle(const QString& cle)
 {
-    try {
-        TxInventaires::Supprimer(cle.toLongLong());
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
+    TxInventaires::Supprimer(cle.toLongLong());
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
 #include "ui/lists/ReglesCouleur.h"
@@ -544,7 +545,7 @@ void TxVueMouvements::AnnulerDocument()
         else
             TxPiecesStock::Annuler(piece.IdPiece, QStringLiteral("Annule depuis la liste des mouvements"));
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'annulation"), Format(Traduire("le document %s"), {piece.Numero})));
         return;
     }
     Rafraichir();

@@ -11,6 +11,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Registre.h"
 #include "ui/lists/Grille.h"
 
@@ -183,7 +184,7 @@ void TxVueReappro::Commander()
         // The whole mode and depot, whatever the list's column filters show.
         props = TxPiecesVente::PropositionsReappro(Mode(), IdDepot(), 0);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les propositions de réapprovisionnement")));
         return;
     }
     if (props.isEmpty()) {

@@ -15,6 +15,7 @@
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
@@ -302,7 +303,7 @@ void TxVueFicheDepot::DefinirPrincipal()
     try {
         TxDepots::DefinirPrincipal(FDepot.Id);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("Le choix"), Traduire("le dépôt principal")));
         return;
     }
     ViderListesReference(Service());

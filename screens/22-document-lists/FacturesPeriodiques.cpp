@@ -15,6 +15,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
@@ -107,7 +108,7 @@ void TxVueFacturesPeriodiques::Construire()
     try {
         FLsPeriodicite->Definir(TxReferences::Periodicites());
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les périodicités")));
     }
     FDtDatePiece = xPlacer(new TZov_Date, haut, 460, 12, 250, 72);
     FDtDatePiece->SetTitre(Traduire("Date des documents"));
@@ -224,7 +225,7 @@ void TxVueFacturesPeriodiques::ClicChercher()
             FLignes.push_back(l);
         }
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La recherche"), Traduire("les devis périodiques")));
     }
     FTab->SetNbLignes(int(FLignes.size()));
     FTab->Rafraichir();

@@ -20,6 +20,7 @@
 #include "ui/editor/Transformation.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
 #include "ui/lists/ReglesCouleur.h"
@@ -518,7 +519,7 @@ void TxVuePiecesVente::ValiderCourante()
             return;
         TxPiecesVente::Figer(id);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La validation"), Traduire("le document")));
         return;
     }
     Annoncer();
@@ -535,7 +536,7 @@ void TxVuePiecesVente::ReglerCourante()
             if (!e.Soldee())
                 ids << e.Id;
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les échéances du document")));
         return;
     }
     if (ids.isEmpty()) {
@@ -590,13 +591,7 @@ void ImprimerDepuisListe(TxVueFichier& vue)
 
 bool SupprimerPieceDeListe(const QString& cle, const QString& cleDroit)
 {
-    TxPieceVente piece;
-    try {
-        piece = TxPiecesVente::Charger(cle.toLongLong());
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
+    const TxPieceVente piece = TxPiecesVente::Charger(cle.toLongLong());
     if (!piece.Existant)
         return false;
     return piece.EstBrouillon() ? xSupprimerBrouillon(piece) : xSupprimerPiece(piece, cleDroit);

@@ -17,6 +17,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
@@ -417,7 +418,7 @@ void TxVueTransferts::Construire()
     try {
         FLsPeriodicite->Definir(TxReferences::Periodicites());
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les périodicités")));
     }
     FCbLignes = Case(criteres, Traduire("Ligne à ligne : choisir les quantités, solder"), 20, 126, 300);
     FCbSansTransferes = Case(criteres, Traduire("Sans les devis déjà transférés"), 330, 126, 420);
@@ -584,7 +585,7 @@ void TxVueTransferts::ClicChercher()
             FLignes.push_back(l);
         }
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La recherche"), Traduire("les documents à transférer")));
     }
     Filtrer();
     if (FCbLignes->Coche())
@@ -780,7 +781,7 @@ void TxVueTransferts::ConstruireDetails()
             }
         }
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les lignes des documents")));
     }
     FTabLignes->SetNbLignes(int(FDetails.size()));
     FTabLignes->Rafraichir();
@@ -987,7 +988,7 @@ void TxVueTransferts::ClicTransferer()
     try {
         prepares = TxPiecesVente::PreparerTransferts(demandes, cible, regrouper, remplacer);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La préparation"), Traduire("le transfert")));
         return;
     }
     bool brouillon = FCbBrouillon->Coche();

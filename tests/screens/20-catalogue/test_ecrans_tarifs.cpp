@@ -219,7 +219,8 @@ TEST_F(EcransTarifs, MajEchecNEcritRienEtGardeLesLignes)
     FReponses = {mrYes};
     v->BtAppliquer()->Cliquer();
     ASSERT_EQ(FBoites.size(), 2);
-    EXPECT_TRUE(FBoites[1].startsWith(QStringLiteral("Rien n'a été modifié : "))) << FBoites[1].toStdString();
+    EXPECT_TRUE(FBoites[1].startsWith(QStringLiteral("La mise à jour des prix n'a pas abouti, rien n'a été modifié : ")))
+        << FBoites[1].toStdString();
     EXPECT_EQ(PrixHt(f1), M("100"));
     EXPECT_EQ(PrixHt(f2), M("50"));
     EXPECT_EQ(v->Lignes().size(), 2);

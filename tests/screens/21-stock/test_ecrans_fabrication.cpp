@@ -200,8 +200,14 @@ TEST_F(EcransFabrication, LesActionsDeLaListe)
     EXPECT_EQ(Etat(b.Id), QStringLiteral("ANNULE"));
     EXPECT_EQ(Etat(o.Id), QStringLiteral("VALIDE"));
     FBoites.clear();
-    EXPECT_FALSE(v->SupprimerCle(QString::number(b.Id)));
-    EXPECT_TRUE(Boite(QStringLiteral("Ce document est déjà annulé.")));
+    FRepondre = [](QDialog*) { return mrYes; };
+    v->Grille()->AllerA(ligneDe(b.Numero));
+    v->SupprimerLigne();
+    FRepondre = nullptr;
+    EXPECT_TRUE(Boite(
+        QStringLiteral("La suppression de la fabrication %1 n'a pas abouti : Ce document est déjà annulé.").arg(b.Numero)))
+        << FBoites.join(u'\n').toStdString();
+    EXPECT_EQ(Etat(b.Id), QStringLiteral("ANNULE"));
 }
 
 TEST_F(EcransFabrication, UnBonIssuDUnOrdreReprendSesLignes)

@@ -305,9 +305,13 @@ TEST_F(EcransInventaire, LaListe)
     ASSERT_EQ(v->Source()->NbLignes(), 2);
     EXPECT_EQ(v->Source()->Valeur(0, QStringLiteral("NUMERO")), second.Numero) << "newest first";
     FBoites.clear();
-    EXPECT_FALSE(v->SupprimerCle(QString::number(premier)));
-    EXPECT_TRUE(Boite(QStringLiteral("Un inventaire validé ou annulé ne se supprime pas : il fait partie de l'histoire du "
-                                     "stock. Un inventaire valide s'annule depuis sa fiche.")))
+    ASSERT_EQ(v->Source()->Cle(1).toLongLong(), premier);
+    v->Grille()->AllerA(1);
+    v->SupprimerLigne();
+    EXPECT_TRUE(Boite(QStringLiteral("La suppression de l'inventaire %1 n'a pas abouti : Un inventaire validé ou annulé ne se "
+                                     "supprime pas : il fait partie de l'histoire du stock. Un inventaire valide s'annule depuis "
+                                     "sa fiche.")
+                          .arg(v->Source()->Valeur(1, QStringLiteral("NUMERO")).trimmed())))
         << FBoites.join(u'\n').toStdString();
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES")), 2);
     EXPECT_TRUE(v->SupprimerCle(QString::number(second.Id)));
