@@ -162,7 +162,7 @@ TxVueFicheModeReglement::TxVueFicheModeReglement(QWidget* parent) : TxVueFicheRe
     SetTitre(Traduire("Fiche mode de règlement"));
     SetTitres({.Nouveau = Traduire("Nouveau mode de règlement"), .NouvelOnglet = Traduire("Nouveau règlement"),
                .Designation = Traduire("La fiche du mode de règlement"), .OngletParCode = true});
-    SetMessagesCode({.Libre = Traduire("Il ne pourra plus changer")});
+    SetMessagesCode({Traduire("Il ne pourra plus changer"), {}, {}});
     QWidget* p = AjouterPage(this, Traduire("Général"), 690, 440, GlypheBanque, Qt::ScrollBarAsNeeded);
     AjouterCode(p, 20, 20, 220, 20, true);
     AjouterLibelle(p, 260, 20, 420, 200);
