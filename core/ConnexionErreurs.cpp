@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <ibase.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -58,6 +60,86 @@ constexpr qint64 CodeAnnule = 335544794;           // isc_cancelled
 constexpr qint64 CodeBlrInvalide = 335544343;      // isc_invalid_blr
 constexpr qint64 CodeSansValeurs = 335544583;      // isc_dsql_sqlda_err
 constexpr qint64 CodeExceptionSchema = 335544517;  // isc_except
+
+// The first text argument that follows code in the status, empty if none.
+QString TexteApresCode(const fb::EBase& b, qint64 code)
+{
+    const auto& s = b.Statut();
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i].Type != isc_arg_gds || s[i].Nombre != code)
+            continue;
+        for (int j = i + 1; j < s.size() && s[j].Type != isc_arg_gds; ++j)
+            if (s[j].Type == isc_arg_string || s[j].Type == isc_arg_cstring)
+                return s[j].Texte;
+        break;
+    }
+    return {};
+}
+
+// A query stopped by what it computed (a division by zero, a bad CAST):
+// the engine's words for it, in French; empty for any other failure.
+QString TexteExecutionRequete(const std::exception& e)
+{
+    const auto* b = dynamic_cast<const fb::EBase*>(&e);
+    if (!b)
+        return {};
+    const QVector<qint64> codes = b->Codes();
+    const auto arretee = [](const char* sur) {
+        return Traduire(QStringLiteral("La requête s'est arrêtée sur")) + u' ' + Traduire(QString::fromUtf8(sur));
+    };
+    if (codes.contains(isc_exception_integer_divide_by_zero) || codes.contains(isc_exception_float_divide_by_zero))
+        return arretee("une division par zéro. Écartez le zéro du diviseur (NULLIF(diviseur, 0), par exemple), "
+                       "puis réessayez.");
+    int limite = 0;
+    if (EstTexteTropLong(e, &limite)) {
+        const QString conseil =
+            Traduire(QStringLiteral("Allongez le type (un CAST vers un VARCHAR plus long), puis réessayez."));
+        return limite > 0 ? Format(arretee("un texte plus long que son type ne le permet (%d caractères au plus)."),
+                                   {limite})
+                + u' ' + conseil
+                          : arretee("un texte plus long que son type ne le permet.") + u' ' + conseil;
+    }
+    if (EstNombreHorsLimites(e))
+        return arretee("un nombre trop grand (ou trop petit) pour son type. Convertissez-le vers un type plus large "
+                       "(BIGINT, DOUBLE PRECISION), puis réessayez.");
+    if (EstDateHorsLimites(e))
+        return arretee("une date hors des années que la base connaît (de l'an 1 à l'an 9999).");
+    if (codes.contains(isc_convert_error)) {
+        const QString texte = TexteApresCode(*b, isc_convert_error);
+        const QString suite = Traduire(QStringLiteral("qui ne se lit pas comme le nombre ou la date demandé (un CAST, "
+                                                      "ou une comparaison entre un texte et un nombre ou une date)."));
+        return (texte.isEmpty() ? arretee("un texte") : Format(arretee("le texte « %s »,"), {texte})) + u' ' + suite;
+    }
+    if (codes.contains(isc_sing_select_err))
+        return arretee("une sous-requête qui rend plusieurs lignes là où une seule valeur est attendue. "
+                       "Restreignez-la (WHERE, FIRST 1), ou comparez avec IN, puis réessayez.");
+    // A built-in function refused its argument (LN(0), SQRT(-1), DATEADD
+    // of an unknown part...).
+    static const qint64 fonctions[] = {
+        isc_sysf_argmustbe_exact,        isc_sysf_argmustbe_exact_or_fp,  isc_sysf_argviolates_uuidtype,
+        isc_sysf_argviolates_uuidlen,    isc_sysf_argviolates_uuidfmt,    isc_sysf_argviolates_guidigits,
+        isc_sysf_invalid_addpart_time,   isc_sysf_invalid_add_datetime,   isc_sysf_invalid_addpart_dtime,
+        isc_sysf_invalid_add_dtime_rc,   isc_sysf_invalid_diff_dtime,     isc_sysf_invalid_timediff,
+        isc_sysf_invalid_tstamptimediff, isc_sysf_invalid_datetimediff,   isc_sysf_invalid_diffpart,
+        isc_sysf_argmustbe_positive,     isc_sysf_basemustbe_positive,    isc_sysf_argnmustbe_nonneg,
+        isc_sysf_argnmustbe_positive,    isc_sysf_invalid_zeropowneg,     isc_sysf_invalid_negpowfp,
+        isc_sysf_invalid_scale,          isc_sysf_argmustbe_nonneg,       isc_sysf_binuuid_mustbe_str,
+        isc_sysf_binuuid_wrongsize,      isc_sysf_argmustbe_nonzero,      isc_sysf_argmustbe_range_inc1_1,
+        isc_sysf_argmustbe_gteq_one,     isc_sysf_argmustbe_range_exc1_1, isc_sysf_fp_overflow,
+        isc_sysf_argscant_both_be_zero,
+    };
+    for (qint64 c : codes) {
+        if (std::find(std::begin(fonctions), std::end(fonctions), c) == std::end(fonctions))
+            continue;
+        const QString fonction = TexteApresCode(*b, c).trimmed();
+        const QString exemple =
+            Traduire(QStringLiteral("(un logarithme de zéro, une racine carrée d'un nombre négatif, par exemple)."));
+        return (fonction.isEmpty() ? arretee("une fonction qui n'accepte pas la valeur reçue")
+                                   : Format(arretee("la fonction %s, qui n'accepte pas la valeur reçue"), {fonction}))
+            + u' ' + exemple;
+    }
+    return {};
+}
 
 // What a record of a table is called as the subject of a refusal.
 QString SujetTable(const QString& table, const QString& enfant)
@@ -429,6 +511,8 @@ QString TraduireErreurRequete(const std::exception& e)
                                         "(sous-requêtes, types des valeurs), puis réessayez."));
         else if (codes.contains(CodeErreurSql))
             t = Traduire(QStringLiteral("La requête est refusée par la base : vérifiez son écriture."));
+        else
+            t = TexteExecutionRequete(e);
         if (!t.isEmpty()) {
             JournaliserErreur(QString(), TexteBrut(e));
             return t;

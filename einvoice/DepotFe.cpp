@@ -44,7 +44,7 @@ void CalculerEtat(TxPieceDepot& l, const TxReglagesPlateforme& reglages)
             if (!p.PeutPartir())
                 l.Bloque = p.Bloquants.join(u' ');
         } catch (const std::exception& e) {
-            l.Bloque = MessageDe(e);
+            l.Bloque = TxConnexion::TraduireErreurOuMessage(e);
         }
         return;
     }
@@ -186,7 +186,7 @@ int32_t DeposerParApi(qint64 idPiece, TxFormatFacture format)
         if (l.Action != TxActionDepot::adEmettre)
             throw;
         throw EZov(Traduire(QStringLiteral("%1 est émise, mais pas remise à %2 (%3) : elle repartira au prochain dépôt."))
-                       .arg(l.Numero, reglages.NomPlateforme(), MessageDe(e)));
+                       .arg(l.Numero, reglages.NomPlateforme(), TxConnexion::TraduireErreurOuMessage(e)));
     }
     return flux;
 }

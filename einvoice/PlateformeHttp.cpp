@@ -1,4 +1,5 @@
 #include "einvoice/PlateformeHttp.h"
+#include "core/Connexion.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -195,7 +196,7 @@ void TxPlateformeHttp::Journaliser(const QString& texte)
 
 EPlateformeFe TxPlateformeHttp::ErreurReseau(const std::exception& e)
 {
-    const QString detail = MessageDe(e);
+    const QString detail = TxConnexion::TraduireErreurOuMessage(e);
     if (dynamic_cast<const net::ExReponseTropGrande*>(&e)) {
         Journaliser(QStringLiteral("réponse trop grande : ") + detail);
         return EPlateformeFe(QStringLiteral("%1 : %2").arg(Nom(), detail));

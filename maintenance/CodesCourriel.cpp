@@ -1,5 +1,6 @@
 #include "maintenance/CodesCourriel.h"
 
+#include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/JsonOrdonne.h"
 #include "core/Langue.h"
@@ -119,7 +120,7 @@ TxReponseCode PosterCode(const QByteArray& json)
         const auto [statut, reponse] = PosterJson(AdresseCode(), json);
         return LireReponseCode(statut, reponse);
     } catch (const std::exception& e) {
-        r.Detail = MessageDe(e);
+        r.Detail = TxConnexion::TraduireErreurOuMessage(e);
     } catch (...) {
     }
     return r;

@@ -188,7 +188,7 @@ TxResultatEnvoi PosterAuSupport(const QByteArray& json)
         const auto [statut, reponse] = PosterJson(AdresseSupport(), json);
         return LireResultatEnvoi(statut, reponse);
     } catch (const std::exception& e) {
-        r.Detail = MessageDe(e);
+        r.Detail = TxConnexion::TraduireErreurOuMessage(e);
     } catch (...) {
     }
     return r;

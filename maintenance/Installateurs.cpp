@@ -351,7 +351,7 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
         }
         return chemin;
     } catch (const std::exception& e) {
-        erreur = MessageDe(e);
+        erreur = TxConnexion::TraduireErreurOuMessage(e);
     } catch (...) {
         erreur = Traduire(QStringLiteral("Le téléchargement a échoué."));
     }

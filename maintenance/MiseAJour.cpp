@@ -1,4 +1,5 @@
 #include "maintenance/MiseAJour.h"
+#include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Json.h"
 #include "core/Langue.h"
@@ -197,7 +198,7 @@ QString TxMiseAJour::LireTexte(const QString& adresse, QString& erreur)
         }
         erreur = Format(Traduire(QStringLiteral("Fichier introuvable : %s")), {adresse});
     } catch (const std::exception& x) {
-        erreur = MessageDe(x);
+        erreur = TxConnexion::TraduireErreurOuMessage(x);
     } catch (...) {
         erreur = Traduire(QStringLiteral("Erreur inattendue."));
     }

@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <ibase.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,6 +150,30 @@ mode_t ModeDuDossier(const TxDossier& dossier)
             return s.st_mode & 0660;
     }
     return 0640;
+}
+
+// Why a restore failed, in French. A file the engine cannot read as a
+// backup is named as such rather than as a refusal of the database.
+QString CauseRestauration(const std::exception& e)
+{
+    if (const auto* b = dynamic_cast<const fb::EBase*>(&e)) {
+        switch (b->Gdscode()) {
+        case isc_gbak_inv_bkup_ver:
+        case isc_gbak_inv_bkup_ver2:
+        case isc_gbak_missing_bkup_desc:
+        case isc_gbak_unexp_eof:
+        case isc_gbak_read_error:
+        case isc_gbak_bkup_corrupt:
+        case isc_gbak_invalid_metadata:
+        case isc_gbak_invalid_data:
+            (void)TxConnexion::TraduireErreurOuMessage(e); // the engine's own text to the log
+            return Traduire(QStringLiteral("ce fichier n'est pas une sauvegarde que le moteur sait relire : il est abîmé, "
+                                           "incomplet ou d'un autre format."));
+        default:
+            break;
+        }
+    }
+    return TxConnexion::TraduireErreurOuMessage(e);
 }
 
 } // namespace
@@ -400,8 +425,7 @@ TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, 
         });
     } catch (const std::exception& e) {
         QDir(repertoire).removeRecursively();
-        throw EZov(Format(Traduire(QStringLiteral("La restauration dans %s a échoué : %s")),
-                          {c, TxConnexion::TraduireErreurOuMessage(e)}));
+        throw EZov(Format(Traduire(QStringLiteral("La restauration dans %s a échoué : %s")), {c, CauseRestauration(e)}));
     }
     // The new dossier's company row bears its own code, not the source's
     // (its header and home show it; a code longer than the column, as an

@@ -342,7 +342,7 @@ void TxFenetreMigration::RafraichirDossiers()
     } catch (const std::exception& e) {
         ListeDossiers->clear();
         FDossiers.clear();
-        EtiquetteDossier->setText(QStringLiteral("Les dossiers de ce poste ne se lisent pas : ") + MessageDe(e) + u'\n' +
+        EtiquetteDossier->setText(QStringLiteral("Les dossiers de ce poste ne se lisent pas : ") + TxConnexion::TraduireErreurOuMessage(e) + u'\n' +
                                   QStringLiteral("L'outil se lance depuis le dossier de Zov Rorade, sur un poste où Zov Rorade est installé."));
     }
 }

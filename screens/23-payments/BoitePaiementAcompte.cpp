@@ -13,6 +13,7 @@
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 
 #include <memory>
@@ -218,7 +219,7 @@ bool SaisirPaiementAcompte(const TxPieceVente& piece, TxPaiementAcompte& paiemen
     try {
         f.reset(CreerBoitePaiementAcompte(piece));
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("la saisie du paiement")));
         return false;
     }
     auto* boite = f->findChild<TxBoitePaiementAcompte*>();

@@ -13,6 +13,7 @@
 #include "data/payments/Reglements.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/lists/Grille.h"
 
 #include <QSaveFile>
@@ -99,7 +100,7 @@ void TxVueClotures::ClicVerifier()
     try {
         intact = Bilan(lignes);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La vérification"), Traduire("les chaînes")));
         return;
     }
     if (intact) {
@@ -150,7 +151,7 @@ void TxVueClotures::ClicArchive()
     try {
         a = TxArchivesReglements::DeCloture(id);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("l'archive")));
         return;
     }
     if (!a.Existant) {
@@ -166,7 +167,7 @@ void TxVueClotures::ClicArchive()
     try {
         EnregistrerArchive(id, fichier);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("l'archive")));
     }
 }
 

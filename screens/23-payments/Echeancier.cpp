@@ -16,6 +16,7 @@
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
@@ -212,32 +213,31 @@ void TxDialogueHistorique::Solder()
                                 "erreur s'annulera règlement par règlement.");
     if (!Confirmer(Format(question, {int(ids.size())}), {}, TxGenreBouton::gbDanger))
         return;
-    QString erreur;
     FEnCours = true;
     FForm->setEnabled(false);
-    {
+    const auto finir = [this] {
+        FForm->setEnabled(true);
+        FEnCours = false;
+    };
+    try {
         TxSablier sablier;
-        try {
-            if (FFournisseur)
-                FNb = TxReglementsFournisseurs::SolderHistorique(ids);
-            else
-                FNb = TxReglements::SolderHistorique(ids, [this](const QString& texte) {
-                    FEti->SetTexte(texte);
-                    FEti->repaint();
-                    // Painting only: no click reaches the disabled form meanwhile.
-                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                });
-        } catch (const std::exception& e) {
-            erreur = TxConnexion::TraduireErreurOuMessage(e);
-        }
-    }
-    FForm->setEnabled(true);
-    FEnCours = false;
-    if (!erreur.isEmpty()) {
+        if (FFournisseur)
+            FNb = TxReglementsFournisseurs::SolderHistorique(ids);
+        else
+            FNb = TxReglements::SolderHistorique(ids, [this](const QString& texte) {
+                FEti->SetTexte(texte);
+                FEti->repaint();
+                // Painting only: no click reaches the disabled form meanwhile.
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+    } catch (const std::exception& e) {
+        // The hourglass is gone and the form usable again before the box.
+        finir();
         MajResume();
-        AfficherErreur(erreur);
+        MontrerException(e, {}, EchecDe(Traduire("Le solde"), Traduire("l'historique")));
         return;
     }
+    finir();
     FForm->done(mrOk);
 }
 
@@ -535,16 +535,16 @@ bool TxVueEcheancierClients::LireCourante(TxEcheance& e)
 
 bool TxVueEcheancierClients::ExecuterAction(const QString& cle)
 {
-    const auto tenter = [this](const std::function<void()>& action) {
+    TxEcheance e;
+    const auto tenter = [this, &e](const QString& operation, const std::function<void()>& action) {
         try {
             action();
         } catch (const std::exception& ex) {
-            AfficherErreur(TxConnexion::TraduireErreurOuMessage(ex));
+            MontrerException(ex, {}, EchecDe(operation, Format(Traduire("l'échéance de %s"), {e.NumeroPiece})));
             return;
         }
         ApresModification();
     };
-    TxEcheance e;
     if (cle == QLatin1String("REGLEMENT")) {
         if (ReglerEcheances(IdsChoisis(), QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS")))
             Rafraichir();
@@ -563,7 +563,7 @@ bool TxVueEcheancierClients::ExecuterAction(const QString& cle)
             Alerter(Traduire("Une date est attendue, jj/mm/aaaa."));
             return true;
         }
-        tenter([&] { TxEcheancier::Reporter(e.Id, d); });
+        tenter(Traduire("Le report"), [&] { TxEcheancier::Reporter(e.Id, d); });
     } else if (cle == QLatin1String("FRACTIONNER")) {
         if (!LireCourante(e))
             return true;
@@ -571,26 +571,26 @@ bool TxVueEcheancierClients::ExecuterAction(const QString& cle)
         DateHeure d;
         if (!xSaisirFraction(e, e.DateEcheance, montant, d))
             return true;
-        tenter([&] { TxEcheancier::Fractionner(e.Id, montant, d); });
+        tenter(Traduire("Le fractionnement"), [&] { TxEcheancier::Fractionner(e.Id, montant, d); });
     } else if (cle == QLatin1String("LITIGE")) {
         if (!LireCourante(e))
             return true;
         if (e.Litige) {
             if (Confirmer(Format(Traduire("Lever le litige sur %s ? Les relances reprendront."), {e.NumeroPiece})))
-                tenter([&] { TxEcheancier::PoserLitige(e.Id, false, e.Note); });
+                tenter(Traduire("La levée du litige"), [&] { TxEcheancier::PoserLitige(e.Id, false, e.Note); });
         } else {
             QString motif = e.Note;
             if (SaisirTexte(Traduire("Mettre en litige"),
                             Format(Traduire("%s : le motif du litige (plus de relance tant qu'il dure)"), {e.NumeroPiece}), motif,
                             250))
-                tenter([&] { TxEcheancier::PoserLitige(e.Id, true, Rogner(motif)); });
+                tenter(Traduire("La mise en litige"), [&] { TxEcheancier::PoserLitige(e.Id, true, Rogner(motif)); });
         }
     } else if (cle == QLatin1String("ECART")) {
         if (!LireCourante(e))
             return true;
         if (Confirmer(Format(Traduire("Solder les %s € qui restent sur %s en écart de règlement ?"),
                              {Somme(e.Reste()), e.NumeroPiece})))
-            tenter([&] { TxReglements::SolderEnEcart(e.Id); });
+            tenter(Traduire("Le solde en écart"), [&] { TxReglements::SolderEnEcart(e.Id); });
     } else if (cle == QLatin1String("INDEMNITE")) {
         if (LireCourante(e) && xFacturerIndemnite(e.IdTiers))
             ApresModification();

@@ -15,6 +15,7 @@
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
@@ -171,7 +172,7 @@ void TxVueReglementsFournisseurs::Annuler()
     try {
         TxReglementsFournisseurs::Annuler(id, QString(), DateHeure());
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'annulation"), Format(Traduire("le règlement %s"), {r.Numero})));
         return;
     }
     Rafraichir();
@@ -278,11 +279,11 @@ bool TxVueEcheancierFournisseurs::ExecuterAction(const QString& cle)
         return true;
     }
     const TxEcheance e = TxEcheancierFournisseurs::Lire(id);
-    const auto tenter = [this](const std::function<void()>& action) {
+    const auto tenter = [this, &e](const QString& operation, const std::function<void()>& action) {
         try {
             action();
         } catch (const std::exception& ex) {
-            AfficherErreur(TxConnexion::TraduireErreurOuMessage(ex));
+            MontrerException(ex, {}, EchecDe(operation, Format(Traduire("l'échéance de %s"), {e.NumeroPiece})));
             return;
         }
         ApresModification();
@@ -300,27 +301,27 @@ bool TxVueEcheancierFournisseurs::ExecuterAction(const QString& cle)
             Alerter(Traduire("Une date est attendue, jj/mm/aaaa."));
             return true;
         }
-        tenter([&] { TxEcheancierFournisseurs::Reporter(id, d); });
+        tenter(Traduire("Le report"), [&] { TxEcheancierFournisseurs::Reporter(id, d); });
     } else if (cle == QLatin1String("FRACTIONNER")) {
         Monnaie montant;
         DateHeure d;
         if (xSaisirFraction(e, e.DateEcheance, montant, d))
-            tenter([&] { TxEcheancierFournisseurs::Fractionner(id, montant, d); });
+            tenter(Traduire("Le fractionnement"), [&] { TxEcheancierFournisseurs::Fractionner(id, montant, d); });
     } else if (cle == QLatin1String("LITIGE")) {
         if (e.Litige) {
             if (Confirmer(Format(Traduire("Lever le litige sur %s ? L'échéance se propose de nouveau au paiement."), {e.NumeroPiece})))
-                tenter([&] { TxEcheancierFournisseurs::PoserLitige(id, false, e.Note); });
+                tenter(Traduire("La levée du litige"), [&] { TxEcheancierFournisseurs::PoserLitige(id, false, e.Note); });
         } else {
             QString motif = e.Note;
             if (SaisirTexte(Traduire("Mettre en litige"),
                             Format(Traduire("%s : le motif du litige (elle ne se propose plus au paiement tant qu'il dure)"),
                                    {e.NumeroPiece}),
                             motif, 250))
-                tenter([&] { TxEcheancierFournisseurs::PoserLitige(id, true, Rogner(motif)); });
+                tenter(Traduire("La mise en litige"), [&] { TxEcheancierFournisseurs::PoserLitige(id, true, Rogner(motif)); });
         }
     } else if (cle == QLatin1String("ECART")) {
         if (Confirmer(Format(Traduire("Solder les %s € qui restent sur %s en écart de règlement ?"), {Somme(e.Reste()), e.NumeroPiece})))
-            tenter([&] { TxReglementsFournisseurs::SolderEnEcart(id); });
+            tenter(Traduire("Le solde en écart"), [&] { TxReglementsFournisseurs::SolderEnEcart(id); });
     }
     return true;
 }

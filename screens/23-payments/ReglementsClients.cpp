@@ -16,6 +16,7 @@
 #include "ui/editor/CrochetsActions.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
@@ -255,7 +256,7 @@ bool TxVueReglementsClients::LireCourant(TxReglement& r)
     try {
         r = TxReglements::Lire(id);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("le règlement")));
         return false;
     }
     if (!r.Existant) {
@@ -313,7 +314,7 @@ void TxVueReglementsClients::ClicAnnuler()
     try {
         TxReglements::Annuler(r.Id, {}, DateHeure());
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'annulation"), Format(Traduire("le règlement %s"), {r.Numero})));
         return;
     }
     Rafraichir();

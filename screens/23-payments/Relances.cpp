@@ -16,6 +16,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/FichiersPrives.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/forms/Fiche.h"
@@ -215,7 +216,7 @@ bool xFacturerIndemnite(int32_t idTiers)
             facture = TxRelances::FacturerIndemnite(idTiers, ids);
             break;
         } catch (const std::exception& e) {
-            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+            MontrerException(e, {}, EchecDe(Traduire("La facturation"), Traduire("l'indemnité de recouvrement")));
         }
     }
     f.reset();
@@ -348,7 +349,7 @@ void TxVueRelancesClients::Preparer()
         TxSablier sablier;
         n = TxRelances::Preparer(DateHeure());
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La préparation"), Traduire("les relances")));
         return;
     }
     Rafraichir();
@@ -490,7 +491,7 @@ void TxVueRelancesClients::Envoyer()
                         indemnites.push_back(i);
                 }
             } catch (const std::exception& e) {
-                erreurs += QStringLiteral("\r\n") + Format(QStringLiteral("%s : %s"), {r.CodeTiers, TxConnexion::TraduireErreurOuMessage(e)});
+                erreurs += QStringLiteral("\r\n") + Format(QStringLiteral("%s : %s"), {r.CodeTiers, TexteException(e)});
             }
         }
     }
@@ -525,7 +526,9 @@ void TxVueRelancesClients::Envoyer()
                              {r.NomTiers, Connexion().ScalaireChaine(QStringLiteral("SELECT TRIM(NUMERO) FROM PIECES_VENTE WHERE ID_PIECE = ?"),
                                                                      {QVariant::fromValue(facture)}, QString())});
         } catch (const std::exception& e) {
-            AfficherErreur(r.NomTiers + QStringLiteral(" : ") + TxConnexion::TraduireErreurOuMessage(e));
+            MontrerException(e, {},
+                             EchecDe(Traduire("La facturation"),
+                                     Format(Traduire("l'indemnité de recouvrement de %s"), {r.NomTiers})));
         }
     }
     if (!creees.isEmpty()) {

@@ -15,6 +15,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Fiche.h"
 #include "ui/forms/Tableau.h"
@@ -200,7 +201,7 @@ bool TxVueRemisesCheques::SupprimerCle(const QString& cle)
     try {
         TxRemises::Supprimer(cle.toLongLong());
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La suppression"), Traduire("la remise")));
         return false;
     }
     if (SurDonneesChangees)
@@ -218,7 +219,7 @@ void ImprimerRemise(qint64 idRemise)
     try {
         TxRemises::Lire(idRemise);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'impression"), Traduire("la remise")));
         return;
     }
     // The slip's template reads the deposit itself from its id.
@@ -291,7 +292,7 @@ void TxDialogueRemise::Remettre()
     try {
         FIdRemise = TxRemises::Remettre(FDate->Valeur(), banque, ids, Rogner(FNote->Texte()));
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("la remise")));
         return;
     }
     FForm->done(mrOk);
@@ -349,7 +350,7 @@ qint64 NouvelleRemise()
     try {
         cheques = TxRemises::ChequesARemettre();
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les chèques à remettre")));
         return 0;
     }
     if (cheques.isEmpty()) {

@@ -18,6 +18,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Registre.h"
 
@@ -57,7 +58,7 @@ int32_t TiersDesEcheances(const QVector<qint64>& echeances, TxEcheance (*lire)(q
             }
         }
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les échéances")));
         return 0;
     }
     return tiers;
@@ -469,6 +470,16 @@ bool Charger(TxDialogueReglement& d, int32_t idTiers, qint64 idReglement, const 
     return true;
 }
 
+// What the button chosen in the dialog did not get done, for its box.
+QString EchecDuChoix(int choix, const QString& numero)
+{
+    const QString operation = choix == mrAnnulerReglement     ? Traduire("L'annulation")
+                              : choix == mrSupprimerReglement ? Traduire("La suppression")
+                                                              : Traduire("L'enregistrement");
+    return EchecDe(operation, Rogner(numero).isEmpty() ? Traduire("le règlement")
+                                                       : Format(Traduire("le règlement %s"), {Rogner(numero)}));
+}
+
 } // namespace
 
 bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>& echeances, const QString& droitDonne)
@@ -494,7 +505,7 @@ bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>&
         }
         d.Creer();
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("le règlement")));
         return false;
     }
 
@@ -583,7 +594,7 @@ bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>&
             resultat = true;
             break;
         } catch (const std::exception& e) {
-            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+            MontrerException(e, {}, EchecDuChoix(choix, d.FR.Numero));
         }
     }
     d.Form.reset();
@@ -618,7 +629,7 @@ int DeclarerEncaissements(const QVector<qint64>& reglements, bool toutes)
     try {
         declarations = TxEncaissementsFe::PourReglements(reglements);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les encaissements à déclarer")));
         return 0;
     }
     int n = 0;
@@ -633,7 +644,7 @@ int DeclarerEncaissements(const QVector<qint64>& reglements, bool toutes)
                 continue;
             }
         } catch (const std::exception& e) {
-            avis = TxConnexion::TraduireErreurOuMessage(e);
+            avis = TexteException(e);
         }
         // Kept to go again: said with the failures, never counted.
         erreurs += QStringLiteral("\r\n")
@@ -699,7 +710,7 @@ bool SaisirReglementFournisseur(int32_t idTiers, qint64 idReglement, const QVect
         }
         d.Creer();
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("le règlement")));
         return false;
     }
 
@@ -742,7 +753,7 @@ bool SaisirReglementFournisseur(int32_t idTiers, qint64 idReglement, const QVect
             resultat = true;
             break;
         } catch (const std::exception& e) {
-            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+            MontrerException(e, {}, EchecDuChoix(choix, d.FR.Numero));
         }
     }
     d.Form.reset();

@@ -8,6 +8,7 @@
 #include "screens/23-payments/Paiements.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/lists/Grille.h"
 
 namespace zov {
@@ -25,7 +26,7 @@ void TxVueTvaEncaissements::Recalculer()
     try {
         TxTvaEncaissements::Calculer();
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("Le calcul"), Traduire("la TVA sur les encaissements")));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "screens/24-banking/data/ComptesSaisie.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
@@ -363,7 +364,7 @@ void TxVueComptabilite::ClicEnregistrer()
         avant = TxComptabilite::Lire();
         apres = OptionsSaisies();
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("les options comptables")));
         return;
     }
     if (TxComptabilite::RegleComptesChangee(avant, apres)) {
@@ -375,7 +376,7 @@ void TxVueComptabilite::ClicEnregistrer()
         try {
             TxComptabilite::Ecrire(apres);
         } catch (const std::exception& e) {
-            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+            MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("les options comptables")));
             return;
         }
         Informer(Traduire("Options comptables enregistrées."));
@@ -386,7 +387,7 @@ void TxVueComptabilite::ClicEnregistrer()
         try {
             xProposerMiseALongueur(TxComptabilite::Lire());
         } catch (const std::exception& e) {
-            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+            MontrerException(e, {}, EchecDe(Traduire("Le décompte"), Traduire("les comptes à mettre à longueur")));
         }
         ChargerOptions();
     }
@@ -398,7 +399,7 @@ void TxVueComptabilite::ClicRevoir()
     try {
         o = OptionsSaisies();
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La revue"), Traduire("les comptes")));
         return;
     }
     if (xRevoirComptes(o))

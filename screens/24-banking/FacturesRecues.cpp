@@ -18,6 +18,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/FichiersPrives.h"
 #include "ui/foundation/Memo.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Choix.h"
@@ -169,7 +170,7 @@ bool TxDialogueFacturesRecues::LireFichier(const QString& chemin)
         }
         R::Enregistrer(f);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'import"), Format(Traduire("le fichier %s"), {QFileInfo(chemin).fileName()})));
         return false;
     }
     if (!f.Manques.isEmpty())
@@ -212,7 +213,7 @@ void TxDialogueFacturesRecues::ClicModifier()
     try {
         f = R::Lire(id);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("la facture reçue")));
         return;
     }
     if (xSaisirFactureRecue(f))
@@ -226,12 +227,13 @@ void TxDialogueFacturesRecues::ClicSupprimer()
         return;
     if (!ExigerDroit(QStringLiteral("ACHATS.FACTURES"), dSupprimer))
         return;
-    if (!Confirmer(Format(Traduire("Supprimer la facture reçue %s ?"), {FLignes[FTab->LigneCourante()].Libelle()})))
+    const QString libelle = FLignes[FTab->LigneCourante()].Libelle();
+    if (!Confirmer(Format(Traduire("Supprimer la facture reçue %s ?"), {libelle})))
         return;
     try {
         R::Supprimer(id);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La suppression"), Format(Traduire("la facture reçue %s"), {libelle})));
         return;
     }
     Charger();
@@ -251,7 +253,7 @@ void xVoirDocumentRecu(qint64 id)
     try {
         contenu = R::LireFichier(id, nom);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("le document joint")));
         return;
     }
     if (contenu.isEmpty()) {
@@ -266,7 +268,7 @@ void xVoirDocumentRecu(qint64 id)
                                                   QStringLiteral("Zov-%1-%2").arg(id).arg(propre), contenu);
         OuvrirAvecLeBureau(chemin);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("le document joint")));
     }
 }
 
@@ -518,7 +520,7 @@ bool xCreerFournisseurDuVendeur(const TxFePartie& vendeur, int32_t& idFournisseu
         try {
             idFournisseur = TxFournisseurs::Enregistrer(tiers, ext);
         } catch (const std::exception& e) {
-            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+            MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("le fournisseur")));
             continue;
         }
         if (SurDonneesChangees)
@@ -611,7 +613,7 @@ bool TxDialogueSaisie::Enregistrer()
         R::Enregistrer(FF);
     } catch (const std::exception& e) {
         FF = avant;
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("la facture reçue")));
         return false;
     }
     FForm->done(mrOk);
@@ -901,7 +903,7 @@ void TxDialoguePointage::AjouterArticle()
     try {
         FLignes.push_back(R::LigneDirecte(FFacture.IdTiers, id));
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Traduire("l'article")));
         return;
     }
     Rafraichir();
@@ -941,7 +943,7 @@ void TxDialoguePointage::Creer()
     try {
         FIdPiece = R::CreerFacture(FFacture.Id, FLignes, motif);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La création"), Traduire("la facture fournisseur")));
         return;
     }
     if (SurDonneesChangees)
@@ -1034,7 +1036,7 @@ qint64 xPointerFactureRecue(qint64 id)
             return 0;
         }
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("la facture reçue")));
         return 0;
     }
     TxDialoguePointage* d = nullptr;
@@ -1042,7 +1044,7 @@ qint64 xPointerFactureRecue(qint64 id)
     try {
         f.reset(CreerDialoguePointage(facture, d));
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("le pointage")));
         return 0;
     }
     if (MontrerModal(f.get()) != mrOk)

@@ -9,6 +9,7 @@
 #include "core/Langue.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
 #include "ui/forms/Fiche.h"
@@ -395,7 +396,7 @@ bool xModifierLibelles()
         d->Construire();
         d->Remplir(TxComptabilite::LireLibelles());
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les libellés des écritures")));
         return false;
     }
     for (;;) {
@@ -418,7 +419,7 @@ bool xModifierLibelles()
         try {
             TxComptabilite::EcrireLibelles(l);
         } catch (const std::exception& e) {
-            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+            MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("les libellés des écritures")));
             continue;
         }
         return true;

@@ -12,6 +12,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Fiche.h"
 #include "ui/forms/Tableau.h"
@@ -111,7 +112,7 @@ qint64 FaireLot(TxFenetreDialogue* f, TZov_Tableau* tableau,
                 return *id;
             Alerter(Traduire("Rien n'est coché."));
         } catch (const Exception& e) {
-            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+            MontrerException(e, {}, EchecDe(Traduire("La création"), Traduire("le lot")));
         }
     }
 }
@@ -727,7 +728,7 @@ bool xSaisirRejetPrelevement(qint64 idLot)
                                     f->findChild<TZov_ListeDeroulante*>(QStringLiteral("Code"))->Valeur(),
                                     f->findChild<TZov_Date*>(QStringLiteral("Date"))->Valeur());
         } catch (const Exception& e) {
-            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+            MontrerException(e, {}, EchecDe(Traduire("Le rejet"), Traduire("le prélèvement")));
             continue;
         }
         break;
@@ -781,7 +782,7 @@ bool xSaisirRetourVirement(qint64 idLot)
         try {
             TxVirements::Retourner(d->Prelevements[d->Choisi].IdReglement, motif, DateHeure());
         } catch (const Exception& e) {
-            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+            MontrerException(e, {}, EchecDe(Traduire("Le retour"), Traduire("le virement")));
             continue;
         }
         break;

@@ -18,6 +18,7 @@
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Fiche.h"
 #include "ui/forms/Tableau.h"
@@ -186,7 +187,7 @@ bool TxVueRelevesClients::SupprimerCle(const QString& cle)
     try {
         TxReleves::Supprimer(cle.toLongLong());
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La suppression"), Traduire("le relevé")));
         return false;
     }
     return true;
@@ -289,7 +290,7 @@ void TxDialogueAFaire::Generer()
         TxSablierReleves sablier;
         FNb = TxReleves::Generer(ids, FJusquau->Valeur(), FDateReleve->Valeur());
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La génération"), Traduire("les relevés")));
         return;
     }
     FForm->done(mrOk);

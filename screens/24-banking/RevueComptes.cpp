@@ -9,6 +9,7 @@
 #include "core/Langue.h"
 #include "screens/24-banking/data/ComptesSaisie.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/forms/ChampsCompte.h"
@@ -225,7 +226,7 @@ bool xRevoirComptes(const TxOptionsComptables& options)
     try {
         lignes = TxComptabilite::RevueComptes(options);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les comptes à revoir")));
         return false;
     }
     TxDialogueRevue* d = nullptr;
@@ -241,7 +242,7 @@ bool xRevoirComptes(const TxOptionsComptables& options)
             try {
                 n = TxComptabilite::Appliquer(options, d->FLignes);
             } catch (const std::exception& e) {
-                AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+                MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("les options comptables")));
                 continue;
             }
             Informer(Format(Traduire("Options comptables enregistrées ; %d fiche(s) ont changé de compte."), {n}));
@@ -382,7 +383,7 @@ bool xMettreALongueur(int32_t longueur)
     try {
         lignes = TxComptabilite::ComptesHorsLongueur(longueur);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les comptes hors longueur")));
         return false;
     }
     if (lignes.isEmpty()) {
@@ -402,7 +403,7 @@ bool xMettreALongueur(int32_t longueur)
             try {
                 n = TxComptabilite::MettreALongueur(longueur, d->FLignes);
             } catch (const std::exception& e) {
-                AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+                MontrerException(e, {}, EchecDe(Traduire("La mise à longueur"), Traduire("les comptes")));
                 continue;
             }
             Informer(Format(Traduire("%d compte(s) mis à %d caractères."), {n, longueur}));

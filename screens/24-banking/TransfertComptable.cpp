@@ -263,7 +263,7 @@ void TxVueTransfertCompta::PreparerPeriode()
             FPrep = TxPreparationTransfert();
             FPrep.Du = du;
             FPrep.Au = au;
-            FPrep.Erreurs = {TxConnexion::TraduireErreurOuMessage(e)};
+            FPrep.Erreurs = {TexteException(e)};
         }
     }
     FCoches = QVector<bool>(FPrep.Journaux.size(), true);
@@ -457,7 +457,7 @@ void TxVueTransfertCompta::ClicTransferer()
     try {
         id = TxTransfertsCompta::Transferer(prep, codes);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("Le transfert"), Traduire("les écritures")));
         PreparerPeriode();
         return;
     }
@@ -465,9 +465,10 @@ void TxVueTransfertCompta::ClicTransferer()
     try {
         n = EcrireFichiersTransfert(TxTransfertsCompta::Fichiers(id), dossier);
     } catch (const std::exception& e) {
-        AfficherErreur(Format(Traduire("Le transfert est fait et gardé, mais les fichiers ne s'écrivent pas dans %s : %s. "
-                                       "« Retélécharger… » les rend."),
-                              {QDir::toNativeSeparators(dossier), TexteException(e)}));
+        MontrerException(e, {},
+                         Format(Traduire("Le transfert est fait et gardé, « Retélécharger… » en rend les fichiers. %s"),
+                                {EchecDe(Traduire("L'écriture"),
+                                         Format(Traduire("ses fichiers dans %s"), {QDir::toNativeSeparators(dossier)}))}));
         Rafraichir();
         return;
     }
@@ -497,7 +498,7 @@ void TxVueTransfertCompta::ClicRetelecharger()
     try {
         fichiers = TxTransfertsCompta::Fichiers(t.Id);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les fichiers du transfert")));
         return;
     }
     if (fichiers.isEmpty()) {
@@ -520,7 +521,9 @@ void TxVueTransfertCompta::ClicRetelecharger()
     try {
         n = EcrireFichiersTransfert(fichiers, dossier);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {},
+                         EchecDe(Traduire("L'écriture"),
+                                 Format(Traduire("les fichiers dans %s"), {QDir::toNativeSeparators(dossier)})));
         return;
     }
     if (Confirmer(Format(TraduirePluriel(QStringLiteral("%d fichier écrit dans %s, tel qu'il est parti. Ouvrir le dossier ?"),

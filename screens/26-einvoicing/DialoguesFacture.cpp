@@ -27,6 +27,7 @@
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Registre.h"
 
@@ -110,7 +111,7 @@ bool xAjouterStatut(const TxFluxFacture& flux)
             TxFluxFactures::AjouterStatut(flux.Id, valeur, date, raison, somme, QStringLiteral("UTILISATEUR"));
         });
     } catch (const std::exception& e) {
-        MontrerErreurFe(e);
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Traduire("le statut")));
         return false;
     }
     return true;
@@ -183,7 +184,7 @@ bool xEncaisserFacture(const TxFluxFacture& flux, const TxReglagesPlateforme& re
                             {reglages.NomPlateforme()}));
         return true;
     } catch (const std::exception& e) {
-        MontrerErreurFe(e);
+        MontrerException(e, {}, EchecDe(Traduire("La déclaration"), Traduire("l'encaissement")));
         return false;
     }
 }

@@ -14,6 +14,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Fichier.h"
 
@@ -241,22 +242,20 @@ void Emettre(qint64 idPiece, const TxPasse& p, TxFormatFacture format, bool& res
             xEnregistrerFichierFlux(TxFluxFactures::Dernier(idPiece));
         }
     } catch (const std::exception& e) {
-        MontrerErreurFe(e);
+        MontrerException(e, {}, EchecDe(Traduire("L'émission"), Format(QStringLiteral("%s %s"), {genre, m.Numero})));
     }
 }
 
-void Guarde(const std::function<void()>& action)
+void Guarde(const QString& echec, const std::function<void()>& action)
 {
     try {
         action();
     } catch (const std::exception& e) {
-        MontrerErreurFe(e);
+        MontrerException(e, {}, echec);
     }
 }
 
 } // namespace
-
-void MontrerErreurFe(const std::exception& e) { AfficherErreur(TxConnexion::TraduireErreurOuMessage(e)); }
 
 void EcrireFichierEntier(const QString& chemin, const QByteArray& octets)
 {
@@ -302,7 +301,7 @@ bool xOuvrirFactureElectronique(qint64 idPiece, const QString& cle)
                     if (TxFluxFactures::Relever() > 0)
                         resultat = true;
                 } catch (const std::exception& e) {
-                    p.Note = TxConnexion::TraduireErreurOuMessage(e);
+                    p.Note = TexteException(e);
                 }
             }
             premier = false;
@@ -315,7 +314,7 @@ bool xOuvrirFactureElectronique(qint64 idPiece, const QString& cle)
             if (!p.Flux.isEmpty() && p.Flux.last().Id >= 1 && !p.Flux.last().EstRejete())
                 p.Vivant = p.Flux.last();
         } catch (const std::exception& e) {
-            MontrerErreurFe(e);
+            MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("la facture électronique")));
             return resultat;
         }
 
@@ -339,13 +338,14 @@ bool xOuvrirFactureElectronique(qint64 idPiece, const QString& cle)
             Emettre(idPiece, p, format, resultat);
             break;
         case cEnregistrer:
-            Guarde([&] { xEnregistrerFichierFlux(p.Vivant); });
+            Guarde(EchecDe(Traduire("L'enregistrement"), Traduire("le fichier de la facture")),
+                   [&] { xEnregistrerFichierFlux(p.Vivant); });
             break;
         case cMarquer:
             if (ExigerDroit(CleFe, dValider)
                 && Confirmer(Format(Traduire("Marquer %s déposée sur le portail de la plateforme, maintenant ?"), {p.Vivant.Numero}),
                              {}, TxGenreBouton::gbPrimaire))
-                Guarde([&] {
+                Guarde(EchecDe(Traduire("Le marquage"), Format(Traduire("la facture %s"), {p.Vivant.Numero})), [&] {
                     Connexion().DansTransaction([&] {
                         TxFluxFactures::AjouterStatut(p.Vivant.Id, 200, DateHeure::Maintenant(), {}, {},
                                                       QStringLiteral("UTILISATEUR"));
@@ -361,18 +361,19 @@ bool xOuvrirFactureElectronique(qint64 idPiece, const QString& cle)
             xReglerPlateforme(cle);
             break;
         case cControler:
-            Guarde([&] { xControlerChezPlateforme(idPiece, p.Preparation, format); });
+            Guarde(EchecDe(Traduire("Le contrôle"), Traduire("la facture chez la plateforme")),
+                   [&] { xControlerChezPlateforme(idPiece, p.Preparation, format); });
             break;
         case cEnvoyer:
             if (ExigerDroit(CleFe, dValider))
-                Guarde([&] {
+                Guarde(EchecDe(Traduire("L'envoi"), Format(Traduire("la facture %s"), {p.Vivant.Numero})), [&] {
                     TxFluxFactures::Envoyer(p.Vivant.Id);
                     resultat = true;
                     TxFluxFactures::Relever();
                 });
             break;
         case cRelever:
-            Guarde([&] {
+            Guarde(EchecDe(Traduire("Le relevé"), Traduire("les statuts")), [&] {
                 if (TxFluxFactures::Relever() > 0)
                     resultat = true;
             });

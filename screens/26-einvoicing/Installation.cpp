@@ -5,11 +5,13 @@
 #include "screens/26-einvoicing/Lot.h"
 #include "screens/26-einvoicing/ReglagesPlateforme.h"
 
+#include "core/Langue.h"
 #include "einvoice/EvenementsFe.h"
 #include "maintenance/PurgeCandidats.h"
 #include "report/preview/Passerelle.h"
 #include "ui/editor/CrochetsActions.h"
 #include "ui/forms/CrochetPlateforme.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Registre.h"
 
 namespace zov {
@@ -22,7 +24,7 @@ void InstallerEcransFactureElectronique()
         try {
             return xOuvrirFactureElectronique(id, cle);
         } catch (const std::exception& e) {
-            MontrerErreurFe(e);
+            MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("la facture électronique")));
             return true;
         }
     };

@@ -14,7 +14,5 @@ extern const QString Crlf;
 QString JourFe(DateHeure d);
 QString JourHeureFe(DateHeure d);
 QString MontantFe(Monnaie m);
-// The error box of a caught exception, in the database's words when it is one.
-void MontrerErreurFe(const std::exception& e);
 
 } // namespace zov

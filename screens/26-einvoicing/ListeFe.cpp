@@ -13,6 +13,7 @@
 #include "einvoice/Plateformes.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
@@ -156,7 +157,7 @@ bool TxVueFactureElectronique::ExecuterAction(const QString& cle)
             n = TxFluxFactures::Relever();
         } catch (const std::exception& e) {
             QApplication::restoreOverrideCursor();
-            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+            MontrerException(e, {}, EchecDe(Traduire("Le relevé"), Traduire("les statuts")));
             return true;
         }
         QApplication::restoreOverrideCursor();

@@ -14,6 +14,7 @@
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Fichier.h"
@@ -491,7 +492,7 @@ void TxFenetreLot::DeposerSelection()
                 DeposerParApi(l.Piece.IdPiece, format);
                 ++remises;
             } catch (const std::exception& e) {
-                erreurs += Format(QStringLiteral("%s : %s"), {l.Piece.Numero, TxConnexion::TraduireErreurOuMessage(e)}) + Crlf;
+                erreurs += Format(QStringLiteral("%s : %s"), {l.Piece.Numero, TexteException(e)}) + Crlf;
             }
         }
         for (const TxLigneLot& l : parts) {
@@ -501,7 +502,7 @@ void TxFenetreLot::DeposerSelection()
                 TxEncaissementsFe::Declarer(l.Part);
                 ++declarees;
             } catch (const std::exception& e) {
-                erreurs += Format(QStringLiteral("%s : %s"), {TexteDocument(l), TxConnexion::TraduireErreurOuMessage(e)}) + Crlf;
+                erreurs += Format(QStringLiteral("%s : %s"), {TexteDocument(l), TexteException(e)}) + Crlf;
             }
         }
         if (remises + declarees > 0) {
@@ -510,7 +511,7 @@ void TxFenetreLot::DeposerSelection()
             try {
                 TxFluxFactures::Relever();
             } catch (const std::exception& e) {
-                echecReleve = TxConnexion::TraduireErreurOuMessage(e);
+                echecReleve = TexteException(e);
             }
         }
         for (TxLigneLot& l : FLignes)
@@ -582,7 +583,7 @@ void TxFenetreLot::EmettreDansDossier()
                 EcrireFichierEntier(QDir(dossier).filePath(nom), TxFluxFactures::Fichier(id));
                 ++ecrits;
             } catch (const std::exception& e) {
-                erreurs += Format(QStringLiteral("%s : %s"), {l.Piece.Numero, TxConnexion::TraduireErreurOuMessage(e)}) + Crlf;
+                erreurs += Format(QStringLiteral("%s : %s"), {l.Piece.Numero, TexteException(e)}) + Crlf;
             }
         }
         Recharger();
@@ -640,14 +641,14 @@ void TxFenetreLot::ClicMarquer()
                 MarquerDeposee(l.Piece.IdPiece, DateHeure::Maintenant());
                 ++marques;
             } catch (const std::exception& e) {
-                erreurs += Format(QStringLiteral("%s : %s"), {l.Piece.Numero, TxConnexion::TraduireErreurOuMessage(e)}) + Crlf;
+                erreurs += Format(QStringLiteral("%s : %s"), {l.Piece.Numero, TexteException(e)}) + Crlf;
             }
         for (const TxLigneLot& l : parts)
             try {
                 TxEncaissementsFe::Declarer(l.Part);
                 ++marques;
             } catch (const std::exception& e) {
-                erreurs += Format(QStringLiteral("%s : %s"), {TexteDocument(l), TxConnexion::TraduireErreurOuMessage(e)}) + Crlf;
+                erreurs += Format(QStringLiteral("%s : %s"), {TexteDocument(l), TexteException(e)}) + Crlf;
             }
         if (marques > 0)
             FAChange = true;

@@ -15,6 +15,7 @@
 #include "ui/forms/Fiche.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Theme.h"
 
@@ -134,7 +135,7 @@ bool xReglerPlateforme(const QString& cle)
     try {
         Lire(w);
     } catch (const std::exception& e) {
-        MontrerErreurFe(e);
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les réglages de la plateforme")));
         return false;
     }
     QString choix = w.Code;
@@ -311,7 +312,7 @@ bool xReglerPlateforme(const QString& cle)
                 TxPlateformes::Enregistrer(w);
                 return true;
             } catch (const std::exception& e) {
-                MontrerErreurFe(e);
+                MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("les réglages de la plateforme")));
             }
             break;
         case cTester:
@@ -330,7 +331,7 @@ bool xReglerPlateforme(const QString& cle)
                 w.Entreprise = entreprise;
                 Informer(Format(Traduire("Connexion réussie : %s."), {entreprise}));
             } catch (const std::exception& e) {
-                MontrerErreurFe(e);
+                MontrerException(e, {}, EchecDe(Traduire("Le test"), Traduire("la connexion")));
             }
             break;
         case cRelier:
@@ -339,7 +340,7 @@ bool xReglerPlateforme(const QString& cle)
                 try {
                     Lire(w);
                 } catch (const std::exception& e) {
-                    MontrerErreurFe(e);
+                    MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les réglages de la plateforme")));
                 }
                 w.DepotALaMain = depotMain;
                 choix = ChoixAccord;
@@ -354,7 +355,7 @@ bool xReglerPlateforme(const QString& cle)
                     resultat = true;
                     Lire(w);
                 } catch (const std::exception& e) {
-                    MontrerErreurFe(e);
+                    MontrerException(e, {}, EchecDe(Traduire("Le retrait"), Traduire("l'accord")));
                 }
             break;
         default:
@@ -393,7 +394,7 @@ bool xRelierParAccord(const QString& environnement, bool emissionSeule)
     try {
         attente = std::make_unique<TxAttenteAccord>(TxPlateformes::DemandeAccord(environnement, emissionSeule));
     } catch (const std::exception& e) {
-        MontrerErreurFe(e);
+        MontrerException(e, {}, EchecDe(Traduire("La demande"), Traduire("l'accord")));
         return false;
     }
     try {
@@ -401,8 +402,8 @@ bool xRelierParAccord(const QString& environnement, bool emissionSeule)
         JournaliserPlateforme(Format(QStringLiteral("page d'accord ouverte (%s), retour attendu sur le port %d"),
                                      {environnement, attente->Port()}));
     } catch (const std::exception& e) {
-        JournaliserPlateforme(QStringLiteral("page d'accord : ") + MessageDe(e));
-        MontrerErreurFe(e);
+        JournaliserPlateforme(QStringLiteral("page d'accord : ") + TexteException(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("la page d'accord")));
         return false;
     }
     std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(Traduire("Relier à SUPER PDP"), 600, 300));
@@ -445,7 +446,7 @@ bool xRelierParAccord(const QString& environnement, bool emissionSeule)
             Informer(Format(Traduire("Le dossier est relié à SUPER PDP : %s."), {entreprise}));
             relie = true;
         } catch (const std::exception& e) {
-            MontrerErreurFe(e);
+            MontrerException(e, {}, EchecDe(Traduire("La liaison"), Traduire("le dossier à SUPER PDP")));
         }
         break;
     case eaRefuse:

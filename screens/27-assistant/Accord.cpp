@@ -10,6 +10,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Memo.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Theme.h"
 
@@ -158,7 +159,7 @@ void TxAccordCtl::VerificationRecue(const TxReponseCode& r, const QString& adres
         EnregistrerPreuve(adresse, r.Preuve, r.JusquAu);
         TxAccordsAssistant::Enregistrer(adresse, FSociete, texte);
     } catch (const std::exception& e) {
-        PoserEtat(TxConnexion::TraduireErreurOuMessage(e), true);
+        PoserEtat(TexteException(e), true);
         MajBoutons();
         return;
     }

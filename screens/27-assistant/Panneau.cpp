@@ -16,6 +16,7 @@
 #include "screens/27-assistant/Etat.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Memo.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Fichier.h"
@@ -459,7 +460,7 @@ void TxPanneauAssistant::ExporterRecherche(int index)
         n = TxExportListe::EcrireTableau(fichier, format, colonnes, lignes, Traduire(QStringLiteral("Résultat")));
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        AfficherErreur(Format(Traduire(QStringLiteral("Export impossible : %s")), {TxConnexion::TraduireErreurOuMessage(e)}));
+        MontrerException(e, {}, EchecDe(Traduire(QStringLiteral("L'export")), Traduire(QStringLiteral("le résultat"))));
         return;
     }
     QApplication::restoreOverrideCursor();

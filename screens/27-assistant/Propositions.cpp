@@ -18,6 +18,7 @@
 #include "ui/editor/PiecesEnAttente.h"
 #include "ui/forms/Courriel.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Registre.h"
 
 #include <QApplication>
@@ -37,8 +38,6 @@ TxBulle Bulle(const QString& texte, bool erreur = false, const QString& note = {
     b.Note = note;
     return b;
 }
-
-QString Message(const std::exception& e) { return TxConnexion::TraduireErreurOuMessage(e); }
 
 } // namespace
 
@@ -114,7 +113,8 @@ void AppliquerProposition(const TxPropositionPiece& proposition, const QVector<T
                     + texte;
         bulles << Bulle(texte, false, Traduire(QStringLiteral("Rien ne s'enregistre sans vous.")));
     } catch (const std::exception& e) {
-        bulles << Bulle(Format(Traduire(QStringLiteral("La proposition n'a pas pu être ouverte : %s")), {Message(e)}), true);
+        bulles << Bulle(Format(Traduire(QStringLiteral("La proposition n'a pas pu être ouverte : %s")), {TexteException(e)}),
+                        true);
     }
 }
 
@@ -146,7 +146,7 @@ QString xConfirmerTransfert(const TxTransfertProposition& t, QVector<TxLienAssis
     } catch (const std::exception& e) {
         liens.clear();
         erreur = true;
-        return Format(Traduire(QStringLiteral("Le transfert n'a pas pu se faire : %s")), {Message(e)});
+        return Format(Traduire(QStringLiteral("Le transfert n'a pas pu se faire : %s")), {TexteException(e)});
     }
     QStringList noms;
     for (const TxLienAssistant& l : liens)
@@ -223,8 +223,8 @@ void AppliquerCourriel(const TxPropositionPiece& p, QVector<TxBulle>& bulles)
                 }
             }
         } catch (const std::exception& e) {
-            bulles << Bulle(Format(Traduire(QStringLiteral("Le PDF du document n'a pas pu être produit : %s")), {Message(e)}),
-                            true);
+            bulles << Bulle(
+                Format(Traduire(QStringLiteral("Le PDF du document n'a pas pu être produit : %s")), {TexteException(e)}), true);
             if (!jointe.isEmpty())
                 QFile::remove(jointe);
             jointe.clear();

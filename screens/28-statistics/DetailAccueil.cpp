@@ -16,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -524,14 +525,8 @@ void TxVueDetailAccueil::OterFiltrePart()
 
 void TxVueDetailAccueil::PoserFiltre(const QString& valeur)
 {
-    FPose = true;
-    try {
-        FFiltre->SetValeur(valeur);
-    } catch (...) {
-        FPose = false;
-        throw;
-    }
-    FPose = false;
+    const QScopedValueRollback<bool> pose(FPose, true);
+    FFiltre->SetValeur(valeur);
 }
 
 void TxVueDetailAccueil::ClicAnneau(int index)

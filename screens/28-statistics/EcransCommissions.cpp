@@ -17,6 +17,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
@@ -282,7 +283,7 @@ void TxVueCommissions::Calculer()
     try {
         n = TxCommissions::Calculer(Session().Utilisateur().Id, du, au, ok ? rep : 0);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("Le calcul"), Traduire("les commissions")));
         return;
     }
     Rafraichir();
@@ -403,7 +404,8 @@ void TxVueBaremesCommission::Dupliquer()
     try {
         code = TxCommissions::Dupliquer(CleDeLigne(ligne));
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {},
+                         EchecDe(Traduire("La duplication"), Format(Traduire("le barème %s"), {Rogner(CleDeLigne(ligne))})));
         return;
     }
     Rafraichir();

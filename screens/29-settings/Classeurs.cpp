@@ -1,6 +1,5 @@
 #include "screens/29-settings/Classeurs.h"
 
-#include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
@@ -122,11 +121,7 @@ QString TxVueFicheClasseur::Ecrire()
     c.Code = Rogner(ChCode()->Texte()).toUpper();
     c.Libelle = Rogner(ChLibelle()->Texte());
     c.Actif = FCbActif->Coche();
-    try {
-        TxClasseurs::Enregistrer(c);
-    } catch (const std::exception& x) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(x));
-    }
+    TxClasseurs::Enregistrer(c);
     FClasseur = c;
     TxReferences::Vider(ListeClasseurs);
     return QString::number(FClasseur.Id);

@@ -34,6 +34,7 @@
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include "core/LitteralSql.h"
 #include "core/Session.h"
@@ -88,7 +89,8 @@ bool PasserDepuisSituation(const TxSituationAnnee& s, bool prevu)
         if (!prevu)
             TxCompteurs::MarquerAnneePrevue(s.Code);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {},
+                         EchecDe(Traduire("Le passage à l'année suivante"), Format(Traduire("le compteur « %s »"), {s.Libelle})));
         return false;
     }
     if (SurDonneesChangees)
@@ -310,7 +312,7 @@ bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date)
         toutes = TxCompteurs::AnneeSuivante(jour);
         lignes = auDemarrage ? TxCompteurs::AnneeSuivanteAProposer(jour) : toutes;
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les compteurs à passer à l'année suivante")));
         return false;
     }
     if (lignes.isEmpty()) {
@@ -349,7 +351,7 @@ bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date)
     try {
         rappels = TxCompteurs::ChoixRappel(jour);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les dates de rappel")));
         return false;
     }
 
@@ -369,7 +371,7 @@ bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date)
             try {
                 TxCompteurs::FixerRappel(d);
             } catch (const std::exception& e) {
-                AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+                MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("le rappel")));
                 return false;
             }
             Informer(Format(Traduire("C'est noté : la numérotation vous sera reproposée à partir du %s."),
@@ -447,7 +449,7 @@ bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date)
                                   {t - 1, t - 1}),
                      titre);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("Le passage"), Traduire("les compteurs à l'année suivante")));
     }
     return bouge;
 }
@@ -703,7 +705,7 @@ void TxVueCompteurs::Relire()
         q.Fermer();
         t->Valider();
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("la liste des compteurs")));
         return;
     }
     FLignes = lignes;

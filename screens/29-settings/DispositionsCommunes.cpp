@@ -1,11 +1,11 @@
 #include "screens/29-settings/DispositionsCommunes.h"
 
-#include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/Registre.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/forms/Tableau.h"
 
 #include <algorithm>
@@ -75,7 +75,7 @@ void TxVueDispositionsCommunes::Lire()
         FEntrees = TxDispositions::ListerCommunes();
     } catch (const std::exception& e) {
         FEntrees.clear();
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les dispositions communes")));
     }
     FTab->SetNbLignes(int(FEntrees.size()));
     FTab->Rafraichir();
@@ -115,7 +115,7 @@ bool TxVueDispositionsCommunes::EcrireCellule(int ligne, int colonne, const QStr
     try {
         TxDispositions::Imposer(e.CleListe, e.Nom, imposer);
     } catch (const std::exception& x) {
-        message = TxConnexion::TraduireErreurOuMessage(x);
+        message = TexteException(x);
         return false;
     }
     Lire();
@@ -137,7 +137,8 @@ void TxVueDispositionsCommunes::Supprimer()
     try {
         TxDispositions::Supprimer(e.CleListe, e.Nom, true);
     } catch (const std::exception& x) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(x));
+        MontrerException(x, {},
+                         EchecDe(Traduire("La suppression"), Format(Traduire("la disposition commune « %s »"), {e.Nom})));
     }
     Lire();
 }

@@ -1,6 +1,5 @@
 #include "screens/29-settings/Etats.h"
 
-#include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
@@ -194,11 +193,7 @@ QString TxVueFicheEtatSuivi::Ecrire()
     e.Ordre = Arrondi(FNbOrdre->Valeur());
     e.BloqueTransfert = FCbBloque->Coche();
     e.Actif = FCbActif->Coche();
-    try {
-        TxEtatsSuivi::Enregistrer(e);
-    } catch (const std::exception& x) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(x));
-    }
+    TxEtatsSuivi::Enregistrer(e);
     FEtat = e;
     TxReferences::Vider(ListeSuivi);
     return QString::number(FEtat.Id);
@@ -293,11 +288,7 @@ QString TxVueFicheEtat::Ecrire()
     e.Ordre = Arrondi(FNbOrdre->Valeur());
     e.RendsActif = FLsEffet->Valeur() != QLatin1String("INACTIF");
     e.Actif = FCbActif->Coche();
-    try {
-        TxEtats::Enregistrer(e);
-    } catch (const std::exception& x) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(x));
-    }
+    TxEtats::Enregistrer(e);
     FEtat = e;
     TxReferences::ViderEtats();
     return QString::number(FEtat.Id);

@@ -383,11 +383,7 @@ QString TxVueFicheFamilleClient::Ecrire()
     f.IdRepresentant = std::max(0, FLsRepresentant->DonneeCourante());
     f.UneFactureParBl = FCbFactureParBl->Coche();
     f.UneFactureParCde = FCbFactureParCde->Coche();
-    try {
-        TxFamillesClient::Enregistrer(f);
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    TxFamillesClient::Enregistrer(f);
     TxReferences::Vider(QStringLiteral("famillesclient"));
     FFamille = f;
     FFamille.Existant = true;
@@ -475,11 +471,7 @@ QString TxVueFicheFamilleFournisseur::Ecrire()
         f.Code = Rogner(ChCode()->Texte()).toUpper();
     f.Libelle = Rogner(ChLibelle()->Texte());
     f.CodeParent = FLsParent->Valeur();
-    try {
-        TxFamillesFournisseur::Enregistrer(f);
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    TxFamillesFournisseur::Enregistrer(f);
     TxReferences::Vider(QStringLiteral("famillesfournisseur"));
     FFamille = f;
     FFamille.Existant = true;

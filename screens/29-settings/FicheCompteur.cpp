@@ -15,6 +15,7 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -283,7 +284,8 @@ bool DemanderChangementSerie(const TxCompteur& c, const QString& avertissement, 
     try {
         series = TxCompteurs::Series(c.Code);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {},
+                         EchecDe(Traduire("La lecture"), Format(Traduire("les séries du compteur « %s »"), {c.Libelle})));
         return false;
     }
     const bool attente = geste.Prevu;
@@ -785,7 +787,7 @@ bool TxVueFicheCompteur::RelireAvantGeste()
         lu = TxCompteurs::Lire(FCompteur.Code);
         series = TxCompteurs::Series(FCompteur.Code);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La relecture"), Traduire("le compteur")));
         return false;
     }
     if (!MemePrefixe(lu.Prefixe, FCompteur.Prefixe)) {
@@ -893,7 +895,7 @@ QString TxVueFicheCompteur::Ecrire()
     try {
         TxCompteurs::Enregistrer(e);
     } catch (const EZovConflitMaj& x) {
-        RelireApresConflit(QString::fromUtf8(x.what()));
+        RelireApresConflit(TexteException(x));
         return {};
     }
     TxCompteur lu;
@@ -904,8 +906,9 @@ QString TxVueFicheCompteur::Ecrire()
         series = TxCompteurs::Series(e.Code);
         journal = TxCompteurs::Journal(e.Code);
     } catch (const std::exception& x) {
-        Alerter(Traduire("Enregistré ; la fiche n'a pas pu être relue : ") + TxConnexion::TraduireErreurOuMessage(x) + u' '
-                + Traduire("Rechargez-la pour voir les séries et l'historique à jour."));
+        MontrerException(x, {},
+                         Traduire("Le compteur est enregistré, mais la relecture de sa fiche n'a pas abouti (rechargez-la "
+                                  "pour voir les séries et l'historique à jour)"));
         ExecuterEnChargement([&] {
             FCompteur.Prefixe = e.PrefixeVise();
             FCompteur.Valeur = visee;

@@ -303,15 +303,11 @@ QString TxVueMessagerie::Ecrire()
     const TxReglagesMessagerie d = ReglagesDossier(), u = ReglagesCompte();
     const int32_t id = Session().EstOuverte() ? Session().Utilisateur().Id : 0;
     // One transaction: a refused account leaves the dossier as it was.
-    try {
-        Connexion().DansTransaction([&] {
-            if (FPeutDossier)
-                TxMessagerie::EnregistrerDossier(d);
-            TxMessagerie::EnregistrerUtilisateur(id, u);
-        });
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    Connexion().DansTransaction([&] {
+        if (FPeutDossier)
+            TxMessagerie::EnregistrerDossier(d);
+        TxMessagerie::EnregistrerUtilisateur(id, u);
+    });
     if (FPeutDossier)
         FD = TxMessagerie::LireDossier();
     FU = u;

@@ -14,6 +14,7 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
+#include "ui/foundation/MessagesErreur.h"
 
 
 namespace zov {
@@ -314,7 +315,7 @@ bool TxVueFicheUtilisateur::Valider()
         if (TxUtilisateurs::CodeExiste(Rogner(FChCode->Texte())))
             return refuser(FChCode, Traduire("Cet identifiant est déjà pris dans ce dossier"));
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La vérification"), Traduire("l'identifiant")));
         return false;
     }
     const int minimum = TxUtilisateurs::LongueurMinMdp(FCbAdmin->Coche());
@@ -332,30 +333,26 @@ QString TxVueFicheUtilisateur::Ecrire()
     const bool admin = FCbAdmin->Coche();
     const int32_t groupe = FLsGroupe->DonneeCourante();
     const QStringList cles = ClesDroitsParDefaut();
-    try {
-        if (FFiche.Existant()) {
-            TxFicheUtilisateur f = FFiche;
-            f.Nom = nom;
-            f.Email = email;
-            f.EstAdmin = admin;
-            f.Actif = FCbActif->Coche();
-            f.IdGroupe = groupe;
-            TxUtilisateurs::Modifier(f, cles);
-            FFiche = f;
-        } else {
-            int32_t id = 0;
-            // One transaction: a refused group or rights leave no account behind.
-            Connexion().DansTransaction([&] {
-                id = TxUtilisateurs::Creer(Rogner(FChCode->Texte()), nom, email, FChMdp->Texte(), admin, FCbAChanger->Coche());
-                if (groupe > 0)
-                    TxUtilisateurs::PoserGroupe(id, groupe);
-                else if (!admin)
-                    TxUtilisateurs::PoserDroitsParDefaut(id, cles);
-            });
-            FFiche = TxUtilisateurs::Lire(id);
-        }
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
+    if (FFiche.Existant()) {
+        TxFicheUtilisateur f = FFiche;
+        f.Nom = nom;
+        f.Email = email;
+        f.EstAdmin = admin;
+        f.Actif = FCbActif->Coche();
+        f.IdGroupe = groupe;
+        TxUtilisateurs::Modifier(f, cles);
+        FFiche = f;
+    } else {
+        int32_t id = 0;
+        // One transaction: a refused group or rights leave no account behind.
+        Connexion().DansTransaction([&] {
+            id = TxUtilisateurs::Creer(Rogner(FChCode->Texte()), nom, email, FChMdp->Texte(), admin, FCbAChanger->Coche());
+            if (groupe > 0)
+                TxUtilisateurs::PoserGroupe(id, groupe);
+            else if (!admin)
+                TxUtilisateurs::PoserDroitsParDefaut(id, cles);
+        });
+        FFiche = TxUtilisateurs::Lire(id);
     }
     ExecuterEnChargement([&] {
         FChMdp->SetTexte(QString());

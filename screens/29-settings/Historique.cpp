@@ -1,10 +1,10 @@
 #include "screens/29-settings/Historique.h"
-#include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -161,7 +161,7 @@ void TxVueHistorique::LireEvenements()
         FEvts.clear();
         FModele->DefinirNbLignes(0);
         LigneChangee(-1);
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("l'historique")));
         return;
     }
     Montrer(lus);

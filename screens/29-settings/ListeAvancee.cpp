@@ -80,6 +80,7 @@ TxVueListeAvancee::TxVueListeAvancee(QWidget* parent) : TxVueFichier(parent)
     FLsCle->SetMessage(Traduire("Entière, et unique par ligne"));
     FLsCle->SetAvecVide(false);
     FLsCle->SetAvecCode(false);
+    FLsCle->OnSelection = [this](QObject*) { FCleChoisie = true; };
 
     FBtExecuter = new TZov_Bouton(this);
     FBtExecuter->setObjectName(QStringLiteral("Executer"));
@@ -222,7 +223,9 @@ void TxVueListeAvancee::RemplirColonnesCles(const QVector<TxColonneDecrite>& col
             FLsCle->Ajouter(c.Nom, c.Nom);
             garde = garde || c.Nom == avant;
         }
-    FLsCle->SetValeur(!avant.isEmpty() && garde ? avant : ProposerColonneCle(colonnes));
+    // Only a column the user chose stays; the one proposed follows the query.
+    FCleChoisie = FCleChoisie && !avant.isEmpty() && garde;
+    FLsCle->SetValeur(FCleChoisie ? avant : ProposerColonneCle(colonnes));
 }
 
 void TxVueListeAvancee::Executer()
@@ -293,7 +296,7 @@ void TxVueListeAvancee::Executer()
         ChangerSource(FSql, FCle);
     } catch (const std::exception& e) {
         AfficherEtat(Traduire("La requête n'a pas abouti."), true);
-        MontrerException(e, Traduire(TitreBoite));
+        MontrerException(e, Traduire(TitreBoite), EchecDe(Traduire("L'exécution"), Traduire("la requête")));
         return;
     }
     QPointer<TxVueListeAvancee> vivante(this);
@@ -305,7 +308,7 @@ void TxVueListeAvancee::Executer()
         if (!vivante)
             return;
         AfficherEtat(Traduire("La requête n'a pas abouti."), true);
-        MontrerException(e, Traduire(TitreBoite));
+        MontrerException(e, Traduire(TitreBoite), EchecDe(Traduire("L'exécution"), Traduire("la requête")));
         return;
     }
     if (!vivante)
@@ -660,9 +663,9 @@ bool TxVueListeAvancee::eventFilter(QObject* objet, QEvent* e)
 
 bool TxVueListeAvancee::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)
 {
-    // The window's own F9 (the rail) must not take the editor's.
-    if (FMemo->hasFocus() && touche == Qt::Key_F9
-        && !(shift & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier))) {
+    // F9 runs the query wherever the focus is in the screen (the key
+    // column's field too): the window's own F9 (the rail) must not take it.
+    if (touche == Qt::Key_F9 && !(shift & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier))) {
         touche = 0;
         FCompletion->Fermer();
         Executer();

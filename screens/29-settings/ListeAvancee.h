@@ -99,6 +99,9 @@ private:
     QString FCle;
     QVector<TxColonneDecrite> FDecrites;
     bool FEtatErreur = false;
+    // The key column is the user's choice, not one the list proposed: a
+    // proposed one is proposed again when the query changes.
+    bool FCleChoisie = false;
     bool FEnCours = false;
     bool FArret = false;
     QTimer* FVeille = nullptr;

@@ -1,6 +1,5 @@
 #include "screens/29-settings/ListeTraitements.h"
 
-#include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
@@ -15,6 +14,7 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/lists/Grille.h"
 #include "ui/lists/ReglesCouleur.h"
 
@@ -137,7 +137,7 @@ bool TxVueMenuTraitements::ExecuterAction(const QString& cle)
         if (!TxMenuTraitements::Deplacer(id, cle == QLatin1String("MONTER") ? -1 : 1))
             return true;
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("Le déplacement"), Traduire("l'entrée")));
         return true;
     }
     Rafraichir();
@@ -150,12 +150,7 @@ bool TxVueMenuTraitements::ExecuterAction(const QString& cle)
 
 bool TxVueMenuTraitements::SupprimerCle(const QString& cle)
 {
-    try {
-        TxMenuTraitements::Supprimer(cle.toInt());
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
+    TxMenuTraitements::Supprimer(cle.toInt());
     Prevenir();
     return true;
 }
@@ -390,11 +385,7 @@ QString TxVueFicheMenuTraitement::Ecrire()
         e.Libelle.clear();
         e.MotsCles.clear();
     }
-    try {
-        TxMenuTraitements::Enregistrer(e);
-    } catch (const std::exception& x) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(x));
-    }
+    TxMenuTraitements::Enregistrer(e);
     FEntree = e;
     Prevenir();
     return QString::number(FEntree.Id);
@@ -402,12 +393,7 @@ QString TxVueFicheMenuTraitement::Ecrire()
 
 bool TxVueFicheMenuTraitement::SupprimerFiche()
 {
-    try {
-        TxMenuTraitements::Supprimer(FEntree.Id);
-    } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
-        return false;
-    }
+    TxMenuTraitements::Supprimer(FEntree.Id);
     Prevenir();
     return true;
 }

@@ -253,28 +253,24 @@ bool TxVuePreferences::Valider()
 QString TxVuePreferences::Ecrire()
 {
     const int32_t id = IdUtilisateur();
-    try {
-        Connexion().DansTransaction([&] {
-            for (const TxDefinitionPreference& d : FDefs) {
-                const QString v = FValeurs.value(d.Cle), o = FOrigine.value(d.Cle);
-                if (v.compare(o, Qt::CaseInsensitive) == 0)
+    Connexion().DansTransaction([&] {
+        for (const TxDefinitionPreference& d : FDefs) {
+            const QString v = FValeurs.value(d.Cle), o = FOrigine.value(d.Cle);
+            if (v.compare(o, Qt::CaseInsensitive) == 0)
+                continue;
+            if (d.Portee == ppUtilisateur) {
+                if (id <= 0)
                     continue;
-                if (d.Portee == ppUtilisateur) {
-                    if (id <= 0)
-                        continue;
-                    // The default is no own row: the user follows it again.
-                    if (v.compare(d.Defaut, Qt::CaseInsensitive) == 0)
-                        TxPreferences::SupprimerUtilisateur(id, d.Cle);
-                    else
-                        TxPreferences::EcrireUtilisateur(id, d.Cle, v);
-                } else if (FPeutDossier) {
-                    TxPreferences::Ecrire(d.Cle, v);
-                }
+                // The default is no own row: the user follows it again.
+                if (v.compare(d.Defaut, Qt::CaseInsensitive) == 0)
+                    TxPreferences::SupprimerUtilisateur(id, d.Cle);
+                else
+                    TxPreferences::EcrireUtilisateur(id, d.Cle, v);
+            } else if (FPeutDossier) {
+                TxPreferences::Ecrire(d.Cle, v);
             }
-        });
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+        }
+    });
     for (auto it = FValeurs.cbegin(); it != FValeurs.cend(); ++it)
         FOrigine.insert(it.key(), it.value());
     TxPreferences::AppliquerAffichage();

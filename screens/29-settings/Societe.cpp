@@ -1,6 +1,5 @@
 #include "screens/29-settings/Societe.h"
 
-#include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
@@ -25,6 +24,7 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include <QVBoxLayout>
 
@@ -317,7 +317,7 @@ void TxVueSociete::MajPlateforme()
         const TxReglagesPlateforme p = TxPlateformes::Lire();
         FEtiPlateforme->SetTexte(TextePlateforme(p.EstApi(), p.EstApi() ? p.EnClair() : QString(), p.Entreprise));
     } catch (const std::exception& e) {
-        FEtiPlateforme->SetTexte(TxConnexion::TraduireErreurOuMessage(e));
+        FEtiPlateforme->SetTexte(TexteException(e));
     }
 }
 
@@ -413,13 +413,7 @@ QString TxVueSociete::Ecrire()
     // A record that another workstation created since this one was read:
     // writing would insert a second row nobody reads.
     if (!r.Existant()) {
-        bool ailleurs = false;
-        try {
-            ailleurs = TxSocieteDal::Lire().Existant();
-        } catch (const std::exception& e) {
-            throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-        }
-        if (ailleurs) {
+        if (TxSocieteDal::Lire().Existant()) {
             Alerter(Traduire("Un autre poste a enregistré les renseignements généraux entre-temps : rien n'est écrit ici. La "
                              "fiche montre maintenant les siens ; reprenez vos changements s'il le faut."));
             Ouvrir(QString());
@@ -452,11 +446,7 @@ QString TxVueSociete::Ecrire()
     r.RegimeTva = FLsRegime->Valeur();
     r.OptionDebits = FCbDebits->Coche();
     r.CategorieEntreprise = FLsCategorie->Valeur();
-    try {
-        TxSocieteDal::Enregistrer(r);
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    TxSocieteDal::Enregistrer(r);
     FR = r;
     TxReferences::Vider(QStringLiteral("pays"));
     TxReferences::Vider(QStringLiteral("devises"));

@@ -354,11 +354,7 @@ QString TxVueFicheSimple::Ecrire()
 {
     TxLigneSimple l = FL;
     Lire(l);
-    try {
-        FM.Enregistrer(l);
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    FM.Enregistrer(l);
     TxReferences::Vider(FM.Liste);
     ExecuterEnChargement([&] {
         FL = FM.Lire(l.Code);

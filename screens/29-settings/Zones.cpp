@@ -1,6 +1,5 @@
 #include "screens/29-settings/Zones.h"
 
-#include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
@@ -15,6 +14,7 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/lists/Grille.h"
 #include "ui/lists/ListeReference.h"
 
@@ -213,7 +213,7 @@ bool TxVueZones::ConfirmerSuppression(int ligne)
         z = TxZones::Lire(CleDeLigne(ligne).toInt());
     } catch (const std::exception& e) {
         // Deleted elsewhere since the list was read: said, then the list shows what is left.
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La suppression"), DesignationLigne(ligne)));
         Rafraichir();
         return false;
     }

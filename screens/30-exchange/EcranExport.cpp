@@ -12,6 +12,7 @@
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Registre.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/forms/Fiche.h"
 #include "ui/forms/Tableau.h"
 #include "ui/lists/Fichier.h"
@@ -220,7 +221,7 @@ void TxVueExport::ExporterUn(const TxJeuExport& jeu, DateHeure du, DateHeure au)
         const QString fichier = ExporterJeu(jeu, FormatChoisi(), DossierEffectif(), du, au, n);
         JournaliserEchange(FJournal, Format(Traduire("%s : %d ligne(s) dans %s"), {jeu.Libelle, n, QFileInfo(fichier).fileName()}));
     } catch (const std::exception& e) {
-        JournaliserEchange(FJournal, Format(Traduire("%s : échec, %s"), {jeu.Libelle, TxConnexion::TraduireErreurOuMessage(e)}));
+        JournaliserEchange(FJournal, Format(Traduire("%s : échec, %s"), {jeu.Libelle, TexteException(e)}));
     }
 }
 

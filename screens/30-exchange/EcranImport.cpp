@@ -14,6 +14,7 @@
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Theme.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/forms/Fiche.h"
 #include "ui/forms/Tableau.h"
 #include "ui/lists/Fichier.h"
@@ -23,6 +24,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 
 namespace zov {
@@ -260,10 +262,10 @@ void TxVueImport::Analyser()
                                            "Découpez-le en plusieurs fichiers, puis importez-les l'un après l'autre."),
                                   {MaxLignesFichierTableau}));
         else
-            AfficherErreur(e.Message());
+            MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("le fichier")));
         return;
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("le fichier")));
         return;
     }
     FTableau = lu;
@@ -393,7 +395,15 @@ void TxVueImport::Importer()
                 JournaliserEchange(FJournal, l);
     };
     TxBilanImport bilan;
-    QString echec;
+    std::exception_ptr echec;
+    // The box comes once the run is over, the failure named.
+    auto montrerEchec = [&](const QString& operation) {
+        try {
+            std::rethrow_exception(echec);
+        } catch (const std::exception& e) {
+            MontrerException(e, {}, EchecDe(operation, Format(Traduire("le fichier %s"), {NomFichier()})));
+        }
+    };
     {
         TxRunEchange run(FEnCours);
         Occuper(true);
@@ -402,13 +412,13 @@ void TxVueImport::Importer()
             bilan = TxImport::Importer(q, FTableau, FCorr, true);
             journaliserBilan(bilan);
         } catch (const std::exception& e) {
-            echec = TxConnexion::TraduireErreurOuMessage(e);
-            JournaliserEchange(FJournal, Traduire("Échec : ") + echec);
+            echec = std::current_exception();
+            JournaliserEchange(FJournal, Traduire("Échec : ") + TexteException(e));
         }
         Occuper(false);
     }
-    if (!echec.isEmpty()) {
-        AfficherErreur(echec);
+    if (echec) {
+        montrerEchec(Traduire("Le pré-import"));
         return;
     }
     if (!ConfirmerSynthese(bilan)) {
@@ -431,13 +441,13 @@ void TxVueImport::Importer()
             } catch (const std::exception&) {
             }
         } catch (const std::exception& e) {
-            echec = TxConnexion::TraduireErreurOuMessage(e);
-            JournaliserEchange(FJournal, Traduire("Échec : ") + echec);
+            echec = std::current_exception();
+            JournaliserEchange(FJournal, Traduire("Échec : ") + TexteException(e));
         }
         Occuper(false);
     }
-    if (!echec.isEmpty())
-        AfficherErreur(echec);
+    if (echec)
+        montrerEchec(Traduire("L'import"));
 }
 
 void TxVueImport::Disposer()

@@ -13,6 +13,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/Memo.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"
 
 #include <QPointer>
@@ -203,16 +204,16 @@ void TxVueArchivage::ClicArchiver()
                    {}, TxGenreBouton::gbPrimaire))
         return;
     Occuper(true);
-    QString erreur;
     try {
         TxArchivesDossier::Archiver(TxMiseANiveau::DossierCourant(), QString(), Relais());
     } catch (const std::exception& e) {
-        erreur = TxConnexion::TraduireErreurOuMessage(e);
-        Noter(Traduire("Échec : ") + erreur);
+        Noter(Traduire("Échec : ") + TexteException(e));
+        Occuper(false);
+        MontrerException(e, {}, EchecDe(Traduire("L'archivage"), Traduire("le dossier")));
+        Recharger();
+        return;
     }
     Occuper(false);
-    if (!erreur.isEmpty())
-        AfficherErreur(erreur);
     Recharger();
 }
 
@@ -241,7 +242,7 @@ void TxVueArchivage::ClicRetirer()
         TxConnexion::SupprimerDossier(a.Code);
         Noter(Format(Traduire("Archive %s retirée."), {a.Code}));
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("Le retrait"), Format(Traduire("l'archive %s"), {a.Code})));
     }
     Recharger();
 }
@@ -260,7 +261,7 @@ void TxVueArchivage::ClicCompter()
         for (const QString& l : LignesNonVides(b.Texte()))
             Ajouter(Retrait + l);
     } catch (const std::exception& e) {
-        Noter(Traduire("Échec : ") + TxConnexion::TraduireErreurOuMessage(e));
+        Noter(Traduire("Échec : ") + TexteException(e));
     }
     Occuper(false);
 }
@@ -277,7 +278,7 @@ void TxVueArchivage::ClicPurger()
     try {
         compte = TxPurge::Simuler(p);
     } catch (const std::exception& e) {
-        Noter(Traduire("Échec : ") + TxConnexion::TraduireErreurOuMessage(e));
+        Noter(Traduire("Échec : ") + TexteException(e));
         Occuper(false);
         return;
     }
@@ -294,7 +295,6 @@ void TxVueArchivage::ClicPurger()
                    {}, TxGenreBouton::gbPrimaire))
         return;
     Occuper(true);
-    QString erreur;
     try {
         const TxDossier archive =
             TxArchivesDossier::Archiver(TxMiseANiveau::DossierCourant(), Format(Traduire("avant la purge du %s"), {date}), Relais());
@@ -306,12 +306,13 @@ void TxVueArchivage::ClicPurger()
                               "sauvegarde puis une restauration (Maintenance)."),
                      {archive.Code}));
     } catch (const std::exception& e) {
-        erreur = TxConnexion::TraduireErreurOuMessage(e);
-        Noter(Traduire("Échec : ") + erreur);
+        Noter(Traduire("Échec : ") + TexteException(e));
+        Occuper(false);
+        MontrerException(e, {}, EchecDe(Traduire("La purge"), Format(Traduire("le dossier jusqu'au %s"), {date})));
+        Recharger();
+        return;
     }
     Occuper(false);
-    if (!erreur.isEmpty())
-        AfficherErreur(erreur);
     Recharger();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/rtl/Exception.h"
 #include "screens/31-maintenance/Signalement.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -398,7 +399,7 @@ void TxFenetreDemande::SurEnvoyer()
                 re = EnvoyerDemande(rec);
         } catch (const std::exception& e) {
             re.Issue = TxIssueEnvoiSupport::ieEnAttente;
-            re.Detail = MessageDe(e);
+            re.Detail = TexteException(e);
         }
         QMetaObject::invokeMethod(
             qApp,

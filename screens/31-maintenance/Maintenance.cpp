@@ -16,6 +16,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/Memo.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Registre.h"
 
 #include <QApplication>
@@ -106,7 +107,7 @@ void TxVueMaintenance::AfficherNiveau()
         manquantes = TxMiseANiveau::EtapesManquantes();
         code = TxMiseANiveau::DossierCourant().Code;
     } catch (const std::exception& e) {
-        FEtiNiveau->SetTexte(TxConnexion::TraduireErreurOuMessage(e));
+        FEtiNiveau->SetTexte(TexteException(e));
         return;
     }
     FEtiNiveau->SetTexte(LigneNiveauDossier(code, manquantes));
@@ -127,17 +128,17 @@ void TxVueMaintenance::ClicMettre()
                             "écrans : un script qui change une table ouverte ailleurs serait refusé.")))
         return;
     Occuper(true);
-    QString erreur;
     try {
         const int32_t n = TxMiseANiveau::MettreANiveau(true, [this](const QString& l) { Noter(l); });
         Noter(Format(Traduire("Terminé : %d script(s) manquant(s) appliqué(s)."), {n}));
     } catch (const std::exception& e) {
-        erreur = TxConnexion::TraduireErreurOuMessage(e);
-        Noter(Traduire("Échec : ") + erreur);
+        Noter(Traduire("Échec : ") + TexteException(e));
+        Occuper(false);
+        MontrerException(e, {}, EchecDe(Traduire("La mise à niveau"), Traduire("le dossier")));
+        AfficherNiveau();
+        return;
     }
     Occuper(false);
-    if (!erreur.isEmpty())
-        AfficherErreur(erreur);
     AfficherNiveau();
 }
 
@@ -149,7 +150,7 @@ void TxVueMaintenance::Entretenir(const QString& premiere, const std::function<v
     try {
         travail();
     } catch (const std::exception& e) {
-        Noter(Traduire("Échec : ") + TxConnexion::TraduireErreurOuMessage(e));
+        Noter(Traduire("Échec : ") + TexteException(e));
     }
     Occuper(false);
 }
@@ -202,7 +203,7 @@ void TxVueMaintenance::ClicInfos()
     try {
         infos = TxEntretien::Informations(TxMiseANiveau::DossierCourant());
     } catch (const std::exception& e) {
-        Noter(Traduire("Échec : ") + TxConnexion::TraduireErreurOuMessage(e));
+        Noter(Traduire("Échec : ") + TexteException(e));
         return;
     }
     for (const TxCodeLibelle& i : infos)

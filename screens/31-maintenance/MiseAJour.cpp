@@ -13,6 +13,7 @@
 #include "ui/foundation/FichiersPrives.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/Memo.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include <QApplication>
 #include <QDir>
@@ -122,7 +123,7 @@ void TxVueMiseAJour::ChargerPostes()
         FPostes = SessionsPostes();
     } catch (const std::exception& e) {
         FPostes.clear();
-        NoterJournal(TxConnexion::TraduireErreurOuMessage(e));
+        NoterJournal(TexteException(e));
     }
     FTab->SetNbLignes(int(FPostes.size()));
     FTab->update();

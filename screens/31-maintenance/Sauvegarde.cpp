@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/TacheFond.h"
 #include "core/Types.h"
 #include "maintenance/EcransAdministration.h"
 #include "ui/forms/Tableau.h"
@@ -10,11 +11,16 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/FichiersPrives.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/MessagesErreur.h"
+#include "platform/rtl/JournalErreurs.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+
+#include <exception>
+#include <memory>
 
 namespace zov {
 
@@ -24,12 +30,25 @@ const QString ClePage = QStringLiteral("ADMIN.SAUVEGARDE");
 
 QString JjMmAaaaHhNn(DateHeure d) { return d.VersDateHeure().toString(QStringLiteral("dd/MM/yyyy hh:mm")); }
 
+// What a restore's thread hands back: the new dossier, or what stopped it.
+struct TxIssueRestauration {
+    TxDossier Cree;
+    std::exception_ptr Echec;
+};
+
 } // namespace
 
 TxVueSauvegarde::TxVueSauvegarde(QWidget* parent) : TxVue(parent)
 {
     SetTitre(Traduire("Sauvegarde et restauration"));
     Construire();
+}
+
+TxVueSauvegarde::~TxVueSauvegarde()
+{
+    // Only the program's end closes the view while a restore runs: the
+    // restore goes on to its end (the end waits for it), unreported.
+    TxTacheFond::Abandonner(FTache);
 }
 
 QString TxVueSauvegarde::TitreOnglet() { return Traduire("Sauvegarde"); }
@@ -140,11 +159,14 @@ bool TxVueSauvegarde::LigneSauvegardeValide() const
 
 void TxVueSauvegarde::MajBoutons()
 {
+    // While a restore runs, every button stays off (a row chosen meanwhile too).
+    const bool libre = !EnCours();
     const int l = FTabDossiers->LigneCourante();
-    FBtSauver->setEnabled(l >= 0 && l < FDossiers.size());
-    FBtToutSauver->setEnabled(!FDossiers.isEmpty());
-    FBtRestaurer->setEnabled(LigneSauvegardeValide() && Autorise(ClePage, dCreer));
-    FBtSupprimer->setEnabled(LigneSauvegardeValide() && Autorise(ClePage, dSupprimer));
+    FBtSauver->setEnabled(libre && l >= 0 && l < FDossiers.size());
+    FBtToutSauver->setEnabled(libre && !FDossiers.isEmpty());
+    FBtRestaurer->setEnabled(libre && LigneSauvegardeValide() && Autorise(ClePage, dCreer));
+    FBtSupprimer->setEnabled(libre && LigneSauvegardeValide() && Autorise(ClePage, dSupprimer));
+    FBtActualiser->setEnabled(libre);
 }
 
 void TxVueSauvegarde::Dire(const QString& texte)
@@ -165,7 +187,8 @@ bool TxVueSauvegarde::SauvegarderUn(const TxDossier& dossier)
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         Dire(QString());
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        // Its failures name themselves (« La sauvegarde de ATELIER a échoué : … »).
+        MontrerException(e);
         return false;
     }
     QApplication::restoreOverrideCursor();
@@ -175,6 +198,8 @@ bool TxVueSauvegarde::SauvegarderUn(const TxDossier& dossier)
 
 void TxVueSauvegarde::ClicSauver()
 {
+    if (EnCours())
+        return;
     const int l = FTabDossiers->LigneCourante();
     if (l < 0 || l >= FDossiers.size())
         return;
@@ -184,7 +209,7 @@ void TxVueSauvegarde::ClicSauver()
 
 void TxVueSauvegarde::ClicToutSauver()
 {
-    if (FDossiers.isEmpty())
+    if (EnCours() || FDossiers.isEmpty())
         return;
     const QVector<TxDossier> dossiers = FDossiers;
     int faits = 0;
@@ -201,7 +226,7 @@ void TxVueSauvegarde::ClicToutSauver()
 
 void TxVueSauvegarde::ClicRestaurer()
 {
-    if (!LigneSauvegardeValide() || !ExigerDroit(ClePage, dCreer))
+    if (EnCours() || !LigneSauvegardeValide() || !ExigerDroit(ClePage, dCreer))
         return;
     const TxSauvegardeInfo s = FSauvegardes[FTabSauvegardes->LigneCourante()];
     const TxPropositionRestauration p = ProposerRestauration(s);
@@ -216,31 +241,73 @@ void TxVueSauvegarde::ClicRestaurer()
         return;
     // The code the confirmation showed: folders are case-sensitive here, "essai"
     // and "ESSAI" would be two dossiers.
-    const QString voulu = Rogner(code).toUpper();
-    const TxProgresSauvegarde progres = [this](const QString& ligne) {
-        Dire(Format(Traduire("Restauration : %s"), {Rogner(ligne)}));
+    LancerRestauration(s, Rogner(code).toUpper(), Rogner(nom));
+}
+
+void TxVueSauvegarde::LancerRestauration(const TxSauvegardeInfo& s, const QString& code, const QString& nom)
+{
+    const QString titre = Traduire("Restaurer une sauvegarde");
+    auto issue = std::make_shared<TxIssueRestauration>();
+    const QString fichier = s.Fichier;
+    const auto travail = [issue, fichier, code, nom] {
+        try {
+            issue->Cree = TxSauvegardes::Restaurer(fichier, code, nom,
+                                                   [](const QString& ligne) { TxTacheFond::Etape(0, 0, ligne); });
+        } catch (...) {
+            issue->Echec = std::current_exception();
+        }
     };
-    TxDossier cree;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The event loop turns meanwhile: the line paints with the window, at
+    // its pace, however fast the engine writes.
+    const auto etape = [this, code](int32_t, int32_t, const QString& ligne) {
+        FEtiEtat->SetTexte(Format(QStringLiteral("%s : %s"), {code, Rogner(ligne)}));
+    };
+    const auto fini = [this, issue, titre](const QString& erreur) {
+        FTache = 0;
+        unsetCursor();
+        MajBoutons();
+        if (!issue->Echec && !erreur.isEmpty()) {
+            // The task's own attachment to the dossier failed: the restore never started.
+            JournaliserErreur(QStringLiteral("Restauration"), erreur);
+            issue->Echec = std::make_exception_ptr(
+                EZov(Traduire("La base du dossier ouvert n'a pas répondu : la restauration n'a pas commencé.")));
+        }
+        if (issue->Echec) {
+            Dire(QString());
+            try {
+                std::rethrow_exception(issue->Echec);
+            } catch (const std::exception& e) {
+                // The restore's refusals and failures name themselves
+                // (« La restauration dans ESSAI a échoué : … »).
+                MontrerException(e, titre);
+            } catch (...) {
+                MontrerException(EZov(Traduire("Erreur inattendue dans une tâche de fond.")), titre);
+            }
+            return;
+        }
+        Recharger();
+        Dire(Format(Traduire("Dossier %s créé."), {issue->Cree.Code}));
+        Informer(Format(Traduire("Le dossier %s a été créé à partir de la sauvegarde. Il apparaîtra dans la liste à la prochaine "
+                                 "connexion : ouvrez-le, vérifiez-le, et décidez ensuite lequel garder."),
+                        {issue->Cree.Code}));
+    };
+    // The buttons go off and the first line shows before the work starts;
+    // the window then paints and answers while it runs.
+    Dire(Format(Traduire("%s : restauration en cours…"), {code}));
     try {
-        cree = TxSauvegardes::Restaurer(s.Fichier, voulu, Rogner(nom), progres);
+        FTache = TxTacheFond::Lancer(travail, fini, etape);
     } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
         Dire(QString());
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, titre, EchecDe(Traduire("La restauration"), Format(Traduire("la sauvegarde %s"), {s.NomFichier})));
         return;
     }
-    QApplication::restoreOverrideCursor();
-    Recharger();
-    Dire(Format(Traduire("Dossier %s créé."), {cree.Code}));
-    Informer(Format(Traduire("Le dossier %s a été créé à partir de la sauvegarde. Il apparaîtra dans la liste à la prochaine "
-                             "connexion : ouvrez-le, vérifiez-le, et décidez ensuite lequel garder."),
-                    {cree.Code}));
+    setCursor(Qt::BusyCursor);
+    MajBoutons();
 }
 
 void TxVueSauvegarde::ClicSupprimer()
 {
-    if (!LigneSauvegardeValide() || !ExigerDroit(ClePage, dSupprimer))
+    if (EnCours() || !LigneSauvegardeValide() || !ExigerDroit(ClePage, dSupprimer))
         return;
     const TxSauvegardeInfo s = FSauvegardes[FTabSauvegardes->LigneCourante()];
     if (!Confirmer(Format(Traduire("Supprimer définitivement la sauvegarde %s du %s ?"), {s.NomFichier, JjMmAaaaHhNn(s.Horodate)}),
@@ -249,7 +316,7 @@ void TxVueSauvegarde::ClicSupprimer()
     try {
         TxSauvegardes::Supprimer(s.Fichier);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La suppression"), Format(Traduire("la sauvegarde %s"), {s.NomFichier})));
         return;
     }
     Recharger();
@@ -258,6 +325,8 @@ void TxVueSauvegarde::ClicSupprimer()
 
 void TxVueSauvegarde::ClicActualiser()
 {
+    if (EnCours())
+        return;
     Recharger();
     Dire(QString());
 }

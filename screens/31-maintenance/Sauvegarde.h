@@ -8,6 +8,11 @@
 // desktop (OuvrirAvecLeBureau), without selecting the file. The
 // « Dernière sauvegarde » cells read the listing the screen already holds:
 // the folder is listed once per reload, never once per painted cell.
+//
+// A restore runs as a background task (TxTacheFond): the questions are
+// closed before it starts, the status line says its progress in French as
+// it goes, the screen's buttons stay off and the view cannot be closed
+// until its end, which says in a box what came of it.
 #include "core/Types.h"
 #include "maintenance/Sauvegardes.h"
 #include "ui/foundation/Controles.h"
@@ -27,9 +32,14 @@ class TxVueSauvegarde : public TxVue {
 public:
     explicit TxVueSauvegarde(QWidget* parent = nullptr);
 
+    ~TxVueSauvegarde() override;
+
     void Activer() override;
     void Rafraichir() override;
     QString TitreOnglet() override;
+    bool PeutFermer() override { return !EnCours(); }
+    // True while a restore runs.
+    bool EnCours() const { return FTache != 0; }
 
     TZov_Tableau* TableDossiers() const { return FTabDossiers; }
     TZov_Tableau* TableSauvegardes() const { return FTabSauvegardes; }
@@ -69,6 +79,7 @@ private:
     void Dire(const QString& texte);
     bool SauvegarderUn(const TxDossier& dossier);
     bool LigneSauvegardeValide() const;
+    void LancerRestauration(const TxSauvegardeInfo& s, const QString& code, const QString& nom);
 
     TZov_Etiquette* FEtiDossiers = nullptr;
     TZov_Tableau* FTabDossiers = nullptr;
@@ -87,6 +98,7 @@ private:
     QVector<TxDossier> FDossiers;
     QVector<TxSauvegardeInfo> FSauvegardes;
     QMap<QString, DateHeure> FDernieres;
+    int32_t FTache = 0; // the running restore's token
 };
 
 } // namespace zov

@@ -156,7 +156,7 @@ void TxFenetreSignaler::SurEnvoyer()
             r = EnvoyerIncident(copie);
         } catch (const std::exception& e) {
             r = TxResultatEnvoi();
-            r.Detail = MessageDe(e);
+            r.Detail = TexteException(e);
         }
         QMetaObject::invokeMethod(
             qApp,

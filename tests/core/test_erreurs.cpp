@@ -120,6 +120,64 @@ TEST_F(TraductionErreurs, RequeteEcriteParUnePersonne)
     }
 }
 
+// A query that reads fine but fails while it runs: what the engine met,
+// said in French, never taken for a value the user typed in a form.
+TEST_F(TraductionErreurs, RequeteQuiEchoueEnCoursDeLecture)
+{
+    const auto refus = [](const char* sql) {
+        try {
+            auto t = Connexion().TransactionLecture();
+            TxRequete q(Connexion(), *t, QString::fromUtf8(sql));
+            for (q.Ouvrir(); !q.Eof(); q.Suivant()) {
+            }
+        } catch (const std::exception& e) {
+            return TraduireErreurRequete(e);
+        }
+        return QStringLiteral("<aucune erreur>");
+    };
+    const struct {
+        const char* Sql;
+        const char* Attendu;
+    } cas[] = {
+        {"SELECT 1 / 0 FROM RDB$DATABASE",
+         "La requête s'est arrêtée sur une division par zéro. Écartez le zéro du diviseur (NULLIF(diviseur, 0), par "
+         "exemple), puis réessayez."},
+        {"SELECT 1e0 / 0 FROM RDB$DATABASE",
+         "La requête s'est arrêtée sur une division par zéro. Écartez le zéro du diviseur (NULLIF(diviseur, 0), par "
+         "exemple), puis réessayez."},
+        {"SELECT CAST('abc' AS INTEGER) FROM RDB$DATABASE",
+         "La requête s'est arrêtée sur le texte « abc », qui ne se lit pas comme le nombre ou la date demandé (un CAST, "
+         "ou une comparaison entre un texte et un nombre ou une date)."},
+        {"SELECT CAST('2026-02-30' AS DATE) FROM RDB$DATABASE",
+         "La requête s'est arrêtée sur le texte « 2026-02-30 », qui ne se lit pas comme le nombre ou la date demandé (un "
+         "CAST, ou une comparaison entre un texte et un nombre ou une date)."},
+        {"SELECT CAST(100000 AS SMALLINT) FROM RDB$DATABASE",
+         "La requête s'est arrêtée sur un nombre trop grand (ou trop petit) pour son type. Convertissez-le vers un type "
+         "plus large (BIGINT, DOUBLE PRECISION), puis réessayez."},
+        {"SELECT CAST(9223372036854775807 AS BIGINT) * 2 FROM RDB$DATABASE",
+         "La requête s'est arrêtée sur un nombre trop grand (ou trop petit) pour son type. Convertissez-le vers un type "
+         "plus large (BIGINT, DOUBLE PRECISION), puis réessayez."},
+        {"SELECT CAST('abcdef' AS VARCHAR(3)) FROM RDB$DATABASE",
+         "La requête s'est arrêtée sur un texte plus long que son type ne le permet (3 caractères au plus). Allongez le "
+         "type (un CAST vers un VARCHAR plus long), puis réessayez."},
+        {"SELECT DATEADD(9000 YEAR TO DATE '2026-01-01') FROM RDB$DATABASE",
+         "La requête s'est arrêtée sur une date hors des années que la base connaît (de l'an 1 à l'an 9999)."},
+        {"SELECT LN(0) FROM RDB$DATABASE",
+         "La requête s'est arrêtée sur la fonction LN, qui n'accepte pas la valeur reçue (un logarithme de zéro, une "
+         "racine carrée d'un nombre négatif, par exemple)."},
+        {"SELECT SQRT(-1) FROM RDB$DATABASE",
+         "La requête s'est arrêtée sur la fonction SQRT, qui n'accepte pas la valeur reçue (un logarithme de zéro, une "
+         "racine carrée d'un nombre négatif, par exemple)."},
+        {"SELECT (SELECT RDB$RELATION_ID FROM RDB$RELATIONS) FROM RDB$DATABASE",
+         "La requête s'est arrêtée sur une sous-requête qui rend plusieurs lignes là où une seule valeur est attendue. "
+         "Restreignez-la (WHERE, FIRST 1), ou comparez avec IN, puis réessayez."},
+    };
+    for (const auto& c : cas) {
+        const QString t = refus(c.Sql);
+        EXPECT_EQ(t.toStdString(), std::string(c.Attendu)) << c.Sql;
+    }
+}
+
 TEST_F(TraductionErreurs, ColonneInconnueDossierEnRetard)
 {
     try {

@@ -289,7 +289,8 @@ TEST_P(Sauvegardes, SauvegardeEtRestaurationDansUnNouveauDossier)
     const QString abime = FRacine->Racine() + QStringLiteral("_Sauvegardes/ABIME_20260101_000000.fbk");
     ConfigDeTest::Ecrire(abime, QByteArray(8192, '\x5a'));
     const QString refus = Refus([&] { TxSauvegardes::Restaurer(abime, QStringLiteral("ABIME"), QStringLiteral("Abîmé")); });
-    EXPECT_TRUE(refus.startsWith(QStringLiteral("La restauration dans ABIME a échoué : "))) << refus.toStdString();
+    EXPECT_EQ(refus, QStringLiteral("La restauration dans ABIME a échoué : ce fichier n'est pas une sauvegarde que le moteur sait "
+                                    "relire : il est abîmé, incomplet ou d'un autre format."));
     EXPECT_FALSE(QFileInfo::exists(FRacine->Racine() + QStringLiteral("ABIME")));
 }
 

@@ -24,6 +24,7 @@
 
 #include <QLocale>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 namespace zov {
 
@@ -300,26 +301,13 @@ void TxVueFicheDevis::Imprimer()
     bool enregistree = true;
     if (!Stockee() || (FPiece.EstBrouillon() && Modifiee())) {
         // Saved silently as a draft, the form kept open to print.
-        FImpressionEnCours = true;
-        FGarderBrouillon = true;
-        try {
-            enregistree = TxVueFiche::Enregistrer();
-        } catch (...) {
-            FImpressionEnCours = FGarderBrouillon = false;
-            throw;
-        }
-        FImpressionEnCours = FGarderBrouillon = false;
+        const QScopedValueRollback<bool> impression(FImpressionEnCours, true), brouillon(FGarderBrouillon, true);
+        enregistree = TxVueFiche::Enregistrer();
     } else if (Modifiee()) {
         if (!Confirmer(Traduire("Le document a des modifications non enregistrées. Enregistrer, puis imprimer ?")))
             return;
-        FImpressionEnCours = true;
-        try {
-            enregistree = TxVueFiche::Enregistrer();
-        } catch (...) {
-            FImpressionEnCours = false;
-            throw;
-        }
-        FImpressionEnCours = false;
+        const QScopedValueRollback<bool> impression(FImpressionEnCours, true);
+        enregistree = TxVueFiche::Enregistrer();
     }
     if (enregistree)
         TxVueFiche::Imprimer();

@@ -27,6 +27,7 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QScopedValueRollback>
 
 namespace zov {
 
@@ -310,16 +311,8 @@ bool TxVueFicheDevis::GarderEnBrouillon()
 {
     if (!FPiece.Modifiable() || Consultation() || !FPiece.EstBrouillon())
         return false;
-    FGarderBrouillon = true;
-    bool fait = false;
-    try {
-        fait = Enregistrer();
-    } catch (...) {
-        FGarderBrouillon = false;
-        throw;
-    }
-    FGarderBrouillon = false;
-    return fait;
+    const QScopedValueRollback<bool> brouillon(FGarderBrouillon, true);
+    return Enregistrer();
 }
 
 void TxVueFicheDevis::ApresEnregistrement()

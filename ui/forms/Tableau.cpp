@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -925,14 +926,10 @@ bool TZov_Tableau::EcrireSaisie()
     }
     QString message;
     bool accepte = false;
-    FEnValidation = true;
-    try {
+    {
+        const QScopedValueRollback<bool> validation(FEnValidation, true);
         accepte = OnEcrireCellule(this, FLigne, FColonne, valeur, message);
-    } catch (...) {
-        FEnValidation = false;
-        throw;
     }
-    FEnValidation = false;
     Dire(message, !accepte);
     if (accepte)
         update();
@@ -1016,16 +1013,8 @@ void TZov_Tableau::LacherSaisie()
 
 bool TZov_Tableau::EcrireEnSortie()
 {
-    FEnSortie = true;
-    bool ok = false;
-    try {
-        ok = EcrireSaisie();
-    } catch (...) {
-        FEnSortie = false;
-        throw;
-    }
-    FEnSortie = false;
-    return ok;
+    const QScopedValueRollback<bool> sortie(FEnSortie, true);
+    return EcrireSaisie();
 }
 
 void TZov_Tableau::QuitterSaisie()

@@ -4,6 +4,7 @@
 #include "core/Types.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -60,13 +61,13 @@ void GestionnaireParDefaut(const std::exception&, const QString& message)
     QMessageBox::critical(nullptr, QStringLiteral("ZovRivura"), message);
 }
 
-// A French message for any exception; never throws.
+// A French message for any exception, the raw text to the log; never throws.
 QString MessageException(const std::exception& e)
 {
     try {
-        return TxConnexion::TraduireErreurOuMessage(e);
+        return TexteException(e);
     } catch (...) {
-        return QString::fromLocal8Bit(e.what());
+        return QStringLiteral("Une erreur inattendue a arrêté l'opération.");
     }
 }
 

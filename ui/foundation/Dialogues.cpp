@@ -11,6 +11,7 @@
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Popups.h"
 
 #include <QApplication>
@@ -559,7 +560,7 @@ bool ExigerDroit(const QString& cle, TxDroit droit)
     try {
         Session().Exiger(cle, droit);
     } catch (const EZovDroitRefuse& e) {
-        AfficherErreur(e.Message());
+        MontrerException(e);
         return false;
     }
     return true;
@@ -641,9 +642,9 @@ void TxSuiviTravail::Demarrer()
         } catch (const std::exception& e) {
             reussi = false;
             try {
-                erreur = traduire ? traduire(e) : MessageDe(e);
+                erreur = traduire ? traduire(e) : TexteException(e);
             } catch (...) {
-                erreur = MessageDe(e);
+                erreur = TexteException(e);
             }
         } catch (...) {
             reussi = false;

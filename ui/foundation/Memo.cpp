@@ -334,31 +334,14 @@ void TZov_Memo::PlacerEditeur()
     pal.setColor(QPalette::HighlightedText, VersQColor(Couleurs().TexteSurAccent));
     FMemo->setPalette(pal);
     FMemo->PoserFond(CouleurBoite());
-    const int barre = FBarre && !FBarre->isHidden() ? FBarre->width() + E(4) : 0;
-    const int largeur = std::max(0, boite.width() - MargeGauche() - MargeDroite() - barre);
-    const int hauteur = std::max(0, boite.height() - E(14));
-    FMemo->setGeometry(boite.left() + MargeGauche(), boite.top() + E(7), largeur, hauteur);
-    if (FBarre)
-        FBarre->setGeometry(FMemo->geometry().right() + 1 + E(4), FMemo->y(), TZov_Barre::Epaisseur(Ppp()), hauteur);
+    TZov_Barre::PlacerAvecEditeur(FBarre, FMemo,
+                                  QRect(boite.left() + MargeGauche(), boite.top() + E(7),
+                                        boite.width() - MargeGauche() - MargeDroite(), boite.height() - E(14)),
+                                  E(4), Ppp());
     MajBarreMemo();
 }
 
-void TZov_Memo::MajBarreMemo()
-{
-    if (FEnBarre || !FBarre || !FMemo)
-        return;
-    FEnBarre = true;
-    const int ligne = std::max(1, QFontMetrics(FMemo->font()).lineSpacing());
-    const bool visible = FBarre->ReglerSurTexte(FMemo, ligne);
-    if (visible == FBarre->isHidden()) {
-        FBarre->setVisible(visible);
-        FEnBarre = false;
-        PlacerEditeur();
-        FEnBarre = true;
-        FBarre->ReglerSurTexte(FMemo, ligne);
-    }
-    FEnBarre = false;
-}
+void TZov_Memo::MajBarreMemo() { TZov_Barre::SuivreTexte(FBarre, FMemo, FEnBarre, [this] { PlacerEditeur(); }); }
 
 void TZov_Memo::AppliquerLectureSeule()
 {

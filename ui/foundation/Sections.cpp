@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -478,6 +479,33 @@ void TZov_Barre::leaveEvent(QEvent*)
 }
 
 // ----- Coupling with a text editor ------------------------------------------
+
+void TZov_Barre::PlacerAvecEditeur(TZov_Barre* barre, QWidget* editeur, const QRect& zone, int ecart, int ppp)
+{
+    const int occupe = barre && !barre->isHidden() ? barre->width() + ecart : 0;
+    const int hauteur = std::max(0, zone.height());
+    editeur->setGeometry(zone.left(), zone.top(), std::max(0, zone.width() - occupe), hauteur);
+    if (barre)
+        barre->setGeometry(editeur->geometry().right() + 1 + ecart, editeur->y(), Epaisseur(ppp), hauteur);
+}
+
+void TZov_Barre::SuivreTexte(TZov_Barre* barre, QAbstractScrollArea* editeur, bool& enCours,
+                             const std::function<void()>& placer)
+{
+    if (enCours || !barre || !editeur)
+        return;
+    enCours = true;
+    const int ligne = std::max(1, QFontMetrics(editeur->font()).lineSpacing());
+    const bool visible = barre->ReglerSurTexte(editeur, ligne);
+    if (visible == barre->isHidden()) {
+        barre->setVisible(visible);
+        enCours = false;
+        placer();
+        enCours = true;
+        barre->ReglerSurTexte(editeur, ligne);
+    }
+    enCours = false;
+}
 
 bool TZov_Barre::ReglerSurTexte(QAbstractScrollArea* editeur, int hauteurLigne)
 {

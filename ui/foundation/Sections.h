@@ -10,6 +10,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
+
 class QAbstractScrollArea;
 class QTimer;
 
@@ -100,6 +102,14 @@ public:
     // bar is needed. Works on QTextEdit (pixel scrolling) and QPlainTextEdit
     // (line scrolling); false for an editor that has no window yet.
     bool ReglerSurTexte(QAbstractScrollArea* editeur, int hauteurLigne);
+    // A text field's editor in zone, its bar (when shown) on the right,
+    // ecart apart, of the field's height.
+    static void PlacerAvecEditeur(TZov_Barre* barre, QWidget* editeur, const QRect& zone, int ecart, int ppp);
+    // The bar shown or hidden as the editor's lines need; when that changes,
+    // placer puts the editor again and the lines are read once more.
+    // enCours guards against the re-entry placer causes.
+    static void SuivreTexte(TZov_Barre* barre, QAbstractScrollArea* editeur, bool& enCours,
+                            const std::function<void()>& placer);
 
     // Fired by the user's moves only (track click, repeat, drag).
     TxSurNotification OnChange;

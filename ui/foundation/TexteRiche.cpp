@@ -158,31 +158,14 @@ void TZov_TexteRiche::PlacerEditeur()
     pal.setColor(QPalette::Highlight, VersQColor(Couleurs().Accent));
     pal.setColor(QPalette::HighlightedText, VersQColor(Couleurs().TexteSurAccent));
     FRich->setPalette(pal);
-    const int barre = FBarre && !FBarre->isHidden() ? FBarre->width() + E(4) : 0;
-    const int largeur = std::max(0, boite.width() - MargeGauche() - MargeDroite() - barre);
-    const int hauteur = std::max(0, boite.height() - E(40));
-    FRich->setGeometry(boite.left() + MargeGauche(), boite.top() + E(35), largeur, hauteur);
-    if (FBarre)
-        FBarre->setGeometry(FRich->geometry().right() + 1 + E(4), FRich->y(), TZov_Barre::Epaisseur(Ppp()), hauteur);
+    TZov_Barre::PlacerAvecEditeur(FBarre, FRich,
+                                  QRect(boite.left() + MargeGauche(), boite.top() + E(35),
+                                        boite.width() - MargeGauche() - MargeDroite(), boite.height() - E(40)),
+                                  E(4), Ppp());
     MajBarreRiche();
 }
 
-void TZov_TexteRiche::MajBarreRiche()
-{
-    if (FEnBarre || !FBarre || !FRich)
-        return;
-    FEnBarre = true;
-    const int ligne = std::max(1, QFontMetrics(FRich->font()).lineSpacing());
-    const bool visible = FBarre->ReglerSurTexte(FRich, ligne);
-    if (visible == FBarre->isHidden()) {
-        FBarre->setVisible(visible);
-        FEnBarre = false;
-        PlacerEditeur();
-        FEnBarre = true;
-        FBarre->ReglerSurTexte(FRich, ligne);
-    }
-    FEnBarre = false;
-}
+void TZov_TexteRiche::MajBarreRiche() { TZov_Barre::SuivreTexte(FBarre, FRich, FEnBarre, [this] { PlacerEditeur(); }); }
 
 void TZov_TexteRiche::DessinerInterieur(QPainter& p, const QRect& boite)
 {

@@ -31,6 +31,7 @@
 #include "screens/31-maintenance/Installation.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Infobulle.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/VueAConstruire.h"
 #include "ui/designer/Concepteur.h"
@@ -125,7 +126,7 @@ int VerifierConnexion()
         Connexion().Fermer();
         return r == 1 ? 0 : 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", TxConnexion::TraduireErreurOuMessage(e).toUtf8().constData());
+        std::fprintf(stderr, "%s\n", TexteException(e).toUtf8().constData());
         return 1;
     }
 }
@@ -187,7 +188,7 @@ int CreerDossierExemple(const QStringList& arguments)
         }
         d.Effacer();
     } catch (const std::exception& e) {
-        const QString message = TxConnexion::TraduireErreurOuMessage(e);
+        const QString message = TexteException(e);
         journal << QStringLiteral("ECHEC : ") + message;
         resultat = 1;
         const QString echec = Format(Traduire("Le dossier d'exemple n'a pas pu être créé : %s"), {message});
@@ -272,7 +273,7 @@ bool OuvrirBaseAuDemarrage()
         Connexion().Fermer();
         QString message = TxConnexion::TraduireErreur(e);
         if (message.isEmpty())
-            message = QString::fromUtf8(e.what());
+            message = TexteException(e); // never the engine's or a library's English
         if (EstCompteRefuse(e) && !Rogner(params.Utilisateur).isEmpty())
             message += QStringLiteral("\r\n\r\n")
                 + QStringLiteral("Le serveur Firebird ne reconnaît pas le compte %1, ou plus son mot de passe. "

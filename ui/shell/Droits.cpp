@@ -5,6 +5,7 @@
 #include "core/Types.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/forms/Tableau.h"
 #include "ui/shell/Navigation.h"
@@ -286,6 +287,13 @@ void TxDialogueDroits::Construire(const QString& titre)
         FTab->setGeometry(FTab->x(), bas, FTab->width(), FTab->geometry().bottom() - bas + 1);
 }
 
+QString TxDialogueDroits::ObjetDroits() const
+{
+    if (FIdGroupe != 0)
+        return Format(Traduire("les droits du groupe %s"), {FGroupeLibelle});
+    return Format(Traduire("les droits de l'utilisateur %s"), {FFiche.Code});
+}
+
 bool TxDialogueDroits::SuivreLeGroupe()
 {
     try {
@@ -293,7 +301,7 @@ bool TxDialogueDroits::SuivreLeGroupe()
         TxUtilisateurs::PoserOptionsFines(FFiche.Id, -1, -1);
         return true;
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), ObjetDroits()));
         return false;
     }
 }
@@ -316,7 +324,7 @@ bool TxDialogueDroits::Enregistrer()
             TxGroupes::PoserOptionsFines(FIdGroupe, FLsPrix->DonneeCourante() == 1, remise);
         return true;
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), ObjetDroits()));
         return false;
     }
 }
@@ -329,7 +337,7 @@ bool TxDialogueDroits::Executer(const QString& titre)
                                                     : TxGroupes::LireDroits(FIdGroupe));
         Construire(titre);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), ObjetDroits()));
         return false;
     }
     Courant = this;

@@ -59,6 +59,7 @@ private:
     void MajExplication();
     bool Enregistrer();
     bool SuivreLeGroupe();
+    QString ObjetDroits() const; // what the failure boxes name
 
     TxFicheUtilisateur FFiche;
     int32_t FIdGroupe = 0;

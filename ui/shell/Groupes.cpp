@@ -2,7 +2,9 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/forms/Tableau.h"
 #include "ui/shell/Droits.h"
 
@@ -51,7 +53,7 @@ void TxDialogueGroupes::Relire()
         FGroupes = TxGroupes::Lister();
     } catch (const std::exception& e) {
         FGroupes.clear();
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les groupes")));
     }
     FTab->SetNbLignes(int(FGroupes.size()));
     FTab->Rafraichir();
@@ -84,7 +86,7 @@ void TxDialogueGroupes::Nouveau()
     try {
         id = TxGroupes::Creer(code, libelle);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La création"), Format(Traduire("le groupe %s"), {Rogner(code)})));
         return;
     }
     FEcrit = true;
@@ -92,7 +94,7 @@ void TxDialogueGroupes::Nouveau()
     try {
         ReglerDroitsGroupe(TxGroupes::Lire(id));
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Format(Traduire("le groupe %s"), {Rogner(code)})));
     }
 }
 
@@ -109,7 +111,7 @@ void TxDialogueGroupes::Renommer()
     try {
         TxGroupes::Renommer(g.Id, code, libelle);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("Le changement de nom"), Format(Traduire("le groupe %s"), {g.Code})));
         return;
     }
     FEcrit = true;
@@ -142,7 +144,7 @@ void TxDialogueGroupes::Supprimer()
     try {
         TxGroupes::Supprimer(g.Id);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La suppression"), Format(Traduire("le groupe %s"), {g.Code})));
         return;
     }
     FEcrit = true;

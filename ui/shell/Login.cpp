@@ -20,6 +20,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Popups.h"
 #include "ui/shell/EntreeMiseANiveau.h"
@@ -79,7 +80,7 @@ QString LireDernierUtilisateur()
 
 QString TfrmLogin::TexteDossierFerme(const std::exception& e)
 {
-    QString m = TxConnexion::TraduireErreurOuMessage(e);
+    QString m = TexteException(e);
     m.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
     m = Rogner(m);
     if (m.isEmpty())
@@ -343,7 +344,7 @@ void TfrmLogin::NouveauDossierClick()
     try {
         d = TxConnexion::CreerDossier(code, nom);
     } catch (const std::exception& e) {
-        AfficherBanniere(TxConnexion::TraduireErreurOuMessage(e), true);
+        AfficherBanniere(TexteException(e), true);
         return;
     }
     RelireDossiers(d.Chemin);
@@ -365,7 +366,7 @@ void TfrmLogin::ExempleDossierClick()
         TxSablier sablier;
         d = TxExemple::CreerDossier(code, Traduire("Rorade Exemple"), QStringLiteral("rivura"), {});
     } catch (const std::exception& e) {
-        AfficherBanniere(TxConnexion::TraduireErreurOuMessage(e), true);
+        AfficherBanniere(TexteException(e), true);
         return;
     }
     RelireDossiers(d.Chemin);
@@ -410,7 +411,7 @@ bool TfrmLogin::SupprimerDossierChoisi(const QString& chemin, const QString& cod
                 QThread::msleep(300);
                 continue;
             }
-            message = TxConnexion::TraduireErreurOuMessage(e);
+            message = TexteException(e);
             if (ouvert)
                 OuvrirDossier(chemin);
             return false;
@@ -467,7 +468,7 @@ void TfrmLogin::SupprimerDossierClick()
         TxUtilisateurs::JournaliserSuppressionDossier(auteur, code);
     } catch (const std::exception& e) {
         // Not noted, not deleted: the journal is the deletion's only trace.
-        AfficherBanniere(TxConnexion::TraduireErreurOuMessage(e) + u' ' + Traduire("Rien n'a été supprimé."), true);
+        AfficherBanniere(TexteException(e) + u' ' + Traduire("Rien n'a été supprimé."), true);
         return;
     }
     const bool ok = SupprimerDossierChoisi(chemin, code, message);
@@ -488,7 +489,7 @@ bool TfrmLogin::AdministrateurConfirme(const QString& chemin, const QString& cod
         if (TxUtilisateurs::AucunCompteEtabli())
             return true;
     } catch (const std::exception& e) {
-        message = TxConnexion::TraduireErreurOuMessage(e) + u' ' + Traduire("Rien n'a été supprimé.");
+        message = TexteException(e) + u' ' + Traduire("Rien n'a été supprimé.");
         return false;
     }
     const QString titre = Format(Traduire("Supprimer le dossier %s"), {code});
@@ -505,7 +506,7 @@ bool TfrmLogin::AdministrateurConfirme(const QString& chemin, const QString& cod
         u = TxUtilisateurs::Authentifier(identifiant, motDePasse);
     } catch (const std::exception& e) {
         motDePasse.fill(u'\0');
-        message = TxConnexion::TraduireErreurOuMessage(e) + u' ' + Traduire("Rien n'a été supprimé.");
+        message = TexteException(e) + u' ' + Traduire("Rien n'a été supprimé.");
         return false;
     }
     motDePasse.fill(u'\0');
@@ -543,7 +544,7 @@ void TfrmLogin::PreparerSaisie()
             }
         }
     } catch (const std::exception& e) {
-        AfficherBanniere(Traduire("Base inaccessible : ") + TxConnexion::TraduireErreurOuMessage(e), true);
+        AfficherBanniere(Traduire("Base inaccessible : ") + TexteException(e), true);
     }
     MajTextes();
     edtMotDePasse->SetTexte(QString());
@@ -681,7 +682,7 @@ bool TfrmLogin::ImposerMotDePasse(TxUtilisateur& u, const QString& motDePasse)
     try {
         requis = TxExemple::DoitChangerMotDePasse(u.Id);
     } catch (const std::exception& e) {
-        AfficherBanniere(TxConnexion::TraduireErreurOuMessage(e), true);
+        AfficherBanniere(TexteException(e), true);
         return false;
     }
     if (!requis)
@@ -709,7 +710,7 @@ void TfrmLogin::DemanderNom(TxUtilisateur& u)
         TxUtilisateurs::PoserNom(u.Id, nom);
         u.Nom = nom;
     } catch (const std::exception& e) {
-        AfficherBanniere(TxConnexion::TraduireErreurOuMessage(e), true);
+        AfficherBanniere(TexteException(e), true);
     }
 }
 
@@ -752,7 +753,7 @@ bool TfrmLogin::Connecter()
             edtMotDePasse->SetEnErreur(true);
             edtIdentifiant->SetEnErreur(true);
             lstIdentifiant->SetEnErreur(true);
-            QString message = TxConnexion::TraduireErreurOuMessage(e);
+            QString message = TexteException(e);
             try {
                 const QString indice = Connexion().EstOuverte() ? TxExemple::IndiceConnexion() : QString();
                 if (!indice.isEmpty())
@@ -778,7 +779,7 @@ bool TfrmLogin::Connecter()
                 return false;
             }
         } catch (const std::exception& e) {
-            AfficherBanniere(TxConnexion::TraduireErreurOuMessage(e), true);
+            AfficherBanniere(TexteException(e), true);
             return false;
         }
         QString rapport;
@@ -885,7 +886,7 @@ bool TfrmLogin::OuvrirSession(TxUtilisateur& u, bool& recommencer)
                 return false;
             }
         }
-        AfficherBanniere(TxConnexion::TraduireErreurOuMessage(e), true);
+        AfficherBanniere(TexteException(e), true);
         return false;
     }
 }
@@ -913,7 +914,7 @@ bool TfrmLogin::CreerAdministrateur()
             throw EZov(Traduire("La création du compte a échoué."));
     } catch (const std::exception& e) {
         QString m = TxConnexion::TraduireErreur(e);
-        AfficherBanniere(m.isEmpty() ? TxConnexion::TraduireErreurOuMessage(e) : m, true);
+        AfficherBanniere(m.isEmpty() ? TexteException(e) : m, true);
         return false;
     }
     edtConfirmation->SetTexte(QString());

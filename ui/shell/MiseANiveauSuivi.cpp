@@ -7,6 +7,7 @@
 #include "core/Types.h"
 #include "maintenance/MiseANiveau.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 
 #include <memory>
 
@@ -47,7 +48,7 @@ bool xMettreANiveauSuivi(QString& journal, QString& erreur)
                 PoserContexteSession(utilisateur, poste, &propre);
             TxMiseANiveau::MettreANiveau(true, ligne, etape, &propre, params.get());
         },
-        [](const std::exception& e) { return TxConnexion::TraduireErreurOuMessage(e); }, journal, erreur);
+        [](const std::exception& e) { return TexteException(e); }, journal, erreur);
     // What the program's connection had read of the schema is gone with it.
     TxCacheConnexionBase::OublierConnexion(&principale);
     return ok;

@@ -10,6 +10,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QUrlQuery>
 
 #include <memory>
+#include <optional>
 
 namespace zov {
 
@@ -132,14 +134,20 @@ bool DialogueMotDePasse(const QString& titre, const QString& explication, bool a
         }
         bool erreurActuel = false, fermer = false;
         QString erreur;
+        std::optional<EZovDroitRefuse> refus; // shown once the window is closed
         {
             TxSablier sablier;
             try {
                 erreur = travail(a, n, option && option->Coche(), erreurActuel, fermer);
-            } catch (const std::exception& e) {
-                erreur = TxConnexion::TraduireErreurOuMessage(e);
+            } catch (const EZovDroitRefuse& e) {
+                refus = e;
+                erreur = TexteException(e);
                 erreurActuel = false;
-                fermer = dynamic_cast<const EZovDroitRefuse*>(&e) != nullptr;
+                fermer = true;
+            } catch (const std::exception& e) {
+                erreur = TexteException(e);
+                erreurActuel = false;
+                fermer = false;
             }
         }
         Effacer(a);
@@ -148,7 +156,10 @@ bool DialogueMotDePasse(const QString& titre, const QString& explication, bool a
             return true;
         if (fermer) {
             f.reset();
-            Alerter(erreur);
+            if (refus)
+                MontrerException(*refus, {}, EchecDe(Traduire("Le changement"), Traduire("le mot de passe")));
+            else
+                Alerter(erreur);
             return false;
         }
         if (erreurActuel && actuel) {
@@ -306,7 +317,7 @@ bool xReglerRegleMdp()
     try {
         TxUtilisateurs::ReglerLongueurMinMdp(choisie);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("Le réglage"), Traduire("la longueur des mots de passe")));
         return false;
     }
     Informer(Format(Traduire("Dans ce dossier, le mot de passe d'un utilisateur a désormais %d caractères au moins ; celui d'un administrateur, toujours %d."),
@@ -397,7 +408,7 @@ bool xDebloquerAdministrateur(const QString& compte)
     try {
         demande = TxUtilisateurs::DemandeDeblocage(compte);
     } catch (const std::exception& e) {
-        Informer(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("Le déblocage"), Format(Traduire("le compte %s"), {compte})));
         return false;
     }
     TZov_Memo* champCode = nullptr;
@@ -415,7 +426,7 @@ bool xDebloquerAdministrateur(const QString& compte)
             TxSablier sablier;
             TxUtilisateurs::VerifierDeblocage(compte, code, Cles());
         } catch (const std::exception& e) {
-            Alerter(TxConnexion::TraduireErreurOuMessage(e));
+            MontrerException(e, {}, EchecDe(Traduire("Le déblocage"), Format(Traduire("le compte %s"), {compte})));
             champCode->Refuser(Traduire("Code refusé"));
             champCode->Focaliser();
             continue;

@@ -27,6 +27,7 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -269,14 +270,8 @@ void TfrmShell::Liberer(TxVue* vue)
 
 void TfrmShell::OuvrirDevant(const QString& cle)
 {
-    FForcerFenetre = true;
-    try {
-        Ouvrir(cle);
-    } catch (...) {
-        FForcerFenetre = false;
-        throw;
-    }
-    FForcerFenetre = false;
+    const QScopedValueRollback<bool> devant(FForcerFenetre, true);
+    Ouvrir(cle);
 }
 
 void TfrmShell::Ouvrir(const QString& cle, bool nouvelOnglet)
@@ -329,7 +324,7 @@ void TfrmShell::Ouvrir(const QString& cle, bool nouvelOnglet)
         try {
             vue = CreerVue(k, noeud->TitreOnglet(), false);
         } catch (const std::exception& e) {
-            MontrerException(e);
+            MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Format(Traduire("l'écran « %s »"), {noeud->Texte()})));
             return;
         }
         try {
@@ -337,7 +332,7 @@ void TfrmShell::Ouvrir(const QString& cle, bool nouvelOnglet)
         } catch (const std::exception& e) {
             if (!TxFenetreEcran::De(vue))
                 delete vue;
-            MontrerException(e);
+            MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Format(Traduire("l'écran « %s »"), {noeud->Texte()})));
             return;
         }
         railNav->Reveler(k);
@@ -350,7 +345,7 @@ void TfrmShell::Ouvrir(const QString& cle, bool nouvelOnglet)
         try {
             vue = CreerVue(k, noeud->TitreOnglet(), true);
         } catch (const std::exception& e) {
-            MontrerException(e);
+            MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Format(Traduire("l'écran « %s »"), {noeud->Texte()})));
             return;
         }
         QPointer<TxVue> garde(vue);
@@ -416,7 +411,7 @@ void TfrmShell::OuvrirFiche(const QString& cleVue, const QString& cleEnreg, cons
         fiche->Ouvrir(cleEnreg);
     } catch (const std::exception& e) {
         delete vue;
-        MontrerException(e);
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("la fiche")));
         return;
     }
     if (FFichesEnOnglet) {
@@ -439,7 +434,7 @@ void TfrmShell::OuvrirFiche(const QString& cleVue, const QString& cleEnreg, cons
     } catch (const std::exception& e) {
         if (!TxFenetreFiche::De(fiche))
             delete fiche;
-        MontrerException(e);
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("la fiche")));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ui/foundation/MessagesErreur.h"
 #include "core/Evenements.h"
 #include "core/Journal.h"
+#include "core/Langue.h"
 #include "core/Reconnexion.h"
 #include "core/Session.h"
 #include "core/Verrous.h"
@@ -155,7 +156,7 @@ void TfrmShell::OuvrirHistorique(const QString& table, int64_t id, const QString
     } catch (const std::exception& e) {
         if (vue && !TxFenetreEcran::De(vue))
             delete vue;
-        MontrerException(e);
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("l'historique")));
     }
 }
 

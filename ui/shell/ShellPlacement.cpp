@@ -8,6 +8,7 @@
 #include "platform/rtl/Exception.h"
 #include "screens/31-maintenance/DemandeSupport.h"
 #include "screens/31-maintenance/Signalement.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/shell/EnTete.h"
 #include "ui/shell/Rail.h"
 #include "ui/shell/Relais.h"
@@ -418,7 +419,7 @@ void TfrmShell::TraiterException(const std::exception& e, const QString& message
     if (dynamic_cast<const EAbandon*>(&e))
         return;
     if (dynamic_cast<const EZov*>(&e)) {
-        AfficherErreur(message);
+        MontrerException(e);
         return;
     }
     MontrerErreurImprevue(e);

@@ -8,6 +8,7 @@
 #include "screens/29-settings/FicheUtilisateur.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Registre.h"
 #include "ui/lists/Grille.h"
 #include "ui/shell/Droits.h"
@@ -198,7 +199,7 @@ bool TxVueUtilisateurs::LireChoisi(TxFicheUtilisateur& fiche)
         fiche = TxUtilisateurs::Lire(ok ? id : 0);
         return true;
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e) + u' ' + Traduire(QStringLiteral("La liste va se relire.")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("le compte choisi")));
         Rafraichir();
         return false;
     }
@@ -223,7 +224,8 @@ void TxVueUtilisateurs::ClicActif()
     try {
         TxUtilisateurs::Modifier(f, {});
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(f.Actif ? Traduire("La réactivation") : Traduire("La désactivation"),
+                                        Format(Traduire("le compte %s"), {f.Code})));
         return;
     }
     Rafraichir();
@@ -270,7 +272,7 @@ void TxVueUtilisateurs::ClicDeverrouiller()
     try {
         TxUtilisateurs::Deverrouiller(f.Id);
     } catch (const std::exception& e) {
-        Alerter(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("Le déverrouillage"), Format(Traduire("le compte %s"), {f.Code})));
         return;
     }
     Rafraichir();

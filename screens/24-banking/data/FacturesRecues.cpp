@@ -274,7 +274,8 @@ TxFactureRecue DepuisFichier(const QByteArray& octets, const QString& nomFichier
     try {
         syntaxe = LireFactureElectronique(octets, modele);
     } catch (const std::exception& e) {
-        Refuser("Ce fichier n'est pas une facture électronique lisible (CII, UBL ou Factur-X) : %s", {MessageDe(e)});
+        Refuser("Ce fichier n'est pas une facture électronique lisible (CII, UBL ou Factur-X) : %s",
+                {TxConnexion::TraduireErreurOuMessage(e)});
     }
     static const QStringList Avoirs = {QStringLiteral("381"), QStringLiteral("261"), QStringLiteral("262"),
                                        QStringLiteral("296"), QStringLiteral("308"), QStringLiteral("396")};

@@ -144,7 +144,9 @@ TEST_F(EcranEcheancier, ActionsSurUneEcheance)
         double Montant;
         bool AvecDate;
         const char* Debut;
-    } cas[] = {{100, true, "La part à détacher doit être non nulle et moindre"}, {30, false, "Une date est attendue, jj/mm/aaaa."}};
+    } cas[] = {{100, true,
+                "Le fractionnement de l'échéance de FA00020 n'a pas abouti : La part à détacher doit être non nulle et moindre"},
+               {30, false, "Une date est attendue, jj/mm/aaaa."}};
     for (const Cas& c : cas) {
         v->Grille()->AllerA(LigneDeCle(v, id));
         Repondre([c](QDialog* d) {

@@ -209,7 +209,8 @@ TEST_F(EcranComptabilite, LesRefusDeLEnregistrementGardentLaSaisie)
     v->ChCollClients()->SetTexte(QString());
     v->ChJournalVentes()->SetTexte(QStringLiteral("VT"));
     v->ClicEnregistrer();
-    EXPECT_EQ(s.Derniere(), u"En mode auxiliaire, les collectifs clients et fournisseurs sont obligatoires.");
+    EXPECT_EQ(s.Derniere(), u"L'enregistrement des options comptables n'a pas abouti : En mode auxiliaire, les collectifs clients "
+                            u"et fournisseurs sont obligatoires.");
     EXPECT_EQ(v->ChJournalVentes()->Texte(), u"VT");
     EXPECT_EQ(TxComptabilite::Lire().JournalVentes, u"VE");
 
@@ -289,7 +290,8 @@ TEST_F(EcranComptabilite, SansTiersLaRevueNeChangeRienEtEnregistreLesOptions)
     v->ClicRevoir();
     EXPECT_EQ(vide, u"Aucun compte ne change.");
     // The supplier root emptied: the save of « Appliquer » refuses, the dialog comes back, then is cancelled.
-    EXPECT_EQ(s.Boites.value(0), u"En mode compte de la fiche, les racines clients et fournisseurs sont obligatoires.");
+    EXPECT_EQ(s.Boites.value(0), u"L'enregistrement des options comptables n'a pas abouti : En mode compte de la fiche, les "
+                                 u"racines clients et fournisseurs sont obligatoires.");
     EXPECT_EQ(s.Dialogues.size(), 2);
     v->ChargerOptions();
     v->ChRacClients()->SetTexte(QStringLiteral("410"));

@@ -154,7 +154,9 @@ TEST_P(EcranLots, LeLotDePrelevementsProposeCocheEtRefuse)
         return int(mrOk);
     });
     s.Puis([&](QDialog* d) {
-        EXPECT_TRUE(s.Derniere().startsWith(u"La date du prélèvement est à venir : au plus tôt demain")) << s.Derniere().toStdString();
+        EXPECT_TRUE(s.Derniere().startsWith(u"La création du lot n'a pas abouti : La date du prélèvement est à venir : au plus tôt "
+                                            u"demain"))
+            << s.Derniere().toStdString();
         for (int l = 0; l < 3; ++l) {
             if (Lue(d, l, 2) == u"FA-1") {
                 EXPECT_EQ(Lue(d, l, 0), u"1");

@@ -141,7 +141,9 @@ TEST_F(ListeFe, ReleverLesStatutsDitCeQuIlATrouve)
     FVus.clear();
     v->ExecuterAction(U("RELEVER"));
     ASSERT_EQ(FVus.size(), 1);
-    EXPECT_TRUE(FVus[0].startsWith(U("Erreur|"))) << Vus().toStdString();
+    // The platform's refusal is explained: a warning naming what did not happen.
+    EXPECT_EQ(FVus[0], U("Attention|Le relevé des statuts n'a pas abouti : SUPER PDP refuse la relève des événements (HTTP 503) : "
+                         "maintenance"));
 }
 
 } // namespace

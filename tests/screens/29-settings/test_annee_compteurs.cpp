@@ -325,7 +325,10 @@ TEST_F(AnneeCompteursUi, AvantNumerotationPassageFaitOuRefuse)
                        [this](QDialog*) { SerieAilleurs(QStringLiteral("FACCLI"), QStringLiteral("2027")); });
         EXPECT_EQ(ConfirmerAnneeNumerotation(QStringLiteral("FACCLI"), Le(2026, 1, 8)), 2);
         ASSERT_EQ(boites.Vues.size(), 2u);
-        EXPECT_EQ(boites.Vues[1].Titre, QStringLiteral("Erreur"));
+        // A refusal the program explains: a warning, naming the move.
+        EXPECT_EQ(boites.Vues[1].Titre, QStringLiteral("Attention"));
+        EXPECT_TRUE(boites.Vues[1].Texte.startsWith(QStringLiteral("Le passage à l'année suivante du compteur « ")))
+            << qPrintable(boites.Vues[1].Texte);
         EXPECT_TRUE(boites.Vues[1].Texte.contains(QStringLiteral("c'est maintenant"))) << qPrintable(boites.Vues[1].Texte);
         EXPECT_TRUE(changees.isEmpty());
     }

@@ -142,7 +142,8 @@ TEST_F(EtatsEcran, UnEtatDeSuiviRenommeEmporteSesDevis)
     TxBoites boites;
     EXPECT_FALSE(f->Enregistrer());
     ASSERT_EQ(boites.Vues.size(), 1u);
-    EXPECT_EQ(boites.Vues[0].Texte, QStringLiteral("Cet état a été modifié par un autre poste depuis son ouverture. "
+    EXPECT_EQ(boites.Vues[0].Texte, QStringLiteral("L'enregistrement de la fiche de l'état de suivi n'a pas abouti : "
+                                                   "Cet état a été modifié par un autre poste depuis son ouverture. "
                                                    "Rechargez-le avant d'enregistrer.")
                                         .replace(QStringLiteral("Cet état"), QStringLiteral("Cet état de suivi")));
     EXPECT_TRUE(f->Modifiee());

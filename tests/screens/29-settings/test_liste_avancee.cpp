@@ -149,6 +149,68 @@ TEST_F(ListeAvanceeEcran, LaCleProposeeEtLeChoixGarde)
     EXPECT_FALSE(FVue->EtatEnErreur());
 }
 
+// A key the list proposed follows the query; the one the user chose stays
+// while the query still has it.
+TEST_F(ListeAvanceeEcran, LaCleProposeeSuitLaRequete)
+{
+    TxBoites boites;
+    const QString sansId =
+        QStringLiteral("SELECT CAST(1 AS INTEGER) AS UN, NOM FROM V_CLIENTS WHERE CODE STARTING WITH 'ZC'");
+    const QString avecId =
+        QStringLiteral("SELECT CAST(1 AS INTEGER) AS UN, ID_TIERS, NOM FROM V_CLIENTS WHERE CODE STARTING WITH 'ZC'");
+    const struct {
+        const QString& Sql;
+        const char* Choisie; // by the user before the run, else none
+        const char* Cle;
+        const char* Etat;
+    } cas[] = {
+        {sansId, nullptr, "UN", "3 lignes partagent leur clé avec une autre : l'affichage en perdra."},
+        // The identifier the box asks for, added: it becomes the key.
+        {avecId, nullptr, "ID_TIERS", "4 lignes, 3 colonnes. Clé : ID_TIERS."},
+        {avecId, "UN", "UN", "3 lignes partagent leur clé avec une autre : l'affichage en perdra."},
+        // The user's choice stays while the query changes around it.
+        {sansId, nullptr, "UN", "3 lignes partagent leur clé avec une autre : l'affichage en perdra."},
+        {avecId, nullptr, "UN", "3 lignes partagent leur clé avec une autre : l'affichage en perdra."},
+        {avecId, "ID_TIERS", "ID_TIERS", "4 lignes, 3 colonnes. Clé : ID_TIERS."},
+        // Gone from the query, the choice goes: the next key is proposed again.
+        {QStringLiteral("SELECT ID_TIERS AS ID_CLIENT, NOM FROM V_CLIENTS WHERE CODE STARTING WITH 'ZC'"), nullptr,
+         "ID_CLIENT", "4 lignes, 2 colonnes. Clé : ID_CLIENT."},
+        {avecId, nullptr, "ID_TIERS", "4 lignes, 3 colonnes. Clé : ID_TIERS."},
+    };
+    for (const auto& c : cas) {
+        if (c.Choisie)
+            ASSERT_TRUE(FVue->ListeCle()->ChoisirCode(QString::fromLatin1(c.Choisie))) << c.Choisie;
+        Lancer(c.Sql);
+        EXPECT_EQ(FVue->ListeCle()->Valeur(), QString::fromLatin1(c.Cle)) << c.Sql.toStdString();
+        EXPECT_EQ(FVue->CleCourante(), QString::fromLatin1(c.Cle)) << c.Sql.toStdString();
+        EXPECT_EQ(Etat(), QString::fromUtf8(c.Etat)) << c.Sql.toStdString();
+    }
+}
+
+// What stops a query while it runs is said as the engine met it, in French.
+TEST_F(ListeAvanceeEcran, CeQuiArreteLaRequeteSeDitEnFrancais)
+{
+    const struct {
+        const char* Sql;
+        const char* Texte;
+    } cas[] = {
+        {"SELECT ID_TIERS, 1 / (ID_TIERS - ID_TIERS) AS X FROM V_CLIENTS",
+         "La requête s'est arrêtée sur une division par zéro."},
+        {"SELECT ID_TIERS, CAST(NOM AS INTEGER) AS X FROM V_CLIENTS WHERE CODE STARTING WITH 'ZC'",
+         "La requête s'est arrêtée sur le texte « "},
+    };
+    for (const auto& c : cas) {
+        TxBoites boites;
+        Lancer(QString::fromUtf8(c.Sql));
+        AttendreLecturesFond(10000);
+        ASSERT_TRUE(Attendre([&] { return !boites.Vues.empty(); }, 10000, 5)) << c.Sql;
+        EXPECT_EQ(Etat(), QStringLiteral("La requête n'a pas abouti.")) << c.Sql;
+        EXPECT_EQ(boites.Vues[0].Titre, QStringLiteral("Liste avancée"));
+        EXPECT_TRUE(boites.Vues[0].Texte.startsWith(QString::fromUtf8(c.Texte))) << boites.Vues[0].Texte.toStdString();
+        EXPECT_FALSE(boites.Vues[0].Texte.contains(QStringLiteral("valeur saisie"))) << c.Sql;
+    }
+}
+
 TEST_F(ListeAvanceeEcran, LesClesRepeteesEtLesNomsEnDouble)
 {
     TxBoites boites;

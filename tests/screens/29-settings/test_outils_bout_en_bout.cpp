@@ -18,10 +18,12 @@
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Infobulle.h"
+#include "ui/foundation/ListeDeroulante.h"
 #include "ui/forms/FenetreFiche.h"
 #include "ui/lists/Grille.h"
 #include "ui/shell/Demarrage.h"
 #include "ui/shell/Fenetre.h"
+#include "ui/shell/Rail.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -223,6 +225,40 @@ TEST_F(OutilsBoutEnBout, UneRequeteSansFinSArreteSansFigerLaFenetre)
     e->setPlainText(QStringLiteral("SELECT ID_TIERS, CODE FROM TIERS"));
     QTest::mouseClick(liste->BtExecuter(), Qt::LeftButton);
     EXPECT_FALSE(liste->EtatEnErreur()) << liste->Etat()->Texte().toStdString();
+    EXPECT_TRUE(Boites().empty()) << Boites();
+}
+
+// F9 runs the query from the key column's field as from the editor, in the
+// main window where F9 otherwise folds the rail.
+TEST_F(OutilsBoutEnBout, F9ExecuteDepuisLaColonneCle)
+{
+    QApplication::setActiveWindow(FShell.get());
+    auto* liste = Vue<TxVueListeAvancee>(QStringLiteral("OUTILS.LISTE_AVANCEE"));
+    ASSERT_TRUE(liste);
+    const bool reduit = FShell->railNav->Reduit();
+    const struct {
+        const char* Sql;
+        bool DepuisCle;
+    } cas[] = {
+        {"SELECT ID_TIERS, CODE FROM TIERS", false},
+        {"SELECT ID_TIERS, CODE, TYPE_TIERS FROM TIERS", true},
+        {"SELECT ID_TIERS FROM TIERS", true},
+    };
+    for (const auto& c : cas) {
+        liste->Editeur()->setPlainText(QString::fromLatin1(c.Sql));
+        // The key goes where the keyboard sends it: the field's editor.
+        QWidget* cible = liste->Editeur();
+        if (c.DepuisCle) {
+            liste->ListeCle()->Focaliser();
+            cible = liste->ListeCle()->Edit() ? static_cast<QWidget*>(liste->ListeCle()->Edit()) : liste->ListeCle();
+        } else {
+            cible->setFocus();
+        }
+        QTest::keyClick(cible, Qt::Key_F9);
+        EXPECT_EQ(liste->SqlCourant(), QString::fromLatin1(c.Sql)) << liste->Etat()->Texte().toStdString();
+        EXPECT_FALSE(liste->EtatEnErreur()) << liste->Etat()->Texte().toStdString();
+        EXPECT_EQ(FShell->railNav->Reduit(), reduit) << c.Sql;
+    }
     EXPECT_TRUE(Boites().empty()) << Boites();
 }
 

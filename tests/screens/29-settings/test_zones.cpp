@@ -290,7 +290,8 @@ TEST_F(ZonesEcran, ZoneDisparueAvantLaSuppression)
     TxBoites boites;
     v->SupprimerLigne();
     ASSERT_EQ(boites.Vues.size(), 1u);
-    EXPECT_EQ(boites.Vues[0].Texte, u"Cette zone supplémentaire n'existe plus.");
+    EXPECT_EQ(boites.Vues[0].Texte,
+              u"La suppression de la zone supplémentaire n'a pas abouti : Cette zone supplémentaire n'existe plus.");
     EXPECT_EQ(v->Source()->NbLignes(), 0);
 }
 

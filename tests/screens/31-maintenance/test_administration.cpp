@@ -14,6 +14,7 @@
 #include "screens/31-maintenance/Sauvegarde.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/screens/29-settings/Boites.h"
+#include "tests/support/Attente.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Memo.h"
@@ -21,11 +22,16 @@
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Theme.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTime>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using namespace zov;
@@ -81,6 +87,26 @@ protected:
         const QString f = TxSauvegardes::Sauvegarder(d);
         HorlogeSauvegardes() = nullptr;
         return f;
+    }
+    // The backup screen shown, its first backup chosen.
+    static void MontrerSauvegardes(TxVueSauvegarde& v)
+    {
+        v.resize(1000, 700);
+        v.show();
+        v.Activer();
+        if (!v.Sauvegardes().isEmpty())
+            v.TableSauvegardes()->AllerA(0, 0, false);
+    }
+    // The restore's questions answered: the new code, its name, then « Oui ».
+    static void RepondreRestauration(TxBoites& b, const QString& code, const QString& nom,
+                                     std::function<void(QDialog*)> avantOui = {})
+    {
+        for (const QString& texte : {code, nom})
+            b.Repondre([texte](QDialog* d) {
+                d->findChild<TZov_Champ*>()->SetTexte(texte);
+                return int(mrOk);
+            });
+        b.Cliquer(QStringLiteral("Oui"), std::move(avantOui));
     }
     static QStringList Textes(const TxBoites& b)
     {
@@ -386,7 +412,7 @@ TEST_F(Administration, ToutSauvegarderSArreteAuPremierEchec)
 
 TEST_F(Administration, RestaurerCreeLeCodeQueLaConfirmationMontre)
 {
-    const TxDossier a = FRacine.Creer(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    const TxDossier a = Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
     Sauvegarde(a, QDateTime(QDate(2025, 3, 14), QTime(10, 15)));
     TxVueSauvegarde v;
     v.resize(1000, 700);
@@ -424,12 +450,142 @@ TEST_F(Administration, RestaurerCreeLeCodeQueLaConfirmationMontre)
     saisir(QStringLiteral("Essai"));
     boites.Cliquer(QStringLiteral("Oui"));
     v.ClicRestaurer();
+    ASSERT_TRUE(Attendre([&] { return !v.EnCours(); }));
     EXPECT_EQ(v.Etat()->Texte(), U("Dossier ESSAI créé."));
     QStringList codes;
     for (const TxDossier& d : v.Dossiers())
         codes << d.Code;
     EXPECT_TRUE(codes.contains(QStringLiteral("ESSAI"))) << codes.join(u',').toStdString();
     EXPECT_FALSE(QDir(FRacine.Racine() + QStringLiteral("essai")).exists());
+}
+
+// A restore runs off the main thread: the question is closed before it
+// starts, the event loop turns while it runs (a timer ticks, the status line
+// says the engine's progress in French), every button is off and the view
+// cannot close; its end says what came of it and the new dossier opens with
+// the rows of the backup.
+TEST_F(Administration, RestaurationHorsDuFilPrincipalAvecSonAvancement)
+{
+    const TxDossier a = Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    Connexion().DansTransaction([] {
+        for (const char* cle : {"ESSAI.UN", "ESSAI.DEUX", "ESSAI.TROIS"})
+            Connexion().Executer(QStringLiteral("INSERT INTO PARAMETRES (CLE, VALEUR) VALUES (?, 'gardee')"), {QString::fromLatin1(cle)});
+    });
+    const QString lignesEssai = QStringLiteral("SELECT LIST(CLE || '=' || VALEUR, ',') FROM (SELECT CLE, VALEUR FROM PARAMETRES "
+                                               "WHERE CLE STARTING WITH 'ESSAI.' ORDER BY CLE)");
+    const QString tables = QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+    const QString attendues = Connexion().ScalaireChaine(lignesEssai, {}, QString());
+    ASSERT_EQ(attendues, QStringLiteral("ESSAI.DEUX=gardee,ESSAI.TROIS=gardee,ESSAI.UN=gardee"));
+    const int nbTables = Connexion().ScalaireEntier(tables, {}, -1);
+    Sauvegarde(a, QDateTime(QDate(2025, 3, 14), QTime(10, 15)));
+    TxVueSauvegarde v;
+    MontrerSauvegardes(v);
+    ASSERT_EQ(v.Sauvegardes().size(), 1);
+    v.TableDossiers()->AllerA(0, 0, false);
+
+    TxBoites boites;
+    // The question shows, then is answered.
+    QPointer<QDialog> question;
+    RepondreRestauration(boites, QStringLiteral("essai"), QStringLiteral("Garage d'essai"), [&](QDialog* d) {
+        question = d;
+        d->show();
+        QCoreApplication::processEvents();
+    });
+
+    // What the timer sees while the restore runs.
+    int tics = 0;
+    bool questionVue = false;
+    QStringList lignes;
+    QTimer minuterie;
+    minuterie.setInterval(0);
+    QObject::connect(&minuterie, &QTimer::timeout, [&] {
+        if (!v.EnCours())
+            return;
+        ++tics;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            questionVue = questionVue || (qobject_cast<QDialog*>(w) && w->isVisible());
+        questionVue = questionVue || question;
+        if (lignes.isEmpty() || lignes.last() != v.Etat()->Texte())
+            lignes << v.Etat()->Texte();
+    });
+    minuterie.start();
+    v.ClicRestaurer();
+    // The click is back before the restore's end.
+    ASSERT_TRUE(v.EnCours());
+    EXPECT_FALSE(v.PeutFermer());
+    for (TZov_Bouton* b : {v.BoutonSauver(), v.BoutonToutSauver(), v.BoutonRestaurer(), v.BoutonSupprimer(), v.BoutonActualiser()})
+        EXPECT_FALSE(b->isEnabled()) << qPrintable(b->Libelle());
+    v.TableSauvegardes()->AllerA(0, 1, false); // a row chosen meanwhile turns nothing back on
+    EXPECT_FALSE(v.BoutonRestaurer()->isEnabled());
+    ASSERT_TRUE(Attendre([&] { return !v.EnCours(); }, 120000));
+    minuterie.stop();
+
+    EXPECT_GT(tics, 0);
+    EXPECT_FALSE(questionVue);
+    ASSERT_FALSE(lignes.isEmpty());
+    EXPECT_EQ(lignes.first(), U("ESSAI : restauration en cours…"));
+    static const QRegularExpression avancement(
+        QStringLiteral("^ESSAI : (restauration de la table \\S+|\\d+ lignes? restaurées?|index \\S+|fin de la restauration)$"));
+    bool moteur = false;
+    for (const QString& l : lignes) {
+        EXPECT_TRUE(l.startsWith(QStringLiteral("ESSAI : "))) << qPrintable(l);
+        EXPECT_FALSE(l.contains(QLatin1String("gbak")) || l.contains(QLatin1String("restoring"))) << qPrintable(l);
+        moteur = moteur || avancement.match(l).hasMatch();
+    }
+    EXPECT_TRUE(moteur) << qPrintable(lignes.join(u'\n'));
+
+    // The end: the box, the status, the buttons back, the new dossier listed.
+    ASSERT_EQ(boites.Vues.size(), 4u);
+    EXPECT_EQ(boites.Vues[3].Texte, U("Le dossier ESSAI a été créé à partir de la sauvegarde. Il apparaîtra dans la liste à la "
+                                      "prochaine connexion : ouvrez-le, vérifiez-le, et décidez ensuite lequel garder."));
+    EXPECT_EQ(v.Etat()->Texte(), U("Dossier ESSAI créé."));
+    EXPECT_TRUE(v.PeutFermer());
+    EXPECT_TRUE(v.BoutonRestaurer()->isEnabled());
+    EXPECT_TRUE(v.BoutonActualiser()->isEnabled());
+    EXPECT_TRUE(v.BoutonSauver()->isEnabled());
+    const TxDossier* essai = nullptr;
+    for (const TxDossier& d : v.Dossiers())
+        if (d.Code == QStringLiteral("ESSAI"))
+            essai = &d;
+    ASSERT_TRUE(essai);
+    EXPECT_EQ(essai->Nom, U("Garage d'essai"));
+    TxConnexion c;
+    c.Ouvrir(FRacine.Params(essai->Chemin));
+    EXPECT_EQ(c.ScalaireChaine(lignesEssai, {}, QString()), attendues);
+    EXPECT_EQ(c.ScalaireEntier(tables, {}, -2), nbTables);
+    c.Fermer();
+}
+
+// A damaged backup: the restore's end says in French what failed, and the
+// root is as it was (no folder, no dossier), the screen usable again.
+TEST_F(Administration, RestaurationDUneSauvegardeAbimeeNeLaisseRien)
+{
+    Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    const QString abime = TxSauvegardes::Repertoire() + QStringLiteral("ABIME_20260101_000000.fbk");
+    ASSERT_TRUE(QDir().mkpath(TxSauvegardes::Repertoire()));
+    ConfigDeTest::Ecrire(abime, QByteArray(8192, '\x5a'));
+    const QStringList avant = QDir(FRacine.Racine()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    TxVueSauvegarde v;
+    MontrerSauvegardes(v);
+    ASSERT_EQ(v.Sauvegardes().size(), 1);
+
+    TxBoites boites;
+    RepondreRestauration(boites, QStringLiteral("abime"), U("Abîmé"));
+    v.ClicRestaurer();
+    ASSERT_TRUE(v.EnCours());
+    ASSERT_TRUE(Attendre([&] { return !v.EnCours(); }, 120000));
+
+    ASSERT_EQ(boites.Vues.size(), 4u);
+    const QString message = boites.Vues[3].Texte;
+    EXPECT_EQ(message, U("La restauration dans ABIME a échoué : ce fichier n'est pas une sauvegarde que le moteur sait relire : "
+                         "il est abîmé, incomplet ou d'un autre format."));
+    EXPECT_EQ(boites.Vues[3].Titre, U("Restaurer une sauvegarde"));
+    EXPECT_EQ(v.Etat()->Texte(), QString());
+    EXPECT_EQ(QDir(FRacine.Racine()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), avant);
+    EXPECT_FALSE(QFileInfo::exists(FRacine.Racine() + QStringLiteral("ABIME")));
+    EXPECT_EQ(v.Dossiers().size(), 1);
+    EXPECT_TRUE(v.BoutonRestaurer()->isEnabled());
+    EXPECT_TRUE(v.PeutFermer());
 }
 
 // ----- Archive and purge

@@ -8,6 +8,7 @@
 #include "screens/31-maintenance/MiseAJour.h"
 #include "screens/31-maintenance/Sauvegarde.h"
 #include "tests/maintenance/RacineDeTest.h"
+#include "tests/support/Attente.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/forms/Tableau.h"
 #include "ui/shell/EnTete.h"
@@ -103,6 +104,7 @@ TEST_F(AdministrationBoutEnBout, SauvegarderPuisRestaurerEnNouveauDossier)
     v->TableSauvegardes()->AllerA(0, 0, false);
     FSaisies = {QStringLiteral("essai"), QStringLiteral("Garage d'essai")};
     v->BoutonRestaurer()->Cliquer();
+    ASSERT_TRUE(Attendre([&] { return !v->EnCours(); }, 120000));
     EXPECT_EQ(v->Etat()->Texte(), QStringLiteral("Dossier ESSAI créé.")) << qPrintable(FBoites.join(u'/'));
     QStringList codes;
     for (const TxDossier& d : v->Dossiers())

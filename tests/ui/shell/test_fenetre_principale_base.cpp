@@ -182,7 +182,15 @@ TEST_F(FenetrePrincipaleBase, UneVueQuiEchoueNeLaissePasDOnglet)
     FShell->OuvrirFiche(ClesEssai[3], QStringLiteral("1"));
     EXPECT_EQ(FShell->onglets->Nombre(), avant);
     EXPECT_TRUE(TxFenetreEcran::Toutes().isEmpty() || TxFenetreEcran::Trouver(ClesEssai[3]) == nullptr);
-    EXPECT_EQ(FEnv.Boites.count(QStringLiteral("Écran en panne")), 3) << FEnv.Boites.join(u',').toStdString();
+    // Each box names what did not open, then the screen's own words.
+    const auto ecran = [](const QString& cle) {
+        return QStringLiteral("L'ouverture de l'écran « ") + Navigation().Trouver(cle)->Texte()
+            + QStringLiteral(" » n'a pas abouti : Écran en panne");
+    };
+    EXPECT_EQ(FEnv.Boites.count(ecran(ClesEssai[2])), 1) << FEnv.Boites.join(u',').toStdString();
+    EXPECT_EQ(FEnv.Boites.count(ecran(ClesEssai[3])), 1) << FEnv.Boites.join(u',').toStdString();
+    EXPECT_EQ(FEnv.Boites.count(QStringLiteral("L'ouverture de la fiche n'a pas abouti : Écran en panne")), 1)
+        << FEnv.Boites.join(u',').toStdString();
 }
 
 // A dossier whose index statistics were never recomputed gets them in the
