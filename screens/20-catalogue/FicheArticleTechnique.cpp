@@ -12,6 +12,7 @@
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
+#include "ui/forms/Blocs.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -20,7 +21,6 @@
 #include <cmath>
 
 namespace zov {
-
 
 namespace {
 
@@ -41,22 +41,33 @@ private:
     std::function<void()> FAction;
 };
 
-TZov_Champ* TexteTechnique(QWidget* page, int x, int y, int largeur, const QString& titre, const QString& message, int longueur,
-                  bool majuscules)
+// One row of a technical page: its places side by side from the left
+// margin, `ecart` apart, at `y`.
+TxBlocs Rangee(QObject* proprio, QWidget* page, int y, std::initializer_list<int> largeurs, int ecart = 12)
 {
-    auto* c = xPlacer(new TZov_Champ, page, x, y, largeur, 72);
-    c->SetTitre(titre);
+    QVector<TxColonneBloc> colonnes;
+    int x = 20;
+    for (const int largeur : largeurs) {
+        colonnes.push_back({.X = x, .Largeur = largeur, .Y = y});
+        x += largeur + ecart;
+    }
+    return TxBlocs(proprio, page, colonnes, 0);
+}
+
+TZov_Champ* TexteTechnique(const TxBlocs& r, int colonne, const char* nom, const QString& titre, const QString& message,
+                           int longueur, bool majuscules)
+{
+    auto* c = r.TitreEnBloc(colonne, new TZov_Champ, nom, titre);
     c->SetMessage(message);
     c->SetLongueurMax(longueur);
     c->SetMajuscules(majuscules);
     return c;
 }
 
-TZov_ListeDeroulante* ListeTechnique(QWidget* page, int x, int y, int largeur, const QString& titre, const QStringList& codes,
-                            const std::function<QString(const QString&)>& libelle = {})
+TZov_ListeDeroulante* ListeTechnique(const TxBlocs& r, int colonne, const char* nom, const QString& titre,
+                                     const QStringList& codes, const std::function<QString(const QString&)>& libelle = {})
 {
-    auto* l = xPlacer(new TZov_ListeDeroulante, page, x, y, largeur, 72);
-    l->SetTitre(titre);
+    auto* l = r.TitreEnBloc(colonne, new TZov_ListeDeroulante, nom, titre);
     l->SetAvecCode(false);
     l->SetAvecVide(true);
     for (const QString& c : codes)
@@ -64,9 +75,10 @@ TZov_ListeDeroulante* ListeTechnique(QWidget* page, int x, int y, int largeur, c
     return l;
 }
 
-TZov_Case* CaseTechnique(QWidget* page, int x, int y, int largeur, const QString& libelle)
+TZov_Case* CaseTechnique(const TxBlocs& r, int colonne, const char* nom, const QString& libelle)
 {
-    auto* c = xPlacer(new TZov_Case, page, x, y, largeur, 22);
+    auto* c = r.PoserEnBloc(colonne, new TZov_Case, 22);
+    c->setObjectName(QString::fromLatin1(nom));
     c->SetLibelle(libelle);
     return c;
 }
@@ -77,55 +89,65 @@ TxPagesTechniqueArticle::TxPagesTechniqueArticle(TxVue* fiche) : QObject(fiche)
 {
     QWidget* p = nullptr;
     Pneu = PageDefilee(fiche, 640, 430, Qt::ScrollBarAlwaysOff, p);
-    ChPneuDimension = TexteTechnique(p, 20, 12, 180, Traduire("Dimension"), Traduire("Comme 205/55 R16"), 20, true);
-    ChPneuDimension->setObjectName(QStringLiteral("PneuDimension"));
+    TxBlocs r = Rangee(fiche, p, 12, {180, 110, 110, 150});
+    ChPneuDimension = TexteTechnique(r, 0, "PneuDimension", Traduire("Dimension"), Traduire("Comme 205/55 R16"), 20, true);
     ChPneuDimension->Edit()->installEventFilter(new TxSurSortie(ChPneuDimension, [this] { DimensionSortie(); }));
-    FChPneuCharge = TexteTechnique(p, 212, 12, 110, Traduire("Indice de charge"), Traduire("Comme 91"), 8, true);
-    FChPneuVitesse = TexteTechnique(p, 334, 12, 110, Traduire("Indice de vitesse"), Traduire("Comme V"), 4, true);
-    FLsPneuSaison = ListeTechnique(p, 456, 12, 150, Traduire("Saison"), SaisonsPneu(), LibelleSaisonPneu);
-    FChPneuMarque = TexteTechnique(p, 20, 90, 240, Traduire("Marque"), QString(), 40, false);
-    FChPneuProfil = TexteTechnique(p, 272, 90, 334, Traduire("Profil"), Traduire("Le nom du pneu chez son fabricant"), 60, false);
-    FCbPneuRenforce = CaseTechnique(p, 20, 170, 220, Traduire("Renforcé (XL)"));
-    FCbPneuRunflat = CaseTechnique(p, 250, 170, 220, Traduire("Roulage à plat"));
-    auto* titre = xPlacer(new TZov_Etiquette, p, 20, 206, 586, 18);
-    titre->SetRole(TxRoleTexte::rtSurtitre);
-    titre->SetTexte(Traduire("Étiquette européenne"));
-    xPlacer(new TZov_Filet, p, 20, 224, 586, 7);
-    FLsPneuEnergie = ListeTechnique(p, 20, 236, 140, Traduire("Carburant"), ClassesEtiquettePneu());
-    FLsPneuMouille = ListeTechnique(p, 172, 236, 140, Traduire("Sol mouillé"), ClassesEtiquettePneu());
-    FNbPneuBruit = xPlacer(new TZov_Nombre, p, 324, 236, 130, 72);
-    FNbPneuBruit->SetTitre(Traduire("Bruit (dB)"));
+    FChPneuCharge = TexteTechnique(r, 1, "PneuCharge", Traduire("Indice de charge"), Traduire("Comme 91"), 8, true);
+    FChPneuVitesse = TexteTechnique(r, 2, "PneuVitesse", Traduire("Indice de vitesse"), Traduire("Comme V"), 4, true);
+    FLsPneuSaison = ListeTechnique(r, 3, "PneuSaison", Traduire("Saison"), SaisonsPneu(), LibelleSaisonPneu);
+    r = Rangee(fiche, p, 90, {240, 334});
+    FChPneuMarque = TexteTechnique(r, 0, "PneuMarque", Traduire("Marque"), QString(), 40, false);
+    FChPneuProfil =
+        TexteTechnique(r, 1, "PneuProfil", Traduire("Profil"), Traduire("Le nom du pneu chez son fabricant"), 60, false);
+    r = Rangee(fiche, p, 170, {220, 220}, 10);
+    FCbPneuRenforce = CaseTechnique(r, 0, "PneuRenforce", Traduire("Renforcé (XL)"));
+    FCbPneuRunflat = CaseTechnique(r, 1, "PneuRunflat", Traduire("Roulage à plat"));
+    Rangee(fiche, p, 206, {586}).Groupe(0, Traduire("Étiquette européenne"));
+    r = Rangee(fiche, p, 236, {140, 140, 130, 140});
+    FLsPneuEnergie = ListeTechnique(r, 0, "PneuEnergie", Traduire("Carburant"), ClassesEtiquettePneu());
+    FLsPneuMouille = ListeTechnique(r, 1, "PneuMouille", Traduire("Sol mouillé"), ClassesEtiquettePneu());
+    FNbPneuBruit = r.TitreEnBloc(2, new TZov_Nombre, "PneuBruit", Traduire("Bruit (dB)"));
     FNbPneuBruit->SetDecimales(0);
-    FLsPneuBruitClasse = ListeTechnique(p, 466, 236, 140, Traduire("Classe de bruit"), ClassesBruitPneu());
-    FCbPneuNeige = CaseTechnique(p, 20, 318, 220, Traduire("Neige (3PMSF)"));
-    FCbPneuGlace = CaseTechnique(p, 250, 318, 200, Traduire("Verglas"));
-    FChPneuEprel = TexteTechnique(p, 20, 350, 180, Traduire("Identifiant EPREL"), QString(), 12, false);
+    FLsPneuBruitClasse = ListeTechnique(r, 3, "PneuBruitClasse", Traduire("Classe de bruit"), ClassesBruitPneu());
+    r = Rangee(fiche, p, 318, {220, 200}, 10);
+    FCbPneuNeige = CaseTechnique(r, 0, "PneuNeige", Traduire("Neige (3PMSF)"));
+    FCbPneuGlace = CaseTechnique(r, 1, "PneuGlace", Traduire("Verglas"));
+    r = Rangee(fiche, p, 350, {180});
+    FChPneuEprel = TexteTechnique(r, 0, "PneuEprel", Traduire("Identifiant EPREL"), QString(), 12, false);
 
     Fluide = PageDefilee(fiche, 640, 180, Qt::ScrollBarAlwaysOff, p);
-    FChFluideViscosite = TexteTechnique(p, 20, 12, 160, Traduire("Viscosité"), Traduire("Comme 5W-30"), 12, true);
-    FChFluideAcea = TexteTechnique(p, 192, 12, 220, Traduire("Normes ACEA"), Traduire("Comme C3"), 40, false);
-    FChFluideApi = TexteTechnique(p, 424, 12, 182, Traduire("Normes API"), Traduire("Comme SP"), 20, false);
-    FChFluideHomologations = TexteTechnique(p, 20, 90, 586, Traduire("Homologations des constructeurs"),
-                                   Traduire("Celles que le bidon porte"), 250, false);
+    r = Rangee(fiche, p, 12, {160, 220, 182});
+    FChFluideViscosite = TexteTechnique(r, 0, "FluideViscosite", Traduire("Viscosité"), Traduire("Comme 5W-30"), 12, true);
+    FChFluideAcea = TexteTechnique(r, 1, "FluideAcea", Traduire("Normes ACEA"), Traduire("Comme C3"), 40, false);
+    FChFluideApi = TexteTechnique(r, 2, "FluideApi", Traduire("Normes API"), Traduire("Comme SP"), 20, false);
+    r = Rangee(fiche, p, 90, {586});
+    FChFluideHomologations = TexteTechnique(r, 0, "FluideHomologations", Traduire("Homologations des constructeurs"),
+                                            Traduire("Celles que le bidon porte"), 250, false);
 
     Piece = PageDefilee(fiche, 640, 210, Qt::ScrollBarAlwaysOff, p);
-    FChPieceRefOrigine = TexteTechnique(p, 20, 12, 280, Traduire("Référence d'origine"), Traduire("Celle du constructeur"), 40, false);
-    FChPieceRemplaceePar = TexteTechnique(p, 312, 12, 294, Traduire("Remplacée par"), Traduire("La référence qui la remplace"), 40, false);
-    FChPieceEquipementier = TexteTechnique(p, 20, 90, 280, Traduire("Équipementier"), Traduire("La marque de la pièce"), 40, false);
-    FChPieceRefEquipementier = TexteTechnique(p, 312, 90, 294, Traduire("Référence chez l'équipementier"), QString(), 40, false);
-    FCbPieceReemploi = CaseTechnique(p, 20, 170, 400, Traduire("Pièce de réemploi"));
+    r = Rangee(fiche, p, 12, {280, 294});
+    FChPieceRefOrigine =
+        TexteTechnique(r, 0, "PieceRefOrigine", Traduire("Référence d'origine"), Traduire("Celle du constructeur"), 40, false);
+    FChPieceRemplaceePar = TexteTechnique(r, 1, "PieceRemplaceePar", Traduire("Remplacée par"),
+                                          Traduire("La référence qui la remplace"), 40, false);
+    r = Rangee(fiche, p, 90, {280, 294});
+    FChPieceEquipementier =
+        TexteTechnique(r, 0, "PieceEquipementier", Traduire("Équipementier"), Traduire("La marque de la pièce"), 40, false);
+    FChPieceRefEquipementier =
+        TexteTechnique(r, 1, "PieceRefEquipementier", Traduire("Référence chez l'équipementier"), QString(), 40, false);
+    r = Rangee(fiche, p, 170, {400});
+    FCbPieceReemploi = CaseTechnique(r, 0, "PieceReemploi", Traduire("Pièce de réemploi"));
 
     Forfait = PageDefilee(fiche, 640, 250, Qt::ScrollBarAlwaysOff, p);
-    FChForfaitMarques = TexteTechnique(p, 20, 12, 586, Traduire("Marques"),
-                              Traduire("Vide : toutes. Plusieurs : séparées par une virgule"), 120, false);
-    FChForfaitModeles = TexteTechnique(p, 20, 90, 586, Traduire("Modèles"),
-                              Traduire("Vide : tous. Plusieurs : séparés par une virgule"), 200, false);
-    FDtForfaitDu = xPlacer(new TZov_Date, p, 20, 168, 180, 72);
-    FDtForfaitDu->setObjectName(QStringLiteral("ForfaitDu"));
-    FDtForfaitDu->SetTitre(Traduire("Valable du"));
-    DtForfaitAu = xPlacer(new TZov_Date, p, 212, 168, 180, 72);
-    DtForfaitAu->setObjectName(QStringLiteral("ForfaitAu"));
-    DtForfaitAu->SetTitre(Traduire("au"));
+    r = Rangee(fiche, p, 12, {586});
+    FChForfaitMarques = TexteTechnique(r, 0, "ForfaitMarques", Traduire("Marques"),
+                                       Traduire("Vide : toutes. Plusieurs : séparées par une virgule"), 120, false);
+    r = Rangee(fiche, p, 90, {586});
+    FChForfaitModeles = TexteTechnique(r, 0, "ForfaitModeles", Traduire("Modèles"),
+                                       Traduire("Vide : tous. Plusieurs : séparés par une virgule"), 200, false);
+    r = Rangee(fiche, p, 168, {180, 180});
+    FDtForfaitDu = r.TitreEnBloc(0, new TZov_Date, "ForfaitDu", Traduire("Valable du"));
+    DtForfaitAu = r.TitreEnBloc(1, new TZov_Date, "ForfaitAu", Traduire("au"));
 }
 
 void TxPagesTechniqueArticle::DimensionSortie()

@@ -5,7 +5,7 @@
 #include "data/payments/Banques.h"
 #include "data/payments/MoyensPaiement.h"
 #include "data/reference/ModesReglement.h"
-#include "ui/forms/Fiche.h"
+#include "ui/forms/FicheReference.h"
 #include "ui/lists/ListeReference.h"
 
 #include <QVector>
@@ -28,13 +28,11 @@ public:
     explicit TxVueBanques(QWidget* parent = nullptr);
 };
 
-class TxVueFicheBanque : public TxVueFiche {
+class TxVueFicheBanque : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheBanque(QWidget* parent = nullptr);
     const TxBanque& Banque() const { return FBanque; }
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_Champ* ChIban() const { return FChIban; }
     TZov_Champ* ChBic() const { return FChBic; }
     TZov_Champ* ChCompte() const { return FChCompte; }
@@ -44,16 +42,14 @@ public:
     TZov_Case* CbParDefaut() const { return FCbParDefaut; }
     TZov_Case* CbActif() const { return FCbActif; }
     TZov_Etiquette* EtiReglements() const { return FEtiReglements; }
-    QString TitreOnglet() override;
 
 protected:
     void Charger(const QString& cle) override;
     bool Valider() override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
-    QString TitreFiche() override;
+    TxIdentiteReference Identite() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
 
 private:
     void Afficher();
@@ -61,8 +57,7 @@ private:
     void MajAvis();
 
     TxBanque FBanque;
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr, *FChIban = nullptr, *FChBic = nullptr;
-    TZov_Champ *FChCompte = nullptr, *FChJournal = nullptr, *FChIcs = nullptr;
+    TZov_Champ *FChIban = nullptr, *FChBic = nullptr, *FChCompte = nullptr, *FChJournal = nullptr, *FChIcs = nullptr;
     TZov_Case *FCbCaisse = nullptr, *FCbParDefaut = nullptr, *FCbActif = nullptr;
     TZov_Etiquette* FEtiReglements = nullptr;
 };
@@ -75,35 +70,31 @@ public:
     explicit TxVueMoyensPaiement(QWidget* parent = nullptr);
 };
 
-class TxVueFicheMoyenPaiement : public TxVueFiche {
+class TxVueFicheMoyenPaiement : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheMoyenPaiement(QWidget* parent = nullptr);
     const TxMoyenPaiement& Moyen() const { return FMoyen; }
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_ListeDeroulante* LsNorme() const { return FLsNorme; }
     TZov_ListeDeroulante* LsBanque() const { return FLsBanque; }
     TZov_Nombre* NbOrdre() const { return FNbOrdre; }
     TZov_Champ* ChCompte() const { return FChCompte; }
     TZov_Case* CbActif() const { return FCbActif; }
     TZov_Etiquette* EtiReglements() const { return FEtiReglements; }
-    QString TitreOnglet() override;
 
 protected:
     void Charger(const QString& cle) override;
     bool Valider() override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
-    QString TitreFiche() override;
+    TxIdentiteReference Identite() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
 
 private:
     void Afficher();
 
     TxMoyenPaiement FMoyen;
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr, *FChCompte = nullptr;
+    TZov_Champ* FChCompte = nullptr;
     TZov_ListeDeroulante *FLsNorme = nullptr, *FLsBanque = nullptr;
     TZov_Nombre* FNbOrdre = nullptr;
     TZov_Case* FCbActif = nullptr;
@@ -129,21 +120,18 @@ bool LireNombreEcheance(const QString& texte, double& valeur);
 // The preview of the entered rows for an invoice dated `jour`.
 QString ApercuMode(const QVector<TxLigneMode>& lignes, const QDate& jour);
 
-class TxVueFicheModeReglement : public TxVueFiche {
+class TxVueFicheModeReglement : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheModeReglement(QWidget* parent = nullptr);
     const TxModeReglement& Mode() const { return FMode; }
     const QVector<TxLigneMode>& Lignes() const { return FLignes; }
     QVector<TxLigneMode> LignesSaisies() const;
-    TZov_Champ* ChCode() const { return FChCode; }
-    TZov_Champ* ChLibelle() const { return FChLibelle; }
     TZov_Tableau* TabEcheances() const { return FTab; }
     TZov_Bouton* BtRetirer() const { return FBtRetirer; }
     TZov_Etiquette* EtiApercu() const { return FEtiApercu; }
     TZov_ListeDeroulante* LsMoyen() const { return FLsMoyen; }
     TZov_Case* CbActif() const { return FCbActif; }
-    QString TitreOnglet() override;
     // A due-date cell written as the grid does (ligne, colonne from 0).
     bool EcrireCellule(int ligne, int colonne, const QString& texte, QString& message);
     void RetirerEcheance();
@@ -153,9 +141,8 @@ protected:
     bool Valider() override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
-    QString TitreFiche() override;
+    TxIdentiteReference Identite() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
 
 private:
     QString LireCellule(int ligne, int colonne) const;
@@ -167,7 +154,6 @@ private:
 
     TxModeReglement FMode;
     QVector<TxLigneMode> FLignes;
-    TZov_Champ *FChCode = nullptr, *FChLibelle = nullptr;
     TZov_Tableau* FTab = nullptr;
     TZov_Bouton* FBtRetirer = nullptr;
     TZov_Etiquette* FEtiApercu = nullptr;

@@ -3,7 +3,6 @@
 #include "screens/24-banking/Banque.h"
 #include "screens/24-banking/PageBanque.h"
 
-#include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
@@ -20,10 +19,16 @@
 
 namespace zov {
 
-
 // ----- The list ------------------------------------------------------------------------------
 
 namespace {
+
+TxServiceReference ServiceBanques()
+{
+    TxServiceReference s;
+    s.Supprimer = [](const QString& cle) { TxBanques::Supprimer(cle.toInt()); };
+    return s;
+}
 
 TxListeReference ListeBanques()
 {
@@ -56,7 +61,7 @@ TxListeReference ListeBanques()
                   {QStringLiteral("NB_REGLEMENTS"), Traduire("Règlements"), tcEntier, 90}};
     d.Tri = {{QStringLiteral("CODE"), stCroissant}};
     d.Regles = [](TxListeReglesCouleur& regles) { GriserInactifs(regles); };
-    d.Service.Supprimer = [](const QString& cle) { TxBanques::Supprimer(cle.toInt()); };
+    d.Service = ServiceBanques();
     return d;
 }
 
@@ -66,14 +71,13 @@ TxVueBanques::TxVueBanques(QWidget* parent) : TxVueListeReference(ListeBanques()
 
 // ----- The form ------------------------------------------------------------------------------
 
-TxVueFicheBanque::TxVueFicheBanque(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheBanque::TxVueFicheBanque(QWidget* parent) : TxVueFicheReference(ServiceBanques(), parent)
 {
     SetTitre(Traduire("Fiche banque"));
+    SetTitres({.Nouveau = Traduire("Nouvelle banque"), .Designation = Traduire("La banque"), .OngletParCode = true});
     QWidget* p = AjouterPage(this, Traduire("Général"), 680, 390, GlypheBanque, Qt::ScrollBarAsNeeded);
-    FChCode = ChampPlace(p, "Code", Traduire("Code"), 20, 16, 160, 20, true);
-    FChCode->SetObligatoire(true);
-    FChLibelle = ChampPlace(p, "Libelle", Traduire("Libellé"), 200, 16, 460, 60, false);
-    FChLibelle->SetObligatoire(true);
+    AjouterCode(p, 20, 16, 160, 20, true);
+    AjouterLibelle(p, 200, 16, 460, 60);
     FChIban = ChampPlace(p, "Iban", Traduire("IBAN"), 20, 104, 420, 42, true);
     FChBic = ChampPlace(p, "Bic", Traduire("BIC"), 460, 104, 200, 11, true);
     // Wider than its account: the hint under it is read whole.
@@ -115,8 +119,8 @@ void TxVueFicheBanque::Charger(const QString& cle)
 
 void TxVueFicheBanque::Afficher()
 {
-    FChCode->SetTexte(FBanque.Code);
-    FChLibelle->SetTexte(FBanque.Libelle);
+    ChCode()->SetTexte(FBanque.Code);
+    ChLibelle()->SetTexte(FBanque.Libelle);
     FChIban->SetTexte(FBanque.Iban);
     FChBic->SetTexte(FBanque.Bic);
     FChCompte->SetTitre(Traduire("Compte comptable") + MentionLongueurCompte());
@@ -142,9 +146,9 @@ void TxVueFicheBanque::MajAvis()
 
 bool TxVueFicheBanque::Valider()
 {
-    if (TxBanques::CodePris(Rogner(FChCode->Texte()), FBanque.Existant ? FBanque.Id : 0)) {
-        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
-        FChCode->Focaliser();
+    if (TxBanques::CodePris(Rogner(ChCode()->Texte()), FBanque.Existant ? FBanque.Id : 0)) {
+        ChCode()->Refuser(Traduire("Ce code est déjà attribué"));
+        ChCode()->Focaliser();
         return false;
     }
     // Warnings only: the bank saves with them.
@@ -155,8 +159,8 @@ bool TxVueFicheBanque::Valider()
 QString TxVueFicheBanque::Ecrire()
 {
     TxBanque b = FBanque;
-    b.Code = Rogner(FChCode->Texte());
-    b.Libelle = Rogner(FChLibelle->Texte());
+    b.Code = Rogner(ChCode()->Texte());
+    b.Libelle = Rogner(ChLibelle()->Texte());
     b.Iban = Rogner(FChIban->Texte());
     b.Bic = Rogner(FChBic->Texte());
     b.CompteComptable = Rogner(FChCompte->Texte());
@@ -177,10 +181,7 @@ bool TxVueFicheBanque::SupprimerFiche()
     return true;
 }
 
-QString TxVueFicheBanque::TitreFiche()
-{
-    return FBanque.Existant ? FBanque.Code + QStringLiteral("  -  ") + FBanque.Libelle : Traduire("Nouvelle banque");
-}
+TxIdentiteReference TxVueFicheBanque::Identite() { return {FBanque.Existant, FBanque.Code, FBanque.Libelle}; }
 
 QString TxVueFicheBanque::SousTitreFiche()
 {
@@ -195,9 +196,5 @@ QString TxVueFicheBanque::SousTitreFiche()
         parties << Traduire("inactive");
     return parties.join(QStringLiteral("  -  "));
 }
-
-QString TxVueFicheBanque::Designation() { return Traduire("La banque"); }
-
-QString TxVueFicheBanque::TitreOnglet() { return FBanque.Existant ? FBanque.Code : Traduire("Nouvelle banque"); }
 
 } // namespace zov

@@ -3,7 +3,6 @@
 #include "screens/24-banking/Banque.h"
 #include "screens/24-banking/PageBanque.h"
 
-#include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
@@ -16,7 +15,6 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
-#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/forms/Tableau.h"
 #include "ui/lists/ListeReference.h"
@@ -111,6 +109,16 @@ QString ApercuMode(const QVector<TxLigneMode>& lignes, const QDate& jour)
 
 namespace {
 
+// The form refuses terms customers carry after its question, in its own words.
+TxServiceReference ServiceModesReglement()
+{
+    TxServiceReference s;
+    s.Supprimer = [](const QString& cle) { TxModesReglement::Supprimer(cle); };
+    s.Existe = [](const QString& cle) { return TxModesReglement::Existe(cle); };
+    s.Liste = QStringLiteral("modesreglement");
+    return s;
+}
+
 TxListeReference ListeModesReglement()
 {
     TxListeReference d;
@@ -131,20 +139,13 @@ TxListeReference ListeModesReglement()
                   {QStringLiteral("ACTIF"), Traduire("Actif"), tcTexte, 80}};
     d.Tri = {{QStringLiteral("CODE"), stCroissant}};
     d.Regles = [](TxListeReglesCouleur& regles) { GriserInactifs(regles); };
-    // The count's own reading may fail: told like a failed delete.
-    d.Service.Refus = [](const QString& cle) -> QString {
-        try {
-            const int32_t n = TxModesReglement::NbUtilisations(cle);
-            return n > 0 ? Format(Traduire("Ce mode de règlement est utilisé par %d client(s) : il ne peut pas être supprimé. "
-                                           "Décochez « Actif » pour cesser de le proposer."),
-                                  {n})
-                         : QString();
-        } catch (const std::exception& e) {
-            return TexteException(e);
-        }
-    };
-    d.Service.Supprimer = [](const QString& cle) { TxModesReglement::Supprimer(cle); };
-    d.Service.Liste = QStringLiteral("modesreglement");
+    d.Service = ServiceModesReglement();
+    // A count that cannot be read is told by the list, like a failed delete.
+    d.Service.Refus = RefusSiPorte(&TxModesReglement::NbUtilisations, [](int32_t n) {
+        return Format(Traduire("Ce mode de règlement est utilisé par %d client(s) : il ne peut pas être supprimé. "
+                               "Décochez « Actif » pour cesser de le proposer."),
+                      {n});
+    });
     return d;
 }
 
@@ -156,14 +157,15 @@ QString TxVueModesReglement::CleDeLigne(int ligne) { return Source()->Valeur(lig
 
 // ----- The form ------------------------------------------------------------------------------
 
-TxVueFicheModeReglement::TxVueFicheModeReglement(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheModeReglement::TxVueFicheModeReglement(QWidget* parent) : TxVueFicheReference(ServiceModesReglement(), parent)
 {
     SetTitre(Traduire("Fiche mode de règlement"));
+    SetTitres({.Nouveau = Traduire("Nouveau mode de règlement"), .NouvelOnglet = Traduire("Nouveau règlement"),
+               .Designation = Traduire("La fiche du mode de règlement"), .OngletParCode = true});
+    SetMessagesCode({Traduire("Il ne pourra plus changer"), {}, {}});
     QWidget* p = AjouterPage(this, Traduire("Général"), 690, 440, GlypheBanque, Qt::ScrollBarAsNeeded);
-    FChCode = ChampPlace(p, "Code", Traduire("Code"), 20, 20, 220, 20, true);
-    FChCode->SetObligatoire(true);
-    FChLibelle = ChampPlace(p, "Libelle", Traduire("Libellé"), 260, 20, 420, 200, false);
-    FChLibelle->SetObligatoire(true);
+    AjouterCode(p, 20, 20, 220, 20, true);
+    AjouterLibelle(p, 260, 20, 420, 200);
     // Two lines: the help and the preview are read whole, never cut.
     auto* eti = xPlacer(new TZov_Etiquette, p, 20, 96, 660, 36);
     eti->SetRole(TxRoleTexte::rtFaible);
@@ -225,11 +227,10 @@ void TxVueFicheModeReglement::Charger(const QString& cle)
     FMode = cle.isEmpty() ? TxModesReglement::Nouveau() : TxModesReglement::Lire(cle);
     FLsMoyen->Definir(MoyensNorme());
     FLsMoyen->SetIndexElement(std::max(0, FLsMoyen->IndexDuCode(FMode.MoyenNorme)));
-    FChCode->SetTexte(FMode.Code);
-    FChLibelle->SetTexte(FMode.Libelle);
+    ChCode()->SetTexte(FMode.Code);
+    ChLibelle()->SetTexte(FMode.Libelle);
     FCbActif->SetCoche(FMode.Actif);
-    FChCode->SetLectureSeule(FMode.Existant);
-    FChCode->SetMessage(FMode.Existant ? Traduire("Figé : les documents le portent") : Traduire("Il ne pourra plus changer"));
+    FigerCode(FMode.Existant, Traduire("Figé : les documents le portent"));
     FLignes = FMode.Lignes;
     if (FLignes.isEmpty()) {
         TxLigneMode l;
@@ -358,11 +359,8 @@ TxModeReglement TxVueFicheModeReglement::ModeSaisi() const
 
 bool TxVueFicheModeReglement::Valider()
 {
-    if (!FMode.Existant && TxModesReglement::Existe(Rogner(FChCode->Texte()))) {
-        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
-        FChCode->Focaliser();
+    if (!FMode.Existant && RefuserCodePris(Rogner(ChCode()->Texte())))
         return false;
-    }
     if (!FTab->ValiderSaisie())
         return false;
     const QVector<TxLigneMode> lignes = LignesSaisies();
@@ -384,8 +382,8 @@ QString TxVueFicheModeReglement::Ecrire()
     TxModeReglement m = FMode;
     const TxModeReglement saisi = ModeSaisi();
     if (!m.Existant)
-        m.Code = Rogner(FChCode->Texte()).toUpper();
-    m.Libelle = Rogner(FChLibelle->Texte());
+        m.Code = Rogner(ChCode()->Texte()).toUpper();
+    m.Libelle = Rogner(ChLibelle()->Texte());
     m.Lignes = saisi.Lignes;
     m.NbJours = saisi.NbJours;
     m.FinDeMois = saisi.FinDeMois;
@@ -393,7 +391,7 @@ QString TxVueFicheModeReglement::Ecrire()
     m.Actif = FCbActif->Coche();
     m.MoyenNorme = FLsMoyen->IndexElement() >= 0 ? FLsMoyen->Valeur() : QString();
     TxModesReglement::Enregistrer(m);
-    TxReferences::Vider(QStringLiteral("modesreglement"));
+    ViderListesReference(Service());
     FMode = m;
     ExecuterEnChargement([this] { Charger(FMode.Code); });
     return FMode.Code;
@@ -409,14 +407,11 @@ bool TxVueFicheModeReglement::SupprimerFiche()
         return false;
     }
     TxModesReglement::Supprimer(FMode.Code);
-    TxReferences::Vider(QStringLiteral("modesreglement"));
+    ViderListesReference(Service());
     return true;
 }
 
-QString TxVueFicheModeReglement::TitreFiche()
-{
-    return FMode.Existant ? FMode.Code + QStringLiteral("  -  ") + FMode.Libelle : Traduire("Nouveau mode de règlement");
-}
+TxIdentiteReference TxVueFicheModeReglement::Identite() { return {FMode.Existant, FMode.Code, FMode.Libelle}; }
 
 QString TxVueFicheModeReglement::SousTitreFiche()
 {
@@ -424,13 +419,6 @@ QString TxVueFicheModeReglement::SousTitreFiche()
     if (!FCbActif->Coche())
         s += QStringLiteral("  -  ") + Traduire("retiré de la saisie");
     return s;
-}
-
-QString TxVueFicheModeReglement::Designation() { return Traduire("La fiche du mode de règlement"); }
-
-QString TxVueFicheModeReglement::TitreOnglet()
-{
-    return FMode.Existant ? FMode.Code : Traduire("Nouveau règlement");
 }
 
 } // namespace zov

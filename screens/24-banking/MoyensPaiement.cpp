@@ -4,7 +4,6 @@
 #include "screens/24-banking/PageBanque.h"
 #include "screens/24-banking/data/ComptesSaisie.h"
 
-#include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
@@ -26,6 +25,14 @@ namespace zov {
 // ----- The list ------------------------------------------------------------------------------
 
 namespace {
+
+TxServiceReference ServiceMoyensPaiement()
+{
+    TxServiceReference s;
+    s.Supprimer = [](const QString& cle) { TxMoyensPaiement::Supprimer(cle); };
+    s.Existe = [](const QString& cle) { return TxMoyensPaiement::Existe(cle); };
+    return s;
+}
 
 TxListeReference ListeMoyensPaiement()
 {
@@ -56,7 +63,7 @@ TxListeReference ListeMoyensPaiement()
                   {QStringLiteral("NB_REGLEMENTS"), Traduire("Règlements"), tcEntier, 90}};
     d.Tri = {{QStringLiteral("CODE"), stCroissant}};
     d.Regles = [](TxListeReglesCouleur& regles) { GriserInactifs(regles); };
-    d.Service.Supprimer = [](const QString& cle) { TxMoyensPaiement::Supprimer(cle); };
+    d.Service = ServiceMoyensPaiement();
     return d;
 }
 
@@ -66,14 +73,14 @@ TxVueMoyensPaiement::TxVueMoyensPaiement(QWidget* parent) : TxVueListeReference(
 
 // ----- The form ------------------------------------------------------------------------------
 
-TxVueFicheMoyenPaiement::TxVueFicheMoyenPaiement(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheMoyenPaiement::TxVueFicheMoyenPaiement(QWidget* parent) : TxVueFicheReference(ServiceMoyensPaiement(), parent)
 {
     SetTitre(Traduire("Fiche moyen de paiement"));
+    SetTitres({.Nouveau = Traduire("Nouveau moyen de paiement"), .Designation = Traduire("La fiche du moyen de paiement"),
+               .OngletParCode = true});
     QWidget* p = AjouterPage(this, Traduire("Général"), 680, 320, GlypheBanque, Qt::ScrollBarAsNeeded);
-    FChCode = ChampPlace(p, "Code", Traduire("Code"), 20, 16, 160, 20, true);
-    FChCode->SetObligatoire(true);
-    FChLibelle = ChampPlace(p, "Libelle", Traduire("Libellé"), 200, 16, 460, 60, false);
-    FChLibelle->SetObligatoire(true);
+    AjouterCode(p, 20, 16, 160, 20, true);
+    AjouterLibelle(p, 200, 16, 460, 60);
     FLsNorme = xPlacer(new TZov_ListeDeroulante, p, 20, 104, 320, 72);
     FLsNorme->setObjectName(QStringLiteral("Norme"));
     FLsNorme->SetTitre(Traduire("Pour la norme"));
@@ -117,10 +124,9 @@ void TxVueFicheMoyenPaiement::Charger(const QString& cle)
 
 void TxVueFicheMoyenPaiement::Afficher()
 {
-    FChCode->SetTexte(FMoyen.Code);
-    FChCode->SetLectureSeule(FMoyen.Existant);
-    FChCode->SetMessage(FMoyen.Existant ? Traduire("Figé : les règlements le portent") : QString());
-    FChLibelle->SetTexte(FMoyen.Libelle);
+    ChCode()->SetTexte(FMoyen.Code);
+    FigerCode(FMoyen.Existant, Traduire("Figé : les règlements le portent"));
+    ChLibelle()->SetTexte(FMoyen.Libelle);
     // A norm outside the list selects nothing: the save asks for one.
     FLsNorme->SetIndexElement(FLsNorme->IndexDuCode(FMoyen.Norme));
     FLsBanque->Definir(TxBanques::Choix());
@@ -134,24 +140,14 @@ void TxVueFicheMoyenPaiement::Afficher()
     FEtiReglements->SetTexte(n > 0 ? Format(Traduire("%d règlement(s) le portent"), {n}) : QString());
 }
 
-bool TxVueFicheMoyenPaiement::Valider()
-{
-    if (FMoyen.Existant)
-        return true;
-    if (TxMoyensPaiement::Existe(Rogner(FChCode->Texte()))) {
-        FChCode->Refuser(Traduire("Ce code est déjà attribué"));
-        FChCode->Focaliser();
-        return false;
-    }
-    return true;
-}
+bool TxVueFicheMoyenPaiement::Valider() { return FMoyen.Existant || !RefuserCodePris(Rogner(ChCode()->Texte())); }
 
 QString TxVueFicheMoyenPaiement::Ecrire()
 {
     TxMoyenPaiement m = FMoyen;
     if (!m.Existant)
-        m.Code = Rogner(FChCode->Texte());
-    m.Libelle = Rogner(FChLibelle->Texte());
+        m.Code = Rogner(ChCode()->Texte());
+    m.Libelle = Rogner(ChLibelle()->Texte());
     m.Norme = FLsNorme->IndexElement() >= 0 ? FLsNorme->Valeur() : QString();
     m.IdBanque = FLsBanque->IndexElement() >= 0 ? FLsBanque->Valeur().toInt() : 0;
     m.Ordre = int32_t(std::lround(FNbOrdre->Valeur()));
@@ -169,10 +165,7 @@ bool TxVueFicheMoyenPaiement::SupprimerFiche()
     return true;
 }
 
-QString TxVueFicheMoyenPaiement::TitreFiche()
-{
-    return FMoyen.Existant ? FMoyen.Code + QStringLiteral("  -  ") + FMoyen.Libelle : Traduire("Nouveau moyen de paiement");
-}
+TxIdentiteReference TxVueFicheMoyenPaiement::Identite() { return {FMoyen.Existant, FMoyen.Code, FMoyen.Libelle}; }
 
 QString TxVueFicheMoyenPaiement::SousTitreFiche()
 {
@@ -180,13 +173,6 @@ QString TxVueFicheMoyenPaiement::SousTitreFiche()
     if (!FCbActif->Coche())
         s += QStringLiteral("  -  ") + Traduire("inactif");
     return Rogner(s);
-}
-
-QString TxVueFicheMoyenPaiement::Designation() { return Traduire("La fiche du moyen de paiement"); }
-
-QString TxVueFicheMoyenPaiement::TitreOnglet()
-{
-    return FMoyen.Existant ? FMoyen.Code : Traduire("Nouveau moyen de paiement");
 }
 
 } // namespace zov

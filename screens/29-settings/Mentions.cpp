@@ -1,6 +1,5 @@
 #include "screens/29-settings/Mentions.h"
 
-#include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
@@ -50,6 +49,13 @@ int32_t IdDeCle(const QString& cle)
     bool ok = false;
     const int v = Rogner(cle).toInt(&ok);
     return ok ? v : 0;
+}
+
+TxServiceReference ServiceMentions()
+{
+    TxServiceReference s;
+    s.Supprimer = [](const QString& cle) { TxMentions::Supprimer(IdDeCle(cle)); };
+    return s;
 }
 
 } // namespace
@@ -143,9 +149,10 @@ bool TxVueMentions::SupprimerCle(const QString& cle)
 
 // ----- Form ----------------------------------------------------------------------------------
 
-TxVueFicheMention::TxVueFicheMention(QWidget* parent) : TxVueFiche(parent)
+TxVueFicheMention::TxVueFicheMention(QWidget* parent) : TxVueFicheReference(ServiceMentions(), parent)
 {
     SetTitre(Traduire("Fiche mention"));
+    SetTitres({.Nouveau = Traduire("Nouvelle mention"), .Designation = Traduire("La mention")});
     QWidget* p = AjouterPage(this, Traduire("Général"), 760, 390, GlypheDocument, Qt::ScrollBarAsNeeded);
 
     FLsGroupe = xPlacer(new TZov_ListeDeroulante, p, 20, 20, 320, 72);
@@ -245,11 +252,7 @@ QString TxVueFicheMention::Ecrire()
             t.chop(1);
         m.Texte = t;
     }
-    try {
-        TxMentions::Enregistrer(m);
-    } catch (const std::exception& e) {
-        throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-    }
+    TxMentions::Enregistrer(m);
     FM = m;
     return QString::number(FM.Id);
 }
@@ -264,14 +267,11 @@ bool TxVueFicheMention::SupprimerFiche()
     return true;
 }
 
-QString TxVueFicheMention::TitreOnglet() { return TitreFiche(); }
-QString TxVueFicheMention::TitreFiche() { return FM.Existant() ? FM.Objet : Traduire("Nouvelle mention"); }
+QString TxVueFicheMention::TitreFiche() { return FM.Existant() ? FM.Objet : TxVueFicheReference::TitreFiche(); }
 
 QString TxVueFicheMention::SousTitreFiche()
 {
     return LibelleGroupeMention(FLsGroupe->Valeur()) + QStringLiteral("  -  ") + LibelleQuandMention(FLsQuand->Valeur());
 }
-
-QString TxVueFicheMention::Designation() { return Traduire("La mention"); }
 
 } // namespace zov

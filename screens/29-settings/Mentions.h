@@ -4,7 +4,7 @@
 // the program lays keep their group and condition and are never deleted;
 // the two computed ones take their text from the company record.
 #include "data/reference/Mentions.h"
-#include "ui/forms/Fiche.h"
+#include "ui/forms/FicheReference.h"
 #include "ui/lists/ListeReference.h"
 
 namespace zov {
@@ -30,7 +30,7 @@ protected:
     bool SupprimerCle(const QString& cle) override;
 };
 
-class TxVueFicheMention : public TxVueFiche {
+class TxVueFicheMention : public TxVueFicheReference {
     Q_OBJECT
 public:
     explicit TxVueFicheMention(QWidget* parent = nullptr);
@@ -44,16 +44,15 @@ public:
     TZov_Memo* MmTexte() const { return FMmTexte; }
     TZov_Case* CbInclure() const { return FCbInclure; }
     TZov_Etiquette* EtiCalculee() const { return FEtiCalculee; }
-    QString TitreOnglet() override;
 
 protected:
     void Charger(const QString& cle) override;
     QString Ecrire() override;
     bool SupprimerFiche() override;
     bool EstNouvelle(const QString& cle) override;
+    // A mention has no code: its object alone names it.
     QString TitreFiche() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
 
 private:
     TZov_ListeDeroulante* FLsGroupe = nullptr;

@@ -16,6 +16,7 @@
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
@@ -25,7 +26,6 @@
 #include "ui/forms/Tableau.h"
 #include "ui/lists/ReglesCouleur.h"
 
-#include <QScrollArea>
 
 #include <memory>
 
@@ -126,7 +126,7 @@ bool xPublierComptesTva(const QString& code)
     try {
         apercu = TxArticles::ApercuPublicationTva(code);
     } catch (const std::exception& e) {
-        AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Format(Traduire("les comptes du taux %s"), {code})));
         return false;
     }
     if (apercu.Types.isEmpty()) {
@@ -185,7 +185,7 @@ bool xPublierComptesTva(const QString& code)
             Informer(Format(Traduire("%d article(s) ou famille(s) ont reçu les comptes du taux %s."), {n, code}));
             return true;
         } catch (const std::exception& e) {
-            AfficherErreur(TxConnexion::TraduireErreurOuMessage(e));
+            MontrerException(e, {}, EchecDe(Traduire("La publication"), Format(Traduire("les comptes du taux %s"), {code})));
         }
     }
 }
@@ -262,17 +262,8 @@ TxVueFicheTva::TxVueFicheTva(QWidget* parent) : TxVueFicheReference(ServiceTva(f
     pied->SetAlignement(Qt::AlignRight | Qt::AlignVCenter);
 
     // The e-invoice page.
-    QWidget* fe = new QWidget;
-    fe->setAutoFillBackground(true);
-    QPalette pal = fe->palette();
-    pal.setColor(QPalette::Window, VersQColor(Couleurs().Fond));
-    fe->setPalette(pal);
-    auto* defil = new QScrollArea;
-    defil->setObjectName(QStringLiteral("PageFe"));
-    defil->setFrameShape(QFrame::NoFrame);
-    defil->setWidget(fe);
-    defil->setWidgetResizable(true);
-    fe->setMinimumSize(zov::Echelle(680, ppp), zov::Echelle(340, ppp));
+    QWidget* fe = AjouterPage(this, Traduire("Facturation électronique"), 680, 340, GlypheDocument, Qt::ScrollBarAsNeeded,
+                              QStringLiteral("FE"));
     FLsCategorie = xPlacer(new TZov_ListeDeroulante, fe, 20, 20, 320, 72);
     FLsCategorie->setObjectName(QStringLiteral("CategorieNorme"));
     FLsCategorie->SetTitre(Traduire("Catégorie de la norme EN 16931"));
@@ -312,7 +303,6 @@ TxVueFicheTva::TxVueFicheTva(QWidget* parent) : TxVueFicheReference(ServiceTva(f
                                    20, 236, 660, TxRoleTexte::rtFaible);
     etiFe->SetMultiligne(true);
     xPlacer(etiFe, fe, 20, 236, 660, 60);
-    Sections()->Ajouter(QStringLiteral("FE"), Traduire("Facturation électronique"), defil, GlypheDocument);
 
     DefinirTailleNaturelle(700, 558);
     SurveillerControles(this);
