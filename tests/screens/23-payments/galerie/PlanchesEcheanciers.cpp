@@ -74,6 +74,10 @@ void PoserClients()
     const qint64 f1 = Document("FACCLI", "FA00310", lenoir, J(2025, 1, 20), "1260");
     Echeance(false, f1, 1, lenoir, J(2025, 2, 20), "630", 1);
     Echeance(false, f1, 2, lenoir, J(2025, 3, 20), "630");
+    // Terms with the sample's longest name: the « Mode » column reads it whole.
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, FIN_DE_MOIS, ACTIF) "
+                          "VALUES ('VIR45FM', 'Virement à 45 jours fin de mois', 45, TRUE, TRUE) MATCHING (CODE)"));
+    Ecrire(QStringLiteral("UPDATE PIECES_VENTE_ECHEANCES SET MODE_REGLEMENT = 'VIR45FM' WHERE ID_PIECE = ?"), {Id64(f1)});
     Echeance(false, Document("FACCLI", "FA00322", kemper, J(2025, 2, 3), "412.80"), 1, kemper, J(2025, 3, 3), "412.80");
     const qint64 litige = Echeance(false, Document("FACCLI", "FA00331", morvan, J(2025, 2, 10), "96.50"), 1, morvan, J(2025, 3, 10), "96.50");
     Ecrire(QStringLiteral("UPDATE PIECES_VENTE_ECHEANCES SET LITIGE = TRUE, NOTE = 'Pneu contesté' WHERE ID_ECHEANCE = ?"), {Id64(litige)});
@@ -238,7 +242,7 @@ std::function<void()> Fraction(TxVue* vue)
 }
 
 const bool Inscrites =
-    InscrirePlanche(QStringLiteral("echeancier-clients"), QSize(1500, 360),
+    InscrirePlanche(QStringLiteral("echeancier-clients"), QSize(1740, 360),
                     [](TxVue* v, bool) {
                         return Liste<TxVueEcheancierClients>(v, "ECHEANCIER.FDB", QStringLiteral("FINANCIER.ECHEANCIER_CLIENTS"), false);
                     })
