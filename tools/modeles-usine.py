@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the shipped templates of the documents from their two layouts.
+"""Writes the shipped templates of the documents and of the lists.
 
-Each kind's file is its layout with the kind's header (type, label) and its
-root's tables in the script. Run it after changing a layout and commit its
+Each kind of document's file is its layout with the kind's header (type,
+label) and its root's tables in the script; each list's file is written from
+its columns below. Run it after changing a layout or a list and commit its
 output; "--verifier" only compares and exits 1 when a file is not current.
 """
 import os
@@ -40,6 +41,137 @@ def Lire(chemin):
         return f.read()
 
 
+# ---------------------------------------------------------------- the lists
+
+def Zone(sorte, x, y, largeur, hauteur, reste=""):
+    """One zone line as the template writer writes it."""
+    def mesure(v):
+        return str(int(v)) if float(v).is_integer() else ("%.3f" % v).rstrip("0").rstrip(".")
+    t = "  " + sorte.ljust(9) + "".join(" " + mesure(v).rjust(6) for v in (x, y, largeur, hauteur))
+    return t + (" " + reste if reste else "")
+
+
+def Cite(texte):
+    return '"' + texte.replace('"', '""') + '"'
+
+
+# A list prints the list as the screen shows it ("Liste courante"), one row
+# per line. Each column: title, field, x, width, options of the row's cell,
+# options of the title. Widths hold the longest values of the sample dossier
+# (the case ModelesLivres.ListesALaMesureDuDossierDExemple measures them).
+COLONNES_TIERS = [
+    ("Code", "CODE", 1, 34, "taille 8"),
+    ("Nom", "NOM", 36, 48, "deborde taille 8"),
+    ("CP", "CODE_POSTAL", 85, 10, "taille 8"),
+    ("Ville", "VILLE", 96, 22, "deborde taille 8"),
+    ("Téléphone", "TELEPHONE", 119, 21, "taille 8"),
+    ("E-mail", "EMAIL", 141, 49, "taille 8"),
+]
+
+COMMENTAIRE_TIERS = [
+    "La liste livrée avec le logiciel : la liste courante de l'écran, un tiers",
+    "par ligne avec son code, son nom, sa ville, son téléphone et son e-mail ;",
+    "les colonnes tiennent les plus longs du dossier d'exemple, le nom et la ville",
+    "passent à la ligne.",
+]
+
+
+def ListeTiers(type_, libelle):
+    largeur = 190
+    blocs = [
+        ("Entete", 16, [
+            Zone("champ", 0, 0, 95, 5, "[Nom] gras"),
+            Zone("texte", 95, 0, 95, 6, Cite(libelle) + " gras aligne droite"),
+            Zone("texte", 95, 6, 95, 5, Cite("Édité le [date edition]") + " aligne droite"),
+        ]),
+        ("EnteteTableau", 8, [Zone("cadre", 0, 0, largeur, 7, "fond E0E0E0")]
+         + [Zone("texte", x, 1, l, 5, Cite(titre) + " gras") for titre, _, x, l, _ in COLONNES_TIERS]),
+        ("Ligne", 5, [Zone("champ", x, 0, l, 5, "Tiers." + champ + " " + o) for _, champ, x, l, o in COLONNES_TIERS]),
+        ("Total", 8, [Zone("ligne", 0, 1, largeur, 1), Zone("champ", 0, 2, 50, 5, "Tiers.CODE stat nombre")]),
+    ]
+    script = ["Tiers = Liste courante", "Pour Chaque Tiers", "  Imprimer Ligne", "Boucler", "Imprimer Total"]
+    return Liste(type_, libelle, COMMENTAIRE_TIERS, "A4 portrait", largeur, blocs, script)
+
+
+# The calculation of commissions: per representative, one bold row with the
+# commission and the turnover of the period (NIVEAU "TOTAL"), then one row
+# per scale line reached (NIVEAU "DETAIL"); the margin stays off the paper,
+# the screen shows it only to those who see purchase prices.
+def ListeCommissions(type_, libelle):
+    largeur = 277
+    montant = 'format "#,##0.00" taille 8'
+    somme = 'format "#,##0.00" stat somme taille 8'
+    titres = [
+        ("Représentant", 1, 22, ""), ("Nom", 24, 40, ""), ("Barème", 65, 18, ""),
+        ("Ligne du barème", 84, 46, ""), ("Valeur atteinte", 131, 22, " aligne droite"),
+        ("Base de calcul", 154, 22, " aligne droite"), ("Taux %", 177, 12, " aligne droite"),
+        ("Fixe", 190, 16, " aligne droite"), ("Montant", 207, 18, " aligne droite"),
+        ("Commission", 226, 22, " aligne droite"), ("Chiffre d'affaires", 249, 27, " aligne droite"),
+    ]
+    blocs = [
+        ("Entete", 16, [
+            Zone("champ", 0, 0, 138, 5, "[Nom] gras"),
+            Zone("texte", 138, 0, 139, 6, Cite(libelle) + " gras aligne droite"),
+            Zone("texte", 138, 6, 139, 5, Cite("Du [Lignes.DU] au [Lignes.AU]") + " aligne droite"),
+            Zone("texte", 138, 11, 139, 4, Cite("Édité le [date edition]") + " taille 8 aligne droite"),
+        ]),
+        ("EnteteTableau", 8, [Zone("cadre", 0, 0, largeur, 7, "fond E0E0E0")]
+         + [Zone("texte", x, 1.5, l, 4, Cite(t) + " taille 8 gras" + a) for t, x, l, a in titres]),
+        ("Representant", 6, [
+            Zone("ligne", 0, 0.5, largeur, 0.5, "encre C0C0C0 epaisseur 0.1"),
+            Zone("champ", 1, 1, 22, 5, "Lignes.REP_CODE taille 8 gras"),
+            Zone("champ", 24, 1, 40, 5, "Lignes.REP_NOM deborde taille 8 gras"),
+            Zone("champ", 226, 1, 22, 5, "Lignes.COMMISSION " + montant + " gras aligne droite"),
+            Zone("champ", 249, 1, 27, 5, "Lignes.CA " + montant + " gras aligne droite"),
+        ]),
+        ("Detail", 4.5, [
+            Zone("champ", 65, 0, 18, 4.5, "Lignes.CODE_BAREME taille 8"),
+            Zone("champ", 84, 0, 46, 4.5, "Lignes.LIGNE deborde taille 8"),
+            Zone("champ", 131, 0, 22, 4.5, "Lignes.VALEUR " + montant + " aligne droite"),
+            Zone("champ", 154, 0, 22, 4.5, "Lignes.BASE_CALCUL " + montant + " aligne droite"),
+            Zone("champ", 177, 0, 12, 4.5, 'Lignes.TAUX format "#,##0.####" taille 8 aligne droite'),
+            Zone("champ", 190, 0, 16, 4.5, "Lignes.FIXE " + montant + " aligne droite"),
+            Zone("champ", 207, 0, 18, 4.5, "Lignes.MONTANT " + montant + " aligne droite"),
+        ]),
+        ("Total", 8, [
+            Zone("ligne", 0, 1, largeur, 1),
+            Zone("texte", 135, 2, 90, 5, Cite("Total des commissions") + " gras aligne droite"),
+            Zone("champ", 226, 2, 22, 5, "Lignes.COMMISSION " + somme + " gras aligne droite"),
+            Zone("champ", 249, 2, 27, 5, "Lignes.CA " + somme + " gras aligne droite"),
+        ]),
+    ]
+    script = ["Lignes = Liste courante", "Pour Chaque Lignes", '  Si Lignes.NIVEAU = "TOTAL" alors',
+              "    Imprimer Representant", "  Sinon", "    Imprimer Detail", "  FinSi", "Boucler", "Imprimer Total"]
+    commentaire = [
+        "La liste livrée avec le logiciel : le calcul des commissions de l'écran,",
+        "pour chaque représentant sa ligne en gras (commission et chiffre",
+        "d'affaires de la période), puis chaque ligne de barème atteinte, en A4",
+        "paysage ; la marge, que l'écran ne montre qu'à qui voit les prix d'achat,",
+        "n'est pas imprimée.",
+    ]
+    return Liste(type_, libelle, commentaire, "A4 paysage", largeur, blocs, script)
+
+
+def Liste(type_, libelle, commentaire, page, largeur, blocs, script):
+    t = ["; Modèle Zov Report"] + ["; " + c for c in commentaire]
+    t += ["modele", "  type      " + type_, "  numero    1", "  libelle   " + Cite(libelle),
+          "  page      " + page, "  marges    10 10 10 10", "  police    Arial 10", "fin", ""]
+    for nom, hauteur, zones in blocs:
+        t += ["bloc " + nom, "  hauteur   " + ("%g" % hauteur)] + zones + ["fin", ""]
+    t += ["bloc Pied", "  hauteur   8", Zone("ligne", 0, 1, largeur, 1),
+          Zone("texte", largeur - 50, 3, 50, 4, Cite("Page [page] / [nbpages]") + " aligne droite"), "fin", ""]
+    t += ["script", 'PageDef "Entete, EnteteTableau...Pied"'] + script + ["fin", ""]
+    return "\n".join(t)
+
+
+# type of edition, label, writer
+LISTES = [
+    ("CLIENTS", "Liste des clients", ListeTiers),
+    ("FOURNISSEURS", "Liste des fournisseurs", ListeTiers),
+    ("PARAM_COMMISSIONS", "Calcul des commissions", ListeCommissions),
+]
+
+
 def Fichiers():
     dispositions = {}
     for type_, disposition, racine, libelle in GENRES:
@@ -51,6 +183,8 @@ def Fichiers():
                  .replace("@LIBELLE@", libelle.replace('"', '""'))
                  .replace("@RACINE@", racine))
         yield os.path.join(EDITIONS, type_, "1 %s.modele" % libelle), texte
+    for type_, libelle, ecrire in LISTES:
+        yield os.path.join(EDITIONS, type_, "1 %s.modele" % libelle), ecrire(type_, libelle)
 
 
 def main():

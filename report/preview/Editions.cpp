@@ -54,9 +54,18 @@ QVector<TxTypeEdition> TypesEdition()
     types.push_back({fichiers, Traduire(QStringLiteral("Fichiers")), {}});
     types.push_back({QStringLiteral("CLIENTS"), Traduire(QStringLiteral("Clients")), fichiers});
     types.push_back({QStringLiteral("FOURNISSEURS"), Traduire(QStringLiteral("Fournisseurs")), fichiers});
+    types.push_back({QStringLiteral("PARAM_COMMISSIONS"), Traduire(QStringLiteral("Calcul des commissions")), fichiers});
     types.push_back({QStringLiteral("VOVN_LIVRE_POLICE"), Traduire(QStringLiteral("Livre de police")), fichiers});
     types.push_back({QStringLiteral("TRAIT_LIBRE"), Traduire(QStringLiteral("Éditions personnalisées")), {}});
     return types;
+}
+
+bool EstTypeListe(const QString& code)
+{
+    for (const TxTypeEdition& t : TypesEdition())
+        if (t.Parent == QLatin1String("FICHIERS") && MemeTexteSansCasse(t.Code, RognerTexte(code)))
+            return true;
+    return false;
 }
 
 QString LibelleTypeEdition(const QString& code)

@@ -16,6 +16,9 @@ namespace zov::report {
 
 // Every type a template can be written for, under its group.
 QVector<TxTypeEdition> TypesEdition();
+// A list screen's print type the program ships a template for (the group
+// « Fichiers »): the lists offer their print for these types only.
+bool EstTypeListe(const QString& code);
 // The label of a type ("" for an unknown code).
 QString LibelleTypeEdition(const QString& code);
 

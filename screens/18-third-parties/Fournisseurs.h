@@ -21,6 +21,8 @@ protected:
     QString ColonnesEnPlus() override { return QStringLiteral(", V.FAMILLE"); }
     void AjouterColonnesEnPlus() override;
     QString CleFiche() override { return QStringLiteral("TIERS.FOURNISSEURS.FICHE"); }
+    // The shipped list of suppliers, as « CLIENTS » is that of customers.
+    QString TypeEdition() override { return QStringLiteral("FOURNISSEURS"); }
     QString NomSingulier() override;
     QString NomPluriel() override;
     bool SupprimerCle(const QString& cle) override;

@@ -26,6 +26,7 @@ protected:
     void AjouterBoutonsApresOuvrir() override;
     void AjouterBoutonsActions() override;
     bool AvecMenuImprimer() override { return true; }
+    bool ImprimeDesDocuments() override { return true; }
     void ClicImprimer() override;
 
 private:

@@ -583,10 +583,13 @@ void ImprimerDepuisListe(TxVueFichier& vue)
     }
     const QPoint p = b->mapToGlobal(QPoint(0, b->height()));
     QPointer<TxVueFichier> v(&vue);
-    xOuvrirMenuImprimer(vue.Source()->Cle(ligne).toLongLong(), vue.window(), p.x(), p.y(), [v] {
-        if (v)
-            v->ImprimerLaListe();
-    });
+    std::function<void()> liste;
+    if (vue.ImprimeLaListe())
+        liste = [v] {
+            if (v)
+                v->ImprimerLaListe();
+        };
+    xOuvrirMenuImprimer(vue.Source()->Cle(ligne).toLongLong(), vue.window(), p.x(), p.y(), liste);
 }
 
 bool SupprimerPieceDeListe(const QString& cle, const QString& cleDroit)

@@ -64,6 +64,7 @@ protected:
     void AjouterBoutonsApresOuvrir() override;
     void AjouterBoutonsActions() override;
     bool AvecMenuImprimer() override;
+    bool ImprimeDesDocuments() override { return true; }
     void ClicImprimer() override;
 
     // Lines, user and change date, then the hidden codes.

@@ -488,7 +488,7 @@ void TxVueEcheancierClients::DefinirColonnes()
     AjouterColonne(QStringLiteral("MONTANT"), Traduire("Montant"), tcMontant, 110);
     AjouterColonne(QStringLiteral("REGLE"), Traduire("Réglé"), tcMontant, 110);
     AjouterColonne(QStringLiteral("RESTE"), Traduire("Reste"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("MODE"), Traduire("Mode"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("MODE"), Traduire("Mode"), tcTexte, 220);
     AjouterColonne(QStringLiteral("NIVEAU_RELANCE"), Traduire("Relance"), tcEntier, 70);
     AjouterColonne(QStringLiteral("RELANCEE_LE"), Traduire("Relancée le"), tcDate, 100, false);
     AjouterColonne(QStringLiteral("PROCHAINE_RELANCE"), Traduire("Prochaine relance"), tcDate, 110);

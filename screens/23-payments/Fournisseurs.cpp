@@ -99,7 +99,7 @@ void TxVueReglementsFournisseurs::DefinirColonnes()
     AjouterColonne(QStringLiteral("PIECES"), Traduire("Documents"), tcTexte, 180);
     AjouterColonne(QStringLiteral("REFS_FOURNISSEUR"), Traduire("Réf. fournisseur"), tcTexte, 180);
     AjouterColonne(QStringLiteral("MOYEN"), Traduire("Moyen de paiement"), tcTexte, 140);
-    AjouterColonne(QStringLiteral("MODE"), Traduire("Mode"), tcTexte, 140, false);
+    AjouterColonne(QStringLiteral("MODE"), Traduire("Mode"), tcTexte, 220, false);
     AjouterColonne(QStringLiteral("REFERENCE"), Traduire("Référence"), tcTexte, 160);
     AjouterColonne(QStringLiteral("BANQUE"), Traduire("Banque"), tcTexte, 140);
     AjouterColonne(QStringLiteral("VIREMENT"), Traduire("Lot de virements"), tcTexte, 120);
@@ -233,7 +233,7 @@ void TxVueEcheancierFournisseurs::DefinirColonnes()
     AjouterColonne(QStringLiteral("MONTANT"), Traduire("Montant"), tcMontant, 110);
     AjouterColonne(QStringLiteral("REGLE"), Traduire("Réglé"), tcMontant, 110);
     AjouterColonne(QStringLiteral("RESTE"), Traduire("Reste"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("MODE"), Traduire("Mode"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("MODE"), Traduire("Mode"), tcTexte, 220);
     AjouterColonne(QStringLiteral("OBJET"), Traduire("Objet"), tcTexte, 200, false);
     AjouterColonne(QStringLiteral("NOTE"), Traduire("Note"), tcTexte, 200);
     AjouterColonne(QStringLiteral("SITUATION_CODE"), Traduire("Code situation"), tcTexte, 90, false);

@@ -161,7 +161,7 @@ void TxVueReglementsClients::DefinirColonnes()
         {"CREDIT", "Crédit", tcMontant, 100, true},
         {"PIECES", "Documents", tcTexte, 200, true},
         {"MOYEN", "Moyen de paiement", tcTexte, 140, true},
-        {"MODE", "Mode", tcTexte, 140, false},
+        {"MODE", "Mode", tcTexte, 220, false},
         {"REFERENCE", "Référence", tcTexte, 160, true},
         {"BANQUE", "Banque", tcTexte, 140, true},
         {"GESTE", "Validé par", tcTexte, 130, true},

@@ -96,7 +96,7 @@ void TxVueRelevesClients::DefinirColonnes()
     AjouterColonne(QStringLiteral("RESTE"), Traduire("Reste"), tcMontant, 110);
     AjouterColonne(QStringLiteral("DATE_ECHEANCE"), Traduire("Échéance"), tcDate, 100);
     AjouterColonne(QStringLiteral("SITUATION"), Traduire("Situation"), tcTexte, 100);
-    AjouterColonne(QStringLiteral("MODE"), Traduire("Mode"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("MODE"), Traduire("Mode"), tcTexte, 220);
     AjouterColonne(QStringLiteral("UTILISATEUR"), Traduire("Saisi par"), tcTexte, 140, false);
     AjouterColonne(QStringLiteral("CREE_LE"), Traduire("Saisi le"), tcDateHeure, 140, false);
 }

@@ -34,6 +34,7 @@
 #include <QDate>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 using namespace zov;
@@ -357,5 +358,33 @@ TEST_F(JourneeExemple, LesChiffresDuMoisSAccordentParClientParArticleEtALAccueil
     // A kit's heading carries no amount of its own: documents are not counted twice.
     EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_LIGNES L JOIN ARTICLES A ON A.ID_ARTICLE = L.ID_ARTICLE "
                                      "WHERE A.TYPE_ARTICLE = 'COMPOSE' AND L.MONTANT_HT <> 0")),
+              0);
+}
+
+// The geographical split of the sample's sales and purchases: every
+// billing postcode names a French department, never « FR 00 ».
+TEST_F(JourneeExemple, LaRepartitionParDepartementNommeDeVraisDepartements)
+{
+    Construire();
+    if (HasFatalFailure())
+        return;
+    const QRegularExpression departement(QStringLiteral("^FR (0[1-9]|[1-8][0-9]|9[0-5]|2A|2B|97)$"));
+    for (bool achat : {false, true}) {
+        SCOPED_TRACE(achat ? "achats" : "ventes");
+        TxDemandeStat d;
+        d.Achat = achat;
+        d.Periode = TxPeriode::Par(cpLibre, Jour(2000, 1, 1), Jour(2100, 12, 31));
+        d.ComparerP1 = false;
+        d.AvecProvisoires = true;
+        d.Axe = asDepartement;
+        const TxResultatStat r = TxStatistiques::Calculer(d);
+        if (!achat)
+            ASSERT_FALSE(r.Lignes.isEmpty());
+        for (const TxLigneStat& l : r.Lignes)
+            EXPECT_TRUE(departement.match(l.Cle).hasMatch()) << l.Cle.toStdString();
+    }
+    // The third parties the documents copy their address from.
+    EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM TIERS_ADRESSES WHERE FACTURATION_PRINCIPALE AND (CODE_POSTAL IS NULL "
+                                     "OR CHAR_LENGTH(TRIM(CODE_POSTAL)) <> 5 OR TRIM(CODE_POSTAL) STARTING WITH '00')")),
               0);
 }

@@ -69,10 +69,11 @@ void TxMenuImprimer::Ouvrir(qint64 id, QWidget* proprietaire, int x, int y, cons
     FProprietaire = proprietaire;
     FListe = imprimerListe;
     FMenu->clear();
-    QObject::connect(FMenu->addAction(Traduire("La liste")), &QAction::triggered, FMenu, [this] {
-        if (FListe)
-            FListe();
-    });
+    if (FListe)
+        QObject::connect(FMenu->addAction(Traduire("La liste")), &QAction::triggered, FMenu, [this] {
+            if (FListe)
+                FListe();
+        });
     const QString libelle = QLocale().toLower(TxPiecesVente::LibelleType(piece.TypePiece));
     const QString entree = piece.Numero.isEmpty() ? Format(Traduire("Le document %s (brouillon)"), {libelle})
                                                   : Format(Traduire("Le document %s %s"), {libelle, piece.NumeroAffiche()});

@@ -38,7 +38,8 @@ private:
     std::function<void()> FListe;
 };
 
-// The shared menu (made when needed) opened at a screen point.
+// The shared menu (made when needed) opened at a screen point; « La liste »
+// only with a way to print it.
 void xOuvrirMenuImprimer(qint64 id, QWidget* proprietaire, int x, int y, const std::function<void()>& imprimerListe);
 // The shared menu, or nullptr before its first use.
 TxMenuImprimer* MenuImprimerPartage();

@@ -9,6 +9,7 @@
 #include "core/Types.h"
 #include "core/Zones.h"
 #include "data/lists/Dispositions.h"
+#include "report/preview/Editions.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/lists/Grille.h"
 #include "ui/lists/Regles.h"
@@ -228,6 +229,8 @@ void TxVueFichier::MajDroitsBarre()
     for (const auto& [cle, droit] : droits)
         if (TZov_Bouton* b = Bouton(QString::fromLatin1(cle)))
             b->setEnabled(Autorise(Cle(), droit));
+    FSansImpression = Bouton(QStringLiteral("IMPRIMER")) && !ImprimeLaListe() && !ImprimeDesDocuments();
+    Placer();
 }
 
 TZov_Bouton* TxVueFichier::AjouterBouton(const QString& cle, const QString& libelle, int glyphe, TxGenreBouton genre)
@@ -321,6 +324,9 @@ void TxVueFichier::Placer()
         auto* b = qobject_cast<TZov_Bouton*>(w);
         return b ? std::max(b->LargeurSouhaitee(), Echelle(80)) : Echelle(7);
     };
+    TZov_Bouton* cache = FSansImpression ? Bouton(QStringLiteral("IMPRIMER")) : nullptr;
+    if (cache)
+        cache->setVisible(false);
     auto montrer = [&](QWidget* w, int gauche, int l) {
         if (qobject_cast<TZov_Bouton*>(w))
             w->setGeometry(gauche, y0, l, h);
@@ -330,6 +336,8 @@ void TxVueFichier::Placer()
     };
     const int finGauche = FDebutDroite >= 0 ? std::min<int>(FDebutDroite, int(FBarre.size())) : int(FBarre.size());
     for (int i = int(FBarre.size()) - 1; i >= finGauche; --i) {
+        if (FBarre[i] == cache)
+            continue;
         const int l = largeur(FBarre[i]);
         if (r - l < m) {
             FBarre[i]->setVisible(false);
@@ -339,6 +347,8 @@ void TxVueFichier::Placer()
         }
     }
     for (int i = 0; i < finGauche; ++i) {
+        if (FBarre[i] == cache)
+            continue;
         const int l = largeur(FBarre[i]);
         if (r < x + l) {
             FBarre[i]->setVisible(false);
@@ -634,7 +644,7 @@ bool TxVueFichier::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)
 {
     if (TxVue::TraiterTouche(touche, shift))
         return true;
-    if (touche == Qt::Key_F3 && !(shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+    if (touche == Qt::Key_F3 && !(shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) && ImprimeLaListe()) {
         ImprimerLaListe();
         touche = 0;
         return true;
@@ -653,7 +663,8 @@ void TxVueFichier::ClicImprimer()
     if (!FMenuImprimer)
         FMenuImprimer = new QMenu(this);
     FMenuImprimer->clear();
-    FMenuImprimer->addAction(Traduire(QStringLiteral("La liste")), this, [this] { ImprimerDepuisMenu(-1); });
+    if (ImprimeLaListe())
+        FMenuImprimer->addAction(Traduire(QStringLiteral("La liste")), this, [this] { ImprimerDepuisMenu(-1); });
     for (int i = 0; i < FDocsImprimer.size(); ++i)
         FMenuImprimer->addAction(FDocsImprimer[i].second, this, [this, i] { ImprimerDepuisMenu(i); });
     const QPoint p = b->mapToGlobal(QPoint(0, b->height()));
@@ -668,8 +679,15 @@ void TxVueFichier::ImprimerDepuisMenu(int tag)
         ExecuterAction(FDocsImprimer[tag].first);
 }
 
+bool TxVueFichier::ImprimeLaListe() { return report::EstTypeListe(TypeEdition()); }
+
 void TxVueFichier::ImprimerLaListe()
 {
+    if (!ImprimeLaListe()) {
+        // Only the rows' documents print here.
+        Informer(Format(Traduire(QStringLiteral("Choisissez d'abord %s à imprimer.")), {NomAvecArticle(NomSingulier(), Feminin())}));
+        return;
+    }
     if (!ExigerDroit(Cle(), dImprimer) || !ExigerDroit(Cle(), dVoir))
         return;
     TxDemandeImpression d;

@@ -75,6 +75,11 @@ public:
                               bool devant);
 
     void ImprimerLaListe();
+    // The list prints itself (« Imprimer », « La liste » of its menu, F3)
+    // only for a print type the program ships a template for.
+    bool ImprimeLaListe();
+    // The print type of the list.
+    virtual QString TypeEdition() { return TypeEditionDeCle(Cle()); }
     void ExporterLaListe();
     void SupprimerLigne();
     void OuvrirLigne(int ligne);
@@ -120,11 +125,13 @@ protected:
     virtual bool AvecMenuImprimer() { return !DocumentsImprimables().isEmpty(); }
     virtual void ClicImprimer();
     virtual QVector<TxDocumentImprimable> DocumentsImprimables() { return {}; }
+    // « Imprimer » prints the current row's documents: the button stays when
+    // the list itself does not print.
+    virtual bool ImprimeDesDocuments() { return AvecMenuImprimer(); }
     virtual void OuvrirSansFiche(int ligne);
     virtual int HauteurEntete() { return 0; }
     virtual void PlacerEntete(const QRect& rect) {}
     virtual void FiltresRecus(const QVector<TxPaireFiltre>& filtres) {}
-    virtual QString TypeEdition() { return TypeEditionDeCle(Cle()); }
 
     // ----- What a subclass calls
     void Construire();
@@ -158,6 +165,7 @@ private:
     bool FImposee = false;
     int32_t FGenerationZones = 0;
     QMenu* FMenuImprimer = nullptr;
+    bool FSansImpression = false; // « Imprimer » kept off the toolbar
     QVector<TxDocumentImprimable> FDocsImprimer;
 };
 

@@ -10,6 +10,11 @@
 #include "screens/28-statistics/EcransCommissions.h"
 #include "screens/28-statistics/data/Commissions.h"
 #include "screens/28-statistics/data/Periode.h"
+#include "report/output/Pdf.h"
+#include "report/preview/Passerelle.h"
+#include "report/templates/Impression.h"
+#include "tests/report/output/OutilsPdf.h"
+#include "tests/report/preview/ReglagesEssai.h"
 #include "tests/screens/28-statistics/data/DossierStats.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Dates.h"
@@ -18,10 +23,13 @@
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Tableau.h"
+#include "ui/impression/PasserelleImpression.h"
 #include "ui/lists/Grille.h"
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +227,63 @@ TEST_F(EcransCommissions, CalculLignesTotauxEtMessageParUtilisateur)
     v = Liste<TxVueCommissions>(QStringLiteral("PARAM.COMMISSIONS"));
     EXPECT_EQ(v->Info()->Texte(), U("Calcul du 01/03/2025 au 31/03/2025."));
     EXPECT_EQ(v->Source()->NbLignes(), 2);
+}
+
+// « Imprimer » of the calculated list, printed by the real engine with the
+// shipped template: each representative with its scale line, the totals,
+// and no margin, which the screen shows only to some.
+TEST_F(EcransCommissions, LeCalculSImprimeAvecSesLignes)
+{
+    EXIGER_OUTIL("pdftotext");
+    test::TxReglagesEssai reglages;
+    reglages.Modeles();
+    const QString modele = U("PARAM_COMMISSIONS/1 Calcul des commissions.modele");
+    test::TxReglagesEssai::Copier(qEnvironmentVariable("ZOV_RACINE") + U("/editions/") + modele,
+                                  reglages.Chemin("programme/editions/") + modele);
+    Ventes();
+    auto* v = Liste<TxVueCommissions>(QStringLiteral("PARAM.COMMISSIONS"));
+    v->Calculer();
+    ASSERT_EQ(v->Source()->NbLignes(), 3);
+    TZov_Bouton* imprimer = v->Bouton(QStringLiteral("IMPRIMER"));
+    ASSERT_TRUE(imprimer);
+    EXPECT_TRUE(imprimer->isVisible());
+    QVector<TxDemandeImpression> demandes;
+    SurImprimer = [&](const TxDemandeImpression& d) { demandes << d; };
+    imprimer->Cliquer();
+    SurImprimer = nullptr;
+    ASSERT_EQ(demandes.size(), 1) << FBoites.join(u'/').toStdString();
+    EXPECT_EQ(demandes[0].TypeEdition, U("PARAM_COMMISSIONS"));
+
+    const report::TxContexteEdition c = report::ContexteDemande(DemandeEdition(demandes[0]));
+    const auto document = report::RendreDocument(c, report::rdApercu);
+    ASSERT_TRUE(document);
+    const QByteArray pdf = report::PdfEnOctets(document.get(), report::DossierImagesContexte(c));
+    if (const QString dossier = qEnvironmentVariable("ZOV_MODELES_PDF"); !dossier.isEmpty()) {
+        QDir().mkpath(dossier);
+        QFile f(QDir(dossier).filePath(U("PARAM_COMMISSIONS.pdf")));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(pdf);
+    }
+    QString t = test::TexteExtrait(pdf);
+    t.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');
+    // R1 reaches 5 % of 200 on STD; R2 sells 80 without a scale.
+    for (const char* a : {"Calcul des commissions", "Du 01/03/2025 au 31/03/2025", "Représentant Un", "Représentant Deux",
+                          "STD", "200,00", "10,00", "80,00", "Total des commissions", "280,00", "Page 1 / 1"})
+        EXPECT_TRUE(t.contains(U(a))) << a << "\n" << t.toStdString();
+    // Both representatives' rows, R1's scale line under its own.
+    const QStringList lignes = t.split(u'\n');
+    const auto rang = [&](const char* texte) {
+        for (int i = 0; i < lignes.size(); ++i)
+            if (lignes[i].contains(U(texte)))
+                return i;
+        return -1;
+    };
+    EXPECT_GE(rang("Représentant Un"), 0);
+    EXPECT_LT(rang("Représentant Un"), rang("STD"));
+    EXPECT_LT(rang("STD"), rang("Représentant Deux"));
+    // Margins of 150 and 30: never on paper.
+    for (const char* marge : {"150,00", "30,00", "Marge"})
+        EXPECT_FALSE(t.contains(U(marge))) << marge << "\n" << t.toStdString();
 }
 
 TEST_F(EcransCommissions, UnCalculRefuseLaisseLeResultatPrecedent)

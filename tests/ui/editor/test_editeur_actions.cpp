@@ -596,10 +596,13 @@ TEST_F(Actions, MenuImprimerDesListes)
     const qint64 v2 = TxPiecesVente::NouvelleVersion(v1);
     const TxPieceVente devis = TxPiecesVente::Charger(v2);
     ASSERT_TRUE(devis.NumeroAffiche().endsWith(U(".02"))) << devis.NumeroAffiche().toStdString();
+    // Without a way to print the list, the menu does not offer it.
     xOuvrirMenuImprimer(v2, nullptr, 10, 10, {});
     menu->hide();
-    EXPECT_EQ(menu->actions()[1]->text(), U("Le document devis ") + devis.NumeroAffiche());
-    menu->actions()[0]->trigger(); // no list procedure: nothing
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions()[0]->text(), U("Le document devis ") + devis.NumeroAffiche());
+    for (QAction* a : menu->actions())
+        EXPECT_NE(a->text(), U("La liste"));
     EXPECT_TRUE(xImprimerPiece(v2, nullptr));
     EXPECT_EQ(FDemandes.back().Titre, U("Devis ") + devis.NumeroAffiche());
 

@@ -282,6 +282,38 @@ TEST_F(VueFichier, ImpressionDeLaSelectionOuDeLaListe)
     EXPECT_EQ(demandes.size(), 5);
 }
 
+// A list whose print type has no shipped template does not offer its print:
+// « Imprimer » off the toolbar, F3 left to others, a call told; back on a
+// key the program prints, all of it comes back.
+TEST_F(VueFichier, SansModeleLivreLaListeNeSImprimePas)
+{
+    SessionAdmin();
+    CreerClientsEssai(3);
+    Ouvrir();
+    ASSERT_TRUE(Vue->ImprimeLaListe());
+    EXPECT_FALSE(Vue->Bouton(QStringLiteral("IMPRIMER"))->isHidden());
+    QVector<TxDemandeImpression> demandes;
+    SurImprimer = [&](const TxDemandeImpression& d) { demandes << d; };
+
+    Vue->SetCle(QStringLiteral("TIERS.ESSAIS"));
+    EXPECT_EQ(Vue->TypeEdition(), QStringLiteral("TIERS_ESSAIS"));
+    EXPECT_FALSE(Vue->ImprimeLaListe());
+    EXPECT_TRUE(Vue->Bouton(QStringLiteral("IMPRIMER"))->isHidden());
+    EXPECT_TRUE(Vue->Bouton(QStringLiteral("EXPORTER"))->isVisible());
+    int touche = Qt::Key_F3;
+    EXPECT_FALSE(Vue->TraiterTouche(touche, Qt::NoModifier));
+    EXPECT_EQ(touche, int(Qt::Key_F3));
+    Vue->ImprimerLaListe();
+    EXPECT_TRUE(demandes.isEmpty());
+    ASSERT_EQ(Boites.size(), 1);
+    EXPECT_TRUE(Boites[0].contains(QStringLiteral("Choisissez d'abord le client à imprimer."))) << Boites[0].toStdString();
+
+    Vue->SetCle(QStringLiteral("TIERS.CLIENTS"));
+    EXPECT_TRUE(Vue->Bouton(QStringLiteral("IMPRIMER"))->isVisible());
+    EXPECT_TRUE(Vue->TraiterTouche(touche, Qt::NoModifier));
+    EXPECT_EQ(demandes.size(), 1);
+}
+
 TEST_F(VueFichier, PlafondDuClasseur)
 {
     struct Cas {

@@ -12,10 +12,13 @@
 #include "tests/ui/foundation/support/Galerie.h"
 #include "tests/ui/foundation/support/PlancheEcran.h"
 #include "screens/29-settings/data/Messagerie.h"
+#include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 
 #include <cstdio>
@@ -74,6 +77,10 @@ void PoserClients()
     const qint64 f1 = Document("FACCLI", "FA00310", lenoir, J(2025, 1, 20), "1260");
     Echeance(false, f1, 1, lenoir, J(2025, 2, 20), "630", 1);
     Echeance(false, f1, 2, lenoir, J(2025, 3, 20), "630");
+    // Terms with the sample's longest name: the « Mode » column reads it whole.
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, FIN_DE_MOIS, ACTIF) "
+                          "VALUES ('VIR45FM', 'Virement à 45 jours fin de mois', 45, TRUE, TRUE) MATCHING (CODE)"));
+    Ecrire(QStringLiteral("UPDATE PIECES_VENTE_ECHEANCES SET MODE_REGLEMENT = 'VIR45FM' WHERE ID_PIECE = ?"), {Id64(f1)});
     Echeance(false, Document("FACCLI", "FA00322", kemper, J(2025, 2, 3), "412.80"), 1, kemper, J(2025, 3, 3), "412.80");
     const qint64 litige = Echeance(false, Document("FACCLI", "FA00331", morvan, J(2025, 2, 10), "96.50"), 1, morvan, J(2025, 3, 10), "96.50");
     Ecrire(QStringLiteral("UPDATE PIECES_VENTE_ECHEANCES SET LITIGE = TRUE, NOTE = 'Pneu contesté' WHERE ID_ECHEANCE = ?"), {Id64(litige)});
@@ -238,7 +245,7 @@ std::function<void()> Fraction(TxVue* vue)
 }
 
 const bool Inscrites =
-    InscrirePlanche(QStringLiteral("echeancier-clients"), QSize(1500, 360),
+    InscrirePlanche(QStringLiteral("echeancier-clients"), QSize(1660, 360),
                     [](TxVue* v, bool) {
                         return Liste<TxVueEcheancierClients>(v, "ECHEANCIER.FDB", QStringLiteral("FINANCIER.ECHEANCIER_CLIENTS"), false);
                     })
@@ -259,6 +266,30 @@ const bool Inscrites =
                        })
     && InscrirePlanche(QStringLiteral("solder-historique-fournisseurs"), QSize(900, 640),
                        [](TxVue* v, bool) { return Historique(v, true); });
+
+// The name of payment terms reads whole in the « Mode » column of any list
+// that shows it: a sentence the painting lets give way, which the check of
+// cut texts leaves alone.
+QStringList ModesEntiers(QWidget* vue)
+{
+    QStringList defauts;
+    for (TxGrilleListe* g : vue->findChildren<TxGrilleListe*>()) {
+        TxSourceListe* s = g->Source();
+        const TxColonneListe* c = s ? s->Colonne(QStringLiteral("MODE")) : nullptr;
+        if (!c || !c->Visible)
+            continue;
+        const int ppp = PixelsParPouce(g);
+        const QFontMetrics fm(PolicePour(Polices().Nom, Polices().Taille, false, ppp));
+        const int place = Echelle(c->Largeur, ppp) - Echelle(16, ppp);
+        for (int i = 0; i < s->NbLignes(); ++i)
+            if (const QString m = s->Valeur(i, c->Nom); fm.horizontalAdvance(m) > place)
+                defauts << QStringLiteral("TxGrilleListe : « %1 » coupé dans la colonne « %2 »").arg(m, c->Titre);
+    }
+    defauts.removeDuplicates();
+    return defauts;
+}
+
+const bool ModesVerifies = InscrireVerification(ModesEntiers);
 
 } // namespace
 

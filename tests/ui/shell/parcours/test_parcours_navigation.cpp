@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "core/TacheFond.h"
 #include "maintenance/JeuExemple.h"
+#include "report/templates/Catalogue.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
@@ -660,6 +661,69 @@ TEST_F(ParcoursNavigation, UneFicheNeuveIntacteSeFermeSansQuestion)
     }
     std::printf("Fiches neuves fermées sans question : %d\n", essayees);
     EXPECT_GT(essayees, 40);
+}
+
+// Every list of the tree that prints itself (« Imprimer », « La liste »,
+// F3) finds the shipped template of its print type beside the program; a
+// list without one lets F3 go and keeps « Imprimer » off its toolbar, unless
+// the button prints its rows' documents.
+TEST_F(ParcoursNavigation, ChaqueListeImprimableASonModeleLivre)
+{
+    ASSERT_TRUE(Entrer(QStringLiteral("Administrateur"), SDossier.MotDePasseAdministrateur)) << qPrintable(FBoites.join(u'/'));
+    const QDir usine(qEnvironmentVariable("ZOV_RACINE") + QStringLiteral("/editions"));
+    ASSERT_TRUE(usine.exists());
+    const auto livre = [&](const QString& type) {
+        const QDir d(usine.filePath(type));
+        for (const QString& f : d.entryList({QStringLiteral("*.modele")}, QDir::Files))
+            if (report::FicheModele(d.filePath(f)).TypeEdition == type)
+                return true;
+        return false;
+    };
+    QStringList offertes, sansModele, f3;
+    int listes = 0, cachees = 0;
+    for (TxNoeudNav* n : Entrees()) {
+        if (Navigation().Masquee(n->Cle) || Dans(SansEcran, n->Cle))
+            continue;
+        FBoites.clear();
+        FShell->Ouvrir(n->Cle);
+        QApplication::processEvents();
+        auto* liste = dynamic_cast<TxVueFichier*>(VueDe(n->Cle));
+        if (TZov_Bouton* imprimer = liste ? liste->Bouton(QStringLiteral("IMPRIMER")) : nullptr) {
+            ++listes;
+            const QString type = liste->TypeEdition();
+            if (liste->ImprimeLaListe()) {
+                offertes << type;
+                if (!livre(type))
+                    sansModele << n->Cle + QStringLiteral(" : ") + type;
+                EXPECT_FALSE(imprimer->isHidden()) << qPrintable(n->Cle);
+            } else {
+                cachees += imprimer->isHidden();
+                int demandes = 0;
+                const auto crochet = SurImprimer;
+                SurImprimer = [&](const TxDemandeImpression&) { ++demandes; };
+                int touche = Qt::Key_F3;
+                if (liste->TraiterTouche(touche, Qt::NoModifier) || demandes > 0)
+                    f3 << n->Cle;
+                SurImprimer = crochet;
+            }
+        }
+        SurMontrerModal = [](QDialog*) { return int(mrNo); };
+        for (TxFenetreFiche* f : TxFenetreFiche::Toutes())
+            f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (TxVue* v = VueDe(n->Cle); v && !MemeCle(n->Cle, QStringLiteral("ACCUEIL")))
+            FShell->FermerVue(v);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        SetUpHook();
+    }
+    std::printf("Listes : %d, imprimées : %s, sans « Imprimer » : %d\n", listes, qPrintable(offertes.join(u' ')), cachees);
+    EXPECT_TRUE(sansModele.isEmpty()) << qPrintable(sansModele.join(u'/'));
+    EXPECT_TRUE(f3.isEmpty()) << qPrintable(f3.join(u'/'));
+    for (const char* type : {"CLIENTS", "FOURNISSEURS", "PARAM_COMMISSIONS"})
+        EXPECT_TRUE(offertes.contains(QString::fromLatin1(type))) << type;
+    EXPECT_GT(listes, 40);
+    EXPECT_GT(cachees, 20);
 }
 
 // The login window of the start, typed at: Tab runs from the identifier to
