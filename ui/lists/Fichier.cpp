@@ -679,7 +679,19 @@ void TxVueFichier::ImprimerDepuisMenu(int tag)
         ExecuterAction(FDocsImprimer[tag].first);
 }
 
-bool TxVueFichier::ImprimeLaListe() { return report::EstTypeListe(TypeEdition()); }
+bool TxVueFichier::ImprimeLaListe()
+{
+    const QString type = TypeEdition();
+    if (report::EstTypeListe(type))
+        return true;
+    // A template the garage drew itself for this list.
+    try {
+        report::TxParametrages p;
+        return report::ParametragesDuType(type, p);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 void TxVueFichier::ImprimerLaListe()
 {

@@ -76,7 +76,8 @@ public:
 
     void ImprimerLaListe();
     // The list prints itself (« Imprimer », « La liste » of its menu, F3)
-    // only for a print type the program ships a template for.
+    // only for a print type the program ships a template for, or one the
+    // dossier has a template of its own for.
     bool ImprimeLaListe();
     // The print type of the list.
     virtual QString TypeEdition() { return TypeEditionDeCle(Cle()); }

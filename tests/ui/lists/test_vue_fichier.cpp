@@ -3,12 +3,13 @@
 #include "core/Zones.h"
 #include "tests/support/Controles.h"
 #include "data/lists/Dispositions.h"
+#include "report/preview/Editions.h"
 #include "tests/ui/lists/support/EcranListeEssai.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -312,6 +313,22 @@ TEST_F(VueFichier, SansModeleLivreLaListeNeSImprimePas)
     EXPECT_TRUE(Vue->Bouton(QStringLiteral("IMPRIMER"))->isVisible());
     EXPECT_TRUE(Vue->TraiterTouche(touche, Qt::NoModifier));
     EXPECT_EQ(demandes.size(), 1);
+
+    // A template the garage drew for that list brings its print back.
+    const QString dossier = report::DossierModelesCourant() + QStringLiteral("/TIERS_ESSAIS");
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    QFile source(qEnvironmentVariable("ZOV_RACINE") + QStringLiteral("/editions/CLIENTS/1 Liste des clients.modele"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QFile modele(dossier + QStringLiteral("/1 Essais.modele"));
+    ASSERT_TRUE(modele.open(QIODevice::WriteOnly));
+    modele.write(source.readAll().replace("type      CLIENTS", "type      TIERS_ESSAIS"));
+    modele.close();
+    Vue->SetCle(QStringLiteral("TIERS.ESSAIS"));
+    EXPECT_TRUE(Vue->ImprimeLaListe());
+    EXPECT_TRUE(Vue->Bouton(QStringLiteral("IMPRIMER"))->isVisible());
+    touche = Qt::Key_F3;
+    EXPECT_TRUE(Vue->TraiterTouche(touche, Qt::NoModifier));
+    EXPECT_EQ(demandes.size(), 2);
 }
 
 TEST_F(VueFichier, PlafondDuClasseur)
