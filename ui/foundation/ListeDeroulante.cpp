@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace zov {
 
 bool MemeTexte(const QString& a, const QString& b)
@@ -429,7 +431,9 @@ void TZov_ListeDeroulante::Derouler()
     FPopup->Filtrer(QString());
     FPopup->Pointer(FIndex);
     const QRect boite = RectBoite();
-    FPopup->Ouvrir(this, boite, std::max(E(220), boite.width()), FPopup->HauteurSouhaitee());
+    // As wide as its longest item, within reason: a label is read whole.
+    const int largeur = std::max({E(220), boite.width(), std::min(FPopup->LargeurSouhaitee(), E(560))});
+    FPopup->Ouvrir(this, boite, largeur, FPopup->HauteurSouhaitee());
     update();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
@@ -241,6 +242,23 @@ void TxPopupListe::Filtrer(const QString& texte)
 int TxPopupListe::NbVisibles() const { return std::clamp(NbLignes(), 1, MaxVisibles); }
 
 int TxPopupListe::HauteurSouhaitee() const { return E(8) + NbVisibles() * E(HauteurRangee); }
+
+int TxPopupListe::LargeurSouhaitee() const
+{
+    const TxPolices& po = Polices();
+    const QFontMetrics gras(PolicePour(po.Nom, po.Taille, true, Ppp()));
+    const QFontMetrics normal(PolicePour(po.Nom, po.Taille, false, Ppp()));
+    int code = 0, libelle = 0;
+    for (const TxCodeLibelle& e : FElements) {
+        if (EstSeparateur(e))
+            continue;
+        if (FAvecCode)
+            code = std::max(code, gras.horizontalAdvance(CodeAffiche(e)));
+        libelle = std::max(libelle, normal.horizontalAdvance(e.Libelle.isEmpty() ? CodeAffiche(e) : e.Libelle));
+    }
+    // The margins paintEvent leaves around a row, and its code column.
+    return E(3) + E(8) + (code > 0 ? code + E(10) : 0) + libelle + E(8) + E(3) + 2;
+}
 
 int TxPopupListe::ElementDeLigne(int ligne) const { return ligne >= 0 && ligne < NbLignes() ? FLignes[ligne] : -2; }
 

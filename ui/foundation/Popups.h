@@ -102,6 +102,8 @@ public:
     void Defiler(int delta);
 
     int HauteurSouhaitee() const;
+    // The width that shows every item's code and label whole.
+    int LargeurSouhaitee() const;
     int NbLignes() const { return int(FLignes.size()); }
     int NbVisibles() const;
     // The item index of the pointed row; -1 for the empty entry or nothing.

@@ -1,4 +1,5 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/Dessin.h"
 #include "ui/foundation/ListeDeroulante.h"
 
 #include <QLineEdit>
@@ -97,6 +98,22 @@ TEST_F(ListeDeroulante, TexteTropLargeAbregeHorsDuFocus)
     EXPECT_EQ(Boite(), long_);
     FListe->SetValeur(QStringLiteral("01"));
     EXPECT_EQ(Boite(), QStringLiteral("01 - Espèces"));
+}
+
+// Opened, the list reads every label whole, however narrow its box.
+TEST_F(ListeDeroulante, LaListeOuverteMontreChaqueLibelleEntier)
+{
+    FListe->Ajouter(QStringLiteral("DEUXFOIS"), QStringLiteral("En deux fois, à trente jours fin de mois"), 4);
+    FListe->resize(120, FListe->height());
+    QStringList coupes;
+    DefinirSurTexteCoupe([&](const QPainter&, const QString& texte, const QRect&) { coupes << texte; });
+    FListe->Derouler();
+    ASSERT_TRUE(FListe->EstDeroule());
+    FListe->Liste()->repaint();
+    DefinirSurTexteCoupe(nullptr);
+    EXPECT_GE(FListe->Liste()->width(), FListe->Liste()->LargeurSouhaitee());
+    EXPECT_TRUE(coupes.isEmpty()) << coupes.join(u'|').toStdString();
+    FListe->Enrouler();
 }
 
 TEST_F(ListeDeroulante, ValeurEcriteParLeProgramme)
