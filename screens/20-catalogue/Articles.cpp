@@ -169,9 +169,7 @@ void TxVueArticles::DispositionStandard()
     ReglesStandard(*Source(), Disposition()->Regles());
     Source()->DefinirRegroupement({});
     PoserFiltreActif(Source(), true, false);
-    TxOptionsListe o = TxOptionsListe::Defaut();
-    o.ColonnesFigees = 1;
-    Grille()->AppliquerOptions(o);
+    OptionsStandard(1);
 }
 
 QString TxVueArticles::NomSingulier()

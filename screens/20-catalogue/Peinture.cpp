@@ -53,81 +53,62 @@ TZov_Nombre* NombrePeinture(TxBlocs& b, int colonne, const QString& texte, const
 
 // ----- Lists -----------------------------------------------------------------------
 
-TxVueTarifsPeinture::TxVueTarifsPeinture(QWidget* parent) : TxVueFichier(parent)
+namespace {
+
+TxListeReference ListeTarifsPeinture()
 {
-    SetTitre(Traduire("Tarifs peinture"));
-    Construire();
+    TxListeReference d;
+    d.Titre = Traduire("Tarifs peinture");
+    d.CleFiche = QStringLiteral("VEHICULES.PEINTURE.FICHE");
+    d.ChampCle = QStringLiteral("ID_TARIF_PEINTURE");
+    d.Singulier = Traduire("tarif peinture");
+    d.Pluriel = Traduire("tarifs peinture");
+    d.Sql = [] {
+        return QStringLiteral("SELECT T.ID_TARIF_PEINTURE, T.CODE, T.LIBELLE, T.INGREDIENT, T.SUPPLEMENT, "
+                              " T.PRISE_EN_CHARGE, T.TARIF_HORAIRE, T.ACTIF, "
+                              " (SELECT COUNT(*) FROM VEHICULES V "
+                              "   WHERE V.ID_TARIF_PEINTURE = T.ID_TARIF_PEINTURE) AS NB_VEHICULES "
+                              " FROM TARIFS_PEINTURE T");
+    };
+    d.Colonnes = {{QStringLiteral("CODE"), Traduire("Code peinture"), tcTexte, 120, true},
+                  {QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 260, true},
+                  {QStringLiteral("INGREDIENT"), Traduire("Ingrédients par heure"), tcMontant, 160},
+                  {QStringLiteral("SUPPLEMENT"), Traduire("Supplément (%)"), tcDecimal, 120},
+                  {QStringLiteral("PRISE_EN_CHARGE"), Traduire("Prise en charge (h)"), tcDecimal, 140},
+                  {QStringLiteral("TARIF_HORAIRE"), Traduire("Taux horaire peinture"), tcMontant, 160},
+                  {QStringLiteral("NB_VEHICULES"), Traduire("Véhicules"), tcEntier, 100},
+                  {QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 80}};
+    d.Tri = {{QStringLiteral("CODE"), stCroissant}};
+    d.Regles = [](TxListeReglesCouleur& regles) { GriserInactifs(regles); };
+    d.Service.Supprimer = [](const QString& cle) { TxTarifsPeinture::Supprimer(IdDeCle(cle)); };
+    d.AlerterEchec = false;
+    return d;
 }
 
-QString TxVueTarifsPeinture::SqlListe()
+TxListeReference ListeAbattementsPeinture()
 {
-    return QStringLiteral("SELECT T.ID_TARIF_PEINTURE, T.CODE, T.LIBELLE, T.INGREDIENT, T.SUPPLEMENT, "
-                          " T.PRISE_EN_CHARGE, T.TARIF_HORAIRE, T.ACTIF, "
-                          " (SELECT COUNT(*) FROM VEHICULES V "
-                          "   WHERE V.ID_TARIF_PEINTURE = T.ID_TARIF_PEINTURE) AS NB_VEHICULES "
-                          " FROM TARIFS_PEINTURE T");
+    TxListeReference d;
+    d.Titre = Traduire("Table d'abattement");
+    d.CleFiche = QStringLiteral("VEHICULES.ABATTEMENTS.FICHE");
+    d.ChampCle = QStringLiteral("ID_ABATTEMENT");
+    d.Singulier = Traduire("palier d'abattement");
+    d.Pluriel = Traduire("paliers d'abattement");
+    d.Sql = [] { return QStringLiteral("SELECT A.ID_ABATTEMENT, A.HEURES_MIN, A.TAUX FROM ABATTEMENTS_PEINTURE A"); };
+    d.Colonnes = {{QStringLiteral("HEURES_MIN"), Traduire("À partir de (heures)"), tcDecimal, 200, true},
+                  {QStringLiteral("TAUX"), Traduire("Abattement (%)"), tcDecimal, 180}};
+    d.Tri = {{QStringLiteral("HEURES_MIN"), stCroissant}};
+    d.Service.Supprimer = [](const QString& cle) { TxAbattementsPeinture::Supprimer(IdDeCle(cle)); };
+    d.AlerterEchec = false;
+    return d;
 }
 
-void TxVueTarifsPeinture::DefinirColonnes()
+} // namespace
+
+TxVueTarifsPeinture::TxVueTarifsPeinture(QWidget* parent) : TxVueListeReference(ListeTarifsPeinture(), parent) {}
+
+TxVueAbattementsPeinture::TxVueAbattementsPeinture(QWidget* parent)
+    : TxVueListeReference(ListeAbattementsPeinture(), parent)
 {
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("CODE"), Traduire("Code peinture"), tcTexte, 120, true, true);
-    AjouterColonne(QStringLiteral("LIBELLE"), Traduire("Libellé"), tcTexte, 260, true, true);
-    AjouterColonne(QStringLiteral("INGREDIENT"), Traduire("Ingrédients par heure"), tcMontant, 160);
-    AjouterColonne(QStringLiteral("SUPPLEMENT"), Traduire("Supplément (%)"), tcDecimal, 120);
-    AjouterColonne(QStringLiteral("PRISE_EN_CHARGE"), Traduire("Prise en charge (h)"), tcDecimal, 140);
-    AjouterColonne(QStringLiteral("TARIF_HORAIRE"), Traduire("Taux horaire peinture"), tcMontant, 160);
-    AjouterColonne(QStringLiteral("NB_VEHICULES"), Traduire("Véhicules"), tcEntier, 100);
-    AjouterColonne(QStringLiteral("ACTIF"), Traduire("Actif"), tcBooleen, 80);
-}
-
-void TxVueTarifsPeinture::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("CODE"), stCroissant}});
-    GriserInactifs(Disposition());
-}
-
-QString TxVueTarifsPeinture::NomSingulier() { return Traduire("tarif peinture"); }
-QString TxVueTarifsPeinture::NomPluriel() { return Traduire("tarifs peinture"); }
-
-bool TxVueTarifsPeinture::SupprimerCle(const QString& cle)
-{
-    TxTarifsPeinture::Supprimer(IdDeCle(cle));
-    return true;
-}
-
-TxVueAbattementsPeinture::TxVueAbattementsPeinture(QWidget* parent) : TxVueFichier(parent)
-{
-    SetTitre(Traduire("Table d'abattement"));
-    Construire();
-}
-
-QString TxVueAbattementsPeinture::SqlListe()
-{
-    return QStringLiteral("SELECT A.ID_ABATTEMENT, A.HEURES_MIN, A.TAUX FROM ABATTEMENTS_PEINTURE A");
-}
-
-void TxVueAbattementsPeinture::DefinirColonnes()
-{
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("HEURES_MIN"), Traduire("À partir de (heures)"), tcDecimal, 200, true, true);
-    AjouterColonne(QStringLiteral("TAUX"), Traduire("Abattement (%)"), tcDecimal, 180);
-}
-
-void TxVueAbattementsPeinture::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("HEURES_MIN"), stCroissant}});
-}
-
-QString TxVueAbattementsPeinture::NomSingulier() { return Traduire("palier d'abattement"); }
-QString TxVueAbattementsPeinture::NomPluriel() { return Traduire("paliers d'abattement"); }
-
-bool TxVueAbattementsPeinture::SupprimerCle(const QString& cle)
-{
-    TxAbattementsPeinture::Supprimer(IdDeCle(cle));
-    return true;
 }
 
 // ----- Paint price form ------------------------------------------------------------

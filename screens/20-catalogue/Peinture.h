@@ -5,7 +5,7 @@
 #include "data/documents/IngredientsPiece.h"
 #include "data/vehicles/Vehicules.h"
 #include "ui/forms/Fiche.h"
-#include "ui/lists/Fichier.h"
+#include "ui/lists/ListeReference.h"
 
 namespace zov {
 
@@ -17,38 +17,16 @@ class TZov_Nombre;
 // "À partir de 10,5 h".
 QString xLibelleSeuil(double heures);
 
-class TxVueTarifsPeinture : public TxVueFichier {
+class TxVueTarifsPeinture : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueTarifsPeinture(QWidget* parent = nullptr);
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("ID_TARIF_PEINTURE"); }
-    QString CleFiche() override { return QStringLiteral("VEHICULES.PEINTURE.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    bool RechargerAChaqueActivation() override { return true; }
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool SupprimerCle(const QString& cle) override;
 };
 
-class TxVueAbattementsPeinture : public TxVueFichier {
+class TxVueAbattementsPeinture : public TxVueListeReference {
     Q_OBJECT
 public:
     explicit TxVueAbattementsPeinture(QWidget* parent = nullptr);
-
-protected:
-    QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("ID_ABATTEMENT"); }
-    QString CleFiche() override { return QStringLiteral("VEHICULES.ABATTEMENTS.FICHE"); }
-    void DefinirColonnes() override;
-    void DispositionStandard() override;
-    bool RechargerAChaqueActivation() override { return true; }
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool SupprimerCle(const QString& cle) override;
 };
 
 class TxVueFicheTarifPeinture : public TxVueFiche {

@@ -228,9 +228,7 @@ void TxVueTarifsRemises::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("POUR_QUI"), stCroissant}, {QStringLiteral("POUR_QUOI"), stCroissant}});
-    Disposition()->Options = TxOptionsListe::Defaut();
-    Disposition()->Options.ColonnesFigees = 1;
-    Grille()->AppliquerOptions(Disposition()->Options);
+    OptionsStandard(1);
 }
 
 QString TxVueTarifsRemises::NomSingulier() { return Traduire("exception tarifaire"); }

@@ -68,9 +68,7 @@ void TxVueFabrications::DispositionStandard()
     Source()->DefinirTri({{QStringLiteral("DATE_PIECE"), stDecroissant}, {QStringLiteral("ID_PIECE"), stDecroissant}});
     for (const char* etat : {"ANNULE", "TRANSFORME"})
         GriserSi(Disposition(), QStringLiteral("ETAT"), QString::fromLatin1(etat));
-    TxOptionsListe o = TxOptionsListe::Defaut();
-    o.ColonnesFigees = 2;
-    Grille()->AppliquerOptions(o);
+    OptionsStandard(2);
 }
 
 void TxVueFabrications::AjouterBoutonsApresNouveau()

@@ -64,9 +64,7 @@ void TxVueInventaires::DispositionStandard()
     Source()->DefinirTri(
         {{QStringLiteral("DATE_INVENTAIRE"), stDecroissant}, {QStringLiteral("ID_INVENTAIRE"), stDecroissant}});
     GriserSi(Disposition(), QStringLiteral("ETAT"), QStringLiteral("ANNULE"));
-    TxOptionsListe o = TxOptionsListe::Defaut();
-    o.ColonnesFigees = 1;
-    Grille()->AppliquerOptions(o);
+    OptionsStandard(1);
 }
 
 bool TxVueInventaires::SupprimerCle(const QString& cle)

@@ -52,7 +52,7 @@ QString CodeArticle(int32_t id)
 
 } // namespace
 
-TxVueMouvements::TxVueMouvements(QWidget* parent) : TxVueFichier(parent)
+TxVueMouvements::TxVueMouvements(QWidget* parent) : TxVueConsultation(parent)
 {
     SetTitre(Traduire("Mouvements de stock"));
     FPeriode = TxPeriode::SixMois();

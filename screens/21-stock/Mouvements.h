@@ -11,7 +11,7 @@ class TZov_ChoixPeriode;
 class TZov_Etiquette;
 class TZov_ListeDeroulante;
 
-class TxVueMouvements : public TxVueFichier {
+class TxVueMouvements : public TxVueConsultation {
     Q_OBJECT
 public:
     explicit TxVueMouvements(QWidget* parent = nullptr);
@@ -38,13 +38,10 @@ protected:
     QString SqlCles() override;
     QStringList ColonnesLegeres() override;
     QString ChampCle() override { return QStringLiteral("ID_MOUVEMENT"); }
-    QString CleFiche() override { return {}; }
     void DefinirColonnes() override;
     void DispositionStandard() override;
-    bool AvecFiche() override { return false; }
     QString NomSingulier() override;
     QString NomPluriel() override;
-    bool SupprimerCle(const QString&) override { return false; }
     void AjouterBoutonsActions() override;
     void OuvrirSansFiche(int ligne) override;
     int HauteurEntete() override;

@@ -64,7 +64,7 @@ QString DescriptionModeReappro(int32_t mode)
     }
 }
 
-TxVueReappro::TxVueReappro(QWidget* parent) : TxVueFichier(parent)
+TxVueReappro::TxVueReappro(QWidget* parent) : TxVueLignesStock(parent)
 {
     SetTitre(Traduire("Réapprovisionnements"));
     FListeMode = new TZov_ListeDeroulante(this);
@@ -154,10 +154,7 @@ void TxVueReappro::DispositionStandard()
     Source()->DefinirTri({{QStringLiteral("FOURNISSEUR"), stCroissant},
                           {QStringLiteral("ARTICLE"), stCroissant},
                           {QStringLiteral("DEPOT"), stCroissant}});
-    Disposition()->Options = TxOptionsListe::Defaut();
-    Disposition()->Options.ColonnesFigees = 2;
-    Disposition()->Options.AvecTotaux = true;
-    Grille()->AppliquerOptions(Disposition()->Options);
+    OptionsStandard(2, true);
 }
 
 QString TxVueReappro::NomSingulier() { return Traduire("ligne à réapprovisionner"); }
@@ -196,24 +193,6 @@ void TxVueReappro::Commander()
         Rafraichir();
 }
 
-void TxVueReappro::OuvrirSansFiche(int ligne)
-{
-    if (ligne < 0 || ligne >= Source()->NbLignes())
-        return;
-    const qint64 cle = CleDeLigne(ligne).toLongLong();
-    const QString article =
-        Rogner(Connexion()
-            .ScalaireChaine(QStringLiteral("SELECT A.CODE FROM STOCK S JOIN ARTICLES A ON A.ID_ARTICLE = S.ID_ARTICLE WHERE S.ID_STOCK = ?"),
-                            {cle}, QString()));
-    const QString depot =
-        Rogner(Connexion()
-            .ScalaireChaine(QStringLiteral("SELECT D.CODE FROM STOCK S JOIN DEPOTS D ON D.ID_DEPOT = S.ID_DEPOT WHERE S.ID_STOCK = ?"),
-                            {cle}, QString()));
-    if (!article.isEmpty())
-        OuvrirFiltree(QStringLiteral("STOCKS.MOUVEMENTS"), {QStringLiteral("ARTICLE"), QStringLiteral("DEPOT")},
-                      {u'=' + article, u'=' + depot}, false);
-}
-
 bool TxVueReappro::ExecuterAction(const QString& cle)
 {
     if (cle == QLatin1String("REA_COMMANDER")) {
@@ -221,16 +200,10 @@ bool TxVueReappro::ExecuterAction(const QString& cle)
         return true;
     }
     if (cle != QLatin1String("REA_ARTICLE"))
-        return TxVueFichier::ExecuterAction(cle);
-    const int ligne = Grille()->LigneCourante();
-    if (ligne < 0) {
-        Informer(Traduire("Choisissez d'abord une ligne."));
-        return true;
-    }
-    const qint64 id = Connexion().ScalaireInt64(QStringLiteral("SELECT ID_ARTICLE FROM STOCK WHERE ID_STOCK = ?"),
-                                                {CleDeLigne(ligne).toLongLong()}, 0);
-    if (id > 0 && SurOuvrirFiche)
-        SurOuvrirFiche(QStringLiteral("CATALOGUE.ARTICLES.FICHE"), QString::number(id), QStringLiteral("CATALOGUE.ARTICLES"));
+        return TxVueLignesStock::ExecuterAction(cle);
+    const int ligne = LigneChoisie();
+    if (ligne >= 0)
+        OuvrirArticle(ligne);
     return true;
 }
 

@@ -3,7 +3,7 @@
 // picked (negative physical or theoretical stock, under the minimum or the
 // maximum), with the quantity to order and the main supplier; its button
 // turns the whole mode and depot into draft supplier orders.
-#include "ui/lists/Fichier.h"
+#include "screens/21-stock/LignesStock.h"
 
 #include <cstdint>
 
@@ -17,7 +17,7 @@ class TZov_ListeDeroulante;
 int32_t IndexModeReappro(const QString& code);
 QString DescriptionModeReappro(int32_t mode);
 
-class TxVueReappro : public TxVueFichier {
+class TxVueReappro : public TxVueLignesStock {
     Q_OBJECT
 public:
     explicit TxVueReappro(QWidget* parent = nullptr);
@@ -33,18 +33,11 @@ public:
 
 protected:
     QString SqlListe() override;
-    QString ChampCle() override { return QStringLiteral("ID_STOCK"); }
-    QString CleFiche() override { return {}; }
     void DefinirColonnes() override;
     void DispositionStandard() override;
-    bool AvecFiche() override { return false; }
     QString NomSingulier() override;
     QString NomPluriel() override;
-    bool Feminin() override { return true; }
-    bool SupprimerCle(const QString&) override { return false; }
     void AjouterBoutonsActions() override;
-    void OuvrirSansFiche(int ligne) override;
-    int HauteurEntete() override { return 84; }
     void PlacerEntete(const QRect& rect) override;
 
 private:

@@ -47,7 +47,7 @@ QString ModeSituation(DateHeure jour)
                   {jour.VersDate().toString(QStringLiteral("dd/MM/yyyy"))});
 }
 
-TxVueSituationStock::TxVueSituationStock(QWidget* parent) : TxVueFichier(parent)
+TxVueSituationStock::TxVueSituationStock(QWidget* parent) : TxVueLignesStock(parent)
 {
     SetTitre(Traduire("Situation des stocks"));
     FDtDate = new TZov_Date(this);
@@ -150,10 +150,7 @@ void TxVueSituationStock::DispositionStandard()
     Disposition()->AjouterRegle(RegleCouleur(QStringLiteral("ALERTE"), Traduire("Négatif"), Couleurs().Danger));
     Disposition()->AjouterRegle(RegleCouleur(QStringLiteral("ALERTE"), Traduire("Sous le minimum"),
                                              TColor(CouleurTexteLisible(int32_t(Couleurs().Alerte))), crCellule));
-    Disposition()->Options = TxOptionsListe::Defaut();
-    Disposition()->Options.ColonnesFigees = 2;
-    Disposition()->Options.AvecTotaux = true;
-    Grille()->AppliquerOptions(Disposition()->Options);
+    OptionsStandard(2, true);
 }
 
 QString TxVueSituationStock::NomSingulier() { return Traduire("ligne de stock"); }
@@ -172,43 +169,18 @@ void TxVueSituationStock::PlacerEntete(const QRect& r)
     FEtiMode->setGeometry(r.left() + e(176), r.top() + e(26), std::max(e(200), r.width() - e(176)), e(20));
 }
 
-void TxVueSituationStock::OuvrirSansFiche(int ligne)
-{
-    if (ligne < 0 || ligne >= Source()->NbLignes())
-        return;
-    const qint64 cle = CleDeLigne(ligne).toLongLong();
-    const QString article =
-        Rogner(Connexion()
-            .ScalaireChaine(QStringLiteral("SELECT A.CODE FROM STOCK S JOIN ARTICLES A ON A.ID_ARTICLE = S.ID_ARTICLE WHERE S.ID_STOCK = ?"),
-                            {cle}, QString()));
-    const QString depot =
-        Rogner(Connexion()
-            .ScalaireChaine(QStringLiteral("SELECT D.CODE FROM STOCK S JOIN DEPOTS D ON D.ID_DEPOT = S.ID_DEPOT WHERE S.ID_STOCK = ?"),
-                            {cle}, QString()));
-    if (article.isEmpty())
-        return;
-    OuvrirFiltree(QStringLiteral("STOCKS.MOUVEMENTS"), {QStringLiteral("ARTICLE"), QStringLiteral("DEPOT")},
-                  {u'=' + article, u'=' + depot}, false);
-}
-
 bool TxVueSituationStock::ExecuterAction(const QString& cle)
 {
     const bool nous = cle == QLatin1String("SIT_MOUVEMENTS") || cle == QLatin1String("SIT_ARTICLE");
     if (!nous)
-        return TxVueFichier::ExecuterAction(cle);
-    const int ligne = Grille()->LigneCourante();
-    if (ligne < 0) {
-        Informer(Traduire("Choisissez d'abord une ligne."));
+        return TxVueLignesStock::ExecuterAction(cle);
+    const int ligne = LigneChoisie();
+    if (ligne < 0)
         return true;
-    }
-    if (cle == QLatin1String("SIT_MOUVEMENTS")) {
+    if (cle == QLatin1String("SIT_MOUVEMENTS"))
         OuvrirSansFiche(ligne);
-        return true;
-    }
-    const qint64 id = Connexion().ScalaireInt64(QStringLiteral("SELECT ID_ARTICLE FROM STOCK WHERE ID_STOCK = ?"),
-                                                {CleDeLigne(ligne).toLongLong()}, 0);
-    if (id > 0 && SurOuvrirFiche)
-        SurOuvrirFiche(QStringLiteral("CATALOGUE.ARTICLES.FICHE"), QString::number(id), QStringLiteral("CATALOGUE.ARTICLES"));
+    else
+        OuvrirArticle(ligne);
     return true;
 }
 

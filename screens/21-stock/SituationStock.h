@@ -4,7 +4,7 @@
 // movements; a row opens its movements. The day typed applies once typing
 // pauses.
 #include "core/Types.h"
-#include "ui/lists/Fichier.h"
+#include "screens/21-stock/LignesStock.h"
 
 class QTimer;
 
@@ -19,7 +19,7 @@ bool LireJourSituation(const QString& texte, DateHeure aujourdhui, DateHeure& jo
 // The line that says which situation shows; a day of 0 is today.
 QString ModeSituation(DateHeure jour);
 
-class TxVueSituationStock : public TxVueFichier {
+class TxVueSituationStock : public TxVueLignesStock {
     Q_OBJECT
 public:
     explicit TxVueSituationStock(QWidget* parent = nullptr);
@@ -41,18 +41,11 @@ protected:
     // The keys read no movement: only the rows a page shows do.
     QString SqlCles() override;
     QStringList ColonnesLegeres() override;
-    QString ChampCle() override { return QStringLiteral("ID_STOCK"); }
-    QString CleFiche() override { return {}; }
     void DefinirColonnes() override;
     void DispositionStandard() override;
-    bool AvecFiche() override { return false; }
     QString NomSingulier() override;
     QString NomPluriel() override;
-    bool Feminin() override { return true; }
-    bool SupprimerCle(const QString&) override { return false; }
     void AjouterBoutonsActions() override;
-    void OuvrirSansFiche(int ligne) override;
-    int HauteurEntete() override { return 84; }
     void PlacerEntete(const QRect& rect) override;
 
 private:

@@ -85,9 +85,7 @@ void TxVueDevis::DispositionStandard()
     Source()->DefinirTri({{QStringLiteral("DATE_PIECE"), stDecroissant}, {QStringLiteral("ID_PIECE"), stDecroissant}});
     for (const char* s : {"ANNULE", "REFUSE", "REMPLACE"})
         GriserSi(Disposition(), QStringLiteral("SUIVI"), QString::fromLatin1(s));
-    TxOptionsListe o = TxOptionsListe::Defaut();
-    o.ColonnesFigees = 1;
-    Grille()->AppliquerOptions(o);
+    OptionsStandard(1);
 }
 
 void TxVueDevis::AjouterBoutonsApresOuvrir()

@@ -388,9 +388,7 @@ void TxVuePiecesVente::DispositionStandard()
               TColor(CouleurTexteLisible(int32_t(Couleurs().Alerte))), crCellule);
         regle(QStringLiteral("ETAT_ATELIER"), TxPiecesVente::LibelleEtatAtelier(QStringLiteral("TERMINE")), Couleurs().Succes, crCellule);
     }
-    TxOptionsListe o = TxOptionsListe::Defaut();
-    o.ColonnesFigees = 1;
-    Grille()->AppliquerOptions(o);
+    OptionsStandard(1);
 }
 
 // ----- Toolbar ---------------------------------------------------------------------------

@@ -20,7 +20,7 @@
 
 namespace zov {
 
-TxVueClotures::TxVueClotures(QWidget* parent) : TxVueFichier(parent)
+TxVueClotures::TxVueClotures(QWidget* parent) : TxVueConsultation(parent)
 {
     SetTitre(Traduire("Clôtures et intégrité"));
     Construire();

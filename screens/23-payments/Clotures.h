@@ -6,7 +6,7 @@
 
 namespace zov {
 
-class TxVueClotures : public TxVueFichier {
+class TxVueClotures : public TxVueConsultation {
     Q_OBJECT
 public:
     explicit TxVueClotures(QWidget* parent = nullptr);
@@ -21,8 +21,6 @@ public:
 protected:
     QString SqlListe() override { return Sql(); }
     QString ChampCle() override { return QStringLiteral("ID_CLOTURE"); }
-    QString CleFiche() override { return {}; }
-    bool AvecFiche() override { return false; }
     void DefinirColonnes() override;
     void DispositionStandard() override;
     QString NomSingulier() override;
@@ -30,7 +28,6 @@ protected:
     bool Feminin() override { return true; }
     void AjouterBoutonsActions() override;
     bool ExecuterAction(const QString& cle) override;
-    bool SupprimerCle(const QString&) override { return false; }
     void OuvrirSansFiche(int) override { ClicArchive(); }
 };
 

@@ -384,7 +384,7 @@ bool xSaisirFraction(const TxEcheance& e, DateHeure date, Monnaie& montant, Date
 
 // ----- The customer schedule ---------------------------------------------------------------
 
-TxVueEcheancierClients::TxVueEcheancierClients(QWidget* parent) : TxVueFichier(parent)
+TxVueEcheancierClients::TxVueEcheancierClients(QWidget* parent) : TxVueConsultation(parent)
 {
     SetTitre(Traduire("Échéancier clients"));
     AjouterBouton(QStringLiteral("REGLEMENT"), Traduire("Règlement…"), GlypheAjouter, TxGenreBouton::gbPrimaire);
@@ -505,10 +505,7 @@ void TxVueEcheancierClients::DispositionStandard()
     Source()->DefinirTri({{QStringLiteral("DATE_ECHEANCE"), stCroissant}, {QStringLiteral("ID_ECHEANCE"), stCroissant}});
     Disposition()->Regles().push_back(Regle("SITUATION_CODE", "RETARD", Couleurs().Danger, crCellule));
     Disposition()->Regles().push_back(Regle("SITUATION_CODE", "LITIGE", Couleurs().TexteFaible, crLigne));
-    TxOptionsListe o = TxOptionsListe::Defaut();
-    o.AvecTotaux = true;
-    o.ColonnesFigees = 1;
-    Grille()->AppliquerOptions(o);
+    OptionsStandard(1, true);
 }
 
 QString TxVueEcheancierClients::NomSingulier() { return Traduire("échéance"); }

@@ -85,7 +85,7 @@ bool xSaisirFraction(const TxEcheance& echeance, DateHeure date, Monnaie& montan
 TxFenetreDialogue* CreerDialogueFraction(const TxEcheance& echeance, DateHeure date);
 
 // The open customer instalments.
-class TxVueEcheancierClients : public TxVueFichier {
+class TxVueEcheancierClients : public TxVueConsultation {
     Q_OBJECT
 public:
     explicit TxVueEcheancierClients(QWidget* parent = nullptr);
@@ -99,15 +99,12 @@ protected:
     QString SqlCles() override { return SqlDesCles(); }
     QStringList ColonnesLegeres() override;
     QString ChampCle() override { return QStringLiteral("ID_ECHEANCE"); }
-    QString CleFiche() override { return {}; }
     void DefinirColonnes() override;
     void DispositionStandard() override;
-    bool AvecFiche() override { return false; }
     QString NomSingulier() override;
     QString NomPluriel() override;
     bool Feminin() override { return true; }
     bool ExecuterAction(const QString& cle) override;
-    bool SupprimerCle(const QString&) override { return false; }
     void OuvrirSansFiche(int) override { ExecuterAction(QStringLiteral("PIECE")); }
 
 private:

@@ -181,7 +181,7 @@ void TxVueReglementsFournisseurs::Annuler()
 
 // ----- Schedule ----------------------------------------------------------------------------
 
-TxVueEcheancierFournisseurs::TxVueEcheancierFournisseurs(QWidget* parent) : TxVueFichier(parent)
+TxVueEcheancierFournisseurs::TxVueEcheancierFournisseurs(QWidget* parent) : TxVueConsultation(parent)
 {
     SetTitre(Traduire("Échéancier fournisseurs"));
     AjouterBouton(QStringLiteral("REGLEMENT"), Traduire("Payer…"), GlypheAjouter, TxGenreBouton::gbPrimaire);

@@ -31,7 +31,7 @@ private:
     void Annuler();
 };
 
-class TxVueEcheancierFournisseurs : public TxVueFichier {
+class TxVueEcheancierFournisseurs : public TxVueConsultation {
     Q_OBJECT
 public:
     explicit TxVueEcheancierFournisseurs(QWidget* parent = nullptr);
@@ -41,15 +41,12 @@ public:
 protected:
     QString SqlListe() override { return Sql(); }
     QString ChampCle() override { return QStringLiteral("ID_ECHEANCE"); }
-    QString CleFiche() override { return {}; }
     void DefinirColonnes() override;
     void DispositionStandard() override;
-    bool AvecFiche() override { return false; }
     QString NomSingulier() override;
     QString NomPluriel() override;
     bool Feminin() override { return true; }
     bool ExecuterAction(const QString& cle) override;
-    bool SupprimerCle(const QString&) override { return false; }
     void OuvrirSansFiche(int) override { ExecuterAction(QStringLiteral("PIECE")); }
 
 private:

@@ -193,10 +193,7 @@ void TxVueReglementsClients::DispositionStandard()
             Regle(QStringLiteral("ETAT_CODE"), QString::fromLatin1(code), Couleurs().TexteFaible, crLigne));
     for (const QString& etat : {Traduire("Provisoire"), Traduire("Remis en banque")})
         Disposition()->Regles().push_back(Regle(QStringLiteral("ETAT"), etat, Couleurs().Accent, crCellule));
-    TxOptionsListe o = TxOptionsListe::Defaut();
-    o.AvecTotaux = true;
-    o.ColonnesFigees = 1;
-    Grille()->AppliquerOptions(o);
+    OptionsStandard(1, true);
 }
 
 QString TxVueReglementsClients::NomSingulier() { return Traduire("règlement"); }

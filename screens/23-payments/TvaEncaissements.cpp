@@ -13,7 +13,7 @@
 
 namespace zov {
 
-TxVueTvaEncaissements::TxVueTvaEncaissements(QWidget* parent) : TxVueFichier(parent)
+TxVueTvaEncaissements::TxVueTvaEncaissements(QWidget* parent) : TxVueConsultation(parent)
 {
     SetTitre(Traduire("TVA sur les encaissements"));
     // Derived data: rebuilt before the list first reads it.

@@ -6,7 +6,7 @@
 
 namespace zov {
 
-class TxVueTvaEncaissements : public TxVueFichier {
+class TxVueTvaEncaissements : public TxVueConsultation {
     Q_OBJECT
 public:
     explicit TxVueTvaEncaissements(QWidget* parent = nullptr);
@@ -17,8 +17,6 @@ public:
 protected:
     QString SqlListe() override;
     QString ChampCle() override { return QStringLiteral("ID_LIGNE"); }
-    QString CleFiche() override { return {}; }
-    bool AvecFiche() override { return false; }
     void DefinirColonnes() override;
     void DispositionStandard() override;
     QString NomSingulier() override;
@@ -26,7 +24,6 @@ protected:
     bool Feminin() override { return true; }
     void AjouterBoutonsActions() override;
     bool ExecuterAction(const QString& cle) override;
-    bool SupprimerCle(const QString&) override { return false; }
     void OuvrirSansFiche(int) override { OuvrirReglement(); }
 };
 

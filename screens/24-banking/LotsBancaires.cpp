@@ -223,7 +223,7 @@ void TxVuePrelevements::OuvrirSansFiche(int)
         xEnregistrerFichierPrelevements(LotCourant());
 }
 
-TxVueVirements::TxVueVirements(QWidget* parent) : TxVueFichier(parent)
+TxVueVirements::TxVueVirements(QWidget* parent) : TxVueConsultation(parent)
 {
     SetTitre(Traduire("Virements fournisseurs"));
     Construire();

@@ -38,7 +38,7 @@ protected:
     void OuvrirSansFiche(int ligne) override;
 };
 
-class TxVueVirements : public TxVueFichier {
+class TxVueVirements : public TxVueConsultation {
     Q_OBJECT
 public:
     explicit TxVueVirements(QWidget* parent = nullptr);
@@ -49,13 +49,10 @@ public:
 protected:
     QString SqlListe() override { return Sql(); }
     QString ChampCle() override { return QStringLiteral("ID_LOT"); }
-    QString CleFiche() override { return {}; }
     void DefinirColonnes() override;
     void DispositionStandard() override;
-    bool AvecFiche() override { return false; }
     QString NomSingulier() override;
     QString NomPluriel() override;
-    bool SupprimerCle(const QString&) override { return false; }
     void AjouterBoutonsActions() override;
     void OuvrirSansFiche(int ligne) override;
 };

@@ -41,7 +41,7 @@ QString Moitie(const char* origine, const char* echeances, const char* pieces, c
 
 } // namespace
 
-TxVueTresorerie::TxVueTresorerie(QWidget* parent) : TxVueFichier(parent)
+TxVueTresorerie::TxVueTresorerie(QWidget* parent) : TxVueConsultation(parent)
 {
     SetTitre(Traduire("Trésorerie prévisionnelle"));
     Construire();

@@ -5,7 +5,7 @@
 
 namespace zov {
 
-class TxVueTresorerie : public TxVueFichier {
+class TxVueTresorerie : public TxVueConsultation {
     Q_OBJECT
 public:
     explicit TxVueTresorerie(QWidget* parent = nullptr);
@@ -16,14 +16,11 @@ public:
 protected:
     QString SqlListe() override { return Sql(); }
     QString ChampCle() override { return QStringLiteral("CLE"); }
-    QString CleFiche() override { return {}; }
     void DefinirColonnes() override;
     void DispositionStandard() override;
-    bool AvecFiche() override { return false; }
     QString NomSingulier() override;
     QString NomPluriel() override;
     bool Feminin() override { return true; }
-    bool SupprimerCle(const QString&) override { return false; }
     void OuvrirSansFiche(int ligne) override;
 };
 

@@ -30,7 +30,7 @@ int A96(int valeur, int ppp) { return (valeur * ppp + 48) / 96; }
 
 } // namespace
 
-TxVueFactureElectronique::TxVueFactureElectronique(QWidget* parent) : TxVueFichier(parent)
+TxVueFactureElectronique::TxVueFactureElectronique(QWidget* parent) : TxVueConsultation(parent)
 {
     SetTitre(Traduire("Facture électronique"));
     FOnglets = new TZov_Sections(this);

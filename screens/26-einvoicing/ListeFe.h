@@ -9,7 +9,7 @@ namespace zov {
 
 class TZov_Sections;
 
-class TxVueFactureElectronique : public TxVueFichier {
+class TxVueFactureElectronique : public TxVueConsultation {
     Q_OBJECT
 public:
     explicit TxVueFactureElectronique(QWidget* parent = nullptr);
@@ -25,14 +25,11 @@ public:
 protected:
     QString SqlListe() override;
     QString ChampCle() override { return QStringLiteral("ID"); }
-    QString CleFiche() override { return {}; }
     void DefinirColonnes() override;
     void DispositionStandard() override;
     bool RechargerAChaqueActivation() override { return true; }
-    bool AvecFiche() override { return false; }
     QString NomSingulier() override;
     QString NomPluriel() override;
-    bool SupprimerCle(const QString&) override { return false; }
     void AjouterBoutonsActions() override;
     int HauteurEntete() override;
     void PlacerEntete(const QRect& rect) override;

@@ -21,7 +21,7 @@ const QString Crlf = QStringLiteral("\r\n");
 
 } // namespace
 
-TxVueHistoriqueAssistant::TxVueHistoriqueAssistant(QWidget* parent) : TxVueFichier(parent)
+TxVueHistoriqueAssistant::TxVueHistoriqueAssistant(QWidget* parent) : TxVueConsultation(parent)
 {
     SetTitre(Traduire("Historique de l'assistant"));
     Construire();

@@ -8,7 +8,7 @@
 
 namespace zov {
 
-class TxVueHistoriqueAssistant : public TxVueFichier {
+class TxVueHistoriqueAssistant : public TxVueConsultation {
     Q_OBJECT
 public:
     explicit TxVueHistoriqueAssistant(QWidget* parent = nullptr);
@@ -23,14 +23,11 @@ public:
 protected:
     QString SqlListe() override;
     QString ChampCle() override { return QStringLiteral("ID_ECHANGE"); }
-    QString CleFiche() override { return {}; }
     void DefinirColonnes() override;
     void DispositionStandard() override;
     bool RechargerAChaqueActivation() override { return true; }
-    bool AvecFiche() override { return false; }
     QString NomSingulier() override;
     QString NomPluriel() override;
-    bool SupprimerCle(const QString&) override { return false; }
     void AjouterBoutonsActions() override;
     void OuvrirSansFiche(int ligne) override;
 };

@@ -146,7 +146,7 @@ bool xSupprimerBareme(const QString& code)
 
 // ----- Calculation screen ----------------------------------------------------------------
 
-TxVueCommissions::TxVueCommissions(QWidget* parent) : TxVueFichier(parent)
+TxVueCommissions::TxVueCommissions(QWidget* parent) : TxVueConsultation(parent)
 {
     SetTitre(Traduire("Calcul des commissions"));
     FDtDu = new TZov_Date(this);
@@ -238,10 +238,7 @@ void TxVueCommissions::DispositionStandard()
 {
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("ORDRE"), stCroissant}});
-    Disposition()->Options = TxOptionsListe::Defaut();
-    Disposition()->Options.ColonnesFigees = 2;
-    Disposition()->Options.AvecTotaux = true;
-    Grille()->AppliquerOptions(Disposition()->Options);
+    OptionsStandard(2, true);
     GriserSi(Disposition(), QStringLiteral("NIVEAU"), QStringLiteral("DETAIL"));
     auto total = RegleCouleur(QStringLiteral("NIVEAU"), QStringLiteral("TOTAL"), TColor(SansCouleur));
     total->Gras = true;

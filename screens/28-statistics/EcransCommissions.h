@@ -33,7 +33,7 @@ QString xFormaterTaux(double taux);
 // The table column a failed line check points at.
 int xColonneErreur(uint8_t code);
 
-class TxVueCommissions : public TxVueFichier {
+class TxVueCommissions : public TxVueConsultation {
     Q_OBJECT
 public:
     explicit TxVueCommissions(QWidget* parent = nullptr);
@@ -48,16 +48,13 @@ public:
 protected:
     QString SqlListe() override;
     QString ChampCle() override { return QStringLiteral("ID_CALCUL"); }
-    QString CleFiche() override { return {}; }
     void DefinirColonnes() override;
     void DispositionStandard() override;
-    bool AvecFiche() override { return false; }
     QString NomSingulier() override;
     QString NomPluriel() override;
     bool Feminin() override { return true; }
     bool ExecuterAction(const QString& cle) override;
     void AjouterBoutonsActions() override;
-    bool SupprimerCle(const QString&) override { return false; }
     void OuvrirSansFiche(int ligne) override;
     int HauteurEntete() override { return 84; }
     void PlacerEntete(const QRect& rect) override;

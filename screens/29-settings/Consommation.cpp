@@ -20,7 +20,7 @@ constexpr int ReponseMax = 1500;
 
 } // namespace
 
-TxVueConsommationIA::TxVueConsommationIA(QWidget* parent) : TxVueFichier(parent)
+TxVueConsommationIA::TxVueConsommationIA(QWidget* parent) : TxVueConsultation(parent)
 {
     SetTitre(Traduire("Consommation de l'assistant"));
     AjouterBouton(QStringLiteral("TOTAUX"), Traduire("Totaux du mois…"), GlypheStatistiques, TxGenreBouton::gbSecondaire);

@@ -10,7 +10,7 @@
 
 namespace zov {
 
-class TxVueConsommationIA : public TxVueFichier {
+class TxVueConsommationIA : public TxVueConsultation {
     Q_OBJECT
 public:
     explicit TxVueConsommationIA(QWidget* parent = nullptr);
@@ -28,14 +28,11 @@ public:
 protected:
     QString SqlListe() override;
     QString ChampCle() override { return QStringLiteral("ID_ECHANGE"); }
-    QString CleFiche() override { return {}; }
     void DefinirColonnes() override;
     void DispositionStandard() override;
     bool RechargerAChaqueActivation() override { return true; }
-    bool AvecFiche() override { return false; }
     QString NomSingulier() override;
     QString NomPluriel() override;
-    bool SupprimerCle(const QString&) override { return false; }
 };
 
 } // namespace zov

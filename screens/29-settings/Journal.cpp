@@ -192,7 +192,7 @@ QStringList TxVueJournal::ColonnesLegeres()
             QStringLiteral("TABLE_CIBLE"), QStringLiteral("ID_CIBLE"), QStringLiteral("CLE_FONCTION")};
 }
 
-TxVueJournal::TxVueJournal(QWidget* parent) : TxVueFichier(parent)
+TxVueJournal::TxVueJournal(QWidget* parent) : TxVueConsultation(parent)
 {
     SetTitre(Traduire("Journal des événements"));
     Construire();

@@ -17,7 +17,7 @@ namespace zov {
 // fills it.
 inline std::function<QVector<TxCodeLibelle>()> SurCheminsEcrans;
 
-class TxVueJournal : public TxVueFichier {
+class TxVueJournal : public TxVueConsultation {
     Q_OBJECT
 public:
     explicit TxVueJournal(QWidget* parent = nullptr);
@@ -38,14 +38,11 @@ protected:
     QString SqlCles() override;
     QStringList ColonnesLegeres() override;
     QString ChampCle() override { return QStringLiteral("ID_JOURNAL"); }
-    QString CleFiche() override { return {}; }
     void DefinirColonnes() override;
     void DispositionStandard() override;
     bool RechargerAChaqueActivation() override { return true; }
-    bool AvecFiche() override { return false; }
     QString NomSingulier() override;
     QString NomPluriel() override;
-    bool SupprimerCle(const QString&) override { return false; }
 };
 
 // A rule of the layout that colours the whole row's text when the column

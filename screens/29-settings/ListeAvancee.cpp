@@ -176,9 +176,7 @@ void TxVueListeAvancee::DispositionStandard()
 {
     Source()->DefinirTri({{ChampCle(), stCroissant}});
     Source()->DefinirRegroupement({});
-    TxOptionsListe o = TxOptionsListe::Defaut();
-    o.ColonnesFigees = 0;
-    Grille()->AppliquerOptions(o);
+    OptionsStandard(0);
     Disposition()->Regles().clear();
 }
 

@@ -102,9 +102,7 @@ void TxVueMenuTraitements::DispositionStandard()
     TxVueFichier::DispositionStandard();
     Source()->DefinirTri({{QStringLiteral("ORDRE"), stCroissant}});
     GriserInactifs(Disposition());
-    TxOptionsListe o = TxOptionsListe::Defaut();
-    o.ColonnesFigees = 2;
-    Grille()->AppliquerOptions(o);
+    OptionsStandard(2);
 }
 
 QString TxVueMenuTraitements::NomSingulier() { return Traduire("entrée du menu Traitements"); }

@@ -186,9 +186,7 @@ void TxVueZones::DispositionStandard()
                           {QStringLiteral("ORDRE"), stCroissant},
                           {QStringLiteral("NOM"), stCroissant}});
     Source()->DefinirRegroupement({});
-    TxOptionsListe o = TxOptionsListe::Defaut();
-    o.ColonnesFigees = 2;
-    Grille()->AppliquerOptions(o);
+    OptionsStandard(2);
 }
 
 QString TxVueZones::NomSingulier() { return Traduire("zone supplémentaire"); }

@@ -378,6 +378,14 @@ void TxVueFichier::DispositionStandard()
     FDisposition->Regles().clear();
 }
 
+void TxVueFichier::OptionsStandard(int figees, bool totaux)
+{
+    FDisposition->Options = TxOptionsListe::Defaut();
+    FDisposition->Options.ColonnesFigees = figees;
+    FDisposition->Options.AvecTotaux = totaux;
+    FGrille->AppliquerOptions(FDisposition->Options);
+}
+
 void TxVueFichier::ColonnesDesRegles()
 {
     QStringList noms;

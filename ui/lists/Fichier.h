@@ -143,6 +143,9 @@ protected:
     void AjouterColonnesZones(const QString& emplacement, const QString& sousType);
     void ChargerDisposition();
     void SauverDisposition();
+    // The standard layout's grid options: the defaults with `figees` frozen
+    // columns and, when asked, the totals row; the layout keeps them too.
+    void OptionsStandard(int figees, bool totaux = false);
 
     void resizeEvent(QResizeEvent* e) override;
     void CleConnue() override { MajDroitsBarre(); }
@@ -168,6 +171,17 @@ private:
     QMenu* FMenuImprimer = nullptr;
     bool FSansImpression = false; // « Imprimer » kept off the toolbar
     QVector<TxDocumentImprimable> FDocsImprimer;
+};
+
+// A list that only shows: no form behind its rows, nothing deleted from it.
+class TxVueConsultation : public TxVueFichier {
+public:
+    using TxVueFichier::TxVueFichier;
+
+protected:
+    QString CleFiche() override { return {}; }
+    bool AvecFiche() override { return false; }
+    bool SupprimerCle(const QString&) override { return false; }
 };
 
 // The list part of a print request, handed to the print hook.
