@@ -15,6 +15,7 @@
 #include "ui/lists/Regles.h"
 #include "ui/lists/Vues.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QRegularExpression>
@@ -692,10 +693,26 @@ bool TxVueFichier::ImprimeLaListe()
     const QString type = TypeEdition();
     if (report::EstTypeListe(type))
         return true;
-    // A template the garage drew itself for this list.
+    // A template the garage drew itself for this list. Read again only when
+    // the templates' folder or the type's own folder changed: every list asks
+    // as it opens.
+    struct TxVu {
+        QDateTime Racine, Type;
+        bool Imprime = false;
+    };
+    static QHash<QString, TxVu> vus;
     try {
+        const QString dossier = report::DossierModelesCourant();
+        const QDateTime racine = QFileInfo(dossier).lastModified();
+        const QDateTime propre = QFileInfo(dossier + u'/' + type).lastModified();
+        const QString cle = dossier + u'|' + type;
+        const auto i = vus.constFind(cle);
+        if (i != vus.cend() && i->Racine == racine && i->Type == propre)
+            return i->Imprime;
         report::TxParametrages p;
-        return report::ParametragesDuType(type, p);
+        const bool imprime = report::ParametragesDuType(type, p);
+        vus.insert(cle, {racine, propre, imprime});
+        return imprime;
     } catch (const std::exception&) {
         return false;
     }
