@@ -230,8 +230,11 @@ void TxVueFichier::MajDroitsBarre()
     for (const auto& [cle, droit] : droits)
         if (TZov_Bouton* b = Bouton(QString::fromLatin1(cle)))
             b->setEnabled(Autorise(Cle(), droit));
-    FSansImpression = Bouton(QStringLiteral("IMPRIMER")) && !ImprimeLaListe() && !ImprimeDesDocuments();
-    Placer();
+    const bool sans = Bouton(QStringLiteral("IMPRIMER")) && !ImprimeLaListe() && !ImprimeDesDocuments();
+    if (sans != FSansImpression) {
+        FSansImpression = sans;
+        Placer();
+    }
 }
 
 TZov_Bouton* TxVueFichier::AjouterBouton(const QString& cle, const QString& libelle, int glyphe, TxGenreBouton genre)
