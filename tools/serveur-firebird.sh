@@ -365,11 +365,22 @@ relancer() {
         erreur "port introuvable dans $racine/firebird.conf."
         exit 1
     fi
-    if ! lancer_serveur "$racine" "$port"; then
-        erreur "le serveur Firebird ne répond pas de nouveau sur $HOTE:$port."
-        montrer_journaux "$racine"
-        exit 1
-    fi
+    # Juste après une coupure, le port peut rester tenu un instant par les
+    # connexions du serveur tué : on réessaie sur le même port.
+    local essais=5
+    until lancer_serveur "$racine" "$port"; do
+        local perdu
+        if perdu=$(serveur_de_racine "$racine"); then
+            kill -KILL "$perdu" 2>/dev/null || true
+        fi
+        essais=$((essais - 1))
+        if ((essais == 0)); then
+            erreur "le serveur Firebird ne répond pas de nouveau sur $HOTE:$port."
+            montrer_journaux "$racine"
+            exit 1
+        fi
+        sleep 1
+    done
     info "serveur Firebird relancé sur $HOTE:$port."
 }
 
