@@ -205,10 +205,17 @@ TEST_F(CatalogueBoutEnBout, ArticleCreeDepuisUneLigneDeDevis)
     EXPECT_EQ(Nomme<TZov_Champ>(fiche, "Code")->Texte(), QStringLiteral("ABC"));
     EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(fiche, "PrixHt")->Valeur(), 12.5);
     EXPECT_DOUBLE_EQ(Nomme<TZov_Nombre>(fiche, "PrixTtc")->Valeur(), 15);
-    SurMontrerModal = [](QDialog*) { return int(mrNo); };
+    QStringList apres;
+    SurMontrerModal = [&](QDialog* d) {
+        QStringList textes;
+        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+            textes << e->Texte();
+        apres << textes.join(u'|');
+        return int(mrNo);
+    };
     fiche->BtnEnregistrer()->Cliquer();
     QApplication::processEvents();
-    ASSERT_TRUE(fiche->Article().Existant);
+    ASSERT_TRUE(fiche->Article().Existant) << apres.join(u'\n').toStdString();
     const int32_t id = fiche->Article().Id;
     EXPECT_EQ(devis->FeLignes->MessageCourant(), QStringLiteral("L'article « ABC » est posé sur la ligne 1."));
     EXPECT_EQ(devis->Piece().Lignes[0].IdArticle, id);
