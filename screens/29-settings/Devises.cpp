@@ -310,7 +310,7 @@ QString TxVueFicheDevise::Ecrire()
     return FDevise.Code;
 }
 
-bool TxVueFicheDevise::SupprimerFiche() { return SupprimerParService(FDevise.Code, false); }
+bool TxVueFicheDevise::SupprimerFiche() { return SupprimerParService(FDevise.Code); }
 
 QString TxVueFicheDevise::SousTitreFiche()
 {

@@ -395,7 +395,7 @@ QString TxVueFicheFamilleClient::Ecrire()
     return FFamille.Code;
 }
 
-bool TxVueFicheFamilleClient::SupprimerFiche() { return SupprimerParService(FFamille.Code, false); }
+bool TxVueFicheFamilleClient::SupprimerFiche() { return SupprimerParService(FFamille.Code); }
 
 TxIdentiteReference TxVueFicheFamilleClient::Identite() { return {FFamille.Existant, FFamille.Code, FFamille.Libelle}; }
 
@@ -479,7 +479,7 @@ QString TxVueFicheFamilleFournisseur::Ecrire()
     return FFamille.Code;
 }
 
-bool TxVueFicheFamilleFournisseur::SupprimerFiche() { return SupprimerParService(FFamille.Code, false); }
+bool TxVueFicheFamilleFournisseur::SupprimerFiche() { return SupprimerParService(FFamille.Code); }
 
 TxIdentiteReference TxVueFicheFamilleFournisseur::Identite() { return {FFamille.Existant, FFamille.Code, FFamille.Libelle}; }
 

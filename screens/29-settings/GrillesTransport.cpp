@@ -522,7 +522,7 @@ QString TxVueFicheGrilleTransport::Ecrire()
     return code;
 }
 
-bool TxVueFicheGrilleTransport::SupprimerFiche() { return SupprimerParService(FG.Code, false); }
+bool TxVueFicheGrilleTransport::SupprimerFiche() { return SupprimerParService(FG.Code); }
 
 QString TxVueFicheGrilleTransport::SousTitreFiche()
 {

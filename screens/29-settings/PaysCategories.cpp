@@ -267,7 +267,7 @@ QString TxVueFichePays::Ecrire()
     return FP.Code;
 }
 
-bool TxVueFichePays::SupprimerFiche() { return SupprimerParService(FP.Code, false); }
+bool TxVueFichePays::SupprimerFiche() { return SupprimerParService(FP.Code); }
 
 QString TxVueFichePays::SousTitreFiche()
 {
@@ -376,7 +376,7 @@ bool TxVueFicheCategorieVente::SupprimerFiche()
         Alerter(Traduire("Cette catégorie est posée par le logiciel : elle ne se supprime pas."));
         return false;
     }
-    return SupprimerParService(FC.Code, false);
+    return SupprimerParService(FC.Code);
 }
 
 QString TxVueFicheCategorieVente::SousTitreFiche()

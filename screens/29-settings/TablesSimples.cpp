@@ -363,7 +363,7 @@ QString TxVueFicheSimple::Ecrire()
     return FL.Code;
 }
 
-bool TxVueFicheSimple::SupprimerFiche() { return SupprimerParService(FL.Code, false); }
+bool TxVueFicheSimple::SupprimerFiche() { return SupprimerParService(FL.Code); }
 
 TxIdentiteReference TxVueFicheSimple::Identite() { return {FL.Existant, FL.Code, FL.Libelle}; }
 

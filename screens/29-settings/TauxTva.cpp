@@ -554,7 +554,7 @@ QString TxVueFicheTva::Ecrire()
     return code;
 }
 
-bool TxVueFicheTva::SupprimerFiche() { return SupprimerParService(FTva.Code, false); }
+bool TxVueFicheTva::SupprimerFiche() { return SupprimerParService(FTva.Code); }
 
 bool TxVueFicheTva::BoutonSecondaire(QString& libelle, int& glyphe, bool& actif)
 {

@@ -103,7 +103,7 @@ void TxVueFicheReference::EnregistrerParService(const std::function<void()>& ecr
     ViderListesReference(FService);
 }
 
-bool TxVueFicheReference::SupprimerParService(const QString& code, bool)
+bool TxVueFicheReference::SupprimerParService(const QString& code)
 {
     // A failure, of the refusal's reading or of the delete, goes to the
     // form's delete, which names what did not happen.

@@ -74,8 +74,8 @@ protected:
     // form's save, in French.
     void EnregistrerParService(const std::function<void()>& ecrire);
     // The delete of the code, refused while records carry it; a failure goes
-    // back to the form's delete, which shows it (the flag is no longer read).
-    bool SupprimerParService(const QString& code, bool alerterEchec = true);
+    // back to the form's delete, which shows it.
+    bool SupprimerParService(const QString& code);
 
     const TxServiceReference& Service() const { return FService; }
 

@@ -243,19 +243,28 @@ int TxPopupListe::NbVisibles() const { return std::clamp(NbLignes(), 1, MaxVisib
 
 int TxPopupListe::HauteurSouhaitee() const { return E(8) + NbVisibles() * E(HauteurRangee); }
 
+int TxPopupListe::LargeurCodes() const
+{
+    if (!FAvecCode)
+        return 0;
+    const TxPolices& po = Polices();
+    const QFontMetrics gras(PolicePour(po.Nom, po.Taille, true, Ppp()));
+    int large = 0;
+    for (const TxCodeLibelle& e : FElements)
+        if (!EstSeparateur(e))
+            large = std::max(large, gras.horizontalAdvance(CodeAffiche(e)));
+    return large;
+}
+
 int TxPopupListe::LargeurSouhaitee() const
 {
     const TxPolices& po = Polices();
-    const QFontMetrics gras(PolicePour(po.Nom, po.Taille, true, Ppp()));
     const QFontMetrics normal(PolicePour(po.Nom, po.Taille, false, Ppp()));
-    int code = 0, libelle = 0;
-    for (const TxCodeLibelle& e : FElements) {
-        if (EstSeparateur(e))
-            continue;
-        if (FAvecCode)
-            code = std::max(code, gras.horizontalAdvance(CodeAffiche(e)));
-        libelle = std::max(libelle, normal.horizontalAdvance(e.Libelle.isEmpty() ? CodeAffiche(e) : e.Libelle));
-    }
+    const int code = LargeurCodes();
+    int libelle = 0;
+    for (const TxCodeLibelle& e : FElements)
+        if (!EstSeparateur(e))
+            libelle = std::max(libelle, normal.horizontalAdvance(e.Libelle.isEmpty() ? CodeAffiche(e) : e.Libelle));
     // The margins paintEvent leaves around a row, and its code column.
     return E(3) + E(8) + (code > 0 ? code + E(10) : 0) + libelle + E(8) + E(3) + 2;
 }
@@ -403,16 +412,8 @@ void TxPopupListe::paintEvent(QPaintEvent*)
     RemplirRect(p, client, c.Surface);
     TracerArrondi(p, client, E(Mesures().RayonPetit + 2), c.BordureForte, 1.0f);
     // Code column: the widest displayed code of all the items.
-    FLargeurCode = 0;
-    if (FAvecCode) {
-        const QFontMetrics fm(PolicePour(po.Nom, po.Taille, true, ppp));
-        int large = 0;
-        for (const TxCodeLibelle& e : FElements)
-            if (!EstSeparateur(e))
-                large = std::max(large, fm.horizontalAdvance(CodeAffiche(e)));
-        large = std::min(large, client.width() / 3);
-        FLargeurCode = large > 0 ? large + E(10) : 0;
-    }
+    const int large = std::min(LargeurCodes(), client.width() / 3);
+    FLargeurCode = large > 0 ? large + E(10) : 0;
     const int format = Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse;
     const int v = NbVisibles();
     int y = E(4);

@@ -129,6 +129,8 @@ protected:
 
 private:
     bool LigneSeparateur(int ligne) const;
+    // The widest displayed code of all the items, bold; 0 without codes.
+    int LargeurCodes() const;
     void RendreVisible();
     void SuivreSouris();
     void Choisir(const QPoint& p);
