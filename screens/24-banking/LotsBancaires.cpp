@@ -85,15 +85,6 @@ TZov_ListeDeroulante* ListeBanques(QWidget* c, const QString& titre, bool parIcs
     return l;
 }
 
-TZov_Date* DateLot(QWidget* c, const QString& titre, DateHeure valeur)
-{
-    auto* d = xPlacer(new TZov_Date, c, 20, 12, 170, 55);
-    d->setObjectName(QStringLiteral("Date"));
-    d->SetTitre(titre);
-    d->SetValeur(valeur);
-    return d;
-}
-
 // The batch dialog shown again until a batch is made or the dialog is
 // dismissed (0). creer makes it at the dialog's date and bank of the rows
 // ticked, or says there are none (nullopt).
@@ -341,7 +332,10 @@ TxFenetreDialogue* OuvrirDialogueLot(const QString& titre, int largeur, const QV
     etat = new Etat(f);
     etat->Echeances = echeances;
     etat->TexteResume = resume;
-    DateLot(f, titreDate, date);
+    auto* jour = xPlacer(new TZov_Date, f, 20, 12, 170, 55);
+    jour->setObjectName(QStringLiteral("Date"));
+    jour->SetTitre(titreDate);
+    jour->SetValeur(date);
     ListeBanques(f, titreBanque, parIcs);
     return f;
 }
