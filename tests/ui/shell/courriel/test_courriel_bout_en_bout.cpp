@@ -176,6 +176,21 @@ protected:
             QTest::qWait(100);
         return a;
     }
+    // A screen's « Envoyer par e-mail… » clicked, the count answered « Oui »:
+    // the boxes it showed, the question then the report.
+    QStringList EnvoyerParLeBouton(TZov_Bouton* bouton)
+    {
+        FMessages.clear();
+        FReponses = {U("Oui"), U("OK")};
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        return FMessages;
+    }
+    static QString Question(int documents, int sansAdresse)
+    {
+        return Format(U("Envoyer %d document(s) par e-mail, un message par client ? %d n'ont pas d'adresse e-mail et "
+                        "restent à imprimer."),
+                      {documents, sansAdresse});
+    }
     static QByteArray Octets(const QJsonObject& piece)
     {
         return QByteArray::fromBase64(piece[U("octets")].toString().toLatin1());
@@ -343,18 +358,13 @@ TEST_F(CourrielBoutEnBout, LesFacturesDUnTransfertPartentParLeBoutonDeLEcran)
 
     ASSERT_TRUE(v->BoutonCourriel()->isVisible());
     ASSERT_TRUE(v->BoutonCourriel()->isEnabled());
-    FMessages.clear();
-    FReponses = {U("Oui"), U("OK")};
-    QTest::mouseClick(v->BoutonCourriel(), Qt::LeftButton);
-    ASSERT_EQ(FMessages.size(), 2) << FMessages.join(u'/').toStdString();
-    EXPECT_TRUE(FMessages[0].contains(
-        U("Envoyer 2 document(s) par e-mail, un message par client ? 1 n'ont pas d'adresse e-mail et restent à imprimer.")))
-        << FMessages[0].toStdString();
-    EXPECT_TRUE(FMessages[1].contains(U("1 document(s) envoyé(s) par e-mail sur 2 :"))) << FMessages[1].toStdString();
-    EXPECT_TRUE(FMessages[1].contains(aEnvoyer + U(" (Transports Lebrun) : envoyé par e-mail à compta@lebrun.fr")))
-        << FMessages[1].toStdString();
-    EXPECT_TRUE(FMessages[1].contains(aImprimer + U(" (Garage Sans Adresse) : le client n'a pas d'adresse e-mail : à imprimer")))
-        << FMessages[1].toStdString();
+    const QStringList boites = EnvoyerParLeBouton(v->BoutonCourriel());
+    ASSERT_EQ(boites.size(), 2) << boites.join(u'/').toStdString();
+    EXPECT_TRUE(boites[0].contains(Question(2, 1))) << boites[0].toStdString();
+    for (const QString& ligne : {U("1 document(s) envoyé(s) par e-mail sur 2 :"),
+                                 aEnvoyer + U(" (Transports Lebrun) : envoyé par e-mail à compta@lebrun.fr"),
+                                 aImprimer + U(" (Garage Sans Adresse) : le client n'a pas d'adresse e-mail : à imprimer")})
+        EXPECT_TRUE(boites[1].contains(ligne)) << boites[1].toStdString();
 
     const QVector<QJsonObject> messages = FPair->Messages();
     ASSERT_EQ(messages.size(), 1);
@@ -394,14 +404,10 @@ TEST_F(CourrielBoutEnBout, LesFacturesPeriodiquesPartentParLeBoutonDeLEcran)
     ASSERT_EQ(v->PiecesAEnvoyer().size(), 2) << FMessages.join(u'/').toStdString();
 
     ASSERT_TRUE(v->BoutonCourriel()->isEnabled());
-    FMessages.clear();
-    FReponses = {U("Oui"), U("OK")};
-    QTest::mouseClick(v->BoutonCourriel(), Qt::LeftButton);
-    ASSERT_EQ(FMessages.size(), 2) << FMessages.join(u'/').toStdString();
-    EXPECT_TRUE(FMessages[0].contains(
-        U("Envoyer 2 document(s) par e-mail, un message par client ? 0 n'ont pas d'adresse e-mail et restent à imprimer.")))
-        << FMessages[0].toStdString();
-    EXPECT_TRUE(FMessages[1].contains(U("2 document(s) envoyé(s) par e-mail sur 2 :"))) << FMessages[1].toStdString();
+    const QStringList boites = EnvoyerParLeBouton(v->BoutonCourriel());
+    ASSERT_EQ(boites.size(), 2) << boites.join(u'/').toStdString();
+    EXPECT_TRUE(boites[0].contains(Question(2, 0))) << boites[0].toStdString();
+    EXPECT_TRUE(boites[1].contains(U("2 document(s) envoyé(s) par e-mail sur 2 :"))) << boites[1].toStdString();
 
     const QVector<QJsonObject> messages = FPair->Messages();
     ASSERT_EQ(messages.size(), 2);
@@ -417,7 +423,7 @@ TEST_F(CourrielBoutEnBout, LesFacturesPeriodiquesPartentParLeBoutonDeLEcran)
     for (qint64 id : v->PiecesAEnvoyer()) {
         const QString n = Connexion().ScalaireChaine(U("SELECT TRIM(NUMERO) FROM PIECES_VENTE WHERE ID_PIECE = ?"),
                                                      {QVariant::fromValue(id)}, {});
-        EXPECT_TRUE(FMessages[1].contains(n + U(" ("))) << n.toStdString();
+        EXPECT_TRUE(boites[1].contains(n + U(" ("))) << n.toStdString();
     }
 }
 
