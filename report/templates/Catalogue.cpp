@@ -391,9 +391,14 @@ void ReecrireEntete(const QString& fichier, const QString& typeEdition, int32_t 
 {
     if (RognerTexte(fichier).isEmpty() || !QFileInfo(CheminSurDisque(fichier)).isFile())
         throw ExReport(QStringLiteral("Modèle introuvable : %1").arg(fichier));
+    RemplacerOctets(fichier, EnteteReecrite(LireOctets(fichier), NomFichier(fichier), typeEdition, numero, libelle));
+}
+
+QByteArray EnteteReecrite(const QByteArray& octets, const QString& nom, const QString& typeEdition, int32_t numero,
+                          const QString& libelle)
+{
     if (RognerTexte(typeEdition).isEmpty())
         throw ExReport(QStringLiteral("Le type d'édition manque"));
-    QByteArray octets = LireOctets(fichier);
     const bool bom = octets.size() > 2 && octets.startsWith("\xEF\xBB\xBF");
     const QString texte = QString::fromUtf8(bom ? octets.mid(3) : octets);
     const QString fin = texte.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
@@ -418,7 +423,6 @@ void ReecrireEntete(const QString& fichier, const QString& typeEdition, int32_t 
         finsLigne.append(QString());
     }
 
-    const QString nom = NomFichier(fichier);
     qsizetype iModele = -1, iFin = -1, iType = -1, iNumero = -1, iLibelle = -1;
     for (qsizetype k = 0; k < lignes.size(); ++k) {
         const QString mot = MotCleLigne(lignes[k]);
@@ -477,7 +481,7 @@ void ReecrireEntete(const QString& fichier, const QString& typeEdition, int32_t 
     QByteArray sortie = nouveau.toUtf8();
     if (bom)
         sortie.prepend("\xEF\xBB\xBF");
-    RemplacerOctets(fichier, sortie);
+    return sortie;
 }
 
 bool MemeFichier(const QString& a, const QString& b)
