@@ -36,7 +36,7 @@ protected:
         InstallerAppuisPaiements();
         InstallerCrochetsVO();
         TxCreationExemple::Installer();
-        QFile::copy(BaseDeTest::Modele(), FRacine.Racine() + QStringLiteral("Modele.FDB"));
+        QFile::copy(BaseDeTest::Modele(), FRacine.Config().ModelePaquet());
         const QString racine = qEnvironmentVariable("ZOV_RACINE");
         TxJeuExemple::DefinirDossierJeux(racine + QStringLiteral("/exemples"));
         // The shipped templates beside the program, as once installed.

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         TxConnexion::DefinirDossierProgramme(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")));
-        ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), FRacine.Racine() + QStringLiteral("Modele.FDB")));
+        ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), FRacine.Config().ModelePaquet()));
         FDossier = TxConnexion::CreerDossier(QStringLiteral("NEUF"), QStringLiteral("Garage neuf"));
         Connexion().Ouvrir(TxConnexion::ParamsDossier(FDossier.Chemin));
     }
