@@ -382,7 +382,7 @@ bool Recevoir(const TxInfoVersion& info, TxFichierPartage& f, qint64& recus, QSt
 }
 
 // The detached signature beside the fetched file, when the site offers one
-// (none is no error: the verdict says unsigned).
+// (none is no error: the verdict says unsigned); an earlier file's goes.
 void RecevoirSignature(const TxInfoVersion& info, const QString& chemin)
 {
     QByteArray sig;
@@ -404,8 +404,8 @@ void RecevoirSignature(const TxInfoVersion& info, const QString& chemin)
         sig.clear();
     }
     QString raison;
-    if (!sig.isEmpty())
-        (void)EcrireFichierPartage(chemin + QStringLiteral(".sig"), sig, raison);
+    if (sig.isEmpty() || !EcrireFichierPartage(chemin + QStringLiteral(".sig"), sig, raison))
+        QFile::remove(chemin + QStringLiteral(".sig"));
 }
 
 } // namespace
@@ -458,10 +458,11 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
         if (!f.Valider())
             throw Exception(Format(Traduire(QStringLiteral("Le fichier %s n'a pas pu être mis à sa place : %s")),
                                    {chemin, f.errorString()}));
-        // The signature and digest of an earlier file of this name are no longer its own.
-        QFile::remove(chemin + QStringLiteral(".sig"));
-        QFile::remove(chemin + QStringLiteral(".sha256"));
-        if (!info.Sha256.isEmpty())
+        // The digest and signature beside it are this file's, or none: an
+        // earlier file's of this name are replaced or go.
+        if (info.Sha256.isEmpty())
+            QFile::remove(chemin + QStringLiteral(".sha256"));
+        else
             TxMiseAJour::EcrireEmpreinte(chemin, info.Sha256);
         RecevoirSignature(info, chemin);
         return chemin;
