@@ -67,8 +67,11 @@ private:
 // stands for /etc/zovrivura for as long as it lives.
 class AncreDeTest {
 public:
-    AncreDeTest() { TxReglagesSysteme::DefinirDossierAdministrateur(FDossier.path()); }
-    ~AncreDeTest() { TxReglagesSysteme::DefinirDossierAdministrateur(QString()); }
+    AncreDeTest() : FAvant(QFileInfo(TxReglagesSysteme::FichierAdministrateur()).absolutePath())
+    {
+        TxReglagesSysteme::DefinirDossierAdministrateur(FDossier.path());
+    }
+    ~AncreDeTest() { TxReglagesSysteme::DefinirDossierAdministrateur(FAvant); }
     AncreDeTest(const AncreDeTest&) = delete;
     AncreDeTest& operator=(const AncreDeTest&) = delete;
 
@@ -86,6 +89,7 @@ public:
     }
 
 private:
+    QString FAvant;
     QTemporaryDir FDossier;
 };
 
