@@ -233,20 +233,18 @@ bool LancerCopieVerifiee(const QString& chemin, QString& erreur)
     const TxEtatFichier etat = TxMiseAJour::Examiner(copie, TxMiseAJour::LireEmpreinte(chemin));
     if (!etat.Pret) {
         erreur = Format(Traduire(QStringLiteral("L'installateur n'est pas prêt : %s")), {etat.Message});
-        QFile::remove(copie);
-        QFile::remove(copie + QStringLiteral(".sig"));
-        QDir().rmdir(prive);
+        QDir(prive).removeRecursively();
         return false;
     }
     int code = 0;
-    QString systeme;
     // A Debian package is handed to the system's package installer; an
     // installer program runs itself.
     const bool paquet = EstPaquetDebian(copie);
     const TxInstallateurPaquets& systemePaquets = InstallateurPaquets();
-    if (paquet ? LancerDetache(systemePaquets.Programme, systemePaquets.Arguments + QStringList{copie}, &systeme, &code)
-               : LancerDetache(copie, {}, &systeme, &code))
+    if (paquet ? LancerDetache(systemePaquets.Programme, systemePaquets.Arguments + QStringList{copie}, nullptr, &code)
+               : LancerDetache(copie, {}, nullptr, &code))
         return true;
+    QDir(prive).removeRecursively(); // nothing was started on it
     if (code == EACCES || code == EPERM)
         erreur = Traduire(QStringLiteral("Le système a refusé le lancement (autorisation refusée ou annulée)."));
     else if (paquet && code == ENOENT)
@@ -254,8 +252,8 @@ bool LancerCopieVerifiee(const QString& chemin, QString& erreur)
                                                 "l'autorisation d'un administrateur. Installez le paquet pkexec.")),
                         {systemePaquets.Programme});
     else
-        erreur = Format(Traduire(QStringLiteral("Le système n'a pas pu lancer %s (erreur %d : %s).")),
-                        {paquet ? systemePaquets.Programme : copie, code, systeme});
+        erreur = Format(Traduire(QStringLiteral("Le système n'a pas pu lancer %s (erreur système %d).")),
+                        {paquet ? systemePaquets.Programme : copie, code});
     return false;
 }
 
@@ -351,7 +349,8 @@ bool Recevoir(const TxInfoVersion& info, TxFichierPartage& f, qint64& recus, QSt
     }
     int source = -1;
     QString raison;
-    const qint64 plafond = info.Octets > 0 ? info.Octets : net::TailleMaxTelechargement;
+    // A size other than the announced one is told apart afterwards, as for a site.
+    const qint64 plafond = net::TailleMaxTelechargement;
     const TxIssueLecture issue = OuvrirFichierOrdinaire(info.Adresse, plafond, source, raison);
     if (issue == ilAbsent) {
         erreur = Format(Traduire(QStringLiteral("Fichier introuvable : %s")), {info.Adresse});

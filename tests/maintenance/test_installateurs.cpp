@@ -163,6 +163,13 @@ TEST_F(Installateurs, PaquetDebianRemisAuSysteme)
     EXPECT_EQ(ConfigDeTest::Lire(arguments[3]), QByteArray("!<arch>\ndebian-binary"));
     QDir(QFileInfo(arguments[3]).absolutePath()).removeRecursively();
 
+    // A machine without pkexec: said in French, naming what to install.
+    TxMiseAJour::DefinirInstallateurPaquets(sortie.filePath(u"absent/pkexec"_qs), {u"apt-get"_qs});
+    EXPECT_FALSE(TxMiseAJour::Lancer(paquet, erreur));
+    TxMiseAJour::DefinirInstallateurPaquets(QString(), {});
+    EXPECT_EQ(erreur, sortie.filePath(u"absent/pkexec"_qs) + u" est introuvable : sans lui, le paquet ne peut pas être installé avec "
+                                                            u"l'autorisation d'un administrateur. Installez le paquet pkexec."_qs);
+
     // Changed in the shared folder after its check: refused, nothing is handed over.
     QFile::remove(marque);
     ConfigDeTest::Ecrire(paquet, "autre");
