@@ -17,7 +17,6 @@
 #include "ui/foundation/MessagesErreur.h"
 #include "ui/lists/Grille.h"
 
-
 namespace zov {
 
 TxVueClotures::TxVueClotures(QWidget* parent) : TxVueConsultation(parent)
