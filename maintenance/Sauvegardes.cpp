@@ -295,9 +295,9 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
         throw EZov(Format(Traduire(QStringLiteral("Le serveur a écrit %s, mais ce poste ne le voit pas sous %s : vérifiez les "
                                                   "chemins Local et UNC de la section [Donnees].")),
                           {nom, repertoire}));
-    if (fd < 0 && !EstDossierPartage(repertoire))
-        (void)::chmod(QFile::encodeName(partiel).constData(), mode);
-    DonnerAuGroupe(partiel);
+    // What the server made under its own account takes the group's, or the dossier's, mode.
+    if (fd < 0)
+        DonnerAuGroupe(partiel, mode);
     // Another backup of the same second (an upgrade's, another workstation's)
     // may hold the name: the finished file never replaces it, it takes the
     // next free suffix instead.

@@ -41,7 +41,8 @@ void Separer(const QString& chemin, QByteArray& dossier, QByteArray& nom)
     nom = c.mid(i + 1);
 }
 
-int OuvrirDossier(const QByteArray& dossier) { return ::open(dossier.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+// A folder to create, rename and stat in: search permission is enough.
+int OuvrirDossier(const QByteArray& dossier) { return ::open(dossier.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); }
 
 // The exclusive creation itself, in an open folder.
 int CreerDans(int dossier, const QByteArray& nom, unsigned mode, int drapeaux = O_WRONLY)
@@ -136,19 +137,23 @@ int OuvrirFichierPartage(const QString& chemin, int drapeaux, QString& raison)
     return fd;
 }
 
-void DonnerAuGroupe(const QString& chemin)
+void DonnerAuGroupe(const QString& chemin, unsigned modeAilleurs)
 {
     QByteArray dossier, nom;
     Separer(chemin, dossier, nom);
     struct stat d {};
-    if (!NomValide(nom) || ::stat(dossier.constData(), &d) != 0 || !Partage(d))
+    if (!NomValide(nom) || ::stat(dossier.constData(), &d) != 0 || (!Partage(d) && modeAilleurs == 0))
         return;
     const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return;
     struct stat f {};
-    if (::fstat(fd, &f) == 0 && S_ISREG(f.st_mode) && f.st_uid == ::geteuid())
-        DonnerAuGroupe(fd, d);
+    if (::fstat(fd, &f) == 0 && S_ISREG(f.st_mode)) {
+        if (Partage(d))
+            DonnerAuGroupe(fd, d);
+        else
+            (void)::fchmod(fd, mode_t(modeAilleurs & 07777));
+    }
     ::close(fd);
 }
 
@@ -319,7 +324,12 @@ bool TxFichierPartage::Placer(bool remplacer)
         return Echec(QString(), e);
     }
     FProvisoire.clear();
-    (void)::fsync(FDossier);
+    // The rename itself on disk, where the folder can be read.
+    const int lu = ::openat(FDossier, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lu >= 0) {
+        (void)::fsync(lu);
+        ::close(lu);
+    }
     ::close(FDossier);
     FDossier = -1;
     QIODevice::close();

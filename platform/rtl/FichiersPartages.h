@@ -35,11 +35,11 @@ int OuvrirFichierPartage(const QString& chemin, int drapeaux, QString& raison);
 // (flock() takes either); -1 with errno otherwise.
 int OuvrirVerrouPartage(const QString& chemin);
 
-// A file another writer made (the database engine) in a group's folder gets
-// the group's read and write as CreerFichierExclusif gives them; a link at
-// the name is left alone. Nothing happens elsewhere, or for another
-// account's file.
-void DonnerAuGroupe(const QString& chemin);
+// A file another writer made (the database engine, a server) gets in a
+// group's folder the group's read and write as CreerFichierExclusif gives
+// them, elsewhere `modeAilleurs` when not 0; a link at the name is left
+// alone, and what this account may not change stays as it is.
+void DonnerAuGroupe(const QString& chemin, unsigned modeAilleurs = 0);
 
 // Creates a folder and its missing parents. A folder made inside a group's
 // folder takes that folder's group, the group's read, write and search, and
