@@ -6,11 +6,11 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Protection.h"
+#include "platform/rtl/FichiersPartages.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -76,9 +76,10 @@ bool NonVide(const QString& chemin)
     return TxFichierIni::Existe(chemin) && i.size() > 0;
 }
 
-// Copies through a temporary file renamed over the target, which keeps the
-// source's permissions (a copy of a configuration is as private as it is).
-// A source not read whole, or a write that fails when flushed (full disk),
+// Copies through a temporary file renamed over the target (a link planted
+// at the copy's name is replaced, never written through). The copy is never
+// more open than its source, and in a group's folder never open to others.
+// A source not read whole, or a write that fails when synced (full disk),
 // leaves the target as it was.
 bool CopierSur(const QString& source, const QString& cible)
 {
@@ -89,15 +90,16 @@ bool CopierSur(const QString& source, const QString& cible)
     const QByteArray octets = s.readAll();
     if (s.error() != QFileDevice::NoError || octets.size() != taille || octets.isEmpty())
         return false;
-    QSaveFile c(cible);
-    if (!c.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    TxFichierPartage c(cible);
+    if (!c.open(QIODevice::WriteOnly))
         return false;
-    c.setPermissions(s.permissions());
-    if (c.write(octets) != octets.size() || !c.flush() || c.error() != QFileDevice::NoError) {
-        c.cancelWriting();
+    struct stat st {};
+    if (::fstat(s.handle(), &st) != 0)
         return false;
-    }
-    return c.commit();
+    c.DefinirMode(st.st_mode & (EstDossierPartage(QFileInfo(cible).absolutePath()) ? 0660 : 0777));
+    if (c.write(octets) != octets.size())
+        return false;
+    return c.Valider();
 }
 
 // The key and value of an INI line outside comments, as the reader sees it.

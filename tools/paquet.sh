@@ -71,7 +71,7 @@ mapfile -t binaires < <(cd "$travail/source" &&
 ((${#binaires[@]} > 0)) || erreur "aucun programme dans l'installation."
 liees=$(cd "$travail/source" && dpkg-shlibdeps -O "${binaires[@]}" | sed -n 's/^shlibs:Depends=//p')
 [[ -n $liees ]] || erreur "dpkg-shlibdeps n'a rien donné."
-depends="$liees, libfbclient2, firebird3.0-server-core, adduser"
+depends="$liees, libfbclient2, firebird3.0-server-core, adduser, pkexec | policykit-1"
 # Les boîtes de Qt (qtbase) en français, les polices des éditions, le dictionnaire
 # du correcteur et l'ouverture des copies privées.
 recommends="qt6-translations-l10n, fonts-liberation2, fonts-crosextra-carlito, fonts-urw-base35, fonts-dejavu-core, hunspell-fr, xdg-utils"

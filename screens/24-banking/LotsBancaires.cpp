@@ -6,6 +6,7 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FichiersPartages.h"
 #include "data/payments/Banques.h"
 #include "screens/24-banking/data/TransfertCompta.h"
 #include "ui/foundation/Dates.h"
@@ -20,7 +21,6 @@
 #include "data/lists/Source.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <cmath>
 #include <functional>
@@ -122,10 +122,9 @@ void EnregistrerFichier(const QString& texte, const QString& titre, const QStrin
     int filtre = 0;
     if (!DemanderFichierExport(nullptr, titre, Traduire("Fichier SEPA (*.xml)") + QStringLiteral("|*.xml"), nom, chemin, filtre))
         return;
-    QSaveFile f(chemin);
-    const QByteArray octets = texte.toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit()) {
-        AfficherErreur(Format(Traduire("Le fichier n'a pas pu être écrit : %s"), {f.errorString()}));
+    QString raison;
+    if (!EcrireFichierPartage(chemin, texte.toUtf8(), raison)) {
+        AfficherErreur(Format(Traduire("Le fichier n'a pas pu être écrit : %s"), {raison}));
         return;
     }
     Informer(avis(QDir::toNativeSeparators(chemin)));

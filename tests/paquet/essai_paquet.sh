@@ -3,7 +3,8 @@
 # reconstruit), déballé dans une racine temporaire sans rien installer sur la
 # machine, ses programmes lancés de là, loin des sources : version, dossier
 # d'exemple dans une racine des données temporaire, mise à niveau de ce
-# dossier, vérification de la connexion ; puis lintian (aucune erreur), l'entrée
+# dossier, vérification de la connexion, deux membres du groupe sur un même
+# dossier sous le masque 022 ; puis lintian (aucune erreur), l'entrée
 # du menu (desktop-file-validate) et la fiche AppStream (appstreamcli validate).
 #   essai_paquet.sh <sources> <construction>
 set -euo pipefail
@@ -76,6 +77,58 @@ niveau=$(lancer zov-mettre-a-niveau --maintenant=2026-03-15T14:30:12 DEMO 2>&1) 
 [[ -f $donnees/_Sauvegardes/DEMO_20260315_143012.fbk ]] || echec "la sauvegarde d'avant la mise à niveau manque."
 
 connexion=$(lancer ZovRivura verifier-connexion 2>&1) || echec "verifier-connexion a échoué : $connexion"
+
+# Deux membres du groupe, chacun sous le masque de Debian (022), sur une racine
+# des données et un dossier commun faits comme postinst les fait : ce que l'un
+# crée, l'autre l'ouvre et l'écrit, et tout ce que les programmes y posent reste
+# au groupe (fichiers lus et écrits par lui, dossiers avec setgid). Deux comptes
+# se jouent par setpriv, ce qui demande root.
+deux_membres() {
+    if [[ $(id -u) != 0 ]] || ! command -v setpriv >/dev/null 2>&1; then
+        [[ ${CI:-} == true ]] && echec "deux membres du groupe : il faut root et setpriv."
+        printf 'ignoré : deux membres du groupe (il faut root et setpriv).\n'
+        return 0
+    fi
+    local groupe=47990 marie=47991 paul=47992
+    local partage=$essai/partage
+    local donnees_groupe=$partage/donnees commun_groupe=$partage/public/Zov/ZovRivura
+    # Les comptes traversent l'essai jusqu'aux programmes déballés.
+    chmod 0711 "$essai"
+    install -d -m 0755 "$partage" "$partage/public" "$partage/public/Zov"
+    install -d -g "$groupe" -m 2775 "$donnees_groupe" "$commun_groupe"
+    printf '\xEF\xBB\xBF[Base]\nServeur=\nUtilisateur=\nChemin=\n[Donnees]\nLocal=%s/\n' "$donnees_groupe" \
+        >"$commun_groupe/ZovRivura.ini"
+    chgrp "$groupe" "$commun_groupe/ZovRivura.ini"
+    chmod 0660 "$commun_groupe/ZovRivura.ini"
+    local qui
+    for qui in marie paul; do
+        install -d -o "${!qui}" -g "$groupe" -m 0700 "$partage/$qui"
+    done
+    comme() {
+        local qui=$1
+        shift
+        (cd "$essai/vide" && env -i PATH="$racine/usr/bin:/usr/bin:/bin" HOME="$partage/$qui" PUBLIC="$partage/public" \
+            XDG_CONFIG_HOME="$partage/$qui/.config" TMPDIR="$partage/$qui" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+            setpriv --reuid="${!qui}" --regid="$groupe" --clear-groups /bin/sh -c 'umask 022 && exec "$@"' sh "$@")
+    }
+    local sortie
+    sortie=$(comme marie zov-creer-dossier GARAGE "Garage du Centre" 2>&1) ||
+        echec "marie n'a pas créé son dossier : $sortie"
+    sortie=$(comme paul zov-creer-dossier --nommer GARAGE "Garage du Centre-Ville" 2>&1) ||
+        echec "paul n'a pas écrit le dossier de marie : $sortie"
+    sortie=$(comme paul zov-mettre-a-niveau --maintenant=2026-03-16T09:00:00 GARAGE 2>&1) ||
+        echec "paul n'a pas mis à niveau le dossier de marie : $sortie"
+    sortie=$(comme marie zov-mettre-a-niveau --maintenant=2026-03-16T09:05:00 GARAGE 2>&1) ||
+        echec "marie n'a pas sauvegardé son dossier dans le dossier de paul : $sortie"
+    [[ -f $donnees_groupe/_Sauvegardes/GARAGE_20260316_090500.fbk ]] || echec "la sauvegarde de marie manque."
+    grep -q 'Garage du Centre-Ville' "$donnees_groupe/GARAGE/dossier.ini" || echec "le marqueur n'a pas le nom que paul a donné."
+    local fautifs
+    fautifs=$(find "$donnees_groupe" "$commun_groupe" -mindepth 1 \( \( -type f ! -perm -0660 \) -o \
+        \( -type d ! -perm -2070 \) -o ! -group "$groupe" \) -printf '%M %g %p\n')
+    [[ -z $fautifs ]] || echec "ce que les programmes ont créé n'est pas au groupe :"$'\n'"$fautifs"
+    printf 'Deux membres du groupe : dossier créé par l'\''un, écrit et sauvegardé par l'\''autre.\n'
+}
+deux_membres
 
 # Le paquet selon Debian : aucune erreur ; les avertissements sont affichés.
 lintian --fail-on error --no-tag-display-limit "$paquet" || echec "lintian trouve une erreur dans le paquet."

@@ -16,6 +16,7 @@
 #include "maintenance/Installateurs.h"
 #include "maintenance/MiseAJour.h"
 #include "maintenance/MiseANiveau.h"
+#include "platform/rtl/FichiersPartages.h"
 #include "screens/18-third-parties/Installation.h"
 #include "screens/19-vehicles/Installation.h"
 #include "screens/20-catalogue/Installation.h"
@@ -199,14 +200,14 @@ int CreerDossierExemple(const QStringList& arguments)
         } else
             BoiteDemarrage(TxBoiteDemarrage::bdErreur, echec);
     }
-    // The log is a courtesy: a folder that refuses it changes nothing.
-    QFile f(QFileInfo(TxConnexion::CheminConfig()).absolutePath() + QStringLiteral("/exemple.log"));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QByteArray octets("\xEF\xBB\xBF");
-        for (const QString& l : journal)
-            octets += l.toUtf8() + "\r\n";
-        f.write(octets);
-    }
+    // The log is a courtesy: a folder that refuses it changes nothing. It
+    // lies beside the common configuration, which the whole group writes.
+    QByteArray octets("\xEF\xBB\xBF");
+    for (const QString& l : journal)
+        octets += l.toUtf8() + "\r\n";
+    QString raison;
+    (void)EcrireFichierPartage(QFileInfo(TxConnexion::CheminConfig()).absolutePath() + QStringLiteral("/exemple.log"), octets,
+                               raison);
     return resultat;
 }
 
@@ -495,8 +496,9 @@ int Demarrer(int argc, char** argv)
     InstallerEcransDuProgramme();
     if (OuvrirBaseAuDemarrage()) {
         // One check of the update announcement in the background, which
-        // serves the whole session.
-        TxMiseAJour::Demarrer(TxConnexion::LireReglage(QStringLiteral("MiseAJour"), QStringLiteral("Adresse")));
+        // serves the whole session; its address is the machine's, set where
+        // only root writes.
+        TxMiseAJour::Demarrer(AncreMiseAJour().Adresse);
         SessionInteractive(app);
     }
     RetirerErreurDeRetardPrevue();
