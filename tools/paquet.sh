@@ -34,7 +34,7 @@ erreur() {
     exit 1
 }
 
-for outil in cmake dpkg-deb dpkg-shlibdeps dpkg-architecture gzip; do
+for outil in cmake dpkg-deb dpkg-shlibdeps dpkg-architecture gzip strip; do
     command -v "$outil" >/dev/null 2>&1 || erreur "l'outil $outil manque (tools/preparer.sh installe dpkg-dev)."
 done
 
@@ -42,9 +42,9 @@ done
 # Debian (fortification, protection de la pile, relro et liaison immédiate),
 # sans informations de débogage (les programmes sont dépouillés à
 # l'installation) ; ni tests ni mesures. La fortification est celle du niveau 3,
-# que dpkg-buildflags donne à partir de Debian 13 et que GCC 12 connaît : le
-# niveau 2 laisse sans copie vérifiée le programme de reprise, dont les copies
-# ont toutes une taille connue à l'exécution seulement.
+# que dpkg-buildflags donne à partir de Debian 13 et que GCC 12 connaît : elle
+# vérifie aussi les copies dont la taille n'est connue qu'à l'exécution (le
+# niveau 2 n'en vérifie aucune dans le programme de reprise).
 if ((construire)); then
     eval "$(cd -- "$racine" && DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g \
         dpkg-buildflags --export=sh)"
@@ -72,9 +72,12 @@ trap 'rm -rf -- "$travail"' EXIT
 arbre=$travail/source/debian/zovrivura
 umask 022
 
-# L'installation ordinaire, programmes dépouillés de leurs symboles.
+# L'installation ordinaire, programmes dépouillés de leurs symboles ; puis, comme
+# dh_strip, de leurs sections .comment et .note, qui ne servent pas à l'exécution.
 DESTDIR=$arbre cmake --install "$construction" --prefix /usr --strip >"$travail/installation.log" ||
     { cat "$travail/installation.log" >&2; erreur "cmake --install a échoué."; }
+find "$arbre/usr/bin" "$arbre/usr/lib" -type f \( -perm -u+x -o -name '*.so' \) \
+    -exec strip --remove-section=.comment --remove-section=.note -- {} +
 
 # Ce que dh_compress et dh_installchangelogs feraient : pages de manuel et
 # journal des versions comprimés, sans date dans l'en-tête de gzip.

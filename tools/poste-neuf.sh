@@ -5,15 +5,16 @@
 # recommandations comprises), deux utilisateurs mis dans le groupe comme le dit
 # le README, sous le masque de fichiers de Debian (022) ; l'un crée un dossier
 # (zov-creer-dossier), l'autre l'ouvre (ZovRivura verifier-connexion) ; puis la
-# fenêtre de connexion de l'autre, dessinée sous Xvfb et photographiée, avec
+# fenêtre de connexion de chacun, dessinée sous Xvfb et photographiée, avec
 # les polices que le paquet a tirées (ses icônes ne sont pas des boîtes vides).
 #   tools/poste-neuf.sh [paquet.deb]   par défaut build/paquet/zovrivura_<version>_<architecture>.deb
 #   ZOV_RACINE_NEUVE=/chemin           la racine gardée à la fin (sinon effacée)
 #   ZOV_MIROIR=http://…/debian         un autre miroir que celui du poste
 #   ZOV_CACHE_PAQUETS=/chemin          les paquets de debootstrap gardés d'une fois sur l'autre
 #                                      (par défaut /var/cache/zovrivura-poste-neuf)
-# En root ; plusieurs minutes (debootstrap) : hors de .ci/run. La photographie
-# (connexion.png) et le compte rendu restent dans le dossier de travail affiché.
+# En root ; plusieurs minutes (debootstrap) : hors de .ci/run. Les photographies
+# (connexion-marie.png, connexion-paul.png) et le compte rendu restent dans le
+# dossier de travail affiché.
 # Code 0 quand chaque étape a réussi, 1 sinon.
 set -uo pipefail
 
@@ -133,12 +134,12 @@ verifier "module UDR dans plugins/udr du moteur" test -f "$neuve/usr/lib/$(dpkg-
 
 etape "Ce que l'installation a posé"
 config=/var/lib/Zov/ZovRivura/ZovRivura.ini
-droits=$(stat -c '%a %U:%G' -- "$neuve$config")
+droits=$(dedans stat -c '%a %U:%G' -- "$config")
 verifier "configuration commune $config : $droits" test "$droits" = "660 root:zovrivura"
 verifier "Chemin=/var/lib/zovrivura/DEMO/DEMO.FDB, comme le dit le README" \
     grep -qx 'Chemin=/var/lib/zovrivura/DEMO/DEMO.FDB' "$neuve$config"
 for d in /var/lib/zovrivura /var/lib/Zov/ZovRivura; do
-    droits=$(stat -c '%a %U:%G' -- "$neuve$d")
+    droits=$(dedans stat -c '%a %U:%G' -- "$d")
     verifier "dossier $d : $droits" test "$droits" = "2775 root:zovrivura"
 done
 
@@ -157,29 +158,33 @@ verifier "verifier-connexion sans dossier : code 1, la raison en français" \
 etape "marie crée un dossier, paul l'ouvre"
 comme marie 'zov-creer-dossier GARAGE "Garage Martin"' 2>&1
 verifier "zov-creer-dossier GARAGE (marie)" test -f "$neuve/var/lib/zovrivura/GARAGE/GARAGE.FDB"
-ls -ln "$neuve/var/lib/zovrivura/GARAGE"
+dedans ls -l /var/lib/zovrivura/GARAGE
 # Le README : « puis Chemin à sa base », dans la configuration commune (un membre l'écrit).
 comme marie "sed -i 's|^Chemin=.*|Chemin=/var/lib/zovrivura/GARAGE/GARAGE.FDB|' $config" 2>&1
 verifier "Chemin mis à la base GARAGE (marie)" grep -qx 'Chemin=/var/lib/zovrivura/GARAGE/GARAGE.FDB' "$neuve$config"
 comme paul 'ZovRivura verifier-connexion' 2>&1
 verifier "verifier-connexion (paul) sur le dossier de marie" comme paul 'ZovRivura verifier-connexion >/dev/null 2>&1'
+# Le détail technique d'un refus, que le programme garde pour le journal des erreurs.
+sed 's/^/  journal de paul : /' "$neuve/home/paul/.local/state/Zov Ravovuvovori/Zov Rorade/erreurs.log" 2>/dev/null | tail -3
 
-etape "La fenêtre de connexion de paul, dessinée (Xvfb 1360×768)"
+etape "La fenêtre de connexion, dessinée (Xvfb 1360×768) : celle de marie, puis celle de paul"
 dedans apt-get install -y -q --no-install-recommends xvfb xauth x11-apps netpbm >>"$travail/apt.log" 2>&1
 cat >"$neuve/tmp/photo.sh" <<'FIN'
-ZovRivura >/tmp/programme.log 2>&1 &
+ZovRivura >"$1.log" 2>&1 &
 programme=$!
 sleep 12
-xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >/tmp/connexion.png
+xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$1"
 kill "$programme"
 wait "$programme" 2>/dev/null
 exit 0
 FIN
 chmod 0755 "$neuve/tmp/photo.sh"
-comme paul "xvfb-run -a -s '-screen 0 1360x768x24' /bin/sh /tmp/photo.sh" 2>&1
-cp -- "$neuve/tmp/connexion.png" "$travail/connexion.png" 2>/dev/null
-verifier "photographie $travail/connexion.png" test -s "$travail/connexion.png"
-sed 's/^/  programme : /' "$neuve/tmp/programme.log" 2>/dev/null | head -20
+for qui in marie paul; do
+    comme "$qui" "xvfb-run -a -s '-screen 0 1360x768x24' /bin/sh /tmp/photo.sh /tmp/connexion-$qui.png" 2>&1
+    cp -- "$neuve/tmp/connexion-$qui.png" "$travail/" 2>/dev/null
+    verifier "photographie $travail/connexion-$qui.png" test -s "$travail/connexion-$qui.png"
+    grep -v XDG_RUNTIME_DIR "$neuve/tmp/connexion-$qui.png.log" 2>/dev/null | sed "s/^/  programme de $qui : /" | head -20
+done
 
 if ((echecs == 0)); then
     printf '\nMachine neuve : tout a réussi.\n'

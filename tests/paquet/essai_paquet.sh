@@ -68,14 +68,14 @@ for famille in "${!familles[@]}"; do
     mapfile -t fichiers < <(fc-list ":family=$famille" file | sed 's/: *$//' | sort -u)
     ((${#fichiers[@]} > 0)) ||
         echec "la police « $famille » (${familles[$famille]}) n'est pas installée ici : tools/preparer.sh installe les polices."
-    fournisseurs=$(for f in "${fichiers[@]}"; do dpkg-query -S "$(realpath -- "$f")" 2>/dev/null | cut -d: -f1; done | tr ', ' '\n\n' |
-        sort -u | tr '\n' ' ')
+    fournisseurs=$(for f in "${fichiers[@]}"; do dpkg-query -S "$(realpath -- "$f")" 2>/dev/null | cut -d: -f1; done |
+        tr ', ' '\n\n' | sed '/^$/d' | sort -u | paste -sd ' ')
     trouve=0
     for p in $fournisseurs; do
         [[ -n ${demandes[$p]:-} ]] && trouve=1
     done
-    ((trouve)) || echec "la police « $famille » (${familles[$famille]}) vient de ${fournisseurs:-aucun paquet connu }, dont le paquet ne dépend pas et qu'il ne recommande pas."
-    printf 'Police %s : %s\n' "$famille" "${fournisseurs% }"
+    ((trouve)) || echec "la police « $famille » (${familles[$famille]}) vient de ${fournisseurs:-aucun paquet connu}, dont le paquet ne dépend pas et qu'il ne recommande pas."
+    printf 'Police %s : %s\n' "$famille" "$fournisseurs"
 done
 # Aucun programme ne nomme un chemin des sources ou de la construction : il ne lit que ses propres fichiers.
 for chemin in "$(realpath -- "$sources")" "$(realpath -- "$construction")"; do
