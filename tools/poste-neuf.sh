@@ -149,25 +149,22 @@ for qui in marie paul; do
         dedans adduser --quiet "$qui" zovrivura
     verifier "$qui dans le groupe zovrivura" sh -c "chroot '$neuve' id -nG $qui | grep -qw zovrivura"
 done
-sortie=$(comme paul 'ZovRivura verifier-connexion' 2>&1)
+sortie=$(comme marie 'ZovRivura verifier-connexion' 2>&1)
 code=$?
 printf '%s\n' "$sortie"
 verifier "verifier-connexion sans dossier : code 1, la raison en français" \
     test "$code" = 1 -a -n "$sortie"
 
-etape "marie crée un dossier, paul l'ouvre"
+etape "marie crée un dossier"
 comme marie 'zov-creer-dossier GARAGE "Garage Martin"' 2>&1
 verifier "zov-creer-dossier GARAGE (marie)" test -f "$neuve/var/lib/zovrivura/GARAGE/GARAGE.FDB"
 dedans ls -l /var/lib/zovrivura/GARAGE
 # Le README : « puis Chemin à sa base », dans la configuration commune (un membre l'écrit).
 comme marie "sed -i 's|^Chemin=.*|Chemin=/var/lib/zovrivura/GARAGE/GARAGE.FDB|' $config" 2>&1
 verifier "Chemin mis à la base GARAGE (marie)" grep -qx 'Chemin=/var/lib/zovrivura/GARAGE/GARAGE.FDB' "$neuve$config"
-comme paul 'ZovRivura verifier-connexion' 2>&1
-verifier "verifier-connexion (paul) sur le dossier de marie" comme paul 'ZovRivura verifier-connexion >/dev/null 2>&1'
-# Le détail technique d'un refus, que le programme garde pour le journal des erreurs.
-sed 's/^/  journal de paul : /' "$neuve/home/paul/.local/state/Zov Ravovuvovori/Zov Rorade/erreurs.log" 2>/dev/null | tail -3
+comme marie 'ZovRivura verifier-connexion' 2>&1
+verifier "verifier-connexion (marie) sur son dossier" comme marie 'ZovRivura verifier-connexion >/dev/null 2>&1'
 
-etape "La fenêtre de connexion, dessinée (Xvfb 1360×768) : celle de marie, puis celle de paul"
 dedans apt-get install -y -q --no-install-recommends xvfb xauth x11-apps netpbm >>"$travail/apt.log" 2>&1
 cat >"$neuve/tmp/photo.sh" <<'FIN'
 ZovRivura >"$1.log" 2>&1 &
@@ -179,12 +176,27 @@ wait "$programme" 2>/dev/null
 exit 0
 FIN
 chmod 0755 "$neuve/tmp/photo.sh"
-for qui in marie paul; do
+# La fenêtre de connexion d'un utilisateur sous Xvfb, photographiée.
+photographier() {
+    local qui=$1
     comme "$qui" "xvfb-run -a -s '-screen 0 1360x768x24' /bin/sh /tmp/photo.sh /tmp/connexion-$qui.png" 2>&1
     cp -- "$neuve/tmp/connexion-$qui.png" "$travail/" 2>/dev/null
     verifier "photographie $travail/connexion-$qui.png" test -s "$travail/connexion-$qui.png"
     grep -v XDG_RUNTIME_DIR "$neuve/tmp/connexion-$qui.png.log" 2>/dev/null | sed "s/^/  programme de $qui : /" | head -20
+}
+etape "La fenêtre de connexion de marie, dessinée (Xvfb 1360×768)"
+photographier marie
+
+etape "paul ouvre le dossier de marie"
+comme paul 'ZovRivura verifier-connexion' 2>&1
+verifier "verifier-connexion (paul) sur le dossier de marie" comme paul 'ZovRivura verifier-connexion >/dev/null 2>&1'
+photographier paul
+
+# Le détail technique des refus, que le programme garde pour le journal des erreurs.
+for qui in marie paul; do
+    sed "s/^/  journal de $qui : /" "$neuve/home/$qui/.local/state/Zov Ravovuvovori/Zov Rorade/erreurs.log" 2>/dev/null | tail -5
 done
+dedans sh -c 'ls -ld /tmp/ZovRivura-verrous /tmp/ZovRivura-verrous/* 2>/dev/null' | sed 's/^/  verrous : /'
 
 if ((echecs == 0)); then
     printf '\nMachine neuve : tout a réussi.\n'
