@@ -41,19 +41,11 @@ struct TxSortieOutil {
     QString Texte;
 };
 
-// A tool run with its account in the environment (never on its command
-// line) and its script on standard input.
-TxSortieOutil Lancer(const QString& programme, const QStringList& arguments, const QString& utilisateur = {},
-                     const QString& motDePasse = {}, const QByteArray& entree = {})
+// A program run in that environment, its input given, its output and exit code taken.
+TxSortieOutil Executer(const QProcessEnvironment& env, const QString& programme, const QStringList& arguments,
+                       const QByteArray& entree = {})
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ISC_USER", "ISC_PASSWORD"})
-        env.remove(QString::fromLatin1(v));
-    if (!utilisateur.isEmpty()) {
-        env.insert(QStringLiteral("ISC_USER"), utilisateur);
-        env.insert(QStringLiteral("ISC_PASSWORD"), motDePasse);
-    }
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programme, arguments);
@@ -71,6 +63,21 @@ TxSortieOutil Lancer(const QString& programme, const QStringList& arguments, con
         s.Code = p.exitCode();
     s.Texte = QString::fromUtf8(p.readAll());
     return s;
+}
+
+// A tool run with its account in the environment (never on its command
+// line) and its script on standard input.
+TxSortieOutil Lancer(const QString& programme, const QStringList& arguments, const QString& utilisateur = {},
+                     const QString& motDePasse = {}, const QByteArray& entree = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ISC_USER", "ISC_PASSWORD"})
+        env.remove(QString::fromLatin1(v));
+    if (!utilisateur.isEmpty()) {
+        env.insert(QStringLiteral("ISC_USER"), utilisateur);
+        env.insert(QStringLiteral("ISC_PASSWORD"), motDePasse);
+    }
+    return Executer(env, programme, arguments, entree);
 }
 
 // The group the server's account and the workstations' users share: on the
@@ -109,28 +116,13 @@ struct TxMembre {
     // given, nothing of root's environment kept.
     TxSortieOutil Lancer(const QString& programme, const QStringList& arguments, const QString& commun) const
     {
-        QProcess p;
-        p.setProcessEnvironment(QProcessEnvironment());
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral("setpriv"),
-                QStringList{QStringLiteral("--reuid=%1").arg(Uid), QStringLiteral("--regid=%1").arg(GroupePartage()),
-                            QStringLiteral("--groups=%1").arg(GroupePartage()), QStringLiteral("--"), QStringLiteral("env"),
-                            QStringLiteral("PATH=/usr/bin:/bin"), QStringLiteral("HOME=") + Maison.path(),
-                            QStringLiteral("PUBLIC=") + commun, QStringLiteral("LANG=C.UTF-8"),
-                            QStringLiteral("QT_QPA_PLATFORM=offscreen"), programme}
-                    + arguments);
-        TxSortieOutil s;
-        if (!p.waitForStarted(10000)) {
-            s.Texte = QStringLiteral("setpriv ne démarre pas");
-            return s;
-        }
-        p.closeWriteChannel();
-        if (!p.waitForFinished(120000))
-            p.kill();
-        if (p.exitStatus() == QProcess::NormalExit)
-            s.Code = p.exitCode();
-        s.Texte = QString::fromUtf8(p.readAll());
-        return s;
+        return Executer(QProcessEnvironment(), QStringLiteral("setpriv"),
+                        QStringList{QStringLiteral("--reuid=%1").arg(Uid), QStringLiteral("--regid=%1").arg(GroupePartage()),
+                                    QStringLiteral("--groups=%1").arg(GroupePartage()), QStringLiteral("--"),
+                                    QStringLiteral("env"), QStringLiteral("PATH=/usr/bin:/bin"),
+                                    QStringLiteral("HOME=") + Maison.path(), QStringLiteral("PUBLIC=") + commun,
+                                    QStringLiteral("LANG=C.UTF-8"), QStringLiteral("QT_QPA_PLATFORM=offscreen"), programme}
+                            + arguments);
     }
 };
 
