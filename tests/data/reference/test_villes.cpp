@@ -194,13 +194,18 @@ TEST(VillesChercher, UniquesDuCodeEtDeLaVille)
     EXPECT_FALSE(TxVilles::Connue(QStringLiteral("54000"), QStringLiteral("NANCY"), QStringLiteral("BE")));
 }
 
-// The file the program ships, as the build puts it beside the program.
-QString FichierLivre() { return qEnvironmentVariable("ZOV_RACINE") + QStringLiteral("/data/reference/donnees/villes-fr.txt"); }
+// The file the program ships (the build copies it beside the program), read
+// for the test's lifetime.
+struct FichierLivre {
+    const QString Chemin = qEnvironmentVariable("ZOV_RACINE") + QStringLiteral("/data/reference/donnees/villes-fr.txt");
+    FichierLivre() { TxVilles::DefinirCheminFichier(Chemin); }
+    ~FichierLivre() { TxVilles::DefinirCheminFichier(QString()); }
+};
 
 TEST(VillesLivrees, LaFranceSesOutreMerEtMonacoSousLaFormeDuFichier)
 {
-    TxVilles::DefinirCheminFichier(FichierLivre());
-    ASSERT_TRUE(TxVilles::Disponible()) << FichierLivre().toStdString();
+    const FichierLivre livre;
+    ASSERT_TRUE(TxVilles::Disponible()) << livre.Chemin.toStdString();
     EXPECT_GE(TxVilles::Nombre(), 35000);
     QSet<QString> codes;
     int monaco = 0;
@@ -250,7 +255,6 @@ TEST(VillesLivrees, LaFranceSesOutreMerEtMonacoSousLaFormeDuFichier)
     EXPECT_EQ(v.Texte(), QStringLiteral("69007  LYON"));
     ASSERT_TRUE(TxVilles::VilleUniqueDuCode(QStringLiteral("97200"), QStringLiteral("FR"), v));
     EXPECT_EQ(v.Pays, QStringLiteral("MQ"));
-    TxVilles::DefinirCheminFichier(QString());
 }
 
 class VillesDossier : public TestBase {};
