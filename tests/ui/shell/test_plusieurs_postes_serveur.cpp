@@ -2,12 +2,12 @@
 // server: a dossier of one workstation saved by the program, restored
 // through the server under a Firebird account of its own (not SYSDBA) into
 // a data root laid out as the README lays it (the group of the server and
-// the workstations' users), its marker, logo
-// and templates put beside it, each workstation's settings written as the
-// README says, the password protected, the connection checked by the
-// program, two workstations on the dossier, and a workstation user who is
-// neither root nor the server's account reading what the dossier keeps
-// beside its base and upgrading it through the server.
+// the workstations' users), its marker, logo and templates put beside it,
+// each workstation's settings written as the README says, the password
+// protected, the connection checked by the program, two workstations on the
+// dossier, and a workstation user who is neither root nor the server's
+// account reading what the dossier keeps beside its base and upgrading it
+// through the server.
 #include "core/Connexion.h"
 #include "core/Verrous.h"
 #include "core/Zones.h"
