@@ -70,6 +70,13 @@ bool EstSecretClair(const QString& section, const QString& cle)
            (Meme(section, QLatin1String("Assistant")) && Meme(cle, QLatin1String("Cle")));
 }
 
+// Every account of the machine may read the file.
+bool LisibleParTous(const QString& chemin)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(chemin).constData(), &st) == 0 && (st.st_mode & S_IROTH) != 0;
+}
+
 bool NonVide(const QString& chemin)
 {
     const QFileInfo i(chemin);
@@ -303,6 +310,7 @@ TxParamsConnexion TxConnexion::LireParams(const QString& fichierIni)
 {
     TxParamsConnexion p;
     QString probleme;
+    bool clair = false;
     if (!TxFichierIni::Existe(fichierIni))
         return p;
     try {
@@ -317,8 +325,10 @@ TxParamsConnexion TxConnexion::LireParams(const QString& fichierIni)
         p.Utilisateur = ini.Lire(base, QStringLiteral("Utilisateur"));
         const QString chiffre = ini.Lire(base, QStringLiteral("MotDePasseChiffre"));
         p.MotDePasse = DeprotegerTexte(chiffre);
-        if (p.MotDePasse.isEmpty())
+        if (p.MotDePasse.isEmpty()) {
             p.MotDePasse = ini.Lire(base, QStringLiteral("MotDePasse"));
+            clair = !p.MotDePasse.isEmpty();
+        }
         p.ClientLib = ini.Lire(base, QStringLiteral("ClientLib"));
         // A protected password that an unusable key file hides would reach
         // the server as no password: say which file is at fault instead.
@@ -329,6 +339,13 @@ TxParamsConnexion TxConnexion::LireParams(const QString& fichierIni)
     }
     if (!probleme.isEmpty())
         throw EZov(probleme);
+    // A clear password that every account of the machine reads: protected
+    // at once when this account may rewrite the file, refused otherwise.
+    if (clair && LisibleParTous(fichierIni) && !ProtegerConfig(fichierIni))
+        throw EZov(Format(Traduire("La configuration %s garde le mot de passe de la base en clair, et tous les comptes de ce "
+                                   "poste peuvent la lire : un administrateur la protège par « ZovRivura proteger-config » "
+                                   "(ou lui retire la lecture par les autres comptes) avant que la base ne s'ouvre."),
+                          {fichierIni}));
     if (p.EstRenseigne())
         Sauvegarder(fichierIni);
     return p;

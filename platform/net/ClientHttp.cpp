@@ -204,8 +204,9 @@ TxReponseHttp Envoyer(const TxRequeteHttp& requete)
 
     const CURLcode code = curl_easy_perform(c.get());
     if (code != CURLE_OK && (flux.TropGrand || code == CURLE_FILESIZE_EXCEEDED)) {
-        JournaliserErreur(QStringLiteral("HTTP ") + url.section(u'/', 0, 2),
-                          QStringLiteral("réponse au-delà de %1 octets").arg(flux.Max));
+        if (requete.Journaliser)
+            JournaliserErreur(QStringLiteral("HTTP ") + url.section(u'/', 0, 2),
+                              QStringLiteral("réponse au-delà de %1 octets").arg(flux.Max));
         throw ExReponseTropGrande(QStringLiteral("La réponse de %1 dépasse %2 : le transfert a été arrêté.")
                                       .arg(url.section(u'/', 0, 2), TexteTaille(flux.Max)));
     }
@@ -226,7 +227,8 @@ TxReponseHttp Envoyer(const TxRequeteHttp& requete)
     }
     if (code != CURLE_OK) {
         const QString detail = erreur[0] ? QString::fromUtf8(erreur) : QString::fromUtf8(curl_easy_strerror(code));
-        JournaliserErreur(QStringLiteral("HTTP ") + url.section(u'/', 0, 2), detail.trimmed());
+        if (requete.Journaliser)
+            JournaliserErreur(QStringLiteral("HTTP ") + url.section(u'/', 0, 2), detail.trimmed());
         throw ExReseau(QStringLiteral("%1 ne répond pas : %2").arg(url.section(u'/', 0, 2), TexteCurl(int(code))));
     }
     long statut = 0;

@@ -56,6 +56,8 @@ struct TxRequeteHttp {
     // length above it stops the transfer before the body, and a body that
     // passes it stops as it arrives; either raises ExReponseTropGrande.
     qint64 TailleMax = TailleMaxJson;
+    // false: the caller logs its failures itself (once per run of them).
+    bool Journaliser = true;
 };
 
 struct TxReponseHttp {

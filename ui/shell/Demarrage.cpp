@@ -51,6 +51,7 @@
 #include "ui/forms/Villes.h"
 #include "core/ErreursBase.h"
 #include "core/Exemple.h"
+#include "core/FichierIni.h"
 #include "data/lists/LectureFond.h"
 
 #include <QCloseEvent>
@@ -113,9 +114,22 @@ bool EstCommutateur(const QStringList& arguments, int numero, const QString& mot
 int VerifierConnexion()
 {
     try {
-        const TxParamsConnexion params = TxConnexion::LireParams(TxConnexion::CheminConfig());
-        if (!params.EstRenseigne())
+        const QString config = TxConnexion::CheminConfig();
+        const TxParamsConnexion params = TxConnexion::LireParams(config);
+        if (!params.EstRenseigne()) {
+            // Nothing to open: say what is missing rather than fail silently.
+            const QString texte =
+                TxFichierIni::Existe(config)
+                    ? Format(Traduire("La configuration %s ne nomme aucun dossier : la clé Chemin de la section [Base] est "
+                                      "vide. Donnez-y le chemin de la base du dossier (par exemple "
+                                      "/var/lib/zovrivura/DEMO/DEMO.FDB)."),
+                             {config})
+                    : Format(Traduire("Aucune configuration : ni %s ni %s n'existe. Écrivez-en une dont la section [Base] "
+                                      "donne, par la clé Chemin, la base du dossier."),
+                             {config, TxConnexion::DossierConfigCommune() + QStringLiteral("/ZovRivura.ini")});
+            std::fprintf(stderr, "%s\n", texte.toUtf8().constData());
             return 1;
+        }
         int r = 0;
         try {
             Connexion().Ouvrir(params);
