@@ -49,9 +49,6 @@ protected:
         TxReferences::Vider();
         // The editor's VAT codes and depots are the test's, none of the model's.
         ViderListesLivrees({"CATEGORIES_VENTE", "TVA", "DEPOTS"});
-        for (const char* t : {"UNITE", "TEXTE"})
-            EcrireSql(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES (?, ?, ?)"),
-                      {QString::fromLatin1(t), QString::fromLatin1(t), QString::fromLatin1(t)});
         EcrireSql(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('N20', 'Normal', 20, TRUE)"));
         EcrireSql(QStringLiteral("UPDATE OR INSERT INTO UNITES_MESURE (CODE, LIBELLE, DECIMALES) VALUES ('U', 'Unité', 0) "
                                  "MATCHING (CODE)"));
