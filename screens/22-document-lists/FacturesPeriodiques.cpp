@@ -333,7 +333,7 @@ void TxVueFacturesPeriodiques::Verrouiller(bool enCours)
 
 void TxVueFacturesPeriodiques::ClicGenerer()
 {
-    if (FEnCours || !ExigerDroit(QStringLiteral("VENTES.FACTURES"), dCreer) || !FTab->ValiderSaisie())
+    if (FEnCours || !ExigerDroit(QStringLiteral("VENTES.FACTURES"), dCreer) || !FTab->ValiderSaisie() || !xDatesLisibles(this))
         return;
     QVector<qint64> ids;
     int anticipes = 0;

@@ -976,7 +976,7 @@ void TxVueTransferts::ClicTransferer()
     }
     if (!ExigerDroit(TxPiecesVente::CleDroits(cible), dCreer))
         return;
-    if (!FTab->ValiderSaisie() || !FTabLignes->ValiderSaisie())
+    if (!FTab->ValiderSaisie() || !FTabLignes->ValiderSaisie() || !xDatesLisibles(this))
         return;
     const QVector<TxDemandeTransfert> demandes = Demandes();
     if (demandes.isEmpty()) {

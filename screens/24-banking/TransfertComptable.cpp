@@ -141,6 +141,8 @@ TxVueTransfertCompta::TxVueTransfertCompta(QWidget* parent) : TxVue(parent)
     FDtAu->OnChange = [this](QObject*) { PeriodeChangee(); };
     FCbReprise->OnChange = [this](QObject*) { PeriodeChangee(); };
     FBtPreparer->OnClick = [this](QObject*) {
+        if (!xDatesLisibles(this))
+            return;
         TxSablier s;
         PreparerPeriode();
     };
@@ -386,7 +388,7 @@ void TxVueTransfertCompta::VoirEcritures()
 
 void TxVueTransfertCompta::ClicTransferer()
 {
-    if (!ExigerDroit(CleVue, dCreer) || !FTabJ->ValiderSaisie())
+    if (!ExigerDroit(CleVue, dCreer) || !FTabJ->ValiderSaisie() || !xDatesLisibles(this))
         return;
     if (!FPrepare) {
         TxSablier s;
