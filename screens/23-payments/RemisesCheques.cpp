@@ -10,6 +10,7 @@
 #include "core/Types.h"
 #include "data/lists/Source.h"
 #include "data/payments/Banques.h"
+#include "data/reference/ListesChoix.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
@@ -286,7 +287,8 @@ void TxDialogueRemise::Remettre()
     bool ok = false;
     const int32_t banque = FBanque->Valeur().toInt(&ok);
     if (!ok || banque <= 0) {
-        Alerter(Traduire("Choisissez la banque de la remise."));
+        Alerter(FBanque->SansElement() ? TxReferences::TexteListeVide(QStringLiteral("banques"))
+                                       : Traduire("Choisissez la banque de la remise."));
         return;
     }
     try {
@@ -315,6 +317,7 @@ TxFenetreDialogue* CreerDialogueRemise(const QVector<TxChequeRemise>& cheques, T
     d->FBanque->SetTitre(Traduire("Banque"));
     d->FBanque->SetAvecVide(false);
     d->FBanque->SetAvecCode(false);
+    d->FBanque->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("banques")));
     const QVector<TxCodeLibelle> banques = TxBanques::Choix();
     for (const TxCodeLibelle& b : banques)
         d->FBanque->Ajouter(b.Code, b.Libelle);

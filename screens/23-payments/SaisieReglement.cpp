@@ -240,6 +240,7 @@ void TxDialogueReglement::Creer()
     FLsBanque->setObjectName(QStringLiteral("LsBanque"));
     FLsBanque->SetTitre(Traduire("Banque"));
     FLsBanque->SetAvecCode(false);
+    FLsBanque->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("banques")));
     for (const TxCodeLibelle& b : TxBanques::Choix())
         FLsBanque->Ajouter(b.Code, b.Libelle);
     if (FR.IdBanque > 0)
