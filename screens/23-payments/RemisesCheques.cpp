@@ -148,7 +148,10 @@ void TxVueRemisesCheques::ClicOuvrir()
     auto cheques = std::make_shared<QVector<TxChequeRemise>>(TxRemises::ChequesDeRemise(id));
     std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(Format(Traduire("Remise %s"), {r.Numero}), 880, 520));
     QWidget* c = f.get();
-    zov::AjouterEtiquette(c, Format(Traduire("Du %s, sur %s : %d chèque(s), %s €."), {Jour(r.DateRemise), r.LibelleBanque, r.Nb, Montant(r.Montant)}),
+    zov::AjouterEtiquette(c,
+                          Format(TraduirePluriel(QStringLiteral("Du %s, sur %s : %d chèque, %s €."),
+                                                 QStringLiteral("Du %s, sur %s : %d chèques, %s €."), r.Nb),
+                                 {Jour(r.DateRemise), r.LibelleBanque, r.Nb, Montant(r.Montant)}),
                      20, 14, 840, TxRoleTexte::rtTitre);
     auto* tab = xPlacer(new TZov_Tableau, c, 20, 56, 840, 380);
     tab->setObjectName(QStringLiteral("Cheques"));
@@ -267,8 +270,11 @@ QString TxDialogueRemise::Resume() const
             ++n;
             total += l.C.Montant;
         }
-    return Format(Traduire("%d chèque(s) coché(s), %s € : remis, ils sont validés et ne se modifient plus ; un chèque impayé "
-                           "s'annulera."),
+    return Format(TraduirePluriel(QStringLiteral("%d chèque coché, %s € : remis, il est validé et ne se modifie plus ; un chèque "
+                                                 "impayé s'annulera."),
+                                  QStringLiteral("%d chèques cochés, %s € : remis, ils sont validés et ne se modifient plus ; un "
+                                                 "chèque impayé s'annulera."),
+                                  n),
                   {n, Montant(total)});
 }
 

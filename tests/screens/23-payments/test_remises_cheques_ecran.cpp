@@ -109,7 +109,7 @@ TEST_F(EcranRemises, CochesEtResume)
     for (int i = 0; i < d->FLignes.size(); ++i)
         if (d->FLignes[i].C.IdReglement == a || d->FLignes[i].C.IdReglement == b)
             d->EcrireCellule(i, 0, QStringLiteral("1"));
-    EXPECT_EQ(d->Resume(), u"2 chèque(s) coché(s), 150,00 € : remis, ils sont validés et ne se modifient plus ; un chèque impayé "
+    EXPECT_EQ(d->Resume(), u"2 chèques cochés, 150,00 € : remis, ils sont validés et ne se modifient plus ; un chèque impayé "
                            u"s'annulera.");
     EXPECT_EQ(d->FEti->Texte(), d->Resume());
 }
