@@ -22,7 +22,6 @@
 #include "data/reference/Clients.h"
 #include "data/reference/Fournisseurs.h"
 #include "screens/24-banking/data/TransfertCompta.h"
-#include "screens/24-banking/data/TransfertsCompta.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/screens/24-banking/data/ComptaDeTest.h"
 #include "tests/support/Outils.h"
@@ -253,14 +252,7 @@ TEST_F(PremierMois, DuDevisAuTransfertSansToucherALaBase)
         TxRemises::Remettre(Jour(16), banque, aRemettre, QString());
 
         // The month goes to the accountant at the first attempt.
-        const TxPreparationTransfert p = TxTransfertsCompta::Preparer(Jour(1), Jour(30), false);
-        EXPECT_TRUE(p.Erreurs.isEmpty()) << p.Erreurs.join(u'\n').toStdString();
-        ASSERT_TRUE(p.PeutPartir());
-        QStringList journaux;
-        for (const TxJournalTransfert& j : p.Journaux)
-            journaux << j.Code;
-        const qint64 transfert = TxTransfertsCompta::Transferer(p, journaux);
-        const QVector<TxFichierTransfert> fichiers = TxTransfertsCompta::Fichiers(transfert);
+        const QVector<TxFichierTransfert> fichiers = TransfererLaPeriode(Jour(1), Jour(30));
         QSet<QString> parJournal;
         QSet<QString> comptes;
         for (const TxFichierTransfert& fi : fichiers) {

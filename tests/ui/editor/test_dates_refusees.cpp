@@ -49,7 +49,6 @@ TZov_Bouton* Bouton(QDialog* d, const QString& libelle)
 class DatesRefusees : public EditeurEmbarque {
 protected:
     std::unique_ptr<TxFenetreEssai> FAutre;
-    std::function<int(QDialog*)> FSurDialogue;
     QString FVu; // the sentence under the date field after the save
 
     void SetUp() override
@@ -58,17 +57,9 @@ protected:
         LectureFondActive = false;
         ForcerZoneDeTravail(QRect(0, 0, 1600, 1000));
         InstallerEcransPaiements();
-        auto parLibelle = SurMontrerModal;
-        SurMontrerModal = [this, parLibelle](QDialog* d) {
-            if (FSurDialogue)
-                if (const int r = FSurDialogue(d); r != mrNone)
-                    return r;
-            return parLibelle(d);
-        };
     }
     void TearDown() override
     {
-        FSurDialogue = nullptr;
         FAutre.reset();
         ForcerZoneDeTravail(QRect());
         EditeurEmbarque::TearDown();

@@ -52,7 +52,6 @@ protected:
     int32_t FStocke = 0; // an article followed in stock, 20 in the main depot
     int32_t FPrincipal = 0;
     std::unique_ptr<TxFenetreEssai> FAutre;
-    std::function<int(QDialog*)> FSurDialogue; // answers the screen's own dialog first
 
     void SetUp() override
     {
@@ -80,18 +79,10 @@ protected:
         TxPreferences::Ecrire(QStringLiteral("STOCK.MULTI_DEPOT"), QStringLiteral("OUI"));
         TxReferences::Vider();
         InstallerEcransPaiements();
-        auto parLibelle = SurMontrerModal;
-        SurMontrerModal = [this, parLibelle](QDialog* d) {
-            if (FSurDialogue)
-                if (const int r = FSurDialogue(d); r != mrNone)
-                    return r;
-            return parLibelle(d);
-        };
     }
     void TearDown() override
     {
         SurChoisirArticle = nullptr;
-        FSurDialogue = nullptr;
         FAutre.reset();
         ForcerZoneDeTravail(QRect());
         EditeurEmbarque::TearDown();
