@@ -55,8 +55,6 @@ int main(int argc, char** argv)
                                             "TRUE) MATCHING (CODE)"));
         Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO UNITES_MESURE (CODE, LIBELLE, DECIMALES) VALUES ('U', "
                                             "'Unité', 0) MATCHING (CODE)"));
-        Connexion().Executer(
-            QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'Unité', 'UNITE')"));
         for (int i = 0; i < NbClients; ++i)
             Connexion().Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES (?, 'CLIENT')"),
                                  {QStringLiteral("CLI%1").arg(i)});

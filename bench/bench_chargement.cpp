@@ -72,8 +72,6 @@ void Preparer()
     zov::TxZones::Creer(z);
     zov::Connexion().DansTransaction([] {
         zov::Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('T20', 'T20', 20, TRUE) MATCHING (CODE)"));
-        zov::Connexion().Executer(
-            QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'UNITE', 'UNITE')"));
         const qint64 client =
             Inserer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('MESURE', 'CLIENT') RETURNING ID_TIERS"));
         zov::Connexion().Executer(

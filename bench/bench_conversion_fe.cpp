@@ -35,7 +35,6 @@ void Preparer()
         auto& c = zov::Connexion();
         c.Executer(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, CATEGORIE_NORME) VALUES ('T20', 'TVA 20 %', 20, TRUE, 'S') MATCHING (CODE)"));
         c.Executer(QStringLiteral("UPDATE OR INSERT INTO PAYS (CODE, NOM, ZONE, CIRCUIT_FE) VALUES ('FR', 'France', 'FR', 'FACTURE') MATCHING (CODE)"));
-        c.Executer(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'UNITE', 'UNITE')"));
         c.Executer(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS) VALUES ('30J', '30 jours', 30) MATCHING (CODE)"));
         const qint64 client = Inserer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS, STATUT, TYPE_IDENTIFIANT, IDENTIFIANT) "
                                                      "VALUES ('MESURE', 'CLIENT', 'ENTREPRISE', 1, '54210765100010') RETURNING ID_TIERS"));

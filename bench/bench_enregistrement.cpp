@@ -43,7 +43,6 @@ void Preparer()
             d->Executer();
             Depot = d->Champ(0).Entier();
         }
-        c.Executer(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'UNITE', 'UNITE')"));
         auto a = c.Requete(QStringLiteral("INSERT INTO ARTICLES (CODE, LIBELLE, TYPE_ARTICLE, GESTION_STOCK) "
                                           "VALUES (?, ?, 'UNITE', TRUE) RETURNING ID_ARTICLE"));
         for (int i = 0; i < NbArticles; ++i) {

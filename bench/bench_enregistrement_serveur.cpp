@@ -59,7 +59,6 @@ void Preparer(Cote& cote)
         cote.Client = t->Champ(0).Entier();
         if (c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM DEPOTS WHERE PRINCIPAL"), {}, 0) == 0)
             c.Executer(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('MES', 'Mesure', TRUE)"));
-        c.Executer(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'UNITE', 'UNITE')"));
         auto a = c.Requete(QStringLiteral("INSERT INTO ARTICLES (CODE, LIBELLE, TYPE_ARTICLE, GESTION_STOCK) "
                                           "VALUES (?, ?, 'UNITE', TRUE) RETURNING ID_ARTICLE"));
         for (int i = 0; i < NbArticles; ++i) {

@@ -38,7 +38,6 @@ void Preparer()
 {
     Executer(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('T20', 'Normale', 20) MATCHING (CODE)"));
     Executer(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX) VALUES ('T55', 'Réduite', 5.5) MATCHING (CODE)"));
-    Executer(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'Unité', 'UNITE')"));
     Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('DUPONT', 'CLIENT')"));
     Executer(QStringLiteral("INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('PEINTURE.INGREDIENT_BASE', '20')"));
     Client = zov::Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DUPONT'"), {}, 0);

@@ -1,5 +1,6 @@
 #include "core/Format.h"
 #include "core/FormatNombre.h"
+#include "core/Langue.h"
 #include "platform/rtl/Monnaie.h"
 
 
@@ -16,6 +17,11 @@ double EnDouble(const QVariant& v)
 }
 
 } // namespace
+
+QString Denombrer(int32_t nombre, const QString& singulier, const QString& pluriel)
+{
+    return Format(TraduirePluriel(singulier, pluriel, nombre), {nombre});
+}
 
 QString Format(const QString& modele, std::initializer_list<QVariant> valeurs)
 {

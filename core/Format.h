@@ -6,11 +6,16 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
+
 #include <initializer_list>
 
 namespace zov {
 
 QString Format(const QString& modele, std::initializer_list<QVariant> valeurs);
 QString Format(const QString& modele, const QVariantList& valeurs);
+// A count with its words, agreeing with it: "%d page" or "%d pages" by the
+// number, each translated (TraduirePluriel).
+QString Denombrer(int32_t nombre, const QString& singulier, const QString& pluriel);
 
 } // namespace zov

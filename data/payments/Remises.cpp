@@ -4,9 +4,11 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/ValeursSql.h"
+#include "data/payments/Banques.h"
 #include "data/payments/Financier.h"
 #include "data/payments/Reglements.h"
 #include "data/reference/Compteurs.h"
+#include "data/reference/ListesChoix.h"
 
 #include <algorithm>
 
@@ -123,7 +125,8 @@ qint64 TxRemises::Creer(DateHeure date, int32_t idBanque, const QVector<qint64>&
     if (idsReglements.isEmpty())
         throw EZov(Traduire(QStringLiteral("Cochez au moins un chèque.")));
     if (idBanque <= 0)
-        throw EZov(Traduire(QStringLiteral("Choisissez la banque de la remise.")));
+        throw EZov(TxBanques::Choix().isEmpty() ? TxReferences::TexteListeVide(QStringLiteral("banques"))
+                                                : Traduire(QStringLiteral("Choisissez la banque de la remise.")));
     const DateHeure jour = date.EstVide() ? DateHeure::Aujourdhui() : date.SansHeure();
     const QString texteNote = Rogner(note).left(LgNote);
     qint64 id = 0;

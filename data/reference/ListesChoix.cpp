@@ -223,6 +223,29 @@ TxListeChoix TxReferences::TypesIdentifiant()
     return l;
 }
 
+QString TxReferences::TexteListeVide(const QString& nom)
+{
+    static const struct {
+        const char* Nom;
+        const char* Texte;
+    } textes[] = {
+        {"banques", "Aucune banque : créez-en une dans Administration ▸ Banques."},
+        {"representants", "Aucun représentant : créez-en un dans Tiers ▸ Représentants."},
+        {"transporteurs", "Aucun transporteur : créez-en un dans Tiers ▸ Transporteurs."},
+        {"famillesclient", "Aucune famille de clients : créez-en une dans Tiers ▸ Familles client."},
+        {"famillesfournisseur", "Aucune famille de fournisseurs : créez-en une dans Tiers ▸ Familles fournisseur."},
+        {"famillesarticle", "Aucune famille d'articles : créez-en une dans Catalogue ▸ Familles article."},
+        {"secteursgeo", "Aucun secteur géographique : créez-en un dans Tiers ▸ Secteurs géographiques."},
+        {"classeurs", "Aucun classeur : créez-en un dans Ventes ▸ Classeurs."},
+        {"depots", "Aucun autre dépôt : créez-en un dans Stocks ▸ Dépôts."},
+    };
+    const QString n = Rogner(nom).toLower();
+    for (const auto& t : textes)
+        if (n == QLatin1String(t.Nom))
+            return Traduire(QString::fromUtf8(t.Texte));
+    return {};
+}
+
 TxListeChoix TxReferences::ParNom(const QString& nom)
 {
     const QString n = QLocale().toLower(Rogner(nom));

@@ -56,6 +56,10 @@ public:
 
     // The list of a name (trimmed, lower-cased), empty for an unknown name.
     static TxListeChoix ParNom(const QString& nom);
+    // What a pick list of that name ("banques", "representants",
+    // "famillesclient"...) says while a dossier has none of its rows: the
+    // screen where the first one is made; empty for a list the model fills.
+    static QString TexteListeVide(const QString& nom);
     // The label of the first element whose code matches ignoring ASCII
     // case; the code itself when none does.
     static QString LibelleDe(const TxListeChoix& liste, const QString& code);

@@ -1,4 +1,5 @@
 #include "report/templates/EditionGroupee.h"
+#include "core/Format.h"
 
 #include <stdexcept>
 
@@ -247,26 +248,19 @@ std::unique_ptr<TxDocumentRendu> TxEditionGroupee::Imprimer(const TxDestination&
         if (FJournal)
             FJournal->append(ligne);
     };
+    const QString groupe = QStringLiteral("%1 : édition groupée de %2")
+                               .arg(libelle, Denombrer(documents, QStringLiteral("%d document"), QStringLiteral("%d documents")));
+    const QString pages = Denombrer(FNbPages, QStringLiteral("%d page"), QStringLiteral("%d pages"));
+    const QString envoyees = Denombrer(FNbPages, QStringLiteral("%d page envoyée"), QStringLiteral("%d pages envoyées"));
     if (destination.Sortie == rdApercu) {
         if (combine->Tronque)
-            noter(QStringLiteral("%1 : édition groupée de %2 document(s), %3 page(s) pour l'aperçu, mise en page "
-                                 "tronquée à %4")
-                      .arg(libelle)
-                      .arg(documents)
-                      .arg(FNbPages)
-                      .arg(LimitePages));
+            noter(QStringLiteral("%1, %2 pour l'aperçu, mise en page tronquée à %3").arg(groupe, pages).arg(LimitePages));
         else
-            noter(QStringLiteral("%1 : édition groupée de %2 document(s), %3 page(s) pour l'aperçu")
-                      .arg(libelle)
-                      .arg(documents)
-                      .arg(FNbPages));
+            noter(QStringLiteral("%1, %2 pour l'aperçu").arg(groupe, pages));
         return combine;
     }
     if (FNbPages == 0) {
-        noter(QStringLiteral("%1 : édition groupée de %2 document(s), aucune page, %3")
-                  .arg(libelle)
-                  .arg(documents)
-                  .arg(RienProduit(destination.Sortie)));
+        noter(QStringLiteral("%1, aucune page, %2").arg(groupe, RienProduit(destination.Sortie)));
         return combine;
     }
     const QString dossierImages = premier ? DossierImagesContexte(*premier) : QString();
@@ -274,28 +268,17 @@ std::unique_ptr<TxDocumentRendu> TxEditionGroupee::Imprimer(const TxDestination&
         Livrer(*combine, destination, libelle, dossierImages, premier ? premier->RappelCourriel : TxRappelCourriel());
     switch (destination.Sortie) {
     case rdPdf:
-        noter(QStringLiteral("%1 : édition groupée de %2 document(s), %3 page(s), PDF écrit dans %4")
-                  .arg(libelle)
-                  .arg(documents)
-                  .arg(FNbPages)
-                  .arg(destination.Fichier));
+        noter(QStringLiteral("%1, %2, PDF écrit dans %3").arg(groupe, pages, destination.Fichier));
         break;
     case rdImprimante:
-        noter(QStringLiteral("%1 : édition groupée de %2 document(s), %3 page(s) envoyée(s) à l'imprimante %4, %5 "
-                             "exemplaire(s)")
-                  .arg(libelle)
-                  .arg(documents)
-                  .arg(FNbPages)
-                  .arg(LibelleImprimante(destination.Imprimante))
-                  .arg(destination.Exemplaires > 0 ? destination.Exemplaires : 1));
+        noter(QStringLiteral("%1, %2 à l'imprimante %3, %4")
+                  .arg(groupe, envoyees, LibelleImprimante(destination.Imprimante),
+                       Denombrer(destination.Exemplaires > 0 ? destination.Exemplaires : 1, QStringLiteral("%d exemplaire"),
+                              QStringLiteral("%d exemplaires"))));
         break;
     case rdCourriel:
         if (l.Envoye)
-            noter(QStringLiteral("%1 : édition groupée de %2 document(s), %3 page(s) envoyée(s) par e-mail (%4)")
-                      .arg(libelle)
-                      .arg(documents)
-                      .arg(FNbPages)
-                      .arg(l.FichierPdf));
+            noter(QStringLiteral("%1, %2 par e-mail (%3)").arg(groupe, envoyees, l.FichierPdf));
         else
             noter(QStringLiteral("%1 : édition groupée, envoi par e-mail abandonné par l'utilisateur").arg(libelle));
         break;

@@ -1,5 +1,6 @@
 #include "report/templates/Impression.h"
 
+#include "core/Format.h"
 #include "report/language/Analyse.h"
 #include "report/language/Execution.h"
 #include "report/output/Mesure.h"
@@ -193,7 +194,8 @@ std::unique_ptr<TxDocumentRendu> TxImpression::Executer()
                 return true;
             arretDemande = true;
             execution.ArreterParUtilisateur(
-                QStringLiteral("Mise en page arrêtée par l'utilisateur après %1 page(s)").arg(FPagesAvant + numero));
+                QStringLiteral("Mise en page arrêtée par l'utilisateur après %1")
+                    .arg(Denombrer(FPagesAvant + numero, QStringLiteral("%d page"), QStringLiteral("%d pages"))));
         };
     page->Document()->Journal().Actif = !SansJournal;
     execution.DefinirSansGlobalesAuJournal(SansGlobalesAuJournal);
@@ -300,14 +302,13 @@ std::unique_ptr<TxDocumentRendu> TxImpression::Imprimer(const TxDestination& des
         if (FJournal)
             FJournal->append(ligne);
     };
+    const QString pages = Denombrer(n, QStringLiteral("%d page"), QStringLiteral("%d pages"));
+    const QString envoyees = Denombrer(n, QStringLiteral("%d page envoyée"), QStringLiteral("%d pages envoyées"));
     if (destination.Sortie == rdApercu) {
         if (document->Tronque)
-            noter(QStringLiteral("%1 : %2 page(s) pour l'aperçu, mise en page tronquée à %3")
-                      .arg(libelle)
-                      .arg(n)
-                      .arg(LimitePages));
+            noter(QStringLiteral("%1 : %2 pour l'aperçu, mise en page tronquée à %3").arg(libelle, pages).arg(LimitePages));
         else
-            noter(QStringLiteral("%1 : %2 page(s) pour l'aperçu").arg(libelle).arg(n));
+            noter(QStringLiteral("%1 : %2 pour l'aperçu").arg(libelle, pages));
         return document;
     }
     if (n == 0) {
@@ -317,18 +318,17 @@ std::unique_ptr<TxDocumentRendu> TxImpression::Imprimer(const TxDestination& des
     const TxLivraison l = Livrer(*document, destination, libelle, DossierImages, RappelCourriel);
     switch (destination.Sortie) {
     case rdPdf:
-        noter(QStringLiteral("%1 : %2 page(s), PDF écrit dans %3").arg(libelle).arg(n).arg(destination.Fichier));
+        noter(QStringLiteral("%1 : %2, PDF écrit dans %3").arg(libelle, pages, destination.Fichier));
         break;
     case rdImprimante:
-        noter(QStringLiteral("%1 : %2 page(s) envoyée(s) à l'imprimante %3, %4 exemplaire(s)")
-                  .arg(libelle)
-                  .arg(n)
-                  .arg(LibelleImprimante(destination.Imprimante))
-                  .arg(destination.Exemplaires > 0 ? destination.Exemplaires : 1));
+        noter(QStringLiteral("%1 : %2 à l'imprimante %3, %4")
+                  .arg(libelle, envoyees, LibelleImprimante(destination.Imprimante),
+                       Denombrer(destination.Exemplaires > 0 ? destination.Exemplaires : 1, QStringLiteral("%d exemplaire"),
+                              QStringLiteral("%d exemplaires"))));
         break;
     case rdCourriel:
         if (l.Envoye)
-            noter(QStringLiteral("%1 : %2 page(s) envoyée(s) par e-mail (%3)").arg(libelle).arg(n).arg(l.FichierPdf));
+            noter(QStringLiteral("%1 : %2 par e-mail (%3)").arg(libelle, envoyees, l.FichierPdf));
         else
             noter(QStringLiteral("%1 : envoi par e-mail abandonné par l'utilisateur").arg(libelle));
         break;

@@ -153,6 +153,9 @@ void TxVueFicheClient::RemplirListesClient()
     FLsRepresentant->Definir(TxReferences::Representants());
     FLsTransporteur->Definir(TxReferences::Transporteurs());
     FLsSecteur->Definir(TxReferences::SecteursGeo());
+    for (auto [liste, nom] : {std::pair{FLsFamille, "famillesclient"}, std::pair{FLsRepresentant, "representants"},
+                              std::pair{FLsTransporteur, "transporteurs"}, std::pair{FLsSecteur, "secteursgeo"}})
+        liste->SetTexteVide(TxReferences::TexteListeVide(QLatin1String(nom)));
     // One depot only: documents take the main one, nothing to choose.
     FMultiDepot = TxPreferences::MultiDepot();
     FLsDepot->setVisible(FMultiDepot);

@@ -99,6 +99,7 @@ void TxVueFicheFournisseur::ConstruireConditions()
 void TxVueFicheFournisseur::AfficherConditions()
 {
     FLsFamille->Definir(TxReferences::FamillesFournisseur());
+    FLsFamille->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("famillesfournisseur")));
     FLsReglement->Definir(TxReferences::ModesReglement());
     ChoisirCodeGarde(FLsFamille, FExt.Famille);
     ChoisirCodeGarde(FLsReglement, FExt.ModeReglement);

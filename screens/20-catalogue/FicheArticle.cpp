@@ -180,6 +180,7 @@ void TxVueFicheArticle::RemplirListes()
     for (const QString& n : NaturesRivura())
         FEnteteArticle->LsNatureRivura->Ajouter(n, LibelleNature(n));
     FEnteteArticle->LsFamille->Definir(TxReferences::FamillesArticle());
+    FEnteteArticle->LsFamille->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("famillesarticle")));
     FEnteteArticle->LsFamille->SetAvecVide(true);
     const TxListeChoix unites = TxReferences::UnitesMesure();
     FGenerale->LsUniteStock->Definir(unites);

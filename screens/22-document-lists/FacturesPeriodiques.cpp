@@ -287,12 +287,17 @@ void TxVueFacturesPeriodiques::MajBandeau()
             genere += l.Devis.TotalTtc;
     }
     if (FGenere + FEnErreur == 0)
-        FBandeau->SetTexte(Format(Traduire("%d devis à échéance, %s TTC ; %d coché(s), %s TTC."),
-                                  {int(FLignes.size()), FormaterDecimales(total, 2), coches, FormaterDecimales(coche, 2)}));
+        FBandeau->SetTexte(Format(Traduire("%d devis à échéance, %s TTC ; "), {int(FLignes.size()), FormaterDecimales(total, 2)})
+                           + Format(TraduirePluriel(QStringLiteral("%d coché, %s TTC."), QStringLiteral("%d cochés, %s TTC."), coches),
+                                    {coches, FormaterDecimales(coche, 2)}));
     else
         FBandeau->SetTexte(
-            Format(Traduire("%d document(s) généré(s), %s TTC ; %d en erreur ; %d devis encore coché(s), %s TTC."),
-                   {FGenere, FormaterDecimales(genere, 2), FEnErreur, coches, FormaterDecimales(coche, 2)}));
+            Format(TraduirePluriel(QStringLiteral("%d document généré, %s TTC ; %d en erreur ; "),
+                                   QStringLiteral("%d documents générés, %s TTC ; %d en erreur ; "), FGenere),
+                   {FGenere, FormaterDecimales(genere, 2), FEnErreur})
+            + Format(TraduirePluriel(QStringLiteral("%d devis encore coché, %s TTC."), QStringLiteral("%d devis encore cochés, %s TTC."),
+                                     coches),
+                     {coches, FormaterDecimales(coche, 2)}));
 }
 
 void TxVueFacturesPeriodiques::MajBoutons()
@@ -333,7 +338,7 @@ void TxVueFacturesPeriodiques::Verrouiller(bool enCours)
 
 void TxVueFacturesPeriodiques::ClicGenerer()
 {
-    if (FEnCours || !ExigerDroit(QStringLiteral("VENTES.FACTURES"), dCreer) || !FTab->ValiderSaisie())
+    if (FEnCours || !ExigerDroit(QStringLiteral("VENTES.FACTURES"), dCreer) || !FTab->ValiderSaisie() || !xDatesLisibles(this))
         return;
     QVector<qint64> ids;
     int anticipes = 0;

@@ -857,11 +857,18 @@ void TxVueTransferts::MajBandeau()
         }
     }
     if (FFait + FEnErreur <= 0)
-        FBandeau->SetTexte(Format(Traduire("%d document(s), %s TTC ; %d coché(s), %s TTC."),
-                                  {int(FLignes.size()), Montant(total), coches, Montant(totalCoches)}));
+        FBandeau->SetTexte(Format(TraduirePluriel(QStringLiteral("%d document, %s TTC ; "), QStringLiteral("%d documents, %s TTC ; "),
+                                                  int(FLignes.size())),
+                                  {int(FLignes.size()), Montant(total)})
+                           + Format(TraduirePluriel(QStringLiteral("%d coché, %s TTC."), QStringLiteral("%d cochés, %s TTC."), coches),
+                                    {coches, Montant(totalCoches)}));
     else
-        FBandeau->SetTexte(Format(Traduire("%d origine(s) transférée(s) ; %d en erreur ; %d encore cochée(s), %s TTC."),
-                                  {FFait, FEnErreur, coches, Montant(totalCoches)}));
+        FBandeau->SetTexte(Format(TraduirePluriel(QStringLiteral("%d origine transférée ; %d en erreur ; "),
+                                                  QStringLiteral("%d origines transférées ; %d en erreur ; "), FFait),
+                                  {FFait, FEnErreur})
+                           + Format(TraduirePluriel(QStringLiteral("%d encore cochée, %s TTC."), QStringLiteral("%d encore cochées, %s TTC."),
+                                                    coches),
+                                    {coches, Montant(totalCoches)}));
 }
 
 void TxVueTransferts::MajBoutons()
@@ -976,7 +983,7 @@ void TxVueTransferts::ClicTransferer()
     }
     if (!ExigerDroit(TxPiecesVente::CleDroits(cible), dCreer))
         return;
-    if (!FTab->ValiderSaisie() || !FTabLignes->ValiderSaisie())
+    if (!FTab->ValiderSaisie() || !FTabLignes->ValiderSaisie() || !xDatesLisibles(this))
         return;
     const QVector<TxDemandeTransfert> demandes = Demandes();
     if (demandes.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "data/payments/Banques.h"
 #include "data/payments/Clotures.h"
 #include "data/payments/MoyensPaiement.h"
+#include "data/reference/ListesChoix.h"
 #include "data/payments/Reglements.h"
 #include "data/payments/ReglementsFournisseurs.h"
 #include "data/reference/FormatMonnaie.h"
@@ -83,6 +84,7 @@ TxBoitePaiementAcompte::TxBoitePaiementAcompte(TxFenetreDialogue* form, const Tx
     LsBanque->setObjectName(QStringLiteral("LsBanque"));
     LsBanque->SetTitre(Traduire("Banque"));
     LsBanque->SetAvecCode(false);
+    LsBanque->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("banques")));
     for (const TxCodeLibelle& b : TxBanques::Choix())
         LsBanque->Ajouter(b.Code, b.Libelle);
     if (FBanquePropose > 0)

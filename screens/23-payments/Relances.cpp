@@ -139,8 +139,11 @@ bool TxDialogueIndemnite::EcrireCellule(int r, int c, const QString& v)
 QString TxDialogueIndemnite::Resume() const
 {
     const int n = int(std::count(FCoches.begin(), FCoches.end(), true));
-    return Format(Traduire("%d facture(s) cochée(s) : une facture provisoire de %s €, hors champ de la TVA, une ligne de 40 € par "
-                           "facture. Chacune ne porte son indemnité qu'une fois."),
+    return Format(TraduirePluriel(QStringLiteral("%d facture cochée : une facture provisoire de %s €, hors champ de la TVA, une ligne de "
+                                                 "40 € par facture. Chacune ne porte son indemnité qu'une fois."),
+                                  QStringLiteral("%d factures cochées : une facture provisoire de %s €, hors champ de la TVA, une ligne de "
+                                                 "40 € par facture. Chacune ne porte son indemnité qu'une fois."),
+                                  n),
                   {n, Somme(Monnaie::DepuisEntier(n * 40))});
 }
 
@@ -513,8 +516,11 @@ void TxVueRelancesClients::Envoyer()
         const QVector<TxIndemniteProposee> proposees = TxRelances::IndemnitesProposees(r.IdTiers, DateHeure());
         if (proposees.isEmpty())
             continue;
-        if (!Confirmer(Format(Traduire("%s : facturer l'indemnité de recouvrement de 40 € pour %d facture(s) en retard, soit %s € ? "
-                                       "La facture se crée provisoire."),
+        if (!Confirmer(Format(TraduirePluriel(QStringLiteral("%s : facturer l'indemnité de recouvrement de 40 € pour %d facture en "
+                                                             "retard, soit %s € ? La facture se crée provisoire."),
+                                              QStringLiteral("%s : facturer l'indemnité de recouvrement de 40 € pour %d factures en "
+                                                             "retard, soit %s € ? La facture se crée provisoire."),
+                                              int(proposees.size())),
                               {r.NomTiers, int(proposees.size()), Somme(Monnaie::DepuisEntier(40 * proposees.size()))})))
             continue;
         try {

@@ -10,6 +10,7 @@
 #include "core/Types.h"
 #include "data/lists/Source.h"
 #include "data/payments/Banques.h"
+#include "data/reference/ListesChoix.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
@@ -147,7 +148,10 @@ void TxVueRemisesCheques::ClicOuvrir()
     auto cheques = std::make_shared<QVector<TxChequeRemise>>(TxRemises::ChequesDeRemise(id));
     std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(Format(Traduire("Remise %s"), {r.Numero}), 880, 520));
     QWidget* c = f.get();
-    zov::AjouterEtiquette(c, Format(Traduire("Du %s, sur %s : %d chèque(s), %s €."), {Jour(r.DateRemise), r.LibelleBanque, r.Nb, Montant(r.Montant)}),
+    zov::AjouterEtiquette(c,
+                          Format(TraduirePluriel(QStringLiteral("Du %s, sur %s : %d chèque, %s €."),
+                                                 QStringLiteral("Du %s, sur %s : %d chèques, %s €."), r.Nb),
+                                 {Jour(r.DateRemise), r.LibelleBanque, r.Nb, Montant(r.Montant)}),
                      20, 14, 840, TxRoleTexte::rtTitre);
     auto* tab = xPlacer(new TZov_Tableau, c, 20, 56, 840, 380);
     tab->setObjectName(QStringLiteral("Cheques"));
@@ -266,8 +270,11 @@ QString TxDialogueRemise::Resume() const
             ++n;
             total += l.C.Montant;
         }
-    return Format(Traduire("%d chèque(s) coché(s), %s € : remis, ils sont validés et ne se modifient plus ; un chèque impayé "
-                           "s'annulera."),
+    return Format(TraduirePluriel(QStringLiteral("%d chèque coché, %s € : remis, il est validé et ne se modifie plus ; un chèque "
+                                                 "impayé s'annulera."),
+                                  QStringLiteral("%d chèques cochés, %s € : remis, ils sont validés et ne se modifient plus ; un "
+                                                 "chèque impayé s'annulera."),
+                                  n),
                   {n, Montant(total)});
 }
 
@@ -286,7 +293,8 @@ void TxDialogueRemise::Remettre()
     bool ok = false;
     const int32_t banque = FBanque->Valeur().toInt(&ok);
     if (!ok || banque <= 0) {
-        Alerter(Traduire("Choisissez la banque de la remise."));
+        Alerter(FBanque->SansElement() ? TxReferences::TexteListeVide(QStringLiteral("banques"))
+                                       : Traduire("Choisissez la banque de la remise."));
         return;
     }
     try {
@@ -315,6 +323,7 @@ TxFenetreDialogue* CreerDialogueRemise(const QVector<TxChequeRemise>& cheques, T
     d->FBanque->SetTitre(Traduire("Banque"));
     d->FBanque->SetAvecVide(false);
     d->FBanque->SetAvecCode(false);
+    d->FBanque->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("banques")));
     const QVector<TxCodeLibelle> banques = TxBanques::Choix();
     for (const TxCodeLibelle& b : banques)
         d->FBanque->Ajouter(b.Code, b.Libelle);

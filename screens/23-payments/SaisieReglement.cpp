@@ -240,6 +240,7 @@ void TxDialogueReglement::Creer()
     FLsBanque->setObjectName(QStringLiteral("LsBanque"));
     FLsBanque->SetTitre(Traduire("Banque"));
     FLsBanque->SetAvecCode(false);
+    FLsBanque->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("banques")));
     for (const TxCodeLibelle& b : TxBanques::Choix())
         FLsBanque->Ajouter(b.Code, b.Libelle);
     if (FR.IdBanque > 0)
@@ -656,8 +657,11 @@ int DeclarerEncaissements(const QVector<qint64>& reglements, bool toutes)
                 + Traduire("Il attend dans Ventes ▸ Facture électronique, « À déposer », ou se déclare depuis le "
                            "règlement."));
     else if (n > 0)
-        Informer(Format(Traduire("%d encaissement(s) déclaré(s) à la plateforme (statut 212), chacun à la date de son "
-                                 "règlement. Les règlements déclarés sont figés."),
+        Informer(Format(TraduirePluriel(QStringLiteral("%d encaissement déclaré à la plateforme (statut 212), à la date de son "
+                                                       "règlement. Le règlement déclaré est figé."),
+                                        QStringLiteral("%d encaissements déclarés à la plateforme (statut 212), chacun à la date de son "
+                                                       "règlement. Les règlements déclarés sont figés."),
+                                        n),
                         {n}));
     else if (toutes)
         Informer(Traduire("Rien à déclarer : l'encaissement l'a déjà été, ou ses factures ne l'attendent plus."));

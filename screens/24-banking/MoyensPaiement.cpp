@@ -9,6 +9,7 @@
 #include "core/LitteralSql.h"
 #include "core/Types.h"
 #include "data/lists/Source.h"
+#include "data/reference/ListesChoix.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
@@ -130,6 +131,7 @@ void TxVueFicheMoyenPaiement::Afficher()
     // A norm outside the list selects nothing: the save asks for one.
     FLsNorme->SetIndexElement(FLsNorme->IndexDuCode(FMoyen.Norme));
     FLsBanque->Definir(TxBanques::Choix());
+    FLsBanque->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("banques")));
     FLsBanque->SetIndexElement(FMoyen.IdBanque > 0 ? FLsBanque->IndexDuCode(QString::number(FMoyen.IdBanque)) : -1);
     FNbOrdre->SetValeur(FMoyen.Ordre);
     FChCompte->SetTitre(Traduire("Compte comptable") + MentionLongueurCompte());

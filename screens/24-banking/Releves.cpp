@@ -240,9 +240,10 @@ QString TxDialogueAFaire::Resume() const
             docs += l.R.NbDocuments;
             total = total + l.R.Montant;
         }
-    return Format(Traduire("%d relevé(s) coché(s) : %d document(s), %s €. Chaque client coché reçoit un relevé de ses factures "
-                           "et avoirs sur relevé, numérotés, pas encore relevés."),
-                  {n, docs, Montant(total)});
+    return Format(TraduirePluriel(QStringLiteral("%d relevé coché : "), QStringLiteral("%d relevés cochés : "), n), {n})
+           + Format(TraduirePluriel(QStringLiteral("%d document, %s €."), QStringLiteral("%d documents, %s €."), docs), {docs, Montant(total)})
+           + u' '
+           + Traduire("Chaque client coché reçoit un relevé de ses factures et avoirs sur relevé, numérotés, pas encore relevés.");
 }
 
 void TxDialogueAFaire::Charger()
@@ -284,7 +285,9 @@ void TxDialogueAFaire::Generer()
         Alerter(Traduire("La date « Factures jusqu'au » est vide."));
         return;
     }
-    if (!Confirmer(Format(Traduire("Générer %d relevé(s), datés du %s ?"), {int(ids.size()), Jour(FDateReleve->Valeur())})))
+    if (!Confirmer(Format(TraduirePluriel(QStringLiteral("Générer %d relevé, daté du %s ?"), QStringLiteral("Générer %d relevés, datés du %s ?"),
+                                          int(ids.size())),
+                          {int(ids.size()), Jour(FDateReleve->Valeur())})))
         return;
     try {
         TxSablierReleves sablier;
@@ -344,7 +347,7 @@ bool xFaireReleves()
     std::unique_ptr<TxFenetreDialogue> f(CreerDialogueAFaire(d));
     if (MontrerModal(f.get()) != mrOk)
         return false;
-    Informer(Format(Traduire("%d relevé(s) créé(s)."), {d->FNb}));
+    Informer(Format(TraduirePluriel(QStringLiteral("%d relevé créé."), QStringLiteral("%d relevés créés."), d->FNb), {d->FNb}));
     return d->FNb > 0;
 }
 
@@ -396,7 +399,9 @@ TxFenetreDialogue* CreerDialogueReleve(const TxReleve& r)
         OuvrirPieceVente(piece);
     };
     AjouterEtiquette(c,
-                     Format(Traduire("%d document(s) : %s €, réglé %s €, reste %s €. Un double-clic ouvre le document."),
+                     Format(TraduirePluriel(QStringLiteral("%d document : %s €, réglé %s €, reste %s €. Un double-clic ouvre le document."),
+                                            QStringLiteral("%d documents : %s €, réglé %s €, reste %s €. Un double-clic ouvre le document."),
+                                            int(docs->size())),
                             {int(docs->size()), Montant(total), Montant(regle), Montant(total - regle)}),
                      20, 460, 780, TxRoleTexte::rtCorps);
     if (total != regle) {

@@ -141,6 +141,8 @@ TxVueTransfertCompta::TxVueTransfertCompta(QWidget* parent) : TxVue(parent)
     FDtAu->OnChange = [this](QObject*) { PeriodeChangee(); };
     FCbReprise->OnChange = [this](QObject*) { PeriodeChangee(); };
     FBtPreparer->OnClick = [this](QObject*) {
+        if (!xDatesLisibles(this))
+            return;
         TxSablier s;
         PreparerPeriode();
     };
@@ -246,7 +248,9 @@ void TxVueTransfertCompta::AfficherDernier()
                                               "comptabilité."),
                                      {Jour(t.Au)}));
     else
-        FEtiDernier->SetTexte(Format(Traduire("Dernier transfert le %s : du %s au %s, %d écriture(s)."),
+        FEtiDernier->SetTexte(Format(TraduirePluriel(QStringLiteral("Dernier transfert le %s : du %s au %s, %d écriture."),
+                                                     QStringLiteral("Dernier transfert le %s : du %s au %s, %d écritures."),
+                                                     t.NbEcritures),
                                      {Instant(t.CreeLe), Jour(t.Du), Jour(t.Au), t.NbEcritures}));
 }
 
@@ -275,16 +279,26 @@ void TxVueTransfertCompta::PreparerPeriode()
 void TxVueTransfertCompta::AfficherEtat()
 {
     if (FPrep.Erreurs.isEmpty() && !FPrep.Ecritures.isEmpty()) {
-        QString texte = Format(Traduire("%d écriture(s), chacune équilibrée. %d document(s) et règlement(s) encore provisoires "
-                                        "seront validés par le transfert."),
-                               {int(FPrep.Ecritures.size()), FPrep.NbAValider});
+        const int n = int(FPrep.Ecritures.size());
+        QString texte = Format(TraduirePluriel(QStringLiteral("%d écriture, équilibrée."), QStringLiteral("%d écritures, chacune équilibrée."), n),
+                               {n});
+        if (FPrep.NbAValider > 0)
+            texte += u' ' + Format(TraduirePluriel(QStringLiteral("%d document ou règlement encore provisoire sera validé par le transfert."),
+                                                   QStringLiteral("%d documents et règlements encore provisoires seront validés par le "
+                                                                  "transfert."),
+                                                   FPrep.NbAValider),
+                                   {FPrep.NbAValider});
         TxRoleTexte role = TxRoleTexte::rtFaible;
         if (FPrep.Reprise && FPrep.NbDejaParties > 0) {
             role = TxRoleTexte::rtCorps;
             texte += u'\n'
-                     + Format(Traduire("Retransfert : %d écriture(s) sont déjà chez le comptable. Elles ressortent dans le "
-                                       "nouveau fichier ; son import les doublera s'il ne retire pas d'abord celles du premier "
-                                       "transfert."),
+                     + Format(TraduirePluriel(QStringLiteral("Retransfert : %d écriture est déjà chez le comptable. Elle ressort dans le "
+                                                             "nouveau fichier ; son import la doublera s'il ne retire pas d'abord celle du "
+                                                             "premier transfert."),
+                                              QStringLiteral("Retransfert : %d écritures sont déjà chez le comptable. Elles ressortent dans "
+                                                             "le nouveau fichier ; son import les doublera s'il ne retire pas d'abord "
+                                                             "celles du premier transfert."),
+                                              FPrep.NbDejaParties),
                               {FPrep.NbDejaParties});
         }
         FEtiEtat->SetRole(role);
@@ -293,12 +307,16 @@ void TxVueTransfertCompta::AfficherEtat()
         FEtiEtat->SetRole(TxRoleTexte::rtFaible);
         FEtiEtat->SetTexte(Traduire("Rien à transférer sur cette période : tout est déjà parti, ou rien n'est daté dedans."));
     } else {
-        QStringList lignes{Format(Traduire("Le transfert ne part pas (%d point(s) à corriger) :"), {int(FPrep.Erreurs.size())})};
+        const int n = int(FPrep.Erreurs.size());
+        QStringList lignes{Format(TraduirePluriel(QStringLiteral("Le transfert ne part pas (%d point à corriger) :"),
+                                                  QStringLiteral("Le transfert ne part pas (%d points à corriger) :"), n),
+                                  {n})};
         for (int i = 0; i < std::min<int>(4, int(FPrep.Erreurs.size())); ++i)
             lignes << QStringLiteral("- ") + FPrep.Erreurs[i];
         if (FPrep.Erreurs.size() > 4)
-            lignes << Format(Traduire("… et %d autre(s) : « Voir les écritures… » les liste toutes."),
-                             {int(FPrep.Erreurs.size()) - 4});
+            lignes << Format(TraduirePluriel(QStringLiteral("… et %d autre : « Voir les écritures… » les liste toutes."),
+                                             QStringLiteral("… et %d autres : « Voir les écritures… » les liste toutes."), n - 4),
+                             {n - 4});
         FEtiEtat->SetRole(TxRoleTexte::rtCorps);
         FEtiEtat->SetTexte(lignes.join(u'\n'));
     }
@@ -386,7 +404,7 @@ void TxVueTransfertCompta::VoirEcritures()
 
 void TxVueTransfertCompta::ClicTransferer()
 {
-    if (!ExigerDroit(CleVue, dCreer) || !FTabJ->ValiderSaisie())
+    if (!ExigerDroit(CleVue, dCreer) || !FTabJ->ValiderSaisie() || !xDatesLisibles(this))
         return;
     if (!FPrepare) {
         TxSablier s;
@@ -440,9 +458,13 @@ void TxVueTransfertCompta::ClicTransferer()
     TxGenreBouton genre = TxGenreBouton::gbPrimaire;
     if (prep.Reprise && prep.NbDejaParties > 0) {
         genre = TxGenreBouton::gbDanger;
-        question = Format(Traduire("Retransférer %s, du %s au %s ? %d écriture(s) sont déjà chez le comptable : son import les "
-                                   "doublera s'il ne retire pas d'abord celles du premier transfert. Ce qui part pour la "
-                                   "première fois ne bougera plus ; un transfert ne s'annule pas."),
+        question = Format(TraduirePluriel(QStringLiteral("Retransférer %s, du %s au %s ? %d écriture est déjà chez le comptable : son "
+                                                         "import la doublera s'il ne retire pas d'abord celle du premier transfert. Ce "
+                                                         "qui part pour la première fois ne bougera plus ; un transfert ne s'annule pas."),
+                                          QStringLiteral("Retransférer %s, du %s au %s ? %d écritures sont déjà chez le comptable : son "
+                                                         "import les doublera s'il ne retire pas d'abord celles du premier transfert. Ce "
+                                                         "qui part pour la première fois ne bougera plus ; un transfert ne s'annule pas."),
+                                          prep.NbDejaParties),
                           {journaux, Jour(prep.Du), Jour(prep.Au), prep.NbDejaParties});
     } else {
         question = Format(Traduire("Transférer %s, du %s au %s ? Ce qui part ne bouge plus et ne repart pas ; un transfert ne "

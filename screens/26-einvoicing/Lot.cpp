@@ -95,7 +95,9 @@ bool OuvrirLot(const QVector<TxPieceDepot>& pieces, const QVector<TxDeclarationE
         if (lot.Ecartees() == 0)
             Informer(Traduire("Rien n'attend d'être déposé."));
         else
-            Informer(Format(Traduire("Rien à déposer : %d document(s) déjà déposé(s)."), {lot.Ecartees()}));
+            Informer(Format(TraduirePluriel(QStringLiteral("Rien à déposer : %d document déjà déposé."),
+                                            QStringLiteral("Rien à déposer : %d documents déjà déposés."), lot.Ecartees()),
+                            {lot.Ecartees()}));
         return false;
     }
     const bool change = lot.Montrer();
@@ -285,12 +287,13 @@ void TxFenetreLot::MajTextes()
     QString tete = Format(Traduire("Plateforme du dossier : %s."), {FReglages.EnClair()}) + Crlf
         + Format(Traduire("%d à faire, %d qui ne partent pas"), {aFaire, bloquees});
     if (FEcartees > 0)
-        tete += Format(Traduire(", %d déjà déposée(s), écartée(s)"), {FEcartees});
+        tete += Format(TraduirePluriel(QStringLiteral(", %d déjà déposée, écartée"), QStringLiteral(", %d déjà déposées, écartées"), FEcartees),
+                       {FEcartees});
     tete += QStringLiteral(". ") + Traduire("Double-clic : la facture électronique du document.");
     FEtiTete->SetTexte(tete);
     FEtiTete->AjusterHauteur();
     FEtiPied->SetCouleur(clNone);
-    FEtiPied->SetTexte(Format(Traduire("%d coché(s)."), {cochees}));
+    FEtiPied->SetTexte(Format(TraduirePluriel(QStringLiteral("%d coché."), QStringLiteral("%d cochés."), cochees), {cochees}));
     FsFormat->setVisible(aEmettre);
     if (FReglages.EnvoieParApi()) {
         FBtnPrincipal->SetLibelle(Traduire("Déposer la sélection"));
@@ -466,15 +469,21 @@ void TxFenetreLot::DeposerSelection()
     }
     QString question;
     if (!pieces.isEmpty()) {
-        question = Format(Traduire("%d document(s) seront déposé(s) à %s : ils ne se modifieront plus."),
+        question = Format(TraduirePluriel(QStringLiteral("%d document sera déposé à %s : il ne se modifiera plus."),
+                                           QStringLiteral("%d documents seront déposés à %s : ils ne se modifieront plus."),
+                                           int(pieces.size())),
                           {int(pieces.size()), NomAffiche()});
         if (aValider > 0)
-            question += u' ' + Format(Traduire("%d, encore provisoire(s), seront validée(s) au passage."), {aValider});
+            question += u' ' + Format(TraduirePluriel(QStringLiteral("%d, encore provisoire, sera validée au passage."),
+                                                      QStringLiteral("%d, encore provisoires, seront validées au passage."), aValider),
+                                      {aValider});
     }
     if (!parts.isEmpty()) {
         if (!question.isEmpty())
             question += Crlf;
-        question += Format(Traduire("%d encaissement(s) seront déclaré(s) à %s (statut 212)."), {int(parts.size()), NomAffiche()});
+        question += Format(TraduirePluriel(QStringLiteral("%d encaissement sera déclaré à %s (statut 212)."),
+                                            QStringLiteral("%d encaissements seront déclarés à %s (statut 212)."), int(parts.size())),
+                           {int(parts.size()), NomAffiche()});
     }
     if (bloquees > 0)
         question += Crlf + Crlf + Format(Traduire("%d ne partent pas : à corriger d'abord."), {bloquees});
@@ -520,9 +529,14 @@ void TxFenetreLot::DeposerSelection()
     }
     QString resume;
     if (!pieces.isEmpty())
-        resume = Format(Traduire("%d document(s) remis à %s sur %d."), {remises, NomAffiche(), int(pieces.size())});
+        resume = Format(TraduirePluriel(QStringLiteral("%d document remis à %s sur %d."), QStringLiteral("%d documents remis à %s sur %d."),
+                                         remises),
+                        {remises, NomAffiche(), int(pieces.size())});
     if (!parts.isEmpty())
-        resume = Rogner(resume + u' ' + Format(Traduire("%d encaissement(s) déclaré(s) sur %d."), {declarees, int(parts.size())}));
+        resume = Rogner(resume + u' '
+                        + Format(TraduirePluriel(QStringLiteral("%d encaissement déclaré sur %d."),
+                                                 QStringLiteral("%d encaissements déclarés sur %d."), declarees),
+                                 {declarees, int(parts.size())}));
     if (remises > 0)
         resume += Crlf
             + Traduire("La plateforme dit ensuite quand elle les dépose : « Relever les statuts », dans Ventes ▸ Facture électronique.");
@@ -555,10 +569,15 @@ void TxFenetreLot::EmettreDansDossier()
         Alerter(Format(Traduire("Le dossier %s n'existe pas."), {dossier}));
         return;
     }
-    QString question = Format(Traduire("%d document(s) seront émis, leurs fichiers enregistrés dans %s : ils ne se modifieront plus."),
+    QString question = Format(TraduirePluriel(QStringLiteral("%d document sera émis, son fichier enregistré dans %s : il ne se modifiera plus."),
+                                               QStringLiteral("%d documents seront émis, leurs fichiers enregistrés dans %s : ils ne se "
+                                                              "modifieront plus."),
+                                               int(pieces.size())),
                               {int(pieces.size()), dossier});
     if (aValider > 0)
-        question += u' ' + Format(Traduire("%d, encore provisoire(s), seront validée(s) au passage."), {aValider});
+        question += u' ' + Format(TraduirePluriel(QStringLiteral("%d, encore provisoire, sera validée au passage."),
+                                                  QStringLiteral("%d, encore provisoires, seront validées au passage."), aValider),
+                                  {aValider});
     if (!Confirmer(question, {}, TxGenreBouton::gbDanger))
         return;
     const TxFormatFacture format = FormatChoisi();
@@ -624,10 +643,15 @@ void TxFenetreLot::ClicMarquer()
     }
     QString question;
     if (!pieces.isEmpty())
-        question = Format(Traduire("Marquer %d document(s) déposé(s) sur le portail de la plateforme ?"), {int(pieces.size())});
+        question = Format(TraduirePluriel(QStringLiteral("Marquer %d document déposé sur le portail de la plateforme ?"),
+                                           QStringLiteral("Marquer %d documents déposés sur le portail de la plateforme ?"),
+                                           int(pieces.size())),
+                          {int(pieces.size())});
     if (!parts.isEmpty())
         question = Rogner(question + Crlf
-                          + Format(Traduire("Marquer %d encaissement(s) déclaré(s) sur le portail de la plateforme ?"),
+                          + Format(TraduirePluriel(QStringLiteral("Marquer %d encaissement déclaré sur le portail de la plateforme ?"),
+                                                   QStringLiteral("Marquer %d encaissements déclarés sur le portail de la plateforme ?"),
+                                                   int(parts.size())),
                                    {int(parts.size())}));
     question += Crlf + Crlf + Traduire("À faire une fois le dépôt fait sur le portail ; la date est celle d'aujourd'hui.");
     if (!Confirmer(question, {}, TxGenreBouton::gbPrimaire))
@@ -656,7 +680,8 @@ void TxFenetreLot::ClicMarquer()
             l.Coche = false;
         Recharger();
     }
-    const QString resume = Format(Traduire("%d marqué(s) sur %d."), {marques, int(pieces.size() + parts.size())});
+    const QString resume = Format(TraduirePluriel(QStringLiteral("%d marqué sur %d."), QStringLiteral("%d marqués sur %d."), marques),
+                                  {marques, int(pieces.size() + parts.size())});
     if (!erreurs.isEmpty())
         AfficherDetails(Traduire("Marquer déposées"), resume, erreurs);
     else

@@ -307,6 +307,8 @@ void TxVueFicheFamilleClient::Charger(const QString& cle)
     Remplir(FLsReglement, TxReferences::ModesReglement());
     Remplir(FLsSecteur, TxReferences::SecteursGeo());
     Remplir(FLsRepresentant, TxReferences::Representants());
+    FLsSecteur->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("secteursgeo")));
+    FLsRepresentant->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("representants")));
     Afficher();
 }
 

@@ -1,3 +1,4 @@
+#include "core/Format.h"
 #include "core/Langue.h"
 
 #include <QDir>
@@ -102,6 +103,17 @@ TEST_F(Langue, PlurielSelonLeNombre)
         EXPECT_EQ(TraduirePluriel(QStringLiteral("%d véhicule"), QStringLiteral("%d véhicules"), c.Nombre),
                   QString::fromUtf8(c.Attendu));
     }
+}
+
+// The count written into the form that agrees with it, translated.
+TEST_F(Langue, DenombrerEcritLeNombreDansSaForme)
+{
+    EXPECT_EQ(Denombrer(1, QStringLiteral("%d page envoyée"), QStringLiteral("%d pages envoyées")), u"1 page envoyée");
+    EXPECT_EQ(Denombrer(3, QStringLiteral("%d page envoyée"), QStringLiteral("%d pages envoyées")), u"3 pages envoyées");
+    Ecrire(QStringLiteral("en.json"), R"({"%d page": "%d page", "%d pages": "%d pages sent"})");
+    TxLangue::Charger(QStringLiteral("en"));
+    EXPECT_EQ(Denombrer(2, QStringLiteral("%d page"), QStringLiteral("%d pages")), u"2 pages sent");
+    EXPECT_EQ(Denombrer(0, QStringLiteral("%d page"), QStringLiteral("%d pages")), u"0 page");
 }
 
 TEST_F(Langue, JsonInvalideGardeLaLanguePrecedente)

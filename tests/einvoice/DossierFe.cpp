@@ -57,9 +57,6 @@ void DossierFe::SetUp()
     Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, CATEGORIE_NORME, CODE_EXONERATION, MOTIF_EXONERATION) "
                           "VALUES ('EXO', 'Exonéré', 0, TRUE, 'E', 'VATEX-EU-132', 'Exonération, article 261 du CGI') MATCHING (CODE)"));
     Ecrire(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, FIN_DE_MOIS) VALUES ('30FM', '30 jours fin de mois', 30, TRUE) MATCHING (CODE)"));
-    for (const char* t : {"UNITE", "PRESTATION"})
-        Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES (?, ?, ?)"),
-               {QString::fromLatin1(t), QString::fromLatin1(t), QString::fromLatin1(t)});
 
     FClientFr = Client("DURAND", "ENTREPRISE", 1, "542 107 651 00010", "FR40542107651", "FR", "542107651");
     FClientDe = Client("MUELLER", "ENTREPRISE", 2, "", "DE123456789", "DE", "DE123456789");

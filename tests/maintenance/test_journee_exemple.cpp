@@ -25,7 +25,6 @@
 #include "maintenance/JeuExemple.h"
 #include "screens/24-banking/data/FacturesRecues.h"
 #include "screens/24-banking/data/TransfertCompta.h"
-#include "screens/24-banking/data/TransfertsCompta.h"
 #include "screens/28-statistics/data/Accueil.h"
 #include "screens/28-statistics/data/Statistiques.h"
 #include "tests/maintenance/RacineDeTest.h"
@@ -273,14 +272,7 @@ TEST_F(JourneeExemple, UneJourneeDuDevisAuTransfertSansUnRefus)
                   1);
 
         // The month goes to the accountant at the first attempt.
-        const TxPreparationTransfert p = TxTransfertsCompta::Preparer(Jour(2026, 12, 1), aujourdhui, false);
-        EXPECT_TRUE(p.Erreurs.isEmpty()) << p.Erreurs.join(u'\n').toStdString();
-        ASSERT_TRUE(p.PeutPartir());
-        QStringList journaux;
-        for (const TxJournalTransfert& j : p.Journaux)
-            journaux << j.Code;
-        const qint64 transfert = TxTransfertsCompta::Transferer(p, journaux);
-        const QVector<TxFichierTransfert> fichiers = TxTransfertsCompta::Fichiers(transfert);
+        const QVector<TxFichierTransfert> fichiers = TransfererLaPeriode(Jour(2026, 12, 1), aujourdhui);
         EXPECT_GE(fichiers.size(), 2);
         // Every file passes the FEC checks; each customer posts to its own account.
         QHash<QString, QSet<QString>> comptes;

@@ -1,7 +1,8 @@
-// The reference rows of db/3190 to 3192 in a dossier made by « Nouveau »
+// The reference rows of db/3190 to 3195 in a dossier made by « Nouveau »
 // from the model: what it has, and an upgrade that brings back a deleted
 // row without touching what the user changed.
 #include "core/Connexion.h"
+#include "core/Preferences.h"
 #include "data/reference/Tva.h"
 #include "maintenance/MiseANiveau.h"
 #include "tests/maintenance/RacineDeTest.h"
@@ -156,6 +157,68 @@ TEST_F(ReferencesLivrees, UnDossierRecoitLesComptesQuiLuiManquent)
         EXPECT_EQ(Texte("SELECT COMPTE_COMPTABLE FROM MOYENS_PAIEMENT WHERE CODE = 'ESP'"), QString::fromLatin1(c.Especes));
         EXPECT_EQ(Texte("SELECT COMPTE_COMPTABLE FROM MOYENS_PAIEMENT WHERE CODE = 'CB'"), u"5115");
     }
+}
+
+// The article types the rules know, and for every VAT code the accounts the
+// rate's form proposes for each type that keeps its own: a line without an
+// account of its own transfers from the first day.
+TEST_F(ReferencesLivrees, LesTypesDArticleEtLeursComptesParCodeDeTva)
+{
+    EXPECT_EQ(Texte("SELECT LIST(CODE || ':' || COMPORTEMENT || ':' || IIF(HERITE_COMPTES, 'H', '-'), ' ') FROM "
+                    "(SELECT * FROM TYPES_ARTICLE WHERE ACTIF ORDER BY ORDRE)"),
+              u"UNITE:UNITE:- SERIALISE:SERIALISE:- PRESTATION:PRESTATION:- NOMENCLATURE:NOMENCLATURE:- COMPOSE:COMPOSE:- "
+              u"TEXTE:TEXTE:H POIDS:POIDS:- SURFACE:SURFACE:- VOLUME:VOLUME:- GAMME:GAMME:-");
+    EXPECT_EQ(Texte("SELECT COMPTE_VENTE || ':' || COMPTE_ACHAT FROM TVA_COMPTES WHERE CODE_TVA = 'N20' AND TYPE_ARTICLE = 'UNITE'"),
+              u"70700000N20:60700000N20");
+    EXPECT_EQ(Texte("SELECT COMPTE_VENTE || ':' || COMPTE_ACHAT FROM TVA_COMPTES WHERE CODE_TVA = 'N20' AND TYPE_ARTICLE = 'PRESTATION'"),
+              u"70600000N20:60400000N20");
+    // Each row is what the software itself proposes for the pair; nothing for the text.
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA_COMPTES"), 7 * 9);
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA_COMPTES WHERE TYPE_ARTICLE = 'TEXTE'"), 0);
+    TxRequete q(Connexion(), QStringLiteral("SELECT CODE_TVA, TYPE_ARTICLE, COMPTE_VENTE, COMPTE_ACHAT FROM TVA_COMPTES"));
+    for (bool ok = q.Ouvrir(); ok && !q.Eof(); ok = q.Suivant()) {
+        const TxComptesTva p = TxTvas::ComptesProposes(Rogner(q.Champ(1).Texte()), Rogner(q.Champ(0).Texte()));
+        EXPECT_EQ(Rogner(q.Champ(2).Texte()) + u':' + Rogner(q.Champ(3).Texte()), p.CompteVente + u':' + p.CompteAchat)
+            << q.Champ(0).Texte().toStdString() << " " << q.Champ(1).Texte().toStdString();
+    }
+}
+
+// A dossier made before the types receives them at its upgrade, the accounts
+// at its own lengths and for its own VAT codes too; an account the garage
+// set, and a type it made inherit, stay as they are.
+TEST_F(ReferencesLivrees, UnDossierSansTypesLesRecoitALaMiseANiveau)
+{
+    Ecrire("DELETE FROM TVA_COMPTES");
+    Ecrire("DELETE FROM TYPES_ARTICLE");
+    Ecrire("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('ZP', 'Zone particulière', 8.5, TRUE)");
+    Ecrire("INSERT INTO TVA_COMPTES (CODE_TVA, TYPE_ARTICLE, COMPTE_VENTE) VALUES ('N20', 'UNITE', '706100')");
+    TxPreferences::Ecrire(QStringLiteral("COMPTA.LONGUEUR_VENTES"), QStringLiteral("8"));
+    TxPreferences::Ecrire(QStringLiteral("COMPTA.LONGUEUR_ACHATS"), QStringLiteral("9"));
+    ASSERT_EQ(TxMiseANiveau::EtapesManquantes().size(), 1);
+    EXPECT_EQ(TxMiseANiveau::MettreANiveau(false), 1);
+    EXPECT_TRUE(TxMiseANiveau::EtapesManquantes().isEmpty());
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TYPES_ARTICLE"), 10);
+    EXPECT_EQ(Texte("SELECT COMPTE_VENTE || ':' || COALESCE(COMPTE_ACHAT, '-') FROM TVA_COMPTES WHERE CODE_TVA = 'N20' AND TYPE_ARTICLE = 'UNITE'"),
+              u"706100:-");
+    EXPECT_EQ(Texte("SELECT COMPTE_VENTE || ':' || COMPTE_ACHAT FROM TVA_COMPTES WHERE CODE_TVA = 'N20' AND TYPE_ARTICLE = 'PRESTATION'"),
+              u"70600N20:604000N20");
+    EXPECT_EQ(Texte("SELECT COMPTE_VENTE || ':' || COMPTE_ACHAT FROM TVA_COMPTES WHERE CODE_TVA = 'ZP' AND TYPE_ARTICLE = 'SERIALISE'"),
+              u"707500ZP:6070000ZP");
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA_COMPTES"), 8 * 9);
+
+    // A VAT code deleted comes back with its accounts, but not for a type
+    // the garage made inherit; a second pass adds nothing.
+    Ecrire("UPDATE TYPES_ARTICLE SET HERITE_COMPTES = TRUE WHERE CODE = 'GAMME'");
+    Ecrire("DELETE FROM TVA WHERE CODE = 'P21'");
+    EXPECT_EQ(TxMiseANiveau::MettreANiveau(false), 1);
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA_COMPTES WHERE CODE_TVA = 'P21'"), 8);
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA_COMPTES WHERE TYPE_ARTICLE = 'GAMME'"), 7);
+    const QString avant = Texte("SELECT LIST(CODE_TVA || TYPE_ARTICLE || COALESCE(COMPTE_VENTE, '') || COALESCE(COMPTE_ACHAT, ''), '|') FROM "
+                                "(SELECT * FROM TVA_COMPTES ORDER BY CODE_TVA, TYPE_ARTICLE)");
+    EXPECT_EQ(TxMiseANiveau::MettreANiveau(false), 0);
+    EXPECT_EQ(Texte("SELECT LIST(CODE_TVA || TYPE_ARTICLE || COALESCE(COMPTE_VENTE, '') || COALESCE(COMPTE_ACHAT, ''), '|') FROM "
+                    "(SELECT * FROM TVA_COMPTES ORDER BY CODE_TVA, TYPE_ARTICLE)"),
+              avant);
 }
 
 // A dossier made while the currencies iso-codes leaves untranslated shipped

@@ -207,9 +207,6 @@ TEST(CibleReprise, PurgeDesExemplesDuModele)
     Reprise r;
     r.Ouvrir();
     Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES ('N20', 'Normale', 20, TRUE, TRUE) MATCHING (CODE)"));
-    for (const char* t : {"UNITE", "NOMENCLATURE"})
-        Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES (?, ?, ?)"),
-               {QString::fromLatin1(t), QString::fromLatin1(t), QString::fromLatin1(t)});
     // Families four deep.
     QString parent;
     for (const char* code : {"F1", "F11", "F111", "F1111"}) {

@@ -422,11 +422,8 @@ protected:
         Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('N20', 'Normale', 20, TRUE) MATCHING (CODE)"));
         Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('R-10', 'Intermédiaire', 10, TRUE) MATCHING (CODE)"));
         Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('VIEUX', 'Ancienne', 19.6, FALSE) MATCHING (CODE)"));
-        for (const char* t : {"UNITE", "TEXTE"})
-            Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES (?, ?, ?)"),
-                   {QString::fromLatin1(t), QString::fromLatin1(t), QString::fromLatin1(t)});
-        // A type of its own whose behaviour is left empty behaves as its code.
-        Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE) VALUES ('POIDS', 'Au poids')"));
+        // A type whose behaviour is left empty behaves as its code.
+        Ecrire(QStringLiteral("UPDATE TYPES_ARTICLE SET LIBELLE = 'Au poids', COMPORTEMENT = NULL WHERE CODE = 'POIDS'"));
     }
     void TearDown() override
     {

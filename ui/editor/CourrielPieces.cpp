@@ -253,9 +253,12 @@ bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire
             }
         }
         const int sans = int(ids.size()) - avecAdresse;
-        if (!Confirmer(Format(Traduire("Envoyer %d document(s) par e-mail, un message par client ? %d n'ont pas d'adresse "
-                                       "e-mail et restent à imprimer."),
-                              {int(ids.size()), sans})))
+        if (!Confirmer(Format(TraduirePluriel(QStringLiteral("Envoyer %d document par e-mail, un message par client ? "),
+                                              QStringLiteral("Envoyer %d documents par e-mail, un message par client ? "), int(ids.size())),
+                              {int(ids.size())})
+                       + Format(TraduirePluriel(QStringLiteral("%d n'a pas d'adresse e-mail et reste à imprimer."),
+                                                QStringLiteral("%d n'ont pas d'adresse e-mail et restent à imprimer."), sans),
+                                {sans})))
             return false;
         QVector<TxEnvoiPiece> envois;
         {
@@ -266,7 +269,9 @@ bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire
         for (const TxEnvoiPiece& e : envois)
             envoyes += e.Envoye ? 1 : 0;
         const QString compte =
-            Format(Traduire("%d document(s) envoyé(s) par e-mail sur %d :"), {envoyes, int(envois.size())});
+            Format(TraduirePluriel(QStringLiteral("%d document envoyé par e-mail sur %d :"),
+                                   QStringLiteral("%d documents envoyés par e-mail sur %d :"), envoyes),
+                   {envoyes, int(envois.size())});
         const QString texte = compte + QStringLiteral("\r\n") + LignesEnvoi(envois).join(QStringLiteral("\r\n"));
         if (envoyes == envois.size())
             Informer(texte);

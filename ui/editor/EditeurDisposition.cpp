@@ -43,6 +43,9 @@ void TxVueFicheDevis::RemplirListes()
     LsRepresentant->Definir(TxReferences::Representants());
     LsTransporteur->Definir(TxReferences::Transporteurs());
     LsClasseur->Definir(TxReferences::Classeurs());
+    LsRepresentant->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("representants")));
+    LsTransporteur->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("transporteurs")));
+    LsClasseur->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("classeurs")));
     LsDepot->Definir(TxDepots::Actifs());
     LsSuivi->Definir(TxReferences::EtatsSuivi());
 }

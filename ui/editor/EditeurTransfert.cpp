@@ -100,7 +100,10 @@ void TxVueFicheDevis::ClicIntegrer()
     RemplirFeuille();
     Recalculer();
     MarquerModifiee();
-    FeLignes->Dire(Format(Traduire("%d ligne(s) intégrée(s) des bons de réception."), {ajoutees}), false);
+    FeLignes->Dire(Format(TraduirePluriel(QStringLiteral("%d ligne intégrée des bons de réception."),
+                                          QStringLiteral("%d lignes intégrées des bons de réception."), ajoutees),
+                          {ajoutees}),
+                   false);
 }
 
 } // namespace zov

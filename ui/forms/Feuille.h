@@ -455,6 +455,10 @@ private:
     QPoint FSurvolLoupe{-1, -1};
     bool FEnEdition = false, FEnSortie = false, FEnValidation = false, FEnMajTexte = false, FRicheModifie = false;
     bool FFocusInterne = false;
+    // The plain editor shows the cell's whole value selected and nothing
+    // touched it yet: the first click in it keeps the selection, so typing
+    // replaces; FClicGarde swallows that press until its release.
+    bool FEditeurIntact = false, FClicGarde = false;
     QString FTexteRiche; // the rich editor's text when proposals were last asked
     int FColonneFleche = -1;
     int FRedim = -1, FRedimX = 0, FRedimLargeur = 0;

@@ -4,6 +4,7 @@
 // number cells.
 #include "core/Calcul.h"
 #include "core/FormatNombre.h"
+#include "core/Langue.h"
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Popups.h"
@@ -12,6 +13,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTextCursor>
 
 namespace zov {
@@ -243,6 +245,7 @@ bool TZov_Feuille::FiltrerFrappe(QChar& c) const
 
 bool TZov_Feuille::FiltrerTouche(QObject* editeur, QKeyEvent* e)
 {
+    FEditeurIntact = false;
     const int k = e->key();
     if (!GardeColonne(k))
         FColonneFleche = -1;
@@ -257,8 +260,11 @@ bool TZov_Feuille::FiltrerTouche(QObject* editeur, QKeyEvent* e)
     if (c.unicode() < 32 || c.unicode() == 127)
         return false;
     const QChar avant = c;
-    if (!FiltrerFrappe(c))
+    if (!FiltrerFrappe(c)) {
+        if (c == QChar(SeparateurDecimal) && EditeurCourant() == 1)
+            Dire(Traduire(QStringLiteral("Ce nombre a déjà sa virgule.")), true);
         return true;
+    }
     if (editeur == FEdit && EditeurCourant() == 1 && FColonnes[FColonne].Majuscules)
         c = c.toUpper();
     if (c != avant && editeur == FEdit) {
@@ -287,6 +293,27 @@ bool TZov_Feuille::eventFilter(QObject* objet, QEvent* e)
         if (edit || riche)
             return FiltrerTouche(objet, static_cast<QKeyEvent*>(e));
         return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        if (!edit)
+            return false;
+        auto* m = static_cast<QMouseEvent*>(e);
+        const bool garder = FEditeurIntact && e->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton
+                            && !(m->modifiers() & Qt::ShiftModifier);
+        FEditeurIntact = false;
+        if (!garder)
+            return false;
+        FClicGarde = true;
+        FEdit->selectAll();
+        return true;
+    }
+    case QEvent::MouseMove:
+        return edit && FClicGarde;
+    case QEvent::MouseButtonRelease:
+        if (!edit || !FClicGarde)
+            return false;
+        FClicGarde = false;
+        return true;
     case QEvent::FocusOut: {
         const Qt::FocusReason raison = static_cast<QFocusEvent*>(e)->reason();
         // A window losing the activation (a dialog, a menu) is no leaving of the cell.

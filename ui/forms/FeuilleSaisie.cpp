@@ -218,6 +218,7 @@ void TZov_Feuille::OuvrirEditeur()
         FEdit->raise();
         DonnerFocus(FEdit);
         FEdit->selectAll();
+        FEditeurIntact = !texte.isEmpty();
     }
     update();
 }

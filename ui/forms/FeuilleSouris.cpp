@@ -139,6 +139,8 @@ void TZov_Feuille::mousePressEvent(QMouseEvent* e)
             if (FLignes[ligne].TypeLigne != lfNormale)
                 c = ColonneDesignation();
             AllerA(ligne, c, true);
+            // That click opened the editor with the value selected: the next one places the caret.
+            FEditeurIntact = false;
         } else {
             FocaliserEditeur();
         }

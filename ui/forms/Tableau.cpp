@@ -157,6 +157,7 @@ bool TxEditCellule::event(QEvent* e)
 
 void TxEditCellule::keyPressEvent(QKeyEvent* e)
 {
+    FTableau->FEditeurIntact = false;
     if (FTableau->TouchesEditeur(e))
         return;
     if (Numerique && e->matches(QKeySequence::Paste)) {
@@ -167,8 +168,11 @@ void TxEditCellule::keyPressEvent(QKeyEvent* e)
         QChar c = e->text()[0];
         if (c.unicode() >= 32) {
             const QChar avant = c;
-            if (!FTableau->FiltrerFrappe(c))
+            if (!FTableau->FiltrerFrappe(c)) {
+                if (c == QChar(SeparateurDecimal))
+                    FTableau->Dire(Traduire(QStringLiteral("Ce nombre a déjà sa virgule.")), true);
                 return;
+            }
             if (c != avant) {
                 insert(QString(c));
                 return;
@@ -176,6 +180,38 @@ void TxEditCellule::keyPressEvent(QKeyEvent* e)
         }
     }
     QLineEdit::keyPressEvent(e);
+}
+
+void TxEditCellule::mousePressEvent(QMouseEvent* e)
+{
+    if (FTableau->FEditeurIntact && e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier)) {
+        FTableau->FEditeurIntact = false;
+        FClicGarde = true;
+        selectAll();
+        e->accept();
+        return;
+    }
+    FTableau->FEditeurIntact = false;
+    QLineEdit::mousePressEvent(e);
+}
+
+void TxEditCellule::mouseMoveEvent(QMouseEvent* e)
+{
+    if (FClicGarde) {
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseMoveEvent(e);
+}
+
+void TxEditCellule::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (FClicGarde) {
+        FClicGarde = false;
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
 }
 
 void TxEditCellule::focusOutEvent(QFocusEvent* e)
@@ -864,6 +900,7 @@ void TZov_Tableau::OuvrirEditeur()
         } else {
             FEdit->selectAll();
         }
+        FEditeurIntact = !FCurseurFin && !FEdit->text().isEmpty();
         FCurseurFin = false;
     }
     update();
@@ -1147,10 +1184,17 @@ bool TZov_Tableau::FiltrerFrappe(QChar& c) const
         c = QChar(SeparateurDecimal);
     if (c.unicode() < 32 || Chiffre(c))
         return true;
+    // The text as it stays around the typed character (a selection is replaced).
+    QString reste = FEdit->text();
+    int position = FEdit->cursorPosition();
+    if (FEdit->hasSelectedText()) {
+        position = FEdit->selectionStart();
+        reste.remove(position, FEdit->selectedText().size());
+    }
     if (c == QChar(SeparateurDecimal))
-        return !FEdit->text().contains(c);
+        return !reste.contains(c);
     if (c == u'-')
-        return FEdit->cursorPosition() == 0 && !FEdit->hasSelectedText();
+        return position == 0 && !reste.contains(u'-');
     return false;
 }
 
@@ -1453,6 +1497,8 @@ void TZov_Tableau::mousePressEvent(QMouseEvent* e)
                 BasculerCase(r, c);
         } else {
             AllerA(r, c, true);
+            // That click opened the editor with the value selected: the next one places the caret.
+            FEditeurIntact = false;
         }
         return;
     }

@@ -97,9 +97,13 @@ protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     TZov_Tableau* FTableau;
+    bool FClicGarde = false; // the press that kept the whole value selected, until its release
 };
 
 class TZov_Tableau : public QWidget, public IxVeutTouche {
@@ -266,6 +270,9 @@ private:
     TxPopupListe* FPopup = nullptr;
     QVector<TxCodeLibelle> FPropositions;
     bool FEnMajTexte = false, FEnValidation = false, FCurseurFin = false, FLignesFantomes = false;
+    // The editor shows the cell's whole value selected and nothing touched it
+    // yet: the first click in it keeps the selection, so typing replaces.
+    bool FEditeurIntact = false;
     QPoint FSurvolLoupe{-1, -1};
     QString FBulleMontree;
     QString FBulleAvant;

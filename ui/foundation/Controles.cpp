@@ -2,6 +2,7 @@
 #include "core/Connexion.h"
 #include "core/Langue.h"
 #include "core/Types.h"
+#include "ui/foundation/Dates.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
@@ -1114,6 +1115,10 @@ int TZov_Bouton::LargeurSouhaitee() const
 
 void TZov_Bouton::Cliquer()
 {
+    // A dialog's main button acts on what was typed: not while one of its
+    // dates does not read (its sentence shows under the field).
+    if (FGenre == TxGenreBouton::gbPrimaire && qobject_cast<QDialog*>(window()) && !xDatesLisibles(window()))
+        return;
     if (OnClick)
         OnClick(this);
     emit clicked();

@@ -65,6 +65,21 @@ QString FormaterDateCourte(const QDate& jour)
     return QString::asprintf("%02d/%02d/%04d", jour.day(), jour.month(), jour.year());
 }
 
+bool xDatesLisibles(QWidget* conteneur)
+{
+    if (!conteneur)
+        return true;
+    for (TZov_Date* d : conteneur->findChildren<TZov_Date*>()) {
+        if (!d->isVisibleTo(conteneur) || !d->isEnabled() || d->LectureSeule())
+            continue;
+        if (!d->SaisieCorrecte()) {
+            d->Focaliser();
+            return false;
+        }
+    }
+    return true;
+}
+
 QString InitialesJour(int jourSemaine)
 {
     // The first two characters of the short names "lun.", "mar."...

@@ -22,6 +22,14 @@ void DefinirJourCourant(const QDate& jour);
 
 // "dd/mm/yyyy"; empty for an invalid date.
 QString FormaterDateCourte(const QDate& jour);
+
+// Before what a screen writes from its date fields: every date the user can
+// change in the container (shown, enabled, not read-only) reads and keeps
+// within its bounds; the first that does not shows its sentence under the
+// field, takes the focus, and false comes back. A date that does not read is
+// refused, never replaced by the one the field held before.
+bool xDatesLisibles(QWidget* conteneur);
+
 // "lu" for Monday (1) ... "di" for Sunday (7); the month names are
 // NomMois of the reference data ("mars").
 QString InitialesJour(int jourSemaine);

@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/Types.h"
 #include "data/reference/Annuaire.h"
+#include "ui/foundation/Dates.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -87,6 +88,10 @@ TxFenetreDialogue::~TxFenetreDialogue()
 
 void TxFenetreDialogue::done(int resultat)
 {
+    // A closing that goes on with what was typed (anything but a cancel or a
+    // no) needs its dates readable: the dialog stays, the sentence under the field.
+    if (resultat != mrNone && resultat != mrCancel && resultat != mrNo && !xDatesLisibles(this))
+        return;
     if (OnPeutFermer && !OnPeutFermer())
         return;
     QDialog::done(resultat);

@@ -74,6 +74,11 @@ void TZov_ListeDeroulante::Ajouter(const QString& code, const QString& libelle, 
 
 void TZov_ListeDeroulante::AjouterSeparateur(const QString& titre) { Ajouter(QString(CodeSeparateur), titre, 0); }
 
+bool TZov_ListeDeroulante::SansElement() const
+{
+    return std::none_of(FElements.begin(), FElements.end(), [](const TxCodeLibelle& e) { return !EstSeparateur(e); });
+}
+
 void TZov_ListeDeroulante::Definir(const QVector<TxCodeLibelle>& elements)
 {
     const QString valeur = Valeur();
@@ -427,7 +432,10 @@ void TZov_ListeDeroulante::Derouler()
         FOnRechercher(this);
         return;
     }
-    FPopup->Definir(FElements, FAvecCode, FAvecVide);
+    // An empty list says where its first item is made, on its one row.
+    const bool vide = !FTexteVide.isEmpty() && SansElement();
+    FPopup->Definir(vide ? QVector<TxCodeLibelle>() : FElements, FAvecCode, FAvecVide && !vide);
+    FPopup->SetMessageVide(FTexteVide);
     FPopup->Filtrer(QString());
     FPopup->Pointer(FIndex);
     const QRect boite = RectBoite();

@@ -86,6 +86,12 @@ public:
     void SetSaisieParCode(bool v);
     const QString& Indication() const { return FIndication; }
     void SetIndication(const QString& v);
+    // What the drop-down says while the list has no item: the screen where
+    // its first one is made.
+    const QString& TexteVide() const { return FTexteVide; }
+    void SetTexteVide(const QString& v) { FTexteVide = v; }
+    // No item but separators.
+    bool SansElement() const;
     void SetOnProposer(TxEvtProposerListe evenement);
     void SetOnRechercher(TxSurNotification evenement);
     void SetOnGerer(TxSurNotification evenement);
@@ -156,6 +162,7 @@ private:
     QString FTexteLibre;
     bool FModifiable = false, FAvecVide = true, FAvecCode = true, FSaisieParCode = false;
     QString FIndication;
+    QString FTexteVide;
     TxPopupListe* FPopup = nullptr;
     bool FSurvolBouton = false, FSurvolGestion = false;
     bool FEnMaj = false;

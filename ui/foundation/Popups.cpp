@@ -265,6 +265,8 @@ int TxPopupListe::LargeurSouhaitee() const
     for (const TxCodeLibelle& e : FElements)
         if (!EstSeparateur(e))
             libelle = std::max(libelle, normal.horizontalAdvance(e.Libelle.isEmpty() ? CodeAffiche(e) : e.Libelle));
+    if (NbLignes() == 0 && !FMessageVide.isEmpty())
+        libelle = std::max(libelle, normal.horizontalAdvance(FMessageVide));
     // The margins paintEvent leaves around a row, and its code column.
     return E(3) + E(8) + (code > 0 ? code + E(10) : 0) + libelle + E(8) + E(3) + 2;
 }
@@ -417,6 +419,11 @@ void TxPopupListe::paintEvent(QPaintEvent*)
     const int format = Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse;
     const int v = NbVisibles();
     int y = E(4);
+    if (NbLignes() == 0 && !FMessageVide.isEmpty()) {
+        PreparerPolice(p, po.Nom, po.Taille, false, c.TexteFaible, ppp);
+        EcrireTexte(p, FMessageVide, QRect(E(11), y, client.width() - E(22), E(HauteurRangee)), format);
+        return;
+    }
     for (int l = FPremier; l < NbLignes() && l < FPremier + v; ++l, y += E(HauteurRangee)) {
         const QRect rangee(QPoint(E(3), y), QPoint(client.width() - E(3) - 1, y + E(HauteurRangee) - 1));
         const int droite = rangee.left() + rangee.width() - E(8);

@@ -104,6 +104,9 @@ public:
     int HauteurSouhaitee() const;
     // The width that shows every item's code and label whole.
     int LargeurSouhaitee() const;
+    // What the list says, in its one faint row, when it has no row at all.
+    void SetMessageVide(const QString& v) { FMessageVide = v; }
+    const QString& MessageVide() const { return FMessageVide; }
     int NbLignes() const { return int(FLignes.size()); }
     int NbVisibles() const;
     // The item index of the pointed row; -1 for the empty entry or nothing.
@@ -140,6 +143,7 @@ private:
     int FIndex = -1, FPremier = 0;
     bool FAvecCode = false, FAvecVide = false;
     int FLargeurCode = 0;
+    QString FMessageVide;
 };
 
 } // namespace zov

@@ -146,7 +146,9 @@ void TxPreparateur::EcrirePiece(const TxPieceVente& p)
             continue;
         QString compte = depot ? Acompte : CompteDeLigne(p, l);
         if (compte.isEmpty()) {
-            Signaler(Message("%s : la ligne « %s » n'a pas de compte (son article, sa famille ou le taux de TVA %s).",
+            Signaler(Message("%s : la ligne « %s » n'a pas de compte : renseignez-le sur la fiche de son article ou de sa famille "
+                             "(onglet Comptabilité), ou pour le taux de TVA %s (Administration ▸ Taux de TVA, grille « Comptes de "
+                             "charges et de produits »).",
                              {numero, l.Libelle, l.CodeTva}));
             compte = QStringLiteral("?");
         }

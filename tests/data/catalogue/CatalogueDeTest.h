@@ -18,9 +18,6 @@ protected:
         Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES ('N20', 'Normale', 20, TRUE, TRUE)"));
         Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('R10', 'Intermédiaire', 10, TRUE)"));
         Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('VIEUX', 'Ancienne', 19.6, FALSE)"));
-        for (const char* t : {"UNITE", "SERIALISE", "PRESTATION", "NOMENCLATURE", "COMPOSE", "TEXTE", "POIDS"})
-            Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES (?, ?, ?)"),
-                   {QString::fromLatin1(t), QString::fromLatin1(t), QString::fromLatin1(t)});
     }
 
     static int32_t Article(const char* code, const char* type = "UNITE", const char* famille = "")

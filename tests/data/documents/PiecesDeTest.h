@@ -18,9 +18,6 @@ protected:
         ListesFraiches<TestBaseEmbarquee>::SetUp();
         // Each test lays its own VAT codes and categories, none of the model's.
         ViderListesLivrees({"CATEGORIES_VENTE", "TVA"});
-        for (const char* t : {"UNITE", "PRESTATION", "COMPOSE", "TEXTE"})
-            Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES (?, ?, ?)"),
-                   {QString::fromLatin1(t), QString::fromLatin1(t), QString::fromLatin1(t)});
         Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('DUPONT', 'CLIENT')"));
         FClient = Compte(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DUPONT'"));
         TxPiecesVente::InstallerAppuisTotaux();

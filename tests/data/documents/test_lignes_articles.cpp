@@ -43,14 +43,6 @@ bool EstVidee(const TxLigneVente& l)
 
 class LignesArticles : public DossierPieces {
 protected:
-    void SetUp() override
-    {
-        DossierPieces::SetUp();
-        for (const char* t : {"SURFACE", "VOLUME"})
-            Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES (?, ?, ?)"),
-                   {QString::fromLatin1(t), QString::fromLatin1(t), QString::fromLatin1(t)});
-    }
-
     static int32_t Fournisseur(const char* code)
     {
         Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES (?, 'FOURNISSEUR')"), {QString::fromLatin1(code)});

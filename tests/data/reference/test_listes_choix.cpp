@@ -119,6 +119,7 @@ TEST_P(ListesChoix, TauxDeTva)
 
 TEST_P(ListesChoix, NomsDesListes)
 {
+    ViderListesLivrees({"TYPES_ARTICLE"});
     Ecrire(QStringLiteral("INSERT INTO GAMMES (CODE, NOM) VALUES ('T', 'Taille')"));
     Ecrire(QStringLiteral("INSERT INTO POLITIQUES_ARRONDI (CODE) VALUES ('P')"));
     Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, HERITE_COMPTES) VALUES ('MO', FALSE)"));

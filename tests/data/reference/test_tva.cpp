@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         ListesFraiches<TestBaseEmbarquee>::SetUp();
-        ViderListesLivrees({"CATEGORIES_VENTE", "TVA"});
+        ViderListesLivrees({"CATEGORIES_VENTE", "TVA", "TYPES_ARTICLE"});
     }
     static void Type(const char* code, const char* comportement, bool herite, bool actif = true, int ordre = 0)
     {

@@ -47,7 +47,7 @@ TEST(Destinations, ImprimanteParDefaut)
     EXPECT_EQ(imprimante.Appels, 1);
     EXPECT_EQ(imprimante.Destination.Titre, QStringLiteral("Facture"));
     EXPECT_EQ(imprimante.DossierImages, QStringLiteral("/modeles/"));
-    EXPECT_EQ(S(journal.last()), "Facture : 1 page(s) envoyée(s) à l'imprimante par défaut, 1 exemplaire(s)");
+    EXPECT_EQ(S(journal.last()), "Facture : 1 page envoyée à l'imprimante par défaut, 1 exemplaire");
 }
 
 TEST(Destinations, NomsDeFichiersSurs)
@@ -117,7 +117,7 @@ TEST(Destinations, CourrielEnvoyeOuAbandonne)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5) == "%PDF-");
     EXPECT_EQ(QFileInfo(fichier).permissions() & 0x0077, QFileDevice::Permissions()) << "owner only";
-    EXPECT_EQ(S(journal.last()), S(QStringLiteral("Essai : 1 page(s) envoyée(s) par e-mail (%1)").arg(fichier)));
+    EXPECT_EQ(S(journal.last()), S(QStringLiteral("Essai : 1 page envoyée par e-mail (%1)").arg(fichier)));
 
     TxDocumentRendu vide;
     EXPECT_EQ(S(zov::test::Refus<ExReport>(

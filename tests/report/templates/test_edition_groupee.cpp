@@ -63,7 +63,7 @@ TEST(EditionGroupee, LimiteDePagesPartagee)
         EXPECT_EQ(doc->Pages[size_t(p - 1)]->Numero, p);
     EXPECT_EQ(S(Notes(*doc).last()), "Édition groupée arrêtée après 10 page(s) : limite de pages atteinte");
     EXPECT_EQ(S(lot.Journal.last()),
-              "Essai : édition groupée de 4 document(s), 10 page(s) pour l'aperçu, mise en page tronquée à 10");
+              "Essai : édition groupée de 4 documents, 10 pages pour l'aperçu, mise en page tronquée à 10");
     // The page count of the combined document in every text.
     EXPECT_EQ(zov::test::TextesDePage(*doc, 5), QStringList{QStringLiteral("Bloc 1 / 4")});
 }
@@ -186,7 +186,7 @@ TEST(EditionGroupee, SansDocumentRienNestImprime)
     const auto vide = edition.Imprimer(TxDestination::VersImprimante({}, 1));
     EXPECT_EQ(vide->NbPages(), 0);
     EXPECT_EQ(imprimante.Appels, 0);
-    EXPECT_EQ(S(journal.last()), "Essai : édition groupée de 0 document(s), aucune page, rien n'est imprimé");
+    EXPECT_EQ(S(journal.last()), "Essai : édition groupée de 0 document, aucune page, rien n'est imprimé");
     // E-mail without document needs no callback either.
     EXPECT_NO_THROW(edition.Imprimer(TxDestination::ParCourriel()));
 
@@ -197,7 +197,7 @@ TEST(EditionGroupee, SansDocumentRienNestImprime)
     EXPECT_EQ(imprimante.Pages, 2);
     EXPECT_EQ(imprimante.Destination.Titre, QStringLiteral("Essai"));
     EXPECT_EQ(S(journal.last()),
-              "Essai : édition groupée de 2 document(s), 2 page(s) envoyée(s) à l'imprimante Laser, 3 exemplaire(s)");
+              "Essai : édition groupée de 2 documents, 2 pages envoyées à l'imprimante Laser, 3 exemplaires");
     EXPECT_EQ(S(zov::test::Refus<ExReport>([&] { edition.Imprimer(TxDestination::ParCourriel()); })),
               "Envoi par e-mail : l'application ne fournit pas de rappel courriel (TxContexteEdition.RappelCourriel)");
     EXPECT_EQ(edition.Documents(1).Code, QStringLiteral("B"));

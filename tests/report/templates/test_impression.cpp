@@ -43,7 +43,7 @@ TEST(Impression, FactureCompleteEnPdf)
 
     const auto doc = RendreDocument(c, TxDestination::Pdf(chemin));
     ASSERT_EQ(doc->NbPages(), 2);
-    EXPECT_EQ(S(journal.last()), S(QStringLiteral("Facture : 2 page(s), PDF écrit dans ") + chemin));
+    EXPECT_EQ(S(journal.last()), S(QStringLiteral("Facture : 2 pages, PDF écrit dans ") + chemin));
     QFile f(chemin);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray pdf = f.readAll();
@@ -119,7 +119,7 @@ TEST(Impression, SansPageRienNestLivre)
     EXPECT_EQ(doc->NbPages(), 0);
     const auto apercu = impression.Imprimer(rdApercu);
     EXPECT_EQ(journal, QStringList({QStringLiteral("Essai : aucune page, rien n'est imprimé"),
-                                    QStringLiteral("Essai : 0 page(s) pour l'aperçu")}));
+                                    QStringLiteral("Essai : 0 page pour l'aperçu")}));
 }
 
 TEST(Impression, FonctionsEtVariablesEnregistrees)
@@ -262,9 +262,9 @@ TEST(Impression, LimiteEtArretParLeRappelDePage)
     EXPECT_EQ(zov::test::TextesDePage(*doc, 2), QStringList{QStringLiteral("Bloc 2 / 2")});
     bool note = false;
     for (const TxEvenement& e : doc->Journal().EnTableau())
-        note = note || e.Texte == QStringLiteral("Mise en page arrêtée par l'utilisateur après 2 page(s)");
+        note = note || e.Texte == QStringLiteral("Mise en page arrêtée par l'utilisateur après 2 pages");
     EXPECT_TRUE(note);
-    EXPECT_EQ(journal.last(), QStringLiteral("Essai : 2 page(s) pour l'aperçu"));
+    EXPECT_EQ(journal.last(), QStringLiteral("Essai : 2 pages pour l'aperçu"));
 }
 
 TEST(Impression, RefusDuModeleEtDesFormules)

@@ -275,7 +275,6 @@ TEST_F(FicheArticle, ChaineDesPrixALaFrappe)
 
 TEST_F(FicheArticle, LeTypeMontreEtCache)
 {
-    Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('SURFACE', 'Surface', 'SURFACE')"));
     struct Cas {
         const char* Type;
         bool Generale, CodeBarre, Epaisseur;
@@ -293,7 +292,6 @@ TEST_F(FicheArticle, LeTypeMontreEtCache)
 // place; a type that measures, or a value in the block, shows it where it was.
 TEST_F(FicheArticle, LeBlocDimensionsVideSeCacheEtLaFacturationMonte)
 {
-    Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('SURFACE', 'Surface', 'SURFACE')"));
     const int32_t pese = Article("PESE");
     Ecrire(QStringLiteral("UPDATE ARTICLES SET POIDS_NET = 2.5 WHERE ID_ARTICLE = ?"), {pese});
     struct Cas {

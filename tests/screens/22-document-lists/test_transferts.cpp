@@ -343,7 +343,7 @@ TEST_F(Transferts, RechercheFiltreEtBandeau)
     v->Filtre()->SetTexte(U("personne"));
     EXPECT_EQ(v->Visibles().size(), 0);
     EXPECT_TRUE(v->Lignes()[0].Coche);
-    EXPECT_EQ(QString(v->Bandeau()->Texte()).replace(QChar(0xA0), u' '), U("1 document(s), 24,00 TTC ; 1 coché(s), 24,00 TTC."));
+    EXPECT_EQ(QString(v->Bandeau()->Texte()).replace(QChar(0xA0), u' '), U("1 document, 24,00 TTC ; 1 coché, 24,00 TTC."));
     EXPECT_TRUE(v->BoutonTransferer()->isEnabled());
 }
 
@@ -409,7 +409,7 @@ TEST_F(Transferts, BonsRegroupesEnUneFacture)
         EXPECT_EQ(Cellule(v, i, "RES"), numero + U(" (regroupée)"));
         EXPECT_FALSE(v->Lignes()[i].Coche);
     }
-    EXPECT_TRUE(v->Bandeau()->Texte().startsWith(U("3 origine(s) transférée(s) ; 0 en erreur ; 0 encore cochée(s)")));
+    EXPECT_TRUE(v->Bandeau()->Texte().startsWith(U("3 origines transférées ; 0 en erreur ; 0 encore cochée")));
     EXPECT_FALSE(v->BoutonTransferer()->isEnabled());
     EXPECT_FALSE(v->Jauge()->isVisible());
     EXPECT_EQ(FAnnonces, (QStringList{U("VENTES.FACTURES"), U("VENTES.BL")}));

@@ -230,9 +230,9 @@ TEST_F(EcranEcheancier, IndemniteEntreProfessionnels)
     SurOuvrirFiche = nullptr;
     ASSERT_EQ(resumes.size(), 3);
     EXPECT_EQ(resumes[0], u"Rien n'est coché.");
-    EXPECT_TRUE(resumes[1].startsWith(QStringLiteral("3 facture(s) cochée(s) : une facture provisoire de 120,00 €, hors champ de la TVA")))
+    EXPECT_TRUE(resumes[1].startsWith(QStringLiteral("3 factures cochées : une facture provisoire de 120,00 €, hors champ de la TVA")))
         << resumes[1].toStdString();
-    EXPECT_TRUE(resumes[2].startsWith(QStringLiteral("2 facture(s) cochée(s) : une facture provisoire de 80,00 €")));
+    EXPECT_TRUE(resumes[2].startsWith(QStringLiteral("2 factures cochées : une facture provisoire de 80,00 €")));
     EXPECT_TRUE(FAnnonces.contains(QStringLiteral("VENTES.FACTURES")));
     ASSERT_EQ(ouvertes.size(), 1);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_ECHEANCES WHERE ID_PIECE_INDEMNITE IS NOT NULL")), 2);

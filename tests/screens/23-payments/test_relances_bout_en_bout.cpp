@@ -173,7 +173,7 @@ TEST_F(RelancesFenetre, UnReleveSeFaitEtSeRegle)
     ASSERT_TRUE(releves);
     FReponses = {U("Oui")};
     releves->Bouton(U("NOUVEAU"))->OnClick(nullptr);
-    EXPECT_TRUE(Vu(U("1 relevé(s) créé(s)."))) << FMessages.join(u'/').toStdString();
+    EXPECT_TRUE(Vu(U("1 relevé créé."))) << FMessages.join(u'/').toStdString();
     ASSERT_EQ(releves->Source()->NbLignes(), 1);
     releves->Grille()->AllerA(0);
     FReponses = {U("Enregistrer")};

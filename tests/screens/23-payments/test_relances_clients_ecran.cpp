@@ -191,7 +191,7 @@ TEST_F(EcranRelances, IndemniteProposeeAuxSeulsProfessionnels)
         if (b.contains(QStringLiteral("facturer l'indemnité de recouvrement")))
             questions << b;
     ASSERT_EQ(questions.size(), 1) << FBoites.join(QStringLiteral(" // ")).toStdString();
-    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("IQ : facturer l'indemnité de recouvrement de 40 € pour 1 facture(s)")))
+    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("IQ : facturer l'indemnité de recouvrement de 40 € pour 1 facture en retard")))
         << questions[0].toStdString();
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_ECHEANCES WHERE ID_PIECE_INDEMNITE IS NOT NULL")), 0);
 }

@@ -17,6 +17,8 @@
 #include "tests/support/Outils.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Popups.h"
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Tableau.h"
 #include "ui/impression/PasserelleImpression.h"
@@ -107,9 +109,33 @@ TEST_F(EcranRemises, CochesEtResume)
     for (int i = 0; i < d->FLignes.size(); ++i)
         if (d->FLignes[i].C.IdReglement == a || d->FLignes[i].C.IdReglement == b)
             d->EcrireCellule(i, 0, QStringLiteral("1"));
-    EXPECT_EQ(d->Resume(), u"2 chèque(s) coché(s), 150,00 € : remis, ils sont validés et ne se modifient plus ; un chèque impayé "
+    EXPECT_EQ(d->Resume(), u"2 chèques cochés, 150,00 € : remis, ils sont validés et ne se modifient plus ; un chèque impayé "
                            u"s'annulera.");
     EXPECT_EQ(d->FEti->Texte(), d->Resume());
+}
+
+// A dossier without a bank yet: the bank list and the refusal say where the
+// first one is made.
+TEST_F(EcranRemises, SansBanqueLaListeDitOuLaCreer)
+{
+    Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("DELETE FROM BANQUES")); });
+    Cheque("100");
+    TxDialogueRemise* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueRemise(TxRemises::ChequesARemettre(), d));
+    const QString ou = QStringLiteral("Aucune banque : créez-en une dans Administration ▸ Banques.");
+    ASSERT_TRUE(d->FBanque->SansElement());
+    f->show();
+    d->FBanque->Derouler();
+    ASSERT_TRUE(d->FBanque->EstDeroule());
+    EXPECT_EQ(d->FBanque->Liste()->NbLignes(), 0);
+    EXPECT_EQ(d->FBanque->Liste()->MessageVide(), ou);
+    EXPECT_GE(d->FBanque->Liste()->width(), d->FBanque->Liste()->LargeurSouhaitee()) << "the sentence shows whole";
+    d->FBanque->Enrouler();
+    d->Remettre();
+    EXPECT_EQ(FBoites.last(), ou);
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM REMISES_BANQUE"), {}, -1), 0);
+    // The data layer says the same to any caller.
+    EXPECT_EQ(Refus([&] { TxRemises::Remettre(DateHeure::Aujourdhui(), 0, {d->FLignes[0].C.IdReglement}, QString()); }), ou);
 }
 
 TEST_F(EcranRemises, RemettreEtImprimer)

@@ -414,7 +414,7 @@ TEST_F(SaisieReglement, DeclarerParLaPlateforme)
     const qint64 declare = payee(&numero);
     pair.Repondre(201);
     EXPECT_EQ(DeclarerEncaissements({declare}, false), 1) << FMessages.join(u'/').toStdString();
-    EXPECT_TRUE(Vu(U("1 encaissement(s) déclaré(s) à la plateforme (statut 212)"))) << FMessages.join(u'/').toStdString();
+    EXPECT_TRUE(Vu(U("1 encaissement déclaré à la plateforme (statut 212)"))) << FMessages.join(u'/').toStdString();
     EXPECT_EQ(TxEncaissementsFe::DeclareSurReglement(declare), M("120"));
 
     const struct {

@@ -86,14 +86,14 @@ TEST_F(EcranReleves, RelevesAFaireEtGeneration)
     // Only our customer, the others unticked.
     for (int i = 0; i < d->FLignes.size(); ++i)
         d->EcrireCellule(i, 0, i == ligne ? QStringLiteral("1") : QStringLiteral("0"));
-    EXPECT_TRUE(d->FEti->Texte().startsWith(QStringLiteral("1 relevé(s) coché(s) : 1 document(s), 100,00 €."))) << d->FEti->Texte().toStdString();
+    EXPECT_TRUE(d->FEti->Texte().startsWith(QStringLiteral("1 relevé coché : 1 document, 100,00 €."))) << d->FEti->Texte().toStdString();
     d->FJusquau->SetValeur(DateHeure());
     d->Generer();
     EXPECT_EQ(boites.Derniere(), QStringLiteral("La date « Factures jusqu'au » est vide."));
     d->FJusquau->SetValeur(DateHeure::Depuis(2026, 2, 28));
     boites.Repondre(int(mrYes));
     d->Generer();
-    EXPECT_TRUE(boites.Derniere().startsWith(QStringLiteral("Générer 1 relevé(s), datés du"))) << boites.Derniere().toStdString();
+    EXPECT_TRUE(boites.Derniere().startsWith(QStringLiteral("Générer 1 relevé, daté du"))) << boites.Derniere().toStdString();
     EXPECT_EQ(d->FNb, 1);
     EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM RELEVES_CLIENTS WHERE ID_TIERS = ?"), {FClient}), 1);
 }
@@ -128,7 +128,7 @@ TEST_F(EcranReleves, UnReleveEtSonReste)
     QStringList textes;
     for (TZov_Etiquette* e : f->findChildren<TZov_Etiquette*>())
         textes << e->Texte();
-    EXPECT_TRUE(textes.contains(QStringLiteral("2 document(s) : 140,00 €, réglé 110,00 €, reste 30,00 €. Un double-clic ouvre le document.")))
+    EXPECT_TRUE(textes.contains(QStringLiteral("2 documents : 140,00 €, réglé 110,00 €, reste 30,00 €. Un double-clic ouvre le document.")))
         << textes.join(u'|').toStdString();
     EXPECT_NE(f->findChild<TZov_Bouton*>(QStringLiteral("Regler")), nullptr);
 
@@ -197,7 +197,7 @@ TEST_F(EcranReleves, DeuxRelevesDepuisLaListe)
     SurMontrerModal = precedente;
     SurDonneesChangees = nullptr;
     EXPECT_EQ(proposes, 2);
-    EXPECT_EQ(boites.Derniere(), QStringLiteral("2 relevé(s) créé(s)."));
+    EXPECT_EQ(boites.Derniere(), QStringLiteral("2 relevés créés."));
     EXPECT_TRUE(annonces.contains(QStringLiteral("FINANCIER.ECHEANCIER_CLIENTS"))) << annonces.join(u',').toStdString();
     EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM RELEVES_CLIENTS WHERE ID_TIERS IN (?, ?) AND ID_RELEVE <> 91"), {FClient, autre}),
               2);

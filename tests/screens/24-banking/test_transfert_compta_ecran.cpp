@@ -161,9 +161,11 @@ TEST_F(EcranTransfert, LaPreparationSeProposeSePerimeEtMontreSesErreurs)
     ASSERT_GT(n, 4);
     const QStringList lignes = v->EtiEtat()->Texte().split(u'\n');
     ASSERT_EQ(lignes.size(), 6);
-    EXPECT_EQ(lignes[0], QStringLiteral("Le transfert ne part pas (%1 point(s) à corriger) :").arg(n));
+    EXPECT_EQ(lignes[0], QStringLiteral("Le transfert ne part pas (%1 points à corriger) :").arg(n));
     EXPECT_EQ(lignes[4], QStringLiteral("- ") + v->Preparation().Erreurs[3]);
-    EXPECT_EQ(lignes[5], QStringLiteral("… et %1 autre(s) : « Voir les écritures… » les liste toutes.").arg(n - 4));
+    const QString autres = n - 4 == 1 ? QStringLiteral("… et 1 autre : « Voir les écritures… » les liste toutes.")
+                                      : QStringLiteral("… et %1 autres : « Voir les écritures… » les liste toutes.").arg(n - 4);
+    EXPECT_EQ(lignes[5], autres);
     EXPECT_FALSE(v->BtTransferer()->isEnabled());
     EXPECT_TRUE(v->BtVoir()->isEnabled());
     std::unique_ptr<TxFenetreDialogue> detail(CreerDialogueEcritures(v->Preparation()));

@@ -122,7 +122,7 @@ TEST_F(FenetrePrincipaleFe, LaListeEmetDansUnDossierPuisMarqueDeposee)
     v->Bouton(U("DEPOSER"))->OnClick(nullptr);
     EXPECT_TRUE(FSuite.isEmpty()) << Vus().toStdString();
     EXPECT_TRUE(Vu("1 fichier enregistré dans ")) << Vus().toStdString();
-    EXPECT_TRUE(Vu("1 marqué(s) sur 1."));
+    EXPECT_TRUE(Vu("1 marqué sur 1."));
     const TxFluxFacture flux = TxFluxFactures::Dernier(id);
     EXPECT_TRUE(QFile::exists(FDossier.filePath(TxFluxFactures::NomExport(flux))));
     EXPECT_TRUE(TxFluxFactures::Dernier(ancienne).DeposeLe.EstVide());

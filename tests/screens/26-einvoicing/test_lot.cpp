@@ -106,7 +106,7 @@ TEST_F(LotFe, LOuvertureMontreEtCocheSelonLaSelection)
     }
     FVus.clear();
     EXPECT_FALSE(xDeposerPieces({a, c}, 0, U("VENTES.FACTURES")));
-    EXPECT_TRUE(Vu("Rien à déposer : 2 document(s) déjà déposé(s).")) << Vus().toStdString();
+    EXPECT_TRUE(Vu("Rien à déposer : 2 documents déjà déposés.")) << Vus().toStdString();
 }
 
 TEST_F(LotFe, LesTextesSuiventLaPlateformeEtLAction)
@@ -168,8 +168,8 @@ TEST_F(LotFe, TroisDepotsDontUnRefuse)
               },
               Voir([&](QDialog* d) { question = Textes(d); }, "Oui"), Clic("OK")};
     EXPECT_TRUE(xDeposerPieces({a, b, c}, 0, U("VENTES.FACTURES")));
-    EXPECT_TRUE(question.contains(U("3 document(s) seront déposé(s) à SUPER PDP : ils ne se modifieront plus."))) << question.toStdString();
-    EXPECT_TRUE(Vu("2 document(s) remis à SUPER PDP sur 3.")) << Vus().toStdString();
+    EXPECT_TRUE(question.contains(U("3 documents seront déposés à SUPER PDP : ils ne se modifieront plus."))) << question.toStdString();
+    EXPECT_TRUE(Vu("2 documents remis à SUPER PDP sur 3.")) << Vus().toStdString();
     EXPECT_TRUE(Vu("Ce qui n'est pas parti :"));
     EXPECT_TRUE(TxFluxFactures::Dernier(a).EstEnvoye());
     EXPECT_FALSE(TxFluxFactures::Dernier(b).EstEnvoye());
@@ -213,11 +213,11 @@ TEST_F(LotFe, ALaMainLesFichiersSEmettentDansUnDossierPuisSeMarquent)
               },
               Clic("Oui"), Clic("OK")};
     EXPECT_TRUE(xDeposerPieces({a, b}, 0, U("VENTES.FACTURES")));
-    EXPECT_TRUE(Vu("Marquer 2 document(s) déposé(s) sur le portail de la plateforme ?")) << Vus().toStdString();
-    EXPECT_TRUE(Vu("2 marqué(s) sur 2."));
+    EXPECT_TRUE(Vu("Marquer 2 documents déposés sur le portail de la plateforme ?")) << Vus().toStdString();
+    EXPECT_TRUE(Vu("2 marqués sur 2."));
     FVus.clear();
     EXPECT_FALSE(xDeposerPieces({a, b}, 0, U("VENTES.FACTURES")));
-    EXPECT_TRUE(Vu("Rien à déposer : 2 document(s) déjà déposé(s)."));
+    EXPECT_TRUE(Vu("Rien à déposer : 2 documents déjà déposés."));
 }
 
 TEST_F(LotFe, UneLigneQuiNePartPasResteFigee)

@@ -7,6 +7,7 @@
 #include "data/lists/Source.h"
 #include "data/reference/Comptabilite.h"
 #include "data/reference/ListesChoix.h"
+#include "data/reference/Tva.h"
 #include "screens/29-settings/Compteurs.h"
 #include "screens/29-settings/TauxTva.h"
 #include "tests/screens/29-settings/Boites.h"
@@ -49,13 +50,17 @@ protected:
         o.LongueurImposee = true;
         o.Longueur = 11;
         TxComptabilite::Ecrire(o);
-        // Two types with accounts of their own.
-        Ecrire(QStringLiteral("UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, ORDRE, HERITE_COMPTES) VALUES ('UNITE', "
-                              "'Article à l''unité', 1, FALSE) MATCHING (CODE)"));
-        Ecrire(QStringLiteral("UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, ORDRE, HERITE_COMPTES) VALUES ('PRESTATION', "
-                              "'Prestation', 2, FALSE) MATCHING (CODE)"));
+        if (!FDossierLivre) {
+            // Two types with accounts of their own.
+            Ecrire(QStringLiteral("UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, ORDRE, HERITE_COMPTES) VALUES ('UNITE', "
+                                  "'Article à l''unité', 1, FALSE) MATCHING (CODE)"));
+            Ecrire(QStringLiteral("UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, ORDRE, HERITE_COMPTES) VALUES ('PRESTATION', "
+                                  "'Prestation', 2, FALSE) MATCHING (CODE)"));
+        }
         TxReferences::Vider();
     }
+    // The dossier as the model ships it, its types untouched.
+    bool FDossierLivre = false;
     void TearDown() override
     {
         FFenetre.reset();
@@ -103,6 +108,34 @@ protected:
         return -1;
     }
 };
+
+class TvaDossierNeuf : public TvaEcran {
+protected:
+    TvaDossierNeuf() { FDossierLivre = true; }
+};
+
+// On a dossier as it comes, the normal rate's grid lists the types that keep
+// their accounts, each with the account the transfer will use.
+TEST_F(TvaDossierNeuf, LaGrilleDesComptesEstGarnie)
+{
+    auto* f = Fiche(QStringLiteral("N20"));
+    ASSERT_NE(f, nullptr);
+    QStringList types;
+    for (const auto& l : f->Lignes())
+        types << l.TypeArticle;
+    EXPECT_EQ(types.join(u' '), u"UNITE SERIALISE PRESTATION NOMENCLATURE COMPOSE POIDS SURFACE VOLUME GAMME");
+    EXPECT_EQ(f->Tableau()->NbLignes(), 9);
+    const int unite = LigneDuType(f, "UNITE");
+    ASSERT_GE(unite, 0);
+    EXPECT_EQ(f->Tableau()->OnLireCellule(f->Tableau(), unite, 0), u"Pièces, pneus, fluides");
+    EXPECT_EQ(f->Tableau()->OnLireCellule(f->Tableau(), unite, 1), u"70700000N20");
+    EXPECT_EQ(f->Tableau()->OnLireCellule(f->Tableau(), LigneDuType(f, "PRESTATION"), 2), u"60400000N20");
+    for (int l = 0; l < f->Tableau()->NbLignes(); ++l) {
+        const TxComptesTva stocke = TxTvas::ComptesDe(QStringLiteral("N20"), f->Lignes()[l].TypeArticle);
+        EXPECT_EQ(f->Lignes()[l].Vente, stocke.CompteVente) << f->Lignes()[l].TypeArticle.toStdString();
+        EXPECT_EQ(f->Lignes()[l].Achat, stocke.CompteAchat) << f->Lignes()[l].TypeArticle.toStdString();
+    }
+}
 
 TEST_F(TvaEcran, ListeCouleursEtRefus)
 {

@@ -36,6 +36,8 @@ protected:
     TxEtatUi FEtat;
     QStringList FMessages; // every box shown, its labels joined by "|"
     QStringList FReponses; // the button each box gets, in order ("OK" when none left)
+    // Asked first for every dialog; mrNone leaves it to the labels above.
+    std::function<int(QDialog*)> FSurDialogue;
     QStringList FFermees;
     int32_t FClient = 0, FFournisseur = 0, FArticle = 0;
 
@@ -49,9 +51,6 @@ protected:
         TxReferences::Vider();
         // The editor's VAT codes and depots are the test's, none of the model's.
         ViderListesLivrees({"CATEGORIES_VENTE", "TVA", "DEPOTS"});
-        for (const char* t : {"UNITE", "TEXTE"})
-            EcrireSql(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES (?, ?, ?)"),
-                      {QString::fromLatin1(t), QString::fromLatin1(t), QString::fromLatin1(t)});
         EcrireSql(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('N20', 'Normal', 20, TRUE)"));
         EcrireSql(QStringLiteral("UPDATE OR INSERT INTO UNITES_MESURE (CODE, LIBELLE, DECIMALES) VALUES ('U', 'Unité', 0) "
                                  "MATCHING (CODE)"));
@@ -74,6 +73,9 @@ protected:
         TxPreferences::Ecrire(QStringLiteral("ACHATS.APRES_ENREGISTREMENT"), QStringLiteral("RESTER"));
         SessionAvec(true, {});
         SurMontrerModal = [this](QDialog* d) {
+            if (FSurDialogue)
+                if (const int r = FSurDialogue(d); r != mrNone)
+                    return r;
             QStringList textes;
             for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
                 textes << e->Texte();
@@ -89,6 +91,7 @@ protected:
     }
     void Finir()
     {
+        FSurDialogue = nullptr;
         SurMontrerModal = nullptr;
         SurFermerVue = nullptr;
         SurOuvrirFiche = nullptr;

@@ -607,7 +607,7 @@ TEST_F(Receptions, IntegrerDansLaFacture)
         QStringLiteral("Intégrer"));
     f->LnIntegrer->OnClick(f->LnIntegrer);
     EXPECT_TRUE(vuInactif);
-    EXPECT_EQ(f->FeLignes->MessageCourant(), QStringLiteral("3 ligne(s) intégrée(s) des bons de réception."));
+    EXPECT_EQ(f->FeLignes->MessageCourant(), QStringLiteral("3 lignes intégrées des bons de réception."));
     QStringList refs;
     for (const TxLigneVente& l : f->Piece().Lignes)
         if (!l.EstBlanche())

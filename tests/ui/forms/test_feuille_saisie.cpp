@@ -351,6 +351,39 @@ TEST_F(FeuilleSaisie, TouchesDesCellulesNombre)
     EXPECT_EQ(FF->TexteSaisi(), QStringLiteral("ABCDE"));
 }
 
+// A price cell reached by the keyboard shows its value selected: the first
+// click in it keeps the selection, so « 6,5 » replaces « 0,0000 » instead of
+// making 650,0000 of it; the next click places the caret, and a second comma
+// is refused aloud.
+TEST_F(FeuilleSaisie, PremierClicDansUnPrixPrerempliLeRemplace)
+{
+    QVector<TxLigneFeuille> lignes = Trois();
+    lignes[0].Cellules[PU] = QStringLiteral("0,0000");
+    Monter(lignes);
+    FF->AllerA(0, QTE, false);
+    Cle(Qt::Key_Tab);
+    Cle(Qt::Key_Tab);
+    ASSERT_EQ(FF->ColonneCourante(), PU);
+    ClicSouris(FF, FF->RectDeCellule(0, PU).center());
+    QLineEdit* e = FF->Editeur();
+    EXPECT_EQ(QApplication::focusWidget(), e);
+    EXPECT_EQ(e->selectedText(), QStringLiteral("0,0000"));
+    Ecrire(QStringLiteral("6,5"));
+    EXPECT_EQ(e->text(), QStringLiteral("6,5"));
+    Cle(Qt::Key_Return);
+    EXPECT_EQ(FF->Cellule(0, PU), QStringLiteral("6,5"));
+
+    FF->AllerA(0, PU, false);
+    ClicSouris(FF, FF->RectDeCellule(0, PU).center());
+    EXPECT_EQ(e->selectedText(), QStringLiteral("6,5"));
+    ClicSouris(FF, FF->RectDeCellule(0, PU).center());
+    EXPECT_FALSE(e->hasSelectedText());
+    QTest::keyClick(e, Qt::Key_End);
+    Ecrire(QStringLiteral(","));
+    EXPECT_EQ(e->text(), QStringLiteral("6,5"));
+    EXPECT_EQ(FF->MessageCourant(), QStringLiteral("Ce nombre a déjà sa virgule."));
+}
+
 TEST_F(FeuilleSaisie, PropositionsEtRecherches)
 {
     Monter(Trois());

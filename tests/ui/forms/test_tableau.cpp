@@ -192,6 +192,45 @@ TEST_F(Tableau, FrappeDUnNombre)
     EXPECT_EQ(e->text(), QStringLiteral("-12,8"));
 }
 
+// A cell reached by the keyboard shows its value selected: the first click
+// in it keeps the selection, so « 6,5 » replaces the value; the next click
+// places the caret. A second comma is refused aloud, never dropped unseen.
+TEST_F(Tableau, PremierClicDansUnNombrePrerempliLeRemplace)
+{
+    Monter({Colonne(QStringLiteral("Quantité"), 120, ceNombre), Colonne(QStringLiteral("PU"), 120, ceNombre)}, 2);
+    FProprio.Cellules[0][1] = QStringLiteral("0,0000");
+    FTab->AllerA(0, 0, false);
+    Touche(Qt::Key_Tab);
+    ASSERT_TRUE(FTab->EnEdition());
+    ASSERT_EQ(FTab->ColonneCourante(), 1);
+    ClicSouris(FTab, CentreCellule(0, 1));
+    QLineEdit* e = FTab->Editeur();
+    EXPECT_EQ(QApplication::focusWidget(), e);
+    EXPECT_EQ(e->selectedText(), QStringLiteral("0"));
+    QTest::keyClicks(e, QStringLiteral("6,5"));
+    EXPECT_EQ(e->text(), QStringLiteral("6,5"));
+    EXPECT_TRUE(FTab->MessageCourant().isEmpty());
+    Touche(Qt::Key_Return);
+    EXPECT_EQ(FProprio.Cellules[0][1], QStringLiteral("6,5"));
+
+    // Reached again: a first click selects, a second places the caret, and
+    // a comma typed there, where one is already, is refused with its reason.
+    FTab->AllerA(0, 1, false);
+    ClicSouris(FTab, CentreCellule(0, 1));
+    EXPECT_EQ(e->selectedText(), QStringLiteral("6,5"));
+    ClicSouris(FTab, CentreCellule(0, 1));
+    EXPECT_FALSE(e->hasSelectedText());
+    QTest::keyClick(e, Qt::Key_End);
+    QTest::keyClicks(e, QStringLiteral(","));
+    EXPECT_EQ(e->text(), QStringLiteral("6,5"));
+    EXPECT_EQ(FTab->MessageCourant(), QStringLiteral("Ce nombre a déjà sa virgule."));
+    EXPECT_TRUE(FTab->MessageAlerte());
+    // Over a selection holding the comma, the typed one replaces it.
+    e->selectAll();
+    QTest::keyClicks(e, QStringLiteral("-2,25"));
+    EXPECT_EQ(e->text(), QStringLiteral("-2,25"));
+}
+
 TEST_F(Tableau, OrdreDesEvenementsRefusEtLacher)
 {
     Monter({Colonne(QStringLiteral("Code"), 120), Colonne(QStringLiteral("Libellé"), 200)}, 3);

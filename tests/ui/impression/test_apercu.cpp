@@ -264,7 +264,7 @@ TEST_F(ApercuEssai, ArretApresTroisPages)
     EXPECT_GE(f->Vue()->NbPages(), 3);
     EXPECT_LE(f->Vue()->NbPages(), 4);
     EXPECT_EQ(f->TexteBandeau(), QString());
-    EXPECT_TRUE(LignesJournal(f).join(u'\n').contains(U("Mise en page arrêtée par l'utilisateur après 3 page(s)")));
+    EXPECT_TRUE(LignesJournal(f).join(u'\n').contains(U("Mise en page arrêtée par l'utilisateur après 3 pages")));
     EXPECT_TRUE(f->Bouton(U("imprimer"))->isEnabled());
 }
 

@@ -57,7 +57,6 @@ protected:
         ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
         LectureFondActive = false;
         Connexion().DansTransaction([] {
-            Connexion().Executer(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'Unité', 'UNITE')"));
             // VAT: the model's codes, N20 by default.
             Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO UNITES_MESURE (CODE, LIBELLE, DECIMALES) VALUES ('U', 'Unité', 0) MATCHING (CODE)"));
             Connexion().Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('LENOIR', 'CLIENT')"));

@@ -46,7 +46,6 @@ protected:
         ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
         LectureFondActive = false;
         Connexion().DansTransaction([] {
-            Connexion().Executer(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'Unité', 'UNITE')"));
             Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES ('N20', 'Normal', 20, TRUE, TRUE) MATCHING (CODE)"));
             Connexion().Executer(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, ACTIF) VALUES ('D1', 'Atelier', TRUE)"));
         });

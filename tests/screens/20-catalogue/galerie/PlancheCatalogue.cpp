@@ -133,9 +133,6 @@ TxEtatCatalogue* Ouvrir(TxVue* vue)
         Connexion().Executer(
             QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES ('N20', 'Normale', 20, TRUE, TRUE) "
                            "MATCHING (CODE)"));
-        Connexion().Executer(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'Unité', 'UNITE')"));
-        Connexion().Executer(
-            QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('PRESTATION', 'Prestation', 'PRESTATION')"));
     });
     Article("PLAQ-AV-308", "Plaquettes de frein avant 308", "PIECE", 48.5, 21.3, true);
     Article("DISQ-AV-308", "Disques de frein avant (la paire)", "PIECE", 96, 44.1, true);
@@ -422,8 +419,6 @@ std::function<void()> PlancheCompose(TxVue* vue, bool)
 {
     if (!Ouvrir(vue)->Dossier)
         return {};
-    Connexion().Executer(
-        QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('COMPOSE', 'Composé', 'COMPOSE')"));
     TxArticle kit = TxArticles::Nouveau(QStringLiteral("COMPOSE"));
     kit.Code = QStringLiteral("KIT-FREIN-308");
     kit.Libelle = QStringLiteral("Kit freinage avant 308");

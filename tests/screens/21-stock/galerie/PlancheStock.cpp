@@ -99,7 +99,6 @@ TxEtatStock* Ouvrir(TxVue* vue, bool limite)
         Connexion().Executer(
             QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES ('N20', 'Normale', 20, TRUE, TRUE) "
                            "MATCHING (CODE)"));
-        Connexion().Executer(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'Unité', 'UNITE')"));
         Connexion().Executer(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, ACTIF) VALUES ('ATELIER', 'Atelier', TRUE)"));
     });
     const int32_t depot = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_DEPOT FROM DEPOTS WHERE CODE = 'ATELIER'"), {}, 0);

@@ -204,6 +204,20 @@ QStringList Sens(const TxEcriture& e)
     return r;
 }
 
+QVector<TxFichierTransfert> TransfererLaPeriode(DateHeure du, DateHeure au)
+{
+    const TxPreparationTransfert p = TxTransfertsCompta::Preparer(du, au, false);
+    EXPECT_TRUE(p.Erreurs.isEmpty()) << p.Erreurs.join(u'\n').toStdString();
+    if (!p.PeutPartir()) {
+        ADD_FAILURE() << "le transfert ne part pas";
+        return {};
+    }
+    QStringList journaux;
+    for (const TxJournalTransfert& j : p.Journaux)
+        journaux << j.Code;
+    return TxTransfertsCompta::Fichiers(TxTransfertsCompta::Transferer(p, journaux));
+}
+
 QVector<QStringList> VerifierFec(const QByteArray& octets)
 {
     const QString texte = DepuisPageCode(octets, pcIso885915);

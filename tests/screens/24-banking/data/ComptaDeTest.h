@@ -84,6 +84,10 @@ const TxEcriture& Ecriture(const TxPreparationTransfert& p, const QString& numer
 // "D 108.00 411DUPONT", "C 90.00 706000": one text per line, in order;
 // the auxiliary account when there is one.
 QStringList Sens(const TxEcriture& e);
+// The period prepared and sent whole, every journal ticked, as « Préparer »
+// then « Transférer » do: the transfer's files, empty (the test failed) when
+// the preparation did not let it go.
+QVector<TxFichierTransfert> TransfererLaPeriode(DateHeure du, DateHeure au);
 // Every check a FEC-column file must pass without a validator: the exact
 // header, 18 fields per line, CR LF, amounts as "123,45", each entry
 // balanced. The decoded lines, header excluded.

@@ -23,7 +23,6 @@ void TestFacturesRecues::SetUp()
     Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('T20', 'TVA 20 %', 20, TRUE)"));
     Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('A20', 'Ancienne 20 %', 20, FALSE)"));
     Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('T55', 'TVA 5,5 %', 5.5, TRUE)"));
-    Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'UNITE', 'UNITE')"));
     FFournisseur = Fournisseur(QStringLiteral("PIECES69"), QStringLiteral("Pièces Auto Lyon"), QStringLiteral("732 829 320 00074"),
                                QStringLiteral("FR44732829320"));
     FFiltre = Article(QStringLiteral("FILTRE"));

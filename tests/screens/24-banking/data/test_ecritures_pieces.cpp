@@ -214,10 +214,10 @@ TEST_F(EcrituresPieces, LigneSansCompte)
     const qint64 id = Document(d);
     const QString n = Numero(id);
     const TxPreparationTransfert p = Preparer();
-    EXPECT_EQ(p.Erreurs, (QStringList{n + QStringLiteral(" : la ligne « Vidange » n'a pas de compte (son article, sa famille ou le taux de "
-                                                         "TVA T20)."),
-                                      n + QStringLiteral(" : la ligne « Filtre » n'a pas de compte (son article, sa famille ou le taux de "
-                                                         "TVA T20)."),
+    const QString ou = QStringLiteral(" n'a pas de compte : renseignez-le sur la fiche de son article ou de sa famille (onglet "
+                                      "Comptabilité), ou pour le taux de TVA T20 (Administration ▸ Taux de TVA, grille « Comptes de "
+                                      "charges et de produits »).");
+    EXPECT_EQ(p.Erreurs, (QStringList{n + QStringLiteral(" : la ligne « Vidange »") + ou, n + QStringLiteral(" : la ligne « Filtre »") + ou,
                                       n + QStringLiteral(" : pas de compte pour « Ventes ».")}));
     EXPECT_EQ(Sens(Ecriture(p, n)), (QStringList{"D 120.00 411DUPONT", "C 100.00 ?", "C 20.00 445710"}));
 }

@@ -73,7 +73,6 @@ TxDossierFe Dossier(TxVue* vue)
                        "MATCHING (CODE)"));
     Sql(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, FIN_DE_MOIS) VALUES ('30FM', '30 jours fin de "
                        "mois', 30, TRUE) MATCHING (CODE)"));
-    Sql(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'Unité', 'UNITE')"));
     d.Client = int32_t(Inserer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS, STATUT, TYPE_IDENTIFIANT, IDENTIFIANT, ASSUJETTI_TVA, "
                                               "NUMERO_TVA) VALUES ('DURAND', 'CLIENT', 'ENTREPRISE', 1, '542 107 651 00010', TRUE, "
                                               "'FR40542107651') RETURNING ID_TIERS"),

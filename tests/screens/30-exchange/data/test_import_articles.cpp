@@ -13,14 +13,6 @@ namespace {
 
 class ArticlesImport : public TestImport {
 protected:
-    void SetUp() override
-    {
-        TestImport::SetUp();
-        for (const char* t : {"UNITE", "SERIALISE", "PRESTATION", "NOMENCLATURE", "COMPOSE", "TEXTE"})
-            Ecrire(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE) VALUES (?, ?)"),
-                   {QString::fromLatin1(t), QString::fromLatin1(t)});
-    }
-
     static int32_t Id(const char* code)
     {
         return Compte(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = ?"), {QString::fromLatin1(code)});

@@ -91,7 +91,6 @@ inline void ConnecterAdministrateur()
 inline void Garnir(TxEtatEditeur* etat)
 {
     ViderListesLivrees({"CATEGORIES_VENTE", "TVA", "DEPOTS"}); // the sheets' own, none of the model's
-    Sql(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES ('UNITE', 'Unité', 'UNITE')"));
     Sql(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('N20', 'Normal', 20, TRUE)"));
     Sql(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('CENTRAL', 'Central', TRUE)"));
     Sql(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('LENOIR', 'CLIENT')"));

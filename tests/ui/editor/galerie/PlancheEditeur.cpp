@@ -100,9 +100,6 @@ std::function<void()> PlancheDevisSaisie(TxVue* vue, bool)
     TxEtatEditeur* etat = Dossier(vue);
     if (!etat->Dossier)
         return {};
-    for (const char* t : {"COMPOSE", "NOMENCLATURE"})
-        Sql(QStringLiteral("INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, COMPORTEMENT) VALUES (?, ?, ?)"),
-            {QLatin1String(t), QLatin1String(t), QLatin1String(t)});
     Sql(QStringLiteral("UPDATE OR INSERT INTO UNITES_MESURE (CODE, LIBELLE, DECIMALES) VALUES ('U', 'Unité', 0) "
                        "MATCHING (CODE)"));
     TxPreferences::Ecrire(QStringLiteral("PRIX.DECIMALES"), QStringLiteral("2"));

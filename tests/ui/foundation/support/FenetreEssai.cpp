@@ -1,5 +1,6 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -64,6 +65,13 @@ void Taper(QWidget* w, const QString& texte)
         QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+void ClicSouris(QWidget* w, const QPoint& point)
+{
+    QWidget* fenetre = w->window();
+    QTest::mouseClick(fenetre->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(fenetre, point));
+    QCoreApplication::processEvents();
 }
 
 QImage Capture(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_ARGB32); }

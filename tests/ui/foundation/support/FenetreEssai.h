@@ -35,6 +35,9 @@ public:
 // Types the text key by key as a keyboard would, accented letters included
 // (QTest::keyClicks knows ASCII only).
 void Taper(QWidget* w, const QString& texte);
+// A left click at that point of the control as the mouse gives it: through
+// its window, to the child under the pointer, which keeps it until the release.
+void ClicSouris(QWidget* w, const QPoint& point);
 
 // The control painted as on screen.
 QImage Capture(QWidget* w);

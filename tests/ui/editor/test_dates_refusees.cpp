@@ -1,0 +1,168 @@
+// The date fields of the screens that write a garage's records, on their
+// real widgets: « 32/13/2026 » typed, then the screen's save. The save is
+// refused with « Date attendue » under the field and nothing is written; the
+// date the field held before is never saved in its place.
+#include "data/catalogue/Articles.h"
+#include "data/documents/EnregistrementPiece.h"
+#include "data/lists/LectureFond.h"
+#include "data/payments/Financier.h"
+#include "data/payments/Reglements.h"
+#include "screens/21-stock/FichePieceStock.h"
+#include "screens/23-payments/Installation.h"
+#include "screens/23-payments/Paiements.h"
+#include "screens/23-payments/RemisesCheques.h"
+#include "tests/support/Outils.h"
+#include "tests/ui/editor/EditeurDeTest.h"
+#include "ui/editor/PiecesEnAttente.h"
+#include "ui/foundation/Dates.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+const QString Impossible = QStringLiteral("32/13/2026");
+
+void TaperDate(TZov_Date* d)
+{
+    ASSERT_TRUE(d);
+    d->Edit()->setFocus(Qt::OtherFocusReason);
+    d->Edit()->selectAll();
+    QTest::keyClicks(d->Edit(), Impossible);
+}
+
+TZov_Bouton* Bouton(QDialog* d, const QString& libelle)
+{
+    for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+        if (b->Libelle() == libelle)
+            return b;
+    ADD_FAILURE() << "pas de bouton " << libelle.toStdString();
+    return nullptr;
+}
+
+class DatesRefusees : public EditeurEmbarque {
+protected:
+    std::unique_ptr<TxFenetreEssai> FAutre;
+    QString FVu; // the sentence under the date field after the save
+
+    void SetUp() override
+    {
+        EditeurEmbarque::SetUp();
+        LectureFondActive = false;
+        ForcerZoneDeTravail(QRect(0, 0, 1600, 1000));
+        InstallerEcransPaiements();
+    }
+    void TearDown() override
+    {
+        FAutre.reset();
+        ForcerZoneDeTravail(QRect());
+        EditeurEmbarque::TearDown();
+    }
+    static int Nombre(const char* table) { return Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table), {}, -1); }
+    qint64 Facture()
+    {
+        TxPieceVente p = PourClient("FACCLI");
+        p.Lignes = {Ligne("ART1", 1, "100", 1)};
+        return TxPiecesVente::EnregistrerValide(p);
+    }
+    // The dialog shown as the screen shows it, the date typed and its main
+    // button clicked; then closed by the button that leaves it.
+    std::function<int(QDialog*)> DansLeDialogue(const char* champ, const QString& principal, const QString& sortie)
+    {
+        return [this, champ, principal, sortie](QDialog* d) {
+            auto* date = d->findChild<TZov_Date*>(QLatin1String(champ));
+            if (!date)
+                return int(mrNone);
+            d->setModal(true);
+            d->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+            QApplication::setActiveWindow(d);
+            TaperDate(date);
+            if (TZov_Bouton* b = Bouton(d, principal))
+                b->Cliquer();
+            EXPECT_TRUE(d->isVisible()) << "le dialogue reste ouvert";
+            FVu = date->Message();
+            if (d->isVisible())
+                if (TZov_Bouton* b = Bouton(d, sortie))
+                    b->Cliquer();
+            const int r = d->result();
+            d->hide();
+            return r;
+        };
+    }
+};
+
+TEST_F(DatesRefusees, UneDateImpossibleNEnregistreRien)
+{
+    const struct {
+        const char* Nom;
+        const char* Table;
+        std::function<void()> Essayer;
+    } cas[] = {
+        {"règlement d'une facture", "REGLEMENTS_CLIENTS",
+         [this] {
+             QVector<qint64> echeances;
+             for (const TxEcheance& e : TxEcheancier::DuDocument(Facture()))
+                 echeances << e.Id;
+             FSurDialogue = DansLeDialogue("DtReglement", QStringLiteral("Enregistrer"), QStringLiteral("Fermer"));
+             ReglerEcheances(echeances, {});
+         }},
+        {"remise de chèques", "REMISES_BANQUE",
+         [this] {
+             EcrireSql(QStringLiteral("INSERT INTO BANQUES (CODE, LIBELLE, COMPTE_COMPTABLE, JOURNAL, PAR_DEFAUT) VALUES "
+                                      "('BQ', 'Banque du port', '512000', 'BQ', TRUE)"));
+             TxReglement r = TxReglements::Nouveau(FClient);
+             r.Moyen = QStringLiteral("CHQ");
+             r.Montant = M("120");
+             TxReglements::Enregistrer(r, {});
+             FSurDialogue = DansLeDialogue("DateRemise", QStringLiteral("Remettre et imprimer"), QStringLiteral("Annuler"));
+             EXPECT_EQ(NouvelleRemise(), 0);
+         }},
+        {"document de stock", "PIECES_STOCK",
+         [this] {
+             TxArticle a = TxArticles::Nouveau(QStringLiteral("UNITE"));
+             a.Code = QStringLiteral("HUILE");
+             a.Libelle = QStringLiteral("Huile moteur");
+             a.GestionStock = true;
+             TxArticles::Enregistrer(a);
+             auto* f = new TxVueFichePieceStock;
+             f->SetCle(QStringLiteral("STOCKS.MOUVEMENTS.FICHE"));
+             FAutre = std::make_unique<TxFenetreEssai>(940, 700);
+             FAutre->Montrer(f);
+             f->Ouvrir(QStringLiteral("TYPE:ENTSTK"));
+             QString m;
+             EXPECT_TRUE(f->EcrireCellule(0, f->ColonneDe(QStringLiteral("ARTICLE")), QStringLiteral("HUILE"), m)) << m.toStdString();
+             EXPECT_TRUE(f->EcrireCellule(0, f->ColonneDe(QStringLiteral("QTE")), QStringLiteral("2"), m)) << m.toStdString();
+             TaperDate(f->DtDate());
+             EXPECT_FALSE(f->Enregistrer());
+             FVu = f->DtDate()->Message();
+         }},
+        {"devis", "PIECES_VENTE",
+         [this] {
+             TxPieceVente p = PourClient("DEVCLI");
+             p.Lignes = {Ligne("ART1", 1, "50", 1)};
+             TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.DEVIS.FICHE"), DeposerPieceEnAttente(p));
+             TaperDate(f->DtDate);
+             EXPECT_FALSE(f->Enregistrer());
+             FVu = f->DtDate->Message();
+         }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const int avant = Nombre(c.Table);
+        FVu.clear();
+        c.Essayer();
+        EXPECT_EQ(Nombre(c.Table), avant) << FMessages.join(u'\n').toStdString();
+        EXPECT_EQ(FVu, QStringLiteral("Date attendue"));
+        FSurDialogue = nullptr;
+        FMessages.clear();
+    }
+}
+
+} // namespace
