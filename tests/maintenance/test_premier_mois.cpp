@@ -42,8 +42,8 @@ class PremierMois : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TxConnexion::DefinirDossierProgramme(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")));
-        ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), FRacine.Racine() + QStringLiteral("Modele.FDB")));
+        // The model a new dossier starts from is the package's, beside the program.
+        ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), FRacine.Config().ModelePaquet()));
         const TxDossier d = TxConnexion::CreerDossier(QStringLiteral("GARAGE"), QStringLiteral("Garage du Pont"));
         Connexion().Ouvrir(TxConnexion::ParamsDossier(d.Chemin));
         P::InstallerAppuisTotaux();
@@ -58,7 +58,6 @@ protected:
         RetirerAppuisPaiements();
         P::DefinirAppuisTotaux({});
         Connexion().Fermer();
-        TxConnexion::DefinirDossierProgramme(QString());
     }
 
     static int32_t Client(const char* code, const char* nom)

@@ -185,12 +185,6 @@ protected:
         QTest::mouseClick(bouton, Qt::LeftButton);
         return FMessages;
     }
-    static QString Question(int documents, int sansAdresse)
-    {
-        return Format(U("Envoyer %d document(s) par e-mail, un message par client ? %d n'ont pas d'adresse e-mail et "
-                        "restent à imprimer."),
-                      {documents, sansAdresse});
-    }
     static QByteArray Octets(const QJsonObject& piece)
     {
         return QByteArray::fromBase64(piece[U("octets")].toString().toLatin1());
@@ -360,8 +354,10 @@ TEST_F(CourrielBoutEnBout, LesFacturesDUnTransfertPartentParLeBoutonDeLEcran)
     ASSERT_TRUE(v->BoutonCourriel()->isEnabled());
     const QStringList boites = EnvoyerParLeBouton(v->BoutonCourriel());
     ASSERT_EQ(boites.size(), 2) << boites.join(u'/').toStdString();
-    EXPECT_TRUE(boites[0].contains(Question(2, 1))) << boites[0].toStdString();
-    for (const QString& ligne : {U("1 document(s) envoyé(s) par e-mail sur 2 :"),
+    EXPECT_TRUE(boites[0].contains(U("Envoyer 2 documents par e-mail, un message par client ? 1 n'a pas d'adresse e-mail et "
+                                     "reste à imprimer.")))
+        << boites[0].toStdString();
+    for (const QString& ligne : {U("1 document envoyé par e-mail sur 2 :"),
                                  aEnvoyer + U(" (Transports Lebrun) : envoyé par e-mail à compta@lebrun.fr"),
                                  aImprimer + U(" (Garage Sans Adresse) : le client n'a pas d'adresse e-mail : à imprimer")})
         EXPECT_TRUE(boites[1].contains(ligne)) << boites[1].toStdString();
@@ -406,8 +402,10 @@ TEST_F(CourrielBoutEnBout, LesFacturesPeriodiquesPartentParLeBoutonDeLEcran)
     ASSERT_TRUE(v->BoutonCourriel()->isEnabled());
     const QStringList boites = EnvoyerParLeBouton(v->BoutonCourriel());
     ASSERT_EQ(boites.size(), 2) << boites.join(u'/').toStdString();
-    EXPECT_TRUE(boites[0].contains(Question(2, 0))) << boites[0].toStdString();
-    EXPECT_TRUE(boites[1].contains(U("2 document(s) envoyé(s) par e-mail sur 2 :"))) << boites[1].toStdString();
+    EXPECT_TRUE(boites[0].contains(U("Envoyer 2 documents par e-mail, un message par client ? 0 n'a pas d'adresse e-mail et "
+                                     "reste à imprimer.")))
+        << boites[0].toStdString();
+    EXPECT_TRUE(boites[1].contains(U("2 documents envoyés par e-mail sur 2 :"))) << boites[1].toStdString();
 
     const QVector<QJsonObject> messages = FPair->Messages();
     ASSERT_EQ(messages.size(), 2);
