@@ -3,6 +3,7 @@
 #include "report/preview/Editions.h"
 #include "report/templates/Catalogue.h"
 #include "tests/report/preview/ReglagesEssai.h"
+#include "tests/support/Texte.h"
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -15,8 +16,6 @@ using namespace zov;
 using namespace zov::report;
 
 namespace {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 QByteArray Lire(const QString& chemin)
 {

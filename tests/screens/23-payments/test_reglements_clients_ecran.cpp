@@ -149,7 +149,7 @@ TEST_F(EcranReglementsClients, EtatsEtPoses)
 {
     const int32_t client = Tiers(QStringLiteral("CRG"));
     const int32_t service = Article(QStringLiteral("SERVICE"));
-    TxEnTete e;
+    zov::test::TxEnTete e;
     e.Type = QStringLiteral("FACCLI");
     e.Numero = QStringLiteral("FA-RG1");
     e.IdTiers = client;
@@ -188,7 +188,7 @@ TEST_F(EcranReglementsClients, LibellesNomEtCredit)
     // Documents paid: the customer's own under two billing names and a blank
     // one, and another customer's, whose name never counts.
     auto echeance = [&](const char* numero, int32_t tiers, const char* nom) {
-        TxEnTete e;
+        zov::test::TxEnTete e;
         e.Numero = QString::fromLatin1(numero);
         e.IdTiers = tiers;
         const qint64 piece = Document(e, {{"100", 20, service}});

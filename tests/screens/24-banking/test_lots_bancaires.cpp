@@ -8,6 +8,7 @@
 #include "screens/24-banking/FacturesRecues.h"
 #include "screens/24-banking/LotsBancaires.h"
 #include "tests/screens/24-banking/data/SepaDeTest.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/editor/CrochetsActions.h"
@@ -29,8 +30,6 @@
 
 #include <deque>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace zov;
 using namespace zov::test;

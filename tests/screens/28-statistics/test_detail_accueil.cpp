@@ -11,6 +11,7 @@
 #include "screens/28-statistics/Graphiques.h"
 #include "tests/screens/28-statistics/data/DossierStats.h"
 #include "tests/support/Attente.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/editor/ReglesPied.h"
 #include "ui/foundation/ChoixPeriode.h"
@@ -35,8 +36,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 // Holds the background works until it is opened.
 struct TxBarriere {

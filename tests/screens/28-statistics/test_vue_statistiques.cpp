@@ -11,6 +11,7 @@
 #include "tests/screens/28-statistics/data/DossierStats.h"
 #include "tests/support/Attente.h"
 #include "tests/support/Controles.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
@@ -42,8 +43,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 qint64 PieceAchat(const QString& type, QDate date, int32_t tiers, double net, const QString& numero)
 {

@@ -17,6 +17,7 @@
 #include "screens/29-settings/data/Messagerie.h"
 #include "tests/platform/net/PairSmtp.h"
 #include "tests/support/Controles.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "data/lists/LectureFond.h"
@@ -45,8 +46,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 int Executer(const QString& programme, const QStringList& arguments, QString& sortie)
 {
