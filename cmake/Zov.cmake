@@ -31,9 +31,23 @@ endfunction()
 # it uses). The program's own folders are never grouped.
 option(ZOV_UNITE_ESSAIS "Unités des tests compilées par lots (unity build)" ON)
 set(ZOV_LOT_ESSAIS 8 CACHE STRING "Nombre d'unités de test compilées ensemble")
+# In a library of tests, only the test files go in batches: a helper another
+# runner links (a dossier of tests, a peer) stays a unit of its own, or linking
+# it would bring the tests of its batch into that runner too.
 function(zov_unite cible)
-  if(ZOV_UNITE_ESSAIS)
-    set_target_properties(${cible} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZOV_LOT_ESSAIS})
+  if(NOT ZOV_UNITE_ESSAIS)
+    return()
+  endif()
+  set_target_properties(${cible} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZOV_LOT_ESSAIS})
+  get_target_property(type ${cible} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    get_target_property(sources ${cible} SOURCES)
+    foreach(s IN LISTS sources)
+      get_filename_component(nom ${s} NAME)
+      if(NOT nom MATCHES "^test_.*\\.cpp$")
+        set_source_files_properties(${s} TARGET_DIRECTORY ${cible} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
   endif()
 endfunction()
 

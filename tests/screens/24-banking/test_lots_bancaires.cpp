@@ -211,7 +211,7 @@ TEST_P(EcranLots, LeFichierEnregistreEstLeTexteGardeEtLeRejetNeChoisitQuUnPrelev
     });
     EXPECT_TRUE(xSaisirRejetPrelevement(lot));
     EXPECT_TRUE(s.Boites.contains(QStringLiteral("Cochez le prélèvement rejeté.")));
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT X.NB_REJETS FROM (") + TxVuePrelevements::Sql() + QStringLiteral(") X")), 1);
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT X.NB_REJETS FROM (") + TxVuePrelevements::Sql() + QStringLiteral(") X")), 1);
 
     // Already cancelled: refused.
     s.Puis([](QDialog* d) {
@@ -279,7 +279,7 @@ TEST_P(EcranLots, LesMontantsAVirerEtLeRetourDUnVirement)
     });
     EXPECT_TRUE(xSaisirRetourVirement(lot));
     EXPECT_TRUE(s.Boites.contains(QStringLiteral("Le motif du retour est obligatoire.")));
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT X.REVENUS FROM (") + TxVueVirements::Sql() + QStringLiteral(") X")), 1);
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT X.REVENUS FROM (") + TxVueVirements::Sql() + QStringLiteral(") X")), 1);
 }
 
 // In the running main window: Financier ▸ Prélèvements, « Nouveau », the

@@ -318,7 +318,7 @@ TEST_F(DetailAccueil, LaMemePartDeuxFoisRendTouteLaListe)
 
 TEST_F(DetailAccueil, UneActualisationOteLaPartMaisGardeLaTranche)
 {
-    const int32_t c3 = Tiers(QStringLiteral("C003"), QStringLiteral("Transports Morel"));
+    const int32_t c3 = TiersNomme(QStringLiteral("C003"), QStringLiteral("Transports Morel"));
     const qint64 fa = Piece({.Date = F.M0, .Tiers = c3, .Net = 100, .Numero = QStringLiteral("FA8")});
     Echeance(fa, c3, F.T.addDays(-50), 120);
     TxVueDetailAccueil::OuvrirRetards(1);
@@ -396,7 +396,7 @@ TEST_F(DetailAccueil, UneLigneOuvreSonDocumentParLaCleDeSaTable)
 
 TEST_F(DetailAccueil, ClientSansDocumentEtAutresClients)
 {
-    const int32_t c3 = Tiers(QStringLiteral("C003"), QStringLiteral("Transports Morel"));
+    const int32_t c3 = TiersNomme(QStringLiteral("C003"), QStringLiteral("Transports Morel"));
     TxVueDetailAccueil::OuvrirClient(c3, F.P());
     auto* v = Vue<TxVueDetailTiers>(QStringLiteral("ACCUEIL.CLIENT#") + QString::number(c3));
     ASSERT_TRUE(v);

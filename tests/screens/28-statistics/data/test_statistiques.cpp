@@ -104,9 +104,9 @@ TEST_F(Statistiques, ParClientArticleEtRepresentant)
 TEST_F(Statistiques, RepartitionProvisoiresEtComposes)
 {
     DefinirHorlogePeriode(JourStats(2025, 3, 20));
-    const int32_t c = Tiers(QStringLiteral("C1"), QStringLiteral("Client"));
-    const int32_t r1 = Tiers(QStringLiteral("R1"), QStringLiteral("Un"), QStringLiteral("REPRESENTANT"));
-    const int32_t r2 = Tiers(QStringLiteral("R2"), QStringLiteral("Deux"), QStringLiteral("REPRESENTANT"));
+    const int32_t c = TiersNomme(QStringLiteral("C1"), QStringLiteral("Client"));
+    const int32_t r1 = TiersNomme(QStringLiteral("R1"), QStringLiteral("Un"), QStringLiteral("REPRESENTANT"));
+    const int32_t r2 = TiersNomme(QStringLiteral("R2"), QStringLiteral("Deux"), QStringLiteral("REPRESENTANT"));
     const int32_t a = Article(QStringLiteral("A"));
     const int32_t b = Article(QStringLiteral("B"));
     const int32_t k = Article(QStringLiteral("K"), {}, QStringLiteral("COMPOSE"));
