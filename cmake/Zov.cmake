@@ -24,6 +24,33 @@ function(zov_bibliotheque nom)
   endif()
 endfunction()
 
+# The tests' units are compiled a few at a time in one unit (a unity build): each
+# of them would parse again the project's headers, which the precompiled ones do
+# not hold, and the test sources make more than half of the build's compile time.
+# ZOV_UNITE_ESSAIS=OFF compiles them one by one (to check that each includes what
+# it uses). The program's own folders are never grouped.
+option(ZOV_UNITE_ESSAIS "Unités des tests compilées par lots (unity build)" ON)
+set(ZOV_LOT_ESSAIS 8 CACHE STRING "Nombre d'unités de test compilées ensemble")
+# In a library of tests, only the test files go in batches: a helper another
+# runner links (a dossier of tests, a peer) stays a unit of its own, or linking
+# it would bring the tests of its batch into that runner too.
+function(zov_unite cible)
+  if(NOT ZOV_UNITE_ESSAIS)
+    return()
+  endif()
+  set_target_properties(${cible} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZOV_LOT_ESSAIS})
+  get_target_property(type ${cible} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    get_target_property(sources ${cible} SOURCES)
+    foreach(s IN LISTS sources)
+      get_filename_component(nom ${s} NAME)
+      if(NOT nom MATCHES "^test_.*\\.cpp$")
+        set_source_files_properties(${s} TARGET_DIRECTORY ${cible} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
+endfunction()
+
 # A test folder: its .cpp files make one static library of tests, linked into one
 # runner whose cases CTest discovers one by one (so ctest -j spreads them).
 # Cases whose name holds "Serveur" need the Firebird server the test command
@@ -38,6 +65,7 @@ function(zov_tests nom)
   add_library(${nom}_cas STATIC ${sources})
   target_link_libraries(${nom}_cas PUBLIC zov_tests_support ${ARG_DEPENDS} GTest::gtest)
   zov_precompilees(${nom}_cas essais)
+  zov_unite(${nom}_cas)
   add_executable(${nom} ${PROJECT_SOURCE_DIR}/tests/support/main.cpp)
   set_target_properties(${nom} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${nom} PRIVATE -Wl,--whole-archive ${nom}_cas -Wl,--no-whole-archive)

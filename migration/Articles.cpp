@@ -166,7 +166,7 @@ public:
     QHash<QString, Monnaie> TarifBase;
     std::unique_ptr<TxInsertion> Articles;
     std::unique_ptr<TxInsertion> Garage;
-    TxCompteurs Natures;
+    TxCompteursNommes Natures;
 
 private:
     void Retenir(const QString& cle, const TxArticleRepris& article, int32_t atelier, bool peinture, const QString& ancien,

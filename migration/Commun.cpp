@@ -119,7 +119,7 @@ void TxRapport::Enregistrer(const QString& fichier) const { xEcrireLignes(fichie
 
 void TxRapport::EnregistrerResume(const QString& fichier) const { xEcrireLignes(fichier, FResume, QStringLiteral("Le résumé")); }
 
-void TxCompteurs::Ajouter(const QString& cle, int64_t n)
+void TxCompteursNommes::Ajouter(const QString& cle, int64_t n)
 {
     auto it = FValeurs.find(cle);
     if (it == FValeurs.end()) {

@@ -86,7 +86,7 @@ private:
 };
 
 // Named counters, printed in the order of their first use.
-class TxCompteurs {
+class TxCompteursNommes {
 public:
     void Ajouter(const QString& cle, int64_t n = 1);
     int64_t Valeur(const QString& cle) const { return FValeurs.value(cle, 0); }

@@ -48,7 +48,7 @@ public:
 
     TxRapport& Rapport;
     TxSource& Source;
-    TxCompteurs Nb;
+    TxCompteursNommes Nb;
     bool Appliquer = false;
     bool Demonstration = false;
     DateHeure DateReprise;

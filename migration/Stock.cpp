@@ -60,7 +60,7 @@ struct TxEtatStock {
     QHash<int32_t, double> Attendu;
     QVector<TxMvt> Mouvements;
     QHash<QString, std::deque<int64_t>> LignesPieces;
-    TxCompteurs ParType;
+    TxCompteursNommes ParType;
     int64_t NbSansStockChoisi = 0, NbNonGeresAvecStock = 0, NbInconnus = 0, NbNegatifsFinAnnee = 0;
     int64_t NbSansPiece = 0, NbMvtNonGeres = 0, NbMvtInconnus = 0, NbMvtNuls = 0, NbAcceptes = 0, NbRefuses = 0;
 

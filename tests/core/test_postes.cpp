@@ -31,9 +31,6 @@ int NbLignesSessions(TxConnexion& c)
     return n;
 }
 
-// Each check reads the database: one every 50 ms is enough.
-bool Attendre(const std::function<bool()>& condition) { return zov::test::Attendre(condition, 15000, 50); }
-
 class Postes : public zov::test::TestBase {};
 
 TEST_P(Postes, LaSessionDuPosteEstLaSienne)
@@ -243,7 +240,7 @@ TEST_P(PostesAutresProcessus, UnProgrammeArreteNeComptePlus)
                              "VALUES (CURRENT_CONNECTION, 'ATELIER2', 'Luc', '1.3.1') MATCHING (CONNEXION)"));
     ASSERT_EQ(SessionsPostes().size(), 1);
     a->Tuer();
-    ASSERT_TRUE(Attendre([] { return FenetresOuvertes().isEmpty(); }));
+    ASSERT_TRUE(zov::test::Attendre([] { return FenetresOuvertes().isEmpty(); }, 15000, 50));
     EXPECT_TRUE(SessionsPostes().isEmpty());
     QStringList hotes{QStringLiteral("reste")};
     EXPECT_EQ(AutresPostes(hotes), 0);

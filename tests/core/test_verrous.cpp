@@ -53,9 +53,6 @@ void Vieillir(int minutes, TxConnexion& c = Connexion())
     });
 }
 
-// Each check reads the database: one every 50 ms is enough.
-bool Attendre(const std::function<bool()>& condition) { return zov::test::Attendre(condition, 15000, 50); }
-
 class Verrous : public zov::test::TestBase {
 protected:
     void TearDown() override
@@ -280,7 +277,7 @@ TEST_P(VerrousAutreProcessus, UnProcessusTermineCedeSonVerrou)
     // The process ends: the lock goes to the next one who asks, whatever its age.
     Vieillir(1);
     autre.Tuer();
-    ASSERT_TRUE(Attendre([&] { return !TxVerrous::TenuAilleurs(Ecran, Cle, info); }));
+    ASSERT_TRUE(zov::test::Attendre([&] { return !TxVerrous::TenuAilleurs(Ecran, Cle, info); }, 15000, 50));
     EXPECT_TRUE(TxVerrous::Prendre(Ecran, Cle, info));
     EXPECT_EQ(LireLigne().Connexion, Connexion().IdConnexion());
 }

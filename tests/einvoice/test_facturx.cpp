@@ -20,7 +20,7 @@ using namespace zov::test;
 
 namespace {
 
-const QByteArray Cii = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+const QByteArray CiiFacture = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<rsm:CrossIndustryInvoice xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\">"
                        "<n>1</n></rsm:CrossIndustryInvoice>\n";
 const QByteArray AutreCii = "<rsm:CrossIndustryInvoice xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\">"
@@ -107,32 +107,32 @@ TEST(FacturXLecture, XmlJointSelonSesFlux)
         QByteArray Pdf;
         QByteArray Attendu;
     };
-    const QByteArray image = Flux(7, "/Type /XObject /Subtype /Image /Width 1 /Height 1", Cii);
-    const QByteArray grande = Cii + QByteArray(3 << 20, ' ');
+    const QByteArray image = Flux(7, "/Type /XObject /Subtype /Image /Width 1 /Height 1", CiiFacture);
+    const QByteArray grande = CiiFacture + QByteArray(3 << 20, ' ');
     const QVector<Cas> cas = {
         {"grand XML très compressé", PdfDe({Embarque(5, grande)}), grande},
-        {"fichier joint compressé", PdfDe({Embarque(5, Cii)}), Cii},
-        {"longueur indirecte : jusqu'à endstream, sans le saut de ligne", PdfDe({Embarque(5, Cii, " /Filter /FlateDecode", false)}), Cii},
-        {"non compressé, longueur indirecte", PdfDe({Embarque(5, Cii, "", false)}), Cii},
+        {"fichier joint compressé", PdfDe({Embarque(5, CiiFacture)}), CiiFacture},
+        {"longueur indirecte : jusqu'à endstream, sans le saut de ligne", PdfDe({Embarque(5, CiiFacture, " /Filter /FlateDecode", false)}), CiiFacture},
+        {"non compressé, longueur indirecte", PdfDe({Embarque(5, CiiFacture, "", false)}), CiiFacture},
         {"CR LF avant endstream",
-         PdfDe({"5 0 obj\n<< /Type /EmbeddedFile /Length 9 0 R >>\r\nstream\r\n" + Cii + "\r\nendstream\r\nendobj\n"}), Cii},
-        {"prédicteur : rien", PdfDe({Embarque(5, Cii, " /Filter /FlateDecode /DecodeParms << /Predictor 12 >>")}), {}},
-        {"autre filtre : rien", PdfDe({Embarque(5, Cii, " /Filter /ASCIIHexDecode")}), {}},
+         PdfDe({"5 0 obj\n<< /Type /EmbeddedFile /Length 9 0 R >>\r\nstream\r\n" + CiiFacture + "\r\nendstream\r\nendobj\n"}), CiiFacture},
+        {"prédicteur : rien", PdfDe({Embarque(5, CiiFacture, " /Filter /FlateDecode /DecodeParms << /Predictor 12 >>")}), {}},
+        {"autre filtre : rien", PdfDe({Embarque(5, CiiFacture, " /Filter /ASCIIHexDecode")}), {}},
         {"flux illisible : passé", PdfDe({Flux(5, "/Type /EmbeddedFile /Filter /FlateDecode", "pas du zlib"), Embarque(6, AutreCii)}),
          AutreCii},
-        {"deux factures jointes : la première", PdfDe({Embarque(5, Cii), Embarque(6, AutreCii)}), Cii},
+        {"deux factures jointes : la première", PdfDe({Embarque(5, CiiFacture), Embarque(6, AutreCii)}), CiiFacture},
         {"facture hors fichier joint : à défaut", PdfDe({Flux(5, "/Filter /FlateDecode", Compresser(AutreCii))}), AutreCii},
-        {"le fichier joint passe devant", PdfDe({Flux(5, "", AutreCii), Embarque(6, Cii)}), Cii},
-        {"image et flux d'objets passés", PdfDe({image, Flux(8, "/Type /ObjStm /N 1 /First 4", Cii)}), {}},
+        {"le fichier joint passe devant", PdfDe({Flux(5, "", AutreCii), Embarque(6, CiiFacture)}), CiiFacture},
+        {"image et flux d'objets passés", PdfDe({image, Flux(8, "/Type /ObjStm /N 1 /First 4", CiiFacture)}), {}},
         {"pas une facture", PdfDe({Embarque(5, "<html><body>Bonjour</body></html>")}), {}},
-        {"sans endstream", QByteArray("%PDF-1.7\n5 0 obj\n<< /Length 3 0 R >>\nstream\n") + Cii, {}},
-        {"blanc avant %PDF-", " " + PdfDe({Embarque(5, Cii)}), {}},
+        {"sans endstream", QByteArray("%PDF-1.7\n5 0 obj\n<< /Length 3 0 R >>\nstream\n") + CiiFacture, {}},
+        {"blanc avant %PDF-", " " + PdfDe({Embarque(5, CiiFacture)}), {}},
         {"sans obj : le dictionnaire depuis le troisième octet",
-         "%PDF-1.7\n<< /Type /EmbeddedFile /Length " + QByteArray::number(Cii.size()) + " >>\nstream\n" + Cii + "\nendstream\n", Cii},
+         "%PDF-1.7\n<< /Type /EmbeddedFile /Length " + QByteArray::number(CiiFacture.size()) + " >>\nstream\n" + CiiFacture + "\nendstream\n", CiiFacture},
         {"flux sans obj après une image : son dictionnaire commence après l'image",
-         PdfDe({"5 0 obj\n<< /Subtype /Image /Length 3 >>\nstream\nabc\nendstream\n<< /Length 9 0 R >>\nstream\n" + Cii
+         PdfDe({"5 0 obj\n<< /Subtype /Image /Length 3 >>\nstream\nabc\nendstream\n<< /Length 9 0 R >>\nstream\n" + CiiFacture
                 + "\nendstream\nendobj\n"}),
-         Cii},
+         CiiFacture},
         {"UBL", PdfDe({Embarque(5, "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"/>")}),
          "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"/>"},
     };
@@ -148,8 +148,8 @@ TEST(FacturXLecture, FluxSansObjetsParMilliers)
     for (int i = 0; i < 200000; ++i)
         pdf += "stream\nx\nendstream\n";
     EXPECT_TRUE(XmlJointAuPdf(pdf).isEmpty());
-    pdf += Embarque(5, Cii);
-    EXPECT_EQ(XmlJointAuPdf(pdf), Cii);
+    pdf += Embarque(5, CiiFacture);
+    EXPECT_EQ(XmlJointAuPdf(pdf), CiiFacture);
 }
 
 // A 1 MiB stream that inflates to 1 GiB, an invoice at its head, stops at
@@ -171,7 +171,7 @@ TEST(FacturXLecture, BombeDeDecompressionPasseeAuPlafond)
         sortie.resize(sortie.size() - qsizetype(z.avail_out));
         return sortie;
     };
-    QByteArray bombe = bloc(Cii, Z_FULL_FLUSH);
+    QByteArray bombe = bloc(CiiFacture, Z_FULL_FLUSH);
     const QByteArray milieu = bloc(zeros, Z_FULL_FLUSH);
     ASSERT_EQ(bloc(zeros, Z_FULL_FLUSH), milieu);
     for (int i = 0; i < 1023; ++i)
@@ -179,7 +179,7 @@ TEST(FacturXLecture, BombeDeDecompressionPasseeAuPlafond)
     bombe += bloc(zeros, Z_FINISH); // 1024 MiB of zeros in all
     deflateEnd(&z);
     // The trailer the whole content has: the stream inflates to its end.
-    uLong adler = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(Cii.constData()), uInt(Cii.size()));
+    uLong adler = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(CiiFacture.constData()), uInt(CiiFacture.size()));
     const uLong adlerZeros = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(zeros.constData()), uInt(zeros.size()));
     for (int i = 0; i < 1024; ++i)
         adler = adler32_combine(adler, adlerZeros, z_off_t(zeros.size()));
@@ -195,42 +195,42 @@ TEST(FacturXControle, MessagesDansLeurOrdre)
 {
     const QString en16931 = QStringLiteral("EN 16931");
     TxFacturXFactice bon;
-    bon.Xml = Cii;
-    EXPECT_EQ(ControlerFacturX(FacturXFactice(bon), Cii, en16931), QStringList());
+    bon.Xml = CiiFacture;
+    EXPECT_EQ(ControlerFacturX(FacturXFactice(bon), CiiFacture, en16931), QStringList());
 
-    EXPECT_EQ(ControlerFacturX(" " + FacturXFactice(bon), Cii, en16931), QStringList{QStringLiteral("Le fichier n'est pas un PDF.")});
-    EXPECT_EQ(ControlerFacturX("<rsm:CrossIndustryInvoice/>", Cii, en16931),
+    EXPECT_EQ(ControlerFacturX(" " + FacturXFactice(bon), CiiFacture, en16931), QStringList{QStringLiteral("Le fichier n'est pas un PDF.")});
+    EXPECT_EQ(ControlerFacturX("<rsm:CrossIndustryInvoice/>", CiiFacture, en16931),
               QStringList{QStringLiteral("Le fichier n'est pas un PDF.")});
 
     TxFacturXFactice v14 = bon;
     v14.Version = "%PDF-1.4";
-    EXPECT_EQ(ControlerFacturX(FacturXFactice(v14), Cii, en16931),
+    EXPECT_EQ(ControlerFacturX(FacturXFactice(v14), CiiFacture, en16931),
               QStringList{QStringLiteral("Le PDF n'est pas en version 1.7, celle du PDF/A-3.")});
 
     TxFacturXFactice compresse = bon;
     compresse.XmpCompresse = true;
-    EXPECT_EQ(ControlerFacturX(FacturXFactice(compresse), Cii, en16931),
+    EXPECT_EQ(ControlerFacturX(FacturXFactice(compresse), CiiFacture, en16931),
               (QStringList{QStringLiteral("Le PDF ne se dit pas PDF/A-3 dans ses métadonnées."),
                            QStringLiteral("Les métadonnées du PDF ne disent pas Factur-X."),
                            QStringLiteral("Les métadonnées du PDF ne disent pas le niveau EN 16931 du XML."),
                            QStringLiteral("Le schéma d'extension de Factur-X manque aux métadonnées du PDF.")}));
 
     const QString octetPourOctet = QStringLiteral("Le XML joint au PDF n'est pas, octet pour octet, la facture contrôlée.");
-    EXPECT_EQ(ControlerFacturX(FacturXFactice(bon), Cii + "\n", en16931), QStringList{octetPourOctet});
-    QByteArray unOctet = Cii;
+    EXPECT_EQ(ControlerFacturX(FacturXFactice(bon), CiiFacture + "\n", en16931), QStringList{octetPourOctet});
+    QByteArray unOctet = CiiFacture;
     unOctet[unOctet.size() - 3] = 'X';
     EXPECT_EQ(ControlerFacturX(FacturXFactice(bon), unOctet, en16931), QStringList{octetPourOctet});
 
     // MINIMUM asks the relation Data: the file of Alternative fails it, and its level.
-    EXPECT_EQ(ControlerFacturX(FacturXFactice(bon), Cii, QStringLiteral("MINIMUM")),
+    EXPECT_EQ(ControlerFacturX(FacturXFactice(bon), CiiFacture, QStringLiteral("MINIMUM")),
               (QStringList{QStringLiteral("Le XML n'est pas joint avec la relation Data."),
                            QStringLiteral("Les métadonnées du PDF ne disent pas le niveau MINIMUM du XML.")}));
     TxFacturXFactice minimum = bon;
     minimum.Profil = QStringLiteral("MINIMUM");
-    EXPECT_EQ(ControlerFacturX(FacturXFactice(minimum), Cii, QStringLiteral("MINIMUM")), QStringList());
+    EXPECT_EQ(ControlerFacturX(FacturXFactice(minimum), CiiFacture, QStringLiteral("MINIMUM")), QStringList());
 
     // No invoice at all: said once, the byte comparison not made.
-    EXPECT_EQ(ControlerFacturX(PdfDe({Objet(1, "<< /Type /Catalog >>")}, "%PDF-1.7"), Cii, en16931).value(1),
+    EXPECT_EQ(ControlerFacturX(PdfDe({Objet(1, "<< /Type /Catalog >>")}, "%PDF-1.7"), CiiFacture, en16931).value(1),
               u"Le PDF ne porte pas de facture XML.");
 }
 

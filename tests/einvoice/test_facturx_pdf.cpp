@@ -67,7 +67,7 @@ TxEcrivainPdfA Ecrivain(TxEcrivainFactice& e)
     return [&e](const report::TxDocumentRendu* d, const QString& dossier, const report::TxOptionsPdfA& o) { return e(d, dossier, o); };
 }
 
-const QByteArray Cii = "<rsm:CrossIndustryInvoice xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\"/>";
+const QByteArray CiiVide = "<rsm:CrossIndustryInvoice xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\"/>";
 
 } // namespace
 
@@ -75,7 +75,7 @@ TEST(FacturXAssemblage, OptionsDonneesAuRedacteur)
 {
     TxEcrivainFactice e;
     report::TxDocumentRendu document;
-    const QByteArray pdf = AssemblerFacturX(&document, QStringLiteral("/modeles/images"), Cii,
+    const QByteArray pdf = AssemblerFacturX(&document, QStringLiteral("/modeles/images"), CiiVide,
                                             QStringLiteral("urn:cen.eu:en16931:2017#compliant#urn:factur-x.eu:1p0:basicwl"),
                                             Identite(), Ecrivain(e));
     ASSERT_EQ(e.Appels, 1);
@@ -94,9 +94,9 @@ TEST(FacturXAssemblage, OptionsDonneesAuRedacteur)
     EXPECT_EQ(j.TypeMime, u"text/xml");
     EXPECT_EQ(j.Relation, u"Data");
     EXPECT_EQ(j.Description, u"Factur-X");
-    EXPECT_EQ(j.Octets, Cii);
+    EXPECT_EQ(j.Octets, CiiVide);
     EXPECT_TRUE(j.Date.EstVide());
-    EXPECT_EQ(ControlerFacturX(pdf, Cii, QStringLiteral("BASIC WL")), QStringList());
+    EXPECT_EQ(ControlerFacturX(pdf, CiiVide, QStringLiteral("BASIC WL")), QStringList());
 
     // One byte of XML goes in unchanged.
     AssemblerFacturX(&document, {}, "<", IdentifiantEn16931, Identite(), Ecrivain(e));
@@ -117,7 +117,7 @@ TEST(FacturXAssemblage, RefusAvantLEcriture)
               u"Factur-X demande la facture en CII.");
     EXPECT_EQ(e.Appels, 0);
     // The writer's errors pass through.
-    EXPECT_EQ(Refus<report::ExReport>([&] { AssemblerFacturX(nullptr, {}, Cii, IdentifiantEn16931, Identite()); }),
+    EXPECT_EQ(Refus<report::ExReport>([&] { AssemblerFacturX(nullptr, {}, CiiVide, IdentifiantEn16931, Identite()); }),
               u"PDF : aucun document");
 }
 
@@ -126,13 +126,13 @@ TEST(FacturXAssemblage, CrochetDeLaPasserelle)
     report::DefinirAssembleurFacturX({});
     const auto document = Document(1);
     EXPECT_FALSE(Refus<report::ExReport>([&] {
-                     report::AssemblerPdfFacturX(document.get(), {}, Cii, IdentifiantEn16931, Identite());
+                     report::AssemblerPdfFacturX(document.get(), {}, CiiVide, IdentifiantEn16931, Identite());
                  }).isEmpty());
     InstallerAssembleurFacturX();
     EXPECT_TRUE(report::AssembleurFacturXInstalle());
-    const QByteArray pdf = report::AssemblerPdfFacturX(document.get(), {}, Cii, IdentifiantEn16931, Identite());
+    const QByteArray pdf = report::AssemblerPdfFacturX(document.get(), {}, CiiVide, IdentifiantEn16931, Identite());
     report::DefinirAssembleurFacturX({});
-    EXPECT_EQ(ControlerFacturX(pdf, Cii, QStringLiteral("EN 16931")), QStringList());
+    EXPECT_EQ(ControlerFacturX(pdf, CiiVide, QStringLiteral("EN 16931")), QStringList());
 }
 
 // A validated invoice's CII in a Factur-X written by the real PDF/A writer.

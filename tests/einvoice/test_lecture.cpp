@@ -17,7 +17,7 @@ using zov::test::M;
 
 namespace {
 
-QByteArray Cii(const char* reglement, const char* avant = "")
+QByteArray CiiReglement(const char* reglement, const char* avant = "")
 {
     return QByteArray("<rsm:CrossIndustryInvoice xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\">"
                       "<rsm:SupplyChainTradeTransaction>")
@@ -127,7 +127,7 @@ TEST(Lecture, NombresEtMontants)
                         Cas{"0.00005", "0"}, Cas{"0.00015", "0.0002"}, Cas{"12,50", nullptr}, Cas{"1 000", nullptr},
                         Cas{"12.5€", nullptr}, Cas{"1e400", nullptr}, Cas{"-", nullptr}, Cas{"NaN", nullptr}}) {
         SCOPED_TRACE(c.Montant);
-        const QByteArray xml = Cii((QByteArray("<ram:SpecifiedTradeSettlementHeaderMonetarySummation><ram:GrandTotalAmount>")
+        const QByteArray xml = CiiReglement((QByteArray("<ram:SpecifiedTradeSettlementHeaderMonetarySummation><ram:GrandTotalAmount>")
                                    + c.Montant + "</ram:GrandTotalAmount></ram:SpecifiedTradeSettlementHeaderMonetarySummation>")
                                    .constData());
         if (c.Attendu) {
@@ -157,7 +157,7 @@ TEST(Lecture, DatesCii)
                         Cas{"610", "20240515", DateHeure()}}) {
         SCOPED_TRACE(c.Texte);
         const QByteArray attribut = *c.Format ? QByteArray(" format=\"") + c.Format + "\"" : QByteArray();
-        const QByteArray xml = Cii(("<ram:BillingSpecifiedPeriod><ram:StartDateTime><udt:DateTimeString" + attribut + ">" + c.Texte
+        const QByteArray xml = CiiReglement(("<ram:BillingSpecifiedPeriod><ram:StartDateTime><udt:DateTimeString" + attribut + ">" + c.Texte
                                     + "</udt:DateTimeString></ram:StartDateTime></ram:BillingSpecifiedPeriod>")
                                        .constData());
         const TxFacture f = Lue(xml);
@@ -176,7 +176,7 @@ TEST(Lecture, DatesCii)
     }
     for (const char* impossible : {"20241301", "20240230", "00000101"}) {
         SCOPED_TRACE(impossible);
-        const QByteArray xml = Cii((QByteArray("<ram:SpecifiedTradePaymentTerms><ram:DueDateDateTime><udt:DateTimeString format=\"102\">")
+        const QByteArray xml = CiiReglement((QByteArray("<ram:SpecifiedTradePaymentTerms><ram:DueDateDateTime><udt:DateTimeString format=\"102\">")
                                     + impossible + "</udt:DateTimeString></ram:DueDateDateTime></ram:SpecifiedTradePaymentTerms>")
                                        .constData());
         TxFacture f;
@@ -195,7 +195,7 @@ TEST(Lecture, DatesCii)
 
 TEST(Lecture, CodesEtParticularitesCii)
 {
-    const TxFacture f = Lue(Cii("<ram:InvoiceCurrencyCode>EUR</ram:InvoiceCurrencyCode>"
+    const TxFacture f = Lue(CiiReglement("<ram:InvoiceCurrencyCode>EUR</ram:InvoiceCurrencyCode>"
                                 "<ram:ApplicableTradeTax><ram:DueDateTypeCode>72</ram:DueDateTypeCode></ram:ApplicableTradeTax>"
                                 "<ram:SpecifiedTradeSettlementHeaderMonetarySummation>"
                                 "<ram:TaxTotalAmount currencyID=\"USD\">9.00</ram:TaxTotalAmount>"
@@ -215,7 +215,7 @@ TEST(Lecture, CodesEtParticularitesCii)
     EXPECT_EQ(f.Manques, QStringList({QStringLiteral("non lu : l'identifiant normalisé du vendeur B"),
                                       QStringLiteral("non lu : un numéro d'enregistrement fiscal du vendeur 123/456"),
                                       QStringLiteral("non lu : le total de TVA 9.00")}));
-    const TxFacture g = Lue(Cii("<ram:InvoiceCurrencyCode>EUR</ram:InvoiceCurrencyCode><ram:SpecifiedTradeSettlementHeaderMonetarySummation>"
+    const TxFacture g = Lue(CiiReglement("<ram:InvoiceCurrencyCode>EUR</ram:InvoiceCurrencyCode><ram:SpecifiedTradeSettlementHeaderMonetarySummation>"
                                 "<ram:TaxTotalAmount currencyID=\"USD\">9.00</ram:TaxTotalAmount>"
                                 "</ram:SpecifiedTradeSettlementHeaderMonetarySummation>"
                                 "<ram:PayeeTradeParty/><ram:PayeeTradeParty/>"));
@@ -319,7 +319,7 @@ TEST(Lecture, ExemplesDeLaNorme)
         const char* Dossier;
         const char* Sommes; // XPath: the totals joined by "|"
     };
-    const char* const Cii =
+    const char* const CiiReglement =
         "concat(//*[local-name()='SpecifiedTradeSettlementHeaderMonetarySummation']/*[local-name()='LineTotalAmount'],'|',"
         "//*[local-name()='SpecifiedTradeSettlementHeaderMonetarySummation']/*[local-name()='TaxBasisTotalAmount'],'|',"
         "//*[local-name()='SpecifiedTradeSettlementHeaderMonetarySummation']/*[local-name()='TaxTotalAmount']"
@@ -335,7 +335,7 @@ TEST(Lecture, ExemplesDeLaNorme)
         "/*/*[local-name()='LegalMonetaryTotal']/*[local-name()='PayableAmount'],'|',"
         "count(/*/*[local-name()='InvoiceLine' or local-name()='CreditNoteLine']))";
     int fichiers = 0;
-    for (const auto& [dossier, sommes] : {std::pair{"en16931/cii/examples", Cii}, std::pair{"en16931/ubl/examples", Ubl}}) {
+    for (const auto& [dossier, sommes] : {std::pair{"en16931/cii/examples", CiiReglement}, std::pair{"en16931/ubl/examples", Ubl}}) {
         const QDir d(zov::test::Normes() + u'/' + QString::fromLatin1(dossier));
         const QStringList noms = d.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
         ASSERT_GE(noms.size(), 10) << d.path().toStdString();

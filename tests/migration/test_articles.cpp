@@ -5,12 +5,11 @@
 #include "migration/Parametres.h"
 #include "migration/Tiers.h"
 #include "tests/migration/Reprise.h"
+#include "tests/support/Texte.h"
 
 #include <gtest/gtest.h>
 
 // Texts shown as texts when a comparison fails.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
-
 using namespace zov;
 using namespace zov::test;
 

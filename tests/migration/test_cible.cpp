@@ -8,6 +8,7 @@
 #include "tests/core/PosteDeTest.h"
 #include "tests/migration/Reprise.h"
 #include "tests/support/Outils.h"
+#include "tests/support/Sql.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-void Ecrire(const QString& sql, const QVariantList& params = {})
-{
-    Connexion().DansTransaction([&] { Connexion().Executer(sql, params); });
-}
 
 // The refusal of the checks on the prepared target, the target closed again.
 QString RefusControle(Reprise& r, TxRapport& rapport)

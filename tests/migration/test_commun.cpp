@@ -74,7 +74,7 @@ TEST(RapportReprise, EnregistrerRefuseUnCheminImpossible)
 
 TEST(CompteursReprise, OrdreDePremierUsageEtCasse)
 {
-    TxCompteurs c;
+    TxCompteursNommes c;
     c.Ajouter(QStringLiteral("b"), 2);
     c.Ajouter(QStringLiteral("a"), 1);
     c.Ajouter(QStringLiteral("b"), 3);

@@ -3,10 +3,9 @@
 #include "migration/Controles.h"
 #include "migration/Documents.h"
 #include "tests/migration/Pieces.h"
+#include "tests/support/Texte.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 using namespace zov;
 using namespace zov::test;

@@ -7,12 +7,11 @@
 #include "migration/TotauxDocuments.h"
 #include "tests/migration/Pieces.h"
 #include "tests/migration/Reprise.h"
+#include "tests/support/Texte.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 using namespace zov;
 using namespace zov::test;

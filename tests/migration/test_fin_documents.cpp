@@ -5,10 +5,9 @@
 #include "migration/EcheancesDocuments.h"
 #include "tests/migration/NumeroDeTest.h"
 #include "tests/migration/Pieces.h"
+#include "tests/support/Texte.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 using namespace zov;
 using namespace zov::test;

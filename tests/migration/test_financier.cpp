@@ -6,10 +6,9 @@
 #include "migration/FinancierReste.h"
 #include "migration/FinancierSource.h"
 #include "tests/migration/Reprise.h"
+#include "tests/support/Texte.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 using namespace zov;
 using namespace zov::test;

@@ -5,6 +5,7 @@
 #include "migration/Moteur.h"
 #include "tests/migration/Reprise.h"
 #include "tests/support/Outils.h"
+#include "tests/support/Sql.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,6 @@ const QString Titre = QStringLiteral("Zov Rorade Migration - reprise de l'ancien
 const QString Debut = QStringLiteral("  15/03/2025 14:03");
 const QString RienGarde = QStringLiteral("Rien n'a été gardé dans le dossier Zov Rorade.");
 const QString EssaiTermine = QStringLiteral("Essai terminé : tout a été annulé, le dossier est resté vide.");
-
-void Ecrire(const QString& sql, const QVariantList& params = {})
-{
-    Connexion().DansTransaction([&] { Connexion().Executer(sql, params); });
-}
 
 QString Texte(const QString& fichier)
 {

@@ -6,22 +6,11 @@
 #include "data/catalogue/Stocks.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
+#include "tests/support/Sql.h"
 
 #include <functional>
 
 namespace zov::test {
-
-inline void Ecrire(const QString& sql, const QVariantList& params = {})
-{
-    Connexion().DansTransaction([&] { Connexion().Executer(sql, params); });
-}
-
-inline int Compte(const QString& sql, const QVariantList& params = {}) { return Connexion().ScalaireEntier(sql, params, -1); }
-
-inline QString Valeur(const QString& sql, const QVariantList& params = {})
-{
-    return Connexion().ScalaireChaine(sql, params, QStringLiteral("<aucune ligne>"));
-}
 
 inline int32_t NouvelArticle(const QString& code, const QString& libelle = {})
 {

@@ -17,7 +17,7 @@ using namespace zov::test;
 
 namespace {
 
-constexpr int ParPoste = 60;
+constexpr int ParPosteEmbarque = 60;
 
 class NumerotationEmbarquee : public TestBaseEmbarquee {};
 
@@ -40,7 +40,7 @@ TEST_F(NumerotationEmbarquee, DeuxProcessusDuPosteNumerotentUneSerieSansPerteNiD
     const QString ouvertB = b.Commande(ouvrir);
     ASSERT_TRUE(ouvertB.startsWith(u"OK 0 0")) << ouvertB.toStdString();
 
-    const QString valider = QStringLiteral("valider-pieces FACCLI %1 %2 3 %3").arg(client).arg(ParPoste).arg(chemin);
+    const QString valider = QStringLiteral("valider-pieces FACCLI %1 %2 3 %3").arg(client).arg(ParPosteEmbarque).arg(chemin);
     a.Envoyer(valider);
     b.Envoyer(valider);
     int valides = 0, refus = 0;
@@ -56,9 +56,9 @@ TEST_F(NumerotationEmbarquee, DeuxProcessusDuPosteNumerotentUneSerieSansPerteNiD
     }
     a.Arreter();
     b.Arreter();
-    std::cout << "Validations : " << valides << ", refusées : " << refus << " sur " << 2 * ParPoste << std::endl;
-    EXPECT_EQ(valides + refus, 2 * ParPoste);
-    EXPECT_GT(valides, ParPoste);
+    std::cout << "Validations : " << valides << ", refusées : " << refus << " sur " << 2 * ParPosteEmbarque << std::endl;
+    EXPECT_EQ(valides + refus, 2 * ParPosteEmbarque);
+    EXPECT_GT(valides, ParPosteEmbarque);
 
     Connexion().Ouvrir(FBase->Params());
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI'")), valides);

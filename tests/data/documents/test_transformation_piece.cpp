@@ -47,7 +47,7 @@ protected:
     int32_t FComp = 0;
 };
 
-TxChoixTransformation Choix(qint64 idLigne, double quantite)
+TxChoixTransformation ChoixLigne(qint64 idLigne, double quantite)
 {
     TxChoixTransformation c;
     c.IdLigne = idLigne;
@@ -75,7 +75,7 @@ TEST_F(TransformationPiece, ResteDUnBonEtDepassementSurCommande)
     EXPECT_EQ(f.IdPieceOrigine, bl);
     EXPECT_EQ(f.NumeroOrigine, u"BL1");
     EXPECT_EQ(f.IdTiers, FClient);
-    EXPECT_EQ(Refus([&] { P::Transformer(bl, QStringLiteral("FACCLI"), {Choix(l.Id, 8)}); }),
+    EXPECT_EQ(Refus([&] { P::Transformer(bl, QStringLiteral("FACCLI"), {ChoixLigne(l.Id, 8)}); }),
               u"ART1 : il ne reste que 6 à prendre.");
 
     // An order lets a note or an invoice take more while something remains.
@@ -83,13 +83,13 @@ TEST_F(TransformationPiece, ResteDUnBonEtDepassementSurCommande)
     const TxLigneVente lc = Ligne(cde, FArt, 10);
     Prise(lc, 4);
     for (const char* cible : {"BLCLI", "FACCLI"}) {
-        const TxPieceVente t = P::Transformer(cde, QString::fromLatin1(cible), {Choix(lc.Id, 8)});
+        const TxPieceVente t = P::Transformer(cde, QString::fromLatin1(cible), {ChoixLigne(lc.Id, 8)});
         ASSERT_EQ(t.Lignes.size(), 1) << cible;
         EXPECT_DOUBLE_EQ(t.Lignes[0].Quantite, 8) << cible;
     }
     // Nothing left of the order: the rest holds again.
     Prise(lc, 10);
-    EXPECT_EQ(Refus([&] { P::Transformer(cde, QStringLiteral("FACCLI"), {Choix(lc.Id, 8)}); }),
+    EXPECT_EQ(Refus([&] { P::Transformer(cde, QStringLiteral("FACCLI"), {ChoixLigne(lc.Id, 8)}); }),
               u"ART1 : il ne reste que 0 à prendre.");
     EXPECT_EQ(Refus([&] { P::Transformer(cde, QStringLiteral("FACCLI")); }), u"Commande C1 : plus rien à transformer.");
 }
@@ -102,7 +102,7 @@ TEST_F(TransformationPiece, ComposantsSuiventLeurParent)
     const TxLigneVente c2 = Ligne(cde, FComp, 6, nullptr, "ARTICLE", parent.Ordre);
     const TxLigneVente autre = Ligne(cde, FComp, 3);
 
-    const TxPieceVente moitie = P::Transformer(cde, QStringLiteral("BLCLI"), {Choix(parent.Id, 1), Choix(autre.Id, 3)});
+    const TxPieceVente moitie = P::Transformer(cde, QStringLiteral("BLCLI"), {ChoixLigne(parent.Id, 1), ChoixLigne(autre.Id, 3)});
     ASSERT_EQ(moitie.Lignes.size(), 4);
     EXPECT_DOUBLE_EQ(moitie.Lignes[0].Quantite, 1);
     EXPECT_DOUBLE_EQ(moitie.Lignes[1].Quantite, 2);
@@ -114,7 +114,7 @@ TEST_F(TransformationPiece, ComposantsSuiventLeurParent)
     EXPECT_EQ(moitie.Lignes[3].IdLigneOrigine, autre.Id);
 
     // The parent not taken: its components go with it.
-    const TxPieceVente sans = P::Transformer(cde, QStringLiteral("BLCLI"), {Choix(autre.Id, 1)});
+    const TxPieceVente sans = P::Transformer(cde, QStringLiteral("BLCLI"), {ChoixLigne(autre.Id, 1)});
     ASSERT_EQ(sans.Lignes.size(), 1);
     EXPECT_EQ(sans.Lignes[0].IdLigneOrigine, autre.Id);
     EXPECT_EQ(sans.Lignes[0].Ordre, 1);
@@ -133,7 +133,7 @@ TEST_F(TransformationPiece, SecondeFactureSansPortNiFraisMaisAvecRemiseDePied)
     Ecrire(QStringLiteral("INSERT INTO PIECES_VENTE_INGREDIENTS (ID_PIECE, RANG, PLAFONDS_PROPRES, PLAFOND_MIN, PLAFOND_MAX, "
                           "MONTANT_CALCULE, MONTANT) VALUES (?, 0, TRUE, 5, 80, 0, 0)"),
            {cde});
-    const TxPieceVente premiere = P::Transformer(cde, QStringLiteral("FACCLI"), {Choix(l1.Id, 4)});
+    const TxPieceVente premiere = P::Transformer(cde, QStringLiteral("FACCLI"), {ChoixLigne(l1.Id, 4)});
     EXPECT_EQ(premiere.PortHt, M("15"));
     EXPECT_EQ(premiere.FraisHt, M("5"));
     EXPECT_EQ(premiere.Libres[0].Libelle, u"Emballage");
@@ -357,7 +357,7 @@ TEST_F(TransformationPiece, PriseValideePuisSolde)
     const qint64 id = P::EnregistrerValide(cde);
     const qint64 ligne = cde.Lignes[0].Id;
 
-    TxPieceVente f = P::Transformer(id, QStringLiteral("FACCLI"), {Choix(ligne, 4)});
+    TxPieceVente f = P::Transformer(id, QStringLiteral("FACCLI"), {ChoixLigne(ligne, 4)});
     EXPECT_EQ(f.PortHt, M("12"));
     P::EnregistrerValide(f);
     EXPECT_EQ(Etat(id), u"TRANSFORME");

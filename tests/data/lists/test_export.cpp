@@ -42,7 +42,7 @@ QString RefusBase(const std::function<void()>& f) { return Refus<Exception>(f); 
 
 // Literal rows, so no table is needed: a key, a text, a number, a date and
 // a timestamp; NULLs in every kind.
-const QString Base = QStringLiteral(
+const QString BaseExport = QStringLiteral(
     "SELECT CAST(1 AS INTEGER) AS ID, CAST('a;b' AS VARCHAR(40)) AS T, CAST(2.5 AS DOUBLE PRECISION) AS D, "
     "DATE '2026-10-15' AS J, TIMESTAMP '2026-10-15 08:30:05' AS H FROM RDB$DATABASE UNION ALL "
     "SELECT 2, CAST('dit \"oui\"' AS VARCHAR(40)), CAST(1234.5 AS DOUBLE PRECISION), CAST(NULL AS DATE), "
@@ -58,7 +58,7 @@ class Export : public TestBaseEmbarquee {
 protected:
     static std::unique_ptr<TxSourceListe> Source()
     {
-        auto s = std::make_unique<TxSourceListe>(Base, QStringLiteral("ID"));
+        auto s = std::make_unique<TxSourceListe>(BaseExport, QStringLiteral("ID"));
         s->AjouterColonne(QStringLiteral("T"), QStringLiteral("Texte"), tcTexte, 100);
         s->AjouterColonne(QStringLiteral("ID"), QStringLiteral("Clé"), tcEntier, 40);
         s->AjouterColonne(QStringLiteral("D"), QStringLiteral("Nombre"), tcDecimal, 60);
@@ -166,7 +166,7 @@ TEST_F(Export, ClasseurOuvertParOpenpyxl)
 {
     const QString python = QStringLiteral("/usr/bin/python3");
     EXIGER_CONTROLE(QProcess::execute(python, {"-c", "import openpyxl"}) == 0, "python3-openpyxl");
-    auto s = std::make_unique<TxSourceListe>(Base, QStringLiteral("ID"));
+    auto s = std::make_unique<TxSourceListe>(BaseExport, QStringLiteral("ID"));
     s->AjouterColonne(QStringLiteral("ID"), QStringLiteral("N°"), tcEntier, 20);
     s->AjouterColonne(QStringLiteral("D"), QStringLiteral("Prix & remise"), tcDecimal, 100);
     s->AjouterColonne(QStringLiteral("J"), QStringLiteral("Jour"), tcDate, 700);

@@ -13,7 +13,7 @@ using namespace zov::test;
 
 namespace {
 
-const QString Base = QStringLiteral("SELECT ID_JOURNAL, ID_CIBLE, LIBELLE_CIBLE FROM JOURNAL_AUDIT WHERE ACTION = 'TEST'");
+const QString BaseJournal = QStringLiteral("SELECT ID_JOURNAL, ID_CIBLE, LIBELLE_CIBLE FROM JOURNAL_AUDIT WHERE ACTION = 'TEST'");
 
 class Lecture : public TestBaseEmbarquee {
 protected:
@@ -40,7 +40,7 @@ protected:
         });
     }
 
-    static std::unique_ptr<TxSourceListe> Source(const QString& base = Base, const QString& cle = QStringLiteral("ID_JOURNAL"))
+    static std::unique_ptr<TxSourceListe> Source(const QString& base = BaseJournal, const QString& cle = QStringLiteral("ID_JOURNAL"))
     {
         auto s = std::make_unique<TxSourceListe>(base, cle);
         s->AjouterColonne(QStringLiteral("LIBELLE_CIBLE"), QStringLiteral("Libellé"), tcTexte, 100);
@@ -124,7 +124,7 @@ TEST_F(Lecture, ChaqueLigneDeChaquePageASesValeurs)
     for (const bool texte : {false, true}) {
         const QString base = texte ? QStringLiteral("SELECT 'K' || ID_JOURNAL AS CLE, ID_CIBLE, LIBELLE_CIBLE FROM "
                                                     "JOURNAL_AUDIT WHERE ACTION = 'TEST'")
-                                   : Base;
+                                   : BaseJournal;
         for (const int n : {1, 24, 25, 26, 199, 200, 201, 437}) {
             SCOPED_TRACE(QStringLiteral("%1 lignes, clé %2").arg(n).arg(texte ? "texte" : "entière").toStdString());
             auto s = Source(base, texte ? QStringLiteral("CLE") : QStringLiteral("ID_JOURNAL"));
@@ -250,7 +250,7 @@ TEST_F(Lecture, PageRelueVoitLesChangementsValides)
 TEST_F(Lecture, SansColonneAucunePage)
 {
     Remplir(3);
-    TxSourceListe s(Base, QStringLiteral("ID_JOURNAL"));
+    TxSourceListe s(BaseJournal, QStringLiteral("ID_JOURNAL"));
     s.AjouterColonne(QStringLiteral("ID_CIBLE"), QStringLiteral("Cible"), tcEntier, 60)->Visible = false;
     s.Recharger();
     EXPECT_EQ(s.NbLignes(), 3);
@@ -405,7 +405,7 @@ TEST_P(LectureModes, PartielleEtConditionLibre)
                                             "INSERT INTO JOURNAL_AUDIT (ID_JOURNAL, ACTION, ID_CIBLE, LIBELLE_CIBLE) "
                                             "VALUES (:I, 'TEST', :I, 'Abc' || :I); I = I + 1; END END"));
     });
-    TxSourceListe s(Base, QStringLiteral("ID_JOURNAL"));
+    TxSourceListe s(BaseJournal, QStringLiteral("ID_JOURNAL"));
     s.AjouterColonne(QStringLiteral("LIBELLE_CIBLE"), QStringLiteral("Libellé"), tcTexte, 100);
     s.DefinirRequete(QStringLiteral("MOD(ID_CIBLE, 2) = 0"));
     s.Recharger(1000);

@@ -16,7 +16,7 @@ using namespace zov::test;
 
 namespace {
 
-const QString Base = QStringLiteral("SELECT ID_JOURNAL, ID_CIBLE, LIBELLE_CIBLE FROM JOURNAL_AUDIT WHERE ACTION = 'TEST'");
+const QString BaseJournalFond = QStringLiteral("SELECT ID_JOURNAL, ID_CIBLE, LIBELLE_CIBLE FROM JOURNAL_AUDIT WHERE ACTION = 'TEST'");
 // Long enough to be still running whenever the test abandons it.
 const QString Longue = QStringLiteral("SELECT COUNT(*) AS N FROM RDB$RELATION_FIELDS A CROSS JOIN RDB$RELATION_FIELDS B "
                                       "CROSS JOIN RDB$RELATION_FIELDS C CROSS JOIN RDB$RELATION_FIELDS D");
@@ -51,7 +51,7 @@ protected:
 
     static std::unique_ptr<TxSourceListe> Source()
     {
-        auto s = std::make_unique<TxSourceListe>(Base, QStringLiteral("ID_JOURNAL"));
+        auto s = std::make_unique<TxSourceListe>(BaseJournalFond, QStringLiteral("ID_JOURNAL"));
         s->AjouterColonne(QStringLiteral("LIBELLE_CIBLE"), QStringLiteral("Libellé"), tcTexte, 100);
         s->AjouterColonne(QStringLiteral("ID_CIBLE"), QStringLiteral("Cible"), tcEntier, 60);
         s->DefinirTri({{QStringLiteral("ID_CIBLE"), stDecroissant}});

@@ -6,11 +6,11 @@ using namespace zov;
 
 namespace {
 
-const QString Base = QStringLiteral("SELECT ID_VILLE, NOM, CP FROM VILLES");
+const QString BaseVilles = QStringLiteral("SELECT ID_VILLE, NOM, CP FROM VILLES");
 
 std::unique_ptr<TxSourceListe> Villes()
 {
-    auto s = std::make_unique<TxSourceListe>(Base, QStringLiteral("ID_VILLE"));
+    auto s = std::make_unique<TxSourceListe>(BaseVilles, QStringLiteral("ID_VILLE"));
     s->AjouterColonne(QStringLiteral("NOM"), QStringLiteral("Nom"), tcTexte, 200);
     s->AjouterColonne(QStringLiteral("CP"), QStringLiteral("Code postal"), tcTexte, 80);
     s->AjouterColonne(QStringLiteral("ID_VILLE"), QStringLiteral("N°"), tcEntier, 60);
@@ -26,7 +26,7 @@ QString Cles(const TxSourceListe& s)
 TEST(SourceSql, RequeteDesClesSansFiltreNiTri)
 {
     auto s = Villes();
-    EXPECT_EQ(Cles(*s), QStringLiteral("SELECT ID_VILLE FROM (%1) X ORDER BY ID_VILLE").arg(Base));
+    EXPECT_EQ(Cles(*s), QStringLiteral("SELECT ID_VILLE FROM (%1) X ORDER BY ID_VILLE").arg(BaseVilles));
 }
 
 TEST(SourceSql, DepartageParLaCle)
@@ -115,7 +115,7 @@ TEST(SourceSql, CriteresEtConditionLibre)
     const TxSelectionListe sel = s->Selection({});
     EXPECT_EQ(sel.Requete(), QStringLiteral("SELECT * FROM (%1) X WHERE NOM STARTING WITH CAST('dur' AS VARCHAR(255)) AND "
                                             "(CP LIKE '75%') ORDER BY ID_VILLE")
-                                 .arg(Base));
+                                 .arg(BaseVilles));
     s->DefinirRequete({});
     s->Colonne(QStringLiteral("NOM"))->Filtre.clear();
     EXPECT_EQ(s->Selection({}).Condition(), QStringLiteral("1 = 1"));
@@ -132,12 +132,12 @@ TEST(SourceSql, IndexDeMots)
               QStringLiteral("SELECT ID_VILLE FROM (SELECT DISTINCT C FROM (SELECT ID FROM MOTS WHERE MOT = 'dur') AS K0 (C)) AS K1 "
                              "(K_CLE1) JOIN (%1) X ON X.ID_VILLE = K1.K_CLE1 WHERE NOM LIKE CAST(? AS VARCHAR(255)) ESCAPE '\\' "
                              "AND ID_VILLE IN (SELECT ID FROM MOTS WHERE MOT = 'dur') ORDER BY ID_VILLE")
-                  .arg(Base));
+                  .arg(BaseVilles));
     // A failing word index counts as none.
     nom->MotsDuFiltre = [](const QString&) -> QString { throw EZov(QStringLiteral("index absent")); };
     EXPECT_EQ(s->RequeteCles(v), QStringLiteral("SELECT ID_VILLE FROM (%1) X WHERE NOM LIKE CAST(? AS VARCHAR(255)) ESCAPE '\\' "
                                                 "ORDER BY ID_VILLE")
-                                     .arg(Base));
+                                     .arg(BaseVilles));
 }
 
 TEST(SourceSql, LegereQuandToutSuffit)
@@ -148,7 +148,7 @@ TEST(SourceSql, LegereQuandToutSuffit)
     s->DefinirTri({{QStringLiteral("cp"), stCroissant}});
     EXPECT_TRUE(Cles(*s).contains(QStringLiteral("(SELECT ID_VILLE, CP FROM VILLES) X")));
     s->Colonne(QStringLiteral("NOM"))->Filtre = QStringLiteral("a");
-    EXPECT_TRUE(Cles(*s).contains(QStringLiteral("(%1) X").arg(Base)));
+    EXPECT_TRUE(Cles(*s).contains(QStringLiteral("(%1) X").arg(BaseVilles)));
 }
 
 TEST(SourceSql, ColonnesChargeesEtLues)

@@ -12,7 +12,7 @@ using namespace zov::test;
 
 namespace {
 
-const QString Base = QStringLiteral(
+const QString BaseTotaux = QStringLiteral(
     "SELECT ID_JOURNAL, POSTE, CLE_FONCTION, ID_CIBLE, ID_PARENT, CAST(HORODATAGE AS DATE) AS JOUR "
     "FROM JOURNAL_AUDIT WHERE ACTION = 'TEST'");
 
@@ -48,7 +48,7 @@ protected:
 
     static std::unique_ptr<TxSourceListe> Source()
     {
-        auto s = std::make_unique<TxSourceListe>(Base, QStringLiteral("ID_JOURNAL"));
+        auto s = std::make_unique<TxSourceListe>(BaseTotaux, QStringLiteral("ID_JOURNAL"));
         s->AjouterColonne(QStringLiteral("POSTE"), QStringLiteral("Poste"), tcTexte, 100);
         s->AjouterColonne(QStringLiteral("CLE_FONCTION"), QStringLiteral("Fonction"), tcTexte, 100);
         s->AjouterColonne(QStringLiteral("ID_CIBLE"), QStringLiteral("Cible"), tcEntier, 60)->Totalisable = true;

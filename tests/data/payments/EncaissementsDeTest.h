@@ -7,7 +7,7 @@
 namespace zov::test {
 
 // An article of that nature ("SERVICE", "BIEN", empty) and article type.
-inline int32_t Article(const QString& nature, const QString& type = QStringLiteral("ARTICLE"))
+inline int32_t ArticleDeNature(const QString& nature, const QString& type = QStringLiteral("ARTICLE"))
 {
     int32_t id = 0;
     Connexion().DansTransaction([&] {

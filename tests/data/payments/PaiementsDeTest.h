@@ -4,6 +4,7 @@
 #include "core/Connexion.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
+#include "tests/support/Sql.h"
 
 #include <QDate>
 
@@ -120,17 +121,11 @@ inline DateHeure JourLu(const QString& sql, const QVariantList& v)
     return q->Ouvrir() ? q->Champ(0).Date().SansHeure() : DateHeure();
 }
 
-// A write of the test itself, committed at once.
-inline void Ecrire(const QString& sql, const QVariantList& v = {})
-{
-    Connexion().DansTransaction([&] { Connexion().Executer(sql, v); });
-}
-
 // A 64-bit id as a query parameter.
 inline QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
 
 // The first column of the first row as an integer, -1 for no row.
-inline qint64 Valeur(const QString& sql, const QVariantList& v = {})
+inline qint64 ValeurEntiere(const QString& sql, const QVariantList& v = {})
 {
     auto q = Connexion().Requete(sql);
     q->LierPositions(v);

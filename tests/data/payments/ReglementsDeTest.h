@@ -40,7 +40,7 @@ inline qint64 ReglementEcrit(const TxReglementEcrit& r)
     return id;
 }
 
-inline qint64 Compte(const QString& sql, const QVariantList& v = {})
+inline qint64 Entier64Lu(const QString& sql, const QVariantList& v = {})
 {
     return Connexion().ScalaireInt64(sql, v, -1);
 }

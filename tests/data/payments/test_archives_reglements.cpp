@@ -23,7 +23,7 @@ protected:
     }
     qint64 Annee(int annee)
     {
-        return Compte(QStringLiteral("SELECT ID_CLOTURE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE' AND DU = ?"),
+        return Entier64Lu(QStringLiteral("SELECT ID_CLOTURE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE' AND DU = ?"),
                       {QDate(annee, 1, 1)});
     }
     QString Archive(int annee) { return TxArchivesReglements::Texte(TxArchivesReglements::DeCloture(Annee(annee)).Id); }
@@ -37,7 +37,7 @@ protected:
         const qint64 piece = Piece(e);
         Ecrire(QStringLiteral("INSERT INTO PIECES_VENTE_ECHEANCES (ID_PIECE, NUMERO, ID_TIERS, MONTANT) VALUES (?, 1, ?, ?)"),
                {Id64(piece), FClient, QVariant::fromValue(M(montant))});
-        return Compte(QStringLiteral("SELECT MAX(ID_ECHEANCE) FROM PIECES_VENTE_ECHEANCES"));
+        return Entier64Lu(QStringLiteral("SELECT MAX(ID_ECHEANCE) FROM PIECES_VENTE_ECHEANCES"));
     }
 
     int32_t FClient = 0;
@@ -188,10 +188,10 @@ TEST_F(ArchivesReglements, SeuleUneClotureDAnneeExistanteAUneArchive)
     r.Date = J(2023, 5, 5);
     ReglementEcrit(r);
     TxClotures::CloturerAnnee(2023, J(2025, 1, 10));
-    const qint64 mois = Compte(QStringLiteral("SELECT MIN(ID_CLOTURE) FROM CLOTURES_REGLEMENTS"));
+    const qint64 mois = Entier64Lu(QStringLiteral("SELECT MIN(ID_CLOTURE) FROM CLOTURES_REGLEMENTS"));
     EXPECT_EQ(Refus([] { TxArchivesReglements::Ecrire(999999); }), u"La clôture 999999 n'existe pas.");
     EXPECT_EQ(Refus([&] { TxArchivesReglements::Ecrire(mois); }), u"Seule une clôture d'année a une archive.");
-    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS")), 0);
+    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS")), 0);
     EXPECT_FALSE(TxArchivesReglements::DeCloture(mois).Existant);
     EXPECT_EQ(TxArchivesReglements::Texte(424242), u"");
 }

@@ -38,11 +38,11 @@ protected:
     }
     static qint64 NbClotures(const char* nature)
     {
-        return Compte(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE NATURE = ?"), {QString::fromLatin1(nature)});
+        return Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE NATURE = ?"), {QString::fromLatin1(nature)});
     }
     static qint64 IdMois(int a, int m)
     {
-        return Compte(QStringLiteral("SELECT ID_CLOTURE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'MOIS' AND DU = ?"), {QDate(a, m, 1)});
+        return Entier64Lu(QStringLiteral("SELECT ID_CLOTURE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'MOIS' AND DU = ?"), {QDate(a, m, 1)});
     }
     static QString Geste(qint64 id)
     {
@@ -101,7 +101,7 @@ TEST_P(Clotures, LeRattrapageClotureLesAnneesDuesUneParUne)
     EXPECT_EQ(Geste(valide), u"REMISE");
     EXPECT_EQ(Geste(suivant), u"");
     EXPECT_EQ(TxClotures::DernierMoisClos(), J(2023, 12, 31));
-    EXPECT_EQ(Compte(QStringLiteral("SELECT NB FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE'")), 2);
+    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT NB FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE'")), 2);
     EXPECT_EQ(Connexion().ScalaireDevise(QStringLiteral("SELECT TOTAL FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE'"), {}, {}),
               M("150.5"));
 
@@ -115,8 +115,8 @@ TEST_P(Clotures, LeRattrapageClotureLesAnneesDuesUneParUne)
               M("230.5"));
     // A second run the same day closes and writes nothing.
     EXPECT_EQ(TxClotures::Rattraper(J(2025, 2, 1)), 0);
-    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS")), 24);
-    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS")), 2);
+    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS")), 24);
+    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS")), 2);
 
     const TxVerificationClotures v = TxClotures::Verifier();
     EXPECT_TRUE(v.Intacte()) << v.Raison.toStdString();
@@ -131,7 +131,7 @@ TEST_P(Clotures, UneAnneeSansArchiveLaRecoitAuRattrapageSuivant)
     EXPECT_FALSE(TxArchivesReglements::DeCloture(annee).Existant);
     EXPECT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 0);
     EXPECT_TRUE(TxArchivesReglements::DeCloture(annee).Existant);
-    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS")), 3);
+    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS")), 3);
 }
 
 TEST_P(Clotures, SansReglementRienNeSeCloture)
@@ -141,7 +141,7 @@ TEST_P(Clotures, SansReglementRienNeSeCloture)
     DateHeure au;
     EXPECT_FALSE(TxClotures::ProchainMois(du, au, J(2025, 6, 1)));
     EXPECT_TRUE(du.EstVide() && au.EstVide());
-    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS")), 0);
+    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS")), 0);
 }
 
 TEST_P(Clotures, LesAnneesNonFiniesOuDejaClosesSontRefusees)
@@ -173,7 +173,7 @@ TEST_P(Clotures, LesMoisSansReglementSeCloturentAussi)
     EXPECT_EQ(TxClotures::Rattraper(J(2025, 3, 1)), 3);
     // November 2022 to December 2024 without a gap.
     EXPECT_EQ(NbClotures("MOIS"), 26);
-    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE NATURE = 'MOIS' AND NB = 0")), 24);
+    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE NATURE = 'MOIS' AND NB = 0")), 24);
     EXPECT_TRUE(TxClotures::Verifier().Intacte());
 }
 
@@ -315,7 +315,7 @@ TEST_P(Clotures, DeuxPostesQuiCloturentLaMemeAnneeNeLaCloturentQuUneFois)
     EXPECT_EQ(NbClotures("MOIS"), 1);
     EXPECT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 1);
     EXPECT_EQ(NbClotures("MOIS"), 10);
-    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS")), 1);
+    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS")), 1);
     EXPECT_TRUE(TxClotures::Verifier().Intacte());
 }
 
@@ -332,7 +332,7 @@ TEST_P(Clotures, DeuxPostesQuiEcriventLaMemeArchiveNEnGardentQuUne)
         n = TxClotures::Rattraper(J(2025, 1, 10));
     });
     EXPECT_EQ(n, 0);
-    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS")), 1);
+    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS")), 1);
     EXPECT_EQ(TexteLu(QStringLiteral("SELECT FICHIER FROM ARCHIVES_REGLEMENTS")), u"ailleurs");
 }
 
@@ -353,7 +353,7 @@ TEST_P(Clotures, UnReglementEcritPendantUneClotureNeSeGlissePasDansSaPeriode)
             return annee ? TxClotures::CloturerAnnee(2023, J(2025, 1, 10)) : TxClotures::CloturerMois(J(2023, 3, 1));
         };
         const auto periode = [&] {
-            return Compte(QStringLiteral("SELECT NB FROM CLOTURES_REGLEMENTS WHERE NATURE = ? AND DU = ?"),
+            return Entier64Lu(QStringLiteral("SELECT NB FROM CLOTURES_REGLEMENTS WHERE NATURE = ? AND DU = ?"),
                           {annee ? QStringLiteral("ANNEE") : QStringLiteral("MOIS"), QDate(2023, annee ? 1 : 3, 1)});
         };
 
@@ -362,7 +362,7 @@ TEST_P(Clotures, UnReglementEcritPendantUneClotureNeSeGlissePasDansSaPeriode)
         auto autre = AutrePoste();
         ReglementAilleurs(*autre, J(2023, 3, 20));
         EXPECT_EQ(cloturer(), 0);
-        EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS")), 0);
+        EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS")), 0);
         autre->Transaction().Valider();
         EXPECT_GT(cloturer(), 0);
         EXPECT_EQ(periode(), 2);
@@ -398,7 +398,7 @@ TEST_P(Clotures, UnReglementSurLeJetonDUnAutreNEstPasPrisPourUneCloture)
 {
     const QString enCours = QStringLiteral("Une clôture des règlements est en cours sur un autre poste : ce règlement n'a pas "
                                            "été enregistré. Réessayez une fois la clôture finie.");
-    const qint64 jeton = Compte(QStringLiteral("SELECT MOD(CURRENT_CONNECTION, 32) FROM RDB$DATABASE"));
+    const qint64 jeton = Entier64Lu(QStringLiteral("SELECT MOD(CURRENT_CONNECTION, 32) FROM RDB$DATABASE"));
     const auto tenir = [](TxConnexion& c, const QString& condition) {
         auto q = c.Requete(QStringLiteral("SELECT JETON FROM CLOTURES_REGLEMENTS_JETONS %1 WITH LOCK").arg(condition));
         int n = 0;
@@ -423,7 +423,7 @@ TEST_P(Clotures, UnReglementSurLeJetonDUnAutreNEstPasPrisPourUneCloture)
     EXPECT_EQ(refus(), enCours);
     autre->Transaction().Valider();
     EXPECT_EQ(refus(), u"");
-    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 2);
+    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 2);
     autre->Fermer();
 }
 
@@ -481,7 +481,7 @@ TEST_P(Clotures, LaDerniereClotureOuArchiveSupprimeeSeVoitEtSonMoisResteClos)
         Reglement("10", J(2023, 3, 15));
         Reglement("20", J(2023, 12, 15), QStringLiteral("VALIDATION"));
         ASSERT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 1);
-        const qint64 annee = Compte(QStringLiteral("SELECT ID_CLOTURE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE'"));
+        const qint64 annee = Entier64Lu(QStringLiteral("SELECT ID_CLOTURE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE'"));
         ASSERT_TRUE(TxClotures::Verifier().Intacte());
         SansFigees();
         k.Alterer();
@@ -538,7 +538,7 @@ TEST_P(Clotures, LAncreDeLaChaineNeSePoseQueCommeUnePurge)
     ASSERT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 1);
     TxReglements::Valider({suivant}, QStringLiteral("VALIDATION"));
     const QString empreinte2 = TexteLu(QStringLiteral("SELECT EMPREINTE FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE = 2"));
-    const qint64 id2 = Compte(QStringLiteral("SELECT ID_REGLEMENT FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE = 2"));
+    const qint64 id2 = Entier64Lu(QStringLiteral("SELECT ID_REGLEMENT FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE = 2"));
     const QString ancre = QStringLiteral(
         "UPDATE REGLEMENTS_CLIENTS_CHAINE SET ANCRE_ORDRE = ?, ANCRE_ID = ?, ANCRE_NUMERO = ?, ANCRE_EMPREINTE = ?, "
         "ANCRE_AU = MAXVALUE(COALESCE(ANCRE_AU, CAST(? AS DATE)), CAST(? AS DATE)), ANCRE_CUMUL = ANCRE_CUMUL + ? WHERE UN = 1");
@@ -595,7 +595,7 @@ TEST_P(CloturesDeuxPostes, UnAutreProcessusQuiClotureLAnneeLaGardePourLui)
                                              "'2023-03-31')")),
               u"OK 1");
     EXPECT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 0);
-    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS")), 0);
+    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS")), 0);
     EXPECT_EQ(poste.Valider(n), u"OK");
     EXPECT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 1);
     EXPECT_EQ(NbClotures("MOIS"), 10);
@@ -627,7 +627,7 @@ TEST_P(CloturesDeuxPostes, UnReglementDUnAutreProcessusPendantUneClotureAttendOu
             EXPECT_EQ(cloturer(), 0);
             EXPECT_EQ(poste.Valider(n), u"OK");
             EXPECT_GT(cloturer(), 0);
-            EXPECT_EQ(Compte(QStringLiteral("SELECT MAX(NB) FROM CLOTURES_REGLEMENTS")), 2);
+            EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT MAX(NB) FROM CLOTURES_REGLEMENTS")), 2);
         }
 
         // The closure first: the payment is refused, whatever its month.
@@ -649,7 +649,7 @@ TEST_P(CloturesDeuxPostes, UnReglementDUnAutreProcessusPendantUneClotureAttendOu
         }
         EXPECT_TRUE(poste.Sql(m, inserer("2023-03-21")).contains(u"mois clos"));
         EXPECT_EQ(poste.Sql(m, inserer("2024-02-01")), u"OK 1");
-        EXPECT_EQ(Compte(QStringLiteral("SELECT MAX(NB) FROM CLOTURES_REGLEMENTS")), 1);
+        EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT MAX(NB) FROM CLOTURES_REGLEMENTS")), 1);
         const TxVerificationClotures v = TxClotures::Verifier();
         EXPECT_TRUE(v.Intacte()) << v.Raison.toStdString();
     }

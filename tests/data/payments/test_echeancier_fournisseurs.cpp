@@ -7,7 +7,7 @@ namespace {
 
 using EcheancierFournisseurs = TestBaseEmbarquee;
 
-QVector<TxEcheance> Generees(qint64 id)
+QVector<TxEcheance> GenereesFournisseur(qint64 id)
 {
     Connexion().DansTransaction([&] { TxEcheancierFournisseurs::Generer(id); });
     return TxEcheancierFournisseurs::DuDocument(id);
@@ -30,7 +30,7 @@ TEST_F(EcheancierFournisseurs, DepuisLaDateDuDocumentFournisseur)
     TxEnTete e = Facture(f);
     e.Mode = QStringLiteral("50-50");
     e.DateFournisseur = J(2025, 3, 5);
-    const QVector<TxEcheance> r = Generees(Piece(e));
+    const QVector<TxEcheance> r = GenereesFournisseur(Piece(e));
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(Jj(r[0].DateEcheance), QStringLiteral("04/04/2025"));
     EXPECT_EQ(Jj(r[1].DateEcheance), QStringLiteral("04/05/2025"));
@@ -38,7 +38,7 @@ TEST_F(EcheancierFournisseurs, DepuisLaDateDuDocumentFournisseur)
 
     TxEnTete sansDate = Facture(f);
     sansDate.Mode = QStringLiteral("50-50");
-    const QVector<TxEcheance> s = Generees(Piece(sansDate));
+    const QVector<TxEcheance> s = GenereesFournisseur(Piece(sansDate));
     EXPECT_EQ(Jj(s[0].DateEcheance), QStringLiteral("19/04/2025"));
 }
 
@@ -49,18 +49,18 @@ TEST_F(EcheancierFournisseurs, AvoirPayeurEtVecu)
     TxEnTete avoir = Facture(f);
     avoir.Type = QStringLiteral("AVOFOU");
     avoir.Net = "150";
-    const QVector<TxEcheance> a = Generees(Piece(avoir));
+    const QVector<TxEcheance> a = GenereesFournisseur(Piece(avoir));
     ASSERT_EQ(a.size(), 1);
     EXPECT_EQ(a[0].Montant, M("-150"));
 
     TxEnTete e = Facture(f);
     e.IdPayeur = payeur;
     const qint64 id = Piece(e);
-    QVector<TxEcheance> r = Generees(id);
+    QVector<TxEcheance> r = GenereesFournisseur(id);
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].IdTiers, payeur);
     TxEcheancierFournisseurs::PoserLitige(r[0].Id, true, QStringLiteral("à voir"));
-    r = Generees(id);
+    r = GenereesFournisseur(id);
     EXPECT_TRUE(r[0].Litige);
     EXPECT_EQ(r[0].Note, QStringLiteral("à voir"));
     TxEcheancierFournisseurs::PoserLitige(r[0].Id, false, QStringLiteral("   "));
@@ -73,7 +73,7 @@ TEST_F(EcheancierFournisseurs, AvoirPayeurEtVecu)
     EXPECT_EQ(TxEcheancierFournisseurs::Du(payeur), M("100"));
 
     Ecrire(QStringLiteral("UPDATE PIECES_ACHAT_ECHEANCES SET REGLE = 1 WHERE ID_ECHEANCE = ?"), {r[0].Id});
-    EXPECT_EQ(Refus([&] { Generees(id); }),
+    EXPECT_EQ(Refus([&] { GenereesFournisseur(id); }),
               QStringLiteral("La facture fournisseur FF-0007 porte un règlement : elle ne se modifie ni ne se supprime tant qu'il y est posé."));
     EXPECT_EQ(Refus([&] { TxEcheancierFournisseurs::Generer(id); }),
               QStringLiteral("Les échéances se posent dans la transaction qui enregistre le document."));
@@ -85,7 +85,7 @@ TEST_F(EcheancierFournisseurs, ReporterDeplaceLeDocumentMemeValide)
     e.Echeance = J(2025, 4, 1);
     const qint64 id = Piece(e);
     Ecrire(QStringLiteral("UPDATE PIECES_ACHAT SET VALIDEE_LE = CURRENT_TIMESTAMP WHERE ID_PIECE = ?"), {id});
-    const qint64 idE = Generees(id)[0].Id;
+    const qint64 idE = GenereesFournisseur(id)[0].Id;
     TxEcheancierFournisseurs::Reporter(idE, J(2025, 4, 15));
     EXPECT_EQ(Jj(JourLu(QStringLiteral("SELECT DATE_ECHEANCE FROM PIECES_ACHAT WHERE ID_PIECE = ?"), {id})),
               QStringLiteral("15/04/2025"));

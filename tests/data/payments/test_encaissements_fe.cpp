@@ -23,8 +23,8 @@ protected:
     {
         TestBaseEmbarquee::SetUp();
         FClient = Tiers(QStringLiteral("C1"));
-        FService = Article(QStringLiteral("SERVICE"));
-        FBien = Article(QStringLiteral("BIEN"));
+        FService = ArticleDeNature(QStringLiteral("SERVICE"));
+        FBien = ArticleDeNature(QStringLiteral("BIEN"));
         Ecrire(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE, OPTION_DEBITS) VALUES ('G', 'Garage', FALSE)"));
     }
     void TearDown() override

@@ -66,7 +66,7 @@ class MiseANiveauReglements : public TestBaseEmbarquee {};
 TEST_F(MiseANiveauReglements, UnDossierDejaEcritSeVerifieApresLaMiseANiveau)
 {
     Ancien();
-    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CLOTURES_REGLEMENTS_TETE'")), 0);
+    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CLOTURES_REGLEMENTS_TETE'")), 0);
 
     // Written through the former schema: payments validated or open (one of
     // id 0, which it accepted), 2023 closed month by month, its archive.
@@ -97,7 +97,7 @@ TEST_F(MiseANiveauReglements, UnDossierDejaEcritSeVerifieApresLaMiseANiveau)
                {QDate(2023, mois, 1), QDate(2023, mois, 1).addMonths(1).addDays(-1)});
     Ecrire(QStringLiteral("INSERT INTO CLOTURES_REGLEMENTS (NATURE, DU, AU, NB, TOTAL, CUMUL) "
                           "VALUES ('ANNEE', '2023-01-01', '2023-12-31', 0, 0, 0)"));
-    const qint64 annee = Compte(QStringLiteral("SELECT ID_CLOTURE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE'"));
+    const qint64 annee = Entier64Lu(QStringLiteral("SELECT ID_CLOTURE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE'"));
     TxArchivesReglements::Ecrire(annee);
     const QString empreintes = TexteLu(QStringLiteral("SELECT LIST(EMPREINTE, ',') FROM (SELECT EMPREINTE FROM REGLEMENTS_CLIENTS "
                                                       "UNION ALL SELECT EMPREINTE FROM CLOTURES_REGLEMENTS "
@@ -117,9 +117,9 @@ TEST_F(MiseANiveauReglements, UnDossierDejaEcritSeVerifieApresLaMiseANiveau)
     EXPECT_TRUE(clotures.Intacte()) << clotures.Raison.toStdString();
     EXPECT_EQ(clotures.Nb, 11);
     EXPECT_TRUE(TxArchivesReglements::Verifier().Intactes());
-    EXPECT_EQ(Compte(QStringLiteral("SELECT NB FROM CLOTURES_REGLEMENTS_TETE")), 11);
-    EXPECT_EQ(Compte(QStringLiteral("SELECT NB_ARCHIVES FROM CLOTURES_REGLEMENTS_TETE")), 1);
-    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS_JETONS")), 32);
+    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT NB FROM CLOTURES_REGLEMENTS_TETE")), 11);
+    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT NB_ARCHIVES FROM CLOTURES_REGLEMENTS_TETE")), 1);
+    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS_JETONS")), 32);
 
     // The guards hold from now on, and the dossier goes on closing.
     try {

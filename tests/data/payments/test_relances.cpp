@@ -55,10 +55,10 @@ protected:
     }
     static qint64 PieceDe(qint64 echeance)
     {
-        return Valeur(QStringLiteral("SELECT ID_PIECE FROM PIECES_VENTE_ECHEANCES WHERE ID_ECHEANCE = ?"), {Id64(echeance)});
+        return ValeurEntiere(QStringLiteral("SELECT ID_PIECE FROM PIECES_VENTE_ECHEANCES WHERE ID_ECHEANCE = ?"), {Id64(echeance)});
     }
-    static qint64 NbPreparees() { return Valeur(QStringLiteral("SELECT COUNT(*) FROM RELANCES_CLIENTS WHERE ETAT = 'PREPAREE'")); }
-    static qint64 Derniere() { return Valeur(QStringLiteral("SELECT COALESCE(MAX(ID_RELANCE), 0) FROM RELANCES_CLIENTS")); }
+    static qint64 NbPreparees() { return ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM RELANCES_CLIENTS WHERE ETAT = 'PREPAREE'")); }
+    static qint64 Derniere() { return ValeurEntiere(QStringLiteral("SELECT COALESCE(MAX(ID_RELANCE), 0) FROM RELANCES_CLIENTS")); }
     // Sent on the given day: the letter marked, then its instalments dated back.
     static void EnvoyerLe(qint64 relance, DateHeure jour)
     {
@@ -221,7 +221,7 @@ TEST_F(Relances, UnePreparationRemplaceLaPrecedenteEtDeduitLesAvoirsEtLeCredit)
     Ecrire(QStringLiteral("UPDATE NIVEAUX_RELANCE SET ACTIF = FALSE"));
     EXPECT_EQ(TxRelances::Preparer(J(2025, 5, 2)), 0);
     EXPECT_EQ(NbPreparees(), 0);
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM RELANCES_CLIENTS WHERE ETAT = 'ENVOYEE'")), 1);
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM RELANCES_CLIENTS WHERE ETAT = 'ENVOYEE'")), 1);
 }
 
 TEST_F(Relances, UneLettreQuiNeDitPlusVraiNePartPas)
@@ -296,9 +296,9 @@ TEST_F(Relances, UneLettreEnvoyeeGardeSonDocumentEtFaitAvancerSesEcheances)
     EXPECT_EQ(r.Objet, u"Rappel");
     EXPECT_FALSE(r.EnvoyeeLe.EstVide());
     EXPECT_EQ(TxRelances::Pdf(id), pdf);
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT NIVEAU_RELANCE FROM PIECES_VENTE_ECHEANCES WHERE ID_ECHEANCE = ?"), {Id64(a)}), 1);
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT NIVEAU_RELANCE FROM PIECES_VENTE_ECHEANCES WHERE ID_ECHEANCE = ?"), {Id64(b)}), 0);
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_ECHEANCES WHERE ID_ECHEANCE = ? AND RELANCEE_LE = CURRENT_DATE"),
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT NIVEAU_RELANCE FROM PIECES_VENTE_ECHEANCES WHERE ID_ECHEANCE = ?"), {Id64(a)}), 1);
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT NIVEAU_RELANCE FROM PIECES_VENTE_ECHEANCES WHERE ID_ECHEANCE = ?"), {Id64(b)}), 0);
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_ECHEANCES WHERE ID_ECHEANCE = ? AND RELANCEE_LE = CURRENT_DATE"),
                      {Id64(a)}),
               1);
     EXPECT_EQ(Refus([&] { TxRelances::MarquerEnvoyee(id, QStringLiteral("COURRIEL"), {}, {}, {}); }), u"Cette relance est déjà envoyée.");
@@ -308,7 +308,7 @@ TEST_F(Relances, UneLettreEnvoyeeGardeSonDocumentEtFaitAvancerSesEcheances)
     ASSERT_EQ(TxRelances::Preparer(J(2025, 4, 20)), 1);
     const qint64 sansPdf = Derniere();
     EnvoyerLe(sansPdf, J(2025, 4, 20));
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM RELANCES_CLIENTS WHERE ID_RELANCE = ? AND PDF IS NULL"), {Id64(sansPdf)}), 1);
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM RELANCES_CLIENTS WHERE ID_RELANCE = ? AND PDF IS NULL"), {Id64(sansPdf)}), 1);
     EXPECT_TRUE(TxRelances::Pdf(sansPdf).isEmpty());
     const QVector<TxRelance> envoyees = TxRelances::Envoyees(FClient);
     ASSERT_EQ(envoyees.size(), 2);
@@ -318,7 +318,7 @@ TEST_F(Relances, UneLettreEnvoyeeGardeSonDocumentEtFaitAvancerSesEcheances)
     ASSERT_EQ(TxRelances::Preparer(J(2025, 6, 20)), 1);
     TxRelances::Supprimer(Derniere());
     EXPECT_EQ(NbPreparees(), 0);
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM RELANCES_CLIENTS_LIGNES L WHERE NOT EXISTS "
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM RELANCES_CLIENTS_LIGNES L WHERE NOT EXISTS "
                                     "(SELECT 1 FROM RELANCES_CLIENTS R WHERE R.ID_RELANCE = L.ID_RELANCE)")),
               0);
 }
@@ -379,7 +379,7 @@ TEST_F(Relances, LeCourrielDuClientEstCeluiDeSonContactDeFacturation)
     Ecrire(QStringLiteral("UPDATE TIERS_CONTACTS SET EMAIL = NULL WHERE NOM = 'Compta'"));
     EXPECT_EQ(TxRelances::CourrielClient(FClient), u"atelier@exemple.fr");
     EXPECT_NE(Refus([] { TxRelances::CourrielClient(424242); }), u"<rien>");
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE")), 0);
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE")), 0);
 }
 
 TEST_F(Relances, LaFactureDIndemniteAUneLigneDe40HorsChampParFacture)
@@ -409,14 +409,14 @@ TEST_F(Relances, LaFactureDIndemniteAUneLigneDe40HorsChampParFacture)
         EXPECT_EQ(l.PrixUnitaireHt, M("40"));
     }
     EXPECT_EQ(f.NetAPayer, M("80"));
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI'")), 3);
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI'")), 3);
 
     const qint64 id = TxRelances::FacturerIndemnite(FClient, {a, b});
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE ID_PIECE = ? AND ETAT = 'VALIDE' "
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE ID_PIECE = ? AND ETAT = 'VALIDE' "
                                     "AND NUMERO IS NOT NULL AND NET_A_PAYER = 80"),
                      {Id64(id)}),
               1);
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_ECHEANCES WHERE ID_PIECE IN (?, ?) "
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_ECHEANCES WHERE ID_PIECE IN (?, ?) "
                                     "AND ID_PIECE_INDEMNITE IS DISTINCT FROM ?"),
                      {Id64(a), Id64(b), Id64(id)}),
               0);

@@ -40,13 +40,13 @@ protected:
     }
     static qint64 ReleveDe(qint64 piece)
     {
-        return Valeur(QStringLiteral("SELECT COALESCE(ID_RELEVE, 0) FROM PIECES_VENTE WHERE ID_PIECE = ?"), {Id64(piece)});
+        return ValeurEntiere(QStringLiteral("SELECT COALESCE(ID_RELEVE, 0) FROM PIECES_VENTE WHERE ID_PIECE = ?"), {Id64(piece)});
     }
     static qint64 CompteurReleves()
     {
-        return Valeur(QStringLiteral("SELECT COALESCE(MAX(VALEUR), 0) FROM COMPTEURS_SERIES WHERE CODE = 'RELCLI'"));
+        return ValeurEntiere(QStringLiteral("SELECT COALESCE(MAX(VALEUR), 0) FROM COMPTEURS_SERIES WHERE CODE = 'RELCLI'"));
     }
-    static qint64 DernierReleve() { return Valeur(QStringLiteral("SELECT COALESCE(MAX(ID_RELEVE), 0) FROM RELEVES_CLIENTS")); }
+    static qint64 DernierReleve() { return ValeurEntiere(QStringLiteral("SELECT COALESCE(MAX(ID_RELEVE), 0) FROM RELEVES_CLIENTS")); }
 
     int32_t FClient = 0;
     int FNumero = 0;
@@ -194,7 +194,7 @@ TEST_F(Releves, LeReleveRelitSesDocumentsEtSesEcheancesOuvertes)
     EXPECT_EQ(d[1].Reste(), M("110"));
 
     auto echeance = [&](qint64 piece, int numero) {
-        return Valeur(QStringLiteral("SELECT ID_ECHEANCE FROM PIECES_VENTE_ECHEANCES WHERE ID_PIECE = ? AND NUMERO = ?"),
+        return ValeurEntiere(QStringLiteral("SELECT ID_ECHEANCE FROM PIECES_VENTE_ECHEANCES WHERE ID_PIECE = ? AND NUMERO = ?"),
                       {Id64(piece), numero});
     };
     // Due 31/01+n days after each document: a3 (13/02), b1 (20/02), b2 (21/02).

@@ -96,18 +96,18 @@ protected:
                               "MATCHING (CODE, PREFIXE)"),
                {Id64(valeur)});
     }
-    static qint64 Serie() { return Valeur(QStringLiteral("SELECT VALEUR FROM COMPTEURS_SERIES WHERE CODE = 'REMCHQ' AND PREFIXE = 'RQ'")); }
-    static qint64 NbRemises() { return Valeur(QStringLiteral("SELECT COUNT(*) FROM REMISES_BANQUE")); }
+    static qint64 Serie() { return ValeurEntiere(QStringLiteral("SELECT VALEUR FROM COMPTEURS_SERIES WHERE CODE = 'REMCHQ' AND PREFIXE = 'RQ'")); }
+    static qint64 NbRemises() { return ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM REMISES_BANQUE")); }
     // Deposits whose count or total is not that of their cheques.
     static qint64 Ecarts()
     {
-        return Valeur(QStringLiteral(
+        return ValeurEntiere(QStringLiteral(
             "SELECT COUNT(*) FROM REMISES_BANQUE R WHERE R.NB <> (SELECT COUNT(*) FROM REGLEMENTS_CLIENTS C WHERE C.ID_REMISE = R.ID_REMISE) "
             "OR R.MONTANT <> (SELECT COALESCE(SUM(C.MONTANT), 0) FROM REGLEMENTS_CLIENTS C WHERE C.ID_REMISE = R.ID_REMISE)"));
     }
     static qint64 RemiseDe(qint64 reglement)
     {
-        return Valeur(QStringLiteral("SELECT COALESCE(ID_REMISE, 0) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"), {Id64(reglement)});
+        return ValeurEntiere(QStringLiteral("SELECT COALESCE(ID_REMISE, 0) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"), {Id64(reglement)});
     }
 
     int32_t FClient = 0;
@@ -168,7 +168,7 @@ TEST_P(Remises, UneRemiseNumeroteSansRienValiderEtDonneSaBanqueAuxChequesOuverts
     for (const Cas& k : refus)
         EXPECT_EQ(Refus([&] { TxRemises::Creer(J(2025, 3, 10), k.Banque, k.Ids, {}); }), k.Message);
     EXPECT_EQ(NbRemises(), 0);
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM COMPTEURS_SERIES WHERE CODE = 'REMCHQ' AND VALEUR > 0")), 0);
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM COMPTEURS_SERIES WHERE CODE = 'REMCHQ' AND VALEUR > 0")), 0);
     EXPECT_EQ(RemiseDe(ouvert), 0);
 
     const qint64 id = TxRemises::Creer(J(2025, 3, 10), FBanque, {ouvert, valideSansBanque}, QStringLiteral("  ") + QString(300, u'n'));
@@ -224,7 +224,7 @@ TEST_P(Remises, LaDerniereDeSaSeriePartLesAutresRestentAZero)
             {Id64(id)}, {});
         const QString debut = QStringLiteral("Remise RQ-000012 du 02/04/2025, 2 chèque(s), 1\u00A0300,00 € : ");
         if (k.Retiree) {
-            EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM REMISES_BANQUE WHERE ID_REMISE = ?"), {Id64(id)}), 0);
+            EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM REMISES_BANQUE WHERE ID_REMISE = ?"), {Id64(id)}), 0);
             EXPECT_EQ(detail, debut + QStringLiteral("supprimée, dernière de sa série, le compteur a reculé"));
             // The number is given again.
             const qint64 encore = TxRemises::Creer(J(2025, 4, 3), FBanque, {a}, {});
@@ -286,14 +286,14 @@ TEST_P(Remises, RemettreValideLesChequesAvecLaRemise)
     const qint64 id = TxRemises::Remettre(J(2025, 3, 10), FBanque, {ouvert, deja}, {});
     EXPECT_EQ(TxRemises::Lire(id).Nb, 2);
     EXPECT_TRUE(TxReglements::Lire(ouvert).EstValide());
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ? AND GESTE_VALIDATION = 'REMISE'"),
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ? AND GESTE_VALIDATION = 'REMISE'"),
                      {Id64(ouvert)}),
               1);
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ? AND GESTE_VALIDATION = 'VALIDATION'"),
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ? AND GESTE_VALIDATION = 'VALIDATION'"),
                      {Id64(deja)}),
               1);
     EXPECT_EQ(TxReglements::Lire(ouvert).IdBanque, FBanque);
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM SP_VERIFIER_REGLEMENTS_CLIENTS WHERE R_ROMPUE")), 0);
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM SP_VERIFIER_REGLEMENTS_CLIENTS WHERE R_ROMPUE")), 0);
     EXPECT_FALSE(TxRemises::RaisonNonSupprimable(id).isEmpty());
 
     const qint64 autre = Cheque("10");

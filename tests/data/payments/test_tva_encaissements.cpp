@@ -18,8 +18,8 @@ protected:
     {
         TestBaseEmbarquee::SetUp();
         FClient = Tiers(QStringLiteral("C1"));
-        FService = Article(QStringLiteral("SERVICE"));
-        FBien = Article(QStringLiteral("BIEN"));
+        FService = ArticleDeNature(QStringLiteral("SERVICE"));
+        FBien = ArticleDeNature(QStringLiteral("BIEN"));
     }
     // A document of its own number; its instalment of the net to pay.
     qint64 Facture(const QVector<TxLigneEcrite>& lignes, const QString& type = QStringLiteral("FACCLI"), qint64* piece = nullptr)
@@ -93,8 +93,8 @@ TEST_F(TvaEncaissements, UneFactureDeServicesPayeeEnEntier)
 
 TEST_F(TvaEncaissements, SeuleLaPartDesServicesCompte)
 {
-    const int32_t prestation = Article(QString(), QStringLiteral("PRESTATION"));
-    const int32_t sansNature = Article(QString(), QStringLiteral("ARTICLE"));
+    const int32_t prestation = ArticleDeNature(QString(), QStringLiteral("PRESTATION"));
+    const int32_t sansNature = ArticleDeNature(QString(), QStringLiteral("ARTICLE"));
     struct Cas {
         const char* Quoi;
         QVector<TxLigneEcrite> Lignes;

@@ -5,6 +5,7 @@
 #include "core/Connexion.h"
 #include "data/reference/ListesChoix.h"
 #include "tests/support/Outils.h"
+#include "tests/support/Sql.h"
 
 #include <functional>
 
@@ -26,19 +27,6 @@ protected:
         Base::TearDown();
     }
 };
-
-// Committed at once, as a screen of this workstation would.
-inline void Ecrire(const QString& sql, const QVariantList& params = {})
-{
-    Connexion().DansTransaction([&] { Connexion().Executer(sql, params); });
-}
-
-inline int Compte(const QString& sql, const QVariantList& params = {}) { return Connexion().ScalaireEntier(sql, params, -1); }
-
-inline QString Valeur(const QString& sql, const QVariantList& params = {})
-{
-    return Connexion().ScalaireChaine(sql, params, QStringLiteral("<aucune ligne>"));
-}
 
 // The translated message of a database refusal; "<rien>" when none.
 inline QString RefusBase(const std::function<void()>& f)

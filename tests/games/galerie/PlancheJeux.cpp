@@ -19,7 +19,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_jeux {
 
 struct TxCase {
     const TxClasseJeu* Classe;
@@ -92,6 +93,6 @@ std::function<void()> PlancheJeuxSuite(TxVue* vue, bool)
 const bool Inscrite = InscrirePlanche(QStringLiteral("jeux"), QSize(1440, 824), PlancheJeux);
 const bool InscriteSuite = InscrirePlanche(QStringLiteral("jeux-suite"), QSize(1440, 824), PlancheJeuxSuite);
 
-} // namespace
+} // namespace galerie_planche_jeux
 
 } // namespace zov::test

@@ -5,6 +5,7 @@
 #include "data/payments/Reglements.h"
 #include "tests/migration/Pieces.h"
 #include "tests/migration/Reprise.h"
+#include "tests/support/Texte.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,8 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 using namespace zov;
 using namespace zov::test;

@@ -1,6 +1,7 @@
 #include "platform/mdb/BaseMdb.h"
 #include "platform/rtl/DateHeure.h"
 #include "tests/platform/mdb/EcritureJet4.h"
+#include "tests/support/Texte.h"
 
 #include <QFile>
 #include <QProcess>
@@ -13,8 +14,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 QString Ecrire(const QTemporaryDir& d, const QVector<TxTableJet>& tables)
 {

@@ -5,6 +5,7 @@
 #include "report/templates/EcritureModele.h"
 
 #include "tests/support/Outils.h"
+#include "tests/support/Texte.h"
 
 #include <QString>
 
@@ -12,15 +13,11 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace zov::report {
 inline void PrintTo(const TxRefZone& r, std::ostream* os) { *os << '(' << r.Bloc << ", " << r.Zone << ')'; }
 } // namespace zov::report
 
 namespace zov::test {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 template <class F>
 QString RefusReport(F f)

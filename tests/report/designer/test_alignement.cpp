@@ -8,14 +8,13 @@ using namespace zov::report;
 using zov::test::Bloc;
 using zov::test::NombreDePas;
 using zov::test::RefusReport;
-using zov::test::U;
 using zov::test::Zone;
 
 namespace {
 
 // Block "Haut" of 40 mm: A (10, 5), B (30, 12), C (50, 20), each 10 x 5 mm,
 // a 10 pt and a 20 pt text; block "Bas" of 20 mm, empty.
-void Preparer(TxConcepteur& c)
+void PreparerAlignement(TxConcepteur& c)
 {
     TxModele m;
     TxBloc& b = Bloc(m, QStringLiteral("Haut"), 40);
@@ -32,7 +31,7 @@ TEST(Alignement, UneSeuleZoneNeChangeRien)
 {
     for (int op = oaGauche; op <= oaMemeLargeur; ++op) {
         TxConcepteur c;
-        Preparer(c);
+        PreparerAlignement(c);
         c.Selectionner(B, false);
         c.Aligner(TxOperationAlignement(op), 5);
         EXPECT_FALSE(c.PeutAnnuler()) << op;
@@ -57,7 +56,7 @@ TEST(Alignement, LaPremiereZoneSelectionneeEstLaReference)
     };
     for (const Cas& k : cas) {
         TxConcepteur c;
-        Preparer(c);
+        PreparerAlignement(c);
         c.DefinirSelection({C, A, B});
         c.Aligner(k.op, k.espacement);
         EXPECT_DOUBLE_EQ(c.Zone(A)->X, k.ax) << k.op;
@@ -74,7 +73,7 @@ TEST(Alignement, LaPremiereZoneSelectionneeEstLaReference)
 TEST(Alignement, LigneDecriture)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerAlignement(c);
     c.DefinirStyle({B}, TxStylePartiel::Aucun().AvecTaille(20));
     const TxRefZone cadre = c.AjouterZone(0, szCadre, 60, 2, 10, 10);
     c.DefinirSelection({{0, 1}, {0, 2}, cadre});
@@ -109,7 +108,7 @@ TEST(Alignement, CentrerDansLaPageEtLeBloc)
 TEST(Alignement, MemeHauteurApresUnTraitHorizontalDonneLeMinimum)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerAlignement(c);
     const TxRefZone trait = c.AjouterZone(0, szLigne, 5, 30, 40, 0);
     const TxRefZone vertical = c.AjouterZone(0, szLigne, 70, 2, 0, 20);
     c.DefinirSelection({trait, A, vertical});
@@ -130,7 +129,7 @@ TEST(Alignement, MemeHauteurApresUnTraitHorizontalDonneLeMinimum)
 TEST(Alignement, UnePlageCompteUneFois)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerAlignement(c);
     const TxRefZone tete = c.AjouterCadreSurBlocs(0, 1, 20, 30, 30, 10);
     const int32_t lien = c.Zone(tete)->Lien;
     // Frames go under: the texts are now (0, 1) to (0, 3).
@@ -145,7 +144,7 @@ TEST(Alignement, UnePlageCompteUneFois)
 
     // Spacing: the span goes once, under the text, on its left edge.
     TxConcepteur d;
-    Preparer(d);
+    PreparerAlignement(d);
     const int32_t lienD = d.Zone(d.AjouterCadreSurBlocs(0, 1, 20, 30, 30, 10))->Lien;
     d.DefinirSelection({{0, 1}, {1, 0}, {0, 0}});
     d.Aligner(oaEspacementVertical, 12);
@@ -158,7 +157,7 @@ TEST(Alignement, UnePlageCompteUneFois)
 TEST(Alignement, DejaAligneNeLaissePasDePas)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerAlignement(c);
     c.DefinirSelection({A, B});
     c.Aligner(oaGauche, 0);
     c.Aligner(oaGauche, 0);
@@ -171,7 +170,7 @@ TEST(Alignement, DejaAligneNeLaissePasDePas)
 TEST(Alignement, UneZoneQuiSortiraitDuBlocNeFaitRienBouger)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerAlignement(c);
     c.DefinirSelection({C, A, B});
     const QString avant = c.Texte();
     int changements = 0;

@@ -7,7 +7,6 @@ using namespace zov::report;
 using zov::test::Bloc;
 using zov::test::NombreDePas;
 using zov::test::RefusReport;
-using zov::test::U;
 
 namespace {
 

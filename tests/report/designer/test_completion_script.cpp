@@ -6,7 +6,6 @@
 
 using namespace zov::report;
 using zov::test::Bloc;
-using zov::test::U;
 
 namespace {
 

@@ -10,7 +10,6 @@
 
 using namespace zov::report;
 using zov::test::RefusReport;
-using zov::test::U;
 
 namespace {
 

@@ -8,13 +8,12 @@ using zov::test::Bloc;
 using zov::test::NombreDePas;
 using zov::test::RefusReport;
 using zov::test::Trait;
-using zov::test::U;
 using zov::test::Zone;
 
 namespace {
 
 // Blocks of 30, 20 and 40 mm; in the first a text at (10, 10) and a frame.
-void Preparer(TxConcepteur& c)
+void PreparerDeplacement(TxConcepteur& c)
 {
     TxModele m;
     TxBloc& b = Bloc(m, QStringLiteral("Haut"), 30);
@@ -46,7 +45,7 @@ TEST(Deplacement, DesDeplacementsQuiSeSuiventFontUnPas)
     };
     for (const Cas& k : cas) {
         TxConcepteur c;
-        Preparer(c);
+        PreparerDeplacement(c);
         const QString avant = c.Texte();
         c.DefinirSelection({{0, 0}});
         c.DeplacerSelection(1, 0);
@@ -64,7 +63,7 @@ TEST(Deplacement, DesDeplacementsQuiSeSuiventFontUnPas)
 TEST(Deplacement, RienADeplacer)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerDeplacement(c);
     c.DeplacerSelection(5, 5);
     c.DefinirSelection({{0, 0}});
     c.DeplacerSelection(0, 0);
@@ -75,7 +74,7 @@ TEST(Deplacement, RienADeplacer)
 TEST(Deplacement, UneZoneDontLeCentrePasseDansUnAutreBlocLeSuit)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerDeplacement(c);
     c.DefinirSelection({{0, 2}, {0, 0}});
     int selections = 0;
     c.SetOnSelection([&] { ++selections; });
@@ -91,7 +90,7 @@ TEST(Deplacement, UneZoneDontLeCentrePasseDansUnAutreBlocLeSuit)
     EXPECT_EQ(NombreDePas(c), 1) << "the next move of the same selection still merges";
 
     TxConcepteur d;
-    Preparer(d);
+    PreparerDeplacement(d);
     d.DefinirSelection({{0, 0}});
     d.DeplacerSelection(0, -30);
     EXPECT_EQ(d.Selection(), (TxRefsZones{{0, 0}}));
@@ -103,7 +102,7 @@ TEST(Deplacement, UneZoneDontLeCentrePasseDansUnAutreBlocLeSuit)
 TEST(Deplacement, UnCadreLieNeQuittePasSesBlocs)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerDeplacement(c);
     const TxRefZone r = c.AjouterCadreSurBlocs(0, 2, 5, 10, 40, 35);
     const int32_t lien = c.Zone(r)->Lien;
     c.DeplacerSelection(3, 100);
@@ -123,7 +122,7 @@ TEST(Deplacement, UnCadreLieNeQuittePasSesBlocs)
 TEST(Deplacement, RetaillerUneZone)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerDeplacement(c);
     c.RetaillerZone({0, 1}, 6, 0, -30);
     EXPECT_EQ(c.Zone({0, 1})->Hauteur, 0.5);
     EXPECT_EQ(c.Zone({0, 1})->Y, 5) << "top kept";
@@ -144,7 +143,7 @@ TEST(Deplacement, RetaillerUneZone)
 TEST(Deplacement, UnCadreTireAuDelaDeSonBlocSeLie)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerDeplacement(c);
     c.DefinirSelection({{0, 1}});
     c.RetaillerZone({0, 1}, 5, 0, 15); // bottom at 40: 10 mm into the middle block
     const TxZone& z = *c.Zone({0, 1});
@@ -175,7 +174,7 @@ TEST(Deplacement, UnCadreTireAuDelaDeSonBlocSeLie)
 TEST(Deplacement, UnTraitLieSeRetailleParSesExtremites)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerDeplacement(c);
     const TxRefZone r = c.AjouterZone(0, szLigne, 5, 20, 0, 20); // down to 10 mm into the middle block
     ASSERT_GT(c.Zone(r)->Lien, 0);
     EXPECT_EQ(RefusReport([&] { c.RetaillerZone(r, 3, 0, 1); }),
@@ -191,7 +190,7 @@ TEST(Deplacement, UnTraitLieSeRetailleParSesExtremites)
 TEST(Deplacement, RetaillerLaSelection)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerDeplacement(c);
     c.RetaillerSelection(9, 1, 1);
     EXPECT_FALSE(c.PeutAnnuler()) << "an empty selection does nothing";
     c.DefinirSelection({{0, 1}, {0, 2}});

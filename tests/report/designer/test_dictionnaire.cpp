@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 
 using namespace zov::report;
-using zov::test::U;
 
 namespace {
 

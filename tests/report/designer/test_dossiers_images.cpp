@@ -5,6 +5,7 @@
 #include "report/designer/DossiersImages.h"
 #include "report/designer/LieuxImages.h"
 #include "report/designer/TextesImages.h"
+#include "tests/support/Texte.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,6 @@
 using namespace zov::report;
 
 namespace {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 void Ecrire(const QString& chemin, const QByteArray& octets = "x")
 {

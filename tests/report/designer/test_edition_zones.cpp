@@ -11,13 +11,12 @@ using namespace zov::report;
 using zov::test::Bloc;
 using zov::test::NombreDePas;
 using zov::test::RefusReport;
-using zov::test::U;
 using zov::test::Zone;
 
 namespace {
 
 // Blocks of 30, 20 and 40 mm, the middle one holding a text.
-void Preparer(TxConcepteur& c, int zonesDuMilieu = 1)
+void PreparerZones(TxConcepteur& c, int zonesDuMilieu = 1)
 {
     TxModele m;
     Bloc(m, QStringLiteral("Haut"), 30);
@@ -48,7 +47,7 @@ TEST(EditionZones, AjouterUneZoneDonneSaTailleParDefaut)
     };
     for (const Cas& k : cas) {
         TxConcepteur c;
-        Preparer(c);
+        PreparerZones(c);
         c.Modele()->PoliceParDefaut = QStringLiteral("Verdana");
         const TxRefZone r = c.AjouterZone(1, k.sorte, 12, 4, k.l, k.h);
         EXPECT_EQ(r, k.ref) << k.nom;
@@ -73,7 +72,7 @@ TEST(EditionZones, AjouterUneZoneDonneSaTailleParDefaut)
 TEST(EditionZones, UnCadreQuiPasseSonBlocSeLieAuxSuivants)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerZones(c);
     const TxRefZone r = c.AjouterZone(1, szCadre, 5, 10, 40, 30);
     EXPECT_EQ(r, (TxRefZone{1, 0}));
     EXPECT_GT(c.Zone(r)->Lien, 0);
@@ -86,7 +85,7 @@ TEST(EditionZones, UnCadreQuiPasseSonBlocSeLieAuxSuivants)
 TEST(EditionZones, TextesRubriquesEtFormules)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerZones(c);
     EXPECT_EQ(RefusReport([&] { c.AjouterTexte(1, 0, 0, 0, 0, QStringLiteral("a\nb")); }),
               U("Un texte fixe tient sur une ligne : le saut de ligne n'est pas admis (posez une zone par ligne)."));
     EXPECT_EQ(RefusReport([&] { c.AjouterTexte(1, 0, 0, 0, 0, QStringLiteral("a\rb")); }),
@@ -112,7 +111,7 @@ TEST(EditionZones, TextesRubriquesEtFormules)
 TEST(EditionZones, CadreSurPlusieursBlocs)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerZones(c);
     EXPECT_EQ(RefusReport([&] { c.AjouterCadreSurBlocs(2, 1, 5, 0, 40, 10); }),
               U("Cadre sur plusieurs blocs : le bloc de fin précède le bloc de début"));
     EXPECT_EQ(RefusReport([&] { c.AjouterCadreSurBlocs(0, 3, 5, 0, 40, 10); }), U("Aucun bloc au rang 3"));
@@ -144,7 +143,7 @@ TEST(EditionZones, CadreSurPlusieursBlocs)
 TEST(EditionZones, SupprimerEmporteLesPiecesLiees)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerZones(c);
     c.SupprimerSelection();
     EXPECT_FALSE(c.PeutAnnuler());
     c.AjouterCadreSurBlocs(0, 2, 5, 10, 40, 15);
@@ -186,7 +185,7 @@ TEST(EditionZones, UnStyleNeToucheQueCeQueLaSorteEnPrend)
     };
     for (const Cas& k : cas) {
         TxConcepteur c;
-        Preparer(c, 0);
+        PreparerZones(c, 0);
         const TxRefZone r = c.AjouterZone(1, k.sorte, 1, 1, 5, 5);
         const TxStyle avant = c.Zone(r)->Style;
         c.DefinirStyle({r}, tout);
@@ -206,7 +205,7 @@ TEST(EditionZones, UnStyleNeToucheQueCeQueLaSorteEnPrend)
 TEST(EditionZones, UnStyleVideOuSansZoneNeFaitRien)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerZones(c);
     c.DefinirStyle({{1, 0}}, TxStylePartiel::Aucun());
     c.DefinirStyle({{1, 5}, {7, 0}}, TxStylePartiel::Aucun().AvecGras(true));
     EXPECT_FALSE(c.PeutAnnuler());
@@ -223,7 +222,7 @@ TEST(EditionZones, UnStyleVideOuSansZoneNeFaitRien)
 TEST(EditionZones, FormatStatistiqueEtDebordementDesDonneesEtFormules)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerZones(c);
     const TxRefZone champ = c.AjouterRubrique(1, 0, 0, 0, 0, QString(), QStringLiteral("PRIX"), false);
     const TxRefZone texte{1, 0};
     EXPECT_EQ(RefusReport([&] { c.DefinirFormat({champ, texte}, QStringLiteral("0.00")); }),
@@ -248,7 +247,7 @@ TEST(EditionZones, FormatStatistiqueEtDebordementDesDonneesEtFormules)
 TEST(EditionZones, SettersRefusentLesAutresSortes)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerZones(c);
     const TxRefZone texte{1, 0};
     EXPECT_EQ(RefusReport([&] { c.DefinirChamp(texte, QString(), QStringLiteral("A"), false); }),
               U("Seule une zone de données ou un code-barres reçoit une rubrique"));
@@ -271,7 +270,7 @@ TEST(EditionZones, SettersRefusentLesAutresSortes)
 TEST(EditionZones, TraitEtCadre)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerZones(c);
     const TxRefZone l = c.AjouterZone(1, szLigne, 0, 0, 0, 0);
     c.DefinirTrait(l, 50, 8, 5, -2, true);
     const TxZone& z = *c.Zone(l);
@@ -299,7 +298,7 @@ TEST(EditionZones, TraitEtCadre)
 TEST(EditionZones, EpaisseurDesTraitsEtDeTousLesMorceauxDUnCadre)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerZones(c);
     const TxRefZone l = c.AjouterZone(0, szLigne, 0, 0, 0, 0);
     c.AjouterCadreSurBlocs(0, 2, 5, 10, 40, 15);
     const QString avant = c.Texte();
@@ -329,7 +328,7 @@ TEST(EditionZones, EpaisseurDesTraitsEtDeTousLesMorceauxDUnCadre)
 TEST(EditionZones, OrdreDeDessinEtSelection)
 {
     TxConcepteur c;
-    Preparer(c, 6);
+    PreparerZones(c, 6);
     auto texte = [&](int i) { return c.Modele()->Blocs[1]->Zones[size_t(i)]->Texte; };
     c.DefinirSelection({{1, 3}, {1, 1}, {1, 5}, {0, 0}});
     c.MettreDerriere({1, 3});
@@ -338,7 +337,7 @@ TEST(EditionZones, OrdreDeDessinEtSelection)
     EXPECT_EQ(texte(1), QStringLiteral("0"));
 
     TxConcepteur d;
-    Preparer(d, 6);
+    PreparerZones(d, 6);
     d.DefinirSelection({{1, 1}, {1, 4}});
     d.MettreDevant({1, 1});
     EXPECT_EQ(d.Selection(), (TxRefsZones{{1, 5}, {1, 3}}));
@@ -354,7 +353,7 @@ TEST(EditionZones, OrdreDeDessinEtSelection)
 TEST(EditionZones, UnModeleVerrouilleRefuseToutSaufLaSelection)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerZones(c);
     c.Verrouiller();
     const QString verrou = U("Le modèle est verrouillé : déverrouillez-le d'abord (cadenas)");
     const std::function<void()> operations[] = {
@@ -388,7 +387,7 @@ TEST(EditionZones, UneMesureQuiNestPasUnNombreEstRefusee)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     TxConcepteur c;
-    Preparer(c);
+    PreparerZones(c);
     c.DefinirSelection({{1, 0}});
     struct Cas {
         const char* message;

@@ -7,14 +7,13 @@ using namespace zov::report;
 using zov::test::Bloc;
 using zov::test::NombreDePas;
 using zov::test::RefusReport;
-using zov::test::U;
 using zov::test::Zone;
 
 namespace {
 
 // One block: a text, a frame and two data fields, the second with a sum
 // and a format.
-void Preparer(TxConcepteur& c)
+void PreparerImages(TxConcepteur& c)
 {
     TxModele m;
     TxBloc& b = Bloc(m, QStringLiteral("Corps"), 40);
@@ -34,7 +33,7 @@ const TxRefsZones Tout{{0, 0}, {0, 1}, {0, 2}, {0, 3}};
 TEST(ImagesCodesBarres, AjouterUneImage)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerImages(c);
     c.Selectionner({0, 0}, false);
     const TxRefZone r = c.AjouterImageFichier(0, 5, 6, 0, 10, QStringLiteral(" logo.png "));
     EXPECT_EQ(r, (TxRefZone{0, 4}));
@@ -58,7 +57,7 @@ TEST(ImagesCodesBarres, AjouterUneImage)
 TEST(ImagesCodesBarres, RefusAvantToutPas)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerImages(c);
     const TxRefZone image = c.AjouterImageFichier(0, 1, 1, 10, 10, QStringLiteral("a.png"));
     const QString avant = c.Texte();
     struct Cas {
@@ -89,7 +88,7 @@ TEST(ImagesCodesBarres, RefusAvantToutPas)
 TEST(ImagesCodesBarres, UneImageAUnFichierOuUnChampJamaisLesDeux)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerImages(c);
     const TxRefZone r = c.AjouterImageChamp(0, 1, 1, 10, 10, QStringLiteral("DefSte"), QStringLiteral("Logo"), true);
     c.DefinirImage(r, QStringLiteral(" fond.jpg "));
     const TxZone* z = c.Zone(r);
@@ -137,7 +136,7 @@ TEST(ImagesCodesBarres, NomsLus)
 TEST(ImagesCodesBarres, SeulesLesRubriquesDeviennentCodesBarres)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerImages(c);
     c.DefinirCodeBarre(Tout, QStringLiteral("code 128"), QStringLiteral("Inversé"), true);
     EXPECT_EQ(c.Zone({0, 0})->Sorte, szTexte);
     EXPECT_EQ(c.Zone({0, 1})->Sorte, szCadre);
@@ -173,7 +172,7 @@ TEST(ImagesCodesBarres, SeulesLesRubriquesDeviennentCodesBarres)
 TEST(ImagesCodesBarres, ReglagePartiel)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerImages(c);
     c.DefinirCodeBarre({{0, 2}}, QStringLiteral("EAN-13"), QStringLiteral("Droite"), false);
     // "EAN-8" on the barcode keeps "Droite"; the data field takes "Gauche".
     c.DefinirCodeBarre(Tout, rcType, QStringLiteral("EAN-8"), QStringLiteral("Gauche"), true);
@@ -197,7 +196,7 @@ TEST(ImagesCodesBarres, ReglagePartiel)
 TEST(ImagesCodesBarres, AucunSurDesRubriquesNeChangeRien)
 {
     TxConcepteur c;
-    Preparer(c);
+    PreparerImages(c);
     c.DefinirCodeBarre(Tout, rcType, QStringLiteral("Aucun"), QString(), false);
     c.DefinirCodeBarre(Tout, rcOrientation, QString(), QStringLiteral("Gauche"), false);
     c.DefinirCodeBarre(Tout, rcTexte, QString(), QString(), true);

@@ -6,7 +6,6 @@ using namespace zov::report;
 using zov::test::Bloc;
 using zov::test::RefusReport;
 using zov::test::Trait;
-using zov::test::U;
 using zov::test::Zone;
 
 namespace {

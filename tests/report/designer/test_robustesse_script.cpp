@@ -6,7 +6,6 @@
 #include "tests/report/designer/Essai.h"
 
 using namespace zov::report;
-using zov::test::U;
 
 namespace {
 

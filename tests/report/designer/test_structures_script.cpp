@@ -4,7 +4,6 @@
 #include "tests/report/language/MessagesAnalyse.h"
 
 using namespace zov::report;
-using zov::test::U;
 
 namespace {
 

@@ -8,7 +8,6 @@ using namespace zov::report;
 using zov::report::test::TxMesureFixe;
 using zov::test::Bloc;
 using zov::test::RefusReport;
-using zov::test::U;
 using zov::test::Zone;
 
 namespace {

@@ -10,7 +10,6 @@ using namespace zov::report;
 using zov::test::Bloc;
 using zov::test::NombreDePas;
 using zov::test::RefusReport;
-using zov::test::U;
 using zov::test::Zone;
 
 namespace {
@@ -18,7 +17,7 @@ namespace {
 QString Entete() { return QStringLiteral("; Zov Report zones 1\n"); }
 
 // Blocks of the given heights named B1, B2...
-void Preparer(TxConcepteur& c, std::initializer_list<double> hauteurs)
+void PreparerCopie(TxConcepteur& c, std::initializer_list<double> hauteurs)
 {
     TxModele m;
     int i = 0;
@@ -38,7 +37,7 @@ int NombreDeZones(const TxConcepteur& c)
 TEST(ZonesCopiees, SelectionVideNeCopieRienEtCouperNeSupprimeRien)
 {
     TxConcepteur c;
-    Preparer(c, {20});
+    PreparerCopie(c, {20});
     c.AjouterTexte(0, 1, 1, 10, 5, QStringLiteral("a"));
     c.ViderSelection();
     const int pas = 1;
@@ -51,7 +50,7 @@ TEST(ZonesCopiees, SelectionVideNeCopieRienEtCouperNeSupprimeRien)
 TEST(ZonesCopiees, UnMorceauDeCadreCopieLaChaineChaqueZoneApresSonBloc)
 {
     TxConcepteur c;
-    Preparer(c, {20, 20, 20});
+    PreparerCopie(c, {20, 20, 20});
     const TxRefZone tete = c.AjouterCadreSurBlocs(0, 2, 10, 5, 50, 10);
     const int32_t lien = c.Zone(tete)->Lien;
     ASSERT_GT(lien, 0);
@@ -187,7 +186,7 @@ TEST(ZonesCopiees, PeutCollerSansModeleOuVerrouilleRepondNonSansLever)
     const QString texte = Entete() + QStringLiteral("1  texte 1 1 10 5 \"a\"\n");
     TxConcepteur c;
     EXPECT_FALSE(c.PeutColler(texte));
-    Preparer(c, {20});
+    PreparerCopie(c, {20});
     EXPECT_TRUE(c.PeutColler(texte));
     EXPECT_FALSE(c.PeutColler(QStringLiteral("texte quelconque")));
     c.Verrouiller();
@@ -212,7 +211,7 @@ TEST(ZonesCopiees, CollerPlaceChaqueZoneDansSonBlocEtDansLaPage)
     };
     for (const Cas& k : cas) {
         TxConcepteur c;
-        Preparer(c, {20, 10, 30});
+        PreparerCopie(c, {20, 10, 30});
         c.Coller(Entete() + QString::fromLatin1(k.ligne));
         ASSERT_EQ(c.Selection(), TxRefsZones{k.ref}) << k.nom;
         const TxZone& z = *c.Zone(k.ref);
@@ -225,7 +224,7 @@ TEST(ZonesCopiees, CollerPlaceChaqueZoneDansSonBlocEtDansLaPage)
 TEST(ZonesCopiees, UnTraitGardeSaLongueurEtSaDirection)
 {
     TxConcepteur c;
-    Preparer(c, {10});
+    PreparerCopie(c, {10});
     c.Coller(Entete() + QStringLiteral("1  ligne 20 30 10 22"));
     const TxZone& z = *c.Zone({0, 0});
     EXPECT_DOUBLE_EQ(z.X, 20);
@@ -259,13 +258,13 @@ TEST(ZonesCopiees, UnCadrePrendLaPoliceDuModeleUnTexteGardeLaSienne)
 TEST(ZonesCopiees, ChaineCollueDansMoinsDeBlocsPerdSonLien)
 {
     TxConcepteur source;
-    Preparer(source, {20, 20, 20});
+    PreparerCopie(source, {20, 20, 20});
     source.AjouterCadreSurBlocs(1, 2, 10, 5, 50, 10);
     const QString texte = source.Copier();
     ASSERT_TRUE(texte.contains(QStringLiteral("\n2  cadre"))) << texte.toStdString();
 
     TxConcepteur c;
-    Preparer(c, {20, 20});
+    PreparerCopie(c, {20, 20});
     c.Coller(texte);
     ASSERT_EQ(c.Selection(), (TxRefsZones{{1, 0}, {1, 1}}));
     for (const TxRefZone& r : c.Selection()) {
@@ -277,7 +276,7 @@ TEST(ZonesCopiees, ChaineCollueDansMoinsDeBlocsPerdSonLien)
 TEST(ZonesCopiees, LaMemeChaineCollueDeuxFoisPrendDeuxNumerosNeufs)
 {
     TxConcepteur c;
-    Preparer(c, {20, 20, 20});
+    PreparerCopie(c, {20, 20, 20});
     c.AjouterCadreSurBlocs(0, 2, 10, 5, 50, 10);
     const int32_t premier = c.Zone({0, 0})->Lien;
     const QString texte = c.Copier();
@@ -304,7 +303,7 @@ TEST(ZonesCopiees, LaMemeChaineCollueDeuxFoisPrendDeuxNumerosNeufs)
 TEST(ZonesCopiees, UnLienAuPlusGrandNombreResteUnNombrePositif)
 {
     TxConcepteur c;
-    Preparer(c, {20, 20});
+    PreparerCopie(c, {20, 20});
     const QString texte = Entete() + QStringLiteral("1  cadre 10 2 50 18 ouvert bas lien 2147483647\n"
                                                     "2  cadre 10 0 50 5 ouvert haut lien 2147483647\n");
     c.Coller(texte);
@@ -320,13 +319,13 @@ TEST(ZonesCopiees, UnLienAuPlusGrandNombreResteUnNombrePositif)
 TEST(ZonesCopiees, CollerSansBlocRefuseEtTexteInutilisableNeFaitRien)
 {
     TxConcepteur c;
-    Preparer(c, {});
+    PreparerCopie(c, {});
     const QString texte = Entete() + QStringLiteral("1  texte 1 1 10 5 \"a\"\n");
     EXPECT_EQ(RefusReport([&] { c.Coller(texte); }),
               U("Collage impossible : le paramétrage n'a aucun bloc (écrivez d'abord le script)."));
     EXPECT_FALSE(c.PeutAnnuler());
 
-    Preparer(c, {20});
+    PreparerCopie(c, {20});
     int changements = 0;
     c.SetOnChange([&] { ++changements; });
     c.Coller(QStringLiteral("; Zov Report zones 2\n1  texte 1 1 10 5 \"a\"\n"));
@@ -338,7 +337,7 @@ TEST(ZonesCopiees, CollerSansBlocRefuseEtTexteInutilisableNeFaitRien)
 TEST(ZonesCopiees, CouperEstUnPasEtRecollerRemetLesZones)
 {
     TxConcepteur c;
-    Preparer(c, {20, 20});
+    PreparerCopie(c, {20, 20});
     c.AjouterTexte(1, 3, 4, 10, 5, QStringLiteral("a"));
     const QString avant = c.Texte();
     const QString texte = c.Couper();

@@ -7,6 +7,7 @@
 #include "report/sources/SourceMemoire.h"
 
 #include "tests/report/language/MiseEnPageNotee.h"
+#include "tests/support/Texte.h"
 
 #include <QStringList>
 
@@ -15,8 +16,6 @@
 #include <vector>
 
 // Texts as they read in a failure's message.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace zov::report::test {
 
 class TxEssai {

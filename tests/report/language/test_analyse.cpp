@@ -2,6 +2,7 @@
 #include "report/language/TextesPartages.h"
 
 #include "tests/support/Outils.h"
+#include "tests/support/Texte.h"
 
 #include <QFile>
 
@@ -14,8 +15,6 @@ using namespace zov::report;
 using zov::test::Refus;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 QString ErreurScript(const QString& texte) { return Refus<ExReport>([&] { AnalyserScript(texte); }); }
 

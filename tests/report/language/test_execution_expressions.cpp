@@ -3,7 +3,9 @@
 #include "report/language/Fonctions.h"
 
 #include "tests/report/language/EssaiExecution.h"
+#include "tests/report/language/Valeurs.h"
 #include "tests/support/Outils.h"
+#include "tests/support/Texte.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +16,6 @@ using zov::test::Refus;
 
 namespace {
 
-QString U(const char* t) { return QString::fromUtf8(t); }
-TxValeur N(double x) { return TxValeur::DeNombre(x); }
-TxValeur T(const char* t) { return TxValeur::DeTexte(U(t)); }
 
 TEST(ExecutionExpressions, Operateurs)
 {

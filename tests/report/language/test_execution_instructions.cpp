@@ -1,7 +1,9 @@
 // The run and its statements: how a run ends, loops, arrays, printing, Voir
 // and Form, the journal of a run and the stop asked from another thread.
 #include "tests/report/language/EssaiExecution.h"
+#include "tests/report/language/Valeurs.h"
 #include "tests/support/Outils.h"
+#include "tests/support/Texte.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +16,6 @@ using zov::test::Refus;
 
 namespace {
 
-QString U(const char* t) { return QString::fromUtf8(t); }
-TxValeur T(const char* t) { return TxValeur::DeTexte(U(t)); }
 
 TEST(ExecutionRun, ArreterFinitLaMiseEnPage)
 {

@@ -1,7 +1,9 @@
 // Lists opened by the script, their filters, other databases and Execute,
 // against the in-memory source.
 #include "tests/report/language/EssaiExecution.h"
+#include "tests/report/language/Valeurs.h"
 #include "tests/support/Outils.h"
+#include "tests/support/Texte.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +13,6 @@ using zov::test::Refus;
 
 namespace {
 
-QString U(const char* t) { return QString::fromUtf8(t); }
-TxValeur N(double x) { return TxValeur::DeNombre(x); }
-TxValeur T(const char* t) { return TxValeur::DeTexte(U(t)); }
 
 // Counts what it opens; its Execute refuses every write.
 class TxSourceComptee : public TxSourceMemoire {

@@ -1,7 +1,9 @@
 // What the layout asks back: zone texts, references, formulas, statistics,
 // pictures and the end evaluator of pairs.
 #include "tests/report/language/EssaiExecution.h"
+#include "tests/report/language/Valeurs.h"
 #include "tests/support/Outils.h"
+#include "tests/support/Texte.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,9 +16,6 @@ using zov::test::Refus;
 
 namespace {
 
-QString U(const char* t) { return QString::fromUtf8(t); }
-TxValeur N(double x) { return TxValeur::DeNombre(x); }
-TxValeur T(const char* t) { return TxValeur::DeTexte(U(t)); }
 
 TEST(ExecutionZones, TextesEtReferences)
 {

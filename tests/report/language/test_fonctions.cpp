@@ -1,4 +1,6 @@
 #include "report/language/Fonctions.h"
+#include "tests/report/language/Valeurs.h"
+#include "tests/support/Texte.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +14,6 @@ using zov::DateHeure;
 
 namespace {
 
-TxValeur N(double x) { return TxValeur::DeNombre(x); }
-TxValeur T(const char* t) { return TxValeur::DeTexte(QString::fromUtf8(t)); }
 TxValeur D(int a, int m, int j) { return TxValeur::DeDate(DateHeure::Depuis(a, m, j)); }
 
 TxValeur Appel(const char* nom, const TxValeurs& a, int ligne = 7)
@@ -31,7 +31,6 @@ QString Refus(const char* nom, const TxValeurs& a, int ligne = 7)
     return QStringLiteral("<rien>");
 }
 
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 TEST(Fonctions, MontantEnLettres)
 {

@@ -1,4 +1,5 @@
 #include "report/language/ParametresSql.h"
+#include "tests/support/Texte.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,6 @@ using namespace zov::report;
 using zov::DateHeure;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 TEST(ParametresSql, NombreSql)
 {

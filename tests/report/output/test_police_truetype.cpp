@@ -17,7 +17,7 @@ using zov::test::TxPoliceEssai;
 namespace {
 
 const QString LiberationSans = QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
-const QString DejaVuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+const QString DejaVuSansTrueType = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 const QString Python = QStringLiteral("/usr/bin/python3");
 
 class PoliceTrueType : public ::testing::Test {
@@ -185,7 +185,7 @@ TEST_F(PoliceTrueType, FichiersReels)
     EXPECT_EQ(liberation->Famille(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(liberation->NomPostScript(), QStringLiteral("LiberationSans"));
 
-    const auto dejavu = TxPoliceTrueType::Charger(DejaVuSans);
+    const auto dejavu = TxPoliceTrueType::Charger(DejaVuSansTrueType);
     const QVector<double> a = dejavu->AvancesMille(QStringLiteral(u"A\U0001F600"));
     ASSERT_EQ(a.size(), 3);
     EXPECT_GT(a[0], 0);
@@ -203,7 +203,7 @@ ordre = {n: i for i, n in enumerate(f.getGlyphOrder())}
 for c, n in sorted(f['cmap'].getcmap(3, 10).cmap.items()):
     print(c, ordre[n])
 )",
-                                      {DejaVuSans})
+                                      {DejaVuSansTrueType})
                                    .split('\n');
     ASSERT_GT(lignes.size(), 5000);
     QHash<uint32_t, uint16_t> attendu;

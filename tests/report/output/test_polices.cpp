@@ -16,7 +16,7 @@ using zov::test::TxPoliceEssai;
 
 namespace {
 
-TxStyle Style(const QString& police, bool gras = false, bool italique = false, double taille = 10)
+TxStyle StylePolice(const QString& police, bool gras = false, bool italique = false, double taille = 10)
 {
     TxStyle s;
     s.Police = police;
@@ -109,7 +109,7 @@ TEST_F(Polices, RecherchesEtMotifs)
     };
     for (int tour = 0; tour < 2; ++tour) // the second answer comes from the cache
         for (const auto& c : cas) {
-            const TxStyle s = Style(QString::fromUtf8(c.Police), c.Gras, c.Italique);
+            const TxStyle s = StylePolice(QString::fromUtf8(c.Police), c.Gras, c.Italique);
             EXPECT_EQ(Fichier(PoliceDuStyle(s)), QString::fromUtf8(c.Fichier)) << c.Police;
             EXPECT_EQ(MotifPoliceRemplacee(s), QString::fromUtf8(c.Motif)) << c.Police;
         }
@@ -117,13 +117,13 @@ TEST_F(Polices, RecherchesEtMotifs)
 
 TEST_F(Polices, StylesSimules)
 {
-    const TxStyle normal = Style("Essai Normale");
-    const TxStyle gras = Style("Essai Normale", true, true);
+    const TxStyle normal = StylePolice("Essai Normale");
+    const TxStyle gras = StylePolice("Essai Normale", true, true);
     EXPECT_TRUE(GrasSimule(gras));
     EXPECT_TRUE(ItaliqueSimule(gras));
     EXPECT_FALSE(GrasSimule(normal));
-    EXPECT_FALSE(GrasSimule(Style("Essai Grasse", true)));
-    EXPECT_FALSE(GrasSimule(Style("Arial", true)));
+    EXPECT_FALSE(GrasSimule(StylePolice("Essai Grasse", true)));
+    EXPECT_FALSE(GrasSimule(StylePolice("Arial", true)));
 
     const QString texte = QStringLiteral(u"AB\U0001F600C");
     QVector<double> a, b;
@@ -132,37 +132,37 @@ TEST_F(Polices, StylesSimules)
     ASSERT_EQ(a.size(), 5);
     EXPECT_EQ(b, (QVector<double>{a[0] + 32, a[1] + 32, a[2] + 32, 0, a[4] + 32}));
     EXPECT_EQ(LargeurTexteMille(texte, gras), b[0] + b[1] + b[2] + b[3] + b[4]);
-    EXPECT_FALSE(AvancesTexte(texte, Style("Arial"), a));
+    EXPECT_FALSE(AvancesTexte(texte, StylePolice("Arial"), a));
     EXPECT_TRUE(a.isEmpty());
-    EXPECT_EQ(LargeurTexteMille(texte, Style("Essai Absente")), 0);
+    EXPECT_EQ(LargeurTexteMille(texte, StylePolice("Essai Absente")), 0);
 
     // 500 thousandths at 10 points, 32 more when bold is simulated.
     TxMesure m;
     EXPECT_NEAR(m.LargeurTexte("AB", normal), 2 * 5 * 25.4 / 72, 1e-12);
-    EXPECT_NEAR(m.LargeurTexte("AB", Style("Essai Normale", true)), 2 * 5.32 * 25.4 / 72, 1e-12);
+    EXPECT_NEAR(m.LargeurTexte("AB", StylePolice("Essai Normale", true)), 2 * 5.32 * 25.4 / 72, 1e-12);
 }
 
 TEST_F(Polices, ArialPourIncorporer)
 {
     // Arial has no file: its twin's serve it, and it stays measured on the
     // Helvetica tables.
-    EXPECT_EQ(Fichier(PoliceOuArial(Style("Arial", true))), "sans-gras.ttf");
-    EXPECT_EQ(Fichier(PoliceOuArial(Style("Essai Absente"))), "sans.ttf");
-    EXPECT_EQ(Fichier(PoliceOuArial(Style("Essai Absente", false, true))), "<aucune>") << "no other variant";
-    EXPECT_EQ(Fichier(PoliceOuArial(Style("Essai Normale", true))), "normale.ttf");
-    EXPECT_EQ(PoliceDuStyle(Style("Arial")), nullptr);
+    EXPECT_EQ(Fichier(PoliceOuArial(StylePolice("Arial", true))), "sans-gras.ttf");
+    EXPECT_EQ(Fichier(PoliceOuArial(StylePolice("Essai Absente"))), "sans.ttf");
+    EXPECT_EQ(Fichier(PoliceOuArial(StylePolice("Essai Absente", false, true))), "<aucune>") << "no other variant";
+    EXPECT_EQ(Fichier(PoliceOuArial(StylePolice("Essai Normale", true))), "normale.ttf");
+    EXPECT_EQ(PoliceDuStyle(StylePolice("Arial")), nullptr);
     TxMesure m;
-    EXPECT_DOUBLE_EQ(m.LargeurTexte("A", Style("Arial")), PointsEnMm(6.67));
+    EXPECT_DOUBLE_EQ(m.LargeurTexte("A", StylePolice("Arial")), PointsEnMm(6.67));
 }
 
 TEST_F(Polices, DossiersDuPoste)
 {
     DefinirDossiersPolices(DossiersPolicesSysteme());
-    EXPECT_EQ(Fichier(PoliceOuArial(Style("Arial", true))), "LiberationSans-Bold.ttf");
-    EXPECT_EQ(Fichier(PoliceOuArial(Style("Arial", true, true))), "LiberationSans-BoldItalic.ttf");
-    EXPECT_EQ(PoliceDuStyle(Style("Calibri"))->Famille(), "Carlito");
-    EXPECT_EQ(PoliceDuStyle(Style("DejaVu Sans", true))->NomPostScript(), "DejaVuSans-Bold");
-    EXPECT_EQ(MotifPoliceRemplacee(Style("Tahoma")), "introuvable sur ce poste (aucun fichier .ttf)");
+    EXPECT_EQ(Fichier(PoliceOuArial(StylePolice("Arial", true))), "LiberationSans-Bold.ttf");
+    EXPECT_EQ(Fichier(PoliceOuArial(StylePolice("Arial", true, true))), "LiberationSans-BoldItalic.ttf");
+    EXPECT_EQ(PoliceDuStyle(StylePolice("Calibri"))->Famille(), "Carlito");
+    EXPECT_EQ(PoliceDuStyle(StylePolice("DejaVu Sans", true))->NomPostScript(), "DejaVuSans-Bold");
+    EXPECT_EQ(MotifPoliceRemplacee(StylePolice("Tahoma")), "introuvable sur ce poste (aucun fichier .ttf)");
 }
 
 TEST(Mesure, Helvetica)

@@ -3,6 +3,7 @@
 #include "report/preview/Apercu.h"
 #include "report/sources/SourceMemoire.h"
 #include "report/templates/Modele.h"
+#include "tests/support/Texte.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@ using namespace zov;
 using namespace zov::report;
 
 namespace {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 std::unique_ptr<TxModele> Modele(const QString& script)
 {

@@ -4,6 +4,7 @@
 #include "report/templates/Catalogue.h"
 #include "report/templates/Versions.h"
 #include "tests/report/preview/ReglagesEssai.h"
+#include "tests/support/Texte.h"
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -16,8 +17,6 @@ using namespace zov;
 using namespace zov::report;
 
 namespace {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 QByteArray Lire(const QString& chemin)
 {

@@ -19,6 +19,7 @@
 #include "tests/report/output/OutilsPdf.h"
 #include "tests/report/preview/ReglagesEssai.h"
 #include "tests/support/JeuEditions.h"
+#include "tests/support/Texte.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -34,8 +35,6 @@ using namespace zov;
 using namespace zov::report;
 
 namespace {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 QString DossierLivre() { return qEnvironmentVariable("ZOV_RACINE") + U("/editions"); }
 

@@ -8,6 +8,7 @@
 #include "tests/report/output/OutilsPdf.h"
 #include "tests/report/preview/ReglagesEssai.h"
 #include "tests/support/JeuEditions.h"
+#include "tests/support/Texte.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@ using namespace zov;
 using namespace zov::report;
 
 namespace {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 QString Refus(const std::function<void()>& f)
 {

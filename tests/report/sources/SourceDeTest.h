@@ -5,12 +5,11 @@
 #include "report/language/Valeur.h"
 #include "report/sources/SourceEditions.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Texte.h"
 
 #include <QStringList>
 
 namespace zov::test {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 template <class F>
 QString RefusSource(F f)

@@ -2,6 +2,7 @@
 
 #include "core/Connexion.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Texte.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -11,8 +12,6 @@ using namespace zov;
 using namespace zov::report;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 TEST(ControleExecute, Instructions)
 {

@@ -20,7 +20,6 @@ using namespace zov;
 using namespace zov::report;
 using zov::test::M;
 using zov::test::RefusSource;
-using zov::test::U;
 
 namespace {
 

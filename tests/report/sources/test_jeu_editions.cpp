@@ -9,7 +9,6 @@
 
 using namespace zov;
 using namespace zov::report;
-using zov::test::U;
 
 namespace {
 

@@ -1,26 +1,16 @@
 #include "report/language/Fonctions.h"
 #include "report/sources/ListeMemoire.h"
+#include "tests/report/language/Valeurs.h"
+#include "tests/report/sources/SourceDeTest.h"
+#include "tests/support/Texte.h"
 
 #include <gtest/gtest.h>
 
 using namespace zov::report;
+using zov::test::RefusSource;
 
 namespace {
 
-QString U(const char* t) { return QString::fromUtf8(t); }
-TxValeur N(double x) { return TxValeur::DeNombre(x); }
-TxValeur T(const char* t) { return TxValeur::DeTexte(U(t)); }
-
-template <class F>
-QString Refus(F f)
-{
-    try {
-        f();
-    } catch (const ExReport& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<rien>");
-}
 
 // NUMERO, ORDRE, NOM; rows 0..4 with equal keys on purpose.
 PxTableMemoire Lignes()
@@ -80,8 +70,8 @@ TEST(ListeMemoire, Positions)
     EXPECT_TRUE(vide.Fin());
     EXPECT_EQ(vide.Signet(), -1);
     EXPECT_EQ(vide.Valeur(U("NOM")).Sorte, svTexte);
-    EXPECT_EQ(Refus([&] { vide.Valeur(U("X")); }), U("Champ X inconnu dans LIGNES"));
-    EXPECT_EQ(Refus([&] { TxListeMemoire(t, {}, {U("X")}); }), U("Champ X inconnu dans LIGNES"));
+    EXPECT_EQ(RefusSource([&] { vide.Valeur(U("X")); }), U("Champ X inconnu dans LIGNES"));
+    EXPECT_EQ(RefusSource([&] { TxListeMemoire(t, {}, {U("X")}); }), U("Champ X inconnu dans LIGNES"));
 }
 
 TEST(ListeMemoire, TriStable)
@@ -116,11 +106,11 @@ TEST(ListeMemoire, Recherches)
     EXPECT_EQ(l.Signet(), -1);
 
     l.Premier();
-    EXPECT_EQ(Refus([&] { l.Lit({N(1), N(2), N(3)}); }), U("Lit sur LIGNES : 3 clés pour un index de 2 segment(s)"));
-    EXPECT_EQ(Refus([&] { l.LitSupEgal({}); }), U("LitSupEgal sur LIGNES : aucune clé"));
+    EXPECT_EQ(RefusSource([&] { l.Lit({N(1), N(2), N(3)}); }), U("Lit sur LIGNES : 3 clés pour un index de 2 segment(s)"));
+    EXPECT_EQ(RefusSource([&] { l.LitSupEgal({}); }), U("LitSupEgal sur LIGNES : aucune clé"));
     EXPECT_EQ(l.Signet(), 0);
     TxListeMemoire sansIndex(t, Tout(t), {});
-    EXPECT_EQ(Refus([&] { sansIndex.Lit({N(1)}); }), U("Lit impossible : la liste LIGNES n'a pas d'index"));
+    EXPECT_EQ(RefusSource([&] { sansIndex.Lit({N(1)}); }), U("Lit impossible : la liste LIGNES n'a pas d'index"));
 }
 
 TEST(ListeMemoire, VideEtCompagnons)
@@ -152,11 +142,11 @@ TEST(ListeMemoire, Racine)
     r.Suivant();
     EXPECT_FALSE(r.Fin());
     EXPECT_EQ(r.Signet(), 0);
-    EXPECT_EQ(Refus([&] { r.Valeur(U("X")); }), U("Champ X inconnu dans la racine Société"));
-    EXPECT_EQ(Refus([] { TxRacineMemoire(U("  "), {U("A")}, {}); }),
+    EXPECT_EQ(RefusSource([&] { r.Valeur(U("X")); }), U("Champ X inconnu dans la racine Société"));
+    EXPECT_EQ(RefusSource([] { TxRacineMemoire(U("  "), {U("A")}, {}); }),
               U("Une racine de l'application doit avoir un nom"));
-    EXPECT_EQ(Refus([] { TxRacineMemoire(U("R"), {}, {}); }), U("Racine R sans champ"));
-    EXPECT_EQ(Refus([] { TxRacineMemoire(U("R"), {U("A"), U(" ")}, {}); }), U("Racine R : nom de champ vide"));
+    EXPECT_EQ(RefusSource([] { TxRacineMemoire(U("R"), {}, {}); }), U("Racine R sans champ"));
+    EXPECT_EQ(RefusSource([] { TxRacineMemoire(U("R"), {U("A"), U(" ")}, {}); }), U("Racine R : nom de champ vide"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "report/sources/NomsSql.h"
 #include "report/sources/RacineFigee.h"
+#include "tests/report/language/Valeurs.h"
+#include "tests/support/Texte.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +9,6 @@ using namespace zov::report;
 
 namespace {
 
-QString U(const char* t) { return QString::fromUtf8(t); }
-TxValeur N(double x) { return TxValeur::DeNombre(x); }
-TxValeur T(const char* t) { return TxValeur::DeTexte(U(t)); }
 
 TEST(NomsSql, ColonnesDeTri)
 {

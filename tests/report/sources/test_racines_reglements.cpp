@@ -124,7 +124,7 @@ TEST_F(RacinesReglements, LeReleveDeCompteNEcritRien)
     const qint64 annule = ReglementEcrit({.Montant = "5", .IdTiers = FClient});
     ReglementEcrit({.Montant = "-5", .Nature = U("ANNULATION"), .IdTiers = FClient, .IdAnnule = annule});
 
-    const auto nombre = [](const char* table) { return Compte(U("SELECT COUNT(*) FROM ") + U(table)); };
+    const auto nombre = [](const char* table) { return Entier64Lu(U("SELECT COUNT(*) FROM ") + U(table)); };
     const qint64 pieces = nombre("PIECES_VENTE");
     const QString compteurs = TexteLu(U("SELECT COUNT(*) || '-' || COALESCE(SUM(VALEUR), 0) FROM COMPTEURS_SERIES"));
     FSource->DeclarerReleve(FClient);

@@ -8,7 +8,6 @@
 using namespace zov;
 using namespace zov::report;
 using zov::test::RefusSource;
-using zov::test::U;
 
 namespace {
 

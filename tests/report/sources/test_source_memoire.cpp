@@ -1,5 +1,8 @@
 #include "report/sources/AnalyseSql.h"
 #include "report/sources/SourceMemoire.h"
+#include "tests/report/language/Valeurs.h"
+#include "tests/report/sources/SourceDeTest.h"
+#include "tests/support/Texte.h"
 
 #include <gtest/gtest.h>
 
@@ -7,24 +10,11 @@
 #include <QLocale>
 
 using namespace zov::report;
+using zov::test::RefusSource;
 using zov::DateHeure;
 
 namespace {
 
-QString U(const char* t) { return QString::fromUtf8(t); }
-TxValeur N(double x) { return TxValeur::DeNombre(x); }
-TxValeur T(const char* t) { return TxValeur::DeTexte(U(t)); }
-
-template <class F>
-QString Refus(F f)
-{
-    try {
-        f();
-    } catch (const ExReport& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<rien>");
-}
 
 // A column read along the list, joined by ",".
 QString Colonne(const PxListe& l, const char* champ)
@@ -60,9 +50,9 @@ TEST_F(SourceMemoire, RequeteParametree)
     EXPECT_EQ(Colonne(l, "ORDRE"), U("3,2,1"));
     EXPECT_EQ(Colonne(l, "NUMERO"), U("12,12,12"));
     EXPECT_EQ(l->EnListeRequete()->Requete(), U("select * from LIGNES where NUMERO = ? order by ORDRE desc ; ? = 12"));
-    EXPECT_EQ(Refus([&] { S.OuvrirRequeteParametree(U("select * from LIGNES where A = ? and B = ?"), {N(1)}); }),
+    EXPECT_EQ(RefusSource([&] { S.OuvrirRequeteParametree(U("select * from LIGNES where A = ? and B = ?"), {N(1)}); }),
               U("Requête non comprise : 2 paramètre(s) ? pour 1 valeur(s) — select * from LIGNES where A = ? and B = ?"));
-    EXPECT_EQ(Refus([&] { S.OuvrirRequete(U("select * from LIGNES where NUMERO = ?")); }),
+    EXPECT_EQ(RefusSource([&] { S.OuvrirRequete(U("select * from LIGNES where NUMERO = ?")); }),
               U("Requête non comprise : valeur attendue, trouvé \"?\" — select * from LIGNES where NUMERO = ?"));
 }
 
@@ -114,7 +104,7 @@ TEST_F(SourceMemoire, RequetesNonComprises)
         {"SELECT * FROM base.WHERE", "nom de table attendu après le chemin de la base"},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(Refus([&] { S.OuvrirRequete(U(c.Sql)); }),
+        EXPECT_EQ(RefusSource([&] { S.OuvrirRequete(U(c.Sql)); }),
                   U("Requête non comprise : ") + U(c.Raison) + U(" — ") + U(c.Sql))
             << c.Sql;
 }
@@ -132,8 +122,8 @@ TEST_F(SourceMemoire, LectureDeRequete)
     EXPECT_EQ(r.Descendants, QVector<bool>({true, false}));
 
     EXPECT_EQ(Colonne(S.OuvrirRequete(U("SELECT A FROM [lignes]")), "NOM"), U("DUPONT,dupuis,Durand,du,"));
-    EXPECT_EQ(Refus([&] { S.OuvrirRequete(U("SELECT * FROM LIGNES ORDER BY X")); }), U("Champ X inconnu dans LIGNES"));
-    EXPECT_EQ(Refus([&] { S.OuvrirRequete(U("SELECT * FROM LIGNES WHERE X = 1")); }), U("Champ X inconnu dans LIGNES"));
+    EXPECT_EQ(RefusSource([&] { S.OuvrirRequete(U("SELECT * FROM LIGNES ORDER BY X")); }), U("Champ X inconnu dans LIGNES"));
+    EXPECT_EQ(RefusSource([&] { S.OuvrirRequete(U("SELECT * FROM LIGNES WHERE X = 1")); }), U("Champ X inconnu dans LIGNES"));
     S.CreerTable(U("VIDE"), {U("A")});
     EXPECT_EQ(S.OuvrirRequete(U("SELECT * FROM VIDE WHERE X = 1"))->Nombre(), 0);
 
@@ -167,7 +157,7 @@ TEST_F(SourceMemoire, ListesLiees)
     EXPECT_EQ(S.OuvrirLiee(U("LIGNES"), entetes)->EnListeRequete()->Requete(),
               U("Table LIGNES de ENTETES (aucun enregistrement)"));
     EXPECT_EQ(S.OuvrirLiee(U("LIGNES"), nullptr)->EnListeRequete()->Requete(), U("Table LIGNES (aucune liste maître)"));
-    EXPECT_EQ(Refus([&] { S.OuvrirLiee(U("ENTETES"), entetes); }), U("Liste liée impossible : ENTETES n'a pas d'index"));
+    EXPECT_EQ(RefusSource([&] { S.OuvrirLiee(U("ENTETES"), entetes); }), U("Liste liée impossible : ENTETES n'a pas d'index"));
     // A master without segments gives the value of the link column's name.
     const PxListe racine = S.DeclarerRacine(U("Pièce"), {U("Numero")}, {N(13)});
     EXPECT_EQ(Colonne(S.OuvrirLiee(U("LIGNES"), racine), "NOM"), U("dupuis"));
@@ -179,16 +169,16 @@ TEST_F(SourceMemoire, TablesOuvertes)
     EXPECT_EQ(Colonne(S.OuvrirTable(U("LIGNES"), U("NOM")), "NOM"), U(",du,DUPONT,dupuis,Durand"));
     EXPECT_EQ(Colonne(S.OuvrirTable(U("LIGNES"), QString()), "NOM"), U("DUPONT,dupuis,Durand,du,"));
     EXPECT_EQ(S.OuvrirTable(U("LIGNES"), U("NOM"))->EnListeRequete()->Requete(), U("Table LIGNES classée par NOM"));
-    EXPECT_EQ(Refus([&] { S.OuvrirTable(U("LIGNES"), U("X")); }), U("Index \"X\" inconnu sur LIGNES"));
-    EXPECT_EQ(Refus([&] { S.OuvrirTable(U("X"), U("")); }), U("Table inconnue : X"));
+    EXPECT_EQ(RefusSource([&] { S.OuvrirTable(U("LIGNES"), U("X")); }), U("Index \"X\" inconnu sur LIGNES"));
+    EXPECT_EQ(RefusSource([&] { S.OuvrirTable(U("X"), U("")); }), U("Table inconnue : X"));
 
     const PxListe f = S.OuvrirTableFiltree(U("LIGNES"), U("ORDRE"), U(" NUMERO = ? "), {N(12)});
     EXPECT_EQ(Colonne(f, "NOM"), U("DUPONT,du,Durand"));
     EXPECT_EQ(f->EnListeRequete()->Requete(), U("Table LIGNES classée par ORDRE où NUMERO = ? ; ? = 12"));
     EXPECT_EQ(S.OuvrirTableFiltree(U("LIGNES"), U(""), U(" "), {})->Nombre(), 5);
-    EXPECT_EQ(Refus([&] { S.OuvrirTableFiltree(U("LIGNES"), U(""), U(""), {N(1)}); }),
+    EXPECT_EQ(RefusSource([&] { S.OuvrirTableFiltree(U("LIGNES"), U(""), U(""), {N(1)}); }),
               U("Filtre de la table LIGNES : aucune condition pour 1 valeur(s)"));
-    EXPECT_EQ(Refus([&] { S.OuvrirTableFiltree(U("LIGNES"), U(""), U("A = 1 ORDER BY NOM"), {}); }),
+    EXPECT_EQ(RefusSource([&] { S.OuvrirTableFiltree(U("LIGNES"), U(""), U("A = 1 ORDER BY NOM"), {}); }),
               U("Filtre de la table LIGNES : une condition ne trie pas (ORDER BY), la table suit son index : A = 1 ORDER BY NOM"));
 }
 
@@ -206,7 +196,7 @@ TEST_F(SourceMemoire, TableRemplaceeGardeSesListes)
 TEST_F(SourceMemoire, ListeCourante)
 {
     EXPECT_EQ(S.ListeCourante(U("")), nullptr);
-    EXPECT_EQ(Refus([&] { S.ListeCouranteFiltree(U(""), U(""), {}); }), U("Aucune liste courante n'a été fournie"));
+    EXPECT_EQ(RefusSource([&] { S.ListeCouranteFiltree(U(""), U(""), {}); }), U("Aucune liste courante n'a été fournie"));
     const PxListe courante = S.OuvrirRequete(U("SELECT * FROM LIGNES ORDER BY PRIX"));
     S.PoserListeCourante(courante);
     EXPECT_EQ(courante->EnListeRequete()->Requete(), U("Liste courante (Table LIGNES)"));
@@ -220,11 +210,11 @@ TEST_F(SourceMemoire, ListeCourante)
     const PxListe filtree = S.ListeCouranteFiltree(U(""), U("NUMERO = ?"), {N(12)});
     EXPECT_EQ(Colonne(filtree, "NOM"), U("du,DUPONT,Durand"));
     EXPECT_EQ(filtree->EnListeRequete()->Requete(), U("Liste courante (Table LIGNES) où NUMERO = ? ; ? = 12"));
-    EXPECT_EQ(Refus([&] { S.ListeCouranteFiltree(U(""), U(" "), {N(1)}); }),
+    EXPECT_EQ(RefusSource([&] { S.ListeCouranteFiltree(U(""), U(" "), {N(1)}); }),
               U("Filtre de la liste courante : aucune condition pour 1 valeur(s)"));
 
     S.PoserListeCourante(S.DeclarerRacine(U("R"), {U("A")}, {}));
-    EXPECT_EQ(Refus([&] { S.ListeCouranteFiltree(U(""), U("A = 1"), {}); }),
+    EXPECT_EQ(RefusSource([&] { S.ListeCouranteFiltree(U(""), U("A = 1"), {}); }),
               U("Filtre de la liste courante : la liste courante posée ne se relit pas filtrée"));
 }
 
@@ -248,14 +238,14 @@ TEST_F(SourceMemoire, DeclarationsEtInterfaces)
     EXPECT_EQ(S.Racines(), QStringList({U("Société")}));
     EXPECT_EQ(S.Racine(U("societe"))->Valeur(U("nom")).Texte, U("B"));
     EXPECT_EQ(S.Racine(U("autre")), nullptr);
-    EXPECT_EQ(Refus([&] { S.DeclarerRacine(U("Société"), {}, {}); }), U("Racine Société sans champ"));
+    EXPECT_EQ(RefusSource([&] { S.DeclarerRacine(U("Société"), {}, {}); }), U("Racine Société sans champ"));
     EXPECT_EQ(S.Racine(U("societe"))->Valeur(U("nom")).Texte, U("B"));
 
     EXPECT_EQ(S.FormatParDefaut(U(" Montant ")), U("#,##0.00"));
     EXPECT_EQ(S.FormatParDefaut(U("autre")), QString());
-    EXPECT_EQ(Refus([&] { S.DefinirFormatParDefaut(U(" "), U("0")); }), U("Format par défaut : la sorte manque"));
+    EXPECT_EQ(RefusSource([&] { S.DefinirFormatParDefaut(U(" "), U("0")); }), U("Format par défaut : la sorte manque"));
 
-    EXPECT_EQ(Refus([&] { S.Executer(U("UPDATE X_T SET A = 1")); }), U("Execute n'est pas autorisé par cette source"));
+    EXPECT_EQ(RefusSource([&] { S.Executer(U("UPDATE X_T SET A = 1")); }), U("Execute n'est pas autorisé par cette source"));
     S.AutoriserExecute = true;
     S.Executer(U("UPDATE X_T SET A = 1"));
     EXPECT_EQ(S.Executions(), QStringList({U("UPDATE X_T SET A = 1")}));
@@ -263,10 +253,10 @@ TEST_F(SourceMemoire, DeclarationsEtInterfaces)
     auto autre = std::make_shared<TxSourceMemoire>();
     S.DeclarerBase(U(" /Données/Autre.FDB "), autre);
     EXPECT_EQ(S.SourceDe(U("/données/autre.fdb")), autre);
-    EXPECT_EQ(Refus([&] { S.SourceDe(U("/x.fdb ")); }), U("base inconnue : /x.fdb"));
-    EXPECT_EQ(Refus([&] { S.DeclarerBase(U(" "), autre); }),
+    EXPECT_EQ(RefusSource([&] { S.SourceDe(U("/x.fdb ")); }), U("base inconnue : /x.fdb"));
+    EXPECT_EQ(RefusSource([&] { S.DeclarerBase(U(" "), autre); }),
               U("DeclarerBase : le chemin est vide (la base courante n'a pas à être déclarée)"));
-    EXPECT_EQ(Refus([&] { S.DeclarerBase(U("/y.fdb"), nullptr); }), U("DeclarerBase : aucune source pour /y.fdb"));
+    EXPECT_EQ(RefusSource([&] { S.DeclarerBase(U("/y.fdb"), nullptr); }), U("DeclarerBase : aucune source pour /y.fdb"));
 
     // The engine's handle does not own the source.
     PxSource source = S.Source();

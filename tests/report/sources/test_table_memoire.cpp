@@ -1,6 +1,9 @@
 #include "report/sources/TableMemoire.h"
 
+#include "tests/report/language/Valeurs.h"
+#include "tests/report/sources/SourceDeTest.h"
 #include "tests/support/Enfant.h"
+#include "tests/support/Texte.h"
 
 #include <gtest/gtest.h>
 
@@ -9,24 +12,11 @@
 #include <QTemporaryDir>
 
 using namespace zov::report;
+using zov::test::RefusSource;
 using zov::DateHeure;
 
 namespace {
 
-QString U(const char* t) { return QString::fromUtf8(t); }
-TxValeur N(double x) { return TxValeur::DeNombre(x); }
-TxValeur T(const char* t) { return TxValeur::DeTexte(U(t)); }
-
-template <class F>
-QString Refus(F f)
-{
-    try {
-        f();
-    } catch (const ExReport& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<rien>");
-}
 
 TEST(TableMemoire, LignesEtIndex)
 {
@@ -48,8 +38,8 @@ TEST(TableMemoire, LignesEtIndex)
     EXPECT_EQ(t.SegmentsIndex(U("ordre")), QStringList({U("LIBELLE"), U("Prix")}));
     EXPECT_EQ(t.PremierIndex(), U("Ordre"));
 
-    EXPECT_EQ(Refus([&] { t.AjouterIndex(U("Vide"), {}); }), U("Index \"Vide\" de LIGNES sans segment"));
-    EXPECT_EQ(Refus([&] { t.AjouterIndex(U("Ordre"), {U("PRIX"), U("X")}); }),
+    EXPECT_EQ(RefusSource([&] { t.AjouterIndex(U("Vide"), {}); }), U("Index \"Vide\" de LIGNES sans segment"));
+    EXPECT_EQ(RefusSource([&] { t.AjouterIndex(U("Ordre"), {U("PRIX"), U("X")}); }),
               U("Index \"Ordre\" : champ X inconnu dans LIGNES"));
     EXPECT_EQ(t.SegmentsIndex(U("Ordre")), QStringList({U("LIBELLE"), U("Prix")}));
 }

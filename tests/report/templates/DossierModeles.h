@@ -1,6 +1,7 @@
 #pragma once
 // A templates folder in a temporary folder: template files written from
 // their identity, read back as bytes, and the names a folder holds.
+#include "tests/support/Texte.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -13,11 +14,7 @@
 #include <ostream>
 
 // Failures show the texts, not their code units.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace zov::test {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 inline QByteArray TexteModele(const QString& type, int numero, const QString& libelle, const QString& corps = {})
 {

@@ -12,8 +12,12 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 namespace zov::test {
+
+// A text as GoogleTest compares and prints it.
+inline std::string S(const QString& s) { return s.toStdString(); }
 
 // One block "B" 20 mm high with a text zone, and the script.
 inline std::unique_ptr<report::TxModele> ModeleEssai(const QString& script,

@@ -9,25 +9,24 @@
 using namespace zov::report;
 using zov::test::Quand;
 using zov::test::TxDossierModeles;
-using zov::test::U;
-using S = TxSorteNoeudParametrage;
+using Sorte = TxSorteNoeudParametrage;
 
 namespace {
 
-const char* Sorte(S s)
+const char* Sorte(Sorte s)
 {
     switch (s) {
-    case S::snDossier:
+    case Sorte::snDossier:
         return "dossier";
-    case S::snType:
+    case Sorte::snType:
         return "type";
-    case S::snNouveau:
+    case Sorte::snNouveau:
         return "nouveau";
-    case S::snParametrage:
+    case Sorte::snParametrage:
         return "parametrage";
-    case S::snSupprimes:
+    case Sorte::snSupprimes:
         return "supprimes";
-    case S::snSupprime:
+    case Sorte::snSupprime:
         return "supprime";
     }
     return "?";

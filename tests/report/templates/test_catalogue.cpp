@@ -9,7 +9,6 @@
 using namespace zov::report;
 using zov::test::Refus;
 using zov::test::TxDossierModeles;
-using zov::test::U;
 
 namespace {
 

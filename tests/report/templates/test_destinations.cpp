@@ -12,11 +12,10 @@
 #include <gtest/gtest.h>
 
 using namespace zov::report;
+using zov::test::S;
 using zov::test::ModeleEssai;
 
 namespace {
-
-std::string S(const QString& s) { return s.toStdString(); }
 
 // The user's cache folder in a temporary one for the test.
 class TxCacheEssai {

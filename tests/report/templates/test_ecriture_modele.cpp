@@ -2,6 +2,7 @@
 #include "report/templates/Modele.h"
 
 #include "tests/support/Outils.h"
+#include "tests/support/Texte.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,6 @@ using namespace zov::report;
 using zov::test::Refus;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 QString Fixture(const char* nom)
 {

@@ -11,12 +11,11 @@
 #include <gtest/gtest.h>
 
 using namespace zov::report;
+using zov::test::S;
 using zov::test::ModeleEssai;
 using zov::test::ScriptPages;
 
 namespace {
-
-std::string S(const QString& s) { return s.toStdString(); }
 
 // Each document's source says how many pages it lays out.
 struct TxLot {

@@ -14,13 +14,12 @@
 #include <gtest/gtest.h>
 
 using namespace zov::report;
+using zov::test::S;
 using zov::test::ModeleEssai;
 using zov::test::Refus;
 using zov::test::ScriptPages;
 
 namespace {
-
-std::string S(const QString& s) { return s.toStdString(); }
 
 TxContexteEdition Contexte(TxSourceMemoire& source, QStringList* journal)
 {

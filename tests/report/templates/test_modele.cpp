@@ -2,6 +2,7 @@
 
 #include "tests/support/Enfant.h"
 #include "tests/support/Outils.h"
+#include "tests/support/Texte.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +19,6 @@ using namespace zov::report;
 using zov::test::Refus;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 QString Erreur(const char* texte, const char* nom = "")
 {

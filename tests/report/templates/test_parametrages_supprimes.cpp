@@ -14,7 +14,6 @@ using zov::test::Quand;
 using zov::test::Refus;
 using zov::test::TexteModele;
 using zov::test::TxDossierModeles;
-using zov::test::U;
 
 namespace {
 

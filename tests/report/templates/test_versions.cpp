@@ -15,7 +15,6 @@ using namespace zov::report;
 using zov::test::Quand;
 using zov::test::Refus;
 using zov::test::TxDossierModeles;
-using zov::test::U;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "screens/18-third-parties/AdressesFeClient.h"
 #include "screens/18-third-parties/Clients.h"
 #include "tests/screens/26-einvoicing/EssaiFe.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
@@ -24,8 +25,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 class AdressesFeFiche : public EssaiFe {
 protected:

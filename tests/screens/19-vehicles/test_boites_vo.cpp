@@ -37,7 +37,7 @@ using namespace zov::test;
 
 namespace {
 
-QString Espaces(QString t)
+QString EspacesBoites(QString t)
 {
     t.replace(QChar(SeparateurMilliers), u' ');
     t.replace(QChar(0x202F), u' ');
@@ -208,18 +208,18 @@ TEST_F(BoitesVO, AideTvaSurLesChiffresOuLExemple)
         p.TauxTvaMarge = c.Taux;
         TxBoiteAideTva b(p);
         ASSERT_EQ(b.Calcul().size(), 6) << c.Nom;
-        const QString premiere = Espaces(b.Calcul()[0]);
+        const QString premiere = EspacesBoites(b.Calcul()[0]);
         if (c.Siens)
             EXPECT_EQ(premiere, Format(QStringLiteral("Ce véhicule : acheté %s €, vendu %s €."),
-                                       {Espaces(MontantSansSymbole(M(c.Achat))), Espaces(MontantSansSymbole(M(c.Vente)))}))
+                                       {EspacesBoites(MontantSansSymbole(M(c.Achat))), EspacesBoites(MontantSansSymbole(M(c.Vente)))}))
                 << c.Nom;
         else
             EXPECT_EQ(premiere, QStringLiteral("Exemple : un véhicule acheté 5 000,00 €, vendu 8 000,00 €.")) << c.Nom;
-        EXPECT_TRUE(Espaces(b.Calcul()[2]).endsWith(QStringLiteral(" = ") + QString::fromUtf8(c.Base))) << b.Calcul()[2].toStdString();
-        EXPECT_TRUE(Espaces(b.Calcul()[3]).endsWith(QStringLiteral(" = ") + QString::fromUtf8(c.Tva))) << b.Calcul()[3].toStdString();
+        EXPECT_TRUE(EspacesBoites(b.Calcul()[2]).endsWith(QStringLiteral(" = ") + QString::fromUtf8(c.Base))) << b.Calcul()[2].toStdString();
+        EXPECT_TRUE(EspacesBoites(b.Calcul()[3]).endsWith(QStringLiteral(" = ") + QString::fromUtf8(c.Tva))) << b.Calcul()[3].toStdString();
     }
     TxBoiteAideTva b{TxVehiculeParc()};
-    EXPECT_EQ(Espaces(b.Calcul()[2]), QStringLiteral("2. Cet écart contient la TVA. La base est l'écart divisé par 1,20 : 3 000,00 ÷ 1,20 = 2 500,00 €"));
+    EXPECT_EQ(EspacesBoites(b.Calcul()[2]), QStringLiteral("2. Cet écart contient la TVA. La base est l'écart divisé par 1,20 : 3 000,00 ÷ 1,20 = 2 500,00 €"));
     EXPECT_EQ(CoefficientTva(5.5), QStringLiteral("1,055"));
     EXPECT_EQ(CoefficientTva(19.6), QStringLiteral("1,196"));
     EXPECT_EQ(b.Tableau()->NbLignes(), 5);
@@ -241,7 +241,7 @@ TEST_F(BoitesVO, AideTvaSurLesChiffresOuLExemple)
         FTitres << d->windowTitle();
         lignes.clear();
         for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
-            lignes << Espaces(e->Texte());
+            lignes << EspacesBoites(e->Texte());
         return int(mrOk);
     };
     f->PageAchat()->LnAide->OnClick(f->PageAchat()->LnAide);
@@ -283,10 +283,10 @@ TEST_F(BoitesVO, CessionsInternesDuPassage)
     EXPECT_EQ(a->TabCessions->OnLireCellule(a->TabCessions, 1, 0), QStringLiteral("10/03/2025"));
     EXPECT_EQ(a->TabCessions->OnLireCellule(a->TabCessions, 1, 1), QStringLiteral("CI-1"));
     EXPECT_EQ(a->TabCessions->OnLireCellule(a->TabCessions, 1, 2), QStringLiteral("Remise en état"));
-    EXPECT_EQ(Espaces(a->TabCessions->OnLireCellule(a->TabCessions, 1, 3)), QStringLiteral("400,00 €"));
+    EXPECT_EQ(EspacesBoites(a->TabCessions->OnLireCellule(a->TabCessions, 1, 3)), QStringLiteral("400,00 €"));
     EXPECT_EQ(a->EtiNbCessions->Texte(), QStringLiteral("1 cession interne ; un brouillon ne compte pas"));
-    EXPECT_EQ(Espaces(a->NbRevient->TexteMisEnForme()), QStringLiteral("5 400,00"));
-    EXPECT_EQ(Espaces(a->NbMarge->TexteMisEnForme()), QStringLiteral("2 100,00"));
+    EXPECT_EQ(EspacesBoites(a->NbRevient->TexteMisEnForme()), QStringLiteral("5 400,00"));
+    EXPECT_EQ(EspacesBoites(a->NbMarge->TexteMisEnForme()), QStringLiteral("2 100,00"));
     a->TabCessions->OnLigneChangee(a->TabCessions, 1);
     EXPECT_TRUE(a->BtOuvrirCession->isEnabled());
 
@@ -298,7 +298,7 @@ TEST_F(BoitesVO, CessionsInternesDuPassage)
     a = f->PageAchat();
     ASSERT_EQ(a->TabCessions->NbLignes(), 1);
     EXPECT_EQ(a->EtiNbCessions->Texte(), QStringLiteral("0 cession interne ; un brouillon ne compte pas"));
-    EXPECT_EQ(Espaces(a->NbRevient->TexteMisEnForme()), QStringLiteral("5 000,00"));
+    EXPECT_EQ(EspacesBoites(a->NbRevient->TexteMisEnForme()), QStringLiteral("5 000,00"));
 }
 
 TEST_F(BoitesVO, RelueApresUnChangementAilleurs)

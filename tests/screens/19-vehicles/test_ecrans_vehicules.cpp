@@ -40,7 +40,7 @@ using namespace zov::test;
 
 namespace {
 
-struct TxOuverture {
+struct TxOuvertureEcrans {
     QString Vue, Enreg, Droit;
 };
 
@@ -49,7 +49,7 @@ protected:
     TxEtatUi FEtat;
     std::unique_ptr<TxFenetreEssai> FFenetre;
     QStringList FBoites;
-    QVector<TxOuverture> FOuvertures;
+    QVector<TxOuvertureEcrans> FOuvertures;
 
     void SetUp() override
     {

@@ -55,13 +55,13 @@ using namespace zov::test;
 
 namespace {
 
-struct TxOuverture {
+struct TxOuvertureGaranties {
     QString Vue, Enreg, Droit;
 };
 
 const QDate Aujourdhui(2025, 6, 15);
 
-void Ecrire(const QString& chemin, const QByteArray& contenu)
+void EcrireFichier(const QString& chemin, const QByteArray& contenu)
 {
     QFile f(chemin);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -432,7 +432,7 @@ TEST_F(EntretienGaranties, EnregistresEtRelus)
     f->PageEntretien()->LsRegime()->ChoisirCode(QStringLiteral("PL"));
     QTemporaryDir dossier;
     const QString pdf = dossier.filePath(QStringLiteral("carte.pdf"));
-    Ecrire(pdf, QByteArray("%PDF-1.4 carte grise"));
+    EcrireFichier(pdf, QByteArray("%PDF-1.4 carte grise"));
     SurChoisirPiecesJointes = [&] { return QStringList{pdf}; };
     f->PagePiecesJointes()->Page()->findChild<TZov_Bouton*>(QStringLiteral("PjAjouter"))->Cliquer();
     EXPECT_EQ(f->PagePiecesJointes()->Tab()->OnLireCellule(nullptr, 0, 1), QStringLiteral("carte.pdf  (à enregistrer)"));
@@ -465,8 +465,8 @@ TEST_F(EntretienGaranties, PiecesJointesAjoutees)
     TxPagePiecesJointesVehicule* p = f->PagePiecesJointes();
     QTemporaryDir d;
     QDir(d.path()).mkdir(QStringLiteral("scans"));
-    Ecrire(d.filePath(QStringLiteral("a.pdf")), QByteArray("%PDF-1.4 a"));
-    Ecrire(d.filePath(QStringLiteral("b.pdf")), QByteArray("%PDF-1.4 b"));
+    EcrireFichier(d.filePath(QStringLiteral("a.pdf")), QByteArray("%PDF-1.4 a"));
+    EcrireFichier(d.filePath(QStringLiteral("b.pdf")), QByteArray("%PDF-1.4 b"));
     QStringList boites;
     SurMontrerModal = [&](QDialog* dl) {
         QStringList t;
@@ -512,7 +512,7 @@ TEST_F(EntretienGaranties, PiecesJointesDeposees)
     TxPagePiecesJointesVehicule* p = f->PagePiecesJointes();
     QTemporaryDir d;
     QDir(d.path()).mkdir(QStringLiteral("scans"));
-    Ecrire(d.filePath(QStringLiteral("a.pdf")), QByteArray("%PDF-1.4 a"));
+    EcrireFichier(d.filePath(QStringLiteral("a.pdf")), QByteArray("%PDF-1.4 a"));
     QMimeData donnees;
     donnees.setUrls({QUrl::fromLocalFile(d.filePath(QStringLiteral("scans"))),
                      QUrl(QStringLiteral("https://exemple.invalid/b.pdf")),
@@ -581,7 +581,7 @@ TEST_F(EntretienGaranties, DocumentsDuVehicule)
     TxPageDocumentsVehicule* p = f->PageDocuments();
     ASSERT_EQ(p->Documents().size(), 3);
     EXPECT_EQ(p->EtiNombre()->Texte(), QStringLiteral("3 documents"));
-    QVector<TxOuverture> ouvertures;
+    QVector<TxOuvertureGaranties> ouvertures;
     SurOuvrirFiche = [&](const QString& vue, const QString& enreg, const QString& droit) {
         ouvertures.push_back({vue, enreg, droit});
     };

@@ -40,7 +40,7 @@ using namespace zov::test;
 
 namespace {
 
-QString Espaces(QString t)
+QString EspacesFiche(QString t)
 {
     t.replace(QChar(SeparateurMilliers), u' ');
     t.replace(QChar(0x202F), u' ');
@@ -100,7 +100,7 @@ protected:
         QCoreApplication::processEvents();
         return f;
     }
-    static QString Txt(TZov_Nombre* n) { return Espaces(n->TexteMisEnForme()); }
+    static QString Txt(TZov_Nombre* n) { return EspacesFiche(n->TexteMisEnForme()); }
     // A used vehicle under ordinary VAT at 20 %, bought 10,000.00 excl. tax.
     static TxVehiculeParc EnTvaNormale(Monnaie venteHt = Monnaie())
     {
@@ -200,7 +200,7 @@ TEST_F(FicheVO, ChiffresSurLaMarge)
     a = f->PageAchat();
     EXPECT_EQ(Txt(a->NbMarge), QStringLiteral("2 100,00"));
     EXPECT_EQ(Txt(a->NbRevient), QStringLiteral("5 400,00"));
-    EXPECT_EQ(Espaces(a->EtiMarge->Texte()), QStringLiteral("Marge prévue HT : 2 500,00 − 400,00 de cessions internes = 2 100,00 €"));
+    EXPECT_EQ(EspacesFiche(a->EtiMarge->Texte()), QStringLiteral("Marge prévue HT : 2 500,00 − 400,00 de cessions internes = 2 100,00 €"));
     Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("DELETE FROM PIECES_VENTE WHERE NUMERO = 'CI-1'")); });
     f = Ouvrir(QString::number(id));
     a = f->PageAchat();

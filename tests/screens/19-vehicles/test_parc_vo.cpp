@@ -49,12 +49,12 @@ using namespace zov::test;
 
 namespace {
 
-struct TxOuverture {
+struct TxOuvertureParc {
     QString Vue, Enreg, Droit;
 };
 
 // Amounts as the user reads them, whatever blank groups the thousands.
-QString Espaces(QString t)
+QString EspacesParc(QString t)
 {
     t.replace(QChar(SeparateurMilliers), u' ');
     t.replace(QChar(0x00A0), u' ');
@@ -67,7 +67,7 @@ protected:
     TxEtatUi FEtat;
     std::unique_ptr<TxFenetreEssai> FFenetre;
     QStringList FBoites;
-    QVector<TxOuverture> FOuvertures;
+    QVector<TxOuvertureParc> FOuvertures;
     // Answers the dialogs that are not message boxes; null: mrYes.
     std::function<int(QDialog*)> FDialogue;
     QString FChoix; // typed in a pick dialog
@@ -382,11 +382,11 @@ TEST_F(ParcVOEcran, ChiffresDeLaVente)
     Cession(TxParcVO::Lire(id).IdVehicule, "300", "CI-1");
     Cession(TxParcVO::Lire(id).IdVehicule, "200", "CI-2");
     TxBoiteVente b(id);
-    EXPECT_EQ(Espaces(b.EtiChiffres()->Texte()), QStringLiteral("Prix de revient 8 500,00 € · Marge HT 1 166,67 €"));
+    EXPECT_EQ(EspacesParc(b.EtiChiffres()->Texte()), QStringLiteral("Prix de revient 8 500,00 € · Marge HT 1 166,67 €"));
     // The price wiped out as the user does it.
     b.NbPrix()->Edit()->selectAll();
     QTest::keyClick(b.NbPrix()->Edit(), Qt::Key_Backspace);
-    EXPECT_EQ(Espaces(b.EtiChiffres()->Texte()), QStringLiteral("Prix de revient 8 500,00 €"));
+    EXPECT_EQ(EspacesParc(b.EtiChiffres()->Texte()), QStringLiteral("Prix de revient 8 500,00 €"));
 
     // Without the right to see purchase prices the line stays empty.
     Connecter(false, TxDroits{dVoir, dModifier});

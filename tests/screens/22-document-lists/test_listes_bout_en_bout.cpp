@@ -13,6 +13,7 @@
 #include "screens/22-document-lists/Periodicites.h"
 #include "screens/22-document-lists/PiecesVente.h"
 #include "screens/22-document-lists/Transferts.h"
+#include "tests/support/Texte.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "tests/report/preview/ReglagesEssai.h"
 #include "tests/support/Controles.h"
@@ -37,8 +38,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 class ListesBoutEnBout : public ::testing::Test, protected DossierEditeur {
 protected:

@@ -11,6 +11,7 @@
 #include "screens/22-document-lists/Installation.h"
 #include "screens/22-document-lists/PiecesAchat.h"
 #include "screens/22-document-lists/PiecesVente.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "ui/editor/CrochetsActions.h"
 #include "ui/editor/ReglesPied.h"
@@ -30,8 +31,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 class ListesPieces : public EditeurEmbarque {
 protected:

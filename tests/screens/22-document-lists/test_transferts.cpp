@@ -6,6 +6,7 @@
 #include "screens/22-document-lists/Installation.h"
 #include "screens/22-document-lists/Periodicites.h"
 #include "screens/22-document-lists/Transferts.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "ui/editor/CrochetsActions.h"
 #include "ui/forms/FenetreFiche.h"
@@ -28,8 +29,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 QStringList Codes(const QVector<TxCodeLibelle>& v)
 {

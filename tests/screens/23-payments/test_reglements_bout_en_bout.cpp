@@ -12,6 +12,7 @@
 #include "screens/23-payments/ReglementsClients.h"
 #include "screens/23-payments/RemisesCheques.h"
 #include "tests/core/PosteDeTest.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/editor/OuvrirPiece.h"
@@ -30,8 +31,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 class ReglementsFenetre : public ::testing::TestWithParam<ModeBase>, protected DossierEditeur {
 protected:

@@ -148,8 +148,8 @@ protected:
 TEST_F(EcranReglementsClients, EtatsEtPoses)
 {
     const int32_t client = Tiers(QStringLiteral("CRG"));
-    const int32_t service = Article(QStringLiteral("SERVICE"));
-    TxEnTete e;
+    const int32_t service = ArticleDeNature(QStringLiteral("SERVICE"));
+    zov::test::TxEnTete e;
     e.Type = QStringLiteral("FACCLI");
     e.Numero = QStringLiteral("FA-RG1");
     e.IdTiers = client;
@@ -184,11 +184,11 @@ TEST_F(EcranReglementsClients, LibellesNomEtCredit)
     Ecrire(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, 'Atelier annexe', FALSE)"), {nord});
     Ecrire(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, 'Garage Nord', TRUE)"), {nord});
     const int32_t seul = Tiers(QStringLiteral("CRX"));
-    const int32_t service = Article(QStringLiteral("SERVICE"));
+    const int32_t service = ArticleDeNature(QStringLiteral("SERVICE"));
     // Documents paid: the customer's own under two billing names and a blank
     // one, and another customer's, whose name never counts.
     auto echeance = [&](const char* numero, int32_t tiers, const char* nom) {
-        TxEnTete e;
+        zov::test::TxEnTete e;
         e.Numero = QString::fromLatin1(numero);
         e.IdTiers = tiers;
         const qint64 piece = Document(e, {{"100", 20, service}});
@@ -390,7 +390,7 @@ TEST_F(EcranReglementsClients, ValideAnnuleParSonOpposeUneFoisConfirme)
         ASSERT_EQ(FBoites.size(), 1) << FBoites.join(QStringLiteral(" // ")).toStdString();
         EXPECT_EQ(FBoites[0], Format(QString::fromUtf8("Annuler le règlement %s ? Une annulation ne se défait pas : ce qu'il payait redevient dû."),
                                      {Numero(c.id)}));
-        EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_ANNULE = ?"), {Id64(c.id)}), c.annulations);
+        EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_ANNULE = ?"), {Id64(c.id)}), c.annulations);
         EXPECT_EQ(annonces.contains(QStringLiteral("VENTES.FACTURES")), c.annulations == 1);
     }
     // A cheque in a deposit says why, and nothing is asked.
@@ -401,9 +401,9 @@ TEST_F(EcranReglementsClients, ValideAnnuleParSonOpposeUneFoisConfirme)
     liste->Grille()->AllerA(Ligne(liste, Numero(remis)));
     Cliquer(liste, "ANNULER_REGLEMENT");
     EXPECT_EQ(FBoites, QStringList{TxReglements::MotifBlocage(TxReglements::Lire(remis))});
-    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_ANNULE = ?"), {Id64(remis)}), 0);
+    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_ANNULE = ?"), {Id64(remis)}), 0);
     // No reason asked: the opposite carries none.
-    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_ANNULE = ? AND MOTIF IS NULL"), {Id64(valide)}), 1);
+    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_ANNULE = ? AND MOTIF IS NULL"), {Id64(valide)}), 1);
     EXPECT_EQ(liste->Source()->Valeur(Ligne(liste, Numero(valide)), QStringLiteral("ETAT")), u"Annulé");
 }
 
@@ -433,7 +433,7 @@ TEST_F(EcranReglementsClients, SupprimerPasseParLeMotifDuReglement)
             EXPECT_EQ(FBoites[0], TxReglements::MotifBlocage(TxReglements::Lire(c.id)));
             EXPECT_TRUE(FBoites[0].contains(QString::fromUtf8(c.dit))) << FBoites[0].toStdString();
         }
-        EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"), {Id64(c.id)}), 1);
+        EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"), {Id64(c.id)}), 1);
     }
     // No current row.
     FBoites.clear();

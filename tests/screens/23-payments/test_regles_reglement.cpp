@@ -3,6 +3,7 @@
 // of a payment and its buttons.
 #include "screens/23-payments/ReglesReglement.h"
 #include "tests/support/Outils.h"
+#include "tests/support/Texte.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@ using namespace zov::test;
 
 namespace {
 
-QString U(const char* t) { return QString::fromUtf8(t); }
 QString Net(QString t) { return t.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' '); }
 
 TxLigneAPoser Ligne(const char* montant, const char* regle = "0", bool litige = false)

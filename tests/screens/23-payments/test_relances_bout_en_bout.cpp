@@ -15,6 +15,7 @@
 #include "screens/24-banking/Releves.h"
 #include "tests/platform/net/PairSmtp.h"
 #include "tests/support/Controles.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/foundation/Dates.h"
@@ -31,8 +32,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 class RelancesFenetre : public ::testing::Test, protected DossierEditeur {
 protected:

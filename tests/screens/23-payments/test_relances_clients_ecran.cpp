@@ -34,7 +34,7 @@ protected:
     int32_t Client(const QString& code, int n = 1, const QString& courriel = {})
     {
         const int32_t id = Tiers(code);
-        TxEnTete e;
+        zov::test::TxEnTete e;
         e.Numero = QStringLiteral("FA-") + code;
         e.IdTiers = id;
         e.Date = J(2025, 2, 1);

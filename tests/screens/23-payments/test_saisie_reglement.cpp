@@ -15,6 +15,7 @@
 #include "screens/23-payments/Paiements.h"
 #include "tests/platform/net/PairHttp.h"
 #include "tests/support/Outils.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "ui/editor/Editeur.h"
 #include "ui/editor/OuvrirPiece.h"
@@ -38,7 +39,6 @@ using namespace zov::test;
 
 namespace {
 
-QString U(const char* t) { return QString::fromUtf8(t); }
 QString Net(QString t) { return t.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' '); }
 
 class SaisieReglement : public EditeurEmbarque {

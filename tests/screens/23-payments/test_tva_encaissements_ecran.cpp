@@ -44,7 +44,7 @@ protected:
 TEST_F(EcranTvaEncaissements, ReconstruiteALOuverture)
 {
     const int32_t client = Tiers(QStringLiteral("CTV"));
-    const int32_t service = Article(QStringLiteral("SERVICE"));
+    const int32_t service = ArticleDeNature(QStringLiteral("SERVICE"));
     TxEnTete e;
     e.Type = QStringLiteral("FACCLI");
     e.Numero = QStringLiteral("FA-TV1");

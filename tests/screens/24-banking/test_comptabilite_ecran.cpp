@@ -5,6 +5,7 @@
 
 #include "data/reference/Comptabilite.h"
 #include "screens/24-banking/Comptabilite.h"
+#include "tests/support/Texte.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
@@ -15,8 +16,6 @@
 
 #include <deque>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace zov;
 using namespace zov::test;

@@ -8,6 +8,7 @@
 #include "screens/24-banking/FacturesRecues.h"
 #include "screens/24-banking/LotsBancaires.h"
 #include "tests/screens/24-banking/data/SepaDeTest.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/editor/CrochetsActions.h"
@@ -29,8 +30,6 @@
 
 #include <deque>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace zov;
 using namespace zov::test;
@@ -212,7 +211,7 @@ TEST_P(EcranLots, LeFichierEnregistreEstLeTexteGardeEtLeRejetNeChoisitQuUnPrelev
     });
     EXPECT_TRUE(xSaisirRejetPrelevement(lot));
     EXPECT_TRUE(s.Boites.contains(QStringLiteral("Cochez le prélèvement rejeté.")));
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT X.NB_REJETS FROM (") + TxVuePrelevements::Sql() + QStringLiteral(") X")), 1);
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT X.NB_REJETS FROM (") + TxVuePrelevements::Sql() + QStringLiteral(") X")), 1);
 
     // Already cancelled: refused.
     s.Puis([](QDialog* d) {
@@ -280,7 +279,7 @@ TEST_P(EcranLots, LesMontantsAVirerEtLeRetourDUnVirement)
     });
     EXPECT_TRUE(xSaisirRetourVirement(lot));
     EXPECT_TRUE(s.Boites.contains(QStringLiteral("Le motif du retour est obligatoire.")));
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT X.REVENUS FROM (") + TxVueVirements::Sql() + QStringLiteral(") X")), 1);
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT X.REVENUS FROM (") + TxVueVirements::Sql() + QStringLiteral(") X")), 1);
 }
 
 // In the running main window: Financier ▸ Prélèvements, « Nouveau », the

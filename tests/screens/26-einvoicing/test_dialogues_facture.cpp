@@ -5,6 +5,7 @@
 #include "einvoice/FluxFacture.h"
 #include "screens/26-einvoicing/FactureElectronique.h"
 #include "tests/screens/26-einvoicing/EssaiFe.h"
+#include "tests/support/Texte.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
@@ -15,8 +16,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 class DialoguesFe : public EssaiFe {
 protected:

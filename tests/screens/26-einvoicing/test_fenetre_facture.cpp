@@ -11,6 +11,7 @@
 #include "einvoice/FluxFacture.h"
 #include "screens/26-einvoicing/FactureElectronique.h"
 #include "tests/screens/26-einvoicing/EssaiFe.h"
+#include "tests/support/Texte.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Theme.h"
@@ -25,8 +26,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 class FenetreFe : public EssaiFe {
 protected:

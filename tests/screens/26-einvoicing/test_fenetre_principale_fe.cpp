@@ -5,6 +5,7 @@
 #include "screens/26-einvoicing/FactureElectronique.h"
 #include "screens/26-einvoicing/ListeFe.h"
 #include "screens/26-einvoicing/Lot.h"
+#include "tests/support/Texte.h"
 #include "ui/foundation/Sections.h"
 #include "ui/lists/Grille.h"
 #include "tests/screens/26-einvoicing/EssaiFe.h"
@@ -26,8 +27,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 class FenetrePrincipaleFe : public EssaiFe {
 protected:

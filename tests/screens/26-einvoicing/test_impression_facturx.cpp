@@ -13,6 +13,7 @@
 #include "tests/einvoice/DossierFe.h"
 #include "tests/einvoice/Factures.h"
 #include "tests/report/preview/ReglagesEssai.h"
+#include "tests/support/Texte.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +28,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 // The program's exit code; its output in sortie.
 int Outil(const QString& programme, const QStringList& arguments, QString& sortie)

@@ -8,6 +8,7 @@
 #include "screens/26-einvoicing/FactureElectronique.h"
 #include "screens/26-einvoicing/ListeFe.h"
 #include "tests/screens/26-einvoicing/EssaiFe.h"
+#include "tests/support/Texte.h"
 #include "ui/foundation/Sections.h"
 #include "ui/lists/Grille.h"
 
@@ -17,8 +18,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 class ListeFe : public EssaiFe {
 protected:

@@ -7,6 +7,7 @@
 #include "einvoice/FluxFacture.h"
 #include "screens/26-einvoicing/FactureElectronique.h"
 #include "screens/26-einvoicing/Lot.h"
+#include "tests/support/Texte.h"
 #include "ui/lists/Fichier.h"
 #include "tests/screens/26-einvoicing/EssaiFe.h"
 #include "ui/forms/Tableau.h"
@@ -24,8 +25,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 class LotFe : public EssaiFe {
 protected:

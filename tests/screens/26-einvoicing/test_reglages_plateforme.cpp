@@ -7,6 +7,7 @@
 #include "einvoice/PlateformeHttp.h"
 #include "screens/26-einvoicing/ReglagesPlateforme.h"
 #include "tests/screens/26-einvoicing/EssaiFe.h"
+#include "tests/support/Texte.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 
@@ -22,8 +23,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 class ReglagesFe : public EssaiFe {
 protected:

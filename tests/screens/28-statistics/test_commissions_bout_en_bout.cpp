@@ -80,8 +80,8 @@ protected:
 
 TEST_F(CommissionsBoutEnBout, BaremeRepresentantCalculEtReouverture)
 {
-    const int32_t rep = Tiers(QStringLiteral("R1"), QStringLiteral("Représentant Un"), QStringLiteral("REPRESENTANT"));
-    const int32_t client = Tiers(QStringLiteral("C1"), QStringLiteral("Client"));
+    const int32_t rep = TiersNomme(QStringLiteral("R1"), QStringLiteral("Représentant Un"), QStringLiteral("REPRESENTANT"));
+    const int32_t client = TiersNomme(QStringLiteral("C1"), QStringLiteral("Client"));
     const qint64 fa = Piece({.Date = QDate(2025, 3, 12), .Tiers = client, .Net = 400, .Representant = rep});
     Ligne(fa, {.Article = Article(QStringLiteral("X")), .Quantite = 1, .Montant = 400, .Cout = 100});
 

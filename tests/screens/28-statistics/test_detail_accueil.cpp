@@ -11,6 +11,7 @@
 #include "screens/28-statistics/Graphiques.h"
 #include "tests/screens/28-statistics/data/DossierStats.h"
 #include "tests/support/Attente.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/editor/ReglesPied.h"
 #include "ui/foundation/ChoixPeriode.h"
@@ -35,8 +36,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 // Holds the background works until it is opened.
 struct TxBarriere {
@@ -319,7 +318,7 @@ TEST_F(DetailAccueil, LaMemePartDeuxFoisRendTouteLaListe)
 
 TEST_F(DetailAccueil, UneActualisationOteLaPartMaisGardeLaTranche)
 {
-    const int32_t c3 = Tiers(QStringLiteral("C003"), QStringLiteral("Transports Morel"));
+    const int32_t c3 = TiersNomme(QStringLiteral("C003"), QStringLiteral("Transports Morel"));
     const qint64 fa = Piece({.Date = F.M0, .Tiers = c3, .Net = 100, .Numero = QStringLiteral("FA8")});
     Echeance(fa, c3, F.T.addDays(-50), 120);
     TxVueDetailAccueil::OuvrirRetards(1);
@@ -397,7 +396,7 @@ TEST_F(DetailAccueil, UneLigneOuvreSonDocumentParLaCleDeSaTable)
 
 TEST_F(DetailAccueil, ClientSansDocumentEtAutresClients)
 {
-    const int32_t c3 = Tiers(QStringLiteral("C003"), QStringLiteral("Transports Morel"));
+    const int32_t c3 = TiersNomme(QStringLiteral("C003"), QStringLiteral("Transports Morel"));
     TxVueDetailAccueil::OuvrirClient(c3, F.P());
     auto* v = Vue<TxVueDetailTiers>(QStringLiteral("ACCUEIL.CLIENT#") + QString::number(c3));
     ASSERT_TRUE(v);

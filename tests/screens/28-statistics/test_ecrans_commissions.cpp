@@ -16,6 +16,7 @@
 #include "tests/report/output/OutilsPdf.h"
 #include "tests/report/preview/ReglagesEssai.h"
 #include "tests/screens/28-statistics/data/DossierStats.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
@@ -37,8 +38,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 TEST(LibellesCommissions, ValeursEtHorsEnumeration)
 {
@@ -154,10 +153,10 @@ protected:
     int32_t Ventes()
     {
         Std();
-        const int32_t r1 = Tiers(QStringLiteral("R1"), QStringLiteral("Représentant Un"), QStringLiteral("REPRESENTANT"));
-        const int32_t r2 = Tiers(QStringLiteral("R2"), QStringLiteral("Représentant Deux"), QStringLiteral("REPRESENTANT"));
+        const int32_t r1 = TiersNomme(QStringLiteral("R1"), QStringLiteral("Représentant Un"), QStringLiteral("REPRESENTANT"));
+        const int32_t r2 = TiersNomme(QStringLiteral("R2"), QStringLiteral("Représentant Deux"), QStringLiteral("REPRESENTANT"));
         TxCommissions::DefinirBareme(r1, QStringLiteral("STD"));
-        const int32_t c = Tiers(QStringLiteral("C1"), QStringLiteral("Client"));
+        const int32_t c = TiersNomme(QStringLiteral("C1"), QStringLiteral("Client"));
         const int32_t x = Article(QStringLiteral("X"));
         const qint64 fa = Piece({.Date = QDate(2025, 3, 15), .Tiers = c, .Net = 200, .Representant = r1});
         Ligne(fa, {.Article = x, .Quantite = 1, .Montant = 200, .Cout = 50});
@@ -307,8 +306,8 @@ TEST_F(EcransCommissions, SuppressionRefuseeTantQueDesRepresentantsSuivent)
     Std();
     Std("VIDE");
     Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("DELETE FROM COMMISSIONS_LIGNES WHERE CODE_BAREME = 'VIDE'")); });
-    const int32_t r1 = Tiers(QStringLiteral("R1"), QStringLiteral("Un"), QStringLiteral("REPRESENTANT"));
-    const int32_t r2 = Tiers(QStringLiteral("R2"), QStringLiteral("Deux"), QStringLiteral("REPRESENTANT"));
+    const int32_t r1 = TiersNomme(QStringLiteral("R1"), QStringLiteral("Un"), QStringLiteral("REPRESENTANT"));
+    const int32_t r2 = TiersNomme(QStringLiteral("R2"), QStringLiteral("Deux"), QStringLiteral("REPRESENTANT"));
     TxCommissions::DefinirBareme(r1, QStringLiteral("STD"));
     auto* v = Liste<TxVueBaremesCommission>(QStringLiteral("PARAM.COMMISSIONS.BAREMES"));
     EXPECT_EQ(Colonne(v->Source(), "CODE"), (QStringList{U("STD"), U("VIDE")}));

@@ -11,6 +11,7 @@
 #include "tests/screens/28-statistics/data/DossierStats.h"
 #include "tests/support/Attente.h"
 #include "tests/support/Controles.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
@@ -42,8 +43,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 qint64 PieceAchat(const QString& type, QDate date, int32_t tiers, double net, const QString& numero)
 {
@@ -355,7 +354,7 @@ TEST_F(VueStatistiques, TitresEtSousTitres)
 TEST_F(VueStatistiques, ColonnesParAxeEtMode)
 {
     F.Construire();
-    const int32_t fou = Tiers(QStringLiteral("F001"), QStringLiteral("Pièces Auto"), QStringLiteral("FOURNISSEUR"));
+    const int32_t fou = TiersNomme(QStringLiteral("F001"), QStringLiteral("Pièces Auto"), QStringLiteral("FOURNISSEUR"));
     LigneAchat(PieceAchat(QStringLiteral("FACFOU"), F.M1, fou, 400, QStringLiteral("FF1")), F.X, 4, 400);
     using K = QVector<TxColonneStat>;
     struct Cas {
@@ -504,7 +503,7 @@ TEST_F(VueStatistiques, GraphiquesSansCalcul)
     DefinirHorlogePeriode(DateHeure::Depuis(QDate::currentDate()));
     const QDate jour = QDate::currentDate().addDays(-1);
     for (int i = 0; i < 30; ++i) {
-        const int32_t c = Tiers(QStringLiteral("K%1").arg(i, 2, 10, QChar(u'0')), QStringLiteral("Client %1").arg(i));
+        const int32_t c = TiersNomme(QStringLiteral("K%1").arg(i, 2, 10, QChar(u'0')), QStringLiteral("Client %1").arg(i));
         Piece({.Date = jour, .Tiers = c, .Net = double(100 + i * 10)});
     }
     auto* v = Vue("STATS.CLIENTS");
@@ -556,7 +555,7 @@ TEST_F(VueStatistiques, AnneauDesSeulsGroupesPositifs)
 {
     F.Construire();
     // C003 only has a credit note: a negative group.
-    const int32_t c3 = Tiers(QStringLiteral("C003"), QStringLiteral("Avoir seul"));
+    const int32_t c3 = TiersNomme(QStringLiteral("C003"), QStringLiteral("Avoir seul"));
     Piece({.Type = QStringLiteral("AVOCLI"), .Date = F.M1, .Tiers = c3, .Net = 50});
     auto* v = Vue("STATS.CLIENTS");
     Clic(v->BoutonGraphique(gsCamembert));
@@ -707,7 +706,7 @@ TEST_F(VueStatistiques, AchatsHorsTableNeSOuvrentPas)
 {
     DefinirHorlogePeriode(DateHeure::Depuis(QDate::currentDate()));
     const QDate jour = QDate::currentDate().addDays(-1);
-    const int32_t fou = Tiers(QStringLiteral("F001"), QStringLiteral("Pièces Auto"), QStringLiteral("FOURNISSEUR"));
+    const int32_t fou = TiersNomme(QStringLiteral("F001"), QStringLiteral("Pièces Auto"), QStringLiteral("FOURNISSEUR"));
     const int32_t x = Article(QStringLiteral("X"));
     LigneAchat(PieceAchat(QStringLiteral("FACFOU"), jour, fou, 300, QStringLiteral("FF1")), x, 3, 300);
     LigneAchat(PieceAchat(QStringLiteral("BRFOU"), jour, fou, 100, QStringLiteral("BR1")), x, 1, 100);
@@ -770,7 +769,7 @@ TEST_F(VueStatistiques, FiltreArticleChoisiEtEffacerLesFiltres)
 TEST_F(VueStatistiques, RechercheDuClientOuDuFournisseur)
 {
     F.Construire();
-    const int32_t f1 = Tiers(QStringLiteral("F001"), QStringLiteral("Pièces Auto Nord"), QStringLiteral("FOURNISSEUR"));
+    const int32_t f1 = TiersNomme(QStringLiteral("F001"), QStringLiteral("Pièces Auto Nord"), QStringLiteral("FOURNISSEUR"));
     LigneAchat(PieceAchat(QStringLiteral("FACFOU"), F.M1, f1, 400, QStringLiteral("FF1")), F.X, 2, 400);
     struct Cas {
         const char* Cle;

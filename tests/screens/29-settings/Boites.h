@@ -1,6 +1,7 @@
 #pragma once
 // The message boxes and dialogs shown during a test, noted with their texts
 // and buttons, and answered in order by the test's answers.
+#include "tests/support/Texte.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 
@@ -13,8 +14,6 @@
 #include <ostream>
 
 // Failures show the texts, not their bytes.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace zov::test {
 
 struct TxBoiteVue {

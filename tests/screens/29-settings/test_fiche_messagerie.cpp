@@ -10,6 +10,7 @@
 #include "tests/platform/net/PairSmtp.h"
 #include "tests/screens/29-settings/Boites.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
@@ -24,8 +25,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 class FicheMessagerie : public TestBaseEmbarquee {
 protected:

@@ -11,6 +11,7 @@
 #include "data/catalogue/Depots.h"
 #include "tests/screens/29-settings/Boites.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Arbre.h"
 #include "ui/foundation/CrochetPreferences.h"
@@ -34,8 +35,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 TxDefinitionPreference Choix(const char* cle, const char* defaut)
 {

@@ -17,6 +17,7 @@
 #include "tests/platform/net/PairHttp.h"
 #include "tests/screens/29-settings/Boites.h"
 #include "tests/support/Attente.h"
+#include "tests/support/Texte.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Memo.h"
@@ -40,8 +41,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 // An administrator, or a user holding only these rights.
 void Utilisateur(bool admin, const TxDictionnaireDroits& droits = {})

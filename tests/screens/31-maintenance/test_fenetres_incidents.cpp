@@ -9,6 +9,7 @@
 #include "screens/31-maintenance/DemandeSupport.h"
 #include "screens/31-maintenance/Signalement.h"
 #include "tests/platform/net/PairHttp.h"
+#include "tests/support/Texte.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 
@@ -32,8 +33,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 const QString Adresse = QStringLiteral("marie@garage-dupont.fr");
 

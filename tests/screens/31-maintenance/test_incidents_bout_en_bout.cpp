@@ -12,6 +12,7 @@
 #include "screens/31-maintenance/Signalement.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/platform/net/PairHttp.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/foundation/Theme.h"
 #include "ui/shell/EnTete.h"
@@ -31,8 +32,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 class IncidentsBoutEnBout : public ::testing::Test {
 protected:

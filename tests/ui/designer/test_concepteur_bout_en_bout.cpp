@@ -13,6 +13,7 @@
 #include "tests/report/preview/ReglagesEssai.h"
 #include "tests/support/Attente.h"
 #include "tests/support/JeuEditions.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/impression/ImprimantesEssai.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/designer/Concepteur.h"
@@ -50,8 +51,6 @@ using namespace zov;
 using namespace zov::report;
 
 namespace {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 class ConcepteurBoutEnBout : public test::JeuEditions {
 protected:

@@ -9,6 +9,7 @@
 #include "report/templates/Versions.h"
 #include "tests/report/preview/ReglagesEssai.h"
 #include "tests/support/JeuEditions.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "tests/ui/impression/ImprimantesEssai.h"
@@ -55,8 +56,6 @@ using namespace zov;
 using namespace zov::report;
 
 namespace {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 QString Racine() { return qEnvironmentVariable("ZOV_RACINE"); }
 

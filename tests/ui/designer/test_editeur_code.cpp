@@ -7,6 +7,7 @@
 #include "report/designer/Concepteur.h"
 #include "report/language/ModeleEdition.h"
 #include "tests/support/JeuEditions.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/designer/CadreDictionnaire.h"
 #include "ui/designer/EditeurCode.h"
@@ -33,8 +34,6 @@ using namespace zov;
 using namespace zov::report;
 
 namespace {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 // ----- Rules -----------------------------------------------------------------------------
 
@@ -190,7 +189,7 @@ TEST(ReglesEditeurCode, FiltreDuDictionnaire)
 
 // ----- The window --------------------------------------------------------------------------
 
-const char* const Modele = "modele\n"
+const char* const ModeleCode = "modele\n"
                            "  type      CLIENTS\n"
                            "  numero    1\n"
                            "  libelle   \"Essai\"\n"
@@ -218,7 +217,7 @@ protected:
         test::JeuEditions::SetUp();
         ForcerZoneDeTravail(QRect(0, 0, 1600, 1000));
         TFEditeurCode::OublierPlacements();
-        C.ChargerTexte(U(Modele), {});
+        C.ChargerTexte(U(ModeleCode), {});
         C.SetLibelleTypeEdition(U("Clients"));
         SurMontrerModal = [this](QDialog* d) { return Repondre(d); };
     }

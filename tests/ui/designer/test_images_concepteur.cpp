@@ -2,6 +2,7 @@
 // window over a folder of small PNG, JPEG, GIF and SVG files made here,
 // with a mounts file of its own.
 #include "report/designer/DossiersImages.h"
+#include "tests/support/Texte.h"
 #include "ui/designer/Images.h"
 #include "ui/designer/MiniaturesImages.h"
 #include "ui/foundation/Controles.h"
@@ -24,8 +25,6 @@ using namespace zov;
 using namespace zov::report;
 
 namespace {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 void Image(const QString& chemin, int l, int h, const char* format, QColor couleur = QColor(0x2E, 0x7D, 0x5B))
 {

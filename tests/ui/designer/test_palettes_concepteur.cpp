@@ -3,6 +3,7 @@
 // driven as a user drives them.
 #include "report/designer/Concepteur.h"
 #include "report/designer/ImagesCodesBarres.h"
+#include "tests/support/Texte.h"
 #include "ui/designer/MiseEnPage.h"
 #include "ui/designer/PaletteAlignement.h"
 #include "ui/designer/PaletteCodeBarre.h"
@@ -34,11 +35,9 @@ using namespace zov::report;
 
 namespace {
 
-inline QString U(const char* t) { return QString::fromUtf8(t); }
-
 // Entete: the fields Client.Nom and Client.[Ville], a formula, an image
 // of a field, a line and a frame; Pied: the text "Total" and the field Total.
-const char* const Modele = "modele\n  type FACTURE\n  numero 1\n  libelle \"Essai\"\n  page A4 portrait\n"
+const char* const ModelePalettes = "modele\n  type FACTURE\n  numero 1\n  libelle \"Essai\"\n  page A4 portrait\n"
                            "  marges 10 10 10 10\n  police Arial 10\nfin\n"
                            "bloc Entete\n  hauteur 40\n  champ 0 0 40 5 Client.Nom\n  champ 50 0 40 5 Client.[Ville]\n"
                            "  formule 0 10 40 5\n1+1\n  fin\n  image 100 0 40 20 [Logo]\n"
@@ -47,10 +46,10 @@ const char* const Modele = "modele\n  type FACTURE\n  numero 1\n  libelle \"Essa
                            "bloc Pied\n  hauteur 20\n  texte 0 0 50 8 \"Total\"\n  champ 60 0 50 8 Total\nfin\n"
                            "script\nImprimer Entete\nfin\n";
 
-std::unique_ptr<TxConcepteur> Charge()
+std::unique_ptr<TxConcepteur> ChargePalettes()
 {
     auto c = std::make_unique<TxConcepteur>();
-    c->ChargerTexte(U(Modele), U("essai"));
+    c->ChargerTexte(U(ModelePalettes), U("essai"));
     return c;
 }
 // The zones found by what they are: the reader puts frames behind.
@@ -97,7 +96,7 @@ TxFeuille Feuille(const char* prefixe, const char* champ, TxSorteChamp sorte, co
 TEST(PaletteDonnees, StatistiquesEtChampDonne)
 {
     EXPECT_FALSE(StatistiquePossible(nullptr));
-    auto c = Charge();
+    auto c = ChargePalettes();
     const TxZonesEssai z = Zones(*c);
     c->DefinirSelection({z.Nom, z.Formule});
     EXPECT_TRUE(StatistiquePossible(c.get()));
@@ -148,7 +147,7 @@ TEST(PaletteDonnees, FenetreSurUnModele)
     EXPECT_FALSE(p.BoutonStatistiques()->isEnabled());
     EXPECT_TRUE(p.MenuStatistiques()->actions().at(0)->isChecked());
 
-    auto c = Charge();
+    auto c = ChargePalettes();
     const TxZonesEssai z = Zones(*c);
     TxDictionnaire d;
     TxRacine client;
@@ -246,7 +245,7 @@ TEST(PaletteAlignement, Disposition)
 
 TEST(PaletteAlignement, OperationsPermisesEtLegende)
 {
-    auto c = Charge();
+    auto c = ChargePalettes();
     const int liee = [&] {
         const TxRefZone r = c->AjouterCadreSurBlocs(0, 2, 120, 35, 30, 10);
         return c->Zone(r)->Lien;
@@ -302,7 +301,7 @@ TEST(PaletteAlignement, Espacement)
 
 TEST(PaletteAlignement, BoutonsEtChamps)
 {
-    auto c = Charge();
+    auto c = ChargePalettes();
     const TxZonesEssai z = Zones(*c);
     TFPaletteAlignement p(nullptr);
     EXPECT_EQ(p.size(), QSize(486, 38));
@@ -368,7 +367,7 @@ TEST(PaletteCodeBarre, DecisionsDesListes)
 
 TEST(PaletteCodeBarre, EtatDeLaSelection)
 {
-    auto c = Charge();
+    auto c = ChargePalettes();
     const TxZonesEssai z = Zones(*c);
     c->DefinirSelection({z.Ville, z.Nom, z.Total, z.Cadre});
     TxEtatCodeBarre e = EtatCodeBarre(c.get());
@@ -394,7 +393,7 @@ TEST(PaletteCodeBarre, EtatDeLaSelection)
 
 TEST(PaletteCodeBarre, ListesAuClavierEtALaSouris)
 {
-    auto c = Charge();
+    auto c = ChargePalettes();
     const TxZonesEssai z = Zones(*c);
     TFPaletteCodeBarre p(nullptr);
     EXPECT_EQ(p.windowTitle(), U("Codes-barres"));
@@ -469,9 +468,9 @@ TEST(ProprietesTrait, PasEtCouleurs)
     EXPECT_EQ(IndiceCouleur(0xFF0000), 10);
     EXPECT_EQ(IndiceCouleur(0x123456), -1);
     EXPECT_EQ(LibelleAutreCouleur(0x00FF80), U("Autre (00FF80)"));
-    TxZone ligne;
+    report::TxZone ligne;
     ligne.Sorte = szLigne;
-    ligne.Style.Encre = SansCouleur;
+    ligne.Style.Encre = report::SansCouleur;
     EXPECT_EQ(ReglagesDeZone(&ligne).Couleur, 0);
 }
 
@@ -493,7 +492,7 @@ protected:
 
 TEST_F(ProprietesTraitDialogue, RienChangeRienNEstFait)
 {
-    auto c = Charge();
+    auto c = ChargePalettes();
     const TxZonesEssai z = Zones(*c);
     QString titre, couleur;
     bool arrondiActif = true;
@@ -503,12 +502,12 @@ TEST_F(ProprietesTraitDialogue, RienChangeRienNEstFait)
         arrondiActif = d->findChild<QCheckBox*>(U("CaseArrondi"))->isEnabled();
         EXPECT_TRUE(d->findChild<QRadioButton*>(U("Bouton1pt"))->isChecked());
     });
-    c->Zone(z.Ligne)->Style.Encre = SansCouleur;
+    c->Zone(z.Ligne)->Style.Encre = report::SansCouleur;
     EXPECT_FALSE(TFProprietesTrait::Modifier(c.get(), z.Ligne));
     EXPECT_EQ(titre, U("Trait"));
     EXPECT_EQ(couleur, U("Noir"));
     EXPECT_FALSE(arrondiActif);
-    EXPECT_EQ(c->Zone(z.Ligne)->Style.Encre, SansCouleur);
+    EXPECT_EQ(c->Zone(z.Ligne)->Style.Encre, report::SansCouleur);
     EXPECT_FALSE(c->PeutAnnuler());
 
     // a text zone: refused before any window
@@ -525,7 +524,7 @@ TEST_F(ProprietesTraitDialogue, RienChangeRienNEstFait)
 
 TEST_F(ProprietesTraitDialogue, AutreCouleurEtTroisChangements)
 {
-    auto c = Charge();
+    auto c = ChargePalettes();
     const TxZonesEssai z = Zones(*c);
     c->Zone(z.Cadre)->Style.Encre = 0x123456;
     QStringList entrees;
@@ -549,7 +548,7 @@ TEST_F(ProprietesTraitDialogue, AutreCouleurEtTroisChangements)
 
 TEST_F(ProprietesTraitDialogue, CadreLieSurTroisBlocs)
 {
-    auto c = Charge();
+    auto c = ChargePalettes();
     const TxRefZone r = c->AjouterCadreSurBlocs(0, 2, 120, 35, 30, 10);
     const int32_t lien = c->Zone(r)->Lien;
     ASSERT_GT(lien, 0);
@@ -668,7 +667,7 @@ class MiseEnPageDialogue : public ProprietesTraitDialogue {};
 
 TEST_F(MiseEnPageDialogue, OuvertureEtOrientation)
 {
-    auto c = Charge();
+    auto c = ChargePalettes();
     const auto texte = [](QDialog* d, const char* nom) { return d->findChild<QLineEdit*>(U(nom))->text(); };
     // 210.4 x 297.3 reads as A4, shows 210 and 297 and writes them
     TxEnteteModele e = c->Entete();

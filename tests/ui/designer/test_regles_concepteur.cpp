@@ -3,6 +3,7 @@
 #include "report/designer/Concepteur.h"
 #include "report/preview/Apercu.h"
 #include "tests/report/language/MesureFixe.h"
+#include "tests/support/Texte.h"
 #include "ui/designer/Parametrages.h"
 #include "ui/designer/ReglesConcepteur.h"
 
@@ -16,16 +17,14 @@ using namespace zov::report;
 
 namespace {
 
-inline QString U(const char* t) { return QString::fromUtf8(t); }
-
-const char* const Modele = "modele\n  type FACTURE\n  numero 1\n  libelle \"Essai\"\n  page A4 portrait\n"
+const char* const ModeleRegles = "modele\n  type FACTURE\n  numero 1\n  libelle \"Essai\"\n  page A4 portrait\n"
                            "  marges 10 10 10 10\n  police Arial 10\nfin\n"
                            "bloc Entete\n  hauteur 30\n  texte 0 0 50 8 \"Total\"\n  champ 60 0 50 8 [Nom] gras\n"
                            "  ligne 0 20 100 20\n  cadre 0 22 80 6\nfin\n"
                            "bloc Lignes\n  hauteur 20\n  champ 0 0 40 5 Texte italique\nfin\n"
                            "script\nImprimer Entete\nfin\n";
 
-std::unique_ptr<TxConcepteur> Charge(const char* texte = Modele)
+std::unique_ptr<TxConcepteur> Charge(const char* texte = ModeleRegles)
 {
     auto c = std::make_unique<TxConcepteur>();
     c->ChargerTexte(U(texte), U("essai"));
@@ -165,7 +164,7 @@ TEST(ReglesConcepteur, TextesDAide)
     EXPECT_EQ(TexteAide(nullptr, {0, 0}, 0, otSelection), QString());
     EXPECT_EQ(TexteJonction(m, 1, true), U("Glissez pour régler la hauteur du bloc Lignes."));
     EXPECT_EQ(TexteJonction(m, 5, true), QString());
-    TxZone z;
+    report::TxZone z;
     z.Prefixe = U("Client");
     z.Champ = U("Nom");
     z.Crochets = true;

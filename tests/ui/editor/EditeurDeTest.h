@@ -26,6 +26,12 @@
 
 namespace zov::test {
 
+// The amount a decimal with a point writes.
+inline Monnaie MontantDe(const char* t) { return Monnaie::DepuisDouble(QString::fromLatin1(t).toDouble()); }
+
+// Amounts are grouped by a no-break space: plain blanks, to compare.
+inline QString Plat(QString t) { return t.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' '); }
+
 inline void EcrireSql(const QString& sql, const QVariantList& params = {})
 {
     Connexion().DansTransaction([&] { Connexion().Executer(sql, params); });

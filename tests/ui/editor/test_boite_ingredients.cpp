@@ -14,9 +14,6 @@ using namespace zov::test;
 
 namespace {
 
-Monnaie M(const char* t) { return Monnaie::DepuisDouble(QString::fromLatin1(t).toDouble()); }
-QString Plat(QString t) { return t.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' '); }
-
 class Ingredients : public EditeurEmbarque {
 protected:
     void SetUp() override
@@ -49,7 +46,7 @@ protected:
 TEST_F(Ingredients, MinimumDuDossier)
 {
     const TxPieceVente p = Peinture();
-    ASSERT_EQ(p.Ingredients.MontantCalcule, M("32.40"));
+    ASSERT_EQ(p.Ingredients.MontantCalcule, MontantDe("32.40"));
     TxBoiteIngredients b(p);
     EXPECT_TRUE(b.Modifiable);
     EXPECT_EQ(Plat(b.EtiCalcule->Texte()), QStringLiteral("Total calculé : 32,40 €"));
@@ -75,7 +72,7 @@ TEST_F(Ingredients, ValiderSansChangementNeRendRien)
     const QString avant = p.Ingredients.DetailEnTexte();
     Repondre(QStringLiteral("Valider"));
     EXPECT_FALSE(xSaisirIngredients(p));
-    EXPECT_EQ(p.Ingredients.Montant, M("50"));
+    EXPECT_EQ(p.Ingredients.Montant, MontantDe("50"));
     EXPECT_EQ(p.Ingredients.DetailEnTexte(), avant);
 }
 
@@ -88,7 +85,7 @@ TEST_F(Ingredients, PlafondsPropresPuisRetourAuDossier)
     b.NbMax->SetValeur(20);
     b.PlafondsChange(false);
     EXPECT_EQ(Plat(b.EtiRetenu->Texte()), QStringLiteral("Montant retenu : 20,00 €  -  le maximum s'applique"));
-    EXPECT_EQ(b.Piece.Libres[b.Piece.PlaceIngredients()].Montant, M("20"));
+    EXPECT_EQ(b.Piece.Libres[b.Piece.PlaceIngredients()].Montant, MontantDe("20"));
     // Unchecked: the dossier's caps, frozen, and the minimum again.
     b.CbPropres->SetCoche(false);
     EXPECT_TRUE(b.NbMax->LectureSeule());
@@ -108,9 +105,9 @@ TEST_F(Ingredients, ValidationRendLesIngredientsEtLesLignesLibres)
     };
     ASSERT_TRUE(xSaisirIngredients(p));
     EXPECT_TRUE(p.Ingredients.PlafondsPropres);
-    EXPECT_EQ(p.Ingredients.PlafondMax, M("30"));
-    EXPECT_EQ(p.Ingredients.Montant, M("30"));
-    EXPECT_EQ(p.Libres[p.PlaceIngredients()].Montant, M("30"));
+    EXPECT_EQ(p.Ingredients.PlafondMax, MontantDe("30"));
+    EXPECT_EQ(p.Ingredients.Montant, MontantDe("30"));
+    EXPECT_EQ(p.Libres[p.PlaceIngredients()].Montant, MontantDe("30"));
 }
 
 TEST_F(Ingredients, RienAFacturerEtPiedComplet)
@@ -127,9 +124,9 @@ TEST_F(Ingredients, RienAFacturerEtPiedComplet)
     l.Ingredient = true;
     p.Lignes = {l};
     p.Libres[0].Libelle = QStringLiteral("Transport");
-    p.Libres[0].Montant = M("10");
+    p.Libres[0].Montant = MontantDe("10");
     p.Libres[1].Libelle = QStringLiteral("Nettoyage");
-    p.Libres[1].Montant = M("15");
+    p.Libres[1].Montant = MontantDe("15");
     p.CalculerTotaux();
     ASSERT_TRUE(p.Ingredients.SansPlace);
     TxBoiteIngredients plein(p);
@@ -155,7 +152,7 @@ TEST_F(Ingredients, DepuisLEditeur)
 {
     const qint64 id = Brouillon(Peinture());
     TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"), QString::number(id));
-    ASSERT_EQ(f->Piece().Ingredients.Montant, M("50"));
+    ASSERT_EQ(f->Piece().Ingredients.Montant, MontantDe("50"));
     const Monnaie avant = f->Piece().NetAPayer;
     Repondre(QStringLiteral("Annuler"));
     EXPECT_FALSE(f->OuvrirIngredients());
@@ -168,8 +165,8 @@ TEST_F(Ingredients, DepuisLEditeur)
     };
     ASSERT_TRUE(f->OuvrirIngredients());
     EXPECT_TRUE(f->Modifiee());
-    EXPECT_EQ(f->Piece().Ingredients.Montant, M("60"));
-    EXPECT_EQ(f->Piece().Libres[f->Piece().PlaceIngredients()].Montant, M("60"));
+    EXPECT_EQ(f->Piece().Ingredients.Montant, MontantDe("60"));
+    EXPECT_EQ(f->Piece().Libres[f->Piece().PlaceIngredients()].Montant, MontantDe("60"));
     EXPECT_GT(f->Piece().NetAPayer, avant);
 }
 

@@ -12,6 +12,7 @@
 #include "report/templates/Destinations.h"
 #include "report/templates/Impression.h"
 #include "tests/report/preview/ReglagesEssai.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "ui/editor/CrochetsActions.h"
 #include "ui/editor/MenuImprimer.h"
@@ -30,8 +31,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 class Actions : public EditeurEmbarque {
 protected:

@@ -23,11 +23,6 @@ using namespace zov::test;
 
 namespace {
 
-Monnaie M(const char* t) { return Monnaie::DepuisDouble(QString::fromLatin1(t).toDouble()); }
-
-// Amounts are grouped by a no-break space.
-QString Plat(QString t) { return t.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' '); }
-
 DateHeure Jour(int annee, int mois, int jour) { return DateHeure::Depuis(annee, mois, jour); }
 
 // ----- Rules ---------------------------------------------------------------------
@@ -44,19 +39,19 @@ TEST(ReglesEcheances, MontantTapeDansLePlan)
         QVector<Monnaie> apres;
         const char* message;
     } cas[] = {
-        {"premier rang", {M("500"), M("500")}, 0, "300", true, {M("300"), M("500")}, ""},
-        {"atteint le net", {M("500"), M("500")}, 0, "1000", true, {M("1000")}, ""},
-        {"dépasse", {M("500"), M("500")}, 1, "600", false, {M("500"), M("500")}, "(1 000,00)"},
-        {"zéro retire", {M("500"), M("500")}, 0, "0", true, {M("500")}, ""},
-        {"zéro sur la seule", {M("1000")}, 0, "0", false, {M("1000")}, "Un document garde au moins une échéance."},
-        {"dernier sous le reste", {M("500"), M("500")}, 1, "200", true, {M("500"), M("200"), Monnaie()}, ""},
+        {"premier rang", {MontantDe("500"), MontantDe("500")}, 0, "300", true, {MontantDe("300"), MontantDe("500")}, ""},
+        {"atteint le net", {MontantDe("500"), MontantDe("500")}, 0, "1000", true, {MontantDe("1000")}, ""},
+        {"dépasse", {MontantDe("500"), MontantDe("500")}, 1, "600", false, {MontantDe("500"), MontantDe("500")}, "(1 000,00)"},
+        {"zéro retire", {MontantDe("500"), MontantDe("500")}, 0, "0", true, {MontantDe("500")}, ""},
+        {"zéro sur la seule", {MontantDe("1000")}, 0, "0", false, {MontantDe("1000")}, "Un document garde au moins une échéance."},
+        {"dernier sous le reste", {MontantDe("500"), MontantDe("500")}, 1, "200", true, {MontantDe("500"), MontantDe("200"), Monnaie()}, ""},
     };
     for (const auto& c : cas) {
         QVector<TxEcheanceSaisie> plan;
         for (int i = 0; i < c.avant.size(); ++i)
             plan << TxEcheanceSaisie::De(i == 0 ? d1 : d2, c.avant[i]);
         QString message;
-        EXPECT_EQ(MontantDansPlan(plan, c.ligne, M(c.tape), M("1000"), message), c.accepte) << c.cas;
+        EXPECT_EQ(MontantDansPlan(plan, c.ligne, MontantDe(c.tape), MontantDe("1000"), message), c.accepte) << c.cas;
         QVector<Monnaie> montants;
         for (const auto& s : plan)
             montants << s.Montant;
@@ -64,9 +59,9 @@ TEST(ReglesEcheances, MontantTapeDansLePlan)
         EXPECT_TRUE(Plat(message).contains(QString::fromUtf8(c.message))) << c.cas << " " << message.toStdString();
     }
     // The row appended follows the last one by a calendar month.
-    QVector<TxEcheanceSaisie> plan{TxEcheanceSaisie::De(d1, M("500")), TxEcheanceSaisie::De(d2, M("500"))};
+    QVector<TxEcheanceSaisie> plan{TxEcheanceSaisie::De(d1, MontantDe("500")), TxEcheanceSaisie::De(d2, MontantDe("500"))};
     QString message;
-    ASSERT_TRUE(MontantDansPlan(plan, 1, M("200"), M("1000"), message));
+    ASSERT_TRUE(MontantDansPlan(plan, 1, MontantDe("200"), MontantDe("1000"), message));
     EXPECT_EQ(plan[2].DateEcheance, Jour(2026, 4, 2));
 }
 
@@ -76,22 +71,22 @@ TEST(ReglesEcheances, PlanApplique)
     TxPlanApplique r;
     QString message;
     // Several: the last takes the rest, the first date is the due date.
-    ASSERT_TRUE(AppliquerPlanSaisi({TxEcheanceSaisie::De(d1, M("300")), TxEcheanceSaisie::De(d2, M("500"))}, M("1000"),
+    ASSERT_TRUE(AppliquerPlanSaisi({TxEcheanceSaisie::De(d1, MontantDe("300")), TxEcheanceSaisie::De(d2, MontantDe("500"))}, MontantDe("1000"),
                                    false, r, message));
     EXPECT_FALSE(r.Unique);
     ASSERT_EQ(r.Saisies.size(), 2);
-    EXPECT_EQ(r.Saisies[1].Montant, M("700"));
+    EXPECT_EQ(r.Saisies[1].Montant, MontantDe("700"));
     EXPECT_EQ(r.DateEcheance, d1);
     // One under a one-instalment mode: only the date stays.
-    ASSERT_TRUE(AppliquerPlanSaisi({TxEcheanceSaisie::De(d2, M("1000"))}, M("1000"), true, r, message));
+    ASSERT_TRUE(AppliquerPlanSaisi({TxEcheanceSaisie::De(d2, MontantDe("1000"))}, MontantDe("1000"), true, r, message));
     EXPECT_TRUE(r.Unique);
     EXPECT_EQ(r.DateEcheance, d2);
     EXPECT_TRUE(r.Saisies.isEmpty());
     // One under a mode of several lines, or nothing left for the last.
-    EXPECT_FALSE(AppliquerPlanSaisi({TxEcheanceSaisie::De(d2, M("1000"))}, M("1000"), false, r, message));
+    EXPECT_FALSE(AppliquerPlanSaisi({TxEcheanceSaisie::De(d2, MontantDe("1000"))}, MontantDe("1000"), false, r, message));
     EXPECT_EQ(message, QStringLiteral("Ce mode de règlement pose plusieurs échéances : pour une seule, choisissez un mode "
                                       "à une échéance."));
-    EXPECT_FALSE(AppliquerPlanSaisi({TxEcheanceSaisie::De(d1, M("1000")), TxEcheanceSaisie::De(d2, M("10"))}, M("1000"),
+    EXPECT_FALSE(AppliquerPlanSaisi({TxEcheanceSaisie::De(d1, MontantDe("1000")), TxEcheanceSaisie::De(d2, MontantDe("10"))}, MontantDe("1000"),
                                     false, r, message));
     EXPECT_TRUE(Plat(message).contains(QStringLiteral("(1 000,00)")));
 }
@@ -108,7 +103,7 @@ TEST(ReglesEcheances, ColonnesEtTextes)
     TxEcheancePiece e;
     e.Numero = 1;
     e.DateEcheance = Jour(2026, 2, 15);
-    e.Montant = M("-120");
+    e.Montant = MontantDe("-120");
     const QVector<TxEcheancePiece> avoir{e};
     EXPECT_EQ(TexteCelluleEcheance(avoir, 0, 0, -1), QStringLiteral("1"));
     EXPECT_EQ(TexteCelluleEcheance(avoir, 0, 1, -1), QStringLiteral("15/02/2026"));
@@ -167,7 +162,7 @@ protected:
 TEST_F(Echeancier, MontantTapeSurUneFactureEnDeuxFois)
 {
     TxVueFicheDevis* f = OuvrirFacture(Brouillon(Facture()));
-    ASSERT_EQ(f->Piece().NetAPayer, M("1000"));
+    ASSERT_EQ(f->Piece().NetAPayer, MontantDe("1000"));
     EXPECT_TRUE(f->FTabEcheances->isVisible());
     EXPECT_EQ(Montants(f), (QStringList{QStringLiteral("500,00"), QStringLiteral("500,00")}));
     ASSERT_TRUE(Taper(f, 0, 2, QStringLiteral("300,00")));
@@ -228,24 +223,24 @@ TEST_F(Echeancier, PlanPerimeEtQuestionAvantEnregistrement)
     ASSERT_TRUE(Taper(f, 0, 2, QStringLiteral("300,00")));
     // The net falls under the first instalment.
     ASSERT_TRUE(f->SaisirCellule(0, clPu, QStringLiteral("100")));
-    ASSERT_EQ(f->Piece().NetAPayer, M("120"));
+    ASSERT_EQ(f->Piece().NetAPayer, MontantDe("120"));
     EXPECT_TRUE(f->PlanPerime());
     EXPECT_EQ(f->FTabEcheances->MessageCourant(), MessagePlanPerime());
     EXPECT_EQ(Montants(f), (QStringList{QStringLiteral("300,00"), QStringLiteral("700,00")}));
     EXPECT_TRUE(f->LnMode->isVisible());
     const QString question = QStringLiteral("Les échéances saisies ne tiennent plus avec le net à payer (%1). Revenir au "
                                             "mode de règlement ?")
-                                 .arg(Plat(FormaterMontantSymbole(M("120"))));
+                                 .arg(Plat(FormaterMontantSymbole(MontantDe("120"))));
     FReponses = {QStringLiteral("Non")};
     EXPECT_FALSE(f->GarderEnBrouillon());
     EXPECT_TRUE(Vu(question)) << FMessages.join(QStringLiteral(" / ")).toStdString();
-    EXPECT_EQ(TxPiecesVente::Charger(id).NetAPayer, M("1000"));
+    EXPECT_EQ(TxPiecesVente::Charger(id).NetAPayer, MontantDe("1000"));
     FMessages.clear();
     FReponses = {QStringLiteral("Oui")};
     EXPECT_TRUE(f->GarderEnBrouillon());
     EXPECT_TRUE(Vu(question));
     const TxPieceVente relue = TxPiecesVente::Charger(id);
-    EXPECT_EQ(relue.NetAPayer, M("120"));
+    EXPECT_EQ(relue.NetAPayer, MontantDe("120"));
     EXPECT_TRUE(relue.EcheancesSaisies.isEmpty());
     EXPECT_EQ(Montants(f), (QStringList{QStringLiteral("60,00"), QStringLiteral("60,00")}));
 }
@@ -278,8 +273,8 @@ TEST_F(Echeancier, FactureRegleeColonneRegleEtRienDeModifiable)
     const QVector<TxEcheance> echeances = TxEcheancier::DuDocument(id);
     ASSERT_EQ(echeances.size(), 2);
     TxReglement r = TxReglements::Nouveau(FClient);
-    r.Montant = M("500");
-    TxReglements::Enregistrer(r, {TxPose::De(echeances[0].Id, M("500"))});
+    r.Montant = MontantDe("500");
+    TxReglements::Enregistrer(r, {TxPose::De(echeances[0].Id, MontantDe("500"))});
     TxVueFicheDevis* f = OuvrirFacture(id);
     EXPECT_TRUE(f->ColonneRegle());
     ASSERT_EQ(f->FTabEcheances->Colonnes().size(), 4);
@@ -328,7 +323,7 @@ TEST_F(Echeancier, NouvelleFactureEnregistreePuisRouverte)
     TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"), DeposerPieceEnAttente(p));
     ASSERT_TRUE(f->SaisirCellule(0, clRef, QStringLiteral("ART1")));
     ASSERT_TRUE(f->SaisirCellule(0, clPu, QStringLiteral("100")));
-    ASSERT_EQ(f->Piece().NetAPayer, M("120"));
+    ASSERT_EQ(f->Piece().NetAPayer, MontantDe("120"));
     EXPECT_EQ(Montants(f), (QStringList{QStringLiteral("60,00"), QStringLiteral("60,00")}));
     ASSERT_TRUE(Taper(f, 0, 2, QStringLiteral("50")));
     ASSERT_TRUE(f->Enregistrer()) << FMessages.join(QStringLiteral(" / ")).toStdString();
@@ -337,7 +332,7 @@ TEST_F(Echeancier, NouvelleFactureEnregistreePuisRouverte)
     FFenetre.reset();
     const QVector<TxEcheance> stockees = TxEcheancier::DuDocument(id);
     ASSERT_EQ(stockees.size(), 2);
-    EXPECT_EQ(stockees[0].Montant, M("50"));
+    EXPECT_EQ(stockees[0].Montant, MontantDe("50"));
     TxVueFicheDevis* g = OuvrirFacture(id);
     EXPECT_EQ(g->LsReglement->Valeur(), QStringLiteral("DEUXFOIS"));
     EXPECT_EQ(Montants(g), (QStringList{QStringLiteral("50,00"), QStringLiteral("70,00")}));
@@ -377,8 +372,8 @@ TEST_F(Echeancier, SaisieEnCoursRefuseeALEnregistrement)
     EXPECT_TRUE(f->GarderEnBrouillon());
     const TxPieceVente relue = TxPiecesVente::Charger(id);
     ASSERT_EQ(relue.EcheancesSaisies.size(), 2);
-    EXPECT_EQ(relue.EcheancesSaisies[0].Montant, M("400"));
-    EXPECT_EQ(relue.EcheancesSaisies[1].Montant, M("600"));
+    EXPECT_EQ(relue.EcheancesSaisies[0].Montant, MontantDe("400"));
+    EXPECT_EQ(relue.EcheancesSaisies[1].Montant, MontantDe("600"));
 }
 
 } // namespace

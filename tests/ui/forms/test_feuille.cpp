@@ -68,7 +68,7 @@ QVector<TxColonneFeuille> Devis(int largeurLib = 0)
             taux, total};
 }
 
-TxLigneFeuille Ligne(const QStringList& cellules, TxTypeLigneFeuille type = lfNormale)
+TxLigneFeuille LigneFeuille(const QStringList& cellules, TxTypeLigneFeuille type = lfNormale)
 {
     TxLigneFeuille l;
     l.Cellules = cellules;
@@ -140,7 +140,7 @@ TEST_F(Feuille, LignesPoseesEtRelues)
     for (const auto& [donnees, attendu] : {std::pair{0, 30}, std::pair{25, 30}, std::pair{26, 31}}) {
         QVector<TxLigneFeuille> lignes;
         for (int i = 0; i < donnees; ++i)
-            lignes << Ligne({QStringLiteral("R%1").arg(i), QStringLiteral("Pièce %1").arg(i), QStringLiteral("1"),
+            lignes << LigneFeuille({QStringLiteral("R%1").arg(i), QStringLiteral("Pièce %1").arg(i), QStringLiteral("1"),
                              QStringLiteral("2"), QStringLiteral("en trop")});
         FF->PoserLignes(lignes);
         EXPECT_EQ(FF->NbLignes(), attendu) << donnees;
@@ -175,7 +175,7 @@ TEST_F(Feuille, LignesPoseesEtRelues)
     EXPECT_TRUE(FF->Lignes(3).Rtf.isEmpty());
     FF->PoserCellule(99, 1, QStringLiteral("x"));
     FF->PoserType(-1, lfTitre);
-    FF->RemplacerLigne(1, Ligne({QStringLiteral("A")}, lfRemise));
+    FF->RemplacerLigne(1, LigneFeuille({QStringLiteral("A")}, lfRemise));
     EXPECT_EQ(FF->Lignes(1).Cellules.size(), 3);
     EXPECT_EQ(FF->Lignes(1).TypeLigne, lfRemise);
     EXPECT_TRUE(FProprio.Evenements.isEmpty());
@@ -272,8 +272,8 @@ TEST_F(Feuille, GeometrieEtVisibilite)
 TEST_F(Feuille, EtenduesDesLignesSpecialesEtCellulesModifiables)
 {
     Monter(Devis(200), 800, 400);
-    FF->PoserLignes({Ligne({{}, QStringLiteral("Titre")}, lfTitre), Ligne({{}, {}}, lfSousTotal),
-                     Ligne({{}, {}, {}, {}, QStringLiteral("10")}, lfRemise), Ligne({QStringLiteral("A")})});
+    FF->PoserLignes({LigneFeuille({{}, QStringLiteral("Titre")}, lfTitre), LigneFeuille({{}, {}}, lfSousTotal),
+                     LigneFeuille({{}, {}, {}, {}, QStringLiteral("10")}, lfRemise), LigneFeuille({QStringLiteral("A")})});
     const int xLib = FF->XColonne(1), xTaux = FF->XColonne(4), xTotal = FF->XColonne(5);
     auto droite = [&](int l) {
         const QRect r = FF->RectDeCellule(l, 1);
@@ -406,7 +406,7 @@ TEST_F(Feuille, MenuDesColonnes)
 TEST_F(Feuille, ConfirmerLaSuppression)
 {
     Monter(Quatre());
-    FF->PoserLignes({Ligne({}), Ligne({}), Ligne({QStringLiteral("X")}), Ligne({}), Ligne({})});
+    FF->PoserLignes({LigneFeuille({}), LigneFeuille({}), LigneFeuille({QStringLiteral("X")}), LigneFeuille({}), LigneFeuille({})});
     QStringList vus;
     int reponse = mrYes;
     const auto avant = SurMontrerModal;
@@ -440,7 +440,7 @@ TEST_F(Feuille, HauteursDesDesignations)
     cols[1].Largeur = 300;
     Monter(cols);
     const QString puces = RtfPuces(3);
-    FF->PoserLignes({Ligne({{}, QStringLiteral("Trois points")}), Ligne({})});
+    FF->PoserLignes({LigneFeuille({{}, QStringLiteral("Trois points")}), LigneFeuille({})});
     FF->PoserRtf(0, puces);
     const int formatee = FF->Rendu().HauteurFormatee(puces, 300 - 8, 96);
     EXPECT_GT(formatee, 3 * 12);
@@ -491,7 +491,7 @@ TEST_F(Feuille, PixelsDesLignes)
     const QString rtf = EcrireDocumentRtf(doc);
     QVector<TxLigneFeuille> lignes;
     for (int i = 0; i < 9; ++i)
-        lignes << Ligne({QStringLiteral("R%1").arg(i), QStringLiteral("Ligne %1").arg(i), QStringLiteral("1")});
+        lignes << LigneFeuille({QStringLiteral("R%1").arg(i), QStringLiteral("Ligne %1").arg(i), QStringLiteral("1")});
     lignes[5].NonImprimable = true;
     lignes << TxLigneFeuille();
     lignes[9].NonImprimable = true;
@@ -558,11 +558,11 @@ TEST_F(Feuille, PixelsDesLignes)
 TEST_F(Feuille, TextesAffiches)
 {
     Monter(Devis(200));
-    FF->PoserLignes({Ligne({QStringLiteral("X"), QStringLiteral("Titre"), QStringLiteral("3")}, lfTitre),
-                     Ligne({{}, QStringLiteral("  ")}, lfSousTotal),
-                     Ligne({{}, {}, {}, {}, QStringLiteral("10 %")}, lfRemise),
-                     Ligne({QStringLiteral("A"), QStringLiteral("Pièce"), QStringLiteral("2"), QStringLiteral("h")}),
-                     Ligne({{}, {}, {}, QStringLiteral("U")}), Ligne({{}, {}, {}, QStringLiteral("KG")})});
+    FF->PoserLignes({LigneFeuille({QStringLiteral("X"), QStringLiteral("Titre"), QStringLiteral("3")}, lfTitre),
+                     LigneFeuille({{}, QStringLiteral("  ")}, lfSousTotal),
+                     LigneFeuille({{}, {}, {}, {}, QStringLiteral("10 %")}, lfRemise),
+                     LigneFeuille({QStringLiteral("A"), QStringLiteral("Pièce"), QStringLiteral("2"), QStringLiteral("h")}),
+                     LigneFeuille({{}, {}, {}, QStringLiteral("U")}), LigneFeuille({{}, {}, {}, QStringLiteral("KG")})});
     FF->PoserNonCompris(3, true);
     FF->PoserNiveau(4, 1);
     const struct {
@@ -579,8 +579,8 @@ TEST_F(Feuille, TextesAffiches)
     EXPECT_EQ(FF->TexteAffiche(1, 5), QString());
 
     // Flank marks and 1-based numbers.
-    FF->PoserLignes({Ligne({{}, {}}, lfSousTotal), Ligne({QStringLiteral("A")}), Ligne({QStringLiteral("B")}),
-                     Ligne({QStringLiteral("C")}, lfTitre), Ligne({QStringLiteral("D")}, lfRemise), Ligne({})});
+    FF->PoserLignes({LigneFeuille({{}, {}}, lfSousTotal), LigneFeuille({QStringLiteral("A")}), LigneFeuille({QStringLiteral("B")}),
+                     LigneFeuille({QStringLiteral("C")}, lfTitre), LigneFeuille({QStringLiteral("D")}, lfRemise), LigneFeuille({})});
     FF->PoserNiveau(2, 1);
     FF->PoserNonCompris(5, true);
     QStringList marques;
@@ -721,7 +721,7 @@ namespace {
 TEST_F(Feuille, DefilementEtBarre)
 {
     Monter(Quatre(), 500, 26 + 10 * 24);
-    QVector<TxLigneFeuille> lignes(40, Ligne({QStringLiteral("A"), QStringLiteral("B")}));
+    QVector<TxLigneFeuille> lignes(40, LigneFeuille({QStringLiteral("A"), QStringLiteral("B")}));
     FF->PoserLignes(lignes);
     EXPECT_TRUE(FF->BarreV()->isVisibleTo(FF));
     EXPECT_EQ(FF->LargeurClient(), 500 - FF->BarreV()->width());

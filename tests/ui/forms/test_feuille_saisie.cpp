@@ -45,7 +45,7 @@ QVector<TxColonneFeuille> Colonnes()
             ColonneFeuille(QStringLiteral("PU"), QStringLiteral("PU"), 80, cfNombre), total};
 }
 
-TxLigneFeuille Ligne(const QStringList& cellules, TxTypeLigneFeuille type = lfNormale, int niveau = 0, int64_t donnee = 0)
+TxLigneFeuille LigneSaisie(const QStringList& cellules, TxTypeLigneFeuille type = lfNormale, int niveau = 0, int64_t donnee = 0)
 {
     TxLigneFeuille l;
     l.Cellules = cellules;
@@ -182,9 +182,9 @@ protected:
 
 QVector<TxLigneFeuille> Trois()
 {
-    return {Ligne({QStringLiteral("R0"), QStringLiteral("Vidange"), QStringLiteral("1"), QStringLiteral("H"), QStringLiteral("60,00")}),
-            Ligne({QStringLiteral("R1"), QStringLiteral("Huile"), QStringLiteral("3"), QStringLiteral("U"), QStringLiteral("12,00")}),
-            Ligne({QStringLiteral("R2"), QStringLiteral("Filtre"), QStringLiteral("1"), QStringLiteral("U"), QStringLiteral("9,00")})};
+    return {LigneSaisie({QStringLiteral("R0"), QStringLiteral("Vidange"), QStringLiteral("1"), QStringLiteral("H"), QStringLiteral("60,00")}),
+            LigneSaisie({QStringLiteral("R1"), QStringLiteral("Huile"), QStringLiteral("3"), QStringLiteral("U"), QStringLiteral("12,00")}),
+            LigneSaisie({QStringLiteral("R2"), QStringLiteral("Filtre"), QStringLiteral("1"), QStringLiteral("U"), QStringLiteral("9,00")})};
 }
 
 TEST_F(FeuilleSaisie, TabulationFlechesGaucheDroite)
@@ -230,7 +230,7 @@ TEST_F(FeuilleSaisie, TabulationFlechesGaucheDroite)
 TEST_F(FeuilleSaisie, HautBasAcrossTitreEtCurseurDuRiche)
 {
     QVector<TxLigneFeuille> lignes = Trois();
-    lignes[1] = Ligne({{}, QStringLiteral("Entretien")}, lfTitre);
+    lignes[1] = LigneSaisie({{}, QStringLiteral("Entretien")}, lfTitre);
     lignes[0].Rtf = RtfDeux(QStringLiteral("Vidange"), QStringLiteral("et graissage"));
     Monter(lignes);
     FF->AllerA(2, QTE, false);
@@ -262,7 +262,7 @@ TEST_F(FeuilleSaisie, HautBasAcrossTitreEtCurseurDuRiche)
 TEST_F(FeuilleSaisie, OrdreDesEvenementsEnQuittantUneCellule)
 {
     QVector<TxLigneFeuille> lignes = Trois();
-    lignes << Ligne({}, lfSousTotal);
+    lignes << LigneSaisie({}, lfSousTotal);
     Monter(lignes);
     FF->AllerA(0, QTE, false);
     FProprio.Evenements.clear();
@@ -493,8 +493,8 @@ TEST_F(FeuilleSaisie, RefusGardeLEditeurSaufAuClic)
 
 TEST_F(FeuilleSaisie, SuppressionEtAnnulation)
 {
-    QVector<TxLigneFeuille> lignes = {Ligne({QStringLiteral("A")}, lfNormale, 0, 10), Ligne({QStringLiteral("B")}, lfNormale, 1, 11),
-                                      Ligne({QStringLiteral("C")}, lfNormale, 1, 12), Ligne({QStringLiteral("D")}, lfNormale, 0, 13)};
+    QVector<TxLigneFeuille> lignes = {LigneSaisie({QStringLiteral("A")}, lfNormale, 0, 10), LigneSaisie({QStringLiteral("B")}, lfNormale, 1, 11),
+                                      LigneSaisie({QStringLiteral("C")}, lfNormale, 1, 12), LigneSaisie({QStringLiteral("D")}, lfNormale, 0, 13)};
     Monter(lignes);
     FF->AllerA(0, REF, false);
     Cle(Qt::Key_F10);
@@ -525,7 +525,7 @@ TEST_F(FeuilleSaisie, SuppressionEtAnnulation)
     EXPECT_EQ(FF->Cellule(0, REF), QStringLiteral("A"));
 
     // The only line deleted leaves 30 blank lines.
-    FF->PoserLignes({Ligne({QStringLiteral("Seule")})});
+    FF->PoserLignes({LigneSaisie({QStringLiteral("Seule")})});
     FF->AllerA(0, QTE, false);
     Cle(Qt::Key_F10);
     EXPECT_EQ(FF->NbLignes(), 30);
@@ -533,7 +533,7 @@ TEST_F(FeuilleSaisie, SuppressionEtAnnulation)
     EXPECT_EQ(FF->LigneCourante(), 0);
 
     // Several lines: a question when one is not blank, none for blank ones.
-    FF->PoserLignes({Ligne({}), Ligne({}), Ligne({QStringLiteral("X")}), Ligne({})});
+    FF->PoserLignes({LigneSaisie({}), LigneSaisie({}), LigneSaisie({QStringLiteral("X")}), LigneSaisie({})});
     QStringList questions;
     int reponse = mrNo;
     const auto avant = SurMontrerModal;
@@ -562,7 +562,7 @@ TEST_F(FeuilleSaisie, SuppressionEtAnnulation)
 
     // A protected line stops with its reason.
     FProprio.Protegees = {QStringLiteral("P")};
-    FF->PoserLignes({Ligne({QStringLiteral("A")}), Ligne({QStringLiteral("P")}, lfNormale, 1)});
+    FF->PoserLignes({LigneSaisie({QStringLiteral("A")}), LigneSaisie({QStringLiteral("P")}, lfNormale, 1)});
     FF->AllerA(0, QTE, false);
     Cle(Qt::Key_F10);
     EXPECT_EQ(Refs(2), (QStringList{QStringLiteral("A"), QStringLiteral("P")}));
@@ -579,9 +579,9 @@ TEST_F(FeuilleSaisie, PressePapierEntreDeuxFeuilles)
     source->DefinirColonnes({ColonneFeuille(QStringLiteral("A"), QStringLiteral("A"), 60, cfTexte),
                              ColonneFeuille(QStringLiteral("B"), QStringLiteral("B"), 60, cfTexte),
                              ColonneFeuille(QStringLiteral("C"), QStringLiteral("C"), 60, cfTexte)});
-    TxLigneFeuille premiere = Ligne({QStringLiteral("a1"), QStringLiteral("b1"), QStringLiteral("c1")}, lfNormale, 0, 7);
+    TxLigneFeuille premiere = LigneSaisie({QStringLiteral("a1"), QStringLiteral("b1"), QStringLiteral("c1")}, lfNormale, 0, 7);
     premiere.NonCompris = true;
-    source->PoserLignes({premiere, Ligne({QStringLiteral("a2"), QStringLiteral("b2"), QStringLiteral("c2")}, lfNormale, 1, 8)});
+    source->PoserLignes({premiere, LigneSaisie({QStringLiteral("a2"), QStringLiteral("b2"), QStringLiteral("c2")}, lfNormale, 1, 8)});
     source->SetLectureSeule(true);
     source->show();
     source->SelectionnerLignes(0, 1);
@@ -594,7 +594,7 @@ TEST_F(FeuilleSaisie, PressePapierEntreDeuxFeuilles)
     cible->setGeometry(320, 10, 300, 200);
     cible->DefinirColonnes({ColonneFeuille(QStringLiteral("c"), QStringLiteral("c"), 60, cfTexte),
                             ColonneFeuille(QStringLiteral("A"), QStringLiteral("A"), 60, cfTexte)});
-    cible->PoserLignes({Ligne({QStringLiteral("x"), QStringLiteral("y")})});
+    cible->PoserLignes({LigneSaisie({QStringLiteral("x"), QStringLiteral("y")})});
     cible->show();
     cible->setFocus();
     for (int fois = 1; fois <= 2; ++fois) {
@@ -689,7 +689,7 @@ TEST_F(FeuilleSaisie, SourisTraineesColonnesEtMolette)
 {
     QVector<TxLigneFeuille> lignes;
     for (int i = 0; i < 60; ++i)
-        lignes << Ligne({QStringLiteral("L%1").arg(i)});
+        lignes << LigneSaisie({QStringLiteral("L%1").arg(i)});
     Monter(lignes);
     // Lines 1..2 selected from the flank, with Shift.
     Clic(Flanc(1));

@@ -11,6 +11,7 @@
 #include "tests/support/Attente.h"
 #include "tests/report/templates/EssaiImpression.h"
 #include "tests/support/JeuEditions.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/impression/CupsEssai.h"
 #include "tests/ui/impression/ImprimantesEssai.h"
@@ -39,8 +40,6 @@ using namespace zov;
 using namespace zov::report;
 
 namespace {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 const char* const EnTete = "modele\n  type FACTURE\n  numero %1\n  libelle \"%2\"\n  page A4 portrait\n"
                            "  marges 10 10 10 10\nfin\n"

@@ -8,6 +8,7 @@
 #include "tests/report/output/OutilsPdf.h"
 #include "tests/report/preview/ReglagesEssai.h"
 #include "tests/support/Outils.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/impression/CupsEssai.h"
 #include "tests/ui/impression/ImprimantesEssai.h"
 #include "ui/impression/Imprimantes.h"
@@ -25,8 +26,6 @@ using namespace zov;
 using namespace zov::report;
 
 namespace {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 const char* const TexteFacture = "Facture FA-0042 Garage du Port";
 

@@ -3,6 +3,7 @@
 #include "tests/report/output/OutilsPdf.h"
 #include "tests/report/preview/ReglagesEssai.h"
 #include "tests/support/JeuEditions.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/impression/ImprimantesEssai.h"
 #include "ui/impression/Imprimantes.h"
 
@@ -16,8 +17,6 @@ using namespace zov;
 using namespace zov::report;
 
 namespace {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 std::unique_ptr<TxDocumentRendu> Pages(int n, double largeur = 210, double hauteur = 297)
 {

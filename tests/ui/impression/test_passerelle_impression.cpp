@@ -7,6 +7,7 @@
 #include "tests/report/output/OutilsPdf.h"
 #include "tests/report/preview/ReglagesEssai.h"
 #include "tests/support/JeuEditions.h"
+#include "tests/support/Texte.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/impression/FenetresEdition.h"
@@ -18,8 +19,6 @@ using namespace zov;
 using namespace zov::report;
 
 namespace {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 class ImprimerListeEssai : public test::JeuEditions {
 protected:

@@ -3,6 +3,7 @@
 #include "report/output/Pdf.h"
 #include "report/preview/Peintre.h"
 #include "tests/report/output/OutilsPdf.h"
+#include "tests/support/Texte.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -15,8 +16,6 @@ using namespace zov;
 using namespace zov::report;
 
 namespace {
-
-inline QString U(const char* t) { return QString::fromUtf8(t); }
 
 constexpr double Ppp96 = 96 / 25.4;
 

@@ -17,7 +17,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_reprise {
 
 void Poser(const QString& chemin)
 {
@@ -116,6 +117,6 @@ std::function<void()> PlancheReprise(TxVue* vue, bool vivant)
 
 const bool Inscrite = InscrirePlanche(QStringLiteral("reprise"), QSize(1550, 1150), PlancheReprise);
 
-} // namespace
+} // namespace galerie_planche_reprise
 
 } // namespace zov::test

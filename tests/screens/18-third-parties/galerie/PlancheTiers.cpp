@@ -27,7 +27,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_tiers {
 
 // A dialog's window shown inside the sheet.
 void Poser(TxVue* vue, QWidget* fenetre, int x, int y)
@@ -254,6 +255,6 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("tiers-clients"), QSize(12
     && InscrirePlanche(QStringLiteral("representant"), QSize(940, 780), PlancheRepresentant)
     && InscrirePlanche(QStringLiteral("transporteur"), QSize(940, 780), PlancheTransporteur);
 
-} // namespace
+} // namespace galerie_planche_tiers
 
 } // namespace zov::test

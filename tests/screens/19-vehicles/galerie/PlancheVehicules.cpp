@@ -46,7 +46,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_vehicules {
 
 class TxEtatVehicules : public QObject {
 public:
@@ -690,6 +691,6 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("vehicules-controles"), QS
     && InscrirePlanche(QStringLiteral("parc-vo-piece"), QSize(540, 290), PlanchePiece)
     && InscrirePlanche(QStringLiteral("parc-vo-aide-tva"), QSize(820, 500), PlancheAideTva);
 
-} // namespace
+} // namespace galerie_planche_vehicules
 
 } // namespace zov::test

@@ -43,7 +43,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_catalogue {
 
 class TxEtatCatalogue : public QObject {
 public:
@@ -826,6 +827,6 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("peinture-tarifs"), QSize(
     && InscrirePlanche(QStringLiteral("catalogue-ateliers"), QSize(800, 300), PlancheAteliers)
     && InscrirePlanche(QStringLiteral("catalogue-fiche-atelier"), QSize(720, 250), PlancheFicheAtelier);
 
-} // namespace
+} // namespace galerie_planche_catalogue
 
 } // namespace zov::test

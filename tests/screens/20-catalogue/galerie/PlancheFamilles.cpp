@@ -24,7 +24,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_familles {
 
 class TxEtatFamilles : public QObject {
 public:
@@ -140,6 +141,6 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("catalogue-familles"), QSi
     && InscrirePlanche(QStringLiteral("catalogue-fiche-famille"), QSize(780, 600), PlancheFicheFamille)
     && InscrirePlanche(QStringLiteral("catalogue-fiche-famille-comptes"), QSize(780, 600), PlancheFicheFamilleComptes);
 
-} // namespace
+} // namespace galerie_planche_familles
 
 } // namespace zov::test

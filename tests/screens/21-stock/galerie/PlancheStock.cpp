@@ -44,7 +44,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_stock {
 
 class TxEtatStock : public QObject {
 public:
@@ -655,6 +656,6 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("stock-mouvements"), QSize
     && InscrirePlanche(QStringLiteral("stock-commander-commandes"), QSize(1070, 630), PlancheCommanderCommandes)
     && InscrirePlanche(QStringLiteral("stock-commander-reappro"), QSize(1070, 630), PlancheCommanderReappro);
 
-} // namespace
+} // namespace galerie_planche_stock
 
 } // namespace zov::test

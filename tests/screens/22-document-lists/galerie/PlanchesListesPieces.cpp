@@ -13,7 +13,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planches_listes_pieces {
 
 using galerie_editeur::Sql;
 
@@ -182,6 +183,6 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("listes-factures-fournisseurs"), QSize(1500, 320),
                        [](TxVue* v, bool) { return Planche<TxVueFacturesFournisseur>(v, "ACHATS.FACTURES"); });
 
-} // namespace
+} // namespace galerie_planches_listes_pieces
 
 } // namespace zov::test

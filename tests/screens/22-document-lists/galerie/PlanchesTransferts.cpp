@@ -20,7 +20,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planches_transferts {
 
 using galerie_editeur::Ligne;
 using galerie_editeur::Sql;
@@ -190,6 +191,6 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("factures-periodiques"), QSize(1500, 420),
                        [](TxVue* v, bool) { return PlanchePeriodiques(v, false); });
 
-} // namespace
+} // namespace galerie_planches_transferts
 
 } // namespace zov::test

@@ -10,7 +10,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_clotures {
 
 std::function<void()> PlancheClotures(TxVue* vue, bool)
 {
@@ -35,6 +36,6 @@ std::function<void()> PlancheClotures(TxVue* vue, bool)
 
 const bool InscriteClotures = InscrirePlanche(QStringLiteral("clotures"), QSize(1300, 420), PlancheClotures);
 
-} // namespace
+} // namespace galerie_planche_clotures
 
 } // namespace zov::test

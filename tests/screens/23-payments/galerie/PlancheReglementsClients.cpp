@@ -11,7 +11,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_reglements_clients {
 
 std::function<void()> PlancheReglements(TxVue* vue, bool)
 {
@@ -25,7 +26,7 @@ std::function<void()> PlancheReglements(TxVue* vue, bool)
     const int32_t autre = Tiers(QStringLiteral("KEMPER"));
     Ecrire(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, 'Ambulances de Kemper', TRUE)"),
            {autre});
-    const int32_t service = Article(QStringLiteral("SERVICE"));
+    const int32_t service = ArticleDeNature(QStringLiteral("SERVICE"));
     TxEnTete e;
     e.Type = QStringLiteral("FACCLI");
     e.Numero = QStringLiteral("FA00310");
@@ -69,6 +70,6 @@ std::function<void()> PlancheReglements(TxVue* vue, bool)
 
 const bool InscriteReglements = InscrirePlanche(QStringLiteral("reglements-clients"), QSize(1900, 380), PlancheReglements);
 
-} // namespace
+} // namespace galerie_planche_reglements_clients
 
 } // namespace zov::test

@@ -11,7 +11,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_remises {
 
 // Five cheques of two customers, the first two deposited; the bank's id.
 int32_t PoserCheques()
@@ -75,6 +76,6 @@ const bool InscritesRemises =
     InscrirePlanche(QStringLiteral("remises-cheques"), QSize(1200, 360), [](TxVue* v, bool) { return PlancheRemises(v, false); })
     && InscrirePlanche(QStringLiteral("remise-nouvelle"), QSize(900, 620), [](TxVue* v, bool) { return PlancheRemises(v, true); });
 
-} // namespace
+} // namespace galerie_planche_remises
 
 } // namespace zov::test

@@ -8,7 +8,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_tva_encaissements {
 
 void Encaisser(int32_t client, const char* numero, const QVector<TxLigneEcrite>& lignes, const char* paye)
 {
@@ -33,7 +34,7 @@ std::function<void()> PlancheTva(TxVue* vue, bool)
     const int32_t client = Tiers(QStringLiteral("LENOIR"));
     Ecrire(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, 'Garage Lenoir', TRUE)"),
            {client});
-    const int32_t service = Article(QStringLiteral("SERVICE"));
+    const int32_t service = ArticleDeNature(QStringLiteral("SERVICE"));
     Encaisser(client, "FA00310", {{"250", 20, service}, {"80", 10, service}}, "388");
     Encaisser(client, "FA00314", {{"120", 20, service}}, "144");
     auto* v = PoserEcran<TxVueTvaEncaissements>(vue, QStringLiteral("FINANCIER.TVA_ENCAISSEMENTS"));
@@ -42,6 +43,6 @@ std::function<void()> PlancheTva(TxVue* vue, bool)
 
 const bool InscriteTva = InscrirePlanche(QStringLiteral("tva-encaissements"), QSize(1200, 400), PlancheTva);
 
-} // namespace
+} // namespace galerie_planche_tva_encaissements
 
 } // namespace zov::test

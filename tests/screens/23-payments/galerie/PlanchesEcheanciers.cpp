@@ -25,7 +25,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planches_echeanciers {
 
 int32_t Client(const char* code, const char* nom, const QString& type = QStringLiteral("CLIENT"))
 {
@@ -291,6 +292,6 @@ QStringList ModesEntiers(QWidget* vue)
 
 const bool ModesVerifies = InscrireVerification(ModesEntiers);
 
-} // namespace
+} // namespace galerie_planches_echeanciers
 
 } // namespace zov::test

@@ -14,7 +14,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planches_paiements {
 
 using namespace galerie_editeur;
 
@@ -140,6 +141,6 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("paiements-nouveau"), QSiz
     && InscrirePlanche(QStringLiteral("paiements-fournisseur"), QSize(970, 700), PlancheFournisseur)
     && InscrirePlanche(QStringLiteral("paiements-acompte"), QSize(810, 350), PlancheAcompte);
 
-} // namespace
+} // namespace galerie_planches_paiements
 
 } // namespace zov::test

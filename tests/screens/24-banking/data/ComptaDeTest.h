@@ -8,12 +8,12 @@
 #include "data/reference/Comptabilite.h"
 #include "screens/24-banking/data/TransfertCompta.h"
 #include "tests/data/payments/PaiementsDeTest.h"
+#include "tests/support/Texte.h"
 
 #include <functional>
 #include <ostream>
 
 // Texts shown as texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {
     *os << '{';

@@ -44,7 +44,7 @@ protected:
     TxFactureRecue Papier(const QString& reference, const char* ht = "100.00", const char* tva = "20.00",
                           const char* ttc = "120.00") const;
 
-    static qint64 Nb(const QString& table) { return Valeur(QStringLiteral("SELECT COUNT(*) FROM ") + table); }
+    static qint64 Nb(const QString& table) { return ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM ") + table); }
 
     int32_t FFournisseur = 0;
     int32_t FFiltre = 0;  // reference "FH-100" at the supplier

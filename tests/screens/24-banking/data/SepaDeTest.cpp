@@ -116,11 +116,11 @@ qint64 TestSepa::Prelever(const QVector<qint64>& echeances)
     return TxPrelevements::Creer(J(2026, 3, 12), FBanque, QStringLiteral("CORE"), echeances, {});
 }
 
-qint64 TestSepa::Nb(const QString& table) { return Valeur(QStringLiteral("SELECT COUNT(*) FROM ") + table); }
+qint64 TestSepa::Nb(const QString& table) { return ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM ") + table); }
 
 qint64 TestSepa::ValeurCompteur(const char* code)
 {
-    return Valeur(QStringLiteral("SELECT COALESCE(MAX(VALEUR), 0) FROM COMPTEURS_SERIES WHERE CODE = ?"), {QString::fromLatin1(code)});
+    return ValeurEntiere(QStringLiteral("SELECT COALESCE(MAX(VALEUR), 0) FROM COMPTEURS_SERIES WHERE CODE = ?"), {QString::fromLatin1(code)});
 }
 
 // --- The files

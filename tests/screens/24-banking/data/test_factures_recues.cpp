@@ -288,7 +288,7 @@ TEST_P(FacturesRecues, EnregistrementsEtRelectures)
     R::Supprimer(id);
     R::Supprimer(id); // already gone: no error
     EXPECT_EQ(Refus([&] { R::Lire(id); }), u"Cette facture reçue n'existe plus.");
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES_TVA WHERE ID_FACTURE_RECUE = ?"), {Id64(id)}), 0);
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES_TVA WHERE ID_FACTURE_RECUE = ?"), {Id64(id)}), 0);
     R::Supprimer(idFe);
     EXPECT_EQ(Nb(QStringLiteral("FACTURES_RECUES_LIGNES")), 0);
 }

@@ -15,8 +15,8 @@ namespace {
 
 class Pointage : public TestFacturesRecues {
 protected:
-    static qint64 SommeCompteurs() { return Valeur(QStringLiteral("SELECT COALESCE(SUM(VALEUR), 0) FROM COMPTEURS_SERIES")); }
-    static qint64 NbFactures() { return Valeur(QStringLiteral("SELECT COUNT(*) FROM PIECES_ACHAT WHERE TYPE_PIECE = 'FACFOU'")); }
+    static qint64 SommeCompteurs() { return ValeurEntiere(QStringLiteral("SELECT COALESCE(SUM(VALEUR), 0) FROM COMPTEURS_SERIES")); }
+    static qint64 NbFactures() { return ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM PIECES_ACHAT WHERE TYPE_PIECE = 'FACFOU'")); }
     static double Transforme(qint64 idLigne)
     {
         return Connexion().ScalaireReel(
@@ -232,7 +232,7 @@ TEST_P(Pointage, PrixTvaForceeEtLignesDirectes)
     EXPECT_EQ(facture.TotalTva, M("2.71"));
     EXPECT_EQ(facture.TotalTtc, M("20.21"));
     EXPECT_TRUE(R::Lire(f.Id).Ecart.EstNul());
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES WHERE ECART IS NULL AND MOTIF_ECART IS NULL")), 1);
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES WHERE ECART IS NULL AND MOTIF_ECART IS NULL")), 1);
     (void)bon;
 }
 

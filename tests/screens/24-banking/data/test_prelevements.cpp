@@ -35,7 +35,7 @@ protected:
 
     static TxReglement Paiement(qint64 idLot, const QString& reference)
     {
-        const qint64 id = Valeur(QStringLiteral("SELECT ID_REGLEMENT FROM REGLEMENTS_CLIENTS WHERE ID_PRELEVEMENT = ? AND REFERENCE = ?"),
+        const qint64 id = ValeurEntiere(QStringLiteral("SELECT ID_REGLEMENT FROM REGLEMENTS_CLIENTS WHERE ID_PRELEVEMENT = ? AND REFERENCE = ?"),
                                  {Id64(idLot), reference});
         return TxReglements::Lire(id);
     }
@@ -288,7 +288,7 @@ TEST_P(Prelevements, LaMemoireDuMandatChoisitLaSequence)
     }
 
     // Once used, the one-off mandate is listed with its anomaly and refused.
-    const int32_t c5 = Valeur(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'C5'"));
+    const int32_t c5 = ValeurEntiere(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'C5'"));
     const qint64 encore = Facture(c5, QStringLiteral("FB-9"), "15");
     bool vue = false;
     for (const TxEcheanceAPrelever& e : TxPrelevements::EcheancesAPrelever(J(2026, 12, 31)))
@@ -477,7 +477,7 @@ TEST_P(Prelevements, DeuxPostesSurUneEcheance)
     EXPECT_EQ(refus, u"Fiche en cours de modification sur un autre poste. Réessayez dans un instant.");
     EXPECT_EQ(Nb(QStringLiteral("LOTS_PRELEVEMENT")), 0);
     EXPECT_EQ(ValeurCompteur("PRLV"), 0);
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_ECHEANCE = ?"), {Id64(a)}), 1);
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_ECHEANCE = ?"), {Id64(a)}), 1);
     EXPECT_EQ(Nb(QStringLiteral("REGLEMENTS_CLIENTS")), 1);
     EXPECT_EQ(Refus([&] { Prelever({b, a}); }),
               QStringLiteral("L'échéance %1 n'est plus à prélever : réglée, en litige ou d'un autre mode.").arg(a));

@@ -34,7 +34,7 @@ protected:
     static TxReglement Paiement(qint64 idLot, const QString& reference)
     {
         return TxReglementsFournisseurs::Lire(
-            Valeur(QStringLiteral("SELECT ID_REGLEMENT FROM REGLEMENTS_FOURNISSEURS WHERE ID_VIREMENT = ? AND REFERENCE = ?"),
+            ValeurEntiere(QStringLiteral("SELECT ID_REGLEMENT FROM REGLEMENTS_FOURNISSEURS WHERE ID_VIREMENT = ? AND REFERENCE = ?"),
                    {Id64(idLot), reference}));
     }
     static const TxEcheanceAVirer* Listee(const QVector<TxEcheanceAVirer>& l, qint64 echeance)
@@ -262,7 +262,7 @@ TEST_P(Virements, DeuxPostesSurUneEcheance)
     EXPECT_EQ(refus, u"Fiche en cours de modification sur un autre poste. Réessayez dans un instant.");
     EXPECT_EQ(Nb(QStringLiteral("LOTS_VIREMENT")), 0);
     EXPECT_EQ(ValeurCompteur("VIRFOU"), 0);
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_FOU_AFFECTATIONS WHERE ID_ECHEANCE = ?"), {Id64(e)}), 1);
+    EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_FOU_AFFECTATIONS WHERE ID_ECHEANCE = ?"), {Id64(e)}), 1);
     EXPECT_EQ(Refus([&] { TxVirements::Creer(J(2026, 3, 11), FBanque, {TxChoixVirement::De(e, M("80"))}, {}); }),
               QStringLiteral("Sur FF-1, on vire au plus ce qui reste (0,00), et plus que zéro."));
     autre->Fermer();

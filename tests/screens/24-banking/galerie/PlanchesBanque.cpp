@@ -20,7 +20,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planches_banque {
 
 // A dossier with two banks, a card means tied to one, and terms over three instalments.
 bool OuvrirBanque(TxVue* vue)
@@ -627,6 +628,6 @@ const bool InscritesBanque =
     && InscrirePlanche(QStringLiteral("rejet-prelevement"), QSize(820, 560), [](TxVue* v, bool) { return PlancheLots(v, "rejet"); })
     && InscrirePlanche(QStringLiteral("virement-revenu"), QSize(820, 520), [](TxVue* v, bool) { return PlancheLots(v, "retour"); });
 
-} // namespace
+} // namespace galerie_planches_banque
 
 } // namespace zov::test

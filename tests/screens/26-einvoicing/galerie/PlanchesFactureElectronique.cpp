@@ -29,7 +29,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planches_facture_electronique {
 
 using namespace galerie_editeur;
 
@@ -368,6 +369,6 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("fe-emission"), Fenetre, E
     && InscrirePlanche(QStringLiteral("fe-liste-a-deposer"), QSize(1300, 560), Liste(false))
     && InscrirePlanche(QStringLiteral("fe-liste-deposees"), QSize(1300, 560), Liste(true));
 
-} // namespace
+} // namespace galerie_planches_facture_electronique
 
 } // namespace zov::test

@@ -37,7 +37,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_assistant {
 
 class TxEtatAssistant : public QObject {
 public:
@@ -468,6 +469,6 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("assistant-confirmation-transfert"), QSize(620, 360), PlancheConfirmationTransfert)
     && InscrirePlanche(QStringLiteral("assistant-propositions"), QSize(900, 1100), PlancheIssues);
 
-} // namespace
+} // namespace galerie_planche_assistant
 
 } // namespace zov::test

@@ -23,7 +23,7 @@ inline qint64 Inserer(const QString& sql, const QVariantList& v = {})
     return id;
 }
 
-inline int32_t Tiers(const QString& code, const QString& nom, const QString& type = QStringLiteral("CLIENT"), bool actif = true)
+inline int32_t TiersNomme(const QString& code, const QString& nom, const QString& type = QStringLiteral("CLIENT"), bool actif = true)
 {
     const int32_t id = int32_t(Inserer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS, ACTIF) VALUES (?, ?, ?) RETURNING ID_TIERS"),
                                        {code, type, actif}));
@@ -130,10 +130,10 @@ struct TxDossierF {
     void Construire()
     {
         DefinirHorlogePeriode(DateHeure::Depuis(T));
-        C001 = Tiers(QStringLiteral("C001"), QStringLiteral("Garage Martin"));
-        C002 = Tiers(QStringLiteral("C002"), QStringLiteral("Carrosserie Lenoir"));
-        R1 = Tiers(QStringLiteral("R1"), QStringLiteral("Représentant Un"), QStringLiteral("REPRESENTANT"));
-        R2 = Tiers(QStringLiteral("R2"), QStringLiteral("Représentant Deux"), QStringLiteral("REPRESENTANT"));
+        C001 = TiersNomme(QStringLiteral("C001"), QStringLiteral("Garage Martin"));
+        C002 = TiersNomme(QStringLiteral("C002"), QStringLiteral("Carrosserie Lenoir"));
+        R1 = TiersNomme(QStringLiteral("R1"), QStringLiteral("Représentant Un"), QStringLiteral("REPRESENTANT"));
+        R2 = TiersNomme(QStringLiteral("R2"), QStringLiteral("Représentant Deux"), QStringLiteral("REPRESENTANT"));
         X = Article(QStringLiteral("X"));
         Y = Article(QStringLiteral("Y"));
 

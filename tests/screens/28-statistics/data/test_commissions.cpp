@@ -117,9 +117,9 @@ TEST_F(CommissionsDossier, LibellesEtFamilles)
 
 TEST_F(CommissionsDossier, CalculDUnePeriode)
 {
-    const int32_t r1 = Tiers(QStringLiteral("R1"), QStringLiteral("Représentant Un"), QStringLiteral("REPRESENTANT"));
-    Tiers(QStringLiteral("R9"), QStringLiteral("Inactif"), QStringLiteral("REPRESENTANT"), false);
-    const int32_t client = Tiers(QStringLiteral("C1"), QStringLiteral("Client"));
+    const int32_t r1 = TiersNomme(QStringLiteral("R1"), QStringLiteral("Représentant Un"), QStringLiteral("REPRESENTANT"));
+    TiersNomme(QStringLiteral("R9"), QStringLiteral("Inactif"), QStringLiteral("REPRESENTANT"), false);
+    const int32_t client = TiersNomme(QStringLiteral("C1"), QStringLiteral("Client"));
     const int32_t x = Article(QStringLiteral("X"));
     TxBareme std = Std();
     TxCommissions::Enregistrer(std);
@@ -198,10 +198,10 @@ TEST_F(CommissionsDossier, UneLectureDeLaPeriodePourTousLesRepresentants)
     };
     QVector<int32_t> reps;
     for (int i = 0; i < 6; ++i)
-        reps << Tiers(QStringLiteral("R%1").arg(i), QStringLiteral("Représentant %1").arg(i), QStringLiteral("REPRESENTANT"));
+        reps << TiersNomme(QStringLiteral("R%1").arg(i), QStringLiteral("Représentant %1").arg(i), QStringLiteral("REPRESENTANT"));
     QVector<int32_t> clients;
     for (int i = 0; i < 3; ++i)
-        clients << Tiers(QStringLiteral("C%1").arg(i), QStringLiteral("Client %1").arg(i));
+        clients << TiersNomme(QStringLiteral("C%1").arg(i), QStringLiteral("Client %1").arg(i));
     QVector<int32_t> articles;
     for (int i = 0; i < 5; ++i)
         articles << Article(QStringLiteral("A%1").arg(i), i % 2 ? QStringLiteral("FREINS") : QString());

@@ -9,7 +9,7 @@ using namespace zov::test;
 
 namespace {
 
-DateHeure J(int a, int m, int j) { return DateHeure::Depuis(a, m, j); }
+DateHeure JourStats(int a, int m, int j) { return DateHeure::Depuis(a, m, j); }
 
 class Statistiques : public TestBaseEmbarquee {
 protected:
@@ -103,10 +103,10 @@ TEST_F(Statistiques, ParClientArticleEtRepresentant)
 
 TEST_F(Statistiques, RepartitionProvisoiresEtComposes)
 {
-    DefinirHorlogePeriode(J(2025, 3, 20));
-    const int32_t c = Tiers(QStringLiteral("C1"), QStringLiteral("Client"));
-    const int32_t r1 = Tiers(QStringLiteral("R1"), QStringLiteral("Un"), QStringLiteral("REPRESENTANT"));
-    const int32_t r2 = Tiers(QStringLiteral("R2"), QStringLiteral("Deux"), QStringLiteral("REPRESENTANT"));
+    DefinirHorlogePeriode(JourStats(2025, 3, 20));
+    const int32_t c = TiersNomme(QStringLiteral("C1"), QStringLiteral("Client"));
+    const int32_t r1 = TiersNomme(QStringLiteral("R1"), QStringLiteral("Un"), QStringLiteral("REPRESENTANT"));
+    const int32_t r2 = TiersNomme(QStringLiteral("R2"), QStringLiteral("Deux"), QStringLiteral("REPRESENTANT"));
     const int32_t a = Article(QStringLiteral("A"));
     const int32_t b = Article(QStringLiteral("B"));
     const int32_t k = Article(QStringLiteral("K"), {}, QStringLiteral("COMPOSE"));
@@ -179,11 +179,11 @@ TEST(StatistiquesPeriodes, PeriodeP1EtAxes)
     struct Cas {
         DateHeure Du, Au, P1Du, P1Au;
     };
-    const Cas cas[] = {{J(2025, 4, 1), J(2025, 6, 30), J(2025, 1, 1), J(2025, 3, 31)},
-                       {J(2025, 2, 1), J(2025, 2, 28), J(2025, 1, 1), J(2025, 1, 31)},
-                       {J(2025, 3, 5), J(2025, 3, 14), J(2025, 2, 23), J(2025, 3, 4)},
-                       {J(2024, 3, 10), J(2024, 3, 19), J(2024, 2, 29), J(2024, 3, 9)},
-                       {J(2025, 6, 1), J(2025, 6, 30), J(2025, 5, 1), J(2025, 5, 31)}};
+    const Cas cas[] = {{JourStats(2025, 4, 1), JourStats(2025, 6, 30), JourStats(2025, 1, 1), JourStats(2025, 3, 31)},
+                       {JourStats(2025, 2, 1), JourStats(2025, 2, 28), JourStats(2025, 1, 1), JourStats(2025, 1, 31)},
+                       {JourStats(2025, 3, 5), JourStats(2025, 3, 14), JourStats(2025, 2, 23), JourStats(2025, 3, 4)},
+                       {JourStats(2024, 3, 10), JourStats(2024, 3, 19), JourStats(2024, 2, 29), JourStats(2024, 3, 9)},
+                       {JourStats(2025, 6, 1), JourStats(2025, 6, 30), JourStats(2025, 5, 1), JourStats(2025, 5, 31)}};
     for (const Cas& k : cas) {
         DateHeure du, au;
         TxStatistiques::PeriodeP1(TxPeriode::Par(cpLibre, k.Du, k.Au), du, au);

@@ -26,7 +26,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_accueil {
 
 class TxEtatAccueil : public QObject {
 public:
@@ -332,6 +333,6 @@ const bool Inscrites =
                        [](TxVue* v, bool) { return Commissions<TxVueBaremesCommission>(v, QStringLiteral("PARAM.COMMISSIONS.BAREMES")); })
     && InscrirePlanche(QStringLiteral("fiche-bareme-commission"), QSize(940, 720), [](TxVue* v, bool) { return FicheBareme(v); });
 
-} // namespace
+} // namespace galerie_planche_accueil
 
 } // namespace zov::test

@@ -20,7 +20,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_statistiques {
 
 class TxEtatStats : public QObject {
 public:
@@ -50,14 +51,14 @@ void DonneesStats(const TxDossierF& f)
     const char* const noms[] = {"Atelier Dubois", "Transports Morel", "Auto-école Fabre", "Garage du Centre",
                                 "Taxis Girard", "Ambulances Roux"};
     for (int i = 0; i < 6; ++i) {
-        const int32_t c = Tiers(QStringLiteral("C1%1").arg(i, 2, 10, QChar(u'0')), QString::fromUtf8(noms[i]));
+        const int32_t c = TiersNomme(QStringLiteral("C1%1").arg(i, 2, 10, QChar(u'0')), QString::fromUtf8(noms[i]));
         const qint64 p = Piece({.Date = i % 2 ? f.M0 : f.M1, .Tiers = c, .Net = double(650 - i * 90)});
         Ligne(p, {.Article = i % 2 ? f.X : f.Y, .Quantite = double(1 + i % 3), .Montant = double(650 - i * 90),
                   .Cout = double(200 - i * 20)});
     }
     const char* const fournisseurs[] = {"Pièces Auto Nord", "Pneus Rivière", "Huiles Dupré"};
     for (int i = 0; i < 3; ++i) {
-        const int32_t t = Tiers(QStringLiteral("F00%1").arg(i + 1), QString::fromUtf8(fournisseurs[i]), QStringLiteral("FOURNISSEUR"));
+        const int32_t t = TiersNomme(QStringLiteral("F00%1").arg(i + 1), QString::fromUtf8(fournisseurs[i]), QStringLiteral("FOURNISSEUR"));
         // Bought from the first two suppliers a year before too, for the comparison.
         for (int k = 0; k < (i < 2 ? 3 : 2); ++k) {
             const QDate d = k == 2 ? avant : k ? f.M0 : f.M1;
@@ -147,6 +148,6 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("stats-quantite"), QSize(1300, 860),
                        [](TxVue* v, bool) { return Statistiques(v, psQuantite); });
 
-} // namespace
+} // namespace galerie_planche_statistiques
 
 } // namespace zov::test

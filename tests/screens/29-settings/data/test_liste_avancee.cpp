@@ -2,14 +2,13 @@
 // the key column proposed, the word before the caret and the table a
 // prefix stands for.
 #include "screens/29-settings/data/ListeAvancee.h"
+#include "tests/support/Texte.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 // Failures show the texts, not their bytes.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 using namespace zov;
 
 namespace {

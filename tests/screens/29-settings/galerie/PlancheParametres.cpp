@@ -33,7 +33,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_parametres {
 
 class TxEtatDossier : public QObject {
 public:
@@ -478,6 +479,6 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("compteurs"), QSize(1100, 
     && InscrirePlanche(QStringLiteral("annee-echue"), QSize(720, 460), [](TxVue* v, bool) { return Assistant(v, true); })
     && InscrirePlanche(QStringLiteral("historique"), QSize(1040, 680), PlancheHistorique);
 
-} // namespace
+} // namespace galerie_planche_parametres
 
 } // namespace zov::test

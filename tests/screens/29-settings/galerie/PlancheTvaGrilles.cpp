@@ -21,7 +21,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_tva_grilles {
 
 class TxDossierPlanche : public QObject {
 public:
@@ -147,6 +148,6 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("grille-transport-fiche"), QSize(800, 660),
                        [](TxVue* v, bool) { return PlancheGrilles(v, true); });
 
-} // namespace
+} // namespace galerie_planche_tva_grilles
 
 } // namespace zov::test

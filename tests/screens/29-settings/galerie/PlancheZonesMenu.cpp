@@ -22,7 +22,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_zones_menu {
 
 class TxDossierPlanche : public QObject {
 public:
@@ -168,6 +169,6 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("menu-traitement-fiche"), QSize(760, 640),
                        [](TxVue* v, bool) { return PlancheMenu(v, true); });
 
-} // namespace
+} // namespace galerie_planche_zones_menu
 
 } // namespace zov::test

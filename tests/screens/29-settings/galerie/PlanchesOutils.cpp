@@ -20,7 +20,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planches_outils {
 
 using namespace galerie_editeur;
 
@@ -239,6 +240,6 @@ const bool InscritesOutils =
     && InscrirePlanche(QStringLiteral("parametrage-editions"), QSize(900, 420),
                        [](TxVue* v, bool) { return PlancheEditions(v); });
 
-} // namespace
+} // namespace galerie_planches_outils
 
 } // namespace zov::test

@@ -32,7 +32,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planches_reglages {
 
 class TxDossierReglages : public QObject {
 public:
@@ -213,6 +214,6 @@ const bool InscritesReglages =
     && InscrirePlanche(QStringLiteral("preferences-nombre"), QSize(920, 600),
                        [](TxVue* v, bool vivant) { return PlanchePreferences(v, vivant, 2); });
 
-} // namespace
+} // namespace galerie_planches_reglages
 
 } // namespace zov::test

@@ -12,11 +12,11 @@ using namespace zov::test;
 
 namespace {
 
-const QStringList Entetes = {"Code", "Nom", "Statut", "Code postal", "Ville", "Téléphone", "Représentant", "Actif"};
+const QStringList EntetesClients = {"Code", "Nom", "Statut", "Code postal", "Ville", "Téléphone", "Représentant", "Actif"};
 
 class ParcoursImport : public TestImport {
 protected:
-    TxTableauFichier Clients(const TxLignes& lignes) { return Fichier(Entetes, lignes); }
+    TxTableauFichier Clients(const TxLignes& lignes) { return Fichier(EntetesClients, lignes); }
     TxCorrespondanceImport Devinee(const TxTableauFichier& t) { return TxImport::Deviner(qiClients, t); }
 
     // The rows of the third-party tables and of the journal, one number.

@@ -10,7 +10,7 @@ using namespace zov::test;
 
 namespace {
 
-const QStringList Entetes = {"Immatriculation", "Client", "Marque", "Modèle", "VIN", "Genre", "Heures", "Dernier CT"};
+const QStringList EntetesVehicules = {"Immatriculation", "Client", "Marque", "Modèle", "VIN", "Genre", "Heures", "Dernier CT"};
 
 class VehiculesImport : public TestImport {
 protected:
@@ -37,7 +37,7 @@ TEST_F(VehiculesImport, ParcDuGarage)
     const QString demain = QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
     const QString hier = QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
 
-    const TxTableauFichier t = Fichier(Entetes, {
+    const TxTableauFichier t = Fichier(EntetesVehicules, {
                                                     {"ab 123 cd", "C2", "", "", "", "", "", hier},
                                                     {"EF-456-GH", "C1"},
                                                     {"", "", "", "", "vf1abc", "vp"},
@@ -93,7 +93,7 @@ TEST_F(VehiculesImport, SansMiseAJourNiCreation)
 {
     Stocker(QStringLiteral("AB-123-CD"));
     const TxTableauFichier t =
-        Fichier(Entetes, {{"ab.123.cd", "", "", "", "", "ABCDEFGHIJK"}, {"ZZ-999-ZZ", "", "Ligier"}, {"YY-999-YY", "", "Ligier"}});
+        Fichier(EntetesVehicules, {{"ab.123.cd", "", "", "", "", "ABCDEFGHIJK"}, {"ZZ-999-ZZ", "", "Ligier"}, {"YY-999-YY", "", "Ligier"}});
     const TxCorrespondanceImport c = TxImport::Deviner(qiVehicules, t);
     EXPECT_EQ(Bilan(qiVehicules, t, c),
               "3 ligne(s) lues : 0 créée(s), 0 mise(s) à jour, 1 ignorée(s) (déjà là), 2 rejetée(s).\r\n"

@@ -22,7 +22,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_echanges {
 
 class TxDossierPlanche : public QObject {
 public:
@@ -143,6 +144,6 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("import-synthese"), QSize(720, 560), [](TxVue* v, bool) { return PlancheImport(v, 2); })
     && InscrirePlanche(QStringLiteral("export"), QSize(1100, 720), PlancheExport);
 
-} // namespace
+} // namespace galerie_planche_echanges
 
 } // namespace zov::test

@@ -22,7 +22,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_maintenance {
 
 // A data root of its own with two dossiers, the first one open.
 class TxRacineGalerie : public QObject {
@@ -138,6 +139,6 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("admin-mise-a-jour-site-muet"), QSize(880, 720),
                        [](TxVue* v, bool) { return PlancheMiseAJour(v, 2); });
 
-} // namespace
+} // namespace galerie_planche_maintenance
 
 } // namespace zov::test

@@ -10,7 +10,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_atelier {
 
 using namespace galerie_editeur;
 
@@ -92,6 +93,6 @@ const bool Inscrites =
     InscrirePlanche(QStringLiteral("editeur-or-atelier"), QSize(Largeur, Hauteur), PlancheOrdreAtelier)
     && InscrirePlanche(QStringLiteral("editeur-travaux-a-prevoir"), QSize(900, 440), PlancheTravauxAPrevoir);
 
-} // namespace
+} // namespace galerie_planche_atelier
 
 } // namespace zov::test

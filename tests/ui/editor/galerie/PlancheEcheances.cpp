@@ -11,7 +11,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_echeances {
 
 using namespace galerie_editeur;
 
@@ -83,6 +84,6 @@ const bool Inscrites =
     InscrirePlanche(QStringLiteral("editeur-facture-echeancier"), QSize(Largeur, Hauteur), PlancheFactureEcheancier)
     && InscrirePlanche(QStringLiteral("editeur-ingredients"), QSize(1040, 420), PlancheIngredients);
 
-} // namespace
+} // namespace galerie_planche_echeances
 
 } // namespace zov::test

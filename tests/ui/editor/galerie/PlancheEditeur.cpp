@@ -18,7 +18,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_editeur {
 
 using namespace galerie_editeur;
 
@@ -203,6 +204,6 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("editeur-devis-saisie"), Q
     && InscrirePlanche(QStringLiteral("editeur-or-vehicules"), QSize(Largeur, Hauteur), PlancheOrdreVehicules)
     && InscrirePlanche(QStringLiteral("editeur-vehicules-dialogue"), QSize(900, 320), PlancheDialogueVehicules);
 
-} // namespace
+} // namespace galerie_planche_editeur
 
 } // namespace zov::test

@@ -7,7 +7,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_editeur_tiers {
 
 using namespace galerie_editeur;
 
@@ -91,6 +92,6 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("editeur-page-reunie-commande-fournisseur"), QSize(Largeur, Hauteur),
                        PlancheCommandeFournisseurReunie);
 
-} // namespace
+} // namespace galerie_planche_editeur_tiers
 
 } // namespace zov::test

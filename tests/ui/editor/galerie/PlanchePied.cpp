@@ -8,7 +8,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_pied {
 
 using namespace galerie_editeur;
 
@@ -79,6 +80,6 @@ const bool InscritesPied =
     InscrirePlanche(QStringLiteral("editeur-facture-pied"), QSize(Largeur, Hauteur), PlancheFacturePied)
     && InscrirePlanche(QStringLiteral("editeur-avoir"), QSize(Largeur, Hauteur), PlancheAvoir);
 
-} // namespace
+} // namespace galerie_planche_pied
 
 } // namespace zov::test

@@ -8,7 +8,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_suppression {
 
 std::function<void()> PlancheSuppression(TxVue* vue, bool)
 {
@@ -34,6 +35,6 @@ std::function<void()> PlancheSuppression(TxVue* vue, bool)
 
 const bool Inscrite = InscrirePlanche(QStringLiteral("editeur-suppression"), QSize(800, 330), PlancheSuppression);
 
-} // namespace
+} // namespace galerie_planche_suppression
 
 } // namespace zov::test

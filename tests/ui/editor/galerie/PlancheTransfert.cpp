@@ -15,7 +15,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_transfert {
 
 using namespace galerie_editeur;
 
@@ -166,6 +167,6 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("editeur-transfert-menu"),
     && InscrirePlanche(QStringLiteral("editeur-transfert-ligne-a-ligne"), QSize(860, 600), PlancheLigneALigne)
     && InscrirePlanche(QStringLiteral("editeur-lignes-recues"), QSize(1080, 640), PlancheLignesRecues);
 
-} // namespace
+} // namespace galerie_planche_transfert
 
 } // namespace zov::test

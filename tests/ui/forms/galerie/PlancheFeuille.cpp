@@ -23,7 +23,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_feuille {
 
 QVector<TxColonneFeuille> Colonnes()
 {
@@ -317,6 +318,6 @@ std::function<void()> PlancheFeuille(TxVue* vue, bool vivant)
 
 const bool Inscrite = InscrirePlanche(QStringLiteral("feuille"), QSize(1040, 632), PlancheFeuille);
 
-} // namespace
+} // namespace galerie_planche_feuille
 
 } // namespace zov::test

@@ -21,7 +21,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_feuille_saisie {
 
 enum { REF, LIB, QTE, UNITE, PU, TOTAL };
 
@@ -201,6 +202,6 @@ std::function<void()> PlancheLignes(TxVue* vue, bool vivant)
 const bool InscriteSaisie = InscrirePlanche(QStringLiteral("feuille-saisie"), QSize(1040, 640), PlancheSaisie);
 const bool InscriteLignes = InscrirePlanche(QStringLiteral("feuille-lignes"), QSize(1140, 640), PlancheLignes);
 
-} // namespace
+} // namespace galerie_planche_feuille_saisie
 
 } // namespace zov::test

@@ -30,7 +30,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_fiches {
 
 constexpr int Largeur = 760, Hauteur = 420;
 
@@ -341,6 +342,6 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("villes-liste"), QSize(900
     && InscrirePlanche(QStringLiteral("fiche-blocs"), QSize(680, 300), PlancheBlocs)
     && InscrirePlanche(QStringLiteral("fiche-zones"), QSize(900, 460), PlancheZones);
 
-} // namespace
+} // namespace galerie_planche_fiches
 
 } // namespace zov::test

@@ -37,7 +37,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_parties_fiches {
 
 const QByteArray Annuaire = R"json({"results": [{
   "siren": "412345678", "nom_complet": "GARAGE DU PONT", "nom_raison_sociale": "GARAGE DU PONT", "nature_juridique": "5499",
@@ -425,6 +426,6 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("choix"), QSize(1160, 620)
     && InscrirePlanche(QStringLiteral("fournisseur-identite"), QSize(940, 780), PlancheIdentite)
     && InscrirePlanche(QStringLiteral("formulaires"), QSize(1240, 790), PlancheFormulaires);
 
-} // namespace
+} // namespace galerie_planche_parties_fiches
 
 } // namespace zov::test

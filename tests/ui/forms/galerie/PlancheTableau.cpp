@@ -13,7 +13,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_tableau {
 
 struct TxDonneesPlanche {
     QVector<QStringList> Lignes;
@@ -108,6 +109,6 @@ std::function<void()> PlancheTableau(TxVue* vue, bool vivant)
 
 const bool Inscrite = InscrirePlanche(QStringLiteral("tableau"), QSize(940, 580), PlancheTableau);
 
-} // namespace
+} // namespace galerie_planche_tableau
 
 } // namespace zov::test

@@ -15,7 +15,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_verification_fiches {
 
 QString NomFiche(const TxVueFiche* f)
 {
@@ -79,6 +80,6 @@ QStringList VerifierFiches(QWidget* vue)
 
 const bool Inscrite = InscrireVerification(VerifierFiches);
 
-} // namespace
+} // namespace galerie_verification_fiches
 
 } // namespace zov::test

@@ -9,7 +9,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_infobulle {
 
 // The hint's picture in the view, where the window stands; the window goes.
 void Photographier(TxVue* vue, const QString& texte, const QPoint& point)
@@ -50,6 +51,6 @@ std::function<void()> PlancheInfobulle(TxVue* vue)
 const bool InscriteInfobulle = InscrirePlanche(QStringLiteral("infobulle"), QSize(620, 360),
                                                [](TxVue* v, bool) { return PlancheInfobulle(v); });
 
-} // namespace
+} // namespace galerie_planche_infobulle
 
 } // namespace zov::test

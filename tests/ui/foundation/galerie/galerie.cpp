@@ -69,7 +69,7 @@ int Galerie(int argc, char** argv, bool vivant, zov::TxApplication& app)
     QStringList manquants = zov::test::FichiersManquants(dossier, part, parts);
     if (part == 0)
         for (const QString& f : zov::test::EditionsAttendues())
-            if (QImage(QDir(dossier).filePath(f), "PNG").isNull())
+            if (!zov::test::PngLisible(QDir(dossier).filePath(f)))
                 manquants << f;
     for (const QString& f : manquants)
         std::fprintf(stderr, "Planche manquante : %s\n", f.toUtf8().constData());

@@ -23,6 +23,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,6 +48,9 @@
 namespace zov::test {
 
 namespace {
+
+// QImage's PNG quality that Qt turns into zlib's level 1.
+constexpr int QualitePngRapide = 80;
 
 // A window painted over the sheet: an open popup or a menu, with the
 // control it belongs to painted again in its state of that moment.
@@ -1047,7 +1051,9 @@ QStringList EcrireGalerie(const QString& dossier, int part, int parts)
                 const QString nom = NomFichier(planche.Nom, id, dpi);
                 const QString chemin = QDir(dossier).filePath(nom);
                 QStringList coupes, defauts;
-                if (Rendre(planche, &coupes, &defauts).save(chemin, "PNG"))
+                // zlib's fastest level: the default one took a third of the
+                // gallery's time for files only a fifth smaller.
+                if (Rendre(planche, &coupes, &defauts).save(chemin, "PNG", QualitePngRapide))
                     ecrits << chemin;
                 for (const QString& c : coupes)
                     if (!CoupeAdmise(planche.Nom, c))
@@ -1064,9 +1070,15 @@ QStringList FichiersManquants(const QString& dossier, int part, int parts)
 {
     QStringList manquants;
     for (const QString& f : FichiersAttendus(part, parts))
-        if (QImage(QDir(dossier).filePath(f), "PNG").isNull())
+        if (!PngLisible(QDir(dossier).filePath(f)))
             manquants << f;
     return manquants;
+}
+
+bool PngLisible(const QString& chemin)
+{
+    QImageReader lecteur(chemin, "PNG");
+    return lecteur.canRead() && lecteur.size().isValid() && !lecteur.size().isEmpty();
 }
 
 QWidget* PlancheVivante(const QString& nom)

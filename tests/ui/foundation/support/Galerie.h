@@ -36,6 +36,9 @@ QStringList EcrireGalerie(const QString& dossier, int part = 0, int parts = 1);
 // The files of the list (of that share) missing from the folder or not
 // readable as PNG.
 QStringList FichiersManquants(const QString& dossier, int part = 0, int parts = 1);
+// A file that holds a PNG of some size: its header is read, not its pixels
+// (decoding each sheet again cost a tenth of the gallery's time).
+bool PngLisible(const QString& chemin);
 // The texts under racine that the painting by peindre does not show whole:
 // labels, check boxes, radio buttons, buttons, tab and group titles, the
 // placeholders of empty line edits, the chosen item of a drop-down list,

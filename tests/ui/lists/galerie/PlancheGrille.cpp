@@ -32,7 +32,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_grille {
 
 // What a sheet holds and changes in the process, put back with its view.
 class TxEtatGrille : public QObject {
@@ -327,6 +328,6 @@ std::function<void()> PlancheVues(TxVue* vue, bool vivant)
                                        InscrirePlanche(QStringLiteral("listes"), QSize(1100, 620), PlancheListe) &&
                                        InscrirePlanche(QStringLiteral("vues"), QSize(1180, 920), PlancheVues);
 
-} // namespace
+} // namespace galerie_planche_grille
 
 } // namespace zov::test

@@ -21,6 +21,7 @@
 #include "screens/22-document-lists/Transferts.h"
 #include "tests/platform/net/PairSmtp.h"
 #include "tests/support/Controles.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "data/lists/LectureFond.h"
@@ -50,8 +51,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 int Executer(const QString& programme, const QStringList& arguments, QString& sortie)
 {

@@ -21,6 +21,7 @@
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/Attente.h"
 #include "tests/support/Controles.h"
+#include "tests/support/Texte.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/editor/Editeur.h"
 #include "ui/editor/OuvrirPiece.h"
@@ -55,8 +56,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-QString U(const char* t) { return QString::fromUtf8(t); }
 
 using TxReponse = std::function<int(QDialog*)>;
 

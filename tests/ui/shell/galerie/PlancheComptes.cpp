@@ -30,7 +30,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_comptes {
 
 class TxEtatComptes : public QObject {
 public:
@@ -188,6 +189,6 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("utilisateurs"), QSize(130
     && InscrirePlanche(QStringLiteral("groupes"), QSize(760, 560), PlancheGroupes)
     && InscrirePlanche(QStringLiteral("droits"), QSize(1020, 740), PlancheDroits);
 
-} // namespace
+} // namespace galerie_planche_comptes
 
 } // namespace zov::test

@@ -22,7 +22,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_connexion {
 
 // The login as a child of the sheet.
 TfrmLogin* LoginDans(TxVue* vue)
@@ -161,6 +162,6 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("nom-du-compte"), QSize(520, 260), PlancheNomDuCompte)
     && InscrirePlanche(QStringLiteral("deblocage"), QSize(660, 640), PlancheDeblocage);
 
-} // namespace
+} // namespace galerie_planche_connexion
 
 } // namespace zov::test

@@ -25,7 +25,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_fenetre_principale {
 
 // What the sheet changed in the process, put back with its view.
 class TxEtatPrincipale : public QObject {
@@ -169,6 +170,6 @@ std::function<void()> PlancheOngletsOuverts(TxVue* vue, bool)
     InscrirePlanche(QStringLiteral("principale"), QSize(1360, 860), PlanchePrincipale)
     && InscrirePlanche(QStringLiteral("onglets-ouverts"), QSize(640, 480), PlancheOngletsOuverts);
 
-} // namespace
+} // namespace galerie_planche_fenetre_principale
 
 } // namespace zov::test

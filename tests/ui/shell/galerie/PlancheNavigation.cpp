@@ -35,7 +35,8 @@
 
 namespace zov::test {
 
-namespace {
+// Named, not anonymous: the sheets are compiled together.
+namespace galerie_planche_navigation {
 
 // What the sheet changed in the process, put back with the window.
 class TxEtatPlanche : public QObject {
@@ -333,6 +334,6 @@ std::function<void()> PlancheNavigation(TxVue* vue, bool vivant)
 
 [[maybe_unused]] const bool Inscrite = InscrirePlanche(QStringLiteral("navigation"), QSize(1500, 1760), PlancheNavigation);
 
-} // namespace
+} // namespace galerie_planche_navigation
 
 } // namespace zov::test
