@@ -7,12 +7,16 @@
 #include "core/ReglagesSysteme.h"
 #include "tests/core/ConfigDeTest.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
 
 namespace zov::test {
+
+// The SHA-256 of the bytes in lower-case hexadecimal, as the announcements give it.
+inline QString Sha(const QByteArray& o) { return QString::fromLatin1(QCryptographicHash::hash(o, QCryptographicHash::Sha256).toHex()); }
 
 class Pki {
 public:

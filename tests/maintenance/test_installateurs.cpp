@@ -19,8 +19,6 @@ using namespace zov::test;
 
 namespace {
 
-QString Sha(const QByteArray& o) { return QString::fromLatin1(QCryptographicHash::hash(o, QCryptographicHash::Sha256).toHex()); }
-
 class Installateurs : public ::testing::Test {
 protected:
     void SetUp() override

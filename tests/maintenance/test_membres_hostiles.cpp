@@ -27,8 +27,6 @@ using namespace zov::test;
 
 namespace {
 
-QString Sha(const QByteArray& o) { return QString::fromLatin1(QCryptographicHash::hash(o, QCryptographicHash::Sha256).toHex()); }
-
 const QByteArray Victime("le fichier de l'administrateur\n");
 
 // Everything under a folder, links shown as such.

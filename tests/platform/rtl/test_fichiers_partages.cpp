@@ -20,13 +20,13 @@ namespace {
 // A gid that is nobody's, for folders given to a group (the tests run as root).
 constexpr gid_t GroupeEssai = 47991;
 
-QByteArray Lire(const QString& c)
+QByteArray LireOctets(const QString& c)
 {
     QFile f(c);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void Ecrire(const QString& c, const QByteArray& o)
+void EcrireOctets(const QString& c, const QByteArray& o)
 {
     QFile f(c);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -58,7 +58,7 @@ protected:
             GTEST_SKIP() << "le dossier ne se donne pas à un groupe (essai lancé hors de root)";
         ::chmod(QFile::encodeName(FPartage).constData(), 02775);
         FVictime = FAilleurs + QStringLiteral("/victime");
-        Ecrire(FVictime, "à moi\n");
+        EcrireOctets(FVictime, "à moi\n");
     }
     void TearDown() override { ::umask(FUmask); }
     // A link planted at a name, to a file of the writer's.
@@ -80,12 +80,12 @@ TEST_F(FichiersPartages, UnLienPlanteEstRemplaceJamaisSuivi)
     const QString c = Planter(QStringLiteral("dossier.ini"));
     QString raison;
     ASSERT_TRUE(EcrireFichierPartage(c, "[Dossier]\n", raison)) << raison.toStdString();
-    EXPECT_EQ(Lire(FVictime), QByteArray("à moi\n"));
+    EXPECT_EQ(LireOctets(FVictime), QByteArray("à moi\n"));
     const struct stat s = Etat(c, true);
     EXPECT_TRUE(S_ISREG(s.st_mode));
     EXPECT_EQ(s.st_mode & 07777, 0660u);
     EXPECT_EQ(s.st_gid, GroupeEssai);
-    EXPECT_EQ(Lire(c), QByteArray("[Dossier]\n"));
+    EXPECT_EQ(LireOctets(c), QByteArray("[Dossier]\n"));
     // Nothing left beside it.
     EXPECT_EQ(QDir(FPartage).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u"dossier.ini"_qs});
 
@@ -96,22 +96,22 @@ TEST_F(FichiersPartages, UnLienPlanteEstRemplaceJamaisSuivi)
     f.DefinirProvisoire(cible + QStringLiteral(".partiel"));
     EXPECT_FALSE(f.open(QIODevice::WriteOnly));
     EXPECT_EQ(f.ErreurSysteme(), EEXIST);
-    EXPECT_EQ(Lire(FVictime), QByteArray("à moi\n"));
+    EXPECT_EQ(LireOctets(FVictime), QByteArray("à moi\n"));
     EXPECT_FALSE(QFileInfo::exists(cible));
 }
 
 TEST_F(FichiersPartages, RienNeRemplaceSansValider)
 {
     const QString c = FPartage + QStringLiteral("/modele.txt");
-    Ecrire(c, "ancien");
+    EcrireOctets(c, "ancien");
     {
         TxFichierPartage f(c);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write("nouveau"), 7);
         EXPECT_TRUE(QFileInfo(f.Provisoire()).isFile());
-        EXPECT_EQ(Lire(c), QByteArray("ancien"));
+        EXPECT_EQ(LireOctets(c), QByteArray("ancien"));
     } // dropped without Valider
-    EXPECT_EQ(Lire(c), QByteArray("ancien"));
+    EXPECT_EQ(LireOctets(c), QByteArray("ancien"));
     EXPECT_EQ(QDir(FPartage).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u"modele.txt"_qs});
 
     TxFichierPartage f(c);
@@ -119,7 +119,7 @@ TEST_F(FichiersPartages, RienNeRemplaceSansValider)
     f.write("nouveau");
     EXPECT_FALSE(f.ValiderSansRemplacer());
     EXPECT_EQ(f.ErreurSysteme(), EEXIST);
-    EXPECT_EQ(Lire(c), QByteArray("ancien"));
+    EXPECT_EQ(LireOctets(c), QByteArray("ancien"));
     EXPECT_EQ(QDir(FPartage).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u"modele.txt"_qs});
 }
 
@@ -141,7 +141,7 @@ TEST_F(FichiersPartages, LeModeSelonLeDossier)
         const QString c = k.Dossier + QStringLiteral("/f.txt");
         QFile::remove(c);
         if (k.Ancien) {
-            Ecrire(c, "x");
+            EcrireOctets(c, "x");
             ::chmod(QFile::encodeName(c).constData(), k.Ancien);
         }
         QString raison;
@@ -162,7 +162,7 @@ TEST_F(FichiersPartages, LeModeSelonLeDossier)
     // An exclusive creation never takes a name that is there, a link among them.
     Planter(QStringLiteral("base.fdb"));
     EXPECT_LT(CreerFichierExclusif(FPartage + QStringLiteral("/base.fdb"), raison), 0);
-    EXPECT_EQ(Lire(FVictime), QByteArray("à moi\n"));
+    EXPECT_EQ(LireOctets(FVictime), QByteArray("à moi\n"));
 }
 
 TEST_F(FichiersPartages, JournalEtVerrouNeSuiventNiLienNiTube)
@@ -177,13 +177,13 @@ TEST_F(FichiersPartages, JournalEtVerrouNeSuiventNiLienNiTube)
     ASSERT_GE(fd, 0);
     EXPECT_EQ(::write(fd, "b\n", 2), 2);
     ::close(fd);
-    EXPECT_EQ(Lire(journal), QByteArray("a\nb\n"));
+    EXPECT_EQ(LireOctets(journal), QByteArray("a\nb\n"));
     EXPECT_EQ(Etat(journal).st_mode & 07777, 0660u);
 
     const QString lien = Planter(QStringLiteral("verrou"));
     EXPECT_LT(OuvrirFichierPartage(lien, O_RDWR, raison), 0);
     EXPECT_EQ(raison, lien + QStringLiteral(" est un lien : il n'est pas suivi."));
-    EXPECT_EQ(Lire(FVictime), QByteArray("à moi\n"));
+    EXPECT_EQ(LireOctets(FVictime), QByteArray("à moi\n"));
 
     const QString tube = FPartage + QStringLiteral("/tube");
     ASSERT_EQ(::mkfifo(QFile::encodeName(tube).constData(), 0666), 0);
