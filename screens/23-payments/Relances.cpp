@@ -551,7 +551,7 @@ void TxVueRelancesClients::Supprimer()
                                           QStringLiteral("Supprimer ces %d relances préparées ? « Préparer » les refera si elles "
                                                          "sont dues."),
                                           n),
-                          {n})))
+                          {n}), {}, TxGenreBouton::gbDanger))
         return;
     int supprimees = 0;
     for (qint64 id : ids) {

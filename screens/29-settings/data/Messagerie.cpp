@@ -1,6 +1,7 @@
 #include "screens/29-settings/data/Messagerie.h"
 #include "core/Chiffrement.h"
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Exemple.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -320,7 +321,9 @@ void TxMessagerie::Envoyer(const TxReglagesMessagerie& reglages, const TxCourrie
                                                    "25, en STARTTLS quand le serveur le propose), l'identifiant et le "
                                                    "mot de passe.")));
     } catch (const std::exception& x) {
-        throw ExMessagerie(Format(Traduire(QStringLiteral("L'envoi a échoué : %s")), {MessageDe(x)}));
+        // The French sentence, the raw text to the error log.
+        throw ExMessagerie(Format(Traduire(QStringLiteral("L'envoi a échoué : %s")),
+                                  {SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(x))}));
     }
 }
 

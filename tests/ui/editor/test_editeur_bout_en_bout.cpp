@@ -151,7 +151,7 @@ TEST_P(EditeurBoutEnBout, UnAutrePosteEnregistreDAbordPuisTientLeVerrou)
     ASSERT_TRUE(f->SaisirCellule(1, 0, QStringLiteral("ART1")));
     ASSERT_TRUE(f->SaisirCellule(1, 6, QStringLiteral("2")));
     CtrlS(f);
-    EXPECT_TRUE(Vu(QStringLiteral("Ce document a été modifié par un autre poste depuis son ouverture. Rechargez-le avant "
+    EXPECT_TRUE(Vu(QStringLiteral("ce document a été modifié par un autre poste depuis son ouverture. Rechargez-le avant "
                                   "d'enregistrer.")))
         << FMessages.join(QStringLiteral(" / ")).toStdString();
     EXPECT_TRUE(f->Modifiee());

@@ -30,8 +30,9 @@ using namespace zov::test;
 
 namespace {
 
+// After the save it names: « L'enregistrement de la facture n'a pas abouti : … ».
 const char* const PhraseAbsent =
-    "Le serveur Firebird ne répond pas : ce qui est à l'écran est gardé ; réessayez quand il sera revenu.";
+    "le serveur Firebird ne répond pas ; ce qui est à l'écran est gardé, réessayez quand il sera revenu.";
 
 class RepriseServeur : public ::testing::TestWithParam<ModeBase>, protected DossierEditeur {
 protected:
