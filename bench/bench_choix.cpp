@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "bench/Mesure.h"
@@ -119,7 +120,22 @@ QString FichierVilles(const QTemporaryDir& dossier)
 }
 
 QVector<zov::TxVilles::TxEntree> Entrees;
-int NbVilles = 0, NbPasse = 0;
+int NbVilles = 0, NbPasse = 0, NbLivrees = 0;
+
+// The towns file the program ships, read afresh at each iteration (the
+// last reading let go outside the time: a process reads it once).
+QString FichierLivre() { return zov::mesure::RacineSources() + QStringLiteral("/data/reference/donnees/villes-fr.txt"); }
+
+void ChargementLivre(benchmark::State& s)
+{
+    const QString chemin = FichierLivre();
+    for (auto _ : s) {
+        s.PauseTiming();
+        zov::TxVilles::DefinirCheminFichier(chemin);
+        s.ResumeTiming();
+        NbLivrees = zov::TxVilles::Nombre();
+    }
+}
 
 void VillesCode(benchmark::State& s)
 {
@@ -190,6 +206,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("villes/passe-code", PasseCode)->Unit(benchmark::kMicrosecond)->Iterations(200);
     benchmark::RegisterBenchmark("villes/nom", VillesNom)->Unit(benchmark::kMicrosecond)->Iterations(200);
     benchmark::RegisterBenchmark("villes/passe-nom", PasseNom)->Unit(benchmark::kMicrosecond)->Iterations(200);
+    // Last: it leaves the shipped file in place of the one above.
+    benchmark::RegisterBenchmark("villes/chargement-livre", ChargementLivre)->Unit(benchmark::kMillisecond)->Iterations(10);
     benchmark::Initialize(&argc, argv);
     zov::mesure::Releve releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
@@ -211,6 +229,9 @@ int main(int argc, char** argv)
         std::printf("Villes par code / passe simple : rapport %.2f (objectif : 3 au plus)\n", code / passeCode);
     if (passeNom > 0)
         std::printf("Villes par nom / passe simple : rapport %.2f (objectif : 3 au plus)\n", nom / passeNom);
+    std::printf("Fichier des villes livré : %lld octets, %d couples, lu en %.1f ms\n",
+                static_cast<long long>(QFileInfo(FichierLivre()).size()), NbLivrees,
+                releve.Temps["villes/chargement-livre/iterations:10"]);
     benchmark::Shutdown();
     zov::TxVilles::DefinirCheminFichier(QString());
     zov::mesure::FermerConnexion();

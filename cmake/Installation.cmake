@@ -50,3 +50,5 @@ install(FILES ${ZOV_PAQUET}/man/ZovRivura.1 ${ZOV_PAQUET}/man/ZovRivuraMigration
               ${ZOV_PAQUET}/man/zov-mettre-a-niveau.1 ${ZOV_PAQUET}/man/zov-creer-dossier.1
         DESTINATION share/man/man1)
 install(FILES ${ZOV_PAQUET}/copyright DESTINATION share/doc/zovrivura)
+# Ce que lintian dit à tort du paquet, chaque ligne expliquée.
+install(FILES ${ZOV_PAQUET}/lintian/zovrivura DESTINATION share/lintian/overrides)

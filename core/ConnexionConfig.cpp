@@ -6,11 +6,11 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Protection.h"
+#include "platform/rtl/FichiersPartages.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -70,15 +70,23 @@ bool EstSecretClair(const QString& section, const QString& cle)
            (Meme(section, QLatin1String("Assistant")) && Meme(cle, QLatin1String("Cle")));
 }
 
+// Every account of the machine may read the file.
+bool LisibleParTous(const QString& chemin)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(chemin).constData(), &st) == 0 && (st.st_mode & S_IROTH) != 0;
+}
+
 bool NonVide(const QString& chemin)
 {
     const QFileInfo i(chemin);
     return TxFichierIni::Existe(chemin) && i.size() > 0;
 }
 
-// Copies through a temporary file renamed over the target, which keeps the
-// source's permissions (a copy of a configuration is as private as it is).
-// A source not read whole, or a write that fails when flushed (full disk),
+// Copies through a temporary file renamed over the target (a link planted
+// at the copy's name is replaced, never written through). The copy is never
+// more open than its source, and in a group's folder never open to others.
+// A source not read whole, or a write that fails when synced (full disk),
 // leaves the target as it was.
 bool CopierSur(const QString& source, const QString& cible)
 {
@@ -89,15 +97,16 @@ bool CopierSur(const QString& source, const QString& cible)
     const QByteArray octets = s.readAll();
     if (s.error() != QFileDevice::NoError || octets.size() != taille || octets.isEmpty())
         return false;
-    QSaveFile c(cible);
-    if (!c.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    TxFichierPartage c(cible);
+    if (!c.open(QIODevice::WriteOnly))
         return false;
-    c.setPermissions(s.permissions());
-    if (c.write(octets) != octets.size() || !c.flush() || c.error() != QFileDevice::NoError) {
-        c.cancelWriting();
+    struct stat st {};
+    if (::fstat(s.handle(), &st) != 0)
         return false;
-    }
-    return c.commit();
+    c.DefinirMode(st.st_mode & (EstDossierPartage(QFileInfo(cible).absolutePath()) ? 0660 : 0777));
+    if (c.write(octets) != octets.size())
+        return false;
+    return c.Valider();
 }
 
 // The key and value of an INI line outside comments, as the reader sees it.
@@ -301,6 +310,7 @@ TxParamsConnexion TxConnexion::LireParams(const QString& fichierIni)
 {
     TxParamsConnexion p;
     QString probleme;
+    bool clair = false;
     if (!TxFichierIni::Existe(fichierIni))
         return p;
     try {
@@ -315,8 +325,10 @@ TxParamsConnexion TxConnexion::LireParams(const QString& fichierIni)
         p.Utilisateur = ini.Lire(base, QStringLiteral("Utilisateur"));
         const QString chiffre = ini.Lire(base, QStringLiteral("MotDePasseChiffre"));
         p.MotDePasse = DeprotegerTexte(chiffre);
-        if (p.MotDePasse.isEmpty())
+        if (p.MotDePasse.isEmpty()) {
             p.MotDePasse = ini.Lire(base, QStringLiteral("MotDePasse"));
+            clair = !p.MotDePasse.isEmpty();
+        }
         p.ClientLib = ini.Lire(base, QStringLiteral("ClientLib"));
         // A protected password that an unusable key file hides would reach
         // the server as no password: say which file is at fault instead.
@@ -327,6 +339,13 @@ TxParamsConnexion TxConnexion::LireParams(const QString& fichierIni)
     }
     if (!probleme.isEmpty())
         throw EZov(probleme);
+    // A clear password that every account of the machine reads: protected
+    // at once when this account may rewrite the file, refused otherwise.
+    if (clair && LisibleParTous(fichierIni) && !ProtegerConfig(fichierIni))
+        throw EZov(Format(Traduire("La configuration %s garde le mot de passe de la base en clair, et tous les comptes de ce "
+                                   "poste peuvent la lire : un administrateur la protège par « ZovRivura proteger-config » "
+                                   "(ou lui retire la lecture par les autres comptes) avant que la base ne s'ouvre."),
+                          {fichierIni}));
     if (p.EstRenseigne())
         Sauvegarder(fichierIni);
     return p;

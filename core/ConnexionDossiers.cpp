@@ -5,7 +5,9 @@
 #include "core/FichierIni.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/ReglagesSysteme.h"
 #include "platform/rtl/Fichiers.h"
+#include "platform/rtl/FichiersPartages.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -296,12 +298,12 @@ void TxConnexion::NommerSociete(const QString& chemin, const QString& code, cons
 {
     if (Rogner(chemin).isEmpty() || Rogner(nom).isEmpty())
         return;
+    TxParamsConnexion p = LireParams(CheminConfig());
+    p.Chemin = chemin;
+    if (p.Port <= 0)
+        p.Port = 3050;
+    TxConnexion c;
     try {
-        TxParamsConnexion p = LireParams(CheminConfig());
-        p.Chemin = chemin;
-        if (p.Port <= 0)
-            p.Port = 3050;
-        TxConnexion c;
         c.Ouvrir(p);
         EffacerMotDePasse(p.MotDePasse);
         c.DansTransaction([&] {
@@ -312,7 +314,15 @@ void TxConnexion::NommerSociete(const QString& chemin, const QString& code, cons
                 c.Executer(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE) VALUES (?, ?)"), valeurs);
         });
         c.Fermer();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        EffacerMotDePasse(p.MotDePasse);
+        try {
+            c.Fermer();
+        } catch (...) {
+        }
+        // A dossier without its company row cannot be used: its maker says why.
+        throw EZov(Format(Traduire("La société n'a pas pu être inscrite dans la base %s : %s"),
+                          {chemin, TraduireErreurOuMessage(e)}));
     }
 }
 
@@ -357,10 +367,8 @@ void LacherProvisoire(const QString& repertoire)
 // before its lock. A file of the data root, never removed.
 class TxVerrouCreations {
 public:
-    explicit TxVerrouCreations(const QString& vue)
+    explicit TxVerrouCreations(const QString& vue) : FFd(OuvrirVerrouPartage(vue + QStringLiteral(".en-creation.verrou")))
     {
-        FFd = ::open(QFile::encodeName(vue + QStringLiteral(".en-creation.verrou")).constData(),
-                     O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (FFd >= 0)
             while (::flock(FFd, LOCK_EX) != 0 && errno == EINTR) {
             }
@@ -374,7 +382,7 @@ public:
     TxVerrouCreations& operator=(const TxVerrouCreations&) = delete;
 
 private:
-    int FFd = -1;
+    int FFd;
 };
 
 // Removes what dead builds left under the root, whatever their code; false
@@ -401,6 +409,38 @@ bool RetirerProvisoiresMorts(const QString& vue, const QString& code)
         ::close(fd);
     }
     return libre;
+}
+
+// The model every new dossier starts from: the one an administrator of the
+// machine named where only root writes, else the package's. A model in the
+// shared data root is never taken (any member may have put it there, with
+// its triggers and procedures); the refusal says so when one is there.
+QString ModeleDesDossiers(const QString& vue)
+{
+    const TxReglageSysteme choisi = TxReglagesSysteme::Lire(QStringLiteral("Dossiers"), QStringLiteral("Modele"));
+    if (!choisi.Refus.isEmpty())
+        throw EZov(choisi.Refus);
+    if (!choisi.Valeur.isEmpty()) {
+        const QString modele = TxReglagesSysteme::Chemin(choisi);
+        const QString refus = TxReglagesSysteme::RefusFichier(modele);
+        if (!refus.isEmpty())
+            throw EZov(Format(Traduire("La base modèle choisie dans %s n'est pas prise : %s"), {choisi.Fichier, refus}));
+        return modele;
+    }
+    const QString paquet = QDir(TxConnexion::DossierFichiers()).filePath(QStringLiteral("Modele.FDB"));
+    if (!QFileInfo(paquet).isFile()) {
+        QString message = Format(Traduire("La base modèle %s est introuvable dans %s : un dossier ne peut pas être créé sans "
+                                          "elle. Elle se construit par tools/construire-modele.sh."),
+                                 {QStringLiteral("Modele.FDB"), TxConnexion::DossierFichiers()});
+        const QString planteeLa = vue + QStringLiteral("Modele.FDB");
+        if (QFileInfo::exists(planteeLa) || QFileInfo(planteeLa).isSymLink())
+            message += u' ' + Format(Traduire("Celle de la racine des données (%s) n'est pas prise : les membres du groupe "
+                                              "l'écrivent ; un administrateur du poste en désigne une autre dans %s ([Dossiers] Modele)."),
+                                     {planteeLa, TxReglagesSysteme::FichierAdministrateur()});
+        throw EZov(message);
+    }
+    // Installed with the program, where whoever may change it may change the program.
+    return paquet;
 }
 
 TxDossier CreerDossierDans(const QString& code, const QString& nom, bool provisoire)
@@ -430,15 +470,8 @@ TxDossier CreerDossierDans(const QString& code, const QString& nom, bool proviso
         if (!RetirerProvisoiresMorts(vue, c))
             throw EZov(Format(Traduire("Le dossier %s est déjà en création par un autre programme."), {c}));
     }
-    // The data root's own model, else the one installed with the program.
-    QString modele = vue + QStringLiteral("Modele.FDB");
-    if (!QFileInfo(modele).isFile() && !QFileInfo(modele).isSymLink())
-        modele = QDir(TxConnexion::DossierFichiers()).filePath(QStringLiteral("Modele.FDB"));
-    if (!QFileInfo(modele).isFile())
-        throw EZov(Format(Traduire("La base modèle %s est introuvable dans %s : un dossier ne peut pas être créé sans elle. "
-                                   "Elle se construit par tools/construire-modele.sh."),
-                          {QStringLiteral("Modele.FDB"), vue}));
-    if (::mkdir(QFile::encodeName(repertoire).constData(), 0777) != 0) {
+    const QString modele = ModeleDesDossiers(vue);
+    if (!CreerDossierNeuf(repertoire)) {
         if (errno == EEXIST)
             throw EZov(Format(Traduire("Le dossier %s existe déjà."), {c}));
         throw EZov(Format(Traduire("Le répertoire %s n'a pas pu être créé : %s"), {repertoire, MessageSysteme(errno)}));
@@ -550,7 +583,7 @@ void TxConnexion::SupprimerDossier(const QString& code)
         return;
     const QChar sep = Separateur(vue);
     const QString corbeille = vue + NomCorbeille;
-    if (::mkdir(QFile::encodeName(corbeille).constData(), 0777) != 0 && (errno != EEXIST || !QFileInfo(corbeille).isDir()))
+    if (!CreerDossierNeuf(corbeille) && (errno != EEXIST || !QFileInfo(corbeille).isDir()))
         throw EZov(Format(Traduire("Le répertoire %s n'a pas pu être créé : %s"),
                           {corbeille, MessageSysteme(errno == EEXIST ? ENOTDIR : errno)}));
     const QString cible =

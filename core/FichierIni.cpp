@@ -2,11 +2,10 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
+#include "platform/rtl/FichiersPartages.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -229,7 +228,8 @@ void TxFichierIni::Effacer(const QString& section, const QString& cle)
 void TxFichierIni::Enregistrer(const QString& chemin) const
 {
     const QFileInfo info(chemin);
-    if (!QDir().mkpath(info.absolutePath()))
+    QString raison;
+    if (!CreerDossierPartage(info.absolutePath(), raison))
         throw EZov(Format(Traduire("Le répertoire %s n'a pas pu être créé."), {info.absolutePath()}));
     QByteArray octets("\xEF\xBB\xBF");
     for (const QString& l : FLignes) {
@@ -238,19 +238,10 @@ void TxFichierIni::Enregistrer(const QString& chemin) const
     }
     if (octets.size() > TailleMax)
         throw EZov(Format(Traduire("Le fichier %s n'est pas écrit : il serait trop gros pour un fichier de réglages."), {chemin}));
-    // The write is checked before the commit: a write that fails when the
-    // buffer is flushed (full disk) must not rename a short file over the
-    // good one.
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EZov(Format(Traduire("Le fichier %s n'a pas pu être écrit : %s"), {chemin, f.errorString()}));
-    if (f.write(octets) != octets.size() || !f.flush() || f.error() != QFileDevice::NoError) {
-        const QString erreur = f.errorString();
-        f.cancelWriting();
-        throw EZov(Format(Traduire("Le fichier %s n'a pas pu être écrit : %s"), {chemin, erreur}));
-    }
-    if (!f.commit())
-        throw EZov(Format(Traduire("Le fichier %s n'a pas pu être écrit : %s"), {chemin, f.errorString()}));
+    // The common configuration and the markers lie in folders the whole
+    // group writes: never written through a link planted at their name.
+    if (!EcrireFichierPartage(chemin, octets, raison))
+        throw EZov(Format(Traduire("Le fichier %s n'a pas pu être écrit : %s"), {chemin, raison}));
 }
 
 void TxFichierIni::Modifier(const QString& chemin, const std::function<void(TxFichierIni&)>& changement)

@@ -1,12 +1,16 @@
 #include "einvoice/JournalPlateforme.h"
 
+#include "platform/rtl/FichiersPartages.h"
+
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 
 #include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zov {
 
@@ -40,7 +44,8 @@ void JournaliserPlateforme(const QString& texte) noexcept
         std::lock_guard<std::mutex> v(VerrouJournal());
         const QString chemin = CheminJournalPlateforme();
         const QFileInfo info(chemin);
-        if (!QDir().mkpath(info.absolutePath()))
+        QString raison;
+        if (!CreerDossierPartage(info.absolutePath(), raison))
             return;
         if (info.exists() && info.size() > CTailleMax) {
             const QString second = chemin.left(chemin.size() - 4) + QStringLiteral(".1.log");
@@ -52,11 +57,13 @@ void JournaliserPlateforme(const QString& texte) noexcept
         const QString ligne = QStringLiteral("%1  %2  %3\r\n")
                                   .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                        QSysInfo::machineHostName(), propre);
-        QFile f(chemin);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        // The machine's journal, which every account writes: never through a link.
+        const int fd = OuvrirFichierPartage(chemin, O_WRONLY | O_APPEND, raison);
+        if (fd < 0)
             return;
         const QByteArray octets = ligne.toUtf8();
-        f.write(octets);
+        (void)!::write(fd, octets.constData(), size_t(octets.size()));
+        ::close(fd);
     } catch (...) {
         // the line is lost; the work goes on
     }

@@ -8,12 +8,11 @@
 #include "maintenance/EnvoiIncidents.h"
 #include "maintenance/Incidents.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FichiersPartages.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace zov {
@@ -57,10 +56,10 @@ void EcrirePreuves(const QString& adresse, const QString& preuve, const QString&
     QByteArray octets;
     for (const QString& l : gardees)
         octets += l.toUtf8() + "\r\n";
-    QDir().mkpath(DossierIncidents());
-    QSaveFile f(CheminPreuves());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(octets) != octets.size() || !f.commit())
-        throw Exception(Format(Traduire(QStringLiteral("Le fichier %s ne s'écrit pas : %s")), {CheminPreuves(), f.errorString()}));
+    QString raison;
+    CreerDossierPartage(DossierIncidents(), raison);
+    if (!EcrireFichierPartage(CheminPreuves(), octets, raison))
+        throw Exception(Format(Traduire(QStringLiteral("Le fichier %s ne s'écrit pas : %s")), {CheminPreuves(), raison}));
 }
 
 } // namespace

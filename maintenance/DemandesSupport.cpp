@@ -2,10 +2,9 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FichiersPartages.h"
 
-#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <mutex>
@@ -92,15 +91,15 @@ void NoterEnvoiDemande(const TxResultatEnvoi& resultat)
         d.RestantIp = resultat.RestantIp;
     else if (resultat.Raison == u"limite_ip")
         d.RestantIp = 0;
-    QDir().mkpath(DossierIncidents());
+    QString raison;
+    CreerDossierPartage(DossierIncidents(), raison);
     QString texte = QStringLiteral("jour=") + Aujourdhui() + QStringLiteral("\r\nfaites=") + QString::number(d.Faites) +
                     QStringLiteral("\r\n");
     if (d.RestantIp >= 0)
         texte += QStringLiteral("restant_ip=") + QString::number(d.RestantIp) + QStringLiteral("\r\n");
     // A torn file would be refused at every opening of the window.
-    QSaveFile f(CheminDemandes());
-    if (!f.open(QIODevice::WriteOnly) || f.write(texte.toUtf8()) < 0 || !f.commit())
-        throw Exception(Format(Traduire("Impossible d'écrire %s : %s"), {CheminDemandes(), f.errorString()}));
+    if (!EcrireFichierPartage(CheminDemandes(), texte.toUtf8(), raison))
+        throw Exception(Format(Traduire("Impossible d'écrire %s : %s"), {CheminDemandes(), raison}));
 }
 
 TxResultatEnvoi EnvoyerDemande(TxIncident& incident)

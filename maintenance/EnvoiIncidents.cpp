@@ -4,13 +4,13 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "platform/net/ClientHttp.h"
+#include "platform/rtl/FichiersPartages.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <cmath>
 #include <thread>
@@ -23,16 +23,17 @@ QString Aujourdhui() { return QDate::currentDate().toString(QStringLiteral("yyyy
 
 QString CheminEnvois() { return DossierIncidents() + QStringLiteral("envois.txt"); }
 
+// The incidents' folder is the machine's, which every account writes.
 bool EcrireFichier(const QString& chemin, const QByteArray& octets)
 {
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (f.write(octets) != octets.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    QString raison;
+    return EcrireFichierPartage(chemin, octets, raison);
+}
+
+bool CreerDossierIncidents()
+{
+    QString raison;
+    return CreerDossierPartage(DossierIncidents(), raison);
 }
 
 } // namespace
@@ -75,14 +76,14 @@ void CompterEnvoi()
 {
     std::lock_guard<std::recursive_mutex> v(VerrouIncidents());
     const int n = EnvoisDuJour();
-    QDir().mkpath(DossierIncidents());
+    CreerDossierIncidents();
     EcrireFichier(CheminEnvois(), (Aujourdhui() + QLatin1Char(' ') + QString::number(n + 1)).toUtf8());
 }
 
 QString MettreEnAttente(const TxIncident& incident)
 {
     try {
-        if (!QDir().mkpath(DossierIncidents()) || incident.Id.isEmpty())
+        if (!CreerDossierIncidents() || incident.Id.isEmpty())
             return QString();
         const QString chemin = DossierIncidents() + incident.Id + QStringLiteral(".json");
         return EcrireFichier(chemin, JsonAEnvoyer(incident)) ? chemin : QString();
@@ -266,7 +267,8 @@ int RenvoyerEnAttente()
             ++envoyes;
         } else if (r.Issue == TxIssueEnvoiSupport::ieRefuse) {
             const QString refuses = DossierIncidents() + QStringLiteral("refuses/");
-            QDir().mkpath(refuses);
+            QString raison;
+            CreerDossierPartage(refuses, raison);
             const QString cible = refuses + QFileInfo(chemin).fileName();
             QFile::remove(cible);
             QFile::rename(chemin, cible);

@@ -3,7 +3,10 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/ReglagesSysteme.h"
 #include "platform/net/ClientHttp.h"
+#include "platform/rtl/Fichiers.h"
+#include "platform/rtl/FichiersPartages.h"
 #include "platform/rtl/Processus.h"
 
 #include <QCoreApplication>
@@ -21,9 +24,11 @@
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -70,11 +75,28 @@ QString NomSeul(const QString& chemin)
     return chemin.mid(i + 1);
 }
 
-QString LireConfig(const QString& cle)
+// The maker's name as its code-signing certificate gives it, when the
+// machine's settings do not name another.
+const char EditeurParDefaut[] = "Zov Ravovuvovori";
+
+TxBornesTelechargement& Bornes()
 {
-    return TxConnexion::LireReglageDans(TxConnexion::CheminConfig(), QString(), QStringLiteral("MiseAJour"), cle, QString())
-        .trimmed();
+    static TxBornesTelechargement b;
+    return b;
 }
+
+// The part of a download's request its bounds decide.
+void Borner(net::TxRequeteHttp& q, qint64 octets)
+{
+    const TxBornesTelechargement& b = Bornes();
+    q.DelaiConnexionMs = 8000;
+    q.DelaiMs = b.DelaiMs(octets);
+    q.VitesseMin = b.VitesseMin;
+    q.FenetreVitesseS = b.FenetreS;
+}
+
+// The signature beside a fetched file: at most this many bytes.
+constexpr qint64 TailleMaxSignature = qint64(1) << 20;
 
 struct LibererBio {
     void operator()(BIO* b) const { BIO_free(b); }
@@ -128,7 +150,7 @@ struct TxVerdictSignature {
 TxVerdictSignature VerifierSignature(const QString& chemin)
 {
     TxVerdictSignature v;
-    const QByteArray sig = LireTout(chemin + QStringLiteral(".sig"), 1 << 20);
+    const QByteArray sig = LireTout(chemin + QStringLiteral(".sig"), TailleMaxSignature);
     if (sig.isEmpty() || !QFileInfo::exists(chemin))
         return v;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(sig.constData());
@@ -151,10 +173,10 @@ TxVerdictSignature VerifierSignature(const QString& chemin)
     // get0: the certificates belong to the signature; release the stack only.
     sk_X509_free(signataires.release());
 
-    const QString pem = CertificatEditeur();
-    if (pem.isEmpty())
+    const TxAncreMiseAJour ancre = AncreMiseAJour();
+    if (ancre.Certificat.isEmpty() || !ancre.Refus.isEmpty())
         return v;
-    const QByteArray chemPem = QFile::encodeName(pem);
+    const QByteArray chemPem = QFile::encodeName(ancre.Certificat);
     std::unique_ptr<BIO, LibererBio> bio(BIO_new_file(chemPem.constData(), "r"));
     if (!bio)
         return v;
@@ -211,32 +233,71 @@ bool LancerCopieVerifiee(const QString& chemin, QString& erreur)
     const TxEtatFichier etat = TxMiseAJour::Examiner(copie, TxMiseAJour::LireEmpreinte(chemin));
     if (!etat.Pret) {
         erreur = Format(Traduire(QStringLiteral("L'installateur n'est pas prêt : %s")), {etat.Message});
-        QFile::remove(copie);
-        QFile::remove(copie + QStringLiteral(".sig"));
-        QDir().rmdir(prive);
+        QDir(prive).removeRecursively();
         return false;
     }
     int code = 0;
-    QString systeme;
     // A Debian package is handed to the system's package installer; an
     // installer program runs itself.
     const bool paquet = EstPaquetDebian(copie);
     const TxInstallateurPaquets& systemePaquets = InstallateurPaquets();
-    if (paquet ? LancerDetache(systemePaquets.Programme, systemePaquets.Arguments + QStringList{copie}, &systeme, &code)
-               : LancerDetache(copie, {}, &systeme, &code))
+    if (paquet ? LancerDetache(systemePaquets.Programme, systemePaquets.Arguments + QStringList{copie}, nullptr, &code)
+               : LancerDetache(copie, {}, nullptr, &code))
         return true;
+    QDir(prive).removeRecursively(); // nothing was started on it
     if (code == EACCES || code == EPERM)
         erreur = Traduire(QStringLiteral("Le système a refusé le lancement (autorisation refusée ou annulée)."));
+    else if (paquet && code == ENOENT)
+        erreur = Format(Traduire(QStringLiteral("%s est introuvable : sans lui, le paquet ne peut pas être installé avec "
+                                                "l'autorisation d'un administrateur. Installez le paquet pkexec.")),
+                        {systemePaquets.Programme});
     else
-        erreur = Format(QStringLiteral("%s (%d)"), {systeme, code});
+        erreur = Format(Traduire(QStringLiteral("Le système n'a pas pu lancer %s (erreur système %d).")),
+                        {paquet ? systemePaquets.Programme : copie, code});
     return false;
 }
 
 } // namespace
 
-QString CertificatEditeur() { return LireConfig(QStringLiteral("CertificatEditeur")); }
+TxAncreMiseAJour AncreMiseAJour()
+{
+    TxAncreMiseAJour a;
+    const QLatin1String section("MiseAJour");
+    const TxReglageSysteme adresse = TxReglagesSysteme::Lire(section, QStringLiteral("Adresse"));
+    const TxReglageSysteme certificat = TxReglagesSysteme::Lire(section, QStringLiteral("CertificatEditeur"));
+    const TxReglageSysteme editeur = TxReglagesSysteme::Lire(section, QStringLiteral("Editeur"));
+    for (const TxReglageSysteme* r : {&adresse, &certificat, &editeur})
+        if (a.Refus.isEmpty() && !r->Refus.isEmpty())
+            a.Refus = r->Refus;
+    if (!a.Refus.isEmpty())
+        return a;
+    a.Adresse = adresse.Valeur;
+    a.Editeur = editeur.Valeur.isEmpty() ? QString::fromUtf8(EditeurParDefaut) : editeur.Valeur;
+    a.Certificat = TxReglagesSysteme::Chemin(certificat);
+    // The certificate itself is as much the anchor as the file naming it.
+    if (!a.Certificat.isEmpty())
+        a.Refus = TxReglagesSysteme::RefusFichier(a.Certificat);
+    return a;
+}
 
-QString EditeurAttendu() { return LireConfig(QStringLiteral("Editeur")); }
+int TxBornesTelechargement::DelaiMs(qint64 octets) const
+{
+    const qint64 taille = octets > 0 ? octets : TailleSansAnnonce;
+    const qint64 ms = qint64(DelaiFixeMs) + taille / std::max<qint64>(OctetsParSeconde, 1) * 1000;
+    return int(std::min<qint64>(ms, std::numeric_limits<int>::max()));
+}
+
+void DefinirBornesTelechargement(const TxBornesTelechargement& bornes) { Bornes() = bornes; }
+
+bool EstEmpreinteSha256(const QString& texte)
+{
+    if (texte.size() != 64)
+        return false;
+    for (const QChar c : texte)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')))
+            return false;
+    return true;
+}
 
 QString TxMiseAJour::CheminDans(const TxInfoVersion& info, const QString& dossier)
 {
@@ -248,6 +309,105 @@ QString TxMiseAJour::CheminDans(const TxInfoVersion& info, const QString& dossie
         return {};
     return dossier + (dossier.endsWith(u'/') ? QString() : QStringLiteral("/")) + nom;
 }
+
+namespace {
+
+// Streams the announced file into `f`: over HTTP within the download's
+// bounds, or from a local or network path. Raises on a transport failure;
+// false with `erreur` for an answer that is not the file.
+bool Recevoir(const TxInfoVersion& info, TxFichierPartage& f, qint64& recus, QString& erreur, const TxSurRecu& surRecu)
+{
+    recus = 0;
+    if (EstAdresseWeb(info.Adresse)) {
+        bool ecrit = true;
+        net::TxRequeteHttp q;
+        q.Url = info.Adresse;
+        Borner(q, info.Octets);
+        // Never more than the announced size, checked as it arrives.
+        q.TailleMax = info.Octets > 0 ? info.Octets : net::TailleMaxTelechargement;
+        q.SurRecevoir = [&](const char* d, qsizetype n, qint64 annonce) {
+            if (f.write(d, n) != n) {
+                ecrit = false;
+                return false;
+            }
+            recus += n;
+            return surRecu ? surRecu(recus, annonce) : true;
+        };
+        net::TxReponseHttp r;
+        try {
+            r = net::Envoyer(q);
+        } catch (...) {
+            if (!ecrit)
+                throw Exception(Format(Traduire(QStringLiteral("Le fichier %s ne s'écrit pas : %s")), {f.Provisoire(), f.errorString()}));
+            throw;
+        }
+        if (r.Statut != 200) {
+            erreur = Format(Traduire(QStringLiteral("Le site répond %d.")), {r.Statut});
+            return false;
+        }
+        return true;
+    }
+    int source = -1;
+    QString raison;
+    // A size other than the announced one is told apart afterwards, as for a site.
+    const qint64 plafond = net::TailleMaxTelechargement;
+    const TxIssueLecture issue = OuvrirFichierOrdinaire(info.Adresse, plafond, source, raison);
+    if (issue == ilAbsent) {
+        erreur = Format(Traduire(QStringLiteral("Fichier introuvable : %s")), {info.Adresse});
+        return false;
+    }
+    if (issue != ilLu) {
+        TxLectureBornee l;
+        l.Issue = issue;
+        l.Raison = raison;
+        throw Exception(MessageLectureBornee(l, info.Adresse, plafond));
+    }
+    std::unique_ptr<char[]> tampon(new char[1 << 16]);
+    for (;;) {
+        const ssize_t n = ::read(source, tampon.get(), 1 << 16);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || (n > 0 && f.write(tampon.get(), n) != n)) {
+            const QString e = n < 0 ? MessageSysteme(errno) : f.errorString();
+            ::close(source);
+            throw Exception(Format(Traduire(QStringLiteral("Le fichier %s n'a pas pu être copié : %s")), {info.Adresse, e}));
+        }
+        if (n == 0)
+            break;
+        recus += n;
+    }
+    ::close(source);
+    return true;
+}
+
+// The detached signature beside the fetched file, when the site offers one
+// (none is no error: the verdict says unsigned); an earlier file's goes.
+void RecevoirSignature(const TxInfoVersion& info, const QString& chemin)
+{
+    QByteArray sig;
+    try {
+        if (EstAdresseWeb(info.Adresse)) {
+            net::TxRequeteHttp q;
+            q.Url = info.Adresse + QStringLiteral(".sig");
+            Borner(q, TailleMaxSignature);
+            q.TailleMax = TailleMaxSignature;
+            const net::TxReponseHttp r = net::Envoyer(q);
+            if (r.Statut == 200)
+                sig = r.Corps;
+        } else {
+            const TxLectureBornee l = LireFichierBorne(info.Adresse + QStringLiteral(".sig"), TailleMaxSignature);
+            if (l.Lu())
+                sig = l.Octets;
+        }
+    } catch (...) {
+        sig.clear();
+    }
+    QString raison;
+    if (sig.isEmpty() || !EcrireFichierPartage(chemin + QStringLiteral(".sig"), sig, raison))
+        QFile::remove(chemin + QStringLiteral(".sig"));
+}
+
+} // namespace
 
 QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, QString& erreur, const TxSurRecu& surRecu)
 {
@@ -265,90 +425,45 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
         erreur = Traduire(QStringLiteral("Le nom du fichier annoncé n'est pas celui d'un installateur : rien n'est téléchargé."));
         return {};
     }
+    // What the announcement says is written beside the file only once its form is known.
+    if (!info.Sha256.isEmpty() && !EstEmpreinteSha256(info.Sha256)) {
+        erreur = Traduire(QStringLiteral("L'empreinte annoncée n'est pas une empreinte SHA-256 (64 chiffres hexadécimaux) : "
+                                         "rien n'est téléchargé."));
+        return {};
+    }
     const QString partiel = chemin + QStringLiteral(".partiel");
     try {
-        if (!QDir().mkpath(QFileInfo(chemin).absolutePath()))
-            throw Exception(Format(Traduire(QStringLiteral("Le dossier %s n'a pas pu être créé.")), {QFileInfo(chemin).absolutePath()}));
-        if (QFileInfo::exists(partiel) && !QFile::remove(partiel))
+        QString raison;
+        if (!CreerDossierPartage(QFileInfo(chemin).absolutePath(), raison))
+            throw Exception(Format(Traduire(QStringLiteral("Le dossier %s n'a pas pu être créé : %s")),
+                                   {QFileInfo(chemin).absolutePath(), raison}));
+        if ((QFileInfo::exists(partiel) || QFileInfo(partiel).isSymLink()) && !QFile::remove(partiel))
             throw Exception(Format(Traduire(QStringLiteral("Le fichier %s n'a pas pu être supprimé.")), {partiel}));
-        if (EstAdresseWeb(info.Adresse)) {
-            // Created for this transfer alone: a second workstation fails here.
-            const int fd = ::open(QFile::encodeName(partiel).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (fd < 0)
-                throw Exception(Format(QStringLiteral("%s : %s"), {partiel, QString::fromLocal8Bit(std::strerror(errno))}));
-            QFile f;
-            f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
-            qint64 recus = 0;
-            bool ecrit = true;
-            net::TxRequeteHttp q;
-            q.Url = info.Adresse;
-            q.DelaiConnexionMs = 8000;
-            q.DelaiMs = 0;
-            q.DelaiInactiviteMs = 60000;
-            // Never more than the announced size, checked as it arrives.
-            q.TailleMax = info.Octets > 0 ? info.Octets : net::TailleMaxTelechargement;
-            q.SurRecevoir = [&](const char* d, qsizetype n, qint64 annonce) {
-                if (f.write(d, n) != n) {
-                    ecrit = false;
-                    return false;
-                }
-                recus += n;
-                return surRecu ? surRecu(recus, annonce) : true;
-            };
-            net::TxReponseHttp r;
-            try {
-                r = net::Envoyer(q);
-            } catch (...) {
-                f.close();
-                QFile::remove(partiel); // a cut transfer leaves nothing behind
-                if (!ecrit)
-                    throw Exception(Format(Traduire(QStringLiteral("Le fichier %s ne s'écrit pas.")), {partiel}));
-                throw;
-            }
-            f.close();
-            if (r.Statut != 200) {
-                QFile::remove(partiel);
-                erreur = Format(Traduire(QStringLiteral("Le site répond %d.")), {r.Statut});
-                return {};
-            }
-        } else if (QFileInfo(info.Adresse).isFile()) {
-            if (!QFile::copy(info.Adresse, partiel))
-                throw Exception(Format(Traduire(QStringLiteral("Le fichier %s n'a pas pu être copié.")), {info.Adresse}));
-        } else {
-            erreur = Format(Traduire(QStringLiteral("Fichier introuvable : %s")), {info.Adresse});
+        // Received under its ".partiel" name, created for this transfer
+        // alone (a second workstation fails there), then renamed over the
+        // installer's name: a link planted at either is never followed, and
+        // whatever stops the transfer leaves nothing behind.
+        TxFichierPartage f(chemin);
+        f.DefinirProvisoire(partiel);
+        if (!f.open(QIODevice::WriteOnly))
+            throw Exception(Format(QStringLiteral("%s : %s"), {partiel, f.errorString()}));
+        qint64 recus = 0;
+        if (!Recevoir(info, f, recus, erreur, surRecu))
             return {};
-        }
-        if (info.Octets > 0 && QFileInfo(partiel).size() != info.Octets) {
-            QFile::remove(partiel);
+        if (info.Octets > 0 && recus != info.Octets) {
             erreur = Traduire(QStringLiteral("Le fichier reçu n'a pas la taille annoncée : il est incomplet."));
             return {};
         }
-        if (QFileInfo::exists(chemin) && !QFile::remove(chemin))
-            throw Exception(Format(Traduire(QStringLiteral("Le fichier %s n'a pas pu être remplacé.")), {chemin}));
-        if (!QFile::rename(partiel, chemin))
-            throw Exception(Format(Traduire(QStringLiteral("Le fichier %s n'a pas pu être renommé.")), {partiel}));
-        // The signature of an earlier file of this name is no longer its own.
-        QFile::remove(chemin + QStringLiteral(".sig"));
-        if (!info.Sha256.isEmpty())
+        if (!f.Valider())
+            throw Exception(Format(Traduire(QStringLiteral("Le fichier %s n'a pas pu être mis à sa place : %s")),
+                                   {chemin, f.errorString()}));
+        // The digest and signature beside it are this file's, or none: an
+        // earlier file's of this name are replaced or go.
+        if (info.Sha256.isEmpty())
+            QFile::remove(chemin + QStringLiteral(".sha256"));
+        else
             TxMiseAJour::EcrireEmpreinte(chemin, info.Sha256);
-        if (EstAdresseWeb(info.Adresse)) {
-            // The signature is fetched beside it; none is no error (the verdict says unsigned).
-            try {
-                net::TxRequeteHttp q;
-                q.Url = info.Adresse + QStringLiteral(".sig");
-                q.DelaiConnexionMs = 8000;
-                q.DelaiMs = 60000;
-                const net::TxReponseHttp r = net::Envoyer(q);
-                if (r.Statut == 200 && !r.Corps.isEmpty()) {
-                    QFile s(chemin + QStringLiteral(".sig"));
-                    if (s.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                        s.write(r.Corps);
-                }
-            } catch (...) {
-            }
-        } else if (QFileInfo(info.Adresse + QStringLiteral(".sig")).isFile()) {
-            QFile::copy(info.Adresse + QStringLiteral(".sig"), chemin + QStringLiteral(".sig"));
-        }
+        RecevoirSignature(info, chemin);
         return chemin;
     } catch (const std::exception& e) {
         erreur = TxConnexion::TraduireErreurOuMessage(e);
@@ -408,9 +523,11 @@ QString TxMiseAJour::Empreinte(const QString& chemin)
 
 void TxMiseAJour::EcrireEmpreinte(const QString& chemin, const QString& sha256)
 {
-    QFile f(chemin + QStringLiteral(".sha256"));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(sha256.trimmed().toLower().toLatin1() + "\r\n");
+    // Only a digest reaches the sidecar, never through a link planted at its name.
+    const QString s = sha256.trimmed().toLower();
+    QString raison;
+    if (EstEmpreinteSha256(s))
+        (void)EcrireFichierPartage(chemin + QStringLiteral(".sha256"), s.toLatin1() + "\r\n", raison);
 }
 
 QString TxMiseAJour::LireEmpreinte(const QString& chemin)
@@ -432,7 +549,11 @@ bool TxMiseAJour::Signature(const QString& chemin, QString& signataire)
     }
 }
 
-bool TxMiseAJour::ExeSigne() { return !CertificatEditeur().isEmpty(); }
+bool TxMiseAJour::ExeSigne()
+{
+    const TxAncreMiseAJour a = AncreMiseAJour();
+    return !a.Certificat.isEmpty() && a.Refus.isEmpty();
+}
 
 TxEtatFichier TxMiseAJour::Examiner(const QString& chemin, const QString& sha256Attendu)
 {
@@ -460,8 +581,9 @@ TxEtatFichier TxMiseAJour::Examiner(const QString& chemin, const QString& sha256
     }
     e.Signe = v.Signe;
     e.Signataire = v.Signataire;
-    const bool certificat = ExeSigne();
-    e.SignataireOk = e.Signe && v.Editeur && EgalAscii(e.Signataire, EditeurAttendu());
+    const TxAncreMiseAJour ancre = AncreMiseAJour();
+    const bool certificat = !ancre.Certificat.isEmpty() && ancre.Refus.isEmpty();
+    e.SignataireOk = certificat && e.Signe && v.Editeur && EgalAscii(e.Signataire, ancre.Editeur);
     QString empreinte;
     if (e.EmpreinteAttendue.isEmpty())
         empreinte = Traduire(QStringLiteral("empreinte inconnue : téléchargez-le depuis cet écran"));
@@ -470,7 +592,9 @@ TxEtatFichier TxMiseAJour::Examiner(const QString& chemin, const QString& sha256
     else
         empreinte = Traduire(QStringLiteral("EMPREINTE DIFFÉRENTE de celle annoncée : fichier à refaire"));
     QString signature;
-    if (!certificat)
+    if (!ancre.Refus.isEmpty())
+        signature = Format(Traduire(QStringLiteral("refusé : %s")), {ancre.Refus});
+    else if (!certificat)
         signature = Traduire(QStringLiteral("aucun certificat d'éditeur n'est réglé : refusé"));
     else if (e.SignataireOk)
         signature = Format(Traduire(QStringLiteral("signé par %s")), {e.Signataire});

@@ -17,9 +17,35 @@ using TxSurRecu = std::function<bool(qint64 recus, qint64 annonces)>;
 QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, QString& erreur,
                             const TxSurRecu& surRecu = {});
 
-// The maker's certificate (PEM file) and expected name, read from the
-// configuration file only.
-QString CertificatEditeur();
-QString EditeurAttendu();
+// The update's trust anchor: the maker's certificate (PEM file), the name
+// it gives, and the announcement's address. They decide what is handed to
+// the system's installer as root, so they come from the machine's settings
+// only root writes (core/ReglagesSysteme.h), never from the common or the
+// per-user configuration, which any member of the group may rewrite.
+struct TxAncreMiseAJour {
+    QString Adresse;    // empty: the maker's built-in address
+    QString Certificat; // empty: none set, nothing is ready
+    QString Editeur;    // the expected signer's name
+    QString Refus;      // why the trust settings are refused, in French
+};
+TxAncreMiseAJour AncreMiseAJour();
+
+// The bounds of a download in time: a floor of speed over a window, and an
+// overall time in proportion to the announced size (a size nobody announced
+// counts as TailleSansAnnonce).
+struct TxBornesTelechargement {
+    qint64 VitesseMin = 1024;
+    int FenetreS = 60;
+    int DelaiFixeMs = 120000;
+    qint64 OctetsParSeconde = 32768;
+    qint64 TailleSansAnnonce = qint64(256) << 20;
+    // The overall time allowed for `octets` announced (0: none announced).
+    int DelaiMs(qint64 octets) const;
+};
+// Test seam: other bounds; the default ones when not given.
+void DefinirBornesTelechargement(const TxBornesTelechargement& bornes = {});
+
+// A SHA-256 digest as announced: 64 hexadecimal digits, any case.
+bool EstEmpreinteSha256(const QString& texte);
 
 } // namespace zov

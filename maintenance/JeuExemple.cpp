@@ -16,6 +16,8 @@
 #include "maintenance/ComptesExemple.h"
 #include "maintenance/ScenariosExemple.h"
 #include "maintenance/TiersExemple.h"
+#include "platform/rtl/Fichiers.h"
+#include "platform/rtl/FichiersPartages.h"
 
 #include <QDir>
 #include <QFile>
@@ -293,8 +295,9 @@ void TxJeuExemple::PoserLogo(const QJsonObject& jeu)
     const QString suffixe = QFileInfo(source).suffix().toLower();
     const QString cible =
         QDir(Etat().Dossier).filePath(QStringLiteral("logo") + (suffixe.isEmpty() ? QString() : u'.' + suffixe));
-    QFile::remove(cible);
-    if (!QFile::copy(source, cible))
+    const TxLectureBornee logo = LireFichierBorne(source, PlafondFichierEdition);
+    QString raison;
+    if (!logo.Lu() || !EcrireFichierPartage(cible, logo.Octets, raison))
         throw EZov(Format(Traduire(QStringLiteral("Le logo %s n'a pas pu être copié vers %s.")), {source, cible}));
     Journaliser(Traduire(QStringLiteral("Logo du dossier posé.")));
 }

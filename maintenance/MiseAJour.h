@@ -96,8 +96,8 @@ public:
     static void EcrireEmpreinte(const QString& chemin, const QString& sha256);
     static QString LireEmpreinte(const QString& chemin);
     static bool Signature(const QString& chemin, QString& signataire);
-    // A maker's certificate is set ([MiseAJour] CertificatEditeur of the
-    // configuration file): only then may an installer be ready.
+    // A maker's certificate is set, in the machine's settings only root
+    // writes (AncreMiseAJour), and trusted: only then may an installer be ready.
     static bool ExeSigne();
     static TxEtatFichier Examiner(const QString& chemin, const QString& sha256Attendu);
     static QString VersionDuFichier(const QString& chemin);

@@ -5,6 +5,7 @@
 #include "core/StatistiquesIndex.h"
 #include "maintenance/ProgresSauvegarde.h"
 #include "platform/rtl/Fichiers.h"
+#include "platform/rtl/FichiersPartages.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,10 +113,7 @@ public:
     TxVerrouSauvegarde(const QString& repertoire, const QString& code)
     {
         const QString chemin = repertoire + u'.' + QLocale().toUpper(Rogner(code)) + QStringLiteral(".verrou");
-        const QByteArray c = QFile::encodeName(chemin);
-        FDescripteur = ::open(c.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0660);
-        if (FDescripteur < 0 && errno == EACCES) // another user's lock: reading is enough to take it
-            FDescripteur = ::open(c.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        FDescripteur = OuvrirVerrouPartage(chemin);
         if (FDescripteur < 0)
             throw EZov(Format(Traduire(QStringLiteral("Le verrou des sauvegardes %s n'a pas pu être ouvert : %s")),
                               {chemin, MessageSysteme(errno)}));
@@ -190,30 +188,6 @@ QDateTime MaintenantSauvegardes()
     return h ? h() : QDateTime::currentDateTime();
 }
 
-bool CreerRepertoirePartage(const QString& repertoire, QString& erreur)
-{
-    const QString r = SansSeparateurFinal(repertoire);
-    if (QFileInfo(r).isDir())
-        return true;
-    const QString parent = QFileInfo(r).absolutePath();
-    if (!QFileInfo(parent).isDir() && !CreerRepertoirePartage(parent, erreur))
-        return false;
-    const QByteArray nom = QFile::encodeName(r);
-    if (::mkdir(nom.constData(), 0777) != 0 && errno != EEXIST) {
-        erreur = MessageSysteme(errno);
-        return false;
-    }
-    // The server runs under its own account: it reaches the folder through
-    // the group of the data root, which new files keep (setgid).
-    struct stat s {};
-    if (::stat(QFile::encodeName(parent).constData(), &s) == 0)
-        (void)::chown(nom.constData(), uid_t(-1), s.st_gid);
-    struct stat moi {};
-    if (::stat(nom.constData(), &moi) == 0)
-        (void)::chmod(nom.constData(), (moi.st_mode & 07777) | S_IRWXG | S_ISGID);
-    return true;
-}
-
 QString TxSauvegardeInfo::TailleLisible() const
 {
     const auto decimal = [](double v) { return QString::number(v, 'f', 1).replace(u'.', u','); };
@@ -275,7 +249,7 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
         throw EZov(Traduire(QStringLiteral("Ce dossier n'a pas de base : rien à sauvegarder.")));
     const QString repertoire = Repertoire();
     QString erreur;
-    if (repertoire.isEmpty() || !CreerRepertoirePartage(repertoire, erreur))
+    if (repertoire.isEmpty() || !CreerDossierPartage(repertoire, erreur))
         throw EZov(Format(Traduire(QStringLiteral("Le répertoire des sauvegardes %s n'a pas pu être créé : %s")),
                           {repertoire, erreur}));
     const QString nom = NomFichier(dossier.Code, MaintenantSauvegardes());
@@ -288,33 +262,42 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
     const QString fichier = repertoire + nom;
     const QString partiel = fichier + ExtensionPartielle;
     const mode_t mode = ModeDuDossier(dossier);
+    // The engine of this process writes into the file made here, by its
+    // descriptor: whatever another member puts at its name meanwhile (a
+    // link among them) is never written through. A server writes under its
+    // own account instead.
+    int fd = -1;
+    QString cible = RepertoireServeur() + nom + ExtensionPartielle;
     if (service.Hote.isEmpty()) {
-        // The engine of this process writes into the file made here, which
-        // keeps its mode; a server writes under its own account instead.
-        // Under the lock nothing may stand at that name: whatever does (a
-        // link among them) is refused rather than written through.
-        const int fd = ::open(QFile::encodeName(partiel).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        QString raison;
+        fd = CreerFichierExclusif(partiel, raison, mode);
         if (fd < 0)
-            throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")), {dossier.Code, MessageSysteme(errno)}));
-        (void)::fchmod(fd, mode); // past the umask
-        ::close(fd);
+            throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")), {dossier.Code, raison}));
+        if (!EstDossierPartage(repertoire))
+            (void)::fchmod(fd, mode); // past the umask
+        cible = QStringLiteral("/proc/self/fd/%1").arg(fd);
     }
     try {
-        fb::SauvegarderBase(service, Rogner(dossier.Chemin), RepertoireServeur() + nom + ExtensionPartielle,
-                            [&progres](const QString& l) {
-                                if (progres)
-                                    progres(TexteProgresSauvegarde(l, false));
-                            });
+        fb::SauvegarderBase(service, Rogner(dossier.Chemin), cible, [&progres](const QString& l) {
+            if (progres)
+                progres(TexteProgresSauvegarde(l, false));
+        });
     } catch (const std::exception& e) {
+        if (fd >= 0)
+            ::close(fd);
         QFile::remove(partiel);
         throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")),
                           {dossier.Code, TxConnexion::TraduireErreurOuMessage(e)}));
     }
+    if (fd >= 0)
+        ::close(fd);
     if (!QFileInfo::exists(partiel))
         throw EZov(Format(Traduire(QStringLiteral("Le serveur a écrit %s, mais ce poste ne le voit pas sous %s : vérifiez les "
                                                   "chemins Local et UNC de la section [Donnees].")),
                           {nom, repertoire}));
-    (void)::chmod(QFile::encodeName(partiel).constData(), mode);
+    // What the server made under its own account takes the group's, or the dossier's, mode.
+    if (fd < 0)
+        DonnerAuGroupe(partiel, mode);
     // Another backup of the same second (an upgrade's, another workstation's)
     // may hold the name: the finished file never replaces it, it takes the
     // next free suffix instead.
@@ -411,7 +394,7 @@ TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, 
                                                   "existant. Choisissez un autre code.")),
                           {c}));
     QString erreur;
-    if (!CreerRepertoirePartage(repertoire, erreur))
+    if (!CreerDossierPartage(repertoire, erreur))
         throw EZov(Format(Traduire(QStringLiteral("Le répertoire %s n'a pas pu être créé : %s")), {repertoire, erreur}));
     const QString base = c + QStringLiteral(".FDB");
     TxParamsConnexion p = TxConnexion::LireParams(TxConnexion::CheminConfig());
@@ -449,6 +432,8 @@ TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, 
         nouvelle.Fermer();
     } catch (const std::exception&) {
     }
+    // The engine of this process made the file under this account's umask.
+    DonnerAuGroupe(AvecSeparateur(repertoire) + base);
     TxDossier d;
     d.Code = c;
     d.Nom = Rogner(nom).isEmpty() ? c : Rogner(nom);

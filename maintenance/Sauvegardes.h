@@ -63,8 +63,4 @@ public:
     static void Supprimer(const QString& chemin);
 };
 
-// A folder the server writes into: created with its parents, writable by
-// the group of the folder above it (the server's account is in it).
-bool CreerRepertoirePartage(const QString& repertoire, QString& erreur);
-
 } // namespace zov

@@ -3,11 +3,10 @@
 #include "core/FormatNombre.h"
 #include "core/Types.h"
 #include "migration/Source.h"
+#include "platform/rtl/FichiersPartages.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTime>
 
 #include <cmath>
@@ -104,18 +103,16 @@ void TxRapport::Avancer(const QString& detail, bool forcer)
 void xEcrireLignes(const QString& fichier, const QStringList& lignes, const QString& quoi)
 {
     const QString dossier = QFileInfo(fichier).absolutePath();
-    if (!QDir().mkpath(dossier))
+    QString raison;
+    if (!CreerDossierPartage(dossier, raison))
         throw EMigration(QStringLiteral("Le dossier %1 ne se crée pas.").arg(dossier));
-    QSaveFile f(fichier);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EMigration(QStringLiteral("%1 %2 ne s'écrit pas : %3").arg(quoi, fichier, f.errorString()));
     QByteArray octets("\xEF\xBB\xBF");
     for (const QString& l : lignes) {
         octets += l.toUtf8();
         octets += "\r\n";
     }
-    if (f.write(octets) != octets.size() || !f.commit())
-        throw EMigration(QStringLiteral("%1 %2 ne s'écrit pas : %3").arg(quoi, fichier, f.errorString()));
+    if (!EcrireFichierPartage(fichier, octets, raison))
+        throw EMigration(QStringLiteral("%1 %2 ne s'écrit pas : %3").arg(quoi, fichier, raison));
 }
 
 void TxRapport::Enregistrer(const QString& fichier) const { xEcrireLignes(fichier, FJournal, QStringLiteral("Le journal")); }

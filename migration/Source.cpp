@@ -4,6 +4,7 @@
 #include "core/Types.h"
 #include "platform/mdb/BaseMdb.h"
 #include "platform/rtl/Fichiers.h"
+#include "platform/rtl/FichiersPartages.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -115,9 +116,8 @@ bool CopierFichier(const QString& source, const QString& cible, QString& erreur)
         erreur = MessageSysteme(errno);
         return false;
     }
-    const int vers = ::open(Local(cible).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int vers = CreerFichierExclusif(cible, erreur, 0644);
     if (vers < 0) {
-        erreur = MessageSysteme(errno);
         ::close(de);
         return false;
     }
@@ -485,7 +485,8 @@ void TxSource::ViderCopies()
 
 void TxSource::CopierDossier(const QString& dossier, const QString& copie)
 {
-    if (!QDir().mkpath(copie))
+    QString raison;
+    if (!CreerDossierPartage(copie, raison))
         throw EMigration(QStringLiteral("Le dossier %1 ne se crée pas.").arg(copie));
     const QStringList verrous = Entrees(dossier, [](const QString& n) { return n.endsWith(QStringLiteral(".ldb"), Qt::CaseInsensitive); });
     for (const QString& nom : Entrees(dossier, EstMdb)) {

@@ -60,19 +60,22 @@ if ! grep -qi '^[[:space:]]*\[Donnees\]' -- "$config"; then
     printf 'lancer : racine des données %s ajoutée à %s.\n' "$donnees" "$config"
 fi
 
-# La base modèle de la racine, dont naissent les dossiers (celui-ci et ceux
-# que crée la connexion), suit celle de la construction.
+# La base modèle dont naissent les dossiers (celui-ci et ceux que crée la
+# connexion) est à côté du programme, comme le paquet la pose à côté de ses
+# fichiers ; elle suit celle de la construction. Celle de la racine des
+# données, que tout membre du groupe écrit, n'est jamais prise.
 modele=$construction/Modele.FDB
 if [[ ! -f $modele ]]; then
     printf 'lancer : la base modèle %s est introuvable (tools/construire-modele.sh la construit).\n' "$modele" >&2
     exit 1
 fi
 mkdir -p -- "$donnees"
-if ! cmp -s -- "$modele" "$donnees/Modele.FDB"; then
-    provisoire=$donnees/Modele.FDB.$$.tmp
+a_cote=$(dirname -- "$programme")/Modele.FDB
+if ! cmp -s -- "$modele" "$a_cote"; then
+    provisoire=$a_cote.$$.tmp
     trap 'rm -f -- "$provisoire"' EXIT
     cp -- "$modele" "$provisoire"
-    mv -f -- "$provisoire" "$donnees/Modele.FDB"
+    mv -f -- "$provisoire" "$a_cote"
     trap - EXIT
 fi
 

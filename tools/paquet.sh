@@ -1,39 +1,66 @@
 #!/usr/bin/env bash
-# Fait le paquet Debian de ZovRivura à partir de la construction (cmake --install
-# dans une racine à part, puis dpkg-deb) ; sa dépendance aux bibliothèques liées
-# vient de dpkg-shlibdeps, celle au moteur Firebird embarqué est ajoutée ici.
-#   tools/paquet.sh [dossier de sortie]          construit d'abord ce qui s'installe
-#   tools/paquet.sh --sans-construire [dossier]  prend la construction telle qu'elle est
-#   ZOV_BUILD=/chemin tools/paquet.sh
+# Fait le paquet Debian de ZovRivura (cmake --install dans une racine à part,
+# puis dpkg-deb) ; sa dépendance aux bibliothèques liées vient de
+# dpkg-shlibdeps, celles au moteur Firebird embarqué et aux polices sont
+# ajoutées ici.
+#   tools/paquet.sh [dossier de sortie]          construit à part (build-paquet/) ce qui
+#                                                s'installe, optimisé et durci comme Debian
+#                                                construit ses paquets (dpkg-buildflags)
+#   tools/paquet.sh --sans-construire [dossier]  prend la construction ZOV_BUILD (par défaut
+#                                                build/) telle qu'elle est (l'essai paquet.debian)
+#   ZOV_BUILD_PAQUET=/chemin tools/paquet.sh     une autre construction du paquet
 # Le paquet (zovrivura_<version>_<architecture>.deb) s'écrit dans le dossier de
-# sortie (par défaut <construction>/paquet) ; son chemin est la dernière ligne.
-# Il s'installe par : apt-get install ./zovrivura_<version>_<architecture>.deb
+# sortie (par défaut build/paquet, ou <ZOV_BUILD>/paquet) ; son chemin est la
+# dernière ligne. Il s'installe par : apt-get install ./zovrivura_<version>_<architecture>.deb
+# ZOV_TACHES : le nombre de compilations à la fois (par défaut, les processeurs).
 set -euo pipefail
 
 racine=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
-construction=${ZOV_BUILD:-$racine/build}
 construire=1
 if [[ ${1:-} == --sans-construire ]]; then
     construire=0
     shift
 fi
-sortie=${1:-$construction/paquet}
+if ((construire)); then
+    construction=${ZOV_BUILD_PAQUET:-$racine/build-paquet}
+    sortie=${1:-${ZOV_BUILD:-$racine/build}/paquet}
+else
+    construction=${ZOV_BUILD:-$racine/build}
+    sortie=${1:-$construction/paquet}
+fi
 
 erreur() {
     printf 'paquet : %s\n' "$1" >&2
     exit 1
 }
 
-for outil in cmake dpkg-deb dpkg-shlibdeps dpkg-architecture gzip; do
+for outil in cmake dpkg-deb dpkg-shlibdeps dpkg-architecture gzip strip; do
     command -v "$outil" >/dev/null 2>&1 || erreur "l'outil $outil manque (tools/preparer.sh installe dpkg-dev)."
 done
-[[ -f $construction/CMakeCache.txt ]] || erreur "$construction n'est pas configuré (tools/preparer.sh le configure et le construit)."
 
-# Les seules cibles qui s'installent ; le reste de la construction (tests, mesures) n'y entre pas.
+# La construction du paquet : optimisée, avec les options de durcissement de
+# Debian (fortification, protection de la pile, relro et liaison immédiate),
+# sans informations de débogage (les programmes sont dépouillés à
+# l'installation) ; ni tests ni mesures. La fortification est celle du niveau 3,
+# que dpkg-buildflags donne à partir de Debian 13 et que GCC 12 connaît : elle
+# vérifie aussi les copies dont la taille n'est connue qu'à l'exécution (le
+# niveau 2 n'en vérifie aucune dans le programme de reprise).
 if ((construire)); then
+    eval "$(cd -- "$racine" && DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g \
+        dpkg-buildflags --export=sh)"
+    CPPFLAGS=${CPPFLAGS/-D_FORTIFY_SOURCE=2/-D_FORTIFY_SOURCE=3}
+    journal=$(mktemp "${TMPDIR:-/tmp}/zov-paquet-cmake.XXXXXX")
+    cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOV_TESTS=OFF -DZOV_BENCH=OFF \
+        -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" \
+        -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" -DCMAKE_SHARED_LINKER_FLAGS="$LDFLAGS" \
+        -DCMAKE_MODULE_LINKER_FLAGS="$LDFLAGS" >"$journal" 2>&1 ||
+        { cat "$journal" >&2; rm -f -- "$journal"; erreur "la configuration de $construction a échoué."; }
+    rm -f -- "$journal"
+    # Les seules cibles qui s'installent.
     cmake --build "$construction" --parallel "${ZOV_TACHES:-$(nproc)}" --target \
         ZovRivura ZovRivuraMigration zov-mettre-a-niveau zov-creer-dossier zov_udr modele
 fi
+[[ -f $construction/CMakeCache.txt ]] || erreur "$construction n'est pas configuré (tools/preparer.sh le configure et le construit)."
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$construction/CMakeCache.txt")
 [[ -n $version ]] || erreur "la version du projet est introuvable dans $construction/CMakeCache.txt."
@@ -45,9 +72,12 @@ trap 'rm -rf -- "$travail"' EXIT
 arbre=$travail/source/debian/zovrivura
 umask 022
 
-# L'installation ordinaire, programmes dépouillés de leurs symboles.
+# L'installation ordinaire, programmes dépouillés de leurs symboles ; puis, comme
+# dh_strip, de leurs sections .comment et .note, qui ne servent pas à l'exécution.
 DESTDIR=$arbre cmake --install "$construction" --prefix /usr --strip >"$travail/installation.log" ||
     { cat "$travail/installation.log" >&2; erreur "cmake --install a échoué."; }
+find "$arbre/usr/bin" "$arbre/usr/lib" -type f \( -perm -u+x -o -name '*.so' \) \
+    -exec strip --remove-section=.comment --remove-section=.note -- {} +
 
 # Ce que dh_compress et dh_installchangelogs feraient : pages de manuel et
 # journal des versions comprimés, sans date dans l'en-tête de gzip.
@@ -63,7 +93,13 @@ printf 'zovrivura (%s) unstable; urgency=medium\n\n  * Version %s de ZovRivura.\
 #   libfbclient2            la bibliothèque cliente de Firebird, ouverte par dlopen ;
 #   firebird3.0-server-core le moteur du mode embarqué (plugins/libEngine12.so) et
 #                           le moteur des modules UDR (plugins/libudr_engine.so) ;
-#   adduser                 le groupe que crée postinst.
+#   adduser                 le groupe que crée postinst ;
+# et les familles de polices que le programme et ses modèles livrés demandent
+# (la table de platform/rtl/Polices.cpp ; l'essai paquet.debian vérifie que
+# chacune vient d'un paquet nommé ici) :
+#   fonts-liberation2                    Liberation Sans, Mono et Serif : l'interface,
+#                                        l'Arial des modèles et des PDF ;
+#   fonts-material-design-icons-iconfont Material Icons : chaque icône des écrans.
 install -d -m 0755 -- "$travail/source/debian" "$arbre/DEBIAN"
 printf 'Source: zovrivura\nMaintainer: x <x@x>\n\nPackage: zovrivura\nArchitecture: any\n' >"$travail/source/debian/control"
 mapfile -t binaires < <(cd "$travail/source" &&
@@ -71,10 +107,11 @@ mapfile -t binaires < <(cd "$travail/source" &&
 ((${#binaires[@]} > 0)) || erreur "aucun programme dans l'installation."
 liees=$(cd "$travail/source" && dpkg-shlibdeps -O "${binaires[@]}" | sed -n 's/^shlibs:Depends=//p')
 [[ -n $liees ]] || erreur "dpkg-shlibdeps n'a rien donné."
-depends="$liees, libfbclient2, firebird3.0-server-core, adduser"
-# Les boîtes de Qt (qtbase) en français, les polices des éditions, le dictionnaire
-# du correcteur et l'ouverture des copies privées.
-recommends="qt6-translations-l10n, fonts-liberation2, fonts-crosextra-carlito, fonts-urw-base35, fonts-dejavu-core, hunspell-fr, xdg-utils"
+depends="$liees, libfbclient2, firebird3.0-server-core, adduser, fonts-liberation2, fonts-material-design-icons-iconfont, pkexec | policykit-1"
+# Les boîtes de Qt (qtbase) en français, les autres polices des éditions (Carlito
+# pour Calibri, URW Gothic pour Century Gothic, DejaVu pour les caractères que les
+# autres n'ont pas), le dictionnaire du correcteur et l'ouverture des copies privées.
+recommends="qt6-translations-l10n, fonts-crosextra-carlito, fonts-urw-base35, fonts-dejavu-core, hunspell-fr, xdg-utils"
 taille=$(du -k -s --apparent-size -- "$arbre" | cut -f1)
 
 cat >"$arbre/DEBIAN/control" <<FIN

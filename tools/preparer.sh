@@ -43,6 +43,8 @@ paquets=(
     # Le paquet Debian (tools/paquet.sh) et son essai paquet.debian : dpkg-deb et dpkg-shlibdeps,
     # lintian, l'entrée du menu (desktop-file-validate) et la fiche AppStream (appstreamcli).
     dpkg-dev lintian desktop-file-utils appstream
+    # La machine neuve de tools/poste-neuf.sh : une racine Debian 12 tirée du miroir.
+    debootstrap
 )
 
 # Une seule interrogation de dpkg : rien à faire (et pas d'apt) quand tout est là.

@@ -5,6 +5,8 @@
 #   tools/serveur-firebird.sh arreter              # arrête celui de $ZOV_FB_RACINE
 #   tools/serveur-firebird.sh couper [racine]      # TERM puis KILL, la racine et ses bases gardées
 #   tools/serveur-firebird.sh relancer [racine]    # le relance sur la même racine et le même port
+#   tools/serveur-firebird.sh etat [racine]        # 0 s'il tourne ; sinon 1 et « statut instant » de sa fin
+#   tools/serveur-firebird.sh bilan [racine] [journal] [dossier]  # sa mort dite, journaux et core gardés
 #
 # couper et relancer jouent un redémarrage du serveur (mise à jour, coupure de
 # courant) pour les tests qui vérifient que le programme s'en remet.
@@ -127,6 +129,12 @@ couper_serveur() {
                 return 1
             }
         fi
+        # Le bash qui l'attendait note sa fin : on le laisse finir avant d'effacer la racine.
+        local i
+        for ((i = 0; i < 20; ++i)); do
+            [[ -e $racine/fin ]] && break
+            sleep 0.1
+        done
     fi
     rm -f -- "$racine/processus"
 }
@@ -144,7 +152,7 @@ verifier_prerequis() {
         exit 1
     fi
     local programme
-    for programme in "$SERVEUR" isql-fb fbsvcmgr openssl runuser timeout setsid ss pgrep; do
+    for programme in "$SERVEUR" isql-fb fbsvcmgr openssl runuser setpriv timeout setsid ss pgrep; do
         if ! command -v "$programme" >/dev/null; then
             erreur "« $programme » est introuvable : lancez d'abord tools/preparer.sh."
             exit 1
@@ -231,11 +239,41 @@ poser_mot_de_passe() {
     fi
 }
 
+# La bibliothèque des collations d'ICU (libicui18n), que le serveur charge d'avance
+# et garde toute sa vie. Le moteur (libEngine12) se décharge deux minutes environ
+# après le dernier attachement et referme avec lui libicui18n, mais libicuuc reste
+# (le client du serveur la tient) avec un cache dont les entrées désignent le code
+# refermé : la collation française suivante (ZOV_FR) fait tomber le serveur
+# (SIGSEGV dans ucol_open). Les programmes du logiciel ne la referment jamais : Qt
+# la lie.
+bibliotheque_icu() {
+    ldconfig -p 2>/dev/null | awk '$1 ~ /^libicui18n\.so\.[0-9]+$/ && $NF ~ /^\// { print $NF; exit }'
+}
+
 # Lance le serveur de la racine et attend qu'il écoute ; 1 s'il ne répond pas.
 lancer_serveur() {
-    local racine=$1 port=$2 dixiemes=200 pid=""
-    setsid runuser -u "$COMPTE" -- env FIREBIRD="$racine" FIREBIRD_LOCK="$racine/verrous" "$SERVEUR" \
-        </dev/null >>"$racine/serveur.log" 2>&1 &
+    local racine=$1 port=$2 dixiemes=200 pid="" icu
+    icu=$(bibliotheque_icu)
+    if [[ -z $icu ]]; then
+        erreur "libicui18n introuvable (ldconfig -p) : les collations ICU des dossiers en ont besoin."
+        return 1
+    fi
+    rm -f -- "$racine/fin"
+    # Un bash en root attend le serveur et note, à sa fin, son statut (128 + n pour
+    # le signal n) et l'instant : une mort en plein passage des tests se dit alors.
+    # setpriv plutôt que runuser : sans session PAM, la limite des images mémoire
+    # reste levée, et une mort par signal laisse son core dans /tmp, où le serveur
+    # se place, que « bilan » garde avec les journaux.
+    # shellcheck disable=SC2016 # développé par le bash lancé
+    setsid bash -c '
+        ulimit -c unlimited 2>/dev/null
+        setpriv --reuid="$3" --regid="$3" --init-groups -- \
+            env HOME="$4" USER="$3" LOGNAME="$3" LD_PRELOAD="$5" FIREBIRD="$1" FIREBIRD_LOCK="$1/verrous" "$2" \
+            </dev/null >>"$1/serveur.log" 2>&1
+        statut=$?
+        printf "%s %s\n" "$statut" "$EPOCHREALTIME" >"$1/fin.tmp" && mv -f -- "$1/fin.tmp" "$1/fin"
+    ' _ "$racine" "$SERVEUR" "$COMPTE" "$(getent passwd "$COMPTE" | cut -d: -f6)" "$icu" \
+        </dev/null >/dev/null 2>&1 &
     while ((dixiemes > 0)); do
         if [[ -z $pid ]]; then
             pid=$(serveur_de_racine "$racine") || pid=""
@@ -245,6 +283,10 @@ lancer_serveur() {
                 return 1
             fi
             if port_repond "$port"; then
+                if ! grep -qF -- "$icu" "/proc/$pid/maps"; then
+                    erreur "le serveur (pid $pid) n'a pas chargé $icu d'avance."
+                    return 1
+                fi
                 printf '%s %s\n' "$pid" "$(debut_processus "$pid")" >"$racine/processus"
                 return 0
             fi
@@ -384,6 +426,89 @@ relancer() {
     info "serveur Firebird relancé sur $HOTE:$port."
 }
 
+# 0 quand le serveur de la racine tourne et que son port répond ; sinon 1, et sur
+# la sortie standard ce que sa fin a laissé (« statut instant », statut 128 + n
+# pour le signal n, instant en secondes depuis 1970), rien s'il n'en a rien laissé.
+etat() {
+    ((EUID == 0)) || { erreur "à lancer en root."; exit 1; }
+    local racine pid="" debut="" port
+    racine=$(racine_acceptee "${1:-}") || exit $?
+    if [[ -f $racine/processus ]]; then
+        read -r pid debut <"$racine/processus" || true
+    fi
+    port=$(sed -n 's/^RemoteServicePort = \([0-9][0-9]*\)$/\1/p' "$racine/firebird.conf" 2>/dev/null)
+    if processus_est "$pid" "$debut" "$SERVEUR" && [[ -n $port ]] && port_repond "$port"; then
+        return 0
+    fi
+    if [[ -f $racine/fin ]]; then
+        cat -- "$racine/fin"
+    fi
+    return 1
+}
+
+# bilan [racine] [journal daté] [dossier] : 0 quand le serveur de la racine tourne et
+# répond. Sinon 1, après avoir dit sur la sortie d'erreur, d'une voix qu'on ne manque
+# pas, sa mort (instant, statut ou signal) ; le premier cas « serveur » (nom qui
+# contient « Serveur ») que le journal daté de ctest (lignes « instant ligne ») dit
+# en échec après elle ; la pile du fil qui l'a fait tomber, quand il a laissé un core ;
+# et la fin de ses journaux. Journaux et core sont copiés dans le dossier donné.
+bilan() {
+    ((EUID == 0)) || { erreur "à lancer en root."; exit 1; }
+    local racine horodatage=${2:-} garde=${3:-} fin statut="" instant="" cause premier f
+    racine=$(racine_acceptee "${1:-}") || exit $?
+    if fin=$(etat "$racine"); then
+        return 0
+    fi
+    if [[ -n $garde ]]; then
+        mkdir -p -- "$garde"
+        for f in serveur.log firebird.log fin; do
+            [[ -f $racine/$f ]] && cp -- "$racine/$f" "$garde/$f"
+        done
+    fi
+    read -r statut instant <<<"$fin" || true
+    if [[ -z $statut || -z $instant ]]; then
+        erreur "LE SERVEUR FIREBIRD ($racine) NE RÉPOND PLUS."
+    else
+        cause="statut $statut"
+        if ((statut > 128)); then
+            cause="tué par le signal $((statut - 128)) ($(kill -l "$((statut - 128))" 2>/dev/null || echo '?'))"
+        fi
+        erreur "LE SERVEUR FIREBIRD ($racine) EST MORT à $(date -d "@${instant%%[.,]*}" +%H:%M:%S), $cause."
+        if [[ -f $horodatage ]]; then
+            # EPOCHREALTIME suit la virgule décimale de la locale : ramenée au point.
+            premier=$(LC_ALL=C awk -v t="${instant/,/.}" '
+                { x = $1; sub(",", ".", x) }
+                x + 0 >= t + 0 && /Test +#[0-9]+: / && /\*\*\*|Failed|Exception|Timeout/ {
+                    nom = ""
+                    for (i = 1; i <= NF; ++i) if ($i ~ /^#[0-9]+:$/) { nom = $(i + 1); break }
+                    if (nom ~ /Serveur/) { print nom; exit }
+                }' "$horodatage")
+            if [[ -n $premier ]]; then
+                erreur "premier cas « serveur » en échec après sa mort : $premier ; les échecs « serveur » qui suivent viennent d'elle."
+            else
+                erreur "aucun cas « serveur » n'a échoué après sa mort."
+            fi
+        fi
+    fi
+    # Son image mémoire, s'il en a laissé une (dans /tmp, à son compte, après son départ).
+    if [[ -n $garde && -f /tmp/core && $(stat -c %U /tmp/core) == "$COMPTE" && /tmp/core -nt $racine/processus ]]; then
+        mv -f -- /tmp/core "$garde/core"
+        if command -v gdb >/dev/null; then
+            erreur "pile du fil qui l'a fait tomber ($garde/core) :"
+            gdb -batch -nx -ex 'bt 30' "$SERVEUR" "$garde/core" 2>/dev/null | grep '^#' | uniq | sed 's/^/    /' >&2 || true
+        else
+            erreur "son image mémoire est gardée dans $garde/core."
+        fi
+    fi
+    for f in serveur.log firebird.log; do
+        if [[ -s $racine/$f ]]; then
+            erreur "fin de son journal $f${garde:+ (gardé dans $garde)} :"
+            tail -n 30 -- "$racine/$f" | sed 's/^/    /' >&2
+        fi
+    done
+    return 1
+}
+
 arreter() {
     if ((EUID != 0)); then
         erreur "à lancer en root."
@@ -419,8 +544,10 @@ demarrer) demarrer ;;
 arreter) arreter "${2:-}" ;;
 couper) couper "${2:-}" ;;
 relancer) relancer "${2:-}" ;;
+etat) etat "${2:-}" ;;
+bilan) bilan "${2:-}" "${3:-}" "${4:-}" ;;
 *)
-    erreur "usage : $0 demarrer | arreter [racine] | couper [racine] | relancer [racine]"
+    erreur "usage : $0 demarrer | arreter [racine] | couper [racine] | relancer [racine] | etat [racine] | bilan [racine] [journal] [dossier]"
     exit 2
     ;;
 esac

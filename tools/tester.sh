@@ -42,8 +42,38 @@ if ((cas_serveur == 0)); then
     exit 1
 fi
 
+# La sortie de ctest passe telle quelle, et chaque ligne, datée, dans un journal :
+# il dit quel cas a fini quand, pour nommer le premier que la mort du serveur a touché.
+horodatage=$construction/Testing/Temporary/horodatage.log
+mkdir -p -- "${horodatage%/*}"
+horodater() {
+    local ligne
+    while IFS= read -r ligne || [[ -n $ligne ]]; do
+        printf '%s\n' "$ligne"
+        printf '%s %s\n' "$EPOCHREALTIME" "$ligne" >&3
+    done 3>"$horodatage"
+}
+
 code=0
-ctest --test-dir "$construction" --output-on-failure -j "$(nproc)" --timeout 300 "$@" || code=$?
+set +e
+ctest --test-dir "$construction" --output-on-failure -j "$(nproc)" --timeout 300 "$@" 2>&1 | horodater
+code=${PIPESTATUS[0]}
+set -e
+
+# Le serveur partagé doit avoir tenu jusqu'au bout : mort en route, il fait échouer
+# tous les cas « serveur » qui suivent, et c'est sa mort qu'on dit, avec le premier
+# cas qu'elle a touché, ses journaux et la pile de son core.
+journaux=$construction/Testing/serveur-firebird
+rm -rf -- "$journaux"
+if ! "$racine/tools/serveur-firebird.sh" bilan "$ZOV_FB_RACINE" "$horodatage" "$journaux"; then
+    code=1
+elif ((code != 0)); then
+    mkdir -p -- "$journaux"
+    for f in serveur.log firebird.log; do
+        if [[ -f $ZOV_FB_RACINE/$f ]]; then cp -- "$ZOV_FB_RACINE/$f" "$journaux/$f"; fi
+    done
+    echo "tester.sh : passage en échec ; les journaux du serveur Firebird partagé sont gardés dans $journaux." >&2
+fi
 
 arreter_serveur
 serveur_lance=0

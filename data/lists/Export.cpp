@@ -7,15 +7,16 @@
 #include "core/TacheFond.h"
 #include "core/Types.h"
 #include "platform/rtl/DateHeure.h"
+#include "platform/rtl/FichiersPartages.h"
 #include "platform/rtl/Monnaie.h"
 #include "platform/rtl/Zip.h"
 #include "data/lists/Source.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <vector>
 
@@ -146,7 +147,7 @@ class Fichier {
 public:
     explicit Fichier(const QString& chemin) : FFichier(chemin), FChemin(chemin)
     {
-        if (!FFichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        if (!FFichier.open(QIODevice::WriteOnly))
             throw Exception(Traduire(QStringLiteral("Le fichier %1 ne peut pas être créé : son dossier n'existe pas, "
                                                     "n'accepte pas l'écriture, ou le fichier est en lecture seule."))
                                 .arg(chemin));
@@ -158,36 +159,36 @@ public:
     {
         if (FTampon.size() < (1 << 16) && !toujours)
             return;
-        if (FFichier.write(FTampon) != FTampon.size() || FFichier.error() != QFileDevice::NoError)
+        if (FFichier.write(FTampon) != FTampon.size())
             Echec();
         FTampon.clear();
     }
     void Fermer()
     {
         Vider(true);
-        if (!FFichier.flush() || FFichier.error() != QFileDevice::NoError || !FFichier.commit())
+        if (!FFichier.Valider())
             Echec();
     }
-    // Without Fermer, QSaveFile drops what it wrote.
+    // Without Fermer, what was written goes.
 
 private:
     [[noreturn]] void Echec()
     {
-        const QFileDevice::FileError erreur = FFichier.error();
-        FFichier.cancelWriting();
+        const int erreur = FFichier.ErreurSysteme();
+        const bool place = !FFichier.isOpen(); // Valider failed at the rename
+        FFichier.Abandonner();
         QString raison;
-        switch (erreur) {
-        case QFileDevice::ResourceError: raison = Traduire(QStringLiteral("le disque est plein")); break;
-        case QFileDevice::RenameError:
+        if (erreur == ENOSPC || erreur == EDQUOT)
+            raison = Traduire(QStringLiteral("le disque est plein"));
+        else if (place)
             raison = Traduire(QStringLiteral("le fichier déjà présent ne peut pas être remplacé (ouvert dans un autre programme ?)"));
-            break;
-        default: raison = Traduire(QStringLiteral("l'écriture sur le disque a échoué")); break;
-        }
+        else
+            raison = Traduire(QStringLiteral("l'écriture sur le disque a échoué"));
         throw Exception(Traduire(QStringLiteral("Le fichier %1 n'a pas pu être écrit : %2 ; aucun fichier n'a été remplacé."))
                             .arg(FChemin, raison));
     }
 
-    QSaveFile FFichier;
+    TxFichierPartage FFichier;
     QString FChemin;
     QByteArray FTampon;
 };

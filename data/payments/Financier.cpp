@@ -8,6 +8,7 @@
 #include "core/ValeursSql.h"
 #include "data/catalogue/Ingredients.h" // ArrondiCentime
 #include "data/documents/Ventes.h"      // NomType
+#include "data/payments/CotesEcheances.h"
 #include "data/payments/EcheancesSaisies.h"
 
 #include <QDate>
@@ -62,11 +63,6 @@ const QString SqlEcheances = QStringLiteral(
     "JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE "
     "JOIN TIERS T ON T.ID_TIERS = E.ID_TIERS ");
 
-Monnaie Somme(const QString& sql, const QVariantList& valeurs)
-{
-    return Connexion().ScalaireDevise(sql, valeurs, Monnaie());
-}
-
 QString LibelleDe(const QString& table, qint64 idPiece)
 {
     const QString type = Rogner(Connexion().ScalaireChaine(
@@ -78,53 +74,35 @@ QString LibelleDe(const QString& table, qint64 idPiece)
     return Rogner(TxPiecesVente::NomType(type, 0) + u' ' + numero);
 }
 
-QVector<TxVecuEcheance> LireVecu(qint64 idPiece)
+bool LireDocumentClient(qint64 idPiece, TxDocumentEcheances& d)
 {
-    QVector<TxVecuEcheance> r;
-    auto q = Connexion().Requete(QStringLiteral(
-        "SELECT NUMERO, LITIGE, COALESCE(NOTE, '') AS NOTE, NIVEAU_RELANCE, RELANCEE_LE, "
-        "COALESCE(ID_PIECE_INDEMNITE, 0) AS ID_PIECE_INDEMNITE "
-        "FROM PIECES_VENTE_ECHEANCES WHERE ID_PIECE = ? ORDER BY NUMERO"));
-    q->Lier(0, idPiece);
-    for (bool l = q->Ouvrir(); l; l = q->Suivant()) {
-        TxVecuEcheance v;
-        v.Numero = q->Champ(QStringLiteral("NUMERO")).Entier();
-        v.Litige = q->Champ(QStringLiteral("LITIGE")).Booleen();
-        v.Note = q->Champ(QStringLiteral("NOTE")).Texte();
-        v.Niveau = q->Champ(QStringLiteral("NIVEAU_RELANCE")).Entier();
-        v.RelanceeLe = q->Champ(QStringLiteral("RELANCEE_LE")).Date().SansHeure();
-        v.IdIndemnite = q->Champ(QStringLiteral("ID_PIECE_INDEMNITE")).Entier64();
-        // A dunning date alone is not worth keeping.
-        if (v.Litige || !v.Note.isEmpty() || v.Niveau > 0 || v.IdIndemnite > 0)
-            r.push_back(v);
-    }
-    return r;
-}
-
-void RestaurerVecu(qint64 idPiece, const QVector<TxVecuEcheance>& vecu)
-{
-    if (vecu.isEmpty())
-        return;
-    auto q = Connexion().Requete(QStringLiteral(
-        "UPDATE PIECES_VENTE_ECHEANCES SET LITIGE = ?, NOTE = ?, NIVEAU_RELANCE = ?, RELANCEE_LE = ?, "
-        "ID_PIECE_INDEMNITE = ? WHERE ID_PIECE = ? AND NUMERO = ?"));
-    for (const TxVecuEcheance& v : vecu) {
-        q->LierPositions({v.Litige, v.Note.isEmpty() ? QVariant() : QVariant(v.Note), v.Niveau, DateSql(v.RelanceeLe),
-                          v.IdIndemnite > 0 ? QVariant(v.IdIndemnite) : QVariant(), idPiece, v.Numero});
-        q->Executer();
-    }
-}
-
-void ExigerSansReglement(qint64 idPiece)
-{
-    if (Connexion().ScalaireEntier(
-            QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_ECHEANCES WHERE ID_PIECE = ? AND REGLE <> 0"), {idPiece}, 0)
-        > 0)
-        throw EZov(Format(Traduire("%s porte un règlement : elle ne se modifie ni ne se supprime tant qu'il y est posé."),
-                          {Capitaliser(LibellePiece(idPiece))}));
+    auto p = Connexion().Requete(QStringLiteral(
+        "SELECT P.TYPE_PIECE, P.ETAT, COALESCE(P.SUIVI, '') AS SUIVI, COALESCE(P.MODE_REGLEMENT, '') AS MODE_REGLEMENT, "
+        "P.NET_A_PAYER, P.DATE_PIECE AS DATE_BASE, P.DATE_ECHEANCE, P.ID_TIERS, COALESCE(P.ID_TIERS_PAYEUR, 0) AS ID_TIERS_PAYEUR, "
+        "COALESCE(C.TYPE_TIERS_PAYEUR, '') AS TYPE_TIERS_PAYEUR "
+        "FROM PIECES_VENTE P LEFT JOIN TIERS_CLIENT C ON C.ID_TIERS = P.ID_TIERS WHERE P.ID_PIECE = ?"));
+    p->Lier(0, idPiece);
+    if (!p->Ouvrir())
+        return false;
+    d = DocumentDeRequete(*p);
+    const int32_t idTiers = p->Champ(QStringLiteral("ID_TIERS")).Entier();
+    const int32_t idPayeur = p->Champ(QStringLiteral("ID_TIERS_PAYEUR")).Entier();
+    const QString typePayeur = TexteRogne(*p, QStringLiteral("TYPE_TIERS_PAYEUR"));
+    d.Proprietaire =
+        idPayeur > 0 && typePayeur.compare(QLatin1String("PAYEUR_SIMPLE"), Qt::CaseInsensitive) != 0 ? idPayeur : idTiers;
+    return true;
 }
 
 } // namespace
+
+const TxCoteEcheances& financier::CoteClients()
+{
+    static const TxCoteEcheances cote{.Pieces = QStringLiteral("PIECES_VENTE"),
+                                      .Echeances = QStringLiteral("PIECES_VENTE_ECHEANCES"),
+                                      .Suffixe = QStringLiteral("CLI"), .Lecture = SqlEcheances,
+                                      .DeRequete = EcheanceDeRequete, .LireDocument = LireDocumentClient, .Relances = true};
+    return cote;
+}
 
 // ---------------------------------------------------------------------------
 // Records
@@ -175,44 +153,19 @@ TxEcheance EcheanceDeRequete(const TxRequete& q)
 
 TxReglement ReglementDeRequete(const TxRequete& q)
 {
-    TxReglement r;
-    const auto date = [&](const char* c) { return q.Champ(QString::fromLatin1(c)).Date(); };
-    r.Id = q.Champ(QStringLiteral("ID_REGLEMENT")).Entier64();
-    r.Numero = TexteRogne(q, QStringLiteral("NUMERO"));
-    r.Nature = TexteRogne(q, QStringLiteral("NATURE"));
-    r.IdTiers = q.Champ(QStringLiteral("ID_TIERS")).Entier();
-    r.DateReglement = date("DATE_REGLEMENT").SansHeure();
-    r.Montant = q.Champ(QStringLiteral("MONTANT")).Devise();
-    r.ModeReglement = TexteRogne(q, QStringLiteral("MODE_REGLEMENT"));
-    r.MoyenNorme = TexteRogne(q, QStringLiteral("MOYEN_NORME"));
-    r.Moyen = TexteRogne(q, QStringLiteral("MOYEN"));
-    r.Reference = q.Champ(QStringLiteral("REFERENCE")).Texte();
-    r.IdBanque = q.Champ(QStringLiteral("ID_BANQUE")).Entier();
-    r.IdAnnule = q.Champ(QStringLiteral("ID_ANNULE")).Entier64();
-    r.Motif = q.Champ(QStringLiteral("MOTIF")).Texte();
-    r.IdPiece = q.Champ(QStringLiteral("ID_PIECE")).Entier64();
-    r.Note = q.Champ(QStringLiteral("NOTE")).Texte();
-    r.CreeLe = date("CREE_LE");
-    r.ValideLe = date("VALIDE_LE");
+    TxReglement r = ReglementCommunDeRequete(q);
+    r.ValideLe = q.Champ(QStringLiteral("VALIDE_LE")).Date();
     r.GesteValidation = TexteRogne(q, QStringLiteral("GESTE_VALIDATION"));
-    r.SupprimeLe = date("SUPPRIME_LE");
+    r.SupprimeLe = q.Champ(QStringLiteral("SUPPRIME_LE")).Date();
     r.Empreinte = TexteRogne(q, QStringLiteral("EMPREINTE"));
     r.OrdreChaine = q.Champ(QStringLiteral("ORDRE_CHAINE")).Entier64();
     r.IdRemise = q.Champ(QStringLiteral("ID_REMISE")).Entier64();
-    r.Annule = q.Champ(QStringLiteral("NB_ANNULE")).Entier() > 0;
-    r.Affecte = q.Champ(QStringLiteral("AFFECTE")).Devise();
-    r.Existant = true;
     return r;
 }
 
 QVector<TxEcheance> EcheancesDeRequete(const QString& sql, const QVariantList& valeurs)
 {
-    QVector<TxEcheance> r;
-    auto q = Connexion().Requete(sql);
-    q->LierPositions(valeurs);
-    for (bool l = q->Ouvrir(); l; l = q->Suivant())
-        r.push_back(EcheanceDeRequete(*q));
-    return r;
+    return EcheancesLues(sql, valeurs, EcheanceDeRequete);
 }
 
 QString MontantEnTexte(Monnaie montant) { return FormaterDecimales(montant, 2) + QStringLiteral(" €"); }
@@ -360,104 +313,16 @@ QVector<Monnaie> TxEcheancier::RepartirMontant(Monnaie total, const QVector<TxLi
 // ---------------------------------------------------------------------------
 // Generation
 
-void TxEcheancier::Generer(qint64 idPiece)
-{
-    if (!Connexion().DansUneTransaction())
-        throw EZov(Traduire("Les échéances se posent dans la transaction qui enregistre le document."));
-    auto p = Connexion().Requete(QStringLiteral(
-        "SELECT P.TYPE_PIECE, P.ETAT, COALESCE(P.SUIVI, '') AS SUIVI, COALESCE(P.MODE_REGLEMENT, '') AS MODE_REGLEMENT, "
-        "P.NET_A_PAYER, P.DATE_PIECE, P.DATE_ECHEANCE, P.ID_TIERS, COALESCE(P.ID_TIERS_PAYEUR, 0) AS ID_TIERS_PAYEUR, "
-        "COALESCE(C.TYPE_TIERS_PAYEUR, '') AS TYPE_TIERS_PAYEUR "
-        "FROM PIECES_VENTE P LEFT JOIN TIERS_CLIENT C ON C.ID_TIERS = P.ID_TIERS WHERE P.ID_PIECE = ?"));
-    p->Lier(0, idPiece);
-    if (!p->Ouvrir())
-        return;
-    const QString type = TexteRogne(*p, QStringLiteral("TYPE_PIECE"));
-    const QString etat = TexteRogne(*p, QStringLiteral("ETAT"));
-    const QString suivi = TexteRogne(*p, QStringLiteral("SUIVI"));
-    const QString mode = TexteRogne(*p, QStringLiteral("MODE_REGLEMENT"));
-    const Monnaie net = p->Champ(QStringLiteral("NET_A_PAYER")).Devise();
-    const DateHeure datePiece = p->Champ(QStringLiteral("DATE_PIECE")).Date().SansHeure();
-    const DateHeure dateEcheance = p->Champ(QStringLiteral("DATE_ECHEANCE")).Date().SansHeure();
-    const int32_t idTiers = p->Champ(QStringLiteral("ID_TIERS")).Entier();
-    const int32_t idPayeur = p->Champ(QStringLiteral("ID_TIERS_PAYEUR")).Entier();
-    const QString typePayeur = TexteRogne(*p, QStringLiteral("TYPE_TIERS_PAYEUR"));
-    p->Fermer();
+void TxEcheancier::Generer(qint64 idPiece) { GenererEcheances(CoteClients(), idPiece); }
 
-    const bool avoir = type == QLatin1String("AVOCLI") || type == QLatin1String("AVACLI");
-    if (!avoir && type != QLatin1String("FACCLI") && type != QLatin1String("ACOCLI"))
-        return;
-    ExigerSansReglement(idPiece);
-    const QVector<TxVecuEcheance> vecu = LireVecu(idPiece);
-    Connexion().Executer(QStringLiteral("DELETE FROM PIECES_VENTE_ECHEANCES WHERE ID_PIECE = ?"), {idPiece});
-    if (etat == QLatin1String("BROUILLON") || suivi.compare(QLatin1String("ANNULE"), Qt::CaseInsensitive) == 0
-        || net.EstNul())
-        return;
-    const int32_t proprietaire =
-        idPayeur > 0 && typePayeur.compare(QLatin1String("PAYEUR_SIMPLE"), Qt::CaseInsensitive) != 0 ? idPayeur
-                                                                                                       : idTiers;
-
-    QVector<Monnaie> montants;
-    QVector<DateHeure> dates;
-    if (EcheancesSaisiesAjustees(false, idPiece, net, montants, dates)) {
-        if (avoir)
-            for (Monnaie& m : montants)
-                m = -m;
-    } else if (avoir) {
-        montants = {-net};
-        dates = {dateEcheance.EstVide() ? datePiece : dateEcheance};
-    } else {
-        const QVector<TxLigneMode> lignes = LignesDuMode(mode);
-        if (lignes.size() > 1) {
-            montants = RepartirMontant(net, lignes);
-            for (const TxLigneMode& l : lignes)
-                dates.push_back(DateDeLigne(datePiece, l));
-        } else {
-            montants = {net};
-            dates = {!dateEcheance.EstVide() ? dateEcheance
-                                             : (lignes.isEmpty() ? datePiece : DateDeLigne(datePiece, lignes[0]))};
-        }
-    }
-
-    auto ins = Connexion().Requete(QStringLiteral(
-        "INSERT INTO PIECES_VENTE_ECHEANCES (ID_PIECE, NUMERO, ID_TIERS, DATE_ECHEANCE, MONTANT, REGLE, MODE_REGLEMENT) "
-        "VALUES (?, ?, ?, ?, ?, 0, ?)"));
-    int32_t numero = 0;
-    DateHeure premiere;
-    for (int i = 0; i < montants.size(); ++i) {
-        if (montants[i].EstNul())
-            continue;
-        ins->LierPositions({idPiece, ++numero, proprietaire, DateSql(dates[i]), QVariant::fromValue(montants[i]),
-                            TexteOuNull(mode)});
-        ins->Executer();
-        if (numero == 1)
-            premiere = dates[i];
-    }
-    if (montants.size() > 1 && !premiere.EstVide() && Jour(premiere) != dateEcheance)
-        Connexion().Executer(QStringLiteral("UPDATE PIECES_VENTE SET DATE_ECHEANCE = ? WHERE ID_PIECE = ?"),
-                             {DateSql(premiere), idPiece});
-    RestaurerVecu(idPiece, vecu);
-}
-
-void TxEcheancier::SupprimerDuDocument(qint64 idPiece)
-{
-    ExigerSansReglement(idPiece);
-    Connexion().Executer(QStringLiteral("DELETE FROM PIECES_VENTE_ECHEANCES WHERE ID_PIECE = ?"), {idPiece});
-}
+void TxEcheancier::SupprimerDuDocument(qint64 idPiece) { SupprimerEcheances(CoteClients(), idPiece); }
 
 // ---------------------------------------------------------------------------
 // Reads
 
-TxEcheance TxEcheancier::Lire(qint64 id)
-{
-    const QVector<TxEcheance> r = EcheancesDeRequete(SqlEcheances + QStringLiteral("WHERE E.ID_ECHEANCE = ?"), {id});
-    return r.isEmpty() ? TxEcheance() : r.first();
-}
+TxEcheance TxEcheancier::Lire(qint64 id) { return LireEcheance(CoteClients(), id); }
 
-QVector<TxEcheance> TxEcheancier::DuDocument(qint64 idPiece)
-{
-    return EcheancesDeRequete(SqlEcheances + QStringLiteral("WHERE E.ID_PIECE = ? ORDER BY E.NUMERO"), {idPiece});
-}
+QVector<TxEcheance> TxEcheancier::DuDocument(qint64 idPiece) { return EcheancesDuDocument(CoteClients(), idPiece); }
 
 QVector<TxEcheance> TxEcheancier::DuReglement(qint64 idReglement)
 {
@@ -469,10 +334,7 @@ QVector<TxEcheance> TxEcheancier::DuReglement(qint64 idReglement)
 
 QVector<TxEcheance> TxEcheancier::Ouvertes(int32_t idTiers)
 {
-    QVector<TxEcheance> r = EcheancesDeRequete(
-        SqlEcheances
-            + QStringLiteral("WHERE E.ID_TIERS = ? AND E.MONTANT <> E.REGLE ORDER BY E.DATE_ECHEANCE, E.ID_ECHEANCE"),
-        {idTiers});
+    QVector<TxEcheance> r = EcheancesOuvertes(CoteClients(), idTiers);
     if (Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST 1 P.ID_PIECE FROM PIECES_VENTE P "
                                                   "WHERE P.ID_TIERS_PAYEUR = ?)"),
                                    {idTiers}, 0)
@@ -494,42 +356,16 @@ QVector<TxEcheance> TxEcheancier::Ouvertes(int32_t idTiers)
     return r;
 }
 
-Monnaie TxEcheancier::Du(int32_t idTiers)
-{
-    return Somme(QStringLiteral("SELECT COALESCE(SUM(MONTANT - REGLE), 0) FROM PIECES_VENTE_ECHEANCES WHERE ID_TIERS = ?"),
-                 {idTiers});
-}
+Monnaie TxEcheancier::Du(int32_t idTiers) { return DuTiers(CoteClients(), idTiers); }
 
-Monnaie TxEcheancier::ResteDuDocument(qint64 idPiece)
-{
-    return Somme(QStringLiteral("SELECT COALESCE(SUM(MONTANT - REGLE), 0) FROM PIECES_VENTE_ECHEANCES WHERE ID_PIECE = ?"),
-                 {idPiece});
-}
+Monnaie TxEcheancier::ResteDuDocument(qint64 idPiece) { return ResteDocument(CoteClients(), idPiece); }
 
-Monnaie TxEcheancier::RegleDuDocument(qint64 idPiece)
-{
-    return Somme(QStringLiteral("SELECT COALESCE(SUM(REGLE), 0) FROM PIECES_VENTE_ECHEANCES WHERE ID_PIECE = ?"),
-                 {idPiece});
-}
+Monnaie TxEcheancier::RegleDuDocument(qint64 idPiece) { return RegleDocument(CoteClients(), idPiece); }
 
 // ---------------------------------------------------------------------------
 // Writes of the payment screens
 
-void TxEcheancier::Reporter(qint64 id, DateHeure nouvelleDate)
-{
-    if (nouvelleDate.EstVide())
-        throw EZov(Traduire("La nouvelle date d'échéance est vide."));
-    Connexion().DansTransaction([&] {
-        const TxEcheance e = Lire(id);
-        if (e.Id == 0)
-            throw EZov(Traduire("Cette échéance n'existe plus."));
-        if (e.Soldee())
-            throw EZov(Traduire("Une échéance soldée ne se reporte pas."));
-        Connexion().Executer(QStringLiteral("UPDATE PIECES_VENTE_ECHEANCES SET DATE_ECHEANCE = ? WHERE ID_ECHEANCE = ?"),
-                             {DateSql(nouvelleDate), id});
-        MemoriserEcheancesSaisies(false, e.IdPiece);
-    });
-}
+void TxEcheancier::Reporter(qint64 id, DateHeure nouvelleDate) { ReporterEcheance(CoteClients(), id, nouvelleDate); }
 
 qint64 financier::DetacherPart(bool achat, const TxEcheance& e, Monnaie montant, DateHeure date)
 {
@@ -562,26 +398,12 @@ qint64 financier::DetacherPart(bool achat, const TxEcheance& e, Monnaie montant,
 
 qint64 TxEcheancier::Fractionner(qint64 id, Monnaie montant, DateHeure date)
 {
-    if (date.EstVide())
-        throw EZov(Traduire("La date de la nouvelle échéance est vide."));
-    qint64 nouvelle = 0;
-    Connexion().DansTransaction([&] {
-        const TxEcheance e = Lire(id);
-        if (e.Id == 0)
-            throw EZov(Traduire("Cette échéance n'existe plus."));
-        nouvelle = financier::DetacherPart(false, e, montant, date);
-    });
-    return nouvelle;
+    return FractionnerEcheance(CoteClients(), id, montant, date);
 }
 
 void TxEcheancier::PoserLitige(qint64 id, bool litige, const QString& note)
 {
-    Connexion().DansTransaction([&] {
-        if (Connexion().Executer(QStringLiteral("UPDATE PIECES_VENTE_ECHEANCES SET LITIGE = ?, NOTE = ? WHERE ID_ECHEANCE = ?"),
-                                 {litige, Rogner(note), id})
-            == 0)
-            throw EZov(Traduire("Cette échéance n'existe plus."));
-    });
+    PoserLitigeEcheance(CoteClients(), id, litige, note);
 }
 
 } // namespace zov

@@ -131,20 +131,25 @@ void Charger()
         return;
     if (d.startsWith("\xEF\xBB\xBF"))
         d.remove(0, 3);
-    for (QString ligne : QString::fromUtf8(d).split(u'\n')) {
+    const QString texte = QString::fromUtf8(d);
+    const qsizetype lignes = texte.count(u'\n') + 1;
+    f.Entrees.reserve(lignes);
+    f.Couverts.reserve(lignes);
+    f.Index.reserve(lignes + lignes / 8);
+    for (QStringView ligne : QStringView(texte).split(u'\n')) {
         if (ligne.endsWith(u'\r'))
             ligne.chop(1);
         if (ligne.isEmpty() || ligne.startsWith(u'#'))
             continue;
-        const QStringList champs = ligne.split(u';');
+        const QList<QStringView> champs = ligne.split(u';');
         if (champs.size() < 3)
             continue;
         TxVilles::TxEntree e;
-        e.CodePostal = champs[0];
-        e.Ville = champs[1];
-        e.Pays = champs[2];
+        e.CodePostal = champs[0].toString();
+        e.Ville = champs[1].toString();
+        e.Pays = champs[2].toString();
         if (champs.size() > 3)
-            e.Ligne5 = champs[3];
+            e.Ligne5 = champs[3].toString();
         e.CleVille = TxVilles::Normaliser(e.Ville);
         if (!e.Ligne5.isEmpty())
             e.CleLigne5 = TxVilles::Normaliser(e.Ligne5);
@@ -189,8 +194,32 @@ void TxVilles::DefinirCheminFichier(const QString& chemin)
     Etat().CheminDefini = chemin;
 }
 
+namespace {
+
+// Already in the comparison form (the towns file's own): digits and upper
+// case letters, one blank between words, no SAINT word to shorten.
+bool DejaNormalise(const QString& t)
+{
+    if (t.isEmpty())
+        return true;
+    if (t.front() == u' ' || t.back() == u' ')
+        return false;
+    char16_t avant = u'A';
+    for (QChar q : t) {
+        const char16_t c = q.unicode();
+        if (c == u' ' ? avant == u' ' : !((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z')))
+            return false;
+        avant = c;
+    }
+    return !t.contains(QLatin1String("SAINT"));
+}
+
+} // namespace
+
 QString TxVilles::Normaliser(const QString& texte)
 {
+    if (DejaNormalise(texte))
+        return texte;
     QString r;
     bool separe = true;
     for (QChar q : texte) {

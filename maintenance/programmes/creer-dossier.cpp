@@ -1,5 +1,6 @@
 // Makes a dossier under the data root of the configuration, as the login's
-// "Nouveau" does: a copy of the root's model, its company row and marker.
+// "Nouveau" does: a copy of the package's model (or of the one the machine's
+// root-written settings name), its company row and marker, or nothing.
 //   zov-creer-dossier CODE [NOM]
 //   zov-creer-dossier --nommer CODE [NOM]   (a folder CODE/CODE.FDB made by
 //                                           hand gets its company row and marker)

@@ -1,9 +1,10 @@
 #include "platform/fb/Partage.h"
 
+#include "platform/rtl/FichiersPartages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -205,8 +206,8 @@ bool PartagerMoteurEmbarque(const QString& racineDemandee, const QString& verrou
     QFile actuel(racine + QStringLiteral("/firebird.conf"));
     if (!actuel.open(QIODevice::ReadOnly) || actuel.readAll() != conf) {
         actuel.close();
-        QSaveFile f(racine + QStringLiteral("/firebird.conf"));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(conf) != conf.size() || !f.commit())
+        QString raison;
+        if (!EcrireFichierPartage(racine + QStringLiteral("/firebird.conf"), conf, raison))
             return false;
     }
     ::setenv("FIREBIRD", QFile::encodeName(racine).constData(), 1);

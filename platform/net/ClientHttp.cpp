@@ -92,6 +92,17 @@ size_t RecevoirFlux(char* donnees, size_t taille, size_t nb, void* cible)
     return taille * nb;
 }
 
+// "45 s", "2 min", "1 h 05".
+QString DureeLisible(qint64 secondes)
+{
+    if (secondes < 120)
+        return QStringLiteral("%1 s").arg(secondes);
+    if (secondes < 3600)
+        return QStringLiteral("%1 min").arg((secondes + 30) / 60);
+    const qint64 minutes = (secondes + 30) / 60;
+    return QStringLiteral("%1 h %2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 struct TxLibererCurl {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
@@ -162,7 +173,12 @@ TxReponseHttp Envoyer(const TxRequeteHttp& requete)
     curl_easy_setopt(c.get(), CURLOPT_MAXFILESIZE_LARGE, curl_off_t(flux.Max));
     curl_easy_setopt(c.get(), CURLOPT_HEADERFUNCTION, &RecevoirEnTete);
     curl_easy_setopt(c.get(), CURLOPT_HEADERDATA, &flux);
-    if (requete.DelaiInactiviteMs > 0) {
+    const bool plancher = requete.VitesseMin > 0 && requete.FenetreVitesseS > 0;
+    if (plancher) {
+        // A peer that drips bytes never stalls: below the floor over the window, it stops.
+        curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_LIMIT, long(requete.VitesseMin));
+        curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_TIME, long(requete.FenetreVitesseS));
+    } else if (requete.DelaiInactiviteMs > 0) {
         // Below one byte a second for that long: the peer stalled.
         curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(c.get(), CURLOPT_LOW_SPEED_TIME, long((requete.DelaiInactiviteMs + 999) / 1000));
@@ -188,16 +204,31 @@ TxReponseHttp Envoyer(const TxRequeteHttp& requete)
 
     const CURLcode code = curl_easy_perform(c.get());
     if (code != CURLE_OK && (flux.TropGrand || code == CURLE_FILESIZE_EXCEEDED)) {
-        JournaliserErreur(QStringLiteral("HTTP ") + url.section(u'/', 0, 2),
-                          QStringLiteral("réponse au-delà de %1 octets").arg(flux.Max));
+        if (requete.Journaliser)
+            JournaliserErreur(QStringLiteral("HTTP ") + url.section(u'/', 0, 2),
+                              QStringLiteral("réponse au-delà de %1 octets").arg(flux.Max));
         throw ExReponseTropGrande(QStringLiteral("La réponse de %1 dépasse %2 : le transfert a été arrêté.")
                                       .arg(url.section(u'/', 0, 2), TexteTaille(flux.Max)));
     }
     if (code != CURLE_OK && flux.Arrete)
         throw ExReseau(QStringLiteral("Le transfert a été interrompu."));
+    if (code == CURLE_OPERATION_TIMEDOUT && plancher) {
+        curl_off_t connexion = 0, total = 0;
+        curl_easy_getinfo(c.get(), CURLINFO_CONNECT_TIME_T, &connexion);
+        curl_easy_getinfo(c.get(), CURLINFO_TOTAL_TIME_T, &total);
+        const QString site = url.section(u'/', 0, 2);
+        JournaliserErreur(QStringLiteral("HTTP ") + site, QString::fromUtf8(erreur).trimmed());
+        if (connexion > 0 && requete.DelaiMs > 0 && total / 1000 + 100 >= requete.DelaiMs)
+            throw ExReseau(QStringLiteral("Le transfert depuis %1 a dépassé le temps permis (%2) : il a été arrêté.")
+                               .arg(site, DureeLisible(requete.DelaiMs / 1000)));
+        if (connexion > 0)
+            throw ExReseau(QStringLiteral("%1 envoie moins de %2 par seconde depuis %3 : le transfert a été arrêté.")
+                               .arg(site, TexteTaille(requete.VitesseMin), DureeLisible(requete.FenetreVitesseS)));
+    }
     if (code != CURLE_OK) {
         const QString detail = erreur[0] ? QString::fromUtf8(erreur) : QString::fromUtf8(curl_easy_strerror(code));
-        JournaliserErreur(QStringLiteral("HTTP ") + url.section(u'/', 0, 2), detail.trimmed());
+        if (requete.Journaliser)
+            JournaliserErreur(QStringLiteral("HTTP ") + url.section(u'/', 0, 2), detail.trimmed());
         throw ExReseau(QStringLiteral("%1 ne répond pas : %2").arg(url.section(u'/', 0, 2), TexteCurl(int(code))));
     }
     long statut = 0;

@@ -43,6 +43,11 @@ struct TxRequeteHttp {
     int DelaiConnexionMs = 10000;
     // Ends the exchange when no byte came for this long; 0: no such limit.
     int DelaiInactiviteMs = 0;
+    // A download's floor: fewer than VitesseMin bytes a second over
+    // FenetreVitesseS seconds ends it, as DelaiMs does past its time, each
+    // said for what it is (ExReseau); 0: none.
+    qint64 VitesseMin = 0;
+    int FenetreVitesseS = 0;
     // A streamed answer: each chunk of the body goes here instead of into
     // Corps, with the length the server announced (-1 when none); false stops
     // the transfer, which then raises ExReseau.
@@ -51,6 +56,8 @@ struct TxRequeteHttp {
     // length above it stops the transfer before the body, and a body that
     // passes it stops as it arrives; either raises ExReponseTropGrande.
     qint64 TailleMax = TailleMaxJson;
+    // false: the caller logs its failures itself (once per run of them).
+    bool Journaliser = true;
 };
 
 struct TxReponseHttp {

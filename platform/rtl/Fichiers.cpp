@@ -1,4 +1,5 @@
 #include "platform/rtl/Fichiers.h"
+#include "platform/rtl/FichiersPartages.h"
 
 #include <QFile>
 
@@ -29,9 +30,8 @@ bool CopierSousVerrou(const QString& source, const QString& cible, QString& erre
         occupe = true;
         return false;
     }
-    const int vers = ::open(QFile::encodeName(cible).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+    const int vers = CreerFichierExclusif(cible, erreur, 0660);
     if (vers < 0) {
-        erreur = MessageSysteme(errno);
         ::close(de);
         return false;
     }

@@ -10,8 +10,10 @@ namespace zov {
 // The system's text for an errno value.
 QString MessageSysteme(int erreur);
 
-// Copies `source` to a new file `cible` (never replaced) and syncs it to disk,
-// holding an exclusive, non-blocking flock() on the source meanwhile.
+// Copies `source` to a new file `cible` (never replaced, made as
+// CreerFichierExclusif makes it: 0660, and the group's in a group's folder)
+// and syncs it to disk, holding an exclusive, non-blocking flock() on the
+// source meanwhile.
 // Firebird keeps a flock() on every database it has open (exclusive for the
 // embedded engine and SuperServer, shared for Classic), so the lock fails
 // exactly when an attachment is there: `occupe` then says so and nothing is

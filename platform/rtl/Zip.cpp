@@ -1,5 +1,7 @@
 #include "platform/rtl/Zip.h"
 
+#include "platform/rtl/FichiersPartages.h"
+
 #include <QFile>
 
 #include <zip.h>
@@ -52,16 +54,29 @@ int CodeDe(zip_error_t* e) { return e ? zip_error_code_zip(e) : ZIP_ER_INTERNAL;
 
 TxZipEcriture::TxZipEcriture(const QString& chemin, int niveau) : FChemin(chemin), FNiveau(niveau)
 {
-    int erreur = 0;
-    FZip = zip_open(CheminNatif(chemin).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erreur);
-    if (!FZip)
-        throw EZip(QStringLiteral("L'archive %1 ne se crée pas : %2.").arg(chemin, MessageZip(erreur)));
+    zip_error_t erreur;
+    zip_error_init(&erreur);
+    FTampon = zip_source_buffer_create(nullptr, 0, 0, &erreur);
+    if (FTampon) {
+        zip_source_keep(FTampon); // read back after zip_close
+        FZip = zip_open_from_source(FTampon, ZIP_CREATE | ZIP_TRUNCATE, &erreur);
+    }
+    const int code = zip_error_code_zip(&erreur);
+    zip_error_fini(&erreur);
+    if (!FZip) {
+        if (FTampon)
+            zip_source_free(FTampon);
+        FTampon = nullptr;
+        throw EZip(QStringLiteral("L'archive %1 ne se crée pas : %2.").arg(chemin, MessageZip(code)));
+    }
 }
 
 TxZipEcriture::~TxZipEcriture()
 {
     if (FZip)
         zip_discard(FZip);
+    if (FTampon)
+        zip_source_free(FTampon);
 }
 
 void TxZipEcriture::Echec(const QString& action)
@@ -99,6 +114,25 @@ void TxZipEcriture::Fermer()
         Echec(QStringLiteral("fermeture"));
     FZip = nullptr;
     FOctets.clear();
+    QByteArray archive;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    bool lu = zip_source_open(FTampon) == 0;
+    if (lu) {
+        lu = zip_source_stat(FTampon, &st) == 0 && (st.valid & ZIP_STAT_SIZE);
+        if (lu) {
+            archive.resize(qsizetype(st.size));
+            lu = zip_source_read(FTampon, archive.data(), st.size) == zip_int64_t(st.size);
+        }
+        zip_source_close(FTampon);
+    }
+    zip_source_free(FTampon);
+    FTampon = nullptr;
+    if (!lu)
+        throw EZip(QStringLiteral("L'archive %1 ne s'écrit pas (fermeture) : %2.").arg(FChemin, MessageZip(ZIP_ER_READ)));
+    QString raison;
+    if (!EcrireFichierPartage(FChemin, archive, raison))
+        throw EZip(QStringLiteral("L'archive %1 ne s'écrit pas (fermeture) : %2.").arg(FChemin, raison));
 }
 
 // ---------------------------------------------------------------------------

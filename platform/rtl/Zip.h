@@ -10,6 +10,7 @@
 #include <QVector>
 
 struct zip;
+struct zip_source;
 
 namespace zov {
 
@@ -21,8 +22,9 @@ public:
 
 class TxZipEcriture {
 public:
-    // Nothing is created yet: libzip builds the archive in a temporary file
-    // next to `chemin` at Fermer and renames it over any file there.
+    // Nothing is created yet: the archive is built in memory and written at
+    // Fermer as TxFichierPartage writes (a temporary file renamed over any
+    // file there, never through a link).
     explicit TxZipEcriture(const QString& chemin, int niveau = 6);
     ~TxZipEcriture(); // without Fermer, discards everything
     TxZipEcriture(const TxZipEcriture&) = delete;
@@ -35,6 +37,7 @@ public:
 private:
     [[noreturn]] void Echec(const QString& action);
     struct zip* FZip = nullptr;
+    struct zip_source* FTampon = nullptr;
     QString FChemin;
     int FNiveau;
     QVector<QByteArray> FOctets;

@@ -223,7 +223,7 @@ const QCollator& Collateur()
 
 } // namespace
 
-int ComparerNoms(const QString& a, const QString& b)
+int ComparerNomsFichiers(const QString& a, const QString& b)
 {
     const int r = Collateur().compare(a, b);
     return r != 0 ? r : a.compare(b);

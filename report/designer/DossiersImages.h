@@ -52,7 +52,10 @@ QString DossierParent(const QString& chemin);
 QString CheminAbsolu(const QString& chemin, const QString& base);
 // Relative inside the base's own mount, full path on another one.
 QString CheminRelatif(const QString& chemin, const QString& base);
-int ComparerNoms(const QString& a, const QString& b);
+// Two file names in the picker's order: numbers by value, case ignored,
+// ties ordinal (not the French order of names the dossier's lists use).
+int ComparerNomsFichiers(const QString& a, const QString& b);
+// Drives first, then folders, then images, each by ComparerNomsFichiers.
 TxEntreesImages TrierEntrees(const TxEntreesImages& entrees);
 
 // "%s (%s)": the label, else the kind's name, then the mount point.

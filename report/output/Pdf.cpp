@@ -1,10 +1,10 @@
 #include "report/output/Pdf.h"
 
+#include "platform/rtl/FichiersPartages.h"
 #include "report/language/Valeur.h"
 #include "report/output/PdfPage.h"
 
 #include <QCryptographicHash>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstdio>
@@ -339,9 +339,9 @@ QByteArray PdfAEnOctets(const TxDocumentRendu* document, const QString& dossierI
 void EcrirePdf(const TxDocumentRendu* document, const QString& fichier, const QString& dossierImages)
 {
     const QByteArray octets = PdfEnOctets(document, dossierImages);
-    QSaveFile f(fichier);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(octets) != octets.size() || !f.commit())
-        throw ExReport(QStringLiteral("PDF : le fichier « %1 » ne peut pas être écrit (%2)").arg(fichier, f.errorString()));
+    QString raison;
+    if (!EcrireFichierPartage(fichier, octets, raison))
+        throw ExReport(QStringLiteral("PDF : le fichier « %1 » ne peut pas être écrit (%2)").arg(fichier, raison));
 }
 
 } // namespace zov::report

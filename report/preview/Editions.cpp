@@ -9,6 +9,7 @@
 #include "report/templates/Catalogue.h"
 #include "report/templates/Impression.h"
 #include "report/templates/Parametrages.h"
+#include "report/templates/Versions.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -33,6 +34,48 @@ QSet<QString>& Installes()
 }
 
 QString Cle(const QString& dossier) { return CheminAbsolu(dossier); }
+
+// As many saved versions as the designer keeps of a template.
+constexpr int32_t VersionsGardees = 20;
+
+// The factory copy of that type and label under "Origine", empty when there
+// is none: shipped before, its variant kept or deleted by the user since.
+QString CopieUsine(const QString& dossier, const QString& type, const QString& libelle)
+{
+    const QString origine = QDir(CheminSurDisque(dossier)).filePath(QStringLiteral("Origine/") + type);
+    for (const QString& nom : FichiersModele(origine)) {
+        const QString chemin = QDir(origine).filePath(nom);
+        try {
+            const TxFicheModele copie = FicheModele(chemin);
+            if (MemeTexteSansCasse(RognerTexte(copie.TypeEdition), type) && MemeTexteSansCasse(LibelleFiche(copie), libelle))
+                return chemin;
+        } catch (const ExReport&) {
+            // An unreadable copy counts for nothing.
+        }
+    }
+    return {};
+}
+
+// A shipped template changed since its factory copy was made: the copy takes
+// the new text under its own identity, and so does the variant made from it
+// (same place outside "Origine") while it still holds the copy's bytes, its
+// old text kept as a version. A variant the user edited, renamed or deleted
+// stays as it is: the new text waits in "Origine".
+void SuivreModeleLivre(const QString& dossier, const QString& type, const QString& livre, const QString& copie)
+{
+    const QByteArray ancien = LireOctets(copie);
+    const TxFicheModele identite = FicheModele(copie);
+    const QByteArray nouveau = EnteteReecrite(LireOctets(livre), NomFichier(livre), RognerTexte(identite.TypeEdition),
+                                              identite.Numero, LibelleFiche(identite));
+    if (nouveau == ancien)
+        return;
+    const QString variante = QDir(CheminSurDisque(dossier)).filePath(type + u'/' + NomFichier(copie));
+    if (QFileInfo(variante).isFile() && LireOctets(variante) == ancien) {
+        VersionnerFichier(variante, VersionsGardees);
+        RemplacerOctets(variante, nouveau);
+    }
+    RemplacerOctets(copie, nouveau);
+}
 
 } // namespace
 
@@ -122,25 +165,11 @@ QStringList InstallerModelesUsine(const QString& dossier, const QString& dossier
             const QString type = RognerTexte(fiche.TypeEdition);
             if (type.isEmpty())
                 throw ExReport(Traduire(QStringLiteral("Importer : le type d'édition manque")));
-            const QString libelle = LibelleFiche(fiche);
-            // A factory copy of that type and label: shipped before, kept or
-            // deleted by the user since, never brought back.
-            bool present = false;
-            const QString origine = QDir(CheminSurDisque(dossier)).filePath(QStringLiteral("Origine/") + type);
-            for (const QString& nom : FichiersModele(origine)) {
-                try {
-                    const TxFicheModele copie = FicheModele(QDir(origine).filePath(nom));
-                    if (MemeTexteSansCasse(RognerTexte(copie.TypeEdition), type)
-                        && MemeTexteSansCasse(LibelleFiche(copie), libelle)) {
-                        present = true;
-                        break;
-                    }
-                } catch (const ExReport&) {
-                    // An unreadable copy counts for nothing.
-                }
-            }
-            if (present)
+            // Shipped before: never brought back, only followed.
+            if (const QString copie = CopieUsine(dossier, type, LibelleFiche(fiche)); !copie.isEmpty()) {
+                SuivreModeleLivre(dossier, type, livre, copie);
                 continue;
+            }
             CreerDossier(dossier);
             const QString cible = ImporterParametrage(livre, dossier, type);
             const QString copie = CheminOrigine(cible, dossier);

@@ -35,8 +35,11 @@ QString DossierModelesUsine();
 
 // Copies each shipped template whose type and label have no factory copy
 // under "Origine" yet: imported as a new variant, then its factory copy
-// written. No user file is ever replaced. Returns the warnings, one per
-// file that could not be copied (the others are copied all the same).
+// written. A shipped template whose text changed since its copy was made
+// replaces that copy, and the variant made from it while the user has not
+// edited it (its old text kept as a version); an edited, renamed or deleted
+// variant is never touched. Returns the warnings, one per file that could
+// not be copied (the others are copied all the same).
 QStringList InstallerModelesUsine(const QString& dossier, const QString& dossierUsine);
 // The same once per folder and run, from DossierModelesUsine(); the
 // warnings go to xAvertissementModeles when it is set.

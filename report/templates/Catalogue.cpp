@@ -1,14 +1,13 @@
 #include "report/templates/Catalogue.h"
 
 #include "platform/rtl/Fichiers.h"
+#include "platform/rtl/FichiersPartages.h"
 #include "report/language/Valeur.h"
 #include "report/templates/Modele.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QUuid>
 
 #include <algorithm>
 #include <cerrno>
@@ -243,10 +242,10 @@ QByteArray LireOctets(const QString& fichier)
 
 void RemplacerOctets(const QString& fichier, const QByteArray& octets)
 {
-    // Unbuffered: a buffered flush can take a short write for success.
-    QSaveFile f(CheminSurDisque(fichier));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(octets) != octets.size() || !f.commit())
-        throw ExReport(QStringLiteral("Écriture impossible de %1 : %2").arg(QDir::toNativeSeparators(fichier), f.errorString()));
+    // A dossier's templates are the group's: never written through a link.
+    QString raison;
+    if (!EcrireFichierPartage(CheminSurDisque(fichier), octets, raison))
+        throw ExReport(QStringLiteral("Écriture impossible de %1 : %2").arg(QDir::toNativeSeparators(fichier), raison));
 }
 
 void CreerDossier(const QString& dossier)
@@ -254,7 +253,8 @@ void CreerDossier(const QString& dossier)
     const QString d = CheminSurDisque(dossier);
     if (QFileInfo(d).isDir())
         return;
-    if (!QDir().mkpath(d))
+    QString raison;
+    if (!CreerDossierPartage(d, raison))
         throw ExReport(QStringLiteral("Impossible de créer le dossier %1").arg(QDir::toNativeSeparators(dossier)));
 }
 
@@ -391,9 +391,14 @@ void ReecrireEntete(const QString& fichier, const QString& typeEdition, int32_t 
 {
     if (RognerTexte(fichier).isEmpty() || !QFileInfo(CheminSurDisque(fichier)).isFile())
         throw ExReport(QStringLiteral("Modèle introuvable : %1").arg(fichier));
+    RemplacerOctets(fichier, EnteteReecrite(LireOctets(fichier), NomFichier(fichier), typeEdition, numero, libelle));
+}
+
+QByteArray EnteteReecrite(const QByteArray& octets, const QString& nom, const QString& typeEdition, int32_t numero,
+                          const QString& libelle)
+{
     if (RognerTexte(typeEdition).isEmpty())
         throw ExReport(QStringLiteral("Le type d'édition manque"));
-    QByteArray octets = LireOctets(fichier);
     const bool bom = octets.size() > 2 && octets.startsWith("\xEF\xBB\xBF");
     const QString texte = QString::fromUtf8(bom ? octets.mid(3) : octets);
     const QString fin = texte.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
@@ -418,7 +423,6 @@ void ReecrireEntete(const QString& fichier, const QString& typeEdition, int32_t 
         finsLigne.append(QString());
     }
 
-    const QString nom = NomFichier(fichier);
     qsizetype iModele = -1, iFin = -1, iType = -1, iNumero = -1, iLibelle = -1;
     for (qsizetype k = 0; k < lignes.size(); ++k) {
         const QString mot = MotCleLigne(lignes[k]);
@@ -477,7 +481,7 @@ void ReecrireEntete(const QString& fichier, const QString& typeEdition, int32_t 
     QByteArray sortie = nouveau.toUtf8();
     if (bom)
         sortie.prepend("\xEF\xBB\xBF");
-    RemplacerOctets(fichier, sortie);
+    return sortie;
 }
 
 bool MemeFichier(const QString& a, const QString& b)
@@ -516,23 +520,10 @@ bool EcrireSiAbsent(const QString& fichier, const QByteArray& octets)
         return false;
     const QString dossier = CheminSurDisque(DossierDe(fichier));
     const QString cible = dossier + u'/' + NomFichier(fichier);
-    const QString temporaire = dossier + QStringLiteral("/~zov-") + QUuid::createUuid().toString() + QStringLiteral(".tmp");
-    {
-        QFile f(temporaire);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-            throw ExReport(QStringLiteral("Écriture impossible de %1 : %2").arg(QDir::toNativeSeparators(fichier), f.errorString()));
-        if (f.write(octets) != octets.size()) {
-            const QString erreur = f.errorString();
-            f.close();
-            QFile::remove(temporaire);
-            throw ExReport(QStringLiteral("Écriture impossible de %1 : %2").arg(QDir::toNativeSeparators(fichier), erreur));
-        }
-    }
-    if (Existe(cible) || !DeplacerSansRemplacer(temporaire, cible)) {
-        QFile::remove(temporaire);
-        return false;
-    }
-    return true;
+    TxFichierPartage f(cible);
+    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size())
+        throw ExReport(QStringLiteral("Écriture impossible de %1 : %2").arg(QDir::toNativeSeparators(fichier), f.errorString()));
+    return !Existe(cible) && f.ValiderSansRemplacer();
 }
 
 } // namespace zov::report

@@ -55,6 +55,9 @@ bool EstDansOrigine(const QString& fichier, const QString& dossierModeles);
 // Rewrites the type, numero and libelle lines of the header; every other
 // byte stays. The file is replaced whole or not at all.
 void ReecrireEntete(const QString& fichier, const QString& typeEdition, int32_t numero, const QString& libelle);
+// The same rewrite of a template's bytes, `nom` the file name its messages give.
+QByteArray EnteteReecrite(const QByteArray& octets, const QString& nom, const QString& typeEdition, int32_t numero,
+                          const QString& libelle);
 
 bool MemeFichier(const QString& a, const QString& b);
 // Moves a file, never over another one; a change of letter case alone works.

@@ -5,9 +5,8 @@
 // and the text read back writes the same again.
 #include "report/templates/EcritureModele.h"
 
+#include "platform/rtl/FichiersPartages.h"
 #include "report/templates/Modele.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -377,9 +376,10 @@ void EcrireModele(const TxModele& modele, const QString& fichier)
     const QByteArray octets = texte.toUtf8();
     if (QString::fromUtf8(octets) != texte)
         throw ExReport(refus + QStringLiteral("un de ses textes contient un caractère qui ne s'écrit pas en UTF-8"));
-    QSaveFile f(fichier);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(octets) != octets.size() || !f.commit())
-        throw ExReport(QStringLiteral("Impossible d'enregistrer le modèle %1 : %2").arg(fichier, f.errorString()));
+    // The templates' folder is the group's: never written through a link.
+    QString raison;
+    if (!EcrireFichierPartage(fichier, octets, raison))
+        throw ExReport(QStringLiteral("Impossible d'enregistrer le modèle %1 : %2").arg(fichier, raison));
 }
 
 } // namespace zov::report

@@ -9,9 +9,8 @@
 #include "data/lists/Source.h"
 #include "data/reference/FormatMonnaie.h"
 #include "data/reference/ListesChoix.h"
-#include "screens/24-banking/data/ComptesSaisie.h"
+#include "screens/20-catalogue/ComptesTva.h"
 #include "ui/forms/Blocs.h"
-#include "ui/forms/ChampsCompte.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
@@ -24,7 +23,6 @@
 #include "ui/foundation/Theme.h"
 #include "ui/lists/ReglesCouleur.h"
 
-#include <QRegularExpression>
 #include <QScrollArea>
 
 namespace zov {
@@ -165,20 +163,7 @@ TxVueFicheFamilleArticle::TxVueFicheFamilleArticle(QWidget* parent) : TxVueFiche
     FTableauComptes->setObjectName(QStringLiteral("TableauComptes"));
     FTableauComptes->SetLignesLibres(false);
     FTableauComptes->SetMessageVide(Traduire("Aucun taux de TVA actif."));
-    auto colonne = [](const char* cle, const QString& titre, int largeur, TxTypeCellule type) {
-        TxColonneTableau col = ColonneTableau(QString::fromLatin1(cle), titre, largeur, type);
-        col.LongueurMax = 20;
-        col.Majuscules = true;
-        return col;
-    };
-    TxColonneTableau taux = colonne("TAUX", Traduire("Taux"), 70, ceFige);
-    taux.Droite = true;
-    TxColonneTableau vente = colonne("VENTE", Traduire("Compte de vente"), 170, ceTexte);
-    TxColonneTableau achat = colonne("ACHAT", Traduire("Compte d'achat"), 170, ceTexte);
-    PreparerColonneCompte(vente);
-    PreparerColonneCompte(achat);
-    FTableauComptes->DefinirColonnes({taux, colonne("CODE", Traduire("Code TVA"), 90, ceFige),
-                                      colonne("LIBELLE", Traduire("Libellé"), 200, ceFige), vente, achat});
+    FTableauComptes->DefinirColonnes(ColonnesComptesTva(200, 170));
     FTableauComptes->OnLireCellule = [this](QObject*, int r, int col) { return LireCompte(r, col); };
     FTableauComptes->OnEcrireCellule = [this](QObject*, int r, int col, const QString& v, QString& m) {
         return EcrireCompte(r, col, v, m);
@@ -250,36 +235,15 @@ QString TxVueFicheFamilleArticle::LireCompte(int r, int c) const
 {
     if (r < 0 || r >= FComptes.size())
         return {};
-    const TxCompteFamille& l = FComptes[r];
-    switch (c) {
-    case 0:
-        return FormaterPourcentage(l.Taux, 2);
-    case 1:
-        return l.CodeTva;
-    case 2:
-        return l.LibelleTva;
-    case 3:
-        return l.CompteVente;
-    case 4:
-        return l.CompteAchat;
-    default:
-        return {};
-    }
+    return c == 0 ? FormaterPourcentage(FComptes[r].Taux, 2) : CelluleCompteTva(FComptes[r], c);
 }
 
 bool TxVueFicheFamilleArticle::EcrireCompte(int r, int c, const QString& texte, QString& message)
 {
     message.clear();
-    if (r < 0 || r >= FComptes.size() || (c != 3 && c != 4))
+    QString v;
+    if (r < 0 || r >= FComptes.size() || (c != 3 && c != 4) || !LireCompteTva(texte, v, message))
         return false;
-    QString v = Rogner(texte).toUpper();
-    static const QRegularExpression code(QStringLiteral("^[A-Z0-9]{0,20}$"));
-    if (!code.match(v).hasMatch()) {
-        message = Traduire("Un compte ne porte que des lettres et des chiffres.");
-        return false;
-    }
-    if (!v.isEmpty())
-        v = AjusterCompte(v);
     QString& compte = c == 3 ? FComptes[r].CompteVente : FComptes[r].CompteAchat;
     if (compte == v)
         return true;

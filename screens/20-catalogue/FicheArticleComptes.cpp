@@ -4,10 +4,9 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
-#include "data/reference/Comptabilite.h"
 #include "data/reference/Familles.h"
+#include "screens/20-catalogue/ComptesTva.h"
 #include "screens/20-catalogue/FicheArticlePages.h"
-#include "screens/24-banking/data/ComptesSaisie.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
@@ -15,7 +14,6 @@
 #include "ui/foundation/Sections.h"
 #include "ui/forms/Tableau.h"
 
-#include <QRegularExpression>
 #include <QScrollArea>
 
 namespace zov {
@@ -34,28 +32,12 @@ TxPageComptesArticle::TxPageComptesArticle(TxVue* fiche, TxArticle& article) : Q
     FTab->setObjectName(QStringLiteral("Comptes"));
     FTab->SetLignesLibres(false);
     FTab->SetMessageVide(Traduire("Aucun taux de TVA actif."));
-    int longueur = 20;
-    try {
-        const int32_t l = TxComptabilite::LongueurMaxi();
-        if (l > 0 && l <= 20)
-            longueur = l;
-    } catch (const EZov&) {
-        // Unreadable: no imposed length.
-    }
-    auto colonne = [](const char* cle, const QString& titre, int largeur, TxTypeCellule type) {
-        TxColonneTableau c = ColonneTableau(QString::fromLatin1(cle), titre, largeur, type);
-        c.LongueurMax = 20;
-        c.Majuscules = true;
-        return c;
-    };
-    TxColonneTableau taux = colonne("TAUX", Traduire("Taux"), 70, ceFige);
-    taux.Droite = true;
-    TxColonneTableau vente = colonne("VENTE", Traduire("Compte de vente") + MentionLongueurCompte(), 150, ceTexte);
-    TxColonneTableau achat = colonne("ACHAT", Traduire("Compte d'achat") + MentionLongueurCompte(), 150, ceTexte);
-    vente.LongueurMax = achat.LongueurMax = longueur;
-    FTab->DefinirColonnes({taux, colonne("CODE", Traduire("Code TVA"), 90, ceFige),
-                                  colonne("LIBELLE", Traduire("Libellé"), 170, ceFige), vente, achat,
-                                  colonne("ORIGINE", Traduire("Origine"), 130, ceFige)});
+    QVector<TxColonneTableau> colonnes = ColonnesComptesTva(170, 150);
+    TxColonneTableau origine = ColonneTableau(QStringLiteral("ORIGINE"), Traduire("Origine"), 130, ceFige);
+    origine.LongueurMax = 20;
+    origine.Majuscules = true;
+    colonnes.append(origine);
+    FTab->DefinirColonnes(colonnes);
     FTab->OnLireCellule = [this](QObject*, int r, int c) { return Lire(r, c); };
     FTab->OnEcrireCellule = [this](QObject*, int r, int c, const QString& v, QString& m) {
         return Ecrire(r, c, v, m);
@@ -83,38 +65,19 @@ QString TxPageComptesArticle::Lire(int r, int c) const
     if (r < 0 || r >= FLignes.size())
         return {};
     const TxCompteArticle& l = FLignes[r];
-    switch (c) {
-    case 0:
+    if (c == 0)
         return QString::number(l.Taux, 'f', 2).replace(u'.', u',') + QStringLiteral(" %");
-    case 1:
-        return l.CodeTva;
-    case 2:
-        return l.LibelleTva;
-    case 3:
-        return l.CompteVente;
-    case 4:
-        return l.CompteAchat;
-    case 5:
-        return !l.Propose ? Traduire("cet article") : l.ProposeParFamille ? Traduire("sa famille")
-                                                                            : Traduire("paramétrage TVA");
-    default:
-        return {};
-    }
+    if (c == 5)
+        return !l.Propose ? Traduire("cet article") : l.ProposeParFamille ? Traduire("sa famille") : Traduire("paramétrage TVA");
+    return CelluleCompteTva(l, c);
 }
 
 bool TxPageComptesArticle::Ecrire(int r, int c, const QString& texte, QString& message)
 {
     message.clear();
-    if (r < 0 || r >= FLignes.size() || (c != 3 && c != 4))
+    QString v;
+    if (r < 0 || r >= FLignes.size() || (c != 3 && c != 4) || !LireCompteTva(texte, v, message))
         return false;
-    QString v = Rogner(texte).toUpper();
-    static const QRegularExpression code(QStringLiteral("^[A-Z0-9]{0,20}$"));
-    if (!code.match(v).hasMatch()) {
-        message = Traduire("Un compte ne porte que des lettres et des chiffres.");
-        return false;
-    }
-    if (!v.isEmpty())
-        v = AjusterCompte(v);
     TxCompteArticle& l = FLignes[r];
     QString& compte = c == 3 ? l.CompteVente : l.CompteAchat;
     const QString& propose = c == 3 ? l.ProposeVente : l.ProposeAchat;

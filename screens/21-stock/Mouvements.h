@@ -2,7 +2,7 @@
 // The stock movements list "STOCKS.MOUVEMENTS": one period (six months by
 // default) and all articles or one, newest first; it opens the document
 // behind a movement, and creates, corrects and cancels stock documents.
-#include "screens/28-statistics/data/Periode.h"
+#include "core/Periode.h"
 #include "ui/lists/Fichier.h"
 
 namespace zov {

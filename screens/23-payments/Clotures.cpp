@@ -1,6 +1,6 @@
 // Closures and integrity on screen: the closures listed with their archive,
-// the chains checked on demand, a yearly archive written to a file with
-// QSaveFile, byte for byte the stored text.
+// the chains checked on demand, a yearly archive written to a file at once
+// (TxFichierPartage), byte for byte the stored text.
 #include "screens/23-payments/Clotures.h"
 
 #include "core/Connexion.h"
@@ -11,12 +11,11 @@
 #include "data/payments/ArchivesReglements.h"
 #include "data/payments/Clotures.h"
 #include "data/payments/Reglements.h"
+#include "platform/rtl/FichiersPartages.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
 #include "ui/lists/Grille.h"
-
-#include <QSaveFile>
 
 namespace zov {
 
@@ -125,10 +124,9 @@ bool TxVueClotures::EnregistrerArchive(qint64 idCloture, const QString& fichier)
                               {a.Annee}));
         return false;
     }
-    QSaveFile f(fichier);
-    const QByteArray octets = texte.toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit()) {
-        AfficherErreur(Format(Traduire("L'archive n'a pas pu être écrite : %s"), {f.errorString()}));
+    QString raison;
+    if (!EcrireFichierPartage(fichier, texte.toUtf8(), raison)) {
+        AfficherErreur(Format(Traduire("L'archive n'a pas pu être écrite : %s"), {raison}));
         return false;
     }
     Informer(Format(Traduire("Archive de %d enregistrée : %s\nEmpreinte SHA-256 : %s"), {a.Annee, fichier, a.Empreinte}));

@@ -382,21 +382,142 @@ bool xSaisirFraction(const TxEcheance& e, DateHeure date, Monnaie& montant, Date
     return true;
 }
 
-// ----- The customer schedule ---------------------------------------------------------------
+// ----- Both schedules ----------------------------------------------------------------------
 
-TxVueEcheancierClients::TxVueEcheancierClients(QWidget* parent) : TxVueConsultation(parent)
+TxVueEcheancier::TxVueEcheancier(QWidget* parent, const QString& titre, const QString& regler) : TxVueConsultation(parent)
 {
-    SetTitre(Traduire("Échéancier clients"));
-    AjouterBouton(QStringLiteral("REGLEMENT"), Traduire("Règlement…"), GlypheAjouter, TxGenreBouton::gbPrimaire);
+    SetTitre(titre);
+    AjouterBouton(QStringLiteral("REGLEMENT"), regler, GlypheAjouter, TxGenreBouton::gbPrimaire);
     AjouterBouton(QStringLiteral("PIECE"), Traduire("Ouvrir le document"), GlypheDocument, TxGenreBouton::gbSecondaire);
     AjouterBouton(QStringLiteral("REPORTER"), Traduire("Reporter…"), GlypheModifier, TxGenreBouton::gbSecondaire);
     AjouterBouton(QStringLiteral("FRACTIONNER"), Traduire("Fractionner…"), GlypheModifier, TxGenreBouton::gbSecondaire);
     AjouterBouton(QStringLiteral("LITIGE"), Traduire("Litige…"), GlypheFermer, TxGenreBouton::gbSecondaire);
     AjouterBouton(QStringLiteral("ECART"), Traduire("Solder l'écart"), GlypheCoche, TxGenreBouton::gbSecondaire);
+}
+
+void TxVueEcheancier::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{QStringLiteral("DATE_ECHEANCE"), stCroissant}, {QStringLiteral("ID_ECHEANCE"), stCroissant}});
+    Disposition()->Regles().push_back(Regle("SITUATION_CODE", "RETARD", Couleurs().Danger, crCellule));
+    Disposition()->Regles().push_back(Regle("SITUATION_CODE", "LITIGE", Couleurs().TexteFaible, crLigne));
+}
+
+void TxVueEcheancier::AjouterColonnesTete(const QString& champTiers, const QString& titreTiers, int largeurTiers)
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("DATE_ECHEANCE"), Traduire("Échéance"), tcDate, 100, true, true);
+    AjouterColonne(QStringLiteral("SITUATION"), Traduire("Situation"), tcTexte, 100);
+    AjouterColonne(QStringLiteral("RETARD"), Traduire("Retard (j)"), tcEntier, 80);
+    AjouterColonne(champTiers, titreTiers, tcTexte, largeurTiers);
+    AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 220);
+    AjouterColonne(QStringLiteral("TYPE_LIB"), Traduire("Type"), tcTexte, 120);
+    AjouterColonne(QStringLiteral("PIECE"), Traduire("Document"), tcTexte, 130);
+}
+
+void TxVueEcheancier::AjouterColonnesMontants()
+{
+    AjouterColonne(QStringLiteral("MONTANT"), Traduire("Montant"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("REGLE"), Traduire("Réglé"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("RESTE"), Traduire("Reste"), tcMontant, 110);
+    AjouterColonne(QStringLiteral("MODE"), Traduire("Mode"), tcTexte, 220);
+}
+
+QString TxVueEcheancier::NomSingulier() { return Traduire("échéance"); }
+QString TxVueEcheancier::NomPluriel() { return Traduire("échéances"); }
+
+void TxVueEcheancier::ApresModification()
+{
+    Rafraichir();
+    if (SurDonneesChangees)
+        SurDonneesChangees(Cote().Documents);
+}
+
+bool TxVueEcheancier::ExecuterAction(const QString& cle)
+{
+    static const QStringList SurUne{QStringLiteral("PIECE"), QStringLiteral("REPORTER"), QStringLiteral("FRACTIONNER"),
+                                    QStringLiteral("LITIGE"), QStringLiteral("ECART")};
+    const TxCote cote = Cote();
+    if (cle == QLatin1String("REGLEMENT")) {
+        if (cote.Regler(IdsChoisis(), cote.Droit))
+            Rafraichir();
+        return true;
+    }
+    if (cle == QLatin1String("HISTORIQUE")) {
+        if (cote.SolderHistorique())
+            ApresModification();
+        return true;
+    }
+    if (!SurUne.contains(cle))
+        return TxVueFichier::ExecuterAction(cle);
+    const qint64 id = IdCourant();
+    if (id <= 0) {
+        Informer(Traduire("Choisissez d'abord une échéance."));
+        return true;
+    }
+    TxEcheance e = cote.Lire(id);
+    e.Id = id; // a vanished row still reaches the data unit, which names it
+    const auto tenter = [this, &e](const QString& operation, const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const std::exception& ex) {
+            MontrerException(ex, {}, EchecDe(operation, Format(Traduire("l'échéance de %s"), {e.NumeroPiece})));
+            return;
+        }
+        ApresModification();
+    };
+    if (cle == QLatin1String("PIECE")) {
+        if (e.IdPiece > 0)
+            cote.OuvrirPiece(e.IdPiece);
+    } else if (cle == QLatin1String("REPORTER")) {
+        QString texte = Jour(e.DateEcheance);
+        if (!SaisirTexte(Traduire("Reporter l'échéance"),
+                         Format(Traduire("%s, %s € : nouvelle date d'échéance"), {e.NumeroPiece, Somme(e.Reste())}), texte, 10))
+            return true;
+        DateHeure d;
+        if (!TZov_Date::Interpreter(texte, d)) {
+            Alerter(Traduire("Une date est attendue, jj/mm/aaaa."));
+            return true;
+        }
+        tenter(Traduire("Le report"), [&] { cote.Reporter(e.Id, d); });
+    } else if (cle == QLatin1String("FRACTIONNER")) {
+        Monnaie montant;
+        DateHeure d;
+        if (xSaisirFraction(e, e.DateEcheance, montant, d))
+            tenter(Traduire("Le fractionnement"), [&] { cote.Fractionner(e.Id, montant, d); });
+    } else if (cle == QLatin1String("LITIGE")) {
+        if (e.Litige) {
+            if (Confirmer(Format(cote.LeverLitige, {e.NumeroPiece})))
+                tenter(Traduire("La levée du litige"), [&] { cote.PoserLitige(e.Id, false, e.Note); });
+        } else {
+            QString motif = e.Note;
+            if (SaisirTexte(Traduire("Mettre en litige"), Format(cote.MotifLitige, {e.NumeroPiece}), motif, 250))
+                tenter(Traduire("La mise en litige"), [&] { cote.PoserLitige(e.Id, true, Rogner(motif)); });
+        }
+    } else if (Confirmer(Format(Traduire("Solder les %s € qui restent sur %s en écart de règlement ?"),
+                                {Somme(e.Reste()), e.NumeroPiece}))) {
+        tenter(Traduire("Le solde en écart"), [&] { cote.SolderEnEcart(e.Id); });
+    }
+    return true;
+}
+
+// ----- The customer schedule ---------------------------------------------------------------
+
+TxVueEcheancierClients::TxVueEcheancierClients(QWidget* parent)
+    : TxVueEcheancier(parent, Traduire("Échéancier clients"), Traduire("Règlement…"))
+{
     AjouterBouton(QStringLiteral("INDEMNITE"), Traduire("Indemnité de 40 €…"), GlypheBanque, TxGenreBouton::gbSecondaire);
     AjouterBouton(QStringLiteral("HISTORIQUE"), Traduire("Solder l'historique…"), GlypheCoche, TxGenreBouton::gbSecondaire);
     AjouterBouton(QStringLiteral("TOTAUX"), Traduire("Totaux"), GlypheStatistiques, TxGenreBouton::gbSecondaire);
     Construire();
+}
+
+TxVueEcheancier::TxCote TxVueEcheancierClients::Cote() const
+{
+    return CoteDe<TxEcheancier, TxReglements>(OuvrirPieceVente, ReglerEcheances, xSolderHistorique,
+                                              QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"), QStringLiteral("VENTES.FACTURES"),
+                                              Traduire("Lever le litige sur %s ? Les relances reprendront."),
+                                              Traduire("%s : le motif du litige (plus de relance tant qu'il dure)"));
 }
 
 namespace {
@@ -476,19 +597,9 @@ QStringList TxVueEcheancierClients::ColonnesLegeres()
 
 void TxVueEcheancierClients::DefinirColonnes()
 {
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("DATE_ECHEANCE"), Traduire("Échéance"), tcDate, 100, true, true);
-    AjouterColonne(QStringLiteral("SITUATION"), Traduire("Situation"), tcTexte, 100);
-    AjouterColonne(QStringLiteral("RETARD"), Traduire("Retard (j)"), tcEntier, 80);
-    AjouterColonne(QStringLiteral("CLIENT"), Traduire("Client"), tcTexte, 160);
-    AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 220);
-    AjouterColonne(QStringLiteral("TYPE_LIB"), Traduire("Type"), tcTexte, 120);
-    AjouterColonne(QStringLiteral("PIECE"), Traduire("Document"), tcTexte, 130);
+    AjouterColonnesTete(QStringLiteral("CLIENT"), Traduire("Client"), 160);
     AjouterColonne(QStringLiteral("DATE_PIECE"), Traduire("Date document"), tcDate, 120);
-    AjouterColonne(QStringLiteral("MONTANT"), Traduire("Montant"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("REGLE"), Traduire("Réglé"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("RESTE"), Traduire("Reste"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("MODE"), Traduire("Mode"), tcTexte, 220);
+    AjouterColonnesMontants();
     AjouterColonne(QStringLiteral("NIVEAU_RELANCE"), Traduire("Relance"), tcEntier, 70);
     AjouterColonne(QStringLiteral("RELANCEE_LE"), Traduire("Relancée le"), tcDate, 100, false);
     AjouterColonne(QStringLiteral("PROCHAINE_RELANCE"), Traduire("Prochaine relance"), tcDate, 110);
@@ -501,103 +612,22 @@ void TxVueEcheancierClients::DefinirColonnes()
 
 void TxVueEcheancierClients::DispositionStandard()
 {
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("DATE_ECHEANCE"), stCroissant}, {QStringLiteral("ID_ECHEANCE"), stCroissant}});
-    Disposition()->Regles().push_back(Regle("SITUATION_CODE", "RETARD", Couleurs().Danger, crCellule));
-    Disposition()->Regles().push_back(Regle("SITUATION_CODE", "LITIGE", Couleurs().TexteFaible, crLigne));
+    TxVueEcheancier::DispositionStandard();
     OptionsStandard(1, true);
-}
-
-QString TxVueEcheancierClients::NomSingulier() { return Traduire("échéance"); }
-QString TxVueEcheancierClients::NomPluriel() { return Traduire("échéances"); }
-
-void TxVueEcheancierClients::ApresModification()
-{
-    Rafraichir();
-    if (SurDonneesChangees)
-        SurDonneesChangees(QStringLiteral("VENTES.FACTURES"));
-}
-
-bool TxVueEcheancierClients::LireCourante(TxEcheance& e)
-{
-    const qint64 id = IdCourant();
-    if (id <= 0) {
-        Informer(Traduire("Choisissez d'abord une échéance."));
-        return false;
-    }
-    e = TxEcheancier::Lire(id);
-    e.Id = id; // a vanished row still reaches the data unit, which names it
-    return true;
 }
 
 bool TxVueEcheancierClients::ExecuterAction(const QString& cle)
 {
-    TxEcheance e;
-    const auto tenter = [this, &e](const QString& operation, const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const std::exception& ex) {
-            MontrerException(ex, {}, EchecDe(operation, Format(Traduire("l'échéance de %s"), {e.NumeroPiece})));
-            return;
-        }
-        ApresModification();
-    };
-    if (cle == QLatin1String("REGLEMENT")) {
-        if (ReglerEcheances(IdsChoisis(), QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS")))
-            Rafraichir();
-    } else if (cle == QLatin1String("PIECE")) {
-        if (LireCourante(e) && e.IdPiece > 0)
-            OuvrirPieceVente(e.IdPiece);
-    } else if (cle == QLatin1String("REPORTER")) {
-        if (!LireCourante(e))
-            return true;
-        QString texte = Jour(e.DateEcheance);
-        if (!SaisirTexte(Traduire("Reporter l'échéance"),
-                         Format(Traduire("%s, %s € : nouvelle date d'échéance"), {e.NumeroPiece, Somme(e.Reste())}), texte, 10))
-            return true;
-        DateHeure d;
-        if (!TZov_Date::Interpreter(texte, d)) {
-            Alerter(Traduire("Une date est attendue, jj/mm/aaaa."));
-            return true;
-        }
-        tenter(Traduire("Le report"), [&] { TxEcheancier::Reporter(e.Id, d); });
-    } else if (cle == QLatin1String("FRACTIONNER")) {
-        if (!LireCourante(e))
-            return true;
-        Monnaie montant;
-        DateHeure d;
-        if (!xSaisirFraction(e, e.DateEcheance, montant, d))
-            return true;
-        tenter(Traduire("Le fractionnement"), [&] { TxEcheancier::Fractionner(e.Id, montant, d); });
-    } else if (cle == QLatin1String("LITIGE")) {
-        if (!LireCourante(e))
-            return true;
-        if (e.Litige) {
-            if (Confirmer(Format(Traduire("Lever le litige sur %s ? Les relances reprendront."), {e.NumeroPiece})))
-                tenter(Traduire("La levée du litige"), [&] { TxEcheancier::PoserLitige(e.Id, false, e.Note); });
-        } else {
-            QString motif = e.Note;
-            if (SaisirTexte(Traduire("Mettre en litige"),
-                            Format(Traduire("%s : le motif du litige (plus de relance tant qu'il dure)"), {e.NumeroPiece}), motif,
-                            250))
-                tenter(Traduire("La mise en litige"), [&] { TxEcheancier::PoserLitige(e.Id, true, Rogner(motif)); });
-        }
-    } else if (cle == QLatin1String("ECART")) {
-        if (!LireCourante(e))
-            return true;
-        if (Confirmer(Format(Traduire("Solder les %s € qui restent sur %s en écart de règlement ?"),
-                             {Somme(e.Reste()), e.NumeroPiece})))
-            tenter(Traduire("Le solde en écart"), [&] { TxReglements::SolderEnEcart(e.Id); });
-    } else if (cle == QLatin1String("INDEMNITE")) {
-        if (LireCourante(e) && xFacturerIndemnite(e.IdTiers))
-            ApresModification();
-    } else if (cle == QLatin1String("HISTORIQUE")) {
-        if (xSolderHistorique())
+    if (cle == QLatin1String("INDEMNITE")) {
+        const qint64 id = IdCourant();
+        if (id <= 0)
+            Informer(Traduire("Choisissez d'abord une échéance."));
+        else if (xFacturerIndemnite(TxEcheancier::Lire(id).IdTiers))
             ApresModification();
     } else if (cle == QLatin1String("TOTAUX")) {
         BasculerTotaux();
     } else
-        return TxVueFichier::ExecuterAction(cle);
+        return TxVueEcheancier::ExecuterAction(cle);
     return true;
 }
 

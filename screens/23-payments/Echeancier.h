@@ -84,32 +84,75 @@ bool xSaisirFraction(const TxEcheance& echeance, DateHeure date, Monnaie& montan
 // The split dialog (the caller frees it), for the tests and the gallery.
 TxFenetreDialogue* CreerDialogueFraction(const TxEcheance& echeance, DateHeure date);
 
-// The open customer instalments.
-class TxVueEcheancierClients : public TxVueConsultation {
+// The open instalments of one side: the buttons both schedules share, their
+// order and colours, and what they do to the current instalment through the
+// side's holder. Each side adds its own buttons after these, then builds.
+class TxVueEcheancier : public TxVueConsultation {
     Q_OBJECT
 public:
-    explicit TxVueEcheancierClients(QWidget* parent = nullptr);
-    static QString Sql();
-    static QString SqlDesCles();
-    static QString SqlProchaineRelance(bool date);
     bool Executer(const QString& cle) { return ExecuterAction(cle); }
 
 protected:
-    QString SqlListe() override { return Sql(); }
-    QString SqlCles() override { return SqlDesCles(); }
-    QStringList ColonnesLegeres() override;
+    // What the side's buttons reach.
+    struct TxCote {
+        TxEcheance (*Lire)(qint64 id) = nullptr;
+        void (*Reporter)(qint64 id, DateHeure date) = nullptr;
+        qint64 (*Fractionner)(qint64 id, Monnaie montant, DateHeure date) = nullptr;
+        void (*PoserLitige)(qint64 id, bool litige, const QString& note) = nullptr;
+        qint64 (*SolderEnEcart)(qint64 id) = nullptr;
+        void (*OuvrirPiece)(qint64 idPiece) = nullptr;
+        bool (*Regler)(const QVector<qint64>& echeances, const QString& droit) = nullptr;
+        bool (*SolderHistorique)() = nullptr;
+        QString Droit;         // of the payments made from the schedule
+        QString Documents;     // the documents list told of a change
+        QString LeverLitige;   // the question, "%s" the document
+        QString MotifLitige;   // the prompt, "%s" the document
+    };
+
+    // The side of an instalment holder and its payments holder.
+    template <class Echeances, class Reglements>
+    static TxCote CoteDe(void (*ouvrirPiece)(qint64), bool (*regler)(const QVector<qint64>&, const QString&),
+                         bool (*solderHistorique)(), const QString& droit, const QString& documents,
+                         const QString& leverLitige, const QString& motifLitige)
+    {
+        return {Echeances::Lire, Echeances::Reporter, Echeances::Fractionner, Echeances::PoserLitige,
+                Reglements::SolderEnEcart, ouvrirPiece, regler, solderHistorique, droit, documents, leverLitige, motifLitige};
+    }
+
+    TxVueEcheancier(QWidget* parent, const QString& titre, const QString& regler);
+    virtual TxCote Cote() const = 0;
+    // The columns emptied, then due date, situation, days late, the tiers'
+    // code and name, type and document.
+    void AjouterColonnesTete(const QString& champTiers, const QString& titreTiers, int largeurTiers);
+    // Amount, settled, rest and payment terms.
+    void AjouterColonnesMontants();
     QString ChampCle() override { return QStringLiteral("ID_ECHEANCE"); }
-    void DefinirColonnes() override;
     void DispositionStandard() override;
     QString NomSingulier() override;
     QString NomPluriel() override;
     bool Feminin() override { return true; }
     bool ExecuterAction(const QString& cle) override;
     void OuvrirSansFiche(int) override { ExecuterAction(QStringLiteral("PIECE")); }
-
-private:
     void ApresModification();
-    bool LireCourante(TxEcheance& e);
+};
+
+// The open customer instalments.
+class TxVueEcheancierClients : public TxVueEcheancier {
+    Q_OBJECT
+public:
+    explicit TxVueEcheancierClients(QWidget* parent = nullptr);
+    static QString Sql();
+    static QString SqlDesCles();
+    static QString SqlProchaineRelance(bool date);
+
+protected:
+    TxCote Cote() const override;
+    QString SqlListe() override { return Sql(); }
+    QString SqlCles() override { return SqlDesCles(); }
+    QStringList ColonnesLegeres() override;
+    void DefinirColonnes() override;
+    void DispositionStandard() override;
+    bool ExecuterAction(const QString& cle) override;
 };
 
 

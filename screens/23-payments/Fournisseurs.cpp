@@ -27,9 +27,6 @@ namespace {
 
 const QString Droit = QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS");
 
-QString Jour(DateHeure d) { return TexteDateReglement(d); }
-QString Somme(Monnaie m) { return TexteMontantReglement(m); }
-
 void Annoncer(const QString& cle)
 {
     if (SurDonneesChangees)
@@ -181,17 +178,19 @@ void TxVueReglementsFournisseurs::Annuler()
 
 // ----- Schedule ----------------------------------------------------------------------------
 
-TxVueEcheancierFournisseurs::TxVueEcheancierFournisseurs(QWidget* parent) : TxVueConsultation(parent)
+TxVueEcheancierFournisseurs::TxVueEcheancierFournisseurs(QWidget* parent)
+    : TxVueEcheancier(parent, Traduire("Échéancier fournisseurs"), Traduire("Payer…"))
 {
-    SetTitre(Traduire("Échéancier fournisseurs"));
-    AjouterBouton(QStringLiteral("REGLEMENT"), Traduire("Payer…"), GlypheAjouter, TxGenreBouton::gbPrimaire);
-    AjouterBouton(QStringLiteral("PIECE"), Traduire("Ouvrir le document"), GlypheDocument, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("REPORTER"), Traduire("Reporter…"), GlypheModifier, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("FRACTIONNER"), Traduire("Fractionner…"), GlypheModifier, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("LITIGE"), Traduire("Litige…"), GlypheFermer, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("ECART"), Traduire("Solder l'écart"), GlypheCoche, TxGenreBouton::gbSecondaire);
     AjouterBouton(QStringLiteral("HISTORIQUE"), Traduire("Solder l'historique…"), GlypheCoche, TxGenreBouton::gbSecondaire);
     Construire();
+}
+
+TxVueEcheancier::TxCote TxVueEcheancierFournisseurs::Cote() const
+{
+    return CoteDe<TxEcheancierFournisseurs, TxReglementsFournisseurs>(
+        OuvrirPieceAchat, ReglerEcheancesFournisseur, xSolderHistoriqueFou, Droit, QStringLiteral("ACHATS.FACTURES"),
+        Traduire("Lever le litige sur %s ? L'échéance se propose de nouveau au paiement."),
+        Traduire("%s : le motif du litige (elle ne se propose plus au paiement tant qu'il dure)"));
 }
 
 QString TxVueEcheancierFournisseurs::Sql()
@@ -220,110 +219,13 @@ QString TxVueEcheancierFournisseurs::Sql()
 
 void TxVueEcheancierFournisseurs::DefinirColonnes()
 {
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("DATE_ECHEANCE"), Traduire("Échéance"), tcDate, 100, true, true);
-    AjouterColonne(QStringLiteral("SITUATION"), Traduire("Situation"), tcTexte, 100);
-    AjouterColonne(QStringLiteral("RETARD"), Traduire("Retard (j)"), tcEntier, 80);
-    AjouterColonne(QStringLiteral("FOURNISSEUR"), Traduire("Fournisseur"), tcTexte, 110);
-    AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 220);
-    AjouterColonne(QStringLiteral("TYPE_LIB"), Traduire("Type"), tcTexte, 120);
-    AjouterColonne(QStringLiteral("PIECE"), Traduire("Document"), tcTexte, 130);
+    AjouterColonnesTete(QStringLiteral("FOURNISSEUR"), Traduire("Fournisseur"), 110);
     AjouterColonne(QStringLiteral("REFERENCE_FOURNISSEUR"), Traduire("Réf. fournisseur"), tcTexte, 140);
     AjouterColonne(QStringLiteral("DATE_DOCUMENT"), Traduire("Date du document"), tcDate, 130);
-    AjouterColonne(QStringLiteral("MONTANT"), Traduire("Montant"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("REGLE"), Traduire("Réglé"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("RESTE"), Traduire("Reste"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("MODE"), Traduire("Mode"), tcTexte, 220);
+    AjouterColonnesMontants();
     AjouterColonne(QStringLiteral("OBJET"), Traduire("Objet"), tcTexte, 200, false);
     AjouterColonne(QStringLiteral("NOTE"), Traduire("Note"), tcTexte, 200);
     AjouterColonne(QStringLiteral("SITUATION_CODE"), Traduire("Code situation"), tcTexte, 90, false);
-}
-
-void TxVueEcheancierFournisseurs::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("DATE_ECHEANCE"), stCroissant}, {QStringLiteral("ID_ECHEANCE"), stCroissant}});
-    Disposition()->Regles().push_back(Regle("SITUATION_CODE", "RETARD", Couleurs().Danger, crCellule));
-    Disposition()->Regles().push_back(Regle("SITUATION_CODE", "LITIGE", Couleurs().TexteFaible, crLigne));
-}
-
-QString TxVueEcheancierFournisseurs::NomSingulier() { return Traduire("échéance"); }
-QString TxVueEcheancierFournisseurs::NomPluriel() { return Traduire("échéances"); }
-
-
-void TxVueEcheancierFournisseurs::ApresModification()
-{
-    Rafraichir();
-    Annoncer(QStringLiteral("ACHATS.FACTURES"));
-}
-
-bool TxVueEcheancierFournisseurs::ExecuterAction(const QString& cle)
-{
-    static const QStringList SurUne{QStringLiteral("PIECE"), QStringLiteral("REPORTER"), QStringLiteral("FRACTIONNER"),
-                                    QStringLiteral("LITIGE"), QStringLiteral("ECART")};
-    if (cle == QLatin1String("REGLEMENT")) {
-        if (ReglerEcheancesFournisseur(IdsChoisis(), Droit))
-            Rafraichir();
-        return true;
-    }
-    if (cle == QLatin1String("HISTORIQUE")) {
-        if (xSolderHistoriqueFou())
-            ApresModification();
-        return true;
-    }
-    if (!SurUne.contains(cle))
-        return TxVueFichier::ExecuterAction(cle);
-    const qint64 id = IdCourant();
-    if (id <= 0) {
-        Informer(Traduire("Choisissez d'abord une échéance."));
-        return true;
-    }
-    const TxEcheance e = TxEcheancierFournisseurs::Lire(id);
-    const auto tenter = [this, &e](const QString& operation, const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const std::exception& ex) {
-            MontrerException(ex, {}, EchecDe(operation, Format(Traduire("l'échéance de %s"), {e.NumeroPiece})));
-            return;
-        }
-        ApresModification();
-    };
-    if (cle == QLatin1String("PIECE")) {
-        if (e.IdPiece > 0)
-            OuvrirPieceAchat(e.IdPiece);
-    } else if (cle == QLatin1String("REPORTER")) {
-        QString texte = Jour(e.DateEcheance);
-        if (!SaisirTexte(Traduire("Reporter l'échéance"),
-                         Format(Traduire("%s, %s € : nouvelle date d'échéance"), {e.NumeroPiece, Somme(e.Reste())}), texte, 10))
-            return true;
-        DateHeure d;
-        if (!TZov_Date::Interpreter(texte, d)) {
-            Alerter(Traduire("Une date est attendue, jj/mm/aaaa."));
-            return true;
-        }
-        tenter(Traduire("Le report"), [&] { TxEcheancierFournisseurs::Reporter(id, d); });
-    } else if (cle == QLatin1String("FRACTIONNER")) {
-        Monnaie montant;
-        DateHeure d;
-        if (xSaisirFraction(e, e.DateEcheance, montant, d))
-            tenter(Traduire("Le fractionnement"), [&] { TxEcheancierFournisseurs::Fractionner(id, montant, d); });
-    } else if (cle == QLatin1String("LITIGE")) {
-        if (e.Litige) {
-            if (Confirmer(Format(Traduire("Lever le litige sur %s ? L'échéance se propose de nouveau au paiement."), {e.NumeroPiece})))
-                tenter(Traduire("La levée du litige"), [&] { TxEcheancierFournisseurs::PoserLitige(id, false, e.Note); });
-        } else {
-            QString motif = e.Note;
-            if (SaisirTexte(Traduire("Mettre en litige"),
-                            Format(Traduire("%s : le motif du litige (elle ne se propose plus au paiement tant qu'il dure)"),
-                                   {e.NumeroPiece}),
-                            motif, 250))
-                tenter(Traduire("La mise en litige"), [&] { TxEcheancierFournisseurs::PoserLitige(id, true, Rogner(motif)); });
-        }
-    } else if (cle == QLatin1String("ECART")) {
-        if (Confirmer(Format(Traduire("Solder les %s € qui restent sur %s en écart de règlement ?"), {Somme(e.Reste()), e.NumeroPiece})))
-            tenter(Traduire("Le solde en écart"), [&] { TxReglementsFournisseurs::SolderEnEcart(id); });
-    }
-    return true;
 }
 
 } // namespace zov

@@ -2,6 +2,7 @@
 // The supplier side of the payments: the list of supplier payments and the
 // schedule of the open supplier instalments, twins of the customer screens
 // without dunning, statements or indemnity.
+#include "screens/23-payments/Echeancier.h"
 #include "ui/lists/Fichier.h"
 
 namespace zov {
@@ -31,26 +32,16 @@ private:
     void Annuler();
 };
 
-class TxVueEcheancierFournisseurs : public TxVueConsultation {
+class TxVueEcheancierFournisseurs : public TxVueEcheancier {
     Q_OBJECT
 public:
     explicit TxVueEcheancierFournisseurs(QWidget* parent = nullptr);
     static QString Sql();
-    bool Executer(const QString& cle) { return ExecuterAction(cle); }
 
 protected:
+    TxCote Cote() const override;
     QString SqlListe() override { return Sql(); }
-    QString ChampCle() override { return QStringLiteral("ID_ECHEANCE"); }
     void DefinirColonnes() override;
-    void DispositionStandard() override;
-    QString NomSingulier() override;
-    QString NomPluriel() override;
-    bool Feminin() override { return true; }
-    bool ExecuterAction(const QString& cle) override;
-    void OuvrirSansFiche(int) override { ExecuterAction(QStringLiteral("PIECE")); }
-
-private:
-    void ApresModification();
 };
 
 } // namespace zov

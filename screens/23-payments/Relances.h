@@ -5,7 +5,7 @@
 // professionals.
 #include "data/payments/NiveauxRelance.h"
 #include "data/payments/Relances.h"
-#include "screens/29-settings/data/Messagerie.h"
+#include "data/reference/Messagerie.h"
 #include "ui/lists/Fichier.h"
 
 #include <QObject>

@@ -8,7 +8,7 @@
 #include "core/LitteralSql.h"
 #include "core/Types.h"
 #include "data/lists/Source.h"
-#include "screens/24-banking/data/ComptesSaisie.h"
+#include "data/reference/ComptesSaisie.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"

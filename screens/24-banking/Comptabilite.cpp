@@ -7,7 +7,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
-#include "screens/24-banking/data/ComptesSaisie.h"
+#include "data/reference/ComptesSaisie.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/MessagesErreur.h"

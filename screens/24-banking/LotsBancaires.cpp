@@ -6,6 +6,7 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FichiersPartages.h"
 #include "data/payments/Banques.h"
 #include "screens/24-banking/data/TransfertCompta.h"
 #include "ui/foundation/Dates.h"
@@ -20,7 +21,6 @@
 #include "data/lists/Source.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <cmath>
 #include <functional>
@@ -85,15 +85,6 @@ TZov_ListeDeroulante* ListeBanques(QWidget* c, const QString& titre, bool parIcs
     return l;
 }
 
-TZov_Date* DateLot(QWidget* c, const QString& titre, DateHeure valeur)
-{
-    auto* d = xPlacer(new TZov_Date, c, 20, 12, 170, 55);
-    d->setObjectName(QStringLiteral("Date"));
-    d->SetTitre(titre);
-    d->SetValeur(valeur);
-    return d;
-}
-
 // The batch dialog shown again until a batch is made or the dialog is
 // dismissed (0). creer makes it at the dialog's date and bank of the rows
 // ticked, or says there are none (nullopt).
@@ -131,10 +122,9 @@ void EnregistrerFichier(const QString& texte, const QString& titre, const QStrin
     int filtre = 0;
     if (!DemanderFichierExport(nullptr, titre, Traduire("Fichier SEPA (*.xml)") + QStringLiteral("|*.xml"), nom, chemin, filtre))
         return;
-    QSaveFile f(chemin);
-    const QByteArray octets = texte.toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit()) {
-        AfficherErreur(Format(Traduire("Le fichier n'a pas pu être écrit : %s"), {f.errorString()}));
+    QString raison;
+    if (!EcrireFichierPartage(chemin, texte.toUtf8(), raison)) {
+        AfficherErreur(Format(Traduire("Le fichier n'a pas pu être écrit : %s"), {raison}));
         return;
     }
     Informer(avis(QDir::toNativeSeparators(chemin)));
@@ -144,7 +134,73 @@ void EnregistrerFichier(const QString& texte, const QString& titre, const QStrin
 
 // ----- Lists ---------------------------------------------------------------------------------
 
-TxVuePrelevements::TxVuePrelevements(QWidget* parent) : TxVueFichier(parent)
+TxVueLotsSepa::TxVueLotsSepa(QWidget* parent, bool virements) : TxVueFichier(parent), FVirements(virements) {}
+
+QString TxVueLotsSepa::ColonneDate() const
+{
+    return FVirements ? QStringLiteral("DATE_EXECUTION") : QStringLiteral("DATE_PRELEVEMENT");
+}
+
+void TxVueLotsSepa::AjouterColonnesLot(const QString& titreNumero, const QString& titreDate, int largeurBanque)
+{
+    Source()->ViderColonnes();
+    AjouterColonne(QStringLiteral("NUMERO"), titreNumero, tcTexte, 110, true, true);
+    AjouterColonne(ColonneDate(), titreDate, tcDate, 100, true, true);
+    AjouterColonne(QStringLiteral("BANQUE"), Traduire("Banque"), tcTexte, largeurBanque);
+}
+
+void TxVueLotsSepa::AjouterBoutonsLot(const QString& libelleRetour, int glypheRetour)
+{
+    AjouterSeparateur();
+    AjouterBouton(QStringLiteral("FICHIER"), Traduire("Enregistrer le fichier…"), GlypheEnregistrer, TxGenreBouton::gbSecondaire);
+    AjouterBouton(FVirements ? QStringLiteral("RETOUR") : QStringLiteral("REJET"), libelleRetour, glypheRetour,
+                  TxGenreBouton::gbSecondaire);
+    AjouterSeparateur();
+}
+
+void TxVueLotsSepa::DispositionStandard()
+{
+    TxVueFichier::DispositionStandard();
+    Source()->DefinirTri({{ColonneDate(), stDecroissant}, {QStringLiteral("ID_LOT"), stDecroissant}});
+}
+
+QString TxVueLotsSepa::NomSingulier() { return Traduire("lot"); }
+QString TxVueLotsSepa::NomPluriel() { return Traduire("lots"); }
+
+bool TxVueLotsSepa::ExecuterAction(const QString& cle)
+{
+    const QString aucun =
+        FVirements ? Traduire("Choisissez d'abord un lot.") : Format(Traduire("Choisissez d'abord %s."), {Traduire("le lot")});
+    if (cle == QLatin1String("NOUVEAU") || cle == (FVirements ? QLatin1String("VIRER") : QLatin1String("PRELEVER"))) {
+        if ((FVirements ? xNouveauLotVirements() : xNouveauLotPrelevements()) > 0)
+            Rafraichir();
+    } else if (cle == QLatin1String("FICHIER")) {
+        if (LotCourant() <= 0)
+            Informer(aucun);
+        else
+            OuvrirSansFiche(0);
+    } else if (cle == (FVirements ? QLatin1String("RETOUR") : QLatin1String("REJET"))) {
+        if (LotCourant() <= 0)
+            Informer(aucun);
+        else if (FVirements ? xSaisirRetourVirement(LotCourant()) : xSaisirRejetPrelevement(LotCourant()))
+            Rafraichir();
+    } else {
+        return TxVueFichier::ExecuterAction(cle);
+    }
+    return true;
+}
+
+void TxVueLotsSepa::OuvrirSansFiche(int)
+{
+    if (LotCourant() <= 0)
+        return;
+    if (FVirements)
+        xEnregistrerFichierVirements(LotCourant());
+    else
+        xEnregistrerFichierPrelevements(LotCourant());
+}
+
+TxVuePrelevements::TxVuePrelevements(QWidget* parent) : TxVueLotsSepa(parent, false)
 {
     SetTitre(Traduire("Prélèvements"));
     Construire();
@@ -162,10 +218,7 @@ QString TxVuePrelevements::Sql()
 
 void TxVuePrelevements::DefinirColonnes()
 {
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("NUMERO"), Traduire("Numéro"), tcTexte, 110, true, true);
-    AjouterColonne(QStringLiteral("DATE_PRELEVEMENT"), Traduire("Prélevé le"), tcDate, 100, true, true);
-    AjouterColonne(QStringLiteral("BANQUE"), Traduire("Banque"), tcTexte, 200);
+    AjouterColonnesLot(Traduire("Numéro"), Traduire("Prélevé le"), 200);
     AjouterColonne(QStringLiteral("SCHEMA_SEPA"), Traduire("Schéma"), tcTexte, 70);
     AjouterColonne(QStringLiteral("NB"), Traduire("Clients"), tcEntier, 80);
     AjouterColonne(QStringLiteral("MONTANT"), Traduire("Montant"), tcMontant, 120);
@@ -175,58 +228,39 @@ void TxVuePrelevements::DefinirColonnes()
     AjouterColonne(QStringLiteral("UTILISATEUR"), Traduire("Par"), tcTexte, 140, false);
 }
 
-void TxVuePrelevements::DispositionStandard()
-{
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("DATE_PRELEVEMENT"), stDecroissant}, {QStringLiteral("ID_LOT"), stDecroissant}});
-}
-
-QString TxVuePrelevements::NomSingulier() { return Traduire("lot"); }
-QString TxVuePrelevements::NomPluriel() { return Traduire("lots"); }
-qint64 TxVuePrelevements::LotCourant() const { return IdCourant(); }
-
-void TxVuePrelevements::AjouterBoutonsActions()
-{
-    AjouterSeparateur();
-    AjouterBouton(QStringLiteral("FICHIER"), Traduire("Enregistrer le fichier…"), GlypheEnregistrer, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("REJET"), Traduire("Rejet…"), GlypheFlecheGauche, TxGenreBouton::gbSecondaire);
-    AjouterSeparateur();
-}
+void TxVuePrelevements::AjouterBoutonsActions() { AjouterBoutonsLot(Traduire("Rejet…"), GlypheFlecheGauche); }
 
 bool TxVuePrelevements::ExecuterAction(const QString& cle)
 {
-    const QString aucun = Format(Traduire("Choisissez d'abord %s."), {Traduire("le lot")});
-    if (cle == QLatin1String("NOUVEAU") || cle == QLatin1String("PRELEVER")) {
-        if (xNouveauLotPrelevements() > 0)
-            Rafraichir();
-    } else if (cle == QLatin1String("FICHIER") || cle == QLatin1String("OUVRIR")) {
-        if (LotCourant() > 0)
-            xEnregistrerFichierPrelevements(LotCourant());
-        else
-            Informer(aucun);
-    } else if (cle == QLatin1String("REJET")) {
-        if (LotCourant() <= 0)
-            Informer(aucun);
-        else if (xSaisirRejetPrelevement(LotCourant()))
-            Rafraichir();
-    } else if (cle == QLatin1String("SUPPRIMER")) {
-        Informer(Traduire("Un lot ne se supprime pas : ses règlements sont validés. Un prélèvement rejeté s'annule par « Rejet… »."));
-    } else {
-        return TxVueFichier::ExecuterAction(cle);
-    }
+    if (cle == QLatin1String("OUVRIR"))
+        return TxVueLotsSepa::ExecuterAction(QStringLiteral("FICHIER"));
+    if (cle != QLatin1String("SUPPRIMER"))
+        return TxVueLotsSepa::ExecuterAction(cle);
+    Informer(Traduire("Un lot ne se supprime pas : ses règlements sont validés. Un prélèvement rejeté s'annule par « Rejet… »."));
     return true;
 }
 
-void TxVuePrelevements::OuvrirSansFiche(int)
-{
-    if (LotCourant() > 0)
-        xEnregistrerFichierPrelevements(LotCourant());
-}
-
-TxVueVirements::TxVueVirements(QWidget* parent) : TxVueConsultation(parent)
+TxVueVirements::TxVueVirements(QWidget* parent) : TxVueLotsSepa(parent, true)
 {
     SetTitre(Traduire("Virements fournisseurs"));
     Construire();
+}
+
+void TxVueVirements::AjouterBoutonsActions()
+{
+    AjouterBouton(QStringLiteral("NOUVEAU"), Traduire("Nouveau"), GlypheAjouter, TxGenreBouton::gbPrimaire);
+    AjouterBoutonsLot(Traduire("Virement revenu…"), GlypheFermer);
+}
+
+void TxVueVirements::DefinirColonnes()
+{
+    AjouterColonnesLot(Traduire("Lot"), Traduire("Exécution"), 180);
+    AjouterColonne(QStringLiteral("NB"), Traduire("Virements"), tcEntier, 90);
+    AjouterColonne(QStringLiteral("MONTANT"), Traduire("Montant"), tcMontant, 120);
+    AjouterColonne(QStringLiteral("REVENUS"), Traduire("Revenus"), tcEntier, 80);
+    AjouterColonne(QStringLiteral("NOTE"), Traduire("Note"), tcTexte, 200);
+    AjouterColonne(QStringLiteral("UTILISATEUR"), Traduire("Par"), tcTexte, 140);
+    AjouterColonne(QStringLiteral("CREE_LE"), Traduire("Fait le"), tcDateHeure, 140);
 }
 
 QString TxVueVirements::Sql()
@@ -238,75 +272,179 @@ QString TxVueVirements::Sql()
         "LOTS_VIREMENT L  LEFT JOIN BANQUES B ON B.ID_BANQUE = L.ID_BANQUE");
 }
 
-void TxVueVirements::DefinirColonnes()
+// ----- Both batches --------------------------------------------------------------------------
+
+QString TxDialogueLotSepa::LireCellule(int r, int c) const
 {
-    Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("NUMERO"), Traduire("Lot"), tcTexte, 110, true, true);
-    AjouterColonne(QStringLiteral("DATE_EXECUTION"), Traduire("Exécution"), tcDate, 100, true, true);
-    AjouterColonne(QStringLiteral("BANQUE"), Traduire("Banque"), tcTexte, 180);
-    AjouterColonne(QStringLiteral("NB"), Traduire("Virements"), tcEntier, 90);
-    AjouterColonne(QStringLiteral("MONTANT"), Traduire("Montant"), tcMontant, 120);
-    AjouterColonne(QStringLiteral("REVENUS"), Traduire("Revenus"), tcEntier, 80);
-    AjouterColonne(QStringLiteral("NOTE"), Traduire("Note"), tcTexte, 200);
-    AjouterColonne(QStringLiteral("UTILISATEUR"), Traduire("Par"), tcTexte, 140);
-    AjouterColonne(QStringLiteral("CREE_LE"), Traduire("Fait le"), tcDateHeure, 140);
+    if (r < 0 || r >= NbLignes())
+        return {};
+    if (c == 0)
+        return Coches[r] ? QStringLiteral("1") : QString();
+    return Cellule(r, c);
 }
 
-void TxVueVirements::DispositionStandard()
+bool TxDialogueLotSepa::Cocher(int r, const QString& valeur, QString& message)
 {
-    TxVueFichier::DispositionStandard();
-    Source()->DefinirTri({{QStringLiteral("DATE_EXECUTION"), stDecroissant}, {QStringLiteral("ID_LOT"), stDecroissant}});
-}
-
-QString TxVueVirements::NomSingulier() { return Traduire("lot"); }
-QString TxVueVirements::NomPluriel() { return Traduire("lots"); }
-qint64 TxVueVirements::LotCourant() const { return IdCourant(); }
-
-void TxVueVirements::AjouterBoutonsActions()
-{
-    AjouterBouton(QStringLiteral("NOUVEAU"), Traduire("Nouveau"), GlypheAjouter, TxGenreBouton::gbPrimaire);
-    AjouterSeparateur();
-    AjouterBouton(QStringLiteral("FICHIER"), Traduire("Enregistrer le fichier…"), GlypheEnregistrer, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("RETOUR"), Traduire("Virement revenu…"), GlypheFermer, TxGenreBouton::gbSecondaire);
-    AjouterSeparateur();
-}
-
-bool TxVueVirements::ExecuterAction(const QString& cle)
-{
-    if (cle == QLatin1String("NOUVEAU") || cle == QLatin1String("VIRER")) {
-        if (xNouveauLotVirements() > 0)
-            Rafraichir();
-    } else if (cle == QLatin1String("FICHIER")) {
-        if (LotCourant() > 0)
-            xEnregistrerFichierVirements(LotCourant());
-        else
-            Informer(Traduire("Choisissez d'abord un lot."));
-    } else if (cle == QLatin1String("RETOUR")) {
-        if (LotCourant() <= 0)
-            Informer(Traduire("Choisissez d'abord un lot."));
-        else if (xSaisirRetourVirement(LotCourant()))
-            Rafraichir();
-    } else {
-        return TxVueFichier::ExecuterAction(cle);
+    const bool coche = Coche(valeur);
+    if (coche && !Anomalie(r).isEmpty()) {
+        message = Anomalie(r);
+        return false;
     }
+    Coches[r] = coche;
     return true;
 }
 
-void TxVueVirements::OuvrirSansFiche(int)
+void TxDialogueLotSepa::Montrer()
 {
-    if (LotCourant() > 0)
-        xEnregistrerFichierVirements(LotCourant());
+    Tableau->Rafraichir();
+    Resumer();
 }
+
+void TxDialogueLotSepa::Resumer()
+{
+    int k = 0, j = 0;
+    Monnaie s;
+    for (int i = 0; i < NbLignes(); ++i) {
+        if (Coches[i]) {
+            ++k;
+            s += MontantCoche(i);
+        }
+        if (!Anomalie(i).isEmpty())
+            ++j;
+    }
+    QString t = Format(TexteResume, {k, Montant(s)});
+    if (j > 0)
+        t += u' ' + Format(Traduire("%d ne peuvent pas partir : la dernière colonne dit pourquoi."), {j});
+    Resume->SetTexte(t);
+}
+
+namespace {
+
+// The top of both batch dialogs, its state `etat` over the instalments:
+// the batch's date and the bank.
+template <class Etat, class Ligne>
+TxFenetreDialogue* OuvrirDialogueLot(const QString& titre, int largeur, const QVector<Ligne>& echeances, const QString& resume,
+                                     Etat*& etat, const QString& titreDate, DateHeure date, const QString& titreBanque,
+                                     bool parIcs)
+{
+    TxFenetreDialogue* f = CreerFenetreDialogue(titre, largeur, 660);
+    etat = new Etat(f);
+    etat->Echeances = echeances;
+    etat->TexteResume = resume;
+    auto* jour = xPlacer(new TZov_Date, f, 20, 12, 170, 55);
+    jour->setObjectName(QStringLiteral("Date"));
+    jour->SetTitre(titreDate);
+    jour->SetValeur(date);
+    ListeBanques(f, titreBanque, parIcs);
+    return f;
+}
+
+// The rest of both: the instalments over the dialog's width, the summary and
+// the buttons; the rows that can go and are due by the batch's date ticked.
+template <class Ligne>
+void PoserTableLot(TxFenetreDialogue* f, int largeurDialogue, TxDialogueLotSepa* d, const QVector<Ligne>& lignes,
+                   const QVector<TxColonneTableau>& colonnes)
+{
+    const DateHeure date = f->findChild<TZov_Date*>(QStringLiteral("Date"))->Valeur();
+    const int largeur = largeurDialogue - 40;
+    d->Tableau = xPlacer(new TZov_Tableau, f, 20, 80, largeur, 470);
+    d->Tableau->setObjectName(QStringLiteral("Echeances"));
+    d->Tableau->SetLignesLibres(false);
+    d->Tableau->DefinirColonnes(colonnes);
+    d->Tableau->OnLireCellule = [d](QObject*, int r, int c) { return d->LireCellule(r, c); };
+    d->Tableau->OnEcrireCellule = [d](QObject*, int r, int c, const QString& v, QString& m) { return d->EcrireCellule(r, c, v, m); };
+    d->Tableau->OnCelluleFigee = [d](QObject*, int, int c) { return !d->Saisissable(c); };
+    d->Tableau->SetNbLignes(int(lignes.size()));
+    d->Resume = xPlacer(new TZov_Etiquette, f, 20, 560, largeur, 36);
+    d->Resume->setObjectName(QStringLiteral("Resume"));
+    d->Resume->SetMultiligne(true);
+    Boutons(f, largeur - 380, 604, Traduire("Annuler"), Traduire("Faire le lot et le fichier"), 280, TxGenreBouton::gbSecondaire);
+    d->Coches.resize(lignes.size());
+    for (int i = 0; i < lignes.size(); ++i)
+        d->Coches[i] = lignes[i].Anomalie.isEmpty() && lignes[i].DateEcheance <= date;
+}
+
+// A new batch of direct debits or of transfers: the right, the instalments
+// it can take, the dialog until the batch is made; then the lists told and
+// its file offered.
+qint64 NouveauLot(bool virements)
+{
+    if (!ExigerDroit(virements ? QStringLiteral("FINANCIER.VIREMENTS") : QStringLiteral("FINANCIER.PRELEVEMENTS"), dCreer))
+        return 0;
+    const DateHeure toutes = DateHeure::Depuis(9999, 12, 31);
+    std::unique_ptr<TxFenetreDialogue> f;
+    TxDialogueLotSepa* d = nullptr;
+    if (virements) {
+        TxDialogueLotVirements* v = nullptr;
+        if (const QVector<TxEcheanceAVirer> e = TxVirements::EcheancesAVirer(toutes); !e.isEmpty())
+            f.reset(CreerDialogueLotVirements(e, v));
+        d = v;
+    } else {
+        TxDialogueLot* p = nullptr;
+        if (const QVector<TxEcheanceAPrelever> e = TxPrelevements::EcheancesAPrelever(toutes); !e.isEmpty())
+            f.reset(CreerDialogueLotPrelevements(e, p));
+        d = p;
+    }
+    if (!f) {
+        Informer(virements ? Traduire("Aucune échéance à virer : une échéance se vire quand le mode de règlement de sa facture "
+                                      "fournisseur a pour moyen le virement (Administration ▸ Modes de règlement) et qu'elle "
+                                      "n'est pas soldée.")
+                           : Traduire("Aucune échéance à prélever : une échéance se prélève quand le mode de règlement de sa "
+                                      "facture a pour moyen le prélèvement (Administration ▸ Modes de règlement) et qu'elle "
+                                      "n'est pas soldée."));
+        return 0;
+    }
+    const qint64 id = FaireLot(f.get(), d->Tableau, [d](DateHeure date, int banque) { return d->Creer(date, banque); });
+    f.reset();
+    if (id <= 0)
+        return id;
+    if (virements) {
+        Annoncer({"FINANCIER.REGLEMENTS_FOURNISSEURS", "FINANCIER.ECHEANCIER_FOURNISSEURS"});
+        xEnregistrerFichierVirements(id);
+    } else {
+        Annoncer({"FINANCIER.REGLEMENTS_CLIENTS"});
+        xEnregistrerFichierPrelevements(id);
+    }
+    return id;
+}
+
+// The batch's file saved, proposed under the kind's name.
+void EnregistrerFichierLot(qint64 idLot, bool virements)
+{
+    if (idLot <= 0)
+        return;
+    QString numero, texte;
+    DateHeure date;
+    if (virements) {
+        const TxLotVirement lot = TxVirements::LireLot(idLot);
+        numero = lot.Numero;
+        date = lot.DateExecution;
+        texte = lot.Existant ? TxVirements::Fichier(idLot) : QString();
+    } else {
+        const TxLotPrelevement lot = TxPrelevements::LireLot(idLot);
+        numero = lot.Numero;
+        date = lot.DatePrelevement;
+        texte = lot.Existant ? TxPrelevements::Fichier(idLot) : QString();
+    }
+    EnregistrerFichier(
+        texte, virements ? Traduire("Enregistrer le fichier de virements") : Traduire("Enregistrer le fichier de prélèvements"),
+        virements ? QStringLiteral("Virements") : QStringLiteral("Prelevements"), numero, date, [&](const QString& chemin) {
+            return Format(virements ? Traduire("Le fichier du lot %s est enregistré :%s%s%sDéposez-le sur l'espace de votre "
+                                               "banque avant le %s, la date d'exécution demandée.")
+                                    : Traduire("Le fichier du lot %s est enregistré :%s%s%sDéposez-le sur l'espace de votre "
+                                               "banque avant sa date limite (souvent deux jours ouvrés avant le %s)."),
+                          {numero, QStringLiteral("\n"), chemin, QStringLiteral("\n\n"), Jour(date)});
+        });
+}
+
+} // namespace
 
 // ----- Direct-debit batch --------------------------------------------------------------------
 
-QString TxDialogueLot::LireCellule(int r, int c) const
+QString TxDialogueLot::Cellule(int r, int c) const
 {
-    if (r < 0 || r >= Echeances.size())
-        return {};
     const TxEcheanceAPrelever& e = Echeances[r];
     switch (c) {
-    case 0: return Coches[r] ? QStringLiteral("1") : QString();
     case 1: return Jour(e.DateEcheance);
     case 2: return e.NumeroPiece;
     case 3: return e.CodeTiers;
@@ -320,47 +458,31 @@ QString TxDialogueLot::LireCellule(int r, int c) const
 
 bool TxDialogueLot::EcrireCellule(int r, int c, const QString& valeur, QString& message)
 {
-    if (r < 0 || r >= Echeances.size() || c != 0)
+    if (r < 0 || r >= Echeances.size() || c != 0 || !Cocher(r, valeur, message))
         return false;
-    const bool coche = Coche(valeur);
-    if (coche && !Echeances[r].Anomalie.isEmpty()) {
-        message = Echeances[r].Anomalie;
-        return false;
-    }
-    Coches[r] = coche;
-    Tableau->Rafraichir();
-    Resumer();
+    Montrer();
     return true;
 }
 
-void TxDialogueLot::Resumer()
+std::optional<qint64> TxDialogueLot::Creer(DateHeure date, int banque) const
 {
-    int k = 0, j = 0;
-    Monnaie s;
-    for (int i = 0; i < Echeances.size(); ++i) {
-        if (Coches[i]) {
-            ++k;
-            s += Echeances[i].Reste;
-        }
-        if (!Echeances[i].Anomalie.isEmpty())
-            ++j;
-    }
-    QString t = Format(Traduire("%d échéance(s) cochée(s), %s € : un règlement par client, validé, daté du prélèvement, et le "
-                                "fichier à déposer à la banque."),
-                       {k, Montant(s)});
-    if (j > 0)
-        t += u' ' + Format(Traduire("%d ne peuvent pas partir : la dernière colonne dit pourquoi."), {j});
-    Resume->SetTexte(t);
+    QVector<qint64> ids;
+    for (int i = 0; i < Echeances.size(); ++i)
+        if (Coches[i])
+            ids << Echeances[i].IdEcheance;
+    if (ids.isEmpty())
+        return std::nullopt;
+    const auto* schema = parent()->findChild<TZov_ListeDeroulante*>(QStringLiteral("Schema"));
+    return TxPrelevements::Creer(date, banque, schema->Valeur(), ids, QString());
 }
 
 TxFenetreDialogue* CreerDialogueLotPrelevements(const QVector<TxEcheanceAPrelever>& echeances, TxDialogueLot*& etat)
 {
-    TxFenetreDialogue* f = CreerFenetreDialogue(Traduire("Nouveau lot de prélèvements"), 1000, 660);
-    auto* d = new TxDialogueLot(f);
-    etat = d;
-    d->Echeances = echeances;
-    TZov_Date* date = DateLot(f, Traduire("Date du prélèvement"), TxPrelevements::DateProposee());
-    ListeBanques(f, Traduire("Banque qui prélève (son ICS)"), true);
+    TxFenetreDialogue* f = OuvrirDialogueLot(
+        Traduire("Nouveau lot de prélèvements"), 1000, echeances,
+        Traduire("%d échéance(s) cochée(s), %s € : un règlement par client, validé, daté du prélèvement, et le fichier à "
+                 "déposer à la banque."),
+        etat, Traduire("Date du prélèvement"), TxPrelevements::DateProposee(), Traduire("Banque qui prélève (son ICS)"), true);
     auto* schema = xPlacer(new TZov_ListeDeroulante, f, 590, 12, 390, 55);
     schema->setObjectName(QStringLiteral("Schema"));
     schema->SetTitre(Traduire("Schéma"));
@@ -369,82 +491,25 @@ TxFenetreDialogue* CreerDialogueLotPrelevements(const QVector<TxEcheanceAPreleve
     schema->Ajouter(QStringLiteral("CORE"), Traduire("CORE : particuliers et entreprises"));
     schema->Ajouter(QStringLiteral("B2B"), Traduire("B2B : entre entreprises, mandat enregistré à leur banque"));
     schema->SetValeur(QStringLiteral("CORE"));
-    d->Tableau = xPlacer(new TZov_Tableau, f, 20, 80, 960, 470);
-    d->Tableau->setObjectName(QStringLiteral("Echeances"));
-    d->Tableau->SetLignesLibres(false);
-    d->Tableau->DefinirColonnes({Colonne("COCHE", nullptr, 36, ceCase), Colonne("ECHEANCE", "Échéance", 90, ceFige),
-                                 Colonne("PIECE", "Document", 110, ceFige), Colonne("CLIENT", "Client", 90, ceFige),
-                                 Colonne("NOM", "Nom", 200, ceFige), Colonne("MONTANT", "Montant", 100, ceFige, true),
-                                 Colonne("RUM", "Mandat (RUM)", 120, ceFige), Colonne("ETAT", "Prête ?", 250, ceFige)});
-    d->Tableau->OnLireCellule = [d](QObject*, int r, int c) { return d->LireCellule(r, c); };
-    d->Tableau->OnEcrireCellule = [d](QObject*, int r, int c, const QString& v, QString& m) { return d->EcrireCellule(r, c, v, m); };
-    d->Tableau->OnCelluleFigee = [](QObject*, int, int c) { return c != 0; };
-    d->Tableau->SetNbLignes(int(echeances.size()));
-    d->Resume = xPlacer(new TZov_Etiquette, f, 20, 560, 960, 36);
-    d->Resume->setObjectName(QStringLiteral("Resume"));
-    d->Resume->SetMultiligne(true);
-    Boutons(f, 580, 604, Traduire("Annuler"), Traduire("Faire le lot et le fichier"), 280, TxGenreBouton::gbSecondaire);
-    d->Coches.resize(echeances.size());
-    for (int i = 0; i < echeances.size(); ++i)
-        d->Coches[i] = echeances[i].Anomalie.isEmpty() && echeances[i].DateEcheance <= date->Valeur();
-    d->Resumer();
+    PoserTableLot(f, 1000, etat, echeances,
+                  {Colonne("COCHE", nullptr, 36, ceCase), Colonne("ECHEANCE", "Échéance", 90, ceFige),
+                   Colonne("PIECE", "Document", 110, ceFige), Colonne("CLIENT", "Client", 90, ceFige),
+                   Colonne("NOM", "Nom", 200, ceFige), Colonne("MONTANT", "Montant", 100, ceFige, true),
+                   Colonne("RUM", "Mandat (RUM)", 120, ceFige), Colonne("ETAT", "Prête ?", 250, ceFige)});
+    etat->Resumer();
     return f;
 }
 
-qint64 xNouveauLotPrelevements()
-{
-    if (!ExigerDroit(QStringLiteral("FINANCIER.PRELEVEMENTS"), dCreer))
-        return 0;
-    const QVector<TxEcheanceAPrelever> echeances = TxPrelevements::EcheancesAPrelever(DateHeure::Depuis(9999, 12, 31));
-    if (echeances.isEmpty()) {
-        Informer(Traduire("Aucune échéance à prélever : une échéance se prélève quand le mode de règlement de sa facture a pour "
-                          "moyen le prélèvement (Administration ▸ Modes de règlement) et qu'elle n'est pas soldée."));
-        return 0;
-    }
-    TxDialogueLot* d = nullptr;
-    qint64 id = 0;
-    {
-        std::unique_ptr<TxFenetreDialogue> f(CreerDialogueLotPrelevements(echeances, d));
-        id = FaireLot(f.get(), d->Tableau, [&](DateHeure date, int banque) -> std::optional<qint64> {
-            QVector<qint64> ids;
-            for (int i = 0; i < d->Echeances.size(); ++i)
-                if (d->Coches[i])
-                    ids << d->Echeances[i].IdEcheance;
-            if (ids.isEmpty())
-                return std::nullopt;
-            return TxPrelevements::Creer(date, banque, f->findChild<TZov_ListeDeroulante*>(QStringLiteral("Schema"))->Valeur(),
-                                         ids, QString());
-        });
-    }
-    if (id > 0) {
-        Annoncer({"FINANCIER.REGLEMENTS_CLIENTS"});
-        xEnregistrerFichierPrelevements(id);
-    }
-    return id;
-}
+qint64 xNouveauLotPrelevements() { return NouveauLot(false); }
 
-void xEnregistrerFichierPrelevements(qint64 idLot)
-{
-    if (idLot <= 0)
-        return;
-    const TxLotPrelevement lot = TxPrelevements::LireLot(idLot);
-    EnregistrerFichier(lot.Existant ? TxPrelevements::Fichier(idLot) : QString(), Traduire("Enregistrer le fichier de prélèvements"),
-                       QStringLiteral("Prelevements"), lot.Numero, lot.DatePrelevement, [&lot](const QString& chemin) {
-                           return Format(Traduire("Le fichier du lot %s est enregistré :%s%s%sDéposez-le sur l'espace de votre "
-                                                  "banque avant sa date limite (souvent deux jours ouvrés avant le %s)."),
-                                         {lot.Numero, QStringLiteral("\n"), chemin, QStringLiteral("\n\n"), Jour(lot.DatePrelevement)});
-                       });
-}
+void xEnregistrerFichierPrelevements(qint64 idLot) { EnregistrerFichierLot(idLot, false); }
 
 // ----- Credit-transfer batch -----------------------------------------------------------------
 
-QString TxDialogueLotVirements::LireCellule(int r, int c) const
+QString TxDialogueLotVirements::Cellule(int r, int c) const
 {
-    if (r < 0 || r >= Echeances.size())
-        return {};
     const TxEcheanceAVirer& e = Echeances[r];
     switch (c) {
-    case 0: return Coches[r] ? QStringLiteral("1") : QString();
     case 1: return Jour(e.DateEcheance);
     case 2: return e.NumeroPiece;
     case 3: return e.ReferenceFournisseur;
@@ -459,17 +524,13 @@ QString TxDialogueLotVirements::LireCellule(int r, int c) const
 
 bool TxDialogueLotVirements::EcrireCellule(int r, int c, const QString& valeur, QString& message)
 {
-    if (r < 0 || r >= Echeances.size() || (c != 0 && c != 7))
+    if (r < 0 || r >= Echeances.size() || !Saisissable(c))
         return false;
     const TxEcheanceAVirer& e = Echeances[r];
     if (c == 0) {
-        const bool coche = Coche(valeur);
-        if (coche && !e.Anomalie.isEmpty()) {
-            message = e.Anomalie;
+        if (!Cocher(r, valeur, message))
             return false;
-        }
-        Coches[r] = coche;
-        if (coche && Montants[r].EstNul())
+        if (Coches[r] && Montants[r].EstNul())
             Montants[r] = e.Reste;
     } else {
         if (!e.Anomalie.isEmpty()) {
@@ -508,109 +569,45 @@ bool TxDialogueLotVirements::EcrireCellule(int r, int c, const QString& valeur, 
         Montants[r] = m;
         Coches[r] = m > Monnaie();
     }
-    Tableau->Rafraichir();
-    Resumer();
+    Montrer();
     return true;
 }
 
-void TxDialogueLotVirements::Resumer()
+std::optional<qint64> TxDialogueLotVirements::Creer(DateHeure date, int banque) const
 {
-    int k = 0, j = 0;
-    Monnaie s;
-    for (int i = 0; i < Echeances.size(); ++i) {
-        if (Coches[i]) {
-            ++k;
-            s += Montants[i];
-        }
-        if (!Echeances[i].Anomalie.isEmpty())
-            ++j;
-    }
-    QString t = Format(Traduire("%d échéance(s) cochée(s), %s € : un virement par fournisseur, remis en banque, daté de "
-                                "l'exécution, et le fichier à déposer à la banque."),
-                       {k, Montant(s)});
-    if (j > 0)
-        t += u' ' + Format(Traduire("%d ne peuvent pas partir : la dernière colonne dit pourquoi."), {j});
-    Resume->SetTexte(t);
+    QVector<TxChoixVirement> choix;
+    for (int i = 0; i < Echeances.size(); ++i)
+        if (Coches[i] && Montants[i] > Monnaie())
+            choix << TxChoixVirement::De(Echeances[i].IdEcheance, Montants[i]);
+    if (choix.isEmpty())
+        return std::nullopt;
+    return TxVirements::Creer(date, banque, choix, QString());
 }
 
 TxFenetreDialogue* CreerDialogueLotVirements(const QVector<TxEcheanceAVirer>& echeances, TxDialogueLotVirements*& etat)
 {
-    TxFenetreDialogue* f = CreerFenetreDialogue(Traduire("Nouveau lot de virements"), 1100, 660);
-    auto* d = new TxDialogueLotVirements(f);
-    etat = d;
-    d->Echeances = echeances;
-    TZov_Date* date = DateLot(f, Traduire("Date d'exécution"), TxVirements::DateProposee());
-    ListeBanques(f, Traduire("Banque qui paie"), false);
-    d->Tableau = xPlacer(new TZov_Tableau, f, 20, 80, 1060, 470);
-    d->Tableau->setObjectName(QStringLiteral("Echeances"));
-    d->Tableau->SetLignesLibres(false);
-    d->Tableau->DefinirColonnes({Colonne("COCHE", nullptr, 36, ceCase), Colonne("ECHEANCE", "Échéance", 90, ceFige),
-                                 Colonne("PIECE", "Document", 110, ceFige), Colonne("REF", "Réf. fournisseur", 120, ceFige),
-                                 Colonne("FOURNISSEUR", "Fournisseur", 90, ceFige), Colonne("NOM", "Nom", 200, ceFige),
-                                 Colonne("RESTE", "Reste", 100, ceFige, true), Colonne("MONTANT", "À virer", 100, ceNombre, true),
-                                 Colonne("ETAT", "Prête ?", 230, ceFige)});
-    d->Tableau->OnLireCellule = [d](QObject*, int r, int c) { return d->LireCellule(r, c); };
-    d->Tableau->OnEcrireCellule = [d](QObject*, int r, int c, const QString& v, QString& m) { return d->EcrireCellule(r, c, v, m); };
-    d->Tableau->OnCelluleFigee = [](QObject*, int, int c) { return c != 0 && c != 7; };
-    d->Tableau->SetNbLignes(int(echeances.size()));
-    d->Resume = xPlacer(new TZov_Etiquette, f, 20, 560, 1060, 36);
-    d->Resume->setObjectName(QStringLiteral("Resume"));
-    d->Resume->SetMultiligne(true);
-    Boutons(f, 680, 604, Traduire("Annuler"), Traduire("Faire le lot et le fichier"), 280, TxGenreBouton::gbSecondaire);
-    d->Coches.resize(echeances.size());
-    d->Montants.resize(echeances.size());
-    for (int i = 0; i < echeances.size(); ++i) {
-        d->Coches[i] = echeances[i].Anomalie.isEmpty() && echeances[i].DateEcheance <= date->Valeur();
-        if (d->Coches[i])
-            d->Montants[i] = echeances[i].Reste;
-    }
-    d->Resumer();
+    TxFenetreDialogue* f = OuvrirDialogueLot(
+        Traduire("Nouveau lot de virements"), 1100, echeances,
+        Traduire("%d échéance(s) cochée(s), %s € : un virement par fournisseur, remis en banque, daté de l'exécution, et le "
+                 "fichier à déposer à la banque."),
+        etat, Traduire("Date d'exécution"), TxVirements::DateProposee(), Traduire("Banque qui paie"), false);
+    PoserTableLot(f, 1100, etat, echeances,
+                  {Colonne("COCHE", nullptr, 36, ceCase), Colonne("ECHEANCE", "Échéance", 90, ceFige),
+                   Colonne("PIECE", "Document", 110, ceFige), Colonne("REF", "Réf. fournisseur", 120, ceFige),
+                   Colonne("FOURNISSEUR", "Fournisseur", 90, ceFige), Colonne("NOM", "Nom", 200, ceFige),
+                   Colonne("RESTE", "Reste", 100, ceFige, true), Colonne("MONTANT", "À virer", 100, ceNombre, true),
+                   Colonne("ETAT", "Prête ?", 230, ceFige)});
+    etat->Montants.resize(echeances.size());
+    for (int i = 0; i < echeances.size(); ++i)
+        if (etat->Coches[i])
+            etat->Montants[i] = echeances[i].Reste;
+    etat->Resumer();
     return f;
 }
 
-qint64 xNouveauLotVirements()
-{
-    if (!ExigerDroit(QStringLiteral("FINANCIER.VIREMENTS"), dCreer))
-        return 0;
-    const QVector<TxEcheanceAVirer> echeances = TxVirements::EcheancesAVirer(DateHeure::Depuis(9999, 12, 31));
-    if (echeances.isEmpty()) {
-        Informer(Traduire("Aucune échéance à virer : une échéance se vire quand le mode de règlement de sa facture fournisseur a "
-                          "pour moyen le virement (Administration ▸ Modes de règlement) et qu'elle n'est pas soldée."));
-        return 0;
-    }
-    TxDialogueLotVirements* d = nullptr;
-    qint64 id = 0;
-    {
-        std::unique_ptr<TxFenetreDialogue> f(CreerDialogueLotVirements(echeances, d));
-        id = FaireLot(f.get(), d->Tableau, [&](DateHeure date, int banque) -> std::optional<qint64> {
-            QVector<TxChoixVirement> choix;
-            for (int i = 0; i < d->Echeances.size(); ++i)
-                if (d->Coches[i] && d->Montants[i] > Monnaie())
-                    choix << TxChoixVirement::De(d->Echeances[i].IdEcheance, d->Montants[i]);
-            if (choix.isEmpty())
-                return std::nullopt;
-            return TxVirements::Creer(date, banque, choix, QString());
-        });
-    }
-    if (id > 0) {
-        Annoncer({"FINANCIER.REGLEMENTS_FOURNISSEURS", "FINANCIER.ECHEANCIER_FOURNISSEURS"});
-        xEnregistrerFichierVirements(id);
-    }
-    return id;
-}
+qint64 xNouveauLotVirements() { return NouveauLot(true); }
 
-void xEnregistrerFichierVirements(qint64 idLot)
-{
-    if (idLot <= 0)
-        return;
-    const TxLotVirement lot = TxVirements::LireLot(idLot);
-    EnregistrerFichier(lot.Existant ? TxVirements::Fichier(idLot) : QString(), Traduire("Enregistrer le fichier de virements"),
-                       QStringLiteral("Virements"), lot.Numero, lot.DateExecution, [&lot](const QString& chemin) {
-                           return Format(Traduire("Le fichier du lot %s est enregistré :%s%s%sDéposez-le sur l'espace de votre "
-                                                  "banque avant le %s, la date d'exécution demandée."),
-                                         {lot.Numero, QStringLiteral("\n"), chemin, QStringLiteral("\n\n"), Jour(lot.DateExecution)});
-                       });
-}
+void xEnregistrerFichierVirements(qint64 idLot) { EnregistrerFichierLot(idLot, true); }
 
 // ----- Reject and return ---------------------------------------------------------------------
 
@@ -674,6 +671,60 @@ TxFenetreDialogue* CreerChoixReglement(const QString& titre, int hauteur, const 
     return f;
 }
 
+// The reject of a direct debit or the return of a transfer: the right, the
+// batch's payments, the dialog shown again until the payment ticked is
+// recorded, false when it is dismissed; then the lists told.
+bool AnnulerReglementDeLot(qint64 idLot, bool virements)
+{
+    if (idLot <= 0
+        || !ExigerDroit(virements ? QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS") : QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"),
+                        dModifier))
+        return false;
+    const QVector<TxReglementDeLot> reglements =
+        virements ? TxVirements::VirementsDuLot(idLot) : TxPrelevements::PrelevementsDuLot(idLot);
+    if (reglements.isEmpty()) {
+        Informer(virements ? Traduire("Ce lot n'a pas de virement.") : Traduire("Ce lot n'a pas de prélèvement."));
+        return false;
+    }
+    TxDialogueRejet* d = nullptr;
+    std::unique_ptr<TxFenetreDialogue> f(virements ? CreerDialogueRetour(TxVirements::LireLot(idLot), reglements, d)
+                                                   : CreerDialogueRejet(TxPrelevements::LireLot(idLot), reglements, d));
+    for (;;) {
+        if (MontrerModal(f.get()) != mrOk)
+            return false;
+        if (!d->Tableau->ValiderSaisie())
+            continue;
+        if (d->Choisi < 0) {
+            Alerter(virements ? Traduire("Cochez le virement revenu.") : Traduire("Cochez le prélèvement rejeté."));
+            continue;
+        }
+        const qint64 id = d->Prelevements[d->Choisi].IdReglement;
+        const QString motif = virements ? f->findChild<TZov_Champ*>(QStringLiteral("Motif"))->Texte() : QString();
+        if (virements && Rogner(motif).isEmpty()) {
+            Alerter(Traduire("Le motif du retour est obligatoire."));
+            continue;
+        }
+        try {
+            if (virements)
+                TxVirements::Retourner(id, motif, DateHeure());
+            else
+                TxPrelevements::Rejeter(id, f->findChild<TZov_ListeDeroulante*>(QStringLiteral("Code"))->Valeur(),
+                                        f->findChild<TZov_Date*>(QStringLiteral("Date"))->Valeur());
+        } catch (const Exception& e) {
+            MontrerException(e, {}, virements ? EchecDe(Traduire("Le retour"), Traduire("le virement"))
+                                              : EchecDe(Traduire("Le rejet"), Traduire("le prélèvement")));
+            continue;
+        }
+        break;
+    }
+    f.reset();
+    if (virements)
+        Annoncer({"FINANCIER.REGLEMENTS_FOURNISSEURS", "FINANCIER.ECHEANCIER_FOURNISSEURS"});
+    else
+        Annoncer({"FINANCIER.REGLEMENTS_CLIENTS"});
+    return true;
+}
+
 } // namespace
 
 TxFenetreDialogue* CreerDialogueRejet(const TxLotPrelevement& lot, const QVector<TxReglementDeLot>& prelevements,
@@ -702,41 +753,7 @@ TxFenetreDialogue* CreerDialogueRejet(const TxLotPrelevement& lot, const QVector
     return f;
 }
 
-bool xSaisirRejetPrelevement(qint64 idLot)
-{
-    if (idLot <= 0 || !ExigerDroit(QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"), dModifier))
-        return false;
-    const TxLotPrelevement lot = TxPrelevements::LireLot(idLot);
-    const QVector<TxReglementDeLot> p = TxPrelevements::PrelevementsDuLot(idLot);
-    if (p.isEmpty()) {
-        Informer(Traduire("Ce lot n'a pas de prélèvement."));
-        return false;
-    }
-    TxDialogueRejet* d = nullptr;
-    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueRejet(lot, p, d));
-    for (;;) {
-        if (MontrerModal(f.get()) != mrOk)
-            return false;
-        if (!d->Tableau->ValiderSaisie())
-            continue;
-        if (d->Choisi < 0) {
-            Alerter(Traduire("Cochez le prélèvement rejeté."));
-            continue;
-        }
-        try {
-            TxPrelevements::Rejeter(d->Prelevements[d->Choisi].IdReglement,
-                                    f->findChild<TZov_ListeDeroulante*>(QStringLiteral("Code"))->Valeur(),
-                                    f->findChild<TZov_Date*>(QStringLiteral("Date"))->Valeur());
-        } catch (const Exception& e) {
-            MontrerException(e, {}, EchecDe(Traduire("Le rejet"), Traduire("le prélèvement")));
-            continue;
-        }
-        break;
-    }
-    f.reset();
-    Annoncer({"FINANCIER.REGLEMENTS_CLIENTS"});
-    return true;
-}
+bool xSaisirRejetPrelevement(qint64 idLot) { return AnnulerReglementDeLot(idLot, false); }
 
 TxFenetreDialogue* CreerDialogueRetour(const TxLotVirement& lot, const QVector<TxReglementDeLot>& virements, TxDialogueRejet*& etat)
 {
@@ -753,43 +770,6 @@ TxFenetreDialogue* CreerDialogueRetour(const TxLotVirement& lot, const QVector<T
     return f;
 }
 
-bool xSaisirRetourVirement(qint64 idLot)
-{
-    if (idLot <= 0 || !ExigerDroit(QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS"), dModifier))
-        return false;
-    const TxLotVirement lot = TxVirements::LireLot(idLot);
-    const QVector<TxReglementDeLot> v = TxVirements::VirementsDuLot(idLot);
-    if (v.isEmpty()) {
-        Informer(Traduire("Ce lot n'a pas de virement."));
-        return false;
-    }
-    TxDialogueRejet* d = nullptr;
-    std::unique_ptr<TxFenetreDialogue> f(CreerDialogueRetour(lot, v, d));
-    for (;;) {
-        if (MontrerModal(f.get()) != mrOk)
-            return false;
-        if (!d->Tableau->ValiderSaisie())
-            continue;
-        if (d->Choisi < 0) {
-            Alerter(Traduire("Cochez le virement revenu."));
-            continue;
-        }
-        const QString motif = f->findChild<TZov_Champ*>(QStringLiteral("Motif"))->Texte();
-        if (Rogner(motif).isEmpty()) {
-            Alerter(Traduire("Le motif du retour est obligatoire."));
-            continue;
-        }
-        try {
-            TxVirements::Retourner(d->Prelevements[d->Choisi].IdReglement, motif, DateHeure());
-        } catch (const Exception& e) {
-            MontrerException(e, {}, EchecDe(Traduire("Le retour"), Traduire("le virement")));
-            continue;
-        }
-        break;
-    }
-    f.reset();
-    Annoncer({"FINANCIER.REGLEMENTS_FOURNISSEURS", "FINANCIER.ECHEANCIER_FOURNISSEURS"});
-    return true;
-}
+bool xSaisirRetourVirement(qint64 idLot) { return AnnulerReglementDeLot(idLot, true); }
 
 } // namespace zov

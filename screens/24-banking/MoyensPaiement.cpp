@@ -1,8 +1,8 @@
 // The payment-means screens: how payments are made, each under its code of
 // the norm, with its place in the pick lists and the bank it proposes.
+#include "data/reference/ComptesSaisie.h"
 #include "screens/24-banking/Banque.h"
 #include "screens/24-banking/PageBanque.h"
-#include "screens/24-banking/data/ComptesSaisie.h"
 
 #include "core/Format.h"
 #include "core/Langue.h"

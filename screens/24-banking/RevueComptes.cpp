@@ -7,7 +7,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
-#include "screens/24-banking/data/ComptesSaisie.h"
+#include "data/reference/ComptesSaisie.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"

@@ -10,6 +10,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "einvoice/EvenementsFe.h"
+#include "platform/rtl/FichiersPartages.h"
 #include "ui/forms/Fiche.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -20,7 +21,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -259,9 +259,9 @@ void Guarde(const QString& echec, const std::function<void()>& action)
 
 void EcrireFichierEntier(const QString& chemin, const QByteArray& octets)
 {
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit())
-        throw EZov(Format(Traduire("Le fichier %s ne s'écrit pas : %s"), {chemin, f.errorString()}));
+    QString raison;
+    if (!EcrireFichierPartage(chemin, octets, raison))
+        throw EZov(Format(Traduire("Le fichier %s ne s'écrit pas : %s"), {chemin, raison}));
 }
 
 void xEnregistrerFichierFlux(const TxFluxFacture& flux)

@@ -9,8 +9,8 @@
 // (figures, list), the entry animation, the ring-slice filter of the list
 // and the opening of a listed document; the four views say what is read and
 // shown.
+#include "core/Periode.h"
 #include "screens/28-statistics/data/DetailsAccueil.h"
-#include "screens/28-statistics/data/Periode.h"
 #include "ui/foundation/Controles.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 // "ADMIN.MESSAGERIE", and the signed-in user's own, which override them
 // field by field. A live line tells where the user's messages leave from;
 // each page sends a test message with the values on screen.
-#include "screens/29-settings/data/Messagerie.h"
+#include "data/reference/Messagerie.h"
 #include "ui/forms/Fiche.h"
 
 namespace zov {

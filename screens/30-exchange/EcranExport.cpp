@@ -5,6 +5,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "platform/rtl/FichiersPartages.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/FichiersPrives.h"
@@ -267,7 +268,8 @@ void TxVueExport::ToutExporter()
 void TxVueExport::ChoisirDossier()
 {
     const QString d = DossierEffectif();
-    QDir().mkpath(d);
+    QString raison;
+    CreerDossierPartage(d, raison);
     QString choisi;
     if (DemanderDossier(this, Traduire("Le dossier de sortie"), d, choisi) && !choisi.isEmpty())
         FChDossier->SetTexte(choisi);
@@ -276,7 +278,8 @@ void TxVueExport::ChoisirDossier()
 void TxVueExport::OuvrirDossier()
 {
     const QString d = DossierEffectif();
-    QDir().mkpath(d);
+    QString raison;
+    CreerDossierPartage(d, raison);
     OuvrirAvecLeBureau(d);
 }
 

@@ -6,6 +6,7 @@
 #include "core/Versions.h"
 #include "maintenance/EcransAdministration.h"
 #include "maintenance/MiseANiveau.h"
+#include "platform/rtl/FichiersPartages.h"
 #include "screens/31-maintenance/Maintenance.h"
 #include "ui/forms/Tableau.h"
 #include "screens/31-maintenance/ControlesAdministration.h"
@@ -230,7 +231,8 @@ void TxVueMiseAJour::ClicRecuperer()
 void TxVueMiseAJour::ClicOuvrirDossier()
 {
     const QString dossier = TxConnexion::DossierMiseAJour();
-    QDir().mkpath(dossier);
+    QString raison;
+    CreerDossierPartage(dossier, raison);
     OuvrirAvecLeBureau(dossier);
 }
 

@@ -42,6 +42,8 @@ public:
     QString Libre() const { return FTempLibre.path(); } // a spare folder
     QString ConfigCommune() const { return TxConnexion::DossierConfigCommune() + QStringLiteral("/ZovRivura.ini"); }
     QString ConfigProgramme() const { return Programme() + QStringLiteral("/ZovRivura.ini"); }
+    // Where the package's model lies on this machine, the one new dossiers start from.
+    QString ModelePaquet() const { return Programme() + QStringLiteral("/Modele.FDB"); }
 
     static void Ecrire(const QString& chemin, const QByteArray& octets)
     {

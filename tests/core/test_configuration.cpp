@@ -289,6 +289,41 @@ TEST_F(Configuration, ProtegerConfigTraiteLaCopieEtNeCasseRien)
     EXPECT_EQ(ConfigDeTest::Lire(f), avant);
 }
 
+// A clear password in a configuration every account of the machine reads:
+// protected at once when the program may rewrite the file, else refused
+// with the file named; a group-only file is left as written.
+TEST_F(Configuration, UnMotDePasseEnClairLisibleParTousEstProtegeOuRefuse)
+{
+    const QString f = FConfig.ConfigProgramme();
+    const QFile::Permissions groupe = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+    const auto ecrire = [&](QFile::Permissions droits) {
+        ConfigDeTest::EcrireTexte(f, QStringLiteral("[Base]\nChemin=/d/a.fdb\nMotDePasse=clair\n"));
+        ASSERT_TRUE(QFile::setPermissions(f, droits));
+    };
+    ecrire(groupe);
+    EXPECT_EQ(TxConnexion::LireParams(f).MotDePasse, QStringLiteral("clair"));
+    EXPECT_TRUE(ConfigDeTest::LireTexte(f).contains(QLatin1String("\nMotDePasse=clair\n")));
+
+    ecrire(groupe | QFile::ReadOther);
+    EXPECT_EQ(TxConnexion::LireParams(f).MotDePasse, QStringLiteral("clair"));
+    EXPECT_FALSE(ConfigDeTest::LireTexte(f).contains(QLatin1String("clair")));
+    EXPECT_TRUE(ConfigDeTest::LireTexte(f).contains(QLatin1String("MotDePasseChiffre=")));
+    EXPECT_FALSE(ConfigDeTest::LireTexte(f + QStringLiteral(".sauvegarde")).contains(QLatin1String("clair")));
+
+    // The protection cannot be written (the machine key unusable here).
+    ecrire(groupe | QFile::ReadOther);
+    QFile::setPermissions(CheminCleMachine(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    try {
+        TxConnexion::LireParams(f);
+        ADD_FAILURE() << "mot de passe en clair lisible par tous accepté";
+    } catch (const EZov& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("La configuration %1 garde le mot de passe de la base en clair").arg(f)))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("« ZovRivura proteger-config »")));
+    }
+    EXPECT_TRUE(ConfigDeTest::LireTexte(f).contains(QLatin1String("\nMotDePasse=clair\n")));
+}
+
 TEST_F(Configuration, CopieDeSecours)
 {
     ConfigDeTest::EcrireTexte(Commune(), QStringLiteral("[Base]\nChemin=/d/a.fdb\n"));

@@ -29,7 +29,7 @@ protected:
         ConfigDeTest::EcrireTexte(FConfig.ConfigCommune(),
                                   QStringLiteral("[Donnees]\nLocal=%1\n").arg(FRacine) + suite);
     }
-    void PoserModele() { ASSERT_TRUE(QFile::copy(test::BaseDeTest::Modele(), FRacine + QStringLiteral("/Modele.FDB"))); }
+    void PoserModele() { ASSERT_TRUE(QFile::copy(test::BaseDeTest::Modele(), FConfig.ModelePaquet())); }
     void Marqueur(const QString& code, const QString& texte)
     {
         ConfigDeTest::EcrireTexte(FRacine + u'/' + code + QStringLiteral("/dossier.ini"), texte);
@@ -113,9 +113,9 @@ TEST_F(Dossiers, CreerDossierCopieLeModeleEtNommeLaSociete)
 TEST_F(Dossiers, CreerDossierSansModeleOuSansRacineNeLaisseRien)
 {
     EXPECT_EQ(ErreurDe([] { TxConnexion::CreerDossier(QStringLiteral("X1"), QString()); }),
-              QStringLiteral("La base modèle Modele.FDB est introuvable dans %1/ : un dossier ne peut pas être créé sans elle. "
+              QStringLiteral("La base modèle Modele.FDB est introuvable dans %1 : un dossier ne peut pas être créé sans elle. "
                              "Elle se construit par tools/construire-modele.sh.")
-                  .arg(FRacine));
+                  .arg(FConfig.Programme()));
     EXPECT_FALSE(QFileInfo::exists(FRacine + QStringLiteral("/X1")));
 
     FRacine = FConfig.Libre() + QStringLiteral("/absente");
@@ -130,7 +130,7 @@ TEST_F(Dossiers, LeModeleOuvertParUneConnexionNEstPasCopie)
     PoserModele();
     {
         TxConnexion c;
-        c.Ouvrir(Base(FRacine + QStringLiteral("/Modele.FDB")));
+        c.Ouvrir(Base(FConfig.ModelePaquet()));
         ASSERT_EQ(c.ScalaireEntier(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), {}, 0), 1);
         const QString m = ErreurDe([] { TxConnexion::CreerDossier(QStringLiteral("X1"), QString()); });
         EXPECT_TRUE(m.startsWith(QStringLiteral("La base du dossier n'a pas pu être écrite : la base modèle est ouverte"))) << m.toStdString();
@@ -344,7 +344,7 @@ TEST_F(Dossiers, LaCorbeilleEtLesCodesTropLongsSontRefuses)
     };
     for (const auto& c : cas)
         EXPECT_EQ(ErreurDe([&] { TxConnexion::CreerDossier(c.Code, QStringLiteral("Nom")); }), c.Message) << c.Code.toStdString();
-    EXPECT_EQ(Contenu(FRacine), QStringList{QStringLiteral("/Modele.FDB")});
+    EXPECT_EQ(Contenu(FRacine), QStringList());
     const TxDossier d = TxConnexion::CreerDossier(QString(20, u'Z'), QString());
     EXPECT_TRUE(QFileInfo(d.Repertoire + QStringLiteral("/dossier.ini")).isFile());
 }
@@ -353,7 +353,7 @@ TEST_F(Dossiers, UnMarqueurQuiNePeutPasSEcrireDefaitLeDossier)
 {
     // The model lies outside a disk just large enough for its copy: the
     // marker is what no longer fits.
-    const QString modele = FConfig.Libre() + QStringLiteral("/Modele.FDB");
+    const QString modele = FConfig.ModelePaquet();
     ASSERT_TRUE(QFile::copy(test::BaseDeTest::Modele(), modele));
     const qint64 pages = (QFileInfo(modele).size() + 4095) / 4096;
     test::DisquePlein disque(FConfig.Libre() + QStringLiteral("/plein"), pages * 4);
@@ -361,12 +361,11 @@ TEST_F(Dossiers, UnMarqueurQuiNePeutPasSEcrireDefaitLeDossier)
         GTEST_SKIP() << disque.Raison().toStdString();
     FRacine = disque.Point();
     Configurer(QString());
-    ASSERT_TRUE(QFile::link(modele, FRacine + QStringLiteral("/Modele.FDB")));
     const QString m = ErreurDe([] { TxConnexion::CreerDossier(QStringLiteral("PLEIN"), QStringLiteral("Plein")); });
     EXPECT_TRUE(m.startsWith(QStringLiteral("Le dossier PLEIN n'a pas pu être créé : le fichier %1/PLEIN/dossier.ini n'a pas pu être écrit")
                                  .arg(FRacine)))
         << m.toStdString();
-    EXPECT_EQ(Contenu(FRacine), QStringList{QStringLiteral("/Modele.FDB")});
+    EXPECT_EQ(Contenu(FRacine), QStringList());
     EXPECT_TRUE(TxConnexion::Dossiers().isEmpty());
 }
 

@@ -35,7 +35,7 @@ class DossierNeufFe : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), FRacine.Racine() + QStringLiteral("Modele.FDB")));
+        ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), FRacine.Config().ModelePaquet()));
         const TxDossier d = TxConnexion::CreerDossier(QStringLiteral("NEUF"), QStringLiteral("Garage neuf"));
         Connexion().Ouvrir(TxConnexion::ParamsDossier(d.Chemin));
         P::DefinirMaintenant(DateHeure::Depuis(2026, 3, 31, 10));

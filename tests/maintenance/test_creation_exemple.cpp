@@ -32,7 +32,7 @@ protected:
         InstallerAppuisPaiements();
         InstallerCrochetsVO();
         TxCreationExemple::Installer();
-        QFile::copy(BaseDeTest::Modele(), FRacine.Racine() + QStringLiteral("Modele.FDB"));
+        QFile::copy(BaseDeTest::Modele(), FRacine.Config().ModelePaquet());
         TxJeuExemple::DefinirDossierJeux(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")) + QStringLiteral("/exemples"));
     }
     void TearDown() override
@@ -261,7 +261,7 @@ TEST_F(CreationExemple, LesRestesDesConstructionsMortesPartentAuDemarrage)
 TEST_F(CreationExemple, ModeleSansLignesDuLogicielRefuse)
 {
     TxParamsConnexion modele = BaseDeTest().Params();
-    modele.Chemin = FRacine.Racine() + QStringLiteral("Modele.FDB");
+    modele.Chemin = FRacine.Config().ModelePaquet();
     Connexion().Ouvrir(modele);
     Connexion().DansTransaction([] {
         for (const char* sql : {"DELETE FROM CATEGORIES_VENTE WHERE CODE = 'UE'", "DELETE FROM TVA WHERE CODE IN ('LIC', 'P21')",

@@ -36,7 +36,8 @@ protected:
         InstallerAppuisPaiements();
         InstallerCrochetsVO();
         TxCreationExemple::Installer();
-        QFile::copy(BaseDeTest::Modele(), FRacine.Racine() + QStringLiteral("Modele.FDB"));
+        // The package's model beside the program too.
+        QFile::copy(BaseDeTest::Modele(), FProgramme.path() + QStringLiteral("/Modele.FDB"));
         const QString racine = qEnvironmentVariable("ZOV_RACINE");
         TxJeuExemple::DefinirDossierJeux(racine + QStringLiteral("/exemples"));
         // The shipped templates beside the program, as once installed.

@@ -3,13 +3,13 @@
 // installer and the start from a checked private copy.
 #include "maintenance/Installateurs.h"
 #include "tests/core/ConfigDeTest.h"
+#include "tests/maintenance/PkiDeTest.h"
 #include "tests/platform/net/PairHttp.h"
 #include "tests/support/Attente.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,48 +18,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-// Certificates and keys, made once per run.
-class Pki {
-public:
-    static Pki& Instance()
-    {
-        static Pki p;
-        return p;
-    }
-    QString Dossier() const { return FDossier.path(); }
-    QString Chemin(const QString& nom) const { return FDossier.filePath(nom); }
-    bool Ok() const { return FOk; }
-
-    // Signs a file with one of the makers ("zov" or "autre"): file + ".sig".
-    bool Signer(const QString& fichier, const QString& qui) const
-    {
-        return Openssl({u"cms"_qs, u"-sign"_qs, u"-binary"_qs, u"-outform"_qs, u"DER"_qs, u"-in"_qs, fichier, u"-signer"_qs,
-                        Chemin(qui + QStringLiteral(".crt")), u"-inkey"_qs, Chemin(qui + QStringLiteral(".key")), u"-out"_qs, fichier + QStringLiteral(".sig")});
-    }
-    static bool Openssl(const QStringList& arguments)
-    {
-        QProcess p;
-        p.start(QStringLiteral("openssl"), arguments);
-        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-
-private:
-    Pki()
-    {
-        FOk = Openssl({u"req"_qs, u"-x509"_qs, u"-newkey"_qs, u"rsa:2048"_qs, u"-nodes"_qs, u"-days"_qs, u"3"_qs, u"-subj"_qs,
-                       u"/CN=Autorite Essai"_qs, u"-keyout"_qs, Chemin(u"ca.key"_qs), u"-out"_qs, Chemin(u"ca.crt"_qs)});
-        for (const auto& [qui, cn] : {std::pair{u"zov"_qs, u"/CN=Zov Ravovuvovori"_qs}, std::pair{u"autre"_qs, u"/CN=Autre Éditeur"_qs}}) {
-            FOk = FOk
-                  && Openssl({u"req"_qs, u"-newkey"_qs, u"rsa:2048"_qs, u"-nodes"_qs, u"-utf8"_qs, u"-subj"_qs, cn, u"-keyout"_qs,
-                              Chemin(qui + QStringLiteral(".key")), u"-out"_qs, Chemin(qui + QStringLiteral(".csr"))})
-                  && Openssl({u"x509"_qs, u"-req"_qs, u"-in"_qs, Chemin(qui + QStringLiteral(".csr")), u"-CA"_qs, Chemin(u"ca.crt"_qs), u"-CAkey"_qs,
-                              Chemin(u"ca.key"_qs), u"-CAcreateserial"_qs, u"-days"_qs, u"3"_qs, u"-out"_qs, Chemin(qui + QStringLiteral(".crt"))});
-        }
-    }
-    QTemporaryDir FDossier;
-    bool FOk = false;
-};
 
 QString Sha(const QByteArray& o) { return QString::fromLatin1(QCryptographicHash::hash(o, QCryptographicHash::Sha256).toHex()); }
 
@@ -70,11 +28,7 @@ protected:
         ASSERT_TRUE(Pki::Instance().Ok()) << "openssl n'a pas fait les certificats";
         Editeur(Pki::Instance().Chemin(u"zov.crt"_qs));
     }
-    void Editeur(const QString& certificat)
-    {
-        ConfigDeTest::EcrireTexte(FConfig.ConfigProgramme(), QStringLiteral("[MiseAJour]\nCertificatEditeur=%1\nEditeur=Zov Ravovuvovori\n")
-                                                                 .arg(certificat));
-    }
+    void Editeur(const QString& certificat) { FAncre.NommerEditeur(certificat); }
     // An installer of the shared folder: content, sidecar, signature.
     QString Poser(const QString& nom, const QByteArray& contenu, const QString& signataire = u"zov"_qs, bool empreinte = true)
     {
@@ -88,6 +42,7 @@ protected:
     }
 
     ConfigDeTest FConfig;
+    AncreDeTest FAncre;
     QTemporaryDir FPartage;
 };
 
@@ -207,6 +162,13 @@ TEST_F(Installateurs, PaquetDebianRemisAuSysteme)
     EXPECT_TRUE(arguments[3].endsWith(u"/zovrivura_1.5_amd64.deb")) << arguments[3].toStdString();
     EXPECT_EQ(ConfigDeTest::Lire(arguments[3]), QByteArray("!<arch>\ndebian-binary"));
     QDir(QFileInfo(arguments[3]).absolutePath()).removeRecursively();
+
+    // A machine without pkexec: said in French, naming what to install.
+    TxMiseAJour::DefinirInstallateurPaquets(sortie.filePath(u"absent/pkexec"_qs), {u"apt-get"_qs});
+    EXPECT_FALSE(TxMiseAJour::Lancer(paquet, erreur));
+    TxMiseAJour::DefinirInstallateurPaquets(QString(), {});
+    EXPECT_EQ(erreur, sortie.filePath(u"absent/pkexec"_qs) + u" est introuvable : sans lui, le paquet ne peut pas être installé avec "
+                                                            u"l'autorisation d'un administrateur. Installez le paquet pkexec."_qs);
 
     // Changed in the shared folder after its check: refused, nothing is handed over.
     QFile::remove(marque);

@@ -68,7 +68,7 @@ protected:
         InstallerAppuisPaiements();
         InstallerCrochetsVO();
         TxCreationExemple::Installer();
-        QFile::copy(BaseDeTest::Modele(), FRacine.Racine() + QStringLiteral("Modele.FDB"));
+        QFile::copy(BaseDeTest::Modele(), FRacine.Config().ModelePaquet());
         TxJeuExemple::DefinirDossierJeux(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")) + QStringLiteral("/exemples"));
         // A Friday in the middle of a month: the sample's days go back to the 1st.
         TxJeuExemple::DefinirAujourdhui(Jour(2026, 12, 18));

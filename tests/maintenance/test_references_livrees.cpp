@@ -20,9 +20,9 @@ class ReferencesLivrees : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TxConnexion::DefinirDossierProgramme(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")));
-        ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), FRacine.Racine() + QStringLiteral("Modele.FDB")));
+        ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), FRacine.Config().ModelePaquet()));
         FDossier = TxConnexion::CreerDossier(QStringLiteral("NEUF"), QStringLiteral("Garage neuf"));
+        TxConnexion::DefinirDossierProgramme(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")));
         Connexion().Ouvrir(TxConnexion::ParamsDossier(FDossier.Chemin));
     }
     void TearDown() override

@@ -91,7 +91,7 @@ struct Reprise {
     {
         const QString racine = Racine.path() + QStringLiteral("/donnees");
         QDir().mkpath(racine);
-        QFile::copy(BaseDeTest::Modele(), racine + QStringLiteral("/Modele.FDB"));
+        QFile::copy(BaseDeTest::Modele(), Config.ModelePaquet());
         TxConnexion::EcrireReglageDans(Ini, QStringLiteral("Donnees"), QStringLiteral("Local"), racine);
         Cible = TxConnexion::CreerDossier(QStringLiteral("REPRIS"), nom).Chemin;
     }

@@ -3,8 +3,13 @@
 # reconstruit), déballé dans une racine temporaire sans rien installer sur la
 # machine, ses programmes lancés de là, loin des sources : version, dossier
 # d'exemple dans une racine des données temporaire, mise à niveau de ce
-# dossier, vérification de la connexion ; puis lintian (aucune erreur), l'entrée
-# du menu (desktop-file-validate) et la fiche AppStream (appstreamcli validate).
+# dossier, vérification de la connexion, deux membres du groupe sur un même
+# dossier sous le masque 022 ; chaque famille de polices que le programme et
+# ses modèles livrés demandent vient d'un paquet dont il dépend ou qu'il
+# recommande ; puis lintian (aucune erreur ; aucune étiquette de durcissement
+# quand la construction est celle du paquet, faite par tools/paquet.sh avec les
+# options de Debian), l'entrée du menu (desktop-file-validate) et la fiche
+# AppStream (appstreamcli validate).
 #   essai_paquet.sh <sources> <construction>
 set -euo pipefail
 
@@ -17,7 +22,7 @@ echec() {
 }
 
 # Un outil de contrôle manquant : échec sous CI=true, cas ignoré ailleurs.
-for outil in dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli; do
+for outil in dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli fc-list; do
     if ! command -v "$outil" >/dev/null 2>&1; then
         [[ ${CI:-} == true ]] && echec "l'outil $outil manque (tools/preparer.sh l'installe)."
         printf 'ignoré : l'\''outil %s manque (tools/preparer.sh l'\''installe).\n' "$outil"
@@ -39,6 +44,40 @@ for programme in ZovRivura ZovRivuraMigration zov-mettre-a-niveau zov-creer-doss
     [[ -x $racine/usr/bin/$programme ]] || echec "le paquet n'a pas /usr/bin/$programme."
 done
 [[ -f $racine/usr/share/zovrivura/db/mise-a-niveau.txt ]] || echec "le paquet n'a pas les scripts de db/."
+
+# Les familles de polices demandées : celles qui dessinent chaque face nommée par
+# le programme (la table de platform/rtl/Polices.cpp), et la face de chaque
+# modèle livré, prise par cette table quand elle y est.
+declare -A substituts=() familles=()
+while IFS='|' read -r face famille; do
+    substituts[${face,,}]=$famille
+    familles[$famille]="la table des polices"
+done < <(sed -n 's/^ *{"\([^"]*\)", "\([^"]*\)", \(true\|false\)},$/\1|\2/p' "$sources/platform/rtl/Polices.cpp")
+((${#familles[@]} > 0)) || echec "aucune famille lue dans platform/rtl/Polices.cpp."
+while IFS= read -r face; do
+    famille=${substituts[${face,,}]:-$face}
+    [[ -n ${familles[$famille]:-} ]] || familles[$famille]="les modèles livrés"
+done < <(find "$racine/usr/share/zovrivura/editions" -name '*.modele' -exec grep -ohP '^\s*police\s+("\K[^"]+|\K[^\s"]+)' {} + | sort -u)
+# Les paquets que le paquet demande, sans leurs versions ni alternatives.
+declare -A demandes=()
+for champ in Depends Recommends; do
+    while read -r nom; do
+        [[ -n $nom ]] && demandes[$nom]=1
+    done < <(dpkg-deb --field "$paquet" "$champ" | tr ',|' '\n\n' | sed 's/(.*)//; s/:any//; s/^ *//; s/ *$//')
+done
+for famille in "${!familles[@]}"; do
+    mapfile -t fichiers < <(fc-list ":family=$famille" file | sed 's/: *$//' | sort -u)
+    ((${#fichiers[@]} > 0)) ||
+        echec "la police « $famille » (${familles[$famille]}) n'est pas installée ici : tools/preparer.sh installe les polices."
+    fournisseurs=$(for f in "${fichiers[@]}"; do dpkg-query -S "$(realpath -- "$f")" 2>/dev/null | cut -d: -f1; done |
+        tr ', ' '\n\n' | sed '/^$/d' | sort -u | paste -sd ' ')
+    trouve=0
+    for p in $fournisseurs; do
+        [[ -n ${demandes[$p]:-} ]] && trouve=1
+    done
+    ((trouve)) || echec "la police « $famille » (${familles[$famille]}) vient de ${fournisseurs:-aucun paquet connu}, dont le paquet ne dépend pas et qu'il ne recommande pas."
+    printf 'Police %s : %s\n' "$famille" "$fournisseurs"
+done
 # Aucun programme ne nomme un chemin des sources ou de la construction : il ne lit que ses propres fichiers.
 for chemin in "$(realpath -- "$sources")" "$(realpath -- "$construction")"; do
     for fichier in "$racine"/usr/bin/* "$racine"/usr/lib/*/firebird/3.0/plugins/udr/*; do
@@ -77,8 +116,69 @@ niveau=$(lancer zov-mettre-a-niveau --maintenant=2026-03-15T14:30:12 DEMO 2>&1) 
 
 connexion=$(lancer ZovRivura verifier-connexion 2>&1) || echec "verifier-connexion a échoué : $connexion"
 
+# Deux membres du groupe, chacun sous le masque de Debian (022), sur une racine
+# des données et un dossier commun faits comme postinst les fait : ce que l'un
+# crée, l'autre l'ouvre et l'écrit, et tout ce que les programmes y posent reste
+# au groupe (fichiers lus et écrits par lui, dossiers avec setgid). Deux comptes
+# se jouent par setpriv, ce qui demande root.
+deux_membres() {
+    if [[ $(id -u) != 0 ]] || ! command -v setpriv >/dev/null 2>&1; then
+        [[ ${CI:-} == true ]] && echec "deux membres du groupe : il faut root et setpriv."
+        printf 'ignoré : deux membres du groupe (il faut root et setpriv).\n'
+        return 0
+    fi
+    local groupe=47990 marie=47991 paul=47992
+    local partage=$essai/partage
+    local donnees_groupe=$partage/donnees commun_groupe=$partage/public/Zov/ZovRivura
+    # Les comptes traversent l'essai jusqu'aux programmes déballés.
+    chmod 0711 "$essai"
+    install -d -m 0755 "$partage" "$partage/public" "$partage/public/Zov"
+    install -d -g "$groupe" -m 2775 "$donnees_groupe" "$commun_groupe"
+    printf '\xEF\xBB\xBF[Base]\nServeur=\nUtilisateur=\nChemin=\n[Donnees]\nLocal=%s/\n' "$donnees_groupe" \
+        >"$commun_groupe/ZovRivura.ini"
+    chgrp "$groupe" "$commun_groupe/ZovRivura.ini"
+    chmod 0660 "$commun_groupe/ZovRivura.ini"
+    local qui
+    for qui in marie paul; do
+        install -d -o "${!qui}" -g "$groupe" -m 0700 "$partage/$qui"
+    done
+    comme() {
+        local qui=$1
+        shift
+        (cd "$essai/vide" && env -i PATH="$racine/usr/bin:/usr/bin:/bin" HOME="$partage/$qui" PUBLIC="$partage/public" \
+            XDG_CONFIG_HOME="$partage/$qui/.config" TMPDIR="$partage/$qui" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+            setpriv --reuid="${!qui}" --regid="$groupe" --clear-groups /bin/sh -c 'umask 022 && exec "$@"' sh "$@")
+    }
+    local sortie
+    sortie=$(comme marie zov-creer-dossier GARAGE "Garage du Centre" 2>&1) ||
+        echec "marie n'a pas créé son dossier : $sortie"
+    sortie=$(comme paul zov-creer-dossier --nommer GARAGE "Garage du Centre-Ville" 2>&1) ||
+        echec "paul n'a pas écrit le dossier de marie : $sortie"
+    sortie=$(comme paul zov-mettre-a-niveau --maintenant=2026-03-16T09:00:00 GARAGE 2>&1) ||
+        echec "paul n'a pas mis à niveau le dossier de marie : $sortie"
+    sortie=$(comme marie zov-mettre-a-niveau --maintenant=2026-03-16T09:05:00 GARAGE 2>&1) ||
+        echec "marie n'a pas sauvegardé son dossier dans le dossier de paul : $sortie"
+    [[ -f $donnees_groupe/_Sauvegardes/GARAGE_20260316_090500.fbk ]] || echec "la sauvegarde de marie manque."
+    grep -q 'Garage du Centre-Ville' "$donnees_groupe/GARAGE/dossier.ini" || echec "le marqueur n'a pas le nom que paul a donné."
+    local fautifs
+    fautifs=$(find "$donnees_groupe" "$commun_groupe" -mindepth 1 \( \( -type f ! -perm -0660 \) -o \
+        \( -type d ! -perm -2070 \) -o ! -group "$groupe" \) -printf '%M %g %p\n')
+    [[ -z $fautifs ]] || echec "ce que les programmes ont créé n'est pas au groupe :"$'\n'"$fautifs"
+    printf 'Deux membres du groupe : dossier créé par l'\''un, écrit et sauvegardé par l'\''autre.\n'
+}
+deux_membres
+
 # Le paquet selon Debian : aucune erreur ; les avertissements sont affichés.
 lintian --fail-on error --no-tag-display-limit "$paquet" || echec "lintian trouve une erreur dans le paquet."
+# La construction du paquet (tools/paquet.sh) porte les options de durcissement de
+# Debian : lintian n'y trouve rien à redire, même pointilleux. Celle des tests ne les a pas.
+if grep -q '^CMAKE_CXX_FLAGS:[A-Z]*=.*-D_FORTIFY_SOURCE' "$construction/CMakeCache.txt"; then
+    durcissement=$(lintian --display-info --pedantic --tag-display-limit 0 "$paquet" | grep -E " hardening-" || true)
+    [[ -z $durcissement ]] || echec "lintian --pedantic trouve le paquet mal durci : $durcissement"
+    printf 'Durcissement vérifié (lintian --display-info --pedantic).\n'
+else
+    printf 'Construction des tests : le durcissement ne se vérifie que sur celle du paquet (tools/paquet.sh).\n'
+fi
 
 desktop-file-validate "$racine/usr/share/applications/fr.zovrivura.ZovRivura.desktop" ||
     echec "l'entrée du menu n'est pas valide."

@@ -1,8 +1,11 @@
 #pragma once
 // Every test process works in a folder of its own: the settings, data, cache
-// and runtime folders of the user (and the common folder of the program) point
-// into it before anything reads them, so that a program that has run on this
-// machine, or the user's own API key, never changes what a test sees.
+// and runtime folders of the user (and the common folder of the program, and
+// the machine's settings that only root writes) point into it before anything
+// reads them, so that a program that has run on this machine, or the user's
+// own API key, never changes what a test sees.
+#include "core/ReglagesSysteme.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QString>
@@ -42,6 +45,10 @@ inline void IsolerDossiers()
     poser("XDG_RUNTIME_DIR", "execution");
     poser("PUBLIC", "commun");
     unsetenv("ANTHROPIC_API_KEY");
+    // Empty, as on a machine where the administrator set nothing.
+    const QByteArray systeme = modele + "/systeme";
+    mkdir(systeme.constData(), 0755);
+    TxReglagesSysteme::DefinirDossierAdministrateur(QString::fromLocal8Bit(systeme));
 }
 
 // Removes the root at the end of the run.

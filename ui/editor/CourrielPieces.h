@@ -4,8 +4,8 @@
 // text drawn from the print request, sent through the send dialog), and the
 // sending of a batch of documents, one message per customer with its
 // documents attached, as the dunning letters go.
+#include "data/reference/Messagerie.h"
 #include "report/preview/Passerelle.h"
-#include "screens/29-settings/data/Messagerie.h"
 
 #include <QString>
 #include <QStringList>

@@ -12,9 +12,9 @@
 #include "data/documents/LignesArticles.h"
 #include "data/documents/TarifPiece.h"
 #include "data/reference/Comptabilite.h"
+#include "data/reference/ComptesSaisie.h"
 #include "data/reference/ListesChoix.h"
 #include "data/reference/Tva.h"
-#include "screens/24-banking/data/ComptesSaisie.h"
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/MessagesErreur.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/Types.h"
 #include "data/reference/Comptabilite.h"
-#include "screens/24-banking/data/ComptesSaisie.h"
+#include "data/reference/ComptesSaisie.h"
 #include "ui/foundation/Controles.h"
 
 #include <QEvent>

@@ -3,7 +3,7 @@
 // subject and text checked and edited, attachments and account shown; it
 // sends through the mail unit itself and stays open with the service's
 // refusal in its status line, everything typed kept.
-#include "screens/29-settings/data/Messagerie.h"
+#include "data/reference/Messagerie.h"
 
 class QWidget;
 

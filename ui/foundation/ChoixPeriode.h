@@ -5,7 +5,7 @@
 // or validates a date with Enter, saves it as the user's home period when
 // asked to, and tells its host through OnChange. It never sizes itself: the
 // host lays it out at LargeurSouhaitee.
-#include "screens/28-statistics/data/Periode.h"
+#include "core/Periode.h"
 #include "ui/foundation/Controles.h"
 
 namespace zov {

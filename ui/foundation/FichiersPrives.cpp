@@ -3,12 +3,12 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
+#include "platform/rtl/FichiersPartages.h"
 #include "platform/rtl/Processus.h"
 #include "report/templates/Destinations.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -51,12 +51,10 @@ QString DossierPrive(const QString& sousDossier)
 QString EcrireFichierPrive(const QString& dossier, const QString& nom, const QByteArray& contenu)
 {
     const QString chemin = dossier + u'/' + xNomDeFichier(nom);
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size()
-        || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !f.commit())
+    // Owner-only, whatever the file it replaces was.
+    TxFichierPartage f(chemin);
+    if (!f.open(QIODevice::WriteOnly) || !f.DefinirMode(0600) || f.write(contenu) != contenu.size() || !f.Valider())
         throw EZov(Format(Traduire("La copie %s ne s'écrit pas : %s"), {chemin, f.errorString()}));
-    // QSaveFile keeps the mode of a file it replaces: owner-only whatever it was.
-    QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return chemin;
 }
 

@@ -15,7 +15,7 @@ namespace zov {
 // The sub-folder of the private folder, created owner-only when missing;
 // throws a French message when it cannot be made or is not the user's own.
 QString DossierPrive(const QString& sousDossier);
-// Writes the contents under that name in the folder (QSaveFile, mode 0600,
+// Writes the contents under that name in the folder (TxFichierPartage, mode 0600,
 // replacing a file of that name); returns the path; throws on failure.
 QString EcrireFichierPrive(const QString& dossier, const QString& nom, const QByteArray& contenu);
 

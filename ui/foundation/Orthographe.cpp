@@ -2,6 +2,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
+#include "platform/rtl/FichiersPartages.h"
 #include "ui/foundation/Theme.h"
 
 #include <QAction>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
-#include <QSaveFile>
 #include <QSet>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
@@ -295,11 +295,8 @@ void AjouterAuDictionnaire(const QString& mot)
     mots << m;
     const QString chemin = FichierMotsPerso();
     QDir().mkpath(QFileInfo(chemin).path());
-    QSaveFile f(chemin);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        f.write(mots.join(u'\n').toUtf8() + '\n');
-        f.commit();
-    }
+    QString raison;
+    (void)EcrireFichierPartage(chemin, mots.join(u'\n').toUtf8() + '\n', raison);
 }
 
 void IgnorerMot(const QString& mot)

@@ -16,6 +16,7 @@
 #include "maintenance/Installateurs.h"
 #include "maintenance/MiseAJour.h"
 #include "maintenance/MiseANiveau.h"
+#include "platform/rtl/FichiersPartages.h"
 #include "screens/18-third-parties/Installation.h"
 #include "screens/19-vehicles/Installation.h"
 #include "screens/20-catalogue/Installation.h"
@@ -50,6 +51,7 @@
 #include "ui/forms/Villes.h"
 #include "core/ErreursBase.h"
 #include "core/Exemple.h"
+#include "core/FichierIni.h"
 #include "data/lists/LectureFond.h"
 
 #include <QCloseEvent>
@@ -112,9 +114,22 @@ bool EstCommutateur(const QStringList& arguments, int numero, const QString& mot
 int VerifierConnexion()
 {
     try {
-        const TxParamsConnexion params = TxConnexion::LireParams(TxConnexion::CheminConfig());
-        if (!params.EstRenseigne())
+        const QString config = TxConnexion::CheminConfig();
+        const TxParamsConnexion params = TxConnexion::LireParams(config);
+        if (!params.EstRenseigne()) {
+            // Nothing to open: say what is missing rather than fail silently.
+            const QString texte =
+                TxFichierIni::Existe(config)
+                    ? Format(Traduire("La configuration %s ne nomme aucun dossier : la clé Chemin de la section [Base] est "
+                                      "vide. Donnez-y le chemin de la base du dossier (par exemple "
+                                      "/var/lib/zovrivura/DEMO/DEMO.FDB)."),
+                             {config})
+                    : Format(Traduire("Aucune configuration : ni %s ni %s n'existe. Écrivez-en une dont la section [Base] "
+                                      "donne, par la clé Chemin, la base du dossier."),
+                             {config, TxConnexion::DossierConfigCommune() + QStringLiteral("/ZovRivura.ini")});
+            std::fprintf(stderr, "%s\n", texte.toUtf8().constData());
             return 1;
+        }
         int r = 0;
         try {
             Connexion().Ouvrir(params);
@@ -199,14 +214,14 @@ int CreerDossierExemple(const QStringList& arguments)
         } else
             BoiteDemarrage(TxBoiteDemarrage::bdErreur, echec);
     }
-    // The log is a courtesy: a folder that refuses it changes nothing.
-    QFile f(QFileInfo(TxConnexion::CheminConfig()).absolutePath() + QStringLiteral("/exemple.log"));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QByteArray octets("\xEF\xBB\xBF");
-        for (const QString& l : journal)
-            octets += l.toUtf8() + "\r\n";
-        f.write(octets);
-    }
+    // The log is a courtesy: a folder that refuses it changes nothing. It
+    // lies beside the common configuration, which the whole group writes.
+    QByteArray octets("\xEF\xBB\xBF");
+    for (const QString& l : journal)
+        octets += l.toUtf8() + "\r\n";
+    QString raison;
+    (void)EcrireFichierPartage(QFileInfo(TxConnexion::CheminConfig()).absolutePath() + QStringLiteral("/exemple.log"), octets,
+                               raison);
     return resultat;
 }
 
@@ -497,8 +512,9 @@ int Demarrer(int argc, char** argv)
     InstallerEcransDuProgramme();
     if (OuvrirBaseAuDemarrage()) {
         // One check of the update announcement in the background, which
-        // serves the whole session.
-        TxMiseAJour::Demarrer(TxConnexion::LireReglage(QStringLiteral("MiseAJour"), QStringLiteral("Adresse")));
+        // serves the whole session; its address is the machine's, set where
+        // only root writes.
+        TxMiseAJour::Demarrer(AncreMiseAJour().Adresse);
         SessionInteractive(app);
     }
     RetirerErreurDeRetardPrevue();

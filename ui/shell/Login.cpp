@@ -790,7 +790,7 @@ bool TfrmLogin::Connecter()
             const QString fichier = TxMiseAJour::FichierPret(TxConnexion::DossierMiseAJour(), etat);
             if (!fichier.isEmpty()
                 && Confirmer(rapport + QStringLiteral("\n\n")
-                             + Format(Traduire("La mise à jour %s est prête dans le dossier partagé. L'installer maintenant ? Zov Rorade se ferme, et Windows demande l'autorisation d'un administrateur."),
+                             + Format(Traduire("La mise à jour %s est prête dans le dossier partagé. L'installer maintenant ? Zov Rorade se ferme, puis le système demande l'autorisation d'un administrateur."),
                                       {VersionAffichable(TxMiseAJour::VersionDuFichier(fichier))}))) {
                 QString erreur;
                 if (TxMiseAJour::Lancer(fichier, erreur)) {

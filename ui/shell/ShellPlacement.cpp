@@ -335,10 +335,11 @@ void TfrmShell::MontrerAPropos()
     d.Composants = {
         {QStringLiteral("Firebird"), Traduire("base de données et sa bibliothèque cliente"), QStringLiteral("IDPL, IPL"),
          Reglage("AdresseFirebird", "https://firebirdsql.org")},
-        {Traduire("Base officielle des codes postaux (La Poste)"), Traduire("codes postaux et villes de France"),
-         QStringLiteral("Licence Ouverte 2.0"),
-         Reglage("AdresseCodesPostaux", "https://www.data.gouv.fr/fr/datasets/base-officielle-des-codes-postaux/")},
-        {Traduire("Code officiel géographique (INSEE)"), Traduire("noms officiels des communes"), QStringLiteral("Licence Ouverte 2.0"),
+        // The towns file: tools/villes-fr.py writes it from that package and its two sources.
+        {Traduire("codes-postaux 4.1.2 (Base Adresse Nationale)"), Traduire("codes postaux et villes de France"),
+         QStringLiteral("MIT"), Reglage("AdresseCodesPostaux", "https://github.com/BaseAdresseNationale/codes-postaux")},
+        {Traduire("Code officiel géographique (INSEE) et FIMOCT (DGFiP)"),
+         Traduire("communes et codes postaux de la table des villes"), QStringLiteral("Licence Ouverte"),
          Reglage("AdresseCog", "https://www.insee.fr/fr/information/2560452")},
         {Traduire("ADEME : Car Labelling (mis à jour le 15/11/2026) et véhicules commercialisés en France, 2001-2015"),
          Traduire("modèles de véhicules"), QStringLiteral("Licence Ouverte"),

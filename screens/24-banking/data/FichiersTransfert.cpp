@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
+#include "platform/rtl/FichiersPartages.h"
 #include "platform/rtl/PagesCode.h"
 
 #include <QDate>
@@ -93,7 +94,8 @@ bool ToutEcrire(int fd, const QByteArray& contenu)
 void Ajouter(const QString& chemin, const QByteArray& contenu)
 {
     const QByteArray local = QFile::encodeName(chemin);
-    const int fd = ::open(local.constData(), O_RDWR | O_APPEND | O_CLOEXEC);
+    // Never through a link planted at the accounting software's name.
+    const int fd = ::open(local.constData(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         EchecEcriture(chemin, Systeme(errno));
     struct flock verrou{};
@@ -128,20 +130,21 @@ void Ajouter(const QString& chemin, const QByteArray& contenu)
 // Creates the file only when the name is free; false when it is taken.
 bool Creer(const QString& chemin, const QByteArray& contenu)
 {
-    QFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+    QString raison;
+    const int fd = CreerFichierExclusif(chemin, raison);
+    if (fd < 0) {
         struct stat etat{};
         if (::lstat(QFile::encodeName(chemin).constData(), &etat) == 0)
             return false;
-        EchecEcriture(chemin, f.errorString());
-    }
-    if (f.write(contenu) != contenu.size() || !f.flush() || ::fsync(f.handle()) != 0) {
-        const QString raison = f.errorString().isEmpty() ? Systeme(errno) : f.errorString();
-        f.close();
-        QFile::remove(chemin); // ours, from the exclusive creation
         EchecEcriture(chemin, raison);
     }
-    f.close();
+    if (!ToutEcrire(fd, contenu) || ::fsync(fd) != 0) {
+        const QString e = Systeme(errno);
+        ::close(fd);
+        QFile::remove(chemin); // ours, from the exclusive creation
+        EchecEcriture(chemin, e);
+    }
+    ::close(fd);
     return true;
 }
 

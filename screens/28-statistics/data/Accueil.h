@@ -5,7 +5,7 @@
 // answered. The same for every user: no right, no purchase price. Each
 // routine reads through the calling thread's connection (a background task's
 // own), in a read-only transaction.
-#include "screens/28-statistics/data/Periode.h"
+#include "core/Periode.h"
 
 #include <QString>
 #include <QStringList>

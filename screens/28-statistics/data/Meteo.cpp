@@ -3,6 +3,7 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "platform/net/ClientHttp.h"
+#include "platform/rtl/JournalErreurs.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -35,6 +36,10 @@ struct Etat {
     TxTempsQuIlFait Temps = tqInconnu;
     bool Disponible = false;
     QDateTime Lecture; // null when none
+    // The last attempt that published nothing (null after a reading), and
+    // whether its run of failures has had its line in the error log.
+    QDateTime Echec;
+    bool EnEchec = false;
     std::function<QDateTime()> Horloge;
 };
 
@@ -92,17 +97,49 @@ QString AdresseService(const QString& valeur)
     return {};
 }
 
-// The JSON object of a successful answer; empty on any failure.
-QJsonObject Obtenir(const QString& url)
+// The JSON object of a successful answer; on any failure an empty one and
+// the reason in motif.
+QJsonObject Obtenir(const QString& url, QString& motif)
 {
     net::TxRequeteHttp q;
     q.Url = url;
     q.DelaiConnexionMs = gDelaiConnexionMs;
     q.DelaiMs = gDelaiConnexionMs + gDelaiReponseMs;
-    const net::TxReponseHttp r = net::Envoyer(q);
-    if (!r.Reussie())
-        return {};
-    return QJsonDocument::fromJson(r.Corps).object();
+    q.Journaliser = false; // one line per run of failures, written by Echouer
+    const QString service = url.section(u'/', 0, 2);
+    try {
+        const net::TxReponseHttp r = net::Envoyer(q);
+        if (!r.Reussie()) {
+            motif = QStringLiteral("%1 répond %2").arg(service).arg(r.Statut);
+            return {};
+        }
+        const QJsonDocument d = QJsonDocument::fromJson(r.Corps);
+        if (!d.isObject())
+            motif = QStringLiteral("réponse illisible de %1").arg(service);
+        return d.object();
+    } catch (const Exception& e) {
+        motif = e.Message();
+    } catch (const std::exception&) {
+        motif = QStringLiteral("%1 : échec inattendu").arg(service);
+    }
+    return {};
+}
+
+// An attempt that published nothing: the next one waits as long as after a
+// reading, and only the first failure of a run reaches the error log (an
+// empty reason, nothing asked of any service, none).
+void Echouer(const QString& motif)
+{
+    bool journaliser = false;
+    {
+        Etat& e = E();
+        std::lock_guard<std::mutex> v(e.Verrou);
+        e.Echec = Maintenant(e);
+        journaliser = !motif.isEmpty() && !e.EnEchec;
+        e.EnEchec = e.EnEchec || !motif.isEmpty();
+    }
+    if (journaliser)
+        JournaliserErreur(QStringLiteral("Météo"), motif);
 }
 
 bool CoordonneesPlausibles(double lat, double lon)
@@ -179,7 +216,10 @@ void TxMeteo::Rafraichir()
     {
         Etat& e = E();
         std::lock_guard<std::mutex> v(e.Verrou);
-        if (e.Disponible && e.Lecture.isValid() && e.Lecture.secsTo(Maintenant(e)) / 60 < 30)
+        const QDateTime maintenant = Maintenant(e);
+        if (e.Disponible && e.Lecture.isValid() && e.Lecture.secsTo(maintenant) / 60 < 30)
+            return;
+        if (e.Echec.isValid() && e.Echec.secsTo(maintenant) / 60 < 30)
             return;
         lieu = e.Lieu;
     }
@@ -252,6 +292,8 @@ void TxMeteo::Reinitialiser()
         e.Temps = tqInconnu;
         e.Disponible = false;
         e.Lecture = QDateTime();
+        e.Echec = QDateTime();
+        e.EnEchec = false;
         e.Horloge = nullptr;
     }
     gActive = false;
@@ -307,6 +349,8 @@ void TxTacheMeteo::Publier(double temperature, int code, const QString& lieu)
             e.Lieu = lieu;
         e.Disponible = true;
         e.Lecture = Maintenant(e);
+        e.Echec = QDateTime();
+        e.EnEchec = false;
     }
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(
@@ -343,11 +387,15 @@ void TxTacheMeteo::Execute()
     previsions = AdresseService(previsions);
 
     const QString ville = Rogner(FVille);
+    QString motif;
     if (lat == 0 && lon == 0 && !ville.isEmpty() && !geocodage.isEmpty()) {
         try {
             const QJsonObject o = Obtenir(geocodage + QStringLiteral("/v1/search?name=") + net::EncoderSegment(ville) +
-                                          QStringLiteral("&count=1&language=fr&format=json"));
+                                              QStringLiteral("&count=1&language=fr&format=json"),
+                                          motif);
             const QJsonArray resultats = o.value(QStringLiteral("results")).toArray();
+            if (resultats.isEmpty() && motif.isEmpty())
+                motif = QStringLiteral("« %1 » est inconnu de %2").arg(ville, geocodage);
             if (!resultats.isEmpty()) {
                 const QJsonObject premier = resultats.at(0).toObject();
                 const double la = premier.value(QStringLiteral("latitude")).toDouble(0);
@@ -363,24 +411,33 @@ void TxTacheMeteo::Execute()
                         ini.Ecrire(Poste, CleLon, EcrireNombre(lo));
                         ini.Ecrire(Poste, CleLieu, nom);
                     });
+                } else {
+                    motif = QStringLiteral("coordonnées de « %1 » inutilisables").arg(ville);
                 }
             }
         } catch (...) {
         }
     }
-    if ((lat == 0 && lon == 0) || previsions.isEmpty())
+    if ((lat == 0 && lon == 0) || previsions.isEmpty()) {
+        Echouer(motif);
         return;
+    }
 
     try {
+        motif.clear();
         const QJsonObject o = Obtenir(previsions + QStringLiteral("/v1/forecast?latitude=%1&longitude=%2"
                                                                  "&current=temperature_2m,weather_code")
-                                                       .arg(EcrireNombre(lat), EcrireNombre(lon)));
+                                                       .arg(EcrireNombre(lat), EcrireNombre(lon)),
+                                      motif);
         const QJsonValue actuel = o.value(QStringLiteral("current"));
-        if (!actuel.isObject())
+        if (!actuel.isObject()) {
+            Echouer(motif.isEmpty() ? QStringLiteral("prévision sans « current » de %1").arg(previsions) : motif);
             return;
+        }
         const QJsonObject c = actuel.toObject();
         Publier(c.value(QStringLiteral("temperature_2m")).toDouble(0), c.value(QStringLiteral("weather_code")).toInt(-1), lieu);
     } catch (...) {
+        Echouer(QStringLiteral("échec inattendu de la prévision"));
     }
 }
 

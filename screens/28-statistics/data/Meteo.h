@@ -3,8 +3,10 @@
 // finds the town's coordinates once through a public geocoding service,
 // keeps them in section "Poste" of the configuration file, and reads the
 // current weather from a public forecast service; a new reading is due when
-// the last one is 30 minutes old. Nothing here ever shows a message: without
-// network, settings or a known town there is simply no weather.
+// the last one is 30 minutes old, and a new attempt 30 minutes after one that
+// failed. Nothing here ever shows a message: without network, settings or a
+// known town there is simply no weather, and the error log has one line for
+// each run of failed attempts.
 //
 // Settings of the configuration file given to Demarrer: [Poste] "Meteo" (0
 // switches it off), "MeteoLieu", "MeteoLat", "MeteoLon" (written by the
@@ -31,7 +33,8 @@ public:
     // Main thread, after login: the configuration file, the company's town
     // (its country when the town is empty) and a country that is never sent.
     static void Demarrer(const QString& cheminIni, const QString& ville, const QString& pays);
-    // Main thread, from the header's timer: a new reading when one is due.
+    // Main thread, from the header's timer: a new reading when one is due
+    // (neither a reading nor a failed attempt less than 30 minutes old).
     static void Rafraichir();
 
     // The last published reading, each read under the lock.

@@ -5,7 +5,7 @@
 // for the comparison period "P-1"; a month series and totals. Reads through
 // the calling thread's connection, in a read-only transaction; writes
 // nothing.
-#include "screens/28-statistics/data/Periode.h"
+#include "core/Periode.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,8 +4,8 @@
 // legal-mention previews, the platform line, the effective mail line and
 // the rows of one preferences theme.
 #include "core/CataloguePreferences.h"
+#include "data/reference/Messagerie.h"
 #include "data/reference/Societe.h"
-#include "screens/29-settings/data/Messagerie.h"
 
 #include <QHash>
 #include <QString>

@@ -6,6 +6,7 @@
 #include "core/Zones.h"
 #include "data/catalogue/Situation.h"
 #include "data/catalogue/Technique.h"
+#include "platform/rtl/FichiersPartages.h"
 
 #include <QDir>
 #include <QTime>
@@ -157,7 +158,8 @@ QString ExporterJeu(const TxJeuExport& jeu, TxFormatExport format, const QString
     if (format == feJson)
         throw EZov(Traduire(QStringLiteral("Les exports globaux s'écrivent en Excel ou en CSV ; le JSON reste aux listes.")));
     nbLignes = 0;
-    if (dossier.isEmpty() || !QDir().mkpath(dossier))
+    QString raison;
+    if (dossier.isEmpty() || !CreerDossierPartage(dossier, raison))
         throw EZov(Format(Traduire(QStringLiteral("Le dossier de sortie %s n'a pas pu être créé.")), {dossier}));
     QString nom = jeu.Fichier;
     if (jeu.AvecPeriode)

@@ -4,6 +4,7 @@
 #include "tests/support/BaseDeTest.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace zov;
@@ -191,6 +192,69 @@ TEST(VillesChercher, UniquesDuCodeEtDeLaVille)
     EXPECT_EQ(v.CodePostal, QStringLiteral("54520"));
     EXPECT_TRUE(TxVilles::Connue(QStringLiteral("54000"), QStringLiteral("haussonville"), QString()));
     EXPECT_FALSE(TxVilles::Connue(QStringLiteral("54000"), QStringLiteral("NANCY"), QStringLiteral("BE")));
+}
+
+// The file the program ships (the build copies it beside the program), read
+// for the test's lifetime.
+struct FichierLivre {
+    const QString Chemin = qEnvironmentVariable("ZOV_RACINE") + QStringLiteral("/data/reference/donnees/villes-fr.txt");
+    FichierLivre() { TxVilles::DefinirCheminFichier(Chemin); }
+    ~FichierLivre() { TxVilles::DefinirCheminFichier(QString()); }
+};
+
+TEST(VillesLivrees, LaFranceSesOutreMerEtMonacoSousLaFormeDuFichier)
+{
+    const FichierLivre livre;
+    ASSERT_TRUE(TxVilles::Disponible()) << livre.Chemin.toStdString();
+    EXPECT_GE(TxVilles::Nombre(), 35000);
+    QSet<QString> codes;
+    int monaco = 0;
+    for (const TxVilles::TxEntree& e : TxVilles::EntreesFichier()) {
+        codes.insert(e.CodePostal);
+        monaco += e.CodePostal == QLatin1String("98000") ? 1 : 0;
+        // Names kept in the form they are compared under: no entry the search misses.
+        ASSERT_EQ(e.Ville, e.CleVille) << e.CodePostal.toStdString();
+        ASSERT_EQ(e.Ligne5, e.CleLigne5) << e.CodePostal.toStdString();
+        ASSERT_TRUE(TxVilles::PaysCouvert(e.Pays)) << e.CodePostal.toStdString();
+        ASSERT_EQ(e.CodePostal.size(), 5);
+    }
+    EXPECT_GE(codes.size(), 6000);
+    EXPECT_EQ(monaco, 1);
+    struct Cas {
+        const char* Code;
+        const char* Ville;
+        const char* Pays;
+        bool Connue;
+    };
+    const Cas cas[] = {
+        {"69007", "Lyon", "FR", true},
+        {"75007", "Paris", "FR", true},
+        {"13001", "Marseille", "FR", true},
+        {"76800", "Saint-Étienne-du-Rouvray", "FR", true},
+        {"20000", "Ajaccio", "FR", true},
+        {"97100", "Basse-Terre", "GP", true},
+        {"97200", "Fort-de-France", "MQ", true},
+        {"97300", "Cayenne", "GF", true},
+        {"97400", "Saint-Denis", "RE", true},
+        {"97600", "Mamoudzou", "YT", true},
+        {"98000", "Monaco", "MC", true},
+        // La Poste's label with its article first, and the commune's own name.
+        {"25380", "La Grange", "FR", true},
+        {"92360", "Meudon", "FR", true},
+        {"92360", "Meudon-la-Forêt", "FR", true},
+        // A municipal arrondissement is no town of an address; a CEDEX is the dossier's.
+        {"69007", "Lyon 7e Arrondissement", "FR", false},
+        {"69007", "Villeurbanne", "FR", false},
+        {"75700", "Paris Cedex 07", "FR", false},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(TxVilles::Connue(QString::fromLatin1(c.Code), QString::fromUtf8(c.Ville), QString::fromLatin1(c.Pays)), c.Connue)
+            << c.Code << ' ' << c.Ville;
+    TxVilleProposee v;
+    ASSERT_TRUE(TxVilles::VilleUniqueDuCode(QStringLiteral("69007"), QStringLiteral("FR"), v));
+    EXPECT_EQ(v.Texte(), QStringLiteral("69007  LYON"));
+    ASSERT_TRUE(TxVilles::VilleUniqueDuCode(QStringLiteral("97200"), QStringLiteral("FR"), v));
+    EXPECT_EQ(v.Pays, QStringLiteral("MQ"));
 }
 
 class VillesDossier : public TestBase {};

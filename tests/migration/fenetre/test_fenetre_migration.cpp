@@ -436,7 +436,7 @@ TEST(FenetreMigration, DeBoutEnBout)
     TxFenetreMigration& f = *t.F;
     const QString donnees = r.Racine.path() + QStringLiteral("/donnees");
     QDir().mkpath(donnees);
-    QFile::copy(BaseDeTest::Modele(), donnees + QStringLiteral("/Modele.FDB"));
+    QFile::copy(BaseDeTest::Modele(), r.Config.ModelePaquet());
     TxConnexion::EcrireReglageDans(r.Ini, QStringLiteral("Donnees"), QStringLiteral("Local"), donnees);
 
     // The management database: VAT, a workshop, customers, one stocked part,

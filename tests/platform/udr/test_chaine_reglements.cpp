@@ -354,6 +354,10 @@ TEST_P(ChaineReglements, SansLeModuleLaValidationEstRefuseeEnFrancais)
         EXPECT_TRUE(EstExceptionBase(e, QStringLiteral("E_CHAINE_MODULE")));
         const QString m = TxConnexion::TraduireErreurOuMessage(e);
         EXPECT_TRUE(m.startsWith(u"Le module zov_udr de Firebird (libzov_udr.so")) << m.toStdString();
+        // Where the engine gets it: the package, on the server's machine for a shared dossier.
+        EXPECT_TRUE(m.contains(u"installez-le sur ce poste et, pour un dossier sur un serveur Firebird, sur la machine du "
+                               u"serveur (README, « Travailler à plusieurs postes », étape 1)"))
+            << m.toStdString();
     }
     EXPECT_EQ(Entier64(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE VALIDE_LE IS NULL")), 1);
     EXPECT_EQ(Entier64(QStringLiteral("SELECT TETE_ORDRE FROM REGLEMENTS_CLIENTS_CHAINE")), 0);

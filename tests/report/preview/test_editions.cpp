@@ -2,6 +2,7 @@
 // beside the program.
 #include "report/preview/Editions.h"
 #include "report/templates/Catalogue.h"
+#include "report/templates/Versions.h"
 #include "tests/report/preview/ReglagesEssai.h"
 
 #include <QDateTime>
@@ -135,6 +136,72 @@ TEST_F(ModelesUsine, UnParametrageSupprimeNeRevientPas)
     EXPECT_TRUE(InstallerModelesUsine(D, Usine).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(D + U("/FACTURE/1 Facture.modele")));
     EXPECT_TRUE(QFileInfo::exists(D + U("/Origine/FACTURE/1 Facture.modele")));
+}
+
+void Ajouter(const QString& chemin, const QByteArray& ligne)
+{
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(ligne);
+}
+
+// A shipped template changed after its installation: its factory copy takes
+// the new text under its own identity; the variant made from it follows only
+// while the user has not touched it, its old text kept as a version.
+TEST_F(ModelesUsine, UnModeleLivreChangeAtteintLaVarianteRestee)
+{
+    const struct {
+        const char* Cas;
+        bool PremierPris; // the dossier had its own variant 1 first
+        void (*Geste)(const QString& variante);
+        bool Suit;
+        bool Existe;
+    } cas[] = {
+        {"intacte", false, [](const QString&) {}, true, true},
+        {"intacte, numéro 2", true, [](const QString&) {}, true, true},
+        {"modifiée", false, [](const QString& v) { Ajouter(v, "; ma retouche\n"); }, false, true},
+        {"supprimée", false, [](const QString& v) { ASSERT_TRUE(QFile::remove(v)); }, false, false},
+    };
+    int k = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Cas);
+        const QString d = R.Chemin(QStringLiteral("modeles-%1").arg(++k));
+        const QString usine = R.Chemin(QStringLiteral("usine-%1").arg(k));
+        test::TxReglagesEssai::Copier(Usine + U("/Facture.modele"), usine + U("/Facture.modele"));
+        if (c.PremierPris)
+            test::TxReglagesEssai::Copier(Usine + U("/Facture.modele"), d + U("/FACTURE/1 Ma facture.modele"));
+        ASSERT_TRUE(InstallerModelesUsine(d, usine).isEmpty());
+        const QString nom = c.PremierPris ? U("/FACTURE/2 Facture.modele") : U("/FACTURE/1 Facture.modele");
+        const QString variante = d + nom, copie = d + U("/Origine") + nom;
+        const QByteArray installe = Lire(variante);
+        c.Geste(variante);
+        const QByteArray avant = Lire(variante);
+
+        Ajouter(usine + U("/Facture.modele"), "; corrigé à la livraison suivante\n");
+        ASSERT_TRUE(InstallerModelesUsine(d, usine).isEmpty());
+        const QByteArray nouveau = Lire(copie);
+        EXPECT_NE(nouveau, installe);
+        EXPECT_TRUE(nouveau.endsWith("; corrigé à la livraison suivante\n"));
+        const TxFicheModele identite = FicheModele(copie);
+        EXPECT_EQ(identite.Numero, c.PremierPris ? 2 : 1);
+        EXPECT_EQ(identite.Libelle, U("Facture"));
+        EXPECT_EQ(QFileInfo::exists(variante), c.Existe);
+        if (c.Suit) {
+            EXPECT_EQ(Lire(variante), nouveau);
+            const QVector<TxVersion> versions = VersionsModele(variante);
+            ASSERT_EQ(versions.size(), 1);
+            EXPECT_EQ(Lire(versions[0].Fichier), installe);
+        } else if (c.Existe) {
+            EXPECT_EQ(Lire(variante), avant);
+            EXPECT_TRUE(VersionsModele(variante).isEmpty());
+        }
+        if (c.PremierPris)
+            EXPECT_EQ(Lire(d + U("/FACTURE/1 Ma facture.modele")), Lire(Usine + U("/Facture.modele")));
+        // Followed once: installing again changes nothing.
+        const auto suivi = Etat(d);
+        EXPECT_TRUE(InstallerModelesUsine(d, usine).isEmpty());
+        EXPECT_EQ(Etat(d), suivi);
+    }
 }
 
 TEST_F(ModelesUsine, UnFichierIllisibleAvertitEtLesAutresPassent)

@@ -4,6 +4,7 @@
 // instalment paid from its schedule, the payment listed as free; a
 // customer statement made, settled, and read "Réglé".
 #include "data/lists/LectureFond.h"
+#include "data/reference/Messagerie.h"
 #include "report/preview/Editions.h"
 #include "screens/22-document-lists/Installation.h"
 #include "screens/23-payments/Echeancier.h"
@@ -12,7 +13,6 @@
 #include "screens/23-payments/Relances.h"
 #include "screens/24-banking/Banque.h"
 #include "screens/24-banking/Releves.h"
-#include "screens/29-settings/data/Messagerie.h"
 #include "tests/platform/net/PairSmtp.h"
 #include "tests/support/Controles.h"
 #include "tests/ui/editor/EditeurDeTest.h"

@@ -1,10 +1,10 @@
 // The dunning letters: preparing, sending by post (the tests' printers) or
 // by e-mail (the local SMTP peer), deleting, and the PDF a sent letter keeps.
 #include "data/payments/Relances.h"
+#include "data/reference/Messagerie.h"
 #include "report/preview/Editions.h"
 #include "tests/report/preview/ReglagesEssai.h"
 #include "screens/23-payments/Relances.h"
-#include "screens/29-settings/data/Messagerie.h"
 #include "tests/platform/net/PairSmtp.h"
 #include "tests/screens/23-payments/EcransEssai.h"
 #include "tests/ui/impression/ImprimantesEssai.h"

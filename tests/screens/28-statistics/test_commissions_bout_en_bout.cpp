@@ -3,12 +3,12 @@
 // again when the screen reopens.
 #include "core/Connexion.h"
 #include "core/Evenements.h"
+#include "core/Periode.h"
 #include "screens/18-third-parties/Representants.h"
 #include "screens/18-third-parties/Tiers.h"
 #include "screens/28-statistics/Accueil.h"
 #include "screens/28-statistics/EcransCommissions.h"
 #include "screens/28-statistics/data/Commissions.h"
-#include "screens/28-statistics/data/Periode.h"
 #include "tests/screens/28-statistics/data/DossierStats.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "tests/ui/shell/SessionDeTest.h"

@@ -3,13 +3,13 @@
 // (deletion, duplication, faded scales) and the scale form's cell rules,
 // bounds and line checks.
 #include "core/Connexion.h"
+#include "core/Periode.h"
 #include "core/Session.h"
 #include "data/lists/Modele.h"
 #include "data/lists/Source.h"
 #include "data/reference/FormatMonnaie.h"
 #include "screens/28-statistics/EcransCommissions.h"
 #include "screens/28-statistics/data/Commissions.h"
-#include "screens/28-statistics/data/Periode.h"
 #include "report/output/Pdf.h"
 #include "report/preview/Passerelle.h"
 #include "report/templates/Impression.h"

@@ -7,12 +7,14 @@
 #include "core/Session.h"
 #include "maintenance/ArchivesDossier.h"
 #include "maintenance/EcransAdministration.h"
+#include "maintenance/Installateurs.h"
 #include "maintenance/Sauvegardes.h"
 #include "screens/31-maintenance/Archivage.h"
 #include "screens/31-maintenance/Maintenance.h"
 #include "screens/31-maintenance/MiseAJour.h"
 #include "screens/31-maintenance/Sauvegarde.h"
 #include "tests/maintenance/RacineDeTest.h"
+#include "tests/platform/net/PairHttp.h"
 #include "tests/screens/29-settings/Boites.h"
 #include "tests/support/Attente.h"
 #include "ui/forms/Tableau.h"
@@ -702,6 +704,47 @@ TEST_F(Administration, MiseAJourDetailsSansAnnonceNiFichier)
         << v.LignesJournal().last().toStdString();
     v.ClicOuvrirDossier();
     EXPECT_EQ(FOuverts, QStringList{TxConnexion::DossierMiseAJour()});
+}
+
+// A peer that drips its bytes: the download stops at the floor of speed,
+// the journal says why in French, nothing is left and the fetch is offered again.
+TEST_F(Administration, MiseAJourUnPairQuiGoutteEstArreteEtLeDit)
+{
+    Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    EnregistrerSession(QStringLiteral("Camille"), QStringLiteral("ACCUEIL"));
+    TxBornesTelechargement bornes;
+    bornes.FenetreS = 1;
+    DefinirBornesTelechargement(bornes);
+    test::TxPairHttp pair;
+    pair.Emettre([](const test::TxPairHttp::TxEnvoi& envoyer, const test::TxPairHttp::TxAttente& attendre) {
+        if (!envoyer("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n"))
+            return;
+        for (int k = 0; k < 200 && attendre(100) && envoyer("x"); ++k) {
+        }
+    });
+    TxInfoVersion i;
+    i.Version = QStringLiteral("99.0");
+    i.Fichier = QStringLiteral("zovrivura_99.0_amd64.deb");
+    i.Adresse = pair.Adresse() + QStringLiteral("/zovrivura_99.0_amd64.deb");
+    i.Octets = 100000;
+    i.Sha256 = QString(64, u'a');
+    TxMiseAJour::PoserReponse(i, {});
+    TxVueMiseAJour v;
+    v.resize(880, 720);
+    v.Activer();
+    ASSERT_TRUE(v.BoutonRecuperer()->isEnabled());
+    v.ClicRecuperer();
+    EXPECT_FALSE(v.BoutonRecuperer()->isEnabled());
+    const QString fin = QStringLiteral("09:05:07  Récupération : http://127.0.0.1:%1 envoie moins de 1 Ko par seconde depuis 1 s : le "
+                                       "transfert a été arrêté.")
+                            .arg(pair.Port());
+    EXPECT_TRUE(test::Attendre([&] { return v.LignesJournal().contains(fin); }, 30000)) << v.LignesJournal().join(u'\n').toStdString();
+    pair.Arreter();
+    DefinirBornesTelechargement();
+    EXPECT_EQ(v.Fichier()->Texte(), U("La 99.0 n'est pas encore récupérée dans le dossier partagé."));
+    EXPECT_TRUE(v.BoutonRecuperer()->isEnabled());
+    EXPECT_EQ(QDir(TxConnexion::DossierMiseAJour()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    TxMiseAJour::Reinitialiser();
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // invoice being typed, says the server is away without offering a report,
 // attaches again by itself and says so, saves the invoice, takes its lock
 // again and hears the database events again; the other workstation, a
-// process of its own, saves again without a restart; nothing is half
+// process of its own, saves again without a restart, and its invoice shows
+// in this one's invoices list unasked; nothing is half
 // written and the database validates clean; a new login opens a new
 // attachment. The server is one of the test's own, so that the other server
 // cases keep theirs.
@@ -11,6 +12,7 @@
 #include "core/Reconnexion.h"
 #include "core/Verrous.h"
 #include "data/documents/ChargementPiece.h"
+#include "screens/22-document-lists/PiecesVente.h"
 #include "tests/core/PosteDeTest.h"
 #include "tests/support/Attente.h"
 #include "tests/support/ServeurPrive.h"
@@ -161,6 +163,15 @@ TEST_P(RepriseServeur, RedemarrageDuServeurPuisEnregistrement)
     ASSERT_EQ(lu.Lignes.size(), 2);
     EXPECT_EQ(lu.Lignes[1].Reference, QStringLiteral("ART1"));
 
+    // The real invoices list (the environment puts its light view back
+    // afterwards), in a tab of its own, read in full.
+    TxRegistreVues::Enregistrer<TxVueFactures>(QStringLiteral("VENTES.FACTURES"));
+    FShell->Ouvrir(QStringLiteral("VENTES.FACTURES"), true);
+    auto* liste = qobject_cast<TxVueFactures*>(FShell->VueActive());
+    ASSERT_TRUE(liste) << Messages().toStdString();
+    ASSERT_TRUE(Attendre([liste] { return !liste->Source()->LectureEnCours() && liste->Source()->NbLignes() > 0; }, 10000, 20));
+    const int lignes = liste->Source()->NbLignes();
+
     // The other workstation comes back without a restart, and its save
     // reaches this one through the database events.
     QString reponse;
@@ -173,6 +184,22 @@ TEST_P(RepriseServeur, RedemarrageDuServeurPuisEnregistrement)
     EXPECT_TRUE(reponse.startsWith(QStringLiteral("OK 1 0"))) << reponse.toStdString();
     EXPECT_TRUE(Attendre([this] { return FShell->MinuteurEvenements() && FShell->MinuteurEvenements()->isActive(); },
                          10000, 2));
+    // The list shows that invoice without being asked: the events listened
+    // to again on the new attachment were delivered.
+    const QString numero = Connexion().ScalaireChaine(
+        QStringLiteral("SELECT FIRST 1 NUMERO FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI' AND NUMERO IS NOT NULL "
+                       "ORDER BY ID_PIECE DESC"),
+        {}, QString());
+    ASSERT_FALSE(numero.isEmpty());
+    const auto montre = [liste, &numero] {
+        TxSourceListe* s = liste->Source();
+        for (int i = 0; !s->LectureEnCours() && i < s->NbLignes(); ++i)
+            if (s->Valeur(i, QStringLiteral("NUMERO")) == numero)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(Attendre(montre, 10000, 20)) << numero.toStdString();
+    EXPECT_EQ(liste->Source()->NbLignes(), lignes + 1);
 
     // Nothing half written: every invoice has its lines, no number twice.
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE P WHERE NOT EXISTS "

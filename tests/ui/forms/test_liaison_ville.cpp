@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace zov;
 using namespace zov::test;
 
@@ -348,6 +350,38 @@ TEST_F(LiaisonVille, LaVilleRempliePuisTapeeNeSAjoutePas)
         EXPECT_EQ(FVille->Texte(), QStringLiteral("Vandoeuvre")) << (parClic ? "clic" : "Tab");
         Quitter();
     }
+}
+
+// With the towns file the program ships: a customer's town is proposed and
+// taken without a question; only a town the file lacks asks.
+TEST_F(LiaisonVille, UneVilleDuFichierLivreSePrendSansQuestion)
+{
+    TxVilles::DefinirCheminFichier(qEnvironmentVariable("ZOV_RACINE") + QStringLiteral("/data/reference/donnees/villes-fr.txt"));
+    FReponse = mrNo;
+    // A code of a single town fills it, an overseas one its country too.
+    for (const auto& [code, ville, pays] : {std::tuple{"69007", "LYON", "FR"}, std::tuple{"97200", "FORT DE FRANCE", "MQ"}}) {
+        FCp->SetTexte(QString());
+        FVille->SetTexte(QString());
+        Taper_(FCp, QString::fromLatin1(code));
+        Quitter();
+        EXPECT_EQ(FVille->Texte(), QString::fromLatin1(ville));
+        EXPECT_EQ(FPays->Valeur(), QString::fromLatin1(pays));
+    }
+    // A code of several towns proposes them; the town typed as a person writes it.
+    FCp->SetTexte(QString());
+    FVille->SetTexte(QString());
+    Taper_(FCp, QStringLiteral("131"));
+    ASSERT_TRUE(FLien->ListeOuverte());
+    EXPECT_EQ(TxLiaisonVille::ListeVilles().Filtres()[0].Mot, QStringLiteral("13100  AIX EN PROVENCE"));
+    Taper(FCp->Edit(), QStringLiteral("00"));
+    Taper_(FVille, QStringLiteral("Aix-en-Provence"));
+    Quitter();
+    EXPECT_TRUE(FTitres.isEmpty()) << FTitres.join(u',').toStdString();
+
+    FVille->SetTexte(QString());
+    Taper_(FVille, QStringLiteral("Aix-en-Provence Cedex"));
+    Quitter();
+    EXPECT_EQ(FTitres, QStringList({QStringLiteral("Nouvelle ville")}));
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // bounds shown, validated dates, events, and the home period saved for the
 // next login.
 #include "core/Connexion.h"
+#include "core/Periode.h"
 #include "core/Session.h"
-#include "screens/28-statistics/data/Periode.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/ChoixPeriode.h"

@@ -26,7 +26,7 @@ TEST(ConnexionBoutEnBout, LePremierUtilisateurArriveALaFenetrePrincipale)
         || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "xvfb-run ou xdotool absent";
     RacineDeTest racine;
-    ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), racine.Racine() + QStringLiteral("Modele.FDB")));
+    ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), racine.Config().ModelePaquet()));
     const TxDossier demo = TxConnexion::CreerDossier(QStringLiteral("DEMO"), QStringLiteral("Garage de démonstration"));
     racine.EcrireConfig(demo.Chemin);
 

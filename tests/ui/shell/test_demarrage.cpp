@@ -75,6 +75,26 @@ TEST(Demarrage, VerifierConnexionDitLeFichierAbsent)
     EXPECT_EQ(code, 1);
 }
 
+// Nothing to open: the command says in French what is missing, then ends with 1.
+TEST(Demarrage, VerifierConnexionDitCeQuiManque)
+{
+    ConfigDeTest config;
+    int code = 0;
+    const QString sans = ErreurDe([] { return Lancer("verifier-connexion"); }, code);
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(sans.startsWith(QStringLiteral("Aucune configuration : ni "))) << sans.toStdString();
+    EXPECT_TRUE(sans.contains(config.ConfigCommune())) << sans.toStdString();
+    for (const char* texte : {"[Base]\nServeur=\nUtilisateur=\nChemin=\n", "[Donnees]\nLocal=/var/lib/zovrivura/\n"}) {
+        ConfigDeTest::EcrireTexte(config.ConfigCommune(), QString::fromLatin1(texte));
+        EXPECT_EQ(ErreurDe([] { return Lancer("verifier-connexion"); }, code),
+                  QStringLiteral("La configuration %1 ne nomme aucun dossier : la clé Chemin de la section [Base] est vide. "
+                                 "Donnez-y le chemin de la base du dossier (par exemple /var/lib/zovrivura/DEMO/DEMO.FDB).")
+                      .arg(config.ConfigCommune()))
+            << texte;
+        EXPECT_EQ(code, 1);
+    }
+}
+
 TEST(Demarrage, ProtegerConfig)
 {
     ConfigDeTest config;

@@ -646,6 +646,12 @@ TEST_F(FenetrePrincipale, AProposVersionEtCredits)
     EXPECT_EQ(vu.VersionAffichee, QStringLiteral("1.3.2"));
     EXPECT_TRUE(vu.AvecRapport);
     EXPECT_EQ(vu.Composants.size(), 6);
+    // The towns file is credited to what it was written from, with their licences.
+    QStringList credits;
+    for (const TxComposantLibre& c : vu.Composants)
+        credits << c.Nom + u'|' + c.Licence;
+    EXPECT_TRUE(credits.contains(QStringLiteral("codes-postaux 4.1.2 (Base Adresse Nationale)|MIT"))) << credits.join(u'\n').toStdString();
+    EXPECT_TRUE(credits.contains(QStringLiteral("Code officiel géographique (INSEE) et FIMOCT (DGFiP)|Licence Ouverte")));
     EXPECT_FALSE(vu.Support.isEmpty());
     EXPECT_EQ(vu.InformationsSysteme.size(), 6); // a user signed in
 }

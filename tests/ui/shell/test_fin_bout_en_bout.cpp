@@ -136,7 +136,7 @@ TEST_F(FinBoutEnBout, UnSignalOuLaPerteDeLEcranFermentCommeQuitter)
                          Cas{"principale", "ecran", false}}) {
         const std::string cas = std::string(c.Jusque) + " " + c.Comment;
         RacineDeTest racine;
-        ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), racine.Racine() + QStringLiteral("Modele.FDB")));
+        ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), racine.Config().ModelePaquet()));
         const TxDossier demo = TxConnexion::CreerDossier(QStringLiteral("DEMO"), QStringLiteral("Garage de démonstration"));
         racine.EcrireConfig(demo.Chemin);
         QFile::remove(FTemp.path() + QStringLiteral("/sortie.log"));

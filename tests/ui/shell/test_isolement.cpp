@@ -4,6 +4,7 @@
 #include "core/Connexion.h"
 #include "core/Protection.h"
 #include "core/Reglages.h"
+#include "core/ReglagesSysteme.h"
 #include "einvoice/JournalPlateforme.h"
 #include "maintenance/EnvoiIncidents.h"
 #include "tests/support/Isolement.h"
@@ -30,6 +31,7 @@ TEST(Isolement, CheminsDuProgrammeSousLaRacineDuLanceur)
         {"dossier commun", TxConnexion::DossierConfigCommune()},
         {"dossier commun des réglages", reglages::DossierCommun()},
         {"clé de la machine", CheminCleMachine()},
+        {"réglages de root", TxReglagesSysteme::FichierAdministrateur()},
         {"mots du dictionnaire", FichierMotsPerso()},
         {"incidents", DossierIncidents()},
         {"journal de la plateforme", CheminJournalPlateforme()},

@@ -1,9 +1,13 @@
 // The README's « Travailler à plusieurs postes », followed against the test
 // server: a dossier of one workstation saved by the program, restored
-// through the server under a Firebird account of its own (not SYSDBA), its
-// marker, logo and templates put beside it, each workstation's settings
-// written as the README says, the password protected, the connection
-// checked by the program, and two workstations on the dossier.
+// through the server under a Firebird account of its own (not SYSDBA) into
+// a data root laid out as the README lays it (the group of the server and
+// the workstations' users), its marker, logo and templates put beside it,
+// each workstation's settings written as the README says, the password
+// protected, the connection checked by the program, two workstations on the
+// dossier, and a workstation user who is neither root nor the server's
+// account reading what the dossier keeps beside its base and upgrading it
+// through the server.
 #include "core/Connexion.h"
 #include "core/Verrous.h"
 #include "core/Zones.h"
@@ -19,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,19 +41,11 @@ struct TxSortieOutil {
     QString Texte;
 };
 
-// A tool run with its account in the environment (never on its command
-// line) and its script on standard input.
-TxSortieOutil Lancer(const QString& programme, const QStringList& arguments, const QString& utilisateur = {},
-                     const QString& motDePasse = {}, const QByteArray& entree = {})
+// A program run in that environment, its input given, its output and exit code taken.
+TxSortieOutil Executer(const QProcessEnvironment& env, const QString& programme, const QStringList& arguments,
+                       const QByteArray& entree = {})
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ISC_USER", "ISC_PASSWORD"})
-        env.remove(QString::fromLatin1(v));
-    if (!utilisateur.isEmpty()) {
-        env.insert(QStringLiteral("ISC_USER"), utilisateur);
-        env.insert(QStringLiteral("ISC_PASSWORD"), motDePasse);
-    }
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programme, arguments);
@@ -68,14 +65,66 @@ TxSortieOutil Lancer(const QString& programme, const QStringList& arguments, con
     return s;
 }
 
-// A folder the server's account writes into, through its group.
+// A tool run with its account in the environment (never on its command
+// line) and its script on standard input.
+TxSortieOutil Lancer(const QString& programme, const QStringList& arguments, const QString& utilisateur = {},
+                     const QString& motDePasse = {}, const QByteArray& entree = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ISC_USER", "ISC_PASSWORD"})
+        env.remove(QString::fromLatin1(v));
+    if (!utilisateur.isEmpty()) {
+        env.insert(QStringLiteral("ISC_USER"), utilisateur);
+        env.insert(QStringLiteral("ISC_PASSWORD"), motDePasse);
+    }
+    return Executer(env, programme, arguments, entree);
+}
+
+// The group the server's account and the workstations' users share: on the
+// README's server « zovrivura », which the server's account joins; here the
+// test server's own group, its account's from the start.
+gid_t GroupePartage()
+{
+    const group* g = getgrnam("firebird");
+    return g ? g->gr_gid : gid_t(-1);
+}
+
+// A folder of the data root as the README makes it (install -d -g … -m 2770):
+// the group reads and writes, what is born there keeps the group, the other
+// accounts stay out.
 void PartagerAvecLeServeur(const QString& dossier)
 {
     QDir().mkpath(dossier);
-    if (group* g = getgrnam("firebird"))
-        (void)::chown(QFile::encodeName(dossier).constData(), uid_t(-1), g->gr_gid);
+    (void)::chown(QFile::encodeName(dossier).constData(), uid_t(-1), GroupePartage());
     (void)::chmod(QFile::encodeName(dossier).constData(), 02770);
 }
+
+// A workstation user of the group: an account number no one has, neither
+// root nor the server's, with its own home.
+struct TxMembre {
+    uid_t Uid = 0;
+    QTemporaryDir Maison;
+
+    TxMembre()
+    {
+        for (uid_t u = 61000; u < 62000 && Uid == 0; ++u)
+            if (!getpwuid(u))
+                Uid = u;
+        (void)::chown(QFile::encodeName(Maison.path()).constData(), Uid, GroupePartage());
+    }
+    // A program run under that account, the common configuration folder
+    // given, nothing of root's environment kept.
+    TxSortieOutil Lancer(const QString& programme, const QStringList& arguments, const QString& commun) const
+    {
+        return Executer(QProcessEnvironment(), QStringLiteral("setpriv"),
+                        QStringList{QStringLiteral("--reuid=%1").arg(Uid), QStringLiteral("--regid=%1").arg(GroupePartage()),
+                                    QStringLiteral("--groups=%1").arg(GroupePartage()), QStringLiteral("--"),
+                                    QStringLiteral("env"), QStringLiteral("PATH=/usr/bin:/bin"),
+                                    QStringLiteral("HOME=") + Maison.path(), QStringLiteral("PUBLIC=") + commun,
+                                    QStringLiteral("LANG=C.UTF-8"), QStringLiteral("QT_QPA_PLATFORM=offscreen"), programme}
+                            + arguments);
+    }
+};
 
 void Copier(const QString& source, const QString& cible)
 {
@@ -127,7 +176,9 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
     QTemporaryDir racineServeurTemp(Env("ZOV_FB_DOSSIER") + QStringLiteral("/plusieurs-postes-XXXXXX"));
     ASSERT_TRUE(racineServeurTemp.isValid());
     const QString racineServeur = racineServeurTemp.path() + u'/';
-    PartagerAvecLeServeur(racineServeurTemp.path());
+    ASSERT_NE(GroupePartage(), gid_t(-1));
+    for (const char* dossier : {"", "_Sauvegardes", "GARAGE", "GARAGE/Editions"})
+        PartagerAvecLeServeur(racineServeur + QLatin1String(dossier));
     const QString compte = QStringLiteral("ZOVESSAI%1").arg(::getpid());
     const QString motCompte = QString::number(QRandomGenerator::system()->generate64(), 36);
     const QString creation = QStringLiteral("CREATE DATABASE '%1%2comptes.fdb';\n"
@@ -152,7 +203,6 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
     // ----- Restored through the server under that account, which owns it;
     // the marker, the logo and the templates beside it.
     const QString dossierServeur = racineServeur + QStringLiteral("GARAGE");
-    PartagerAvecLeServeur(dossierServeur);
     const QString baseServeur = dossierServeur + QStringLiteral("/GARAGE.FDB");
     s = Lancer(QStringLiteral("gbak"), {QStringLiteral("-c"), sauvegarde, hote + baseServeur}, compte, motCompte);
     ASSERT_EQ(s.Code, 0) << s.Texte.toStdString();
@@ -160,12 +210,20 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
     Copier(racinePoste + QStringLiteral("GARAGE/logo.png"), dossierServeur + QStringLiteral("/logo.png"));
     Copier(racinePoste + QStringLiteral("GARAGE/Editions/Facture.zrv"), dossierServeur + QStringLiteral("/Editions/Facture.zrv"));
 
-    // ----- Each workstation's settings, as the README writes them, the
-    // password then protected by the program.
+    // ----- Each workstation's settings, as the README writes them into the
+    // common configuration the package made (its folder the group's, the
+    // file group-only), the password then protected by the program.
+    const QString commun = TxConnexion::DossierConfigCommune();
+    PartagerAvecLeServeur(commun);
+    (void)::chmod(QFile::encodeName(config.Public()).constData(), 0755);
+    (void)::chmod(QFile::encodeName(QFileInfo(commun).path()).constData(), 0755);
     ConfigDeTest::EcrireTexte(config.ConfigCommune(),
                               QStringLiteral("[Base]\nServeur=%1\nPort=%2\nUtilisateur=%3\nMotDePasse=%4\nChemin=%5\n"
                                              "[Donnees]\nLocal=%6\n")
                                   .arg(serveur, port, compte, motCompte, baseServeur, racineServeur));
+    ASSERT_TRUE(QFile::setPermissions(config.ConfigCommune(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
+    ASSERT_EQ(::chown(QFile::encodeName(config.ConfigCommune()).constData(), uid_t(-1), GroupePartage()), 0);
     s = Lancer(programme, {QStringLiteral("proteger-config")});
     ASSERT_EQ(s.Code, 0) << s.Texte.toStdString();
     const QString protegee = QString::fromUtf8(ConfigDeTest::Lire(config.ConfigCommune()));
@@ -217,6 +275,31 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
     EXPECT_NO_THROW(copie = TxSauvegardes::Sauvegarder(partage));
     EXPECT_TRUE(copie.startsWith(racineServeur + QStringLiteral("_Sauvegardes/GARAGE_"))) << copie.toStdString();
     EXPECT_TRUE(QFileInfo(copie).isFile());
+
+    // ----- A workstation user of the group on the server's machine: the
+    // connection, the dossier upgraded through the server (its backup first,
+    // which the server writes into the data root), and what the dossier keeps
+    // beside its base read. (The README gives the base to the server's own
+    // group; here that group is also the one shared, the test server's
+    // account having no other.)
+    const TxMembre membre;
+    ASSERT_NE(membre.Uid, uid_t(0));
+    s = membre.Lancer(programme, {QStringLiteral("verifier-connexion")}, config.Public());
+    EXPECT_EQ(s.Code, 0) << s.Texte.toStdString();
+    const QString niveau = QFileInfo(programme).dir().filePath(QStringLiteral("zov-mettre-a-niveau"));
+    s = membre.Lancer(niveau, {QStringLiteral("--maintenant=2026-03-15T14:30:12"), QStringLiteral("GARAGE")}, config.Public());
+    EXPECT_EQ(s.Code, 0) << s.Texte.toStdString();
+    EXPECT_TRUE(s.Texte.contains(QStringLiteral("GARAGE : mis à niveau (0 étape(s) manquante(s) au départ)."))) << s.Texte.toStdString();
+    const QString copieMembre = racineServeur + QStringLiteral("_Sauvegardes/GARAGE_20260315_143012.fbk");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(copieMembre).constData(), &st), 0) << s.Texte.toStdString();
+    EXPECT_NE(st.st_uid, membre.Uid); // the server wrote it
+    EXPECT_EQ(st.st_gid, GroupePartage());
+    for (const QString& f : {dossierServeur + QStringLiteral("/dossier.ini"), dossierServeur + QStringLiteral("/logo.png"),
+                             dossierServeur + QStringLiteral("/Editions/Facture.zrv"), copie, copieMembre}) {
+        s = membre.Lancer(QStringLiteral("/bin/cat"), {f}, config.Public());
+        EXPECT_EQ(s.Code, 0) << f.toStdString() << " : " << s.Texte.toStdString();
+    }
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // the home screen, the statistics and the commissions; and the fixture F of
 // those tests, dated from the run's day (the SQL reads the server's date).
 #include "core/Connexion.h"
-#include "screens/28-statistics/data/Periode.h"
+#include "core/Periode.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
 

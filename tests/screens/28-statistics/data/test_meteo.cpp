@@ -3,6 +3,7 @@
 // configuration file, a reading every 30 minutes, silence on every failure.
 #include "screens/28-statistics/data/Meteo.h"
 #include "core/FichierIni.h"
+#include "platform/rtl/JournalErreurs.h"
 #include "tests/platform/net/PairHttp.h"
 #include "tests/support/Attente.h"
 
@@ -191,6 +192,72 @@ TEST_F(Meteo, UneLectureToutesLesTrenteMinutesEtRienQuandElleEstCoupee)
     TxMeteo::Rafraichir();
     ASSERT_TRUE(Attendre(Fini));
     EXPECT_EQ(FPair.NbRequetes(), 2);
+}
+
+// The error log's lines that begin with that context.
+int LignesDuJournal(const QString& contexte)
+{
+    QFile f(CheminJournalErreurs());
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    int n = 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        n += QString::fromUtf8(l).mid(21).startsWith(contexte + QStringLiteral(" : ")) ? 1 : 0;
+    return n;
+}
+
+// Without network, the header's 30-second tick asks nothing more often than
+// a reading would, and the error log has one line per run of failures, not
+// one per tick.
+TEST_F(Meteo, UnEchecAttendCommeUneLectureEtSaSerieTientUneLigne)
+{
+    QFile::remove(CheminJournalErreurs());
+    const QDateTime debut(QDate(2025, 3, 1), QTime(10, 0));
+    QDateTime maintenant = debut;
+    TxMeteo::DefinirHorloge([&] { return maintenant; });
+    Ecrire(QString());
+    FPair.Arreter(); // no service answers
+    TxMeteo::Demarrer(FIni, QStringLiteral("Lyon"), QString());
+    ASSERT_TRUE(Attendre(Fini));
+    EXPECT_EQ(LignesDuJournal(QStringLiteral("Météo")), 1);
+    FPair.Demarrer();
+    FPair.RepondreA("/v1/search", 200, Geocodage);
+    FPair.RepondreA("/v1/forecast", 500, Prevision);
+    for (int tic = 30; tic < 30 * 60; tic += 30) {
+        maintenant = debut.addSecs(tic);
+        TxMeteo::Rafraichir();
+        ASSERT_EQ(TxMeteo::FilsEnCours(), 0) << tic;
+    }
+    EXPECT_EQ(FPair.NbRequetes(), 0);
+
+    // Half an hour after the failure: one attempt, which fails at the forecast.
+    maintenant = debut.addSecs(30 * 60);
+    TxMeteo::Rafraichir();
+    ASSERT_TRUE(Attendre(Fini));
+    EXPECT_EQ(FPair.NbRequetes(), 2);
+    EXPECT_FALSE(TxMeteo::Disponible());
+    maintenant = debut.addSecs(59 * 60 + 59);
+    TxMeteo::Rafraichir();
+    EXPECT_EQ(TxMeteo::FilsEnCours(), 0);
+    EXPECT_EQ(LignesDuJournal(QStringLiteral("Météo")), 1);
+
+    // A reading ends the run; the next failure is a new one, with its line.
+    FPair.RepondreA("/v1/forecast", 200, Prevision);
+    maintenant = debut.addSecs(60 * 60);
+    TxMeteo::Rafraichir();
+    ASSERT_TRUE(Attendre([] { return Fini() && TxMeteo::Disponible(); }));
+    EXPECT_EQ(FPair.NbRequetes(), 3); // the coordinates were kept
+    FPair.RepondreA("/v1/forecast", 200, R"({"latitude":45.5})");
+    maintenant = debut.addSecs(90 * 60);
+    TxMeteo::Rafraichir();
+    ASSERT_TRUE(Attendre(Fini));
+    EXPECT_EQ(FPair.NbRequetes(), 4);
+    maintenant = debut.addSecs(119 * 60);
+    TxMeteo::Rafraichir();
+    EXPECT_EQ(TxMeteo::FilsEnCours(), 0);
+    EXPECT_EQ(LignesDuJournal(QStringLiteral("Météo")), 2);
+    // The HTTP client writes none of its own for these requests.
+    EXPECT_EQ(LignesDuJournal(QStringLiteral("HTTP ") + FPair.Adresse().section(u'/', 0, 2)), 0);
 }
 
 TEST_F(Meteo, UnNomDeLieuTropLongOuAPlusieursLignesResteUneLigne)

@@ -2,9 +2,9 @@
 // e-mail (its « Envoyer par e-mail… » button and the status line), and the
 // send dialog as the button opened it, prefilled with the customer's
 // address, the subject naming the invoice and the company, the PDF attached.
+#include "data/reference/Messagerie.h"
 #include "data/reference/Societe.h"
 #include "report/sources/SourceMemoire.h"
-#include "screens/29-settings/data/Messagerie.h"
 #include "tests/report/templates/EssaiImpression.h"
 #include "tests/ui/foundation/galerie/Editions.h"
 #include "tests/ui/foundation/support/Galerie.h"

@@ -6,15 +6,19 @@
 // message, encrypted before the password, its PDF passing qpdf and naming
 // the invoice's number and total. The list's print menu sends the same way;
 // a sample dossier sends nothing; a batch of invoices goes one message per
-// customer. The real screens stay registered: no light views of the shell's
-// tests here.
+// customer, and so do the invoices the batch transfer and the periodic
+// invoicing screens make, through their own « Envoyer par e-mail… ». The
+// real screens stay registered: no light views of the shell's tests here.
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Session.h"
+#include "data/reference/Messagerie.h"
 #include "data/reference/Societe.h"
 #include "platform/net/ClientHttp.h"
 #include "report/preview/Editions.h"
-#include "screens/29-settings/data/Messagerie.h"
+#include "data/documents/ChargementPiece.h"
+#include "screens/22-document-lists/FacturesPeriodiques.h"
+#include "screens/22-document-lists/Transferts.h"
 #include "tests/platform/net/PairSmtp.h"
 #include "tests/support/Controles.h"
 #include "tests/ui/editor/EditeurDeTest.h"
@@ -26,6 +30,7 @@
 #include "ui/lists/Grille.h"
 #include "ui/editor/OuvrirPiece.h"
 #include "ui/forms/Courriel.h"
+#include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
 #include "ui/impression/Apercu.h"
 #include "ui/shell/Demarrage.h"
@@ -171,6 +176,21 @@ protected:
             QTest::qWait(100);
         return a;
     }
+    // A screen's « Envoyer par e-mail… » clicked, the count answered « Oui »:
+    // the boxes it showed, the question then the report.
+    QStringList EnvoyerParLeBouton(TZov_Bouton* bouton)
+    {
+        FMessages.clear();
+        FReponses = {U("Oui"), U("OK")};
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        return FMessages;
+    }
+    static QString Question(int documents, int sansAdresse)
+    {
+        return Format(U("Envoyer %d document(s) par e-mail, un message par client ? %d n'ont pas d'adresse e-mail et "
+                        "restent à imprimer."),
+                      {documents, sansAdresse});
+    }
     static QByteArray Octets(const QJsonObject& piece)
     {
         return QByteArray::fromBase64(piece[U("octets")].toString().toLatin1());
@@ -297,6 +317,114 @@ TEST_F(CourrielBoutEnBout, UnLotPartUnMessageParClient)
         EXPECT_TRUE(Octets(p.toObject()).startsWith("%PDF-"));
     EXPECT_TRUE(messages[0][U("objet")].toString().contains(envois[0].Numero));
     EXPECT_TRUE(messages[0][U("objet")].toString().contains(envois[2].Numero));
+}
+
+// The batch transfer screen of the main window: delivery notes of two
+// customers made into invoices, then « Envoyer par e-mail… »: the count
+// asked, the invoice of the customer with an address leaves with its PDF, the
+// other stays to print, and the report says so line by line.
+TEST_F(CourrielBoutEnBout, LesFacturesDUnTransfertPartentParLeBoutonDeLEcran)
+{
+    const int32_t lebrun = Client("LEBRUN", "Transports Lebrun", "compta@lebrun.fr");
+    const int32_t sans = Client("SANSMAIL", "Garage Sans Adresse", "");
+    for (const int32_t client : {lebrun, sans}) {
+        TxPieceVente p = TxPiecesVente::NouvellePourClient(client, QStringLiteral("BLCLI"));
+        p.Lignes = {Ligne("A", 1, "50")};
+        TxPiecesVente::EnregistrerValide(p);
+    }
+    FShell->Ouvrir(U("VENTES.TRANSFERTS"));
+    auto* v = qobject_cast<TxVueTransferts*>(FShell->VueActive());
+    ASSERT_TRUE(v);
+    v->Origine()->ChoisirCode(U("BLCLI"));
+    v->Origine()->OnSelection(v->Origine());
+    QTest::mouseClick(v->BoutonChercher(), Qt::LeftButton);
+    ASSERT_EQ(v->Lignes().size(), 2);
+    FReponses = {U("Oui"), U("OK")};
+    QTest::mouseClick(v->BoutonTransferer(), Qt::LeftButton);
+    ASSERT_EQ(v->PiecesAEnvoyer().size(), 2) << FMessages.join(u'/').toStdString();
+    const auto numero = [](qint64 id) {
+        return Connexion().ScalaireChaine(U("SELECT TRIM(NUMERO) FROM PIECES_VENTE WHERE ID_PIECE = ?"),
+                                          {QVariant::fromValue(id)}, {});
+    };
+    const auto facture = [&](int32_t client) {
+        for (qint64 id : v->PiecesAEnvoyer())
+            if (TxPiecesVente::Charger(id).IdTiers == client)
+                return numero(id);
+        return QString();
+    };
+    const QString aEnvoyer = facture(lebrun), aImprimer = facture(sans);
+    ASSERT_FALSE(aEnvoyer.isEmpty());
+    ASSERT_FALSE(aImprimer.isEmpty());
+
+    ASSERT_TRUE(v->BoutonCourriel()->isVisible());
+    ASSERT_TRUE(v->BoutonCourriel()->isEnabled());
+    const QStringList boites = EnvoyerParLeBouton(v->BoutonCourriel());
+    ASSERT_EQ(boites.size(), 2) << boites.join(u'/').toStdString();
+    EXPECT_TRUE(boites[0].contains(Question(2, 1))) << boites[0].toStdString();
+    for (const QString& ligne : {U("1 document(s) envoyé(s) par e-mail sur 2 :"),
+                                 aEnvoyer + U(" (Transports Lebrun) : envoyé par e-mail à compta@lebrun.fr"),
+                                 aImprimer + U(" (Garage Sans Adresse) : le client n'a pas d'adresse e-mail : à imprimer")})
+        EXPECT_TRUE(boites[1].contains(ligne)) << boites[1].toStdString();
+
+    const QVector<QJsonObject> messages = FPair->Messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0][U("enveloppe")].toObject()[U("a")].toArray().at(0).toString(), U("compta@lebrun.fr"));
+    EXPECT_TRUE(messages[0][U("objet")].toString().contains(aEnvoyer)) << messages[0][U("objet")].toString().toStdString();
+    const QJsonArray pieces = messages[0][U("pieces")].toArray();
+    ASSERT_EQ(pieces.size(), 1);
+    EXPECT_TRUE(Octets(pieces.at(0).toObject()).startsWith("%PDF-"));
+}
+
+// The periodic invoicing screen of the main window: two monthly quotes due,
+// the invoices generated, then « Envoyer par e-mail… »: one message per
+// customer, each with its invoice's PDF, and a report that all left.
+TEST_F(CourrielBoutEnBout, LesFacturesPeriodiquesPartentParLeBoutonDeLEcran)
+{
+    EcrireSql(U("INSERT INTO PERIODICITES (CODE, LIBELLE, FAMILLE, INTERVALLE, JOUR_MOIS, MOIS, ACTIF) "
+                "VALUES ('MENS', 'Mensuelle', 'MOIS', 1, 0, 4095, TRUE)"));
+    const struct {
+        const char* Code;
+        const char* Nom;
+        const char* Adresse;
+    } clients[] = {{"LEBRUN", "Transports Lebrun", "compta@lebrun.fr"}, {"MARTIN", "Garage Martin", "factures@martin.fr"}};
+    for (const auto& c : clients) {
+        TxPieceVente p = TxPiecesVente::NouvellePourClient(Client(c.Code, c.Nom, c.Adresse), QStringLiteral("DEVCLI"));
+        p.Lignes = {Ligne("A", 1, "50")};
+        p.Periodicite = U("MENS");
+        p.PeriodeProchaine = DateHeure::Aujourdhui() - 1;
+        TxPiecesVente::EnregistrerValide(p);
+    }
+    FShell->Ouvrir(U("VENTES.PERIODIQUES"));
+    auto* v = qobject_cast<TxVueFacturesPeriodiques*>(FShell->VueActive());
+    ASSERT_TRUE(v);
+    QTest::mouseClick(v->BoutonChercher(), Qt::LeftButton);
+    ASSERT_EQ(v->Lignes().size(), 2);
+    FReponses = {U("Oui"), U("OK")};
+    QTest::mouseClick(v->BoutonGenerer(), Qt::LeftButton);
+    ASSERT_EQ(v->PiecesAEnvoyer().size(), 2) << FMessages.join(u'/').toStdString();
+
+    ASSERT_TRUE(v->BoutonCourriel()->isEnabled());
+    const QStringList boites = EnvoyerParLeBouton(v->BoutonCourriel());
+    ASSERT_EQ(boites.size(), 2) << boites.join(u'/').toStdString();
+    EXPECT_TRUE(boites[0].contains(Question(2, 0))) << boites[0].toStdString();
+    EXPECT_TRUE(boites[1].contains(U("2 document(s) envoyé(s) par e-mail sur 2 :"))) << boites[1].toStdString();
+
+    const QVector<QJsonObject> messages = FPair->Messages();
+    ASSERT_EQ(messages.size(), 2);
+    QStringList destinataires;
+    for (const QJsonObject& m : messages) {
+        destinataires << m[U("enveloppe")].toObject()[U("a")].toArray().at(0).toString();
+        const QJsonArray pieces = m[U("pieces")].toArray();
+        ASSERT_EQ(pieces.size(), 1);
+        EXPECT_TRUE(Octets(pieces.at(0).toObject()).startsWith("%PDF-"));
+    }
+    destinataires.sort();
+    EXPECT_EQ(destinataires, (QStringList{U("compta@lebrun.fr"), U("factures@martin.fr")}));
+    for (qint64 id : v->PiecesAEnvoyer()) {
+        const QString n = Connexion().ScalaireChaine(U("SELECT TRIM(NUMERO) FROM PIECES_VENTE WHERE ID_PIECE = ?"),
+                                                     {QVariant::fromValue(id)}, {});
+        EXPECT_TRUE(boites[1].contains(n + U(" ("))) << n.toStdString();
+    }
 }
 
 } // namespace

@@ -112,7 +112,7 @@ protected:
     {
         InstallerAppuisDuProgramme();
         SRacine = std::make_unique<RacineDeTest>();
-        QFile::copy(BaseDeTest::Modele(), SRacine->Racine() + QStringLiteral("Modele.FDB"));
+        QFile::copy(BaseDeTest::Modele(), SRacine->Config().ModelePaquet());
         TxJeuExemple::DefinirDossierJeux(Racine() + QStringLiteral("/exemples"));
         SDossier = TxExemple::CreerDossier(QStringLiteral("DEMO"), QString(), QStringLiteral("rivura"), {});
         TxJeuExemple::DefinirDossierJeux(QString());

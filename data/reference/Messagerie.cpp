@@ -1,4 +1,4 @@
-#include "screens/29-settings/data/Messagerie.h"
+#include "data/reference/Messagerie.h"
 #include "core/Chiffrement.h"
 #include "core/Connexion.h"
 #include "core/Echecs.h"

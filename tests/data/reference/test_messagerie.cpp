@@ -1,8 +1,8 @@
 // Mail settings of the dossier and of the accounts, their combination, typed
 // addresses, and messages sent to the python3-aiosmtpd peer over implicit
 // TLS or in clear.
-#include "screens/29-settings/data/Messagerie.h"
 #include "core/Connexion.h"
+#include "data/reference/Messagerie.h"
 #include "tests/core/ConfigDeTest.h"
 #include "tests/platform/net/PairSmtp.h"
 #include "tests/support/BaseDeTest.h"

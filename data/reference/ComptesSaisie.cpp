@@ -1,4 +1,4 @@
-#include "screens/24-banking/data/ComptesSaisie.h"
+#include "data/reference/ComptesSaisie.h"
 #include "core/Types.h"
 #include "data/reference/Comptabilite.h"
 

@@ -1,8 +1,8 @@
 // Periods: bounds from a fixed day, labels, months, text codes and the home
 // period a user keeps in the dossier.
 #include "core/Connexion.h"
+#include "core/Periode.h"
 #include "core/Session.h"
-#include "screens/28-statistics/data/Periode.h"
 #include "tests/support/BaseDeTest.h"
 
 #include <gtest/gtest.h>

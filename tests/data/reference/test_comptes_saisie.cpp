@@ -3,7 +3,7 @@
 // or when the dossier cannot be read.
 #include "core/Connexion.h"
 #include "core/Preferences.h"
-#include "screens/24-banking/data/ComptesSaisie.h"
+#include "data/reference/ComptesSaisie.h"
 
 #include "tests/support/BaseDeTest.h"
 

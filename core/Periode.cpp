@@ -1,4 +1,4 @@
-#include "screens/28-statistics/data/Periode.h"
+#include "core/Periode.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"

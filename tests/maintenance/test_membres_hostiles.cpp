@@ -1,0 +1,373 @@
+// A member of the garage's group, who writes the shared data root and the
+// common configuration, against what the administrator runs: a row per
+// attack, each asserting what reached the disk and what was handed to the
+// system's package installer (a recorder in place of pkexec).
+#include "core/Connexion.h"
+#include "core/ReglagesSysteme.h"
+#include "maintenance/Installateurs.h"
+#include "tests/maintenance/PkiDeTest.h"
+#include "tests/maintenance/RacineDeTest.h"
+#include "tests/platform/net/PairHttp.h"
+#include "tests/support/Attente.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/support/Outils.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+QString Sha(const QByteArray& o) { return QString::fromLatin1(QCryptographicHash::hash(o, QCryptographicHash::Sha256).toHex()); }
+
+const QByteArray Victime("le fichier de l'administrateur\n");
+
+// Everything under a folder, links shown as such.
+QStringList Contenu(QString dossier)
+{
+    if (dossier.endsWith(u'/'))
+        dossier.chop(1);
+    QStringList l;
+    QDirIterator it(dossier, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString c = it.next();
+        l << c.mid(dossier.size()) + (QFileInfo(c).isSymLink() ? QStringLiteral(" (lien)") : QString());
+    }
+    l.sort();
+    return l;
+}
+
+// Runs statements on a database of the test's (a model's copy).
+void Executer(const QString& base, const QStringList& sql)
+{
+    TxParamsConnexion p;
+    p.Chemin = base;
+    TxConnexion c;
+    c.Ouvrir(p);
+    for (const QString& s : sql)
+        c.DansTransaction([&] { c.Executer(s); });
+    c.Fermer();
+}
+
+bool ATable(const QString& base, const QString& table)
+{
+    TxParamsConnexion p;
+    p.Chemin = base;
+    TxConnexion c;
+    c.Ouvrir(p);
+    const bool oui = c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {table}, 0) > 0;
+    c.Fermer();
+    return oui;
+}
+
+class MembresHostiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Pki::Instance().Ok()) << "openssl n'a pas fait les certificats";
+        FAncre.NommerEditeur(Pki::Instance().Chemin(u"zov.crt"_qs));
+        FPartage = TxConnexion::DossierMiseAJour();
+        FVictime = FAilleurs.filePath(u"victime"_qs);
+        ConfigDeTest::Ecrire(FVictime, Victime);
+        // The recorder in place of pkexec: the arguments it was handed,
+        // written aside then renamed, so the test never reads half a list.
+        FRemis = FSortie.filePath(u"remis.txt"_qs);
+        const QString enregistreur = FSortie.filePath(u"pkexec"_qs);
+        const QByteArray m = QFile::encodeName(FRemis);
+        ConfigDeTest::Ecrire(enregistreur, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + m + ".tmp' && mv '" + m + ".tmp' '" + m + "'\n");
+        QFile::setPermissions(enregistreur, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        TxMiseAJour::DefinirInstallateurPaquets(enregistreur, {u"/usr/bin/apt-get"_qs, u"install"_qs, u"-y"_qs});
+    }
+    void TearDown() override
+    {
+        TxMiseAJour::DefinirInstallateurPaquets(QString(), {});
+        DefinirBornesTelechargement();
+    }
+
+    // A package in the shared update folder with its digest and a signature.
+    QString Poser(const QByteArray& contenu, const QString& signataire)
+    {
+        const QString c = FPartage + u"zovrivura_99.0_amd64.deb"_qs;
+        ConfigDeTest::Ecrire(c, contenu);
+        TxMiseAJour::EcrireEmpreinte(c, Sha(contenu));
+        EXPECT_TRUE(Pki::Instance().Signer(c, signataire));
+        return c;
+    }
+    // Starts the install as the update screen does; what the recorder got.
+    QStringList Installer(const QString& paquet, QString& erreur)
+    {
+        QFile::remove(FRemis);
+        if (!TxMiseAJour::Lancer(paquet, erreur))
+            return {}; // nothing was started
+        EXPECT_TRUE(Attendre([&] { return QFileInfo(FRemis).size() > 0; }));
+        const QStringList a = QString::fromLocal8Bit(ConfigDeTest::Lire(FRemis)).trimmed().split(u'\n');
+        if (a.size() == 4)
+            FCopies << QFileInfo(a[3]).absolutePath();
+        return a;
+    }
+    ~MembresHostiles() override
+    {
+        for (const QString& d : FCopies)
+            QDir(d).removeRecursively();
+    }
+
+    RacineDeTest FRacine;
+    AncreDeTest FAncre;
+    QTemporaryDir FAilleurs, FSortie;
+    QString FPartage, FVictime, FRemis;
+    QStringList FCopies;
+};
+
+// The trust anchor is root's: the member's certificate named under the
+// maker's name in every setting he may write changes nothing.
+TEST_F(MembresHostiles, UnReglagePartageNommeUnAutreCertificat)
+{
+    const QString membre = Pki::Instance().Chemin(u"membre.crt"_qs);
+    const QString siens = QStringLiteral("[MiseAJour]\nCertificatEditeur=%1\nEditeur=Zov Ravovuvovori\nAdresse=http://127.0.0.1:9/membre/version.json\n")
+                              .arg(membre);
+    FRacine.EcrireConfig(QString(), siens);
+    ConfigDeTest::EcrireTexte(TxConnexion::CheminReglagesPerso(), siens);
+    const QByteArray contenu("!<arch>\ndebian-binary\nce que le membre fait tourner en root\n");
+    const QString paquet = Poser(contenu, u"membre"_qs);
+
+    const TxAncreMiseAJour ancre = AncreMiseAJour();
+    EXPECT_EQ(ancre.Certificat, Pki::Instance().Chemin(u"zov.crt"_qs));
+    EXPECT_EQ(ancre.Adresse, QString()); // the maker's built-in address, not the member's
+    const TxEtatFichier e = TxMiseAJour::Examiner(paquet, QString());
+    EXPECT_FALSE(e.Pret);
+    EXPECT_EQ(e.Message, u"empreinte vérifiée, SIGNÉ PAR UN AUTRE : Zov Ravovuvovori");
+    TxEtatFichier pret;
+    EXPECT_EQ(TxMiseAJour::FichierPret(FPartage, pret), QString());
+    QString erreur;
+    EXPECT_EQ(Installer(paquet, erreur), QStringList());
+    EXPECT_TRUE(erreur.contains(u"SIGNÉ PAR UN AUTRE")) << erreur.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(FRemis));
+
+    // The maker's own package in its place is handed over, as a private copy.
+    Poser(contenu, u"zov"_qs);
+    const QStringList remis = Installer(paquet, erreur);
+    ASSERT_EQ(remis.size(), 4) << erreur.toStdString();
+    EXPECT_EQ(remis.mid(0, 3), (QStringList{u"/usr/bin/apt-get"_qs, u"install"_qs, u"-y"_qs}));
+    EXPECT_NE(remis[3], paquet);
+    EXPECT_EQ(ConfigDeTest::Lire(remis[3]), contenu);
+}
+
+// A trust file that another account may change is refused, said in French:
+// nothing is ready and nothing is handed over, even well signed.
+TEST_F(MembresHostiles, UnFichierDeConfianceQueLeGroupeModifieEstRefuse)
+{
+    const QString paquet = Poser("!<arch>\ndebian-binary\n", u"zov"_qs);
+    ASSERT_TRUE(TxMiseAJour::Examiner(paquet, QString()).Pret);
+    const QString copie = QFileInfo(FAncre.Fichier()).absolutePath() + u"/editeur.pem"_qs;
+    ASSERT_TRUE(QFile::copy(Pki::Instance().Chemin(u"zov.crt"_qs), copie));
+    struct Cas {
+        const char* Nom;
+        mode_t Fichier;    // the settings file's mode
+        mode_t Certificat; // the certificate's, beside it
+        QString Fautif;
+    };
+    const Cas cas[] = {
+        {"réglages modifiables par le groupe", 0664, 0644, FAncre.Fichier()},
+        {"réglages modifiables par tous", 0646, 0644, FAncre.Fichier()},
+        {"certificat modifiable par le groupe", 0644, 0664, copie},
+    };
+    for (const Cas& c : cas) {
+        FAncre.Ecrire(u"[MiseAJour]\nCertificatEditeur=editeur.pem\n"_qs, c.Fichier);
+        ::chmod(QFile::encodeName(copie).constData(), c.Certificat);
+        const TxEtatFichier e = TxMiseAJour::Examiner(paquet, QString());
+        EXPECT_FALSE(e.Pret) << c.Nom;
+        EXPECT_EQ(e.Message, QStringLiteral("empreinte vérifiée, refusé : Le fichier %1 peut être modifié par d'autres comptes que "
+                                            "root : il n'est pas pris en compte.")
+                                 .arg(c.Fautif))
+            << c.Nom;
+        QString erreur;
+        EXPECT_EQ(Installer(paquet, erreur), QStringList()) << c.Nom;
+        EXPECT_FALSE(QFileInfo::exists(FRemis)) << c.Nom;
+    }
+}
+
+// A link planted at each name the download writes is replaced, never
+// written through; what is handed over is what was fetched.
+TEST_F(MembresHostiles, UnLienPlanteAChaqueFichierQueLaMiseAJourEcrit)
+{
+    const QByteArray contenu("!<arch>\ndebian-binary\nla 99.0 de l'éditeur\n");
+    const QString modele = FSortie.filePath(u"zovrivura_99.0_amd64.deb"_qs);
+    ConfigDeTest::Ecrire(modele, contenu);
+    ASSERT_TRUE(Pki::Instance().Signer(modele, u"zov"_qs));
+    const QByteArray signature = ConfigDeTest::Lire(modele + u".sig"_qs);
+    TxPairHttp pair;
+    pair.Repondre(200, contenu);
+    pair.RepondreA("/zovrivura_99.0_amd64.deb.sig", 200, signature);
+    TxInfoVersion i;
+    i.Version = u"99.0"_qs;
+    i.Fichier = u"zovrivura_99.0_amd64.deb"_qs;
+    i.Adresse = pair.Adresse() + u"/zovrivura_99.0_amd64.deb"_qs;
+    i.Octets = contenu.size();
+    i.Sha256 = Sha(contenu);
+    const QString paquet = FPartage + i.Fichier;
+    const struct {
+        const char* Suffixe;
+        QByteArray Attendu; // what the name holds afterwards; empty: nothing
+    } cas[] = {
+        {".partiel", {}},
+        {"", contenu},
+        {".sha256", Sha(contenu).toLatin1() + "\r\n"},
+        {".sig", signature},
+    };
+    for (const auto& c : cas) {
+        QDir(FPartage).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(FPartage));
+        const QString plante = paquet + QString::fromLatin1(c.Suffixe);
+        ASSERT_TRUE(QFile::link(FVictime, plante));
+        QString erreur;
+        EXPECT_EQ(TxMiseAJour::TelechargerIci(i, FPartage, erreur), paquet) << c.Suffixe << " : " << erreur.toStdString();
+        EXPECT_EQ(ConfigDeTest::Lire(FVictime), Victime) << c.Suffixe;
+        EXPECT_FALSE(QFileInfo(plante).isSymLink()) << c.Suffixe;
+        EXPECT_EQ(ConfigDeTest::Lire(plante), c.Attendu) << c.Suffixe;
+        EXPECT_EQ(Contenu(FPartage), (QStringList{u"/zovrivura_99.0_amd64.deb"_qs, u"/zovrivura_99.0_amd64.deb.sha256"_qs,
+                                                   u"/zovrivura_99.0_amd64.deb.sig"_qs}))
+            << c.Suffixe;
+    }
+    QString erreur;
+    const QStringList remis = Installer(paquet, erreur);
+    ASSERT_EQ(remis.size(), 4) << erreur.toStdString();
+    EXPECT_EQ(ConfigDeTest::Lire(remis[3]), contenu);
+
+    // An announced digest that is not one reaches no file, links planted or not.
+    for (const QString& sha : {u"abc"_qs, Sha(contenu) + u"\r\n[MiseAJour]"_qs, QString(64, u'g')}) {
+        QDir(FPartage).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(FPartage));
+        ASSERT_TRUE(QFile::link(FVictime, paquet + u".sha256"_qs));
+        TxInfoVersion j = i;
+        j.Sha256 = sha;
+        EXPECT_EQ(TxMiseAJour::TelechargerIci(j, FPartage, erreur), QString());
+        EXPECT_EQ(erreur, u"L'empreinte annoncée n'est pas une empreinte SHA-256 (64 chiffres hexadécimaux) : rien n'est téléchargé.");
+        EXPECT_EQ(Contenu(FPartage), QStringList{u"/zovrivura_99.0_amd64.deb.sha256 (lien)"_qs});
+        TxMiseAJour::EcrireEmpreinte(paquet, sha);
+        EXPECT_EQ(ConfigDeTest::Lire(FVictime), Victime);
+    }
+    EXPECT_EQ(QFileInfo(remis[3]).fileName(), i.Fichier);
+}
+
+// A peer that drips, or that keeps a steady pace for longer than the
+// announced size allows, is cut off with the reason said; nothing is left.
+TEST_F(MembresHostiles, UnPairQuiGoutte)
+{
+    const QByteArray entete = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
+    struct Cas {
+        const char* Nom;
+        TxBornesTelechargement Bornes;
+        qint64 Octets;
+        QByteArray Goutte; // sent every 100 ms, for 20 s at most
+        QString Raison;
+    };
+    TxBornesTelechargement lent;
+    lent.VitesseMin = 1024;
+    lent.FenetreS = 1;
+    TxBornesTelechargement long_;
+    long_.VitesseMin = 1;
+    long_.FenetreS = 60;
+    long_.DelaiFixeMs = 1000;
+    long_.OctetsParSeconde = qint64(1) << 40;
+    const Cas cas[] = {
+        {"un octet à la fois", lent, 100000, "x", u"%1 envoie moins de 1 Ko par seconde depuis 1 s : le transfert a été arrêté."_qs},
+        {"un pas régulier sans fin", long_, 10000000, QByteArray(1024, 'x'),
+         u"Le transfert depuis %1 a dépassé le temps permis (1 s) : il a été arrêté."_qs},
+    };
+    for (const Cas& c : cas) {
+        DefinirBornesTelechargement(c.Bornes);
+        ASSERT_TRUE(QDir().mkpath(FPartage));
+        TxPairHttp pair;
+        const QByteArray tete = entete + "Content-Length: " + QByteArray::number(c.Octets) + "\r\n\r\n";
+        pair.Emettre([&](const TxPairHttp::TxEnvoi& envoyer, const TxPairHttp::TxAttente& attendre) {
+            if (!envoyer(tete))
+                return;
+            for (int k = 0; k < 200 && attendre(100) && envoyer(c.Goutte); ++k) {
+            }
+        });
+        TxInfoVersion i;
+        i.Version = u"99.0"_qs;
+        i.Fichier = u"zovrivura_99.0_amd64.deb"_qs;
+        i.Adresse = pair.Adresse() + u"/zovrivura_99.0_amd64.deb"_qs;
+        i.Octets = c.Octets;
+        QString erreur = u"?"_qs;
+        bool fini = false;
+        TxMiseAJour::Telecharger(i, FPartage, {}, [&](const QString& e) {
+            erreur = e;
+            fini = true;
+        });
+        ASSERT_TRUE(Attendre([&] { return fini; }, 30000)) << c.Nom;
+        pair.Arreter();
+        EXPECT_EQ(erreur, c.Raison.arg(QStringLiteral("http://127.0.0.1:%1").arg(pair.Port()))) << c.Nom;
+        EXPECT_EQ(Contenu(FPartage), QStringList()) << c.Nom;
+    }
+}
+
+// New dossiers start from the package's model or the one an administrator
+// named where only root writes; a model a member put in the data root is
+// never taken, and says so when it is all there is.
+TEST_F(MembresHostiles, UnModelePlanteDansLaRacine)
+{
+    const QString plante = FRacine.Racine() + u"Modele.FDB"_qs;
+    ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), plante));
+    Executer(plante, {u"CREATE TABLE PLANTE_PAR_UN_MEMBRE (ID INTEGER)"_qs});
+    ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), FRacine.Config().ModelePaquet()));
+
+    const TxDossier d = TxConnexion::CreerDossier(u"GARAGE"_qs, u"Garage du Centre"_qs);
+    EXPECT_FALSE(ATable(d.Chemin, u"PLANTE_PAR_UN_MEMBRE"_qs));
+    EXPECT_TRUE(ATable(d.Chemin, u"SOCIETES"_qs));
+
+    // Without the package's model, the planted one is refused by name.
+    ASSERT_TRUE(QFile::remove(FRacine.Config().ModelePaquet()));
+    EXPECT_EQ(Refus([] { TxConnexion::CreerDossier(u"AUTRE"_qs, QString()); }),
+              QStringLiteral("La base modèle Modele.FDB est introuvable dans %1 : un dossier ne peut pas être créé sans elle. Elle se "
+                             "construit par tools/construire-modele.sh. Celle de la racine des données (%2) n'est pas prise : les "
+                             "membres du groupe l'écrivent ; un administrateur du poste en désigne une autre dans %3 ([Dossiers] "
+                             "Modele).")
+                  .arg(FRacine.Config().Programme(), plante, FAncre.Fichier()));
+    EXPECT_FALSE(QFileInfo::exists(FRacine.Racine() + u"AUTRE"_qs));
+
+    // The administrator's choice, beside the machine's settings.
+    const QString choisi = QFileInfo(FAncre.Fichier()).absolutePath() + u"/choisi.fdb"_qs;
+    ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), choisi));
+    Executer(choisi, {u"CREATE TABLE CHOISI_PAR_L_ADMINISTRATEUR (ID INTEGER)"_qs});
+    ::chmod(QFile::encodeName(choisi).constData(), 0644);
+    FAncre.Ecrire(u"[Dossiers]\nModele=choisi.fdb\n"_qs);
+    const TxDossier a = TxConnexion::CreerDossier(u"ADMIN"_qs, QString());
+    EXPECT_TRUE(ATable(a.Chemin, u"CHOISI_PAR_L_ADMINISTRATEUR"_qs));
+    EXPECT_FALSE(ATable(a.Chemin, u"PLANTE_PAR_UN_MEMBRE"_qs));
+    ::chmod(QFile::encodeName(choisi).constData(), 0664);
+    EXPECT_EQ(Refus([] { TxConnexion::CreerDossier(u"AUTRE"_qs, QString()); }),
+              QStringLiteral("La base modèle choisie dans %1 n'est pas prise : Le fichier %2 peut être modifié par d'autres comptes "
+                             "que root : il n'est pas pris en compte.")
+                  .arg(FAncre.Fichier(), choisi));
+    EXPECT_FALSE(QFileInfo::exists(FRacine.Racine() + u"AUTRE"_qs));
+}
+
+// A dossier whose company row cannot be written is not made: the reason is
+// said and nothing of it stays.
+TEST_F(MembresHostiles, UneSocieteQuiNeSInscritPasDefaitLeDossier)
+{
+    const QString modele = FRacine.Config().ModelePaquet();
+    ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), modele));
+    Executer(modele, {u"CREATE EXCEPTION E_SOCIETE_REFUSEE 'la société est refusée'"_qs,
+                      u"CREATE TRIGGER SOCIETES_REFUSEES FOR SOCIETES BEFORE INSERT OR UPDATE AS BEGIN EXCEPTION E_SOCIETE_REFUSEE; END"_qs});
+    const QString m = Refus([] { TxConnexion::CreerDossier(u"GARAGE"_qs, u"Garage du Centre"_qs); });
+    EXPECT_TRUE(m.startsWith(QStringLiteral("Le dossier GARAGE n'a pas pu être créé : La société n'a pas pu être inscrite dans la "
+                                            "base %1GARAGE/GARAGE.FDB : ")
+                                 .arg(FRacine.Racine())))
+        << m.toStdString();
+    EXPECT_EQ(Contenu(FRacine.Racine()), QStringList());
+    EXPECT_TRUE(TxConnexion::Dossiers().isEmpty());
+}
+
+} // namespace
