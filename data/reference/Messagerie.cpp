@@ -266,6 +266,12 @@ QString TxMessagerie::LibelleSecurite(const QString& securite)
 
 void TxMessagerie::Envoyer(const TxReglagesMessagerie& reglages, const TxCourriel& courriel)
 {
+    Controler(reglages, courriel);
+    Transmettre(reglages, courriel);
+}
+
+void TxMessagerie::Controler(const TxReglagesMessagerie& reglages, const TxCourriel& courriel)
+{
     TxExemple::InterdireSiExemple(Traduire(QStringLiteral("Dossier d'exemple : aucun courriel ne part.")));
     if (!reglages.ServeurRenseigne())
         throw ExMessagerie(Traduire(QStringLiteral("Aucun serveur de messagerie n'est réglé : Paramètres ▸ Messagerie.")));
@@ -285,7 +291,11 @@ void TxMessagerie::Envoyer(const TxReglagesMessagerie& reglages, const TxCourrie
     if (AControle(courriel.Objet) || AControle(reglages.NomExpediteur))
         throw ExMessagerie(
             Traduire(QStringLiteral("L'objet ou le nom de l'expéditeur porte un caractère de contrôle : rien n'est envoyé.")));
+}
 
+void TxMessagerie::Transmettre(const TxReglagesMessagerie& reglages, const TxCourriel& courriel,
+                               const std::function<bool()>& arreter)
+{
     const auto rogner = [](const QStringList& l) {
         QStringList r;
         for (const QString& a : l)
@@ -312,8 +322,11 @@ void TxMessagerie::Envoyer(const TxReglagesMessagerie& reglages, const TxCourrie
     e.Objet = courriel.Objet;
     e.Texte = courriel.Texte;
     e.PiecesJointes = courriel.PiecesJointes;
+    e.Arreter = arreter;
     try {
         net::EnvoyerCourriel(e);
+    } catch (const EAbandon&) {
+        throw;
     } catch (const net::ExSmtp& x) {
         throw ExMessagerie(Format(Traduire(QStringLiteral("L'envoi a échoué : %s")), {Rogner(x.Message())}) +
                            QStringLiteral("\r\n") +
