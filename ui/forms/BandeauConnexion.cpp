@@ -12,7 +12,7 @@
 namespace zov {
 
 namespace {
-constexpr int Hauteur = 30;
+constexpr int Hauteur = 25;
 }
 
 TxBandeauConnexion::TxBandeauConnexion(QWidget* parent) : QWidget(parent)

@@ -1,7 +1,7 @@
 #pragma once
-// The strip a record form in a window of its own shows under its banner
-// while the server of the program's connection is away, then once it is
-// back: that window hides the main one, whose header says it.
+// The strip a record form in a window of its own shows over the lower line
+// of its banner while the server of the program's connection is away, then
+// once it is back: that window hides the main one, whose header says it.
 #include <QString>
 #include <QWidget>
 

@@ -1125,10 +1125,12 @@ void TxVueFiche::resizeEvent(QResizeEvent* e)
     const int hPied = zov::Echelle(HauteurPied, dpi);
     FBandeau->setGeometry(0, 0, width(), hBandeau);
     int y = hBandeau;
+    // Over the banner's lower line (its subtitle, a lock's notice): the
+    // pages keep their room, a form that fits shows no scroll bar.
     if (FBandeauConnexion && !FBandeauConnexion->isHidden()) {
         const int h = TxBandeauConnexion::HauteurStandard(dpi);
-        FBandeauConnexion->setGeometry(0, y, width(), h);
-        y += h;
+        FBandeauConnexion->setGeometry(0, hBandeau - h, width(), h);
+        FBandeauConnexion->raise();
     }
     if (!FEntete->isHidden()) {
         FEntete->setGeometry(0, y, width(), FEntete->height());

@@ -157,9 +157,9 @@ public:
 
     bool TientVerrou() const { return FVerrou; }
     // The server of the program's connection stopped answering (perdue) or
-    // is back: a strip under the banner says so (the shell tells the forms
-    // in a window of their own). The return is said only after a loss, and
-    // goes with the next save.
+    // is back: a strip over the banner's lower line says so (the shell
+    // tells the forms in a window of their own). The return is said only
+    // after a loss, and goes with the next save.
     void MontrerEtatConnexion(bool perdue);
     // nullptr until the first loss.
     TxBandeauConnexion* BandeauConnexion() const { return FBandeauConnexion; }
