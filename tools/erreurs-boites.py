@@ -106,17 +106,23 @@ def code_seul(texte):
     return "".join(sortie)
 
 
+def fermeture(code, debut, ouvre, ferme):
+    """The position of the ferme that closes the nesting open just before
+    debut (ouvre and ferme pairs inside are stepped over)."""
+    profondeur = 0
+    for j in range(debut, len(code)):
+        if code[j] == ouvre:
+            profondeur += 1
+        elif code[j] == ferme:
+            profondeur -= 1
+            if profondeur < 0:
+                return j
+    return len(code)
+
+
 def fin_appel(code, ouvrante):
     """The position just after the parenthesis closing the one at ouvrante."""
-    profondeur = 0
-    for j in range(ouvrante, len(code)):
-        if code[j] == "(":
-            profondeur += 1
-        elif code[j] == ")":
-            profondeur -= 1
-            if profondeur == 0:
-                return j + 1
-    return len(code)
+    return fermeture(code, ouvrante + 1, "(", ")") + 1
 
 
 def appels_englobants(code, pos):
@@ -155,15 +161,7 @@ def debut_instruction(code, pos):
 
 def fin_bloc(code, pos):
     """The position of the brace closing the block that holds pos."""
-    profondeur = 0
-    for j in range(pos, len(code)):
-        if code[j] == "{":
-            profondeur += 1
-        elif code[j] == "}":
-            if profondeur == 0:
-                return j
-            profondeur -= 1
-    return len(code)
+    return fermeture(code, pos, "{", "}")
 
 
 ENTETE_FONCTION = re.compile(r"(\w+)\s*\([^;{}]*\)\s*(?:const\s*)?(?:noexcept\s*)?(?:override\s*)?(?:->[^;{}]*)?$")

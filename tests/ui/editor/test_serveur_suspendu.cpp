@@ -13,11 +13,9 @@
 #include "core/Reconnexion.h"
 #include "core/Verrous.h"
 #include "data/documents/ChargementPiece.h"
-#include "tests/support/Attente.h"
 #include "platform/fb/Borne.h"
-#include "tests/support/ServeurPrive.h"
-#include "tests/ui/editor/EditeurDeTest.h"
-#include "tests/ui/shell/FenetrePrincipaleEssai.h"
+#include "tests/support/Attente.h"
+#include "tests/ui/editor/ShellSurServeur.h"
 #include "ui/forms/BandeauConnexion.h"
 #include "ui/forms/Feuille.h"
 
@@ -33,11 +31,8 @@ namespace {
 // Short, so that the case does not wait the program's own 15 s.
 constexpr int Borne = 3000;
 
-class ServeurSuspendu : public ::testing::Test, protected DossierEditeur {
+class ServeurSuspendu : public ::testing::Test, protected ShellSurServeur {
 protected:
-    ServeurPrive FServeur;
-    std::unique_ptr<TxEnvironnementShell> FEnv;
-    std::unique_ptr<TfrmShell> FShell;
     // What the next boxes answer: Enter pressed on the shown box, else OK.
     bool FEntree = false;
     QStringList FFocus; // the focused button of every box, when one is
@@ -46,46 +41,31 @@ protected:
     {
         if (!ServeurDisponible())
             GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
-        QString erreur;
-        ASSERT_TRUE(FServeur.Demarrer(erreur)) << erreur.toStdString();
-        Preparer(ModeBase::Serveur);
         TxConnexion::DefinirBorneReponse(Borne);
-        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
-        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
-        FEnv = std::make_unique<TxEnvironnementShell>();
-        // After the environment, which puts its own.
-        SurMontrerModal = [this](QDialog* d) {
-            QStringList textes;
-            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
-                textes << e->Texte();
-            FMessages << textes.join(u'|');
-            if (!FEntree)
-                return int(mrOk);
-            d->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
-            auto* b = qobject_cast<TZov_Bouton*>(d->focusWidget());
-            FFocus << (b ? b->Libelle() : QString());
-            QTest::keyClick(d, Qt::Key_Return);
-            return d->result();
-        };
-        FShell = std::make_unique<TfrmShell>();
-        FShell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-        FShell->Demarrer();
-        FShell->SetFichesEnOnglet(false);
+        DemarrerSurServeur(
+            [this](QDialog* d) {
+                QStringList textes;
+                for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+                    textes << e->Texte();
+                FMessages << textes.join(u'|');
+                if (!FEntree)
+                    return int(mrOk);
+                d->show();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+                auto* b = qobject_cast<TZov_Bouton*>(d->focusWidget());
+                FFocus << (b ? b->Libelle() : QString());
+                QTest::keyClick(d, Qt::Key_Return);
+                return d->result();
+            },
+            false);
     }
     void TearDown() override
     {
         QString erreur;
         FServeur.Reprendre(erreur);
-        FShell.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        FEnv.reset();
         TxConnexion::DefinirBorneReponse(0);
         TxReconnexion::DefinirDureeSurveillance(0);
-        if (FBase)
-            Finir();
-        FServeur.Arreter();
+        ArreterSurServeur();
     }
     QString Messages() const { return FMessages.join(QStringLiteral(" / ")); }
     // The invoice's draft opened as the lists open it: in a window of its own.
