@@ -322,7 +322,7 @@ void TxConnexion::NommerSociete(const QString& chemin, const QString& code, cons
         }
         // A dossier without its company row cannot be used: its maker says why.
         throw EZov(Format(Traduire("La société n'a pas pu être inscrite dans la base %s : %s"),
-                          {chemin, TraduireErreurOuMessage(e)}));
+                          {chemin, SuiteApresDeuxPoints(TraduireErreurOuMessage(e))}));
     }
 }
 

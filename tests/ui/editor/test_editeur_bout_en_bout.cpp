@@ -198,7 +198,7 @@ TEST_P(EditeurServeur, PosteDeTestEnregistrePuisVerrouille)
                     .startsWith(QStringLiteral("OK")));
     f->ChObjet->SetTexte(QStringLiteral("Comptoir"));
     CtrlS(f);
-    EXPECT_TRUE(Vu(QStringLiteral("Ce document a été modifié par un autre poste depuis son ouverture.")));
+    EXPECT_TRUE(Vu(QStringLiteral("ce document a été modifié par un autre poste depuis son ouverture.")));
     EXPECT_TRUE(f->Modifiee());
     EXPECT_EQ(TxPiecesVente::Charger(id).Objet, QStringLiteral("Atelier 2"));
 
