@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -30,6 +31,8 @@ std::function<void()>& CrochetFermeture()
     static std::function<void()> c;
     return c;
 }
+
+std::atomic<int> gBorneReponse{0};
 
 // Runs f; a lost server marks the connection before the error goes on.
 template <class F>
@@ -179,6 +182,8 @@ void TxConnexion::Ouvrir(const TxParamsConnexion& params)
     FNiveauTx = 0;
     FIdConnexion = 0;
     fb::ParametresAttachement a = VersParametresAttachement(params);
+    if (Singleton().get() == this)
+        a.BorneMs = gBorneReponse.load();
     FAtt = fb::Attachement::Attacher(a);
     FTra = std::make_unique<fb::Transaction>(*FAtt);
     // Once attached the clear password is kept only where it is read again:
@@ -188,6 +193,15 @@ void TxConnexion::Ouvrir(const TxParamsConnexion& params)
     if (Singleton().get() != this)
         EffacerMotDePasse(FParams.MotDePasse);
 }
+
+void TxConnexion::DefinirBorneReponse(int millisecondes)
+{
+    gBorneReponse = std::max(0, millisecondes);
+    if (TxConnexion* c = Singleton().get(); c && c->FAtt)
+        c->FAtt->DefinirBorne(gBorneReponse.load());
+}
+
+int TxConnexion::BorneReponse() { return gBorneReponse.load(); }
 
 void TxConnexion::Fermer()
 {

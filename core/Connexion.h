@@ -122,6 +122,19 @@ public:
     bool DansUneTransaction() const { return FNiveauTx > 0; }
     int NiveauTransaction() const { return FNiveauTx; }
 
+    // The bound on what the process-wide connection waits for the server,
+    // milliseconds (0: none, the default of programs without windows): a
+    // call without an answer by then is cancelled, its link cut, and the
+    // connection is lost (core/Reconnexion.h). The program with windows
+    // sets BorneFenetres at its start.
+    static void DefinirBorneReponse(int millisecondes);
+    static int BorneReponse();
+    // 15 s: ten times what the slowest statement a window waits for takes on
+    // a busy dossier (a validation, a list's first page), and with the cut
+    // that follows a cancellation the window answers again within 17 s,
+    // before a person gives up on it.
+    static constexpr int BorneFenetres = 15000;
+
     int Generation() const { return FGeneration; }
     const TxParamsConnexion& Params() const { return FParams; }
     // The attachment and its transaction, for the few units that need the
@@ -131,14 +144,10 @@ public:
 
     // Error translation into French user messages.
     static QString TraduireErreur(const std::exception& e);
-    // Any exception as the sentence a person reads: the program's own keep
-    // their French text, the engine's are translated, anything else becomes
-    // a French sentence; whenever the text is not the raw one, the raw text
-    // goes to the error log.
+    // Any exception as the sentence a person reads (ClasserEchec,
+    // core/Echecs.h); whenever the text is not the raw one, the raw text goes
+    // to the error log.
     static QString TraduireErreurOuMessage(const std::exception& e);
-    // The failure is one the program knows and explains (a refusal the user
-    // can act on), not a fault whose detail only the log holds.
-    static bool EchecReconnu(const std::exception& e);
     static bool EstDossierEnRetard(const std::exception& e, QString& objet);
     static bool ErreurBasePrevue(const std::exception& e);
 

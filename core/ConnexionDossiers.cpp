@@ -1,5 +1,6 @@
 #include "core/Connexion.h"
 #include "core/DossierProvisoire.h"
+#include "core/Echecs.h"
 #include "core/ConnexionInterne.h"
 #include "core/FichierIni.h"
 #include "core/Format.h"
@@ -321,7 +322,7 @@ void TxConnexion::NommerSociete(const QString& chemin, const QString& code, cons
         }
         // A dossier without its company row cannot be used: its maker says why.
         throw EZov(Format(Traduire("La société n'a pas pu être inscrite dans la base %s : %s"),
-                          {chemin, TraduireErreurOuMessage(e)}));
+                          {chemin, SuiteApresDeuxPoints(TraduireErreurOuMessage(e))}));
     }
 }
 
@@ -511,7 +512,9 @@ TxDossier CreerDossierDans(const QString& code, const QString& nom, bool proviso
     } catch (const std::exception& e) {
         LacherProvisoire(repertoire);
         QDir(repertoire).removeRecursively();
-        throw EZov(Format(Traduire("Le dossier %s n'a pas pu être créé : %s"), {c, MessageDe(e)}));
+        // The French sentence of the failure, its raw text to the log.
+        throw EZov(Format(Traduire("Le dossier %s n'a pas pu être créé : %s"),
+                          {c, SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e))}));
     }
     return d;
 }

@@ -1,9 +1,9 @@
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/ErreursBase.h"
 #include "core/ErreursRequete.h"
 #include "core/Format.h"
 #include "core/Langue.h"
-#include "core/Reconnexion.h"
 #include "core/TacheFond.h"
 #include "platform/rtl/JournalErreurs.h"
 
@@ -18,8 +18,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
-#include <typeinfo>
 
 #include <sys/stat.h>
 
@@ -287,17 +285,6 @@ QString TexteCleEtrangere(const fb::EBase& b)
                   {SujetTable(parent, enfant), LignesTable(enfant)});
 }
 
-// The raw text behind a shown message, for the log: the kind and the text.
-QString TexteBrut(const std::exception& e)
-{
-    QString genre = QString::fromLatin1(typeid(e).name());
-    if (dynamic_cast<const fb::EBase*>(&e))
-        genre = QStringLiteral("EBase");
-    else if (dynamic_cast<const fb::EPilote*>(&e))
-        genre = QStringLiteral("EPilote");
-    return genre + QStringLiteral(" : ") + MessageDe(e);
-}
-
 } // namespace
 
 bool TxConnexion::EstDossierEnRetard(const std::exception& e, QString& objet)
@@ -424,52 +411,10 @@ QString TxConnexion::TraduireErreur(const std::exception& e)
 
 QString TxConnexion::TraduireErreurOuMessage(const std::exception& e)
 {
-    try {
-        // A screen's action met a lost server: what it shows is kept, and the
-        // program is already trying to attach again.
-        if (EstServeurPerdu(e)) {
-            TxReconnexion::SignalerSiPerdu(e);
-            JournaliserErreur(QString(), TexteBrut(e));
-            return TxReconnexion::TexteServeurAbsent();
-        }
-        QString t = TraduireErreur(e);
-        // The engine's own English never reaches a person: a French sentence
-        // instead, the text itself to the log.
-        if (t.isEmpty() && dynamic_cast<const fb::EBase*>(&e))
-            t = Traduire(QStringLiteral("La base de données a refusé l'opération. Le détail technique est noté dans le journal "
-                                        "des erreurs de ce poste."));
-        if (!t.isEmpty()) {
-            JournaliserErreur(QString(), TexteBrut(e));
-            return t;
-        }
-        if (const auto* z = dynamic_cast<const Exception*>(&e)) {
-            // The program's own exceptions carry their French sentence.
-            if (!z->Message().trimmed().isEmpty())
-                return z->Message();
-            JournaliserErreur(QString(), TexteBrut(e));
-            return Traduire(QStringLiteral("L'opération a échoué sans autre précision."));
-        }
-        // A library's or the standard library's exception: its text is
-        // English and technical.
-        JournaliserErreur(QString(), TexteBrut(e));
-        if (dynamic_cast<const std::bad_alloc*>(&e))
-            return Traduire(QStringLiteral("La mémoire de ce poste ne suffit pas pour cette opération : fermez des fenêtres "
-                                           "ou d'autres programmes, puis réessayez."));
-        return Traduire(QStringLiteral("Une erreur inattendue a arrêté l'opération. Le détail technique est noté dans le "
-                                       "journal des erreurs de ce poste."));
-    } catch (...) {
-        return Traduire(QStringLiteral("Une erreur inattendue a arrêté l'opération."));
-    }
-}
-
-bool TxConnexion::EchecReconnu(const std::exception& e)
-{
-    if (EstServeurPerdu(e))
-        return true;
-    if (dynamic_cast<const fb::EBase*>(&e) || dynamic_cast<const fb::EPilote*>(&e))
-        return !TraduireErreur(e).isEmpty();
-    const auto* z = dynamic_cast<const Exception*>(&e);
-    return z && !z->Message().trimmed().isEmpty();
+    const TxEchec x = ClasserEchec(e);
+    if (!x.Brut.isEmpty())
+        JournaliserErreur(QString(), x.Brut);
+    return x.Phrase;
 }
 
 QString TraduireErreurRequete(const std::exception& e)
@@ -514,7 +459,7 @@ QString TraduireErreurRequete(const std::exception& e)
         else
             t = TexteExecutionRequete(e);
         if (!t.isEmpty()) {
-            JournaliserErreur(QString(), TexteBrut(e));
+            JournaliserErreur(QString(), ClasserEchec(e).Brut);
             return t;
         }
     }

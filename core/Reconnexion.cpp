@@ -1,6 +1,6 @@
 #include "core/Reconnexion.h"
 #include "core/ConnexionInterne.h"
-#include "core/ErreursBase.h"
+#include "core/Echecs.h"
 #include "core/Journal.h"
 #include "core/Langue.h"
 #include "core/Postes.h"
@@ -38,6 +38,9 @@ Pertes& LesPertes()
     static Pertes p;
     return p;
 }
+
+constexpr int DureeSurveillanceParDefaut = 10 * 60 * 1000;
+std::atomic<int> gDureeSurveillance{DureeSurveillanceParDefaut};
 
 bool FilPrincipal()
 {
@@ -77,6 +80,8 @@ struct Surveillant {
     std::mutex Verrou; // Courant
     std::shared_ptr<Essai> Courant;
     std::atomic<bool> Repond{false};
+    // The last run ended without an answer: nobody tries any more.
+    std::atomic<bool> Abandonne{false};
 
     void Finir()
     {
@@ -112,6 +117,7 @@ struct Surveillant {
         if (ancien)
             ancien->Arreter();
         Repond = false;
+        Abandonne = false;
         std::thread([this, e] { Essayer(e); }).detach();
     }
 
@@ -121,13 +127,15 @@ struct Surveillant {
     {
         using namespace std::chrono;
         const auto debut = steady_clock::now();
-        bool repond = false;
+        bool repond = false, arrete = false;
         for (int essai = 0;; ++essai) {
             {
                 std::unique_lock l(e->Verrou);
                 const auto pause = essai == 0 ? milliseconds(200) : (essai < 30 ? seconds(1) : seconds(5));
-                if (e->Reveil.wait_for(l, pause, [&] { return e->Arret; }))
+                if (e->Reveil.wait_for(l, pause, [&] { return e->Arret; })) {
+                    arrete = true;
                     break;
+                }
             }
             try {
                 std::unique_ptr<fb::Attachement> a = fb::Attachement::Attacher(e->Params);
@@ -139,7 +147,7 @@ struct Surveillant {
                 break;
             } catch (...) {
             }
-            if (steady_clock::now() - debut > minutes(10))
+            if (steady_clock::now() - debut > milliseconds(gDureeSurveillance.load()))
                 break;
         }
         connexion_interne::EffacerMotDePasse(e->Params.MotDePasse);
@@ -150,6 +158,8 @@ struct Surveillant {
             Courant.reset();
             if (repond)
                 Repond = true;
+            else if (!arrete)
+                Abandonne = true;
         }
         if (repond)
             if (QCoreApplication* app = QCoreApplication::instance())
@@ -209,14 +219,17 @@ void LeverServeurPerdu()
     a.Type = isc_arg_gds;
     a.Nombre = isc_network_error;
     statut << a;
-    throw fb::EBase(TxReconnexion::TexteServeurAbsent(), statut, QStringLiteral("08006"));
+    throw fb::EBase(TexteServeurAbsent(), statut, QStringLiteral("08006"));
 }
 
 bool RetablirAvantUsage(TxConnexion& c)
 {
     if (!EstSingleton(c) || !FilPrincipal() || c.NiveauTransaction() > 0 || EnRetablissement())
         return false;
-    if (!LeSurveillant().Repond.load())
+    // The watcher saw the server answer, or gave up long ago: one new
+    // attachment now (bounded like any statement), which starts the watcher
+    // again when it fails.
+    if (!LeSurveillant().Repond.load() && !LeSurveillant().Abandonne.load())
         return false;
     return TxReconnexion::Retablir();
 }
@@ -225,26 +238,26 @@ bool RetablirAvantUsage(TxConnexion& c)
 
 void TxReconnexion::Signaler(TxConnexion& c)
 {
+    bool nouvelle = false;
     {
         Pertes& p = LesPertes();
         std::lock_guard l(p.Verrou);
         if (!p.Perdues.contains(&c)) {
             p.Perdues.insert(&c);
             ++p.Compte;
+            nouvelle = true;
         }
     }
     if (connexion_interne::EstSingleton(c) && FilPrincipal()) {
         LeSurveillant().Lancer(c.Params());
+        // Told once the failing statement is over, never from inside it.
+        if (nouvelle)
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QTimer::singleShot(0, app, [] {
+                    if (SurConnexionPerdue && TxReconnexion::Perdue(TxConnexion::Instance()))
+                        SurConnexionPerdue();
+                });
     }
-}
-
-void TxReconnexion::SignalerSiPerdu(const std::exception& e)
-{
-    if (!EstServeurPerdu(e) || !FilPrincipal())
-        return;
-    TxConnexion& c = TxConnexion::Instance();
-    if (c.EstOuverte())
-        Signaler(c);
 }
 
 bool TxReconnexion::Perdue(const TxConnexion& c) { return connexion_interne::EstPerdue(c); }
@@ -317,10 +330,9 @@ const QVector<TxVerrouInfo>& TxReconnexion::VerrousPerdus() { return Perdus(); }
 
 void TxReconnexion::Arreter() { LeSurveillant().Finir(); }
 
-QString TxReconnexion::TexteServeurAbsent()
+void TxReconnexion::DefinirDureeSurveillance(int millisecondes)
 {
-    return Traduire(QStringLiteral("Le serveur Firebird ne répond pas : ce qui est à l'écran est gardé ; réessayez quand il "
-                                   "sera revenu."));
+    gDureeSurveillance = millisecondes > 0 ? millisecondes : DureeSurveillanceParDefaut;
 }
 
 QString TxReconnexion::TexteRetablie() { return Traduire(QStringLiteral("Connexion au serveur rétablie.")); }

@@ -8,8 +8,9 @@
 // the main thread attaches again with the same settings, puts back what the
 // attachment carried (the session's context, its session row, the records'
 // locks) and calls SurConnexionRetablie. A statement asked of the lost
-// process-wide connection after the server answered attaches again first
-// (programs without an event loop come back so).
+// process-wide connection after the server answered, or once the watcher
+// gave up, attaches again first (programs without an event loop come back
+// so).
 #include "core/Connexion.h"
 #include "core/Verrous.h"
 
@@ -26,9 +27,6 @@ public:
     // The attachment of c met a lost server. Any thread, for its own
     // connection; for the process-wide one (main thread) the watcher starts.
     static void Signaler(TxConnexion& c);
-    // When e is a lost server: the process-wide connection is marked lost
-    // (main thread only; elsewhere nothing is marked).
-    static void SignalerSiPerdu(const std::exception& e);
     static bool Perdue(const TxConnexion& c);
     // Main thread. Attaches the lost process-wide connection again when the
     // server answered (otherwise starts the watcher again); true when it is
@@ -42,15 +40,19 @@ public:
     static const QVector<TxVerrouInfo>& VerrousPerdus();
     // Ends the watcher (program end).
     static void Arreter();
+    // How long the watcher tries, ten minutes; tests shorten it (0: back to it).
+    static void DefinirDureeSurveillance(int millisecondes);
 
-    // The sentence every action that needs the server shows while it is away.
-    static QString TexteServeurAbsent();
-    // What the program says once it is attached again.
+    // What the program says once it is attached again (the sentence of its
+    // absence is TexteServeurAbsent, core/Echecs.h).
     static QString TexteRetablie();
 };
 
 // Called on the main thread once the process-wide connection is attached
 // again (the shell refreshes its lists and listens for the database events).
 inline std::function<void()> SurConnexionRetablie;
+// Called on the main thread, once, when the process-wide connection has just
+// been marked lost (the windows of their own say so).
+inline std::function<void()> SurConnexionPerdue;
 
 } // namespace zov

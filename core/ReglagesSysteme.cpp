@@ -84,7 +84,8 @@ TxReglageSysteme TxReglagesSysteme::Lire(const QString& section, const QString& 
                 return r;
             }
         } catch (const std::exception& e) {
-            r.Refus = MessageDe(e);
+            // Shown as the refusal of the setting: the French sentence.
+            r.Refus = TxConnexion::TraduireErreurOuMessage(e);
             return r;
         }
     }

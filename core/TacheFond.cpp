@@ -1,8 +1,9 @@
 #include "core/TacheFond.h"
-#include "core/ErreursBase.h"
+#include "core/Echecs.h"
 #include "core/Reconnexion.h"
 #include "core/CacheConnexion.h"
 #include "core/Langue.h"
+#include "platform/rtl/JournalErreurs.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -81,6 +82,7 @@ void TxTacheFond::Execute()
     auto fini = std::make_shared<std::function<void(const QString&)>>(std::move(FFini));
     auto etape = std::make_shared<TxEtapeFond>(std::move(FEtape));
     QString erreur;
+    bool perdu = false;
     auto connexion = std::make_unique<TxConnexion>();
     const std::function<void(int32_t, int32_t, const QString&)> transmettre =
         [jeton, etape](int32_t a, int32_t b, const QString& texte) {
@@ -100,8 +102,12 @@ void TxTacheFond::Execute()
             tEtape = &transmettre;
         FTravail();
     } catch (const std::exception& e) {
-        // The engine's English for a lost server never reaches a screen.
-        erreur = EstServeurPerdu(e) ? TxReconnexion::TexteServeurAbsent() : MessageDe(e);
+        // The French sentence for the screen, the raw text to the log.
+        const TxEchec x = ClasserEchec(e);
+        if (!x.Brut.isEmpty())
+            JournaliserErreur(QString(), x.Brut);
+        erreur = x.Phrase.isEmpty() ? Traduire("La tâche de fond s'est arrêtée avant sa fin.") : x.Phrase;
+        perdu = x.Genre == TxGenreEchec::geServeurAbsent;
     } catch (...) {
         erreur = Traduire("Erreur inattendue dans une tâche de fond.");
     }
@@ -118,7 +124,10 @@ void TxTacheFond::Execute()
     }
     connexion.reset();
     FTravail = nullptr; // what the work holds goes with the thread
-    VersFilPrincipal([jeton, fini, etape, erreur] {
+    VersFilPrincipal([jeton, fini, etape, erreur, perdu] {
+        // The task met a lost server: so does the program's own connection.
+        if (perdu && TxConnexion::Instance().EstOuverte())
+            TxReconnexion::Signaler(TxConnexion::Instance());
         if (!Vivante(jeton))
             return;
         Jetons().remove(jeton);

@@ -22,7 +22,9 @@ public:
     // Main thread only. Starts the work on a new thread with its own
     // connection (the process-wide connection's parameters as they are now);
     // fini, when given, runs on the main thread with an empty text on success
-    // or the error's message, untranslated. Tokens are 1, 2, 3... in a run.
+    // or the failure's French sentence (ClasserEchec, core/Echecs.h; its raw
+    // text goes to the error log). A task that met a lost server marks the
+    // process-wide connection lost too. Tokens are 1, 2, 3... in a run.
     static int32_t Lancer(std::function<void()> travail, std::function<void(const QString&)> fini = {},
                           TxEtapeFond etape = {});
     // Main thread only. Forgets the token: the thread runs to its end and

@@ -1,12 +1,14 @@
 #include "core/Zones.h"
 #include "core/ZonesCommun.h"
 #include "core/CacheConnexion.h"
+#include "core/Echecs.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Postes.h"
 #include "core/TacheFond.h"
+#include "platform/rtl/JournalErreurs.h"
 
 #include <QDate>
 #include <QLocale>
@@ -133,11 +135,18 @@ QString Conflit()
 // scale that cannot change, a name already taken) is not one.
 bool GeneParAilleurs(const std::exception& e) { return EstObjetUtilise(e) || EstConflitVerrou(e); }
 
+// The French sentence for the person, the engine's own words to the log.
+[[noreturn]] void LeverRefus(const QString& phrase, const std::exception& e)
+{
+    JournaliserErreur(QString(), ClasserEchec(e).Brut);
+    throw EZov(phrase);
+}
+
 [[noreturn]] void AutresPostesDoiventFermer(const std::exception& e)
 {
-    throw EZov(Traduire(QStringLiteral("Les autres postes doivent fermer le dossier : la structure d'une table ne change pas "
-                                       "tant qu'elle est utilisée ailleurs."))
-               + QStringLiteral("\r\n") + MessageDe(e));
+    LeverRefus(Traduire(QStringLiteral("Les autres postes doivent fermer le dossier : la structure d'une table ne "
+                                       "change pas tant qu'elle est utilisée ailleurs.")),
+               e);
 }
 
 // A field's column or its shortening copy.
@@ -586,9 +595,10 @@ void TxZones::Modifier(TxZone& zone)
             } catch (const EZov&) {
                 throw;
             } catch (const std::exception& e) {
-                throw EZov(Traduire(QStringLiteral("Firebird refuse de changer les décimales de cette zone en place : changez son type "
-                                                   "(les valeurs sont perdues) ou créez une autre zone."))
-                           + QStringLiteral("\r\n") + MessageDe(e));
+                LeverRefus(Traduire(QStringLiteral("Firebird refuse de changer les décimales de cette zone en place : "
+                                                   "changez son type (les valeurs sont perdues) ou créez une autre "
+                                                   "zone.")),
+                           e);
             }
         }
     } else {

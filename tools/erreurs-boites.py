@@ -1,12 +1,20 @@
 #!/usr/bin/env python3
-"""Checks that a caught exception reaches a box only through MontrerException:
-no message box call (Alerter, AfficherErreur, Informer, ChoisirParmi,
-Dialogue, Confirmer, DemanderEnregistrer…, and the report windows'
-MontrerMessage and DemanderConfirmation) receives, anywhere in its arguments, .what(),
-MessageDe(, TexteException( or TraduireErreurOuMessage(; and in ui/ and
-screens/ no .what() becomes a text (only a print to stderr may use it).
-ui/foundation/MessagesErreur.cpp, the one helper, is exempt. Comments and
-the insides of literals are ignored; a call may span several lines.
+"""Checks that a caught exception reaches a person only as its French sentence,
+and a box only through MontrerException:
+- no message box call (Alerter, AfficherErreur, Informer, ChoisirParmi,
+  Dialogue, Confirmer, DemanderEnregistrer…, AfficherDetails, the report
+  windows' MontrerMessage and DemanderConfirmation, QMessageBox) receives,
+  anywhere in its arguments, .what(), MessageDe(, TexteException( or
+  TraduireErreurOuMessage(, nor a variable given one of them just before;
+- the progress window (ExecuterAvecSuivi) receives no .what() nor MessageDe(;
+- in ui/ and screens/, no .what() nor MessageDe( becomes a text (a label,
+  a status line…), and in core/ and data/ none goes into a text a person
+  reads (a message, a stored error): only a print to stderr and the error
+  log (JournaliserErreur) may take the raw text.
+ui/foundation/MessagesErreur.cpp and core/Echecs.cpp, which make the
+sentence from the raw text, are exempt, and so is each place of EXCEPTIONS
+with its reason. Comments and the insides of literals are ignored; a call
+may span several lines.
 
     erreurs-boites.py <racine des sources>
 
@@ -21,16 +29,30 @@ import tempfile
 DOSSIERS = ["core", "data", "ui", "report", "screens", "einvoice", "assistant", "maintenance", "games", "migration",
             "platform"]
 DOSSIERS_TEXTE = ["ui", "screens"]
-EXEMPTE = "ui/foundation/MessagesErreur.cpp"
+DOSSIERS_DONNEES = ["core", "data"]
+EXEMPTES = {"ui/foundation/MessagesErreur.cpp", "core/Echecs.cpp"}
+# Raw text a unit hands on on purpose, with the function that does it.
+EXCEPTIONS = {
+    # The condition a person types goes back with the server's own words,
+    # which the condition dialog explains (xExpliquerErreurSql) and shows
+    # as « Message du serveur ».
+    ("data/lists/Source.cpp", "EssayerRequete"),
+    # The class and the raw text tell a repeated fault from a new one; never shown.
+    ("screens/31-maintenance/Signalement.cpp", "MontrerErreurImprevue"),
+}
 EXTENSIONS = (".cpp", ".h", ".hpp", ".cc")
 
 BOITES = ["Alerter", "AfficherErreur", "Informer", "ChoisirParmi", "Dialogue", "Confirmer", r"DemanderEnregistrer\w*",
-          "MontrerMessage", "DemanderConfirmation"]
-BOITE = re.compile(r"(?<!\w)(?:\w+::)*(" + "|".join(BOITES) + r")\s*\(")
+          "MontrerMessage", "DemanderConfirmation", "AfficherDetails",
+          r"QMessageBox::(?:critical|warning|information|question|about)"]
+BOITE = re.compile(r"(?<![\w:])(?:\w+::)*(" + "|".join(BOITES) + r")\s*\(")
+SUIVI = re.compile(r"(?<![\w:])(?:\w+::)*(ExecuterAvecSuivi)\s*\(")
 INTERDIT = re.compile(r"(?:\.|->)\s*what\s*\(\s*\)|\b(?:MessageDe|TexteException|TraduireErreurOuMessage)\s*\(")
-WHAT = re.compile(r"(?:\.|->)\s*what\s*\(\s*\)")
-# Where .what() may go in ui/ and screens/: a print to the console.
-SORTIES_PERMISES = {"fprintf", "printf", "puts", "fputs"}
+BRUT = re.compile(r"(?:\.|->)\s*what\s*\(\s*\)|\bMessageDe\s*\(")
+# A variable given a forbidden text: « t = TexteException(e); », « QString t(e.what()); ».
+AFFECTATION = re.compile(r"\b(\w+)\s*(?:=(?!=)|\()")
+# Where the raw text may go: a print to the console, the error log.
+SORTIES_PERMISES = {"fprintf", "printf", "puts", "fputs", "JournaliserErreur"}
 
 
 def code_seul(texte):
@@ -84,21 +106,29 @@ def code_seul(texte):
     return "".join(sortie)
 
 
-def fin_appel(code, ouvrante):
-    """The position just after the parenthesis closing the one at ouvrante."""
+def fermeture(code, debut, ouvre, ferme):
+    """The position of the ferme that closes the nesting open just before
+    debut (ouvre and ferme pairs inside are stepped over)."""
     profondeur = 0
-    for j in range(ouvrante, len(code)):
-        if code[j] == "(":
+    for j in range(debut, len(code)):
+        if code[j] == ouvre:
             profondeur += 1
-        elif code[j] == ")":
+        elif code[j] == ferme:
             profondeur -= 1
-            if profondeur == 0:
-                return j + 1
+            if profondeur < 0:
+                return j
     return len(code)
 
 
-def appel_englobant(code, pos):
-    """The name of the innermost call whose parentheses hold pos, if any."""
+def fin_appel(code, ouvrante):
+    """The position just after the parenthesis closing the one at ouvrante."""
+    return fermeture(code, ouvrante + 1, "(", ")") + 1
+
+
+def appels_englobants(code, pos):
+    """The names of the calls whose parentheses hold pos, innermost first,
+    within the statement."""
+    noms = []
     profondeur = 0
     for j in range(pos - 1, -1, -1):
         c = code[j]
@@ -107,10 +137,51 @@ def appel_englobant(code, pos):
         elif c == "(":
             if profondeur == 0:
                 m = re.search(r"(\w+)\s*$", code[:j])
-                return m.group(1) if m else ""
-            profondeur -= 1
+                noms.append(m.group(1) if m else "")
+            else:
+                profondeur -= 1
         elif c in ";{}" and profondeur == 0:
-            return ""
+            break
+    return noms
+
+
+def debut_instruction(code, pos):
+    """Just after the ;, { or } that opens the statement holding pos."""
+    profondeur = 0
+    for j in range(pos - 1, -1, -1):
+        c = code[j]
+        if c in ")]":
+            profondeur += 1
+        elif c in "([":
+            profondeur -= 1
+        elif c in ";{}" and profondeur <= 0:
+            return j + 1
+    return 0
+
+
+def fin_bloc(code, pos):
+    """The position of the brace closing the block that holds pos."""
+    return fermeture(code, pos, "{", "}")
+
+
+ENTETE_FONCTION = re.compile(r"(\w+)\s*\([^;{}]*\)\s*(?:const\s*)?(?:noexcept\s*)?(?:override\s*)?(?:->[^;{}]*)?$")
+MOTS_CLES = {"if", "for", "while", "switch", "catch", "do", "else"}
+
+
+def fonction_englobante(code, pos):
+    """The name of the function whose body holds pos, if any."""
+    profondeur = 0
+    for j in range(pos - 1, -1, -1):
+        c = code[j]
+        if c == "}":
+            profondeur += 1
+        elif c == "{":
+            if profondeur > 0:
+                profondeur -= 1
+                continue
+            m = ENTETE_FONCTION.search(code[max(0, j - 400):j])
+            if m and m.group(1) not in MOTS_CLES:
+                return m.group(1)
     return ""
 
 
@@ -118,29 +189,61 @@ def ligne_de(code, pos):
     return code.count("\n", 0, pos) + 1
 
 
+def sortie_permise(code, pos):
+    """The raw text at pos goes to the console or to the error log."""
+    if any(n in SORTIES_PERMISES for n in appels_englobants(code, pos)):
+        return True
+    return re.search(r"std::c(?:err|log)\s*<<", code[debut_instruction(code, pos):pos]) is not None
+
+
+def nom_court(texte):
+    return re.sub(r"\s+", "", texte).lstrip(".->").rstrip("(")
+
+
 def verifier_texte(chemin_relatif, texte):
     """The faults of one file, as "chemin:ligne: message"."""
-    if chemin_relatif == EXEMPTE:
+    if chemin_relatif in EXEMPTES:
         return []
     code = code_seul(texte)
     fautes = []
+    boites = []
     for m in BOITE.finditer(code):
         ouvrante = m.end() - 1
         fin = fin_appel(code, ouvrante)
+        boites.append((m.group(1), ouvrante, fin))
         interdit = INTERDIT.search(code, ouvrante, fin)
         if interdit:
             fautes.append("%s:%d: %s( reçoit %s : passez par MontrerException" %
-                          (chemin_relatif, ligne_de(code, interdit.start()), m.group(1),
-                           re.sub(r"\s+", "", interdit.group(0)).lstrip(".->")))
-    if chemin_relatif.split("/")[0] in DOSSIERS_TEXTE:
-        for m in WHAT.finditer(code):
-            if appel_englobant(code, m.start()) in SORTIES_PERMISES:
+                          (chemin_relatif, ligne_de(code, interdit.start()), m.group(1), nom_court(interdit.group(0))))
+    for m in SUIVI.finditer(code):
+        ouvrante = m.end() - 1
+        brut = BRUT.search(code, ouvrante, fin_appel(code, ouvrante))
+        if brut:
+            fautes.append("%s:%d: ExecuterAvecSuivi( reçoit %s : passez par TexteException" %
+                          (chemin_relatif, ligne_de(code, brut.start()), nom_court(brut.group(0))))
+    # A text held by a variable, then given to a box of the same block.
+    for interdit in INTERDIT.finditer(code):
+        debut = debut_instruction(code, interdit.start())
+        a = AFFECTATION.search(code, debut, interdit.start())
+        if not a or a.group(1) in ("return", "throw"):
+            continue
+        variable = re.compile(r"\b" + re.escape(a.group(1)) + r"\b")
+        fin = fin_bloc(code, interdit.end())
+        for nom, ouvrante, fin_boite in boites:
+            if interdit.end() < ouvrante < fin and variable.search(code, ouvrante, fin_boite):
+                fautes.append("%s:%d: %s( reçoit %s, tenu de %s : passez par MontrerException" %
+                              (chemin_relatif, ligne_de(code, ouvrante), nom, a.group(1), nom_court(interdit.group(0))))
+    racine = chemin_relatif.split("/")[0]
+    if racine in DOSSIERS_TEXTE or racine in DOSSIERS_DONNEES:
+        for m in BRUT.finditer(code):
+            if sortie_permise(code, m.start()):
                 continue
-            debut = max(code.rfind(";", 0, m.start()), code.rfind("{", 0, m.start()), code.rfind("}", 0, m.start()))
-            if re.search(r"std::c(?:err|log)\s*<<", code[debut + 1:m.start()]):
+            if (chemin_relatif, fonction_englobante(code, m.start())) in EXCEPTIONS:
                 continue
-            fautes.append("%s:%d: what() devient un texte : passez par TexteException ou MontrerException" %
-                          (chemin_relatif, ligne_de(code, m.start())))
+            conseil = "TexteException ou MontrerException" if racine in DOSSIERS_TEXTE else \
+                "TxConnexion::TraduireErreurOuMessage, le texte brut au journal des erreurs"
+            fautes.append("%s:%d: %s devient un texte : passez par %s" %
+                          (chemin_relatif, ligne_de(code, m.start()), nom_court(m.group(0)), conseil))
     return fautes
 
 
@@ -173,6 +276,20 @@ MAUVAIS = {
     "ui/designer/H.cpp": 'void f(const std::exception& e) {\n  MontrerMessage(\n'
                          '      e.what(), QString(), sqErreur); // FAUTE\n}\n',
     "ui/forms/E.cpp": 'QString f(const std::exception& e) {\n  QString t = e.what(); // FAUTE\n  return t;\n}\n',
+    "ui/forms/I.cpp": 'void V::f(const std::exception& e) {\n  FEtiquette->SetTexte(MessageDe(e)); // FAUTE\n}\n',
+    "screens/02-y/J.cpp": 'void f(const std::exception& e) {\n  AfficherDetails(Traduire("Import"),\n'
+                          '                  TexteException(e), QString()); // FAUTE\n}\n',
+    "ui/shell/K.cpp": 'bool f(QString& j, QString& r) {\n  return ExecuterAvecSuivi(QString(), QString(), {},\n'
+                      '      [](const std::exception& e) { return MessageDe(e); }, j, r); // FAUTE\n}\n',
+    "ui/foundation/L.cpp": 'void f(const std::exception& e) {\n'
+                           '  QMessageBox::critical(nullptr, QStringLiteral("Z"), TexteException(e)); // FAUTE\n}\n',
+    "data/reference/M.cpp": 'void f(R& r) {\n  try { g(); } catch (const std::exception& e) {\n'
+                            '    r.Message = Format(Traduire("Échec : %s"), {MessageDe(e)}); // FAUTE\n  }\n}\n',
+    "core/N.cpp": 'void f() {\n  try { g(); } catch (const std::exception& e) {\n'
+                  '    throw EZov(Traduire("Refus.") + QString::fromUtf8(e.what())); // FAUTE\n  }\n}\n',
+    "screens/03-z/O.cpp": 'void f() {\n  try { g(); } catch (const std::exception& e) {\n'
+                          '    const QString message = TexteException(e);\n    Journal(message);\n'
+                          '    Alerter(EchecDe(Traduire("L\'envoi"), QString()) + " : " + message); // FAUTE\n  }\n}\n',
 }
 BONS = {
     "ui/lists/F.cpp": 'void f(const std::exception& e) {\n  // Alerter(TexteException(e)) is what not to do\n'
@@ -180,8 +297,16 @@ BONS = {
                       '  MontrerException(e, {}, EchecDe("La suppression", "la banque"));\n'
                       '  Dire(TexteException(e));\n  std::fprintf(stderr, "%s\\n", e.what());\n'
                       '  std::cerr << "x" << e.what();\n}\n',
-    "core/G.cpp": 'QString f(const std::exception& e) { return QString::fromUtf8(e.what()); }\n',
-    EXEMPTE: 'int f(const std::exception& e) { return Alerter(TexteException(e)); }\n',
+    "core/G.cpp": 'void f(const std::exception& e) {\n  JournaliserErreur(QString(), QStringLiteral("brut : ") + MessageDe(e));\n'
+                  '  std::fprintf(stderr, "%s\\n", e.what());\n}\n',
+    "ui/editor/P.cpp": 'void f(const std::exception& e) {\n  JournaliserErreur(QStringLiteral("Envoi"), MessageDe(e));\n'
+                       '  const QString t = TexteException(e);\n  FBande->Dire(t);\n}\nvoid g() {\n  Alerter(t);\n}\n',
+    "platform/net/Q.cpp": 'QString f(const std::exception& e) { return QString::fromUtf8(e.what()); }\n',
+    "data/lists/Source.cpp": 'bool TxSourceListe::EssayerRequete(const QString& t, QString& message) const\n{\n'
+                             '  try { g(); } catch (const std::exception& e) {\n    message = MessageDe(e);\n  }\n'
+                             '  return true;\n}\n',
+    "ui/foundation/MessagesErreur.cpp": 'int f(const std::exception& e) { return Alerter(TexteException(e)); }\n',
+    "core/Echecs.cpp": 'QString f(const std::exception& e) { return QStringLiteral("X : ") + MessageDe(e); }\n',
 }
 
 

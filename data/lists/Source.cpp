@@ -1,8 +1,10 @@
 #include "data/lists/Source.h"
 
+#include "core/Echecs.h"
 #include "core/ErreursRequete.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
+#include "core/Reconnexion.h"
 #include "core/TacheFond.h"
 #include "data/reference/FormatMonnaie.h"
 #include "data/lists/Filtre.h"
@@ -711,9 +713,22 @@ bool TxSourceListe::LireSuite(int millisecondes)
 
 void TxSourceListe::TerminerLecture()
 {
+    // The window waits for the background reader no longer than for a
+    // statement of its own: a reader that hangs means a server that hangs.
+    const int borne = TxConnexion::BorneReponse();
+    QElapsedTimer attente;
+    attente.start();
     while (LireSuite(0)) {
-        if (FFond)
-            FFond->Attendre(20);
+        if (!FFond)
+            continue;
+        if (borne > 0 && attente.elapsed() > borne) {
+            AbandonnerFond();
+            PoserErreurLecture(TexteServeurAbsent());
+            if (EstFilPrincipal() && TxConnexion::Instance().EstOuverte())
+                TxReconnexion::Signaler(TxConnexion::Instance());
+            return;
+        }
+        FFond->Attendre(20);
     }
 }
 

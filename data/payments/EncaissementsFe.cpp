@@ -267,8 +267,9 @@ TxIssueDeclarationFe EnvoyerLigne(qint64 idLigne, QString& message)
                 issue = TxIssueDeclarationFe::Refuse;
                 message = e.Message();
             } catch (const std::exception& e) {
+                // Kept with the line and shown in its list: the French sentence.
                 issue = TxIssueDeclarationFe::Attente;
-                message = MessageDe(e);
+                message = TxConnexion::TraduireErreurOuMessage(e);
             }
             if (issue == TxIssueDeclarationFe::Recu)
                 Connexion().Executer(QStringLiteral("UPDATE FE_ENCAISSEMENTS SET ETAT = 'ENVOYE', ENVOYE_LE = CURRENT_TIMESTAMP, "

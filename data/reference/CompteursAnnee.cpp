@@ -229,8 +229,9 @@ QVector<TxResultatAnneeSuivante> TxCompteurs::AppliquerAnneeSuivante(const QVect
                 res.Reussi = true;
             }
         } catch (const std::exception& e) {
+            // The French sentence for the report, the raw text to the log.
             res.Reussi = false;
-            res.Message = MessageDe(e);
+            res.Message = TxConnexion::TraduireErreurOuMessage(e);
         }
         r.push_back(res);
     }

@@ -1,6 +1,7 @@
 #include "data/reference/Messagerie.h"
 #include "core/Chiffrement.h"
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Exemple.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -265,6 +266,12 @@ QString TxMessagerie::LibelleSecurite(const QString& securite)
 
 void TxMessagerie::Envoyer(const TxReglagesMessagerie& reglages, const TxCourriel& courriel)
 {
+    Controler(reglages, courriel);
+    Transmettre(reglages, courriel);
+}
+
+void TxMessagerie::Controler(const TxReglagesMessagerie& reglages, const TxCourriel& courriel)
+{
     TxExemple::InterdireSiExemple(Traduire(QStringLiteral("Dossier d'exemple : aucun courriel ne part.")));
     if (!reglages.ServeurRenseigne())
         throw ExMessagerie(Traduire(QStringLiteral("Aucun serveur de messagerie n'est réglé : Paramètres ▸ Messagerie.")));
@@ -284,7 +291,11 @@ void TxMessagerie::Envoyer(const TxReglagesMessagerie& reglages, const TxCourrie
     if (AControle(courriel.Objet) || AControle(reglages.NomExpediteur))
         throw ExMessagerie(
             Traduire(QStringLiteral("L'objet ou le nom de l'expéditeur porte un caractère de contrôle : rien n'est envoyé.")));
+}
 
+void TxMessagerie::Transmettre(const TxReglagesMessagerie& reglages, const TxCourriel& courriel,
+                               const std::function<bool()>& arreter)
+{
     const auto rogner = [](const QStringList& l) {
         QStringList r;
         for (const QString& a : l)
@@ -311,8 +322,11 @@ void TxMessagerie::Envoyer(const TxReglagesMessagerie& reglages, const TxCourrie
     e.Objet = courriel.Objet;
     e.Texte = courriel.Texte;
     e.PiecesJointes = courriel.PiecesJointes;
+    e.Arreter = arreter;
     try {
         net::EnvoyerCourriel(e);
+    } catch (const EAbandon&) {
+        throw;
     } catch (const net::ExSmtp& x) {
         throw ExMessagerie(Format(Traduire(QStringLiteral("L'envoi a échoué : %s")), {Rogner(x.Message())}) +
                            QStringLiteral("\r\n") +
@@ -320,7 +334,9 @@ void TxMessagerie::Envoyer(const TxReglagesMessagerie& reglages, const TxCourrie
                                                    "25, en STARTTLS quand le serveur le propose), l'identifiant et le "
                                                    "mot de passe.")));
     } catch (const std::exception& x) {
-        throw ExMessagerie(Format(Traduire(QStringLiteral("L'envoi a échoué : %s")), {MessageDe(x)}));
+        // The French sentence, the raw text to the error log.
+        throw ExMessagerie(Format(Traduire(QStringLiteral("L'envoi a échoué : %s")),
+                                  {SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(x))}));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 namespace zov {
 
@@ -87,6 +88,13 @@ public:
     // character in the subject or the sender's name), then sends. A failure
     // of the exchange comes back as ExMessagerie with the server's reply.
     static void Envoyer(const TxReglagesMessagerie& reglages, const TxCourriel& courriel);
+    // The checks of Envoyer alone; main thread (the sample dossier is read).
+    static void Controler(const TxReglagesMessagerie& reglages, const TxCourriel& courriel);
+    // The exchange of Envoyer alone, once Controler passed; any thread, no
+    // database. arreter, asked while it waits, aborts it (EAbandon). The
+    // whole exchange is bounded (net::DureeMaxParDefautS).
+    static void Transmettre(const TxReglagesMessagerie& reglages, const TxCourriel& courriel,
+                            const std::function<bool()>& arreter = {});
 };
 
 } // namespace zov

@@ -1,4 +1,5 @@
 #include "platform/fb/Firebird.h"
+#include "platform/fb/Borne.h"
 #include "platform/fb/Interne.h"
 #include "platform/rtl/Signaux.h"
 
@@ -241,9 +242,15 @@ struct Instruction::Gardee {
     QHash<QString, int> IndexNoms;
 };
 
-struct EtatAttachement {
+struct EtatAttachement : std::enable_shared_from_this<EtatAttachement> {
     IMaster* Maitre = nullptr;
     IAttachment* Att = nullptr;
+    // What the watch of the bound cancels, from the attaching to the end of
+    // the detaching (a detach too may wait on a server that stopped).
+    std::mutex VerrouVeille;
+    IAttachment* AVeiller = nullptr;
+    std::atomic<int> Borne{0};
+    std::atomic<bool> Coupe{false};
     std::mutex VerrouEvenements;
     std::vector<std::function<void()>> Annulations; // cancel queued events before detaching
     std::vector<Transaction*> Transactions;         // rolled back before detaching
@@ -258,6 +265,52 @@ struct EtatAttachement {
     static void Liberer(IMaster* m, bool attache, Instruction::Gardee* g);
     void LibererGardees();
 };
+
+namespace interne {
+
+IMaster* MaitreDe(const EtatAttachement& etat) { return etat.Maitre; }
+
+int BorneDe(const EtatAttachement& etat) { return etat.Borne.load(std::memory_order_relaxed); }
+
+bool BorneDepassee(const EtatAttachement& etat) { return etat.Coupe.load(); }
+
+void AnnulerAppel(EtatAttachement& etat, bool couper)
+{
+    etat.Coupe = true;
+    IAttachment* a = nullptr;
+    {
+        std::lock_guard l(etat.VerrouVeille);
+        a = etat.AVeiller;
+        if (a)
+            a->addRef(); // alive while it is cancelled, whatever the caller does meanwhile
+    }
+    if (!a)
+        return;
+    Statut st(etat.Maitre);
+    a->cancelOperation(&st, couper ? fb_cancel_abort : fb_cancel_raise);
+    a->release();
+}
+
+void LeverCoupure(IMaster* maitre, IStatus* status, const EtatAttachement& etat)
+{
+    try {
+        Lever(maitre, status);
+    } catch (const EBase& e) {
+        // The client's lost link first: every caller recognises the lost
+        // server by it; the engine's own report follows for the log.
+        ArgumentStatut a;
+        a.Type = isc_arg_gds;
+        a.Nombre = isc_network_error;
+        QVector<ArgumentStatut> statut{a};
+        statut += e.Statut();
+        throw EBase(QStringLiteral("Pas de réponse du serveur en %1 ms : appel annulé, lien coupé.\r\n")
+                        .arg(BorneDe(etat))
+                        + e.Message(),
+                    std::move(statut), QStringLiteral("08006"));
+    }
+}
+
+} // namespace interne
 
 Attachement::~Attachement()
 {
@@ -312,6 +365,62 @@ QByteArray Dpb(IMaster* m, const ParametresAttachement& p, bool creation, int ta
     return res;
 }
 
+// An attaching to a server with a bound: made on a thread of its own, waited
+// for at most the bound (and the delay of a cut). A server that does not
+// answer in time gives the lost server; the thread, left to end by itself,
+// detaches what it gets late.
+template <class F>
+IAttachment* AttacherBorne(IMaster* m, const F& attacher, int borneMs)
+{
+    struct Partage {
+        std::mutex Verrou;
+        std::condition_variable Fin;
+        bool Finie = false, Abandonnee = false;
+        IAttachment* Att = nullptr;
+        std::exception_ptr Erreur;
+    };
+    auto partage = std::make_shared<Partage>();
+    std::thread([m, attacher, partage] {
+        IAttachment* att = nullptr;
+        std::exception_ptr erreur;
+        try {
+            Statut st(m);
+            att = attacher(st);
+            st.Verifier();
+        } catch (...) {
+            erreur = std::current_exception();
+        }
+        std::unique_lock l(partage->Verrou);
+        if (partage->Abandonnee) {
+            l.unlock();
+            if (att) {
+                Statut st(m);
+                att->detach(&st);
+                if (st.Echec())
+                    att->release();
+            }
+            return;
+        }
+        partage->Att = att;
+        partage->Erreur = erreur;
+        partage->Finie = true;
+        partage->Fin.notify_all();
+    }).detach();
+    std::unique_lock l(partage->Verrou);
+    const auto attente = std::chrono::milliseconds(borneMs + DelaiCoupureMs);
+    if (!partage->Fin.wait_for(l, attente, [&] { return partage->Finie; })) {
+        partage->Abandonnee = true;
+        ArgumentStatut a;
+        a.Type = isc_arg_gds;
+        a.Nombre = isc_network_error;
+        throw EBase(QStringLiteral("Pas de réponse du serveur en %1 ms à l'attachement.").arg(borneMs), {a},
+                    QStringLiteral("08006"));
+    }
+    if (partage->Erreur)
+        std::rethrow_exception(partage->Erreur);
+    return partage->Att;
+}
+
 std::unique_ptr<Attachement> Ouvrir(const ParametresAttachement& p, bool creation, int taillePage,
                                     std::unique_ptr<Attachement> a, std::shared_ptr<EtatAttachement> etat)
 {
@@ -319,18 +428,29 @@ std::unique_ptr<Attachement> Ouvrir(const ParametresAttachement& p, bool creatio
     etat->Maitre = m;
     const QByteArray dpb = Dpb(m, p, creation, taillePage);
     const QByteArray base = p.Base.toUtf8();
-    Statut st(m);
-    IAttachment* att = nullptr;
-    {
+    const auto attacher = [m, creation, dpb, base](Statut& st) {
         Tenu<IProvider> prov(m->getDispatcher());
-        att = creation
-            ? prov->createDatabase(&st, base.constData(), unsigned(dpb.size()), reinterpret_cast<const unsigned char*>(dpb.constData()))
-            : prov->attachDatabase(&st, base.constData(), unsigned(dpb.size()), reinterpret_cast<const unsigned char*>(dpb.constData()));
+        const auto* d = reinterpret_cast<const unsigned char*>(dpb.constData());
+        return creation ? prov->createDatabase(&st, base.constData(), unsigned(dpb.size()), d)
+                        : prov->attachDatabase(&st, base.constData(), unsigned(dpb.size()), d);
+    };
+    IAttachment* att = nullptr;
+    if (p.BorneMs > 0 && !p.Embarque && !SansBorne::Active()) {
+        att = AttacherBorne(m, attacher, p.BorneMs);
+        ReprendreSignauxDeFin();
+    } else {
+        Statut st(m);
+        att = attacher(st);
+        // The engine's first attachment takes SIGINT and SIGTERM for itself.
+        ReprendreSignauxDeFin();
+        st.Verifier();
     }
-    // The engine's first attachment takes SIGINT and SIGTERM for itself.
-    ReprendreSignauxDeFin();
-    st.Verifier();
     etat->Att = att;
+    {
+        std::lock_guard l(etat->VerrouVeille);
+        etat->AVeiller = att;
+    }
+    etat->Borne = std::max(0, p.BorneMs);
     return a;
 }
 
@@ -376,13 +496,20 @@ void Attachement::Detacher()
     FEtat->LibererGardees();
     IAttachment* att = FEtat->Att;
     FEtat->Att = nullptr;
-    Statut st(FEtat->Maitre);
+    // A reference of ours while the watch of the bound may still cancel the
+    // detach itself.
+    att->addRef();
+    Statut st(FEtat);
     att->detach(&st);
-    if (st.Echec()) {
-        // A lost server still frees the client's side.
+    // A lost server still frees the client's side.
+    if (st.Echec())
         att->release();
-        st.Verifier();
+    {
+        std::lock_guard l(FEtat->VerrouVeille);
+        FEtat->AVeiller = nullptr;
     }
+    att->release();
+    st.Verifier();
 }
 
 bool Attachement::EstAttache() const { return FEtat && FEtat->Att; }
@@ -410,10 +537,21 @@ void Attachement::LibererInstructionsGardees()
         FEtat->LibererGardees();
 }
 
+void Attachement::DefinirBorne(int borneMs)
+{
+    if (FEtat)
+        FEtat->Borne = std::max(0, borneMs);
+}
+
+int Attachement::Borne() const { return FEtat ? interne::BorneDe(*FEtat) : 0; }
+
+bool Attachement::BorneDepassee() const { return FEtat && interne::BorneDepassee(*FEtat); }
+
 void Attachement::AnnulerOperation()
 {
     if (!EstAttache())
         return;
+    // From another thread: never under the bound of the calls it cancels.
     Statut st(FEtat->Maitre);
     FEtat->Att->cancelOperation(&st, fb_cancel_raise);
 }
@@ -517,7 +655,7 @@ void Transaction::Demarrer()
                                         isc_tpb_rec_version, isc_tpb_nowait};
     static const unsigned char tpbLecture[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
                                                isc_tpb_rec_version, isc_tpb_nowait};
-    Statut st(FEtat->Maitre);
+    Statut st(FEtat);
     if (FInstantane) {
         const unsigned char tpbInstantane[] = {isc_tpb_version3,
                                                FLectureSeule ? (unsigned char)isc_tpb_read : (unsigned char)isc_tpb_write,
@@ -558,12 +696,12 @@ void Transaction::Valider()
         Oublier();
         throw EPilote(QStringLiteral("La base de données n'est pas ouverte."));
     }
-    Statut st(FEtat->Maitre);
+    Statut st(FEtat);
     FTra->commit(&st); // a successful commit releases the interface
     if (st.Echec()) {
         // A failed commit leaves the transaction open on the server: roll
         // it back so that nothing stays pending, then report the commit's error.
-        Statut st2(FEtat->Maitre);
+        Statut st2(FEtat);
         FTra->rollback(&st2);
         Fin(st2.Echec());
         st.Verifier();
@@ -587,7 +725,7 @@ void Transaction::Annuler()
         Oublier();
         return;
     }
-    Statut st(FEtat->Maitre);
+    Statut st(FEtat);
     FTra->rollback(&st); // a successful rollback releases the interface
     Fin(st.Echec());
     st.Verifier();
@@ -770,6 +908,10 @@ void EtatAttachement::LibererGardees()
         std::lock_guard l(VerrouGardees);
         liberees.swap(Gardees);
     }
+    if (liberees.empty())
+        return;
+    // Each free is a call to the server: all of them under the bound.
+    const Statut veille(shared_from_this());
     for (Instruction::Gardee* g : liberees)
         Liberer(Maitre, Att != nullptr, g);
 }
@@ -893,7 +1035,7 @@ Instruction::~Instruction()
     }
     if (FStmt) {
         if (FEtat->Att) {
-            Statut st(FEtat->Maitre);
+            Statut st(FEtat);
             FStmt->free(&st);
             if (st.Echec())
                 FStmt->release();
@@ -910,7 +1052,7 @@ Instruction::~Instruction()
 void Instruction::Preparer()
 {
     FTra->Assurer();
-    Statut st(FEtat->Maitre);
+    Statut st(FEtat);
     const QByteArray s = FSqlServeur.toUtf8();
     IAttachment* att = FTra->Att().Interface();
     FStmt = ZOV_FB(st, att->prepare(&st, FTra->Interface(), unsigned(s.size()), s.constData(), SQL_DIALECT_V6,
@@ -1215,7 +1357,7 @@ void Instruction::Executer()
     FTra->Assurer();
     if (FType == isc_info_sql_stmt_ddl)
         FEtat->LibererGardees(); // none may hold on to what it changes
-    Statut st(FEtat->Maitre);
+    Statut st(FEtat);
     const Tenu<IMessageMetadata> meta = Etapes::Decrire(*this, st);
     const QByteArray entree = Etapes::Lier(*this, st, meta.get());
     Etapes::Lancer(*this, st, meta.get(), entree);
@@ -1226,7 +1368,7 @@ void Instruction::ExecuterSansParametres()
 {
     Fermer();
     FTra->Assurer();
-    Statut st(FEtat->Maitre);
+    Statut st(FEtat);
     Etapes::Lancer(*this, st, nullptr, QByteArray());
     FLigne = false;
 }
@@ -1241,7 +1383,7 @@ bool Instruction::Suivante()
             FLigne = false;
             return false;
         }
-        Statut st(FEtat->Maitre);
+        Statut st(FEtat);
         const int r = FCurseur->fetchNext(&st, FTampon.data());
         st.Verifier();
         FLigne = r == IStatus::RESULT_OK;
@@ -1266,7 +1408,7 @@ void Instruction::Fermer()
         return;
     Tenu<IResultSet> c(std::exchange(FCurseur, nullptr));
     if (FEtat->Att && FTra->Generation() == FGenCurseur && FTra->Interface()) {
-        Statut st(FEtat->Maitre);
+        Statut st(FEtat);
         Terminer(c, st, [&](IResultSet* r) { r->close(&st); });
     }
 }
@@ -1311,7 +1453,7 @@ Champ Instruction::operator[](const QString& nom) const
 void Instruction::LireBlob(const unsigned char* id, QByteArray& sortie) const
 {
     sortie.clear();
-    Statut st(FEtat->Maitre);
+    Statut st(FEtat);
     ISC_QUAD q;
     std::memcpy(&q, id, sizeof q);
     Tenu<IBlob> blob(ZOV_FB(st, FTra->Att().Interface()->openBlob(&st, FTra->Interface(), &q, 0, nullptr)));
@@ -1330,14 +1472,14 @@ void Instruction::LireBlob(const unsigned char* id, QByteArray& sortie) const
 
 void Instruction::EcrireBlob(const QByteArray& donnees, unsigned char* id)
 {
-    Statut st(FEtat->Maitre);
+    Statut st(FEtat);
     ISC_QUAD q;
     Tenu<IBlob> blob(ZOV_FB(st, FTra->Att().Interface()->createBlob(&st, FTra->Interface(), &q, 0, nullptr)));
     for (qsizetype k = 0; k < donnees.size(); k += 32768) {
         const unsigned n = unsigned(std::min<qsizetype>(32768, donnees.size() - k));
         blob->putSegment(&st, n, donnees.constData() + k);
         if (st.Echec()) {
-            Statut st2(FEtat->Maitre);
+            Statut st2(FEtat);
             Terminer(blob, st2, [&](IBlob* b) { b->cancel(&st2); });
             st.Verifier();
         }
@@ -1841,7 +1983,7 @@ QHash<QByteArray, quint32> LireComptes(const QByteArray& bloc)
 
 void Evenements::Interne::Queue()
 {
-    Statut st(Etat->Maitre);
+    Statut st(Etat);
     if (!Etat->Att)
         return;
     if (File) {
@@ -1866,7 +2008,7 @@ void Evenements::Interne::Boucle()
             l.unlock();
             bool vivant = false;
             if (Etat->Att) {
-                Statut st(Etat->Maitre);
+                Statut st(Etat);
                 Etat->Att->ping(&st);
                 vivant = !st.Echec();
             }
@@ -1936,7 +2078,7 @@ void Evenements::Interne::Arreter()
         Fil.detach();
     if (File) {
         if (Etat->Att) {
-            Statut st(Etat->Maitre);
+            Statut st(Etat);
             File->cancel(&st);
             if (st.Echec())
                 File->release();

@@ -81,6 +81,9 @@ struct ParametresAttachement {
     qint64 IdProcessus = 0;
     // Changes the file's forced-writes flag on attaching (-1: left as it is).
     int EcrituresForcees = -1;
+    // The bound of the attachment's calls (Attachement::DefinirBorne), the
+    // attaching to a server included; 0: none.
+    int BorneMs = 0;
 };
 
 // The loaded client library.
@@ -145,6 +148,15 @@ public:
     Firebird::IMaster* Maitre() const;
     // Cancels what the attachment runs now (from another thread).
     void AnnulerOperation();
+    // Every call made on this attachment by a thread outside fb::SansBorne
+    // (platform/fb/Borne.h) waits at most borneMs for the server: it is then
+    // cancelled, its link cut when the engine does not give the hand back
+    // (DelaiCoupureMs later), and it raises the engine's lost server, as
+    // does every later failure on this attachment. 0: no bound.
+    void DefinirBorne(int borneMs);
+    int Borne() const;
+    // The bound passed once on this attachment.
+    bool BorneDepassee() const;
     // Immediate SQL without parameters, in its own transaction or in t.
     void ExecuterImmediat(const QString& sql, Transaction* t = nullptr);
 

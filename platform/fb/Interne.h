@@ -6,6 +6,8 @@
 
 #include <firebird/Interface.h>
 
+#include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace zov::fb::interne {
@@ -14,6 +16,20 @@ using namespace Firebird;
 
 // Raises EBase with the status's error lines (the client's leading "-" removed).
 [[noreturn]] void Lever(IMaster* maitre, IStatus* status);
+
+// The bound of the calls on an attachment (platform/fb/Borne.h).
+IMaster* MaitreDe(const EtatAttachement& etat);
+int BorneDe(const EtatAttachement& etat);
+// The bound passed once on this attachment: its failures are the lost server.
+bool BorneDepassee(const EtatAttachement& etat);
+// From the watch: cancels what the attachment runs (couper: cuts its link).
+void AnnulerAppel(EtatAttachement& etat, bool couper);
+// The call of the calling thread watched while the returned id is armed; 0
+// when no bound applies.
+uint64_t ArmerBorne(const std::shared_ptr<EtatAttachement>& etat);
+void DesarmerBorne(uint64_t appel);
+// The failure of a call whose bound passed, as the engine's lost server.
+[[noreturn]] void LeverCoupure(IMaster* maitre, IStatus* status, const EtatAttachement& etat);
 
 // One reference to an interface of the client, released when the holder
 // goes unless handed on (Lacher) or ended by Terminer.
@@ -49,25 +65,41 @@ private:
 };
 
 
-// A status wrapper that raises EBase after a failed call.
+// A status wrapper that raises EBase after a failed call. Made for an
+// attachment, it also watches the calls it serves under the attachment's
+// bound while it lives.
 class Statut {
 public:
     explicit Statut(IMaster* m) : FMaitre(m), FStatus(m->getStatus()) {}
-    ~Statut() { FStatus.dispose(); }
+    explicit Statut(const std::shared_ptr<EtatAttachement>& etat) : Statut(MaitreDe(*etat))
+    {
+        FEtat = etat;
+        FAppel = ArmerBorne(etat);
+    }
+    ~Statut()
+    {
+        DesarmerBorne(FAppel);
+        FStatus.dispose();
+    }
     Statut(const Statut&) = delete;
     Statut& operator=(const Statut&) = delete;
     CheckStatusWrapper* operator&() { return &FStatus; }
     bool Echec() const { return FStatus.getState() & IStatus::STATE_ERRORS; }
     void Verifier()
     {
-        if (Echec())
-            Lever(FMaitre, &FStatus);
+        if (!Echec())
+            return;
+        if (FEtat && BorneDepassee(*FEtat))
+            LeverCoupure(FMaitre, &FStatus, *FEtat);
+        Lever(FMaitre, &FStatus);
     }
     void Effacer() { FStatus.init(); }
 
 private:
     IMaster* FMaitre;
     CheckStatusWrapper FStatus;
+    std::shared_ptr<EtatAttachement> FEtat;
+    uint64_t FAppel = 0;
 };
 
 // Ends the interface through its own closing call (close, free, detach,

@@ -344,6 +344,19 @@ void EnvoyerCourriel(const TxEnvoiSmtp& e)
     Exiger(curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, delai));
     Exiger(curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L));
     Exiger(curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, delai));
+    // Each step bounded is not enough: a server slow on every line would
+    // hold a message for minutes. The whole exchange has its own bound.
+    Exiger(curl_easy_setopt(h, CURLOPT_TIMEOUT, long(e.DureeMaxS > 0 ? e.DureeMaxS : DureeMaxParDefautS)));
+    // Asked several times a second while the exchange waits.
+    const auto progression = +[](void* arreter, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+        const auto* f = static_cast<const std::function<bool()>*>(arreter);
+        return *f && (*f)() ? 1 : 0;
+    };
+    if (e.Arreter) {
+        Exiger(curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progression));
+        Exiger(curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::function<bool()>*>(&e.Arreter)));
+        Exiger(curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L));
+    }
 
     const QByteArray identifiant = e.Identifiant.trimmed().toUtf8();
     const QByteArray motDePasse = e.MotDePasse.toUtf8();
@@ -407,6 +420,8 @@ void EnvoyerCourriel(const TxEnvoiSmtp& e)
     Exiger(curl_easy_setopt(h, CURLOPT_VERBOSE, 1L));
 
     const CURLcode code = curl_easy_perform(h);
+    if (code == CURLE_ABORTED_BY_CALLBACK)
+        throw EAbandon();
     if (code == CURLE_READ_ERROR) // an attached file, not the exchange
         throw ExReseau(TexteEchec(code, erreur, TxTrace(), e.MotDePasse, e.Tls));
     if (code != CURLE_OK)

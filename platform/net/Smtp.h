@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zov::net {
 
 // The exchange with the server failed (connection, TLS, refusal, time-out):
@@ -29,6 +31,12 @@ struct TxEnvoiSmtp {
     QString Identifiant;      // empty: no authentication
     QString MotDePasse;
     int DelaiS = 30;          // connection time-out, and the longest silence
+    // The longest the whole exchange may take (0: DureeMaxParDefautS): a
+    // server that answers each line just before the silence is cut still
+    // ends within it.
+    int DureeMaxS = 0;
+    // Asked while the exchange runs: true aborts it (EAbandon).
+    std::function<bool()> Arreter;
     QString Expediteur;       // address of the envelope and of From
     QString NomExpediteur;    // display name of From, may be empty
     QStringList Destinataires; // To
@@ -38,6 +46,10 @@ struct TxEnvoiSmtp {
     QString Texte;
     QStringList PiecesJointes; // full paths
 };
+
+// The overall bound of one message when none is given, seconds: long
+// enough for a few megabytes of attachments on a slow line.
+inline constexpr int DureeMaxParDefautS = 120;
 
 // Without implicit TLS, a login to a host that is not this machine needs
 // STARTTLS (the send fails before AUTH when the server does not offer it);
@@ -54,7 +66,7 @@ void DefinirBoucleLocaleAdmiseEssai(bool admise);
 
 // Raises ExReseau for what is refused before connecting (a server name, an
 // address, a subject or a name that cannot go into a header, an unreadable
-// file) and ExSmtp for a failed exchange.
+// file), ExSmtp for a failed exchange and EAbandon when Arreter stopped it.
 void EnvoyerCourriel(const TxEnvoiSmtp& envoi);
 
 // An address that can go between "<" and ">" of the envelope and into a

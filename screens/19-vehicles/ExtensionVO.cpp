@@ -121,7 +121,8 @@ void TxExtensionVO::RevenirEnReparation()
     if (!FChoix || !FModeVO || !FFiche->PieceModifiable())
         return;
     if (PorteDesLignes()
-        && !Confirmer(Traduire("Revenir à « Vente réparation » retire toutes les lignes de ce document. Continuer ?")))
+        && !Confirmer(Traduire("Revenir à « Vente réparation » retire toutes les lignes de ce document. Continuer ?"),
+                      {}, TxGenreBouton::gbDanger))
         return;
     FFiche->PoserModeModule(QString(), false);
 }

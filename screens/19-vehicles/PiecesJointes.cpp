@@ -236,7 +236,7 @@ void TxPagePiecesJointesVehicule::Retirer()
         return;
     if (!Confirmer(Format(Traduire("Retirer « %s » des pièces jointes du véhicule ? Elle partira à l'enregistrement de "
                                    "la fiche."),
-                          {FPieces[FLigne].NomFichier})))
+                          {FPieces[FLigne].NomFichier}), {}, TxGenreBouton::gbDanger))
         return;
     RetirerLigne(FLigne);
 }

@@ -333,7 +333,7 @@ void TxVueFicheFamilleArticle::Publier()
     if (!Confirmer(Format(Traduire("Les %d article(s) de la famille %s et de ses sous-familles reprennent les comptes "
                                    "qu'elle impose, taux par taux. Une sous-famille qui a ses propres comptes les garde "
                                    "pour ses articles ; les documents déjà faits gardent leurs lignes. Publier ?"),
-                          {n, FFamille.Code})))
+                          {n, FFamille.Code}), {}, TxGenreBouton::gbDanger))
         return;
     int32_t faits = 0;
     try {

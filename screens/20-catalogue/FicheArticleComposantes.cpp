@@ -555,7 +555,8 @@ void TxVueFicheArticle::CompoRetirer()
     auto& c = FArticle.Composantes;
     if (Consultation() || r < 0 || r >= c.size() || c[r].IdComposant <= 0)
         return;
-    if (!Confirmer(Format(Traduire("Retirer « %s » des composantes ?"), {c[r].CodeComposant})))
+    if (!Confirmer(Format(Traduire("Retirer « %s » des composantes ?"), {c[r].CodeComposant}), {},
+                   TxGenreBouton::gbDanger))
         return;
     FComposantes->Tab->AbandonnerSaisie();
     c.removeAt(r);

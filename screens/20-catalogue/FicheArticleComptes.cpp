@@ -137,7 +137,7 @@ void TxVueFicheArticle::FamilleChange()
         && Confirmer(Traduire("Voulez-vous récupérer les informations par défaut de la famille ?") + QStringLiteral("\n\n")
                      + Format(Traduire("Elle impose des comptes comptables pour %d taux de TVA : ceux de l'article "
                                        "seront remplacés."),
-                              {n})))
+                              {n}), {}, TxGenreBouton::gbDanger))
         TxArticles::AppliquerComptesFamille(FArticle, f);
     RemplirComptes();
 }

@@ -521,7 +521,8 @@ void TxVueFicheArticle::FournRetirer()
     auto& f = FArticle.Fournisseurs;
     if (Consultation() || r < 0 || r >= f.size() || f[r].IdTiers <= 0)
         return;
-    if (!Confirmer(Format(Traduire("Retirer « %s » des fournisseurs ?"), {f[r].CodeTiers})))
+    if (!Confirmer(Format(Traduire("Retirer « %s » des fournisseurs ?"), {f[r].CodeTiers}), {},
+                   TxGenreBouton::gbDanger))
         return;
     FFournisseurs->Tab->AbandonnerSaisie();
     f.removeAt(r);
@@ -589,7 +590,7 @@ void TxVueFicheArticle::CondRetirer()
     auto& c = FArticle.Conditionnements;
     if (Consultation() || r < 0 || r >= c.size() || c[r].Code.isEmpty())
         return;
-    if (!Confirmer(Format(Traduire("Retirer le conditionnement « %s » ?"), {c[r].Code})))
+    if (!Confirmer(Format(Traduire("Retirer le conditionnement « %s » ?"), {c[r].Code}), {}, TxGenreBouton::gbDanger))
         return;
     FConditionnements->Tab->AbandonnerSaisie();
     c.removeAt(r);

@@ -474,7 +474,8 @@ void TxPagesStockArticle::EmplRetirer()
     if (r < 0 || r >= FEmpl.size() || !ExigerDroit(FFiche->Cle(), dModifier))
         return;
     const TxEmplacementArticle e = FEmpl[r];
-    if (!Confirmer(Format(Traduire("Retirer l'emplacement %s / %s de cet article ?"), {e.CodeDepot, e.Code})))
+    if (!Confirmer(Format(Traduire("Retirer l'emplacement %s / %s de cet article ?"), {e.CodeDepot, e.Code}), {},
+                   TxGenreBouton::gbDanger))
         return;
     try {
         TxStocks::DelierEmplacement(FArticle.Id, e.IdEmplacement);

@@ -190,9 +190,7 @@ QString TxVueFicheArrondi::Ecrire()
     p.Libelle = Rogner(ChLibelle()->Texte());
     p.Pas = EnMonnaie(FNbPas->Valeur());
     p.Mode = FLsMode->Valeur();
-    QString code;
-    if (!EcrireParService([&] { return TxPolitiquesArrondi::Enregistrer(p); }, code))
-        return {};
+    const QString code = EcrireParService([&] { return TxPolitiquesArrondi::Enregistrer(p); });
     FP = p;
     FP.Code = code;
     FP.Existant = true;
@@ -369,9 +367,7 @@ QString TxVueFicheUnite::Ecrire()
     u.CodeNorme = Rogner(FLsCodeNorme->Valeur()).toUpper();
     if (!u.Existant && u.CodeNorme.isEmpty())
         u.CodeNorme = QStringLiteral("C62");
-    QString code;
-    if (!EcrireParService([&] { return TxUnitesMesure::Enregistrer(u); }, code))
-        return {};
+    const QString code = EcrireParService([&] { return TxUnitesMesure::Enregistrer(u); });
     FU = u;
     FU.Code = code;
     FU.Existant = true;
@@ -557,9 +553,7 @@ QString TxVueFicheConditionnement::Ecrire()
     c.Quantite = FNbQuantite->Valeur();
     c.Tare = FNbTare->Valeur();
     c.Actif = FCbActif->Coche();
-    QString code;
-    if (!EcrireParService([&] { return TxConditionnements::Enregistrer(c); }, code))
-        return {};
+    const QString code = EcrireParService([&] { return TxConditionnements::Enregistrer(c); });
     FC = c;
     FC.Code = code;
     FC.Existant = true;

@@ -492,7 +492,7 @@ void TxVueFicheInventaire::LibererArticle()
     const int32_t article = l->IdArticle;
     if (!Confirmer(Format(Traduire("Libérer %s ? Il quitte cet inventaire avec toutes ses lignes et redevient mouvementable ; ce "
                             "qui était compté pour lui est oublié."),
-                          {code})))
+                          {code}), {}, TxGenreBouton::gbDanger))
         return;
     int n = 0;
     try {
@@ -633,7 +633,8 @@ void TxVueFicheInventaire::ExporterComptage()
     const QString cible = FichierDuFormat(fichier, index, csv);
     // The question asked for the chosen name holds for the one written instead.
     if (cible != fichier && QFileInfo::exists(cible)
-        && !Confirmer(Format(Traduire("Le fichier %s existe déjà. Le remplacer ?"), {QFileInfo(cible).fileName()})))
+        && !Confirmer(Format(Traduire("Le fichier %s existe déjà. Le remplacer ?"), {QFileInfo(cible).fileName()}),
+                      {}, TxGenreBouton::gbDanger))
         return;
     try {
         const TxTableauComptage t = FInv.TableauComptage();

@@ -395,7 +395,7 @@ TxNiveauRelance TxVueRelancesClients::NiveauDe(int32_t niveau) const
     return vide;
 }
 
-void TxVueRelancesClients::EnvoyerUne(const TxRelance& r, const QString& courriel)
+bool TxVueRelancesClients::PreparerUne(const TxRelance& r, const QString& courriel, TxLettreCourriel& lettre)
 {
     // A letter that no longer matches its instalments leaves no trace outside.
     const QString difference = TxRelances::Verifier(r.Id);
@@ -407,7 +407,7 @@ void TxVueRelancesClients::EnvoyerUne(const TxRelance& r, const QString& courrie
         const QByteArray pdf = ImprimerDocument(QStringLiteral("RELANCE"), r.Id, niveau.Modele, TitreImpression(r));
         TxRelances::MarquerEnvoyee(r.Id, QStringLiteral("COURRIER"), QString(), objet, pdf);
         ++FImprimees;
-        return;
+        return false;
     }
     QStringList jointes;
     try {
@@ -426,21 +426,19 @@ void TxVueRelancesClients::EnvoyerUne(const TxRelance& r, const QString& courrie
                     doc);
             }
         }
-        TxCourriel c;
-        c.Destinataires = {courriel};
-        c.Objet = objet;
-        c.Texte = niveau.TexteCourriel;
-        c.PiecesJointes = jointes;
-        TxMessagerie::Envoyer(FReglages, c);
-        TxRelances::MarquerEnvoyee(r.Id, QStringLiteral("COURRIEL"), courriel, objet, pdf);
-        ++FParCourriel;
+        lettre.Envoi.Reglages = FReglages;
+        lettre.Envoi.Courriel.Destinataires = {courriel};
+        lettre.Envoi.Courriel.Objet = objet;
+        lettre.Envoi.Courriel.Texte = niveau.TexteCourriel;
+        lettre.Envoi.Courriel.PiecesJointes = jointes;
+        lettre.Envoi.Libelle = Format(Traduire("%s à %s"), {objet, r.NomTiers});
+        lettre.Pdf = pdf;
+        return true;
     } catch (...) {
         for (const QString& f : jointes)
             QFile::remove(f);
         throw;
     }
-    for (const QString& f : jointes)
-        QFile::remove(f);
 }
 
 void TxVueRelancesClients::Envoyer()
@@ -480,24 +478,57 @@ void TxVueRelancesClients::Envoyer()
     FParCourriel = FImprimees = 0;
     QString erreurs;
     QVector<int> indemnites; // indexes of the letters whose customer is asked
+    const auto envoyee = [&](int i) {
+        const TxRelance& r = relances[i];
+        if (!NiveauDe(r.Niveau).ProposerIndemnite)
+            return;
+        for (int j : indemnites)
+            if (relances[j].IdTiers == r.IdTiers)
+                return;
+        indemnites.push_back(i);
+    };
+    const auto echec = [&](int i, const QString& texte) {
+        erreurs += QStringLiteral("\r\n") + Format(QStringLiteral("%s : %s"), {relances[i].CodeTiers, texte});
+    };
+    // The letters by post are marked at once; those by e-mail leave off the
+    // main thread, each marked as soon as its message has gone.
+    QVector<TxLettreCourriel> lettres;
+    QVector<TxEnvoiCourriel> messages;
     {
         TxSablier sablier;
         for (int i = 0; i < relances.size(); ++i) {
-            const TxRelance& r = relances[i];
+            TxLettreCourriel l;
+            l.Index = i;
             try {
-                EnvoyerUne(r, adresses[i]);
-                if (NiveauDe(r.Niveau).ProposerIndemnite) {
-                    bool deja = false;
-                    for (int j : indemnites)
-                        deja = deja || relances[j].IdTiers == r.IdTiers;
-                    if (!deja)
-                        indemnites.push_back(i);
+                if (PreparerUne(relances[i], adresses[i], l)) {
+                    messages << l.Envoi;
+                    lettres << l;
+                } else {
+                    envoyee(i);
                 }
             } catch (const std::exception& e) {
-                erreurs += QStringLiteral("\r\n") + Format(QStringLiteral("%s : %s"), {r.CodeTiers, TexteException(e)});
+                echec(i, TexteException(e));
             }
         }
     }
+    xEnvoyerCourriels(Traduire("Envoi des relances"), messages, [&](int k, const TxIssueCourriel& issue) {
+        const TxLettreCourriel& l = lettres[k];
+        const TxRelance& r = relances[l.Index];
+        if (!issue.Envoye) {
+            echec(l.Index, issue.Arrete ? Traduire("arrêtée avant son envoi : elle reste à envoyer") : issue.Erreur);
+            return;
+        }
+        try {
+            TxRelances::MarquerEnvoyee(r.Id, QStringLiteral("COURRIEL"), adresses[l.Index], l.Envoi.Courriel.Objet, l.Pdf);
+            ++FParCourriel;
+            envoyee(l.Index);
+        } catch (const std::exception& e) {
+            echec(l.Index, TexteException(e));
+        }
+    });
+    for (const TxLettreCourriel& l : lettres)
+        for (const QString& f : l.Envoi.Courriel.PiecesJointes)
+            QFile::remove(f);
     Rafraichir();
     const int envoyees = FParCourriel + FImprimees;
     if (!erreurs.isEmpty())
@@ -557,7 +588,7 @@ void TxVueRelancesClients::Supprimer()
                                           QStringLiteral("Supprimer ces %d relances préparées ? « Préparer » les refera si elles "
                                                          "sont dues."),
                                           n),
-                          {n})))
+                          {n}), {}, TxGenreBouton::gbDanger))
         return;
     int supprimees = 0;
     for (qint64 id : ids) {

@@ -6,6 +6,7 @@
 #include "data/payments/NiveauxRelance.h"
 #include "data/payments/Relances.h"
 #include "data/reference/Messagerie.h"
+#include "ui/forms/EnvoiCourriels.h"
 #include "ui/lists/Fichier.h"
 
 #include <QObject>
@@ -20,6 +21,14 @@ void xOuvrirPdfRelance(qint64 idRelance);
 void xImprimerReleveClient(int32_t idTiers);
 // The indemnity dialog of one customer; true when an invoice was made.
 bool xFacturerIndemnite(int32_t idTiers);
+
+// A letter of a run leaving by e-mail: its message, and its PDF, kept with
+// it once sent.
+struct TxLettreCourriel {
+    int Index = 0; // among the run's letters
+    TxEnvoiCourriel Envoi;
+    QByteArray Pdf;
+};
 
 class TxFenetreDialogue;
 class TZov_Tableau;
@@ -72,7 +81,9 @@ private:
     void Envoyer();
     void Supprimer();
     // One letter sent, by e-mail when an address is given, else printed.
-    void EnvoyerUne(const TxRelance& relance, const QString& courriel);
+    // One letter, checked and its PDF kept: by post (no address) it is marked
+    // sent at once, false; by e-mail its message is ready in lettre, true.
+    bool PreparerUne(const TxRelance& relance, const QString& courriel, TxLettreCourriel& lettre);
     TxNiveauRelance NiveauDe(int32_t niveau) const;
 
     QVector<TxNiveauRelance> FNiveaux;

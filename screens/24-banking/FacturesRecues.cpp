@@ -228,7 +228,7 @@ void TxDialogueFacturesRecues::ClicSupprimer()
     if (!ExigerDroit(QStringLiteral("ACHATS.FACTURES"), dSupprimer))
         return;
     const QString libelle = FLignes[FTab->LigneCourante()].Libelle();
-    if (!Confirmer(Format(Traduire("Supprimer la facture reçue %s ?"), {libelle})))
+    if (!Confirmer(Format(Traduire("Supprimer la facture reçue %s ?"), {libelle}), {}, TxGenreBouton::gbDanger))
         return;
     try {
         R::Supprimer(id);

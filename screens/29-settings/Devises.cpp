@@ -265,7 +265,8 @@ void TxVueFicheDevise::SupprimerCours()
         return;
     const int i = int(FCours.size()) - 1 - ligne;
     if (!Confirmer(Format(Traduire("Retirer le cours du %s ? Les documents de cette période se convertiront au relevé précédent."),
-                          {FCours[i].Date.VersDate().toString(QStringLiteral("dd/MM/yyyy"))})))
+                          {FCours[i].Date.VersDate().toString(QStringLiteral("dd/MM/yyyy"))}),
+                   {}, TxGenreBouton::gbDanger))
         return;
     FCours.remove(i);
     AfficherCours();

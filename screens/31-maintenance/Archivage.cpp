@@ -6,6 +6,7 @@
 #include "core/Types.h"
 #include "maintenance/ArchivesDossier.h"
 #include "maintenance/MiseANiveau.h"
+#include "platform/fb/Borne.h"
 #include "screens/31-maintenance/Maintenance.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
@@ -292,13 +293,16 @@ void TxVueArchivage::ClicPurger()
                                    "archivé d'abord (sauvegarde puis restauration par le serveur) ; si l'archive échoue, rien "
                                    "n'est retiré. La purge ne se défait pas."),
                           {compte.NbPieces, compte.NbLignes, compte.NbAutres, date}),
-                   {}, TxGenreBouton::gbPrimaire))
+                   {}, TxGenreBouton::gbDanger))
         return;
     Occuper(true);
     try {
         const TxDossier archive =
             TxArchivesDossier::Archiver(TxMiseANiveau::DossierCourant(), Format(Traduire("avant la purge du %s"), {date}), Relais());
         Noter(Format(Traduire("Purge jusqu'au %s…"), {date}));
+        // Its deletes run over years of rows: the administration's own
+        // work, not under the bound of the windows.
+        const fb::SansBorne longue;
         const TxBilanPurge r = TxPurge::Purger(p, Relais());
         for (const QString& l : LignesNonVides(r.Texte()))
             Noter(l);

@@ -8,6 +8,7 @@
 #include "maintenance/Entretien.h"
 #include "maintenance/MiseANiveau.h"
 #include "maintenance/Sauvegardes.h"
+#include "platform/fb/Borne.h"
 #include "screens/31-maintenance/Archivage.h"
 #include "screens/31-maintenance/MiseAJour.h"
 #include "screens/31-maintenance/Sauvegarde.h"
@@ -192,6 +193,9 @@ void TxVueMaintenance::ClicVerifier()
 void TxVueMaintenance::ClicStats()
 {
     Entretenir(QString(), [this] {
+        // Each index is read whole on a large dossier: the administration's
+        // own work, not under the bound of the windows.
+        const fb::SansBorne longue;
         const int32_t n = TxEntretien::Statistiques();
         Noter(Format(Traduire("Statistiques recalculées sur %d index."), {n}));
     });

@@ -10,6 +10,7 @@
 #include "screens/31-maintenance/Maintenance.h"
 #include "ui/forms/Tableau.h"
 #include "screens/31-maintenance/ControlesAdministration.h"
+#include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/FichiersPrives.h"
 #include "ui/foundation/Icones.h"
@@ -29,7 +30,9 @@ namespace {
 
 int HauteurTexteEtiquette(const TZov_Etiquette* e, int largeur)
 {
-    return QFontMetrics(e->PoliceRole()).boundingRect(QRect(0, 0, std::max(1, largeur), 100000), Qt::TextWordWrap, e->Texte()).height();
+    return QFontMetrics(e->PoliceRole())
+        .boundingRect(QRect(0, 0, std::max(1, largeur), 100000), Qt::TextWordWrap, AvecEspacesInsecables(e->Texte()))
+        .height();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "screens/31-maintenance/Signalement.h"
 #include "core/Types.h"
-#include "core/ErreursBase.h"
+#include "core/Echecs.h"
 #include "ui/foundation/MessagesErreur.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -266,11 +266,14 @@ void EnvoyerEnFond(const TxIncident& incident, TxFenetreErreur* fenetre)
 
 void MontrerErreurImprevue(const std::exception& e)
 {
-    if (dynamic_cast<const EAbandon*>(&e))
+    // What the program explains (a refusal, the server away) is no fault of
+    // it: its sentence, no report.
+    const TxEchec echec = ClasserEchec(e);
+    if (echec.Genre == TxGenreEchec::geAbandon)
         return;
-    // A lost server is no fault of the program: its sentence, no report.
-    if (EstServeurPerdu(e)) {
-        NoterAction(QStringLiteral("serveur perdu"));
+    if (echec.Explique()) {
+        if (echec.Genre == TxGenreEchec::geServeurAbsent)
+            NoterAction(QStringLiteral("serveur perdu"));
         MontrerException(e);
         return;
     }

@@ -362,7 +362,7 @@ TEST_F(Dossiers, UnMarqueurQuiNePeutPasSEcrireDefaitLeDossier)
     FRacine = disque.Point();
     Configurer(QString());
     const QString m = ErreurDe([] { TxConnexion::CreerDossier(QStringLiteral("PLEIN"), QStringLiteral("Plein")); });
-    EXPECT_TRUE(m.startsWith(QStringLiteral("Le dossier PLEIN n'a pas pu être créé : Le fichier %1/PLEIN/dossier.ini n'a pas pu être écrit")
+    EXPECT_TRUE(m.startsWith(QStringLiteral("Le dossier PLEIN n'a pas pu être créé : le fichier %1/PLEIN/dossier.ini n'a pas pu être écrit")
                                  .arg(FRacine)))
         << m.toStdString();
     EXPECT_EQ(Contenu(FRacine), QStringList());

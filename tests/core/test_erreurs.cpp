@@ -1,4 +1,5 @@
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/ErreursBase.h"
 #include "core/ErreursRequete.h"
 #include "platform/rtl/JournalErreurs.h"
@@ -381,7 +382,7 @@ TEST(TraductionMessages, RegleDesLignes)
     EXPECT_EQ(TxConnexion::TraduireErreur(simple), QString());
     // A library's English never reaches a person.
     EXPECT_TRUE(TxConnexion::TraduireErreurOuMessage(simple).startsWith(QStringLiteral("Une erreur inattendue")));
-    EXPECT_FALSE(TxConnexion::EchecReconnu(simple));
+    EXPECT_FALSE(ClasserEchec(simple).Explique());
     EXPECT_FALSE(TxConnexion::ErreurBasePrevue(simple));
     EXPECT_FALSE(TxConnexion::EstDossierEnRetard(simple, objet));
     EXPECT_EQ(TxConnexion::TraduireErreur(fb::EPilote(QStringLiteral("vendor library not loaded"))).left(12),

@@ -10,6 +10,7 @@
 #include "core/Session.h"
 #include "core/TacheFond.h"
 #include "core/Verrous.h"
+#include "platform/fb/Borne.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/ServeurPrive.h"
@@ -37,7 +38,7 @@ fb::EBase Erreur(std::initializer_list<qint64> codes, const QString& texte)
 }
 
 const QString Phrase = QStringLiteral(
-    "Le serveur Firebird ne répond pas : ce qui est à l'écran est gardé ; réessayez quand il sera revenu.");
+    "Le serveur Firebird ne répond pas ; ce qui est à l'écran est gardé, réessayez quand il sera revenu.");
 
 TEST(LienPerdu, ReconnuParSesCodesEtDitEnFrancais)
 {
@@ -70,6 +71,54 @@ TEST(LienPerdu, ReconnuParSesCodesEtDitEnFrancais)
     EXPECT_FALSE(TxReconnexion::Perdue(Connexion()));
 }
 
+bool ErreurDeBorne(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return EstServeurPerdu(e);
+    }
+    return false;
+}
+
+// Ten billion rows to count: far longer than any bound.
+const QString Interminable = QStringLiteral(
+    "SELECT COUNT(*) FROM RDB$RELATION_FIELDS A, RDB$RELATION_FIELDS B, RDB$RELATION_FIELDS C, RDB$RELATION_FIELDS D");
+
+// The embedded engine acts on the cancellation of a statement past the
+// bound: the statement stops, the connection is treated as lost, and the
+// watcher attaches it again.
+TEST(BorneReponse, InstructionTropLongueAnnuleeEnEmbarque)
+{
+    BaseDeTest base(ModeBase::Embarque);
+    Connexion().Ouvrir(base.Params());
+    TxConnexion::DefinirBorneReponse(1000);
+    try {
+        Connexion().ScalaireInt64(Interminable, {});
+        ADD_FAILURE() << "l'instruction n'a pas été arrêtée";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(EstServeurPerdu(e)) << MessageDe(e).toStdString();
+    }
+    EXPECT_TRUE(TxReconnexion::Perdue(Connexion()));
+    EXPECT_TRUE(Attendre([] { return !TxReconnexion::Perdue(Connexion()); }, 30000, 20));
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), {}, 0), 1);
+    // A statement of some 800 ms: past a bound of 300, it stops; under
+    // fb::SansBorne, the limit of a long operation of its own, it ends.
+    const QString huitCents = QStringLiteral(
+        "EXECUTE BLOCK RETURNS (N INTEGER) AS DECLARE T0 TIMESTAMP; BEGIN T0 = CAST('NOW' AS TIMESTAMP); N = 0; "
+        "WHILE (DATEDIFF(MILLISECOND FROM T0 TO CAST('NOW' AS TIMESTAMP)) < 800) DO N = N + 1; SUSPEND; END");
+    TxConnexion::DefinirBorneReponse(300);
+    {
+        fb::SansBorne longue;
+        EXPECT_GT(Connexion().ScalaireInt64(huitCents, {}), 0);
+    }
+    EXPECT_FALSE(TxReconnexion::Perdue(Connexion()));
+    EXPECT_TRUE(ErreurDeBorne([&] { Connexion().ScalaireInt64(huitCents, {}); }));
+    EXPECT_TRUE(Attendre([] { return !TxReconnexion::Perdue(Connexion()); }, 30000, 20));
+    TxConnexion::DefinirBorneReponse(0);
+    Connexion().Fermer();
+}
+
 class ReconnexionServeur : public ::testing::Test {
 protected:
     ServeurPrive FServeur;
@@ -90,6 +139,9 @@ protected:
     }
     void TearDown() override
     {
+        QString erreur;
+        FServeur.Reprendre(erreur);
+        TxConnexion::DefinirBorneReponse(0);
         // What the last reattachment queued runs now, not in the next case.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -185,6 +237,29 @@ TEST_F(ReconnexionServeur, PerdueEchoueAussitotPuisRevientSeule)
                   QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR') FROM RDB$DATABASE"), {}, {}),
               QStringLiteral("1"));
     autre.Fermer();
+}
+
+// A statement past the bound is cancelled on a server that works, and cut
+// on one whose process is stopped (which never sees the cancellation): both
+// times the connection is lost, the caller is told at once, and the program
+// attaches again once the server answers.
+TEST_F(ReconnexionServeur, BorneSurServeurOccupePuisSuspendu)
+{
+    TxConnexion::DefinirBorneReponse(2000);
+    EXPECT_EQ(ErreurDe([] { Connexion().ScalaireInt64(Interminable, {}); }), QStringLiteral("perdu"));
+    EXPECT_TRUE(TxReconnexion::Perdue(Connexion()));
+    ASSERT_TRUE(Attendre([] { return !TxReconnexion::Perdue(Connexion()); }, 30000, 20));
+    EXPECT_TRUE(Lire());
+
+    QString erreur;
+    ASSERT_TRUE(FServeur.Suspendre(erreur)) << erreur.toStdString();
+    EXPECT_EQ(ErreurDe([] { Lire(); }), QStringLiteral("perdu"));
+    EXPECT_TRUE(TxReconnexion::Perdue(Connexion()));
+    // Lost, it fails at once while the server hangs.
+    EXPECT_EQ(ErreurDe([] { Lire(); }), QStringLiteral("perdu"));
+    ASSERT_TRUE(FServeur.Reprendre(erreur)) << erreur.toStdString();
+    ASSERT_TRUE(Attendre([] { return !TxReconnexion::Perdue(Connexion()); }, 60000, 20));
+    EXPECT_TRUE(Lire());
 }
 
 // Idle, listening for the database events: the lost link of the events

@@ -1,8 +1,10 @@
 #include "core/TacheFond.h"
+#include "platform/rtl/JournalErreurs.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
 
 #include <atomic>
@@ -144,6 +146,24 @@ TEST_P(TachesFond, ErreurDuTravailTransmiseTelleQuelle)
     EXPECT_EQ(Connexion().ScalaireEntier(
                   QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {id->load()}, -1),
               0);
+}
+
+// The engine's English of a failed work never reaches the screen that
+// waits for it: its French sentence does, the English goes to the log.
+TEST_P(TachesFond, ErreurDuMoteurDiteEnFrancais)
+{
+    QFile::remove(CheminJournalErreurs());
+    auto fin = std::make_shared<Fin>();
+    TxTacheFond::Lancer(
+        [] { ConnexionCourante().ScalaireEntier(QStringLiteral("SELECT X FROM TABLE_ABSENTE"), {}, 0); }, Noter(fin));
+    ASSERT_TRUE(Attendre([&] { return fin->Recue; }));
+    EXPECT_TRUE(fin->Erreur.startsWith(QStringLiteral("Ce dossier n'est pas au niveau de cette version"))
+                || fin->Erreur.startsWith(QStringLiteral("Objet absent de la base")))
+        << fin->Erreur.toStdString();
+    EXPECT_FALSE(fin->Erreur.contains(QStringLiteral("Table unknown"))) << fin->Erreur.toStdString();
+    QFile journal(CheminJournalErreurs());
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(journal.readAll()).contains(QStringLiteral("TABLE_ABSENTE")));
 }
 
 ZOV_INSTANCIER_MODES(TachesFond);

@@ -1,7 +1,10 @@
 #include "core/Zones.h"
+#include "platform/rtl/JournalErreurs.h"
 #include "tests/core/PosteDeTest.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
+
+#include <QFile>
 
 using namespace zov;
 
@@ -78,6 +81,13 @@ void Executer(const QString& sql, const QVariantList& p = {})
 }
 
 QString MessageDe(const std::function<void()>& f) { return zov::test::Refus(f, QStringLiteral("(aucune erreur)")); }
+
+// The error log of the test, as written so far.
+QString Journal()
+{
+    QFile f(CheminJournalErreurs());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
 
 // Definition rows written straight into the table, as another program or a
 // hand edit would leave them.
@@ -346,10 +356,12 @@ TEST_P(Zones, DecimalesQueFirebirdNeChangePas)
 {
     TxZone z = Creer(QStringLiteral("PIECE_STOCK"), QStringLiteral("POIDS"), QStringLiteral("NOMBRE"), 0, 2);
     z.Decimales = 3;
+    QFile::remove(CheminJournalErreurs());
     const QString m = MessageDe([&] { TxZones::Modifier(z); });
-    EXPECT_TRUE(m.startsWith(u"Firebird refuse de changer les décimales de cette zone en place : changez son type (les valeurs sont "
-                             u"perdues) ou créez une autre zone.\r\n"))
-        << m.toStdString();
+    // The French sentence alone; the engine's own words go to the log.
+    EXPECT_EQ(m, u"Firebird refuse de changer les décimales de cette zone en place : changez son type (les valeurs sont "
+                 u"perdues) ou créez une autre zone.");
+    EXPECT_TRUE(Journal().contains(QStringLiteral("EBase : "))) << Journal().toStdString();
     EXPECT_EQ(TxZones::Lire(z.Id).Decimales, 2);
     z = TxZones::Lire(z.Id);
     z.Decimales = 1;
@@ -453,12 +465,12 @@ TEST_P(Zones, UneStructureEnCoursAilleursFaitAttendre)
     auto b = AutrePoste();
     b->Executer(QStringLiteral("ALTER TABLE PIECES_STOCK ALTER ZS_NOTE TYPE VARCHAR(200)"));
     z.Longueur = 100;
+    QFile::remove(CheminJournalErreurs());
     const QString m = MessageDe([&] { TxZones::Modifier(z); });
-    EXPECT_TRUE(m.startsWith(u"Les autres postes doivent fermer le dossier : la structure d'une table ne change pas tant qu'elle est "
-                             u"utilisée ailleurs.\r\n"))
-        << m.toStdString();
-    EXPECT_GT(m.indexOf(u"\r\n"), 0);
-    EXPECT_GT(m.size(), m.indexOf(u"\r\n") + 2); // the database's own message follows
+    EXPECT_EQ(m, u"Les autres postes doivent fermer le dossier : la structure d'une table ne change pas tant qu'elle est "
+                 u"utilisée ailleurs.");
+    // The database's own message goes to the log.
+    EXPECT_TRUE(Journal().contains(QStringLiteral("EBase : "))) << Journal().toStdString();
     EXPECT_EQ(GenerationZones(), generation);
     EXPECT_EQ(TxZones::Toutes()[0].Longueur, 60);
     b->Fermer();
@@ -493,9 +505,8 @@ TEST_P(ZonesAutreProcessus, UnAutrePosteEmpecheLaStructure)
     ASSERT_EQ(autre.Garder(n, QStringLiteral("ALTER TABLE TIERS ALTER ZS_NOTE TYPE VARCHAR(90)")), u"OK 0");
     z.Longueur = 80;
     const QString m = MessageDe([&] { TxZones::Modifier(z); });
-    EXPECT_TRUE(m.startsWith(u"Les autres postes doivent fermer le dossier : la structure d'une table ne change pas tant qu'elle est "
-                             u"utilisée ailleurs.\r\n"))
-        << m.toStdString();
+    EXPECT_EQ(m, u"Les autres postes doivent fermer le dossier : la structure d'une table ne change pas tant qu'elle est "
+                 u"utilisée ailleurs.");
     EXPECT_EQ(TxZones::Lire(z.Id).Longueur, 60);
 }
 

@@ -61,7 +61,7 @@ TEST_F(DossierServeur, UnDossierQueLeServeurNePeutEcrireNEstPasFait)
     ASSERT_EQ(::chown(QFile::encodeName(FRacine->Racine()).constData(), uid_t(-1), gid_t(47991)), 0);
     ::chmod(QFile::encodeName(FRacine->Racine()).constData(), 02770);
     const QString m = Refus([] { TxConnexion::CreerDossier(u"FS2"_qs, u"Garage du Serveur"_qs); });
-    EXPECT_TRUE(m.startsWith(u"Le dossier FS2 n'a pas pu être créé : La société n'a pas pu être inscrite dans la base "_qs))
+    EXPECT_TRUE(m.startsWith(u"Le dossier FS2 n'a pas pu être créé : la société n'a pas pu être inscrite dans la base "_qs))
         << m.toStdString();
     EXPECT_EQ(QDir(FRacine->Racine()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     EXPECT_TRUE(TxConnexion::Dossiers().isEmpty());

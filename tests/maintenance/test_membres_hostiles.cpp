@@ -360,7 +360,7 @@ TEST_F(MembresHostiles, UneSocieteQuiNeSInscritPasDefaitLeDossier)
     Executer(modele, {u"CREATE EXCEPTION E_SOCIETE_REFUSEE 'la société est refusée'"_qs,
                       u"CREATE TRIGGER SOCIETES_REFUSEES FOR SOCIETES BEFORE INSERT OR UPDATE AS BEGIN EXCEPTION E_SOCIETE_REFUSEE; END"_qs});
     const QString m = Refus([] { TxConnexion::CreerDossier(u"GARAGE"_qs, u"Garage du Centre"_qs); });
-    EXPECT_TRUE(m.startsWith(QStringLiteral("Le dossier GARAGE n'a pas pu être créé : La société n'a pas pu être inscrite dans la "
+    EXPECT_TRUE(m.startsWith(QStringLiteral("Le dossier GARAGE n'a pas pu être créé : la société n'a pas pu être inscrite dans la "
                                             "base %1GARAGE/GARAGE.FDB : ")
                                  .arg(FRacine.Racine())))
         << m.toStdString();

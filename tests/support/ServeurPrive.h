@@ -4,10 +4,14 @@
 // other cases meanwhile. While it lives, the ZOV_FB_* variables of the
 // process (and of the helpers it starts) name it; the previous ones come
 // back when it goes, with the server and its root.
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace zov::test {
 
@@ -58,10 +62,18 @@ public:
         QString sortie;
         return Lancer({QStringLiteral("relancer"), FRacine}, sortie, erreur);
     }
+    // The server stopped where it stands (SIGSTOP), as a hung machine or a
+    // network that drops packets without a word: its kernel still takes the
+    // connections and the bytes, nothing answers. Reprendre lets it go on.
+    bool Suspendre(QString& erreur) { return Signal(SIGSTOP, erreur); }
+    bool Reprendre(QString& erreur) { return Signal(SIGCONT, erreur); }
     void Arreter()
     {
         if (FRacine.isEmpty())
             return;
+        // A stopped server never ends on TERM.
+        QString ignore;
+        Signal(SIGCONT, ignore);
         QString sortie, erreur;
         Lancer({QStringLiteral("arreter"), FRacine}, sortie, erreur);
         FRacine.clear();
@@ -76,6 +88,21 @@ public:
     const QString& Racine() const { return FRacine; }
 
 private:
+    // The process of the root, as the script wrote it: « pid start ».
+    bool Signal(int signal, QString& erreur)
+    {
+        QFile f(FRacine + QStringLiteral("/processus"));
+        if (FRacine.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+            erreur = QStringLiteral("processus du serveur inconnu");
+            return false;
+        }
+        const qint64 pid = QString::fromLatin1(f.readAll()).split(u' ').value(0).trimmed().toLongLong();
+        if (pid <= 1 || ::kill(pid_t(pid), signal) != 0) {
+            erreur = QStringLiteral("signal au serveur %1 refusé").arg(pid);
+            return false;
+        }
+        return true;
+    }
     bool Lancer(const QStringList& arguments, QString& sortie, QString& erreur)
     {
         QProcess p;

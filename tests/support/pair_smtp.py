@@ -3,8 +3,10 @@
 
 Ouvre ses ports libres et les écrit sur une ligne JSON de la sortie
 standard : "clair" (SMTP sans chiffrement ni STARTTLS), "muet" (accepte et ne
-dit rien) et, quand --certificat et --cle sont donnés, "tls" (TLS dès le
-premier octet) et "starttls" (en clair, STARTTLS proposé). Chaque connexion
+dit rien), "lent" (comme "clair", mais chaque ligne de réponse, l'accueil
+compris, n'arrive qu'après --lenteur secondes, 20 par défaut) et, quand
+--certificat et --cle sont donnés, "tls" (TLS dès le premier octet) et
+"starttls" (en clair, STARTTLS proposé). Chaque connexion
 ajoute une ligne à <dossier>/connexions.txt ; chaque commande STARTTLS ou AUTH
 reçue, une ligne « port COMMANDE chiffre|clair » à <dossier>/commandes.txt ;
 chaque message reçu s'écrit dans <dossier>/message-N.json avec son enveloppe,
@@ -43,6 +45,7 @@ def lire_arguments():
     p.add_argument("--identifiant")
     p.add_argument("--mot-de-passe", dest="mot_de_passe")
     p.add_argument("--refuser", action="append", default=[], help="destinataire refusé (550)")
+    p.add_argument("--lenteur", type=float, default=20.0, help="secondes avant chaque réponse du port lent")
     return p.parse_args()
 
 
@@ -96,6 +99,18 @@ class SmtpJournalise(SMTP):
     async def smtp_AUTH(self, arg):
         self.journal_essai.commande(self.port_essai, "AUTH", self.chiffre())
         return await super().smtp_AUTH(arg)
+
+
+class SmtpLent(SmtpJournalise):
+    """Chaque réponse n'arrive qu'après la lenteur donnée."""
+
+    def __init__(self, *args, lenteur, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.lenteur_essai = lenteur
+
+    async def push(self, status):
+        await asyncio.sleep(self.lenteur_essai)
+        await super().push(status)
 
 
 class Gestionnaire:
@@ -197,6 +212,12 @@ def main():
                                   tls_context=starttls, journal=journal, port=port)
         return creer
 
+    def fabrique_lent():
+        journal.connexion("lent")
+        return SmtpLent(gestionnaire, hostname="essai.zov", authenticator=authentifier,
+                        auth_required=exiger, auth_require_tls=False, enable_SMTPUTF8=True,
+                        journal=journal, port="lent", lenteur=args.lenteur)
+
     def fabrique_muet():
         journal.connexion("muet")
         return Muet()
@@ -208,6 +229,8 @@ def main():
     ports["clair"] = clair.sockets[0].getsockname()[1]
     muet = boucle.run_until_complete(boucle.create_server(fabrique_muet, "127.0.0.1", 0))
     ports["muet"] = muet.sockets[0].getsockname()[1]
+    lent = boucle.run_until_complete(boucle.create_server(fabrique_lent, "127.0.0.1", 0))
+    ports["lent"] = lent.sockets[0].getsockname()[1]
     if args.certificat:
         contexte = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         contexte.load_cert_chain(args.certificat, args.cle)

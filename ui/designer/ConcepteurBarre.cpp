@@ -9,6 +9,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/Dessin.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/Theme.h"
 #include "ui/impression/BarreEdition.h"
@@ -601,7 +602,8 @@ void TFConcepteur::DisposerBarreEtat()
         int h = ligne;
         if (lignes)
             h = std::max(ligne, QFontMetrics(FEtats[i]->PoliceRole())
-                                    .boundingRect(QRect(0, 0, std::max(1, largeur[i]), 100000), Qt::TextWordWrap, FEtats[i]->Texte())
+                                    .boundingRect(QRect(0, 0, std::max(1, largeur[i]), 100000), Qt::TextWordWrap,
+                                                  AvecEspacesInsecables(FEtats[i]->Texte()))
                                     .height());
         FEtats[i]->setGeometry(x, haut, largeur[i], h);
         hauteur = std::max(hauteur, h);

@@ -1,4 +1,5 @@
 #include "ui/editor/CourrielPieces.h"
+#include "ui/forms/EnvoiCourriels.h"
 
 #include "core/Connexion.h"
 #include "core/Exemple.h"
@@ -63,15 +64,6 @@ void Rediger(TxCourriel& c, const QStringList& documents, const QString& societe
     if (!societe.isEmpty())
         c.Texte += QStringLiteral("\r\n") + societe;
 }
-
-// The hourglass while a batch goes, restored in every case.
-class TxSablierEnvoi {
-public:
-    TxSablierEnvoi() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TxSablierEnvoi() { QApplication::restoreOverrideCursor(); }
-    TxSablierEnvoi(const TxSablierEnvoi&) = delete;
-    TxSablierEnvoi& operator=(const TxSablierEnvoi&) = delete;
-};
 
 } // namespace
 
@@ -180,8 +172,13 @@ QVector<TxEnvoiPiece> EnvoyerPiecesParCourriel(const TxReglagesMessagerie& regla
         envois << e;
         pieces << p;
     }
+    // The messages first, on this thread (the documents are rendered from
+    // the dossier); then sent off it, « Arrêter » at hand.
     const QString societe = NomSociete();
     QVector<bool> faits(envois.size(), false);
+    QVector<TxEnvoiCourriel> messages;
+    QVector<QVector<int>> groupes;
+    QStringList fichiers;
     for (int i = 0; i < envois.size(); ++i) {
         if (faits[i] || !envois[i].Erreur.isEmpty())
             continue;
@@ -193,29 +190,39 @@ QVector<TxEnvoiPiece> EnvoyerPiecesParCourriel(const TxReglagesMessagerie& regla
                 groupe << j;
                 faits[j] = true;
             }
-        QStringList fichiers, documents;
+        QStringList joints, documents;
         try {
             const QString dossier = DossierPrive(QStringLiteral("Courriel"));
             for (int j : groupe) {
                 const TxPieceVente& p = pieces[j];
                 const QByteArray pdf = report::PdfDocument(TxPiecesVente::TypeEdition(p.TypePiece), p.Id, 0);
-                fichiers << EcrireFichierPrive(dossier, report::NomDeFichierSur(envois[j].Numero) + QStringLiteral(".pdf"), pdf);
+                joints << EcrireFichierPrive(dossier, report::NomDeFichierSur(envois[j].Numero) + QStringLiteral(".pdf"), pdf);
                 documents << envois[j].Numero;
             }
             TxCourriel c;
             c.Destinataires = {envois[i].Adresse};
             Rediger(c, documents, societe);
-            c.PiecesJointes = fichiers;
-            TxMessagerie::Envoyer(reglages, c);
-            for (int j : groupe)
-                envois[j].Envoye = true;
+            c.PiecesJointes = joints;
+            messages << TxEnvoiCourriel{reglages, c,
+                                        Format(Traduire("%s à %s"), {documents.join(QStringLiteral(", ")), envois[i].Client})};
+            groupes << groupe;
         } catch (const std::exception& x) {
             for (int j : groupe)
                 envois[j].Erreur = TexteException(x);
         }
-        for (const QString& f : fichiers)
-            QFile::remove(f);
+        fichiers << joints;
     }
+    const QVector<TxIssueCourriel> issues = xEnvoyerCourriels(Traduire("Envoi des documents par e-mail"), messages);
+    for (int k = 0; k < groupes.size(); ++k)
+        for (int j : groupes[k]) {
+            envois[j].Envoye = issues[k].Envoye;
+            if (issues[k].Arrete)
+                envois[j].Erreur = Traduire("arrêté avant son envoi : à envoyer de nouveau");
+            else if (!issues[k].Envoye)
+                envois[j].Erreur = issues[k].Erreur;
+        }
+    for (const QString& f : fichiers)
+        QFile::remove(f);
     return envois;
 }
 
@@ -260,11 +267,7 @@ bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire
                                                 QStringLiteral("%d n'ont pas d'adresse e-mail et restent à imprimer."), sans),
                                 {sans})))
             return false;
-        QVector<TxEnvoiPiece> envois;
-        {
-            TxSablierEnvoi sablier;
-            envois = EnvoyerPiecesParCourriel(reglages, ids);
-        }
+        const QVector<TxEnvoiPiece> envois = EnvoyerPiecesParCourriel(reglages, ids);
         int envoyes = 0;
         for (const TxEnvoiPiece& e : envois)
             envoyes += e.Envoye ? 1 : 0;

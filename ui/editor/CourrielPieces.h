@@ -50,8 +50,10 @@ struct TxEnvoiPiece {
 
 // The documents grouped by customer, each group in one message (each PDF
 // rendered with its type's template, then removed) with the given
-// settings; a customer without address, or a failed message, leaves its
-// documents unsent with the reason. Nothing asked of the user.
+// settings, sent off the main thread (xEnvoyerCourriels: its window says
+// how far it is and offers « Arrêter »); a customer without address, a
+// failed or stopped message, leaves its documents unsent with the reason.
+// Nothing asked of the user.
 QVector<TxEnvoiPiece> EnvoyerPiecesParCourriel(const TxReglagesMessagerie& reglages, const QVector<qint64>& ids);
 
 // One line per document: sent to whom, or why not.

@@ -269,6 +269,7 @@ protected:
     QString SousTitreFiche() override;
     bool Valider() override;
     QString Designation() override;
+    QString ObjetEnregistrement() override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 

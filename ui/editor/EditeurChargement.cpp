@@ -44,6 +44,9 @@ QString TxVueFicheDevis::SousTitreFiche() { return SousTitreDocument(FPiece); }
 
 QString TxVueFicheDevis::Designation() { return DesignationDocument(FPiece); }
 
+// « L'enregistrement de la facture n'a pas abouti » : the document itself.
+QString TxVueFicheDevis::ObjetEnregistrement() { return TxPiecesVente::NomType(FPiece.TypePiece, 0); }
+
 bool TxVueFicheDevis::CibleHistorique(QString& table, int64_t& id)
 {
     table = TxPiecesVente::TableDuType(FPiece.TypePiece);

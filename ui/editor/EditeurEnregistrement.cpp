@@ -94,7 +94,8 @@ bool TxVueFicheDevis::Valider()
             try {
                 dernier = TxPiecesVente::DernierNumerote(FPiece.TypePiece, FPiece.Existant ? FPiece.Id : 0);
             } catch (const std::exception& e) {
-                MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("le dernier numéro de la série")));
+                MontrerEchecEnregistrement(e,
+                                           EchecDe(Traduire("La lecture"), Traduire("le dernier numéro de la série")));
                 return false;
             }
         }
@@ -157,7 +158,7 @@ bool TxVueFicheDevis::ControlerForfaits()
     try {
         avis = AvertissementsForfaits(ids, DtDate->Valeur(), marques, modeles);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le contrôle"), Traduire("les forfaits")));
+        MontrerEchecEnregistrement(e, EchecDe(Traduire("Le contrôle"), Traduire("les forfaits")));
         return false;
     }
     if (avis.isEmpty())
@@ -202,11 +203,7 @@ QString TxVueFicheDevis::Ecrire()
         FPiece.IdRepresentant = std::max(0, LsRepresentant->DonneeCourante());
         FPiece.IdTransporteur = std::max(0, LsTransporteur->DonneeCourante());
         FPiece.IdClasseur = std::max(0, LsClasseur->DonneeCourante());
-        try {
-            TxPiecesVente::Retoucher(FPiece);
-        } catch (const std::exception& e) {
-            throw EZov(TexteException(e));
-        }
+        TxPiecesVente::Retoucher(FPiece);
         MajEtatControles();
         return QString::number(FPiece.Id);
     }
@@ -219,23 +216,18 @@ QString TxVueFicheDevis::Ecrire()
         else if (r == 2)
             return {};
     }
-    qint64 id = 0;
-    try {
-        if (numeroter && !Autorise(Cle(), dValider))
-            throw EZov(Traduire("Vous n'avez pas le droit de numéroter ce document : Garder en brouillon, en bas, "
-                                "l'enregistre sans numéro."));
-        if (numeroter && FPiece.EstAcompte()) {
-            QString resultat;
-            NumeroterAcompte(resultat);
-            return resultat;
-        }
-        id = numeroter ? TxPiecesVente::EnregistrerValide(FPiece) : TxPiecesVente::EnregistrerBrouillon(FPiece);
-    } catch (const EZovConflitMaj& e) {
-        // Kept as such: the form offers to reload.
-        throw EZovConflitMaj(TexteException(e));
-    } catch (const std::exception& e) {
-        throw EZov(TexteException(e));
+    // A failure goes, as it was raised, to the form's save, which names it;
+    // a conflict lets it offer to reload.
+    if (numeroter && !Autorise(Cle(), dValider))
+        throw EZov(Traduire("Vous n'avez pas le droit de numéroter ce document : Garder en brouillon, en bas, "
+                            "l'enregistre sans numéro."));
+    if (numeroter && FPiece.EstAcompte()) {
+        QString resultat;
+        NumeroterAcompte(resultat);
+        return resultat;
     }
+    const qint64 id =
+        numeroter ? TxPiecesVente::EnregistrerValide(FPiece) : TxPiecesVente::EnregistrerBrouillon(FPiece);
     if (!CbSurReleve->isHidden()) {
         try {
             TxReleves::PoserPieceSurReleve(id, CbSurReleve->Coche());

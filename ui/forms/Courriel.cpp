@@ -1,4 +1,5 @@
 #include "ui/forms/Courriel.h"
+#include "ui/forms/EnvoiCourriels.h"
 
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -8,7 +9,6 @@
 #include "ui/foundation/Theme.h"
 #include "ui/forms/Fiche.h"
 
-#include <QApplication>
 #include <QFileInfo>
 
 namespace zov {
@@ -23,13 +23,6 @@ TZov_Champ* Champ(QWidget* f, const char* nom, int x, int y, int w, const QStrin
     c->SetTexte(valeurs.join(QStringLiteral(" ; ")));
     return c;
 }
-
-// The hourglass while the message goes, restored in every case.
-class TxSablier {
-public:
-    TxSablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TxSablier() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -129,15 +122,14 @@ bool TxPiloteCourriel::Executer(TxCourriel& courriel)
             continue;
         }
         FChObjet->Accepter();
-        try {
-            TxSablier sablier;
-            TxMessagerie::Envoyer(FReglages, courriel);
-        } catch (const ExMessagerie& e) {
-            FEtiStatut->SetCouleur(Couleurs().Danger);
-            FEtiStatut->SetTexte(e.Message());
-            continue;
-        }
-        return true;
+        // Off the main thread, « Arrêter » at hand: the dialog comes back
+        // with why it did not leave, to correct and send again.
+        const TxIssueCourriel issue =
+            xEnvoyerCourriels(Traduire("Envoi du courriel"), {{FReglages, courriel, courriel.Objet}}).value(0);
+        if (issue.Envoye)
+            return true;
+        FEtiStatut->SetCouleur(Couleurs().Danger);
+        FEtiStatut->SetTexte(issue.Arrete ? Traduire("Envoi arrêté : le message n'est pas parti.") : issue.Erreur);
     }
 }
 

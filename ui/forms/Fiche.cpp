@@ -1,8 +1,10 @@
 #include "ui/forms/Fiche.h"
+#include "ui/forms/BandeauConnexion.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Verrous.h"
 #include "core/Langue.h"
@@ -542,33 +544,45 @@ bool TxVueFiche::VerrouEncoreAMoi()
     return false;
 }
 
+bool TxVueFiche::ForcerVerrou()
+{
+    try {
+        Connexion().DansTransaction([&] { TxVerrous::Forcer(Cle(), FCle); });
+        return true;
+    } catch (const std::exception& e) {
+        // Not taken (the server away, for one): the form stays as it was,
+        // its banner with the holder and its button; the beat, or the
+        // server's return, asks again.
+        MontrerException(e, {}, EchecDe(Traduire("La reprise"), Designation()));
+        ArmerBattement();
+        return false;
+    }
+}
+
 void TxVueFiche::ClicAvis()
 {
     switch (FAvisGenre) {
     case 1:
-        if (!ConfirmerReprise())
+        if (!ConfirmerReprise() || !ForcerVerrou())
             return;
+        // The banner goes once the record is read again (Ouvrir): a reading
+        // that fails keeps it, and the server's return opens the record.
         try {
-            Connexion().DansTransaction([&] { TxVerrous::Forcer(Cle(), FCle); });
-        } catch (const std::exception&) {
+            Ouvrir(FCle);
+        } catch (const std::exception& e) {
+            MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Designation()));
         }
-        EffacerAvis();
-        Ouvrir(FCle);
         break;
     case 2:
         Rafraichir();
         break;
     case 3:
-        if (!ConfirmerReprise())
+        if (!ConfirmerReprise() || !ForcerVerrou())
             return;
-        try {
-            Connexion().DansTransaction([&] { TxVerrous::Forcer(Cle(), FCle); });
-            FVerrou = true;
-            FVerrouEcran = Cle();
-            FVerrouCle = FCle;
-            ArmerBattement();
-        } catch (const std::exception&) {
-        }
+        FVerrou = true;
+        FVerrouEcran = Cle();
+        FVerrouCle = FCle;
+        ArmerBattement();
         EffacerAvis();
         break;
     default:
@@ -593,6 +607,25 @@ void TxVueFiche::EffacerAvis()
 {
     FAvisGenre = 0;
     FBandeau->SetAvis(QString());
+}
+
+void TxVueFiche::MontrerEtatConnexion(bool perdue)
+{
+    if (perdue) {
+        if (!FBandeauConnexion) {
+            FBandeauConnexion = new TxBandeauConnexion(this);
+            // Placed under the banner; the pages take what is left.
+            FBandeauConnexion->OnVisibilite = [this] { resizeEvent(nullptr); };
+        }
+        FBandeauConnexion->MontrerPerte();
+    } else if (FBandeauConnexion && FBandeauConnexion->Perte()) {
+        FBandeauConnexion->MontrerRetour();
+    }
+}
+
+void TxVueFiche::MontrerEchecEnregistrement(const std::exception& e, const QString& etape)
+{
+    MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), ObjetEnregistrement()), etape);
 }
 
 void TxVueFiche::LireDernierJournal()
@@ -1092,6 +1125,13 @@ void TxVueFiche::resizeEvent(QResizeEvent* e)
     const int hPied = zov::Echelle(HauteurPied, dpi);
     FBandeau->setGeometry(0, 0, width(), hBandeau);
     int y = hBandeau;
+    // Over the banner's lower line (its subtitle, a lock's notice): the
+    // pages keep their room, a form that fits shows no scroll bar.
+    if (FBandeauConnexion && !FBandeauConnexion->isHidden()) {
+        const int h = TxBandeauConnexion::HauteurStandard(dpi);
+        FBandeauConnexion->setGeometry(0, hBandeau - h, width(), h);
+        FBandeauConnexion->raise();
+    }
     if (!FEntete->isHidden()) {
         FEntete->setGeometry(0, y, width(), FEntete->height());
         y += FEntete->height();
@@ -1156,12 +1196,13 @@ bool TxVueFiche::Enregistrer()
         // Saved elsewhere since it was opened: reloading is the way on. The
         // conflict is the program's own, its French text in its message.
         const QString texte =
-            EchecDe(Traduire("L'enregistrement"), Designation()) + QStringLiteral(" : ") + e.Message();
+            EchecDe(Traduire("L'enregistrement"), ObjetEnregistrement()) + QStringLiteral(" : ")
+            + SuiteApresDeuxPoints(e.Message());
         if (ChoisirParmi(texte, {Traduire("Recharger"), Traduire("Fermer")}, TxGenreDialogue::gdAlerte) == 0)
             Ouvrir(FCle);
         return false;
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Designation()));
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), ObjetEnregistrement()));
         return false;
     }
     if (cle.isEmpty())
@@ -1186,6 +1227,8 @@ bool TxVueFiche::Enregistrer()
     }
     FModifiee = false;
     FSaisie = false;
+    if (FBandeauConnexion && !FBandeauConnexion->Perte())
+        FBandeauConnexion->Effacer();
     MajBandeau();
     MajBoutons();
     if (OnTitreChange)

@@ -25,6 +25,7 @@ class QTimer;
 namespace zov {
 
 class TZov_Sections;
+class TxBandeauConnexion;
 
 // Gives the control its parent and its bounds scaled to the parent's DPI (the
 // screen's without parent); a height not above 0 keeps the control's own
@@ -155,6 +156,13 @@ public:
     virtual void TableChangeeAilleurs(const QString& table);
 
     bool TientVerrou() const { return FVerrou; }
+    // The server of the program's connection stopped answering (perdue) or
+    // is back: a strip over the banner's lower line says so (the shell
+    // tells the forms in a window of their own). The return is said only
+    // after a loss, and goes with the next save.
+    void MontrerEtatConnexion(bool perdue);
+    // nullptr until the first loss.
+    TxBandeauConnexion* BandeauConnexion() const { return FBandeauConnexion; }
     // 0 none, 1 held elsewhere, 2 changed elsewhere, 3 taken over while editing.
     int AvisGenre() const { return FAvisGenre; }
     qint64 DernierJournal() const { return FDernierJournal; }
@@ -256,6 +264,11 @@ protected:
     virtual QString SousTitreFiche() { return {}; }
     virtual bool Valider() { return true; }
     virtual QString Designation();
+    // What a failed save names: « L'enregistrement de … n'a pas abouti ».
+    virtual QString ObjetEnregistrement() { return Designation(); }
+    // A failure met while the save checks the record (Valider): the box names
+    // the save, the inner step goes to the error log only.
+    void MontrerEchecEnregistrement(const std::exception& e, const QString& etape);
     virtual void ChoisirDevise() {}
 
     void ClicHistorique();
@@ -271,6 +284,8 @@ private:
     bool VerrouEncoreAMoi();
     // Asks before taking the record from a live holder; true when free.
     bool ConfirmerReprise();
+    // Takes the record's lock from its holder; a failure is shown, nothing changes.
+    bool ForcerVerrou();
     void LireDernierJournal();
     void MontrerAvis(int genre, const QString& texte, const QString& bouton);
     void EffacerAvis();
@@ -283,6 +298,7 @@ private:
 
     bool FEnFermeture = false;
     TxBandeauFiche* FBandeau = nullptr;
+    TxBandeauConnexion* FBandeauConnexion = nullptr;
     QPointer<QWidget> FControleBandeau;
     TxBarreFiche* FEntete = nullptr;
     TZov_Sections* FSections = nullptr;

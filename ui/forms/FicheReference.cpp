@@ -4,7 +4,6 @@
 #include "core/Langue.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
-#include "ui/foundation/MessagesErreur.h"
 
 #include <utility>
 
@@ -86,20 +85,16 @@ bool TxVueFicheReference::RefuserCodePris(const QString& code)
     return true;
 }
 
-bool TxVueFicheReference::EcrireParService(const std::function<QString()>& ecrire, QString& code)
+QString TxVueFicheReference::EcrireParService(const std::function<QString()>& ecrire)
 {
-    code = ecrire();
+    const QString code = ecrire();
     ViderListesReference(FService);
-    return true;
+    return code;
 }
 
 void TxVueFicheReference::EnregistrerParService(const std::function<void()>& ecrire)
 {
-    try {
-        ecrire();
-    } catch (const std::exception& e) {
-        throw EZov(TexteException(e));
-    }
+    ecrire();
     ViderListesReference(FService);
 }
 

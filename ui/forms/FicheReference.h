@@ -67,11 +67,10 @@ protected:
 
     // Refuses, on the code field, a new code already given.
     bool RefuserCodePris(const QString& code);
-    // The write, then the pick list emptied; a failure goes back to the
-    // form's save, which shows it.
-    bool EcrireParService(const std::function<QString()>& ecrire, QString& code);
-    // The write, then the pick list emptied; a failure goes back to the
-    // form's save, in French.
+    // The write, then the pick list emptied; a failure goes back, as it
+    // was raised, to the form's save, which shows it. The code written.
+    QString EcrireParService(const std::function<QString()>& ecrire);
+    // The same for a write that gives nothing back.
     void EnregistrerParService(const std::function<void()>& ecrire);
     // The delete of the code, refused while records carry it; a failure goes
     // back to the form's delete, which shows it.

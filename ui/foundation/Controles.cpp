@@ -1363,7 +1363,8 @@ int TZov_Etiquette::LargeurPour(const QString& texte) const
 void TZov_Etiquette::AjusterHauteur()
 {
     const int largeur = std::max(1, width());
-    const QRect r = QFontMetrics(PoliceRole()).boundingRect(QRect(0, 0, largeur, 100000), Qt::TextWordWrap, FTexte);
+    const QRect r = QFontMetrics(PoliceRole())
+                        .boundingRect(QRect(0, 0, largeur, 100000), Qt::TextWordWrap, AvecEspacesInsecables(FTexte));
     resize(width(), r.height() + Echelle(2, PixelsParPouce(this)));
 }
 

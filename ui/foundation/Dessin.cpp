@@ -215,10 +215,22 @@ void SignalerTexteCoupe(const QPainter& p, const QString& texte, const QRect& r)
         f(p, texte, r);
 }
 
-void EcrireTexte(QPainter& p, const QString& texte, const QRect& r, int format)
+QString AvecEspacesInsecables(const QString& texte)
 {
-    if (texte.isEmpty())
+    QString t = texte;
+    for (qsizetype i = 1; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (t[i - 1] == u' ' && (c == u'?' || c == u'!' || c == u':' || c == u';'))
+            t[i - 1] = QChar(0x00A0);
+    }
+    return t;
+}
+
+void EcrireTexte(QPainter& p, const QString& brut, const QRect& r, int format)
+{
+    if (brut.isEmpty())
         return;
+    const QString texte = AvecEspacesInsecables(brut);
     int drapeaux = format & int(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
     drapeaux |= (format & ftCoupureMots) ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine);
     if (format & ftRaccourci)
@@ -236,7 +248,7 @@ void EcrireTexte(QPainter& p, const QString& texte, const QRect& r, int format)
         else
             coupe = QFontMetricsF(p.font(), p.device()).horizontalAdvance(texte) > r.width() + 1.0;
         if (coupe)
-            f(p, texte, r);
+            f(p, brut, r);
     }
     QString t = texte;
     if ((format & ftEllipse) && !(format & ftCoupureMots))

@@ -55,6 +55,11 @@ enum TxFormatTexte : int {
     ftEllipse = 0x400000,
     ftRaccourci = 0x800000, // "&" underlines the next letter
 };
+// The text as it is shown: before « ? », « ! », « : » and « ; » a no-break
+// space instead of a plain one, so that a sign never wraps alone to the
+// next line. EcrireTexte and the measures of wrapped texts (labels, boxes)
+// show and measure this form; the text itself keeps its plain spaces.
+QString AvecEspacesInsecables(const QString& texte);
 void EcrireTexte(QPainter& p, const QString& texte, const QRect& r, int format);
 // Told of every text EcrireTexte cannot show whole in its box (cut short,
 // clipped or wrapped past its foot), with the painter's font; the gallery's

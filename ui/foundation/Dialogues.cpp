@@ -1,12 +1,9 @@
 #include "ui/foundation/Dialogues.h"
-#include "core/ErreursBase.h"
-#include "core/FichierTableau.h"
-#include "core/Reconnexion.h"
+#include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Session.h"
 #include "core/Types.h"
-#include "data/reference/Annuaire.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Icones.h"
@@ -66,14 +63,6 @@ void SignalerIncident(QWidget* proprietaire, const TxIncident& incident)
 {
     if (SurSignalerIncident)
         SurSignalerIncident(proprietaire, incident);
-}
-
-bool EstAttendue(const std::exception& e)
-{
-    if (dynamic_cast<const EAbandon*>(&e) || dynamic_cast<const EZov*>(&e) || dynamic_cast<const EFichierTableau*>(&e) ||
-        dynamic_cast<const ExAnnuaire*>(&e) || EstServeurPerdu(e))
-        return true;
-    return SurExceptionAttendue ? SurExceptionAttendue(e) : false;
 }
 
 // ===== Dialog kit ========================================================================
@@ -301,7 +290,7 @@ int LargeurLibelle(const QString& texte) { return QFontMetrics(Police96()).horiz
 int HauteurTexte(const QString& texte, int largeur)
 {
     const QFontMetrics fm(Police96());
-    return fm.boundingRect(QRect(0, 0, std::max(1, largeur), 1 << 20), Qt::TextWordWrap, texte)
+    return fm.boundingRect(QRect(0, 0, std::max(1, largeur), 1 << 20), Qt::TextWordWrap, AvecEspacesInsecables(texte))
         .height();
 }
 
@@ -349,7 +338,8 @@ bool ExceptionASignaler(TxIncident& incident)
     try {
         std::rethrow_exception(courante);
     } catch (const std::exception& e) {
-        if (EstAttendue(e))
+        // What the program explains is no fault to report.
+        if (ClasserEchec(e).Explique())
             return false;
         IncidentDeException(incident, e);
         return true;
@@ -398,11 +388,19 @@ int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre
             bouton(Traduire(QStringLiteral("Signaler au support")), 170, TxGenreBouton::gbSecondaire, mrRetry);
         f->SetTag(mrOk);
         break;
-    case TxBoutonsDialogue::bdOuiNon:
+    case TxBoutonsDialogue::bdOuiNon: {
         bouton(Traduire(QStringLiteral("Oui")), 120, genrePremier, mrYes);
-        bouton(Traduire(QStringLiteral("Non")), 110, TxGenreBouton::gbSecondaire, mrNo);
-        f->SetTag(mrYes);
+        TZov_Bouton* non = bouton(Traduire(QStringLiteral("Non")), 110, TxGenreBouton::gbSecondaire, mrNo);
+        // A « Oui » that deletes or loses someone's work is never the
+        // default: Enter and Space answer « Non ».
+        if (genrePremier == TxGenreBouton::gbDanger) {
+            non->setFocus(Qt::OtherFocusReason);
+            f->SetTag(mrNo);
+        } else {
+            f->SetTag(mrYes);
+        }
         break;
+    }
     case TxBoutonsDialogue::bdEnregistrer:
         bouton(Traduire(QStringLiteral("Enregistrer")), 120, genrePremier, mrYes);
         bouton(Traduire(QStringLiteral("Ne pas enregistrer")), 140, TxGenreBouton::gbSecondaire, mrNo);
@@ -440,10 +438,7 @@ int Alerter(const QString& message, const QString& titre)
 
 int AfficherErreur(const QString& message, const QString& titre)
 {
-    // The server away is no error of the screen: a warning, what it shows kept.
-    const TxGenreDialogue genre =
-        message.contains(TxReconnexion::TexteServeurAbsent()) ? TxGenreDialogue::gdAlerte : TxGenreDialogue::gdErreur;
-    return Dialogue(message, titre, genre, TxBoutonsDialogue::bdOk, TxGenreBouton::gbPrimaire);
+    return Dialogue(message, titre, TxGenreDialogue::gdErreur, TxBoutonsDialogue::bdOk, TxGenreBouton::gbPrimaire);
 }
 
 bool Confirmer(const QString& message, const QString& titre, TxGenreBouton genreOui)

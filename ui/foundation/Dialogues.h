@@ -15,7 +15,8 @@
 // - Open popups are closed before a dialog shows; a dialog is shown through
 //   SurMontrerModal when assigned, else exec().
 // - "An exception being handled" is std::current_exception() in the
-//   caller's handler; expected kinds are told by type.
+//   caller's handler; only a fault (ClasserEchec, core/Echecs.h) is offered
+//   for reporting.
 // - ExecuterAvecSuivi runs the job on a QThread whose callbacks queue to the
 //   window (Qt::QueuedConnection); the cursor is Qt::BusyCursor meanwhile;
 //   the clock can be replaced by tests.
@@ -67,11 +68,6 @@ void SignalerIncident(QWidget* proprietaire, const TxIncident& incident);
 // Process-wide hooks, empty by default.
 inline std::function<int(QDialog*)> SurMontrerModal;
 inline std::function<void(QWidget*, const TxIncident&)> SurSignalerIncident;
-inline std::function<bool(const std::exception&)> SurExceptionAttendue;
-
-// An exception the program raises on purpose (a silent abort, a message of
-// the program, a refused file...): never offered for reporting.
-bool EstAttendue(const std::exception& e);
 
 // ----- Dialog kit ----------------------------------------------------------------
 
@@ -154,6 +150,8 @@ int Alerter(const QString& message, const QString& titre = {});
 // as a warning where the user waited for a result.
 void ActionABrancher(const QString& action, bool alerte = false);
 int AfficherErreur(const QString& message, const QString& titre = {});
+// A question whose « Oui » deletes or loses someone's work passes gbDanger:
+// it then opens with « Non » focused, and Enter answers « Non ».
 bool Confirmer(const QString& message, const QString& titre = {}, TxGenreBouton genreOui = TxGenreBouton::gbPrimaire);
 int DemanderEnregistrer(const QString& message, const QString& titre = {});
 // The same question whose default (Enter) is « Ne pas enregistrer ».

@@ -1,7 +1,9 @@
 #include "ui/foundation/MessagesErreur.h"
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "platform/rtl/JournalErreurs.h"
 #include "ui/foundation/Dialogues.h"
 
 namespace zov {
@@ -26,11 +28,17 @@ QString EchecDe(const QString& operation, const QString& objet)
     return Format(Traduire("%s %s%s n'a pas abouti"), {operation, de, o});
 }
 
-int MontrerException(const std::exception& e, const QString& titre, const QString& echec)
+int MontrerException(const std::exception& e, const QString& titre, const QString& echec, const QString& etape)
 {
-    const QString t = TexteException(e);
-    const QString message = echec.isEmpty() ? t : echec + QStringLiteral(" : ") + t;
-    if (TxConnexion::EchecReconnu(e))
+    const TxEchec x = ClasserEchec(e);
+    if (x.Genre == TxGenreEchec::geAbandon)
+        return mrOk;
+    if (!etape.isEmpty())
+        JournaliserErreur(etape, x.Brut.isEmpty() ? x.Phrase : x.Brut);
+    else if (!x.Brut.isEmpty())
+        JournaliserErreur(QString(), x.Brut);
+    const QString message = echec.isEmpty() ? x.Phrase : echec + QStringLiteral(" : ") + SuiteApresDeuxPoints(x.Phrase);
+    if (x.Explique())
         return Alerter(message, titre);
     return AfficherErreur(message, titre);
 }

@@ -19,6 +19,10 @@ QString TexteException(const std::exception& e);
 // "la banque BQ1") is « La suppression de la banque BQ1 n'a pas abouti »
 // (« de le » and « de les » contracted).
 QString EchecDe(const QString& operation, const QString& objet);
-int MontrerException(const std::exception& e, const QString& titre = {}, const QString& echec = {});
+// etape, when given, names the inner step that met the failure (« La
+// lecture du dernier numéro de la série ») for the error log only: the box
+// names the person's action.
+int MontrerException(const std::exception& e, const QString& titre = {}, const QString& echec = {},
+                     const QString& etape = {});
 
 } // namespace zov

@@ -500,6 +500,8 @@ int Demarrer(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     InstallerFinDuProgramme();
     LectureFondActive = true;
+    // No window waits past this for a server that stopped answering.
+    TxConnexion::DefinirBorneReponse(TxConnexion::BorneFenetres);
     AppliquerTheme(ThemeDuPoste());
     AppliquerStyle();
     // Every control's hint in the theme's colours, or none when switched off.

@@ -127,11 +127,12 @@ void TxEnTete::SetRubrique(const QString& v)
     update();
 }
 
-void TxEnTete::SetAnnonce(const QString& v)
+void TxEnTete::SetAnnonce(const QString& v, TxGenreAnnonce genre)
 {
-    if (v == FAnnonce)
+    if (v == FAnnonce && genre == FGenreAnnonce)
         return;
     FAnnonce = v;
+    FGenreAnnonce = genre;
     FSurvolAnnonce = false;
     Disposer();
     update();

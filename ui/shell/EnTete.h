@@ -21,6 +21,9 @@ class QTimer;
 
 namespace zov {
 
+// What the announcement pill says: a newer version, or the server back.
+enum class TxGenreAnnonce { gaVersion, gaConnexion };
+
 // +1 for the next theme, -1 for the previous one.
 using TxEvtTheme = std::function<void(QObject* sender, int sens)>;
 
@@ -45,7 +48,8 @@ public:
     const QString& Demande() const { return FDemande; }
     void SetDemande(const QString& v);
     const QString& Annonce() const { return FAnnonce; }
-    void SetAnnonce(const QString& v);
+    TxGenreAnnonce GenreAnnonce() const { return FGenreAnnonce; }
+    void SetAnnonce(const QString& v, TxGenreAnnonce genre = TxGenreAnnonce::gaVersion);
 
     // The wordmark and request pill, computed from the texts of the moment.
     QRect ZoneMarque();
@@ -99,6 +103,7 @@ private:
     bool FRechercheMontree = false;
     QRect FZoneUtilisateur, FZoneMeteo, FZoneTheme, FZoneAnnonce;
     QString FAnnonce;
+    TxGenreAnnonce FGenreAnnonce = TxGenreAnnonce::gaVersion;
     bool FSurvolAnnonce = false;
     QTimer* FMinuteur = nullptr;
     bool FSurvolRecherche = false, FSurvolUtilisateur = false, FSurvolTheme = false;

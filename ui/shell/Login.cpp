@@ -1,4 +1,5 @@
 #include "ui/shell/Login.h"
+#include "core/Echecs.h"
 #include "core/Exemple.h"
 #include "core/Format.h"
 #include "core/Journal.h"
@@ -739,7 +740,7 @@ bool TfrmLogin::Connecter()
         if (TxReconnexion::Perdue(Connexion())) {
             TxReconnexion::Relancer();
             if (TxReconnexion::Perdue(Connexion())) {
-                AfficherBanniere(TxReconnexion::TexteServeurAbsent(), true);
+                AfficherBanniere(TexteServeurAbsent(), true);
                 return false;
             }
         }

@@ -185,6 +185,7 @@ void TfrmShell::PoserCrochets()
             w->update();
     };
     SurConnexionRetablie = [this] { ConnexionRetablie(); };
+    SurConnexionPerdue = [this] { ConnexionPerdue(); };
     PoserCrochetsFenetres();
 }
 
@@ -202,6 +203,7 @@ void TfrmShell::RetirerCrochets()
     SurTraitementsChanges = nullptr;
     SurEcransDuMenu = nullptr;
     SurConnexionRetablie = nullptr;
+    SurConnexionPerdue = nullptr;
 }
 
 void TfrmShell::MajCouleurs()

@@ -104,6 +104,7 @@ public:
     // The process-wide connection is attached again after its server came
     // back: events, locks and lists follow, and the header says so.
     void ConnexionRetablie();
+    void ConnexionPerdue();
     void NotifierDonneesChangees(const QString& cle);
     void OuvrirHistorique(const QString& table, int64_t id, const QString& libelle);
     void Deconnecter(const QString& titre);

@@ -1,7 +1,6 @@
 // The main window's start after each login, the update announcement and
 // the server description of incident reports.
 #include "core/Connexion.h"
-#include "core/Reconnexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
@@ -171,7 +170,7 @@ void TfrmShell::SurVersion(const TxInfoVersion& info)
 
 void TfrmShell::ClicAnnonce()
 {
-    if (entete->Annonce() == TxReconnexion::TexteRetablie()) {
+    if (entete->GenreAnnonce() == TxGenreAnnonce::gaConnexion) {
         entete->SetAnnonce(QString());
         return;
     }

@@ -54,11 +54,14 @@ void TfrmShell::ConnexionRetablie()
     // The events were registered on the attachment that was lost.
     EcouterEnDirect();
     // Each form learns whether its lock came back (a lock another workstation
-    // took meanwhile shows its new holder).
+    // took meanwhile shows its new holder); one in a window of its own, which
+    // hides the header, says the return itself.
     QVector<QPointer<TxVueFiche>> fiches;
     for (TxFenetreFiche* f : TxFenetreFiche::Toutes())
-        if (TxVueFiche* v = f->Fiche())
+        if (TxVueFiche* v = f->Fiche()) {
+            v->MontrerEtatConnexion(false);
             fiches << v;
+        }
     for (int i = 0; i < onglets->Nombre(); ++i)
         if (auto* v = qobject_cast<TxVueFiche*>(onglets->Onglet(i)->Vue.data()))
             fiches << v;
@@ -67,14 +70,22 @@ void TfrmShell::ConnexionRetablie()
             v->VerrouChange();
     // The lists read again what they could not read while it was away.
     NotifierDonneesChangees(QString());
-    const QString texte = TxReconnexion::TexteRetablie();
-    const QString avant = entete->Annonce() == texte ? QString() : entete->Annonce();
-    entete->SetAnnonce(texte);
+    // A version notice the return hid comes back after it.
+    const QString avant = entete->GenreAnnonce() == TxGenreAnnonce::gaConnexion ? QString() : entete->Annonce();
+    entete->SetAnnonce(TxReconnexion::TexteRetablie(), TxGenreAnnonce::gaConnexion);
     QPointer<TfrmShell> soi(this);
-    QTimer::singleShot(10000, this, [soi, texte, avant] {
-        if (soi && soi->entete->Annonce() == texte)
+    QTimer::singleShot(10000, this, [soi, avant] {
+        if (soi && soi->entete->GenreAnnonce() == TxGenreAnnonce::gaConnexion)
             soi->entete->SetAnnonce(avant);
     });
+}
+
+void TfrmShell::ConnexionPerdue()
+{
+    // A form in a window of its own hides the main window and its header.
+    for (TxFenetreFiche* f : TxFenetreFiche::Toutes())
+        if (TxVueFiche* v = f->Fiche())
+            v->MontrerEtatConnexion(true);
 }
 
 void TfrmShell::Evenement(const QString& table)

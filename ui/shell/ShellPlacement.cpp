@@ -417,12 +417,6 @@ void TfrmShell::ConfigurerLesIncidents()
 
 void TfrmShell::TraiterException(const std::exception& e, const QString& message)
 {
-    if (dynamic_cast<const EAbandon*>(&e))
-        return;
-    if (dynamic_cast<const EZov*>(&e)) {
-        MontrerException(e);
-        return;
-    }
     MontrerErreurImprevue(e);
 }
 

@@ -3,7 +3,8 @@
 // (python3-aiosmtpd) in its own process, with a clear port (no STARTTLS), a
 // clear port that offers STARTTLS and an implicit-TLS port, both signed by
 // the run's throwaway authority (ZOV_AUTORITE_ESSAI, made by the CTest
-// fixture "autorite_essai"), and a port that accepts and stays silent. Every message it takes is read back as Python's email module
+// fixture "autorite_essai"), a port that accepts and stays silent, and a
+// clear port that answers each line late. Every message it takes is read back as Python's email module
 // decodes it. Header only: every test folder that sends mail takes it.
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@ struct TxOptionsPairSmtp {
     QString Identifiant; // empty: no login asked
     QString MotDePasse;
     QStringList Refuses; // recipients answered 550
+    double Lenteur = 20; // seconds before each answer of the slow port
 };
 
 class TxPairSmtp {
@@ -43,6 +45,7 @@ public:
             args << QStringLiteral("--identifiant") << options.Identifiant << QStringLiteral("--mot-de-passe") << options.MotDePasse;
         for (const QString& r : options.Refuses)
             args << QStringLiteral("--refuser") << r;
+        args << QStringLiteral("--lenteur") << QString::number(options.Lenteur);
         FProcessus.setProcessChannelMode(QProcess::SeparateChannels);
         // The peer must not keep what the test holds open (the embedded
         // engine's database and lock files): a copy held in the child keeps
@@ -65,7 +68,8 @@ public:
         FTls = ports.value(QStringLiteral("tls")).toInt();
         FMuet = ports.value(QStringLiteral("muet")).toInt();
         FStarttls = ports.value(QStringLiteral("starttls")).toInt();
-        if (FClair <= 0 || FTls <= 0 || FMuet <= 0 || FStarttls <= 0)
+        FLent = ports.value(QStringLiteral("lent")).toInt();
+        if (FClair <= 0 || FTls <= 0 || FMuet <= 0 || FStarttls <= 0 || FLent <= 0)
             throw std::runtime_error(("pair SMTP : pas de ports (" + FProcessus.readAllStandardError() + ")").toStdString());
     }
     ~TxPairSmtp()
@@ -87,6 +91,8 @@ public:
     int PortTls() const { return FTls; }
     int PortMuet() const { return FMuet; }
     int PortStarttls() const { return FStarttls; }
+    // Clear, each answer Lenteur seconds late, the greeting too.
+    int PortLent() const { return FLent; }
 
     // The STARTTLS and AUTH commands received, in order, each as
     // "port COMMAND chiffre|clair" (port: clair, starttls or tls).
@@ -128,6 +134,7 @@ private:
     int FTls = 0;
     int FMuet = 0;
     int FStarttls = 0;
+    int FLent = 0;
 };
 
 } // namespace zov::test

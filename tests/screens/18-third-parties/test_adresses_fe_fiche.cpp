@@ -232,8 +232,8 @@ TEST_F(AdressesFeFiche, SansPlateformeOuSansSirenLAnnuaireLeDit)
         const char* message;
     };
     const Cas cas[] = {
-        {"sans plateforme", "MANUEL", true, "Le dossier n'est relié à aucune plateforme : l'annuaire ne se lit que par une plateforme agréée."},
-        {"sans SIREN", "SUPERPDP", false, "Le client n'a pas de SIREN : l'annuaire se lit par le SIREN (fiche du client, en-tête)."},
+        {"sans plateforme", "MANUEL", true, "le dossier n'est relié à aucune plateforme : l'annuaire ne se lit que par une plateforme agréée."},
+        {"sans SIREN", "SUPERPDP", false, "le client n'a pas de SIREN : l'annuaire se lit par le SIREN (fiche du client, en-tête)."},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -429,7 +429,7 @@ TEST_F(EcransTiers, DossierDExempleLimiteATrenteTiers)
     FBoites.clear();
     EXPECT_FALSE(f->Enregistrer());
     EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral(
-        "Dossier d'exemple : 30 tiers de ce type au plus. Créez votre propre dossier pour aller plus loin.")))
+        "dossier d'exemple : 30 tiers de ce type au plus. Créez votre propre dossier pour aller plus loin.")))
         << FBoites.join(u'\n').toStdString();
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TYPE_TIERS = 'CLIENT'"), {}, -1), 30);
     EXPECT_TRUE(f->Modifiee());
@@ -589,7 +589,10 @@ TEST_F(EcransTiers, SaisiesRefuseesRienNEstEcrit)
             EXPECT_TRUE(f->ChNom()->Texte().isEmpty());
             break;
         case enBoite:
-            EXPECT_TRUE(FBoites.join(u'\n').contains(c.message)) << FBoites.join(u'\n').toStdString();
+            // As a box of its own, or after the save it names, in lower case.
+            EXPECT_TRUE(FBoites.join(u'\n').contains(c.message)
+                        || FBoites.join(u'\n').contains(QStringLiteral(" : ") + c.message.left(1).toLower() + c.message.mid(1)))
+                << FBoites.join(u'\n').toStdString();
             break;
         }
     }

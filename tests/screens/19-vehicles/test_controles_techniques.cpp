@@ -320,7 +320,7 @@ TEST_F(ControlesTechniques, NoterLaRelance)
     v->Grille()->AllerA(ligne);
     FBoites.clear();
     v->NoterRelances();
-    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("Ce véhicule n'a pas d'échéance de contrôle technique : rien à relancer.")))
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("ce véhicule n'a pas d'échéance de contrôle technique : rien à relancer.")))
         << FBoites.join(u'\n').toStdString();
     EXPECT_TRUE(Attendre([&] { return v->Source()->NbLignes() == 3; }));
 }

@@ -522,7 +522,7 @@ TEST_F(EcransVehicules, ListeDesVehicules)
     QCoreApplication::processEvents();
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM VEHICULES WHERE ID_VEHICULE = ?"), {porte}), 1);
     EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral(
-        "Des documents portent ce véhicule : il ne se supprime pas. Décochez « Véhicule actif » pour cesser de le proposer.")))
+        "des documents portent ce véhicule : il ne se supprime pas. Décochez « Véhicule actif » pour cesser de le proposer.")))
         << FBoites.join(u'\n').toStdString();
 }
 

@@ -356,7 +356,7 @@ TEST_F(ParcVOEcran, MiseAuParcToutOuRien)
         return mrOk;
     };
     EXPECT_EQ(xBasculerDansLeParc(), 0);
-    EXPECT_TRUE(Boites().contains(QStringLiteral("Ce véhicule est déjà dans le parc VO/VN."))) << Boites().toStdString();
+    EXPECT_TRUE(Boites().contains(QStringLiteral("ce véhicule est déjà dans le parc VO/VN."))) << Boites().toStdString();
     EXPECT_EQ(TxParcVO::LireEnStock(a).Id, 0);
     EXPECT_EQ(TxParcVO::LireEnStock(c).Id, 0);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM VOVN_VEHICULES")), 1);
@@ -430,7 +430,7 @@ TEST_F(ParcVOEcran, RefusDeLaVente)
     };
     EXPECT_TRUE(xVendreVehicule(id));
     EXPECT_EQ(vues, 2);
-    EXPECT_TRUE(Boites().contains(QStringLiteral("Choisissez l'acheteur."))) << Boites().toStdString();
+    EXPECT_TRUE(Boites().contains(QStringLiteral("choisissez l'acheteur."))) << Boites().toStdString();
     ASSERT_EQ(FOuvertures.size(), 1);
     EXPECT_EQ(FOuvertures[0].Vue, QStringLiteral("VENTES.COMMANDES.FICHE"));
     EXPECT_TRUE(FOuvertures[0].Enreg.startsWith(QStringLiteral("ATTENTE:"))) << FOuvertures[0].Enreg.toStdString();

@@ -488,7 +488,7 @@ TEST_F(EcransCatalogue, FicheGammeRefuseeParLesDonnees)
     ASSERT_TRUE(f->EcrireCellule(0, 1, QStringLiteral("Sans code"), m));
     FBoites.clear();
     EXPECT_FALSE(f->Enregistrer());
-    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("Une ligne de gamme a besoin d'un code.")))
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("une ligne de gamme a besoin d'un code.")))
         << FBoites.join(u'\n').toStdString();
     EXPECT_TRUE(f->Modifiee());
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM GAMMES"), {}, -1), 0);

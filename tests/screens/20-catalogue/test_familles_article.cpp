@@ -130,7 +130,7 @@ TEST_F(FamillesArticle, FamilleEtComptesEnUneSeuleTransaction)
     ASSERT_TRUE(Cellule(f, Ligne(f, "R10"), 4, QStringLiteral("607100"), m));
     TxVueFicheFamilleArticle::SurAvantComptes = [] { throw EZov(QStringLiteral("Écriture des comptes refusée")); };
     EXPECT_FALSE(f->Enregistrer());
-    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("Écriture des comptes refusée"))) << FBoites.join(u'\n').toStdString();
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("écriture des comptes refusée"))) << FBoites.join(u'\n').toStdString();
     EXPECT_FALSE(TxFamillesArticle::Existe(QStringLiteral("VIDANGE")));
     EXPECT_FALSE(f->Famille().Existant);
     EXPECT_TRUE(f->Modifiee());

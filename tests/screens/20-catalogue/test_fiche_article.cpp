@@ -391,7 +391,7 @@ TEST_F(FicheArticle, UneEtapeQuiEchoueNEcritRien)
     EXPECT_TRUE(f->Modifiee());
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM ARTICLES WHERE CODE = 'NEUF'")), 0);
     ASSERT_FALSE(FBoites.isEmpty());
-    EXPECT_TRUE(FBoites.last().contains(QStringLiteral("Étape refusée")));
+    EXPECT_TRUE(FBoites.last().contains(QStringLiteral("étape refusée")));
 
     // Retried: one insert.
     TxVueFicheArticle::xEtapeEnregistrement = nullptr;
@@ -1658,7 +1658,7 @@ TEST_F(GammesFiche, CodeBarreDUnAutreArticleRefuseSansRienEcrire)
     ASSERT_TRUE(f->MatriceEcrire(0, 1, QStringLiteral("DUPLI"), m));
     FBoites.clear();
     EXPECT_FALSE(f->Enregistrer());
-    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("Ce code-barres est déjà celui de AUTRE.")))
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("ce code-barres est déjà celui de AUTRE.")))
         << FBoites.join(u'\n').toStdString();
     EXPECT_NE(TxArticles::Lire(FGam).Libelle, QStringLiteral("Libellé changé"));
 }

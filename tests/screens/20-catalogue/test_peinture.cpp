@@ -158,7 +158,7 @@ TEST_F(EcransPeinture, TarifsPeinture)
     v->SupprimerLigne();
     QCoreApplication::processEvents();
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TARIFS_PEINTURE WHERE ID_TARIF_PEINTURE = ?"), {id}), 1);
-    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("Des véhicules portent ce code peinture")))
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("des véhicules portent ce code peinture")))
         << FBoites.join(u'\n').toStdString();
 }
 

@@ -311,7 +311,7 @@ TEST_F(Commander, UnModeQuiNeSeRelitPasRevientAuPrecedent)
         Ecrire(QStringLiteral("UPDATE PIECES_VENTE SET ETAT = 'BROUILLON' WHERE ID_PIECE = ?"), {c1});
         FBoites.clear();
         d.ListeMode()->ChoisirCode(QStringLiteral("CLIENT"));
-        EXPECT_EQ(FBoites, QStringList{QStringLiteral("La lecture des propositions d'achat n'a pas abouti : Commande en "
+        EXPECT_EQ(FBoites, QStringList{QStringLiteral("La lecture des propositions d'achat n'a pas abouti : commande en "
                                                       "brouillon : enregistrez-la d'abord, elle aura son numéro.")});
         EXPECT_EQ(d.FMode, QStringLiteral("SOCIETE"));
         EXPECT_EQ(d.ListeMode()->Valeur(), QStringLiteral("SOCIETE"));

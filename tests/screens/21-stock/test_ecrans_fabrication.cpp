@@ -205,7 +205,7 @@ TEST_F(EcransFabrication, LesActionsDeLaListe)
     v->SupprimerLigne();
     FRepondre = nullptr;
     EXPECT_TRUE(Boite(
-        QStringLiteral("La suppression de la fabrication %1 n'a pas abouti : Ce document est déjà annulé.").arg(b.Numero)))
+        QStringLiteral("La suppression de la fabrication %1 n'a pas abouti : ce document est déjà annulé.").arg(b.Numero)))
         << FBoites.join(u'\n').toStdString();
     EXPECT_EQ(Etat(b.Id), QStringLiteral("ANNULE"));
 }

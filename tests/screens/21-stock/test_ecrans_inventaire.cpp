@@ -308,7 +308,7 @@ TEST_F(EcransInventaire, LaListe)
     ASSERT_EQ(v->Source()->Cle(1).toLongLong(), premier);
     v->Grille()->AllerA(1);
     v->SupprimerLigne();
-    EXPECT_TRUE(Boite(QStringLiteral("La suppression de l'inventaire %1 n'a pas abouti : Un inventaire validé ou annulé ne se "
+    EXPECT_TRUE(Boite(QStringLiteral("La suppression de l'inventaire %1 n'a pas abouti : un inventaire validé ou annulé ne se "
                                      "supprime pas : il fait partie de l'histoire du stock. Un inventaire valide s'annule depuis "
                                      "sa fiche.")
                           .arg(v->Source()->Valeur(1, QStringLiteral("NUMERO")).trimmed())))

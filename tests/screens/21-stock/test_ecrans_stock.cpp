@@ -562,7 +562,7 @@ TEST_F(EcransStock, UneCorrectionDUnDocumentAnnuleEntreTempsNEcritRien)
     const int avant = Compte(QStringLiteral("SELECT COUNT(*) FROM MOUVEMENTS_STOCK"), {});
     EXPECT_FALSE(f->Enregistrer());
     EXPECT_TRUE(FBoites.join(u'\n').contains(
-        QStringLiteral("Le document %1 a été annulé entre-temps : la correction n'a plus d'objet.").arg(numero)))
+        QStringLiteral("le document %1 a été annulé entre-temps : la correction n'a plus d'objet.").arg(numero)))
         << FBoites.join(u'\n').toStdString();
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM MOUVEMENTS_STOCK"), {}), avant);
     EXPECT_FALSE(f->Piece().Existant) << "the document stays in preparation";
@@ -1024,7 +1024,7 @@ TEST_P(StockDeuxPostes, UneCorrectionDUnDocumentAnnuleAilleursNEcritRien)
     const int avant = NbMouvements();
     EXPECT_FALSE(f->Enregistrer());
     EXPECT_TRUE(FBoites.join(u'\n').contains(
-        QStringLiteral("Le document %1 a été annulé entre-temps : la correction n'a plus d'objet.").arg(p.Numero)))
+        QStringLiteral("le document %1 a été annulé entre-temps : la correction n'a plus d'objet.").arg(p.Numero)))
         << FBoites.join(u'\n').toStdString();
     EXPECT_EQ(NbMouvements(), avant);
     EXPECT_FALSE(f->Piece().Existant);

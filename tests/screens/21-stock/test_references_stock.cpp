@@ -293,7 +293,7 @@ TEST_F(ReferencesEcrans, UnMotifSystemeNeChangeQueSonLibelleEtSonActivite)
     FBoites.clear();
     EXPECT_FALSE(v->SupprimerCle(code));
     ASSERT_EQ(FBoites.size(), 1);
-    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Ce motif est posé par le logiciel : il se désactive, il ne se supprime pas.")))
+    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("ce motif est posé par le logiciel : il se désactive, il ne se supprime pas.")))
         << FBoites[0].toStdString();
 }
 
@@ -344,7 +344,7 @@ TEST_F(ReferencesEcrans, UnMotifDuDossier)
     FBoites.clear();
     EXPECT_FALSE(v->SupprimerCle(QStringLiteral("CASSE")));
     ASSERT_EQ(FBoites.size(), 1);
-    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Des mouvements portent ce motif"))) << FBoites[0].toStdString();
+    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("des mouvements portent ce motif"))) << FBoites[0].toStdString();
 }
 
 TEST_F(ReferencesEcrans, LaListeDesMotifsDitLesTroisSens)

@@ -145,7 +145,7 @@ TEST_F(EcranEcheancier, ActionsSurUneEcheance)
         bool AvecDate;
         const char* Debut;
     } cas[] = {{100, true,
-                "Le fractionnement de l'échéance de FA00020 n'a pas abouti : La part à détacher doit être non nulle et moindre"},
+                "Le fractionnement de l'échéance de FA00020 n'a pas abouti : la part à détacher doit être non nulle et moindre"},
                {30, false, "Une date est attendue, jj/mm/aaaa."}};
     for (const Cas& c : cas) {
         v->Grille()->AllerA(LigneDeCle(v, id));
@@ -265,7 +265,7 @@ TEST_F(EcranEcheancier, RepriseDeLHistorique)
         return int(mrCancel);
     });
     EXPECT_FALSE(xSolderHistorique());
-    EXPECT_TRUE(FBoites.last().contains(QStringLiteral("Refus de l'essai"))) << FBoites.last().toStdString();
+    EXPECT_TRUE(FBoites.last().contains(QStringLiteral("refus de l'essai"))) << FBoites.last().toStdString();
     EXPECT_EQ(ticks, (QVector<bool>{true, true, true, false, true}));
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 0);
     Ecrire(QStringLiteral("DROP TRIGGER T_ESSAI_REPRISE"));

@@ -233,7 +233,7 @@ TEST_F(EcranRemises, DemandeDuBordereau)
     // Gone (deleted on another workstation): said, not printed.
     ImprimerRemise(id + 1000);
     EXPECT_EQ(demandes.size(), 1);
-    EXPECT_EQ(FBoites.join(QStringLiteral(" // ")), u"L'impression de la remise n'a pas abouti : Cette remise n'existe plus.");
+    EXPECT_EQ(FBoites.join(QStringLiteral(" // ")), u"L'impression de la remise n'a pas abouti : cette remise n'existe plus.");
 }
 
 TEST_F(EcranRemises, Inscrite)

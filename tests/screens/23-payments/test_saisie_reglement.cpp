@@ -645,7 +645,7 @@ TEST_F(SaisieReglementFournisseur, FactureEtAvoirNeFontPasUnPaiement)
     EXPECT_DOUBLE_EQ(montant, 0);
     EXPECT_EQ(nature, QStringLiteral("DECAISSEMENT"));
     EXPECT_EQ(vues, 2); // refused, shown again as it was
-    EXPECT_TRUE(Vu(U("Un paiement est un montant positif.")));
+    EXPECT_TRUE(Vu(U("un paiement est un montant positif.")));
     EXPECT_EQ(TxEcheancierFournisseurs::ResteDuDocument(facture), M("120"));
 
     // Two suppliers; instalments found nowhere.

@@ -208,7 +208,7 @@ TEST_F(EcranComptabilite, LesRefusDeLEnregistrementGardentLaSaisie)
     v->ChCollClients()->SetTexte(QString());
     v->ChJournalVentes()->SetTexte(QStringLiteral("VT"));
     v->ClicEnregistrer();
-    EXPECT_EQ(s.Derniere(), u"L'enregistrement des options comptables n'a pas abouti : En mode auxiliaire, les collectifs clients "
+    EXPECT_EQ(s.Derniere(), u"L'enregistrement des options comptables n'a pas abouti : en mode auxiliaire, les collectifs clients "
                             u"et fournisseurs sont obligatoires.");
     EXPECT_EQ(v->ChJournalVentes()->Texte(), u"VT");
     EXPECT_EQ(TxComptabilite::Lire().JournalVentes, u"VE");
@@ -289,7 +289,7 @@ TEST_F(EcranComptabilite, SansTiersLaRevueNeChangeRienEtEnregistreLesOptions)
     v->ClicRevoir();
     EXPECT_EQ(vide, u"Aucun compte ne change.");
     // The supplier root emptied: the save of « Appliquer » refuses, the dialog comes back, then is cancelled.
-    EXPECT_EQ(s.Boites.value(0), u"L'enregistrement des options comptables n'a pas abouti : En mode compte de la fiche, les "
+    EXPECT_EQ(s.Boites.value(0), u"L'enregistrement des options comptables n'a pas abouti : en mode compte de la fiche, les "
                                  u"racines clients et fournisseurs sont obligatoires.");
     EXPECT_EQ(s.Dialogues.size(), 2);
     v->ChargerOptions();

@@ -247,7 +247,7 @@ TEST_F(EcranBanque, MoyensDePaiement)
     EXPECT_EQ(f->LsNorme()->IndexElement(), -1);
     f->ChLibelle()->SetTexte(QStringLiteral("Ticket resto"));
     EXPECT_FALSE(f->Enregistrer());
-    EXPECT_TRUE(boites.Derniere().contains(QStringLiteral("Choisissez ce que le moyen de paiement est pour la norme.")))
+    EXPECT_TRUE(boites.Derniere().contains(QStringLiteral("choisissez ce que le moyen de paiement est pour la norme.")))
         << boites.Derniere().toStdString();
     EXPECT_EQ(Texte(QStringLiteral("SELECT LIBELLE FROM MOYENS_PAIEMENT WHERE CODE = 'TR'")), QStringLiteral("Ticket restaurant"));
 

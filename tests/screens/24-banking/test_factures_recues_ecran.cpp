@@ -262,7 +262,7 @@ TEST_F(EcranFacturesRecues, LaListeMontreLeDocumentTelQueLeFournisseurLeDit)
     d->FTab->AllerA(0, 0, true);
     Cliquer(f.get(), "Modifier");
     EXPECT_EQ(s.Boites,
-              QStringList{QStringLiteral("La lecture de la facture reçue n'a pas abouti : Cette facture reçue n'existe plus.")});
+              QStringList{QStringLiteral("La lecture de la facture reçue n'a pas abouti : cette facture reçue n'existe plus.")});
 }
 
 TEST_F(EcranFacturesRecues, LeDocumentJointSOuvreSousUnNomNettoye)
@@ -401,7 +401,7 @@ TEST_F(EcranFacturesRecues, FichierIlliblePuisTropGros)
     TxDialogueFacturesRecues* d = nullptr;
     std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(0, d));
     EXPECT_FALSE(d->LireFichier(chemin));
-    EXPECT_TRUE(s.Derniere().startsWith(u"L'import du fichier facture.xml n'a pas abouti : Ce fichier n'est pas une facture "
+    EXPECT_TRUE(s.Derniere().startsWith(u"L'import du fichier facture.xml n'a pas abouti : ce fichier n'est pas une facture "
                                         u"électronique lisible"))
         << s.Derniere().toStdString();
     const qint64 avant = PlafondLectureXml;
@@ -490,7 +490,7 @@ TEST_F(EcranFacturesRecues, LeFichierLuSeRefuseSeChoisitEtNeSeGardeQuUneFois)
     std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(0, d));
     // A credit note is refused; an unknown seller whose choice is cancelled stores nothing.
     EXPECT_FALSE(d->LireFichier(ecrire("avoir.xml", FichierCii(QStringLiteral("AV-1"), "381"))));
-    EXPECT_EQ(s.Derniere(), u"L'import du fichier avoir.xml n'a pas abouti : Ce fichier est un avoir : il se saisit en avoir "
+    EXPECT_EQ(s.Derniere(), u"L'import du fichier avoir.xml n'a pas abouti : ce fichier est un avoir : il se saisit en avoir "
                             u"fournisseur, le pointage ne prend que les factures.");
     const QString facture = ecrire("facture.xml", FichierCii(QStringLiteral("FE-1")));
     s.Titres.clear();
@@ -515,7 +515,7 @@ TEST_F(EcranFacturesRecues, LeFichierLuSeRefuseSeChoisitEtNeSeGardeQuUneFois)
     EXPECT_EQ(d->FTab->LigneCourante(), 0);
     EXPECT_EQ(d->LireCellule(0, 6), u"Facture électronique CII");
     EXPECT_FALSE(d->LireFichier(facture));
-    EXPECT_EQ(s.Derniere(), u"L'import du fichier facture.xml n'a pas abouti : La facture FE-1 de ce fournisseur est déjà "
+    EXPECT_EQ(s.Derniere(), u"L'import du fichier facture.xml n'a pas abouti : la facture FE-1 de ce fournisseur est déjà "
                             u"enregistrée.");
     EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES")), 1);
 }

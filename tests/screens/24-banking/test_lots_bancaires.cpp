@@ -153,7 +153,7 @@ TEST_P(EcranLots, LeLotDePrelevementsProposeCocheEtRefuse)
         return int(mrOk);
     });
     s.Puis([&](QDialog* d) {
-        EXPECT_TRUE(s.Derniere().startsWith(u"La création du lot n'a pas abouti : La date du prélèvement est à venir : au plus tôt "
+        EXPECT_TRUE(s.Derniere().startsWith(u"La création du lot n'a pas abouti : la date du prélèvement est à venir : au plus tôt "
                                             u"demain"))
             << s.Derniere().toStdString();
         for (int l = 0; l < 3; ++l) {

@@ -63,7 +63,7 @@ TEST_F(EcranNiveaux, NouveauNiveauEtIndication)
     f->ChLibelle()->SetTexte(QStringLiteral("Doublon"));
     TxBoitesBanque boites;
     EXPECT_FALSE(f->Enregistrer());
-    EXPECT_TRUE(boites.Derniere().contains(QStringLiteral("Le niveau 1 existe déjà."))) << boites.Derniere().toStdString();
+    EXPECT_TRUE(boites.Derniere().contains(QStringLiteral("le niveau 1 existe déjà."))) << boites.Derniere().toStdString();
 }
 
 TEST_F(EcranNiveaux, ModeleAbsentGardeEtSuppressionRefusee)
@@ -94,7 +94,7 @@ TEST_F(EcranNiveaux, ModeleAbsentGardeEtSuppressionRefusee)
     TxBoitesBanque boites;
     boites.Repondre(int(mrYes));
     f->Supprimer();
-    EXPECT_TRUE(boites.Derniere().contains(QStringLiteral("Des échéances ou des relances portent ce niveau")))
+    EXPECT_TRUE(boites.Derniere().contains(QStringLiteral("des échéances ou des relances portent ce niveau")))
         << boites.Derniere().toStdString();
     EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM NIVEAUX_RELANCE")), 1);
 }

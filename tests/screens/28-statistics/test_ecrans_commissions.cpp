@@ -296,7 +296,7 @@ TEST_F(EcransCommissions, UnCalculRefuseLaisseLeResultatPrecedent)
     v->Au()->SetValeur(DateHeure::Depuis(2025, 4, 1));
     v->Calculer();
     ASSERT_EQ(FBoites.size(), 1);
-    EXPECT_TRUE(FBoites[0].contains(U("La fin de la période précède son début."))) << FBoites[0].toStdString();
+    EXPECT_TRUE(FBoites[0].contains(U("la fin de la période précède son début."))) << FBoites[0].toStdString();
     EXPECT_EQ(v->Source()->NbLignes(), 3);
     EXPECT_EQ(v->Info()->Texte(), info);
 }

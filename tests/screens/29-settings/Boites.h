@@ -2,6 +2,7 @@
 // The message boxes and dialogs shown during a test, noted with their texts
 // and buttons, and answered in order by the test's answers.
 #include "tests/support/Texte.h"
+#include "ui/forms/EnvoiCourriels.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 
@@ -28,6 +29,9 @@ public:
     TxBoites()
     {
         SurMontrerModal = [this](QDialog* d) {
+            // The window of a mail send is no question: it runs to its end.
+            if (BoutonArreterEnvoi(d))
+                return int(mrOk);
             TxBoiteVue b;
             b.Titre = d->windowTitle();
             QStringList textes;

@@ -143,9 +143,9 @@ TEST_F(EtatsEcran, UnEtatDeSuiviRenommeEmporteSesDevis)
     EXPECT_FALSE(f->Enregistrer());
     ASSERT_EQ(boites.Vues.size(), 1u);
     EXPECT_EQ(boites.Vues[0].Texte, QStringLiteral("L'enregistrement de la fiche de l'état de suivi n'a pas abouti : "
-                                                   "Cet état a été modifié par un autre poste depuis son ouverture. "
+                                                   "cet état a été modifié par un autre poste depuis son ouverture. "
                                                    "Rechargez-le avant d'enregistrer.")
-                                        .replace(QStringLiteral("Cet état"), QStringLiteral("Cet état de suivi")));
+                                        .replace(QStringLiteral("cet état"), QStringLiteral("cet état de suivi")));
     EXPECT_TRUE(f->Modifiee());
     // Its delete is refused, from the form with the form's words.
     boites.Repondre([](QDialog*) { return int(mrYes); });

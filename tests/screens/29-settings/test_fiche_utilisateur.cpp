@@ -206,7 +206,7 @@ TEST_F(FicheUtilisateurEcran, DroitsDonnesALaCreation)
     EXPECT_FALSE(f->Enregistrer());
     ASSERT_EQ(boites.Vues.size(), 1u);
     EXPECT_EQ(boites.Vues[0].Texte,
-              QStringLiteral("L'enregistrement de la fiche de l'utilisateur n'a pas abouti : Ce groupe n'existe plus."));
+              QStringLiteral("L'enregistrement de la fiche de l'utilisateur n'a pas abouti : ce groupe n'existe plus."));
     EXPECT_EQ(NbComptes("max"), 0);
     EXPECT_TRUE(f->Modifiee());
 }
@@ -267,7 +267,7 @@ TEST_F(FicheUtilisateurEcran, LeDernierAdministrateurActifResteActif)
     EXPECT_FALSE(f->Enregistrer());
     ASSERT_EQ(boites.Vues.size(), 1u);
     EXPECT_TRUE(boites.Vues[0].Texte.startsWith(QStringLiteral("L'enregistrement de la fiche de l'utilisateur n'a pas abouti : "
-                                                               "C'est le dernier administrateur actif de ce dossier")))
+                                                               "c'est le dernier administrateur actif de ce dossier")))
         << boites.Vues[0].Texte.toStdString();
     EXPECT_TRUE(TxUtilisateurs::Lire(FAdmin).Actif);
     EXPECT_TRUE(f->Modifiee());

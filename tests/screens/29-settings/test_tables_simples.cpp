@@ -440,7 +440,7 @@ TEST_F(TablesSimplesEcran, FamilleFournisseurEtCycle)
     EXPECT_FALSE(f->Enregistrer());
     ASSERT_EQ(boites.Vues.size(), 1u);
     EXPECT_EQ(boites.Vues[0].Texte,
-              QStringLiteral("L'enregistrement de la famille fournisseur n'a pas abouti : Cette famille serait son propre "
+              QStringLiteral("L'enregistrement de la famille fournisseur n'a pas abouti : cette famille serait son propre "
                              "parent, directement ou par la chaîne de ses parents."));
     EXPECT_TRUE(TxFamillesFournisseur::Lire(QStringLiteral("ZA")).CodeParent.isEmpty());
     EXPECT_EQ(f->EtiFournisseurs()->Texte(), QStringLiteral("Aucun fournisseur ne porte cette famille."));

@@ -291,7 +291,7 @@ TEST_F(ZonesEcran, ZoneDisparueAvantLaSuppression)
     v->SupprimerLigne();
     ASSERT_EQ(boites.Vues.size(), 1u);
     EXPECT_EQ(boites.Vues[0].Texte,
-              u"La suppression de la zone supplémentaire n'a pas abouti : Cette zone supplémentaire n'existe plus.");
+              u"La suppression de la zone supplémentaire n'a pas abouti : cette zone supplémentaire n'existe plus.");
     EXPECT_EQ(v->Source()->NbLignes(), 0);
 }
 

@@ -291,7 +291,7 @@ TEST_F(FenetresIncidents, ServeurPerduSansRapport)
     EXPECT_FALSE(erreur);
     ASSERT_EQ(vues.size(), 3);
     for (const QString& v : vues) {
-        EXPECT_TRUE(v.contains(U("Le serveur Firebird ne répond pas : ce qui est à l'écran est gardé ; réessayez quand il "
+        EXPECT_TRUE(v.contains(U("Le serveur Firebird ne répond pas ; ce qui est à l'écran est gardé, réessayez quand il "
                                  "sera revenu.")))
             << v.toStdString();
         EXPECT_FALSE(v.contains(QStringLiteral("Error"))) << v.toStdString();

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace zov;
 using namespace zov::test;
 
@@ -130,8 +132,9 @@ TEST_F(IncidentsBoutEnBout, QuestionErreurEtTheme)
     ASSERT_EQ(FPair.NbRequetes(), 1);
     EXPECT_TRUE(FPair.Requetes()[0].Corps.contains("Comment relancer un client ?"));
 
-    // An action of a screen fails: the error window, then its report.
-    QTimer::singleShot(0, FShell.get(), [] { throw Exception(QStringLiteral("la pompe est introuvable")); });
+    // An action of a screen fails on a fault the program does not explain
+    // (a message of its own would be a refusal): the error window, then its report.
+    QTimer::singleShot(0, FShell.get(), [] { throw std::logic_error("la pompe est introuvable"); });
     QTest::qWait(100);
     EXPECT_EQ(vues.mid(2), QStringList({QStringLiteral("erreur"), QStringLiteral("rapport"), QStringLiteral("message")}));
 

@@ -459,7 +459,7 @@ TEST_F(EditeurEmbarque, NumeroterSansLeDroit)
     const int avant = NbPieces();
     TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.DEVIS.FICHE"), DeposerPieceEnAttente(PourClient("DEVCLI")));
     EXPECT_FALSE(f->Enregistrer());
-    EXPECT_TRUE(Vu(QStringLiteral("Vous n'avez pas le droit de numéroter ce document : Garder en brouillon, en bas, "
+    EXPECT_TRUE(Vu(QStringLiteral("vous n'avez pas le droit de numéroter ce document : Garder en brouillon, en bas, "
                                   "l'enregistre sans numéro.")));
     EXPECT_EQ(NbPieces(), avant);
     EXPECT_TRUE(f->Modifiee());
@@ -530,7 +530,7 @@ TEST_F(EditeurEmbarque, ConflitAvecUnAutrePoste)
     const int lignes = f->FeLignes->NbLignes();
     f->ChObjet->SetTexte(QStringLiteral("Le mien"));
     EXPECT_FALSE(f->Enregistrer());
-    EXPECT_TRUE(Vu(QStringLiteral("Ce document a été modifié par un autre poste depuis son ouverture. Rechargez-le avant "
+    EXPECT_TRUE(Vu(QStringLiteral("ce document a été modifié par un autre poste depuis son ouverture. Rechargez-le avant "
                                   "d'enregistrer.")))
         << FMessages.join(QStringLiteral(" / ")).toStdString();
     EXPECT_TRUE(f->Modifiee());

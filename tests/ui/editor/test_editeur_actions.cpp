@@ -728,7 +728,7 @@ TEST_P(DeuxPostes, ValideeParUnAutrePoste)
     });
     FReponses = {U("Oui")};
     f->ValiderDocument();
-    EXPECT_TRUE(Vu(U("Ce document est déjà validé."))) << FMessages.join(U(" / ")).toStdString();
+    EXPECT_TRUE(Vu(U("ce document est déjà validé."))) << FMessages.join(U(" / ")).toStdString();
     EXPECT_FALSE(f->Piece().EstValidee()); // the form as it was, not reloaded
     EXPECT_EQ(f->BtnAction()->Libelle(), U("Valider"));
     EXPECT_TRUE(TxPiecesVente::Charger(id).EstValidee());

@@ -151,7 +151,7 @@ TEST_P(EditeurBoutEnBout, UnAutrePosteEnregistreDAbordPuisTientLeVerrou)
     ASSERT_TRUE(f->SaisirCellule(1, 0, QStringLiteral("ART1")));
     ASSERT_TRUE(f->SaisirCellule(1, 6, QStringLiteral("2")));
     CtrlS(f);
-    EXPECT_TRUE(Vu(QStringLiteral("Ce document a été modifié par un autre poste depuis son ouverture. Rechargez-le avant "
+    EXPECT_TRUE(Vu(QStringLiteral("ce document a été modifié par un autre poste depuis son ouverture. Rechargez-le avant "
                                   "d'enregistrer.")))
         << FMessages.join(QStringLiteral(" / ")).toStdString();
     EXPECT_TRUE(f->Modifiee());
@@ -198,7 +198,7 @@ TEST_P(EditeurServeur, PosteDeTestEnregistrePuisVerrouille)
                     .startsWith(QStringLiteral("OK")));
     f->ChObjet->SetTexte(QStringLiteral("Comptoir"));
     CtrlS(f);
-    EXPECT_TRUE(Vu(QStringLiteral("Ce document a été modifié par un autre poste depuis son ouverture.")));
+    EXPECT_TRUE(Vu(QStringLiteral("ce document a été modifié par un autre poste depuis son ouverture.")));
     EXPECT_TRUE(f->Modifiee());
     EXPECT_EQ(TxPiecesVente::Charger(id).Objet, QStringLiteral("Atelier 2"));
 

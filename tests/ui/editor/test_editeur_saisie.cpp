@@ -592,7 +592,7 @@ TEST_F(SaisieLignes, EnregistreeEtRouverte)
     ASSERT_TRUE(g->SaisirCellule(0, clQte, QStringLiteral("5")));
     FMessages.clear();
     EXPECT_FALSE(g->GarderEnBrouillon());
-    EXPECT_TRUE(Vu(QStringLiteral("Une ligne de ce document a été retirée par un autre poste."))) << FMessages.join(u'\n').toStdString();
+    EXPECT_TRUE(Vu(QStringLiteral("une ligne de ce document a été retirée par un autre poste."))) << FMessages.join(u'\n').toStdString();
     EXPECT_EQ(g->FeLignes->Cellule(0, clRef), QStringLiteral("ART1"));
     EXPECT_EQ(g->FeLignes->Cellule(1, clRef), QStringLiteral("ART2"));
     EXPECT_EQ(g->Piece().Lignes[0].Quantite, 5);

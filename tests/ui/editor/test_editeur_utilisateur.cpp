@@ -169,7 +169,7 @@ TEST_P(ProprietaireDeuxPostes, UnAutrePosteAChangeLeDocument)
     });
     FReponses = {QStringLiteral("Oui")};
     ASSERT_TRUE(f->LsUtilisateur->ChoisirCode(QString::number(FBruno)));
-    EXPECT_TRUE(Vu(QStringLiteral("Ce document a été modifié sur un autre poste : rechargez-le avant de le réaffecter.")))
+    EXPECT_TRUE(Vu(QStringLiteral("ce document a été modifié sur un autre poste : rechargez-le avant de le réaffecter.")))
         << FMessages.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(ProprietaireStocke(id), FAlix);
     EXPECT_EQ(TxPiecesVente::Charger(id).Objet, QStringLiteral("Autre poste"));

@@ -597,7 +597,7 @@ TEST_P(VehiculesBoutEnBout, AutrePosteEnregistreEntreTemps)
         autre->Executer(QStringLiteral("UPDATE PIECES_VENTE SET OBJET = 'Autre poste' WHERE ID_PIECE = ?"), {id});
     });
     EXPECT_FALSE(f->Enregistrer());
-    EXPECT_TRUE(Vu(QStringLiteral("Ce document a été modifié par un autre poste depuis son ouverture.")))
+    EXPECT_TRUE(Vu(QStringLiteral("ce document a été modifié par un autre poste depuis son ouverture.")))
         << FMessages.join(u'/').toStdString();
     ASSERT_EQ(b->Lire().size(), 1);
     EXPECT_EQ(b->Lire()[0].IdVehicule, v);

@@ -139,7 +139,7 @@ TEST_F(EditeurVerrous, LeRefusDeVersionOffreRecharger)
     f->ChObjet->SetTexte(QStringLiteral("Le mien"));
     FReponses = {QStringLiteral("Recharger")};
     EXPECT_FALSE(f->Enregistrer());
-    EXPECT_TRUE(Vu(QStringLiteral("Ce document a été modifié par un autre poste depuis son ouverture. Rechargez-le avant "
+    EXPECT_TRUE(Vu(QStringLiteral("ce document a été modifié par un autre poste depuis son ouverture. Rechargez-le avant "
                                   "d'enregistrer.")))
         << FMessages.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(f->ChObjet->Texte(), QStringLiteral("Autre poste"));

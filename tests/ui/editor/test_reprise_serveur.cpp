@@ -15,9 +15,7 @@
 #include "screens/22-document-lists/PiecesVente.h"
 #include "tests/core/PosteDeTest.h"
 #include "tests/support/Attente.h"
-#include "tests/support/ServeurPrive.h"
-#include "tests/ui/editor/EditeurDeTest.h"
-#include "tests/ui/shell/FenetrePrincipaleEssai.h"
+#include "tests/ui/editor/ShellSurServeur.h"
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/shell/EnTete.h"
@@ -32,50 +30,31 @@ using namespace zov::test;
 
 namespace {
 
+// After the save it names: « L'enregistrement de la facture n'a pas abouti : … ».
 const char* const PhraseAbsent =
-    "Le serveur Firebird ne répond pas : ce qui est à l'écran est gardé ; réessayez quand il sera revenu.";
+    "le serveur Firebird ne répond pas ; ce qui est à l'écran est gardé, réessayez quand il sera revenu.";
 
-class RepriseServeur : public ::testing::TestWithParam<ModeBase>, protected DossierEditeur {
+class RepriseServeur : public ::testing::TestWithParam<ModeBase>, protected ShellSurServeur {
 protected:
-    ServeurPrive FServeur;
-    std::unique_ptr<TxEnvironnementShell> FEnv;
-    std::unique_ptr<TfrmShell> FShell;
     QStringList FBoutons; // the buttons of every box shown
 
     void SetUp() override
     {
         if (!ServeurDisponible())
             GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
-        QString erreur;
-        ASSERT_TRUE(FServeur.Demarrer(erreur)) << erreur.toStdString();
-        Preparer(ModeBase::Serveur);
-        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
-        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
-        FEnv = std::make_unique<TxEnvironnementShell>();
-        SurMontrerModal = [this](QDialog* d) {
-            QStringList textes;
-            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
-                textes << e->Texte();
-            FMessages << textes.join(u'|');
-            for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
-                FBoutons << b->Libelle();
-            return mrOk;
-        };
-        FShell = std::make_unique<TfrmShell>();
-        FShell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-        FShell->Demarrer();
-        FShell->SetFichesEnOnglet(true);
+        DemarrerSurServeur(
+            [this](QDialog* d) {
+                QStringList textes;
+                for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+                    textes << e->Texte();
+                FMessages << textes.join(u'|');
+                for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+                    FBoutons << b->Libelle();
+                return int(mrOk);
+            },
+            true);
     }
-    void TearDown() override
-    {
-        FShell.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        FEnv.reset();
-        if (FBase)
-            Finir();
-        FServeur.Arreter();
-    }
+    void TearDown() override { ArreterSurServeur(); }
     TxVueFicheDevis* Active() const { return qobject_cast<TxVueFicheDevis*>(FShell->VueActive()); }
     void CtrlS(TxVueFicheDevis* f)
     {

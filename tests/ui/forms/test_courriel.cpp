@@ -2,13 +2,18 @@
 // is what arrives; refusals stay on their field or in the status line, the
 // dialog open and everything typed kept.
 #include "tests/platform/net/PairSmtp.h"
+#include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Theme.h"
 #include "ui/forms/Courriel.h"
+#include "ui/forms/EnvoiCourriels.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +52,8 @@ TEST_F(Courriel, CeQuiEstConfirmeArrive)
     int vu = 0;
     QStringList messages;
     SurMontrerModal = [&](QDialog* d) {
+        if (BoutonArreterEnvoi(d))
+            return int(mrOk); // the send's own window, run to its end
         ++vu;
         if (vu == 1) {
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Envoyer par e-mail"));
@@ -137,6 +144,60 @@ TEST_F(Courriel, CaractereDeControleRefuseParLaMessagerie)
     ASSERT_EQ(statuts.size(), 1);
     EXPECT_FALSE(statuts[0].isEmpty());
     EXPECT_EQ(pair.NbConnexions(), 0);
+}
+
+// A server that answers each line 20 s late: the message goes off the main
+// thread, the program answering meanwhile (a 10 ms timer never waits
+// 200 ms), and « Arrêter » ends it at once; the dialog comes back saying the
+// message did not leave, and nothing reached the server.
+TEST_F(Courriel, EnvoiLentLaFenetreRepondEtArreterLArrete)
+{
+    TxPairSmtp pair;
+    TxCourriel c;
+    c.Destinataires = {QStringLiteral("client@exemple.fr")};
+    c.Objet = QStringLiteral("Votre facture");
+    c.Texte = QStringLiteral("Bonjour,\r\nci-joint.");
+    TxReglagesMessagerie r = Reglages(pair.PortLent());
+    r.DelaiS = 60; // no step is cut before the peer answers
+    int vu = 0;
+    qint64 ecartMax = 0;
+    QString etape, statut;
+    bool arretVu = false;
+    SurMontrerModal = [&](QDialog* d) {
+        if (TZov_Bouton* arreter = BoutonArreterEnvoi(d)) {
+            arretVu = true;
+            d->show();
+            QElapsedTimer pas;
+            pas.start();
+            QTimer sonde;
+            sonde.setInterval(10);
+            QObject::connect(&sonde, &QTimer::timeout, [&] { ecartMax = std::max(ecartMax, pas.restart()); });
+            sonde.start();
+            // The exchange waits for the peer's greeting meanwhile.
+            EXPECT_TRUE(Attendre([&] { return pair.NbConnexions() == 1; }, 10000, 10));
+            QTest::qWait(1500);
+            EXPECT_TRUE(d->isVisible());
+            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+                if (e->Texte().startsWith(QStringLiteral("Envoi ")))
+                    etape = e->Texte();
+            QTest::mouseClick(arreter, Qt::LeftButton);
+            EXPECT_TRUE(Attendre([d] { return !d->isVisible(); }, 10000, 10));
+            sonde.stop();
+            return d->result();
+        }
+        ++vu;
+        if (vu == 1)
+            return int(mrOk);
+        statut = Statut(d);
+        return int(mrCancel);
+    };
+    EXPECT_FALSE(xSaisirCourriel(r, c));
+    EXPECT_TRUE(arretVu);
+    EXPECT_EQ(etape, QStringLiteral("Envoi 1 sur 1 : Votre facture"));
+    EXPECT_LT(ecartMax, 200);
+    EXPECT_EQ(statut, QStringLiteral("Envoi arrêté : le message n'est pas parti."));
+    EXPECT_EQ(vu, 2);
+    EXPECT_TRUE(pair.Messages().isEmpty());
 }
 
 } // namespace

@@ -1,16 +1,24 @@
 // What a person reads when a list's deletion or a form's save fails, for
-// each kind of exception the screen's own code lets through: the box names
-// what did not happen, its kind says whether the program explains the
-// failure (a warning) or only the log holds its detail (an error), and the
-// log gets the raw text of every exception that is not the program's own.
+// each kind of exception the screen's own code lets through, by every base
+// that does the work (a list, a form, a reference form's service, the
+// document editor): the box names what did not happen, its kind says
+// whether the program explains the failure (a warning) or only the log
+// holds its detail (an error), and the log gets the raw text of every
+// exception that is not the program's own.
 #include "core/Connexion.h"
 #include "core/Session.h"
+#include "data/documents/EnregistrementPiece.h"
+#include "data/documents/NouvellePiece.h"
+#include "data/documents/TvaPiece.h"
 #include "data/lists/LectureFond.h"
+#include "data/payments/AppuisPaiements.h"
 #include "platform/rtl/JournalErreurs.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/forms/support/FicheEssai.h"
+#include "ui/editor/Editeur.h"
+#include "ui/forms/FicheReference.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/lists/Fichier.h"
 #include "ui/lists/Grille.h"
@@ -62,6 +70,29 @@ private:
     std::function<void(const QString&)> FSupprimer;
 };
 
+// A reference form whose write goes through its service helper.
+class TxFicheReferenceEchecs : public TxVueFicheReference {
+public:
+    explicit TxFicheReferenceEchecs(std::function<void()> ecrire)
+        : TxVueFicheReference({}), FEcrire(std::move(ecrire))
+    {
+        SetTitres({.Nouveau = QStringLiteral("Nouvelle devise"), .Designation = QStringLiteral("La devise")});
+        AjouterPageReference(this, 400, 120, 0);
+        SurveillerControles(this);
+    }
+
+protected:
+    void Charger(const QString&) override {}
+    QString Ecrire() override
+    {
+        EnregistrerParService(FEcrire);
+        return QStringLiteral("EUR");
+    }
+
+private:
+    std::function<void()> FEcrire;
+};
+
 struct TxBoite {
     QString Titre;
     TxGenreDialogue Genre = TxGenreDialogue::gdInfo;
@@ -103,6 +134,8 @@ protected:
     void TearDown() override
     {
         SurMontrerModal = nullptr;
+        TxPiecesVente::DefinirAppuisEnregistrementVehicules({});
+        TxPiecesVente::DefinirAppuisTotaux({});
         Fenetre.reset();
         Session().Fermer();
         EXPECT_TRUE(AttendreLecturesFond(20000));
@@ -138,6 +171,44 @@ protected:
         f->Ouvrir(QString());
         f->Nom->SetTexte(QStringLiteral("Garage Martin"));
         f->SurEcrire = ecrire;
+        return f;
+    }
+
+    TxFicheReferenceEchecs* MontrerFicheReference(const std::function<void()>& ecrire)
+    {
+        Fenetre = std::make_unique<TxFenetreEssai>(900, 500);
+        auto* f = new TxFicheReferenceEchecs(ecrire);
+        Fenetre->Montrer(f);
+        f->Ouvrir(QString());
+        return f;
+    }
+    // The customer's stored draft quote in the document editor; the save
+    // meets the failure where it checks the document's vehicles.
+    TxVueFicheDevis* MontrerDevis(const std::function<void()>& lever)
+    {
+        static bool installe = false;
+        if (!installe) {
+            InstallerEditeurDocuments();
+            installe = true;
+        }
+        TxPiecesVente::InstallerAppuisTotaux();
+        InstallerAppuisPaiements();
+        TxPiecesVente::DefinirAppuisEnregistrementVehicules({});
+        TxPieceVente d = TxPiecesVente::NouvellePourClient(Client, QStringLiteral("DEVCLI"));
+        const qint64 id = TxPiecesVente::EnregistrerBrouillon(d);
+        TxAppuisEnregistrementVehicules a;
+        a.ControlerVehicules = [lever](QVector<TxVehiculeDePiece>&) { lever(); };
+        a.ControlerTravaux = [](QVector<TxTravailDePiece>&, const QVector<TxVehiculeDePiece>&) {};
+        a.EcrireVehicules = [](qint64, const QVector<TxVehiculeDePiece>&) {};
+        a.ReleverCompteurs = [](qint64, DateHeure) {};
+        a.VehiculesDuDocument = [](qint64) { return QVector<TxVehiculeDePiece>(); };
+        a.EcrireTravaux = [](qint64, DateHeure, QVector<TxTravailDePiece>&, const QVector<int32_t>&) {};
+        TxPiecesVente::DefinirAppuisEnregistrementVehicules(a);
+        Fenetre = std::make_unique<TxFenetreEssai>(1200, 760);
+        auto* f = new TxVueFicheDevis;
+        f->SetCle(QStringLiteral("VENTES.DEVIS.FICHE"));
+        Fenetre->Montrer(f);
+        f->Ouvrir(QString::number(id));
         return f;
     }
 
@@ -201,6 +272,19 @@ TEST_F(EchecsMontres, ChaqueGenreDitCeQuiNaPasAbouti)
              });
              return !f->Enregistrer() && f->CleEnreg().isEmpty();
          }},
+        {"enregistrement d'une fiche de référence par son service",
+         QStringLiteral("L'enregistrement de la devise n'a pas abouti"),
+         [this](const std::function<void()>& lever) {
+             TxFicheReferenceEchecs* f = MontrerFicheReference(lever);
+             return !f->Enregistrer() && f->CleEnreg().isEmpty();
+         }},
+        {"enregistrement d'un document dans l'éditeur", QStringLiteral("L'enregistrement du devis n'a pas abouti"),
+         [this](const std::function<void()>& lever) {
+             TxVueFicheDevis* f = MontrerDevis(lever);
+             const QString cle = f->CleEnreg();
+             f->MarquerModifiee();
+             return !f->GarderEnBrouillon() && f->CleEnreg() == cle;
+         }},
     };
     for (const auto& ch : chemins) {
         for (const auto& c : cas) {
@@ -211,7 +295,9 @@ TEST_F(EchecsMontres, ChaqueGenreDitCeQuiNaPasAbouti)
             // The list asks first; the failure's box comes last, alone.
             ASSERT_FALSE(Boites.empty());
             const TxBoite& b = Boites.back();
-            EXPECT_TRUE(b.Textes.contains(ch.Echec + QStringLiteral(" : ") + c.Texte))
+            // After the colon the sentence goes on in lower case.
+            const QString suite = c.Texte.left(1).toLower() + c.Texte.mid(1);
+            EXPECT_TRUE(b.Textes.contains(ch.Echec + QStringLiteral(" : ") + suite))
                 << b.Textes.join(u'|').toStdString();
             EXPECT_EQ(int(b.Genre), int(c.Boite));
             EXPECT_EQ(b.Titre, TitreParDefaut(c.Boite));

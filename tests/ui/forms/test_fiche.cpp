@@ -349,7 +349,7 @@ TEST_F(Fiche, EnregistrerEtSuite)
     // A refusal of Ecrire: an error box, the form open and modified.
     FFiche->SurEcrire = []() -> QString { throw EZov(QStringLiteral("Refusé par la base.")); };
     EXPECT_FALSE(FFiche->Enregistrer());
-    EXPECT_TRUE(DansMessages(QStringLiteral("Refusé par la base.")));
+    EXPECT_TRUE(DansMessages(QStringLiteral("refusé par la base.")));
     EXPECT_TRUE(FFiche->Modifiee());
     FFiche->SurEcrire = nullptr;
     FFiche->Reponse = QStringLiteral("57");

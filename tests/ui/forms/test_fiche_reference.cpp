@@ -74,12 +74,15 @@ TEST(FicheReference, CodeEtEnregistrement)
     int ecritures = 0;
     f.EnregistrerParService([&] { ++ecritures; });
     EXPECT_EQ(ecritures, 1);
-    // A failure goes back to the save as the form's own exception.
+    // A failure goes back to the save as it was raised: the save names it
+    // and its kind chooses the box.
     try {
         f.EnregistrerParService([] { throw std::runtime_error("refus"); });
         ADD_FAILURE() << "l'échec ne remonte pas";
-    } catch (const EZov& e) {
-        EXPECT_FALSE(QString::fromStdString(e.what()).isEmpty());
+    } catch (const EZov&) {
+        ADD_FAILURE() << "l'échec a été changé en refus expliqué";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "refus");
     }
 }
 

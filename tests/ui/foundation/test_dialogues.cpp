@@ -3,6 +3,7 @@
 // (and once through the real modal loop).
 #include "core/Types.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
@@ -110,9 +111,12 @@ TEST_F(Dialogues, UnLongMessageAgranditLaFenetre)
     EXPECT_GT(HauteurTexte(huit, 340), 100);
 }
 
-TEST_F(Dialogues, ConfirmerDangerEntreeOuiEchapNon)
+// A « Oui » that deletes is never the default: the question opens with
+// « Non » focused, Enter and Space answer it; only a click says « Oui ».
+TEST_F(Dialogues, ConfirmerDangerEntreeNonEchapNon)
 {
-    FMain = [this](TxFenetreDialogue* d) {
+    QString focus;
+    FMain = [this, &focus](TxFenetreDialogue* d) {
         TZov_Bouton* oui = Bouton(QStringLiteral("Oui"));
         ASSERT_TRUE(oui);
         EXPECT_EQ(oui->Genre(), TxGenreBouton::gbDanger);
@@ -122,15 +126,51 @@ TEST_F(Dialogues, ConfirmerDangerEntreeOuiEchapNon)
             QCoreApplication::sendEvent(oui, new QEvent(QEvent::Leave));
         EXPECT_FALSE(oui->Survol());
         EXPECT_TRUE(Proche(Pixel(Capture(oui), 14, oui->height() / 2), Hex(0xC92828)));
+        auto* b = qobject_cast<TZov_Bouton*>(d->focusWidget());
+        focus = b ? b->Libelle() : QString();
         Touche(d, Qt::Key_Return);
     };
-    EXPECT_TRUE(Confirmer(QStringLiteral("Supprimer la facture ?"), {}, TxGenreBouton::gbDanger));
+    EXPECT_FALSE(Confirmer(QStringLiteral("Supprimer la facture ?"), {}, TxGenreBouton::gbDanger));
+    EXPECT_EQ(focus, QStringLiteral("Non"));
     EXPECT_EQ(FVu.Titre, QStringLiteral("Confirmation"));
     EXPECT_EQ(FVu.Boutons, (QStringList{QStringLiteral("Oui"), QStringLiteral("Non")}));
+    FMain = [](TxFenetreDialogue* d) {
+        if (auto* b = qobject_cast<TZov_Bouton*>(d->focusWidget()))
+            QTest::keyClick(b, Qt::Key_Space);
+    };
+    EXPECT_FALSE(Confirmer(QStringLiteral("Supprimer la facture ?"), {}, TxGenreBouton::gbDanger));
     FMain = [](TxFenetreDialogue* d) { Touche(d, Qt::Key_Escape); };
     EXPECT_FALSE(Confirmer(QStringLiteral("Supprimer la facture ?"), {}, TxGenreBouton::gbDanger));
+    FMain = [this](TxFenetreDialogue*) { QTest::mouseClick(Bouton(QStringLiteral("Oui")), Qt::LeftButton); };
+    EXPECT_TRUE(Confirmer(QStringLiteral("Supprimer la facture ?"), {}, TxGenreBouton::gbDanger));
+    // A question that loses nothing keeps « Oui » on Enter.
+    FMain = [](TxFenetreDialogue* d) { Touche(d, Qt::Key_Return); };
+    EXPECT_TRUE(Confirmer(QStringLiteral("Ouvrir le dossier ?")));
     FMain = [this](TxFenetreDialogue*) { QTest::mouseClick(Bouton(QStringLiteral("Non")), Qt::LeftButton); };
     EXPECT_FALSE(Confirmer(QStringLiteral("Supprimer la facture ?")));
+}
+
+// The signs a French sentence keeps on the line of the word before them:
+// the shown form of a text, never the text itself.
+TEST(EspacesInsecables, AvantLesSignesDoubles)
+{
+    const QChar insecable(0x00A0);
+    const struct {
+        const char *Texte, *Montre;
+    } cas[] = {
+        {"Reprendre la main ? Ce qu'il a tapé sera perdu !", "Reprendre la main\u00A0? Ce qu'il a tapé sera perdu\u00A0!"},
+        {"Échec : le serveur ; réessayez", "Échec\u00A0: le serveur\u00A0; réessayez"},
+        {"https://exemple.fr?a=1", "https://exemple.fr?a=1"},
+        {"Déjà\u00A0: gardé", "Déjà\u00A0: gardé"},
+        {" ?", "\u00A0?"},
+        {"", ""},
+    };
+    for (const auto& c : cas) {
+        const QString attendu = QString::fromUtf8(c.Montre);
+        EXPECT_EQ(AvecEspacesInsecables(QString::fromUtf8(c.Texte)), attendu) << c.Texte;
+    }
+    EXPECT_FALSE(AvecEspacesInsecables(QStringLiteral("a ? b")).contains(QStringLiteral(" ?")));
+    EXPECT_TRUE(AvecEspacesInsecables(QStringLiteral("a ? b")).contains(insecable));
 }
 
 TEST_F(Dialogues, DemanderEnregistrerParEchapDonneAnnuler)

@@ -105,7 +105,7 @@ TEST_F(MessagesErreur, LaBoiteMontreLeTexteFrancais)
     SurMontrerModal = nullptr;
     ASSERT_EQ(vus.size(), 1);
     EXPECT_TRUE(vus[0].startsWith(QStringLiteral("Clients|"))) << vus[0].toStdString();
-    EXPECT_TRUE(vus[0].contains(QStringLiteral("La suppression du client C1 n'a pas abouti : La base de données a refusé "
+    EXPECT_TRUE(vus[0].contains(QStringLiteral("La suppression du client C1 n'a pas abouti : la base de données a refusé "
                                                 "l'opération.")))
         << vus[0].toStdString();
     EXPECT_FALSE(vus[0].contains(QLatin1String("SQL"))) << vus[0].toStdString();

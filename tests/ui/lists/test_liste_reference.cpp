@@ -142,7 +142,8 @@ TEST_F(ListeReference, SuppressionParLeService)
         EXPECT_EQ(demandes.isEmpty(), c.Rognee && Rogner(QString::fromUtf8(c.Cle)).isEmpty());
         ASSERT_EQ(Boites.size(), c.Boite ? 1 : 0);
         if (c.Boite)
-            EXPECT_TRUE(Boites[0].contains(*c.Refus ? QString::fromUtf8(c.Refus) : QStringLiteral("La base refuse.")))
+            // A failure named after its action goes on in lower case.
+            EXPECT_TRUE(Boites[0].contains(*c.Refus ? QString::fromUtf8(c.Refus) : QStringLiteral(" : la base refuse.")))
                 << Boites[0].toStdString();
     }
 }

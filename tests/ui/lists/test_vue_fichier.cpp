@@ -153,7 +153,7 @@ TEST_F(VueFichier, SuppressionCiteLeCodeEtMontreLErreurTelleQuelle)
     Vue->Grille()->AllerA(0);
     Vue->SupprimerLigne();
     ASSERT_EQ(Boites.size(), 2);
-    EXPECT_TRUE(Boites[1].contains(QStringLiteral("Ce client a des factures : suppression refusée.")));
+    EXPECT_TRUE(Boites[1].contains(QStringLiteral(" : ce client a des factures : suppression refusée.")));
     EXPECT_EQ(Vue->Source()->Generation(), generation) << "no refresh";
 }
 

@@ -342,7 +342,7 @@ TEST_F(Comptes, VoirSeulementLaisseModifier)
     r.Puis([](QDialog*) { return int(mrYes); });
     v->Grille()->AllerA(LigneDe(v, QStringLiteral("patron")));
     v->ClicActif();
-    EXPECT_TRUE(r.Vu(QStringLiteral("La gestion des comptes est réservée aux administrateurs actifs de ce dossier.")))
+    EXPECT_TRUE(r.Vu(QStringLiteral("la gestion des comptes est réservée aux administrateurs actifs de ce dossier.")))
         << qPrintable(r.Vus.join(u'\n'));
     EXPECT_TRUE(TxUtilisateurs::Lire(FAdmin).Actif);
 }

@@ -4,6 +4,7 @@
 #include "core/Connexion.h"
 #include "core/Evenements.h"
 #include "core/Preferences.h"
+#include "core/Reconnexion.h"
 #include "core/Session.h"
 #include "core/StatistiquesIndex.h"
 #include "core/TacheFond.h"
@@ -110,6 +111,27 @@ TEST_F(FenetrePrincipaleBase, DemarrageRemplitLEnTeteEtOuvreLAccueil)
     EXPECT_TRUE(FShell->isVisible());
 }
 
+// The header tells its notices apart by their kind: the server's return
+// takes the pill, a click on it only puts it away (no update screen), and
+// the version notice is the pill's again afterwards.
+TEST_F(FenetrePrincipaleBase, LeRetourDuServeurSeDitSansCacherLaVersion)
+{
+    FAnnonce.Version = QStringLiteral("1.4.0");
+    Ouvrir();
+    ASSERT_EQ(FShell->entete->GenreAnnonce(), TxGenreAnnonce::gaVersion);
+    FShell->ConnexionRetablie();
+    EXPECT_EQ(FShell->entete->Annonce(), TxReconnexion::TexteRetablie());
+    EXPECT_EQ(FShell->entete->GenreAnnonce(), TxGenreAnnonce::gaConnexion);
+    ASSERT_TRUE(FShell->entete->OnAnnonce);
+    const int onglets = FShell->onglets->Nombre();
+    FShell->entete->OnAnnonce(nullptr);
+    EXPECT_TRUE(FShell->entete->Annonce().isEmpty());
+    EXPECT_EQ(FShell->onglets->Nombre(), onglets);
+    // A version notice whose text is the return's own is still a version.
+    FShell->entete->SetAnnonce(TxReconnexion::TexteRetablie());
+    EXPECT_EQ(FShell->entete->GenreAnnonce(), TxGenreAnnonce::gaVersion);
+}
+
 // The one-click authorization can open the browser once the shell is up.
 TEST_F(FenetrePrincipaleBase, LeDemarrageInstalleLOuvreurDuNavigateur)
 {
@@ -185,11 +207,11 @@ TEST_F(FenetrePrincipaleBase, UneVueQuiEchoueNeLaissePasDOnglet)
     // Each box names what did not open, then the screen's own words.
     const auto ecran = [](const QString& cle) {
         return QStringLiteral("L'ouverture de l'écran « ") + Navigation().Trouver(cle)->Texte()
-            + QStringLiteral(" » n'a pas abouti : Écran en panne");
+            + QStringLiteral(" » n'a pas abouti : écran en panne");
     };
     EXPECT_EQ(FEnv.Boites.count(ecran(ClesEssai[2])), 1) << FEnv.Boites.join(u',').toStdString();
     EXPECT_EQ(FEnv.Boites.count(ecran(ClesEssai[3])), 1) << FEnv.Boites.join(u',').toStdString();
-    EXPECT_EQ(FEnv.Boites.count(QStringLiteral("L'ouverture de la fiche n'a pas abouti : Écran en panne")), 1)
+    EXPECT_EQ(FEnv.Boites.count(QStringLiteral("L'ouverture de la fiche n'a pas abouti : écran en panne")), 1)
         << FEnv.Boites.join(u',').toStdString();
 }
 

@@ -142,7 +142,7 @@ TEST_F(MotsDePasse, UnCompteOrdinaireNeSeDebloquePasParLeSupport)
 {
     EXPECT_FALSE(xDebloquerAdministrateur(QStringLiteral("EMPLOYE")));
     ASSERT_EQ(FBoites.Vus.size(), 1);
-    EXPECT_TRUE(FBoites.Vu(QStringLiteral("Le mot de passe d'un compte est redonné par un administrateur du dossier")));
+    EXPECT_TRUE(FBoites.Vu(QStringLiteral("le mot de passe d'un compte est redonné par un administrateur du dossier")));
 }
 
 TEST_F(MotsDePasse, UnCodeCollePuisUnNouveauMotDePasseAbandonne)

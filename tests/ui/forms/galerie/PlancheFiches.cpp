@@ -149,6 +149,21 @@ std::function<void()> PlancheModifiee(TxVue* vue, bool)
     return {};
 }
 
+// Typed while the server went away, then back: the strip of a form in a
+// window of its own.
+std::function<void()> PlancheServeurAbsent(TxVue* vue, bool retour)
+{
+    TxEtatVilles* etat = Dossier(vue);
+    if (!etat->Dossier)
+        return {};
+    TxVueFicheVille* f = FicheVille(vue, QString::number(etat->Nancy));
+    f->ChVille()->SetTexte(QStringLiteral("NANCY CEDEX 9"));
+    f->MontrerEtatConnexion(true);
+    if (retour)
+        f->MontrerEtatConnexion(false);
+    return {};
+}
+
 std::function<void()> PlancheVerrouillee(TxVue* vue, bool)
 {
     TxEtatVilles* etat = Dossier(vue);
@@ -337,6 +352,10 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("villes-liste"), QSize(900
     && InscrirePlanche(QStringLiteral("ville-nouvelle"), QSize(760, 420), PlancheNouvelle)
     && InscrirePlanche(QStringLiteral("ville-modifiee"), QSize(760, 420), PlancheModifiee)
     && InscrirePlanche(QStringLiteral("ville-ouverte-ailleurs"), QSize(760, 420), PlancheVerrouillee)
+    && InscrirePlanche(QStringLiteral("ville-serveur-absent"), QSize(760, 420),
+                       [](TxVue* vue, bool) { return PlancheServeurAbsent(vue, false); })
+    && InscrirePlanche(QStringLiteral("ville-connexion-retablie"), QSize(760, 420),
+                       [](TxVue* vue, bool) { return PlancheServeurAbsent(vue, true); })
     && InscrirePlanche(QStringLiteral("ville-modifiee-ailleurs"), QSize(760, 420), PlancheChangee)
     && InscrirePlanche(QStringLiteral("fiche-pied"), QSize(1000, 480), PlanchePied)
     && InscrirePlanche(QStringLiteral("fiche-blocs"), QSize(680, 300), PlancheBlocs)

@@ -31,6 +31,7 @@
 #include "ui/lists/Grille.h"
 #include "ui/editor/OuvrirPiece.h"
 #include "ui/forms/Courriel.h"
+#include "ui/forms/EnvoiCourriels.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
 #include "ui/impression/Apercu.h"
@@ -94,6 +95,9 @@ protected:
         TxMessagerie::EnregistrerDossier(r);
         // the send dialog prefilled: what it shows is kept, then "Envoyer"
         SurMontrerModal = [this](QDialog* d) {
+            // The send's own window runs to its end.
+            if (BoutonArreterEnvoi(d))
+                return int(mrOk);
             if (auto* a = d->findChild<TZov_Champ*>(U("A")); a && d->findChild<TZov_Memo*>()) {
                 FA = a->Texte();
                 FObjet = d->findChild<TZov_Champ*>(U("Objet"))->Texte();

@@ -1,0 +1,96 @@
+#include "core/Echecs.h"
+#include "core/Connexion.h"
+#include "core/ErreursBase.h"
+#include "core/Langue.h"
+
+#include <new>
+#include <typeinfo>
+
+namespace zov {
+
+namespace {
+
+// The raw text behind a shown sentence: the kind and the text.
+QString TexteBrut(const std::exception& e)
+{
+    QString genre = QString::fromLatin1(typeid(e).name());
+    if (dynamic_cast<const fb::EBase*>(&e))
+        genre = QStringLiteral("EBase");
+    else if (dynamic_cast<const fb::EPilote*>(&e))
+        genre = QStringLiteral("EPilote");
+    return genre + QStringLiteral(" : ") + MessageDe(e);
+}
+
+TxEchec Echec(TxGenreEchec genre, const QString& phrase, const QString& brut) { return {genre, phrase, brut}; }
+
+} // namespace
+
+QString TexteServeurAbsent()
+{
+    return Traduire(QStringLiteral("Le serveur Firebird ne répond pas ; ce qui est à l'écran est gardé, réessayez quand "
+                                   "il sera revenu."));
+}
+
+TxEchec ClasserEchec(const std::exception& e)
+{
+    try {
+        if (dynamic_cast<const EAbandon*>(&e))
+            return Echec(TxGenreEchec::geAbandon, QString(), QString());
+        if (EstServeurPerdu(e))
+            return Echec(TxGenreEchec::geServeurAbsent, TexteServeurAbsent(), TexteBrut(e));
+        const bool base = dynamic_cast<const fb::EBase*>(&e) != nullptr;
+        const bool pilote = dynamic_cast<const fb::EPilote*>(&e) != nullptr;
+        if (base || pilote) {
+            // The engine's own English never reaches a person.
+            const QString t = TxConnexion::TraduireErreur(e);
+            if (!t.isEmpty())
+                return Echec(TxGenreEchec::geExplique, t, TexteBrut(e));
+            if (base)
+                return Echec(TxGenreEchec::geDefaut,
+                             Traduire(QStringLiteral("La base de données a refusé l'opération. Le détail technique est "
+                                                     "noté dans le journal des erreurs de ce poste.")),
+                             TexteBrut(e));
+            // The layer's own messages are French, but say a fault.
+            const auto& p = static_cast<const fb::EPilote&>(e);
+            return Echec(TxGenreEchec::geDefaut, p.Message(), TexteBrut(e));
+        }
+        if (const auto* z = dynamic_cast<const Exception*>(&e)) {
+            // The program's own exceptions carry their French sentence.
+            if (!z->Message().trimmed().isEmpty())
+                return Echec(TxGenreEchec::geExplique, z->Message(), QString());
+            return Echec(TxGenreEchec::geDefaut, Traduire(QStringLiteral("L'opération a échoué sans autre précision.")),
+                         TexteBrut(e));
+        }
+        // A library's or the standard library's exception: its text is
+        // English and technical.
+        if (dynamic_cast<const std::bad_alloc*>(&e))
+            return Echec(TxGenreEchec::geDefaut,
+                         Traduire(QStringLiteral("La mémoire de ce poste ne suffit pas pour cette opération : fermez "
+                                                 "des fenêtres ou d'autres programmes, puis réessayez.")),
+                         TexteBrut(e));
+        return Echec(TxGenreEchec::geDefaut,
+                     Traduire(QStringLiteral("Une erreur inattendue a arrêté l'opération. Le détail technique est noté "
+                                             "dans le journal des erreurs de ce poste.")),
+                     TexteBrut(e));
+    } catch (...) {
+        return Echec(TxGenreEchec::geDefaut, QStringLiteral("Une erreur inattendue a arrêté l'opération."), QString());
+    }
+}
+
+QString SuiteApresDeuxPoints(const QString& phrase)
+{
+    if (phrase.size() < 2 || !phrase[0].isUpper())
+        return phrase;
+    // An acronym keeps its capitals (« TVA », « PDF »), a name its own.
+    if (phrase[1].isUpper())
+        return phrase;
+    static const char* const noms[] = {"Zov ", "Firebird", "Windows", "Linux"};
+    for (const char* n : noms)
+        if (phrase.startsWith(QLatin1String(n)))
+            return phrase;
+    QString t = phrase;
+    t[0] = t[0].toLower();
+    return t;
+}
+
+} // namespace zov

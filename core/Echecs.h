@@ -1,0 +1,42 @@
+#pragma once
+// What a caught failure is to a person, decided once from the exception's
+// type and the engine's codes, never from a sentence: its kind, the French
+// sentence to read and the raw text for the error log. Nothing here writes,
+// marks or starts anything: the loss of the server is signalled where a
+// connection or a task meets it (core/Reconnexion.h), the raw text is
+// logged by whoever shows the sentence.
+#include <QString>
+
+#include <exception>
+
+namespace zov {
+
+enum class TxGenreEchec {
+    geAbandon,       // the person cancelled: nothing to show
+    geExplique,      // a refusal the program explains and the person can act on
+    geServeurAbsent, // the server does not answer: what is on screen is kept
+    geDefaut         // a fault whose detail only the log holds
+};
+
+struct TxEchec {
+    TxGenreEchec Genre = TxGenreEchec::geDefaut;
+    // The sentence a person reads; empty for an abandon.
+    QString Phrase;
+    // The raw text behind it, for the error log ("EBase : …"); empty when
+    // the sentence is the program's own French message.
+    QString Brut;
+
+    // A warning, never offered to the support: anything but a fault.
+    bool Explique() const { return Genre != TxGenreEchec::geDefaut; }
+};
+
+TxEchec ClasserEchec(const std::exception& e);
+
+// The sentence of a server that does not answer.
+QString TexteServeurAbsent();
+
+// The sentence as it reads after a colon: its first letter in lower case,
+// unless the first word is a name or an acronym (« TVA », « Zov Rorade »).
+QString SuiteApresDeuxPoints(const QString& phrase);
+
+} // namespace zov

@@ -1,0 +1,125 @@
+#include "platform/fb/Borne.h"
+#include "platform/fb/Interne.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace zov::fb {
+
+namespace {
+
+thread_local int tSansBorne = 0;
+// Calls of this thread in progress on a bounded attachment: only the
+// outermost is watched, a call made while another runs (a rollback after a
+// failed commit) shares its bound.
+thread_local int tProfondeur = 0;
+
+constexpr uint64_t Imbrique = ~uint64_t(0);
+
+using Horloge = std::chrono::steady_clock;
+
+struct Appel {
+    std::weak_ptr<EtatAttachement> Etat;
+    Horloge::time_point Echeance;
+    bool Annule = false;
+};
+
+// The watch: a thread of its own that looks at the calls in progress a few
+// times a second. Arming a call is a map insertion under an uncontended
+// lock, without waking anything: a statement costs no context switch.
+struct Veille {
+    std::mutex Verrou;
+    std::map<uint64_t, Appel> Appels;
+    uint64_t Dernier = 0;
+    bool Lancee = false;
+
+    void Boucle()
+    {
+        using namespace std::chrono;
+        std::unique_lock l(Verrou);
+        for (;;) {
+            l.unlock();
+            std::this_thread::sleep_for(milliseconds(100));
+            l.lock();
+            const auto maintenant = Horloge::now();
+            for (auto it = Appels.begin(); it != Appels.end();) {
+                if (maintenant < it->second.Echeance) {
+                    ++it;
+                    continue;
+                }
+                const bool couper = it->second.Annule;
+                std::shared_ptr<EtatAttachement> etat = it->second.Etat.lock();
+                if (couper) {
+                    it = Appels.erase(it);
+                } else {
+                    it->second.Annule = true;
+                    it->second.Echeance = maintenant + milliseconds(DelaiCoupureMs);
+                    ++it;
+                }
+                if (!etat)
+                    continue;
+                // Outside the lock: the calling thread disarms meanwhile.
+                l.unlock();
+                interne::AnnulerAppel(*etat, couper);
+                l.lock();
+                it = Appels.begin(); // the map may have changed
+            }
+        }
+    }
+};
+
+// Never destroyed: the thread lives as long as the process.
+Veille& LaVeille()
+{
+    static Veille* v = new Veille;
+    return *v;
+}
+
+} // namespace
+
+SansBorne::SansBorne() { ++tSansBorne; }
+
+SansBorne::~SansBorne() { --tSansBorne; }
+
+bool SansBorne::Active() { return tSansBorne > 0; }
+
+namespace interne {
+
+uint64_t ArmerBorne(const std::shared_ptr<EtatAttachement>& etat)
+{
+    if (!etat || tSansBorne > 0)
+        return 0;
+    const int borne = BorneDe(*etat);
+    if (borne <= 0)
+        return 0;
+    if (tProfondeur++ > 0)
+        return Imbrique;
+    Veille& v = LaVeille();
+    std::lock_guard l(v.Verrou);
+    if (!v.Lancee) {
+        v.Lancee = true;
+        std::thread([] { LaVeille().Boucle(); }).detach();
+    }
+    const uint64_t id = ++v.Dernier;
+    v.Appels.emplace(id, Appel{etat, Horloge::now() + std::chrono::milliseconds(borne), false});
+    return id;
+}
+
+void DesarmerBorne(uint64_t appel)
+{
+    if (appel == 0)
+        return;
+    --tProfondeur;
+    if (appel == Imbrique)
+        return;
+    Veille& v = LaVeille();
+    std::lock_guard l(v.Verrou);
+    v.Appels.erase(appel);
+}
+
+} // namespace interne
+
+} // namespace zov::fb

@@ -1,0 +1,125 @@
+// What a caught failure is to a person, decided from its type and the
+// engine's codes: kind, French sentence and raw text, without touching the
+// connection; and the sentence as it reads after a colon.
+#include "core/Connexion.h"
+#include "core/Echecs.h"
+#include "core/Reconnexion.h"
+#include "tests/support/BaseDeTest.h"
+
+#include <gtest/gtest.h>
+#include <ibase.h>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+fb::EBase Erreur(qint64 code, const QString& texte)
+{
+    fb::ArgumentStatut a;
+    a.Type = isc_arg_gds;
+    a.Nombre = code;
+    return fb::EBase(texte, {a}, QString());
+}
+
+TEST(ClasserEchec, GenrePhraseEtTexteBrut)
+{
+    const QString inattendue = QStringLiteral("Une erreur inattendue a arrêté l'opération. Le détail technique est noté "
+                                              "dans le journal des erreurs de ce poste.");
+    const struct {
+        const char* Nom;
+        std::function<void()> Lever;
+        TxGenreEchec Genre;
+        QString Phrase;
+        const char* Brut; // the start of the raw text; nullptr: none
+    } cas[] = {
+        {"abandon", [] { throw EAbandon(); }, TxGenreEchec::geAbandon, QString(), nullptr},
+        {"serveur perdu",
+         [] { throw Erreur(isc_network_error, QStringLiteral("Error reading data from the connection.")); },
+         TxGenreEchec::geServeurAbsent,
+         QStringLiteral("Le serveur Firebird ne répond pas ; ce qui est à l'écran est gardé, réessayez quand il sera "
+                        "revenu."),
+         "EBase : Error reading"},
+        {"conflit de verrou", [] { throw Erreur(isc_lock_conflict, QStringLiteral("lock conflict on no wait")); },
+         TxGenreEchec::geExplique,
+         QStringLiteral("Fiche en cours de modification sur un autre poste. Réessayez dans un instant."),
+         "EBase : lock conflict"},
+        {"moteur sans traduction", [] { throw Erreur(isc_random, QStringLiteral("something odd")); },
+         TxGenreEchec::geDefaut,
+         QStringLiteral("La base de données a refusé l'opération. Le détail technique est noté dans le journal des "
+                        "erreurs de ce poste."),
+         "EBase : something odd"},
+        {"bibliothèque cliente", [] { throw fb::EPilote(QStringLiteral("vendor library not loaded")); },
+         TxGenreEchec::geExplique,
+         QStringLiteral("Bibliothèque cliente Firebird introuvable ou de mauvaise architecture. Une application 64 bits "
+                        "exige une bibliothèque fbclient 64 bits."),
+         "EPilote : vendor library"},
+        {"couche cliente", [] { throw fb::EPilote(QStringLiteral("Paramètre inconnu : X")); }, TxGenreEchec::geDefaut,
+         QStringLiteral("Paramètre inconnu : X"), "EPilote : Paramètre inconnu"},
+        {"message du programme", [] { throw EZov(QStringLiteral("Ce code est déjà pris.")); }, TxGenreEchec::geExplique,
+         QStringLiteral("Ce code est déjà pris."), nullptr},
+        {"exception du programme sans texte", [] { throw EZov(QString()); }, TxGenreEchec::geDefaut,
+         QStringLiteral("L'opération a échoué sans autre précision."), ""},
+        {"bibliothèque standard", [] { throw std::runtime_error("basic_string::_M_create"); }, TxGenreEchec::geDefaut,
+         inattendue, ""},
+        {"mémoire", [] { throw std::bad_alloc(); }, TxGenreEchec::geDefaut,
+         QStringLiteral("La mémoire de ce poste ne suffit pas pour cette opération : fermez des fenêtres ou d'autres "
+                        "programmes, puis réessayez."),
+         ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        try {
+            c.Lever();
+            FAIL();
+        } catch (const std::exception& e) {
+            const TxEchec x = ClasserEchec(e);
+            EXPECT_EQ(int(x.Genre), int(c.Genre));
+            EXPECT_EQ(x.Phrase, c.Phrase);
+            EXPECT_EQ(x.Explique(), c.Genre != TxGenreEchec::geDefaut);
+            if (!c.Brut)
+                EXPECT_TRUE(x.Brut.isEmpty()) << x.Brut.toStdString();
+            else
+                EXPECT_TRUE(!x.Brut.isEmpty() && x.Brut.contains(QString::fromUtf8(c.Brut))) << x.Brut.toStdString();
+        }
+    }
+}
+
+// Making the sentence of a lost server marks nothing: the loss is
+// signalled where the connection meets it, never by the one who says it.
+TEST(ClasserEchec, LaPhraseNeMarquePasLaConnexion)
+{
+    BaseDeTest base(ModeBase::Embarque);
+    Connexion().Ouvrir(base.Params());
+    const fb::EBase perdu = Erreur(isc_network_error, QStringLiteral("Error writing data to the connection."));
+    EXPECT_EQ(ClasserEchec(perdu).Genre, TxGenreEchec::geServeurAbsent);
+    EXPECT_EQ(TxConnexion::TraduireErreurOuMessage(perdu), TexteServeurAbsent());
+    EXPECT_FALSE(TxReconnexion::Perdue(Connexion()));
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), {}, 0), 1);
+    Connexion().Fermer();
+}
+
+TEST(ClasserEchec, SuiteApresDeuxPoints)
+{
+    const struct {
+        const char *Avant, *Apres;
+    } cas[] = {
+        {"Le serveur Firebird ne répond pas.", "le serveur Firebird ne répond pas."},
+        {"L'opération a échoué.", "l'opération a échoué."},
+        {"Écrivez un code.", "écrivez un code."},
+        {"TVA inconnue.", "TVA inconnue."},
+        {"Zov Rorade doit être mis à jour.", "Zov Rorade doit être mis à jour."},
+        {"Firebird refuse.", "Firebird refuse."},
+        {"« Code » est obligatoire.", "« Code » est obligatoire."},
+        {"déjà en minuscules.", "déjà en minuscules."},
+        {"", ""},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(SuiteApresDeuxPoints(QString::fromUtf8(c.Avant)), QString::fromUtf8(c.Apres)) << c.Avant;
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// The main window on the editor's dossier, held by a Firebird server of the
+// test's own (tools/serveur-firebird.sh): the cases that stop, hang or
+// restart that server leave the shared test server to the other cases.
+#include "tests/support/ServeurPrive.h"
+#include "tests/ui/editor/EditeurDeTest.h"
+#include "tests/ui/shell/FenetrePrincipaleEssai.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace zov::test {
+
+class ShellSurServeur : protected DossierEditeur {
+protected:
+    ServeurPrive FServeur;
+    std::unique_ptr<TxEnvironnementShell> FEnv;
+    std::unique_ptr<TfrmShell> FShell;
+
+    // The server started, the dossier on it, the main window shown; boites
+    // answers every box (put after the environment's own).
+    void DemarrerSurServeur(std::function<int(QDialog*)> boites, bool fichesEnOnglet)
+    {
+        QString erreur;
+        ASSERT_TRUE(FServeur.Demarrer(erreur)) << erreur.toStdString();
+        Preparer(ModeBase::Serveur);
+        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
+        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
+        FEnv = std::make_unique<TxEnvironnementShell>();
+        SurMontrerModal = std::move(boites);
+        FShell = std::make_unique<TfrmShell>();
+        FShell->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
+        FShell->Demarrer();
+        FShell->SetFichesEnOnglet(fichesEnOnglet);
+    }
+    void ArreterSurServeur()
+    {
+        FShell.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FEnv.reset();
+        if (FBase)
+            Finir();
+        FServeur.Arreter();
+    }
+};
+
+} // namespace zov::test
