@@ -41,14 +41,11 @@ done
 # La construction du paquet : optimisée, avec les options de durcissement de
 # Debian (fortification, protection de la pile, relro et liaison immédiate),
 # sans informations de débogage (les programmes sont dépouillés à
-# l'installation) ; ni tests ni mesures. La fortification est celle du niveau 3,
-# que dpkg-buildflags donne à partir de Debian 13 et que GCC 12 connaît : elle
-# vérifie aussi les copies dont la taille n'est connue qu'à l'exécution (le
-# niveau 2 n'en vérifie aucune dans le programme de reprise).
+# l'installation) ; ni tests ni mesures. Les options sont celles que
+# dpkg-buildflags donne sur la machine qui construit, telles quelles.
 if ((construire)); then
     eval "$(cd -- "$racine" && DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g \
         dpkg-buildflags --export=sh)"
-    CPPFLAGS=${CPPFLAGS/-D_FORTIFY_SOURCE=2/-D_FORTIFY_SOURCE=3}
     journal=$(mktemp "${TMPDIR:-/tmp}/zov-paquet-cmake.XXXXXX")
     cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOV_TESTS=OFF -DZOV_BENCH=OFF \
         -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" \
