@@ -721,6 +721,8 @@ bool TxVueFichier::ImprimeLaListe()
     }
 }
 
+QString TxVueFichier::TitreImpressionListe() { return Format(Traduire(QStringLiteral("LISTE DES %s")), {NomPluriel().toUpper()}); }
+
 void TxVueFichier::ImprimerLaListe()
 {
     if (!ImprimeLaListe()) {
@@ -733,7 +735,7 @@ void TxVueFichier::ImprimerLaListe()
     TxDemandeImpression d;
     d.TypeEdition = TypeEdition();
     d.LibelleType = Titre().isEmpty() ? NomPluriel() : Titre();
-    d.Titre = Format(Traduire(QStringLiteral("LISTE DES %s")), {NomPluriel().toUpper()});
+    d.Titre = TitreImpressionListe();
     d.Proprietaire = window();
     d.Table = TableSource();
     const int ligne = FGrille->LigneCourante();

@@ -123,6 +123,8 @@ protected:
     virtual void AjouterBoutonsActions() {}
     virtual QString LibelleNouveau();
     virtual void AjouterBoutonsApresNouveau() {}
+    // The title of the list's print: the preview's and its PDF's name.
+    virtual QString TitreImpressionListe();
     virtual bool AvecMenuImprimer() { return !DocumentsImprimables().isEmpty(); }
     virtual void ClicImprimer();
     virtual QVector<TxDocumentImprimable> DocumentsImprimables() { return {}; }
