@@ -56,17 +56,28 @@ def Cite(texte):
 
 
 # A list prints the list as the screen shows it ("Liste courante"), one row
-# per line. Each column: title, field, x, width, options of the row's cell,
-# options of the title. Widths hold the longest values of the sample dossier
-# (the case ModelesLivres.ListesALaMesureDuDossierDExemple measures them).
+# per line. Each column: title, field, width, options of the row's cell; the
+# columns follow one another from the left margin (PlacerColonnes). Widths
+# hold the longest values of the sample dossier (the case
+# ModelesLivres.ListesALaMesureDuDossierDExemple measures them).
 COLONNES_TIERS = [
-    ("Code", "CODE", 1, 34, "taille 8"),
-    ("Nom", "NOM", 36, 48, "deborde taille 8"),
-    ("CP", "CODE_POSTAL", 85, 10, "taille 8"),
-    ("Ville", "VILLE", 96, 22, "deborde taille 8"),
-    ("Téléphone", "TELEPHONE", 119, 21, "taille 8"),
-    ("E-mail", "EMAIL", 141, 49, "taille 8"),
+    ("Code", "CODE", 34, "taille 8"),
+    ("Nom", "NOM", 48, "deborde taille 8"),
+    ("CP", "CODE_POSTAL", 10, "taille 8"),
+    ("Ville", "VILLE", 22, "deborde taille 8"),
+    ("Téléphone", "TELEPHONE", 21, "taille 8"),
+    ("E-mail", "EMAIL", 49, "taille 8"),
 ]
+
+
+def PlacerColonnes(colonnes, gauche=1, ecart=1):
+    """The columns with their x first: each one after the previous, ecart mm apart."""
+    x, r = gauche, []
+    for colonne in colonnes:
+        r.append((x,) + colonne)
+        x += colonne[2] + ecart
+    return r
+
 
 COMMENTAIRE_TIERS = [
     "La liste livrée avec le logiciel : la liste courante de l'écran, un tiers",
@@ -78,6 +89,8 @@ COMMENTAIRE_TIERS = [
 
 def ListeTiers(type_, libelle):
     largeur = 190
+    colonnes = PlacerColonnes(COLONNES_TIERS)
+    assert colonnes[-1][0] + colonnes[-1][3] <= largeur
     blocs = [
         ("Entete", 16, [
             Zone("champ", 0, 0, 95, 5, "[Nom] gras"),
@@ -85,8 +98,8 @@ def ListeTiers(type_, libelle):
             Zone("texte", 95, 6, 95, 5, Cite("Édité le [date edition]") + " aligne droite"),
         ]),
         ("EnteteTableau", 8, [Zone("cadre", 0, 0, largeur, 7, "fond E0E0E0")]
-         + [Zone("texte", x, 1, l, 5, Cite(titre) + " gras") for titre, _, x, l, _ in COLONNES_TIERS]),
-        ("Ligne", 5, [Zone("champ", x, 0, l, 5, "Tiers." + champ + " " + o) for _, champ, x, l, o in COLONNES_TIERS]),
+         + [Zone("texte", x, 1, l, 5, Cite(titre) + " gras") for x, titre, _, l, _ in colonnes]),
+        ("Ligne", 5, [Zone("champ", x, 0, l, 5, "Tiers." + champ + " " + o) for x, _, champ, l, o in colonnes]),
         ("Total", 8, [Zone("ligne", 0, 1, largeur, 1), Zone("champ", 0, 2, 50, 5, "Tiers.CODE stat nombre")]),
     ]
     script = ["Tiers = Liste courante", "Pour Chaque Tiers", "  Imprimer Ligne", "Boucler", "Imprimer Total"]
@@ -99,9 +112,8 @@ def ListeTiers(type_, libelle):
 # the screen shows it only to those who see purchase prices. Each column:
 # title, field, width, the rows that print it ("representant", "detail", or
 # "total": the representative's row and the sum at the end), options of its
-# cells. The columns follow one another from the left margin, 1 mm apart;
-# numbers and their titles are aligned right, so a total ends where its
-# title does.
+# cells; placed as the customers' columns. Numbers and their titles are
+# aligned right, so a total ends where its title does.
 MONTANT = 'format "#,##0.00"'
 COLONNES_COMMISSIONS = [
     ("Représentant", "REP_CODE", 22, "representant", ""),
@@ -116,15 +128,6 @@ COLONNES_COMMISSIONS = [
     ("Commission", "COMMISSION", 22, "total", MONTANT),
     ("Chiffre d'affaires", "CA", 27, "total", MONTANT),
 ]
-
-
-def PlacerColonnes(colonnes, gauche=1, ecart=1):
-    """The columns with their x: each one after the previous, ecart apart."""
-    x, r = gauche, []
-    for colonne in colonnes:
-        r.append((x,) + colonne)
-        x += colonne[2] + ecart
-    return r
 
 
 def ListeCommissions(type_, libelle):
