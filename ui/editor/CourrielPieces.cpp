@@ -6,6 +6,7 @@
 #include "core/Langue.h"
 #include "core/Session.h"
 #include "data/documents/ChargementPiece.h"
+#include "data/documents/FigeagePiece.h"
 #include "data/documents/RetouchesPiece.h"
 #include "data/documents/Ventes.h"
 #include "data/payments/Relances.h"
@@ -73,6 +74,20 @@ public:
     TxSablierEnvoi& operator=(const TxSablierEnvoi&) = delete;
 };
 
+// Said in the send dialog when the request's document is still provisional.
+QString AvisProvisoireDemande(const report::TxDemandeEdition& demande)
+{
+    const qint64 id = IdDocument(demande.Document);
+    if (id <= 0 || !TxPiecesVente::EstTypeEditionPiece(Rogner(demande.TypeEdition)))
+        return {};
+    try {
+        const TxPieceVente p = TxPiecesVente::Charger(id);
+        return p.Existant ? TxPiecesVente::AvisProvisoire(p) : QString();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 } // namespace
 
 TxCourriel CourrielDocument(const report::TxDemandeEdition& demande, const QString& fichierPdf, const QString& titre)
@@ -121,7 +136,8 @@ report::TxRappelCourriel RappelCourrielDemande(const report::TxDemandeEdition& d
     return [demande](const QString& fichier, const QString& titre) {
         TxExemple::InterdireSiExemple(Traduire("Dossier d'exemple : aucun courriel ne part."));
         TxCourriel c = CourrielDocument(demande, fichier, titre);
-        return xSaisirCourriel(TxMessagerie::Reglages(IdUtilisateur()), c, QApplication::activeWindow());
+        return xSaisirCourriel(TxMessagerie::Reglages(IdUtilisateur()), c, QApplication::activeWindow(),
+                               AvisProvisoireDemande(demande));
     };
 }
 
@@ -232,6 +248,21 @@ QStringList LignesEnvoi(const QVector<TxEnvoiPiece>& envois)
     return r;
 }
 
+QString TexteProvisoires(const QStringList& avis)
+{
+    // A long batch names the first ones: the box stays readable.
+    constexpr int Nommes = 8;
+    QString t;
+    for (int i = 0; i < avis.size() && i < Nommes; ++i)
+        t += QStringLiteral("\r\n") + avis[i];
+    if (avis.size() > Nommes)
+        t += QStringLiteral("\r\n")
+            + Format(Traduire(avis.size() - Nommes > 1 ? QStringLiteral("… et %d autres documents encore provisoires.")
+                                                      : QStringLiteral("… et %d autre document encore provisoire.")),
+                     {int(avis.size()) - Nommes});
+    return t.isEmpty() ? t : QStringLiteral("\r\n") + t;
+}
+
 bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire)
 {
     (void)proprietaire; // the boxes centre themselves on the main window
@@ -245,17 +276,23 @@ bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire
             return false;
         }
         int avecAdresse = 0;
+        QStringList provisoires;
         for (qint64 id : ids) {
             try {
-                if (!Rogner(TxPiecesVente::CourrielDestinataire(TxPiecesVente::Charger(id))).isEmpty())
+                const TxPieceVente p = TxPiecesVente::Charger(id);
+                if (!Rogner(TxPiecesVente::CourrielDestinataire(p)).isEmpty()) {
                     ++avecAdresse;
+                    if (const QString avis = TxPiecesVente::AvisProvisoire(p); !avis.isEmpty())
+                        provisoires << avis;
+                }
             } catch (const std::exception&) {
             }
         }
         const int sans = int(ids.size()) - avecAdresse;
         if (!Confirmer(Format(Traduire("Envoyer %d document(s) par e-mail, un message par client ? %d n'ont pas d'adresse "
                                        "e-mail et restent à imprimer."),
-                              {int(ids.size()), sans})))
+                              {int(ids.size()), sans})
+                       + TexteProvisoires(provisoires)))
             return false;
         QVector<TxEnvoiPiece> envois;
         {
