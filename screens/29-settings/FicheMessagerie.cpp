@@ -112,10 +112,12 @@ TxVueMessagerie::TxVueMessagerie(QWidget* parent) : TxVueFiche(parent)
 
 void TxVueMessagerie::ConstruirePageDossier(QWidget* p)
 {
-    FChServeur = Champ(p, "Serveur", Traduire("Serveur d'envoi (SMTP)"), 20, 16, 420, 120,
+    // As on the account page: the security list shows its code and label
+    // whole (« AUCUNE - Aucune (port 25) »).
+    FChServeur = Champ(p, "Serveur", Traduire("Serveur d'envoi (SMTP)"), 20, 16, 360, 120,
                        Traduire("smtp.fournisseur.example.test, mail.exemple.test"));
-    FNbPort = Port(p, "Port", 456, 16);
-    FLsSecurite = Choix(p, "Securite", Traduire("Sécurité"), 602, 16, 178);
+    FNbPort = Port(p, "Port", 396, 16);
+    FLsSecurite = Choix(p, "Securite", Traduire("Sécurité"), 542, 16, 238);
     xChoixSecurite(FLsSecurite, false);
     FChIdentifiant = Champ(p, "Identifiant", Traduire("Identifiant"), 20, 92, 360, 120,
                            Traduire("Souvent l'adresse e-mail elle-même"));

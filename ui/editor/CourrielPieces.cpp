@@ -45,6 +45,18 @@ QString NomSociete()
     }
 }
 
+// The company's name enters every subject, where a line break would be
+// refused at sending as the subject's fault: said up front, naming it.
+QString NomSocieteDeLObjet()
+{
+    const QString societe = NomSociete();
+    for (const QChar c : societe)
+        if (c.unicode() < 32 || c.unicode() == 127)
+            throw EZov(Traduire("La raison sociale de la société porte un retour à la ligne, qu'un objet de courriel "
+                                "n'admet pas : écrivez-la sur une ligne (Paramètres ▸ Société), rien n'est envoyé."));
+    return societe;
+}
+
 int32_t IdUtilisateur() { return Session().EstOuverte() ? Session().Utilisateur().Id : 0; }
 
 // "Facture FA000012 - Garage du Pont" and its text, for one document or
@@ -135,6 +147,7 @@ report::TxRappelCourriel RappelCourrielDemande(const report::TxDemandeEdition& d
         return {};
     return [demande](const QString& fichier, const QString& titre) {
         TxExemple::InterdireSiExemple(Traduire("Dossier d'exemple : aucun courriel ne part."));
+        NomSocieteDeLObjet();
         TxCourriel c = CourrielDocument(demande, fichier, titre);
         return xSaisirCourriel(TxMessagerie::Reglages(IdUtilisateur()), c, QApplication::activeWindow(),
                                AvisProvisoireDemande(demande));
@@ -159,8 +172,10 @@ bool xEnvoyerPieceParCourriel(qint64 id, QWidget* proprietaire)
                 envoye = rappel(fichier, titre);
                 return envoye;
             };
-        // the engine's own delivery: the PDF written, the callback called
-        report::RendreDocument(c, report::TxDestination::ParCourriel());
+        // the engine's own delivery: the PDF written, named after the document, the callback called
+        report::TxDestination courriel = report::TxDestination::ParCourriel();
+        courriel.Titre = d.Titre;
+        report::RendreDocument(c, courriel);
         return envoye;
     } catch (const std::exception& e) {
         MontrerException(e);
@@ -171,6 +186,7 @@ bool xEnvoyerPieceParCourriel(qint64 id, QWidget* proprietaire)
 QVector<TxEnvoiPiece> EnvoyerPiecesParCourriel(const TxReglagesMessagerie& reglages, const QVector<qint64>& ids)
 {
     TxExemple::InterdireSiExemple(Traduire("Dossier d'exemple : aucun courriel ne part."));
+    const QString societe = NomSocieteDeLObjet();
     QVector<TxEnvoiPiece> envois;
     QVector<TxPieceVente> pieces;
     for (qint64 id : ids) {
@@ -196,7 +212,6 @@ QVector<TxEnvoiPiece> EnvoyerPiecesParCourriel(const TxReglagesMessagerie& regla
         envois << e;
         pieces << p;
     }
-    const QString societe = NomSociete();
     QVector<bool> faits(envois.size(), false);
     for (int i = 0; i < envois.size(); ++i) {
         if (faits[i] || !envois[i].Erreur.isEmpty())
@@ -275,6 +290,7 @@ bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire
             Informer(Traduire("Aucun serveur de messagerie n'est réglé (Paramètres ▸ Messagerie) : rien ne part."));
             return false;
         }
+        NomSocieteDeLObjet();
         int avecAdresse = 0;
         QStringList provisoires;
         for (qint64 id : ids) {

@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -1057,7 +1058,7 @@ bool TFApercu::EnvoyerCourriel()
         // stays while the pointer names no block, as after printing
         FStatutFond = envoye ? Format(TraduirePluriel(QStringLiteral("%s : %d page envoyée par e-mail (%s)"),
                                                       QStringLiteral("%s : %d pages envoyées par e-mail (%s)"), n),
-                                      {titre, n, fichier})
+                                      {titre, n, QFileInfo(fichier).fileName()})
                              : Format(Traduire(QStringLiteral("%s : envoi par e-mail abandonné par l'utilisateur")), {titre});
         PoserStatut(FStatutFond);
         return envoye;

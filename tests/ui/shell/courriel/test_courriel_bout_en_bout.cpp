@@ -204,6 +204,9 @@ TEST_F(CourrielBoutEnBout, UneFactureValideePartDeSonApercuAvecSonPdf)
     EXPECT_TRUE(FPieces.contains(U(".pdf"))) << FPieces.toStdString();
     EXPECT_TRUE(apercu->TexteStatut().startsWith(Format(U("%s : 1 page envoyée par e-mail ("), {apercu->windowTitle()})))
         << apercu->TexteStatut().toStdString() << " / " << FMessages.join(u'/').toStdString();
+    // The file's name, never the path of the user's cache.
+    EXPECT_FALSE(apercu->TexteStatut().contains(u'/')) << apercu->TexteStatut().toStdString();
+    EXPECT_TRUE(apercu->TexteStatut().endsWith(U(".pdf)"))) << apercu->TexteStatut().toStdString();
 
     const QVector<QJsonObject> messages = FPair->Messages();
     ASSERT_EQ(messages.size(), 1) << FMessages.join(u'/').toStdString();
@@ -253,6 +256,8 @@ TEST_F(CourrielBoutEnBout, LaListeEnvoieLeDocumentParSonMenuImprimer)
     ASSERT_TRUE(courriel) << numero.toStdString();
     courriel->trigger();
     EXPECT_EQ(FA, U("compta@lebrun.fr")) << FMessages.join(u'/').toStdString();
+    // The attachment named after the document, its number in it.
+    EXPECT_TRUE(FPieces.contains(Format(U("Facture %s-"), {numero}))) << FPieces.toStdString();
     const QVector<QJsonObject> messages = FPair->Messages();
     ASSERT_EQ(messages.size(), 1) << FMessages.join(u'/').toStdString();
     ASSERT_EQ(messages[0][U("pieces")].toArray().size(), 1);
@@ -273,6 +278,27 @@ TEST_F(CourrielBoutEnBout, UnDossierDExempleNEnvoieRien)
     EXPECT_TRUE(Vu(U("Dossier d'exemple : aucun courriel ne part."))) << FMessages.join(u'/').toStdString();
     EXPECT_TRUE(FPair->Messages().isEmpty());
     EXPECT_EQ(FPair->NbConnexions(), 0);
+}
+
+// The company's name enters the subject: a line break in it is named as
+// such before the send dialog or a batch, and nothing leaves.
+TEST_F(CourrielBoutEnBout, UneRaisonSocialeSurDeuxLignesEstNommee)
+{
+    const qint64 id = Facture(Client("LEBRUN", "Transports Lebrun", "compta@lebrun.fr"), 1);
+    EcrireSql(U("UPDATE SOCIETES SET RAISON_SOCIALE = ?"), {U("Garage du Pont\r\nSARL")});
+    const QString phrase = U("La raison sociale de la société porte un retour à la ligne, qu'un objet de courriel n'admet pas : "
+                             "écrivez-la sur une ligne (Paramètres ▸ Société), rien n'est envoyé.");
+    TFApercu* apercu = ApercuDe(id);
+    ASSERT_TRUE(apercu) << FMessages.join(u'/').toStdString();
+    QTest::mouseClick(apercu->Bouton(U("courriel")), Qt::LeftButton);
+    EXPECT_TRUE(FA.isEmpty()) << "the send dialog opened";
+    EXPECT_TRUE(Vu(phrase)) << FMessages.join(u'/').toStdString();
+    FMessages.clear();
+    EXPECT_FALSE(xEnvoyerPiecesParCourriel({id}, FShell.get()));
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_TRUE(FMessages[0].contains(phrase)) << FMessages[0].toStdString();
+    EXPECT_FALSE(FMessages[0].contains(U("objet ou le nom de l'expéditeur"))) << FMessages[0].toStdString();
+    EXPECT_TRUE(FPair->Messages().isEmpty());
 }
 
 // As the dunning letters go: one message per customer with its documents,
