@@ -95,6 +95,14 @@ QString SecuriteCourte(const QString& securite)
                : Traduire("SSL");
 }
 
+// The same, short enough for the form's subtitle beside the sender and
+// the server.
+QString SecuriteDuTitre(const QString& securite)
+{
+    return Rogner(securite).compare(QLatin1String("AUCUNE"), Qt::CaseInsensitive) == 0 ? Traduire("STARTTLS si proposé")
+                                                                                      : Traduire("SSL");
+}
+
 QString MessageAdresse() { return Traduire("Une adresse de la forme nom@domaine, par exemple contact@garage.example.test"); }
 
 } // namespace
@@ -361,7 +369,7 @@ QString TxVueMessagerie::SousTitreFiche()
         return Traduire("Le dossier n'a pas encore de serveur d'envoi : renseignez-le, ou réglez votre compte.");
     if (!FD.Expediteur.isEmpty())
         return Format(Traduire("Le dossier envoie depuis %s par %s, port %d (%s)."),
-                      {FD.De(), FD.Serveur, FD.Port, SecuriteCourte(FD.Securite)});
+                      {FD.De(), FD.Serveur, FD.Port, SecuriteDuTitre(FD.Securite)});
     return {};
 }
 

@@ -53,7 +53,7 @@ QString NomSocieteDeLObjet()
     for (const QChar c : societe)
         if (c.unicode() < 32 || c.unicode() == 127)
             throw EZov(Traduire("La raison sociale de la société porte un retour à la ligne, qu'un objet de courriel "
-                                "n'admet pas : écrivez-la sur une ligne (Paramètres ▸ Société), rien n'est envoyé."));
+                                "n'admet pas : écrivez-la sur une ligne (Administration ▸ Renseignements généraux), rien n'est envoyé."));
     return societe;
 }
 

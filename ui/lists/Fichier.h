@@ -172,6 +172,12 @@ private:
     int32_t FGenerationZones = 0;
     QMenu* FMenuImprimer = nullptr;
     bool FSansImpression = false; // « Imprimer » kept off the toolbar
+    // « Plus » holds, in its menu, the toolbar's buttons the view's width
+    // leaves no room for.
+    TZov_Bouton* FBtPlus = nullptr;
+    QMenu* FMenuPlus = nullptr;
+    QVector<TZov_Bouton*> FBoutonsCaches;
+    void ClicPlus();
     QVector<TxDocumentImprimable> FDocsImprimer;
 };
 

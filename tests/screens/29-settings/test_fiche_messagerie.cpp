@@ -299,8 +299,7 @@ TEST_F(FicheMessagerie, EnregistrerGardeLaFicheOuverteEtLeBandeauDitLePort)
         const char* SousTitre;
     } cas[] = {
         {2525, "AUCUNE",
-         "Le dossier envoie depuis atelier@garage.example.test par 127.0.0.1, port 2525 (sans SSL, en STARTTLS quand le "
-         "serveur le propose)."},
+         "Le dossier envoie depuis atelier@garage.example.test par 127.0.0.1, port 2525 (STARTTLS si proposé)."},
         {465, "SSL", "Le dossier envoie depuis atelier@garage.example.test par 127.0.0.1, port 465 (SSL)."},
     };
     for (const Cas& c : cas) {

@@ -77,6 +77,19 @@ TEST(Placement, RectangleRestaureOuRemplace)
             << c.Rectangle;
         EXPECT_EQ(maximiser, c.Maximiser) << c.Rectangle;
     }
+    // Saved on a bigger screen: within the laptop's work area, its title bar
+    // counted, instead of 120 pixels beyond its right edge.
+    ForcerPixelsParPouce(96);
+    const QRect portable(0, 0, 1360, 728);
+    for (const auto& [rectangle, attendu] : {std::pair{"120,70,1480,930", QRect(8, 30, 1344, 690)},
+                                             std::pair{"400,300,1200,900", QRect(400, 120, 800, 600)},
+                                             std::pair{"-50,10,750,610", QRect(8, 30, 800, 600)}}) {
+        bool maximiser = true;
+        EXPECT_EQ(PlacementRestaure(QString::fromLatin1(rectangle), QStringLiteral("0"), {portable}, portable, maximiser), attendu)
+            << rectangle;
+        EXPECT_FALSE(maximiser);
+    }
+    ForcerPixelsParPouce(0);
     // No zone at all: maximised with no rectangle.
     bool maximiser = false;
     EXPECT_TRUE(PlacementRestaure(QStringLiteral("5000,5000,5100,5100"), QStringLiteral("0"), zones, QRect(), maximiser).isEmpty());

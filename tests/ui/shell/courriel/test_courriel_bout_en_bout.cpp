@@ -287,7 +287,7 @@ TEST_F(CourrielBoutEnBout, UneRaisonSocialeSurDeuxLignesEstNommee)
     const qint64 id = Facture(Client("LEBRUN", "Transports Lebrun", "compta@lebrun.fr"), 1);
     EcrireSql(U("UPDATE SOCIETES SET RAISON_SOCIALE = ?"), {U("Garage du Pont\r\nSARL")});
     const QString phrase = U("La raison sociale de la société porte un retour à la ligne, qu'un objet de courriel n'admet pas : "
-                             "écrivez-la sur une ligne (Paramètres ▸ Société), rien n'est envoyé.");
+                             "écrivez-la sur une ligne (Administration ▸ Renseignements généraux), rien n'est envoyé.");
     TFApercu* apercu = ApercuDe(id);
     ASSERT_TRUE(apercu) << FMessages.join(u'/').toStdString();
     QTest::mouseClick(apercu->Bouton(U("courriel")), Qt::LeftButton);
