@@ -103,6 +103,15 @@ QString SecuriteDuTitre(const QString& securite)
                                                                                       : Traduire("SSL");
 }
 
+QString ExplicationDossier()
+{
+    return Traduire("Ces réglages servent à tous les postes du dossier. SSL : une connexion chiffrée dès le départ, sur le port "
+                    "465 chez la plupart des fournisseurs (smtp.fournisseur.example.test, mail.exemple.test…). Pour le port 587 "
+                    "(STARTTLS), choisissez « Aucune » : la connexion se chiffre dès que le serveur le propose, et un mot de "
+                    "passe ne part jamais en clair. Chez les grandes messageries en ligne, utilisez un mot de passe "
+                    "d'application.");
+}
+
 QString MessageAdresse() { return Traduire("Une adresse de la forme nom@domaine, par exemple contact@garage.example.test"); }
 
 } // namespace
@@ -142,11 +151,7 @@ void TxVueMessagerie::ConstruirePageDossier(QWidget* p)
     FEtiDossier->setObjectName(QStringLiteral("EtiDossier"));
     FEtiDossier->SetRole(TxRoleTexte::rtFaible);
     FEtiDossier->SetMultiligne(true);
-    FEtiDossier->SetTexte(Traduire(
-        "Ces réglages servent à tous les postes du dossier. SSL : une connexion chiffrée dès le départ, sur le port 465 chez la "
-        "plupart des fournisseurs (smtp.fournisseur.example.test, mail.exemple.test…). Pour le port 587 (STARTTLS), "
-        "choisissez « Aucune » : la connexion se chiffre dès que le serveur le propose, et un mot de passe ne part jamais "
-        "en clair. Chez les grandes messageries en ligne, utilisez un mot de passe d'application."));
+    FEtiDossier->SetTexte(ExplicationDossier());
     FBtEssai = BoutonEssai(p, "Essai", 346);
     FBtEssai->OnClick = [this](QObject*) { EssaiDossier(); };
     for (TZov_Champ* ch : {FChServeur, FChExpediteur, FChNom})
@@ -227,6 +232,12 @@ void TxVueMessagerie::Charger(const QString&)
                                                                       FChExpediteur, FChNom})
         ch->SetLectureSeule(!FPeutDossier);
     FCbCopie->setEnabled(FPeutDossier);
+    // Read only, the page says so where its explanation stood.
+    FEtiDossier->SetTexte(FPeutDossier ? ExplicationDossier()
+                                       : Traduire("Lecture seule : les réglages du dossier ne se changent qu'avec le droit de "
+                                                  "modifier sa messagerie (Administration ▸ Utilisateurs et droits). Les "
+                                                  "vôtres se règlent sur la page « Mon compte »."));
+    FEtiDossier->SetRole(FPeutDossier ? TxRoleTexte::rtFaible : TxRoleTexte::rtCorps);
     MajEffectif();
 }
 

@@ -1261,7 +1261,7 @@ void TxVueFiche::Imprimer()
             return;
     }
     if (!Session().A(Cle(), dImprimer)) {
-        Informer(Traduire("Vous n'avez pas le droit d'imprimer ici."));
+        Alerter(Traduire("Vous n'avez pas le droit d'imprimer ici."));
         return;
     }
     TxDemandeImpression demande;

@@ -21,6 +21,7 @@ struct TxBoiteVue {
     QString Titre;
     QString Texte;      // the labels, joined by " | "
     QStringList Boutons; // captions, in creation order
+    TxGenreDialogue Genre = TxGenreDialogue::gdInfo; // its icon
 };
 
 class TxBoites {
@@ -31,6 +32,8 @@ public:
         SurMontrerModal = [this](QDialog* d) {
             TxBoiteVue b;
             b.Titre = d->windowTitle();
+            if (auto* p = d->findChild<TxPastilleDialogue*>())
+                b.Genre = p->Genre();
             QStringList textes;
             for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
                 textes << e->Texte();

@@ -202,6 +202,11 @@ TEST_F(FicheMessagerie, SansLeDroitDuDossier)
     EXPECT_FALSE(f->PeutDossier());
     EXPECT_TRUE(f->ChServeur()->LectureSeule());
     EXPECT_TRUE(f->NbPort()->LectureSeule());
+    // The page says it is read only, and where one's own settings go.
+    auto* note = f->findChild<TZov_Etiquette*>(U("EtiDossier"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->Texte().startsWith(U("Lecture seule : les réglages du dossier ne se changent qu'avec le droit")))
+        << note->Texte().toStdString();
     EXPECT_FALSE(f->CbCopie()->isEnabled());
     EXPECT_TRUE(f->BtEssai()->isEnabled());
     EXPECT_FALSE(f->ChServeurU()->LectureSeule());
