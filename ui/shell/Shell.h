@@ -163,6 +163,9 @@ private:
     int FCompteurNouveaux = 0; // two new records in one tick stay apart
     bool FOngletApercu = true;
     bool FForcerFenetre = false;
+    // Where a view bound for a window of its own is built, never shown: it
+    // cannot draw over the main window before its window takes it.
+    QWidget* FPepiniere = nullptr;
     bool FClocheSonnee = false;
     bool FDetruite = false;
     bool FMaximiser = false;

@@ -331,6 +331,27 @@ TEST_F(FenetrePrincipale, FenetresSepareesRetrouveesEtFermees)
     EXPECT_EQ(Bande()->Nombre(), 0);
 }
 
+// A screen bound for its own window is built where nothing of it shows:
+// never a child of the visible main window, drawn over its tabs (a view
+// that shows itself while it builds, the update screen, once was).
+TEST_F(FenetrePrincipale, UnEcranEnFenetreNeSeDessineJamaisSurLaFenetrePrincipale)
+{
+    bool surLaFenetre = true;
+    TxRegistreVues::Enregistrer(QStringLiteral("ADMIN.MISE_A_JOUR"), [&surLaFenetre](QWidget* p) -> TxVue* {
+        auto* v = new TxVueEssai(p);
+        v->show();
+        surLaFenetre = v->isVisible();
+        return v;
+    });
+    FShell->Ouvrir(QStringLiteral("ADMIN.MISE_A_JOUR"));
+    EXPECT_FALSE(surLaFenetre);
+    TxFenetreEcran* f = TxFenetreEcran::Trouver(QStringLiteral("ADMIN.MISE_A_JOUR"));
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->Vue()->isVisible());
+    EXPECT_EQ(f->Vue()->window(), f);
+    TxRegistreVues::Enregistrer(QStringLiteral("ADMIN.MISE_A_JOUR"), TxClasseVue());
+}
+
 TEST_F(FenetrePrincipale, EchapFermeSansPopup)
 {
     TxRegistreVues::Enregistrer(ClesEssai[4], [](QWidget* p) -> TxVue* {
