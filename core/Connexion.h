@@ -214,6 +214,10 @@ public:
     static bool LireMarqueurExemple(const QString& repertoire, QString& nom, QString& base, bool& exemple);
     // exemple below 0 leaves the sample flag as it is.
     static void EcrireMarqueur(const QString& repertoire, const QString& nom, const QString& base, int exemple);
+    // The marker's name was given by a person (a restore's label): the login
+    // keeps it instead of the company's name.
+    static void GarderNomMarqueur(const QString& repertoire);
+    static bool NomMarqueurGarde(const QString& repertoire);
     static bool LireMarqueurArchive(const QString& repertoire, QString& origine, DateHeure& quand);
     static void EcrireMarqueurArchive(const QString& repertoire, const QString& origine, DateHeure quand);
     // The open database of the process-wide connection is an archive

@@ -229,6 +229,28 @@ void TxConnexion::EcrireMarqueur(const QString& repertoire, const QString& nom, 
     }
 }
 
+void TxConnexion::GarderNomMarqueur(const QString& repertoire)
+{
+    if (Rogner(repertoire).isEmpty() || !TxFichierIni::Existe(CheminMarqueur(repertoire)))
+        return;
+    try {
+        TxFichierIni::Modifier(CheminMarqueur(repertoire),
+                               [](TxFichierIni& ini) { ini.EcrireBooleen(SectionMarqueur, QStringLiteral("NomGarde"), true); });
+    } catch (...) {
+    }
+}
+
+bool TxConnexion::NomMarqueurGarde(const QString& repertoire)
+{
+    if (Rogner(repertoire).isEmpty() || !TxFichierIni::Existe(CheminMarqueur(repertoire)))
+        return false;
+    try {
+        return TxFichierIni(CheminMarqueur(repertoire)).LireBooleen(SectionMarqueur, QStringLiteral("NomGarde"), false);
+    } catch (...) {
+        return false;
+    }
+}
+
 bool TxConnexion::LireMarqueurArchive(const QString& repertoire, QString& origine, DateHeure& quand)
 {
     origine.clear();

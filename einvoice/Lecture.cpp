@@ -61,14 +61,6 @@ bool Entier(QStringView s, int& v)
     return true;
 }
 
-DateHeure Date(int annee, int mois, int jour, const QString& texte)
-{
-    const QDate d(annee, mois, jour);
-    if (annee < 1 || annee > 9999 || !d.isValid())
-        throw Exception(QStringLiteral("Date impossible dans la facture : %1").arg(texte));
-    return DateHeure::Depuis(d);
-}
-
 // What the report shows of a value: control characters by their code, at
 // most 60 characters.
 QString ValeurLisible(const QString& t)
@@ -91,6 +83,20 @@ void NoterDateIllisible(TxFacture* f, const QString& nom, const QString& texte, 
     if (f && !nom.isEmpty())
         f->NoterManque(QStringLiteral("non lu : ") + nom + QStringLiteral(" « ") + ValeurLisible(texte)
                        + QStringLiteral(" », qui n'est pas une date écrite ") + forme);
+}
+
+// A date whose parts read but name no day of the calendar (30 February, a
+// month 13) is set aside like any unreadable date: the rest of the file
+// still reads.
+DateHeure Date(int annee, int mois, int jour, const QString& texte, TxFacture* f, const QString& nom)
+{
+    const QDate d(annee, mois, jour);
+    if (annee >= 1 && annee <= 9999 && d.isValid())
+        return DateHeure::Depuis(d);
+    if (f && !nom.isEmpty())
+        f->NoterManque(QStringLiteral("non lu : ") + nom + QStringLiteral(" « ") + ValeurLisible(texte)
+                       + QStringLiteral(" », qui n'est pas une date du calendrier"));
+    return {};
 }
 
 DateHeure LireDateCii(Noeud* e, TxFacture* f = nullptr, const QString& nom = {})
@@ -117,7 +123,7 @@ DateHeure LireDateCii(Noeud* e, TxFacture* f = nullptr, const QString& nom = {})
                                           + QStringLiteral(" »)"));
         return {};
     }
-    return Date(a, m, j, t);
+    return Date(a, m, j, t, f, nom);
 }
 
 DateHeure LireDateIso(const QString& t, TxFacture* f = nullptr, const QString& nom = {})
@@ -130,7 +136,14 @@ DateHeure LireDateIso(const QString& t, TxFacture* f = nullptr, const QString& n
         NoterDateIllisible(f, nom, t, QStringLiteral("AAAA-MM-JJ"));
         return {};
     }
-    return Date(a, m, j, t);
+    return Date(a, m, j, t, f, nom);
+}
+
+// The name a report line gives the date of a cited earlier invoice.
+QString DateAnterieure(const QString& numero)
+{
+    return numero.isEmpty() ? QStringLiteral("la date d'une facture antérieure citée")
+                            : QStringLiteral("la date de la facture antérieure ") + ValeurLisible(numero);
 }
 
 QString CodeDateTvaDeCii(const QString& code)
@@ -312,8 +325,10 @@ void LireReglementCii(Noeud* s, TxFacture& f)
         f.DejaPaye = LireMontantXml(t->Valeur({u"TotalPrepaidAmount"}));
         f.NetAPayer = LireMontantXml(t->Valeur({u"DuePayableAmount"}));
     }
-    for (Noeud* r : s->EnfantsNommes(u"InvoiceReferencedDocument"))
-        f.FacturesAnterieures << TxFeFactureAnterieure{r->Valeur({u"IssuerAssignedID"}), LireDateCii(r->Enfant(u"FormattedIssueDateTime"))};
+    for (Noeud* r : s->EnfantsNommes(u"InvoiceReferencedDocument")) {
+        const QString numero = r->Valeur({u"IssuerAssignedID"});
+        f.FacturesAnterieures << TxFeFactureAnterieure{numero, LireDateCii(r->Enfant(u"FormattedIssueDateTime"), &f, DateAnterieure(numero))};
+    }
 }
 
 void LireCii(Noeud* racine, TxFacture& f)
@@ -482,9 +497,11 @@ void LireUbl(Noeud* racine, bool avoir, TxFacture& f)
         f.CodeDateTva = p->Valeur({u"DescriptionCode"});
     }
     f.ReferenceCommande = racine->Valeur({u"OrderReference", u"ID"});
-    for (Noeud* b : racine->EnfantsNommes(u"BillingReference"))
-        f.FacturesAnterieures << TxFeFactureAnterieure{b->Valeur({u"InvoiceDocumentReference", u"ID"}),
-                                                       LireDateIso(b->Valeur({u"InvoiceDocumentReference", u"IssueDate"}))};
+    for (Noeud* b : racine->EnfantsNommes(u"BillingReference")) {
+        const QString numero = b->Valeur({u"InvoiceDocumentReference", u"ID"});
+        f.FacturesAnterieures << TxFeFactureAnterieure{
+            numero, LireDateIso(b->Valeur({u"InvoiceDocumentReference", u"IssueDate"}), &f, DateAnterieure(numero))};
+    }
     f.ReferenceExpedition = racine->Valeur({u"DespatchDocumentReference", u"ID"});
     f.ReferenceContrat = racine->Valeur({u"ContractDocumentReference", u"ID"});
     LirePartieUbl(racine->Chemin({u"AccountingSupplierParty", u"Party"}), f.Vendeur);

@@ -20,9 +20,10 @@ inline constexpr uint8_t SyntaxeUbl = 2;
 inline constexpr uint8_t SyntaxeFacturX = 3;
 
 // The syntax read. Raises EXmlLecture for a document that does not read or
-// is not an invoice, and a plain Exception for an impossible date, an
-// unknown encoding or a character reference outside Unicode; the invoice is
-// then left empty.
+// is not an invoice, and a plain Exception for an unknown encoding or a
+// character reference outside Unicode; the invoice is then left empty. A
+// date that does not read, or names no calendar day, is left out with a line
+// in the invoice's Manques.
 uint8_t LireFactureElectronique(const QByteArray& octets, TxFacture& facture);
 
 } // namespace zov

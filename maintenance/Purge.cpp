@@ -7,6 +7,7 @@
 #include "maintenance/PurgeCandidats.h"
 #include "maintenance/PurgeStock.h"
 
+#include "data/documents/Ventes.h"
 #include "data/reference/Comptabilite.h"
 #include "einvoice/Chaine.h"
 
@@ -52,9 +53,10 @@ bool TxParamsPurge::RienDeCoche() const
 
 // --- Result
 
-void TxBilanPurge::Ajouter(const QString& cle, const QString& libelle, int nb, int nbLignes, int retenues)
+void TxBilanPurge::Ajouter(const QString& cle, const QString& libelle, int nb, int nbLignes, int retenues, bool feminin)
 {
-    Comptes.append(TxComptePurge{cle, libelle, nb, nbLignes, retenues});
+    const bool piece = TxPiecesVente::TypesConnus().contains(cle, Qt::CaseInsensitive);
+    Comptes.append(TxComptePurge{cle, libelle, nb, nbLignes, retenues, piece ? TxPiecesVente::EstFeminin(cle.toUpper()) : feminin});
 }
 
 TxComptePurge TxBilanPurge::Compte(const QString& cle) const
@@ -70,10 +72,13 @@ TxComptePurge TxBilanPurge::Compte(const QString& cle) const
 QString TxBilanPurge::Texte() const
 {
     const QString crlf = QStringLiteral("\r\n");
-    // Each count takes its own number; the documents of every kind are « gardés » (masculine, like « document »).
+    // Each count takes its own number, and each kind's « gardés » its gender (« Factures : 2 gardées »).
     const auto n = [](int nombre, const char* singulier, const char* pluriel) {
         return QString::number(nombre) + u' '
                + TraduirePluriel(QString::fromUtf8(singulier), QString::fromUtf8(pluriel), nombre);
+    };
+    const auto gardes = [&n](const TxComptePurge& c) {
+        return c.Feminin ? n(c.Retenues, "gardée", "gardées") : n(c.Retenues, "gardé", "gardés");
     };
     QString s = n(NbPieces, "document", "documents") + Traduire(QStringLiteral(" et ")) + n(NbLignes, "ligne", "lignes")
                 + u' ' + TraduirePluriel(QStringLiteral("retiré"), QStringLiteral("retirés"), NbPieces + NbLignes) + QStringLiteral(" ; ")
@@ -84,14 +89,14 @@ QString TxBilanPurge::Texte() const
             continue;
         s += crlf;
         if (c.Nb == 0) {
-            s += Format(QStringLiteral("  %s : %s"), {c.Libelle, n(c.Retenues, "gardé", "gardés")});
+            s += Format(QStringLiteral("  %s : %s"), {c.Libelle, gardes(c)});
             continue;
         }
         s += Format(QStringLiteral("  %s : %d"), {c.Libelle, c.Nb});
         if (c.NbLignes > 0)
             s += Format(QStringLiteral(" (%s)"), {n(c.NbLignes, "ligne", "lignes")});
         if (c.Retenues > 0)
-            s += Format(QStringLiteral(" ; %s"), {n(c.Retenues, "gardé", "gardés")});
+            s += Format(QStringLiteral(" ; %s"), {gardes(c)});
     }
     if (!AncreNumero.isEmpty())
         s += crlf + Format(Traduire(QStringLiteral("  Chaîne des règlements : ancre posée sur %s.")), {AncreNumero});
@@ -378,7 +383,7 @@ void Corps(TxCandidatsPurge& c, TxCumulsPurge& cumuls, bool simulation)
         bilan.NbRetenues += l.Retenues;
     if (c.NbRetenuesFe > 0)
         bilan.Ajouter(QStringLiteral("FE_RETENUES"),
-                      Tr("Factures gardées par la facturation électronique, pas encore déposées"), 0, 0, c.NbRetenuesFe);
+                      Tr("Factures gardées par la facturation électronique, pas encore déposées"), 0, 0, c.NbRetenuesFe, true);
     if (simulation)
         throw ExSimulationPurge();
     const QString texte = Format(Tr("Purge jusqu'au %s"), {c.Au.toString(QStringLiteral("dd/MM/yyyy"))});

@@ -60,6 +60,7 @@ struct TxComptePurge {
     int Nb = 0;
     int NbLignes = 0;
     int Retenues = 0; // of that kind, dated up to the limit, staying
+    bool Feminin = false; // « gardées » agrees with the kind
 };
 
 struct TxBilanPurge {
@@ -70,7 +71,9 @@ struct TxBilanPurge {
     int NbAutres = 0;
     QString AncreNumero; // customer payment the chain's anchor moved onto
 
-    void Ajouter(const QString& cle, const QString& libelle, int nb, int nbLignes, int retenues);
+    // A kind of document (cle its code) agrees with its own gender, any
+    // other line with feminin.
+    void Ajouter(const QString& cle, const QString& libelle, int nb, int nbLignes, int retenues, bool feminin = false);
     TxComptePurge Compte(const QString& cle) const;
     // The summary shown to the user, lines joined by CR LF.
     QString Texte() const;

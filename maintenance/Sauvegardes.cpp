@@ -438,6 +438,8 @@ TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, 
     d.Code = c;
     d.Nom = Rogner(nom).isEmpty() ? c : Rogner(nom);
     TxConnexion::EcrireMarqueur(repertoire, d.Nom, base, -1);
+    // The label chosen at the restore tells this copy from its original, whose company it keeps.
+    TxConnexion::GarderNomMarqueur(repertoire);
     d.Repertoire = AvecSeparateur(repertoire);
     d.Serveur = p.Serveur;
     d.Port = p.Port;

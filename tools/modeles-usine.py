@@ -56,17 +56,28 @@ def Cite(texte):
 
 
 # A list prints the list as the screen shows it ("Liste courante"), one row
-# per line. Each column: title, field, x, width, options of the row's cell,
-# options of the title. Widths hold the longest values of the sample dossier
-# (the case ModelesLivres.ListesALaMesureDuDossierDExemple measures them).
+# per line. Each column: title, field, width, options of the row's cell; the
+# columns follow one another from the left margin (PlacerColonnes). Widths
+# hold the longest values of the sample dossier (the case
+# ModelesLivres.ListesALaMesureDuDossierDExemple measures them).
 COLONNES_TIERS = [
-    ("Code", "CODE", 1, 34, "taille 8"),
-    ("Nom", "NOM", 36, 48, "deborde taille 8"),
-    ("CP", "CODE_POSTAL", 85, 10, "taille 8"),
-    ("Ville", "VILLE", 96, 22, "deborde taille 8"),
-    ("Téléphone", "TELEPHONE", 119, 21, "taille 8"),
-    ("E-mail", "EMAIL", 141, 49, "taille 8"),
+    ("Code", "CODE", 34, "taille 8"),
+    ("Nom", "NOM", 48, "deborde taille 8"),
+    ("CP", "CODE_POSTAL", 10, "taille 8"),
+    ("Ville", "VILLE", 22, "deborde taille 8"),
+    ("Téléphone", "TELEPHONE", 21, "taille 8"),
+    ("E-mail", "EMAIL", 49, "taille 8"),
 ]
+
+
+def PlacerColonnes(colonnes, gauche=1, ecart=1):
+    """The columns with their x first: each one after the previous, ecart mm apart."""
+    x, r = gauche, []
+    for colonne in colonnes:
+        r.append((x,) + colonne)
+        x += colonne[2] + ecart
+    return r
+
 
 COMMENTAIRE_TIERS = [
     "La liste livrée avec le logiciel : la liste courante de l'écran, un tiers",
@@ -78,6 +89,8 @@ COMMENTAIRE_TIERS = [
 
 def ListeTiers(type_, libelle):
     largeur = 190
+    colonnes = PlacerColonnes(COLONNES_TIERS)
+    assert colonnes[-1][0] + colonnes[-1][3] <= largeur
     blocs = [
         ("Entete", 16, [
             Zone("champ", 0, 0, 95, 5, "[Nom] gras"),
@@ -85,8 +98,8 @@ def ListeTiers(type_, libelle):
             Zone("texte", 95, 6, 95, 5, Cite("Édité le [date edition]") + " aligne droite"),
         ]),
         ("EnteteTableau", 8, [Zone("cadre", 0, 0, largeur, 7, "fond E0E0E0")]
-         + [Zone("texte", x, 1, l, 5, Cite(titre) + " gras") for titre, _, x, l, _ in COLONNES_TIERS]),
-        ("Ligne", 5, [Zone("champ", x, 0, l, 5, "Tiers." + champ + " " + o) for _, champ, x, l, o in COLONNES_TIERS]),
+         + [Zone("texte", x, 1, l, 5, Cite(titre) + " gras") for x, titre, _, l, _ in colonnes]),
+        ("Ligne", 5, [Zone("champ", x, 0, l, 5, "Tiers." + champ + " " + o) for x, _, champ, l, o in colonnes]),
         ("Total", 8, [Zone("ligne", 0, 1, largeur, 1), Zone("champ", 0, 2, 50, 5, "Tiers.CODE stat nombre")]),
     ]
     script = ["Tiers = Liste courante", "Pour Chaque Tiers", "  Imprimer Ligne", "Boucler", "Imprimer Total"]
@@ -96,18 +109,48 @@ def ListeTiers(type_, libelle):
 # The calculation of commissions: per representative, one bold row with the
 # commission and the turnover of the period (NIVEAU "TOTAL"), then one row
 # per scale line reached (NIVEAU "DETAIL"); the margin stays off the paper,
-# the screen shows it only to those who see purchase prices.
+# the screen shows it only to those who see purchase prices. Each column:
+# title, field, width, the rows that print it ("representant", "detail", or
+# "total": the representative's row and the sum at the end), options of its
+# cells; placed as the customers' columns. Numbers and their titles are
+# aligned right, so a total ends where its title does.
+MONTANT = 'format "#,##0.00"'
+COLONNES_COMMISSIONS = [
+    ("Représentant", "REP_CODE", 22, "representant", ""),
+    ("Nom", "REP_NOM", 40, "representant", "deborde"),
+    ("Barème", "CODE_BAREME", 18, "detail", ""),
+    ("Ligne du barème", "LIGNE", 46, "detail", "deborde"),
+    ("Valeur atteinte", "VALEUR", 22, "detail", MONTANT),
+    ("Base de calcul", "BASE_CALCUL", 22, "detail", MONTANT),
+    ("Taux %", "TAUX", 12, "detail", 'format "#,##0.####"'),
+    ("Fixe", "FIXE", 16, "detail", MONTANT),
+    ("Montant", "MONTANT", 18, "detail", MONTANT),
+    ("Commission", "COMMISSION", 22, "total", MONTANT),
+    ("Chiffre d'affaires", "CA", 27, "total", MONTANT),
+]
+
+
 def ListeCommissions(type_, libelle):
     largeur = 277
-    montant = 'format "#,##0.00" taille 8'
-    somme = 'format "#,##0.00" stat somme taille 8'
-    titres = [
-        ("Représentant", 1, 22, ""), ("Nom", 24, 40, ""), ("Barème", 65, 18, ""),
-        ("Ligne du barème", 84, 46, ""), ("Valeur atteinte", 131, 22, " aligne droite"),
-        ("Base de calcul", 154, 22, " aligne droite"), ("Taux %", 177, 12, " aligne droite"),
-        ("Fixe", 190, 16, " aligne droite"), ("Montant", 207, 18, " aligne droite"),
-        ("Commission", 226, 22, " aligne droite"), ("Chiffre d'affaires", 249, 27, " aligne droite"),
-    ]
+    colonnes = PlacerColonnes(COLONNES_COMMISSIONS)
+    assert colonnes[-1][0] + colonnes[-1][3] <= largeur
+
+    def aligne(options):
+        return " aligne droite" if "format" in options else ""
+
+    def cellules(lignes, y, hauteur, gras="", somme=False):
+        zones = []
+        for x, _, champ, l, ligne, options in colonnes:
+            if ligne not in lignes:
+                continue
+            if somme:
+                # A total of zero prints as such: a blank would pass for a missing total.
+                options = options.replace('"#,##0.00"', '"#,##0.00;-#,##0.00;0.00" stat somme')
+            reste = " ".join(o for o in ("Lignes." + champ, options, "taille 8", gras) if o)
+            zones.append(Zone("champ", x, y, l, hauteur, reste + aligne(options)))
+        return zones
+
+    premiere = colonnes[0]
     blocs = [
         ("Entete", 16, [
             Zone("champ", 0, 0, 138, 5, "[Nom] gras"),
@@ -116,29 +159,13 @@ def ListeCommissions(type_, libelle):
             Zone("texte", 138, 11, 139, 4, Cite("Édité le [date edition]") + " taille 8 aligne droite"),
         ]),
         ("EnteteTableau", 8, [Zone("cadre", 0, 0, largeur, 7, "fond E0E0E0")]
-         + [Zone("texte", x, 1.5, l, 4, Cite(t) + " taille 8 gras" + a) for t, x, l, a in titres]),
-        ("Representant", 6, [
-            Zone("ligne", 0, 0.5, largeur, 0.5, "encre C0C0C0 epaisseur 0.1"),
-            Zone("champ", 1, 1, 22, 5, "Lignes.REP_CODE taille 8 gras"),
-            Zone("champ", 24, 1, 40, 5, "Lignes.REP_NOM deborde taille 8 gras"),
-            Zone("champ", 226, 1, 22, 5, "Lignes.COMMISSION " + montant + " gras aligne droite"),
-            Zone("champ", 249, 1, 27, 5, "Lignes.CA " + montant + " gras aligne droite"),
-        ]),
-        ("Detail", 4.5, [
-            Zone("champ", 65, 0, 18, 4.5, "Lignes.CODE_BAREME taille 8"),
-            Zone("champ", 84, 0, 46, 4.5, "Lignes.LIGNE deborde taille 8"),
-            Zone("champ", 131, 0, 22, 4.5, "Lignes.VALEUR " + montant + " aligne droite"),
-            Zone("champ", 154, 0, 22, 4.5, "Lignes.BASE_CALCUL " + montant + " aligne droite"),
-            Zone("champ", 177, 0, 12, 4.5, 'Lignes.TAUX format "#,##0.####" taille 8 aligne droite'),
-            Zone("champ", 190, 0, 16, 4.5, "Lignes.FIXE " + montant + " aligne droite"),
-            Zone("champ", 207, 0, 18, 4.5, "Lignes.MONTANT " + montant + " aligne droite"),
-        ]),
-        ("Total", 8, [
-            Zone("ligne", 0, 1, largeur, 1),
-            Zone("texte", 135, 2, 90, 5, Cite("Total des commissions") + " gras aligne droite"),
-            Zone("champ", 226, 2, 22, 5, "Lignes.COMMISSION " + somme + " gras aligne droite"),
-            Zone("champ", 249, 2, 27, 5, "Lignes.CA " + somme + " gras aligne droite"),
-        ]),
+         + [Zone("texte", x, 1.5, l, 4, Cite(t) + " taille 8 gras" + aligne(o)) for x, t, _, l, _, o in colonnes]),
+        ("Representant", 6, [Zone("ligne", 0, 0.5, largeur, 0.5, "encre C0C0C0 epaisseur 0.1")]
+         + cellules(("representant", "total"), 1, 5, "gras")),
+        ("Detail", 4.5, cellules(("detail",), 0, 4.5)),
+        ("Total", 8, [Zone("ligne", 0, 1, largeur, 1),
+                      Zone("texte", premiere[0], 2, premiere[3], 5, Cite("Total") + " taille 8 gras")]
+         + cellules(("total",), 2, 5, "gras", True)),
     ]
     script = ["Lignes = Liste courante", "Pour Chaque Lignes", '  Si Lignes.NIVEAU = "TOTAL" alors',
               "    Imprimer Representant", "  Sinon", "    Imprimer Detail", "  FinSi", "Boucler", "Imprimer Total"]
@@ -146,8 +173,8 @@ def ListeCommissions(type_, libelle):
         "La liste livrée avec le logiciel : le calcul des commissions de l'écran,",
         "pour chaque représentant sa ligne en gras (commission et chiffre",
         "d'affaires de la période), puis chaque ligne de barème atteinte, en A4",
-        "paysage ; la marge, que l'écran ne montre qu'à qui voit les prix d'achat,",
-        "n'est pas imprimée.",
+        "paysage, et les totaux de la période sous leurs colonnes ; la marge, que",
+        "l'écran ne montre qu'à qui voit les prix d'achat, n'est pas imprimée.",
     ]
     return Liste(type_, libelle, commentaire, "A4 paysage", largeur, blocs, script)
 

@@ -7,6 +7,7 @@
 #include "core/ValeursSql.h"
 #include "data/catalogue/Article.h"
 #include "data/catalogue/RepriseStock.h"
+#include "data/catalogue/Stocks.h"
 #include "data/reference/Comptabilite.h"
 #include "data/reference/Familles.h"
 #include "data/reference/Tva.h"
@@ -613,6 +614,8 @@ int32_t TxArticles::Enregistrer(TxArticle& article)
     if (TypeTexte(Rogner(article.TypeArticle)))
         ViderPourTexte(article);
     ControlerLongueurs(article);
+    if (const QString refus = TxStocks::RefusSeuils(article.StockMinimum, article.StockMaximum); !refus.isEmpty())
+        throw EZov(refus);
     TxArticle copie = article;
     UnSeulPrincipal(copie.Fournisseurs, -1);
     UnSeulConditionnementParDefaut(copie.Conditionnements, -1);

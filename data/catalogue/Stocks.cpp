@@ -1,6 +1,9 @@
 #include "data/catalogue/Stocks.h"
 
 #include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/FormatNombre.h"
+#include "core/Langue.h"
 #include "core/ValeursSql.h"
 #include "data/catalogue/Gammes.h"
 
@@ -168,8 +171,18 @@ QVector<TxStockDepot> TxStocks::ParDepot(int32_t idArticle)
     return r;
 }
 
+QString TxStocks::RefusSeuils(double minimum, double maximum)
+{
+    if (maximum <= 0 || minimum <= maximum)
+        return {};
+    return Format(Traduire(QStringLiteral("Le stock minimum (%s) dépasse le stock maximum (%s).")),
+                  {FormaterAuPlus(minimum, 4), FormaterAuPlus(maximum, 4)});
+}
+
 void TxStocks::EnregistrerSeuils(int32_t idArticle, int32_t idDepot, bool avecSeuils, double minimum, double maximum)
 {
+    if (const QString refus = avecSeuils ? RefusSeuils(minimum, maximum) : QString(); !refus.isEmpty())
+        throw EZov(refus);
     const QVariant min = avecSeuils ? QVariant(minimum) : QVariant();
     const QVariant max = avecSeuils ? QVariant(maximum) : QVariant();
     Connexion().DansTransaction([&] {

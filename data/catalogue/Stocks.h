@@ -143,7 +143,11 @@ public:
     static bool PieceDuMouvement(int64_t idMouvement, TxPieceDuMouvement& piece);
 
     static QVector<TxStockDepot> ParDepot(int32_t idArticle);
+    // Raises EZov when the minimum is above a maximum set (RefusSeuils).
     static void EnregistrerSeuils(int32_t idArticle, int32_t idDepot, bool avecSeuils, double minimum, double maximum);
+    // Why these thresholds cannot stand: a minimum above the maximum (a
+    // maximum of 0 sets none); empty when they can.
+    static QString RefusSeuils(double minimum, double maximum);
     static QVector<TxLotEnStock> Lots(int32_t idArticle, bool avecEpuises);
     static QVector<TxSerieEnStock> Series(int32_t idArticle, bool avecSortis);
     static QVector<TxLotEnStock> LotsDuDepot(int32_t idArticle, int32_t idDepot);

@@ -16,6 +16,12 @@ bool Egal(const QString& texte, const char* code)
     return Rogner(texte).compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
 }
 
+// A document cancelled down to nothing: it prints as such, never as provisional.
+bool AnnuleeANeant(const TxPieceVente& piece)
+{
+    return piece.Existant && Egal(piece.Suivi, "ANNULE") && piece.NbLignesArticle() == 0 && piece.TotalTtc.EstNul();
+}
+
 [[noreturn]] void Refuser(const char* texte, const QVariantList& valeurs = {})
 {
     const QString t = Traduire(QString::fromUtf8(texte));
@@ -93,7 +99,7 @@ QString MentionProvisoire(const TxPieceVente& piece)
         return piece.EstAcompte() ? QString() : Traduire(QStringLiteral("BROUILLON"));
     if (piece.HorsFacturation())
         return {};
-    if (piece.Existant && Egal(piece.Suivi, "ANNULE") && piece.NbLignesArticle() == 0 && piece.TotalTtc.EstNul())
+    if (AnnuleeANeant(piece))
         return Traduire(QStringLiteral("ANNULÉE - NÉANT"));
     if (!piece.EstValidee()) {
         // The stored word is printed as it stands: it is the user's choice.
@@ -104,6 +110,19 @@ QString MentionProvisoire(const TxPieceVente& piece)
         return mot;
     }
     return {};
+}
+
+QString AvisProvisoire(const TxPieceVente& piece)
+{
+    if (piece.EstBrouillon() || Rogner(piece.Numero).isEmpty() || !piece.RegimeProvisoire() || piece.EstValidee()
+        || AnnuleeANeant(piece))
+        return {};
+    const QString mention = MentionProvisoire(piece);
+    if (mention.isEmpty())
+        return {};
+    return Format(Traduire(EstFeminin(piece.TypePiece) ? QStringLiteral("%s est encore provisoire : elle part avec la mention « %s ».")
+                                                       : QStringLiteral("%s est encore provisoire : il part avec la mention « %s ».")),
+                  {piece.NumeroAffiche(), mention});
 }
 
 } // namespace zov::TxPiecesVente

@@ -15,5 +15,9 @@ void Figer(qint64 idPiece);
 void Rouvrir(qint64 idPiece);
 // Empty when the document prints no mention.
 QString MentionProvisoire(const TxPieceVente& piece);
+// Said before a numbered document leaves while still provisional (not yet
+// validated): « FA-000009 est encore provisoire : elle part avec la mention
+// « PROVISOIRE ». »; empty otherwise.
+QString AvisProvisoire(const TxPieceVente& piece);
 
 } // namespace zov::TxPiecesVente

@@ -125,7 +125,6 @@ bool DeclarerDernierDocument(TxContexteEdition& contexte, const QString& typeEdi
     auto* source = dynamic_cast<TxSourceEditions*>(contexte.Source.get());
     if (!source || !TxPiecesVente::EstTypeEditionPiece(type))
         return false;
-    const QStringList racines = source->Racines();
     qint64 dernier = 0;
     DateHeure dateDernier;
     for (const QString& table : {QStringLiteral("PIECES_VENTE"), QStringLiteral("PIECES_ACHAT")}) {
@@ -139,7 +138,7 @@ bool DeclarerDernierDocument(TxContexteEdition& contexte, const QString& typeEdi
             }
         }
         for (const QString& code : std::as_const(codes)) {
-            if (racines.contains(TxPiecesVente::NomEdition(code), Qt::CaseInsensitive))
+            if (source->DocumentDeclare(TxPiecesVente::NomEdition(code)))
                 return true;
             auto q = Connexion().Requete(
                 QStringLiteral("SELECT FIRST 1 ID_PIECE, DATE_PIECE FROM %1 WHERE TYPE_PIECE = ? ORDER BY DATE_PIECE DESC, ID_PIECE DESC")
@@ -158,6 +157,31 @@ bool DeclarerDernierDocument(TxContexteEdition& contexte, const QString& typeEdi
         return false;
     source->DeclarerDocument(dernier);
     return true;
+}
+
+QString PreparerApercuModele(TxContexteEdition& contexte, const QString& typeEdition)
+{
+    const QString type = RognerTexte(typeEdition);
+    if (!TxPiecesVente::EstTypeEditionPiece(type))
+        return {};
+    if (auto* source = dynamic_cast<TxSourceEditions*>(contexte.Source.get())) {
+        bool declare = false;
+        for (const QString& code : TxPiecesVente::TypesConnus())
+            declare = declare
+                || (MemeTexteSansCasse(TxPiecesVente::TypeEdition(code), type)
+                    && source->DocumentDeclare(TxPiecesVente::NomEdition(code)));
+        // A source of its own: the roots of a document declared before
+        // (an Avoir's deposit is "AvoirAcompte") would hide this one's.
+        if (!declare) {
+            const PxSourceEditions neuve = TxSourceEditions::Creer();
+            neuve->DefinirDossierRessources(source->DossierRessources());
+            contexte.Source = neuve;
+        }
+    }
+    if (DeclarerDernierDocument(contexte, type))
+        return {};
+    return Format(Traduire(QStringLiteral("Aperçu : aucun document « %s » dans ce dossier pour le montrer.")),
+                  {LibelleTypeEdition(type)});
 }
 
 std::unique_ptr<TxDocumentRendu> RendreDocumentType(const QString& typeEdition, qint64 id, int32_t numero,

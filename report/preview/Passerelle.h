@@ -52,6 +52,12 @@ TxContexteEdition ContexteDocument(const QString& typeEdition, qint64 id, int32_
 // declared in the context's source, unless one already is. False when the
 // type prints no document or the dossier has none of that kind.
 bool DeclarerDernierDocument(TxContexteEdition& contexte, const QString& typeEdition);
+// What the designer and its list of templates do before they preview a
+// template of that type: a document template whose kind of document the
+// source does not hold gets a source of its own with the dossier's last
+// document of its kind (DeclarerDernierDocument). Empty when the preview can
+// run, else the sentence that says why it cannot.
+QString PreparerApercuModele(TxContexteEdition& contexte, const QString& typeEdition);
 
 // Rendered for a PDF: the caller owns the document.
 std::unique_ptr<TxDocumentRendu> RendreDocumentType(const QString& typeEdition, qint64 id, int32_t numero,

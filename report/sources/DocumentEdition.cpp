@@ -168,6 +168,8 @@ void TxSourceEditions::DeclarerPiece(const zov::TxPieceVente& piece)
     AjouterChampsRacine(piece, champs);
     champs.Declarer();
     DeclarerTablesPiece(piece, racine);
+    if (!FDocumentsDeclares.contains(racine, Qt::CaseInsensitive))
+        FDocumentsDeclares << racine;
 }
 
 } // namespace zov::report

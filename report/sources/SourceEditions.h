@@ -97,6 +97,10 @@ public:
     void DeclarerDevis(qint64 id) { DeclarerDocument(id); }
     // The same from a record already loaded (or built).
     void DeclarerPiece(const zov::TxPieceVente& piece);
+    // Whether a document was declared under that root ("Facture"): a root of
+    // that name may also be the part of another document ("Avoir" declares
+    // "AvoirAcompte", its deposit).
+    bool DocumentDeclare(const QString& racine) const { return FDocumentsDeclares.contains(racine, Qt::CaseInsensitive); }
     void DeclarerRacineDocument(const QString& nom, const QStringList& champs, const TxValeurs& valeurs,
                                 const QVector<TxSorteChamp>& sortes);
     TxTableMemoire& DeclarerTableDocument(const QString& nom, const QStringList& champs,
@@ -193,6 +197,7 @@ private:
     std::unique_ptr<TxSourceMemoire> FDocument;
     QStringList FNomsTablesMemoire;
     QHash<QString, QVector<TxSorteChamp>> FSortesTablesMemoire;
+    QStringList FDocumentsDeclares;
 };
 
 } // namespace zov::report

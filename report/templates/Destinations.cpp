@@ -132,7 +132,9 @@ TxLivraison Livrer(TxDocumentRendu& document, const TxDestination& destination, 
         break;
     }
     case rdCourriel:
-        r.Envoye = EnvoyerParCourrielVers(&document, libelle, dossierImages, rappelCourriel, r.FichierPdf);
+        // The attachment is named after the destination's title ("Facture FA-000009") when it has one.
+        r.Envoye = EnvoyerParCourrielVers(&document, destination.Titre.trimmed().isEmpty() ? libelle : destination.Titre,
+                                          dossierImages, rappelCourriel, r.FichierPdf);
         break;
     case rdApercu:
         break;

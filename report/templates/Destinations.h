@@ -27,7 +27,7 @@ struct TxDestination {
     int32_t Exemplaires = 0; // 0 or less counts as 1
     int32_t PremierePage = 0;
     int32_t DernierePage = 0;
-    QString Titre; // empty: the template's label
+    QString Titre; // empty: the template's label (the printer's job, the e-mail's attachment)
 
     TxDestination() = default;
     // A render-only run is obtained by converting rdApercu.

@@ -86,7 +86,7 @@ TxDispositionArticle DispositionDuType(const QString& typeArticle)
 QVector<TxControleArticle> OrdreControlesArticle()
 {
     return {TxControleArticle::caCode, TxControleArticle::caCodeFige, TxControleArticle::caLibelle,
-            TxControleArticle::caPoids, TxControleArticle::caTechnique, TxControleArticle::caTarifs,
+            TxControleArticle::caPoids, TxControleArticle::caSeuils, TxControleArticle::caTechnique, TxControleArticle::caTarifs,
             TxControleArticle::caComposantes,
             TxControleArticle::caReactivation};
 }

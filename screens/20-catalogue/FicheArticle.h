@@ -63,7 +63,17 @@ struct TxDispositionArticle {
 TxDispositionArticle DispositionDuType(const QString& typeArticle);
 
 // The checks of a save, in their order; the first that refuses stops.
-enum class TxControleArticle { caCode, caCodeFige, caLibelle, caPoids, caTechnique, caTarifs, caComposantes, caReactivation };
+enum class TxControleArticle {
+    caCode,
+    caCodeFige,
+    caLibelle,
+    caPoids,
+    caSeuils,
+    caTechnique,
+    caTarifs,
+    caComposantes,
+    caReactivation
+};
 
 struct TxDepotAZero;
 // The question asked when a stored article gets its stock management back,

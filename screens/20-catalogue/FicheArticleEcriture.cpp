@@ -8,6 +8,7 @@
 #include "core/Preferences.h"
 #include "core/Types.h"
 #include "data/catalogue/RepriseStock.h"
+#include "data/catalogue/Stocks.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/FicheArticleGenerale.h"
@@ -301,6 +302,14 @@ bool TxVueFicheArticle::Valider()
                 Sections()->Activer(QStringLiteral("GENERAL"));
                 FGenerale->NbPoidsNet->Refuser(Traduire("Obligatoire pour un article au poids"));
                 FGenerale->NbPoidsNet->Focaliser();
+                return false;
+            }
+            break;
+        case TxControleArticle::caSeuils:
+            if (const QString refus = TxStocks::RefusSeuils(a.StockMinimum, a.StockMaximum); !refus.isEmpty()) {
+                Sections()->Activer(QStringLiteral("GENERAL"));
+                FGenerale->NbStockMax->Refuser(refus);
+                FGenerale->NbStockMax->Focaliser();
                 return false;
             }
             break;

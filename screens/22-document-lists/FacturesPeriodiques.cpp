@@ -113,7 +113,8 @@ void TxVueFacturesPeriodiques::Construire()
     FDtDatePiece = xPlacer(new TZov_Date, haut, 460, 12, 250, 72);
     FDtDatePiece->SetTitre(Traduire("Date des documents"));
     FDtDatePiece->Edit()->setPlaceholderText(Traduire("Vide : l'échéance de chaque devis"));
-    FCbBrouillon = xPlacer(new TZov_Case, haut, 730, 36, 520, 24);
+    // On two lines beside the dates: the band holds on a 1360-pixel screen.
+    FCbBrouillon = xPlacer(new TZov_Case, haut, 730, 26, 360, 44);
     FCbBrouillon->SetLibelle(Traduire("Garder les documents en brouillon, pour les relire avant de les numéroter"));
     auto bouton = [haut](const QString& libelle, int x, int l, TxGenreBouton genre) {
         TZov_Bouton* r = xPlacer(new TZov_Bouton, haut, x, 100, l, 34);
@@ -127,11 +128,11 @@ void TxVueFacturesPeriodiques::Construire()
     FBtRien = bouton(Traduire("Rien"), 320, 100, TxGenreBouton::gbSecondaire);
     FBtGenerer = bouton(Traduire("Générer les documents"), 440, 240, TxGenreBouton::gbPrimaire);
     FBtGenerer->setEnabled(false);
-    FBtCourriel = bouton(Traduire("Envoyer par e-mail…"), 960, 200, TxGenreBouton::gbSecondaire);
+    FBtCourriel = bouton(Traduire("Envoyer par e-mail…"), 700, 210, TxGenreBouton::gbSecondaire);
     FBtCourriel->SetGlyphe(GlypheCourriel);
     FBtCourriel->setToolTip(Traduire("Les documents numérotés de cette génération, un message par client"));
     FBtCourriel->setEnabled(false);
-    FJauge = xPlacer(new TZov_Jauge, haut, 700, 105, 240, 24);
+    FJauge = xPlacer(new TZov_Jauge, haut, 930, 105, 160, 24);
     FJauge->hide();
     FBtChercher->OnClick = [this](QObject*) { ClicChercher(); };
     FBtTout->OnClick = [this](QObject*) { ClicTout(); };

@@ -63,7 +63,8 @@ void TxVueFactureElectronique::DefinirColonnes()
     AjouterColonne(QStringLiteral("NUMERO"), Traduire("Document"), tcTexte, 110, true, true);
     AjouterColonne(QStringLiteral("TYPE_LIB"), Traduire("Type"), tcTexte, 120);
     AjouterColonne(QStringLiteral("DATE_PIECE"), Traduire("Date"), tcDate, 100);
-    AjouterColonne(QStringLiteral("CLIENT"), Traduire("Client"), tcTexte, 100);
+    // As wide as the customers' own list: the longest codes show whole.
+    AjouterColonne(QStringLiteral("CLIENT"), Traduire("Client"), tcTexte, 160);
     AjouterColonne(QStringLiteral("NOM"), Traduire("Nom"), tcTexte, 200);
     AjouterColonne(QStringLiteral("TOTAL_TTC"), Traduire("TTC"), tcMontant, 110);
     AjouterColonne(QStringLiteral("VALIDATION"), Traduire("Validation"), tcTexte, 90);

@@ -21,11 +21,13 @@
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
+#include "ui/foundation/Sections.h"
 #include "ui/lists/Grille.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -117,15 +119,23 @@ struct TxVueAccueil::TxChargement {
 TxVueAccueil::TxVueAccueil(QWidget* parent) : TxVue(parent)
 {
     SetTitre(Traduire("Accueil"));
-    FLblSalutation = new TZov_Etiquette(this);
+    // The cards on a plan that scrolls when the view is lower than they need
+    // (a 1360 x 768 screen), under a thin bar in the right margin.
+    FPlan = new QWidget(this);
+    FPlan->setProperty("ZovDefile", true);
+    FBarreV = new TZov_Barre(this);
+    FBarreV->SetOrientation(TxOrientationBarre::obVerticale);
+    FBarreV->hide();
+    FBarreV->OnChange = [this](QObject*) { Disposer(); };
+    FLblSalutation = new TZov_Etiquette(FPlan);
     FLblSalutation->SetRole(TxRoleTexte::rtGrandTitre);
     FLblSalutation->SetTexte(Traduire("Bonjour"));
-    FLblDate = new TZov_Etiquette(this);
+    FLblDate = new TZov_Etiquette(FPlan);
     FLblDate->SetRole(TxRoleTexte::rtFaible);
-    FLblTitreIndicateurs = new TZov_Etiquette(this);
+    FLblTitreIndicateurs = new TZov_Etiquette(FPlan);
     FLblTitreIndicateurs->SetRole(TxRoleTexte::rtTitre);
     FLblTitreIndicateurs->SetTexte(Traduire("État de la société"));
-    FPnlIndicateurs = new QWidget(this);
+    FPnlIndicateurs = new QWidget(FPlan);
     for (int i = 0; i < 4; ++i) {
         FKpi[i] = new TZov_CarteKpi(FPnlIndicateurs);
         FKpi[i]->OnClick = [this](QObject* o) {
@@ -137,9 +147,9 @@ TxVueAccueil::TxVueAccueil(QWidget* parent) : TxVue(parent)
     // the card says so where the two are compared.
     FKpi[0]->setToolTip(Traduire("Hors taxes, avoirs déduits : les factures validées du mois, factures provisoires comprises. "
                                  "Les statistiques ne les comptent qu'avec « Avec les factures provisoires »."));
-    FLblTitreActions = new TZov_Etiquette(this);
+    FLblTitreActions = new TZov_Etiquette(FPlan);
     FLblTitreActions->SetRole(TxRoleTexte::rtTitre);
-    FPnlActions = new QWidget(this);
+    FPnlActions = new QWidget(FPlan);
     for (int i = 0; i < 6; ++i) {
         FBtActions[i] = new TZov_Bouton(FPnlActions);
         FBtActions[i]->OnClick = [this](QObject* o) {
@@ -147,7 +157,7 @@ TxVueAccueil::TxVueAccueil(QWidget* parent) : TxVue(parent)
                 Creer(b->Cle());
         };
     }
-    FCarteInfo = new TZov_Carte(this);
+    FCarteInfo = new TZov_Carte(FPlan);
     FLblInfo = new TZov_Etiquette(FCarteInfo);
     FLblInfo->SetRole(TxRoleTexte::rtFaible);
     FLblInfo->SetMultiligne(true);
@@ -189,7 +199,7 @@ void TxVueAccueil::Construire()
         FBtActions[i]->setObjectName(QStringLiteral("Action") + QString::number(i));
     }
     FCarteInfo->SetTitre(Traduire("À traiter"));
-    FPnlGraphiques = new QWidget(this);
+    FPnlGraphiques = new QWidget(FPlan);
     FPnlGraphiques->setAutoFillBackground(true);
     FPnlIndicateurs->raise();
     struct Def {
@@ -245,7 +255,7 @@ void TxVueAccueil::Construire()
     d->addWidget(FGrille);
     d->addWidget(FLblInfo);
     // The assistant, only when its screens installed the panel.
-    FCarteAssistant = new TZov_Carte(this);
+    FCarteAssistant = new TZov_Carte(FPlan);
     FCarteAssistant->SetTitre(Traduire("Assistant IA"));
     FCarteAssistant->SetSousTitre(Traduire("Une question sur vos données"));
     FCarteAssistant->hide();
@@ -258,20 +268,20 @@ void TxVueAccueil::Construire()
             FAssistant->SetCompact(true);
         }
     }
-    FChoix = new TZov_ChoixPeriode(this);
+    FChoix = new TZov_ChoixPeriode(FPlan);
     FChoix->SetFond(Couleurs().Fond);
     FChoix->Memoriser = true;
     FChoix->OnChange = [this](QObject*) {
         FPeriode = FChoix->Periode();
         Rafraichir();
     };
-    FLnActualiser = new TZov_Lien(this);
+    FLnActualiser = new TZov_Lien(FPlan);
     FLnActualiser->SetTexte(Traduire("Actualiser"));
     FLnActualiser->OnClick = [this](QObject*) { Recharger(true); };
     SetActualiserPret(false);
     const char* const vues[] = {"Tableau de bord", "À traiter", "Assistant"};
     for (int i = 0; i < 3; ++i) {
-        FBtVues[i] = new TZov_Bouton(this);
+        FBtVues[i] = new TZov_Bouton(FPlan);
         FBtVues[i]->SetGenre(TxGenreBouton::gbSecondaire);
         FBtVues[i]->SetLibelle(Traduire(QString::fromUtf8(vues[i])));
         FBtVues[i]->setProperty("Tag", i);
@@ -885,11 +895,28 @@ void TxVueAccueil::resizeEvent(QResizeEvent* e)
     Disposer();
 }
 
+void TxVueAccueil::wheelEvent(QWheelEvent* e)
+{
+    if (!FBarreV->isVisible()) {
+        TxVue::wheelEvent(e);
+        return;
+    }
+    FBarreV->SetPosition(FBarreV->Position() - e->angleDelta().y() * E(40) / 120);
+    Disposer();
+    e->accept();
+}
+
 void TxVueAccueil::Disposer()
 {
     const int g = E(Mesures().MargeCarte), h = E(Mesures().HauteurBouton);
     const int L = E(24);
     const int W = width() - 2 * L;
+    // The plan is the view's size, or taller when the cards need it.
+    int hauteur = height();
+    const auto poserPlan = [this, &hauteur] {
+        FPlan->setGeometry(0, 0, width(), hauteur);
+    };
+    poserPlan();
     const bool etroite = W < E(880);
     const int K = etroite ? W : (W - g) / 2;
     FLblSalutation->setGeometry(L, E(20), std::max(0, W / 2), E(36));
@@ -918,10 +945,10 @@ void TxVueAccueil::Disposer()
         bx += l + E(8);
     }
     const int hActions = by + h;
-    const int topActions = std::max(FLblTitreIndicateurs->y() + E(220), height() - E(24) - hActions);
-    FPnlActions->setGeometry(L, topActions, std::max(0, W), hActions);
-    FLblTitreActions->setGeometry(L, topActions - E(8) - E(24), std::max(0, W), E(24));
-    const int B = FLblTitreActions->y() - E(16);
+    // Under the cards: the « Créer » heading 16 below them, its buttons 8 below it.
+    const int sousCartes = E(16) + E(24) + E(8);
+    int topActions = std::max(FLblTitreIndicateurs->y() + E(220), height() - E(24) - hActions);
+    const int B0 = topActions - sousCartes;
     if (FConstruit) {
         const int lc = FChoix->LargeurSouhaitee();
         FChoix->setGeometry(L + W - lc, FLblTitreIndicateurs->y() - E(6), lc, E(Mesures().HauteurChamp));
@@ -934,7 +961,33 @@ void TxVueAccueil::Disposer()
     // The cards' height: one line more for all when a title needs two.
     FHauteurKpi = HauteurKpi(lk);
     const int hk = FHauteurKpi;
-    FPnlIndicateurs->setGeometry(L, topInd, std::max(0, K), 2 * hk + g);
+    // The dashboard's cards keep their size, each chart at least 150 high:
+    // lower than that, the plan grows and scrolls.
+    const int hi = 2 * hk + g;
+    const int R = !FConstruit ? 0
+                  : etroite   ? hi + g + 3 * E(150) + 2 * g
+                              : std::max({B0 - topInd, hi + g + E(150), 2 * E(150) + g});
+    if (FConstruit && FVue == 0)
+        topActions = std::max(topActions, topInd + R + sousCartes);
+    const int besoin = topActions + hActions + E(24);
+    const bool defile = FConstruit && FVue == 0 && besoin > height();
+    if (defile) {
+        const int ep = TZov_Barre::Epaisseur(PixelsParPouce(this));
+        FBarreV->setGeometry(width() - ep - E(5), 0, ep, height());
+        FBarreV->Regler(besoin, height(), FBarreV->Position());
+        hauteur = besoin;
+        poserPlan();
+        FPlan->move(0, -FBarreV->Position());
+    } else {
+        FBarreV->SetPosition(0);
+    }
+    FBarreV->setVisible(defile);
+    if (defile)
+        FBarreV->raise();
+    FPnlActions->setGeometry(L, topActions, std::max(0, W), hActions);
+    FLblTitreActions->setGeometry(L, topActions - E(8) - E(24), std::max(0, W), E(24));
+    const int B = FLblTitreActions->y() - E(16);
+    FPnlIndicateurs->setGeometry(L, topInd, std::max(0, K), hi);
     for (int i = 0; i < 4; ++i) {
         const double c = std::clamp((FProgression - 0.08 * i) / 0.76, 0.0, 1.0);
         const int dy = int(std::lround((1 - c) * E(24)));
@@ -951,11 +1004,7 @@ void TxVueAccueil::Disposer()
         FCartes[3]->setGeometry(0, 2 * (E(150) + g), lg, E(150));
         FCartes[4]->setGeometry(xd, 2 * (E(150) + g), W - xd, E(150));
     } else {
-        // On a low screen (1360 x 768) the cards shrink to the narrow layout's
-        // height rather than run over the « Créer » heading below them.
-        const int R = std::max(B - topInd, 2 * E(150) + g);
         FPnlGraphiques->setGeometry(L, topInd, W, R);
-        const int hi = 2 * hk + g;
         FCartes[0]->setGeometry(0, hi + g, K, std::max(0, R - hi - g));
         const int V = W - K - g, A = (V - g) / 2, H = (R - g) / 2;
         FCartes[1]->setGeometry(K + g, 0, A, H);

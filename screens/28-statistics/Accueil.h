@@ -27,6 +27,8 @@ class QTimer;
 
 namespace zov {
 
+class TZov_Barre;
+
 class TZov_CarteKpi;
 class TZov_ChoixPeriode;
 class TZov_Lien;
@@ -105,6 +107,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     struct TxChargement;
@@ -134,6 +137,8 @@ private:
     void AnneauClic(int partie, int index);
 
     bool FConstruit = false, FEnConstruction = false;
+    QWidget* FPlan = nullptr;
+    TZov_Barre* FBarreV = nullptr;
     TZov_Etiquette *FLblSalutation = nullptr, *FLblDate = nullptr, *FLblTitreIndicateurs = nullptr,
                    *FLblTitreActions = nullptr, *FLblInfo = nullptr;
     QWidget *FPnlIndicateurs = nullptr, *FPnlGraphiques = nullptr, *FPnlActions = nullptr;

@@ -214,6 +214,12 @@ void TxVueCommissions::DefinirColonnes()
     Source()->ViderColonnes();
     AjouterColonne(QStringLiteral("REP_CODE"), Traduire("Représentant"), tcTexte, 110, true, true);
     AjouterColonne(QStringLiteral("REP_NOM"), Traduire("Nom"), tcTexte, 190);
+    // What the period comes to, beside the name: on a 1360-pixel screen the
+    // scale's detail scrolls, never the commission and the turnover.
+    AjouterColonne(QStringLiteral("COMMISSION"), Traduire("Commission"), tcMontant, 140);
+    AjouterColonne(QStringLiteral("CA"), Traduire("Chiffre d'affaires"), tcMontant, 150);
+    if (Session().VoitPrixAchat())
+        AjouterColonne(QStringLiteral("MARGE"), Traduire("Marge"), tcMontant, 140);
     AjouterColonne(QStringLiteral("CODE_BAREME"), Traduire("Barème"), tcTexte, 100);
     AjouterColonne(QStringLiteral("LIGNE"), Traduire("Ligne du barème"), tcTexte, 230);
     AjouterColonne(QStringLiteral("VALEUR"), Traduire("Valeur atteinte"), tcDecimal, 110);
@@ -221,10 +227,6 @@ void TxVueCommissions::DefinirColonnes()
     AjouterColonne(QStringLiteral("TAUX"), Traduire("Taux"), tcDecimal, 70);
     AjouterColonne(QStringLiteral("FIXE"), Traduire("Fixe"), tcMontant, 90);
     AjouterColonne(QStringLiteral("MONTANT"), Traduire("Montant"), tcMontant, 110);
-    AjouterColonne(QStringLiteral("COMMISSION"), Traduire("Commission"), tcMontant, 140);
-    AjouterColonne(QStringLiteral("CA"), Traduire("Chiffre d'affaires"), tcMontant, 150);
-    if (Session().VoitPrixAchat())
-        AjouterColonne(QStringLiteral("MARGE"), Traduire("Marge"), tcMontant, 140);
     AjouterColonne(QStringLiteral("NIVEAU"), Traduire("Niveau"), tcTexte, 80, false);
     AjouterColonne(QStringLiteral("ORDRE"), Traduire("Ordre"), tcEntier, 60, false);
     AjouterColonne(QStringLiteral("DU"), Traduire("Du"), tcDate, 90, false);

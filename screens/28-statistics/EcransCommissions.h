@@ -53,6 +53,8 @@ protected:
     QString NomSingulier() override;
     QString NomPluriel() override;
     bool Feminin() override { return true; }
+    // A calculation, not a list of rows: printed under the screen's name.
+    QString TitreImpressionListe() override { return Titre(); }
     bool ExecuterAction(const QString& cle) override;
     void AjouterBoutonsActions() override;
     void OuvrirSansFiche(int ligne) override;

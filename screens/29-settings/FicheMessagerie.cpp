@@ -95,6 +95,23 @@ QString SecuriteCourte(const QString& securite)
                : Traduire("SSL");
 }
 
+// The same, short enough for the form's subtitle beside the sender and
+// the server.
+QString SecuriteDuTitre(const QString& securite)
+{
+    return Rogner(securite).compare(QLatin1String("AUCUNE"), Qt::CaseInsensitive) == 0 ? Traduire("STARTTLS si proposé")
+                                                                                      : Traduire("SSL");
+}
+
+QString ExplicationDossier()
+{
+    return Traduire("Ces réglages servent à tous les postes du dossier. SSL : une connexion chiffrée dès le départ, sur le port "
+                    "465 chez la plupart des fournisseurs (smtp.fournisseur.example.test, mail.exemple.test…). Pour le port 587 "
+                    "(STARTTLS), choisissez « Aucune » : la connexion se chiffre dès que le serveur le propose, et un mot de "
+                    "passe ne part jamais en clair. Chez les grandes messageries en ligne, utilisez un mot de passe "
+                    "d'application.");
+}
+
 QString MessageAdresse() { return Traduire("Une adresse de la forme nom@domaine, par exemple contact@garage.example.test"); }
 
 } // namespace
@@ -112,10 +129,12 @@ TxVueMessagerie::TxVueMessagerie(QWidget* parent) : TxVueFiche(parent)
 
 void TxVueMessagerie::ConstruirePageDossier(QWidget* p)
 {
-    FChServeur = Champ(p, "Serveur", Traduire("Serveur d'envoi (SMTP)"), 20, 16, 420, 120,
+    // As on the account page: the security list shows its code and label
+    // whole (« AUCUNE - Aucune (port 25) »).
+    FChServeur = Champ(p, "Serveur", Traduire("Serveur d'envoi (SMTP)"), 20, 16, 360, 120,
                        Traduire("smtp.fournisseur.example.test, mail.exemple.test"));
-    FNbPort = Port(p, "Port", 456, 16);
-    FLsSecurite = Choix(p, "Securite", Traduire("Sécurité"), 602, 16, 178);
+    FNbPort = Port(p, "Port", 396, 16);
+    FLsSecurite = Choix(p, "Securite", Traduire("Sécurité"), 542, 16, 238);
     xChoixSecurite(FLsSecurite, false);
     FChIdentifiant = Champ(p, "Identifiant", Traduire("Identifiant"), 20, 92, 360, 120,
                            Traduire("Souvent l'adresse e-mail elle-même"));
@@ -132,11 +151,7 @@ void TxVueMessagerie::ConstruirePageDossier(QWidget* p)
     FEtiDossier->setObjectName(QStringLiteral("EtiDossier"));
     FEtiDossier->SetRole(TxRoleTexte::rtFaible);
     FEtiDossier->SetMultiligne(true);
-    FEtiDossier->SetTexte(Traduire(
-        "Ces réglages servent à tous les postes du dossier. SSL : une connexion chiffrée dès le départ, sur le port 465 chez la "
-        "plupart des fournisseurs (smtp.fournisseur.example.test, mail.exemple.test…). Pour le port 587 (STARTTLS), "
-        "choisissez « Aucune » : la connexion se chiffre dès que le serveur le propose, et un mot de passe ne part jamais "
-        "en clair. Chez les grandes messageries en ligne, utilisez un mot de passe d'application."));
+    FEtiDossier->SetTexte(ExplicationDossier());
     FBtEssai = BoutonEssai(p, "Essai", 346);
     FBtEssai->OnClick = [this](QObject*) { EssaiDossier(); };
     for (TZov_Champ* ch : {FChServeur, FChExpediteur, FChNom})
@@ -217,6 +232,12 @@ void TxVueMessagerie::Charger(const QString&)
                                                                       FChExpediteur, FChNom})
         ch->SetLectureSeule(!FPeutDossier);
     FCbCopie->setEnabled(FPeutDossier);
+    // Read only, the page says so where its explanation stood.
+    FEtiDossier->SetTexte(FPeutDossier ? ExplicationDossier()
+                                       : Traduire("Lecture seule : les réglages du dossier ne se changent qu'avec le droit de "
+                                                  "modifier sa messagerie (Administration ▸ Utilisateurs et droits). Les "
+                                                  "vôtres se règlent sur la page « Mon compte »."));
+    FEtiDossier->SetRole(FPeutDossier ? TxRoleTexte::rtFaible : TxRoleTexte::rtCorps);
     MajEffectif();
 }
 
@@ -359,7 +380,7 @@ QString TxVueMessagerie::SousTitreFiche()
         return Traduire("Le dossier n'a pas encore de serveur d'envoi : renseignez-le, ou réglez votre compte.");
     if (!FD.Expediteur.isEmpty())
         return Format(Traduire("Le dossier envoie depuis %s par %s, port %d (%s)."),
-                      {FD.De(), FD.Serveur, FD.Port, SecuriteCourte(FD.Securite)});
+                      {FD.De(), FD.Serveur, FD.Port, SecuriteDuTitre(FD.Securite)});
     return {};
 }
 

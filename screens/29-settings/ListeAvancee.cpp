@@ -60,6 +60,13 @@ QString NomEnDouble(const QVector<TxColonneDecrite>& colonnes)
 
 bool Ctrl(Qt::KeyboardModifiers m) { return (m & Qt::ControlModifier) && !(m & Qt::AltModifier); }
 
+// What the engine said of the query, in French: an explained refusal, a
+// warning that names what did not happen.
+void AlerterEchecRequete(const QString& raison)
+{
+    Alerter(EchecDe(Traduire("L'exécution"), Traduire("la requête")) + QStringLiteral(" : ") + raison, Traduire(TitreBoite));
+}
+
 } // namespace
 
 TxVueListeAvancee::TxVueListeAvancee(QWidget* parent) : TxVueFichier(parent)
@@ -269,7 +276,7 @@ void TxVueListeAvancee::Executer()
                         "donnez un alias aux colonnes en double, ou remplacez le * par la liste des colonnes voulues.")
                       + QStringLiteral("\n\n") + message;
         AfficherEtat(Traduire("La requête n'a pas abouti."), true);
-        AfficherErreur(affiche, Traduire(TitreBoite));
+        AlerterEchecRequete(affiche);
         return;
     }
     if (std::none_of(colonnes.begin(), colonnes.end(), [](const TxColonneDecrite& c) { return c.EstEntier; })) {
@@ -324,7 +331,7 @@ void TxVueListeAvancee::Executer()
     if (!Source()->ErreurLecture().isEmpty()) {
         const QString erreur = Source()->ErreurLecture();
         AfficherEtat(Traduire("La requête n'a pas abouti."), true);
-        AfficherErreur(erreur, Traduire(TitreBoite));
+        AlerterEchecRequete(erreur);
         return;
     }
     Grille()->Reprendre();
@@ -402,7 +409,7 @@ void TxVueListeAvancee::Veiller()
         FinirVeille();
         OublierRequete();
         AfficherEtat(Traduire("La requête n'a pas abouti."), true);
-        AfficherErreur(erreur, Traduire(TitreBoite));
+        AlerterEchecRequete(erreur);
         return;
     }
     const bool cles = s->LectureEnFond() || s->TotauxEnCours();

@@ -78,10 +78,11 @@ void TxVueSauvegarde::Construire()
     FTabSauvegardes->SetLectureSeule(true);
     FTabSauvegardes->SetLignesLibres(false);
     FTabSauvegardes->SetMessageVide(Traduire("Aucune sauvegarde pour l'instant."));
-    FTabSauvegardes->DefinirColonnes({ColonneTableau(QStringLiteral("CODE"), Traduire("Dossier"), 110, ceFige),
+    // A restored dossier's code (« DEMO_RESTAURE ») shows whole.
+    FTabSauvegardes->DefinirColonnes({ColonneTableau(QStringLiteral("CODE"), Traduire("Dossier"), 160, ceFige),
                                       ColonneTableau(QStringLiteral("QUAND"), Traduire("Sauvegardée le"), 170, ceFige),
                                       ColonneTableau(QStringLiteral("TAILLE"), Traduire("Taille"), 90, ceFige),
-                                      ColonneTableau(QStringLiteral("FICHIER"), Traduire("Fichier"), 390, ceFige)});
+                                      ColonneTableau(QStringLiteral("FICHIER"), Traduire("Fichier"), 340, ceFige)});
     FTabSauvegardes->OnLireCellule = [this](QObject*, int l, int c) { return CelluleSauvegarde(l, c); };
     FTabSauvegardes->OnLigneChangee = [this](QObject*, int) { MajBoutons(); };
     FTabSauvegardes->OnClicDroit = [this](QObject*, int l, int x, int y) {

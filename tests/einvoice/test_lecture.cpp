@@ -174,23 +174,30 @@ TEST(Lecture, DatesCii)
             EXPECT_TRUE(f.Manques.isEmpty()) << f.Manques.join(u'\n').toStdString();
         }
     }
-    for (const char* impossible : {"20241301", "20240230", "00000101"}) {
+    // Parts that read but name no calendar day: that date is set aside with
+    // its report line, the rest of the invoice read, in both syntaxes.
+    for (const char* impossible : {"20241301", "20270230", "00000101"}) {
         SCOPED_TRACE(impossible);
-        const QByteArray xml = CiiReglement((QByteArray("<ram:SpecifiedTradePaymentTerms><ram:DueDateDateTime><udt:DateTimeString format=\"102\">")
+        const QByteArray xml = CiiReglement((QByteArray("<ram:InvoiceCurrencyCode>EUR</ram:InvoiceCurrencyCode><ram:SpecifiedTradePaymentTerms>"
+                                               "<ram:DueDateDateTime><udt:DateTimeString format=\"102\">")
                                     + impossible + "</udt:DateTimeString></ram:DueDateDateTime></ram:SpecifiedTradePaymentTerms>")
                                        .constData());
-        TxFacture f;
-        f.Numero = QStringLiteral("à effacer");
-        try {
-            LireFactureElectronique(xml, f);
-            ADD_FAILURE() << "date lue";
-        } catch (const EXmlLecture&) {
-            ADD_FAILURE() << "refus de lecture au lieu d'une date impossible";
-        } catch (const Exception& e) {
-            EXPECT_TRUE(e.Message().startsWith(u"Date impossible")) << e.Message().toStdString();
-        }
-        EXPECT_TRUE(f.Numero.isEmpty());
+        const TxFacture f = Lue(xml);
+        EXPECT_EQ(f.DateEcheance, DateHeure());
+        EXPECT_EQ(f.Devise, u"EUR");
+        EXPECT_EQ(f.Manques, QStringList{QStringLiteral("non lu : la date d'échéance « %1 », qui n'est pas une date du calendrier")
+                                             .arg(QString::fromLatin1(impossible))});
     }
+    const TxFacture u = Lue(Ubl("<cbc:IssueDate>2027-02-30</cbc:IssueDate><cbc:DocumentCurrencyCode>EUR</cbc:DocumentCurrencyCode>"
+                                "<cac:BillingReference><cac:InvoiceDocumentReference><cbc:ID>FA-12</cbc:ID>"
+                                "<cbc:IssueDate>2026-13-01</cbc:IssueDate></cac:InvoiceDocumentReference></cac:BillingReference>"));
+    EXPECT_EQ(u.DateEmission, DateHeure());
+    EXPECT_EQ(u.Devise, u"EUR");
+    ASSERT_EQ(u.FacturesAnterieures.size(), 1);
+    EXPECT_EQ(u.FacturesAnterieures[0].Numero, u"FA-12");
+    EXPECT_EQ(u.Manques, QStringList({QStringLiteral("non lu : la date de la facture « 2027-02-30 », qui n'est pas une date du calendrier"),
+                                      QStringLiteral("non lu : la date de la facture antérieure FA-12 « 2026-13-01 », qui n'est pas "
+                                                     "une date du calendrier")}));
 }
 
 TEST(Lecture, CodesEtParticularitesCii)

@@ -42,7 +42,7 @@ TEST(PurgeParams, RienDeCoche)
     EXPECT_TRUE(tout.TransferesSeulement && tout.Assistant && tout.Stock);
 }
 
-// Every count takes its own number: « 1 gardé », « 1 ligne », never « 1 gardées ».
+// Every count takes its own number and its kind's gender: « 1 gardé », « 1 ligne », « 1 gardée », never « 1 gardées ».
 TEST(PurgeBilan, LeNombreDeChaqueCompte)
 {
     TxBilanPurge b;
@@ -56,7 +56,7 @@ TEST(PurgeBilan, LeNombreDeChaqueCompte)
     ASSERT_EQ(l.size(), 3) << b.Texte().toStdString();
     EXPECT_EQ(l[0], QStringLiteral("1 document et 0 ligne retiré ; 1 document d'avant la date gardé ; 1 autre élément retiré."));
     EXPECT_EQ(l[1], QStringLiteral("  Devis : 1 gardé"));
-    EXPECT_EQ(l[2], QStringLiteral("  Factures : 1 (1 ligne) ; 1 gardé"));
+    EXPECT_EQ(l[2], QStringLiteral("  Factures : 1 (1 ligne) ; 1 gardée"));
 }
 
 TEST(PurgeBilan, TexteDeLExemple)
@@ -78,7 +78,8 @@ TEST(PurgeBilan, TexteDeLExemple)
                                    "25 autres éléments retirés."));
     EXPECT_EQ(l[1], QStringLiteral("  Règlements clients : 25"));
     EXPECT_EQ(l[2], QStringLiteral("  Devis : 12"));
-    EXPECT_EQ(l[3], QStringLiteral("  Factures : 40 ; 3 gardés"));
+    // « gardé(e)s » agrees with the kind: invoices feminine, credit notes masculine.
+    EXPECT_EQ(l[3], QStringLiteral("  Factures : 40 ; 3 gardées"));
     EXPECT_EQ(l[4], QStringLiteral("  Avoirs : 2 gardés"));
     EXPECT_EQ(l[5], QStringLiteral("  Chaîne des règlements : ancre posée sur RC000025."));
     EXPECT_EQ(b.Compte(QStringLiteral("facCLI")).Retenues, 3);

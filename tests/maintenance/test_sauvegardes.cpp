@@ -241,6 +241,9 @@ TEST_P(Sauvegardes, SauvegardeEtRestaurationDansUnNouveauDossier)
     ASSERT_TRUE(TxConnexion::LireMarqueur(copie.Repertoire, nom, base));
     EXPECT_EQ(nom, u"COPIE");
     EXPECT_EQ(base, u"COPIE.FDB");
+    // The label given at the restore stays through the logins.
+    EXPECT_TRUE(TxConnexion::NomMarqueurGarde(copie.Repertoire));
+    EXPECT_FALSE(TxConnexion::NomMarqueurGarde(FDossier.Repertoire));
     EXPECT_EQ(ValeurDans(copie.Chemin), u"gardee");
     {
         // Its statistics are its own data's: the next start does not redo them.

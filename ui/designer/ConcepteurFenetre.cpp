@@ -8,9 +8,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "platform/rtl/Exception.h"
-#include "data/documents/Ventes.h"
 #include "report/designer/ReglagesConcepteur.h"
-#include "report/preview/Editions.h"
 #include "report/preview/Passerelle.h"
 #include "report/templates/Catalogue.h"
 #include "report/templates/EcritureModele.h"
@@ -446,14 +444,12 @@ void TFConcepteur::Apercu()
     SousModale([this] {
         Tenter([this] {
             // A document template opened with no document previews on the last one of its kind.
-            const QString type = FConcepteur->Modele()->TypeEdition;
-            if (TxPiecesVente::EstTypeEditionPiece(type) && !DeclarerDernierDocument(FContexte, type)) {
-                AfficherMessage(Format(Traduire("Aperçu : aucun document « %s » dans ce dossier pour le montrer."),
-                                       {report::LibelleTypeEdition(type)}),
-                                true);
+            TxContexteEdition c = FContexte;
+            if (const QString refus = PreparerApercuModele(c, FConcepteur->Modele()->TypeEdition); !refus.isEmpty()) {
+                AfficherMessage(refus, true);
                 return;
             }
-            TFApercu::MontrerConception([this] { return FConcepteur->Texte(); }, FContexte,
+            TFApercu::MontrerConception([this] { return FConcepteur->Texte(); }, c,
                                         [this](int32_t ligne) {
                                             OuvrirScript(ligne);
                                             return false;

@@ -16,6 +16,7 @@
 #include "report/language/Valeur.h"
 #include "report/templates/Parametrages.h"
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
 #include "ui/impression/CadreChamp.h"
 #include "ui/impression/FenetresEdition.h"
@@ -532,6 +533,12 @@ void TFParametrages::Apercu()
     c.LibelleTypeEdition = n.LibelleType;
     c.AutoriserParametrage = FContexte.AutoriserParametrage && !dynamic_cast<TFConcepteur*>(parentWidget());
     try {
+        // As the designer's own preview: a document template on the dossier's last document of its kind.
+        if (const QString refus = PreparerApercuModele(c, n.TypeEdition); !refus.isEmpty()) {
+            FOccupe = false;
+            Alerter(refus);
+            return;
+        }
         ApercuParRappel(c);
     } catch (const std::exception& e) {
         MontrerException(e, windowTitle(), EchecDe(Traduire("L'aperçu"), ObjetParametrage(n)));

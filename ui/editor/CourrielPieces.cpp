@@ -7,6 +7,7 @@
 #include "core/Langue.h"
 #include "core/Session.h"
 #include "data/documents/ChargementPiece.h"
+#include "data/documents/FigeagePiece.h"
 #include "data/documents/RetouchesPiece.h"
 #include "data/documents/Ventes.h"
 #include "data/payments/Relances.h"
@@ -45,6 +46,18 @@ QString NomSociete()
     }
 }
 
+// The company's name enters every subject, where a line break would be
+// refused at sending as the subject's fault: said up front, naming it.
+QString NomSocieteDeLObjet()
+{
+    const QString societe = NomSociete();
+    for (const QChar c : societe)
+        if (c.unicode() < 32 || c.unicode() == 127)
+            throw EZov(Traduire("La raison sociale de la société porte un retour à la ligne, qu'un objet de courriel "
+                                "n'admet pas : écrivez-la sur une ligne (Administration ▸ Renseignements généraux), rien n'est envoyé."));
+    return societe;
+}
+
 int32_t IdUtilisateur() { return Session().EstOuverte() ? Session().Utilisateur().Id : 0; }
 
 // "Facture FA000012 - Garage du Pont" and its text, for one document or
@@ -63,6 +76,20 @@ void Rediger(TxCourriel& c, const QStringList& documents, const QString& societe
     c.Texte = Traduire("Bonjour,") + QStringLiteral("\r\n\r\n") + phrase + QStringLiteral("\r\n\r\n") + Traduire("Cordialement,");
     if (!societe.isEmpty())
         c.Texte += QStringLiteral("\r\n") + societe;
+}
+
+// Said in the send dialog when the request's document is still provisional.
+QString AvisProvisoireDemande(const report::TxDemandeEdition& demande)
+{
+    const qint64 id = IdDocument(demande.Document);
+    if (id <= 0 || !TxPiecesVente::EstTypeEditionPiece(Rogner(demande.TypeEdition)))
+        return {};
+    try {
+        const TxPieceVente p = TxPiecesVente::Charger(id);
+        return p.Existant ? TxPiecesVente::AvisProvisoire(p) : QString();
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 } // namespace
@@ -112,8 +139,10 @@ report::TxRappelCourriel RappelCourrielDemande(const report::TxDemandeEdition& d
         return {};
     return [demande](const QString& fichier, const QString& titre) {
         TxExemple::InterdireSiExemple(Traduire("Dossier d'exemple : aucun courriel ne part."));
+        NomSocieteDeLObjet();
         TxCourriel c = CourrielDocument(demande, fichier, titre);
-        return xSaisirCourriel(TxMessagerie::Reglages(IdUtilisateur()), c, QApplication::activeWindow());
+        return xSaisirCourriel(TxMessagerie::Reglages(IdUtilisateur()), c, QApplication::activeWindow(),
+                               AvisProvisoireDemande(demande));
     };
 }
 
@@ -135,8 +164,10 @@ bool xEnvoyerPieceParCourriel(qint64 id, QWidget* proprietaire)
                 envoye = rappel(fichier, titre);
                 return envoye;
             };
-        // the engine's own delivery: the PDF written, the callback called
-        report::RendreDocument(c, report::TxDestination::ParCourriel());
+        // the engine's own delivery: the PDF written, named after the document, the callback called
+        report::TxDestination courriel = report::TxDestination::ParCourriel();
+        courriel.Titre = d.Titre;
+        report::RendreDocument(c, courriel);
         return envoye;
     } catch (const std::exception& e) {
         MontrerException(e);
@@ -147,6 +178,7 @@ bool xEnvoyerPieceParCourriel(qint64 id, QWidget* proprietaire)
 QVector<TxEnvoiPiece> EnvoyerPiecesParCourriel(const TxReglagesMessagerie& reglages, const QVector<qint64>& ids)
 {
     TxExemple::InterdireSiExemple(Traduire("Dossier d'exemple : aucun courriel ne part."));
+    const QString societe = NomSocieteDeLObjet();
     QVector<TxEnvoiPiece> envois;
     QVector<TxPieceVente> pieces;
     for (qint64 id : ids) {
@@ -174,7 +206,6 @@ QVector<TxEnvoiPiece> EnvoyerPiecesParCourriel(const TxReglagesMessagerie& regla
     }
     // The messages first, on this thread (the documents are rendered from
     // the dossier); then sent off it, « Arrêter » at hand.
-    const QString societe = NomSociete();
     QVector<bool> faits(envois.size(), false);
     QVector<TxEnvoiCourriel> messages;
     QVector<QVector<int>> groupes;
@@ -239,6 +270,21 @@ QStringList LignesEnvoi(const QVector<TxEnvoiPiece>& envois)
     return r;
 }
 
+QString TexteProvisoires(const QStringList& avis)
+{
+    // A long batch names the first ones: the box stays readable.
+    constexpr int Nommes = 8;
+    QString t;
+    for (int i = 0; i < avis.size() && i < Nommes; ++i)
+        t += QStringLiteral("\r\n") + avis[i];
+    if (avis.size() > Nommes)
+        t += QStringLiteral("\r\n")
+            + Format(Traduire(avis.size() - Nommes > 1 ? QStringLiteral("… et %d autres documents encore provisoires.")
+                                                      : QStringLiteral("… et %d autre document encore provisoire.")),
+                     {int(avis.size()) - Nommes});
+    return t.isEmpty() ? t : QStringLiteral("\r\n") + t;
+}
+
 bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire)
 {
     (void)proprietaire; // the boxes centre themselves on the main window
@@ -251,11 +297,17 @@ bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire
             Informer(Traduire("Aucun serveur de messagerie n'est réglé (Paramètres ▸ Messagerie) : rien ne part."));
             return false;
         }
+        NomSocieteDeLObjet();
         int avecAdresse = 0;
+        QStringList provisoires;
         for (qint64 id : ids) {
             try {
-                if (!Rogner(TxPiecesVente::CourrielDestinataire(TxPiecesVente::Charger(id))).isEmpty())
+                const TxPieceVente p = TxPiecesVente::Charger(id);
+                if (!Rogner(TxPiecesVente::CourrielDestinataire(p)).isEmpty()) {
                     ++avecAdresse;
+                    if (const QString avis = TxPiecesVente::AvisProvisoire(p); !avis.isEmpty())
+                        provisoires << avis;
+                }
             } catch (const std::exception&) {
             }
         }
@@ -265,7 +317,8 @@ bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire
                               {int(ids.size())})
                        + Format(TraduirePluriel(QStringLiteral("%d n'a pas d'adresse e-mail et reste à imprimer."),
                                                 QStringLiteral("%d n'ont pas d'adresse e-mail et restent à imprimer."), sans),
-                                {sans})))
+                                {sans})
+                       + TexteProvisoires(provisoires)))
             return false;
         const QVector<TxEnvoiPiece> envois = EnvoyerPiecesParCourriel(reglages, ids);
         int envoyes = 0;

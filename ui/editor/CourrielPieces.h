@@ -59,8 +59,14 @@ QVector<TxEnvoiPiece> EnvoyerPiecesParCourriel(const TxReglagesMessagerie& regla
 // One line per document: sent to whom, or why not.
 QStringList LignesEnvoi(const QVector<TxEnvoiPiece>& envois);
 
+// What a batch's confirmation adds for its provisional documents (their
+// AvisProvisoire, the first eight named): empty for none, else a blank line
+// and one line each.
+QString TexteProvisoires(const QStringList& avis);
+
 // The batch asked from a screen: the count to confirm (how many leave by
-// e-mail, how many have no address), the sending under the hourglass, then
+// e-mail, how many have no address, which still provisional), the sending
+// under the hourglass, then
 // the report with one line per document. False when nothing was asked or
 // the user declined.
 bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire);

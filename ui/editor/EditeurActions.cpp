@@ -295,7 +295,7 @@ void TxVueFicheDevis::Imprimer()
     if (!ImpressionPossible() || !ExigerDroit(Cle(), dVoir))
         return;
     if (!Session().A(Cle(), dImprimer)) {
-        Informer(Traduire("Vous n'avez pas le droit d'imprimer ici."));
+        Alerter(Traduire("Vous n'avez pas le droit d'imprimer ici."));
         return;
     }
     bool enregistree = true;

@@ -19,8 +19,11 @@
 #include "ui/forms/Fiche.h"
 
 #include <QApplication>
+#include <QCollator>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStyledItemDelegate>
@@ -262,7 +265,7 @@ int xLargeurChoix(const QVector<int>& largeurs)
 
 TxPiloteChoix::TxPiloteChoix(const QString& titre, const QString& sql, const QStringList& entetes, const QVector<int>& largeurs,
                              const QString& texte, const TxOptionsChoix& options)
-    : FSql(sql), FSqlSelon(options.SqlSelon), FEntetes(entetes), FLargeurs(largeurs)
+    : FSql(sql), FSqlSelon(options.SqlSelon), FEntetes(entetes), FLargeurs(largeurs), FLargeursDonnees(largeurs)
 {
     const int w = xLargeurChoix(largeurs);
     const int e = (options.Indication.isEmpty() ? 0 : 52) + (options.LibelleCase.isEmpty() ? 0 : 40);
@@ -289,15 +292,18 @@ TxPiloteChoix::TxPiloteChoix(const QString& titre, const QString& sql, const QSt
         eti->SetTexte(options.Indication);
         h = 52;
     }
-    int x = 30;
-    for (int i = 0; i < largeurs.size(); ++i) {
-        if (i < entetes.size()) {
-            auto* t = xPlacer(new TZov_Etiquette, FForm, x, h + 92, largeurs[i] - 8, 18);
-            t->SetRole(TxRoleTexte::rtFaible);
-            t->SetTexte(entetes[i]);
-        }
-        x += largeurs[i];
+    FYEntetes = h + 92;
+    for (int i = 0; i < largeurs.size() && i < entetes.size(); ++i) {
+        auto* t = xPlacer(new TZov_Etiquette, FForm, 0, FYEntetes, 0, 18);
+        t->setObjectName(QStringLiteral("Entete%1").arg(i));
+        t->SetRole(TxRoleTexte::rtFaible);
+        t->SetTexte(entetes[i]);
+        t->setCursor(Qt::PointingHandCursor);
+        t->setToolTip(Traduire("Trier par cette colonne"));
+        t->installEventFilter(this);
+        FEtisEntete << t;
     }
+    PlacerEntetes();
     FListe = xPlacer(new TxListeDuPilote, FForm, 20, h + 114, w - 40, 300);
     FListe->setObjectName(QStringLiteral("Lignes"));
     FListe->setFrameShape(QFrame::Box);
@@ -351,6 +357,8 @@ void TxPiloteChoix::Rafraichir()
     const int avant = FListe->currentRow();
     QVector<TxLigneChoix> lignes = xLignesChoix(FSql, FSqlSelon, FFiltre->Texte());
     FLignes = std::move(lignes);
+    TrierLignes();
+    AjusterLargeurs();
     const QSignalBlocker bloque(FListe);
     FListe->clear();
     for (const TxLigneChoix& l : FLignes)
@@ -359,6 +367,106 @@ void TxPiloteChoix::Rafraichir()
         FListe->setCurrentRow(std::clamp(avant < 0 ? 0 : avant, 0, int(FLignes.size()) - 1));
     FListe->MajBarre();
     FListe->viewport()->update();
+}
+
+namespace {
+
+const QCollator& CollationChoix()
+{
+    thread_local const QCollator c = [] {
+        QCollator r{QLocale(QLocale::French, QLocale::France)};
+        r.setCaseSensitivity(Qt::CaseInsensitive);
+        r.setNumericMode(true);
+        return r;
+    }();
+    return c;
+}
+
+} // namespace
+
+void TxPiloteChoix::TrierLignes()
+{
+    if (FTri < 0)
+        return;
+    const int k = FTri;
+    const bool desc = FTriDescendant;
+    std::stable_sort(FLignes.begin(), FLignes.end(), [k, desc](const TxLigneChoix& a, const TxLigneChoix& b) {
+        const int c = CollationChoix().compare(a.Colonnes.value(k), b.Colonnes.value(k));
+        return desc ? c > 0 : c < 0;
+    });
+}
+
+void TxPiloteChoix::Trier(int colonne)
+{
+    if (colonne < 0 || colonne >= FLargeurs.size())
+        return;
+    FTriDescendant = colonne == FTri && !FTriDescendant;
+    FTri = colonne;
+    const int i = Courante();
+    const QString code = i >= 0 ? FLignes[i].Code : QString();
+    TrierLignes();
+    for (int k = 0; k < FEtisEntete.size(); ++k)
+        FEtisEntete[k]->SetTexte(FEntetes.value(k) + (k == FTri ? (FTriDescendant ? QStringLiteral(" ▼") : QStringLiteral(" ▲")) : QString()));
+    const QSignalBlocker bloque(FListe);
+    FListe->clear();
+    int courante = FLignes.isEmpty() ? -1 : 0;
+    for (int k = 0; k < FLignes.size(); ++k) {
+        FListe->addItem(FLignes[k].Code);
+        if (!code.isEmpty() && FLignes[k].Code == code)
+            courante = k;
+    }
+    if (courante >= 0)
+        FListe->setCurrentRow(courante);
+    FListe->MajBarre();
+    FListe->viewport()->update();
+}
+
+void TxPiloteChoix::AjusterLargeurs()
+{
+    if (FLargeurs.isEmpty() || FLignes.isEmpty())
+        return;
+    const int ppp = PixelsParPouce(FListe);
+    // What each column's widest value needs, in 96-dpi units (the painter leaves 8).
+    const auto besoin = [&](int k) {
+        const QFontMetrics fm(PolicePour(Polices().Nom, Polices().Taille, k == 0, ppp));
+        int w = 0;
+        for (const TxLigneChoix& l : std::as_const(FLignes))
+            w = std::max(w, fm.horizontalAdvance(l.Colonnes.value(k)));
+        return MulDiv(w, 96, ppp) + 10;
+    };
+    QVector<int> largeurs = FLargeursDonnees;
+    int manque = besoin(0) - largeurs[0];
+    // Taken from the columns that have the most room to spare, never below what they show.
+    while (manque > 0) {
+        int meilleure = -1, marge = 0;
+        for (int k = 1; k < largeurs.size(); ++k) {
+            const int m = largeurs[k] - std::max(besoin(k), 40);
+            if (m > marge) {
+                marge = m;
+                meilleure = k;
+            }
+        }
+        if (meilleure < 0)
+            break;
+        const int pris = std::min(marge, manque);
+        largeurs[meilleure] -= pris;
+        largeurs[0] += pris;
+        manque -= pris;
+    }
+    if (largeurs == FLargeurs)
+        return;
+    FLargeurs = largeurs;
+    PlacerEntetes();
+}
+
+void TxPiloteChoix::PlacerEntetes()
+{
+    const int ppp = PixelsParPouce(FForm);
+    int x = FXEntetes;
+    for (int i = 0; i < FEtisEntete.size(); ++i) {
+        FEtisEntete[i]->setGeometry(Echelle(x, ppp), Echelle(FYEntetes, ppp), Echelle(FLargeurs[i] - 8, ppp), Echelle(18, ppp));
+        x += FLargeurs[i];
+    }
 }
 
 void TxPiloteChoix::Vidanger()
@@ -378,6 +486,11 @@ void TxPiloteChoix::Choisir()
 
 bool TxPiloteChoix::eventFilter(QObject* objet, QEvent* e)
 {
+    if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+        if (const int k = int(FEtisEntete.indexOf(qobject_cast<TZov_Etiquette*>(objet))); k >= 0) {
+            Trier(k);
+            return true;
+        }
     if (objet == FFiltre->Edit() && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {

@@ -26,6 +26,7 @@ class TxFenetreDialogue;
 class TZov_Case;
 class TZov_ListeDeroulante;
 class TZov_Champ;
+class TZov_Etiquette;
 class TZov_Liste;
 
 struct TxLigneChoix {
@@ -81,6 +82,12 @@ public:
     void Rafraichir();
     // A pending search runs now.
     void Vidanger();
+    // A click on a column's title: the rows in that column's order (French
+    // collation, numbers by value), the other way at a second click.
+    void Trier(int colonne);
+    int ColonneTri() const { return FTri; }
+    bool TriDescendant() const { return FTriDescendant; }
+    TZov_Etiquette* Entete(int colonne) const { return FEtisEntete.value(colonne); }
     // "Choisir" and double-click: closes with OK when a row is highlighted.
     void Choisir();
 
@@ -97,7 +104,16 @@ private:
     QVector<TxLigneChoix> FLignes;
     QStringList FEntetes;
     QVector<int> FLargeurs;
+    QVector<int> FLargeursDonnees;
+    QVector<TZov_Etiquette*> FEtisEntete;
+    int FXEntetes = 30, FYEntetes = 0;
+    int FTri = -1;
+    bool FTriDescendant = false;
     QTimer* FMinuterie = nullptr;
+    void TrierLignes();
+    // The code column whole when the others have room to spare.
+    void AjusterLargeurs();
+    void PlacerEntetes();
 };
 
 bool xChoisir(const QString& titre, const QString& sql, TxLigneChoix& ligne, const QString& texte = {});

@@ -26,7 +26,8 @@ TZov_Champ* Champ(QWidget* f, const char* nom, int x, int y, int w, const QStrin
 
 } // namespace
 
-TxPiloteCourriel::TxPiloteCourriel(const TxReglagesMessagerie& reglages, const TxCourriel& c) : FReglages(reglages)
+TxPiloteCourriel::TxPiloteCourriel(const TxReglagesMessagerie& reglages, const TxCourriel& c, const QString& avis)
+    : FReglages(reglages)
 {
     const QString compte =
         reglages.ServeurRenseigne()
@@ -45,7 +46,9 @@ TxPiloteCourriel::TxPiloteCourriel(const TxReglagesMessagerie& reglages, const T
     }
     const int y2 = y1 + 424;
     const int hPieces = HauteurTexte(pieces, 600);
-    const int yStatut = y2 + hPieces + 8;
+    const int yAvis = y2 + hPieces + 8;
+    const int hAvis = avis.isEmpty() ? 0 : HauteurTexte(avis, 600);
+    const int yStatut = yAvis + (hAvis ? hAvis + 8 : 0);
     const int yBoutons = yStatut + 80;
     FForm = CreerFenetreDialogue(Traduire("Envoyer par e-mail"), 640, yBoutons + Mesures().HauteurBouton + 16);
     QWidget* f = FForm;
@@ -71,6 +74,11 @@ TxPiloteCourriel::TxPiloteCourriel(const TxReglagesMessagerie& reglages, const T
     FMmTexte->SetTexte(c.Texte);
     FEtiPieces = AjouterEtiquette(f, pieces, 20, y2, 600, TxRoleTexte::rtFaible);
     FEtiPieces->setObjectName(QStringLiteral("Pieces"));
+    if (!avis.isEmpty()) {
+        FEtiAvis = AjouterEtiquette(f, avis, 20, yAvis, 600, TxRoleTexte::rtCorps);
+        FEtiAvis->setObjectName(QStringLiteral("Avis"));
+        FEtiAvis->SetCouleur(Couleurs().Alerte);
+    }
     FEtiStatut = xPlacer(new TZov_Etiquette, f, 20, yStatut, 600, 72);
     FEtiStatut->setObjectName(QStringLiteral("Statut"));
     FEtiStatut->SetRole(TxRoleTexte::rtCorps);
@@ -133,10 +141,10 @@ bool TxPiloteCourriel::Executer(TxCourriel& courriel)
     }
 }
 
-bool xSaisirCourriel(const TxReglagesMessagerie& reglages, TxCourriel& courriel, QWidget* proprietaire)
+bool xSaisirCourriel(const TxReglagesMessagerie& reglages, TxCourriel& courriel, QWidget* proprietaire, const QString& avis)
 {
     (void)proprietaire; // the dialog centres itself on the main window
-    TxPiloteCourriel pilote(reglages, courriel);
+    TxPiloteCourriel pilote(reglages, courriel, avis);
     return pilote.Executer(courriel);
 }
 

@@ -16,7 +16,9 @@ class TZov_Memo;
 
 class TxPiloteCourriel {
 public:
-    TxPiloteCourriel(const TxReglagesMessagerie& reglages, const TxCourriel& courriel);
+    // avis: what to know before it leaves (a provisional document), in the
+    // alert colour under the attachments; empty, nothing.
+    TxPiloteCourriel(const TxReglagesMessagerie& reglages, const TxCourriel& courriel, const QString& avis = {});
     ~TxPiloteCourriel();
     TxPiloteCourriel(const TxPiloteCourriel&) = delete;
     TxPiloteCourriel& operator=(const TxPiloteCourriel&) = delete;
@@ -29,6 +31,7 @@ public:
     TZov_Memo* MmTexte() const { return FMmTexte; }
     TZov_Etiquette* EtiCompte() const { return FEtiCompte; }
     TZov_Etiquette* EtiPieces() const { return FEtiPieces; }
+    TZov_Etiquette* EtiAvis() const { return FEtiAvis; }
     TZov_Etiquette* EtiStatut() const { return FEtiStatut; }
 
     // The sending loop; true once sent, the message then in courriel.
@@ -41,11 +44,12 @@ private:
     TxFenetreDialogue* FForm = nullptr;
     TZov_Champ *FChA = nullptr, *FChCc = nullptr, *FChCci = nullptr, *FChObjet = nullptr;
     TZov_Memo* FMmTexte = nullptr;
-    TZov_Etiquette *FEtiCompte = nullptr, *FEtiPieces = nullptr, *FEtiStatut = nullptr;
+    TZov_Etiquette *FEtiCompte = nullptr, *FEtiPieces = nullptr, *FEtiAvis = nullptr, *FEtiStatut = nullptr;
 };
 
 // True only when the message was sent; false when cancelled, the message
 // then holding what was read at the last "Envoyer".
-bool xSaisirCourriel(const TxReglagesMessagerie& reglages, TxCourriel& courriel, QWidget* proprietaire = nullptr);
+bool xSaisirCourriel(const TxReglagesMessagerie& reglages, TxCourriel& courriel, QWidget* proprietaire = nullptr,
+                     const QString& avis = {});
 
 } // namespace zov

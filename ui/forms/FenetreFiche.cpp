@@ -5,7 +5,9 @@
 #include "ui/forms/Fiche.h"
 #include "ui/foundation/Theme.h"
 
+#include <QApplication>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -24,8 +26,13 @@ QSize TailleClientFiche(const TxVueFiche& fiche, int dpi, const QRect& zoneTrava
     int l = std::max(Echelle(n.width(), dpi), contenu.width());
     int h = std::max(Echelle(n.height(), dpi), contenu.height());
     if (!zoneTravail.isEmpty()) {
+        const int hauteurMax = zoneTravail.height() - Echelle(60, dpi);
+        // Lower than its pages on this screen: they scroll, and their bar
+        // takes its width beside them rather than a horizontal bar more.
+        if (h > hauteurMax && contenu.height() > hauteurMax)
+            l = std::max(l, contenu.width() + QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         l = std::min(l, zoneTravail.width() - Echelle(40, dpi));
-        h = std::min(h, zoneTravail.height() - Echelle(60, dpi));
+        h = std::min(h, hauteurMax);
     }
     return {l, h};
 }

@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 
 namespace zov {
 
@@ -1303,7 +1304,7 @@ void TxVueFiche::Imprimer()
             return;
     }
     if (!Session().A(Cle(), dImprimer)) {
-        Informer(Traduire("Vous n'avez pas le droit d'imprimer ici."));
+        Alerter(Traduire("Vous n'avez pas le droit d'imprimer ici."));
         return;
     }
     TxDemandeImpression demande;
@@ -1392,7 +1393,13 @@ void TxVueFiche::PrendreFocus()
 {
     const int i = FSections->IndexActif();
     QWidget* page = i >= 0 && i < FSections->NbRubriques() ? FSections->GetRubrique(i).Page.data() : nullptr;
-    for (QWidget* racine : {page, static_cast<QWidget*>(FEntete), static_cast<QWidget*>(this)}) {
+    // A new record starts where the form starts: its header (the code) above
+    // the page; a stored one at its page's first field.
+    const bool nouvelle = EstNouvelle(FCle) && !FConsultation;
+    QWidget* entete = FEntete;
+    const std::array<QWidget*, 3> ordre = nouvelle ? std::array<QWidget*, 3>{entete, page, this}
+                                                   : std::array<QWidget*, 3>{page, entete, this};
+    for (QWidget* racine : ordre) {
         if (!racine || racine->isHidden())
             continue;
         QWidget* w = PremierChamp(racine);

@@ -178,7 +178,8 @@ public:
     bool TraiterTouche(int& touche, Qt::KeyboardModifiers shift) override;
     QString TitreOnglet() override { return TitreFiche(); }
     // The first field of the shown section's page, then of the header, then
-    // anywhere in the form (a check box placed in the banner comes last).
+    // anywhere in the form (a check box placed in the banner comes last); a
+    // new record the header's first (its code) before the page's.
     void PrendreFocus() override;
 
     // Raised after open and save so that the host updates its caption.

@@ -69,7 +69,19 @@ void TxVueFicheReference::FigerCode(bool fige, const QString& message)
 
 bool TxVueFicheReference::ConfirmerSuppression()
 {
-    if (!RefusAvantSuppression(FService, FChCode ? Rogner(FChCode->Texte()) : QString(), Designation()))
+    // Named by its code, as in the list: « La suppression du mode de règlement VIR45FM n'a pas abouti : … ».
+    const QString code = FChCode ? Rogner(FChCode->Texte()) : QString();
+    QString objet = FTitres.Objet;
+    if (objet.isEmpty()) {
+        objet = Designation();
+        for (const auto& [fiche, article] : {std::pair{"La fiche du ", "le "}, std::pair{"La fiche de la ", "la "},
+                                             std::pair{"La fiche de l'", "l'"}, std::pair{"La fiche des ", "les "}})
+            if (objet.startsWith(Traduire(QString::fromUtf8(fiche)))) {
+                objet = Traduire(QString::fromUtf8(article)) + objet.mid(Traduire(QString::fromUtf8(fiche)).size());
+                break;
+            }
+    }
+    if (!RefusAvantSuppression(FService, code, code.isEmpty() ? objet : objet + u' ' + code))
         return false;
     return TxVueFiche::ConfirmerSuppression();
 }

@@ -30,6 +30,9 @@ struct TxTitresReference {
     QString NouvelOnglet = {};  // the tab of a new record, when shorter than Nouveau
     QString Designation = {};   // « La devise »; empty: the form's own
     bool OngletParCode = false; // the tab of a stored record shows its code alone
+    // What a refusal names, before the code: « le pays »; empty: read from
+    // Designation (« La fiche du mode de règlement » gives « le mode de règlement »).
+    QString Objet = {};
 };
 
 // The record a form shows, as its titles name it.

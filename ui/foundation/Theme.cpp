@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zov {
@@ -201,6 +202,25 @@ QRect ZoneDeTravail(const QPoint& point)
 }
 
 void ForcerZoneDeTravail(const QRect& zone) { Etat().ZoneForcee = zone; }
+
+QRect DansLaZone(const QWidget* fenetre, const QRect& rect, const QRect& zone)
+{
+    if (zone.isEmpty() || rect.isEmpty())
+        return rect;
+    QMargins cadre;
+    if (fenetre && fenetre->testAttribute(Qt::WA_WState_Created) && fenetre->frameGeometry() != fenetre->geometry()) {
+        const QRect f = fenetre->frameGeometry(), g = fenetre->geometry();
+        cadre = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    } else if (!fenetre || !(fenetre->windowFlags() & Qt::FramelessWindowHint)) {
+        const int ppp = PixelsParPouce(fenetre);
+        cadre = QMargins(Echelle(8, ppp), Echelle(30, ppp), Echelle(8, ppp), Echelle(8, ppp));
+    }
+    const QRect dedans = zone.marginsRemoved(cadre);
+    const int l = std::min(rect.width(), dedans.width()), h = std::min(rect.height(), dedans.height());
+    const int x = std::clamp(rect.left(), dedans.left(), dedans.right() + 1 - l);
+    const int y = std::clamp(rect.top(), dedans.top(), dedans.bottom() + 1 - h);
+    return {x, y, l, h};
+}
 
 int MulDiv(int a, int b, int c)
 {

@@ -93,6 +93,11 @@ QRect ZoneDeTravail(const QPoint& point);
 // Test seam: every ZoneDeTravail gives that rectangle; an empty one gives
 // back the screens'.
 void ForcerZoneDeTravail(const QRect& zone);
+// A window's rectangle (its client area, as setGeometry takes it) brought
+// within a work area, its frame counted: no larger than the area, moved in
+// when it lies beyond. The frame is the window's own once it has one, else
+// room for a title bar and borders.
+QRect DansLaZone(const QWidget* fenetre, const QRect& rect, const QRect& zone);
 int MulDiv(int a, int b, int c);
 
 bool LigneColoree(int index);

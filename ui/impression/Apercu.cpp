@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -73,7 +74,15 @@ int LargeurBouton(const TZov_Bouton* b, int ppp)
         if (l.Marques == marques && l.Ppp == ppp && l.Taille == Polices().Taille && l.Libelle == b->Libelle()
             && l.Police == Polices().Nom)
             return l.Largeur;
-    const int largeur = std::max(b->LargeurSouhaitee(), Echelle(34, ppp));
+    // The bar's buttons are flat: their label and glyph, with no normal
+    // button's minimum, so that the bar holds on a 1360-pixel screen.
+    const QFontMetrics fm(PolicePour(Polices().Nom, Polices().Taille, false, ppp));
+    int largeur = b->Libelle().isEmpty() ? 0 : fm.horizontalAdvance(b->Libelle()) + Echelle(28, ppp);
+    if (b->Glyphe() > 0 || b->DrapeauFrance())
+        largeur += Echelle(b->Libelle().isEmpty() ? 34 : 22, ppp);
+    if (b->AvecMenu())
+        largeur += Echelle(16, ppp);
+    largeur = std::max(largeur, Echelle(34, ppp));
     largeurs.push_back({b->Libelle(), Polices().Nom, marques, ppp, Polices().Taille, largeur});
     return largeur;
 }
@@ -398,6 +407,8 @@ void TFApercu::Construire()
     // would ask the window's to be done again.
     FBarre->layout()->activate();
     layout()->activate();
+    // Its bar may ask more than the size given: centred on the screen all the same, never beyond it.
+    setGeometry(DansLaZone(this, QRect(zone.center() - QPoint(width() / 2, height() / 2), size()), zone));
     // the buttons' states come with the run (Executer)
 }
 
@@ -1057,7 +1068,7 @@ bool TFApercu::EnvoyerCourriel()
         // stays while the pointer names no block, as after printing
         FStatutFond = envoye ? Format(TraduirePluriel(QStringLiteral("%s : %d page envoyée par e-mail (%s)"),
                                                       QStringLiteral("%s : %d pages envoyées par e-mail (%s)"), n),
-                                      {titre, n, fichier})
+                                      {titre, n, QFileInfo(fichier).fileName()})
                              : Format(Traduire(QStringLiteral("%s : envoi par e-mail abandonné par l'utilisateur")), {titre});
         PoserStatut(FStatutFond);
         return envoye;

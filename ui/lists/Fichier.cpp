@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 
 #include <climits>
 
@@ -176,6 +177,14 @@ void TxVueFichier::Construire()
     AjouterBouton(QStringLiteral("IMPRIMER"), Traduire(QStringLiteral("Imprimer")), GlypheImprimer, TxGenreBouton::gbSecondaire);
     if (TZov_Bouton* b = Bouton(QStringLiteral("IMPRIMER")))
         b->SetAvecMenu(AvecMenuImprimer());
+    FBtPlus = new TZov_Bouton(this);
+    FBtPlus->setObjectName(QStringLiteral("Plus"));
+    FBtPlus->SetLibelle(Traduire(QStringLiteral("Plus")));
+    FBtPlus->SetGenre(TxGenreBouton::gbSecondaire);
+    FBtPlus->SetAvecMenu(true);
+    FBtPlus->setToolTip(Traduire(QStringLiteral("Les actions que la largeur de l'écran ne laisse pas dans la barre")));
+    FBtPlus->OnClick = [this](QObject*) { ClicPlus(); };
+    FBtPlus->hide();
     MajDroitsBarre();
 
     FSource = std::make_unique<TxSourceListe>(SqlListe(), ChampCle());
@@ -339,28 +348,64 @@ void TxVueFichier::Placer()
         w->setVisible(true);
     };
     const int finGauche = FDebutDroite >= 0 ? std::min<int>(FDebutDroite, int(FBarre.size())) : int(FBarre.size());
+    // What does not fit goes, in order, to « Plus » at the end of the left
+    // side: every action stays in reach, and no separator is left without
+    // buttons on both of its sides.
+    FBoutonsCaches.clear();
+    QVector<QWidget*> cachesGauche, cachesDroite;
     for (int i = int(FBarre.size()) - 1; i >= finGauche; --i) {
         if (FBarre[i] == cache)
             continue;
         const int l = largeur(FBarre[i]);
         if (r - l < m) {
-            FBarre[i]->setVisible(false);
+            cachesDroite.prepend(FBarre[i]);
         } else {
             montrer(FBarre[i], r - l, l);
             r -= l + ecart;
         }
     }
+    int besoin = 0;
+    for (int i = 0; i < finGauche; ++i)
+        if (FBarre[i] != cache)
+            besoin += largeur(FBarre[i]) + ecart;
+    const int lPlus = std::max(FBtPlus->LargeurSouhaitee(), Echelle(80));
+    const bool plus = !cachesDroite.isEmpty() || x + besoin - ecart > r;
+    const int limite = plus ? r - lPlus - ecart : r;
+    bool plein = false;
+    QWidget* dernier = nullptr; // the last item shown on the left
     for (int i = 0; i < finGauche; ++i) {
         if (FBarre[i] == cache)
             continue;
         const int l = largeur(FBarre[i]);
-        if (r < x + l) {
-            FBarre[i]->setVisible(false);
-        } else {
-            montrer(FBarre[i], x, l);
-            x += l + ecart;
+        const bool bouton = qobject_cast<TZov_Bouton*>(FBarre[i]) != nullptr;
+        plein = plein || x + l > limite;
+        if (plein) {
+            cachesGauche << FBarre[i];
+            continue;
         }
+        // A separator shows only after a button.
+        if (!bouton && (!dernier || !qobject_cast<TZov_Bouton*>(dernier))) {
+            FBarre[i]->setVisible(false);
+            continue;
+        }
+        montrer(FBarre[i], x, l);
+        x += l + ecart;
+        dernier = FBarre[i];
     }
+    // Nor last on the left.
+    if (dernier && !qobject_cast<TZov_Bouton*>(dernier)) {
+        dernier->setVisible(false);
+        x -= largeur(dernier) + ecart;
+    }
+    for (QWidget* w : cachesGauche + cachesDroite) {
+        w->setVisible(false);
+        if (auto* b = qobject_cast<TZov_Bouton*>(w))
+            FBoutonsCaches << b;
+    }
+    if (plus && !FBoutonsCaches.isEmpty())
+        montrer(FBtPlus, x, lPlus);
+    else
+        FBtPlus->setVisible(false);
     int y = y0 + Echelle(44);
     const int hh = Echelle(HauteurEntete());
     if (hh > 0) {
@@ -664,6 +709,27 @@ bool TxVueFichier::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)
     return false;
 }
 
+void TxVueFichier::ClicPlus()
+{
+    if (!FMenuPlus)
+        FMenuPlus = new QMenu(this);
+    FMenuPlus->clear();
+    for (TZov_Bouton* b : std::as_const(FBoutonsCaches)) {
+        QAction* a = FMenuPlus->addAction(b->Libelle());
+        a->setEnabled(b->isEnabled());
+        const QString cle = b->Cle();
+        QPointer<TZov_Bouton> garde(b);
+        connect(a, &QAction::triggered, this, [this, cle, garde] {
+            // A button that opens its own menu opens it where « Plus » stands.
+            if (garde)
+                garde->setGeometry(FBtPlus->geometry());
+            ClicBouton(cle);
+        });
+    }
+    const QPoint p = FBtPlus->mapToGlobal(QPoint(0, FBtPlus->height()));
+    OuvrirMenu(FMenuPlus, p.x(), p.y());
+}
+
 void TxVueFichier::ClicImprimer()
 {
     FDocsImprimer = DocumentsImprimables();
@@ -721,6 +787,8 @@ bool TxVueFichier::ImprimeLaListe()
     }
 }
 
+QString TxVueFichier::TitreImpressionListe() { return Format(Traduire(QStringLiteral("LISTE DES %s")), {NomPluriel().toUpper()}); }
+
 void TxVueFichier::ImprimerLaListe()
 {
     if (!ImprimeLaListe()) {
@@ -733,7 +801,7 @@ void TxVueFichier::ImprimerLaListe()
     TxDemandeImpression d;
     d.TypeEdition = TypeEdition();
     d.LibelleType = Titre().isEmpty() ? NomPluriel() : Titre();
-    d.Titre = Format(Traduire(QStringLiteral("LISTE DES %s")), {NomPluriel().toUpper()});
+    d.Titre = TitreImpressionListe();
     d.Proprietaire = window();
     d.Table = TableSource();
     const int ligne = FGrille->LigneCourante();

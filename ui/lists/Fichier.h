@@ -123,6 +123,8 @@ protected:
     virtual void AjouterBoutonsActions() {}
     virtual QString LibelleNouveau();
     virtual void AjouterBoutonsApresNouveau() {}
+    // The title of the list's print: the preview's and its PDF's name.
+    virtual QString TitreImpressionListe();
     virtual bool AvecMenuImprimer() { return !DocumentsImprimables().isEmpty(); }
     virtual void ClicImprimer();
     virtual QVector<TxDocumentImprimable> DocumentsImprimables() { return {}; }
@@ -170,6 +172,12 @@ private:
     int32_t FGenerationZones = 0;
     QMenu* FMenuImprimer = nullptr;
     bool FSansImpression = false; // « Imprimer » kept off the toolbar
+    // « Plus » holds, in its menu, the toolbar's buttons the view's width
+    // leaves no room for.
+    TZov_Bouton* FBtPlus = nullptr;
+    QMenu* FMenuPlus = nullptr;
+    QVector<TZov_Bouton*> FBoutonsCaches;
+    void ClicPlus();
     QVector<TxDocumentImprimable> FDocsImprimer;
 };
 

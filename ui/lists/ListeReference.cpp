@@ -8,6 +8,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Theme.h"
+#include "ui/lists/Grille.h"
 #include "ui/lists/ReglesCouleur.h"
 
 #include <utility>
@@ -45,7 +46,7 @@ bool SupprimerReference(const TxServiceReference& service, const QString& code, 
 {
     const QString refus = service.Refus ? service.Refus(code) : QString();
     if (!refus.isEmpty()) {
-        Alerter(refus);
+        Alerter(echec.isEmpty() ? refus : echec + QStringLiteral(" : ") + refus);
         return false;
     }
     if (!echec.isEmpty()) {
@@ -75,7 +76,8 @@ bool RefusAvantSuppression(const TxServiceReference& service, const QString& cod
     }
     if (refus.isEmpty())
         return true;
-    Alerter(refus);
+    // Explained before any question: a warning naming what did not happen.
+    Alerter(EchecDe(Traduire("La suppression"), objet) + QStringLiteral(" : ") + refus);
     return false;
 }
 
@@ -121,7 +123,11 @@ bool TxVueListeReference::SupprimerCle(const QString& cle)
     const QString code = FD.CleRognee ? Rogner(cle) : cle;
     if (FD.CleRognee && code.isEmpty())
         return false;
-    const QString objet = NomAvecArticle(NomSingulier(), Feminin()) + (code.isEmpty() ? QString() : u' ' + code);
+    // Named by its code as the list shows it, never by its id (« la banque BQ », not « la banque 1 »).
+    const int ligne = Grille()->LigneCourante();
+    const QString objet = ligne >= 0 && CleDeLigne(ligne) == cle
+                              ? DesignationLigne(ligne)
+                              : NomAvecArticle(NomSingulier(), Feminin()) + (code.isEmpty() ? QString() : u' ' + code);
     return SupprimerReference(FD.Service, code,
                               FD.AlerterEchec ? EchecDe(Traduire("La suppression"), objet) : QString());
 }

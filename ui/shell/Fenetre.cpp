@@ -108,8 +108,9 @@ TxFenetreEcran::TxFenetreEcran(TxVue* vue, const QString& cle, bool fiche)
     setMinimumSize(TailleMinimaleFenetre(dpi));
     const QSize taille = TailleClientFenetre(souhait, l, h, dpi, zone);
     resize(taille);
+    // Centred on the window it comes from, never beyond the screen.
     if (ref && ref != this)
-        move(centre - QPoint(taille.width() / 2, taille.height() / 2));
+        setGeometry(DansLaZone(this, QRect(centre - QPoint(taille.width() / 2, taille.height() / 2), taille), zone));
 
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
@@ -327,14 +328,17 @@ void TxFenetreFiche::Ajuster(bool premiere)
     }
     setMinimumSize(0, 0);
     resize(taille);
+    // Centred on the main window, never beyond the screen it opens on.
     if (principale && principale != this)
-        move(principale->geometry().center() - QPoint(taille.width() / 2, taille.height() / 2));
+        setGeometry(DansLaZone(
+            this, QRect(principale->geometry().center() - QPoint(taille.width() / 2, taille.height() / 2), taille), zone));
     if (vue->Elastique()) {
         // The user may enlarge it, never shrink it below its natural size.
         setMinimumSize(taille);
         QRect g;
+        // Saved on a bigger screen, it comes back within this one.
         if (LirePlacementFiche(PlacementMemorise(*vue), minimumSize(), g))
-            setGeometry(g);
+            setGeometry(DansLaZone(this, g, ZoneDeTravail(g.center())));
     } else {
         setFixedSize(taille);
     }

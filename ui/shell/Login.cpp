@@ -863,7 +863,9 @@ bool TfrmLogin::OuvrirSession(TxUtilisateur& u, bool& recommencer)
                 continue;
             QString nom, base;
             if (TxConnexion::LireMarqueur(d.Repertoire, nom, base))
-                TxConnexion::EcrireMarqueur(d.Repertoire, societe.RaisonSociale, base, TxExemple::EstExemple() ? 1 : 0);
+                TxConnexion::EcrireMarqueur(d.Repertoire,
+                                            TxConnexion::NomMarqueurGarde(d.Repertoire) ? nom : societe.RaisonSociale, base,
+                                            TxExemple::EstExemple() ? 1 : 0);
             break;
         }
         return true;

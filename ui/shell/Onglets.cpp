@@ -66,14 +66,24 @@ void TxOnglets::Remplacer(int index, const QString& cle, const QString& titre, Q
     o->Titre = titre;
     o->Vue = vue;
     o->Glyphe = glyphe;
-    // Same number of tabs, same places unless this title asks another
-    // width of them: only this tab's pixels change then.
-    const int avant = FLargeurTitres;
-    Disposer();
-    if (FLargeurTitres == avant)
+    // Same number of tabs, same places unless this title asks other widths
+    // of them: only this tab's pixels change then.
+    if (DisposerEtComparer())
         update(o->Zone.adjusted(-1, -1, 1, 1));
     else
         update();
+}
+
+bool TxOnglets::DisposerEtComparer()
+{
+    std::vector<QRect> avant;
+    for (const auto& o : FListe)
+        avant.push_back(o->Zone);
+    Disposer();
+    for (size_t i = 0; i < FListe.size(); ++i)
+        if (FListe[i]->Zone != avant[i])
+            return false;
+    return true;
 }
 
 int TxOnglets::IndexApercu() const
@@ -112,7 +122,11 @@ void TxOnglets::Activer(int index)
             update(avant->Zone.adjusted(-1, -1, 1, 1));
         update(FListe[size_t(index)]->Zone.adjusted(-1, -1, 1, 1));
     }
+    const bool change = index != FActif;
     FActif = index;
+    // Its width may change with its state (Disposer): the strip drawn again then.
+    if (change && !DisposerEtComparer())
+        update();
     if (OnChangement)
         OnChangement(this);
 }
@@ -189,8 +203,20 @@ void TxOnglets::Disposer()
     voulue = std::min(voulue, E(320));
     FLargeurTitres = MulDiv(voulue, 96, Ppp());
     const int largeur = std::min(voulue, std::max(E(132), place / n));
+    // Short of room, the active tab keeps its whole title (it is in bold),
+    // the others sharing what is left.
+    int largeurActif = largeur, largeurAutres = largeur;
+    if (const TxOnglet* a = Actif(); a && n > 1 && largeur < voulue) {
+        const int marges = (a->Glyphe >= 1 ? E(32) : E(12)) + (a->Fermable ? E(30) : E(12));
+        const int besoin = std::min(voulue, marges + fm.horizontalAdvance(a->Titre) + 1);
+        if (besoin > largeur) {
+            largeurActif = besoin;
+            largeurAutres = std::max(E(100), (place - besoin - E(2) * (n - 1)) / (n - 1));
+        }
+    }
     int x = E(4);
     for (const auto& o : FListe) {
+        const int largeur = o.get() == Actif() ? largeurActif : largeurAutres;
         o->Zone = Zone(x, E(4), x + largeur, h);
         o->ZoneFermer = o->Fermable ? Zone(Droite(o->Zone) - E(26), o->Zone.top() + E(6), Droite(o->Zone) - E(8), Bas(o->Zone) - E(8))
                                     : QRect();

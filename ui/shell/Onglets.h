@@ -77,6 +77,8 @@ private:
     int Ppp() const;
     mutable int FPppFige = 0;
     bool Valide(int index) const { return index >= 0 && index < Nombre(); }
+    // Disposer, true when every tab kept its place.
+    bool DisposerEtComparer();
     void Disposer();
     int OngletSous(const QPoint& p, bool& surCroix) const;
     void Presser(QMouseEvent* e, bool double_);

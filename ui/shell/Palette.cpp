@@ -187,9 +187,10 @@ void TxPaletteCommandes::Choisir()
     const bool reserve = FResultats[FIndex].Reserve;
     Masquer();
     if (reserve) {
-        Informer(Format(Traduire(QStringLiteral("« %s » est réservé aux comptes qui en ont le droit : un administrateur du "
-                                                "dossier peut vous le donner (Administration ▸ Utilisateurs et droits).")),
-                        {noeud->Texte()}));
+        // A right refused: the program explains it, in a warning.
+        Alerter(Format(Traduire(QStringLiteral("« %s » est réservé aux comptes qui en ont le droit : un administrateur du "
+                                               "dossier peut vous le donner (Administration ▸ Utilisateurs et droits).")),
+                       {noeud->Texte()}));
         return;
     }
     if (OnChoix)

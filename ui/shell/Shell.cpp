@@ -241,7 +241,13 @@ TxVue* TfrmShell::CreerVue(const QString& cle, const QString& titre, bool dansHo
 {
     // A tab's view is born in the host panel: moving a widget tree to another
     // parent sends every widget of it its parent, style and palette changes.
-    QWidget* parent = dansHote ? pnlHote : static_cast<QWidget*>(this);
+    // A window's view in a hidden holder of the main window, with its style
+    // and palette, nothing of it drawn over the tabs meanwhile.
+    if (!dansHote && !FPepiniere) {
+        FPepiniere = new QWidget(this);
+        FPepiniere->hide();
+    }
+    QWidget* parent = dansHote ? pnlHote : FPepiniere;
     const TxClasseVue classe = TxRegistreVues::Classe(cle);
     TxVue* vue = classe ? classe(parent) : nullptr;
     if (!vue)

@@ -47,8 +47,9 @@ QRect ZoneDeTravailVisibleParmi(const QRect& rect, const QVector<QRect>& zones);
 // Test seam: the monitors' work areas; empty gives back the screens'.
 void ForcerZonesEcrans(const QVector<QRect>& zones);
 // The restored rectangle for a "Rectangle" and "Maximise" setting within
-// the zones, the login's zone as fallback; maximise set as read. Empty
-// when the window is to be maximised with no zone at all.
+// the zones, the login's zone as fallback, fitted to the zone it shows most
+// in (DansLaZone); maximise set as read. Empty when the window is to be
+// maximised with no zone at all.
 QRect PlacementRestaure(const QString& rectangle, const QString& maximise, const QVector<QRect>& zones,
                         const QRect& zoneConnexion, bool& maximiser);
 QRect RectangleParDefaut(const QRect& zone);
@@ -163,6 +164,9 @@ private:
     int FCompteurNouveaux = 0; // two new records in one tick stay apart
     bool FOngletApercu = true;
     bool FForcerFenetre = false;
+    // Where a view bound for a window of its own is built, never shown: it
+    // cannot draw over the main window before its window takes it.
+    QWidget* FPepiniere = nullptr;
     bool FClocheSonnee = false;
     bool FDetruite = false;
     bool FMaximiser = false;

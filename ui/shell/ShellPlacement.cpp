@@ -180,7 +180,8 @@ QRect PlacementRestaure(const QString& rectangle, const QString& maximise, const
     }
     if (rect.isEmpty() || ZoneDeTravailVisibleParmi(rect, zones).isEmpty())
         rect = RectangleParDefaut(zone);
-    return rect;
+    // Saved on a bigger screen, it comes back within this one.
+    return DansLaZone(nullptr, rect, zone);
 }
 
 void TfrmShell::RestaurerPlacement()

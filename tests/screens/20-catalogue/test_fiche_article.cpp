@@ -13,6 +13,7 @@
 #include "screens/20-catalogue/Paliers.h"
 #include "data/vehicles/Ateliers.h"
 #include "tests/data/catalogue/CatalogueDeTest.h"
+#include "tests/support/Outils.h"
 #include "tests/ui/foundation/support/ControleNomme.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Dessin.h"
@@ -353,6 +354,24 @@ TEST_F(FicheArticle, ControlesAvantEnregistrement)
     f = Fiche(QString::number(Article("LOURD", "POIDS")));
     EXPECT_FALSE(f->Enregistrer());
     EXPECT_EQ(Nomme<TZov_Nombre>(f, "PoidsNet")->Message(), QStringLiteral("Obligatoire pour un article au poids"));
+
+    // A minimum above the maximum, refused under the maximum before anything is
+    // written; the service refuses it to every writer.
+    f = Fiche(QStringLiteral("NOUVEAU:CODE=SEUILS|LIB=Seuils"));
+    Saisir(Nomme<TZov_Nombre>(f, "StockMin"), QStringLiteral("10"));
+    Saisir(Nomme<TZov_Nombre>(f, "StockMax"), QStringLiteral("5"));
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_EQ(Nomme<TZov_Nombre>(f, "StockMax")->Message(), QStringLiteral("Le stock minimum (10) dépasse le stock maximum (5)."));
+    EXPECT_FALSE(TxArticles::CodeExiste(QStringLiteral("SEUILS"), 0));
+    TxArticle seuils = TxArticles::Nouveau(QStringLiteral("UNITE"));
+    seuils.Code = QStringLiteral("SEUILS");
+    seuils.Libelle = QStringLiteral("Seuils");
+    seuils.StockMinimum = 10;
+    seuils.StockMaximum = 5;
+    EXPECT_EQ(Refus<EZov>([&] { TxArticles::Enregistrer(seuils); }), QStringLiteral("Le stock minimum (10) dépasse le stock maximum (5)."));
+    // No maximum (0) holds any minimum.
+    Saisir(Nomme<TZov_Nombre>(f, "StockMax"), QStringLiteral("0"));
+    EXPECT_TRUE(f->Enregistrer()) << FBoites.join(u'\n').toStdString();
 
     f = Fiche(QString::number(Article("KIT", "COMPOSE")));
     FBoites.clear();
@@ -1090,6 +1109,7 @@ TEST_F(FicheArticle, StockParDepotEtSeuils)
         const char* Mini;
         const char* Maxi;
     } cas[] = {{7, "2,5", true, "", "2,5", "0"},
+               {8, "1", false, "Le stock minimum (2,5) dépasse le stock maximum (1).", "2,5", "0"},
                {8, "abc", false, "Un nombre est attendu.", "2,5", "0"},
                {8, "-1", false, "Un seuil n'est pas négatif.", "2,5", "0"},
                {7, "", true, "", "", ""},

@@ -189,6 +189,16 @@ TEST_F(EcranBanque, BanqueQuiARecuDesReglements)
 
     TxVueFichier* l = Liste(QStringLiteral("PARAM.BANQUES"));
     EXPECT_EQ(Ligne(l, QStringLiteral("NB_REGLEMENTS"), QStringLiteral("CODE"), QStringLiteral("BQR")), QStringLiteral("3"));
+    // From the list, the same refusal names the bank by its code, never by its id.
+    for (int i = 0; i < l->Source()->NbLignes(); ++i)
+        if (l->Source()->Valeur(i, QStringLiteral("CODE")) == QStringLiteral("BQR"))
+            l->Grille()->AllerA(i);
+    boites.Repondre(int(mrYes));
+    l->SupprimerLigne();
+    EXPECT_TRUE(boites.Derniere().startsWith(
+        QStringLiteral("La suppression de la banque BQR n'a pas abouti : 3 règlement(s) sont arrivés sur cette banque")))
+        << boites.Derniere().toStdString();
+    EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM BANQUES WHERE ID_BANQUE = ?"), {b}), 1);
 
     // Gone since the list was read: no form, never an empty record saved as new.
     Ecrire(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS"));

@@ -31,6 +31,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -228,8 +230,53 @@ TEST_F(EcransCommissions, CalculLignesTotauxEtMessageParUtilisateur)
     EXPECT_EQ(v->Source()->NbLignes(), 2);
 }
 
+// The words of a PDF's first page with their boxes, as pdftotext -bbox
+// gives them.
+struct TxMotPdf {
+    QString Texte;
+    double Gauche, Haut, Droite;
+};
+
+QVector<TxMotPdf> MotsPdf(const QByteArray& pdf)
+{
+    QVector<TxMotPdf> r;
+    QTemporaryDir dossier;
+    const test::TxSortieOutil sortie = test::Lancer(
+        U("pdftotext"), {U("-bbox"), U("-f"), U("1"), U("-l"), U("1"), U("-enc"), U("UTF-8"), test::Poser(dossier, U("c.pdf"), pdf), U("-")});
+    EXPECT_EQ(sortie.Code, 0) << sortie.Erreur.toStdString();
+    const QString html = QString::fromUtf8(sortie.Sortie);
+    static const QRegularExpression mot(
+        U("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    for (auto m = mot.globalMatch(html); m.hasNext();) {
+        const QRegularExpressionMatch t = m.next();
+        QString texte = t.captured(4);
+        texte.replace(U("&amp;"), U("&")).replace(U("&apos;"), U("'")).replace(U("&#39;"), U("'"));
+        r.append({texte, t.captured(1).toDouble(), t.captured(2).toDouble(), t.captured(3).toDouble()});
+    }
+    return r;
+}
+
+// The words on the line of the first word equal to debut, from the left.
+QStringList LigneDe(const QVector<TxMotPdf>& mots, const QString& debut, QVector<double>* droites = nullptr)
+{
+    QStringList r;
+    for (const TxMotPdf& m : mots) {
+        if (m.Texte != debut)
+            continue;
+        for (const TxMotPdf& n : mots)
+            if (std::abs(n.Haut - m.Haut) < 1.5) {
+                r << n.Texte;
+                if (droites)
+                    *droites << n.Droite;
+            }
+        break;
+    }
+    return r;
+}
+
 // « Imprimer » of the calculated list, printed by the real engine with the
-// shipped template: each representative with its scale line, the totals,
+// shipped template: each representative with its scale line, each total
+// ending under its column's title, the screen's name as the print's title,
 // and no margin, which the screen shows only to some.
 TEST_F(EcransCommissions, LeCalculSImprimeAvecSesLignes)
 {
@@ -239,24 +286,31 @@ TEST_F(EcransCommissions, LeCalculSImprimeAvecSesLignes)
     const QString modele = U("PARAM_COMMISSIONS/1 Calcul des commissions.modele");
     test::TxReglagesEssai::Copier(qEnvironmentVariable("ZOV_RACINE") + U("/editions/") + modele,
                                   reglages.Chemin("programme/editions/") + modele);
-    Ventes();
+    const int32_t r1 = Ventes();
     auto* v = Liste<TxVueCommissions>(QStringLiteral("PARAM.COMMISSIONS"));
-    v->Calculer();
+    const auto imprimer = [&] {
+        v->Calculer();
+        TZov_Bouton* bouton = v->Bouton(QStringLiteral("IMPRIMER"));
+        EXPECT_TRUE(bouton && bouton->isVisible());
+        QVector<TxDemandeImpression> demandes;
+        SurImprimer = [&](const TxDemandeImpression& d) { demandes << d; };
+        if (bouton)
+            bouton->Cliquer();
+        SurImprimer = nullptr;
+        EXPECT_EQ(demandes.size(), 1) << FBoites.join(u'/').toStdString();
+        if (demandes.size() != 1)
+            return QByteArray();
+        EXPECT_EQ(demandes[0].TypeEdition, U("PARAM_COMMISSIONS"));
+        // The preview's title and the PDF's name: the screen's.
+        EXPECT_EQ(demandes[0].Titre, U("Calcul des commissions"));
+        const report::TxContexteEdition c = report::ContexteDemande(DemandeEdition(demandes[0]));
+        const auto document = report::RendreDocument(c, report::rdApercu);
+        EXPECT_TRUE(document);
+        return document ? report::PdfEnOctets(document.get(), report::DossierImagesContexte(c)) : QByteArray();
+    };
+    const QByteArray pdf = imprimer();
     ASSERT_EQ(v->Source()->NbLignes(), 3);
-    TZov_Bouton* imprimer = v->Bouton(QStringLiteral("IMPRIMER"));
-    ASSERT_TRUE(imprimer);
-    EXPECT_TRUE(imprimer->isVisible());
-    QVector<TxDemandeImpression> demandes;
-    SurImprimer = [&](const TxDemandeImpression& d) { demandes << d; };
-    imprimer->Cliquer();
-    SurImprimer = nullptr;
-    ASSERT_EQ(demandes.size(), 1) << FBoites.join(u'/').toStdString();
-    EXPECT_EQ(demandes[0].TypeEdition, U("PARAM_COMMISSIONS"));
-
-    const report::TxContexteEdition c = report::ContexteDemande(DemandeEdition(demandes[0]));
-    const auto document = report::RendreDocument(c, report::rdApercu);
-    ASSERT_TRUE(document);
-    const QByteArray pdf = report::PdfEnOctets(document.get(), report::DossierImagesContexte(c));
+    ASSERT_FALSE(pdf.isEmpty());
     if (const QString dossier = qEnvironmentVariable("ZOV_MODELES_PDF"); !dossier.isEmpty()) {
         QDir().mkpath(dossier);
         QFile f(QDir(dossier).filePath(U("PARAM_COMMISSIONS.pdf")));
@@ -265,24 +319,53 @@ TEST_F(EcransCommissions, LeCalculSImprimeAvecSesLignes)
     }
     QString t = test::TexteExtrait(pdf);
     t.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');
-    // R1 reaches 5 % of 200 on STD; R2 sells 80 without a scale.
-    for (const char* a : {"Calcul des commissions", "Du 01/03/2025 au 31/03/2025", "Représentant Un", "Représentant Deux",
-                          "STD", "200,00", "10,00", "80,00", "Total des commissions", "280,00", "Page 1 / 1"})
+    for (const char* a : {"Calcul des commissions", "Du 01/03/2025 au 31/03/2025", "Page 1 / 1"})
         EXPECT_TRUE(t.contains(U(a))) << a << "\n" << t.toStdString();
-    // Both representatives' rows, R1's scale line under its own.
-    const QStringList lignes = t.split(u'\n');
-    const auto rang = [&](const char* texte) {
-        for (int i = 0; i < lignes.size(); ++i)
-            if (lignes[i].contains(U(texte)))
-                return i;
-        return -1;
-    };
-    EXPECT_GE(rang("Représentant Un"), 0);
-    EXPECT_LT(rang("Représentant Un"), rang("STD"));
-    EXPECT_LT(rang("STD"), rang("Représentant Deux"));
     // Margins of 150 and 30: never on paper.
     for (const char* marge : {"150,00", "30,00", "Marge"})
         EXPECT_FALSE(t.contains(U(marge))) << marge << "\n" << t.toStdString();
+
+    // Row by row, each figure ending where its column's title ends (the
+    // numbers are aligned right): R1 reaches 5 % of 200 on STD, R2 sells 80
+    // without a scale, the totals of the period under Commission and
+    // Chiffre d'affaires.
+    const QVector<TxMotPdf> mots = MotsPdf(pdf);
+    QVector<double> titres;
+    ASSERT_EQ(LigneDe(mots, U("Représentant"), &titres),
+              (QStringList{U("Représentant"), U("Nom"), U("Barème"), U("Ligne"), U("du"), U("barème"), U("Valeur"),
+                           U("atteinte"), U("Base"), U("de"), U("calcul"), U("Taux"), U("%"), U("Fixe"), U("Montant"),
+                           U("Commission"), U("Chiffre"), U("d'affaires")}));
+    const double montant = titres[14], commission = titres[15], ca = titres[17];
+    struct TxLigne {
+        const char* Debut;
+        QStringList Mots;
+        QVector<double> Droites; // the right edges of the figures, in order
+    };
+    const auto verifier = [&](const TxLigne& l) {
+        SCOPED_TRACE(l.Debut);
+        QVector<double> droites;
+        const QStringList ligne = LigneDe(mots, U(l.Debut), &droites);
+        ASSERT_EQ(ligne, l.Mots) << t.toStdString();
+        for (int i = 0; i < l.Droites.size(); ++i)
+            EXPECT_NEAR(droites[ligne.size() - l.Droites.size() + i], l.Droites[i], 1.0) << ligne.join(u' ').toStdString();
+    };
+    verifier({"R1", {U("R1"), U("Représentant"), U("Un"), U("10,00"), U("200,00")}, {commission, ca}});
+    verifier({"STD", {U("STD"), U("Général,"), U("à"), U("partir"), U("de"), U("0"), U("200,00"), U("200,00"), U("5"), U("10,00")},
+              {montant}});
+    verifier({"R2", {U("R2"), U("Représentant"), U("Deux"), U("80,00")}, {ca}});
+    verifier({"Total", {U("Total"), U("10,00"), U("280,00")}, {commission, ca}});
+
+    // Without any scale, the commission total still prints, as zero, under
+    // its own column: never a lone turnover beside the total's title.
+    TxCommissions::DefinirBareme(r1, {});
+    const QByteArray sans = imprimer();
+    ASSERT_FALSE(sans.isEmpty());
+    const QVector<TxMotPdf> motsSans = MotsPdf(sans);
+    QVector<double> droites;
+    EXPECT_EQ(LigneDe(motsSans, U("Total"), &droites), (QStringList{U("Total"), U("0,00"), U("280,00")}));
+    ASSERT_EQ(droites.size(), 3);
+    EXPECT_NEAR(droites[1], commission, 1.0);
+    EXPECT_NEAR(droites[2], ca, 1.0);
 }
 
 TEST_F(EcransCommissions, UnCalculRefuseLaisseLeResultatPrecedent)

@@ -21,6 +21,7 @@ struct TxBoiteVue {
     QString Titre;
     QString Texte;      // the labels, joined by " | "
     QStringList Boutons; // captions, in creation order
+    TxGenreDialogue Genre = TxGenreDialogue::gdInfo; // its icon
 };
 
 class TxBoites {
@@ -34,6 +35,8 @@ public:
                 return int(mrOk);
             TxBoiteVue b;
             b.Titre = d->windowTitle();
+            if (auto* p = d->findChild<TxPastilleDialogue*>())
+                b.Genre = p->Genre();
             QStringList textes;
             for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
                 textes << e->Texte();

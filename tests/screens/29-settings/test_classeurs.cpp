@@ -127,10 +127,12 @@ TEST_F(ClasseursEcran, UnClasseurUtiliseNeSeSupprimePas)
     boites.Repondre([](QDialog*) { return int(mrYes); });
     v->SupprimerLigne();
     ASSERT_FALSE(boites.Vues.empty());
-    EXPECT_EQ(boites.Vues.back().Texte, RefusClasseur(true));
+    // A warning that names the operation and the binder by its code.
+    EXPECT_EQ(boites.Vues.back().Genre, TxGenreDialogue::gdAlerte);
+    EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("La suppression du classeur ZDOC n'a pas abouti : ") + RefusClasseur(true));
     EXPECT_EQ(boites.Vues.back().Texte,
-              QStringLiteral("Ce classeur est utilisé par des documents : il ne peut pas être supprimé. Décochez « Actif » "
-                             "pour cesser de le proposer."));
+              QStringLiteral("La suppression du classeur ZDOC n'a pas abouti : Ce classeur est utilisé par des documents : il ne "
+                             "peut pas être supprimé. Décochez « Actif » pour cesser de le proposer."));
     EXPECT_EQ(TxClasseurs::Lire(id).Code, QStringLiteral("ZDOC"));
 
     // From the form, with the form's words.

@@ -201,6 +201,11 @@ TEST_F(FicheMessagerie, SansLeDroitDuDossier)
     EXPECT_FALSE(f->PeutDossier());
     EXPECT_TRUE(f->ChServeur()->LectureSeule());
     EXPECT_TRUE(f->NbPort()->LectureSeule());
+    // The page says it is read only, and where one's own settings go.
+    auto* note = f->findChild<TZov_Etiquette*>(U("EtiDossier"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->Texte().startsWith(U("Lecture seule : les réglages du dossier ne se changent qu'avec le droit")))
+        << note->Texte().toStdString();
     EXPECT_FALSE(f->CbCopie()->isEnabled());
     EXPECT_TRUE(f->BtEssai()->isEnabled());
     EXPECT_FALSE(f->ChServeurU()->LectureSeule());
@@ -298,8 +303,7 @@ TEST_F(FicheMessagerie, EnregistrerGardeLaFicheOuverteEtLeBandeauDitLePort)
         const char* SousTitre;
     } cas[] = {
         {2525, "AUCUNE",
-         "Le dossier envoie depuis atelier@garage.example.test par 127.0.0.1, port 2525 (sans SSL, en STARTTLS quand le "
-         "serveur le propose)."},
+         "Le dossier envoie depuis atelier@garage.example.test par 127.0.0.1, port 2525 (STARTTLS si proposé)."},
         {465, "SSL", "Le dossier envoie depuis atelier@garage.example.test par 127.0.0.1, port 465 (SSL)."},
     };
     for (const Cas& c : cas) {

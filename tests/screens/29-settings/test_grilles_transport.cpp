@@ -234,7 +234,8 @@ TEST_F(GrillesEcran, ListeEtRefusDeSuppression)
     v->SupprimerLigne();
     ASSERT_FALSE(boites.Vues.empty());
     EXPECT_EQ(boites.Vues.back().Texte,
-              QStringLiteral("1 transporteur ou grille s'appuie sur celle-ci : elle ne peut pas être supprimée."));
+              QStringLiteral("La suppression de la grille de tarifs ZUTIL n'a pas abouti : 1 transporteur ou grille s'appuie sur "
+                             "celle-ci : elle ne peut pas être supprimée."));
     EXPECT_TRUE(TxGrillesTransport::Existe(QStringLiteral("ZUTIL")));
 }
 

@@ -206,7 +206,10 @@ TEST_F(ListeAvanceeEcran, CeQuiArreteLaRequeteSeDitEnFrancais)
         ASSERT_TRUE(Attendre([&] { return !boites.Vues.empty(); }, 10000, 5)) << c.Sql;
         EXPECT_EQ(Etat(), QStringLiteral("La requête n'a pas abouti.")) << c.Sql;
         EXPECT_EQ(boites.Vues[0].Titre, QStringLiteral("Liste avancée"));
-        EXPECT_TRUE(boites.Vues[0].Texte.startsWith(QString::fromUtf8(c.Texte))) << boites.Vues[0].Texte.toStdString();
+        // Explained by the program: a warning that names what did not happen.
+        EXPECT_EQ(boites.Vues[0].Genre, TxGenreDialogue::gdAlerte);
+        EXPECT_TRUE(boites.Vues[0].Texte.startsWith(QStringLiteral("L'exécution de la requête n'a pas abouti : ") + QString::fromUtf8(c.Texte)))
+            << boites.Vues[0].Texte.toStdString();
         EXPECT_FALSE(boites.Vues[0].Texte.contains(QStringLiteral("valeur saisie"))) << c.Sql;
     }
 }
@@ -231,13 +234,15 @@ TEST_F(ListeAvanceeEcran, LesClesRepeteesEtLesNomsEnDouble)
         EXPECT_EQ(Etat(), QStringLiteral("La requête n'a pas abouti.")) << sql;
         ASSERT_EQ(boites.Vues.size(), 1u) << sql;
         EXPECT_EQ(boites.Vues[0].Titre, QStringLiteral("Liste avancée"));
-        EXPECT_TRUE(boites.Vues[0].Texte.startsWith(explication)) << boites.Vues[0].Texte.toStdString();
+        EXPECT_EQ(boites.Vues[0].Genre, TxGenreDialogue::gdAlerte);
+        EXPECT_TRUE(boites.Vues[0].Texte.startsWith(QStringLiteral("L'exécution de la requête n'a pas abouti : ") + explication))
+            << boites.Vues[0].Texte.toStdString();
     }
     // Another failure is shown alone.
     boites.Vues.clear();
     Lancer(QStringLiteral("SELECT ID_TIERS FROM TABLE_QUI_N_EXISTE_PAS"));
     ASSERT_EQ(boites.Vues.size(), 1u);
-    EXPECT_FALSE(boites.Vues[0].Texte.startsWith(explication));
+    EXPECT_FALSE(boites.Vues[0].Texte.contains(explication));
 }
 
 TEST_F(ListeAvanceeEcran, SupprimerNeSupprimeRien)

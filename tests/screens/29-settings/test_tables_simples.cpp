@@ -244,25 +244,28 @@ TEST_F(TablesSimplesEcran, RefusDeSuppressionDepuisLaListeOuLaFiche)
         Ecrire(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, PAYS) VALUES (?, 'Dépôt', 'XY')"), {fournisseur});
 
     const QString conseil = QStringLiteral(" Décochez « Proposé à la saisie » pour cesser de le proposer.");
+    // Before any question, a warning that names the operation and the record by its code.
     const struct {
-        const char *Liste, *Fiche, *Code, *Table, *Refus;
+        const char *Liste, *Fiche, *Code, *Table, *Objet, *Refus;
         bool Conseil;
     } cas[] = {
-        {"PARAM.PAYS", "PARAM.PAYS.FICHE", "XZ", "PAYS", "1 adresse désigne ce pays : il ne peut pas être supprimé.", true},
-        {"PARAM.PAYS", "PARAM.PAYS.FICHE", "XY", "PAYS", "2 adresses désignent ce pays : il ne peut pas être supprimé.", true},
-        {"PARAM.CATEGORIES", "PARAM.CATEGORIES.FICHE", "ZC1", "CATEGORIES_VENTE",
+        {"PARAM.PAYS", "PARAM.PAYS.FICHE", "XZ", "PAYS", "du pays", "1 adresse désigne ce pays : il ne peut pas être supprimé.", true},
+        {"PARAM.PAYS", "PARAM.PAYS.FICHE", "XY", "PAYS", "du pays", "2 adresses désignent ce pays : il ne peut pas être supprimé.",
+         true},
+        {"PARAM.CATEGORIES", "PARAM.CATEGORIES.FICHE", "ZC1", "CATEGORIES_VENTE", "de la catégorie",
          "1 fiche porte cette catégorie : elle ne peut pas être supprimée.", false},
-        {"PARAM.CATEGORIES", "PARAM.CATEGORIES.FICHE", "ZC2", "CATEGORIES_VENTE",
+        {"PARAM.CATEGORIES", "PARAM.CATEGORIES.FICHE", "ZC2", "CATEGORIES_VENTE", "de la catégorie",
          "2 fiches portent cette catégorie : elle ne peut pas être supprimée.", false},
-        {"PARAM.TYPES_TARIFS", "PARAM.TYPES_TARIFS.FICHE", "ZT1", "TYPES_TARIF",
+        {"PARAM.TYPES_TARIFS", "PARAM.TYPES_TARIFS.FICHE", "ZT1", "TYPES_TARIF", "du type de tarif",
          "1 client porte ce type de tarif : il ne peut pas être supprimé.", true},
-        {"PARAM.TYPES_TARIFS", "PARAM.TYPES_TARIFS.FICHE", "ZT2", "TYPES_TARIF",
+        {"PARAM.TYPES_TARIFS", "PARAM.TYPES_TARIFS.FICHE", "ZT2", "TYPES_TARIF", "du type de tarif",
          "3 clients portent ce type de tarif : il ne peut pas être supprimé.", true},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Code);
         const QString code = QString::fromLatin1(c.Code);
-        const QString refus = QString::fromUtf8(c.Refus);
+        const QString refus = QStringLiteral("La suppression %1 %2 n'a pas abouti : ").arg(QString::fromUtf8(c.Objet), code)
+                              + QString::fromUtf8(c.Refus);
         const QString reste = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODE = '%2'").arg(QLatin1String(c.Table), code);
 
         TxVueFichier* v = ListeFichier(QString::fromLatin1(c.Liste));
@@ -395,7 +398,8 @@ TEST_F(TablesSimplesEcran, FamilleClient)
     f->Supprimer();
     // The refusal comes first, alone: no « Supprimer définitivement… ? » before it.
     ASSERT_EQ(boites.Vues.size(), 1u);
-    EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("1 client est rattaché à cette famille : elle ne peut pas être supprimée."));
+    EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("La suppression de la famille client ZBAS n'a pas abouti : 1 client est "
+                                                       "rattaché à cette famille : elle ne peut pas être supprimée."));
     EXPECT_TRUE(TxFamillesClient::Existe(QStringLiteral("ZBAS")));
     // From the list as well.
     boites.Vues.clear();
@@ -410,7 +414,8 @@ TEST_F(TablesSimplesEcran, FamilleClient)
     l->SupprimerLigne();
     EXPECT_TRUE(TxFamillesClient::Existe(QStringLiteral("ZBAS")));
     ASSERT_EQ(boites.Vues.size(), 1u);
-    EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("1 client est rattaché à cette famille : elle ne peut pas être supprimée."));
+    EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("La suppression de la famille client ZBAS n'a pas abouti : 1 client est "
+                                                       "rattaché à cette famille : elle ne peut pas être supprimée."));
 }
 
 TEST_F(TablesSimplesEcran, TextesDesFamilles)

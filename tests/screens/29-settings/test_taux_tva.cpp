@@ -161,8 +161,8 @@ TEST_F(TvaEcran, ListeCouleursEtRefus)
     boites.Repondre([](QDialog*) { return int(mrYes); });
     v->SupprimerLigne();
     ASSERT_FALSE(boites.Vues.empty());
-    EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("1 article utilise ce taux : il ne peut pas être supprimé. Décochez "
-                                                       "« Actif » pour cesser de le proposer."));
+    EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("La suppression du taux de TVA ZT n'a pas abouti : 1 article utilise ce taux : "
+                                                       "il ne peut pas être supprimé. Décochez « Actif » pour cesser de le proposer."));
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TVA WHERE CODE = 'ZT'"), {}, -1), 1);
 }
 

@@ -3,7 +3,9 @@
 // unsaved work, and the way in from the preview and the print gateway.
 #include "core/Connexion.h"
 #include "core/Session.h"
+#include "data/documents/ChargementPiece.h"
 #include "report/preview/Passerelle.h"
+#include "report/sources/SourceEditions.h"
 #include "report/designer/ReglagesConcepteur.h"
 #include "report/templates/Modele.h"
 #include "report/templates/Versions.h"
@@ -1913,6 +1915,77 @@ TEST_F(ConcepteurDepuisLApercu, TypeSansParametrageProposeDEnCreerUn)
     EXPECT_EQ(FQuestions[0], U("Aucun paramétrage du type « Clients » : en créer un dans le concepteur ?"));
     EXPECT_EQ(titre, U("Paramétrage Clients : <Sans Nom>"));
     EXPECT_FALSE(Ouverte());
+}
+
+// Settings ▸ Éditions, then « Aperçu » on each shipped document template
+// of the list: as from the designer's toolbar, each previews the dossier's
+// last document of its kind (the title of one of its kind on the page), never a script
+// stopped on the document's missing lines.
+TEST_F(ConcepteurDepuisLApercu, ApercuDeChaqueModeleDeDocumentLivreDepuisLaListe)
+{
+    struct TxModeleLivre {
+        QString Type, Libelle;
+        QStringList Titres;
+    };
+    QVector<TxModeleLivre> modeles;
+    const QString usine = Racine() + U("/editions");
+    for (const QString& type : QDir(usine).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!TxPiecesVente::EstTypeEditionPiece(type))
+            continue;
+        // The titles its documents print, the number in it once they have one.
+        QStringList titres;
+        for (auto i = FPieces.cbegin(); i != FPieces.cend(); ++i) {
+            if (TxPiecesVente::TypeEdition(i.key()).compare(type, Qt::CaseInsensitive) != 0)
+                continue;
+            const auto source = TxSourceEditions::Creer();
+            source->DeclarerDocument(i.value());
+            titres << source->Racine(TxPiecesVente::NomEdition(i.key()))->Valeur(U("Titre")).EnTexte();
+        }
+        ASSERT_FALSE(titres.isEmpty()) << type.toStdString();
+        for (const QString& fichier : QDir(usine + u'/' + type).entryList({U("*.modele")})) {
+            Copier((type + u'/' + fichier).toUtf8().constData());
+            modeles.append({type, fichier.section(u' ', 1).chopped(7), titres});
+        }
+    }
+    // Every kind of document, the repair order with its work sheets.
+    ASSERT_EQ(modeles.size(), 18);
+    int vus = 0;
+    FListe = [&](TFParametrages* l) {
+        for (const TxModeleLivre& m : modeles) {
+            SCOPED_TRACE(m.Type.toStdString());
+            QTreeWidgetItem* choisi = nullptr;
+            for (QTreeWidgetItemIterator i(l->Arbre()); *i; ++i)
+                if ((*i)->text(0) == m.Libelle && (*i)->parent())
+                    choisi = *i;
+            ASSERT_TRUE(choisi);
+            l->Arbre()->setCurrentItem(choisi);
+            ASSERT_TRUE(l->Selection());
+            ASSERT_EQ(l->Selection()->TypeEdition, m.Type);
+            auto* apercu = l->findChild<TZov_Bouton*>(U("btnApercu"));
+            ASSERT_TRUE(apercu && apercu->isEnabled());
+            QTest::mouseClick(apercu, Qt::LeftButton);
+            test::Attendre([] { return Ouverte() && !Ouverte()->EnCours(); });
+            TFApercu* a = Ouverte();
+            ASSERT_TRUE(a);
+            EXPECT_EQ(a->TexteBandeau(), QString()) << a->TexteBandeau().toStdString();
+            ASSERT_TRUE(a->Document());
+            EXPECT_GE(a->Document()->NbPages(), 1);
+            QStringList textes;
+            for (const auto& page : a->Document()->Pages)
+                for (const TxPrimitive& p : page->Primitives)
+                    if (p.Sorte == spTexte)
+                        textes << p.Texte;
+            const auto titre = std::find_if(m.Titres.cbegin(), m.Titres.cend(), [&](const QString& t) { return textes.contains(t); });
+            EXPECT_NE(titre, m.Titres.cend()) << m.Titres.join(u'/').toStdString() << "\n" << textes.join(u'|').toStdString();
+            ++vus;
+            delete a;
+        }
+        l->reject();
+    };
+    xGererParametragesEditions();
+    FListe = nullptr;
+    EXPECT_EQ(vus, 18);
+    EXPECT_TRUE(FQuestions.isEmpty()) << FQuestions.join(u'|').toStdString();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "data/reference/ListesChoix.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
@@ -15,6 +16,7 @@
 #include "ui/forms/Choix.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -115,6 +117,55 @@ TEST_F(Choix, SurbrillanceGardeeOuRameneeALaDerniere)
     EXPECT_EQ(p.Courante(), -1);
     p.Choisir();
     EXPECT_EQ(p.Fenetre()->result(), 0);
+}
+
+// The customers' chooser: a long code shows whole, its column taking what
+// the name and town columns leave; a click on a title sorts by that
+// column (French order, accents and case aside), a second the other way,
+// the highlighted row kept.
+TEST_F(Choix, CodesEntiersEtTriParLaColonneCliquee)
+{
+    const QString sql = QStringLiteral(
+        "SELECT ID, CODE, NOM, VILLE FROM (SELECT 1 AS ID, 'AMBULANCES-ESSAI' AS CODE, 'Ambulances de l''Essai' AS NOM, "
+        "'Exempleville' AS VILLE FROM RDB$DATABASE UNION ALL SELECT 2, 'BOULANGERIE-PAIN', 'Émile Boulangerie', 'Essaiville' "
+        "FROM RDB$DATABASE UNION ALL SELECT 3, 'DUPRE', 'eric Dupré', 'Arras' FROM RDB$DATABASE) "
+        "WHERE UPPER(CODE) LIKE CAST(:F AS VARCHAR(250)) ORDER BY ID");
+    TxOptionsChoix o;
+    TxPiloteChoix p(QStringLiteral("Client"), sql, {QStringLiteral("Code"), QStringLiteral("Nom"), QStringLiteral("Ville")},
+                    {110, 230, 150}, QString(), o);
+    ASSERT_EQ(p.Lignes().size(), 3);
+    // The widest code, bold, within its column; the other columns keep what they show.
+    const QFontMetrics gras(PolicePour(Polices().Nom, Polices().Taille, true, 96));
+    const QFontMetrics normal(PolicePour(Polices().Nom, Polices().Taille, false, 96));
+    EXPECT_GE(p.Largeurs()[0] - 8, gras.horizontalAdvance(QStringLiteral("BOULANGERIE-PAIN")));
+    EXPECT_GE(p.Largeurs()[1] - 8, normal.horizontalAdvance(QStringLiteral("Ambulances de l'Essai")));
+    EXPECT_EQ(p.Largeurs()[0] + p.Largeurs()[1] + p.Largeurs()[2], 110 + 230 + 150);
+    ASSERT_TRUE(p.Entete(0) && p.Entete(1));
+    EXPECT_EQ(p.Entete(1)->x(), 30 + p.Largeurs()[0]);
+
+    const auto noms = [&p] {
+        QStringList r;
+        for (const TxLigneChoix& l : p.Lignes())
+            r << l.Colonnes.value(1);
+        return r;
+    };
+    p.Liste()->setCurrentRow(2); // DUPRE
+    QTest::mouseClick(p.Entete(1), Qt::LeftButton);
+    EXPECT_EQ(noms(), (QStringList{QStringLiteral("Ambulances de l'Essai"), QStringLiteral("Émile Boulangerie"),
+                                   QStringLiteral("eric Dupré")}));
+    EXPECT_EQ(p.Lignes()[p.Courante()].Code, QStringLiteral("DUPRE"));
+    EXPECT_EQ(p.Entete(1)->Texte(), QStringLiteral("Nom ▲"));
+    QTest::mouseClick(p.Entete(1), Qt::LeftButton);
+    EXPECT_EQ(noms().first(), QStringLiteral("eric Dupré"));
+    EXPECT_EQ(p.Entete(1)->Texte(), QStringLiteral("Nom ▼"));
+    // A new reading keeps the order chosen.
+    p.Filtre()->SetTexte(QStringLiteral("u"));
+    p.Vidanger();
+    EXPECT_EQ(noms(), (QStringList{QStringLiteral("eric Dupré"), QStringLiteral("Émile Boulangerie"),
+                                   QStringLiteral("Ambulances de l'Essai")}));
+    QTest::mouseClick(p.Entete(2), Qt::LeftButton);
+    EXPECT_EQ(p.Lignes().first().Colonnes.value(2), QStringLiteral("Arras"));
+    EXPECT_EQ(p.Entete(1)->Texte(), QStringLiteral("Nom"));
 }
 
 TEST_F(Choix, ResultatsEtSaisieLibre)

@@ -13,6 +13,7 @@
 #include "tests/support/JeuEditions.h"
 #include "tests/support/Texte.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/ui/foundation/support/Galerie.h"
 #include "tests/ui/impression/CupsEssai.h"
 #include "tests/ui/impression/ImprimantesEssai.h"
 #include "ui/foundation/Controles.h"
@@ -500,6 +501,38 @@ TEST_F(ApercuEssai, CourrielASaPlace)
         EXPECT_EQ(courriel->height(), f->Bouton(U("pdf"))->height()) << rappel;
         delete f;
     }
+}
+
+// On a 1360 × 768 laptop (its task bar 40 high), the preview and the
+// designer's preview open within the screen, every button of their bar
+// inside the window, whatever its labels.
+TEST_F(ApercuEssai, TientSurUnPortableDe1360x768)
+{
+    ForcerPixelsParPouce(96);
+    const QRect zone(0, 0, 1360, 728);
+    ForcerZoneDeTravail(zone);
+    TxContexteEdition c = ContexteDocument(U("FACTURE"), FPieces.value(U("FACCLI")), 0);
+    c.RappelCourriel = [](const QString&, const QString&) { return true; };
+    c.AutoriserParametrage = true;
+    SurConcevoir = [](const TxContexteEdition&, const QString&, const QString&, const QString&, int) { return false; };
+    TFApercu* f = TFApercu::Montrer(c, {U("Facture FA000001"), nullptr});
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->Bouton(U("courriel")) && !f->Bouton(U("courriel"))->isHidden());
+    EXPECT_TRUE(f->Bouton(U("modifier")));
+    const QStringList apercu = test::DefautsEcran(f, zone);
+    EXPECT_TRUE(apercu.isEmpty()) << apercu.join(u'\n').toStdString();
+    delete f;
+    SurConcevoir = nullptr;
+    QStringList defauts;
+    TFApercu::SurConception = [&](TFApercu* a) { defauts = test::DefautsEcran(a, zone); };
+    QFile modele(D + U("/FACTURE/1 Facture.modele"));
+    ASSERT_TRUE(modele.open(QIODevice::ReadOnly));
+    const QString texte = QString::fromUtf8(modele.readAll());
+    TFApercu::MontrerConception([texte] { return texte; }, c, [](int32_t) { return false; }, nullptr);
+    TFApercu::SurConception = nullptr;
+    EXPECT_TRUE(defauts.isEmpty()) << defauts.join(u'\n').toStdString();
+    ForcerZoneDeTravail(QRect());
+    ForcerPixelsParPouce(0);
 }
 
 TEST_F(ApercuEssai, LeJournalMontreLeBlocChoisi)

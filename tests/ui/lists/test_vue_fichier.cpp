@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -66,12 +67,44 @@ TEST_F(VueFichier, FenetreEtroiteGardeLeGroupeDeDroite)
     EXPECT_FALSE(Vue->Bouton(QStringLiteral("SUPPRIMER"))->isVisible());
     EXPECT_LE(Vue->Bouton(QStringLiteral("NOUVEAU"))->geometry().right(),
               Vue->Bouton(QStringLiteral("EXPORTER"))->geometry().left());
+    // What the width leaves out stays in reach: « Plus » lists it, in the
+    // bar's order, and its entries act as the buttons do.
+    auto* plus = Vue->findChild<TZov_Bouton*>(QStringLiteral("Plus"));
+    ASSERT_TRUE(plus);
+    EXPECT_TRUE(plus->isVisible());
+    EXPECT_LE(plus->geometry().right(), Vue->Bouton(QStringLiteral("EXPORTER"))->geometry().left());
+    plus->Cliquer();
+    QMenu* menu = nullptr;
+    for (QMenu* m : Vue->findChildren<QMenu*>())
+        if (m->isVisible())
+            menu = m;
+    ASSERT_TRUE(menu);
+    QStringList entrees, caches;
+    QAction* nouveau = nullptr;
+    for (QAction* a : menu->actions()) {
+        entrees << a->text();
+        if (a->text() == Vue->Bouton(QStringLiteral("NOUVEAU"))->Libelle())
+            nouveau = a;
+    }
+    for (const char* c : {"NOUVEAU", "OUVRIR", "SUPPRIMER", "ACTUALISER", "EFFACER"})
+        if (!Vue->Bouton(QString::fromLatin1(c))->isVisible())
+            caches << Vue->Bouton(QString::fromLatin1(c))->Libelle();
+    EXPECT_EQ(entrees, caches);
+    EXPECT_TRUE(entrees.contains(QStringLiteral("Supprimer"))) << entrees.join(u'|').toStdString();
+    menu->hide();
+    ASSERT_TRUE(nouveau);
+    int ouvertures = 0;
+    SurOuvrirFiche = [&](const QString&, const QString&, const QString&) { ++ouvertures; };
+    nouveau->trigger();
+    SurOuvrirFiche = nullptr;
+    EXPECT_EQ(ouvertures, 1);
     Fenetre->resize(1200, 600);
     QCoreApplication::processEvents();
     Vue->Placer();
     EXPECT_TRUE(Vue->Bouton(QStringLiteral("EFFACER"))->isVisible());
     EXPECT_TRUE(Vue->Bouton(QStringLiteral("SUPPRIMER"))->isVisible());
     EXPECT_EQ(Vue->Bouton(QStringLiteral("IMPRIMER"))->geometry().right(), droite);
+    EXPECT_FALSE(plus->isVisible());
 }
 
 TEST_F(VueFichier, OuvrirNouveauEtListeSansFiche)

@@ -155,6 +155,29 @@ TEST_F(FenetreConnexion, LeDernierIdentifiantEstProposeEtLeMotDePasseAttendu)
     EXPECT_EQ(LireDernierUtilisateur(), QString());
 }
 
+// A login names the dossier in the list after its company, unless a person
+// gave it its label (a restore: « DEMO (restauré du 29/12/2026) »), which
+// then tells it from the dossier it was copied from.
+TEST_F(FenetreConnexion, LeLibelleDUnDossierRestaureResteApresLaConnexion)
+{
+    Societe();
+    TxUtilisateurs::Creer(QStringLiteral("marc"), QStringLiteral("Marc"), {}, QStringLiteral("Marc-mdp-2026"), true, false);
+    const auto connecter = [&] {
+        TfrmLogin f;
+        f.PreparerSaisie();
+        f.edtMotDePasse->SetTexte(QStringLiteral("Marc-mdp-2026"));
+        EXPECT_TRUE(f.Connecter()) << Banniere(f).toStdString();
+        Session().Fermer();
+        QString nom, base;
+        EXPECT_TRUE(TxConnexion::LireMarqueur(FDemo.Repertoire, nom, base));
+        return nom;
+    };
+    EXPECT_EQ(connecter(), QStringLiteral("Garage Martin"));
+    TxConnexion::EcrireMarqueur(FDemo.Repertoire, QStringLiteral("DEMO (restauré du 29/12/2026)"), QStringLiteral("DEMO.FDB"), -1);
+    TxConnexion::GarderNomMarqueur(FDemo.Repertoire);
+    EXPECT_EQ(connecter(), QStringLiteral("DEMO (restauré du 29/12/2026)"));
+}
+
 TEST_F(FenetreConnexion, UnMauvaisMotDePasseSEffaceEtLeCinquiemeVerrouille)
 {
     Societe();

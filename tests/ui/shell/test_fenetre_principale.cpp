@@ -77,6 +77,19 @@ TEST(Placement, RectangleRestaureOuRemplace)
             << c.Rectangle;
         EXPECT_EQ(maximiser, c.Maximiser) << c.Rectangle;
     }
+    // Saved on a bigger screen: within the laptop's work area, its title bar
+    // counted, instead of 120 pixels beyond its right edge.
+    ForcerPixelsParPouce(96);
+    const QRect portable(0, 0, 1360, 728);
+    for (const auto& [rectangle, attendu] : {std::pair{"120,70,1480,930", QRect(8, 30, 1344, 690)},
+                                             std::pair{"400,300,1200,900", QRect(400, 120, 800, 600)},
+                                             std::pair{"-50,10,750,610", QRect(8, 30, 800, 600)}}) {
+        bool maximiser = true;
+        EXPECT_EQ(PlacementRestaure(QString::fromLatin1(rectangle), QStringLiteral("0"), {portable}, portable, maximiser), attendu)
+            << rectangle;
+        EXPECT_FALSE(maximiser);
+    }
+    ForcerPixelsParPouce(0);
     // No zone at all: maximised with no rectangle.
     bool maximiser = false;
     EXPECT_TRUE(PlacementRestaure(QStringLiteral("5000,5000,5100,5100"), QStringLiteral("0"), zones, QRect(), maximiser).isEmpty());
@@ -316,6 +329,27 @@ TEST_F(FenetrePrincipale, FenetresSepareesRetrouveesEtFermees)
     FShell->Ouvrir(QStringLiteral("PARAM.SOCIETE"));
     EXPECT_NE(TxFenetreEcran::Trouver(QStringLiteral("param.societe")), nullptr);
     EXPECT_EQ(Bande()->Nombre(), 0);
+}
+
+// A screen bound for its own window is built where nothing of it shows:
+// never a child of the visible main window, drawn over its tabs (a view
+// that shows itself while it builds, the update screen, once was).
+TEST_F(FenetrePrincipale, UnEcranEnFenetreNeSeDessineJamaisSurLaFenetrePrincipale)
+{
+    bool surLaFenetre = true;
+    TxRegistreVues::Enregistrer(QStringLiteral("ADMIN.MISE_A_JOUR"), [&surLaFenetre](QWidget* p) -> TxVue* {
+        auto* v = new TxVueEssai(p);
+        v->show();
+        surLaFenetre = v->isVisible();
+        return v;
+    });
+    FShell->Ouvrir(QStringLiteral("ADMIN.MISE_A_JOUR"));
+    EXPECT_FALSE(surLaFenetre);
+    TxFenetreEcran* f = TxFenetreEcran::Trouver(QStringLiteral("ADMIN.MISE_A_JOUR"));
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->Vue()->isVisible());
+    EXPECT_EQ(f->Vue()->window(), f);
+    TxRegistreVues::Enregistrer(QStringLiteral("ADMIN.MISE_A_JOUR"), TxClasseVue());
 }
 
 TEST_F(FenetrePrincipale, EchapFermeSansPopup)

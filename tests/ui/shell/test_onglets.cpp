@@ -3,6 +3,7 @@
 #include "tests/ui/shell/RepeintsEssai.h"
 #include "ui/shell/Onglets.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QTest>
 
@@ -144,7 +145,16 @@ TEST_F(Onglets, UnLongTitreElargitLesOngletsEtSeLitEntier)
     FBande->Epingler(i);
     EXPECT_EQ(FBande->Onglet(i)->Zone, avant);
     Ajouter(8);
-    EXPECT_EQ(FBande->Onglet(0)->Zone.width(), 132);
+    // Short of room: the active tab keeps its whole title, in bold, the
+    // others share the rest, no narrower than 100.
+    EXPECT_GT(FBande->Onglet(i)->Zone.width(), FBande->Onglet(0)->Zone.width());
+    EXPECT_GE(FBande->Onglet(0)->Zone.width(), 100);
+    EXPECT_EQ(FBande->Onglet(0)->Zone.width(), FBande->Onglet(9)->Zone.width());
+    QStringList coupes = TextesCoupes(FBande, [&] { FBande->render(&image); });
+    EXPECT_FALSE(coupes.contains(QStringLiteral("TxOnglets « Transférer des documents »"))) << coupes.join(u'|').toStdString();
+    // Another tab made active takes the room in its turn.
+    FBande->Activer(9);
+    EXPECT_EQ(FBande->Onglet(i)->Zone.width(), FBande->Onglet(0)->Zone.width());
 }
 
 TEST_F(Onglets, UnDoubleClicEpingleLApercu)
@@ -242,6 +252,10 @@ TEST_F(Onglets, UnRepeintPartielDonneLesPixelsDuRepeintEntier)
         }
     }
     ForcerPixelsParPouce(0);
+    // From a short title to another (the active tab needing no more room
+    // than the others): only that tab is painted again.
+    remplacer("Familles", 0xE7BF)();
+    QApplication::processEvents();
     QRegion repeint;
     PremierEcartApresRepeint(FBande, remplacer("Factures", 0xE7BF), {}, &repeint);
     EXPECT_FALSE(repeint.isEmpty());

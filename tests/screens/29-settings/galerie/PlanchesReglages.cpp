@@ -144,8 +144,9 @@ std::function<void()> PlancheMessagerie(TxVue* vue, bool compte)
         return {};
     TxReglagesMessagerie d;
     d.Serveur = QStringLiteral("smtp.fournisseur.example.test");
-    d.Port = 465;
-    d.Securite = QStringLiteral("SSL");
+    // STARTTLS on 587: the widest choice of the security list, shown whole.
+    d.Port = 587;
+    d.Securite = QStringLiteral("AUCUNE");
     d.Identifiant = QStringLiteral("atelier@garage.example.test");
     d.MotDePasse = QStringLiteral("secret-d-essai");
     d.Expediteur = QStringLiteral("atelier@garage.example.test");

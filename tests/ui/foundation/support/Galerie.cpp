@@ -974,6 +974,73 @@ QStringList TextesCoupes(QWidget* racine, const std::function<void()>& peindre)
     return r;
 }
 
+QStringList DefautsEcran(QWidget* fenetre, const QRect& zone)
+{
+    QStringList r;
+    if (!fenetre || zone.isEmpty())
+        return r;
+    const QRect cadre = fenetre->frameGeometry();
+    const QString titre = QStringLiteral("Fenêtre « %1 »").arg(fenetre->windowTitle());
+    if (cadre.width() > zone.width() || cadre.height() > zone.height())
+        r << QStringLiteral("%1 : %2 × %3, plus grande que l'écran (%4 × %5)")
+                 .arg(titre)
+                 .arg(cadre.width())
+                 .arg(cadre.height())
+                 .arg(zone.width())
+                 .arg(zone.height());
+    else if (!zone.contains(cadre))
+        r << QStringLiteral("%1 : en (%2, %3), %4 × %5, hors de l'écran (%6 × %7)")
+                 .arg(titre)
+                 .arg(cadre.x())
+                 .arg(cadre.y())
+                 .arg(cadre.width())
+                 .arg(cadre.height())
+                 .arg(zone.width())
+                 .arg(zone.height());
+    const auto texte = [](const QWidget* w) {
+        if (auto* b = qobject_cast<const QAbstractButton*>(w))
+            return SansMnemonique(b->text());
+        if (auto* l = qobject_cast<const QLabel*>(w))
+            return l->text();
+        if (auto* b = qobject_cast<const TZov_Bouton*>(w))
+            return b->Libelle();
+        if (auto* e = qobject_cast<const TZov_Etiquette*>(w))
+            return e->Texte();
+        if (auto* c = qobject_cast<const TZov_ChampBase*>(w))
+            return c->Titre();
+        return QString();
+    };
+    for (QWidget* w : fenetre->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(fenetre) || w->width() <= 0 || w->height() <= 0)
+            continue;
+        // What a scrolled area holds goes beyond it on purpose, as does a
+        // plan a view scrolls itself (property « ZovDefile »).
+        bool defile = w->property("ZovDefile").toBool();
+        for (QWidget* p = w->parentWidget(); p && p != fenetre && !defile; p = p->parentWidget())
+            defile = p->objectName() == QLatin1String("qt_scrollarea_viewport") || p->property("ZovDefile").toBool();
+        if (defile)
+            continue;
+        QWidget* parent = w->parentWidget();
+        const QRect dansFenetre(w->mapTo(fenetre, QPoint(0, 0)), w->size());
+        QString defaut;
+        if (!fenetre->rect().contains(dansFenetre))
+            defaut = QStringLiteral("hors de sa fenêtre");
+        else if (parent && parent != fenetre && !parent->rect().contains(w->geometry()))
+            defaut = QStringLiteral("coupé par %1").arg(NomWidget(parent));
+        if (defaut.isEmpty())
+            continue;
+        const QString t = texte(w);
+        r << QStringLiteral("%1%2 : %3 (%4, %5, %6 × %7)")
+                 .arg(NomWidget(w), t.isEmpty() ? QString() : QStringLiteral(" « %1 »").arg(QString(t).replace(u'\n', u' ')),
+                      defaut)
+                 .arg(dansFenetre.x())
+                 .arg(dansFenetre.y())
+                 .arg(dansFenetre.width())
+                 .arg(dansFenetre.height());
+    }
+    return r;
+}
+
 QStringList& TextesCoupesGalerie()
 {
     static QStringList coupes;

@@ -1,6 +1,7 @@
 #pragma once
 // Sheets of every themed control in every state, one PNG per sheet, theme
 // and DPI, for a person to look at; or one sheet as a live window.
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,14 @@ using TxVerificationPlanche = std::function<QStringList(QWidget* vue)>;
 bool InscrireVerification(TxVerificationPlanche verifier);
 // What those checks found: "planche-thème-dpi : défaut". Filled by EcrireGalerie.
 QStringList& DefautsGalerie();
+
+// What a person on a screen whose work area is zone could not reach in
+// the window: the window larger than the area or beyond it (its frame
+// counted), a shown control outside its window or cut by the control that
+// holds it (the content of a scrolled area excepted, which scrolls, and a
+// plan a view scrolls itself, marked by the property « ZovDefile »). Each
+// as "Classe[nom] « texte » : défaut".
+QStringList DefautsEcran(QWidget* fenetre, const QRect& zone);
 
 // A window showing the sheet with live controls; nullptr for an unknown
 // sheet. The caller shows and deletes it.

@@ -12,6 +12,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Session.h"
+#include "data/documents/FigeagePiece.h"
 #include "data/reference/Messagerie.h"
 #include "data/reference/Societe.h"
 #include "platform/net/ClientHttp.h"
@@ -68,7 +69,7 @@ class CourrielBoutEnBout : public ::testing::Test, protected DossierEditeur {
 protected:
     std::unique_ptr<TfrmShell> FShell;
     std::unique_ptr<TxPairSmtp> FPair;
-    QString FA, FObjet, FPieces; // what the send dialog showed
+    QString FA, FObjet, FPieces, FAvis; // what the send dialog showed
 
     static void SetUpTestSuite() { InstallerEcransDuProgramme(); }
 
@@ -102,6 +103,8 @@ protected:
                 FA = a->Texte();
                 FObjet = d->findChild<TZov_Champ*>(U("Objet"))->Texte();
                 FPieces = d->findChild<TZov_Etiquette*>(U("Pieces"))->Texte();
+                const auto* avis = d->findChild<TZov_Etiquette*>(U("Avis"));
+                FAvis = avis && !avis->isHidden() ? avis->Texte() : QString();
                 for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
                     if (b->Libelle() == U("Envoyer"))
                         return b->ModalResult();
@@ -218,6 +221,9 @@ TEST_F(CourrielBoutEnBout, UneFactureValideePartDeSonApercuAvecSonPdf)
     EXPECT_TRUE(FPieces.contains(U(".pdf"))) << FPieces.toStdString();
     EXPECT_TRUE(apercu->TexteStatut().startsWith(Format(U("%s : 1 page envoyée par e-mail ("), {apercu->windowTitle()})))
         << apercu->TexteStatut().toStdString() << " / " << FMessages.join(u'/').toStdString();
+    // The file's name, never the path of the user's cache.
+    EXPECT_FALSE(apercu->TexteStatut().contains(u'/')) << apercu->TexteStatut().toStdString();
+    EXPECT_TRUE(apercu->TexteStatut().endsWith(U(".pdf)"))) << apercu->TexteStatut().toStdString();
 
     const QVector<QJsonObject> messages = FPair->Messages();
     ASSERT_EQ(messages.size(), 1) << FMessages.join(u'/').toStdString();
@@ -267,6 +273,8 @@ TEST_F(CourrielBoutEnBout, LaListeEnvoieLeDocumentParSonMenuImprimer)
     ASSERT_TRUE(courriel) << numero.toStdString();
     courriel->trigger();
     EXPECT_EQ(FA, U("compta@lebrun.fr")) << FMessages.join(u'/').toStdString();
+    // The attachment named after the document, its number in it.
+    EXPECT_TRUE(FPieces.contains(Format(U("Facture %s-"), {numero}))) << FPieces.toStdString();
     const QVector<QJsonObject> messages = FPair->Messages();
     ASSERT_EQ(messages.size(), 1) << FMessages.join(u'/').toStdString();
     ASSERT_EQ(messages[0][U("pieces")].toArray().size(), 1);
@@ -287,6 +295,27 @@ TEST_F(CourrielBoutEnBout, UnDossierDExempleNEnvoieRien)
     EXPECT_TRUE(Vu(U("Dossier d'exemple : aucun courriel ne part."))) << FMessages.join(u'/').toStdString();
     EXPECT_TRUE(FPair->Messages().isEmpty());
     EXPECT_EQ(FPair->NbConnexions(), 0);
+}
+
+// The company's name enters the subject: a line break in it is named as
+// such before the send dialog or a batch, and nothing leaves.
+TEST_F(CourrielBoutEnBout, UneRaisonSocialeSurDeuxLignesEstNommee)
+{
+    const qint64 id = Facture(Client("LEBRUN", "Transports Lebrun", "compta@lebrun.fr"), 1);
+    EcrireSql(U("UPDATE SOCIETES SET RAISON_SOCIALE = ?"), {U("Garage du Pont\r\nSARL")});
+    const QString phrase = U("La raison sociale de la société porte un retour à la ligne, qu'un objet de courriel n'admet pas : "
+                             "écrivez-la sur une ligne (Administration ▸ Renseignements généraux), rien n'est envoyé.");
+    TFApercu* apercu = ApercuDe(id);
+    ASSERT_TRUE(apercu) << FMessages.join(u'/').toStdString();
+    QTest::mouseClick(apercu->Bouton(U("courriel")), Qt::LeftButton);
+    EXPECT_TRUE(FA.isEmpty()) << "the send dialog opened";
+    EXPECT_TRUE(Vu(phrase)) << FMessages.join(u'/').toStdString();
+    FMessages.clear();
+    EXPECT_FALSE(xEnvoyerPiecesParCourriel({id}, FShell.get()));
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_TRUE(FMessages[0].contains(phrase)) << FMessages[0].toStdString();
+    EXPECT_FALSE(FMessages[0].contains(U("objet ou le nom de l'expéditeur"))) << FMessages[0].toStdString();
+    EXPECT_TRUE(FPair->Messages().isEmpty());
 }
 
 // As the dunning letters go: one message per customer with its documents,
@@ -426,6 +455,63 @@ TEST_F(CourrielBoutEnBout, LesFacturesPeriodiquesPartentParLeBoutonDeLEcran)
                                                      {QVariant::fromValue(id)}, {});
         EXPECT_TRUE(boites[1].contains(n + U(" ("))) << n.toStdString();
     }
+
+// A numbered invoice not yet validated prints « PROVISOIRE » in its margin:
+// its send dialog says so before it leaves, and so does a batch's
+// confirmation, naming each; once validated, nothing is said.
+TEST_F(CourrielBoutEnBout, UnDocumentProvisoireLeDitAvantDePartir)
+{
+    const int32_t lebrun = Client("LEBRUN", "Transports Lebrun", "compta@lebrun.fr");
+    const qint64 a = Facture(lebrun, 1), b = Facture(lebrun, 2);
+    const auto numero = [](qint64 id) {
+        return Connexion().ScalaireChaine(U("SELECT TRIM(NUMERO) FROM PIECES_VENTE WHERE ID_PIECE = ?"), {QVariant::fromValue(id)}, {});
+    };
+    const QString avisA = Format(U("%s est encore provisoire : elle part avec la mention « PROVISOIRE »."), {numero(a)});
+    const QString avisB = Format(U("%s est encore provisoire : elle part avec la mention « PROVISOIRE »."), {numero(b)});
+
+    TFApercu* apercu = ApercuDe(a);
+    ASSERT_TRUE(apercu) << FMessages.join(u'/').toStdString();
+    QTest::mouseClick(apercu->Bouton(U("courriel")), Qt::LeftButton);
+    EXPECT_EQ(FA, U("compta@lebrun.fr"));
+    EXPECT_EQ(FAvis, avisA);
+    delete apercu;
+
+    // The batch asks first, each provisional document named; declined, nothing leaves.
+    const int avant = FPair->Messages().size();
+    FMessages.clear();
+    FReponses = {U("Non")};
+    EXPECT_FALSE(xEnvoyerPiecesParCourriel({a, b}, FShell.get()));
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_TRUE(FMessages[0].contains(U("Envoyer 2 document(s) par e-mail, un message par client ?"))) << FMessages[0].toStdString();
+    EXPECT_TRUE(FMessages[0].contains(avisA)) << FMessages[0].toStdString();
+    EXPECT_TRUE(FMessages[0].contains(avisB)) << FMessages[0].toStdString();
+    EXPECT_EQ(FPair->Messages().size(), avant);
+
+    // Validated for good: it leaves without a word.
+    TxPiecesVente::Figer(a);
+    TxPiecesVente::Figer(b);
+    apercu = ApercuDe(a);
+    ASSERT_TRUE(apercu) << FMessages.join(u'/').toStdString();
+    FAvis = U("?");
+    QTest::mouseClick(apercu->Bouton(U("courriel")), Qt::LeftButton);
+    EXPECT_EQ(FAvis, QString());
+    FMessages.clear();
+    FReponses = {U("Non")};
+    xEnvoyerPiecesParCourriel({a, b}, FShell.get());
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_FALSE(FMessages[0].contains(U("provisoire"))) << FMessages[0].toStdString();
+}
+
+// Past eight, the confirmation names the first eight and counts the others.
+TEST(TexteProvisoires, HuitNommesPuisLeCompte)
+{
+    EXPECT_EQ(TexteProvisoires({}), QString());
+    EXPECT_EQ(TexteProvisoires({U("A")}), U("\r\n\r\nA"));
+    QStringList dix;
+    for (int i = 1; i <= 10; ++i)
+        dix << QString::number(i);
+    EXPECT_EQ(TexteProvisoires(dix), U("\r\n\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n… et 2 autres documents encore provisoires."));
+    EXPECT_TRUE(TexteProvisoires(dix.mid(0, 9)).endsWith(U("\r\n… et 1 autre document encore provisoire.")));
 }
 
 } // namespace

@@ -8,10 +8,13 @@
 #include "core/Session.h"
 #include "core/TacheFond.h"
 #include "maintenance/JeuExemple.h"
+#include "report/preview/Editions.h"
 #include "report/templates/Catalogue.h"
+#include "screens/28-statistics/Accueil.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/ui/foundation/support/Galerie.h"
 #include "ui/editor/CrochetsActions.h"
 #include "ui/editor/CrochetsAtelier.h"
 #include "ui/editor/Editeur.h"
@@ -25,6 +28,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/VueAConstruire.h"
+#include "ui/impression/Apercu.h"
 #include "ui/lists/Fichier.h"
 #include "ui/lists/Grille.h"
 #include "ui/shell/Demarrage.h"
@@ -42,6 +46,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -219,6 +225,25 @@ struct TxMesure {
     qint64 Ms = 0;
 };
 
+// The first field a person reads in a form: the highest, then leftmost,
+// text box of its header and shown page that takes typing.
+QLineEdit* PremierALaLecture(TxVueFiche* f)
+{
+    QLineEdit* premier = nullptr;
+    QPoint haut;
+    for (QLineEdit* e : f->findChildren<QLineEdit*>()) {
+        if (!e->isVisibleTo(f) || !e->isEnabled() || e->isReadOnly() || !(e->focusPolicy() & Qt::TabFocus))
+            continue;
+        const QPoint p = e->mapTo(f, QPoint(0, 0));
+        // Fields of one row share their top within a few pixels.
+        if (!premier || p.y() + 4 < haut.y() || (std::abs(p.y() - haut.y()) <= 4 && p.x() < haut.x())) {
+            premier = e;
+            haut = p;
+        }
+    }
+    return premier;
+}
+
 class ParcoursNavigation : public ::testing::Test {
 protected:
     static inline std::unique_ptr<RacineDeTest> SRacine;
@@ -342,7 +367,7 @@ protected:
     }
 
     // The start's own path: the configured dossier, the login window, the main window.
-    bool Entrer(const QString& identifiant, const QString& motDePasse)
+    bool Entrer(const QString& identifiant, const QString& motDePasse, bool placementRestaure = false)
     {
         FIdentifiant = identifiant;
         FMotDePasse = motDePasse;
@@ -353,9 +378,12 @@ protected:
         if (!QTest::qWaitForWindowExposed(FShell.get()))
             return false;
         FShell->Demarrer();
-        // The gallery's size of the main window.
-        FShell->setWindowState(Qt::WindowNoState);
-        FShell->setGeometry(0, 0, 1360, 860);
+        // The gallery's size of the main window, unless the walk looks at
+        // the one it restores.
+        if (!placementRestaure) {
+            FShell->setWindowState(Qt::WindowNoState);
+            FShell->setGeometry(0, 0, 1360, 860);
+        }
         QApplication::processEvents();
         return Session().EstOuverte();
     }
@@ -510,6 +538,14 @@ protected:
         EXPECT_TRUE(fiche->Bandeau()->Nouvelle()) << nom;
         EXPECT_TRUE(fiche->BtnEnregistrer()->isEnabled()) << nom;
         VerifierFocus(nom, fiche);
+        // The caret in the form's first field, where the typing starts.
+        if (QLineEdit* premier = PremierALaLecture(fiche)) {
+            QWidget* focus = fiche->window()->focusWidget();
+            EXPECT_EQ(focus, premier) << nom << " : focus sur " << (focus ? focus->metaObject()->className() : "rien")
+                                      << " « " << qPrintable(focus && focus->parentWidget() ? focus->parentWidget()->objectName() : QString())
+                                      << " », premier champ « "
+                                      << qPrintable(premier->parentWidget() ? premier->parentWidget()->objectName() : QString()) << " »";
+        }
         const QRect zone = ZoneDeTravail(fiche->window()->geometry().center());
         const QSize besoin = fiche->TailleContenu();
         if (besoin.width() > zone.width() - 40 || besoin.height() > zone.height() - 60)
@@ -608,6 +644,148 @@ TEST_F(ParcoursNavigation, LEmployeNeVoitQueCeQuIlPeutOuvrir)
     EXPECT_GT(mesures.size(), 20);
     EXPECT_FALSE(Navigation().Visible(QStringLiteral("ADMIN.UTILISATEURS")));
     EXPECT_TRUE(Navigation().Visible(QStringLiteral("VENTES.FACTURES")));
+}
+
+// A laptop of 1360 × 768, its task bar taking 40 pixels, after a bigger
+// screen: the main window and a quote's window come back from the
+// geometries saved there, fitted to this one; each main screen, the new
+// records of the catalogue, the used vehicles and the customers, a quote
+// and an invoice's preview open within the screen, each control within
+// its window. Their pictures go to the gallery's folder.
+TEST_F(ParcoursNavigation, LesEcransPrincipauxTiennentSurUnPortableDe1360x768)
+{
+    const QRect zone(0, 0, 1360, 728);
+    ForcerZonesEcrans({zone});
+    ForcerZoneDeTravail(zone);
+    // The home's cards in their places at once: each step of its animation ends it.
+    qint64 horloge = 1;
+    TxVueAccueil::DefinirHorlogeAnimation([&horloge] { return horloge += 10000; });
+    const auto reglages = [](const QString& rectangle, const QString& devis) {
+        TxConnexion::EcrireReglage(QStringLiteral("Ecran"), QStringLiteral("Rectangle"), rectangle);
+        TxConnexion::EcrireReglage(QStringLiteral("Ecran"), QStringLiteral("Maximise"), rectangle.isEmpty() ? QString() : QStringLiteral("0"));
+        TxConnexion::EcrireReglage(QStringLiteral("Fenetres"), QStringLiteral("DEVCLI"), devis);
+    };
+    reglages(QStringLiteral("120,70,1480,930"), QStringLiteral("100;80;1500;950"));
+    const bool entre = Entrer(QStringLiteral("Administrateur"), SDossier.MotDePasseAdministrateur, true);
+    reglages({}, {});
+    ASSERT_TRUE(entre) << qPrintable(FBoites.join(u'/'));
+    QString dossier = qEnvironmentVariable("ZOV_GALERIE_PARCOURS");
+    if (!dossier.isEmpty()) {
+        dossier += QStringLiteral("/1360x768");
+        QDir().mkpath(dossier);
+    }
+    QStringList defauts;
+    const auto verifier = [&](const QString& nom, QWidget* fenetre) {
+        Attendre([] { return TxTacheFond::EnCours() == 0; }, 5000);
+        Attendre([fenetre] {
+            const auto accueils = fenetre->findChildren<TxVueAccueil*>();
+            return std::none_of(accueils.begin(), accueils.end(), [](const TxVueAccueil* a) { return a->AnimationActive(); });
+        });
+        QApplication::processEvents();
+        for (const QString& d : DefautsEcran(fenetre, zone))
+            defauts << nom + QStringLiteral(" : ") + d;
+        QImage image;
+        // A ring's legend ends in an ellipsis on purpose, as on the gallery's sheets.
+        for (const QString& c : TextesCoupes(fenetre, [&] { image = fenetre->grab().toImage(); }))
+            if (!c.startsWith(QStringLiteral("TZov_Anneau « ")))
+                defauts << nom + QStringLiteral(" : texte coupé : ") + c;
+        if (!dossier.isEmpty())
+            EXPECT_TRUE(image.save(dossier + u'/' + QString(nom).toLower().replace(u'.', u'-') + QStringLiteral(".png")));
+    };
+    verifier(QStringLiteral("principale"), FShell.get());
+    const QStringList ecrans = {
+        QStringLiteral("ACCUEIL"), QStringLiteral("TIERS.CLIENTS"), QStringLiteral("TIERS.FOURNISSEURS"),
+        QStringLiteral("VEHICULES.FICHIER"), QStringLiteral("VOVN.PARC"), QStringLiteral("CATALOGUE.ARTICLES"),
+        QStringLiteral("CATALOGUE.MO"), QStringLiteral("VENTES.DEVIS"), QStringLiteral("VENTES.OR"),
+        QStringLiteral("VENTES.FACTURES"), QStringLiteral("VENTES.PERIODIQUES"), QStringLiteral("ACHATS.COMMANDES"),
+        QStringLiteral("ACHATS.FACTURES"), QStringLiteral("FINANCIER.ECHEANCIER_CLIENTS"),
+        QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"), QStringLiteral("FINANCIER.RELANCES_CLIENTS"),
+        QStringLiteral("STOCKS.SITUATION"), QStringLiteral("PARAM.COMMISSIONS"), QStringLiteral("STATS.CLIENTS"),
+        QStringLiteral("PARAM.SOCIETE")};
+    const QStringList AvecFicheNeuve = {QStringLiteral("TIERS.CLIENTS"), QStringLiteral("VEHICULES.FICHIER"),
+                                        QStringLiteral("VOVN.PARC"), QStringLiteral("CATALOGUE.ARTICLES"),
+                                        QStringLiteral("CATALOGUE.MO"), QStringLiteral("VENTES.DEVIS"),
+                                        QStringLiteral("VENTES.FACTURES")};
+    for (const QString& cle : ecrans) {
+        FBoites.clear();
+        FShell->Ouvrir(cle);
+        QApplication::processEvents();
+        QPointer<TxVue> vue = VueDe(cle);
+        if (!vue) {
+            ADD_FAILURE() << qPrintable(cle) << " : aucune vue ouverte";
+            continue;
+        }
+        verifier(cle, vue->window());
+        // A new record's window on the same screen.
+        auto* liste = qobject_cast<TxVueFichier*>(vue.data());
+        TZov_Bouton* nouveau = liste && AvecFicheNeuve.contains(cle) ? liste->Bouton(QStringLiteral("NOUVEAU")) : nullptr;
+        EXPECT_EQ(nouveau != nullptr, AvecFicheNeuve.contains(cle)) << qPrintable(cle);
+        if (nouveau) {
+            const int avant = int(TxFenetreFiche::Toutes().size());
+            nouveau->Cliquer();
+            QApplication::processEvents();
+            const auto fenetres = TxFenetreFiche::Toutes();
+            EXPECT_GT(fenetres.size(), avant) << qPrintable(cle);
+            if (fenetres.size() > avant) {
+                verifier(cle + QStringLiteral(".nouveau"), fenetres.last());
+                // The caret in its first field, where the typing starts: the code where there is one.
+                TxVueFiche* fiche = fenetres.last()->Fiche();
+                QLineEdit* premier = fiche ? PremierALaLecture(fiche) : nullptr;
+                EXPECT_TRUE(premier) << qPrintable(cle);
+                QWidget* focus = fenetres.last()->focusWidget();
+                EXPECT_TRUE(premier && focus == premier)
+                    << qPrintable(cle) << " : focus sur " << (focus ? focus->metaObject()->className() : "rien") << " « "
+                    << qPrintable(focus ? focus->parentWidget()->objectName() : QString()) << " », premier champ « "
+                    << qPrintable(premier && premier->parentWidget() ? premier->parentWidget()->objectName() : QString()) << " »";
+            }
+            SurMontrerModal = [](QDialog*) { return int(mrNo); };
+            for (TxFenetreFiche* f : TxFenetreFiche::Toutes())
+                f->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            SetUpHook();
+        }
+        EXPECT_TRUE(FBoites.isEmpty()) << qPrintable(cle) << " : " << qPrintable(FBoites.join(u'/'));
+        if (vue && !MemeCle(cle, QStringLiteral("ACCUEIL"))) {
+            if (TxFenetreEcran* f = TxFenetreEcran::De(vue.data()))
+                f->close();
+            else
+                FShell->FermerVue(vue.data());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    // An invoice's preview, from the list's print menu, on the shipped template.
+    report::InstallerModelesUsine(report::DossierModelesCourant(), qEnvironmentVariable("ZOV_RACINE") + QStringLiteral("/editions"));
+    FShell->Ouvrir(QStringLiteral("VENTES.FACTURES"));
+    QApplication::processEvents();
+    auto* factures = qobject_cast<TxVueFichier*>(VueDe(QStringLiteral("VENTES.FACTURES")));
+    ASSERT_TRUE(factures);
+    factures->Grille()->AllerA(0);
+    factures->Bouton(QStringLiteral("IMPRIMER"))->Cliquer();
+    QMenu* menu = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+            menu = m;
+    ASSERT_TRUE(menu);
+    QAction* document = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(QStringLiteral("Le document facture")) && !a->text().endsWith(QStringLiteral("e-mail…")))
+            document = a;
+    menu->hide();
+    ASSERT_TRUE(document);
+    document->trigger();
+    // In its own window, or in a tab of the main window as the workstation chooses.
+    TFApercu* apercu = nullptr;
+    Attendre([&apercu] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* a = dynamic_cast<TFApercu*>(w); a && a->isVisible() && !a->EnCours())
+                apercu = a;
+        return apercu != nullptr;
+    });
+    ASSERT_TRUE(apercu) << qPrintable(FBoites.join(u'/'));
+    verifier(QStringLiteral("apercu"), apercu->window());
+    TxVueAccueil::DefinirHorlogeAnimation({});
+    EXPECT_TRUE(defauts.isEmpty()) << qPrintable(defauts.join(u'\n'));
 }
 
 // Every list of the tree whose « Nouveau » opens a record form: the new
