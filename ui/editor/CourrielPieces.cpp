@@ -315,9 +315,10 @@ bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire
         if (!Confirmer(Format(TraduirePluriel(QStringLiteral("Envoyer %d document par e-mail, un message par client ? "),
                                               QStringLiteral("Envoyer %d documents par e-mail, un message par client ? "), int(ids.size())),
                               {int(ids.size())})
-                       + Format(TraduirePluriel(QStringLiteral("%d n'a pas d'adresse e-mail et reste à imprimer."),
-                                                QStringLiteral("%d n'ont pas d'adresse e-mail et restent à imprimer."), sans),
-                                {sans})
+                       + (sans == 0 ? QString()
+                                    : Format(TraduirePluriel(QStringLiteral("%d n'a pas d'adresse e-mail et reste à imprimer."),
+                                                             QStringLiteral("%d n'ont pas d'adresse e-mail et restent à imprimer."), sans),
+                                             {sans}))
                        + TexteProvisoires(provisoires)))
             return false;
         const QVector<TxEnvoiPiece> envois = EnvoyerPiecesParCourriel(reglages, ids);

@@ -313,7 +313,8 @@ TEST_F(CourrielBoutEnBout, UneRaisonSocialeSurDeuxLignesEstNommee)
     FMessages.clear();
     EXPECT_FALSE(xEnvoyerPiecesParCourriel({id}, FShell.get()));
     ASSERT_EQ(FMessages.size(), 1);
-    EXPECT_TRUE(FMessages[0].contains(phrase)) << FMessages[0].toStdString();
+    // After the batch's own words and a colon, the sentence goes on in lower case.
+    EXPECT_TRUE(FMessages[0].contains(U("l") + phrase.mid(1))) << FMessages[0].toStdString();
     EXPECT_FALSE(FMessages[0].contains(U("objet ou le nom de l'expéditeur"))) << FMessages[0].toStdString();
     EXPECT_TRUE(FPair->Messages().isEmpty());
 }
@@ -434,9 +435,9 @@ TEST_F(CourrielBoutEnBout, LesFacturesPeriodiquesPartentParLeBoutonDeLEcran)
     ASSERT_TRUE(v->BoutonCourriel()->isEnabled());
     const QStringList boites = EnvoyerParLeBouton(v->BoutonCourriel());
     ASSERT_EQ(boites.size(), 2) << boites.join(u'/').toStdString();
-    EXPECT_TRUE(boites[0].contains(U("Envoyer 2 documents par e-mail, un message par client ? 0 n'a pas d'adresse e-mail et "
-                                     "reste à imprimer.")))
-        << boites[0].toStdString();
+    // Every customer has an address: no « 0 n'a pas d'adresse » to read.
+    EXPECT_TRUE(boites[0].contains(U("Envoyer 2 documents par e-mail, un message par client ?"))) << boites[0].toStdString();
+    EXPECT_FALSE(boites[0].contains(U("pas d'adresse"))) << boites[0].toStdString();
     EXPECT_TRUE(boites[1].contains(U("2 documents envoyés par e-mail sur 2 :"))) << boites[1].toStdString();
 
     const QVector<QJsonObject> messages = FPair->Messages();
@@ -455,6 +456,7 @@ TEST_F(CourrielBoutEnBout, LesFacturesPeriodiquesPartentParLeBoutonDeLEcran)
                                                      {QVariant::fromValue(id)}, {});
         EXPECT_TRUE(boites[1].contains(n + U(" ("))) << n.toStdString();
     }
+}
 
 // A numbered invoice not yet validated prints « PROVISOIRE » in its margin:
 // its send dialog says so before it leaves, and so does a batch's
@@ -482,7 +484,8 @@ TEST_F(CourrielBoutEnBout, UnDocumentProvisoireLeDitAvantDePartir)
     FReponses = {U("Non")};
     EXPECT_FALSE(xEnvoyerPiecesParCourriel({a, b}, FShell.get()));
     ASSERT_EQ(FMessages.size(), 1);
-    EXPECT_TRUE(FMessages[0].contains(U("Envoyer 2 document(s) par e-mail, un message par client ?"))) << FMessages[0].toStdString();
+    EXPECT_TRUE(FMessages[0].contains(U("Envoyer 2 documents par e-mail, un message par client ?"))) << FMessages[0].toStdString();
+    EXPECT_FALSE(FMessages[0].contains(U("pas d'adresse"))) << FMessages[0].toStdString();
     EXPECT_TRUE(FMessages[0].contains(avisA)) << FMessages[0].toStdString();
     EXPECT_TRUE(FMessages[0].contains(avisB)) << FMessages[0].toStdString();
     EXPECT_EQ(FPair->Messages().size(), avant);
