@@ -349,7 +349,7 @@ QString TxConnexion::TraduireErreur(const std::exception& e)
         if (EstErreurFichierBase(e) && !fb::VerrousEnService().isEmpty()) {
             static const QRegularExpression fichier(QStringLiteral("file \"([^\"]+)\""));
             const QString chemin = fichier.match(b->Message()).captured(1);
-            if (!chemin.isEmpty() && QFileInfo(chemin).absolutePath() == QFileInfo(fb::VerrousEnService()).absoluteFilePath())
+            if (!chemin.isEmpty() && QFileInfo(chemin).absolutePath() == QDir::cleanPath(fb::VerrousEnService()))
                 return Format(Traduire("Le moteur embarqué de ce poste n'a pas pu ouvrir son fichier de verrous %s. Les "
                                        "fichiers de ce dossier servent à tous les membres du groupe de la racine des "
                                        "données : un fichier qu'un autre compte y a laissé hors du groupe le redevient "

@@ -113,7 +113,8 @@ int main(int argc, char** argv)
                                              argc == 5 ? QString::fromLocal8Bit(argv[4]) : QString());
         if (!Partage) {
             const QString raison = fb::RaisonMoteurExclusif();
-            Repondre(QStringLiteral("ERREUR le moteur embarqué n'a pas pu être partagé") + (raison.isEmpty() ? QString() : QStringLiteral(" : ") + raison));
+            Repondre(QStringLiteral("ERREUR le moteur embarqué n'a pas pu être partagé")
+                     + (raison.isEmpty() ? QString() : QStringLiteral(" : ") + raison));
             return 1;
         }
         argc = 1;
