@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/TacheFond.h"
+#include "platform/fb/Partage.h"
 #include "platform/rtl/JournalErreurs.h"
 
 #include <QCoreApplication>
@@ -323,9 +324,24 @@ QString TxConnexion::TraduireErreur(const std::exception& e)
             static const QRegularExpression fichier(QStringLiteral("file \"([^\"]+)\""));
             const QString chemin = fichier.match(b->Message()).captured(1);
             const QString dossier = chemin.isEmpty() ? QString() : QFileInfo(chemin).absoluteDir().dirName();
-            return Format(Traduire("Le dossier %s est ouvert par un autre programme sur ce poste : fermez-le, ou configurez "
-                                   "un serveur Firebird pour travailler à plusieurs."),
-                          {dossier.isEmpty() ? Traduire("de cette base") : dossier});
+            const QString t = Format(Traduire("Le dossier %s est ouvert par un autre programme sur ce poste : fermez-le, ou "
+                                              "configurez un serveur Firebird pour travailler à plusieurs."),
+                                     {dossier.isEmpty() ? Traduire("de cette base") : dossier});
+            // This program could not join the others of the workstation: why.
+            const QString pourquoi = fb::RaisonMoteurExclusif();
+            return pourquoi.isEmpty() ? t : t + u' ' + pourquoi;
+        }
+        // A lock file of the embedded engine another account left out of the
+        // group, not the dossier's own file.
+        if (EstErreurFichierBase(e) && !fb::VerrousEnService().isEmpty()) {
+            static const QRegularExpression fichier(QStringLiteral("file \"([^\"]+)\""));
+            const QString chemin = fichier.match(b->Message()).captured(1);
+            if (!chemin.isEmpty() && QFileInfo(chemin).absolutePath() == QDir::cleanPath(fb::VerrousEnService()))
+                return Format(Traduire("Le moteur embarqué de ce poste n'a pas pu ouvrir son fichier de verrous %s. Les "
+                                       "fichiers de ce dossier servent à tous les membres du groupe de la racine des "
+                                       "données : un fichier qu'un autre compte y a laissé hors du groupe le redevient "
+                                       "quand ce compte relance le programme, ou au redémarrage du poste."),
+                              {chemin});
         }
         switch (b->Genre()) {
         case fb::ekNoDataFound:

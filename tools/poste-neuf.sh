@@ -4,9 +4,11 @@
 # seul), le paquet installé par apt-get (ses dépendances de Debian seules,
 # recommandations comprises), deux utilisateurs mis dans le groupe comme le dit
 # le README, sous le masque de fichiers de Debian (022) ; l'un crée un dossier
-# (zov-creer-dossier), l'autre l'ouvre (ZovRivura verifier-connexion) ; puis la
-# fenêtre de connexion de chacun, dessinée sous Xvfb et photographiée, avec
-# les polices que le paquet a tirées (ses icônes ne sont pas des boîtes vides).
+# (zov-creer-dossier), l'autre l'ouvre (ZovRivura verifier-connexion), puis
+# l'ouvre encore pendant que le programme du premier le tient ouvert (le
+# dossier des verrous du poste au groupe) ; la fenêtre de connexion de chacun,
+# dessinée sous Xvfb et photographiée, avec les polices que le paquet a tirées
+# (ses icônes ne sont pas des boîtes vides).
 #   tools/poste-neuf.sh [paquet.deb]   par défaut build/paquet/zovrivura_<version>_<architecture>.deb
 #   ZOV_RACINE_NEUVE=/chemin           la racine gardée à la fin (sinon effacée)
 #   ZOV_MIROIR=http://…/debian         un autre miroir que celui du poste
@@ -98,6 +100,7 @@ exec > >(tee "$journal") 2>&1
 
 etape "Racine Debian 12 (debootstrap, $miroir)"
 mkdir -p -- "$cache" "$neuve"
+neuve=$(realpath -- "$neuve")
 debootstrap --arch="$architecture" --components=main --cache-dir="$cache" bookworm "$neuve" "$miroir" \
     >"$travail/debootstrap.log" 2>&1
 verifier "debootstrap bookworm" test -x "$neuve/usr/bin/apt-get"
@@ -191,6 +194,39 @@ etape "paul ouvre le dossier de marie"
 comme paul 'ZovRivura verifier-connexion' 2>&1
 verifier "verifier-connexion (paul) sur le dossier de marie" comme paul 'ZovRivura verifier-connexion >/dev/null 2>&1'
 photographier paul
+
+etape "paul ouvre le dossier que le programme de marie tient ouvert"
+# Le programme de marie, sans écran, ouvre le dossier à son démarrage et le garde
+# pendant sa fenêtre de connexion ; son moteur pose la table des verrous de la base.
+uid_marie=$(chroot "$neuve" id -u marie)
+# Les chemins de /proc/<pid>/maps sont ceux que voit ce poste.
+table="$neuve/tmp/ZovRivura-verrous/fb_lock_"
+comme marie 'QT_QPA_PLATFORM=offscreen ZovRivura >/tmp/tenu-marie.log 2>&1' &
+lance=$!
+tenu=""
+for ((i = 0; i < 300; ++i)); do
+    # Le programme de marie dans la racine, et aucun autre de ce poste.
+    tenu=""
+    for p in $(pgrep -u "$uid_marie" -x ZovRivura); do
+        [[ $(readlink "/proc/$p/root") == "$neuve" ]] && tenu=$p
+    done
+    [[ -n $tenu ]] && grep -qF " $table" "/proc/$tenu/maps" 2>/dev/null && break
+    sleep 0.1
+done
+verifier "le programme de marie tient le dossier (pid ${tenu:-aucun})" \
+    grep -qF " $table" "/proc/${tenu:-0}/maps"
+comme paul 'ZovRivura verifier-connexion' 2>&1
+verifier "verifier-connexion (paul) pendant que le programme de marie tient le dossier" \
+    comme paul 'ZovRivura verifier-connexion >/dev/null 2>&1'
+[[ -z $tenu ]] || kill "$tenu" 2>/dev/null
+wait "$lance" 2>/dev/null
+dedans sh -c 'cat /tmp/tenu-marie.log' 2>/dev/null | grep -v XDG_RUNTIME_DIR | sed 's/^/  programme de marie : /' | head -10
+droits=$(dedans stat -c '%a %U:%G' -- /tmp/ZovRivura-verrous)
+verifier "dossier des verrous /tmp/ZovRivura-verrous : $droits" test "$droits" = "2770 marie:zovrivura"
+hors=$(dedans find /tmp/ZovRivura-verrous -mindepth 1 \( ! -group zovrivura -o ! -perm -0660 \) -printf '%M %u:%g %f\n')
+verifier "fichiers de verrous au groupe, lus et écrits par lui${hors:+ : $hors}" test -z "$hors"
+# La racine partage le noyau de ce poste : une Debian 12 démarrée a fs.protected_regular = 2 (procps).
+printf 'fs.protected_regular du noyau de ce poste : %s\n' "$(cat /proc/sys/fs/protected_regular 2>/dev/null)"
 
 # Le détail technique des refus, que le programme garde pour le journal des erreurs.
 for qui in marie paul; do

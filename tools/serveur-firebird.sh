@@ -11,6 +11,10 @@
 # couper et relancer jouent un redémarrage du serveur (mise à jour, coupure de
 # courant) pour les tests qui vérifient que le programme s'en remet.
 #
+# Option des essais du README (« adduser firebird zovrivura » sur le serveur) :
+#   ZOV_FB_GROUPE_SUPPLEMENTAIRE=<gid> au démarrage donne au compte du serveur ce
+#   groupe en plus des siens (relancer le reprend), et demarrer l'exporte.
+#
 # Chaque démarrage a sa propre racine Firebird (copie de la configuration et de la
 # base de sécurité, dossier de verrous, journal) dans un dossier temporaire : les
 # fichiers du système (/etc/firebird, /var/lib/firebird/3.0/system/security3.fdb,
@@ -250,6 +254,27 @@ bibliotheque_icu() {
     ldconfig -p 2>/dev/null | awk '$1 ~ /^libicui18n\.so\.[0-9]+$/ && $NF ~ /^\// { print $NF; exit }'
 }
 
+# --- Option ZOV_FB_GROUPE_SUPPLEMENTAIRE : le groupe noté dans la racine au
+# démarrage, ajouté aux groupes du compte ; sans lui, ceux du compte seuls.
+groupes_du_serveur() {
+    local racine=$1
+    if [[ -f $racine/groupe-supplementaire ]]; then
+        printf -- '--groups=%s,%s\n' "$(id -G "$COMPTE" | tr ' ' ',')" "$(<"$racine/groupe-supplementaire")"
+    else
+        printf -- '--init-groups\n'
+    fi
+}
+noter_groupe_supplementaire() {
+    local racine=$1 groupe=${ZOV_FB_GROUPE_SUPPLEMENTAIRE:-}
+    [[ -n $groupe ]] || return 0
+    if [[ ! $groupe =~ ^[0-9]+$ ]] || ((groupe == 0)); then
+        erreur "ZOV_FB_GROUPE_SUPPLEMENTAIRE doit être un numéro de groupe autre que 0 (reçu : « $groupe »)."
+        return 1
+    fi
+    printf '%s\n' "$groupe" >"$racine/groupe-supplementaire"
+}
+# --- Fin de l'option.
+
 # Lance le serveur de la racine et attend qu'il écoute ; 1 s'il ne répond pas.
 lancer_serveur() {
     local racine=$1 port=$2 dixiemes=200 pid="" icu
@@ -267,12 +292,12 @@ lancer_serveur() {
     # shellcheck disable=SC2016 # développé par le bash lancé
     setsid bash -c '
         ulimit -c unlimited 2>/dev/null
-        setpriv --reuid="$3" --regid="$3" --init-groups -- \
+        setpriv --reuid="$3" --regid="$3" "$6" -- \
             env HOME="$4" USER="$3" LOGNAME="$3" LD_PRELOAD="$5" FIREBIRD="$1" FIREBIRD_LOCK="$1/verrous" "$2" \
             </dev/null >>"$1/serveur.log" 2>&1
         statut=$?
         printf "%s %s\n" "$statut" "$EPOCHREALTIME" >"$1/fin.tmp" && mv -f -- "$1/fin.tmp" "$1/fin"
-    ' _ "$racine" "$SERVEUR" "$COMPTE" "$(getent passwd "$COMPTE" | cut -d: -f6)" "$icu" \
+    ' _ "$racine" "$SERVEUR" "$COMPTE" "$(getent passwd "$COMPTE" | cut -d: -f6)" "$icu" "$(groupes_du_serveur "$racine")" \
         </dev/null >/dev/null 2>&1 &
     while ((dixiemes > 0)); do
         if [[ -z $pid ]]; then
@@ -314,6 +339,7 @@ demarrer() {
     chmod 0755 -- "$racine"
     # shellcheck disable=SC2064 # la racine est connue maintenant
     trap "arreter_racine '$racine' || true" EXIT
+    noter_groupe_supplementaire "$racine" || exit 1
 
     local essais=5 port="" pret=0 mot_de_passe
     mot_de_passe=$(openssl rand -hex 12)
@@ -366,6 +392,9 @@ demarrer() {
     printf 'export ZOV_FB_MOT_DE_PASSE=%q\n' "$mot_de_passe"
     printf 'export ZOV_FB_DOSSIER=%q\n' "$racine/bases"
     printf 'export ZOV_FB_RACINE=%q\n' "$racine"
+    if [[ -f $racine/groupe-supplementaire ]]; then
+        printf 'export ZOV_FB_GROUPE_SUPPLEMENTAIRE=%q\n' "$(<"$racine/groupe-supplementaire")"
+    fi
 }
 
 # La racine nommée (ou celle de ZOV_FB_RACINE), si c'est bien une racine de ce

@@ -59,7 +59,7 @@ int Executer(const QStringList& a)
 int main(int argc, char** argv)
 {
     // A dossier the program has open on this workstation stays shared.
-    zov::fb::PartagerMoteurEmbarque();
+    zov::fb::PartagerMoteurEmbarque(TxConnexion::RacineServeur());
     TxLangue::PreparerLocaleSysteme();
     QCoreApplication app(argc, argv);
     TxLangue::ChargerCatalogueQt();

@@ -113,7 +113,7 @@ int Executer(const QStringList& arguments)
 int main(int argc, char** argv)
 {
     // A dossier the program has open on this workstation stays shared.
-    zov::fb::PartagerMoteurEmbarque();
+    zov::fb::PartagerMoteurEmbarque(TxConnexion::RacineServeur());
     TxLangue::PreparerLocaleSysteme();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ZovRivura"));

@@ -1,18 +1,26 @@
 #include "platform/fb/Partage.h"
 
+#include "platform/rtl/Fichiers.h"
 #include "platform/rtl/FichiersPartages.h"
+#include "platform/rtl/JournalErreurs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 namespace zov::fb {
 
@@ -103,25 +111,184 @@ QString DossierPrive(const QString& chemin)
     return sur;
 }
 
-// The lock folder, shared by every user of the workstation: a real folder,
-// sticky (nobody removes another's lock files), created when absent, under
-// held parents.
-bool DossierDesVerrous(const QString& chemin)
+QString& Raison()
 {
-    const QByteArray c = QFile::encodeName(chemin);
-    struct stat s {};
-    if (::lstat(c.constData(), &s) != 0) {
-        if (CheminSur(QFileInfo(chemin).absolutePath()).isEmpty() || !QDir().mkpath(QFileInfo(chemin).absolutePath()))
-            return false;
-        if (::mkdir(c.constData(), 01777) != 0 && ::lstat(c.constData(), &s) != 0)
-            return false;
-        (void)::chmod(c.constData(), 01777); // past the umask
-        if (::lstat(c.constData(), &s) != 0)
-            return false;
-    }
-    if (CheminSur(QFileInfo(chemin).absolutePath()).isEmpty())
+    static QString r;
+    return r;
+}
+
+QString NomGroupe(gid_t g)
+{
+    const group* gr = ::getgrgid(g);
+    return gr ? QString::fromLocal8Bit(gr->gr_name) : QString::number(g);
+}
+
+QString NomCompte(uid_t u)
+{
+    const passwd* p = ::getpwuid(u);
+    return p ? QString::fromLocal8Bit(p->pw_name) : QString::number(u);
+}
+
+bool Membre(gid_t g)
+{
+    if (::geteuid() == 0 || ::getegid() == g)
+        return true;
+    const int n = ::getgroups(0, nullptr);
+    if (n <= 0)
         return false;
-    return S_ISDIR(s.st_mode) && (s.st_uid == ::getuid() || s.st_uid == 0 || (s.st_mode & S_ISVTX));
+    std::vector<gid_t> groupes(static_cast<size_t>(n));
+    const int lus = ::getgroups(n, groupes.data());
+    return lus > 0 && std::find(groupes.begin(), groupes.begin() + lus, g) != groupes.begin() + lus;
+}
+
+// The group the lock folder is given: the data root's, else the user's own.
+gid_t GroupeDes(const QString& donnees)
+{
+    struct stat s {};
+    if (!donnees.isEmpty() && ::stat(QFile::encodeName(donnees).constData(), &s) == 0 && S_ISDIR(s.st_mode))
+        return s.st_gid;
+    return ::getegid();
+}
+
+// What every member needs: the group's, set-group-ID (the engine's files take
+// the group), searched and written by the group, written by nobody else.
+// Not sticky: the engine opens each lock file with O_CREAT, which Debian's
+// fs.protected_regular = 2 refuses in a sticky folder the group writes as
+// soon as the file is another member's; the folder is closed to the other
+// accounts instead, and a member may already write every lock file.
+bool Pret(const struct stat& s, gid_t groupe)
+{
+    return S_ISDIR(s.st_mode) && s.st_gid == groupe && (s.st_mode & (S_ISGID | S_IRWXG)) == (S_ISGID | S_IRWXG)
+        && !(s.st_mode & (S_IWOTH | S_ISVTX));
+}
+
+// Read when this account may (its own folder is put right through the
+// descriptor), else only to examine it.
+int OuvrirDossierVerrous(const QByteArray& chemin)
+{
+    const int fd = ::open(chemin.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 || errno != EACCES)
+        return fd;
+    return ::open(chemin.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The folder is made whole under a name of this process, then renamed into
+// place with a file in it, as the engine makes its own: a second process
+// never sees it half made, and cannot rename an empty one over it.
+int CreerDossierVerrous(const QByteArray& chemin, gid_t groupe)
+{
+    QByteArray provisoire = chemin + ".XXXXXX";
+    if (!::mkdtemp(provisoire.data()))
+        return -1;
+    const int d = OuvrirDossierVerrous(provisoire);
+    bool ok = d >= 0 && ::fchown(d, uid_t(-1), groupe) == 0 && ::fchmod(d, 02770) == 0;
+    if (ok) {
+        const int garde = ::openat(d, "fb_rename_guard", O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0660);
+        ok = garde >= 0;
+        if (ok) {
+            (void)::fchmod(garde, 0660);
+            ::close(garde);
+        }
+    }
+    if (d >= 0)
+        ::close(d);
+    if (ok && ::rename(provisoire.constData(), chemin.constData()) == 0)
+        return OuvrirDossierVerrous(chemin);
+    const int e = errno;
+    (void)::unlink((provisoire + "/fb_rename_guard").constData());
+    (void)::rmdir(provisoire.constData());
+    // Made meanwhile by another process: that one is examined.
+    if (e == EEXIST || e == ENOTEMPTY || e == EPERM || e == EACCES)
+        return OuvrirDossierVerrous(chemin);
+    errno = e;
+    return -1;
+}
+
+// This user's files in the folder get the group's read and write: those an
+// older version left in the user's own group. Each is opened without
+// following a link, and changed through its descriptor.
+void DonnerMesVerrous(int dossier, gid_t groupe)
+{
+    const int lecture = ::dup(dossier);
+    DIR* liste = lecture < 0 ? nullptr : ::fdopendir(lecture);
+    if (!liste) {
+        if (lecture >= 0)
+            ::close(lecture);
+        return;
+    }
+    while (const dirent* e = ::readdir(liste)) {
+        struct stat s {};
+        if (::fstatat(dossier, e->d_name, &s, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(s.st_mode) || s.st_uid != ::geteuid()
+            || (s.st_gid == groupe && (s.st_mode & 07777) == 0660))
+            continue;
+        const int f = ::openat(dossier, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (f < 0)
+            continue;
+        if (::fstat(f, &s) == 0 && S_ISREG(s.st_mode) && s.st_uid == ::geteuid()) {
+            (void)::fchown(f, uid_t(-1), groupe);
+            (void)::fchmod(f, 0660);
+        }
+        ::close(f);
+    }
+    ::closedir(liste);
+}
+
+QString Droits(const struct stat& s) { return QString::number(s.st_mode & 07777, 8).rightJustified(4, u'0'); }
+
+// The lock folder, shared by the members of the data root's group: a real
+// folder under held parents, created when absent, put right by its owner.
+// False with the reason, in French, when it cannot serve every member.
+bool DossierDesVerrous(const QString& chemin, gid_t groupe, QString& raison)
+{
+    const QString parent = QFileInfo(chemin).absolutePath();
+    if (CheminSur(parent).isEmpty() || !QDir().mkpath(parent) || CheminSur(parent).isEmpty()) {
+        raison = QStringLiteral("Le dossier des verrous du moteur embarqué %1 n'est pas pris : un dossier au-dessus de lui "
+                                "peut être changé par un autre compte.")
+                     .arg(chemin);
+        return false;
+    }
+    if (!Membre(groupe)) {
+        raison = QStringLiteral("Le compte %1 n'est pas membre du groupe %2 de la racine des données : le dossier des verrous "
+                                "du moteur embarqué %3 ne lui est pas ouvert. Un administrateur l'y met (adduser %1 %2, "
+                                "valable à la session suivante).")
+                     .arg(NomCompte(::geteuid()), NomGroupe(groupe), chemin);
+        return false;
+    }
+    const QByteArray c = QFile::encodeName(chemin);
+    int d = OuvrirDossierVerrous(c);
+    if (d < 0 && errno == ENOENT)
+        d = CreerDossierVerrous(c, groupe);
+    if (d < 0) {
+        raison = errno == ELOOP || errno == ENOTDIR
+            ? QStringLiteral("Le dossier des verrous du moteur embarqué %1 n'est pas un dossier (un lien ou un fichier est "
+                             "posé à son nom) : il n'est pas pris.")
+                  .arg(chemin)
+            : QStringLiteral("Le dossier des verrous du moteur embarqué %1 ne s'ouvre pas : %2")
+                  .arg(chemin, errno == EACCES ? QStringLiteral("ce compte n'a pas le droit d'y entrer.") : MessageSysteme(errno));
+        return false;
+    }
+    struct stat s {};
+    bool ok = ::fstat(d, &s) == 0;
+    if (ok && s.st_uid == ::geteuid()) {
+        // What an older version left is put right; a folder already shared
+        // by another group stays that group's.
+        if (!Pret(s, s.st_gid)) {
+            (void)::fchown(d, uid_t(-1), groupe);
+            (void)::fchmod(d, 02770);
+            ok = ::fstat(d, &s) == 0;
+        }
+        if (ok && Pret(s, groupe))
+            DonnerMesVerrous(d, groupe);
+    }
+    ::close(d);
+    if (ok && Pret(s, groupe))
+        return true;
+    raison = QStringLiteral("Le dossier des verrous du moteur embarqué %1 est au compte %2, au groupe %3, en %4 : il n'est pas "
+                            "le dossier du groupe %5 (2770), où chaque membre ouvre les dossiers de ce poste. Il le redevient "
+                            "quand %2 relance le programme, ou au redémarrage du poste ; d'ici là, ce programme ouvre les "
+                            "dossiers seul.")
+                 .arg(chemin, NomCompte(s.st_uid), NomGroupe(s.st_gid), Droits(s), NomGroupe(groupe));
+    return false;
 }
 
 // Two processes of the workstation may start at once: the link is made under
@@ -181,16 +348,30 @@ QString RacineSysteme()
     return {};
 }
 
-bool PartagerMoteurEmbarque(const QString& racineDemandee, const QString& verrous)
+bool PartagerMoteurEmbarque(const QString& racineDemandee, const QString& verrous, const QString& donnees)
 {
+    Raison().clear();
     if (!qEnvironmentVariableIsEmpty("FIREBIRD") || BibliothequeChargee())
         return false;
     const QString systeme = RacineSysteme();
     if (systeme.isEmpty() || racineDemandee.isEmpty() || verrous.isEmpty())
         return false;
     const QString racine = DossierPrive(racineDemandee);
-    if (racine.isEmpty() || !DossierDesVerrous(verrous))
+    if (racine.isEmpty())
         return false;
+    QString raison;
+    const bool partage = DossierDesVerrous(verrous, GroupeDes(donnees), raison);
+    QString verrousPris = verrous;
+    if (!partage) {
+        Raison() = raison;
+        JournaliserErreur(QStringLiteral("Moteur embarqué"), raison);
+        // The engine holds each file alone (its Super mode locks the file
+        // itself against any other engine), its lock files this user's own:
+        // nothing another account left stands in its way.
+        verrousPris = DossierPrive(racine + QStringLiteral("/verrous"));
+        if (verrousPris.isEmpty())
+            return false;
+    }
     // Every file of the system's root but its firebird.conf, which ours includes.
     for (const QFileInfo& f : QDir(systeme).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
         if (f.fileName() == QLatin1String("firebird.conf"))
@@ -198,28 +379,33 @@ bool PartagerMoteurEmbarque(const QString& racineDemandee, const QString& verrou
         if (!Lien(f.absoluteFilePath(), racine + u'/' + f.fileName()))
             return false;
     }
-    const QByteArray conf = "# Écrit par ZovRivura : le moteur embarqué partage le fichier d'un dossier\n"
-                            "# avec les autres processus de ce poste.\n"
-                            "include "
-        + QFile::encodeName(QFileInfo(systeme + QStringLiteral("/firebird.conf")).canonicalFilePath())
-        + "\nServerMode = Classic\n";
+    const QByteArray conf = (partage ? QByteArray("# Écrit par ZovRivura : le moteur embarqué partage le fichier d'un dossier\n"
+                                                  "# avec les autres processus de ce poste.\n")
+                                     : QByteArray("# Écrit par ZovRivura : le moteur embarqué tient seul le fichier d'un dossier\n"
+                                                  "# (le dossier des verrous du poste n'est pas pris).\n"))
+        + "include " + QFile::encodeName(QFileInfo(systeme + QStringLiteral("/firebird.conf")).canonicalFilePath())
+        + (partage ? "\nServerMode = Classic\n" : "\nServerMode = Super\n");
     QFile actuel(racine + QStringLiteral("/firebird.conf"));
     if (!actuel.open(QIODevice::ReadOnly) || actuel.readAll() != conf) {
         actuel.close();
-        QString raison;
-        if (!EcrireFichierPartage(racine + QStringLiteral("/firebird.conf"), conf, raison))
+        QString echec;
+        if (!EcrireFichierPartage(racine + QStringLiteral("/firebird.conf"), conf, echec))
             return false;
     }
     ::setenv("FIREBIRD", QFile::encodeName(racine).constData(), 1);
-    ::setenv("FIREBIRD_LOCK", QFile::encodeName(verrous).constData(), 1);
-    return true;
+    ::setenv("FIREBIRD_LOCK", QFile::encodeName(verrousPris).constData(), 1);
+    return partage;
 }
 
-bool PartagerMoteurEmbarque()
+bool PartagerMoteurEmbarque(const QString& donnees)
 {
     if (::geteuid() == 0)
         return false;
-    return PartagerMoteurEmbarque(RacinePartagee(), VerrousPartages());
+    return PartagerMoteurEmbarque(RacinePartagee(), VerrousPartages(), donnees);
 }
+
+QString RaisonMoteurExclusif() { return Raison(); }
+
+QString VerrousEnService() { return qEnvironmentVariable("FIREBIRD_LOCK"); }
 
 } // namespace zov::fb

@@ -28,11 +28,25 @@ QString VerrousPartages();
 // the client library already loaded, or the system's Firebird root, the root
 // or the lock folder cannot be had. The root must be the user's own folder
 // (made 0700 when absent) under folders only the user or root can change.
-bool PartagerMoteurEmbarque(const QString& racine, const QString& verrous);
+// The lock folder belongs to the group of `donnees` (the data root the
+// dossiers are made in; the user's own group when it does not exist): made
+// set-group-ID, the group's only (2770), so that the engine's lock files
+// (0660) are the group's whoever made them; its maker puts back what an
+// older version left. A folder of another account that is not so, or a
+// user outside that group: false with the reason (RaisonMoteurExclusif),
+// the engine pointed at the root in its exclusive mode, with a lock folder
+// of this user's own.
+bool PartagerMoteurEmbarque(const QString& racine, const QString& verrous, const QString& donnees = QString());
 // With the program's root and the workstation's lock folder; not for root,
 // whose engine would hand the lock files to the firebird account and shut
 // the users out of the folder: root's engine keeps the file exclusively.
-bool PartagerMoteurEmbarque();
+bool PartagerMoteurEmbarque(const QString& donnees);
+
+// Why the last call kept the engine exclusive because of its lock folder, in
+// French (it also went to the error log); empty otherwise.
+QString RaisonMoteurExclusif();
+// The lock folder the engine uses when it was pointed at one, empty otherwise.
+QString VerrousEnService();
 
 // The system's Firebird root (the folder of plugins/libEngine12.so), empty
 // when none is found.

@@ -12,10 +12,14 @@ namespace zov::test {
 
 class PosteDeTest {
 public:
-    explicit PosteDeTest(const QString& chemin, const QStringList& arguments = {}) : FChemin(chemin)
+    // `lanceur`, when given, starts the helper: a program and its arguments
+    // put before the helper's path (setpriv, for another account).
+    explicit PosteDeTest(const QString& chemin, const QStringList& arguments = {}, const QStringList& lanceur = {})
+        : FChemin(chemin)
     {
-        FProcessus.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/ZovRivura-poste-test"));
-        FProcessus.setArguments(arguments);
+        const QString aide = QCoreApplication::applicationDirPath() + QStringLiteral("/ZovRivura-poste-test");
+        FProcessus.setProgram(lanceur.isEmpty() ? aide : lanceur.first());
+        FProcessus.setArguments(lanceur.isEmpty() ? arguments : lanceur.mid(1) + QStringList{aide} + arguments);
         FProcessus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         FProcessus.start();
         FDemarre = FProcessus.waitForStarted(10000);

@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zov;
 using namespace zov::test;
@@ -308,6 +310,77 @@ TEST_F(MembresHostiles, UnPairQuiGoutte)
         EXPECT_EQ(erreur, c.Raison.arg(QStringLiteral("http://127.0.0.1:%1").arg(pair.Port()))) << c.Nom;
         EXPECT_EQ(Contenu(FPartage), QStringList()) << c.Nom;
     }
+}
+
+// A clear password a member left in the common configuration that every
+// account reads (0664, as an older README had it written): the program that
+// may rewrite the file protects it at once, and nothing on the disk keeps the
+// clear text; an account that may not write it is refused, the file and
+// « proteger-config » named, and the file left as it was.
+TEST_F(MembresHostiles, UnMotDePasseEnClairLisibleParTous)
+{
+    const QString secret = u"secret-du-garage"_qs;
+    const QString config = FRacine.Config().ConfigCommune();
+    const QString commun = QFileInfo(config).absolutePath();
+    const QString texte = QStringLiteral("[Base]\nServeur=serveur-garage\nPort=3050\nUtilisateur=ZOVRIVURA\nMotDePasse=%1\n"
+                                         "Chemin=/srv/zovrivura/GARAGE/GARAGE.FDB\n[Donnees]\nLocal=%2\n")
+                              .arg(secret, FRacine.Racine());
+    // Every file the common folder holds, read for the clear password.
+    const auto clairSurLeDisque = [&] {
+        QStringList l;
+        QDirIterator it(commun, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            if (ConfigDeTest::Lire(f).contains(secret.toUtf8()))
+                l << QFileInfo(f).fileName();
+        }
+        return l;
+    };
+    const auto poser = [&] {
+        ConfigDeTest::EcrireTexte(config, texte);
+        ASSERT_EQ(::chmod(QFile::encodeName(config).constData(), 0664), 0);
+    };
+
+    poser();
+    EXPECT_EQ(TxConnexion::LireParams(TxConnexion::CheminConfig()).MotDePasse, secret);
+    EXPECT_EQ(clairSurLeDisque(), QStringList());
+    EXPECT_TRUE(ConfigDeTest::LireTexte(config).contains(u"\nMotDePasseChiffre="_qs));
+    EXPECT_EQ(TxConnexion::LireParams(TxConnexion::CheminConfig()).MotDePasse, secret);
+
+    // An account outside the folder's group, which reads the file but may not
+    // rewrite it: as root, this thread's file accesses are another account's.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "il faut être root pour lire comme un autre compte";
+    poser();
+    const gid_t groupe = 47970;
+    for (QString d = commun; d.startsWith(FRacine.Config().Public()); d = QFileInfo(d).path())
+        ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(commun).constData(), 0, groupe), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(config).constData(), 0, groupe), 0);
+    const QByteArray avant = ConfigDeTest::Lire(config);
+    QString refus;
+    {
+        const struct Autrui {
+            Autrui()
+            {
+                (void)::setfsgid(groupe + 1);
+                (void)::setfsuid(groupe + 1);
+            }
+            ~Autrui()
+            {
+                (void)::setfsuid(0);
+                (void)::setfsgid(0);
+            }
+        } autrui;
+        ASSERT_EQ(::setfsuid(uid_t(-1)), int(groupe + 1));
+        refus = Refus([&] { TxConnexion::LireParams(TxConnexion::CheminConfig()); });
+    }
+    EXPECT_EQ(refus, QStringLiteral("La configuration %1 garde le mot de passe de la base en clair, et tous les comptes de ce poste "
+                                    "peuvent la lire : un administrateur la protège par « ZovRivura proteger-config » (ou lui "
+                                    "retire la lecture par les autres comptes) avant que la base ne s'ouvre.")
+                         .arg(config));
+    EXPECT_EQ(ConfigDeTest::Lire(config), avant);
+    EXPECT_EQ(clairSurLeDisque(), QStringList{u"ZovRivura.ini"_qs});
 }
 
 // New dossiers start from the package's model or the one an administrator

@@ -117,16 +117,21 @@ niveau=$(lancer zov-mettre-a-niveau --maintenant=2026-03-15T14:30:12 DEMO 2>&1) 
 connexion=$(lancer ZovRivura verifier-connexion 2>&1) || echec "verifier-connexion a échoué : $connexion"
 
 # Deux membres du groupe, chacun sous le masque de Debian (022), sur une racine
-# des données et un dossier commun faits comme postinst les fait : ce que l'un
-# crée, l'autre l'ouvre et l'écrit, et tout ce que les programmes y posent reste
-# au groupe (fichiers lus et écrits par lui, dossiers avec setgid). Deux comptes
-# se jouent par setpriv, ce qui demande root.
+# des données et un dossier commun faits comme postinst les fait, et un seul
+# dossier temporaire pour les deux, comme sur un poste : ce que l'un crée,
+# l'autre l'ouvre et l'écrit, y compris pendant que le programme de l'un tient
+# le dossier ouvert (les deux moteurs embarqués se rencontrent dans le même
+# dossier des verrous : deux dossiers laisseraient chacun écrire la base sans
+# l'autre), et tout ce que les programmes y posent reste au groupe (fichiers
+# lus et écrits par lui, dossiers avec setgid). Deux comptes se jouent par
+# setpriv, ce qui demande root.
 deux_membres() {
     if [[ $(id -u) != 0 ]] || ! command -v setpriv >/dev/null 2>&1; then
         [[ ${CI:-} == true ]] && echec "deux membres du groupe : il faut root et setpriv."
         printf 'ignoré : deux membres du groupe (il faut root et setpriv).\n'
         return 0
     fi
+    # Chacun a son propre groupe, comme Debian fait ses utilisateurs, et celui du garage en plus.
     local groupe=47990 marie=47991 paul=47992
     local partage=$essai/partage
     local donnees_groupe=$partage/donnees commun_groupe=$partage/public/Zov/ZovRivura
@@ -138,6 +143,10 @@ deux_membres() {
         >"$commun_groupe/ZovRivura.ini"
     chgrp "$groupe" "$commun_groupe/ZovRivura.ini"
     chmod 0660 "$commun_groupe/ZovRivura.ini"
+    # Le dossier temporaire du poste, le même pour tous, comme /tmp.
+    local temporaire=$partage/tmp
+    install -d -m 1777 "$temporaire"
+    local verrous=$temporaire/ZovRivura-verrous
     local qui
     for qui in marie paul; do
         install -d -o "${!qui}" -g "$groupe" -m 0700 "$partage/$qui"
@@ -146,8 +155,40 @@ deux_membres() {
         local qui=$1
         shift
         (cd "$essai/vide" && env -i PATH="$racine/usr/bin:/usr/bin:/bin" HOME="$partage/$qui" PUBLIC="$partage/public" \
-            XDG_CONFIG_HOME="$partage/$qui/.config" TMPDIR="$partage/$qui" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
-            setpriv --reuid="${!qui}" --regid="$groupe" --clear-groups /bin/sh -c 'umask 022 && exec "$@"' sh "$@")
+            XDG_CONFIG_HOME="$partage/$qui/.config" TMPDIR="$temporaire" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+            setpriv --reuid="${!qui}" --regid="${!qui}" --groups="$groupe" /bin/sh -c 'umask 022 && exec "$@"' sh "$@")
+    }
+    # La table des verrous d'une base que tient un processus : le chemin et
+    # « périphérique:inœud » de chaque fb_lock_* d'un dossier des verrous qu'il a en mémoire.
+    tables_de() {
+        awk '$6 ~ /\/ZovRivura-verrous\/fb_lock_/ { print $6 " " $4 ":" $5 }' "/proc/$1/maps" 2>/dev/null | sort -u
+    }
+    # Les programmes que l'essai laisse tourner : les shells lancés, puis les
+    # processus des deux comptes de l'essai.
+    lances=()
+    comptes=("$marie" "$paul")
+    arreter_programmes() {
+        local compte
+        for compte in "${comptes[@]}"; do
+            pgrep -u "$compte" -x ZovRivura | xargs -r kill 2>/dev/null || true
+        done
+        ((${#lances[@]} == 0)) || wait "${lances[@]}" 2>/dev/null || true
+        lances=()
+    }
+    trap 'arreter_programmes; rm -rf -- "$essai"' EXIT
+    # Le programme d'un membre, qui ouvre le dossier de la configuration et le
+    # garde pendant sa fenêtre de connexion ; « tenu » est son pid, quand sa
+    # base est ouverte.
+    tenir() {
+        local qui=$1 i
+        comme "$qui" ZovRivura >"$partage/$qui.log" 2>&1 &
+        lances+=("$!")
+        for ((i = 0; i < 600; ++i)); do
+            tenu=$(pgrep -u "${!qui}" -x ZovRivura | head -n 1)
+            [[ -n $tenu && -n $(tables_de "$tenu") ]] && return 0
+            sleep 0.1
+        done
+        echec "le programme de $qui n'a pas ouvert le dossier :"$'\n'"$(cat "$partage/$qui.log")"$'\n'"$(ls -la "$verrous" 2>&1)"
     }
     local sortie
     sortie=$(comme marie zov-creer-dossier GARAGE "Garage du Centre" 2>&1) ||
@@ -160,11 +201,37 @@ deux_membres() {
         echec "marie n'a pas sauvegardé son dossier dans le dossier de paul : $sortie"
     [[ -f $donnees_groupe/_Sauvegardes/GARAGE_20260316_090500.fbk ]] || echec "la sauvegarde de marie manque."
     grep -q 'Garage du Centre-Ville' "$donnees_groupe/GARAGE/dossier.ini" || echec "le marqueur n'a pas le nom que paul a donné."
+
+    # Le programme de marie tient le dossier ouvert ; paul l'ouvre, le met à
+    # niveau (sa sauvegarde, puis l'écriture de la base) et tient à son tour :
+    # les deux processus partagent la même table des verrous de la base.
+    sortie=$(comme marie sed -i "s|^Chemin=.*|Chemin=$donnees_groupe/GARAGE/GARAGE.FDB|" "$commun_groupe/ZovRivura.ini" 2>&1) ||
+        echec "marie n'a pas nommé son dossier dans la configuration commune : $sortie"
+    local pid_marie pid_paul tenu
+    tenir marie
+    pid_marie=$tenu
+    sortie=$(comme paul ZovRivura verifier-connexion 2>&1) ||
+        echec "paul n'ouvre pas le dossier que le programme de marie tient ouvert : $sortie"
+    sortie=$(comme paul zov-mettre-a-niveau --maintenant=2026-03-16T10:00:00 GARAGE 2>&1) ||
+        echec "paul n'a pas mis à niveau le dossier que le programme de marie tient ouvert : $sortie"
+    [[ -f $donnees_groupe/_Sauvegardes/GARAGE_20260316_100000.fbk ]] || echec "la sauvegarde de paul manque."
+    tenir paul
+    pid_paul=$tenu
+    local table_marie table_paul
+    table_marie=$(tables_de "$pid_marie")
+    table_paul=$(tables_de "$pid_paul")
+    [[ -n $table_marie && $table_marie == "$table_paul" ]] ||
+        echec "les programmes de marie et de paul n'ont pas la même table des verrous (marie : ${table_marie:-aucune}, paul : ${table_paul:-aucune})."
+    arreter_programmes
+    sortie=$(comme marie ZovRivura verifier-connexion 2>&1) || echec "marie n'ouvre plus son dossier après paul : $sortie"
+
     local fautifs
-    fautifs=$(find "$donnees_groupe" "$commun_groupe" -mindepth 1 \( \( -type f ! -perm -0660 \) -o \
+    fautifs=$(find "$donnees_groupe" "$commun_groupe" "$verrous" -mindepth 1 \( \( -type f ! -perm -0660 \) -o \
         \( -type d ! -perm -2070 \) -o ! -group "$groupe" \) -printf '%M %g %p\n')
     [[ -z $fautifs ]] || echec "ce que les programmes ont créé n'est pas au groupe :"$'\n'"$fautifs"
-    printf 'Deux membres du groupe : dossier créé par l'\''un, écrit et sauvegardé par l'\''autre.\n'
+    [[ $(stat -c '%a %g' -- "$verrous") == "2770 $groupe" ]] ||
+        echec "le dossier des verrous n'est pas celui du groupe : $(stat -c '%A %U:%G' -- "$verrous")"
+    printf 'Deux membres du groupe : dossier créé par l'\''un, écrit et sauvegardé par l'\''autre, ouvert par les deux à la fois.\n'
 }
 deux_membres
 

@@ -16,8 +16,9 @@
 //                                 -> OK <validés> <refusés> <ms> [<premier refus>]
 //   quitter
 // The password comes from the environment, never from the command line.
-// Started with "--partage <racine> <verrous>", it opens the files in-process
-// with the engine shared by the processes of the workstation.
+// Started with "--partage <racine> <verrous> [<racine des données>]", it
+// opens the files in-process with the engine shared by the processes of the
+// workstation, its lock folder given to the data root's group.
 #include "core/Connexion.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
@@ -107,10 +108,13 @@ QString ValiderPieces(const QString& type, int idClient, int nombre, int lignes,
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::string(argv[1]) == "--partage") {
-        Partage = fb::PartagerMoteurEmbarque(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--partage") {
+        Partage = fb::PartagerMoteurEmbarque(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                             argc == 5 ? QString::fromLocal8Bit(argv[4]) : QString());
         if (!Partage) {
-            Repondre(QStringLiteral("ERREUR le moteur embarqué n'a pas pu être partagé"));
+            const QString raison = fb::RaisonMoteurExclusif();
+            Repondre(QStringLiteral("ERREUR le moteur embarqué n'a pas pu être partagé")
+                     + (raison.isEmpty() ? QString() : QStringLiteral(" : ") + raison));
             return 1;
         }
         argc = 1;

@@ -1,3 +1,4 @@
+#include "core/Connexion.h"
 #include "core/Langue.h"
 #include "platform/fb/Partage.h"
 #include "ui/shell/Demarrage.h"
@@ -12,8 +13,9 @@ int main(int argc, char** argv)
     (void)::setrlimit(RLIMIT_CORE, &sansVidage);
     (void)::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     // Before the engine loads: the dossiers open here stay open to the other
-    // processes of this workstation (its commands, backups, maintenance).
-    zov::fb::PartagerMoteurEmbarque();
+    // processes of this workstation (its commands, backups, maintenance),
+    // whoever of the data root's group runs them.
+    zov::fb::PartagerMoteurEmbarque(zov::TxConnexion::RacineServeur());
     zov::TxLangue::PreparerLocaleSysteme();
     return zov::Demarrer(argc, argv);
 }

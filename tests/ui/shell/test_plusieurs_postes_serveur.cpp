@@ -7,7 +7,10 @@
 // protected, the connection checked by the program, two workstations on the
 // dossier, and a workstation user who is neither root nor the server's
 // account reading what the dossier keeps beside its base and upgrading it
-// through the server.
+// through the server; the base itself given to the server's group alone, out
+// of that user's reach, and nothing of the root in reach of an account
+// outside the group (when the test server runs with the shared group in
+// addition to its own).
 #include "core/Connexion.h"
 #include "core/Verrous.h"
 #include "core/Zones.h"
@@ -26,6 +29,8 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <iostream>
 
 #include <gtest/gtest.h>
 
@@ -80,13 +85,22 @@ TxSortieOutil Lancer(const QString& programme, const QStringList& arguments, con
     return Executer(env, programme, arguments, entree);
 }
 
-// The group the server's account and the workstations' users share: on the
-// README's server « zovrivura », which the server's account joins; here the
-// test server's own group, its account's from the start.
-gid_t GroupePartage()
+// The server's own group, to which the README gives the database files.
+gid_t GroupeServeur()
 {
     const group* g = getgrnam("firebird");
     return g ? g->gr_gid : gid_t(-1);
+}
+
+// The group the server's account and the workstations' users share: on the
+// README's server « zovrivura », which the server's account joins; here the
+// one the test server was started with in addition to its own
+// (ZOV_FB_GROUPE_SUPPLEMENTAIRE), else its own group.
+gid_t GroupePartage()
+{
+    bool ok = false;
+    const uint g = Env("ZOV_FB_GROUPE_SUPPLEMENTAIRE").toUInt(&ok);
+    return ok && g > 0 ? gid_t(g) : GroupeServeur();
 }
 
 // A folder of the data root as the README makes it (install -d -g … -m 2770):
@@ -99,26 +113,27 @@ void PartagerAvecLeServeur(const QString& dossier)
     (void)::chmod(QFile::encodeName(dossier).constData(), 02770);
 }
 
-// A workstation user of the group: an account number no one has, neither
-// root nor the server's, with its own home.
+// A workstation user of the group (or of `groupe` alone): an account number
+// no one has, neither root nor the server's, with its own home.
 struct TxMembre {
     uid_t Uid = 0;
+    gid_t Groupe = 0;
     QTemporaryDir Maison;
 
-    TxMembre()
+    explicit TxMembre(gid_t groupe = GroupePartage(), uid_t apres = 61000) : Groupe(groupe)
     {
-        for (uid_t u = 61000; u < 62000 && Uid == 0; ++u)
+        for (uid_t u = apres; u < apres + 1000 && Uid == 0; ++u)
             if (!getpwuid(u))
                 Uid = u;
-        (void)::chown(QFile::encodeName(Maison.path()).constData(), Uid, GroupePartage());
+        (void)::chown(QFile::encodeName(Maison.path()).constData(), Uid, Groupe);
     }
     // A program run under that account, the common configuration folder
     // given, nothing of root's environment kept.
     TxSortieOutil Lancer(const QString& programme, const QStringList& arguments, const QString& commun) const
     {
         return Executer(QProcessEnvironment(), QStringLiteral("setpriv"),
-                        QStringList{QStringLiteral("--reuid=%1").arg(Uid), QStringLiteral("--regid=%1").arg(GroupePartage()),
-                                    QStringLiteral("--groups=%1").arg(GroupePartage()), QStringLiteral("--"),
+                        QStringList{QStringLiteral("--reuid=%1").arg(Uid), QStringLiteral("--regid=%1").arg(Groupe),
+                                    QStringLiteral("--groups=%1").arg(Groupe), QStringLiteral("--"),
                                     QStringLiteral("env"), QStringLiteral("PATH=/usr/bin:/bin"),
                                     QStringLiteral("HOME=") + Maison.path(), QStringLiteral("PUBLIC=") + commun,
                                     QStringLiteral("LANG=C.UTF-8"), QStringLiteral("QT_QPA_PLATFORM=offscreen"), programme}
@@ -173,9 +188,12 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
     ASSERT_TRUE(QFileInfo(sauvegarde).isFile()) << sauvegarde.toStdString();
 
     // ----- The workstations' account, made by SYSDBA once.
-    QTemporaryDir racineServeurTemp(Env("ZOV_FB_DOSSIER") + QStringLiteral("/plusieurs-postes-XXXXXX"));
+    // The root where the README puts it (/srv/zovrivura): under a folder
+    // every account crosses, the root itself the shared group's.
+    QTemporaryDir racineServeurTemp(QDir::tempPath() + QStringLiteral("/plusieurs-postes-XXXXXX"));
     ASSERT_TRUE(racineServeurTemp.isValid());
-    const QString racineServeur = racineServeurTemp.path() + u'/';
+    ASSERT_EQ(::chmod(QFile::encodeName(racineServeurTemp.path()).constData(), 0755), 0);
+    const QString racineServeur = racineServeurTemp.path() + QStringLiteral("/zovrivura/");
     ASSERT_NE(GroupePartage(), gid_t(-1));
     for (const char* dossier : {"", "_Sauvegardes", "GARAGE", "GARAGE/Editions"})
         PartagerAvecLeServeur(racineServeur + QLatin1String(dossier));
@@ -206,6 +224,12 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
     const QString baseServeur = dossierServeur + QStringLiteral("/GARAGE.FDB");
     s = Lancer(QStringLiteral("gbak"), {QStringLiteral("-c"), sauvegarde, hote + baseServeur}, compte, motCompte);
     ASSERT_EQ(s.Code, 0) << s.Texte.toStdString();
+    // The base to the server's group alone (chgrp firebird), when the shared
+    // group is another.
+    const bool baseAuServeurSeul = GroupePartage() != GroupeServeur();
+    if (baseAuServeurSeul) {
+        ASSERT_EQ(::chown(QFile::encodeName(baseServeur).constData(), uid_t(-1), GroupeServeur()), 0);
+    }
     Copier(racinePoste + QStringLiteral("GARAGE/dossier.ini"), dossierServeur + QStringLiteral("/dossier.ini"));
     Copier(racinePoste + QStringLiteral("GARAGE/logo.png"), dossierServeur + QStringLiteral("/logo.png"));
     Copier(racinePoste + QStringLiteral("GARAGE/Editions/Facture.zrv"), dossierServeur + QStringLiteral("/Editions/Facture.zrv"));
@@ -280,8 +304,8 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
     // connection, the dossier upgraded through the server (its backup first,
     // which the server writes into the data root), and what the dossier keeps
     // beside its base read. (The README gives the base to the server's own
-    // group; here that group is also the one shared, the test server's
-    // account having no other.)
+    // group; when the test server has no other, that group is also the one
+    // shared.)
     const TxMembre membre;
     ASSERT_NE(membre.Uid, uid_t(0));
     s = membre.Lancer(programme, {QStringLiteral("verifier-connexion")}, config.Public());
@@ -295,10 +319,26 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
     ASSERT_EQ(::stat(QFile::encodeName(copieMembre).constData(), &st), 0) << s.Texte.toStdString();
     EXPECT_NE(st.st_uid, membre.Uid); // the server wrote it
     EXPECT_EQ(st.st_gid, GroupePartage());
-    for (const QString& f : {dossierServeur + QStringLiteral("/dossier.ini"), dossierServeur + QStringLiteral("/logo.png"),
-                             dossierServeur + QStringLiteral("/Editions/Facture.zrv"), copie, copieMembre}) {
+    const QStringList aCote{dossierServeur + QStringLiteral("/dossier.ini"), dossierServeur + QStringLiteral("/logo.png"),
+                            dossierServeur + QStringLiteral("/Editions/Facture.zrv"), copie, copieMembre};
+    for (const QString& f : aCote) {
         s = membre.Lancer(QStringLiteral("/bin/cat"), {f}, config.Public());
         EXPECT_EQ(s.Code, 0) << f.toStdString() << " : " << s.Texte.toStdString();
+    }
+    // The base itself is the server's alone: a member reaches it only through
+    // the server, an account outside the group reaches nothing of the root.
+    if (!baseAuServeurSeul) {
+        std::cout << "Le serveur des essais n'a que son propre groupe (ZOV_FB_GROUPE_SUPPLEMENTAIRE au démarrage) : la base "
+                     "réservée au serveur n'est pas vérifiée."
+                  << std::endl;
+        return;
+    }
+    s = membre.Lancer(QStringLiteral("/bin/cat"), {baseServeur}, config.Public());
+    EXPECT_NE(s.Code, 0) << s.Texte.toStdString();
+    const TxMembre dehors(gid_t(membre.Uid), membre.Uid + 1);
+    for (const QString& f : aCote + QStringList{baseServeur}) {
+        s = dehors.Lancer(QStringLiteral("/bin/cat"), {f}, config.Public());
+        EXPECT_NE(s.Code, 0) << f.toStdString() << " : " << s.Texte.toStdString();
     }
 }
 
