@@ -13,7 +13,7 @@ paquets=(
     # Les boîtes de Qt (fichiers, impression, menus des champs) en français.
     qt6-translations-l10n
     firebird3.0-server firebird-dev firebird3.0-utils
-    libssl-dev openssl libcurl4-openssl-dev zlib1g-dev libzip-dev libjpeg62-turbo-dev
+    libssl-dev openssl libcurl4-openssl-dev zlib1g-dev libzip-dev libjpeg62-turbo-dev libpng-dev
     libhunspell-dev hunspell-fr mdbtools-dev mdbtools locales
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool

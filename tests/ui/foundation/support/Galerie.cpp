@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEnterEvent>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QImage>
@@ -41,6 +42,10 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -49,8 +54,37 @@ namespace zov::test {
 
 namespace {
 
-// QImage's PNG quality that Qt turns into zlib's level 1.
-constexpr int QualitePngRapide = 80;
+// The sheet written by libpng itself: QImage::save leaves libpng choosing
+// a filter for every row, a search that took two thirds of the gallery's
+// writing time; unfiltered rows at zlib's fastest level come out no larger
+// for these flat screens.
+bool EcrirePng(const QImage& source, const QString& chemin)
+{
+    const bool alpha = source.hasAlphaChannel();
+    const QImage image = source.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    std::FILE* f = std::fopen(QFile::encodeName(chemin).constData(), "wb");
+    if (!f)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8,
+                 alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height(); ++y)
+        png_write_row(png, image.constScanLine(y));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
 
 // A window painted over the sheet: an open popup or a menu, with the
 // control it belongs to painted again in its state of that moment.
@@ -1118,9 +1152,7 @@ QStringList EcrireGalerie(const QString& dossier, int part, int parts)
                 const QString nom = NomFichier(planche.Nom, id, dpi);
                 const QString chemin = QDir(dossier).filePath(nom);
                 QStringList coupes, defauts;
-                // zlib's fastest level: the default one took a third of the
-                // gallery's time for files only a fifth smaller.
-                if (Rendre(planche, &coupes, &defauts).save(chemin, "PNG", QualitePngRapide))
+                if (EcrirePng(Rendre(planche, &coupes, &defauts), chemin))
                     ecrits << chemin;
                 for (const QString& c : coupes)
                     if (!CoupeAdmise(planche.Nom, c))

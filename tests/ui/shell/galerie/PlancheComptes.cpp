@@ -54,28 +54,26 @@ QString ModeleDesEssais()
     return !env.isEmpty() ? env : QCoreApplication::applicationDirPath() + QStringLiteral("/Modele.FDB");
 }
 
-// A scratch dossier with its accounts and groups, an administrator signed in.
-TxEtatComptes* Dossier(TxVue* vue)
+// The accounts made once per process: each of their passwords costs a full
+// key derivation, five per drawing of twelve themed renders otherwise.
+struct TxComptesPrepares {
+    QTemporaryDir Dossier;
+    bool Fait = false;
+    int32_t Patron = 0;
+    int32_t Zoe = 0;
+    QString Fichier() const { return Dossier.path() + QStringLiteral("/COMPTES.FDB"); }
+};
+
+TxComptesPrepares& Prepares()
 {
-    auto* etat = new TxEtatComptes(vue);
-    auto dossier = std::make_unique<QTemporaryDir>();
-    const QString chemin = dossier->path() + QStringLiteral("/COMPTES.FDB");
-    if (!QFileInfo::exists(ModeleDesEssais()) || !QFile::copy(ModeleDesEssais(), chemin)) {
-        std::fprintf(stderr, "Base modèle introuvable (%s) : comptes sans dossier\n", ModeleDesEssais().toUtf8().constData());
-        return etat;
-    }
-    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
-    // A sheet drawn before in the same run may have left its own dossier open.
-    Session().Fermer();
-    if (Connexion().EstOuverte())
-        Connexion().Fermer();
-    TxParamsConnexion p;
-    p.Chemin = chemin;
-    Connexion().Ouvrir(p);
-    etat->Dossier = std::move(dossier);
-    LectureFondActive = false;
+    static TxComptesPrepares p;
+    return p;
+}
+
+void CreerComptes(TxEtatComptes* etat, int32_t& patron)
+{
     const QString mdp = QStringLiteral("Galerie-mdp-2026");
-    const int32_t patron = TxUtilisateurs::Creer(QStringLiteral("patron"), QStringLiteral("Camille Martin"),
+    patron = TxUtilisateurs::Creer(QStringLiteral("patron"), QStringLiteral("Camille Martin"),
                                                  QStringLiteral("camille@garage-martin.fr"), mdp, true, false);
     etat->Zoe = TxUtilisateurs::Creer(QStringLiteral("zoe"), QStringLiteral("Zoé Petit"), QStringLiteral("zoe@garage-martin.fr"),
                                       mdp, false, false);
@@ -95,6 +93,41 @@ TxEtatComptes* Dossier(TxVue* vue)
                                             "WHERE ID_UTILISATEUR IN (?, ?)"),
                              {patron, etat->Zoe});
     });
+}
+
+// A scratch dossier with its accounts and groups, an administrator signed in.
+TxEtatComptes* Dossier(TxVue* vue)
+{
+    auto* etat = new TxEtatComptes(vue);
+    auto dossier = std::make_unique<QTemporaryDir>();
+    const QString chemin = dossier->path() + QStringLiteral("/COMPTES.FDB");
+    TxComptesPrepares& prepares = Prepares();
+    const QString source = prepares.Fait ? prepares.Fichier() : ModeleDesEssais();
+    if (!QFileInfo::exists(source) || !QFile::copy(source, chemin)) {
+        std::fprintf(stderr, "Base modèle introuvable (%s) : comptes sans dossier\n", source.toUtf8().constData());
+        return etat;
+    }
+    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
+    // A sheet drawn before in the same run may have left its own dossier open.
+    Session().Fermer();
+    if (Connexion().EstOuverte())
+        Connexion().Fermer();
+    TxParamsConnexion p;
+    p.Chemin = chemin;
+    Connexion().Ouvrir(p);
+    etat->Dossier = std::move(dossier);
+    LectureFondActive = false;
+    int32_t patron = prepares.Patron;
+    etat->Zoe = prepares.Zoe;
+    if (!prepares.Fait) {
+        CreerComptes(etat, patron);
+        // Kept closed, as a dossier is copied.
+        Connexion().Fermer();
+        prepares.Fait = prepares.Dossier.isValid() && QFile::copy(chemin, prepares.Fichier());
+        prepares.Patron = patron;
+        prepares.Zoe = etat->Zoe;
+        Connexion().Ouvrir(p);
+    }
     TxUtilisateur u;
     u.Id = patron;
     u.Code = QStringLiteral("patron");

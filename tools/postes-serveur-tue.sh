@@ -1,0 +1,333 @@
+#!/usr/bin/env bash
+# Le serveur tué sous la charge de plusieurs postes : sur un serveur Firebird
+# privé (tools/serveur-firebird.sh), un dossier copié de la base modèle ; huit
+# postes en ligne de commande (build/tests/ZovRivura-poste-test) valident des
+# factures l'une après l'autre par l'enregistrement du programme, comme une
+# personne : une facture à la fois, une demi-seconde de pause après un refus,
+# puis la suivante. Pendant ce temps, le serveur est tué (kill -9) cinq fois et
+# relancé chaque fois. À la fin : factures et numéros comptés par série, trous,
+# doubles et demi-documents cherchés dans les tables, « gfix -v -full » à
+# travers le serveur. Les chiffres s'impriment ; le code de sortie est 1 quand
+# l'un d'eux ne tient pas.
+#   tools/postes-serveur-tue.sh [dossier de construction]
+#   ZOV_POSTES=8 ZOV_PIECES=100 ZOV_LIGNES=10 ZOV_COUPURES=5 ZOV_ABSENCE=2 tools/postes-serveur-tue.sh
+# ZOV_PIECES : factures tentées par poste ; ZOV_ABSENCE : secondes entre la mort
+# du serveur et sa relance. Les coupures tombent à intervalles égaux de
+# l'avancement (un sixième, deux sixièmes… des réponses attendues).
+# En root (le serveur privé l'exige). Plusieurs minutes : hors de .ci/run.
+set -uo pipefail
+
+racine=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
+construction=${1:-$racine/build}
+postes=${ZOV_POSTES:-8}
+pieces=${ZOV_PIECES:-100}
+lignes=${ZOV_LIGNES:-10}
+coupures=${ZOV_COUPURES:-5}
+absence=${ZOV_ABSENCE:-2}
+type_piece=FACCLI
+
+serveur_fb=$racine/tools/serveur-firebird.sh
+aide=$construction/tests/ZovRivura-poste-test
+modele=$construction/Modele.FDB
+
+dire() { printf '%s\n' "$*"; }
+erreur() { printf 'postes-serveur-tue : %s\n' "$*" >&2; }
+
+if ((EUID != 0)); then
+    erreur "à lancer en root (le serveur privé agit pour le compte firebird)."
+    exit 2
+fi
+for f in "$aide" "$modele"; do
+    [[ -e $f ]] || { erreur "absent : $f (construire ZovRivura-poste-test et modele)"; exit 2; }
+done
+for outil in isql-fb gfix; do
+    command -v "$outil" >/dev/null || { erreur "outil absent : $outil"; exit 2; }
+done
+
+travail=$(mktemp -d /tmp/zov-postes-serveur-tue.XXXXXX)
+dire "dossier de travail : $travail"
+
+# Le serveur privé : ses variables (mot de passe compris) passent par la
+# mémoire, jamais par un fichier.
+variables=$("$serveur_fb" demarrer) || { erreur "le serveur privé n'a pas démarré."; exit 1; }
+eval "$variables"
+unset variables
+pids_postes=()
+pilotes=()
+# shellcheck disable=SC2317 # appelée par le trap
+finir() {
+    local p
+    for p in "${pids_postes[@]}"; do
+        kill -9 "$p" 2>/dev/null
+    done
+    "$serveur_fb" arreter "$ZOV_FB_RACINE" >/dev/null 2>&1 || true
+}
+trap finir EXIT
+
+base=$ZOV_FB_DOSSIER/MESURE.FDB
+cible=$ZOV_FB_SERVEUR/$ZOV_FB_PORT:$base
+
+# Une instruction (ou un script) à travers le serveur, sans en-têtes : une
+# ligne par rangée, les blancs de bord ôtés.
+sql() {
+    ISC_USER=$ZOV_FB_UTILISATEUR ISC_PASSWORD=$ZOV_FB_MOT_DE_PASSE isql-fb -q -b -pag 0 "$cible" 2>&1 |
+        sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' -e '/^$/d'
+}
+rangees() { printf 'SET HEADING OFF;\n%s;\n' "$1" | sql; }
+valeur() { rangees "$1" | head -1; }
+
+# Le dossier : la base modèle copiée sur le serveur, la société inscrite comme
+# à la création d'un dossier, un client.
+install -o firebird -g firebird -m 0660 -- "$modele" "$base"
+sql <<'FIN' >"$travail/preparation.log"
+UPDATE SOCIETES SET CODE = 'MESURE', RAISON_SOCIALE = 'Garage de mesure';
+INSERT INTO SOCIETES (CODE, RAISON_SOCIALE)
+  SELECT 'MESURE', 'Garage de mesure' FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM SOCIETES);
+INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('DUPONT', 'CLIENT');
+COMMIT;
+FIN
+client=$(valeur "SELECT ID_TIERS FROM TIERS WHERE CODE = 'DUPONT'")
+if [[ ! $client =~ ^[0-9]+$ ]]; then
+    erreur "le dossier n'a pas pu être préparé :"
+    cat "$travail/preparation.log" "$client" >&2
+    exit 1
+fi
+
+# Un poste : le programme d'aide lit ses commandes sur une file nommée et
+# répond sur une autre ; chaque réponse est notée, datée, dans son journal
+# (« instant numéro réponse »).
+poste() {
+    local n=$1 d=$travail/poste$1 k reponse pause
+    local -a r
+    exec {ecrire}>"$d/entree" {lire}<"$d/sortie"
+    # Sa connexion ouverte avant le départ commun.
+    printf 'valider-pieces %s %s 0 0 %s\n' "$type_piece" "$client" "$base" >&"$ecrire"
+    read -r -t 120 reponse <&"$lire" || { echo "$EPOCHREALTIME 0 MORT" >>"$d/journal"; return 1; }
+    printf '%s\n' "$reponse" >"$d/ouverture"
+    while [[ ! -e $travail/depart ]]; do sleep 0.05; done
+    for ((k = 1; k <= pieces; ++k)); do
+        printf 'valider-pieces %s %s 1 %s %s\n' "$type_piece" "$client" "$lignes" "$base" >&"$ecrire"
+        if ! read -r -t 300 reponse <&"$lire"; then
+            echo "$EPOCHREALTIME $k MORT" >>"$d/journal"
+            return 1
+        fi
+        echo "$EPOCHREALTIME $k $reponse" >>"$d/journal"
+        read -r -a r <<<"$reponse"
+        pause=0
+        [[ ${r[0]:-} == OK && ${r[1]:-} == 1 ]] || pause=0.5
+        [[ $pause == 0 ]] || sleep "$pause"
+    done
+    printf 'quitter\n' >&"$ecrire"
+    read -r -t 30 reponse <&"$lire" || true
+}
+
+for ((n = 1; n <= postes; ++n)); do
+    d=$travail/poste$n
+    mkdir -p "$d"
+    mkfifo "$d/entree" "$d/sortie"
+    : >"$d/journal"
+    # Le poste voit le serveur privé par ZOV_FB_* ; le mot de passe par
+    # l'environnement seulement.
+    "$aide" <"$d/entree" >"$d/sortie" 2>"$d/erreurs" &
+    pids_postes+=($!)
+    poste "$n" &
+    pilotes+=($!)
+done
+
+# Tous ouverts, puis le départ commun.
+for ((n = 1; n <= postes; ++n)); do
+    for ((i = 0; i < 600; ++i)); do
+        [[ -s $travail/poste$n/ouverture ]] && break
+        sleep 0.1
+    done
+    if [[ $(cat "$travail/poste$n/ouverture" 2>/dev/null) != "OK 0 0"* ]]; then
+        erreur "le poste $n ne s'est pas ouvert : $(cat "$travail/poste$n/ouverture" "$travail/poste$n/erreurs" 2>/dev/null)"
+        exit 1
+    fi
+done
+debut=$EPOCHREALTIME
+touch "$travail/depart"
+dire "départ : $postes postes, $pieces factures de $lignes lignes chacun, $coupures coupures (kill -9, relance ${absence} s après)"
+
+reponses() { cat "$travail"/poste*/journal | wc -l; }
+attendues=$((postes * pieces))
+
+# Les coupures : kill -9 du processus du serveur (celui que note le script du
+# serveur), puis la relance sur la même racine et le même port.
+: >"$travail/coupures"
+for ((c = 1; c <= coupures; ++c)); do
+    seuil=$((attendues * c / (coupures + 1)))
+    while (($(reponses) < seuil)); do
+        # Tous les pilotes finis avant le seuil : plus personne n'avance.
+        vivants=0
+        for p in "${pilotes[@]}"; do kill -0 "$p" 2>/dev/null && vivants=1; done
+        ((vivants)) || break 2
+        sleep 0.05
+    done
+    read -r pid _ <"$ZOV_FB_RACINE/processus"
+    tue=$EPOCHREALTIME
+    kill -9 "$pid"
+    for ((i = 0; i < 250; ++i)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.02
+    done
+    sleep "$absence"
+    "$serveur_fb" relancer "$ZOV_FB_RACINE" 2>>"$travail/serveur.log" || { erreur "le serveur n'a pas été relancé."; exit 1; }
+    relance=$EPOCHREALTIME
+    echo "$c $tue $relance $(reponses)" >>"$travail/coupures"
+    LC_ALL=C printf 'coupure %d : serveur (pid %s) tué après %d réponses sur %d, relancé %.1f s plus tard\n' \
+        "$c" "$pid" "$(reponses)" "$attendues" "$(LC_ALL=C awk -v a="${tue/,/.}" -v b="${relance/,/.}" 'BEGIN { print b - a }')"
+done
+
+for p in "${pilotes[@]}"; do wait "$p"; done
+fin=$EPOCHREALTIME
+for p in "${pids_postes[@]}"; do wait "$p" 2>/dev/null; done
+pids_postes=()
+
+echo
+LC_ALL=C awk -v a="${debut/,/.}" -v b="${fin/,/.}" 'BEGIN { printf "durée du passage : %.1f s\n", b - a }'
+coupures_faites=$(wc -l <"$travail/coupures")
+
+# Ce que les postes ont dit : validées, refusées (et pourquoi), sans réponse.
+valides=0 refuses=0 morts=0
+for ((n = 1; n <= postes; ++n)); do
+    j=$travail/poste$n/journal
+    v=$(awk '$3 == "OK" && $4 == 1' "$j" | wc -l)
+    x=$(awk '$3 == "OK" && $5 == 1' "$j" | wc -l)
+    m=$(awk '$3 == "MORT"' "$j" | wc -l)
+    printf 'poste %d : %d validées, %d refusées%s\n' "$n" "$v" "$x" "$( ((m)) && echo ", SANS RÉPONSE")"
+    valides=$((valides + v)) refuses=$((refuses + x)) morts=$((morts + m))
+done
+dire "total des postes : $valides validées, $refuses refusées sur $attendues tentées"
+dire "raisons des refus :"
+cat "$travail"/poste*/journal | awk '$3 == "OK" && $5 == 1 { $1 = $2 = $3 = $4 = $5 = $6 = ""; sub(/^ +/, ""); print }' |
+    sort | uniq -c | sort -rn | sed 's/^/  /'
+
+# Le retour de chaque poste après chaque relance : de la relance à sa
+# première validation suivante.
+dire "retour des postes après chaque relance (de la relance à leur première validation) :"
+while read -r c tue relance _; do
+    LC_ALL=C awk -v r="${relance/,/.}" -v c="$c" '
+        { t = $1; sub(",", ".", t) }
+        t + 0 > r + 0 && $3 == "OK" && $4 == 1 && !(FILENAME in vu) { vu[FILENAME] = t - r }
+        END {
+            n = 0; min = -1; max = 0
+            for (p in vu) { n++; if (min < 0 || vu[p] < min) min = vu[p]; if (vu[p] > max) max = vu[p] }
+            if (n == 0) printf "  coupure %d : aucun poste n\047a validé après la relance\n", c
+            else printf "  coupure %d : %d postes revenus, de %.2f à %.2f s\n", c, n, min, max
+        }' "$travail"/poste*/journal
+done <"$travail/coupures"
+
+# Les tables, à travers le serveur.
+echo
+dire "les tables :"
+factures=$(valeur "SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = '$type_piece' AND NUMERO IS NOT NULL")
+brouillons=$(valeur "SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = '$type_piece' AND NUMERO IS NULL")
+numeros=$(valeur "SELECT COUNT(DISTINCT NUMERO) FROM PIECES_VENTE WHERE TYPE_PIECE = '$type_piece' AND NUMERO IS NOT NULL")
+dire "  factures numérotées : $factures ; numéros distincts : $numeros ; brouillons laissés : $brouillons"
+
+# Par série : le compte, le plus petit et le plus grand numéro, les trous, les
+# doubles, et la valeur du compteur de la série.
+rangees "SELECT TRIM(NUMERO) FROM PIECES_VENTE WHERE TYPE_PIECE = '$type_piece' AND NUMERO IS NOT NULL" >"$travail/numeros"
+rangees "SELECT TRIM(PREFIXE) || ' ' || VALEUR FROM COMPTEURS_SERIES WHERE CODE = '$type_piece'" >"$travail/series"
+anomalies_series=0
+bilan_series=$(awk '
+    FNR == NR { compteur[$1] = $2; next }
+    {
+        i = match($0, /-[0-9]+$/)
+        if (!i) { print "  numéro hors format : " $0; bad++; next }
+        s = substr($0, 1, i - 1); v = substr($0, i + 1) + 0
+        n[s]++; if (!(s in min) || v < min[s]) min[s] = v; if (v > max[s]) max[s] = v
+        if (++vu[s, v] == 2) doubles[s]++
+        present[s, v] = 1
+    }
+    END {
+        for (s in n) {
+            trous = 0
+            for (v = 1; v <= max[s]; ++v) if (!((s, v) in present)) trous++
+            printf "  série %s : %d factures, numéros %d à %d, %d trous, %d doubles, compteur à %s\n",
+                s, n[s], min[s], max[s], trous, doubles[s] + 0, (s in compteur) ? compteur[s] : "absent"
+            if (trous || doubles[s] || min[s] != 1 || compteur[s] != max[s] || n[s] != max[s]) bad++
+        }
+        exit bad ? 1 : 0
+    }' "$travail/series" "$travail/numeros") || anomalies_series=1
+printf '%s\n' "$bilan_series"
+
+# Les demi-documents : une facture sans toutes ses lignes, des totaux d'en-tête
+# qui ne sont pas la somme des lignes, des échéances qui ne font pas le net à
+# payer (quand la facture en a), une ligne ou une échéance sans sa facture.
+sans_lignes=$(valeur "SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.TYPE_PIECE = '$type_piece' AND
+    (SELECT COUNT(*) FROM PIECES_VENTE_LIGNES L WHERE L.ID_PIECE = P.ID_PIECE) <> $lignes")
+totaux_faux=$(valeur "SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.TYPE_PIECE = '$type_piece' AND
+    (P.TOTAL_HT_NET IS DISTINCT FROM (SELECT SUM(L.MONTANT_HT) FROM PIECES_VENTE_LIGNES L WHERE L.ID_PIECE = P.ID_PIECE)
+     OR P.TOTAL_TTC IS DISTINCT FROM (SELECT SUM(L.MONTANT_TTC) FROM PIECES_VENTE_LIGNES L WHERE L.ID_PIECE = P.ID_PIECE))")
+echeances=$(valeur "SELECT COUNT(DISTINCT E.ID_PIECE) FROM PIECES_VENTE_ECHEANCES E JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE
+    WHERE P.TYPE_PIECE = '$type_piece'")
+echeances_fausses=$(valeur "SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.TYPE_PIECE = '$type_piece' AND
+    EXISTS (SELECT 1 FROM PIECES_VENTE_ECHEANCES E WHERE E.ID_PIECE = P.ID_PIECE) AND
+    P.NET_A_PAYER IS DISTINCT FROM (SELECT SUM(E.MONTANT) FROM PIECES_VENTE_ECHEANCES E WHERE E.ID_PIECE = P.ID_PIECE)")
+orphelines=$(valeur "SELECT (SELECT COUNT(*) FROM PIECES_VENTE_LIGNES L WHERE NOT EXISTS
+    (SELECT 1 FROM PIECES_VENTE P WHERE P.ID_PIECE = L.ID_PIECE)) + (SELECT COUNT(*) FROM PIECES_VENTE_ECHEANCES E
+    WHERE NOT EXISTS (SELECT 1 FROM PIECES_VENTE P WHERE P.ID_PIECE = E.ID_PIECE)) FROM RDB\$DATABASE")
+totaux=$(valeur "SELECT COUNT(DISTINCT TOTAL_TTC) FROM PIECES_VENTE WHERE TYPE_PIECE = '$type_piece'")
+dire "  factures sans leurs $lignes lignes : $sans_lignes ; totaux qui ne sont pas la somme des lignes : $totaux_faux"
+dire "  factures avec échéances : $echeances sur $factures ; échéances qui ne font pas le net à payer : $echeances_fausses"
+dire "  lignes ou échéances sans leur facture : $orphelines ; montants TTC distincts entre factures identiques : $totaux (un attendu)"
+
+# La validation complète de la base, à travers le serveur, les postes partis :
+# « gfix -v -full » ne dit que le nombre de ce qu'il relève ; le moteur en
+# écrit le détail dans son journal (celui du système, que partagent tous les
+# serveurs du poste, ou celui de la racine), d'où l'on reprend les blocs qui
+# nomment cette base. Puis la validation en ligne du gestionnaire de services,
+# qui rend son rapport table par table.
+echo
+declare -A marques
+for j in /var/log/firebird/*.log "$ZOV_FB_RACINE/firebird.log"; do
+    marques[$j]=$(stat -c %s "$j" 2>/dev/null || echo 0)
+done
+gfix_sortie=$(ISC_USER=$ZOV_FB_UTILISATEUR ISC_PASSWORD=$ZOV_FB_MOT_DE_PASSE gfix -v -full "$cible" 2>&1)
+gfix_code=$?
+sleep 1
+validation=$(for j in "${!marques[@]}"; do
+    tail -c +"$((marques[$j] + 1))" "$j" 2>/dev/null
+done | awk -v b="$base" '
+    /^[^ \t]/ { garde = 0; next }
+    index($0, "Database: " b) { garde = 1; next }
+    garde && NF { sub(/^[ \t]+/, ""); print }')
+dire "gfix -v -full : code $gfix_code, sortie « ${gfix_sortie//$'\n'/ | } »"
+if [[ -n $validation ]]; then
+    printf '%s\n' "$validation" | sed 's/^/  journal du moteur : /'
+else
+    dire "  journal du moteur : rien sur cette base"
+fi
+rapport=$(ISC_USER=$ZOV_FB_UTILISATEUR ISC_PASSWORD=$ZOV_FB_MOT_DE_PASSE \
+    fbsvcmgr "$ZOV_FB_SERVEUR/$ZOV_FB_PORT:service_mgr" action_validate dbname "$base" 2>&1)
+rapport_code=$?
+printf '%s\n' "$rapport" >"$travail/validation-en-ligne.txt"
+tables_ok=$(grep -c ') is ok' <<<"$rapport")
+tables_fautes=$(grep -ciE 'warning|error|corrupt|orphan' <<<"$rapport")
+dire "validation en ligne : code $rapport_code, $tables_ok tables sans remarque, $tables_fautes remarques"
+grep -iE 'warning|error|corrupt|orphan' <<<"$rapport" | sed 's/^[0-9:.]* */  validation en ligne : /'
+
+# Le bilan.
+echo
+echecs=()
+((coupures_faites == coupures)) || echecs+=("$coupures_faites coupures faites sur $coupures")
+((morts == 0)) || echecs+=("$morts postes sans réponse")
+((factures == numeros)) || echecs+=("$factures factures pour $numeros numéros")
+((factures >= valides)) || echecs+=("$valides validations dites pour $factures factures en base")
+((anomalies_series == 0)) || echecs+=("série avec trou, double ou compteur décalé")
+((brouillons == 0)) || echecs+=("$brouillons brouillons laissés")
+((sans_lignes == 0 && totaux_faux == 0 && echeances_fausses == 0 && orphelines == 0 && totaux == 1)) ||
+    echecs+=("demi-documents")
+((echeances == 0 || echeances == factures)) || echecs+=("échéances sur $echeances factures sur $factures")
+[[ $gfix_code -eq 0 && -z $gfix_sortie ]] || echecs+=("gfix n'est pas propre")
+! grep -qE '[1-9][0-9]* (errors|warnings)|Error:|Warning:|[Cc]orrupt' <<<"$validation" ||
+    echecs+=("la validation relève des pages ou des index à reprendre")
+((rapport_code == 0 && tables_ok > 0 && tables_fautes == 0)) || echecs+=("la validation en ligne relève des remarques")
+dire "bilan : $factures factures, $numeros numéros, $((factures - valides)) enregistrées sans que leur poste ait eu la réponse"
+if ((${#echecs[@]})); then
+    dire "NE TIENT PAS : $(IFS=';'; echo "${echecs[*]}")"
+    exit 1
+fi
+dire "tient : pas de trou, pas de double, pas de demi-document, gfix propre"
