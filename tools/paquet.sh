@@ -85,6 +85,22 @@ date_rfc=$(date -R -u -d "@${SOURCE_DATE_EPOCH:-$(stat -c %Y -- "$racine/CMakeLi
 printf 'zovrivura (%s) unstable; urgency=medium\n\n  * Version %s de ZovRivura.\n\n -- %s  %s\n' \
     "$version" "$version" "L'équipe ZovRivura <contact@zovrivura.fr>" "$date_rfc" | gzip -9n >"$doc/changelog.gz"
 
+# Le serveur Firebird 3 de Debian, sur la machine qui le porte : il décharge son
+# moteur deux minutes après le dernier attachement, ce qui referme libicui18n
+# alors que libicuuc garde le cache des collations d'ICU ; l'attachement suivant
+# qui charge la collation des dossiers le fait tomber. La bibliothèque chargée
+# d'avance par le service reste ouverte avec lui (un complément de son unité,
+# sans effet sur un poste qui n'a pas le serveur).
+icu=$(ldconfig -p 2>/dev/null | awk '$1 ~ /^libicui18n\.so\.[0-9]+$/ { print $1; exit }')
+[[ -n $icu ]] || erreur "libicui18n introuvable (ldconfig -p) : le complément du service Firebird la nomme."
+complement=$arbre/lib/systemd/system/firebird3.0.service.d
+install -d -m 0755 -- "$complement"
+printf '%s\n' "# Posé par le paquet zovrivura : la bibliothèque des collations d'ICU gardée" \
+    "# chargée (le moteur déchargé après deux minutes sans attachement la refermait," \
+    "# et le serveur tombait à la collation suivante)." \
+    "[Service]" "Environment=LD_PRELOAD=$icu" >"$complement/zovrivura.conf"
+chmod 0644 -- "$complement/zovrivura.conf"
+
 # Les dépendances : les bibliothèques liées (dpkg-shlibdeps lit les programmes
 # et le module), plus ce qui se charge à l'exécution sans être lié :
 #   libfbclient2            la bibliothèque cliente de Firebird, ouverte par dlopen ;
@@ -132,7 +148,7 @@ Description: gestion de l'atelier de réparation automobile
  groupe « zovrivura » partagent la racine des données /var/lib/zovrivura.
 FIN
 install -m 0755 -- "$racine/paquet/debian/postinst" "$arbre/DEBIAN/postinst"
-(cd "$arbre" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$arbre/DEBIAN/md5sums"
+(cd "$arbre" && find usr lib -type f -print0 | sort -z | xargs -0 md5sum) >"$arbre/DEBIAN/md5sums"
 chmod 0644 -- "$arbre/DEBIAN/control" "$arbre/DEBIAN/md5sums"
 
 mkdir -p -- "$sortie"

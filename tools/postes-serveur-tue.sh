@@ -11,8 +11,10 @@
 # l'un d'eux ne tient pas.
 #   tools/postes-serveur-tue.sh [dossier de construction]
 #   ZOV_POSTES=8 ZOV_PIECES=100 ZOV_LIGNES=10 ZOV_COUPURES=5 ZOV_ABSENCE=2 tools/postes-serveur-tue.sh
+#   ZOV_COUPURES=1 ZOV_ABSENCE=720 ZOV_PAUSE=15 tools/postes-serveur-tue.sh   (une longue absence)
 # ZOV_PIECES : factures tentées par poste ; ZOV_ABSENCE : secondes entre la mort
-# du serveur et sa relance. Les coupures tombent à intervalles égaux de
+# du serveur et sa relance ; ZOV_PAUSE : secondes d'attente d'un poste après un
+# refus (qu'une longue absence n'épuise pas ses tentatives). Les coupures tombent à intervalles égaux de
 # l'avancement (un sixième, deux sixièmes… des réponses attendues).
 # En root (le serveur privé l'exige). Plusieurs minutes : hors de .ci/run.
 set -uo pipefail
@@ -24,6 +26,7 @@ pieces=${ZOV_PIECES:-100}
 lignes=${ZOV_LIGNES:-10}
 coupures=${ZOV_COUPURES:-5}
 absence=${ZOV_ABSENCE:-2}
+pause_refus=${ZOV_PAUSE:-0.5}
 type_piece=FACCLI
 
 serveur_fb=$racine/tools/serveur-firebird.sh
@@ -114,7 +117,7 @@ poste() {
         echo "$EPOCHREALTIME $k $reponse" >>"$d/journal"
         read -r -a r <<<"$reponse"
         pause=0
-        [[ ${r[0]:-} == OK && ${r[1]:-} == 1 ]] || pause=0.5
+        [[ ${r[0]:-} == OK && ${r[1]:-} == 1 ]] || pause=$pause_refus
         [[ $pause == 0 ]] || sleep "$pause"
     done
     printf 'quitter\n' >&"$ecrire"
@@ -165,6 +168,7 @@ for ((c = 1; c <= coupures; ++c)); do
         sleep 0.05
     done
     read -r pid _ <"$ZOV_FB_RACINE/processus"
+    avant=$(reponses)
     tue=$EPOCHREALTIME
     kill -9 "$pid"
     for ((i = 0; i < 250; ++i)); do
@@ -176,7 +180,7 @@ for ((c = 1; c <= coupures; ++c)); do
     relance=$EPOCHREALTIME
     echo "$c $tue $relance $(reponses)" >>"$travail/coupures"
     LC_ALL=C printf 'coupure %d : serveur (pid %s) tué après %d réponses sur %d, relancé %.1f s plus tard\n' \
-        "$c" "$pid" "$(reponses)" "$attendues" "$(LC_ALL=C awk -v a="${tue/,/.}" -v b="${relance/,/.}" 'BEGIN { print b - a }')"
+        "$c" "$pid" "$avant" "$attendues" "$(LC_ALL=C awk -v a="${tue/,/.}" -v b="${relance/,/.}" 'BEGIN { print b - a }')"
 done
 
 for p in "${pilotes[@]}"; do wait "$p"; done
@@ -209,12 +213,14 @@ dire "retour des postes après chaque relance (de la relance à leur première v
 while read -r c tue relance _; do
     LC_ALL=C awk -v r="${relance/,/.}" -v c="$c" '
         { t = $1; sub(",", ".", t) }
+        t + 0 > r + 0 && $3 == "OK" && !(FILENAME in vu) && !(FILENAME in premier) { premier[FILENAME] = ($4 == 1) }
         t + 0 > r + 0 && $3 == "OK" && $4 == 1 && !(FILENAME in vu) { vu[FILENAME] = t - r }
         END {
-            n = 0; min = -1; max = 0
+            n = 0; min = -1; max = 0; du_premier = 0
             for (p in vu) { n++; if (min < 0 || vu[p] < min) min = vu[p]; if (vu[p] > max) max = vu[p] }
+            for (p in premier) du_premier += premier[p]
             if (n == 0) printf "  coupure %d : aucun poste n\047a validé après la relance\n", c
-            else printf "  coupure %d : %d postes revenus, de %.2f à %.2f s\n", c, n, min, max
+            else printf "  coupure %d : %d postes revenus, de %.2f à %.2f s ; %d au premier essai après la relance\n", c, n, min, max, du_premier
         }' "$travail"/poste*/journal
 done <"$travail/coupures"
 
@@ -321,13 +327,27 @@ echecs=()
 ((sans_lignes == 0 && totaux_faux == 0 && echeances_fausses == 0 && orphelines == 0 && totaux == 1)) ||
     echecs+=("demi-documents")
 ((echeances == 0 || echeances == factures)) || echecs+=("échéances sur $echeances factures sur $factures")
-[[ $gfix_code -eq 0 && -z $gfix_sortie ]] || echecs+=("gfix n'est pas propre")
-! grep -qE '[1-9][0-9]* (errors|warnings)|Error:|Warning:|[Cc]orrupt' <<<"$validation" ||
-    echecs+=("la validation relève des pages ou des index à reprendre")
-((rapport_code == 0 && tables_ok > 0 && tables_fautes == 0)) || echecs+=("la validation en ligne relève des remarques")
+# Ce que la validation relève après un serveur tué sans que rien soit atteint :
+# une page orpheline (prise et pas encore attachée : de la place perdue, que
+# « gfix -mend » rend) et un nœud d'index manquant à un niveau supérieur (une
+# coupure de page d'index interrompue : l'index se parcourt encore par ses
+# pages voisines, et se refait en le désactivant puis le réactivant). Toute
+# autre remarque, et toute erreur, est une faute.
+admis='^Warning: (Page [0-9]+ is an orphan|Index [0-9]+ misses node on page [0-9]+ level [1-9][0-9]* .*)$'
+orphelines_pages=$(grep -cE '^Warning: Page [0-9]+ is an orphan$' <<<"$validation")
+noeuds=$(grep -cE '^Warning: Index [0-9]+ misses node on page' <<<"$validation")
+autres_remarques=$(grep -E 'Error|Warning|[Cc]orrupt' <<<"$validation" | grep -cvE "$admis")
+dire "après la mort du serveur : $orphelines_pages pages orphelines, $noeuds nœuds d'index manquants ; autres remarques : $autres_remarques"
+((gfix_code == 0)) || echecs+=("gfix a échoué")
+if [[ -n $gfix_sortie ]]; then
+    ((autres_remarques == 0 && orphelines_pages + noeuds > 0)) || echecs+=("gfix relève autre chose que des pages orphelines ou des nœuds d'index")
+fi
+grep -qE 'Validation finished: [1-9][0-9]* errors' <<<"$validation" && echecs+=("la validation relève des erreurs")
+autres_en_ligne=$(grep -iE 'warning|error|corrupt|orphan' <<<"$rapport" | sed 's/^[0-9:.]* *//' | grep -cvE "$admis")
+((rapport_code == 0 && tables_ok > 0 && autres_en_ligne == 0)) || echecs+=("la validation en ligne relève des remarques")
 dire "bilan : $factures factures, $numeros numéros, $((factures - valides)) enregistrées sans que leur poste ait eu la réponse"
 if ((${#echecs[@]})); then
     dire "NE TIENT PAS : $(IFS=';'; echo "${echecs[*]}")"
     exit 1
 fi
-dire "tient : pas de trou, pas de double, pas de demi-document, gfix propre"
+dire "tient : pas de trou, pas de double, pas de demi-document, aucune erreur de gfix ni de la validation en ligne"

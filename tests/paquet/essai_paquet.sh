@@ -44,6 +44,11 @@ for programme in ZovRivura ZovRivuraMigration zov-mettre-a-niveau zov-creer-doss
     [[ -x $racine/usr/bin/$programme ]] || echec "le paquet n'a pas /usr/bin/$programme."
 done
 [[ -f $racine/usr/share/zovrivura/db/mise-a-niveau.txt ]] || echec "le paquet n'a pas les scripts de db/."
+# Le complément du service Firebird : une bibliothèque d'ICU que le système connaît.
+complement=$racine/lib/systemd/system/firebird3.0.service.d/zovrivura.conf
+icu=$(sed -n 's/^Environment=LD_PRELOAD=\(libicui18n\.so\.[0-9]*\)$/\1/p' "$complement" 2>/dev/null)
+[[ -n $icu ]] || echec "le paquet n'a pas de complément du service firebird3.0 qui charge libicui18n d'avance."
+ldconfig -p | grep -q "^[[:space:]]*$icu " || echec "le complément du service firebird3.0 nomme $icu, que ce système n'a pas."
 
 # Les familles de polices demandées : celles qui dessinent chaque face nommée par
 # le programme (la table de platform/rtl/Polices.cpp), et la face de chaque
