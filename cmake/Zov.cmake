@@ -30,7 +30,7 @@ endfunction()
 # ZOV_UNITE_ESSAIS=OFF compiles them one by one (to check that each includes what
 # it uses). The program's own folders are never grouped.
 option(ZOV_UNITE_ESSAIS "Unités des tests compilées par lots (unity build)" ON)
-set(ZOV_LOT_ESSAIS 8 CACHE STRING "Nombre d'unités de test compilées ensemble")
+set(ZOV_LOT_ESSAIS 16 CACHE STRING "Nombre d'unités de test compilées ensemble")
 # In a library of tests, only the test files go in batches: a helper another
 # runner links (a dossier of tests, a peer) stays a unit of its own, or linking
 # it would bring the tests of its batch into that runner too.

@@ -329,15 +329,16 @@ echecs=()
 ((echeances == 0 || echeances == factures)) || echecs+=("échéances sur $echeances factures sur $factures")
 # Ce que la validation relève après un serveur tué sans que rien soit atteint :
 # une page orpheline (prise et pas encore attachée : de la place perdue, que
-# « gfix -mend » rend) et un nœud d'index manquant à un niveau supérieur (une
-# coupure de page d'index interrompue : l'index se parcourt encore par ses
+# « gfix -mend » rend) et, à un niveau supérieur d'un index, un nœud manquant
+# ou le lien vers la page de gauche à reprendre (une coupure de page d'index
+# interrompue : les feuilles sont entières, l'index se parcourt encore par ses
 # pages voisines, et se refait en le désactivant puis le réactivant). Toute
 # autre remarque, et toute erreur, est une faute.
-admis='^Warning: (Page [0-9]+ is an orphan|Index [0-9]+ misses node on page [0-9]+ level [1-9][0-9]* .*)$'
+admis='^Warning: (Page [0-9]+ is an orphan|Index [0-9]+ (misses node on page|has inconsistent left sibling pointer, page) [0-9]+ level [1-9][0-9]* .*)$'
 orphelines_pages=$(grep -cE '^Warning: Page [0-9]+ is an orphan$' <<<"$validation")
-noeuds=$(grep -cE '^Warning: Index [0-9]+ misses node on page' <<<"$validation")
+noeuds=$(grep -cE '^Warning: Index [0-9]+ (misses node on page|has inconsistent left sibling pointer, page) [0-9]+ level [1-9]' <<<"$validation")
 autres_remarques=$(grep -E 'Error|Warning|[Cc]orrupt' <<<"$validation" | grep -cvE "$admis")
-dire "après la mort du serveur : $orphelines_pages pages orphelines, $noeuds nœuds d'index manquants ; autres remarques : $autres_remarques"
+dire "après la mort du serveur : $orphelines_pages pages orphelines, $noeuds remarques sur les niveaux supérieurs d'un index ; autres remarques : $autres_remarques"
 ((gfix_code == 0)) || echecs+=("gfix a échoué")
 if [[ -n $gfix_sortie ]]; then
     ((autres_remarques == 0 && orphelines_pages + noeuds > 0)) || echecs+=("gfix relève autre chose que des pages orphelines ou des nœuds d'index")

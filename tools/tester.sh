@@ -56,7 +56,11 @@ horodater() {
 
 code=0
 set +e
-ctest --test-dir "$construction" --output-on-failure -j "$(nproc)" --timeout 300 "$@" 2>&1 | horodater
+# Une fois et demie autant de cas que de processeurs : à un cas par
+# processeur, ceux-ci restaient inoccupés près d'un tiers du passage, pendant
+# que des cas attendaient un serveur, un pair ou une minuterie.
+taches=$(($(nproc) * 3 / 2))
+ctest --test-dir "$construction" --output-on-failure -j "$((taches > 1 ? taches : 1))" --timeout 300 "$@" 2>&1 | horodater
 code=${PIPESTATUS[0]}
 set -e
 

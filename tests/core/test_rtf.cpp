@@ -165,7 +165,7 @@ TEST(Rtf, EstRtfSansEgardALaCasse)
     EXPECT_FALSE(EstRtf(QStringLiteral("Texte simple")));
 }
 
-QString Texte(const QString& rtf)
+QString TexteDuRtf(const QString& rtf)
 {
     QTextDocument d;
     LireDocumentRtf(rtf, d);
@@ -198,7 +198,7 @@ TEST(Rtf, LectureDesFormesCourantes)
         {"Texte simple, pas du RTF", "Texte simple, pas du RTF"},
     };
     for (const Cas& c : cas)
-        EXPECT_EQ(Texte(QString::fromUtf8(c.Rtf)).toStdString(), std::string(c.Texte)) << c.Rtf;
+        EXPECT_EQ(TexteDuRtf(QString::fromUtf8(c.Rtf)).toStdString(), std::string(c.Texte)) << c.Rtf;
 }
 
 TEST(Rtf, PucesAlignementsEtCouleursLues)
@@ -355,17 +355,17 @@ TEST(Rtf, UnrtfLitLesMemesMotsEtStyles)
 TEST(Rtf, EntreesHostilesDonnentDuTexte)
 {
     const int n = 100000;
-    EXPECT_EQ(Texte(QStringLiteral("{\\rtf1 ") + QString(n, u'{') + QStringLiteral("profond") + QString(n, u'}') + u'}'),
+    EXPECT_EQ(TexteDuRtf(QStringLiteral("{\\rtf1 ") + QString(n, u'{') + QStringLiteral("profond") + QString(n, u'}') + u'}'),
               QStringLiteral("profond"));
-    EXPECT_EQ(Texte(QStringLiteral("{\\rtf1 ") + QString(n, u'{') + QStringLiteral("jamais fermé")), QStringLiteral("jamais fermé"));
-    EXPECT_EQ(Texte(QStringLiteral("{\\rtf1 a\\bin999999999999 xyz}")), QStringLiteral("a"));
-    EXPECT_EQ(Texte(QStringLiteral("{\\rtf1 a\\bin3 {}\\b}")), QStringLiteral("ab"));
-    EXPECT_EQ(Texte(QStringLiteral("{\\rtf1 a\\bin-5 b}")), QStringLiteral("ab"));
-    EXPECT_EQ(Texte(QStringLiteral("{\\rtf1 coupé au milieu d'un mot\\fs")), QStringLiteral("coupé au milieu d'un mot"));
-    EXPECT_EQ(Texte(QStringLiteral("{\\rtf1 \\'")), QString());
-    EXPECT_EQ(Texte(QStringLiteral("{\\rtf1 \\'zz}")), QStringLiteral("zz"));
-    EXPECT_EQ(Texte(QStringLiteral("{\\rtf1 }}}} fin}")), QStringLiteral(" fin"));
-    EXPECT_EQ(Texte(QStringLiteral("{\\rtf1 \\u99999999999999999999?x\\fs99999999999999 y}")), QStringLiteral("xy"));
+    EXPECT_EQ(TexteDuRtf(QStringLiteral("{\\rtf1 ") + QString(n, u'{') + QStringLiteral("jamais fermé")), QStringLiteral("jamais fermé"));
+    EXPECT_EQ(TexteDuRtf(QStringLiteral("{\\rtf1 a\\bin999999999999 xyz}")), QStringLiteral("a"));
+    EXPECT_EQ(TexteDuRtf(QStringLiteral("{\\rtf1 a\\bin3 {}\\b}")), QStringLiteral("ab"));
+    EXPECT_EQ(TexteDuRtf(QStringLiteral("{\\rtf1 a\\bin-5 b}")), QStringLiteral("ab"));
+    EXPECT_EQ(TexteDuRtf(QStringLiteral("{\\rtf1 coupé au milieu d'un mot\\fs")), QStringLiteral("coupé au milieu d'un mot"));
+    EXPECT_EQ(TexteDuRtf(QStringLiteral("{\\rtf1 \\'")), QString());
+    EXPECT_EQ(TexteDuRtf(QStringLiteral("{\\rtf1 \\'zz}")), QStringLiteral("zz"));
+    EXPECT_EQ(TexteDuRtf(QStringLiteral("{\\rtf1 }}}} fin}")), QStringLiteral(" fin"));
+    EXPECT_EQ(TexteDuRtf(QStringLiteral("{\\rtf1 \\u99999999999999999999?x\\fs99999999999999 y}")), QStringLiteral("xy"));
 
     // Seeded random bytes and cut or mangled copies of a real note.
     QTextDocument d;

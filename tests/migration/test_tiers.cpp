@@ -332,7 +332,7 @@ TEST(TiersReprise, LAvancementToutesLesCinquanteLignes)
 namespace {
 
 // The dossier's state a trial must leave as it found it.
-QString Etat(Reprise& r)
+QString EtatReprise(Reprise& r)
 {
     r.Ouvrir();
     QString e;
@@ -409,7 +409,7 @@ TEST(DossierRepris, EssaiPuisRepriseDUnPetitDossier)
                                              {QStringLiteral("Correspondant"), QStringLiteral("Paul")}, {QStringLiteral("Reglement"), QStringLiteral("30")}}))
         .Ajouter(Ligne(ColonnesFournisseur, {{QStringLiteral("Code"), QStringLiteral("C1")}, {QStringLiteral("Nom"), QStringLiteral("Huiles")}}));
 
-    const QString avant = Etat(r);
+    const QString avant = EtatReprise(r);
     TxRapport refus;
     QString fichier;
     // A refused customer: the trial goes to its end, then blocks.
@@ -418,19 +418,19 @@ TEST(DossierRepris, EssaiPuisRepriseDUnPetitDossier)
     EXPECT_TRUE(refus.Resume().contains(QStringLiteral("  Fournisseurs : 2 repris")));
     EXPECT_TRUE(refus.Resume().contains(QStringLiteral("  BLOQUANT  1 fiche(s) refusée(s) par Zov Rorade : le journal dit lesquelles et pourquoi")));
     EXPECT_TRUE(refus.Resume().contains(QStringLiteral("Rien n'a été gardé dans le dossier Zov Rorade.")));
-    EXPECT_EQ(Etat(r), avant);
+    EXPECT_EQ(EtatReprise(r), avant);
 
     clients.Lignes.removeLast();
     TxRapport essai;
     ASSERT_TRUE(xReprendre(r.Options(), essai, fichier, r.Deroulement)) << essai.Resume().join(u'\n').toStdString();
     EXPECT_TRUE(essai.Resume().contains(QStringLiteral("  Clients : 3 repris sur 3")));
     EXPECT_TRUE(essai.Resume().contains(QStringLiteral("  Codes peinture : 1 repris de l'ancien logiciel, avec ce que coûte chacun")));
-    EXPECT_EQ(Etat(r), avant);
+    EXPECT_EQ(EtatReprise(r), avant);
 
     r.Completer();
     TxRapport application;
     ASSERT_TRUE(xReprendre(r.Options(true), application, fichier, r.Deroulement)) << application.Resume().join(u'\n').toStdString();
-    EXPECT_NE(Etat(r), avant);
+    EXPECT_NE(EtatReprise(r), avant);
     r.Ouvrir();
     const TxFicheClient c1 = TxClients::Lire(IdTiers(r, "C1", "CLIENT"));
     EXPECT_EQ(c1.Adresses.value(0).Nom + u'|' + c1.Adresses.value(0).Adresse + u'|' + c1.Adresses.value(0).Pays,

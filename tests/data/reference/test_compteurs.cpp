@@ -16,7 +16,7 @@ using namespace zov::test;
 
 namespace {
 
-const QString Refus = QStringLiteral(
+const QString RefusCompteurs = QStringLiteral(
     "NumeroSuivant doit être appelé dans la transaction qui enregistre le document, afin que la séquence reste continue.");
 const QString SqlSuivant = QStringLiteral("EXECUTE PROCEDURE SP_NUM_SUIVANT(?)");
 
@@ -68,7 +68,7 @@ TEST_F(Compteurs, NumeroRefuseHorsDeDansTransaction)
     // A read leaves an implicit transaction: that is no save to number in.
     TxCompteurs::Lire(QStringLiteral("FACCLI"));
     ASSERT_TRUE(Connexion().EnTransaction());
-    EXPECT_EQ(MessageDe_([] { TxCompteurs::NumeroSuivant(QStringLiteral("FACCLI")); }), Refus);
+    EXPECT_EQ(MessageDe_([] { TxCompteurs::NumeroSuivant(QStringLiteral("FACCLI")); }), RefusCompteurs);
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM COMPTEURS_SERIES"), {}, -1), 0);
     EXPECT_EQ(Prendre(QStringLiteral("FACCLI")), QStringLiteral("FA-000001"));
 }

@@ -8,7 +8,7 @@ namespace {
 
 const QChar Ins(u'\u00A0');
 
-Monnaie M(double v) { return Monnaie::DepuisDouble(v); }
+Monnaie MonnaieDe(double v) { return Monnaie::DepuisDouble(v); }
 
 TxMonnaie Monnaie_(const char* code, const char* symbole, int decimales)
 {
@@ -32,12 +32,12 @@ TEST_F(FormatMonnaie, MonnaieParDefautDuDossier)
     EXPECT_EQ(MonnaieDossier().Code, QStringLiteral("EUR"));
     EXPECT_EQ(MonnaieDossier().Symbole, QStringLiteral("€"));
     EXPECT_EQ(MonnaieDossier().Decimales, 2);
-    EXPECT_EQ(FormaterMontant(M(1234567.5)), QStringLiteral("1\u00A0234\u00A0567,50"));
-    EXPECT_EQ(FormaterMontantSymbole(M(1234567.5)), QStringLiteral("1\u00A0234\u00A0567,50\u00A0€"));
+    EXPECT_EQ(FormaterMontant(MonnaieDe(1234567.5)), QStringLiteral("1\u00A0234\u00A0567,50"));
+    EXPECT_EQ(FormaterMontantSymbole(MonnaieDe(1234567.5)), QStringLiteral("1\u00A0234\u00A0567,50\u00A0€"));
 
     DefinirMonnaieDossier(Monnaie_("CHF", " Fr. ", 0));
     EXPECT_EQ(SymboleMonnaie(), QStringLiteral("Fr."));
-    EXPECT_EQ(FormaterMontantSymbole(M(-1234.5)), QStringLiteral("-1\u00A0235\u00A0Fr."));
+    EXPECT_EQ(FormaterMontantSymbole(MonnaieDe(-1234.5)), QStringLiteral("-1\u00A0235\u00A0Fr."));
 }
 
 TEST_F(FormatMonnaie, MontantsSelonLaMonnaie)
@@ -57,8 +57,8 @@ TEST_F(FormatMonnaie, MontantsSelonLaMonnaie)
         {Monnaie_("EUR", "€", 2), -0.004, "0,00", "0,00\u00A0€"},
     };
     for (const Cas& c : cas) {
-        EXPECT_EQ(FormaterMontant(M(c.Montant), c.Monnaie), QString::fromUtf8(c.Sans)) << c.Sans;
-        EXPECT_EQ(FormaterMontantSymbole(M(c.Montant), c.Monnaie), QString::fromUtf8(c.Avec)) << c.Avec;
+        EXPECT_EQ(FormaterMontant(MonnaieDe(c.Montant), c.Monnaie), QString::fromUtf8(c.Sans)) << c.Sans;
+        EXPECT_EQ(FormaterMontantSymbole(MonnaieDe(c.Montant), c.Monnaie), QString::fromUtf8(c.Avec)) << c.Avec;
     }
 }
 

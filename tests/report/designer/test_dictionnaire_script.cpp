@@ -8,7 +8,7 @@ using namespace zov::report;
 
 namespace {
 
-QString Racines(const TxDictionnaire& d)
+QString RacinesDuDictionnaire(const TxDictionnaire& d)
 {
     QStringList r;
     for (const TxRacine& x : d.Racines)
@@ -29,9 +29,9 @@ TEST(DictionnaireDeScript, ScriptFautifPuisListesSeules)
     // right: the same as the builder
     TxModele m;
     m.Script = U("C = Liste \"CLIENTS\"");
-    EXPECT_EQ(Racines(DictionnaireDeScript(m.Script, &s, {})), Racines(ConstruireDictionnaire(&m, &s, {})));
+    EXPECT_EQ(RacinesDuDictionnaire(DictionnaireDeScript(m.Script, &s, {})), RacinesDuDictionnaire(ConstruireDictionnaire(&m, &s, {})));
     // nothing readable: the empty script's dictionary
-    EXPECT_EQ(Racines(DictionnaireDeScript(U("FinSi"), nullptr, {})), Racines(DictionnaireDeScript({}, nullptr, {})));
+    EXPECT_EQ(RacinesDuDictionnaire(DictionnaireDeScript(U("FinSi"), nullptr, {})), RacinesDuDictionnaire(DictionnaireDeScript({}, nullptr, {})));
 }
 
 TEST(DictionnaireDeScript, ScriptDesListes)

@@ -9,7 +9,7 @@ using zov::test::Zone;
 
 namespace {
 
-const QString Verrou = U("Le modèle est verrouillé : déverrouillez-le d'abord (cadenas)");
+const QString VerrouHistorique = U("Le modèle est verrouillé : déverrouillez-le d'abord (cadenas)");
 
 // Entete, Corps and Pied, each with a text then a formula zone.
 std::unique_ptr<TxModele> Trois(const QString& script = QStringLiteral("Imprimer \"Entete, Corps, Pied\""))
@@ -73,8 +73,8 @@ TEST(Historique, AnnulerRendLeTexteEtLaSelectionRetablirCeuxDAvant)
     EXPECT_EQ(c.Selection(), (TxRefsZones{{2, 1}}));
 
     c.Verrouiller();
-    EXPECT_EQ(RefusReport([&] { c.Annuler(); }), Verrou);
-    EXPECT_EQ(RefusReport([&] { c.Retablir(); }), Verrou);
+    EXPECT_EQ(RefusReport([&] { c.Annuler(); }), VerrouHistorique);
+    EXPECT_EQ(RefusReport([&] { c.Retablir(); }), VerrouHistorique);
     EXPECT_TRUE(c.PeutAnnuler());
 }
 

@@ -39,7 +39,7 @@ using namespace zov::test;
 
 namespace {
 
-QString Net(QString t) { return t.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' '); }
+QString NetSaisi(QString t) { return t.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' '); }
 
 class SaisieReglement : public EditeurEmbarque {
 protected:
@@ -99,7 +99,7 @@ protected:
         return TxReglements::Enregistrer(r, poses);
     }
     template <class T> static T* Ctl(QDialog* d, const char* nom) { return d->findChild<T*>(QLatin1String(nom)); }
-    static QString Pose(QDialog* d) { return Net(Ctl<TZov_Etiquette>(d, "EtiPose")->Texte()); }
+    static QString Pose(QDialog* d) { return NetSaisi(Ctl<TZov_Etiquette>(d, "EtiPose")->Texte()); }
 };
 
 TEST_F(SaisieReglement, DeuxFacturesCocheesFontLeMontant)
@@ -227,7 +227,7 @@ TEST_F(SaisieReglement, DepuisLeDocumentLaFactureSeRegle)
     f->ClicReglement();
     EXPECT_EQ(FDialogues, 1);
     EXPECT_DOUBLE_EQ(f->NbReste->Valeur(), 0);
-    EXPECT_EQ(Net(f->NbReste->toolTip()), U("Réglé : 120,00 €"));
+    EXPECT_EQ(NetSaisi(f->NbReste->toolTip()), U("Réglé : 120,00 €"));
     EXPECT_EQ(FAnnonces.mid(0, 2),
               (QStringList{QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"), QStringLiteral("VENTES.FACTURES")}));
 
@@ -274,7 +274,7 @@ TEST_F(SaisieReglement, FigeSonCreditSePoseEncore)
     EXPECT_FALSE(supprimer);
     EXPECT_TRUE(proprefigee);
     EXPECT_TRUE(autreLibre);
-    EXPECT_EQ(Net(message), U("Il ne reste que 120,00 à régler sur cette échéance."));
+    EXPECT_EQ(NetSaisi(message), U("Il ne reste que 120,00 à régler sur cette échéance."));
     const QVector<TxAffectation> aff = TxReglements::AffectationsDuReglement(id);
     ASSERT_EQ(aff.size(), 2);
     EXPECT_EQ(aff[0].Montant, M("120"));
@@ -428,7 +428,7 @@ TEST_F(SaisieReglement, DeclarerParLaPlateforme)
         FMessages.clear();
         EXPECT_EQ(DeclarerEncaissements({id}, false), 0);
         ASSERT_EQ(FMessages.size(), 1) << FMessages.join(u'/').toStdString();
-        const QString texte = Net(FMessages[0]);
+        const QString texte = NetSaisi(FMessages[0]);
         EXPECT_TRUE(texte.contains(U("Le statut « Encaissée » n'a pas pu être déclaré à la plateforme pour :"))) << texte.toStdString();
         const QString montre = QString(texte).replace(u'\r', u' ').replace(u'\n', u' ');
         EXPECT_TRUE(texte.contains(numero + U(", 120,00 : "))) << montre.toStdString();
@@ -468,7 +468,7 @@ TEST_F(SaisieReglement, AcompteSurUnReglementDejaSaisi)
         abaisse = boite->NbMontant->Valeur();
         dateFigee = boite->DtDate->LectureSeule();
         boite->NbMontant->SetValeur(40);
-        refus = Net(boite->Refus());
+        refus = NetSaisi(boite->Refus());
         boite->ChoisirCredit(0);
         restaure = boite->NbMontant->Valeur();
         dateLibre = !boite->DtDate->LectureSeule();

@@ -45,7 +45,7 @@ TEST_F(EcranTvaEncaissements, ReconstruiteALOuverture)
 {
     const int32_t client = Tiers(QStringLiteral("CTV"));
     const int32_t service = ArticleDeNature(QStringLiteral("SERVICE"));
-    TxEnTete e;
+    zov::test::TxEnTete e;
     e.Type = QStringLiteral("FACCLI");
     e.Numero = QStringLiteral("FA-TV1");
     e.IdTiers = client;
