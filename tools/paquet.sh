@@ -91,7 +91,8 @@ printf 'zovrivura (%s) unstable; urgency=medium\n\n  * Version %s de ZovRivura.\
 # qui charge la collation des dossiers le fait tomber. La bibliothèque chargée
 # d'avance par le service reste ouverte avec lui (un complément de son unité,
 # sans effet sur un poste qui n'a pas le serveur).
-icu=$(ldconfig -p 2>/dev/null | awk '$1 ~ /^libicui18n\.so\.[0-9]+$/ { print $1; exit }')
+# (awk lit toute la liste : s'arrêter avant couperait ldconfig, ce que pipefail prend pour un échec.)
+icu=$(ldconfig -p 2>/dev/null | awk '$1 ~ /^libicui18n\.so\.[0-9]+$/ && t == "" { t = $1 } END { print t }')
 [[ -n $icu ]] || erreur "libicui18n introuvable (ldconfig -p) : le complément du service Firebird la nomme."
 complement=$arbre/lib/systemd/system/firebird3.0.service.d
 install -d -m 0755 -- "$complement"

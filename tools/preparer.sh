@@ -73,7 +73,7 @@ if ((${#a_installer[@]} > 0)); then
 fi
 
 # Les lectures des bases Access se vérifient aussi sous une locale française.
-if ! locale -a 2>/dev/null | grep -qix 'fr_FR.utf8' && ((EUID == 0)); then
+if ! grep -qix 'fr_FR.utf8' <<<"$(locale -a 2>/dev/null)" && ((EUID == 0)); then
     localedef -i fr_FR -f UTF-8 fr_FR.UTF-8 || printf 'preparer : locale fr_FR.UTF-8 non créée.\n' >&2
 fi
 

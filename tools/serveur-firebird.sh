@@ -251,7 +251,7 @@ poser_mot_de_passe() {
 # (SIGSEGV dans ucol_open). Les programmes du logiciel ne la referment jamais : Qt
 # la lie.
 bibliotheque_icu() {
-    ldconfig -p 2>/dev/null | awk '$1 ~ /^libicui18n\.so\.[0-9]+$/ && $NF ~ /^\// { print $NF; exit }'
+    ldconfig -p 2>/dev/null | awk '$1 ~ /^libicui18n\.so\.[0-9]+$/ && $NF ~ /^\// && t == "" { t = $NF } END { if (t != "") print t }'
 }
 
 # --- Option ZOV_FB_GROUPE_SUPPLEMENTAIRE : le groupe noté dans la racine au

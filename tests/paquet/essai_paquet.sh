@@ -48,7 +48,7 @@ done
 complement=$racine/lib/systemd/system/firebird3.0.service.d/zovrivura.conf
 icu=$(sed -n 's/^Environment=LD_PRELOAD=\(libicui18n\.so\.[0-9]*\)$/\1/p' "$complement" 2>/dev/null)
 [[ -n $icu ]] || echec "le paquet n'a pas de complément du service firebird3.0 qui charge libicui18n d'avance."
-ldconfig -p | grep -q "^[[:space:]]*$icu " || echec "le complément du service firebird3.0 nomme $icu, que ce système n'a pas."
+grep -q "^[[:space:]]*$icu " <<<"$(ldconfig -p)" || echec "le complément du service firebird3.0 nomme $icu, que ce système n'a pas."
 
 # Les familles de polices demandées : celles qui dessinent chaque face nommée par
 # le programme (la table de platform/rtl/Polices.cpp), et la face de chaque
@@ -189,7 +189,7 @@ deux_membres() {
         comme "$qui" ZovRivura >"$partage/$qui.log" 2>&1 &
         lances+=("$!")
         for ((i = 0; i < 600; ++i)); do
-            tenu=$(pgrep -u "${!qui}" -x ZovRivura | head -n 1)
+            tenu=$(pgrep -u "${!qui}" -x ZovRivura | awk 'NR == 1')
             [[ -n $tenu && -n $(tables_de "$tenu") ]] && return 0
             sleep 0.1
         done
