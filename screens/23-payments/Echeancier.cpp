@@ -99,11 +99,13 @@ QString ResumeReprise(const QVector<TxLigneReprise>& lignes, bool fournisseur)
             ++n;
             s = s + l.Reste;
         }
-    return Format(fournisseur ? Traduire("%d échéance(s) cochée(s), %s € : chacune sera réglée par un règlement de reprise. "
+    const QString cochees =
+        Format(TraduirePluriel(QStringLiteral("%d échéance cochée"), QStringLiteral("%d échéances cochées"), n), {n});
+    return Format(fournisseur ? Traduire("%s, %s € : chacune sera réglée par un règlement de reprise. "
                                          "Décochez ce que vous devez encore vraiment aux fournisseurs.")
-                              : Traduire("%d échéance(s) cochée(s), %s € : chacune sera réglée par un règlement de reprise, "
+                              : Traduire("%s, %s € : chacune sera réglée par un règlement de reprise, "
                                          "validé. Décochez ce que les clients doivent encore vraiment."),
-                  {n, Somme(s)});
+                  {cochees, Somme(s)});
 }
 
 QVector<TxLigneReprise> LignesReprise(bool fournisseur)
@@ -206,12 +208,19 @@ void TxDialogueHistorique::Solder()
         Alerter(Traduire("Rien n'est coché."));
         return;
     }
+    const int nb = int(ids.size());
     const QString question =
-        FFournisseur ? Traduire("Solder %d échéance(s) par des règlements de reprise ? Ils restent libres : une erreur se corrige "
-                                "en les supprimant.")
-                     : Traduire("Solder %d échéance(s) par des règlements de reprise, validés ? Ils ne se suppriment plus : une "
-                                "erreur s'annulera règlement par règlement.");
-    if (!Confirmer(Format(question, {int(ids.size())}), {}, TxGenreBouton::gbDanger))
+        FFournisseur ? TraduirePluriel(QStringLiteral("Solder %d échéance par un règlement de reprise ? Il reste libre : une "
+                                                      "erreur se corrige en le supprimant."),
+                                       QStringLiteral("Solder %d échéances par des règlements de reprise ? Ils restent libres : "
+                                                      "une erreur se corrige en les supprimant."),
+                                       nb)
+                     : TraduirePluriel(QStringLiteral("Solder %d échéance par un règlement de reprise, validé ? Il ne se "
+                                                      "supprime plus : une erreur s'annulera sur ce règlement."),
+                                       QStringLiteral("Solder %d échéances par des règlements de reprise, validés ? Ils ne se "
+                                                      "suppriment plus : une erreur s'annulera règlement par règlement."),
+                                       nb);
+    if (!Confirmer(Format(question, {nb}), {}, TxGenreBouton::gbDanger))
         return;
     FEnCours = true;
     FForm->setEnabled(false);
@@ -323,8 +332,10 @@ bool SolderHistoriqueDe(bool fournisseur)
         return false;
     const int nb = d->FNb;
     f.reset();
-    Informer(Format(fournisseur ? Traduire("%d règlement(s) de reprise créé(s).")
-                                : Traduire("%d règlement(s) de reprise créé(s) et validé(s)."),
+    Informer(Format(fournisseur ? TraduirePluriel(QStringLiteral("%d règlement de reprise créé."),
+                                                  QStringLiteral("%d règlements de reprise créés."), nb)
+                                : TraduirePluriel(QStringLiteral("%d règlement de reprise créé et validé."),
+                                                  QStringLiteral("%d règlements de reprise créés et validés."), nb),
                     {nb}));
     if (SurDonneesChangees)
         SurDonneesChangees(droit);

@@ -312,9 +312,14 @@ void TxDialogueLotSepa::Resumer()
         if (!Anomalie(i).isEmpty())
             ++j;
     }
-    QString t = Format(TexteResume, {k, Montant(s)});
+    const QString cochees =
+        Format(TraduirePluriel(QStringLiteral("%d échéance cochée"), QStringLiteral("%d échéances cochées"), k), {k});
+    QString t = Format(TexteResume, {cochees, Montant(s)});
     if (j > 0)
-        t += u' ' + Format(Traduire("%d ne peuvent pas partir : la dernière colonne dit pourquoi."), {j});
+        t += u' '
+            + Format(TraduirePluriel(QStringLiteral("%d ne peut pas partir : la dernière colonne dit pourquoi."),
+                                     QStringLiteral("%d ne peuvent pas partir : la dernière colonne dit pourquoi."), j),
+                     {j});
     Resume->SetTexte(t);
 }
 
@@ -480,7 +485,7 @@ TxFenetreDialogue* CreerDialogueLotPrelevements(const QVector<TxEcheanceAPreleve
 {
     TxFenetreDialogue* f = OuvrirDialogueLot(
         Traduire("Nouveau lot de prélèvements"), 1000, echeances,
-        Traduire("%d échéance(s) cochée(s), %s € : un règlement par client, validé, daté du prélèvement, et le fichier à "
+        Traduire("%s, %s € : un règlement par client, validé, daté du prélèvement, et le fichier à "
                  "déposer à la banque."),
         etat, Traduire("Date du prélèvement"), TxPrelevements::DateProposee(), Traduire("Banque qui prélève (son ICS)"), true);
     auto* schema = xPlacer(new TZov_ListeDeroulante, f, 590, 12, 390, 55);
@@ -588,7 +593,7 @@ TxFenetreDialogue* CreerDialogueLotVirements(const QVector<TxEcheanceAVirer>& ec
 {
     TxFenetreDialogue* f = OuvrirDialogueLot(
         Traduire("Nouveau lot de virements"), 1100, echeances,
-        Traduire("%d échéance(s) cochée(s), %s € : un virement par fournisseur, remis en banque, daté de l'exécution, et le "
+        Traduire("%s, %s € : un virement par fournisseur, remis en banque, daté de l'exécution, et le "
                  "fichier à déposer à la banque."),
         etat, Traduire("Date d'exécution"), TxVirements::DateProposee(), Traduire("Banque qui paie"), false);
     PoserTableLot(f, 1100, etat, echeances,

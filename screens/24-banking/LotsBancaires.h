@@ -102,7 +102,7 @@ public:
     QVector<bool> Coches;
     TZov_Tableau* Tableau = nullptr;
     TZov_Etiquette* Resume = nullptr;
-    QString TexteResume; // "%d" the rows ticked, "%s" their total
+    QString TexteResume; // "%s" the rows ticked (« 2 échéances cochées »), "%s" their total
 
 protected:
     virtual int NbLignes() const = 0;

@@ -297,9 +297,9 @@ TEST_F(EcranEcheancier, RepriseDeLHistorique)
         return d->result();
     });
     EXPECT_TRUE(xSolderHistorique());
-    EXPECT_TRUE(resume.startsWith(QStringLiteral("5 échéance(s) cochée(s), 190,00 €"))) << resume.toStdString();
+    EXPECT_TRUE(resume.startsWith(QStringLiteral("5 échéances cochées, 190,00 €"))) << resume.toStdString();
     EXPECT_TRUE(pendant);
-    EXPECT_EQ(FBoites.last(), u"2 règlement(s) de reprise créé(s) et validé(s).");
+    EXPECT_EQ(FBoites.last(), u"2 règlements de reprise créés et validés.");
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 2);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_ECHEANCES WHERE MONTANT <> REGLE")), 0);
     EXPECT_EQ(FAnnonces.last(), u"FINANCIER.REGLEMENTS_CLIENTS");

@@ -175,7 +175,7 @@ TEST_F(EcranFournisseurs, RepriseParFournisseur)
         return d->result();
     });
     EXPECT_TRUE(xSolderHistoriqueFou());
-    EXPECT_EQ(FBoites.last(), u"3 règlement(s) de reprise créé(s).");
+    EXPECT_EQ(FBoites.last(), u"3 règlements de reprise créés.");
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_FOURNISSEURS WHERE NATURE = 'REPRISE' AND FIGE_LE IS NULL")), 3);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_ACHAT_ECHEANCES WHERE MONTANT <> REGLE AND ID_ECHEANCE IN (?, ?, ?)"),
                      {Id64(f4a), Id64(f4b), Id64(plusTard)}),

@@ -147,7 +147,7 @@ TEST_P(EcranLots, LeLotDePrelevementsProposeCocheEtRefuse)
         EXPECT_EQ(m, Lue(d, rangSans, 7));
         EXPECT_NE(m, u"Prête");
         EXPECT_TRUE(d->findChild<TZov_Etiquette*>(QStringLiteral("Resume"))->Texte().endsWith(
-            u"1 ne peuvent pas partir : la dernière colonne dit pourquoi."));
+            u"1 ne peut pas partir : la dernière colonne dit pourquoi."));
         // Today is refused by the data side; the ticks stay.
         d->findChild<TZov_Date*>(QStringLiteral("Date"))->SetValeur(J(2026, 3, 10));
         return int(mrOk);
@@ -256,7 +256,7 @@ TEST_P(EcranLots, LesMontantsAVirerEtLeRetourDUnVirement)
         EXPECT_TRUE(Cellule(d, 0, 0, QString(), m));
         EXPECT_TRUE(Cellule(d, 0, 0, QStringLiteral("1"), m));
         EXPECT_EQ(Lue(d, 0, 7), u"40,50");
-        EXPECT_TRUE(d->findChild<TZov_Etiquette*>(QStringLiteral("Resume"))->Texte().startsWith(u"1 échéance(s) cochée(s), 40,50 €"));
+        EXPECT_TRUE(d->findChild<TZov_Etiquette*>(QStringLiteral("Resume"))->Texte().startsWith(u"1 échéance cochée, 40,50 €"));
         // Execution today is accepted.
         d->findChild<TZov_Date*>(QStringLiteral("Date"))->SetValeur(J(2026, 3, 10));
         return int(mrOk);

@@ -214,7 +214,19 @@ TEST_F(CatalogueBoutEnBout, ArticleCreeDepuisUneLigneDeDevis)
     };
     fiche->BtnEnregistrer()->Cliquer();
     QApplication::processEvents();
-    ASSERT_TRUE(fiche->Article().Existant) << apres.join(u'\n').toStdString();
+    // What held the save back, when it did: a box, a field refused, consultation.
+    const auto retenue = [&] {
+        QStringList r = apres;
+        for (TZov_ChampBase* c : fiche->findChildren<TZov_ChampBase*>())
+            if (c->isVisibleTo(fiche) && (!c->SaisieCorrecte() || c->Signale()))
+                r << QStringLiteral("champ %1 (%2) : %3").arg(c->objectName(), c->Titre(), c->Message());
+        if (fiche->Consultation())
+            r << QStringLiteral("fiche en consultation");
+        if (QWidget* f = QApplication::focusWidget())
+            r << QStringLiteral("focus : %1").arg(f->objectName());
+        return r.join(u'\n').toStdString();
+    };
+    ASSERT_TRUE(fiche->Article().Existant) << retenue();
     const int32_t id = fiche->Article().Id;
     EXPECT_EQ(devis->FeLignes->MessageCourant(), QStringLiteral("L'article « ABC » est posé sur la ligne 1."));
     EXPECT_EQ(devis->Piece().Lignes[0].IdArticle, id);
