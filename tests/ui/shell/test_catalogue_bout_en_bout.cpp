@@ -6,6 +6,7 @@
 #include "core/Preferences.h"
 #include "data/catalogue/Articles.h"
 #include "data/catalogue/Rorade.h"
+#include "data/documents/LignesArticles.h"
 #include "data/documents/TvaPiece.h"
 #include "data/lists/LectureFond.h"
 #include "data/lists/Source.h"
@@ -27,11 +28,13 @@
 #include "ui/forms/FenetreFiche.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Nombre.h"
+#include "ui/foundation/Registre.h"
 #include "ui/lists/Grille.h"
 #include "ui/lists/Selecteur.h"
 #include "ui/shell/Fiche.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 using namespace zov;
@@ -212,28 +215,38 @@ TEST_F(CatalogueBoutEnBout, ArticleCreeDepuisUneLigneDeDevis)
         apres << textes.join(u'|');
         return int(mrNo);
     };
+    // Saved, the form closes (the default after a save) and its window is
+    // deleted at the next event loop that may delete it, which any nested
+    // loop run meanwhile can be: the form is only read through a guard, and
+    // what it wrote is read from the database.
+    const QPointer<TxVueFicheArticle> garde(fiche);
     fiche->BtnEnregistrer()->Cliquer();
     QApplication::processEvents();
     // What held the save back, when it did: a box, a field refused, consultation.
     const auto retenue = [&] {
         QStringList r = apres;
-        for (TZov_ChampBase* c : fiche->findChildren<TZov_ChampBase*>())
-            if (c->isVisibleTo(fiche) && (!c->SaisieCorrecte() || c->Signale()))
+        if (!garde)
+            return (r << QStringLiteral("fiche fermée")).join(u'\n').toStdString();
+        for (TZov_ChampBase* c : garde->findChildren<TZov_ChampBase*>())
+            if (c->isVisibleTo(garde) && (!c->SaisieCorrecte() || c->Signale()))
                 r << QStringLiteral("champ %1 (%2) : %3").arg(c->objectName(), c->Titre(), c->Message());
-        if (fiche->Consultation())
+        if (garde->Consultation())
             r << QStringLiteral("fiche en consultation");
         if (QWidget* f = QApplication::focusWidget())
             r << QStringLiteral("focus : %1").arg(f->objectName());
         return r.join(u'\n').toStdString();
     };
-    ASSERT_TRUE(fiche->Article().Existant) << retenue();
-    const int32_t id = fiche->Article().Id;
+    const int32_t id = TxPiecesVente::ArticleParCode(QStringLiteral("ABC"));
+    ASSERT_GT(id, 0) << retenue();
+    EXPECT_EQ(DernierEnregistrement().CleEnreg, QString::number(id));
+    EXPECT_TRUE(apres.isEmpty()) << apres.join(u'\n').toStdString();
     EXPECT_EQ(devis->FeLignes->MessageCourant(), QStringLiteral("L'article « ABC » est posé sur la ligne 1."));
     EXPECT_EQ(devis->Piece().Lignes[0].IdArticle, id);
-    for (auto* f : TxFenetreFiche::Toutes())
-        if (f->Fiche() == fiche)
-            fiche->Fermer();
+    if (garde)
+        if (TxFenetreFiche* f = TxFenetreFiche::De(garde))
+            f->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(garde.isNull());
 
     QApplication::setActiveWindow(FShell.get());
     FShell->Ouvrir(QStringLiteral("CATALOGUE.ARTICLES"));
