@@ -10,7 +10,9 @@ and a box only through MontrerException:
 - in ui/ and screens/, no .what() nor MessageDe( becomes a text (a label,
   a status line…), and in core/ and data/ none goes into a text a person
   reads (a message, a stored error): only a print to stderr and the error
-  log (JournaliserErreur) may take the raw text.
+  log (JournaliserErreur) may take the raw text;
+- a question (Confirmer) whose text begins with « Supprimer », « Retirer » or
+  « Effacer » passes gbDanger, so that Enter answers « Non ».
 ui/foundation/MessagesErreur.cpp and core/Echecs.cpp, which make the
 sentence from the raw text, are exempt, and so is each place of EXCEPTIONS
 with its reason. Comments and the insides of literals are ignored; a call
@@ -53,6 +55,8 @@ BRUT = re.compile(r"(?:\.|->)\s*what\s*\(\s*\)|\bMessageDe\s*\(")
 AFFECTATION = re.compile(r"\b(\w+)\s*(?:=(?!=)|\()")
 # Where the raw text may go: a print to the console, the error log.
 SORTIES_PERMISES = {"fprintf", "printf", "puts", "fputs", "JournaliserErreur"}
+# A question that deletes: its text, as a literal, starts with one of these.
+DESTRUCTRICE = re.compile(r'"(?:Supprimer|Retirer|Effacer)\b')
 
 
 def code_seul(texte):
@@ -215,6 +219,10 @@ def verifier_texte(chemin_relatif, texte):
         if interdit:
             fautes.append("%s:%d: %s( reçoit %s : passez par MontrerException" %
                           (chemin_relatif, ligne_de(code, interdit.start()), m.group(1), nom_court(interdit.group(0))))
+        if m.group(1) == "Confirmer" and DESTRUCTRICE.search(texte, ouvrante, fin) \
+                and not re.search(r"\bgbDanger\b", code[ouvrante:fin]):
+            fautes.append("%s:%d: Confirmer( d'une suppression sans gbDanger : Entrée y répondrait « Oui »" %
+                          (chemin_relatif, ligne_de(code, ouvrante)))
     for m in SUIVI.finditer(code):
         ouvrante = m.end() - 1
         brut = BRUT.search(code, ouvrante, fin_appel(code, ouvrante))
@@ -290,6 +298,8 @@ MAUVAIS = {
     "screens/03-z/O.cpp": 'void f() {\n  try { g(); } catch (const std::exception& e) {\n'
                           '    const QString message = TexteException(e);\n    Journal(message);\n'
                           '    Alerter(EchecDe(Traduire("L\'envoi"), QString()) + " : " + message); // FAUTE\n  }\n}\n',
+    "ui/editor/R.cpp": 'void f(const QString& nom) {\n  if (!Confirmer(Format(Traduire("Supprimer la disposition « %s » ?"), // FAUTE\n'
+                       '                 {nom})))\n    return;\n}\n',
 }
 BONS = {
     "ui/lists/F.cpp": 'void f(const std::exception& e) {\n  // Alerter(TexteException(e)) is what not to do\n'
@@ -307,6 +317,8 @@ BONS = {
                              '  return true;\n}\n',
     "ui/foundation/MessagesErreur.cpp": 'int f(const std::exception& e) { return Alerter(TexteException(e)); }\n',
     "core/Echecs.cpp": 'QString f(const std::exception& e) { return QStringLiteral("X : ") + MessageDe(e); }\n',
+    "ui/lists/S.cpp": 'void f(const QString& nom) {\n  if (!Confirmer(Format(Traduire("Supprimer la règle « %s » ?"), {nom}), {},\n'
+                      '                 TxGenreBouton::gbDanger))\n    return;\n  Confirmer(Traduire("Enregistrer ? Supprimer viendra après."));\n}\n',
 }
 
 
@@ -339,7 +351,7 @@ def main():
     for x in fautes:
         print(x)
     if fautes:
-        print("%d exception(s) montrée(s) hors de MontrerException" % len(fautes))
+        print("%d faute%s de la règle des boîtes" % (len(fautes), "s" if len(fautes) > 1 else ""))
         return 1
     return 0
 

@@ -1,6 +1,7 @@
 #include "screens/29-settings/ListeAvancee.h"
 
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
@@ -64,7 +65,8 @@ bool Ctrl(Qt::KeyboardModifiers m) { return (m & Qt::ControlModifier) && !(m & Q
 // warning that names what did not happen.
 void AlerterEchecRequete(const QString& raison)
 {
-    Alerter(EchecDe(Traduire("L'exécution"), Traduire("la requête")) + QStringLiteral(" : ") + raison, Traduire(TitreBoite));
+    Alerter(EchecDe(Traduire("L'exécution"), Traduire("la requête")) + QStringLiteral(" : ") + SuiteApresDeuxPoints(raison),
+            Traduire(TitreBoite));
 }
 
 } // namespace

@@ -164,7 +164,7 @@ void TxVueFicheDevis::GererDisposition(TxActionDisposition action, const QString
         const int i = ChercherDisposition(nom);
         if (i == 0)
             return;
-        if (!Confirmer(Format(Traduire("Supprimer la disposition « %s » ?"), {nom})))
+        if (!Confirmer(Format(Traduire("Supprimer la disposition « %s » ?"), {nom}), {}, TxGenreBouton::gbDanger))
             return;
         const int n = NbDispositions();
         for (int k = i; k < n; ++k)

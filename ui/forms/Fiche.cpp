@@ -602,12 +602,16 @@ void TxVueFiche::MontrerAvis(int genre, const QString& texte, const QString& bou
         b->setVisible(!bouton.isEmpty());
     }
     FBandeau->update();
+    if (FBandeauConnexion && !FBandeauConnexion->isHidden())
+        resizeEvent(nullptr);
 }
 
 void TxVueFiche::EffacerAvis()
 {
     FAvisGenre = 0;
     FBandeau->SetAvis(QString());
+    if (FBandeauConnexion && !FBandeauConnexion->isHidden())
+        resizeEvent(nullptr);
 }
 
 void TxVueFiche::MontrerEtatConnexion(bool perdue)
@@ -1126,11 +1130,15 @@ void TxVueFiche::resizeEvent(QResizeEvent* e)
     const int hPied = zov::Echelle(HauteurPied, dpi);
     FBandeau->setGeometry(0, 0, width(), hBandeau);
     int y = hBandeau;
-    // Over the banner's lower line (its subtitle, a lock's notice): the
-    // pages keep their room, a form that fits shows no scroll bar.
+    // Over the banner's lower line (its subtitle): the pages keep their
+    // room, a form that fits shows no scroll bar. A notice with its action
+    // (a lock's « Ouvrir quand même ») keeps that line: the strip then goes
+    // over the title line for as long as it shows.
     if (FBandeauConnexion && !FBandeauConnexion->isHidden()) {
         const int h = TxBandeauConnexion::HauteurStandard(dpi);
-        FBandeauConnexion->setGeometry(0, hBandeau - h, width(), h);
+        const TZov_Bouton* action = FBandeau->AvisBouton();
+        const bool avecAction = !FBandeau->Avis().isEmpty() && action && !action->isHidden();
+        FBandeauConnexion->setGeometry(0, avecAction ? 0 : hBandeau - h, width(), h);
         FBandeauConnexion->raise();
     }
     if (!FEntete->isHidden()) {

@@ -1,6 +1,7 @@
 #include "ui/lists/ListeReference.h"
 
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
 #include "core/Types.h"
@@ -46,7 +47,7 @@ bool SupprimerReference(const TxServiceReference& service, const QString& code, 
 {
     const QString refus = service.Refus ? service.Refus(code) : QString();
     if (!refus.isEmpty()) {
-        Alerter(echec.isEmpty() ? refus : echec + QStringLiteral(" : ") + refus);
+        Alerter(echec.isEmpty() ? refus : echec + QStringLiteral(" : ") + SuiteApresDeuxPoints(refus));
         return false;
     }
     if (!echec.isEmpty()) {
@@ -77,7 +78,7 @@ bool RefusAvantSuppression(const TxServiceReference& service, const QString& cod
     if (refus.isEmpty())
         return true;
     // Explained before any question: a warning naming what did not happen.
-    Alerter(EchecDe(Traduire("La suppression"), objet) + QStringLiteral(" : ") + refus);
+    Alerter(EchecDe(Traduire("La suppression"), objet) + QStringLiteral(" : ") + SuiteApresDeuxPoints(refus));
     return false;
 }
 

@@ -622,8 +622,10 @@ void TxPiloteRegles::Supprimer()
     const int s = Selection();
     if (s < 0)
         return;
+    // Only the working copy loses it, yet Enter must not delete a rule the
+    // user spent time on: « Non » is the default, as for every deletion.
     if (!Confirmer(Format(Traduire(QStringLiteral("Supprimer la règle « %s » ?")), {FTravail[size_t(s)]->Libelle()}),
-                   {}, TxGenreBouton::gbPrimaire))
+                   {}, TxGenreBouton::gbDanger))
         return;
     FTravail.erase(FTravail.begin() + s);
     Remplir(s);

@@ -2,6 +2,7 @@
 // under the field, the list's document count, and the delete of a binder
 // that documents, customers or price exceptions carry refused.
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Session.h"
 #include "data/lists/Source.h"
 #include "data/reference/ListesChoix.h"
@@ -129,9 +130,9 @@ TEST_F(ClasseursEcran, UnClasseurUtiliseNeSeSupprimePas)
     ASSERT_FALSE(boites.Vues.empty());
     // A warning that names the operation and the binder by its code.
     EXPECT_EQ(boites.Vues.back().Genre, TxGenreDialogue::gdAlerte);
-    EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("La suppression du classeur ZDOC n'a pas abouti : ") + RefusClasseur(true));
+    EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("La suppression du classeur ZDOC n'a pas abouti : ") + SuiteApresDeuxPoints(RefusClasseur(true)));
     EXPECT_EQ(boites.Vues.back().Texte,
-              QStringLiteral("La suppression du classeur ZDOC n'a pas abouti : Ce classeur est utilisé par des documents : il ne "
+              QStringLiteral("La suppression du classeur ZDOC n'a pas abouti : ce classeur est utilisé par des documents : il ne "
                              "peut pas être supprimé. Décochez « Actif » pour cesser de le proposer."));
     EXPECT_EQ(TxClasseurs::Lire(id).Code, QStringLiteral("ZDOC"));
 

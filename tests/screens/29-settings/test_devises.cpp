@@ -112,7 +112,7 @@ TEST_F(DevisesEcran, UneDeviseUtiliseeNeSeSupprimePas)
     boites.Repondre([](QDialog*) { return int(mrYes); });
     v->SupprimerLigne();
     ASSERT_FALSE(boites.Vues.empty());
-    EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("La suppression de la devise ZCH n'a pas abouti : Cette devise est utilisée : "
+    EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("La suppression de la devise ZCH n'a pas abouti : cette devise est utilisée : "
                                                        "elle ne peut pas être supprimée. Décochez « Actif » pour cesser de la "
                                                        "proposer."));
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM DEVISES WHERE CODE = 'ZCH'"), {}, -1), 1);
@@ -314,7 +314,7 @@ TEST_F(DevisesEcran, LEuroNeSeSupprimePas)
         }
         ASSERT_FALSE(boites.Vues.empty());
         // From the list as from the form: the currency named by its code.
-        EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("La suppression de la devise EUR n'a pas abouti : Cette devise est "
+        EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("La suppression de la devise EUR n'a pas abouti : cette devise est "
                                                            "utilisée : elle ne peut pas être supprimée. Décochez « Actif » pour "
                                                            "cesser de la proposer."));
         EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM DEVISES WHERE CODE = 'EUR'"), {}, -1), 1);

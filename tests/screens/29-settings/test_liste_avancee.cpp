@@ -3,6 +3,7 @@
 // duplicate keys and names, the completion under the caret, and the reads
 // that never join a caller's transaction nor write through the text.
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Session.h"
 #include "data/lists/LectureFond.h"
 #include "data/lists/Source.h"
@@ -208,7 +209,8 @@ TEST_F(ListeAvanceeEcran, CeQuiArreteLaRequeteSeDitEnFrancais)
         EXPECT_EQ(boites.Vues[0].Titre, QStringLiteral("Liste avancée"));
         // Explained by the program: a warning that names what did not happen.
         EXPECT_EQ(boites.Vues[0].Genre, TxGenreDialogue::gdAlerte);
-        EXPECT_TRUE(boites.Vues[0].Texte.startsWith(QStringLiteral("L'exécution de la requête n'a pas abouti : ") + QString::fromUtf8(c.Texte)))
+        EXPECT_TRUE(boites.Vues[0].Texte.startsWith(QStringLiteral("L'exécution de la requête n'a pas abouti : ")
+                                                    + SuiteApresDeuxPoints(QString::fromUtf8(c.Texte))))
             << boites.Vues[0].Texte.toStdString();
         EXPECT_FALSE(boites.Vues[0].Texte.contains(QStringLiteral("valeur saisie"))) << c.Sql;
     }
@@ -235,14 +237,14 @@ TEST_F(ListeAvanceeEcran, LesClesRepeteesEtLesNomsEnDouble)
         ASSERT_EQ(boites.Vues.size(), 1u) << sql;
         EXPECT_EQ(boites.Vues[0].Titre, QStringLiteral("Liste avancée"));
         EXPECT_EQ(boites.Vues[0].Genre, TxGenreDialogue::gdAlerte);
-        EXPECT_TRUE(boites.Vues[0].Texte.startsWith(QStringLiteral("L'exécution de la requête n'a pas abouti : ") + explication))
+        EXPECT_TRUE(boites.Vues[0].Texte.startsWith(QStringLiteral("L'exécution de la requête n'a pas abouti : deux colonnes portent le même nom.")))
             << boites.Vues[0].Texte.toStdString();
     }
     // Another failure is shown alone.
     boites.Vues.clear();
     Lancer(QStringLiteral("SELECT ID_TIERS FROM TABLE_QUI_N_EXISTE_PAS"));
     ASSERT_EQ(boites.Vues.size(), 1u);
-    EXPECT_FALSE(boites.Vues[0].Texte.contains(explication));
+    EXPECT_FALSE(boites.Vues[0].Texte.contains(explication, Qt::CaseInsensitive));
 }
 
 TEST_F(ListeAvanceeEcran, SupprimerNeSupprimeRien)
@@ -411,7 +413,7 @@ TEST_F(ListeAvanceeEcran, UnRefusDuMoteurSeDitEnFrancais)
     EXPECT_EQ(Etat(), QStringLiteral("La requête n'a pas abouti."));
     ASSERT_EQ(boites.Vues.size(), 1u);
     const QString texte = boites.Vues[0].Texte;
-    EXPECT_TRUE(texte.contains(QStringLiteral("La colonne CODE_INCONNU n'existe pas"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("n'a pas abouti : la colonne CODE_INCONNU n'existe pas"))) << texte.toStdString();
     for (const char* anglais : {"Dynamic SQL Error", "Column unknown", "SQL error code", "BLR"})
         EXPECT_FALSE(texte.contains(QLatin1String(anglais))) << texte.toStdString();
 }

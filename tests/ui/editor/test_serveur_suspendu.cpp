@@ -211,9 +211,21 @@ TEST_F(ServeurSuspendu, ReprisePendantUneCoupure)
     ASSERT_TRUE(f->Bandeau()->AvisBouton());
     EXPECT_FALSE(f->Bandeau()->AvisBouton()->isHidden());
     EXPECT_EQ(f->Bandeau()->AvisBouton()->Libelle(), QStringLiteral("Ouvrir quand même"));
+    // The loss's strip leaves the notice and its button in sight.
+    const auto aLaVue = [f] {
+        const TxBandeauConnexion* b = f->BandeauConnexion();
+        if (!b || b->isHidden())
+            return true;
+        const QRect bouton(f->Bandeau()->AvisBouton()->mapTo(f, QPoint()), f->Bandeau()->AvisBouton()->size());
+        const QRect avis(f->Bandeau()->mapTo(f, f->Bandeau()->RectAvis().topLeft()), f->Bandeau()->RectAvis().size());
+        return !b->geometry().intersects(bouton) && !b->geometry().intersects(avis);
+    };
+    ASSERT_TRUE(Attendre([f] { return f->BandeauConnexion() && !f->BandeauConnexion()->isHidden(); }, 5000, 20));
+    EXPECT_TRUE(aLaVue());
 
     ASSERT_TRUE(FServeur.Relancer(erreur)) << erreur.toStdString();
     ASSERT_TRUE(Revenue());
+    EXPECT_TRUE(aLaVue());
     EXPECT_TRUE(Attendre([f] { return f->TientVerrou(); }, 10000, 20)) << Messages().toStdString();
     EXPECT_FALSE(f->Consultation());
     EXPECT_EQ(f->AvisGenre(), 0);
