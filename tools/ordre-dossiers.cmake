@@ -1,6 +1,9 @@
 # Checks the folder order: every #include "..." of the sources against the
-# table "Ordre des dossiers" of docs/dossiers.md, and Qt Widgets kept to
-# the folders with windows. Run by CTest: cmake -DRACINE=<source tree> -P tools/ordre-dossiers.cmake
+# table "Ordre des dossiers" of docs/dossiers.md, no loop among the folders
+# the includes join (a screens module and its data half count as one:
+# 23 -> 29/data, 29 -> 24/data and 24 -> 23 pass row by row, yet loop),
+# and Qt Widgets kept to the folders with windows.
+# Run by CTest: cmake -DRACINE=<source tree> -P tools/ordre-dossiers.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT RACINE)
   message(FATAL_ERROR "RACINE manquante : cmake -DRACINE=<sources> -P ordre-dossiers.cmake")
@@ -102,6 +105,84 @@ function(ligne_de dossier sortie)
   set(${sortie} "${trouve}" PARENT_SCOPE)
 endfunction()
 
+# The module of a folder: screens/NN-name for its data half, else itself.
+function(module_de dossier sortie)
+  if(dossier MATCHES "^(screens/[^/]+)/data$")
+    set(${sortie} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${sortie} "${dossier}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The loops of a graph read from the caller: the nodes in <prefix>noeuds, the
+# successors of a node in <prefix>suiv_<C identifier of the node>. Each loop
+# comes as "a>b>...>a", the shortest one through its smallest node, so every
+# tangle of folders is named at least once and none twice.
+function(chercher_boucles prefixe sortie)
+  set(boucles)
+  foreach(depart IN LISTS ${prefixe}noeuds)
+    set(attente ${depart})
+    set(vus)
+    set(dernier "")
+    while(attente AND NOT dernier)
+      list(POP_FRONT attente noeud)
+      string(MAKE_C_IDENTIFIER "${noeud}" cnoeud)
+      foreach(s IN LISTS ${prefixe}suiv_${cnoeud})
+        if(s STREQUAL depart)
+          set(dernier ${noeud})
+          break()
+        endif()
+        if(NOT s IN_LIST vus)
+          list(APPEND vus ${s})
+          string(MAKE_C_IDENTIFIER "${s}" cs)
+          set(parent_${cs} ${noeud})
+          list(APPEND attente ${s})
+        endif()
+      endforeach()
+    endwhile()
+    if(dernier)
+      set(chemin ${dernier})
+      set(noeud ${dernier})
+      while(noeud AND NOT noeud STREQUAL depart)
+        string(MAKE_C_IDENTIFIER "${noeud}" cnoeud)
+        set(noeud ${parent_${cnoeud}})
+        list(PREPEND chemin ${noeud})
+      endwhile()
+      set(tries ${chemin})
+      list(SORT tries)
+      list(GET tries 0 premier)
+      if(premier STREQUAL depart)
+        list(APPEND chemin ${depart})
+        list(JOIN chemin ">" texte)
+        list(APPEND boucles "${texte}")
+      endif()
+    endif()
+  endforeach()
+  set(${sortie} ${boucles} PARENT_SCOPE)
+endfunction()
+
+# The loop search first runs on a planted graph (the loop the mail settings
+# and the account entry closed from the screens' data halves, beside branches
+# that close none): a search that misses it, or sees one where there is none,
+# makes the check fail.
+set(essai_noeuds screens/18-third-parties screens/23-payments screens/24-banking screens/28-statistics
+    screens/29-settings ui/forms)
+set(essai_suiv_screens_18_third_parties screens/28-statistics ui/forms)
+set(essai_suiv_screens_23_payments screens/29-settings ui/forms)
+set(essai_suiv_screens_24_banking screens/23-payments ui/forms)
+set(essai_suiv_screens_28_statistics screens/23-payments ui/forms)
+set(essai_suiv_screens_29_settings ui/forms screens/24-banking)
+chercher_boucles(essai_ essai_boucles)
+if(NOT essai_boucles STREQUAL "screens/23-payments>screens/29-settings>screens/24-banking>screens/23-payments")
+  message(FATAL_ERROR "La recherche des boucles se trompe sur le graphe planté : « ${essai_boucles} » au lieu de "
+          "la seule boucle screens/23-payments → screens/29-settings → screens/24-banking → screens/23-payments")
+endif()
+set(essai_suiv_screens_29_settings ui/forms)
+chercher_boucles(essai_ essai_boucles)
+if(essai_boucles)
+  message(FATAL_ERROR "La recherche des boucles voit une boucle dans un graphe planté qui n'en a pas : ${essai_boucles}")
+endif()
+
 set(widgets "QtWidgets|QWidget|QApplication|QDialog|QMainWindow|QMessageBox|QLabel|QPushButton|QLineEdit|QComboBox|QCheckBox|QRadioButton|QTableView|QTreeView|QListView|QTableWidget|QTreeWidget|QListWidget|QHeaderView|QAbstractItemView|QLayout|QBoxLayout|QVBoxLayout|QHBoxLayout|QGridLayout|QFormLayout|QMenu|QMenuBar|QToolBar|QToolButton|QStatusBar|QFileDialog|QSpinBox|QDoubleSpinBox|QDateEdit|QTabWidget|QStackedWidget|QScrollArea|QSplitter|QTextEdit|QPlainTextEdit|QGroupBox|QFrame|QProgressBar|QCompleter|QStyle")
 
 set(fautes)
@@ -141,6 +222,22 @@ foreach(f IN LISTS fichiers)
       if(NOT dst OR dst STREQUAL src)
         continue()
       endif()
+      # The graph of the modules, with the first include that joins two of them.
+      module_de("${src}" de)
+      module_de("${dst}" vers)
+      if(NOT de STREQUAL vers)
+        string(MAKE_C_IDENTIFIER "${de}" cde)
+        if(NOT "${vers}" IN_LIST graphe_suiv_${cde})
+          list(APPEND graphe_suiv_${cde} ${vers})
+          string(MAKE_C_IDENTIFIER "${vers}" cvers)
+          set(preuve_${cde}__${cvers} "${f} inclut \"${cible_fichier}\"")
+          foreach(m ${de} ${vers})
+            if(NOT m IN_LIST graphe_noeuds)
+              list(APPEND graphe_noeuds ${m})
+            endif()
+          endforeach()
+        endif()
+      endif()
       set(ok FALSE)
       foreach(p IN LISTS permis)
         correspond("${p}" "${dst}" ok)
@@ -155,6 +252,26 @@ foreach(f IN LISTS fichiers)
       list(APPEND fautes "${f} : inclut <${CMAKE_MATCH_1}> (Qt Widgets est réservé aux dossiers à fenêtres)")
     endif()
   endforeach()
+endforeach()
+
+# No loop among the modules the includes join.
+list(SORT graphe_noeuds)
+chercher_boucles(graphe_ boucles)
+foreach(b IN LISTS boucles)
+  string(REPLACE ">" ";" pas "${b}")
+  string(REPLACE ">" " → " vue "${b}")
+  set(texte "Boucle d'inclusions entre dossiers (un module d'écrans compté avec sa moitié data) : ${vue}")
+  list(LENGTH pas nb)
+  math(EXPR dernier "${nb} - 2")
+  foreach(k RANGE 0 ${dernier})
+    math(EXPR k1 "${k} + 1")
+    list(GET pas ${k} a)
+    list(GET pas ${k1} z)
+    string(MAKE_C_IDENTIFIER "${a}" ca)
+    string(MAKE_C_IDENTIFIER "${z}" cz)
+    string(APPEND texte "\n    ${preuve_${ca}__${cz}}")
+  endforeach()
+  list(APPEND fautes "${texte}")
 endforeach()
 
 # Only the libraries with windows link Qt Widgets.
