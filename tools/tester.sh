@@ -28,6 +28,19 @@ arreter_serveur() {
 }
 trap arreter_serveur EXIT
 
+# Le serveur des essais reçoit un groupe en plus du sien, comme celui du README
+# rejoint « zovrivura » : l'essai des postes y met la racine des données et
+# vérifie que la base reste au seul serveur. Un numéro qu'aucun groupe ne porte
+# suffit, et rien ne change dans les groupes du poste.
+if [[ -z ${ZOV_FB_GROUPE_SUPPLEMENTAIRE:-} ]]; then
+    for ((g = 62000; g < 63000; ++g)); do
+        if ! getent group "$g" >/dev/null; then
+            export ZOV_FB_GROUPE_SUPPLEMENTAIRE=$g
+            break
+        fi
+    done
+fi
+
 # Les variables (mot de passe compris) passent par la mémoire, jamais par un fichier.
 variables=$("$racine/tools/serveur-firebird.sh" demarrer)
 serveur_lance=1

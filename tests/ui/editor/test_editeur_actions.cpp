@@ -734,6 +734,9 @@ TEST_P(DeuxPostes, ValideeParUnAutrePoste)
     EXPECT_TRUE(TxPiecesVente::Charger(id).EstValidee());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, DeuxPostes, ::testing::Values(ModeBase::Embarque, ModeBase::Serveur), NomDuMode);
+// One instantiation per mode: the server's carries the "serveur" label of
+// the cases that need the shared test server.
+INSTANTIATE_TEST_SUITE_P(Embarque, DeuxPostes, ::testing::Values(ModeBase::Embarque), NomDuMode);
+INSTANTIATE_TEST_SUITE_P(Serveur, DeuxPostes, ::testing::Values(ModeBase::Serveur), NomDuMode);
 
 } // namespace
