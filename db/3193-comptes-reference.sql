@@ -2,9 +2,11 @@
 -- à la longueur du dossier : TVA collectée (44571…) et déductible (44566…)
 -- de ses codes de TVA, caisse (53…) des espèces, et comptes de vente et
 -- d'achat de chaque code de TVA pour les types d'article du logiciel.
--- Rejouable : un compte ne s'écrit que là où il est vide ou manque, jamais
--- par-dessus celui de l'utilisateur ; un dossier déjà là reçoit ainsi ceux
--- qui lui manquent.
+-- Rejouable, jamais par-dessus l'utilisateur : un compte de TVA ou de caisse
+-- ne s'écrit que là où il est vide, la paire de comptes d'un code de TVA et
+-- d'un type d'article que là où elle manque (une paire que l'utilisateur a
+-- laissée à moitié vide reste la sienne) ; un dossier déjà là reçoit ainsi
+-- ceux qui lui manquent.
 SET TERM ^ ;
 
 EXECUTE BLOCK

@@ -12,7 +12,9 @@ and a box only through MontrerException:
   reads (a message, a stored error): only a print to stderr and the error
   log (JournaliserErreur) may take the raw text;
 - a question (Confirmer) whose text begins with « Supprimer », « Retirer » or
-  « Effacer » passes gbDanger, so that Enter answers « Non ».
+  « Effacer » passes gbDanger, so that Enter answers « Non »;
+- no sentence of the program (a Traduire literal) speaks of Windows: on
+  this system the system asks for an administrator's authorization.
 ui/foundation/MessagesErreur.cpp and core/Echecs.cpp, which make the
 sentence from the raw text, are exempt, and so is each place of EXCEPTIONS
 with its reason. Comments and the insides of literals are ignored; a call
@@ -57,6 +59,8 @@ AFFECTATION = re.compile(r"\b(\w+)\s*(?:=(?!=)|\()")
 SORTIES_PERMISES = {"fprintf", "printf", "puts", "fputs", "JournaliserErreur"}
 # A question that deletes: its text, as a literal, starts with one of these.
 DESTRUCTRICE = re.compile(r'"(?:Supprimer|Retirer|Effacer)\b')
+# A sentence of the program that names Windows (the literal's text is read raw).
+WINDOWS = re.compile(r'\bTraduire(?:Pluriel)?\s*\(\s*(?:QStringLiteral\s*\(\s*)?"(?:[^"\\]|\\.)*\bWindows\b')
 
 
 def code_seul(texte):
@@ -223,6 +227,9 @@ def verifier_texte(chemin_relatif, texte):
                 and not re.search(r"\bgbDanger\b", code[ouvrante:fin]):
             fautes.append("%s:%d: Confirmer( d'une suppression sans gbDanger : Entrée y répondrait « Oui »" %
                           (chemin_relatif, ligne_de(code, ouvrante)))
+    for m in WINDOWS.finditer(texte):
+        if code[m.start():m.start() + 8] == "Traduire":
+            fautes.append("%s:%d: une phrase du programme parle de Windows" % (chemin_relatif, ligne_de(code, m.start())))
     for m in SUIVI.finditer(code):
         ouvrante = m.end() - 1
         brut = BRUT.search(code, ouvrante, fin_appel(code, ouvrante))
@@ -298,6 +305,7 @@ MAUVAIS = {
     "screens/03-z/O.cpp": 'void f() {\n  try { g(); } catch (const std::exception& e) {\n'
                           '    const QString message = TexteException(e);\n    Journal(message);\n'
                           '    Alerter(EchecDe(Traduire("L\'envoi"), QString()) + " : " + message); // FAUTE\n  }\n}\n',
+    "ui/shell/T.cpp": 'QString f() {\n  return Traduire("Zov Rorade se ferme, puis Windows demande l\'autorisation."); // FAUTE\n}\n',
     "ui/editor/R.cpp": 'void f(const QString& nom) {\n  if (!Confirmer(Format(Traduire("Supprimer la disposition « %s » ?"), // FAUTE\n'
                        '                 {nom})))\n    return;\n}\n',
 }
@@ -317,6 +325,8 @@ BONS = {
                              '  return true;\n}\n',
     "ui/foundation/MessagesErreur.cpp": 'int f(const std::exception& e) { return Alerter(TexteException(e)); }\n',
     "core/Echecs.cpp": 'QString f(const std::exception& e) { return QStringLiteral("X : ") + MessageDe(e); }\n',
+    "ui/shell/U.cpp": 'QString f() {\n  // Traduire("Windows demande") was the old text\n'
+                      '  return Traduire("Le système demande l\'autorisation.") + QStringLiteral("Windows");\n}\n',
     "ui/lists/S.cpp": 'void f(const QString& nom) {\n  if (!Confirmer(Format(Traduire("Supprimer la règle « %s » ?"), {nom}), {},\n'
                       '                 TxGenreBouton::gbDanger))\n    return;\n  Confirmer(Traduire("Enregistrer ? Supprimer viendra après."));\n}\n',
 }

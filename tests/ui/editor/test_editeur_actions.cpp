@@ -19,6 +19,7 @@
 #include "ui/editor/PiecesEnAttente.h"
 #include "ui/editor/SuppressionPiece.h"
 #include "ui/forms/Feuille.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/impression/PasserelleImpression.h"
@@ -557,12 +558,20 @@ TEST_F(Actions, ImprimerAvecDesModifications)
     ASSERT_EQ(FDemandes.size(), 1);
     EXPECT_EQ(FDemandes[0].Titre, U("Facture ") + f->Piece().NumeroAffiche());
 
-    // Without the print right: an information box.
+    // Without the print right: a warning, the refusal being explained.
     SessionAvec(false, {{U("VENTES"), TxDroits{dVoir, dCreer, dModifier}}});
     f = Ouvrir(U("VENTES.FACTURES.FICHE"), QString::number(id));
     FMessages.clear();
+    QVector<TxGenreDialogue> genres;
+    FSurDialogue = [&genres](QDialog* d) {
+        if (auto* p = d->findChild<TxPastilleDialogue*>())
+            genres << p->Genre();
+        return int(mrNone);
+    };
     f->Imprimer();
+    FSurDialogue = nullptr;
     EXPECT_TRUE(Vu(U("Vous n'avez pas le droit d'imprimer ici.")));
+    EXPECT_EQ(genres, QVector<TxGenreDialogue>{TxGenreDialogue::gdAlerte});
     EXPECT_EQ(FDemandes.size(), 1);
 
     SessionAvec(true, {});
