@@ -175,6 +175,12 @@ TEST_F(EcranTransfert, LaPreparationSeProposeSePerimeEtMontreSesErreurs)
     v->DtDu()->SetValeur(J(2025, 1, 11));
     v->BtPreparer()->Cliquer();
     EXPECT_TRUE(v->BtTransferer()->isEnabled());
+    ASSERT_EQ(v->Preparation().Ecritures.size(), 1);
+    EXPECT_TRUE(v->EtiEtat()->Texte().startsWith(QStringLiteral("1 écriture, équilibrée."))) << v->EtiEtat()->Texte().toStdString();
+    Document(TxPieceTest{.Date = J(2025, 1, 11)});
+    v->BtPreparer()->Cliquer();
+    ASSERT_EQ(v->Preparation().Ecritures.size(), 2);
+    EXPECT_TRUE(v->EtiEtat()->Texte().startsWith(QStringLiteral("2 écritures, chacune équilibrée."))) << v->EtiEtat()->Texte().toStdString();
     v->DtAu()->SetValeur(J(2025, 1, 12));
     EXPECT_FALSE(v->BtTransferer()->isEnabled());
     EXPECT_TRUE(v->BtVoir()->isEnabled());
