@@ -20,7 +20,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/editions/ DESTINATION ${ZOV_PARTAGE}/edi
         FILES_MATCHING PATTERN "*.modele" PATTERN "dispositions" EXCLUDE)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/exemples/ DESTINATION ${ZOV_PARTAGE}/exemples)
 install(FILES ${PROJECT_SOURCE_DIR}/data/reference/donnees/villes-fr.txt DESTINATION ${ZOV_PARTAGE}/donnees)
-# Les dossiers naissent de cette copie quand la racine des données n'a pas la sienne.
+# Les dossiers naissent de cette copie, sauf autre base désignée dans /etc/zovrivura/zovrivura.ini.
 install(FILES ${CMAKE_BINARY_DIR}/Modele.FDB DESTINATION ${ZOV_PARTAGE})
 
 # Le module UDR (FN_SHA256 de la chaîne des règlements) là où le moteur Firebird

@@ -440,9 +440,11 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
         if ((QFileInfo::exists(partiel) || QFileInfo(partiel).isSymLink()) && !QFile::remove(partiel))
             throw Exception(Format(Traduire(QStringLiteral("Le fichier %s n'a pas pu être supprimé.")), {partiel}));
         // Received under its ".partiel" name, created for this transfer
-        // alone (a second workstation fails there), then renamed over the
-        // installer's name: a link planted at either is never followed, and
-        // whatever stops the transfer leaves nothing behind.
+        // alone (a workstation's transfer left unfinished is removed above;
+        // of two at once, the one that finishes first renames it), then
+        // renamed over the installer's name: a link planted at either is
+        // never followed, and whatever stops the transfer leaves nothing
+        // behind.
         TxFichierPartage f(chemin);
         f.DefinirProvisoire(partiel);
         if (!f.open(QIODevice::WriteOnly))

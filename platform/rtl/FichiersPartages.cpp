@@ -303,9 +303,26 @@ bool TxFichierPartage::Placer(bool remplacer)
     int e = 0;
     if (::fsync(FFd) != 0)
         e = errno;
+    // The rename goes by name: the provisional name must still be this
+    // file (a fixed one, a download's ".partiel", may have been taken by
+    // another writer since), or the other's file would be put in place.
+    struct stat ecrit {};
+    if (e == 0 && ::fstat(FFd, &ecrit) != 0)
+        e = errno;
     if (::close(FFd) != 0 && e == 0)
         e = errno;
     FFd = -1;
+    if (e == 0) {
+        struct stat nomme {};
+        if (::fstatat(FDossier, FProvisoire.constData(), &nomme, AT_SYMLINK_NOFOLLOW) != 0 || nomme.st_ino != ecrit.st_ino
+            || nomme.st_dev != ecrit.st_dev) {
+            // Whatever holds the name now is another's: left as it is.
+            const QString nom = QFileInfo(FChemin).absolutePath() + u'/' + QFile::decodeName(FProvisoire);
+            FProvisoire.clear();
+            Abandonner();
+            return Echec(QStringLiteral("%1 a été remplacé pendant l'écriture : rien n'est posé à sa place.").arg(nom), EEXIST);
+        }
+    }
     if (e == 0 && remplacer && ::renameat(FDossier, FProvisoire.constData(), FDossier, FNom.constData()) != 0)
         e = errno;
     if (e == 0 && !remplacer

@@ -123,6 +123,32 @@ TEST_F(FichiersPartages, RienNeRemplaceSansValider)
     EXPECT_EQ(QDir(FPartage).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u"modele.txt"_qs});
 }
 
+// Two writers of one fixed provisional name (two workstations fetching the
+// same installer): the first one's file removed and the name taken by the
+// second, the first never puts the second's half-written file in place.
+TEST_F(FichiersPartages, UnNomProvisoirePrisParUnAutreNEstPasPose)
+{
+    const QString cible = FPartage + QStringLiteral("/zovrivura_1.5_amd64.deb");
+    const QString partiel = cible + QStringLiteral(".partiel");
+    TxFichierPartage premier(cible);
+    premier.DefinirProvisoire(partiel);
+    ASSERT_TRUE(premier.open(QIODevice::WriteOnly));
+    ASSERT_EQ(premier.write("entier"), 6);
+    ASSERT_TRUE(QFile::remove(partiel));
+    TxFichierPartage second(cible);
+    second.DefinirProvisoire(partiel);
+    ASSERT_TRUE(second.open(QIODevice::WriteOnly));
+    ASSERT_EQ(second.write("moi"), 3);
+    EXPECT_FALSE(premier.Valider());
+    EXPECT_EQ(premier.ErreurSysteme(), EEXIST);
+    EXPECT_TRUE(premier.errorString().contains(QStringLiteral("a été remplacé pendant l'écriture"))) << premier.errorString().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(cible));
+    // The second's file is left where it is, and goes in place whole.
+    ASSERT_TRUE(second.Valider()) << second.errorString().toStdString();
+    EXPECT_EQ(LireOctets(cible), QByteArray("moi"));
+    EXPECT_FALSE(QFileInfo::exists(partiel));
+}
+
 TEST_F(FichiersPartages, LeModeSelonLeDossier)
 {
     struct Cas {
