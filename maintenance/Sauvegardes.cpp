@@ -1,5 +1,6 @@
 #include "maintenance/Sauvegardes.h"
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/StatistiquesIndex.h"
@@ -272,7 +273,7 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
         QString raison;
         fd = CreerFichierExclusif(partiel, raison, mode);
         if (fd < 0)
-            throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")), {dossier.Code, raison}));
+            throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")), {dossier.Code, SuiteApresDeuxPoints(raison)}));
         if (!EstDossierPartage(repertoire))
             (void)::fchmod(fd, mode); // past the umask
         cible = QStringLiteral("/proc/self/fd/%1").arg(fd);
@@ -287,7 +288,7 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
             ::close(fd);
         QFile::remove(partiel);
         throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")),
-                          {dossier.Code, TxConnexion::TraduireErreurOuMessage(e)}));
+                          {dossier.Code, SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e))}));
     }
     if (fd >= 0)
         ::close(fd);
@@ -310,7 +311,7 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
         if (erreurRenommage != EEXIST || n > 999) {
             QFile::remove(partiel);
             throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")),
-                              {dossier.Code, MessageSysteme(erreurRenommage)}));
+                              {dossier.Code, SuiteApresDeuxPoints(MessageSysteme(erreurRenommage))}));
         }
         place = base + u'-' + QString::number(n) + QStringLiteral(".fbk");
     }
@@ -408,7 +409,7 @@ TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, 
         });
     } catch (const std::exception& e) {
         QDir(repertoire).removeRecursively();
-        throw EZov(Format(Traduire(QStringLiteral("La restauration dans %s a échoué : %s")), {c, CauseRestauration(e)}));
+        throw EZov(Format(Traduire(QStringLiteral("La restauration dans %s a échoué : %s")), {c, SuiteApresDeuxPoints(CauseRestauration(e))}));
     }
     // The new dossier's company row bears its own code, not the source's
     // (its header and home show it; a code longer than the column, as an

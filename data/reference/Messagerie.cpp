@@ -328,7 +328,7 @@ void TxMessagerie::Transmettre(const TxReglagesMessagerie& reglages, const TxCou
     } catch (const EAbandon&) {
         throw;
     } catch (const net::ExSmtp& x) {
-        throw ExMessagerie(Format(Traduire(QStringLiteral("L'envoi a échoué : %s")), {Rogner(x.Message())}) +
+        throw ExMessagerie(Format(Traduire(QStringLiteral("L'envoi a échoué : %s")), {SuiteApresDeuxPoints(Rogner(x.Message()))}) +
                            QStringLiteral("\r\n") +
                            Traduire(QStringLiteral("Vérifiez le serveur, le port et la sécurité (SSL : 465 ; Aucune : 587 ou "
                                                    "25, en STARTTLS quand le serveur le propose), l'identifiant et le "
