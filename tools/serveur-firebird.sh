@@ -533,6 +533,9 @@ bilan() {
         if [[ -s $racine/$f ]]; then
             erreur "fin de son journal $f${garde:+ (gardé dans $garde)} :"
             tail -n 30 -- "$racine/$f" | sed 's/^/    /' >&2
+        elif [[ -e $racine/$f ]]; then
+            # Un serveur tué d'un coup n'écrit rien : son silence se dit aussi.
+            erreur "son journal $f est vide."
         fi
     done
     return 1
