@@ -238,6 +238,12 @@ QString TxReferences::TexteListeVide(const QString& nom)
         {"secteursgeo", "Aucun secteur géographique : créez-en un dans Tiers ▸ Secteurs géographiques."},
         {"classeurs", "Aucun classeur : créez-en un dans Ventes ▸ Classeurs."},
         {"depots", "Aucun autre dépôt : créez-en un dans Stocks ▸ Dépôts."},
+        {"periodicites", "Aucune périodicité : créez-en une dans Ventes ▸ Périodicités."},
+        {"arrondis", "Aucune politique d'arrondi : créez-en une dans Catalogue ▸ Politiques d'arrondis."},
+        {"conditionnements", "Aucun conditionnement : créez-en un dans Catalogue ▸ Conditionnements."},
+        {"gammes", "Aucune gamme : créez-en une dans Catalogue ▸ Gammes."},
+        {"grilles_transporteur", "Aucune grille de transporteur : créez-en une dans Tiers ▸ Grilles transporteurs."},
+        {"baremes", "Aucun barème de commission : créez-en un dans Tiers ▸ Barèmes de commission."},
     };
     const QString n = Rogner(nom).toLower();
     for (const auto& t : textes)

@@ -74,6 +74,7 @@ void TxVueFicheRepresentant::Charger(const QString& cle)
         FTiers = TxRepresentants::Nouveau();
     Afficher();
     FLsBareme->Definir(TxCommissions::Liste());
+    FLsBareme->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("baremes")));
     FLsBareme->SetValeur(FTiers.Id > 0 ? TxCommissions::BaremeDe(FTiers.Id) : QString());
 }
 

@@ -70,6 +70,7 @@ void TxVueFicheTransporteur::Charger(const QString& cle)
 {
     RemplirListes();
     FLsGrille->Definir(TxReferences::GrillesTransporteur());
+    FLsGrille->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("grilles_transporteur")));
     bool ok = false;
     const int id = cle.toInt(&ok);
     if (ok && id > 0)

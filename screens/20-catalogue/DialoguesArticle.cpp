@@ -234,6 +234,7 @@ TxDialogueConditionnementArticle::TxDialogueConditionnementArticle(const TxCondi
     FLsColis->setObjectName(QStringLiteral("Colis"));
     FLsColis->SetObligatoire(true);
     FLsColis->SetAvecVide(false);
+    FLsColis->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("conditionnements")));
     if (!entree.Code.isEmpty() && FLsColis->IndexDuCode(entree.Code) < 0)
         FLsColis->Ajouter(entree.Code, entree.Libelle + Traduire(" (plus proposé)"));
     FLsColis->SetValeur(entree.Code);
@@ -265,6 +266,10 @@ TxDialogueConditionnementArticle::~TxDialogueConditionnementArticle() = default;
 bool TxDialogueConditionnementArticle::Verifier()
 {
     const QString code = FLsColis->Valeur();
+    if (code.isEmpty() && FLsColis->SansElement()) {
+        Alerter(FLsColis->TexteVide());
+        return false;
+    }
     if (code.isEmpty()) {
         Refuser(FLsColis, Traduire("Obligatoire"));
         return false;

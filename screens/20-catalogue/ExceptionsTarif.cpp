@@ -123,6 +123,8 @@ TxFicheException::TxFicheException(const TxExceptionTarif& ex, int32_t idArticle
     };
     LsFamilleCli = cible("FamilleClient", Traduire("Famille de clients"), TxReferences::FamillesClient());
     LsClasseur = cible("Classeur", Traduire("Classeur"), TxReferences::Classeurs());
+    LsFamilleCli->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("famillesclient")));
+    LsClasseur->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("classeurs")));
     LsTypeTarif = cible("TypeTarif", Traduire("Type de tarif"), TxReferences::TypesTarif());
     LsPortee->SetValeur(ex.Portee);
     LsFamilleCli->SetValeur(ex.FamilleClient);
@@ -156,6 +158,7 @@ TxFicheException::TxFicheException(const TxExceptionTarif& ex, int32_t idArticle
     LsArrondi->SetAvecCode(true);
     LsArrondi->SetAvecVide(true);
     LsArrondi->Definir(TxReferences::PolitiquesArrondi());
+    LsArrondi->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("arrondis")));
     LsArrondi->SetValeur(ex.Regles.Arrondi);
     LsArrondi->SetMessage(Traduire("Vide : aucun"));
     BtGrille = AjouterBouton(f, Traduire("Grille des paliers…"), 260, y + 24, 200, TxGenreBouton::gbSecondaire);
@@ -341,14 +344,18 @@ bool TxFicheException::Verifier()
         Alerter(Traduire("Choisissez le client."));
         return false;
     }
-    if (p == QLatin1String("FAMILLE_CLIENT") && LsFamilleCli->Valeur().isEmpty()) {
-        Refuser(LsFamilleCli, Traduire("Choisissez la famille"));
+    // A list the dossier has nothing for yet says where its first row is made.
+    const auto choisir = [](TZov_ListeDeroulante* l, const QString& message) {
+        if (l->SansElement())
+            Alerter(l->TexteVide());
+        else
+            Refuser(l, message);
         return false;
-    }
-    if (p == QLatin1String("CLASSEUR") && LsClasseur->Valeur().isEmpty()) {
-        Refuser(LsClasseur, Traduire("Choisissez le classeur"));
-        return false;
-    }
+    };
+    if (p == QLatin1String("FAMILLE_CLIENT") && LsFamilleCli->Valeur().isEmpty())
+        return choisir(LsFamilleCli, Traduire("Choisissez la famille"));
+    if (p == QLatin1String("CLASSEUR") && LsClasseur->Valeur().isEmpty())
+        return choisir(LsClasseur, Traduire("Choisissez le classeur"));
     if (p == QLatin1String("TARIF") && LsTypeTarif->Valeur().isEmpty()) {
         Refuser(LsTypeTarif, Traduire("Choisissez le type de tarif"));
         return false;

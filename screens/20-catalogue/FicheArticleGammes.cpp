@@ -105,6 +105,7 @@ void TxVueFicheArticle::ChargerGammes()
     const TxListeChoix gammes = TxReferences::Gammes();
     for (TZov_ListeDeroulante* l : {FGammes->LsGamme1, FGammes->LsGamme2}) {
         l->Vider();
+        l->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("gammes")));
         for (const TxCodeLibelle& g : gammes)
             l->Ajouter(g.Code, g.Libelle, g.Donnee);
         l->ChoisirDonnee(0);

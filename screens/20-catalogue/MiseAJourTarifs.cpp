@@ -112,6 +112,8 @@ void TxVueMajTarifs::Construire()
             FLsCible->Ajouter(QStringLiteral("T:") + c.Code, Format(Traduire("Tarif %s"), {c.Libelle}));
         FLsFamille->Definir(TxReferences::FamillesArticle());
         FLsArrondi->Definir(TxReferences::PolitiquesArrondi());
+        FLsFamille->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("famillesarticle")));
+        FLsArrondi->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("arrondis")));
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les listes de choix")));
     }

@@ -5,6 +5,7 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "data/lists/Source.h"
+#include "data/reference/ListesChoix.h"
 #include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/ExceptionsTarif.h"
 #include "ui/forms/Choix.h"
@@ -410,6 +411,11 @@ void TxVueTarifsRemises::RechercherArticle(TZov_ListeDeroulante* liste)
 
 bool TxVueTarifsRemises::ChoisirFamille(QString& code)
 {
+    // No family yet: the search would find nothing, the sentence says where one is made.
+    if (TxReferences::FamillesArticle().isEmpty()) {
+        Informer(TxReferences::TexteListeVide(QStringLiteral("famillesarticle")));
+        return false;
+    }
     TxLigneChoix l;
     if (!xChoisir(Traduire("Famille d'articles"),
                   QStringLiteral("SELECT 0, F.CODE, F.LIBELLE, ''  FROM FAMILLES_ARTICLE F WHERE (UPPER(F.CODE) LIKE "

@@ -11,6 +11,7 @@
 #include "data/catalogue/Inventaires.h"
 #include "data/catalogue/RecherchesStock.h"
 #include "data/catalogue/Stocks.h"
+#include "data/reference/ListesChoix.h"
 #include "screens/21-stock/Lots.h"
 #include "screens/21-stock/ReglesStock.h"
 #include "data/lists/Dispositions.h"
@@ -210,12 +211,28 @@ void TxVueFichePieceStock::ChangerDepot()
         return;
     FPiece.IdDepot = id;
     FPiece.CodeDepot = FLsDepot->Valeur();
+    RemplirDepotsArrivee(FLsDepotDest->DonneeCourante());
     if (FPiece.Sens() < 0)
         for (TxLignePiece& l : FPiece.Lignes)
             l.Ventilation.clear();
     RecalculerStocks();
     FTabLignes->Rafraichir();
     MarquerModifiee();
+}
+
+// A transfer goes to another depot: the source is not offered, and without
+// another one the list says where it is made.
+void TxVueFichePieceStock::RemplirDepotsArrivee(int32_t choisi)
+{
+    QVector<TxCodeLibelle> autres;
+    for (const TxCodeLibelle& d : std::as_const(FDepots))
+        if (d.Donnee != FPiece.IdDepot)
+            autres << d;
+    const bool avant = FEnPose;
+    FEnPose = true;
+    FLsDepotDest->Definir(autres);
+    FLsDepotDest->ChoisirDonnee(choisi);
+    FEnPose = avant;
 }
 
 // ----- Loading -------------------------------------------------------------------------------
@@ -227,10 +244,10 @@ bool TxVueFichePieceStock::EstNouvelle(const QString& cle)
 
 void TxVueFichePieceStock::Charger(const QString& cle)
 {
-    const QVector<TxCodeLibelle> depots = TxDepots::Actifs();
+    FDepots = TxDepots::Actifs();
     FEnPose = true;
-    FLsDepot->Definir(depots);
-    FLsDepotDest->Definir(depots);
+    FLsDepot->Definir(FDepots);
+    FLsDepotDest->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("depots")));
     FEnPose = false;
     FMultiDepot = TxPreferences::MultiDepot();
     FAncienne.Vider();
@@ -248,7 +265,7 @@ void TxVueFichePieceStock::Charger(const QString& cle)
     FEnPose = true;
     FDtDate->SetValeur(FPiece.DatePiece.SansHeure());
     FLsDepot->ChoisirDonnee(FPiece.IdDepot);
-    FLsDepotDest->ChoisirDonnee(FPiece.IdDepotDestination);
+    RemplirDepotsArrivee(FPiece.IdDepotDestination);
     FChDescription->SetTexte(FPiece.Description);
     FEnPose = false;
     AppliquerType();
@@ -894,10 +911,6 @@ bool TxVueFichePieceStock::Valider()
 {
     if (!FTabLignes->ValiderSaisie())
         return false;
-    if (FPiece.EstTransfert() && FLsDepotDest->DonneeCourante() == FLsDepot->DonneeCourante()) {
-        Alerter(Traduire("Un transfert va d'un dépôt vers un autre dépôt."));
-        return false;
-    }
     bool uneLigne = false;
     for (int i = 0; i < FPiece.Lignes.size(); ++i) {
         if (LigneVide(i))
@@ -912,6 +925,12 @@ bool TxVueFichePieceStock::Valider()
     }
     if (!uneLigne) {
         Alerter(Traduire("Ajoutez au moins une ligne."));
+        return false;
+    }
+    // The arrival list never holds the source depot.
+    if (FPiece.EstTransfert() && FLsDepotDest->DonneeCourante() <= 0) {
+        Alerter(FLsDepotDest->SansElement() ? TxReferences::TexteListeVide(QStringLiteral("depots"))
+                                            : Traduire("Choisissez le dépôt d'arrivée."));
         return false;
     }
     return true;

@@ -92,6 +92,7 @@ private:
     void AppliquerType();
     void ChangerType();
     void ChangerDepot();
+    void RemplirDepotsArrivee(int32_t choisi);
     QVector<TxColonneTableau> Catalogue() const;
     void DefinirColonnes();
     bool LigneVide(int i) const;
@@ -122,6 +123,7 @@ private:
     TZov_Etiquette* FEtiAide = nullptr;
     TxPieceStock FPiece;
     TxPieceStock FAncienne;
+    QVector<TxCodeLibelle> FDepots;
     bool FMultiDepot = false;
     QVector<QString> FCles;
     bool FEnPose = false;

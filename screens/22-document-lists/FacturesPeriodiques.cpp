@@ -107,6 +107,7 @@ void TxVueFacturesPeriodiques::Construire()
     FLsPeriodicite->SetIndication(Traduire("Vide : toutes"));
     try {
         FLsPeriodicite->Definir(TxReferences::Periodicites());
+        FLsPeriodicite->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("periodicites")));
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les périodicités")));
     }

@@ -417,6 +417,7 @@ void TxVueTransferts::Construire()
     FLsPeriodicite->SetAvecCode(false);
     try {
         FLsPeriodicite->Definir(TxReferences::Periodicites());
+        FLsPeriodicite->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("periodicites")));
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les périodicités")));
     }

@@ -8,6 +8,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FichiersPartages.h"
 #include "data/payments/Banques.h"
+#include "data/reference/ListesChoix.h"
 #include "screens/24-banking/data/TransfertCompta.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
@@ -71,6 +72,7 @@ TZov_ListeDeroulante* ListeBanques(QWidget* c, const QString& titre, bool parIcs
     l->SetTitre(titre);
     l->SetAvecCode(false);
     l->SetAvecVide(false);
+    l->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("banques")));
     const QVector<TxCodeLibelle> banques = TxBanques::Choix();
     l->Definir(banques);
     QString choix = banques.isEmpty() ? QString() : banques.first().Code;
@@ -96,9 +98,14 @@ qint64 FaireLot(TxFenetreDialogue* f, TZov_Tableau* tableau,
             return 0;
         if (!tableau->ValiderSaisie())
             continue;
+        const TZov_ListeDeroulante* banque = f->findChild<TZov_ListeDeroulante*>(QStringLiteral("Banque"));
+        if (banque->SansElement()) {
+            Alerter(banque->TexteVide());
+            continue;
+        }
         try {
             const std::optional<qint64> id = creer(f->findChild<TZov_Date*>(QStringLiteral("Date"))->Valeur(),
-                                                   f->findChild<TZov_ListeDeroulante*>(QStringLiteral("Banque"))->Valeur().toInt());
+                                                   banque->Valeur().toInt());
             if (id)
                 return *id;
             Alerter(Traduire("Rien n'est coché."));

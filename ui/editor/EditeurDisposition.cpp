@@ -46,6 +46,7 @@ void TxVueFicheDevis::RemplirListes()
     LsRepresentant->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("representants")));
     LsTransporteur->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("transporteurs")));
     LsClasseur->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("classeurs")));
+    LsPeriodicite->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("periodicites")));
     LsDepot->Definir(TxDepots::Actifs());
     LsSuivi->Definir(TxReferences::EtatsSuivi());
 }

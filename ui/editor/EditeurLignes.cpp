@@ -36,6 +36,9 @@ void TxVueFicheDevis::DefinirColonnesLignes()
     QVector<TxColonneFeuille> colonnes =
         ColonnesLignes(achat, FPiece.EstCession(), FDecimalesPrix, IngredientsActifs(), MentionLongueurCompte(),
                        TxComptabilite::LongueurMaxi(), TxReferences::TauxTva(), TxReferences::Representants());
+    for (TxColonneFeuille& c : colonnes)
+        if (c.Cle == QLatin1String("REPR"))
+            c.TexteVide = TxReferences::TexteListeVide(QStringLiteral("representants"));
     FZonesLigne.clear();
     if (TxZones::Disponible())
         FZonesLigne = TxZones::PourEmplacement(TxZones::EmplacementLigne(achat));

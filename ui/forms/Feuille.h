@@ -92,6 +92,8 @@ struct TxColonneFeuille {
     QString Rubrique;
     bool Total = false;
     bool Taux = false;
+    // What a list column's drop-down says while Elements is empty.
+    QString TexteVide;
 };
 
 // A column with its key, title, width at 96 dpi and kind, the rest default.

@@ -162,6 +162,7 @@ void TZov_Feuille::OuvrirEditeur()
     if (col.TypeColonne == cfListe) {
         Pendant(FEnMajTexte, [&] {
             FListe->Definir(ElementsDeCellule(FLigne, FColonne));
+            FListe->SetTexteVide(col.TexteVide);
             FListe->SetValeur(texte);
         });
         PlacerEditeur();

@@ -6,6 +6,7 @@
 #include "data/payments/Banques.h"
 #include "data/payments/Reglements.h"
 #include "data/reference/Compteurs.h"
+#include "data/reference/ListesChoix.h"
 #include "data/reference/Societe.h"
 
 #include <QDate>
@@ -148,6 +149,8 @@ qint64 TxPrelevements::Creer(DateHeure datePrelevement, int32_t idBanque, const 
         sch = QStringLiteral("CORE");
     if (sch != u"CORE" && sch != u"B2B")
         Refuser("Le schéma d'un prélèvement est CORE ou B2B.");
+    if (idBanque < 1 && TxBanques::Choix().isEmpty())
+        throw EZov(TxReferences::TexteListeVide(QStringLiteral("banques")));
     if (idBanque < 1)
         Refuser("Choisissez la banque qui prélève.");
     const TxBanque banque = TxBanques::Lire(idBanque);

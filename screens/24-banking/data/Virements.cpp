@@ -8,6 +8,7 @@
 #include "data/payments/FinancierFournisseurs.h"
 #include "data/payments/ReglementsFournisseurs.h"
 #include "data/reference/Compteurs.h"
+#include "data/reference/ListesChoix.h"
 #include "screens/24-banking/data/Prelevements.h"
 
 #include <QDate>
@@ -104,6 +105,8 @@ qint64 TxVirements::Creer(DateHeure dateExecution, int32_t idBanque, const QVect
     qint64 idLot = 0;
     Connexion().DansTransaction([&] {
         const TxBanque banque = TxBanques::Lire(idBanque);
+        if (!banque.Existant && TxBanques::Choix().isEmpty())
+            throw EZov(TxReferences::TexteListeVide(QStringLiteral("banques")));
         if (!banque.Existant)
             Refuser("Choisissez la banque qui paie.");
         const QString ibanBanque = NormaliserCompte(banque.Iban);

@@ -298,16 +298,35 @@ TEST_F(EcransStock, ControlesAvantEcriture)
     EXPECT_FALSE(f->Enregistrer());
     EXPECT_TRUE(FBoites.last().contains(QStringLiteral("Ajoutez au moins une ligne."))) << FBoites.join(u'\n').toStdString();
     ASSERT_TRUE(Taper(f, 0, "ARTICLE", QStringLiteral("LOT1")));
-    f->LsDepotDest()->ChoisirDonnee(D1);
+    // The source depot is not offered as the arrival.
+    EXPECT_FALSE(f->LsDepotDest()->ChoisirDonnee(D1));
     EXPECT_FALSE(f->Enregistrer());
-    EXPECT_TRUE(FBoites.last().contains(QStringLiteral("Un transfert va d'un dépôt vers un autre dépôt.")));
-    f->LsDepotDest()->ChoisirDonnee(D2);
+    EXPECT_TRUE(FBoites.last().contains(QStringLiteral("Choisissez le dépôt d'arrivée."))) << FBoites.join(u'\n').toStdString();
+    ASSERT_TRUE(f->LsDepotDest()->ChoisirDonnee(D2));
     TxPieceStock& p = const_cast<TxPieceStock&>(f->Piece());
     p.Lignes[0].Quantite = 5;
     p.Lignes[0].Ventilation[0].Quantite = 4;
     EXPECT_FALSE(f->Enregistrer());
     EXPECT_TRUE(FBoites.last().contains(QStringLiteral(
         "LOT1 : répartissez la quantité entre ses lots ou ses numéros de série (bouton Lots et numéros).")));
+    EXPECT_EQ(NbMouvements("TRFDEP"), 0);
+}
+
+// Several depots allowed, one only active: the arrival list and the refusal
+// say where another one is made.
+TEST_F(EcransStock, UnTransfertSansAutreDepotDitOuLeCreer)
+{
+    TxPreferences::Ecrire(QStringLiteral("STOCK.MULTI_DEPOT"), QStringLiteral("OUI"));
+    const int32_t a = ArticleLot("LOT1");
+    Entrer(a, D1, 5, QStringLiteral("L1"));
+    Ecrire(QStringLiteral("UPDATE DEPOTS SET ACTIF = FALSE WHERE ID_DEPOT <> ?"), {D1});
+    TxVueFichePieceStock* f = Fiche(QStringLiteral("type:trfdep"));
+    const QString ou = QStringLiteral("Aucun autre dépôt : créez-en un dans Stocks ▸ Dépôts.");
+    EXPECT_TRUE(f->LsDepotDest()->SansElement());
+    EXPECT_EQ(f->LsDepotDest()->TexteVide(), ou);
+    ASSERT_TRUE(Taper(f, 0, "ARTICLE", QStringLiteral("LOT1")));
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_TRUE(FBoites.last().contains(ou)) << FBoites.join(u'\n').toStdString();
     EXPECT_EQ(NbMouvements("TRFDEP"), 0);
 }
 
