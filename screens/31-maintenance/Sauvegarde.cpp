@@ -14,7 +14,6 @@
 #include "ui/foundation/MessagesErreur.h"
 #include "platform/rtl/JournalErreurs.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -36,6 +35,28 @@ struct TxIssueRestauration {
     std::exception_ptr Echec;
 };
 
+// What a backups' thread hands back: the files made, in the dossiers' order,
+// and what stopped it.
+struct TxIssueSauvegardes {
+    QStringList Fichiers;
+    std::exception_ptr Echec;
+};
+
+// The steps of a backups' task, each for the dossier of its rank.
+enum class TxEtapeSauvegarde : int32_t { esDebut, esLigne, esFaite };
+
+// A task's failure, in its box: the work's own exception.
+void MontrerEchecTache(const std::exception_ptr& echec, const QString& titre)
+{
+    try {
+        std::rethrow_exception(echec);
+    } catch (const std::exception& e) {
+        MontrerException(e, titre);
+    } catch (...) {
+        MontrerException(EZov(Traduire("Erreur inattendue dans une tâche de fond.")), titre);
+    }
+}
+
 } // namespace
 
 TxVueSauvegarde::TxVueSauvegarde(QWidget* parent) : TxVue(parent)
@@ -46,8 +67,8 @@ TxVueSauvegarde::TxVueSauvegarde(QWidget* parent) : TxVue(parent)
 
 TxVueSauvegarde::~TxVueSauvegarde()
 {
-    // Only the program's end closes the view while a restore runs: the
-    // restore goes on to its end (the end waits for it), unreported.
+    // Only the program's end closes the view while a task runs: the backup
+    // or the restore goes on to its end (the end waits for it), unreported.
     TxTacheFond::Abandonner(FTache);
 }
 
@@ -160,7 +181,7 @@ bool TxVueSauvegarde::LigneSauvegardeValide() const
 
 void TxVueSauvegarde::MajBoutons()
 {
-    // While a restore runs, every button stays off (a row chosen meanwhile too).
+    // While a backup or a restore runs, every button stays off (a row chosen meanwhile too).
     const bool libre = !EnCours();
     const int l = FTabDossiers->LigneCourante();
     FBtSauver->setEnabled(libre && l >= 0 && l < FDossiers.size());
@@ -176,27 +197,6 @@ void TxVueSauvegarde::Dire(const QString& texte)
     FEtiEtat->repaint();
 }
 
-bool TxVueSauvegarde::SauvegarderUn(const TxDossier& dossier)
-{
-    const TxProgresSauvegarde progres = [this, dossier](const QString& ligne) {
-        Dire(Format(QStringLiteral("%s : %s"), {dossier.Code, Rogner(ligne)}));
-    };
-    QString fichier;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        fichier = TxSauvegardes::Sauvegarder(dossier, progres);
-    } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
-        Dire(QString());
-        // Its failures name themselves (« La sauvegarde de ATELIER a échoué : … »).
-        MontrerException(e);
-        return false;
-    }
-    QApplication::restoreOverrideCursor();
-    Dire(Format(Traduire("%s sauvegardé : %s"), {dossier.Code, QFileInfo(fichier).fileName()}));
-    return true;
-}
-
 void TxVueSauvegarde::ClicSauver()
 {
     if (EnCours())
@@ -204,25 +204,95 @@ void TxVueSauvegarde::ClicSauver()
     const int l = FTabDossiers->LigneCourante();
     if (l < 0 || l >= FDossiers.size())
         return;
-    if (SauvegarderUn(FDossiers[l]))
-        Recharger();
+    LancerSauvegardes({FDossiers[l]}, false);
 }
 
 void TxVueSauvegarde::ClicToutSauver()
 {
     if (EnCours() || FDossiers.isEmpty())
         return;
-    const QVector<TxDossier> dossiers = FDossiers;
-    int faits = 0;
-    for (const TxDossier& d : dossiers) {
-        if (!SauvegarderUn(d))
+    LancerSauvegardes(FDossiers, true);
+}
+
+void TxVueSauvegarde::LancerSauvegardes(const QVector<TxDossier>& dossiers, bool tout)
+{
+    auto issue = std::make_shared<TxIssueSauvegardes>();
+    // One after the other, up to the first failure. The work holds copies
+    // only: the view may go while it runs.
+    const auto travail = [issue, dossiers] {
+        for (int32_t i = 0; i < int32_t(dossiers.size()); ++i) {
+            // The program's end starts no other backup.
+            if (TxTacheFond::FinDemandee())
+                return;
+            TxTacheFond::Etape(i, int32_t(TxEtapeSauvegarde::esDebut), QString());
+            try {
+                issue->Fichiers << TxSauvegardes::Sauvegarder(dossiers[i], [i](const QString& ligne) {
+                    TxTacheFond::Etape(i, int32_t(TxEtapeSauvegarde::esLigne), ligne);
+                });
+            } catch (...) {
+                issue->Echec = std::current_exception();
+                return;
+            }
+            TxTacheFond::Etape(i, int32_t(TxEtapeSauvegarde::esFaite), QFileInfo(issue->Fichiers.last()).fileName());
+        }
+    };
+    const auto etape = [this, dossiers](int32_t i, int32_t genre, const QString& texte) {
+        if (i < 0 || i >= dossiers.size())
+            return;
+        const QString& code = dossiers[i].Code;
+        switch (TxEtapeSauvegarde(genre)) {
+        case TxEtapeSauvegarde::esDebut:
+            FEtiEtat->SetTexte(Format(Traduire("%s : sauvegarde en cours…"), {code}));
             break;
-        ++faits;
+        case TxEtapeSauvegarde::esLigne:
+            FEtiEtat->SetTexte(Format(QStringLiteral("%s : %s"), {code, Rogner(texte)}));
+            break;
+        case TxEtapeSauvegarde::esFaite:
+            FEtiEtat->SetTexte(Format(Traduire("%s sauvegardé : %s"), {code, texte}));
+            break;
+        }
+    };
+    const auto fini = [this, issue, dossiers, tout](const QString& erreur) {
+        FTache = 0;
+        unsetCursor();
+        MajBoutons();
+        if (!issue->Echec && !erreur.isEmpty()) {
+            // The task's own attachment to the dossier failed: no backup started.
+            JournaliserErreur(QStringLiteral("Sauvegarde"), erreur);
+            issue->Echec = std::make_exception_ptr(
+                EZov(Traduire("La base du dossier ouvert n'a pas répondu : la sauvegarde n'a pas commencé.")));
+        }
+        if (issue->Echec) {
+            Dire(QString());
+            // Its failures name themselves (« La sauvegarde de ATELIER a échoué : … »).
+            MontrerEchecTache(issue->Echec, QString());
+        }
+        if (tout) {
+            // After a failure too: how many were saved before it.
+            Recharger();
+            const int faits = int(issue->Fichiers.size());
+            Dire(Format(TraduirePluriel(QStringLiteral("%d dossier sauvegardé sur %d."),
+                                        QStringLiteral("%d dossiers sauvegardés sur %d."), faits),
+                        {faits, int(FDossiers.size())}));
+        } else if (!issue->Echec && !issue->Fichiers.isEmpty()) {
+            Recharger();
+            Dire(Format(Traduire("%s sauvegardé : %s"), {dossiers[0].Code, QFileInfo(issue->Fichiers[0]).fileName()}));
+        }
+    };
+    // The buttons go off and the first line shows before the work starts;
+    // the window then paints and answers while it runs.
+    Dire(Format(Traduire("%s : sauvegarde en cours…"), {dossiers[0].Code}));
+    try {
+        FTache = TxTacheFond::Lancer(travail, fini, etape);
+    } catch (const std::exception& e) {
+        Dire(QString());
+        MontrerException(e, {},
+                         EchecDe(Traduire("La sauvegarde"),
+                                 tout ? Traduire("les dossiers") : Format(Traduire("le dossier %s"), {dossiers[0].Code})));
+        return;
     }
-    Recharger();
-    Dire(Format(TraduirePluriel(QStringLiteral("%d dossier sauvegardé sur %d."),
-                                QStringLiteral("%d dossiers sauvegardés sur %d."), faits),
-                {faits, int(FDossiers.size())}));
+    setCursor(Qt::BusyCursor);
+    MajBoutons();
 }
 
 void TxVueSauvegarde::ClicRestaurer()
@@ -275,15 +345,9 @@ void TxVueSauvegarde::LancerRestauration(const TxSauvegardeInfo& s, const QStrin
         }
         if (issue->Echec) {
             Dire(QString());
-            try {
-                std::rethrow_exception(issue->Echec);
-            } catch (const std::exception& e) {
-                // The restore's refusals and failures name themselves
-                // (« La restauration dans ESSAI a échoué : … »).
-                MontrerException(e, titre);
-            } catch (...) {
-                MontrerException(EZov(Traduire("Erreur inattendue dans une tâche de fond.")), titre);
-            }
+            // The restore's refusals and failures name themselves
+            // (« La restauration dans ESSAI a échoué : … »).
+            MontrerEchecTache(issue->Echec, titre);
             return;
         }
         Recharger();

@@ -9,10 +9,12 @@
 // « Dernière sauvegarde » cells read the listing the screen already holds:
 // the folder is listed once per reload, never once per painted cell.
 //
-// A restore runs as a background task (TxTacheFond): the questions are
+// A backup, « Tout sauvegarder » (one task saving the dossiers one after the
+// other, stopped at the first failure) and a restore run as a background
+// task (TxTacheFond), so no window waits on the server: the questions are
 // closed before it starts, the status line says its progress in French as
 // it goes, the screen's buttons stay off and the view cannot be closed
-// until its end, which says in a box what came of it.
+// until its end, which says what came of it (a failure in a box).
 #include "core/Types.h"
 #include "maintenance/Sauvegardes.h"
 #include "ui/foundation/Controles.h"
@@ -38,7 +40,7 @@ public:
     void Rafraichir() override;
     QString TitreOnglet() override;
     bool PeutFermer() override { return !EnCours(); }
-    // True while a restore runs.
+    // True while a backup or a restore runs.
     bool EnCours() const { return FTache != 0; }
 
     TZov_Tableau* TableDossiers() const { return FTabDossiers; }
@@ -77,7 +79,8 @@ private:
     void Recharger();
     void MajBoutons();
     void Dire(const QString& texte);
-    bool SauvegarderUn(const TxDossier& dossier);
+    // tout: « Tout sauvegarder », whose end counts the dossiers saved.
+    void LancerSauvegardes(const QVector<TxDossier>& dossiers, bool tout);
     bool LigneSauvegardeValide() const;
     void LancerRestauration(const TxSauvegardeInfo& s, const QString& code, const QString& nom);
 
@@ -98,7 +101,7 @@ private:
     QVector<TxDossier> FDossiers;
     QVector<TxSauvegardeInfo> FSauvegardes;
     QMap<QString, DateHeure> FDernieres;
-    int32_t FTache = 0; // the running restore's token
+    int32_t FTache = 0; // the running backup's or restore's token
 };
 
 } // namespace zov

@@ -34,6 +34,7 @@
 #include <QTime>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -388,7 +389,8 @@ TEST_F(Administration, SauvegardesListesEtBoutons)
 
 TEST_F(Administration, ToutSauvegarderSArreteAuPremierEchec)
 {
-    FRacine.Creer(QStringLiteral("A1"), QStringLiteral("Premier"));
+    // The backups' task has its own attachment to the open dossier.
+    Ouvert(QStringLiteral("A1"), QStringLiteral("Premier"));
     const TxDossier b = FRacine.Creer(QStringLiteral("B2"), QStringLiteral("Abîmé"));
     FRacine.Creer(QStringLiteral("C3"), QStringLiteral("Troisième"));
     // The second one's database is not a database.
@@ -403,12 +405,117 @@ TEST_F(Administration, ToutSauvegarderSArreteAuPremierEchec)
     ASSERT_EQ(ordre, (QStringList{"A1", "B2", "C3"}));
     TxBoites boites;
     v.BoutonToutSauver()->Cliquer();
-    EXPECT_EQ(boites.Vues.size(), 1u); // the second's error
+    ASSERT_TRUE(Attendre([&] { return !v.EnCours(); }, 120000));
+    ASSERT_EQ(boites.Vues.size(), 1u); // the second's error
+    EXPECT_TRUE(boites.Vues[0].Texte.startsWith(U("La sauvegarde de B2 a échoué : "))) << qPrintable(boites.Vues[0].Texte);
     EXPECT_EQ(v.Etat()->Texte(), U("1 dossier sauvegardé sur 3."));
+    EXPECT_TRUE(v.BoutonToutSauver()->isEnabled());
     QStringList codes;
     for (const TxSauvegardeInfo& s : v.Sauvegardes())
         codes << s.CodeDossier;
     EXPECT_EQ(codes, QStringList{QStringLiteral("A1")});
+}
+
+// A backup runs off the main thread, « Tout sauvegarder » as one task that
+// saves the dossiers one after the other: the click is back at once, the
+// event loop turns while it runs (a timer ticks, the status line says each
+// dossier's progress in French, no box opens), every button is off and the
+// view cannot close; its end says what came of it and lists the new files.
+TEST_F(Administration, SauvegardeHorsDuFilPrincipalAvecSonAvancement)
+{
+    Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    FRacine.Creer(QStringLiteral("NEUF"), QStringLiteral("Jamais sauvegardé"));
+    struct Cas {
+        const char* Nom;
+        bool Tout;
+        QDateTime Quand;
+        QStringList Codes; // backed up, in this order
+        QString Fin;
+    };
+    const Cas cas[] = {
+        {"Sauvegarder ce dossier", false, QDateTime(QDate(2025, 3, 14), QTime(10, 15)), {QStringLiteral("ATELIER")},
+         U("ATELIER sauvegardé : ATELIER_20250314_101500.fbk")},
+        {"Tout sauvegarder", true, QDateTime(QDate(2025, 3, 15), QTime(8, 0)),
+         {QStringLiteral("ATELIER"), QStringLiteral("NEUF")}, U("2 dossiers sauvegardés sur 2.")},
+    };
+    TxVueSauvegarde v;
+    MontrerSauvegardes(v);
+    ASSERT_EQ(v.Dossiers().size(), 2);
+    const int atelier = v.Dossiers()[0].Code == QStringLiteral("ATELIER") ? 0 : 1;
+    ASSERT_EQ(v.Dossiers()[1 - atelier].Code, QStringLiteral("NEUF"));
+    static const QRegularExpression moteur(
+        QStringLiteral("^\\S+ : (sauvegarde de la table \\S+|\\d+ lignes? écrites?|index \\S+|fin de la sauvegarde)$"));
+    QStringList fichiers;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        v.TableDossiers()->AllerA(atelier, 0, false);
+        const QDateTime quand = c.Quand;
+        HorlogeSauvegardes() = [quand] { return quand; };
+        TxBoites boites;
+        // What the timer sees while the backup runs.
+        int tics = 0;
+        QStringList lignes;
+        QTimer minuterie;
+        minuterie.setInterval(0);
+        QObject::connect(&minuterie, &QTimer::timeout, [&] {
+            if (!v.EnCours())
+                return;
+            ++tics;
+            if (lignes.isEmpty() || lignes.last() != v.Etat()->Texte())
+                lignes << v.Etat()->Texte();
+        });
+        minuterie.start();
+        (c.Tout ? v.BoutonToutSauver() : v.BoutonSauver())->Cliquer();
+        // The click is back before the backup's end.
+        ASSERT_TRUE(v.EnCours());
+        EXPECT_FALSE(v.PeutFermer());
+        for (TZov_Bouton* b : {v.BoutonSauver(), v.BoutonToutSauver(), v.BoutonRestaurer(), v.BoutonSupprimer(), v.BoutonActualiser()})
+            EXPECT_FALSE(b->isEnabled()) << qPrintable(b->Libelle());
+        v.TableDossiers()->AllerA(1 - atelier, 0, false); // a row chosen meanwhile turns nothing back on
+        EXPECT_FALSE(v.BoutonSauver()->isEnabled());
+        v.ClicSauver(); // nor starts a second task
+        v.ClicToutSauver();
+        ASSERT_TRUE(Attendre([&] { return !v.EnCours(); }, 120000));
+        minuterie.stop();
+        HorlogeSauvegardes() = nullptr;
+
+        EXPECT_GT(tics, 0);
+        EXPECT_TRUE(boites.Vues.empty()) << qPrintable(Textes(boites).join(u'\n'));
+        ASSERT_FALSE(lignes.isEmpty());
+        EXPECT_EQ(lignes.first(), U("ATELIER : sauvegarde en cours…"));
+        // Each line names its dossier, the dossiers in order; the engine's words never show.
+        int rang = 0;
+        bool lignesMoteur = false;
+        for (const QString& l : lignes) {
+            const QString code = l.section(u' ', 0, 0);
+            const int i = int(c.Codes.indexOf(code));
+            EXPECT_GE(i, rang) << qPrintable(l);
+            rang = std::max(rang, i);
+            EXPECT_TRUE(l.startsWith(code + QStringLiteral(" : ")) || l.startsWith(code + U(" sauvegardé : ") + code + u'_'))
+                << qPrintable(l);
+            EXPECT_FALSE(l.contains(QLatin1String("gbak")) || l.contains(QLatin1String("writing"))) << qPrintable(l);
+            lignesMoteur = lignesMoteur || moteur.match(l).hasMatch();
+        }
+        EXPECT_EQ(rang, int(c.Codes.size()) - 1) << qPrintable(lignes.join(u'\n'));
+        EXPECT_TRUE(lignesMoteur) << qPrintable(lignes.join(u'\n'));
+
+        // The end: the status, the buttons back, the new files listed.
+        EXPECT_EQ(v.Etat()->Texte(), c.Fin);
+        EXPECT_TRUE(v.PeutFermer());
+        EXPECT_TRUE(v.BoutonSauver()->isEnabled());
+        EXPECT_TRUE(v.BoutonToutSauver()->isEnabled());
+        EXPECT_TRUE(v.BoutonActualiser()->isEnabled());
+        for (const QString& code : c.Codes)
+            fichiers << TxSauvegardes::NomFichier(code, quand);
+        QStringList listees;
+        for (const TxSauvegardeInfo& s : v.Sauvegardes())
+            listees << s.NomFichier;
+        listees.sort();
+        QStringList attendues = fichiers;
+        attendues.sort();
+        EXPECT_EQ(listees, attendues);
+        EXPECT_EQ(v.CelluleDossier(atelier, 2), quand.toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+    }
 }
 
 TEST_F(Administration, RestaurerCreeLeCodeQueLaConfirmationMontre)

@@ -97,6 +97,7 @@ TEST_F(AdministrationBoutEnBout, SauvegarderPuisRestaurerEnNouveauDossier)
     ASSERT_EQ(v->Dossiers().size(), 1);
     v->TableDossiers()->AllerA(0, 0, false);
     v->BoutonSauver()->Cliquer();
+    ASSERT_TRUE(Attendre([&] { return !v->EnCours(); }, 120000));
     ASSERT_EQ(v->Sauvegardes().size(), 1) << qPrintable(FBoites.join(u'/'));
     EXPECT_TRUE(v->Etat()->Texte().startsWith(QStringLiteral("ATELIER sauvegardé : ATELIER_"))) << qPrintable(v->Etat()->Texte());
     EXPECT_NE(v->CelluleDossier(0, 2), QStringLiteral("jamais"));
