@@ -244,6 +244,7 @@ TEST_F(MembresHostiles, UnLienPlanteAChaqueFichierQueLaMiseAJourEcrit)
 
     // An announced digest that is not one reaches no file, links planted or not.
     for (const QString& sha : {u"abc"_qs, Sha(contenu) + u"\r\n[MiseAJour]"_qs, QString(64, u'g')}) {
+        SCOPED_TRACE(sha.toStdString());
         QDir(FPartage).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(FPartage));
         ASSERT_TRUE(QFile::link(FVictime, paquet + u".sha256"_qs));
@@ -252,8 +253,15 @@ TEST_F(MembresHostiles, UnLienPlanteAChaqueFichierQueLaMiseAJourEcrit)
         EXPECT_EQ(TxMiseAJour::TelechargerIci(j, FPartage, erreur), QString());
         EXPECT_EQ(erreur, u"L'empreinte annoncée n'est pas une empreinte SHA-256 (64 chiffres hexadécimaux) : rien n'est téléchargé.");
         EXPECT_EQ(Contenu(FPartage), QStringList{u"/zovrivura_99.0_amd64.deb.sha256 (lien)"_qs});
+        // Handed one directly, the sidecar's writer writes nothing either: a
+        // write would replace the link, and would overwrite the real digest.
         TxMiseAJour::EcrireEmpreinte(paquet, sha);
         EXPECT_EQ(ConfigDeTest::Lire(FVictime), Victime);
+        EXPECT_EQ(Contenu(FPartage), QStringList{u"/zovrivura_99.0_amd64.deb.sha256 (lien)"_qs});
+        ASSERT_TRUE(QFile::remove(paquet + u".sha256"_qs));
+        TxMiseAJour::EcrireEmpreinte(paquet, Sha(contenu));
+        TxMiseAJour::EcrireEmpreinte(paquet, sha);
+        EXPECT_EQ(ConfigDeTest::Lire(paquet + u".sha256"_qs), Sha(contenu).toLatin1() + "\r\n");
     }
     EXPECT_EQ(QFileInfo(remis[3]).fileName(), i.Fichier);
 }
