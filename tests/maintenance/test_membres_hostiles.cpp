@@ -159,6 +159,14 @@ TEST_F(MembresHostiles, UnReglagePartageNommeUnAutreCertificat)
     EXPECT_EQ(remis.mid(0, 3), (QStringList{u"/usr/bin/apt-get"_qs, u"install"_qs, u"-y"_qs}));
     EXPECT_NE(remis[3], paquet);
     EXPECT_EQ(ConfigDeTest::Lire(remis[3]), contenu);
+
+    // As installed, root names no certificate: the member's does not fill the gap.
+    FAncre.Ecrire(u"[MiseAJour]\nEditeur=Zov Ravovuvovori\n"_qs);
+    Poser(contenu, u"membre"_qs);
+    EXPECT_EQ(AncreMiseAJour().Certificat, QString());
+    EXPECT_EQ(TxMiseAJour::Examiner(paquet, QString()).Message, u"empreinte vérifiée, aucun certificat d'éditeur n'est réglé : refusé");
+    EXPECT_EQ(Installer(paquet, erreur), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(FRemis));
 }
 
 // A trust file that another account may change is refused, said in French:
