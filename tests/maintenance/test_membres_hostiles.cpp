@@ -159,39 +159,63 @@ TEST_F(MembresHostiles, UnReglagePartageNommeUnAutreCertificat)
     EXPECT_EQ(remis.mid(0, 3), (QStringList{u"/usr/bin/apt-get"_qs, u"install"_qs, u"-y"_qs}));
     EXPECT_NE(remis[3], paquet);
     EXPECT_EQ(ConfigDeTest::Lire(remis[3]), contenu);
+
+    // As installed, root names no certificate: the member's does not fill the gap.
+    FAncre.Ecrire(u"[MiseAJour]\nEditeur=Zov Ravovuvovori\n"_qs);
+    Poser(contenu, u"membre"_qs);
+    EXPECT_EQ(AncreMiseAJour().Certificat, QString());
+    EXPECT_EQ(TxMiseAJour::Examiner(paquet, QString()).Message, u"empreinte vérifiée, aucun certificat d'éditeur n'est réglé : refusé");
+    EXPECT_EQ(Installer(paquet, erreur), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(FRemis));
 }
 
-// A trust file that another account may change is refused, said in French:
-// nothing is ready and nothing is handed over, even well signed.
+// A trust file that another account may change, by its mode, its owner or
+// the folder it is in, is refused, said in French: nothing is ready and
+// nothing is handed over, even well signed.
 TEST_F(MembresHostiles, UnFichierDeConfianceQueLeGroupeModifieEstRefuse)
 {
     const QString paquet = Poser("!<arch>\ndebian-binary\n", u"zov"_qs);
     ASSERT_TRUE(TxMiseAJour::Examiner(paquet, QString()).Pret);
-    const QString copie = QFileInfo(FAncre.Fichier()).absolutePath() + u"/editeur.pem"_qs;
+    const QString reglages = FAncre.Fichier();
+    const QString dossier = QFileInfo(reglages).canonicalPath();
+    const QString copie = QFileInfo(reglages).absolutePath() + u"/editeur.pem"_qs;
     ASSERT_TRUE(QFile::copy(Pki::Instance().Chemin(u"zov.crt"_qs), copie));
+    const QString modifiable = u"Le fichier %1 peut être modifié par d'autres comptes que root : il n'est pas pris en compte."_qs;
     struct Cas {
         const char* Nom;
-        mode_t Fichier;    // the settings file's mode
-        mode_t Certificat; // the certificate's, beside it
-        QString Fautif;
+        mode_t Fichier;     // the settings file's mode
+        mode_t Certificat;  // the certificate's, beside it
+        mode_t Dossier;     // the folder holding both
+        uid_t Proprietaire; // the settings file's owner; 0: this account
+        QString Refus;
     };
     const Cas cas[] = {
-        {"réglages modifiables par le groupe", 0664, 0644, FAncre.Fichier()},
-        {"réglages modifiables par tous", 0646, 0644, FAncre.Fichier()},
-        {"certificat modifiable par le groupe", 0644, 0664, copie},
+        {"réglages modifiables par le groupe", 0664, 0644, 0700, 0, modifiable.arg(reglages)},
+        {"réglages modifiables par tous", 0646, 0644, 0700, 0, modifiable.arg(reglages)},
+        {"certificat modifiable par le groupe", 0644, 0664, 0700, 0, modifiable.arg(copie)},
+        {"dossier modifiable par le groupe", 0644, 0644, 0775, 0,
+         u"Le fichier %1 est dans %2, que d'autres comptes que root peuvent modifier : il n'est pas pris en compte."_qs.arg(
+             reglages, dossier)},
+        // Last: only root gives a file away.
+        {"réglages d'un autre compte", 0644, 0644, 0700, 47971,
+         u"Le fichier %1 appartient à un autre compte que root : il n'est pas pris en compte."_qs.arg(reglages)},
     };
     for (const Cas& c : cas) {
         FAncre.Ecrire(u"[MiseAJour]\nCertificatEditeur=editeur.pem\n"_qs, c.Fichier);
         ::chmod(QFile::encodeName(copie).constData(), c.Certificat);
+        ASSERT_EQ(::chmod(QFile::encodeName(dossier).constData(), c.Dossier), 0);
+        if (c.Proprietaire != 0) {
+            if (::geteuid() != 0)
+                GTEST_SKIP() << "il faut être root pour donner les réglages à un autre compte";
+            ASSERT_EQ(::chown(QFile::encodeName(reglages).constData(), c.Proprietaire, c.Proprietaire), 0);
+        }
         const TxEtatFichier e = TxMiseAJour::Examiner(paquet, QString());
         EXPECT_FALSE(e.Pret) << c.Nom;
-        EXPECT_EQ(e.Message, QStringLiteral("empreinte vérifiée, refusé : Le fichier %1 peut être modifié par d'autres comptes que "
-                                            "root : il n'est pas pris en compte.")
-                                 .arg(c.Fautif))
-            << c.Nom;
+        EXPECT_EQ(e.Message, u"empreinte vérifiée, refusé : "_qs + c.Refus) << c.Nom;
         QString erreur;
         EXPECT_EQ(Installer(paquet, erreur), QStringList()) << c.Nom;
         EXPECT_FALSE(QFileInfo::exists(FRemis)) << c.Nom;
+        ::chmod(QFile::encodeName(dossier).constData(), 0700);
     }
 }
 
@@ -244,6 +268,7 @@ TEST_F(MembresHostiles, UnLienPlanteAChaqueFichierQueLaMiseAJourEcrit)
 
     // An announced digest that is not one reaches no file, links planted or not.
     for (const QString& sha : {u"abc"_qs, Sha(contenu) + u"\r\n[MiseAJour]"_qs, QString(64, u'g')}) {
+        SCOPED_TRACE(sha.toStdString());
         QDir(FPartage).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(FPartage));
         ASSERT_TRUE(QFile::link(FVictime, paquet + u".sha256"_qs));
@@ -252,8 +277,15 @@ TEST_F(MembresHostiles, UnLienPlanteAChaqueFichierQueLaMiseAJourEcrit)
         EXPECT_EQ(TxMiseAJour::TelechargerIci(j, FPartage, erreur), QString());
         EXPECT_EQ(erreur, u"L'empreinte annoncée n'est pas une empreinte SHA-256 (64 chiffres hexadécimaux) : rien n'est téléchargé.");
         EXPECT_EQ(Contenu(FPartage), QStringList{u"/zovrivura_99.0_amd64.deb.sha256 (lien)"_qs});
+        // Handed one directly, the sidecar's writer writes nothing either: a
+        // write would replace the link, and would overwrite the real digest.
         TxMiseAJour::EcrireEmpreinte(paquet, sha);
         EXPECT_EQ(ConfigDeTest::Lire(FVictime), Victime);
+        EXPECT_EQ(Contenu(FPartage), QStringList{u"/zovrivura_99.0_amd64.deb.sha256 (lien)"_qs});
+        ASSERT_TRUE(QFile::remove(paquet + u".sha256"_qs));
+        TxMiseAJour::EcrireEmpreinte(paquet, Sha(contenu));
+        TxMiseAJour::EcrireEmpreinte(paquet, sha);
+        EXPECT_EQ(ConfigDeTest::Lire(paquet + u".sha256"_qs), Sha(contenu).toLatin1() + "\r\n");
     }
     EXPECT_EQ(QFileInfo(remis[3]).fileName(), i.Fichier);
 }

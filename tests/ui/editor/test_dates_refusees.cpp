@@ -7,6 +7,7 @@
 #include "data/lists/LectureFond.h"
 #include "data/payments/Financier.h"
 #include "data/payments/Reglements.h"
+#include "screens/19-vehicles/Garanties.h"
 #include "screens/21-stock/FichePieceStock.h"
 #include "screens/23-payments/Installation.h"
 #include "screens/23-payments/Paiements.h"
@@ -72,7 +73,8 @@ protected:
         return TxPiecesVente::EnregistrerValide(p);
     }
     // The dialog shown as the screen shows it, the date typed and its main
-    // button clicked; then closed by the button that leaves it.
+    // button clicked (with none named, Enter pressed: the dialog's own result,
+    // no button in the way); then closed by the button that leaves it.
     std::function<int(QDialog*)> DansLeDialogue(const char* champ, const QString& principal, const QString& sortie)
     {
         return [this, champ, principal, sortie](QDialog* d) {
@@ -84,7 +86,9 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
             QApplication::setActiveWindow(d);
             TaperDate(date);
-            if (TZov_Bouton* b = Bouton(d, principal))
+            if (principal.isEmpty())
+                QTest::keyClick(date->Edit(), Qt::Key_Return);
+            else if (TZov_Bouton* b = Bouton(d, principal))
                 b->Cliquer();
             EXPECT_TRUE(d->isVisible()) << "le dialogue reste ouvert";
             FVu = date->Message();
@@ -123,6 +127,15 @@ TEST_F(DatesRefusees, UneDateImpossibleNEnregistreRien)
              TxReglements::Enregistrer(r, {});
              FSurDialogue = DansLeDialogue("DateRemise", QStringLiteral("Remettre et imprimer"), QStringLiteral("Annuler"));
              EXPECT_EQ(NouvelleRemise(), 0);
+         }},
+        {"garantie d'un véhicule validée par Entrée", "VEHICULES_GARANTIES",
+         [this] {
+             TxGarantieVehicule g;
+             g.Fin = DateHeure::Depuis(2027, 6, 30);
+             g.Km = 100000; // a bound besides the date: nothing asks again
+             FSurDialogue = DansLeDialogue("Fin", QString(), QStringLiteral("Annuler"));
+             EXPECT_FALSE(SaisirGarantie(g, QStringLiteral("Garantie constructeur")));
+             EXPECT_EQ(g.Fin, DateHeure::Depuis(2027, 6, 30));
          }},
         {"document de stock", "PIECES_STOCK",
          [this] {
