@@ -1,5 +1,6 @@
 #include "assistant/Conversation.h"
 
+#include "core/Format.h"
 #include "core/JsonOrdonne.h"
 #include "core/Types.h"
 
@@ -127,9 +128,11 @@ void TxConversation::Alleger()
                     bool ok = false;
                     const int n = c.toString().section(u' ', 0, 0).toInt(&ok);
                     o.insert(QStringLiteral("content"),
-                             QStringLiteral("(résultat de %1 ligne(s), lu pour répondre à cette question ; refais la "
-                                            "recherche si tu en as encore besoin)")
-                                 .arg(ok ? n : 0));
+                             Denombrer(ok ? n : 0,
+                                       QStringLiteral("(résultat de %d ligne, lu pour répondre à cette question ; refais la "
+                                                      "recherche si tu en as encore besoin)"),
+                                       QStringLiteral("(résultat de %d lignes, lu pour répondre à cette question ; refais la "
+                                                      "recherche si tu en as encore besoin)")));
                     neuf.append(o);
                 } else {
                     neuf.append(e);

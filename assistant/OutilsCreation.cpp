@@ -1,6 +1,7 @@
 #include "assistant/OutilsCreation.h"
 
 #include "assistant/OutilsConsultation.h"
+#include "core/Format.h"
 #include "core/JsonOrdonne.h"
 
 #include <QJsonArray>
@@ -299,9 +300,11 @@ QString OutilProposer(const QString& nom, const QJsonObject& e, TxPropositionPie
             erreur = true;
             return QStringLiteral("Aucune ligne : un document a au moins une ligne.");
         }
-        resultat = QStringLiteral("Proposition reçue : %1 ligne(s). Réponds maintenant à l'utilisateur en deux ou trois "
-                                  "phrases : ce que tu as préparé et ce qu'il doit vérifier ; pas de tableau.")
-                       .arg(p.Lignes.size());
+        resultat = Denombrer(int32_t(p.Lignes.size()),
+                             QStringLiteral("Proposition reçue : %d ligne. Réponds maintenant à l'utilisateur en deux ou trois "
+                                            "phrases : ce que tu as préparé et ce qu'il doit vérifier ; pas de tableau."),
+                             QStringLiteral("Proposition reçue : %d lignes. Réponds maintenant à l'utilisateur en deux ou trois "
+                                            "phrases : ce que tu as préparé et ce qu'il doit vérifier ; pas de tableau."));
     } else if (nom == u"proposer_courriel") {
         p.Genre = QStringLiteral("COURRIER");
         p.IdClient = Id32(e, "id_client");
@@ -371,7 +374,7 @@ QString OutilChercherEntreprise(const QJsonObject& e, QVector<TxEtablissementAnn
         trouves.resize(5);
     if (trouves.isEmpty())
         return QStringLiteral("Aucune entreprise trouvée dans l'annuaire pour ces critères.");
-    QString r = QStringLiteral("%1 établissement(s) :").arg(trouves.size());
+    QString r = Denombrer(int32_t(trouves.size()), QStringLiteral("%d établissement :"), QStringLiteral("%d établissements :"));
     for (const TxEtablissementAnnuaire& t : trouves) {
         etablissements << t;
         r += QStringLiteral("\r\nSIRET %1 | %2 | %3, %4 %5 | pays %6 | %7 | nature %8 (%9)")

@@ -2,6 +2,7 @@
 
 #include "assistant/ConfigAssistant.h"
 #include "core/Connexion.h"
+#include "core/Format.h"
 #include "core/Session.h"
 
 #include <QHash>
@@ -407,7 +408,7 @@ QString ExecuterSqlIaSansGarde(const QString& sql)
     if (coupe)
         resume = QStringLiteral("%1 premières lignes seulement (il y en a davantage) : agréger ou filtrer pour tout voir.").arg(lues);
     else if (lues > 0)
-        resume = QStringLiteral("%1 ligne(s).").arg(lues);
+        resume = Denombrer(lues, QStringLiteral("%d ligne."), QStringLiteral("%d lignes."));
     else
         resume = QStringLiteral("Aucune ligne.");
     return resume + Crlf + corps;

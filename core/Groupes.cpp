@@ -198,8 +198,8 @@ void TxGroupes::Supprimer(int32_t id)
         TxUtilisateurs::ExigerAdministrateurActif();
         const int n = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM UTILISATEURS WHERE ID_GROUPE = ?"), {id}, 0);
         if (n > 0)
-            throw EZov(Format(Traduire(QStringLiteral("%d compte(s) suivent ce groupe : il ne se supprime pas tant qu'ils le suivent.")),
-                              {n}));
+            throw EZov(Denombrer(n, QStringLiteral("%d compte suit ce groupe : il ne se supprime pas tant qu'il le suit."),
+                                 QStringLiteral("%d comptes suivent ce groupe : il ne se supprime pas tant qu'ils le suivent.")));
         // Journalled first, while the group is still there to give its label.
         JournaliserModifGroupe(id, QStringLiteral("Groupe supprimé"));
         if (Connexion().Executer(QStringLiteral("DELETE FROM GROUPES WHERE ID_GROUPE = ?"), {id}) == 0)
@@ -222,7 +222,7 @@ void TxGroupes::EnregistrerDroits(int32_t id, const QVector<TxDroitFonction>& dr
         if (!GroupeExiste(id))
             GroupeDisparu();
         const int n = RemplacerLignesDroits(pdGroupe, id, droits);
-        JournaliserModifGroupe(id, Format(QStringLiteral("Droits : %d fonction(s)"), {n}));
+        JournaliserModifGroupe(id, Denombrer(n, QStringLiteral("Droits : %d fonction"), QStringLiteral("Droits : %d fonctions")));
     });
 }
 

@@ -126,7 +126,7 @@ void JournaliserLot(const QString& table, const QString& detail, int32_t nbLigne
             "CAST(RDB$GET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR') AS INTEGER), "
             "COALESCE(RDB$GET_CONTEXT('USER_SESSION', 'ZOV_POSTE'), 'SCRIPT'), "
             "RDB$GET_CONTEXT('USER_SESSION', 'ZOV_FONCTION'), 'MODIF_LOT', ?, ?)"),
-        {table.left(31), Format(QStringLiteral("%d ligne(s) ecrite(s)"), {nbLignes}) + u'\n' + detail});
+        {table.left(31), Denombrer(nbLignes, QStringLiteral("%d ligne ecrite"), QStringLiteral("%d lignes ecrites")) + u'\n' + detail});
 }
 
 QVector<TxEvenementJournal> HistoriqueFiche(const QString& table, qint64 id)

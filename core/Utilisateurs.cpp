@@ -827,7 +827,7 @@ void TxUtilisateurs::EnregistrerDroits(int32_t id, const QVector<TxDroitFonction
         if (EstAdminOuDisparu(id))
             throw EZov(Traduire(QStringLiteral("Un administrateur a accès à tout : ses droits ne se règlent pas.")));
         const int n = RemplacerLignesDroits(pdCompte, id, droits);
-        JournaliserModifCompte(id, n > 0 ? Format(QStringLiteral("Droits : %d fonction(s)"), {n})
+        JournaliserModifCompte(id, n > 0 ? Denombrer(n, QStringLiteral("Droits : %d fonction"), QStringLiteral("Droits : %d fonctions"))
                                          : QStringLiteral("Droits : aucune ligne propre, suit son groupe"),
                                0);
     });

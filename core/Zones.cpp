@@ -577,8 +577,11 @@ void TxZones::Modifier(TxZone& zone)
         } else if (n < s.Longueur) {
             const int32_t c = NbValeursPlusLongues(s, n);
             if (c > 0)
-                throw EZov(Format(Traduire(QStringLiteral("%d enregistrement(s) portent une valeur plus longue que %d caractères : "
-                                                          "la zone ne peut pas être raccourcie.")),
+                throw EZov(Format(TraduirePluriel(QStringLiteral("%d enregistrement porte une valeur plus longue que %d caractères : "
+                                                                 "la zone ne peut pas être raccourcie."),
+                                                  QStringLiteral("%d enregistrements portent une valeur plus longue que %d "
+                                                                 "caractères : la zone ne peut pas être raccourcie."),
+                                                  c),
                                   {c, n}));
             Raccourcir(s, n);
         }

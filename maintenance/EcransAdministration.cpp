@@ -16,7 +16,8 @@ QString LigneNiveauDossier(const QString& code, const QVector<TxEtapeMiseANiveau
     QStringList scripts;
     for (const TxEtapeMiseANiveau& e : manquantes)
         scripts << e.Script;
-    return Format(Traduire("%s : %d script(s) à appliquer pour la version %s : %s"),
+    return Format(TraduirePluriel(QStringLiteral("%s : %d script à appliquer pour la version %s : %s"),
+                                  QStringLiteral("%s : %d scripts à appliquer pour la version %s : %s"), int(manquantes.size())),
                   {code, int(manquantes.size()), version, scripts.join(QStringLiteral(", "))});
 }
 

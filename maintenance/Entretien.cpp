@@ -129,7 +129,9 @@ QVector<TxCodeLibelle> TxEntretien::Informations(const TxDossier& dossier)
                     q[QStringLiteral("ECRITURES_FORCEES")].Entier64() == 1 ? Traduire(QStringLiteral("oui"))
                                                                            : Traduire(QStringLiteral("non")));
             Ajouter(l, Traduire(QStringLiteral("Connexions en cours")),
-                    Format(Traduire(QStringLiteral("%d, soit %d poste(s) ; un poste en ouvre deux : la session et l'écoute du direct")),
+                    Format(TraduirePluriel(QStringLiteral("%d, soit %d poste ; un poste en ouvre deux : la session et l'écoute du direct"),
+                                           QStringLiteral("%d, soit %d postes ; un poste en ouvre deux : la session et l'écoute du direct"),
+                                           int32_t(q[QStringLiteral("POSTES")].Entier64())),
                            {q[QStringLiteral("CONNEXIONS")].Entier64(), q[QStringLiteral("POSTES")].Entier64()}));
         }
         q.Fermer();
@@ -149,37 +151,43 @@ QVector<TxCodeLibelle> TxEntretien::Informations(const TxDossier& dossier)
     if (!achats.isEmpty()) {
         const QStringList items = achats.split(u';');
         Ajouter(l, Traduire(QStringLiteral("Comptes d'achat des lignes")),
-                Format(Traduire(QStringLiteral("%d ligne(s) corrigée(s) ; %d au compte de vente, sans compte d'achat proposé ; %d "
-                                               "autre(s) en classe 7, laissée(s)")),
-                       {ValeurItem(items, QStringLiteral("corrigees")), ValeurItem(items, QStringLiteral("sans_compte_achat")),
-                        ValeurItem(items, QStringLiteral("autres_classe_7"))}));
+                Denombrer(ValeurItem(items, QStringLiteral("corrigees")), QStringLiteral("%d ligne corrigée ; "),
+                          QStringLiteral("%d lignes corrigées ; "))
+                    + Format(Traduire(QStringLiteral("%d au compte de vente, sans compte d'achat proposé ; ")),
+                             {ValeurItem(items, QStringLiteral("sans_compte_achat"))})
+                    + Denombrer(ValeurItem(items, QStringLiteral("autres_classe_7")), QStringLiteral("%d autre en classe 7, laissée"),
+                                QStringLiteral("%d autres en classe 7, laissées")));
     }
     TxRattrapageComptes r;
     if (TxComptabilite::LireRattrapage(r) && r.Fiches + r.Vides() > 0)
         Ajouter(l, Traduire(QStringLiteral("Comptes des tiers")),
-                Format(Traduire(QStringLiteral("%d fiche(s) complétée(s) ; comptes laissés vides : %d plus long(s) que la longueur "
-                                               "imposée, %d tiers sans code")),
-                       {r.Fiches, r.CodesTropLongs, r.SansCode}));
+                Denombrer(r.Fiches, QStringLiteral("%d fiche complétée ; "), QStringLiteral("%d fiches complétées ; "))
+                    + Traduire(QStringLiteral("comptes laissés vides : "))
+                    + Denombrer(r.CodesTropLongs, QStringLiteral("%d plus long que la longueur imposée, "),
+                                QStringLiteral("%d plus longs que la longueur imposée, "))
+                    + Format(Traduire(QStringLiteral("%d tiers sans code")), {r.SansCode}));
     int32_t clients = 0, fournisseurs = 0;
     TxComptabilite::CompterComptesVides(clients, fournisseurs);
     if (clients + fournisseurs > 0)
         Ajouter(l, Traduire(QStringLiteral("Tiers sans compte")),
-                Format(Traduire(QStringLiteral("%d client(s), %d fournisseur(s)")), {clients, fournisseurs}));
+                Denombrer(clients, QStringLiteral("%d client, "), QStringLiteral("%d clients, "))
+                    + Denombrer(fournisseurs, QStringLiteral("%d fournisseur"), QStringLiteral("%d fournisseurs")));
     int32_t comptes = 0, fiches = 0;
     TxComptabilite::CompterComptesPartages(comptes, fiches);
     if (comptes > 0)
         Ajouter(l, Traduire(QStringLiteral("Comptes portés par plusieurs tiers")),
-                Format(Traduire(QStringLiteral("%d compte(s), sur %d fiche(s) : le code est tronqué pour tenir dans le compte "
-                                               "(Administration \u25B8 Comptabilité)")),
-                       {comptes, fiches}));
+                Denombrer(comptes, QStringLiteral("%d compte, "), QStringLiteral("%d comptes, "))
+                    + Denombrer(fiches, QStringLiteral("sur %d fiche : "), QStringLiteral("sur %d fiches : "))
+                    + Traduire(QStringLiteral("le code est tronqué pour tenir dans le compte (Administration \u25B8 Comptabilité)")));
 
     QString villes;
     if (!TxVilles::Disponible())
         villes = Format(Traduire(QStringLiteral("fichier absent (%s) : aucune ville ne se propose à la frappe")),
                         {TxVilles::CheminFichier()});
     else if (TxVilles::AvecTableDossier(&c))
-        villes = Format(Traduire(QStringLiteral("%d couples (code postal, ville) de La Poste ; %d ville(s) retenue(s) par ce dossier")),
-                        {TxVilles::Nombre(), c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM VILLES"), {}, 0)});
+        villes = Format(Traduire(QStringLiteral("%d couples (code postal, ville) de La Poste ; ")), {TxVilles::Nombre()})
+                 + Denombrer(int32_t(c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM VILLES"), {}, 0)),
+                             QStringLiteral("%d ville retenue par ce dossier"), QStringLiteral("%d villes retenues par ce dossier"));
     else
         villes = Format(Traduire(QStringLiteral("%d couples (code postal, ville) de La Poste")), {TxVilles::Nombre()});
     Ajouter(l, Traduire(QStringLiteral("Codes postaux")), villes);

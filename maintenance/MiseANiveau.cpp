@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 
 namespace zov {
@@ -444,8 +445,9 @@ void TxMiseANiveau::Appliquer(const QVector<TxEtapeMiseANiveau>& manquantes, con
         // The level is written again by the next upgrade.
     }
     if (journal)
-        journal(Format(Traduire(QStringLiteral("%d script(s) manquant(s) appliqué(s), les rejouables repassés : le dossier est au niveau.")),
-                       {appliques}));
+        journal(Denombrer(appliques,
+                          QStringLiteral("%d script manquant appliqué, les rejouables repassés : le dossier est au niveau."),
+                          QStringLiteral("%d scripts manquants appliqués, les rejouables repassés : le dossier est au niveau.")));
 }
 
 void TxMiseANiveau::ExecuterScript(const QString& chemin, TxConnexion* connexion, const TxParamsConnexion* parametres)
@@ -482,10 +484,15 @@ void JournaliserEcritures(const QString& fichier, const QVector<TxEcritureTable>
             for (const TxEcritureTable& e : ecritures) {
                 const qint64 n = e.Creees + e.Modifiees + e.Supprimees;
                 const int32_t lignes = int32_t(std::min<qint64>(n, std::numeric_limits<int32_t>::max()));
+                // The count only picks the form, so a count past 32 bits stays plural.
+                const auto accorde = [](qint64 k, const QString& singulier, const QString& pluriel) {
+                    return Format(TraduirePluriel(singulier, pluriel, int32_t(std::clamp<qint64>(k, -2, 2))), {Compte(k)});
+                };
                 JournaliserLot(e.Table,
-                               Format(Traduire(QStringLiteral("Mise à niveau du dossier, %s : %s créée(s), %s modifiée(s), "
-                                                              "%s supprimée(s).")),
-                                      {fichier, Compte(e.Creees), Compte(e.Modifiees), Compte(e.Supprimees)}),
+                               Format(Traduire(QStringLiteral("Mise à niveau du dossier, %s : %s, %s, %s.")),
+                                      {fichier, accorde(e.Creees, QStringLiteral("%s créée"), QStringLiteral("%s créées")),
+                                       accorde(e.Modifiees, QStringLiteral("%s modifiée"), QStringLiteral("%s modifiées")),
+                                       accorde(e.Supprimees, QStringLiteral("%s supprimée"), QStringLiteral("%s supprimées"))}),
                                lignes, &c);
             }
         });

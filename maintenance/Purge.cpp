@@ -388,7 +388,10 @@ void Corps(TxCandidatsPurge& c, TxCumulsPurge& cumuls, bool simulation)
         throw ExSimulationPurge();
     const QString texte = Format(Tr("Purge jusqu'au %s"), {c.Au.toString(QStringLiteral("dd/MM/yyyy"))});
     for (const auto& [table, nb] : cumuls.ParTable())
-        JournaliserLot(table, texte + QStringLiteral(" : ") + Format(Tr("%d ligne(s) retirée(s)"), {nb}), nb);
+        JournaliserLot(table,
+                       texte + QStringLiteral(" : ")
+                           + Denombrer(nb, QStringLiteral("%d ligne retirée"), QStringLiteral("%d lignes retirées")),
+                       nb);
 }
 
 } // namespace

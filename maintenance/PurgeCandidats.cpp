@@ -131,7 +131,8 @@ void RetenuesFacturation(TxCandidatsPurge& c, const TxCumulsPurge& cumuls)
             ++it->second;
     }
     for (const auto& [motif, nb] : c.Motifs)
-        cumuls.Journaliser(Format(Traduire(QStringLiteral("%d facture(s) retenue(s) : %s")), {nb, motif}));
+        cumuls.Journaliser(Format(TraduirePluriel(QStringLiteral("%d facture retenue : %s"), QStringLiteral("%d factures retenues : %s"), nb),
+                                  {nb, motif}));
 }
 
 void CandidatsReglements(TxCandidatsPurge& c, const TxCote& cote, bool option, const QString& condition)

@@ -85,9 +85,12 @@ void PhotographierStock(const QDate& au, TxCumulsPurge& cumuls)
     cumuls.AjouterAutre(QStringLiteral("STOCK"), Traduire(QStringLiteral("Stock : mouvements")), mouvements);
     cumuls.AjouterAutre(QStringLiteral("STOCK_PIECES"), Traduire(QStringLiteral("Stock : documents et inventaires")),
                         pieces + inventaires);
-    cumuls.Journaliser(Format(Traduire(QStringLiteral("Stock : %d inventaire(s) de purge posé(s), %d mouvement(s), %d "
-                                                      "document(s) et %d inventaire(s) d'avant retirés")),
-                              {int(depots.size()), mouvements, pieces, inventaires}));
+    cumuls.Journaliser(Format(Traduire(QStringLiteral("Stock : %s, %s, %s et %s d'avant retirés")),
+                              {Denombrer(int(depots.size()), QStringLiteral("%d inventaire de purge posé"),
+                                         QStringLiteral("%d inventaires de purge posés")),
+                               Denombrer(mouvements, QStringLiteral("%d mouvement"), QStringLiteral("%d mouvements")),
+                               Denombrer(pieces, QStringLiteral("%d document"), QStringLiteral("%d documents")),
+                               Denombrer(inventaires, QStringLiteral("%d inventaire"), QStringLiteral("%d inventaires"))}));
 }
 
 } // namespace zov

@@ -366,8 +366,9 @@ void TxEtapeArticles::ReprendrePieces()
     Articles->Poser();
     Garage->Poser();
     if (ecartsPrix > 0)
-        r.Avertir(xFormat(QStringLiteral("%d pièce(s) : le prix du tarif diffère du prix de la fiche ; le tarif fait foi"),
-                          {QString::number(ecartsPrix)}));
+        r.Avertir(xAccorder(ecartsPrix, QStringLiteral("%d pièce : le prix du tarif diffère du prix de la fiche ; le tarif fait foi"),
+                            QStringLiteral("%d pièces : le prix du tarif diffère du prix de la fiche ; le tarif fait foi"),
+                            {QString::number(ecartsPrix)}));
     s.Classer(Biblio, table, QStringLiteral("pièces (articles)"), true);
 }
 

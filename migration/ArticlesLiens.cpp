@@ -69,12 +69,17 @@ void LesComptes(TxContexte& c, const TxTauxAncien& tauxAncien)
         i.Poser();
     }
     if (sansArticle > 0)
-        c.Rapport.Avertir(xFormat(QStringLiteral("%d compte(s) d'article de l'ancien logiciel pour un article qui n'existe plus : non repris"),
-                                  {QString::number(sansArticle)}));
+        c.Rapport.Avertir(xAccorder(sansArticle,
+                                    QStringLiteral("%d compte d'article de l'ancien logiciel pour un article qui n'existe plus : non repris"),
+                                    QStringLiteral("%d comptes d'article de l'ancien logiciel pour un article qui n'existe plus : non repris"),
+                                    {QString::number(sansArticle)}));
     if (doubles > 0)
-        c.Rapport.Avertir(xFormat(QStringLiteral("%d compte(s) d'article en double pour un même taux (ancien code de TVA 1 et 3 à 19,6 %%) : le "
-                                                 "premier est gardé"),
-                                  {QString::number(doubles)}));
+        c.Rapport.Avertir(xAccorder(doubles,
+                                    QStringLiteral("%d compte d'article en double pour un même taux (ancien code de TVA 1 et 3 à 19,6 %%) : le "
+                                                   "premier est gardé"),
+                                    QStringLiteral("%d comptes d'article en double pour un même taux (ancien code de TVA 1 et 3 à 19,6 %%) : le "
+                                                   "premier est gardé"),
+                                    {QString::number(doubles)}));
     s.Classer(gestion, table, QStringLiteral("comptes de vente et d'achat des articles, par taux"), true);
 }
 

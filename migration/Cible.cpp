@@ -210,7 +210,8 @@ void TxCible::PurgerDemonstration()
     FRapport.Etape(QStringLiteral("Purge de la démonstration du modèle"));
     const auto noter = [&](int64_t n, const QString& table) {
         if (n > 0)
-            FRapport.Noter(QStringLiteral("  démonstration du modèle : %d ligne(s) de %s supprimée(s)"), {QString::number(n), table});
+            FRapport.Noter(xAccorder(n, QStringLiteral("  démonstration du modèle : %d ligne de %s supprimée"),
+                                     QStringLiteral("  démonstration du modèle : %d lignes de %s supprimées"), {QString::number(n), table}));
     };
     const auto vider = [&](std::initializer_list<const char*> tables) {
         for (const char* t : tables)
@@ -263,7 +264,8 @@ void TxCible::RecalerIdentites()
         for (const QString& i : instructions)
             Connexion().Executer(i);
     });
-    FRapport.Noter(QStringLiteral("  %d colonne(s) d'identité recalée(s)"), {QString::number(instructions.size())});
+    FRapport.Noter(xAccorder(instructions.size(), QStringLiteral("  %d colonne d'identité recalée"),
+                             QStringLiteral("  %d colonnes d'identité recalées"), {QString::number(instructions.size())}));
 }
 
 void TxCible::RecalculerStatistiques()

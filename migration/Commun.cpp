@@ -1,6 +1,7 @@
 #include "migration/Commun.h"
 
 #include "core/FormatNombre.h"
+#include "core/Langue.h"
 #include "core/Types.h"
 #include "migration/Source.h"
 #include "platform/rtl/FichiersPartages.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zov {
@@ -37,6 +39,12 @@ QString xFormat(const QString& format, std::initializer_list<QString> arguments)
         r += c;
     }
     return r;
+}
+
+QString xAccorder(int64_t nombre, const QString& singulier, const QString& pluriel, std::initializer_list<QString> arguments)
+{
+    // Bounded first: a count past 32 bits stays plural.
+    return xFormat(TraduirePluriel(singulier, pluriel, int32_t(std::clamp<int64_t>(nombre, -2, 2))), arguments);
 }
 
 namespace {

@@ -41,6 +41,10 @@ using TxProgression = std::function<void(const QString& etape, const QString& de
 // The format's "%s" and "%d" replaced in order by the arguments ("%%" is a
 // percent sign): the report's texts keep the placeholders they are written with.
 QString xFormat(const QString& format, std::initializer_list<QString> arguments);
+// The singular or the plural format as the count asks (TraduirePluriel: 0
+// and 1 take the singular), then filled like xFormat; the count only picks
+// the form, the arguments write it (xFormaterEntier or QString::number).
+QString xAccorder(int64_t nombre, const QString& singulier, const QString& pluriel, std::initializer_list<QString> arguments);
 
 class TxRapport {
 public:

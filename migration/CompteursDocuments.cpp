@@ -151,9 +151,12 @@ void MarquerComptabilite(TxContexte& c)
     const QDate d = c.DateReprise.VersDate();
     const QString debutMois = QDate(d.year(), d.month(), 1).toString(QStringLiteral("dd/MM/yyyy"));
     if (c.Nb.Valeur(QStringLiteral("transferts forces")) > 0)
-        r.Dire(QStringLiteral("  Comptabilité : %s facture(s) ou avoir(s) d'avant le %s, non transférés par l'ancien logiciel, sont notés transférés "
-                              "(le journal les nomme)"),
-               {xFormaterEntier(c.Nb.Valeur(QStringLiteral("transferts forces"))), debutMois});
+        r.Dire(xAccorder(c.Nb.Valeur(QStringLiteral("transferts forces")),
+                         QStringLiteral("  Comptabilité : %s facture ou avoir d'avant le %s, non transféré par l'ancien logiciel, est noté "
+                                        "transféré (le journal le nomme)"),
+                         QStringLiteral("  Comptabilité : %s factures ou avoirs d'avant le %s, non transférés par l'ancien logiciel, sont "
+                                        "notés transférés (le journal les nomme)"),
+                         {xFormaterEntier(c.Nb.Valeur(QStringLiteral("transferts forces"))), debutMois}));
     r.Dire(QStringLiteral("  Comptabilité : depuis le %s, chaque facture garde l'état de l'ancien logiciel (transférée ou non)"), {debutMois});
 
     QMap<int, int64_t> parAnnee;
@@ -170,9 +173,12 @@ void MarquerComptabilite(TxContexte& c)
         QStringList annees;
         for (auto it = parAnnee.constBegin(); it != parAnnee.constEnd(); ++it)
             annees << QString::number(it.key()) + QStringLiteral(" : ") + QString::number(it.value());
-        r.Dire(QStringLiteral("  Comptabilité : %s facture(s) ou avoir(s) que l'ancien logiciel n'avait pas transférés en comptabilité (%s) : le premier "
-                              "transfert comptable de Zov Rorade les proposera, à partir du %s."),
-               {xFormaterEntier(nonPasses), annees.join(QStringLiteral(", ")), Jour(plusTot)});
+        r.Dire(xAccorder(nonPasses,
+                         QStringLiteral("  Comptabilité : %s facture ou avoir que l'ancien logiciel n'avait pas transféré en comptabilité (%s) : "
+                                        "le premier transfert comptable de Zov Rorade le proposera, à partir du %s."),
+                         QStringLiteral("  Comptabilité : %s factures ou avoirs que l'ancien logiciel n'avait pas transférés en comptabilité "
+                                        "(%s) : le premier transfert comptable de Zov Rorade les proposera, à partir du %s."),
+                         {xFormaterEntier(nonPasses), annees.join(QStringLiteral(", ")), Jour(plusTot)}));
     }
 
     // The id comes back with the row: a transfer another attachment

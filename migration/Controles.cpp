@@ -115,8 +115,12 @@ void ControlerLaReprise(TxContexte& c)
     if (differents == 0)
         r.Dire(QStringLiteral("  Chaque document : ses lignes font le total de son en-tête, au centime."));
     else
-        r.Dire(QStringLiteral("  %s document(s) dont les lignes ne font pas le total de l'en-tête au centime : repris tels quels, nommés dans le journal"),
-               {n(differents)});
+        r.Dire(xAccorder(differents,
+                         QStringLiteral("  %s document dont les lignes ne font pas le total de l'en-tête au centime : repris tel quel, nommé "
+                                        "dans le journal"),
+                         QStringLiteral("  %s documents dont les lignes ne font pas le total de l'en-tête au centime : repris tels quels, "
+                                        "nommés dans le journal"),
+                         {n(differents)}));
 }
 
 } // namespace zov

@@ -147,15 +147,26 @@ void ReprendreDocuments(TxContexte& c)
            {n("DEVCLI repris"), n("ORCLI repris"), n("CESINT repris"), n("BLCLI repris"), n("FACCLI repris"), n("AVOCLI repris"),
             xFormaterEntier(e.NbLignes)});
     if (c.Nb.Valeur(QStringLiteral("clients disparus recrees")) > 0)
-        r.Dire(QStringLiteral("  Clients disparus : %s client(s) supprimé(s) dans l'ancien logiciel mais cités par des documents, recréés inactifs "
-                              "depuis ces documents"),
-               {n("clients disparus recrees")});
-    if (c.Nb.Valeur(QStringLiteral("en-tetes sans numero")) + c.Nb.Valeur(QStringLiteral("lignes sans en-tete")) > 0)
-        r.Dire(QStringLiteral("  Non repris : %s en-tête(s) sans numéro, %s ligne(s) sans en-tête dans l'ancien logiciel (le journal les nomme)"),
-               {n("en-tetes sans numero"), n("lignes sans en-tete")});
+        r.Dire(xAccorder(c.Nb.Valeur(QStringLiteral("clients disparus recrees")),
+                         QStringLiteral("  Clients disparus : %s client supprimé dans l'ancien logiciel mais cité par des documents, recréé "
+                                        "inactif depuis ces documents"),
+                         QStringLiteral("  Clients disparus : %s clients supprimés dans l'ancien logiciel mais cités par des documents, "
+                                        "recréés inactifs depuis ces documents"),
+                         {n("clients disparus recrees")}));
+    const int64_t sansNumero = c.Nb.Valeur(QStringLiteral("en-tetes sans numero"));
+    const int64_t sansEntete = c.Nb.Valeur(QStringLiteral("lignes sans en-tete"));
+    if (sansNumero + sansEntete > 0)
+        r.Dire(QStringLiteral("  Non repris : ")
+               + xAccorder(sansNumero, QStringLiteral("%s en-tête sans numéro, "), QStringLiteral("%s en-têtes sans numéro, "),
+                           {n("en-tetes sans numero")})
+               + xAccorder(sansEntete, QStringLiteral("%s ligne sans en-tête dans l'ancien logiciel"),
+                           QStringLiteral("%s lignes sans en-tête dans l'ancien logiciel"), {n("lignes sans en-tete")})
+               + QStringLiteral(" (le journal les nomme)"));
     if (c.Nb.Valeur(QStringLiteral("numeros prefixes")) > 0)
-        r.Dire(QStringLiteral("  Numéros : %s document(s) du comptoir dont le numéro était déjà pris par l'atelier, repris sous C-"),
-               {n("numeros prefixes")});
+        r.Dire(xAccorder(c.Nb.Valeur(QStringLiteral("numeros prefixes")),
+                         QStringLiteral("  Numéros : %s document du comptoir dont le numéro était déjà pris par l'atelier, repris sous C-"),
+                         QStringLiteral("  Numéros : %s documents du comptoir dont le numéro était déjà pris par l'atelier, repris sous C-"),
+                         {n("numeros prefixes")}));
     r.Dire(QStringLiteral("  Lignes : %s de texte, %s libres sans article, %s de main-d'œuvre (%s au temps facturé), %s de pièces, %s de forfaits ; "
                           "%s de peinture (ingrédients)"),
            {n("lignes de texte"), n("lignes R"), n("lignes M"), n("main-d'oeuvre au temps facture"), n("lignes P"), n("lignes F"),

@@ -111,9 +111,12 @@ void ChargerEcheances(TxContexte& c)
     }
     lot.Poser();
     if (sautees > 0)
-        r.Noter(QStringLiteral("  %d échéance(s) de devis, de bons de livraison ou d'ordres de réparation non reprises (seule une facture ou un avoir "
-                               "a des échéances)"),
-                {QString::number(sautees)});
+        r.Noter(xAccorder(sautees,
+                          QStringLiteral("  %d échéance de devis, de bons de livraison ou d'ordres de réparation non reprise (seule une "
+                                         "facture ou un avoir a des échéances)"),
+                          QStringLiteral("  %d échéances de devis, de bons de livraison ou d'ordres de réparation non reprises (seule une "
+                                         "facture ou un avoir a des échéances)"),
+                          {QString::number(sautees)}));
 }
 
 void AjusterEcheances(TxContexte& c)

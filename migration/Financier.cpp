@@ -131,10 +131,15 @@ void Bilan()
                               {N(d.NbCredits), J(d.TotalCredits), N(d.NbClientAbsent), N(d.NbSansDate), N(d.NbImpayes), N(d.NbSurLettres)}));
     xProgresFinancier(xFormat(QStringLiteral("  banques créées : %d ; règlements notés transférés : %d ; années closes en silence : %d"),
                               {N(d.NbBanques), N(d.NbTransferes), N(d.NbAnnees)}));
-    xProgresFinancier(xFormat(QStringLiteral("  NON REPRIS : %d échéance(s) client sans facture dans la gestion (%s dus), %d avoir(s) sans pièce (%s à "
-                                             "lettrer), %d échéance(s) fournisseur dues (%s)"),
-                              {N(d.NbGroupesSansPiece), J(d.TotalGroupesSansPiece), N(d.NbAvoirsSansPiece), J(d.TotalAvoirsSansPiece),
-                               N(d.NbEchFournisseur), J(d.TotalEchFournisseur)}));
+    xProgresFinancier(
+        QStringLiteral("  NON REPRIS : ")
+        + xAccorder(d.NbGroupesSansPiece, QStringLiteral("%d échéance client sans facture dans la gestion (%s dus), "),
+                    QStringLiteral("%d échéances client sans facture dans la gestion (%s dus), "),
+                    {N(d.NbGroupesSansPiece), J(d.TotalGroupesSansPiece)})
+        + xAccorder(d.NbAvoirsSansPiece, QStringLiteral("%d avoir sans pièce (%s à lettrer), "),
+                    QStringLiteral("%d avoirs sans pièce (%s à lettrer), "), {N(d.NbAvoirsSansPiece), J(d.TotalAvoirsSansPiece)})
+        + xAccorder(d.NbEchFournisseur, QStringLiteral("%d échéance fournisseur due (%s)"),
+                    QStringLiteral("%d échéances fournisseur dues (%s)"), {N(d.NbEchFournisseur), J(d.TotalEchFournisseur)}));
 }
 
 void Classer(TxContexte& c)
@@ -154,20 +159,35 @@ void Resumer(TxContexte& c)
 {
     const TxDonneesFinancier& d = xFinancier();
     TxRapport& r = c.Rapport;
-    r.Dire(QStringLiteral("  Financier : %s reprise(s) de ce qui était réglé (%s), %s encaissement(s) non lettrés (%s), reste dû %s ; %s banque(s)"),
-           {xFormaterEntier(d.NbReprises), xFormaterMontant(d.TotalReprises), xFormaterEntier(d.NbCredits), xFormaterMontant(d.TotalCredits),
-            xFormaterMontant(d.TotalDu), xFormaterEntier(d.NbBanques)});
+    r.Dire(QStringLiteral("  Financier : ")
+           + xAccorder(d.NbReprises, QStringLiteral("%s reprise de ce qui était réglé (%s), "),
+                       QStringLiteral("%s reprises de ce qui était réglé (%s), "),
+                       {xFormaterEntier(d.NbReprises), xFormaterMontant(d.TotalReprises)})
+           + xAccorder(d.NbCredits, QStringLiteral("%s encaissement non lettré (%s), "), QStringLiteral("%s encaissements non lettrés (%s), "),
+                       {xFormaterEntier(d.NbCredits), xFormaterMontant(d.TotalCredits)})
+           + xFormat(QStringLiteral("reste dû %s ; "), {xFormaterMontant(d.TotalDu)})
+           + xAccorder(d.NbBanques, QStringLiteral("%s banque"), QStringLiteral("%s banques"), {xFormaterEntier(d.NbBanques)}));
     if (d.NbEpures > 0)
-        r.Dire(QStringLiteral("  Financier : %s facture(s) ou avoir(s) jusqu'au %s encore dus sont soldés chacun par son règlement d'épuration (%s en "
-                              "tout ; le journal les nomme)"),
-               {xFormaterEntier(d.NbEpures), c.EpurerJusquau.VersDate().toString(QStringLiteral("dd/MM/yyyy")), xFormaterMontant(d.TotalEpures)});
+        r.Dire(xAccorder(d.NbEpures,
+                         QStringLiteral("  Financier : %s facture ou avoir jusqu'au %s encore dû est soldé par son règlement d'épuration (%s "
+                                        "en tout ; le journal le nomme)"),
+                         QStringLiteral("  Financier : %s factures ou avoirs jusqu'au %s encore dus sont soldés chacun par son règlement "
+                                        "d'épuration (%s en tout ; le journal les nomme)"),
+                         {xFormaterEntier(d.NbEpures), c.EpurerJusquau.VersDate().toString(QStringLiteral("dd/MM/yyyy")),
+                          xFormaterMontant(d.TotalEpures)}));
     if (d.NbProvisoiresApres > 0)
-        r.Dire(QStringLiteral("  Financier : %s règlement(s) de pièces non passées en comptabilité restent provisoires, avec leur numéro : supprimés, "
-                              "leur facture redevient modifiable"),
-               {xFormaterEntier(d.NbProvisoiresApres)});
+        r.Dire(xAccorder(d.NbProvisoiresApres,
+                         QStringLiteral("  Financier : %s règlement de pièces non passées en comptabilité reste provisoire, avec son numéro : "
+                                        "supprimé, sa facture redevient modifiable"),
+                         QStringLiteral("  Financier : %s règlements de pièces non passées en comptabilité restent provisoires, avec leur "
+                                        "numéro : supprimés, leur facture redevient modifiable"),
+                         {xFormaterEntier(d.NbProvisoiresApres)}));
     if (d.NbAbsents > 0)
-        r.Dire(QStringLiteral("  Financier : %s facture(s) ou avoir(s) absents du financier restent dus (aucun règlement dans l'ancien logiciel)"),
-               {xFormaterEntier(d.NbAbsents)});
+        r.Dire(xAccorder(d.NbAbsents,
+                         QStringLiteral("  Financier : %s facture ou avoir absent du financier reste dû (aucun règlement dans l'ancien logiciel)"),
+                         QStringLiteral("  Financier : %s factures ou avoirs absents du financier restent dus (aucun règlement dans l'ancien "
+                                        "logiciel)"),
+                         {xFormaterEntier(d.NbAbsents)}));
     if (d.NbGroupesSansPiece > 0 || d.NbAvoirsSansPiece > 0 || d.NbEchFournisseur > 0)
         r.Dire(QStringLiteral("  Financier non repris : des échéances sans facture dans la gestion, des avoirs sans pièce, des échéances fournisseurs (le "
                               "journal les compte)"));

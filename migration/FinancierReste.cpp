@@ -210,13 +210,16 @@ void SignalerLesRestes()
         if (d.Pieces.contains(numero))
             continue;
         Monnaie total;
-        for (const TxEchA& e : d.Groupes.value(numero))
+        const auto& echeances = d.Groupes.value(numero);
+        for (const TxEchA& e : echeances)
             total += e.Solde;
         if (total.EstNul())
             continue;
         ++d.NbGroupesSansPiece;
         d.TotalGroupesSansPiece += total;
-        xNoterFinancier(xFormat(QStringLiteral("NONREPR  échéance(s) client %s sans facture dans la gestion, %s dus (question 4)"), {numero, J(total)}));
+        xNoterFinancier(xAccorder(echeances.size(), QStringLiteral("NONREPR  échéance client %s sans facture dans la gestion, %s dus (question 4)"),
+                                  QStringLiteral("NONREPR  échéances client %s sans facture dans la gestion, %s dus (question 4)"),
+                                  {numero, J(total)}));
     }
     QStringList avoirs = d.Avoirs.keys();
     avoirs.sort();

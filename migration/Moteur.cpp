@@ -283,10 +283,13 @@ bool xReprendre(const TxOptions& options, TxRapport& rapport, QString& fichier, 
                             rapport.Noter(QStringLiteral("  étape que cet outil n'a pas encore : ") + e.Titre);
                     }
                     if (contexte->Refus() > 0 && !options.Demonstration)
-                        rapport.Bloquer(xFormat(QStringLiteral("%d fiche(s) refusée(s) par Zov Rorade : le journal dit lesquelles et pourquoi"),
-                                                {QString::number(contexte->Refus())}));
+                        rapport.Bloquer(xAccorder(contexte->Refus(),
+                                                  QStringLiteral("%d fiche refusée par Zov Rorade : le journal dit laquelle et pourquoi"),
+                                                  QStringLiteral("%d fiches refusées par Zov Rorade : le journal dit lesquelles et pourquoi"),
+                                                  {QString::number(contexte->Refus())}));
                     if (rapport.NbBloquants() > 0)
-                        throw EBloquant(QStringLiteral("point(s) bloquant(s) : rien n'est gardé"));
+                        throw EBloquant(xAccorder(rapport.NbBloquants(), QStringLiteral("point bloquant : rien n'est gardé"),
+                                                  QStringLiteral("points bloquants : rien n'est gardé"), {}));
                     JournaliserReprise();
                     if (!options.Appliquer)
                         throw EEssai();
@@ -307,12 +310,15 @@ bool xReprendre(const TxOptions& options, TxRapport& rapport, QString& fichier, 
                 }
             }
             if (contexte->Refus() > 0)
-                rapport.Dire(QStringLiteral("  %d fiche(s) refusée(s) par Zov Rorade : le journal les nomme"), {QString::number(contexte->Refus())});
+                rapport.Dire(xAccorder(contexte->Refus(), QStringLiteral("  %d fiche refusée par Zov Rorade : le journal la nomme"),
+                                       QStringLiteral("  %d fiches refusées par Zov Rorade : le journal les nomme"),
+                                       {QString::number(contexte->Refus())}));
             ClasserLesTables(*contexte);
             rapport.Titre(options.Appliquer ? QStringLiteral("Reprise appliquée.")
                                             : QStringLiteral("Essai terminé : tout a été annulé, le dossier est resté vide."));
-            rapport.Dire(QStringLiteral("  %d point(s) à regarder dans le journal ; durée %s"),
-                         {QString::number(rapport.NbAvertissements()), Duree(debut.secsTo(maintenant()))});
+            rapport.Dire(xAccorder(rapport.NbAvertissements(), QStringLiteral("  %d point à regarder dans le journal ; durée %s"),
+                                   QStringLiteral("  %d points à regarder dans le journal ; durée %s"),
+                                   {QString::number(rapport.NbAvertissements()), Duree(debut.secsTo(maintenant()))}));
             resultat = rapport.NbBloquants() == 0;
         } catch (const Exception& e) {
             if (dynamic_cast<const EBloquant*>(&e)) {
@@ -419,8 +425,10 @@ void ComptesDesArticles(TxContexte& contexte)
     const int64_t avant = Compter(compter);
     Connexion().Executer(instruction);
     const int64_t apres = Compter(compter);
-    contexte.Rapport.Dire(QStringLiteral("  Comptes des articles : %s couple(s) de comptes par taux de TVA ajoutés aux articles (db/077)"),
-                          {xFormaterEntier(apres - avant)});
+    contexte.Rapport.Dire(xAccorder(apres - avant,
+                                    QStringLiteral("  Comptes des articles : %s couple de comptes par taux de TVA ajouté aux articles (db/077)"),
+                                    QStringLiteral("  Comptes des articles : %s couples de comptes par taux de TVA ajoutés aux articles (db/077)"),
+                                    {xFormaterEntier(apres - avant)}));
 }
 
 void ComptesANeufCaracteres(TxContexte& contexte)
@@ -439,13 +447,17 @@ void ComptesANeufCaracteres(TxContexte& contexte)
                 {l.Ou, l.CompteActuel, l.ComptePropose, QString::number(l.Nombre), l.Remarque});
     }
     const int32_t appliques = lignes.isEmpty() ? 0 : TxComptabilite::MettreALongueur(9, lignes);
-    r.Noter(QStringLiteral("  %d compte(s) mis à neuf caractères"), {QString::number(appliques)});
+    r.Noter(xAccorder(appliques, QStringLiteral("  %d compte mis à neuf caractères"), QStringLiteral("  %d comptes mis à neuf caractères"),
+                      {QString::number(appliques)}));
     const TxRattrapageComptes rattrapage = TxComptabilite::CompleterComptesVides();
     if (rattrapage.Fiches > 0)
-        r.Noter(QStringLiteral("  %d fiche(s) sans compte ont reçu celui de la règle du dossier"), {QString::number(rattrapage.Fiches)});
+        r.Noter(xAccorder(rattrapage.Fiches, QStringLiteral("  %d fiche sans compte a reçu celui de la règle du dossier"),
+                          QStringLiteral("  %d fiches sans compte ont reçu celui de la règle du dossier"),
+                          {QString::number(rattrapage.Fiches)}));
     if (rattrapage.Vides() > 0)
-        r.Avertir(xFormat(QStringLiteral("%d fiche(s) restent sans compte (code trop long ou sans lettre ni chiffre)"),
-                          {QString::number(rattrapage.Vides())}));
+        r.Avertir(xAccorder(rattrapage.Vides(), QStringLiteral("%d fiche reste sans compte (code trop long ou sans lettre ni chiffre)"),
+                            QStringLiteral("%d fiches restent sans compte (code trop long ou sans lettre ni chiffre)"),
+                            {QString::number(rattrapage.Vides())}));
 }
 
 } // namespace zov

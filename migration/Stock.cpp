@@ -190,8 +190,9 @@ void FaireLInventaire(TxEtatStock& e)
     TxInventaires::Valider(id);
     if (xScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES WHERE ID_INVENTAIRE = ? AND ETAT = 'VALIDE'"), {Grand(id)}) != 1)
         throw EBloquant(QStringLiteral("l'inventaire du stock n'est pas valide"));
-    r.Dire(QStringLiteral("  Stock au %s : un inventaire validé, %s pièce(s) en stock, %s unités"),
-           {Jour(e.DateStock), xFormaterEntier(e.FinAnnee.size()), Unites(total)});
+    r.Dire(xAccorder(e.FinAnnee.size(), QStringLiteral("  Stock au %s : un inventaire validé, %s pièce en stock, %s unités"),
+                     QStringLiteral("  Stock au %s : un inventaire validé, %s pièces en stock, %s unités"),
+                     {Jour(e.DateStock), xFormaterEntier(e.FinAnnee.size()), Unites(total)}));
 }
 
 QString CleLigne(int64_t idPiece, int32_t idArticle) { return QString::number(idPiece) + u'|' + QString::number(idArticle); }
@@ -285,17 +286,21 @@ void RamenerLesNegatifs(TxEtatStock& e)
         r.Noter(QStringLiteral("  stock négatif après les mouvements ramené à zéro : article %d (%s)"), {QString::number(article), Q4(quantite)});
     }
     if (!negatifs.isEmpty())
-        r.Dire(QStringLiteral("  Stock : %s pièce(s) en négatif après les mouvements de l'année remontent à zéro (une correction du jour ; le journal les "
-                              "nomme)"),
-               {xFormaterEntier(negatifs.size())});
+        r.Dire(xAccorder(negatifs.size(),
+                         QStringLiteral("  Stock : %s pièce en négatif après les mouvements de l'année remonte à zéro (une correction du jour ; "
+                                        "le journal la nomme)"),
+                         QStringLiteral("  Stock : %s pièces en négatif après les mouvements de l'année remontent à zéro (une correction du "
+                                        "jour ; le journal les nomme)"),
+                         {xFormaterEntier(negatifs.size())}));
 }
 
 void ControlerLeStock(TxEtatStock& e)
 {
     TxRapport& r = e.C.Rapport;
     if (e.NbRefuses > 0)
-        r.Bloquer(xFormat(QStringLiteral("%d mouvement(s) de stock refusé(s) par Zov Rorade (le journal dit lesquels et pourquoi)"),
-                          {QString::number(e.NbRefuses)}));
+        r.Bloquer(xAccorder(e.NbRefuses, QStringLiteral("%d mouvement de stock refusé par Zov Rorade (le journal dit lequel et pourquoi)"),
+                            QStringLiteral("%d mouvements de stock refusés par Zov Rorade (le journal dit lesquels et pourquoi)"),
+                            {QString::number(e.NbRefuses)}));
     QHash<int32_t, double> enBase;
     {
         std::unique_ptr<TxRequete> q = Connexion().Requete(QStringLiteral("SELECT ID_ARTICLE, SUM(STOCK_PHYSIQUE) FROM STOCK GROUP BY ID_ARTICLE"));
@@ -314,7 +319,9 @@ void ControlerLeStock(TxEtatStock& e)
         if (!e.Attendu.contains(it.key()) && std::fabs(it.value()) >= 0.0001)
             ++differences;
     if (differences > 0)
-        r.Bloquer(xFormat(QStringLiteral("stock : %d pièce(s) n'ont pas en base le stock attendu (inventaire + mouvements)"), {QString::number(differences)}));
+        r.Bloquer(xAccorder(differences, QStringLiteral("stock : %d pièce n'a pas en base le stock attendu (inventaire + mouvements)"),
+                            QStringLiteral("stock : %d pièces n'ont pas en base le stock attendu (inventaire + mouvements)"),
+                            {QString::number(differences)}));
     else
         r.Noter(QStringLiteral("  OK      le stock de chaque pièce = son inventaire + ses mouvements de l'année"));
 }
@@ -424,13 +431,18 @@ void ReprendreStock(TxContexte& c)
     AutoriserLeNegatif();
     r.Dire(QStringLiteral("  Stock : le stock négatif est autorisé dans le dossier repris"));
     if (e.NbSansStockChoisi > 0)
-        r.Dire(QStringLiteral("  Stock : %s pièce(s) choisie(s) sans gestion de stock, ni inventaire ni mouvement"), {xFormaterEntier(e.NbSansStockChoisi)});
+        r.Dire(xAccorder(e.NbSansStockChoisi, QStringLiteral("  Stock : %s pièce choisie sans gestion de stock, ni inventaire ni mouvement"),
+                         QStringLiteral("  Stock : %s pièces choisies sans gestion de stock, ni inventaire ni mouvement"),
+                         {xFormaterEntier(e.NbSansStockChoisi)}));
     if (e.NbNonGeresAvecStock > 0)
-        r.Dire(QStringLiteral("  Stock : %s pièce(s) avaient du stock sans gérer de stock, hors inventaire (le journal les nomme)"),
-               {xFormaterEntier(e.NbNonGeresAvecStock)});
+        r.Dire(xAccorder(e.NbNonGeresAvecStock,
+                         QStringLiteral("  Stock : %s pièce avait du stock sans gérer de stock, hors inventaire (le journal la nomme)"),
+                         QStringLiteral("  Stock : %s pièces avaient du stock sans gérer de stock, hors inventaire (le journal les nomme)"),
+                         {xFormaterEntier(e.NbNonGeresAvecStock)}));
     if (e.NbNegatifsFinAnnee > 0)
-        r.Dire(QStringLiteral("  Stock : %s pièce(s) en stock négatif au %s partent de zéro (le journal les nomme)"),
-               {xFormaterEntier(e.NbNegatifsFinAnnee), Jour(e.DateStock)});
+        r.Dire(xAccorder(e.NbNegatifsFinAnnee, QStringLiteral("  Stock : %s pièce en stock négatif au %s part de zéro (le journal la nomme)"),
+                         QStringLiteral("  Stock : %s pièces en stock négatif au %s partent de zéro (le journal les nomme)"),
+                         {xFormaterEntier(e.NbNegatifsFinAnnee), Jour(e.DateStock)}));
     r.Noter(QStringLiteral("  stock : %d d'un article inconnu"), {QString::number(e.NbInconnus)});
 }
 

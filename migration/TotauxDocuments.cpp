@@ -217,9 +217,12 @@ void RapporterEcartsCentimes(TxContexte& c)
     TxRapport& r = c.Rapport;
     const int64_t divers = c.Nb.Valeur(QStringLiteral("divers TTC du pied"));
     if (divers > 0)
-        r.Dire(QStringLiteral("  Totaux : %s document(s) ont une ligne libre du pied sans TVA : le divers TTC de l'ancien logiciel, et pour %s "
-                              "d'entre eux l'arrondi de son TTC mis en remise (le journal les nomme)"),
-               {xFormaterEntier(divers), xFormaterEntier(c.Nb.Valeur(QStringLiteral("arrondis du TTC en remise")))});
+        r.Dire(xAccorder(divers,
+                         QStringLiteral("  Totaux : %s document a une ligne libre du pied sans TVA : le divers TTC de l'ancien logiciel, et "
+                                        "pour %s d'entre eux l'arrondi de son TTC mis en remise (le journal le nomme)"),
+                         QStringLiteral("  Totaux : %s documents ont une ligne libre du pied sans TVA : le divers TTC de l'ancien logiciel, et "
+                                        "pour %s d'entre eux l'arrondi de son TTC mis en remise (le journal les nomme)"),
+                         {xFormaterEntier(divers), xFormaterEntier(c.Nb.Valeur(QStringLiteral("arrondis du TTC en remise")))}));
     const QVector<TxEcartCentimes> ecarts = c.Documents ? c.Documents->EcartsCentimes : QVector<TxEcartCentimes>();
     if (ecarts.isEmpty()) {
         r.Dire(QStringLiteral("  Totaux : chaque document a, au centime, le TTC de l'ancien logiciel."));
@@ -269,13 +272,21 @@ void RapporterEcartsCentimes(TxContexte& c)
     const QString nom = QStringLiteral("ecarts_centimes_") + c.Maintenant.VersDateHeure().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
                         QStringLiteral(".csv");
     xEcrireLignes(c.Source.DossierTravail() + u'/' + nom, lignes, QStringLiteral("La liste des écarts"));
-    r.Dire(QStringLiteral("  Totaux : %s document(s) n'ont pas, au centime, le TTC de l'ancien logiciel ; Zov Rorade refait leurs totaux de "
-                          "leurs lignes. Liste et raison : %s"),
-           {xFormaterEntier(ecarts.size()), nom});
+    r.Dire(xAccorder(ecarts.size(),
+                     QStringLiteral("  Totaux : %s document n'a pas, au centime, le TTC de l'ancien logiciel ; Zov Rorade refait ses totaux de "
+                                    "ses lignes. Liste et raison : %s"),
+                     QStringLiteral("  Totaux : %s documents n'ont pas, au centime, le TTC de l'ancien logiciel ; Zov Rorade refait leurs "
+                                    "totaux de leurs lignes. Liste et raison : %s"),
+                     {xFormaterEntier(ecarts.size()), nom}));
     for (const QString& g : genres)
-        r.Dire(QStringLiteral("    %s : %s document(s), dont %s facture(s) ou avoir(s) sans règlement"),
-               {g, xFormaterEntier(parGenre[g].first), xFormaterEntier(parGenre[g].second)});
-    r.Noter(QStringLiteral("  écarts de centimes : %d facture(s) ou avoir(s) sans règlement à regarder"), {QString::number(sansReglement)});
+        r.Dire(QStringLiteral("    ") + g + QStringLiteral(" : ")
+               + xAccorder(parGenre[g].first, QStringLiteral("%s document, "), QStringLiteral("%s documents, "),
+                           {xFormaterEntier(parGenre[g].first)})
+               + xAccorder(parGenre[g].second, QStringLiteral("dont %s facture ou avoir sans règlement"),
+                           QStringLiteral("dont %s factures ou avoirs sans règlement"), {xFormaterEntier(parGenre[g].second)}));
+    r.Noter(xAccorder(sansReglement, QStringLiteral("  écarts de centimes : %d facture ou avoir sans règlement à regarder"),
+                      QStringLiteral("  écarts de centimes : %d factures ou avoirs sans règlement à regarder"),
+                      {QString::number(sansReglement)}));
 }
 
 } // namespace zov

@@ -61,33 +61,41 @@ void TxBilanComptage::Signaler(const QString& message)
 
 QString TxBilanComptage::Texte() const
 {
-    const auto phrase = [](const char* modele, int32_t n) { return Format(Traduire(QString::fromUtf8(modele)), {n}); };
-    QString t = Format(Traduire(QStringLiteral("%d ligne(s) lues dans le fichier, %d ligne(s) de l'inventaire comptées.")),
-                       {NbLues, NbComptees});
+    const auto phrase = [](int32_t n, const char* singulier, const char* pluriel) {
+        return Denombrer(n, QString::fromUtf8(singulier), QString::fromUtf8(pluriel));
+    };
+    QString t = phrase(NbLues, "%d ligne lue dans le fichier, ", "%d lignes lues dans le fichier, ")
+                + phrase(NbComptees, "%d ligne de l'inventaire comptée.", "%d lignes de l'inventaire comptées.");
     const struct {
         int32_t Nombre;
-        const char* Modele;
+        const char* Singulier;
+        const char* Pluriel;
     } suites[] = {
-        {NbAjoutees, "%d article(s) du catalogue ajoutés à l'inventaire par le fichier."},
-        {NbAZero, "%d ligne(s) absentes du fichier comptées à zéro."},
-        {NbInconnues, "%d référence(s) inconnues de l'inventaire."},
-        {NbSansLot, "%d ligne(s) sans lot ni n° de série pour un article suivi."},
-        {NbSansGamme, "%d ligne(s) sans combinaison de gamme pour un article à gammes."},
-        {NbQuantiteInvalide, "%d quantité(s) illisibles."},
-        {NbSansQuantite, "%d ligne(s) sans quantité, laissées telles quelles."},
-        {NbSansReference, "%d ligne(s) sans référence."},
-        {NbDoublons, "%d référence(s) en double dans le fichier, la dernière l'emporte."},
+        {NbAjoutees, "%d article du catalogue ajouté à l'inventaire par le fichier.",
+         "%d articles du catalogue ajoutés à l'inventaire par le fichier."},
+        {NbAZero, "%d ligne absente du fichier comptée à zéro.", "%d lignes absentes du fichier comptées à zéro."},
+        {NbInconnues, "%d référence inconnue de l'inventaire.", "%d références inconnues de l'inventaire."},
+        {NbSansLot, "%d ligne sans lot ni n° de série pour un article suivi.",
+         "%d lignes sans lot ni n° de série pour un article suivi."},
+        {NbSansGamme, "%d ligne sans combinaison de gamme pour un article à gammes.",
+         "%d lignes sans combinaison de gamme pour un article à gammes."},
+        {NbQuantiteInvalide, "%d quantité illisible.", "%d quantités illisibles."},
+        {NbSansQuantite, "%d ligne sans quantité, laissée telle quelle.", "%d lignes sans quantité, laissées telles quelles."},
+        {NbSansReference, "%d ligne sans référence.", "%d lignes sans référence."},
+        {NbDoublons, "%d référence en double dans le fichier, la dernière l'emporte.",
+         "%d références en double dans le fichier, la dernière l'emporte."},
     };
     for (const auto& s : suites)
         if (s.Nombre > 0)
-            t += u' ' + phrase(s.Modele, s.Nombre);
+            t += u' ' + phrase(s.Nombre, s.Singulier, s.Pluriel);
     t += QStringLiteral("\r\n");
     t += NbRestantes <= 0 ? Traduire(QStringLiteral("Toutes les lignes de l'inventaire sont comptées."))
-                          : phrase("%d ligne(s) de l'inventaire restent à compter.", NbRestantes);
+                          : phrase(NbRestantes, "%d ligne de l'inventaire reste à compter.",
+                                   "%d lignes de l'inventaire restent à compter.");
     if (!Details.isEmpty())
         t += QStringLiteral("\r\n\r\n") + Details.join(QStringLiteral("\r\n"));
     if (NbDetailsOmis > 0)
-        t += QStringLiteral("\r\n") + phrase("… et %d autre(s) ligne(s) signalée(s).", NbDetailsOmis);
+        t += QStringLiteral("\r\n") + phrase(NbDetailsOmis, "… et %d autre ligne signalée.", "… et %d autres lignes signalées.");
     return t;
 }
 

@@ -131,7 +131,8 @@ QVector<TxBrouillonIssu> BrouillonsIssus(qint64 idOrigine, const QString& typeCi
             continue;
         b.DatePiece = JourDe(q->Champ(QStringLiteral("DATE_PIECE")));
         b.NbLignes = q->Champ(QStringLiteral("NB")).Entier();
-        b.Libelle = Format(Traduire(QStringLiteral("%s brouillon du %s, %d ligne(s)")),
+        b.Libelle = Format(TraduirePluriel(QStringLiteral("%s brouillon du %s, %d ligne"), QStringLiteral("%s brouillon du %s, %d lignes"),
+                                           b.NbLignes),
                            {LibelleType(b.TypePiece), b.DatePiece.VersDate().toString(QStringLiteral("dd/MM/yyyy")),
                             b.NbLignes});
         r << b;

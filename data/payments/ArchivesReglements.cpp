@@ -138,10 +138,9 @@ QString TxArchivesReglements::Construire(qint64 idCloture)
          + Fin;
     t += QStringLiteral("# Société : %1, SIRET %2").arg(Nettoyer(raison), Nettoyer(siret)) + Fin;
     t += QStringLiteral("# Période : du %1 au %2").arg(EnDate(c.Du), EnDate(c.Au)) + Fin;
-    t += QStringLiteral("# Clôture %1 : %2 règlement(s), total %3, total depuis le premier règlement %4")
-             .arg(idCloture)
-             .arg(c.Nb)
-             .arg(Montant(c.Total), Montant(c.Cumul))
+    t += Format(TraduirePluriel(QStringLiteral("# Clôture %d : %d règlement, total %s, total depuis le premier règlement %s"),
+                                QStringLiteral("# Clôture %d : %d règlements, total %s, total depuis le premier règlement %s"), c.Nb),
+                {idCloture, c.Nb, Montant(c.Total), Montant(c.Cumul)})
          + Fin;
     t += QStringLiteral("# Empreinte de la clôture : ") + c.Empreinte + Fin;
     t += QStringLiteral("# L'empreinte de ce fichier (SHA-256 de ses octets UTF-8) est gardée par le logiciel : "

@@ -159,9 +159,11 @@ void TxBanques::Supprimer(int32_t id)
         Connexion().DansTransaction([&] {
             const int32_t n = NbUtilisations(id);
             if (n > 0)
-                throw EZov(Format(Traduire(QStringLiteral("%d règlement(s) sont arrivés sur cette banque : elle ne se supprime pas. "
-                                                          "Décochez « Active » pour ne plus la proposer.")),
-                                  {n}));
+                throw EZov(Denombrer(n,
+                                     QStringLiteral("%d règlement est arrivé sur cette banque : elle ne se supprime pas. "
+                                                    "Décochez « Active » pour ne plus la proposer."),
+                                     QStringLiteral("%d règlements sont arrivés sur cette banque : elle ne se supprime pas. "
+                                                    "Décochez « Active » pour ne plus la proposer.")));
             Connexion().Executer(QStringLiteral("DELETE FROM BANQUES WHERE ID_BANQUE = ?"), {id});
         });
     } catch (const std::exception& e) {

@@ -132,9 +132,11 @@ void TxMoyensPaiement::Supprimer(const QString& code)
     Connexion().DansTransaction([&] {
         const int32_t n = NbUtilisations(code);
         if (n > 0)
-            throw EZov(Format(Traduire(QStringLiteral("%d règlement(s) portent ce moyen de paiement : il ne se supprime pas. "
-                                                      "Décochez « Actif » pour ne plus le proposer.")),
-                              {n}));
+            throw EZov(Denombrer(n,
+                                 QStringLiteral("%d règlement porte ce moyen de paiement : il ne se supprime pas. "
+                                                "Décochez « Actif » pour ne plus le proposer."),
+                                 QStringLiteral("%d règlements portent ce moyen de paiement : il ne se supprime pas. "
+                                                "Décochez « Actif » pour ne plus le proposer.")));
         Connexion().Executer(QStringLiteral("DELETE FROM MOYENS_PAIEMENT WHERE CODE = ?"), {Rogner(code)});
     });
 }

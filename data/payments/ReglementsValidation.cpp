@@ -249,7 +249,9 @@ int TxReglements::SolderHistorique(const QVector<qint64>& idsEcheances, const st
                     const int pourcent = std::min(99, int(qint64(*faits) * 100 / total));
                     if (pourcent != *dernier) {
                         *dernier = pourcent;
-                        dire(Format(Traduire(QStringLiteral("Règlements de reprise : %d %% de %s échéance(s)…")), {pourcent, nombre}));
+                        dire(Format(TraduirePluriel(QStringLiteral("Règlements de reprise : %d %% de %s échéance…"),
+                                                    QStringLiteral("Règlements de reprise : %d %% de %s échéances…"), n),
+                                    {pourcent, nombre}));
                     }
                 };
             }

@@ -246,7 +246,8 @@ bool TxRemises::Supprimer(qint64 idRemise)
             Connexion().Executer(QStringLiteral("UPDATE REMISES_BANQUE SET NB = 0, MONTANT = 0, NOTE = ? WHERE ID_REMISE = ?"),
                                  {texte.left(LgNote), Id64(idRemise)});
         }
-        QString detail = Format(Traduire(QStringLiteral("Remise %s du %s, %d chèque(s), %s : ")),
+        QString detail = Format(TraduirePluriel(QStringLiteral("Remise %s du %s, %d chèque, %s : "),
+                                                QStringLiteral("Remise %s du %s, %d chèques, %s : "), r.Nb),
                                 {r.Numero, Jj(r.DateRemise), r.Nb, MontantEnTexte(r.Montant)});
         detail += retiree ? Traduire(QStringLiteral("supprimée, dernière de sa série, le compteur a reculé"))
                           : Traduire(QStringLiteral("gardée à zéro (pas la dernière de sa série)"));

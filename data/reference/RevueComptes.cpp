@@ -280,9 +280,9 @@ TxRattrapageComptes TxComptabilite::CompleterComptesVides()
         }
         if (lot) {
             JournaliserLot(QStringLiteral("TIERS"),
-                           Format(Traduire("Comptes vides complétés d'après les options comptables : %d client(s), %d "
-                                           "fournisseur(s)"),
-                                  {clients, fournisseurs}),
+                           Traduire("Comptes vides complétés d'après les options comptables : ")
+                               + Denombrer(clients, QStringLiteral("%d client, "), QStringLiteral("%d clients, "))
+                               + Denombrer(fournisseurs, QStringLiteral("%d fournisseur"), QStringLiteral("%d fournisseurs")),
                            int32_t(fiches.size()));
             RetirerLotAudit();
         }

@@ -36,7 +36,9 @@ bool MettreANiveauDossier(const TxDossier& d)
         } else {
             const int32_t n = TxMiseANiveau::MettreANiveau(
                 true, [&](const QString& l) { Ecrire(stdout, Format(QStringLiteral("%s : %s"), {d.Code, l})); });
-            Ecrire(stdout, Format(Traduire(QStringLiteral("%s : mis à niveau (%d étape(s) manquante(s) au départ).")), {d.Code, n}));
+            Ecrire(stdout, Format(TraduirePluriel(QStringLiteral("%s : mis à niveau (%d étape manquante au départ)."),
+                                                  QStringLiteral("%s : mis à niveau (%d étapes manquantes au départ)."), n),
+                                  {d.Code, n}));
             // A dossier that was filled (or migrated, or upgraded from an
             // older program) with its statistics never recomputed gets them;
             // they only speed things up, the upgrade stands without them.

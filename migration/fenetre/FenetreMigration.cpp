@@ -337,8 +337,9 @@ void TxFenetreMigration::RafraichirDossiers()
             if (FDossiers[i].Chemin == garde)
                 choisi = i;
         ListeDossiers->setCurrentIndex(choisi);
-        EtiquetteDossier->setText(xFormat(QStringLiteral("%d dossier(s) sur ce poste (réglages : %s)."),
-                                          {QString::number(FDossiers.size()), TxConnexion::CheminConfig()}));
+        EtiquetteDossier->setText(xAccorder(FDossiers.size(), QStringLiteral("%d dossier sur ce poste (réglages : %s)."),
+                                            QStringLiteral("%d dossiers sur ce poste (réglages : %s)."),
+                                            {QString::number(FDossiers.size()), TxConnexion::CheminConfig()}));
     } catch (const std::exception& e) {
         ListeDossiers->clear();
         FDossiers.clear();

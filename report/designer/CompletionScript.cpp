@@ -1,5 +1,6 @@
 #include "report/designer/CompletionScript.h"
 
+#include "core/Format.h"
 #include "report/designer/ColorationScript.h"
 #include "report/language/Lexique.h"
 #include "report/language/Valeur.h"
@@ -150,7 +151,7 @@ TxBulle BulleListe(const TxRacine& r, const QString& nom, const TxEtendue& e)
     b.Table = r.Table;
     b.LibelleTable = r.Libelle;
     b.Texte = QStringLiteral("Liste ") + nom + QStringLiteral("\r\nTable : ") + LibelleDeTable(r) + QStringLiteral("\r\n")
-        + QStringLiteral("%1 champ(s)").arg(r.Feuilles.size());
+        + Denombrer(int32_t(r.Feuilles.size()), QStringLiteral("%d champ"), QStringLiteral("%d champs"));
     return b;
 }
 

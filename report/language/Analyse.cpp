@@ -8,6 +8,8 @@
 // whole partial tree by itself.
 #include "report/language/Analyse.h"
 
+#include "core/Format.h"
+
 #include <QHash>
 #include <QLocale>
 
@@ -24,6 +26,8 @@ const QString Alors = QStringLiteral("alors");
 const QString Sinon = QStringLiteral("Sinon");
 
 QString N(qsizetype n) { return QString::number(n); }
+QString TexteParametres(int32_t n) { return Denombrer(n, QStringLiteral("%d paramètre ?"), QStringLiteral("%d paramètres ?")); }
+QString TexteValeurs(qsizetype n) { return Denombrer(int32_t(n), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs")); }
 
 
 bool EstConstanteTexte(const TxExpr* e)
@@ -932,7 +936,7 @@ void TxAnalyseur::LireValeursListe(TxInstrListe& l, const QString& nom, int32_t 
     if (l.Sorte == slRequete && EstConstanteTexte(l.Source.get())) {
         const int32_t n = NombreParametres(static_cast<const TxExprConstante*>(l.Source.get())->Valeur.Texte);
         if (n != qsizetype(l.Valeurs.size()))
-            Erreur(QStringLiteral("la requête de %1 a %2 paramètre(s) ? pour %3 valeur(s)").arg(nom, N(n), N(qsizetype(l.Valeurs.size()))),
+            Erreur(QStringLiteral("la requête de %1 a %2 pour %3").arg(nom, TexteParametres(n), TexteValeurs(qsizetype(l.Valeurs.size()))),
                    ligne);
     }
 }
@@ -958,7 +962,7 @@ void TxAnalyseur::AnalyserFiltre(TxListeInstr& liste)
     if (EstConstanteTexte(f->Condition.get())) {
         const int32_t n = NombreParametres(static_cast<const TxExprConstante*>(f->Condition.get())->Valeur.Texte);
         if (n != qsizetype(f->Valeurs.size()))
-            Erreur(QStringLiteral("le filtre de %1 a %2 paramètre(s) ? pour %3 valeur(s)").arg(nom, N(n), N(qsizetype(f->Valeurs.size()))),
+            Erreur(QStringLiteral("le filtre de %1 a %2 pour %3").arg(nom, TexteParametres(n), TexteValeurs(qsizetype(f->Valeurs.size()))),
                    ligne);
     }
 }

@@ -3,6 +3,8 @@
 // error).
 #include "report/language/Execution.h"
 
+#include "core/Format.h"
+
 namespace zov::report {
 
 namespace {
@@ -139,8 +141,8 @@ void TxExecution::Executer()
             d->Pages.pop_back();
         d->Tronque = true;
         d->Journal().RetirerPagesAuDela(FLimitePages);
-        Journaliser(QStringLiteral("Mise en page arrêtée après %1 page(s) : limite de pages atteinte")
-                        .arg(FPagesAvant + FLimitePages),
+        Journaliser(QStringLiteral("Mise en page arrêtée après %1 : limite de pages atteinte")
+                        .arg(Denombrer(FPagesAvant + FLimitePages, QStringLiteral("%d page"), QStringLiteral("%d pages"))),
                     ceJournal);
     }
 }
@@ -577,9 +579,9 @@ void TxExecution::ExecuterForm(const TxInstrForm* form)
         throw EArretEdition(QStringLiteral("formulaire annulé"));
     }
     if (valeurs.size() != form->Demandes.size())
-        throw ExReport(QStringLiteral("Le formulaire a rendu %1 valeur(s) pour %2 demande(s)")
-                           .arg(valeurs.size())
-                           .arg(form->Demandes.size()),
+        throw ExReport(QStringLiteral("Le formulaire a rendu %1 pour %2")
+                           .arg(Denombrer(int32_t(valeurs.size()), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs")),
+                                Denombrer(int32_t(form->Demandes.size()), QStringLiteral("%d demande"), QStringLiteral("%d demandes"))),
                        form->Ligne());
     for (qsizetype i = 0; i < valeurs.size(); ++i)
         AffecterNom(CleDeNom(form->Demandes[i].Variable), valeurs[i]);

@@ -4,6 +4,7 @@
 // can be filtered, put back by an end evaluator and traced to its database.
 #include "report/language/Execution.h"
 
+#include "core/Format.h"
 #include "report/language/Lexique.h"
 #include "report/language/ParametresSql.h"
 
@@ -150,10 +151,9 @@ PxListe TxExecution::OuvrirRequeteAvecValeurs(const PxSource& source, const QStr
 {
     const int32_t n = NombreParametres(sql);
     if (n != valeurs.size())
-        throw ExReport(QStringLiteral("Liste %1 : la requête a %2 paramètre(s) ? pour %3 valeur(s)")
-                           .arg(nom)
-                           .arg(n)
-                           .arg(valeurs.size()),
+        throw ExReport(QStringLiteral("Liste %1 : la requête a %2 pour %3")
+                           .arg(nom, Denombrer(n, QStringLiteral("%d paramètre ?"), QStringLiteral("%d paramètres ?")),
+                                Denombrer(int32_t(valeurs.size()), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs"))),
                        ligne);
     if (ContientListe(valeurs))
         throw ExReport(MessageListeParametre, ligne);
@@ -306,10 +306,9 @@ void TxExecution::ExecuterFiltre(const TxInstrFiltre* instruction)
     const TxValeurs valeurs = EvaluerArguments(instruction->Valeurs);
     const int32_t n = NombreParametres(condition);
     if (n != valeurs.size())
-        throw ExReport(QStringLiteral("%1.Filtre : la condition a %2 paramètre(s) ? pour %3 valeur(s)")
-                           .arg(nom)
-                           .arg(n)
-                           .arg(valeurs.size()),
+        throw ExReport(QStringLiteral("%1.Filtre : la condition a %2 pour %3")
+                           .arg(nom, Denombrer(n, QStringLiteral("%d paramètre ?"), QStringLiteral("%d paramètres ?")),
+                                Denombrer(int32_t(valeurs.size()), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs"))),
                        ligne);
     if (!condition.isEmpty()) {
         const QString refus = VerifierFiltre(condition);

@@ -1,4 +1,6 @@
 #include "report/language/Fonctions.h"
+#include "core/Format.h"
+#include "core/Langue.h"
 #include "report/language/Lexique.h"
 
 #include <QDate>
@@ -218,9 +220,12 @@ double AjouterADate(const QString& uniteEcrite, int32_t n, double d)
 {
     const QString unite = Rogner(uniteEcrite).toLower();
     const auto limites = [&] {
-        return ExReport(QStringLiteral("DateAdd : %1 \"%2\" ajouté(s), la date sort des limites (01/01/0001 à 31/12/9999)")
-                            .arg(n)
-                            .arg(uniteEcrite));
+        return ExReport(Format(TraduirePluriel(QStringLiteral("DateAdd : %d \"%s\" ajouté, la date sort des limites (01/01/0001 à "
+                                                              "31/12/9999)"),
+                                               QStringLiteral("DateAdd : %d \"%s\" ajoutés, la date sort des limites (01/01/0001 à "
+                                                              "31/12/9999)"),
+                                               n),
+                               {n, uniteEcrite}));
     };
     if (HorsLimites(d))
         throw limites();
@@ -759,11 +764,12 @@ TxValeur AppelerFonctionIntegree(const QString& nom, const TxValeurs& a, int32_t
         throw ExReport(QStringLiteral("Fonction inconnue : %1").arg(nom), ligne);
     const qsizetype n = a.size();
     if (n < f->Min || n > f->Max) {
+        const QString recus = Denombrer(int32_t(n), QStringLiteral("%d reçu"), QStringLiteral("%d reçus"));
         if (f->Min == f->Max)
-            throw ExReport(QStringLiteral("%1 attend %2 argument(s), %3 reçu(s)").arg(nom).arg(f->Min).arg(n), ligne);
-        throw ExReport(
-            QStringLiteral("%1 attend de %2 à %3 arguments, %4 reçu(s)").arg(nom).arg(f->Min).arg(f->Max).arg(n),
-            ligne);
+            throw ExReport(QStringLiteral("%1 attend %2, %3")
+                               .arg(nom, Denombrer(f->Min, QStringLiteral("%d argument"), QStringLiteral("%d arguments")), recus),
+                           ligne);
+        throw ExReport(QStringLiteral("%1 attend de %2 à %3 arguments, %4").arg(nom).arg(f->Min).arg(f->Max).arg(recus), ligne);
     }
     const auto nombre = [&](int k) { return a[k].EnNombre(); };
     const auto texte = [&](int k) { return a[k].EnTexte(); };

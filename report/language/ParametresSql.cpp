@@ -1,5 +1,6 @@
 #include "report/language/ParametresSql.h"
 
+#include "core/Format.h"
 #include "report/language/Lexique.h"
 
 #include <QDate>
@@ -183,9 +184,9 @@ QString SubstituerParametres(const QString& sql, const TxValeurs& valeurs)
 {
     const QVector<int32_t> positions = PositionsParametres(sql);
     if (positions.size() != valeurs.size())
-        throw ExReport(QStringLiteral("la requête a %1 paramètre(s) ? pour %2 valeur(s)")
-                           .arg(positions.size())
-                           .arg(valeurs.size()));
+        throw ExReport(QStringLiteral("la requête a %1 pour %2")
+                           .arg(Denombrer(int32_t(positions.size()), QStringLiteral("%d paramètre ?"), QStringLiteral("%d paramètres ?")),
+                                Denombrer(int32_t(valeurs.size()), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs"))));
     QString r;
     r.reserve(sql.size() + 16 * valeurs.size());
     qsizetype copie = 0;

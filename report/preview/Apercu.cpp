@@ -1,5 +1,6 @@
 #include "report/preview/Apercu.h"
 
+#include "core/Format.h"
 #include "core/Langue.h"
 
 namespace zov::report {
@@ -18,9 +19,11 @@ QString MessageInterruption(const TxDocumentRendu* document)
     const int32_t n = document->NbPages();
     if (n > 0)
         r += u' '
-             + Traduire(QStringLiteral("Les %1 page(s) montrées sont celles faites avant l'erreur : il leur manque le "
-                                       "bas de page, les fins de paire et leurs totaux."))
-                   .arg(n);
+             + Denombrer(n,
+                         QStringLiteral("La page montrée est celle faite avant l'erreur : il lui manque le bas de page, les "
+                                        "fins de paire et leurs totaux."),
+                         QStringLiteral("Les %d pages montrées sont celles faites avant l'erreur : il leur manque le bas de "
+                                        "page, les fins de paire et leurs totaux."));
     else
         r += u' ' + Traduire(QStringLiteral("Aucune page n'a été faite avant l'erreur."));
     return r;

@@ -1,5 +1,7 @@
 #include "report/sources/AnalyseSql.h"
 
+#include "core/Format.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -79,7 +81,9 @@ void TxAnalyseSql::Lier(const TxValeurs& valeurs)
     for (const TxJetonSql& j : FJetons)
         marques += j.Sorte == jsSigne && j.Texte == u"?";
     if (marques != valeurs.size())
-        Refuser(QStringLiteral("%1 paramètre(s) ? pour %2 valeur(s)").arg(marques).arg(valeurs.size()));
+        Refuser(QStringLiteral("%1 pour %2")
+                    .arg(Denombrer(marques, QStringLiteral("%d paramètre ?"), QStringLiteral("%d paramètres ?")),
+                         Denombrer(int32_t(valeurs.size()), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs"))));
     int32_t k = 0;
     for (TxJetonSql& j : FJetons) {
         if (j.Sorte == jsSigne && j.Texte == u"?") {

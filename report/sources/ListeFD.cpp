@@ -200,8 +200,10 @@ void LierParametres(TxRequete& requete, const TxValeurs& valeurs, QVariantList* 
 {
     const int nb = requete.Instruction().NbParametres();
     if (nb != valeurs.size())
-        throw ExReport(Format(Traduire(QStringLiteral("La requête attend %d valeur(s) pour ses « ? », %d reçue(s)")),
-                              {nb, int(valeurs.size())}));
+        throw ExReport(Format(TraduirePluriel(QStringLiteral("La requête attend %d valeur pour ses « ? », "),
+                                              QStringLiteral("La requête attend %d valeurs pour ses « ? », "), nb),
+                              {nb})
+                       + Denombrer(int(valeurs.size()), QStringLiteral("%d reçue"), QStringLiteral("%d reçues")));
     for (int k = 0; k < nb; ++k) {
         const QVariant v = VariantDeValeur(valeurs[k]);
         requete.Lier(k, v);
@@ -304,7 +306,8 @@ void TxListeFD::VerifierCles(const TxValeurs& cles, const QString& operation) co
     if (cles.isEmpty())
         throw ExReport(Format(Traduire(QStringLiteral("%s sur %s : aucune clé")), {operation, NomPourMessage()}));
     if (cles.size() > FSegments.size())
-        throw ExReport(Format(Traduire(QStringLiteral("%s sur %s : %d clés pour un index de %d segment(s)")),
+        throw ExReport(Format(TraduirePluriel(QStringLiteral("%s sur %s : %d clés pour un index de %d segment"),
+                                              QStringLiteral("%s sur %s : %d clés pour un index de %d segments"), int(FSegments.size())),
                               {operation, NomPourMessage(), int(cles.size()), int(FSegments.size())}));
 }
 

@@ -1,5 +1,7 @@
 #include "report/sources/ListeMemoire.h"
 
+#include "core/Format.h"
+
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -91,10 +93,9 @@ void TxListeMemoire::VerifierCles(const char* operation, const TxValeurs& cles) 
     if (cles.isEmpty())
         throw ExReport(QStringLiteral("%1 sur %2 : aucune clé").arg(op, FTable->Nom()));
     if (cles.size() > FColonnes.size())
-        throw ExReport(QStringLiteral("%1 sur %2 : %3 clés pour un index de %4 segment(s)")
-                           .arg(op, FTable->Nom())
-                           .arg(cles.size())
-                           .arg(FColonnes.size()));
+        throw ExReport(QStringLiteral("%1 sur %2 : %3 clés pour un index de %4")
+                           .arg(op, FTable->Nom(), QString::number(cles.size()),
+                                Denombrer(int32_t(FColonnes.size()), QStringLiteral("%d segment"), QStringLiteral("%d segments"))));
 }
 
 int32_t TxListeMemoire::ComparerLigne(int32_t ligne, const TxValeurs& cles) const

@@ -98,7 +98,8 @@ PxListe TxSourceEditions::OuvrirListeVariants(const QString& sql, const QVariant
         auto q = NouvelleRequete(sql);
         const int nb = q->Instruction().NbParametres();
         if (nb != valeurs.size())
-            throw ExReport(Format(Traduire(QStringLiteral("Liste courante : %d « ? » pour %d valeur(s)")),
+            throw ExReport(Format(TraduirePluriel(QStringLiteral("Liste courante : %d « ? » pour %d valeur"),
+                                                  QStringLiteral("Liste courante : %d « ? » pour %d valeurs"), int(valeurs.size())),
                                   {nb, int(valeurs.size())}));
         for (int k = 0; k < nb; ++k)
             q->Lier(k, valeurs[k]);
@@ -119,7 +120,9 @@ QVector<TxChampDecrit> TxSourceEditions::ChampsListeCourante()
         auto q = NouvelleRequete(QStringLiteral("SELECT FIRST 0 * FROM (") + FListeCourante.Sql + QStringLiteral("\n) LC"));
         const int nb = q->Instruction().NbParametres();
         if (nb != FListeCourante.Valeurs.size())
-            throw ExReport(Format(Traduire(QStringLiteral("Liste courante : %d « ? » pour %d valeur(s)")),
+            throw ExReport(Format(TraduirePluriel(QStringLiteral("Liste courante : %d « ? » pour %d valeur"),
+                                                  QStringLiteral("Liste courante : %d « ? » pour %d valeurs"),
+                                                  int(FListeCourante.Valeurs.size())),
                                   {nb, int(FListeCourante.Valeurs.size())}));
         for (int k = 0; k < nb; ++k)
             q->Lier(k, FListeCourante.Valeurs[k]);

@@ -1,5 +1,6 @@
 #include "report/sources/SourceMemoire.h"
 
+#include "core/Format.h"
 #include "core/Types.h"
 
 #include "report/language/ParametresSql.h"
@@ -204,9 +205,8 @@ PxListe TxSourceMemoire::OuvrirTableFiltree(const QString& table, const QString&
         lignes = LignesRetenues(r, *t);
     } else {
         if (!valeurs.isEmpty())
-            throw ExReport(QStringLiteral("Filtre de la table %1 : aucune condition pour %2 valeur(s)")
-                               .arg(table)
-                               .arg(valeurs.size()));
+            throw ExReport(QStringLiteral("Filtre de la table %1 : aucune condition pour %2")
+                               .arg(table, Denombrer(int32_t(valeurs.size()), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs"))));
         lignes = ToutesLignes(*t);
     }
     auto l = std::make_shared<TxListeMemoire>(t, lignes, SegmentsPour(*t, index));
@@ -268,8 +268,8 @@ PxListe TxSourceMemoire::ListeCouranteFiltree(const QString& index, const QStrin
 {
     const QString c = Rogner(condition);
     if (c.isEmpty() && !valeurs.isEmpty())
-        throw ExReport(QStringLiteral("Filtre de la liste courante : aucune condition pour %1 valeur(s)")
-                           .arg(valeurs.size()));
+        throw ExReport(QStringLiteral("Filtre de la liste courante : aucune condition pour %1")
+                           .arg(Denombrer(int32_t(valeurs.size()), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs"))));
     if (!FListeCourante)
         throw ExReport(QStringLiteral("Aucune liste courante n'a été fournie"));
     auto* m = dynamic_cast<TxListeMemoire*>(FListeCourante.get());

@@ -220,7 +220,8 @@ std::unique_ptr<TxDocumentRendu> TxEditionGroupee::Executer()
     }
     if (combine->Tronque && combine->Journal().Actif)
         NoterArret(*combine,
-                   QStringLiteral("Édition groupée arrêtée après %1 page(s) : limite de pages atteinte").arg(LimitePages));
+                   QStringLiteral("Édition groupée arrêtée après %1 : limite de pages atteinte")
+                       .arg(Denombrer(LimitePages, QStringLiteral("%d page"), QStringLiteral("%d pages"))));
     return combine;
 }
 

@@ -330,10 +330,17 @@ void TxVueFicheFamilleArticle::Publier()
         Informer(Format(Traduire("Aucun article dans la famille %s ni dans ses sous-familles."), {FFamille.Code}));
         return;
     }
-    if (!Confirmer(Format(Traduire("Les %d article(s) de la famille %s et de ses sous-familles reprennent les comptes "
-                                   "qu'elle impose, taux par taux. Une sous-famille qui a ses propres comptes les garde "
-                                   "pour ses articles ; les documents déjà faits gardent leurs lignes. Publier ?"),
-                          {n, FFamille.Code}), {}, TxGenreBouton::gbDanger))
+    if (!Confirmer(Format(TraduirePluriel(QStringLiteral("%d article de la famille %s et de ses sous-familles reprend les comptes "
+                                                         "qu'elle impose, taux par taux. Une sous-famille qui a ses propres comptes "
+                                                         "les garde pour ses articles ; les documents déjà faits gardent leurs "
+                                                         "lignes. Publier ?"),
+                                          QStringLiteral("Les %d articles de la famille %s et de ses sous-familles reprennent les "
+                                                         "comptes qu'elle impose, taux par taux. Une sous-famille qui a ses propres "
+                                                         "comptes les garde pour ses articles ; les documents déjà faits gardent "
+                                                         "leurs lignes. Publier ?"),
+                                          n),
+                          {n, FFamille.Code}),
+                   {}, TxGenreBouton::gbDanger))
         return;
     int32_t faits = 0;
     try {
@@ -342,7 +349,8 @@ void TxVueFicheFamilleArticle::Publier()
         MontrerException(e, {}, EchecDe(Traduire("La publication"), Format(Traduire("la famille %s"), {FFamille.Code})));
         return;
     }
-    Informer(Format(Traduire("%d article(s) ont repris les comptes de leur famille."), {faits}));
+    Informer(Denombrer(faits, QStringLiteral("%d article a repris les comptes de sa famille."),
+                       QStringLiteral("%d articles ont repris les comptes de leur famille.")));
 }
 
 TxIdentiteReference TxVueFicheFamilleArticle::Identite() { return {FFamille.Existant, FFamille.Code, FFamille.Libelle}; }

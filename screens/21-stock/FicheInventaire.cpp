@@ -274,17 +274,26 @@ void TxVueFicheInventaire::MajEtat()
         t = Traduire("Nouvel inventaire : choisissez le dépôt, puis ajoutez les articles à compter. La première ligne posée "
               "enregistre l'inventaire.");
     else if (FInv.Etat == QLatin1String("PREPARATION"))
-        t = Format(Traduire("%s en préparation : %d ligne(s). Les articles de la liste sont bloqués dans le dépôt %s. Passez au "
-                     "comptage pour saisir."),
+        t = Format(TraduirePluriel(QStringLiteral("%s en préparation : %d ligne. Les articles de la liste sont bloqués dans le "
+                                                  "dépôt %s. Passez au comptage pour saisir."),
+                                   QStringLiteral("%s en préparation : %d lignes. Les articles de la liste sont bloqués dans le "
+                                                  "dépôt %s. Passez au comptage pour saisir."),
+                                   int(FInv.Lignes.size())),
                    {FInv.Numero, int(FInv.Lignes.size()), FInv.CodeDepot});
     else if (FInv.Etat == QLatin1String("COMPTAGE"))
-        t = Format(Traduire("%s au comptage : %d ligne(s) comptée(s) sur %d. Saisissez la colonne Constaté ; un article se "
-                     "libère dès que toutes ses lignes sont comptées."),
+        t = Format(TraduirePluriel(QStringLiteral("%s au comptage : %d ligne comptée sur %d. Saisissez la colonne Constaté ; un "
+                                                  "article se libère dès que toutes ses lignes sont comptées."),
+                                   QStringLiteral("%s au comptage : %d lignes comptées sur %d. Saisissez la colonne Constaté ; un "
+                                                  "article se libère dès que toutes ses lignes sont comptées."),
+                                   FInv.NbComptees()),
                    {FInv.Numero, FInv.NbComptees(), int(FInv.Lignes.size())})
             + ResumeEcarts(FInv, devise);
     else if (FInv.Etat == QLatin1String("VALIDE"))
-        t = Format(Traduire("%s validé le %s : %d écart(s) régularisé(s) par des mouvements d'inventaire datés du comptage. Il "
-                     "ne se modifie plus ; Annuler l'inventaire annule ces mouvements."),
+        t = Format(TraduirePluriel(QStringLiteral("%s validé le %s : %d écart régularisé par des mouvements d'inventaire datés du "
+                                                  "comptage. Il ne se modifie plus ; Annuler l'inventaire annule ces mouvements."),
+                                   QStringLiteral("%s validé le %s : %d écarts régularisés par des mouvements d'inventaire datés "
+                                                  "du comptage. Il ne se modifie plus ; Annuler l'inventaire annule ces mouvements."),
+                                   FInv.NbEcarts()),
                    {FInv.Numero, FInv.DateValidation.VersDateHeure().toString(QStringLiteral("dd/MM/yyyy HH:mm")),
                     FInv.NbEcarts()})
             + ResumeEcarts(FInv, devise);
@@ -502,7 +511,10 @@ void TxVueFicheInventaire::LibererArticle()
         return;
     }
     Relire();
-    FTabLignes->Dire(Format(Traduire("%s libéré : %d ligne(s) retirée(s)."), {code, n}), false);
+    FTabLignes->Dire(Format(TraduirePluriel(QStringLiteral("%s libéré : %d ligne retirée."),
+                                            QStringLiteral("%s libéré : %d lignes retirées."), n),
+                            {code, n}),
+                     false);
 }
 
 void TxVueFicheInventaire::PasserAuComptage()
@@ -528,7 +540,8 @@ void TxVueFicheInventaire::ValiderInventaire()
     Relire();
     const int reste = int(FInv.Lignes.size()) - FInv.NbComptees();
     if (reste > 0) {
-        Alerter(Format(Traduire("%d ligne(s) ne sont pas encore comptées."), {reste}));
+        Alerter(Denombrer(reste, QStringLiteral("%d ligne n'est pas encore comptée."),
+                          QStringLiteral("%d lignes ne sont pas encore comptées.")));
         return;
     }
     if (!Confirmer(Format(Traduire("Valider l'inventaire %s ? Les écarts deviennent des mouvements d'inventaire datés du comptage, "
@@ -642,8 +655,11 @@ void TxVueFicheInventaire::ExporterComptage()
         for (const TxColonneComptage& c : t.Colonnes)
             colonnes.push_back({c.Titre, c.TypeColonne, c.Largeur});
         const int n = TxExportListe::EcrireTableau(cible, csv ? feCsv : feXlsx, colonnes, t.Lignes, QStringLiteral("Comptage"));
-        Informer(Format(Traduire("%d ligne(s) écrites dans %s. Comptez dans le fichier, puis « Importer le comptage… » avec la "
-                          "référence et la quantité comptée."),
+        Informer(Format(TraduirePluriel(QStringLiteral("%d ligne écrite dans %s. Comptez dans le fichier, puis « Importer le "
+                                                       "comptage… » avec la référence et la quantité comptée."),
+                                        QStringLiteral("%d lignes écrites dans %s. Comptez dans le fichier, puis « Importer le "
+                                                       "comptage… » avec la référence et la quantité comptée."),
+                                        n),
                         {n, QFileInfo(cible).fileName()}));
     } catch (const std::exception& e) {
         MontrerException(e, {},

@@ -181,9 +181,11 @@ TxDialogueCorrespondance CreerDialogueCorrespondance(const TxTableauFichier& tab
     const auto E = [ppp](int v) { return Echelle(v, ppp); };
     TZov_Etiquette* phrase =
         AjouterEtiquette(fen,
-                         Format(Traduire("%s : %d ligne(s), %d colonne(s). Dites quelle colonne porte quoi ; l'aperçu défile, "
-                                  "les colonnes choisies sont surlignées."),
-                                {QFileInfo(fichier).fileName(), tableau.NbLignes(), tableau.NbColonnes}),
+                         QFileInfo(fichier).fileName() + QStringLiteral(" : ")
+                             + Denombrer(tableau.NbLignes(), QStringLiteral("%d ligne, "), QStringLiteral("%d lignes, "))
+                             + Denombrer(tableau.NbColonnes, QStringLiteral("%d colonne."), QStringLiteral("%d colonnes."))
+                             + u' '
+                             + Traduire("Dites quelle colonne porte quoi ; l'aperçu défile, les colonnes choisies sont surlignées."),
                          20, 14, 940, TxRoleTexte::rtCorps);
     phrase->setObjectName(QStringLiteral("Phrase"));
 

@@ -52,7 +52,7 @@ TxEtatCasesTransfert EtatCasesTransfert(const QString& cible);
 bool RegrouperParDefaut(const QString& cible);
 // A typed quantity: blanks removed, "," as ".", empty 0; false with the message.
 bool LireQuantiteTransfert(const QString& texte, double& quantite, QString& message);
-// "• n : text" lines, at most eight, then "… et %d autre(s).".
+// "• n : text" lines, at most eight, then "… et 3 autres.".
 QStringList LignesListees(const QStringList& lignes);
 // The question asked after the dry run.
 QString TexteConfirmationTransfert(int nbDemandes, const QVector<TxResultatTransfert>& resultats, bool regrouper,

@@ -132,7 +132,8 @@ void TxVueFicheBanque::Afficher()
     FCbParDefaut->SetCoche(FBanque.ParDefaut);
     FCbActif->SetCoche(FBanque.Actif);
     const int32_t n = FBanque.Existant ? TxBanques::NbUtilisations(FBanque.Id) : 0;
-    FEtiReglements->SetTexte(n > 0 ? Format(Traduire("%d règlement(s) arrivé(s) ici"), {n}) : QString());
+    FEtiReglements->SetTexte(n > 0 ? Denombrer(n, QStringLiteral("%d règlement arrivé ici"), QStringLiteral("%d règlements arrivés ici"))
+                                   : QString());
     MajAvis();
 }
 

@@ -142,9 +142,11 @@ TxListeReference ListeModesReglement()
     d.Service = ServiceModesReglement();
     // A count that cannot be read is told by the list, like a failed delete.
     d.Service.Refus = RefusSiPorte(&TxModesReglement::NbUtilisations, [](int32_t n) {
-        return Format(Traduire("Ce mode de règlement est utilisé par %d client(s) : il ne peut pas être supprimé. "
-                               "Décochez « Actif » pour cesser de le proposer."),
-                      {n});
+        return Denombrer(n,
+                         QStringLiteral("Ce mode de règlement est utilisé par %d client : il ne peut pas être supprimé. "
+                                        "Décochez « Actif » pour cesser de le proposer."),
+                         QStringLiteral("Ce mode de règlement est utilisé par %d clients : il ne peut pas être supprimé. "
+                                        "Décochez « Actif » pour cesser de le proposer."));
     });
     return d;
 }
@@ -401,9 +403,11 @@ bool TxVueFicheModeReglement::SupprimerFiche()
 {
     const int32_t n = TxModesReglement::NbUtilisations(FMode.Code);
     if (n > 0) {
-        Alerter(Format(Traduire("Ce mode de règlement est utilisé par %d client(s) : il ne peut pas être supprimé. "
-                                "Décochez « Proposé à la saisie » pour cesser de le proposer."),
-                       {n}));
+        Alerter(Denombrer(n,
+                          QStringLiteral("Ce mode de règlement est utilisé par %d client : il ne peut pas être supprimé. "
+                                         "Décochez « Proposé à la saisie » pour cesser de le proposer."),
+                          QStringLiteral("Ce mode de règlement est utilisé par %d clients : il ne peut pas être supprimé. "
+                                         "Décochez « Proposé à la saisie » pour cesser de le proposer.")));
         return false;
     }
     TxModesReglement::Supprimer(FMode.Code);

@@ -139,7 +139,8 @@ void TxVueFicheMoyenPaiement::Afficher()
     PreparerChampCompte(FChCompte);
     FCbActif->SetCoche(FMoyen.Actif);
     const int32_t n = FMoyen.Existant ? TxMoyensPaiement::NbUtilisations(FMoyen.Code) : 0;
-    FEtiReglements->SetTexte(n > 0 ? Format(Traduire("%d règlement(s) le portent"), {n}) : QString());
+    FEtiReglements->SetTexte(n > 0 ? Denombrer(n, QStringLiteral("%d règlement le porte"), QStringLiteral("%d règlements le portent"))
+                                   : QString());
 }
 
 bool TxVueFicheMoyenPaiement::Valider() { return FMoyen.Existant || !RefuserCodePris(Rogner(ChCode()->Texte())); }

@@ -106,9 +106,10 @@ void TxDialogueRevue::MajBilan()
             if (l.Coche)
                 ++cochees;
         }
-    FEti->SetTexte(Format(Traduire("%d fiche(s) changent de compte avec la nouvelle règle ; %d cochée(s) seront écrites. "
-                                   "Une ligne décochée garde ses comptes. Rien ne s'écrit avant « Appliquer »."),
-                          {changes, cochees}));
+    FEti->SetTexte(Denombrer(changes, QStringLiteral("%d fiche change de compte avec la nouvelle règle ; "),
+                             QStringLiteral("%d fiches changent de compte avec la nouvelle règle ; "))
+                   + Denombrer(cochees, QStringLiteral("%d cochée sera écrite."), QStringLiteral("%d cochées seront écrites."))
+                   + u' ' + Traduire("Une ligne décochée garde ses comptes. Rien ne s'écrit avant « Appliquer »."));
 }
 
 QString TxDialogueRevue::LireCellule(int ligne, int colonne) const
@@ -245,7 +246,8 @@ bool xRevoirComptes(const TxOptionsComptables& options)
                 MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("les options comptables")));
                 continue;
             }
-            Informer(Format(Traduire("Options comptables enregistrées ; %d fiche(s) ont changé de compte."), {n}));
+            Informer(Denombrer(n, QStringLiteral("Options comptables enregistrées ; %d fiche a changé de compte."),
+                               QStringLiteral("Options comptables enregistrées ; %d fiches ont changé de compte.")));
             applique = true;
             break;
         }
@@ -283,10 +285,13 @@ void TxDialogueLongueur::MajBilan()
     for (const TxCompteHorsLongueur& l : FLignes)
         if (l.Coche)
             ++cochees;
-    FEti->SetTexte(Format(Traduire("%d compte(s) ne font pas %d caractères ; %d coché(s) seront écrits. Une ligne décochée "
-                                   "garde son compte. Un compte des lignes de documents change sur tous les documents pas "
-                                   "encore transférés qui le portent. Rien ne s'écrit avant « Appliquer »."),
-                          {int(FLignes.size()), FLongueur, cochees}));
+    FEti->SetTexte(Format(TraduirePluriel(QStringLiteral("%d compte ne fait pas %d caractères ; "),
+                                          QStringLiteral("%d comptes ne font pas %d caractères ; "), int(FLignes.size())),
+                          {int(FLignes.size()), FLongueur})
+                   + Denombrer(cochees, QStringLiteral("%d coché sera écrit."), QStringLiteral("%d cochés seront écrits."))
+                   + u' '
+                   + Traduire("Une ligne décochée garde son compte. Un compte des lignes de documents change sur tous les "
+                              "documents pas encore transférés qui le portent. Rien ne s'écrit avant « Appliquer »."));
 }
 
 QString TxDialogueLongueur::LireCellule(int ligne, int colonne) const
@@ -406,7 +411,9 @@ bool xMettreALongueur(int32_t longueur)
                 MontrerException(e, {}, EchecDe(Traduire("La mise à longueur"), Traduire("les comptes")));
                 continue;
             }
-            Informer(Format(Traduire("%d compte(s) mis à %d caractères."), {n, longueur}));
+            Informer(Format(TraduirePluriel(QStringLiteral("%d compte mis à %d caractères."),
+                                            QStringLiteral("%d comptes mis à %d caractères."), n),
+                            {n, longueur}));
             applique = true;
             break;
         }
@@ -422,7 +429,11 @@ void xProposerMiseALongueur(const TxOptionsComptables& options)
         return;
     const int n = int(TxComptabilite::ComptesHorsLongueur(options.Longueur).size());
     if (n > 0
-        && Confirmer(Format(Traduire("%d compte(s) du dossier ne font pas %d caractères. Les mettre à la longueur maintenant ?"),
+        && Confirmer(Format(TraduirePluriel(QStringLiteral("%d compte du dossier ne fait pas %d caractères. Le mettre à la "
+                                                           "longueur maintenant ?"),
+                                            QStringLiteral("%d comptes du dossier ne font pas %d caractères. Les mettre à la "
+                                                           "longueur maintenant ?"),
+                                            n),
                             {n, options.Longueur})))
         xMettreALongueur(options.Longueur);
 }

@@ -166,7 +166,7 @@ bool TxVueFactureElectronique::ExecuterAction(const QString& cle)
             Informer(Traduire("Le dossier dépose ses factures à la main : les statuts se saisissent dans la facture électronique "
                               "de chaque document."));
         } else if (n > 0) {
-            Informer(Format(Traduire("%d statut(s) nouveau(x) relevé(s)."), {n}));
+            Informer(Denombrer(n, QStringLiteral("%d statut nouveau relevé."), QStringLiteral("%d statuts nouveaux relevés.")));
             Rafraichir();
         } else {
             Informer(Traduire("Rien de nouveau chez la plateforme."));

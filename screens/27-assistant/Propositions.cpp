@@ -105,8 +105,11 @@ void AppliquerProposition(const TxPropositionPiece& proposition, const QVector<T
         const QString droits = TxPiecesVente::CleDroits(d.TypePiece);
         if (SurOuvrirFiche)
             SurOuvrirFiche(droits + QStringLiteral(".FICHE"), cle, droits);
-        QString texte = Format(Traduire(QStringLiteral("%s pour %s : %d ligne(s), %s € HT. Le document est ouvert dans sa "
-                                                       "fenêtre : vérifiez-le, puis enregistrez.")),
+        QString texte = Format(TraduirePluriel(QStringLiteral("%s pour %s : %d ligne, %s € HT. Le document est ouvert dans sa "
+                                                              "fenêtre : vérifiez-le, puis enregistrez."),
+                                               QStringLiteral("%s pour %s : %d lignes, %s € HT. Le document est ouvert dans sa "
+                                                              "fenêtre : vérifiez-le, puis enregistrez."),
+                                               int(d.Lignes.size())),
                                {libelle, d.NomTiers, int(d.Lignes.size()), FormaterDecimales(d.TotalHtNet, 2)});
         if (cree)
             texte = Format(Traduire(QStringLiteral("Fiche client « %s » créée (code %s).")), {d.NomTiers, d.CodeTiers}) + Crlf

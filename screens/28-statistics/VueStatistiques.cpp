@@ -1402,7 +1402,8 @@ void TxVueStatistiques::Exporter()
         TxSablier sablier;
         n = TxExportListe::EcrireTableau(fichier, format, colonnes, lignes, QStringLiteral("Statistique"));
     }
-    Informer(Format(Traduire("%d ligne(s) exportée(s) dans %s"), {n, fichier}));
+    Informer(Format(TraduirePluriel(QStringLiteral("%d ligne exportée dans %s"), QStringLiteral("%d lignes exportées dans %s"), n),
+                    {n, fichier}));
 }
 
 // ----- Layout ------------------------------------------------------------------------

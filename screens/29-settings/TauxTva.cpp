@@ -182,7 +182,9 @@ bool xPublierComptesTva(const QString& code)
         try {
             const int32_t n =
                 TxArticles::PublierComptesTva(code, articles->Coche(), imposees->Coche(), familles->Coche(), typeFamilles);
-            Informer(Format(Traduire("%d article(s) ou famille(s) ont reçu les comptes du taux %s."), {n, code}));
+            Informer(Format(TraduirePluriel(QStringLiteral("%d article ou famille a reçu les comptes du taux %s."),
+                                            QStringLiteral("%d articles ou familles ont reçu les comptes du taux %s."), n),
+                            {n, code}));
             return true;
         } catch (const std::exception& e) {
             MontrerException(e, {}, EchecDe(Traduire("La publication"), Format(Traduire("les comptes du taux %s"), {code})));

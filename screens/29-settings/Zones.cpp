@@ -99,9 +99,11 @@ bool StructureZonesModifiable()
     int32_t autres = 0;
     if (TxZones::SeulSurLeDossier(autres, false))
         return true;
-    Alerter(Format(Traduire("%d autre(s) connexion(s) utilisent ce dossier. Les autres postes doivent fermer le dossier "
-                            "pour que sa structure change : créer une zone, changer son type ou sa longueur, la supprimer."),
-                   {autres}));
+    Alerter(Denombrer(autres,
+                      QStringLiteral("%d autre connexion utilise ce dossier. Les autres postes doivent fermer le dossier pour que "
+                                     "sa structure change : créer une zone, changer son type ou sa longueur, la supprimer."),
+                      QStringLiteral("%d autres connexions utilisent ce dossier. Les autres postes doivent fermer le dossier pour "
+                                     "que sa structure change : créer une zone, changer son type ou sa longueur, la supprimer.")));
     return false;
 }
 
@@ -557,7 +559,8 @@ QString TxVueFicheZone::Ecrire()
         if (z.TypeZone == QLatin1String("TEXTE") && FZ.TypeZone == QLatin1String("TEXTE") && z.Longueur < FZ.Longueur) {
             const int32_t n = TxZones::NbValeursPlusLongues(FZ, z.Longueur);
             if (n > 0) {
-                FNbLongueur->Refuser(Format(Traduire("%d enregistrement(s) portent une valeur plus longue"), {n}));
+                FNbLongueur->Refuser(Denombrer(n, QStringLiteral("%d enregistrement porte une valeur plus longue"),
+                                               QStringLiteral("%d enregistrements portent une valeur plus longue")));
                 FNbLongueur->Focaliser();
                 return {};
             }

@@ -220,7 +220,9 @@ void TxVueExport::ExporterUn(const TxJeuExport& jeu, DateHeure du, DateHeure au)
     try {
         int n = 0;
         const QString fichier = ExporterJeu(jeu, FormatChoisi(), DossierEffectif(), du, au, n);
-        JournaliserEchange(FJournal, Format(Traduire("%s : %d ligne(s) dans %s"), {jeu.Libelle, n, QFileInfo(fichier).fileName()}));
+        JournaliserEchange(FJournal,
+                           Format(TraduirePluriel(QStringLiteral("%s : %d ligne dans %s"), QStringLiteral("%s : %d lignes dans %s"), n),
+                                  {jeu.Libelle, n, QFileInfo(fichier).fileName()}));
     } catch (const std::exception& e) {
         JournaliserEchange(FJournal, Format(Traduire("%s : échec, %s"), {jeu.Libelle, TexteException(e)}));
     }

@@ -286,11 +286,16 @@ void TxVueImport::Analyser()
     for (int32_t c : FCorr.Colonnes)
         reconnus += c >= 0 ? 1 : 0;
     const int lignes = FTableau.NbLignes() - (FCaseEnTete->Coche() ? 1 : 0);
-    FEtiFichier->SetTexte(Format(
-        Traduire("%s : %d ligne(s), %d colonne(s) ; %d champ(s) reconnu(s) d'après les en-têtes. Cliquez dans « Colonne du "
-                 "fichier » pour choisir ou changer la colonne d'un champ ; « Valeur fixe » vaut pour toutes les lignes ; un "
-                 "double clic dans « Correspondances » remplace une valeur du fichier par une autre. Puis « Importer »."),
-        {NomFichier(), std::max(lignes, 0), FTableau.NbColonnes, reconnus}));
+    FEtiFichier->SetTexte(
+        NomFichier() + QStringLiteral(" : ")
+        + Denombrer(std::max(lignes, 0), QStringLiteral("%d ligne, "), QStringLiteral("%d lignes, "))
+        + Denombrer(FTableau.NbColonnes, QStringLiteral("%d colonne ; "), QStringLiteral("%d colonnes ; "))
+        + Denombrer(reconnus, QStringLiteral("%d champ reconnu d'après les en-têtes."),
+                    QStringLiteral("%d champs reconnus d'après les en-têtes."))
+        + u' '
+        + Traduire("Cliquez dans « Colonne du fichier » pour choisir ou changer la colonne d'un champ ; « Valeur fixe » vaut "
+                   "pour toutes les lignes ; un double clic dans « Correspondances » remplace une valeur du fichier par une "
+                   "autre. Puis « Importer »."));
     ReconstruireTableau();
     Disposer();
     FBtImporter->setEnabled(true);
@@ -349,9 +354,9 @@ bool TxVueImport::ConfirmerSynthese(const TxBilanImport& bilan)
         if (!l.isEmpty())
             FSyntheseLignes << l;
     if (bilan.NbDetailsOmis > 0)
-        etiquette(Format(Traduire("Le détail s'arrête aux %d premières lignes signalées : %d autre(s) sont comptée(s) "
-                                  "ci-dessus, sans être listée(s)."),
-                         {int(bilan.Details.size()), bilan.NbDetailsOmis}),
+        etiquette(Format(Traduire("Le détail s'arrête aux %d premières lignes signalées : "), {int(bilan.Details.size())})
+                      + Denombrer(bilan.NbDetailsOmis, QStringLiteral("%d autre est comptée ci-dessus, sans être listée."),
+                                  QStringLiteral("%d autres sont comptées ci-dessus, sans être listées.")),
                   TxRoleTexte::rtFaible);
     FSyntheseNbChangements = int(bilan.ClientsChanges.size()) + (bilan.NbClientsChanges > bilan.ClientsChanges.size() ? 1 : 0);
     auto* grille = xPlacer(new TZov_Tableau, f.get(), 20, y, 640, std::max(60, 458 - y));

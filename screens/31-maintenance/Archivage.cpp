@@ -289,10 +289,12 @@ void TxVueArchivage::ClicPurger()
         return;
     }
     const QString date = JjMmAaaa(p.DateLimite);
-    if (!Confirmer(Format(Traduire("Purger %d document(s), %d ligne(s) et %d autre(s) élément(s) jusqu'au %s ? Le dossier est "
-                                   "archivé d'abord (sauvegarde puis restauration par le serveur) ; si l'archive échoue, rien "
-                                   "n'est retiré. La purge ne se défait pas."),
-                          {compte.NbPieces, compte.NbLignes, compte.NbAutres, date}),
+    if (!Confirmer(Format(Traduire("Purger %s, %s et %s jusqu'au %s ? Le dossier est archivé d'abord (sauvegarde puis "
+                                   "restauration par le serveur) ; si l'archive échoue, rien n'est retiré. La purge ne se défait pas."),
+                          {Denombrer(compte.NbPieces, QStringLiteral("%d document"), QStringLiteral("%d documents")),
+                           Denombrer(compte.NbLignes, QStringLiteral("%d ligne"), QStringLiteral("%d lignes")),
+                           Denombrer(compte.NbAutres, QStringLiteral("%d autre élément"), QStringLiteral("%d autres éléments")),
+                           date}),
                    {}, TxGenreBouton::gbDanger))
         return;
     Occuper(true);

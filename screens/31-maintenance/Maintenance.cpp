@@ -131,7 +131,8 @@ void TxVueMaintenance::ClicMettre()
     Occuper(true);
     try {
         const int32_t n = TxMiseANiveau::MettreANiveau(true, [this](const QString& l) { Noter(l); });
-        Noter(Format(Traduire("Terminé : %d script(s) manquant(s) appliqué(s)."), {n}));
+        Noter(Denombrer(n, QStringLiteral("Terminé : %d script manquant appliqué."),
+                        QStringLiteral("Terminé : %d scripts manquants appliqués.")));
     } catch (const std::exception& e) {
         Noter(Traduire("Échec : ") + TexteException(e));
         Occuper(false);

@@ -99,7 +99,7 @@ TEST_F(ConversationAssistant, ConsulterLaBasePuisRepondre)
     ASSERT_EQ(messages.size(), 3);
     const QJsonObject resultat = messages[2].toObject().value(QStringLiteral("content")).toArray()[0].toObject();
     EXPECT_EQ(resultat.value(QStringLiteral("tool_use_id")).toString(), QStringLiteral("t1"));
-    EXPECT_EQ(resultat.value(QStringLiteral("content")).toString(), QStringLiteral("1 ligne(s).\r\nN\r\n3\r\n"));
+    EXPECT_EQ(resultat.value(QStringLiteral("content")).toString(), QStringLiteral("1 ligne.\r\nN\r\n3\r\n"));
     EXPECT_FALSE(resultat.contains(QStringLiteral("is_error")));
 
     const TxEchangeAssistant e = c.Echange();
@@ -334,7 +334,7 @@ TEST(OutilsCreation, LectureDesEntreesEtRefus)
         {"sans ligne", "proposer_piece", R"({"nouveau_client":{"raison_sociale":"Durand SAS"},"lignes":["x",3]})", true,
          u"Aucune ligne : un document a au moins une ligne."_qs},
         {"devis", "proposer_piece", R"({"id_client":4,"lignes":[{"id_article":2,"quantite":2},{"designation":" Vidange "}]})",
-         false, u"Proposition reçue : 2 ligne(s). Réponds maintenant"_qs},
+         false, u"Proposition reçue : 2 lignes. Réponds maintenant"_qs},
         {"courriel sans texte", "proposer_courriel", R"({"objet":"Relance","texte":"  "})", true,
          u"objet ou texte manque : rédige les deux."_qs},
         {"client sans nom", "proposer_client", R"({"siret":"123"})", true, u"raison_sociale manque : cherche"_qs},
@@ -404,7 +404,7 @@ TEST_F(ConversationAssistant, ChercherUneEntrepriseDansLAnnuaire)
     };
     const Cas cas[] = {
         {"trouvée", 200, trouve, false,
-         u"1 établissement(s) :\r\nSIRET 55210055400012 | DURAND ET FILS | 4 RUE DES LILAS, 69003 LYON | pays FR | actif | "
+         u"1 établissement :\r\nSIRET 55210055400012 | DURAND ET FILS | 4 RUE DES LILAS, 69003 LYON | pays FR | actif | "
          "nature 5710 (SAS) | TVA FR12552100554 | APE 45.20A | siège | dirigeant : Paul DURAND (Président)"_qs},
         {"aucune", 200, R"({"results": []})", false, u"Aucune entreprise trouvée dans l'annuaire pour ces critères."_qs},
         {"en panne", 503, "{}", true, u"L'annuaire des entreprises ne répond pas ("_qs},

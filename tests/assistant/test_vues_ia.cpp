@@ -87,7 +87,7 @@ TEST_F(VuesIa, ResultatCoupeA200Lignes)
     EXPECT_EQ(l[1], QStringLiteral("CODE"));
     EXPECT_EQ(l.size(), 1 + 1 + 200 + 1);
     const QString juste = ExecuterSqlIa(QStringLiteral("SELECT CODE FROM IA_CLIENTS WHERE CODE <> 'C0000';"), vues);
-    EXPECT_TRUE(juste.startsWith(QStringLiteral("200 ligne(s).\r\nCODE\r\n")));
+    EXPECT_TRUE(juste.startsWith(QStringLiteral("200 lignes.\r\nCODE\r\n")));
 }
 
 TEST_F(VuesIa, AucuneLigneValeurNulleEtTexteLong)
@@ -103,7 +103,7 @@ TEST_F(VuesIa, AucuneLigneValeurNulleEtTexteLong)
         vues);
     const QStringList l = LignesDe(r);
     ASSERT_GE(l.size(), 3);
-    EXPECT_EQ(l[0], QStringLiteral("1 ligne(s)."));
+    EXPECT_EQ(l[0], QStringLiteral("1 ligne."));
     const QStringList v = l[2].split(u'\t');
     ASSERT_EQ(v.size(), 7);
     EXPECT_EQ(v[0], QStringLiteral("C0000"));
@@ -171,7 +171,7 @@ TEST_F(VuesIa, LeChienArreteUneRequeteTropLongue)
     EXPECT_LT(t.elapsed(), 20000);
     // The read attachment serves the next run.
     EXPECT_TRUE(ExecuterSqlIa(QStringLiteral("SELECT COUNT(*) AS N FROM IA_CLIENTS"), VuesPermises())
-                    .startsWith(QStringLiteral("1 ligne(s).\r\nN\r\n201")));
+                    .startsWith(QStringLiteral("1 ligne.\r\nN\r\n201")));
 }
 
 TEST_F(VuesIa, LireSqlValeursEtTypes)
@@ -195,7 +195,7 @@ TEST_F(VuesIa, UnCteNeMasquePasUneTable)
     EXPECT_TRUE(ExecuterSqlIa(QStringLiteral("WITH A AS (SELECT * FROM TIERS), TIERS AS (SELECT CODE FROM IA_CLIENTS) "
                                              "SELECT COUNT(*) AS N FROM A"),
                               vues)
-                    .startsWith(QStringLiteral("1 ligne(s).\r\nN\r\n2")));
+                    .startsWith(QStringLiteral("1 ligne.\r\nN\r\n2")));
     // Without RECURSIVE an expression does not read itself, nor the table of its name.
     EXPECT_THROW(ExecuterSqlIa(QStringLiteral("WITH TIERS AS (SELECT * FROM TIERS) SELECT * FROM TIERS"), vues), ExAssistantSql);
 }
@@ -239,7 +239,7 @@ TEST_P(CompteIa, LitSesVuesEtRienDAutre)
         EXPECT_FALSE(ConfigDeTest::Lire(TxConnexion::CheminConfig()).contains(mdp.toUtf8()));
     }
     EXPECT_TRUE(ExecuterSqlIa(QStringLiteral("SELECT COUNT(*) AS N FROM IA_CLIENTS"), VuesPermises())
-                    .startsWith(QStringLiteral("1 ligne(s).\r\nN\r\n0")));
+                    .startsWith(QStringLiteral("1 ligne.\r\nN\r\n0")));
     try {
         ExecuterSqlIaSansGarde(QStringLiteral("SELECT * FROM TIERS"));
         FAIL();

@@ -46,7 +46,7 @@ TEST_F(ActifEnMasse, CinqClientsDontDeuxDejaInactifs)
     EXPECT_EQ(NbAudit(), avant + 1);
     const QString detail = Connexion().ScalaireChaine(
         QStringLiteral("SELECT DETAIL FROM JOURNAL_AUDIT WHERE ACTION = 'MODIF_LOT' AND TABLE_CIBLE = 'TIERS'"), {}, {});
-    EXPECT_TRUE(detail.startsWith(QStringLiteral("3 ligne(s) ecrite(s)\nRendre inactif (TIERS.CLIENTS) : ")));
+    EXPECT_TRUE(detail.startsWith(QStringLiteral("3 lignes ecrites\nRendre inactif (TIERS.CLIENTS) : ")));
     EXPECT_TRUE(detail.endsWith(ids.join(u',')));
 
     // Nothing changes a second time: no journal entry either.

@@ -50,7 +50,7 @@ TEST_F(Groupes, DroitsComposesLaLignePropreRemplaceCelleDuGroupe)
     ASSERT_EQ(d.size(), 2);
     EXPECT_EQ(d.value(QStringLiteral("VENTES")), TxDroits{dVoir});
     EXPECT_EQ(d.value(QStringLiteral("STOCK")), TxDroits{dVoir});
-    EXPECT_EQ(DernierDetail(QStringLiteral("UTILISATEURS")), QStringLiteral("Droits : 1 fonction(s)"));
+    EXPECT_EQ(DernierDetail(QStringLiteral("UTILISATEURS")), QStringLiteral("Droits : 1 fonction"));
 
     // What the session then decides with them.
     Session().Fermer();
@@ -90,7 +90,7 @@ TEST_F(Groupes, RemplacementDesLignes)
                                              {QStringLiteral("   "), {dVoir}},
                                              {QStringLiteral("ventes"), {dVoir, dImprimer}},
                                              {QStringLiteral("STOCK"), {dTous}}});
-    EXPECT_EQ(DernierDetail(QStringLiteral("UTILISATEURS")), QStringLiteral("Droits : 2 fonction(s)"));
+    EXPECT_EQ(DernierDetail(QStringLiteral("UTILISATEURS")), QStringLiteral("Droits : 2 fonctions"));
     EXPECT_EQ(TxUtilisateurs::LireDroits(paul).value(QStringLiteral("VENTES")), (TxDroits{dVoir, dImprimer}));
     EXPECT_EQ(TxUtilisateurs::NbDroitsPropres(paul), 2);
 
@@ -98,7 +98,7 @@ TEST_F(Groupes, RemplacementDesLignes)
     EXPECT_EQ(TxUtilisateurs::NbDroitsPropres(paul), 0);
     EXPECT_EQ(DernierDetail(QStringLiteral("UTILISATEURS")), QStringLiteral("Droits : aucune ligne propre, suit son groupe"));
     TxGroupes::EnregistrerDroits(g, {});
-    EXPECT_EQ(DernierDetail(QStringLiteral("GROUPES")), QStringLiteral("Droits : 0 fonction(s)"));
+    EXPECT_EQ(DernierDetail(QStringLiteral("GROUPES")), QStringLiteral("Droits : 0 fonction"));
 
     // Default rights: merged on their keys, the others kept; none for an administrator.
     TxUtilisateurs::EnregistrerDroits(paul, {{QStringLiteral("VENTES"), {dVoir}}, {QStringLiteral("TIERS"), {dVoir}}});
@@ -135,7 +135,7 @@ TEST_F(Groupes, CodesEtSuppression)
     TxGroupes::EnregistrerDroits(a, {{QStringLiteral("VENTES"), {dVoir}}});
     const int avant = NbJournal();
     EXPECT_EQ(MessageDe_([&] { TxGroupes::Supprimer(a); }),
-              QStringLiteral("2 compte(s) suivent ce groupe : il ne se supprime pas tant qu'ils le suivent."));
+              QStringLiteral("2 comptes suivent ce groupe : il ne se supprime pas tant qu'ils le suivent."));
     EXPECT_EQ(NbJournal(), avant);
     TxUtilisateurs::PoserGroupe(paul, 0);
     TxUtilisateurs::PoserGroupe(jean, 0);

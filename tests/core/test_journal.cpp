@@ -68,7 +68,7 @@ TEST_F(Journal, LotSansLigneParLigne)
     EXPECT_EQ(q->Champ(QStringLiteral("ID_UTILISATEUR")).Entier(), 3);
     EXPECT_EQ(q->Champ(QStringLiteral("POSTE")).Texte(), QStringLiteral("POSTE-1"));
     EXPECT_EQ(q->Champ(QStringLiteral("TABLE_CIBLE")).Texte(), QStringLiteral("GROUPES_ET_UN_NOM_DE_TABLE_BIEN"));
-    EXPECT_EQ(q->Champ(QStringLiteral("DETAIL")).Texte(), QStringLiteral("2 ligne(s) ecrite(s)\nImport"));
+    EXPECT_EQ(q->Champ(QStringLiteral("DETAIL")).Texte(), QStringLiteral("2 lignes ecrites\nImport"));
     q.reset();
     // The mark lives with its transaction only.
     NouveauGroupe(QStringLiteral("C"));

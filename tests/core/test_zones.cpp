@@ -283,7 +283,7 @@ TEST_P(Zones, RaccourcirSeulementSansValeurPlusLongue)
     z.Longueur = 40;
     TxZone refusee = z;
     EXPECT_EQ(MessageDe([&] { TxZones::Modifier(refusee); }),
-              u"3 enregistrement(s) portent une valeur plus longue que 40 caractères : la zone ne peut pas être raccourcie.");
+              u"3 enregistrements portent une valeur plus longue que 40 caractères : la zone ne peut pas être raccourcie.");
     EXPECT_EQ(Decrire(QStringLiteral("PIECES_STOCK"), QStringLiteral("ZS_NOTE")).Caracteres, 60);
     EXPECT_EQ(TxZones::Lire(z.Id).Longueur, 60);
 

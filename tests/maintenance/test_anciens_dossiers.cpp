@@ -119,7 +119,7 @@ TEST(ProgrammeMiseANiveau, LesDossiersDeLaRacine)
     ASSERT_TRUE(p.waitForFinished(300000));
     EXPECT_EQ(p.exitCode(), 1);
     const QString sortie2 = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(sortie2.contains(QStringLiteral("ANCIEN1 : mis à niveau (0 étape(s)"))) << sortie2.toStdString();
+    EXPECT_TRUE(sortie2.contains(QStringLiteral("ANCIEN1 : mis à niveau (0 étape"))) << sortie2.toStdString();
     EXPECT_FALSE(sortie2.contains(QStringLiteral("ANCIEN2"))) << sortie2.toStdString();
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("INCONNU : ce dossier est inconnu de ce poste.")));
 }

@@ -61,7 +61,7 @@ TEST_P(Entretien, DescriptionDeLaBase)
     EXPECT_EQ(l[7].Libelle, u"toutes les 20000 transactions");
     EXPECT_EQ(l[8].Libelle, u"non"); // the tests' model has no forced writes
     if (GetParam() == ModeBase::Embarque)
-        EXPECT_EQ(l[9].Libelle, u"2, soit 1 poste(s) ; un poste en ouvre deux : la session et l'écoute du direct");
+        EXPECT_EQ(l[9].Libelle, u"2, soit 1 poste ; un poste en ouvre deux : la session et l'écoute du direct");
     else
         EXPECT_TRUE(l[9].Libelle.startsWith(QStringLiteral("2, soit "))) << l[9].Libelle.toStdString();
     EXPECT_EQ(l[10].Libelle, u"aucune dans le répertoire des sauvegardes");
@@ -89,7 +89,7 @@ TEST_P(Entretien, LignesDesComptesEtDesVilles)
             QStringLiteral("UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('MAJ.COMPTES_ACHAT', 'corrigees=3; sans_compte_achat=2;autres_classe_7=x') MATCHING (CLE)"));
     });
     EXPECT_EQ(Ligne(QStringLiteral("Comptes d'achat des lignes")),
-              u"3 ligne(s) corrigée(s) ; 0 au compte de vente, sans compte d'achat proposé ; 0 autre(s) en classe 7, laissée(s)");
+              u"3 lignes corrigées ; 0 au compte de vente, sans compte d'achat proposé ; 0 autre en classe 7, laissée");
     TxVilles::DefinirCheminFichier(FRacine->Config().Libre() + QStringLiteral("/absent.txt"));
     EXPECT_EQ(Ligne(QStringLiteral("Codes postaux")),
               QStringLiteral("fichier absent (%1/absent.txt) : aucune ville ne se propose à la frappe").arg(FRacine->Config().Libre()));
@@ -98,7 +98,7 @@ TEST_P(Entretien, LignesDesComptesEtDesVilles)
                                      QStringLiteral("42000;Saint-Étienne;FR\n42000;ST ETIENNE;FR;\n42100;Saint-Étienne;FR;La Terrasse\n\ntrop;court\n").toUtf8());
     TxVilles::DefinirCheminFichier(villes);
     // The model ships table VILLES: its rows are counted beside the file's pairs.
-    EXPECT_EQ(Ligne(QStringLiteral("Codes postaux")), u"3 couples (code postal, ville) de La Poste ; 0 ville(s) retenue(s) par ce dossier");
+    EXPECT_EQ(Ligne(QStringLiteral("Codes postaux")), u"3 couples (code postal, ville) de La Poste ; 0 ville retenue par ce dossier");
     EXPECT_EQ(TxVilles::Normaliser(QStringLiteral("  Saint-Étienne-du-Rouvray ")), u"ST ETIENNE DU ROUVRAY");
     EXPECT_EQ(TxVilles::Normaliser(QStringLiteral("l'Haÿ-les-Roses")), u"L HAY LES ROSES");
 }

@@ -76,7 +76,7 @@ TEST(ListeEtapes, QuestionEtResume)
               u"Ce dossier n'est pas au niveau de cette version : sa base n'a pas encore REGLEMENTS. Le mettre à niveau "
               u"maintenant ? Une sauvegarde est faite d'abord.");
 
-    const QString fin = QStringLiteral("2 script(s) manquant(s) appliqué(s), les rejouables repassés : le dossier est au niveau.");
+    const QString fin = QStringLiteral("2 scripts manquants appliqués, les rejouables repassés : le dossier est au niveau.");
     EXPECT_EQ(TxMiseANiveau::ResumeJournal(QStringLiteral("Sauvegarde du dossier avant la mise à niveau…\r\nsauvegarde FAITE : /r/x.fbk\r\n"
                                                           "a.sql (A) : appliqué\r\n") + fin + QStringLiteral("\r\n  \r\n")),
               fin + QStringLiteral("\r\nsauvegarde FAITE : /r/x.fbk"));
@@ -147,7 +147,7 @@ TEST_F(MiseANiveau, GardesManquesEtRejouables)
     EXPECT_EQ(journal, QStringList({"db/126-accords.sql (Accords) : appliqué",
                                     "127-rejouable.sql () : appliqué, sans effet s'il l'était déjà",
                                     "db/128-abc.sql (Jamais reconnue) : appliqué", "db/130-absente.sql (Table absente) : appliqué",
-                                    "3 script(s) manquant(s) appliqué(s), les rejouables repassés : le dossier est au niveau."}));
+                                    "3 scripts manquants appliqués, les rejouables repassés : le dossier est au niveau."}));
     EXPECT_EQ(progres.first(), u"Étape 1 sur 4 : Accords");
     EXPECT_EQ(progres.last(), u"Étape 4 sur 4 : Table absente");
     EXPECT_EQ(Scripts(TxMiseANiveau::EtapesManquantes()), QStringList({"128-abc.sql"}));
@@ -210,8 +210,8 @@ TEST_F(MiseANiveau, UneLigneEcriteDansUneTableSuivieFaitUnJournal)
                                                 "WHERE ACTION = 'MODIF_LOT'"));
     ASSERT_TRUE(q->Ouvrir());
     EXPECT_EQ(q->Champ(1).Texte(), u"PARAMETRES");
-    EXPECT_EQ(q->Champ(2).Texte(), u"1 ligne(s) ecrite(s)\nMise à niveau du dossier, 130-ligne.sql : 1 créée(s), 0 modifiée(s), "
-                                   u"0 supprimée(s).");
+    EXPECT_EQ(q->Champ(2).Texte(), u"1 ligne ecrite\nMise à niveau du dossier, 130-ligne.sql : 1 créée, 0 modifiée, "
+                                   u"0 supprimée.");
     EXPECT_EQ(q->Champ(3).Texte(), u"ATELIER");
     EXPECT_EQ(q->Champ(4).Entier(), 7);
     EXPECT_FALSE(q->Suivant());

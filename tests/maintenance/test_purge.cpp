@@ -441,8 +441,8 @@ TEST_F(PurgeBase, RetenueParLaFacturationElectronique)
     EXPECT_EQ(b.Compte(QStringLiteral("FE_RETENUES")).Retenues, 2);
     EXPECT_EQ(b.NbRetenues, 2);
     journal.sort();
-    EXPECT_EQ(journal, QStringList({QStringLiteral("1 facture(s) retenue(s) : pas encore déposée"),
-                                    QStringLiteral("1 facture(s) retenue(s) : refusée")}));
+    EXPECT_EQ(journal, QStringList({QStringLiteral("1 facture retenue : pas encore déposée"),
+                                    QStringLiteral("1 facture retenue : refusée")}));
 }
 
 TEST_F(PurgeBase, SimulationDonneLesNombresDeLaPurgeSansRienChanger)

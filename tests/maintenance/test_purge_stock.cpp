@@ -74,7 +74,7 @@ TEST_F(PurgeStock, SansMouvementAucunInventaire)
     const TxBilanPurge b = TxPurge::Purger(Params(), [&](const QString& t) { journal << t; });
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES")), 0);
     EXPECT_EQ(journal, QStringList{QStringLiteral(
-                           "Stock : 0 inventaire(s) de purge posé(s), 0 mouvement(s), 0 document(s) et 0 inventaire(s) "
+                           "Stock : 0 inventaire de purge posé, 0 mouvement, 0 document et 0 inventaire "
                            "d'avant retirés")});
     EXPECT_EQ(b.NbAutres, 0);
 }
@@ -103,8 +103,8 @@ TEST_F(PurgeStock, PhotoALaLimiteEtStockUlterieurInchange)
     EXPECT_EQ(simule.Texte(), b.Texte());
     EXPECT_EQ(b.Compte(QStringLiteral("STOCK")).Nb, 4);
     ASSERT_EQ(journal.size(), 1);
-    EXPECT_EQ(journal[0], QStringLiteral("Stock : 2 inventaire(s) de purge posé(s), 4 mouvement(s), 0 document(s) et 0 "
-                                         "inventaire(s) d'avant retirés"));
+    EXPECT_EQ(journal[0], QStringLiteral("Stock : 2 inventaires de purge posés, 4 mouvements, 0 document et 0 "
+                                         "inventaire d'avant retirés"));
     // One per depot, in depot order, the empty depot's without lines.
     auto q = Connexion().Requete(QStringLiteral(
         "SELECT I.ID_DEPOT, I.ETAT, (SELECT COUNT(*) FROM INVENTAIRES_LIGNES L WHERE L.ID_INVENTAIRE = I.ID_INVENTAIRE)"

@@ -145,7 +145,7 @@ TEST(ArticlesReprise, PiecesEtMainDOeuvre)
 
     const QString resume = t.Rapport.Resume().join(u'\n'), journal = t.Rapport.Journal().join(u'\n');
     EXPECT_TRUE(resume.contains(QStringLiteral("  Pièces : 4 ; main-d'œuvre : 2 (natures : PNEU 1, FLUIDE 2, PIECE 1, MO 2)"))) << resume.toStdString();
-    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  1 pièce(s) : le prix du tarif diffère du prix de la fiche ; le tarif fait foi")))
+    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  1 pièce : le prix du tarif diffère du prix de la fiche ; le tarif fait foi")))
         << journal.toStdString();
     EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  pièce P2 : code-barres ABC123 déjà pris par une autre pièce, non repris")));
     EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  main-d'oeuvre P1 : une pièce porte déjà ce code, reprise sous P1-MO")));
@@ -301,9 +301,9 @@ TEST(ArticlesReprise, ComptesEtFournisseurs)
 
     const QString journal = t.Rapport.Journal().join(u'\n');
     EXPECT_TRUE(journal.contains(QStringLiteral("  comptes d'articles : 3 ; fournisseurs d'articles : 3"))) << journal.toStdString();
-    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  1 compte(s) d'article en double pour un même taux (ancien code de TVA 1 et 3 à 19,6 %) : le "
+    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  1 compte d'article en double pour un même taux (ancien code de TVA 1 et 3 à 19,6 %) : le "
                                                 "premier est gardé")));
-    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  1 compte(s) d'article de l'ancien logiciel pour un article qui n'existe plus : non repris")));
+    EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  1 compte d'article de l'ancien logiciel pour un article qui n'existe plus : non repris")));
     EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  article P1 : plusieurs fournisseurs principaux, le premier le reste")));
     EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  2 prix d'achat par fournisseur pour un article ou un fournisseur inconnu : non repris")));
 

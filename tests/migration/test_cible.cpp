@@ -276,16 +276,16 @@ TEST(CibleReprise, PurgeDesExemplesDuModele)
     for (const char* t : {"TIERS", "ARTICLES", "FAMILLES_ARTICLE", "TIERS_CONTACTS", "ARTICLES_TARIFS", "TARIFS_EXCEPTIONS", "ARTICLES_COMPOSANTES"})
         EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)), 0) << t;
     const QStringList& j = rapport.Journal();
-    for (const char* ligne : {"  démonstration du modèle : 5 ligne(s) de ARTICLES supprimée(s)",
-                              "  démonstration du modèle : 4 ligne(s) de FAMILLES_ARTICLE supprimée(s)",
-                              "  démonstration du modèle : 2 ligne(s) de TIERS supprimée(s)",
-                              "  démonstration du modèle : 1 ligne(s) de ARTICLES_COMPOSANTES supprimée(s)",
-                              "  démonstration du modèle : 1 ligne(s) de ARTICLES_FOURNISSEURS supprimée(s)",
-                              "  démonstration du modèle : 1 ligne(s) de TIERS_CONTACTS supprimée(s)",
-                              "  démonstration du modèle : 1 ligne(s) de TIERS_CLIENT supprimée(s)"})
+    for (const char* ligne : {"  démonstration du modèle : 5 lignes de ARTICLES supprimées",
+                              "  démonstration du modèle : 4 lignes de FAMILLES_ARTICLE supprimées",
+                              "  démonstration du modèle : 2 lignes de TIERS supprimées",
+                              "  démonstration du modèle : 1 ligne de ARTICLES_COMPOSANTES supprimée",
+                              "  démonstration du modèle : 1 ligne de ARTICLES_FOURNISSEURS supprimée",
+                              "  démonstration du modèle : 1 ligne de TIERS_CONTACTS supprimée",
+                              "  démonstration du modèle : 1 ligne de TIERS_CLIENT supprimée"})
         EXPECT_TRUE(j.contains(QString::fromUtf8(ligne))) << ligne << "\n" << j.join(u'\n').toStdString();
     EXPECT_TRUE(std::any_of(j.begin(), j.end(), [](const QString& l) { return l.contains(QStringLiteral("de ARTICLES_TARIFS supprimée")); }));
-    EXPECT_TRUE(std::none_of(j.begin(), j.end(), [](const QString& l) { return l.contains(QStringLiteral(" 0 ligne(s)")); }));
+    EXPECT_TRUE(std::none_of(j.begin(), j.end(), [](const QString& l) { return l.contains(QStringLiteral("démonstration du modèle : 0 ligne")); }));
 }
 
 // Tables, columns, generators and indexes named with quotes and blanks
@@ -303,7 +303,7 @@ TEST(CibleReprise, RecalerLesIdentitesEtLesStatistiques)
     TxRapport rapport;
     TxCible c(rapport);
     c.RecalerIdentites();
-    EXPECT_TRUE(rapport.Journal().contains(QStringLiteral("  2 colonne(s) d'identité recalée(s)"))) << rapport.Journal().join(u'\n').toStdString();
+    EXPECT_TRUE(rapport.Journal().contains(QStringLiteral("  2 colonnes d'identité recalées"))) << rapport.Journal().join(u'\n').toStdString();
     Ecrire(QStringLiteral("INSERT INTO \"Reprise \"\"x\"\"\" (NOM) VALUES ('b')"));
     EXPECT_GT(r.Compter(QStringLiteral("SELECT MAX(\"Id x\") FROM \"Reprise \"\"x\"\"\"")), 40);
     Ecrire(QStringLiteral("INSERT INTO BANQUES (CODE, LIBELLE) VALUES ('B8', 'Banque')"));
@@ -311,7 +311,7 @@ TEST(CibleReprise, RecalerLesIdentitesEtLesStatistiques)
     // Once ahead, nothing more to do.
     TxRapport second;
     TxCible(second).RecalerIdentites();
-    EXPECT_TRUE(second.Journal().contains(QStringLiteral("  0 colonne(s) d'identité recalée(s)")));
+    EXPECT_TRUE(second.Journal().contains(QStringLiteral("  0 colonne d'identité recalée")));
 
     EXPECT_NO_THROW(c.RecalculerStatistiques());
     EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'ix reprise' AND RDB$STATISTICS > 0")), 1);

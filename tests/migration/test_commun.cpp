@@ -119,4 +119,23 @@ TEST(RoutinesReprise, Textes)
     EXPECT_EQ(xFormat(QStringLiteral("%s a %d%% de %s"), {QStringLiteral("x"), QStringLiteral("5")}), QStringLiteral("x a 5% de "));
 }
 
+// The count picks the form, the argument writes it; past 32 bits it stays plural.
+TEST(RoutinesReprise, AccorderAuNombre)
+{
+    const struct {
+        int64_t n;
+        const char* attendu;
+    } cas[] = {{0, "0 pièce choisie"},
+               {1, "1 pièce choisie"},
+               {2, "2 pièces choisies"},
+               {1234567, "1 234 567 pièces choisies"},
+               {int64_t(1) << 32, "4 294 967 296 pièces choisies"},
+               {-1, "-1 pièce choisie"},
+               {-2, "-2 pièces choisies"}};
+    for (const auto& c : cas)
+        EXPECT_EQ(xAccorder(c.n, QStringLiteral("%s pièce choisie"), QStringLiteral("%s pièces choisies"), {xFormaterEntier(c.n)}),
+                  QString::fromUtf8(c.attendu))
+            << c.n;
+}
+
 } // namespace

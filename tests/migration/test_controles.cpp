@@ -12,7 +12,7 @@ using namespace zov::test;
 
 namespace {
 
-const QString Bloque = QStringLiteral("  BLOQUANT  point(s) bloquant(s) : rien n'est gardé");
+const QString Bloque = QStringLiteral("  BLOQUANT  point bloquant : rien n'est gardé");
 
 // Documents whose customers have what the checks ask: a tariff type and
 // the sales category of France.
@@ -102,7 +102,7 @@ TEST(RepriseControles, UnEchecNArretePasLesAutres)
     EXPECT_EQ(d.Rapport.NbBloquants(), 0);
     EXPECT_EQ(d.Avertissements(QStringLiteral("total des lignes <> total de l'en-tête : DEVCLI ")), 500);
     EXPECT_TRUE(d.DansJournal(QStringLiteral("  A REGARDER  total des lignes <> total de l'en-tête : DEVCLI 1 (en-tête 10,00, lignes 11,00)")));
-    EXPECT_TRUE(d.Resume(QStringLiteral("  600 document(s) dont les lignes ne font pas le total de l'en-tête au centime : repris tels quels, nommés "
+    EXPECT_TRUE(d.Resume(QStringLiteral("  600 documents dont les lignes ne font pas le total de l'en-tête au centime : repris tels quels, nommés "
                                         "dans le journal")));
 
     // A document marked as deposited: that check fails, the others still run.

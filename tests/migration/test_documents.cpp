@@ -116,7 +116,7 @@ TEST(ReprisePieces, LettresNumerosEtDates)
     ASSERT_GT(comptoir, 0);
     EXPECT_EQ(d.Champ(QStringLiteral("NUMERO"), comptoir), QStringLiteral("C-100"));
     EXPECT_EQ(d.Champ(QStringLiteral("NUMERO"), d.Id(QStringLiteral("F"), QStringLiteral("100"))), QStringLiteral("100"));
-    EXPECT_TRUE(d.Resume(QStringLiteral("  Numéros : 1 document(s) du comptoir dont le numéro était déjà pris par l'atelier, repris sous C-")));
+    EXPECT_TRUE(d.Resume(QStringLiteral("  Numéros : 1 document du comptoir dont le numéro était déjà pris par l'atelier, repris sous C-")));
     EXPECT_GT(d.Id(QStringLiteral("f"), QStringLiteral("123")), 0);
     EXPECT_EQ(d.Id(QStringLiteral("F"), QStringLiteral("C-123")), 0);
     EXPECT_EQ(d.Id(QStringLiteral("F"), QStringLiteral("C-100")), 0);
@@ -193,8 +193,8 @@ TEST(ReprisePieces, ClientsDisparusCivilitesEtNote)
     EXPECT_EQ(c.Nb.Valeur(QStringLiteral("clients disparus recrees")), 1);
     const int64_t premier = d.Id(QStringLiteral("F"), QStringLiteral("1")), second = d.Id(QStringLiteral("F"), QStringLiteral("2"));
     EXPECT_EQ(d.Champ(QStringLiteral("ID_TIERS"), premier), d.Champ(QStringLiteral("ID_TIERS"), second));
-    EXPECT_TRUE(d.Resume(QStringLiteral("  Clients disparus : 1 client(s) supprimé(s) dans l'ancien logiciel mais cités par des documents, recréés "
-                                        "inactifs depuis ces documents")));
+    EXPECT_TRUE(d.Resume(QStringLiteral("  Clients disparus : 1 client supprimé dans l'ancien logiciel mais cité par des documents, recréé "
+                                        "inactif depuis ces documents")));
     EXPECT_EQ(d.Champ(QStringLiteral("FACT_NOM"), second), QStringLiteral("Sa Grâce Autre"));
     EXPECT_EQ(d.Champ(QStringLiteral("FACT_CIVILITE"), second), QStringLiteral("<nul>"));
     EXPECT_EQ(d.Champ(QStringLiteral("NOTE"), second), QStringLiteral("Client pressé\r\n\r\nRepris de l'ancien logiciel :\r\nAssureur : MAAF"));
@@ -284,9 +284,9 @@ TEST(ReprisePieces, TotauxRefaitsDesLignes)
     // The list of differences.
     Connexion().DansTransaction([&] { RapporterEcartsCentimes(c); });
     const QString nom = QStringLiteral("ecarts_centimes_20250315_140327.csv");
-    EXPECT_TRUE(d.Resume(QStringLiteral("  Totaux : 4 document(s) n'ont pas, au centime, le TTC de l'ancien logiciel ; Zov Rorade refait leurs totaux "
+    EXPECT_TRUE(d.Resume(QStringLiteral("  Totaux : 4 documents n'ont pas, au centime, le TTC de l'ancien logiciel ; Zov Rorade refait leurs totaux "
                                         "de leurs lignes. Liste et raison : ") + nom));
-    EXPECT_TRUE(d.Resume(QStringLiteral("    TVA arrondie par nature : 1 document(s), dont 1 facture(s) ou avoir(s) sans règlement")));
+    EXPECT_TRUE(d.Resume(QStringLiteral("    TVA arrondie par nature : 1 document, dont 1 facture ou avoir sans règlement")));
     QFile fichier(d.R.Travail + u'/' + nom);
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
     const QByteArray octets = fichier.readAll();

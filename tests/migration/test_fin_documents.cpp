@@ -109,7 +109,7 @@ TEST(RepriseFinDocuments, EcheancesAuNet)
                                              "l'écart")));
     EXPECT_TRUE(d.DansJournal(QStringLiteral("  A REGARDER  FACCLI 3 : échéancier de 120,00 pour un net de 50,00, refait en une échéance au net")));
     EXPECT_TRUE(d.DansJournal(QStringLiteral("  A REGARDER  échéance du document F 404 : document absent")));
-    EXPECT_TRUE(d.DansJournal(QStringLiteral("  1 échéance(s) de devis, de bons de livraison ou d'ordres de réparation non reprises (seule une facture "
+    EXPECT_TRUE(d.DansJournal(QStringLiteral("  1 échéance de devis, de bons de livraison ou d'ordres de réparation non reprise (seule une facture "
                                              "ou un avoir a des échéances)")));
     const TxEtatDocuments& etat = *c.Documents;
     EXPECT_EQ(etat.NbEcheances, 10);
@@ -220,10 +220,10 @@ TEST(RepriseFinDocuments, MarquesDeComptabilite)
               2);
     EXPECT_EQ(e.NbNotesComptabilite, 2);
     const QStringList& r = d.Rapport.Resume();
-    EXPECT_TRUE(r.contains(QStringLiteral("  Comptabilité : 4 facture(s) ou avoir(s) d'avant le 01/03/2025, non transférés par l'ancien logiciel, sont "
+    EXPECT_TRUE(r.contains(QStringLiteral("  Comptabilité : 4 factures ou avoirs d'avant le 01/03/2025, non transférés par l'ancien logiciel, sont "
                                           "notés transférés (le journal les nomme)")));
     EXPECT_TRUE(r.contains(QStringLiteral("  Comptabilité : depuis le 01/03/2025, chaque facture garde l'état de l'ancien logiciel (transférée ou non)")));
-    EXPECT_TRUE(r.contains(QStringLiteral("  Comptabilité : 15 facture(s) ou avoir(s) que l'ancien logiciel n'avait pas transférés en comptabilité "
+    EXPECT_TRUE(r.contains(QStringLiteral("  Comptabilité : 15 factures ou avoirs que l'ancien logiciel n'avait pas transférés en comptabilité "
                                           "(2023 : 3, 2024 : 12) : le premier transfert comptable de Zov Rorade les proposera, à partir du 02/05/2023.")))
         << r.join(u'\n').toStdString();
 

@@ -211,8 +211,8 @@ TEST(RepriseFinancier, LectureDesReglements)
     EXPECT_EQ(xFinancier().NbSurLettres, 1);
     EXPECT_TRUE(j.contains(QStringLiteral("  crédits non lettrés : 1 encaissements, 50.00 ; 1 sans client dans Zov, 1 sans date, 1 impayés écartés, 1 "
                                           "règlements sur-lettrés")));
-    EXPECT_TRUE(j.contains(QStringLiteral("  NON REPRIS : 0 échéance(s) client sans facture dans la gestion (0.00 dus), 0 avoir(s) sans pièce (0.00 à "
-                                          "lettrer), 1 échéance(s) fournisseur dues (70.00)")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  NON REPRIS : 0 échéance client sans facture dans la gestion (0.00 dus), 0 avoir sans pièce (0.00 à "
+                                          "lettrer), 1 échéance fournisseur due (70.00)")));
 }
 
 TEST(RepriseFinancier, AvoirSansResteCompte)
@@ -339,7 +339,7 @@ TEST(RepriseFinancier, ResteDu)
     EXPECT_EQ(f.Echeances(g), QStringLiteral("01/07/24:30.00:30.00 01/08/24:50.00:50.00"));
     EXPECT_EQ(f.Echeances(h), QStringLiteral("07/01/25:40.00:40.00 07/03/25:50.00:0.00"));
     EXPECT_TRUE(j.contains(QStringLiteral("  A REGARDER  financier : FACCLI Z0 sans échéance dans Zov : rien à reprendre")));
-    EXPECT_TRUE(j.contains(QStringLiteral("  NONREPR  échéance(s) client X404 sans facture dans la gestion, 25.00 dus (question 4)")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  NONREPR  échéance client X404 sans facture dans la gestion, 25.00 dus (question 4)")));
     EXPECT_TRUE(j.contains(QStringLiteral("  DU       FACCLI A1 : 60.00 restent dus sur 120.00")));
 
     // P before Q on one date; the settling payment at the latest allocation.
@@ -359,7 +359,7 @@ TEST(RepriseFinancier, ResteDu)
     EXPECT_EQ(x.TotalDu, Monnaie(240));
     EXPECT_EQ(x.NbAnnees, 1);
     EXPECT_TRUE(j.contains(QStringLiteral("  OK       reste dû de chaque facture et avoir = celui de Tralmo")));
-    EXPECT_TRUE(f.Rapport.Resume().contains(QStringLiteral("  Financier : 2 facture(s) ou avoir(s) jusqu'au 31/12/2024 encore dus sont soldés chacun par "
+    EXPECT_TRUE(f.Rapport.Resume().contains(QStringLiteral("  Financier : 2 factures ou avoirs jusqu'au 31/12/2024 encore dus sont soldés chacun par "
                                                           "son règlement d'épuration (120,00 en tout ; le journal les nomme)")));
 }
 
@@ -442,8 +442,8 @@ TEST(RepriseFinancier, ChaineEtCloturesSilencieuses)
     EXPECT_TRUE(j.contains(QStringLiteral("  OK       clôtures intactes")));
     EXPECT_TRUE(j.contains(QStringLiteral("  OK       archives des règlements intactes")));
     EXPECT_TRUE(j.contains(QStringLiteral("  INFO     règlements laissés provisoires à l'écriture : 2 ; provisoires après la clôture silencieuse : 1")));
-    EXPECT_TRUE(f.Rapport.Resume().contains(QStringLiteral("  Financier : 1 règlement(s) de pièces non passées en comptabilité restent provisoires, avec "
-                                                          "leur numéro : supprimés, leur facture redevient modifiable")));
+    EXPECT_TRUE(f.Rapport.Resume().contains(QStringLiteral("  Financier : 1 règlement de pièces non passées en comptabilité reste provisoire, avec "
+                                                          "son numéro : supprimé, sa facture redevient modifiable")));
     EXPECT_TRUE(TxReglements::VerifierChaine().Intacte());
 }
 
@@ -461,14 +461,14 @@ TEST(RepriseFinancier, AucunReglement)
                                    QStringLiteral("  crédits non lettrés : 0 encaissements, 0.00 ; 0 sans client dans Zov, 0 sans date, 0 impayés écartés, 0 règlements "
                                                   "sur-lettrés"),
                                    QStringLiteral("  banques créées : 0 ; règlements notés transférés : 0 ; années closes en silence : 0"),
-                                   QStringLiteral("  NON REPRIS : 0 échéance(s) client sans facture dans la gestion (0.00 dus), 0 avoir(s) sans pièce (0.00 à lettrer), 0 "
-                                                  "échéance(s) fournisseur dues (0.00)")};
+                                   QStringLiteral("  NON REPRIS : 0 échéance client sans facture dans la gestion (0.00 dus), 0 avoir sans pièce (0.00 à lettrer), 0 "
+                                                  "échéance fournisseur due (0.00)")};
     const qsizetype i = f.Rapport.Journal().indexOf(attendues.first());
     ASSERT_GE(i, 1);
     EXPECT_EQ(f.Rapport.Journal().value(i - 1), QStringLiteral("  "));
     EXPECT_EQ(f.Rapport.Journal().mid(i, attendues.size()), attendues);
     EXPECT_TRUE(f.Rapport.Resume().contains(
-        QStringLiteral("  Financier : 0 reprise(s) de ce qui était réglé (0,00), 0 encaissement(s) non lettrés (0,00), reste dû 0,00 ; 0 banque(s)")));
+        QStringLiteral("  Financier : 0 reprise de ce qui était réglé (0,00), 0 encaissement non lettré (0,00), reste dû 0,00 ; 0 banque")));
 }
 
 TEST(RepriseFinancier, SansDossierFinancier)
@@ -564,7 +564,7 @@ TEST(RepriseFinancier, EssaiPuisRepriseParLeMoteur)
         // Each run counts its own payments only.
         EXPECT_TRUE(j.contains(QStringLiteral("  OK       règlements (0 reprises + 1 crédits)"))) << appliquer;
         EXPECT_TRUE(rapport.Resume().contains(
-            QStringLiteral("  Financier : 0 reprise(s) de ce qui était réglé (0,00), 1 encaissement(s) non lettrés (10,00), reste dû 0,00 ; 0 banque(s)")));
+            QStringLiteral("  Financier : 0 reprise de ce qui était réglé (0,00), 1 encaissement non lettré (10,00), reste dû 0,00 ; 0 banque")));
     }
     r.Ouvrir();
     EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE GESTE_VALIDATION = 'COMPTABILITE'")), 1);

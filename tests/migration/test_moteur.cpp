@@ -124,7 +124,7 @@ TEST(MoteurReprise, EssaiAnnuleEtProuve)
     EXPECT_EQ(resume[0], Titre);
     EXPECT_EQ(resume[1], Debut);
     EXPECT_EQ(resume[resume.size() - 2], EssaiTermine);
-    EXPECT_EQ(resume.last(), QStringLiteral("  0 point(s) à regarder dans le journal ; durée 00:00:00"));
+    EXPECT_EQ(resume.last(), QStringLiteral("  0 point à regarder dans le journal ; durée 00:00:00"));
     EXPECT_FALSE(resume.contains(RienGarde));
     EXPECT_TRUE(rapport.Journal().contains(QStringLiteral("  essai annulé : chaque table remplie par la reprise est revenue à son état d'avant")));
     EXPECT_TRUE(rapport.Journal().contains(QStringLiteral("  client Firebird : ") + TxCible::TrouverClient(QString())));
@@ -154,7 +154,7 @@ TEST(MoteurReprise, RepriseAppliqueeEtMarquee)
     EXPECT_EQ(rapport.Resume()[0], QStringLiteral("Zov Rorade Migration - reprise de l'ancien logiciel Velcor - APPLICATION"));
     EXPECT_EQ(rapport.Resume()[rapport.Resume().size() - 2], QStringLiteral("Reprise appliquée."));
     EXPECT_EQ(fichier, r.Journal().arg(QStringLiteral("application")));
-    EXPECT_TRUE(rapport.Journal().contains(QStringLiteral("  1 colonne(s) d'identité recalée(s)")));
+    EXPECT_TRUE(rapport.Journal().contains(QStringLiteral("  1 colonne d'identité recalée")));
 
     r.Ouvrir();
     ASSERT_EQ(clients.Ids.size(), 2);
@@ -162,7 +162,7 @@ TEST(MoteurReprise, RepriseAppliqueeEtMarquee)
     EXPECT_EQ(TxClients::Lire(clients.Ids.value(QStringLiteral("C002"))).Code, QStringLiteral("C002"));
     TxRequete q(Connexion(), QStringLiteral("SELECT DETAIL, CLE_FONCTION, POSTE FROM JOURNAL_AUDIT WHERE ACTION = 'MODIF_LOT' AND TABLE_CIBLE = 'TIERS'"));
     ASSERT_TRUE(q.Ouvrir());
-    EXPECT_EQ(q.Champ(0).Texte(), QStringLiteral("2 ligne(s) ecrite(s)\nReprise de l'ancien logiciel (Velcor)"));
+    EXPECT_EQ(q.Champ(0).Texte(), QStringLiteral("2 lignes ecrites\nReprise de l'ancien logiciel (Velcor)"));
     EXPECT_EQ(q.Champ(1).Texte(), QStringLiteral("REPRISE.VELCOR"));
     EXPECT_EQ(q.Champ(2).Texte(), QStringLiteral("REPRISE"));
     q.Fermer();
@@ -226,7 +226,7 @@ TEST(MoteurReprise, UneFicheRefuseeBloqueLEssaiMaisPasLaDemonstration)
     QString fichier;
     EXPECT_FALSE(xReprendre(r.Options(), rapport, fichier, r.Deroulement));
     EXPECT_TRUE(rapport.Resume().contains(
-        QStringLiteral("  BLOQUANT  1 fiche(s) refusée(s) par Zov Rorade : le journal dit lesquelles et pourquoi")));
+        QStringLiteral("  BLOQUANT  1 fiche refusée par Zov Rorade : le journal dit laquelle et pourquoi")));
     EXPECT_TRUE(rapport.Resume().contains(RienGarde));
     EXPECT_TRUE(rapport.Journal().contains(
         QStringLiteral("  A REGARDER  Client C002 : refusé par Zov Rorade (Ce client a un code déjà pris.) [Ce client a un code déjà pris.]")));
@@ -236,7 +236,7 @@ TEST(MoteurReprise, UneFicheRefuseeBloqueLEssaiMaisPasLaDemonstration)
     demonstration.Demonstration = true;
     TxRapport demo;
     EXPECT_TRUE(xReprendre(demonstration, demo, fichier, r.Deroulement));
-    EXPECT_TRUE(demo.Resume().contains(QStringLiteral("  1 fiche(s) refusée(s) par Zov Rorade : le journal les nomme")));
+    EXPECT_TRUE(demo.Resume().contains(QStringLiteral("  1 fiche refusée par Zov Rorade : le journal la nomme")));
     EXPECT_TRUE(demo.Resume().contains(QStringLiteral("  DÉMONSTRATION : ce dont la reprise n'est pas encore écrite est dit, sans bloquer ; "
                                                       "jamais pour la reprise définitive")));
     EXPECT_EQ(demo.Resume()[demo.Resume().size() - 2], EssaiTermine);
@@ -469,7 +469,7 @@ TEST_F(ComptesReprise, UnCoupleParCodeActif)
 
     Etape(ComptesDesArticles);
     EXPECT_TRUE(Rapport.Resume().contains(
-        QStringLiteral("  Comptes des articles : 7 couple(s) de comptes par taux de TVA ajoutés aux articles (db/077)")))
+        QStringLiteral("  Comptes des articles : 7 couples de comptes par taux de TVA ajoutés aux articles (db/077)")))
         << Rapport.Resume().join(u'\n').toStdString();
     EXPECT_EQ(Couple(piece, "N20"), QStringLiteral("70700000N20/607999"));
     EXPECT_EQ(Couple(piece, "R-10"), QStringLiteral("707010/607010"));
@@ -485,7 +485,7 @@ TEST_F(ComptesReprise, UnCoupleParCodeActif)
     TxContexte second(encore, Source);
     Connexion().DansTransaction([&] { ComptesDesArticles(second); });
     EXPECT_TRUE(encore.Resume().contains(
-        QStringLiteral("  Comptes des articles : 0 couple(s) de comptes par taux de TVA ajoutés aux articles (db/077)")));
+        QStringLiteral("  Comptes des articles : 0 couple de comptes par taux de TVA ajouté aux articles (db/077)")));
     EXPECT_EQ(Couple(piece, "N20"), QStringLiteral("70700000N20/607999"));
 }
 
@@ -542,9 +542,9 @@ TEST_F(ComptesReprise, ComptesANeufCaracteres)
         return l.startsWith(QStringLiteral("  compte mis à neuf caractères : "));
     });
     EXPECT_GE(proposes, 2);
-    EXPECT_TRUE(j.contains(QStringLiteral("  %1 compte(s) mis à neuf caractères").arg(proposes))) << j.join(u'\n').toStdString();
-    EXPECT_TRUE(j.contains(QStringLiteral("  1 fiche(s) sans compte ont reçu celui de la règle du dossier")));
-    EXPECT_TRUE(j.contains(QStringLiteral("  A REGARDER  1 fiche(s) restent sans compte (code trop long ou sans lettre ni chiffre)")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  %1 comptes mis à neuf caractères").arg(proposes))) << j.join(u'\n').toStdString();
+    EXPECT_TRUE(j.contains(QStringLiteral("  1 fiche sans compte a reçu celui de la règle du dossier")));
+    EXPECT_TRUE(j.contains(QStringLiteral("  A REGARDER  1 fiche reste sans compte (code trop long ou sans lettre ni chiffre)")));
 }
 
 } // namespace

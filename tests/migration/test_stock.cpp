@@ -166,10 +166,10 @@ TEST(RepriseStock, StockDeDepartSansMouvements)
     EXPECT_EQ(s.Statut(QStringLiteral("Stock")), QStringLiteral("stock des pièces (l'inventaire du 31 décembre, puis les mouvements de l'année)"));
     const QString jour = avant.VersDate().toString(QStringLiteral("dd/MM/yyyy"));
     const QStringList& r = s.Rapport.Resume();
-    for (const QString& l : {QStringLiteral("  Stock au %1 : un inventaire validé, 2 pièce(s) en stock, 1 241,5 unités").arg(jour),
+    for (const QString& l : {QStringLiteral("  Stock au %1 : un inventaire validé, 2 pièces en stock, 1 241,5 unités").arg(jour),
                              QStringLiteral("  Stock : le stock négatif est autorisé dans le dossier repris"),
-                             QStringLiteral("  Stock : 1 pièce(s) choisie(s) sans gestion de stock, ni inventaire ni mouvement"),
-                             QStringLiteral("  Stock : 1 pièce(s) avaient du stock sans gérer de stock, hors inventaire (le journal les nomme)")})
+                             QStringLiteral("  Stock : 1 pièce choisie sans gestion de stock, ni inventaire ni mouvement"),
+                             QStringLiteral("  Stock : 1 pièce avait du stock sans gérer de stock, hors inventaire (le journal la nomme)")})
         EXPECT_TRUE(r.contains(l)) << l.toStdString() << '\n' << r.join(u'\n').toStdString();
     for (const char* l : {"  stock de B (0) : pièce choisie sans gestion de stock, ni inventaire ni mouvement",
                           "  A REGARDER  stock de N (5) : la pièce ne gère pas de stock dans l'ancien logiciel, hors inventaire",
@@ -249,8 +249,8 @@ TEST(RepriseStock, InventaireDuTrenteEtUnPuisMouvementsDeLAnnee)
                                      "INVENTAIRES_LIGNES ORDER BY ID_ARTICLE)")),
               QStringLiteral("%1=13,%2=2,%3=10").arg(b).arg(c).arg(d));
     EXPECT_TRUE(s.DansJournal(QStringLiteral("  stock négatif au 31/12/2024 ramené à zéro : article %1 (-3)").arg(a)));
-    EXPECT_TRUE(s.Resume(QStringLiteral("  Stock au 31/12/2024 : un inventaire validé, 3 pièce(s) en stock, 25 unités")));
-    EXPECT_TRUE(s.Resume(QStringLiteral("  Stock : 1 pièce(s) en stock négatif au 31/12/2024 partent de zéro (le journal les nomme)")));
+    EXPECT_TRUE(s.Resume(QStringLiteral("  Stock au 31/12/2024 : un inventaire validé, 3 pièces en stock, 25 unités")));
+    EXPECT_TRUE(s.Resume(QStringLiteral("  Stock : 1 pièce en stock négatif au 31/12/2024 part de zéro (le journal la nomme)")));
 
     const QString facture = QString::number(s.Id(QStringLiteral("F"), QStringLiteral("1")));
     const QString l1 = QString::number(s.IdLigne(QStringLiteral("F"), QStringLiteral("1"), 1)),
@@ -275,7 +275,7 @@ TEST(RepriseStock, InventaireDuTrenteEtUnPuisMouvementsDeLAnnee)
     EXPECT_DOUBLE_EQ(s.Physique(e), 0);
 
     for (const char* l : {"  Mouvements de stock de 2025 : 13 rejoués dans l'ordre de l'ancien logiciel ( 1, F 5, R 2, SE 1, SS 3, ZZ 1)",
-                          "  Stock : 1 pièce(s) en négatif après les mouvements de l'année remontent à zéro (une correction du jour ; le journal les nomme)",
+                          "  Stock : 1 pièce en négatif après les mouvements de l'année remonte à zéro (une correction du jour ; le journal la nomme)",
                           "  Stock : le stock négatif est autorisé dans le dossier repris"})
         EXPECT_TRUE(s.Resume(QString::fromUtf8(l))) << l << '\n' << s.Rapport.Resume().join(u'\n').toStdString();
     for (const QString& l : {QStringLiteral("  mouvements : 1 sans leur pièce reprise, 1 d'une pièce sans gestion de stock, 1 d'un article inconnu, 0 de "
@@ -315,8 +315,8 @@ TEST(RepriseStock, MouvementsRefusesEtStockInattendu)
     for (const QString& l : s.Rapport.Journal())
         refus += l.startsWith(QStringLiteral("  A REGARDER  mouvement ")) && l.contains(QStringLiteral(" refusé : "));
     EXPECT_EQ(refus, 200);
-    EXPECT_TRUE(s.DansJournal(QStringLiteral("  BLOQUANT  201 mouvement(s) de stock refusé(s) par Zov Rorade (le journal dit lesquels et pourquoi)")));
-    EXPECT_TRUE(s.DansJournal(QStringLiteral("  BLOQUANT  stock : 1 pièce(s) n'ont pas en base le stock attendu (inventaire + mouvements)")))
+    EXPECT_TRUE(s.DansJournal(QStringLiteral("  BLOQUANT  201 mouvements de stock refusés par Zov Rorade (le journal dit lesquels et pourquoi)")));
+    EXPECT_TRUE(s.DansJournal(QStringLiteral("  BLOQUANT  stock : 1 pièce n'a pas en base le stock attendu (inventaire + mouvements)")))
         << s.Rapport.Journal().join(u'\n').toStdString();
     // A refused movement leaves nothing; the one after it is booked.
     EXPECT_EQ(s.Compter(QStringLiteral("SELECT COUNT(*) FROM MOUVEMENTS_STOCK WHERE ID_ARTICLE = ?"), {g}), 1);

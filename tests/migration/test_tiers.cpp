@@ -416,7 +416,7 @@ TEST(DossierRepris, EssaiPuisRepriseDUnPetitDossier)
     EXPECT_FALSE(xReprendre(r.Options(), refus, fichier, r.Deroulement));
     EXPECT_TRUE(refus.Resume().contains(QStringLiteral("  Clients : 3 repris sur 4"))) << refus.Resume().join(u'\n').toStdString();
     EXPECT_TRUE(refus.Resume().contains(QStringLiteral("  Fournisseurs : 2 repris")));
-    EXPECT_TRUE(refus.Resume().contains(QStringLiteral("  BLOQUANT  1 fiche(s) refusée(s) par Zov Rorade : le journal dit lesquelles et pourquoi")));
+    EXPECT_TRUE(refus.Resume().contains(QStringLiteral("  BLOQUANT  1 fiche refusée par Zov Rorade : le journal dit laquelle et pourquoi")));
     EXPECT_TRUE(refus.Resume().contains(QStringLiteral("Rien n'a été gardé dans le dossier Zov Rorade.")));
     EXPECT_EQ(EtatReprise(r), avant);
 

@@ -1217,9 +1217,12 @@ void TFEditeurCode::ValiderScript()
             CacherBande();
         } else {
             MontrerBande(avertissements, smAvertissement);
-            PoserMessage(Format(Traduire("%d avertissement(s) de l'analyseur, listé(s) sous l'éditeur"), {n}), smAvertissement);
+            PoserMessage(Denombrer(n, QStringLiteral("%d avertissement de l'analyseur, listé sous l'éditeur"),
+                                   QStringLiteral("%d avertissements de l'analyseur, listés sous l'éditeur")),
+                         smAvertissement);
             if (!ConfirmerModification(
-                    Format(Traduire("Le script est valide, mais l'analyseur signale %d avertissement(s), listé(s) sous l'éditeur."), {n})
+                    Denombrer(n, QStringLiteral("Le script est valide, mais l'analyseur signale %d avertissement, listé sous l'éditeur."),
+                              QStringLiteral("Le script est valide, mais l'analyseur signale %d avertissements, listés sous l'éditeur."))
                         + u'\n' + Traduire("Appliquer quand même ?"),
                     false))
                 return;

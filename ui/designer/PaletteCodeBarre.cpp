@@ -81,7 +81,8 @@ TxEtatCodeBarre EtatCodeBarre(const TxConcepteur* c)
     }
     e.Message = Traduire("Code-barres : ") + NomChampZone(z);
     if (e.Zones > 1)
-        e.Message += Format(Traduire(", et %d autre(s) zone(s) de données"), {e.Zones - 1});
+        e.Message +=
+            Denombrer(e.Zones - 1, QStringLiteral(", et %d autre zone de données"), QStringLiteral(", et %d autres zones de données"));
     return e;
 }
 

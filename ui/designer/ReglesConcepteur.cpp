@@ -703,7 +703,8 @@ QString MessageApercu(const report::TxDocumentRendu* document, const QString& sc
             m += u' ';
         m += report::TexteEvenement(dernier, script);
         if (voir > 1)
-            m += Format(Traduire(" (et %d autre(s) Voir : Aperçu avant impression ▸ Journal)"), {voir - 1});
+            m += Denombrer(voir - 1, QStringLiteral(" (et %d autre Voir : Aperçu avant impression ▸ Journal)"),
+                           QStringLiteral(" (et %d autres Voir : Aperçu avant impression ▸ Journal)"));
     }
     return m;
 }

@@ -180,11 +180,11 @@ bool xTransfererPiece(const TxPieceVente& piece, const QString& cible, const QVe
             return false;
         }
         if (!aSolder.isEmpty())
-            Informer(Format(Traduire("%d ligne(s) soldée(s) : leur reste ne se transformera plus."),
-                            {int(aSolder.size())}));
+            Informer(Denombrer(int(aSolder.size()), QStringLiteral("%d ligne soldée : son reste ne se transformera plus."),
+                               QStringLiteral("%d lignes soldées : leur reste ne se transformera plus.")));
         else
-            Informer(Format(Traduire("%d ligne(s) dé-soldée(s) : leur reste se transforme à nouveau."),
-                            {int(aDesolder.size())}));
+            Informer(Denombrer(int(aDesolder.size()), QStringLiteral("%d ligne dé-soldée : son reste se transforme à nouveau."),
+                               QStringLiteral("%d lignes dé-soldées : leur reste se transforme à nouveau.")));
         return true;
     }
     const bool copie = cible == QLatin1String("COPIE");
@@ -342,7 +342,8 @@ bool xCommanderAuxFournisseurs(qint64 id)
     for (int i = 0; i < sans.size() && i < 8; ++i)
         liste += QStringLiteral("\n• ") + sans[i].Code + QStringLiteral(" – ") + sans[i].Libelle;
     if (sans.size() > 8)
-        liste += QStringLiteral("\n") + Format(Traduire("… et %d autre(s)."), {int(sans.size() - 8)});
+        liste += QStringLiteral("\n")
+                 + Denombrer(int(sans.size() - 8), QStringLiteral("… et %d autre."), QStringLiteral("… et %d autres."));
     if (!sans.isEmpty())
         liste = QStringLiteral("\n\n") + Traduire("Sans fournisseur principal, à commander à la main :") + liste;
     if (commandes.isEmpty()) {
@@ -670,19 +671,26 @@ QString TxDialogueTransformation::Explication() const
             ++o;
     }
     if (FOrigineDevis)
-        return p > 0 ? Format(Traduire("%d ligne(s) prise(s). Un devis se transfère autant de fois qu'on veut : "
-                                       "celui-ci restera disponible."),
-                              {p})
+        return p > 0 ? Denombrer(p,
+                                 QStringLiteral("%d ligne prise. Un devis se transfère autant de fois qu'on veut : "
+                                                "celui-ci restera disponible."),
+                                 QStringLiteral("%d lignes prises. Un devis se transfère autant de fois qu'on veut : "
+                                                "celui-ci restera disponible."))
                      : Traduire("Un devis se transfère autant de fois qu'on veut, en entier par défaut : cochez les "
                                 "lignes, ou Tout prendre ; tapez une quantité pour n'en prendre qu'une partie.");
     QString t = p > 0 || s > 0
-                    ? Format(Traduire("%d ligne(s) prise(s) ; ce qui reste se transformera plus tard."), {p})
+                    ? Denombrer(p, QStringLiteral("%d ligne prise ; ce qui reste se transformera plus tard."),
+                                QStringLiteral("%d lignes prises ; ce qui reste se transformera plus tard."))
                     : Traduire("Cochez les lignes à prendre, ou Tout prendre ; tapez une quantité pour n'en prendre "
                                "qu'une partie. Les lignes de texte suivent, le pied aussi la première fois.");
     if (o > 0)
-        t += u' ' + Format(Traduire("Sur-livraison sur %d ligne(s), au-delà du reste de la commande."), {o});
+        t += u' '
+            + Denombrer(o, QStringLiteral("Sur-livraison sur %d ligne, au-delà du reste de la commande."),
+                        QStringLiteral("Sur-livraison sur %d lignes, au-delà du reste de la commande."));
     if (s > 0)
-        t += u' ' + Format(Traduire("%d ligne(s) à solder : leur reste ne se livrera plus."), {s});
+        t += u' '
+            + Denombrer(s, QStringLiteral("%d ligne à solder : son reste ne se livrera plus."),
+                        QStringLiteral("%d lignes à solder : leur reste ne se livrera plus."));
     return t;
 }
 

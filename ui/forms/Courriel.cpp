@@ -42,7 +42,8 @@ TxPiloteCourriel::TxPiloteCourriel(const TxReglagesMessagerie& reglages, const T
         QStringList noms;
         for (const QString& p : c.PiecesJointes)
             noms << QFileInfo(p).fileName();
-        pieces = Format(Traduire("Pièce(s) jointe(s) : %s"), {u'\n' + noms.join(u'\n')});
+        pieces = Format(TraduirePluriel(QStringLiteral("Pièce jointe : %s"), QStringLiteral("Pièces jointes : %s"), int(noms.size())),
+                        {u'\n' + noms.join(u'\n')});
     }
     const int y2 = y1 + 424;
     const int hPieces = HauteurTexte(pieces, 600);

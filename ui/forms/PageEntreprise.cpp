@@ -83,7 +83,9 @@ void TxPageEntreprise::Montrer(const TxEntrepriseTiers& e)
         e.Actif ? Traduire("En activité") : Traduire("Cessée"),
         e.CodeApe,
         e.NbEtablissements <= 0 ? QString()
-                                : Format(Traduire("%d ouvert(s) sur %d"), {e.NbEtablissementsOuverts, e.NbEtablissements}),
+                                : Format(TraduirePluriel(QStringLiteral("%d ouvert sur %d"), QStringLiteral("%d ouverts sur %d"),
+                                                         e.NbEtablissementsOuverts),
+                                         {e.NbEtablissementsOuverts, e.NbEtablissements}),
         e.AvecFinances ? Format(Traduire("%s (comptes %d)"), {EnEuros(e.ChiffreAffaires), e.AnneeFinances})
                        : Traduire("Aucun compte publié"),
         e.AvecFinances ? EnEuros(e.ResultatNet) : QString(),

@@ -391,7 +391,11 @@ bool TfrmLogin::DossierLibre(const QString& chemin, QString& message)
     }
     if (hotes.isEmpty())
         return true;
-    message = Format(Traduire("Ce dossier est ouvert sur %d autre(s) poste(s) (%s) : il ne se supprime pas tant qu'on y travaille."),
+    message = Format(TraduirePluriel(QStringLiteral("Ce dossier est ouvert sur %d autre poste (%s) : il ne se supprime pas tant "
+                                                    "qu'on y travaille."),
+                                     QStringLiteral("Ce dossier est ouvert sur %d autres postes (%s) : il ne se supprime pas tant "
+                                                    "qu'on y travaille."),
+                                     int(hotes.size())),
                      {int(hotes.size()), hotes.join(QStringLiteral(", "))});
     return false;
 }

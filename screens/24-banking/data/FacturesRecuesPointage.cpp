@@ -306,9 +306,13 @@ qint64 CreerFacture(qint64 idFactureRecue, const QVector<TxLignePointage>& ligne
         for (const TxLignePointage& l : lignes) {
             if (!l.Prise_() || EstDirecte(l) || l.IdPiece != document)
                 continue;
-            if (l.Prise > l.Reste + ToleranceQuantite)
-                Refuser("%s, %s : %s pointé(s) pour %s à facturer.",
-                        {l.NumeroPiece, l.Libelle, FormaterAuPlus(l.Prise, 4), FormaterAuPlus(l.Reste, 4)});
+            if (l.Prise > l.Reste + ToleranceQuantite) {
+                // A quantity below 2 takes the singular, « 1,5 pointé ».
+                const int32_t forme = l.Prise + ToleranceQuantite < 2 ? 1 : 2;
+                throw EZov(Format(TraduirePluriel(QStringLiteral("%s, %s : %s pointé pour %s à facturer."),
+                                                  QStringLiteral("%s, %s : %s pointés pour %s à facturer."), forme),
+                                  {l.NumeroPiece, l.Libelle, FormaterAuPlus(l.Prise, 4), FormaterAuPlus(l.Reste, 4)}));
+            }
             TxChoixTransformation c;
             c.IdLigne = l.IdLigne;
             c.Quantite = l.Prise;

@@ -48,24 +48,32 @@ void TxBilanImport::NoterChangementClient(const QString& texte)
 QString TxBilanImport::Resume() const
 {
     QStringList pieces;
-    pieces << Format(Traduire(PreImport ? QStringLiteral("%d ligne(s) lues : %d à créer, %d à mettre à jour, "
-                                                         "%d ignorée(s) (déjà là), %d rejetée(s).")
-                                        : QStringLiteral("%d ligne(s) lues : %d créée(s), %d mise(s) à jour, "
-                                                         "%d ignorée(s) (déjà là), %d rejetée(s).")),
-                     {NbLues, NbCreees, NbMisesAJour, NbIgnorees, NbRejetees});
+    const auto nombre = [](int32_t n, const char* singulier, const char* pluriel) {
+        return Denombrer(n, QString::fromUtf8(singulier), QString::fromUtf8(pluriel));
+    };
+    QString lignes = nombre(NbLues, "%d ligne lue : ", "%d lignes lues : ");
+    if (PreImport)
+        lignes += Format(Traduire(QStringLiteral("%d à créer, %d à mettre à jour, ")), {NbCreees, NbMisesAJour});
+    else
+        lignes += nombre(NbCreees, "%d créée, ", "%d créées, ") + nombre(NbMisesAJour, "%d mise à jour, ", "%d mises à jour, ");
+    pieces << lignes + nombre(NbIgnorees, "%d ignorée (déjà là), ", "%d ignorées (déjà là), ")
+                  + nombre(NbRejetees, "%d rejetée.", "%d rejetées.");
     const struct {
         int32_t Nombre;
         const char* Analyse;
+        const char* AnalysePluriel;
         const char* Import;
+        const char* ImportPluriel;
     } suites[] = {
-        {NbFamillesCreees, "%d famille(s) d'articles à créer.", "%d famille(s) d'articles créée(s)."},
-        {NbMarquesCreees, "%d marque(s) à créer.", "%d marque(s) créée(s)."},
-        {NbModelesCreees, "%d modèle(s) à créer.", "%d modèle(s) créé(s)."},
-        {NbAteliersCrees, "%d atelier(s) à créer.", "%d atelier(s) créé(s)."},
+        {NbFamillesCreees, "%d famille d'articles à créer.", "%d familles d'articles à créer.", "%d famille d'articles créée.",
+         "%d familles d'articles créées."},
+        {NbMarquesCreees, "%d marque à créer.", "%d marques à créer.", "%d marque créée.", "%d marques créées."},
+        {NbModelesCreees, "%d modèle à créer.", "%d modèles à créer.", "%d modèle créé.", "%d modèles créés."},
+        {NbAteliersCrees, "%d atelier à créer.", "%d ateliers à créer.", "%d atelier créé.", "%d ateliers créés."},
     };
     for (const auto& s : suites)
         if (s.Nombre > 0)
-            pieces << Format(Traduire(QString::fromUtf8(PreImport ? s.Analyse : s.Import)), {s.Nombre});
+            pieces << (PreImport ? nombre(s.Nombre, s.Analyse, s.AnalysePluriel) : nombre(s.Nombre, s.Import, s.ImportPluriel));
     return pieces.join(u' ');
 }
 
@@ -88,13 +96,15 @@ QString TxBilanImport::TexteDetails() const
         if (!t.isEmpty())
             pieces << t;
     if (ClientsChanges.size() < NbClientsChanges)
-        pieces << Format(Traduire(QStringLiteral("… et %d autre(s) véhicule(s) qui changent de client.")),
-                         {NbClientsChanges - int32_t(ClientsChanges.size())});
+        pieces << Denombrer(NbClientsChanges - int32_t(ClientsChanges.size()),
+                            QStringLiteral("… et %d autre véhicule qui change de client."),
+                            QStringLiteral("… et %d autres véhicules qui changent de client."));
     for (const QString& t : Details)
         if (!t.isEmpty())
             pieces << t;
     if (NbDetailsOmis > 0)
-        pieces << Format(Traduire(QStringLiteral("… et %d autre(s) ligne(s) signalée(s).")), {NbDetailsOmis});
+        pieces << Denombrer(NbDetailsOmis, QStringLiteral("… et %d autre ligne signalée."),
+                            QStringLiteral("… et %d autres lignes signalées."));
     return pieces.join(QStringLiteral("\r\n"));
 }
 

@@ -136,8 +136,8 @@ TEST_F(Comptage, ImportDUnFichier)
     EXPECT_TRUE(b.Details.contains(QStringLiteral("Ligne 15, RESTE : quantité « -2 » illisible.")));
     EXPECT_TRUE(b.Details.contains(QStringLiteral("Ligne 10, BOTTE : combinaison « 37 / bleu » absente de l'inventaire.")));
     EXPECT_TRUE(b.Texte().startsWith(
-        QStringLiteral("13 ligne(s) lues dans le fichier, 5 ligne(s) de l'inventaire comptées. 1 article(s) du catalogue")));
-    EXPECT_NE(b.Texte().indexOf(QStringLiteral("\r\n2 ligne(s) de l'inventaire restent à compter.\r\n\r\nLigne ")), -1);
+        QStringLiteral("13 lignes lues dans le fichier, 5 lignes de l'inventaire comptées. 1 article du catalogue ajouté")));
+    EXPECT_NE(b.Texte().indexOf(QStringLiteral("\r\n2 lignes de l'inventaire restent à compter.\r\n\r\nLigne ")), -1);
     (void)catalogue;
 
     // The absent lines at zero: nothing left to count.
@@ -167,7 +167,7 @@ TEST_F(Comptage, DoublonsEtDetailsPlafonnes)
     EXPECT_EQ(b.NbQuantiteInvalide, 20);
     EXPECT_EQ(b.Details.size(), 15);
     EXPECT_EQ(b.NbDetailsOmis, 5);
-    EXPECT_TRUE(b.Texte().endsWith(QStringLiteral("\r\n… et 5 autre(s) ligne(s) signalée(s).")));
+    EXPECT_TRUE(b.Texte().endsWith(QStringLiteral("\r\n… et 5 autres lignes signalées.")));
     EXPECT_DOUBLE_EQ(Constate("ABC12"), 6);
 }
 
@@ -199,3 +199,30 @@ TEST_F(Comptage, RefusAvantToutEcrit)
 }
 
 } // namespace
+
+TEST(BilanComptage, PhrasesAccordeesAuNombre)
+{
+    const struct {
+        int32_t Nombre;
+        const char* Attendu;
+    } cas[] = {
+        {1, "1 ligne lue dans le fichier, 1 ligne de l'inventaire comptée. 1 article du catalogue ajouté à l'inventaire par le "
+            "fichier. 1 ligne absente du fichier comptée à zéro. 1 référence inconnue de l'inventaire. 1 ligne sans lot ni n° de "
+            "série pour un article suivi. 1 ligne sans combinaison de gamme pour un article à gammes. 1 quantité illisible. 1 ligne "
+            "sans quantité, laissée telle quelle. 1 ligne sans référence. 1 référence en double dans le fichier, la dernière "
+            "l'emporte.\r\n1 ligne de l'inventaire reste à compter.\r\n… et 1 autre ligne signalée."},
+        {2, "2 lignes lues dans le fichier, 2 lignes de l'inventaire comptées. 2 articles du catalogue ajoutés à l'inventaire par "
+            "le fichier. 2 lignes absentes du fichier comptées à zéro. 2 références inconnues de l'inventaire. 2 lignes sans lot ni "
+            "n° de série pour un article suivi. 2 lignes sans combinaison de gamme pour un article à gammes. 2 quantités "
+            "illisibles. 2 lignes sans quantité, laissées telles quelles. 2 lignes sans référence. 2 références en double dans le "
+            "fichier, la dernière l'emporte.\r\n2 lignes de l'inventaire restent à compter.\r\n… et 2 autres lignes signalées."},
+    };
+    for (const auto& c : cas) {
+        TxBilanComptage b;
+        for (int32_t* n : {&b.NbLues, &b.NbComptees, &b.NbAjoutees, &b.NbAZero, &b.NbInconnues, &b.NbSansLot, &b.NbSansGamme,
+                           &b.NbQuantiteInvalide, &b.NbSansQuantite, &b.NbSansReference, &b.NbDoublons, &b.NbRestantes,
+                           &b.NbDetailsOmis})
+            *n = c.Nombre;
+        EXPECT_EQ(b.Texte(), QString::fromUtf8(c.Attendu)) << c.Nombre;
+    }
+}

@@ -152,7 +152,7 @@ TEST_F(ATransferer, BrouillonsIssusParFamilleDeCible)
         ASSERT_EQ(l.size(), 1) << cible;
         EXPECT_EQ(l[0].IdPiece, bl);
         EXPECT_EQ(l[0].NbLignes, 2);
-        EXPECT_EQ(l[0].Libelle, P::LibelleType(QStringLiteral("BLCLI")) + QStringLiteral(" brouillon du 14/03/2025, 2 ligne(s)"));
+        EXPECT_EQ(l[0].Libelle, P::LibelleType(QStringLiteral("BLCLI")) + QStringLiteral(" brouillon du 14/03/2025, 2 lignes"));
     }
     const auto acomptes = P::BrouillonsIssus(cde, QStringLiteral("ACOCLI"));
     ASSERT_EQ(acomptes.size(), 1);

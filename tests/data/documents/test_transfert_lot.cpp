@@ -267,7 +267,7 @@ TEST_F(TransfertLot, SoldeSeulEtBrouillonsExistants)
     // A note with a draft invoice is refused unless the draft goes.
     const TxPieceVente bl2 = Document("BLCLI", FClient, {3});
     const TxPieceVente brouillon = Issu(bl2.Id, "FACCLI", {}, true);
-    const QString libelle = QStringLiteral("Facture brouillon du %1, 1 ligne(s)").arg(Aujourdhui());
+    const QString libelle = QStringLiteral("Facture brouillon du %1, 1 ligne").arg(Aujourdhui());
     const auto refus = Facturer({Demande(bl2.Id)});
     EXPECT_EQ(refus[0].Erreur, QStringLiteral("Un brouillon de transfert existe déjà : %1. Ouvrez-le, ou cochez "
                                               "« Remplacer les brouillons existants ».")

@@ -95,7 +95,7 @@ TEST_F(ArchivesReglements, LeFichierSuitSonFormatOctetPourOctet)
                          u"archivage des règlements.");
     EXPECT_EQ(lignes[2], u"# Société : \"Garage; Martin\", SIRET 123 456");
     EXPECT_EQ(lignes[3], u"# Période : du 01/01/2023 au 31/12/2023");
-    EXPECT_EQ(lignes[4], QStringLiteral("# Clôture %1 : 2 règlement(s), total 1234,00, total depuis le premier règlement 1234,00")
+    EXPECT_EQ(lignes[4], QStringLiteral("# Clôture %1 : 2 règlements, total 1234,00, total depuis le premier règlement 1234,00")
                              .arg(cloture));
     EXPECT_EQ(lignes[5], QStringLiteral("# Empreinte de la clôture : ") + lu(QStringLiteral("SELECT EMPREINTE FROM CLOTURES_REGLEMENTS WHERE ID_CLOTURE = ?"), cloture));
     EXPECT_EQ(lignes[7], u"Ordre;Numéro;Nature;Date;Code client;Client;Montant;Mode;Moyen;Référence;Banque;Annule;Motif;"

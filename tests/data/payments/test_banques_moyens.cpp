@@ -179,8 +179,8 @@ TEST_F(BanquesMoyens, UneBanqueUtiliseeNeSeSupprimePasEtSesMoyensSontDetaches)
 
     EXPECT_EQ(TxBanques::NbUtilisations(clients.Id), 1);
     EXPECT_EQ(Refus([&] { TxBanques::Supprimer(clients.Id); }),
-              u"1 règlement(s) sont arrivés sur cette banque : elle ne se supprime pas. Décochez « Active » pour ne plus la proposer.");
-    EXPECT_TRUE(Refus([&] { TxBanques::Supprimer(fournisseurs.Id); }).startsWith(u"1 règlement(s) sont arrivés"));
+              u"1 règlement est arrivé sur cette banque : elle ne se supprime pas. Décochez « Active » pour ne plus la proposer.");
+    EXPECT_TRUE(Refus([&] { TxBanques::Supprimer(fournisseurs.Id); }).startsWith(u"1 règlement est arrivé"));
     EXPECT_EQ(Refus([&] { TxBanques::Supprimer(remises.Id); }),
               u"Cette banque a encore des remises en banque : retirez-les ou rattachez-les ailleurs, puis recommencez la suppression.");
     TxBanques::Supprimer(libre.Id);
@@ -247,7 +247,7 @@ TEST_F(BanquesMoyens, LesRefusDesMoyens)
                             "VALUES ('RGF-1', 'DECAISSEMENT', ?, CURRENT_DATE, 10, 'X')"),
              {client});
     EXPECT_EQ(TxMoyensPaiement::NbUtilisations(QStringLiteral("X")), 1);
-    EXPECT_TRUE(Refus([] { TxMoyensPaiement::Supprimer(QStringLiteral("X")); }).startsWith(u"1 règlement(s) portent ce moyen"));
+    EXPECT_TRUE(Refus([] { TxMoyensPaiement::Supprimer(QStringLiteral("X")); }).startsWith(u"1 règlement porte ce moyen"));
     EXPECT_TRUE(TxMoyensPaiement::Existe(QStringLiteral("x")));
 }
 

@@ -372,7 +372,7 @@ TEST_F(Reglements, LeSoldeDeLHistoriqueFaitUneRepriseEtUneCompensation)
     EXPECT_FALSE(financier::ProgressionReglements);
     ASSERT_EQ(messages.size(), 16) << messages.join(u'\n').toStdString();
     EXPECT_EQ(messages.first(), u"Lecture des échéances…");
-    EXPECT_EQ(messages.last(), u"Règlements de reprise : 99 % de 5 échéance(s)…");
+    EXPECT_EQ(messages.last(), u"Règlements de reprise : 99 % de 5 échéances…");
     for (const QString& m : messages)
         EXPECT_FALSE(m.contains(u"100 %"));
     const QVector<TxReglement> deA = TxReglements::DuTiers(FClient);

@@ -222,7 +222,7 @@ TEST_P(Remises, LaDerniereDeSaSeriePartLesAutresRestentAZero)
             QStringLiteral("SELECT FIRST 1 DETAIL FROM JOURNAL_AUDIT WHERE TABLE_CIBLE = 'REMISES_BANQUE' AND ACTION = 'SUPPR' "
                            "AND ID_CIBLE = ? AND DETAIL STARTING WITH 'Remise ' ORDER BY 1"),
             {Id64(id)}, {});
-        const QString debut = QStringLiteral("Remise RQ-000012 du 02/04/2025, 2 chèque(s), 1\u00A0300,00 € : ");
+        const QString debut = QStringLiteral("Remise RQ-000012 du 02/04/2025, 2 chèques, 1\u00A0300,00 € : ");
         if (k.Retiree) {
             EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM REMISES_BANQUE WHERE ID_REMISE = ?"), {Id64(id)}), 0);
             EXPECT_EQ(detail, debut + QStringLiteral("supprimée, dernière de sa série, le compteur a reculé"));

@@ -122,8 +122,8 @@ TEST_F(RevueComptes, AuDelaDe50UnSeulResume)
     EXPECT_EQ(Journal("MODIF", "TIERS_FOURNISSEUR"), 0);
     ASSERT_EQ(Journal("MODIF_LOT", "TIERS"), 1);
     EXPECT_EQ(Valeur(QStringLiteral("SELECT DETAIL FROM JOURNAL_AUDIT WHERE ACTION = 'MODIF_LOT'")),
-              QStringLiteral("51 ligne(s) ecrite(s)\nComptes vides complétés d'après les options comptables : 40 client(s), "
-                             "11 fournisseur(s)"));
+              QStringLiteral("51 lignes ecrites\nComptes vides complétés d'après les options comptables : 40 clients, "
+                             "11 fournisseurs"));
     EXPECT_EQ(zov::test::Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS_CLIENT WHERE COMPTE_COMPTABLE IS NULL")), 0);
     EXPECT_EQ(Compte(ids[50], "COMPTE_ACOMPTE", "TIERS_FOURNISSEUR"), QStringLiteral("4091F010000"));
 }

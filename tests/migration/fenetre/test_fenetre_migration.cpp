@@ -211,7 +211,7 @@ TEST(FenetreMigration, LeDossierQuiRecoitLaReprise)
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(f.ListeDossiers->itemText(i), connus[i].Code + QStringLiteral(" - ") + connus[i].Nom);
     EXPECT_EQ(f.ListeDossiers->currentIndex(), -1);
-    EXPECT_EQ(f.EtiquetteDossier->text(), QStringLiteral("2 dossier(s) sur ce poste (réglages : %1).").arg(TxConnexion::CheminConfig()));
+    EXPECT_EQ(f.EtiquetteDossier->text(), QStringLiteral("2 dossiers sur ce poste (réglages : %1).").arg(TxConnexion::CheminConfig()));
 
     t.Cliquer(f.BoutonSuivant);
     EXPECT_EQ(f.Page(), 2);

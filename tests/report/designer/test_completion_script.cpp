@@ -153,7 +153,7 @@ TEST_F(Completion, Bulles)
     const int32_t client = int32_t(t.indexOf(U("Client.NOM"))) + 1;
     const TxBulle liste = xBulle(D, t, client + 2);
     ASSERT_TRUE(liste.Trouvee);
-    EXPECT_EQ(liste.Texte, U("Liste Client\r\nTable : CLIENTS\r\n3 champ(s)"));
+    EXPECT_EQ(liste.Texte, U("Liste Client\r\nTable : CLIENTS\r\n3 champs"));
     EXPECT_EQ(liste.Etendue.Debut, client);
     EXPECT_EQ(liste.Etendue.Longueur, 6);
     const TxBulle champ = xBulle(D, t, client + 8);
@@ -178,7 +178,7 @@ TEST(CompletionLangage, RequeteSansNom)
     const TxDictionnaire d = ConstruireDictionnaire(&m, nullptr, {});
     const TxBulle b = xBulle(d, m.Script, 1);
     ASSERT_TRUE(b.Trouvee);
-    EXPECT_EQ(b.Texte, U("Liste R\r\nTable : requête sans nom\r\n0 champ(s)"));
+    EXPECT_EQ(b.Texte, U("Liste R\r\nTable : requête sans nom\r\n0 champ"));
     EXPECT_EQ(xNomSorteChamp(scBooleen), U("booléen"));
     EXPECT_EQ(xNomSorteChamp(TxSorteChamp(42)), U("inconnue"));
 }

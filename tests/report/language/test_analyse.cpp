@@ -89,7 +89,7 @@ TEST(Analyse, Erreurs)
         {"Var t : Nombre(1..n + 1)", "Ligne 1 : borne haute d'un tableau : une expression constante est attendue, trouvé : n"},
         {"Var t : Nombre(1..(n + 1))", "Ligne 1 : borne haute d'un tableau : une expression constante est attendue, trouvé : (n + 1)"},
         {"Var : Texte", "Ligne 1 : nom de variable attendu après Var, trouvé : \":\""},
-        {"L = Liste \"select * from T where A = ? and B = ?\", 1", "Ligne 1 : la requête de L a 2 paramètre(s) ? pour 1 valeur(s)"},
+        {"L = Liste \"select * from T where A = ? and B = ?\", 1", "Ligne 1 : la requête de L a 2 paramètres ? pour 1 valeur"},
         {"L = Liste \"T\", 1", "Ligne 1 : Liste \"T\" : des valeurs ne vont qu'avec une requête Select à paramètres ?"},
         {"L = Liste \"T\" dans \"b\", 1",
          "Ligne 1 : Liste L : dans se place en fin de déclaration, après les valeurs des ? et classée par, et une seule fois"},
@@ -113,7 +113,7 @@ TEST(Analyse, Erreurs)
         {"c = Liste \"Clients\"\nclients.Filtre = \"A = 1\"",
          "Ligne 2 : clients.Filtre : clients n'est pas une liste déclarée plus haut par Liste ou ListeParam ; un filtre ne se pose que "
          "sur une liste du script ; la liste c est déclarée sur la table Clients : écrire c.Filtre"},
-        {"c = Liste \"T\"\nc.Filtre = \"A = ?\"", "Ligne 2 : le filtre de c a 1 paramètre(s) ? pour 0 valeur(s)"},
+        {"c = Liste \"T\"\nc.Filtre = \"A = ?\"", "Ligne 2 : le filtre de c a 1 paramètre ? pour 0 valeur"},
         {"c = Liste \"T\"\nc.Filtre =", "Ligne 2 : c.Filtre = : une condition est attendue (une chaîne vide \"\" retire le filtre)"},
         {"x = Si a alors 1", "Ligne 1 : sinon attendu, trouvé : fin de ligne"},
         {"Si x alors y : z", "Ligne 1 : « : » après l'instruction d'un Si sur une ligne, qui n'en garde qu'une : écrivez Si … alors, puis les "

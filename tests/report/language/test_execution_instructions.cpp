@@ -49,7 +49,7 @@ TEST(ExecutionRun, LimiteDePages)
         if (ev.Sorte == sePose)
             pages << ev.Page;
     EXPECT_EQ(pages, QList<int32_t>({1, 2, 3}));
-    const QString note = U("Mise en page arrêtée après 3 page(s) : limite de pages atteinte");
+    const QString note = U("Mise en page arrêtée après 3 pages : limite de pages atteinte");
     EXPECT_EQ(e.Journal.last(), note);
     EXPECT_EQ(e.Evenements(ceJournal), QStringList{note});
 }
@@ -103,7 +103,7 @@ TEST(ExecutionRun, Formulaire)
         v.removeLast();
         return true;
     });
-    EXPECT_EQ(Refus<ExReport>([&] { e.Executer(script); }), U("Ligne 1 : Le formulaire a rendu 1 valeur(s) pour 2 demande(s)"));
+    EXPECT_EQ(Refus<ExReport>([&] { e.Executer(script); }), U("Ligne 1 : Le formulaire a rendu 1 valeur pour 2 demandes"));
 
     e.X->DefinirRappelFormulaire([](const QString&, const QVector<TxDemande>&, TxValeurs&) { return false; });
     e.Executer(script);

@@ -78,7 +78,7 @@ TEST(ExecutionListes, ComptesDeParametresAvantToutOuverture)
     // A query the parser cannot count: the interpreter counts it before opening.
     e.Script(U("\nL = ListeParam \"select * from CLIENTS where VILLE = ? \" & \"and NOM = ?\", \"Lyon\""));
     TxExecution x(&e.Modele, s.Source(), nullptr);
-    EXPECT_EQ(Refus<ExReport>([&] { x.Executer(); }), U("Ligne 2 : Liste L : la requête a 2 paramètre(s) ? pour 1 valeur(s)"));
+    EXPECT_EQ(Refus<ExReport>([&] { x.Executer(); }), U("Ligne 2 : Liste L : la requête a 2 paramètres ? pour 1 valeur"));
     EXPECT_EQ(s.Ouvertures, 0);
 }
 
@@ -96,7 +96,7 @@ TEST(ExecutionListes, Refus)
         {"L = Liste \"CLIENTS\" dans \"/inconnue\"", "Ligne 1 : Liste L dans /inconnue : base inconnue : /inconnue"},
         {"L = Liste \"ABSENTE\"", "Table inconnue : ABSENTE"},
         {"L = Liste \"ABSENTE\" dans \"/autre\"", "Ligne 1 : Liste L dans /autre : Table inconnue : ABSENTE"},
-        {"L = Liste \"CLIENTS\"\nL.Filtre = \"VILLE\" & \" = ?\"", "Ligne 2 : L.Filtre : la condition a 1 paramètre(s) ? pour 0 valeur(s)"},
+        {"L = Liste \"CLIENTS\"\nL.Filtre = \"VILLE\" & \" = ?\"", "Ligne 2 : L.Filtre : la condition a 1 paramètre ? pour 0 valeur"},
         {"L = Liste \"CLIENTS\"\nL.Filtre = \"VILLE = 'Lyon' ORDER BY NOM\"",
          "Ligne 2 : L.Filtre : la clause ORDER : un filtre n'est qu'une condition, ce qui suit WHERE"},
         {"L = Liste \"CLIENTS\"\nL.Filtre = x", "Ligne 2 : L.Filtre : la condition est vide (une variable jamais affectée ?) ; seule une chaîne vide \"\" retire le filtre"},

@@ -186,7 +186,7 @@ TEST(Fonctions, Dates)
     EXPECT_EQ(DateEnTexte(Appel("date", {T("31/12/2024 18:30")}).Date), QStringLiteral("31/12/2024"));
 
     EXPECT_EQ(Refus("DateAdd", {T("yyyy"), N(9000), T("01/01/2024")}),
-              U("Ligne 7 : DateAdd : 9000 \"yyyy\" ajouté(s), la date sort des limites (01/01/0001 à 31/12/9999)"));
+              U("Ligne 7 : DateAdd : 9000 \"yyyy\" ajoutés, la date sort des limites (01/01/0001 à 31/12/9999)"));
     EXPECT_EQ(Refus("dateadd", {T("x"), N(1), D(2024, 1, 1)}),
               U("Ligne 7 : DateAdd : période \"x\" inconnue (yyyy q m d ww h n s)"));
     EXPECT_EQ(Refus("datediff", {T("x"), D(2024, 1, 1), D(2024, 1, 1)}),
@@ -211,8 +211,8 @@ TEST(Fonctions, Refus)
         TxValeurs Arguments;
         const char* Attendu;
     } cas[] = {
-        {"aujourdhui", {N(1)}, "Ligne 7 : aujourdhui attend 0 argument(s), 1 reçu(s)"},
-        {"Milieu", {T("a")}, "Ligne 7 : Milieu attend de 2 à 3 arguments, 1 reçu(s)"},
+        {"aujourdhui", {N(1)}, "Ligne 7 : aujourdhui attend 0 argument, 1 reçu"},
+        {"Milieu", {T("a")}, "Ligne 7 : Milieu attend de 2 à 3 arguments, 1 reçu"},
         {"car", {N(70000)}, "Ligne 7 : Car attend un code de caractère de 0 à 65535, pas 70000"},
         {"rac", {N(-1)}, "Ligne 7 : Rac : racine d'un nombre négatif"},
         {"Nombre", {T("x")}, "Ligne 7 : Nombre attend une liste"},

@@ -59,7 +59,7 @@ TEST(ParametresSql, Substitution)
         SubstituerParametres(U("A = ? or B = ?"), {TxValeur::DeNombre(1), TxValeur::DeNombre(2), TxValeur::DeNombre(3)});
         FAIL();
     } catch (const ExReport& e) {
-        EXPECT_EQ(e.Message(), U("la requête a 2 paramètre(s) ? pour 3 valeur(s)"));
+        EXPECT_EQ(e.Message(), U("la requête a 2 paramètres ? pour 3 valeurs"));
     }
 }
 

@@ -65,7 +65,7 @@ TEST(Apercu, UneErreurGardeLesPagesFaites)
     EXPECT_EQ(d->LigneInterruption, 4);
     const QString band = MessageInterruption(d.get());
     EXPECT_TRUE(band.startsWith(U("Le script s'est arrêté sur une erreur : Ligne 4 : "))) << band.toStdString();
-    EXPECT_TRUE(band.contains(U("Les 2 page(s)"))) << band.toStdString();
+    EXPECT_TRUE(band.contains(U("Les 2 pages"))) << band.toStdString();
 }
 
 TEST(Apercu, LimiteDePages)

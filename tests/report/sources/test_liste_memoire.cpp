@@ -106,7 +106,7 @@ TEST(ListeMemoire, Recherches)
     EXPECT_EQ(l.Signet(), -1);
 
     l.Premier();
-    EXPECT_EQ(RefusSource([&] { l.Lit({N(1), N(2), N(3)}); }), U("Lit sur LIGNES : 3 clés pour un index de 2 segment(s)"));
+    EXPECT_EQ(RefusSource([&] { l.Lit({N(1), N(2), N(3)}); }), U("Lit sur LIGNES : 3 clés pour un index de 2 segments"));
     EXPECT_EQ(RefusSource([&] { l.LitSupEgal({}); }), U("LitSupEgal sur LIGNES : aucune clé"));
     EXPECT_EQ(l.Signet(), 0);
     TxListeMemoire sansIndex(t, Tout(t), {});

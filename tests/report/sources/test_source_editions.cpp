@@ -99,7 +99,7 @@ TEST_F(SourceEditions, LitEtLitSupEgalCherchentEnMemoire)
     l->Lit({TxValeur::DeTexte(U("DUR"))}); // never a prefix
     EXPECT_TRUE(l->Fin());
     EXPECT_EQ(RefusSource([&] { l->Lit({TxValeur::DeTexte(U("a")), TxValeur::DeNombre(1), TxValeur::DeNombre(2)}); }),
-              U("Lit sur X_TYPES : 3 clés pour un index de 2 segment(s)"));
+              U("Lit sur X_TYPES : 3 clés pour un index de 2 segments"));
     l->LitSupEgal({TxValeur::DeTexte(U("E"))});
     EXPECT_EQ(l->Valeur(U("NOM")).EnTexte(), U("martin"));
 
@@ -159,7 +159,7 @@ TEST_F(SourceEditions, UnPointDInterrogationVeutUneRequeteParametree)
     l->Lit({TxValeur::DeTexte(l->Valeur(U("NOM")).EnTexte())}); // sorted by NOM: it has an index
     EXPECT_FALSE(l->Fin());
     EXPECT_EQ(RefusSource([&] { FSource->OuvrirRequeteParametree(sql, {}); }),
-              U("La requête attend 1 valeur(s) pour ses « ? », 0 reçue(s)"));
+              U("La requête attend 1 valeur pour ses « ? », 0 reçue"));
     // The statement reaches the server as written: ":NOM" is no parameter.
     EXPECT_EQ(FSource->OuvrirRequete(U("SELECT ':NOM' AS X FROM RDB$DATABASE"))->Valeur(U("X")).EnTexte(), U(":NOM"));
     // The source is still usable after a failure.

@@ -266,7 +266,7 @@ TEST_F(SourceLiee, LaListeCourante)
     l.Sql = U("SELECT * FROM (SELECT * FROM V_CLIENTS) X WHERE VILLE = ? OR VILLE = ?");
     l.Criteres = U("VILLE = ? OR VILLE = ?");
     FSource->DefinirListeCourante(l);
-    EXPECT_EQ(RefusSource([&] { FSource->ListeCourante(QString()); }), U("Liste courante : 2 « ? » pour 1 valeur(s)"));
+    EXPECT_EQ(RefusSource([&] { FSource->ListeCourante(QString()); }), U("Liste courante : 2 « ? » pour 1 valeur"));
 }
 
 TEST_F(SourceLiee, LaListeCouranteSurUneTableConnueEtSansPlafond)

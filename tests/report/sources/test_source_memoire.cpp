@@ -51,7 +51,7 @@ TEST_F(SourceMemoire, RequeteParametree)
     EXPECT_EQ(Colonne(l, "NUMERO"), U("12,12,12"));
     EXPECT_EQ(l->EnListeRequete()->Requete(), U("select * from LIGNES where NUMERO = ? order by ORDRE desc ; ? = 12"));
     EXPECT_EQ(RefusSource([&] { S.OuvrirRequeteParametree(U("select * from LIGNES where A = ? and B = ?"), {N(1)}); }),
-              U("Requête non comprise : 2 paramètre(s) ? pour 1 valeur(s) — select * from LIGNES where A = ? and B = ?"));
+              U("Requête non comprise : 2 paramètres ? pour 1 valeur — select * from LIGNES where A = ? and B = ?"));
     EXPECT_EQ(RefusSource([&] { S.OuvrirRequete(U("select * from LIGNES where NUMERO = ?")); }),
               U("Requête non comprise : valeur attendue, trouvé \"?\" — select * from LIGNES where NUMERO = ?"));
 }
@@ -177,7 +177,7 @@ TEST_F(SourceMemoire, TablesOuvertes)
     EXPECT_EQ(f->EnListeRequete()->Requete(), U("Table LIGNES classée par ORDRE où NUMERO = ? ; ? = 12"));
     EXPECT_EQ(S.OuvrirTableFiltree(U("LIGNES"), U(""), U(" "), {})->Nombre(), 5);
     EXPECT_EQ(RefusSource([&] { S.OuvrirTableFiltree(U("LIGNES"), U(""), U(""), {N(1)}); }),
-              U("Filtre de la table LIGNES : aucune condition pour 1 valeur(s)"));
+              U("Filtre de la table LIGNES : aucune condition pour 1 valeur"));
     EXPECT_EQ(RefusSource([&] { S.OuvrirTableFiltree(U("LIGNES"), U(""), U("A = 1 ORDER BY NOM"), {}); }),
               U("Filtre de la table LIGNES : une condition ne trie pas (ORDER BY), la table suit son index : A = 1 ORDER BY NOM"));
 }
@@ -211,7 +211,7 @@ TEST_F(SourceMemoire, ListeCourante)
     EXPECT_EQ(Colonne(filtree, "NOM"), U("du,DUPONT,Durand"));
     EXPECT_EQ(filtree->EnListeRequete()->Requete(), U("Liste courante (Table LIGNES) où NUMERO = ? ; ? = 12"));
     EXPECT_EQ(RefusSource([&] { S.ListeCouranteFiltree(U(""), U(" "), {N(1)}); }),
-              U("Filtre de la liste courante : aucune condition pour 1 valeur(s)"));
+              U("Filtre de la liste courante : aucune condition pour 1 valeur"));
 
     S.PoserListeCourante(S.DeclarerRacine(U("R"), {U("A")}, {}));
     EXPECT_EQ(RefusSource([&] { S.ListeCouranteFiltree(U(""), U("A = 1"), {}); }),

@@ -60,7 +60,7 @@ TEST(EditionGroupee, LimiteDePagesPartagee)
     EXPECT_EQ(lot.Edition.Places()[2].NbPages, 2);
     for (int p = 1; p <= 10; ++p)
         EXPECT_EQ(doc->Pages[size_t(p - 1)]->Numero, p);
-    EXPECT_EQ(S(Notes(*doc).last()), "Édition groupée arrêtée après 10 page(s) : limite de pages atteinte");
+    EXPECT_EQ(S(Notes(*doc).last()), "Édition groupée arrêtée après 10 pages : limite de pages atteinte");
     EXPECT_EQ(S(lot.Journal.last()),
               "Essai : édition groupée de 4 documents, 10 pages pour l'aperçu, mise en page tronquée à 10");
     // The page count of the combined document in every text.

@@ -187,8 +187,8 @@ TEST_F(FamillesArticle, PublicationGardeLesComptesDeLaSousFamille)
     FBoites.clear();
     f->Publier();
     ASSERT_GE(FBoites.size(), 2) << FBoites.join(u'\n').toStdString();
-    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Les 2 article(s) de la famille FREINS"))) << FBoites[0].toStdString();
-    EXPECT_TRUE(FBoites[1].contains(QStringLiteral("2 article(s) ont repris les comptes de leur famille.")))
+    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Les 2 articles de la famille FREINS"))) << FBoites[0].toStdString();
+    EXPECT_TRUE(FBoites[1].contains(QStringLiteral("2 articles ont repris les comptes de leur famille.")))
         << FBoites[1].toStdString();
     const char* sql = "SELECT COMPTE_VENTE FROM ARTICLES_COMPTA WHERE ID_ARTICLE = ? AND CODE_TVA = 'N20'";
     EXPECT_EQ(Compte(sql, {plaquette}), QStringLiteral("706100"));

@@ -127,7 +127,7 @@ TEST_F(EcransInventaire, UnPremierArticleEnregistreLInventaire)
     FBoites.clear();
     f->AjouterArticle();
     ASSERT_TRUE(f->Inventaire().Existant) << FBoites.join(u'\n').toStdString();
-    EXPECT_EQ(f->EtiEtat()->Texte(), QStringLiteral("%1 en préparation : 1 ligne(s). Les articles de la liste sont bloqués "
+    EXPECT_EQ(f->EtiEtat()->Texte(), QStringLiteral("%1 en préparation : 1 ligne. Les articles de la liste sont bloqués "
                                                     "dans le dépôt D1. Passez au comptage pour saisir.")
                                          .arg(f->Inventaire().Numero));
     EXPECT_FALSE(f->LsDepot()->isEnabled()) << "a line fixes the depot";
@@ -220,7 +220,7 @@ TEST_F(EcransInventaire, LaValidationPoseLesEcarts)
     Ecrire(QStringLiteral("UPDATE INVENTAIRES_LIGNES SET STOCK_CONSTATE = NULL, DATE_COMPTAGE = NULL WHERE ID_LIGNE = ?"),
            {qlonglong(f->Inventaire().Lignes[1].Id)});
     f->ValiderInventaire();
-    EXPECT_TRUE(Boite(QStringLiteral("1 ligne(s) ne sont pas encore comptées."))) << FBoites.join(u'\n').toStdString();
+    EXPECT_TRUE(Boite(QStringLiteral("1 ligne n'est pas encore comptée."))) << FBoites.join(u'\n').toStdString();
     ASSERT_TRUE(Taper(f, 1, QStringLiteral("4")));
     FBoites.clear();
     f->ValiderInventaire();
@@ -273,7 +273,7 @@ TEST_F(EcransInventaire, AbandonnerSupprimerLiberer)
     const int ligne = f->Inventaire().Lignes[0].CodeArticle == QLatin1String("HUILE") ? 0 : 2;
     f->TabLignes()->AllerA(ligne, 0, false);
     f->LibererArticle();
-    EXPECT_EQ(f->TabLignes()->MessageCourant(), QStringLiteral("HUILE libéré : 2 ligne(s) retirée(s)."));
+    EXPECT_EQ(f->TabLignes()->MessageCourant(), QStringLiteral("HUILE libéré : 2 lignes retirées."));
     EXPECT_EQ(f->Inventaire().Lignes.size(), 1);
     // With lines: abandoned, the form stays open and read-only.
     FBoites.clear();
@@ -364,7 +364,7 @@ TEST_F(EcransInventaire, LExportDeLaFeuilleDeComptage)
     EXPECT_EQ(propose, QStringLiteral("Inventaire-") + f->Inventaire().Numero);
     ASSERT_TRUE(QFile::exists(xlsx));
     EXPECT_FALSE(QFile::exists(QDir(dossier.path()).filePath(choisi)));
-    EXPECT_TRUE(Boite(QStringLiteral("1 ligne(s) écrites dans compte.xlsx. Comptez dans le fichier, puis « Importer le "
+    EXPECT_TRUE(Boite(QStringLiteral("1 ligne écrite dans compte.xlsx. Comptez dans le fichier, puis « Importer le "
                                      "comptage… » avec la référence et la quantité comptée.")))
         << FBoites.join(u'\n').toStdString();
     const TxTableauFichier lu = LireFichierTableau(xlsx);
@@ -436,7 +436,7 @@ TEST_F(EcransInventaire, LAllerRetourDuClasseur)
     };
     FBoites.clear();
     f->ExporterComptage();
-    EXPECT_TRUE(Boite(QStringLiteral("2 ligne(s) écrites dans"))) << FBoites.join(u'\n').toStdString();
+    EXPECT_TRUE(Boite(QStringLiteral("2 lignes écrites dans"))) << FBoites.join(u'\n').toStdString();
     ASSERT_TRUE(QFile::exists(xlsx));
 
     const QString python = QStringLiteral("/usr/bin/python3");

@@ -97,7 +97,7 @@ TEST_F(ImportComptage, LApercuSuitLesColonnes)
             EXPECT_EQ(apercu->Choisies(), (QVector<int>{0, 1, -1, -1, -1}));
             EXPECT_TRUE(d->findChild<TZov_Etiquette*>(QStringLiteral("Phrase"))
                             ->Texte()
-                            .startsWith(QStringLiteral("compte.csv : %1 ligne(s), %2 colonne(s).").arg(c.nbLignes).arg(c.nbCol)));
+                            .startsWith(QStringLiteral("compte.csv : %1 lignes, %2 colonnes.").arg(c.nbLignes).arg(c.nbCol)));
             auto* qte = d->findChild<TZov_ListeDeroulante*>(QStringLiteral("Quantite"));
             EXPECT_EQ(qte->NbElements(), c.nbCol);
             qte->ChoisirCode(QString::number(c.nbCol - 1));

@@ -122,7 +122,7 @@ TEST(ReglesTransferts, TextesDeConfirmationEtDeResultat)
     // One alone, one draft refused.
     const QVector<TxResultatTransfert> divers{
         Resultat("BL1", 0, "", 0), Resultat("BL2", 0, "", -1, "", "conditions différentes de BL1 : adresse de livraison"),
-        Resultat("CD1", 0, "", -1, "Un brouillon de transfert existe déjà : x.", "", "Bon de livraison brouillon du 01/02/2026, 1 ligne(s)")};
+        Resultat("CD1", 0, "", -1, "Un brouillon de transfert existe déjà : x.", "", "Bon de livraison brouillon du 01/02/2026, 1 ligne")};
     const QString d = TexteConfirmationTransfert(3, divers, true, false, true, U("Facture"));
     EXPECT_TRUE(d.contains(U("2 documents seront créés, un par client")));
     EXPECT_TRUE(d.contains(U("\r\n\r\n1 document restera seul :\r\n• BL2 : conditions différentes de BL1 : adresse de livraison")));

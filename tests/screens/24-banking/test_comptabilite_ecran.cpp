@@ -171,8 +171,8 @@ TEST_F(EcranComptabilite, EnregistrerDemandeLaRevueOuLaMiseALongueurSelonCeQuiCh
     ASSERT_EQ(s.Dialogues.size(), 1);
     EXPECT_EQ(s.Dialogues[0], u"Revue des comptes des tiers");
     ASSERT_GE(s.Boites.size(), 2) << s.Boites.join(QStringLiteral(" // ")).toStdString();
-    EXPECT_EQ(s.Boites[0], u"Options comptables enregistrées ; 0 fiche(s) ont changé de compte.");
-    EXPECT_TRUE(s.Boites[1].contains(u"compte(s) du dossier ne font pas 8 caractères. Les mettre à la longueur maintenant ?"))
+    EXPECT_EQ(s.Boites[0], u"Options comptables enregistrées ; 0 fiche a changé de compte.");
+    EXPECT_TRUE(s.Boites[1].contains(u"comptes du dossier ne font pas 8 caractères. Les mettre à la longueur maintenant ?"))
         << s.Boites[1].toStdString();
     EXPECT_EQ(TxComptabilite::LongueurImposee(), 8);
 
@@ -258,7 +258,7 @@ TEST_F(EcranComptabilite, LaRevueMontreFiltreEtRefuseCeQuIlFaut)
     QString m;
     EXPECT_TRUE(Cellule(tab, 0, 5, QStringLiteral("411marc"), m));
     EXPECT_TRUE(Cellule(tab, 0, 7, QStringLiteral("4191MARC"), m));
-    EXPECT_EQ(Enfant<TZov_Etiquette>(f.get(), "Bilan")->Texte().left(40), u"1 fiche(s) changent de compte avec la no");
+    EXPECT_EQ(Enfant<TZov_Etiquette>(f.get(), "Bilan")->Texte().left(40), u"1 fiche change de compte avec la nouvell");
 
     // Unticking "only the changing ones" shows every row.
     d->FRecherche->SetTexte(QString());
@@ -297,7 +297,7 @@ TEST_F(EcranComptabilite, SansTiersLaRevueNeChangeRienEtEnregistreLesOptions)
     s.Boites.clear();
     s.Puis([](QDialog*) { return int(mrOk); });
     v->ClicRevoir();
-    EXPECT_EQ(s.Derniere(), u"Options comptables enregistrées ; 0 fiche(s) ont changé de compte.");
+    EXPECT_EQ(s.Derniere(), u"Options comptables enregistrées ; 0 fiche a changé de compte.");
     EXPECT_EQ(TxComptabilite::Lire().RacineClients, u"410");
 }
 

@@ -179,11 +179,11 @@ TEST_F(EcranBanque, BanqueQuiARecuDesReglements)
     TxBoitesBanque boites;
     auto* f = Fiche<TxVueFicheBanque>(QStringLiteral("PARAM.BANQUES.FICHE"), QString::number(b));
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->EtiReglements()->Texte(), QStringLiteral("3 règlement(s) arrivé(s) ici"));
+    EXPECT_EQ(f->EtiReglements()->Texte(), QStringLiteral("3 règlements arrivés ici"));
     boites.Repondre(int(mrYes));
     f->Supprimer();
     EXPECT_TRUE(boites.Derniere().contains(
-        QStringLiteral("3 règlement(s) sont arrivés sur cette banque : elle ne se supprime pas.")))
+        QStringLiteral("3 règlements sont arrivés sur cette banque : elle ne se supprime pas.")))
         << boites.Derniere().toStdString();
     EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM BANQUES WHERE ID_BANQUE = ?"), {b}), 1);
 
@@ -196,7 +196,7 @@ TEST_F(EcranBanque, BanqueQuiARecuDesReglements)
     boites.Repondre(int(mrYes));
     l->SupprimerLigne();
     EXPECT_TRUE(boites.Derniere().startsWith(
-        QStringLiteral("La suppression de la banque BQR n'a pas abouti : 3 règlement(s) sont arrivés sur cette banque")))
+        QStringLiteral("La suppression de la banque BQR n'a pas abouti : 3 règlements sont arrivés sur cette banque")))
         << boites.Derniere().toStdString();
     EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM BANQUES WHERE ID_BANQUE = ?"), {b}), 1);
 
@@ -239,11 +239,11 @@ TEST_F(EcranBanque, MoyensDePaiement)
     ReglementFournisseur(fo, QStringLiteral("TR"), 0);
     ReglementFournisseur(fo, QStringLiteral("TR"), 0);
     f = Fiche<TxVueFicheMoyenPaiement>(QStringLiteral("PARAM.MOYENS_PAIEMENT.FICHE"), QStringLiteral("TR"));
-    EXPECT_EQ(f->EtiReglements()->Texte(), QStringLiteral("3 règlement(s) le portent"));
+    EXPECT_EQ(f->EtiReglements()->Texte(), QStringLiteral("3 règlements le portent"));
     TxBoitesBanque boites;
     boites.Repondre(int(mrYes));
     f->Supprimer();
-    EXPECT_TRUE(boites.Derniere().contains(QStringLiteral("3 règlement(s) portent ce moyen de paiement")))
+    EXPECT_TRUE(boites.Derniere().contains(QStringLiteral("3 règlements portent ce moyen de paiement")))
         << boites.Derniere().toStdString();
     EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM MOYENS_PAIEMENT WHERE CODE = 'TR'")), 1);
 
@@ -389,7 +389,7 @@ TEST_F(EcranModes, TiersEtRetraitDesEcheances)
     TxBoitesBanque boites;
     boites.Repondre(int(mrYes));
     f->Supprimer();
-    EXPECT_TRUE(boites.Derniere().contains(QStringLiteral("utilisé par 3 client(s)"))) << boites.Derniere().toStdString();
+    EXPECT_TRUE(boites.Derniere().contains(QStringLiteral("utilisé par 3 clients"))) << boites.Derniere().toStdString();
     EXPECT_TRUE(TxModesReglement::Existe(QStringLiteral("ZM3")));
 
     TxVueFichier* l = Liste(QStringLiteral("PARAM.REGLEMENTS"));

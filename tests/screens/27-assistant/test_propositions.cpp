@@ -147,7 +147,7 @@ TEST_F(PropositionsEcran, DevisOuvertNonEnregistrePuisLaConsultationContinue)
     EXPECT_EQ(d.Lignes[0].Quantite, 2);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE")), 0);
     const TxBulle b = Derniere();
-    EXPECT_EQ(b.Texte, QStringLiteral("Devis pour DURAND : 2 ligne(s), %1 € HT. Le document est ouvert dans sa fenêtre : "
+    EXPECT_EQ(b.Texte, QStringLiteral("Devis pour DURAND : 2 lignes, %1 € HT. Le document est ouvert dans sa fenêtre : "
                                       "vérifiez-le, puis enregistrez.")
                            .arg(FormaterDecimales(Monnaie(90), 2)));
     EXPECT_EQ(b.Note, u"Rien ne s'enregistre sans vous.");
@@ -212,7 +212,7 @@ TEST_F(PropositionsEcran, ClientInconnuDemandeAvantDeCreer)
     Creer(QStringLiteral("DEVIS"), QStringLiteral("proposer_piece"), entree);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS")), tiers + 1);
     const QString code = Connexion().ScalaireChaine(QStringLiteral("SELECT CODE FROM TIERS WHERE ID_TIERS = (SELECT MAX(ID_TIERS) FROM TIERS)"), {}, {});
-    EXPECT_TRUE(Derniere().Texte.startsWith(QStringLiteral("Fiche client « Garage Lefort » créée (code %1).\r\nDevis pour Garage Lefort : 1 ligne(s)").arg(code)))
+    EXPECT_TRUE(Derniere().Texte.startsWith(QStringLiteral("Fiche client « Garage Lefort » créée (code %1).\r\nDevis pour Garage Lefort : 1 ligne").arg(code)))
         << Derniere().Texte.toStdString();
     ASSERT_EQ(FOuvertes.size(), 1);
     EXPECT_TRUE(FOuvertes[0].startsWith(u"VENTES.DEVIS.FICHE|ATTENTE:"));

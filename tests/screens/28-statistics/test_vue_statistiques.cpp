@@ -871,7 +871,7 @@ TEST_F(VueStatistiques, Export)
     EXPECT_EQ(propose, U("Par client"));
     ASSERT_EQ(FBoites.size(), 1);
     const QString xlsx = QDir(dossier.path()).filePath(QStringLiteral("stat.xlsx"));
-    EXPECT_TRUE(FBoites[0].contains(U("2 ligne(s) exportée(s) dans ") + xlsx)) << FBoites[0].toStdString();
+    EXPECT_TRUE(FBoites[0].contains(U("2 lignes exportées dans ") + xlsx)) << FBoites[0].toStdString();
 
     // ".txt" typed with the CSV filter writes ".csv".
     nom = QStringLiteral("stat.txt");

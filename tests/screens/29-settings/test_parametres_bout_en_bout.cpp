@@ -122,7 +122,7 @@ TEST_F(ParametresBoutEnBout, TauxCreePuisSesComptesPublies)
     const QString libelle = f->BtnSecondaire()->Libelle();
     EXPECT_EQ(libelle.isEmpty() ? f->BtnSecondaire()->toolTip() : libelle, QStringLiteral("Publier ces comptes…"));
     f->BtnSecondaire()->Cliquer();
-    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("ont reçu les comptes du taux 20."))) << Boites();
+    EXPECT_TRUE(FBoites.join(u'\n').contains(QStringLiteral("1 article ou famille a reçu les comptes du taux 20."))) << Boites();
     EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT C.COMPTE_VENTE FROM ARTICLES_COMPTA C JOIN ARTICLES A ON "
                                                         "A.ID_ARTICLE = C.ID_ARTICLE WHERE A.CODE = 'ZFILTRE' AND "
                                                         "C.CODE_TVA = '20'"),

@@ -341,7 +341,7 @@ TEST_F(TvaEcran, PublicationDesComptes)
     f->ExecuterSecondaire();
     EXPECT_EQ(choix, QStringLiteral("UNITE"));
     EXPECT_EQ(explication, QStringLiteral("Cochez les articles, les familles, ou les deux."));
-    EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("1 article(s) ou famille(s) ont reçu les comptes du taux ZP."));
+    EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("1 article ou famille a reçu les comptes du taux ZP."));
     EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT C.COMPTE_VENTE FROM ARTICLES_COMPTA C JOIN ARTICLES A ON "
                                                         "A.ID_ARTICLE = C.ID_ARTICLE WHERE A.CODE = 'ZA2' AND C.CODE_TVA = 'ZP'"),
                                          {}, QString()),

@@ -184,7 +184,7 @@ TEST_F(ZonesEcran, LongueurAllongeeOuRaccourcissementRefuse)
     f->NbLongueur()->SetValeur(10);
     f->MarquerModifiee();
     EXPECT_FALSE(f->Enregistrer());
-    EXPECT_EQ(f->NbLongueur()->Message(), u"3 enregistrement(s) portent une valeur plus longue");
+    EXPECT_EQ(f->NbLongueur()->Message(), u"3 enregistrements portent une valeur plus longue");
     EXPECT_EQ(TxZones::Lire(id).Longueur, 60);
     EXPECT_EQ(Compter(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CHAR_LENGTH(ZS_NOTE) > 10")), 3);
 }
@@ -371,7 +371,7 @@ TEST_P(ZonesAutrePoste, LibelleOuiLongueurNon)
     TxBoites boites;
     EXPECT_FALSE(f->Enregistrer());
     ASSERT_EQ(boites.Vues.size(), 1u);
-    EXPECT_TRUE(boites.Vues[0].Texte.startsWith(u"1 autre(s) connexion(s) utilisent ce dossier. "));
+    EXPECT_TRUE(boites.Vues[0].Texte.startsWith(u"1 autre connexion utilise ce dossier. "));
     EXPECT_EQ(TxZones::Lire(id).Longueur, 30);
 }
 

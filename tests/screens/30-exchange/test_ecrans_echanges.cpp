@@ -138,7 +138,7 @@ TEST_F(EcransEchanges, ExportDesClientsEtEchecsNotes)
     v->ChDossier()->SetTexte(FSortie.path());
     v->Tableau()->AllerA(clients, 0, true);
     v->ExporterChoisi();
-    EXPECT_TRUE(v->Journal()->Texte().endsWith(QStringLiteral("Clients : %1 ligne(s) dans clients.xlsx").arg(avant)))
+    EXPECT_TRUE(v->Journal()->Texte().endsWith(QStringLiteral("Clients : %1 lignes dans clients.xlsx").arg(avant)))
         << v->Journal()->Texte().toStdString();
     const QString lu = Python(QStringLiteral("import openpyxl,sys\nw=openpyxl.load_workbook(sys.argv[1])\n"
                                              "print(w.active.max_row-1)"),
@@ -229,7 +229,7 @@ TEST_F(EcransEchanges, ImportAnalyseEtGrille)
     v->Analyser();
     EXPECT_TRUE(v->Charge());
     EXPECT_TRUE(v->BtImporter()->isEnabled());
-    EXPECT_TRUE(v->EtiFichier()->Texte().startsWith(u"entete.csv : 0 ligne(s), 3 colonne(s) ; 3 champ(s) reconnu(s)"))
+    EXPECT_TRUE(v->EtiFichier()->Texte().startsWith(u"entete.csv : 0 ligne, 3 colonnes ; 3 champs reconnus"))
         << v->EtiFichier()->Texte().toStdString();
 
     v->ChFichier()->SetTexte(Texte("trois.csv", "Code;Nom;Ville\nC1;Dupont;Lyon\n"));
@@ -331,7 +331,7 @@ TEST_F(EcransEchanges, ImportDeBoutEnBout)
         EXPECT_TRUE(v->BtImporter()->isEnabled());
         ASSERT_EQ(boites.Vues.size(), 1u);
         EXPECT_EQ(boites.Vues[0].Titre, u"Synthèse avant l'import : Clients");
-        EXPECT_TRUE(boites.Vues[0].Texte.contains(u"3 ligne(s) lues : 2 à créer, 0 à mettre à jour, 1 ignorée(s)"));
+        EXPECT_TRUE(boites.Vues[0].Texte.contains(u"3 lignes lues : 2 à créer, 0 à mettre à jour, 1 ignorée"));
     }
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE IN ('ZI2', 'ZI3')"), {}, 0), 2);
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE = 'ZI1'"), {}, -1), 1);

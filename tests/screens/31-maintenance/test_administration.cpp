@@ -132,7 +132,7 @@ TEST(ReglesAdministration, LigneDeNiveauProposalsEtCases)
     a.Script = QStringLiteral("db/3190-a.sql");
     b.Script = QStringLiteral("db/3191-b.sql");
     EXPECT_EQ(LigneNiveauDossier(QStringLiteral("ATELIER"), {a, b}),
-              U("ATELIER : 2 script(s) à appliquer pour la version 1.3.2 : db/3190-a.sql, db/3191-b.sql"));
+              U("ATELIER : 2 scripts à appliquer pour la version 1.3.2 : db/3190-a.sql, db/3191-b.sql"));
 
     TxSauvegardeInfo s = TxSauvegardes::Info(QStringLiteral("/r/_Sauvegardes/ATELIER_20250314_101500.fbk"));
     const TxPropositionRestauration p = ProposerRestauration(s);
@@ -296,7 +296,7 @@ TEST_F(Administration, MaintenanceNiveauDroitEtJournal)
                               QStringLiteral("db/900-a.sql|SELECT 0 FROM RDB$DATABASE|1|A\n"
                                              "db/901-b.sql|SELECT 0 FROM RDB$DATABASE|1|B\n"));
     v.Activer();
-    EXPECT_EQ(v.Niveau()->Texte(), U("ATELIER : 2 script(s) à appliquer pour la version 1.3.2 : db/900-a.sql, db/901-b.sql"));
+    EXPECT_EQ(v.Niveau()->Texte(), U("ATELIER : 2 scripts à appliquer pour la version 1.3.2 : db/900-a.sql, db/901-b.sql"));
 
     // Without the right to change: the refusal, no question asked.
     Utilisateur(false, {{QStringLiteral("ADMIN.MAINTENANCE"), {dVoir}}});

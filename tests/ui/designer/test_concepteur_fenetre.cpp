@@ -1451,7 +1451,7 @@ TEST_F(ConcepteurEssai, ApercuACote)
         ASSERT_TRUE(f->DocumentApercu());
         EXPECT_EQ(f->DocumentApercu()->NbPages(), 5);
         EXPECT_EQ(f->TexteMessageApercu().left(25), U("Aperçu limité à 5 pages. "));
-        EXPECT_TRUE(f->TexteMessageApercu().endsWith(U(" (et 2 autre(s) Voir : Aperçu avant impression ▸ Journal)")))
+        EXPECT_TRUE(f->TexteMessageApercu().endsWith(U(" (et 2 autres Voir : Aperçu avant impression ▸ Journal)")))
             << f->TexteMessageApercu().toStdString();
         EXPECT_TRUE(f->TexteMessageApercu().contains(U("trois"))) << f->TexteMessageApercu().toStdString();
         EXPECT_FALSE(f->MessageApercuErreur());

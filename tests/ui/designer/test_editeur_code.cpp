@@ -410,9 +410,9 @@ TEST_F(EditeurCodeEssai, AvertissementsPuisNonNAppliqueRien)
         QTest::mouseClick(f->BoutonValider(), Qt::LeftButton);
         EXPECT_EQ(f->Bande()->count(), 3);
         EXPECT_TRUE(f->Bande()->isVisible());
-        EXPECT_EQ(f->Etat().Message, U("3 avertissement(s) de l'analyseur, listé(s) sous l'éditeur"));
+        EXPECT_EQ(f->Etat().Message, U("3 avertissements de l'analyseur, listés sous l'éditeur"));
         ASSERT_EQ(FQuestions.size(), 1);
-        EXPECT_EQ(FQuestions[0], U("Le script est valide, mais l'analyseur signale 3 avertissement(s), listé(s) "
+        EXPECT_EQ(FQuestions[0], U("Le script est valide, mais l'analyseur signale 3 avertissements, listés "
                                    "sous l'éditeur.\nAppliquer quand même ?"));
         EXPECT_TRUE(f->isVisible());
         // a band row leads to its line

@@ -373,7 +373,7 @@ TEST(PaletteCodeBarre, EtatDeLaSelection)
     TxEtatCodeBarre e = EtatCodeBarre(c.get());
     EXPECT_TRUE(e.Actif);
     EXPECT_EQ(e.Zones, 3);
-    EXPECT_EQ(e.Message, U("Code-barres : Client.[Ville], et 2 autre(s) zone(s) de données"));
+    EXPECT_EQ(e.Message, U("Code-barres : Client.[Ville], et 2 autres zones de données"));
     c->DefinirSelection({z.Texte, z.Ligne});
     e = EtatCodeBarre(c.get());
     EXPECT_FALSE(e.Actif);

@@ -345,7 +345,7 @@ TEST(ReglesConcepteur, ApercuACote)
         {1, false, false, {voir("un")}, TexteEvenement(voir("un"), QString())},
         {5, true, false, {voir("un"), voir("deux"), voir("trois")},
          U("Aperçu limité à 5 pages. ") + TexteEvenement(voir("trois"), QString())
-             + U(" (et 2 autre(s) Voir : Aperçu avant impression ▸ Journal)")},
+             + U(" (et 2 autres Voir : Aperçu avant impression ▸ Journal)")},
     };
     for (const auto& c : cas) {
         TxDocumentRendu d;

@@ -281,7 +281,7 @@ TEST_F(Transfert, SolderSansRienCreer)
     const TxPieceVente src = TxPiecesVente::Charger(commande);
     EXPECT_TRUE(xTransfererPiece(src, QStringLiteral("BLCLI"), {{src.Lignes[1].Id, 0, true, false}},
                                  QStringLiteral("VENTES.COMMANDES")));
-    EXPECT_TRUE(Vu(QStringLiteral("1 ligne(s) soldée(s) : leur reste ne se transformera plus.")));
+    EXPECT_TRUE(Vu(QStringLiteral("1 ligne soldée : son reste ne se transformera plus.")));
     EXPECT_TRUE(TxPiecesVente::Charger(commande).Lignes[1].Solde);
     EXPECT_TRUE(FOuvertes.isEmpty());
 }
@@ -370,7 +370,7 @@ TEST_F(Transfert, LigneALigneDepuisUnDevis)
     QString m;
     EXPECT_TRUE(d.EcrireCellule(0, 5, QStringLiteral("50"), m)) << m.toStdString();
     EXPECT_DOUBLE_EQ(d.FLignes[0].Prise, 50);
-    EXPECT_TRUE(d.Explication().startsWith(QStringLiteral("2 ligne(s) prise(s). Un devis se transfère")));
+    EXPECT_TRUE(d.Explication().startsWith(QStringLiteral("2 lignes prises. Un devis se transfère")));
 }
 
 TEST_F(Transfert, LigneALigneDepuisUneCommande)
@@ -382,7 +382,7 @@ TEST_F(Transfert, LigneALigneDepuisUneCommande)
     EXPECT_EQ(d.Colonnes().size(), 8);
     QString m;
     ASSERT_TRUE(d.EcrireCellule(0, 6, QStringLiteral("6"), m)) << m.toStdString();
-    EXPECT_TRUE(d.Explication().contains(QStringLiteral("Sur-livraison sur 1 ligne(s), au-delà du reste de la commande.")));
+    EXPECT_TRUE(d.Explication().contains(QStringLiteral("Sur-livraison sur 1 ligne, au-delà du reste de la commande.")));
     d.CibleChangee(QStringLiteral("ACOCLI"));
     EXPECT_FALSE(d.LigneALigne());
     d.CibleChangee(QStringLiteral("BLCLI"));

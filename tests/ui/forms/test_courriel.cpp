@@ -111,7 +111,7 @@ TEST_F(Courriel, RefusDuServiceDansLaLigneDEtat)
             EXPECT_EQ(d->findChild<TZov_Etiquette*>(QStringLiteral("Compte"))->Texte(),
                       QStringLiteral("Aucun serveur de messagerie n'est réglé (Paramètres ▸ Messagerie) : l'envoi sera refusé."));
             EXPECT_EQ(d->findChild<TZov_Etiquette*>(QStringLiteral("Pieces"))->Texte(),
-                      QStringLiteral("Pièce(s) jointe(s) : \nFacture 12.pdf"));
+                      QStringLiteral("Pièce jointe : \nFacture 12.pdf"));
             Ch(d, "Cci")->SetTexte(QStringLiteral("moi@garage.fr"));
             return mrOk;
         }

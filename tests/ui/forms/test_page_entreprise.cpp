@@ -81,7 +81,7 @@ TEST(PageEntreprise, VideEtValeurs)
     EXPECT_EQ(p.Valeurs()[4]->Texte(), QStringLiteral("10 à 19 salariés (2022)"));
     EXPECT_EQ(p.Valeurs()[5]->Texte(), QStringLiteral("02/03/1998"));
     EXPECT_EQ(p.Valeurs()[6]->Texte(), QStringLiteral("En activité"));
-    EXPECT_EQ(p.Valeurs()[8]->Texte(), QStringLiteral("2 ouvert(s) sur 3"));
+    EXPECT_EQ(p.Valeurs()[8]->Texte(), QStringLiteral("2 ouverts sur 3"));
     EXPECT_EQ(p.Valeurs()[9]->Texte(), QStringLiteral("1") + Nbsp + QStringLiteral("234") + Nbsp + QStringLiteral("568 € (comptes 2023)"));
     EXPECT_EQ(p.Valeurs()[10]->Texte(), QStringLiteral("-1") + Nbsp + QStringLiteral("500 €"));
     EXPECT_EQ(p.EtiLuLe()->Texte(), QStringLiteral("Lu dans l'annuaire des entreprises de l'État le 16/12/2026 à 09:05"));

@@ -66,7 +66,7 @@ TEST_F(ConnexionServeur, UnDossierOuvertAilleursNeSeSupprimePas)
     f.SupprimerDossierClick();
     EXPECT_TRUE(boites.Vus.isEmpty()); // refused before any question
     const QString banniere = f.lblBanniere->Texte();
-    EXPECT_TRUE(banniere.startsWith(QStringLiteral("Ce dossier est ouvert sur 1 autre(s) poste(s) ("))) << banniere.toStdString();
+    EXPECT_TRUE(banniere.startsWith(QStringLiteral("Ce dossier est ouvert sur 1 autre poste ("))) << banniere.toStdString();
     EXPECT_TRUE(QFileInfo::exists(FDemo.Repertoire));
 }
 

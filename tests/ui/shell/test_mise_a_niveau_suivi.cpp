@@ -172,7 +172,7 @@ TEST_F(MiseANiveauSuivi, OffreALaConnexionPuisAccueil)
     EXPECT_EQ(FTitre, u"Mise à niveau du dossier");
     ASSERT_EQ(FBoites.size(), 2) << FBoites.join(u'\n').toStdString();
     // The summary, then the journal as details.
-    EXPECT_TRUE(FBoites[1].startsWith(QStringLiteral("Mise à niveau du dossier | %1 script(s) manquant(s) appliqué(s), les "
+    EXPECT_TRUE(FBoites[1].startsWith(QStringLiteral("Mise à niveau du dossier | %1 scripts manquants appliqués, les "
                                                      "rejouables repassés : le dossier est au niveau.\r\nSauvegarde faite : ")
                                           .arg(manquantes)))
         << FBoites[1].toStdString();

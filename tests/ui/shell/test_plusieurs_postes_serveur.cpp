@@ -313,7 +313,7 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
     const QString niveau = QFileInfo(programme).dir().filePath(QStringLiteral("zov-mettre-a-niveau"));
     s = membre.Lancer(niveau, {QStringLiteral("--maintenant=2026-03-15T14:30:12"), QStringLiteral("GARAGE")}, config.Public());
     EXPECT_EQ(s.Code, 0) << s.Texte.toStdString();
-    EXPECT_TRUE(s.Texte.contains(QStringLiteral("GARAGE : mis à niveau (0 étape(s) manquante(s) au départ)."))) << s.Texte.toStdString();
+    EXPECT_TRUE(s.Texte.contains(QStringLiteral("GARAGE : mis à niveau (0 étape manquante au départ)."))) << s.Texte.toStdString();
     const QString copieMembre = racineServeur + QStringLiteral("_Sauvegardes/GARAGE_20260315_143012.fbk");
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(copieMembre).constData(), &st), 0) << s.Texte.toStdString();

@@ -37,13 +37,13 @@ QStringList ResumeEssai()
             QStringLiteral("  Fournisseurs : 57 repris sur 57"),
             QStringLiteral("  Véhicules : 2 113 repris sur 2 120 (7 sans immatriculation ni numéro de série)"),
             QStringLiteral("  FACCLI : total HT 1 254 877,32"),
-            QStringLiteral("  Financier : 312 reprise(s) de ce qui était réglé (98 412,10), 4 encaissement(s) non lettrés (612,00), reste dû 14 220,45 ; 2 banque(s)"),
+            QStringLiteral("  Financier : 312 reprises de ce qui était réglé (98 412,10), 4 encaissements non lettrés (612,00), reste dû 14 220,45 ; 2 banques"),
             QString(),
             QStringLiteral("Ce que devient chaque table de l'ancien logiciel"),
             QStringLiteral("  GestMra.mdb    Texte standard                non reprise : textes types de l'ancien logiciel"),
             QString(),
             QStringLiteral("Essai terminé : tout a été annulé, le dossier est resté vide."),
-            QStringLiteral("  3 point(s) à regarder dans le journal ; durée 00:01:42")};
+            QStringLiteral("  3 points à regarder dans le journal ; durée 00:01:42")};
 }
 
 QStringList ResumeEntretien()

@@ -244,7 +244,7 @@ TEST_P(Pointage, RefusAvantToutEcrit)
     EXPECT_EQ(Refus([&] { R::CreerFacture(f.Id, l, {}); }), u"Rien n'est pointé : cochez au moins une ligne.");
     l[0].Prise = 7;
     EXPECT_EQ(Refus([&] { R::CreerFacture(f.Id, l, {}); }),
-              QStringLiteral("%1, Article FILTRE : 7 pointé(s) pour 6 à facturer.").arg(bon.Numero));
+              QStringLiteral("%1, Article FILTRE : 7 pointés pour 6 à facturer.").arg(bon.Numero));
     EXPECT_EQ(NbFactures(), 0);
     EXPECT_DOUBLE_EQ(Transforme(bon.Lignes[0].Id), 0);
 }

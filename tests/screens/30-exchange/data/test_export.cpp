@@ -209,7 +209,7 @@ TEST_F(ExportGlobal, ClientsExportesPuisReimportes)
     FermerBase();
     OuvrirBase(ModeBase::Embarque);
     const TxBilanImport b = TxImport::Importer(qiClients, relu, TxImport::Deviner(qiClients, relu), false);
-    EXPECT_EQ(b.Texte(), "3 ligne(s) lues : 3 créée(s), 0 mise(s) à jour, 0 ignorée(s) (déjà là), 0 rejetée(s).");
+    EXPECT_EQ(b.Texte(), "3 lignes lues : 3 créées, 0 mise à jour, 0 ignorée (déjà là), 0 rejetée.");
     EXPECT_EQ(Valeur(lecture), avant);
 }
 

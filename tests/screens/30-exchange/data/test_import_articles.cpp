@@ -63,7 +63,7 @@ TEST_F(ArticlesImport, NaturesTypesTechniqueEtFournisseur)
     TxCorrespondanceImport c = TxImport::Deviner(qiArticles, t);
     c.MettreAJour = true;
     const TxBilanImport b = TxImport::Importer(qiArticles, t, c, false);
-    EXPECT_EQ(b.Texte(), "9 ligne(s) lues : 6 créée(s), 1 mise(s) à jour, 0 ignorée(s) (déjà là), 2 rejetée(s).\r\n"
+    EXPECT_EQ(b.Texte(), "9 lignes lues : 6 créées, 1 mise à jour, 0 ignorée (déjà là), 2 rejetées.\r\n"
                          "Ligne 8 : un compte de vente ou d'achat exige le taux de TVA de l'article\r\n"
                          "Ligne 10 : fournisseur « FZ » inconnu");
 
@@ -112,7 +112,7 @@ TEST_F(ArticlesImport, MainOeuvre)
     TxCorrespondanceImport c = TxImport::Deviner(qiMainOeuvre, t);
     c.MettreAJour = true;
     EXPECT_EQ(Bilan(qiMainOeuvre, t, c),
-              "2 ligne(s) lues : 1 créée(s), 0 mise(s) à jour, 0 ignorée(s) (déjà là), 1 rejetée(s). 1 atelier(s) créé(s).\r\n"
+              "2 lignes lues : 1 créée, 0 mise à jour, 0 ignorée (déjà là), 1 rejetée. 1 atelier créé.\r\n"
               "Ligne 3 : la nature « Main-d'œuvre » ne convient pas à cette fiche (type UNITE)");
     const TxArticle mo = TxArticles::Lire(Id("MO1"));
     EXPECT_EQ(mo.TypeArticle, "PRESTATION");
@@ -142,15 +142,15 @@ TEST_F(ArticlesImport, RienDeDemiEcrit)
                                                  {"A3", "Après", "FILTRES", "pneu", "", "205/55 R16 91V"}});
     TxCorrespondanceImport c = TxImport::Deviner(qiArticles, t);
     EXPECT_EQ(Bilan(qiArticles, t, c),
-              "3 ligne(s) lues : 1 créée(s), 0 mise(s) à jour, 0 ignorée(s) (déjà là), 2 rejetée(s). "
-              "1 atelier(s) créé(s).\r\n"
+              "3 lignes lues : 1 créée, 0 mise à jour, 0 ignorée (déjà là), 2 rejetées. "
+              "1 atelier créé.\r\n"
               "Ligne 3 : famille d'articles « PNEUS » inconnue\r\n"
               "Ligne 4 : famille d'articles « FILTRES » inconnue");
     c.CreerFamilles = true;
     c.MettreAJour = true;
     EXPECT_EQ(Bilan(qiArticles, t, c, true),
-              "3 ligne(s) lues : 1 à créer, 1 à mettre à jour, 0 ignorée(s) (déjà là), 1 rejetée(s). "
-              "1 famille(s) d'articles à créer.\r\n"
+              "3 lignes lues : 1 à créer, 1 à mettre à jour, 0 ignorée (déjà là), 1 rejetée. "
+              "1 famille d'articles à créer.\r\n"
               "Ligne 3 : Dimension : « abc » n'est pas une dimension de pneu");
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM FAMILLES_ARTICLE")), 0);
 
@@ -181,7 +181,7 @@ c.save(sys.argv[1])
     const TxTableauFichier t = LireFichierTableau(chemin);
     ASSERT_EQ(t.NbLignes(), 3);
     const TxBilanImport b = TxImport::Importer(qiArticles, t, TxImport::Deviner(qiArticles, t), false);
-    EXPECT_EQ(b.Texte(), "2 ligne(s) lues : 2 créée(s), 0 mise(s) à jour, 0 ignorée(s) (déjà là), 0 rejetée(s).");
+    EXPECT_EQ(b.Texte(), "2 lignes lues : 2 créées, 0 mise à jour, 0 ignorée (déjà là), 0 rejetée.");
     const TxArticle a = TxArticles::Lire(Id("1001"));
     EXPECT_EQ(a.Libelle, "Forfait freins");
     EXPECT_EQ(a.PrixBaseHt, M("89.9"));

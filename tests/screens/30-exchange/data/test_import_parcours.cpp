@@ -30,11 +30,48 @@ protected:
     }
 };
 
+// Each count of the report agrees with its words, in the analysis as in the import.
+TEST(BilanImport, PhrasesAccordeesAuNombre)
+{
+    const struct {
+        int32_t Nombre;
+        bool Analyse;
+        const char* Resume;
+        const char* Details;
+    } cas[] = {
+        {1, false,
+         "1 ligne lue : 1 créée, 1 mise à jour, 1 ignorée (déjà là), 1 rejetée. 1 famille d'articles créée. 1 marque créée. 1 modèle "
+         "créé. 1 atelier créé.",
+         "… et 1 autre véhicule qui change de client.\r\n… et 1 autre ligne signalée."},
+        {2, false,
+         "2 lignes lues : 2 créées, 2 mises à jour, 2 ignorées (déjà là), 2 rejetées. 2 familles d'articles créées. 2 marques créées. "
+         "2 modèles créés. 2 ateliers créés.",
+         "… et 2 autres véhicules qui changent de client.\r\n… et 2 autres lignes signalées."},
+        {1, true,
+         "1 ligne lue : 1 à créer, 1 à mettre à jour, 1 ignorée (déjà là), 1 rejetée. 1 famille d'articles à créer. 1 marque à créer. "
+         "1 modèle à créer. 1 atelier à créer.",
+         "… et 1 autre véhicule qui change de client.\r\n… et 1 autre ligne signalée."},
+        {2, true,
+         "2 lignes lues : 2 à créer, 2 à mettre à jour, 2 ignorées (déjà là), 2 rejetées. 2 familles d'articles à créer. 2 marques à "
+         "créer. 2 modèles à créer. 2 ateliers à créer.",
+         "… et 2 autres véhicules qui changent de client.\r\n… et 2 autres lignes signalées."},
+    };
+    for (const auto& c : cas) {
+        TxBilanImport b;
+        b.PreImport = c.Analyse;
+        for (int32_t* n : {&b.NbLues, &b.NbCreees, &b.NbMisesAJour, &b.NbIgnorees, &b.NbRejetees, &b.NbFamillesCreees, &b.NbMarquesCreees,
+                           &b.NbModelesCreees, &b.NbAteliersCrees, &b.NbDetailsOmis, &b.NbClientsChanges})
+            *n = c.Nombre;
+        EXPECT_EQ(b.Resume(), QString::fromUtf8(c.Resume)) << c.Nombre << c.Analyse;
+        EXPECT_EQ(b.TexteDetails(), QString::fromUtf8(c.Details)) << c.Nombre << c.Analyse;
+    }
+}
+
 TEST_F(ParcoursImport, CorrespondanceRefuseeAvantToutRien)
 {
     const TxTableauFichier t = Clients({});
     EXPECT_EQ(Bilan(qiClients, t, Devinee(t), true),
-              "0 ligne(s) lues : 0 à créer, 0 à mettre à jour, 0 ignorée(s) (déjà là), 0 rejetée(s).");
+              "0 ligne lue : 0 à créer, 0 à mettre à jour, 0 ignorée (déjà là), 0 rejetée.");
     EXPECT_EQ(Refus([&] { TxImport::Importer(qiClients, t, TxImport::Deviner(qiFournisseurs, t), false); }),
               "La correspondance des colonnes ne correspond pas à ce jeu.");
     EXPECT_EQ(Refus([&] { TxImport::Importer(qiClients, t, Corr(qiClients, {{"CODE", 0}}), false); }),
@@ -72,7 +109,7 @@ TEST_F(ParcoursImport, LignesVidesSauteesNumerosDeLaFeuille)
 {
     const TxTableauFichier t = Clients({{"C1", "Un"}, {}, {"", "  "}, {"C2", "Deux", "Société"}, {"C3", "Trois"}});
     const TxBilanImport b = TxImport::Importer(qiClients, t, Devinee(t), false);
-    EXPECT_EQ(b.Texte(), "3 ligne(s) lues : 2 créée(s), 0 mise(s) à jour, 0 ignorée(s) (déjà là), 1 rejetée(s).\r\n"
+    EXPECT_EQ(b.Texte(), "3 lignes lues : 2 créées, 0 mise à jour, 0 ignorée (déjà là), 1 rejetée.\r\n"
                          "Ligne 5 : statut « SOCIÉTÉ » inconnu (PARTICULIER, ENTREPRISE ou ADMINISTRATION)");
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE IN ('C1', 'C3')")), 2);
 
@@ -98,7 +135,7 @@ TEST_F(ParcoursImport, QuaranteDetailsAuPlus)
     const QStringList texte = b.Texte().split(QStringLiteral("\r\n"));
     ASSERT_EQ(texte.size(), 42);
     EXPECT_EQ(texte[1], "Ligne 2 : statut « X » inconnu (PARTICULIER, ENTREPRISE ou ADMINISTRATION)");
-    EXPECT_EQ(texte.back(), "… et 1 autre(s) ligne(s) signalée(s).");
+    EXPECT_EQ(texte.back(), "… et 1 autre ligne signalée.");
 }
 
 TEST_F(ParcoursImport, DixMilleClients)
@@ -110,7 +147,7 @@ TEST_F(ParcoursImport, DixMilleClients)
     const TxTableauFichier t = Clients(lignes);
     const TxCorrespondanceImport c = Devinee(t);
     const TxBilanImport b = TxImport::Importer(qiClients, t, c, false);
-    EXPECT_EQ(b.Texte(), "10000 ligne(s) lues : 9999 créée(s), 0 mise(s) à jour, 0 ignorée(s) (déjà là), 1 rejetée(s).\r\n"
+    EXPECT_EQ(b.Texte(), "10000 lignes lues : 9999 créées, 0 mise à jour, 0 ignorée (déjà là), 1 rejetée.\r\n"
                          "Ligne 2503 : représentant « R99 » inconnu");
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TYPE_TIERS = 'CLIENT'")), 9999);
     EXPECT_EQ(Valeur(QStringLiteral("SELECT A.CODE_POSTAL || ' ' || A.VILLE FROM TIERS T JOIN TIERS_ADRESSES A "
@@ -118,14 +155,14 @@ TEST_F(ParcoursImport, DixMilleClients)
               "17777 Lyon");
 
     EXPECT_EQ(TxImport::Importer(qiClients, t, c, false).Resume(),
-              "10000 ligne(s) lues : 0 créée(s), 0 mise(s) à jour, 9999 ignorée(s) (déjà là), 1 rejetée(s).");
+              "10000 lignes lues : 0 créée, 0 mise à jour, 9999 ignorées (déjà là), 1 rejetée.");
 
     // The analysis on a fresh copy writes nothing, journal included.
     FermerBase();
     OuvrirBase(ModeBase::Embarque);
     const QString avant = Comptes();
     const TxBilanImport a = TxImport::Importer(qiClients, t, c, true);
-    EXPECT_EQ(a.Resume(), "10000 ligne(s) lues : 9999 à créer, 0 à mettre à jour, 0 ignorée(s) (déjà là), 1 rejetée(s).");
+    EXPECT_EQ(a.Resume(), "10000 lignes lues : 9999 à créer, 0 à mettre à jour, 0 ignorée (déjà là), 1 rejetée.");
     EXPECT_EQ(Comptes(), avant);
     EXPECT_FALSE(Connexion().DansUneTransaction());
 }
@@ -173,10 +210,10 @@ TEST_F(ParcoursImport, AnalyseCommeLImport)
     const TxTableauFichier t = Clients({{"D1", "Premier", "", "", "", "", "R1"}, {"D1", "Encore"}, {"D2", "Autre"}});
     TxCorrespondanceImport c = Devinee(t);
     EXPECT_EQ(Bilan(qiClients, t, c, true),
-              "3 ligne(s) lues : 2 à créer, 0 à mettre à jour, 1 ignorée(s) (déjà là), 0 rejetée(s).");
+              "3 lignes lues : 2 à créer, 0 à mettre à jour, 1 ignorée (déjà là), 0 rejetée.");
     c.MettreAJour = true;
     EXPECT_EQ(Bilan(qiClients, t, c, true),
-              "3 ligne(s) lues : 2 à créer, 1 à mettre à jour, 0 ignorée(s) (déjà là), 0 rejetée(s).");
+              "3 lignes lues : 2 à créer, 1 à mettre à jour, 0 ignorée (déjà là), 0 rejetée.");
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TYPE_TIERS = 'CLIENT'")), 0);
 
     // Inside a caller's transaction, the analysis undoes only its own writes.
@@ -218,7 +255,7 @@ TEST_F(ParcoursImport, LigneTenueAilleursOuZoneRefuseeNeLaisseRien)
     t = Fichier(entetes, {{"F1", "Un bis"}, {"F4", "Quatre"}});
     c.MettreAJour = true;
     const TxBilanImport d = TxImport::Importer(qiClients, t, c, false);
-    EXPECT_EQ(d.Texte(), "2 ligne(s) lues : 1 créée(s), 0 mise(s) à jour, 0 ignorée(s) (déjà là), 1 rejetée(s).\r\n"
+    EXPECT_EQ(d.Texte(), "2 lignes lues : 1 créée, 0 mise à jour, 0 ignorée (déjà là), 1 rejetée.\r\n"
                          "Ligne 2 : Fiche en cours de modification sur un autre poste. Réessayez dans un instant.");
     autre->Transaction().Annuler();
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE = 'F4'")), 1);

@@ -35,7 +35,7 @@ TEST_F(TiersImport, ChampsDuClient)
             {"A7", "Trop riche", "", "", "", "", "", "", "", "1e18"},
         });
     const TxBilanImport b = TxImport::Importer(qiClients, t, TxImport::Deviner(qiClients, t), false);
-    EXPECT_EQ(b.Texte(), "7 ligne(s) lues : 1 créée(s), 0 mise(s) à jour, 0 ignorée(s) (déjà là), 6 rejetée(s).\r\n"
+    EXPECT_EQ(b.Texte(), "7 lignes lues : 1 créée, 0 mise à jour, 0 ignorée (déjà là), 6 rejetées.\r\n"
                          "Ligne 3 : statut « SOCIÉTÉ » inconnu (PARTICULIER, ENTREPRISE ou ADMINISTRATION)\r\n"
                          "Ligne 4 : famille de clients « ZZ » inconnue\r\n"
                          "Ligne 5 : nature « AMI » inconnue (CLIENT ou PROSPECT)\r\n"
@@ -82,7 +82,7 @@ TEST_F(TiersImport, MiseAJourDuPremierContactSeulement)
     EXPECT_EQ(TxImport::Importer(qiClients, t, corr, false).NbIgnorees, 1);
     corr.MettreAJour = true;
     EXPECT_EQ(TxImport::Importer(qiClients, t, corr, false).Resume(),
-              "2 ligne(s) lues : 1 créée(s), 1 mise(s) à jour, 0 ignorée(s) (déjà là), 0 rejetée(s).");
+              "2 lignes lues : 1 créée, 1 mise à jour, 0 ignorée (déjà là), 0 rejetée.");
     const TxFicheClient r = TxClients::Lire(Id("B1"));
     ASSERT_EQ(r.Contacts.size(), 2);
     EXPECT_EQ(r.Contacts[0].Email, "nouveau@exemple.fr");
@@ -102,7 +102,7 @@ TEST_F(TiersImport, ChampsDuFournisseur)
                                         "Minimum de commande", "Remise négociée"},
                                        {{"F1", "Pièces Auto", "ZZ", "7,5", "CL-42", "150", "12"}, {"F2", "Autre", "", "6,5"}});
     const TxBilanImport b = TxImport::Importer(qiFournisseurs, t, TxImport::Deviner(qiFournisseurs, t), false);
-    EXPECT_EQ(b.Resume(), "2 ligne(s) lues : 2 créée(s), 0 mise(s) à jour, 0 ignorée(s) (déjà là), 0 rejetée(s).");
+    EXPECT_EQ(b.Resume(), "2 lignes lues : 2 créées, 0 mise à jour, 0 ignorée (déjà là), 0 rejetée.");
     TxFicheTiers tiers;
     TxExtFournisseur ext;
     TxFournisseurs::Lire(Id("F1"), tiers, ext);

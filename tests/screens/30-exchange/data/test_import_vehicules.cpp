@@ -53,11 +53,11 @@ TEST_F(VehiculesImport, ParcDuGarage)
     c.MettreAJour = true;
     c.CreerFamilles = true;
     EXPECT_EQ(TxImport::Importer(qiVehicules, t, c, true).Resume(),
-              "10 ligne(s) lues : 3 à créer, 3 à mettre à jour, 0 ignorée(s) (déjà là), 4 rejetée(s). "
-              "1 marque(s) à créer. 1 modèle(s) à créer.");
+              "10 lignes lues : 3 à créer, 3 à mettre à jour, 0 ignorée (déjà là), 4 rejetées. "
+              "1 marque à créer. 1 modèle à créer.");
     EXPECT_EQ(Bilan(qiVehicules, t, c),
-              "10 ligne(s) lues : 3 créée(s), 3 mise(s) à jour, 0 ignorée(s) (déjà là), 4 rejetée(s). "
-              "1 marque(s) créée(s). 1 modèle(s) créé(s).\r\n"
+              "10 lignes lues : 3 créées, 3 mises à jour, 0 ignorée (déjà là), 4 rejetées. "
+              "1 marque créée. 1 modèle créé.\r\n"
               "1 véhicule a changé de client : l'ancien titulaire est gardé dans l'historique du véhicule.\r\n"
               "AB-123-CD : de Alice à Bruno\r\n"
               "Ligne 7 : Genre : « ABCDEFGHIJK » est trop long (un code de 10 caractères au plus ; une table de "
@@ -96,7 +96,7 @@ TEST_F(VehiculesImport, SansMiseAJourNiCreation)
         Fichier(EntetesVehicules, {{"ab.123.cd", "", "", "", "", "ABCDEFGHIJK"}, {"ZZ-999-ZZ", "", "Ligier"}, {"YY-999-YY", "", "Ligier"}});
     const TxCorrespondanceImport c = TxImport::Deviner(qiVehicules, t);
     EXPECT_EQ(Bilan(qiVehicules, t, c),
-              "3 ligne(s) lues : 0 créée(s), 0 mise(s) à jour, 1 ignorée(s) (déjà là), 2 rejetée(s).\r\n"
+              "3 lignes lues : 0 créée, 0 mise à jour, 1 ignorée (déjà là), 2 rejetées.\r\n"
               "Ligne 3 : marque « Ligier » inconnue\r\n"
               "Ligne 4 : marque « Ligier » inconnue");
     EXPECT_EQ(TxImportRivura::NomTitulaire(Client(QStringLiteral("C9"), QString())), "C9");
