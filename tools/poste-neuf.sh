@@ -237,6 +237,6 @@ dedans sh -c 'ls -ld /tmp/ZovRivura-verrous /tmp/ZovRivura-verrous/* 2>/dev/null
 if ((echecs == 0)); then
     printf '\nMachine neuve : tout a réussi.\n'
 else
-    printf '\nMachine neuve : %d échec(s).\n' "$echecs"
+    printf '\nMachine neuve : %d %s.\n' "$echecs" "$( ((echecs > 1)) && echo échecs || echo échec)"
 fi
 ((echecs == 0))

@@ -3,6 +3,7 @@
 #include "screens/24-banking/Banque.h"
 #include "screens/24-banking/PageBanque.h"
 
+#include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
@@ -15,6 +16,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/forms/Tableau.h"
 #include "ui/lists/ListeReference.h"
@@ -403,11 +405,14 @@ bool TxVueFicheModeReglement::SupprimerFiche()
 {
     const int32_t n = TxModesReglement::NbUtilisations(FMode.Code);
     if (n > 0) {
-        Alerter(Denombrer(n,
-                          QStringLiteral("Ce mode de règlement est utilisé par %d client : il ne peut pas être supprimé. "
-                                         "Décochez « Proposé à la saisie » pour cesser de le proposer."),
-                          QStringLiteral("Ce mode de règlement est utilisé par %d clients : il ne peut pas être supprimé. "
-                                         "Décochez « Proposé à la saisie » pour cesser de le proposer.")));
+        // An explained refusal: what did not happen, the terms named by their code.
+        Alerter(EchecDe(Traduire("La suppression"), Traduire("le mode de règlement") + u' ' + FMode.Code) + QStringLiteral(" : ")
+                + SuiteApresDeuxPoints(Denombrer(
+                    n,
+                    QStringLiteral("Ce mode de règlement est utilisé par %d client : il ne peut pas être supprimé. "
+                                   "Décochez « Proposé à la saisie » pour cesser de le proposer."),
+                    QStringLiteral("Ce mode de règlement est utilisé par %d clients : il ne peut pas être supprimé. "
+                                   "Décochez « Proposé à la saisie » pour cesser de le proposer."))));
         return false;
     }
     TxModesReglement::Supprimer(FMode.Code);

@@ -115,7 +115,7 @@ exemple=$(lancer ZovRivura exemple silencieux DEMO 2>&1) || echec "le dossier d'
 [[ -f $donnees/DEMO/DEMO.FDB ]] || echec "la base $donnees/DEMO/DEMO.FDB manque."
 
 niveau=$(lancer zov-mettre-a-niveau --maintenant=2026-03-15T14:30:12 DEMO 2>&1) || echec "la mise à niveau a échoué : $niveau"
-[[ $niveau == *"DEMO : mis à niveau (0 étape(s) manquante(s) au départ)."* ]] ||
+[[ $niveau == *"DEMO : mis à niveau (0 étape manquante au départ)."* ]] ||
     echec "sortie inattendue de la mise à niveau : $niveau"
 [[ -f $donnees/_Sauvegardes/DEMO_20260315_143012.fbk ]] || echec "la sauvegarde d'avant la mise à niveau manque."
 

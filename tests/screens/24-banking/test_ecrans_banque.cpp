@@ -389,7 +389,10 @@ TEST_F(EcranModes, TiersEtRetraitDesEcheances)
     TxBoitesBanque boites;
     boites.Repondre(int(mrYes));
     f->Supprimer();
-    EXPECT_TRUE(boites.Derniere().contains(QStringLiteral("utilisé par 3 clients"))) << boites.Derniere().toStdString();
+    // A warning naming what did not happen and the terms by their code.
+    EXPECT_EQ(boites.Derniere(), QStringLiteral("La suppression du mode de règlement ZM3 n'a pas abouti : ce mode de règlement est "
+                                                "utilisé par 3 clients : il ne peut pas être supprimé. Décochez « Proposé à la "
+                                                "saisie » pour cesser de le proposer."));
     EXPECT_TRUE(TxModesReglement::Existe(QStringLiteral("ZM3")));
 
     TxVueFichier* l = Liste(QStringLiteral("PARAM.REGLEMENTS"));

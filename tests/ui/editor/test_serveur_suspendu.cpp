@@ -214,7 +214,8 @@ TEST_F(ServeurSuspendu, ReprisePendantUneCoupure)
     // The loss's strip leaves the notice and its button in sight.
     const auto aLaVue = [f] {
         const TxBandeauConnexion* b = f->BandeauConnexion();
-        if (!b || b->isHidden())
+        // Nothing to keep in sight: no strip, or no notice (taken back at the return).
+        if (!b || b->isHidden() || f->Bandeau()->Avis().isEmpty() || f->Bandeau()->AvisBouton()->isHidden())
             return true;
         const QRect bouton(f->Bandeau()->AvisBouton()->mapTo(f, QPoint()), f->Bandeau()->AvisBouton()->size());
         const QRect avis(f->Bandeau()->mapTo(f, f->Bandeau()->RectAvis().topLeft()), f->Bandeau()->RectAvis().size());

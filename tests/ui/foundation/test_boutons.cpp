@@ -6,6 +6,7 @@
 #include <QEnterEvent>
 #include <QTest>
 #include <QTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -189,6 +190,25 @@ TEST(Galerie, DouzePlanchesParFeuille)
     EXPECT_TRUE(FichiersManquants(dossier.path()).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(dossier.filePath(QStringLiteral("base-vampire-144.png"))));
     EXPECT_EQ(ThemeCourant(), 0);
+
+    // A sheet cut short, or with one byte of its pixels changed, is no sheet.
+    const QString coupee = ecrits.first(), changee = ecrits.last();
+    QFile a(coupee);
+    ASSERT_TRUE(a.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(a.resize(a.size() - 20));
+    a.close();
+    QFile b(changee);
+    ASSERT_TRUE(b.open(QIODevice::ReadWrite));
+    QByteArray o = b.readAll();
+    const qsizetype idat = o.indexOf("IDAT");
+    ASSERT_GT(idat, 0);
+    o[idat + 40] = char(o[idat + 40] ^ 0x5a);
+    ASSERT_TRUE(b.seek(0));
+    ASSERT_EQ(b.write(o), o.size());
+    b.close();
+    EXPECT_FALSE(PngLisible(coupee));
+    EXPECT_FALSE(PngLisible(changee));
+    EXPECT_EQ(FichiersManquants(dossier.path()).size(), 2);
 }
 
 } // namespace

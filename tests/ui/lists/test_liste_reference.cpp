@@ -2,6 +2,7 @@
 // generated customers: the standard layout it lays (its own rules, then the
 // greyed rows and cells, the frozen columns), the key of a row, and the
 // delete through its service, refused, failed or done.
+#include "core/Echecs.h"
 #include "core/Types.h"
 #include "tests/support/Attente.h"
 #include "tests/ui/lists/support/EcranListeEssai.h"
@@ -143,7 +144,8 @@ TEST_F(ListeReference, SuppressionParLeService)
         ASSERT_EQ(Boites.size(), c.Boite ? 1 : 0);
         if (c.Boite)
             // A failure named after its action goes on in lower case.
-            EXPECT_TRUE(Boites[0].contains(*c.Refus ? QString::fromUtf8(c.Refus) : QStringLiteral(" : la base refuse.")))
+            EXPECT_TRUE(Boites[0].contains(*c.Refus ? QStringLiteral(" : ") + SuiteApresDeuxPoints(QString::fromUtf8(c.Refus))
+                                                    : QStringLiteral(" : la base refuse.")))
                 << Boites[0].toStdString();
     }
 }

@@ -43,8 +43,10 @@
 #include <QVBoxLayout>
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -1177,7 +1179,35 @@ QStringList FichiersManquants(const QString& dossier, int part, int parts)
 bool PngLisible(const QString& chemin)
 {
     QImageReader lecteur(chemin, "PNG");
-    return lecteur.canRead() && lecteur.size().isValid() && !lecteur.size().isEmpty();
+    if (!lecteur.canRead() || !lecteur.size().isValid() || lecteur.size().isEmpty())
+        return false;
+    // The whole file as written, without decoding it again: the signature,
+    // then each chunk whole with its CRC, the image data, the end chunk last.
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray o = f.readAll();
+    static const char signature[] = "\x89PNG\r\n\x1a\n";
+    if (o.size() < 8 || std::memcmp(o.constData(), signature, 8) != 0)
+        return false;
+    const auto* d = reinterpret_cast<const unsigned char*>(o.constData());
+    qsizetype i = 8;
+    bool donnees = false;
+    while (i + 12 <= o.size()) {
+        const quint32 n = (quint32(d[i]) << 24) | (quint32(d[i + 1]) << 16) | (quint32(d[i + 2]) << 8) | quint32(d[i + 3]);
+        if (n > quint32(o.size() - i - 12))
+            return false;
+        const unsigned char* type = d + i + 4;
+        const unsigned char* c = type + 4 + n;
+        const quint32 attendu = (quint32(c[0]) << 24) | (quint32(c[1]) << 16) | (quint32(c[2]) << 8) | quint32(c[3]);
+        if (png_uint_32(crc32(crc32(0L, nullptr, 0), type, uInt(n + 4))) != attendu)
+            return false;
+        donnees = donnees || std::memcmp(type, "IDAT", 4) == 0;
+        i += 12 + qsizetype(n);
+        if (std::memcmp(type, "IEND", 4) == 0)
+            return donnees && i == o.size();
+    }
+    return false;
 }
 
 QWidget* PlancheVivante(const QString& nom)

@@ -37,7 +37,8 @@ QStringList EcrireGalerie(const QString& dossier, int part = 0, int parts = 1);
 // The files of the list (of that share) missing from the folder or not
 // readable as PNG.
 QStringList FichiersManquants(const QString& dossier, int part = 0, int parts = 1);
-// A file that holds a PNG of some size: its header is read, not its pixels
+// A file that holds a PNG of some size, whole: its header read, each chunk
+// checked against its CRC up to the end chunk, its pixels not decoded again
 // (decoding each sheet again cost a tenth of the gallery's time).
 bool PngLisible(const QString& chemin);
 // The texts under racine that the painting by peindre does not show whole:
