@@ -28,6 +28,7 @@
 #include "data/reference/Fournisseurs.h"
 #include "screens/24-banking/data/TransfertCompta.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
+#include "tests/maintenance/GarageDeTest.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/screens/24-banking/data/ComptaDeTest.h"
 #include "tests/support/Outils.h"
@@ -39,6 +40,7 @@
 
 using namespace zov;
 using namespace zov::test;
+using namespace zov::test::garage;
 namespace P = zov::TxPiecesVente;
 
 namespace {
@@ -52,99 +54,19 @@ struct TxAnneeTapee {
     QString EmpreinteGardee; // the closure's, as its archive gives it
 };
 
-class AnneeClose : public ::testing::Test {
+class AnneeClose : public TxDossierGarage {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), FRacine.Config().ModelePaquet()));
-        const TxDossier d = TxConnexion::CreerDossier(QStringLiteral("GARAGE"), QStringLiteral("Garage du Pont"));
-        FChemin = d.Chemin;
-        Connexion().Ouvrir(TxConnexion::ParamsDossier(FChemin));
-        P::InstallerAppuisTotaux();
-        InstallerAppuisPaiements();
-        P::DefinirMaintenant(DateHeure::Depuis(2026, 12, 30, 9, 0));
-        DefinirHorlogeTransfert([] { return DateHeure::Depuis(2026, 12, 30); });
-    }
-    void TearDown() override
-    {
-        DefinirHorlogeTransfert({});
-        P::DefinirMaintenant(DateHeure());
-        RetirerAppuisPaiements();
-        P::DefinirAppuisTotaux({});
-        Connexion().Fermer();
-    }
+    AnneeClose() : TxDossierGarage(DateHeure::Depuis(2026, 12, 30, 9, 0)) {}
 
     static DateHeure Le(int m, int j) { return DateHeure::Depuis(2025, m, j); }
 
-    static int32_t NouveauClient(const char* code, const char* nom)
-    {
-        TxFicheClient c = TxClients::Nouveau();
-        c.Code = QString::fromLatin1(code);
-        c.Statut = QStringLiteral("PARTICULIER");
-        c.Adresses[0].Nom = QString::fromUtf8(nom);
-        c.Adresses[0].Ville = QStringLiteral("Nantes");
-        c.Adresses[0].Pays = QStringLiteral("FR");
-        return TxClients::Enregistrer(c);
-    }
-    static int32_t NouveauFournisseur()
-    {
-        TxFicheTiers f;
-        TxExtFournisseur x;
-        TxFournisseurs::Nouveau(f, x);
-        f.Code = QStringLiteral("PIECES-OUEST");
-        if (f.Adresses.isEmpty())
-            f.Adresses.append(TxAdresseTiers());
-        f.Adresses[0].Nom = QStringLiteral("Pièces de l'Ouest");
-        f.Adresses[0].FacturationPrincipale = true;
-        f.Adresses[0].Pays = QStringLiteral("FR");
-        return TxFournisseurs::Enregistrer(f, x);
-    }
-    static int32_t NouvelleBanque()
-    {
-        TxBanque b = TxBanques::Nouveau();
-        b.Code = QStringLiteral("CA");
-        b.Libelle = QStringLiteral("Crédit agricole");
-        b.Iban = QStringLiteral("FR7630006000011234567890189");
-        b.CompteComptable = QStringLiteral("512000");
-        b.Journal = QStringLiteral("BQ");
-        b.ParDefaut = true;
-        return TxBanques::Enregistrer(b);
-    }
-    static TxLigneVente LigneTapee(const char* libelle, const char* prix)
-    {
-        TxLigneVente l;
-        l.Vider();
-        l.Libelle = QString::fromUtf8(libelle);
-        l.Quantite = 1;
-        l.PrixUnitaireHt = M(prix);
-        l.CodeTva = QStringLiteral("N20");
-        l.TauxTva = P::TauxDuCode(l.CodeTva);
-        l.Ordre = 1;
-        return l;
-    }
     static TxPieceVente Document(TxPieceVente p, DateHeure date, const char* libelle, const char* prix)
     {
         p.DatePiece = date;
-        p.Lignes = {LigneTapee(libelle, prix)};
+        p.Lignes = {LigneLibre(libelle, prix)};
+        p.Lignes[0].Ordre = 1;
         P::EnregistrerValide(p);
         return P::Charger(p.Id);
-    }
-    // As the payment dialog: the means chosen, the bank it proposes, the
-    // whole document paid.
-    static QString Encaisser(int32_t client, const TxPieceVente& f, const char* moyen, DateHeure date, const char* reference = "")
-    {
-        TxReglement r = TxReglements::Nouveau(client);
-        r.DateReglement = date;
-        r.Moyen = QString::fromLatin1(moyen);
-        r.Reference = QString::fromLatin1(reference);
-        if (const int32_t banque = TxMoyensPaiement::Banque(r.Moyen); banque > 0)
-            r.IdBanque = banque;
-        r.Montant = f.NetAPayer;
-        QVector<TxPose> poses;
-        for (const TxEcheance& e : TxEcheancier::DuDocument(f.Id))
-            poses << TxPose::De(e.Id, e.Reste());
-        TxReglements::Enregistrer(r, poses);
-        return r.Numero;
     }
     static qint64 IdDe(const QString& numero)
     {
@@ -156,20 +78,30 @@ protected:
     }
 
     // The year 2025 of the garage, closed on 30/12/2026, then its accounts
-    // sent: the accountant's copy of its archive comes back.
+    // sent: the accountant's copy of its archive comes back (empty when a
+    // service refused).
     TxAnneeTapee TaperEtClore()
     {
+        try {
+            return TaperEtCloreSansRefus();
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.Message().toStdString();
+        }
+        return {};
+    }
+    TxAnneeTapee TaperEtCloreSansRefus()
+    {
         TxAnneeTapee a;
-        const int32_t dupont = NouveauClient("DUPONT", "Jean Dupont");
-        const int32_t martin = NouveauClient("MARTIN", "Claire Martin");
-        const int32_t fournisseur = NouveauFournisseur();
-        const int32_t banque = NouvelleBanque();
+        const int32_t dupont = Client("DUPONT", "Jean Dupont");
+        const int32_t martin = Client("MARTIN", "Claire Martin");
+        const int32_t fournisseur = Fournisseur();
+        const int32_t banque = Banque();
 
         const TxPieceVente f1 = Document(P::NouvellePourClient(dupont, QStringLiteral("FACCLI")), Le(3, 10), "Vidange", "300");
-        a.Cheque = Encaisser(dupont, f1, "CHQ", Le(3, 15), "1234567");
+        a.Cheque = Payer(dupont, f1, "CHQ", Le(3, 15), "1234567").Numero;
         TxRemises::Remettre(Le(3, 17), banque, {IdDe(a.Cheque)}, QString());
         const TxPieceVente f2 = Document(P::NouvellePourClient(martin, QStringLiteral("FACCLI")), Le(5, 2), "Pneus", "250");
-        a.Carte = Encaisser(martin, f2, "CB", Le(5, 2));
+        a.Carte = Payer(martin, f2, "CB", Le(5, 2)).Numero;
 
         // Parts bought and paid by transfer.
         TxPieceVente achat = Document(P::NouvellePourFournisseur(fournisseur, QStringLiteral("FACFOU")), Le(6, 3), "Filtres", "65");
@@ -185,7 +117,7 @@ protected:
 
         const TxPieceVente f3 = Document(P::NouvellePourClient(dupont, QStringLiteral("FACCLI")), Le(9, 12), "Embrayage", "400");
         EXPECT_EQ(f3.NetAPayer, M("480"));
-        a.Especes = Encaisser(dupont, f3, "ESP", Le(9, 15));
+        a.Especes = Payer(dupont, f3, "ESP", Le(9, 15)).Numero;
         Document(P::NouvellePourClient(martin, QStringLiteral("AVOCLI")), Le(10, 6), "Geste commercial", "50");
 
         EXPECT_EQ(TxClotures::Rattraper(DateHeure::Depuis(2026, 12, 30)), 1);
@@ -215,7 +147,7 @@ protected:
         EXPECT_EQ(a.EmpreinteGardee.size(), 64);
         // An archive that went does not go again: December 2026 goes without it.
         const DateHeure decembre = DateHeure::Depuis(2026, 12, 28);
-        Encaisser(martin, Document(P::NouvellePourClient(martin, QStringLiteral("FACCLI")), decembre, "Révision", "90"), "CB",
+        Payer(martin, Document(P::NouvellePourClient(martin, QStringLiteral("FACCLI")), decembre, "Révision", "90"), "CB",
                   decembre);
         const QVector<TxFichierTransfert> suivants = TransfererLaPeriode(DateHeure::Depuis(2026, 12, 1), DateHeure::Depuis(2026, 12, 30));
         EXPECT_FALSE(suivants.isEmpty());
@@ -326,19 +258,12 @@ protected:
         Connexion().Ouvrir(TxConnexion::ParamsDossier(FChemin));
     }
 
-    RacineDeTest FRacine;
-    QString FChemin;
     QString FModeleClos;
 };
 
 TEST_F(AnneeClose, ChaqueAlterationDUnDossierClosSeVoitEtSeNomme)
 {
-    TxAnneeTapee a;
-    try {
-        a = TaperEtClore();
-    } catch (const Exception& e) {
-        FAIL() << e.Message().toStdString();
-    }
+    const TxAnneeTapee a = TaperEtClore();
     ASSERT_FALSE(a.ArchiveDuComptable.isEmpty());
     // Closed and sent, the dossier holds.
     {
@@ -457,12 +382,8 @@ TEST_F(AnneeClose, ChaqueAlterationDUnDossierClosSeVoitEtSeNomme)
 // program offers and which keeps every chain whole.
 TEST_F(AnneeClose, UnReglementClosGardeSonMoyenEtSeCorrigeParSonAnnulation)
 {
-    TxAnneeTapee a;
-    try {
-        a = TaperEtClore();
-    } catch (const Exception& e) {
-        FAIL() << e.Message().toStdString();
-    }
+    const TxAnneeTapee a = TaperEtClore();
+    ASSERT_FALSE(a.ArchiveDuComptable.isEmpty());
     const QString moisClos = QStringLiteral("Ce règlement est daté d'un mois clos : il ne s'ajoute, ne se modifie ni ne se supprime plus.");
     const auto refus = [](const QString& sql, const QVariantList& v) {
         try {
