@@ -5,9 +5,11 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "core/Versions.h"
+#include "data/payments/EcartsArchives.h"
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QVector>
 
 namespace zov {
 
@@ -237,15 +239,35 @@ QString TxArchivesReglements::Texte(qint64 idArchive)
 
 TxVerificationArchives TxArchivesReglements::Verifier()
 {
+    struct TxLue {
+        int32_t Annee;
+        QString Texte;
+        QString Empreinte;
+        qint64 IdCloture;
+    };
+    QVector<TxLue> archives;
+    {
+        auto q = Connexion().Requete(
+            QStringLiteral("SELECT ANNEE, FICHIER, EMPREINTE, ID_CLOTURE FROM ARCHIVES_REGLEMENTS ORDER BY ANNEE"));
+        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
+            archives.push_back({q->Champ(0).Entier(), QString::fromUtf8(q->Champ(1).Octets()), Rogner(q->Champ(2).Texte()),
+                                q->Champ(3).Entier64()});
+    }
     TxVerificationArchives v;
-    auto q = Connexion().Requete(QStringLiteral("SELECT ANNEE, FICHIER, EMPREINTE FROM ARCHIVES_REGLEMENTS ORDER BY ANNEE"));
-    for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
-        ++v.Nb;
-        if (v.AnneeRompue != 0)
-            continue;
-        const QString texte = QString::fromUtf8(q->Champ(1).Octets());
-        if (Empreinte(texte).compare(Rogner(q->Champ(2).Texte()), Qt::CaseInsensitive) != 0)
-            v.AnneeRompue = q->Champ(0).Entier();
+    v.Nb = int32_t(archives.size());
+    for (const TxLue& a : archives) {
+        if (Empreinte(a.Texte).compare(a.Empreinte, Qt::CaseInsensitive) != 0) {
+            v.AnneeRompue = a.Annee;
+            break;
+        }
+        // A payment changed with the guards off, its fingerprint left alone
+        // or in the former rendering that did not cover its means.
+        const QStringList ecarts = EcartsArchive(LireArchive(a.Texte), a.IdCloture, Traduire(QStringLiteral("l'archive")), 1);
+        if (!ecarts.isEmpty()) {
+            v.AnneeRompue = a.Annee;
+            v.Ecart = ecarts.first();
+            break;
+        }
     }
     return v;
 }

@@ -26,7 +26,12 @@ struct TxArchiveReglements {
 
 struct TxVerificationArchives {
     int32_t Nb = 0;
-    int32_t AnneeRompue = 0; // first archive whose text no longer gives its digest
+    // First archive whose text no longer gives its digest, or whose payments
+    // are no longer those of the dossier.
+    int32_t AnneeRompue = 0;
+    // How its payments differ (« RC-000005 : moyen … »); empty when its text
+    // no longer gives its digest.
+    QString Ecart;
 
     bool Intactes() const { return AnneeRompue == 0; }
 };
@@ -44,6 +49,8 @@ public:
     static TxArchiveReglements DeCloture(qint64 idCloture);
     // The stored text; empty when the archive does not exist.
     static QString Texte(qint64 idArchive);
+    // Each stored text against its digest, then its payments against the
+    // dossier's (EcartsArchives.h); the first archive that no longer holds.
     static TxVerificationArchives Verifier();
 
     // Value forms of the file.

@@ -8,6 +8,7 @@
 #include "core/ValeursSql.h"
 #include "data/payments/ArchivesReglements.h"
 #include "data/payments/Reglements.h"
+#include "data/reference/Periodicites.h"
 
 #include <QVector>
 
@@ -225,13 +226,16 @@ int TxClotures::Rattraper(DateHeure date)
 TxVerificationClotures TxClotures::Verifier()
 {
     TxVerificationClotures v;
-    auto q = Connexion().Requete(QStringLiteral("SELECT R_NB, R_ID_ROMPU, R_RAISON, R_ROMPUE FROM SP_VERIFIER_CLOTURES"));
+    auto q = Connexion().Requete(
+        QStringLiteral("SELECT R_NB, R_ID_ROMPU, R_RAISON, R_ROMPUE, R_NATURE, R_DU FROM SP_VERIFIER_CLOTURES"));
     try {
         if (q->Ouvrir()) {
             v.Nb = q->Champ(0).Entier();
             v.IdRompu = q->Champ(1).Entier64();
             v.Raison = Rogner(q->Champ(2).Texte());
             v.Rompue = q->Champ(3).Booleen(true);
+            v.Nature = Rogner(q->Champ(4).Texte());
+            v.Du = q->Champ(5).Date().SansHeure();
         }
     } catch (const EZov&) {
         throw;
@@ -239,6 +243,18 @@ TxVerificationClotures TxClotures::Verifier()
         Relancer(e);
     }
     return v;
+}
+
+QString TxClotures::NomPeriode(const QString& nature, DateHeure du)
+{
+    if (du.EstVide())
+        return {};
+    const QDate d = du.VersDate();
+    if (nature == u"ANNEE")
+        return Format(Traduire(QStringLiteral("de l'année %d")), {d.year()});
+    const QString mois = NomMois(d.month());
+    const bool voyelle = !mois.isEmpty() && QStringLiteral("aeiouéè").contains(mois.front());
+    return Format(voyelle ? Traduire(QStringLiteral("d'%s %d")) : Traduire(QStringLiteral("de %s %d")), {mois, d.year()});
 }
 
 } // namespace zov

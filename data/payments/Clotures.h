@@ -19,6 +19,10 @@ struct TxVerificationClotures {
     QString Raison;
     // The verdict of its own: a closure of id 0 may be the one that breaks.
     bool Rompue = false;
+    // The period of the closure that no longer holds ("MOIS" or "ANNEE" and
+    // its first day), a deleted one included; empty when unknown.
+    QString Nature;
+    DateHeure Du;
 
     bool Intacte() const { return !Rompue; }
 };
@@ -51,6 +55,9 @@ public:
     // 1 February of the next one.
     static int32_t DerniereAnneeACloturer(DateHeure date);
     static TxVerificationClotures Verifier();
+    // The period as a closure is named: « de juillet 2025 », « d'août
+    // 2025 », « de l'année 2025 ».
+    static QString NomPeriode(const QString& nature, DateHeure du);
 };
 
 } // namespace zov

@@ -115,6 +115,9 @@ struct TxVerificationReglements {
     QString Motif;
     // The verdict of its own: a payment of id 0 may be the one that breaks.
     bool Rompue = false;
+    // The rank missing from the chain (a validated payment deleted), 0 when
+    // none; the archive that holds it gives NumeroRompu its own number.
+    qint64 OrdreManquant = 0;
 
     bool Intacte() const { return !Rompue; }
 };

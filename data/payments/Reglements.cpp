@@ -296,8 +296,9 @@ QString TxReglements::MotifBlocage(const TxReglement& r)
                       {r.Numero});
     if (r.Annule || r.Nature == u"ANNULATION")
         return Format(Traduire(QStringLiteral("Le règlement %s est annulé : il ne se supprime plus.")), {r.Numero});
-    return Format(Traduire(QStringLiteral("Le règlement %s est %s : il ne se supprime plus. Pour corriger : un avoir du document, "
-                                          "puis une nouvelle facture, à pointer avec l'avoir.")),
+    // The lawful correction: cancelled on a day of an open month, then typed again.
+    return Format(Traduire(QStringLiteral("Le règlement %s est %s : il ne se supprime plus ; il s'annule (Financier ▸ Règlements "
+                                          "clients ▸ Annuler) puis se ressaisit.")),
                   {r.Numero, LibelleGeste(r.GesteValidation)});
 }
 

@@ -5,6 +5,7 @@
 #include "core/Langue.h"
 #include "core/Preferences.h"
 #include "data/catalogue/Ingredients.h"
+#include "data/payments/EcartsArchives.h"
 #include "data/payments/EtapesReglements.h"
 #include "data/payments/Reglements.h"
 
@@ -284,7 +285,7 @@ TxVerificationReglements TxReglements::VerifierChaine()
     TxVerificationReglements v;
     DansGardesReglements([&] {
         auto q = Connexion().Requete(
-            QStringLiteral("SELECT R_NB, R_ID_ROMPU, R_NUMERO_ROMPU, R_MOTIF, R_ROMPUE FROM SP_VERIFIER_REGLEMENTS_CLIENTS"));
+            QStringLiteral("SELECT R_NB, R_ID_ROMPU, R_NUMERO_ROMPU, R_MOTIF, R_ROMPUE, R_ORDRE_MANQUANT FROM SP_VERIFIER_REGLEMENTS_CLIENTS"));
         if (!q->Ouvrir())
             return;
         v.Nb = q->Champ("R_NB").Entier64();
@@ -292,7 +293,20 @@ TxVerificationReglements TxReglements::VerifierChaine()
         v.NumeroRompu = Rogner(q->Champ("R_NUMERO_ROMPU").Texte());
         v.Motif = Rogner(q->Champ("R_MOTIF").Texte());
         v.Rompue = q->Champ("R_ROMPUE").Booleen(true);
+        v.OrdreManquant = q->Champ("R_ORDRE_MANQUANT").Entier64();
     });
+    // A deleted payment is named by its own number when an archive holds it,
+    // not by the one that follows the gap.
+    if (v.OrdreManquant > 0) {
+        int32_t annee = 0;
+        const QString numero = NumeroDuRangArchive(v.OrdreManquant, annee);
+        if (!numero.isEmpty()) {
+            v.NumeroRompu = numero;
+            v.Motif = Format(Traduire(QStringLiteral("Il a été supprimé après sa validation : son rang %d manque à la chaîne, "
+                                                     "l'archive de %d le garde.")),
+                             {v.OrdreManquant, annee});
+        }
+    }
     return v;
 }
 

@@ -1,6 +1,7 @@
 // Closures and integrity on screen: the closures listed with their archive,
 // the chains checked on demand, a yearly archive written to a file at once
-// (TxFichierPartage), byte for byte the stored text.
+// (TxFichierPartage), byte for byte the stored text, and a saved archive
+// file checked against the dossier and a fingerprint kept outside it.
 #include "screens/23-payments/Clotures.h"
 
 #include "core/Connexion.h"
@@ -10,12 +11,16 @@
 #include "data/lists/Source.h"
 #include "data/payments/ArchivesReglements.h"
 #include "data/payments/Clotures.h"
+#include "data/payments/EcartsArchives.h"
 #include "data/payments/Reglements.h"
+#include "platform/rtl/Fichiers.h"
 #include "platform/rtl/FichiersPartages.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
 #include "ui/lists/Grille.h"
+
+#include <QFileInfo>
 
 namespace zov {
 
@@ -63,6 +68,8 @@ void TxVueClotures::AjouterBoutonsActions()
 {
     AjouterBouton(QStringLiteral("VERIFIER"), Traduire("Vérifier l'intégrité"), GlypheCoche, TxGenreBouton::gbPrimaire);
     AjouterBouton(QStringLiteral("ARCHIVE"), Traduire("Enregistrer l'archive…"), GlypheEnregistrer, TxGenreBouton::gbSecondaire);
+    AjouterBouton(QStringLiteral("VERIFIER_FICHIER"), Traduire("Vérifier un fichier d'archive…"), GlypheDocument,
+                  TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
 }
 
@@ -72,6 +79,8 @@ bool TxVueClotures::ExecuterAction(const QString& cle)
         ClicVerifier();
     else if (cle == QLatin1String("ARCHIVE") || cle == QLatin1String("OUVRIR"))
         ClicArchive();
+    else if (cle == QLatin1String("VERIFIER_FICHIER"))
+        ClicVerifierFichier();
     else
         return TxVueFichier::ExecuterAction(cle);
     return true;
@@ -85,10 +94,14 @@ bool TxVueClotures::Bilan(QStringList& lignes)
     lignes.clear();
     lignes << (r.Intacte() ? Format(Traduire("Règlements : %d, leur chaîne est intacte."), {int(r.Nb)})
                            : Format(Traduire("Règlements : la chaîne se rompt au règlement %s (%s)."), {r.NumeroRompu, r.Motif}));
-    lignes << (c.Intacte() ? Format(Traduire("Clôtures : %d, leur chaîne est intacte."), {c.Nb})
-                           : Format(Traduire("Clôtures : la chaîne se rompt (%s)."), {c.Raison}));
-    lignes << (a.Intactes() ? Format(Traduire("Archives : %d, chacune redonne son empreinte."), {a.Nb})
-                            : Format(Traduire("Archives : celle de %d ne redonne plus son empreinte."), {a.AnneeRompue}));
+    const QString periode = TxClotures::NomPeriode(c.Nature, c.Du);
+    lignes << (c.Intacte()           ? Format(Traduire("Clôtures : %d, leurs totaux et leur chaîne sont intacts."), {c.Nb})
+               : !periode.isEmpty() ? Format(Traduire("Clôtures : la clôture %s ne tient plus (%s)."), {periode, c.Raison})
+                                    : Format(Traduire("Clôtures : leur chaîne ne tient plus (%s)."), {c.Raison}));
+    lignes << (a.Intactes()          ? Format(Traduire("Archives : %d, chacune redonne son empreinte et ses règlements."), {a.Nb})
+               : a.Ecart.isEmpty()  ? Format(Traduire("Archives : celle de %d ne redonne plus son empreinte."), {a.AnneeRompue})
+                                    : Format(Traduire("Archives : celle de %d ne redonne plus ses règlements (%s)."),
+                                             {a.AnneeRompue, a.Ecart}));
     return r.Intacte() && c.Intacte() && a.Intactes();
 }
 
@@ -129,8 +142,53 @@ bool TxVueClotures::EnregistrerArchive(qint64 idCloture, const QString& fichier)
         AfficherErreur(Format(Traduire("L'archive n'a pas pu être écrite : %s"), {raison}));
         return false;
     }
-    Informer(Format(Traduire("Archive de %d enregistrée : %s\nEmpreinte SHA-256 : %s"), {a.Annee, fichier, a.Empreinte}));
+    const QString cloture =
+        Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT EMPREINTE FROM CLOTURES_REGLEMENTS WHERE ID_CLOTURE = ?"),
+                                          {idCloture}, QString()));
+    Informer(Format(Traduire("Archive de %d enregistrée : %s\nEmpreinte de sa clôture : %s\nEmpreinte SHA-256 : %s"),
+                    {a.Annee, fichier, cloture, a.Empreinte}));
     return true;
+}
+
+bool TxVueClotures::VerifierFichier(const QString& fichier, const QString& empreinteGardee)
+{
+    constexpr qint64 Plafond = qint64(64) << 20;
+    const TxLectureBornee lu = LireFichierBorne(fichier, Plafond);
+    if (!lu.Lu()) {
+        AfficherErreur(MessageLectureBornee(lu, QFileInfo(fichier).fileName(), Plafond));
+        return false;
+    }
+    TxVerificationFichierArchive v;
+    try {
+        v = VerifierFichierArchive(lu.Octets, empreinteGardee);
+    } catch (const std::exception& e) {
+        MontrerException(e, {}, EchecDe(Traduire("La vérification"), Traduire("le fichier d'archive")));
+        return false;
+    }
+    QStringList lignes = v.Lignes;
+    if (v.Intact) {
+        Informer(lignes.join(QStringLiteral("\n")));
+        return true;
+    }
+    if (v.Annee > 0)
+        lignes << Traduire("Ce que porte ce fichier n'est plus ce que garde le dossier : gardez le fichier et une sauvegarde du "
+                           "dossier tels quels, et signalez-le à votre revendeur avant toute nouvelle saisie.");
+    Alerter(lignes.join(QStringLiteral("\n")));
+    return false;
+}
+
+void TxVueClotures::ClicVerifierFichier()
+{
+    QString fichier;
+    if (!DemanderFichierOuvrir(this, Traduire("Vérifier un fichier d'archive"), Traduire("Fichier CSV (*.csv)|*.csv"), fichier)
+        || fichier.isEmpty())
+        return;
+    // The closure's fingerprint, or the file's, as the garage or its
+    // accountant kept it; none checks the file against the dossier only.
+    QString gardee;
+    if (!SaisirTexte(Traduire("Vérifier un fichier d'archive"), Traduire("Empreinte gardée (facultatif)"), gardee, 100))
+        return;
+    VerifierFichier(fichier, gardee);
 }
 
 void TxVueClotures::ClicArchive()

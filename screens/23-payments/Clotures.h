@@ -1,7 +1,8 @@
 #pragma once
 // Closures and integrity: the monthly and yearly closures of the customer
-// payments, the check of the three chains (payments, closures, archives)
-// and a yearly archive saved to a file exactly as stored.
+// payments, the check of the three chains (payments, closures, archives),
+// a yearly archive saved to a file exactly as stored, and a saved archive
+// file checked against the dossier and a fingerprint kept outside it.
 #include "ui/lists/Fichier.h"
 
 namespace zov {
@@ -15,8 +16,12 @@ public:
     static bool Bilan(QStringList& lignes);
     void ClicVerifier();
     void ClicArchive();
+    void ClicVerifierFichier();
     // Writes the archive of a yearly closure to `fichier`; true when saved.
     static bool EnregistrerArchive(qint64 idCloture, const QString& fichier);
+    // A saved archive file against the dossier and, when not empty, a
+    // fingerprint kept outside it; shows the verdict, true when it holds.
+    static bool VerifierFichier(const QString& fichier, const QString& empreinteGardee);
 
 protected:
     QString SqlListe() override { return Sql(); }

@@ -484,8 +484,13 @@ void TxVueTransfertCompta::ClicTransferer()
         return;
     }
     int n = 0;
+    QStringList archives;
     try {
-        n = EcrireFichiersTransfert(TxTransfertsCompta::Fichiers(id), dossier);
+        const QVector<TxFichierTransfert> fichiers = TxTransfertsCompta::Fichiers(id);
+        for (const TxFichierTransfert& f : fichiers)
+            if (f.IdArchive > 0)
+                archives << f.NomFichier;
+        n = EcrireFichiersTransfert(fichiers, dossier);
     } catch (const std::exception& e) {
         MontrerException(e, {},
                          Format(Traduire("Le transfert est fait et gardé, « Retélécharger… » en rend les fichiers. %s"),
@@ -496,7 +501,21 @@ void TxVueTransfertCompta::ClicTransferer()
     }
     Rafraichir();
     const QString d = QDir::toNativeSeparators(dossier);
-    if (Confirmer(ecr ? Format(TraduirePluriel(QStringLiteral("%d fichier écrit dans %s : la comptabilité l'intégrera à sa "
+    // The archive of a closed year leaves the dossier here, its closure's
+    // fingerprint in its header: the accountant's copy is what a rewrite of
+    // the dossier cannot reach.
+    QString avis;
+    if (!archives.isEmpty())
+        avis = Format(TraduirePluriel(QStringLiteral("L'archive %s des règlements clients part avec eux, l'empreinte de sa clôture "
+                                                     "en tête : que votre comptable la garde telle quelle, elle fera voir tout "
+                                                     "changement de ses règlements (Paramètres ▸ Clôtures et intégrité)."),
+                                      QStringLiteral("Les archives %s des règlements clients partent avec eux, l'empreinte de leur "
+                                                     "clôture en tête : que votre comptable les garde telles quelles, elles feront "
+                                                     "voir tout changement de leurs règlements (Paramètres ▸ Clôtures et intégrité)."),
+                                      int(archives.size())),
+                      {archives.join(QStringLiteral(", "))})
+               + QStringLiteral("\n\n");
+    if (Confirmer(avis + (ecr ? Format(TraduirePluriel(QStringLiteral("%d fichier écrit dans %s : la comptabilité l'intégrera à sa "
                                                               "prochaine ouverture. Ouvrir le dossier ?"),
                                                QStringLiteral("%d fichiers écrits dans %s : la comptabilité les intégrera à sa "
                                                               "prochaine ouverture. Ouvrir le dossier ?"),
@@ -504,7 +523,7 @@ void TxVueTransfertCompta::ClicTransferer()
                                {n, d})
                       : Format(TraduirePluriel(QStringLiteral("%d fichier écrit dans %s. Ouvrir le dossier ?"),
                                                QStringLiteral("%d fichiers écrits dans %s. Ouvrir le dossier ?"), n),
-                               {n, d})))
+                               {n, d}))))
         OuvrirDossier(dossier);
 }
 

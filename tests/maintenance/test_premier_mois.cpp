@@ -22,6 +22,7 @@
 #include "data/reference/Clients.h"
 #include "data/reference/Fournisseurs.h"
 #include "screens/24-banking/data/TransfertCompta.h"
+#include "tests/maintenance/GarageDeTest.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/screens/24-banking/data/ComptaDeTest.h"
 #include "tests/support/Outils.h"
@@ -32,69 +33,17 @@
 
 using namespace zov;
 using namespace zov::test;
+using namespace zov::test::garage;
 namespace P = zov::TxPiecesVente;
 
 namespace {
 
 DateHeure Jour(int j) { return DateHeure::Depuis(QDate(2026, 4, j)); }
 
-class PremierMois : public ::testing::Test {
+class PremierMois : public TxDossierGarage {
 protected:
-    void SetUp() override
-    {
-        // The model a new dossier starts from is the package's, beside the program.
-        ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), FRacine.Config().ModelePaquet()));
-        const TxDossier d = TxConnexion::CreerDossier(QStringLiteral("GARAGE"), QStringLiteral("Garage du Pont"));
-        Connexion().Ouvrir(TxConnexion::ParamsDossier(d.Chemin));
-        P::InstallerAppuisTotaux();
-        InstallerAppuisPaiements();
-        P::DefinirMaintenant(DateHeure::Depuis(2026, 4, 30, 18, 0));
-        DefinirHorlogeTransfert([] { return Jour(30); });
-    }
-    void TearDown() override
-    {
-        DefinirHorlogeTransfert({});
-        P::DefinirMaintenant(DateHeure());
-        RetirerAppuisPaiements();
-        P::DefinirAppuisTotaux({});
-        Connexion().Fermer();
-    }
+    PremierMois() : TxDossierGarage(DateHeure::Depuis(2026, 4, 30, 18, 0)) {}
 
-    static int32_t Client(const char* code, const char* nom)
-    {
-        TxFicheClient c = TxClients::Nouveau();
-        c.Code = QString::fromLatin1(code);
-        c.Statut = QStringLiteral("PARTICULIER");
-        c.Adresses[0].Nom = QString::fromUtf8(nom);
-        c.Adresses[0].Ville = QStringLiteral("Nantes");
-        c.Adresses[0].Pays = QStringLiteral("FR");
-        return TxClients::Enregistrer(c);
-    }
-    static int32_t Fournisseur()
-    {
-        TxFicheTiers f;
-        TxExtFournisseur x;
-        TxFournisseurs::Nouveau(f, x);
-        f.Code = QStringLiteral("PIECES-OUEST");
-        if (f.Adresses.isEmpty())
-            f.Adresses.append(TxAdresseTiers());
-        f.Adresses[0].Nom = QStringLiteral("Pièces de l'Ouest");
-        f.Adresses[0].FacturationPrincipale = true;
-        f.Adresses[0].Pays = QStringLiteral("FR");
-        return TxFournisseurs::Enregistrer(f, x);
-    }
-    // The bank as Administration ▸ Banques writes it.
-    static int32_t Banque()
-    {
-        TxBanque b = TxBanques::Nouveau();
-        b.Code = QStringLiteral("CA");
-        b.Libelle = QStringLiteral("Crédit agricole");
-        b.Iban = QStringLiteral("FR7630006000011234567890189");
-        b.CompteComptable = QStringLiteral("512000");
-        b.Journal = QStringLiteral("BQ");
-        b.ParDefaut = true;
-        return TxBanques::Enregistrer(b);
-    }
     static int32_t Article(const char* type, const char* code, const char* prix, bool stock = false)
     {
         TxArticle a = TxArticles::Nouveau(QString::fromLatin1(type));
@@ -114,35 +63,7 @@ protected:
         l.Quantite = quantite;
         return l;
     }
-    // A line typed without an article.
-    static TxLigneVente LigneLibre(const char* libelle, const char* prix)
-    {
-        TxLigneVente l;
-        l.Vider();
-        l.Libelle = QString::fromUtf8(libelle);
-        l.Quantite = 1;
-        l.PrixUnitaireHt = M(prix);
-        l.CodeTva = QStringLiteral("N20");
-        l.TauxTva = P::TauxDuCode(l.CodeTva);
-        return l;
-    }
-    static qint64 Payer(int32_t client, const TxPieceVente& f, const char* moyen, DateHeure date)
-    {
-        TxReglement r = TxReglements::Nouveau(client);
-        r.DateReglement = date;
-        // As the payment dialog: the means chosen, the bank it proposes.
-        r.Moyen = QString::fromLatin1(moyen);
-        if (const int32_t banque = TxMoyensPaiement::Banque(r.Moyen); banque > 0)
-            r.IdBanque = banque;
-        r.Montant = f.NetAPayer;
-        QVector<TxPose> poses;
-        for (const TxEcheance& e : TxEcheancier::DuDocument(f.Id))
-            poses << TxPose::De(e.Id, e.Reste());
-        return TxReglements::Enregistrer(r, poses);
-    }
     static QString Lire(const char* sql) { return Rogner(Connexion().ScalaireChaine(QString::fromUtf8(sql), {}, QString())); }
-
-    RacineDeTest FRacine;
 };
 
 } // namespace
@@ -242,7 +163,7 @@ TEST_F(PremierMois, DuDevisAuTransfertSansToucherALaBase)
         const TxPieceVente f2 = P::Charger(comptoir.Id);
 
         // Paid by cheque, which goes to the bank, and in cash.
-        const qint64 cheque = Payer(dupont, f1, "CHQ", Jour(15));
+        const qint64 cheque = Payer(dupont, f1, "CHQ", Jour(15)).Id;
         Payer(martin, f2, "ESP", Jour(14));
         QVector<qint64> aRemettre;
         for (const TxChequeRemise& c : TxRemises::ChequesARemettre())

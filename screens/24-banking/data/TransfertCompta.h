@@ -110,7 +110,8 @@ struct TxTransfertFait {
     bool Reprise = false;
 };
 
-// One file of a transfer: one journal.
+// One file of a transfer: one journal, or a yearly payment archive that
+// goes with it (IdArchive, no journal).
 struct TxFichierTransfert {
     QString Journal;
     QString Libelle;
@@ -118,6 +119,7 @@ struct TxFichierTransfert {
     QByteArray Contenu;
     int32_t NbEcritures = 0;
     Monnaie TotalDebit;
+    qint64 IdArchive = 0;
 };
 
 struct TxBanqueCompta {

@@ -5,11 +5,13 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "data/documents/FigeagePiece.h"
+#include "data/payments/ArchivesReglements.h"
 #include "data/payments/Reglements.h"
 #include "data/payments/ReglementsFournisseurs.h"
 #include "screens/24-banking/data/FichiersTransfert.h"
 
 #include <QDate>
+#include <QVector>
 
 namespace zov {
 
@@ -31,6 +33,41 @@ int NbDejaParti(const TxElementTransfert& el)
 {
     return Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TRANSFERTS_COMPTA_ELEMENTS WHERE NATURE = ? AND ID_ELEMENT = ?"),
                                       {el.Nature, Id64(el.Id)}, 0);
+}
+
+// The yearly archives that no transfer carried yet go with this one, byte
+// for byte as stored, each header giving its closure's fingerprint: outside
+// the dossier the accountant keeps every closed year, and a later rewrite
+// of the dossier shows against that copy. An archive whose text no longer
+// gives its digest stays behind, for the integrity check to name.
+void JoindreArchives(qint64 idTransfert)
+{
+    struct TxArchiveAJoindre {
+        qint64 Id;
+        int32_t Annee;
+        QString Nom;
+        QString Texte;
+        QString Empreinte;
+    };
+    QVector<TxArchiveAJoindre> archives;
+    {
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT A.ID_ARCHIVE, A.ANNEE, A.NOM_FICHIER, A.FICHIER, A.EMPREINTE FROM ARCHIVES_REGLEMENTS A "
+            "WHERE NOT EXISTS (SELECT 1 FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_ARCHIVE = A.ID_ARCHIVE) ORDER BY A.ANNEE"));
+        for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant())
+            archives.push_back({q->Champ(0).Entier64(), q->Champ(1).Entier(), Rogner(q->Champ(2).Texte()),
+                                QString::fromUtf8(q->Champ(3).Octets()), Rogner(q->Champ(4).Texte())});
+    }
+    for (const TxArchiveAJoindre& a : archives) {
+        if (TxArchivesReglements::Empreinte(a.Texte).compare(a.Empreinte, Qt::CaseInsensitive) != 0)
+            continue;
+        auto q = Connexion().Requete(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA_FICHIERS (ID_TRANSFERT, JOURNAL, LIBELLE, NOM_FICHIER, "
+                                                    "FICHIER, NB_ECRITURES, TOTAL_DEBIT, ID_ARCHIVE) VALUES (?, '', ?, ?, ?, 0, 0, ?)"));
+        q->LierPositions({Id64(idTransfert),
+                          Format(Traduire(QStringLiteral("Archive des règlements clients de %d")), {a.Annee}).left(60), a.Nom,
+                          a.Texte.toUtf8(), Id64(a.Id)});
+        q->Executer();
+    }
 }
 
 } // namespace
@@ -119,6 +156,8 @@ qint64 TxTransfertsCompta::Transferer(const TxPreparationTransfert& preparation,
             debitTotal += debit;
         }
 
+        JoindreArchives(id);
+
         QVector<qint64> clients;
         QVector<qint64> fournisseurs;
         auto inserer = Connexion().Requete(
@@ -206,8 +245,9 @@ DateHeure TxTransfertsCompta::DebutPropose()
 QVector<TxFichierTransfert> TxTransfertsCompta::Fichiers(qint64 idTransfert)
 {
     QVector<TxFichierTransfert> r;
-    auto q = Connexion().Requete(QStringLiteral("SELECT JOURNAL, COALESCE(LIBELLE, ''), NOM_FICHIER, FICHIER, NB_ECRITURES, TOTAL_DEBIT "
-                                                "FROM TRANSFERTS_COMPTA_FICHIERS WHERE ID_TRANSFERT = :T ORDER BY ID_FICHIER"));
+    auto q = Connexion().Requete(QStringLiteral("SELECT JOURNAL, COALESCE(LIBELLE, ''), NOM_FICHIER, FICHIER, NB_ECRITURES, TOTAL_DEBIT, "
+                                                "COALESCE(ID_ARCHIVE, 0) FROM TRANSFERTS_COMPTA_FICHIERS WHERE ID_TRANSFERT = :T "
+                                                "ORDER BY ID_FICHIER"));
     q->Lier(QStringLiteral("T"), Id64(idTransfert));
     for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant()) {
         TxFichierTransfert f;
@@ -217,6 +257,7 @@ QVector<TxFichierTransfert> TxTransfertsCompta::Fichiers(qint64 idTransfert)
         f.Contenu = q->Champ(3).Octets();
         f.NbEcritures = q->Champ(4).Entier();
         f.TotalDebit = q->Champ(5).Devise();
+        f.IdArchive = q->Champ(6).Entier64();
         r << f;
     }
     return r;

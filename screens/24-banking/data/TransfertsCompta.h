@@ -5,7 +5,9 @@
 // the documents and payments that were still provisional; what went never
 // goes again, unless a retransfer takes it again (files only: no element
 // row, no validation). The history gives the transfers, the last one, the
-// proposed start of the next period and the stored files.
+// proposed start of the next period and the stored files. Every yearly
+// payment archive that no transfer carried yet goes with the next one, a
+// file of its own beside the journals'.
 #include "core/Connexion.h"
 #include "screens/24-banking/data/TransfertCompta.h"
 

@@ -195,6 +195,11 @@ TEST_P(Clotures, ClotureEtArchiveNeSeModifientPlusNiLesReglementsDesMoisClos)
     refus(QStringLiteral("DELETE FROM ARCHIVES_REGLEMENTS"), {}, "E_ARCHIVE_FIGEE");
     refus(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET MONTANT = 11 WHERE ID_REGLEMENT = ?"), {Id64(clos)}, "E_REGLEMENT_MOIS_CLOS");
     refus(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"), {Id64(clos)}, "E_REGLEMENT_MOIS_CLOS");
+    // Its means and reference as well, its bank not.
+    refus(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET MOYEN = 'CB', MOYEN_NORME = '48' WHERE ID_REGLEMENT = ?"), {Id64(clos)},
+          "E_REGLEMENT_MOIS_CLOS");
+    refus(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET REFERENCE = 'x' WHERE ID_REGLEMENT = ?"), {Id64(clos)}, "E_REGLEMENT_MOIS_CLOS");
+    Ecrire(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET ID_BANQUE = NULL WHERE ID_REGLEMENT = ?"), {Id64(clos)});
     try {
         Reglement("5", J(2023, 12, 31));
         ADD_FAILURE();
@@ -208,42 +213,97 @@ TEST_P(Clotures, ClotureEtArchiveNeSeModifientPlusNiLesReglementsDesMoisClos)
     EXPECT_TRUE(TxClotures::Verifier().Intacte());
 }
 
+// Payments and closures in their second rendering (« V2| »): a payment's
+// covers its means and reference, each text after its length; a closure's
+// the head of the payment chain it saw.
 TEST_P(Clotures, LEmpreinteSeRecalculeHorsDeLaBase)
 {
-    Reglement("1234.5", J(2023, 10, 2));
+    TxReglementEcrit r;
+    r.IdTiers = FClient;
+    r.Montant = "1234.5";
+    r.Date = J(2023, 10, 2);
+    r.Moyen = QStringLiteral("CHQ");
+    r.Reference = QStringLiteral("n° 12|34");
+    ReglementEcrit(r);
     Reglement("-0.5", J(2023, 12, 20));
     TxClotures::Rattraper(J(2025, 1, 10));
+    const auto sha = [](const QString& t) {
+        return QString::fromLatin1(QCryptographicHash::hash(t.toUtf8(), QCryptographicHash::Sha256).toHex());
+    };
+    const auto montant = [](const TxChamp& c) {
+        const int64_t u = c.Devise().Unites();
+        const int64_t a = u < 0 ? -u : u;
+        return QStringLiteral("%1%2.%3").arg(u < 0 ? QStringLiteral("-") : QString()).arg(a / 10000).arg(a % 10000, 4, 10, QChar(u'0'));
+    };
+    const auto jour = [](const TxChamp& c) { return c.Date().VersDate().toString(QStringLiteral("yyyy-MM-dd")); };
+    const auto instant = [](const TxChamp& c) {
+        // The engine's own text of a timestamp: four decimals of a second.
+        return c.EstNull() ? QString() : c.Date().VersDateHeure().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + u'0';
+    };
+    const auto texte = [](const TxChamp& c) {
+        const QString t = c.Texte().trimmed();
+        return QString::number(t.size()) + u':' + t;
+    };
+
     QString precedente(64, u'0');
     int n = 0;
-    auto q = Connexion().Requete(QStringLiteral(
-        "SELECT ID_CLOTURE, NATURE, DU, AU, NB, TOTAL, CUMUL, CREE_LE, ID_UTILISATEUR, POSTE, EMPREINTE "
-        "FROM CLOTURES_REGLEMENTS ORDER BY ID_CLOTURE"));
-    for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
-        const auto montant = [&](const char* c) {
-            const int64_t u = q->Champ(c).Devise().Unites();
-            const int64_t a = u < 0 ? -u : u;
-            return QStringLiteral("%1%2.%3").arg(u < 0 ? QStringLiteral("-") : QString()).arg(a / 10000).arg(a % 10000, 4, 10, QChar(u'0'));
-        };
-        const auto jour = [&](const char* c) { return q->Champ(c).Date().VersDate().toString(QStringLiteral("yyyy-MM-dd")); };
-        const QString rendu = QStringList{QString::number(q->Champ("ID_CLOTURE").Entier64()),
-                                          q->Champ("NATURE").Texte(),
-                                          jour("DU"),
-                                          jour("AU"),
-                                          QString::number(q->Champ("NB").Entier()),
-                                          montant("TOTAL"),
-                                          montant("CUMUL"),
-                                          q->Champ("CREE_LE").Date().VersDateHeure().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-                                              QStringLiteral(".0000"),
-                                          q->Champ("ID_UTILISATEUR").EstNull() ? QString() : QString::number(q->Champ("ID_UTILISATEUR").Entier()),
-                                          q->Champ("POSTE").Texte().trimmed()}
+    auto p = Connexion().Requete(QStringLiteral(
+        "SELECT ID_REGLEMENT, NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT, ID_ANNULE, VALIDE_LE, GESTE_VALIDATION, "
+        "SUPPRIME_LE, MOYEN, MOYEN_NORME, REFERENCE, RENDU_EMPREINTE, EMPREINTE FROM REGLEMENTS_CLIENTS ORDER BY ORDRE_CHAINE"));
+    for (bool ok = p->Ouvrir(); ok; ok = p->Suivant()) {
+        EXPECT_EQ(p->Champ("RENDU_EMPREINTE").Entier(), 2);
+        const QString rendu = QStringList{QStringLiteral("V2"),
+                                          QString::number(p->Champ("ID_REGLEMENT").Entier64()),
+                                          p->Champ("NUMERO").Texte().trimmed(),
+                                          p->Champ("NATURE").Texte().trimmed(),
+                                          QString::number(p->Champ("ID_TIERS").Entier()),
+                                          jour(p->Champ("DATE_REGLEMENT")),
+                                          montant(p->Champ("MONTANT")),
+                                          QString(),
+                                          instant(p->Champ("VALIDE_LE")),
+                                          p->Champ("GESTE_VALIDATION").Texte().trimmed(),
+                                          instant(p->Champ("SUPPRIME_LE")),
+                                          texte(p->Champ("MOYEN")),
+                                          texte(p->Champ("MOYEN_NORME")),
+                                          texte(p->Champ("REFERENCE"))}
                                   .join(u'|');
-        const QString attendue = QString::fromLatin1(
-            QCryptographicHash::hash((precedente + u'|' + rendu).toUtf8(), QCryptographicHash::Sha256).toHex());
+        const QString attendue = sha(precedente + u'|' + rendu);
+        EXPECT_EQ(p->Champ("EMPREINTE").Texte(), attendue) << rendu.toStdString();
+        precedente = attendue;
+        ++n;
+    }
+    p.reset();
+    EXPECT_EQ(n, 2);
+
+    precedente = QString(64, u'0');
+    n = 0;
+    auto q = Connexion().Requete(QStringLiteral(
+        "SELECT ID_CLOTURE, NATURE, DU, AU, NB, TOTAL, CUMUL, CREE_LE, ID_UTILISATEUR, POSTE, RENDU_EMPREINTE, CHAINE_ORDRE, "
+        "CHAINE_EMPREINTE, EMPREINTE FROM CLOTURES_REGLEMENTS ORDER BY ID_CLOTURE"));
+    for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
+        EXPECT_EQ(q->Champ("RENDU_EMPREINTE").Entier(), 2);
+        const QString rendu = QStringList{QStringLiteral("V2"),
+                                          QString::number(q->Champ("ID_CLOTURE").Entier64()),
+                                          q->Champ("NATURE").Texte(),
+                                          jour(q->Champ("DU")),
+                                          jour(q->Champ("AU")),
+                                          QString::number(q->Champ("NB").Entier()),
+                                          montant(q->Champ("TOTAL")),
+                                          montant(q->Champ("CUMUL")),
+                                          instant(q->Champ("CREE_LE")),
+                                          q->Champ("ID_UTILISATEUR").EstNull() ? QString() : QString::number(q->Champ("ID_UTILISATEUR").Entier()),
+                                          q->Champ("POSTE").Texte().trimmed(),
+                                          QString::number(q->Champ("CHAINE_ORDRE").Entier64()),
+                                          q->Champ("CHAINE_EMPREINTE").Texte().trimmed()}
+                                  .join(u'|');
+        const QString attendue = sha(precedente + u'|' + rendu);
         EXPECT_EQ(q->Champ("EMPREINTE").Texte(), attendue) << rendu.toStdString();
         precedente = attendue;
         ++n;
     }
     EXPECT_EQ(n, 4);
+    // The last closure of 2023 saw both payments chained.
+    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT CHAINE_ORDRE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE'")), 2);
 }
 
 TEST_P(Clotures, LaVerificationNommeLaPremiereClotureQuiNeTientPlus)
@@ -472,7 +532,10 @@ TEST_P(Clotures, LaDerniereClotureOuArchiveSupprimeeSeVoitEtSonMoisResteClos)
              t.replace(QStringLiteral(";20,00;"), QStringLiteral(";2,00;"));
              Ecrire(QStringLiteral("UPDATE ARCHIVES_REGLEMENTS SET FICHIER = ?, EMPREINTE = ?"),
                     {t, TxArchivesReglements::Empreinte(t)});
-             EXPECT_TRUE(TxArchivesReglements::Verifier().Intactes());
+             // Its text gives its digest, but no longer the dossier's payment.
+             const TxVerificationArchives a = TxArchivesReglements::Verifier();
+             EXPECT_EQ(a.AnneeRompue, 2023);
+             EXPECT_TRUE(a.Ecart.endsWith(u" : montant « 2,00 » dans l'archive, « 20,00 » dans le dossier")) << a.Ecart.toStdString();
          }},
     };
     for (const Cas& k : cas) {

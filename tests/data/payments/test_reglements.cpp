@@ -330,8 +330,8 @@ TEST_F(Reglements, LaValidationVaUneFoisEtMarqueLesFactures)
     EXPECT_EQ(v.Nb, 2);
     EXPECT_EQ(TxReglements::Lire(b).OrdreChaine, 2);
     EXPECT_EQ(TxReglements::MotifBlocage(TxReglements::Lire(a)),
-              u"Le règlement RC-000001 est validé : il ne se supprime plus. Pour corriger : un avoir du document, puis une "
-              u"nouvelle facture, à pointer avec l'avoir.");
+              u"Le règlement RC-000001 est validé : il ne se supprime plus ; il s'annule (Financier ▸ Règlements clients ▸ "
+              u"Annuler) puis se ressaisit.");
 }
 
 TEST_F(Reglements, LAnnulationContrePasseEtLibereLesEcheances)

@@ -64,6 +64,7 @@ protected:
         FFenetre.reset();
         SurMontrerModal = nullptr;
         SurDemanderFichierExport = nullptr;
+        SurDemanderFichierOuvrir = nullptr;
         Session().Fermer();
         TestBaseEmbarquee::TearDown();
     }
@@ -94,8 +95,8 @@ TEST_F(EcranClotures, ChainesIntactesEnTroisLignes)
     EXPECT_TRUE(TxVueClotures::Bilan(lignes));
     ASSERT_EQ(lignes.size(), 3);
     EXPECT_TRUE(lignes[0].startsWith(u"Règlements : ")) << lignes[0].toStdString();
-    EXPECT_TRUE(lignes[1].endsWith(u", leur chaîne est intacte.")) << lignes[1].toStdString();
-    EXPECT_TRUE(lignes[2].endsWith(u", chacune redonne son empreinte.")) << lignes[2].toStdString();
+    EXPECT_TRUE(lignes[1].endsWith(u", leurs totaux et leur chaîne sont intacts.")) << lignes[1].toStdString();
+    EXPECT_TRUE(lignes[2].endsWith(u", chacune redonne son empreinte et ses règlements.")) << lignes[2].toStdString();
     Liste()->ClicVerifier();
     EXPECT_EQ(FBoites.last(), lignes.join(QStringLiteral("\n")));
 }
@@ -111,6 +112,71 @@ TEST_F(EcranClotures, ArchiveAltereeNommeeEtRefusee)
     EXPECT_FALSE(TxVueClotures::EnregistrerArchive(FAnnee, chemin));
     EXPECT_EQ(FBoites.last(), u"Archives : celle de 2024 ne redonne plus son empreinte : elle ne s'enregistre pas.");
     EXPECT_FALSE(QFile::exists(chemin));
+}
+
+// A closed payment changed with the guards off: the closure named by its
+// month and what no longer holds, the archive by the payment it no longer
+// gives back.
+TEST_F(EcranClotures, UneClotureRompueSeNommeParSonMois)
+{
+    for (const char* t : {"TR_REG_CLI_MOIS_CLOS", "TR_REG_CLI_VALIDE_FIGE"})
+        Ecrire(QStringLiteral("ALTER TRIGGER %1 INACTIVE").arg(QString::fromLatin1(t)));
+    Ecrire(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET MONTANT = 10 WHERE DATE_REGLEMENT = '2024-05-05'"));
+    const QString numero = TexteLu(QStringLiteral("SELECT NUMERO FROM REGLEMENTS_CLIENTS WHERE DATE_REGLEMENT = '2024-05-05'"));
+    QStringList lignes;
+    EXPECT_FALSE(TxVueClotures::Bilan(lignes));
+    ASSERT_EQ(lignes.size(), 3);
+    EXPECT_EQ(lignes[0], QStringLiteral("Règlements : la chaîne se rompt au règlement %1 (L'empreinte de ce règlement ne correspond "
+                                        "plus à ce qu'il porte : il a été modifié après sa validation.).")
+                             .arg(numero));
+    EXPECT_EQ(lignes[1], u"Clôtures : la clôture de mai 2024 ne tient plus (ses totaux ne sont plus ceux de ses règlements).");
+    EXPECT_EQ(lignes[2], QStringLiteral("Archives : celle de 2024 ne redonne plus ses règlements (%1 : montant « 100,00 » dans "
+                                        "l'archive, « 10,00 » dans le dossier).")
+                             .arg(numero));
+}
+
+// An archive saved out of the dossier, checked back from the screen: the
+// file, then the fingerprint of its closure kept outside; intact, then
+// against a dossier whose payment changed.
+TEST_F(EcranClotures, UnFichierDArchiveSeVerifieContreLeDossierEtLEmpreinteGardee)
+{
+    QTemporaryDir dir;
+    const QString chemin = dir.filePath(QStringLiteral("Reglements-clients-2024.csv"));
+    ASSERT_TRUE(TxVueClotures::EnregistrerArchive(FAnnee, chemin));
+    const QString cloture = TexteLu(QStringLiteral("SELECT EMPREINTE FROM CLOTURES_REGLEMENTS WHERE ID_CLOTURE = ?"), {Id64(FAnnee)});
+    EXPECT_TRUE(FBoites.last().contains(QStringLiteral("Empreinte de sa clôture : ") + cloture)) << FBoites.last().toStdString();
+    // The file asked for, then the fingerprint typed into the question.
+    QString demande;
+    SurDemanderFichierOuvrir = [&](QWidget*, const QString& titre, const QString&, QString& fichier) {
+        demande = titre;
+        fichier = chemin;
+        return true;
+    };
+    const auto montrer = SurMontrerModal;
+    SurMontrerModal = [&](QDialog* d) {
+        if (auto* champ = d->findChild<TZov_Champ*>()) {
+            champ->SetTexte(cloture.toUpper());
+            return int(mrOk);
+        }
+        return montrer(d);
+    };
+    TxVueClotures* v = Liste();
+    v->ClicVerifierFichier();
+    EXPECT_EQ(demande, u"Vérifier un fichier d'archive");
+    EXPECT_EQ(FBoites.last(), u"Fichier : c'est l'archive de 2024 que garde le dossier, octet pour octet.\nClôture : celle de 2024 a "
+                              u"toujours l'empreinte que porte le fichier.\nRèglements : 1 dans le fichier, tel que le dossier le garde.\n"
+                              u"Empreinte gardée : le fichier et la clôture de 2024 du dossier la redonnent.")
+        << FBoites.last().toStdString();
+
+    for (const char* t : {"TR_REG_CLI_MOIS_CLOS", "TR_REG_CLI_VALIDE_FIGE"})
+        Ecrire(QStringLiteral("ALTER TRIGGER %1 INACTIVE").arg(QString::fromLatin1(t)));
+    Ecrire(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET MOYEN = 'CB', MOYEN_NORME = '48' WHERE DATE_REGLEMENT = '2024-05-05'"));
+    EXPECT_FALSE(TxVueClotures::VerifierFichier(chemin, QString()));
+    EXPECT_TRUE(FBoites.last().contains(u"Règlements : 1 diffère du fichier :\n- RC-")) << FBoites.last().toStdString();
+    EXPECT_TRUE(FBoites.last().contains(u" : moyen rien dans le fichier, « Carte bancaire (48) » dans le dossier"))
+        << FBoites.last().toStdString();
+    EXPECT_TRUE(FBoites.last().endsWith(u"signalez-le à votre revendeur avant toute nouvelle saisie.")) << FBoites.last().toStdString();
+    SurDemanderFichierOuvrir = nullptr;
 }
 
 TEST_F(EcranClotures, LesArchivesSontAnnuelles)

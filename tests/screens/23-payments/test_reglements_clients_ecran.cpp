@@ -419,7 +419,7 @@ TEST_F(EcranReglementsClients, SupprimerPasseParLeMotifDuReglement)
     const Cas cas[] = {
         {libre, true, nullptr},
         {remis, false, "est dans la remise de chèques RQ-M1 : il ne se modifie plus et ne se supprime plus."},
-        {valide, false, "il ne se supprime plus."},
+        {valide, false, "il ne se supprime plus ; il s'annule (Financier ▸ Règlements clients ▸ Annuler) puis se ressaisit."},
     };
     FReponse = int(mrYes);
     for (const Cas& c : cas) {

@@ -3,12 +3,14 @@
 // written again; then, in the running main window, the options saved and a
 // month transferred into the folder, whose file decodes from ISO-8859-15.
 #include "core/Session.h"
+#include "data/payments/Clotures.h"
 #include "data/reference/Comptabilite.h"
 #include "screens/24-banking/Banque.h"
 #include "screens/24-banking/Comptabilite.h"
 #include "screens/24-banking/TransfertComptable.h"
 #include "screens/24-banking/data/FichiersTransfert.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
+#include "tests/data/payments/ReglementsDeTest.h"
 #include "tests/screens/24-banking/data/ComptaDeTest.h"
 #include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
@@ -267,6 +269,50 @@ TEST_F(EcranTransfert, LeDossierDemandeSeGardeEtLesFichiersSeRetelechargent)
         << b.Boites[1].toStdString();
     EXPECT_EQ(TxComptabilite::Lire().DossierEcr, Chemin("ecr"));
     EXPECT_FALSE(QDir(b.Reponse).entryList(QDir::Files).isEmpty());
+}
+
+// The archive of a year closed since the last transfer leaves with this one,
+// beside the journals' files and byte for byte as stored, and the last box
+// says so; the next transfer does not carry it again.
+TEST_F(EcranTransfert, LArchiveDUneAnneeClosePartAvecLeTransfert)
+{
+    DefinirHorlogeTransfert([] { return J(2025, 2, 10); });
+    const QString dossier = Chemin("comptable");
+    QDir().mkpath(dossier);
+    Options([&dossier](TxOptionsComptables& o) {
+        o.FormatFichiers = QStringLiteral("FEC");
+        o.DossierFec = dossier;
+    });
+    TxReglementEcrit r;
+    r.IdTiers = Connexion().ScalaireEntier(QStringLiteral("SELECT MIN(ID_TIERS) FROM TIERS WHERE TYPE_TIERS = 'CLIENT'"), {}, 0);
+    r.Date = J(2024, 6, 3);
+    ReglementEcrit(r);
+    ASSERT_EQ(TxClotures::Rattraper(J(2025, 2, 1)), 1);
+    const QString stockee = Connexion().ScalaireChaine(QStringLiteral("SELECT FICHIER FROM ARCHIVES_REGLEMENTS"), {}, QString());
+    ASSERT_FALSE(stockee.isEmpty());
+    Document(TxPieceTest{.Date = J(2025, 2, 3)});
+    TxBoitesTransfert b;
+    TxVueTransfertCompta* v = Ouvrir();
+    v->BtPreparer()->Cliquer();
+    b.Repondre(mrYes); // the transfer
+    b.Repondre(mrNo);  // open the folder
+    v->BtTransferer()->Cliquer();
+    ASSERT_EQ(TxTransfertsCompta::Historique().size(), 1) << v->EtiEtat()->Texte().toStdString();
+    QFile f(QDir(dossier).filePath(QStringLiteral("Reglements-clients-2024.csv")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << QDir(dossier).entryList(QDir::Files).join(u' ').toStdString();
+    EXPECT_EQ(f.readAll(), stockee.toUtf8());
+    EXPECT_TRUE(b.Derniere().startsWith(u"L'archive Reglements-clients-2024.csv des règlements clients part avec eux, l'empreinte de "
+                                        u"sa clôture en tête : que votre comptable la garde telle quelle"))
+        << b.Derniere().toStdString();
+
+    Document(TxPieceTest{.Date = J(2025, 2, 5)});
+    v->BtPreparer()->Cliquer();
+    b.Repondre(mrYes);
+    b.Repondre(mrNo);
+    v->BtTransferer()->Cliquer();
+    ASSERT_EQ(TxTransfertsCompta::Historique().size(), 2);
+    EXPECT_FALSE(b.Derniere().contains(u"archive")) << b.Derniere().toStdString();
+    EXPECT_EQ(QDir(dossier).entryList({QStringLiteral("*.csv")}, QDir::Files).size(), 1);
 }
 
 TEST_F(EcranTransfert, LesFichiersDuComptableEcritsDeuxFoisPrennentUnSuffixe)
