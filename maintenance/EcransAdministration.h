@@ -16,7 +16,7 @@
 
 namespace zov {
 
-// "<code> : le dossier est au niveau de cette version (1.3.2)." or the
+// "<code> : le dossier est au niveau de cette version (1.4.0)." or the
 // missing scripts, joined by ", ".
 QString LigneNiveauDossier(const QString& code, const QVector<TxEtapeMiseANiveau>& manquantes);
 
@@ -46,6 +46,10 @@ const QVector<TxCasePurge>& CasesPurge();
 // Sets what a ticked box stands for: its element option, or its kinds.
 void CocherCasePurge(TxParamsPurge& params, const QString& cle);
 
+// « Ce poste a déjà la version 1.4 : rien à installer. », or, for a version
+// below this program's, « …, plus récente que la 1.3.2 : rien à installer. »
+QString TexteDejaLaVersion(const QString& autre);
+
 // The update screen for one state of the service, the file and the sessions.
 struct TxEntreesMiseAJour {
     bool Verifiee = false;
@@ -54,6 +58,7 @@ struct TxEntreesMiseAJour {
     QString Fichier;            // the current installer file, "" when none
     QString VersionFichier;
     TxEtatFichier Etat;         // its verdict (when Fichier is not "")
+    QString VersionPartagee;    // without a file: the highest package of the shared folder, not above this program
     QVector<TxPosteSession> Postes;
     bool Occupe = false;
 };

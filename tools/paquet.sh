@@ -77,13 +77,17 @@ find "$arbre/usr/bin" "$arbre/usr/lib" -type f \( -perm -u+x -o -name '*.so' \) 
     -exec strip --remove-section=.comment --remove-section=.note -- {} +
 
 # Ce que dh_compress et dh_installchangelogs feraient : pages de manuel et
-# journal des versions comprimés, sans date dans l'en-tête de gzip.
+# journal des versions comprimés, sans date dans l'en-tête de gzip. Le journal
+# est celui des nouveautés (paquet/nouveautes.txt), dont l'entrée de tête est
+# la version du paquet.
 gzip -9n -- "$arbre"/usr/share/man/man1/*.1
 doc=$arbre/usr/share/doc/zovrivura
 install -d -m 0755 -- "$doc"
-date_rfc=$(date -R -u -d "@${SOURCE_DATE_EPOCH:-$(stat -c %Y -- "$racine/CMakeLists.txt")}")
-printf 'zovrivura (%s) unstable; urgency=medium\n\n  * Version %s de ZovRivura.\n\n -- %s  %s\n' \
-    "$version" "$version" "L'équipe ZovRivura <contact@zovrivura.fr>" "$date_rfc" | gzip -9n >"$doc/changelog.gz"
+journal_versions=$(/usr/bin/python3 "$racine/tools/nouveautes.py" changelog) ||
+    erreur "les nouveautés (paquet/nouveautes.txt) ne se lisent pas."
+[[ $journal_versions == "zovrivura ($version) "* ]] ||
+    erreur "l'entrée de tête des nouveautés n'est pas la version $version du projet (tools/nouveautes.py verifier)."
+printf '%s\n' "$journal_versions" | gzip -9n >"$doc/changelog.gz"
 
 # Le serveur Firebird 3 de Debian, sur la machine qui le porte : il décharge son
 # moteur deux minutes après le dernier attachement, ce qui referme libicui18n
@@ -148,7 +152,7 @@ Description: gestion de l'atelier de réparation automobile
  embarqué sur le poste ou par un serveur Firebird du réseau. Les membres du
  groupe « zovrivura » partagent la racine des données /var/lib/zovrivura.
 FIN
-install -m 0755 -- "$racine/paquet/debian/postinst" "$arbre/DEBIAN/postinst"
+install -m 0755 -- "$racine/paquet/debian/postinst" "$racine/paquet/debian/postrm" "$arbre/DEBIAN/"
 (cd "$arbre" && find usr lib -type f -print0 | sort -z | xargs -0 md5sum) >"$arbre/DEBIAN/md5sums"
 chmod 0644 -- "$arbre/DEBIAN/control" "$arbre/DEBIAN/md5sums"
 
