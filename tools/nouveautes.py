@@ -3,7 +3,8 @@
 
     nouveautes.py [--racine DOSSIER] verifier     the note against the tree (the ctest case)
     nouveautes.py [--racine DOSSIER] enregistrer  records the tree into the newest entry
-    nouveautes.py [--racine DOSSIER] changelog    the Debian changelog of the package
+    nouveautes.py [--racine DOSSIER] changelog [VERSION]  the Debian changelog of the package
+                                                  (from the entry of VERSION down, for a test package)
     nouveautes.py [--racine DOSSIER] appstream    the <releases> of the AppStream file
     nouveautes.py [--racine DOSSIER] empreinte    the fingerprint of the installed sources
 
@@ -290,9 +291,15 @@ def enregistrer(racine):
                                                                 champs[2].split(" : ")[1][:12]))
 
 
-def changelog(racine):
+def changelog(racine, depuis=None):
+    entrees = lire_note(racine)
+    if depuis:
+        rangs = [k for k, e in enumerate(entrees) if e.version == depuis]
+        if not rangs:
+            raise Refus("%s n'a pas d'entrée pour la %s." % (NOTE, depuis))
+        entrees = entrees[rangs[0]:]
     sortie = []
-    for e in lire_note(racine):
+    for e in entrees:
         sortie.append("zovrivura (%s) unstable; urgency=medium" % e.version)
         sortie.append("")
         for p in e.points():
@@ -324,7 +331,7 @@ def main(arguments):
     if len(arguments) >= 2 and arguments[0] == "--racine":
         racine = os.path.abspath(arguments[1])
         arguments = arguments[2:]
-    if len(arguments) != 1:
+    if not arguments or len(arguments) > (2 if arguments[0] == "changelog" else 1):
         sys.stderr.write(__doc__)
         return 2
     commande = arguments[0]
@@ -343,7 +350,7 @@ def main(arguments):
         if commande == "enregistrer":
             enregistrer(racine)
         elif commande == "changelog":
-            changelog(racine)
+            changelog(racine, arguments[1] if len(arguments) > 1 else None)
         elif commande == "appstream":
             appstream(racine)
         elif commande == "empreinte":
