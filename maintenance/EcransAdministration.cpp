@@ -8,9 +8,14 @@
 
 namespace zov {
 
-QString LigneNiveauDossier(const QString& code, const QVector<TxEtapeMiseANiveau>& manquantes)
+QString LigneNiveauDossier(const QString& code, const QVector<TxEtapeMiseANiveau>& manquantes, int32_t niveauDossier,
+                           int32_t niveauScripts)
 {
     const QString version = QString::fromLatin1(VersionProgramme);
+    if (manquantes.isEmpty() && niveauDossier < niveauScripts)
+        return Format(Traduire("%s : toutes les étapes de la version %s sont là, mais le dossier est resté au niveau %d ; "
+                               "la mise à niveau le met au niveau %d."),
+                      {code, version, niveauDossier, niveauScripts});
     if (manquantes.isEmpty())
         return Format(Traduire("%s : le dossier est au niveau de cette version (%s)."), {code, version});
     QStringList scripts;

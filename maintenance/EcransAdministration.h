@@ -16,9 +16,11 @@
 
 namespace zov {
 
-// "<code> : le dossier est au niveau de cette version (1.4.0)." or the
-// missing scripts, joined by ", ".
-QString LigneNiveauDossier(const QString& code, const QVector<TxEtapeMiseANiveau>& manquantes);
+// "<code> : le dossier est au niveau de cette version (1.4.0).", the
+// missing scripts joined by ", ", or, every step there, the level the
+// dossier was left at below the list's.
+QString LigneNiveauDossier(const QString& code, const QVector<TxEtapeMiseANiveau>& manquantes, int32_t niveauDossier = 0,
+                           int32_t niveauScripts = 0);
 
 // A restore of this backup proposes the code "<code>_RESTAURE" and the name
 // "<code> (restauré du dd/mm/yyyy)".

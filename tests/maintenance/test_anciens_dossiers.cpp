@@ -139,7 +139,8 @@ TEST(AnciensNumeros, EtapesRenumeroteesPuisRefusDeLa132)
     const QString chemin = CheminDe(racine, code);
     QDir().mkpath(racine.Racine() + code);
     const QVector<TxEtapeMiseANiveau> etapes132 = EtapesDe132();
-    const int32_t niveau132 = NiveauDesEtapes(etapes132);
+    // The level the 1.3.2 list had, under its own numbers.
+    const int32_t niveau132 = NiveauDesEtapes(LireListeEtapes(LireFichierUtf8(ListeDe132())));
     ASSERT_EQ(niveau132, 3500);
     ConstruireAvec(chemin, etapes132, VersionPrecedente(), niveau132);
     TxConnexion::EcrireMarqueur(racine.Racine() + code, code, code + QStringLiteral(".FDB"), -1);

@@ -295,7 +295,13 @@ mkdir -p "$M/hote" && mount --bind /var/lib "$M/hote" && mount -t tmpfs tmpfs /v
 for d in "$M"/hote/*; do
     n=${d##*/}
     [[ $n == zovrivura || $n == Zov ]] && continue
-    mkdir -p "/var/lib/$n" && mount --bind "$d" "/var/lib/$n"
+    if [[ -L $d ]]; then
+        cp -P "$d" "/var/lib/$n"
+    elif [[ -d $d ]]; then
+        mkdir -p "/var/lib/$n" && mount --bind "$d" "/var/lib/$n"
+    elif [[ -f $d ]]; then
+        touch "/var/lib/$n" && mount --bind "$d" "/var/lib/$n"
+    fi || faute "/var/lib/$n du poste"
 done
 r=$M/racine
 installer() {
@@ -313,9 +319,16 @@ comme() {
 isql() {
     FIREBIRD_LOCK=$M/isql-verrous isql-fb -q -user SYSDBA /var/lib/zovrivura/GARAGE/GARAGE.FDB
 }
+# Les lignes du dossier : le compte de quelques tables, puis chaque préférence
+# avec sa valeur (celles du niveau et de la version à part : la mise à niveau
+# les écrit, et peut en ajouter d'autres).
 lignes() {
-    printf 'SET LIST ON;\nSELECT (SELECT COUNT(*) FROM PARAMETRES) AS PARAMETRES, (SELECT COUNT(*) FROM TYPES_ARTICLE) AS TYPES, (SELECT COUNT(*) FROM TVA) AS TVA, (SELECT COUNT(*) FROM UTILISATEURS) AS COMPTES, (SELECT VALEUR FROM PARAMETRES WHERE CLE = %s) AS ESSAI FROM RDB$DATABASE;\n' "'ESSAI.PAQUET'" |
+    printf 'SET LIST ON;\nSELECT (SELECT COUNT(*) FROM TYPES_ARTICLE) AS TYPES, (SELECT COUNT(*) FROM TVA) AS TVA, (SELECT COUNT(*) FROM PAYS) AS PAYS, (SELECT COUNT(*) FROM MODES_REGLEMENT) AS MODES FROM RDB$DATABASE;\n' |
         isql | tr -s ' \n' ' '
+}
+preferences() {
+    printf "SET LIST ON;\nSELECT CLE || '=' || COALESCE(VALEUR, '') AS P FROM PARAMETRES WHERE CLE NOT STARTING WITH 'SCHEMA.' ORDER BY CLE;\n" |
+        isql | awk 'NF >= 2 { $1 = ""; sub(/^ /, ""); print }'
 }
 niveau() {
     printf "SET LIST ON;\nSELECT VALEUR FROM PARAMETRES WHERE CLE = 'SCHEMA.%s';\n" "$1" | isql | awk '{ print $2 }' | sed '/^$/d'
@@ -333,7 +346,9 @@ printf "UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('ESSAI.PAQUET', '
 # Les droits qu'une version précédente donnait sous le masque 022.
 chmod 2755 /var/lib/zovrivura/GARAGE && chmod 0640 /var/lib/zovrivura/GARAGE/GARAGE.FDB /var/lib/zovrivura/GARAGE/dossier.ini
 avant=$(lignes)
-echo "Lignes avant : $avant"
+preferences >"$M/preferences-avant"
+grep -qx 'ESSAI.PAQUET=gardée' "$M/preferences-avant" || faute "la ligne de l'essai n'est pas dans le dossier"
+echo "Lignes avant : $avant ; $(wc -l <"$M/preferences-avant") préférences"
 ls -l /var/lib/zovrivura/GARAGE | sed 's/^/  /'
 refus=$(comme paul ZovRivura verifier-connexion 2>&1) && faute "paul ouvre une base qu'il n'a pas le droit d'écrire"
 echo "paul avant la montée : $refus"
@@ -355,8 +370,11 @@ comme paul ZovRivura verifier-connexion || faute "paul n'ouvre pas le dossier de
 sortie=$(comme paul zov-mettre-a-niveau --maintenant=2026-12-30T10:00:00 GARAGE 2>&1) || faute "paul n'a pas mis le dossier à niveau : $sortie"
 printf '%s\n' "$sortie" | tail -n 2 | sed 's/^/  /'
 apres=$(lignes)
-echo "Lignes après : $apres"
+preferences >"$M/preferences-apres"
+echo "Lignes après : $apres ; $(wc -l <"$M/preferences-apres") préférences"
 [[ $apres == "$avant" ]] || faute "des lignes ont changé : $avant / $apres"
+perdues=$(comm -23 "$M/preferences-avant" "$M/preferences-apres")
+[[ -z $perdues ]] || faute "des préférences du dossier ont changé ou disparu : $perdues"
 n=$(niveau NIVEAU)
 v=$(niveau VERSION)
 echo "SCHEMA.NIVEAU $n, SCHEMA.VERSION $v"

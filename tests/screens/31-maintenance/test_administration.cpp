@@ -9,6 +9,7 @@
 #include "maintenance/ArchivesDossier.h"
 #include "maintenance/EcransAdministration.h"
 #include "maintenance/Installateurs.h"
+#include "maintenance/MiseANiveau.h"
 #include "maintenance/Sauvegardes.h"
 #include "screens/31-maintenance/Archivage.h"
 #include "screens/31-maintenance/Maintenance.h"
@@ -261,14 +262,14 @@ TEST(ReglesAdministration, EcranDeMiseAJourSelonLEtat)
     EXPECT_FALSE(CalculerEcranMiseAJour(e).Verifier);
 
     // The workstations behind the file, never this one.
-    TxPosteSession ici, autre;
-    ici.Poste = QStringLiteral("ACCUEIL");
-    ici.Version = VersionIci();
-    ici.Courant = true;
+    TxPosteSession cePoste, autre;
+    cePoste.Poste = QStringLiteral("ACCUEIL");
+    cePoste.Version = VersionIci();
+    cePoste.Courant = true;
     autre.Poste = QStringLiteral("POSTE2");
     autre.Version = VersionIci();
     e.Occupe = false;
-    e.Postes = {ici, autre};
+    e.Postes = {cePoste, autre};
     EXPECT_TRUE(CalculerEcranMiseAJour(e).Postes.endsWith(U("Restent à mettre à jour : POSTE2 (%1).").arg(VersionIciAffichee())));
     EXPECT_FALSE(CalculerEcranMiseAJour(e).Postes.contains(QStringLiteral("ACCUEIL")));
 
@@ -316,6 +317,15 @@ TEST_F(Administration, MaintenanceNiveauDroitEtJournal)
     EXPECT_TRUE(v.BoutonMettre()->isEnabled());
     v.BoutonNiveau()->Cliquer();
     EXPECT_EQ(v.LignesJournal().value(0), U("09:05:07  ATELIER : le dossier est au niveau de cette version (%1).").arg(VersionIci()));
+
+    // Every step there, the dossier's level below the list's.
+    ConfigDeTest::EcrireTexte(db + QStringLiteral("mise-a-niveau.txt"),
+                              QStringLiteral("db/9000-deja.sql|SELECT 1 FROM RDB$DATABASE|1|Déjà là\n"));
+    v.Activer();
+    EXPECT_EQ(v.Niveau()->Texte(), U("ATELIER : toutes les étapes de la version %1 sont là, mais le dossier est resté au niveau %2 ; "
+                                     "la mise à niveau le met au niveau 9000.")
+                                       .arg(VersionIci())
+                                       .arg(TxMiseANiveau::NiveauDossier()));
 
     ConfigDeTest::EcrireTexte(db + QStringLiteral("mise-a-niveau.txt"),
                               QStringLiteral("db/900-a.sql|SELECT 0 FROM RDB$DATABASE|1|A\n"
