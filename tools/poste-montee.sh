@@ -14,8 +14,12 @@ isql_racine() {
     dedans sh -c "FIREBIRD_LOCK=/root/isql-verrous isql-fb -q -user SYSDBA $base"
 }
 compter() {
-    printf 'SET LIST ON;\n%s\n' "SELECT (SELECT COUNT(*) FROM TIERS) AS TIERS, (SELECT COUNT(*) FROM VEHICULES) AS VEHICULES, (SELECT COUNT(*) FROM ARTICLES) AS ARTICLES, (SELECT COUNT(*) FROM PIECES_VENTE) AS DOCUMENTS, (SELECT COUNT(*) FROM PIECES_VENTE_LIGNES) AS LIGNES, (SELECT COUNT(*) FROM REGLEMENTS_CLIENTS) AS REGLEMENTS, (SELECT COUNT(*) FROM JOURNAL_AUDIT) AS JOURNAL FROM RDB\$DATABASE;" |
+    printf 'SET LIST ON;\n%s\n' "SELECT (SELECT COUNT(*) FROM TIERS) AS TIERS, (SELECT COUNT(*) FROM VEHICULES) AS VEHICULES, (SELECT COUNT(*) FROM ARTICLES) AS ARTICLES, (SELECT COUNT(*) FROM PIECES_VENTE) AS DOCUMENTS, (SELECT COUNT(*) FROM PIECES_VENTE_LIGNES) AS LIGNES, (SELECT COUNT(*) FROM REGLEMENTS_CLIENTS) AS REGLEMENTS FROM RDB\$DATABASE;" |
         isql_racine | awk 'NF == 2 { printf "%s=%s ", $1, $2 }'
+}
+# Le journal des événements ne fait que grandir : la mise à niveau y ajoute les siennes.
+journal() {
+    printf 'SET LIST ON;\nSELECT COUNT(*) AS N FROM JOURNAL_AUDIT;\n' | isql_racine | awk 'NF == 2 { print $2 }'
 }
 schema() {
     printf "SET LIST ON;\nSELECT VALEUR FROM PARAMETRES WHERE CLE = 'SCHEMA.%s';\n" "$1" | isql_racine | awk 'NF == 2 { print $2 }'
@@ -41,7 +45,7 @@ dedans sh -c "mkdir -p /opt/zovrivura-$ancienne/bin /opt/zovrivura-$ancienne/sha
     cp -a /usr/share/zovrivura /opt/zovrivura-$ancienne/share/"
 
 etape "marie fait son dossier avec la $ancienne (masque $(sed -n 's/^UMASK[[:space:]]*//p' "$neuve/etc/login.defs"))"
-comme marie 'QT_QPA_PLATFORM=offscreen ZovRivura exemple silencieux GARAGE' 2>&1 | grep -v 'mot de passe\|Mot de passe' | tail -3
+comme marie 'QT_QPA_PLATFORM=offscreen ZovRivura exemple silencieux GARAGE' 2>&1 | grep -v 'passe' | tail -3
 verifier "dossier GARAGE de marie" test -f "$neuve$base"
 comme marie "sed -i 's|^Chemin=.*|Chemin=$base|' $config" 2>&1
 comme marie "printf '[Poste]\nMeteo=0\n' >>$config" 2>&1
@@ -54,8 +58,10 @@ dedans chmod 0640 "$base" /var/lib/zovrivura/GARAGE/dossier.ini
 printf 'Droits d'\''une version plus ancienne :\n'
 dedans ls -la /var/lib/zovrivura/GARAGE | sed 's/^/  /'
 avant=$(compter)
+journal_avant=$(journal)
 niveau_avant=$(schema NIVEAU)
-printf 'Lignes : %s\nSCHEMA.NIVEAU %s, SCHEMA.VERSION %s\n' "$avant" "$niveau_avant" "$(schema VERSION)"
+printf 'Lignes : %s; journal des événements : %s\nSCHEMA.NIVEAU %s, SCHEMA.VERSION %s\n' "$avant" "$journal_avant" \
+    "$niveau_avant" "$(schema VERSION)"
 verifier "le dossier a des lignes" test -n "$avant"
 refus=$(comme paul 'ZovRivura verifier-connexion' 2>&1)
 printf 'paul, avant : %s\n' "$refus"
@@ -77,10 +83,13 @@ verifier "verifier-connexion (paul) sur l'ancien dossier de marie" comme paul 'Z
 etape "paul met le dossier à niveau"
 comme paul 'zov-mettre-a-niveau GARAGE' 2>&1 | tail -4
 apres=$(compter)
+journal_apres=$(journal)
 niveau_apres=$(schema NIVEAU)
 version_apres=$(schema VERSION)
-printf 'Lignes : %s\nSCHEMA.NIVEAU %s, SCHEMA.VERSION %s\n' "$apres" "$niveau_apres" "$version_apres"
+printf 'Lignes : %s; journal des événements : %s\nSCHEMA.NIVEAU %s, SCHEMA.VERSION %s\n' "$apres" "$journal_apres" \
+    "$niveau_apres" "$version_apres"
 verifier "chaque ligne gardée" test "$apres" = "$avant"
+verifier "le journal des événements gardé ($journal_avant, puis $journal_apres)" test "${journal_apres:-0}" -ge "${journal_avant:-1}"
 verifier "SCHEMA.NIVEAU $niveau_apres au-dessus de $niveau_avant" test "${niveau_apres:-0}" -gt "${niveau_avant:-0}"
 verifier "SCHEMA.VERSION $version_apres" test "$version_apres" = "$nouvelle"
 
