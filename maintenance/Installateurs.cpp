@@ -668,6 +668,21 @@ QString TxMiseAJour::FichierPret(const QString& dossier, TxEtatFichier& etat)
     return resultat;
 }
 
+QString TxMiseAJour::VersionPartagee(const QString& dossier)
+{
+    if (dossier.isEmpty() || !QFileInfo(dossier).isDir())
+        return {};
+    QString meilleure;
+    const QStringList noms =
+        QDir(dossier).entryList({Prefixe + u'*' + Suffixe, PrefixeDebian + u'*' + SuffixeDebian}, QDir::Files, QDir::NoSort);
+    for (const QString& nom : noms) {
+        const QString v = VersionDuFichier(nom);
+        if (!v.isEmpty() && (meilleure.isEmpty() || ComparerVersions(v, meilleure) > 0))
+            meilleure = v;
+    }
+    return meilleure;
+}
+
 void TxMiseAJour::InstallerALaSortie(const QString& chemin) { Enregistre() = chemin; }
 
 QString TxMiseAJour::InstallateurEnAttente() { return Enregistre(); }

@@ -1,4 +1,5 @@
 #include "core/Connexion.h"
+#include "core/Versions.h"
 #include "platform/rtl/Exception.h"
 #include "ui/foundation/APropos.h"
 #include "tests/support/Attente.h"
@@ -677,7 +678,7 @@ TEST_F(FenetrePrincipale, AProposVersionEtCredits)
         f->reject();
     });
     FShell->Ouvrir(QStringLiteral("SYS.APROPOS"));
-    EXPECT_EQ(vu.VersionAffichee, QStringLiteral("1.3.2"));
+    EXPECT_EQ(vu.VersionAffichee, VersionAfficheeDe(QString::fromLatin1(VersionProgramme)));
     EXPECT_TRUE(vu.AvecRapport);
     EXPECT_EQ(vu.Composants.size(), 6);
     // The towns file is credited to what it was written from, with their licences.
