@@ -128,8 +128,9 @@ TEST(ProgrammeMiseANiveau, LesDossiersDeLaRacine)
 }
 
 // A dossier the 1.3.2 release made and upgraded, its two last steps then
-// numbered 668 and 3195: their guards know them under 3501 and 3502, no step
-// is missing and the upgrade only raises its level and version. A
+// numbered 668 and 3195: their guards know them under 3501 and 3502, so only
+// the steps added after them are missing, and the upgrade raises its level
+// and version. A
 // workstation whose scripts are the 1.3.2 list then refuses it with its
 // sentence, and so does its upgrade program, which leaves it as it is.
 TEST(AnciensNumeros, EtapesRenumeroteesPuisRefusDeLa132)
@@ -149,14 +150,18 @@ TEST(AnciensNumeros, EtapesRenumeroteesPuisRefusDeLa132)
 
     TxConnexion::DefinirDossierProgramme(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")));
     Connexion().Ouvrir(TxConnexion::ParamsDossier(chemin));
-    EXPECT_TRUE(TxMiseANiveau::EtapesManquantes().isEmpty());
+    // Only the steps this release added after the renumbered ones are missing:
+    // 3501 and 3502 are recognised by their guards.
+    const QVector<TxEtapeMiseANiveau> manquantes = TxMiseANiveau::EtapesManquantes();
+    for (const TxEtapeMiseANiveau& e : manquantes)
+        EXPECT_GT(NiveauDuScript(e.Script), 3502) << e.Script.toStdString();
     EXPECT_EQ(TxMiseANiveau::NiveauDossier(), niveau132);
     const int32_t niveau = TxMiseANiveau::NiveauScripts();
     EXPECT_GT(niveau, niveau132);
-    EXPECT_TRUE(TxMiseANiveau::NiveauEnRetard());
+    EXPECT_EQ(TxMiseANiveau::NiveauEnRetard(), manquantes.isEmpty());
     QString message;
     EXPECT_FALSE(TxMiseANiveau::DossierPlusRecent(message));
-    EXPECT_EQ(TxMiseANiveau::MettreANiveau(true), 0);
+    EXPECT_EQ(TxMiseANiveau::MettreANiveau(true), int32_t(manquantes.size()));
     EXPECT_EQ(TxMiseANiveau::NiveauDossier(), niveau);
     EXPECT_EQ(TxMiseANiveau::VersionDossier(), VersionIci());
     EXPECT_FALSE(TxMiseANiveau::NiveauEnRetard());
