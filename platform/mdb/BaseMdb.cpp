@@ -189,15 +189,18 @@ QString Abime(const QString& chemin, const QString& raison)
 void VerifierPagesTable(MdbHandle* mdb, MdbCatalogEntry* e, guint32 nbPages, const QString& chemin)
 {
     const QString nom = Nom(e->object_name);
+    const QString table = nom.compare(QLatin1String("MSysObjects"), Qt::CaseInsensitive) == 0
+                              ? QStringLiteral("son catalogue des tables")
+                              : QStringLiteral("la table %1").arg(nom);
     const auto coupe = [&](unsigned long page) {
-        return EAccess(Abime(chemin, QStringLiteral("la table %1 renvoie à sa page %2, or il n'en a que %3 : il a été coupé.")
-                                         .arg(nom, QString::number(page), QString::number(nbPages))));
+        return EAccess(Abime(chemin, QStringLiteral("%1 renvoie à la page %2, or le fichier n'en a que %3 : il a été coupé.")
+                                         .arg(table, QString::number(page), QString::number(nbPages))));
     };
     if (e->table_pg >= nbPages)
         throw coupe(e->table_pg);
     MdbTableDef* t = mdb_read_table(e);
     if (!t)
-        throw EAccess(Abime(chemin, QStringLiteral("la définition de la table %1 ne se lit pas.").arg(nom)));
+        throw EAccess(Abime(chemin, QStringLiteral("la définition de %1 ne se lit pas.").arg(table)));
     gint32 page = 0;
     while ((page = mdb_map_find_next(mdb, t->usage_map, unsigned(t->map_sz), guint32(page))) > 0)
         if (guint32(page) >= nbPages) {
@@ -206,7 +209,7 @@ void VerifierPagesTable(MdbHandle* mdb, MdbCatalogEntry* e, guint32 nbPages, con
         }
     mdb_free_tabledef(t);
     if (page < 0)
-        throw EAccess(Abime(chemin, QStringLiteral("la carte des pages de la table %1 ne se lit pas.").arg(nom)));
+        throw EAccess(Abime(chemin, QStringLiteral("la carte des pages de %1 ne se lit pas.").arg(table)));
 }
 
 // The whole file before anything is read from it: whole pages only, and
@@ -274,6 +277,8 @@ TxBaseMdb::TxBaseMdb(const QString& chemin) : F(std::make_unique<Prive>())
     F->Chemin = chemin;
     if (!QFileInfo(chemin).isFile())
         throw EAccess(QStringLiteral("Le fichier %1 est introuvable.").arg(QFileInfo(chemin).fileName()));
+    if (QFileInfo(chemin).size() == 0)
+        throw EAccess(Abime(chemin, QStringLiteral("il est vide.")));
     F->Mdb = mdb_open(QFile::encodeName(chemin).constData(), MDB_NOFLAGS);
     if (!F->Mdb)
         throw EAccess(Abime(chemin, QStringLiteral("ce n'est pas une base Access.")));
