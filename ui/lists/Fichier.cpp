@@ -798,12 +798,7 @@ void TxVueFichier::ImprimerLaListe()
     }
     if (!ExigerDroit(Cle(), dImprimer) || !ExigerDroit(Cle(), dVoir))
         return;
-    TxDemandeImpression d;
-    d.TypeEdition = TypeEdition();
-    d.LibelleType = Titre().isEmpty() ? NomPluriel() : Titre();
-    d.Titre = TitreImpressionListe();
-    d.Proprietaire = window();
-    d.Table = TableSource();
+    TxDemandeImpression d = DemandeListe();
     const int ligne = FGrille->LigneCourante();
     if (ligne >= 0) {
         if (FSource->Colonne(QStringLiteral("CODE")))
@@ -814,6 +809,50 @@ void TxVueFichier::ImprimerLaListe()
             d.Courriel = Rogner(FSource->Valeur(ligne, QStringLiteral("EMAIL")));
     }
     CompleterDemandeListe(d, FSource.get(), FGrille, NomPluriel());
+}
+
+TxDemandeImpression TxVueFichier::DemandeListe()
+{
+    TxDemandeImpression d;
+    d.TypeEdition = TypeEdition();
+    d.LibelleType = Titre().isEmpty() ? NomPluriel() : Titre();
+    d.Titre = TitreImpressionListe();
+    d.Proprietaire = window();
+    d.Table = TableSource();
+    return d;
+}
+
+bool TxVueFichier::DemandeApercu(TxDemandeImpression& demande)
+{
+    if (!ImprimeLaListe())
+        return false;
+    ChargerDisposition();
+    demande = DemandeListe();
+    PoserSelectionListe(demande, FSource->Selection({}), FSource.get());
+    return FSource->ALignes();
+}
+
+void PoserSelectionListe(TxDemandeImpression& demande, const TxSelectionListe& selection, const TxSourceListe* source)
+{
+    demande.Sql = selection.Sql;
+    demande.Criteres = selection.Criteres;
+    demande.OrdreSql = selection.OrdreSql;
+    demande.Valeurs = selection.Valeurs;
+    QStringList noms;
+    for (const auto& c : source->Colonnes())
+        noms << c->Nom + u'=' + c->Titre;
+    demande.NomsEnClair = noms.join(u'\n');
+}
+
+bool xDemandeListeEcran(const QString& cleEcran, TxDemandeImpression& demande)
+{
+    const TxClasseVue classe = TxRegistreVues::Classe(cleEcran);
+    std::unique_ptr<TxVue> vue(classe ? classe(nullptr) : nullptr);
+    auto* liste = dynamic_cast<TxVueFichier*>(vue.get());
+    if (!liste)
+        return false;
+    liste->SetCle(cleEcran);
+    return liste->DemandeApercu(demande);
 }
 
 void CompleterDemandeListe(TxDemandeImpression& demande, TxSourceListe* source, TxGrilleListe* grille,
@@ -837,20 +876,13 @@ void CompleterDemandeListe(TxDemandeImpression& demande, TxSourceListe* source, 
                      {}, TxGenreBouton::gbPrimaire))
         cles = grille->ClesSelectionnees();
     const TxSelectionListe s = source->Selection(cles);
-    demande.Sql = s.Sql;
-    demande.Criteres = s.Criteres;
-    demande.OrdreSql = s.OrdreSql;
-    demande.Valeurs = s.Valeurs;
+    PoserSelectionListe(demande, s, source);
     if (!cles.isEmpty())
         demande.Selection = Format(Traduire(QStringLiteral("Sélection : %d %s")), {int(cles.size()), nomPluriel});
     else if (!s.Criteres.isEmpty())
         demande.Selection = Format(Traduire(QStringLiteral("Liste filtrée : %s %s")), {Milliers(nb), nomPluriel});
     else
         demande.Selection = Format(Traduire(QStringLiteral("Toute la liste : %s %s")), {Milliers(nb), nomPluriel});
-    QStringList noms;
-    for (const auto& c : source->Colonnes())
-        noms << c->Nom + u'=' + c->Titre;
-    demande.NomsEnClair = noms.join(u'\n');
     SurImprimer(demande);
 }
 

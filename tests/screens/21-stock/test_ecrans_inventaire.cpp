@@ -567,3 +567,59 @@ TEST_F(EcransInventaire, LAllerRetourDeLaFeuille)
 }
 
 } // namespace
+
+namespace {
+
+// Damaged count files: each refused whole as it is read, in French, the
+// file named; not a line of the stock-taking counted.
+TEST_F(EcransInventaire, UnComptageAbimeNeCompteRien)
+{
+    Article("VIS");
+    TxVueFicheInventaire* f = AvecArticle("VIS");
+    QTemporaryDir dossier;
+    const QString xlsx = QDir(dossier.path()).filePath(QStringLiteral("compte.xlsx"));
+    SurDemanderFichierExport = [&](QWidget*, const QString&, const QString&, const QString&, QString& fichier, int& index) {
+        fichier = xlsx;
+        index = 0;
+        return true;
+    };
+    f->ExporterComptage();
+    QFile lu(xlsx);
+    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+    const QByteArray classeur = lu.readAll();
+    lu.close();
+    ASSERT_TRUE(classeur.startsWith("PK"));
+    const struct {
+        const char* Nom;
+        QByteArray Octets;
+        const char* Raison;
+    } cas[] = {
+        {"coupe.xlsx", classeur.left(classeur.size() * 2 / 3), "ce n'est pas un classeur Excel (.xlsx) lisible ("},
+        {"compte.csv", classeur, "ce n'est pas un fichier texte (CSV ou TXT)"},
+    };
+    QString ouvert;
+    SurDemanderFichierOuvrir = [&](QWidget*, const QString&, const QString&, QString& choisi) {
+        choisi = ouvert;
+        return true;
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        ouvert = QDir(dossier.path()).filePath(QString::fromLatin1(c.Nom));
+        QFile e(ouvert);
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        e.write(c.Octets);
+        e.close();
+        FBoites.clear();
+        f->ImporterComptage();
+        ASSERT_EQ(FBoites.size(), 1) << FBoites.join(u'\n').toStdString();
+        EXPECT_TRUE(FBoites[0].contains(QStringLiteral("La lecture du fichier %1 n'a pas abouti : le fichier %1 est incomplet ou "
+                                                       "abîmé : %2")
+                                            .arg(QString::fromLatin1(c.Nom), QString::fromUtf8(c.Raison))))
+            << FBoites[0].toStdString();
+        for (const TxLigneInventaire& l : f->Inventaire().Lignes)
+            EXPECT_FALSE(l.Compte) << l.CodeArticle.toStdString();
+        EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES_LIGNES WHERE DATE_COMPTAGE IS NOT NULL")), 0);
+    }
+}
+
+} // namespace

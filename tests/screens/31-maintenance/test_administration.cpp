@@ -720,8 +720,8 @@ TEST_F(Administration, RestaurationDUneSauvegardeAbimeeNeLaisseRien)
 
     ASSERT_EQ(boites.Vues.size(), 4u);
     const QString message = boites.Vues[3].Texte;
-    EXPECT_EQ(message, U("La restauration dans ABIME a échoué : ce fichier n'est pas une sauvegarde que le moteur sait relire : "
-                         "il est abîmé, incomplet ou d'un autre format."));
+    EXPECT_EQ(message, U("Le fichier ABIME_20260101_000000.fbk est incomplet ou abîmé : ce n'est pas une sauvegarde de dossier. "
+                         "Aucun dossier n'a été créé."));
     EXPECT_EQ(boites.Vues[3].Titre, U("Restaurer une sauvegarde"));
     EXPECT_EQ(v.Etat()->Texte(), QString());
     EXPECT_EQ(QDir(FRacine.Racine()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), avant);
