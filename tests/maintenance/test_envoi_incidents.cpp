@@ -170,10 +170,11 @@ TEST_F(EnvoiIncidents, DossierDeLaFile)
 {
     PoserConfigIncidents({QStringLiteral("Zov Rorade"), QStringLiteral("1.3.2"), QString(), QString(), QString(), QString(), false});
     const QByteArray avant = qgetenv("PUBLIC");
+    // The common folder that the package makes for its group.
     qputenv("PUBLIC", "/srv/pub");
-    EXPECT_EQ(DossierIncidents(), u"/srv/pub/Zov Ravovuvovori/Zov Rorade/incidents/");
+    EXPECT_EQ(DossierIncidents(), u"/srv/pub/Zov/ZovRivura/incidents/");
     qunsetenv("PUBLIC");
-    EXPECT_EQ(DossierIncidents(), u"/var/lib/Zov Ravovuvovori/Zov Rorade/incidents/");
+    EXPECT_EQ(DossierIncidents(), u"/var/lib/Zov/ZovRivura/incidents/");
     if (!avant.isNull())
         qputenv("PUBLIC", avant);
     EXPECT_TRUE(AdresseSupport().endsWith(u"/support/incident/"));
