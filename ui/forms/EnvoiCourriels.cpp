@@ -385,6 +385,22 @@ TZov_Bouton* BoutonSuiteEnvoi(QWidget* panneau)
 
 QString EtatEnvois() { return Envois().Etat; }
 
+void OublierEnvois()
+{
+    TxEnvois& e = Envois();
+    if (EnvoisEnCours() > 0)
+        return;
+    for (const auto& lot : e.Lots)
+        for (const QString& d : lot->Copies)
+            if (!d.isEmpty())
+                QDir(d).removeRecursively();
+    e.Lots.clear();
+    e.Journal.clear();
+    e.Etat.clear();
+    e.Suite = {};
+    MajPanneau();
+}
+
 QStringList JournalEnvois() { return Envois().Journal; }
 
 } // namespace zov

@@ -91,5 +91,8 @@ TZov_Bouton* BoutonSuiteEnvoi(QWidget* panneau = PanneauEnvois());
 // The state line (« Envoi 2 sur 5 : … », « Terminé : … ») and the journal.
 QString EtatEnvois();
 QStringList JournalEnvois();
+// Tests and the gallery: the ended runs, the journal and the follow-up
+// forgotten (nothing happens while a run goes).
+void OublierEnvois();
 
 } // namespace zov
