@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QThread>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <atomic>
@@ -87,7 +88,13 @@ void MajPanneau()
     e.EtiEtat->SetTexte(e.Etat);
     e.EtiDuree->SetTexte(lot ? Format(Traduire("depuis %s"), {TxSuiviTravail::TexteDuree(lot->Horloge.elapsed() / 1000)})
                              : QString());
-    e.Memo->SetTexte(e.Journal.join(QStringLiteral("\r\n")));
+    const QString journal = e.Journal.join(QStringLiteral("\r\n"));
+    if (e.Memo->Texte() != journal) {
+        e.Memo->SetTexte(journal);
+        // The latest line in view.
+        e.Memo->Memo()->moveCursor(QTextCursor::End);
+        e.Memo->Memo()->ensureCursorVisible();
+    }
     e.Arreter->setEnabled(lot && !lot->Arret.load());
     e.BoutonSuite->setVisible(!lot && !e.Suite.Libelle.isEmpty());
     e.BoutonSuite->SetLibelle(e.Suite.Libelle);
@@ -119,6 +126,7 @@ void Construire()
     e.Memo->setObjectName(QStringLiteral("Journal"));
     e.Memo->SetTitre(Traduire("Journal des envois de cette session"));
     e.Memo->SetLectureSeule(true);
+    e.Memo->SetAvecDefilement(true);
     const int yBoutons = 70 + TZov_Memo::HauteurPour(8, 96) + 14;
     e.BoutonSuite = AjouterBouton(f, QString(), 20, yBoutons, 230, TxGenreBouton::gbPrimaire);
     e.BoutonSuite->setObjectName(QLatin1String(NomSuite));
