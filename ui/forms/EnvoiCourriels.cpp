@@ -86,8 +86,7 @@ void MajPanneau()
         return;
     const std::shared_ptr<TxLot> lot = LotEnCours();
     e.EtiEtat->SetTexte(e.Etat);
-    e.EtiDuree->SetTexte(lot ? Format(Traduire("depuis %s"), {TxSuiviTravail::TexteDuree(lot->Horloge.elapsed() / 1000)})
-                             : QString());
+    e.EtiDuree->SetTexte(lot ? TxSuiviTravail::TexteDuree(lot->Horloge.elapsed() / 1000) : QString());
     const QString journal = e.Journal.join(QStringLiteral("\r\n"));
     if (e.Memo->Texte() != journal) {
         e.Memo->SetTexte(journal);
@@ -122,6 +121,7 @@ void Construire()
     e.EtiEtat = AjouterEtiquette(f, QString(), 20, 16, 520, TxRoleTexte::rtTitre);
     e.EtiEtat->setObjectName(QStringLiteral("Etat"));
     e.EtiDuree = AjouterEtiquette(f, QString(), 20, 44, 520, TxRoleTexte::rtFaible);
+    e.EtiDuree->setObjectName(QStringLiteral("Duree"));
     e.Memo = xPlacer(new TZov_Memo, f, 20, 70, 520, TZov_Memo::HauteurPour(8, 96));
     e.Memo->setObjectName(QStringLiteral("Journal"));
     e.Memo->SetTitre(Traduire("Journal des envois de cette session"));

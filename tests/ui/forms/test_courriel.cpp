@@ -189,6 +189,10 @@ TEST_F(Courriel, EnvoiLentLePanneauDitOuIlEnEstEtArreterLArrete)
     EXPECT_TRUE(Attendre([&] { return pair.NbConnexions() == 1; }, 10000, 10));
     QTest::qWait(1500);
     EXPECT_EQ(EtatEnvois(), QStringLiteral("Envoi du courriel : envoi 1 sur 1, Votre facture"));
+    // Since when, in the panel itself.
+    const TZov_Etiquette* duree = panneau->findChild<TZov_Etiquette*>(QStringLiteral("Duree"));
+    ASSERT_TRUE(duree);
+    EXPECT_TRUE(duree->Texte().startsWith(QStringLiteral("En cours depuis "))) << duree->Texte().toStdString();
     TZov_Bouton* arreter = BoutonArreterEnvoi();
     ASSERT_TRUE(arreter);
     ASSERT_TRUE(arreter->isEnabled());
