@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Fichiers.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/FichiersPrives.h"
@@ -31,6 +32,8 @@ namespace zov {
 namespace {
 
 const char* const NomArreter = "Arreter";
+// The largest attachment a message takes (mail servers refuse far less).
+constexpr qint64 PieceJointeMax = 64LL * 1024 * 1024;
 const char* const NomSuite = "Suite";
 
 // One run: its messages (attachments copied), their outcomes, its thread.
@@ -254,10 +257,11 @@ void CopierPieces(TxLot& lot, int i)
     lot.Copies[i] = dossier;
     QStringList copies;
     for (const QString& p : envoi.Courriel.PiecesJointes) {
-        QFile f(p);
-        if (!f.open(QIODevice::ReadOnly))
-            throw ExMessagerie(Format(Traduire(QStringLiteral("La pièce jointe ne se lit pas : %s")), {p}));
-        copies << EcrireFichierPrive(dossier, QFileInfo(p).fileName(), f.readAll());
+        // A file from anywhere: a regular one, never past what a message carries.
+        const TxLectureBornee l = LireFichierBorne(p, PieceJointeMax);
+        if (!l.Lu())
+            throw ExMessagerie(MessageLectureBornee(l, p, PieceJointeMax));
+        copies << EcrireFichierPrive(dossier, QFileInfo(p).fileName(), l.Octets);
     }
     envoi.Courriel.PiecesJointes = copies;
 }
