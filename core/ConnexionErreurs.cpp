@@ -355,6 +355,10 @@ QString TxConnexion::TraduireErreur(const std::exception& e)
                                        "quand ce compte relance le programme, ou au redémarrage du poste."),
                               {chemin});
         }
+        // isc_login: the account or its password, at the attachment.
+        if (EstCompteRefuse(e))
+            return Traduire("Le serveur refuse ce compte ou ce mot de passe : vérifiez l'utilisateur et le mot de passe "
+                            "de la section [Base] de la configuration.");
         switch (b->Genre()) {
         case fb::ekNoDataFound:
             return Traduire(QStringLiteral("Enregistrement introuvable : il a pu être supprimé par un autre poste."));

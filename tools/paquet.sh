@@ -96,7 +96,7 @@ journal_versions=$(/usr/bin/python3 "$racine/tools/nouveautes.py" changelog ${ZO
     erreur "l'entrée de tête des nouveautés n'est pas la version $version du projet (tools/nouveautes.py verifier)."
 printf '%s\n' "$journal_versions" | gzip -9n >"$doc/changelog.gz"
 
-# Le serveur Firebird 3 de Debian, sur la machine qui le porte : il décharge son
+# Le serveur Firebird 3 de Debian, sur la machine qui le porte. Il décharge son
 # moteur deux minutes après le dernier attachement, ce qui referme libicui18n
 # alors que libicuuc garde le cache des collations d'ICU ; l'attachement suivant
 # qui charge la collation des dossiers le fait tomber. La bibliothèque chargée
@@ -109,8 +109,11 @@ complement=$arbre/lib/systemd/system/firebird3.0.service.d
 install -d -m 0755 -- "$complement"
 printf '%s\n' "# Posé par le paquet zovrivura : la bibliothèque des collations d'ICU gardée" \
     "# chargée (le moteur déchargé après deux minutes sans attachement la refermait," \
-    "# et le serveur tombait à la collation suivante)." \
-    "[Service]" "Environment=LD_PRELOAD=$icu" >"$complement/zovrivura.conf"
+    "# et le serveur tombait à la collation suivante) ; et ce que le serveur écrit" \
+    "# (les sauvegardes dans la racine des données) au groupe du dossier en" \
+    "# lecture et écriture, jamais aux autres comptes : un poste membre du groupe" \
+    "# ne peut pas changer le mode d'un fichier du compte firebird." \
+    "[Service]" "Environment=LD_PRELOAD=$icu" "UMask=0007" >"$complement/zovrivura.conf"
 chmod 0644 -- "$complement/zovrivura.conf"
 
 # Les dépendances : les bibliothèques liées (dpkg-shlibdeps lit les programmes

@@ -259,6 +259,24 @@ TEST_F(Installateurs, Telechargement)
         EXPECT_FALSE(QFile::exists(cible));
     }
     EXPECT_EQ(QDir(FPartage.path()).entryList({u"*evil*"_qs}, QDir::Files).size(), 0);
+    // A file of the announced size whose digest is not the announced one
+    // never lands in the shared folder.
+    {
+        QFile::remove(cible);
+        QFile::remove(cible + QStringLiteral(".sha256"));
+        QByteArray autre = corps;
+        autre[500] = 'y';
+        pair.Repondre(200, autre);
+        TxInfoVersion j = i;
+        j.Octets = autre.size();
+        QString e;
+        EXPECT_EQ(TxMiseAJour::TelechargerIci(j, FPartage.path(), e), QString());
+        EXPECT_EQ(e, u"Le fichier reçu n'a pas l'empreinte annoncée : il n'est pas gardé. Téléchargez-le de nouveau ; s'il "
+                     u"diffère encore, il n'est pas celui de l'éditeur."_qs);
+        EXPECT_FALSE(QFile::exists(cible + QStringLiteral(".partiel")));
+        EXPECT_FALSE(QFile::exists(cible));
+        EXPECT_FALSE(QFile::exists(cible + QStringLiteral(".sha256")));
+    }
     // A file larger than announced stops at the announced size: nothing kept.
     {
         QFile::remove(cible);

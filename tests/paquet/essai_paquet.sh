@@ -49,6 +49,9 @@ complement=$racine/lib/systemd/system/firebird3.0.service.d/zovrivura.conf
 icu=$(sed -n 's/^Environment=LD_PRELOAD=\(libicui18n\.so\.[0-9]*\)$/\1/p' "$complement" 2>/dev/null)
 [[ -n $icu ]] || echec "le paquet n'a pas de complément du service firebird3.0 qui charge libicui18n d'avance."
 grep -q "^[[:space:]]*$icu " <<<"$(ldconfig -p)" || echec "le complément du service firebird3.0 nomme $icu, que ce système n'a pas."
+# Ce que le serveur écrit (une sauvegarde) naît au groupe du dossier, 0660 : un
+# poste du groupe ne peut pas changer le mode d'un fichier du compte firebird.
+grep -qx 'UMask=0007' "$complement" || echec "le complément du service firebird3.0 ne pose pas UMask=0007."
 
 # Les familles de polices demandées : celles qui dessinent chaque face nommée par
 # le programme (la table de platform/rtl/Polices.cpp), et la face de chaque

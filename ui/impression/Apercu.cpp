@@ -1117,8 +1117,9 @@ bool TFApercu::EnvoyerCourriel()
             report::EnvoyerParCourrielVers(FDocument.get(), titre, DossierImages(), FContexte.RappelCourriel, fichier);
         const int32_t n = FDocument->NbPages();
         // stays while the pointer names no block, as after printing
-        FStatutFond = envoye ? Format(TraduirePluriel(QStringLiteral("%s : %d page envoyée par e-mail (%s)"),
-                                                      QStringLiteral("%s : %d pages envoyées par e-mail (%s)"), n),
+        // On its way: the sends' panel tells when it has left.
+        FStatutFond = envoye ? Format(TraduirePluriel(QStringLiteral("%s : %d page en cours d'envoi par e-mail (%s)"),
+                                                      QStringLiteral("%s : %d pages en cours d'envoi par e-mail (%s)"), n),
                                       {titre, n, QFileInfo(fichier).fileName()})
                              : Format(Traduire(QStringLiteral("%s : envoi par e-mail abandonné par l'utilisateur")), {titre});
         PoserStatut(FStatutFond);

@@ -239,7 +239,15 @@ int ExecuterModeLigneDeCommande(const QStringList& arguments)
 bool OuvrirBaseAuDemarrage()
 {
     const QString config = TxConnexion::CheminConfig();
-    TxParamsConnexion params = TxConnexion::LireParams(config);
+    TxParamsConnexion params;
+    try {
+        params = TxConnexion::LireParams(config);
+    } catch (const std::exception& e) {
+        // A file shut to this account, or a key that hides its password:
+        // not an empty configuration, and no copy to offer instead.
+        BoiteDemarrage(TxBoiteDemarrage::bdErreur, TexteException(e));
+        return false;
+    }
     if (!params.EstRenseigne() && TxConnexion::SauvegardeExiste()) {
         const QString question = QStringLiteral("La configuration de la base de données est absente ou vide.\r\n\r\n"
                                                 "Une copie de sécurité existe :\r\n%1\r\n\r\nVoulez-vous la restaurer ?")

@@ -405,6 +405,16 @@ TEST_F(Administration, SauvegardesListesEtBoutons)
     EXPECT_FALSE(v.BoutonRestaurer()->isEnabled());
     EXPECT_TRUE(v.BoutonSupprimer()->isEnabled());
     EXPECT_TRUE(v.BoutonSauver()->isEnabled());
+    // The engine that writes the chosen dossier's backup is named: this
+    // root's dossiers open embedded; a dossier on a server, the server.
+    EXPECT_EQ(v.EtiDossiers()->Texte(), U("Les dossiers de cette installation. La sauvegarde de ce dossier est faite par le "
+                                          "moteur Firebird embarqué du programme et déposée dans le répertoire _Sauvegardes de "
+                                          "la racine des données."));
+    TxDossier distant = v.Dossiers()[0];
+    distant.Serveur = U("srv.exemple.test");
+    EXPECT_EQ(TxVueSauvegarde::TexteDossiers(&distant),
+              U("Les dossiers de cette installation. La sauvegarde est faite par le serveur Firebird lui-même et déposée dans "
+                "le répertoire _Sauvegardes de la racine des données."));
     v.ClicDroitSauvegarde(0, v.mapToGlobal(QPoint(40, 300)));
     EXPECT_TRUE(v.Menu()->isVisible());
     EXPECT_FALSE(v.MenuRestaurer()->isEnabled());

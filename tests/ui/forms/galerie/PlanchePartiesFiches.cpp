@@ -22,6 +22,7 @@
 #include "ui/forms/Completion.h"
 #include "ui/forms/Contact.h"
 #include "ui/forms/Courriel.h"
+#include "ui/forms/EnvoiCourriels.h"
 #include "screens/18-third-parties/Fournisseurs.h"
 #include "ui/forms/LiaisonVille.h"
 #include "ui/forms/PageEntreprise.h"
@@ -286,6 +287,28 @@ std::function<void()> PlancheCourriel(TxVue* vue, bool)
     return {};
 }
 
+// The sends' panel after a session's runs: lines sent and not sent, a run
+// whose message the checks refused (no server), its follow-up offered.
+std::function<void()> PlancheEnvois(TxVue* vue, bool)
+{
+    OublierEnvois();
+    NoterEnvoi(QStringLiteral("Facture FA-000012 à Transports Lebrun : envoyé"));
+    NoterEnvoi(QStringLiteral("Facture FA-000013 à Garage Martin : non envoyé — L'envoi a échoué : le serveur n'a rien répondu "
+                              "en 30 s (attendu : la réponse à RCPT TO). Vérifiez le serveur, le port et la sécurité."));
+    NoterEnvoi(QStringLiteral("Envoi des documents par e-mail, terminé : 1 envoyé, 1 en échec."));
+    TxCourriel c;
+    c.Destinataires = {QStringLiteral("compta@lebrun.fr")};
+    c.Objet = QStringLiteral("Relance de paiement");
+    TxOptionsEnvoi o;
+    o.Fin = [](const QVector<TxIssueCourriel>&) { return TxSuiteEnvoi{QStringLiteral("Reprendre le message"), [] {}}; };
+    xEnvoyerCourriels(QStringLiteral("Envoi du courriel"), {{TxReglagesMessagerie(), c, c.Objet}}, o);
+    QWidget* panneau = PanneauEnvois();
+    if (!panneau)
+        return {};
+    Poser(vue, panneau, 12, 12);
+    return {};
+}
+
 std::function<void()> PlancheEntreprise(TxVue* vue, bool)
 {
     auto* vide = new QWidget(vue);
@@ -422,6 +445,7 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("choix"), QSize(1160, 620)
     && InscrirePlanche(QStringLiteral("contact"), QSize(1290, 450), PlancheContact)
     && InscrirePlanche(QStringLiteral("annuaire"), QSize(1130, 545), PlancheAnnuaire)
     && InscrirePlanche(QStringLiteral("courriel"), QSize(1330, 680), PlancheCourriel)
+    && InscrirePlanche(QStringLiteral("envois-courriels"), QSize(600, 420), PlancheEnvois)
     && InscrirePlanche(QStringLiteral("entreprise"), QSize(900, 590), PlancheEntreprise)
     && InscrirePlanche(QStringLiteral("fournisseur-identite"), QSize(940, 780), PlancheIdentite)
     && InscrirePlanche(QStringLiteral("formulaires"), QSize(1240, 790), PlancheFormulaires);
