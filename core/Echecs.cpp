@@ -2,6 +2,7 @@
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
 #include "core/Langue.h"
+#include "core/TetesFormatees.h"
 
 #include <new>
 #include <typeinfo>
@@ -79,11 +80,20 @@ TxEchec ClasserEchec(const std::exception& e)
 
 QString SuiteApresDeuxPoints(const QString& phrase)
 {
-    if (phrase.size() < 2 || !phrase[0].isUpper())
+    if (phrase.isEmpty() || !phrase[0].isUpper())
         return phrase;
-    // An acronym keeps its capitals (« TVA », « PDF »), a name its own.
-    if (phrase[1].isUpper())
+    // A code, a name or a number a placeholder put first stays as written.
+    if (TeteFormatee(phrase))
         return phrase;
+    // The first word: a word of ordinary French has only lower-case letters
+    // after its first, and no digit (« A2 », « P1 », « ECROU », « TVA » stay).
+    for (qsizetype i = 1; i < phrase.size(); ++i) {
+        const QChar c = phrase[i];
+        if (c.isSpace() || (c.isPunct() && c != u'\'' && c != u'\u2019' && c != u'-'))
+            break;
+        if (c.isUpper() || c.isDigit())
+            return phrase;
+    }
     static const char* const noms[] = {"Zov ", "Firebird", "Windows", "Linux"};
     for (const char* n : noms)
         if (phrase.startsWith(QLatin1String(n)))

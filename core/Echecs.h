@@ -35,8 +35,12 @@ TxEchec ClasserEchec(const std::exception& e);
 // The sentence of a server that does not answer.
 QString TexteServeurAbsent();
 
-// The sentence as it reads after a colon: its first letter in lower case,
-// unless the first word is a name or an acronym (« TVA », « Zov Rorade »).
+// The sentence as it reads after a colon: its first letter in lower case
+// when its first word is one of ordinary French (« Le », « Choisissez »:
+// lower-case letters after the first, no digit); a code, an acronym or a
+// product's name (« A2 », « ECROU », « TVA », « Zov Rorade ») stays, and so
+// does any value a placeholder of Format put first (« Dupont », « 12 »,
+// core/TetesFormatees.h).
 QString SuiteApresDeuxPoints(const QString& phrase);
 
 } // namespace zov
