@@ -319,7 +319,8 @@ bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire
                                     : Format(TraduirePluriel(QStringLiteral("%d n'a pas d'adresse e-mail et reste à imprimer."),
                                                              QStringLiteral("%d n'ont pas d'adresse e-mail et restent à imprimer."), sans),
                                              {sans}))
-                       + TexteProvisoires(provisoires)))
+                           + TexteProvisoires(provisoires),
+                       {}, TxGenreBouton::gbDanger))
             return false;
         const QVector<TxEnvoiPiece> envois = EnvoyerPiecesParCourriel(reglages, ids);
         int envoyes = 0;

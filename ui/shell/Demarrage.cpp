@@ -1,5 +1,6 @@
 #include "ui/shell/Demarrage.h"
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/TacheFond.h"
@@ -158,6 +159,9 @@ bool BoiteDemarrage(TxBoiteDemarrage genre, const QString& texte)
     case TxBoiteDemarrage::bdErreur:
         QMessageBox::critical(nullptr, titre, texte);
         return false;
+    case TxBoiteDemarrage::bdAlerte:
+        QMessageBox::warning(nullptr, titre, texte);
+        return false;
     case TxBoiteDemarrage::bdInformation:
         QMessageBox::information(nullptr, titre, texte);
         return false;
@@ -295,7 +299,8 @@ bool OuvrirBaseAuDemarrage()
                                  "Vérifiez ce compte sur le serveur Firebird et son mot de passe dans %2 "
                                  "(« ZovRivura proteger-config » après l'avoir retapé).")
                       .arg(Rogner(params.Utilisateur), config);
-        BoiteDemarrage(TxBoiteDemarrage::bdErreur,
+        // A refusal the program explains is a warning, a fault an error.
+        BoiteDemarrage(ClasserEchec(e).Explique() ? TxBoiteDemarrage::bdAlerte : TxBoiteDemarrage::bdErreur,
                        QStringLiteral("Connexion au serveur Firebird impossible.\r\n\r\n%1\r\n\r\nBase : %2\r\nConfiguration : %3")
                            .arg(message, params.ChaineBase(), config));
         return false;

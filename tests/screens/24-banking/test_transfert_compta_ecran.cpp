@@ -226,6 +226,43 @@ TEST_F(EcranTransfert, LaQuestionOuverteGardeLEcranDerriere)
     EXPECT_FALSE(v->Prepare());
 }
 
+// A transfer never comes back: its question opens on « Non », and Enter
+// pressed at once answers it; nothing leaves.
+TEST_F(EcranTransfert, EntreeSurLaQuestionDuTransfertNeTransferePas)
+{
+    DefinirHorlogeTransfert([] { return J(2025, 1, 31); });
+    Options([this](TxOptionsComptables& o) {
+        o.FormatFichiers = QStringLiteral("ECR");
+        o.DossierEcr = Chemin("ecr");
+    });
+    QDir().mkpath(Chemin("ecr"));
+    Document(TxPieceTest{.Date = J(2025, 1, 11)});
+    TxBoitesTransfert b;
+    TxVueTransfertCompta* v = Ouvrir();
+    v->BtPreparer()->Cliquer();
+    ASSERT_TRUE(v->Prepare());
+    QString focus;
+    int tag = -1;
+    SurMontrerModal = [&](QDialog* d) {
+        auto* f = qobject_cast<TxFenetreDialogue*>(d);
+        d->show();
+        d->activateWindow();
+        QCoreApplication::processEvents();
+        tag = f ? f->Tag() : -1;
+        if (auto* bouton = qobject_cast<TZov_Bouton*>(QApplication::focusWidget()))
+            focus = bouton->Libelle();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Return);
+        const int r = d->result();
+        d->hide();
+        return r;
+    };
+    v->BtTransferer()->Cliquer();
+    EXPECT_EQ(tag, int(mrNo));
+    EXPECT_EQ(focus, QStringLiteral("Non"));
+    EXPECT_TRUE(TxTransfertsCompta::Historique().isEmpty());
+    EXPECT_TRUE(QDir(Chemin("ecr")).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(EcranTransfert, LeDossierDemandeSeGardeEtLesFichiersSeRetelechargent)
 {
     DefinirHorlogeTransfert([] { return J(2025, 1, 31); });
