@@ -331,8 +331,8 @@ def questions_irreversibles(chemin_relatif, texte, code):
     return trouvees
 
 
-def lister_questions(racine):
-    liste = []
+def sources(racine):
+    """Each source file of the checked folders: its path from the root, its text."""
     for dossier in DOSSIERS:
         for parent, sous, fichiers in os.walk(os.path.join(racine, dossier)):
             sous.sort()
@@ -340,12 +340,15 @@ def lister_questions(racine):
                 if not nom.endswith(EXTENSIONS):
                     continue
                 chemin = os.path.join(parent, nom)
-                relatif = os.path.relpath(chemin, racine).replace(os.sep, "/")
                 with open(chemin, encoding="utf-8", errors="replace") as f:
-                    texte = f.read()
-                for q in questions_irreversibles(relatif, texte, code_seul(texte)):
-                    liste.append("%s:%d: %s%s %s" % (relatif, q["ligne"], q["appel"], " FAUTE" if q["faute"] else "",
-                                                     q["texte"]))
+                    yield os.path.relpath(chemin, racine).replace(os.sep, "/"), f.read()
+
+
+def lister_questions(racine):
+    liste = []
+    for relatif, texte in sources(racine):
+        for q in questions_irreversibles(relatif, texte, code_seul(texte)):
+            liste.append("%s:%d: %s%s %s" % (relatif, q["ligne"], q["appel"], " FAUTE" if q["faute"] else "", q["texte"]))
     return liste
 
 
@@ -404,17 +407,8 @@ def verifier_texte(chemin_relatif, texte):
 
 def verifier_arbre(racine):
     fautes = []
-    for dossier in DOSSIERS:
-        base = os.path.join(racine, dossier)
-        for parent, sous, fichiers in os.walk(base):
-            sous.sort()
-            for nom in sorted(fichiers):
-                if not nom.endswith(EXTENSIONS):
-                    continue
-                chemin = os.path.join(parent, nom)
-                relatif = os.path.relpath(chemin, racine).replace(os.sep, "/")
-                with open(chemin, encoding="utf-8", errors="replace") as f:
-                    fautes.extend(verifier_texte(relatif, f.read()))
+    for relatif, texte in sources(racine):
+        fautes.extend(verifier_texte(relatif, texte))
     return fautes
 
 

@@ -119,6 +119,20 @@ protected:
         return v;
     }
     QString Chemin(const char* nom) const { return FDossier.filePath(QString::fromLatin1(nom)); }
+    // One invoice of January 2025, prepared for ECR files into a folder that exists.
+    TxVueTransfertCompta* PrepareVersEcr()
+    {
+        DefinirHorlogeTransfert([] { return J(2025, 1, 31); });
+        Options([this](TxOptionsComptables& o) {
+            o.FormatFichiers = QStringLiteral("ECR");
+            o.DossierEcr = Chemin("ecr");
+        });
+        QDir().mkpath(Chemin("ecr"));
+        Document(TxPieceTest{.Date = J(2025, 1, 11)});
+        TxVueTransfertCompta* v = Ouvrir();
+        v->BtPreparer()->Cliquer();
+        return v;
+    }
 };
 
 } // namespace
@@ -200,16 +214,8 @@ TEST_F(EcranTransfert, LaPreparationSeProposeSePerimeEtMontreSesErreurs)
 // keeps what is being confirmed.
 TEST_F(EcranTransfert, LaQuestionOuverteGardeLEcranDerriere)
 {
-    DefinirHorlogeTransfert([] { return J(2025, 1, 31); });
-    Options([this](TxOptionsComptables& o) {
-        o.FormatFichiers = QStringLiteral("ECR");
-        o.DossierEcr = Chemin("ecr");
-    });
-    QDir().mkpath(Chemin("ecr"));
-    Document(TxPieceTest{.Date = J(2025, 1, 11)});
     TxBoitesTransfert b;
-    TxVueTransfertCompta* v = Ouvrir();
-    v->BtPreparer()->Cliquer();
+    TxVueTransfertCompta* v = PrepareVersEcr();
     ASSERT_TRUE(v->Prepare());
     const QString prepare = v->EtiEtat()->Texte();
     QStringList derriere;
@@ -230,16 +236,8 @@ TEST_F(EcranTransfert, LaQuestionOuverteGardeLEcranDerriere)
 // pressed at once answers it; nothing leaves.
 TEST_F(EcranTransfert, EntreeSurLaQuestionDuTransfertNeTransferePas)
 {
-    DefinirHorlogeTransfert([] { return J(2025, 1, 31); });
-    Options([this](TxOptionsComptables& o) {
-        o.FormatFichiers = QStringLiteral("ECR");
-        o.DossierEcr = Chemin("ecr");
-    });
-    QDir().mkpath(Chemin("ecr"));
-    Document(TxPieceTest{.Date = J(2025, 1, 11)});
     TxBoitesTransfert b;
-    TxVueTransfertCompta* v = Ouvrir();
-    v->BtPreparer()->Cliquer();
+    TxVueTransfertCompta* v = PrepareVersEcr();
     ASSERT_TRUE(v->Prepare());
     QString focus;
     int tag = -1;
