@@ -190,8 +190,9 @@ ENTETE_FONCTION = re.compile(r"(\w+)\s*\([^;{}]*\)\s*(?:const\s*)?(?:noexcept\s*
 MOTS_CLES = {"if", "for", "while", "switch", "catch", "do", "else"}
 
 
-def fonction_englobante(code, pos):
-    """The name of the function whose body holds pos, if any."""
+def accolade_de_fonction(code, pos):
+    """The brace opening the body of the function that holds pos, and the
+    match of its header; (0, None) outside any function."""
     profondeur = 0
     for j in range(pos - 1, -1, -1):
         c = code[j]
@@ -203,8 +204,14 @@ def fonction_englobante(code, pos):
                 continue
             m = ENTETE_FONCTION.search(code[max(0, j - 400):j])
             if m and m.group(1) not in MOTS_CLES:
-                return m.group(1)
-    return ""
+                return j, m
+    return 0, None
+
+
+def fonction_englobante(code, pos):
+    """The name of the function whose body holds pos, if any."""
+    m = accolade_de_fonction(code, pos)[1]
+    return m.group(1) if m else ""
 
 
 def ligne_de(code, pos):
@@ -252,28 +259,12 @@ def corps_fonction(code, nom):
     return None
 
 
-def debut_fonction(code, pos):
-    """The position of the brace opening the function body that holds pos."""
-    profondeur = 0
-    for j in range(pos - 1, -1, -1):
-        c = code[j]
-        if c == "}":
-            profondeur += 1
-        elif c == "{":
-            if profondeur > 0:
-                profondeur -= 1
-                continue
-            if ENTETE_FONCTION.search(code[max(0, j - 400):j]):
-                return j
-    return 0
-
-
 def texte_question(texte, code, debut, fin, appel):
     """The literals of a question's text: those of its argument, those the
     enclosing function gave a variable it passes before the call, and those
     of a function of the file it calls."""
     morceaux = [texte[debut:fin]]
-    corps = debut_fonction(code, appel)
+    corps = accolade_de_fonction(code, appel)[0]
     for ident in set(re.findall(r"\b([A-Za-z_]\w*)\b(?!\s*\()", code[debut:fin])):
         for a in re.finditer(r"\b" + re.escape(ident) + r"\s*(?:\+?=(?!=)|\()", code[corps:appel]):
             i = corps + a.start()
