@@ -82,13 +82,11 @@ QString SuiteApresDeuxPoints(const QString& phrase)
 {
     if (phrase.isEmpty() || !phrase[0].isUpper())
         return phrase;
-    // A code, a name or a number a placeholder put first stays as written.
-    if (TeteFormatee(phrase))
-        return phrase;
     // The first word: a word of ordinary French has only lower-case letters
     // after its first, and no digit (« A2 », « P1 », « ECROU », « TVA » stay).
-    for (qsizetype i = 1; i < phrase.size(); ++i) {
-        const QChar c = phrase[i];
+    qsizetype fin = 1;
+    for (; fin < phrase.size(); ++fin) {
+        const QChar c = phrase[fin];
         if (c.isSpace() || (c.isPunct() && c != u'\'' && c != u'\u2019' && c != u'-'))
             break;
         if (c.isUpper() || c.isDigit())
@@ -98,6 +96,10 @@ QString SuiteApresDeuxPoints(const QString& phrase)
     for (const char* n : noms)
         if (phrase.startsWith(QLatin1String(n)))
             return phrase;
+    // A value a placeholder put first: a common word reads in lower case,
+    // a name (or any word the dictionary cannot tell) as it was written.
+    if (TeteFormatee(phrase) && !(SurMotCommun && SurMotCommun(phrase.left(fin))))
+        return phrase;
     QString t = phrase;
     t[0] = t[0].toLower();
     return t;

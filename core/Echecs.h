@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 namespace zov {
 
@@ -38,9 +39,15 @@ QString TexteServeurAbsent();
 // The sentence as it reads after a colon: its first letter in lower case
 // when its first word is one of ordinary French (« Le », « Choisissez »:
 // lower-case letters after the first, no digit); a code, an acronym or a
-// product's name (« A2 », « ECROU », « TVA », « Zov Rorade ») stays, and so
-// does any value a placeholder of Format put first (« Dupont », « 12 »,
-// core/TetesFormatees.h).
+// product's name (« A2 », « ECROU », « TVA », « Zov Rorade ») stays. A value
+// a placeholder of Format put first (core/TetesFormatees.h) is lowered only
+// when SurMotCommun knows it for a common word (« Commande », « Ce client »),
+// never a name (« Dupont »), and stays without it.
 QString SuiteApresDeuxPoints(const QString& phrase);
+
+// True when the word is a common one of the interface language, not a
+// proper name: the spell checker's dictionary, which the interface installs
+// (InstallerMotsCommuns, ui/foundation/Orthographe.h). Called from any thread.
+inline std::function<bool(const QString& mot)> SurMotCommun;
 
 } // namespace zov

@@ -34,6 +34,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Infobulle.h"
 #include "ui/foundation/MessagesErreur.h"
+#include "ui/foundation/Orthographe.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/VueAConstruire.h"
 #include "ui/designer/Concepteur.h"
@@ -511,6 +512,8 @@ int Demarrer(int argc, char** argv)
     AppliquerStyle();
     // Every control's hint in the theme's colours, or none when switched off.
     InstallerInfobulles();
+    // After a colon, a value of a refusal reads in lower case when it is a common word.
+    InstallerMotsCommuns();
     ChargerLangueDuPoste();
     if (EstCommutateur(app.arguments(), 1, QStringLiteral("exemple")))
         return Terminer(CreerDossierExemple(app.arguments()));
