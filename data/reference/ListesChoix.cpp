@@ -248,6 +248,8 @@ QString TxReferences::TexteListeVide(const QString& nom)
         {"fournisseurs", "Aucun fournisseur : créez-en un dans Tiers ▸ Fournisseurs."},
         {"articles", "Aucun article : créez-en un dans Catalogue ▸ Pièces."},
         {"marques", "Aucune marque : créez-en une dans Véhicules ▸ Marques."},
+        {"modeles", "Aucun modèle : créez-en un dans Véhicules ▸ Modèles."},
+        {"tarifspeinture", "Aucun tarif de peinture : créez-en un dans Véhicules ▸ Tarifs peinture."},
         {"ateliers", "Aucun atelier : créez-en un dans Catalogue ▸ Ateliers."},
         {"etatsarticle", "Aucun état d'article : créez-en un dans Administration ▸ États."},
     };

@@ -211,6 +211,7 @@ void TxVueFicheVehicule::ConstruireEntete()
     nommer(FLsModele, "Modele");
     FLsModele->SetAvecCode(false);
     FLsModele->SetAvecVide(true);
+    FLsModele->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("modeles")));
     FLsModele->OnChange = [this](QObject*) { MarquerModifiee(); };
     FLsModele->SetOnGerer([this](QObject*) { GererModele(); });
     FChVin = b.Champ(0, Traduire("VIN (E)"), 20, true);
@@ -372,6 +373,7 @@ void TxVueFicheVehicule::ConstruireNotes()
     FLsPeinture = b.Liste(0, Traduire("Code peinture"));
     FLsPeinture->setObjectName(QStringLiteral("Peinture"));
     FLsPeinture->SetAvecVide(true);
+    FLsPeinture->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("tarifspeinture")));
     FLsPeinture->OnChange = [this](QObject*) { MarquerModifiee(); };
     FLsPeinture->SetOnGerer([this](QObject*) {
         const int32_t id = Donnee(FLsPeinture);

@@ -421,3 +421,51 @@ TEST_F(ListesVidesDossierNeuf, ChaqueSelecteurDitOuNaitSaPremiereLigne)
     EXPECT_EQ(avant, QStringLiteral("Aucun article : créez-en un dans Catalogue ▸ Pièces."));
     EXPECT_EQ(apres, QStringLiteral("Rien ne correspond à cette recherche."));
 }
+
+// The house's check: on each main record form of a new dossier, every
+// drop-down list, on whichever section shows it, either has a row to choose
+// or says where its first row is made. (The documents' address and contact
+// lists follow the third party chosen; their own pick lists are the table's.)
+TEST_F(ListesVidesDossierNeuf, AucuneListeDesFichesNeuvesNEstMuette)
+{
+    const struct {
+        const char* Nom;
+        std::function<TxVueFiche*()> Ouvrir;
+    } fiches[] = {
+        {"client", [this] { return Montrer<TxVueFicheClient>(QStringLiteral("TIERS.CLIENTS.FICHE"), QStringLiteral("0")); }},
+        {"fournisseur",
+         [this] { return Montrer<TxVueFicheFournisseur>(QStringLiteral("TIERS.FOURNISSEURS.FICHE"), QStringLiteral("0")); }},
+        {"représentant",
+         [this] { return Montrer<TxVueFicheRepresentant>(QStringLiteral("TIERS.REPRESENTANTS.FICHE"), QStringLiteral("0")); }},
+        {"transporteur",
+         [this] { return Montrer<TxVueFicheTransporteur>(QStringLiteral("TIERS.TRANSPORTEURS.FICHE"), QStringLiteral("0")); }},
+        {"article", [this] { return Montrer<TxVueFicheArticle>(QStringLiteral("CATALOGUE.ARTICLES.FICHE")); }},
+        {"véhicule", [this] { return Montrer<TxVueFicheVehicule>(QStringLiteral("VEHICULES.FICHIER.FICHE"), QStringLiteral("0")); }},
+        {"entrée de stock",
+         [this] { return Montrer<TxVueFichePieceStock>(QStringLiteral("STOCKS.MOUVEMENTS.FICHE"), QStringLiteral("TYPE:ENTREE")); }},
+    };
+    QStringList muettes;
+    for (const auto& c : fiches) {
+        TxVueFiche* f = c.Ouvrir();
+        ASSERT_TRUE(f) << c.Nom;
+        QSet<TZov_ListeDeroulante*> vues;
+        const int n = std::max(1, f->Sections()->NbRubriques());
+        for (int i = 0; i < n; ++i) {
+            if (f->Sections()->NbRubriques() > 0) {
+                f->Sections()->Activer(f->Sections()->GetRubrique(i).Cle);
+                QCoreApplication::processEvents();
+            }
+            for (TZov_ListeDeroulante* l : f->findChildren<TZov_ListeDeroulante*>()) {
+                if (vues.contains(l) || !l->isVisibleTo(f->window()) || !l->isEnabled() || l->LectureSeule())
+                    continue;
+                vues.insert(l);
+                // A list that opens a search (its box read-only) says nothing
+                // of its own: the search does.
+                const bool recherche = l->Tapable() || (l->Edit() && l->Edit()->isReadOnly());
+                if (l->SansElement() && l->TexteVide().isEmpty() && !recherche)
+                    muettes << QStringLiteral("%1 : %2 « %3 »").arg(QString::fromUtf8(c.Nom), l->objectName(), l->Titre());
+            }
+        }
+    }
+    EXPECT_TRUE(muettes.isEmpty()) << muettes.join(u'\n').toStdString();
+}
