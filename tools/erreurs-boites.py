@@ -443,6 +443,8 @@ MAUVAIS = {
     "screens/23-y/X.cpp": 'void f(int n) {\n  const int r = ChoisirParmi(Traduire("Oui : envoyer. Non : garder."), // FAUTE\n'
                           '                             {Traduire("Envoyer"), Traduire("Non")},\n'
                           '                             TxGenreDialogue::gdQuestion, QString(), 0);\n}\n',
+    "ui/editor/AB.cpp": 'void f() {\n  const int r = ChoisirParmi(Traduire("Oui : supprimer le brouillon. Non : l\'ouvrir."), // FAUTE\n'
+                        '      {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")}, TxGenreDialogue::gdQuestion);\n}\n',
     "ui/editor/Y.cpp": 'void f(const QString& n) {\n  if (!Dialogue(Format(Traduire("Valider l\'inventaire %s ?"), {n}), QString(), // FAUTE\n'
                        '              TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdOuiNon, TxGenreBouton::gbPrimaire))\n'
                        '    return;\n}\n',
