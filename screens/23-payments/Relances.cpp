@@ -476,7 +476,8 @@ void TxVueRelancesClients::Envoyer()
                                                          "(client sans adresse, ou messagerie non réglée) ? Chacune garde son "
                                                          "PDF ; envoyée, elle ne change plus."),
                                           m + p),
-                          {m + p, m, p})))
+                          {m + p, m, p}),
+                   {}, TxGenreBouton::gbDanger))
         return;
     FParCourriel = FImprimees = 0;
     // What the run's end needs once the screen may be closed: held here.

@@ -334,7 +334,8 @@ bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire
                                     : Format(TraduirePluriel(QStringLiteral("%d n'a pas d'adresse e-mail et reste à imprimer."),
                                                              QStringLiteral("%d n'ont pas d'adresse e-mail et restent à imprimer."), sans),
                                              {sans}))
-                       + TexteProvisoires(provisoires)))
+                           + TexteProvisoires(provisoires),
+                       {}, TxGenreBouton::gbDanger))
             return false;
         // The outcome goes to the sends' panel, document by document: no
         // box comes in the middle of the person's work.

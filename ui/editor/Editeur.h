@@ -162,7 +162,11 @@ public:
     // and the row's own code.
     QVector<TxCodeLibelle> ElementsCellule(int ligne, int colonne, const QVector<TxCodeLibelle>& defaut);
     void ReprendreTvaCategorie();
-    void ReprendreTvaLigne(int ligne);
+    // False when the server is away: the line keeps its empty code, given
+    // again at the server's return and at the save (ReprendreTvaManquantes).
+    bool ReprendreTvaLigne(int ligne);
+    // Every priced line without a VAT code takes the one the rules give.
+    void ReprendreTvaManquantes();
     void CategorieVenteChoisie(const QString& categorie);
     // Every tariff line priced again after a change of context, on a "Oui".
     void ReprendrePrixAuTarif(const QString& raison);
@@ -377,6 +381,7 @@ private:
 public:
     void Imprimer() override;
     void DonneesChangeesAilleurs(const QString& cle) override;
+    void ConnexionRevenue() override;
     // Read again when saved elsewhere since it was shown unchanged; true then.
     bool RelireSiChange();
     void RendreModifiable();

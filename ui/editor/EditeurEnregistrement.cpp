@@ -208,6 +208,8 @@ QString TxVueFicheDevis::Ecrire()
         return QString::number(FPiece.Id);
     }
     LireFormulaire();
+    // A line typed while the server was away has its VAT code now, shown.
+    ReprendreTvaManquantes();
     bool numeroter = FPiece.EstBrouillon() && !FGarderBrouillon;
     if (numeroter && Autorise(Cle(), dValider)) {
         const int r = SurConfirmerAnneeNumerotation ? SurConfirmerAnneeNumerotation(FPiece.TypePiece, FPiece.DatePiece) : 0;

@@ -150,6 +150,9 @@ public:
 
     // The record locks of the dossier changed.
     virtual void VerrouChange();
+    // The server of the program's connection is back: what the form could
+    // not read from it while it was away is read now.
+    virtual void ConnexionRevenue() {}
     // Another screen or workstation saved data (key of the saving screen, or empty).
     virtual void DonneesChangeesAilleurs(const QString& cle) { (void)cle; }
     // Tells, once, a save of the record made by someone else.

@@ -24,6 +24,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -458,10 +459,11 @@ int DemanderEnregistrerSansDefaut(const QString& message, const QString& titre)
                     TxGenreBouton::gbPrimaire);
 }
 
-int ChoisirParmi(const QString& message, const QStringList& boutons, TxGenreDialogue genre, const QString& titre)
+int ChoisirParmi(const QString& message, const QStringList& boutons, TxGenreDialogue genre, const QString& titre, int defaut)
 {
     if (boutons.isEmpty())
         return -1;
+    defaut = std::clamp(defaut, 0, int(boutons.size()) - 1);
     QVector<int> largeurs;
     int somme = 0;
     for (const QString& b : boutons) {
@@ -475,12 +477,15 @@ int ChoisirParmi(const QString& message, const QStringList& boutons, TxGenreDial
     Entete(f.get(), genre, message, w - 100);
     int bord = w - 20;
     for (int i = 0; i < boutons.size(); ++i) {
-        TZov_Bouton* b = AjouterBouton(f.get(), boutons[i], bord - largeurs[i], h + 48, largeurs[i],
-                                       i == 0 ? TxGenreBouton::gbPrimaire : TxGenreBouton::gbSecondaire);
+        const TxGenreBouton g = i != 0 ? TxGenreBouton::gbSecondaire
+                                       : (defaut == 0 ? TxGenreBouton::gbPrimaire : TxGenreBouton::gbDanger);
+        TZov_Bouton* b = AjouterBouton(f.get(), boutons[i], bord - largeurs[i], h + 48, largeurs[i], g);
         b->SetModalResult(100 + i);
+        if (i == defaut && defaut != 0)
+            b->setFocus(Qt::OtherFocusReason);
         bord -= largeurs[i] + 10;
     }
-    f->SetTag(100);
+    f->SetTag(100 + defaut);
     const int r = MontrerModal(f.get());
     return r >= 100 && r < 100 + boutons.size() ? r - 100 : -1;
 }

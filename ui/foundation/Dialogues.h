@@ -156,7 +156,11 @@ bool Confirmer(const QString& message, const QString& titre = {}, TxGenreBouton 
 int DemanderEnregistrer(const QString& message, const QString& titre = {});
 // The same question whose default (Enter) is « Ne pas enregistrer ».
 int DemanderEnregistrerSansDefaut(const QString& message, const QString& titre = {});
-int ChoisirParmi(const QString& message, const QStringList& boutons, TxGenreDialogue genre, const QString& titre = {});
+// The first button is the default (Enter) unless defaut names another: a
+// first button that deletes, sends or freezes leaves the default to the safe
+// one, and is then drawn as a danger.
+int ChoisirParmi(const QString& message, const QStringList& boutons, TxGenreDialogue genre, const QString& titre = {},
+                 int defaut = 0);
 bool SaisirTexte(const QString& titre, const QString& libelle, QString& texte, int longueurMax = 0,
                  bool motDePasse = false);
 void AfficherDetails(const QString& titre, const QString& message, const QString& details);

@@ -155,6 +155,35 @@ TEST_F(EcransInventaire, LesArticlesDejaPris)
     EXPECT_EQ(f->Inventaire().Lignes.size(), 1);
 }
 
+// A refusal the import meets names the article by its code as it is
+// written, after the sentence that says what did not happen.
+TEST_F(EcransInventaire, LeRefusDUnImportGardeLeCodeDeLArticle)
+{
+    Article("VIS");
+    Article("A2");
+    TxVueFicheInventaire* f = AvecArticle("VIS");
+    ASSERT_TRUE(f->Inventaire().Existant) << FBoites.join(u'\n').toStdString();
+    TxInventaire autre = TxInventaires::Nouveau();
+    autre.IdDepot = D1;
+    TxInventaires::Enregistrer(autre);
+    TxInventaires::AjouterArticle(autre.Id, Compte(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'A2'")));
+    QTemporaryDir dossier;
+    const QString csv = QDir(dossier.path()).filePath(QStringLiteral("compte.csv"));
+    QFile fichier(csv);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write(QStringLiteral("Référence;Quantité comptée\r\nVIS;5\r\nA2;3\r\n").toUtf8());
+    fichier.close();
+    SurDemanderFichierOuvrir = [&](QWidget*, const QString&, const QString&, QString& choisi) {
+        choisi = csv;
+        return true;
+    };
+    FBoites.clear();
+    f->ImporterComptage();
+    EXPECT_TRUE(Boite(QStringLiteral("L'import du comptage n'a pas abouti : A2 est déjà dans un autre inventaire en cours de "
+                                     "ce dépôt.")))
+        << FBoites.join(u'\n').toStdString();
+}
+
 TEST_F(EcransInventaire, LeComptage)
 {
     const int32_t vis = Article("VIS");

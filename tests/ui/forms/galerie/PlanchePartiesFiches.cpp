@@ -230,6 +230,23 @@ std::function<void()> PlancheChoix(TxVue* vue, bool)
     return {};
 }
 
+// A chooser with no row, nothing typed: the list says where the first is made.
+std::function<void()> PlancheChoixVide(TxVue* vue, bool)
+{
+    TxEtatParties* etat = Ouvrir(vue);
+    if (!etat->Dossier)
+        return {};
+    TxOptionsChoix o;
+    o.TexteVide = TxReferences::TexteListeVide(QStringLiteral("fournisseurs"));
+    auto pilote = std::make_shared<TxPiloteChoix>(
+        QStringLiteral("Fournisseur"), QStringLiteral("SELECT ID_TIERS, CODE, CODE, CODE FROM TIERS WHERE 1 = 0"),
+        QStringList{QStringLiteral("Code"), QStringLiteral("Nom"), QStringLiteral("Ville")}, QVector<int>{140, 320, 200},
+        QString(), o);
+    etat->Pilotes.push_back(pilote);
+    Poser(vue, pilote->Fenetre(), 12, 12);
+    return {};
+}
+
 std::function<void()> PlancheContact(TxVue* vue, bool)
 {
     TxEtatParties* etat = Ouvrir(vue);
@@ -442,6 +459,7 @@ std::function<void()> PlancheFormulaires(TxVue* vue, bool)
 }
 
 const bool Inscrites = InscrirePlanche(QStringLiteral("choix"), QSize(1160, 620), PlancheChoix)
+    && InscrirePlanche(QStringLiteral("choix-vide"), QSize(760, 560), PlancheChoixVide)
     && InscrirePlanche(QStringLiteral("contact"), QSize(1290, 450), PlancheContact)
     && InscrirePlanche(QStringLiteral("annuaire"), QSize(1130, 545), PlancheAnnuaire)
     && InscrirePlanche(QStringLiteral("courriel"), QSize(1330, 680), PlancheCourriel)
