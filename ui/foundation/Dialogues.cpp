@@ -426,6 +426,23 @@ int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre
     return r;
 }
 
+void MontrerRefusChamp(TZov_ChampBase* champ)
+{
+    if (!champ)
+        return;
+    champ->Focaliser();
+    const QString message = Rogner(champ->Message());
+    if (message.isEmpty() || !champ->isVisible() || champ->MessageEnVue())
+        return;
+    QString texte = Rogner(champ->Titre()).isEmpty()
+                        ? message
+                        : Rogner(champ->Titre()) + QStringLiteral(" : ") + SuiteApresDeuxPoints(message);
+    if (!texte.endsWith(u'.') && !texte.endsWith(u'?') && !texte.endsWith(u'!'))
+        texte += u'.';
+    Alerter(texte);
+    champ->Focaliser();
+}
+
 int Informer(const QString& message, const QString& titre)
 {
     return Dialogue(message, titre, TxGenreDialogue::gdInfo, TxBoutonsDialogue::bdOk, TxGenreBouton::gbPrimaire);
