@@ -146,7 +146,8 @@ int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre
              TxGenreBouton genrePremier);
 // A field's refusal where the person looks: the field takes the focus and
 // its message shows under it; when that line is not on screen (no room, a
-// control over it), a warning box says it, named by the field's title.
+// control over it), a warning box says it, named by the field's title or the
+// caption on its left.
 void MontrerRefusChamp(TZov_ChampBase* champ);
 int Informer(const QString& message, const QString& titre = {});
 int Alerter(const QString& message, const QString& titre = {});
