@@ -35,7 +35,6 @@
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Sections.h"
-#include "ui/shell/Fiche.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -134,7 +133,6 @@ protected:
     int32_t FStocke = 0; // an article followed in stock, 20 in the main depot
     int32_t FPrincipal = 0;
     std::unique_ptr<TxFenetreEssai> FAutre;
-    QPointer<TxFenetreFiche> FFenetreFiche;
     TxGeste FGeste = TxGeste::PremierClic;
     int FRang = 0; // the row of the table: codes of its own
 
@@ -177,8 +175,7 @@ protected:
     {
         FAutre.reset();
         FFenetre.reset();
-        delete FFenetreFiche.data();
-        QCoreApplication::processEvents();
+        FermerFenetreFiche();
     }
     // A view in a test window: a list screen.
     template <class T> T* Montrer(T* vue, const QString& cle, int largeur = 1200, int hauteur = 760)
@@ -189,19 +186,6 @@ protected:
         vue->Activer();
         QCoreApplication::processEvents();
         return vue;
-    }
-    // A form in the window the program gives it, its keys previewed as there.
-    template <class T> T* MontrerFiche(T* fiche, const QString& cle, const QString& enreg)
-    {
-        fiche->SetCle(cle);
-        FFenetreFiche = TxFenetreFiche::CreerPour(fiche, cle);
-        FFenetreFiche->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(FFenetreFiche.data()));
-        FFenetreFiche->activateWindow();
-        QApplication::setActiveWindow(FFenetreFiche.data());
-        fiche->Ouvrir(enreg);
-        QCoreApplication::processEvents();
-        return fiche;
     }
     // A dialog shown as the program shows it, to be clicked and typed into.
     static void MontrerDialogue(QDialog* d)
@@ -324,7 +308,7 @@ protected:
         l.IdArticle = FArticle;
         l.Unite = QStringLiteral("KG");
         p.Lignes = {l};
-        auto* f = MontrerFiche(new TxVueFicheDevis, QStringLiteral("VENTES.FACTURES.FICHE"), DeposerPieceEnAttente(p));
+        auto* f = OuvrirEnFenetreFiche(new TxVueFicheDevis, QStringLiteral("VENTES.FACTURES.FICHE"), DeposerPieceEnAttente(p));
         FReponses = {QStringLiteral("Garder en brouillon")};
         const QString champ = colonne == clQte ? QStringLiteral("QUANTITE") : QStringLiteral("PRIX_UNITAIRE_HT");
         return {f->FeLignes, 0, colonne, [f] { ASSERT_TRUE(f->Enregistrer()); },
@@ -340,7 +324,7 @@ protected:
         TxLigneVente l = Ligne("HUILE", 10, "1", 1);
         l.IdArticle = FStocke;
         p.Lignes = {l};
-        auto* f = MontrerFiche(new TxVueFicheDevis, QStringLiteral("ACHATS.BR.FICHE"), DeposerPieceEnAttente(p));
+        auto* f = OuvrirEnFenetreFiche(new TxVueFicheDevis, QStringLiteral("ACHATS.BR.FICHE"), DeposerPieceEnAttente(p));
         FReponses = {QStringLiteral("Garder en brouillon")};
         return {f->FeLignes, 0, clPu, [f] { ASSERT_TRUE(f->Enregistrer()); },
                 [f] {
@@ -351,7 +335,7 @@ protected:
     }
     TxCelluleEssai PieceStock(const char* type, const char* colonne, const char* sens)
     {
-        auto* f = MontrerFiche(new TxVueFichePieceStock, QStringLiteral("STOCKS.MOUVEMENTS.FICHE"),
+        auto* f = OuvrirEnFenetreFiche(new TxVueFichePieceStock, QStringLiteral("STOCKS.MOUVEMENTS.FICHE"),
                                QStringLiteral("TYPE:") + QLatin1String(type));
         if (f->LsDepotDest()->isVisible())
             EXPECT_TRUE(f->LsDepotDest()->ChoisirDonnee(
@@ -383,7 +367,7 @@ protected:
             }
             return int(mrNone);
         };
-        auto* f = MontrerFiche(new TxVueFicheInventaire, QStringLiteral("STOCKS.INVENTAIRES.FICHE"), QString());
+        auto* f = OuvrirEnFenetreFiche(new TxVueFicheInventaire, QStringLiteral("STOCKS.INVENTAIRES.FICHE"), QString());
         f->AjouterArticle();
         f->PasserAuComptage();
         QString m;
@@ -461,7 +445,7 @@ protected:
         EcrireSql(QStringLiteral("UPDATE ARTICLES SET FABRICATION_PREALABLE = TRUE WHERE ID_ARTICLE = ?"), {kit});
         EcrireSql(QStringLiteral("INSERT INTO ARTICLES_COMPOSANTES (ID_ARTICLE, ID_COMPOSANT, ORDRE, QUANTITE) VALUES (?, ?, 1, 1)"),
                   {kit, FStocke});
-        auto* f = MontrerFiche(new TxVueFicheFabrication, QStringLiteral("STOCKS.FABRICATIONS.FICHE"), QStringLiteral("ORDFAB"));
+        auto* f = OuvrirEnFenetreFiche(new TxVueFicheFabrication, QStringLiteral("STOCKS.FABRICATIONS.FICHE"), QStringLiteral("ORDFAB"));
         SurChoisirArticle = [kit](int32_t& id, const QString&, const QString&, const QString&) {
             id = kit;
             return true;
@@ -483,7 +467,7 @@ protected:
         EcrireSql(QStringLiteral("UPDATE OR INSERT INTO TYPES_TARIF (CODE, LIBELLE, ORDRE, ACTIF) VALUES ('PRO', 'Prix "
                                  "professionnels', 1, TRUE) MATCHING (CODE)"));
         TxReferences::Vider();
-        auto* f = MontrerFiche(new TxVueFicheArticle, QStringLiteral("CATALOGUE.ARTICLES.FICHE"), QString::number(FStocke));
+        auto* f = OuvrirEnFenetreFiche(new TxVueFicheArticle, QStringLiteral("CATALOGUE.ARTICLES.FICHE"), QString::number(FStocke));
         auto* t = f->findChild<TZov_Tableau*>(QStringLiteral("Tarifs"));
         int ligne = -1;
         for (int r = 0; t && r < t->NbLignes(); ++r)
@@ -558,7 +542,7 @@ protected:
         l.Taux = 5;
         b.Lignes << l;
         TxCommissions::Enregistrer(b);
-        auto* f = MontrerFiche(new TxVueFicheBaremeCommission, QStringLiteral("PARAM.COMMISSIONS.BAREMES.FICHE"), b.Code);
+        auto* f = OuvrirEnFenetreFiche(new TxVueFicheBaremeCommission, QStringLiteral("PARAM.COMMISSIONS.BAREMES.FICHE"), b.Code);
         return {f->Tableau(), 0, 4, [f] { ASSERT_TRUE(f->Enregistrer()); },
                 [code = b.Code] { return Valeur(QStringLiteral("SELECT TAUX FROM COMMISSIONS_LIGNES WHERE CODE_BAREME = ?"), {code}); },
                 true};
@@ -576,7 +560,7 @@ protected:
         InstallerEcransParametres();
         auto* f = qobject_cast<TxVueFiche*>(TxRegistreVues::Classe(QStringLiteral("PARAM.GRILLES_TRANSPORT.FICHE"))(nullptr));
         EXPECT_TRUE(f);
-        MontrerFiche(f, QStringLiteral("PARAM.GRILLES_TRANSPORT.FICHE"), code);
+        OuvrirEnFenetreFiche(f, QStringLiteral("PARAM.GRILLES_TRANSPORT.FICHE"), code);
         auto* t = f->findChild<TZov_Tableau*>(QStringLiteral("Tranches"));
         int montant = -1;
         for (int i = 0; t && i < t->Colonnes().size(); ++i)

@@ -11,8 +11,6 @@
 #include "ui/forms/Feuille.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/ListeDeroulante.h"
-#include "ui/foundation/Popups.h"
-#include "ui/shell/Fiche.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -25,27 +23,8 @@ namespace {
 
 class TouchesEnregistrer : public EditeurEmbarque {
 protected:
-    QPointer<TxFenetreFiche> FFenetreFiche;
     QStringList FDefautsVus; // the button Enter chose in each question
 
-    void TearDown() override
-    {
-        delete FFenetreFiche.data();
-        QCoreApplication::processEvents();
-        EditeurEmbarque::TearDown();
-    }
-    template <class T> T* OuvrirEnFenetre(T* fiche, const QString& cle, const QString& enreg)
-    {
-        fiche->SetCle(cle);
-        FFenetreFiche = TxFenetreFiche::CreerPour(fiche, cle);
-        FFenetreFiche->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(FFenetreFiche.data()));
-        FFenetreFiche->activateWindow();
-        QApplication::setActiveWindow(FFenetreFiche.data());
-        fiche->Ouvrir(enreg);
-        QCoreApplication::processEvents();
-        return fiche;
-    }
     // Each question is answered by Enter, as a hurried person does.
     void RepondreParEntree()
     {
@@ -75,7 +54,7 @@ protected:
 
 TEST_F(TouchesEnregistrer, UneFactureNeuveFermeeParEchapPuisEntreeNEstPasPerdue)
 {
-    auto* f = OuvrirEnFenetre(new TxVueFicheDevis, QStringLiteral("VENTES.FACTURES.FICHE"), QString());
+    auto* f = OuvrirEnFenetreFiche(new TxVueFicheDevis, QStringLiteral("VENTES.FACTURES.FICHE"), QString());
     ASSERT_TRUE(f->PrendreClient(FClient));
     for (int i = 0; i < 2; ++i) {
         TaperCellule(f->FeLignes, i, clLib, QStringLiteral("Vidange"));
@@ -87,10 +66,7 @@ TEST_F(TouchesEnregistrer, UneFactureNeuveFermeeParEchapPuisEntreeNEstPasPerdue)
     ASSERT_FALSE(f->FeLignes->EnEdition());
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f, Qt::Key_Escape);
     QCoreApplication::processEvents();
-    ASSERT_EQ(FMessages.size(), 1) << FMessages.join(u'\n').toStdString() << " visible " << (FFenetreFiche && FFenetreFiche->isVisible())
-                                   << " modifiee " << f->Modifiee() << " saisie " << f->Saisie() << " focus "
-                                   << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "-")
-                                   << " popup " << TxPopup::UneOuverte();
+    ASSERT_EQ(FMessages.size(), 1) << FMessages.join(u'\n').toStdString() << " ouverte " << (FFenetreFiche && FFenetreFiche->isVisible());
     EXPECT_TRUE(FMessages[0].contains(QStringLiteral("L'enregistrer en brouillon avant de fermer ?"))) << FMessages[0].toStdString();
     EXPECT_EQ(FDefautsVus.value(0), QStringLiteral("Enregistrer"));
     const int lignes = Connexion().ScalaireEntier(
@@ -108,7 +84,7 @@ TEST_F(TouchesEnregistrer, UneFactureNeuveFermeeParEchapPuisEntreeNEstPasPerdue)
 // Typed into and emptied again: nothing to keep, Enter does not save it.
 TEST_F(TouchesEnregistrer, UneFactureNeuveViderNeSEnregistrePasParEntree)
 {
-    auto* f = OuvrirEnFenetre(new TxVueFicheDevis, QStringLiteral("VENTES.FACTURES.FICHE"), QString());
+    auto* f = OuvrirEnFenetreFiche(new TxVueFicheDevis, QStringLiteral("VENTES.FACTURES.FICHE"), QString());
     f->ChObjet->SetTexte(QStringLiteral("Vidange"));
     f->ChObjet->SetTexte(QString());
     RepondreParEntree();
@@ -124,7 +100,7 @@ TEST_F(TouchesEnregistrer, F2DansUneEntreeDeStockDemandeAvantDeValider)
     a.Libelle = QStringLiteral("Huile moteur");
     a.GestionStock = true;
     TxArticles::Enregistrer(a);
-    auto* f = OuvrirEnFenetre(new TxVueFichePieceStock, QStringLiteral("STOCKS.MOUVEMENTS.FICHE"), QStringLiteral("TYPE:ENTSTK"));
+    auto* f = OuvrirEnFenetreFiche(new TxVueFichePieceStock, QStringLiteral("STOCKS.MOUVEMENTS.FICHE"), QStringLiteral("TYPE:ENTSTK"));
     QString m;
     ASSERT_TRUE(f->EcrireCellule(0, f->ColonneDe(QStringLiteral("ARTICLE")), QStringLiteral("HUILE"), m)) << m.toStdString();
     f->TabLignes()->AllerA(0, f->ColonneDe(QStringLiteral("QTE")), false);
@@ -158,7 +134,7 @@ TEST_F(TouchesEnregistrer, F2DansUneFactureTermineLaCelluleEtLaGardeEnBrouillon)
     TxPieceVente p = PourClient("FACCLI");
     p.Lignes = {Ligne("ART1", 1, "12", 1)};
     const qint64 id = Brouillon(p);
-    auto* f = OuvrirEnFenetre(new TxVueFicheDevis, QStringLiteral("VENTES.FACTURES.FICHE"), QString::number(id));
+    auto* f = OuvrirEnFenetreFiche(new TxVueFicheDevis, QStringLiteral("VENTES.FACTURES.FICHE"), QString::number(id));
     TaperCellule(f->FeLignes, 0, clPu, QStringLiteral("6,5"));
     RepondreParEntree();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);

@@ -10,7 +10,6 @@
 #include "ui/foundation/Infobulle.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QVector>
@@ -127,17 +126,10 @@ std::function<void()> PlancheNombreRefuse(TxVue* vue, bool vivant)
         t->AllerA(1, 2, false);
         QTest::keyClicks(t->Editeur(), QStringLiteral("2,5x"));
         QCoreApplication::processEvents();
-        TxInfobulle* bulle = TxInfobulle::Instance();
-        if (vivant || !bulle->isVisible())
+        if (vivant)
             return;
-        // The hint window pictured in the view, where it stands.
-        auto* image = new QLabel(vue);
-        image->setPixmap(bulle->grab());
-        image->adjustSize();
-        image->move(vue->mapFromGlobal(bulle->mapToGlobal(QPoint(0, 0))));
-        image->show();
-        image->raise();
-        bulle->Cacher();
+        CopierFenetre(vue, TxInfobulle::Instance());
+        TxInfobulle::Instance()->Cacher();
     };
 }
 
