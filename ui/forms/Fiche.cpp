@@ -11,6 +11,7 @@
 #include "core/Postes.h"
 #include "core/Preferences.h"
 #include "core/Session.h"
+#include "data/reference/FormatMonnaie.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
@@ -1349,6 +1350,17 @@ void TxVueFiche::OuvrirFiche(const QString& cleVue, const QString& cleDroit, con
 
 namespace {
 
+// A number by its value, not by its text: the box shows it formatted, or
+// bare while it holds the keyboard.
+QString EmpreinteNombre(const TZov_Nombre* n)
+{
+    double v = 0;
+    const QString saisi = n->TexteSaisi();
+    if (n->EnFrappe())
+        return saisi.isEmpty() ? QString() : LireNombre(NettoyerMontantSaisi(saisi), v) ? QString::number(v, 'g', 15) : saisi;
+    return n->AValeur() ? QString::number(n->Valeur(), 'g', 15) : QString();
+}
+
 // What a control a person changes holds, as a text to compare; false for a
 // control that holds nothing of the record.
 bool Empreinte(QWidget* w, QString& texte)
@@ -1361,7 +1373,7 @@ bool Empreinte(QWidget* w, QString& texte)
         else if (auto* d = qobject_cast<TZov_Date*>(c))
             texte = d->Texte();
         else if (auto* n = qobject_cast<TZov_Nombre*>(c))
-            texte = n->Texte();
+            texte = EmpreinteNombre(n);
         else if (auto* m = qobject_cast<TZov_Memo*>(c))
             texte = m->Texte();
         else if (auto* r = qobject_cast<TZov_TexteRiche*>(c))

@@ -131,6 +131,18 @@ protected:
         o.RemiseMax = -1;
         Session().DefinirOptions(o);
     }
+    // The result of the button the test named for this box (the next of
+    // FReponses), else sinon.
+    int ReponseNommee(QDialog* d, int sinon)
+    {
+        if (FReponses.isEmpty())
+            return sinon;
+        const QString voulu = FReponses.takeFirst();
+        for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+            if (b->Libelle() == voulu)
+                return b->ModalResult();
+        return sinon;
+    }
     // A box whose labels hold the text.
     // Amounts are grouped by no-break spaces: compared as plain ones.
     bool Vu(const QString& texte) const
