@@ -938,6 +938,15 @@ bool TxVueFichePieceStock::Valider()
     return true;
 }
 
+bool TxVueFichePieceStock::ConfirmerEnregistrementParTouche()
+{
+    if (FPiece.Existant || Consultation())
+        return true;
+    return Confirmer(Traduire("Valider le document de stock ? Ses lignes deviennent des mouvements, et un document validé "
+                              "ne se modifie plus : il se corrige ou s'annule."),
+                     {}, TxGenreBouton::gbDanger);
+}
+
 QString TxVueFichePieceStock::Ecrire()
 {
     FPiece.DatePiece = DateDuDocument(FDtDate->ValeurSaisie(), DateHeure::Maintenant());

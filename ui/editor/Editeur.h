@@ -199,6 +199,8 @@ public:
     void Relire();
     // Saves without numbering (the "Garder en brouillon" button).
     bool GarderEnBrouillon();
+    // A draft that the save button numbers (its own questions aside).
+    bool NumeroteEnEnregistrant() const;
     QString AlertePrixLigne(int index) const;
     // What the state phrase tells: the documents issued from this one, and
     // those that took a validated delivery or return note (kept per id and
@@ -262,6 +264,9 @@ protected:
     bool EstNouvelle(const QString& cle) override { return EstCleNouvelle(cle); }
     bool PrepareeAilleurs() override { return EstCleEnAttente(CleEnreg()); }
     bool EnregistrableSansModification() override;
+    bool ConfirmerEnregistrementParTouche() override;
+    QString QuestionFermeture() override;
+    bool EnregistrerAvantFermeture() override;
     void ApresChargement() override;
     void ApresEnregistrement() override;
     bool ProposerSuite() override { return false; }

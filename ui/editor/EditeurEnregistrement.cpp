@@ -310,6 +310,38 @@ bool TxVueFicheDevis::GarderEnBrouillon()
     return Enregistrer();
 }
 
+bool TxVueFicheDevis::NumeroteEnEnregistrant() const
+{
+    return FPiece.Modifiable() && FPiece.EstBrouillon() && !Consultation() && !FGarderBrouillon;
+}
+
+bool TxVueFicheDevis::ConfirmerEnregistrementParTouche()
+{
+    // A number is for good: a key that saves never gives it without asking.
+    if (!NumeroteEnEnregistrant())
+        return true;
+    const int r = ChoisirParmi(Traduire("Ce document reçoit son numéro en s'enregistrant. Le numéroter maintenant, ou le "
+                                        "garder en brouillon ?"),
+                               {Traduire("Garder en brouillon"), Traduire("Numéroter"), Traduire("Annuler")},
+                               TxGenreDialogue::gdQuestion);
+    if (r == 0)
+        GarderEnBrouillon();
+    return r == 1;
+}
+
+QString TxVueFicheDevis::QuestionFermeture()
+{
+    if (!NumeroteEnEnregistrant())
+        return TxVueFiche::QuestionFermeture();
+    return Format(Traduire("%s a été modifiée. L'enregistrer en brouillon avant de fermer ?"), {Designation()});
+}
+
+bool TxVueFicheDevis::EnregistrerAvantFermeture()
+{
+    // Closing keeps the work, never numbers it.
+    return NumeroteEnEnregistrant() ? GarderEnBrouillon() : Enregistrer();
+}
+
 void TxVueFicheDevis::ApresEnregistrement()
 {
     TxVueFiche::ApresEnregistrement();

@@ -427,6 +427,53 @@ int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre
     return r;
 }
 
+namespace {
+
+// The name a person reads for a field: its title, else the caption placed on
+// its left (a compact field of a form's rows).
+QString NomDuChamp(const TZov_ChampBase* champ)
+{
+    if (!Rogner(champ->Titre()).isEmpty())
+        return Rogner(champ->Titre());
+    QWidget* parent = champ->parentWidget();
+    if (!parent)
+        return {};
+    const QRect g = champ->geometry();
+    const TZov_Etiquette* proche = nullptr;
+    int ecart = 0;
+    for (const TZov_Etiquette* e : parent->findChildren<TZov_Etiquette*>(Qt::FindDirectChildrenOnly)) {
+        const QRect r = e->geometry();
+        if (e->isHidden() || r.right() > g.left() || r.bottom() < g.top() || r.top() > g.bottom())
+            continue;
+        if (!proche || g.left() - r.right() < ecart) {
+            proche = e;
+            ecart = g.left() - r.right();
+        }
+    }
+    QString nom = proche ? Rogner(proche->Texte()) : QString();
+    while (nom.endsWith(u':'))
+        nom = Rogner(nom.chopped(1));
+    return nom;
+}
+
+} // namespace
+
+void MontrerRefusChamp(TZov_ChampBase* champ)
+{
+    if (!champ)
+        return;
+    champ->Focaliser();
+    const QString message = Rogner(champ->Message());
+    if (message.isEmpty() || !champ->isVisible() || champ->MessageEnVue())
+        return;
+    const QString nom = NomDuChamp(champ);
+    QString texte = nom.isEmpty() ? message : nom + QStringLiteral(" : ") + SuiteApresDeuxPoints(message);
+    if (!texte.endsWith(u'.') && !texte.endsWith(u'?') && !texte.endsWith(u'!'))
+        texte += u'.';
+    Alerter(texte);
+    champ->Focaliser();
+}
+
 int Informer(const QString& message, const QString& titre)
 {
     return Dialogue(message, titre, TxGenreDialogue::gdInfo, TxBoutonsDialogue::bdOk, TxGenreBouton::gbPrimaire);

@@ -144,6 +144,11 @@ int MontrerModal(QDialog* fenetre);
 QString TitreParDefaut(TxGenreDialogue genre);
 int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre, TxBoutonsDialogue boutons,
              TxGenreBouton genrePremier);
+// A field's refusal where the person looks: the field takes the focus and
+// its message shows under it; when that line is not on screen (no room, a
+// control over it), a warning box says it, named by the field's title or the
+// caption on its left.
+void MontrerRefusChamp(TZov_ChampBase* champ);
 int Informer(const QString& message, const QString& titre = {});
 int Alerter(const QString& message, const QString& titre = {});
 // An action whose hook nobody filled says so (« Action « … » à brancher. »),

@@ -1,4 +1,5 @@
 #include "ui/lists/Fichier.h"
+#include "ui/foundation/Dates.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
 
@@ -601,6 +602,12 @@ QString TxVueFichier::LibelleNouveau() { return Traduire(QStringLiteral("Nouveau
 
 void TxVueFichier::ClicBouton(const QString& cle)
 {
+    // A screen's own action and a refresh work from its date fields: one
+    // that does not read stops them, never its previous date.
+    const bool commun = cle == QLatin1String("NOUVEAU") || cle == QLatin1String("OUVRIR") || cle == QLatin1String("SUPPRIMER")
+                        || cle == QLatin1String("EFFACER") || cle == QLatin1String("EXPORTER") || cle == QLatin1String("IMPRIMER");
+    if (!commun && !xDatesLisibles(this))
+        return;
     if (ExecuterAction(cle))
         return;
     if (cle == QLatin1String("NOUVEAU")) {

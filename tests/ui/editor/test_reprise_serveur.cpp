@@ -51,14 +51,18 @@ protected:
                 FMessages << textes.join(u'|');
                 for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
                     FBoutons << b->Libelle();
-                return int(mrOk);
+                // A question the test answers by name, else OK.
+                return ReponseNommee(d, int(mrOk));
             },
             true);
     }
     void TearDown() override { ArreterSurServeur(); }
     TxVueFicheDevis* Active() const { return qobject_cast<TxVueFicheDevis*>(FShell->VueActive()); }
+    // Ctrl+S asks before it numbers a draft: « Numéroter ».
     void CtrlS(TxVueFicheDevis* f)
     {
+        if (f->Piece().EstBrouillon() && f->Piece().Modifiable())
+            FReponses.prepend(QStringLiteral("Numéroter"));
         int touche = Qt::Key_S;
         f->TraiterTouche(touche, Qt::ControlModifier);
     }
