@@ -1,5 +1,6 @@
 #include "core/Connexion.h"
 #include "core/ConnexionInterne.h"
+#include "core/EnregistrementIncertain.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Session.h"
@@ -335,8 +336,18 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
     --FNiveauTx;
     if (!externe)
         return;
-    if (EnTransaction())
-        Garder(*this, [&] { FTra->Valider(); }); // a failed commit leaves no transaction behind
+    if (!EnTransaction())
+        return;
+    // A failed commit leaves no transaction behind. A lost server there may
+    // have committed it all the same: the caller is told it is not known.
+    try {
+        FTra->Valider();
+    } catch (const fb::EBase& e) {
+        if (e.Genre() != fb::ekServerGone)
+            throw;
+        TxReconnexion::Signaler(*this);
+        throw EValidationIncertaine(e);
+    }
 }
 
 void TxConnexion::DansPointDeReprise(const std::function<void()>& action)

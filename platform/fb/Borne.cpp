@@ -1,6 +1,8 @@
 #include "platform/fb/Borne.h"
 #include "platform/fb/Interne.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -25,7 +27,16 @@ struct Appel {
     std::weak_ptr<EtatAttachement> Etat;
     Horloge::time_point Echeance;
     bool Annule = false;
+    // The word once the call has waited long (never: time_point::max()).
+    Horloge::time_point Avis = Horloge::time_point::max();
+    QString Serveur;
 };
+
+std::atomic<int> gBorneServeurs{0};
+std::atomic<int> gAbandons{0};
+std::mutex gVerrouAvis;
+int gAvisMs = 0;
+std::function<void(const QString&)> gAvis;
 
 // The watch: a thread of its own that looks at the calls in progress a few
 // times a second. Arming a call is a map insertion under an uncontended
@@ -46,10 +57,21 @@ struct Veille {
             l.lock();
             const auto maintenant = Horloge::now();
             for (auto it = Appels.begin(); it != Appels.end();) {
+                if (maintenant >= it->second.Avis) {
+                    it->second.Avis = Horloge::time_point::max();
+                    const QString serveur = it->second.Serveur;
+                    l.unlock();
+                    interne::Avertir(serveur);
+                    l.lock();
+                    it = Appels.begin(); // the map may have changed
+                    continue;
+                }
                 if (maintenant < it->second.Echeance) {
                     ++it;
                     continue;
                 }
+                if (!it->second.Annule)
+                    ++gAbandons;
                 const bool couper = it->second.Annule;
                 std::shared_ptr<EtatAttachement> etat = it->second.Etat.lock();
                 if (couper) {
@@ -86,14 +108,48 @@ SansBorne::~SansBorne() { --tSansBorne; }
 
 bool SansBorne::Active() { return tSansBorne > 0; }
 
+void DefinirBorneServeurs(int borneMs) { gBorneServeurs = std::max(0, borneMs); }
+
+int BorneServeurs() { return gBorneServeurs.load(); }
+
+void DefinirAvisAttente(int avisMs, std::function<void(const QString& serveur)> avis)
+{
+    std::lock_guard l(gVerrouAvis);
+    gAvisMs = avis ? std::max(0, avisMs) : 0;
+    gAvis = std::move(avis);
+}
+
+int AppelsAbandonnes() { return gAbandons.load(); }
+
 namespace interne {
+
+int AvisMs()
+{
+    std::lock_guard l(gVerrouAvis);
+    return gAvisMs;
+}
+
+void Avertir(const QString& serveur)
+{
+    std::function<void(const QString&)> avis;
+    {
+        std::lock_guard l(gVerrouAvis);
+        avis = gAvis;
+    }
+    if (avis)
+        avis(serveur);
+}
+
+void CompterAbandon() { ++gAbandons; }
 
 uint64_t ArmerBorne(const std::shared_ptr<EtatAttachement>& etat)
 {
     if (!etat || tSansBorne > 0)
         return 0;
     const int borne = BorneDe(*etat);
-    if (borne <= 0)
+    const QString& serveur = ServeurDe(*etat);
+    const int avis = serveur.isEmpty() ? 0 : AvisMs();
+    if (borne <= 0 && avis <= 0)
         return 0;
     if (tProfondeur++ > 0)
         return Imbrique;
@@ -104,7 +160,13 @@ uint64_t ArmerBorne(const std::shared_ptr<EtatAttachement>& etat)
         std::thread([] { LaVeille().Boucle(); }).detach();
     }
     const uint64_t id = ++v.Dernier;
-    v.Appels.emplace(id, Appel{etat, Horloge::now() + std::chrono::milliseconds(borne), false});
+    const auto maintenant = Horloge::now();
+    Appel a{etat, borne > 0 ? maintenant + std::chrono::milliseconds(borne) : Horloge::time_point::max(), false};
+    if (avis > 0 && (borne <= 0 || avis < borne)) {
+        a.Avis = maintenant + std::chrono::milliseconds(avis);
+        a.Serveur = serveur;
+    }
+    v.Appels.emplace(id, std::move(a));
     return id;
 }
 

@@ -251,6 +251,7 @@ struct EtatAttachement : std::enable_shared_from_this<EtatAttachement> {
     IAttachment* AVeiller = nullptr;
     std::atomic<int> Borne{0};
     std::atomic<bool> Coupe{false};
+    QString Serveur; // "hôte/port"; empty for the embedded engine
     std::mutex VerrouEvenements;
     std::vector<std::function<void()>> Annulations; // cancel queued events before detaching
     std::vector<Transaction*> Transactions;         // rolled back before detaching
@@ -271,6 +272,8 @@ namespace interne {
 IMaster* MaitreDe(const EtatAttachement& etat) { return etat.Maitre; }
 
 int BorneDe(const EtatAttachement& etat) { return etat.Borne.load(std::memory_order_relaxed); }
+
+const QString& ServeurDe(const EtatAttachement& etat) { return etat.Serveur; }
 
 bool BorneDepassee(const EtatAttachement& etat) { return etat.Coupe.load(); }
 
@@ -370,7 +373,7 @@ QByteArray Dpb(IMaster* m, const ParametresAttachement& p, bool creation, int ta
 // answer in time gives the lost server; the thread, left to end by itself,
 // detaches what it gets late.
 template <class F>
-IAttachment* AttacherBorne(IMaster* m, const F& attacher, int borneMs)
+IAttachment* AttacherBorne(IMaster* m, const F& attacher, int borneMs, const QString& serveur)
 {
     struct Partage {
         std::mutex Verrou;
@@ -408,8 +411,18 @@ IAttachment* AttacherBorne(IMaster* m, const F& attacher, int borneMs)
     }).detach();
     std::unique_lock l(partage->Verrou);
     const auto attente = std::chrono::milliseconds(borneMs + DelaiCoupureMs);
-    if (!partage->Fin.wait_for(l, attente, [&] { return partage->Finie; })) {
+    const auto debut = std::chrono::steady_clock::now();
+    // The word first, once, when it comes before the bound.
+    if (const int avis = AvisMs(); avis > 0 && avis < borneMs
+        && !partage->Fin.wait_for(l, std::chrono::milliseconds(avis), [&] { return partage->Finie; })) {
+        l.unlock();
+        Avertir(serveur);
+        l.lock();
+    }
+    const auto reste = attente - (std::chrono::steady_clock::now() - debut);
+    if (!partage->Fin.wait_for(l, reste, [&] { return partage->Finie; })) {
         partage->Abandonnee = true;
+        CompterAbandon();
         ArgumentStatut a;
         a.Type = isc_arg_gds;
         a.Nombre = isc_network_error;
@@ -435,8 +448,11 @@ std::unique_ptr<Attachement> Ouvrir(const ParametresAttachement& p, bool creatio
                         : prov->attachDatabase(&st, base.constData(), unsigned(dpb.size()), d);
     };
     IAttachment* att = nullptr;
-    if (p.BorneMs > 0 && !p.Embarque && !SansBorne::Active()) {
-        att = AttacherBorne(m, attacher, p.BorneMs);
+    // A server's attachment without a bound of its own takes the process's.
+    const int borne = p.BorneMs > 0 || p.Embarque ? p.BorneMs : BorneServeurs();
+    etat->Serveur = p.Embarque ? QString() : p.Base.section(u':', 0, 0);
+    if (borne > 0 && !p.Embarque && !SansBorne::Active()) {
+        att = AttacherBorne(m, attacher, borne, etat->Serveur);
         ReprendreSignauxDeFin();
     } else {
         Statut st(m);
@@ -450,7 +466,7 @@ std::unique_ptr<Attachement> Ouvrir(const ParametresAttachement& p, bool creatio
         std::lock_guard l(etat->VerrouVeille);
         etat->AVeiller = att;
     }
-    etat->Borne = std::max(0, p.BorneMs);
+    etat->Borne = std::max(0, borne);
     return a;
 }
 
@@ -661,6 +677,13 @@ void Transaction::Demarrer()
                                                FLectureSeule ? (unsigned char)isc_tpb_read : (unsigned char)isc_tpb_write,
                                                isc_tpb_concurrency, isc_tpb_nowait};
         FTra = ZOV_FB(st, FEtat->Att->startTransaction(&st, sizeof tpbInstantane, tpbInstantane));
+        return;
+    }
+    if (FDerniereVersion) {
+        const unsigned char tpbDerniere[] = {isc_tpb_version3,
+                                             FLectureSeule ? (unsigned char)isc_tpb_read : (unsigned char)isc_tpb_write,
+                                             isc_tpb_read_committed, isc_tpb_no_rec_version, isc_tpb_nowait};
+        FTra = ZOV_FB(st, FEtat->Att->startTransaction(&st, sizeof tpbDerniere, tpbDerniere));
         return;
     }
     if (FAttenteVerrou > 0) {

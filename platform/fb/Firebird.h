@@ -106,6 +106,11 @@ public:
     // Snapshot isolation from the next start (one consistent state of the
     // database for the whole transaction).
     void DefinirInstantane(bool instantane) { FInstantane = instantane; }
+    // Read committed without record versions, from the next start: a read
+    // that meets a row another transaction is still writing (an insert not
+    // yet committed included) fails at once with a conflict instead of
+    // reading past it.
+    void DefinirDerniereVersion(bool derniere) { FDerniereVersion = derniere; }
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -131,6 +136,7 @@ private:
     bool FLectureSeule = false;
     int FAttenteVerrou = 0;
     bool FInstantane = false;
+    bool FDerniereVersion = false;
 };
 
 class Attachement {

@@ -28,6 +28,13 @@ void AnnulerAppel(EtatAttachement& etat, bool couper);
 // when no bound applies.
 uint64_t ArmerBorne(const std::shared_ptr<EtatAttachement>& etat);
 void DesarmerBorne(uint64_t appel);
+// The server of an attachment ("hôte/port"; empty for the embedded engine).
+const QString& ServeurDe(const EtatAttachement& etat);
+// The word of a long wait (DefinirAvisAttente): its delay (0: none) and its call.
+int AvisMs();
+void Avertir(const QString& serveur);
+// A call given up at its bound, for AppelsAbandonnes.
+void CompterAbandon();
 // The failure of a call whose bound passed, as the engine's lost server.
 [[noreturn]] void LeverCoupure(IMaster* maitre, IStatus* status, const EtatAttachement& etat);
 

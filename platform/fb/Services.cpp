@@ -1,9 +1,17 @@
 #include "platform/fb/Services.h"
+#include "platform/fb/Borne.h"
 #include "platform/fb/Interne.h"
 #include "platform/rtl/Signaux.h"
 
 #include <ibase.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace zov::fb {
@@ -58,6 +66,57 @@ private:
 
 const unsigned char* Octets(const QByteArray& b) { return reinterpret_cast<const unsigned char*>(b.constData()); }
 
+// A call to a server's services manager under the bound of the process
+// (BorneServeurs): made on a thread of its own, the word said on the way;
+// past the bound the lost server is raised and the thread, which holds
+// what it uses, is left to end by itself. Without a bound, made here.
+void Borner(const QString& serveur, std::function<void()> appel)
+{
+    const int borne = serveur.isEmpty() ? 0 : BorneServeurs();
+    if (borne <= 0) {
+        appel();
+        return;
+    }
+    struct Attente {
+        std::mutex Verrou;
+        std::condition_variable Fin;
+        bool Finie = false;
+        std::exception_ptr Erreur;
+    };
+    auto a = std::make_shared<Attente>();
+    std::thread([a, appel = std::move(appel)] {
+        std::exception_ptr erreur;
+        try {
+            appel();
+        } catch (...) {
+            erreur = std::current_exception();
+        }
+        std::lock_guard l(a->Verrou);
+        a->Erreur = erreur;
+        a->Finie = true;
+        a->Fin.notify_all();
+    }).detach();
+    std::unique_lock l(a->Verrou);
+    const auto debut = std::chrono::steady_clock::now();
+    const auto attente = std::chrono::milliseconds(borne + DelaiCoupureMs);
+    if (const int avis = AvisMs(); avis > 0 && avis < borne
+        && !a->Fin.wait_for(l, std::chrono::milliseconds(avis), [&] { return a->Finie; })) {
+        l.unlock();
+        Avertir(serveur);
+        l.lock();
+    }
+    if (!a->Fin.wait_for(l, attente - (std::chrono::steady_clock::now() - debut), [&] { return a->Finie; })) {
+        CompterAbandon();
+        ArgumentStatut x;
+        x.Type = isc_arg_gds;
+        x.Nombre = isc_network_error;
+        throw EBase(QStringLiteral("Pas de réponse du gestionnaire de services du serveur en %1 ms.").arg(borne), {x},
+                    QStringLiteral("08006"));
+    }
+    if (a->Erreur)
+        std::rethrow_exception(a->Erreur);
+}
+
 class Service {
 public:
     explicit Service(const ParametresService& p) : FMaitre(Maitre(p.Bibliotheque))
@@ -76,18 +135,49 @@ public:
         }
         const QByteArray b = spb.Octets();
         const QByteArray n = nom.toUtf8();
-        Statut st(FMaitre);
-        {
-            Tenu<IProvider> prov(FMaitre->getDispatcher());
-            FSvc = prov->attachServiceManager(&st, n.constData(), unsigned(b.size()), Octets(b));
+        if (!p.Hote.trimmed().isEmpty())
+            FServeur = p.Hote.trimmed() + (p.Port > 0 ? u'/' + QString::number(p.Port) : QString());
+        // Held by the call's thread too: an attaching that comes back after
+        // the bound is detached there.
+        struct Attache {
+            std::mutex Verrou;
+            IService* Svc = nullptr;
+            bool Abandonne = false;
+        };
+        auto attache = std::make_shared<Attache>();
+        IMaster* m = FMaitre;
+        try {
+            Borner(FServeur, [m, n, b, attache] {
+                Statut st(m);
+                IService* svc = nullptr;
+                {
+                    Tenu<IProvider> prov(m->getDispatcher());
+                    svc = prov->attachServiceManager(&st, n.constData(), unsigned(b.size()), Octets(b));
+                }
+                ReprendreSignauxDeFin(); // as after an attachment
+                st.Verifier();
+                std::lock_guard l(attache->Verrou);
+                if (attache->Abandonne) {
+                    Statut fin(m);
+                    svc->detach(&fin);
+                    if (fin.Echec())
+                        svc->release();
+                    return;
+                }
+                attache->Svc = svc;
+            });
+        } catch (...) {
+            std::lock_guard l(attache->Verrou);
+            attache->Abandonne = true;
+            throw;
         }
-        ReprendreSignauxDeFin(); // as after an attachment
-        st.Verifier();
+        FSvc = attache->Svc;
     }
 
     ~Service()
     {
-        if (!FSvc)
+        // A call given up at its bound may still use it: left as it is.
+        if (!FSvc || FAbandonne)
             return;
         Statut st(FMaitre);
         FSvc->detach(&st);
@@ -104,16 +194,24 @@ public:
     // query that meets the end.
     void Executer(const QByteArray& demarrage, const LigneService& ligne)
     {
-        {
-            Statut st(FMaitre);
-            ZOV_FB_VOID(st, FSvc->start(&st, unsigned(demarrage.size()), Octets(demarrage)));
-        }
-        const unsigned char demande[] = {isc_info_svc_line};
-        // The engine counts the buffer in 16 bits.
-        std::vector<unsigned char> tampon(32000);
+        IMaster* m = FMaitre;
+        IService* svc = FSvc;
+        Appeler([m, svc, demarrage] {
+            Statut st(m);
+            ZOV_FB_VOID(st, svc->start(&st, unsigned(demarrage.size()), Octets(demarrage)));
+        });
+        // The engine counts the buffer in 16 bits. Shared with the call's
+        // thread, which may outlive a bound.
+        auto partage = std::make_shared<std::vector<unsigned char>>(32000);
+        std::vector<unsigned char> tampon;
         for (;;) {
-            Statut st(FMaitre);
-            ZOV_FB_VOID(st, FSvc->query(&st, 0, nullptr, sizeof demande, demande, unsigned(tampon.size()), tampon.data()));
+            Appeler([m, svc, partage] {
+                static const unsigned char demande[] = {isc_info_svc_line};
+                Statut st(m);
+                ZOV_FB_VOID(st, svc->query(&st, 0, nullptr, sizeof demande, demande, unsigned(partage->size()),
+                                           partage->data()));
+            });
+            tampon = *partage;
             const unsigned char* p = tampon.data();
             const unsigned char* fin = p + tampon.size();
             bool termine = false;
@@ -145,8 +243,21 @@ public:
     }
 
 private:
+    void Appeler(std::function<void()> appel)
+    {
+        try {
+            Borner(FServeur, std::move(appel));
+        } catch (const EBase& e) {
+            if (e.Genre() == ekServerGone)
+                FAbandonne = true;
+            throw;
+        }
+    }
+
     IMaster* FMaitre;
     IService* FSvc = nullptr;
+    QString FServeur; // "hôte/port"; empty for the engine of this process
+    bool FAbandonne = false;
 };
 
 } // namespace
