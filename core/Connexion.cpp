@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -158,10 +160,16 @@ TxConnexion& Connexion()
     return TxConnexion::Instance();
 }
 
-void ArreterClientBase()
+bool ArreterClientBase()
 {
     TxReconnexion::Arreter();
-    fb::Arreter();
+    return fb::Arreter();
+}
+
+void TerminerSansClient(int code)
+{
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 void TxConnexion::Ouvrir(const TxParamsConnexion& params)
@@ -340,6 +348,8 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
         return;
     // A failed commit leaves no transaction behind. A lost server there may
     // have committed it all the same: the caller is told it is not known.
+    if (SurAvantValidation)
+        SurAvantValidation(*this);
     try {
         FTra->Valider();
     } catch (const fb::EBase& e) {

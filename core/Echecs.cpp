@@ -32,6 +32,13 @@ QString TexteServeurAbsent()
                                    "il sera revenu."));
 }
 
+QString TexteLectureSansServeur() { return Traduire(QStringLiteral("Le serveur ne répond pas")); }
+
+QString TexteListeSansServeur()
+{
+    return Traduire(QStringLiteral("Le serveur ne répond pas : la liste se relira d'elle-même à son retour."));
+}
+
 TxEchec ClasserEchec(const std::exception& e)
 {
     try {

@@ -690,10 +690,32 @@ void TxSourceListe::FermerPages()
     FPagesConnexion = nullptr;
 }
 
+bool TxSourceListe::FondSansNouvelles() const
+{
+    const int borne = TxConnexion::BorneReponse();
+    return borne > 0 && FNouvelles.isValid() && FNouvelles.elapsed() > borne;
+}
+
+void TxSourceListe::PoserServeurAbsent()
+{
+    Vider();
+    FErreurLecture = TexteListeSansServeur();
+    FServeurAbsent = true;
+    FCharge = true;
+    if (EstFilPrincipal() && TxConnexion::Instance().EstOuverte())
+        TxReconnexion::Signaler(TxConnexion::Instance());
+}
+
 bool TxSourceListe::LireSuite(int millisecondes)
 {
-    if (FFond)
-        return PrendreClesFond();
+    if (FFond) {
+        const bool encore = PrendreClesFond();
+        if (encore && FondSansNouvelles()) {
+            PoserServeurAbsent();
+            return false;
+        }
+        return encore;
+    }
     if (!FLecture)
         return false;
     if (FNbCles % TaillePageListe != 0)
@@ -722,10 +744,7 @@ void TxSourceListe::TerminerLecture()
         if (!FFond)
             continue;
         if (borne > 0 && attente.elapsed() > borne) {
-            AbandonnerFond();
-            PoserErreurLecture(TexteServeurAbsent());
-            if (EstFilPrincipal() && TxConnexion::Instance().EstOuverte())
-                TxReconnexion::Signaler(TxConnexion::Instance());
+            PoserServeurAbsent();
             return;
         }
         FFond->Attendre(20);
@@ -765,6 +784,7 @@ void TxSourceListe::Vider()
     FermerPages();
     FErreurLecture.clear();
     FPlafondDepasse = false;
+    FServeurAbsent = false;
     FCache.clear();
     FPagesChargees.clear();
     FCles = {};
@@ -803,10 +823,17 @@ void TxSourceListe::RechargerEnFond(int premieres)
         }
         return;
     }
+    // The program's connection lost: no reader waits on the server, the
+    // list says so at once and reads again at its return.
+    if (&c == &TxConnexion::Instance() && TxReconnexion::Perdue(c)) {
+        PoserServeurAbsent();
+        return;
+    }
     Vider();
     QVariantList valeurs;
     const QString sql = RequeteCles(valeurs);
     FFond = TxLectureFond::Lancer(c.Params(), sql, valeurs, false);
+    FNouvelles.start();
     ++FNumeroFond;
     FCharge = true;
     FGroupesCharges = false;
@@ -823,11 +850,17 @@ bool TxSourceListe::PrendreClesFond()
     QString erreur;
     const int n = FFond->PrendreCles(num, texte, cleTexte, fini, erreur);
     if (!erreur.isEmpty()) {
+        if (FFond->ServeurPerdu()) {
+            PoserServeurAbsent();
+            return false;
+        }
         Vider();
         FErreurLecture = erreur;
         FCharge = true;
         return false;
     }
+    if (n > 0 || fini)
+        FNouvelles.restart();
     if (n > 0) {
         if (qint64(FNbCles) + n > PlafondLignesListe) {
             SignalerPlafond(MessagePlafond(PlafondLignesListe));
@@ -917,6 +950,7 @@ void TxSourceListe::DemanderTotaux()
         QVariantList valeurs;
         const QString sql = RequeteTotaux(valeurs);
         FTotauxFond = TxLectureFond::Lancer(c.Params(), sql, valeurs, true);
+        FNouvelles.start();
         return;
     }
     LireTotaux();
@@ -968,8 +1002,17 @@ bool TxSourceListe::PrendreTotaux()
         return false;
     QVariantList valeurs;
     QString erreur;
-    if (!FTotauxFond->PrendreLigne(valeurs, erreur))
+    if (!FTotauxFond->PrendreLigne(valeurs, erreur)) {
+        if (FondSansNouvelles()) {
+            PoserServeurAbsent();
+            return true;
+        }
         return false;
+    }
+    if (FTotauxFond->ServeurPerdu()) {
+        PoserServeurAbsent();
+        return true;
+    }
     FTotauxFond.reset();
     FTotaux.clear();
     if (erreur.isEmpty()) {
@@ -1251,6 +1294,7 @@ bool TxSourceListe::LancerPage(int page)
     for (int i = premiere; i <= derniere; ++i)
         valeurs << (FCleTexte ? QVariant(FCles[i]) : QVariant(FClesNum[i]));
     FPageFond = TxLectureFond::LancerPage(ConnexionCourante().Params(), sql, valeurs, types);
+    FNouvelles.start();
     FPageLue = page;
     FNbPageLue = derniere - premiere + 1;
     ++FNumeroFond;
@@ -1268,8 +1312,17 @@ bool TxSourceListe::PrendrePage()
         return false;
     QHash<QString, QStringList> lignes;
     QString erreur;
-    if (!FPageFond->PrendrePage(lignes, erreur))
+    if (!FPageFond->PrendrePage(lignes, erreur)) {
+        if (FondSansNouvelles()) {
+            PoserServeurAbsent();
+            return true;
+        }
         return false;
+    }
+    if (FPageFond->ServeurPerdu()) {
+        PoserServeurAbsent();
+        return true;
+    }
     FPageFond.reset();
     const int page = FPageLue;
     FPageLue = -1;

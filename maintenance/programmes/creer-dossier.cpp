@@ -87,6 +87,7 @@ int main(int argc, char** argv)
     TxLangue::ChargerCatalogueQt();
     const int code = Executer(app.arguments());
     TxConnexion::Liberer();
-    ArreterClientBase();
+    if (!ArreterClientBase())
+        TerminerSansClient(code);
     return code;
 }

@@ -146,6 +146,7 @@ int main(int argc, char** argv)
     TxLangue::ChargerCatalogueQt();
     const int code = Executer(app.arguments().mid(1));
     TxConnexion::Liberer();
-    ArreterClientBase();
+    if (!ArreterClientBase())
+        TerminerSansClient(code);
     return code;
 }

@@ -92,7 +92,9 @@ const Bibliotheque* BibliothequeDe(IMaster* m)
 
 IMaster* Maitre(const QString& bibliotheque) { return Charger(bibliotheque).Maitre; }
 
-void Arreter()
+namespace {
+
+void ArreterBibliotheques()
 {
     QMutexLocker l(&VerrouBibliotheques);
     for (auto& [k, v] : Bibliotheques()) {
@@ -103,6 +105,34 @@ void Arreter()
         }
         st.dispose();
     }
+}
+
+} // namespace
+
+bool Arreter()
+{
+    // A call given up at its bound may still wait inside the client on a
+    // server that stopped (its own connection timeout is three minutes),
+    // and the client's end waits for every call: then it is waited for a
+    // moment only, on a thread of its own.
+    if (AppelsAbandonnes() == 0) {
+        ArreterBibliotheques();
+        return true;
+    }
+    struct Fin {
+        std::mutex Verrou;
+        std::condition_variable Signal;
+        bool Faite = false;
+    };
+    auto fin = std::make_shared<Fin>();
+    std::thread([fin] {
+        ArreterBibliotheques();
+        std::lock_guard l(fin->Verrou);
+        fin->Faite = true;
+        fin->Signal.notify_all();
+    }).detach();
+    std::unique_lock l(fin->Verrou);
+    return fin->Signal.wait_for(l, std::chrono::seconds(3), [&] { return fin->Faite; });
 }
 
 // ---------------------------------------------------------------------------

@@ -89,7 +89,9 @@ struct ParametresAttachement {
 // The loaded client library.
 Firebird::IMaster* Maitre(const QString& bibliotheque = {});
 // Orderly stop of the client (and of the embedded engine) at program end.
-void Arreter();
+// False when a call given up at its bound still holds the client after a
+// moment: the program then ends without it (std::_Exit).
+bool Arreter();
 
 // A transaction that can be started, committed and started again. Read
 // committed, record version, no wait, read-write, as every write of the

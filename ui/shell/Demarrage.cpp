@@ -395,7 +395,8 @@ int Terminer(int code)
     (void)TxTacheFond::Finir(30000, 10000);
     (void)AttendreLecturesFond(5000);
     TxConnexion::Liberer();
-    ArreterClientBase();
+    if (!ArreterClientBase())
+        TerminerSansClient(code);
     return code;
 }
 
