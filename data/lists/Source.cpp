@@ -1,6 +1,7 @@
 #include "data/lists/Source.h"
 
 #include "core/Echecs.h"
+#include "core/ErreursBase.h"
 #include "core/ErreursRequete.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
@@ -683,7 +684,11 @@ void TxSourceListe::FermerPages()
         try {
             if (FPagesTx->EstActive())
                 FPagesTx->Valider();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            // A server that does not answer: its connection says so, and
+            // what reads next does not wait on it again.
+            if (EstServeurPerdu(e) && FPagesConnexion)
+                TxReconnexion::Signaler(*FPagesConnexion);
         }
         FPagesTx.reset();
     }
@@ -820,6 +825,10 @@ void TxSourceListe::RechargerEnFond(int premieres)
             Recharger(premieres);
         } catch (const EZovPlafond& e) {
             SignalerPlafond(e.Message());
+        } catch (const std::exception& e) {
+            if (!EstServeurPerdu(e) || c.DansUneTransaction())
+                throw;
+            PoserServeurAbsent();
         }
         return;
     }

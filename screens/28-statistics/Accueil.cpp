@@ -390,6 +390,14 @@ void TxVueAccueil::AbandonnerTaches()
 
 void TxVueAccueil::Recharger(bool forcer)
 {
+    // The program's connection lost: nothing waits on the server, and no
+    // figure read before shows as if it were today's.
+    if (Connexion().EstOuverte() && TxReconnexion::Perdue(Connexion())) {
+        ServeurSansReponse();
+        return;
+    }
+    FServeurAbsent = false;
+    FLnActualiser->SetTexte(Traduire("Actualiser"));
     const QString cle = CleCache();
     if (!forcer && FCache.contains(cle) && FCacheQuand.contains(cle)
         && (MaintenantAccueil() - FCacheQuand.value(cle)) * 24 * 60 < MinutesCache) {
@@ -404,14 +412,7 @@ void TxVueAccueil::Recharger(bool forcer)
     FIndicateurs.Periode = FPeriode;
     FArrives = 0;
     FErreur = false;
-    FServeurAbsent = false;
-    FLnActualiser->SetTexte(Traduire("Actualiser"));
     SetActualiserPret(false);
-    // The program's connection lost: nothing waits on the server.
-    if (Connexion().EstOuverte() && TxReconnexion::Perdue(Connexion())) {
-        ServeurSansReponse();
-        return;
-    }
     for (TZov_Carte* c : FCartes)
         c->SetAttente(true);
     PoserGraphiques();
