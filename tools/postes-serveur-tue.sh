@@ -43,11 +43,11 @@ admis='^Warning: (Page [0-9]+ is an orphan|Index [0-9]+ (misses node on page|has
 # ses fautes à echecs.
 juger_validation() {
     local d=$1 validation gfix_sortie gfix_code rapport rapport_code
-    validation=$(cat "$d/moteur.txt" 2>/dev/null)
+    validation=$(sed -E 's/[[:space:]]+$//' "$d/moteur.txt" 2>/dev/null)
     gfix_sortie=$(cat "$d/gfix.txt" 2>/dev/null)
     gfix_code=$(cat "$d/gfix.code" 2>/dev/null || echo 1)
-    # Les lignes du rapport en ligne, leur heure et leurs blancs de tête ôtés.
-    rapport=$(sed -E 's/^[0-9:.]*[[:space:]]*//' "$d/en-ligne.txt" 2>/dev/null)
+    # Les lignes du rapport en ligne, leur heure et leurs blancs de tête et de fin ôtés.
+    rapport=$(sed -E -e 's/^[0-9:.]*[[:space:]]*//' -e 's/[[:space:]]+$//' "$d/en-ligne.txt" 2>/dev/null)
     rapport_code=$(cat "$d/en-ligne.code" 2>/dev/null || echo 1)
     local orphelines_pages noeuds filles autres_remarques tables_ok autres_en_ligne
     orphelines_pages=$(grep -cE '^Warning: Page [0-9]+ is an orphan$' <<<"$validation")

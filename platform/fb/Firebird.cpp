@@ -132,7 +132,7 @@ bool Arreter()
         fin->Signal.notify_all();
     }).detach();
     std::unique_lock l(fin->Verrou);
-    return fin->Signal.wait_for(l, std::chrono::seconds(3), [&] { return fin->Faite; });
+    return fin->Signal.wait_for(l, std::chrono::seconds(1), [&] { return fin->Faite; });
 }
 
 // ---------------------------------------------------------------------------

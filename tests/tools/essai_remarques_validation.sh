@@ -32,7 +32,7 @@ poser() {
     printf '%s\n' "$2" >"$d/moteur.txt"
     printf 'Summary of validation errors\n\n\tNumber of index page warnings : 3\n' >"$d/gfix.txt"
     echo "${4:-0}" >"$d/gfix.code"
-    printf '08:12:01.25 Relation 128 (PIECES_VENTE)\n08:12:01.27 \tWarning: Index 3 has orphan child page at page 1987\n08:12:01.30 Relation 128 (PIECES_VENTE) is ok\n%s' "$3" >"$d/en-ligne.txt"
+    printf '08:12:01.25 Relation 128 (PIECES_VENTE)\n08:12:01.27 \tWarning: Index 3 has orphan child page at page 1987 \n08:12:01.30 Relation 128 (PIECES_VENTE) is ok\n%s' "$3" >"$d/en-ligne.txt"
     echo "${5:-0}" >"$d/en-ligne.code"
     printf '%s' "$d"
 }
