@@ -832,13 +832,14 @@ void TxSourceListe::RechargerEnFond(int premieres)
         }
         return;
     }
+    // Letting the previous reading go meets the server too.
+    Vider();
     // The program's connection lost: no reader waits on the server, the
     // list says so at once and reads again at its return.
     if (&c == &TxConnexion::Instance() && TxReconnexion::Perdue(c)) {
         PoserServeurAbsent();
         return;
     }
-    Vider();
     QVariantList valeurs;
     const QString sql = RequeteCles(valeurs);
     FFond = TxLectureFond::Lancer(c.Params(), sql, valeurs, false);

@@ -573,8 +573,21 @@ void TxVueAccueil::TacheFinie(int partie, const QString& erreur)
     }
 }
 
+// Empty while being read or while the server does not answer: a chart says
+// that, not « none ».
+QString TxVueAccueil::VideDe(int partie) const
+{
+    if (FServeurAbsent)
+        return TexteLectureSansServeur();
+    return FCartes[partie]->Attente() ? Traduire("Lecture en cours…") : FVides[partie];
+}
+
 void TxVueAccueil::AfficherPartie(int partie)
 {
+    if (partie == 0)
+        FBarres->Vide = VideDe(0);
+    else
+        FAnneaux[partie]->Vide = VideDe(partie);
     switch (partie) {
     case 0:
         PoserBarresCa();
@@ -657,6 +670,17 @@ void TxVueAccueil::PoserIndicateurs(double p)
             Disposer();
         return;
     }
+    // Still being read: no figure yet, and no « none » either.
+    if (!FIndicateurs.Disponible && FCartes[0]->Attente()) {
+        const QString lecture = Traduire("Lecture en cours…");
+        FKpi[0]->Definir(Traduire("Facturé ce mois"), QString(), lecture, GlypheStatistiques, TxTonKpi::tkNeutre);
+        FKpi[1]->Definir(Traduire("Devis en cours"), QString(), lecture, GlypheDocument, TxTonKpi::tkNeutre);
+        FKpi[2]->Definir(Traduire("Ordres de réparation en cours"), QString(), lecture, GlypheReparation, TxTonKpi::tkNeutre);
+        FKpi[3]->Definir(Traduire("Factures échues"), QString(), lecture, GlypheAttention, TxTonKpi::tkNeutre);
+        if (HauteurKpi(FKpi[0]->width()) != FHauteurKpi)
+            Disposer();
+        return;
+    }
     const TxIndicateurs& r = FIndicateurs;
     const bool ok = r.Disponible;
     const QString tirets = QStringLiteral("--");
@@ -714,10 +738,9 @@ int TxVueAccueil::HauteurKpi(int largeur) const
 
 void TxVueAccueil::PoserGraphiques()
 {
-    // Empty while the server does not answer: they say that, not « none ».
-    FBarres->Vide = FServeurAbsent ? TexteLectureSansServeur() : FVides[0];
+    FBarres->Vide = VideDe(0);
     for (int i = 1; i < 5; ++i)
-        FAnneaux[i]->Vide = FServeurAbsent ? TexteLectureSansServeur() : FVides[i];
+        FAnneaux[i]->Vide = VideDe(i);
     PoserBarresCa();
     PoserAnneauParts(FAnneaux[1], FIndicateurs.CaParClient);
     PoserAnneauDevis();

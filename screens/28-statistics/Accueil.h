@@ -134,6 +134,7 @@ private:
     void PoserAnneauRetards();
     void LectureATraiterFinie(const QString& erreur);
     void ServeurSansReponse();
+    QString VideDe(int partie) const;
     static std::shared_ptr<TxSourceListe> NouvelleSourceATraiter();
     void AfficherNbATraiter(int n);
     void SetActualiserPret(bool pret);

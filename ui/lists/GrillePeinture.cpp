@@ -825,7 +825,10 @@ void TxGrilleListe::TextesPied(QString& gauche, QString& droite)
     }
     const int n = s.NbLignesLues();
     gauche = Compte(n) + QStringLiteral(" ") + TraduirePluriel(NomLigne, NomLignes, n);
-    if (s.LectureEnCours())
+    // Nothing read yet: no count of none.
+    if (s.LectureEnCours() && n == 0)
+        gauche = Traduire(QStringLiteral("Lecture en cours…"));
+    else if (s.LectureEnCours())
         gauche += QStringLiteral("...");
     if (Regroupe()) {
         const int g = s.NbGroupes();
