@@ -593,6 +593,12 @@ bool AvantChoix(TxAttenteReglement& attente, int choix, bool& fini)
 {
     fini = false;
     const bool enregistre = choix == mrEnregistrerReglement || choix == mrDeclarerReglement;
+    // Closed while it waits: asked once on the way out, so that a payment
+    // that landed is said (and the lists told) rather than left unsaid.
+    if (attente.Active() && choix == mrCancel) {
+        fini = attente.Resoudre() == TxIssueEnregistrement::ieFait;
+        return !fini;
+    }
     if (choix != mrRetourServeur && !(attente.Active() && enregistre))
         return true;
     if (!attente.Active())
