@@ -58,6 +58,24 @@ bool TxAttenteServeur::LireOption(QStringList& arguments, int& secondes, QString
 
 QString TxAttenteServeur::Usage() { return QStringLiteral("[--attente-serveur=SECONDES]"); }
 
+int TxAttenteServeur::Demarrer(QStringList& arguments, const QString& programme, const QString& usage)
+{
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        std::fputs((usage + u'\n').toUtf8().constData(), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+    int secondes = SecondesParDefaut;
+    QString erreur;
+    if (!LireOption(arguments, secondes, erreur)) {
+        Ecrire(erreur);
+        Ecrire(usage);
+        return 2;
+    }
+    Poser(programme, secondes);
+    return -1;
+}
+
 void TxAttenteServeur::Poser(const QString& programme, int secondes)
 {
     gSecondes = std::max(0, secondes);

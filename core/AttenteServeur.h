@@ -29,6 +29,11 @@ public:
     static bool LireOption(QStringList& arguments, int& secondes, QString& erreur);
     // The option as the usage lines write it.
     static QString Usage();
+    // A batch program's start: « --help » or « -h » writes usage on stdout
+    // (0); the option read and taken out of arguments, a wrong value said
+    // with the usage on stderr (2); else the bound posed for programme and
+    // -1, to go on.
+    static int Demarrer(QStringList& arguments, const QString& programme, const QString& usage);
     // Bounds the calls of this process to a server at secondes (0: none)
     // and says on stderr, prefixed with programme, each wait longer than
     // SecondesAvis.

@@ -33,18 +33,8 @@ QString Usage()
 
 int Executer(QStringList a)
 {
-    if (a.contains(QStringLiteral("--help")) || a.contains(QStringLiteral("-h"))) {
-        Ecrire(stdout, Usage());
-        return 0;
-    }
-    int attente = TxAttenteServeur::SecondesParDefaut;
-    QString erreur;
-    if (!TxAttenteServeur::LireOption(a, attente, erreur)) {
-        Ecrire(stderr, erreur);
-        Ecrire(stderr, Usage());
-        return 2;
-    }
-    TxAttenteServeur::Poser(QStringLiteral("zov-creer-dossier"), attente);
+    if (const int fin = TxAttenteServeur::Demarrer(a, QStringLiteral("zov-creer-dossier"), Usage()); fin >= 0)
+        return fin;
     const bool nommer = a.value(1) == QLatin1String("--nommer");
     const QString code = a.value(nommer ? 2 : 1).trimmed();
     const QString nom = a.value(nommer ? 3 : 2).trimmed();

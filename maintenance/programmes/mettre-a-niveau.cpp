@@ -75,18 +75,8 @@ QString Usage()
 
 int Executer(QStringList arguments)
 {
-    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
-        Ecrire(stdout, Usage());
-        return 0;
-    }
-    int attente = TxAttenteServeur::SecondesParDefaut;
-    QString erreur;
-    if (!TxAttenteServeur::LireOption(arguments, attente, erreur)) {
-        Ecrire(stderr, erreur);
-        Ecrire(stderr, Usage());
-        return 2;
-    }
-    TxAttenteServeur::Poser(QStringLiteral("zov-mettre-a-niveau"), attente);
+    if (const int fin = TxAttenteServeur::Demarrer(arguments, QStringLiteral("zov-mettre-a-niveau"), Usage()); fin >= 0)
+        return fin;
     QStringList codes;
     for (const QString& a : arguments) {
         if (a.startsWith(QLatin1String("--maintenant="))) {

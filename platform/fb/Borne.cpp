@@ -1,9 +1,12 @@
 #include "platform/fb/Borne.h"
 #include "platform/fb/Interne.h"
 
+#include <ibase.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -141,6 +144,53 @@ void Avertir(const QString& serveur)
 }
 
 void CompterAbandon() { ++gAbandons; }
+
+void AppelerBorne(const QString& serveur, int borneMs, const QString& quoi, std::function<void()> appel)
+{
+    if (borneMs <= 0) {
+        appel();
+        return;
+    }
+    struct Attente {
+        std::mutex Verrou;
+        std::condition_variable Fin;
+        bool Finie = false;
+        std::exception_ptr Erreur;
+    };
+    auto a = std::make_shared<Attente>();
+    std::thread([a, appel = std::move(appel)] {
+        std::exception_ptr erreur;
+        try {
+            appel();
+        } catch (...) {
+            erreur = std::current_exception();
+        }
+        std::lock_guard l(a->Verrou);
+        a->Erreur = erreur;
+        a->Finie = true;
+        a->Fin.notify_all();
+    }).detach();
+    std::unique_lock l(a->Verrou);
+    const auto debut = Horloge::now();
+    const auto attente = std::chrono::milliseconds(borneMs + DelaiCoupureMs);
+    // The word first, once, when it comes before the bound.
+    if (const int avis = AvisMs(); avis > 0 && avis < borneMs
+        && !a->Fin.wait_for(l, std::chrono::milliseconds(avis), [&] { return a->Finie; })) {
+        l.unlock();
+        Avertir(serveur);
+        l.lock();
+    }
+    if (!a->Fin.wait_for(l, attente - (Horloge::now() - debut), [&] { return a->Finie; })) {
+        CompterAbandon();
+        ArgumentStatut x;
+        x.Type = isc_arg_gds;
+        x.Nombre = isc_network_error;
+        throw EBase(QStringLiteral("Pas de réponse du serveur en %1 ms %2.").arg(borneMs).arg(quoi), {x},
+                    QStringLiteral("08006"));
+    }
+    if (a->Erreur)
+        std::rethrow_exception(a->Erreur);
+}
 
 uint64_t ArmerBorne(const std::shared_ptr<EtatAttachement>& etat)
 {

@@ -398,69 +398,42 @@ QByteArray Dpb(IMaster* m, const ParametresAttachement& p, bool creation, int ta
     return res;
 }
 
-// An attaching to a server with a bound: made on a thread of its own, waited
-// for at most the bound (and the delay of a cut). A server that does not
-// answer in time gives the lost server; the thread, left to end by itself,
-// detaches what it gets late.
+// An attaching to a server with a bound (AppelerBorne): an attachment that
+// comes back after the bound is detached by the thread that made it.
 template <class F>
 IAttachment* AttacherBorne(IMaster* m, const F& attacher, int borneMs, const QString& serveur)
 {
     struct Partage {
         std::mutex Verrou;
-        std::condition_variable Fin;
-        bool Finie = false, Abandonnee = false;
         IAttachment* Att = nullptr;
-        std::exception_ptr Erreur;
+        bool Abandonnee = false;
     };
     auto partage = std::make_shared<Partage>();
-    std::thread([m, attacher, partage] {
-        IAttachment* att = nullptr;
-        std::exception_ptr erreur;
-        try {
+    const auto detacher = [m](IAttachment* att) {
+        Statut st(m);
+        att->detach(&st);
+        if (st.Echec())
+            att->release();
+    };
+    try {
+        AppelerBorne(serveur, borneMs, QStringLiteral("à l'attachement"), [m, attacher, partage, detacher] {
             Statut st(m);
-            att = attacher(st);
+            IAttachment* att = attacher(st);
             st.Verifier();
-        } catch (...) {
-            erreur = std::current_exception();
-        }
-        std::unique_lock l(partage->Verrou);
-        if (partage->Abandonnee) {
-            l.unlock();
-            if (att) {
-                Statut st(m);
-                att->detach(&st);
-                if (st.Echec())
-                    att->release();
-            }
-            return;
-        }
-        partage->Att = att;
-        partage->Erreur = erreur;
-        partage->Finie = true;
-        partage->Fin.notify_all();
-    }).detach();
-    std::unique_lock l(partage->Verrou);
-    const auto attente = std::chrono::milliseconds(borneMs + DelaiCoupureMs);
-    const auto debut = std::chrono::steady_clock::now();
-    // The word first, once, when it comes before the bound.
-    if (const int avis = AvisMs(); avis > 0 && avis < borneMs
-        && !partage->Fin.wait_for(l, std::chrono::milliseconds(avis), [&] { return partage->Finie; })) {
-        l.unlock();
-        Avertir(serveur);
-        l.lock();
-    }
-    const auto reste = attente - (std::chrono::steady_clock::now() - debut);
-    if (!partage->Fin.wait_for(l, reste, [&] { return partage->Finie; })) {
+            std::lock_guard l(partage->Verrou);
+            if (partage->Abandonnee)
+                detacher(att);
+            else
+                partage->Att = att;
+        });
+    } catch (...) {
+        std::lock_guard l(partage->Verrou);
         partage->Abandonnee = true;
-        CompterAbandon();
-        ArgumentStatut a;
-        a.Type = isc_arg_gds;
-        a.Nombre = isc_network_error;
-        throw EBase(QStringLiteral("Pas de réponse du serveur en %1 ms à l'attachement.").arg(borneMs), {a},
-                    QStringLiteral("08006"));
+        // Come back between the bound and here: not kept either.
+        if (partage->Att)
+            detacher(std::exchange(partage->Att, nullptr));
+        throw;
     }
-    if (partage->Erreur)
-        std::rethrow_exception(partage->Erreur);
     return partage->Att;
 }
 

@@ -5,13 +5,9 @@
 
 #include <ibase.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace zov::fb {
@@ -67,54 +63,11 @@ private:
 const unsigned char* Octets(const QByteArray& b) { return reinterpret_cast<const unsigned char*>(b.constData()); }
 
 // A call to a server's services manager under the bound of the process
-// (BorneServeurs): made on a thread of its own, the word said on the way;
-// past the bound the lost server is raised and the thread, which holds
-// what it uses, is left to end by itself. Without a bound, made here.
+// (BorneServeurs, AppelerBorne); without a server, made here.
 void Borner(const QString& serveur, std::function<void()> appel)
 {
-    const int borne = serveur.isEmpty() ? 0 : BorneServeurs();
-    if (borne <= 0) {
-        appel();
-        return;
-    }
-    struct Attente {
-        std::mutex Verrou;
-        std::condition_variable Fin;
-        bool Finie = false;
-        std::exception_ptr Erreur;
-    };
-    auto a = std::make_shared<Attente>();
-    std::thread([a, appel = std::move(appel)] {
-        std::exception_ptr erreur;
-        try {
-            appel();
-        } catch (...) {
-            erreur = std::current_exception();
-        }
-        std::lock_guard l(a->Verrou);
-        a->Erreur = erreur;
-        a->Finie = true;
-        a->Fin.notify_all();
-    }).detach();
-    std::unique_lock l(a->Verrou);
-    const auto debut = std::chrono::steady_clock::now();
-    const auto attente = std::chrono::milliseconds(borne + DelaiCoupureMs);
-    if (const int avis = AvisMs(); avis > 0 && avis < borne
-        && !a->Fin.wait_for(l, std::chrono::milliseconds(avis), [&] { return a->Finie; })) {
-        l.unlock();
-        Avertir(serveur);
-        l.lock();
-    }
-    if (!a->Fin.wait_for(l, attente - (std::chrono::steady_clock::now() - debut), [&] { return a->Finie; })) {
-        CompterAbandon();
-        ArgumentStatut x;
-        x.Type = isc_arg_gds;
-        x.Nombre = isc_network_error;
-        throw EBase(QStringLiteral("Pas de réponse du gestionnaire de services du serveur en %1 ms.").arg(borne), {x},
-                    QStringLiteral("08006"));
-    }
-    if (a->Erreur)
-        std::rethrow_exception(a->Erreur);
+    AppelerBorne(serveur, serveur.isEmpty() ? 0 : BorneServeurs(), QStringLiteral("au gestionnaire de services"),
+                 std::move(appel));
 }
 
 class Service {

@@ -28,6 +28,7 @@
 #include <QHash>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -507,6 +508,20 @@ public:
             });
     }
 
+    // The save of the dialog's payment: its key drawn once and kept while
+    // the save is not known to have landed; an answer lost waits here.
+    void Enregistrer(const std::function<void()>& enregistrer)
+    {
+        if (D.FR.CleEnregistrement.isEmpty())
+            D.FR.CleEnregistrement = NouvelleCleEnregistrement();
+        try {
+            enregistrer();
+        } catch (const EValidationIncertaine& e) {
+            Poser(e);
+            throw;
+        }
+    }
+
     // ieFait: the stored payment read, told; iePasFait: the fields given
     // back, told; ieInconnue: still waiting (asked again a while after a return).
     TxIssueEnregistrement Resoudre()
@@ -586,9 +601,8 @@ private:
     bool FRetour = false;
 };
 
-// The loop's first step: a waiting save is asked before the choice is
-// acted on. True when the loop goes on with the choice; with fini, the
-// payment turned out saved.
+// A waiting save asked before the choice is acted on: true when the loop
+// goes on with the choice; with fini, the payment turned out saved.
 bool AvantChoix(TxAttenteReglement& attente, int choix, bool& fini)
 {
     fini = false;
@@ -614,6 +628,13 @@ bool AvantChoix(TxAttenteReglement& attente, int choix, bool& fini)
         return false;
     }
     return choix != mrRetourServeur;
+}
+
+// The loop's first step: the dialog's choice, or -1 when it asks again.
+int ChoixAttendu(TxDialogueReglement& d, TxAttenteReglement& attente, bool& fini)
+{
+    const int choix = attente.RetourArrive() ? mrRetourServeur : MontrerModal(d.Form.get());
+    return AvantChoix(attente, choix, fini) ? choix : -1;
 }
 
 // What the button chosen in the dialog did not get done, for its box.
@@ -659,15 +680,14 @@ bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>&
     qint64 declarerDiscret = 0, declarerTout = 0;
     TxAttenteReglement attente(d);
     for (;;) {
-        const int choix = attente.RetourArrive() ? mrRetourServeur : MontrerModal(d.Form.get());
         bool fini = false;
-        if (!AvantChoix(attente, choix, fini)) {
-            if (fini) {
-                resultat = true;
-                break;
-            }
-            continue;
+        const int choix = ChoixAttendu(d, attente, fini);
+        if (fini) {
+            resultat = true;
+            break;
         }
+        if (choix < 0)
+            continue;
         if (choix != mrEnregistrerReglement && choix != mrDeclarerReglement && choix != mrSupprimerReglement
             && choix != mrAnnulerReglement)
             break;
@@ -717,18 +737,12 @@ bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>&
                             continue;
                         TxReglements::CompenserPoses(d.FR.IdTiers, PosesDesLignes(d.FLignes, false), d.FR.DateReglement);
                     } else {
-                        // The save's key stays until it is known to have landed.
-                        if (d.FR.CleEnregistrement.isEmpty())
-                            d.FR.CleEnregistrement = NouvelleCleEnregistrement();
-                        try {
+                        attente.Enregistrer([&] {
                             if (etat.Existe)
                                 TxReglements::Modifier(d.FR, PosesDesLignes(d.FLignes, false));
                             else
                                 TxReglements::Enregistrer(d.FR, PosesDesLignes(d.FLignes, false));
-                        } catch (const EValidationIncertaine& e) {
-                            attente.Poser(e);
-                            throw;
-                        }
+                        });
                     }
                 }
                 if (choix == mrDeclarerReglement)
@@ -886,15 +900,14 @@ bool SaisirReglementFournisseur(int32_t idTiers, qint64 idReglement, const QVect
     bool resultat = false;
     TxAttenteReglement attente(d);
     for (;;) {
-        const int choix = attente.RetourArrive() ? mrRetourServeur : MontrerModal(d.Form.get());
         bool fini = false;
-        if (!AvantChoix(attente, choix, fini)) {
-            if (fini) {
-                resultat = true;
-                break;
-            }
-            continue;
+        const int choix = ChoixAttendu(d, attente, fini);
+        if (fini) {
+            resultat = true;
+            break;
         }
+        if (choix < 0)
+            continue;
         if (choix != mrEnregistrerReglement && choix != mrSupprimerReglement && choix != mrAnnulerReglement)
             break;
         if (!d.FTab->ValiderSaisie())
@@ -906,17 +919,12 @@ bool SaisirReglementFournisseur(int32_t idTiers, qint64 idReglement, const QVect
                     TxReglementsFournisseurs::Affecter(d.FR.Id, PosesDesLignes(d.FLignes, true));
                 } else {
                     d.LireSaisie();
-                    if (d.FR.CleEnregistrement.isEmpty())
-                        d.FR.CleEnregistrement = NouvelleCleEnregistrement();
-                    try {
+                    attente.Enregistrer([&] {
                         if (etat.Existe)
                             TxReglementsFournisseurs::Modifier(d.FR, PosesDesLignes(d.FLignes, false));
                         else
                             TxReglementsFournisseurs::Enregistrer(d.FR, PosesDesLignes(d.FLignes, false));
-                    } catch (const EValidationIncertaine& e) {
-                        attente.Poser(e);
-                        throw;
-                    }
+                    });
                 }
             } else if (choix == mrAnnulerReglement) {
                 if (!Confirmer(Format(Traduire("Annuler le règlement %s ? Une annulation ne se défait pas : ce qu'il payait "

@@ -659,24 +659,15 @@ void TxVueAccueil::PasAnimation()
 
 void TxVueAccueil::PoserIndicateurs(double p)
 {
-    if (FServeurAbsent) {
-        // No figure that was not read.
-        const QString absent = TexteLectureSansServeur();
-        FKpi[0]->Definir(Traduire("Facturé ce mois"), QString(), absent, GlypheStatistiques, TxTonKpi::tkNeutre);
-        FKpi[1]->Definir(Traduire("Devis en cours"), QString(), absent, GlypheDocument, TxTonKpi::tkNeutre);
-        FKpi[2]->Definir(Traduire("Ordres de réparation en cours"), QString(), absent, GlypheReparation, TxTonKpi::tkNeutre);
-        FKpi[3]->Definir(Traduire("Factures échues"), QString(), absent, GlypheAttention, TxTonKpi::tkNeutre);
-        if (HauteurKpi(FKpi[0]->width()) != FHauteurKpi)
-            Disposer();
-        return;
-    }
-    // Still being read: no figure yet, and no « none » either.
-    if (!FIndicateurs.Disponible && FCartes[0]->Attente()) {
-        const QString lecture = Traduire("Lecture en cours…");
-        FKpi[0]->Definir(Traduire("Facturé ce mois"), QString(), lecture, GlypheStatistiques, TxTonKpi::tkNeutre);
-        FKpi[1]->Definir(Traduire("Devis en cours"), QString(), lecture, GlypheDocument, TxTonKpi::tkNeutre);
-        FKpi[2]->Definir(Traduire("Ordres de réparation en cours"), QString(), lecture, GlypheReparation, TxTonKpi::tkNeutre);
-        FKpi[3]->Definir(Traduire("Factures échues"), QString(), lecture, GlypheAttention, TxTonKpi::tkNeutre);
+    // No figure that was not read, and no « none » either: while the server
+    // does not answer, or while the figures are still being read.
+    const bool lecture = !FIndicateurs.Disponible && FCartes[0]->Attente();
+    if (FServeurAbsent || lecture) {
+        const QString d = FServeurAbsent ? TexteLectureSansServeur() : Traduire("Lecture en cours…");
+        FKpi[0]->Definir(Traduire("Facturé ce mois"), QString(), d, GlypheStatistiques, TxTonKpi::tkNeutre);
+        FKpi[1]->Definir(Traduire("Devis en cours"), QString(), d, GlypheDocument, TxTonKpi::tkNeutre);
+        FKpi[2]->Definir(Traduire("Ordres de réparation en cours"), QString(), d, GlypheReparation, TxTonKpi::tkNeutre);
+        FKpi[3]->Definir(Traduire("Factures échues"), QString(), d, GlypheAttention, TxTonKpi::tkNeutre);
         if (HauteurKpi(FKpi[0]->width()) != FHauteurKpi)
             Disposer();
         return;

@@ -3,6 +3,7 @@
 // server, and the answer a save's key gives once the server is heard again.
 #include "core/Connexion.h"
 #include "core/EnregistrementIncertain.h"
+#include "tests/support/BaseDeTest.h"
 #include "tests/support/ProxyTcp.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
 namespace zov::test {
 
@@ -34,6 +36,52 @@ public:
 private:
     QByteArray FAvant;
     TxProxyTcp FRelais;
+};
+
+// The next commit of the program's connection meets the cut of the relay:
+// after it reached the server (its answer dropped), or before it leaves.
+inline void CouperALaValidation(TxRelaisServeur& relais, bool apresEnvoi)
+{
+    SurAvantValidation = [&relais, apresEnvoi](TxConnexion& c) {
+        if (&c != &TxConnexion::Instance())
+            return;
+        SurAvantValidation = nullptr;
+        if (apresEnvoi)
+            relais->CouperApresEnvoi();
+        else
+            relais->Couper();
+    };
+}
+
+// A copy of the model on the test server, the program's connection open
+// on it through the relay; all let go, the seam too, when it goes.
+class TxDossierParRelais {
+public:
+    TxDossierParRelais()
+    {
+        FRelais = std::make_unique<TxRelaisServeur>();
+        if (!FRelais->Pret())
+            return;
+        FBase = std::make_unique<BaseDeTest>(ModeBase::Serveur);
+        Connexion().Ouvrir(FBase->Params());
+    }
+    ~TxDossierParRelais()
+    {
+        SurAvantValidation = nullptr;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        Connexion().Fermer();
+        FBase.reset();
+        FRelais.reset();
+    }
+    TxDossierParRelais(const TxDossierParRelais&) = delete;
+    TxDossierParRelais& operator=(const TxDossierParRelais&) = delete;
+    bool Pret() const { return FBase != nullptr; }
+    TxRelaisServeur& Relais() { return *FRelais; }
+
+private:
+    std::unique_ptr<TxRelaisServeur> FRelais;
+    std::unique_ptr<BaseDeTest> FBase;
 };
 
 // The answer of a save's key once the server is heard again: asked again

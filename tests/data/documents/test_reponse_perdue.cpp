@@ -46,18 +46,15 @@ int FacturesNumerotees()
 
 class ReponsePerdueServeur : public ::testing::Test {
 protected:
-    std::unique_ptr<TxRelaisServeur> FRelais;
-    std::unique_ptr<BaseDeTest> FBase;
+    std::unique_ptr<TxDossierParRelais> FDossier;
     int32_t FClient = 0;
 
     void SetUp() override
     {
         if (!ServeurDisponible())
             GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
-        FRelais = std::make_unique<TxRelaisServeur>();
-        ASSERT_TRUE(FRelais->Pret());
-        FBase = std::make_unique<BaseDeTest>(ModeBase::Serveur);
-        Connexion().Ouvrir(FBase->Params());
+        FDossier = std::make_unique<TxDossierParRelais>();
+        ASSERT_TRUE(FDossier->Pret());
         TxPiecesVente::InstallerAppuisTotaux();
         InstallerAppuisPaiements();
         Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('DUPONT', 'CLIENT')"));
@@ -65,27 +62,10 @@ protected:
     }
     void TearDown() override
     {
-        SurAvantValidation = nullptr;
         TxPiecesVente::DefinirAppuisTotaux({});
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        Connexion().Fermer();
-        FBase.reset();
-        FRelais.reset();
+        FDossier.reset();
     }
-    // The next commit of the program's connection: the link cut there.
-    void CouperALaValidation(bool apresEnvoi)
-    {
-        SurAvantValidation = [this, apresEnvoi](TxConnexion& c) {
-            if (&c != &TxConnexion::Instance())
-                return;
-            SurAvantValidation = nullptr;
-            if (apresEnvoi)
-                (*FRelais)->CouperApresEnvoi();
-            else
-                (*FRelais)->Couper();
-        };
-    }
+    void CouperALaValidation(bool apresEnvoi) { test::CouperALaValidation(FDossier->Relais(), apresEnvoi); }
     // The save, which must lose its answer: what it says, and its key.
     TxEnregistrementEnAttente SansReponse(TxPieceVente& p)
     {
@@ -113,7 +93,7 @@ TEST_F(ReponsePerdueServeur, ValidationArriveeRetrouveeSansDouble)
     p.CleEnregistrement = NouvelleCleEnregistrement();
     CouperALaValidation(true);
     const TxEnregistrementEnAttente attente = SansReponse(p);
-    EXPECT_GT((*FRelais)->OctetsPerdus(), 0) << "the server answered the commit; the program never heard it";
+    EXPECT_GT(FDossier->Relais()->OctetsPerdus(), 0) << "the server answered the commit; the program never heard it";
     EXPECT_EQ(attente.Table, QStringLiteral("PIECES_VENTE"));
     EXPECT_EQ(attente.ColonneId, QStringLiteral("ID_PIECE"));
     EXPECT_EQ(attente.Cle, p.CleEnregistrement);

@@ -15,27 +15,16 @@ namespace {
 
 class ReglementSansReponseServeur : public ::testing::Test {
 protected:
-    std::unique_ptr<TxRelaisServeur> FRelais;
-    std::unique_ptr<BaseDeTest> FBase;
+    std::unique_ptr<TxDossierParRelais> FDossier;
 
     void SetUp() override
     {
         if (!ServeurDisponible())
             GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
-        FRelais = std::make_unique<TxRelaisServeur>();
-        ASSERT_TRUE(FRelais->Pret());
-        FBase = std::make_unique<BaseDeTest>(ModeBase::Serveur);
-        Connexion().Ouvrir(FBase->Params());
+        FDossier = std::make_unique<TxDossierParRelais>();
+        ASSERT_TRUE(FDossier->Pret());
     }
-    void TearDown() override
-    {
-        SurAvantValidation = nullptr;
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        Connexion().Fermer();
-        FBase.reset();
-        FRelais.reset();
-    }
+    void TearDown() override { FDossier.reset(); }
 };
 
 TEST_F(ReglementSansReponseServeur, EnregistreUneSeuleFois)
@@ -43,12 +32,7 @@ TEST_F(ReglementSansReponseServeur, EnregistreUneSeuleFois)
     TxReglement r = TxReglements::Nouveau(Tiers(QStringLiteral("C1")));
     r.Montant = M("42");
     r.CleEnregistrement = NouvelleCleEnregistrement();
-    SurAvantValidation = [this](TxConnexion& c) {
-        if (&c != &TxConnexion::Instance())
-            return;
-        SurAvantValidation = nullptr;
-        (*FRelais)->CouperApresEnvoi();
-    };
+    CouperALaValidation(FDossier->Relais(), true);
     TxEnregistrementEnAttente attente;
     try {
         TxReglements::Enregistrer(r, {});

@@ -63,12 +63,7 @@ TEST_F(SaisieSansReponseServeur, ReglementDitEnregistreUneSeuleFois)
     QVector<qint64> echeances;
     for (const TxEcheance& e : TxEcheancier::DuDocument(facture))
         echeances << e.Id;
-    SurAvantValidation = [this](TxConnexion& c) {
-        if (&c != &TxConnexion::Instance())
-            return;
-        SurAvantValidation = nullptr;
-        (*FRelais)->CouperApresEnvoi();
-    };
+    CouperALaValidation(*FRelais, true);
     int appels = 0;
     bool fige = false;
     FSurReglement = [&](QDialog* d) {

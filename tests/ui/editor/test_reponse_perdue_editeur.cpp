@@ -81,16 +81,16 @@ protected:
     // The next commit of the program's connection meets the cut.
     void Couper(TxCoupure c)
     {
-        SurAvantValidation = [this, c](TxConnexion& cx) {
+        if (c != TxCoupure::tcServeurFige) {
+            CouperALaValidation(*FRelais, c == TxCoupure::tcApresEnvoi);
+            return;
+        }
+        SurAvantValidation = [this](TxConnexion& cx) {
             if (&cx != &TxConnexion::Instance())
                 return;
             SurAvantValidation = nullptr;
             QString erreur;
-            switch (c) {
-            case TxCoupure::tcApresEnvoi: (*FRelais)->CouperApresEnvoi(); break;
-            case TxCoupure::tcAvantEnvoi: (*FRelais)->Couper(); break;
-            case TxCoupure::tcServeurFige: EXPECT_TRUE(FServeur.Suspendre(erreur)) << erreur.toStdString(); break;
-            }
+            EXPECT_TRUE(FServeur.Suspendre(erreur)) << erreur.toStdString();
         };
     }
     // The save that loses its answer: what the box says, the form as it was.

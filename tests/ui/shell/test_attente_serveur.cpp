@@ -7,6 +7,7 @@
 #include "core/Connexion.h"
 #include "tests/core/ConfigDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/PairMuet.h"
 #include "tests/support/ServeurPrive.h"
 
 #include <QElapsedTimer>
@@ -14,11 +15,6 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace zov;
 using namespace zov::test;
@@ -94,17 +90,9 @@ TEST(AttenteServeur, MiseANiveauDitLAttentePuisRefuseALaBorne)
     const QString programme = Programme("zov-mettre-a-niveau");
     if (!QFileInfo(programme).isExecutable())
         GTEST_SKIP() << "programme non construit : " << programme.toStdString();
-    // A peer that takes the connection and never answers.
-    const int ecoute = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(ecoute, 0);
-    sockaddr_in adresse{};
-    adresse.sin_family = AF_INET;
-    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t taille = sizeof adresse;
-    ASSERT_EQ(::bind(ecoute, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
-    ASSERT_EQ(::listen(ecoute, 4), 0);
-    ASSERT_EQ(::getsockname(ecoute, reinterpret_cast<sockaddr*>(&adresse), &taille), 0);
-    const int port = ntohs(adresse.sin_port);
+    TxPairMuet pair;
+    const int port = pair.Port();
+    ASSERT_GT(port, 0);
     ConfigDeTest config;
     ConfigDeTest::EcrireTexte(config.ConfigCommune(),
                               QStringLiteral("[Base]\nServeur=127.0.0.1\nPort=%1\nChemin=/zov/GARAGE/GARAGE.FDB\n"
@@ -137,7 +125,6 @@ TEST(AttenteServeur, MiseANiveauDitLAttentePuisRefuseALaBorne)
     const TxFinProgramme r = Executer(programme, {QStringLiteral("--attente-serveur=bientot")});
     EXPECT_EQ(r.Code, 2);
     EXPECT_TRUE(r.Erreur.startsWith(QStringLiteral("Attente du serveur illisible : « bientot »"))) << r.Erreur.toStdString();
-    ::close(ecoute);
 }
 
 } // namespace
