@@ -12,6 +12,7 @@
 #include "data/documents/NouvellePiece.h"
 #include "data/payments/AppuisPaiements.h"
 #include "tests/support/Attente.h"
+#include "tests/data/documents/PiecesDeTest.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
 #include "tests/support/ReponsePerdue.h"
@@ -23,21 +24,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-TxPieceVente FactureDeDeuxLignes(int32_t client)
-{
-    TxPieceVente p = TxPiecesVente::Nouvelle(QStringLiteral("FACCLI"));
-    p.IdTiers = client;
-    for (int i = 1; i <= 2; ++i) {
-        TxLigneVente l;
-        l.Reference = QStringLiteral("REF%1").arg(i);
-        l.Libelle = QStringLiteral("Ligne %1").arg(i);
-        l.Quantite = i;
-        l.PrixUnitaireHt = M("10.00");
-        p.Lignes << l;
-    }
-    return p;
-}
 
 int FacturesNumerotees()
 {
@@ -88,7 +74,7 @@ protected:
 
 TEST_F(ReponsePerdueServeur, ValidationArriveeRetrouveeSansDouble)
 {
-    TxPieceVente p = FactureDeDeuxLignes(FClient);
+    TxPieceVente p = PieceLibre("FACCLI", FClient);
     // The key the editor gives the document, kept for a second try.
     p.CleEnregistrement = NouvelleCleEnregistrement();
     CouperALaValidation(true);
@@ -115,7 +101,7 @@ TEST_F(ReponsePerdueServeur, ValidationArriveeRetrouveeSansDouble)
 
 TEST_F(ReponsePerdueServeur, CoupeeAvantLEnvoiRienNEstFait)
 {
-    TxPieceVente p = FactureDeDeuxLignes(FClient);
+    TxPieceVente p = PieceLibre("FACCLI", FClient);
     p.CleEnregistrement = NouvelleCleEnregistrement();
     CouperALaValidation(false);
     const TxEnregistrementEnAttente attente = SansReponse(p);
@@ -140,7 +126,7 @@ TEST_P(CleEnCours, NonConnueTantQueLaValidationNEstPasFaite)
     Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('DUPONT', 'CLIENT')"));
     const int32_t client = Compte(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DUPONT'"));
     std::unique_ptr<TxConnexion> autre = AutrePoste();
-    TxPieceVente p = FactureDeDeuxLignes(client);
+    TxPieceVente p = PieceLibre("FACCLI", client);
     p.CleEnregistrement = NouvelleCleEnregistrement();
     const TxEnregistrementEnAttente attente{QStringLiteral("PIECES_VENTE"), QStringLiteral("ID_PIECE"), p.CleEnregistrement};
     qint64 id = 0;
@@ -153,7 +139,7 @@ TEST_P(CleEnCours, NonConnueTantQueLaValidationNEstPasFaite)
     EXPECT_EQ(ChercherEnregistrement(*autre, {attente.Table, attente.ColonneId, NouvelleCleEnregistrement()}, id),
               TxIssueEnregistrement::iePasFait);
     // A save rolled back leaves nothing that waits.
-    TxPieceVente q = FactureDeDeuxLignes(client);
+    TxPieceVente q = PieceLibre("FACCLI", client);
     q.CleEnregistrement = NouvelleCleEnregistrement();
     EXPECT_ANY_THROW(Connexion().DansTransaction([&] {
         TxPiecesVente::EnregistrerBrouillon(q);

@@ -17,6 +17,15 @@ namespace zov::test {
 
 class ShellSurServeur : protected DossierEditeur {
 protected:
+    // The labels of a box, as the cases note them.
+    static QString TextesBoite(QDialog* d)
+    {
+        QStringList textes;
+        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+            textes << e->Texte();
+        return textes.join(u'|');
+    }
+
     ServeurPrive FServeur;
     // With relais, the program reaches the server through it (a reply lost).
     std::unique_ptr<TxRelaisServeur> FRelais;

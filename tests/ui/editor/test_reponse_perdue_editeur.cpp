@@ -37,10 +37,7 @@ protected:
         TxConnexion::DefinirBorneReponse(BorneEssai);
         DemarrerSurServeur(
             [this](QDialog* d) {
-                QStringList textes;
-                for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
-                    textes << e->Texte();
-                FMessages << textes.join(u'|');
+                FMessages << TextesBoite(d);
                 return int(mrOk);
             },
             false, true);
