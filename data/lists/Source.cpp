@@ -707,6 +707,11 @@ void TxSourceListe::PoserServeurAbsent()
     FErreurLecture = TexteListeSansServeur();
     FServeurAbsent = true;
     FCharge = true;
+}
+
+void TxSourceListe::ServeurSansReponse()
+{
+    PoserServeurAbsent();
     if (EstFilPrincipal() && TxConnexion::Instance().EstOuverte())
         TxReconnexion::Signaler(TxConnexion::Instance());
 }
@@ -716,7 +721,7 @@ bool TxSourceListe::LireSuite(int millisecondes)
     if (FFond) {
         const bool encore = PrendreClesFond();
         if (encore && FondSansNouvelles()) {
-            PoserServeurAbsent();
+            ServeurSansReponse();
             return false;
         }
         return encore;
@@ -749,7 +754,7 @@ void TxSourceListe::TerminerLecture()
         if (!FFond)
             continue;
         if (borne > 0 && attente.elapsed() > borne) {
-            PoserServeurAbsent();
+            ServeurSansReponse();
             return;
         }
         FFond->Attendre(20);
@@ -828,7 +833,7 @@ void TxSourceListe::RechargerEnFond(int premieres)
         } catch (const std::exception& e) {
             if (!EstServeurPerdu(e) || c.DansUneTransaction())
                 throw;
-            PoserServeurAbsent();
+            ServeurSansReponse();
         }
         return;
     }
@@ -861,7 +866,7 @@ bool TxSourceListe::PrendreClesFond()
     const int n = FFond->PrendreCles(num, texte, cleTexte, fini, erreur);
     if (!erreur.isEmpty()) {
         if (FFond->ServeurPerdu()) {
-            PoserServeurAbsent();
+            ServeurSansReponse();
             return false;
         }
         Vider();
@@ -1014,13 +1019,13 @@ bool TxSourceListe::PrendreTotaux()
     QString erreur;
     if (!FTotauxFond->PrendreLigne(valeurs, erreur)) {
         if (FondSansNouvelles()) {
-            PoserServeurAbsent();
+            ServeurSansReponse();
             return true;
         }
         return false;
     }
     if (FTotauxFond->ServeurPerdu()) {
-        PoserServeurAbsent();
+        ServeurSansReponse();
         return true;
     }
     FTotauxFond.reset();
@@ -1324,13 +1329,13 @@ bool TxSourceListe::PrendrePage()
     QString erreur;
     if (!FPageFond->PrendrePage(lignes, erreur)) {
         if (FondSansNouvelles()) {
-            PoserServeurAbsent();
+            ServeurSansReponse();
             return true;
         }
         return false;
     }
     if (FPageFond->ServeurPerdu()) {
-        PoserServeurAbsent();
+        ServeurSansReponse();
         return true;
     }
     FPageFond.reset();

@@ -298,6 +298,9 @@ private:
     // Since the last background read began or brought something.
     QElapsedTimer FNouvelles;
     bool FondSansNouvelles() const;
+    // A reading met the server that does not answer: said, and the
+    // program's connection marked lost.
+    void ServeurSansReponse();
     std::shared_ptr<IxLectureFond> FFond;
     bool FToutEnFond = false;
     // The page on a background reader (-1: none), the next ones asked for.

@@ -70,6 +70,8 @@ public:
     // the bound of the windows): the cards say so instead of any figure,
     // with « Réessayer »; the shell reads the home again at the return.
     bool ServeurAbsent() const { return FServeurAbsent; }
+    // That state shown without a load (the gallery's sheet).
+    void MontrerServeurAbsent() { ServeurSansReponse(); }
     bool Etroite() const;
     bool Chargement() const;
     bool LectureATraiter() const { return FJetonATraiter != 0; }
