@@ -30,11 +30,14 @@ dire() { printf '%s\n' "$*"; }
 # niveau supérieur, un nœud manquant ou le lien vers la page de gauche à
 # reprendre, ou une page fille que son parent ne nomme pas encore (« orphan
 # child page ») ; les feuilles sont entières, l'index se parcourt encore par
-# ses pages voisines, et se refait en le désactivant puis le réactivant. Toute
-# autre remarque (une page d'index corrompue, une page doublement prise, un
-# nœud manquant au niveau des feuilles, une somme de contrôle…), et toute
-# erreur, est une faute.
-admis='^Warning: (Page [0-9]+ is an orphan|Index [0-9]+ (misses node on page|has inconsistent left sibling pointer, page) [0-9]+ level [1-9][0-9]* .*|Index [0-9]+ has orphan child page at page [0-9]+)$'
+# ses pages voisines, et se refait en le désactivant puis le réactivant. Et une
+# page de pointeurs qui dit encore « balayée » une page de données écrite
+# depuis (le seul drapeau « swept », que la validation remet) : une indication
+# pour le balayage, aucune donnée. Toute autre remarque (une page d'index
+# corrompue, une page doublement prise, un nœud manquant au niveau des
+# feuilles, une somme de contrôle, tout autre drapeau d'une page de
+# pointeurs…), et toute erreur, est une faute.
+admis='^Warning: (Page [0-9]+ is an orphan|Index [0-9]+ (misses node on page|has inconsistent left sibling pointer, page) [0-9]+ level [1-9][0-9]* .*|Index [0-9]+ has orphan child page at page [0-9]+|Pointer page [0-9]+ \{sequence [0-9]+\} bits \{0x04 swept\} are not consistent with data page [0-9]+ \{sequence [0-9]+\} state \{0x00 ?\}( in table .*)?)$'
 
 # Le jugement des validations, sur les fichiers d'un dossier : le détail que
 # le moteur a écrit pour cette base (moteur.txt), la sortie et le code de
@@ -49,16 +52,17 @@ juger_validation() {
     # Les lignes du rapport en ligne, leur heure et leurs blancs de tête et de fin ôtés.
     rapport=$(sed -E -e 's/^[0-9:.]*[[:space:]]*//' -e 's/[[:space:]]+$//' "$d/en-ligne.txt" 2>/dev/null)
     rapport_code=$(cat "$d/en-ligne.code" 2>/dev/null || echo 1)
-    local orphelines_pages noeuds filles autres_remarques tables_ok autres_en_ligne
+    local orphelines_pages noeuds filles balayees autres_remarques tables_ok autres_en_ligne
     orphelines_pages=$(grep -cE '^Warning: Page [0-9]+ is an orphan$' <<<"$validation")
     noeuds=$(grep -cE '^Warning: Index [0-9]+ (misses node on page|has inconsistent left sibling pointer, page) [0-9]+ level [1-9]' <<<"$validation")
     filles=$(grep -cE '^Warning: Index [0-9]+ has orphan child page at page [0-9]+$' <<<"$validation")
+    balayees=$(grep -cE '^Warning: Pointer page [0-9]+ .* bits \{0x04 swept\} are not consistent' <<<"$validation")
     autres_remarques=$(grep -E 'Error|Warning|[Cc]orrupt' <<<"$validation" | grep -cvE "$admis")
-    dire "après la mort du serveur : $orphelines_pages pages orphelines, $noeuds remarques sur les niveaux supérieurs d'un index, $filles pages filles d'un index que leur parent ne nomme pas ; autres remarques : $autres_remarques"
+    dire "après la mort du serveur : $orphelines_pages pages orphelines, $noeuds remarques sur les niveaux supérieurs d'un index, $filles pages filles d'un index que leur parent ne nomme pas, $balayees pages de données encore dites balayées ; autres remarques : $autres_remarques"
     grep -E 'Error|Warning|[Cc]orrupt' <<<"$validation" | grep -vE "$admis" | sed 's/^/  non admise : /'
     ((gfix_code == 0)) || echecs+=("gfix a échoué")
     if [[ -n $gfix_sortie ]]; then
-        ((autres_remarques == 0 && orphelines_pages + noeuds + filles > 0)) ||
+        ((autres_remarques == 0 && orphelines_pages + noeuds + filles + balayees > 0)) ||
             echecs+=("gfix relève autre chose que des pages orphelines ou des coupures de pages d'index")
     fi
     grep -qE 'Validation finished: [1-9][0-9]* errors' <<<"$validation" && echecs+=("la validation relève des erreurs")

@@ -2,7 +2,8 @@
 # Le jugement des validations de tools/postes-serveur-tue.sh (--juger) : les
 # remarques qu'un serveur tué laisse sans que rien soit atteint passent
 # (pages orphelines, coupures de pages d'index aux niveaux supérieurs, pages
-# filles d'un index que leur parent ne nomme pas), et rien d'autre : une page
+# filles d'un index que leur parent ne nomme pas, page de données encore dite
+# balayée par sa page de pointeurs), et rien d'autre : une page
 # d'index corrompue, une page doublement prise, un nœud manquant au niveau
 # des feuilles, une somme de contrôle fausse, une erreur comptée, un code de
 # gfix ou de la validation en ligne le font échouer, seuls ou au milieu des
@@ -23,7 +24,8 @@ admises='Warning: Page 1234 is an orphan
 Warning: Index 1 misses node on page 456 level 1 at offset 78
 Warning: Index 2 has inconsistent left sibling pointer, page 99 level 2 at offset 40
 Warning: Index 3 has orphan child page at page 1987
-Validation finished: 0 errors, 4 warnings, 0 fixed'
+Warning: Pointer page 274 {sequence 0} bits {0x04 swept} are not consistent with data page 1337 {sequence 0} state {0x00 } in table COMPTEURS_SERIES (141)
+Validation finished: 0 errors, 5 warnings, 1 fixed'
 
 # Un dossier de validations : le journal du moteur, gfix, la validation en ligne.
 poser() {
@@ -41,7 +43,7 @@ juger() { bash "$juge" --juger "$1" >"$1.sortie" 2>&1; }
 
 d=$(poser admises "$admises" "")
 juger "$d" || echec "les remarques admises ne passent pas : $(cat "$d.sortie")"
-grep -q '1 pages orphelines, 2 remarques sur les niveaux supérieurs d.un index, 1 pages filles' "$d.sortie" ||
+grep -q '1 pages orphelines, 2 remarques sur les niveaux supérieurs d.un index, 1 pages filles d.un index que leur parent ne nomme pas, 1 pages de données encore dites balayées' "$d.sortie" ||
     echec "comptes faux : $(cat "$d.sortie")"
 
 n=0
@@ -58,6 +60,8 @@ double|Warning: Page 77 doubly allocated
 somme|Error: Checksum error on page 9
 fille au milieu|Warning: Index 3 has orphan child page at page 1987 level 0
 erreurs comptées|Validation finished: 1 errors, 4 warnings, 0 fixed
+autre drapeau|Warning: Pointer page 274 {sequence 0} bits {0x01 full} are not consistent with data page 1337 {sequence 0} state {0x00 } in table COMPTEURS_SERIES (141)
+balayée sans être vide|Warning: Pointer page 274 {sequence 0} bits {0x04 swept} are not consistent with data page 1337 {sequence 0} state {0x02 secondary} in table COMPTEURS_SERIES (141)
 CAS
 
 d=$(poser gfix "$admises" "" 1)
