@@ -306,6 +306,14 @@ void TxSourceListe::DefinirColonnesUniques(const QStringList& noms) { FColonnesU
 
 void TxSourceListe::DefinirColonnesLegeres(const QStringList& noms) { FColonnesLegeres = NomsNettoyes(noms); }
 
+void TxSourceListe::DefinirSqlTotaux(const QString& sql, const QStringList& filtres, const QStringList& totaux)
+{
+    FSqlTotaux = sql;
+    FFiltresTotaux = NomsNettoyes(filtres);
+    FColonnesTotaux = NomsNettoyes(totaux);
+    OublierTotaux();
+}
+
 void TxSourceListe::DefinirColonnesLues(const QStringList& noms)
 {
     const QStringList n = NomsNettoyes(noms);
@@ -711,6 +719,20 @@ bool TxSourceListe::LireSuite(int millisecondes)
     return FLecture != nullptr;
 }
 
+void TxSourceListe::AttendrePremieresCles(int nombre, int millisecondes)
+{
+    QElapsedTimer attente;
+    attente.start();
+    while (FFond && FNbCles < nombre) {
+        const qint64 reste = millisecondes - attente.elapsed();
+        if (reste <= 0)
+            return;
+        FFond->Attendre(int(reste));
+        if (!PrendreClesFond())
+            return;
+    }
+}
+
 void TxSourceListe::TerminerLecture()
 {
     // The window waits for the background reader no longer than for a
@@ -882,9 +904,16 @@ QString TxSourceListe::RequeteTotaux(QVariantList& valeurs) const
     QStringList sommes;
     for (const TxColonneListe* c : colonnes)
         sommes << QStringLiteral("SUM(%1)").arg(c->Nom);
+    // The totals' own statement when every filter is on its columns; its
+    // rows are not the list's: it serves the sums only, never the groups.
+    bool propre = !FSqlTotaux.trimmed().isEmpty() && FRequete.trimmed().isEmpty();
+    for (const auto& c : FColonnes)
+        propre = propre && (c->Filtre.trimmed().isEmpty() || Contient(FFiltresTotaux, c->Nom));
+    for (const TxColonneListe* c : colonnes)
+        propre = propre && Contient(FColonnesTotaux, c->Nom);
     const QString where = ClauseWhere(valeurs);
     return QStringLiteral("SELECT %1 FROM %2%3")
-        .arg(sommes.join(QStringLiteral(", ")), ClauseFrom(SqlDeLecturePour(colonnes)), where);
+        .arg(sommes.join(QStringLiteral(", ")), ClauseFrom(propre ? FSqlTotaux : SqlDeLecturePour(colonnes)), where);
 }
 
 void TxSourceListe::OublierTotaux()

@@ -17,6 +17,14 @@
 
 namespace zov {
 
+namespace {
+
+// How long a refresh waits for the first keys of its background reader
+// before the grid paints without them: a tenth of a second, unnoticed.
+constexpr int AttentePremieresLignesMs = 100;
+
+} // namespace
+
 TxGrilleListe::TxGrilleListe(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -131,6 +139,10 @@ void TxGrilleListe::Rafraichir()
         cle = FSource->Cle(FLigneCourante);
     FSuivreFin = false;
     FSource->RechargerEnFond(FPremieresLignes);
+    // A list that answers at once paints its rows the first time, not an
+    // empty grid then its rows; a slower one shows them as they come.
+    if (FSource->LectureEnFond())
+        FSource->AttendrePremieresCles(FPremieresLignes, AttentePremieresLignesMs);
     FGenerationAffichage = -1;
     if (FSource->LectureEnFond()) {
         AttendreCle(cle);
@@ -217,6 +229,9 @@ void TxGrilleListe::TicLecture()
     if (FSource && FSource->PageEnCours() && FSource->PrendrePage())
         update();
     if (FSource && FSource->LectureEnCours()) {
+        // Totals asked for while the keys still come show once they are there.
+        if (FSource->TotauxEnCours() && FSource->PrendreTotaux())
+            update();
         FTicEnCours = true;
         try {
             FSource->LireSuite(30);

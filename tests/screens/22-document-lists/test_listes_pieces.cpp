@@ -355,6 +355,37 @@ TEST_F(ListesPieces, PeriodeVersionsEtFiltreAvecApostrophe)
     EXPECT_EQ(v->Source()->Cle(0), QString::number(acompte));
 }
 
+// A number searched on the stored column and the period read by type and
+// date, each through its index: neither reads every document.
+TEST_F(ListesPieces, NumeroEtPeriodeParLeursIndex)
+{
+    TxPreferences::Ecrire(U("AFFICHAGE.PERIODE_PIECES"), U("12"));
+    const qint64 facture = Numerote("FACCLI");
+    Numerote("FACCLI");
+    const QString numero = TxPiecesVente::Charger(facture).Numero;
+    ASSERT_FALSE(numero.isEmpty());
+    TxVueFichier* v = Vue(U("VENTES.FACTURES"));
+    const auto plan = [&] {
+        QVariantList valeurs;
+        std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
+        TxRequete q(Connexion(), *t, v->Source()->RequeteCles(valeurs));
+        return q.Instruction().Plan();
+    };
+    const QString periode = plan();
+    EXPECT_TRUE(periode.contains(U("P INDEX (IX_PIECES_VENTE_TYPE_DATE"))) << qPrintable(periode);
+    for (const char* forme : {"", "="}) {
+        v->Source()->Colonne(U("DATE_PIECE"))->Filtre.clear();
+        v->Source()->Colonne(U("NUMERO"))->Filtre = U(forme) + numero;
+        const QString recherche = plan();
+        EXPECT_TRUE(recherche.contains(U("P INDEX (IX_PIECES_VENTE_TYPE_NUMERO"))) << forme << qPrintable(recherche);
+        EXPECT_FALSE(recherche.contains(U("NATURAL"))) << forme << qPrintable(recherche);
+        v->Rafraichir();
+        ASSERT_EQ(v->Source()->NbLignes(), 1) << forme;
+        EXPECT_EQ(v->Source()->Cle(0), QString::number(facture));
+        EXPECT_EQ(v->Source()->Valeur(0, U("NUMERO")), numero);
+    }
+}
+
 // ----- Actions
 
 TEST_F(ListesPieces, Valider)

@@ -322,6 +322,81 @@ TEST_F(EcranReglementsClients, ColonnesEtTotaux)
     EXPECT_TRUE(liste->Grille()->AvecTotaux());
 }
 
+// The engine's plan of a statement the list builds, prepared and not run.
+QString PlanReglements(const QString& sql)
+{
+    std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
+    TxRequete q(Connexion(), *t, sql);
+    return q.Instruction().Plan();
+}
+
+// The totals come from a statement of their own without a sub-query per
+// payment, and add up as the list's rows do: every payment once, what its
+// allocations set, its credit; filtered on the payment's own columns, else
+// from the list's statement. The keys follow the date index, no sort.
+TEST_F(EcranReglementsClients, TotauxEtClesSansLireChaqueReglement)
+{
+    const int32_t client = Tiers(QStringLiteral("CRT")), autre = Tiers(QStringLiteral("CRU"));
+    const int32_t service = ArticleDeNature(QStringLiteral("SERVICE"));
+    auto echeance = [&](const char* numero, int32_t tiers) {
+        zov::test::TxEnTete e;
+        e.Numero = QString::fromLatin1(numero);
+        e.IdTiers = tiers;
+        return EcheanceDe(Document(e, {{"100", 20, service}}), tiers, M("120"));
+    };
+    const qint64 e1 = echeance("FA-T1", client), e2 = echeance("FA-T2", client), e3 = echeance("FA-T3", autre);
+    // Two allocations on one payment, one on another, none on a third.
+    const qint64 r1 = ReglementEcrit({.Montant = "200", .Date = J(2025, 3, 10), .IdTiers = client});
+    Poser(r1, e1, "80");
+    Poser(r1, e2, "70");
+    const qint64 r2 = ReglementEcrit({.Montant = "50", .Date = J(2025, 4, 2), .IdTiers = autre});
+    Poser(r2, e3, "50");
+    ReglementEcrit({.Montant = "30", .Date = J(2025, 4, 20), .IdTiers = client});
+
+    TxVueReglementsClients* liste = Liste();
+    TxSourceListe& s = *liste->Source();
+    struct Cas {
+        const char* colonne;
+        const char* filtre;
+        bool propre; // read from the totals' own statement
+        double montant, pose, credit;
+    };
+    const Cas cas[] = {
+        {nullptr, nullptr, true, 280, 200, 80},
+        {"DATE_REGLEMENT", "04/2025", true, 80, 50, 30},
+        {"NUMERO", "RC-", true, 280, 200, 80},
+        {"CLIENT", "CRT", false, 230, 150, 80},
+        {"MONTANT", ">40", false, 250, 200, 50},
+    };
+    for (const Cas& c : cas) {
+        for (const auto& col : s.Colonnes())
+            col->Filtre.clear();
+        if (c.colonne)
+            s.Colonne(QString::fromLatin1(c.colonne))->Filtre = QString::fromLatin1(c.filtre);
+        s.InvaliderDonnees();
+        QVariantList v;
+        EXPECT_EQ(s.RequeteTotaux(v).contains(QLatin1String("UNION ALL")), c.propre) << c.filtre;
+        EXPECT_DOUBLE_EQ(s.Total(QStringLiteral("MONTANT")), c.montant) << c.filtre;
+        EXPECT_DOUBLE_EQ(s.Total(QStringLiteral("POSE")), c.pose) << c.filtre;
+        EXPECT_DOUBLE_EQ(s.Total(QStringLiteral("CREDIT")), c.credit) << c.filtre;
+    }
+
+    // No filter: the keys in the date index's order, the allocations met by
+    // a hash join, neither sorting nor walking an index row by row.
+    for (const auto& col : s.Colonnes())
+        col->Filtre.clear();
+    QVariantList v;
+    const QString cles = PlanReglements(s.RequeteCles(v));
+    EXPECT_TRUE(cles.contains(QLatin1String("R ORDER IX_REG_CLI_RECENTS"))) << qPrintable(cles);
+    EXPECT_FALSE(cles.contains(QLatin1String("SORT"))) << qPrintable(cles);
+    s.DefinirTri({{QStringLiteral("DATE_REGLEMENT"), stCroissant}});
+    const QString chrono = PlanReglements(s.RequeteCles(v));
+    EXPECT_TRUE(chrono.contains(QLatin1String("R ORDER IX_REG_CLI_CHRONO"))) << qPrintable(chrono);
+    const QString totaux = PlanReglements(s.RequeteTotaux(v));
+    EXPECT_TRUE(totaux.contains(QLatin1String("HASH"))) << qPrintable(totaux);
+    EXPECT_FALSE(totaux.contains(QLatin1String("INDEX"))) << qPrintable(totaux);
+}
+
 TEST_F(EcranReglementsClients, CouleursDesEtats)
 {
     const auto [provisoire, remis, valide] = Trois(QStringLiteral("CRC"), "RQ-C1");

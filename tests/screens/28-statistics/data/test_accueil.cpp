@@ -50,6 +50,25 @@ void Parts(const QVector<TxPart>& parts, const QVector<std::pair<int32_t, const 
 
 } // namespace
 
+// The period's lines are reached from its documents (their type and date),
+// whatever the indexes' statistics say: never by walking every line. With a
+// condition on the lines, that condition chooses.
+TEST_F(Accueil, LignesDeLaPeriodeParSesDocuments)
+{
+    const auto plan = [](const QString& condition) {
+        std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
+        TxRequete q(Connexion(), *t,
+                    QStringLiteral("SELECT SUM(L.MONTANT_HT)") + xFromLignes(condition)
+                        + QStringLiteral(" WHERE P.TYPE_PIECE IN ('FACCLI', 'AVOCLI') AND P.DATE_PIECE BETWEEN ? AND ? ") + condition);
+        return q.Instruction().Plan();
+    };
+    const QString periode = plan(QString());
+    EXPECT_TRUE(periode.contains(QLatin1String("JOIN (P INDEX (IX_PIECES_VENTE_TYPE_DATE"))) << qPrintable(periode);
+    EXPECT_FALSE(periode.contains(QLatin1String("L NATURAL"))) << qPrintable(periode);
+    const QString article = plan(QStringLiteral("AND L.ID_ARTICLE = 1"));
+    EXPECT_TRUE(article.contains(QLatin1String("PK_PIECES_VENTE"))) << qPrintable(article);
+}
+
 TEST_F(Accueil, IndicateursDeLaPeriode)
 {
     const TxIndicateurs r = xChargerIndicateurs(F.P());

@@ -1,0 +1,138 @@
+// The first opening of a big garage's dossier after ten years of growth
+// (bench/DossierDixAns.h: a tenth of it, or the whole with tools/mesurer.sh
+// --complet), its index statistics those of the day it started, as after an
+// import, a migration or a restore: from the login accepted to the main
+// window's home settled (its figures and its to-do list read), offscreen at
+// 1360 x 768; then the same opening once the statistics are current, and
+// the refresh of the statistics alone.
+#include "bench/DossierDixAns.h"
+#include "core/Connexion.h"
+#include "core/Session.h"
+#include "core/StatistiquesIndex.h"
+#include "core/TacheFond.h"
+#include "data/lists/LectureFond.h"
+#include "screens/28-statistics/Accueil.h"
+#include "ui/shell/Demarrage.h"
+#include "ui/shell/Shell.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "bench/EcranMesure.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace zov;
+
+bool Ouvrir(const QString& chemin)
+{
+    TxParamsConnexion p;
+    p.Chemin = chemin;
+    Connexion().Ouvrir(p);
+    TxUtilisateur u;
+    u.Id = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_UTILISATEUR FROM UTILISATEURS WHERE CODE = 'Administrateur'"), {}, 0);
+    if (u.Id <= 0)
+        return false;
+    u.Code = QStringLiteral("Administrateur");
+    u.EstAdmin = true;
+    Session().Ouvrir(u);
+    return true;
+}
+
+void Fermer()
+{
+    AttendreLecturesFond(20000);
+    while (TxTacheFond::EnCours() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    Session().Fermer();
+    Connexion().Fermer();
+}
+
+// From the login accepted to the home settled, as the program opens it.
+double Ouverture()
+{
+    QElapsedTimer montre;
+    montre.start();
+    auto shell = std::make_unique<TfrmShell>();
+    shell->setWindowState(Qt::WindowNoState);
+    shell->setGeometry(0, 0, 1360, 768);
+    shell->show();
+    shell->Demarrer();
+    QElapsedTimer borne;
+    borne.start();
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        TxVueAccueil* accueil = nullptr;
+        for (TxVueAccueil* v : shell->findChildren<TxVueAccueil*>())
+            if (v->isVisible())
+                accueil = v;
+        if (accueil && !accueil->Chargement() && !accueil->LectureATraiter())
+            break;
+        if (borne.elapsed() > 300000) {
+            std::fprintf(stderr, "L'accueil ne s'est pas posé en 5 minutes.\n");
+            return -1;
+        }
+    }
+    (void)shell->grab();
+    const double s = montre.elapsed() / 1000.0;
+    shell->close();
+    shell.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    mesure::TxAvantApplication avant;
+    TxApplication app(argc, argv);
+    AppliquerTheme(0);
+    AppliquerStyle();
+    ForcerPixelsParPouce(96);
+    QTemporaryDir reglages;
+    InstallerAppuisDuProgramme();
+    InstallerEcransDuProgramme();
+
+    const mesure::TxTailleDixAns taille = mesure::TailleDemandee();
+    const QString garde = mesure::DossierDixAns(taille);
+    if (garde.isEmpty())
+        return 1;
+    TxConnexion::DefinirDossierProgramme(reglages.path());
+    QTemporaryDir dossier;
+    const QString chemin = dossier.path() + QStringLiteral("/DIXANS.FDB");
+    if (!QFile::copy(garde, chemin))
+        return 1;
+    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
+    LectureFondActive = true;
+    const char* t = taille.Nom == QLatin1String("complet") ? "dossier de dix ans" : "dossier de dix ans au dixième";
+
+    if (!Ouvrir(chemin))
+        return 1;
+    const bool anciennes = StatistiquesIndexAnciennes(Connexion());
+    const double premiere = Ouverture();
+    Fermer();
+    std::printf("Première ouverture, %s, statistiques des index %s : accueil posé en %.2f s (objectif : 1 au plus)\n", t,
+                anciennes ? "anciennes" : "à jour", premiere);
+
+    if (!Ouvrir(chemin))
+        return 1;
+    QElapsedTimer montre;
+    montre.start();
+    const int n = RecalculerStatistiquesIndex(Connexion());
+    std::printf("Statistiques de %d index recalculées, %s : %.2f s\n", n, t, montre.elapsed() / 1000.0);
+    Fermer();
+
+    if (!Ouvrir(chemin))
+        return 1;
+    const double suivante = Ouverture();
+    Fermer();
+    std::printf("Ouverture suivante, %s, statistiques à jour : accueil posé en %.2f s (objectif : 1 au plus)\n", t, suivante);
+    mesure::FermerConnexion();
+    return 0;
+}
