@@ -111,8 +111,10 @@ public:
     // keeps, each of `totaux` adds up to the list's total (its rows need not
     // be the list's). The totals read it whenever every filter is on those
     // columns, every totalled column among `totaux` and no free condition
-    // set, the full SELECT otherwise.
-    void DefinirSqlTotaux(const QString& sql, const QStringList& filtres, const QStringList& totaux);
+    // set, the full SELECT otherwise; `sansFiltre`, when given, instead of it
+    // while nothing filters the list (its sums, the list's whole totals).
+    void DefinirSqlTotaux(const QString& sql, const QStringList& filtres, const QStringList& totaux,
+                          const QString& sansFiltre = {});
     const QString& ChampCle() const { return FChampCle; }
     // The free SQL condition over the base query's columns.
     const QString& Requete() const { return FRequete; }
@@ -257,7 +259,9 @@ private:
     void OublierTotaux();
     void AbandonnerTotaux();
     void AbandonnerFond();
-    bool PrendreClesFond();
+    // Takes the background keys; garderFin leaves the end (and a failure)
+    // to the next call.
+    bool PrendreClesFond(bool garderFin = false);
     void ChargerGroupes();
     void LireCles(int limite, int budgetMs);
     void FermerLecture();
@@ -270,6 +274,7 @@ private:
     QString FSqlCles;
     QStringList FColonnesLegeres;
     QString FSqlTotaux;
+    QString FSqlTotauxSansFiltre;
     QStringList FFiltresTotaux;
     QStringList FColonnesTotaux;
     QString FChampCle;

@@ -41,7 +41,8 @@ TxVueReglementsClients::TxVueReglementsClients(QWidget* parent) : TxVueFichier(p
     SetTitre(Traduire("Règlements clients"));
     Construire();
     Source()->DefinirSqlTotaux(SqlDesTotaux(), FiltresDesTotaux(),
-                               {QStringLiteral("MONTANT"), QStringLiteral("POSE"), QStringLiteral("CREDIT")});
+                               {QStringLiteral("MONTANT"), QStringLiteral("POSE"), QStringLiteral("CREDIT")},
+                               SqlDesTotauxSansFiltre());
 }
 
 namespace {
@@ -172,6 +173,16 @@ QString TxVueReglementsClients::SqlDesTotaux()
                             "JOIN REGLEMENTS_CLIENTS R ON R.ID_REGLEMENT + 0 = F.ID_REGLEMENT + 0");
 }
 
+QString TxVueReglementsClients::SqlDesTotauxSansFiltre()
+{
+    // Nothing filters the list: what every allocation sets, read alone, and
+    // every payment's amount, each table in one plain pass.
+    const QString zero = QStringLiteral("CAST(0 AS NUMERIC(18,4))");
+    return QStringLiteral("SELECT R.MONTANT, ") + zero + QStringLiteral(" AS POSE, R.MONTANT AS CREDIT FROM REGLEMENTS_CLIENTS R "
+                                                                     "UNION ALL SELECT ")
+           + zero + QStringLiteral(", F.MONTANT, -F.MONTANT FROM REGLEMENTS_CLIENTS_AFFECTATIONS F");
+}
+
 QStringList TxVueReglementsClients::FiltresDesTotaux()
 {
     return {QStringLiteral("ID_REGLEMENT"), QStringLiteral("NUMERO"),    QStringLiteral("DATE_REGLEMENT"),
@@ -194,9 +205,11 @@ void TxVueReglementsClients::DefinirColonnes()
         {"CLIENT", "Client", tcTexte, 100, true},
         {"NOM", "Nom", tcTexte, 220, true},
         {"NATURE", "Nature", tcTexte, 120, true},
-        {"MONTANT", "Montant", tcMontant, 110, true},
-        {"POSE", "Posé", tcMontant, 110, true},
-        {"CREDIT", "Crédit", tcMontant, 100, true},
+        // Wide enough for their totals over years of payments (hundreds of
+        // millions of euros), which the totals row shows whole.
+        {"MONTANT", "Montant", tcMontant, 140, true},
+        {"POSE", "Posé", tcMontant, 140, true},
+        {"CREDIT", "Crédit", tcMontant, 140, true},
         {"PIECES", "Documents", tcTexte, 200, true},
         {"MOYEN", "Moyen de paiement", tcTexte, 140, true},
         {"MODE", "Mode", tcTexte, 220, false},

@@ -19,6 +19,7 @@ public:
     // The totals' statement and the columns it filters on: its sums are
     // the list's without a sub-query per payment.
     static QString SqlDesTotaux();
+    static QString SqlDesTotauxSansFiltre();
     static QStringList FiltresDesTotaux();
     void ClicNouveau();
     void ClicOuvrir();

@@ -195,6 +195,10 @@ void TxGrilleListe::SuivreLecture()
         update();
         if (OnLectureFinie)
             OnLectureFinie(this);
+        // Totals asked for while the keys came, still on their reader: the
+        // next ticks take them.
+        if (FSource && FSource->TotauxEnCours())
+            DemarrerMinuterie();
         return;
     }
     if (lit) {

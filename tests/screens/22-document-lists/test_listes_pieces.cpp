@@ -365,20 +365,24 @@ TEST_F(ListesPieces, NumeroEtPeriodeParLeursIndex)
     const QString numero = TxPiecesVente::Charger(facture).Numero;
     ASSERT_FALSE(numero.isEmpty());
     TxVueFichier* v = Vue(U("VENTES.FACTURES"));
+    // The detailed plan: which segments of the index the statement matches.
     const auto plan = [&] {
         QVariantList valeurs;
         std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
         TxRequete q(Connexion(), *t, v->Source()->RequeteCles(valeurs));
-        return q.Instruction().Plan();
+        return q.Instruction().Plan(true);
     };
     const QString periode = plan();
-    EXPECT_TRUE(periode.contains(U("P INDEX (IX_PIECES_VENTE_TYPE_DATE"))) << qPrintable(periode);
+    // The type and the date both matched (a descending index: the period's start is its upper bound).
+    EXPECT_TRUE(periode.contains(U("Index \"IX_PIECES_VENTE_TYPE_DATE\" Range Scan (lower bound: 1/3, upper bound: 2/3)")))
+        << qPrintable(periode);
+    EXPECT_FALSE(periode.contains(U("\"PIECES_VENTE\" as \"X P\" Full Scan"))) << qPrintable(periode);
     for (const char* forme : {"", "="}) {
         v->Source()->Colonne(U("DATE_PIECE"))->Filtre.clear();
         v->Source()->Colonne(U("NUMERO"))->Filtre = U(forme) + numero;
         const QString recherche = plan();
-        EXPECT_TRUE(recherche.contains(U("P INDEX (IX_PIECES_VENTE_TYPE_NUMERO"))) << forme << qPrintable(recherche);
-        EXPECT_FALSE(recherche.contains(U("NATURAL"))) << forme << qPrintable(recherche);
+        EXPECT_TRUE(recherche.contains(U("Index \"IX_PIECES_VENTE_TYPE_NUMERO\" Range Scan (full match)"))) << forme << qPrintable(recherche);
+        EXPECT_FALSE(recherche.contains(U("partial match"))) << forme << qPrintable(recherche);
         v->Rafraichir();
         ASSERT_EQ(v->Source()->NbLignes(), 1) << forme;
         EXPECT_EQ(v->Source()->Cle(0), QString::number(facture));

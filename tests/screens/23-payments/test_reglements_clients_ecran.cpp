@@ -359,14 +359,15 @@ TEST_F(EcranReglementsClients, TotauxEtClesSansLireChaqueReglement)
         const char* colonne;
         const char* filtre;
         bool propre; // read from the totals' own statement
+        bool jointure; // the allocations joined to their payment
         double montant, pose, credit;
     };
     const Cas cas[] = {
-        {nullptr, nullptr, true, 280, 200, 80},
-        {"DATE_REGLEMENT", "04/2025", true, 80, 50, 30},
-        {"NUMERO", "RC-", true, 280, 200, 80},
-        {"CLIENT", "CRT", false, 230, 150, 80},
-        {"MONTANT", ">40", false, 250, 200, 50},
+        {nullptr, nullptr, true, false, 280, 200, 80},
+        {"DATE_REGLEMENT", "04/2025", true, true, 80, 50, 30},
+        {"NUMERO", "RC-", true, true, 280, 200, 80},
+        {"CLIENT", "CRT", false, true, 230, 150, 80},
+        {"MONTANT", ">40", false, true, 250, 200, 50},
     };
     for (const Cas& c : cas) {
         for (const auto& col : s.Colonnes())
@@ -375,26 +376,29 @@ TEST_F(EcranReglementsClients, TotauxEtClesSansLireChaqueReglement)
             s.Colonne(QString::fromLatin1(c.colonne))->Filtre = QString::fromLatin1(c.filtre);
         s.InvaliderDonnees();
         QVariantList v;
-        EXPECT_EQ(s.RequeteTotaux(v).contains(QLatin1String("UNION ALL")), c.propre) << c.filtre;
+        const QString sql = s.RequeteTotaux(v);
+        EXPECT_EQ(sql.contains(QLatin1String("UNION ALL")), c.propre) << c.filtre;
+        EXPECT_EQ(sql.contains(QLatin1String(" JOIN ")), c.jointure) << c.filtre;
         EXPECT_DOUBLE_EQ(s.Total(QStringLiteral("MONTANT")), c.montant) << c.filtre;
         EXPECT_DOUBLE_EQ(s.Total(QStringLiteral("POSE")), c.pose) << c.filtre;
         EXPECT_DOUBLE_EQ(s.Total(QStringLiteral("CREDIT")), c.credit) << c.filtre;
     }
 
-    // No filter: the keys in the date index's order, the allocations met by
-    // a hash join, neither sorting nor walking an index row by row.
+    // The keys without a sub-query (which would keep the engine from
+    // following the date index on a grown dossier, and make it sort every
+    // payment); the allocations not walked payment by payment: read alone
+    // without a filter, met by a hash join with one.
     for (const auto& col : s.Colonnes())
         col->Filtre.clear();
     QVariantList v;
     const QString cles = PlanReglements(s.RequeteCles(v));
-    EXPECT_TRUE(cles.contains(QLatin1String("R ORDER IX_REG_CLI_RECENTS"))) << qPrintable(cles);
-    EXPECT_FALSE(cles.contains(QLatin1String("SORT"))) << qPrintable(cles);
-    s.DefinirTri({{QStringLiteral("DATE_REGLEMENT"), stCroissant}});
-    const QString chrono = PlanReglements(s.RequeteCles(v));
-    EXPECT_TRUE(chrono.contains(QLatin1String("R ORDER IX_REG_CLI_CHRONO"))) << qPrintable(chrono);
-    const QString totaux = PlanReglements(s.RequeteTotaux(v));
-    EXPECT_TRUE(totaux.contains(QLatin1String("HASH"))) << qPrintable(totaux);
-    EXPECT_FALSE(totaux.contains(QLatin1String("INDEX"))) << qPrintable(totaux);
+    EXPECT_EQ(cles.count(QLatin1String("PLAN ")), 1) << qPrintable(cles);
+    const QString seuls = PlanReglements(s.RequeteTotaux(v));
+    EXPECT_FALSE(seuls.contains(QLatin1String("INDEX")) || seuls.contains(QLatin1String("JOIN"))) << qPrintable(seuls);
+    s.Colonne(QStringLiteral("DATE_REGLEMENT"))->Filtre = QStringLiteral("2025");
+    const QString filtres = PlanReglements(s.RequeteTotaux(v));
+    EXPECT_TRUE(filtres.contains(QLatin1String("HASH"))) << qPrintable(filtres);
+    EXPECT_FALSE(filtres.contains(QLatin1String("FK_REG_CLI_AFF"))) << qPrintable(filtres);
 }
 
 TEST_F(EcranReglementsClients, CouleursDesEtats)
