@@ -22,6 +22,7 @@
 #include "data/vehicles/VO.h"
 #include "data/vehicles/VOPieces.h"
 #include "screens/19-vehicles/ListeVehicules.h"
+#include "screens/22-document-lists/Devis.h"
 #include "screens/22-document-lists/PiecesVente.h"
 #include "screens/23-payments/ReglementsClients.h"
 #include "screens/24-banking/data/TransfertCompta.h"
@@ -305,6 +306,25 @@ TxOuverture OuvrirFactures()
     return r;
 }
 
+// The quotes, whatever their dates, up to their first page painted.
+double OuvrirDevis()
+{
+    QElapsedTimer montre;
+    montre.start();
+    TxVueDevis vue;
+    vue.SetCle(QStringLiteral("VENTES.DEVIS"));
+    Afficher(vue);
+    vue.Activer();
+    Attendre([&] { return vue.Source()->NbLignesLues() >= 30 || !vue.Source()->LectureEnCours(); });
+    (void)vue.Grille()->grab();
+    const double s = montre.elapsed() / 1000.0;
+    if (DirePlans) {
+        QVariantList v;
+        DirePlan("devis, clés", vue.Source()->RequeteCles(v));
+    }
+    return s;
+}
+
 // --- Accounting transfer --------------------------------------------------------------------
 
 struct TxTransfert {
@@ -439,6 +459,9 @@ int main(int argc, char** argv)
     std::printf("Véhicules, %s, ouverts jusqu'à la première page peinte : %.2f s (objectif : 1 au plus)\n", t, vehicules.Temps);
     std::printf("Véhicules, %s : grille peinte %d fois sans ses lignes avant la première page (objectif : 0 au plus)\n", t,
                 vehicules.Peintures);
+
+    const double devis = Meilleur<double>(OuvrirDevis, [](const double& x) { return x; });
+    std::printf("Devis, %s, toutes dates, ouverts jusqu'à la première page peinte : %.2f s (objectif : 1 au plus)\n", t, devis);
 
     // Pages and rows counted on the process's own attachment.
     LectureFondActive = false;

@@ -123,6 +123,25 @@ int main(int argc, char** argv)
     LectureFondActive = true;
     const char* t = taille.Nom == QLatin1String("complet") ? "dossier de dix ans" : "dossier de dix ans au dixième";
 
+    // The program's own first window (styles, fonts, icons) paid on an
+    // empty dossier first: what follows compares the two openings alone.
+    {
+        QTemporaryDir vide;
+        const QString modele = mesure::CopierModele(vide);
+        if (modele.isEmpty())
+            return 1;
+        TxParamsConnexion p;
+        p.Chemin = modele;
+        Connexion().Ouvrir(p);
+        TxUtilisateur u;
+        u.Id = 1;
+        u.Code = QStringLiteral("ADMIN");
+        u.EstAdmin = true;
+        Session().Ouvrir(u);
+        (void)Ouverture();
+        Fermer();
+    }
+
     if (!Ouvrir(chemin))
         return 1;
     const bool anciennes = StatistiquesIndexAnciennes(Connexion());

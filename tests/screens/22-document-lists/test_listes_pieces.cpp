@@ -388,6 +388,16 @@ TEST_F(ListesPieces, NumeroEtPeriodeParLeursIndex)
         EXPECT_EQ(v->Source()->Cle(0), QString::number(facture));
         EXPECT_EQ(v->Source()->Valeur(0, U("NUMERO")), numero);
     }
+    // The quotes' keys carry no sub-query (their lines, their vehicles):
+    // on a grown dossier they follow the type and date index, unsorted.
+    TxVueFichier* d = Vue(U("VENTES.DEVIS"));
+    const QString devis = [&] {
+        QVariantList valeurs;
+        std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
+        TxRequete q(Connexion(), *t, d->Source()->RequeteCles(valeurs));
+        return q.Instruction().Plan();
+    }();
+    EXPECT_EQ(devis.count(U("PLAN ")), 1) << qPrintable(devis);
 }
 
 // ----- Actions
