@@ -23,10 +23,10 @@
 #include "data/vehicles/Vehicules.h"
 #include "data/vehicles/VehiculesDocuments.h"
 #include "maintenance/CreationExemple.h"
+#include "maintenance/Entretien.h"
 #include "maintenance/JeuExemple.h"
 #include "maintenance/MiseANiveau.h"
 #include "maintenance/TiersExemple.h"
-#include "platform/fb/Firebird.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
 
 #include <QDate>
@@ -96,19 +96,6 @@ const char* const Pieces[] = {"Filtre à huile", "Filtre à air", "Filtre d'habi
 const char* const FamillesPieces[] = {"PIECES", "FREINAGE", "FILTRES", "PNEUS"};
 const char* const Modes[] = {"CB", "CB", "CB", "ESP", "CHQ", "VIR30"};
 const char* const Prestations[] = {"MO-MECA", "MO-CARROS", "MO-PNEU"};
-
-// Forced writes of the closed file: off while the ten years are written
-// (the same rows, without a flush of the disk at every commit), on again
-// once they are, as the program keeps a dossier.
-void PoserEcrituresForcees(const QString& chemin, bool forcees)
-{
-    fb::ParametresAttachement p;
-    p.Base = chemin;
-    p.Embarque = true;
-    p.EcrituresForcees = forcees ? 1 : 0;
-    auto att = fb::Attachement::Attacher(p);
-    att->Detacher();
-}
 
 QString Numero(int n, int chiffres) { return QString::number(n).rightJustified(chiffres, u'0'); }
 
@@ -532,7 +519,7 @@ QString CheminDossierDixAns(const TxTailleDixAns& taille)
 
 void GenererDixAns(const QString& chemin, const TxTailleDixAns& taille, const std::function<void(const QString&)>& dire)
 {
-    PoserEcrituresForcees(chemin, false);
+    TxEntretien::PoserEcrituresForcees(chemin, false); // the same rows, no flush at every commit
     TxParamsConnexion p;
     p.Chemin = chemin;
     Connexion().Ouvrir(p);
@@ -554,7 +541,7 @@ void GenererDixAns(const QString& chemin, const TxTailleDixAns& taille, const st
     TxGenerateur(taille, dire).Generer();
     Session().Fermer();
     Connexion().Fermer();
-    PoserEcrituresForcees(chemin, true);
+    TxEntretien::PoserEcrituresForcees(chemin, true);
 }
 
 QString DossierDixAns(const TxTailleDixAns& taille)
@@ -604,6 +591,40 @@ QString DossierDixAns(const TxTailleDixAns& taille)
         return {};
     }
     return chemin;
+}
+
+QString CopieDossierDixAns(const TxTailleDixAns& taille, const QString& dossier)
+{
+    const QString garde = DossierDixAns(taille);
+    if (garde.isEmpty())
+        return {};
+    const QString chemin = dossier + QStringLiteral("/DIXANS.FDB");
+    if (!QFile::copy(garde, chemin)) {
+        std::fprintf(stderr, "Copie impossible de %s dans %s\n", qPrintable(garde), qPrintable(dossier));
+        return {};
+    }
+    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
+    return chemin;
+}
+
+bool OuvrirDixAns(const QString& chemin)
+{
+    TxParamsConnexion p;
+    p.Chemin = chemin;
+    Connexion().Ouvrir(p);
+    TxUtilisateur u;
+    u.Id = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_UTILISATEUR FROM UTILISATEURS WHERE CODE = 'Administrateur'"), {}, 0);
+    if (u.Id <= 0)
+        return false;
+    u.Code = QStringLiteral("Administrateur");
+    u.EstAdmin = true;
+    Session().Ouvrir(u);
+    return true;
+}
+
+const char* NomDixAns(const TxTailleDixAns& taille)
+{
+    return taille.Nom == QLatin1String("complet") ? "dossier de dix ans" : "dossier de dix ans au dixième";
 }
 
 } // namespace zov::mesure

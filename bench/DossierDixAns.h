@@ -44,6 +44,15 @@ QString CheminDossierDixAns(const TxTailleDixAns& taille);
 // could not be made. Leaves the process connection closed.
 QString DossierDixAns(const TxTailleDixAns& taille);
 
+// A working copy of the kept dossier of that size in the folder (built or
+// upgraded first); empty, said, when it could not be made.
+QString CopieDossierDixAns(const TxTailleDixAns& taille, const QString& dossier);
+// The process connection opened on that database, its administrator signed
+// in; false when it has none.
+bool OuvrirDixAns(const QString& chemin);
+// « dossier de dix ans », or « … au dixième », as the figures name it.
+const char* NomDixAns(const TxTailleDixAns& taille);
+
 // Writes the ten years into the database at chemin (a copy of the model),
 // saying its progress. Raises on the first refused write.
 void GenererDixAns(const QString& chemin, const TxTailleDixAns& taille, const std::function<void(const QString&)>& dire);

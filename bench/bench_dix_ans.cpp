@@ -415,28 +415,14 @@ int main(int argc, char** argv)
     InstallerCrochetsVO();
 
     const mesure::TxTailleDixAns taille = mesure::TailleDemandee();
-    const QString garde = mesure::DossierDixAns(taille);
-    if (garde.isEmpty())
-        return 1;
     QTemporaryDir dossier;
-    const QString chemin = dossier.path() + QStringLiteral("/DIXANS.FDB");
-    if (!QFile::copy(garde, chemin))
+    const QString chemin = mesure::CopieDossierDixAns(taille, dossier.path());
+    if (chemin.isEmpty() || !mesure::OuvrirDixAns(chemin))
         return 1;
-    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
-    TxParamsConnexion p;
-    p.Chemin = chemin;
-    Connexion().Ouvrir(p);
     // The statistics as the program keeps them once it has opened the
     // grown dossier (the kept one has those of the day it started).
     RecalculerStatistiquesIndex(Connexion());
-    {
-        TxUtilisateur u;
-        u.Id = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_UTILISATEUR FROM UTILISATEURS WHERE CODE = 'Administrateur'"), {}, 1);
-        u.Code = QStringLiteral("Administrateur");
-        u.EstAdmin = true;
-        Session().Ouvrir(u);
-    }
-    const char* t = taille.Nom == QLatin1String("complet") ? "dossier de dix ans" : "dossier de dix ans au dixième";
+    const char* t = mesure::NomDixAns(taille);
 
     // Rows and totals as a workstation reads them: in the background.
     LectureFondActive = true;

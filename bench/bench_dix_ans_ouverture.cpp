@@ -29,21 +29,6 @@ namespace {
 
 using namespace zov;
 
-bool Ouvrir(const QString& chemin)
-{
-    TxParamsConnexion p;
-    p.Chemin = chemin;
-    Connexion().Ouvrir(p);
-    TxUtilisateur u;
-    u.Id = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_UTILISATEUR FROM UTILISATEURS WHERE CODE = 'Administrateur'"), {}, 0);
-    if (u.Id <= 0)
-        return false;
-    u.Code = QStringLiteral("Administrateur");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
-    return true;
-}
-
 void Fermer()
 {
     AttendreLecturesFond(20000);
@@ -111,17 +96,13 @@ int main(int argc, char** argv)
     InstallerEcransDuProgramme();
 
     const mesure::TxTailleDixAns taille = mesure::TailleDemandee();
-    const QString garde = mesure::DossierDixAns(taille);
-    if (garde.isEmpty())
+    QTemporaryDir dossier;
+    const QString chemin = mesure::CopieDossierDixAns(taille, dossier.path());
+    if (chemin.isEmpty())
         return 1;
     TxConnexion::DefinirDossierProgramme(reglages.path());
-    QTemporaryDir dossier;
-    const QString chemin = dossier.path() + QStringLiteral("/DIXANS.FDB");
-    if (!QFile::copy(garde, chemin))
-        return 1;
-    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
     LectureFondActive = true;
-    const char* t = taille.Nom == QLatin1String("complet") ? "dossier de dix ans" : "dossier de dix ans au dixième";
+    const char* t = mesure::NomDixAns(taille);
 
     // The program's own first window (styles, fonts, icons) paid on an
     // empty dossier first: what follows compares the two openings alone.
@@ -142,7 +123,7 @@ int main(int argc, char** argv)
         Fermer();
     }
 
-    if (!Ouvrir(chemin))
+    if (!mesure::OuvrirDixAns(chemin))
         return 1;
     const bool anciennes = StatistiquesIndexAnciennes(Connexion());
     const TxOuverture premiere = Ouverture();
@@ -152,7 +133,7 @@ int main(int argc, char** argv)
     std::printf("Première ouverture, %s, statistiques des index %s : accueil posé en %.2f s\n", t, anciennes ? "anciennes" : "à jour",
                 premiere.Accueil);
 
-    if (!Ouvrir(chemin))
+    if (!mesure::OuvrirDixAns(chemin))
         return 1;
     QElapsedTimer montre;
     montre.start();
@@ -160,7 +141,7 @@ int main(int argc, char** argv)
     std::printf("Statistiques de %d index recalculées, %s : %.2f s\n", n, t, montre.elapsed() / 1000.0);
     Fermer();
 
-    if (!Ouvrir(chemin))
+    if (!mesure::OuvrirDixAns(chemin))
         return 1;
     const TxOuverture suivante = Ouverture();
     Fermer();
