@@ -667,7 +667,7 @@ void TfrmLogin::RattraperClotures()
         return;
     try {
         TxClotures::Rattraper({}, [this](int32_t annee, int rang, int nombre) {
-            AfficherBanniere(Format(Traduire("Avant l'ouverture du dossier, clôture des règlements de %d (année %d sur %d)…"),
+            AfficherBanniere(Format(Traduire("Clôture des règlements de %d avant l'ouverture (%d sur %d)…"),
                                     {annee, rang, nombre}),
                              false);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -82,7 +82,7 @@ TEST_F(FenetreConnexion, LesAnneesDuesSeCloturentAvantLaFenetreEnLeDisant)
     f.PreparerSaisie();
     f.RattraperClotures();
     EXPECT_TRUE(TxClotures::AnneesARattraper().isEmpty());
-    EXPECT_EQ(Banniere(f), Format(QStringLiteral("Avant l'ouverture du dossier, clôture des règlements de %d (année %d sur %d)…"),
+    EXPECT_EQ(Banniere(f), Format(QStringLiteral("Clôture des règlements de %d avant l'ouverture (%d sur %d)…"),
                                   {dues.last(), int(dues.size()), int(dues.size())}));
     // Nothing due: nothing said.
     TfrmLogin g;

@@ -1,6 +1,7 @@
 // Home figures, to-do list and drill-downs on fixture F, also from a
 // background task on its own connection.
 #include "core/Connexion.h"
+#include "core/StatistiquesIndex.h"
 #include "core/TacheFond.h"
 #include "screens/28-statistics/data/ATraiter.h"
 #include "screens/28-statistics/data/Accueil.h"
@@ -62,6 +63,15 @@ TEST_F(Accueil, LignesDeLaPeriodeParSesDocuments)
                         + QStringLiteral(" WHERE P.TYPE_PIECE IN ('FACCLI', 'AVOCLI') AND P.DATE_PIECE BETWEEN ? AND ? ") + condition);
         return q.Instruction().Plan();
     };
+    // Many documents of the period and few lines, as stale statistics
+    // make a grown dossier look: walking the lines would seem cheaper.
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 3000) DO BEGIN "
+            "INSERT INTO PIECES_VENTE (TYPE_PIECE, ETAT, NUMERO, DATE_PIECE) VALUES ('FACCLI', 'VALIDE', 'PL' || :I, CURRENT_DATE); "
+            "I = I + 1; END END"));
+    });
+    RecalculerStatistiquesIndex(Connexion());
     const QString periode = plan(QString());
     EXPECT_TRUE(periode.contains(QLatin1String("JOIN (P INDEX (IX_PIECES_VENTE_TYPE_DATE"))) << qPrintable(periode);
     EXPECT_FALSE(periode.contains(QLatin1String("L NATURAL"))) << qPrintable(periode);
