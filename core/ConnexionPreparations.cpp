@@ -52,6 +52,14 @@ TxPreparationsGardees::TxPreparationsGardees(TxConnexion& c) : FConnexion(c)
     p.Niveaux.push_back({&c, 1});
 }
 
+TxPreparationsGardees::TxPreparationsGardees(TxConnexion& c, int nombre) : TxPreparationsGardees(c)
+{
+    if (nombre <= 0 || !c.EstOuverte())
+        return;
+    c.Attachement().DefinirMaxInstructionsGardees(nombre);
+    FBorne = true;
+}
+
 TxPreparationsGardees::~TxPreparationsGardees()
 {
     bool derniere = false;
@@ -67,10 +75,13 @@ TxPreparationsGardees::~TxPreparationsGardees()
                 break;
             }
     }
-    if (!derniere || !FConnexion.EstOuverte())
+    if (!FConnexion.EstOuverte())
         return;
     try {
-        FConnexion.Attachement().LibererInstructionsGardees();
+        if (FBorne)
+            FConnexion.Attachement().DefinirMaxInstructionsGardees(0);
+        if (derniere)
+            FConnexion.Attachement().LibererInstructionsGardees();
     } catch (...) {
     }
 }

@@ -12,12 +12,17 @@ namespace zov {
 class TxPreparationsGardees {
 public:
     explicit TxPreparationsGardees(TxConnexion& c);
+    // The same, the attachment keeping up to `nombre` statements while the
+    // outermost scope lives: for a batch whose rows run more texts than the
+    // usual bound, which would else free each before its next use.
+    TxPreparationsGardees(TxConnexion& c, int nombre);
     ~TxPreparationsGardees();
     TxPreparationsGardees(const TxPreparationsGardees&) = delete;
     TxPreparationsGardees& operator=(const TxPreparationsGardees&) = delete;
 
 private:
     TxConnexion& FConnexion;
+    bool FBorne = false;
 };
 
 } // namespace zov

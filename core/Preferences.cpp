@@ -98,7 +98,7 @@ bool TxPreferences::Existe(const QString& cle)
     const QString k = NormaliserCle(cle);
     if (!CleLisible(k))
         return false;
-    return Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PARAMETRES WHERE CLE = ?"), {k}, 0) > 0;
+    return ConnexionCourante().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PARAMETRES WHERE CLE = ?"), {k}, 0) > 0;
 }
 
 void TxPreferences::Ecrire(const QString& cle, const QString& valeur)
@@ -111,9 +111,11 @@ void TxPreferences::Ecrire(const QString& cle, const QString& valeur)
         Supprimer(k);
         return;
     }
-    Connexion().DansTransaction([&] {
-        if (Connexion().Executer(QStringLiteral("UPDATE PARAMETRES SET VALEUR = CAST(? AS VARCHAR(40)) WHERE CLE = ?"), {v, k}) == 0)
-            Connexion().Executer(QStringLiteral("INSERT INTO PARAMETRES (CLE, VALEUR) VALUES (?, CAST(? AS VARCHAR(40)))"), {k, v});
+    // On the caller's connection, as Lire: a background task writes its own.
+    TxConnexion& c = ConnexionCourante();
+    c.DansTransaction([&] {
+        if (c.Executer(QStringLiteral("UPDATE PARAMETRES SET VALEUR = CAST(? AS VARCHAR(40)) WHERE CLE = ?"), {v, k}) == 0)
+            c.Executer(QStringLiteral("INSERT INTO PARAMETRES (CLE, VALEUR) VALUES (?, CAST(? AS VARCHAR(40)))"), {k, v});
     });
 }
 
@@ -123,7 +125,8 @@ void TxPreferences::Supprimer(const QString& cle)
     Oublier(k);
     if (!CleLisible(k))
         return;
-    Connexion().DansTransaction([&] { Connexion().Executer(QStringLiteral("DELETE FROM PARAMETRES WHERE CLE = ?"), {k}); });
+    TxConnexion& c = ConnexionCourante();
+    c.DansTransaction([&] { c.Executer(QStringLiteral("DELETE FROM PARAMETRES WHERE CLE = ?"), {k}); });
 }
 
 QString TxPreferences::LireUtilisateur(int32_t id, const QString& cle, const QString& defaut)

@@ -5,6 +5,7 @@
 #include "core/Langue.h"
 #include "core/StatistiquesIndex.h"
 #include "core/TacheFond.h"
+#include "platform/fb/Firebird.h"
 #include "data/reference/Comptabilite.h"
 #include "maintenance/MiseANiveau.h"
 #include "maintenance/Sauvegardes.h"
@@ -192,6 +193,16 @@ QVector<TxCodeLibelle> TxEntretien::Informations(const TxDossier& dossier)
         villes = Format(Traduire(QStringLiteral("%d couples (code postal, ville) de La Poste")), {TxVilles::Nombre()});
     Ajouter(l, Traduire(QStringLiteral("Codes postaux")), villes);
     return l;
+}
+
+void TxEntretien::PoserEcrituresForcees(const QString& chemin, bool forcees)
+{
+    fb::ParametresAttachement p;
+    p.Base = chemin;
+    p.Embarque = true;
+    p.EcrituresForcees = forcees ? 1 : 0;
+    auto att = fb::Attachement::Attacher(p);
+    att->Detacher();
 }
 
 } // namespace zov

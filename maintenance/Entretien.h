@@ -24,6 +24,11 @@ public:
     static int32_t Statistiques();
     // Label (Code) and value (Libelle) lines.
     static QVector<TxCodeLibelle> Informations(const TxDossier& dossier);
+    // Forced writes of a closed database file, on or off: off while a
+    // program writes a whole database at once (the model, a dossier of the
+    // measures), without a flush of the disk at every commit; on again once
+    // it is written, as every dossier keeps them.
+    static void PoserEcrituresForcees(const QString& chemin, bool forcees);
 };
 
 } // namespace zov

@@ -3,10 +3,26 @@
 # bench/ ; affiche une ligne par chiffre avec son objectif, et finit en erreur
 # quand un chiffre manque son objectif ou qu'un programme échoue.
 #   tools/mesurer.sh
+#   tools/mesurer.sh --complet                 le dossier de dix ans à sa pleine taille
+#   tools/mesurer.sh bench_dix_ans ...         seulement ces programmes
 #   ZOV_MESURES=/chemin ZOV_TACHES=3 tools/mesurer.sh
 # Le format des lignes que les programmes impriment est décrit dans
 # docs/construction.md (« Mesures »). Non lancé par .ci/run.
 set -euo pipefail
+
+# Le dossier de dix ans (bench/DossierDixAns.h) : au dixième par défaut,
+# entier avec --complet (le premier passage le construit, long).
+seuls=()
+for argument in "$@"; do
+    case $argument in
+    --complet) export ZOV_DOSSIER_DIX_ANS=complet ;;
+    -*)
+        echo "Usage : tools/mesurer.sh [--complet] [programme...]" >&2
+        exit 2
+        ;;
+    *) seuls+=("$argument") ;;
+    esac
+done
 
 racine=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
 construction=${ZOV_MESURES:-$racine/build-mesures}
@@ -48,6 +64,13 @@ programmes=0
 for programme in "$construction"/bench/bench_*; do
     [[ -f "$programme" && -x "$programme" ]] || continue
     nom=$(basename -- "$programme")
+    if ((${#seuls[@]} > 0)); then
+        choisi=0
+        for s in "${seuls[@]}"; do
+            [[ $nom == "$s" ]] && choisi=1
+        done
+        ((choisi)) || continue
+    fi
     programmes=$((programmes + 1))
     sortie=$journaux/$nom.txt
     # Sans les couleurs de la console de Google Benchmark. Les chiffres d'un

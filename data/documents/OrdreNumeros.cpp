@@ -31,9 +31,11 @@ bool NumerosChronologiques(const QString& typePiece)
 TxDernierNumero DernierNumerote(const QString& typePiece, qint64 idExclu)
 {
     TxDernierNumero r;
+    // In the order of IX_PIECES_VENTE_TYPE_DATE: the series' latest rows
+    // are read first, whatever the number of its documents.
     auto q = Connexion().Requete(QStringLiteral(
         "SELECT FIRST 1 NUMERO, DATE_PIECE FROM PIECES_VENTE WHERE TYPE_PIECE = ? AND NUMERO IS NOT NULL AND NUMERO <> '' "
-        "AND ETAT <> 'BROUILLON' AND ID_PIECE <> ? ORDER BY CAST(DATE_PIECE AS DATE) DESC, ID_PIECE DESC"));
+        "AND ETAT <> 'BROUILLON' AND ID_PIECE <> ? ORDER BY DATE_PIECE DESC, ID_PIECE DESC"));
     q->LierPositions({Rogner(typePiece).toUpper(), QVariant::fromValue<qlonglong>(idExclu)});
     if (q->Ouvrir()) {
         r.Numero = Rogner(q->Champ(0).Texte());

@@ -307,6 +307,16 @@ void TxSourceListe::DefinirColonnesUniques(const QStringList& noms) { FColonnesU
 
 void TxSourceListe::DefinirColonnesLegeres(const QStringList& noms) { FColonnesLegeres = NomsNettoyes(noms); }
 
+void TxSourceListe::DefinirSqlTotaux(const QString& sql, const QStringList& filtres, const QStringList& totaux,
+                                     const QString& sansFiltre)
+{
+    FSqlTotaux = sql;
+    FSqlTotauxSansFiltre = sansFiltre;
+    FFiltresTotaux = NomsNettoyes(filtres);
+    FColonnesTotaux = NomsNettoyes(totaux);
+    OublierTotaux();
+}
+
 void TxSourceListe::DefinirColonnesLues(const QStringList& noms)
 {
     const QStringList n = NomsNettoyes(noms);
@@ -758,6 +768,22 @@ bool TxSourceListe::LireSuite(int millisecondes)
     return FLecture != nullptr;
 }
 
+void TxSourceListe::AttendrePremieresCles(int nombre, int millisecondes)
+{
+    QElapsedTimer attente;
+    attente.start();
+    while (FFond && FNbCles < nombre) {
+        const qint64 reste = millisecondes - attente.elapsed();
+        if (reste <= 0)
+            return;
+        FFond->Attendre(int(reste));
+        // The keys only: the end and a failure stay for the owner's next
+        // LireSuite, as if nobody had waited.
+        if (!PrendreClesFond(true))
+            return;
+    }
+}
+
 void TxSourceListe::TerminerLecture()
 {
     // The window waits for the background reader no longer than for a
@@ -872,13 +898,15 @@ void TxSourceListe::RechargerEnFond(int premieres)
 
 void TxSourceListe::AbandonnerFond() { Abandonner(FFond); }
 
-bool TxSourceListe::PrendreClesFond()
+bool TxSourceListe::PrendreClesFond(bool garderFin)
 {
     QVector<qint64> num;
     QVector<QString> texte;
     bool cleTexte = false, fini = false;
     QString erreur;
     const int n = FFond->PrendreCles(num, texte, cleTexte, fini, erreur);
+    if (!erreur.isEmpty() && garderFin)
+        return false; // the reader says it again
     if (!erreur.isEmpty()) {
         if (FFond->ServeurPerdu()) {
             ServeurSansReponse();
@@ -904,6 +932,10 @@ bool TxSourceListe::PrendreClesFond()
         else
             FClesNum.append(std::move(num));
         FNbCles += n;
+    }
+    if (fini && garderFin) {
+        FCleTexte = cleTexte;
+        return false; // the reader says it again
     }
     if (fini) {
         FCleTexte = cleTexte;
@@ -945,9 +977,21 @@ QString TxSourceListe::RequeteTotaux(QVariantList& valeurs) const
     QStringList sommes;
     for (const TxColonneListe* c : colonnes)
         sommes << QStringLiteral("SUM(%1)").arg(c->Nom);
+    // The totals' own statement when every filter is on its columns; its
+    // rows are not the list's: it serves the sums only, never the groups.
+    bool propre = !FSqlTotaux.trimmed().isEmpty() && FRequete.trimmed().isEmpty();
+    bool filtree = false;
+    for (const auto& c : FColonnes) {
+        const bool f = !c->Filtre.trimmed().isEmpty();
+        filtree = filtree || f;
+        propre = propre && (!f || Contient(FFiltresTotaux, c->Nom));
+    }
+    for (const TxColonneListe* c : colonnes)
+        propre = propre && Contient(FColonnesTotaux, c->Nom);
     const QString where = ClauseWhere(valeurs);
-    return QStringLiteral("SELECT %1 FROM %2%3")
-        .arg(sommes.join(QStringLiteral(", ")), ClauseFrom(SqlDeLecturePour(colonnes)), where);
+    const QString sql = !propre ? SqlDeLecturePour(colonnes)
+                                : (!filtree && !FSqlTotauxSansFiltre.trimmed().isEmpty() ? FSqlTotauxSansFiltre : FSqlTotaux);
+    return QStringLiteral("SELECT %1 FROM %2%3").arg(sommes.join(QStringLiteral(", ")), ClauseFrom(sql), where);
 }
 
 void TxSourceListe::OublierTotaux()

@@ -108,6 +108,14 @@ public:
     // A lighter SELECT with the same key and only the light columns.
     const QString& SqlCles() const { return FSqlCles; }
     void DefinirSqlCles(const QString& sql) { FSqlCles = sql; }
+    // The totals' own SELECT: over the rows a filter on one of `filtres`
+    // keeps, each of `totaux` adds up to the list's total (its rows need not
+    // be the list's). The totals read it whenever every filter is on those
+    // columns, every totalled column among `totaux` and no free condition
+    // set, the full SELECT otherwise; `sansFiltre`, when given, instead of it
+    // while nothing filters the list (its sums, the list's whole totals).
+    void DefinirSqlTotaux(const QString& sql, const QStringList& filtres, const QStringList& totaux,
+                          const QString& sansFiltre = {});
     const QString& ChampCle() const { return FChampCle; }
     // The free SQL condition over the base query's columns.
     const QString& Requete() const { return FRequete; }
@@ -163,6 +171,8 @@ public:
     QString ClauseOrderBy() const;
     // The key query and its values.
     QString RequeteCles(QVariantList& valeurs) const;
+    // The totals' query of the visible totalled columns and its values.
+    QString RequeteTotaux(QVariantList& valeurs) const;
     TxSelectionListe Selection(const QStringList& cles) const;
     // Whether the list as its conditions stand has a row, read in a
     // read-only transaction of its own.
@@ -179,6 +189,10 @@ public:
     void RechargerEnFond(int premieres = 0);
     // Takes the keys read since the last call; true while more may come.
     bool LireSuite(int millisecondes);
+    // Waits at most that long for the background reader's first keys, up
+    // to that number (all of them when fewer): a list that answers at once
+    // shows its rows on its first paint.
+    void AttendrePremieresCles(int nombre, int millisecondes);
     // A page read by a background reader (ToutEnFond) is under way.
     bool PageEnCours() const { return FPageFond != nullptr; }
     // The row's page is being read, or waits for the read before it.
@@ -252,12 +266,13 @@ private:
     // name, the key field, or empty for anything else.
     QString NomSql(const QString& nom) const;
     QString SqlDeLecturePour(const QVector<TxColonneListe*>& colonnes) const;
-    QString RequeteTotaux(QVariantList& valeurs) const;
     void LireTotaux();
     void OublierTotaux();
     void AbandonnerTotaux();
     void AbandonnerFond();
-    bool PrendreClesFond();
+    // Takes the background keys; garderFin leaves the end (and a failure)
+    // to the next call.
+    bool PrendreClesFond(bool garderFin = false);
     void ChargerGroupes();
     void LireCles(int limite, int budgetMs);
     void FermerLecture();
@@ -269,6 +284,10 @@ private:
     QString FSqlBase;
     QString FSqlCles;
     QStringList FColonnesLegeres;
+    QString FSqlTotaux;
+    QString FSqlTotauxSansFiltre;
+    QStringList FFiltresTotaux;
+    QStringList FColonnesTotaux;
     QString FChampCle;
     QString FRequete;
     bool FLectureSeule = false;

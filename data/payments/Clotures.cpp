@@ -186,21 +186,35 @@ qint64 TxClotures::CloturerAnnee(int32_t annee, DateHeure date)
     return id;
 }
 
-int TxClotures::Rattraper(DateHeure date)
+QVector<int32_t> TxClotures::AnneesARattraper(DateHeure date)
+{
+    QVector<int32_t> r;
+    const DateHeure ancien = PlusAncienReglement();
+    if (ancien.EstVide())
+        return r;
+    const int32_t derniere = DerniereAnneeACloturer(Jour(date));
+    for (int32_t annee = ancien.VersDate().year(); annee <= derniere; ++annee)
+        if (!AnneeClose(annee))
+            r << annee;
+    return r;
+}
+
+int TxClotures::Rattraper(DateHeure date) { return Rattraper(date, {}); }
+
+int TxClotures::Rattraper(DateHeure date, const std::function<void(int32_t annee, int rang, int nombre)>& avant)
 {
     const DateHeure jour = Jour(date);
     int n = 0;
-    const DateHeure ancien = PlusAncienReglement();
-    if (!ancien.EstVide()) {
-        const int32_t derniere = DerniereAnneeACloturer(jour);
-        for (int32_t annee = ancien.VersDate().year(); annee <= derniere; ++annee) {
-            if (AnneeClose(annee))
-                continue;
-            // 0: another workstation is closing; the later years are left to it too.
-            if (CloturerAnnee(annee, jour) == 0)
-                break;
-            ++n;
-        }
+    const QVector<int32_t> annees = AnneesARattraper(jour);
+    for (const int32_t annee : annees) {
+        if (AnneeClose(annee))
+            continue; // closed meanwhile by another workstation
+        if (avant)
+            avant(annee, n + 1, int(annees.size()));
+        // 0: another workstation is closing; the later years are left to it too.
+        if (CloturerAnnee(annee, jour) == 0)
+            break;
+        ++n;
     }
     QVector<qint64> sansArchive;
     auto q = Connexion().Requete(QStringLiteral(

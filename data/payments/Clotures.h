@@ -8,8 +8,10 @@
 #include "platform/rtl/DateHeure.h"
 
 #include <QString>
+#include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 namespace zov {
 
@@ -35,6 +37,11 @@ public:
     // transaction, then writes the missing archives; the number of years
     // this run closed.
     static int Rattraper(DateHeure date = {});
+    // The same, avant(annee, rang, nombre) told before each year it closes
+    // (rang from 1 to the nombre of years due).
+    static int Rattraper(DateHeure date, const std::function<void(int32_t annee, int rang, int nombre)>& avant);
+    // The years the catch-up closes at `date` (0: today), oldest first.
+    static QVector<int32_t> AnneesARattraper(DateHeure date = {});
     // Closes the remaining months of the year and the year itself in one
     // transaction; the id of the year's row, or 0 when another workstation
     // closed it at the same moment (nothing is then kept here). `date`

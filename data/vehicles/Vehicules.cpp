@@ -8,6 +8,7 @@
 #include "core/Images.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
+#include "core/TacheFond.h"
 #include "core/Types.h"
 #include "data/reference/Societe.h"
 #include "core/ValeursSql.h"
@@ -1309,9 +1310,11 @@ struct TLigne {
 
 int32_t TxVehicules::RecalculerEcheances()
 {
+    // On the caller's connection: the vehicle list runs it as a background task.
+    TxConnexion& c = ConnexionCourante();
     QVector<TLigne> lignes;
     {
-        auto q = Connexion().Requete(QStringLiteral(
+        auto q = c.Requete(QStringLiteral(
             "SELECT ID_VEHICULE, REGIME_CT, GENRE, DATE_MEC, CREE_LE, CT_ECHEANCE, CT_ATTENDU, ENERGIE  FROM VEHICULES "
             "ORDER BY ID_VEHICULE"));
         for (bool l = q->Ouvrir(); l; l = q->Suivant()) {
@@ -1328,7 +1331,7 @@ int32_t TxVehicules::RecalculerEcheances()
         }
     }
     {
-        auto q = Connexion().Requete(QStringLiteral(
+        auto q = c.Requete(QStringLiteral(
             "SELECT ID_VEHICULE, DATE_CONTROLE, NATURE, RESULTAT, DATE_LIMITE  FROM CONTROLES_TECHNIQUES "
             "ORDER BY ID_VEHICULE, DATE_CONTROLE, ID_CONTROLE"));
         int i = 0;
@@ -1343,14 +1346,14 @@ int32_t TxVehicules::RecalculerEcheances()
         }
     }
     int32_t n = 0;
-    Connexion().DansTransaction([&] {
+    c.DansTransaction([&] {
         std::unique_ptr<TxRequete> maj;
         for (const TLigne& t : lignes) {
             const TxEcheanceCt e = CalculerEcheanceCt(t.Regime, t.Genre, t.Energie, t.Mec, t.Depuis, t.Visites);
             if (e.Jour == t.Echeance && e.Attendu == t.Attendu)
                 continue;
             if (!maj)
-                maj = Connexion().Requete(QStringLiteral(
+                maj = c.Requete(QStringLiteral(
                     "UPDATE VEHICULES SET CT_ECHEANCE = :ECHEANCE, CT_ATTENDU = :ATTENDU WHERE ID_VEHICULE = :ID"));
             maj->Lier(QStringLiteral("ECHEANCE"), DateOuNull(e.Jour));
             maj->Lier(QStringLiteral("ATTENDU"), TexteOuNull(e.Attendu));

@@ -8,6 +8,7 @@
 // and a synchronous write per page is most of a database case's time.
 #include "core/Langue.h"
 #include "core/Versions.h"
+#include "maintenance/Entretien.h"
 #include "maintenance/MiseANiveau.h"
 #include "platform/fb/Firebird.h"
 
@@ -27,16 +28,6 @@ void Erreur(const QString& m) { std::fprintf(stderr, "%s\n", m.toUtf8().constDat
 
 } // namespace
 
-// Forced writes of a closed database file, on or off.
-void PoserEcrituresForcees(const QString& chemin, bool forcees)
-{
-    fb::ParametresAttachement p;
-    p.Base = chemin;
-    p.Embarque = true;
-    p.EcrituresForcees = forcees ? 1 : 0;
-    auto att = fb::Attachement::Attacher(p);
-    att->Detacher();
-}
 
 int CopierPourLesTests(const QString& modele, const QString& sortie)
 {
@@ -48,7 +39,7 @@ int CopierPourLesTests(const QString& modele, const QString& sortie)
         if (!QFile::copy(modele, provisoire))
             throw fb::EPilote(QStringLiteral("Copie impossible de %1 vers %2").arg(modele, provisoire));
         QFile::setPermissions(provisoire, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
-        PoserEcrituresForcees(provisoire, false);
+        TxEntretien::PoserEcrituresForcees(provisoire, false);
         QFile::remove(sortie);
         if (!QFile::rename(provisoire, sortie))
             throw fb::EPilote(QStringLiteral("Impossible d'écrire %1").arg(sortie));
@@ -124,7 +115,7 @@ int main(int argc, char** argv)
         t.Valider();
         att->Detacher();
         att.reset();
-        PoserEcrituresForcees(provisoire, true);
+        TxEntretien::PoserEcrituresForcees(provisoire, true);
         QFile::remove(sortie);
         if (!QFile::rename(provisoire, sortie))
             throw fb::EPilote(QStringLiteral("Impossible d'écrire %1").arg(sortie));

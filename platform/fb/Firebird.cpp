@@ -288,7 +288,8 @@ struct EtatAttachement : std::enable_shared_from_this<EtatAttachement> {
     // Idle kept statements, oldest first; only while attached.
     std::mutex VerrouGardees;
     std::vector<Instruction::Gardee*> Gardees;
-    static constexpr size_t MaxGardees = 48;
+    static constexpr size_t MaxGardeesParDefaut = 48;
+    size_t MaxGardees = MaxGardeesParDefaut;
 
     ~EtatAttachement();
     // Frees the statement on the engine while attached, else only its
@@ -554,6 +555,27 @@ void Attachement::LibererInstructionsGardees()
 {
     if (FEtat)
         FEtat->LibererGardees();
+}
+
+void Attachement::DefinirMaxInstructionsGardees(int nombre)
+{
+    if (!FEtat)
+        return;
+    std::vector<Instruction::Gardee*> liberees;
+    {
+        std::lock_guard l(FEtat->VerrouGardees);
+        FEtat->MaxGardees = nombre > 0 ? size_t(nombre) : EtatAttachement::MaxGardeesParDefaut;
+        auto& v = FEtat->Gardees;
+        while (v.size() > FEtat->MaxGardees) {
+            liberees.push_back(v.front());
+            v.erase(v.begin());
+        }
+    }
+    if (liberees.empty())
+        return;
+    const Statut veille(FEtat);
+    for (Instruction::Gardee* g : liberees)
+        EtatAttachement::Liberer(FEtat->Maitre, FEtat->Att != nullptr, g);
 }
 
 void Attachement::DefinirBorne(int borneMs)
@@ -992,7 +1014,7 @@ void Instruction::Rendre()
         std::lock_guard l(FEtat->VerrouGardees);
         auto& v = FEtat->Gardees;
         v.push_back(g);
-        if (v.size() > EtatAttachement::MaxGardees) {
+        if (v.size() > FEtat->MaxGardees) {
             ancienne = v.front();
             v.erase(v.begin());
         }
@@ -1440,6 +1462,15 @@ void Instruction::Fermer()
 }
 
 int Instruction::NbChamps() const { return int(FColonnes.size()); }
+
+QString Instruction::Plan(bool detaille) const
+{
+    if (!FStmt)
+        return {};
+    Statut st(FEtat);
+    const char* plan = ZOV_FB(st, FStmt->getPlan(&st, detaille));
+    return plan ? QString::fromUtf8(plan).trimmed() : QString();
+}
 
 QString Instruction::NomChamp(int i) const
 {

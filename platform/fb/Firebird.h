@@ -180,6 +180,9 @@ public:
     // runs on this attachment and before detaching.
     int InstructionsGardees() const;
     void LibererInstructionsGardees();
+    // The most it keeps, the oldest freed beyond: 48 unless a batch whose
+    // rows run more texts than that raises it for its own length (0: 48).
+    void DefinirMaxInstructionsGardees(int nombre);
 
 private:
     Attachement() = default;
@@ -266,6 +269,9 @@ public:
     void Fermer();   // closes an open cursor
     bool EstSelection() const;
     qint64 LignesAffectees() const { return FAffectees; }
+    // The access plan the engine chose at preparing, as isql's SET PLAN
+    // shows it ("PLAN SORT (P INDEX (…))"); detailed, the tree form.
+    QString Plan(bool detaille = false) const;
 
     int NbChamps() const;
     QString NomChamp(int i) const;

@@ -2,6 +2,8 @@
 
 #include "core/Connexion.h"
 #include "core/Langue.h"
+#include "core/TacheFond.h"
+#include "data/lists/LectureFond.h"
 #include "data/lists/Source.h"
 #include "data/vehicles/Vehicules.h"
 #include "screens/19-vehicles/Commun.h"
@@ -23,8 +25,18 @@ namespace zov {
 TxVueVehicules::TxVueVehicules(QWidget* parent) : TxVueFichier(parent)
 {
     SetTitre(Traduire("Véhicules"));
-    // Once per dossier, and never in the way of the list.
-    TxVehicules::AppliquerRegleCt();
+    // Once per dossier, and never in the way of the list: a pass over every
+    // vehicle (seconds on a big dossier) runs in the background while the
+    // list opens; the due dates it moves show at the next refresh.
+    if (LectureFondActive) {
+        try {
+            TxTacheFond::Lancer([] { TxVehicules::AppliquerRegleCt(); });
+        } catch (const std::exception&) {
+            // Tried again at the next opening.
+        }
+    } else {
+        TxVehicules::AppliquerRegleCt();
+    }
     Construire();
     FMenuActif = TxMenuActif::Brancher(this, Grille(), caVehicules, QStringLiteral("VEHICULES.FICHIER"));
 }

@@ -32,23 +32,54 @@ TxVueDevis::TxVueDevis(QWidget* parent) : TxVueFichier(parent)
 QString TxVueDevis::NomSingulier() { return Traduire("devis"); }
 QString TxVueDevis::NomPluriel() { return Traduire("devis"); }
 
+namespace {
+
+// What both statements read: the quote's columns, its labels and joins.
+QString ColonnesDevis()
+{
+    return QStringLiteral("P.ID_PIECE, ") + TxVuePiecesVente::SqlNumero(QStringLiteral("P"))
+           + QStringLiteral(" AS NUMERO, P.DATE_PIECE, P.ETAT, CASE P.ETAT WHEN 'BROUILLON' THEN %1 WHEN 'VALIDE' THEN %2 "
+                            "WHEN 'TRANSFORME' THEN %3 ELSE P.ETAT END AS ETAT_LIB, ")
+                 .arg(L("Brouillon"), L("Enregistré"), L("Transféré"))
+           + QStringLiteral("P.SUIVI, COALESCE(E.LIBELLE, P.SUIVI, '') AS SUIVI_LIB, P.SUIVI_LE, T.CODE AS CLIENT, "
+                            "P.FACT_NOM AS NOM, P.FACT_CODE_POSTAL AS CODE_POSTAL, P.FACT_VILLE AS VILLE, P.OBJET, "
+                            "P.REFERENCE_CLIENT, P.DATE_VALIDITE, P.TOTAL_HT_NET, P.TOTAL_TVA, P.TOTAL_TTC, P.NET_A_PAYER, "
+                            "COALESCE(U.NOM, U.CODE, '') AS UTILISATEUR, P.MODIFIE_LE");
+}
+
+const QString DepuisDevis = QStringLiteral(" FROM PIECES_VENTE P JOIN TIERS T ON T.ID_TIERS = P.ID_TIERS LEFT JOIN UTILISATEURS U "
+                                           "ON U.ID_UTILISATEUR = P.ID_UTILISATEUR LEFT JOIN ETATS_SUIVI E ON E.CODE = P.SUIVI "
+                                           "WHERE P.TYPE_PIECE = 'DEVCLI'");
+
+} // namespace
+
 QString TxVueDevis::SqlListe()
 {
-    const QString sql =
-        QStringLiteral("SELECT P.ID_PIECE, ") + TxVuePiecesVente::SqlNumero(QStringLiteral("P"))
-        + QStringLiteral(" AS NUMERO, P.DATE_PIECE, P.ETAT, CASE P.ETAT WHEN 'BROUILLON' THEN %1 WHEN 'VALIDE' THEN %2 "
-                         "WHEN 'TRANSFORME' THEN %3 ELSE P.ETAT END AS ETAT_LIB, ")
-              .arg(L("Brouillon"), L("Enregistré"), L("Transféré"))
-        + QStringLiteral("P.SUIVI, COALESCE(E.LIBELLE, P.SUIVI, '') AS SUIVI_LIB, P.SUIVI_LE, T.CODE AS CLIENT, "
-                         "P.FACT_NOM AS NOM, P.FACT_CODE_POSTAL AS CODE_POSTAL, P.FACT_VILLE AS VILLE, P.OBJET, "
-                         "P.REFERENCE_CLIENT, P.DATE_VALIDITE, P.TOTAL_HT_NET, P.TOTAL_TVA, P.TOTAL_TTC, P.NET_A_PAYER, "
-                         "(SELECT COUNT(*) FROM PIECES_VENTE_LIGNES LN WHERE LN.ID_PIECE = P.ID_PIECE AND LN.TYPE_LIGNE = "
-                         "'ARTICLE') AS NB_LIGNES, CAST((SELECT LIST(PV.IMMATRICULATION, ', ') FROM PIECES_VENTE_VEHICULES "
-                         "PV WHERE PV.ID_PIECE = P.ID_PIECE) AS VARCHAR(1000)) AS IMMATRICULATION, "
-                         "COALESCE(U.NOM, U.CODE, '') AS UTILISATEUR, P.MODIFIE_LE FROM PIECES_VENTE P JOIN TIERS T ON "
-                         "T.ID_TIERS = P.ID_TIERS LEFT JOIN UTILISATEURS U ON U.ID_UTILISATEUR = P.ID_UTILISATEUR LEFT JOIN "
-                         "ETATS_SUIVI E ON E.CODE = P.SUIVI WHERE P.TYPE_PIECE = 'DEVCLI'");
+    const QString sql = QStringLiteral("SELECT ") + ColonnesDevis()
+                        + QStringLiteral(", (SELECT COUNT(*) FROM PIECES_VENTE_LIGNES LN WHERE LN.ID_PIECE = P.ID_PIECE AND "
+                                         "LN.TYPE_LIGNE = 'ARTICLE') AS NB_LIGNES, CAST((SELECT LIST(PV.IMMATRICULATION, ', ') FROM "
+                                         "PIECES_VENTE_VEHICULES PV WHERE PV.ID_PIECE = P.ID_PIECE) AS VARCHAR(1000)) AS "
+                                         "IMMATRICULATION")
+                        + DepuisDevis;
     return TxZones::SqlAvecZones(QStringLiteral("PIECE_VENTE"), sql, {QStringLiteral("DEVCLI")}, false);
+}
+
+QString TxVueDevis::SqlCles()
+{
+    return QStringLiteral("SELECT ") + ColonnesDevis()
+           + TxZones::ColonnesSql(QStringLiteral("PIECE_VENTE"), QStringLiteral("P"), {QStringLiteral("DEVCLI")}) + DepuisDevis;
+}
+
+QStringList TxVueDevis::ColonnesLegeres()
+{
+    return QStringList{QStringLiteral("ID_PIECE"),     QStringLiteral("NUMERO"),         QStringLiteral("DATE_PIECE"),
+                       QStringLiteral("ETAT"),         QStringLiteral("ETAT_LIB"),       QStringLiteral("SUIVI"),
+                       QStringLiteral("SUIVI_LIB"),    QStringLiteral("SUIVI_LE"),       QStringLiteral("CLIENT"),
+                       QStringLiteral("NOM"),          QStringLiteral("CODE_POSTAL"),    QStringLiteral("VILLE"),
+                       QStringLiteral("OBJET"),        QStringLiteral("REFERENCE_CLIENT"), QStringLiteral("DATE_VALIDITE"),
+                       QStringLiteral("TOTAL_HT_NET"), QStringLiteral("TOTAL_TVA"),      QStringLiteral("TOTAL_TTC"),
+                       QStringLiteral("NET_A_PAYER"),  QStringLiteral("UTILISATEUR"),    QStringLiteral("MODIFIE_LE")}
+           + TxZones::Colonnes(QStringLiteral("PIECE_VENTE"), {QStringLiteral("DEVCLI")});
 }
 
 void TxVueDevis::DefinirColonnes()

@@ -14,6 +14,10 @@ public:
 
 protected:
     QString SqlListe() override;
+    // The quote's own columns and the labels of its joins, without the
+    // sub-queries: the quotes come in their date's order by its index.
+    QString SqlCles() override;
+    QStringList ColonnesLegeres() override;
     QString ChampCle() override { return QStringLiteral("ID_PIECE"); }
     QString CleFiche() override { return QStringLiteral("VENTES.DEVIS.FICHE"); }
     void DefinirColonnes() override;

@@ -39,7 +39,7 @@ QString TxVuePiecesAchat::SqlListe()
     const QString etat = ListeFactures() ? SqlEtatFacture(QStringLiteral("PIECES_ACHAT_LIGNES"), QStringLiteral("ACHAT"))
                                          : SqlEtat(QStringLiteral("PIECES_ACHAT_LIGNES"));
     const QString sql =
-        QStringLiteral("SELECT P.ID_PIECE, ") + SqlNumero(QStringLiteral("P")) + QStringLiteral(" AS NUMERO, P.TYPE_PIECE, ")
+        QStringLiteral("SELECT P.ID_PIECE, ") + SqlNumero(QStringLiteral("P"), FTypes) + QStringLiteral(" AS NUMERO, P.TYPE_PIECE, ")
         + SqlLibelleType({QStringLiteral("DEMPRX"), QStringLiteral("CDEFOU"), QStringLiteral("BRFOU"), QStringLiteral("RMFOU"),
                           QStringLiteral("FACFOU"), QStringLiteral("AVOFOU"), QStringLiteral("ACOFOU"), QStringLiteral("AVAFOU")})
         + QStringLiteral(" AS TYPE_LIB, P.DATE_PIECE, P.ETAT, ") + etat
@@ -62,7 +62,7 @@ QString TxVuePiecesAchat::SqlListe()
 
 QString TxVuePiecesAchat::SqlCles()
 {
-    return QStringLiteral("SELECT P.ID_PIECE, ") + SqlNumero(QStringLiteral("P"))
+    return QStringLiteral("SELECT P.ID_PIECE, ") + SqlNumero(QStringLiteral("P"), FTypes)
            + QStringLiteral(" AS NUMERO, P.TYPE_PIECE, P.DATE_PIECE, P.ETAT, P.SUIVI, P.SUIVI_LE, T.CODE AS FOURNISSEUR, "
                             "P.FACT_NOM AS NOM, P.FACT_CODE_POSTAL AS CODE_POSTAL, P.FACT_VILLE AS VILLE, P.OBJET, "
                             "P.REFERENCE_FOURNISSEUR, P.DATE_DOCUMENT_FOURNISSEUR, P.DATE_LIVRAISON, P.DATE_ECHEANCE, "

@@ -97,6 +97,15 @@ QString TxVuePiecesVente::SqlNumero(const QString& alias)
         .arg(alias);
 }
 
+QString TxVuePiecesVente::SqlNumero(const QString& alias, const QStringList& types)
+{
+    // Only a quote takes a new version (NouvelleVersion).
+    for (const QString& t : types)
+        if (Egal(TxPiecesVente::TypeEquivalentVente(t), "DEVCLI"))
+            return SqlNumero(alias);
+    return alias + QStringLiteral(".NUMERO");
+}
+
 namespace {
 
 // True when the table is one of the two line tables.
@@ -191,7 +200,7 @@ QString TxVuePiecesVente::SqlListe()
                                          : SqlEtat(QStringLiteral("PIECES_VENTE_LIGNES"));
     const QString vehicules = QStringLiteral("FROM PIECES_VENTE_VEHICULES PV WHERE PV.ID_PIECE = P.ID_PIECE");
     QString sql =
-        QStringLiteral("SELECT P.ID_PIECE, ") + SqlNumero(QStringLiteral("P")) + QStringLiteral(" AS NUMERO, P.TYPE_PIECE, ")
+        QStringLiteral("SELECT P.ID_PIECE, ") + SqlNumero(QStringLiteral("P"), FTypes) + QStringLiteral(" AS NUMERO, P.TYPE_PIECE, ")
         + SqlLibelleType({QStringLiteral("DEVCLI"), QStringLiteral("CDECLI"), QStringLiteral("ORCLI"), QStringLiteral("CESINT"),
                       QStringLiteral("BLCLI"), QStringLiteral("BRCLI"), QStringLiteral("FACCLI"), QStringLiteral("AVOCLI"),
                       QStringLiteral("ACOCLI"), QStringLiteral("AVACLI")})
@@ -253,7 +262,7 @@ const QStringList& LegeresVente()
 QString TxVuePiecesVente::SqlCles()
 {
     const bool cession = !FTypes.isEmpty() && Egal(FTypes.first(), "CESINT");
-    return QStringLiteral("SELECT P.ID_PIECE, ") + SqlNumero(QStringLiteral("P"))
+    return QStringLiteral("SELECT P.ID_PIECE, ") + SqlNumero(QStringLiteral("P"), FTypes)
            + QStringLiteral(" AS NUMERO, P.TYPE_PIECE, P.DATE_PIECE, P.ETAT, P.SUIVI, P.SUIVI_LE, T.CODE AS CLIENT, "
                             "P.FACT_NOM AS NOM, P.FACT_CODE_POSTAL AS CODE_POSTAL, P.FACT_VILLE AS VILLE, P.OBJET, "
                             "P.REFERENCE_CLIENT, P.DATE_LIVRAISON, P.DATE_ECHEANCE, P.TOTAL_HT_NET, P.TOTAL_TVA, "

@@ -22,6 +22,10 @@ public:
     static QString SqlEtat(const QString& tableLignes);
     // The number followed by ".NN" above the first version.
     static QString SqlNumero(const QString& alias);
+    // The number as a list of these kinds shows it: with its version for
+    // the kinds that take versions (quotes), else the stored column itself,
+    // which a search by number reads through its index.
+    static QString SqlNumero(const QString& alias, const QStringList& types);
     // The kind label of P.TYPE_PIECE for these codes, any other unchanged.
     static QString SqlLibelleType(const QStringList& codes);
     // The credit-note nature label.

@@ -40,6 +40,9 @@ TxVueReglementsClients::TxVueReglementsClients(QWidget* parent) : TxVueFichier(p
 {
     SetTitre(Traduire("Règlements clients"));
     Construire();
+    Source()->DefinirSqlTotaux(SqlDesTotaux(), FiltresDesTotaux(),
+                               {QStringLiteral("MONTANT"), QStringLiteral("POSE"), QStringLiteral("CREDIT")},
+                               SqlDesTotauxSansFiltre());
 }
 
 namespace {
@@ -56,10 +59,10 @@ QString CasLibelles(const QString& expression, TxLibelles libelles, const QStrin
     return s + QStringLiteral(" ELSE ") + sinon + QStringLiteral(" END");
 }
 
-// What the key query reads too: no sub-query over addresses or allocations.
-QString ColonnesFragment()
+// The payment's own columns the keys read, the labels of its codes included.
+QString ColonnesPropres()
 {
-    return QStringLiteral("R.ID_REGLEMENT, R.NUMERO, R.DATE_REGLEMENT, T.CODE AS CLIENT, ")
+    return QStringLiteral("R.ID_REGLEMENT, R.NUMERO, R.DATE_REGLEMENT, ")
            + CasLibelles(QStringLiteral("R.NATURE"),
                          {{"ENCAISSEMENT", "Encaissement"},
                           {"REMBOURSEMENT", "Remboursement"},
@@ -68,12 +71,7 @@ QString ColonnesFragment()
                           {"ECART", "Écart de règlement"},
                           {"REPRISE", "Reprise"}},
                          QStringLiteral("R.NATURE"))
-           + QStringLiteral(" AS NATURE, R.MONTANT, COALESCE(M.LIBELLE, R.MODE_REGLEMENT) AS MODE, "
-                            "COALESCE(MP.LIBELLE, R.MOYEN_NORME, R.MOYEN) AS MOYEN, R.REFERENCE, B.LIBELLE AS BANQUE, ")
-           + TxReglements::ExpressionEtat()
-           + QStringLiteral(" AS ETAT, CASE WHEN R.SUPPRIME_LE IS NOT NULL THEN 'SUPPRIME' WHEN EXISTS (SELECT 1 FROM "
-                            "REGLEMENTS_CLIENTS X WHERE X.ID_ANNULE = R.ID_REGLEMENT) THEN 'ANNULE' WHEN R.VALIDE_LE IS NULL "
-                            "THEN 'PROVISOIRE' ELSE 'VALIDE' END AS ETAT_CODE, ")
+           + QStringLiteral(" AS NATURE, R.REFERENCE, ")
            + CasLibelles(QStringLiteral("R.GESTE_VALIDATION"),
                          {{"VALIDATION", "Validation"},
                           {"REMISE", "Remise en banque"},
@@ -85,8 +83,28 @@ QString ColonnesFragment()
                           {"ANNULATION", "Annulation"},
                           {"REPRISE", "Reprise"}},
                          QStringLiteral("''"))
-           + QStringLiteral(" AS GESTE, R.VALIDE_LE, R.MOTIF, R.NOTE, R.CREE_LE, "
+           + QStringLiteral(" AS GESTE, R.VALIDE_LE, R.CREE_LE");
+}
+
+// What the key query reads too: the payment's narrow columns and the labels
+// of its joins. No sub-query (Firebird would sort every row to compute it,
+// and the list's index could no longer give its order) nor long text (every
+// sorted row would carry it).
+QString ColonnesFragment()
+{
+    return ColonnesPropres()
+           + QStringLiteral(", T.CODE AS CLIENT, R.MONTANT, COALESCE(M.LIBELLE, R.MODE_REGLEMENT) AS MODE, "
+                            "COALESCE(MP.LIBELLE, R.MOYEN_NORME, R.MOYEN) AS MOYEN, B.LIBELLE AS BANQUE, "
                             "COALESCE(NULLIF(TRIM(U.NOM), ''), U.CODE, '') AS UTILISATEUR");
+}
+
+// The state, from the payments that cancel it, and the long texts.
+QString ColonnesEtat()
+{
+    return TxReglements::ExpressionEtat()
+           + QStringLiteral(" AS ETAT, CASE WHEN R.SUPPRIME_LE IS NOT NULL THEN 'SUPPRIME' WHEN EXISTS (SELECT 1 FROM "
+                            "REGLEMENTS_CLIENTS X WHERE X.ID_ANNULE = R.ID_REGLEMENT) THEN 'ANNULE' WHEN R.VALIDE_LE IS NULL "
+                            "THEN 'PROVISOIRE' ELSE 'VALIDE' END AS ETAT_CODE, R.MOTIF, R.NOTE");
 }
 
 std::unique_ptr<TxRegleCouleur> Regle(const QString& colonne, const QString& valeur, TColor texte, int cible)
@@ -115,7 +133,7 @@ QString TxVueReglementsClients::Sql()
     // the allocations' payment index. The name is the billing name of the
     // customer's own documents paid, else that of the principal billing
     // address, else the code.
-    return QStringLiteral("SELECT ") + ColonnesFragment() + QStringLiteral(", ") + SommePosee
+    return QStringLiteral("SELECT ") + ColonnesFragment() + QStringLiteral(", ") + ColonnesEtat() + QStringLiteral(", ") + SommePosee
            + QStringLiteral(" AS POSE, "
                             "(SELECT LIST(DISTINCT TRIM(P.NUMERO), ', ') FROM REGLEMENTS_CLIENTS_AFFECTATIONS F "
                             "JOIN PIECES_VENTE_ECHEANCES E ON E.ID_ECHEANCE = F.ID_ECHEANCE "
@@ -136,9 +154,40 @@ QStringList TxVueReglementsClients::Legeres()
     return {QStringLiteral("ID_REGLEMENT"), QStringLiteral("NUMERO"),    QStringLiteral("DATE_REGLEMENT"),
             QStringLiteral("CLIENT"),       QStringLiteral("NATURE"),    QStringLiteral("MONTANT"),
             QStringLiteral("MODE"),         QStringLiteral("MOYEN"),     QStringLiteral("REFERENCE"),
-            QStringLiteral("BANQUE"),       QStringLiteral("ETAT"),      QStringLiteral("ETAT_CODE"),
-            QStringLiteral("GESTE"),        QStringLiteral("VALIDE_LE"), QStringLiteral("MOTIF"),
-            QStringLiteral("NOTE"),         QStringLiteral("CREE_LE"),   QStringLiteral("UTILISATEUR")};
+            QStringLiteral("BANQUE"),       QStringLiteral("GESTE"),     QStringLiteral("VALIDE_LE"),
+            QStringLiteral("CREE_LE"),      QStringLiteral("UTILISATEUR")};
+}
+
+QString TxVueReglementsClients::SqlDesTotaux()
+{
+    // Each payment once with its amount, then each of its allocations with
+    // what it sets, both under the payment's own columns: every sum is the
+    // list's over the payments a filter on those columns keeps. The
+    // allocations meet their payment by a hash join (the "+ 0" keeps the
+    // engine from walking the index row by row), one pass over each table.
+    const QString zero = QStringLiteral("CAST(0 AS NUMERIC(18,4))");
+    return QStringLiteral("SELECT ") + ColonnesPropres() + QStringLiteral(", R.MONTANT, ") + zero
+           + QStringLiteral(" AS POSE, R.MONTANT AS CREDIT FROM REGLEMENTS_CLIENTS R UNION ALL SELECT ") + ColonnesPropres()
+           + QStringLiteral(", ") + zero
+           + QStringLiteral(", F.MONTANT, -F.MONTANT FROM REGLEMENTS_CLIENTS_AFFECTATIONS F "
+                            "JOIN REGLEMENTS_CLIENTS R ON R.ID_REGLEMENT + 0 = F.ID_REGLEMENT + 0");
+}
+
+QString TxVueReglementsClients::SqlDesTotauxSansFiltre()
+{
+    // Nothing filters the list: what every allocation sets, read alone, and
+    // every payment's amount, each table in one plain pass.
+    const QString zero = QStringLiteral("CAST(0 AS NUMERIC(18,4))");
+    return QStringLiteral("SELECT R.MONTANT, ") + zero + QStringLiteral(" AS POSE, R.MONTANT AS CREDIT FROM REGLEMENTS_CLIENTS R "
+                                                                     "UNION ALL SELECT ")
+           + zero + QStringLiteral(", F.MONTANT, -F.MONTANT FROM REGLEMENTS_CLIENTS_AFFECTATIONS F");
+}
+
+QStringList TxVueReglementsClients::FiltresDesTotaux()
+{
+    return {QStringLiteral("ID_REGLEMENT"), QStringLiteral("NUMERO"),    QStringLiteral("DATE_REGLEMENT"),
+            QStringLiteral("NATURE"),       QStringLiteral("REFERENCE"), QStringLiteral("GESTE"),
+            QStringLiteral("VALIDE_LE"),    QStringLiteral("CREE_LE")};
 }
 
 void TxVueReglementsClients::DefinirColonnes()
@@ -156,9 +205,11 @@ void TxVueReglementsClients::DefinirColonnes()
         {"CLIENT", "Client", tcTexte, 100, true},
         {"NOM", "Nom", tcTexte, 220, true},
         {"NATURE", "Nature", tcTexte, 120, true},
-        {"MONTANT", "Montant", tcMontant, 110, true},
-        {"POSE", "Posé", tcMontant, 110, true},
-        {"CREDIT", "Crédit", tcMontant, 100, true},
+        // Wide enough for their totals over years of payments (hundreds of
+        // millions of euros), which the totals row shows whole.
+        {"MONTANT", "Montant", tcMontant, 140, true},
+        {"POSE", "Posé", tcMontant, 140, true},
+        {"CREDIT", "Crédit", tcMontant, 140, true},
         {"PIECES", "Documents", tcTexte, 200, true},
         {"MOYEN", "Moyen de paiement", tcTexte, 140, true},
         {"MODE", "Mode", tcTexte, 220, false},

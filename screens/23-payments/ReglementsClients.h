@@ -16,6 +16,11 @@ public:
     // The light read of keys: the list's own columns, no sub-query.
     static QString SqlDesCles();
     static QStringList Legeres();
+    // The totals' statement and the columns it filters on: its sums are
+    // the list's without a sub-query per payment.
+    static QString SqlDesTotaux();
+    static QString SqlDesTotauxSansFiltre();
+    static QStringList FiltresDesTotaux();
     void ClicNouveau();
     void ClicOuvrir();
     void ClicSupprimer();

@@ -269,6 +269,27 @@ TEST_P(Connexions, PreparationsGardeesLeTempsDUnePortee)
     }
     EXPECT_EQ(att.InstructionsGardees(), 0);
     EXPECT_EQ(InstructionsDuMoteur(marque), 0);
+
+    // A batch that runs more texts raises the bound for its own length,
+    // back to 48 afterwards (the oldest freed).
+    {
+        const TxPreparationsGardees portee(Connexion(), 100);
+        for (int i = 0; i < 90; ++i)
+            Connexion().ScalaireEntier(QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(i), {}, -1);
+        EXPECT_EQ(att.InstructionsGardees(), 90);
+        {
+            const TxPreparationsGardees interieure(Connexion());
+            EXPECT_EQ(att.InstructionsGardees(), 90);
+        }
+        EXPECT_EQ(att.InstructionsGardees(), 90);
+    }
+    EXPECT_EQ(att.InstructionsGardees(), 0);
+    {
+        const TxPreparationsGardees portee(Connexion());
+        for (int i = 0; i < 60; ++i)
+            Connexion().ScalaireEntier(QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(i), {}, -1);
+        EXPECT_EQ(att.InstructionsGardees(), 48);
+    }
 }
 
 ZOV_INSTANCIER_MODES(Connexions);

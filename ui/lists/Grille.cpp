@@ -19,6 +19,14 @@
 
 namespace zov {
 
+namespace {
+
+// How long a refresh waits for the first keys of its background reader
+// before the grid paints without them: a tenth of a second, unnoticed.
+constexpr int AttentePremieresLignesMs = 100;
+
+} // namespace
+
 TxGrilleListe::TxGrilleListe(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -133,6 +141,10 @@ void TxGrilleListe::Rafraichir()
         cle = FSource->Cle(FLigneCourante);
     FSuivreFin = false;
     FSource->RechargerEnFond(FPremieresLignes);
+    // A list that answers at once paints its rows the first time, not an
+    // empty grid then its rows; a slower one shows them as they come.
+    if (FSource->LectureEnFond())
+        FSource->AttendrePremieresCles(FPremieresLignes, AttentePremieresLignesMs);
     FGenerationAffichage = -1;
     if (FSource->LectureEnFond()) {
         AttendreCle(cle);
@@ -185,6 +197,10 @@ void TxGrilleListe::SuivreLecture()
         update();
         if (OnLectureFinie)
             OnLectureFinie(this);
+        // Totals asked for while the keys came, still on their reader: the
+        // next ticks take them.
+        if (FSource && FSource->TotauxEnCours())
+            DemarrerMinuterie();
         return;
     }
     if (lit) {
@@ -219,6 +235,9 @@ void TxGrilleListe::TicLecture()
     if (FSource && FSource->PageEnCours() && FSource->PrendrePage())
         update();
     if (FSource && FSource->LectureEnCours()) {
+        // Totals asked for while the keys still come show once they are there.
+        if (FSource->TotauxEnCours() && FSource->PrendreTotaux())
+            update();
         FTicEnCours = true;
         try {
             FSource->LireSuite(30);

@@ -658,7 +658,9 @@ void TxPeintreGrille::Totaux()
     RemplirRect(P, b, c.Fond);
     TracerLigne(P, 0, b.y(), b.width(), b.y(), c.BordureForte);
     TxSourceListe& s = *G.FSource;
-    if (s.LectureEnCours())
+    // Keys that come from a background reader do not hold the totals back:
+    // their own reader runs meanwhile.
+    if (s.LectureEnCours() && !s.LectureEnFond())
         return;
     if (!s.TotauxPrets()) {
         s.DemanderTotaux();

@@ -10,6 +10,7 @@
 #include "core/Session.h"
 #include "core/Types.h"
 #include "core/Utilisateurs.h"
+#include "data/payments/Clotures.h"
 #include "data/reference/Comptabilite.h"
 #include "data/reference/ListesChoix.h"
 #include "data/reference/TablesReference.h"
@@ -658,8 +659,26 @@ void TfrmLogin::ChampValider() { btnValiderClick(); }
 void TfrmLogin::btnValiderClick()
 {
     const bool ok = FMode == TxModeLogin::mlCreationAdmin ? CreerAdministrateur() : Connecter();
-    if (ok)
-        accept();
+    if (!ok)
+        return;
+    RattraperClotures();
+    accept();
+}
+
+void TfrmLogin::RattraperClotures()
+{
+    if (!Connexion().EstOuverte() || TxConnexion::EstArchiveOuverte())
+        return;
+    try {
+        TxClotures::Rattraper({}, [this](int32_t annee, int rang, int nombre) {
+            AfficherBanniere(Format(Traduire("Clôture des règlements de %d avant l'ouverture (%d sur %d)…"),
+                                    {annee, rang, nombre}),
+                             false);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    } catch (const std::exception&) {
+        // The main window's start tries again, as it always did.
+    }
 }
 
 void TfrmLogin::btnQuitterClick() { reject(); }

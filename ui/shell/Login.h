@@ -59,6 +59,9 @@ public:
     QString IdentifiantSaisi() const;
 
     void btnValiderClick();
+    // The payment years due closed before the main window opens (ten years
+    // of a dossier grown at once take a while), the banner naming each.
+    void RattraperClotures();
     void btnQuitterClick();
     void lnkOubliClick();
     void NouveauDossierClick();

@@ -49,17 +49,20 @@ QString SansZerosFinaux(const QString& compte)
     return c;
 }
 
+QString TxPreparateur::SqlPieces(bool achats) const
+{
+    return QStringLiteral("SELECT P.ID_PIECE FROM ") + (achats ? QStringLiteral("PIECES_ACHAT") : QStringLiteral("PIECES_VENTE"))
+           + QStringLiteral(" P WHERE P.TYPE_PIECE IN (:F, :A, :AC, :AA) AND P.ETAT <> :B"
+                            "   AND P.DATE_PIECE BETWEEN :DU AND :AU"
+                            "   AND NOT (COALESCE(P.SUIVI, '') = :ANN AND COALESCE(P.TOTAL_TTC, 0) = 0)")
+           + FiltreNonTransferes(QStringLiteral("P"), QStringLiteral("ID_PIECE")) + QStringLiteral(" ORDER BY P.DATE_PIECE, P.NUMERO");
+}
+
 void TxPreparateur::PreparerPieces(bool achats)
 {
-    const QString sql = QStringLiteral("SELECT P.ID_PIECE FROM ") + (achats ? QStringLiteral("PIECES_ACHAT") : QStringLiteral("PIECES_VENTE"))
-                        + QStringLiteral(" P WHERE P.TYPE_PIECE IN (:F, :A, :AC, :AA) AND P.ETAT <> :B"
-                                         "   AND P.DATE_PIECE BETWEEN :DU AND :AU"
-                                         "   AND NOT (COALESCE(P.SUIVI, '') = :ANN AND COALESCE(P.TOTAL_TTC, 0) = 0)")
-                        + FiltreNonTransferes(QStringLiteral("P"), QStringLiteral("ID_PIECE"))
-                        + QStringLiteral(" ORDER BY P.DATE_PIECE, P.NUMERO");
     QVector<qint64> ids;
     {
-        auto q = Connexion().Requete(sql);
+        auto q = Connexion().Requete(SqlPieces(achats));
         q->Lier(QStringLiteral("F"), achats ? QStringLiteral("FACFOU") : QStringLiteral("FACCLI"));
         q->Lier(QStringLiteral("A"), achats ? QStringLiteral("AVOFOU") : QStringLiteral("AVOCLI"));
         q->Lier(QStringLiteral("AC"), achats ? QStringLiteral("ACOFOU") : QStringLiteral("ACOCLI"));

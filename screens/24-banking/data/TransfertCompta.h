@@ -192,6 +192,9 @@ public:
 
     // --- Documents (EcrituresPieces.cpp)
 
+    // The period's documents to write, in the order of their entries
+    // (parameters :F, :A, :AC, :AA, :B, :DU, :AU, :ANN and :N).
+    QString SqlPieces(bool achats) const;
     void PreparerPieces(bool achats);
     void EcrirePiece(const TxPieceVente& piece);
     void DeduireAcomptes(TxEcriture& ecriture, const TxPieceVente& piece);

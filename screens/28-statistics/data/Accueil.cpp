@@ -87,11 +87,16 @@ void AjouterAutres(QVector<TxPart>& parts, Monnaie total)
 bool xVentesPresentes() { return TablePresente("PIECES_VENTE"); }
 bool xAchatsPresents() { return TablePresente("PIECES_ACHAT"); }
 
-QString xFromLignes(const QString&)
+QString xFromLignes(const QString& condition)
 {
-    // One plain join whatever the condition: the lines of the period's
-    // documents.
-    return QStringLiteral("  FROM PIECES_VENTE_LIGNES L JOIN PIECES_VENTE P ON P.ID_PIECE = L.ID_PIECE ");
+    // The lines of the period's documents. Without a condition on the lines
+    // the documents lead, through their type and date: the "+ 0" keeps the
+    // engine from walking every line to reach its document, whatever the
+    // statistics of the indexes say (stale after an import, they once made
+    // it read them all). A condition on the lines chooses its own way.
+    if (condition.contains(QLatin1String("L.")))
+        return QStringLiteral("  FROM PIECES_VENTE_LIGNES L JOIN PIECES_VENTE P ON P.ID_PIECE = L.ID_PIECE ");
+    return QStringLiteral("  FROM PIECES_VENTE_LIGNES L JOIN PIECES_VENTE P ON P.ID_PIECE + 0 = L.ID_PIECE ");
 }
 
 TxIndicateurs xChargerIndicateurs(const TxPeriode& periode)

@@ -100,6 +100,37 @@ TEST_F(LectureFond, LesClesArriventParLotsDansLOrdreDeLaLecture)
     EXPECT_FALSE(s->LectureEnFond());
 }
 
+// A refresh may wait a moment for the first keys of its reader, and ask for
+// the totals while the rest still come: both readers end with the same
+// rows and sums as a plain read.
+TEST_F(LectureFond, PremieresClesAttenduesEtTotauxPendantLaLecture)
+{
+    Remplir(20000);
+    auto attendu = Source();
+    attendu->Colonne(QStringLiteral("ID_CIBLE"))->Totalisable = true;
+    attendu->Colonne(QStringLiteral("ID_CIBLE"))->TypeColonne = tcDecimal;
+    attendu->Recharger(0);
+    const double total = attendu->Total(QStringLiteral("ID_CIBLE"));
+    ASSERT_GT(total, 0);
+
+    auto s = Source();
+    s->Colonne(QStringLiteral("ID_CIBLE"))->Totalisable = true;
+    s->Colonne(QStringLiteral("ID_CIBLE"))->TypeColonne = tcDecimal;
+    s->RechargerEnFond(1000);
+    ASSERT_TRUE(s->LectureEnFond());
+    s->AttendrePremieresCles(1000, 0); // no time given: returns at once
+    s->AttendrePremieresCles(1000, 20000);
+    EXPECT_GE(s->NbLignesLues(), 1000);
+    s->DemanderTotaux();
+    EXPECT_TRUE(s->TotauxEnCours());
+    ASSERT_TRUE(Attendre([&] { return s->PrendreTotaux(); }));
+    EXPECT_DOUBLE_EQ(s->Total(QStringLiteral("ID_CIBLE")), total);
+    while (s->LireSuite(30))
+        QThread::msleep(1);
+    EXPECT_EQ(Cles(*s), Cles(*attendu));
+    EXPECT_DOUBLE_EQ(s->Total(QStringLiteral("ID_CIBLE")), total);
+}
+
 TEST_F(LectureFond, LectureSynchroneQuandLeFondNeConvientPas)
 {
     Remplir(3000);

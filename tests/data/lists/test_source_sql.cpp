@@ -49,6 +49,45 @@ TEST(SourceSql, DepartageParLaCle)
     }
 }
 
+// The totals read their own statement while every filter is on its
+// columns and every totalled column among its own; the full one otherwise,
+// and never for a free condition.
+TEST(SourceSql, TotauxParLeurPropreRequete)
+{
+    auto s = Villes();
+    s->Colonne(QStringLiteral("CP"))->Totalisable = true;
+    const QString propre = QStringLiteral("SELECT ID_VILLE, NOM, CP FROM VILLES_TOTAUX");
+    s->DefinirSqlTotaux(propre, {QStringLiteral("nom")}, {QStringLiteral("CP")});
+    struct Cas {
+        const char* Nom;
+        const char* FiltreNom;
+        const char* FiltreCp;
+        const char* Requete;
+        bool Propre;
+    };
+    const Cas cas[] = {
+        {"sans filtre", "", "", "", true},
+        {"filtre sur ses colonnes", "Par", "", "", true},
+        {"filtre hors de ses colonnes", "", "75", "", false},
+        {"condition libre", "", "", "CP <> ''", false},
+    };
+    for (const Cas& c : cas) {
+        s->Colonne(QStringLiteral("NOM"))->Filtre = QString::fromLatin1(c.FiltreNom);
+        s->Colonne(QStringLiteral("CP"))->Filtre = QString::fromLatin1(c.FiltreCp);
+        s->DefinirRequete(QString::fromLatin1(c.Requete));
+        QVariantList v;
+        const QString sql = s->RequeteTotaux(v);
+        EXPECT_TRUE(sql.startsWith(QStringLiteral("SELECT SUM(CP) FROM (%1) X").arg(c.Propre ? propre : BaseVilles))) << c.Nom << " " << qPrintable(sql);
+    }
+    // A totalled column it does not carry.
+    s->DefinirRequete(QString());
+    s->Colonne(QStringLiteral("CP"))->Filtre.clear();
+    s->Colonne(QStringLiteral("NOM"))->Filtre.clear();
+    s->Colonne(QStringLiteral("ID_VILLE"))->Totalisable = true;
+    QVariantList v;
+    EXPECT_TRUE(s->RequeteTotaux(v).contains(QStringLiteral("FROM (%1) X").arg(BaseVilles)));
+}
+
 TEST(SourceSql, RegroupementDecroissantUneSeuleFoisEnTete)
 {
     auto s = Villes();

@@ -87,6 +87,23 @@ protected:
     int32_t FClient = 0;
 };
 
+// The years due, oldest first, each told before it closes: the login says
+// which one it waits for.
+TEST_P(Clotures, LeRattrapageDitChaqueAnneeAvantDeLaClore)
+{
+    Reglement("120", J(2022, 3, 15));
+    Reglement("80", J(2024, 6, 1));
+    EXPECT_EQ(TxClotures::AnneesARattraper(J(2025, 2, 1)), QVector<int32_t>({2022, 2023, 2024}));
+    QStringList dites;
+    EXPECT_EQ(TxClotures::Rattraper(J(2025, 2, 1),
+                                    [&](int32_t annee, int rang, int nombre) {
+                                        dites << QStringLiteral("%1 %2/%3 %4").arg(annee).arg(rang).arg(nombre).arg(NbClotures("ANNEE"));
+                                    }),
+              3);
+    EXPECT_EQ(dites, QStringList({QStringLiteral("2022 1/3 0"), QStringLiteral("2023 2/3 1"), QStringLiteral("2024 3/3 2")}));
+    EXPECT_TRUE(TxClotures::AnneesARattraper(J(2025, 2, 1)).isEmpty());
+}
+
 TEST_P(Clotures, LeRattrapageClotureLesAnneesDuesUneParUne)
 {
     const qint64 ouvert = Reglement("120", J(2023, 3, 15));

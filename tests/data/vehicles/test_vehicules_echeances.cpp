@@ -1,4 +1,6 @@
 #include "core/Preferences.h"
+#include "core/TacheFond.h"
+#include "tests/support/Attente.h"
 #include "data/vehicles/Vehicules.h"
 #include "tests/data/vehicles/VehiculesDeTest.h"
 
@@ -53,6 +55,25 @@ TEST_F(EcheancesVehicules, RegleAppliqueeUneFoisEtEchecSilencieux)
     TxVehicules::AppliquerRegleCt();
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM VEHICULES WHERE CT_ECHEANCE IS NULL")), 1)
         << "once per dossier";
+}
+
+// The list of vehicles runs the once-per-dossier pass as a background task,
+// on the task's own connection.
+TEST_F(EcheancesVehicules, RegleAppliqueeEnTacheDeFond)
+{
+    const int32_t id = VehiculeAvecVisite(QStringLiteral("AB-123-CD"), J(2025, 3, 15));
+    Ecrire(QStringLiteral("UPDATE VEHICULES SET CT_ECHEANCE = NULL WHERE ID_VEHICULE = ?"), {id});
+    bool fini = false;
+    QString erreur;
+    TxTacheFond::Lancer([] { TxVehicules::AppliquerRegleCt(); },
+                        [&](const QString& e) {
+                            erreur = e;
+                            fini = true;
+                        });
+    ASSERT_TRUE(Attendre([&] { return fini; }));
+    EXPECT_EQ(erreur, QString());
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT VALEUR FROM PARAMETRES WHERE CLE = 'VEHICULES.REGLE_CT'")), QStringLiteral("1"));
+    EXPECT_FALSE(Valeur(QStringLiteral("SELECT CT_ECHEANCE FROM VEHICULES WHERE ID_VEHICULE = ?"), {id}).isEmpty());
 }
 
 TEST_F(EcheancesVehicules, Relances)

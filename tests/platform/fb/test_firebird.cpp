@@ -501,6 +501,16 @@ TEST_P(CoucheFirebird, InstructionGardeeReprisePuisLiberee)
     EXPECT_EQ(i[0].Entier(), 0);
 }
 
+// The plan the engine chose, as isql shows it, read without running.
+TEST_P(CoucheFirebird, PlanDeLInstruction)
+{
+    Instruction parIndex(*FTra, QStringLiteral("SELECT VALEUR FROM PARAMETRES WHERE CLE = ?"));
+    EXPECT_EQ(parIndex.Plan(), QStringLiteral("PLAN (PARAMETRES INDEX (PK_PARAMETRES))"));
+    Instruction tout(*FTra, QStringLiteral("SELECT COUNT(*) FROM PARAMETRES P WHERE P.VALEUR = 'x'"));
+    EXPECT_EQ(tout.Plan(), QStringLiteral("PLAN (P NATURAL)"));
+    EXPECT_TRUE(tout.Plan(true).contains(QLatin1String("Full Scan"))) << qPrintable(tout.Plan(true));
+}
+
 // Each attachment keeps its own; threads, one attachment each, run the same
 // text at once and each reads its own values.
 TEST_P(CoucheFirebird, InstructionsGardeesParAttachementEtParFil)

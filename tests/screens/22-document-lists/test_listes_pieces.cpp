@@ -355,6 +355,51 @@ TEST_F(ListesPieces, PeriodeVersionsEtFiltreAvecApostrophe)
     EXPECT_EQ(v->Source()->Cle(0), QString::number(acompte));
 }
 
+// A number searched on the stored column and the period read by type and
+// date, each through its index: neither reads every document.
+TEST_F(ListesPieces, NumeroEtPeriodeParLeursIndex)
+{
+    TxPreferences::Ecrire(U("AFFICHAGE.PERIODE_PIECES"), U("12"));
+    const qint64 facture = Numerote("FACCLI");
+    Numerote("FACCLI");
+    const QString numero = TxPiecesVente::Charger(facture).Numero;
+    ASSERT_FALSE(numero.isEmpty());
+    TxVueFichier* v = Vue(U("VENTES.FACTURES"));
+    // The detailed plan: which segments of the index the statement matches.
+    const auto plan = [&] {
+        QVariantList valeurs;
+        std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
+        TxRequete q(Connexion(), *t, v->Source()->RequeteCles(valeurs));
+        return q.Instruction().Plan(true);
+    };
+    const QString periode = plan();
+    // The type and the date both matched (a descending index: the period's start is its upper bound).
+    EXPECT_TRUE(periode.contains(U("Index \"IX_PIECES_VENTE_TYPE_DATE\" Range Scan (lower bound: 1/3, upper bound: 2/3)")))
+        << qPrintable(periode);
+    EXPECT_FALSE(periode.contains(U("\"PIECES_VENTE\" as \"X P\" Full Scan"))) << qPrintable(periode);
+    for (const char* forme : {"", "="}) {
+        v->Source()->Colonne(U("DATE_PIECE"))->Filtre.clear();
+        v->Source()->Colonne(U("NUMERO"))->Filtre = U(forme) + numero;
+        const QString recherche = plan();
+        EXPECT_TRUE(recherche.contains(U("Index \"IX_PIECES_VENTE_TYPE_NUMERO\" Range Scan (full match)"))) << forme << qPrintable(recherche);
+        EXPECT_FALSE(recherche.contains(U("partial match"))) << forme << qPrintable(recherche);
+        v->Rafraichir();
+        ASSERT_EQ(v->Source()->NbLignes(), 1) << forme;
+        EXPECT_EQ(v->Source()->Cle(0), QString::number(facture));
+        EXPECT_EQ(v->Source()->Valeur(0, U("NUMERO")), numero);
+    }
+    // The quotes' keys carry no sub-query (their lines, their vehicles):
+    // on a grown dossier they follow the type and date index, unsorted.
+    TxVueFichier* d = Vue(U("VENTES.DEVIS"));
+    const QString devis = [&] {
+        QVariantList valeurs;
+        std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
+        TxRequete q(Connexion(), *t, d->Source()->RequeteCles(valeurs));
+        return q.Instruction().Plan();
+    }();
+    EXPECT_EQ(devis.count(U("PLAN ")), 1) << qPrintable(devis);
+}
+
 // ----- Actions
 
 TEST_F(ListesPieces, Valider)

@@ -322,6 +322,85 @@ TEST_F(EcranReglementsClients, ColonnesEtTotaux)
     EXPECT_TRUE(liste->Grille()->AvecTotaux());
 }
 
+// The engine's plan of a statement the list builds, prepared and not run.
+QString PlanReglements(const QString& sql)
+{
+    std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
+    TxRequete q(Connexion(), *t, sql);
+    return q.Instruction().Plan();
+}
+
+// The totals come from a statement of their own without a sub-query per
+// payment, and add up as the list's rows do: every payment once, what its
+// allocations set, its credit; filtered on the payment's own columns, else
+// from the list's statement. The keys follow the date index, no sort.
+TEST_F(EcranReglementsClients, TotauxEtClesSansLireChaqueReglement)
+{
+    const int32_t client = Tiers(QStringLiteral("CRT")), autre = Tiers(QStringLiteral("CRU"));
+    const int32_t service = ArticleDeNature(QStringLiteral("SERVICE"));
+    auto echeance = [&](const char* numero, int32_t tiers) {
+        zov::test::TxEnTete e;
+        e.Numero = QString::fromLatin1(numero);
+        e.IdTiers = tiers;
+        return EcheanceDe(Document(e, {{"100", 20, service}}), tiers, M("120"));
+    };
+    const qint64 e1 = echeance("FA-T1", client), e2 = echeance("FA-T2", client), e3 = echeance("FA-T3", autre);
+    // Two allocations on one payment, one on another, none on a third.
+    const qint64 r1 = ReglementEcrit({.Montant = "200", .Date = J(2025, 3, 10), .IdTiers = client});
+    Poser(r1, e1, "80");
+    Poser(r1, e2, "70");
+    const qint64 r2 = ReglementEcrit({.Montant = "50", .Date = J(2025, 4, 2), .IdTiers = autre});
+    Poser(r2, e3, "50");
+    ReglementEcrit({.Montant = "30", .Date = J(2025, 4, 20), .IdTiers = client});
+
+    TxVueReglementsClients* liste = Liste();
+    TxSourceListe& s = *liste->Source();
+    struct Cas {
+        const char* colonne;
+        const char* filtre;
+        bool propre; // read from the totals' own statement
+        bool jointure; // the allocations joined to their payment
+        double montant, pose, credit;
+    };
+    const Cas cas[] = {
+        {nullptr, nullptr, true, false, 280, 200, 80},
+        {"DATE_REGLEMENT", "04/2025", true, true, 80, 50, 30},
+        {"NUMERO", "RC-", true, true, 280, 200, 80},
+        {"CLIENT", "CRT", false, true, 230, 150, 80},
+        {"MONTANT", ">40", false, true, 250, 200, 50},
+    };
+    for (const Cas& c : cas) {
+        for (const auto& col : s.Colonnes())
+            col->Filtre.clear();
+        if (c.colonne)
+            s.Colonne(QString::fromLatin1(c.colonne))->Filtre = QString::fromLatin1(c.filtre);
+        s.InvaliderDonnees();
+        QVariantList v;
+        const QString sql = s.RequeteTotaux(v);
+        EXPECT_EQ(sql.contains(QLatin1String("UNION ALL")), c.propre) << c.filtre;
+        EXPECT_EQ(sql.contains(QLatin1String(" JOIN ")), c.jointure) << c.filtre;
+        EXPECT_DOUBLE_EQ(s.Total(QStringLiteral("MONTANT")), c.montant) << c.filtre;
+        EXPECT_DOUBLE_EQ(s.Total(QStringLiteral("POSE")), c.pose) << c.filtre;
+        EXPECT_DOUBLE_EQ(s.Total(QStringLiteral("CREDIT")), c.credit) << c.filtre;
+    }
+
+    // The keys without a sub-query (which would keep the engine from
+    // following the date index on a grown dossier, and make it sort every
+    // payment); the allocations not walked payment by payment: read alone
+    // without a filter, met by a hash join with one.
+    for (const auto& col : s.Colonnes())
+        col->Filtre.clear();
+    QVariantList v;
+    const QString cles = PlanReglements(s.RequeteCles(v));
+    EXPECT_EQ(cles.count(QLatin1String("PLAN ")), 1) << qPrintable(cles);
+    const QString seuls = PlanReglements(s.RequeteTotaux(v));
+    EXPECT_FALSE(seuls.contains(QLatin1String("INDEX")) || seuls.contains(QLatin1String("JOIN"))) << qPrintable(seuls);
+    s.Colonne(QStringLiteral("DATE_REGLEMENT"))->Filtre = QStringLiteral("2025");
+    const QString filtres = PlanReglements(s.RequeteTotaux(v));
+    EXPECT_TRUE(filtres.contains(QLatin1String("HASH"))) << qPrintable(filtres);
+    EXPECT_FALSE(filtres.contains(QLatin1String("FK_REG_CLI_AFF"))) << qPrintable(filtres);
+}
+
 TEST_F(EcranReglementsClients, CouleursDesEtats)
 {
     const auto [provisoire, remis, valide] = Trois(QStringLiteral("CRC"), "RQ-C1");

@@ -147,7 +147,10 @@ TEST_F(GrillePeinture, UnFondDeRegleSansTexteResteLisible)
     Grille->SetRegles(nullptr);
 }
 
-TEST_F(GrillePeinture, TotauxViderPendantLaLectureEtRedemandesApres)
+// Keys that come from a background reader do not hold the totals back: the
+// first paint asks for them on a reader of their own, they show while the
+// keys still come or once they end, and are the whole list's.
+TEST_F(GrillePeinture, TotauxDemandesPendantLaLecture)
 {
     CreerClientsEssai(40000);
     Attacher(true);
@@ -156,13 +159,13 @@ TEST_F(GrillePeinture, TotauxViderPendantLaLectureEtRedemandesApres)
     ASSERT_TRUE(Attendre([this] { return Source->NbLignesLues() > 0; }));
     ASSERT_TRUE(Source->LectureEnCours());
     Capture(Grille);
-    EXPECT_FALSE(Source->TotauxPrets());
-    EXPECT_FALSE(Source->TotauxEnCours());
-    ASSERT_TRUE(AttendreFin());
-    Capture(Grille);
     EXPECT_TRUE(Source->TotauxPrets() || Source->TotauxEnCours());
+    ASSERT_TRUE(AttendreFin());
     ASSERT_TRUE(Attendre([this] { return Source->TotauxPrets() && !Grille->MinuterieActive(); }));
-    EXPECT_GT(Source->Total(QStringLiteral("ENCOURS")), 0);
+    const double total = Source->Total(QStringLiteral("ENCOURS"));
+    EXPECT_GT(total, 0);
+    Source->InvaliderDonnees();
+    EXPECT_DOUBLE_EQ(Source->Total(QStringLiteral("ENCOURS")), total);
 }
 
 TEST_F(GrillePeinture, LePiedCompteLesSelectionsDesDeux)

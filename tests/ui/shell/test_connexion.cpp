@@ -3,7 +3,9 @@
 // row, dossiers deleted, and the keyboard.
 #include "core/Connexion.h"
 #include "core/Session.h"
+#include "core/Format.h"
 #include "core/Utilisateurs.h"
+#include "data/payments/Clotures.h"
 #include "tests/core/PosteDeTest.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
@@ -62,6 +64,34 @@ TEST_F(FenetreConnexion, LePanneauEtLeNomPortentLeursAccents)
                            QStringLiteral("Stocks multi-dépôts et réapprovisionnement"),
                            QStringLiteral("Statistiques et éditions paramétrables")}));
     EXPECT_EQ(f.edtNom->Indication(), QStringLiteral("Prénom et nom"));
+}
+
+// A dossier grown without its years closed (an import, a migration) closes
+// them before the main window, the banner naming the year it waits for.
+TEST_F(FenetreConnexion, LesAnneesDuesSeCloturentAvantLaFenetreEnLeDisant)
+{
+    Societe();
+    const int annee = QDate::currentDate().year() - 3;
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', 'CLOT')"));
+        Connexion().Executer(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT) "
+                                            "SELECT 'RC-CLOT', 'ENCAISSEMENT', ID_TIERS, ?, 50 FROM TIERS WHERE CODE = 'CLOT'"),
+                             {QDate(annee, 6, 1)});
+    });
+    const QVector<int32_t> dues = TxClotures::AnneesARattraper();
+    ASSERT_GE(dues.size(), 2);
+    ASSERT_EQ(dues.first(), annee);
+    TfrmLogin f;
+    f.PreparerSaisie();
+    f.RattraperClotures();
+    EXPECT_TRUE(TxClotures::AnneesARattraper().isEmpty());
+    EXPECT_EQ(Banniere(f), Format(QStringLiteral("Clôture des règlements de %d avant l'ouverture (%d sur %d)…"),
+                                  {dues.last(), int(dues.size()), int(dues.size())}));
+    // Nothing due: nothing said.
+    TfrmLogin g;
+    g.PreparerSaisie();
+    g.RattraperClotures();
+    EXPECT_FALSE(Banniere(g).contains(QStringLiteral("clôture")));
 }
 
 TEST_F(FenetreConnexion, LePremierAdministrateurChoisitSonMotDePasseEtSonNom)

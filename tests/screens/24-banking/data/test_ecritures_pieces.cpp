@@ -10,6 +10,21 @@ namespace {
 
 class EcrituresPieces : public TestCompta {};
 
+// A month's transfer selects its documents by their type and date: the
+// month only, never the whole table.
+TEST_F(EcrituresPieces, DocumentsDuMoisParLeurIndex)
+{
+    for (const bool achats : {false, true}) {
+        TxPreparateur p(J(2025, 1, 1), J(2025, 1, 31), false);
+        std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
+        TxRequete q(Connexion(), *t, p.SqlPieces(achats));
+        const QString plan = q.Instruction().Plan();
+        EXPECT_TRUE(plan.contains(achats ? QLatin1String("P INDEX (IX_PIECES_ACHAT_TYPE_DATE") : QLatin1String("P INDEX (IX_PIECES_VENTE_TYPE_DATE")))
+            << qPrintable(plan);
+        EXPECT_FALSE(plan.contains(QLatin1String("NATURAL"))) << qPrintable(plan);
+    }
+}
+
 TEST_F(EcrituresPieces, RemiseDePiedSurLesComptesDeProduits)
 {
     struct Cas {

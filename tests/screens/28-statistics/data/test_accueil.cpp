@@ -1,6 +1,7 @@
 // Home figures, to-do list and drill-downs on fixture F, also from a
 // background task on its own connection.
 #include "core/Connexion.h"
+#include "core/StatistiquesIndex.h"
 #include "core/TacheFond.h"
 #include "screens/28-statistics/data/ATraiter.h"
 #include "screens/28-statistics/data/Accueil.h"
@@ -49,6 +50,34 @@ void Parts(const QVector<TxPart>& parts, const QVector<std::pair<int32_t, const 
 }
 
 } // namespace
+
+// The period's lines are reached from its documents (their type and date),
+// whatever the indexes' statistics say: never by walking every line. With a
+// condition on the lines, that condition chooses.
+TEST_F(Accueil, LignesDeLaPeriodeParSesDocuments)
+{
+    const auto plan = [](const QString& condition) {
+        std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
+        TxRequete q(Connexion(), *t,
+                    QStringLiteral("SELECT SUM(L.MONTANT_HT)") + xFromLignes(condition)
+                        + QStringLiteral(" WHERE P.TYPE_PIECE IN ('FACCLI', 'AVOCLI') AND P.DATE_PIECE BETWEEN ? AND ? ") + condition);
+        return q.Instruction().Plan();
+    };
+    // Many documents of the period and few lines, as stale statistics
+    // make a grown dossier look: walking the lines would seem cheaper.
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 3000) DO BEGIN "
+            "INSERT INTO PIECES_VENTE (TYPE_PIECE, ETAT, NUMERO, DATE_PIECE) VALUES ('FACCLI', 'VALIDE', 'PL' || :I, CURRENT_DATE); "
+            "I = I + 1; END END"));
+    });
+    RecalculerStatistiquesIndex(Connexion());
+    const QString periode = plan(QString());
+    EXPECT_TRUE(periode.contains(QLatin1String("JOIN (P INDEX (IX_PIECES_VENTE_TYPE_DATE"))) << qPrintable(periode);
+    EXPECT_FALSE(periode.contains(QLatin1String("L NATURAL"))) << qPrintable(periode);
+    const QString article = plan(QStringLiteral("AND L.ID_ARTICLE = 1"));
+    EXPECT_TRUE(article.contains(QLatin1String("PK_PIECES_VENTE"))) << qPrintable(article);
+}
 
 TEST_F(Accueil, IndicateursDeLaPeriode)
 {

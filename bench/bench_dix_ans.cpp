@@ -1,0 +1,485 @@
+// The lists of a big garage after ten years (bench/DossierDixAns.h: a tenth
+// of it, or the whole with tools/mesurer.sh --complet), offscreen at
+// 1360 x 768, each gesture from its start to the screen settled:
+// - the customer payments with their date filter cleared, then sorted by
+//   date: their rows painted, then their totals;
+// - an invoice searched by its number: the pages it reads;
+// - the invoices opened on their 12 months: the time, and the documents
+//   read without an index;
+// - the accounting transfer of one month: the documents it reads against
+//   those of the month;
+// - the vehicles opened up to their first page painted, and how many
+//   times their grid paints on the way.
+// Each time is the best of a few rounds.
+#include "bench/DossierDixAns.h"
+#include "core/Connexion.h"
+#include "core/Session.h"
+#include "core/StatistiquesIndex.h"
+#include "data/lists/LectureFond.h"
+#include "data/lists/Source.h"
+#include "data/payments/AppuisPaiements.h"
+#include "data/documents/TvaPiece.h"
+#include "data/vehicles/VO.h"
+#include "data/vehicles/VOPieces.h"
+#include "screens/19-vehicles/ListeVehicules.h"
+#include "screens/22-document-lists/Devis.h"
+#include "screens/22-document-lists/PiecesVente.h"
+#include "screens/23-payments/ReglementsClients.h"
+#include "screens/24-banking/data/TransfertCompta.h"
+#include "ui/foundation/Dessin.h"
+#include "ui/lists/Grille.h"
+#include "ui/lists/GrillePeinture.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include "bench/EcranMesure.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using namespace zov;
+
+constexpr int NbTours = 3;
+
+// The plans said once, on the first round of each gesture.
+bool DirePlans = true;
+
+// The figures of the engine for this attachment since it opened.
+struct TxCompteurs {
+    qint64 Lectures = 0;  // pages read from the file
+    qint64 Acces = 0;     // pages fetched from the cache
+    qint64 Sequentielles = 0; // rows of the table read without an index
+    qint64 Indexees = 0;      // rows of the table read through an index
+};
+
+TxCompteurs Compteurs(const QString& table)
+{
+    TxCompteurs r;
+    TxConnexion& c = Connexion();
+    std::unique_ptr<fb::Transaction> t = c.TransactionLecture();
+    {
+        TxRequete q(c, *t, QStringLiteral("SELECT I.MON$PAGE_READS, I.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A "
+                                          "JOIN MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID "
+                                          "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+        if (q.Ouvrir()) {
+            r.Lectures = q.Champ(0).Entier64();
+            r.Acces = q.Champ(1).Entier64();
+        }
+    }
+    {
+        TxRequete q(c, *t, QStringLiteral("SELECT R.MON$RECORD_SEQ_READS, R.MON$RECORD_IDX_READS FROM MON$ATTACHMENTS A "
+                                          "JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID "
+                                          "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID "
+                                          "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME = ?"));
+        q.LierPositions({table});
+        if (q.Ouvrir()) {
+            r.Sequentielles = q.Champ(0).Entier64();
+            r.Indexees = q.Champ(1).Entier64();
+        }
+    }
+    t->Annuler();
+    return r;
+}
+
+TxCompteurs Ecart(const TxCompteurs& avant, const TxCompteurs& apres)
+{
+    return {apres.Lectures - avant.Lectures, apres.Acces - avant.Acces, apres.Sequentielles - avant.Sequentielles,
+            apres.Indexees - avant.Indexees};
+}
+
+// The engine's plan for a statement of the lists, prepared and not run.
+QString Plan(const QString& sql)
+{
+    try {
+        TxConnexion& c = Connexion();
+        std::unique_ptr<fb::Transaction> t = c.TransactionLecture();
+        QString plan;
+        {
+            TxRequete q(c, *t, sql);
+            plan = q.Instruction().Plan();
+        }
+        t->Annuler();
+        return plan.simplified();
+    } catch (const std::exception& e) {
+        return QStringLiteral("(refusé : %1)").arg(TxConnexion::TraduireErreurOuMessage(e));
+    }
+}
+
+void DirePlan(const char* geste, const QString& sql)
+{
+    if (qEnvironmentVariableIsSet("ZOV_HACK_SQL"))
+        std::fprintf(stderr, "SQL %s :\n%s;\n", geste, sql.toUtf8().constData());
+    std::printf("Plan, %s : %s\n", geste, Plan(sql).toUtf8().constData());
+}
+
+// Events handled until the condition holds (30 s at most); false on time out.
+bool Attendre(const std::function<bool()>& condition)
+{
+    QElapsedTimer montre;
+    montre.start();
+    while (!condition()) {
+        if (montre.elapsed() > 30000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// A fresh attachment: its page cache starts empty, as a workstation's does.
+void Rouvrir()
+{
+    const TxParamsConnexion p = Connexion().Params();
+    const TxUtilisateur u = Session().Utilisateur();
+    Connexion().Fermer();
+    Connexion().Ouvrir(p);
+    Session().Ouvrir(u);
+}
+
+// Counts the paints of a list's grid made before its first rows were there.
+class TxCompteurPeintures : public QObject {
+public:
+    explicit TxCompteurPeintures(TxSourceListe* source) : Source(source) {}
+    TxSourceListe* Source;
+    int SansLignes = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && Source->NbLignesLues() == 0)
+            ++SansLignes;
+        return false;
+    }
+};
+
+// Shown as a tab of the main window shows it: its first paint comes once
+// the view is activated.
+void Afficher(QWidget& w)
+{
+    w.resize(1360, 768);
+    w.show();
+}
+
+// --- Payments ---------------------------------------------------------------------------
+
+struct TxTempsListe {
+    double Lignes = 0;
+    double Totaux = 0;
+    QStringList Coupes; // texts of the totals row cut by their column
+};
+
+// The list opened on its period, then the gesture made; the rows painted, then the totals.
+TxTempsListe GesteReglements(const std::function<void(TxSourceListe&)>& geste)
+{
+    TxVueReglementsClients vue;
+    vue.SetCle(QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"));
+    Afficher(vue);
+    vue.Activer();
+    Attendre([&] { return !vue.Source()->LectureEnCours() && vue.Source()->TotauxPrets(); });
+    TxTempsListe r;
+    QElapsedTimer montre;
+    montre.start();
+    geste(*vue.Source());
+    if (DirePlans) {
+        QVariantList v;
+        DirePlan("règlements, clés", vue.Source()->RequeteCles(v));
+        DirePlan("règlements, totaux", vue.Source()->RequeteTotaux(v));
+    }
+    vue.Rafraichir();
+    Attendre([&] { return vue.Source()->NbLignesLues() >= 30 || !vue.Source()->LectureEnCours(); });
+    (void)vue.Grille()->grab();
+    r.Lignes = montre.elapsed() / 1000.0;
+    Attendre([&] { return vue.Source()->TotauxPrets(); });
+    QStringList coupes;
+    DefinirSurTexteCoupe([&](const QPainter&, const QString& texte, const QRect&) { coupes << texte; });
+    (void)vue.Grille()->grab();
+    DefinirSurTexteCoupe({});
+    r.Totaux = montre.elapsed() / 1000.0;
+    for (const QString& c : coupes)
+        for (const char* colonne : {"MONTANT", "POSE", "CREDIT"})
+            if (c == FormaterTotalGrille(vue.Source()->Total(QString::fromLatin1(colonne)), tcMontant))
+                r.Coupes << c;
+    return r;
+}
+
+void SansFiltreDeDate(TxSourceListe& s)
+{
+    if (TxColonneListe* c = s.Colonne(QStringLiteral("DATE_REGLEMENT")))
+        c->Filtre.clear();
+}
+
+void TriParDate(TxSourceListe& s)
+{
+    SansFiltreDeDate(s);
+    s.DefinirTri({{QStringLiteral("DATE_REGLEMENT"), stCroissant}});
+}
+
+// --- Invoices -----------------------------------------------------------------------------
+
+QString NumeroCherche()
+{
+    // An invoice of five years ago: its pages are not among the recent ones.
+    return Connexion().ScalaireChaine(QStringLiteral("SELECT FIRST 1 NUMERO FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI' "
+                                                     "AND DATE_PIECE <= DATEADD(-5 YEAR TO CURRENT_DATE) ORDER BY DATE_PIECE DESC, ID_PIECE DESC"),
+                                      {}, {});
+}
+
+struct TxRecherche {
+    TxCompteurs Lu;
+    TxCompteurs Cles; // the key statement alone
+    double Temps = 0;
+    int Lignes = 0;
+};
+
+TxRecherche ChercherFacture(const QString& numero)
+{
+    Rouvrir();
+    TxVueFactures vue;
+    vue.SetCle(QStringLiteral("VENTES.FACTURES"));
+    Afficher(vue);
+    vue.Activer();
+    (void)vue.Grille()->grab();
+    TxRecherche r;
+    const TxCompteurs avant = Compteurs(QStringLiteral("PIECES_VENTE"));
+    QElapsedTimer montre;
+    montre.start();
+    for (const auto& c : vue.Source()->Colonnes())
+        c->Filtre.clear();
+    vue.Source()->Colonne(QStringLiteral("NUMERO"))->Filtre = numero;
+    if (DirePlans) {
+        QVariantList v;
+        DirePlan("facture par son numéro, clés", vue.Source()->RequeteCles(v));
+    }
+    vue.Rafraichir();
+    r.Lignes = vue.Source()->NbLignes();
+    (void)vue.Grille()->grab();
+    r.Temps = montre.elapsed() / 1000.0;
+    r.Lu = Ecart(avant, Compteurs(QStringLiteral("PIECES_VENTE")));
+    // The search's own statement, the keys, alone.
+    QVariantList v;
+    const QString sql = vue.Source()->RequeteCles(v);
+    const TxCompteurs avantCles = Compteurs(QStringLiteral("PIECES_VENTE"));
+    {
+        std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
+        {
+            TxRequete q(Connexion(), *t, sql);
+            q.LierPositions(v);
+            for (bool l = q.Ouvrir(); l; l = q.Suivant())
+                ;
+        }
+        t->Annuler();
+    }
+    r.Cles = Ecart(avantCles, Compteurs(QStringLiteral("PIECES_VENTE")));
+    return r;
+}
+
+struct TxOuverture {
+    TxCompteurs Lu;
+    double Temps = 0;
+};
+
+TxOuverture OuvrirFactures()
+{
+    Rouvrir();
+    TxOuverture r;
+    const TxCompteurs avant = Compteurs(QStringLiteral("PIECES_VENTE"));
+    QElapsedTimer montre;
+    montre.start();
+    TxVueFactures vue;
+    vue.SetCle(QStringLiteral("VENTES.FACTURES"));
+    Afficher(vue);
+    vue.Activer();
+    Attendre([&] { return !vue.Source()->LectureEnCours(); });
+    (void)vue.Grille()->grab();
+    r.Temps = montre.elapsed() / 1000.0;
+    r.Lu = Ecart(avant, Compteurs(QStringLiteral("PIECES_VENTE")));
+    if (DirePlans) {
+        QVariantList v;
+        DirePlan("factures sur 12 mois, clés", vue.Source()->RequeteCles(v));
+    }
+    return r;
+}
+
+// The quotes, whatever their dates, up to their first page painted.
+double OuvrirDevis()
+{
+    QElapsedTimer montre;
+    montre.start();
+    TxVueDevis vue;
+    vue.SetCle(QStringLiteral("VENTES.DEVIS"));
+    Afficher(vue);
+    vue.Activer();
+    Attendre([&] { return vue.Source()->NbLignesLues() >= 30 || !vue.Source()->LectureEnCours(); });
+    (void)vue.Grille()->grab();
+    const double s = montre.elapsed() / 1000.0;
+    if (DirePlans) {
+        QVariantList v;
+        DirePlan("devis, clés", vue.Source()->RequeteCles(v));
+    }
+    return s;
+}
+
+// --- Accounting transfer --------------------------------------------------------------------
+
+struct TxTransfert {
+    TxCompteurs Lu;
+    double Temps = 0;
+    qint64 DuMois = 0;
+};
+
+TxTransfert TransfererMois()
+{
+    Rouvrir();
+    const QDate aujourdhui = QDate::currentDate();
+    const QDate debut = QDate(aujourdhui.year(), aujourdhui.month(), 1).addMonths(-2);
+    const DateHeure du = DateHeure::Depuis(debut), au = DateHeure::Depuis(debut.addMonths(1).addDays(-1));
+    TxTransfert r;
+    r.DuMois = Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE DATE_PIECE BETWEEN ? AND ?"),
+                                         {debut, debut.addMonths(1).addDays(-1)}, 0);
+    const TxCompteurs avant = Compteurs(QStringLiteral("PIECES_VENTE"));
+    QElapsedTimer montre;
+    montre.start();
+    TxPreparateur preparateur(du, au, false);
+    if (DirePlans)
+        DirePlan("transfert comptable d'un mois, documents", preparateur.SqlPieces(false));
+    const TxPreparationTransfert p = preparateur.Executer();
+    r.Temps = montre.elapsed() / 1000.0;
+    r.Lu = Ecart(avant, Compteurs(QStringLiteral("PIECES_VENTE")));
+    if (p.Ecritures.isEmpty())
+        std::fprintf(stderr, "Transfert comptable du mois : aucune écriture (%s)\n", qPrintable(p.Erreurs.join(u' ')));
+    return r;
+}
+
+// --- Vehicles --------------------------------------------------------------------------------
+
+struct TxVehiculesOuverts {
+    double Temps = 0;
+    int Peintures = 0;
+    int Lectures = 0; // key reads started
+};
+
+TxVehiculesOuverts OuvrirVehicules()
+{
+    TxVehiculesOuverts r;
+    QElapsedTimer montre;
+    montre.start();
+    TxVueVehicules vue;
+    vue.SetCle(QStringLiteral("VEHICULES.FICHIER"));
+    TxCompteurPeintures peintures(vue.Source());
+    vue.Grille()->installEventFilter(&peintures);
+    Afficher(vue);
+    vue.Activer();
+    Attendre([&] { return vue.Source()->NbLignesLues() >= 30 || !vue.Source()->LectureEnCours(); });
+    (void)vue.Grille()->grab();
+    r.Temps = montre.elapsed() / 1000.0;
+    r.Peintures = peintures.SansLignes;
+    r.Lectures = vue.Source()->NumeroLectureFond();
+    if (DirePlans) {
+        QVariantList v;
+        DirePlan("véhicules, clés", vue.Source()->RequeteCles(v));
+    }
+    return r;
+}
+
+template <typename T>
+T Meilleur(const std::function<T()>& f, const std::function<double(const T&)>& temps)
+{
+    DirePlans = true;
+    T m = f();
+    DirePlans = false;
+    for (int i = 1; i < NbTours; ++i) {
+        const T t = f();
+        if (temps(t) < temps(m))
+            m = t;
+    }
+    return m;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    mesure::TxAvantApplication avant;
+    TxApplication app(argc, argv);
+    AppliquerTheme(0);
+    ForcerPixelsParPouce(96);
+    TxPiecesVente::InstallerAppuisTotaux();
+    InstallerFiltreParcVO();
+    InstallerAppuisPaiements();
+    InstallerCrochetsVO();
+
+    const mesure::TxTailleDixAns taille = mesure::TailleDemandee();
+    QTemporaryDir dossier;
+    const QString chemin = mesure::CopieDossierDixAns(taille, dossier.path());
+    if (chemin.isEmpty() || !mesure::OuvrirDixAns(chemin))
+        return 1;
+    // The statistics as the program keeps them once it has opened the
+    // grown dossier (the kept one has those of the day it started).
+    RecalculerStatistiquesIndex(Connexion());
+    const char* t = mesure::NomDixAns(taille);
+
+    // Rows and totals as a workstation reads them: in the background.
+    LectureFondActive = true;
+    const auto reglements = Meilleur<TxTempsListe>([] { return GesteReglements(SansFiltreDeDate); },
+                                                   [](const TxTempsListe& x) { return x.Totaux; });
+    std::printf("Règlements clients, %s, filtre de date effacé : lignes peintes en %.2f s (objectif : 1 au plus)\n", t, reglements.Lignes);
+    std::printf("Règlements clients, %s, filtre de date effacé : totaux peints en %.2f s (objectif : 1 au plus)\n", t, reglements.Totaux);
+    if (!reglements.Coupes.isEmpty())
+        std::printf("Règlements clients, %s : totaux coupés %s\n", t, reglements.Coupes.join(QStringLiteral(", ")).toUtf8().constData());
+    std::printf("Règlements clients, %s, à 1360 x 768 : totaux coupés par leur colonne %lld (objectif : 0 au plus)\n", t,
+                qlonglong(reglements.Coupes.size()));
+    const auto tri = Meilleur<TxTempsListe>([] { return GesteReglements(TriParDate); }, [](const TxTempsListe& x) { return x.Totaux; });
+    std::printf("Règlements clients, %s, triés par date sans filtre : lignes peintes en %.2f s (objectif : 1 au plus)\n", t, tri.Lignes);
+    std::printf("Règlements clients, %s, triés par date sans filtre : totaux peints en %.2f s (objectif : 1 au plus)\n", t, tri.Totaux);
+
+    // The first opening in a dossier also sets the vehicles' due dates once.
+    const auto premiere = OuvrirVehicules();
+    std::printf("Véhicules, %s, première ouverture du dossier : %.2f s, %d lectures des clés\n", t, premiere.Temps, premiere.Lectures);
+    const auto vehicules = Meilleur<TxVehiculesOuverts>(OuvrirVehicules, [](const TxVehiculesOuverts& x) { return x.Temps; });
+    std::printf("Véhicules, %s, ouverts jusqu'à la première page peinte : %.2f s (objectif : 1 au plus)\n", t, vehicules.Temps);
+    std::printf("Véhicules, %s : grille peinte %d fois sans ses lignes avant la première page (objectif : 0 au plus)\n", t,
+                vehicules.Peintures);
+
+    const double devis = Meilleur<double>(OuvrirDevis, [](const double& x) { return x; });
+    std::printf("Devis, %s, toutes dates, ouverts jusqu'à la première page peinte : %.2f s (objectif : 1 au plus)\n", t, devis);
+
+    // Pages and rows counted on the process's own attachment.
+    LectureFondActive = false;
+    const QString numero = NumeroCherche();
+    const auto recherche = Meilleur<TxRecherche>([&] { return ChercherFacture(numero); }, [](const TxRecherche& x) { return x.Temps; });
+    std::printf("Facture %s cherchée par son numéro, %s : %d ligne, %.2f s, %lld pages lues du fichier, %lld documents lus par "
+                "index, %lld sans\n",
+                qPrintable(numero), t, recherche.Lignes, recherche.Temps, recherche.Lu.Lectures, recherche.Lu.Indexees,
+                recherche.Lu.Sequentielles);
+    std::printf("Facture cherchée par son numéro, %s : pages de la recherche (ses clés) %lld (objectif : 100 au plus)\n", t,
+                recherche.Cles.Acces);
+    std::printf("Facture cherchée par son numéro, %s : pages du geste entier (clés, page affichée) %lld\n", t, recherche.Lu.Acces);
+
+    const auto factures = Meilleur<TxOuverture>(OuvrirFactures, [](const TxOuverture& x) { return x.Temps; });
+    std::printf("Factures ouvertes sur 12 mois, %s : %.2f s (objectif : 1 au plus)\n", t, factures.Temps);
+    const qint64 sur12 = Connexion().ScalaireInt64(
+        QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE IN ('FACCLI', 'ACOCLI') AND DATE_PIECE >= ?"),
+        {QDate::currentDate().addMonths(-11).addDays(1 - QDate::currentDate().day())}, 0);
+    std::printf("Factures ouvertes sur 12 mois, %s : %lld factures de la période, %lld documents lus par index, %lld sans, "
+                "%lld pages accédées\n",
+                t, sur12, factures.Lu.Indexees, factures.Lu.Sequentielles, factures.Lu.Acces);
+    std::printf("Factures ouvertes sur 12 mois, %s : documents lus sur factures de la période %.2f (objectif : 1.5 au plus)\n", t,
+                sur12 > 0 ? double(factures.Lu.Indexees + factures.Lu.Sequentielles) / double(sur12) : 0.0);
+
+    const auto transfert = Meilleur<TxTransfert>(TransfererMois, [](const TxTransfert& x) { return x.Temps; });
+    std::printf("Transfert comptable d'un mois, %s : %.2f s, %lld documents du mois, %lld lus par index, %lld sans\n", t,
+                transfert.Temps, transfert.DuMois, transfert.Lu.Indexees, transfert.Lu.Sequentielles);
+    std::printf("Transfert comptable d'un mois, %s : documents lus sur documents du mois %.2f (objectif : 1.5 au plus)\n", t,
+                transfert.DuMois > 0 ? double(transfert.Lu.Indexees + transfert.Lu.Sequentielles) / double(transfert.DuMois) : 0.0);
+
+    AttendreLecturesFond(20000);
+    Session().Fermer();
+    mesure::FermerConnexion();
+    return 0;
+}
