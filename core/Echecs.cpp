@@ -1,6 +1,7 @@
 #include "core/Echecs.h"
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
+#include "core/Format.h"
 #include "core/Langue.h"
 
 #include <new>
@@ -91,6 +92,11 @@ QString SuiteApresDeuxPoints(const QString& phrase)
     QString t = phrase;
     t[0] = t[0].toLower();
     return t;
+}
+
+QString EchecDe(const QString& operation, const TxObjet& objet)
+{
+    return Format(Traduire("%s %s n'a pas abouti"), {operation, objet.ApresDe()});
 }
 
 } // namespace zov

@@ -5,6 +5,8 @@
 // marks or starts anything: the loss of the server is signalled where a
 // connection or a task meets it (core/Reconnexion.h), the raw text is
 // logged by whoever shows the sentence.
+#include "core/Objet.h"
+
 #include <QString>
 
 #include <exception>
@@ -38,5 +40,10 @@ QString TexteServeurAbsent();
 // The sentence as it reads after a colon: its first letter in lower case,
 // unless the first word is a name or an acronym (« TVA », « Zov Rorade »).
 QString SuiteApresDeuxPoints(const QString& phrase);
+
+// The sentence naming what did not happen: EchecDe("La suppression",
+// TxObjet::La("banque BQ1")) is « La suppression de la banque BQ1 n'a pas
+// abouti », « de » contracted with the article the object was given.
+QString EchecDe(const QString& operation, const TxObjet& objet);
 
 } // namespace zov

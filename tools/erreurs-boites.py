@@ -8,9 +8,17 @@ and a box only through MontrerException:
   TraduireErreurOuMessage(, nor a variable given one of them just before;
 - the progress window (ExecuterAvecSuivi) receives no .what() nor MessageDe(;
 - in ui/ and screens/, no .what() nor MessageDe( becomes a text (a label,
-  a status line…), and in core/ and data/ none goes into a text a person
-  reads (a message, a stored error): only a print to stderr and the error
-  log (JournaliserErreur) may take the raw text;
+  a status line…), and in core/, data/ and report/ none goes into a text a
+  person reads (a message, a stored error, an exception of its own): only a
+  print to stderr and the error log (JournaliserErreur) may take the raw
+  text; the same for the engine's own message text, Message() of an
+  fb::EBase or fb::EPilote, outside the units that translate it;
+- no box receives the raw text of a classified failure (TxEchec::Brut),
+  nor a variable given it just before;
+- a sentence never decides behaviour: in ui/forms and screens/ no text is
+  tested by startsWith(Traduire( or endsWith(Traduire( (the object comes
+  with its article, TxObjet), and in ui/ and screens/ none by
+  contains(Traduire( (a refusal names its field);
 - a question (Confirmer) whose text begins with « Supprimer », « Retirer » or
   « Effacer » passes gbDanger, so that Enter answers « Non »;
 - no sentence of the program (a Traduire literal) speaks of Windows: on
@@ -33,14 +41,12 @@ import tempfile
 DOSSIERS = ["core", "data", "ui", "report", "screens", "einvoice", "assistant", "maintenance", "games", "migration",
             "platform"]
 DOSSIERS_TEXTE = ["ui", "screens"]
-DOSSIERS_DONNEES = ["core", "data"]
+DOSSIERS_DONNEES = ["core", "data", "report"]
 EXEMPTES = {"ui/foundation/MessagesErreur.cpp", "core/Echecs.cpp"}
+# The units that read the engine's own text to translate it by its codes.
+TRADUCTEURS = {"core/Echecs.cpp", "core/ConnexionErreurs.cpp", "core/ErreursBase.cpp"}
 # Raw text a unit hands on on purpose, with the function that does it.
 EXCEPTIONS = {
-    # The condition a person types goes back with the server's own words,
-    # which the condition dialog explains (xExpliquerErreurSql) and shows
-    # as « Message du serveur ».
-    ("data/lists/Source.cpp", "EssayerRequete"),
     # The class and the raw text tell a repeated fault from a new one; never shown.
     ("screens/31-maintenance/Signalement.cpp", "MontrerErreurImprevue"),
 }
@@ -51,12 +57,22 @@ BOITES = ["Alerter", "AfficherErreur", "Informer", "ChoisirParmi", "Dialogue", "
           r"QMessageBox::(?:critical|warning|information|question|about)"]
 BOITE = re.compile(r"(?<![\w:])(?:\w+::)*(" + "|".join(BOITES) + r")\s*\(")
 SUIVI = re.compile(r"(?<![\w:])(?:\w+::)*(ExecuterAvecSuivi)\s*\(")
-INTERDIT = re.compile(r"(?:\.|->)\s*what\s*\(\s*\)|\b(?:MessageDe|TexteException|TraduireErreurOuMessage)\s*\(")
+INTERDIT = re.compile(r"(?:\.|->)\s*what\s*\(\s*\)|\b(?:MessageDe|TexteException|TraduireErreurOuMessage)\s*\("
+                      r"|(?:\.|->)\s*Brut\b(?!\s*\()")
 BRUT = re.compile(r"(?:\.|->)\s*what\s*\(\s*\)|\bMessageDe\s*\(")
 # A variable given a forbidden text: « t = TexteException(e); », « QString t(e.what()); ».
 AFFECTATION = re.compile(r"\b(\w+)\s*(?:=(?!=)|\()")
 # Where the raw text may go: a print to the console, the error log.
 SORTIES_PERMISES = {"fprintf", "printf", "puts", "fputs", "JournaliserErreur"}
+# A variable holding the engine's exception: « catch (const fb::EBase& b) »,
+# « const auto* b = dynamic_cast<const fb::EBase*>(&e) ».
+MOTEUR = re.compile(r"\bfb::E(?:Base|Pilote)\s*[&*]\s*(\w+)"
+                    r"|\b(\w+)\s*=\s*(?:dynamic|static)_cast\s*<\s*const\s+fb::E(?:Base|Pilote)\s*[&*]\s*>")
+# A sentence tested to decide: its beginning or end, or a word inside it.
+BORD_DE_PHRASE = re.compile(r"(?:\.|->)\s*(startsWith|endsWith)\s*\(\s*Traduire(?:Pluriel)?\s*\(")
+DANS_LA_PHRASE = re.compile(r"(?:\.|->)\s*(contains)\s*\(\s*Traduire(?:Pluriel)?\s*\(")
+DOSSIERS_BORD = ("ui/forms/", "screens/")
+DOSSIERS_DANS = ("ui/", "screens/")
 # A question that deletes: its text, as a literal, starts with one of these.
 DESTRUCTRICE = re.compile(r'"(?:Supprimer|Retirer|Effacer)\b')
 # A sentence of the program that names Windows (the literal's text is read raw).
@@ -248,7 +264,24 @@ def verifier_texte(chemin_relatif, texte):
             if interdit.end() < ouvrante < fin and variable.search(code, ouvrante, fin_boite):
                 fautes.append("%s:%d: %s( reçoit %s, tenu de %s : passez par MontrerException" %
                               (chemin_relatif, ligne_de(code, ouvrante), nom, a.group(1), nom_court(interdit.group(0))))
+    for m in BORD_DE_PHRASE.finditer(code):
+        if chemin_relatif.startswith(DOSSIERS_BORD):
+            fautes.append("%s:%d: %s(Traduire( : une phrase décide ; l'objet vient avec son article (TxObjet)" %
+                          (chemin_relatif, ligne_de(code, m.start()), m.group(1)))
+    for m in DANS_LA_PHRASE.finditer(code):
+        if chemin_relatif.startswith(DOSSIERS_DANS):
+            fautes.append("%s:%d: contains(Traduire( : une phrase décide ; le refus donne son champ" %
+                          (chemin_relatif, ligne_de(code, m.start())))
     racine = chemin_relatif.split("/")[0]
+    if (racine in DOSSIERS_TEXTE or racine in DOSSIERS_DONNEES) and chemin_relatif not in TRADUCTEURS:
+        noms = {a or b for a, b in MOTEUR.findall(code)}
+        for nom in sorted(noms):
+            for m in re.finditer(r"\b" + re.escape(nom) + r"\s*(?:\.|->)\s*Message\s*\(\s*\)", code):
+                if sortie_permise(code, m.start()):
+                    continue
+                fautes.append("%s:%d: le texte du moteur (%s) devient un texte : passez par ClasserEchec ou "
+                              "TraduireErreurRequete, le texte brut au journal des erreurs" %
+                              (chemin_relatif, ligne_de(code, m.start()), nom_court(m.group(0))))
     if racine in DOSSIERS_TEXTE or racine in DOSSIERS_DONNEES:
         for m in BRUT.finditer(code):
             if sortie_permise(code, m.start()):
@@ -308,6 +341,20 @@ MAUVAIS = {
     "ui/shell/T.cpp": 'QString f() {\n  return Traduire("Zov Rorade se ferme, puis Windows demande l\'autorisation."); // FAUTE\n}\n',
     "ui/editor/R.cpp": 'void f(const QString& nom) {\n  if (!Confirmer(Format(Traduire("Supprimer la disposition « %s » ?"), // FAUTE\n'
                        '                 {nom})))\n    return;\n}\n',
+    "ui/shell/V.cpp": 'void f(const std::exception& e) {\n  const TxEchec x = ClasserEchec(e);\n  Alerter(x.Brut); // FAUTE\n}\n',
+    "screens/04-w/W.cpp": 'void f(const std::exception& e) {\n  const QString t = ClasserEchec(e).Brut;\n  JournaliserErreur({}, t);\n'
+                          '  Informer(Traduire("Échec : ") + t); // FAUTE\n}\n',
+    "data/lists/Source.cpp": 'bool TxSourceListe::EssayerRequete(const QString& t, QString& message) const\n{\n'
+                             '  try { g(); } catch (const std::exception& e) {\n'
+                             '    const auto* b = dynamic_cast<const fb::EBase*>(&e);\n'
+                             '    message = b ? b->Message() : QString(); // FAUTE\n  }\n  return true;\n}\n',
+    "ui/lists/X.cpp": 'void f() {\n  try { g(); } catch (const fb::EBase& b) {\n    Etat(b.Message()); // FAUTE\n  }\n}\n',
+    "report/templates/Y.cpp": 'QString MessageErreur(const std::exception* erreur)\n{\n  return MessageDe(*erreur); // FAUTE\n}\n',
+    "ui/forms/Z.cpp": 'QString f(const QString& designation) {\n'
+                      '  if (designation.startsWith(Traduire("La fiche du "))) // FAUTE\n    return Traduire("le ");\n'
+                      '  return {};\n}\n',
+    "ui/editor/AA.cpp": 'void V::f(const QString& refus) {\n  Alerter(refus);\n'
+                        '  if (refus.contains(Traduire("validité"))) // FAUTE\n    DtValidite->Focaliser();\n}\n',
 }
 BONS = {
     "ui/lists/F.cpp": 'void f(const std::exception& e) {\n  // Alerter(TexteException(e)) is what not to do\n'
@@ -320,9 +367,15 @@ BONS = {
     "ui/editor/P.cpp": 'void f(const std::exception& e) {\n  JournaliserErreur(QStringLiteral("Envoi"), MessageDe(e));\n'
                        '  const QString t = TexteException(e);\n  FBande->Dire(t);\n}\nvoid g() {\n  Alerter(t);\n}\n',
     "platform/net/Q.cpp": 'QString f(const std::exception& e) { return QString::fromUtf8(e.what()); }\n',
-    "data/lists/Source.cpp": 'bool TxSourceListe::EssayerRequete(const QString& t, QString& message) const\n{\n'
-                             '  try { g(); } catch (const std::exception& e) {\n    message = MessageDe(e);\n  }\n'
-                             '  return true;\n}\n',
+    "core/ConnexionErreurs.cpp": 'QString f(const std::exception& e) {\n  const auto* b = dynamic_cast<const fb::EBase*>(&e);\n'
+                                 '  return b && b->Message().contains(QLatin1String("E_X")) ? b->Message() : QString();\n}\n',
+    "data/lists/AB.cpp": 'bool f(const std::exception& e, const TxEchec& x) {\n  JournaliserErreur(QString(), x.Brut);\n'
+                         '  const auto* b = dynamic_cast<const fb::EBase*>(&e);\n  JournaliserErreur(QString(), b->Message());\n'
+                         '  v.Brut = 3.5;\n  const QString n = l.Brut("NOTE");\n  return b && b->Genre() == fb::ekUKViolated;\n}\n',
+    "ui/forms/AC.cpp": 'void f(const TxObjet& o, const QString& t, const EZov& z) {\n'
+                       '  if (t.startsWith(QStringLiteral("x")) || o.Texte().contains(u\' \'))\n    Alerter(z.Message());\n'
+                       '  const QString s = ClasserEchec(z).Phrase;\n  Informer(s);\n}\n',
+    "ui/designer/AD.cpp": 'QString f(const QString& x) {\n  return x.startsWith(Traduire("Script, ")) ? x.mid(8) : x;\n}\n',
     "ui/foundation/MessagesErreur.cpp": 'int f(const std::exception& e) { return Alerter(TexteException(e)); }\n',
     "core/Echecs.cpp": 'QString f(const std::exception& e) { return QStringLiteral("X : ") + MessageDe(e); }\n',
     "ui/shell/U.cpp": 'QString f() {\n  // Traduire("Windows demande") was the old text\n'

@@ -428,7 +428,7 @@ void TxVueFicheInventaire::AjouterArticle()
     try {
         n = TxInventaires::AjouterArticle(FInv.Id, choisi.Id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Format(Traduire("l'article %s"), {choisi.Code})));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), TxObjet::L(Format(Traduire("article %s"), {choisi.Code}))));
         return;
     }
     if (n == 0)
@@ -452,7 +452,7 @@ void TxVueFicheInventaire::AjouterFamille()
     try {
         n = TxInventaires::AjouterFamille(FInv.Id, choisi.Code);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Format(Traduire("la famille %s"), {choisi.Code})));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), TxObjet::La(Format(Traduire("famille %s"), {choisi.Code}))));
         return;
     }
     DireLignesAjoutees(n);
@@ -471,7 +471,7 @@ void TxVueFicheInventaire::AjouterTout()
     try {
         n = TxInventaires::AjouterTout(FInv.Id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Traduire("les articles")));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), TxObjet::Les(Traduire("articles"))));
         return;
     }
     DireLignesAjoutees(n);
@@ -486,7 +486,7 @@ void TxVueFicheInventaire::RetirerLigne()
     try {
         TxInventaires::RetirerLigne(l->Id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le retrait"), Traduire("la ligne")));
+        MontrerException(e, {}, EchecDe(Traduire("Le retrait"), TxObjet::La(Traduire("ligne"))));
         return;
     }
     Relire();
@@ -507,7 +507,7 @@ void TxVueFicheInventaire::LibererArticle()
     try {
         n = TxInventaires::LibererArticle(FInv.Id, article);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La libération"), code));
+        MontrerException(e, {}, EchecDe(Traduire("La libération"), TxObjet::L(Traduire("article")).Suivi(code)));
         return;
     }
     Relire();
@@ -524,7 +524,7 @@ void TxVueFicheInventaire::PasserAuComptage()
     try {
         TxInventaires::PasserEnComptage(FInv.Id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le passage au comptage"), Format(Traduire("l'inventaire %s"), {FInv.Numero})));
+        MontrerException(e, {}, EchecDe(Traduire("Le passage au comptage"), TxObjet::L(Format(Traduire("inventaire %s"), {FInv.Numero}))));
         return;
     }
     Relire();
@@ -556,7 +556,7 @@ void TxVueFicheInventaire::PoserValidation()
     try {
         TxInventaires::Valider(FInv.Id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La validation"), Format(Traduire("l'inventaire %s"), {FInv.Numero})));
+        MontrerException(e, {}, EchecDe(Traduire("La validation"), TxObjet::L(Format(Traduire("inventaire %s"), {FInv.Numero}))));
         Relire();
         return;
     }
@@ -591,7 +591,7 @@ void TxVueFicheInventaire::AnnulerInventaire()
     } catch (const std::exception& e) {
         MontrerException(e, {},
                          EchecDe(valide ? Traduire("L'annulation") : Traduire("L'abandon"),
-                                 Format(Traduire("l'inventaire %s"), {FInv.Numero})));
+                                 TxObjet::L(Format(Traduire("inventaire %s"), {FInv.Numero}))));
         Relire();
         return;
     }
@@ -625,7 +625,7 @@ QString TxVueFicheInventaire::SousTitreFiche()
     return s + QStringLiteral("  -  ") + etat;
 }
 
-QString TxVueFicheInventaire::Designation() { return Traduire("La fiche de l'inventaire"); }
+TxObjet TxVueFicheInventaire::Designation() { return TxObjet::La(Traduire("fiche de l'inventaire")); }
 
 } // namespace zov
 
@@ -663,7 +663,7 @@ void TxVueFicheInventaire::ExporterComptage()
                         {n, QFileInfo(cible).fileName()}));
     } catch (const std::exception& e) {
         MontrerException(e, {},
-                         EchecDe(Traduire("L'écriture"), Format(Traduire("le fichier %s"), {QFileInfo(cible).fileName()})));
+                         EchecDe(Traduire("L'écriture"), TxObjet::Le(Format(Traduire("fichier %s"), {QFileInfo(cible).fileName()}))));
     }
 }
 
@@ -688,7 +688,7 @@ void TxVueFicheInventaire::ImporterComptage()
         tableau = LireFichierTableau(fichier);
     } catch (const std::exception& e) {
         MontrerException(e, {},
-                         EchecDe(Traduire("La lecture"), Format(Traduire("le fichier %s"), {QFileInfo(fichier).fileName()})));
+                         EchecDe(Traduire("La lecture"), TxObjet::Le(Format(Traduire("fichier %s"), {QFileInfo(fichier).fileName()}))));
         return;
     }
     if (tableau.NbLignes() == 0) {
@@ -704,7 +704,7 @@ void TxVueFicheInventaire::ImporterComptage()
     try {
         bilan = TxInventaires::ImporterComptage(FInv.Id, tableau, corr);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'import"), Traduire("le comptage")));
+        MontrerException(e, {}, EchecDe(Traduire("L'import"), TxObjet::Le(Traduire("comptage"))));
         Relire();
         MajBoutons();
         return;

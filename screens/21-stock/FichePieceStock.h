@@ -84,7 +84,7 @@ protected:
     QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;
-    QString Designation() override;
+    TxObjet Designation() override;
     QString TableZones() override { return QStringLiteral("PIECE_STOCK"); }
 
 private:

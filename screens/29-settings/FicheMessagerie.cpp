@@ -384,6 +384,6 @@ QString TxVueMessagerie::SousTitreFiche()
     return {};
 }
 
-QString TxVueMessagerie::Designation() { return Traduire("La messagerie"); }
+TxObjet TxVueMessagerie::Designation() { return TxObjet::La(Traduire("messagerie")); }
 
 } // namespace zov

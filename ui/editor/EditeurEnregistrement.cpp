@@ -59,19 +59,18 @@ bool TxVueFicheDevis::Valider()
     e.Validite = DtValidite->Valeur();
     e.Livraison = DtLivraison->Valeur();
     bool retouche = false;
-    const QString refus = PremierRefus(FPiece, e, retouche);
+    const TxRefusControle refus = PremierRefus(FPiece, e, retouche);
     if (retouche)
         return true;
-    if (!refus.isEmpty()) {
-        Alerter(refus);
-        if (!e.TiersChoisi)
-            LsClient->Focaliser();
-        else if (e.Date.EstVide())
-            DtDate->Focaliser();
-        else if (refus.contains(Traduire("validité")))
-            DtValidite->Focaliser();
-        else if (e.Modifiable && !e.Regle)
-            DtLivraison->Focaliser();
+    if (!refus.Phrase.isEmpty()) {
+        Alerter(refus.Phrase);
+        switch (refus.Champ) {
+        case TxChampControle::ccTiers: LsClient->Focaliser(); break;
+        case TxChampControle::ccDate: DtDate->Focaliser(); break;
+        case TxChampControle::ccValidite: DtValidite->Focaliser(); break;
+        case TxChampControle::ccLivraison: DtLivraison->Focaliser(); break;
+        case TxChampControle::ccAucun: break;
+        }
         return false;
     }
     if (!LireReparation())
@@ -95,7 +94,7 @@ bool TxVueFicheDevis::Valider()
                 dernier = TxPiecesVente::DernierNumerote(FPiece.TypePiece, FPiece.Existant ? FPiece.Id : 0);
             } catch (const std::exception& e) {
                 MontrerEchecEnregistrement(e,
-                                           EchecDe(Traduire("La lecture"), Traduire("le dernier numéro de la série")));
+                                           EchecDe(Traduire("La lecture"), TxObjet::Le(Traduire("dernier numéro de la série"))));
                 return false;
             }
         }
@@ -158,7 +157,7 @@ bool TxVueFicheDevis::ControlerForfaits()
     try {
         avis = AvertissementsForfaits(ids, DtDate->Valeur(), marques, modeles);
     } catch (const std::exception& e) {
-        MontrerEchecEnregistrement(e, EchecDe(Traduire("Le contrôle"), Traduire("les forfaits")));
+        MontrerEchecEnregistrement(e, EchecDe(Traduire("Le contrôle"), TxObjet::Les(Traduire("forfaits"))));
         return false;
     }
     if (avis.isEmpty())

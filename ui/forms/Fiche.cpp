@@ -698,7 +698,7 @@ void TxVueFiche::TableChangeeAilleurs(const QString& nomTable)
 void TxVueFiche::Rafraichir()
 {
     if (FModifiee
-        && !Confirmer(Format(Traduire("%s a été modifiée. Recharger et perdre les modifications ?"), {Designation()}), {},
+        && !Confirmer(Format(Traduire("%s a été modifiée. Recharger et perdre les modifications ?"), {Designation().EnTete()}), {},
                       TxGenreBouton::gbDanger))
         return;
     Ouvrir(FCle);
@@ -966,7 +966,7 @@ bool TxVueFiche::CibleHistorique(QString& table, int64_t& id)
     return false;
 }
 
-QString TxVueFiche::Designation() { return Traduire("la fiche"); }
+TxObjet TxVueFiche::Designation() { return TxObjet::La(Traduire("fiche")); }
 
 bool TxVueFiche::ConfirmerSuppression()
 {
@@ -1358,7 +1358,7 @@ bool TxVueFiche::PeutFermer()
     // typed into it: nothing to lose.
     if (!FSaisie && EstNouvelle(FCle) && !PrepareeAilleurs())
         return true;
-    const QString question = Format(Traduire("%s a été modifiée. Enregistrer avant de fermer ?"), {Designation()});
+    const QString question = Format(Traduire("%s a été modifiée. Enregistrer avant de fermer ?"), {Designation().EnTete()});
     // Typed into, then emptied again: Enter does not save an empty record.
     const int r = NouvelleVide() ? DemanderEnregistrerSansDefaut(question) : DemanderEnregistrer(question);
     if (r == mrYes) {

@@ -8,6 +8,7 @@
 //
 // Also the banner and bar controls, and xPlacer, which places a control
 // built in code from a rectangle in 96-dpi units.
+#include "core/Objet.h"
 #include "core/Zones.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
@@ -264,9 +265,11 @@ protected:
     virtual QString TitreFiche() = 0;
     virtual QString SousTitreFiche() { return {}; }
     virtual bool Valider() { return true; }
-    virtual QString Designation();
+    // What the form holds, feminine and singular: the subject of « … a été
+    // modifiée » (« La fiche du véhicule ») and the object of a failure.
+    virtual TxObjet Designation();
     // What a failed save names: « L'enregistrement de … n'a pas abouti ».
-    virtual QString ObjetEnregistrement() { return Designation(); }
+    virtual TxObjet ObjetEnregistrement() { return Designation(); }
     // A failure met while the save checks the record (Valider): the box names
     // the save, the inner step goes to the error log only.
     void MontrerEchecEnregistrement(const std::exception& e, const QString& etape);
