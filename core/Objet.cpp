@@ -1,6 +1,8 @@
 #include "core/Objet.h"
 #include "core/Langue.h"
 
+#include <iterator>
+
 namespace zov {
 
 TxObjet TxObjet::Le(const QString& nom) { return {TxDeterminant::dLe, nom.trimmed(), false}; }
@@ -41,19 +43,25 @@ TxObjet TxObjet::Formes(const QString& texte, const QString& apresDe)
     return o;
 }
 
+namespace {
+
+// The article before the noun, and its contraction with « de », by determinant.
+struct FormesArticle {
+    const char* Devant;
+    const char* ApresDe;
+};
+constexpr FormesArticle Articles[] = {{"le ", "du "}, {"la ", "de la "}, {"l'", "de l'"}, {"les ", "des "}};
+static_assert(std::size(Articles) == size_t(TxDeterminant::dSans), "one row per article, in the determinants' order");
+
+} // namespace
+
 QString TxObjet::Texte() const
 {
     if (FNom.isEmpty())
         return {};
-    switch (FDeterminant) {
-    case TxDeterminant::dLe: return Traduire(QStringLiteral("le ")) + FNom;
-    case TxDeterminant::dLa: return Traduire(QStringLiteral("la ")) + FNom;
-    case TxDeterminant::dElide: return Traduire(QStringLiteral("l'")) + FNom;
-    case TxDeterminant::dLes: return Traduire(QStringLiteral("les ")) + FNom;
-    case TxDeterminant::dSans:
-    case TxDeterminant::dFormes: break;
-    }
-    return FNom;
+    if (FDeterminant == TxDeterminant::dSans || FDeterminant == TxDeterminant::dFormes)
+        return FNom;
+    return Traduire(QString::fromLatin1(Articles[int(FDeterminant)].Devant)) + FNom;
 }
 
 QString TxObjet::EnTete() const
@@ -68,15 +76,11 @@ QString TxObjet::ApresDe() const
 {
     if (FNom.isEmpty())
         return {};
-    switch (FDeterminant) {
-    case TxDeterminant::dLe: return Traduire(QStringLiteral("du ")) + FNom;
-    case TxDeterminant::dLa: return Traduire(QStringLiteral("de la ")) + FNom;
-    case TxDeterminant::dElide: return Traduire(QStringLiteral("de l'")) + FNom;
-    case TxDeterminant::dLes: return Traduire(QStringLiteral("des ")) + FNom;
-    case TxDeterminant::dSans: return (AVoyelle(FNom) ? Traduire(QStringLiteral("d'")) : Traduire(QStringLiteral("de "))) + FNom;
-    case TxDeterminant::dFormes: break;
-    }
-    return FApresDe;
+    if (FDeterminant == TxDeterminant::dFormes)
+        return FApresDe;
+    if (FDeterminant == TxDeterminant::dSans)
+        return (AVoyelle(FNom) ? Traduire(QStringLiteral("d'")) : Traduire(QStringLiteral("de "))) + FNom;
+    return Traduire(QString::fromLatin1(Articles[int(FDeterminant)].ApresDe)) + FNom;
 }
 
 TxObjet TxObjet::Suivi(const QString& suite) const

@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 
 namespace zov {
 
@@ -90,6 +91,23 @@ QString MessagePlafond(int32_t plafond)
     return Traduire(QStringLiteral("Cette liste dépasse %1 lignes : filtrez-la (une période, un client, "
                                    "un article) avant de l'ouvrir."))
         .arg(FormaterDecimales(double(plafond), 0));
+}
+
+// The read in the caller's transaction when it joins it, else in a
+// read-only one of its own.
+void LireDansSaTransaction(TxConnexion& c, bool rejoindre, const QString& sql, const std::function<void(TxRequete&)>& lire)
+{
+    if (rejoindre) {
+        TxRequete q(c, sql);
+        lire(q);
+        return;
+    }
+    std::unique_ptr<fb::Transaction> tx = c.TransactionLecture();
+    {
+        TxRequete q(c, *tx, sql);
+        lire(q);
+    }
+    tx->Valider();
 }
 
 void Abandonner(std::shared_ptr<IxLectureFond>& lecteur)
@@ -933,17 +951,7 @@ void TxSourceListe::LireTotaux()
             }
             q.Fermer();
         };
-        if (c.DansUneTransaction() && RejointAppelant()) {
-            TxRequete q(c, sql);
-            lire(q);
-        } else {
-            std::unique_ptr<fb::Transaction> tx = c.TransactionLecture();
-            {
-                TxRequete q(c, *tx, sql);
-                lire(q);
-            }
-            tx->Valider();
-        }
+        LireDansSaTransaction(c, c.DansUneTransaction() && RejointAppelant(), sql, lire);
     } catch (...) {
         FTotaux.clear();
         throw;
@@ -1080,17 +1088,7 @@ void TxSourceListe::ChargerGroupes()
         }
         q.Fermer();
     };
-    if (c.DansUneTransaction() && RejointAppelant()) {
-        TxRequete q(c, sql);
-        lire(q);
-    } else {
-        std::unique_ptr<fb::Transaction> tx = c.TransactionLecture();
-        {
-            TxRequete q(c, *tx, sql);
-            lire(q);
-        }
-        tx->Valider();
-    }
+    LireDansSaTransaction(c, c.DansUneTransaction() && RejointAppelant(), sql, lire);
     // Rows and groups must match: the data changed between the two reads,
     // or the keys repeat rows.
     if (t != FNbCles)
