@@ -42,6 +42,14 @@ foreach(taille 16 24 32 48 64 128 256 512)
   install(FILES ${ZOV_PAQUET}/icones/${ZOV_ID}-${taille}.png
           DESTINATION share/icons/hicolor/${taille}x${taille}/apps RENAME ${ZOV_ID}.png)
 endforeach()
+# Ses versions sont les entrées les plus récentes des nouveautés (paquet/nouveautes.txt).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZOV_PAQUET}/nouveautes.txt
+             ${PROJECT_SOURCE_DIR}/tools/nouveautes.py)
+execute_process(COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tools/nouveautes.py appstream
+                OUTPUT_VARIABLE ZOV_VERSIONS_APPSTREAM RESULT_VARIABLE ZOV_VERSIONS_CODE ERROR_VARIABLE ZOV_VERSIONS_ERREUR)
+if(NOT ZOV_VERSIONS_CODE EQUAL 0)
+  message(FATAL_ERROR "Les nouveautés (paquet/nouveautes.txt) ne se lisent pas : ${ZOV_VERSIONS_ERREUR}")
+endif()
 configure_file(${ZOV_PAQUET}/${ZOV_ID}.metainfo.xml ${CMAKE_BINARY_DIR}/paquet/${ZOV_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/paquet/${ZOV_ID}.metainfo.xml DESTINATION share/metainfo)
 

@@ -6,13 +6,19 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Protection.h"
+#include "platform/rtl/Comptes.h"
+#include "platform/rtl/Fichiers.h"
 #include "platform/rtl/FichiersPartages.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -75,6 +81,27 @@ bool LisibleParTous(const QString& chemin)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(chemin).constData(), &st) == 0 && (st.st_mode & S_IROTH) != 0;
+}
+
+// Why a configuration that is there cannot be read by this account, in
+// French; empty when it can. The package gives it to its group alone (0660).
+QString RaisonIllisible(const QString& chemin)
+{
+    const QByteArray c = QFile::encodeName(chemin);
+    const int fd = ::open(c.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    const int erreur = errno;
+    struct stat st {};
+    if (erreur == EACCES && ::stat(c.constData(), &st) == 0 && (st.st_mode & S_IRGRP) != 0 && !MembreDuGroupe(st.st_gid)) {
+        const QString groupe = NomGroupe(st.st_gid), compte = NomCompte(::geteuid());
+        return Format(Traduire("La configuration %s ne peut pas être lue : ce compte n'est pas du groupe %s ; adduser %s %s "
+                               "(par un administrateur, valable à la session suivante)."),
+                      {chemin, groupe, compte, groupe});
+    }
+    return Format(Traduire("La configuration %s ne peut pas être lue : %s"), {chemin, MessageSysteme(erreur)});
 }
 
 bool NonVide(const QString& chemin)
@@ -313,6 +340,10 @@ TxParamsConnexion TxConnexion::LireParams(const QString& fichierIni)
     bool clair = false;
     if (!TxFichierIni::Existe(fichierIni))
         return p;
+    // A file that is there but shut to this account is not an empty one.
+    const QString illisible = RaisonIllisible(fichierIni);
+    if (!illisible.isEmpty())
+        throw EZov(illisible);
     try {
         const TxFichierIni ini(fichierIni);
         const QLatin1String base("Base");

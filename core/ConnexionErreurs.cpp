@@ -318,6 +318,18 @@ QString TxConnexion::TraduireErreur(const std::exception& e)
         // the server may not write.
         if (b->Codes().contains(335544765))
             return Traduire("La base de ce dossier est en lecture seule : aucune modification ne peut y être enregistrée.");
+        // The file's rights keep this account from writing it: a dossier an
+        // earlier release made for its owner alone.
+        QString base;
+        if (EstEcritureBaseInterdite(e, &base)) {
+            const QString dossier = base.isEmpty() ? QString() : QFileInfo(base).absoluteDir().dirName();
+            return Format(Traduire("Le dossier %s ne s'ouvre pas : ce compte n'a pas le droit d'écrire la base %s, demandez à "
+                                   "l'administrateur du poste de donner cette base et son dossier au groupe « zovrivura » en "
+                                   "lecture et en écriture (« dpkg-reconfigure zovrivura » le fait pour les dossiers de "
+                                   "/var/lib/zovrivura), puis réessayez."),
+                          {dossier.isEmpty() ? Traduire("de cette base") : dossier,
+                           base.isEmpty() ? Traduire("de ce dossier") : base});
+        }
         // isc_already_opened: another process's engine holds the file in a
         // mode that shuts this one out. The dossier is its file's folder.
         if (b->Codes().contains(335545107)) {
@@ -343,6 +355,10 @@ QString TxConnexion::TraduireErreur(const std::exception& e)
                                        "quand ce compte relance le programme, ou au redémarrage du poste."),
                               {chemin});
         }
+        // isc_login: the account or its password, at the attachment.
+        if (EstCompteRefuse(e))
+            return Traduire("Le serveur refuse ce compte ou ce mot de passe : vérifiez l'utilisateur et le mot de passe "
+                            "de la section [Base] de la configuration.");
         switch (b->Genre()) {
         case fb::ekNoDataFound:
             return Traduire(QStringLiteral("Enregistrement introuvable : il a pu être supprimé par un autre poste."));

@@ -3,6 +3,7 @@
 #include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/TetesFormatees.h"
 
 #include <new>
 #include <typeinfo>
@@ -80,15 +81,26 @@ TxEchec ClasserEchec(const std::exception& e)
 
 QString SuiteApresDeuxPoints(const QString& phrase)
 {
-    if (phrase.size() < 2 || !phrase[0].isUpper())
+    if (phrase.isEmpty() || !phrase[0].isUpper())
         return phrase;
-    // An acronym keeps its capitals (« TVA », « PDF »), a name its own.
-    if (phrase[1].isUpper())
-        return phrase;
+    // The first word: a word of ordinary French has only lower-case letters
+    // after its first, and no digit (« A2 », « P1 », « ECROU », « TVA » stay).
+    qsizetype fin = 1;
+    for (; fin < phrase.size(); ++fin) {
+        const QChar c = phrase[fin];
+        if (c.isSpace() || (c.isPunct() && c != u'\'' && c != u'\u2019' && c != u'-'))
+            break;
+        if (c.isUpper() || c.isDigit())
+            return phrase;
+    }
     static const char* const noms[] = {"Zov ", "Firebird", "Windows", "Linux"};
     for (const char* n : noms)
         if (phrase.startsWith(QLatin1String(n)))
             return phrase;
+    // A value a placeholder put first: a common word reads in lower case,
+    // a name (or any word the dictionary cannot tell) as it was written.
+    if (TeteFormatee(phrase) && !(SurMotCommun && SurMotCommun(phrase.left(fin))))
+        return phrase;
     QString t = phrase;
     t[0] = t[0].toLower();
     return t;

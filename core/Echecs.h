@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 namespace zov {
 
@@ -37,13 +38,23 @@ TxEchec ClasserEchec(const std::exception& e);
 // The sentence of a server that does not answer.
 QString TexteServeurAbsent();
 
-// The sentence as it reads after a colon: its first letter in lower case,
-// unless the first word is a name or an acronym (« TVA », « Zov Rorade »).
+// The sentence as it reads after a colon: its first letter in lower case
+// when its first word is one of ordinary French (« Le », « Choisissez »:
+// lower-case letters after the first, no digit); a code, an acronym or a
+// product's name (« A2 », « ECROU », « TVA », « Zov Rorade ») stays. A value
+// a placeholder of Format put first (core/TetesFormatees.h) is lowered only
+// when SurMotCommun knows it for a common word (« Commande », « Ce client »),
+// never a name (« Dupont »), and stays without it.
 QString SuiteApresDeuxPoints(const QString& phrase);
 
 // The sentence naming what did not happen: EchecDe("La suppression",
 // TxObjet::La("banque BQ1")) is « La suppression de la banque BQ1 n'a pas
 // abouti », « de » contracted with the article the object was given.
 QString EchecDe(const QString& operation, const TxObjet& objet);
+
+// True when the word is a common one of the interface language, not a
+// proper name: the spell checker's dictionary, which the interface installs
+// (InstallerMotsCommuns, ui/foundation/Orthographe.h). Called from any thread.
+inline std::function<bool(const QString& mot)> SurMotCommun;
 
 } // namespace zov

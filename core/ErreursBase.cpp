@@ -2,6 +2,8 @@
 
 #include "platform/fb/Firebird.h"
 
+#include <QStringList>
+
 #include <ibase.h>
 
 #include <cerrno>
@@ -102,6 +104,32 @@ bool EstCleEtrangere(const std::exception& e, QString* contrainte)
 bool EstContrainteCheck(const std::exception& e, QString* contrainte)
 {
     return Contrainte(e, {isc_check_constraint}, contrainte);
+}
+
+bool EstEcritureBaseInterdite(const std::exception& e, QString* chemin)
+{
+    const fb::EBase* b = Base(e);
+    if (!b)
+        return false;
+    // isc_no_priv with its arguments: the access ("read-write"), the kind of
+    // object ("database", where a privilege of SQL names a table or a
+    // procedure), then the file.
+    const auto& s = b->Statut();
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i].Type != isc_arg_gds || s[i].Nombre != isc_no_priv)
+            continue;
+        QStringList arguments;
+        for (int j = i + 1; j < s.size() && s[j].Type != isc_arg_gds; ++j)
+            if (s[j].Type == isc_arg_string || s[j].Type == isc_arg_cstring)
+                arguments << s[j].Texte;
+        if (arguments.size() >= 2 && arguments[0].compare(QLatin1String("read-write"), Qt::CaseInsensitive) == 0
+            && arguments[1].compare(QLatin1String("database"), Qt::CaseInsensitive) == 0) {
+            if (chemin)
+                *chemin = arguments.value(2).trimmed();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool EstDisquePlein(const std::exception& e)

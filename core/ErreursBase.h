@@ -30,6 +30,11 @@ bool EstServeurPerdu(const std::exception& e);
 // The server refused the account or its password at the attachment.
 bool EstCompteRefuse(const std::exception& e);
 
+// The engine may not open the database file for writing (the file's mode
+// or its folder's keep this account, or the server's, out); `chemin`
+// receives the file the engine named.
+bool EstEcritureBaseInterdite(const std::exception& e, QString* chemin = nullptr);
+
 // The disk that holds the database is full: the engine could not write its file.
 bool EstDisquePlein(const std::exception& e);
 // The database file is not where its path says (no such file or folder).

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -377,6 +378,22 @@ private:
 // Read by blocks under the byte cap and cut into lines, so the file is
 // never whole in memory (a UTF-16 file, which does not cut on bytes, is
 // decoded whole).
+[[noreturn]] void Abime(const QString& nom, const QString& raison)
+{
+    throw EFichierTableau(QStringLiteral("Le fichier %1 est incomplet ou abîmé : %2").arg(nom, raison));
+}
+
+// The first bytes of the files a text import is sometimes given by mistake.
+bool DebutBinaire(const QByteArray& debut)
+{
+    static const char* const signatures[] = {"PK\x03\x04", "%PDF-", "\xD0\xCF\x11\xE0", "\x89PNG", "\xFF\xD8\xFF",
+                                             "GIF8", "\x1F\x8B", "7z\xBC\xAF", "Rar!"};
+    for (const char* s : signatures)
+        if (debut.startsWith(s))
+            return true;
+    return false;
+}
+
 TxTableauFichier LireTexte(const QString& chemin)
 {
     const QString nom = QFileInfo(chemin).fileName();
@@ -429,8 +446,11 @@ TxTableauFichier LireTexte(const QString& chemin)
             tampon += bloc;
         }
         if (encodage == eInconnu) {
-            if (tampon.size() < 3 && !fin)
+            if (tampon.size() < 8 && !fin)
                 continue;
+            if (DebutBinaire(tampon))
+                Abime(nom, QStringLiteral("ce n'est pas un fichier texte (CSV ou TXT) : un classeur, une archive, un PDF "
+                                          "ou une image n'est pas lu ainsi."));
             if (tampon.startsWith("\xFF\xFE"))
                 encodage = eUtf16Le;
             else if (tampon.startsWith("\xFE\xFF"))
@@ -631,13 +651,24 @@ bool LireReference(const QByteArray& r, int& colonne, int& ligne)
     return true;
 }
 
-bool LireEntree(const TxZipLecture& zip, const QString& entree, const QString& nom, QByteArray& octets)
+// An entry inflated whole and ending with its root's closing tag: an entry
+// cut short (or damaged) is the whole file refused, never its first rows.
+bool LireEntree(const TxZipLecture& zip, const QString& entree, const QString& nom, QByteArray& octets,
+                const char* fermeture)
 {
-    if (!zip.Lire(entree, octets, PlafondDecompresseTableau))
-        throw EFichierTableau(
-            QStringLiteral("Le classeur %1 est trop volumineux une fois décompressé : il n'est pas lu.").arg(nom));
+    try {
+        if (!zip.Lire(entree, octets, PlafondDecompresseTableau))
+            throw EFichierTableau(
+                QStringLiteral("Le classeur %1 est trop volumineux une fois décompressé : il n'est pas lu.").arg(nom));
+    } catch (const EZip&) {
+        Abime(nom, QStringLiteral("une partie du classeur (%1) ne se décompresse pas.").arg(entree));
+    }
+    const qsizetype fin = octets.lastIndexOf(fermeture);
+    if (fin < 0 || !octets.mid(fin + qsizetype(std::strlen(fermeture))).trimmed().isEmpty())
+        Abime(nom, QStringLiteral("une partie du classeur (%1) s'arrête avant sa fin.").arg(entree));
     return true;
 }
+
 
 // A comparison that ignores the case of A to Z only.
 bool AvantSansCasse(const QString& a, const QString& b)
@@ -661,7 +692,9 @@ TxTableauFichier LireClasseur(const QString& chemin)
     try {
         zip = std::make_unique<TxZipLecture>(chemin);
     } catch (const EZip& e) {
-        throw EFichierTableau(QStringLiteral("%1 n'est pas un classeur Excel (.xlsx) : %2").arg(nom, e.Message()));
+        if (!QFileInfo(chemin).isFile())
+            throw EFichierTableau(QStringLiteral("%1 n'est pas un classeur Excel (.xlsx) : %2").arg(nom, e.Message()));
+        Abime(nom, QStringLiteral("ce n'est pas un classeur Excel (.xlsx) lisible (%1).").arg(e.Message()));
     }
     QString entree = QStringLiteral("xl/worksheets/sheet1.xml");
     if (!zip->Contient(entree)) {
@@ -687,7 +720,7 @@ TxTableauFichier LireClasseur(const QString& chemin)
     const QString entreePartages = QStringLiteral("xl/sharedStrings.xml");
     if (zip->Contient(entreePartages)) {
         QByteArray p;
-        LireEntree(*zip, entreePartages, nom, p);
+        LireEntree(*zip, entreePartages, nom, p, "</sst>");
         const qsizetype n = p.size();
         for (qsizetype pos = 0;;) {
             const qsizetype d = Trouver(p, "<si>", pos, n);
@@ -705,7 +738,7 @@ TxTableauFichier LireClasseur(const QString& chemin)
         }
     }
     QByteArray s;
-    LireEntree(*zip, entree, nom, s);
+    LireEntree(*zip, entree, nom, s, "</worksheet>");
     zip.reset();
 
     const qsizetype n = s.size();

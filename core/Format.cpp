@@ -1,9 +1,8 @@
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
+#include "core/TetesFormatees.h"
 #include "platform/rtl/Monnaie.h"
-
-
 
 namespace zov {
 
@@ -33,6 +32,8 @@ QString Format(const QString& modele, const QVariantList& valeurs)
     QString r;
     r.reserve(modele.size() + 16);
     int suivant = 0;
+    // A value put in before any word of the sentence: the sentence opens with it.
+    qsizetype tete = -1;
     const qsizetype n = modele.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = modele[i];
@@ -128,9 +129,14 @@ QString Format(const QString& modele, const QVariantList& valeurs)
         }
         if (t.size() < largeur)
             t = gauche ? t.leftJustified(largeur) : t.rightJustified(largeur);
+        if (r.isEmpty() && !t.isEmpty())
+            tete = t.size();
         r += t;
         i = j;
     }
+    // A lone value is no sentence.
+    if (tete > 0 && r.size() > tete)
+        NoterTeteFormatee(r);
     return r;
 }
 

@@ -2,7 +2,13 @@
 
 #include <QStringList>
 
+#ifndef ZOV_VERSION_PROGRAMME
+#error "ZOV_VERSION_PROGRAMME vient de project(ZovRivura VERSION ...) (core/CMakeLists.txt)"
+#endif
+
 namespace zov {
+
+const char VersionProgramme[] = ZOV_VERSION_PROGRAMME;
 
 namespace {
 

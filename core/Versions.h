@@ -7,8 +7,9 @@
 
 namespace zov {
 
-// Follows the project version of the build (CMake's PROJECT_VERSION).
-inline constexpr char VersionProgramme[] = "1.3.2";
+// The project version of the build (CMake's PROJECT_VERSION), given to
+// Versions.cpp alone: a new version compiles one unit again.
+extern const char VersionProgramme[];
 
 // -1, 0 or 1: the dot-separated parts compared one by one as integers, each
 // trimmed; a missing part, or one that is no 32-bit integer, counts 0. So

@@ -8,9 +8,14 @@
 
 namespace zov {
 
-QString LigneNiveauDossier(const QString& code, const QVector<TxEtapeMiseANiveau>& manquantes)
+QString LigneNiveauDossier(const QString& code, const QVector<TxEtapeMiseANiveau>& manquantes, int32_t niveauDossier,
+                           int32_t niveauScripts)
 {
     const QString version = QString::fromLatin1(VersionProgramme);
+    if (manquantes.isEmpty() && niveauDossier < niveauScripts)
+        return Format(Traduire("%s : toutes les étapes de la version %s sont là, mais le dossier est resté au niveau %d ; "
+                               "la mise à niveau le met au niveau %d."),
+                      {code, version, niveauDossier, niveauScripts});
     if (manquantes.isEmpty())
         return Format(Traduire("%s : le dossier est au niveau de cette version (%s)."), {code, version});
     QStringList scripts;
@@ -134,6 +139,15 @@ QString SiteMuet(const QString& erreur)
 }
 } // namespace
 
+QString TexteDejaLaVersion(const QString& autre)
+{
+    const QString ici = QString::fromLatin1(VersionProgramme);
+    if (Rogner(autre).isEmpty() || ComparerVersions(autre, ici) == 0)
+        return Format(Traduire("Ce poste a déjà la version %s : rien à installer."), {VersionAffichable(ici)});
+    return Format(Traduire("Ce poste a déjà la version %s, plus récente que la %s : rien à installer."),
+                  {VersionAffichable(ici), VersionAffichable(autre)});
+}
+
 TxEcranMiseAJour CalculerEcranMiseAJour(const TxEntreesMiseAJour& e)
 {
     TxEcranMiseAJour r;
@@ -149,14 +163,20 @@ TxEcranMiseAJour CalculerEcranMiseAJour(const TxEntreesMiseAJour& e)
     else if (recente)
         etat = Format(Traduire("Disponible : la %s du %s (%s)."),
                       {d.VersionAffichee(), d.Date, d.Taille.isEmpty() ? TailleLisible(d.Octets) : d.Taille});
+    else if (ComparerVersions(d.Version, QString::fromLatin1(VersionProgramme)) == 0)
+        etat = Traduire("C'est la dernière version annoncée.");
     else
-        etat = Traduire("C'est la dernière version.");
+        etat = Format(Traduire("Le site annonce la %s."), {d.VersionAffichee()});
     r.Version = Format(Traduire("Ce poste : Zov Rorade %s."), {VersionAffichable(QString::fromLatin1(VersionProgramme))})
         + u' ' + etat;
 
     const QString v = VersionAffichable(e.VersionFichier);
     if (e.Fichier.isEmpty()) {
-        r.Fichier = Traduire("Rien à récupérer.");
+        // A package of the shared folder that is not above this one is never offered.
+        r.Fichier = e.VersionPartagee.isEmpty()
+            ? Traduire("Rien à récupérer.")
+            : Format(Traduire("Le dossier partagé n'a que la %s. %s"),
+                     {VersionAffichable(e.VersionPartagee), TexteDejaLaVersion(e.VersionPartagee)});
     } else {
         r.Pret = e.Etat.Pret;
         if (!e.Etat.Existe)
@@ -193,7 +213,7 @@ TxEcranMiseAJour CalculerEcranMiseAJour(const TxEntreesMiseAJour& e)
     else if (d.Vide())
         r.Quoi = Traduire("Le site n'a pas répondu : rien à faire pour le moment, réessayez plus tard.");
     else
-        r.Quoi = Traduire("Vous avez la dernière version : rien à faire.");
+        r.Quoi = TexteDejaLaVersion(d.Version);
     return r;
 }
 

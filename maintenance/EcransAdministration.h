@@ -16,9 +16,11 @@
 
 namespace zov {
 
-// "<code> : le dossier est au niveau de cette version (1.3.2)." or the
-// missing scripts, joined by ", ".
-QString LigneNiveauDossier(const QString& code, const QVector<TxEtapeMiseANiveau>& manquantes);
+// "<code> : le dossier est au niveau de cette version (1.4.0).", the
+// missing scripts joined by ", ", or, every step there, the level the
+// dossier was left at below the list's.
+QString LigneNiveauDossier(const QString& code, const QVector<TxEtapeMiseANiveau>& manquantes, int32_t niveauDossier = 0,
+                           int32_t niveauScripts = 0);
 
 // A restore of this backup proposes the code "<code>_RESTAURE" and the name
 // "<code> (restauré du dd/mm/yyyy)".
@@ -46,6 +48,10 @@ const QVector<TxCasePurge>& CasesPurge();
 // Sets what a ticked box stands for: its element option, or its kinds.
 void CocherCasePurge(TxParamsPurge& params, const QString& cle);
 
+// « Ce poste a déjà la version 1.4 : rien à installer. », or, for a version
+// below this program's, « …, plus récente que la 1.3.2 : rien à installer. »
+QString TexteDejaLaVersion(const QString& autre);
+
 // The update screen for one state of the service, the file and the sessions.
 struct TxEntreesMiseAJour {
     bool Verifiee = false;
@@ -54,6 +60,7 @@ struct TxEntreesMiseAJour {
     QString Fichier;            // the current installer file, "" when none
     QString VersionFichier;
     TxEtatFichier Etat;         // its verdict (when Fichier is not "")
+    QString VersionPartagee;    // without a file: the highest package of the shared folder, not above this program
     QVector<TxPosteSession> Postes;
     bool Occupe = false;
 };

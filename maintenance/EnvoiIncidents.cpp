@@ -5,6 +5,7 @@
 #include "core/Langue.h"
 #include "platform/net/ClientHttp.h"
 #include "platform/rtl/FichiersPartages.h"
+#include "platform/rtl/JournalErreurs.h"
 
 #include <QDate>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -23,17 +25,36 @@ QString Aujourdhui() { return QDate::currentDate().toString(QStringLiteral("yyyy
 
 QString CheminEnvois() { return DossierIncidents() + QStringLiteral("envois.txt"); }
 
+// A failure of the queue, in the error log once until a write succeeds again.
+std::atomic<bool>& EchecDit()
+{
+    static std::atomic<bool> dit{false};
+    return dit;
+}
+
+bool Issue(bool reussi, const QString& chemin, const QString& raison)
+{
+    if (reussi) {
+        EchecDit() = false;
+    } else if (!EchecDit().exchange(true)) {
+        JournaliserErreur(QStringLiteral("Incidents"),
+                          QStringLiteral("%1 ne s'écrit pas : %2 ; les rapports restent sans copie sur ce poste.")
+                              .arg(chemin, raison));
+    }
+    return reussi;
+}
+
 // The incidents' folder is the machine's, which every account writes.
 bool EcrireFichier(const QString& chemin, const QByteArray& octets)
 {
     QString raison;
-    return EcrireFichierPartage(chemin, octets, raison);
+    return Issue(EcrireFichierPartage(chemin, octets, raison), chemin, raison);
 }
 
 bool CreerDossierIncidents()
 {
     QString raison;
-    return CreerDossierPartage(DossierIncidents(), raison);
+    return Issue(CreerDossierPartage(DossierIncidents(), raison), DossierIncidents(), raison);
 }
 
 } // namespace
@@ -47,12 +68,8 @@ QString DossierIncidents()
             d += u'/';
         return d;
     }
-    QString base = qEnvironmentVariable("PUBLIC");
-    if (base.isEmpty())
-        base = QStringLiteral("/var/lib");
-    if (!base.endsWith(u'/'))
-        base += u'/';
-    return base + QStringLiteral("Zov Ravovuvovori/") + c.Produit + QStringLiteral("/incidents/");
+    // The common folder the package makes for its group.
+    return TxConnexion::DossierConfigCommune() + QStringLiteral("/incidents/");
 }
 
 int EnvoisDuJour()

@@ -29,7 +29,9 @@ struct TxResultatEnvoi {
 };
 
 // The queue's folder, ending with "/": the configured DossierAttente, else
-// "${PUBLIC:-/var/lib}/Zov Ravovuvovori/<Produit>/incidents/". Creates nothing.
+// "${PUBLIC:-/var/lib}/Zov/ZovRivura/incidents/", in the common folder the
+// package makes for its group. Creates nothing. A write of the queue that
+// fails says why in the user's error log, once until one succeeds.
 QString DossierIncidents();
 int EnvoisDuJour();
 void CompterEnvoi();

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -312,10 +313,12 @@ QString TxMiseAJour::CheminDans(const TxInfoVersion& info, const QString& dossie
 
 namespace {
 
-// Streams the announced file into `f`: over HTTP within the download's
-// bounds, or from a local or network path. Raises on a transport failure;
-// false with `erreur` for an answer that is not the file.
-bool Recevoir(const TxInfoVersion& info, TxFichierPartage& f, qint64& recus, QString& erreur, const TxSurRecu& surRecu)
+// Streams the announced file into `f`, its digest into `empreinte`: over
+// HTTP within the download's bounds, or from a local or network path.
+// Raises on a transport failure; false with `erreur` for an answer that is
+// not the file.
+bool Recevoir(const TxInfoVersion& info, TxFichierPartage& f, QCryptographicHash& empreinte, qint64& recus, QString& erreur,
+              const TxSurRecu& surRecu)
 {
     recus = 0;
     if (EstAdresseWeb(info.Adresse)) {
@@ -330,6 +333,7 @@ bool Recevoir(const TxInfoVersion& info, TxFichierPartage& f, qint64& recus, QSt
                 ecrit = false;
                 return false;
             }
+            empreinte.addData(QByteArrayView(d, n));
             recus += n;
             return surRecu ? surRecu(recus, annonce) : true;
         };
@@ -374,6 +378,7 @@ bool Recevoir(const TxInfoVersion& info, TxFichierPartage& f, qint64& recus, QSt
         }
         if (n == 0)
             break;
+        empreinte.addData(QByteArrayView(tampon.get(), n));
         recus += n;
     }
     ::close(source);
@@ -450,10 +455,18 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
         if (!f.open(QIODevice::WriteOnly))
             throw Exception(Format(QStringLiteral("%s : %s"), {partiel, f.errorString()}));
         qint64 recus = 0;
-        if (!Recevoir(info, f, recus, erreur, surRecu))
+        QCryptographicHash empreinte(QCryptographicHash::Sha256);
+        if (!Recevoir(info, f, empreinte, recus, erreur, surRecu))
             return {};
         if (info.Octets > 0 && recus != info.Octets) {
             erreur = Traduire(QStringLiteral("Le fichier reçu n'a pas la taille annoncée : il est incomplet."));
+            return {};
+        }
+        // A file that is not the announced one never reaches the shared
+        // folder: its partial goes with `f`.
+        if (!info.Sha256.isEmpty() && QString::fromLatin1(empreinte.result().toHex()) != info.Sha256.trimmed().toLower()) {
+            erreur = Traduire(QStringLiteral("Le fichier reçu n'a pas l'empreinte annoncée : il n'est pas gardé. Téléchargez-le "
+                                             "de nouveau ; s'il diffère encore, il n'est pas celui de l'éditeur."));
             return {};
         }
         if (!f.Valider())
@@ -666,6 +679,21 @@ QString TxMiseAJour::FichierPret(const QString& dossier, TxEtatFichier& etat)
         }
     }
     return resultat;
+}
+
+QString TxMiseAJour::VersionPartagee(const QString& dossier)
+{
+    if (dossier.isEmpty() || !QFileInfo(dossier).isDir())
+        return {};
+    QString meilleure;
+    const QStringList noms =
+        QDir(dossier).entryList({Prefixe + u'*' + Suffixe, PrefixeDebian + u'*' + SuffixeDebian}, QDir::Files, QDir::NoSort);
+    for (const QString& nom : noms) {
+        const QString v = VersionDuFichier(nom);
+        if (!v.isEmpty() && (meilleure.isEmpty() || ComparerVersions(v, meilleure) > 0))
+            meilleure = v;
+    }
+    return meilleure;
 }
 
 void TxMiseAJour::InstallerALaSortie(const QString& chemin) { Enregistre() = chemin; }

@@ -101,7 +101,11 @@ public:
     static bool ExeSigne();
     static TxEtatFichier Examiner(const QString& chemin, const QString& sha256Attendu);
     static QString VersionDuFichier(const QString& chemin);
+    // The ready installer of the folder strictly above this program, the highest.
     static QString FichierPret(const QString& dossier, TxEtatFichier& etat);
+    // The highest version among the installers' names of the folder, whatever
+    // their state and whatever this program's version; empty without any.
+    static QString VersionPartagee(const QString& dossier);
     static void InstallerALaSortie(const QString& chemin);
     static QString InstallateurEnAttente();
     static bool LancerSiDemande();

@@ -10,6 +10,7 @@
 #include "core/Versions.h"
 #include "maintenance/Sauvegardes.h"
 #include "platform/fb/Compteurs.h"
+#include "platform/rtl/FichiersPartages.h"
 
 #include <QDir>
 #include <QFile>
@@ -288,12 +289,56 @@ void TxMiseANiveau::EnregistrerNiveau(TxConnexion* connexion)
 {
     TxConnexion& c = Cx(connexion);
     const int32_t n = NiveauScripts();
-    if (n <= 0 || n < NiveauDossier(&c))
+    const int32_t avant = NiveauDossier(&c);
+    if (n <= 0 || n < avant)
         return;
+    const QString programme = QString::fromLatin1(VersionProgramme);
+    const bool version = n > avant || ComparerVersions(VersionDossier(&c), programme) <= 0;
     c.DansTransaction([&] {
         EcrirePreference(c, CleNiveau, QString::number(n));
-        EcrirePreference(c, CleVersion, QString::fromLatin1(VersionProgramme));
+        if (version)
+            EcrirePreference(c, CleVersion, programme);
     });
+}
+
+bool TxMiseANiveau::NiveauEnRetard(TxConnexion* connexion)
+{
+    TxConnexion& c = Cx(connexion);
+    return c.EstOuverte() && NiveauDossier(&c) < NiveauScripts() && EtapesManquantes(&c).isEmpty();
+}
+
+QString TxMiseANiveau::QuestionNiveau(int32_t dossier, int32_t scripts)
+{
+    return Format(Traduire(QStringLiteral("Ce dossier a toutes les étapes de cette version, mais une version précédente l'a "
+                                          "laissé au niveau %d : les postes restés à cette version l'ouvriraient encore. Le "
+                                          "mettre au niveau %d de cette version maintenant ? Une sauvegarde est faite d'abord.")),
+                  {dossier, scripts});
+}
+
+void TxMiseANiveau::RendreAuGroupe(const TxDossier& dossier)
+{
+    // A server's files are its own; a path this workstation does not see is left.
+    if (!Rogner(dossier.Serveur).isEmpty())
+        return;
+    const QFileInfo base(Rogner(dossier.Chemin));
+    if (!base.isFile())
+        return;
+    const QString repertoire = base.absolutePath();
+    DonnerDossierAuGroupe(repertoire);
+    const QDir d(repertoire);
+    for (const QString& nom : d.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        DonnerAuGroupe(d.filePath(nom));
+    try {
+        const QString sauvegardes = TxSauvegardes::Repertoire();
+        if (!sauvegardes.isEmpty() && QFileInfo(sauvegardes).isDir()) {
+            DonnerDossierAuGroupe(sauvegardes);
+            for (const TxSauvegardeInfo& s : TxSauvegardes::Lister())
+                if (s.CodeDossier.compare(dossier.Code, Qt::CaseInsensitive) == 0)
+                    DonnerAuGroupe(s.Fichier);
+        }
+    } catch (...) {
+        // No backup folder to give back.
+    }
 }
 
 bool TxMiseANiveau::DossierPlusRecent(QString& message, TxConnexion* connexion)
@@ -370,6 +415,7 @@ int32_t TxMiseANiveau::MettreANiveau(bool avecSauvegarde, const TxJournalMiseANi
 {
     TxConnexion& c = Cx(connexion);
     const QVector<TxEtapeMiseANiveau> manquantes = EtapesManquantes(&c);
+    RendreAuGroupe(DossierCourant(&c));
     MarquerMiseANiveau(true, &c);
     try {
         if (avecSauvegarde) {

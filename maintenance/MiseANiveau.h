@@ -93,8 +93,18 @@ public:
     static int32_t NiveauDossier(TxConnexion* connexion = nullptr);
     static QString VersionDossier(TxConnexion* connexion = nullptr);
     // Writes the list's level and this program's version, unless that would
-    // lower the dossier's level or the list has no level.
+    // lower the dossier's level or the list has no level; at the same level,
+    // the version of a newer program stays.
     static void EnregistrerNiveau(TxConnexion* connexion = nullptr);
+    // Every guarded step is there but the dossier's level is below the list's:
+    // an earlier program numbered the same steps lower. An upgrade raises it.
+    static bool NiveauEnRetard(TxConnexion* connexion = nullptr);
+    // The question of an upgrade that only raises the level.
+    static QString QuestionNiveau(int32_t dossier, int32_t scripts);
+    // The dossier's folder, its files and its backups, made by an earlier
+    // release under its umask, take the group's modes of the data root
+    // (a dossier the workstation's engine opens; this account's own files).
+    static void RendreAuGroupe(const TxDossier& dossier);
     // The dossier was brought higher than this program's list knows.
     static bool DossierPlusRecent(QString& message, TxConnexion* connexion = nullptr);
     static QString QuestionMiseANiveau(const QVector<TxEtapeMiseANiveau>& manquantes, const QString& objetManquant);

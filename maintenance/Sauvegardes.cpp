@@ -14,6 +14,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <cstdio>
 
@@ -151,28 +152,34 @@ mode_t ModeDuDossier(const TxDossier& dossier)
     return 0640;
 }
 
-// Why a restore failed, in French. A file the engine cannot read as a
-// backup is named as such rather than as a refusal of the database.
-QString CauseRestauration(const std::exception& e)
+// What an engine's backup begins with: its first record (rec_burp, 0),
+// then the attributes of the program that wrote it, the format first (2).
+// Empty when the file begins so, else why it is not a backup.
+QString RaisonEnteteSauvegarde(const QString& fichier)
 {
-    if (const auto* b = dynamic_cast<const fb::EBase*>(&e)) {
-        switch (b->Gdscode()) {
-        case isc_gbak_inv_bkup_ver:
-        case isc_gbak_inv_bkup_ver2:
-        case isc_gbak_missing_bkup_desc:
-        case isc_gbak_unexp_eof:
-        case isc_gbak_read_error:
-        case isc_gbak_bkup_corrupt:
-        case isc_gbak_invalid_metadata:
-        case isc_gbak_invalid_data:
-            (void)TxConnexion::TraduireErreurOuMessage(e); // the engine's own text to the log
-            return Traduire(QStringLiteral("ce fichier n'est pas une sauvegarde que le moteur sait relire : il est abîmé, "
-                                           "incomplet ou d'un autre format."));
-        default:
-            break;
-        }
-    }
-    return TxConnexion::TraduireErreurOuMessage(e);
+    int fd = -1;
+    QString raison;
+    if (OuvrirFichierOrdinaire(fichier, std::numeric_limits<qint64>::max(), fd, raison) != ilLu)
+        return Traduire(QStringLiteral("il ne se lit pas."));
+    unsigned char t[8] = {};
+    const ssize_t lu = ::read(fd, t, sizeof t);
+    ::close(fd);
+    // The format: 4 bytes, a version the engines wrote (FB 2.5: 9, FB 3: 10).
+    if (lu < 7 || t[0] != 0 || t[1] != 2 || t[2] != 4 || t[3] == 0 || t[4] != 0 || t[5] != 0 || t[6] != 0)
+        return Traduire(QStringLiteral("ce n'est pas une sauvegarde de dossier."));
+    return {};
+}
+
+// A gbak code (facility 12): the engine could not read the backup through.
+bool EchecDeLecture(const std::exception& e)
+{
+    const auto* b = dynamic_cast<const fb::EBase*>(&e);
+    if (!b)
+        return false;
+    for (const qint64 code : b->Codes())
+        if ((code & 0xFFFF0000) == 0x140C0000)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -394,6 +401,13 @@ TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, 
         throw EZov(Format(Traduire(QStringLiteral("Le dossier %s existe déjà : une restauration ne remplace jamais un dossier "
                                                   "existant. Choisissez un autre code.")),
                           {c}));
+    const auto abime = [&](const QString& raison) {
+        return EZov(Format(Traduire(QStringLiteral("Le fichier %s est incomplet ou abîmé : %s Aucun dossier n'a été créé.")),
+                           {QFileInfo(fichier).fileName(), raison}));
+    };
+    // Refused before anything is made: another file, or one cut inside a block.
+    if (const QString raison = RaisonEnteteSauvegarde(fichier); !raison.isEmpty())
+        throw abime(raison);
     QString erreur;
     if (!CreerDossierPartage(repertoire, erreur))
         throw EZov(Format(Traduire(QStringLiteral("Le répertoire %s n'a pas pu être créé : %s")), {repertoire, erreur}));
@@ -401,15 +415,29 @@ TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, 
     TxParamsConnexion p = TxConnexion::LireParams(TxConnexion::CheminConfig());
     p.MotDePasse.clear();
     const QString chemin = serveur + c + Separateur(serveur) + base;
+    // A backup cut at a block's end restores "successfully" as far as it
+    // goes: the service then never says its closing line, which alone tells
+    // a whole restore.
+    bool fini = false;
     try {
         const fb::ParametresService service = PreparerService(p.Serveur, p.Port);
-        fb::RestaurerBase(service, CheminServeur(fichier), chemin, [&progres](const QString& l) {
+        fb::RestaurerBase(service, CheminServeur(fichier), chemin, [&progres, &fini](const QString& l) {
+            if (l.contains(QLatin1String("finishing, closing, and going home"), Qt::CaseInsensitive))
+                fini = true;
             if (progres)
                 progres(TexteProgresSauvegarde(l, true));
         });
     } catch (const std::exception& e) {
         QDir(repertoire).removeRecursively();
-        throw EZov(Format(Traduire(QStringLiteral("La restauration dans %s a échoué : %s")), {c, SuiteApresDeuxPoints(CauseRestauration(e))}));
+        if (EchecDeLecture(e)) {
+            (void)TxConnexion::TraduireErreurOuMessage(e); // the engine's own text to the log
+            throw abime(Traduire(QStringLiteral("ce n'est pas une sauvegarde que le moteur sait relire entière.")));
+        }
+        throw EZov(Format(Traduire(QStringLiteral("La restauration dans %s a échoué : %s")), {c, SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e))}));
+    }
+    if (!fini) {
+        QDir(repertoire).removeRecursively();
+        throw abime(Traduire(QStringLiteral("la restauration s'est arrêtée avant sa fin : il a été coupé.")));
     }
     // The new dossier's company row bears its own code, not the source's
     // (its header and home show it; a code longer than the column, as an

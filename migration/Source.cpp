@@ -537,13 +537,21 @@ void TxSource::Copier()
 
 void TxSource::ListerBase(const QString& fichier, const QString& nomBase)
 {
-    IxBaseAccess& base = Connexion(nomBase.isEmpty() ? fichier : nomBase);
+    // A file cut short or damaged is refused whole as it opens, before any
+    // step reads it.
+    IxBaseAccess* ouverte = nullptr;
     QStringList tables;
     try {
-        tables = base.Tables();
+        ouverte = &Connexion(nomBase.isEmpty() ? fichier : nomBase);
+        tables = ouverte->Tables();
+    } catch (const EMigration&) {
+        throw;
+    } catch (const EAccess& e) {
+        throw EMigration(e.Message());
     } catch (const Exception& e) {
         throw EMigration(QStringLiteral("La base %1 ne se lit pas : %2").arg(nomBase, e.Message()));
     }
+    IxBaseAccess& base = *ouverte;
     for (const QString& t : tables) {
         if (t.startsWith(QStringLiteral("MSys"), Qt::CaseInsensitive) || t.startsWith(u'~'))
             continue;

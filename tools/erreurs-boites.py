@@ -19,8 +19,13 @@ and a box only through MontrerException:
   tested by startsWith(Traduire( or endsWith(Traduire( (the object comes
   with its article, TxObjet), and in ui/ and screens/ none by
   contains(Traduire( (a refusal names its field);
-- a question (Confirmer) whose text begins with « Supprimer », « Retirer » or
-  « Effacer » passes gbDanger, so that Enter answers « Non »;
+- an irreversible question, whose « Oui » deletes, sends, numbers, freezes
+  or transfers (its text, read in the call, in what the function gave the
+  variable it passes, or in a function of the file it calls, begins with
+  such a verb or says that what follows does not come back), defaults to
+  the safe answer: Confirmer and Dialogue pass gbDanger, so that Enter
+  answers « Non »; ChoisirParmi names a default (its last argument) when
+  its first button would do it; with --questions, the list of them;
 - no sentence of the program (a Traduire literal) speaks of Windows: on
   this system the system asks for an administrator's authorization.
 ui/foundation/MessagesErreur.cpp and core/Echecs.cpp, which make the
@@ -28,7 +33,7 @@ sentence from the raw text, are exempt, and so is each place of EXCEPTIONS
 with its reason. Comments and the insides of literals are ignored; a call
 may span several lines.
 
-    erreurs-boites.py <racine des sources>
+    erreurs-boites.py <racine des sources> [--questions]
 
 Before the tree, the check runs on a planted copy of bad and good lines and
 fails if it misses one bad line or flags one good line.
@@ -73,8 +78,17 @@ BORD_DE_PHRASE = re.compile(r"(?:\.|->)\s*(startsWith|endsWith)\s*\(\s*Traduire(
 DANS_LA_PHRASE = re.compile(r"(?:\.|->)\s*(contains)\s*\(\s*Traduire(?:Pluriel)?\s*\(")
 DOSSIERS_BORD = ("ui/forms/", "screens/")
 DOSSIERS_DANS = ("ui/", "screens/")
-# A question that deletes: its text, as a literal, starts with one of these.
-DESTRUCTRICE = re.compile(r'"(?:Supprimer|Retirer|Effacer)\b')
+# An irreversible question: a literal of its text starts with one of these
+# verbs, or says that what is done stays done.
+VERBES_IRREVERSIBLES = ["Supprimer", "Retirer", "Effacer", "Vider", "Purger", "Annuler", "Abandonner", "Envoyer",
+                        "Renvoyer", "Transférer", "Retransférer", "Déposer", "Valider", "Numéroter", "Figer",
+                        "Clôturer", "Solder", "Déclarer", "Marquer"]
+DESTRUCTRICE = re.compile(r'"(?:' + "|".join(VERBES_IRREVERSIBLES) + r')\b')
+DEFINITIF = re.compile(r"ne s'annule(?:ra)? pas|ne bouge(?:ra)? plus|ne change(?:ra)? plus|ne se modifi(?:e|era|eront) plus|"
+                       r"ne se transférer(?:a|ont) plus|ne repart pas|définitivement|irréversible|"
+                       r"Oui : (?:supprimer|retirer|effacer|envoyer|transférer|numéroter|valider)|"
+                       r"Annuler : ne pas (?:supprimer|retirer|envoyer|transférer|numéroter|valider)")
+QUESTIONS = re.compile(r"(?<![\w:])(?:\w+::)*(Confirmer|ChoisirParmi|Dialogue)\s*\(")
 # A sentence of the program that names Windows (the literal's text is read raw).
 WINDOWS = re.compile(r'\bTraduire(?:Pluriel)?\s*\(\s*(?:QStringLiteral\s*\(\s*)?"(?:[^"\\]|\\.)*\bWindows\b')
 
@@ -192,8 +206,9 @@ ENTETE_FONCTION = re.compile(r"(\w+)\s*\([^;{}]*\)\s*(?:const\s*)?(?:noexcept\s*
 MOTS_CLES = {"if", "for", "while", "switch", "catch", "do", "else"}
 
 
-def fonction_englobante(code, pos):
-    """The name of the function whose body holds pos, if any."""
+def accolade_de_fonction(code, pos):
+    """The brace opening the body of the function that holds pos, and the
+    match of its header; (0, None) outside any function."""
     profondeur = 0
     for j in range(pos - 1, -1, -1):
         c = code[j]
@@ -205,8 +220,14 @@ def fonction_englobante(code, pos):
                 continue
             m = ENTETE_FONCTION.search(code[max(0, j - 400):j])
             if m and m.group(1) not in MOTS_CLES:
-                return m.group(1)
-    return ""
+                return j, m
+    return 0, None
+
+
+def fonction_englobante(code, pos):
+    """The name of the function whose body holds pos, if any."""
+    m = accolade_de_fonction(code, pos)[1]
+    return m.group(1) if m else ""
 
 
 def ligne_de(code, pos):
@@ -224,6 +245,120 @@ def nom_court(texte):
     return re.sub(r"\s+", "", texte).lstrip(".->").rstrip("(")
 
 
+def arguments(code, ouvrante, fin):
+    """The spans of the top-level arguments of the call whose parenthesis is
+    at ouvrante and that ends at fin."""
+    spans = []
+    debut = ouvrante + 1
+    profondeur = 0
+    for j in range(ouvrante + 1, fin - 1):
+        c = code[j]
+        if c in "([{":
+            profondeur += 1
+        elif c in ")]}":
+            profondeur -= 1
+        elif c == "," and profondeur == 0:
+            spans.append((debut, j))
+            debut = j + 1
+    spans.append((debut, fin - 1))
+    return spans
+
+
+def corps_fonction(code, nom):
+    """The body of the function of that name defined in the file, if any."""
+    for m in re.finditer(r"\b" + re.escape(nom) + r"\s*\(", code):
+        fin_entete = fin_appel(code, m.end() - 1)
+        suite = re.match(r"\s*(?:const\s*)?\{", code[fin_entete:])
+        if suite:
+            ouvre = fin_entete + suite.end() - 1
+            return ouvre, fermeture(code, ouvre + 1, "{", "}")
+    return None
+
+
+def texte_question(texte, code, debut, fin, appel):
+    """The literals of a question's text: those of its argument, those the
+    enclosing function gave a variable it passes before the call, and those
+    of a function of the file it calls."""
+    morceaux = [texte[debut:fin]]
+    corps = accolade_de_fonction(code, appel)[0]
+    for ident in set(re.findall(r"\b([A-Za-z_]\w*)\b(?!\s*\()", code[debut:fin])):
+        for a in re.finditer(r"\b" + re.escape(ident) + r"\s*(?:\+?=(?!=)|\()", code[corps:appel]):
+            i = corps + a.start()
+            morceaux.append(texte[i:code.find(";", i) if code.find(";", i) > 0 else appel])
+    for nom in set(re.findall(r"\b([A-Za-z_]\w*)\s*\(", code[debut:fin])):
+        if nom in ("Traduire", "TraduirePluriel", "QStringLiteral", "Format", "Denombrer", "arg"):
+            continue
+        c = corps_fonction(code, nom)
+        if c:
+            morceaux.append(texte[c[0]:c[1]])
+    return "".join(morceaux)
+
+
+def irreversible(morceau):
+    return DESTRUCTRICE.search(morceau) is not None or DEFINITIF.search(morceau) is not None
+
+
+def questions_irreversibles(chemin_relatif, texte, code):
+    """Each irreversible question of a file: where it is, and its fault when
+    its default is the irreversible answer."""
+    trouvees = []
+    for m in QUESTIONS.finditer(code):
+        nom = m.group(1)
+        ouvrante = m.end() - 1
+        # A declaration or a definition, not a call.
+        if re.match(r"\s*(?:const\s*)?\{", code[fin_appel(code, ouvrante):]) or \
+                re.search(r"\b(?:bool|int|void)\s*$", code[max(0, m.start() - 20):m.start()]):
+            continue
+        fin = fin_appel(code, ouvrante)
+        args = arguments(code, ouvrante, fin)
+        if not args or not code[args[0][0]:args[0][1]].strip():
+            continue
+        if nom == "Dialogue" and not re.search(r"\bbdOuiNon\b", code[ouvrante:fin]):
+            continue
+        question = texte_question(texte, code, args[0][0], args[0][1], ouvrante)
+        boutons = texte[args[1][0]:args[1][1]] if nom == "ChoisirParmi" and len(args) > 1 else ""
+        premier = re.search(r'"((?:[^"\\]|\\.)*)"', boutons)
+        premier = premier.group(1) if premier else ""
+        if not irreversible(question) and not DESTRUCTRICE.search('"' + premier):
+            continue
+        ligne = ligne_de(code, ouvrante)
+        faute = None
+        if nom in ("Confirmer", "Dialogue"):
+            if not re.search(r"\bgbDanger\b", code[ouvrante:fin]):
+                faute = "%s:%d: %s( d'une question irréversible sans gbDanger : Entrée y répondrait « Oui »" % (
+                    chemin_relatif, ligne, nom)
+        else:
+            defaut = code[args[4][0]:args[4][1]].strip() if len(args) > 4 else "0"
+            sur = premier not in ("Oui",) and not DESTRUCTRICE.search('"' + premier)
+            if defaut in ("0", "") and not sur:
+                faute = "%s:%d: ChoisirParmi( d'une question irréversible dont « %s » est le défaut : nommez le bouton " \
+                        "sûr" % (chemin_relatif, ligne, premier)
+        trouvees.append({"ligne": ligne, "appel": nom, "faute": faute,
+                         "texte": re.sub(r"\s+", " ", texte[args[0][0]:args[0][1]]).strip()[:120]})
+    return trouvees
+
+
+def sources(racine):
+    """Each source file of the checked folders: its path from the root, its text."""
+    for dossier in DOSSIERS:
+        for parent, sous, fichiers in os.walk(os.path.join(racine, dossier)):
+            sous.sort()
+            for nom in sorted(fichiers):
+                if not nom.endswith(EXTENSIONS):
+                    continue
+                chemin = os.path.join(parent, nom)
+                with open(chemin, encoding="utf-8", errors="replace") as f:
+                    yield os.path.relpath(chemin, racine).replace(os.sep, "/"), f.read()
+
+
+def lister_questions(racine):
+    liste = []
+    for relatif, texte in sources(racine):
+        for q in questions_irreversibles(relatif, texte, code_seul(texte)):
+            liste.append("%s:%d: %s%s %s" % (relatif, q["ligne"], q["appel"], " FAUTE" if q["faute"] else "", q["texte"]))
+    return liste
+
+
 def verifier_texte(chemin_relatif, texte):
     """The faults of one file, as "chemin:ligne: message"."""
     if chemin_relatif in EXEMPTES:
@@ -239,10 +374,9 @@ def verifier_texte(chemin_relatif, texte):
         if interdit:
             fautes.append("%s:%d: %s( reçoit %s : passez par MontrerException" %
                           (chemin_relatif, ligne_de(code, interdit.start()), m.group(1), nom_court(interdit.group(0))))
-        if m.group(1) == "Confirmer" and DESTRUCTRICE.search(texte, ouvrante, fin) \
-                and not re.search(r"\bgbDanger\b", code[ouvrante:fin]):
-            fautes.append("%s:%d: Confirmer( d'une suppression sans gbDanger : Entrée y répondrait « Oui »" %
-                          (chemin_relatif, ligne_de(code, ouvrante)))
+    for q in questions_irreversibles(chemin_relatif, texte, code):
+        if q["faute"]:
+            fautes.append(q["faute"])
     for m in WINDOWS.finditer(texte):
         if code[m.start():m.start() + 8] == "Traduire":
             fautes.append("%s:%d: une phrase du programme parle de Windows" % (chemin_relatif, ligne_de(code, m.start())))
@@ -297,17 +431,8 @@ def verifier_texte(chemin_relatif, texte):
 
 def verifier_arbre(racine):
     fautes = []
-    for dossier in DOSSIERS:
-        base = os.path.join(racine, dossier)
-        for parent, sous, fichiers in os.walk(base):
-            sous.sort()
-            for nom in sorted(fichiers):
-                if not nom.endswith(EXTENSIONS):
-                    continue
-                chemin = os.path.join(parent, nom)
-                relatif = os.path.relpath(chemin, racine).replace(os.sep, "/")
-                with open(chemin, encoding="utf-8", errors="replace") as f:
-                    fautes.extend(verifier_texte(relatif, f.read()))
+    for relatif, texte in sources(racine):
+        fautes.extend(verifier_texte(relatif, texte))
     return fautes
 
 
@@ -341,6 +466,21 @@ MAUVAIS = {
     "ui/shell/T.cpp": 'QString f() {\n  return Traduire("Zov Rorade se ferme, puis Windows demande l\'autorisation."); // FAUTE\n}\n',
     "ui/editor/R.cpp": 'void f(const QString& nom) {\n  if (!Confirmer(Format(Traduire("Supprimer la disposition « %s » ?"), // FAUTE\n'
                        '                 {nom})))\n    return;\n}\n',
+    "screens/24-x/V.cpp": 'void f(const QString& j, bool deja) {\n  QString question;\n  TxGenreBouton genre = TxGenreBouton::gbPrimaire;\n'
+                          '  if (deja)\n    genre = TxGenreBouton::gbDanger;\n'
+                          '  question = Format(Traduire("%s part chez le comptable. Un transfert ne s\'annule pas."), {j});\n'
+                          '  if (!Confirmer(question, {}, genre)) // FAUTE\n    return;\n}\n',
+    "ui/editor/W.cpp": 'QString TexteSuppression(int n) { return Format(Traduire("Supprimer %d lignes ?"), {n}); }\n'
+                       'void f(int n) {\n  if (ChoisirParmi(TexteSuppression(n), {Traduire("Supprimer"), Traduire("Annuler")}, // FAUTE\n'
+                       '                   TxGenreDialogue::gdQuestion) != 0)\n    return;\n}\n',
+    "screens/23-y/X.cpp": 'void f(int n) {\n  const int r = ChoisirParmi(Traduire("Oui : envoyer. Non : garder."), // FAUTE\n'
+                          '                             {Traduire("Envoyer"), Traduire("Non")},\n'
+                          '                             TxGenreDialogue::gdQuestion, QString(), 0);\n}\n',
+    "ui/editor/AB.cpp": 'void f() {\n  const int r = ChoisirParmi(Traduire("Oui : supprimer le brouillon. Non : l\'ouvrir."), // FAUTE\n'
+                        '      {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")}, TxGenreDialogue::gdQuestion);\n}\n',
+    "ui/editor/Y.cpp": 'void f(const QString& n) {\n  if (!Dialogue(Format(Traduire("Valider l\'inventaire %s ?"), {n}), QString(), // FAUTE\n'
+                       '              TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdOuiNon, TxGenreBouton::gbPrimaire))\n'
+                       '    return;\n}\n',
     "ui/shell/V.cpp": 'void f(const std::exception& e) {\n  const TxEchec x = ClasserEchec(e);\n  Alerter(x.Brut); // FAUTE\n}\n',
     "screens/04-w/W.cpp": 'void f(const std::exception& e) {\n  const QString t = ClasserEchec(e).Brut;\n  JournaliserErreur({}, t);\n'
                           '  Informer(Traduire("Échec : ") + t); // FAUTE\n}\n',
@@ -353,13 +493,13 @@ MAUVAIS = {
     "ui/forms/Z.cpp": 'QString f(const QString& designation) {\n'
                       '  if (designation.startsWith(Traduire("La fiche du "))) // FAUTE\n    return Traduire("le ");\n'
                       '  return {};\n}\n',
-    "ui/editor/AA.cpp": 'void V::f(const QString& refus) {\n  Alerter(refus);\n'
+    "ui/editor/AE.cpp": 'void V::f(const QString& refus) {\n  Alerter(refus);\n'
                         '  if (refus.contains(Traduire("validité"))) // FAUTE\n    DtValidite->Focaliser();\n}\n',
 }
 BONS = {
     "ui/lists/F.cpp": 'void f(const std::exception& e) {\n  // Alerter(TexteException(e)) is what not to do\n'
                       '  /* AfficherErreur(e.what()); */\n  Alerter(") TexteException(e) (");\n'
-                      '  MontrerException(e, {}, EchecDe("La suppression", "la banque"));\n'
+                      '  MontrerException(e, {}, EchecDe("La suppression", TxObjet::La("banque")));\n'
                       '  Dire(TexteException(e));\n  std::fprintf(stderr, "%s\\n", e.what());\n'
                       '  std::cerr << "x" << e.what();\n}\n',
     "core/G.cpp": 'void f(const std::exception& e) {\n  JournaliserErreur(QString(), QStringLiteral("brut : ") + MessageDe(e));\n'
@@ -382,6 +522,15 @@ BONS = {
                       '  return Traduire("Le système demande l\'autorisation.") + QStringLiteral("Windows");\n}\n',
     "ui/lists/S.cpp": 'void f(const QString& nom) {\n  if (!Confirmer(Format(Traduire("Supprimer la règle « %s » ?"), {nom}), {},\n'
                       '                 TxGenreBouton::gbDanger))\n    return;\n  Confirmer(Traduire("Enregistrer ? Supprimer viendra après."));\n}\n',
+    "screens/24-z/Z.cpp": 'void f(const QString& j) {\n  const QString question = Format(Traduire("Transférer %s ? Il ne bouge plus."), {j});\n'
+                          '  if (!Confirmer(question, {}, TxGenreBouton::gbDanger))\n    return;\n'
+                          '  Confirmer(Traduire("Ouvrir le dossier ?"));\n}\n',
+    "ui/editor/AA.cpp": 'QString TexteSuppression(int n) { return Format(Traduire("Supprimer %d lignes ?"), {n}); }\n'
+                        'void f(int n) {\n  if (ChoisirParmi(TexteSuppression(n), {Traduire("Supprimer"), Traduire("Annuler")},\n'
+                        '                   TxGenreDialogue::gdQuestion, QString(), 1) != 0)\n    return;\n'
+                        '  ChoisirParmi(Traduire("Garder la date ?"), {Traduire("Oui"), Traduire("Non")}, TxGenreDialogue::gdQuestion);\n'
+                        '  ChoisirParmi(Traduire("Envoyer maintenant ?"), {Traduire("Plus tard"), Traduire("Envoyer")},\n'
+                        '               TxGenreDialogue::gdQuestion);\n}\n',
 }
 
 
@@ -404,12 +553,14 @@ def essayer_sur_copie():
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] != "--questions"):
         raise SystemExit(__doc__)
     erreurs = essayer_sur_copie()
     if erreurs:
         print("La vérification elle-même est fausse :\n" + "\n".join(erreurs))
         return 2
+    if len(sys.argv) == 3:
+        print("\n".join(lister_questions(sys.argv[1])))
     fautes = verifier_arbre(sys.argv[1])
     for x in fautes:
         print(x)

@@ -9,6 +9,9 @@
 #   tools/paquet.sh --sans-construire [dossier]  prend la construction ZOV_BUILD (par défaut
 #                                                build/) telle qu'elle est (l'essai paquet.debian)
 #   ZOV_BUILD_PAQUET=/chemin tools/paquet.sh     une autre construction du paquet
+#   ZOV_VERSION_PAQUET=1.3.2 tools/paquet.sh --sans-construire   un paquet d'essai de cette construction
+#                                                numéroté comme une version précédente des nouveautés
+#                                                (l'essai paquet.debian y monte de version par-dessus)
 # Le paquet (zovrivura_<version>_<architecture>.deb) s'écrit dans le dossier de
 # sortie (par défaut build/paquet, ou <ZOV_BUILD>/paquet) ; son chemin est la
 # dernière ligne. Il s'installe par : apt-get install ./zovrivura_<version>_<architecture>.deb
@@ -61,6 +64,10 @@ fi
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$construction/CMakeCache.txt")
 [[ -n $version ]] || erreur "la version du projet est introuvable dans $construction/CMakeCache.txt."
+if [[ -n ${ZOV_VERSION_PAQUET:-} ]]; then
+    ((construire == 0)) || erreur "ZOV_VERSION_PAQUET ne vaut que pour un paquet d'essai (--sans-construire)."
+    version=$ZOV_VERSION_PAQUET
+fi
 architecture=$(dpkg-architecture -qDEB_HOST_ARCH)
 
 travail=$(mktemp -d "${TMPDIR:-/tmp}/zov-paquet.XXXXXX")
@@ -77,15 +84,19 @@ find "$arbre/usr/bin" "$arbre/usr/lib" -type f \( -perm -u+x -o -name '*.so' \) 
     -exec strip --remove-section=.comment --remove-section=.note -- {} +
 
 # Ce que dh_compress et dh_installchangelogs feraient : pages de manuel et
-# journal des versions comprimés, sans date dans l'en-tête de gzip.
+# journal des versions comprimés, sans date dans l'en-tête de gzip. Le journal
+# est celui des nouveautés (paquet/nouveautes.txt), dont l'entrée de tête est
+# la version du paquet.
 gzip -9n -- "$arbre"/usr/share/man/man1/*.1
 doc=$arbre/usr/share/doc/zovrivura
 install -d -m 0755 -- "$doc"
-date_rfc=$(date -R -u -d "@${SOURCE_DATE_EPOCH:-$(stat -c %Y -- "$racine/CMakeLists.txt")}")
-printf 'zovrivura (%s) unstable; urgency=medium\n\n  * Version %s de ZovRivura.\n\n -- %s  %s\n' \
-    "$version" "$version" "L'équipe ZovRivura <contact@zovrivura.fr>" "$date_rfc" | gzip -9n >"$doc/changelog.gz"
+journal_versions=$(/usr/bin/python3 "$racine/tools/nouveautes.py" changelog ${ZOV_VERSION_PAQUET:+"$version"}) ||
+    erreur "les nouveautés (paquet/nouveautes.txt) ne se lisent pas, ou n'ont pas d'entrée pour la $version."
+[[ $journal_versions == "zovrivura ($version) "* ]] ||
+    erreur "l'entrée de tête des nouveautés n'est pas la version $version du projet (tools/nouveautes.py verifier)."
+printf '%s\n' "$journal_versions" | gzip -9n >"$doc/changelog.gz"
 
-# Le serveur Firebird 3 de Debian, sur la machine qui le porte : il décharge son
+# Le serveur Firebird 3 de Debian, sur la machine qui le porte. Il décharge son
 # moteur deux minutes après le dernier attachement, ce qui referme libicui18n
 # alors que libicuuc garde le cache des collations d'ICU ; l'attachement suivant
 # qui charge la collation des dossiers le fait tomber. La bibliothèque chargée
@@ -98,8 +109,11 @@ complement=$arbre/lib/systemd/system/firebird3.0.service.d
 install -d -m 0755 -- "$complement"
 printf '%s\n' "# Posé par le paquet zovrivura : la bibliothèque des collations d'ICU gardée" \
     "# chargée (le moteur déchargé après deux minutes sans attachement la refermait," \
-    "# et le serveur tombait à la collation suivante)." \
-    "[Service]" "Environment=LD_PRELOAD=$icu" >"$complement/zovrivura.conf"
+    "# et le serveur tombait à la collation suivante) ; et ce que le serveur écrit" \
+    "# (les sauvegardes dans la racine des données) au groupe du dossier en" \
+    "# lecture et écriture, jamais aux autres comptes : un poste membre du groupe" \
+    "# ne peut pas changer le mode d'un fichier du compte firebird." \
+    "[Service]" "Environment=LD_PRELOAD=$icu" "UMask=0007" >"$complement/zovrivura.conf"
 chmod 0644 -- "$complement/zovrivura.conf"
 
 # Les dépendances : les bibliothèques liées (dpkg-shlibdeps lit les programmes
@@ -148,7 +162,7 @@ Description: gestion de l'atelier de réparation automobile
  embarqué sur le poste ou par un serveur Firebird du réseau. Les membres du
  groupe « zovrivura » partagent la racine des données /var/lib/zovrivura.
 FIN
-install -m 0755 -- "$racine/paquet/debian/postinst" "$arbre/DEBIAN/postinst"
+install -m 0755 -- "$racine/paquet/debian/postinst" "$racine/paquet/debian/postrm" "$arbre/DEBIAN/"
 (cd "$arbre" && find usr lib -type f -print0 | sort -z | xargs -0 md5sum) >"$arbre/DEBIAN/md5sums"
 chmod 0644 -- "$arbre/DEBIAN/control" "$arbre/DEBIAN/md5sums"
 

@@ -10,6 +10,16 @@
 # dessinée sous Xvfb et photographiée, avec les polices que le paquet a tirées
 # (ses icônes ne sont pas des boîtes vides).
 #   tools/poste-neuf.sh [paquet.deb]   par défaut build/paquet/zovrivura_<version>_<architecture>.deb
+#   tools/poste-neuf.sh --depuis ANCIEN.deb [paquet.deb]
+#                                      la montée de version d'un garage : le paquet d'une version
+#                                      précédente installé par apt-get, le dossier d'exemple de marie
+#                                      fait par ses programmes sous le masque 022 puis laissé aux droits
+#                                      qu'une version plus ancienne donnait (dossier 2755, base et
+#                                      marqueur 0640), ce paquet installé par-dessus par apt-get, paul
+#                                      qui ouvre et met à niveau le dossier, chaque ligne gardée, le
+#                                      niveau au-dessus de celui de la version précédente, le programme
+#                                      de celle-ci (gardé à part) qui refuse le dossier, puis
+#                                      apt-get remove et apt-get purge
 #   ZOV_RACINE_NEUVE=/chemin           la racine gardée à la fin (sinon effacée)
 #   ZOV_MIROIR=http://…/debian         un autre miroir que celui du poste
 #   ZOV_CACHE_PAQUETS=/chemin          les paquets de debootstrap gardés d'une fois sur l'autre
@@ -21,6 +31,11 @@
 set -uo pipefail
 
 racine_sources=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
+depuis=""
+if [[ ${1:-} == --depuis ]]; then
+    depuis=${2:-}
+    shift 2 || true
+fi
 version=$(sed -n 's/^project(ZovRivura VERSION \([0-9.]*\).*/\1/p' "$racine_sources/CMakeLists.txt")
 architecture=$(dpkg --print-architecture)
 paquet=${1:-$racine_sources/build/paquet/zovrivura_${version}_${architecture}.deb}
@@ -36,6 +51,10 @@ for outil in debootstrap chroot mount; do
 done
 [[ -f $paquet ]] || arret "le paquet $paquet manque (tools/paquet.sh le fait)."
 paquet=$(realpath -- "$paquet")
+if [[ -n $depuis ]]; then
+    [[ -f $depuis ]] || arret "le paquet de la version précédente $depuis manque."
+    depuis=$(realpath -- "$depuis")
+fi
 
 # Le miroir de Debian que ce poste a configuré : sources au format deb822, sinon sources.list.
 miroir=${ZOV_MIROIR:-}
@@ -121,6 +140,12 @@ printf 'Types: deb\nURIs: %s\nSuites: bookworm bookworm-updates\nComponents: mai
     "$miroir" >"$neuve/etc/apt/sources.list.d/debian.sources"
 verifier "masque de fichiers du système : $(sed -n 's/^UMASK[[:space:]]*//p' "$neuve/etc/login.defs")" \
     grep -qx 'UMASK[[:space:]]*022' "$neuve/etc/login.defs"
+
+if [[ -n $depuis ]]; then
+    # shellcheck source=tools/poste-montee.sh
+    source "$racine_sources/tools/poste-montee.sh"
+    exit $?
+fi
 
 etape "Le paquet, par apt-get (dépendances de Debian seules)"
 cp -- "$paquet" "$neuve/tmp/"

@@ -288,10 +288,13 @@ lancer_serveur() {
     # le signal n) et l'instant : une mort en plein passage des tests se dit alors.
     # setpriv plutôt que runuser : sans session PAM, la limite des images mémoire
     # reste levée, et une mort par signal laisse son core dans /tmp, où le serveur
-    # se place, que « bilan » garde avec les journaux.
+    # se place, que « bilan » garde avec les journaux. Le masque est celui que
+    # le complément du paquet donne au service (UMask=0007) : ce que le serveur
+    # écrit dans un dossier du groupe lui reste en lecture et en écriture.
     # shellcheck disable=SC2016 # développé par le bash lancé
     setsid bash -c '
         ulimit -c unlimited 2>/dev/null
+        umask 0007
         setpriv --reuid="$3" --regid="$3" "$6" -- \
             env HOME="$4" USER="$3" LOGNAME="$3" LD_PRELOAD="$5" FIREBIRD="$1" FIREBIRD_LOCK="$1/verrous" "$2" \
             </dev/null >>"$1/serveur.log" 2>&1

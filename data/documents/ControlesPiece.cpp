@@ -11,6 +11,7 @@
 #include "data/documents/CrochetsModules.h"
 #include "data/documents/EffetsPiece.h"
 #include "data/documents/OriginesPiece.h"
+#include "data/documents/TvaPiece.h"
 
 #include <cmath>
 
@@ -164,6 +165,23 @@ void ControlerLigne(const TxPieceVente& piece, const TxLigneVente& l)
     }
 }
 
+// A numbered document taxes every priced line under a code: an exempt
+// category gives its own, never none.
+void ControlerTvaLignes(const TxPieceVente& piece)
+{
+    for (const TxLigneVente& l : piece.Lignes) {
+        if (!TvaManquante(piece, l))
+            continue;
+        const QString categorie = Rogner(CategorieDuDocument(piece));
+        QString code;
+        if (CategorieExoneree(categorie, code) && Rogner(code).isEmpty())
+            Refuser("La catégorie « %s » n'est pas soumise à la TVA et ne donne aucun taux : choisissez son taux "
+                    "d'exonération dans Administration ▸ Catégories achats et ventes.",
+                    {categorie});
+        Refuser("La ligne « %s » n'a pas de taux de TVA : choisissez-en un.", {LibelleLigne(l)});
+    }
+}
+
 } // namespace
 
 void Controler(const TxPieceVente& piece, bool valider)
@@ -174,6 +192,8 @@ void Controler(const TxPieceVente& piece, bool valider)
     for (const TxLigneVente& l : piece.Lignes)
         if (!l.EstVide())
             ControlerLigne(piece, l);
+    if (valider || (!piece.EstBrouillon() && !Rogner(piece.Numero).isEmpty()))
+        ControlerTvaLignes(piece);
     if (!valider)
         return;
     if (piece.NbLignesArticle() == 0)

@@ -19,6 +19,7 @@
 #include "data/documents/Sections.h"
 #include "data/documents/StockPiece.h"
 #include "data/documents/SuiviPiece.h"
+#include "data/documents/TvaPiece.h"
 #include "data/reference/Compteurs.h"
 
 namespace zov::TxPiecesVente {
@@ -276,6 +277,10 @@ void Preparer(TxPieceVente& p, bool valider)
         // Planned work belongs to a vehicle of the document: none here.
         p.Travaux.clear();
     }
+    // What numbers, or stays numbered, never goes with a priced line at no
+    // VAT: the line takes the code the rules give, or the checks refuse it.
+    if (valider || (!p.EstBrouillon() && !Rogner(p.Numero).isEmpty()))
+        CompleterTvaLignes(p);
     p.RangerSections();
     p.CalculerTotaux();
     Controler(p, valider);

@@ -183,6 +183,48 @@ void PoserTvaLigne(const TxPieceVente& piece, TxLigneVente& ligne)
     }
 }
 
+bool TvaManquante(const TxPieceVente& piece, const TxLigneVente& ligne)
+{
+    return !piece.EstCession() && ligne.EstArticle() && ligne.Compte() && Rogner(ligne.CodeTva).isEmpty()
+        && !ligne.PrixUnitaireHt.EstNul() && ligne.Quantite != 0;
+}
+
+QVector<int> CompleterTvaLignes(TxPieceVente& piece)
+{
+    QVector<int> poses;
+    bool defautLu = false;
+    QString defaut;
+    for (int i = 0; i < piece.Lignes.size(); ++i) {
+        TxLigneVente& l = piece.Lignes[i];
+        if (!TvaManquante(piece, l))
+            continue;
+        QString code;
+        double taux = 0;
+        if (l.IdArticle > 0 && TvaArticle(l.IdArticle, code, taux)) {
+            l.CodeTva = code;
+            l.TauxTva = taux;
+        }
+        PoserTvaLigne(piece, l);
+        // A category not subject to VAT gives its own code or none: never
+        // the dossier's default rate.
+        if (Rogner(l.CodeTva).isEmpty()) {
+            if (!defautLu) {
+                QString imposee;
+                if (!CategorieExoneree(CategorieDuDocument(piece), imposee))
+                    defaut = TxTvas::CodeParDefaut();
+                defautLu = true;
+            }
+            l.CodeTva = defaut;
+            l.TauxTva = TauxDuCode(defaut);
+        }
+        if (Rogner(l.CodeTva).isEmpty())
+            continue;
+        l.ActualiserCompte(QString(), piece.EstAchat());
+        poses << i;
+    }
+    return poses;
+}
+
 namespace {
 
 QString CompteChaine(const TxLigneVente& ligne, const QString& codeTva, bool achat)

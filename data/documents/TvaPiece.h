@@ -30,6 +30,16 @@ QString CodeTvaParDefaut(const TxPieceVente& piece);
 // Blank charge codes take the default; every charge rate follows its code.
 void CompleterTvaFrais(TxPieceVente& piece);
 void PoserTvaLigne(const TxPieceVente& piece, TxLigneVente& ligne);
+// A counted article line with an amount and no VAT code: a numbered
+// document never carries one at 0 % unasked.
+bool TvaManquante(const TxPieceVente& piece, const TxLigneVente& ligne);
+// Each such line takes its article's code, else the document's rule
+// (PoserTvaLigne: the category's, the highest active rate), else the
+// dossier's default code (TxTvas::CodeParDefaut: a dossier in franchise marks
+// its exempt one); its account follows the code it gets. A line no rule
+// gives a code keeps none: the save that numbers refuses it. The rows of
+// the lines given one.
+QVector<int> CompleterTvaLignes(TxPieceVente& piece);
 QString CompteDeLigne(const TxLigneVente& ligne, const QString& codeTva, bool achat);
 QString CompteAchatDeLigne(const TxLigneVente& ligne, const QString& codeTva);
 

@@ -572,6 +572,21 @@ TxSelectionListe TxSourceListe::Selection(const QStringList& cles) const
     return s;
 }
 
+bool TxSourceListe::ALignes() const
+{
+    const TxSelectionListe s = Selection({});
+    TxConnexion& c = ConnexionCourante();
+    std::unique_ptr<fb::Transaction> tx = c.TransactionLecture();
+    bool une = false;
+    {
+        TxRequete q(c, *tx, QStringLiteral("SELECT FIRST 1 1 FROM (%1) L").arg(s.Sql));
+        q.LierPositions(s.Valeurs);
+        une = q.Ouvrir();
+    }
+    tx->Annuler();
+    return une;
+}
+
 bool TxSourceListe::EssayerRequete(const QString& texte, int& nbLignes, QString& message) const
 {
     nbLignes = 0;

@@ -163,6 +163,9 @@ public:
     // The key query and its values.
     QString RequeteCles(QVariantList& valeurs) const;
     TxSelectionListe Selection(const QStringList& cles) const;
+    // Whether the list as its conditions stand has a row, read in a
+    // read-only transaction of its own.
+    bool ALignes() const;
     // Checks a candidate free condition (count of the base query's rows
     // that meet it) without changing the source; never raises for the
     // database: a refusal is said in message by the engine's codes

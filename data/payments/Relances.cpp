@@ -161,21 +161,47 @@ TxRelance TxRelances::Calculer(int32_t idTiers, DateHeure date)
     return CalculerAvec(TxNiveauxRelance::Liste(true), idTiers, date.EstVide() ? DateHeure::Aujourdhui() : date.SansHeure());
 }
 
+namespace {
+
+// The customers a run at that day looks at: an overdue, undisputed
+// instalment still owed, the customer not kept out of dunning.
+QVector<int32_t> ClientsARelancer(DateHeure jour)
+{
+    QVector<int32_t> clients;
+    auto q = Connexion().Requete(QStringLiteral(
+        "SELECT DISTINCT E.ID_TIERS FROM PIECES_VENTE_ECHEANCES E JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE "
+        "LEFT JOIN TIERS_CLIENT C ON C.ID_TIERS = E.ID_TIERS "
+        "WHERE E.MONTANT > E.REGLE AND E.MONTANT > 0 AND E.LITIGE IS NOT TRUE AND E.DATE_ECHEANCE < ? "
+        "AND C.EXCLURE_RELANCES IS NOT TRUE AND P.SUR_RELEVE IS NOT TRUE ORDER BY E.ID_TIERS"));
+    q->Lier(0, financier::DateSql(jour));
+    for (bool l = q->Ouvrir(); l; l = q->Suivant())
+        clients.append(q->Champ(0).Entier());
+    return clients;
+}
+
+} // namespace
+
+TxRelance TxRelances::Prochaine(DateHeure date)
+{
+    const DateHeure jour = date.EstVide() ? DateHeure::Aujourdhui() : date.SansHeure();
+    const QVector<TxNiveauRelance> niveaux = TxNiveauxRelance::Liste(true);
+    for (int32_t idTiers : ClientsARelancer(jour))
+        if (const TxRelance r = CalculerAvec(niveaux, idTiers, jour); r.Niveau != 0)
+            return r;
+    return {};
+}
+
+qint64 TxRelances::Derniere()
+{
+    return Connexion().ScalaireInt64(
+        QStringLiteral("SELECT FIRST 1 ID_RELANCE FROM RELANCES_CLIENTS ORDER BY PREPAREE_LE DESC, ID_RELANCE DESC"), {}, 0);
+}
+
 int TxRelances::Preparer(DateHeure date)
 {
     const DateHeure jour = date.EstVide() ? DateHeure::Aujourdhui() : date.SansHeure();
     const QVector<TxNiveauRelance> niveaux = TxNiveauxRelance::Liste(true);
-    QVector<int32_t> clients;
-    {
-        auto q = Connexion().Requete(QStringLiteral(
-            "SELECT DISTINCT E.ID_TIERS FROM PIECES_VENTE_ECHEANCES E JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE "
-            "LEFT JOIN TIERS_CLIENT C ON C.ID_TIERS = E.ID_TIERS "
-            "WHERE E.MONTANT > E.REGLE AND E.MONTANT > 0 AND E.LITIGE IS NOT TRUE AND E.DATE_ECHEANCE < ? "
-            "AND C.EXCLURE_RELANCES IS NOT TRUE AND P.SUR_RELEVE IS NOT TRUE"));
-        q->Lier(0, financier::DateSql(jour));
-        for (bool l = q->Ouvrir(); l; l = q->Suivant())
-            clients.append(q->Champ(0).Entier());
-    }
+    const QVector<int32_t> clients = ClientsARelancer(jour);
     int nb = 0;
     Connexion().DansTransaction([&] {
         Connexion().Executer(QStringLiteral("DELETE FROM RELANCES_CLIENTS WHERE ETAT = 'PREPAREE'"));

@@ -77,6 +77,11 @@ public:
     // The letter of one customer at `date`, computed without writing (its
     // level 0 when nothing is to be claimed).
     static TxRelance Calculer(int32_t idTiers, DateHeure date);
+    // The first letter a run at `date` would prepare, computed without
+    // writing; its level 0 when the run would prepare none.
+    static TxRelance Prochaine(DateHeure date);
+    // The last letter a run prepared, sent or not; 0 when none.
+    static qint64 Derniere();
 
     static TxRelance Lire(qint64 id);
     // Latest first, without lines.

@@ -244,6 +244,14 @@ QString TxReferences::TexteListeVide(const QString& nom)
         {"gammes", "Aucune gamme : créez-en une dans Catalogue ▸ Gammes."},
         {"grilles_transporteur", "Aucune grille de transporteur : créez-en une dans Tiers ▸ Grilles transporteurs."},
         {"baremes", "Aucun barème de commission : créez-en un dans Tiers ▸ Barèmes de commission."},
+        {"clients", "Aucun client : créez-en un dans Tiers ▸ Clients."},
+        {"fournisseurs", "Aucun fournisseur : créez-en un dans Tiers ▸ Fournisseurs."},
+        {"articles", "Aucun article : créez-en un dans Catalogue ▸ Pièces."},
+        {"marques", "Aucune marque : créez-en une dans Véhicules ▸ Marques."},
+        {"modeles", "Aucun modèle : créez-en un dans Véhicules ▸ Modèles."},
+        {"tarifspeinture", "Aucun tarif de peinture : créez-en un dans Véhicules ▸ Tarifs peinture."},
+        {"ateliers", "Aucun atelier : créez-en un dans Catalogue ▸ Ateliers."},
+        {"etatsarticle", "Aucun état d'article : créez-en un dans Administration ▸ États."},
     };
     const QString n = Rogner(nom).toLower();
     for (const auto& t : textes)

@@ -32,7 +32,7 @@ struct TxReglagesMessagerie {
     QString NomExpediteur;
     bool CopieExpediteur = false;  // blind copy of every message to the sender
     bool CopieRenseignee = false;  // CopieExpediteur is a choice of its own
-    int32_t DelaiS = 0;            // connection time-out, seconds
+    int32_t DelaiS = 0;            // the bound of each step of the exchange, seconds
 
     void Vider() { *this = TxReglagesMessagerie(); }
     bool ServeurRenseigne() const;
@@ -91,8 +91,9 @@ public:
     // The checks of Envoyer alone; main thread (the sample dossier is read).
     static void Controler(const TxReglagesMessagerie& reglages, const TxCourriel& courriel);
     // The exchange of Envoyer alone, once Controler passed; any thread, no
-    // database. arreter, asked while it waits, aborts it (EAbandon). The
-    // whole exchange is bounded (net::DureeMaxParDefautS).
+    // database. arreter, asked while it waits, aborts it (EAbandon). Each
+    // step is bounded (DelaiS) and the whole message too
+    // (net::DureeMaxParDefautS).
     static void Transmettre(const TxReglagesMessagerie& reglages, const TxCourriel& courriel,
                             const std::function<bool()>& arreter = {});
 };

@@ -1,5 +1,6 @@
 #include "platform/fb/Partage.h"
 
+#include "platform/rtl/Comptes.h"
 #include "platform/rtl/Fichiers.h"
 #include "platform/rtl/FichiersPartages.h"
 #include "platform/rtl/JournalErreurs.h"
@@ -117,30 +118,6 @@ QString& Raison()
     return r;
 }
 
-QString NomGroupe(gid_t g)
-{
-    const group* gr = ::getgrgid(g);
-    return gr ? QString::fromLocal8Bit(gr->gr_name) : QString::number(g);
-}
-
-QString NomCompte(uid_t u)
-{
-    const passwd* p = ::getpwuid(u);
-    return p ? QString::fromLocal8Bit(p->pw_name) : QString::number(u);
-}
-
-bool Membre(gid_t g)
-{
-    if (::geteuid() == 0 || ::getegid() == g)
-        return true;
-    const int n = ::getgroups(0, nullptr);
-    if (n <= 0)
-        return false;
-    std::vector<gid_t> groupes(static_cast<size_t>(n));
-    const int lus = ::getgroups(n, groupes.data());
-    return lus > 0 && std::find(groupes.begin(), groupes.begin() + lus, g) != groupes.begin() + lus;
-}
-
 // The group the lock folder is given: the data root's, else the user's own.
 gid_t GroupeDes(const QString& donnees)
 {
@@ -247,7 +224,7 @@ bool DossierDesVerrous(const QString& chemin, gid_t groupe, QString& raison)
                      .arg(chemin);
         return false;
     }
-    if (!Membre(groupe)) {
+    if (!MembreDuGroupe(groupe)) {
         raison = QStringLiteral("Le compte %1 n'est pas membre du groupe %2 de la racine des données : le dossier des verrous "
                                 "du moteur embarqué %3 ne lui est pas ouvert. Un administrateur l'y met (adduser %1 %2, "
                                 "valable à la session suivante).")

@@ -1,6 +1,7 @@
 #include "platform/mdb/BaseMdb.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <clocale>
@@ -177,6 +178,58 @@ private:
     bool FFini = false;
 };
 
+QString Abime(const QString& chemin, const QString& raison)
+{
+    return QStringLiteral("Le fichier %1 est incomplet ou abîmé : %2").arg(QFileInfo(chemin).fileName(), raison);
+}
+
+// Every page a table stands on (its definition, each page of its usage map)
+// lies within the file: a file cut short keeps a catalogue that names pages
+// past its end, which libmdb would read as empty.
+void VerifierPagesTable(MdbHandle* mdb, MdbCatalogEntry* e, guint32 nbPages, const QString& chemin)
+{
+    const QString nom = Nom(e->object_name);
+    const QString table = nom.compare(QLatin1String("MSysObjects"), Qt::CaseInsensitive) == 0
+                              ? QStringLiteral("son catalogue des tables")
+                              : QStringLiteral("la table %1").arg(nom);
+    const auto coupe = [&](unsigned long page) {
+        return EAccess(Abime(chemin, QStringLiteral("%1 renvoie à la page %2, or le fichier n'en a que %3 : il a été coupé.")
+                                         .arg(table, QString::number(page), QString::number(nbPages))));
+    };
+    if (e->table_pg >= nbPages)
+        throw coupe(e->table_pg);
+    MdbTableDef* t = mdb_read_table(e);
+    if (!t)
+        throw EAccess(Abime(chemin, QStringLiteral("la définition de %1 ne se lit pas.").arg(table)));
+    gint32 page = 0;
+    while ((page = mdb_map_find_next(mdb, t->usage_map, unsigned(t->map_sz), guint32(page))) > 0)
+        if (guint32(page) >= nbPages) {
+            mdb_free_tabledef(t);
+            throw coupe(guint32(page));
+        }
+    mdb_free_tabledef(t);
+    if (page < 0)
+        throw EAccess(Abime(chemin, QStringLiteral("la carte des pages de %1 ne se lit pas.").arg(table)));
+}
+
+// The whole file before anything is read from it: whole pages only, and
+// the catalogue (MSysObjects, page 2) and every table within them.
+void VerifierEntier(MdbHandle* mdb, const QString& chemin)
+{
+    const qint64 taille = QFileInfo(chemin).size();
+    const qint64 page = qint64(mdb->fmt->pg_size);
+    if (page <= 0 || taille % page != 0)
+        throw EAccess(Abime(chemin, QStringLiteral("ses %1 octets ne font pas un nombre entier de pages de %2 : il a été coupé.")
+                                        .arg(QString::number(taille), QString::number(page))));
+    const guint32 nbPages = guint32(taille / page);
+    MdbCatalogEntry objets{};
+    objets.mdb = mdb;
+    objets.object_type = MDB_TABLE;
+    objets.table_pg = 2;
+    std::strcpy(objets.object_name, "MSysObjects");
+    VerifierPagesTable(mdb, &objets, nbPages, chemin);
+}
+
 } // namespace
 
 struct TxBaseMdb::Prive {
@@ -222,19 +275,30 @@ TxBaseMdb::TxBaseMdb(const QString& chemin) : F(std::make_unique<Prive>())
     static const bool prepare = (PreparerLibMdb(), true);
     (void)prepare;
     F->Chemin = chemin;
+    if (!QFileInfo(chemin).isFile())
+        throw EAccess(QStringLiteral("Le fichier %1 est introuvable.").arg(QFileInfo(chemin).fileName()));
+    if (QFileInfo(chemin).size() == 0)
+        throw EAccess(Abime(chemin, QStringLiteral("il est vide.")));
     F->Mdb = mdb_open(QFile::encodeName(chemin).constData(), MDB_NOFLAGS);
     if (!F->Mdb)
-        throw EAccess(QStringLiteral("Le fichier %1 ne s'ouvre pas comme une base Access.").arg(chemin));
-    mdb_set_bind_size(F->Mdb, TailleLiaison);
-    if (!mdb_read_catalog(F->Mdb, MDB_TABLE)) {
+        throw EAccess(Abime(chemin, QStringLiteral("ce n'est pas une base Access.")));
+    try {
+        mdb_set_bind_size(F->Mdb, TailleLiaison);
+        VerifierEntier(F->Mdb, chemin);
+        if (!mdb_read_catalog(F->Mdb, MDB_TABLE))
+            throw EAccess(Abime(chemin, QStringLiteral("son catalogue des tables ne se lit pas.")));
+        for (unsigned i = 0; i < F->Mdb->num_catalog; ++i) {
+            auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(F->Mdb->catalog, i));
+            if (e->object_type != MDB_TABLE)
+                continue;
+            VerifierPagesTable(F->Mdb, e, guint32(QFileInfo(chemin).size() / qint64(F->Mdb->fmt->pg_size)), chemin);
+            if (mdb_is_user_table(e))
+                F->Entrees.append(e);
+        }
+    } catch (...) {
         mdb_close(F->Mdb);
         F->Mdb = nullptr;
-        throw EAccess(QStringLiteral("Le catalogue de la base %1 ne se lit pas.").arg(chemin));
-    }
-    for (unsigned i = 0; i < F->Mdb->num_catalog; ++i) {
-        auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(F->Mdb->catalog, i));
-        if (mdb_is_user_table(e))
-            F->Entrees.append(e);
+        throw;
     }
 }
 

@@ -30,12 +30,16 @@ struct TxEnvoiSmtp {
     bool Tls = true;          // implicit TLS; false: STARTTLS when offered
     QString Identifiant;      // empty: no authentication
     QString MotDePasse;
-    int DelaiS = 30;          // connection time-out, and the longest silence
+    // The bound of each step: the connection, each reply of the server, the
+    // sending of the message; a longer silence cuts the exchange at once,
+    // without waiting for the reply to QUIT.
+    int DelaiS = 30;
     // The longest the whole exchange may take (0: DureeMaxParDefautS): a
-    // server that answers each line just before the silence is cut still
-    // ends within it.
+    // server that answers each step just before its bound still ends
+    // within it.
     int DureeMaxS = 0;
-    // Asked while the exchange runs: true aborts it (EAbandon).
+    // Asked ten times a second, from a thread of the exchange's own, while
+    // it runs: true cuts it at once (EAbandon).
     std::function<bool()> Arreter;
     QString Expediteur;       // address of the envelope and of From
     QString NomExpediteur;    // display name of From, may be empty
@@ -47,9 +51,10 @@ struct TxEnvoiSmtp {
     QStringList PiecesJointes; // full paths
 };
 
-// The overall bound of one message when none is given, seconds: long
-// enough for a few megabytes of attachments on a slow line.
-inline constexpr int DureeMaxParDefautS = 120;
+// The overall bound of one message when none is given, seconds: room for
+// the eight or so steps of a server that takes 20 s over each, and for a
+// few megabytes of attachments on a slow line.
+inline constexpr int DureeMaxParDefautS = 300;
 
 // Without implicit TLS, a login to a host that is not this machine needs
 // STARTTLS (the send fails before AUTH when the server does not offer it);

@@ -58,6 +58,22 @@ int CreerDans(int dossier, const QByteArray& nom, unsigned mode, int drapeaux = 
 
 bool NomValide(const QByteArray& nom) { return !nom.isEmpty() && nom != "." && nom != ".."; }
 
+// The folder at `nom`, not a link put at its name, takes the group's modes
+// of its shared parent.
+void DossierDuGroupe(const QByteArray& nom, const struct stat& parent)
+{
+    const int fd = ::open(nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat moi {};
+    if (::fstat(fd, &moi) == 0) {
+        if (moi.st_gid != parent.st_gid)
+            (void)::fchown(fd, uid_t(-1), parent.st_gid);
+        (void)::fchmod(fd, (moi.st_mode & 07777) | S_IRWXG | S_ISGID);
+    }
+    ::close(fd);
+}
+
 } // namespace
 
 bool EstDossierPartage(const QString& dossier)
@@ -176,18 +192,21 @@ bool CreerDossierNeuf(const QString& dossier)
     struct stat p {};
     if (::stat(parent.constData(), &p) != 0 || !Partage(p))
         return true;
-    // The folder made here, not a link put at its name since.
-    const int fd = ::open(nom.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return true;
-    struct stat moi {};
-    if (::fstat(fd, &moi) == 0) {
-        if (moi.st_gid != p.st_gid)
-            (void)::fchown(fd, uid_t(-1), p.st_gid);
-        (void)::fchmod(fd, (moi.st_mode & 07777) | S_IRWXG | S_ISGID);
-    }
-    ::close(fd);
+    DossierDuGroupe(nom, p);
     return true;
+}
+
+void DonnerDossierAuGroupe(const QString& dossier)
+{
+    QString d = dossier;
+    while (d.size() > 1 && d.endsWith(u'/'))
+        d.chop(1);
+    QByteArray parent, dernier;
+    Separer(d, parent, dernier);
+    struct stat p {};
+    if (!NomValide(dernier) || ::stat(parent.constData(), &p) != 0 || !Partage(p))
+        return;
+    DossierDuGroupe(QFile::encodeName(d), p);
 }
 
 bool CreerDossierPartage(const QString& dossier, QString& raison)

@@ -41,6 +41,12 @@ int OuvrirVerrouPartage(const QString& chemin);
 // alone, and what this account may not change stays as it is.
 void DonnerAuGroupe(const QString& chemin, unsigned modeAilleurs = 0);
 
+// A folder another writer made (an earlier release, under its umask) inside
+// a group's folder gets that folder's group, the group's read, write and
+// search, and set-group-ID, as CreerDossierPartage makes one; a link at the
+// name, or a folder this account may not change, is left as it is.
+void DonnerDossierAuGroupe(const QString& dossier);
+
 // Creates a folder and its missing parents. A folder made inside a group's
 // folder takes that folder's group, the group's read, write and search, and
 // set-group-ID, so that what is made under it is shared in turn. An existing

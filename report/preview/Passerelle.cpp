@@ -1,4 +1,5 @@
 #include "report/preview/Passerelle.h"
+#include "report/preview/ApercusEcrans.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -69,17 +70,23 @@ void DeclarerNomsEnClair(TxSourceEditions& source, const QString& table, const Q
 
 namespace {
 
+// What a request hands the source: its record under its roots, its list.
+void AlimenterSource(TxSourceEditions& source, const TxDemandeEdition& demande)
+{
+    DeclarerSelonType(source, RognerTexte(demande.TypeEdition), IdDocument(demande.Document));
+    if (!RognerTexte(demande.Sql).isEmpty()) {
+        source.DefinirListeCourante(
+            {RognerTexte(demande.Table), demande.Sql, demande.Criteres, demande.OrdreSql, demande.Valeurs});
+        DeclarerNomsEnClair(source, RognerTexte(demande.Table), demande.NomsEnClair);
+    }
+}
+
 TxContexteEdition ContexteAvecModele(const TxDemandeEdition& demande, const QString& fichier, const QString& dossier)
 {
     const QString type = RognerTexte(demande.TypeEdition);
     const PxSourceEditions source = TxSourceEditions::Creer();
     source->DefinirDossierRessources(DossierRessources());
-    DeclarerSelonType(*source, type, IdDocument(demande.Document));
-    if (!RognerTexte(demande.Sql).isEmpty()) {
-        source->DefinirListeCourante(
-            {RognerTexte(demande.Table), demande.Sql, demande.Criteres, demande.OrdreSql, demande.Valeurs});
-        DeclarerNomsEnClair(*source, RognerTexte(demande.Table), demande.NomsEnClair);
-    }
+    AlimenterSource(*source, demande);
 
     TxContexteEdition c = ContexteEdition(source, nullptr, fichier, dossier, type);
     c.LibelleTypeEdition = RognerTexte(demande.LibelleType).isEmpty() ? LibelleTypeEdition(type) : demande.LibelleType;
@@ -159,11 +166,36 @@ bool DeclarerDernierDocument(TxContexteEdition& contexte, const QString& typeEdi
     return true;
 }
 
+namespace {
+
+// A kind a screen feeds: the rows its print would give, in a source of its
+// own, unless the context's source came from that screen.
+QString PreparerApercuEcran(TxContexteEdition& contexte, const QString& type)
+{
+    const TxApercuEcran ecran = TxApercusEcrans::De(type);
+    auto* source = dynamic_cast<TxSourceEditions*>(contexte.Source.get());
+    if (!ecran.Preparer || !source)
+        return {};
+    if (source->AListeCourante() || (!ecran.Racine.isEmpty() && source->DocumentDeclare(ecran.Racine)))
+        return {};
+    const PxSourceEditions neuve = TxSourceEditions::Creer();
+    neuve->DefinirDossierRessources(source->DossierRessources());
+    TxDemandeEdition demande;
+    demande.TypeEdition = type;
+    if (!ecran.Preparer(demande, *neuve))
+        return Format(Traduire(QStringLiteral("Aperçu : %s dans ce dossier pour le montrer.")), {ecran.Absence});
+    AlimenterSource(*neuve, demande);
+    contexte.Source = neuve;
+    return {};
+}
+
+} // namespace
+
 QString PreparerApercuModele(TxContexteEdition& contexte, const QString& typeEdition)
 {
     const QString type = RognerTexte(typeEdition);
     if (!TxPiecesVente::EstTypeEditionPiece(type))
-        return {};
+        return PreparerApercuEcran(contexte, type);
     if (auto* source = dynamic_cast<TxSourceEditions*>(contexte.Source.get())) {
         bool declare = false;
         for (const QString& code : TxPiecesVente::TypesConnus())

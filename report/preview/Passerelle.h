@@ -55,8 +55,10 @@ bool DeclarerDernierDocument(TxContexteEdition& contexte, const QString& typeEdi
 // What the designer and its list of templates do before they preview a
 // template of that type: a document template whose kind of document the
 // source does not hold gets a source of its own with the dossier's last
-// document of its kind (DeclarerDernierDocument). Empty when the preview can
-// run, else the sentence that says why it cannot.
+// document of its kind (DeclarerDernierDocument); a template of a kind a
+// screen feeds (ApercusEcrans.h) gets one with what that screen's print
+// gives over the dossier's latest rows. Empty when the preview can run, else
+// the sentence that says why it cannot.
 QString PreparerApercuModele(TxContexteEdition& contexte, const QString& typeEdition);
 
 // Rendered for a PDF: the caller owns the document.

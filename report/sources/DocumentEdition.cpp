@@ -168,6 +168,11 @@ void TxSourceEditions::DeclarerPiece(const zov::TxPieceVente& piece)
     AjouterChampsRacine(piece, champs);
     champs.Declarer();
     DeclarerTablesPiece(piece, racine);
+    NoterDocumentDeclare(racine);
+}
+
+void TxSourceEditions::NoterDocumentDeclare(const QString& racine)
+{
     if (!FDocumentsDeclares.contains(racine, Qt::CaseInsensitive))
         FDocumentsDeclares << racine;
 }

@@ -69,6 +69,7 @@ void TxSourceEditions::DeclarerRelanceDe(const TxRelance& relance)
         indemnite.clear();
 
     const QString racine = QStringLiteral("Relance");
+    NoterDocumentDeclare(racine);
     DeclarerNomEnClair(racine, QString(), Traduire(QStringLiteral("Relance (le document)")));
     TxChampsEnCours c(*this, racine);
     c.Date("Date", "Date de la relance", date);
@@ -127,6 +128,7 @@ void TxSourceEditions::DeclarerReleve(int32_t idTiers)
         }
 
     const QString racine = QStringLiteral("Releve");
+    NoterDocumentDeclare(racine);
     DeclarerNomEnClair(racine, QString(), Traduire(QStringLiteral("Relevé de compte (le document)")));
     TxChampsEnCours c(*this, racine);
     c.Date("Date", "Date du relevé", aujourdhui);
@@ -172,6 +174,7 @@ void TxSourceEditions::DeclarerRemise(qint64 idRemise)
 {
     const TxRemise remise = TxRemises::Lire(idRemise);
     const QString racine = QStringLiteral("Remise");
+    NoterDocumentDeclare(racine);
     DeclarerNomEnClair(racine, QString(), Traduire(QStringLiteral("Remise de chèques (le bordereau)")));
     TxChampsEnCours c(*this, racine);
     c.Texte("Numero", "Numéro de la remise", remise.Numero);

@@ -87,6 +87,7 @@ public:
     // The current list (SourceEditionsCourante).
     QString TableListeCourante() override;
     void DefinirListeCourante(const TxListeCouranteSql& liste);
+    bool AListeCourante() const { return !FListeCourante.Sql.trimmed().isEmpty(); }
     QString RequeteSelection();
     QString CriteresSelection();
     QVector<TxChampDecrit> ChampsListeCourante();
@@ -97,7 +98,8 @@ public:
     void DeclarerDevis(qint64 id) { DeclarerDocument(id); }
     // The same from a record already loaded (or built).
     void DeclarerPiece(const zov::TxPieceVente& piece);
-    // Whether a document was declared under that root ("Facture"): a root of
+    // Whether a document was declared under that root ("Facture", and
+    // "Relance", "Releve", "Remise" for the letters and the slip): a root of
     // that name may also be the part of another document ("Avoir" declares
     // "AvoirAcompte", its deposit).
     bool DocumentDeclare(const QString& racine) const { return FDocumentsDeclares.contains(racine, Qt::CaseInsensitive); }
@@ -142,6 +144,7 @@ private:
     PxListe OuvrirTableDocument(const TxTableMemoire& table);
     bool ChampsDocument(const QString& nom, QVector<TxChampDecrit>& champs);
     PxListe RacineDocument(const QString& nom);
+    void NoterDocumentDeclare(const QString& racine);
     QString NumeroTvaTiers(int32_t idTiers);
     // RacineDocument
     void AjouterChampsRacine(const zov::TxPieceVente& piece, TxChampsEnCours& champs);

@@ -5,7 +5,9 @@
 #include "screens/18-third-parties/Representants.h"
 #include "screens/18-third-parties/Transporteurs.h"
 
+#include "core/Langue.h"
 #include "ui/foundation/Registre.h"
+#include "ui/lists/ApercusListes.h"
 
 namespace zov {
 
@@ -19,6 +21,9 @@ void InstallerEcransTiers()
     TxRegistreVues::Enregistrer<TxVueFicheRepresentant>(QStringLiteral("TIERS.REPRESENTANTS.FICHE"));
     TxRegistreVues::Enregistrer<TxVueTransporteurs>(QStringLiteral("TIERS.TRANSPORTEURS"));
     TxRegistreVues::Enregistrer<TxVueFicheTransporteur>(QStringLiteral("TIERS.TRANSPORTEURS.FICHE"));
+    // The lists' templates preview on the lists as they open.
+    InscrireApercuListe(QStringLiteral("CLIENTS"), QStringLiteral("TIERS.CLIENTS"), Traduire("aucun client"));
+    InscrireApercuListe(QStringLiteral("FOURNISSEURS"), QStringLiteral("TIERS.FOURNISSEURS"), Traduire("aucun fournisseur"));
 }
 
 } // namespace zov

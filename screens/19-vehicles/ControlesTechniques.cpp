@@ -21,6 +21,8 @@
 #include "ui/lists/Grille.h"
 #include "ui/lists/ReglesCouleur.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace zov {
@@ -183,14 +185,24 @@ void TxVueControlesTechniques::EnvoyerRelance()
     TxCourriel c;
     c.Destinataires = {l.Courriel};
     TexteRelanceControle(l, Session().Societe().RaisonSociale, c.Objet, c.Texte);
-    if (!xSaisirCourriel(r, c, window()))
-        return;
-    try {
-        TxVehicules::NoterRelance(id, QStringLiteral("COURRIEL"), c.Destinataires.join(QStringLiteral(", ")), DateHeure());
-    } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), TxObjet::La(Traduire("relance"))));
-    }
-    Rafraichir();
+    // Noted once the message has left, in the dossier it belongs to.
+    const QPointer<TxVueControlesTechniques> moi(this);
+    const QString dossier = Connexion().Params().Chemin;
+    xSaisirCourriel(r, c, window(), {}, [moi, id, dossier, a = c.Destinataires](const TxIssueCourriel& issue) {
+        if (!issue.Envoye)
+            return;
+        if (!Connexion().EstOuverte() || Connexion().Params().Chemin != dossier) {
+            NoterEnvoi(Traduire("La relance est partie, mais le dossier a changé depuis : elle reste à noter."));
+            return;
+        }
+        try {
+            TxVehicules::NoterRelance(id, QStringLiteral("COURRIEL"), a.join(QStringLiteral(", ")), DateHeure());
+        } catch (const std::exception& e) {
+            NoterEnvoi(Format(Traduire("La relance est partie, mais elle n'est pas notée : %s"), {TexteException(e)}));
+        }
+        if (moi)
+            moi->Rafraichir();
+    });
 }
 
 void TxVueControlesTechniques::NoterRelances()

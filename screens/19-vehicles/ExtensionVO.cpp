@@ -289,7 +289,7 @@ bool TxExtensionVO::AvantNumeroAcompte()
     }
     if (avis.isEmpty())
         return true;
-    return Confirmer(avis + u'\n' + Traduire("Numéroter cette facture d'acompte ?"));
+    return Confirmer(avis + u'\n' + Traduire("Numéroter cette facture d'acompte ?"), {}, TxGenreBouton::gbDanger);
 }
 
 void TxExtensionVO::AvantImpression(TxDemandeImpression& demande)

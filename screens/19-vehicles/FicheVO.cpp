@@ -10,6 +10,7 @@
 #include "screens/19-vehicles/BoitesVO.h"
 #include "screens/19-vehicles/Commun.h"
 #include "screens/19-vehicles/VenteVO.h"
+#include "data/reference/ListesChoix.h"
 #include "ui/forms/Blocs.h"
 #include "ui/forms/Choix.h"
 #include "ui/editor/OuvrirPiece.h"
@@ -642,7 +643,9 @@ void TxPageAchatVente::ChercherVendeur()
                                     SqlChoixVendeur(fournisseur),
                                     {Traduire("Code"), Traduire("Nom"), Traduire("Ville"), Traduire("Pays"),
                                      Traduire("Téléphone"), Traduire("Portable")},
-                                    {110, 230, 150, 120, 120, 120}, ligne, QString(), QStringLiteral("V")))
+                                    {110, 230, 150, 120, 120, 120}, ligne, QString(), QStringLiteral("V"),
+                                    TxReferences::TexteListeVide(fournisseur ? QStringLiteral("fournisseurs")
+                                                                             : QStringLiteral("clients"))))
         return;
     QString nom, adresse;
     bool estFournisseur = false;

@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "core/Types.h"
 #include "data/documents/NouvellePiece.h"
+#include "data/reference/ListesChoix.h"
 #include "data/vehicles/VehiculesDocuments.h"
 #include "screens/19-vehicles/Commun.h"
 #include "screens/19-vehicles/Documents.h"
@@ -113,7 +114,8 @@ bool ChoisirClientActif(const QString& titre, TxLigneChoix& ligne)
     return xChoisirParmiTiersColonnes(titre, SqlChoixClientActif(),
                                       {Traduire("Code"), Traduire("Nom"), Traduire("Ville"), Traduire("Pays"),
                                        Traduire("Téléphone"), Traduire("Portable")},
-                                      {110, 230, 150, 120, 120, 120}, ligne, QString(), QStringLiteral("V"));
+                                      {110, 230, 150, 120, 120, 120}, ligne, QString(), QStringLiteral("V"),
+                                      TxReferences::TexteListeVide(QStringLiteral("clients")));
 }
 
 int32_t Entier32(double valeur, const QString& champ)
@@ -202,12 +204,14 @@ void TxVueFicheVehicule::ConstruireEntete()
     nommer(FLsMarque, "Marque");
     FLsMarque->SetAvecCode(false);
     FLsMarque->SetAvecVide(true);
+    FLsMarque->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("marques")));
     FLsMarque->OnChange = [this](QObject*) { MarqueChoisie(); };
     FLsMarque->SetOnGerer([this](QObject*) { GererMarque(); });
     FLsModele = b.Liste(0, Traduire("Modèle (D.3)"));
     nommer(FLsModele, "Modele");
     FLsModele->SetAvecCode(false);
     FLsModele->SetAvecVide(true);
+    FLsModele->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("modeles")));
     FLsModele->OnChange = [this](QObject*) { MarquerModifiee(); };
     FLsModele->SetOnGerer([this](QObject*) { GererModele(); });
     FChVin = b.Champ(0, Traduire("VIN (E)"), 20, true);
@@ -369,6 +373,7 @@ void TxVueFicheVehicule::ConstruireNotes()
     FLsPeinture = b.Liste(0, Traduire("Code peinture"));
     FLsPeinture->setObjectName(QStringLiteral("Peinture"));
     FLsPeinture->SetAvecVide(true);
+    FLsPeinture->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("tarifspeinture")));
     FLsPeinture->OnChange = [this](QObject*) { MarquerModifiee(); };
     FLsPeinture->SetOnGerer([this](QObject*) {
         const int32_t id = Donnee(FLsPeinture);

@@ -10,7 +10,10 @@
 #include "screens/19-vehicles/ParcVO.h"
 
 #include "ui/editor/CrochetsAtelier.h"
+#include "core/Langue.h"
+#include "report/preview/ApercusEcrans.h"
 #include "ui/foundation/Registre.h"
+#include "ui/lists/ApercusListes.h"
 
 namespace zov {
 
@@ -32,6 +35,16 @@ void InstallerEcransVehicules()
         return SaisirTravailAPrevoir(travail, titre, true);
     };
     InstallerExtensionVO();
+    report::TxApercuEcran livre;
+    livre.Absence = Traduire("aucun véhicule au livre de police");
+    livre.Preparer = [](report::TxDemandeEdition& demande, report::TxSourceEditions&) {
+        TxDemandeImpression d;
+        if (!DemandeApercuLivrePolice(d))
+            return false;
+        demande = DemandeEdition(d);
+        return true;
+    };
+    report::TxApercusEcrans::Inscrire(QStringLiteral("VOVN_LIVRE_POLICE"), std::move(livre));
 }
 
 void InstallerExtensionVO()

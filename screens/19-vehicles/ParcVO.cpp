@@ -396,6 +396,32 @@ TxDemandeImpression DemandeLivrePolice(DateHeure du, DateHeure au)
     return d;
 }
 
+bool DemandeApercuLivrePolice(TxDemandeImpression& demande)
+{
+    if (!TxParcVO::AvecLivrePolice())
+        return false;
+    // The book's year as the print proposes it; a year without entries yet,
+    // the year of the last one.
+    const QDate jour = JourCourant();
+    QDate du(jour.year(), 1, 1), au = jour;
+    const auto entres = [&] {
+        return Connexion().ScalaireEntier(
+                   QStringLiteral("SELECT FIRST 1 1 FROM V_VOVN_LIVRE_POLICE WHERE DATE_ENTREE BETWEEN ? AND ?"),
+                   {QVariant(du), QVariant(au)}, 0)
+               > 0;
+    };
+    if (!entres()) {
+        const int annee = Connexion().ScalaireEntier(
+            QStringLiteral("SELECT EXTRACT(YEAR FROM MAX(DATE_ENTREE)) FROM V_VOVN_LIVRE_POLICE"), {}, 0);
+        if (annee <= 0)
+            return false;
+        du = QDate(annee, 1, 1);
+        au = QDate(annee, 12, 31);
+    }
+    demande = DemandeLivrePolice(DateHeure::Depuis(du), DateHeure::Depuis(au));
+    return true;
+}
+
 bool xImprimerLivrePolice(QWidget* proprietaire)
 {
     if (!TxParcVO::AvecLivrePolice()) {

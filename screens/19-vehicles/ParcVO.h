@@ -93,6 +93,9 @@ private:
 
 // The print request of the vehicles entered between the two days.
 TxDemandeImpression DemandeLivrePolice(DateHeure du, DateHeure au);
+// The book the print proposes (this year, else the year of the last entry),
+// for the preview of its template; false without an entry.
+bool DemandeApercuLivrePolice(TxDemandeImpression& demande);
 // True when the request went to the print hook.
 bool xImprimerLivrePolice(QWidget* proprietaire);
 

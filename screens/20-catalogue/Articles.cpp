@@ -8,6 +8,7 @@
 #include "data/catalogue/Articles.h"
 #include "data/lists/Source.h"
 #include "data/reference/FormatMonnaie.h"
+#include "data/reference/ListesChoix.h"
 #include "ui/forms/ClesFiche.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
@@ -289,6 +290,7 @@ TxDemandeSelecteur DemandeArticles(const QString& titre, const QString& texte, c
     d.Recherche = p.TexteRecherche;
     d.SansRecherche = p.SansRecherche;
     d.ColonneFiltre = p.Colonne;
+    d.TexteVide = TxReferences::TexteListeVide(QStringLiteral("articles"));
     return d;
 }
 

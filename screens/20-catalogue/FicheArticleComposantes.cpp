@@ -9,6 +9,7 @@
 #include "data/catalogue/Tarifs.h"
 #include "data/reference/FormatMonnaie.h"
 #include "screens/20-catalogue/FicheArticlePages.h"
+#include "data/reference/ListesChoix.h"
 #include "ui/editor/ReglesEditeur.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
@@ -228,7 +229,8 @@ void TxVueFicheArticle::ConstruireComposantes()
                                            "VARCHAR(250)) OR UPPER(A.LIBELLE) LIKE CAST(:F AS VARCHAR(250))) "
                                            "ORDER BY A.CODE FETCH FIRST 200 ROWS ONLY")
                                 .arg(FArticle.Id);
-        if (!xChoisirParmiArticles(Traduire("Article à ajouter en composante"), sql, choisi, texte, QStringLiteral("A")))
+        if (!xChoisirParmiArticles(Traduire("Article à ajouter en composante"), sql, choisi, texte, QStringLiteral("A"),
+                                   TxReferences::TexteListeVide(QStringLiteral("articles"))))
             return;
         if (FArticle.Composantes[ligne].IdComposant == choisi.Id) {
             FComposantes->Tab->AllerA(ligne, 3, false);

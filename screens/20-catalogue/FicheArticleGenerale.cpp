@@ -1,6 +1,7 @@
 #include "screens/20-catalogue/FicheArticleGenerale.h"
 
 #include "core/Langue.h"
+#include "data/reference/ListesChoix.h"
 #include "ui/forms/Blocs.h"
 #include "ui/forms/Fiche.h"
 #include "ui/foundation/Controles.h"
@@ -169,6 +170,7 @@ TxPageGeneraleArticle::TxPageGeneraleArticle(TxVue* fiche, int dp, const std::fu
     NbCoeffFact = nombre(2, "CoeffFact", Traduire("Coeff. fact."), 5);
     LsAtelier = liste(2, "Atelier", Traduire("Atelier"));
     LsAtelier->SetAvecVide(true);
+    LsAtelier->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("ateliers")));
     CbPrestationHoraire = CaseDeColonne(b, 2, "PrestationHoraire", Traduire("Prestation horaire"));
     b.Avancer(2, Pas);
     // Shown for labour only, where the invoicing by weight never is.

@@ -1,6 +1,7 @@
 #include "screens/20-catalogue/FicheArticlePages.h"
 
 #include "core/Langue.h"
+#include "data/reference/ListesChoix.h"
 #include "ui/forms/Blocs.h"
 #include "ui/forms/Fiche.h"
 #include "ui/foundation/Controles.h"
@@ -69,6 +70,7 @@ TxEnteteArticle::TxEnteteArticle(TxVueFiche* fiche) : QObject(fiche)
     LsEtat = b.TitreEnBloc(2, new TZov_ListeDeroulante, "Etat", Traduire("État"));
     LsEtat->SetAvecVide(true);
     LsEtat->SetAvecCode(false);
+    LsEtat->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("etatsarticle")));
 
     CbActif = new TZov_Case;
     CbActif->setObjectName(QStringLiteral("Actif"));

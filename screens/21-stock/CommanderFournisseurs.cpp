@@ -5,6 +5,7 @@
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Types.h"
+#include "data/reference/ListesChoix.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Fiche.h"
 #include "ui/forms/Tableau.h"
@@ -44,7 +45,8 @@ bool ChoisirUnFournisseur(const QString& titre, const QString& texte, TxLigneCho
     return xChoisirParmiTiersColonnes(titre, SqlChoixFournisseur(),
                                       {Traduire("Code"), Traduire("Nom"), Traduire("Ville"), Traduire("Pays"),
                                        Traduire("Téléphone"), Traduire("Portable")},
-                                      {110, 230, 150, 120, 120, 120}, l, texte, QStringLiteral("V"))
+                                      {110, 230, 150, 120, 120, 120}, l, texte, QStringLiteral("V"),
+                                      TxReferences::TexteListeVide(QStringLiteral("fournisseurs")))
         && l.Id > 0;
 }
 

@@ -576,6 +576,18 @@ bool TxVueFicheFabrication::Valider()
     return true;
 }
 
+bool TxVueFicheFabrication::ConfirmerEnregistrementParTouche()
+{
+    if (FPiece.Existant || Consultation())
+        return true;
+    return Confirmer(FPiece.EstOrdre()
+                         ? Traduire("Valider l'ordre de fabrication ? Ses reliquats sont posés, et un ordre validé ne se "
+                                    "modifie plus.")
+                         : Traduire("Valider le bon de fabrication ? Il fabrique et consomme ses composantes, et un bon "
+                                    "validé ne se modifie plus : il s'annule."),
+                     {}, TxGenreBouton::gbDanger);
+}
+
 QString TxVueFicheFabrication::Ecrire()
 {
     if (!Verrouillee() && !FLsType->Valeur().isEmpty())

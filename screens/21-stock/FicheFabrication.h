@@ -70,6 +70,8 @@ protected:
     QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;
+    // F2 and Ctrl+S validate only after asking.
+    bool ConfirmerEnregistrementParTouche() override;
     TxObjet Designation() override;
 
 private:

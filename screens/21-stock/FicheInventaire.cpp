@@ -1,5 +1,6 @@
 #include "screens/21-stock/FicheInventaire.h"
 #include "core/Types.h"
+#include "data/reference/ListesChoix.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
 
@@ -419,7 +420,8 @@ void TxVueFicheInventaire::AjouterArticle()
         "FALSE)) AND (UPPER(A.CODE) LIKE CAST(:F AS VARCHAR(250)) OR UPPER(A.LIBELLE) LIKE CAST(:F AS VARCHAR(250))) "
         "ORDER BY A.CODE FETCH FIRST 200 ROWS ONLY");
     TxLigneChoix choisi;
-    if (!xChoisirParmiArticles(Traduire("Article à inventorier"), sql, choisi, QString(), QStringLiteral("A")) || choisi.Id <= 0)
+    if (!xChoisirParmiArticles(Traduire("Article à inventorier"), sql, choisi, QString(), QStringLiteral("A"),
+                               TxReferences::TexteListeVide(QStringLiteral("articles"))) || choisi.Id <= 0)
         return;
     if (!TxArticles::EstActif(choisi.Id)
         && !Confirmer(Format(Traduire("L'article « %s » est inactif. L'utiliser quand même ?"), {choisi.Code})))
@@ -546,7 +548,8 @@ void TxVueFicheInventaire::ValiderInventaire()
     }
     if (!Confirmer(Format(Traduire("Valider l'inventaire %s ? Les écarts deviennent des mouvements d'inventaire datés du comptage, "
                             "et le comptage devient la référence du stock de ces articles."),
-                          {FInv.Numero})))
+                          {FInv.Numero}),
+                   {}, TxGenreBouton::gbDanger))
         return;
     PoserValidation();
 }
@@ -716,7 +719,8 @@ void TxVueFicheInventaire::ImporterComptage()
                       + Format(Traduire("Valider l'inventaire %s maintenant ? Les écarts deviennent des mouvements d'inventaire "
                                  "datés du comptage, et les articles sont libérés."),
                                {FInv.Numero})
-                      + ResumeEcarts(FInv, Session().Societe().Devise)))
+                          + ResumeEcarts(FInv, Session().Societe().Devise),
+                      {}, TxGenreBouton::gbDanger))
             PoserValidation();
         return;
     }

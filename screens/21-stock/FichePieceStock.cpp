@@ -733,6 +733,7 @@ void TxVueFichePieceStock::ChercherFournisseur(int r, const QString& texte)
         "VARCHAR(250))) ORDER BY V.CODE FETCH FIRST 200 ROWS ONLY");
     TxOptionsChoix o = OptionsFournisseur(r);
     o.SqlSelon = xSqlTiersSelon(sql, QStringLiteral("V"));
+    o.TexteVide = TxReferences::TexteListeVide(QStringLiteral("fournisseurs"));
     const bool offerte = !o.LibelleCase.isEmpty();
     TxLigneChoix choisi;
     if (!xChoisirAvecOptions(Traduire("Fournisseur"), sql, {Traduire("Code"), Traduire("Nom"), Traduire("Ville")}, {140, 320, 160}, choisi,
@@ -796,7 +797,8 @@ void TxVueFichePieceStock::AjouterArticle()
         "COALESCE(A.FABRICATION_PREALABLE, FALSE))   AND (UPPER(A.CODE) LIKE CAST(:F AS VARCHAR(250)) OR "
         "UPPER(A.LIBELLE) LIKE CAST(:F AS VARCHAR(250))) ORDER BY A.CODE FETCH FIRST 200 ROWS ONLY");
     TxLigneChoix choisi;
-    if (!xChoisirParmiArticles(Traduire("Article à mouvementer"), sql, choisi, QString(), QStringLiteral("A")) || choisi.Id <= 0)
+    if (!xChoisirParmiArticles(Traduire("Article à mouvementer"), sql, choisi, QString(), QStringLiteral("A"),
+                               TxReferences::TexteListeVide(QStringLiteral("articles"))) || choisi.Id <= 0)
         return;
     if (!TxArticles::EstActif(choisi.Id)
         && !Confirmer(Format(Traduire("L'article « %s » est inactif. L'utiliser quand même ?"), {choisi.Code})))
@@ -934,6 +936,15 @@ bool TxVueFichePieceStock::Valider()
         return false;
     }
     return true;
+}
+
+bool TxVueFichePieceStock::ConfirmerEnregistrementParTouche()
+{
+    if (FPiece.Existant || Consultation())
+        return true;
+    return Confirmer(Traduire("Valider le document de stock ? Ses lignes deviennent des mouvements, et un document validé "
+                              "ne se modifie plus : il se corrige ou s'annule."),
+                     {}, TxGenreBouton::gbDanger);
 }
 
 QString TxVueFichePieceStock::Ecrire()

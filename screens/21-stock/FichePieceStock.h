@@ -84,6 +84,8 @@ protected:
     QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;
+    // F2 and Ctrl+S validate only after asking.
+    bool ConfirmerEnregistrementParTouche() override;
     TxObjet Designation() override;
     QString TableZones() override { return QStringLiteral("PIECE_STOCK"); }
 

@@ -612,7 +612,8 @@ void TxVueTransferts::ClicClient()
     if (xChoisirParmiTiersColonnes(FAchat ? Traduire("Fournisseur") : Traduire("Client"), sql,
                                    {Traduire("Code"), Traduire("Nom"), Traduire("Ville"), Traduire("Pays"),
                                     Traduire("Téléphone"), Traduire("Portable")},
-                                   {110, 230, 150, 120, 120, 120}, ligne, FChClient->Texte(), QStringLiteral("V"))
+                                   {110, 230, 150, 120, 120, 120}, ligne, FChClient->Texte(), QStringLiteral("V"),
+                                   TxReferences::TexteListeVide(FAchat ? QStringLiteral("fournisseurs") : QStringLiteral("clients")))
         && ligne.Id > 0)
         FChClient->SetTexte(ligne.Code);
 }

@@ -506,7 +506,8 @@ bool TxVueEcheancier::ExecuterAction(const QString& cle)
                 tenter(Traduire("La mise en litige"), [&] { cote.PoserLitige(e.Id, true, Rogner(motif)); });
         }
     } else if (Confirmer(Format(Traduire("Solder les %s € qui restent sur %s en écart de règlement ?"),
-                                {Somme(e.Reste()), e.NumeroPiece}))) {
+                                {Somme(e.Reste()), e.NumeroPiece}),
+                         {}, TxGenreBouton::gbDanger)) {
         tenter(Traduire("Le solde en écart"), [&] { cote.SolderEnEcart(e.Id); });
     }
     return true;

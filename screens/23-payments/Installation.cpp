@@ -1,4 +1,5 @@
 #include "screens/23-payments/Installation.h"
+#include "screens/23-payments/ApercusReglements.h"
 #include "screens/23-payments/Clotures.h"
 #include "screens/23-payments/Echeancier.h"
 #include "screens/23-payments/Fournisseurs.h"
@@ -33,6 +34,7 @@ void InstallerEcransPaiements()
     TxRegistreVues::Enregistrer<TxVueRelancesClients>(QStringLiteral("FINANCIER.RELANCES_CLIENTS"));
     TxRegistreVues::Enregistrer<TxVueReglementsFournisseurs>(QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS"));
     TxRegistreVues::Enregistrer<TxVueEcheancierFournisseurs>(QStringLiteral("FINANCIER.ECHEANCIER_FOURNISSEURS"));
+    InscrireApercusReglements();
 }
 
 } // namespace zov

@@ -27,6 +27,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
+
+#include <memory>
 
 namespace zov {
 
@@ -473,26 +476,45 @@ void TxVueRelancesClients::Envoyer()
                                                          "(client sans adresse, ou messagerie non réglée) ? Chacune garde son "
                                                          "PDF ; envoyée, elle ne change plus."),
                                           m + p),
-                          {m + p, m, p})))
+                          {m + p, m, p}),
+                   {}, TxGenreBouton::gbDanger))
         return;
     FParCourriel = FImprimees = 0;
-    QString erreurs;
-    QVector<int> indemnites; // indexes of the letters whose customer is asked
-    const auto envoyee = [&](int i) {
-        const TxRelance& r = relances[i];
-        if (!NiveauDe(r.Niveau).ProposerIndemnite)
-            return;
-        for (int j : indemnites)
-            if (relances[j].IdTiers == r.IdTiers)
-                return;
-        indemnites.push_back(i);
+    // What the run's end needs once the screen may be closed: held here.
+    struct TxSuiviRelances {
+        QVector<TxRelance> Relances;
+        QStringList Adresses;
+        QVector<TxLettreCourriel> Lettres;
+        QVector<TxNiveauRelance> Niveaux;
+        QVector<int> Indemnites; // indexes of the letters whose customer is asked
+        QString Erreurs;
+        int ParCourriel = 0, Imprimees = 0;
+        QString Dossier; // the letters' dossier: none is marked in another
     };
-    const auto echec = [&](int i, const QString& texte) {
-        erreurs += QStringLiteral("\r\n") + Format(QStringLiteral("%s : %s"), {relances[i].CodeTiers, texte});
+    auto suivi = std::make_shared<TxSuiviRelances>();
+    suivi->Relances = relances;
+    suivi->Adresses = adresses;
+    suivi->Niveaux = FNiveaux;
+    suivi->Dossier = Connexion().Params().Chemin;
+    const auto envoyee = [suivi](int i) {
+        const TxRelance& r = suivi->Relances[i];
+        bool proposer = false;
+        for (const TxNiveauRelance& n : suivi->Niveaux)
+            if (n.Niveau == r.Niveau)
+                proposer = n.ProposerIndemnite;
+        if (!proposer)
+            return;
+        for (int j : suivi->Indemnites)
+            if (suivi->Relances[j].IdTiers == r.IdTiers)
+                return;
+        suivi->Indemnites.push_back(i);
+    };
+    const auto echec = [suivi](int i, const QString& texte) {
+        suivi->Erreurs += QStringLiteral("\r\n") + Format(QStringLiteral("%s : %s"), {suivi->Relances[i].CodeTiers, texte});
     };
     // The letters by post are marked at once; those by e-mail leave off the
-    // main thread, each marked as soon as its message has gone.
-    QVector<TxLettreCourriel> lettres;
+    // main thread while the person works, each marked as soon as its
+    // message has gone.
     QVector<TxEnvoiCourriel> messages;
     {
         TxSablier sablier;
@@ -502,7 +524,7 @@ void TxVueRelancesClients::Envoyer()
             try {
                 if (PreparerUne(relances[i], adresses[i], l)) {
                     messages << l.Envoi;
-                    lettres << l;
+                    suivi->Lettres << l;
                 } else {
                     envoyee(i);
                 }
@@ -511,36 +533,73 @@ void TxVueRelancesClients::Envoyer()
             }
         }
     }
-    xEnvoyerCourriels(Traduire("Envoi des relances"), messages, [&](int k, const TxIssueCourriel& issue) {
-        const TxLettreCourriel& l = lettres[k];
-        const TxRelance& r = relances[l.Index];
+    suivi->Imprimees = FImprimees;
+    const auto bilan = [suivi] {
+        const int envoyees = suivi->ParCourriel + suivi->Imprimees;
+        if (!suivi->Erreurs.isEmpty())
+            return Format(TraduirePluriel(QStringLiteral("%d relance envoyée ; celles-ci ne sont pas parties :"),
+                                          QStringLiteral("%d relances envoyées ; celles-ci ne sont pas parties :"), envoyees),
+                          {envoyees})
+                   + suivi->Erreurs;
+        return Format(TraduirePluriel(QStringLiteral("%d relance envoyée : "), QStringLiteral("%d relances envoyées : "), envoyees)
+                          + Traduire("%d par courriel, ")
+                          + TraduirePluriel(QStringLiteral("%d imprimée."), QStringLiteral("%d imprimées."), suivi->Imprimees),
+                      {envoyees, suivi->ParCourriel, suivi->Imprimees});
+    };
+    const QPointer<TxVueRelancesClients> moi(this);
+    if (messages.isEmpty()) {
+        Rafraichir();
+        if (!suivi->Erreurs.isEmpty())
+            Alerter(bilan());
+        else
+            Informer(bilan());
+        FacturerIndemnites(suivi->Relances, suivi->Indemnites);
+        return;
+    }
+    TxOptionsEnvoi o;
+    o.Apres = [suivi, envoyee, echec](int k, const TxIssueCourriel& issue) -> QString {
+        const TxLettreCourriel& l = suivi->Lettres[k];
+        const TxRelance& r = suivi->Relances[l.Index];
         if (!issue.Envoye) {
             echec(l.Index, issue.Arrete ? Traduire("arrêtée avant son envoi : elle reste à envoyer") : issue.Erreur);
-            return;
+            return {};
+        }
+        // Sent: marked in its own dossier, never in the one opened since.
+        if (!Connexion().EstOuverte() || Connexion().Params().Chemin != suivi->Dossier) {
+            const QString t = Traduire("partie, mais le dossier a changé depuis : elle reste à marquer envoyée");
+            echec(l.Index, t);
+            return t;
         }
         try {
-            TxRelances::MarquerEnvoyee(r.Id, QStringLiteral("COURRIEL"), adresses[l.Index], l.Envoi.Courriel.Objet, l.Pdf);
-            ++FParCourriel;
+            TxRelances::MarquerEnvoyee(r.Id, QStringLiteral("COURRIEL"), suivi->Adresses[l.Index], l.Envoi.Courriel.Objet, l.Pdf);
+            ++suivi->ParCourriel;
             envoyee(l.Index);
+            return {};
         } catch (const std::exception& e) {
             echec(l.Index, TexteException(e));
+            return Format(Traduire("partie, mais non marquée envoyée : %s"), {TexteException(e)});
         }
-    });
-    for (const TxLettreCourriel& l : lettres)
+    };
+    o.Fin = [suivi, bilan, moi](const QVector<TxIssueCourriel>&) {
+        if (moi)
+            moi->Rafraichir();
+        NoterEnvoi(bilan());
+        if (suivi->Indemnites.isEmpty() || Connexion().Params().Chemin != suivi->Dossier)
+            return TxSuiteEnvoi();
+        // Asked when the person chooses, never in the middle of his work.
+        return TxSuiteEnvoi{Traduire("Indemnités de recouvrement…"),
+                            [suivi] { TxVueRelancesClients::FacturerIndemnites(suivi->Relances, suivi->Indemnites); }};
+    };
+    xEnvoyerCourriels(Traduire("Envoi des relances"), messages, o);
+    // The run copies the PDFs it sends.
+    for (const TxLettreCourriel& l : suivi->Lettres)
         for (const QString& f : l.Envoi.Courriel.PiecesJointes)
             QFile::remove(f);
     Rafraichir();
-    const int envoyees = FParCourriel + FImprimees;
-    if (!erreurs.isEmpty())
-        Alerter(Format(TraduirePluriel(QStringLiteral("%d relance envoyée ; celles-ci ne sont pas parties :"),
-                                       QStringLiteral("%d relances envoyées ; celles-ci ne sont pas parties :"), envoyees),
-                       {envoyees})
-                + erreurs);
-    else
-        Informer(Format(TraduirePluriel(QStringLiteral("%d relance envoyée : "), QStringLiteral("%d relances envoyées : "), envoyees)
-                            + Traduire("%d par courriel, ")
-                            + TraduirePluriel(QStringLiteral("%d imprimée."), QStringLiteral("%d imprimées."), FImprimees),
-                        {envoyees, FParCourriel, FImprimees}));
+}
+
+void TxVueRelancesClients::FacturerIndemnites(const QVector<TxRelance>& relances, const QVector<int>& indemnites)
+{
     QStringList creees;
     for (int i : indemnites) {
         const TxRelance& r = relances[i];

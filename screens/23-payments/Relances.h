@@ -85,6 +85,9 @@ private:
     // sent at once, false; by e-mail its message is ready in lettre, true.
     bool PreparerUne(const TxRelance& relance, const QString& courriel, TxLettreCourriel& lettre);
     TxNiveauRelance NiveauDe(int32_t niveau) const;
+    // The recovery fee asked for each customer of those letters, one
+    // question each (after a run: from the sends' panel, when asked).
+    static void FacturerIndemnites(const QVector<TxRelance>& relances, const QVector<int>& indemnites);
 
     QVector<TxNiveauRelance> FNiveaux;
     int FParCourriel = 0;

@@ -420,7 +420,8 @@ bool ChoisirClient(int32_t& idTiers)
         "VARCHAR(250))) ORDER BY V.NOM");
     if (!xChoisirParmiTiersColonnes(Traduire("Client"), sql,
                                     {Traduire("Code"), Traduire("Nom"), Traduire("Ville"), Traduire("Code postal")},
-                                    {110, 260, 160, 90}, ligne, QString(), QStringLiteral("V"))
+                                    {110, 260, 160, 90}, ligne, QString(), QStringLiteral("V"),
+                                    TxReferences::TexteListeVide(QStringLiteral("clients")))
         || ligne.Id <= 0)
         return false;
     idTiers = ligne.Id;
@@ -684,6 +685,7 @@ bool ChoisirFournisseur(int32_t& idTiers, const QString& texte, TxOptionsChoix& 
         "LIKE CAST(:F AS VARCHAR(250)) OR UPPER(V.NOM) LIKE CAST(:F AS VARCHAR(250)) OR UPPER(V.VILLE) LIKE CAST(:F AS "
         "VARCHAR(250))) ORDER BY V.NOM");
     options.SqlSelon = xSqlTiersSelon(sql, QStringLiteral("V"));
+    options.TexteVide = TxReferences::TexteListeVide(QStringLiteral("fournisseurs"));
     if (!xChoisirAvecOptions(Traduire("Fournisseur"), sql,
                              {Traduire("Code"), Traduire("Nom"), Traduire("Ville"), Traduire("Code postal")},
                              {110, 260, 160, 90}, ligne, texte, options))

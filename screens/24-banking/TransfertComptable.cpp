@@ -455,9 +455,7 @@ void TxVueTransfertCompta::ClicTransferer()
     }
     const QString journaux = codes.join(QStringLiteral(", "));
     QString question;
-    TxGenreBouton genre = TxGenreBouton::gbPrimaire;
     if (prep.Reprise && prep.NbDejaParties > 0) {
-        genre = TxGenreBouton::gbDanger;
         question = Format(TraduirePluriel(QStringLiteral("Retransférer %s, du %s au %s ? %d écriture est déjà chez le comptable : son "
                                                          "import la doublera s'il ne retire pas d'abord celle du premier transfert. Ce "
                                                          "qui part pour la première fois ne bougera plus ; un transfert ne s'annule pas."),
@@ -472,7 +470,8 @@ void TxVueTransfertCompta::ClicTransferer()
                           {journaux, Jour(prep.Du), Jour(prep.Au)});
     }
     question += QStringLiteral("\n\n") + Format(Traduire("Les fichiers iront dans %s."), {QDir::toNativeSeparators(dossier)});
-    if (!Confirmer(question, {}, genre))
+    // A transfer never comes back: Enter answers « Non ».
+    if (!Confirmer(question, {}, TxGenreBouton::gbDanger))
         return;
     finQuestion.reset();
     qint64 id = 0;

@@ -176,7 +176,7 @@ bool xEncaisserFacture(const TxFluxFacture& flux, const TxReglagesPlateforme& re
                    {reglages.NomPlateforme(), MontantFe(somme), JourFe(date), flux.Numero})
             + Crlf + Crlf + Format(Traduire("Par taux : %s."), {partage.EnClair()}) + Crlf
             + Format(Traduire("Il restera %s à encaisser."), {MontantFe(reste - somme)});
-        if (!Confirmer(question, {}, TxGenreBouton::gbPrimaire))
+        if (!Confirmer(question, {}, TxGenreBouton::gbDanger))
             return false;
         if (!TxFluxFactures::Encaisser(flux.Id, somme, date))
             Informer(Format(Traduire("L'encaissement est déclaré à %s, mais son statut n'est pas encore revenu : « Relever les "

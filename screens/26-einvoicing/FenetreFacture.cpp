@@ -344,7 +344,7 @@ bool xOuvrirFactureElectronique(qint64 idPiece, const QString& cle)
         case cMarquer:
             if (ExigerDroit(CleFe, dValider)
                 && Confirmer(Format(Traduire("Marquer %s déposée sur le portail de la plateforme, maintenant ?"), {p.Vivant.Numero}),
-                             {}, TxGenreBouton::gbPrimaire))
+                             {}, TxGenreBouton::gbDanger))
                 Guarde(EchecDe(Traduire("Le marquage"), TxObjet::La(Format(Traduire("facture %s"), {p.Vivant.Numero}))), [&] {
                     Connexion().DansTransaction([&] {
                         TxFluxFactures::AjouterStatut(p.Vivant.Id, 200, DateHeure::Maintenant(), {}, {},

@@ -654,7 +654,7 @@ void TxFenetreLot::ClicMarquer()
                                                    int(parts.size())),
                                    {int(parts.size())}));
     question += Crlf + Crlf + Traduire("À faire une fois le dépôt fait sur le portail ; la date est celle d'aujourd'hui.");
-    if (!Confirmer(question, {}, TxGenreBouton::gbPrimaire))
+    if (!Confirmer(question, {}, TxGenreBouton::gbDanger))
         return;
     int marques = 0;
     QString erreurs;

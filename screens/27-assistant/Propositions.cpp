@@ -237,7 +237,9 @@ void AppliquerCourriel(const TxPropositionPiece& p, QVector<TxBulle>& bulles)
     const TxReglagesMessagerie reglages = TxMessagerie::Reglages(Session().Utilisateur().Id);
     if (!reglages.Serveur.isEmpty()) {
         const bool envoye = xSaisirCourriel(reglages, m, QApplication::activeWindow());
-        bulles << Bulle(envoye ? Format(Traduire(QStringLiteral("Courriel envoyé à %s.")),
+        // On its way: the sends' panel tells when it has left, or why not.
+        bulles << Bulle(envoye ? Format(Traduire(QStringLiteral("Courriel en cours d'envoi à %s : le panneau des envois dit "
+                                                                "quand il est parti.")),
                                         {m.Destinataires.join(QStringLiteral(", "))})
                                : Traduire(QStringLiteral("Courriel non envoyé.")),
                         false, Traduire(QStringLiteral("Rien ne part sans vous.")));

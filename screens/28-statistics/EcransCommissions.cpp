@@ -271,6 +271,9 @@ bool TxVueCommissions::ExecuterAction(const QString& cle)
 
 void TxVueCommissions::Calculer()
 {
+    // A date that does not read is refused, never calculated with the one before it.
+    if (!xDatesLisibles(this))
+        return;
     const DateHeure du = FDtDu->Valeur(), au = FDtAu->Valeur();
     if (du.EstVide() || au.EstVide()) {
         Alerter(Traduire("Indiquez le début et la fin de la période."));

@@ -523,14 +523,21 @@ void TZov_Anneau::Disposer()
             }
             if (D >= E(56)) {
                 FDispo = TxDispoAnneau::daAngle;
+                const QFontMetrics fm(petit);
+                const auto hauteurSousTitre = [&](int d) {
+                    return fm.boundingRect(QRect(0, 0, std::max(1, W - d - E(8)), 10000), Qt::TextWordWrap,
+                                           AvecEspacesInsecables(FCarte->SousTitre()))
+                        .height();
+                };
+                // The sub-title whole on two lines beside the ring: a smaller
+                // ring leaves it the width; too long even so, it takes the
+                // lines it needs.
+                const int deux = fm.boundingRect(QRect(0, 0, 10000, 10000), 0, QStringLiteral("Ag\nAg")).height();
+                while (D > E(56) && hauteurSousTitre(D) > deux)
+                    D = std::max(E(56), D - E(4));
                 FCarre = QRect(W - D, dessous, D, D);
                 const int Wt = W - D - E(8);
-                const QFontMetrics fm(petit);
-                const QRect mesure = fm.boundingRect(QRect(0, 0, std::max(1, Wt), 10000), Qt::TextWordWrap, FCarte->SousTitre());
-                // Two lines at most, as tall as the drawing makes two lines.
-                const int deux = fm.boundingRect(QRect(0, 0, 10000, 10000), 0, QStringLiteral("Ag\nAg")).height();
-                const int hst = std::min(mesure.height(), deux);
-                FSousTitreR = QRect(0, T, std::max(0, Wt), hst);
+                FSousTitreR = QRect(0, T, std::max(0, Wt), hauteurSousTitre(D));
                 const int haut = FSousTitreR.bottom() + 1 + E(2);
                 FBloc = QRect(QPoint(0, haut), QPoint(Wt - 1, std::min(H - n * E(LH) - E(4), haut + E(TH)) - 1));
                 retrait = dessous ? 0 : retraitTitre(D);

@@ -3,7 +3,9 @@
 #include "screens/28-statistics/EcransCommissions.h"
 #include "screens/28-statistics/VueStatistiques.h"
 
+#include "core/Langue.h"
 #include "ui/foundation/Registre.h"
+#include "ui/lists/ApercusListes.h"
 
 namespace zov {
 
@@ -13,6 +15,9 @@ void InstallerEcransStatistiques()
     TxRegistreVues::Enregistrer<TxVueCommissions>(QStringLiteral("PARAM.COMMISSIONS"));
     TxRegistreVues::Enregistrer<TxVueBaremesCommission>(QStringLiteral("PARAM.COMMISSIONS.BAREMES"));
     TxRegistreVues::Enregistrer<TxVueFicheBaremeCommission>(QStringLiteral("PARAM.COMMISSIONS.BAREMES.FICHE"));
+    // The calculation's template previews on this user's last calculation.
+    InscrireApercuListe(QStringLiteral("PARAM_COMMISSIONS"), QStringLiteral("PARAM.COMMISSIONS"),
+                        Traduire("aucun calcul des commissions"));
     InstallerVueStatistiques();
 }
 

@@ -1,4 +1,5 @@
 #include "screens/28-statistics/VueStatistiques.h"
+#include "data/reference/ListesChoix.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
 
@@ -550,7 +551,8 @@ void TxVueStatistiques::ChercherTiers()
             "VARCHAR(250)) OR UPPER(V.NOM) LIKE CAST(:F AS VARCHAR(250)) OR UPPER(V.VILLE) LIKE CAST(:F AS VARCHAR(250))) ORDER "
             "BY V.CODE FETCH FIRST 200 ROWS ONLY");
         if (!xChoisirParmiTiersColonnes(Traduire("Client"), sql, {Traduire("Code"), Traduire("Nom"), Traduire("Ville")},
-                                        {110, 240, 160}, ligne, {}, QStringLiteral("V"))
+                                        {110, 240, 160}, ligne, {}, QStringLiteral("V"),
+                                        TxReferences::TexteListeVide(QStringLiteral("clients")))
             || ligne.Id <= 0)
             return;
         id = ligne.Id;

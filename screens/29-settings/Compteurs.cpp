@@ -534,7 +534,7 @@ int ConfirmerAnneeNumerotation(const QString& code, DateHeure datePiece)
                               "série. Chaque série reprend où elle en était."),
                      {s.AnneePiece, s.AnneePiece});
         const int c = ChoisirParmi(texte, {Format(Traduire("Numéroter en %d"), {s.AnneeCompteur}), Traduire("Annuler")},
-                                   TxGenreDialogue::gdAlerte, titre);
+                                   TxGenreDialogue::gdAlerte, titre, 1);
         if (c != 0)
             return 2;
         Accords().insert(cle);

@@ -358,8 +358,11 @@ void TxVueMessagerie::EnvoyerEssai(const TxReglagesMessagerie& reglages)
                          + Traduire("Serveur %s, port %d, sécurité %s.") + QStringLiteral("\r\n") + Traduire("Envoyé le %s."),
                      {reglages.Serveur, reglages.Port, SecuriteCourte(reglages.Securite),
                       QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy 'à' hh:mm"))});
-    if (xSaisirCourriel(reglages, c, window()))
-        Informer(Traduire("Le message d'essai est parti. Vérifiez votre boîte de réception."));
+    // The sends' panel says when it has left, or why not.
+    xSaisirCourriel(reglages, c, window(), {}, [](const TxIssueCourriel& issue) {
+        if (issue.Envoye)
+            NoterEnvoi(Traduire("Le message d'essai est parti. Vérifiez votre boîte de réception."));
+    });
 }
 
 bool TxVueMessagerie::CibleHistorique(QString& table, int64_t& id)

@@ -237,7 +237,7 @@ void TxVueArchivage::ClicRetirer()
                                   "assurez-vous d'en garder une copie."),
                          {JjMmAaaa(a.ArchiveLe.VersDate())})
             + QStringLiteral("\r\n\r\n") + message;
-    if (!Confirmer(message, {}, TxGenreBouton::gbPrimaire))
+    if (!Confirmer(message, {}, TxGenreBouton::gbDanger))
         return;
     try {
         TxConnexion::SupprimerDossier(a.Code);

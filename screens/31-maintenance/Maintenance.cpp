@@ -104,14 +104,17 @@ void TxVueMaintenance::AfficherNiveau()
     }
     QVector<TxEtapeMiseANiveau> manquantes;
     QString code;
+    int32_t dossier = 0, scripts = 0;
     try {
         manquantes = TxMiseANiveau::EtapesManquantes();
         code = TxMiseANiveau::DossierCourant().Code;
+        dossier = TxMiseANiveau::NiveauDossier();
+        scripts = TxMiseANiveau::NiveauScripts();
     } catch (const std::exception& e) {
         FEtiNiveau->SetTexte(TexteException(e));
         return;
     }
-    FEtiNiveau->SetTexte(LigneNiveauDossier(code, manquantes));
+    FEtiNiveau->SetTexte(LigneNiveauDossier(code, manquantes, dossier, scripts));
     FBtMettre->setEnabled(!FOccupe);
 }
 

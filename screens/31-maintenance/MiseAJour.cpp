@@ -1,6 +1,7 @@
 #include "screens/31-maintenance/MiseAJour.h"
 
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Versions.h"
@@ -137,7 +138,8 @@ QString TxVueMiseAJour::FichierCourant(QString& version) const
 {
     const TxInfoVersion d = TxMiseAJour::Derniere();
     const QString dossier = TxConnexion::DossierMiseAJour();
-    if (d.Vide()) {
+    // An announcement that is not above this workstation names no file to fetch.
+    if (d.Vide() || !d.PlusRecente()) {
         TxEtatFichier etat;
         const QString f = TxMiseAJour::FichierPret(dossier, etat);
         version = f.isEmpty() ? QString() : TxMiseAJour::VersionDuFichier(f);
@@ -154,6 +156,11 @@ void TxVueMiseAJour::ActualiserEcran()
     e.Derniere = TxMiseAJour::Derniere();
     e.DerniereErreur = TxMiseAJour::DerniereErreur();
     e.Fichier = FichierCourant(e.VersionFichier);
+    if (e.Fichier.isEmpty()) {
+        const QString partagee = TxMiseAJour::VersionPartagee(TxConnexion::DossierMiseAJour());
+        if (!partagee.isEmpty() && ComparerVersions(partagee, QString::fromLatin1(VersionProgramme)) <= 0)
+            e.VersionPartagee = partagee;
+    }
     FFichier = e.Fichier;
     FEtat = TxEtatFichier();
     if (!e.Fichier.isEmpty())
@@ -188,7 +195,7 @@ void TxVueMiseAJour::ClicVerifier()
             else if (!info.Vide() && info.PlusRecente())
                 vue->NoterJournal(Format(Traduire("Site : la version %s est disponible."), {info.VersionAffichee()}));
             else
-                vue->NoterJournal(Traduire("Site : vous avez la dernière version."));
+                vue->NoterJournal(Traduire("Site : ") + SuiteApresDeuxPoints(TexteDejaLaVersion(info.Version)));
             vue->ActualiserEcran();
         },
         true);
@@ -199,7 +206,7 @@ void TxVueMiseAJour::ClicRecuperer()
 {
     const TxInfoVersion d = TxMiseAJour::Derniere();
     if (!TxMiseAJour::Verifiee() || d.Vide() || !d.PlusRecente()) {
-        Informer(Traduire("Rien à récupérer : vous avez la dernière version."));
+        Informer(TexteDejaLaVersion(d.Version));
         return;
     }
     if (d.Sha256.isEmpty()

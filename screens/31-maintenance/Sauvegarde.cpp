@@ -76,9 +76,7 @@ QString TxVueSauvegarde::TitreOnglet() { return Traduire("Sauvegarde"); }
 
 void TxVueSauvegarde::Construire()
 {
-    FEtiDossiers = CreerEtiquette(this, TxRoleTexte::rtFaible, Traduire("Les dossiers de cette installation. La sauvegarde est faite par le serveur "
-                                            "Firebird lui-même et déposée dans le répertoire _Sauvegardes de la racine des "
-                                            "données."));
+    FEtiDossiers = CreerEtiquette(this, TxRoleTexte::rtFaible, TexteDossiers(nullptr));
     FTabDossiers = new TZov_Tableau(this);
     FTabDossiers->SetLectureSeule(true);
     FTabDossiers->SetLignesLibres(false);
@@ -179,8 +177,29 @@ bool TxVueSauvegarde::LigneSauvegardeValide() const
     return l >= 0 && l < FSauvegardes.size();
 }
 
+QString TxVueSauvegarde::TexteDossiers(const TxDossier* dossier)
+{
+    // The engine that writes the chosen dossier's backup: the program's own
+    // for a dossier it opens embedded, else the server.
+    bool embarque = false;
+    if (dossier) {
+        try {
+            embarque = TxSauvegardes::PreparerService(dossier->Serveur, dossier->Port).Hote.isEmpty();
+        } catch (const std::exception&) {
+        }
+    }
+    return embarque ? Traduire("Les dossiers de cette installation. La sauvegarde de ce dossier est faite par le moteur Firebird "
+                               "embarqué du programme et déposée dans le répertoire _Sauvegardes de la racine des données.")
+                    : Traduire("Les dossiers de cette installation. La sauvegarde est faite par le serveur Firebird lui-même et "
+                               "déposée dans le répertoire _Sauvegardes de la racine des données.");
+}
+
 void TxVueSauvegarde::MajBoutons()
 {
+    {
+        const int l = FTabDossiers->LigneCourante();
+        FEtiDossiers->SetTexte(TexteDossiers(l >= 0 && l < FDossiers.size() ? &FDossiers[l] : nullptr));
+    }
     // While a backup or a restore runs, every button stays off (a row chosen meanwhile too).
     const bool libre = !EnCours();
     const int l = FTabDossiers->LigneCourante();

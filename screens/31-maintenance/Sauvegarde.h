@@ -51,6 +51,10 @@ public:
     TZov_Bouton* BoutonSupprimer() const { return FBtSupprimer; }
     TZov_Bouton* BoutonActualiser() const { return FBtActualiser; }
     TZov_Etiquette* Etat() const { return FEtiEtat; }
+    TZov_Etiquette* EtiDossiers() const { return FEtiDossiers; }
+    // The head of the dossiers' grid: which engine writes the chosen
+    // dossier's backup (none chosen: the server's sentence).
+    static QString TexteDossiers(const TxDossier* dossier);
     QMenu* Menu() const { return FMenu; }
     QAction* MenuOuvrir() const { return FMnuOuvrir; }
     QAction* MenuRestaurer() const { return FMnuRestaurer; }

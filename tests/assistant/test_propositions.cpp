@@ -26,6 +26,8 @@ protected:
     {
         DossierPieces::SetUp();
         Tva("20", 20);
+        // The dossier's default code, which a new article takes.
+        Ecrire(QStringLiteral("UPDATE TVA SET PAR_DEFAUT = (CODE = '20')"));
         FVidange = Article("VIDANGE");
         Ecrire(QStringLiteral("UPDATE ARTICLES SET PRIX_BASE_HT = 45 WHERE ID_ARTICLE = ?"), {FVidange});
     }

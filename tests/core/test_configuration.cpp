@@ -3,11 +3,15 @@
 #include "core/Protection.h"
 #include "tests/core/ConfigDeTest.h"
 #include "tests/core/DisquePleinDeTest.h"
+#include "tests/support/ComptesDeTest.h"
+#include "tests/support/Enfant.h"
 #include "tests/support/Outils.h"
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -183,6 +187,47 @@ TEST_F(Configuration, LireParams)
     p = TxConnexion::LireParams(FConfig.Libre() + QStringLiteral("/absent.ini"));
     EXPECT_EQ(p.Port, 0);
     EXPECT_FALSE(p.EstRenseigne());
+}
+
+// The configuration as the package leaves it (root, the group's, 0660): a
+// member reads it, an account outside the group is told so and what makes
+// it a member, never that the file names no dossier.
+TEST_F(Configuration, UneConfigurationFermeeACeCompteLeDit)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "il faut être root pour jouer deux comptes";
+    test::TxPosteDeTest poste(FConfig.Libre());
+    const QString f = Commune();
+    ConfigDeTest::EcrireTexte(f, QStringLiteral("[Base]\nChemin=/var/lib/zovrivura/DEMO/DEMO.FDB\n"));
+    for (const QString& d : {FConfig.Public(), FConfig.Public() + QStringLiteral("/Zov"), QFileInfo(f).absolutePath()})
+        ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(QFileInfo(f).absolutePath()).constData(), 0, poste.Garage), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(f).absolutePath()).constData(), 02775), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(f).constData(), 0, poste.Garage), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0660), 0);
+    const auto lire = [&](const test::TxCompteDeTest& qui) {
+        return test::DansUnEnfantBorne(
+                   [&] {
+                       std::vector<gid_t> groupes;
+                       if (qui.Garage)
+                           groupes.push_back(*qui.Garage);
+                       if (::setgroups(groupes.size(), groupes.data()) != 0 || ::setgid(qui.Groupe) != 0
+                           || ::setuid(qui.Uid) != 0)
+                           return std::string("comptes");
+                       try {
+                           return TxConnexion::LireParams(TxConnexion::CheminConfig()).Chemin.toStdString();
+                       } catch (const Exception& e) {
+                           return e.Message().toStdString();
+                       }
+                   },
+                   256, 30)
+            .Texte;
+    };
+    EXPECT_EQ(lire(poste.Marie), "/var/lib/zovrivura/DEMO/DEMO.FDB");
+    EXPECT_EQ(lire(poste.Luc), QStringLiteral("La configuration %1 ne peut pas être lue : ce compte n'est pas du groupe %2 ; "
+                                              "adduser %3 %2 (par un administrateur, valable à la session suivante).")
+                                   .arg(f, QString::number(poste.Garage), QString::number(poste.Luc.Uid))
+                                   .toStdString());
 }
 
 TEST_F(Configuration, EcrireParamsNeLaissePasDeMotDePasseEnClair)

@@ -1,5 +1,6 @@
 #include "core/Connexion.h"
 #include "core/ConnexionPreparations.h"
+#include "core/Echecs.h"
 #include "tests/support/BaseDeTest.h"
 
 using namespace zov;
@@ -355,7 +356,11 @@ TEST(ConnexionServeur, MauvaisMotDePasseSignaleSansLeMontrer)
         FAIL();
     } catch (const fb::EBase& e) {
         EXPECT_FALSE(e.Message().contains(p.MotDePasse));
-        EXPECT_FALSE(TxConnexion::TraduireErreurOuMessage(e).isEmpty());
+        // Told by the engine's code, not by the generic refusal.
+        const QString attendu = QStringLiteral("Le serveur refuse ce compte ou ce mot de passe : vérifiez l'utilisateur et "
+                                               "le mot de passe de la section [Base] de la configuration.");
+        EXPECT_EQ(TxConnexion::TraduireErreurOuMessage(e), attendu);
+        EXPECT_EQ(ClasserEchec(e).Phrase, attendu);
     }
     EXPECT_FALSE(c.EstOuverte());
 }

@@ -3,6 +3,7 @@
 // connection; and the sentence as it reads after a colon.
 #include "core/Connexion.h"
 #include "core/Echecs.h"
+#include "core/Format.h"
 #include "core/Reconnexion.h"
 #include "tests/support/BaseDeTest.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 using namespace zov;
 using namespace zov::test;
@@ -105,21 +107,52 @@ TEST(ClasserEchec, LaPhraseNeMarquePasLaConnexion)
 
 TEST(ClasserEchec, SuiteApresDeuxPoints)
 {
+    // The program's own sentences: an ordinary first word is lowered, a
+    // code, an acronym or a product's name is not.
     const struct {
         const char *Avant, *Apres;
     } cas[] = {
         {"Le serveur Firebird ne répond pas.", "le serveur Firebird ne répond pas."},
         {"L'opération a échoué.", "l'opération a échoué."},
         {"Écrivez un code.", "écrivez un code."},
+        {"Ce mode de règlement est utilisé.", "ce mode de règlement est utilisé."},
+        {"Choisissez le dépôt.", "choisissez le dépôt."},
         {"TVA inconnue.", "TVA inconnue."},
         {"Zov Rorade doit être mis à jour.", "Zov Rorade doit être mis à jour."},
         {"Firebird refuse.", "Firebird refuse."},
         {"« Code » est obligatoire.", "« Code » est obligatoire."},
         {"déjà en minuscules.", "déjà en minuscules."},
+        {"A2 est déjà pris.", "A2 est déjà pris."},
+        {"P1 : la remise va de 0 à 100 %.", "P1 : la remise va de 0 à 100 %."},
+        {"ECROU est déjà dans cet inventaire.", "ECROU est déjà dans cet inventaire."},
+        {"Ab2c est un code.", "Ab2c est un code."},
+        {"3 lignes restent.", "3 lignes restent."},
         {"", ""},
     };
     for (const auto& c : cas)
         EXPECT_EQ(SuiteApresDeuxPoints(QString::fromUtf8(c.Avant)), QString::fromUtf8(c.Apres)) << c.Avant;
+
+    // A value a placeholder put first is never changed, whatever its shape:
+    // a name reads like an ordinary word, a code like a name.
+    const QString modele = QStringLiteral("%s est déjà dans un autre inventaire en cours de ce dépôt.");
+    for (const char* valeur : {"A2", "P1", "Dupont", "Martin", "ECROU", "la", "12"}) {
+        const QString phrase = Format(modele, {QString::fromUtf8(valeur)});
+        EXPECT_EQ(SuiteApresDeuxPoints(phrase), phrase) << valeur;
+        // Read back with more after it, or from another thread.
+        EXPECT_EQ(SuiteApresDeuxPoints(phrase + QStringLiteral(" Retirez-le d'abord.")),
+                  phrase + QStringLiteral(" Retirez-le d'abord."))
+            << valeur;
+    }
+    EXPECT_EQ(SuiteApresDeuxPoints(Format(QStringLiteral("%d lignes restent."), {12})), QStringLiteral("12 lignes restent."));
+    QString ailleurs;
+    std::thread([&] { ailleurs = Format(modele, {QStringLiteral("Durand")}); }).join();
+    EXPECT_EQ(SuiteApresDeuxPoints(ailleurs), ailleurs);
+    // The same name written by the sentence itself is an ordinary word.
+    EXPECT_EQ(SuiteApresDeuxPoints(Format(QStringLiteral("Le client %s a une facture."), {QStringLiteral("Dupont")})),
+              QStringLiteral("le client Dupont a une facture."));
+    // A lone value is no sentence: it marks nothing.
+    (void)Format(QStringLiteral("%s"), {QStringLiteral("Rangez")});
+    EXPECT_EQ(SuiteApresDeuxPoints(QStringLiteral("Rangez le dépôt.")), QStringLiteral("rangez le dépôt."));
 }
 
 // « de » contracts with the article the object was given, whatever its

@@ -417,6 +417,44 @@ TEST(TraductionMessages, ErreurDeFichierSelonLeSystemeDuServeur)
                              "enregistré. Vérifiez le disque et les droits sur le fichier de la base, puis réessayez."));
 }
 
+// A base this account may not write, told by the engine's code and its
+// object kind: its own sentence, never the engine's nor the generic one; a
+// privilege of SQL refused on a table keeps the generic one.
+TEST(TraductionMessages, EcritureDeLaBaseInterdite)
+{
+    const auto refus = [](const char* acces, const char* objet, const char* nom) {
+        QVector<fb::ArgumentStatut> s(4);
+        s[0].Type = isc_arg_gds;
+        s[0].Nombre = isc_no_priv;
+        const char* textes[] = {acces, objet, nom};
+        for (int i = 0; i < 3; ++i) {
+            s[i + 1].Type = isc_arg_string;
+            s[i + 1].Texte = QString::fromLatin1(textes[i]);
+        }
+        return fb::EBase(QStringLiteral("no permission for %1 access to %2 %3")
+                             .arg(QLatin1String(acces), QLatin1String(objet), QLatin1String(nom)),
+                         s, QStringLiteral("28000"));
+    };
+    const fb::EBase base = refus("read-write", "database", "/var/lib/zovrivura/GARAGE/GARAGE.FDB");
+    QString chemin;
+    EXPECT_TRUE(EstEcritureBaseInterdite(base, &chemin));
+    EXPECT_EQ(chemin, u"/var/lib/zovrivura/GARAGE/GARAGE.FDB");
+    const QString phrase = QStringLiteral(
+        "Le dossier GARAGE ne s'ouvre pas : ce compte n'a pas le droit d'écrire la base "
+        "/var/lib/zovrivura/GARAGE/GARAGE.FDB, demandez à l'administrateur du poste de donner cette base et son dossier au "
+        "groupe « zovrivura » en lecture et en écriture (« dpkg-reconfigure zovrivura » le fait pour les dossiers de "
+        "/var/lib/zovrivura), puis réessayez.");
+    EXPECT_EQ(TxConnexion::TraduireErreur(base), phrase);
+    EXPECT_EQ(ClasserEchec(base).Phrase, phrase);
+    EXPECT_TRUE(ClasserEchec(base).Explique());
+
+    const fb::EBase table = refus("SELECT", "TABLE", "ARTICLES");
+    EXPECT_FALSE(EstEcritureBaseInterdite(table));
+    EXPECT_EQ(TxConnexion::TraduireErreur(table), QString());
+    EXPECT_TRUE(ClasserEchec(table).Phrase.startsWith(QStringLiteral("La base de données a refusé l'opération.")));
+    EXPECT_FALSE(EstEcritureBaseInterdite(Erreur(QStringLiteral("no permission for read-write access to database x"))));
+}
+
 // The engine's own answer for a database file that is not there names it.
 TEST(TraductionFichierAbsent, LOuvertureNommeLeFichier)
 {

@@ -366,7 +366,9 @@ TEST(FichierTableauClasseur, Refus)
               plus);
     EXPECT_EQ(refus("c.xlsx", {{"xl/workbook.xml", "<workbook/>"}}), "c.xlsx n'a pas de feuille.");
     Ecrire(dossier.filePath("d.xlsx"), "pas un zip, rien qu'un texte assez long pour être lu");
-    EXPECT_EQ(RefusDe(dossier.filePath("d.xlsx")), "d.xlsx n'est pas un classeur Excel (.xlsx) : ce n'est pas une archive zip");
+    EXPECT_EQ(RefusDe(dossier.filePath("d.xlsx")),
+              "Le fichier d.xlsx est incomplet ou abîmé : ce n'est pas un classeur Excel (.xlsx) lisible (ce n'est pas une "
+              "archive zip).");
     Ecrire(dossier.filePath("e.xls"), "x");
     EXPECT_EQ(RefusDe(dossier.filePath("e.xls")),
               "Le format .xls (ancien Excel) n'est pas lu : enregistrez le fichier en .xlsx ou en CSV.");
@@ -377,6 +379,60 @@ TEST(FichierTableauClasseur, Refus)
     EXPECT_EQ(refus("g.xlsx", {{"xl/worksheets/sheet1.xml", Feuille(QByteArray(5000, ' '))}}),
               "Le classeur g.xlsx est trop volumineux une fois décompressé : il n'est pas lu.");
     PlafondDecompresseTableau = plafond;
+}
+
+// A workbook or a text file cut short, damaged, or another kind of file
+// under the name: refused whole, the file named, never its first rows read.
+TEST(FichierTableau, FichiersAbimesRefusesEntiers)
+{
+    QTemporaryDir dossier;
+    QByteArray lignes;
+    for (int i = 1; i <= 400; ++i)
+        lignes += "<row r=\"" + QByteArray::number(i) + "\"><c r=\"A" + QByteArray::number(i) + "\" t=\"s\"><v>" +
+                  QByteArray::number(i % 3) + "</v></c><c r=\"B" + QByteArray::number(i) + "\"><v>" + QByteArray::number(i * 7) +
+                  "</v></c></row>";
+    const QByteArray feuille = Feuille(lignes);
+    const QByteArray partages = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>Vis</t></si>"
+                                "<si><t>Écrou</t></si><si><t>Rondelle</t></si></sst>";
+    const QString entier = dossier.filePath("entier.xlsx");
+    Classeur(entier, {{"xl/worksheets/sheet1.xml", feuille}, {"xl/sharedStrings.xml", partages}});
+    ASSERT_EQ(LireFichierTableau(entier).NbLignes(), 400);
+    QFile f(entier);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray octets = f.readAll();
+    f.close();
+    QByteArray crc = octets;
+    // Inside the first entry's deflated bytes, past its local header.
+    for (int i = 200; i < 260; ++i)
+        crc[i] = char(crc[i] ^ 0x55);
+    struct Cas {
+        const char* Nom;
+        std::function<void(const QString&)> Poser;
+        const char* Raison;
+    };
+    const std::vector<Cas> cas = {
+        {"coupe.xlsx", [&](const QString& c) { Ecrire(c, octets.left(octets.size() / 2)); }, "ce n'est pas un classeur Excel (.xlsx) lisible ("},
+        {"fin.xlsx", [&](const QString& c) { Ecrire(c, octets.left(octets.size() - 10)); }, "ce n'est pas un classeur Excel (.xlsx) lisible ("},
+        {"octets.xlsx", [&](const QString& c) { Ecrire(c, crc); }, "une partie du classeur ("},
+        {"feuille.xlsx",
+         [&](const QString& c) { Classeur(c, {{"xl/worksheets/sheet1.xml", feuille.left(feuille.size() / 2)}, {"xl/sharedStrings.xml", partages}}); },
+         "une partie du classeur (xl/worksheets/sheet1.xml) s'arrête avant sa fin."},
+        {"textes.xlsx",
+         [&](const QString& c) { Classeur(c, {{"xl/worksheets/sheet1.xml", feuille}, {"xl/sharedStrings.xml", partages.left(60)}}); },
+         "une partie du classeur (xl/sharedStrings.xml) s'arrête avant sa fin."},
+        {"classeur.csv", [&](const QString& c) { Ecrire(c, octets); }, "ce n'est pas un fichier texte (CSV ou TXT)"},
+        {"releve.csv", [&](const QString& c) { Ecrire(c, "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<>>\nendobj\n"); },
+         "ce n'est pas un fichier texte (CSV ou TXT)"},
+        {"photo.txt", [&](const QString& c) { Ecrire(c, "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"); }, "ce n'est pas un fichier texte (CSV ou TXT)"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const QString chemin = dossier.filePath(QString::fromLatin1(c.Nom));
+        c.Poser(chemin);
+        const QString refus = RefusDe(chemin);
+        EXPECT_TRUE(refus.startsWith(QStringLiteral("Le fichier %1 est incomplet ou abîmé : %2").arg(c.Nom, QString::fromUtf8(c.Raison))))
+            << refus.toStdString();
+    }
 }
 
 TEST(FichierTableauClasseur, EntreesHostilesLuesSansExcesNiQuadratique)

@@ -1,5 +1,8 @@
 #include "core/Versions.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace zov;
@@ -34,7 +37,19 @@ TEST(Versions, FormeAffichee)
     };
     for (const auto& c : cas)
         EXPECT_EQ(VersionAffichable(QString::fromLatin1(c.Version)), QString::fromLatin1(c.Affichee)) << c.Version;
-    EXPECT_STREQ(VersionProgramme, "1.3.2");
+}
+
+// The program's version is the project's, as CMakeLists.txt writes it.
+TEST(Versions, VersionDuProjet)
+{
+    QFile f(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")) + QStringLiteral("/CMakeLists.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^project\\(ZovRivura VERSION ([0-9.]+)"), QRegularExpression::MultilineOption)
+            .match(QString::fromUtf8(f.readAll()));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(QString::fromLatin1(VersionProgramme), m.captured(1));
+    EXPECT_GT(ComparerVersions(QString::fromLatin1(VersionProgramme), QStringLiteral("1.3.2")), 0);
 }
 
 } // namespace

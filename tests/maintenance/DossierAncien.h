@@ -94,10 +94,27 @@ inline QStringList LignesRemplies(fb::Attachement& att)
     return r;
 }
 
-// Builds the cut file and fills it; the number of guarded steps it has.
-inline int ConstruireAncien(const QString& chemin, const QString& dernier)
+// The list of the 1.3.2 release, that garages ran (kept beside these tests),
+// each script under its name of today: the steps this release renumbered
+// above the level of 1.3.2 kept their text and their guard.
+inline QString ListeDe132() { return QString::fromLocal8Bit(qgetenv("ZOV_RACINE")) + QStringLiteral("/tests/maintenance/donnees/mise-a-niveau-1.3.2.txt"); }
+inline QVector<TxEtapeMiseANiveau> EtapesDe132()
 {
-    const QVector<TxEtapeMiseANiveau> etapes = EtapesJusqua(dernier);
+    static const char* const Renumerotees[][2] = {{"db/668-module-empreintes.sql", "db/3501-module-empreintes.sql"},
+                                                  {"db/3195-types-article.sql", "db/3502-types-article.sql"}};
+    QVector<TxEtapeMiseANiveau> r = LireListeEtapes(LireFichierUtf8(ListeDe132()));
+    for (TxEtapeMiseANiveau& e : r)
+        for (const auto& n : Renumerotees)
+            if (e.Script == QLatin1String(n[0]))
+                e.Script = QString::fromLatin1(n[1]);
+    return r;
+}
+
+// Builds a new file with these steps, at their level and this program
+// version, and fills it; the number of guarded steps it has.
+inline int ConstruireAvec(const QString& chemin, const QVector<TxEtapeMiseANiveau>& etapes, const QString& version,
+                          int32_t niveau)
+{
     fb::ParametresAttachement p;
     p.Base = chemin;
     p.Embarque = true;
@@ -106,8 +123,9 @@ inline int ConstruireAncien(const QString& chemin, const QString& dernier)
     for (const TxEtapeMiseANiveau& e : etapes)
         ExecuterCommandesScript(*att, LireScript(DossierScripts(), e.Fichier()));
     Executer(*att, QStringLiteral("UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('SCHEMA.NIVEAU', ?) MATCHING (CLE)"),
-             {QString::number(NiveauDesEtapes(etapes))});
-    Executer(*att, QStringLiteral("UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('SCHEMA.VERSION', '1.3.1') MATCHING (CLE)"));
+             {QString::number(niveau)});
+    Executer(*att, QStringLiteral("UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('SCHEMA.VERSION', ?) MATCHING (CLE)"),
+             {version});
 
     Executer(*att, QStringLiteral("INSERT INTO SOCIETES (ID_SOCIETE, CODE, RAISON_SOCIALE) VALUES (1, 'ANCIEN', 'Garage ancien')"));
     if (TableExiste(*att, "TIERS"))
@@ -132,6 +150,13 @@ inline int ConstruireAncien(const QString& chemin, const QString& dernier)
             ++gardees;
     att->Detacher();
     return gardees;
+}
+
+// Builds the cut file and fills it; the number of guarded steps it has.
+inline int ConstruireAncien(const QString& chemin, const QString& dernier)
+{
+    const QVector<TxEtapeMiseANiveau> etapes = EtapesJusqua(dernier);
+    return ConstruireAvec(chemin, etapes, QStringLiteral("1.3.1"), NiveauDesEtapes(etapes));
 }
 
 } // namespace zov::test

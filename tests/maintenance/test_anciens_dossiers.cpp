@@ -6,8 +6,10 @@
 #include "tests/maintenance/DossierAncien.h"
 #include "tests/maintenance/Lancement.h"
 #include "tests/maintenance/RacineDeTest.h"
+#include "tests/support/Versions.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -93,7 +95,8 @@ TEST(ProgrammeMiseANiveau, LesDossiersDeLaRacine)
     EXPECT_EQ(p.exitCode(), 1) << sortie.toStdString() << erreurs.toStdString();
     EXPECT_TRUE(sortie.contains(QStringLiteral("ANCIEN1 : mis à niveau"))) << sortie.toStdString();
     EXPECT_TRUE(sortie.contains(QStringLiteral("ANCIEN2 : mis à niveau"))) << sortie.toStdString();
-    EXPECT_TRUE(erreurs.contains(QStringLiteral("RECENT : Ce dossier a été mis à niveau par Zov Rorade 1.3.2 (niveau 999999)")))
+    EXPECT_TRUE(erreurs.contains(QStringLiteral("RECENT : Ce dossier a été mis à niveau par Zov Rorade %1 (niveau 999999)")
+                                     .arg(VersionIciAffichee())))
         << erreurs.toStdString();
     EXPECT_FALSE(erreurs.contains(QStringLiteral("ANCIEN"))) << erreurs.toStdString();
     EXPECT_TRUE(QFileInfo::exists(racine.Racine() + QStringLiteral("_Sauvegardes/ANCIEN1_20260315_143012.fbk")));
@@ -122,6 +125,83 @@ TEST(ProgrammeMiseANiveau, LesDossiersDeLaRacine)
     EXPECT_TRUE(sortie2.contains(QStringLiteral("ANCIEN1 : mis à niveau (0 étape"))) << sortie2.toStdString();
     EXPECT_FALSE(sortie2.contains(QStringLiteral("ANCIEN2"))) << sortie2.toStdString();
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("INCONNU : ce dossier est inconnu de ce poste.")));
+}
+
+// A dossier the 1.3.2 release made and upgraded, its two last steps then
+// numbered 668 and 3195: their guards know them under 3501 and 3502, so only
+// the steps added after them are missing, and the upgrade raises its level
+// and version. A
+// workstation whose scripts are the 1.3.2 list then refuses it with its
+// sentence, and so does its upgrade program, which leaves it as it is.
+TEST(AnciensNumeros, EtapesRenumeroteesPuisRefusDeLa132)
+{
+    RacineDeTest racine;
+    const QString code = QStringLiteral("GARAGE132");
+    const QString chemin = CheminDe(racine, code);
+    QDir().mkpath(racine.Racine() + code);
+    const QVector<TxEtapeMiseANiveau> etapes132 = EtapesDe132();
+    // The level the 1.3.2 list had, under its own numbers.
+    const int32_t niveau132 = NiveauDesEtapes(LireListeEtapes(LireFichierUtf8(ListeDe132())));
+    ASSERT_EQ(niveau132, 3500);
+    ConstruireAvec(chemin, etapes132, VersionPrecedente(), niveau132);
+    TxConnexion::EcrireMarqueur(racine.Racine() + code, code, code + QStringLiteral(".FDB"), -1);
+    const QStringList avant = Lignes(chemin);
+    ASSERT_FALSE(avant.isEmpty());
+
+    TxConnexion::DefinirDossierProgramme(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")));
+    Connexion().Ouvrir(TxConnexion::ParamsDossier(chemin));
+    // Only the steps this release added after the renumbered ones are missing:
+    // 3501 and 3502 are recognised by their guards.
+    const QVector<TxEtapeMiseANiveau> manquantes = TxMiseANiveau::EtapesManquantes();
+    for (const TxEtapeMiseANiveau& e : manquantes)
+        EXPECT_GT(NiveauDuScript(e.Script), 3502) << e.Script.toStdString();
+    EXPECT_EQ(TxMiseANiveau::NiveauDossier(), niveau132);
+    const int32_t niveau = TxMiseANiveau::NiveauScripts();
+    EXPECT_GT(niveau, niveau132);
+    EXPECT_EQ(TxMiseANiveau::NiveauEnRetard(), manquantes.isEmpty());
+    QString message;
+    EXPECT_FALSE(TxMiseANiveau::DossierPlusRecent(message));
+    EXPECT_EQ(TxMiseANiveau::MettreANiveau(true), int32_t(manquantes.size()));
+    EXPECT_EQ(TxMiseANiveau::NiveauDossier(), niveau);
+    EXPECT_EQ(TxMiseANiveau::VersionDossier(), VersionIci());
+    EXPECT_FALSE(TxMiseANiveau::NiveauEnRetard());
+    Connexion().Fermer();
+    EXPECT_EQ(Lignes(chemin), avant);
+
+    // The 1.3.2 workstation: its list beside its program.
+    const QString ancien = racine.Config().Libre() + QStringLiteral("/programme-1.3.2");
+    QDir().mkpath(ancien + QStringLiteral("/db"));
+    ASSERT_TRUE(QFile::copy(ListeDe132(), ancien + QStringLiteral("/db/mise-a-niveau.txt")));
+    TxConnexion::DefinirDossierProgramme(ancien);
+    Connexion().Ouvrir(TxConnexion::ParamsDossier(chemin));
+    EXPECT_EQ(TxMiseANiveau::NiveauScripts(), niveau132);
+    const QString refus = QStringLiteral("Ce dossier a été mis à niveau par Zov Rorade %1 (niveau %2) ; ce poste fait tourner la "
+                                         "version %1 (niveau %3), qui ne sait pas lire cette base. Installez la version à jour "
+                                         "sur ce poste.")
+                              .arg(VersionIciAffichee())
+                              .arg(niveau)
+                              .arg(niveau132);
+    EXPECT_TRUE(TxMiseANiveau::DossierPlusRecent(message));
+    EXPECT_EQ(message, refus);
+    Connexion().Fermer();
+
+    const QString programme = ancien + QStringLiteral("/zov-mettre-a-niveau");
+    ASSERT_TRUE(QFile::copy(QFileInfo(QString::fromLocal8Bit(qgetenv("ZOV_PROGRAMME"))).absolutePath()
+                                + QStringLiteral("/zov-mettre-a-niveau"),
+                            programme));
+    QFile::setPermissions(programme, QFile::permissions(programme) | QFileDevice::ExeOwner);
+    const qsizetype sauvegardes = TxSauvegardes::Lister().size();
+    QProcess p;
+    SansDescripteursHerites(p);
+    p.setProgram(programme);
+    p.setArguments({code});
+    p.start();
+    ASSERT_TRUE(p.waitForFinished(300000));
+    const QString erreurs = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << erreurs.toStdString();
+    EXPECT_TRUE(erreurs.contains(code + QStringLiteral(" : ") + refus)) << erreurs.toStdString();
+    EXPECT_EQ(TxSauvegardes::Lister().size(), sauvegardes);
+    TxConnexion::DefinirDossierProgramme(QString());
 }
 
 } // namespace

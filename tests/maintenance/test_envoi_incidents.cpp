@@ -1,5 +1,6 @@
 // Sending reports to a support peer on 127.0.0.1, the daily cap and the queue.
 #include "maintenance/EnvoiIncidents.h"
+#include "platform/rtl/JournalErreurs.h"
 #include "tests/platform/net/PairHttp.h"
 
 #include <QDate>
@@ -166,14 +167,42 @@ TEST_F(EnvoiIncidents, RenvoiDeLaFile)
     EXPECT_EQ(RapportsEnAttente(), QStringList({a, b}));
 }
 
+// A queue that cannot be written keeps nothing and says so once in the
+// error log, until a write succeeds again.
+TEST_F(EnvoiIncidents, UneFileQuiNeSEcritPasLeDitUneFois)
+{
+    const auto dits = [] {
+        QFile f(CheminJournalErreurs());
+        return f.open(QIODevice::ReadOnly) ? int(QString::fromUtf8(f.readAll()).count(QStringLiteral("Incidents : "))) : 0;
+    };
+    const int avant = dits();
+    const QString bouchon = FDossier.filePath(QStringLiteral("bouchon"));
+    QFile f(bouchon);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // a file where the folder should be
+    f.close();
+    PoserConfigIncidents({QStringLiteral("Zov Rorade"), QStringLiteral("1.3.2"), QString(), QString(), QString(),
+                          bouchon + QStringLiteral("/file"), false});
+    EXPECT_EQ(MettreEnAttente(Rapport(QStringLiteral("20260315-143012-00000001"))), QString());
+    EXPECT_EQ(MettreEnAttente(Rapport(QStringLiteral("20260315-143012-00000002"))), QString());
+    EXPECT_EQ(dits(), avant + 1);
+    PoserConfigIncidents({QStringLiteral("Zov Rorade"), QStringLiteral("1.3.2"), QString(), QString(), QString(),
+                          FDossier.path(), false});
+    EXPECT_FALSE(MettreEnAttente(Rapport(QStringLiteral("20260315-143012-00000003"))).isEmpty());
+    PoserConfigIncidents({QStringLiteral("Zov Rorade"), QStringLiteral("1.3.2"), QString(), QString(), QString(),
+                          bouchon + QStringLiteral("/file"), false});
+    EXPECT_EQ(MettreEnAttente(Rapport(QStringLiteral("20260315-143012-00000004"))), QString());
+    EXPECT_EQ(dits(), avant + 2);
+}
+
 TEST_F(EnvoiIncidents, DossierDeLaFile)
 {
     PoserConfigIncidents({QStringLiteral("Zov Rorade"), QStringLiteral("1.3.2"), QString(), QString(), QString(), QString(), false});
     const QByteArray avant = qgetenv("PUBLIC");
+    // The common folder that the package makes for its group.
     qputenv("PUBLIC", "/srv/pub");
-    EXPECT_EQ(DossierIncidents(), u"/srv/pub/Zov Ravovuvovori/Zov Rorade/incidents/");
+    EXPECT_EQ(DossierIncidents(), u"/srv/pub/Zov/ZovRivura/incidents/");
     qunsetenv("PUBLIC");
-    EXPECT_EQ(DossierIncidents(), u"/var/lib/Zov Ravovuvovori/Zov Rorade/incidents/");
+    EXPECT_EQ(DossierIncidents(), u"/var/lib/Zov/ZovRivura/incidents/");
     if (!avant.isNull())
         qputenv("PUBLIC", avant);
     EXPECT_TRUE(AdresseSupport().endsWith(u"/support/incident/"));

@@ -1,11 +1,13 @@
 // Installers: download from a peer, digest and signature verdicts (a CA and
 // two makers' certificates made by openssl at test time), the newest ready
 // installer and the start from a checked private copy.
+#include "maintenance/EcransAdministration.h"
 #include "maintenance/Installateurs.h"
 #include "tests/core/ConfigDeTest.h"
 #include "tests/maintenance/PkiDeTest.h"
 #include "tests/platform/net/PairHttp.h"
 #include "tests/support/Attente.h"
+#include "tests/support/Versions.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -95,13 +97,13 @@ TEST_F(Installateurs, Verdicts)
 
 TEST_F(Installateurs, FichierPretEtNoms)
 {
-    Poser(u"ZovRivura-1.4-installation.exe"_qs, "a");
-    const QString cinq = Poser(u"ZovRivura-1.5-installation.exe"_qs, "b");
+    Poser(u"ZovRivura-9.4-installation.exe"_qs, "a");
+    const QString cinq = Poser(u"ZovRivura-9.5-installation.exe"_qs, "b");
     ConfigDeTest::Ecrire(cinq + QStringLiteral(".sha256"), QByteArray(64, '0') + "\r\n");
     Poser(u"ZovRivura-1.3.2-installation.exe"_qs, "c");
-    Poser(u"ZovRivura-1.4-beta-installation.exe"_qs, "d");
+    Poser(u"ZovRivura-9.4-beta-installation.exe"_qs, "d");
     TxEtatFichier e;
-    EXPECT_EQ(TxMiseAJour::FichierPret(FPartage.path(), e), FPartage.filePath(u"ZovRivura-1.4-installation.exe"_qs));
+    EXPECT_EQ(TxMiseAJour::FichierPret(FPartage.path(), e), FPartage.filePath(u"ZovRivura-9.4-installation.exe"_qs));
     EXPECT_TRUE(e.Pret);
     EXPECT_EQ(TxMiseAJour::FichierPret(FPartage.path() + QStringLiteral("/absent"), e), QString());
     EXPECT_FALSE(e.Existe);
@@ -127,6 +129,32 @@ TEST_F(Installateurs, FichierPretEtNoms)
               u"\"/m/Z.exe\" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART /CLOSEAPPLICATIONS");
     EXPECT_EQ(TxMiseAJour::LigneCommandeSilencieuse(u"/m/zovrivura_1.5_amd64.deb"_qs),
               u"apt-get install -y \"/m/zovrivura_1.5_amd64.deb\"");
+}
+
+// A package of the shared folder at this workstation's version or below,
+// ready as it may be, is never offered: the screen says this one has it.
+TEST_F(Installateurs, SeulUnPaquetPlusHautQueCePosteEstPropose)
+{
+    Poser(QStringLiteral("zovrivura_%1_amd64.deb").arg(VersionIci()), "!<arch>\nici");
+    Poser(QStringLiteral("zovrivura_%1_amd64.deb").arg(VersionPrecedente()), "!<arch>\navant");
+    TxEtatFichier e;
+    EXPECT_EQ(TxMiseAJour::FichierPret(FPartage.path(), e), QString());
+    EXPECT_FALSE(e.Pret);
+    EXPECT_EQ(TxMiseAJour::VersionPartagee(FPartage.path()), VersionIci());
+
+    TxEntreesMiseAJour entrees;
+    entrees.Verifiee = true;
+    entrees.VersionPartagee = TxMiseAJour::VersionPartagee(FPartage.path());
+    const TxEcranMiseAJour ecran = CalculerEcranMiseAJour(entrees);
+    EXPECT_EQ(ecran.Fichier, QStringLiteral("Le dossier partagé n'a que la %1. Ce poste a déjà la version %1 : rien à installer.")
+                                 .arg(VersionIciAffichee()));
+    EXPECT_FALSE(ecran.Installer);
+    EXPECT_FALSE(ecran.Recuperer);
+
+    // One above: offered, and the screen installs it.
+    const QString suivant = Poser(QStringLiteral("zovrivura_%1_amd64.deb").arg(VersionSuivante()), "!<arch>\nsuivant");
+    EXPECT_EQ(TxMiseAJour::FichierPret(FPartage.path(), e), suivant);
+    EXPECT_TRUE(e.Pret);
 }
 
 // The Debian package is one of the installers: the newest ready one, its
@@ -231,6 +259,24 @@ TEST_F(Installateurs, Telechargement)
         EXPECT_FALSE(QFile::exists(cible));
     }
     EXPECT_EQ(QDir(FPartage.path()).entryList({u"*evil*"_qs}, QDir::Files).size(), 0);
+    // A file of the announced size whose digest is not the announced one
+    // never lands in the shared folder.
+    {
+        QFile::remove(cible);
+        QFile::remove(cible + QStringLiteral(".sha256"));
+        QByteArray autre = corps;
+        autre[500] = 'y';
+        pair.Repondre(200, autre);
+        TxInfoVersion j = i;
+        j.Octets = autre.size();
+        QString e;
+        EXPECT_EQ(TxMiseAJour::TelechargerIci(j, FPartage.path(), e), QString());
+        EXPECT_EQ(e, u"Le fichier reçu n'a pas l'empreinte annoncée : il n'est pas gardé. Téléchargez-le de nouveau ; s'il "
+                     u"diffère encore, il n'est pas celui de l'éditeur."_qs);
+        EXPECT_FALSE(QFile::exists(cible + QStringLiteral(".partiel")));
+        EXPECT_FALSE(QFile::exists(cible));
+        EXPECT_FALSE(QFile::exists(cible + QStringLiteral(".sha256")));
+    }
     // A file larger than announced stops at the announced size: nothing kept.
     {
         QFile::remove(cible);

@@ -31,9 +31,9 @@ TEST_F(Annonce, LectureDuDocument)
     EXPECT_EQ(i.Sha256, u"abcdef");
     EXPECT_EQ(i.Adresse, u"https://exemple.test/rivura/Z.exe");
     EXPECT_EQ(i.Source, source);
-    ASSERT_TRUE(TxMiseAJour::Analyser(QStringLiteral(R"({"version":1.4,"page":"https://cdn.test/b","fichier":"Z.exe","octets":123456})"),
+    ASSERT_TRUE(TxMiseAJour::Analyser(QStringLiteral(R"({"version":9.4,"page":"https://cdn.test/b","fichier":"Z.exe","octets":123456})"),
                                       source, i, e));
-    EXPECT_EQ(i.Version, u"1.4");
+    EXPECT_EQ(i.Version, u"9.4");
     EXPECT_TRUE(i.PlusRecente());
     EXPECT_EQ(i.Octets, 123456);
     EXPECT_EQ(i.Adresse, u"https://cdn.test/b/Z.exe");
@@ -65,7 +65,7 @@ TEST_F(Annonce, FichierLocal)
 {
     ConfigDeTest config;
     const QString chemin = config.Libre() + QStringLiteral("/version.json");
-    ConfigDeTest::Ecrire(chemin, QByteArray("\xEF\xBB\xBF{\"version\":\"1.3.10\",\"fichier\":\"Z.exe\"}"));
+    ConfigDeTest::Ecrire(chemin, QByteArray("\xEF\xBB\xBF{\"version\":\"9.3.10\",\"fichier\":\"Z.exe\"}"));
     TxInfoVersion i;
     QString e;
     ASSERT_TRUE(TxMiseAJour::Lire(chemin, i, e)) << e.toStdString();
@@ -106,14 +106,14 @@ TEST_F(Annonce, VerificationUneFoisParSession)
     EXPECT_EQ(TxMiseAJour::DerniereErreur(), u"Le site répond 404.");
 
     // Two callers during one check: one request, only the later hears.
-    pair.Repondre(200, R"({"version":"1.4"})");
+    pair.Repondre(200, R"({"version":"9.4"})");
     pair.Retarder(300);
     QStringList entendus;
     TxMiseAJour::VerifierEnLigne([&](const TxInfoVersion&, const QString&) { entendus << QStringLiteral("premier"); }, true);
     TxMiseAJour::VerifierEnLigne([&](const TxInfoVersion& i, const QString&) { entendus << QStringLiteral("second ") + i.Version; },
                                  false);
     ASSERT_TRUE(Attendre(Fini));
-    EXPECT_EQ(entendus, QStringList({"second 1.4"}));
+    EXPECT_EQ(entendus, QStringList({"second 9.4"}));
     EXPECT_EQ(pair.NbRequetes(), 3);
     EXPECT_TRUE(TxMiseAJour::Disponible());
 }

@@ -7,8 +7,12 @@
 #include "maintenance/Sauvegardes.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/Outils.h"
+#include "tests/support/Versions.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 using namespace zov;
 using zov::test::ConfigDeTest;
@@ -172,8 +176,10 @@ TEST_F(MiseANiveau, NiveauEcritEtDossierPlusRecent)
     EXPECT_EQ(TxMiseANiveau::NiveauScripts(), 126);
     QString message;
     EXPECT_TRUE(TxMiseANiveau::DossierPlusRecent(message));
-    EXPECT_EQ(message, u"Ce dossier a été mis à niveau par Zov Rorade ? (niveau 130) ; ce poste fait tourner la version 1.3.2 "
-                       u"(niveau 126), qui ne sait pas lire cette base. Installez la version à jour sur ce poste.");
+    EXPECT_EQ(message, QStringLiteral("Ce dossier a été mis à niveau par Zov Rorade ? (niveau 130) ; ce poste fait tourner la "
+                                      "version %1 (niveau 126), qui ne sait pas lire cette base. Installez la version à jour "
+                                      "sur ce poste.")
+                           .arg(zov::test::VersionIciAffichee()));
 
     // Behind the list: the level and this program's version are written.
     Connexion().DansTransaction(
@@ -183,8 +189,30 @@ TEST_F(MiseANiveau, NiveauEcritEtDossierPlusRecent)
     EXPECT_TRUE(message.isEmpty());
     EXPECT_EQ(TxMiseANiveau::MettreANiveau(false), 1);
     EXPECT_EQ(TxMiseANiveau::NiveauDossier(), 126);
-    EXPECT_EQ(TxMiseANiveau::VersionDossier(), u"1.3.2");
+    EXPECT_EQ(TxMiseANiveau::VersionDossier(), zov::test::VersionIci());
     EXPECT_TRUE(TxMiseANiveau::EtapesManquantes().isEmpty());
+
+    // At the same level, a newer program's version stays, an older one's
+    // gives way; no step is missing and the upgrade writes them all the same.
+    const auto poserVersion = [](const QString& v) {
+        Connexion().DansTransaction(
+            [&] { Connexion().Executer(QStringLiteral("UPDATE PARAMETRES SET VALEUR = ? WHERE CLE = 'SCHEMA.VERSION'"), {v}); });
+    };
+    poserVersion(QStringLiteral("99.0"));
+    EXPECT_EQ(TxMiseANiveau::MettreANiveau(false), 0);
+    EXPECT_EQ(TxMiseANiveau::VersionDossier(), u"99.0");
+    poserVersion(QStringLiteral("1.0"));
+    EXPECT_EQ(TxMiseANiveau::MettreANiveau(false), 0);
+    EXPECT_EQ(TxMiseANiveau::VersionDossier(), zov::test::VersionIci());
+    // A level left lower with every step there: an upgrade of no step raises it.
+    Connexion().DansTransaction(
+        [] { Connexion().Executer(QStringLiteral("UPDATE PARAMETRES SET VALEUR = '120' WHERE CLE = 'SCHEMA.NIVEAU'")); });
+    poserVersion(QStringLiteral("1.0"));
+    EXPECT_TRUE(TxMiseANiveau::NiveauEnRetard());
+    EXPECT_EQ(TxMiseANiveau::MettreANiveau(false), 0);
+    EXPECT_EQ(TxMiseANiveau::NiveauDossier(), 126);
+    EXPECT_EQ(TxMiseANiveau::VersionDossier(), zov::test::VersionIci());
+    EXPECT_FALSE(TxMiseANiveau::NiveauEnRetard());
 
     // A list without any level writes nothing.
     Liste(QStringLiteral("db/sans-chiffre.sql|SELECT 1 FROM RDB$DATABASE|1|Sans niveau\n"));
@@ -193,6 +221,48 @@ TEST_F(MiseANiveau, NiveauEcritEtDossierPlusRecent)
     TxMiseANiveau::EnregistrerNiveau();
     EXPECT_EQ(TxMiseANiveau::NiveauDossier(), 5);
     EXPECT_FALSE(TxMiseANiveau::DossierPlusRecent(message));
+}
+
+// A dossier an earlier release made under the umask 022, in a data root
+// given to a group: the upgrade gives its folder, its files and its backups
+// the group's modes, as new ones have.
+TEST_F(MiseANiveau, RendAuGroupeLeDossierDUneVersionPrecedente)
+{
+    Liste(QStringLiteral("db/126-accords.sql|SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ACCORDS'|>0|Accords\n"));
+    Script(QStringLiteral("126-accords.sql"), QStringLiteral("CREATE TABLE ACCORDS (ID INTEGER);\n"));
+    const auto mode = [](const QString& chemin) {
+        struct stat s {};
+        return ::stat(QFile::encodeName(chemin).constData(), &s) == 0 ? unsigned(s.st_mode & 07777) : 0u;
+    };
+    const auto poser = [](const QString& chemin, unsigned m) { ASSERT_EQ(::chmod(QFile::encodeName(chemin).constData(), m), 0); };
+    const QString racine = FRacine.Racine();
+    const QString dossier = QFileInfo(FDossier.Chemin).absolutePath();
+    const QString sauvegardes = racine + QStringLiteral("_Sauvegardes");
+    QDir().mkpath(sauvegardes);
+    const QString ancienne = sauvegardes + QStringLiteral("/ESSAI_20250101_120000.fbk");
+    ConfigDeTest::EcrireTexte(ancienne, QStringLiteral("sauvegarde"));
+    const QString marqueur = dossier + QStringLiteral("/dossier.ini");
+    ASSERT_TRUE(QFileInfo::exists(marqueur));
+    poser(racine, 02775);
+    poser(dossier, 02755);
+    poser(sauvegardes, 02755);
+    for (const QString& f : {FDossier.Chemin, marqueur, ancienne})
+        poser(f, 0640);
+    // Another dossier's backup is not this upgrade's.
+    const QString autre = sauvegardes + QStringLiteral("/AUTRE_20250101_120000.fbk");
+    ConfigDeTest::EcrireTexte(autre, QStringLiteral("autre"));
+    poser(autre, 0640);
+
+    EXPECT_EQ(TxMiseANiveau::MettreANiveau(true), 1);
+    EXPECT_EQ(mode(dossier), 02775u);
+    EXPECT_EQ(mode(sauvegardes), 02775u);
+    for (const QString& f : {FDossier.Chemin, marqueur, ancienne})
+        EXPECT_EQ(mode(f), 0660u) << f.toStdString();
+    EXPECT_EQ(mode(autre), 0640u);
+    const QVector<TxSauvegardeInfo> faites = TxSauvegardes::Lister();
+    for (const TxSauvegardeInfo& s : faites)
+        if (s.Fichier != ancienne && s.Fichier != autre)
+            EXPECT_EQ(mode(s.Fichier), 0660u) << s.Fichier.toStdString();
 }
 
 TEST_F(MiseANiveau, UneLigneEcriteDansUneTableSuivieFaitUnJournal)
@@ -262,8 +332,9 @@ TEST_F(MiseANiveau, UnPosteEnRetardArreteApresLaSauvegarde)
     });
     QStringList journal;
     const QString refus = zov::test::Refus([&] { TxMiseANiveau::MettreANiveau(true, [&](const QString& l) { journal << l; }); });
-    EXPECT_TRUE(refus.startsWith(QStringLiteral("La mise à niveau attend que ces postes soient mis à jour en 1.3.2 ou déconnectés "
-                                                "(d'abord les postes, ensuite la base) : ATELIER2 (Luc) : 1.3.1, depuis ")))
+    EXPECT_TRUE(refus.startsWith(QStringLiteral("La mise à niveau attend que ces postes soient mis à jour en %1 ou déconnectés "
+                                                "(d'abord les postes, ensuite la base) : ATELIER2 (Luc) : 1.3.1, depuis ")
+                                     .arg(zov::test::VersionIciAffichee())))
         << refus.toStdString();
     ASSERT_EQ(journal.size(), 2);
     EXPECT_EQ(journal[0], u"Sauvegarde du dossier avant la mise à niveau…");

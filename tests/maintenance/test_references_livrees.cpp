@@ -1,4 +1,4 @@
-// The reference rows of db/3190 to 3195 in a dossier made by « Nouveau »
+// The reference rows of db/3190 to 3194 and db/3502 in a dossier made by « Nouveau »
 // from the model: what it has, and an upgrade that brings back a deleted
 // row without touching what the user changed.
 #include "core/Connexion.h"

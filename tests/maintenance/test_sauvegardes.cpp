@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -160,7 +161,8 @@ TEST(InfosSauvegarde, ServeurAbsentEtDossierSansBase)
     const QString s = Refus([&] { TxSauvegardes::Sauvegarder(distant); });
     EXPECT_TRUE(s.startsWith(QStringLiteral("La sauvegarde de RIVURA a échoué : "))) << s.toStdString();
     const QString fbk = racine.Racine() + QStringLiteral("_Sauvegardes/RIVURA_20260101_000000.fbk");
-    ConfigDeTest::Ecrire(fbk, "x");
+    // The header of a backup: the file goes as far as the service.
+    ConfigDeTest::Ecrire(fbk, QByteArray("\x00\x02\x04\x0a\x00\x00\x00x", 8));
     const QString r = Refus([&] { TxSauvegardes::Restaurer(fbk, QStringLiteral("COPIE"), QString()); });
     EXPECT_TRUE(r.startsWith(QStringLiteral("La restauration dans COPIE a échoué : "))) << r.toStdString();
     EXPECT_FALSE(QFileInfo::exists(racine.Racine() + QStringLiteral("COPIE")));
@@ -295,9 +297,72 @@ TEST_P(Sauvegardes, SauvegardeEtRestaurationDansUnNouveauDossier)
     const QString abime = FRacine->Racine() + QStringLiteral("_Sauvegardes/ABIME_20260101_000000.fbk");
     ConfigDeTest::Ecrire(abime, QByteArray(8192, '\x5a'));
     const QString refus = Refus([&] { TxSauvegardes::Restaurer(abime, QStringLiteral("ABIME"), QStringLiteral("Abîmé")); });
-    EXPECT_EQ(refus, QStringLiteral("La restauration dans ABIME a échoué : ce fichier n'est pas une sauvegarde que le moteur sait "
-                                    "relire : il est abîmé, incomplet ou d'un autre format."));
+    EXPECT_EQ(refus, QStringLiteral("Le fichier ABIME_20260101_000000.fbk est incomplet ou abîmé : ce n'est pas une sauvegarde de "
+                                    "dossier. Aucun dossier n'a été créé."));
     EXPECT_FALSE(QFileInfo::exists(FRacine->Racine() + QStringLiteral("ABIME")));
+}
+
+// A damaged backup (cut short, another file, its header or its data
+// overwritten) is refused whole: no dossier is made, the open dossier and
+// its file are never touched, the list of dossiers stays as it was.
+TEST_P(Sauvegardes, UneSauvegardeAbimeeEstRefuseeEntiere)
+{
+    QString fichier;
+    {
+        Horloge h(Le(2026, 4, 2, 9, 0, 0));
+        fichier = TxSauvegardes::Sauvegarder(FDossier);
+    }
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray entier = f.readAll();
+    f.close();
+    ASSERT_GT(entier.size(), 64 * 1024);
+    QByteArray milieu = entier;
+    for (qsizetype i = entier.size() / 2; i < entier.size() / 2 + 4096; ++i)
+        milieu[i] = char(0x5a);
+    QByteArray entete = entier;
+    entete.replace(0, 64, QByteArray(64, '\0'));
+    struct Cas {
+        const char* Nom;
+        QByteArray Octets;
+        QString Raison;
+    };
+    const QString coupee = QStringLiteral("la restauration s'est arrêtée avant sa fin : il a été coupé.");
+    const QString autre = QStringLiteral("ce n'est pas une sauvegarde de dossier.");
+    const Cas cas[] = {
+        {"coupée à 12 Kio", entier.left(12 * 1024), coupee},
+        {"coupée à la moitié", entier.left(entier.size() / 2), coupee},
+        {"coupée au dernier quart", entier.left(entier.size() * 3 / 4), coupee},
+        {"en-tête effacé", entete, autre},
+        {"données écrasées au milieu", milieu, QStringLiteral("ce n'est pas une sauvegarde que le moteur sait relire entière.")},
+        {"pas une sauvegarde", QByteArray("Ceci n'est pas une sauvegarde.\n").repeated(400), autre},
+        {"vide", QByteArray(), autre},
+    };
+    const auto empreinte = [](const QString& chemin) {
+        QFile b(chemin);
+        return b.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(b.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    };
+    Connexion().Fermer();
+    const QByteArray avant = empreinte(FDossier.Chemin);
+    const qsizetype dossiers = TxConnexion::Dossiers().size();
+    int n = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const QString abime = FRacine->Racine() + QStringLiteral("_Sauvegardes/ABIME%1_20260402_090000.fbk").arg(++n);
+        ConfigDeTest::Ecrire(abime, c.Octets);
+        const QString code = QStringLiteral("ABIME%1").arg(n);
+        const QString refus = Refus([&] { TxSauvegardes::Restaurer(abime, code, QString()); });
+        EXPECT_EQ(refus.toStdString(), QStringLiteral("Le fichier ABIME%1_20260402_090000.fbk est incomplet ou abîmé : %2 "
+                                                      "Aucun dossier n'a été créé.")
+                                           .arg(n)
+                                           .arg(c.Raison)
+                                           .toStdString());
+        EXPECT_FALSE(QFileInfo::exists(FRacine->Racine() + code));
+        EXPECT_EQ(TxConnexion::Dossiers().size(), dossiers);
+    }
+    EXPECT_EQ(empreinte(FDossier.Chemin), avant);
+    Connexion().Ouvrir(FRacine->Params(FDossier.Chemin));
+    EXPECT_EQ(ValeurDans(FDossier.Chemin), u"gardee");
 }
 
 // A backup stopped part-way is never listed nor taken as the last one: the

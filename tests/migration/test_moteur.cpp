@@ -4,6 +4,7 @@
 #include "migration/Cible.h"
 #include "migration/Moteur.h"
 #include "tests/migration/Reprise.h"
+#include "tests/platform/mdb/EcritureJet4.h"
 #include "tests/support/Outils.h"
 #include "tests/support/Sql.h"
 
@@ -545,6 +546,62 @@ TEST_F(ComptesReprise, ComptesANeufCaracteres)
     EXPECT_TRUE(j.contains(QStringLiteral("  %1 comptes mis à neuf caractères").arg(proposes))) << j.join(u'\n').toStdString();
     EXPECT_TRUE(j.contains(QStringLiteral("  1 fiche sans compte a reçu celui de la règle du dossier")));
     EXPECT_TRUE(j.contains(QStringLiteral("  A REGARDER  1 fiche reste sans compte (code trop long ou sans lettre ni chiffre)")));
+}
+
+} // namespace
+
+namespace {
+
+// An old management database cut short, not an Access file, or whose
+// catalogue is damaged: the real run, on the real reader, is refused as the
+// copies are listed, before any step, the file named; the dossier keeps
+// nothing.
+TEST(MoteurReprise, UneBaseAccessCoupeeOuAbimeeEstRefuseeEntiere)
+{
+    TxTableJet client;
+    client.Nom = QStringLiteral("Client");
+    client.Colonnes = {{QStringLiteral("Code"), tjTexte}, {QStringLiteral("Nom"), tjTexte}};
+    for (int i = 0; i < 600; ++i)
+        client.Lignes << QVariantList{QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Client %1").arg(i)};
+    const QByteArray entier = EcrireJet4({client});
+    QByteArray catalogue = entier;
+    for (int i = 2 * 4096 + 64; i < 3 * 4096; ++i)
+        catalogue[i] = char(0xFF);
+    struct Cas {
+        const char* Nom;
+        QByteArray Octets;
+        const char* Raison;
+    };
+    const Cas cas[] = {
+        {"coupée à 12 Kio", entier.left(12 * 1024), "son catalogue des tables renvoie à la page "},
+        {"coupée au milieu d'une page", entier.left(3 * 4096 + 100), "ses 12388 octets ne font pas un nombre entier de pages"},
+        {"pas une base Access", QByteArray(8192, 'x'), "ce n'est pas une base Access."},
+        {"catalogue illisible", catalogue, "son catalogue des tables ne se lit pas."},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        Reprise r;
+        r.Deroulement.FabriqueBase = nullptr; // libmdb, as the program reads
+        ConfigDeTest::Ecrire(r.Gestion + QStringLiteral("/GestMra.mdb"), c.Octets);
+        EtapeClients clients;
+        r.Remplacer(QStringLiteral("Clients"), clients.Routine());
+        r.Ouvrir();
+        const int64_t tiers = r.Compter(QStringLiteral("SELECT COUNT(*) FROM TIERS"));
+        r.Fermer();
+        TxRapport rapport;
+        QString fichier;
+        EXPECT_FALSE(xReprendre(r.Options(true), rapport, fichier, r.Deroulement));
+        const QString resume = rapport.Resume().join(u'\n');
+        EXPECT_TRUE(resume.contains(QStringLiteral("  BLOQUANT  EMigration : Le fichier GestMra.mdb est incomplet ou abîmé : ")
+                                    + QString::fromUtf8(c.Raison)))
+            << resume.toStdString();
+        EXPECT_TRUE(rapport.Resume().contains(RienGarde)) << resume.toStdString();
+        EXPECT_TRUE(clients.Ids.isEmpty()) << "no step ran";
+        r.Ouvrir();
+        EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM TIERS")), tiers);
+        EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM BANQUES WHERE CODE = 'B50'")), 0);
+        r.Fermer();
+    }
 }
 
 } // namespace

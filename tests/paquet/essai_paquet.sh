@@ -49,6 +49,9 @@ complement=$racine/lib/systemd/system/firebird3.0.service.d/zovrivura.conf
 icu=$(sed -n 's/^Environment=LD_PRELOAD=\(libicui18n\.so\.[0-9]*\)$/\1/p' "$complement" 2>/dev/null)
 [[ -n $icu ]] || echec "le paquet n'a pas de complément du service firebird3.0 qui charge libicui18n d'avance."
 grep -q "^[[:space:]]*$icu " <<<"$(ldconfig -p)" || echec "le complément du service firebird3.0 nomme $icu, que ce système n'a pas."
+# Ce que le serveur écrit (une sauvegarde) naît au groupe du dossier, 0660 : un
+# poste du groupe ne peut pas changer le mode d'un fichier du compte firebird.
+grep -qx 'UMask=0007' "$complement" || echec "le complément du service firebird3.0 ne pose pas UMask=0007."
 
 # Les familles de polices demandées : celles qui dessinent chaque face nommée par
 # le programme (la table de platform/rtl/Polices.cpp), et la face de chaque
@@ -239,6 +242,166 @@ deux_membres() {
     printf 'Deux membres du groupe : dossier créé par l'\''un, écrit et sauvegardé par l'\''autre, ouvert par les deux à la fois.\n'
 }
 deux_membres
+
+# La montée de version telle qu'apt la fait sur un poste : un paquet de cette
+# construction numéroté comme la version précédente des nouveautés est installé
+# par dpkg, un membre y fait un dossier sous le masque 022, que l'essai laisse
+# aux droits qu'une version précédente donnait (dossier 2755, base et marqueur
+# 0640) et au niveau qu'elle enregistrait ; puis ce paquet-ci est installé
+# par-dessus (« Unpacking zovrivura (nouvelle) over (précédente) »), garde la
+# configuration commune et le dossier et rend ce dossier au groupe ; un autre
+# membre l'ouvre et le met à niveau, chaque ligne reste, le niveau passe
+# au-dessus de celui de la version précédente, et un programme dont les scripts
+# s'arrêtent à ce niveau le refuse ; enfin la désinstallation laisse le paquet
+# à purger, et la purge efface la configuration commune et garde le dossier.
+# dpkg installe dans une racine temporaire (--root, sa propre base de paquets)
+# et lance les scripts du paquet hors de tout chroot (--force-script-chrootless),
+# dans un espace de montage à lui où /etc (une copie), /var/lib/zovrivura,
+# /var/lib/Zov, /tmp et /run sont ceux de l'essai : postinst et postrm
+# s'exécutent tels quels, et rien ne change sur la machine. Il faut root,
+# unshare et setpriv.
+montee_de_version() {
+    if [[ $(id -u) != 0 ]] || ! command -v setpriv >/dev/null 2>&1 || ! command -v unshare >/dev/null 2>&1 ||
+        ! command -v isql-fb >/dev/null 2>&1; then
+        [[ ${CI:-} == true ]] && echec "montée de version : il faut root, unshare, setpriv et isql-fb."
+        printf 'ignoré : montée de version (il faut root, unshare, setpriv et isql-fb).\n'
+        return 0
+    fi
+    local nouvelle precedente niveau_precedent
+    nouvelle=$(dpkg-deb --field "$paquet" Version)
+    precedente=$(sed -n 's/^Version \([^ ]*\) du .*/\1/p' "$sources/paquet/nouveautes.txt" | sed -n 2p)
+    niveau_precedent=$(awk '/^Version / { n++ } n == 2 && /^Niveau du schéma : / { print $NF; exit }' "$sources/paquet/nouveautes.txt")
+    [[ -n $precedente && -n $niveau_precedent ]] || echec "les nouveautés n'ont pas de version précédente avec son niveau."
+    local ancien
+    ancien=$(TMPDIR=$essai ZOV_VERSION_PAQUET=$precedente ZOV_BUILD=$construction "$sources/tools/paquet.sh" \
+        --sans-construire "$essai/precedente" | tail -n 1)
+    [[ -f $ancien ]] || echec "le paquet d'essai de la $precedente n'a pas été fait."
+    local m=$essai/montee
+    mkdir -p -- "$m/racine/var/lib/dpkg/info" "$m/racine/var/lib/dpkg/updates" "$m/racine/var/lib/dpkg/triggers" \
+        "$m/programme-$precedente/db"
+    touch -- "$m/racine/var/lib/dpkg/status" "$m/racine/var/lib/dpkg/available"
+    cp -a /etc "$m/etc"
+    # Un programme dont les scripts s'arrêtent au niveau de la version précédente.
+    printf 'db/%s-precedente.sql|SELECT 1 FROM RDB$DATABASE|1|Niveau de la version précédente\n' "$niveau_precedent" \
+        >"$m/programme-$precedente/db/mise-a-niveau.txt"
+    chmod 0711 "$essai" "$m"
+    local sortie
+    sortie=$(ESSAI=$essai M=$m ANCIEN=$ancien NOUVEAU=$paquet PRECEDENTE=$precedente NOUVELLE=$nouvelle \
+        NIVEAU_PRECEDENT=$niveau_precedent unshare --mount --propagation private /bin/bash -s <<'DANS' 2>&1
+set -uo pipefail
+faute() { printf 'ÉCHEC : %s\n' "$1"; exit 1; }
+# L'essai reste à son chemin sous le /tmp neuf.
+mount --bind "$ESSAI" /mnt && mount -t tmpfs -o mode=1777 tmpfs /tmp && mkdir -p "$ESSAI" && mount --bind /mnt "$ESSAI" &&
+    umount /mnt && mount -t tmpfs tmpfs /run && mount --bind "$M/etc" /etc || faute "montages de l'essai"
+# /var/lib : celui du poste, sauf les deux dossiers du paquet, absents comme sur un poste neuf.
+mkdir -p "$M/hote" && mount --bind /var/lib "$M/hote" && mount -t tmpfs tmpfs /var/lib || faute "montages de /var/lib"
+for d in "$M"/hote/*; do
+    n=${d##*/}
+    [[ $n == zovrivura || $n == Zov ]] && continue
+    if [[ -L $d ]]; then
+        cp -P "$d" "/var/lib/$n"
+    elif [[ -d $d ]]; then
+        mkdir -p "/var/lib/$n" && mount --bind "$d" "/var/lib/$n"
+    elif [[ -f $d ]]; then
+        touch "/var/lib/$n" && mount --bind "$d" "/var/lib/$n"
+    fi || faute "/var/lib/$n du poste"
+done
+r=$M/racine
+installer() {
+    dpkg --root="$r" --force-script-chrootless --force-depends -i "$1" 2>&1 | grep -v 'dependency problems\|depends on\|is not installed\|^ *$'
+}
+comme() {
+    local qui=$1 id
+    shift
+    case $qui in marie) id=47991 ;; paul) id=47992 ;; esac
+    mkdir -p "$M/maison/$qui" && chown "$id" "$M/maison/$qui"
+    (cd "$M/maison/$qui" && env -i PATH="$r/usr/bin:/usr/bin:/bin" HOME="$M/maison/$qui" LANG=C.UTF-8 \
+        QT_QPA_PLATFORM=offscreen setpriv --reuid="$id" --regid="$id" --groups="$(getent group zovrivura | cut -d: -f3)" \
+        /bin/sh -c 'umask 022 && exec "$@"' sh "$@")
+}
+isql() {
+    FIREBIRD_LOCK=$M/isql-verrous isql-fb -q -user SYSDBA /var/lib/zovrivura/GARAGE/GARAGE.FDB
+}
+# Les lignes du dossier : le compte de quelques tables, puis chaque préférence
+# avec sa valeur (celles du niveau et de la version à part : la mise à niveau
+# les écrit, et peut en ajouter d'autres).
+lignes() {
+    printf 'SET LIST ON;\nSELECT (SELECT COUNT(*) FROM TYPES_ARTICLE) AS TYPES, (SELECT COUNT(*) FROM TVA) AS TVA, (SELECT COUNT(*) FROM PAYS) AS PAYS, (SELECT COUNT(*) FROM MODES_REGLEMENT) AS MODES FROM RDB$DATABASE;\n' |
+        isql | tr -s ' \n' ' '
+}
+preferences() {
+    printf "SET LIST ON;\nSELECT CLE || '=' || COALESCE(VALEUR, '') AS P FROM PARAMETRES WHERE CLE NOT STARTING WITH 'SCHEMA.' ORDER BY CLE;\n" |
+        isql | awk 'NF >= 2 { $1 = ""; sub(/^ /, ""); print }'
+}
+niveau() {
+    printf "SET LIST ON;\nSELECT VALEUR FROM PARAMETRES WHERE CLE = 'SCHEMA.%s';\n" "$1" | isql | awk '{ print $2 }' | sed '/^$/d'
+}
+config=/var/lib/Zov/ZovRivura/ZovRivura.ini
+
+echo "== La $PRECEDENTE"
+installer "$ANCIEN" || faute "dpkg n'a pas installé la $PRECEDENTE"
+[[ $(stat -c '%a %U:%G' /var/lib/zovrivura) == "2775 root:zovrivura" ]] || faute "la racine des données n'est pas celle de postinst"
+comme marie zov-creer-dossier GARAGE "Garage Martin" || faute "marie n'a pas créé son dossier"
+comme marie sed -i "s|^Chemin=.*|Chemin=/var/lib/zovrivura/GARAGE/GARAGE.FDB|" "$config" || faute "marie n'a pas nommé son dossier"
+comme marie sh -c "printf '[Poste]\nEssaiPaquet=garde\n' >>$config" || faute "marie n'a pas complété la configuration"
+printf "UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('ESSAI.PAQUET', 'gardée') MATCHING (CLE);\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.NIVEAU';\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.VERSION';\nCOMMIT;\n" \
+    "$NIVEAU_PRECEDENT" "$PRECEDENTE" | isql || faute "isql n'a pas écrit le dossier"
+# Les droits qu'une version précédente donnait sous le masque 022.
+chmod 2755 /var/lib/zovrivura/GARAGE && chmod 0640 /var/lib/zovrivura/GARAGE/GARAGE.FDB /var/lib/zovrivura/GARAGE/dossier.ini
+avant=$(lignes)
+preferences >"$M/preferences-avant"
+grep -qx 'ESSAI.PAQUET=gardée' "$M/preferences-avant" || faute "la ligne de l'essai n'est pas dans le dossier"
+echo "Lignes avant : $avant ; $(wc -l <"$M/preferences-avant") préférences"
+ls -l /var/lib/zovrivura/GARAGE | sed 's/^/  /'
+refus=$(comme paul ZovRivura verifier-connexion 2>&1) && faute "paul ouvre une base qu'il n'a pas le droit d'écrire"
+echo "paul avant la montée : $refus"
+[[ $refus == *"ce compte n'a pas le droit d'écrire la base /var/lib/zovrivura/GARAGE/GARAGE.FDB, demandez à l'administrateur du poste"* ]] ||
+    faute "le refus de paul ne dit pas qu'il n'a pas le droit d'écrire la base"
+
+echo "== La $NOUVELLE par-dessus"
+journal=$(installer "$NOUVEAU") || faute "dpkg n'a pas installé la $NOUVELLE : $journal"
+printf '%s\n' "$journal" | sed 's/^/  /'
+[[ $journal == *"Unpacking zovrivura ($NOUVELLE) over ($PRECEDENTE)"* ]] || faute "dpkg n'a pas remplacé la $PRECEDENTE par la $NOUVELLE"
+[[ $(dpkg-query --admindir="$r/var/lib/dpkg" -W -f '${db:Status-Abbrev}${Version}' zovrivura) == "ii $NOUVELLE" ]] ||
+    faute "la $NOUVELLE n'est pas installée"
+grep -qx 'Chemin=/var/lib/zovrivura/GARAGE/GARAGE.FDB' "$config" && grep -qx 'EssaiPaquet=garde' "$config" ||
+    faute "la configuration commune n'est plus celle du garage"
+ls -l /var/lib/zovrivura/GARAGE | sed 's/^/  /'
+fautifs=$(find /var/lib/zovrivura/GARAGE \( -type f ! -perm -0660 \) -o \( -type d ! -perm -2070 \) -o ! -group zovrivura)
+[[ -z $fautifs ]] || faute "postinst n'a pas rendu le dossier au groupe : $fautifs"
+comme paul ZovRivura verifier-connexion || faute "paul n'ouvre pas le dossier de marie"
+sortie=$(comme paul zov-mettre-a-niveau --maintenant=2026-12-30T10:00:00 GARAGE 2>&1) || faute "paul n'a pas mis le dossier à niveau : $sortie"
+printf '%s\n' "$sortie" | tail -n 2 | sed 's/^/  /'
+apres=$(lignes)
+preferences >"$M/preferences-apres"
+echo "Lignes après : $apres ; $(wc -l <"$M/preferences-apres") préférences"
+[[ $apres == "$avant" ]] || faute "des lignes ont changé : $avant / $apres"
+perdues=$(comm -23 "$M/preferences-avant" "$M/preferences-apres")
+[[ -z $perdues ]] || faute "des préférences du dossier ont changé ou disparu : $perdues"
+n=$(niveau NIVEAU)
+v=$(niveau VERSION)
+echo "SCHEMA.NIVEAU $n, SCHEMA.VERSION $v"
+((n > NIVEAU_PRECEDENT)) && [[ $v == "$NOUVELLE" ]] || faute "le dossier n'a pas le niveau et la version de la $NOUVELLE"
+cp "$r/usr/bin/zov-mettre-a-niveau" "$M/programme-$PRECEDENTE/"
+refus=$(comme paul "$M/programme-$PRECEDENTE/zov-mettre-a-niveau" GARAGE 2>&1) && faute "le programme de niveau $NIVEAU_PRECEDENT a pris le dossier"
+echo "Programme de niveau $NIVEAU_PRECEDENT : $refus"
+[[ $refus == *"GARAGE : Ce dossier a été mis à niveau par Zov Rorade ${NOUVELLE%.0} (niveau $n) ; ce poste fait tourner la version "*" (niveau $NIVEAU_PRECEDENT), qui ne sait pas lire cette base. Installez la version à jour sur ce poste."* ]] ||
+    faute "le programme de niveau $NIVEAU_PRECEDENT ne refuse pas le dossier avec sa phrase"
+
+echo "== Désinstallation, puis purge"
+dpkg --root="$r" --force-script-chrootless -r zovrivura >/dev/null || faute "dpkg -r a échoué"
+[[ $(dpkg-query --admindir="$r/var/lib/dpkg" -W -f '${db:Status-Abbrev}' zovrivura) == "rc " ]] || faute "après remove, zovrivura n'est pas à purger"
+[[ -f $config && -f /var/lib/zovrivura/GARAGE/GARAGE.FDB ]] || faute "remove a effacé la configuration ou le dossier"
+dpkg --root="$r" --force-script-chrootless --purge zovrivura 2>&1 | sed 's/^/  /'
+[[ -z $(dpkg-query --admindir="$r/var/lib/dpkg" -W -f '${db:Status-Abbrev}' zovrivura 2>/dev/null) ]] || faute "la purge a laissé zovrivura"
+[[ ! -e $config && ! -e /var/lib/Zov ]] || faute "la purge a laissé la configuration commune"
+[[ -f /var/lib/zovrivura/GARAGE/GARAGE.FDB ]] || faute "la purge a effacé le dossier du garage"
+echo "Montée de version vérifiée."
+DANS
+    ) || echec "montée de version de la $precedente à la $nouvelle :"$'\n'"$sortie"
+    printf '%s\n' "$sortie"
+}
+montee_de_version
 
 # Le paquet selon Debian : aucune erreur ; les avertissements sont affichés.
 lintian --fail-on error --no-tag-display-limit "$paquet" || echec "lintian trouve une erreur dans le paquet."

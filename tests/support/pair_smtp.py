@@ -3,8 +3,9 @@
 
 Ouvre ses ports libres et les écrit sur une ligne JSON de la sortie
 standard : "clair" (SMTP sans chiffrement ni STARTTLS), "muet" (accepte et ne
-dit rien), "lent" (comme "clair", mais chaque ligne de réponse, l'accueil
-compris, n'arrive qu'après --lenteur secondes, 20 par défaut) et, quand
+dit rien), "lent" (comme "clair", mais chaque réponse, l'accueil
+compris, n'arrive qu'après --lenteur secondes, 20 par défaut), "sourd" (répond
+jusqu'à la fin du message, puis plus rien, QUIT compris) et, quand
 --certificat et --cle sont donnés, "tls" (TLS dès le premier octet) et
 "starttls" (en clair, STARTTLS proposé). Chaque connexion
 ajoute une ligne à <dossier>/connexions.txt ; chaque commande STARTTLS ou AUTH
@@ -102,15 +103,28 @@ class SmtpJournalise(SMTP):
 
 
 class SmtpLent(SmtpJournalise):
-    """Chaque réponse n'arrive qu'après la lenteur donnée."""
+    """Chaque réponse n'arrive qu'après la lenteur donnée : sa première ligne
+    attend, les suivantes d'une réponse en plusieurs lignes (« 250-… ») la
+    suivent aussitôt."""
 
     def __init__(self, *args, lenteur, **kwargs):
         super().__init__(*args, **kwargs)
         self.lenteur_essai = lenteur
+        self.suite_essai = False
 
     async def push(self, status):
-        await asyncio.sleep(self.lenteur_essai)
+        if not self.suite_essai:
+            await asyncio.sleep(self.lenteur_essai)
+        self.suite_essai = status[3:4] == "-"
         await super().push(status)
+
+
+class GestionnaireSourd:
+    """Répond à tout jusqu'à la fin du message, puis plus rien."""
+
+    async def handle_DATA(self, server, session, envelope):
+        await asyncio.sleep(3600)
+        return "250 OK"
 
 
 class Gestionnaire:
@@ -218,6 +232,11 @@ def main():
                         auth_required=exiger, auth_require_tls=False, enable_SMTPUTF8=True,
                         journal=journal, port="lent", lenteur=args.lenteur)
 
+    def fabrique_sourd():
+        journal.connexion("sourd")
+        return SmtpJournalise(GestionnaireSourd(), hostname="essai.zov", enable_SMTPUTF8=True,
+                              journal=journal, port="sourd")
+
     def fabrique_muet():
         journal.connexion("muet")
         return Muet()
@@ -231,6 +250,8 @@ def main():
     ports["muet"] = muet.sockets[0].getsockname()[1]
     lent = boucle.run_until_complete(boucle.create_server(fabrique_lent, "127.0.0.1", 0))
     ports["lent"] = lent.sockets[0].getsockname()[1]
+    sourd = boucle.run_until_complete(boucle.create_server(fabrique_sourd, "127.0.0.1", 0))
+    ports["sourd"] = sourd.sockets[0].getsockname()[1]
     if args.certificat:
         contexte = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         contexte.load_cert_chain(args.certificat, args.cle)

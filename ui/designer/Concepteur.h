@@ -316,6 +316,13 @@ private:
     void PeindreMessage(QPainter& p, const QRect& r);
 
     report::TxContexteEdition FContexte;
+    // The context previews run on: FContexte with the rows its template's
+    // kind shows without its screen (PreparerApercuModele), made once per
+    // kind and again at each press of « Aperçu ».
+    report::TxContexteEdition FContexteApercu;
+    QString FTypeApercu, FRefusApercu;
+    bool FApercuPrepare = false;
+    QString PreparerApercu(report::TxContexteEdition& contexte, bool renouveler);
     std::unique_ptr<report::TxConcepteur> FConcepteur;
     std::unique_ptr<report::TxMesure> FMesure;
     std::unique_ptr<report::TxVueConcepteur> FVue;

@@ -190,7 +190,18 @@ void TFConcepteur::RechargerApercuACote()
         AfficherMessageApercu(Traduire("Aperçu : l'application n'a donné aucune source de données."), true);
         return;
     }
-    TxContexteEdition c = FContexte;
+    TxContexteEdition c;
+    QString refus;
+    try {
+        refus = PreparerApercu(c, false);
+    } catch (const std::exception& e) {
+        AfficherMessageApercu(TexteException(e), true);
+        return;
+    }
+    if (!refus.isEmpty()) {
+        AfficherMessageApercu(refus, false);
+        return;
+    }
     if (c.RappelFormulaire) {
         const TxRappelFormulaire demander = c.RappelFormulaire;
         c.RappelFormulaire = [this, demander](const QString& titre, const QVector<TxDemande>& demandes,

@@ -443,9 +443,9 @@ void TFConcepteur::Apercu()
     }
     SousModale([this] {
         Tenter([this] {
-            // A document template opened with no document previews on the last one of its kind.
-            TxContexteEdition c = FContexte;
-            if (const QString refus = PreparerApercuModele(c, FConcepteur->Modele()->TypeEdition); !refus.isEmpty()) {
+            // A template opened without its document or its screen previews on the dossier's latest rows.
+            TxContexteEdition c;
+            if (const QString refus = PreparerApercu(c, true); !refus.isEmpty()) {
                 AfficherMessage(refus, true);
                 return;
             }
@@ -457,6 +457,20 @@ void TFConcepteur::Apercu()
                                         this);
         });
     });
+}
+
+QString TFConcepteur::PreparerApercu(TxContexteEdition& contexte, bool renouveler)
+{
+    const QString type = FConcepteur->Modele()->TypeEdition;
+    if (renouveler || !FApercuPrepare || !MemeTexteSansCasse(type, FTypeApercu)) {
+        FApercuPrepare = false;
+        FContexteApercu = FContexte;
+        FRefusApercu = PreparerApercuModele(FContexteApercu, type);
+        FTypeApercu = type;
+        FApercuPrepare = true;
+    }
+    contexte = FContexteApercu;
+    return FRefusApercu;
 }
 
 void TFConcepteur::Versions()

@@ -6,6 +6,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "platform/rtl/Exception.h"
+#include "report/preview/Editions.h"
 #include "report/preview/Passerelle.h"
 #include "ui/designer/Concepteur.h"
 #include "ui/designer/Libelle.h"
@@ -274,6 +275,8 @@ void xGererParametragesEditions()
         TxDemandeEdition d;
         TxContexteEdition c = ContexteSansModele(d);
         c.AutoriserParametrage = true;
+        // The shipped templates are in the list before the dossier's first print.
+        InstallerModelesUsineUneFois(c.DossierModeles);
         TFParametrages::Gerer(c);
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), TxObjet::Le(Traduire("paramétrage des éditions"))));

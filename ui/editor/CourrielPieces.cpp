@@ -175,7 +175,7 @@ bool xEnvoyerPieceParCourriel(qint64 id, QWidget* proprietaire)
     }
 }
 
-QVector<TxEnvoiPiece> EnvoyerPiecesParCourriel(const TxReglagesMessagerie& reglages, const QVector<qint64>& ids)
+void EnvoyerPiecesParCourriel(const TxReglagesMessagerie& reglages, const QVector<qint64>& ids, const TxFinEnvoiPieces& fin)
 {
     TxExemple::InterdireSiExemple(Traduire("Dossier d'exemple : aucun courriel ne part."));
     const QString societe = NomSocieteDeLObjet();
@@ -243,18 +243,33 @@ QVector<TxEnvoiPiece> EnvoyerPiecesParCourriel(const TxReglagesMessagerie& regla
         }
         fichiers << joints;
     }
-    const QVector<TxIssueCourriel> issues = xEnvoyerCourriels(Traduire("Envoi des documents par e-mail"), messages);
-    for (int k = 0; k < groupes.size(); ++k)
-        for (int j : groupes[k]) {
-            envois[j].Envoye = issues[k].Envoye;
-            if (issues[k].Arrete)
-                envois[j].Erreur = Traduire("arrêté avant son envoi : à envoyer de nouveau");
-            else if (!issues[k].Envoye)
-                envois[j].Erreur = issues[k].Erreur;
-        }
+    // The run copies the attachments: the PDFs rendered here go at once.
+    TxOptionsEnvoi o;
+    o.Fin = [envois, groupes, fin](const QVector<TxIssueCourriel>& issues) mutable {
+        for (int k = 0; k < groupes.size(); ++k)
+            for (int j : groupes[k]) {
+                envois[j].Envoye = issues[k].Envoye;
+                if (issues[k].Arrete)
+                    envois[j].Erreur = Traduire("arrêté avant son envoi : à envoyer de nouveau");
+                else if (!issues[k].Envoye)
+                    envois[j].Erreur = issues[k].Erreur;
+            }
+        // The report, one line per document, in the sends' journal.
+        int envoyes = 0;
+        for (const TxEnvoiPiece& e : envois)
+            envoyes += e.Envoye ? 1 : 0;
+        NoterEnvoi(Format(TraduirePluriel(QStringLiteral("%d document envoyé par e-mail sur %d :"),
+                                          QStringLiteral("%d documents envoyés par e-mail sur %d :"), envoyes),
+                          {envoyes, int(envois.size())}));
+        for (const QString& l : LignesEnvoi(envois))
+            NoterEnvoi(l);
+        if (fin)
+            fin(envois);
+        return TxSuiteEnvoi();
+    };
+    xEnvoyerCourriels(Traduire("Envoi des documents par e-mail"), messages, o);
     for (const QString& f : fichiers)
         QFile::remove(f);
-    return envois;
 }
 
 QStringList LignesEnvoi(const QVector<TxEnvoiPiece>& envois)
@@ -319,21 +334,12 @@ bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire
                                     : Format(TraduirePluriel(QStringLiteral("%d n'a pas d'adresse e-mail et reste à imprimer."),
                                                              QStringLiteral("%d n'ont pas d'adresse e-mail et restent à imprimer."), sans),
                                              {sans}))
-                       + TexteProvisoires(provisoires)))
+                           + TexteProvisoires(provisoires),
+                       {}, TxGenreBouton::gbDanger))
             return false;
-        const QVector<TxEnvoiPiece> envois = EnvoyerPiecesParCourriel(reglages, ids);
-        int envoyes = 0;
-        for (const TxEnvoiPiece& e : envois)
-            envoyes += e.Envoye ? 1 : 0;
-        const QString compte =
-            Format(TraduirePluriel(QStringLiteral("%d document envoyé par e-mail sur %d :"),
-                                   QStringLiteral("%d documents envoyés par e-mail sur %d :"), envoyes),
-                   {envoyes, int(envois.size())});
-        const QString texte = compte + QStringLiteral("\r\n") + LignesEnvoi(envois).join(QStringLiteral("\r\n"));
-        if (envoyes == envois.size())
-            Informer(texte);
-        else
-            Alerter(texte);
+        // The outcome goes to the sends' panel, document by document: no
+        // box comes in the middle of the person's work.
+        EnvoyerPiecesParCourriel(reglages, ids);
         return true;
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("L'envoi"), TxObjet::Les(Traduire("documents par e-mail"))));

@@ -12,6 +12,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
@@ -29,13 +30,13 @@ TxCourriel CourrielDocument(const report::TxDemandeEdition& demande, const QStri
 bool MessagerieReglee();
 
 // The callback for a request: in a sample dossier it refuses (EZov) before
-// any dialog; else the send dialog, true once sent. Empty for the dunning
+// any dialog; else the send dialog, true once the message is on its way. Empty for the dunning
 // letters, which the dunning screen sends and marks itself.
 report::TxRappelCourriel RappelCourrielDemande(const report::TxDemandeEdition& demande);
 
 // One stored document rendered with its type's template and handed to the
 // mail callback (the send dialog), as a list's print menu offers it; true
-// once sent. Errors are shown.
+// once the message is on its way. Errors are shown.
 bool xEnvoyerPieceParCourriel(qint64 id, QWidget* proprietaire);
 
 // What happened to each document of a batch, in the order given.
@@ -48,13 +49,18 @@ struct TxEnvoiPiece {
     QString Erreur;  // why it did not leave
 };
 
+// The outcome of each document, once the last message has ended (main thread).
+using TxFinEnvoiPieces = std::function<void(const QVector<TxEnvoiPiece>&)>;
+
 // The documents grouped by customer, each group in one message (each PDF
 // rendered with its type's template, then removed) with the given
-// settings, sent off the main thread (xEnvoyerCourriels: its window says
-// how far it is and offers « Arrêter »); a customer without address, a
-// failed or stopped message, leaves its documents unsent with the reason.
-// Nothing asked of the user.
-QVector<TxEnvoiPiece> EnvoyerPiecesParCourriel(const TxReglagesMessagerie& reglages, const QVector<qint64>& ids);
+// settings, sent off the main thread (xEnvoyerCourriels: its panel says how
+// far it is, offers « Arrêter » and keeps the outcome); a customer without
+// address, a failed or stopped message, leaves its documents unsent with
+// the reason, in the panel's journal too. Returns once the messages are on
+// their way; `fin` follows the last. Nothing asked of the user.
+void EnvoyerPiecesParCourriel(const TxReglagesMessagerie& reglages, const QVector<qint64>& ids,
+                              const TxFinEnvoiPieces& fin = {});
 
 // One line per document: sent to whom, or why not.
 QStringList LignesEnvoi(const QVector<TxEnvoiPiece>& envois);
@@ -65,10 +71,9 @@ QStringList LignesEnvoi(const QVector<TxEnvoiPiece>& envois);
 QString TexteProvisoires(const QStringList& avis);
 
 // The batch asked from a screen: the count to confirm (how many leave by
-// e-mail, how many have no address, which still provisional), the sending
-// under the hourglass, then
-// the report with one line per document. False when nothing was asked or
-// the user declined.
+// e-mail, how many have no address, which still provisional), then the
+// sending while the person works on, its report one line per document in
+// the sends' panel. False when nothing was asked or the user declined.
 bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire);
 
 // report::SurRappelCourriel and the preview's mail-server question.

@@ -162,7 +162,11 @@ public:
     // and the row's own code.
     QVector<TxCodeLibelle> ElementsCellule(int ligne, int colonne, const QVector<TxCodeLibelle>& defaut);
     void ReprendreTvaCategorie();
-    void ReprendreTvaLigne(int ligne);
+    // False when the server is away: the line keeps its empty code, given
+    // again at the server's return and at the save (ReprendreTvaManquantes).
+    bool ReprendreTvaLigne(int ligne);
+    // Every priced line without a VAT code takes the one the rules give.
+    void ReprendreTvaManquantes();
     void CategorieVenteChoisie(const QString& categorie);
     // Every tariff line priced again after a change of context, on a "Oui".
     void ReprendrePrixAuTarif(const QString& raison);
@@ -195,6 +199,8 @@ public:
     void Relire();
     // Saves without numbering (the "Garder en brouillon" button).
     bool GarderEnBrouillon();
+    // A draft that the save button numbers (its own questions aside).
+    bool NumeroteEnEnregistrant() const;
     QString AlertePrixLigne(int index) const;
     // What the state phrase tells: the documents issued from this one, and
     // those that took a validated delivery or return note (kept per id and
@@ -258,6 +264,9 @@ protected:
     bool EstNouvelle(const QString& cle) override { return EstCleNouvelle(cle); }
     bool PrepareeAilleurs() override { return EstCleEnAttente(CleEnreg()); }
     bool EnregistrableSansModification() override;
+    bool ConfirmerEnregistrementParTouche() override;
+    QString QuestionFermeture() override;
+    bool EnregistrerAvantFermeture() override;
     void ApresChargement() override;
     void ApresEnregistrement() override;
     bool ProposerSuite() override { return false; }
@@ -377,6 +386,7 @@ private:
 public:
     void Imprimer() override;
     void DonneesChangeesAilleurs(const QString& cle) override;
+    void ConnexionRevenue() override;
     // Read again when saved elsewhere since it was shown unchanged; true then.
     bool RelireSiChange();
     void RendreModifiable();

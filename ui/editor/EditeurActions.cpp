@@ -169,7 +169,8 @@ void TxVueFicheDevis::CreerNouvelleVersion()
     }
     if (!Confirmer(Format(Traduire("Créer la version %d du devis %s ? La version %d passera « Remplacée » : elle se lira, "
                                    "ne se modifiera plus et ne se transférera plus."),
-                          {FPiece.Indice + 1, FPiece.Numero, FPiece.Indice})))
+                          {FPiece.Indice + 1, FPiece.Numero, FPiece.Indice}),
+                   {}, TxGenreBouton::gbDanger))
         return;
     qint64 nouvelle = 0;
     try {

@@ -4,6 +4,7 @@
 #include "ui/editor/BandeVehicules.h"
 
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
@@ -63,8 +64,16 @@ QString TxVueFicheDevis::AlertePrixLigne(int index) const
 {
     if (index < 0 || index >= FPiece.Lignes.size())
         return {};
-    return zov::AlertePrixLigne(FPiece.Lignes[index], TxPreferences::AlertePrixRevient(), Session().VoitPrixAchat(),
-                                FDecimalesPrix);
+    bool alerte = false;
+    try {
+        alerte = TxPreferences::AlertePrixRevient();
+    } catch (const std::exception& e) {
+        // The server away: the typed price stands, without its warning.
+        if (!EstServeurPerdu(e))
+            throw;
+        return {};
+    }
+    return zov::AlertePrixLigne(FPiece.Lignes[index], alerte, Session().VoitPrixAchat(), FDecimalesPrix);
 }
 
 QString TxVueFicheDevis::TexteIssus() const

@@ -207,6 +207,8 @@ QString TxVueFicheDevis::Ecrire()
         return QString::number(FPiece.Id);
     }
     LireFormulaire();
+    // A line typed while the server was away has its VAT code now, shown.
+    ReprendreTvaManquantes();
     bool numeroter = FPiece.EstBrouillon() && !FGarderBrouillon;
     if (numeroter && Autorise(Cle(), dValider)) {
         const int r = SurConfirmerAnneeNumerotation ? SurConfirmerAnneeNumerotation(FPiece.TypePiece, FPiece.DatePiece) : 0;
@@ -305,6 +307,38 @@ bool TxVueFicheDevis::GarderEnBrouillon()
         return false;
     const QScopedValueRollback<bool> brouillon(FGarderBrouillon, true);
     return Enregistrer();
+}
+
+bool TxVueFicheDevis::NumeroteEnEnregistrant() const
+{
+    return FPiece.Modifiable() && FPiece.EstBrouillon() && !Consultation() && !FGarderBrouillon;
+}
+
+bool TxVueFicheDevis::ConfirmerEnregistrementParTouche()
+{
+    // A number is for good: a key that saves never gives it without asking.
+    if (!NumeroteEnEnregistrant())
+        return true;
+    const int r = ChoisirParmi(Traduire("Ce document reçoit son numéro en s'enregistrant. Le numéroter maintenant, ou le "
+                                        "garder en brouillon ?"),
+                               {Traduire("Garder en brouillon"), Traduire("Numéroter"), Traduire("Annuler")},
+                               TxGenreDialogue::gdQuestion);
+    if (r == 0)
+        GarderEnBrouillon();
+    return r == 1;
+}
+
+QString TxVueFicheDevis::QuestionFermeture()
+{
+    if (!NumeroteEnEnregistrant())
+        return TxVueFiche::QuestionFermeture();
+    return Format(Traduire("%s a été modifiée. L'enregistrer en brouillon avant de fermer ?"), {Designation()});
+}
+
+bool TxVueFicheDevis::EnregistrerAvantFermeture()
+{
+    // Closing keeps the work, never numbers it.
+    return NumeroteEnEnregistrant() ? GarderEnBrouillon() : Enregistrer();
 }
 
 void TxVueFicheDevis::ApresEnregistrement()

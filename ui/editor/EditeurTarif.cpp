@@ -5,6 +5,7 @@
 #include "ui/editor/Editeur.h"
 
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
@@ -293,16 +294,48 @@ QVector<TxCodeLibelle> TxVueFicheDevis::ElementsCellule(int ligne, int colonne, 
     return r;
 }
 
-void TxVueFicheDevis::ReprendreTvaLigne(int r)
+bool TxVueFicheDevis::ReprendreTvaLigne(int r)
 {
     if (r < 0 || r >= FPiece.Lignes.size())
-        return;
-    TxLigneVente& l = FPiece.Lignes[r];
+        return true;
+    TxLigneVente l = FPiece.Lignes[r];
     const QString ancien = l.CodeTva;
-    TxPiecesVente::PoserTvaLigne(FPiece, l);
-    l.ActualiserCompte(ancien, FPiece.EstAchat());
+    try {
+        TxPiecesVente::PoserTvaLigne(FPiece, l);
+        l.ActualiserCompte(ancien, FPiece.EstAchat());
+    } catch (const std::exception& e) {
+        // The server away: the typed value stands, its code comes later.
+        if (!EstServeurPerdu(e))
+            throw;
+        return false;
+    }
+    FPiece.Lignes[r] = l;
     FeLignes->PoserCellule(r, clTva, l.CodeTva);
     FeLignes->PoserCellule(r, clCompte, l.CompteVente);
+    return true;
+}
+
+void TxVueFicheDevis::ReprendreTvaManquantes()
+{
+    if (!FPiece.Modifiable() || Consultation())
+        return;
+    CompleterLignes();
+    const QVector<int> poses = TxPiecesVente::CompleterTvaLignes(FPiece);
+    for (int r : poses) {
+        FeLignes->PoserCellule(r, clTva, FPiece.Lignes[r].CodeTva);
+        FeLignes->PoserCellule(r, clCompte, FPiece.Lignes[r].CompteVente);
+    }
+    if (!poses.isEmpty())
+        Recalculer(false);
+}
+
+void TxVueFicheDevis::ConnexionRevenue()
+{
+    try {
+        ReprendreTvaManquantes();
+    } catch (const std::exception& e) {
+        FeLignes->Dire(TexteException(e), true);
+    }
 }
 
 void TxVueFicheDevis::CategorieVenteChoisie(const QString& categorie)

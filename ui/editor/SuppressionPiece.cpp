@@ -244,7 +244,7 @@ bool xSupprimerPiece(const TxPieceVente& piece, const QString& cleDroit)
     TxOptionsSuppression options;
     if (faits.Origines.isEmpty() && faits.DevisPeriodique.isEmpty() && faits.Reglements.isEmpty()) {
         const int r = ChoisirParmi(TexteSuppression(piece, faits), {Traduire("Supprimer"), Traduire("Annuler")},
-                                   TxGenreDialogue::gdQuestion, TitreSuppression(piece));
+                                   TxGenreDialogue::gdQuestion, TitreSuppression(piece), 1);
         if (r != 0)
             return false;
     } else {
@@ -289,7 +289,7 @@ bool xSupprimerBrouillon(const TxPieceVente& piece)
         if (!travaux.isEmpty())
             question += QStringLiteral("\n\n") + travaux;
         const int r = ChoisirParmi(question, {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")},
-                                   TxGenreDialogue::gdQuestion);
+                                   TxGenreDialogue::gdQuestion, QString(), 2);
         if (r != 0 && r != 1)
             return false;
         options.RemettreEcheance = r == 0;

@@ -206,7 +206,7 @@ bool xTransfererPiece(const TxPieceVente& piece, const QString& cible, const QVe
                + Traduire("Oui : supprimer le brouillon actuel et en créer un nouveau. Non : ouvrir le brouillon "
                           "existant. Annuler : ne rien faire.");
             const int r = ChoisirParmi(q, {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")},
-                                       TxGenreDialogue::gdQuestion);
+                                       TxGenreDialogue::gdQuestion, QString(), 2);
             if (r == 1) {
                 OuvrirDocument(brouillons.first().TypePiece, QString::number(brouillons.first().IdPiece));
                 return false;

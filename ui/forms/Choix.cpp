@@ -112,9 +112,25 @@ private:
 // another row.
 class TxListeDuPilote : public TZov_Liste {
 public:
-    using TZov_Liste::TZov_Liste;
+    TxListeDuPilote(TxPiloteChoix& pilote) : FPilote(pilote) {}
 
 protected:
+    // Without a row the list says why, faint, on its first line.
+    void paintEvent(QPaintEvent* e) override
+    {
+        TZov_Liste::paintEvent(e);
+        if (count() > 0)
+            return;
+        const QString message = FPilote.MessageVide();
+        if (message.isEmpty())
+            return;
+        QPainter p(viewport());
+        const int ppp = PixelsParPouce(this);
+        PreparerPolice(p, Polices().Nom, Polices().Taille, false, Couleurs().TexteFaible, ppp);
+        EcrireTexte(p, message, viewport()->rect().adjusted(Echelle(10, ppp), Echelle(8, ppp), -Echelle(10, ppp), 0),
+                    Qt::AlignLeft | Qt::AlignTop | ftCoupureMots);
+    }
+
     bool viewportEvent(QEvent* e) override
     {
         if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick)
@@ -125,7 +141,12 @@ protected:
         setAutoScroll(avant);
         return r;
     }
+
+private:
+    TxPiloteChoix& FPilote;
 };
+
+TxPiloteChoix* ChoixOuvert = nullptr;
 
 void Signaler(const std::function<void()>& action)
 {
@@ -265,8 +286,11 @@ int xLargeurChoix(const QVector<int>& largeurs)
 
 TxPiloteChoix::TxPiloteChoix(const QString& titre, const QString& sql, const QStringList& entetes, const QVector<int>& largeurs,
                              const QString& texte, const TxOptionsChoix& options)
-    : FSql(sql), FSqlSelon(options.SqlSelon), FEntetes(entetes), FLargeurs(largeurs), FLargeursDonnees(largeurs)
+    : FTexteVide(options.TexteVide), FSql(sql), FSqlSelon(options.SqlSelon), FEntetes(entetes), FLargeurs(largeurs),
+      FLargeursDonnees(largeurs)
 {
+    FPrecedent = ChoixOuvert;
+    ChoixOuvert = this;
     const int w = xLargeurChoix(largeurs);
     const int e = (options.Indication.isEmpty() ? 0 : 52) + (options.LibelleCase.isEmpty() ? 0 : 40);
     FForm = CreerFenetreDialogue(titre, w, 500 + e);
@@ -304,7 +328,7 @@ TxPiloteChoix::TxPiloteChoix(const QString& titre, const QString& sql, const QSt
         FEtisEntete << t;
     }
     PlacerEntetes();
-    FListe = xPlacer(new TxListeDuPilote, FForm, 20, h + 114, w - 40, 300);
+    FListe = xPlacer(new TxListeDuPilote(*this), FForm, 20, h + 114, w - 40, 300);
     FListe->setObjectName(QStringLiteral("Lignes"));
     FListe->setFrameShape(QFrame::Box);
     FListe->setUniformItemSizes(true);
@@ -340,11 +364,27 @@ TxPiloteChoix::TxPiloteChoix(const QString& titre, const QString& sql, const QSt
     } catch (...) {
         delete FForm;
         FForm = nullptr;
+        ChoixOuvert = FPrecedent;
         throw;
     }
 }
 
-TxPiloteChoix::~TxPiloteChoix() { delete FForm; }
+TxPiloteChoix::~TxPiloteChoix()
+{
+    ChoixOuvert = FPrecedent;
+    delete FForm;
+}
+
+TxPiloteChoix* TxPiloteChoix::Courant() { return ChoixOuvert; }
+
+QString TxPiloteChoix::MessageVide() const
+{
+    if (!FLignes.isEmpty())
+        return {};
+    if (!Rogner(FFiltre->Texte()).isEmpty())
+        return Traduire("Rien ne correspond à cette recherche.");
+    return FTexteVide.isEmpty() ? Traduire("Rien à choisir : la liste est vide.") : FTexteVide;
+}
 
 int TxPiloteChoix::Courante() const
 {
@@ -367,6 +407,8 @@ void TxPiloteChoix::Rafraichir()
         FListe->setCurrentRow(std::clamp(avant < 0 ? 0 : avant, 0, int(FLignes.size()) - 1));
     FListe->MajBarre();
     FListe->viewport()->update();
+    // Enter chooses only a row that is there.
+    FForm->SetTag(FLignes.isEmpty() ? 0 : mrOk);
 }
 
 namespace {
@@ -550,32 +592,34 @@ bool xChoisirColonnes(const QString& titre, const QString& sql, const QStringLis
 }
 
 bool xChoisirParmiArticles(const QString& titre, const QString& sql, TxLigneChoix& ligne, const QString& texte,
-                           const QString& alias)
+                           const QString& alias, const QString& texteVide)
 {
-    return xChoisirParmiArticlesColonnes(titre, sql, EntetesStandard(), LargeursStandard, ligne, texte, alias);
+    return xChoisirParmiArticlesColonnes(titre, sql, EntetesStandard(), LargeursStandard, ligne, texte, alias, texteVide);
 }
 
 bool xChoisirParmiArticlesColonnes(const QString& titre, const QString& sql, const QStringList& entetes,
                                    const QVector<int>& largeurs, TxLigneChoix& ligne, const QString& texte,
-                                   const QString& alias)
+                                   const QString& alias, const QString& texteVide)
 {
     TxOptionsChoix o;
     o.SqlSelon = xSqlArticlesSelon(sql, alias);
+    o.TexteVide = texteVide;
     return xChoisirAvecOptions(titre, sql, entetes, largeurs, ligne, texte, o);
 }
 
 bool xChoisirParmiTiers(const QString& titre, const QString& sql, TxLigneChoix& ligne, const QString& texte,
-                        const QString& alias)
+                        const QString& alias, const QString& texteVide)
 {
-    return xChoisirParmiTiersColonnes(titre, sql, EntetesStandard(), LargeursStandard, ligne, texte, alias);
+    return xChoisirParmiTiersColonnes(titre, sql, EntetesStandard(), LargeursStandard, ligne, texte, alias, texteVide);
 }
 
 bool xChoisirParmiTiersColonnes(const QString& titre, const QString& sql, const QStringList& entetes,
                                 const QVector<int>& largeurs, TxLigneChoix& ligne, const QString& texte,
-                                const QString& alias)
+                                const QString& alias, const QString& texteVide)
 {
     TxOptionsChoix o;
     o.SqlSelon = xSqlTiersSelon(sql, alias);
+    o.TexteVide = texteVide;
     return xChoisirAvecOptions(titre, sql, entetes, largeurs, ligne, texte, o);
 }
 

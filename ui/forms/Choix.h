@@ -47,6 +47,10 @@ struct TxOptionsChoix {
     bool Libre = false;      // out: the free-entry button closed the dialog
     QString TexteLibre;      // out: the trimmed typed text then
     TxSqlSelon SqlSelon;
+    // What the empty list says while nothing is typed: where its first row
+    // is made (TxReferences::TexteListeVide); a search that finds nothing
+    // says so.
+    QString TexteVide;
 };
 
 // The value bound to F for a typed text.
@@ -68,6 +72,8 @@ public:
     TxPiloteChoix(const QString& titre, const QString& sql, const QStringList& entetes, const QVector<int>& largeurs,
                   const QString& texte, const TxOptionsChoix& options);
     ~TxPiloteChoix() override;
+    // The innermost pick dialog alive, nullptr when none (tests answer it).
+    static TxPiloteChoix* Courant();
 
     TxFenetreDialogue* Fenetre() const { return FForm; }
     TZov_Champ* Filtre() const { return FFiltre; }
@@ -88,17 +94,23 @@ public:
     int ColonneTri() const { return FTri; }
     bool TriDescendant() const { return FTriDescendant; }
     TZov_Etiquette* Entete(int colonne) const { return FEtisEntete.value(colonne); }
-    // "Choisir" and double-click: closes with OK when a row is highlighted.
+    // What the list says without a row: nothing typed, where the first row
+    // is made; a search that finds nothing, that it found nothing.
+    QString MessageVide() const;
+    // "Choisir", Enter and double-click: closes with OK when a row is
+    // highlighted; without a row the dialog stays, the list saying why.
     void Choisir();
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
+    TxPiloteChoix* FPrecedent = nullptr;
     TxFenetreDialogue* FForm = nullptr;
     TZov_Champ* FFiltre = nullptr;
     TZov_Liste* FListe = nullptr;
     TZov_Case* FCase = nullptr;
+    QString FTexteVide;
     QString FSql;
     TxSqlSelon FSqlSelon;
     QVector<TxLigneChoix> FLignes;
@@ -119,16 +131,17 @@ private:
 bool xChoisir(const QString& titre, const QString& sql, TxLigneChoix& ligne, const QString& texte = {});
 bool xChoisirColonnes(const QString& titre, const QString& sql, const QStringList& entetes, const QVector<int>& largeurs,
                       TxLigneChoix& ligne, const QString& texte = {});
+// texteVide: what the empty list says while nothing is typed (TxOptionsChoix).
 bool xChoisirParmiArticles(const QString& titre, const QString& sql, TxLigneChoix& ligne, const QString& texte,
-                           const QString& alias);
+                           const QString& alias, const QString& texteVide = {});
 bool xChoisirParmiArticlesColonnes(const QString& titre, const QString& sql, const QStringList& entetes,
                                    const QVector<int>& largeurs, TxLigneChoix& ligne, const QString& texte,
-                                   const QString& alias);
+                                   const QString& alias, const QString& texteVide = {});
 bool xChoisirParmiTiers(const QString& titre, const QString& sql, TxLigneChoix& ligne, const QString& texte,
-                        const QString& alias);
+                        const QString& alias, const QString& texteVide = {});
 bool xChoisirParmiTiersColonnes(const QString& titre, const QString& sql, const QStringList& entetes,
                                 const QVector<int>& largeurs, TxLigneChoix& ligne, const QString& texte,
-                                const QString& alias);
+                                const QString& alias, const QString& texteVide = {});
 bool xChoisirAvecOptions(const QString& titre, const QString& sql, const QStringList& entetes, const QVector<int>& largeurs,
                          TxLigneChoix& ligne, const QString& texte, TxOptionsChoix& options);
 

@@ -6,6 +6,7 @@
 #include "core/Types.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Memo.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Theme.h"
 #include "ui/forms/Fiche.h"
 
@@ -131,22 +132,49 @@ bool TxPiloteCourriel::Executer(TxCourriel& courriel)
             continue;
         }
         FChObjet->Accepter();
-        // Off the main thread, « Arrêter » at hand: the dialog comes back
-        // with why it did not leave, to correct and send again.
-        const TxIssueCourriel issue =
-            xEnvoyerCourriels(Traduire("Envoi du courriel"), {{FReglages, courriel, courriel.Objet}}).value(0);
-        if (issue.Envoye)
-            return true;
-        FEtiStatut->SetCouleur(Couleurs().Danger);
-        FEtiStatut->SetTexte(issue.Arrete ? Traduire("Envoi arrêté : le message n'est pas parti.") : issue.Erreur);
+        // The checks that read the dossier before the dialog closes: what
+        // they refuse is corrected here.
+        try {
+            TxMessagerie::Controler(FReglages, courriel);
+        } catch (const std::exception& e) {
+            FEtiStatut->SetCouleur(Couleurs().Danger);
+            FEtiStatut->SetTexte(TexteException(e));
+            continue;
+        }
+        return true;
     }
 }
 
-bool xSaisirCourriel(const TxReglagesMessagerie& reglages, TxCourriel& courriel, QWidget* proprietaire, const QString& avis)
+bool xSaisirCourriel(const TxReglagesMessagerie& reglages, TxCourriel& courriel, QWidget* proprietaire, const QString& avis,
+                     const TxApresCourriel& apres)
 {
     (void)proprietaire; // the dialog centres itself on the main window
-    TxPiloteCourriel pilote(reglages, courriel, avis);
-    return pilote.Executer(courriel);
+    {
+        TxPiloteCourriel pilote(reglages, courriel, avis);
+        if (!pilote.Executer(courriel))
+            return false;
+    }
+    // Off the main thread, « Arrêter » in the panel; a failure offers the
+    // message again as it was typed.
+    TxOptionsEnvoi o;
+    o.GarderEnEchec = true;
+    const TxCourriel envoye = courriel;
+    o.Fin = [reglages, envoye, avis, apres](const QVector<TxIssueCourriel>& issues) {
+        const TxIssueCourriel issue = issues.value(0);
+        if (apres)
+            apres(issue);
+        if (issue.Envoye)
+            return TxSuiteEnvoi();
+        // The run's copies of the attachments: the caller's own may be gone.
+        TxCourriel c = envoye;
+        c.PiecesJointes = issue.Pieces;
+        return TxSuiteEnvoi{Traduire("Reprendre le message"), [reglages, c, avis, apres] {
+                                TxCourriel repris = c;
+                                xSaisirCourriel(reglages, repris, nullptr, avis, apres);
+                            }};
+    };
+    xEnvoyerCourriels(Traduire("Envoi du courriel"), {{reglages, courriel, courriel.Objet}}, o);
+    return true;
 }
 
 } // namespace zov

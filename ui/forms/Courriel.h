@@ -1,9 +1,15 @@
 #pragma once
 // The one dialog through which the program sends an e-mail: recipients,
-// subject and text checked and edited, attachments and account shown; it
-// sends through the mail unit itself and stays open with the service's
-// refusal in its status line, everything typed kept.
+// subject and text checked and edited, attachments and account shown. A
+// check that refuses (settings, an address) keeps it open with the refusal
+// in its status line, everything typed kept; a message that passes leaves
+// off the main thread (xEnvoyerCourriels) and the dialog closes: the sends'
+// panel tells how it went, and a failed message is taken up again from
+// there, everything typed kept.
 #include "data/reference/Messagerie.h"
+#include "ui/forms/EnvoiCourriels.h"
+
+#include <functional>
 
 class QWidget;
 
@@ -34,7 +40,8 @@ public:
     TZov_Etiquette* EtiAvis() const { return FEtiAvis; }
     TZov_Etiquette* EtiStatut() const { return FEtiStatut; }
 
-    // The sending loop; true once sent, the message then in courriel.
+    // The dialog until a message passes the checks or the person cancels;
+    // true once the message is on its way, the message then in courriel.
     bool Executer(TxCourriel& courriel);
 
 private:
@@ -47,9 +54,14 @@ private:
     TZov_Etiquette *FEtiCompte = nullptr, *FEtiPieces = nullptr, *FEtiAvis = nullptr, *FEtiStatut = nullptr;
 };
 
-// True only when the message was sent; false when cancelled, the message
-// then holding what was read at the last "Envoyer".
+// What follows a message once the server took it or failed (main thread).
+using TxApresCourriel = std::function<void(const TxIssueCourriel& issue)>;
+
+// True when the message is on its way (its outcome comes later, to `apres`
+// and the sends' panel); false when cancelled, the message then holding
+// what was read at the last "Envoyer". A failed message offers « Reprendre
+// le message » in the panel: this dialog again, as it was typed.
 bool xSaisirCourriel(const TxReglagesMessagerie& reglages, TxCourriel& courriel, QWidget* proprietaire = nullptr,
-                     const QString& avis = {});
+                     const QString& avis = {}, const TxApresCourriel& apres = {});
 
 } // namespace zov

@@ -17,8 +17,8 @@
 //   sheet's renderer (TxRenduRtf);
 // - the column menu is a QMenu owned by the sheet, popped up by OuvrirMenu;
 // - the deletion question goes through Confirmer (SurMontrerModal in tests);
-// - editing: a QLineEdit, the rich TxRichCellule and a TZov_ListeDeroulante
-//   are the three in-place editors; their keys reach the sheet through event
+// - editing: the shared cell editor (ui/forms/EditeurCellule.h), the rich
+//   TxRichCellule and a TZov_ListeDeroulante are the three in-place editors; their keys reach the sheet through event
 //   filters (the list through OnToucheAvant), the sheet's own keys through
 //   keyPressEvent; the sheet and its editors take arrows and characters at
 //   ShortcutOverride so that the hosting window's shortcuts do not;
@@ -31,6 +31,7 @@
 #include "core/Types.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/forms/EditeurCellule.h"
 #include "ui/forms/FeuilleRtf.h"
 
 #include <QPoint>
@@ -248,7 +249,7 @@ public:
     void PlageLignes(int& debut, int& fin) const;
 
     // ----- Editors and menus (made on first need)
-    QLineEdit* Editeur() const { return FEdit; }
+    TxEditeurCellule* Editeur() const { return FEdit; }
     TxRichCellule* Riche() const { return FRich; }
     TZov_ListeDeroulante* ListeEditeur() const { return FListe; }
     TxPopupListe* PopupPropositions() const { return FPopup; }
@@ -457,10 +458,6 @@ private:
     QPoint FSurvolLoupe{-1, -1};
     bool FEnEdition = false, FEnSortie = false, FEnValidation = false, FEnMajTexte = false, FRicheModifie = false;
     bool FFocusInterne = false;
-    // The plain editor shows the cell's whole value selected and nothing
-    // touched it yet: the first click in it keeps the selection, so typing
-    // replaces; FClicGarde swallows that press until its release.
-    bool FEditeurIntact = false, FClicGarde = false;
     QString FTexteRiche; // the rich editor's text when proposals were last asked
     int FColonneFleche = -1;
     int FRedim = -1, FRedimX = 0, FRedimLargeur = 0;
@@ -478,7 +475,7 @@ private:
     QVector<TxCodeLibelle> FPropositions;
     QVector<TxLigneFeuille> FAnnuleLignes;
     int FAnnuleIndex = -1;
-    QLineEdit* FEdit = nullptr;
+    TxEditeurCellule* FEdit = nullptr;
     TxRichCellule* FRich = nullptr;
     TZov_ListeDeroulante* FListe = nullptr;
     TxPopupListe* FPopup = nullptr;

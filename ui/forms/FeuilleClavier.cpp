@@ -13,7 +13,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTextCursor>
 
 namespace zov {
@@ -245,12 +244,13 @@ bool TZov_Feuille::FiltrerFrappe(QChar& c) const
 
 bool TZov_Feuille::FiltrerTouche(QObject* editeur, QKeyEvent* e)
 {
-    FEditeurIntact = false;
     const int k = e->key();
     if (!GardeColonne(k))
         FColonneFleche = -1;
     if (Touche(k, e->modifiers()))
         return true;
+    if (editeur == FEdit)
+        FEdit->AvantTouche(e);
     const QString t = e->text();
     if (t.isEmpty() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
@@ -261,8 +261,11 @@ bool TZov_Feuille::FiltrerTouche(QObject* editeur, QKeyEvent* e)
         return false;
     const QChar avant = c;
     if (!FiltrerFrappe(c)) {
-        if (c == QChar(SeparateurDecimal) && EditeurCourant() == 1)
-            Dire(Traduire(QStringLiteral("Ce nombre a déjà sa virgule.")), true);
+        if (EditeurCourant() == 1 && FColonnes[FColonne].TypeColonne == cfNombre) {
+            const QString refus = TexteCaractereRefuse(c, true);
+            Dire(refus, true);
+            FEdit->DireRefus(refus);
+        }
         return true;
     }
     if (editeur == FEdit && EditeurCourant() == 1 && FColonnes[FColonne].Majuscules)
@@ -293,27 +296,6 @@ bool TZov_Feuille::eventFilter(QObject* objet, QEvent* e)
         if (edit || riche)
             return FiltrerTouche(objet, static_cast<QKeyEvent*>(e));
         return false;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        if (!edit)
-            return false;
-        auto* m = static_cast<QMouseEvent*>(e);
-        const bool garder = FEditeurIntact && e->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton
-                            && !(m->modifiers() & Qt::ShiftModifier);
-        FEditeurIntact = false;
-        if (!garder)
-            return false;
-        FClicGarde = true;
-        FEdit->selectAll();
-        return true;
-    }
-    case QEvent::MouseMove:
-        return edit && FClicGarde;
-    case QEvent::MouseButtonRelease:
-        if (!edit || !FClicGarde)
-            return false;
-        FClicGarde = false;
-        return true;
     case QEvent::FocusOut: {
         const Qt::FocusReason raison = static_cast<QFocusEvent*>(e)->reason();
         // A window losing the activation (a dialog, a menu) is no leaving of the cell.

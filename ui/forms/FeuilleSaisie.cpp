@@ -44,9 +44,7 @@ void TZov_Feuille::CreerEditeurs()
 {
     if (FEdit)
         return;
-    FEdit = new QLineEdit(this);
-    FEdit->setFrame(false);
-    FEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    FEdit = new TxEditeurCellule(this);
     FEdit->hide();
     FEdit->installEventFilter(this);
     connect(FEdit, &QLineEdit::textChanged, this, [this] {
@@ -213,13 +211,11 @@ void TZov_Feuille::OuvrirEditeur()
         pal.setColor(QPalette::Text, VersQColor(Couleurs().Texte));
         pal.setColor(QPalette::Base, VersQColor(FondEdition()));
         FEdit->setPalette(pal);
-        Pendant(FEnMajTexte, [&] { FEdit->setText(texte); });
+        Pendant(FEnMajTexte, [&] { FEdit->Ouvrir(texte, col.TypeColonne == cfNombre, true); });
         PlacerEditeur();
         FEdit->show();
         FEdit->raise();
         DonnerFocus(FEdit);
-        FEdit->selectAll();
-        FEditeurIntact = !texte.isEmpty();
     }
     update();
 }
@@ -299,6 +295,9 @@ bool TZov_Feuille::EcrireSaisie()
     if (OnEcrireCellule)
         accepte = Pendant(FEnValidation, [&] { return OnEcrireCellule(this, ligne, c, valeur, message); });
     Dire(message, !accepte);
+    // A refused value stays under the keyboard as a cell reopened on it.
+    if (!accepte && genre == 1 && EditeurCourant() == 1 && FLigne == ligne && FColonne == c && FEdit->isVisible())
+        FEdit->Reprendre();
     if (accepte && FEnEdition && FLigne == ligne && FColonne == c && EstLigne(ligne)
         && c < FLignes[ligne].Cellules.size()) {
         FLignes[ligne].Cellules[c] = valeur;

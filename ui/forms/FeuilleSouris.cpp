@@ -140,7 +140,8 @@ void TZov_Feuille::mousePressEvent(QMouseEvent* e)
                 c = ColonneDesignation();
             AllerA(ligne, c, true);
             // That click opened the editor with the value selected: the next one places the caret.
-            FEditeurIntact = false;
+            if (EditeurCourant() == 1)
+                FEdit->ClicOuvrant();
         } else {
             FocaliserEditeur();
         }

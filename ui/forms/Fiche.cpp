@@ -11,12 +11,17 @@
 #include "core/Postes.h"
 #include "core/Preferences.h"
 #include "core/Session.h"
+#include "data/reference/FormatMonnaie.h"
+#include "ui/foundation/Dates.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Memo.h"
+#include "ui/foundation/Nombre.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Popups.h"
 #include "ui/foundation/Sections.h"
+#include "ui/foundation/TexteRiche.h"
 #include "ui/forms/Feuille.h"
 #include "ui/forms/Tableau.h"
 
@@ -376,6 +381,9 @@ void TxVueFiche::Ouvrir(const QString& cleEnreg)
     }
     FModifiee = EstNouvelle(cleEnreg);
     FSaisie = false;
+    FEmpreintes.clear();
+    if (FModifiee)
+        FEmpreintes = Empreintes();
     MajBandeau();
     MajBoutons();
     if (OnTitreChange)
@@ -1172,7 +1180,7 @@ bool TxVueFiche::ControlerSaisies(QWidget* conteneur)
                     for (int i = 0; i < FSections->NbRubriques(); ++i)
                         if (FSections->GetRubrique(i).Page == page)
                             FSections->SetIndexActif(i);
-                champ->Focaliser();
+                MontrerRefusChamp(champ);
                 return false;
             }
             continue;
@@ -1340,13 +1348,97 @@ void TxVueFiche::OuvrirFiche(const QString& cleVue, const QString& cleDroit, con
     SurOuvrirFiche(cleVue, cleEnreg == QLatin1String("0") ? QString() : cleEnreg, cleDroit);
 }
 
+namespace {
+
+// A number by its value, not by its text: the box shows it formatted, or
+// bare while it holds the keyboard.
+QString EmpreinteNombre(const TZov_Nombre* n)
+{
+    double v = 0;
+    const QString saisi = n->TexteSaisi();
+    if (n->EnFrappe())
+        return saisi.isEmpty() ? QString() : LireNombre(NettoyerMontantSaisi(saisi), v) ? QString::number(v, 'g', 15) : saisi;
+    return n->AValeur() ? QString::number(n->Valeur(), 'g', 15) : QString();
+}
+
+// What a control a person changes holds, as a text to compare; false for a
+// control that holds nothing of the record.
+bool Empreinte(QWidget* w, QString& texte)
+{
+    if (auto* c = qobject_cast<TZov_ChampBase*>(w)) {
+        if (c->LectureSeule())
+            return false;
+        if (auto* l = qobject_cast<TZov_ListeDeroulante*>(c))
+            texte = l->Valeur();
+        else if (auto* d = qobject_cast<TZov_Date*>(c))
+            texte = d->Texte();
+        else if (auto* n = qobject_cast<TZov_Nombre*>(c))
+            texte = EmpreinteNombre(n);
+        else if (auto* m = qobject_cast<TZov_Memo*>(c))
+            texte = m->Texte();
+        else if (auto* r = qobject_cast<TZov_TexteRiche*>(c))
+            texte = r->Texte();
+        else if (auto* t = qobject_cast<TZov_Champ*>(c))
+            texte = t->Texte();
+        else
+            return false;
+        return true;
+    }
+    if (auto* c = qobject_cast<TZov_Case*>(w)) {
+        texte = c->Coche() ? QStringLiteral("1") : QStringLiteral("0");
+        return true;
+    }
+    if (auto* f = qobject_cast<TZov_Feuille*>(w)) {
+        if (f->LectureSeule())
+            return false;
+        QStringList lignes;
+        for (int i = 0; i < f->NbLignes(); ++i)
+            if (const TxLigneFeuille l = f->Lignes(i); !l.EstBlanche())
+                lignes << l.Cellules.join(QChar(0x1F)) + QChar(0x1F) + l.Rtf;
+        texte = lignes.join(QChar(0x1E));
+        return true;
+    }
+    if (auto* t = qobject_cast<TZov_Tableau*>(w)) {
+        if (t->LectureSeule() || !t->OnLireCellule)
+            return false;
+        QStringList cellules;
+        for (int r = 0; r < t->NbLignes(); ++r)
+            for (int c = 0; c < t->Colonnes().size(); ++c)
+                cellules << t->OnLireCellule(t, r, c);
+        texte = cellules.join(QChar(0x1F));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QHash<QWidget*, QString> TxVueFiche::Empreintes() const
+{
+    QHash<QWidget*, QString> r;
+    QString texte;
+    for (QWidget* w : findChildren<QWidget*>())
+        if (Empreinte(w, texte))
+            r.insert(w, texte);
+    return r;
+}
+
 bool TxVueFiche::NouvelleVide()
 {
-    if (!EstNouvelle(FCle))
+    if (!EstNouvelle(FCle) || PrepareeAilleurs())
         return false;
-    for (TZov_Champ* c : findChildren<TZov_Champ*>())
-        if (c->isVisibleTo(this) && !c->LectureSeule() && !Rogner(c->Texte()).isEmpty())
+    // Every control as the form opened it (a picked customer, a line, a
+    // ticked box, a changed date count); one made since then counts when a
+    // text was typed into it.
+    QString texte;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (!Empreinte(w, texte))
+            continue;
+        const auto avant = FEmpreintes.constFind(w);
+        if (avant != FEmpreintes.constEnd() ? *avant != texte
+                                            : qobject_cast<TZov_Champ*>(w) && !Rogner(texte).isEmpty())
             return false;
+    }
     return true;
 }
 
@@ -1356,16 +1448,18 @@ bool TxVueFiche::PeutFermer()
         return true;
     // A new record starts "modified" so that it can be saved at once; nobody
     // typed into it: nothing to lose.
-    if (!FSaisie && EstNouvelle(FCle) && !PrepareeAilleurs())
+    const bool vide = NouvelleVide();
+    if (!FSaisie && vide)
         return true;
-    const QString question = Format(Traduire("%s a été modifiée. Enregistrer avant de fermer ?"), {Designation().EnTete()});
-    // Typed into, then emptied again: Enter does not save an empty record.
-    const int r = NouvelleVide() ? DemanderEnregistrerSansDefaut(question) : DemanderEnregistrer(question);
+    // Typed into, then emptied again: Enter does not save an empty record;
+    // anything a person did is worth Enter saving it.
+    const QString question = QuestionFermeture();
+    const int r = vide ? DemanderEnregistrerSansDefaut(question) : DemanderEnregistrer(question);
     if (r == mrYes) {
         FEnFermeture = true;
         bool ok = false;
         try {
-            ok = Enregistrer();
+            ok = EnregistrerAvantFermeture();
         } catch (...) {
             FEnFermeture = false;
             throw;
@@ -1455,10 +1549,44 @@ bool TxVueFiche::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)
     }
     if ((touche == Qt::Key_F2 && shift == Qt::NoModifier) || (touche == Qt::Key_S && shift == Qt::ControlModifier)) {
         touche = 0;
-        Enregistrer();
+        EnregistrerParTouche();
         return true;
     }
     return false;
+}
+
+QString TxVueFiche::QuestionFermeture()
+{
+    return Format(Traduire("%s a été modifiée. Enregistrer avant de fermer ?"), {Designation().EnTete()});
+}
+
+bool TxVueFiche::TerminerSaisieGrille()
+{
+    for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
+        if (auto* t = qobject_cast<TZov_Tableau*>(w)) {
+            if (t->EnEdition() && !t->ValiderSaisie()) {
+                t->ReprendreSaisie();
+                return false;
+            }
+            return true;
+        }
+        if (auto* f = qobject_cast<TZov_Feuille*>(w)) {
+            if (f->EnEdition() && !f->ValiderSaisie()) {
+                f->ReprendreSaisie();
+                return false;
+            }
+            return true;
+        }
+    }
+    return true;
+}
+
+bool TxVueFiche::EnregistrerParTouche()
+{
+    // The cell being typed ends as Tab ends it: its refusal stops the save there.
+    if (FConsultation || !TerminerSaisieGrille() || !ConfirmerEnregistrementParTouche())
+        return false;
+    return Enregistrer();
 }
 
 QScrollArea* PageDefilee(QWidget* vue, int largeur, int hauteur, Qt::ScrollBarPolicy horizontale, QWidget*& contenu)

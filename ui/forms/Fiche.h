@@ -13,6 +13,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSize>
 #include <QVector>
@@ -151,6 +152,9 @@ public:
 
     // The record locks of the dossier changed.
     virtual void VerrouChange();
+    // The server of the program's connection is back: what the form could
+    // not read from it while it was away is read now.
+    virtual void ConnexionRevenue() {}
     // Another screen or workstation saved data (key of the saving screen, or empty).
     virtual void DonneesChangeesAilleurs(const QString& cle) { (void)cle; }
     // Tells, once, a save of the record made by someone else.
@@ -235,8 +239,21 @@ protected:
     virtual bool ConfirmerSuppression();
     virtual bool SuppressionPossible() { return true; }
     virtual bool EstNouvelle(const QString& cle) { return cle.isEmpty(); }
-    // A new record whose every editable text field is empty.
+    // A new record that holds nothing a person did: not prepared elsewhere,
+    // and every control (fields, lists, dates, boxes, sheets and tables) as
+    // the form opened it.
     bool NouvelleVide();
+    // The save of a key (F2, Ctrl+S): the grid cell being typed ends first
+    // as Tab ends it, then the form's question, then Enregistrer.
+    bool EnregistrerParTouche();
+    // Asked before a key saves what the save button does without a question
+    // when the save cannot be taken back (a stock document validated, a
+    // document numbered); false: nothing is saved, or the form saved
+    // otherwise (kept as a draft).
+    virtual bool ConfirmerEnregistrementParTouche() { return true; }
+    // The closing question and the save its "Enregistrer" runs.
+    virtual QString QuestionFermeture();
+    virtual bool EnregistrerAvantFermeture() { return Enregistrer(); }
     // A new record made elsewhere and given to the form (a document another
     // screen prepared): untouched, it is still worth a question at closing.
     virtual bool PrepareeAilleurs() { return false; }
@@ -288,6 +305,9 @@ private:
     bool VerrouEncoreAMoi();
     // Asks before taking the record from a live holder; true when free.
     bool ConfirmerReprise();
+    QHash<QWidget*, QString> Empreintes() const;
+    // Ends the cell edit of the grid that holds the focus; false when refused.
+    bool TerminerSaisieGrille();
     // Takes the record's lock from its holder; a failure is shown, nothing changes.
     bool ForcerVerrou();
     void LireDernierJournal();
@@ -312,6 +332,8 @@ private:
                 *FBtnSecondaire = nullptr;
     QString FCle;
     bool FModifiee = false, FSaisie = false, FConsultation = false, FEnChargement = false;
+    // What each control of a new record held once opened (NouvelleVide).
+    QHash<QWidget*, QString> FEmpreintes;
     int FLargeurNaturelle = 0, FHauteurNaturelle = 0;
     bool FElastique = false;
     QString FCleTaille;

@@ -128,11 +128,7 @@ bool RessembleADate(const QString& s)
 
 // ----- TxEditCellule ---------------------------------------------------------
 
-TxEditCellule::TxEditCellule(TZov_Tableau* tableau) : QLineEdit(tableau), FTableau(tableau)
-{
-    setFrame(false);
-    setAttribute(Qt::WA_MacShowFocusRect, false);
-}
+TxEditCellule::TxEditCellule(TZov_Tableau* tableau) : TxEditeurCellule(tableau), FTableau(tableau) {}
 
 bool TxEditCellule::focusNextPrevChild(bool) { return false; }
 
@@ -157,20 +153,21 @@ bool TxEditCellule::event(QEvent* e)
 
 void TxEditCellule::keyPressEvent(QKeyEvent* e)
 {
-    FTableau->FEditeurIntact = false;
     if (FTableau->TouchesEditeur(e))
         return;
-    if (Numerique && e->matches(QKeySequence::Paste)) {
+    AvantTouche(e);
+    if (Nombre() && e->matches(QKeySequence::Paste)) {
         FTableau->Coller();
         return;
     }
-    if (Numerique && !e->text().isEmpty() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (Nombre() && !e->text().isEmpty() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         QChar c = e->text()[0];
         if (c.unicode() >= 32) {
             const QChar avant = c;
             if (!FTableau->FiltrerFrappe(c)) {
-                if (c == QChar(SeparateurDecimal))
-                    FTableau->Dire(Traduire(QStringLiteral("Ce nombre a déjà sa virgule.")), true);
+                const QString refus = TexteCaractereRefuse(c, false);
+                FTableau->Dire(refus, true);
+                DireRefus(refus);
                 return;
             }
             if (c != avant) {
@@ -180,38 +177,6 @@ void TxEditCellule::keyPressEvent(QKeyEvent* e)
         }
     }
     QLineEdit::keyPressEvent(e);
-}
-
-void TxEditCellule::mousePressEvent(QMouseEvent* e)
-{
-    if (FTableau->FEditeurIntact && e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier)) {
-        FTableau->FEditeurIntact = false;
-        FClicGarde = true;
-        selectAll();
-        e->accept();
-        return;
-    }
-    FTableau->FEditeurIntact = false;
-    QLineEdit::mousePressEvent(e);
-}
-
-void TxEditCellule::mouseMoveEvent(QMouseEvent* e)
-{
-    if (FClicGarde) {
-        e->accept();
-        return;
-    }
-    QLineEdit::mouseMoveEvent(e);
-}
-
-void TxEditCellule::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (FClicGarde) {
-        FClicGarde = false;
-        e->accept();
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(e);
 }
 
 void TxEditCellule::focusOutEvent(QFocusEvent* e)
@@ -877,7 +842,6 @@ void TZov_Tableau::OuvrirEditeur()
         const bool nombre = col.TypeCellule == ceNombre || col.TypeCellule == ceMontant;
         if (nombre)
             texte = TexteNombreEdite(texte);
-        FEdit->Numerique = nombre;
         FEdit->setMaxLength(col.LongueurMax > 0 ? col.LongueurMax : 32767);
         FEdit->setAlignment((col.Droite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         FEdit->setFont(PolicePour(Polices().Nom, Polices().Taille, false, PixelsParPouce(this)));
@@ -886,22 +850,15 @@ void TZov_Tableau::OuvrirEditeur()
         pal.setColor(QPalette::Base, VersQColor(Couleurs().Surface));
         FEdit->setPalette(pal);
         FEnMajTexte = true;
-        FEdit->setText(texte);
+        FEdit->Ouvrir(texte, nombre, !FCurseurFin);
         FEnMajTexte = false;
+        FCurseurFin = false;
         const int largeur = R.width() - E(8) - (col.Recherche ? E(22) : 0);
         FEdit->setGeometry(R.left(), R.top() + E(2), std::max(1, largeur), R.height() - E(4));
         FEdit->show();
         FEdit->raise();
         FEnEdition = true;
         DonnerFocus(FEdit);
-        if (FCurseurFin) {
-            FEdit->deselect();
-            FEdit->setCursorPosition(FEdit->text().size());
-        } else {
-            FEdit->selectAll();
-        }
-        FEditeurIntact = !FCurseurFin && !FEdit->text().isEmpty();
-        FCurseurFin = false;
     }
     update();
 }
@@ -970,6 +927,8 @@ bool TZov_Tableau::EcrireSaisie()
     Dire(message, !accepte);
     if (accepte)
         update();
+    else if (FColonnes[FColonne].TypeCellule != ceListe && FEdit->isVisible())
+        FEdit->Reprendre();
     return accepte;
 }
 
@@ -1400,6 +1359,9 @@ void TZov_Tableau::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_F2:
+        // An editor already open keeps what is typed in it.
+        if (k == Qt::Key_F2 && FEnEdition)
+            return;
         if (!EstLigne(FLigne))
             AllerA(0, PremiereColonneModifiable(), false);
         else if (EstColonne(FColonne) && FColonnes[FColonne].TypeCellule == ceCase && ColonneModifiable(FColonne))
@@ -1498,7 +1460,8 @@ void TZov_Tableau::mousePressEvent(QMouseEvent* e)
         } else {
             AllerA(r, c, true);
             // That click opened the editor with the value selected: the next one places the caret.
-            FEditeurIntact = false;
+            if (FEnEdition && FEdit && FEdit->isVisible())
+                FEdit->ClicOuvrant();
         }
         return;
     }

@@ -8,8 +8,8 @@
 // Qt forms:
 // - one self-painting QWidget with two TZov_Barre children; lengths are
 //   given at 96 dpi and scaled with PixelsParPouce at the moment they serve;
-// - TxEditCellule is a frameless QLineEdit that keeps Tab and the arrows
-//   (focusNextPrevChild, ShortcutOverride);
+// - TxEditCellule is the shared cell editor (ui/forms/EditeurCellule.h)
+//   that keeps Tab and the arrows (focusNextPrevChild, ShortcutOverride);
 // - the table answers IxVeutTouche, so that a dialog leaves it Enter while
 //   an editor is open and Escape while VeutEchap holds;
 // - the search request is a queued call on the table, dropped when the
@@ -17,6 +17,7 @@
 //   QToolTip::hideText.
 #include "core/Types.h"
 #include "ui/foundation/Controles.h"
+#include "ui/forms/EditeurCellule.h"
 #include "ui/foundation/Dialogues.h"
 
 #include <QFont>
@@ -86,24 +87,19 @@ class TxVue;
 QWidget* xDisposerPanneauBandeauTableau(TxVue* vue, int hauteurPanneau, TZov_Etiquette*& bandeau, TZov_Tableau*& tableau);
 
 // The in-place text editor of a cell.
-class TxEditCellule : public QLineEdit {
+class TxEditCellule : public TxEditeurCellule {
     Q_OBJECT
 public:
     explicit TxEditCellule(TZov_Tableau* tableau);
-    bool Numerique = false;
 
 protected:
     bool focusNextPrevChild(bool suivant) override;
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     TZov_Tableau* FTableau;
-    bool FClicGarde = false; // the press that kept the whole value selected, until its release
 };
 
 class TZov_Tableau : public QWidget, public IxVeutTouche {
@@ -270,9 +266,6 @@ private:
     TxPopupListe* FPopup = nullptr;
     QVector<TxCodeLibelle> FPropositions;
     bool FEnMajTexte = false, FEnValidation = false, FCurseurFin = false, FLignesFantomes = false;
-    // The editor shows the cell's whole value selected and nothing touched it
-    // yet: the first click in it keeps the selection, so typing replaces.
-    bool FEditeurIntact = false;
     QPoint FSurvolLoupe{-1, -1};
     QString FBulleMontree;
     QString FBulleAvant;

@@ -773,10 +773,35 @@ void TZov_ChampBase::SetGlyphe(int v)
     update();
 }
 
+bool TZov_ChampBase::MessageEnVue() const
+{
+    const QRect boite = RectBoite();
+    const QRect ligne(E(2), boite.top() + boite.height() + E(2), std::max(1, LargeurInterne() - E(2)), E(15));
+    if (ligne.bottom() >= height() || !QRegion(ligne).subtracted(visibleRegion()).isEmpty())
+        return false;
+    QWidget* parent = parentWidget();
+    if (!parent)
+        return true;
+    // Siblings painted after the field (above it) hide what they cover.
+    const QRect dansParent = ligne.translated(pos());
+    bool dessus = false;
+    for (QObject* o : parent->children()) {
+        if (o == this) {
+            dessus = true;
+            continue;
+        }
+        auto* w = qobject_cast<QWidget*>(o);
+        if (dessus && w && !w->isWindow() && w->isVisible() && w->geometry().intersects(dansParent))
+            return false;
+    }
+    return true;
+}
+
 void TZov_ChampBase::Refuser(const QString& message)
 {
     FMessage = message;
     FEnErreur = true;
+    MajMessageBulle();
     update();
 }
 

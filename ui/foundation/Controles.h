@@ -215,6 +215,10 @@ public:
 
     TxSurNotification OnChange, OnValider;
 
+    // The line under the box where the message shows is on screen: inside
+    // the field, neither clipped by a parent nor covered by a control above.
+    bool MessageEnVue() const;
+
     void Refuser(const QString& message);
     void Signaler(const QString& message);
     // Withdraws a warning of Signaler, the message shown before it back;

@@ -1,4 +1,5 @@
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "ui/foundation/Dessin.h"
@@ -73,7 +74,7 @@ bool xDatesLisibles(QWidget* conteneur)
         if (!d->isVisibleTo(conteneur) || !d->isEnabled() || d->LectureSeule())
             continue;
         if (!d->SaisieCorrecte()) {
-            d->Focaliser();
+            MontrerRefusChamp(d);
             return false;
         }
     }

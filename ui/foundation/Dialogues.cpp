@@ -24,6 +24,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -426,6 +427,53 @@ int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre
     return r;
 }
 
+namespace {
+
+// The name a person reads for a field: its title, else the caption placed on
+// its left (a compact field of a form's rows).
+QString NomDuChamp(const TZov_ChampBase* champ)
+{
+    if (!Rogner(champ->Titre()).isEmpty())
+        return Rogner(champ->Titre());
+    QWidget* parent = champ->parentWidget();
+    if (!parent)
+        return {};
+    const QRect g = champ->geometry();
+    const TZov_Etiquette* proche = nullptr;
+    int ecart = 0;
+    for (const TZov_Etiquette* e : parent->findChildren<TZov_Etiquette*>(Qt::FindDirectChildrenOnly)) {
+        const QRect r = e->geometry();
+        if (e->isHidden() || r.right() > g.left() || r.bottom() < g.top() || r.top() > g.bottom())
+            continue;
+        if (!proche || g.left() - r.right() < ecart) {
+            proche = e;
+            ecart = g.left() - r.right();
+        }
+    }
+    QString nom = proche ? Rogner(proche->Texte()) : QString();
+    while (nom.endsWith(u':'))
+        nom = Rogner(nom.chopped(1));
+    return nom;
+}
+
+} // namespace
+
+void MontrerRefusChamp(TZov_ChampBase* champ)
+{
+    if (!champ)
+        return;
+    champ->Focaliser();
+    const QString message = Rogner(champ->Message());
+    if (message.isEmpty() || !champ->isVisible() || champ->MessageEnVue())
+        return;
+    const QString nom = NomDuChamp(champ);
+    QString texte = nom.isEmpty() ? message : nom + QStringLiteral(" : ") + SuiteApresDeuxPoints(message);
+    if (!texte.endsWith(u'.') && !texte.endsWith(u'?') && !texte.endsWith(u'!'))
+        texte += u'.';
+    Alerter(texte);
+    champ->Focaliser();
+}
+
 int Informer(const QString& message, const QString& titre)
 {
     return Dialogue(message, titre, TxGenreDialogue::gdInfo, TxBoutonsDialogue::bdOk, TxGenreBouton::gbPrimaire);
@@ -458,10 +506,11 @@ int DemanderEnregistrerSansDefaut(const QString& message, const QString& titre)
                     TxGenreBouton::gbPrimaire);
 }
 
-int ChoisirParmi(const QString& message, const QStringList& boutons, TxGenreDialogue genre, const QString& titre)
+int ChoisirParmi(const QString& message, const QStringList& boutons, TxGenreDialogue genre, const QString& titre, int defaut)
 {
     if (boutons.isEmpty())
         return -1;
+    defaut = std::clamp(defaut, 0, int(boutons.size()) - 1);
     QVector<int> largeurs;
     int somme = 0;
     for (const QString& b : boutons) {
@@ -475,12 +524,15 @@ int ChoisirParmi(const QString& message, const QStringList& boutons, TxGenreDial
     Entete(f.get(), genre, message, w - 100);
     int bord = w - 20;
     for (int i = 0; i < boutons.size(); ++i) {
-        TZov_Bouton* b = AjouterBouton(f.get(), boutons[i], bord - largeurs[i], h + 48, largeurs[i],
-                                       i == 0 ? TxGenreBouton::gbPrimaire : TxGenreBouton::gbSecondaire);
+        const TxGenreBouton g = i != 0 ? TxGenreBouton::gbSecondaire
+                                       : (defaut == 0 ? TxGenreBouton::gbPrimaire : TxGenreBouton::gbDanger);
+        TZov_Bouton* b = AjouterBouton(f.get(), boutons[i], bord - largeurs[i], h + 48, largeurs[i], g);
         b->SetModalResult(100 + i);
+        if (i == defaut && defaut != 0)
+            b->setFocus(Qt::OtherFocusReason);
         bord -= largeurs[i] + 10;
     }
-    f->SetTag(100);
+    f->SetTag(100 + defaut);
     const int r = MontrerModal(f.get());
     return r >= 100 && r < 100 + boutons.size() ? r - 100 : -1;
 }

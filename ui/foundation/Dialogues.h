@@ -144,6 +144,11 @@ int MontrerModal(QDialog* fenetre);
 QString TitreParDefaut(TxGenreDialogue genre);
 int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre, TxBoutonsDialogue boutons,
              TxGenreBouton genrePremier);
+// A field's refusal where the person looks: the field takes the focus and
+// its message shows under it; when that line is not on screen (no room, a
+// control over it), a warning box says it, named by the field's title or the
+// caption on its left.
+void MontrerRefusChamp(TZov_ChampBase* champ);
 int Informer(const QString& message, const QString& titre = {});
 int Alerter(const QString& message, const QString& titre = {});
 // An action whose hook nobody filled says so (« Action « … » à brancher. »),
@@ -156,7 +161,11 @@ bool Confirmer(const QString& message, const QString& titre = {}, TxGenreBouton 
 int DemanderEnregistrer(const QString& message, const QString& titre = {});
 // The same question whose default (Enter) is « Ne pas enregistrer ».
 int DemanderEnregistrerSansDefaut(const QString& message, const QString& titre = {});
-int ChoisirParmi(const QString& message, const QStringList& boutons, TxGenreDialogue genre, const QString& titre = {});
+// The first button is the default (Enter) unless defaut names another: a
+// first button that deletes, sends or freezes leaves the default to the safe
+// one, and is then drawn as a danger.
+int ChoisirParmi(const QString& message, const QStringList& boutons, TxGenreDialogue genre, const QString& titre = {},
+                 int defaut = 0);
 bool SaisirTexte(const QString& titre, const QString& libelle, QString& texte, int longueurMax = 0,
                  bool motDePasse = false);
 void AfficherDetails(const QString& titre, const QString& message, const QString& details);

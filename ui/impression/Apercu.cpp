@@ -5,8 +5,10 @@
 
 #include "core/Connexion.h"
 #include "core/Format.h"
+#include "core/Echecs.h"
 #include "core/Langue.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/JournalErreurs.h"
 #include "report/output/Pdf.h"
 #include "report/preview/Apercu.h"
 #include "report/preview/Editions.h"
@@ -774,6 +776,11 @@ void TFApercu::Executer()
         return garde && !FArretDemande;
     };
     FJournalTexte.clear();
+    bool pret = false;
+    const auto echec = [&](const std::exception& e) {
+        FErreur = TexteEchecApercu(NomModele(), e, pret, FDocument ? FDocument->NbPages() : 0,
+                                   FDocument ? FDocument->LigneInterruption : 0);
+    };
     try {
         FModele.reset();
         if (FConception) {
@@ -783,6 +790,7 @@ void TFApercu::Executer()
         } else {
             FModele = report::ChargerModele(FContexte.FichierModele);
         }
+        pret = true;
         if (FGroupe) {
             report::TxEditionGroupee groupe(FModele.get(), FContexte.Journal ? FContexte.Journal : &FJournalTexte);
             for (report::TxDocumentDuGroupe d : FDocumentsGroupe) {
@@ -797,7 +805,7 @@ void TFApercu::Executer()
                 FDocument = groupe.Imprimer(report::rdApercu);
             } catch (const std::exception& e) {
                 FDocument = groupe.PrendreDocumentInterrompu();
-                FErreur = TexteException(e);
+                echec(e);
             }
             FPlaces = groupe.Places();
         } else {
@@ -815,12 +823,12 @@ void TFApercu::Executer()
                 FDocument = impression->Imprimer(report::rdApercu);
             } catch (const std::exception& e) {
                 FDocument = impression->PrendreDocumentInterrompu();
-                FErreur = TexteException(e);
+                echec(e);
             }
         }
     } catch (const std::exception& e) {
         // the template cannot be read: no pages, the window stays usable
-        FErreur = TexteException(e);
+        echec(e);
     }
     if (!garde)
         return;
@@ -828,6 +836,51 @@ void TFApercu::Executer()
     Afficher();
     if (FFermerApres)
         close();
+}
+
+QString TFApercu::NomModele() const
+{
+    if (FModele && !Rogner(FModele->Libelle).isEmpty())
+        return Rogner(FModele->Libelle);
+    if (!Rogner(FContexte.FichierModele).isEmpty())
+        return QFileInfo(FContexte.FichierModele).completeBaseName();
+    return FContexte.LibelleTypeEdition;
+}
+
+QString TexteEchecApercu(const QString& modele, const std::exception& e, bool modeleLu, int32_t pages, int32_t ligne)
+{
+    const QString echec = EchecDe(Traduire(QStringLiteral("L'aperçu")), Format(Traduire(QStringLiteral("le paramétrage « %s »")), {modele}));
+    QString phrase;
+    if (const auto* r = dynamic_cast<const report::ExReport*>(&e)) {
+        // The engine's own words, for whoever looks after the template.
+        JournaliserErreur(echec, QStringLiteral("ExReport : ") + r->Message());
+        const int32_t l = r->Ligne() > 0 ? r->Ligne() : ligne;
+        const QString ou = !modeleLu ? Traduire(QStringLiteral("son texte ne se lit pas comme un paramétrage"))
+                                     : Traduire(QStringLiteral("son script s'est arrêté sur une erreur"));
+        phrase = (l > 0 ? Format(Traduire(QStringLiteral("%s à la ligne %d")), {ou, l}) : ou)
+                 + Traduire(QStringLiteral(" ; le détail est noté dans le journal des erreurs de ce poste."));
+    } else {
+        const TxEchec x = ClasserEchec(e);
+        if (x.Genre == TxGenreEchec::geAbandon)
+            return {};
+        if (!x.Brut.isEmpty())
+            JournaliserErreur(echec, x.Brut);
+        phrase = SuiteApresDeuxPoints(Rogner(x.Phrase));
+    }
+    if (!phrase.endsWith(u'.'))
+        phrase += u'.';
+    QString r = echec + QStringLiteral(" : ") + phrase + u' ';
+    if (!modeleLu)
+        return Rogner(r);
+    if (pages > 0)
+        r += Denombrer(pages,
+                       QStringLiteral("La page montrée est celle faite avant l'erreur : il lui manque le bas de page, les fins "
+                                      "de paire et leurs totaux."),
+                       QStringLiteral("Les %d pages montrées sont celles faites avant l'erreur : il leur manque le bas de "
+                                      "page, les fins de paire et leurs totaux."));
+    else
+        r += Traduire(QStringLiteral("Aucune page n'a été faite avant l'erreur."));
+    return r;
 }
 
 void TFApercu::MontrerBandeau(const QString& texte)
@@ -867,11 +920,9 @@ void TFApercu::Afficher()
     Paraitre();
     FVue->FDossierImages = DossierImages();
     FVue->DefinirDocument(FDocument.get(), 1);
-    if ((FDocument && FDocument->Interrompu) || !FErreur.isEmpty()) {
+    if (!FErreur.isEmpty()) {
         ConstruireBandeau();
-        FTexteBandeau->SetTexte(FDocument && FDocument->Interrompu
-                                    ? report::MessageInterruption(FDocument.get())
-                                    : Traduire(QStringLiteral("Le script s'est arrêté sur une erreur : ")) + FErreur);
+        FTexteBandeau->SetTexte(FErreur);
         FBandeau->show();
     }
     if (FBandeau && FBandeau->isVisible())
@@ -1066,8 +1117,9 @@ bool TFApercu::EnvoyerCourriel()
             report::EnvoyerParCourrielVers(FDocument.get(), titre, DossierImages(), FContexte.RappelCourriel, fichier);
         const int32_t n = FDocument->NbPages();
         // stays while the pointer names no block, as after printing
-        FStatutFond = envoye ? Format(TraduirePluriel(QStringLiteral("%s : %d page envoyée par e-mail (%s)"),
-                                                      QStringLiteral("%s : %d pages envoyées par e-mail (%s)"), n),
+        // On its way: the sends' panel tells when it has left.
+        FStatutFond = envoye ? Format(TraduirePluriel(QStringLiteral("%s : %d page en cours d'envoi par e-mail (%s)"),
+                                                      QStringLiteral("%s : %d pages en cours d'envoi par e-mail (%s)"), n),
                                       {titre, n, QFileInfo(fichier).fileName()})
                              : Format(Traduire(QStringLiteral("%s : envoi par e-mail abandonné par l'utilisateur")), {titre});
         PoserStatut(FStatutFond);

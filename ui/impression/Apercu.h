@@ -58,6 +58,13 @@ private:
     TxAppelApercu FAvant;
 };
 
+// What the band says of a preview that failed, the raw text to the error
+// log: the template named and what failed, in French. A failure of the
+// engine (its script, its text) says where it stopped, never the engine's
+// words; any other its classified sentence (core/Echecs.h). modeleLu: the
+// template's text was read; pages and ligne: those the failure left.
+QString TexteEchecApercu(const QString& modele, const std::exception& e, bool modeleLu, int32_t pages, int32_t ligne);
+
 class TFApercu : public QWidget {
 public:
     // Opens the window over the owner (none: the active or main window) and
@@ -139,6 +146,7 @@ private:
                              std::function<void()> action, int place = -1);
     void MajPlagePages();
     QString DossierImages() const;
+    QString NomModele() const;
 
     report::TxContexteEdition FContexte;
     bool FConception = false;

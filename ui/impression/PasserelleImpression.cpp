@@ -17,24 +17,6 @@
 
 namespace zov {
 
-report::TxDemandeEdition DemandeEdition(const TxDemandeImpression& d)
-{
-    report::TxDemandeEdition e;
-    e.TypeEdition = d.TypeEdition;
-    e.LibelleType = d.LibelleType;
-    e.Titre = d.Titre;
-    e.Table = d.Table;
-    e.Sql = d.Sql;
-    e.Criteres = d.Criteres;
-    e.OrdreSql = d.OrdreSql;
-    e.Valeurs = d.Valeurs;
-    e.NomsEnClair = d.NomsEnClair;
-    e.Courriel = d.Courriel;
-    e.Modele = d.Modele;
-    e.Document = d.Document;
-    return e;
-}
-
 namespace {
 
 // A type without any parametrage: a user who may write one is offered the

@@ -4,10 +4,10 @@
 // maker of the e-invoicing side, installed once at start.
 #include "report/preview/Passerelle.h"
 #include "ui/foundation/Registre.h"
+#include "ui/lists/ApercusListes.h"
 
 namespace zov {
 
-report::TxDemandeEdition DemandeEdition(const TxDemandeImpression& demande);
 // The request's context (its template, else the type's chosen variant)
 // handed to the preview hook. ExReport when it cannot be served.
 void ImprimerListe(const TxDemandeImpression& demande);

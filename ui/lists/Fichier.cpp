@@ -1,4 +1,5 @@
 #include "ui/lists/Fichier.h"
+#include "ui/foundation/Dates.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
 
@@ -601,6 +602,12 @@ QString TxVueFichier::LibelleNouveau() { return Traduire(QStringLiteral("Nouveau
 
 void TxVueFichier::ClicBouton(const QString& cle)
 {
+    // A screen's own action and a refresh work from its date fields: one
+    // that does not read stops them, never its previous date.
+    const bool commun = cle == QLatin1String("NOUVEAU") || cle == QLatin1String("OUVRIR") || cle == QLatin1String("SUPPRIMER")
+                        || cle == QLatin1String("EFFACER") || cle == QLatin1String("EXPORTER") || cle == QLatin1String("IMPRIMER");
+    if (!commun && !xDatesLisibles(this))
+        return;
     if (ExecuterAction(cle))
         return;
     if (cle == QLatin1String("NOUVEAU")) {
@@ -782,12 +789,7 @@ void TxVueFichier::ImprimerLaListe()
     }
     if (!ExigerDroit(Cle(), dImprimer) || !ExigerDroit(Cle(), dVoir))
         return;
-    TxDemandeImpression d;
-    d.TypeEdition = TypeEdition();
-    d.LibelleType = Titre().isEmpty() ? NomPluriel() : Titre();
-    d.Titre = TitreImpressionListe();
-    d.Proprietaire = window();
-    d.Table = TableSource();
+    TxDemandeImpression d = DemandeListe();
     const int ligne = FGrille->LigneCourante();
     if (ligne >= 0) {
         if (FSource->Colonne(QStringLiteral("CODE")))
@@ -798,6 +800,50 @@ void TxVueFichier::ImprimerLaListe()
             d.Courriel = Rogner(FSource->Valeur(ligne, QStringLiteral("EMAIL")));
     }
     CompleterDemandeListe(d, FSource.get(), FGrille, NomPluriel());
+}
+
+TxDemandeImpression TxVueFichier::DemandeListe()
+{
+    TxDemandeImpression d;
+    d.TypeEdition = TypeEdition();
+    d.LibelleType = Titre().isEmpty() ? NomPluriel() : Titre();
+    d.Titre = TitreImpressionListe();
+    d.Proprietaire = window();
+    d.Table = TableSource();
+    return d;
+}
+
+bool TxVueFichier::DemandeApercu(TxDemandeImpression& demande)
+{
+    if (!ImprimeLaListe())
+        return false;
+    ChargerDisposition();
+    demande = DemandeListe();
+    PoserSelectionListe(demande, FSource->Selection({}), FSource.get());
+    return FSource->ALignes();
+}
+
+void PoserSelectionListe(TxDemandeImpression& demande, const TxSelectionListe& selection, const TxSourceListe* source)
+{
+    demande.Sql = selection.Sql;
+    demande.Criteres = selection.Criteres;
+    demande.OrdreSql = selection.OrdreSql;
+    demande.Valeurs = selection.Valeurs;
+    QStringList noms;
+    for (const auto& c : source->Colonnes())
+        noms << c->Nom + u'=' + c->Titre;
+    demande.NomsEnClair = noms.join(u'\n');
+}
+
+bool xDemandeListeEcran(const QString& cleEcran, TxDemandeImpression& demande)
+{
+    const TxClasseVue classe = TxRegistreVues::Classe(cleEcran);
+    std::unique_ptr<TxVue> vue(classe ? classe(nullptr) : nullptr);
+    auto* liste = dynamic_cast<TxVueFichier*>(vue.get());
+    if (!liste)
+        return false;
+    liste->SetCle(cleEcran);
+    return liste->DemandeApercu(demande);
 }
 
 void CompleterDemandeListe(TxDemandeImpression& demande, TxSourceListe* source, TxGrilleListe* grille,
@@ -821,20 +867,13 @@ void CompleterDemandeListe(TxDemandeImpression& demande, TxSourceListe* source, 
                      {}, TxGenreBouton::gbPrimaire))
         cles = grille->ClesSelectionnees();
     const TxSelectionListe s = source->Selection(cles);
-    demande.Sql = s.Sql;
-    demande.Criteres = s.Criteres;
-    demande.OrdreSql = s.OrdreSql;
-    demande.Valeurs = s.Valeurs;
+    PoserSelectionListe(demande, s, source);
     if (!cles.isEmpty())
         demande.Selection = Format(Traduire(QStringLiteral("Sélection : %d %s")), {int(cles.size()), nomPluriel});
     else if (!s.Criteres.isEmpty())
         demande.Selection = Format(Traduire(QStringLiteral("Liste filtrée : %s %s")), {Milliers(nb), nomPluriel});
     else
         demande.Selection = Format(Traduire(QStringLiteral("Toute la liste : %s %s")), {Milliers(nb), nomPluriel});
-    QStringList noms;
-    for (const auto& c : source->Colonnes())
-        noms << c->Nom + u'=' + c->Titre;
-    demande.NomsEnClair = noms.join(u'\n');
     SurImprimer(demande);
 }
 

@@ -76,6 +76,11 @@ public:
                               bool devant);
 
     void ImprimerLaListe();
+    // The request « La liste » prints as the list opens for this user (its
+    // stored layout and filters), its rows never read: for the preview of the
+    // list's template without the screen. False when the list does not print
+    // itself or has no row.
+    bool DemandeApercu(TxDemandeImpression& demande);
     // The list prints itself (« Imprimer », « La liste » of its menu, F3)
     // only for a print type the program ships a template for, or one the
     // dossier has a template of its own for.
@@ -128,6 +133,8 @@ protected:
     virtual void AjouterBoutonsApresNouveau() {}
     // The title of the list's print: the preview's and its PDF's name.
     virtual QString TitreImpressionListe();
+    // The print request without its list part: type, captions, owner, table.
+    TxDemandeImpression DemandeListe();
     virtual bool AvecMenuImprimer() { return !DocumentsImprimables().isEmpty(); }
     virtual void ClicImprimer();
     virtual QVector<TxDocumentImprimable> DocumentsImprimables() { return {}; }
@@ -195,6 +202,12 @@ protected:
     bool SupprimerCle(const QString&) override { return false; }
 };
 
+// The list part of a print request: its SELECT, condition, sort and values,
+// and each column's caption.
+void PoserSelectionListe(TxDemandeImpression& demande, const TxSelectionListe& selection, const TxSourceListe* source);
+// DemandeApercu of the list screen of that key, made for it and freed,
+// never shown; false when the key has no list.
+bool xDemandeListeEcran(const QString& cleEcran, TxDemandeImpression& demande);
 // The list part of a print request, handed to the print hook.
 void CompleterDemandeListe(TxDemandeImpression& demande, TxSourceListe* source, TxGrilleListe* grille,
                            const QString& nomPluriel);

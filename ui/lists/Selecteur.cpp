@@ -90,7 +90,6 @@ TxPiloteSelecteur::TxPiloteSelecteur(const TxDemandeSelecteur& demande) : FDeman
     FGrille->setObjectName(QStringLiteral("Grille"));
     FGrille->SetSource(FSource.get());
     FGrille->SetRegles(&FDisposition->Regles());
-    FGrille->MessageVide = Traduire("Rien ne correspond à cette recherche.");
     FGrille->OnActiverLigne = [this](QObject*, int ligne) {
         if (ligne >= 0)
             FForm->done(mrOk);
@@ -117,6 +116,7 @@ TxPiloteSelecteur::TxPiloteSelecteur(const TxDemandeSelecteur& demande) : FDeman
         }
     };
     FGrille->OnLectureFinie = [this](QObject*) {
+        MajMessageVide();
         if (FGrille->LigneCourante() < 0 && FSource->NbLignesLues() > 0)
             FGrille->AllerA(0);
     };
@@ -171,6 +171,15 @@ void TxPiloteSelecteur::AppliquerReglages()
     for (const auto& r : FDisposition->Regles())
         noms << r->Colonne;
     FSource->DefinirColonnesLues(noms);
+}
+
+void TxPiloteSelecteur::MajMessageVide()
+{
+    bool filtre = !FDerniereRecherche.isEmpty();
+    for (const auto& col : FSource->Colonnes())
+        filtre = filtre || !col->Filtre.isEmpty();
+    FGrille->MessageVide = filtre || FDemande.TexteVide.isEmpty() ? Traduire("Rien ne correspond à cette recherche.")
+                                                                 : FDemande.TexteVide;
 }
 
 void TxPiloteSelecteur::ChargerEtat()
@@ -248,6 +257,7 @@ void TxPiloteSelecteur::Rafraichir()
     if (FDemande.SqlCles)
         FSource->DefinirSqlCles(FDemande.SqlCles(FDerniereRecherche));
     ++FNbLectures;
+    MajMessageVide();
     {
         TxSablierSelecteur sablier;
         try {

@@ -42,6 +42,9 @@ struct TxDemandeSelecteur {
     bool SansRecherche = false;
     QString ColonneFiltre; // its filter editor opens at the first activation without search box
     bool Multiple = false;
+    // What the empty grid says while nothing is searched nor filtered: where
+    // its first row is made (TxReferences::TexteListeVide).
+    QString TexteVide;
 };
 
 // The driver of one open selector (tests and the gallery build it without
@@ -80,6 +83,7 @@ protected:
 
 private:
     void AppliquerReglages();
+    void MajMessageVide();
     void ChargerEtat();
     void EnregistrerVue();
     void Reinitialiser();

@@ -1,5 +1,6 @@
 #include "ui/shell/Demarrage.h"
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/TacheFond.h"
@@ -33,6 +34,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Infobulle.h"
 #include "ui/foundation/MessagesErreur.h"
+#include "ui/foundation/Orthographe.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/VueAConstruire.h"
 #include "ui/designer/Concepteur.h"
@@ -158,6 +160,9 @@ bool BoiteDemarrage(TxBoiteDemarrage genre, const QString& texte)
     case TxBoiteDemarrage::bdErreur:
         QMessageBox::critical(nullptr, titre, texte);
         return false;
+    case TxBoiteDemarrage::bdAlerte:
+        QMessageBox::warning(nullptr, titre, texte);
+        return false;
     case TxBoiteDemarrage::bdInformation:
         QMessageBox::information(nullptr, titre, texte);
         return false;
@@ -239,7 +244,15 @@ int ExecuterModeLigneDeCommande(const QStringList& arguments)
 bool OuvrirBaseAuDemarrage()
 {
     const QString config = TxConnexion::CheminConfig();
-    TxParamsConnexion params = TxConnexion::LireParams(config);
+    TxParamsConnexion params;
+    try {
+        params = TxConnexion::LireParams(config);
+    } catch (const std::exception& e) {
+        // A file shut to this account, or a key that hides its password:
+        // not an empty configuration, and no copy to offer instead.
+        BoiteDemarrage(TxBoiteDemarrage::bdErreur, TexteException(e));
+        return false;
+    }
     if (!params.EstRenseigne() && TxConnexion::SauvegardeExiste()) {
         const QString question = QStringLiteral("La configuration de la base de données est absente ou vide.\r\n\r\n"
                                                 "Une copie de sécurité existe :\r\n%1\r\n\r\nVoulez-vous la restaurer ?")
@@ -295,7 +308,8 @@ bool OuvrirBaseAuDemarrage()
                                  "Vérifiez ce compte sur le serveur Firebird et son mot de passe dans %2 "
                                  "(« ZovRivura proteger-config » après l'avoir retapé).")
                       .arg(Rogner(params.Utilisateur), config);
-        BoiteDemarrage(TxBoiteDemarrage::bdErreur,
+        // A refusal the program explains is a warning, a fault an error.
+        BoiteDemarrage(ClasserEchec(e).Explique() ? TxBoiteDemarrage::bdAlerte : TxBoiteDemarrage::bdErreur,
                        QStringLiteral("Connexion au serveur Firebird impossible.\r\n\r\n%1\r\n\r\nBase : %2\r\nConfiguration : %3")
                            .arg(message, params.ChaineBase(), config));
         return false;
@@ -506,6 +520,8 @@ int Demarrer(int argc, char** argv)
     AppliquerStyle();
     // Every control's hint in the theme's colours, or none when switched off.
     InstallerInfobulles();
+    // After a colon, a value of a refusal reads in lower case when it is a common word.
+    InstallerMotsCommuns();
     ChargerLangueDuPoste();
     if (EstCommutateur(app.arguments(), 1, QStringLiteral("exemple")))
         return Terminer(CreerDossierExemple(app.arguments()));

@@ -49,7 +49,8 @@ int CreerDossierExemple(const QStringList& arguments);
 int VerifierConnexion();
 
 // ----- Boxes of the start, before any themed window
-enum class TxBoiteDemarrage { bdInformation, bdErreur, bdQuestion };
+// bdAlerte: a refusal the program explains (a dossier another program holds).
+enum class TxBoiteDemarrage { bdInformation, bdErreur, bdQuestion, bdAlerte };
 // Answers a box instead of showing it (true: Yes); empty: a QMessageBox.
 inline std::function<bool(TxBoiteDemarrage genre, const QString& texte)> SurBoiteDemarrage;
 bool BoiteDemarrage(TxBoiteDemarrage genre, const QString& texte);

@@ -40,6 +40,13 @@ TxApercuTouches::~TxApercuTouches()
 
 bool TxApercuTouches::eventFilter(QObject* objet, QEvent* e)
 {
+    // A press has gone all the way up once its release comes: the next press
+    // may be built at the same address, and is a key of its own.
+    if (e->type() == QEvent::KeyRelease) {
+        FDernier = nullptr;
+        FDernierObjet = nullptr;
+        return false;
+    }
     if (e->type() != QEvent::KeyPress || !objet->isWidgetType())
         return false;
     auto* w = static_cast<QWidget*>(objet);

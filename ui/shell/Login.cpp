@@ -257,8 +257,10 @@ void TfrmLogin::ConstruireDossiers()
                                               : Rogner(TxConnexion::LireParams(TxConnexion::CheminConfig()).Chemin);
     if (FDossierOuvert.isEmpty())
         FDossierOuvert = FDossiers.first().Chemin;
-    if (!Pareil(lstDossier->Valeur(), FDossierOuvert) && !OuvrirDossier(lstDossier->Valeur()))
-        RemettreDossier();
+    // A dossier that does not open stays named: the message says why, and
+    // « Se connecter » tries it again rather than the one open behind it.
+    if (!Pareil(lstDossier->Valeur(), FDossierOuvert))
+        OuvrirDossier(lstDossier->Valeur());
 }
 
 void TfrmLogin::RemettreDossier()
@@ -273,8 +275,8 @@ void TfrmLogin::DossierChange()
     if (FChangementDossier)
         return;
     const QString v = lstDossier->Valeur();
-    if (!v.isEmpty() && !Pareil(v, FDossierOuvert) && !OuvrirDossier(v))
-        RemettreDossier();
+    if (!v.isEmpty() && !Pareil(v, FDossierOuvert))
+        OuvrirDossier(v);
 }
 
 bool TfrmLogin::OuvrirDossier(const QString& chemin)
@@ -291,14 +293,16 @@ bool TfrmLogin::OuvrirDossier(const QString& chemin)
         Connexion().Ouvrir(params);
     } catch (const std::exception& e) {
         const QString message = TexteDossierFerme(e);
-        // The dossier open before stays the one the login works on.
+        // The dossier open before stays open behind; nobody signs into it
+        // under the name of the one chosen (Connecter opens that one first).
         try {
             Connexion().Fermer();
             if (etaitOuvert)
                 Connexion().Ouvrir(precedents);
         } catch (const std::exception&) {
         }
-        AfficherBanniere(message, true);
+        // A refusal the program explains (held by another program) is a warning.
+        AfficherBanniere(message, true, ClasserEchec(e).Explique());
         return false;
     }
     try {
@@ -641,10 +645,10 @@ void TfrmLogin::SetMode(TxModeLogin v)
     MajTextes();
 }
 
-void TfrmLogin::AfficherBanniere(const QString& texte, bool erreur)
+void TfrmLogin::AfficherBanniere(const QString& texte, bool erreur, bool alerte)
 {
     lblBanniere->SetTexte(texte);
-    lblBanniere->SetCouleur(erreur ? Couleurs().Danger : Couleurs().TexteFaible);
+    lblBanniere->SetCouleur(!erreur ? Couleurs().TexteFaible : alerte ? Couleurs().Alerte : Couleurs().Danger);
     Disposer();
     lblBanniere->update();
 }
@@ -721,6 +725,24 @@ void TfrmLogin::DemanderNom(TxUtilisateur& u)
 
 bool TfrmLogin::Connecter()
 {
+    // The dossier the list names is the one signed into: one that did not
+    // open is tried again, what was typed kept.
+    if (lstDossier && !lstDossier->Valeur().isEmpty() && !Pareil(lstDossier->Valeur(), FDossierOuvert)) {
+        const QString identifiant = edtIdentifiant->Texte();
+        const QString choisi = lstIdentifiant->Valeur();
+        QString motDePasse = edtMotDePasse->Texte();
+        const bool ouvert = OuvrirDossier(lstDossier->Valeur());
+        if (ouvert) {
+            if (!Rogner(identifiant).isEmpty())
+                edtIdentifiant->SetTexte(identifiant);
+            if (!choisi.isEmpty() && lstIdentifiant->IndexDuCode(choisi) >= 0)
+                lstIdentifiant->SetValeur(choisi);
+            edtMotDePasse->SetTexte(motDePasse);
+        }
+        motDePasse.fill(u'\0');
+        if (!ouvert)
+            return false;
+    }
     for (;;) {
         edtIdentifiant->Accepter();
         edtMotDePasse->Accepter();

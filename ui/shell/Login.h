@@ -106,7 +106,8 @@ private:
     void RemplirIdentifiants();
     void MajTextes();
     void PlacerJeu();
-    void AfficherBanniere(const QString& texte, bool erreur);
+    // alerte: a refusal the program explains, in the warning colour.
+    void AfficherBanniere(const QString& texte, bool erreur, bool alerte = false);
     bool ImposerMotDePasse(TxUtilisateur& u, const QString& motDePasse);
     void DemanderNom(TxUtilisateur& u);
     bool OuvrirSession(TxUtilisateur& u, bool& recommencer);

@@ -60,14 +60,21 @@ bool ProposerMiseANiveau(bool administrateur, const QString& objetManquant, QStr
     if (!administrateur || TxConnexion::EstArchiveOuverte() || !TxMiseANiveau::ScriptsPresents())
         return false;
     QVector<TxEtapeMiseANiveau> manquantes;
+    int32_t dossier = 0, scripts = 0;
     try {
         manquantes = TxMiseANiveau::EtapesManquantes();
+        dossier = TxMiseANiveau::NiveauDossier();
+        scripts = TxMiseANiveau::NiveauScripts();
     } catch (const std::exception&) {
         // Unreadable guards: the question names the missing object alone.
     }
-    if (manquantes.isEmpty() && Rogner(objetManquant).isEmpty())
+    // Every step there but a level left lower by an earlier numbering: the
+    // upgrade writes this version's level, so that older workstations see it.
+    const bool niveauSeul = manquantes.isEmpty() && Rogner(objetManquant).isEmpty() && dossier < scripts;
+    if (manquantes.isEmpty() && Rogner(objetManquant).isEmpty() && !niveauSeul)
         return false;
-    if (!Confirmer(TxMiseANiveau::QuestionMiseANiveau(manquantes, Rogner(objetManquant))))
+    if (!Confirmer(niveauSeul ? TxMiseANiveau::QuestionNiveau(dossier, scripts)
+                              : TxMiseANiveau::QuestionMiseANiveau(manquantes, Rogner(objetManquant))))
         return false;
     QString journal;
     if (xMettreANiveauSuivi(journal, erreur)) {

@@ -2,6 +2,7 @@
 // the tab events and the keyboard.
 #include "ui/shell/Shell.h"
 #include "ui/foundation/MessagesErreur.h"
+#include "ui/forms/EnvoiCourriels.h"
 #include "core/Connexion.h"
 #include "core/Reconnexion.h"
 #include "core/Format.h"
@@ -104,6 +105,8 @@ TfrmShell::TfrmShell(QWidget* parent) : QWidget(parent, Qt::Window)
     mnuUtilisateur = new QMenu(this);
     miSociete = mnuUtilisateur->addAction(Traduire("Changer de dossier..."));
     miMotDePasse = mnuUtilisateur->addAction(Traduire("Modifier mon mot de passe..."));
+    // The sends of the session: what goes, and how each message ended.
+    connect(mnuUtilisateur->addAction(Traduire("Envois de courriels...")), &QAction::triggered, this, [] { xMontrerEnvois(); });
     miTheme = mnuUtilisateur->addMenu(Traduire("Thème"));
     mnuUtilisateur->addSeparator();
     miAPropos = mnuUtilisateur->addAction(Traduire("À propos de Zov Rorade..."));

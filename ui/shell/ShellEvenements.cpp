@@ -68,6 +68,9 @@ void TfrmShell::ConnexionRetablie()
     for (const QPointer<TxVueFiche>& v : fiches)
         if (v)
             v->VerrouChange();
+    for (const QPointer<TxVueFiche>& v : fiches)
+        if (v)
+            v->ConnexionRevenue();
     // The lists read again what they could not read while it was away.
     NotifierDonneesChangees(QString());
     // A version notice the return hid comes back after it.

@@ -1,6 +1,7 @@
 #include "screens/24-banking/data/FacturesRecues.h"
 
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
@@ -274,8 +275,9 @@ TxFactureRecue DepuisFichier(const QByteArray& octets, const QString& nomFichier
     try {
         syntaxe = LireFactureElectronique(octets, modele);
     } catch (const std::exception& e) {
-        Refuser("Ce fichier n'est pas une facture électronique lisible (CII, UBL ou Factur-X) : %s",
-                {TxConnexion::TraduireErreurOuMessage(e)});
+        Refuser("Le fichier %s est incomplet ou abîmé : ce n'est pas une facture électronique lisible (CII, UBL ou "
+                "Factur-X) : %s",
+                {SansDossier(nomFichier), SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e))});
     }
     static const QStringList Avoirs = {QStringLiteral("381"), QStringLiteral("261"), QStringLiteral("262"),
                                        QStringLiteral("296"), QStringLiteral("308"), QStringLiteral("396")};

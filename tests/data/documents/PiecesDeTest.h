@@ -16,8 +16,12 @@ protected:
     void SetUp() override
     {
         ListesFraiches<TestBaseEmbarquee>::SetUp();
-        // Each test lays its own VAT codes and categories, none of the model's.
+        // Each test lays its own VAT codes and categories, none of the model's;
+        // a line typed without a code takes the dossier's default one, exempt
+        // here (0 %), as in a dossier in franchise.
         ViderListesLivrees({"CATEGORIES_VENTE", "TVA"});
+        Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES ('D0', 'Défaut des essais', 0, "
+                              "TRUE, TRUE)"));
         Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('DUPONT', 'CLIENT')"));
         FClient = Compte(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DUPONT'"));
         TxPiecesVente::InstallerAppuisTotaux();

@@ -36,6 +36,7 @@ protected:
         l.Reference = QStringLiteral("ART1");
         l.Quantite = 2;
         l.PrixUnitaireHt = M("10");
+        l.CodeTva = QStringLiteral("D0");
         p.Lignes << l;
         return p;
     }
@@ -181,6 +182,22 @@ TEST_F(ControlesPiece, ReglesDansLOrdre)
              l.Quantite = 0;
              l.NonCompris = true;
              p.Lignes << l;
+         },
+         {}},
+        {"ligne chiffrée sans taux à la validation", true, [](TxPieceVente& p) { p.Lignes[0].CodeTva.clear(); },
+         u"La ligne « ART1 » n'a pas de taux de TVA : choisissez-en un."_qs},
+        {"ligne chiffrée sans taux d'un document numéroté", false,
+         [](TxPieceVente& p) {
+             p.Numero = QStringLiteral("BL12");
+             p.Etat = QStringLiteral("VALIDE");
+             p.Lignes[0].CodeTva.clear();
+         },
+         u"La ligne « ART1 » n'a pas de taux de TVA : choisissez-en un."_qs},
+        {"brouillon d'une ligne sans taux", false, [](TxPieceVente& p) { p.Lignes[0].CodeTva.clear(); }, {}},
+        {"ligne sans taux ni prix", true,
+         [](TxPieceVente& p) {
+             p.Lignes[0].CodeTva.clear();
+             p.Lignes[0].PrixUnitaireHt = Monnaie();
          },
          {}},
     };

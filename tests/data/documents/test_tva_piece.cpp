@@ -230,3 +230,120 @@ TEST_F(TvaPiece, UnDocumentValidePorteLeTauxCourant)
                      {id}),
               QStringLiteral("22.1000 132.1000"));
 }
+
+// A save that numbers never writes a priced line at 0 % without a code: the
+// line takes what the rules give (its article's code, the category's, the
+// highest active rate), else the save is refused naming the line, and
+// nothing is written. A draft keeps what was typed until it is numbered.
+TEST_F(TvaPiece, UnDocumentNumeroteNePorteAucuneLigneSansTaux)
+{
+    Tva("T20", 20);
+    Tva("T55", 5.5);
+    Tva("EXO", 0);
+    Tva("Z40", 40, false);
+    Categorie("FRANCE", true, "");
+    Categorie("ALIMENT", true, "T55");
+    Categorie("EXPORT", false, "EXO");
+    Categorie("HORSCHAMP", false, "");
+    const int32_t livre = Article("LIVRE");
+    Ecrire(QStringLiteral("UPDATE ARTICLES SET CODE_TVA = 'T55', GESTION_STOCK = FALSE WHERE ID_ARTICLE = ?"), {livre});
+    const int32_t fournisseur = Compte(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DUPONT'"));
+    Ecrire(QStringLiteral("INSERT INTO TIERS_FOURNISSEUR (ID_TIERS) VALUES (?)"), {fournisseur});
+    const auto sansTaux = [](int32_t article) {
+        TxLigneVente l;
+        l.Libelle = QStringLiteral("Essuie-glaces");
+        l.IdArticle = article;
+        l.Quantite = 1;
+        l.PrixUnitaireHt = M("275.00");
+        return l;
+    };
+    const struct {
+        const char* Nom;
+        const char* Type;
+        const char* Categorie;
+        int32_t Article;
+        const char* Code;  // what the line is saved with; empty: refused
+        const char* Tva;   // the document's VAT then
+        const char* Refus; // else
+    } cas[] = {
+        {"ligne libre, catégorie sans code", "FACCLI", "FRANCE", 0, "T20", "55.0000", nullptr},
+        {"article à taux réduit", "FACCLI", "FRANCE", livre, "T55", "15.1300", nullptr},
+        {"catégorie qui a son code", "FACCLI", "ALIMENT", 0, "T55", "15.1300", nullptr},
+        {"catégorie exonérée", "FACCLI", "EXPORT", livre, "EXO", "0.0000", nullptr},
+        {"achat, ligne libre", "FACFOU", "FRANCE", 0, "T20", "55.0000", nullptr},
+        {"catégorie exonérée sans code", "FACCLI", "HORSCHAMP", 0, "", nullptr,
+         "La catégorie « HORSCHAMP » n'est pas soumise à la TVA et ne donne aucun taux : choisissez son taux "
+         "d'exonération dans Administration ▸ Catégories achats et ventes."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TxPieceVente p = P::Nouvelle(QString::fromLatin1(c.Type));
+        p.IdTiers = FClient;
+        if (p.EstAchat())
+            p.CategorieAchat = QString::fromLatin1(c.Categorie);
+        else
+            p.CategorieVente = QString::fromLatin1(c.Categorie);
+        p.Lignes = {sansTaux(c.Article)};
+        if (c.Refus) {
+            const int avant = Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE"));
+            EXPECT_EQ(Refus([&] { P::EnregistrerValide(p); }), QString::fromUtf8(c.Refus));
+            EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE")), avant);
+            continue;
+        }
+        const qint64 id = P::EnregistrerValide(p);
+        const QString table = p.EstAchat() ? QStringLiteral("PIECES_ACHAT") : QStringLiteral("PIECES_VENTE");
+        EXPECT_EQ(Valeur(QStringLiteral("SELECT TRIM(CODE_TVA) FROM ") + table + QStringLiteral("_LIGNES WHERE ID_PIECE = ?"),
+                         {id}),
+                  QString::fromLatin1(c.Code));
+        EXPECT_EQ(Valeur(QStringLiteral("SELECT TOTAL_TVA FROM ") + table + QStringLiteral(" WHERE ID_PIECE = ?"), {id}),
+                  QString::fromLatin1(c.Tva));
+        EXPECT_EQ(p.Lignes[0].CodeTva, QString::fromLatin1(c.Code)) << "the caller's record as saved";
+    }
+
+    // No rule gives a code when no active rate is left: the line is named.
+    Ecrire(QStringLiteral("UPDATE TVA SET ACTIF = FALSE"));
+    TxCacheConnexionBase::TableModifiee(QStringLiteral("TVA"));
+    TxPieceVente p = P::Nouvelle(QStringLiteral("FACCLI"));
+    p.IdTiers = FClient;
+    p.CategorieVente = QStringLiteral("FRANCE");
+    p.Lignes = {sansTaux(0)};
+    // A draft keeps the line as typed.
+    const qint64 brouillon = P::EnregistrerBrouillon(p);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT COALESCE(CODE_TVA, 'NULL') FROM PIECES_VENTE_LIGNES WHERE ID_PIECE = ?"),
+                     {brouillon}),
+              QStringLiteral("NULL"));
+    EXPECT_EQ(Refus([&] { P::EnregistrerValide(p); }),
+              QStringLiteral("La ligne « Essuie-glaces » n'a pas de taux de TVA : choisissez-en un."));
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT ETAT || COALESCE(NUMERO, '') FROM PIECES_VENTE WHERE ID_PIECE = ?"), {brouillon}),
+              QStringLiteral("BROUILLON"));
+    // Once a rate is active again, numbering the draft gives its line that code.
+    Ecrire(QStringLiteral("UPDATE TVA SET ACTIF = TRUE WHERE CODE = 'T55'"));
+    TxCacheConnexionBase::TableModifiee(QStringLiteral("TVA"));
+    P::EnregistrerValide(p);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT TRIM(CODE_TVA) FROM PIECES_VENTE_LIGNES WHERE ID_PIECE = ?"), {brouillon}),
+              QStringLiteral("T55"));
+}
+
+// Where a garage starts: a dossier made from the shipped model, its own
+// VAT codes and categories; a line typed without a rate is numbered at the
+// normal rate of a customer of France.
+class TvaDossierNeuf : public TestBaseEmbarquee {};
+
+TEST_F(TvaDossierNeuf, UneFactureSansTauxPrendLeTauxNormal)
+{
+    Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('DURAND', 'CLIENT')"));
+    TxPiecesVente::InstallerAppuisTotaux();
+    TxPieceVente p = P::Nouvelle(QStringLiteral("FACCLI"));
+    p.IdTiers = Compte(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DURAND'"));
+    p.CategorieVente = QStringLiteral("FR");
+    TxLigneVente l;
+    l.Libelle = QStringLiteral("Essuie-glaces");
+    l.Quantite = 1;
+    l.PrixUnitaireHt = M("275.00");
+    p.Lignes = {l};
+    const qint64 id = P::EnregistrerValide(p);
+    TxPiecesVente::DefinirAppuisTotaux({});
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT TRIM(CODE_TVA) || ' ' || CAST(TAUX_TVA AS NUMERIC(9, 2)) FROM PIECES_VENTE_LIGNES WHERE ID_PIECE = ?"), {id}),
+              QStringLiteral("N20 20.00"));
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT TOTAL_TVA FROM PIECES_VENTE WHERE ID_PIECE = ?"), {id}), QStringLiteral("55.0000"));
+}

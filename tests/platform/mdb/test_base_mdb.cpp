@@ -141,3 +141,68 @@ TEST(BaseMdb, FichierQuiNestPasUneBase)
 }
 
 } // namespace
+
+namespace {
+
+// A file cut short, not an Access file, or whose catalogue is damaged is
+// refused whole as it opens, with the file named; never read as a base with
+// fewer tables or rows.
+TEST(BaseMdb, FichierCoupeOuAbimeRefuseALOuverture)
+{
+    TxTableJet client;
+    client.Nom = QStringLiteral("Client");
+    client.Colonnes = {{QStringLiteral("Code"), tjTexte}, {QStringLiteral("Nom"), tjTexte}};
+    for (int i = 0; i < 800; ++i)
+        client.Lignes << QVariantList{QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Client n° %1").arg(i)};
+    TxTableJet tva;
+    tva.Nom = QStringLiteral("Tva");
+    tva.Colonnes = {{QStringLiteral("Code"), tjTexte}, {QStringLiteral("Taux"), tjDouble}};
+    tva.Lignes << QVariantList{QStringLiteral("N"), 20.0};
+    const QByteArray entier = EcrireJet4({client, tva});
+    ASSERT_GT(entier.size(), 8 * 4096);
+    QTemporaryDir d;
+    const QString chemin = d.path() + QStringLiteral("/GestMra.mdb");
+    const auto ecrire = [&](const QByteArray& octets) {
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(octets);
+    };
+    ecrire(entier);
+    {
+        TxBaseMdb b(chemin);
+        EXPECT_EQ(b.Tables(), (QStringList{QStringLiteral("Client"), QStringLiteral("Tva")}));
+    }
+    QByteArray catalogue = entier;
+    // Page 2 is the catalogue's definition: its usage map made to point far past the end.
+    for (int i = 2 * 4096 + 64; i < 3 * 4096; ++i)
+        catalogue[i] = char(0xFF);
+    QByteArray page0 = entier;
+    page0.replace(0, 64, QByteArray(64, 'x'));
+    struct Cas {
+        const char* Nom;
+        QByteArray Octets;
+    };
+    const Cas cas[] = {
+        {"coupé à 12 Kio", entier.left(12 * 1024)},
+        {"coupé à la moitié", entier.left(entier.size() / 2 / 4096 * 4096)},
+        {"coupé au milieu d'une page", entier.left(5 * 4096 + 1000)},
+        {"une page de moins", entier.left(entier.size() - 4096)},
+        {"pas une base Access", QByteArray(8192, 'x')},
+        {"en-tête effacé", page0},
+        {"catalogue abîmé", catalogue},
+        {"vide", QByteArray()},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        ecrire(c.Octets);
+        try {
+            TxBaseMdb b(chemin);
+            ADD_FAILURE() << "lu : " << b.Tables().join(u',').toStdString();
+        } catch (const EAccess& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Le fichier GestMra.mdb est incomplet ou abîmé : "))) << e.Message().toStdString();
+            std::printf("%s : %s\n", c.Nom, e.Message().toUtf8().constData());
+        }
+    }
+}
+
+} // namespace

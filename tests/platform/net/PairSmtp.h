@@ -3,8 +3,9 @@
 // (python3-aiosmtpd) in its own process, with a clear port (no STARTTLS), a
 // clear port that offers STARTTLS and an implicit-TLS port, both signed by
 // the run's throwaway authority (ZOV_AUTORITE_ESSAI, made by the CTest
-// fixture "autorite_essai"), a port that accepts and stays silent, and a
-// clear port that answers each line late. Every message it takes is read back as Python's email module
+// fixture "autorite_essai"), a port that accepts and stays silent, a
+// clear port that answers each reply late, and one that answers until the
+// end of the message and then never again. Every message it takes is read back as Python's email module
 // decodes it. Header only: every test folder that sends mail takes it.
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,7 @@ struct TxOptionsPairSmtp {
     QString Identifiant; // empty: no login asked
     QString MotDePasse;
     QStringList Refuses; // recipients answered 550
-    double Lenteur = 20; // seconds before each answer of the slow port
+    double Lenteur = 20; // seconds before each reply of the slow port
 };
 
 class TxPairSmtp {
@@ -69,7 +70,8 @@ public:
         FMuet = ports.value(QStringLiteral("muet")).toInt();
         FStarttls = ports.value(QStringLiteral("starttls")).toInt();
         FLent = ports.value(QStringLiteral("lent")).toInt();
-        if (FClair <= 0 || FTls <= 0 || FMuet <= 0 || FStarttls <= 0 || FLent <= 0)
+        FSourd = ports.value(QStringLiteral("sourd")).toInt();
+        if (FClair <= 0 || FTls <= 0 || FMuet <= 0 || FStarttls <= 0 || FLent <= 0 || FSourd <= 0)
             throw std::runtime_error(("pair SMTP : pas de ports (" + FProcessus.readAllStandardError() + ")").toStdString());
     }
     ~TxPairSmtp()
@@ -91,8 +93,11 @@ public:
     int PortTls() const { return FTls; }
     int PortMuet() const { return FMuet; }
     int PortStarttls() const { return FStarttls; }
-    // Clear, each answer Lenteur seconds late, the greeting too.
+    // Clear, each reply Lenteur seconds late, the greeting too (the lines
+    // of a reply in several lines together).
     int PortLent() const { return FLent; }
+    // Clear, answers up to DATA, never the end of the message nor QUIT.
+    int PortSourd() const { return FSourd; }
 
     // The STARTTLS and AUTH commands received, in order, each as
     // "port COMMAND chiffre|clair" (port: clair, starttls or tls).
@@ -135,6 +140,7 @@ private:
     int FMuet = 0;
     int FStarttls = 0;
     int FLent = 0;
+    int FSourd = 0;
 };
 
 } // namespace zov::test

@@ -2,15 +2,22 @@
 // once encoded, what is refused before connecting, that the server's
 // certificate is always checked, and that a password never crosses the
 // network in clear (STARTTLS taken when offered, required for a login to
-// another machine).
+// another machine), and how long a slow or silent server holds a message.
 #include "platform/net/Smtp.h"
 #include "tests/platform/net/PairSmtp.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 
 using namespace zov;
 using namespace zov::net;
@@ -274,6 +281,120 @@ TEST_F(SmtpPair, ChaqueConnexionChiffreAvantLeMotDePasseOuDitPourquoiElleRefuse)
         }
         EXPECT_EQ(pair.Commandes(), c.Commandes) << c.Nom << " : " << pair.Commandes().join(u'|').toStdString();
     }
+}
+
+// A port of 127.0.0.1 whose connections never complete: it listens with
+// the smallest queue, filled by two connections nobody takes, so the
+// kernel drops the next SYN.
+class TxPortPlein {
+public:
+    TxPortPlein()
+    {
+        FEcoute = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (FEcoute < 0 || ::bind(FEcoute, reinterpret_cast<sockaddr*>(&a), n) != 0 || ::listen(FEcoute, 0) != 0
+            || ::getsockname(FEcoute, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+            return;
+        FPort = ntohs(a.sin_port);
+        for (int& c : FPris) {
+            c = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            (void)::connect(c, reinterpret_cast<sockaddr*>(&a), n);
+        }
+        ::usleep(200000);
+    }
+    ~TxPortPlein()
+    {
+        for (int c : FPris)
+            if (c >= 0)
+                ::close(c);
+        if (FEcoute >= 0)
+            ::close(FEcoute);
+    }
+    TxPortPlein(const TxPortPlein&) = delete;
+    TxPortPlein& operator=(const TxPortPlein&) = delete;
+    int Port() const { return FPort; }
+
+private:
+    int FEcoute = -1;
+    int FPris[2] = {-1, -1};
+    int FPort = 0;
+};
+
+// A server that takes 5 s over each reply gets the message: the bound is
+// per step, not over the dialogue up to AUTH; its slow QUIT does not hold
+// the end (a short bound once the message is accepted).
+TEST_F(SmtpPair, UnServeurLentAChaqueEtapeRecoitLeMessage)
+{
+    TxOptionsPairSmtp o;
+    o.Lenteur = 5;
+    TxPairSmtp pair(o);
+    TxEnvoiSmtp e = Envoi(pair.PortLent(), false);
+    e.DelaiS = 30;
+    QElapsedTimer t;
+    t.start();
+    EnvoyerCourriel(e);
+    const qint64 ms = t.elapsed();
+    ASSERT_EQ(pair.Messages().size(), 1);
+    // greeting, EHLO, MAIL, RCPT, DATA and the end: six replies 5 s late
+    EXPECT_GE(ms, 6 * 5000 - 500);
+    EXPECT_LT(ms, 6 * 5000 + 2000 + 4000) << "la réponse à QUIT a été attendue";
+    std::printf("[mesure] 5 s par étape : message reçu en %.1f s\n", double(ms) / 1000);
+}
+
+// A step that stays silent past its bound ends the exchange there, saying
+// which step, and nothing more is waited for (libcurl's own time-out would
+// be followed by a wait for the reply to QUIT as long again); the whole
+// message has its own bound.
+TEST_F(SmtpPair, UneEtapeMuetteCoupeLEchangeSansAttendreQUIT)
+{
+    TxOptionsPairSmtp o;
+    o.Lenteur = 1;
+    TxPairSmtp pair(o);
+    TxPortPlein plein;
+    ASSERT_GT(plein.Port(), 0);
+    struct Cas {
+        const char* Nom;
+        int Port;
+        bool Tls;
+        int DelaiS, DureeMaxS;
+        QString Attendu;
+        qint64 Borne; // ms
+    };
+    const Cas cas[] = {
+        {"connexion jamais faite", plein.Port(), false, 2, 0, QStringLiteral("la connexion au serveur n'a pas abouti en 2 s."), 2000},
+        {"pair muet", pair.PortMuet(), false, 2, 0,
+         QStringLiteral("le serveur n'a rien répondu en 2 s (attendu : son accueil)."), 2000},
+        {"pair muet en TLS", pair.PortMuet(), true, 2, 0,
+         QStringLiteral("le serveur n'a rien répondu en 2 s (attendu : son accueil)."), 2000},
+        {"fin du message sans réponse", pair.PortSourd(), false, 2, 0,
+         QStringLiteral("le serveur n'a rien répondu en 2 s (attendu : la réponse à la fin du message)."), 2000},
+        {"message trop long", pair.PortLent(), false, 30, 3,
+         QStringLiteral("l'échange a dépassé les 3 s permises pour un message : il a été arrêté."), 3000},
+    };
+    for (const Cas& c : cas) {
+        TxEnvoiSmtp e = Envoi(c.Port, c.Tls);
+        e.DelaiS = c.DelaiS;
+        e.DureeMaxS = c.DureeMaxS;
+        QElapsedTimer t;
+        t.start();
+        QString message;
+        try {
+            EnvoyerCourriel(e);
+            ADD_FAILURE() << c.Nom << " : envoyé";
+        } catch (const ExSmtp& x) {
+            message = x.Message();
+        }
+        const qint64 ms = t.elapsed();
+        EXPECT_EQ(message.toStdString(), c.Attendu.toStdString()) << c.Nom;
+        EXPECT_GE(ms, c.Borne - 100) << c.Nom;
+        // A wait for QUIT would add the step's delay and libcurl's margin.
+        EXPECT_LT(ms, c.Borne + 2500) << c.Nom;
+        std::printf("[mesure] %s : coupé en %.1f s (borne %.0f s)\n", c.Nom, double(ms) / 1000, double(c.Borne) / 1000);
+    }
+    EXPECT_TRUE(pair.Messages().isEmpty());
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
+#include "ui/forms/EnvoiCourriels.h"
 #include "ui/lists/Grille.h"
 
 #include <QDialog>
@@ -270,6 +271,8 @@ TEST_F(ControlesTechniques, CourrielEnvoye)
         return mrOk;
     };
     v->EnvoyerRelance();
+    // The message leaves off the main thread; the reminder is noted once it has left.
+    ASSERT_TRUE(AttendreEnvois(60000));
     const auto recus = pair.Messages();
     ASSERT_EQ(recus.size(), 1) << FBoites.join(u'\n').toStdString();
     EXPECT_EQ(recus[0].value(QStringLiteral("objet")).toString(), QStringLiteral("Contrôle technique de votre véhicule AB-123-CD"));

@@ -603,3 +603,30 @@ TEST_F(ParcVOEcran, LivreDePoliceEnPdf)
 }
 
 } // namespace
+
+namespace {
+
+// The book's template previewed without its screen: the period the print
+// proposes (from 1 January to today), else the year of the last entry; no
+// entry at all, the sentence says so.
+TEST_F(ParcVOEcran, LApercuDuLivreSansLEcran)
+{
+    TxDemandeImpression d;
+    Ecrire(QStringLiteral("UPDATE VOVN_VEHICULES SET DATE_ENTREE = NULL"), {});
+    EXPECT_FALSE(DemandeApercuLivrePolice(d));
+
+    const int32_t id = EnParc(QStringLiteral("AP-123-RC"), ParcOccasion(M("5000"), M("6000")));
+    Ecrire(QStringLiteral("UPDATE VOVN_VEHICULES SET DATE_ENTREE = '2025-02-01' WHERE ID_VOVN = ?"), {id});
+    ASSERT_TRUE(DemandeApercuLivrePolice(d));
+    const TxDemandeImpression proposee = DemandeLivrePolice(DateHeure::Depuis(2025, 1, 1), DateHeure::Depuis(2025, 3, 15));
+    EXPECT_EQ(d.Sql, proposee.Sql);
+    EXPECT_EQ(d.Valeurs, proposee.Valeurs);
+    EXPECT_EQ(d.NomsEnClair, proposee.NomsEnClair);
+
+    // Nothing entered this year yet: the year of the last entry, whole.
+    Ecrire(QStringLiteral("UPDATE VOVN_VEHICULES SET DATE_ENTREE = '2024-06-10' WHERE ID_VOVN = ?"), {id});
+    ASSERT_TRUE(DemandeApercuLivrePolice(d));
+    EXPECT_EQ(d.Valeurs, (QVariantList{QVariant(QDate(2024, 1, 1)), QVariant(QDate(2024, 12, 31))}));
+}
+
+} // namespace

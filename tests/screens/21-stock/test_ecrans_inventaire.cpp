@@ -155,6 +155,35 @@ TEST_F(EcransInventaire, LesArticlesDejaPris)
     EXPECT_EQ(f->Inventaire().Lignes.size(), 1);
 }
 
+// A refusal the import meets names the article by its code as it is
+// written, after the sentence that says what did not happen.
+TEST_F(EcransInventaire, LeRefusDUnImportGardeLeCodeDeLArticle)
+{
+    Article("VIS");
+    Article("A2");
+    TxVueFicheInventaire* f = AvecArticle("VIS");
+    ASSERT_TRUE(f->Inventaire().Existant) << FBoites.join(u'\n').toStdString();
+    TxInventaire autre = TxInventaires::Nouveau();
+    autre.IdDepot = D1;
+    TxInventaires::Enregistrer(autre);
+    TxInventaires::AjouterArticle(autre.Id, Compte(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'A2'")));
+    QTemporaryDir dossier;
+    const QString csv = QDir(dossier.path()).filePath(QStringLiteral("compte.csv"));
+    QFile fichier(csv);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write(QStringLiteral("Référence;Quantité comptée\r\nVIS;5\r\nA2;3\r\n").toUtf8());
+    fichier.close();
+    SurDemanderFichierOuvrir = [&](QWidget*, const QString&, const QString&, QString& choisi) {
+        choisi = csv;
+        return true;
+    };
+    FBoites.clear();
+    f->ImporterComptage();
+    EXPECT_TRUE(Boite(QStringLiteral("L'import du comptage n'a pas abouti : A2 est déjà dans un autre inventaire en cours de "
+                                     "ce dépôt.")))
+        << FBoites.join(u'\n').toStdString();
+}
+
 TEST_F(EcransInventaire, LeComptage)
 {
     const int32_t vis = Article("VIS");
@@ -564,6 +593,62 @@ TEST_F(EcransInventaire, LAllerRetourDeLaFeuille)
     EXPECT_EQ(titre, QStringLiteral("Importer le comptage…"));
     EXPECT_TRUE(Boite(QStringLiteral("Choisissez le dépôt."))) << FBoites.join(u'\n').toStdString();
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES")), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Damaged count files: each refused whole as it is read, in French, the
+// file named; not a line of the stock-taking counted.
+TEST_F(EcransInventaire, UnComptageAbimeNeCompteRien)
+{
+    Article("VIS");
+    TxVueFicheInventaire* f = AvecArticle("VIS");
+    QTemporaryDir dossier;
+    const QString xlsx = QDir(dossier.path()).filePath(QStringLiteral("compte.xlsx"));
+    SurDemanderFichierExport = [&](QWidget*, const QString&, const QString&, const QString&, QString& fichier, int& index) {
+        fichier = xlsx;
+        index = 0;
+        return true;
+    };
+    f->ExporterComptage();
+    QFile lu(xlsx);
+    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+    const QByteArray classeur = lu.readAll();
+    lu.close();
+    ASSERT_TRUE(classeur.startsWith("PK"));
+    const struct {
+        const char* Nom;
+        QByteArray Octets;
+        const char* Raison;
+    } cas[] = {
+        {"coupe.xlsx", classeur.left(classeur.size() * 2 / 3), "ce n'est pas un classeur Excel (.xlsx) lisible ("},
+        {"compte.csv", classeur, "ce n'est pas un fichier texte (CSV ou TXT)"},
+    };
+    QString ouvert;
+    SurDemanderFichierOuvrir = [&](QWidget*, const QString&, const QString&, QString& choisi) {
+        choisi = ouvert;
+        return true;
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        ouvert = QDir(dossier.path()).filePath(QString::fromLatin1(c.Nom));
+        QFile e(ouvert);
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        e.write(c.Octets);
+        e.close();
+        FBoites.clear();
+        f->ImporterComptage();
+        ASSERT_EQ(FBoites.size(), 1) << FBoites.join(u'\n').toStdString();
+        EXPECT_TRUE(FBoites[0].contains(QStringLiteral("La lecture du fichier %1 n'a pas abouti : le fichier %1 est incomplet ou "
+                                                       "abîmé : %2")
+                                            .arg(QString::fromLatin1(c.Nom), QString::fromUtf8(c.Raison))))
+            << FBoites[0].toStdString();
+        for (const TxLigneInventaire& l : f->Inventaire().Lignes)
+            EXPECT_FALSE(l.Compte) << l.CodeArticle.toStdString();
+        EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES_LIGNES WHERE DATE_COMPTAGE IS NOT NULL")), 0);
+    }
 }
 
 } // namespace

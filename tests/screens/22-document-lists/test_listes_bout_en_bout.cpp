@@ -98,9 +98,12 @@ TEST_F(ListesBoutEnBout, FactureCreeeListeeValideeImprimee)
     ASSERT_TRUE(f->SaisirCellule(0, 6, U("3")));
     ASSERT_TRUE(f->SaisirCellule(0, 7, U("12,50")));
     ASSERT_TRUE(f->SaisirCellule(0, 9, U("N20")));
+    // Ctrl+S asks before it numbers the draft.
+    FReponses = {U("Numéroter")};
     int touche = Qt::Key_S;
     f->TraiterTouche(touche, Qt::ControlModifier);
     ASSERT_FALSE(f->Piece().Numero.isEmpty()) << FMessages.join(u'/').toStdString();
+    EXPECT_TRUE(FMessages.join(u'/').contains(U("Le numéroter maintenant, ou le garder en brouillon ?")));
     const qint64 id = f->Piece().Id;
     const QString numero = f->Piece().NumeroAffiche();
     FShell->FermerVue(f);

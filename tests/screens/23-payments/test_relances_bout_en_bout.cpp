@@ -13,11 +13,13 @@
 #include "screens/23-payments/Relances.h"
 #include "screens/24-banking/Banque.h"
 #include "screens/24-banking/Releves.h"
+#include "tests/support/Attente.h"
 #include "tests/platform/net/PairSmtp.h"
 #include "tests/support/Controles.h"
 #include "tests/support/Texte.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
+#include "ui/forms/EnvoiCourriels.h"
 #include "ui/foundation/Dates.h"
 #include "ui/lists/Grille.h"
 
@@ -102,8 +104,13 @@ TEST_F(RelancesFenetre, UneRelancePartParCourriel)
     relances->Grille()->AllerA(0);
     FReponses = {U("Oui")};
     relances->Bouton(U("ENVOYER"))->OnClick(nullptr);
-    EXPECT_TRUE(Vu(U("1 relance envoyée : 1 par courriel, 0 imprimée."))) << FMessages.join(u'/').toStdString();
-    EXPECT_EQ(relances->Source()->Valeur(0, QStringLiteral("ETAT")), U("Envoyée"));
+    // Off the main thread: the report goes to the sends' panel, the letter
+    // is marked as soon as its message has left.
+    ASSERT_TRUE(AttendreEnvois(60000));
+    EXPECT_TRUE(JournalEnvois().join(u'/').contains(U("1 relance envoyée : 1 par courriel, 0 imprimée.")))
+        << JournalEnvois().join(u'/').toStdString();
+    EXPECT_FALSE(Vu(U("1 relance envoyée : 1 par courriel, 0 imprimée."))) << FMessages.join(u'/').toStdString();
+    ASSERT_TRUE(Attendre([&] { return relances->Source()->Valeur(0, QStringLiteral("ETAT")) == U("Envoyée"); }));
 
     const QVector<QJsonObject> messages = pair.Messages();
     ASSERT_EQ(messages.size(), 1);

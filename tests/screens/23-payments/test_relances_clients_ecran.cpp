@@ -6,6 +6,7 @@
 #include "tests/report/preview/ReglagesEssai.h"
 #include "screens/23-payments/Relances.h"
 #include "tests/platform/net/PairSmtp.h"
+#include "ui/forms/EnvoiCourriels.h"
 #include "tests/screens/23-payments/EcransEssai.h"
 #include "tests/ui/impression/ImprimantesEssai.h"
 #include "ui/foundation/FichiersPrives.h"
@@ -217,9 +218,16 @@ TEST_F(EcranRelances, ParCourrielAvecLePairSmtp)
     Ecrire(QStringLiteral("UPDATE PIECES_VENTE_ECHEANCES SET REGLE = 10 WHERE ID_TIERS = ?"), {c});
     Choisir(v, {RelanceDe(a), RelanceDe(b), RelanceDe(c)});
     Repondre(int(mrYes));
+    const int boites = FBoites.size();
     v->Executer(QStringLiteral("ENVOYER"));
-    EXPECT_TRUE(FBoites.last().startsWith(QStringLiteral("2 relances envoyées ; celles-ci ne sont pas parties :\r\nMC : ")))
-        << FBoites.last().toStdString();
+    // The letters by e-mail leave while the person works: the report goes
+    // to the sends' panel, no box comes in the middle of his work.
+    ASSERT_TRUE(AttendreEnvois(60000));
+    EXPECT_EQ(FBoites.size(), boites + 1) << FBoites.join(QStringLiteral(" // ")).toStdString(); // the question only
+    const QString journal = JournalEnvois().join(QStringLiteral(" // "));
+    EXPECT_TRUE(journal.contains(QStringLiteral("2 relances envoyées ; celles-ci ne sont pas parties : MC : "))) << journal.toStdString();
+    EXPECT_TRUE(journal.contains(QStringLiteral("Premier rappel à "))) << journal.toStdString();
+    EXPECT_TRUE(journal.contains(QStringLiteral(" : envoyé"))) << journal.toStdString();
     const QVector<QJsonObject> messages = pair.Messages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0][QStringLiteral("objet")].toString(), u"Premier rappel");

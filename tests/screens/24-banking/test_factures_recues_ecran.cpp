@@ -401,8 +401,8 @@ TEST_F(EcranFacturesRecues, FichierIlliblePuisTropGros)
     TxDialogueFacturesRecues* d = nullptr;
     std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFacturesRecues(0, d));
     EXPECT_FALSE(d->LireFichier(chemin));
-    EXPECT_TRUE(s.Derniere().startsWith(u"L'import du fichier facture.xml n'a pas abouti : ce fichier n'est pas une facture "
-                                        u"électronique lisible"))
+    EXPECT_TRUE(s.Derniere().startsWith(u"L'import du fichier facture.xml n'a pas abouti : le fichier facture.xml est incomplet "
+                                        u"ou abîmé : ce n'est pas une facture électronique lisible"))
         << s.Derniere().toStdString();
     const qint64 avant = PlafondLectureXml;
     PlafondLectureXml = 4;

@@ -121,6 +121,20 @@ protected:
         return v;
     }
     QString Chemin(const char* nom) const { return FDossier.filePath(QString::fromLatin1(nom)); }
+    // One invoice of January 2025, prepared for ECR files into a folder that exists.
+    TxVueTransfertCompta* PrepareVersEcr()
+    {
+        DefinirHorlogeTransfert([] { return J(2025, 1, 31); });
+        Options([this](TxOptionsComptables& o) {
+            o.FormatFichiers = QStringLiteral("ECR");
+            o.DossierEcr = Chemin("ecr");
+        });
+        QDir().mkpath(Chemin("ecr"));
+        Document(TxPieceTest{.Date = J(2025, 1, 11)});
+        TxVueTransfertCompta* v = Ouvrir();
+        v->BtPreparer()->Cliquer();
+        return v;
+    }
 };
 
 } // namespace
@@ -202,16 +216,8 @@ TEST_F(EcranTransfert, LaPreparationSeProposeSePerimeEtMontreSesErreurs)
 // keeps what is being confirmed.
 TEST_F(EcranTransfert, LaQuestionOuverteGardeLEcranDerriere)
 {
-    DefinirHorlogeTransfert([] { return J(2025, 1, 31); });
-    Options([this](TxOptionsComptables& o) {
-        o.FormatFichiers = QStringLiteral("ECR");
-        o.DossierEcr = Chemin("ecr");
-    });
-    QDir().mkpath(Chemin("ecr"));
-    Document(TxPieceTest{.Date = J(2025, 1, 11)});
     TxBoitesTransfert b;
-    TxVueTransfertCompta* v = Ouvrir();
-    v->BtPreparer()->Cliquer();
+    TxVueTransfertCompta* v = PrepareVersEcr();
     ASSERT_TRUE(v->Prepare());
     const QString prepare = v->EtiEtat()->Texte();
     QStringList derriere;
@@ -226,6 +232,35 @@ TEST_F(EcranTransfert, LaQuestionOuverteGardeLEcranDerriere)
     EXPECT_TRUE(TxTransfertsCompta::Historique().isEmpty());
     // Answered: the refresh asked meanwhile is done.
     EXPECT_FALSE(v->Prepare());
+}
+
+// A transfer never comes back: its question opens on « Non », and Enter
+// pressed at once answers it; nothing leaves.
+TEST_F(EcranTransfert, EntreeSurLaQuestionDuTransfertNeTransferePas)
+{
+    TxBoitesTransfert b;
+    TxVueTransfertCompta* v = PrepareVersEcr();
+    ASSERT_TRUE(v->Prepare());
+    QString focus;
+    int tag = -1;
+    SurMontrerModal = [&](QDialog* d) {
+        auto* f = qobject_cast<TxFenetreDialogue*>(d);
+        d->show();
+        d->activateWindow();
+        QCoreApplication::processEvents();
+        tag = f ? f->Tag() : -1;
+        if (auto* bouton = qobject_cast<TZov_Bouton*>(QApplication::focusWidget()))
+            focus = bouton->Libelle();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Return);
+        const int r = d->result();
+        d->hide();
+        return r;
+    };
+    v->BtTransferer()->Cliquer();
+    EXPECT_EQ(tag, int(mrNo));
+    EXPECT_EQ(focus, QStringLiteral("Non"));
+    EXPECT_TRUE(TxTransfertsCompta::Historique().isEmpty());
+    EXPECT_TRUE(QDir(Chemin("ecr")).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(EcranTransfert, LeDossierDemandeSeGardeEtLesFichiersSeRetelechargent)

@@ -5,6 +5,7 @@
 #include "screens/27-assistant/Accord.h"
 #include "tests/screens/27-assistant/DossierEcranAssistant.h"
 #include "tests/screens/29-settings/Boites.h"
+#include "tests/support/Versions.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/PetitsControles.h"
@@ -76,7 +77,7 @@ TEST_F(Accords, UnSecondAccordRetireLePremierDansLaMemeTransaction)
     EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT COURRIEL || '|' || SOCIETE || '|' || VERSION_LOGICIEL || '|' || "
                                                         "LANGUE FROM ASSISTANT_ACCORDS WHERE ID_ACCORD = ?"),
                                          {second}, {}),
-              u"paul@garage.fr|Garage|1.3.2|fr");
+              QStringLiteral("paul@garage.fr|Garage|%1|fr").arg(zov::test::VersionIci()));
 
     // A refused insert leaves the first consent active.
     Connexion().ExecuterIsole(QStringLiteral("CREATE EXCEPTION E_ESSAI_ACCORD 'refus'"));

@@ -18,6 +18,7 @@
 #include "tests/platform/net/PairSmtp.h"
 #include "tests/screens/27-assistant/DossierEcranAssistant.h"
 #include "tests/screens/29-settings/Boites.h"
+#include "ui/forms/EnvoiCourriels.h"
 #include "ui/editor/PiecesEnAttente.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/PetitsControles.h"
@@ -434,8 +435,10 @@ TEST_F(CourrielEcran, EnvoyeAvecLePdfParLePairSmtp)
     Creer(QStringLiteral("COURRIER"), QStringLiteral("proposer_courriel"), Entree("durand@exemple.fr"));
     ASSERT_EQ(destinataires.size(), 1) << Derniere().Texte.toStdString();
     EXPECT_EQ(destinataires[0], u"durand@exemple.fr");
-    EXPECT_EQ(Derniere().Texte, u"Courriel envoyé à durand@exemple.fr.");
+    EXPECT_EQ(Derniere().Texte, u"Courriel en cours d'envoi à durand@exemple.fr : le panneau des envois dit quand il est parti.");
     EXPECT_EQ(Derniere().Note, u"Rien ne part sans vous.");
+    ASSERT_TRUE(AttendreEnvois(60000));
+    EXPECT_TRUE(JournalEnvois().last().endsWith(u"Envoi du courriel, terminé : 1 envoyé.")) << JournalEnvois().join(u'/').toStdString();
     const QVector<QJsonObject> messages = pair.Messages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0][QStringLiteral("objet")].toString(), u"Votre devis");
@@ -456,6 +459,7 @@ TEST_F(CourrielEcran, EnvoyeAvecLePdfParLePairSmtp)
     Creer(QStringLiteral("COURRIER"), QStringLiteral("proposer_courriel"), Entree("pas une adresse"));
     ASSERT_EQ(destinataires.size(), 2);
     EXPECT_EQ(destinataires[1], u"compta@durand.fr");
+    ASSERT_TRUE(AttendreEnvois(60000));
     EXPECT_EQ(pair.Messages().size(), 2);
     EXPECT_TRUE(dossier.entryList({QStringLiteral("Devis *")}, QDir::Files).isEmpty());
 
@@ -468,6 +472,7 @@ TEST_F(CourrielEcran, EnvoyeAvecLePdfParLePairSmtp)
     EXPECT_TRUE(b[b.size() - 2].Erreur);
     ASSERT_EQ(pieces.size(), 3);
     EXPECT_EQ(pieces[2], u"Aucune pièce jointe");
+    ASSERT_TRUE(AttendreEnvois(60000));
     EXPECT_EQ(pair.Messages().size(), 3);
 }
 

@@ -11,6 +11,7 @@
 #include "screens/28-statistics/EcransCommissions.h"
 #include "screens/28-statistics/data/Commissions.h"
 #include "report/output/Pdf.h"
+#include "report/preview/ApercusEcrans.h"
 #include "report/preview/Passerelle.h"
 #include "report/templates/Impression.h"
 #include "tests/report/output/OutilsPdf.h"
@@ -25,6 +26,7 @@
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Tableau.h"
 #include "ui/impression/PasserelleImpression.h"
+#include "ui/lists/ApercusListes.h"
 #include "ui/lists/Grille.h"
 
 #include <QCoreApplication>
@@ -272,6 +274,48 @@ QStringList LigneDe(const QVector<TxMotPdf>& mots, const QString& debut, QVector
         break;
     }
     return r;
+}
+
+// The calculation's template previewed without its screen (the designer,
+// the list of templates): on this user's last calculation, the very list
+// the screen prints, captions and all; before any, the sentence says so.
+TEST_F(EcransCommissions, LApercuDuModeleSansLEcranPrendLeDernierCalcul)
+{
+    test::TxReglagesEssai reglages;
+    reglages.Modeles();
+    const QString modele = U("PARAM_COMMISSIONS/1 Calcul des commissions.modele");
+    test::TxReglagesEssai::Copier(qEnvironmentVariable("ZOV_RACINE") + U("/editions/") + modele,
+                                  reglages.Chemin("programme/editions/") + modele);
+    TxRegistreVues::Enregistrer<TxVueCommissions>(QStringLiteral("PARAM.COMMISSIONS"));
+    InscrireApercuListe(QStringLiteral("PARAM_COMMISSIONS"), QStringLiteral("PARAM.COMMISSIONS"), U("aucun calcul des commissions"));
+    const auto apercu = [](QString& refus) {
+        report::TxDemandeEdition vide;
+        report::TxContexteEdition c = report::ContexteSansModele(vide);
+        refus = report::PreparerApercuModele(c, QStringLiteral("PARAM_COMMISSIONS"));
+        return c;
+    };
+    QString refus;
+    apercu(refus);
+    EXPECT_EQ(refus, U("Aperçu : aucun calcul des commissions dans ce dossier pour le montrer."));
+
+    Ventes();
+    auto* v = Liste<TxVueCommissions>(QStringLiteral("PARAM.COMMISSIONS"));
+    v->Calculer();
+    QVector<TxDemandeImpression> demandes;
+    SurImprimer = [&](const TxDemandeImpression& d) { demandes << d; };
+    v->Bouton(QStringLiteral("IMPRIMER"))->Cliquer();
+    SurImprimer = nullptr;
+    ASSERT_EQ(demandes.size(), 1) << FBoites.join(u'/').toStdString();
+    const report::TxContexteEdition ecran = report::ContexteDemande(DemandeEdition(demandes[0]));
+    const report::TxContexteEdition c = apercu(refus);
+    EXPECT_EQ(refus, QString());
+    auto* s = dynamic_cast<report::TxSourceEditions*>(c.Source.get());
+    auto* e = dynamic_cast<report::TxSourceEditions*>(ecran.Source.get());
+    ASSERT_TRUE(s && e);
+    EXPECT_EQ(s->RequeteSelection(), e->RequeteSelection());
+    EXPECT_FALSE(s->RequeteSelection().isEmpty());
+    EXPECT_EQ(s->NomEnClair(QStringLiteral("LISTE_COURANTE"), QStringLiteral("REP_CODE")), U("Représentant"));
+    report::TxApercusEcrans::Retirer(QStringLiteral("PARAM_COMMISSIONS"));
 }
 
 // « Imprimer » of the calculated list, printed by the real engine with the

@@ -208,6 +208,27 @@ TEST_F(Anneau, QuatreDispositionsSelonLaTailleDeLaCarte)
     EXPECT_EQ(FCarte->RetraitEnTete(), 0);
 }
 
+// Beside the ring, in the card's corner, the card's sub-title shows whole:
+// a long one makes the ring smaller, as the home gives its « Retards de
+// règlement » card on a laptop of 1360 × 768.
+TEST_F(Anneau, LeSousTitreDeLaCarteResteEntierASonAngle)
+{
+    FCarte->SetTitre(QStringLiteral("Retards de règlement"));
+    FCarte->SetSousTitre(QStringLiteral("Les factures échues, par ancienneté du retard"));
+    FAnneau->Definir({{QStringLiteral("1 à 30 jours"), 165, Couleurs().Accent}}, QStringLiteral("165"),
+                     QStringLiteral("EUR TTC, 1 facture"));
+    for (const int largeur : {232, 250, 280, 300}) {
+        Taille(largeur, 188);
+        ASSERT_EQ(FAnneau->Disposition(), TxDispoAnneau::daAngle) << largeur;
+        QStringList coupes;
+        DefinirSurTexteCoupe([&](const QPainter&, const QString& texte, const QRect&) { coupes << texte; });
+        Capture(FCarte);
+        DefinirSurTexteCoupe({});
+        EXPECT_FALSE(coupes.contains(FCarte->SousTitre())) << largeur << " : " << coupes.join(u'|').toStdString();
+        EXPECT_FALSE(FAnneau->ZoneAnneau().isEmpty()) << largeur;
+    }
+}
+
 TEST_F(Anneau, SecteursEntiersPendantLaCroissance)
 {
     Taille(600, 300);

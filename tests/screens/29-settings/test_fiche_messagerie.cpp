@@ -266,24 +266,39 @@ TEST_F(FicheMessagerie, MessageDEssai)
     f->BtEssai()->OnClick(f->BtEssai());
     EXPECT_EQ(objet, U("Essai de la messagerie de Zov Rorade"));
     EXPECT_EQ(destinataire, U("atelier@garage.example.test"));
+    // The message leaves while the screen answers; the panel tells the end.
+    ASSERT_TRUE(AttendreEnvois(60000));
     ASSERT_EQ(pair.Messages().size(), 1);
     EXPECT_EQ(pair.Messages()[0].value(QStringLiteral("objet")).toString(), U("Essai de la messagerie de Zov Rorade"));
-    ASSERT_EQ(FBoites->Vues.size(), 2u);
-    EXPECT_EQ(FBoites->Vues[1].Texte, U("Le message d'essai est parti. Vérifiez votre boîte de réception."));
+    ASSERT_EQ(FBoites->Vues.size(), 1u);
+    ASSERT_FALSE(JournalEnvois().isEmpty());
+    EXPECT_TRUE(JournalEnvois().last().endsWith(U("Le message d'essai est parti. Vérifiez votre boîte de réception.")))
+        << JournalEnvois().join(u'/').toStdString();
     EXPECT_FALSE(f->Modifiee() && TxMessagerie::LireDossier().Serveur == U("127.0.0.1")); // nothing saved
 
-    // A refused connection: told in the dialog, no information box.
+    // A refused connection: told in the panel, which offers the message
+    // again as it was typed; no information box.
     FBoites->Vues.clear();
     f->NbPort()->SetValeur(1);
-    QString statut;
     FBoites->Repondre([](QDialog*) { return mrOk; });
+    f->BtEssai()->OnClick(f->BtEssai());
+    ASSERT_TRUE(AttendreEnvois(60000));
+    EXPECT_EQ(FBoites->Vues.size(), 1u);
+    const QString echec = JournalEnvois().value(JournalEnvois().size() - 2);
+    EXPECT_TRUE(echec.contains(U("Essai de la messagerie de Zov Rorade : non envoyé — L'envoi a échoué : ")))
+        << JournalEnvois().join(u'/').toStdString();
+    TZov_Bouton* reprendre = BoutonSuiteEnvoi();
+    ASSERT_TRUE(reprendre);
+    EXPECT_FALSE(reprendre->isHidden());
+    EXPECT_EQ(reprendre->Libelle(), U("Reprendre le message"));
+    objet.clear();
     FBoites->Repondre([&](QDialog* d) {
-        statut = d->findChild<TZov_Etiquette*>(QStringLiteral("Statut"))->Texte();
+        objet = d->findChild<TZov_Champ*>(QStringLiteral("Objet"))->Texte();
         return mrCancel;
     });
-    f->BtEssai()->OnClick(f->BtEssai());
-    EXPECT_FALSE(statut.isEmpty());
-    EXPECT_EQ(FBoites->Vues.size(), 2u);
+    reprendre->OnClick(reprendre);
+    EXPECT_EQ(objet, U("Essai de la messagerie de Zov Rorade"));
+    EXPECT_TRUE(reprendre->isHidden());
     EXPECT_TRUE(TxMessagerie::LireDossier().Serveur.isEmpty());
 }
 

@@ -306,6 +306,49 @@ TEST_F(EcransEchanges, ImportTropLongDitSonPropreRefus)
     EXPECT_FALSE(v->Charge());
 }
 
+// Damaged files handed to the import, after a good one was analysed: each
+// refused whole, in French, the file named; nothing of it is read, the
+// analysis shown stays the good file's, and nothing is written.
+TEST_F(EcransEchanges, ImportDUnFichierAbimeNeLaisseRienAImporter)
+{
+    auto* v = Vue<TxVueImport>("ADMIN.IMPORT");
+    const QString bon = Texte("bon.csv", "Code;Nom;Ville\nC1;Dupont;Lyon\nC2;Martin;Nantes\n");
+    const QString xlsx = FDossier.filePath(QStringLiteral("bon.xlsx"));
+    TxExportListe::EcrireTableau(xlsx, feXlsx, {TxExportListe::ColonneExport(QStringLiteral("Code"), tcTexte, 80)},
+                                 {{QStringLiteral("C9")}, {QStringLiteral("C10")}});
+    QFile f(xlsx);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray classeur = f.readAll();
+    f.close();
+    const int64_t tiers = Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM TIERS"), {}, -1);
+    const struct {
+        const char* Nom;
+        QByteArray Octets;
+        const char* Raison;
+    } cas[] = {
+        {"coupe.xlsx", classeur.left(classeur.size() / 2), "ce n'est pas un classeur Excel (.xlsx) lisible ("},
+        {"texte.xlsx", QByteArray("Code;Nom\nC1;Dupont\n"), "ce n'est pas un classeur Excel (.xlsx) lisible ("},
+        {"classeur.csv", classeur, "ce n'est pas un fichier texte (CSV ou TXT)"},
+        {"releve.txt", QByteArray("%PDF-1.4\n1 0 obj\n<<>>\nendobj\n"), "ce n'est pas un fichier texte (CSV ou TXT)"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        v->ChFichier()->SetTexte(bon);
+        v->Analyser();
+        ASSERT_TRUE(v->Charge());
+        v->ChFichier()->SetTexte(Texte(c.Nom, c.Octets));
+        TxBoites boites;
+        v->Analyser();
+        ASSERT_EQ(boites.Vues.size(), 1u);
+        EXPECT_TRUE(boites.Vues[0].Texte.startsWith(QStringLiteral("La lecture du fichier n'a pas abouti : le fichier %1 est incomplet "
+                                                                   "ou abîmé : %2")
+                                                        .arg(QString::fromLatin1(c.Nom), QString::fromUtf8(c.Raison))))
+            << boites.Vues[0].Texte.toStdString();
+        EXPECT_TRUE(v->EtiFichier()->Texte().startsWith(u"bon.csv : 2 lignes")) << v->EtiFichier()->Texte().toStdString();
+    }
+    EXPECT_EQ(Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM TIERS"), {}, -1), tiers);
+}
+
 TEST_F(EcransEchanges, ImportDeBoutEnBout)
 {
     Connexion().DansTransaction([] {

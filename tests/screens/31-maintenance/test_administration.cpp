@@ -3,11 +3,13 @@
 // and restored into a new dossier, the purge form and its count, and the
 // update screen's states.
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Postes.h"
 #include "core/Session.h"
 #include "maintenance/ArchivesDossier.h"
 #include "maintenance/EcransAdministration.h"
 #include "maintenance/Installateurs.h"
+#include "maintenance/MiseANiveau.h"
 #include "maintenance/Sauvegardes.h"
 #include "screens/31-maintenance/Archivage.h"
 #include "screens/31-maintenance/Maintenance.h"
@@ -18,6 +20,7 @@
 #include "tests/screens/29-settings/Boites.h"
 #include "tests/support/Attente.h"
 #include "tests/support/Texte.h"
+#include "tests/support/Versions.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Memo.h"
@@ -127,12 +130,12 @@ protected:
 TEST(ReglesAdministration, LigneDeNiveauProposalsEtCases)
 {
     EXPECT_EQ(LigneNiveauDossier(QStringLiteral("ATELIER"), {}),
-              U("ATELIER : le dossier est au niveau de cette version (1.3.2)."));
+              U("ATELIER : le dossier est au niveau de cette version (%1).").arg(VersionIci()));
     TxEtapeMiseANiveau a, b;
     a.Script = QStringLiteral("db/3190-a.sql");
     b.Script = QStringLiteral("db/3191-b.sql");
     EXPECT_EQ(LigneNiveauDossier(QStringLiteral("ATELIER"), {a, b}),
-              U("ATELIER : 2 scripts à appliquer pour la version 1.3.2 : db/3190-a.sql, db/3191-b.sql"));
+              U("ATELIER : 2 scripts à appliquer pour la version %1 : db/3190-a.sql, db/3191-b.sql").arg(VersionIci()));
 
     TxSauvegardeInfo s = TxSauvegardes::Info(QStringLiteral("/r/_Sauvegardes/ATELIER_20250314_101500.fbk"));
     const TxPropositionRestauration p = ProposerRestauration(s);
@@ -171,12 +174,16 @@ TEST(ReglesAdministration, LigneDeNiveauProposalsEtCases)
 
 TEST(ReglesAdministration, EcranDeMiseAJourSelonLEtat)
 {
+    const QString ici = VersionIciAffichee();
     TxInfoVersion nouvelle;
-    nouvelle.Version = QStringLiteral("1.4.0");
+    nouvelle.Version = VersionSuivante() + QStringLiteral(".0");
     nouvelle.Date = QStringLiteral("02/03/2026");
     nouvelle.Octets = 2 * 1024 * 1024;
     TxInfoVersion meme = nouvelle;
-    meme.Version = QStringLiteral("1.3.2");
+    meme.Version = VersionIci();
+    TxInfoVersion avant = nouvelle;
+    avant.Version = VersionPrecedente();
+    const QString suivante = VersionAffichable(nouvelle.Version);
     TxEtatFichier pret;
     pret.Existe = true;
     pret.Pret = true;
@@ -191,19 +198,23 @@ TEST(ReglesAdministration, EcranDeMiseAJourSelonLEtat)
         TxInfoVersion derniere;
         const char* fichier;
         TxEtatFichier etat;
-        const char* quoi;
+        QString quoi;
         bool recuperer, installer;
     } cas[] = {
-        {"avant la vérification", false, {}, "", {}, "Un instant : le logiciel regarde s'il existe une version plus récente.", false, false},
-        {"site muet, installateur prêt", true, {}, "/m/ZovRivura-1.4-installation.exe", pret,
-         "La 1.4 est prête : installez-la sur ce poste (étape 3).", false, true},
-        {"site muet, rien", true, {}, "", {}, "Le site n'a pas répondu : rien à faire pour le moment, réessayez plus tard.", false, false},
-        {"dernière version, prête", true, meme, "/m/f.exe", pret, "La 1.3.2 est prête : installez-la sur ce poste (étape 3).", false, true},
-        {"dernière version", true, meme, "/m/f.exe", absent, "Vous avez la dernière version : rien à faire.", false, false},
+        {"avant la vérification", false, {}, "", {}, U("Un instant : le logiciel regarde s'il existe une version plus récente."), false, false},
+        {"site muet, installateur prêt", true, {}, "/m/ZovRivura-9.4-installation.exe", pret,
+         U("La 9.4 est prête : installez-la sur ce poste (étape 3)."), false, true},
+        {"site muet, rien", true, {}, "", {}, U("Le site n'a pas répondu : rien à faire pour le moment, réessayez plus tard."), false, false},
+        {"même version, rien de plus récent", true, meme, "", {}, U("Ce poste a déjà la version %1 : rien à installer.").arg(ici), false, false},
+        {"version annoncée plus basse", true, avant, "", {},
+         U("Ce poste a déjà la version %1, plus récente que la %2 : rien à installer.").arg(ici, VersionAffichable(VersionPrecedente())),
+         false, false},
         {"plus récente, à récupérer", true, nouvelle, "/m/f.exe", absent,
-         "Une version plus récente existe, la 1.4 : récupérez-la (étape 2), puis installez-la sur chaque poste.", true, false},
+         U("Une version plus récente existe, la %1 : récupérez-la (étape 2), puis installez-la sur chaque poste.").arg(suivante), true, false},
         {"plus récente, refusée", true, nouvelle, "/m/f.exe", refuse,
-         "Une version plus récente existe, la 1.4 : récupérez-la (étape 2), puis installez-la sur chaque poste.", true, false},
+         U("Une version plus récente existe, la %1 : récupérez-la (étape 2), puis installez-la sur chaque poste.").arg(suivante), true, false},
+        {"plus récente, prête", true, nouvelle, "/m/f.exe", pret, U("La %1 est prête : installez-la sur ce poste (étape 3).").arg(suivante),
+         true, true},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -212,10 +223,10 @@ TEST(ReglesAdministration, EcranDeMiseAJourSelonLEtat)
         e.Derniere = c.derniere;
         e.DerniereErreur = QStringLiteral("délai dépassé");
         e.Fichier = QString::fromUtf8(c.fichier);
-        e.VersionFichier = e.Fichier.isEmpty() ? QString() : c.derniere.Vide() ? QStringLiteral("1.4.0") : c.derniere.Version;
+        e.VersionFichier = e.Fichier.isEmpty() ? QString() : c.derniere.Vide() ? QStringLiteral("9.4.0") : c.derniere.Version;
         e.Etat = c.etat;
         const TxEcranMiseAJour r = CalculerEcranMiseAJour(e);
-        EXPECT_EQ(r.Quoi, U(c.quoi));
+        EXPECT_EQ(r.Quoi, c.quoi);
         EXPECT_EQ(r.Recuperer, c.recuperer);
         EXPECT_EQ(r.Installer, c.installer);
         EXPECT_TRUE(r.Verifier);
@@ -229,22 +240,37 @@ TEST(ReglesAdministration, EcranDeMiseAJourSelonLEtat)
     e.VersionFichier = nouvelle.Version;
     e.Etat = refuse;
     EXPECT_EQ(CalculerEcranMiseAJour(e).Fichier,
-              U("La 1.4 est récupérée mais REFUSÉE (empreinte inconnue : téléchargez-le depuis cet écran). Récupérez-la à nouveau."));
-    EXPECT_EQ(CalculerEcranMiseAJour(e).Version, U("Ce poste : Zov Rorade 1.3.2. Disponible : la 1.4 du 02/03/2026 (2,0 Mo)."));
+              U("La %1 est récupérée mais REFUSÉE (empreinte inconnue : téléchargez-le depuis cet écran). Récupérez-la à nouveau.")
+                  .arg(suivante));
+    EXPECT_EQ(CalculerEcranMiseAJour(e).Version,
+              U("Ce poste : Zov Rorade %1. Disponible : la %2 du 02/03/2026 (2,0 Mo).").arg(ici, suivante));
+    // An announcement equal or below: no file to fetch, the shared folder's own below this one said so.
+    TxEntreesMiseAJour egal;
+    egal.Verifiee = true;
+    egal.Derniere = meme;
+    EXPECT_EQ(CalculerEcranMiseAJour(egal).Version, U("Ce poste : Zov Rorade %1. C'est la dernière version annoncée.").arg(ici));
+    egal.Derniere = avant;
+    EXPECT_EQ(CalculerEcranMiseAJour(egal).Version,
+              U("Ce poste : Zov Rorade %1. Le site annonce la %2.").arg(ici, VersionAffichable(VersionPrecedente())));
+    egal.VersionPartagee = VersionPrecedente();
+    EXPECT_EQ(CalculerEcranMiseAJour(egal).Fichier,
+              U("Le dossier partagé n'a que la %1. Ce poste a déjà la version %2, plus récente que la %1 : rien à installer.")
+                  .arg(VersionAffichable(VersionPrecedente()), ici));
+    EXPECT_FALSE(CalculerEcranMiseAJour(egal).Installer);
     e.Occupe = true;
     EXPECT_FALSE(CalculerEcranMiseAJour(e).Recuperer);
     EXPECT_FALSE(CalculerEcranMiseAJour(e).Verifier);
 
     // The workstations behind the file, never this one.
-    TxPosteSession ici, autre;
-    ici.Poste = QStringLiteral("ACCUEIL");
-    ici.Version = QStringLiteral("1.3.2");
-    ici.Courant = true;
+    TxPosteSession cePoste, autre;
+    cePoste.Poste = QStringLiteral("ACCUEIL");
+    cePoste.Version = VersionIci();
+    cePoste.Courant = true;
     autre.Poste = QStringLiteral("POSTE2");
-    autre.Version = QStringLiteral("1.3.2");
+    autre.Version = VersionIci();
     e.Occupe = false;
-    e.Postes = {ici, autre};
-    EXPECT_TRUE(CalculerEcranMiseAJour(e).Postes.endsWith(U("Restent à mettre à jour : POSTE2 (1.3.2).")));
+    e.Postes = {cePoste, autre};
+    EXPECT_TRUE(CalculerEcranMiseAJour(e).Postes.endsWith(U("Restent à mettre à jour : POSTE2 (%1).").arg(VersionIciAffichee())));
     EXPECT_FALSE(CalculerEcranMiseAJour(e).Postes.contains(QStringLiteral("ACCUEIL")));
 
     // A silent site: its reason follows once, one full stop at the end, one space after the version.
@@ -263,7 +289,7 @@ TEST(ReglesAdministration, EcranDeMiseAJourSelonLEtat)
         TxEntreesMiseAJour s;
         s.Verifiee = true;
         s.DerniereErreur = U(m.erreur);
-        EXPECT_EQ(CalculerEcranMiseAJour(s).Version, U("Ce poste : Zov Rorade 1.3.2. ") + U(m.etat));
+        EXPECT_EQ(CalculerEcranMiseAJour(s).Version, U("Ce poste : Zov Rorade %1. ").arg(ici) + U(m.etat));
     }
 
     EXPECT_EQ(TexteProgresMiseAJour(1536, 0), U("Récupération : 1536 Ko").replace(QStringLiteral("1536 Ko"), TailleLisible(1536)));
@@ -287,16 +313,25 @@ TEST_F(Administration, MaintenanceNiveauDroitEtJournal)
     ConfigDeTest::EcrireTexte(db + QStringLiteral("mise-a-niveau.txt"),
                               QStringLiteral("db/900-deja.sql|SELECT 1 FROM RDB$DATABASE|1|Déjà là\n"));
     v.Activer();
-    EXPECT_EQ(v.Niveau()->Texte(), U("ATELIER : le dossier est au niveau de cette version (1.3.2)."));
+    EXPECT_EQ(v.Niveau()->Texte(), U("ATELIER : le dossier est au niveau de cette version (%1).").arg(VersionIci()));
     EXPECT_TRUE(v.BoutonMettre()->isEnabled());
     v.BoutonNiveau()->Cliquer();
-    EXPECT_EQ(v.LignesJournal().value(0), U("09:05:07  ATELIER : le dossier est au niveau de cette version (1.3.2)."));
+    EXPECT_EQ(v.LignesJournal().value(0), U("09:05:07  ATELIER : le dossier est au niveau de cette version (%1).").arg(VersionIci()));
+
+    // Every step there, the dossier's level below the list's.
+    ConfigDeTest::EcrireTexte(db + QStringLiteral("mise-a-niveau.txt"),
+                              QStringLiteral("db/9000-deja.sql|SELECT 1 FROM RDB$DATABASE|1|Déjà là\n"));
+    v.Activer();
+    EXPECT_EQ(v.Niveau()->Texte(), U("ATELIER : toutes les étapes de la version %1 sont là, mais le dossier est resté au niveau %2 ; "
+                                     "la mise à niveau le met au niveau 9000.")
+                                       .arg(VersionIci())
+                                       .arg(TxMiseANiveau::NiveauDossier()));
 
     ConfigDeTest::EcrireTexte(db + QStringLiteral("mise-a-niveau.txt"),
                               QStringLiteral("db/900-a.sql|SELECT 0 FROM RDB$DATABASE|1|A\n"
                                              "db/901-b.sql|SELECT 0 FROM RDB$DATABASE|1|B\n"));
     v.Activer();
-    EXPECT_EQ(v.Niveau()->Texte(), U("ATELIER : 2 scripts à appliquer pour la version 1.3.2 : db/900-a.sql, db/901-b.sql"));
+    EXPECT_EQ(v.Niveau()->Texte(), U("ATELIER : 2 scripts à appliquer pour la version %1 : db/900-a.sql, db/901-b.sql").arg(VersionIci()));
 
     // Without the right to change: the refusal, no question asked.
     Utilisateur(false, {{QStringLiteral("ADMIN.MAINTENANCE"), {dVoir}}});
@@ -370,6 +405,16 @@ TEST_F(Administration, SauvegardesListesEtBoutons)
     EXPECT_FALSE(v.BoutonRestaurer()->isEnabled());
     EXPECT_TRUE(v.BoutonSupprimer()->isEnabled());
     EXPECT_TRUE(v.BoutonSauver()->isEnabled());
+    // The engine that writes the chosen dossier's backup is named: this
+    // root's dossiers open embedded; a dossier on a server, the server.
+    EXPECT_EQ(v.EtiDossiers()->Texte(), U("Les dossiers de cette installation. La sauvegarde de ce dossier est faite par le "
+                                          "moteur Firebird embarqué du programme et déposée dans le répertoire _Sauvegardes de "
+                                          "la racine des données."));
+    TxDossier distant = v.Dossiers()[0];
+    distant.Serveur = U("srv.exemple.test");
+    EXPECT_EQ(TxVueSauvegarde::TexteDossiers(&distant),
+              U("Les dossiers de cette installation. La sauvegarde est faite par le serveur Firebird lui-même et déposée dans "
+                "le répertoire _Sauvegardes de la racine des données."));
     v.ClicDroitSauvegarde(0, v.mapToGlobal(QPoint(40, 300)));
     EXPECT_TRUE(v.Menu()->isVisible());
     EXPECT_FALSE(v.MenuRestaurer()->isEnabled());
@@ -685,8 +730,8 @@ TEST_F(Administration, RestaurationDUneSauvegardeAbimeeNeLaisseRien)
 
     ASSERT_EQ(boites.Vues.size(), 4u);
     const QString message = boites.Vues[3].Texte;
-    EXPECT_EQ(message, U("La restauration dans ABIME a échoué : ce fichier n'est pas une sauvegarde que le moteur sait relire : "
-                         "il est abîmé, incomplet ou d'un autre format."));
+    EXPECT_EQ(message, U("Le fichier ABIME_20260101_000000.fbk est incomplet ou abîmé : ce n'est pas une sauvegarde de dossier. "
+                         "Aucun dossier n'a été créé."));
     EXPECT_EQ(boites.Vues[3].Titre, U("Restaurer une sauvegarde"));
     EXPECT_EQ(v.Etat()->Texte(), QString());
     EXPECT_EQ(QDir(FRacine.Racine()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), avant);
@@ -805,11 +850,61 @@ TEST_F(Administration, MiseAJourDetailsSansAnnonceNiFichier)
     ASSERT_GE(v.Table()->NbLignes(), 1);
     EXPECT_TRUE(v.Cellule(0, 0).endsWith(U("  (ce poste)"))) << v.Cellule(0, 0).toStdString();
     v.ClicDetails();
-    EXPECT_TRUE(v.LignesJournal().last().endsWith(QStringLiteral("\"ZovRivura-1.3.2-installation.exe\" /VERYSILENT /SUPPRESSMSGBOXES "
-                                                                 "/NORESTART /CLOSEAPPLICATIONS")))
+    EXPECT_TRUE(v.LignesJournal().last().endsWith(QStringLiteral("\"ZovRivura-%1-installation.exe\" /VERYSILENT /SUPPRESSMSGBOXES "
+                                                                 "/NORESTART /CLOSEAPPLICATIONS")
+                                                      .arg(VersionIci())))
         << v.LignesJournal().last().toStdString();
     v.ClicOuvrirDossier();
     EXPECT_EQ(FOuverts, QStringList{TxConnexion::DossierMiseAJour()});
+}
+
+// The announcement read from a peer on 127.0.0.1: this workstation's own
+// version, then one below, are not offered (« Ce poste a déjà la version
+// … »); the next one is, and its fetch is offered.
+TEST_F(Administration, MiseAJourAnnonceDUnPairSelonSaVersion)
+{
+    Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    TxMiseAJour::Reinitialiser();
+    test::TxPairHttp pair;
+    TxMiseAJour::Demarrer(pair.Adresse() + QStringLiteral("/rivura/version.json"));
+    ASSERT_TRUE(test::Attendre([] { return !TxMiseAJour::EnCours(); }, 30000));
+    TxVueMiseAJour v;
+    v.resize(880, 720);
+    const QString ici = VersionIciAffichee();
+    const struct {
+        QString annoncee;
+        QString quoi;
+        bool recuperer;
+    } cas[] = {
+        {VersionIci(), U("Ce poste a déjà la version %1 : rien à installer.").arg(ici), false},
+        {VersionPrecedente(),
+         U("Ce poste a déjà la version %1, plus récente que la %2 : rien à installer.").arg(ici, VersionAffichable(VersionPrecedente())),
+         false},
+        {VersionSuivante(),
+         U("Une version plus récente existe, la %1 : récupérez-la (étape 2), puis installez-la sur chaque poste.").arg(VersionSuivante()),
+         true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.annoncee.toStdString());
+        pair.Repondre(200, QStringLiteral(R"({"version":"%1","fichier":"zovrivura_%1_amd64.deb","octets":10,"sha256":"%2"})")
+                               .arg(c.annoncee, QString(64, u'a'))
+                               .toUtf8());
+        v.Activer();
+        v.ClicVerifier();
+        ASSERT_TRUE(test::Attendre([] { return !TxMiseAJour::EnCours(); }, 30000));
+        EXPECT_EQ(TxMiseAJour::Derniere().Version, c.annoncee);
+        EXPECT_EQ(v.Quoi()->Texte(), c.quoi);
+        EXPECT_EQ(v.BoutonRecuperer()->isEnabled(), c.recuperer);
+        EXPECT_FALSE(v.BoutonInstaller()->isEnabled());
+        if (!c.recuperer) {
+            EXPECT_EQ(v.Fichier()->Texte(), U("Rien à récupérer."));
+            EXPECT_EQ(v.LignesJournal().last(), U("09:05:07  Site : ") + SuiteApresDeuxPoints(c.quoi));
+        } else {
+            EXPECT_EQ(v.LignesJournal().last(), U("09:05:07  Site : la version %1 est disponible.").arg(VersionSuivante()));
+        }
+    }
+    EXPECT_EQ(pair.NbRequetes(), 4);
+    TxMiseAJour::Reinitialiser();
 }
 
 // A peer that drips its bytes: the download stops at the floor of speed,

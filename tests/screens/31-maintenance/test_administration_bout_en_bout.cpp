@@ -9,6 +9,7 @@
 #include "screens/31-maintenance/Sauvegarde.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/Attente.h"
+#include "tests/support/Versions.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/forms/Tableau.h"
 #include "ui/shell/EnTete.h"
@@ -116,21 +117,22 @@ TEST_F(AdministrationBoutEnBout, SauvegarderPuisRestaurerEnNouveauDossier)
 
 TEST_F(AdministrationBoutEnBout, LAnnonceOuvreLEcranDeMiseAJour)
 {
-    FAnnonce.Version = QStringLiteral("1.4.0");
+    FAnnonce.Version = VersionSuivante() + QStringLiteral(".0");
     TxMiseAJour::PoserReponse(FAnnonce, {});
     FShell.reset();
     FShell = std::make_unique<TfrmShell>();
     FShell->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
     FShell->Demarrer();
-    ASSERT_EQ(FShell->entete->Annonce(), QStringLiteral("1.4 disponible"));
+    ASSERT_EQ(FShell->entete->Annonce(), VersionSuivante() + QStringLiteral(" disponible"));
     FShell->entete->OnAnnonce(nullptr);
     TxFenetreEcran* f = TxFenetreEcran::Trouver(QStringLiteral("ADMIN.MISE_A_JOUR"));
     auto* v = f ? qobject_cast<TxVueMiseAJour*>(f->Vue()) : qobject_cast<TxVueMiseAJour*>(FShell->VueActive());
     ASSERT_TRUE(v);
     v->Activer();
     EXPECT_EQ(v->Quoi()->Texte(),
-              QStringLiteral("Une version plus récente existe, la 1.4 : récupérez-la (étape 2), puis installez-la sur chaque poste."));
+              QStringLiteral("Une version plus récente existe, la %1 : récupérez-la (étape 2), puis installez-la sur chaque poste.")
+                  .arg(VersionSuivante()));
     EXPECT_TRUE(v->BoutonRecuperer()->isEnabled());
 }
 

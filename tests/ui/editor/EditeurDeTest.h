@@ -17,8 +17,12 @@
 #include "ui/editor/Editeur.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
+#include "ui/shell/Fiche.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QPointer>
+#include <QTest>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -97,6 +101,7 @@ protected:
     }
     void Finir()
     {
+        FermerFenetreFiche();
         FSurDialogue = nullptr;
         SurMontrerModal = nullptr;
         SurFermerVue = nullptr;
@@ -125,6 +130,18 @@ protected:
         o.VoitPrixAchat = voitPrixAchat;
         o.RemiseMax = -1;
         Session().DefinirOptions(o);
+    }
+    // The result of the button the test named for this box (the next of
+    // FReponses), else sinon.
+    int ReponseNommee(QDialog* d, int sinon)
+    {
+        if (FReponses.isEmpty())
+            return sinon;
+        const QString voulu = FReponses.takeFirst();
+        for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+            if (b->Libelle() == voulu)
+                return b->ModalResult();
+        return sinon;
     }
     // A box whose labels hold the text.
     // Amounts are grouped by no-break spaces: compared as plain ones.
@@ -169,6 +186,26 @@ protected:
         return f;
     }
     std::unique_ptr<TxFenetreEssai> FFenetre;
+    // A form in the window the program gives it, its keys previewed as there
+    // (F2, Escape); gone with the test.
+    template <class T> T* OuvrirEnFenetreFiche(T* fiche, const QString& cle, const QString& enreg)
+    {
+        fiche->SetCle(cle);
+        FFenetreFiche = TxFenetreFiche::CreerPour(fiche, cle);
+        FFenetreFiche->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(FFenetreFiche.data()));
+        FFenetreFiche->activateWindow();
+        QApplication::setActiveWindow(FFenetreFiche.data());
+        fiche->Ouvrir(enreg);
+        QCoreApplication::processEvents();
+        return fiche;
+    }
+    void FermerFenetreFiche()
+    {
+        delete FFenetreFiche.data();
+        QCoreApplication::processEvents();
+    }
+    QPointer<TxFenetreFiche> FFenetreFiche;
 };
 
 // On the embedded dossier and on the test server, when there is one.

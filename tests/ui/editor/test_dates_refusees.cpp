@@ -1,7 +1,10 @@
-// The date fields of the screens that write a garage's records, on their
-// real widgets: « 32/13/2026 » typed, then the screen's save. The save is
-// refused with « Date attendue » under the field and nothing is written; the
-// date the field held before is never saved in its place.
+// The date fields of the screens that write or calculate from dates, on
+// their real widgets: « 32/13/2026 » or « 30/02/2027 » typed, then the
+// screen's save or calculation. It is refused and says why where the person
+// looks: « Date attendue » under the field when that line is on screen,
+// otherwise a box naming the field, the field then holding the keyboard;
+// nothing is written, and the date the field held before is never used in
+// its place.
 #include "data/catalogue/Articles.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/lists/LectureFond.h"
@@ -12,6 +15,8 @@
 #include "screens/23-payments/Installation.h"
 #include "screens/23-payments/Paiements.h"
 #include "screens/23-payments/RemisesCheques.h"
+#include "screens/24-banking/TransfertComptable.h"
+#include "screens/28-statistics/EcransCommissions.h"
 #include "tests/support/Outils.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "ui/editor/PiecesEnAttente.h"
@@ -21,6 +26,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace zov;
@@ -28,7 +34,7 @@ using namespace zov::test;
 
 namespace {
 
-const QString Impossible = QStringLiteral("32/13/2026");
+QString Impossible = QStringLiteral("32/13/2026");
 
 void TaperDate(TZov_Date* d)
 {
@@ -36,6 +42,24 @@ void TaperDate(TZov_Date* d)
     d->Edit()->setFocus(Qt::OtherFocusReason);
     d->Edit()->selectAll();
     QTest::keyClicks(d->Edit(), Impossible);
+}
+
+// What the person sees of a refused date: the sentence under the field when
+// its line is on screen, else the box's text; and whether the field holds the
+// keyboard.
+struct TxRefusVu {
+    QString SousLeChamp;
+    bool EnVue = false;
+    bool Focus = false;
+};
+
+TxRefusVu RefusVu(TZov_Date* d)
+{
+    TxRefusVu r;
+    r.SousLeChamp = d->Message();
+    r.EnVue = d->MessageEnVue();
+    r.Focus = d->Edit()->hasFocus() || QApplication::focusWidget() == d->Edit();
+    return r;
 }
 
 TZov_Bouton* Bouton(QDialog* d, const QString& libelle)
@@ -50,7 +74,7 @@ TZov_Bouton* Bouton(QDialog* d, const QString& libelle)
 class DatesRefusees : public EditeurEmbarque {
 protected:
     std::unique_ptr<TxFenetreEssai> FAutre;
-    QString FVu; // the sentence under the date field after the save
+    TxRefusVu FVu; // the date field after the refusal
 
     void SetUp() override
     {
@@ -91,7 +115,7 @@ protected:
             else if (TZov_Bouton* b = Bouton(d, principal))
                 b->Cliquer();
             EXPECT_TRUE(d->isVisible()) << "le dialogue reste ouvert";
-            FVu = date->Message();
+            FVu = RefusVu(date);
             if (d->isVisible())
                 if (TZov_Bouton* b = Bouton(d, sortie))
                     b->Cliquer();
@@ -119,8 +143,8 @@ TEST_F(DatesRefusees, UneDateImpossibleNEnregistreRien)
          }},
         {"remise de chèques", "REMISES_BANQUE",
          [this] {
-             EcrireSql(QStringLiteral("INSERT INTO BANQUES (CODE, LIBELLE, COMPTE_COMPTABLE, JOURNAL, PAR_DEFAUT) VALUES "
-                                      "('BQ', 'Banque du port', '512000', 'BQ', TRUE)"));
+             EcrireSql(QStringLiteral("UPDATE OR INSERT INTO BANQUES (CODE, LIBELLE, COMPTE_COMPTABLE, JOURNAL, PAR_DEFAUT) VALUES "
+                                      "('BQ', 'Banque du port', '512000', 'BQ', TRUE) MATCHING (CODE)"));
              TxReglement r = TxReglements::Nouveau(FClient);
              r.Moyen = QStringLiteral("CHQ");
              r.Montant = M("120");
@@ -154,7 +178,7 @@ TEST_F(DatesRefusees, UneDateImpossibleNEnregistreRien)
              EXPECT_TRUE(f->EcrireCellule(0, f->ColonneDe(QStringLiteral("QTE")), QStringLiteral("2"), m)) << m.toStdString();
              TaperDate(f->DtDate());
              EXPECT_FALSE(f->Enregistrer());
-             FVu = f->DtDate()->Message();
+             FVu = RefusVu(f->DtDate());
          }},
         {"devis", "PIECES_VENTE",
          [this] {
@@ -163,19 +187,68 @@ TEST_F(DatesRefusees, UneDateImpossibleNEnregistreRien)
              TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.DEVIS.FICHE"), DeposerPieceEnAttente(p));
              TaperDate(f->DtDate);
              EXPECT_FALSE(f->Enregistrer());
-             FVu = f->DtDate->Message();
+             FVu = RefusVu(f->DtDate);
+         }},
+        {"facture neuve", "PIECES_VENTE",
+         [this] {
+             TxPieceVente p = PourClient("FACCLI");
+             p.Lignes = {Ligne("ART1", 1, "50", 1)};
+             TxVueFicheDevis* f = Ouvrir(QStringLiteral("VENTES.FACTURES.FICHE"), DeposerPieceEnAttente(p));
+             TaperDate(f->DtDate);
+             EXPECT_FALSE(f->Enregistrer());
+             FVu = RefusVu(f->DtDate);
+         }},
+        {"transfert comptable, du", "TRANSFERTS_COMPTA",
+         [this] {
+             auto* v = new TxVueTransfertCompta;
+             v->SetCle(QStringLiteral("BANQUE.TRANSFERT_COMPTA"));
+             FAutre = std::make_unique<TxFenetreEssai>(1000, 860);
+             FAutre->Montrer(v);
+             v->Activer();
+             auto* du = v->findChild<TZov_Date*>(QStringLiteral("Du"));
+             auto* etat = v->findChild<TZov_Etiquette*>(QStringLiteral("Etat"));
+             const QString avant = etat->Texte();
+             TaperDate(du);
+             v->BtPreparer()->Cliquer();
+             FVu = RefusVu(du);
+             EXPECT_EQ(etat->Texte(), avant) << "rien de préparé avec l'ancienne date";
+         }},
+        {"commissions, du", "COMMISSIONS_CALCUL",
+         [this] {
+             auto* v = new TxVueCommissions;
+             v->SetCle(QStringLiteral("PARAM.COMMISSIONS"));
+             FAutre = std::make_unique<TxFenetreEssai>(1200, 700);
+             FAutre->Montrer(v);
+             v->Activer();
+             QCoreApplication::processEvents();
+             const QString avant = v->Info()->Texte();
+             TaperDate(v->Du());
+             ASSERT_TRUE(v->Bouton(QStringLiteral("COM_CALCULER")));
+             v->Bouton(QStringLiteral("COM_CALCULER"))->Cliquer();
+             FVu = RefusVu(v->Du());
+             EXPECT_EQ(v->Info()->Texte(), avant) << "rien de calculé avec l'ancienne date";
          }},
     };
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.Nom);
-        const int avant = Nombre(c.Table);
-        FVu.clear();
-        c.Essayer();
-        EXPECT_EQ(Nombre(c.Table), avant) << FMessages.join(u'\n').toStdString();
-        EXPECT_EQ(FVu, QStringLiteral("Date attendue"));
-        FSurDialogue = nullptr;
-        FMessages.clear();
-    }
+    for (const QString& date : {QStringLiteral("32/13/2026"), QStringLiteral("30/02/2027")})
+        for (const auto& c : cas) {
+            SCOPED_TRACE(std::string(c.Nom) + " : " + date.toStdString());
+            Impossible = date;
+            const int avant = Nombre(c.Table);
+            FVu = {};
+            c.Essayer();
+            EXPECT_EQ(Nombre(c.Table), avant) << FMessages.join(u'\n').toStdString();
+            EXPECT_EQ(FVu.SousLeChamp, QStringLiteral("Date attendue"));
+            // Seen: under the field when its line shows, else in a box that names the field.
+            const bool enBoite = std::any_of(FMessages.begin(), FMessages.end(),
+                                             [](const QString& m) { return m.endsWith(QStringLiteral("date attendue."), Qt::CaseInsensitive); });
+            EXPECT_TRUE(FVu.EnVue || enBoite) << "un cadre rouge seul : " << FMessages.join(u'\n').toStdString();
+            EXPECT_FALSE(FVu.EnVue && enBoite) << "dit deux fois";
+            EXPECT_TRUE(FVu.Focus) << "le champ refusé reprend le clavier";
+            FSurDialogue = nullptr;
+            FMessages.clear();
+            FAutre.reset();
+        }
+    Impossible = QStringLiteral("32/13/2026");
 }
 
 } // namespace

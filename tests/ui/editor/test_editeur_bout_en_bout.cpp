@@ -55,7 +55,8 @@ protected:
             for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
                 textes << e->Texte();
             FMessages << textes.join(u'|');
-            return mrOk;
+            // A question the test answers by name, else OK.
+            return ReponseNommee(d, int(mrOk));
         };
     }
     void TearDown() override
@@ -74,8 +75,11 @@ protected:
                 return FShell->onglets->Onglet(i)->Titre;
         return {};
     }
+    // Ctrl+S asks before it numbers a draft: « Numéroter ».
     void CtrlS(TxVueFicheDevis* f)
     {
+        if (f->Piece().EstBrouillon() && f->Piece().Modifiable())
+            FReponses.prepend(QStringLiteral("Numéroter"));
         int touche = Qt::Key_S;
         f->TraiterTouche(touche, Qt::ControlModifier);
     }

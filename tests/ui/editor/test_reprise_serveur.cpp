@@ -16,6 +16,7 @@
 #include "tests/core/PosteDeTest.h"
 #include "tests/support/Attente.h"
 #include "tests/ui/editor/ShellSurServeur.h"
+#include "ui/editor/ReglesSaisie.h"
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/shell/EnTete.h"
@@ -50,14 +51,18 @@ protected:
                 FMessages << textes.join(u'|');
                 for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
                     FBoutons << b->Libelle();
-                return int(mrOk);
+                // A question the test answers by name, else OK.
+                return ReponseNommee(d, int(mrOk));
             },
             true);
     }
     void TearDown() override { ArreterSurServeur(); }
     TxVueFicheDevis* Active() const { return qobject_cast<TxVueFicheDevis*>(FShell->VueActive()); }
+    // Ctrl+S asks before it numbers a draft: « Numéroter ».
     void CtrlS(TxVueFicheDevis* f)
     {
+        if (f->Piece().EstBrouillon() && f->Piece().Modifiable())
+            FReponses.prepend(QStringLiteral("Numéroter"));
         int touche = Qt::Key_S;
         f->TraiterTouche(touche, Qt::ControlModifier);
     }
@@ -215,6 +220,52 @@ TEST_P(RepriseServeur, RedemarrageDuServeurPuisEnregistrement)
     const QString chemin = FBase->Chemin();
     Connexion().Fermer();
     EXPECT_EQ(Valider(chemin), QString());
+}
+
+// A line typed while the server is away: its VAT code cannot be read then.
+// At the server's return the editor gives the line the code the rules give
+// (the cell shows it), and the numbered invoice carries it, its VAT counted:
+// never a priced line at 0 % without a code.
+TEST_P(RepriseServeur, UneLigneTapeeServeurAbsentPrendSonTauxAuRetour)
+{
+    QString erreur;
+    EcrireSql(QStringLiteral("INSERT INTO CATEGORIES_VENTE (CODE, LIBELLE, SOUMIS_TVA) VALUES ('FR', 'France', TRUE)"));
+    EcrireSql(QStringLiteral("UPDATE OR INSERT INTO TIERS_CLIENT (ID_TIERS, CATEGORIE_VENTE) VALUES (?, 'FR') MATCHING (ID_TIERS)"),
+              {FClient});
+    TxPieceVente p = PourClient("FACCLI");
+    ASSERT_EQ(p.CategorieVente, QStringLiteral("FR"));
+    p.Lignes = {Ligne("A", 1, "10", 1)};
+    const qint64 id = Brouillon(p);
+    SurOuvrirFiche(QStringLiteral("VENTES.FACTURES.FICHE"), QString::number(id), QStringLiteral("VENTES.FACTURES"));
+    TxVueFicheDevis* f = Active();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->SaisirCellule(1, clLib, QStringLiteral("Essuie-glaces")));
+
+    // The quantity and the price typed while the server is away.
+    ASSERT_TRUE(FServeur.Couper(erreur)) << erreur.toStdString();
+    EXPECT_TRUE(f->SaisirCellule(1, clQte, QStringLiteral("1")));
+    EXPECT_TRUE(f->SaisirCellule(1, clPu, QStringLiteral("275")));
+    EXPECT_TRUE(TxReconnexion::Perdue(Connexion()));
+    EXPECT_EQ(f->Piece().Lignes.value(1).PrixUnitaireHt, Monnaie::DepuisEntier(275)) << Messages().toStdString();
+    EXPECT_EQ(f->FeLignes->Cellule(1, clTva), QString()) << "the rule could not be read";
+
+    // Back: the cell shows the code the rules give.
+    ASSERT_TRUE(FServeur.Relancer(erreur)) << erreur.toStdString();
+    ASSERT_TRUE(Attendre([] { return !TxReconnexion::Perdue(Connexion()); }, 30000, 20));
+    ASSERT_TRUE(Attendre([this] { return FShell->entete->Annonce() == TxReconnexion::TexteRetablie(); }, 10000, 20));
+    EXPECT_EQ(f->FeLignes->Cellule(1, clTva), QStringLiteral("N20"));
+    EXPECT_EQ(f->Piece().Lignes.value(1).CodeTva, QStringLiteral("N20"));
+
+    // Numbered with it: 275,00 at 20 %, beside the first line's 10,00.
+    FMessages.clear();
+    CtrlS(f);
+    ASSERT_FALSE(f->Piece().Numero.isEmpty()) << Messages().toStdString();
+    EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT COALESCE(TRIM(CODE_TVA), 'NULL') FROM PIECES_VENTE_LIGNES "
+                                                        "WHERE ID_PIECE = ? AND LIBELLE = 'Essuie-glaces'"),
+                                         {id}, QString()),
+              QStringLiteral("N20"));
+    EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT TOTAL_TVA FROM PIECES_VENTE WHERE ID_PIECE = ?"), {id}, QString()),
+              QStringLiteral("57.0000"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Serveur, RepriseServeur, ::testing::Values(ModeBase::Serveur), NomDuMode);

@@ -10,6 +10,7 @@
 #include "ui/forms/Courriel.h"
 #include "ui/forms/EnvoiCourriels.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTest>
@@ -52,8 +53,6 @@ TEST_F(Courriel, CeQuiEstConfirmeArrive)
     int vu = 0;
     QStringList messages;
     SurMontrerModal = [&](QDialog* d) {
-        if (BoutonArreterEnvoi(d))
-            return int(mrOk); // the send's own window, run to its end
         ++vu;
         if (vu == 1) {
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Envoyer par e-mail"));
@@ -82,6 +81,10 @@ TEST_F(Courriel, CeQuiEstConfirmeArrive)
         return mrCancel;
     };
     ASSERT_TRUE(xSaisirCourriel(Reglages(pair.PortClair()), c));
+    // On its way off the main thread: the sends' panel tells the end.
+    ASSERT_TRUE(AttendreEnvois(30000));
+    EXPECT_TRUE(JournalEnvois().join(u'/').contains(QStringLiteral("Votre facture n° 12 : envoyé")))
+        << JournalEnvois().join(u'/').toStdString();
     EXPECT_EQ(messages, QStringList({QStringLiteral("« pas-une-adresse » n'est pas une adresse valide"),
                                      QStringLiteral("Un objet, pour le destinataire")}));
     EXPECT_EQ(c.Destinataires, QStringList({QStringLiteral("a@x.fr"), QStringLiteral("b@y.fr")}));
@@ -146,56 +149,72 @@ TEST_F(Courriel, CaractereDeControleRefuseParLaMessagerie)
     EXPECT_EQ(pair.NbConnexions(), 0);
 }
 
-// A server that answers each line 20 s late: the message goes off the main
-// thread, the program answering meanwhile (a 10 ms timer never waits
-// 200 ms), and « Arrêter » ends it at once; the dialog comes back saying the
-// message did not leave, and nothing reached the server.
-TEST_F(Courriel, EnvoiLentLaFenetreRepondEtArreterLArrete)
+// A server that answers each step 20 s late: the dialog closes at once and
+// the message goes off the main thread, the panel of the sends never modal
+// and the program answering meanwhile (a 10 ms timer never waits 200 ms);
+// « Arrêter » ends it within a second, the panel says the message did not
+// leave and offers it again as it was typed; nothing reached the server.
+TEST_F(Courriel, EnvoiLentLePanneauDitOuIlEnEstEtArreterLArrete)
 {
     TxPairSmtp pair;
     TxCourriel c;
     c.Destinataires = {QStringLiteral("client@exemple.fr")};
     c.Objet = QStringLiteral("Votre facture");
     c.Texte = QStringLiteral("Bonjour,\r\nci-joint.");
-    TxReglagesMessagerie r = Reglages(pair.PortLent());
-    r.DelaiS = 60; // no step is cut before the peer answers
     int vu = 0;
-    qint64 ecartMax = 0;
-    QString etape, statut;
-    bool arretVu = false;
+    QString repris;
     SurMontrerModal = [&](QDialog* d) {
-        if (TZov_Bouton* arreter = BoutonArreterEnvoi(d)) {
-            arretVu = true;
-            d->show();
-            QElapsedTimer pas;
-            pas.start();
-            QTimer sonde;
-            sonde.setInterval(10);
-            QObject::connect(&sonde, &QTimer::timeout, [&] { ecartMax = std::max(ecartMax, pas.restart()); });
-            sonde.start();
-            // The exchange waits for the peer's greeting meanwhile.
-            EXPECT_TRUE(Attendre([&] { return pair.NbConnexions() == 1; }, 10000, 10));
-            QTest::qWait(1500);
-            EXPECT_TRUE(d->isVisible());
-            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
-                if (e->Texte().startsWith(QStringLiteral("Envoi ")))
-                    etape = e->Texte();
-            QTest::mouseClick(arreter, Qt::LeftButton);
-            EXPECT_TRUE(Attendre([d] { return !d->isVisible(); }, 10000, 10));
-            sonde.stop();
-            return d->result();
-        }
         ++vu;
-        if (vu == 1)
-            return int(mrOk);
-        statut = Statut(d);
-        return int(mrCancel);
+        if (vu == 2)
+            repris = Ch(d, "Objet")->Texte() + u'|' + d->findChild<TZov_Memo*>(QStringLiteral("Message"))->Texte();
+        return vu == 1 ? int(mrOk) : int(mrCancel);
     };
-    EXPECT_FALSE(xSaisirCourriel(r, c));
-    EXPECT_TRUE(arretVu);
-    EXPECT_EQ(etape, QStringLiteral("Envoi 1 sur 1 : Votre facture"));
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(xSaisirCourriel(Reglages(pair.PortLent()), c));
+    EXPECT_LT(t.elapsed(), 3000); // before the peer's greeting
+    QWidget* panneau = PanneauEnvois();
+    ASSERT_TRUE(panneau);
+    EXPECT_TRUE(panneau->isVisible());
+    EXPECT_FALSE(panneau->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    qint64 ecartMax = 0;
+    QElapsedTimer pas;
+    pas.start();
+    QTimer sonde;
+    sonde.setInterval(10);
+    QObject::connect(&sonde, &QTimer::timeout, [&] { ecartMax = std::max(ecartMax, pas.restart()); });
+    sonde.start();
+    // The exchange waits for the peer's greeting meanwhile.
+    EXPECT_TRUE(Attendre([&] { return pair.NbConnexions() == 1; }, 10000, 10));
+    QTest::qWait(1500);
+    EXPECT_EQ(EtatEnvois(), QStringLiteral("Envoi du courriel : envoi 1 sur 1, Votre facture"));
+    // Since when, in the panel itself.
+    const TZov_Etiquette* duree = panneau->findChild<TZov_Etiquette*>(QStringLiteral("Duree"));
+    ASSERT_TRUE(duree);
+    EXPECT_TRUE(duree->Texte().startsWith(QStringLiteral("En cours depuis "))) << duree->Texte().toStdString();
+    TZov_Bouton* arreter = BoutonArreterEnvoi();
+    ASSERT_TRUE(arreter);
+    ASSERT_TRUE(arreter->isEnabled());
+    t.restart();
+    QTest::mouseClick(arreter, Qt::LeftButton);
+    ASSERT_TRUE(AttendreEnvois(10000));
+    const qint64 arret = t.elapsed();
+    sonde.stop();
+    EXPECT_LT(arret, 1500);
     EXPECT_LT(ecartMax, 200);
-    EXPECT_EQ(statut, QStringLiteral("Envoi arrêté : le message n'est pas parti."));
+    std::printf("[mesure] « Arrêter » : envoi fini en %.2f s\n", double(arret) / 1000);
+    const QString journal = JournalEnvois().join(u'/');
+    EXPECT_TRUE(journal.contains(QStringLiteral("Votre facture : arrêté avant son envoi, à envoyer de nouveau")))
+        << journal.toStdString();
+    EXPECT_TRUE(JournalEnvois().last().endsWith(QStringLiteral("Envoi du courriel, terminé : 1 arrêté.")))
+        << journal.toStdString();
+    EXPECT_FALSE(arreter->isEnabled());
+    TZov_Bouton* reprendre = BoutonSuiteEnvoi();
+    ASSERT_TRUE(reprendre);
+    ASSERT_FALSE(reprendre->isHidden());
+    QTest::mouseClick(reprendre, Qt::LeftButton);
+    EXPECT_EQ(repris, QStringLiteral("Votre facture|Bonjour,\r\nci-joint."));
     EXPECT_EQ(vu, 2);
     EXPECT_TRUE(pair.Messages().isEmpty());
 }

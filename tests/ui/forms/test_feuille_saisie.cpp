@@ -10,6 +10,7 @@
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Popups.h"
 #include "ui/forms/Feuille.h"
+#include "ui/foundation/Infobulle.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -353,8 +354,9 @@ TEST_F(FeuilleSaisie, TouchesDesCellulesNombre)
 
 // A price cell reached by the keyboard shows its value selected: the first
 // click in it keeps the selection, so « 6,5 » replaces « 0,0000 » instead of
-// making 650,0000 of it; the next click places the caret, and a second comma
-// is refused aloud.
+// making 650,0000 of it; the next click places the caret, yet the untouched
+// value is still replaced by what is typed; once edited, a second comma is
+// refused aloud.
 TEST_F(FeuilleSaisie, PremierClicDansUnPrixPrerempliLeRemplace)
 {
     QVector<TxLigneFeuille> lignes = Trois();
@@ -379,9 +381,67 @@ TEST_F(FeuilleSaisie, PremierClicDansUnPrixPrerempliLeRemplace)
     ClicSouris(FF, FF->RectDeCellule(0, PU).center());
     EXPECT_FALSE(e->hasSelectedText());
     QTest::keyClick(e, Qt::Key_End);
+    Ecrire(QStringLiteral("7,2"));
+    EXPECT_EQ(e->text(), QStringLiteral("7,2"));
     Ecrire(QStringLiteral(","));
-    EXPECT_EQ(e->text(), QStringLiteral("6,5"));
+    EXPECT_EQ(e->text(), QStringLiteral("7,2"));
     EXPECT_EQ(FF->MessageCourant(), QStringLiteral("Ce nombre a déjà sa virgule."));
+}
+
+// A refused value comes back selected, as a cell reopened on it: after « La
+// remise va de 0 à 100 % », a click into it and « 6,5 » give 6,5, never
+// 6566,5. A double click takes the whole number, its comma included; a letter
+// is refused aloud, in the sheet's message line and under the caret.
+TEST_F(FeuilleSaisie, UnRefusRouvertEtUnDoubleClicPrennentLeNombreEntier)
+{
+    Monter(Trois());
+    FProprio.Refus = [](int, int c, const QString& v) {
+        return c == PU && v.toDouble() > 100 ? QStringLiteral("La remise va de 0 à 100 %") : QString();
+    };
+    FF->AllerA(1, PU, false);
+    Ecrire(QStringLiteral("656"));
+    Cle(Qt::Key_Tab);
+    ASSERT_TRUE(FF->EnEdition());
+    ASSERT_EQ(FF->ColonneCourante(), PU);
+    EXPECT_EQ(FF->MessageCourant(), QStringLiteral("La remise va de 0 à 100 %"));
+    QLineEdit* e = FF->Editeur();
+    EXPECT_EQ(e->selectedText(), QStringLiteral("656"));
+    ClicSouris(FF, FF->RectDeCellule(1, PU).center());
+    EXPECT_EQ(e->selectedText(), QStringLiteral("656")) << "le clic garde la valeur refusée choisie";
+    ClicSouris(FF, QPoint(FF->RectDeCellule(1, PU).left() + 6, FF->RectDeCellule(1, PU).center().y()));
+    EXPECT_FALSE(e->hasSelectedText());
+    Ecrire(QStringLiteral("6,5"));
+    EXPECT_EQ(e->text(), QStringLiteral("6,5"));
+    Cle(Qt::Key_Tab);
+    EXPECT_EQ(FF->Cellule(1, PU), QStringLiteral("6,5"));
+    FProprio.Refus = nullptr;
+
+    // « 1,00 » double-clicked: the whole number, then replaced.
+    FF->AllerA(2, QTE, false);
+    FF->SetTexteSaisi(QStringLiteral("1,00"));
+    Cle(Qt::Key_Tab);
+    FF->AllerA(0, REF, false);
+    QWidget* fenetre = FF->window();
+    QTest::mouseDClick(fenetre->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                       FF->mapTo(fenetre, FF->RectDeCellule(2, QTE).center()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(FF->ColonneCourante(), QTE);
+    EXPECT_EQ(e->text(), QStringLiteral("1,00"));
+    EXPECT_EQ(e->selectedText(), QStringLiteral("1,00"));
+    Ecrire(QStringLiteral("6,5"));
+    EXPECT_EQ(e->text(), QStringLiteral("6,5"));
+
+    // A letter says why it is not taken, and the value stays.
+    Ecrire(QStringLiteral("x"));
+    EXPECT_EQ(e->text(), QStringLiteral("6,5"));
+    EXPECT_EQ(FF->MessageCourant(), QStringLiteral("Cette case attend un nombre ou un calcul : des chiffres, une virgule, + - * / ( )."));
+    EXPECT_TRUE(FF->MessageAlerte());
+    ASSERT_TRUE(TxInfobulle::Instance()->isVisible());
+    EXPECT_EQ(TxInfobulle::Instance()->Texte(), FF->MessageCourant());
+    // The next key takes the hint away.
+    Ecrire(QStringLiteral("0"));
+    EXPECT_FALSE(TxInfobulle::Instance()->isVisible());
+    EXPECT_EQ(e->text(), QStringLiteral("6,50"));
 }
 
 TEST_F(FeuilleSaisie, PropositionsEtRecherches)

@@ -194,7 +194,9 @@ TEST_F(Tableau, FrappeDUnNombre)
 
 // A cell reached by the keyboard shows its value selected: the first click
 // in it keeps the selection, so « 6,5 » replaces the value; the next click
-// places the caret. A second comma is refused aloud, never dropped unseen.
+// places the caret, and what is typed still replaces the untouched value.
+// Once the number is edited, a second comma is refused aloud, never dropped
+// unseen.
 TEST_F(Tableau, PremierClicDansUnNombrePrerempliLeRemplace)
 {
     Monter({Colonne(QStringLiteral("Quantité"), 120, ceNombre), Colonne(QStringLiteral("PU"), 120, ceNombre)}, 2);
@@ -213,22 +215,91 @@ TEST_F(Tableau, PremierClicDansUnNombrePrerempliLeRemplace)
     Touche(Qt::Key_Return);
     EXPECT_EQ(FProprio.Cellules[0][1], QStringLiteral("6,5"));
 
-    // Reached again: a first click selects, a second places the caret, and
-    // a comma typed there, where one is already, is refused with its reason.
+    // Reached again: a first click selects, a second places the caret; the
+    // figures typed there replace the value, and a comma typed where one is
+    // already is refused with its reason.
     FTab->AllerA(0, 1, false);
     ClicSouris(FTab, CentreCellule(0, 1));
     EXPECT_EQ(e->selectedText(), QStringLiteral("6,5"));
     ClicSouris(FTab, CentreCellule(0, 1));
     EXPECT_FALSE(e->hasSelectedText());
     QTest::keyClick(e, Qt::Key_End);
+    QTest::keyClicks(e, QStringLiteral("7,2"));
+    EXPECT_EQ(e->text(), QStringLiteral("7,2"));
     QTest::keyClicks(e, QStringLiteral(","));
-    EXPECT_EQ(e->text(), QStringLiteral("6,5"));
+    EXPECT_EQ(e->text(), QStringLiteral("7,2"));
     EXPECT_EQ(FTab->MessageCourant(), QStringLiteral("Ce nombre a déjà sa virgule."));
     EXPECT_TRUE(FTab->MessageAlerte());
     // Over a selection holding the comma, the typed one replaces it.
     e->selectAll();
     QTest::keyClicks(e, QStringLiteral("-2,25"));
     EXPECT_EQ(e->text(), QStringLiteral("-2,25"));
+}
+
+// The untouched number of a cell is one block whatever gesture reached it:
+// Home, Backspace or a double click, then « 6,5 », give 6,5; a refused value
+// comes back selected; what a number cell refuses is said.
+TEST_F(Tableau, UnNombreIntactSeRemplaceQuelQueSoitLeGeste)
+{
+    Monter({Colonne(QStringLiteral("Quantité"), 120, ceNombre), Colonne(QStringLiteral("PU"), 120, ceNombre)}, 2);
+    QLineEdit* e = nullptr;
+    const struct {
+        const char* Nom;
+        std::function<void()> Geste;
+    } gestes[] = {
+        {"Début", [&] { QTest::keyClick(e, Qt::Key_Home); }},
+        {"Fin puis retour arrière", [&] {
+             QTest::keyClick(e, Qt::Key_End);
+             QTest::keyClick(e, Qt::Key_Backspace);
+         }},
+        {"second clic à gauche", [&] {
+             ClicSouris(FTab, CentreCellule(0, 1));
+             ClicSouris(FTab, QPoint(FTab->RectDeCellule(0, 1).left() + 4, CentreCellule(0, 1).y()));
+         }},
+        {"double clic", [&] {
+             FTab->AbandonnerSaisie();
+             QWidget* fenetre = FTab->window();
+             QTest::mouseDClick(fenetre->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                FTab->mapTo(fenetre, CentreCellule(0, 1)));
+             QCoreApplication::processEvents();
+             EXPECT_EQ(e->selectedText(), QStringLiteral("1,25")) << "le nombre entier";
+         }},
+    };
+    for (const auto& g : gestes) {
+        SCOPED_TRACE(g.Nom);
+        FProprio.Cellules[0][1] = QStringLiteral("1,25");
+        FTab->AllerA(0, 1, false);
+        e = FTab->Editeur();
+        g.Geste();
+        ASSERT_EQ(QApplication::focusWidget(), e);
+        QTest::keyClicks(e, QStringLiteral("6,5"));
+        EXPECT_EQ(e->text(), QStringLiteral("6,5"));
+        QTest::keyClick(e, Qt::Key_Tab);
+        EXPECT_EQ(FProprio.Cellules[0][1], QStringLiteral("6,5"));
+    }
+
+    // A refused value back under the keyboard: selected, replaced as typed.
+    FProprio.Refus = [](int, int c, const QString& v) { return c == 1 && v.toDouble() > 100 ? QStringLiteral("Trop cher") : QString(); };
+    FTab->AllerA(0, 1, false);
+    QTest::keyClicks(e, QStringLiteral("656"));
+    QTest::keyClick(e, Qt::Key_Return);
+    ASSERT_TRUE(FTab->EnEdition());
+    EXPECT_EQ(FTab->MessageCourant(), QStringLiteral("Trop cher"));
+    EXPECT_EQ(e->selectedText(), QStringLiteral("656"));
+    ClicSouris(FTab, CentreCellule(0, 1));
+    EXPECT_EQ(e->selectedText(), QStringLiteral("656"));
+    QTest::keyClicks(e, QStringLiteral("6,5"));
+    EXPECT_EQ(e->text(), QStringLiteral("6,5"));
+    FProprio.Refus = nullptr;
+
+    // A letter, a minus sign inside: refused, each with its reason.
+    QTest::keyClick(e, Qt::Key_End);
+    QTest::keyClicks(e, QStringLiteral("a"));
+    EXPECT_EQ(FTab->MessageCourant(), QStringLiteral("Cette case attend un nombre : des chiffres, une virgule, un signe moins devant."));
+    QTest::keyClicks(e, QStringLiteral("-"));
+    EXPECT_EQ(FTab->MessageCourant(), QStringLiteral("Le signe moins se met devant le nombre."));
+    EXPECT_TRUE(FTab->MessageAlerte());
+    EXPECT_EQ(e->text(), QStringLiteral("6,5"));
 }
 
 TEST_F(Tableau, OrdreDesEvenementsRefusEtLacher)

@@ -1,6 +1,7 @@
 // The preview window over a print request of the test dossier: pages,
 // pointer, stop, errors, variants, printing, PDF, questions and batches.
 #include "core/Connexion.h"
+#include "platform/rtl/JournalErreurs.h"
 #include "report/preview/Apercu.h"
 #include "report/preview/Peintre.h"
 #include "report/sources/SourceMemoire.h"
@@ -294,8 +295,16 @@ TEST_F(ApercuEssai, ErreurDuScriptLigne12)
     TFApercu* f = Ouvrir();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->Vue()->NbPages(), 1);
-    EXPECT_TRUE(f->TexteBandeau().startsWith(U("Le script s'est arrêté sur une erreur : Ligne 12 : ")))
+    // The sentence of what failed, named; the engine's words go to the error log.
+    EXPECT_EQ(f->TexteBandeau(), U("L'aperçu du paramétrage « Facture » n'a pas abouti : son script s'est arrêté sur une erreur "
+                                   "à la ligne 12 ; le détail est noté dans le journal des erreurs de ce poste. La page montrée "
+                                   "est celle faite avant l'erreur : il lui manque le bas de page, les fins de paire et leurs "
+                                   "totaux."))
         << f->TexteBandeau().toStdString();
+    QFile journal(CheminJournalErreurs());
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QString brut = QString::fromUtf8(journal.readAll());
+    EXPECT_TRUE(brut.contains(U("L'aperçu du paramétrage « Facture » n'a pas abouti : ExReport : Ligne 12 : "))) << brut.toStdString();
     bool ligne12 = false;
     for (const QString& l : LignesJournal(f))
         ligne12 = ligne12 || (l.startsWith(U("Ligne 12 : ")) && l.contains(U("x = 1 / 0")));
@@ -317,7 +326,11 @@ TEST_F(ApercuEssai, ModeleIllisible)
     TFApercu* f = Ouvrir();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->Vue()->NbPages(), 0);
-    EXPECT_TRUE(f->TexteBandeau().startsWith(U("Le script s'est arrêté sur une erreur : ")));
+    EXPECT_TRUE(f->TexteBandeau().startsWith(U("L'aperçu du paramétrage « 1 Facture » n'a pas abouti : son texte ne se lit "
+                                               "pas comme un paramétrage")))
+        << f->TexteBandeau().toStdString();
+    EXPECT_TRUE(f->TexteBandeau().endsWith(U(" ; le détail est noté dans le journal des erreurs de ce poste.")))
+        << f->TexteBandeau().toStdString();
     EXPECT_EQ(f->TextePage(), U("Page 0 / 0"));
     EXPECT_FALSE(f->Bouton(U("pdf"))->isEnabled());
     EXPECT_TRUE(f->Bouton(U("variantes"))->isEnabled());

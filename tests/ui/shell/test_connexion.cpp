@@ -4,17 +4,20 @@
 #include "core/Connexion.h"
 #include "core/Session.h"
 #include "core/Utilisateurs.h"
+#include "tests/core/PosteDeTest.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "tests/ui/shell/RepondeurEssai.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/Theme.h"
 #include "ui/shell/Login.h"
 #include "ui/shell/PanneauMarque.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QImage>
 #include <QTest>
@@ -369,9 +372,59 @@ TEST_F(FenetreConnexion, LOuvertureDUnAutreDossierRateSansPerdreLePremier)
     f.lstDossier->ChoisirCode(autre.Chemin);
     EXPECT_TRUE(Banniere(f).startsWith(QStringLiteral("Ce dossier ne s'ouvre pas : "))) << Banniere(f).toStdString();
     EXPECT_EQ(f.DossierOuvert(), FDemo.Chemin);
-    EXPECT_EQ(f.lstDossier->Valeur(), FDemo.Chemin);
     ASSERT_TRUE(Connexion().EstOuverte());
     EXPECT_EQ(Connexion().Params().Chemin, FDemo.Chemin);
+    // The list names the dossier chosen, and signing in tries it again:
+    // nobody enters the one open behind under its name.
+    EXPECT_EQ(f.lstDossier->Valeur(), autre.Chemin);
+    EXPECT_FALSE(f.Connecter());
+    EXPECT_TRUE(Banniere(f).startsWith(QStringLiteral("Ce dossier ne s'ouvre pas : "))) << Banniere(f).toStdString();
+    EXPECT_FALSE(Session().EstOuverte());
+    EXPECT_EQ(Connexion().Params().Chemin, FDemo.Chemin);
+}
+
+// A dossier another program holds alone: an explained refusal, in the
+// warning colour, that names it; the list keeps it, and once it is free
+// « Se connecter » opens it.
+TEST_F(FenetreConnexion, UnDossierTenuParUnAutreProgrammeResteCeluiDeLaListe)
+{
+    const TxDossier autre = FRacine.Creer(QStringLiteral("AUTRE"), QStringLiteral("Autre garage"));
+    // The other program opens its file with an engine of its own, shared
+    // between the programs of its kind, which this one is not.
+    const QByteArray serveur = qgetenv("ZOV_FB_SERVEUR");
+    qunsetenv("ZOV_FB_SERVEUR");
+    QTemporaryDir moteur;
+    auto tenant = std::make_unique<PosteDeTest>(
+        autre.Chemin, QStringList{QStringLiteral("--partage"), moteur.filePath(QStringLiteral("firebird")),
+                                  moteur.filePath(QStringLiteral("verrous"))});
+    if (!serveur.isEmpty())
+        qputenv("ZOV_FB_SERVEUR", serveur);
+    ASSERT_TRUE(tenant->Demarre());
+    // Its connection opened (no document saved), and kept.
+    const QString ouvert = tenant->Commande(QStringLiteral("valider-pieces FACCLI 0 0 0 ") + autre.Chemin);
+    ASSERT_TRUE(ouvert.startsWith(QStringLiteral("OK 0 0"))) << ouvert.toStdString();
+    // The login opens on the dossier open here, then the other is chosen.
+    TxConnexion::MemoriserDossier(FDemo.Chemin);
+    TfrmLogin f;
+    f.PreparerSaisie();
+    ASSERT_EQ(f.DossierOuvert(), FDemo.Chemin) << Banniere(f).toStdString();
+    f.lstDossier->ChoisirCode(autre.Chemin);
+    EXPECT_EQ(Banniere(f).toStdString(),
+              QStringLiteral("Ce dossier ne s'ouvre pas : Le dossier AUTRE est ouvert par un autre programme sur ce poste : "
+                             "fermez-le, ou configurez un serveur Firebird pour travailler à plusieurs.")
+                  .toStdString());
+    EXPECT_EQ(f.lblBanniere->Couleur(), Couleurs().Alerte);
+    EXPECT_EQ(f.lstDossier->Valeur(), autre.Chemin);
+    EXPECT_EQ(f.DossierOuvert(), FDemo.Chemin);
+    EXPECT_FALSE(f.Connecter());
+    EXPECT_EQ(f.DossierOuvert(), FDemo.Chemin);
+    EXPECT_FALSE(Session().EstOuverte());
+    // Freed: signing in opens the one the list names.
+    tenant.reset();
+    f.Connecter();
+    EXPECT_EQ(f.DossierOuvert(), autre.Chemin) << Banniere(f).toStdString();
+    EXPECT_EQ(Connexion().Params().Chemin, autre.Chemin);
+    TxConnexion::MemoriserDossier(QString());
 }
 
 TEST_F(FenetreConnexion, EchapDansLaListeDesIdentifiantsNeFermeQueLaListe)

@@ -2,6 +2,7 @@
 #include "core/Connexion.h"
 #include "core/Protection.h"
 #include "tests/core/ConfigDeTest.h"
+#include "tests/core/PosteDeTest.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/BaseDeTest.h"
 #include "data/lists/LectureFond.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -260,6 +262,7 @@ protected:
     {
         SurBoiteDemarrage = [this](TxBoiteDemarrage g, const QString& t) {
             FBoites << t;
+            FGenres << g;
             return g == TxBoiteDemarrage::bdQuestion && FOui;
         };
     }
@@ -270,6 +273,7 @@ protected:
     }
     test::RacineDeTest FRacine;
     QStringList FBoites;
+    QVector<TxBoiteDemarrage> FGenres;
     bool FOui = true;
 };
 
@@ -331,6 +335,29 @@ TEST_F(OuvertureDemarrage, LeDernierDossierDAbordEtSansBruitSIlRate)
     ASSERT_EQ(FBoites.size(), 1);
     EXPECT_TRUE(FBoites[0].startsWith(QStringLiteral("Connexion au serveur Firebird impossible.\r\n\r\n")));
     EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Configuration : ") + TxConnexion::CheminConfig()));
+}
+
+// The configured dossier another program holds: a refusal the program
+// explains, in a warning box that names it.
+TEST_F(OuvertureDemarrage, UnDossierTenuParUnAutreProgrammeEstUnAvertissement)
+{
+    const TxDossier demo = FRacine.Creer(QStringLiteral("DEMO"), QStringLiteral("Démo"));
+    FRacine.EcrireConfig(demo.Chemin);
+    QTemporaryDir moteur;
+    const QByteArray serveur = qgetenv("ZOV_FB_SERVEUR");
+    qunsetenv("ZOV_FB_SERVEUR");
+    PosteDeTest tenant(demo.Chemin, {QStringLiteral("--partage"), moteur.filePath(QStringLiteral("firebird")),
+                                     moteur.filePath(QStringLiteral("verrous"))});
+    if (!serveur.isEmpty())
+        qputenv("ZOV_FB_SERVEUR", serveur);
+    ASSERT_TRUE(tenant.Demarre());
+    const QString ouvert = tenant.Commande(QStringLiteral("valider-pieces FACCLI 0 0 0 ") + demo.Chemin);
+    ASSERT_TRUE(ouvert.startsWith(QStringLiteral("OK 0 0"))) << ouvert.toStdString();
+    EXPECT_FALSE(OuvrirBaseAuDemarrage());
+    ASSERT_EQ(FBoites.size(), 1);
+    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Le dossier DEMO est ouvert par un autre programme sur ce poste")))
+        << FBoites[0].toStdString();
+    EXPECT_EQ(FGenres.value(0), TxBoiteDemarrage::bdAlerte);
 }
 
 TEST(Demarrage, UnLecteurEncoreEnCoursFinitLeProcessusApresLeDelai)

@@ -1,5 +1,7 @@
 #include "core/Connexion.h"
+#include "core/Versions.h"
 #include "platform/rtl/Exception.h"
+#include "ui/forms/EnvoiCourriels.h"
 #include "ui/foundation/APropos.h"
 #include "tests/support/Attente.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
@@ -160,8 +162,17 @@ TEST_F(FenetrePrincipale, LeMenuDeLAvatarParleUnFrancaisAccentue)
         if (!a->isSeparator())
             textes << a->text();
     EXPECT_EQ(textes, (QStringList{QStringLiteral("Changer de dossier..."), QStringLiteral("Modifier mon mot de passe..."),
-                                   QStringLiteral("Thème"), QStringLiteral("À propos de Zov Rorade..."),
-                                   QStringLiteral("Se déconnecter"), QStringLiteral("Quitter")}));
+                                   QStringLiteral("Envois de courriels..."), QStringLiteral("Thème"),
+                                   QStringLiteral("À propos de Zov Rorade..."), QStringLiteral("Se déconnecter"),
+                                   QStringLiteral("Quitter")}));
+    // The sends of the session reopen from there, never modal.
+    for (QAction* a : FShell->mnuUtilisateur->actions())
+        if (a->text() == QStringLiteral("Envois de courriels..."))
+            a->trigger();
+    ASSERT_TRUE(PanneauEnvois());
+    EXPECT_TRUE(PanneauEnvois()->isVisible());
+    EXPECT_FALSE(PanneauEnvois()->isModal());
+    PanneauEnvois()->hide();
 }
 
 TEST_F(FenetrePrincipale, LOngletApercuSertAuxEcransSuccessifs)
@@ -677,7 +688,7 @@ TEST_F(FenetrePrincipale, AProposVersionEtCredits)
         f->reject();
     });
     FShell->Ouvrir(QStringLiteral("SYS.APROPOS"));
-    EXPECT_EQ(vu.VersionAffichee, QStringLiteral("1.3.2"));
+    EXPECT_EQ(vu.VersionAffichee, VersionAfficheeDe(QString::fromLatin1(VersionProgramme)));
     EXPECT_TRUE(vu.AvecRapport);
     EXPECT_EQ(vu.Composants.size(), 6);
     // The towns file is credited to what it was written from, with their licences.

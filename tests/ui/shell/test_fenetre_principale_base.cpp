@@ -14,6 +14,7 @@
 #include "screens/28-statistics/data/Meteo.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Versions.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/shell/Demarrage.h"
 #include "ui/shell/EnTete.h"
@@ -80,7 +81,7 @@ protected:
 
 TEST_F(FenetrePrincipaleBase, DemarrageRemplitLEnTeteEtOuvreLAccueil)
 {
-    FAnnonce.Version = QStringLiteral("1.4.0");
+    FAnnonce.Version = VersionSuivante() + QStringLiteral(".0");
     Ouvrir();
     EXPECT_EQ(FShell->entete->NomUtilisateur(), QStringLiteral("Camille Martin"));
     EXPECT_EQ(FShell->entete->Initiales(), QStringLiteral("CM"));
@@ -91,7 +92,7 @@ TEST_F(FenetrePrincipaleBase, DemarrageRemplitLEnTeteEtOuvreLAccueil)
     EXPECT_TRUE(Navigation().Masquee(QStringLiteral("STOCKS.DEPOTS")));
     ASSERT_GE(FShell->onglets->Nombre(), 1);
     EXPECT_EQ(FShell->onglets->Onglet(0)->Cle, QStringLiteral("ACCUEIL"));
-    EXPECT_EQ(FShell->entete->Annonce(), QStringLiteral("1.4 disponible"));
+    EXPECT_EQ(FShell->entete->Annonce(), VersionSuivante() + QStringLiteral(" disponible"));
     EXPECT_EQ(FSonneries, 1);
     EXPECT_EQ(FShell->windowTitle(), QStringLiteral("Zov Rorade"));
     // The company screen only when the identity is empty and the user may change it.
@@ -106,7 +107,7 @@ TEST_F(FenetrePrincipaleBase, DemarrageRemplitLEnTeteEtOuvreLAccueil)
     FShell->Deconnecter({});
     SurConnexion = nullptr;
     EXPECT_TRUE(Session().EstOuverte());
-    EXPECT_EQ(FShell->entete->Annonce(), QStringLiteral("1.4 disponible"));
+    EXPECT_EQ(FShell->entete->Annonce(), VersionSuivante() + QStringLiteral(" disponible"));
     EXPECT_EQ(FSonneries, 1);
     EXPECT_TRUE(FShell->isVisible());
 }
@@ -116,7 +117,7 @@ TEST_F(FenetrePrincipaleBase, DemarrageRemplitLEnTeteEtOuvreLAccueil)
 // the version notice is the pill's again afterwards.
 TEST_F(FenetrePrincipaleBase, LeRetourDuServeurSeDitSansCacherLaVersion)
 {
-    FAnnonce.Version = QStringLiteral("1.4.0");
+    FAnnonce.Version = VersionSuivante() + QStringLiteral(".0");
     Ouvrir();
     ASSERT_EQ(FShell->entete->GenreAnnonce(), TxGenreAnnonce::gaVersion);
     FShell->ConnexionRetablie();

@@ -12,6 +12,8 @@
 #include "screens/18-third-parties/Fournisseurs.h"
 #include "screens/18-third-parties/Representants.h"
 #include "screens/18-third-parties/Transporteurs.h"
+#include "screens/19-vehicles/FicheVehicule.h"
+#include "screens/20-catalogue/Articles.h"
 #include "screens/20-catalogue/DialoguesArticle.h"
 #include "screens/20-catalogue/ExceptionsTarif.h"
 #include "screens/20-catalogue/FicheArticle.h"
@@ -23,10 +25,13 @@
 #include "screens/24-banking/LotsBancaires.h"
 #include "screens/24-banking/data/Prelevements.h"
 #include "screens/24-banking/data/Virements.h"
+#include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/editor/Editeur.h"
+#include "data/lists/Source.h"
+#include "ui/forms/Choix.h"
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -34,9 +39,13 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
+#include "ui/lists/Grille.h"
+#include "ui/lists/Selecteur.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -263,6 +272,21 @@ TEST_F(ListesVidesDossierNeuf, ChaqueListeDitOuNaitSaPremiereLigne)
          [this] {
              return Conditionnement()->Fenetre()->findChild<TZov_ListeDeroulante*>(QStringLiteral("Colis"));
          }},
+        {"fiche article, atelier", "Aucun atelier : créez-en un dans Catalogue ▸ Ateliers.",
+         [this] {
+             auto* f = Montrer<TxVueFicheArticle>(QStringLiteral("CATALOGUE.ARTICLES.FICHE"));
+             return SurSaSection(f, f->findChild<TZov_ListeDeroulante*>(QStringLiteral("Atelier")));
+         }},
+        {"fiche article, état", "Aucun état d'article : créez-en un dans Administration ▸ États.",
+         [this] {
+             auto* f = Montrer<TxVueFicheArticle>(QStringLiteral("CATALOGUE.ARTICLES.FICHE"));
+             return SurSaSection(f, f->findChild<TZov_ListeDeroulante*>(QStringLiteral("Etat")));
+         }},
+        {"fiche véhicule, marque", "Aucune marque : créez-en une dans Véhicules ▸ Marques.",
+         [this] {
+             auto* f = Montrer<TxVueFicheVehicule>(QStringLiteral("VEHICULES.FICHIER.FICHE"), QStringLiteral("0"));
+             return SurSaSection(f, f->LsMarque());
+         }},
     };
     for (const TxListeVideEssai& c : cas) {
         SCOPED_TRACE(c.Nom);
@@ -325,4 +349,123 @@ TEST_F(ListesVidesDossierNeuf, UnRefusFauteDeChoixDitOuLeCreer)
                   TxVirements::Creer(TxVirements::DateProposee(), 0, {TxChoixVirement::De(1, Monnaie::DepuisEntier(10))}, QString());
               }),
               banques);
+}
+
+// The choosers a new dossier meets empty: each says where its first row is
+// made while nothing is typed, and that nothing matches once a search finds
+// nothing; « Choisir » and Enter leave it open while it has no row.
+TEST_F(ListesVidesDossierNeuf, ChaqueSelecteurDitOuNaitSaPremiereLigne)
+{
+    struct TxVu {
+        QString Message, Recherche;
+        bool OuvertApresChoisir = false, OuvertApresEntree = false;
+    };
+    TxVu vu;
+    const auto choix = [&vu](QDialog* d) {
+        TxPiloteChoix* p = TxPiloteChoix::Courant();
+        if (!p)
+            return int(mrCancel);
+        d->show();
+        d->activateWindow();
+        QCoreApplication::processEvents();
+        vu.Message = p->MessageVide();
+        auto* choisir = d->findChild<TZov_Bouton*>(QStringLiteral("Choisir"));
+        if (choisir)
+            choisir->Cliquer();
+        vu.OuvertApresChoisir = d->isVisible();
+        QTest::keyClick(p->Filtre()->Edit(), Qt::Key_Return);
+        vu.OuvertApresEntree = d->isVisible();
+        p->Filtre()->SetTexte(QStringLiteral("ZZZ"));
+        p->Vidanger();
+        vu.Recherche = p->MessageVide();
+        d->hide();
+        return int(mrCancel);
+    };
+    const struct {
+        const char* Nom;
+        const char* Texte;
+        std::function<void()> Ouvrir;
+    } cas[] = {
+        {"devis, client (F4)", "Aucun client : créez-en un dans Tiers ▸ Clients.", [this] { Devis()->RechercherClient(); }},
+        {"devis, tiers payeur", "Aucun client : créez-en un dans Tiers ▸ Clients.", [this] { Devis()->ChercherPayeur(); }},
+        {"commande fournisseur, fournisseur (F4)", "Aucun fournisseur : créez-en un dans Tiers ▸ Fournisseurs.",
+         [this] { Montrer<TxVueFicheDevis>(QStringLiteral("ACHATS.COMMANDES.FICHE"))->RechercherClient(); }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        vu = TxVu();
+        SurMontrerModal = choix;
+        c.Ouvrir();
+        EXPECT_EQ(vu.Message, QString::fromUtf8(c.Texte));
+        EXPECT_TRUE(vu.OuvertApresChoisir) << "« Choisir » without a row closes nothing";
+        EXPECT_TRUE(vu.OuvertApresEntree) << "Enter without a row closes nothing";
+        EXPECT_EQ(vu.Recherche, QStringLiteral("Rien ne correspond à cette recherche."));
+    }
+
+    // The article chooser over the whole catalogue, empty.
+    QString avant, apres;
+    SurMontrerModal = [&](QDialog*) {
+        TxPiloteSelecteur* p = TxPiloteSelecteur::Courant();
+        if (!p)
+            return int(mrCancel);
+        Attendre([p] { return !p->Source()->LectureEnCours(); }, 5000);
+        avant = p->Grille()->MessageDonnees();
+        p->Champ()->SetTexte(QStringLiteral("ZZZ"));
+        p->Tic();
+        Attendre([p] { return !p->Source()->LectureEnCours(); }, 5000);
+        apres = p->Grille()->MessageDonnees();
+        return int(mrCancel);
+    };
+    int32_t id = 0;
+    EXPECT_FALSE(xChoisirArticle(id));
+    EXPECT_EQ(avant, QStringLiteral("Aucun article : créez-en un dans Catalogue ▸ Pièces."));
+    EXPECT_EQ(apres, QStringLiteral("Rien ne correspond à cette recherche."));
+}
+
+// The house's check: on each main record form of a new dossier, every
+// drop-down list, on whichever section shows it, either has a row to choose
+// or says where its first row is made. (The documents' address and contact
+// lists follow the third party chosen; their own pick lists are the table's.)
+TEST_F(ListesVidesDossierNeuf, AucuneListeDesFichesNeuvesNEstMuette)
+{
+    const struct {
+        const char* Nom;
+        std::function<TxVueFiche*()> Ouvrir;
+    } fiches[] = {
+        {"client", [this] { return Montrer<TxVueFicheClient>(QStringLiteral("TIERS.CLIENTS.FICHE"), QStringLiteral("0")); }},
+        {"fournisseur",
+         [this] { return Montrer<TxVueFicheFournisseur>(QStringLiteral("TIERS.FOURNISSEURS.FICHE"), QStringLiteral("0")); }},
+        {"représentant",
+         [this] { return Montrer<TxVueFicheRepresentant>(QStringLiteral("TIERS.REPRESENTANTS.FICHE"), QStringLiteral("0")); }},
+        {"transporteur",
+         [this] { return Montrer<TxVueFicheTransporteur>(QStringLiteral("TIERS.TRANSPORTEURS.FICHE"), QStringLiteral("0")); }},
+        {"article", [this] { return Montrer<TxVueFicheArticle>(QStringLiteral("CATALOGUE.ARTICLES.FICHE")); }},
+        {"véhicule", [this] { return Montrer<TxVueFicheVehicule>(QStringLiteral("VEHICULES.FICHIER.FICHE"), QStringLiteral("0")); }},
+        {"entrée de stock",
+         [this] { return Montrer<TxVueFichePieceStock>(QStringLiteral("STOCKS.MOUVEMENTS.FICHE"), QStringLiteral("TYPE:ENTREE")); }},
+    };
+    QStringList muettes;
+    for (const auto& c : fiches) {
+        TxVueFiche* f = c.Ouvrir();
+        ASSERT_TRUE(f) << c.Nom;
+        QSet<TZov_ListeDeroulante*> vues;
+        const int n = std::max(1, f->Sections()->NbRubriques());
+        for (int i = 0; i < n; ++i) {
+            if (f->Sections()->NbRubriques() > 0) {
+                f->Sections()->Activer(f->Sections()->GetRubrique(i).Cle);
+                QCoreApplication::processEvents();
+            }
+            for (TZov_ListeDeroulante* l : f->findChildren<TZov_ListeDeroulante*>()) {
+                if (vues.contains(l) || !l->isVisibleTo(f->window()) || !l->isEnabled() || l->LectureSeule())
+                    continue;
+                vues.insert(l);
+                // A list that opens a search (its box read-only) says nothing
+                // of its own: the search does.
+                const bool recherche = l->Tapable() || (l->Edit() && l->Edit()->isReadOnly());
+                if (l->SansElement() && l->TexteVide().isEmpty() && !recherche)
+                    muettes << QStringLiteral("%1 : %2 « %3 »").arg(QString::fromUtf8(c.Nom), l->objectName(), l->Titre());
+            }
+        }
+    }
+    EXPECT_TRUE(muettes.isEmpty()) << muettes.join(u'\n').toStdString();
 }

@@ -189,6 +189,22 @@ TEST_F(MiseANiveauSuivi, OffreALaConnexionPuisAccueil)
     EXPECT_FALSE(ProposerMiseANiveau(true, QString(), erreur));
     EXPECT_TRUE(FBoites.isEmpty());
 
+    // Every step there but a level an earlier numbering left lower: asked,
+    // then raised, so that older workstations see the dossier is newer.
+    const int32_t niveau = TxMiseANiveau::NiveauScripts();
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("UPDATE PARAMETRES SET VALEUR = ? WHERE CLE = 'SCHEMA.NIVEAU'"),
+                             {QString::number(niveau - 2)});
+    });
+    EXPECT_TRUE(ProposerMiseANiveau(true, QString(), erreur)) << erreur.toStdString() << FBoites.join(u'\n').toStdString();
+    ASSERT_FALSE(FBoites.isEmpty());
+    EXPECT_TRUE(FBoites[0].contains(TxMiseANiveau::QuestionNiveau(niveau - 2, niveau))) << FBoites[0].toStdString();
+    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("une version précédente l'a laissé au niveau %1").arg(niveau - 2)));
+    EXPECT_EQ(TxMiseANiveau::NiveauDossier(), niveau);
+    FBoites.clear();
+    EXPECT_FALSE(ProposerMiseANiveau(true, QString(), erreur));
+    EXPECT_TRUE(FBoites.isEmpty());
+
     TxPremiereFenetre fenetre;
     TxVue* accueil = fenetre.OuvrirVue(QStringLiteral("ACCUEIL"));
     ASSERT_TRUE(accueil);

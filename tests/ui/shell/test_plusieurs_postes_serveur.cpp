@@ -319,6 +319,10 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
     ASSERT_EQ(::stat(QFile::encodeName(copieMembre).constData(), &st), 0) << s.Texte.toStdString();
     EXPECT_NE(st.st_uid, membre.Uid); // the server wrote it
     EXPECT_EQ(st.st_gid, GroupePartage());
+    // The group's to read and write, the other accounts' never: the
+    // member's program cannot change a file of the server's account, the
+    // server's mask (the package's UMask=0007) gives it its mode.
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
     const QStringList aCote{dossierServeur + QStringLiteral("/dossier.ini"), dossierServeur + QStringLiteral("/logo.png"),
                             dossierServeur + QStringLiteral("/Editions/Facture.zrv"), copie, copieMembre};
     for (const QString& f : aCote) {

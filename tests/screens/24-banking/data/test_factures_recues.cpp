@@ -20,7 +20,12 @@ namespace R = zov::TxFacturesRecues;
 
 namespace {
 
-const QString Illisible = QStringLiteral("Ce fichier n'est pas une facture électronique lisible (CII, UBL ou Factur-X) : ");
+QString Illisible(const char* nom)
+{
+    return QStringLiteral("Le fichier %1 est incomplet ou abîmé : ce n'est pas une facture électronique lisible (CII, UBL ou "
+                          "Factur-X) : ")
+        .arg(QString::fromLatin1(nom));
+}
 const QString Avoir = QStringLiteral("Ce fichier est un avoir : il se saisit en avoir fournisseur, le pointage ne prend que les factures.");
 
 class FacturesRecues : public TestFacturesRecues {};
@@ -34,8 +39,22 @@ TEST_P(FacturesRecues, FichiersPrisOuRefuses)
 
     EXPECT_EQ(Refus([&] { R::DepuisFichier({}, QStringLiteral("vide.xml")); }), u"Le fichier est vide.");
     EXPECT_EQ(Refus([&] { R::DepuisFichier(PdfDe({Objet(1, "<< /Type /Catalog >>")}), QStringLiteral("scan.pdf")); }),
-              Illisible + QStringLiteral("PDF sans facture XML jointe : ce n'est pas un Factur-X"));
-    EXPECT_TRUE(Refus([&] { R::DepuisFichier("<html/>", QStringLiteral("page.html")); }).startsWith(Illisible));
+              Illisible("scan.pdf") + QStringLiteral("PDF sans facture XML jointe : ce n'est pas un Factur-X"));
+    EXPECT_TRUE(Refus([&] { R::DepuisFichier("<html/>", QStringLiteral("page.html")); }).startsWith(Illisible("page.html")));
+
+    // Cut short or damaged: refused whole, the file named, nothing kept.
+    const int64_t avant = Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES"), {}, -1);
+    QByteArray abimee = cii;
+    abimee.replace(abimee.size() / 2, 40, QByteArray(40, '\x01'));
+    const std::pair<const char*, QByteArray> abimes[] = {
+        {"coupee.xml", cii.left(cii.size() / 2)}, {"coupee-ubl.xml", ubl.left(ubl.size() - 20)},
+        {"abimee.xml", abimee}, {"binaire.xml", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)}};
+    for (const auto& [nom, octets] : abimes) {
+        SCOPED_TRACE(nom);
+        const QString refus = Refus([&] { R::DepuisFichier(octets, QString::fromLatin1(nom)); });
+        EXPECT_TRUE(refus.startsWith(Illisible(nom))) << refus.toStdString();
+    }
+    EXPECT_EQ(Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES"), {}, -1), avant);
 
     for (const char* code : {"381", "261", "262", "296", "308", "396"}) {
         TxFacture a = m;

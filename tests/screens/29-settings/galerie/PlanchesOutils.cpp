@@ -13,7 +13,6 @@
 #include "ui/shell/Navigation.h"
 
 #include <QDateTime>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QThread>
 #include <QVBoxLayout>
@@ -60,19 +59,6 @@ template <class V> V* Ecran(TxVue* vue, const char* cle)
     return v;
 }
 
-// The picture of a window that shows outside the view, where it stands.
-void Copier(TxVue* vue, QWidget* w)
-{
-    if (!w || !w->isVisible())
-        return;
-    auto* image = new QLabel(vue);
-    image->setPixmap(w->grab());
-    image->adjustSize();
-    image->move(vue->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))));
-    image->show();
-    image->raise();
-}
-
 // A query being read: « Arrêter » in place of « Exécuter ».
 std::function<void()> PlancheListeAvanceeLecture(TxVue* vue)
 {
@@ -112,7 +98,7 @@ std::function<void()> PlancheListeAvancee(TxVue* vue, bool completion)
             v->Editeur()->insertPlainText(QStringLiteral("\nJOIN "));
             v->OuvrirTables(QStringLiteral("V_"));
             QCoreApplication::processEvents();
-            Copier(vue, v->Completion()->Fenetre());
+            CopierFenetre(vue, v->Completion()->Fenetre());
             v->Completion()->Fermer();
         }
     };

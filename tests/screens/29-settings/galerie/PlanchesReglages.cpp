@@ -24,7 +24,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -95,19 +94,6 @@ void Remplir(TxVue* vue, QWidget* w)
     auto* d = new QVBoxLayout(vue);
     d->setContentsMargins(0, 0, 0, 0);
     d->addWidget(w);
-}
-
-// The picture of a window that shows outside the view, where it stands.
-void Copier(TxVue* vue, QWidget* w)
-{
-    if (!w || !w->isVisible())
-        return;
-    auto* image = new QLabel(vue);
-    image->setPixmap(w->grab());
-    image->adjustSize();
-    image->move(vue->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))));
-    image->show();
-    image->raise();
 }
 
 std::function<void()> PlancheSociete(TxVue* vue, const char* section)
@@ -191,7 +177,7 @@ std::function<void()> PlanchePreferences(TxVue* vue, bool vivant, int genre)
         g->Derouler();
         QCoreApplication::processEvents();
         if (genre == 1)
-            Copier(vue, g->Popup());
+            CopierFenetre(vue, g->Popup());
     };
 }
 

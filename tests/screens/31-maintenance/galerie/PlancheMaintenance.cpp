@@ -10,6 +10,7 @@
 #include "screens/31-maintenance/MiseAJour.h"
 #include "screens/31-maintenance/Sauvegarde.h"
 #include "tests/maintenance/RacineDeTest.h"
+#include "tests/support/Versions.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/forms/Tableau.h"
 
@@ -113,10 +114,15 @@ std::function<void()> PlancheMiseAJour(TxVue* vue, int etat)
     auto* v = Poser<TxVueMiseAJour>(vue);
     TxInfoVersion info;
     if (etat == 1) {
-        info.Version = QStringLiteral("1.4.0");
+        info.Version = VersionSuivante() + QStringLiteral(".0");
         info.Date = QStringLiteral("02/03/2026");
         info.Taille = QStringLiteral("48,2 Mo");
-        info.Fichier = QStringLiteral("ZovRivura-1.4-installation.exe");
+        info.Fichier = QStringLiteral("zovrivura_%1.0_amd64.deb").arg(VersionSuivante());
+    } else if (etat == 3) {
+        // The site announces this workstation's own version.
+        info.Version = VersionIci();
+        info.Date = QStringLiteral("30/12/2026");
+        info.Fichier = QStringLiteral("zovrivura_%1_amd64.deb").arg(VersionIci());
     }
     if (etat == 0)
         TxMiseAJour::Reinitialiser();
@@ -137,7 +143,9 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("admin-mise-a-jour-disponible"), QSize(880, 720),
                        [](TxVue* v, bool) { return PlancheMiseAJour(v, 1); })
     && InscrirePlanche(QStringLiteral("admin-mise-a-jour-site-muet"), QSize(880, 720),
-                       [](TxVue* v, bool) { return PlancheMiseAJour(v, 2); });
+                       [](TxVue* v, bool) { return PlancheMiseAJour(v, 2); })
+    && InscrirePlanche(QStringLiteral("admin-mise-a-jour-deja-la"), QSize(880, 720),
+                       [](TxVue* v, bool) { return PlancheMiseAJour(v, 3); });
 
 } // namespace galerie_planche_maintenance
 

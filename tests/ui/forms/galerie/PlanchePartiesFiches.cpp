@@ -22,6 +22,7 @@
 #include "ui/forms/Completion.h"
 #include "ui/forms/Contact.h"
 #include "ui/forms/Courriel.h"
+#include "ui/forms/EnvoiCourriels.h"
 #include "screens/18-third-parties/Fournisseurs.h"
 #include "ui/forms/LiaisonVille.h"
 #include "ui/forms/PageEntreprise.h"
@@ -229,6 +230,23 @@ std::function<void()> PlancheChoix(TxVue* vue, bool)
     return {};
 }
 
+// A chooser with no row, nothing typed: the list says where the first is made.
+std::function<void()> PlancheChoixVide(TxVue* vue, bool)
+{
+    TxEtatParties* etat = Ouvrir(vue);
+    if (!etat->Dossier)
+        return {};
+    TxOptionsChoix o;
+    o.TexteVide = TxReferences::TexteListeVide(QStringLiteral("fournisseurs"));
+    auto pilote = std::make_shared<TxPiloteChoix>(
+        QStringLiteral("Fournisseur"), QStringLiteral("SELECT ID_TIERS, CODE, CODE, CODE FROM TIERS WHERE 1 = 0"),
+        QStringList{QStringLiteral("Code"), QStringLiteral("Nom"), QStringLiteral("Ville")}, QVector<int>{140, 320, 200},
+        QString(), o);
+    etat->Pilotes.push_back(pilote);
+    Poser(vue, pilote->Fenetre(), 12, 12);
+    return {};
+}
+
 std::function<void()> PlancheContact(TxVue* vue, bool)
 {
     TxEtatParties* etat = Ouvrir(vue);
@@ -283,6 +301,28 @@ std::function<void()> PlancheCourriel(TxVue* vue, bool)
     etat->Pilotes = {pilote, second};
     Poser(vue, pilote->Fenetre(), 12, 12);
     Poser(vue, second->Fenetre(), 672, 12);
+    return {};
+}
+
+// The sends' panel after a session's runs: lines sent and not sent, a run
+// whose message the checks refused (no server), its follow-up offered.
+std::function<void()> PlancheEnvois(TxVue* vue, bool)
+{
+    OublierEnvois();
+    NoterEnvoi(QStringLiteral("Facture FA-000012 à Transports Lebrun : envoyé"));
+    NoterEnvoi(QStringLiteral("Facture FA-000013 à Garage Martin : non envoyé — L'envoi a échoué : le serveur n'a rien répondu "
+                              "en 30 s (attendu : la réponse à RCPT TO). Vérifiez le serveur, le port et la sécurité."));
+    NoterEnvoi(QStringLiteral("Envoi des documents par e-mail, terminé : 1 envoyé, 1 en échec."));
+    TxCourriel c;
+    c.Destinataires = {QStringLiteral("compta@lebrun.fr")};
+    c.Objet = QStringLiteral("Relance de paiement");
+    TxOptionsEnvoi o;
+    o.Fin = [](const QVector<TxIssueCourriel>&) { return TxSuiteEnvoi{QStringLiteral("Reprendre le message"), [] {}}; };
+    xEnvoyerCourriels(QStringLiteral("Envoi du courriel"), {{TxReglagesMessagerie(), c, c.Objet}}, o);
+    QWidget* panneau = PanneauEnvois();
+    if (!panneau)
+        return {};
+    Poser(vue, panneau, 12, 12);
     return {};
 }
 
@@ -419,9 +459,11 @@ std::function<void()> PlancheFormulaires(TxVue* vue, bool)
 }
 
 const bool Inscrites = InscrirePlanche(QStringLiteral("choix"), QSize(1160, 620), PlancheChoix)
+    && InscrirePlanche(QStringLiteral("choix-vide"), QSize(760, 560), PlancheChoixVide)
     && InscrirePlanche(QStringLiteral("contact"), QSize(1290, 450), PlancheContact)
     && InscrirePlanche(QStringLiteral("annuaire"), QSize(1130, 545), PlancheAnnuaire)
     && InscrirePlanche(QStringLiteral("courriel"), QSize(1330, 680), PlancheCourriel)
+    && InscrirePlanche(QStringLiteral("envois-courriels"), QSize(600, 420), PlancheEnvois)
     && InscrirePlanche(QStringLiteral("entreprise"), QSize(900, 590), PlancheEntreprise)
     && InscrirePlanche(QStringLiteral("fournisseur-identite"), QSize(940, 780), PlancheIdentite)
     && InscrirePlanche(QStringLiteral("formulaires"), QSize(1240, 790), PlancheFormulaires);

@@ -1,12 +1,17 @@
 // Sheet "tableau" of the gallery: an empty table with its message, ghost
 // rows under three rows, fixed columns scrolled sideways with every cell
-// kind, an open editor, and a refused value with its alert.
+// kind, an open editor, and a refused value with its alert, given back
+// selected. Sheet "tableau-nombre-refuse": a letter typed in a number cell,
+// refused aloud under the caret and in the message line.
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/forms/Tableau.h"
+#include "ui/foundation/Infobulle.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QVector>
 
 #include <memory>
@@ -108,6 +113,27 @@ std::function<void()> PlancheTableau(TxVue* vue, bool vivant)
 }
 
 const bool Inscrite = InscrirePlanche(QStringLiteral("tableau"), QSize(940, 580), PlancheTableau);
+
+std::function<void()> PlancheNombreRefuse(TxVue* vue, bool vivant)
+{
+    auto d = std::make_shared<TxDonneesPlanche>();
+    d->Lignes = {{QStringLiteral("PLAQ-AV"), QStringLiteral("Plaquettes de frein avant"), QStringLiteral("2"),
+                  QStringLiteral("48,90 €"), QStringLiteral("N"), QStringLiteral("12/03/2026"), QStringLiteral("1"), {}},
+                 {QStringLiteral("HUILE5W"), QStringLiteral("Huile moteur 5W30 (bidon 5 l)"), QStringLiteral("1,5"),
+                  QStringLiteral("39,50 €"), QStringLiteral("N"), QStringLiteral("12/03/2026"), QStringLiteral("0"), {}}};
+    TZov_Tableau* t = Tableau(vue, d, 16, 16, 900, 150);
+    return [vue, t, vivant] {
+        t->AllerA(1, 2, false);
+        QTest::keyClicks(t->Editeur(), QStringLiteral("2,5x"));
+        QCoreApplication::processEvents();
+        if (vivant)
+            return;
+        CopierFenetre(vue, TxInfobulle::Instance());
+        TxInfobulle::Instance()->Cacher();
+    };
+}
+
+const bool InscriteRefus = InscrirePlanche(QStringLiteral("tableau-nombre-refuse"), QSize(940, 240), PlancheNombreRefuse);
 
 } // namespace galerie_planche_tableau
 

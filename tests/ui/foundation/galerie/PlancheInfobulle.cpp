@@ -5,7 +5,6 @@
 #include "ui/foundation/Infobulle.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 
 namespace zov::test {
 
@@ -18,12 +17,7 @@ void Photographier(TxVue* vue, const QString& texte, const QPoint& point)
     TxInfobulle* i = TxInfobulle::Instance();
     i->Montrer(texte, vue->mapToGlobal(point));
     QCoreApplication::processEvents();
-    auto* image = new QLabel(vue);
-    image->setPixmap(i->grab());
-    image->adjustSize();
-    image->move(vue->mapFromGlobal(i->mapToGlobal(QPoint(0, 0))));
-    image->show();
-    image->raise();
+    CopierFenetre(vue, i);
     i->Cacher();
 }
 

@@ -47,6 +47,11 @@ int Galerie(int argc, char** argv, bool vivant, zov::TxApplication& app)
         fenetre->show();
         return app.exec();
     }
+    // An option it does not know is never taken for the folder to write.
+    if (argc > 1 && argv[1][0] == '-') {
+        std::fprintf(stderr, "Usage : galerie [dossier [k/n]] | galerie --vivant <planche>\n");
+        return std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
+    }
     const QString dossier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("galerie");
     int part = 0, parts = 1;
     if (argc > 2) {

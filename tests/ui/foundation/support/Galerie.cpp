@@ -979,6 +979,18 @@ void CoupesQt(QWidget* racine, const std::function<void(const QWidget*, const QS
 
 } // namespace
 
+void CopierFenetre(TxVue* vue, QWidget* fenetre)
+{
+    if (!fenetre || !fenetre->isVisible())
+        return;
+    auto* image = new QLabel(vue);
+    image->setPixmap(fenetre->grab());
+    image->adjustSize();
+    image->move(vue->mapFromGlobal(fenetre->mapToGlobal(QPoint(0, 0))));
+    image->show();
+    image->raise();
+}
+
 QStringList TextesCoupes(QWidget* racine, const std::function<void()>& peindre)
 {
     QStringList r;

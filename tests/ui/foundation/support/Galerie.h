@@ -23,6 +23,10 @@ using TxConstructionPlanche = std::function<std::function<void()>(TxVue* vue, bo
 // Appends the sheet to the list; called by the sheet's own file before main.
 bool InscrirePlanche(const QString& nom, QSize taille, TxConstructionPlanche construire);
 
+// The picture of a window that shows outside the view (a hint, a drop-down),
+// placed in the view where the window stands.
+void CopierFenetre(TxVue* vue, QWidget* fenetre);
+
 // The sheets in order ("base", "controles"...); later screens add theirs.
 QStringList NomsPlanches();
 // "<sheet>-<theme key>-<dpi>.png" for every sheet, the six themes and 96

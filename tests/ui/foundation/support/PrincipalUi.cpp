@@ -4,6 +4,7 @@
 #include "tests/support/Isolement.h"
 #include "tests/support/Sortie.h"
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/Orthographe.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
     zov::TxApplication app(argc, argv);
     zov::AppliquerTheme(0);
     zov::AppliquerStyle();
+    // What the program installs at start for every sentence it shows.
+    zov::InstallerMotsCommuns();
     // An exception that leaves an event handler fails the running test
     // unless the test installs its own handler.
     zov::TxApplication::DefinirGestionnaire(

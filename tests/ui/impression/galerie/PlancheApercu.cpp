@@ -55,6 +55,28 @@ std::function<void()> PlancheApercu(TxVue* vue, bool)
     return {};
 }
 
+// A template whose script stops on a list its source lacks: the band says
+// what failed, the template named, never the engine's words.
+std::function<void()> PlancheApercuEchec(TxVue* vue, bool)
+{
+    auto* donnees = new TxDonneesApercu(vue);
+    report::TxContexteEdition c = report::ContexteEdition(
+        donnees->Source.Source(), nullptr,
+        test::RacineSourcesGalerie() + QStringLiteral("/tests/report/fixtures/facture-complete.modele"), {},
+        QStringLiteral("FACTURE"));
+    c.LibelleTypeEdition = QStringLiteral("Facture");
+    TFApercu* f = TFApercu::Montrer(c, {QStringLiteral("Facture"), vue});
+    if (!f)
+        return {};
+    f->hide();
+    f->setParent(vue, Qt::Widget);
+    auto* disposition = new QVBoxLayout(vue);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(f);
+    f->show();
+    return {};
+}
+
 std::function<void()> PlancheQuestions(TxVue* vue, bool)
 {
     QVector<report::TxDemande> demandes(4);
@@ -89,6 +111,7 @@ std::function<void()> PlancheQuestions(TxVue* vue, bool)
 
 [[maybe_unused]] const bool Inscrite =
     InscrirePlanche(QStringLiteral("apercu"), QSize(1100, 820), PlancheApercu)
+    && InscrirePlanche(QStringLiteral("apercu-echec"), QSize(1100, 620), PlancheApercuEchec)
     && InscrirePlanche(QStringLiteral("questions"), QSize(560, 440), PlancheQuestions);
 
 } // namespace zov::test

@@ -21,6 +21,7 @@
 #include "screens/22-document-lists/FacturesPeriodiques.h"
 #include "screens/22-document-lists/Transferts.h"
 #include "tests/platform/net/PairSmtp.h"
+#include "tests/support/Attente.h"
 #include "tests/support/Controles.h"
 #include "tests/support/Texte.h"
 #include "tests/ui/editor/EditeurDeTest.h"
@@ -38,16 +39,19 @@
 #include "ui/impression/Apercu.h"
 #include "ui/shell/Demarrage.h"
 #include "ui/shell/Fenetre.h"
+#include "ui/shell/Onglets.h"
 #include "ui/shell/Shell.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace zov;
 using namespace zov::test;
@@ -96,9 +100,6 @@ protected:
         TxMessagerie::EnregistrerDossier(r);
         // the send dialog prefilled: what it shows is kept, then "Envoyer"
         SurMontrerModal = [this](QDialog* d) {
-            // The send's own window runs to its end.
-            if (BoutonArreterEnvoi(d))
-                return int(mrOk);
             if (auto* a = d->findChild<TZov_Champ*>(U("A")); a && d->findChild<TZov_Memo*>()) {
                 FA = a->Texte();
                 FObjet = d->findChild<TZov_Champ*>(U("Objet"))->Texte();
@@ -136,6 +137,9 @@ protected:
                 delete w;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         AttendreThemeEcrit();
+        // A send left going (a failed case) ends before its peer.
+        ArreterEnvois();
+        AttendreEnvois(10000);
         net::DefinirAutoriteEssai(QString());
         FPair.reset();
         if (FBase)
@@ -215,11 +219,14 @@ TEST_F(CourrielBoutEnBout, UneFactureValideePartDeSonApercuAvecSonPdf)
     ASSERT_FALSE(bouton->isHidden());
     ASSERT_TRUE(bouton->isEnabled());
     QTest::mouseClick(bouton, Qt::LeftButton);
+    // On its way: the preview says so and the sends' panel tells the end.
+    ASSERT_TRUE(AttendreEnvois(60000));
 
     EXPECT_EQ(FA, U("compta@lebrun.fr"));
     EXPECT_EQ(FObjet, Format(U("Facture %s - Garage du Pont"), {numero}));
     EXPECT_TRUE(FPieces.contains(U(".pdf"))) << FPieces.toStdString();
-    EXPECT_TRUE(apercu->TexteStatut().startsWith(Format(U("%s : 1 page envoyée par e-mail ("), {apercu->windowTitle()})))
+    EXPECT_TRUE(JournalEnvois().join(u'/').contains(FObjet + U(" : envoyé"))) << JournalEnvois().join(u'/').toStdString();
+    EXPECT_TRUE(apercu->TexteStatut().startsWith(Format(U("%s : 1 page en cours d'envoi par e-mail ("), {apercu->windowTitle()})))
         << apercu->TexteStatut().toStdString() << " / " << FMessages.join(u'/').toStdString();
     // The file's name, never the path of the user's cache.
     EXPECT_FALSE(apercu->TexteStatut().contains(u'/')) << apercu->TexteStatut().toStdString();
@@ -275,6 +282,7 @@ TEST_F(CourrielBoutEnBout, LaListeEnvoieLeDocumentParSonMenuImprimer)
     EXPECT_EQ(FA, U("compta@lebrun.fr")) << FMessages.join(u'/').toStdString();
     // The attachment named after the document, its number in it.
     EXPECT_TRUE(FPieces.contains(Format(U("Facture %s-"), {numero}))) << FPieces.toStdString();
+    ASSERT_TRUE(AttendreEnvois(60000));
     const QVector<QJsonObject> messages = FPair->Messages();
     ASSERT_EQ(messages.size(), 1) << FMessages.join(u'/').toStdString();
     ASSERT_EQ(messages[0][U("pieces")].toArray().size(), 1);
@@ -326,7 +334,10 @@ TEST_F(CourrielBoutEnBout, UnLotPartUnMessageParClient)
     const int32_t lebrun = Client("LEBRUN", "Transports Lebrun", "compta@lebrun.fr");
     const int32_t sans = Client("SANSMAIL", "Garage Sans Adresse", "");
     const qint64 a = Facture(lebrun, 1), b = Facture(sans, 1), c = Facture(lebrun, 3);
-    const QVector<TxEnvoiPiece> envois = EnvoyerPiecesParCourriel(TxMessagerie::Reglages(Session().Utilisateur().Id), {a, b, c});
+    QVector<TxEnvoiPiece> envois;
+    EnvoyerPiecesParCourriel(TxMessagerie::Reglages(Session().Utilisateur().Id), {a, b, c},
+                             [&envois](const QVector<TxEnvoiPiece>& e) { envois = e; });
+    ASSERT_TRUE(AttendreEnvois(60000));
     ASSERT_EQ(envois.size(), 3);
     EXPECT_TRUE(envois[0].Envoye);
     EXPECT_FALSE(envois[1].Envoye);
@@ -386,14 +397,18 @@ TEST_F(CourrielBoutEnBout, LesFacturesDUnTransfertPartentParLeBoutonDeLEcran)
     ASSERT_TRUE(v->BoutonCourriel()->isVisible());
     ASSERT_TRUE(v->BoutonCourriel()->isEnabled());
     const QStringList boites = EnvoyerParLeBouton(v->BoutonCourriel());
-    ASSERT_EQ(boites.size(), 2) << boites.join(u'/').toStdString();
+    // The question only: the report goes to the sends' panel, no box in
+    // the middle of the person's work.
+    ASSERT_EQ(boites.size(), 1) << boites.join(u'/').toStdString();
     EXPECT_TRUE(boites[0].contains(U("Envoyer 2 documents par e-mail, un message par client ? 1 n'a pas d'adresse e-mail et "
                                      "reste à imprimer.")))
         << boites[0].toStdString();
+    ASSERT_TRUE(AttendreEnvois(60000));
+    const QString rapport = JournalEnvois().join(u'\n');
     for (const QString& ligne : {U("1 document envoyé par e-mail sur 2 :"),
                                  aEnvoyer + U(" (Transports Lebrun) : envoyé par e-mail à compta@lebrun.fr"),
                                  aImprimer + U(" (Garage Sans Adresse) : le client n'a pas d'adresse e-mail : à imprimer")})
-        EXPECT_TRUE(boites[1].contains(ligne)) << boites[1].toStdString();
+        EXPECT_TRUE(rapport.contains(ligne)) << rapport.toStdString();
 
     const QVector<QJsonObject> messages = FPair->Messages();
     ASSERT_EQ(messages.size(), 1);
@@ -434,11 +449,13 @@ TEST_F(CourrielBoutEnBout, LesFacturesPeriodiquesPartentParLeBoutonDeLEcran)
 
     ASSERT_TRUE(v->BoutonCourriel()->isEnabled());
     const QStringList boites = EnvoyerParLeBouton(v->BoutonCourriel());
-    ASSERT_EQ(boites.size(), 2) << boites.join(u'/').toStdString();
+    ASSERT_EQ(boites.size(), 1) << boites.join(u'/').toStdString();
     // Every customer has an address: no « 0 n'a pas d'adresse » to read.
     EXPECT_TRUE(boites[0].contains(U("Envoyer 2 documents par e-mail, un message par client ?"))) << boites[0].toStdString();
     EXPECT_FALSE(boites[0].contains(U("pas d'adresse"))) << boites[0].toStdString();
-    EXPECT_TRUE(boites[1].contains(U("2 documents envoyés par e-mail sur 2 :"))) << boites[1].toStdString();
+    ASSERT_TRUE(AttendreEnvois(60000));
+    const QString rapport = JournalEnvois().join(u'\n');
+    EXPECT_TRUE(rapport.contains(U("2 documents envoyés par e-mail sur 2 :"))) << rapport.toStdString();
 
     const QVector<QJsonObject> messages = FPair->Messages();
     ASSERT_EQ(messages.size(), 2);
@@ -454,8 +471,85 @@ TEST_F(CourrielBoutEnBout, LesFacturesPeriodiquesPartentParLeBoutonDeLEcran)
     for (qint64 id : v->PiecesAEnvoyer()) {
         const QString n = Connexion().ScalaireChaine(U("SELECT TRIM(NUMERO) FROM PIECES_VENTE WHERE ID_PIECE = ?"),
                                                      {QVariant::fromValue(id)}, {});
-        EXPECT_TRUE(boites[1].contains(n + U(" ("))) << n.toStdString();
+        EXPECT_TRUE(rapport.contains(n + U(" ("))) << n.toStdString();
     }
+}
+
+// A server that takes 20 s over each reply of a message from the dialog:
+// the dialog closes at once, and while the message goes the main window
+// answers: another screen opens, clicks on the tabs switch between them, a
+// 10 ms timer is never held 200 ms while it waits; the message arrives and
+// the sends' panel says so.
+TEST_F(CourrielBoutEnBout, UnServeurLentLaFenetrePrincipaleRepondPendantLEnvoi)
+{
+    TxOptionsPairSmtp options;
+    options.Lenteur = 20;
+    TxPairSmtp lent(options);
+    TxReglagesMessagerie r = TxMessagerie::LireDossier();
+    r.Port = lent.PortLent();
+    r.Identifiant.clear();
+    r.MotDePasse.clear();
+    r.DelaiS = 30;
+    TxMessagerie::EnregistrerDossier(r);
+    TxCourriel c;
+    c.Destinataires = {U("client@exemple.fr")};
+    c.Objet = U("Votre facture lente");
+    c.Texte = U("Bonjour");
+    QElapsedTimer total;
+    total.start();
+    ASSERT_TRUE(xSaisirCourriel(TxMessagerie::Reglages(Session().Utilisateur().Id), c));
+    EXPECT_LT(total.elapsed(), 5000); // before the greeting
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_TRUE(PanneauEnvois());
+    EXPECT_TRUE(PanneauEnvois()->isVisible());
+
+    qint64 ecartMax = 0;
+    bool mesurer = false;
+    QElapsedTimer pas;
+    pas.start();
+    QTimer sonde;
+    sonde.setInterval(10);
+    QObject::connect(&sonde, &QTimer::timeout, [&] {
+        const qint64 e = pas.restart();
+        if (mesurer)
+            ecartMax = std::max(ecartMax, e);
+    });
+    sonde.start();
+    const auto attendre = [&](int ms) {
+        pas.restart();
+        mesurer = true;
+        QTest::qWait(ms);
+        mesurer = false;
+    };
+    EXPECT_TRUE(Attendre([&] { return lent.NbConnexions() == 1; }, 10000, 10));
+    attendre(1000);
+    // Another screen, then the tabs clicked one after the other.
+    FShell->Ouvrir(U("TIERS.CLIENTS"));
+    const int clients = FShell->onglets->IndexDe(U("TIERS.CLIENTS"));
+    ASSERT_GE(clients, 0);
+    EXPECT_EQ(FShell->onglets->IndexActif(), clients);
+    attendre(1000);
+    const int accueil = FShell->onglets->IndexDe(U("ACCUEIL"));
+    ASSERT_GE(accueil, 0);
+    for (int i : {accueil, clients, accueil}) {
+        QTest::mouseClick(FShell->onglets, Qt::LeftButton, {}, FShell->onglets->Onglet(i)->Zone.center());
+        EXPECT_EQ(FShell->onglets->IndexActif(), i);
+        attendre(500);
+    }
+    EXPECT_EQ(EtatEnvois(), U("Envoi du courriel : envoi 1 sur 1, Votre facture lente"));
+    EXPECT_TRUE(lent.Messages().isEmpty()); // still under way
+    attendre(3000);
+    ASSERT_TRUE(AttendreEnvois(280000));
+    sonde.stop();
+    const qint64 ms = total.elapsed();
+    EXPECT_LT(ecartMax, 200);
+    ASSERT_EQ(lent.Messages().size(), 1);
+    EXPECT_EQ(lent.Messages()[0][U("objet")].toString(), U("Votre facture lente"));
+    EXPECT_TRUE(JournalEnvois().join(u'/').contains(U("Votre facture lente : envoyé"))) << JournalEnvois().join(u'/').toStdString();
+    // greeting, EHLO, MAIL, RCPT, DATA and the end: six replies 20 s late
+    EXPECT_GE(ms, 6 * 20000 - 1000);
+    std::printf("[mesure] 20 s par étape : message reçu en %.1f s, la fenêtre principale tenue au plus %lld ms\n",
+                double(ms) / 1000, static_cast<long long>(ecartMax));
 }
 
 // A numbered invoice not yet validated prints « PROVISOIRE » in its margin:
@@ -476,6 +570,7 @@ TEST_F(CourrielBoutEnBout, UnDocumentProvisoireLeDitAvantDePartir)
     QTest::mouseClick(apercu->Bouton(U("courriel")), Qt::LeftButton);
     EXPECT_EQ(FA, U("compta@lebrun.fr"));
     EXPECT_EQ(FAvis, avisA);
+    ASSERT_TRUE(AttendreEnvois(60000));
     delete apercu;
 
     // The batch asks first, each provisional document named; declined, nothing leaves.
@@ -498,6 +593,7 @@ TEST_F(CourrielBoutEnBout, UnDocumentProvisoireLeDitAvantDePartir)
     FAvis = U("?");
     QTest::mouseClick(apercu->Bouton(U("courriel")), Qt::LeftButton);
     EXPECT_EQ(FAvis, QString());
+    ASSERT_TRUE(AttendreEnvois(60000));
     FMessages.clear();
     FReponses = {U("Non")};
     xEnvoyerPiecesParCourriel({a, b}, FShell.get());

@@ -685,9 +685,15 @@ TEST_F(ParcoursNavigation, LesEcransPrincipauxTiennentSurUnPortableDe1360x768)
         for (const QString& d : DefautsEcran(fenetre, zone))
             defauts << nom + QStringLiteral(" : ") + d;
         QImage image;
-        // A ring's legend ends in an ellipsis on purpose, as on the gallery's sheets.
+        // A ring's legend ends in an ellipsis on purpose, as on the gallery's
+        // sheets; the sub-title of its card it paints shows whole.
+        QStringList sousTitres;
+        for (const TZov_Carte* carte : fenetre->findChildren<TZov_Carte*>())
+            if (!carte->SousTitre().isEmpty())
+                sousTitres << QStringLiteral("« ") + carte->SousTitre() + QStringLiteral(" »");
         for (const QString& c : TextesCoupes(fenetre, [&] { image = fenetre->grab().toImage(); }))
-            if (!c.startsWith(QStringLiteral("TZov_Anneau « ")))
+            if (!c.startsWith(QStringLiteral("TZov_Anneau « "))
+                || std::any_of(sousTitres.begin(), sousTitres.end(), [&c](const QString& t) { return c.endsWith(t); }))
                 defauts << nom + QStringLiteral(" : texte coupé : ") + c;
         if (!dossier.isEmpty())
             EXPECT_TRUE(image.save(dossier + u'/' + QString(nom).toLower().replace(u'.', u'-') + QStringLiteral(".png")));

@@ -1,0 +1,37 @@
+#include "report/preview/ApercusEcrans.h"
+
+#include "core/Types.h"
+
+#include <QHash>
+
+namespace zov::report {
+
+namespace {
+
+// Filled at start on the main thread, read there only.
+QHash<QString, TxApercuEcran>& Apercus()
+{
+    static QHash<QString, TxApercuEcran> apercus;
+    return apercus;
+}
+
+QString CleType(const QString& type) { return Rogner(type).toUpper(); }
+
+} // namespace
+
+void TxApercusEcrans::Inscrire(const QString& typeEdition, TxApercuEcran apercu)
+{
+    Apercus().insert(CleType(typeEdition), std::move(apercu));
+}
+
+void TxApercusEcrans::Retirer(const QString& typeEdition) { Apercus().remove(CleType(typeEdition)); }
+
+TxApercuEcran TxApercusEcrans::De(const QString& typeEdition) { return Apercus().value(CleType(typeEdition)); }
+
+bool TxApercusEcrans::EstInscrit(const QString& typeEdition)
+{
+    const auto it = Apercus().constFind(CleType(typeEdition));
+    return it != Apercus().constEnd() && bool(it->Preparer);
+}
+
+} // namespace zov::report

@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""tools/nouveautes.py verifier proved on planted cases, on a copy of what is
+installed and of the release note, without git: the copy first recorded and
+accepted, then a change of an installed file without a version rise, a new
+step at or below the level of the previous release, a newest entry that is
+not the project's version, one that is not above the previous entry; and the
+sound ways out (a step above the level, a new entry for a higher version).
+
+    essai_nouveautes.py <racine des sources>
+"""
+import importlib.util
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sources = os.path.abspath(sys.argv[1])
+outil_sources = os.path.join(sources, "tools/nouveautes.py")
+spec = importlib.util.spec_from_file_location("nouveautes", outil_sources)
+nouveautes = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(nouveautes)
+
+echecs = []
+
+
+def lancer(copie, commande):
+    r = subprocess.run(["/usr/bin/python3", os.path.join(copie, "tools/nouveautes.py"), "--racine", copie, commande],
+                       capture_output=True, text=True)
+    return r.returncode, r.stdout + r.stderr
+
+
+def attendre(nom, copie, commande, code, contient=(), absent=()):
+    c, sortie = lancer(copie, commande)
+    ok = c == code and all(t in sortie for t in contient) and not any(t in sortie for t in absent)
+    print("%s  %s : %s %s (code %d)" % ("OK    " if ok else "ÉCHEC ", nom, os.path.basename(copie), commande, c))
+    if not ok:
+        echecs.append(nom)
+        print("       attendu code %d%s ; sortie :\n%s" % (code, "".join(", « %s »" % t for t in contient), sortie))
+
+
+def remplacer(chemin, avant, apres, compte=1):
+    with open(chemin, encoding="utf-8") as f:
+        texte = f.read()
+    if avant not in texte:
+        raise SystemExit("« %s » introuvable dans %s" % (avant, chemin))
+    with open(chemin, "w", encoding="utf-8") as f:
+        f.write(texte.replace(avant, apres, compte))
+
+
+def copier(destination):
+    for nom in nouveautes.fichiers_installes(sources) + [nouveautes.NOTE]:
+        cible = os.path.join(destination, nom)
+        os.makedirs(os.path.dirname(cible), exist_ok=True)
+        shutil.copy2(os.path.join(sources, nom), cible, follow_symlinks=False)
+
+
+with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
+    modele = os.path.join(travail, "modele")
+    copier(modele)
+    entrees = nouveautes.lire_note(modele, complete=False)
+    if len(entrees) < 2:
+        raise SystemExit("il faut deux entrées au moins dans " + nouveautes.NOTE)
+    precedente = entrees[1]
+    tete = entrees[0].version
+    # A copy that is not git: the tree itself is read.
+    attendre("copie enregistrée", modele, "enregistrer", 0, ["la %s enregistrée" % tete])
+    attendre("copie à jour", modele, "verifier", 0, ["à jour"])
+
+    def cas(nom):
+        d = os.path.join(travail, nom)
+        shutil.copytree(modele, d, symlinks=True)
+        return d
+
+    # An installed source changed, nothing recorded.
+    d = cas("source-changee")
+    with open(os.path.join(d, "core/Versions.cpp"), "a", encoding="utf-8") as f:
+        f.write("// changé\n")
+    attendre("source installée changée sans montée de version", d, "verifier", 1,
+             ["ce qui s'installe a changé depuis l'entrée de la %s" % tete])
+    # What is not installed does not count.
+    d = cas("hors-paquet")
+    os.makedirs(os.path.join(d, "docs"), exist_ok=True)
+    with open(os.path.join(d, "docs/note.md"), "w", encoding="utf-8") as f:
+        f.write("rien\n")
+    remplacer(os.path.join(d, nouveautes.NOTE), "\n- ", "\n- Retouché. ", 1)
+    attendre("documentation et texte des nouveautés changés", d, "verifier", 0, ["à jour"])
+    # A folder nobody classed.
+    d = cas("dossier-inconnu")
+    os.makedirs(os.path.join(d, "nouveau"))
+    attendre("dossier de tête ni installé ni hors du paquet", d, "verifier", 1, ["nouveau n'est ni dans ce qui s'installe"])
+
+    # A new step at or below the level of the previous release, recorded.
+    libre = max(n for n in range(1, precedente.niveau + 1) if n not in precedente.etapes)
+    for nom, niveau, code, message in [
+            ("étape nouvelle sous le niveau de la version précédente", libre, 1,
+             "db/%d-essai.sql est une étape nouvelle au niveau %d" % (libre, libre)),
+            ("étape nouvelle au-dessus du niveau de la version précédente", max(nouveautes.niveau_des_etapes(
+                nouveautes.etapes(modele)), precedente.niveau) + 1, 0, "à jour")]:
+        d = cas("etape-%d" % niveau)
+        with open(os.path.join(d, "db/%d-essai.sql" % niveau), "w", encoding="utf-8") as f:
+            f.write("-- essai\n")
+        remplacer(os.path.join(d, "db/mise-a-niveau.txt"), "\ndb/199-declencheurs-generes.sql",
+                  "\ndb/%d-essai.sql|SELECT 1 FROM RDB$DATABASE|1|Essai\ndb/199-declencheurs-generes.sql" % niveau)
+        attendre(nom + " : enregistrée", d, "enregistrer", 0)
+        attendre(nom, d, "verifier", code, [message], ["a changé"])
+    # A step renumbered away from a released level is no fault.
+    d = cas("etape-renumerotee")
+    liste = nouveautes.etapes(d)
+    script, niveau, _ = next(e for e in liste if e[1] in precedente.etapes and e[2] and e[1] < precedente.niveau)
+    nouveau = max(nouveautes.niveau_des_etapes(liste), precedente.niveau) + 1
+    nom_nouveau = re.sub(r"^db/%d-" % niveau, "db/%d-" % nouveau, script)
+    os.rename(os.path.join(d, script), os.path.join(d, nom_nouveau))
+    remplacer(os.path.join(d, "db/mise-a-niveau.txt"), "\n%s|" % script, "\n%s|" % nom_nouveau)
+    attendre("étape renumérotée au-dessus : enregistrée", d, "enregistrer", 0)
+    attendre("étape renumérotée au-dessus", d, "verifier", 0, ["à jour"])
+
+    # The project's version rose, no entry written.
+    d = cas("version-sans-entree")
+    remplacer(os.path.join(d, "CMakeLists.txt"), "VERSION %s " % tete, "VERSION 99.0.0 ")
+    attendre("version du projet sans son entrée", d, "verifier", 1,
+             ["l'entrée la plus récente est la %s, la version du projet (CMakeLists.txt) est la 99.0.0" % tete])
+    attendre("version du projet sans son entrée : rien à enregistrer", d, "enregistrer", 1,
+             ["écrivez d'abord son entrée"])
+    # Then written and recorded: the way out.
+    remplacer(os.path.join(d, nouveautes.NOTE), "\nVersion %s du" % tete,
+              "\nVersion 99.0.0 du 2099-01-01\n\n- Essai.\n\nVersion %s du" % tete)
+    attendre("nouvelle entrée : enregistrée", d, "enregistrer", 0, ["la 99.0.0 enregistrée"])
+    attendre("nouvelle entrée", d, "verifier", 0, ["à jour"])
+    with open(os.path.join(d, "core/Versions.cpp"), "a", encoding="utf-8") as f:
+        f.write("// changé\n")
+    attendre("source changée après la nouvelle entrée", d, "verifier", 1, ["a changé depuis l'entrée de la 99.0.0"])
+
+    # A newest entry that is not above the one below it.
+    d = cas("version-en-dessous")
+    remplacer(os.path.join(d, "CMakeLists.txt"), "VERSION %s " % tete, "VERSION %s " % precedente.version)
+    remplacer(os.path.join(d, nouveautes.NOTE), "\nVersion %s du" % tete, "\nVersion %s du" % precedente.version)
+    attendre("entrée de tête pas au-dessus de la précédente", d, "verifier", 1,
+             ["la %s (ligne" % precedente.version, "n'est pas au-dessus de la %s qui la suit" % precedente.version])
+    attendre("entrée de tête pas au-dessus : rien à enregistrer", d, "enregistrer", 1, ["n'est pas au-dessus"])
+
+if echecs:
+    print("%d cas en échec : %s" % (len(echecs), ", ".join(echecs)))
+    sys.exit(1)
+print("Vérification des nouveautés prouvée sur ses cas plantés.")
