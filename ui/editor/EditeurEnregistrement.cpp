@@ -332,7 +332,7 @@ QString TxVueFicheDevis::QuestionFermeture()
 {
     if (!NumeroteEnEnregistrant())
         return TxVueFiche::QuestionFermeture();
-    return Format(Traduire("%s a été modifiée. L'enregistrer en brouillon avant de fermer ?"), {Designation()});
+    return Format(Traduire("%s a été modifiée. L'enregistrer en brouillon avant de fermer ?"), {Designation().EnTete()});
 }
 
 bool TxVueFicheDevis::EnregistrerAvantFermeture()
