@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that each item of a list in README.md and docs/*.md reads in one go:
+"""Checks that each item of a list in README.md reads in one go, as a
+technician follows it:
 no bullet (« - ») nor numbered step (« 1. ») holds more than 500 characters of
 text, its continuation lines counted, its code blocks (```) not. A step that
 says more is cut into sub-items, each on its own line.
@@ -9,7 +10,6 @@ says more is cut into sub-items, each on its own line.
 Before the tree, the check runs on a planted copy of long and short items and
 fails if it misses one long item or flags one short one.
 """
-import glob
 import os
 import re
 import sys
@@ -51,7 +51,7 @@ def elements(texte):
 
 
 def fichiers(racine):
-    return [os.path.join(racine, "README.md")] + sorted(glob.glob(os.path.join(racine, "docs", "*.md")))
+    return [os.path.join(racine, "README.md")]
 
 
 def verifier_arbre(racine):
@@ -75,10 +75,12 @@ LONG = "mot " * 130  # 520 characters
 MAUVAIS = {
     "README.md": "# Titre\n\nTexte.\n\n1. Première étape, courte.\n2. Deuxième étape : " + LONG[:250] + "\n   "
                  + LONG[:260] + "\n   suite. FAUTE\n3. Troisième.\n",
-    "docs/a.md": "- Court.\n- " + LONG + " FAUTE\n  - " + LONG[:200] + "\n",
 }
 BONS = {
-    "docs/b.md": "1. Une étape et son code :\n   ```\n   " + LONG + LONG + "\n   ```\n   puis la suite.\n"
+    "docs/b.md": "- " + LONG + LONG + "\n",
+}
+SAINS_README = {
+    "README.md": "1. Une étape et son code :\n   ```\n   " + LONG + LONG + "\n   ```\n   puis la suite.\n"
                  "2. Une étape coupée :\n   - " + LONG[:400] + "\n   - " + LONG[:400] + "\n"
                  "\nUn paragraphe de texte ordinaire qui n'est pas un élément : " + LONG + LONG + "\n",
 }
@@ -91,17 +93,25 @@ def ligne_plantee(texte):
     return next(i for i in range(fin, -1, -1) if MARQUE.match(lignes[i])) + 1
 
 
-def essayer_sur_copie():
-    erreurs = []
+def planter(fichiers):
+    """The faults the check finds in a copy holding these files."""
     with tempfile.TemporaryDirectory() as racine:
-        for chemin, texte in list(MAUVAIS.items()) + list(BONS.items()):
+        for chemin, texte in fichiers.items():
             os.makedirs(os.path.dirname(os.path.join(racine, chemin)), exist_ok=True)
             with open(os.path.join(racine, chemin), "w", encoding="utf-8") as f:
                 f.write(texte)
-        vus = {":".join(x.split(":")[:2]) for x in verifier_arbre(racine)}
+        return {":".join(x.split(":")[:2]) for x in verifier_arbre(racine)}
+
+
+def essayer_sur_copie():
+    # A long item of the README is seen at its line, and nothing else
+    # (a long item of docs/ is not the README's).
+    vus = planter({**MAUVAIS, **BONS})
     attendus = {"%s:%d" % (chemin, ligne_plantee(texte)) for chemin, texte in MAUVAIS.items()}
-    erreurs += ["élément planté trop long non vu : " + x for x in sorted(attendus - vus)]
+    erreurs = ["élément planté trop long non vu : " + x for x in sorted(attendus - vus)]
     erreurs += ["élément sain signalé : " + x for x in sorted(vus - attendus)]
+    # Code blocks, sub-items and plain paragraphs are not long items.
+    erreurs += ["élément sain signalé : " + x for x in sorted(planter(SAINS_README))]
     return erreurs
 
 
