@@ -1,5 +1,6 @@
 #include "core/Connexion.h"
 #include "core/ConnexionInterne.h"
+#include "core/EnregistrementIncertain.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Session.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -157,10 +160,16 @@ TxConnexion& Connexion()
     return TxConnexion::Instance();
 }
 
-void ArreterClientBase()
+bool ArreterClientBase()
 {
     TxReconnexion::Arreter();
-    fb::Arreter();
+    return fb::Arreter();
+}
+
+void TerminerSansClient(int code)
+{
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 void TxConnexion::Ouvrir(const TxParamsConnexion& params)
@@ -335,8 +344,20 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
     --FNiveauTx;
     if (!externe)
         return;
-    if (EnTransaction())
-        Garder(*this, [&] { FTra->Valider(); }); // a failed commit leaves no transaction behind
+    if (!EnTransaction())
+        return;
+    // A failed commit leaves no transaction behind. A lost server there may
+    // have committed it all the same: the caller is told it is not known.
+    if (SurAvantValidation)
+        SurAvantValidation(*this);
+    try {
+        FTra->Valider();
+    } catch (const fb::EBase& e) {
+        if (e.Genre() != fb::ekServerGone)
+            throw;
+        TxReconnexion::Signaler(*this);
+        throw EValidationIncertaine(e);
+    }
 }
 
 void TxConnexion::DansPointDeReprise(const std::function<void()>& action)

@@ -243,9 +243,18 @@ private:
     int FGeneration = 0;
 };
 
+// Test seam: called with the connection just before the commit of its
+// outermost transaction is sent (a test cuts the link there). Empty in the
+// program.
+inline std::function<void(TxConnexion&)> SurAvantValidation;
+
 TxConnexion& Connexion();
-// Stops the database client (and the embedded engine): the program's last call.
-void ArreterClientBase();
+// Stops the database client (and the embedded engine): the program's last
+// call. False when a call given up at its bound still holds the client: the
+// program ends then by std::_Exit, its output flushed (TerminerSansClient).
+bool ArreterClientBase();
+// std::_Exit(code) once stdout and stderr are flushed.
+[[noreturn]] void TerminerSansClient(int code);
 
 // Trimmed; empty or "localhost" (any case) becomes "127.0.0.1".
 QString NormaliserServeur(const QString& serveur);

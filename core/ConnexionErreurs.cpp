@@ -359,6 +359,11 @@ QString TxConnexion::TraduireErreur(const std::exception& e)
         if (EstCompteRefuse(e))
             return Traduire("Le serveur refuse ce compte ou ce mot de passe : vérifiez l'utilisateur et le mot de passe "
                             "de la section [Base] de la configuration.");
+        // A save tried again with the key of one that already landed.
+        if (QString contrainte; EstCleUnique(e, &contrainte) && contrainte.startsWith(QLatin1String("UX_"))
+            && contrainte.endsWith(QLatin1String("_CLE")))
+            return Traduire(QStringLiteral("Cet enregistrement a déjà été fait : il n'est pas refait. Rouvrez la fiche depuis "
+                                           "sa liste pour le voir."));
         switch (b->Genre()) {
         case fb::ekNoDataFound:
             return Traduire(QStringLiteral("Enregistrement introuvable : il a pu être supprimé par un autre poste."));

@@ -1,5 +1,6 @@
 #include "core/Echecs.h"
 #include "core/Connexion.h"
+#include "core/EnregistrementIncertain.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -33,11 +34,20 @@ QString TexteServeurAbsent()
                                    "il sera revenu."));
 }
 
+QString TexteLectureSansServeur() { return Traduire(QStringLiteral("Le serveur ne répond pas")); }
+
+QString TexteListeSansServeur()
+{
+    return Traduire(QStringLiteral("Le serveur ne répond pas : la liste se relira d'elle-même à son retour."));
+}
+
 TxEchec ClasserEchec(const std::exception& e)
 {
     try {
         if (dynamic_cast<const EAbandon*>(&e))
             return Echec(TxGenreEchec::geAbandon, QString(), QString());
+        if (const auto* v = dynamic_cast<const EValidationIncertaine*>(&e))
+            return Echec(TxGenreEchec::geServeurAbsent, TexteValidationIncertaine(!v->Attente.EstVide()), TexteBrut(e));
         if (EstServeurPerdu(e))
             return Echec(TxGenreEchec::geServeurAbsent, TexteServeurAbsent(), TexteBrut(e));
         const bool base = dynamic_cast<const fb::EBase*>(&e) != nullptr;

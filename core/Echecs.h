@@ -37,6 +37,11 @@ TxEchec ClasserEchec(const std::exception& e);
 
 // The sentence of a server that does not answer.
 QString TexteServeurAbsent();
+// The words a screen shows in place of what it could not read (a list, the
+// home's figures) while the server does not answer: « Le serveur ne
+// répond pas », and a list's, which reads again by itself at the return.
+QString TexteLectureSansServeur();
+QString TexteListeSansServeur();
 
 // The sentence as it reads after a colon: its first letter in lower case
 // when its first word is one of ordinary French (« Le », « Choisissez »:

@@ -1,4 +1,5 @@
 #include "core/ErreursBase.h"
+#include "core/EnregistrementIncertain.h"
 
 #include "platform/fb/Firebird.h"
 
@@ -64,6 +65,8 @@ bool EstServeurPerdu(const std::exception& e)
     const fb::EBase* b = Base(e);
     return b && b->Genre() == fb::ekServerGone;
 }
+
+bool EstValidationIncertaine(const std::exception& e) { return dynamic_cast<const EValidationIncertaine*>(&e) != nullptr; }
 
 bool EstCompteRefuse(const std::exception& e)
 {

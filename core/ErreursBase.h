@@ -26,6 +26,9 @@ bool EstContrainteCheck(const std::exception& e, QString* contrainte = nullptr);
 // The attachment to the server was lost (network error, server stopped,
 // attachment or database shut down): the engine's kind ekServerGone.
 bool EstServeurPerdu(const std::exception& e);
+// A lost server met by a commit: the transaction may have committed
+// (EValidationIncertaine, core/EnregistrementIncertain.h).
+bool EstValidationIncertaine(const std::exception& e);
 
 // The server refused the account or its password at the attachment.
 bool EstCompteRefuse(const std::exception& e);

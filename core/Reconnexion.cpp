@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -187,6 +188,23 @@ bool& EnRetablissement()
     return b;
 }
 
+// Main thread only: the screens that wait for the return, by token.
+std::map<int, std::function<void()>>& Abonnes()
+{
+    static std::map<int, std::function<void()>> m;
+    return m;
+}
+int gDernierAbonne = 0;
+
+void PrevenirAbonnes()
+{
+    // A copy: a listener may leave, or another come, while they are told.
+    const std::map<int, std::function<void()>> abonnes = Abonnes();
+    for (const auto& [jeton, f] : abonnes)
+        if (Abonnes().count(jeton) && f)
+            f();
+}
+
 } // namespace
 
 namespace connexion_interne {
@@ -310,6 +328,7 @@ bool TxReconnexion::Retablir()
         QTimer::singleShot(0, app, [] {
             if (SurConnexionRetablie)
                 SurConnexionRetablie();
+            PrevenirAbonnes();
         });
     return true;
 }
@@ -327,6 +346,15 @@ void TxReconnexion::Relancer()
 }
 
 const QVector<TxVerrouInfo>& TxReconnexion::VerrousPerdus() { return Perdus(); }
+
+int TxReconnexion::AbonnerRetour(std::function<void()> f)
+{
+    const int jeton = ++gDernierAbonne;
+    Abonnes()[jeton] = std::move(f);
+    return jeton;
+}
+
+void TxReconnexion::DesabonnerRetour(int jeton) { Abonnes().erase(jeton); }
 
 void TxReconnexion::Arreter() { LeSurveillant().Finir(); }
 

@@ -43,6 +43,13 @@ public:
     // How long the watcher tries, ten minutes; tests shorten it (0: back to it).
     static void DefinirDureeSurveillance(int millisecondes);
 
+    // f runs on the main thread at each return of the process-wide
+    // connection, after SurConnexionRetablie, until DesabonnerRetour: a
+    // screen that waits for the server (a save whose answer was lost) asks
+    // it then. Main thread.
+    static int AbonnerRetour(std::function<void()> f);
+    static void DesabonnerRetour(int jeton);
+
     // What the program says once it is attached again (the sentence of its
     // absence is TexteServeurAbsent, core/Echecs.h).
     static QString TexteRetablie();

@@ -411,7 +411,9 @@ def verifier_texte(chemin_relatif, texte):
         noms = {a or b for a, b in MOTEUR.findall(code)}
         for nom in sorted(noms):
             for m in re.finditer(r"\b" + re.escape(nom) + r"\s*(?:\.|->)\s*Message\s*\(\s*\)", code):
-                if sortie_permise(code, m.start()):
+                # The log, or the engine's exception made again (it stays the
+                # engine's, classified where it is shown).
+                if sortie_permise(code, m.start()) or any(n in ("EBase", "EPilote") for n in appels_englobants(code, m.start())):
                     continue
                 fautes.append("%s:%d: le texte du moteur (%s) devient un texte : passez par ClasserEchec ou "
                               "TraduireErreurRequete, le texte brut au journal des erreurs" %
@@ -516,6 +518,8 @@ BONS = {
                        '  if (t.startsWith(QStringLiteral("x")) || o.Texte().contains(u\' \'))\n    Alerter(z.Message());\n'
                        '  const QString s = ClasserEchec(z).Phrase;\n  Informer(s);\n}\n',
     "ui/designer/AD.cpp": 'QString f(const QString& x) {\n  return x.startsWith(Traduire("Script, ")) ? x.mid(8) : x;\n}\n',
+    "core/AF.cpp": 'EIncertaine::EIncertaine(const fb::EBase& origine)\n'
+                   '    : fb::EBase(origine.Message(), origine.Statut(), origine.SqlState())\n{\n}\n',
     "ui/foundation/MessagesErreur.cpp": 'int f(const std::exception& e) { return Alerter(TexteException(e)); }\n',
     "core/Echecs.cpp": 'QString f(const std::exception& e) { return QStringLiteral("X : ") + MessageDe(e); }\n',
     "ui/shell/U.cpp": 'QString f() {\n  // Traduire("Windows demande") was the old text\n'

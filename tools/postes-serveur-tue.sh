@@ -12,12 +12,76 @@
 #   tools/postes-serveur-tue.sh [dossier de construction]
 #   ZOV_POSTES=8 ZOV_PIECES=100 ZOV_LIGNES=10 ZOV_COUPURES=5 ZOV_ABSENCE=2 tools/postes-serveur-tue.sh
 #   ZOV_COUPURES=1 ZOV_ABSENCE=720 ZOV_PAUSE=15 tools/postes-serveur-tue.sh   (une longue absence)
+#   tools/postes-serveur-tue.sh --juger <dossier>   (le jugement de la validation seul, sur les
+#       fichiers qu'un passage laisse dans son dossier de travail : moteur.txt, gfix.txt,
+#       gfix.code, en-ligne.txt, en-ligne.code ; 0 quand elle tient, 1 sinon)
 # ZOV_PIECES : factures tentées par poste ; ZOV_ABSENCE : secondes entre la mort
 # du serveur et sa relance ; ZOV_PAUSE : secondes d'attente d'un poste après un
 # refus (qu'une longue absence n'épuise pas ses tentatives). Les coupures tombent à intervalles égaux de
 # l'avancement (un sixième, deux sixièmes… des réponses attendues).
 # En root (le serveur privé l'exige). Plusieurs minutes : hors de .ci/run.
 set -uo pipefail
+
+dire() { printf '%s\n' "$*"; }
+
+# Ce que la validation relève après un serveur tué sans que rien soit atteint :
+# une page orpheline (prise et pas encore attachée : de la place perdue, que
+# « gfix -mend » rend) et, dans un index, une coupure de page interrompue : à un
+# niveau supérieur, un nœud manquant ou le lien vers la page de gauche à
+# reprendre, ou une page fille que son parent ne nomme pas encore (« orphan
+# child page ») ; les feuilles sont entières, l'index se parcourt encore par
+# ses pages voisines, et se refait en le désactivant puis le réactivant. Et une
+# page de pointeurs qui dit encore « balayée » une page de données écrite
+# depuis (le seul drapeau « swept », que la validation remet) : une indication
+# pour le balayage, aucune donnée. Toute autre remarque (une page d'index
+# corrompue, une page doublement prise, un nœud manquant au niveau des
+# feuilles, une somme de contrôle, tout autre drapeau d'une page de
+# pointeurs…), et toute erreur, est une faute.
+admis='^Warning: (Page [0-9]+ is an orphan|Index [0-9]+ (misses node on page|has inconsistent left sibling pointer, page) [0-9]+ level [1-9][0-9]* .*|Index [0-9]+ has orphan child page at page [0-9]+|Pointer page [0-9]+ \{sequence [0-9]+\} bits \{0x04 swept\} are not consistent with data page [0-9]+ \{sequence [0-9]+\} state \{0x00 ?\}( in table .*)?)$'
+
+# Le jugement des validations, sur les fichiers d'un dossier : le détail que
+# le moteur a écrit pour cette base (moteur.txt), la sortie et le code de
+# « gfix -v -full » (gfix.txt, gfix.code), le rapport et le code de la
+# validation en ligne (en-ligne.txt, en-ligne.code). Dit ses comptes, ajoute
+# ses fautes à echecs.
+juger_validation() {
+    local d=$1 validation gfix_sortie gfix_code rapport rapport_code
+    validation=$(sed -E 's/[[:space:]]+$//' "$d/moteur.txt" 2>/dev/null)
+    gfix_sortie=$(cat "$d/gfix.txt" 2>/dev/null)
+    gfix_code=$(cat "$d/gfix.code" 2>/dev/null || echo 1)
+    # Les lignes du rapport en ligne, leur heure et leurs blancs de tête et de fin ôtés.
+    rapport=$(sed -E -e 's/^[0-9:.]*[[:space:]]*//' -e 's/[[:space:]]+$//' "$d/en-ligne.txt" 2>/dev/null)
+    rapport_code=$(cat "$d/en-ligne.code" 2>/dev/null || echo 1)
+    local orphelines_pages noeuds filles balayees autres_remarques tables_ok autres_en_ligne
+    orphelines_pages=$(grep -cE '^Warning: Page [0-9]+ is an orphan$' <<<"$validation")
+    noeuds=$(grep -cE '^Warning: Index [0-9]+ (misses node on page|has inconsistent left sibling pointer, page) [0-9]+ level [1-9]' <<<"$validation")
+    filles=$(grep -cE '^Warning: Index [0-9]+ has orphan child page at page [0-9]+$' <<<"$validation")
+    balayees=$(grep -cE '^Warning: Pointer page [0-9]+ .* bits \{0x04 swept\} are not consistent' <<<"$validation")
+    autres_remarques=$(grep -E 'Error|Warning|[Cc]orrupt' <<<"$validation" | grep -cvE "$admis")
+    dire "après la mort du serveur : $orphelines_pages pages orphelines, $noeuds remarques sur les niveaux supérieurs d'un index, $filles pages filles d'un index que leur parent ne nomme pas, $balayees pages de données encore dites balayées ; autres remarques : $autres_remarques"
+    grep -E 'Error|Warning|[Cc]orrupt' <<<"$validation" | grep -vE "$admis" | sed 's/^/  non admise : /'
+    ((gfix_code == 0)) || echecs+=("gfix a échoué")
+    if [[ -n $gfix_sortie ]]; then
+        ((autres_remarques == 0 && orphelines_pages + noeuds + filles + balayees > 0)) ||
+            echecs+=("gfix relève autre chose que des pages orphelines ou des coupures de pages d'index")
+    fi
+    grep -qE 'Validation finished: [1-9][0-9]* errors' <<<"$validation" && echecs+=("la validation relève des erreurs")
+    tables_ok=$(grep -c ') is ok' <<<"$rapport")
+    autres_en_ligne=$(grep -iE 'warning|error|corrupt|orphan' <<<"$rapport" | grep -cvE "$admis")
+    grep -iE 'warning|error|corrupt|orphan' <<<"$rapport" | grep -vE "$admis" | sed 's/^/  non admise en ligne : /'
+    ((rapport_code == 0 && tables_ok > 0 && autres_en_ligne == 0)) || echecs+=("la validation en ligne relève des remarques")
+}
+
+if [[ ${1:-} == --juger ]]; then
+    echecs=()
+    juger_validation "${2:?dossier des validations}"
+    if ((${#echecs[@]})); then
+        dire "NE TIENT PAS : $(IFS=';'; echo "${echecs[*]}")"
+        exit 1
+    fi
+    dire "tient"
+    exit 0
+fi
 
 racine=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
 construction=${1:-$racine/build}
@@ -33,7 +97,6 @@ serveur_fb=$racine/tools/serveur-firebird.sh
 aide=$construction/tests/ZovRivura-poste-test
 modele=$construction/Modele.FDB
 
-dire() { printf '%s\n' "$*"; }
 erreur() { printf 'postes-serveur-tue : %s\n' "$*" >&2; }
 
 if ((EUID != 0)); then
@@ -203,6 +266,10 @@ for ((n = 1; n <= postes; ++n)); do
     valides=$((valides + v)) refuses=$((refuses + x)) morts=$((morts + m))
 done
 dire "total des postes : $valides validées, $refuses refusées sur $attendues tentées"
+perdues=$(cat "$travail"/poste*/erreurs | grep -c '^réponse perdue')
+retrouvees=$(cat "$travail"/poste*/erreurs | grep -c '^réponse perdue, enregistrée')
+inconnues=$(cat "$travail"/poste*/erreurs | grep -c '^réponse perdue, issue inconnue')
+dire "validations sans réponse : $perdues, cherchées par leur clé au retour du serveur : $retrouvees enregistrées, $((perdues - retrouvees - inconnues)) pas enregistrées, $inconnues inconnues"
 dire "raisons des refus :"
 cat "$travail"/poste*/journal | awk '$3 == "OK" && $5 == 1 { $1 = $2 = $3 = $4 = $5 = $6 = ""; sub(/^ +/, ""); print }' |
     sort | uniq -c | sort -rn | sed 's/^/  /'
@@ -293,6 +360,8 @@ for j in /var/log/firebird/*.log "$ZOV_FB_RACINE/firebird.log"; do
 done
 gfix_sortie=$(ISC_USER=$ZOV_FB_UTILISATEUR ISC_PASSWORD=$ZOV_FB_MOT_DE_PASSE gfix -v -full "$cible" 2>&1)
 gfix_code=$?
+printf '%s\n' "$gfix_sortie" >"$travail/gfix.txt"
+echo "$gfix_code" >"$travail/gfix.code"
 sleep 1
 validation=$(for j in "${!marques[@]}"; do
     tail -c +"$((marques[$j] + 1))" "$j" 2>/dev/null
@@ -300,6 +369,7 @@ done | awk -v b="$base" '
     /^[^ \t]/ { garde = 0; next }
     index($0, "Database: " b) { garde = 1; next }
     garde && NF { sub(/^[ \t]+/, ""); print }')
+printf '%s\n' "$validation" >"$travail/moteur.txt"
 dire "gfix -v -full : code $gfix_code, sortie « ${gfix_sortie//$'\n'/ | } »"
 if [[ -n $validation ]]; then
     printf '%s\n' "$validation" | sed 's/^/  journal du moteur : /'
@@ -309,7 +379,8 @@ fi
 rapport=$(ISC_USER=$ZOV_FB_UTILISATEUR ISC_PASSWORD=$ZOV_FB_MOT_DE_PASSE \
     fbsvcmgr "$ZOV_FB_SERVEUR/$ZOV_FB_PORT:service_mgr" action_validate dbname "$base" 2>&1)
 rapport_code=$?
-printf '%s\n' "$rapport" >"$travail/validation-en-ligne.txt"
+printf '%s\n' "$rapport" >"$travail/en-ligne.txt"
+echo "$rapport_code" >"$travail/en-ligne.code"
 tables_ok=$(grep -c ') is ok' <<<"$rapport")
 tables_fautes=$(grep -ciE 'warning|error|corrupt|orphan' <<<"$rapport")
 dire "validation en ligne : code $rapport_code, $tables_ok tables sans remarque, $tables_fautes remarques"
@@ -322,30 +393,15 @@ echecs=()
 ((morts == 0)) || echecs+=("$morts postes sans réponse")
 ((factures == numeros)) || echecs+=("$factures factures pour $numeros numéros")
 ((factures >= valides)) || echecs+=("$valides validations dites pour $factures factures en base")
+# Une validation dont la réponse s'est perdue, le poste la cherche par sa clé au
+# retour du serveur : aucune facture n'est enregistrée sans qu'il le dise.
+((factures <= valides)) || echecs+=("$((factures - valides)) factures enregistrées sans que leur poste l'ait su")
 ((anomalies_series == 0)) || echecs+=("série avec trou, double ou compteur décalé")
 ((brouillons == 0)) || echecs+=("$brouillons brouillons laissés")
 ((sans_lignes == 0 && totaux_faux == 0 && echeances_fausses == 0 && orphelines == 0 && totaux == 1)) ||
     echecs+=("demi-documents")
 ((echeances == 0 || echeances == factures)) || echecs+=("échéances sur $echeances factures sur $factures")
-# Ce que la validation relève après un serveur tué sans que rien soit atteint :
-# une page orpheline (prise et pas encore attachée : de la place perdue, que
-# « gfix -mend » rend) et, à un niveau supérieur d'un index, un nœud manquant
-# ou le lien vers la page de gauche à reprendre (une coupure de page d'index
-# interrompue : les feuilles sont entières, l'index se parcourt encore par ses
-# pages voisines, et se refait en le désactivant puis le réactivant). Toute
-# autre remarque, et toute erreur, est une faute.
-admis='^Warning: (Page [0-9]+ is an orphan|Index [0-9]+ (misses node on page|has inconsistent left sibling pointer, page) [0-9]+ level [1-9][0-9]* .*)$'
-orphelines_pages=$(grep -cE '^Warning: Page [0-9]+ is an orphan$' <<<"$validation")
-noeuds=$(grep -cE '^Warning: Index [0-9]+ (misses node on page|has inconsistent left sibling pointer, page) [0-9]+ level [1-9]' <<<"$validation")
-autres_remarques=$(grep -E 'Error|Warning|[Cc]orrupt' <<<"$validation" | grep -cvE "$admis")
-dire "après la mort du serveur : $orphelines_pages pages orphelines, $noeuds remarques sur les niveaux supérieurs d'un index ; autres remarques : $autres_remarques"
-((gfix_code == 0)) || echecs+=("gfix a échoué")
-if [[ -n $gfix_sortie ]]; then
-    ((autres_remarques == 0 && orphelines_pages + noeuds > 0)) || echecs+=("gfix relève autre chose que des pages orphelines ou des nœuds d'index")
-fi
-grep -qE 'Validation finished: [1-9][0-9]* errors' <<<"$validation" && echecs+=("la validation relève des erreurs")
-autres_en_ligne=$(grep -iE 'warning|error|corrupt|orphan' <<<"$rapport" | sed 's/^[0-9:.]* *//' | grep -cvE "$admis")
-((rapport_code == 0 && tables_ok > 0 && autres_en_ligne == 0)) || echecs+=("la validation en ligne relève des remarques")
+juger_validation "$travail"
 dire "bilan : $factures factures, $numeros numéros, $((factures - valides)) enregistrées sans que leur poste ait eu la réponse"
 if ((${#echecs[@]})); then
     dire "NE TIENT PAS : $(IFS=';'; echo "${echecs[*]}")"

@@ -1,6 +1,7 @@
 #include "data/documents/EnregistrementPiece.h"
 
 #include "core/Connexion.h"
+#include "core/EnregistrementIncertain.h"
 #include "core/Exemple.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -130,6 +131,7 @@ const char* const ColonnesEntete[][2] = {
     {"TVA_FORCEE", "TVAF"},
     {"TOTAL_TVA_FORCE", "TTVAF"},
     {"MODE_LIVRAISON", "MLIV"},
+    {"CLE_ENREGISTREMENT", "CLEENR"},
 };
 
 const QString Retour = QStringLiteral(" RETURNING ID_PIECE, VERSION_LIGNE, CREE_LE, MODIFIE_LE");
@@ -246,6 +248,7 @@ void LierEntete(TxRequete& q, const TxPieceVente& p, const QVariant& numero, con
     q.Lier(QStringLiteral("TVAF"), p.TvaForcee);
     q.Lier(QStringLiteral("TTVAF"), Montant(p.TotalTvaForce));
     TxPiecesVente::ParamTexteOuNull(q, QStringLiteral("MLIV"), p.ModeLivraison);
+    q.Lier(QStringLiteral("CLEENR"), p.CleEnregistrement);
 }
 
 // What the transaction gives back to the record.
@@ -506,15 +509,20 @@ qint64 EnregistrerInterne(TxPieceVente& piece, bool valider)
 {
     TxPieceVente p = piece;
     p.AvisNumerotation.clear();
+    if (p.CleEnregistrement.isEmpty())
+        p.CleEnregistrement = NouvelleCleEnregistrement();
     Preparer(p, valider);
 
     TxResultatEcriture r;
-    Connexion().DansTransaction([&] {
-        // The totals again, on the rates this transaction reads: those above
-        // may come from a copy another workstation has since made stale.
-        p.CalculerTotaux();
-        r = Ecrire(p, valider);
+    EnregistrerAvecCle(Connexion(), {TableDuType(p.TypePiece), QStringLiteral("ID_PIECE"), p.CleEnregistrement}, [&] {
+        Connexion().DansTransaction([&] {
+            // The totals again, on the rates this transaction reads: those
+            // above may come from a copy another workstation has since made stale.
+            p.CalculerTotaux();
+            r = Ecrire(p, valider);
+        });
     });
+    p.CleEnregistrement.clear();
 
     p.Id = r.Id;
     p.VersionLigne = r.Version;

@@ -268,7 +268,9 @@ qint64 NouvelleVersion(qint64 idPiece)
                     QStringLiteral("VALIDEE_LE"), QStringLiteral("ID_VALIDEE_PAR"), QStringLiteral("SUIVI"),
                     QStringLiteral("SUIVI_LE"), QStringLiteral("SUIVI_NOTE"), QStringLiteral("CREE_LE"),
                     QStringLiteral("MODIFIE_LE"), QStringLiteral("VERSION_LIGNE"), QStringLiteral("ID_UTILISATEUR"),
-                    QStringLiteral("ID_PIECE_ORIGINE"), QStringLiteral("DATE_PIECE"), QStringLiteral("DATE_VALIDITE")});
+                    QStringLiteral("ID_PIECE_ORIGINE"), QStringLiteral("DATE_PIECE"), QStringLiteral("DATE_VALIDITE"),
+                    // The key of the save that wrote the source: one row's.
+                    QStringLiteral("CLE_ENREGISTREMENT")});
         const QString liste = entete.join(QStringLiteral(", "));
         Connexion().Executer(
             QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + liste

@@ -285,6 +285,11 @@ struct TxPieceVente {
     // batches that say so in their report).
     bool DateDuJourSiHorsOrdre = false;
     QString AvisNumerotation; // not stored: what that save says it did
+    // The key the next save writes in the row (core/EnregistrementIncertain.h):
+    // kept by the caller while a save whose answer was lost is not known to
+    // have landed, so that trying it again reuses it; empty, the save draws
+    // one. Cleared once a save is known to have landed.
+    QString CleEnregistrement;
 
     // Everything cleared: a draft quote of version 1, follow-up "ATTENTE"
     // set now, workshop data cleared.

@@ -2,6 +2,7 @@
 
 #include "core/CacheConnexion.h"
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
 #include "core/ErreursRequete.h"
 #include "data/lists/Source.h"
 
@@ -116,6 +117,12 @@ public:
 
     void Attendre(int millisecondes) override { FSignal.Attendre(millisecondes); }
 
+    bool ServeurPerdu() const override
+    {
+        std::lock_guard<std::mutex> m(FMoniteur);
+        return FPerdu;
+    }
+
     // The kinds of a page's fields; empty for the other reads.
     QVector<TxTypeColonne> FTypesPage;
 
@@ -125,8 +132,10 @@ public:
             Lire(params, sql, valeurs, uneLigne);
         } catch (const std::exception& e) {
             std::lock_guard<std::mutex> m(FMoniteur);
-            if (!FAbandon.load())
+            if (!FAbandon.load()) {
                 FErreur = TraduireErreurRequete(e);
+                FPerdu = EstServeurPerdu(e);
+            }
         } catch (...) {
             std::lock_guard<std::mutex> m(FMoniteur);
             if (!FAbandon.load())
@@ -293,7 +302,7 @@ private:
     }
 
     Signal FSignal;
-    std::mutex FMoniteur;
+    mutable std::mutex FMoniteur;
     QVector<qint64> FNum;
     QVector<QString> FTexte;
     int FNb = 0;
@@ -303,6 +312,7 @@ private:
     QHash<QString, QStringList> FPage;
     bool FFini = false;
     QString FErreur;
+    bool FPerdu = false;
     // Set once under the monitor; the worker also reads it between rows.
     std::atomic<bool> FAbandon{false};
     fb::Attachement* FAttachement = nullptr;

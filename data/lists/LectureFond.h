@@ -42,6 +42,8 @@ public:
     virtual bool PrendrePage(QHash<QString, QStringList>& lignes, QString& erreur) = 0;
     // Waits at most that long for news (keys, the end, an abandon).
     virtual void Attendre(int millisecondes) = 0;
+    // The read failed on a lost server (its error is then that sentence).
+    virtual bool ServeurPerdu() const = 0;
 };
 
 class TxLectureFond {

@@ -1,6 +1,7 @@
 #include "data/lists/Source.h"
 
 #include "core/Echecs.h"
+#include "core/ErreursBase.h"
 #include "core/ErreursRequete.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
@@ -706,17 +707,48 @@ void TxSourceListe::FermerPages()
         try {
             if (FPagesTx->EstActive())
                 FPagesTx->Valider();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            // A server that does not answer: its connection says so, and
+            // what reads next does not wait on it again.
+            if (EstServeurPerdu(e) && FPagesConnexion)
+                TxReconnexion::Signaler(*FPagesConnexion);
         }
         FPagesTx.reset();
     }
     FPagesConnexion = nullptr;
 }
 
+bool TxSourceListe::FondSansNouvelles() const
+{
+    const int borne = TxConnexion::BorneReponse();
+    return borne > 0 && FNouvelles.isValid() && FNouvelles.elapsed() > borne;
+}
+
+void TxSourceListe::PoserServeurAbsent()
+{
+    Vider();
+    FErreurLecture = TexteListeSansServeur();
+    FServeurAbsent = true;
+    FCharge = true;
+}
+
+void TxSourceListe::ServeurSansReponse()
+{
+    PoserServeurAbsent();
+    if (EstFilPrincipal() && TxConnexion::Instance().EstOuverte())
+        TxReconnexion::Signaler(TxConnexion::Instance());
+}
+
 bool TxSourceListe::LireSuite(int millisecondes)
 {
-    if (FFond)
-        return PrendreClesFond();
+    if (FFond) {
+        const bool encore = PrendreClesFond();
+        if (encore && FondSansNouvelles()) {
+            ServeurSansReponse();
+            return false;
+        }
+        return encore;
+    }
     if (!FLecture)
         return false;
     if (FNbCles % TaillePageListe != 0)
@@ -745,10 +777,7 @@ void TxSourceListe::TerminerLecture()
         if (!FFond)
             continue;
         if (borne > 0 && attente.elapsed() > borne) {
-            AbandonnerFond();
-            PoserErreurLecture(TexteServeurAbsent());
-            if (EstFilPrincipal() && TxConnexion::Instance().EstOuverte())
-                TxReconnexion::Signaler(TxConnexion::Instance());
+            ServeurSansReponse();
             return;
         }
         FFond->Attendre(20);
@@ -788,6 +817,7 @@ void TxSourceListe::Vider()
     FermerPages();
     FErreurLecture.clear();
     FPlafondDepasse = false;
+    FServeurAbsent = false;
     FCache.clear();
     FPagesChargees.clear();
     FCles = {};
@@ -823,13 +853,25 @@ void TxSourceListe::RechargerEnFond(int premieres)
             Recharger(premieres);
         } catch (const EZovPlafond& e) {
             SignalerPlafond(e.Message());
+        } catch (const std::exception& e) {
+            if (!EstServeurPerdu(e) || c.DansUneTransaction())
+                throw;
+            ServeurSansReponse();
         }
         return;
     }
+    // Letting the previous reading go meets the server too.
     Vider();
+    // The program's connection lost: no reader waits on the server, the
+    // list says so at once and reads again at its return.
+    if (&c == &TxConnexion::Instance() && TxReconnexion::Perdue(c)) {
+        PoserServeurAbsent();
+        return;
+    }
     QVariantList valeurs;
     const QString sql = RequeteCles(valeurs);
     FFond = TxLectureFond::Lancer(c.Params(), sql, valeurs, false);
+    FNouvelles.start();
     ++FNumeroFond;
     FCharge = true;
     FGroupesCharges = false;
@@ -846,11 +888,17 @@ bool TxSourceListe::PrendreClesFond()
     QString erreur;
     const int n = FFond->PrendreCles(num, texte, cleTexte, fini, erreur);
     if (!erreur.isEmpty()) {
+        if (FFond->ServeurPerdu()) {
+            ServeurSansReponse();
+            return false;
+        }
         Vider();
         FErreurLecture = erreur;
         FCharge = true;
         return false;
     }
+    if (n > 0 || fini)
+        FNouvelles.restart();
     if (n > 0) {
         if (qint64(FNbCles) + n > PlafondLignesListe) {
             SignalerPlafond(MessagePlafond(PlafondLignesListe));
@@ -940,6 +988,7 @@ void TxSourceListe::DemanderTotaux()
         QVariantList valeurs;
         const QString sql = RequeteTotaux(valeurs);
         FTotauxFond = TxLectureFond::Lancer(c.Params(), sql, valeurs, true);
+        FNouvelles.start();
         return;
     }
     LireTotaux();
@@ -979,8 +1028,17 @@ bool TxSourceListe::PrendreTotaux()
         return false;
     QVariantList valeurs;
     QString erreur;
-    if (!FTotauxFond->PrendreLigne(valeurs, erreur))
+    if (!FTotauxFond->PrendreLigne(valeurs, erreur)) {
+        if (FondSansNouvelles()) {
+            ServeurSansReponse();
+            return true;
+        }
         return false;
+    }
+    if (FTotauxFond->ServeurPerdu()) {
+        ServeurSansReponse();
+        return true;
+    }
     FTotauxFond.reset();
     FTotaux.clear();
     if (erreur.isEmpty()) {
@@ -1244,6 +1302,7 @@ bool TxSourceListe::LancerPage(int page)
     for (int i = premiere; i <= derniere; ++i)
         valeurs << (FCleTexte ? QVariant(FCles[i]) : QVariant(FClesNum[i]));
     FPageFond = TxLectureFond::LancerPage(ConnexionCourante().Params(), sql, valeurs, types);
+    FNouvelles.start();
     FPageLue = page;
     FNbPageLue = derniere - premiere + 1;
     ++FNumeroFond;
@@ -1261,8 +1320,17 @@ bool TxSourceListe::PrendrePage()
         return false;
     QHash<QString, QStringList> lignes;
     QString erreur;
-    if (!FPageFond->PrendrePage(lignes, erreur))
+    if (!FPageFond->PrendrePage(lignes, erreur)) {
+        if (FondSansNouvelles()) {
+            ServeurSansReponse();
+            return true;
+        }
         return false;
+    }
+    if (FPageFond->ServeurPerdu()) {
+        ServeurSansReponse();
+        return true;
+    }
     FPageFond.reset();
     const int page = FPageLue;
     FPageLue = -1;

@@ -10,6 +10,7 @@
 #include "core/LitteralSql.h"
 #include "core/Types.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -208,6 +209,13 @@ public:
     // A reading that failed outside the source (its SQL refused while
     // reading at once): the rows forgotten, the message shown as the list's.
     void PoserErreurLecture(const QString& message);
+    // The server did not answer the reading: the rows forgotten, the list
+    // says so (TexteListeSansServeur) instead of showing none, until it is
+    // read again. A background read with no news for longer than the
+    // bound of the windows (TxConnexion::BorneReponse) means a server that
+    // hangs: it is given up so, and the program's connection marked lost.
+    bool ServeurAbsent() const { return FServeurAbsent; }
+    void PoserServeurAbsent();
 
     // --- Totals, groups and distinct values
     // The visible totalled columns, in list order.
@@ -291,6 +299,13 @@ private:
     std::unique_ptr<TxRequete> FPageRequete;
     QString FErreurLecture;
     bool FPlafondDepasse = false;
+    bool FServeurAbsent = false;
+    // Since the last background read began or brought something.
+    QElapsedTimer FNouvelles;
+    bool FondSansNouvelles() const;
+    // A reading met the server that does not answer: said, and the
+    // program's connection marked lost.
+    void ServeurSansReponse();
     std::shared_ptr<IxLectureFond> FFond;
     bool FToutEnFond = false;
     // The page on a background reader (-1: none), the next ones asked for.

@@ -126,11 +126,12 @@ qint64 InsererReglement(TxReglement& r)
     r.Numero = TxCompteurs::NumeroSuivant(QStringLiteral("REGCLI"));
     auto q = Connexion().Requete(QStringLiteral(
         "INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT, MODE_REGLEMENT, MOYEN_NORME, MOYEN, "
-        "REFERENCE, ID_BANQUE, ID_ANNULE, MOTIF, ID_PIECE, NOTE, ID_UTILISATEUR) VALUES (:N, :NAT, :T, :D, :M, :MODE, :MOYEN, "
-        ":MP, :REF, :B, :ANN, :MOTIF, :P, :NOTE, ")
+        "REFERENCE, ID_BANQUE, ID_ANNULE, MOTIF, ID_PIECE, NOTE, CLE_ENREGISTREMENT, ID_UTILISATEUR) VALUES (:N, :NAT, :T, :D, "
+        ":M, :MODE, :MOYEN, :MP, :REF, :B, :ANN, :MOTIF, :P, :NOTE, :CLE, ")
         + UtilisateurSql + QStringLiteral(") RETURNING ID_REGLEMENT, CREE_LE"));
     q->Lier(QStringLiteral("N"), r.Numero);
     LierParametresReglement(*q, r);
+    q->Lier(QStringLiteral("CLE"), TexteOuNull(r.CleEnregistrement));
     q->Executer();
     r.Id = q->Champ(0).Entier64();
     r.CreeLe = q->Champ(1).Date();

@@ -89,6 +89,9 @@ struct TxReglement {
     bool Existant = false;
     bool Annule = false; // another payment cancels this one
     Monnaie Affecte;
+    // The key the next save writes in the row (core/EnregistrementIncertain.h);
+    // empty, the save draws one. Cleared once a save is known to have landed.
+    QString CleEnregistrement;
 
     Monnaie NonAffecte() const { return Montant - Affecte; }
     // Money really moved.

@@ -1,5 +1,6 @@
 #include "data/payments/Reglements.h"
 #include "core/Connexion.h"
+#include "core/EnregistrementIncertain.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -130,14 +131,19 @@ qint64 TxReglements::Enregistrer(TxReglement& r, const QVector<TxPose>& poses)
         throw EZov(Traduire(QStringLiteral("Ce règlement est déjà enregistré : il se modifie.")));
     TxReglement n = r;
     ControlerSaisieReglement(n);
+    if (n.CleEnregistrement.isEmpty())
+        n.CleEnregistrement = NouvelleCleEnregistrement();
     Monnaie somme;
-    DansGardesReglements([&] {
-        Connexion().DansTransaction([&] {
-            ControlerReglement(n, poses);
-            InsererReglement(n);
-            EcrirePoses(n.Id, poses, false);
+    EnregistrerAvecCle(Connexion(), {QStringLiteral("REGLEMENTS_CLIENTS"), QStringLiteral("ID_REGLEMENT"), n.CleEnregistrement}, [&] {
+        DansGardesReglements([&] {
+            Connexion().DansTransaction([&] {
+                ControlerReglement(n, poses);
+                InsererReglement(n);
+                EcrirePoses(n.Id, poses, false);
+            });
         });
     });
+    n.CleEnregistrement.clear();
     for (const TxPose& p : poses)
         somme += p.Montant;
     n.Affecte = somme;
@@ -151,7 +157,10 @@ void TxReglements::Modifier(TxReglement& r, const QVector<TxPose>& poses)
         throw EZov(Traduire(QStringLiteral("Ce règlement n'est pas encore enregistré.")));
     TxReglement n = r;
     ControlerSaisieReglement(n);
-    DansGardesReglements([&] {
+    if (n.CleEnregistrement.isEmpty())
+        n.CleEnregistrement = NouvelleCleEnregistrement();
+    EnregistrerAvecCle(Connexion(), {QStringLiteral("REGLEMENTS_CLIENTS"), QStringLiteral("ID_REGLEMENT"), n.CleEnregistrement},
+                       [&] { DansGardesReglements([&] {
         Connexion().DansTransaction([&] {
             const TxReglement stocke = Lire(n.Id);
             if (!stocke.Existant)
@@ -170,8 +179,9 @@ void TxReglements::Modifier(TxReglement& r, const QVector<TxPose>& poses)
             auto q = Connexion().Requete(QStringLiteral(
                 "UPDATE REGLEMENTS_CLIENTS SET NATURE = :NAT, ID_TIERS = :T, DATE_REGLEMENT = :D, MONTANT = :M, MODE_REGLEMENT = :MODE, "
                 "MOYEN_NORME = :MOYEN, MOYEN = :MP, REFERENCE = :REF, ID_BANQUE = :B, ID_ANNULE = :ANN, MOTIF = :MOTIF, ID_PIECE = :P, "
-                "NOTE = :NOTE WHERE ID_REGLEMENT = :ID AND VALIDE_LE IS NULL AND ID_REMISE IS NULL"));
+                "NOTE = :NOTE, CLE_ENREGISTREMENT = :CLE WHERE ID_REGLEMENT = :ID AND VALIDE_LE IS NULL AND ID_REMISE IS NULL"));
             LierParametresReglement(*q, n);
+            q->Lier(QStringLiteral("CLE"), n.CleEnregistrement);
             q->Lier(QStringLiteral("ID"), Id64(n.Id));
             int touches = 0;
             try {
@@ -192,7 +202,7 @@ void TxReglements::Modifier(TxReglement& r, const QVector<TxPose>& poses)
             }
             EcrirePoses(n.Id, poses, false);
         });
-    });
+    }); });
     r = Lire(n.Id);
 }
 

@@ -1,5 +1,6 @@
 #include "data/payments/ReglementsFournisseurs.h"
 #include "core/Connexion.h"
+#include "core/EnregistrementIncertain.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
@@ -90,11 +91,12 @@ qint64 InsererReglementFournisseur(TxReglement& r)
     r.Numero = TxCompteurs::NumeroSuivant(QStringLiteral("REGFOU"));
     auto q = Connexion().Requete(QStringLiteral(
         "INSERT INTO REGLEMENTS_FOURNISSEURS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT, MODE_REGLEMENT, MOYEN_NORME, "
-        "MOYEN, REFERENCE, ID_BANQUE, ID_ANNULE, MOTIF, ID_PIECE, NOTE, ID_UTILISATEUR) VALUES (:N, :NAT, :T, :D, :M, :MODE, "
-        ":MOYEN, :MP, :REF, :B, :ANN, :MOTIF, :P, :NOTE, ")
+        "MOYEN, REFERENCE, ID_BANQUE, ID_ANNULE, MOTIF, ID_PIECE, NOTE, CLE_ENREGISTREMENT, ID_UTILISATEUR) VALUES (:N, :NAT, "
+        ":T, :D, :M, :MODE, :MOYEN, :MP, :REF, :B, :ANN, :MOTIF, :P, :NOTE, :CLE, ")
         + UtilisateurSql + QStringLiteral(") RETURNING ID_REGLEMENT, CREE_LE"));
     q->Lier(QStringLiteral("N"), r.Numero);
     LierParametresReglement(*q, r);
+    q->Lier(QStringLiteral("CLE"), TexteOuNull(r.CleEnregistrement));
     q->Executer();
     r.Id = q->Champ(0).Entier64();
     r.CreeLe = q->Champ(1).Date();
@@ -205,11 +207,17 @@ qint64 TxReglementsFournisseurs::Enregistrer(TxReglement& r, const QVector<TxPos
         throw EZov(Traduire(QStringLiteral("Ce règlement est déjà enregistré : il se modifie.")));
     TxReglement n = r;
     ControlerSaisieReglementFournisseur(n);
-    Connexion().DansTransaction([&] {
-        ControlerReglementFournisseur(n, poses);
-        InsererReglementFournisseur(n);
-        EcrirePosesFournisseur(n.Id, poses);
-    });
+    if (n.CleEnregistrement.isEmpty())
+        n.CleEnregistrement = NouvelleCleEnregistrement();
+    EnregistrerAvecCle(Connexion(), {QStringLiteral("REGLEMENTS_FOURNISSEURS"), QStringLiteral("ID_REGLEMENT"), n.CleEnregistrement},
+                       [&] {
+                           Connexion().DansTransaction([&] {
+                               ControlerReglementFournisseur(n, poses);
+                               InsererReglementFournisseur(n);
+                               EcrirePosesFournisseur(n.Id, poses);
+                           });
+                       });
+    n.CleEnregistrement.clear();
     Monnaie somme;
     for (const TxPose& p : poses)
         somme += p.Montant;
@@ -224,7 +232,10 @@ void TxReglementsFournisseurs::Modifier(TxReglement& r, const QVector<TxPose>& p
         throw EZov(Traduire(QStringLiteral("Ce règlement n'est pas encore enregistré.")));
     TxReglement n = r;
     ControlerSaisieReglementFournisseur(n);
-    Connexion().DansTransaction([&] {
+    if (n.CleEnregistrement.isEmpty())
+        n.CleEnregistrement = NouvelleCleEnregistrement();
+    EnregistrerAvecCle(Connexion(), {QStringLiteral("REGLEMENTS_FOURNISSEURS"), QStringLiteral("ID_REGLEMENT"), n.CleEnregistrement},
+                       [&] { Connexion().DansTransaction([&] {
         const TxReglement stocke = Lire(n.Id);
         if (!stocke.Existant)
             throw EZov(Traduire(QStringLiteral("Ce règlement n'existe plus.")));
@@ -239,14 +250,15 @@ void TxReglementsFournisseurs::Modifier(TxReglement& r, const QVector<TxPose>& p
         auto q = Connexion().Requete(QStringLiteral(
             "UPDATE REGLEMENTS_FOURNISSEURS SET NATURE = :NAT, ID_TIERS = :T, DATE_REGLEMENT = :D, MONTANT = :M, "
             "MODE_REGLEMENT = :MODE, MOYEN_NORME = :MOYEN, MOYEN = :MP, REFERENCE = :REF, ID_BANQUE = :B, ID_ANNULE = :ANN, "
-            "MOTIF = :MOTIF, ID_PIECE = :P, NOTE = :NOTE WHERE ID_REGLEMENT = :ID AND FIGE_LE IS NULL"));
+            "MOTIF = :MOTIF, ID_PIECE = :P, NOTE = :NOTE, CLE_ENREGISTREMENT = :CLE WHERE ID_REGLEMENT = :ID AND FIGE_LE IS NULL"));
         LierParametresReglement(*q, n);
+        q->Lier(QStringLiteral("CLE"), n.CleEnregistrement);
         q->Lier(QStringLiteral("ID"), Id64(n.Id));
         if (q->Executer() != 1)
             throw EZov(Traduire(QStringLiteral("Ce règlement a été remis en banque par un autre poste : il ne se modifie plus.")));
         q.reset();
         EcrirePosesFournisseur(n.Id, poses);
-    });
+    }); });
     r = Lire(n.Id);
 }
 

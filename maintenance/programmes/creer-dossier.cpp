@@ -4,7 +4,10 @@
 //   zov-creer-dossier CODE [NOM]
 //   zov-creer-dossier --nommer CODE [NOM]   (a folder CODE/CODE.FDB made by
 //                                           hand gets its company row and marker)
+//   --attente-serveur=SECONDES              the bound of a wait for the server
+//                                           (300 s by default, core/AttenteServeur.h)
 // Exit code 0 done, 1 refused, 2 for a wrong command line.
+#include "core/AttenteServeur.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -21,13 +24,22 @@ namespace {
 
 void Ecrire(FILE* f, const QString& t) { std::fprintf(f, "%s\n", t.toUtf8().constData()); }
 
-int Executer(const QStringList& a)
+QString Usage()
 {
+    return Traduire(QStringLiteral("Usage : zov-creer-dossier [--attente-serveur=SECONDES] [--nommer] CODE [NOM]\n"
+                                   "  --attente-serveur=SECONDES  le plus long qu'une demande au serveur Firebird attend sa "
+                                   "réponse avant l'abandon (300 par défaut ; 0 : sans limite) ; l'attente se dit après 5 s"));
+}
+
+int Executer(QStringList a)
+{
+    if (const int fin = TxAttenteServeur::Demarrer(a, QStringLiteral("zov-creer-dossier"), Usage()); fin >= 0)
+        return fin;
     const bool nommer = a.value(1) == QLatin1String("--nommer");
     const QString code = a.value(nommer ? 2 : 1).trimmed();
     const QString nom = a.value(nommer ? 3 : 2).trimmed();
     if (code.isEmpty() || code.startsWith(u'-')) {
-        Ecrire(stderr, QStringLiteral("Usage : zov-creer-dossier [--nommer] CODE [NOM]"));
+        Ecrire(stderr, Usage());
         return 2;
     }
     try {
@@ -49,7 +61,7 @@ int Executer(const QStringList& a)
         Ecrire(stdout, Format(Traduire("Dossier %s nommé : %s"), {code, chemin}));
         return 0;
     } catch (const std::exception& e) {
-        Ecrire(stderr, TxConnexion::TraduireErreurOuMessage(e));
+        Ecrire(stderr, TxAttenteServeur::Texte(e, TxAttenteServeur::ServeurDe(TxConnexion::LireParams(TxConnexion::CheminConfig()))));
         return 1;
     }
 }
@@ -65,6 +77,7 @@ int main(int argc, char** argv)
     TxLangue::ChargerCatalogueQt();
     const int code = Executer(app.arguments());
     TxConnexion::Liberer();
-    ArreterClientBase();
+    if (!ArreterClientBase())
+        TerminerSansClient(code);
     return code;
 }

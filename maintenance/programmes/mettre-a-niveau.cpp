@@ -1,10 +1,14 @@
 // Brings dossiers to the level of the scripts beside the program, each
 // after a backup:
-//   zov-mettre-a-niveau [--maintenant=AAAA-MM-JJTHH:MM:SS] [code...]
+//   zov-mettre-a-niveau [--maintenant=AAAA-MM-JJTHH:MM:SS] [--attente-serveur=SECONDES] [code...]
 // Without a code, every dossier this workstation knows (archives aside:
 // they stay as they were made); with codes, those dossiers. A dossier
-// upgraded by a newer program is named and left alone. Exit code 1 when
-// any dossier failed or was left alone, 2 for a wrong command line.
+// upgraded by a newer program is named and left alone. A call to a server
+// that waits says so after a few seconds and is given up at the bound
+// (300 s by default, core/AttenteServeur.h): that dossier fails, the next
+// ones are tried. Exit code 1 when any dossier failed or was left alone,
+// 2 for a wrong command line.
+#include "core/AttenteServeur.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -46,12 +50,12 @@ bool MettreANiveauDossier(const TxDossier& d)
                 RafraichirStatistiquesIndex(Connexion());
             } catch (const std::exception& e) {
                 Ecrire(stderr, Format(Traduire(QStringLiteral("%s : statistiques des index non recalculées : %s")),
-                                      {d.Code, TxConnexion::TraduireErreurOuMessage(e)}));
+                                      {d.Code, TxAttenteServeur::Texte(e)}));
             }
         }
     } catch (const std::exception& e) {
         Ecrire(stderr, Format(Traduire(QStringLiteral("%s : la mise à niveau a échoué : %s")),
-                              {d.Code, TxConnexion::TraduireErreurOuMessage(e)}));
+                              {d.Code, TxAttenteServeur::Texte(e, TxAttenteServeur::ServeurDe(TxConnexion::ParamsDossier(d.Chemin)))}));
         ok = false;
     }
     try {
@@ -61,8 +65,18 @@ bool MettreANiveauDossier(const TxDossier& d)
     return ok;
 }
 
-int Executer(const QStringList& arguments)
+QString Usage()
 {
+    return Traduire(QStringLiteral("Usage : zov-mettre-a-niveau [--maintenant=AAAA-MM-JJTHH:MM:SS] "
+                                   "[--attente-serveur=SECONDES] [code...]\n"
+                                   "  --attente-serveur=SECONDES  le plus long qu'une demande au serveur Firebird attend sa "
+                                   "réponse avant l'abandon (300 par défaut ; 0 : sans limite) ; l'attente se dit après 5 s"));
+}
+
+int Executer(QStringList arguments)
+{
+    if (const int fin = TxAttenteServeur::Demarrer(arguments, QStringLiteral("zov-mettre-a-niveau"), Usage()); fin >= 0)
+        return fin;
     QStringList codes;
     for (const QString& a : arguments) {
         if (a.startsWith(QLatin1String("--maintenant="))) {
@@ -73,7 +87,7 @@ int Executer(const QStringList& arguments)
             }
             HorlogeSauvegardes() = [quand] { return quand; };
         } else if (a.startsWith(QLatin1String("-"))) {
-            Ecrire(stderr, Traduire(QStringLiteral("Usage : zov-mettre-a-niveau [--maintenant=AAAA-MM-JJTHH:MM:SS] [code...]")));
+            Ecrire(stderr, Usage());
             return 2;
         } else {
             codes << a;
@@ -122,6 +136,7 @@ int main(int argc, char** argv)
     TxLangue::ChargerCatalogueQt();
     const int code = Executer(app.arguments().mid(1));
     TxConnexion::Liberer();
-    ArreterClientBase();
+    if (!ArreterClientBase())
+        TerminerSansClient(code);
     return code;
 }

@@ -6,6 +6,10 @@
 // still has not come back (fb_cancel_abort: a server that no longer runs,
 // a network that drops packets without a word, never sees a cancellation).
 // The call then raises the engine's lost server.
+#include <QString>
+
+#include <functional>
+
 namespace zov::fb {
 
 // While it lives, the calls of the calling thread are not bounded: a long
@@ -23,5 +27,17 @@ public:
 
 // The milliseconds between the cancellation of a call and the cut of its link.
 inline constexpr int DelaiCoupureMs = 1000;
+
+// Programs without windows: the bound on every call to a server whose
+// attachment has none of its own (the attaching included) and on the calls
+// to a server's services manager, in milliseconds; 0, the default: none.
+void DefinirBorneServeurs(int borneMs);
+int BorneServeurs();
+// The word said once per call that has waited avisMs for a server (a
+// program without windows prints « en attente du serveur … »), on the
+// watch's thread; avis gets the server as "hôte/port". 0 or no avis: none.
+void DefinirAvisAttente(int avisMs, std::function<void(const QString& serveur)> avis);
+// Calls to a server given up at their bound since the process started.
+int AppelsAbandonnes();
 
 } // namespace zov::fb

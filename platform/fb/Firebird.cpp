@@ -92,7 +92,9 @@ const Bibliotheque* BibliothequeDe(IMaster* m)
 
 IMaster* Maitre(const QString& bibliotheque) { return Charger(bibliotheque).Maitre; }
 
-void Arreter()
+namespace {
+
+void ArreterBibliotheques()
 {
     QMutexLocker l(&VerrouBibliotheques);
     for (auto& [k, v] : Bibliotheques()) {
@@ -103,6 +105,34 @@ void Arreter()
         }
         st.dispose();
     }
+}
+
+} // namespace
+
+bool Arreter()
+{
+    // A call given up at its bound may still wait inside the client on a
+    // server that stopped (its own connection timeout is three minutes),
+    // and the client's end waits for every call: then it is waited for a
+    // moment only, on a thread of its own.
+    if (AppelsAbandonnes() == 0) {
+        ArreterBibliotheques();
+        return true;
+    }
+    struct Fin {
+        std::mutex Verrou;
+        std::condition_variable Signal;
+        bool Faite = false;
+    };
+    auto fin = std::make_shared<Fin>();
+    std::thread([fin] {
+        ArreterBibliotheques();
+        std::lock_guard l(fin->Verrou);
+        fin->Faite = true;
+        fin->Signal.notify_all();
+    }).detach();
+    std::unique_lock l(fin->Verrou);
+    return fin->Signal.wait_for(l, std::chrono::seconds(1), [&] { return fin->Faite; });
 }
 
 // ---------------------------------------------------------------------------
@@ -251,6 +281,7 @@ struct EtatAttachement : std::enable_shared_from_this<EtatAttachement> {
     IAttachment* AVeiller = nullptr;
     std::atomic<int> Borne{0};
     std::atomic<bool> Coupe{false};
+    QString Serveur; // "hôte/port"; empty for the embedded engine
     std::mutex VerrouEvenements;
     std::vector<std::function<void()>> Annulations; // cancel queued events before detaching
     std::vector<Transaction*> Transactions;         // rolled back before detaching
@@ -271,6 +302,8 @@ namespace interne {
 IMaster* MaitreDe(const EtatAttachement& etat) { return etat.Maitre; }
 
 int BorneDe(const EtatAttachement& etat) { return etat.Borne.load(std::memory_order_relaxed); }
+
+const QString& ServeurDe(const EtatAttachement& etat) { return etat.Serveur; }
 
 bool BorneDepassee(const EtatAttachement& etat) { return etat.Coupe.load(); }
 
@@ -365,59 +398,42 @@ QByteArray Dpb(IMaster* m, const ParametresAttachement& p, bool creation, int ta
     return res;
 }
 
-// An attaching to a server with a bound: made on a thread of its own, waited
-// for at most the bound (and the delay of a cut). A server that does not
-// answer in time gives the lost server; the thread, left to end by itself,
-// detaches what it gets late.
+// An attaching to a server with a bound (AppelerBorne): an attachment that
+// comes back after the bound is detached by the thread that made it.
 template <class F>
-IAttachment* AttacherBorne(IMaster* m, const F& attacher, int borneMs)
+IAttachment* AttacherBorne(IMaster* m, const F& attacher, int borneMs, const QString& serveur)
 {
     struct Partage {
         std::mutex Verrou;
-        std::condition_variable Fin;
-        bool Finie = false, Abandonnee = false;
         IAttachment* Att = nullptr;
-        std::exception_ptr Erreur;
+        bool Abandonnee = false;
     };
     auto partage = std::make_shared<Partage>();
-    std::thread([m, attacher, partage] {
-        IAttachment* att = nullptr;
-        std::exception_ptr erreur;
-        try {
+    const auto detacher = [m](IAttachment* att) {
+        Statut st(m);
+        att->detach(&st);
+        if (st.Echec())
+            att->release();
+    };
+    try {
+        AppelerBorne(serveur, borneMs, QStringLiteral("à l'attachement"), [m, attacher, partage, detacher] {
             Statut st(m);
-            att = attacher(st);
+            IAttachment* att = attacher(st);
             st.Verifier();
-        } catch (...) {
-            erreur = std::current_exception();
-        }
-        std::unique_lock l(partage->Verrou);
-        if (partage->Abandonnee) {
-            l.unlock();
-            if (att) {
-                Statut st(m);
-                att->detach(&st);
-                if (st.Echec())
-                    att->release();
-            }
-            return;
-        }
-        partage->Att = att;
-        partage->Erreur = erreur;
-        partage->Finie = true;
-        partage->Fin.notify_all();
-    }).detach();
-    std::unique_lock l(partage->Verrou);
-    const auto attente = std::chrono::milliseconds(borneMs + DelaiCoupureMs);
-    if (!partage->Fin.wait_for(l, attente, [&] { return partage->Finie; })) {
+            std::lock_guard l(partage->Verrou);
+            if (partage->Abandonnee)
+                detacher(att);
+            else
+                partage->Att = att;
+        });
+    } catch (...) {
+        std::lock_guard l(partage->Verrou);
         partage->Abandonnee = true;
-        ArgumentStatut a;
-        a.Type = isc_arg_gds;
-        a.Nombre = isc_network_error;
-        throw EBase(QStringLiteral("Pas de réponse du serveur en %1 ms à l'attachement.").arg(borneMs), {a},
-                    QStringLiteral("08006"));
+        // Come back between the bound and here: not kept either.
+        if (partage->Att)
+            detacher(std::exchange(partage->Att, nullptr));
+        throw;
     }
-    if (partage->Erreur)
-        std::rethrow_exception(partage->Erreur);
     return partage->Att;
 }
 
@@ -435,8 +451,11 @@ std::unique_ptr<Attachement> Ouvrir(const ParametresAttachement& p, bool creatio
                         : prov->attachDatabase(&st, base.constData(), unsigned(dpb.size()), d);
     };
     IAttachment* att = nullptr;
-    if (p.BorneMs > 0 && !p.Embarque && !SansBorne::Active()) {
-        att = AttacherBorne(m, attacher, p.BorneMs);
+    // A server's attachment without a bound of its own takes the process's.
+    const int borne = p.BorneMs > 0 || p.Embarque ? p.BorneMs : BorneServeurs();
+    etat->Serveur = p.Embarque ? QString() : p.Base.section(u':', 0, 0);
+    if (borne > 0 && !p.Embarque && !SansBorne::Active()) {
+        att = AttacherBorne(m, attacher, borne, etat->Serveur);
         ReprendreSignauxDeFin();
     } else {
         Statut st(m);
@@ -450,7 +469,7 @@ std::unique_ptr<Attachement> Ouvrir(const ParametresAttachement& p, bool creatio
         std::lock_guard l(etat->VerrouVeille);
         etat->AVeiller = att;
     }
-    etat->Borne = std::max(0, p.BorneMs);
+    etat->Borne = std::max(0, borne);
     return a;
 }
 
@@ -661,6 +680,13 @@ void Transaction::Demarrer()
                                                FLectureSeule ? (unsigned char)isc_tpb_read : (unsigned char)isc_tpb_write,
                                                isc_tpb_concurrency, isc_tpb_nowait};
         FTra = ZOV_FB(st, FEtat->Att->startTransaction(&st, sizeof tpbInstantane, tpbInstantane));
+        return;
+    }
+    if (FDerniereVersion) {
+        const unsigned char tpbDerniere[] = {isc_tpb_version3,
+                                             FLectureSeule ? (unsigned char)isc_tpb_read : (unsigned char)isc_tpb_write,
+                                             isc_tpb_read_committed, isc_tpb_no_rec_version, isc_tpb_nowait};
+        FTra = ZOV_FB(st, FEtat->Att->startTransaction(&st, sizeof tpbDerniere, tpbDerniere));
         return;
     }
     if (FAttenteVerrou > 0) {

@@ -89,7 +89,9 @@ struct ParametresAttachement {
 // The loaded client library.
 Firebird::IMaster* Maitre(const QString& bibliotheque = {});
 // Orderly stop of the client (and of the embedded engine) at program end.
-void Arreter();
+// False when a call given up at its bound still holds the client after a
+// moment: the program then ends without it (std::_Exit).
+bool Arreter();
 
 // A transaction that can be started, committed and started again. Read
 // committed, record version, no wait, read-write, as every write of the
@@ -106,6 +108,11 @@ public:
     // Snapshot isolation from the next start (one consistent state of the
     // database for the whole transaction).
     void DefinirInstantane(bool instantane) { FInstantane = instantane; }
+    // Read committed without record versions, from the next start: a read
+    // that meets a row another transaction is still writing (an insert not
+    // yet committed included) fails at once with a conflict instead of
+    // reading past it.
+    void DefinirDerniereVersion(bool derniere) { FDerniereVersion = derniere; }
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -131,6 +138,7 @@ private:
     bool FLectureSeule = false;
     int FAttenteVerrou = 0;
     bool FInstantane = false;
+    bool FDerniereVersion = false;
 };
 
 class Attachement {

@@ -7,6 +7,7 @@
 #include <firebird/Interface.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -28,6 +29,19 @@ void AnnulerAppel(EtatAttachement& etat, bool couper);
 // when no bound applies.
 uint64_t ArmerBorne(const std::shared_ptr<EtatAttachement>& etat);
 void DesarmerBorne(uint64_t appel);
+// The server of an attachment ("hôte/port"; empty for the embedded engine).
+const QString& ServeurDe(const EtatAttachement& etat);
+// The word of a long wait (DefinirAvisAttente): its delay (0: none) and its call.
+int AvisMs();
+void Avertir(const QString& serveur);
+// A call given up at its bound, for AppelsAbandonnes.
+void CompterAbandon();
+// A call to the server made on a thread of its own and waited for at most
+// the bound (and the delay of a cut), the word said on the way; past it the
+// lost server is raised (quoi names the call: « à l'attachement ») and the
+// thread, which holds what it uses, is left to end by itself. Without a
+// bound, made here.
+void AppelerBorne(const QString& serveur, int borneMs, const QString& quoi, std::function<void()> appel);
 // The failure of a call whose bound passed, as the engine's lost server.
 [[noreturn]] void LeverCoupure(IMaster* maitre, IStatus* status, const EtatAttachement& etat);
 

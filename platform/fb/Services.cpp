@@ -1,9 +1,13 @@
 #include "platform/fb/Services.h"
+#include "platform/fb/Borne.h"
 #include "platform/fb/Interne.h"
 #include "platform/rtl/Signaux.h"
 
 #include <ibase.h>
 
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace zov::fb {
@@ -58,6 +62,14 @@ private:
 
 const unsigned char* Octets(const QByteArray& b) { return reinterpret_cast<const unsigned char*>(b.constData()); }
 
+// A call to a server's services manager under the bound of the process
+// (BorneServeurs, AppelerBorne); without a server, made here.
+void Borner(const QString& serveur, std::function<void()> appel)
+{
+    AppelerBorne(serveur, serveur.isEmpty() ? 0 : BorneServeurs(), QStringLiteral("au gestionnaire de services"),
+                 std::move(appel));
+}
+
 class Service {
 public:
     explicit Service(const ParametresService& p) : FMaitre(Maitre(p.Bibliotheque))
@@ -76,18 +88,49 @@ public:
         }
         const QByteArray b = spb.Octets();
         const QByteArray n = nom.toUtf8();
-        Statut st(FMaitre);
-        {
-            Tenu<IProvider> prov(FMaitre->getDispatcher());
-            FSvc = prov->attachServiceManager(&st, n.constData(), unsigned(b.size()), Octets(b));
+        if (!p.Hote.trimmed().isEmpty())
+            FServeur = p.Hote.trimmed() + (p.Port > 0 ? u'/' + QString::number(p.Port) : QString());
+        // Held by the call's thread too: an attaching that comes back after
+        // the bound is detached there.
+        struct Attache {
+            std::mutex Verrou;
+            IService* Svc = nullptr;
+            bool Abandonne = false;
+        };
+        auto attache = std::make_shared<Attache>();
+        IMaster* m = FMaitre;
+        try {
+            Borner(FServeur, [m, n, b, attache] {
+                Statut st(m);
+                IService* svc = nullptr;
+                {
+                    Tenu<IProvider> prov(m->getDispatcher());
+                    svc = prov->attachServiceManager(&st, n.constData(), unsigned(b.size()), Octets(b));
+                }
+                ReprendreSignauxDeFin(); // as after an attachment
+                st.Verifier();
+                std::lock_guard l(attache->Verrou);
+                if (attache->Abandonne) {
+                    Statut fin(m);
+                    svc->detach(&fin);
+                    if (fin.Echec())
+                        svc->release();
+                    return;
+                }
+                attache->Svc = svc;
+            });
+        } catch (...) {
+            std::lock_guard l(attache->Verrou);
+            attache->Abandonne = true;
+            throw;
         }
-        ReprendreSignauxDeFin(); // as after an attachment
-        st.Verifier();
+        FSvc = attache->Svc;
     }
 
     ~Service()
     {
-        if (!FSvc)
+        // A call given up at its bound may still use it: left as it is.
+        if (!FSvc || FAbandonne)
             return;
         Statut st(FMaitre);
         FSvc->detach(&st);
@@ -104,16 +147,24 @@ public:
     // query that meets the end.
     void Executer(const QByteArray& demarrage, const LigneService& ligne)
     {
-        {
-            Statut st(FMaitre);
-            ZOV_FB_VOID(st, FSvc->start(&st, unsigned(demarrage.size()), Octets(demarrage)));
-        }
-        const unsigned char demande[] = {isc_info_svc_line};
-        // The engine counts the buffer in 16 bits.
-        std::vector<unsigned char> tampon(32000);
+        IMaster* m = FMaitre;
+        IService* svc = FSvc;
+        Appeler([m, svc, demarrage] {
+            Statut st(m);
+            ZOV_FB_VOID(st, svc->start(&st, unsigned(demarrage.size()), Octets(demarrage)));
+        });
+        // The engine counts the buffer in 16 bits. Shared with the call's
+        // thread, which may outlive a bound.
+        auto partage = std::make_shared<std::vector<unsigned char>>(32000);
+        std::vector<unsigned char> tampon;
         for (;;) {
-            Statut st(FMaitre);
-            ZOV_FB_VOID(st, FSvc->query(&st, 0, nullptr, sizeof demande, demande, unsigned(tampon.size()), tampon.data()));
+            Appeler([m, svc, partage] {
+                static const unsigned char demande[] = {isc_info_svc_line};
+                Statut st(m);
+                ZOV_FB_VOID(st, svc->query(&st, 0, nullptr, sizeof demande, demande, unsigned(partage->size()),
+                                           partage->data()));
+            });
+            tampon = *partage;
             const unsigned char* p = tampon.data();
             const unsigned char* fin = p + tampon.size();
             bool termine = false;
@@ -145,8 +196,21 @@ public:
     }
 
 private:
+    void Appeler(std::function<void()> appel)
+    {
+        try {
+            Borner(FServeur, std::move(appel));
+        } catch (const EBase& e) {
+            if (e.Genre() == ekServerGone)
+                FAbandonne = true;
+            throw;
+        }
+    }
+
     IMaster* FMaitre;
     IService* FSvc = nullptr;
+    QString FServeur; // "hôte/port"; empty for the engine of this process
+    bool FAbandonne = false;
 };
 
 } // namespace

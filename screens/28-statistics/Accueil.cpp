@@ -1,10 +1,12 @@
 #include "screens/28-statistics/Accueil.h"
 
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/OptionsAffichage.h"
+#include "core/Reconnexion.h"
 #include "core/Session.h"
 #include "core/TacheFond.h"
 #include "core/Types.h"
@@ -217,30 +219,21 @@ void TxVueAccueil::Construire()
         if (i == 0) {
             FBarres = new TZov_Barres(FCartes[0]);
             FBarres->Vide = Traduire(FBarres->Vide);
+            FVides[0] = FBarres->Vide;
             auto* d = new QVBoxLayout(FCartes[0]);
             d->setContentsMargins(0, 0, 0, 0);
             d->addWidget(FBarres);
         } else {
             FAnneaux[i] = new TZov_Anneau;
             FAnneaux[i]->Vide = Traduire(QString::fromUtf8(defs[i].Vide));
+            FVides[i] = FAnneaux[i]->Vide;
             FAnneaux[i]->LogerDans(FCartes[i]);
             FAnneaux[i]->OnPartClic = [this, i](QObject*, int index) { AnneauClic(i, index); };
         }
     }
     // The to-do list.
     // Its SELECT is made at each reading: it depends on the open dossier.
-    FSource = std::make_shared<TxSourceListe>(QString(), QStringLiteral("CLE"));
-    FSource->AjouterColonne(QStringLiteral("GENRE"), Traduire("Nature"), tcTexte, 150)->Protegee = true;
-    FSource->AjouterColonne(QStringLiteral("PIECE"), Traduire("Document"), tcTexte, 110);
-    FSource->AjouterColonne(QStringLiteral("FACT_NOM"), Traduire("Tiers"), tcTexte, 240);
-    FSource->AjouterColonne(QStringLiteral("DATE_LIMITE"), Traduire("Date limite"), tcDate, 100);
-    FSource->AjouterColonne(QStringLiteral("MONTANT"), Traduire("Montant"), tcMontant, 110);
-    FSource->AjouterColonne(QStringLiteral("DETAIL"), Traduire("Détail"), tcTexte, 220);
-    // Tells a supplier order apart without looking it up among sales.
-    FSource->AjouterColonne(QStringLiteral("TYPE_PIECE"), QStringLiteral("TYPE_PIECE"), tcTexte, 60)->Visible = false;
-    FSource->DefinirColonnesLues({QStringLiteral("TYPE_PIECE")});
-    FSource->DefinirTri({{QStringLiteral("GENRE"), stDecroissant}, {QStringLiteral("DATE_LIMITE"), stCroissant}});
-    FSource->DefinirRegroupement({QStringLiteral("GENRE")});
+    FSource = NouvelleSourceATraiter();
     FGrille = new TxGrilleListe(FCarteInfo);
     FGrille->setObjectName(QStringLiteral("GrilleATraiter"));
     FGrille->SetAvecFiltre(false);
@@ -277,7 +270,13 @@ void TxVueAccueil::Construire()
     };
     FLnActualiser = new TZov_Lien(FPlan);
     FLnActualiser->SetTexte(Traduire("Actualiser"));
-    FLnActualiser->OnClick = [this](QObject*) { Recharger(true); };
+    FLnActualiser->OnClick = [this](QObject*) {
+        // « Réessayer » while the server does not answer: tried at once,
+        // read again at its return.
+        if (FServeurAbsent)
+            TxReconnexion::Relancer();
+        Recharger(true);
+    };
     SetActualiserPret(false);
     const char* const vues[] = {"Tableau de bord", "À traiter", "Assistant"};
     for (int i = 0; i < 3; ++i) {
@@ -297,6 +296,18 @@ void TxVueAccueil::Construire()
     FVue = ok ? std::clamp(vue, 0, 2) : 0;
     for (int i = 0; i < 4; ++i)
         FKpi[i]->SetCleCible(QString::fromLatin1(ClesKpi[i]));
+    FBorne = new QTimer(this);
+    FBorne->setSingleShot(true);
+    connect(FBorne, &QTimer::timeout, this, [this] {
+        bool attend = FJetonATraiter != 0;
+        for (int32_t j : FJetons)
+            attend = attend || j != 0;
+        if (!attend)
+            return;
+        ServeurSansReponse();
+        if (TxConnexion::Instance().EstOuverte())
+            TxReconnexion::Signaler(TxConnexion::Instance());
+    });
     FTimer = new QTimer(this);
     FTimer->setInterval(15);
     connect(FTimer, &QTimer::timeout, this, [this] { PasAnimation(); });
@@ -379,6 +390,14 @@ void TxVueAccueil::AbandonnerTaches()
 
 void TxVueAccueil::Recharger(bool forcer)
 {
+    // The program's connection lost: nothing waits on the server, and no
+    // figure read before shows as if it were today's.
+    if (Connexion().EstOuverte() && TxReconnexion::Perdue(Connexion())) {
+        ServeurSansReponse();
+        return;
+    }
+    FServeurAbsent = false;
+    FLnActualiser->SetTexte(Traduire("Actualiser"));
     const QString cle = CleCache();
     if (!forcer && FCache.contains(cle) && FCacheQuand.contains(cle)
         && (MaintenantAccueil() - FCacheQuand.value(cle)) * 24 * 60 < MinutesCache) {
@@ -471,6 +490,55 @@ void TxVueAccueil::Recharger(bool forcer)
         FJetons[i] = TxTacheFond::Lancer(travail, fini);
         ch->Jetons[i] = FJetons[i];
     }
+    if (TxConnexion::BorneReponse() > 0)
+        FBorne->start(TxConnexion::BorneReponse());
+}
+
+std::shared_ptr<TxSourceListe> TxVueAccueil::NouvelleSourceATraiter()
+{
+    auto source = std::make_shared<TxSourceListe>(QString(), QStringLiteral("CLE"));
+    source->AjouterColonne(QStringLiteral("GENRE"), Traduire("Nature"), tcTexte, 150)->Protegee = true;
+    source->AjouterColonne(QStringLiteral("PIECE"), Traduire("Document"), tcTexte, 110);
+    source->AjouterColonne(QStringLiteral("FACT_NOM"), Traduire("Tiers"), tcTexte, 240);
+    source->AjouterColonne(QStringLiteral("DATE_LIMITE"), Traduire("Date limite"), tcDate, 100);
+    source->AjouterColonne(QStringLiteral("MONTANT"), Traduire("Montant"), tcMontant, 110);
+    source->AjouterColonne(QStringLiteral("DETAIL"), Traduire("Détail"), tcTexte, 220);
+    // Tells a supplier order apart without looking it up among sales.
+    source->AjouterColonne(QStringLiteral("TYPE_PIECE"), QStringLiteral("TYPE_PIECE"), tcTexte, 60)->Visible = false;
+    source->DefinirColonnesLues({QStringLiteral("TYPE_PIECE")});
+    source->DefinirTri({{QStringLiteral("GENRE"), stDecroissant}, {QStringLiteral("DATE_LIMITE"), stCroissant}});
+    source->DefinirRegroupement({QStringLiteral("GENRE")});
+    return source;
+}
+
+void TxVueAccueil::ServeurSansReponse()
+{
+    AbandonnerTaches();
+    FBorne->stop();
+    FIndicateurs.Vider();
+    FIndicateurs.Periode = FPeriode;
+    FErreur = true;
+    FServeurAbsent = true;
+    FArrives = 5;
+    FProgression = 1;
+    FProgressions.fill(1);
+    FDebuts.fill(0);
+    if (FJetonATraiter) {
+        // Its thread may still wait on the server with the source it read
+        // into: that one is left to it, the grid takes a new one.
+        TxTacheFond::Abandonner(FJetonATraiter);
+        FJetonATraiter = 0;
+        FRelireATraiter = false;
+        FSource = NouvelleSourceATraiter();
+    }
+    FCarteInfo->SetAttente(false);
+    FSource->PoserServeurAbsent();
+    FGrille->SetSource(FSource.get());
+    AfficherNbATraiter(0);
+    FLnActualiser->SetTexte(Traduire("Réessayer"));
+    SetActualiserPret(true);
+    AfficherTout();
+    Disposer();
 }
 
 void TxVueAccueil::AfficherResultat(const TxIndicateurs& resultat)
@@ -484,6 +552,11 @@ void TxVueAccueil::AfficherResultat(const TxIndicateurs& resultat)
 
 void TxVueAccueil::TacheFinie(int partie, const QString& erreur)
 {
+    // A task that met a lost server marked the program's connection so.
+    if (!erreur.isEmpty() && TxReconnexion::Perdue(TxConnexion::Instance())) {
+        ServeurSansReponse();
+        return;
+    }
     FJetons[partie] = 0;
     FCartes[partie]->SetAttente(false);
     if (!erreur.isEmpty())
@@ -491,6 +564,7 @@ void TxVueAccueil::TacheFinie(int partie, const QString& erreur)
     AfficherPartie(partie);
     AnimerPartie(partie);
     if (++FArrives == 5) {
+        FBorne->stop();
         SetActualiserPret(true);
         if (!FErreur) {
             FCache.insert(CleCache(), FIndicateurs);
@@ -499,8 +573,21 @@ void TxVueAccueil::TacheFinie(int partie, const QString& erreur)
     }
 }
 
+// Empty while being read or while the server does not answer: a chart says
+// that, not « none ».
+QString TxVueAccueil::VideDe(int partie) const
+{
+    if (FServeurAbsent)
+        return TexteLectureSansServeur();
+    return FCartes[partie]->Attente() ? Traduire("Lecture en cours…") : FVides[partie];
+}
+
 void TxVueAccueil::AfficherPartie(int partie)
 {
+    if (partie == 0)
+        FBarres->Vide = VideDe(0);
+    else
+        FAnneaux[partie]->Vide = VideDe(partie);
     switch (partie) {
     case 0:
         PoserBarresCa();
@@ -572,6 +659,19 @@ void TxVueAccueil::PasAnimation()
 
 void TxVueAccueil::PoserIndicateurs(double p)
 {
+    // No figure that was not read, and no « none » either: while the server
+    // does not answer, or while the figures are still being read.
+    const bool lecture = !FIndicateurs.Disponible && FCartes[0]->Attente();
+    if (FServeurAbsent || lecture) {
+        const QString d = FServeurAbsent ? TexteLectureSansServeur() : Traduire("Lecture en cours…");
+        FKpi[0]->Definir(Traduire("Facturé ce mois"), QString(), d, GlypheStatistiques, TxTonKpi::tkNeutre);
+        FKpi[1]->Definir(Traduire("Devis en cours"), QString(), d, GlypheDocument, TxTonKpi::tkNeutre);
+        FKpi[2]->Definir(Traduire("Ordres de réparation en cours"), QString(), d, GlypheReparation, TxTonKpi::tkNeutre);
+        FKpi[3]->Definir(Traduire("Factures échues"), QString(), d, GlypheAttention, TxTonKpi::tkNeutre);
+        if (HauteurKpi(FKpi[0]->width()) != FHauteurKpi)
+            Disposer();
+        return;
+    }
     const TxIndicateurs& r = FIndicateurs;
     const bool ok = r.Disponible;
     const QString tirets = QStringLiteral("--");
@@ -629,6 +729,9 @@ int TxVueAccueil::HauteurKpi(int largeur) const
 
 void TxVueAccueil::PoserGraphiques()
 {
+    FBarres->Vide = VideDe(0);
+    for (int i = 1; i < 5; ++i)
+        FAnneaux[i]->Vide = VideDe(i);
     PoserBarresCa();
     PoserAnneauParts(FAnneaux[1], FIndicateurs.CaParClient);
     PoserAnneauDevis();
@@ -721,6 +824,12 @@ void TxVueAccueil::PoserATraiter()
         AfficherNbATraiter(0);
         return;
     }
+    if (TxReconnexion::Perdue(Connexion())) {
+        FSource->PoserServeurAbsent();
+        FCarteInfo->SetAttente(false);
+        AfficherNbATraiter(0);
+        return;
+    }
     try {
         FSource->DefinirSqlBase(xSqlATraiter());
     } catch (const std::exception&) {
@@ -754,6 +863,10 @@ void TxVueAccueil::LectureATraiterFinie(const QString& erreur)
 {
     FJetonATraiter = 0;
     FCarteInfo->SetAttente(false);
+    if (!erreur.isEmpty() && TxReconnexion::Perdue(TxConnexion::Instance())) {
+        ServeurSansReponse();
+        return;
+    }
     if (!erreur.isEmpty() || !Connexion().EstOuverte())
         FSource->Vider();
     FGrille->SetSource(FSource.get());
@@ -767,7 +880,11 @@ void TxVueAccueil::LectureATraiterFinie(const QString& erreur)
 
 void TxVueAccueil::AfficherNbATraiter(int n)
 {
-    if (!Connexion().EstOuverte()) {
+    if (FSource->ServeurAbsent()) {
+        FCarteInfo->SetSousTitre(Traduire("Documents en attente d'une action de votre part"));
+        FLblInfo->SetTexte(TexteListeSansServeur());
+        n = 0;
+    } else if (!Connexion().EstOuverte()) {
         FCarteInfo->SetSousTitre(Traduire("Documents en attente d'une action de votre part"));
         FLblInfo->SetTexte(Traduire("Les indicateurs se liront dès qu'un dossier sera ouvert."));
         n = 0;

@@ -66,6 +66,12 @@ public:
     const TxPeriode& Periode() const { return FPeriode; }
     const TxIndicateurs& Indicateurs() const { return FIndicateurs; }
     bool ActualiserPret() const { return FActualiserPret; }
+    // The last load met a server that did not answer (lost, or silent past
+    // the bound of the windows): the cards say so instead of any figure,
+    // with « Réessayer »; the shell reads the home again at the return.
+    bool ServeurAbsent() const { return FServeurAbsent; }
+    // That state shown without a load (the gallery's sheet).
+    void MontrerServeurAbsent() { ServeurSansReponse(); }
     bool Etroite() const;
     bool Chargement() const;
     bool LectureATraiter() const { return FJetonATraiter != 0; }
@@ -129,6 +135,9 @@ private:
     void PoserAnneauDevis();
     void PoserAnneauRetards();
     void LectureATraiterFinie(const QString& erreur);
+    void ServeurSansReponse();
+    QString VideDe(int partie) const;
+    static std::shared_ptr<TxSourceListe> NouvelleSourceATraiter();
     void AfficherNbATraiter(int n);
     void SetActualiserPret(bool pret);
     void OuvrirEcran(const QString& cle);
@@ -170,6 +179,11 @@ private:
     std::array<double, 5> FProgressions{1, 1, 1, 1, 1};
     std::array<qint64, 5> FDebuts{};
     QTimer* FTimer = nullptr;
+    // The bound of a load: past it without every part, the server hangs.
+    QTimer* FBorne = nullptr;
+    bool FServeurAbsent = false;
+    // What each chart says when it has nothing to show.
+    std::array<QString, 5> FVides;
     QStringList FSuivisParts;
     QVector<int> FTranchesParts;
     int32_t FJetonATraiter = 0;

@@ -14,12 +14,16 @@
 //                                 through the program's own save, on the
 //                                 process-wide connection to <chemin>
 //                                 -> OK <validés> <refusés> <ms> [<premier refus>]
+//                                 a validation whose answer was lost is
+//                                 looked up once the server is back, and
+//                                 counted as it landed (told on stderr)
 //   quitter
 // The password comes from the environment, never from the command line.
 // Started with "--partage <racine> <verrous> [<racine des données>]", it
 // opens the files in-process with the engine shared by the processes of the
 // workstation, its lock folder given to the data root's group.
 #include "core/Connexion.h"
+#include "core/EnregistrementIncertain.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/TvaPiece.h"
@@ -31,11 +35,13 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace zov;
 
@@ -70,6 +76,32 @@ TxParamsConnexion ParamsServeur(const QString& chemin)
     return p;
 }
 
+// A line on stderr, which the tools keep.
+void Noter(const QString& ligne)
+{
+    std::cerr << ligne.toStdString() << std::endl;
+}
+
+// Asks the server whether the save of the key landed, again and again
+// while it is away (the first statement after the watcher saw it answer
+// attaches again), at most four minutes: the callers wait five for an answer.
+TxIssueEnregistrement AttendreIssue(const TxEnregistrementEnAttente& attente, qint64& id)
+{
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        TxIssueEnregistrement issue = TxIssueEnregistrement::ieInconnue;
+        try {
+            issue = ChercherEnregistrement(Connexion(), attente, id);
+        } catch (const std::exception& e) {
+            Noter(QStringLiteral("recherche de la clé : ") + SurUneLigne(MessageDe(e)));
+        }
+        if (issue != TxIssueEnregistrement::ieInconnue || t.elapsed() > 240000)
+            return issue;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+}
+
 // A workstation saving one validated document after another, as a user
 // would, each refusal counted and the save not retried.
 QString ValiderPieces(const QString& type, int idClient, int nombre, int lignes, const QString& chemin)
@@ -96,6 +128,22 @@ QString ValiderPieces(const QString& type, int idClient, int nombre, int lignes,
         try {
             TxPiecesVente::EnregistrerValide(p);
             ++valides;
+        } catch (const EValidationIncertaine& e) {
+            // The answer to the commit was lost: the server, once back,
+            // tells whether it landed, before anything is said.
+            qint64 id = 0;
+            const TxIssueEnregistrement issue = AttendreIssue(e.Attente, id);
+            if (issue == TxIssueEnregistrement::ieFait) {
+                ++valides;
+                Noter(QStringLiteral("réponse perdue, enregistrée : pièce %1").arg(id));
+            } else {
+                const QString raison = issue == TxIssueEnregistrement::iePasFait
+                    ? QStringLiteral("réponse perdue, pas enregistrée")
+                    : QStringLiteral("réponse perdue, issue inconnue");
+                Noter(raison);
+                if (refus++ == 0)
+                    premierRefus = raison;
+            }
         } catch (const std::exception& e) {
             if (refus++ == 0)
                 premierRefus = SurUneLigne(TxConnexion::TraduireErreurOuMessage(e));

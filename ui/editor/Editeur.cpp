@@ -1,6 +1,7 @@
 // Construction of the editor: its four pages and their controls, the
 // sections, the registration under the view keys.
 #include "ui/editor/Editeur.h"
+#include "core/Reconnexion.h"
 
 #include <QTimer>
 
@@ -88,7 +89,11 @@ TxVueFicheDevis::TxVueFicheDevis(QWidget* parent) : TxVueFiche(parent)
     BrancherTransfert();
 }
 
-TxVueFicheDevis::~TxVueFicheDevis() { LibererExtension(); }
+TxVueFicheDevis::~TxVueFicheDevis()
+{
+    TxReconnexion::DesabonnerRetour(FJetonRetour);
+    LibererExtension();
+}
 
 QScrollArea* TxVueFicheDevis::CreerPage(QWidget*& contenu)
 {

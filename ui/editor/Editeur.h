@@ -14,6 +14,7 @@
 // EditeurUtilisateur.cpp, the vehicle band in EditeurVehicules.cpp, the
 // workshop, extension and sections in EditeurAtelier.cpp and
 // EditeurSections.cpp, the document's actions in EditeurActions.cpp.
+#include "core/EnregistrementIncertain.h"
 #include "data/documents/Ventes.h"
 #include "ui/editor/ReglesEditeur.h"
 #include "ui/forms/Fiche.h"
@@ -26,6 +27,7 @@
 #include <QHash>
 
 #include <functional>
+#include <optional>
 
 class QMenu;
 class QScrollArea;
@@ -85,6 +87,9 @@ public:
     // the lock may have brought.
     void Ouvrir(const QString& cleEnreg) override;
     const TxPieceVente& Piece() const { return FPiece; }
+    // A save whose answer was lost waits for the server to tell whether it
+    // landed: the form stays frozen, what is typed shown, until then.
+    bool EnregistrementEnAttente() const { return !FAttente.EstVide(); }
     QString TitreOnglet() override;
     bool EstAchat() const { return FPiece.EstAchat(); }
     QString LibelleDuType() const;
@@ -336,8 +341,23 @@ private:
     void LireFormulaire();
     bool NumeroterAcompte(QString& id);
     void AppliquerSuiteEnregistrement();
+    // What follows a written document in this form (its statement flag).
+    void ApresEcriture(qint64 id);
+    QString EcrireDocument(bool numeroter);
+    // A save whose answer was lost: its key kept, the form frozen, the
+    // server asked at its return.
+    void MettreEnAttente(const EValidationIncertaine& e);
+    // Asks the server whether the waiting save landed: the document read
+    // again (ieFait) or the form given back with what is typed (iePasFait),
+    // said in the strip; ieInconnue leaves it waiting.
+    TxIssueEnregistrement ResoudreAttente();
+    void RetourServeur();
 
     TxPieceVente FPiece;
+    TxEnregistrementEnAttente FAttente;
+    std::optional<EValidationIncertaine> FEchecAttente;
+    int FJetonRetour = 0;
+    int FEssaisRetour = 0;
     // The undo record of the last placement, and the placement that waits
     // for the end of the reference cell's edit.
     int FRemplaceIndex = -1;

@@ -5,6 +5,7 @@
 #include "ui/editor/SuppressionPiece.h"
 
 #include "core/Connexion.h"
+#include "core/Reconnexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
@@ -17,6 +18,7 @@
 #include "data/documents/RetouchesPiece.h"
 #include "data/payments/Releves.h"
 #include "data/reference/FormatMonnaie.h"
+#include "platform/rtl/JournalErreurs.h"
 #include "ui/forms/ClesFiche.h"
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/Dates.h"
@@ -29,6 +31,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 namespace zov {
 
@@ -47,6 +50,15 @@ QString SansBlancsADroite(QString t)
 
 bool TxVueFicheDevis::Valider()
 {
+    // A save whose answer was lost: the server tells first, and nothing is
+    // saved again while it cannot.
+    if (!FAttente.EstVide()) {
+        const TxIssueEnregistrement issue = ResoudreAttente();
+        if (issue == TxIssueEnregistrement::ieInconnue && FEchecAttente)
+            MontrerException(*FEchecAttente);
+        if (issue != TxIssueEnregistrement::iePasFait)
+            return false;
+    }
     // The sheet's pending cell first, once the document may still change.
     if (FPiece.Modifiable() && FRegle.EstNul() && !EnRetouche(FPiece, Consultation()) && !ValiderCelluleEnCours())
         return false;
@@ -218,7 +230,22 @@ QString TxVueFicheDevis::Ecrire()
             return {};
     }
     // A failure goes, as it was raised, to the form's save, which names it;
-    // a conflict lets it offer to reload.
+    // a conflict lets it offer to reload. The save's key stays with the
+    // document until it is known to have landed.
+    if (FPiece.CleEnregistrement.isEmpty())
+        FPiece.CleEnregistrement = NouvelleCleEnregistrement();
+    try {
+        return EcrireDocument(numeroter);
+    } catch (const EValidationIncertaine& e) {
+        MettreEnAttente(e);
+        EValidationIncertaine attente = e;
+        attente.Attente = FAttente;
+        throw attente;
+    }
+}
+
+QString TxVueFicheDevis::EcrireDocument(bool numeroter)
+{
     if (numeroter && !Autorise(Cle(), dValider))
         throw EZov(Traduire("Vous n'avez pas le droit de numéroter ce document : Garder en brouillon, en bas, "
                             "l'enregistre sans numéro."));
@@ -229,13 +256,7 @@ QString TxVueFicheDevis::Ecrire()
     }
     const qint64 id =
         numeroter ? TxPiecesVente::EnregistrerValide(FPiece) : TxPiecesVente::EnregistrerBrouillon(FPiece);
-    if (!CbSurReleve->isHidden()) {
-        try {
-            TxReleves::PoserPieceSurReleve(id, CbSurReleve->Coche());
-        } catch (const std::exception& e) {
-            FeLignes->Dire(TexteException(e), true);
-        }
-    }
+    ApresEcriture(id);
     ExecuterEnChargement([this] {
         RemplirFeuille();
         AfficherSuivi();
@@ -245,6 +266,73 @@ QString TxVueFicheDevis::Ecrire()
     AfficherTotaux();
     MajEtatControles();
     return QString::number(id);
+}
+
+void TxVueFicheDevis::ApresEcriture(qint64 id)
+{
+    if (CbSurReleve->isHidden())
+        return;
+    try {
+        TxReleves::PoserPieceSurReleve(id, CbSurReleve->Coche());
+    } catch (const std::exception& e) {
+        FeLignes->Dire(TexteException(e), true);
+    }
+}
+
+void TxVueFicheDevis::MettreEnAttente(const EValidationIncertaine& e)
+{
+    FAttente = {TxPiecesVente::TableDuType(FPiece.TypePiece), QStringLiteral("ID_PIECE"), FPiece.CleEnregistrement};
+    FEchecAttente = e;
+    FEchecAttente->Attente = FAttente;
+    FEssaisRetour = 0;
+    // Nothing typed from here could follow a save that landed.
+    FigerControles(this);
+    if (!FJetonRetour)
+        FJetonRetour = TxReconnexion::AbonnerRetour([this] {
+            FEssaisRetour = 0;
+            RetourServeur();
+        });
+}
+
+void TxVueFicheDevis::RetourServeur()
+{
+    if (FAttente.EstVide() || ResoudreAttente() != TxIssueEnregistrement::ieInconnue)
+        return;
+    // Still being committed by the server: asked again, a while.
+    if (++FEssaisRetour <= 30)
+        QTimer::singleShot(1000, this, [this] { RetourServeur(); });
+}
+
+TxIssueEnregistrement TxVueFicheDevis::ResoudreAttente()
+{
+    qint64 id = 0;
+    TxIssueEnregistrement issue = TxIssueEnregistrement::ieInconnue;
+    try {
+        issue = ChercherEnregistrement(Connexion(), FAttente, id);
+    } catch (const std::exception& e) {
+        JournaliserErreur(QStringLiteral("Recherche d'un enregistrement sans réponse"), MessageDe(e));
+    }
+    if (issue == TxIssueEnregistrement::ieInconnue)
+        return issue;
+    FAttente = {};
+    FEchecAttente.reset();
+    TxReconnexion::DesabonnerRetour(FJetonRetour);
+    FJetonRetour = 0;
+    DefigerControles(this);
+    if (issue == TxIssueEnregistrement::iePasFait) {
+        MontrerIssueEnregistrement(Traduire("Connexion rétablie : l'enregistrement n'avait pas abouti ; ce qui est tapé "
+                                            "est gardé, enregistrez de nouveau"),
+                                   true);
+        return issue;
+    }
+    FPiece.Id = id;
+    FPiece.Existant = true;
+    FPiece.CleEnregistrement.clear();
+    ApresEcriture(id);
+    EnregistrementRetrouve(QString::number(id));
+    MontrerIssueEnregistrement(
+        Format(Traduire("Connexion rétablie : l'enregistrement a abouti, %s"), {ObjetDocument(FPiece).Texte()}), false);
+    return issue;
 }
 
 bool TxVueFicheDevis::NumeroterAcompte(QString& id)

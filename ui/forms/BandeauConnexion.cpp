@@ -49,6 +49,15 @@ void TxBandeauConnexion::MontrerRetour()
     FMinuterie->start(DureeRetour);
 }
 
+void TxBandeauConnexion::MontrerIssue(const QString& texte, bool alerte)
+{
+    if (FMinuterie)
+        FMinuterie->stop();
+    Poser(texte, false);
+    FAlerte = alerte;
+    update();
+}
+
 void TxBandeauConnexion::Effacer()
 {
     if (FMinuterie)
@@ -66,6 +75,7 @@ void TxBandeauConnexion::Poser(const QString& texte, bool perte)
 {
     FTexte = texte;
     FPerte = perte;
+    FAlerte = perte;
     const bool cache = isHidden();
     show();
     raise();
@@ -79,11 +89,11 @@ void TxBandeauConnexion::paintEvent(QPaintEvent*)
     QPainter p(this);
     const int dpi = PixelsParPouce(this);
     const TxCouleursTheme& c = Couleurs();
-    const TColor teinte = FPerte ? c.Danger : c.Succes;
+    const TColor teinte = FPerte ? c.Danger : (FAlerte ? c.Alerte : c.Succes);
     RemplirRect(p, rect(), Melanger(c.Surface, teinte, 0.22f));
     TracerLigne(p, 0, height() - 1, width(), height() - 1, c.Bordure);
     const int h = Echelle(16, dpi);
-    DessinerGlyphe(p, FPerte ? GlypheAttention : GlypheCoche,
+    DessinerGlyphe(p, FPerte || FAlerte ? GlypheAttention : GlypheCoche,
                    QRect(Echelle(20, dpi), (height() - h) / 2, h, h), h, teinte);
     PreparerPolice(p, Polices().Nom, Polices().Taille, true, teinte, dpi);
     EcrireTexte(p, FTexte, rect().adjusted(Echelle(44, dpi), 0, -Echelle(20, dpi), 0),

@@ -21,6 +21,9 @@ public:
     void MontrerPerte();
     // Back: said until the next save, at most DureeRetour.
     void MontrerRetour();
+    // What a save whose answer was lost turned out to be, once the server
+    // answered: said until the next save (alerte: it did not land).
+    void MontrerIssue(const QString& texte, bool alerte);
     void Effacer();
     bool Perte() const { return FPerte; }
     const QString& Texte() const { return FTexte; }
@@ -40,6 +43,7 @@ private:
     void Poser(const QString& texte, bool perte);
     QString FTexte;
     bool FPerte = false;
+    bool FAlerte = false;
     QTimer* FMinuterie = nullptr;
 };
 

@@ -636,6 +636,30 @@ void TxVueFiche::MontrerEtatConnexion(bool perdue)
     }
 }
 
+void TxVueFiche::MontrerIssueEnregistrement(const QString& texte, bool alerte)
+{
+    if (!FBandeauConnexion) {
+        FBandeauConnexion = new TxBandeauConnexion(this);
+        FBandeauConnexion->OnVisibilite = [this] { resizeEvent(nullptr); };
+    }
+    FBandeauConnexion->MontrerIssue(texte, alerte);
+}
+
+void TxVueFiche::EnregistrementRetrouve(const QString& cle)
+{
+    try {
+        EcrireSupplement();
+    } catch (const std::exception& e) {
+        MontrerException(e);
+    }
+    const bool nouvelle = EstNouvelle(FCle);
+    FModifiee = false;
+    Ouvrir(cle);
+    DernierEnregistrement() = {Cle(), cle, nouvelle};
+    if (SurDonneesChangees)
+        SurDonneesChangees(Cle());
+}
+
 void TxVueFiche::MontrerEchecEnregistrement(const std::exception& e, const QString& etape)
 {
     MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), ObjetEnregistrement()), etape);

@@ -168,6 +168,10 @@ public:
     void MontrerEtatConnexion(bool perdue);
     // nullptr until the first loss.
     TxBandeauConnexion* BandeauConnexion() const { return FBandeauConnexion; }
+    // What a save whose answer was lost turned out to be, in the strip, in
+    // a window of its own or in a tab (alerte: it did not land); said until
+    // the next save.
+    void MontrerIssueEnregistrement(const QString& texte, bool alerte);
     // 0 none, 1 held elsewhere, 2 changed elsewhere, 3 taken over while editing.
     int AvisGenre() const { return FAvisGenre; }
     qint64 DernierJournal() const { return FDernierJournal; }
@@ -287,6 +291,10 @@ protected:
     virtual TxObjet Designation();
     // What a failed save names: « L'enregistrement de … n'a pas abouti ».
     virtual TxObjet ObjetEnregistrement() { return Designation(); }
+    // A save whose answer was lost turned out to have landed as the record
+    // of cle (its key found once the server answered): the zones typed
+    // with it are written, the record read again and held, the lists told.
+    void EnregistrementRetrouve(const QString& cle);
     // A failure met while the save checks the record (Valider): the box names
     // the save, the inner step goes to the error log only.
     void MontrerEchecEnregistrement(const std::exception& e, const QString& etape);

@@ -1,6 +1,7 @@
 #include "ui/foundation/MessagesErreur.h"
 #include "core/Connexion.h"
 #include "core/Echecs.h"
+#include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "platform/rtl/JournalErreurs.h"
@@ -19,7 +20,10 @@ int MontrerException(const std::exception& e, const QString& titre, const QStrin
         JournaliserErreur(etape, x.Brut.isEmpty() ? x.Phrase : x.Brut);
     else if (!x.Brut.isEmpty())
         JournaliserErreur(QString(), x.Brut);
-    const QString message = echec.isEmpty() ? x.Phrase : echec + QStringLiteral(" : ") + SuiteApresDeuxPoints(x.Phrase);
+    // A commit without its answer may have landed: never « … n'a pas abouti ».
+    const QString message = echec.isEmpty() || EstValidationIncertaine(e)
+        ? x.Phrase
+        : echec + QStringLiteral(" : ") + SuiteApresDeuxPoints(x.Phrase);
     if (x.Explique())
         return Alerter(message, titre);
     return AfficherErreur(message, titre);

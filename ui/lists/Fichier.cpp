@@ -4,6 +4,7 @@
 #include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
+#include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
@@ -543,20 +544,29 @@ void TxVueFichier::Activer()
     Placer();
     if (!FGrille)
         return;
-    VerifierZones();
-    QVector<TxPaireFiltre> paires;
-    const bool pris = PrendreFiltres(paires);
-    if (RechargerAChaqueActivation() || !FSource->Charge() || pris) {
-        ChargerDisposition();
-        if (pris) {
-            for (const auto& c : FSource->Colonnes())
-                c->Filtre.clear();
-            for (const auto& [nom, texte] : paires)
-                if (TxColonneListe* c = FSource->Colonne(nom))
-                    c->Filtre = texte;
-            FDispositionSale = true;
+    try {
+        VerifierZones();
+        QVector<TxPaireFiltre> paires;
+        const bool pris = PrendreFiltres(paires);
+        if (RechargerAChaqueActivation() || !FSource->Charge() || pris) {
+            ChargerDisposition();
+            if (pris) {
+                for (const auto& c : FSource->Colonnes())
+                    c->Filtre.clear();
+                for (const auto& [nom, texte] : paires)
+                    if (TxColonneListe* c = FSource->Colonne(nom))
+                        c->Filtre = texte;
+                FDispositionSale = true;
+            }
+            Rafraichir();
         }
-        Rafraichir();
+    } catch (const std::exception& e) {
+        // The server away while the list gets ready: it says so, and reads
+        // again at the return.
+        if (!EstServeurPerdu(e))
+            throw;
+        FSource->PoserServeurAbsent();
+        FGrille->Reprendre();
     }
     if (FGrille->focusPolicy() != Qt::NoFocus && FGrille->isVisible())
         FGrille->setFocus();

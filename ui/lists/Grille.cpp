@@ -1,6 +1,8 @@
 #include "ui/lists/Grille.h"
 
+#include "core/Connexion.h"
 #include "core/Langue.h"
+#include "core/Reconnexion.h"
 #include "ui/foundation/Sections.h"
 
 #include <QApplication>
@@ -626,6 +628,35 @@ void TxGrilleListe::ReglerBarres()
     FBarreV->setGeometry(width() - epaisseur, 0, epaisseur, std::max(0, hauteurV));
     const int largeurH = width() - (FBarreV->isHidden() ? 0 : epaisseur);
     FBarreH->setGeometry(0, height() - epaisseur, std::max(0, largeurH), epaisseur);
+    PlacerReessayer();
+}
+
+void TxGrilleListe::PlacerReessayer()
+{
+    if (!FSource || !FSource->ServeurAbsent() || FSource->NbLignesLues() > 0) {
+        if (FBtReessayer)
+            FBtReessayer->hide();
+        return;
+    }
+    if (!FBtReessayer) {
+        FBtReessayer = new TZov_Bouton(this);
+        FBtReessayer->setObjectName(QStringLiteral("Reessayer"));
+        FBtReessayer->SetLibelle(Traduire(QStringLiteral("Réessayer")));
+        FBtReessayer->SetGenre(TxGenreBouton::gbSecondaire);
+        // Tried at once when the server answers, otherwise at its return
+        // (the shell reads the lists again then).
+        FBtReessayer->OnClick = [this](QObject*) {
+            TxReconnexion::Relancer();
+            if (!TxReconnexion::Perdue(TxConnexion::Instance()))
+                Rafraichir();
+        };
+    }
+    const QRect zone = ZoneDonnees();
+    const int l = FBtReessayer->LargeurSouhaitee();
+    const int h = FBtReessayer->height();
+    FBtReessayer->setGeometry(zone.center().x() - l / 2, zone.center().y() + HauteurLigne(), l, h);
+    FBtReessayer->show();
+    FBtReessayer->raise();
 }
 
 void TxGrilleListe::resizeEvent(QResizeEvent*)

@@ -170,6 +170,9 @@ public:
     bool EditeurFiltreOuvert() const { return FColonneEnFiltre >= 0; }
     int ColonneEnFiltre() const { return FColonneEnFiltre; }
     QLineEdit* EditeurFiltre() const { return FEditFiltre; }
+    // « Réessayer », under the list's sentence while the server does not
+    // answer (nullptr until the first time).
+    TZov_Bouton* BoutonReessayer() const { return FBtReessayer; }
     TZov_Barre* BarreV() const { return FBarreV; }
     TZov_Barre* BarreH() const { return FBarreH; }
     const QVector<QRect>& Puces() const { return FPuces; }
@@ -252,6 +255,8 @@ private:
     int FDecalageX = 0;
     int FLigneCourante = -1;
     int FLigneSurvol = -1;
+    TZov_Bouton* FBtReessayer = nullptr;
+    void PlacerReessayer();
     TZov_Barre* FBarreV = nullptr;
     TZov_Barre* FBarreH = nullptr;
     int FAncre = -1;

@@ -1,5 +1,6 @@
 #include "ui/lists/GrillePeinture.h"
 
+#include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
@@ -7,6 +8,7 @@
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Icones.h"
 #include "ui/lists/Grille.h"
+#include "core/Echecs.h"
 #include "ui/lists/Regles.h"
 
 #include <QFontMetrics>
@@ -798,6 +800,8 @@ QString TxGrilleListe::MessageDonnees() const
         return {};
     if (s.LectureEnCours())
         return Traduire(QStringLiteral("Lecture en cours…"));
+    if (s.ServeurAbsent())
+        return TexteListeSansServeur();
     if (s.PlafondDepasse())
         return SansRetours(s.ErreurLecture());
     if (!s.ErreurLecture().isEmpty())
@@ -814,9 +818,17 @@ void TxGrilleListe::TextesPied(QString& gauche, QString& droite)
     if (!FSource)
         return;
     TxSourceListe& s = *FSource;
+    // Nothing read: no count of rows it does not know.
+    if (s.ServeurAbsent()) {
+        gauche = TexteLectureSansServeur();
+        return;
+    }
     const int n = s.NbLignesLues();
     gauche = Compte(n) + QStringLiteral(" ") + TraduirePluriel(NomLigne, NomLignes, n);
-    if (s.LectureEnCours())
+    // Nothing read yet: no count of none.
+    if (s.LectureEnCours() && n == 0)
+        gauche = Traduire(QStringLiteral("Lecture en cours…"));
+    else if (s.LectureEnCours())
         gauche += QStringLiteral("...");
     if (Regroupe()) {
         const int g = s.NbGroupes();

@@ -1,4 +1,5 @@
 #include "ui/shell/Demarrage.h"
+#include "core/AttenteServeur.h"
 #include "core/Connexion.h"
 #include "core/Echecs.h"
 #include "core/Format.h"
@@ -112,9 +113,22 @@ bool EstCommutateur(const QStringList& arguments, int numero, const QString& mot
     return Commutateur(arguments[numero]) == mot;
 }
 
-// Opens the database of the configuration without any dialog and asks it for 1.
-int VerifierConnexion()
+// Opens the database of the configuration without any dialog and asks it
+// for 1; a server that does not answer is given up at the bound (15 s,
+// --attente-serveur=SECONDES), said after a few seconds.
+int VerifierConnexion(QStringList arguments)
 {
+    int attente = TxConnexion::BorneFenetres / 1000;
+    QString erreur;
+    if (!TxAttenteServeur::LireOption(arguments, attente, erreur)) {
+        std::fprintf(stderr, "%s\n", erreur.toUtf8().constData());
+        return 2;
+    }
+    TxAttenteServeur::Poser(QStringLiteral("verifier-connexion"), attente);
+    struct Fin {
+        ~Fin() { TxAttenteServeur::Retirer(); }
+    } fin;
+    QString serveur;
     try {
         const QString config = TxConnexion::CheminConfig();
         const TxParamsConnexion params = TxConnexion::LireParams(config);
@@ -132,6 +146,7 @@ int VerifierConnexion()
             std::fprintf(stderr, "%s\n", texte.toUtf8().constData());
             return 1;
         }
+        serveur = TxAttenteServeur::ServeurDe(params);
         int r = 0;
         try {
             Connexion().Ouvrir(params);
@@ -143,7 +158,7 @@ int VerifierConnexion()
         Connexion().Fermer();
         return r == 1 ? 0 : 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", TexteException(e).toUtf8().constData());
+        std::fprintf(stderr, "%s\n", TxAttenteServeur::Texte(e, serveur).toUtf8().constData());
         return 1;
     }
 }
@@ -237,7 +252,7 @@ int ExecuterModeLigneDeCommande(const QStringList& arguments)
     if (EstCommutateur(arguments, 1, QStringLiteral("proteger-config")))
         return ProtegerConfiguration();
     if (EstCommutateur(arguments, 1, QStringLiteral("verifier-connexion")))
-        return VerifierConnexion();
+        return VerifierConnexion(arguments);
     return -1;
 }
 
@@ -394,7 +409,8 @@ int Terminer(int code)
     (void)TxTacheFond::Finir(30000, 10000);
     (void)AttendreLecturesFond(5000);
     TxConnexion::Liberer();
-    ArreterClientBase();
+    if (!ArreterClientBase())
+        TerminerSansClient(code);
     return code;
 }
 

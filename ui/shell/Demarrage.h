@@ -46,7 +46,7 @@ inline std::function<TxDossierExemple(const QString& code, const QString& nom, c
 // "exemple [silencieux] [code] [sorte...]": builds the dossier, writes
 // "exemple.log" beside the configuration; 0 built, 1 failed.
 int CreerDossierExemple(const QStringList& arguments);
-int VerifierConnexion();
+int VerifierConnexion(QStringList arguments);
 
 // ----- Boxes of the start, before any themed window
 // bdAlerte: a refusal the program explains (a dossier another program holds).

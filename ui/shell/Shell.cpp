@@ -1,6 +1,7 @@
 // The main window's parts, its creation, the opening and closing of views,
 // the tab events and the keyboard.
 #include "ui/shell/Shell.h"
+#include "ui/forms/BandeauConnexion.h"
 #include "ui/foundation/MessagesErreur.h"
 #include "ui/forms/EnvoiCourriels.h"
 #include "core/Connexion.h"
@@ -95,6 +96,9 @@ TfrmShell::TfrmShell(QWidget* parent) : QWidget(parent, Qt::Window)
     v->setSpacing(0);
     entete = new TxEnTete(pnlTravail);
     v->addWidget(entete);
+    bandeauConnexion = new TxBandeauConnexion(pnlTravail);
+    bandeauConnexion->setFixedHeight(TxBandeauConnexion::HauteurStandard(dpi));
+    v->addWidget(bandeauConnexion);
     onglets = new TxOnglets(pnlTravail);
     v->addWidget(onglets);
     pnlHote = new TxHoteVues(pnlTravail);

@@ -29,6 +29,7 @@ class QTimer;
 
 namespace zov {
 
+class TxBandeauConnexion;
 class TxEnTete;
 class TxOnglets;
 class TxPaletteCommandes;
@@ -125,6 +126,9 @@ public:
     TxRail* railNav = nullptr;
     QWidget* pnlTravail = nullptr;
     TxEnTete* entete = nullptr;
+    // The strip of the forms, under the header, while the server is away
+    // and once it is back.
+    TxBandeauConnexion* bandeauConnexion = nullptr;
     TxOnglets* onglets = nullptr;
     QWidget* pnlHote = nullptr;
     TxPaletteCommandes* palCommandes = nullptr;

@@ -18,6 +18,7 @@
 #include "screens/29-settings/Historique.h"
 #include "ui/shell/Relais.h"
 #include "ui/shell/Shell.h"
+#include "ui/forms/BandeauConnexion.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -53,6 +54,8 @@ void TfrmShell::ConnexionRetablie()
         return;
     // The events were registered on the attachment that was lost.
     EcouterEnDirect();
+    if (bandeauConnexion->Perte())
+        bandeauConnexion->MontrerRetour();
     // Each form learns whether its lock came back (a lock another workstation
     // took meanwhile shows its new holder); one in a window of its own, which
     // hides the header, says the return itself.
@@ -85,6 +88,7 @@ void TfrmShell::ConnexionRetablie()
 
 void TfrmShell::ConnexionPerdue()
 {
+    bandeauConnexion->MontrerPerte();
     // A form in a window of its own hides the main window and its header.
     for (TxFenetreFiche* f : TxFenetreFiche::Toutes())
         if (TxVueFiche* v = f->Fiche())

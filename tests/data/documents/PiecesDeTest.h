@@ -4,12 +4,31 @@
 #include "core/Connexion.h"
 #include "core/Preferences.h"
 #include "data/catalogue/Articles.h"
+#include "data/documents/NouvellePiece.h"
 #include "data/documents/TvaPiece.h"
 #include "tests/data/reference/ReferencesDeTest.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/ListesLivrees.h"
 
 namespace zov::test {
+
+// A document of free lines: nothing of it moves stock.
+inline TxPieceVente PieceLibre(const char* type, int32_t idTiers, int nbLignes = 2)
+{
+    TxPieceVente p = TxPiecesVente::Nouvelle(QString::fromLatin1(type));
+    p.IdTiers = idTiers;
+    p.DatePiece = DateHeure::Depuis(2026, 12, 15);
+    p.DateValidite = DateHeure();
+    for (int i = 1; i <= nbLignes; ++i) {
+        TxLigneVente l;
+        l.Reference = QStringLiteral("REF%1").arg(i);
+        l.Libelle = QStringLiteral("Ligne %1").arg(i);
+        l.Quantite = i;
+        l.PrixUnitaireHt = Monnaie::DepuisEntier(10);
+        p.Lignes << l;
+    }
+    return p;
+}
 
 class DossierPieces : public ListesFraiches<TestBaseEmbarquee> {
 protected:

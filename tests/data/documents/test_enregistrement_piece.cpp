@@ -23,24 +23,6 @@ namespace {
 const QString Conflit = QStringLiteral(
     "Ce document a été modifié par un autre poste depuis son ouverture. Rechargez-le avant d'enregistrer.");
 
-// A document of free lines: nothing of it moves stock.
-TxPieceVente PieceLibre(const char* type, int32_t idTiers, int nbLignes = 2)
-{
-    TxPieceVente p = P::Nouvelle(QString::fromLatin1(type));
-    p.IdTiers = idTiers;
-    p.DatePiece = DateHeure::Depuis(2026, 12, 15);
-    p.DateValidite = DateHeure();
-    for (int i = 1; i <= nbLignes; ++i) {
-        TxLigneVente l;
-        l.Reference = QStringLiteral("REF%1").arg(i);
-        l.Libelle = QStringLiteral("Ligne %1").arg(i);
-        l.Quantite = i;
-        l.PrixUnitaireHt = M("10.00");
-        p.Lignes << l;
-    }
-    return p;
-}
-
 int ValeurCompteur(const char* type)
 {
     return Compte(QStringLiteral("SELECT COALESCE(MAX(VALEUR), 0) FROM COMPTEURS_SERIES WHERE CODE = ?"),

@@ -141,14 +141,16 @@ TEST_F(Accueil, LesPartiesArriventUneAUneSurLeursPropresConnexions)
     });
     Ouvrir();
     FVue->Activer();
-    // Reading 0 still running: the unavailable texts and the wait indicators.
+    // Reading 0 still running: no figure and no « none » (never « -- » nor
+    // « Base fermée ou documents absents »), the wait indicators.
     ASSERT_TRUE(FVue->Chargement());
-    const char* const details[] = {"Base fermée ou documents absents", "Propositions non transformées", "Aucun véhicule en atelier",
-                                   "Aucun retard signalé"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(FVue->Kpi(i)->Valeur(), QStringLiteral("--"));
-        EXPECT_EQ(FVue->Kpi(i)->Detail(), QString::fromUtf8(details[i]));
+        EXPECT_EQ(FVue->Kpi(i)->Valeur(), QString());
+        EXPECT_EQ(FVue->Kpi(i)->Detail(), QStringLiteral("Lecture en cours…"));
     }
+    EXPECT_EQ(FVue->Barres()->Vide, QStringLiteral("Lecture en cours…"));
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(FVue->Anneau(i)->Vide, QStringLiteral("Lecture en cours…")) << i;
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(FVue->CarteDe(i)->Attente()) << i;
     EXPECT_FALSE(FVue->LienActualiser()->isVisible());
@@ -164,6 +166,9 @@ TEST_F(Accueil, LesPartiesArriventUneAUneSurLeursPropresConnexions)
     EXPECT_EQ(FVue->Barres()->NbValeurs(), r.CaParMois.size());
     EXPECT_FALSE(FVue->Anneau(1)->Parts().isEmpty());
     EXPECT_FALSE(FVue->Anneau(2)->Parts().isEmpty());
+    // Read: each chart says « none » again when it has nothing.
+    EXPECT_EQ(FVue->Barres()->Vide, QStringLiteral("Aucune facture sur douze mois"));
+    EXPECT_EQ(FVue->Anneau(2)->Vide, QStringLiteral("Aucun devis"));
     EXPECT_TRUE(FVue->ActualiserPret());
     EXPECT_TRUE(FVue->LienActualiser()->isVisible());
     EXPECT_TRUE(FBoites.isEmpty());

@@ -45,10 +45,7 @@ protected:
             GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
         DemarrerSurServeur(
             [this](QDialog* d) {
-                QStringList textes;
-                for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
-                    textes << e->Texte();
-                FMessages << textes.join(u'|');
+                FMessages << TextesBoite(d);
                 for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
                     FBoutons << b->Libelle();
                 // A question the test answers by name, else OK.

@@ -44,10 +44,7 @@ protected:
         TxConnexion::DefinirBorneReponse(Borne);
         DemarrerSurServeur(
             [this](QDialog* d) {
-                QStringList textes;
-                for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
-                    textes << e->Texte();
-                FMessages << textes.join(u'|');
+                FMessages << TextesBoite(d);
                 if (!FEntree)
                     return int(mrOk);
                 d->show();

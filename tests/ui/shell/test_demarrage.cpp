@@ -5,6 +5,7 @@
 #include "tests/core/PosteDeTest.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/PairMuet.h"
 #include "data/lists/LectureFond.h"
 
 #include <QElapsedTimer>
@@ -21,9 +22,6 @@
 #include <cstdio>
 #include <functional>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace zov;
@@ -127,19 +125,12 @@ TEST(Demarrage, LeProgrammeNeLaissePasDeVidageMemoire)
         GTEST_SKIP() << "programme non construit : " << programme.toStdString();
     // A peer that takes the connection and never answers holds the program
     // in its login, with the clear password in memory.
-    const int ecoute = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(ecoute, 0);
-    sockaddr_in adresse{};
-    adresse.sin_family = AF_INET;
-    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t taille = sizeof adresse;
-    ASSERT_EQ(::bind(ecoute, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
-    ASSERT_EQ(::listen(ecoute, 4), 0);
-    ASSERT_EQ(::getsockname(ecoute, reinterpret_cast<sockaddr*>(&adresse), &taille), 0);
+    test::TxPairMuet pair;
+    ASSERT_GT(pair.Port(), 0);
     ConfigDeTest config;
     ConfigDeTest::EcrireTexte(config.ConfigCommune(),
                               QStringLiteral("[Base]\nServeur=127.0.0.1\nPort=%1\nChemin=/zov/a.fdb\nUtilisateur=ZOV\nMotDePasse=Secret-123\n")
-                                  .arg(ntohs(adresse.sin_port)));
+                                  .arg(pair.Port()));
     QProcess p;
     p.start(programme, {QStringLiteral("verifier-connexion")});
     ASSERT_TRUE(p.waitForStarted());
@@ -151,7 +142,6 @@ TEST(Demarrage, LeProgrammeNeLaissePasDeVidageMemoire)
     const bool enCours = p.state() == QProcess::Running;
     p.kill();
     p.waitForFinished();
-    ::close(ecoute);
     EXPECT_TRUE(enCours);
     EXPECT_EQ(limite, QStringLiteral("0 0 bytes"));
 }

@@ -110,6 +110,17 @@ std::function<void()> Accueil(TxVue* vue, int vueChoisie, bool charge)
     };
 }
 
+// A load that met a server that does not answer: no figure, « Réessayer ».
+std::function<void()> AccueilSansServeur(TxVue* vue)
+{
+    const std::function<void()> charger = Accueil(vue, 0, true);
+    return [vue, charger] {
+        charger();
+        if (auto* v = vue->findChild<TxVueAccueil*>())
+            v->MontrerServeurAbsent();
+    };
+}
+
 // A rectangle given at 96 dpi, at the sheet's DPI.
 QRect A96(const QWidget* w, int x, int y, int l, int h)
 {
@@ -320,6 +331,8 @@ const bool Inscrites =
     // The home in a maximised window of a 1360 x 768 screen.
     && InscrirePlanche(QStringLiteral("accueil-1360"), QSize(1120, 560), [](TxVue* v, bool) { return Accueil(v, 0, true); })
     && InscrirePlanche(QStringLiteral("accueil-chargement"), QSize(1300, 860), [](TxVue* v, bool) { return Accueil(v, 0, false); })
+    && InscrirePlanche(QStringLiteral("accueil-serveur-absent"), QSize(1120, 560),
+                       [](TxVue* v, bool) { return AccueilSansServeur(v); })
     && InscrirePlanche(QStringLiteral("accueil-a-traiter"), QSize(1300, 760), [](TxVue* v, bool) { return Accueil(v, 1, true); })
     && InscrirePlanche(QStringLiteral("anneaux"), QSize(1016, 570), Anneaux)
     && InscrirePlanche(QStringLiteral("graphiques"), QSize(1100, 630), Graphiques)

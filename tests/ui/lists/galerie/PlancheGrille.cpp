@@ -259,6 +259,27 @@ std::function<void()> PlancheListe(TxVue* vue, bool vivant)
     return {};
 }
 
+// A list whose reading met a server that does not answer: its sentence,
+// « Réessayer », no count.
+std::function<void()> PlancheListeSansServeur(TxVue* vue, bool)
+{
+    auto* etat = new TxEtatGrille(vue);
+    const bool base = OuvrirDossier(etat, 40);
+    ReglagesListeEssai() = {};
+    auto* liste = new TxListeClientsEssai(vue);
+    liste->SetCle(QStringLiteral("TIERS.CLIENTS"));
+    auto* disposition = new QVBoxLayout(vue);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(liste);
+    if (!base)
+        return {};
+    LectureFondActive = false;
+    liste->Activer();
+    liste->Source()->PoserServeurAbsent();
+    liste->Grille()->Reprendre();
+    return {};
+}
+
 // The dialog as it first shows, put on the sheet as a picture.
 QLabel* ImageDialogue(TxVue* vue, int x, int y, const std::function<void()>& ouvrir,
                       const std::function<void(QDialog*)>& preparer = {})
@@ -326,6 +347,8 @@ std::function<void()> PlancheVues(TxVue* vue, bool vivant)
 [[maybe_unused]] const bool Inscrite = InscrirePlanche(QStringLiteral("grille"), QSize(1100, 760), PlancheGrille) &&
                                        InscrirePlanche(QStringLiteral("regles"), QSize(690, 1020), PlancheRegles) &&
                                        InscrirePlanche(QStringLiteral("listes"), QSize(1100, 620), PlancheListe) &&
+                                       InscrirePlanche(QStringLiteral("liste-serveur-absent"), QSize(1100, 420),
+                                                       PlancheListeSansServeur) &&
                                        InscrirePlanche(QStringLiteral("vues"), QSize(1180, 920), PlancheVues);
 
 } // namespace galerie_planche_grille

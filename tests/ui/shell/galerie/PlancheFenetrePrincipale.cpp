@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "screens/28-statistics/data/Meteo.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "ui/forms/BandeauConnexion.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/shell/EnTete.h"
 #include "ui/shell/Navigation.h"
@@ -131,6 +132,23 @@ std::function<void()> PlanchePrincipale(TxVue* vue, bool vivant)
     return [shell] { shell->onglets->Activer(2); };
 }
 
+// The main window while the server does not answer: the strip of the
+// forms under its header.
+std::function<void()> PlanchePrincipaleSansServeur(TxVue* vue, bool)
+{
+    auto* etat = new TxEtatPrincipale(vue);
+    TxNavigation::Liberer();
+    Administrateur();
+    TfrmShell* shell = FenetreDans(vue, etat);
+    shell->entete->SetNomUtilisateur(Session().Utilisateur().Nom);
+    shell->entete->SetInitiales(Session().Utilisateur().Initiales());
+    shell->entete->SetInfoSociete(QStringLiteral("GARAGE  ·  DOSSIER D'EXEMPLE"));
+    shell->bandeauConnexion->MontrerPerte();
+    shell->show();
+    CinqOnglets(shell);
+    return [shell] { shell->onglets->Activer(2); };
+}
+
 std::function<void()> PlancheOngletsOuverts(TxVue* vue, bool)
 {
     auto* etat = new TxEtatPrincipale(vue);
@@ -168,6 +186,7 @@ std::function<void()> PlancheOngletsOuverts(TxVue* vue, bool)
 
 [[maybe_unused]] const bool Inscrite =
     InscrirePlanche(QStringLiteral("principale"), QSize(1360, 860), PlanchePrincipale)
+    && InscrirePlanche(QStringLiteral("principale-serveur-absent"), QSize(1360, 768), PlanchePrincipaleSansServeur)
     && InscrirePlanche(QStringLiteral("onglets-ouverts"), QSize(640, 480), PlancheOngletsOuverts);
 
 } // namespace galerie_planche_fenetre_principale
