@@ -115,7 +115,8 @@ int main(int argc, char** argv)
             QStringLiteral("[Base]\nServeur=\nUtilisateur=\nChemin=%1\n[Donnees]\nLocal=%2\n").arg(base, donnees));
     };
     ecrireConfig(QString());
-    if (!QFile::copy(zov::mesure::ModeleBench(), donnees + QStringLiteral("Modele.FDB"))) {
+    // New dossiers start from the model beside the program, as the package lays it.
+    if (!QFile::copy(zov::mesure::ModeleBench(), config.ModelePaquet())) {
         std::fprintf(stderr, "Base modèle introuvable : %s\n", qPrintable(zov::mesure::ModeleBench()));
         return 1;
     }

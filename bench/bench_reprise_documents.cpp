@@ -30,6 +30,10 @@
 namespace {
 
 constexpr int NbLignes = 10;
+
+// The dates of the old invoices follow their numbers, as a garage's do: a
+// document is numbered in the order of its date.
+QDate DateFacture(int i) { return QDate(2024, 1, 1).addDays(i / 14); }
 int32_t Client = 0;
 int32_t Depot = 0;
 int32_t Article = 0;
@@ -51,7 +55,7 @@ zov::TxBaseMemoire Gestion(int nb)
                                         {QStringLiteral("TauxTVA"), caDecimal}});
     for (int i = 1; i <= nb; ++i) {
         const QString code = QString::number(i);
-        e.Ajouter({code, QStringLiteral("F"), QDate(2024, 1, 1).addDays(i % 400), QStringLiteral("MESURE"), QStringLiteral("Client mesuré"),
+        e.Ajouter({code, QStringLiteral("F"), DateFacture(i), QStringLiteral("MESURE"), QStringLiteral("Client mesuré"),
                    QStringLiteral("Lyon"), 125.0 * NbLignes, 25.0 * NbLignes, 150.0 * NbLignes, true,
                    QStringLiteral("AB-%1-CD").arg(i % 1000, 3, 10, QLatin1Char('0'))});
         for (int n = 1; n <= NbLignes; ++n)
@@ -89,7 +93,7 @@ zov::TxPieceVente Facture(int i)
     zov::TxPieceVente p = zov::TxPiecesVente::Nouvelle(QStringLiteral("FACCLI"));
     p.IdTiers = Client;
     p.CodeTiers = QStringLiteral("MESURE");
-    p.DatePiece = zov::DateHeure::Depuis(QDate(2024, 1, 1).addDays(i % 400));
+    p.DatePiece = zov::DateHeure::Depuis(DateFacture(i));
     for (int n = 1; n <= NbLignes; ++n) {
         zov::TxLigneVente l;
         l.IdArticle = Article;

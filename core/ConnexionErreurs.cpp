@@ -454,7 +454,7 @@ QString TxConnexion::TraduireErreurOuMessage(const std::exception& e)
     return x.Phrase;
 }
 
-QString TraduireErreurRequete(const std::exception& e)
+QString TraduireErreurRequete(const std::exception& e, int lignesAvant)
 {
     if (const auto* b = dynamic_cast<const fb::EBase*>(&e)) {
         const QVector<qint64> codes = b->Codes();
@@ -465,7 +465,8 @@ QString TraduireErreurRequete(const std::exception& e)
         for (const QString& l : lignes) {
             const QRegularExpressionMatch m = place.match(l);
             if (m.hasMatch()) {
-                ligne = m.captured(1);
+                const int n = m.captured(1).toInt() - lignesAvant;
+                ligne = n > 0 ? QString::number(n) : QString();
                 colonne = m.captured(2);
             } else {
                 mot = Nettoyer(l);

@@ -2,6 +2,7 @@
 #include "core/Connexion.h"
 #include "core/EnregistrementIncertain.h"
 #include "core/ErreursBase.h"
+#include "core/Format.h"
 #include "core/Langue.h"
 #include "core/TetesFormatees.h"
 
@@ -113,6 +114,11 @@ QString SuiteApresDeuxPoints(const QString& phrase)
     QString t = phrase;
     t[0] = t[0].toLower();
     return t;
+}
+
+QString EchecDe(const QString& operation, const TxObjet& objet)
+{
+    return Format(Traduire("%s %s n'a pas abouti"), {operation, objet.ApresDe()});
 }
 
 } // namespace zov

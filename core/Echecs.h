@@ -5,6 +5,8 @@
 // marks or starts anything: the loss of the server is signalled where a
 // connection or a task meets it (core/Reconnexion.h), the raw text is
 // logged by whoever shows the sentence.
+#include "core/Objet.h"
+
 #include <QString>
 
 #include <exception>
@@ -49,6 +51,11 @@ QString TexteListeSansServeur();
 // when SurMotCommun knows it for a common word (« Commande », « Ce client »),
 // never a name (« Dupont »), and stays without it.
 QString SuiteApresDeuxPoints(const QString& phrase);
+
+// The sentence naming what did not happen: EchecDe("La suppression",
+// TxObjet::La("banque BQ1")) is « La suppression de la banque BQ1 n'a pas
+// abouti », « de » contracted with the article the object was given.
+QString EchecDe(const QString& operation, const TxObjet& objet);
 
 // True when the word is a common one of the interface language, not a
 // proper name: the spell checker's dictionary, which the interface installs

@@ -9,6 +9,9 @@
 
 namespace zov {
 
-QString TraduireErreurRequete(const std::exception& e);
+// lignesAvant: the lines of the statement before the person's own text
+// (a condition set inside a list's query on a line of its own), so that
+// the place given is in that text; a place before it is not given.
+QString TraduireErreurRequete(const std::exception& e, int lignesAvant = 0);
 
 } // namespace zov

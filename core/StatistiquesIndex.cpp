@@ -9,6 +9,20 @@ namespace {
 
 qint64 Pages(TxConnexion& c) { return c.ScalaireInt64(QStringLiteral("SELECT MON$PAGES FROM MON$DATABASE"), {}, 0); }
 
+// The size the statistics were made at, in the caller's transaction.
+void NoterTaille(TxConnexion& c)
+{
+    // Upkeep, not a change of the user's: no line of the journal (a lot
+    // of the caller's transaction is given back as it was).
+    c.Executer(QStringLiteral("EXECUTE BLOCK (C VARCHAR(60) = ?, V VARCHAR(1000) = ?) AS "
+                              "DECLARE AVANT VARCHAR(255); DECLARE R INTEGER; BEGIN "
+                              "AVANT = RDB$GET_CONTEXT('USER_TRANSACTION', 'ZOV_AUDIT_LOT'); "
+                              "R = RDB$SET_CONTEXT('USER_TRANSACTION', 'ZOV_AUDIT_LOT', 'STATISTIQUES'); "
+                              "UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES (:C, :V) MATCHING (CLE); "
+                              "R = RDB$SET_CONTEXT('USER_TRANSACTION', 'ZOV_AUDIT_LOT', AVANT); END"),
+               {QString::fromLatin1(CleStatistiquesIndex), QString::number(Pages(c))});
+}
+
 } // namespace
 
 int32_t RecalculerStatistiquesIndex(TxConnexion& c)
@@ -31,17 +45,14 @@ int32_t RecalculerStatistiquesIndex(TxConnexion& c)
             cite.replace(u'"', QStringLiteral("\"\""));
             c.Executer(QStringLiteral("SET STATISTICS INDEX \"%1\"").arg(cite));
         }
-        // Upkeep, not a change of the user's: no line of the journal (a lot
-        // of the caller's transaction is given back as it was).
-        c.Executer(QStringLiteral("EXECUTE BLOCK (C VARCHAR(60) = ?, V VARCHAR(1000) = ?) AS "
-                                  "DECLARE AVANT VARCHAR(255); DECLARE R INTEGER; BEGIN "
-                                  "AVANT = RDB$GET_CONTEXT('USER_TRANSACTION', 'ZOV_AUDIT_LOT'); "
-                                  "R = RDB$SET_CONTEXT('USER_TRANSACTION', 'ZOV_AUDIT_LOT', 'STATISTIQUES'); "
-                                  "UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES (:C, :V) MATCHING (CLE); "
-                                  "R = RDB$SET_CONTEXT('USER_TRANSACTION', 'ZOV_AUDIT_LOT', AVANT); END"),
-                   {QString::fromLatin1(CleStatistiquesIndex), QString::number(Pages(c))});
+        NoterTaille(c);
     });
     return int32_t(noms.size());
+}
+
+void NoterStatistiquesIndex(TxConnexion& c)
+{
+    c.DansTransaction([&] { NoterTaille(c); });
 }
 
 bool StatistiquesIndexAnciennes(TxConnexion& c)

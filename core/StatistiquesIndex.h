@@ -2,10 +2,11 @@
 // The statistics of the indices (the selectivity the engine plans with):
 // those of a new dossier are 0, as its tables are empty, and nothing in the
 // engine recomputes them as data arrives. They are recomputed where data
-// comes in bulk (a sample's build, an import, an upgrade, a restore, a
-// migration), and by the program in the background when the database has
-// grown by a large share since the last time; the maintenance screen's
-// button stays.
+// comes in bulk (a sample's build, an import, an upgrade, a migration), and
+// by the program in the background when the database has grown by a large
+// share since the last time; the maintenance screen's button stays. A
+// restore builds every index over the restored rows, their statistics with
+// them: only their size is noted.
 #include "core/Connexion.h"
 
 #include <cstdint>
@@ -24,5 +25,8 @@ int32_t RecalculerStatistiquesIndex(TxConnexion& c);
 bool StatistiquesIndexAnciennes(TxConnexion& c);
 // Recomputes them when they are old; whether it did.
 bool RafraichirStatistiquesIndex(TxConnexion& c);
+// Notes the present size as that of the statistics, which are already the
+// data's own (a restore just built the indices).
+void NoterStatistiquesIndex(TxConnexion& c);
 
 } // namespace zov

@@ -441,9 +441,10 @@ TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, 
     }
     // The new dossier's company row bears its own code, not the source's
     // (its header and home show it; a code longer than the column, as an
-    // archive's may be, leaves the source's); then the engine plans its reads
-    // with statistics of its own data. Both only finish the dossier: the
-    // restore stands without them.
+    // archive's may be, leaves the source's). The restore built every index
+    // over the restored rows, their statistics with them: only their size is
+    // noted, so that the next start does not redo them. Both only finish the
+    // dossier: the restore stands without them.
     try {
         TxConnexion nouvelle;
         TxParamsConnexion q = p;
@@ -457,7 +458,7 @@ TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, 
             });
         } catch (const std::exception&) {
         }
-        RecalculerStatistiquesIndex(nouvelle);
+        NoterStatistiquesIndex(nouvelle);
         nouvelle.Fermer();
     } catch (const std::exception&) {
     }

@@ -1,6 +1,7 @@
 #include "migration/Stock.h"
 
 #include "core/Connexion.h"
+#include "core/ConnexionPreparations.h"
 #include "core/FormatNombre.h"
 #include "data/catalogue/Inventaires.h"
 #include "migration/Cible.h"
@@ -165,6 +166,9 @@ void FaireLInventaire(TxEtatStock& e)
         r.Dire(QStringLiteral("  Stock : aucune pièce n'avait de stock au %s, pas d'inventaire"), {Jour(e.DateStock)});
         return;
     }
+    // Each article is taken, then counted, by the same few statements: a
+    // batch that prepares each once.
+    const TxPreparationsGardees preparations(Connexion());
     TxInventaire inv = TxInventaires::Nouveau();
     inv.IdDepot = e.C.IdDepot;
     inv.DateInventaire = e.DateStock;

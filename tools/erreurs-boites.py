@@ -8,9 +8,17 @@ and a box only through MontrerException:
   TraduireErreurOuMessage(, nor a variable given one of them just before;
 - the progress window (ExecuterAvecSuivi) receives no .what() nor MessageDe(;
 - in ui/ and screens/, no .what() nor MessageDe( becomes a text (a label,
-  a status line…), and in core/ and data/ none goes into a text a person
-  reads (a message, a stored error): only a print to stderr and the error
-  log (JournaliserErreur) may take the raw text;
+  a status line…), and in core/, data/ and report/ none goes into a text a
+  person reads (a message, a stored error, an exception of its own): only a
+  print to stderr and the error log (JournaliserErreur) may take the raw
+  text; the same for the engine's own message text, Message() of an
+  fb::EBase or fb::EPilote, outside the units that translate it;
+- no box receives the raw text of a classified failure (TxEchec::Brut),
+  nor a variable given it just before;
+- a sentence never decides behaviour: in ui/forms and screens/ no text is
+  tested by startsWith(Traduire( or endsWith(Traduire( (the object comes
+  with its article, TxObjet), and in ui/ and screens/ none by
+  contains(Traduire( (a refusal names its field);
 - an irreversible question, whose « Oui » deletes, sends, numbers, freezes
   or transfers (its text, read in the call, in what the function gave the
   variable it passes, or in a function of the file it calls, begins with
@@ -38,14 +46,12 @@ import tempfile
 DOSSIERS = ["core", "data", "ui", "report", "screens", "einvoice", "assistant", "maintenance", "games", "migration",
             "platform"]
 DOSSIERS_TEXTE = ["ui", "screens"]
-DOSSIERS_DONNEES = ["core", "data"]
+DOSSIERS_DONNEES = ["core", "data", "report"]
 EXEMPTES = {"ui/foundation/MessagesErreur.cpp", "core/Echecs.cpp"}
+# The units that read the engine's own text to translate it by its codes.
+TRADUCTEURS = {"core/Echecs.cpp", "core/ConnexionErreurs.cpp", "core/ErreursBase.cpp"}
 # Raw text a unit hands on on purpose, with the function that does it.
 EXCEPTIONS = {
-    # The condition a person types goes back with the server's own words,
-    # which the condition dialog explains (xExpliquerErreurSql) and shows
-    # as « Message du serveur ».
-    ("data/lists/Source.cpp", "EssayerRequete"),
     # The class and the raw text tell a repeated fault from a new one; never shown.
     ("screens/31-maintenance/Signalement.cpp", "MontrerErreurImprevue"),
 }
@@ -56,12 +62,22 @@ BOITES = ["Alerter", "AfficherErreur", "Informer", "ChoisirParmi", "Dialogue", "
           r"QMessageBox::(?:critical|warning|information|question|about)"]
 BOITE = re.compile(r"(?<![\w:])(?:\w+::)*(" + "|".join(BOITES) + r")\s*\(")
 SUIVI = re.compile(r"(?<![\w:])(?:\w+::)*(ExecuterAvecSuivi)\s*\(")
-INTERDIT = re.compile(r"(?:\.|->)\s*what\s*\(\s*\)|\b(?:MessageDe|TexteException|TraduireErreurOuMessage)\s*\(")
+INTERDIT = re.compile(r"(?:\.|->)\s*what\s*\(\s*\)|\b(?:MessageDe|TexteException|TraduireErreurOuMessage)\s*\("
+                      r"|(?:\.|->)\s*Brut\b(?!\s*\()")
 BRUT = re.compile(r"(?:\.|->)\s*what\s*\(\s*\)|\bMessageDe\s*\(")
 # A variable given a forbidden text: « t = TexteException(e); », « QString t(e.what()); ».
 AFFECTATION = re.compile(r"\b(\w+)\s*(?:=(?!=)|\()")
 # Where the raw text may go: a print to the console, the error log.
 SORTIES_PERMISES = {"fprintf", "printf", "puts", "fputs", "JournaliserErreur"}
+# A variable holding the engine's exception: « catch (const fb::EBase& b) »,
+# « const auto* b = dynamic_cast<const fb::EBase*>(&e) ».
+MOTEUR = re.compile(r"\bfb::E(?:Base|Pilote)\s*[&*]\s*(\w+)"
+                    r"|\b(\w+)\s*=\s*(?:dynamic|static)_cast\s*<\s*const\s+fb::E(?:Base|Pilote)\s*[&*]\s*>")
+# A sentence tested to decide: its beginning or end, or a word inside it.
+BORD_DE_PHRASE = re.compile(r"(?:\.|->)\s*(startsWith|endsWith)\s*\(\s*Traduire(?:Pluriel)?\s*\(")
+DANS_LA_PHRASE = re.compile(r"(?:\.|->)\s*(contains)\s*\(\s*Traduire(?:Pluriel)?\s*\(")
+DOSSIERS_BORD = ("ui/forms/", "screens/")
+DOSSIERS_DANS = ("ui/", "screens/")
 # An irreversible question: a literal of its text starts with one of these
 # verbs, or says that what is done stays done.
 VERBES_IRREVERSIBLES = ["Supprimer", "Retirer", "Effacer", "Vider", "Purger", "Annuler", "Abandonner", "Envoyer",
@@ -382,7 +398,26 @@ def verifier_texte(chemin_relatif, texte):
             if interdit.end() < ouvrante < fin and variable.search(code, ouvrante, fin_boite):
                 fautes.append("%s:%d: %s( reçoit %s, tenu de %s : passez par MontrerException" %
                               (chemin_relatif, ligne_de(code, ouvrante), nom, a.group(1), nom_court(interdit.group(0))))
+    for m in BORD_DE_PHRASE.finditer(code):
+        if chemin_relatif.startswith(DOSSIERS_BORD):
+            fautes.append("%s:%d: %s(Traduire( : une phrase décide ; l'objet vient avec son article (TxObjet)" %
+                          (chemin_relatif, ligne_de(code, m.start()), m.group(1)))
+    for m in DANS_LA_PHRASE.finditer(code):
+        if chemin_relatif.startswith(DOSSIERS_DANS):
+            fautes.append("%s:%d: contains(Traduire( : une phrase décide ; le refus donne son champ" %
+                          (chemin_relatif, ligne_de(code, m.start())))
     racine = chemin_relatif.split("/")[0]
+    if (racine in DOSSIERS_TEXTE or racine in DOSSIERS_DONNEES) and chemin_relatif not in TRADUCTEURS:
+        noms = {a or b for a, b in MOTEUR.findall(code)}
+        for nom in sorted(noms):
+            for m in re.finditer(r"\b" + re.escape(nom) + r"\s*(?:\.|->)\s*Message\s*\(\s*\)", code):
+                # The log, or the engine's exception made again (it stays the
+                # engine's, classified where it is shown).
+                if sortie_permise(code, m.start()) or any(n in ("EBase", "EPilote") for n in appels_englobants(code, m.start())):
+                    continue
+                fautes.append("%s:%d: le texte du moteur (%s) devient un texte : passez par ClasserEchec ou "
+                              "TraduireErreurRequete, le texte brut au journal des erreurs" %
+                              (chemin_relatif, ligne_de(code, m.start()), nom_court(m.group(0))))
     if racine in DOSSIERS_TEXTE or racine in DOSSIERS_DONNEES:
         for m in BRUT.finditer(code):
             if sortie_permise(code, m.start()):
@@ -448,11 +483,25 @@ MAUVAIS = {
     "ui/editor/Y.cpp": 'void f(const QString& n) {\n  if (!Dialogue(Format(Traduire("Valider l\'inventaire %s ?"), {n}), QString(), // FAUTE\n'
                        '              TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdOuiNon, TxGenreBouton::gbPrimaire))\n'
                        '    return;\n}\n',
+    "ui/shell/V.cpp": 'void f(const std::exception& e) {\n  const TxEchec x = ClasserEchec(e);\n  Alerter(x.Brut); // FAUTE\n}\n',
+    "screens/04-w/W.cpp": 'void f(const std::exception& e) {\n  const QString t = ClasserEchec(e).Brut;\n  JournaliserErreur({}, t);\n'
+                          '  Informer(Traduire("Échec : ") + t); // FAUTE\n}\n',
+    "data/lists/Source.cpp": 'bool TxSourceListe::EssayerRequete(const QString& t, QString& message) const\n{\n'
+                             '  try { g(); } catch (const std::exception& e) {\n'
+                             '    const auto* b = dynamic_cast<const fb::EBase*>(&e);\n'
+                             '    message = b ? b->Message() : QString(); // FAUTE\n  }\n  return true;\n}\n',
+    "ui/lists/X.cpp": 'void f() {\n  try { g(); } catch (const fb::EBase& b) {\n    Etat(b.Message()); // FAUTE\n  }\n}\n',
+    "report/templates/Y.cpp": 'QString MessageErreur(const std::exception* erreur)\n{\n  return MessageDe(*erreur); // FAUTE\n}\n',
+    "ui/forms/Z.cpp": 'QString f(const QString& designation) {\n'
+                      '  if (designation.startsWith(Traduire("La fiche du "))) // FAUTE\n    return Traduire("le ");\n'
+                      '  return {};\n}\n',
+    "ui/editor/AE.cpp": 'void V::f(const QString& refus) {\n  Alerter(refus);\n'
+                        '  if (refus.contains(Traduire("validité"))) // FAUTE\n    DtValidite->Focaliser();\n}\n',
 }
 BONS = {
     "ui/lists/F.cpp": 'void f(const std::exception& e) {\n  // Alerter(TexteException(e)) is what not to do\n'
                       '  /* AfficherErreur(e.what()); */\n  Alerter(") TexteException(e) (");\n'
-                      '  MontrerException(e, {}, EchecDe("La suppression", "la banque"));\n'
+                      '  MontrerException(e, {}, EchecDe("La suppression", TxObjet::La("banque")));\n'
                       '  Dire(TexteException(e));\n  std::fprintf(stderr, "%s\\n", e.what());\n'
                       '  std::cerr << "x" << e.what();\n}\n',
     "core/G.cpp": 'void f(const std::exception& e) {\n  JournaliserErreur(QString(), QStringLiteral("brut : ") + MessageDe(e));\n'
@@ -460,9 +509,17 @@ BONS = {
     "ui/editor/P.cpp": 'void f(const std::exception& e) {\n  JournaliserErreur(QStringLiteral("Envoi"), MessageDe(e));\n'
                        '  const QString t = TexteException(e);\n  FBande->Dire(t);\n}\nvoid g() {\n  Alerter(t);\n}\n',
     "platform/net/Q.cpp": 'QString f(const std::exception& e) { return QString::fromUtf8(e.what()); }\n',
-    "data/lists/Source.cpp": 'bool TxSourceListe::EssayerRequete(const QString& t, QString& message) const\n{\n'
-                             '  try { g(); } catch (const std::exception& e) {\n    message = MessageDe(e);\n  }\n'
-                             '  return true;\n}\n',
+    "core/ConnexionErreurs.cpp": 'QString f(const std::exception& e) {\n  const auto* b = dynamic_cast<const fb::EBase*>(&e);\n'
+                                 '  return b && b->Message().contains(QLatin1String("E_X")) ? b->Message() : QString();\n}\n',
+    "data/lists/AB.cpp": 'bool f(const std::exception& e, const TxEchec& x) {\n  JournaliserErreur(QString(), x.Brut);\n'
+                         '  const auto* b = dynamic_cast<const fb::EBase*>(&e);\n  JournaliserErreur(QString(), b->Message());\n'
+                         '  v.Brut = 3.5;\n  const QString n = l.Brut("NOTE");\n  return b && b->Genre() == fb::ekUKViolated;\n}\n',
+    "ui/forms/AC.cpp": 'void f(const TxObjet& o, const QString& t, const EZov& z) {\n'
+                       '  if (t.startsWith(QStringLiteral("x")) || o.Texte().contains(u\' \'))\n    Alerter(z.Message());\n'
+                       '  const QString s = ClasserEchec(z).Phrase;\n  Informer(s);\n}\n',
+    "ui/designer/AD.cpp": 'QString f(const QString& x) {\n  return x.startsWith(Traduire("Script, ")) ? x.mid(8) : x;\n}\n',
+    "core/AF.cpp": 'EIncertaine::EIncertaine(const fb::EBase& origine)\n'
+                   '    : fb::EBase(origine.Message(), origine.Statut(), origine.SqlState())\n{\n}\n',
     "ui/foundation/MessagesErreur.cpp": 'int f(const std::exception& e) { return Alerter(TexteException(e)); }\n',
     "core/Echecs.cpp": 'QString f(const std::exception& e) { return QStringLiteral("X : ") + MessageDe(e); }\n',
     "ui/shell/U.cpp": 'QString f() {\n  // Traduire("Windows demande") was the old text\n'

@@ -359,12 +359,13 @@ int64_t Enregistrer(TxInventaire& inventaire)
 
 bool ArticleEnCours(int32_t idArticle, int32_t idDepot, int64_t inventaireExclu)
 {
-    return Connexion().ScalaireEntier(
-               QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES_LIGNES L JOIN INVENTAIRES I ON I.ID_INVENTAIRE = L.ID_INVENTAIRE "
-                              "WHERE L.ID_ARTICLE = ? AND I.ID_DEPOT = ? AND I.ETAT IN ('PREPARATION', 'COMPTAGE') "
-                              "AND I.ID_INVENTAIRE <> ?"),
-               {idArticle, idDepot, qlonglong(inventaireExclu)}, 0)
-           > 0;
+    // Asked for every line a stock document takes: its statement is kept.
+    auto q = Connexion().RequeteGardee(
+        QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES_LIGNES L JOIN INVENTAIRES I ON I.ID_INVENTAIRE = L.ID_INVENTAIRE "
+                       "WHERE L.ID_ARTICLE = ? AND I.ID_DEPOT = ? AND I.ETAT IN ('PREPARATION', 'COMPTAGE') "
+                       "AND I.ID_INVENTAIRE <> ?"));
+    q->LierPositions({idArticle, idDepot, qlonglong(inventaireExclu)});
+    return q->Ouvrir() && q->Champ(0).Entier() > 0;
 }
 
 int32_t AjouterLignesArticle(int64_t id, int32_t idDepot, int32_t idArticle, bool sauter)

@@ -129,7 +129,8 @@ TxPieceStock Nouvelle(const QString& type)
 TxLignePiece NouvelleLigne(int32_t idArticle, int32_t idLigneGamme1, int32_t idLigneGamme2)
 {
     TxLignePiece l;
-    auto q = Connexion().Requete(QStringLiteral(
+    // Read for every line typed: its statement is kept.
+    auto q = Connexion().RequeteGardee(QStringLiteral(
         "SELECT A.ID_ARTICLE, A.CODE, A.LIBELLE, A.TYPE_ARTICLE, A.VALORISATION, A.UNITE_STOCKAGE, "
         "A.DERNIER_PRIX_ACHAT, A.PAMP, A.CODE_BARRE, A.GESTION_STOCK, A.FABRICATION_PREALABLE, A.ID_GAMME_1, "
         "F.ID_TIERS, T.CODE AS CODE_FOURN, AD.NOM AS NOM_FOURN, F.PRIX_ACHAT, "

@@ -83,8 +83,10 @@ int32_t ArticleParCode(const QString& code)
     const QString t = Rogner(code);
     if (t.isEmpty())
         return 0;
-    return Connexion().ScalaireEntier(QStringLiteral("SELECT FIRST 1 ID_ARTICLE FROM ARTICLES WHERE CODE = ? ORDER BY ID_ARTICLE"),
-                                      {t}, 0);
+    // Looked up for every code typed in a line: its statement is kept.
+    auto q = Connexion().RequeteGardee(QStringLiteral("SELECT FIRST 1 ID_ARTICLE FROM ARTICLES WHERE CODE = ? ORDER BY ID_ARTICLE"));
+    q->Lier(0, t);
+    return q->Ouvrir() ? q->Champ(0).Entier() : 0;
 }
 
 int32_t ArticleParCodeBarre(const QString& codeBarre)

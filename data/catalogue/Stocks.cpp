@@ -137,8 +137,9 @@ QVector<TxStockDepot> TxStocks::ParDepot(int32_t idArticle)
 {
     QVector<TxStockDepot> r;
     // The sums per depot and the row without combination, each joined on
-    // the depot key.
-    auto q = Connexion().Requete(QStringLiteral(
+    // the depot key; read for every line a stock document takes, its
+    // statement is kept.
+    auto q = Connexion().RequeteGardee(QStringLiteral(
         "SELECT D.ID_DEPOT, D.CODE, D.LIBELLE, D.PRINCIPAL, D.ACTIF, S.PHYSIQUE, S.RC, S.RF, S.RESERVE, "
         "T.STOCK_MINIMUM, T.STOCK_MAXIMUM "
         "FROM DEPOTS D "

@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 
 namespace zov {
 
@@ -67,12 +68,6 @@ QString Marqueurs(int n)
     return r;
 }
 
-// Database errors reach the caller as French messages.
-[[noreturn]] void LeverEnFrancais(const std::exception& e)
-{
-    throw EZov(TxConnexion::TraduireErreurOuMessage(e));
-}
-
 // Characters as the engine counts them: a surrogate pair is one.
 qsizetype NbCaracteres(const QString& s)
 {
@@ -97,6 +92,23 @@ QString MessagePlafond(int32_t plafond)
     return Traduire(QStringLiteral("Cette liste dépasse %1 lignes : filtrez-la (une période, un client, "
                                    "un article) avant de l'ouvrir."))
         .arg(FormaterDecimales(double(plafond), 0));
+}
+
+// The read in the caller's transaction when it joins it, else in a
+// read-only one of its own.
+void LireDansSaTransaction(TxConnexion& c, bool rejoindre, const QString& sql, const std::function<void(TxRequete&)>& lire)
+{
+    if (rejoindre) {
+        TxRequete q(c, sql);
+        lire(q);
+        return;
+    }
+    std::unique_ptr<fb::Transaction> tx = c.TransactionLecture();
+    {
+        TxRequete q(c, *tx, sql);
+        lire(q);
+    }
+    tx->Valider();
 }
 
 void Abandonner(std::shared_ptr<IxLectureFond>& lecteur)
@@ -597,21 +609,21 @@ bool TxSourceListe::EssayerRequete(const QString& texte, int& nbLignes, QString&
         message = QStringLiteral("Une condition ne contient ni point-virgule ni commentaire.");
         return false;
     }
+    // The condition on lines of its own: the engine's place of a fault is
+    // then one in the text the person wrote.
+    const QString debut = QStringLiteral("SELECT COUNT(*) FROM (%1) X WHERE (\n").arg(FSqlBase);
     try {
         TxConnexion& c = ConnexionCourante();
         std::unique_ptr<fb::Transaction> tx = c.TransactionLecture();
         {
-            TxRequete q(c, *tx, QStringLiteral("SELECT COUNT(*) FROM (%1) X WHERE (%2)").arg(FSqlBase, t));
+            TxRequete q(c, *tx, debut + t + QStringLiteral("\n)"));
             if (q.Ouvrir())
                 nbLignes = q.Champ(0).Entier();
         }
         tx->Annuler();
     } catch (const std::exception& e) {
-        // The server's own words: the condition dialog explains them and
-        // names the column or token they point at.
         nbLignes = 0;
-        const auto* z = dynamic_cast<const Exception*>(&e);
-        message = z ? z->Message() : QString::fromUtf8(e.what());
+        message = TraduireErreurRequete(e, int(debut.count(u'\n')));
         return false;
     }
     return true;
@@ -645,14 +657,10 @@ void TxSourceListe::Recharger(int premieres)
         else
             FClesNum.reserve(1024);
         LireCles(partielle ? premieres : 0, 0);
-    } catch (const EZovPlafond&) {
+    } catch (...) {
+        // Raised as it was: the screen that shows it reads its kind.
         Vider();
         throw;
-    } catch (const std::exception& e) {
-        Vider();
-        if (EstErreurProgramme(e))
-            throw;
-        LeverEnFrancais(e);
     }
     FCharge = true;
     FGroupesCharges = false;
@@ -1051,22 +1059,10 @@ void TxSourceListe::LireTotaux()
             }
             q.Fermer();
         };
-        if (c.DansUneTransaction() && RejointAppelant()) {
-            TxRequete q(c, sql);
-            lire(q);
-        } else {
-            std::unique_ptr<fb::Transaction> tx = c.TransactionLecture();
-            {
-                TxRequete q(c, *tx, sql);
-                lire(q);
-            }
-            tx->Valider();
-        }
-    } catch (const std::exception& e) {
+        LireDansSaTransaction(c, c.DansUneTransaction() && RejointAppelant(), sql, lire);
+    } catch (...) {
         FTotaux.clear();
-        if (EstErreurProgramme(e))
-            throw;
-        LeverEnFrancais(e);
+        throw;
     }
 }
 
@@ -1162,70 +1158,54 @@ void TxSourceListe::ChargerGroupes()
     QVector<TxGroupeListe> r;
     r.reserve(64);
     qint64 t = 0;
-    try {
-        TxConnexion& c = ConnexionCourante();
-        auto lire = [&](TxRequete& q) {
-            q.LierPositions(valeurs);
-            QStringList precedents;
-            QVector<int> ouverts(n, -1);
-            for (bool ligne = q.Ouvrir(); ligne; ligne = q.Suivant()) {
-                QStringList textes;
-                for (int m = 0; m < n; ++m)
-                    textes << (q.Champ(m).EstNull() ? QString() : q.Champ(m).Texte());
-                const qint64 nb = q.Champ(n).Entier64();
-                int k = 0;
-                if (!precedents.isEmpty()) {
-                    k = n;
-                    for (int m = 0; m < n; ++m) {
-                        if (textes[m] != precedents[m]) {
-                            k = m;
-                            break;
-                        }
+    TxConnexion& c = ConnexionCourante();
+    auto lire = [&](TxRequete& q) {
+        q.LierPositions(valeurs);
+        QStringList precedents;
+        QVector<int> ouverts(n, -1);
+        for (bool ligne = q.Ouvrir(); ligne; ligne = q.Suivant()) {
+            QStringList textes;
+            for (int m = 0; m < n; ++m)
+                textes << (q.Champ(m).EstNull() ? QString() : q.Champ(m).Texte());
+            const qint64 nb = q.Champ(n).Entier64();
+            int k = 0;
+            if (!precedents.isEmpty()) {
+                k = n;
+                for (int m = 0; m < n; ++m) {
+                    if (textes[m] != precedents[m]) {
+                        k = m;
+                        break;
                     }
                 }
-                for (int m = k; m < n; ++m) {
-                    TxGroupeListe g;
-                    g.Niveau = m;
-                    const fb::Champ champ = q.Champ(m);
-                    g.Valeur = champ.EstNull() || Rogner(textes[m]).isEmpty()
-                        ? Traduire(QStringLiteral("(vide)"))
-                        : FormaterValeurListe(champ, groupes[m]->TypeColonne);
-                    g.Chemin = textes.mid(0, m + 1).join(SeparateurCheminGroupe);
-                    g.Debut = int32_t(t);
-                    g.Fin = int32_t(t - 1);
-                    g.Totaux = QVector<double>(totalises.size(), 0.0);
-                    r << g;
-                    ouverts[m] = int(r.size()) - 1;
-                }
-                for (int m = 0; m < n; ++m) {
-                    TxGroupeListe& g = r[ouverts[m]];
-                    g.Nb += int32_t(nb);
-                    g.Fin += int32_t(nb);
-                    for (int j = 0; j < totalises.size(); ++j)
-                        if (!q.Champ(n + 1 + j).EstNull())
-                            g.Totaux[j] += q.Champ(n + 1 + j).Double();
-                }
-                t += nb;
-                precedents = textes;
             }
-            q.Fermer();
-        };
-        if (c.DansUneTransaction() && RejointAppelant()) {
-            TxRequete q(c, sql);
-            lire(q);
-        } else {
-            std::unique_ptr<fb::Transaction> tx = c.TransactionLecture();
-            {
-                TxRequete q(c, *tx, sql);
-                lire(q);
+            for (int m = k; m < n; ++m) {
+                TxGroupeListe g;
+                g.Niveau = m;
+                const fb::Champ champ = q.Champ(m);
+                g.Valeur = champ.EstNull() || Rogner(textes[m]).isEmpty()
+                    ? Traduire(QStringLiteral("(vide)"))
+                    : FormaterValeurListe(champ, groupes[m]->TypeColonne);
+                g.Chemin = textes.mid(0, m + 1).join(SeparateurCheminGroupe);
+                g.Debut = int32_t(t);
+                g.Fin = int32_t(t - 1);
+                g.Totaux = QVector<double>(totalises.size(), 0.0);
+                r << g;
+                ouverts[m] = int(r.size()) - 1;
             }
-            tx->Valider();
+            for (int m = 0; m < n; ++m) {
+                TxGroupeListe& g = r[ouverts[m]];
+                g.Nb += int32_t(nb);
+                g.Fin += int32_t(nb);
+                for (int j = 0; j < totalises.size(); ++j)
+                    if (!q.Champ(n + 1 + j).EstNull())
+                        g.Totaux[j] += q.Champ(n + 1 + j).Double();
+            }
+            t += nb;
+            precedents = textes;
         }
-    } catch (const std::exception& e) {
-        if (EstErreurProgramme(e))
-            throw;
-        LeverEnFrancais(e);
-    }
+        q.Fermer();
+    };
+    LireDansSaTransaction(c, c.DansUneTransaction() && RejointAppelant(), sql, lire);
     // Rows and groups must match: the data changed between the two reads,
     // or the keys repeat rows.
     if (t != FNbCles)
@@ -1330,11 +1310,9 @@ void TxSourceListe::ChargerPage(int page)
                 FPageRequete = std::make_unique<TxRequete>(c, *FPagesTx, sql, fb::ModePreparation::Gardee);
             lire(*FPageRequete);
         }
-    } catch (const std::exception& e) {
+    } catch (...) {
         FermerPages();
-        if (EstErreurProgramme(e))
-            throw;
-        LeverEnFrancais(e);
+        throw;
     }
     FPagesChargees.insert(page);
 }

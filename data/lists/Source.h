@@ -178,7 +178,9 @@ public:
     // read-only transaction of its own.
     bool ALignes() const;
     // Checks a candidate free condition (count of the base query's rows
-    // that meet it) without changing the source; never raises for the database.
+    // that meet it) without changing the source; never raises for the
+    // database: a refusal is said in message by the engine's codes
+    // (TraduireErreurRequete), the raw text goes to the error log.
     bool EssayerRequete(const QString& texte, int& nbLignes, QString& message) const;
 
     // --- Reading

@@ -5,6 +5,9 @@
 #include "core/Langue.h"
 #include "data/reference/Comptabilite.h"
 
+#include <array>
+#include <iterator>
+
 namespace zov {
 
 namespace {
@@ -47,12 +50,26 @@ QString NormaliserChamp(const QString& nom)
     return r;
 }
 
+// The fields' names normalized once: a transfer fills a template for
+// every line it writes.
+const std::array<QString, std::size(Champs)>& NomsNormalises()
+{
+    static const std::array<QString, std::size(Champs)> noms = [] {
+        std::array<QString, std::size(Champs)> r;
+        for (size_t i = 0; i < std::size(Champs); ++i)
+            r[i] = NormaliserChamp(QString::fromUtf8(Champs[i].Nom));
+        return r;
+    }();
+    return noms;
+}
+
 const ChampDeModele* ChampDeNom(const QString& nom)
 {
     const QString n = NormaliserChamp(nom);
-    for (const ChampDeModele& c : Champs)
-        if (NormaliserChamp(QString::fromUtf8(c.Nom)) == n)
-            return &c;
+    const auto& noms = NomsNormalises();
+    for (size_t i = 0; i < noms.size(); ++i)
+        if (noms[i] == n)
+            return &Champs[i];
     return nullptr;
 }
 

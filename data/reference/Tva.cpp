@@ -256,7 +256,10 @@ double TxTvas::Taux(const QString& code)
         return 0;
     if (const auto copie = CopieTauxCourante())
         return copie->Taux.value(c, 0.0);
-    return ConnexionCourante().ScalaireReel(QStringLiteral("SELECT TAUX FROM TVA WHERE CODE = ?"), {c}, 0.0);
+    // In a transaction, for each document it loads: the statement is kept.
+    auto q = ConnexionCourante().RequeteGardee(QStringLiteral("SELECT TAUX FROM TVA WHERE CODE = ?"));
+    q->Lier(0, c);
+    return q->Ouvrir() ? q->Champ(0).Double(0) : 0.0;
 }
 
 bool TxTvas::TauxNormal(QString& code, double& taux)
@@ -268,7 +271,7 @@ bool TxTvas::TauxNormal(QString& code, double& taux)
         taux = copie->TauxNormal;
         return !code.isEmpty();
     }
-    auto q = ConnexionCourante().Requete(QStringLiteral(
+    auto q = ConnexionCourante().RequeteGardee(QStringLiteral(
         "SELECT FIRST 1 TRIM(CODE), TAUX FROM TVA WHERE ACTIF IS TRUE AND TAUX > 0 ORDER BY TAUX DESC, CODE"));
     if (!q->Ouvrir())
         return false;

@@ -98,8 +98,8 @@ PxSource TxExecution::SourceDansBase(const TxExpr* chemin, const QString& prefix
         autre = bases->SourceDe(texte);
     } catch (const EArretEdition&) {
         throw;
-    } catch (const std::exception& e) {
-        throw ExReport(QStringLiteral("%1 dans %2 : %3").arg(prefixe, texte, MessageDe(e)), ligne);
+    } catch (const ExReport& e) {
+        throw ExReport(QStringLiteral("%1 dans %2 : %3").arg(prefixe, texte, e.Message()), ligne);
     }
     if (!autre)
         throw ExReport(QStringLiteral("%1 : la source n'a pas rendu la base %2").arg(prefixe, texte), ligne);
@@ -247,10 +247,6 @@ void TxExecution::ExecuterListe(const TxInstrListe* instruction)
         if (e.Ligne() >= 1 || o.Base.isEmpty())
             throw;
         throw ExReport(QStringLiteral("Liste %1 dans %2 : %3").arg(variable, o.Base, e.Message()), ligne);
-    } catch (const std::exception& e) {
-        if (o.Base.isEmpty())
-            throw;
-        throw ExReport(QStringLiteral("Liste %1 dans %2 : %3").arg(variable, o.Base, MessageDe(e)), ligne);
     }
     if (!l)
         throw ExReport(QStringLiteral("Liste %1 : la source n'a rien rendu").arg(variable), ligne);
@@ -384,10 +380,6 @@ void TxExecution::ExecuterFiltre(const TxInstrFiltre* instruction)
         if (e.Ligne() >= 1 || o.Base.isEmpty())
             throw;
         throw ExReport(QStringLiteral("%1.Filtre%2 : %3").arg(nom, suffixe, e.Message()), ligne);
-    } catch (const std::exception& e) {
-        if (o.Base.isEmpty())
-            throw;
-        throw ExReport(QStringLiteral("%1.Filtre%2 : %3").arg(nom, suffixe, MessageDe(e)), ligne);
     }
     if (!l)
         throw ExReport(QStringLiteral("%1.Filtre : la source n'a rien rendu").arg(nom), ligne);
@@ -422,10 +414,6 @@ void TxExecution::ExecuterExecute(const TxInstrExecute* instruction)
         if (e.Ligne() >= 1 || chemin.isEmpty())
             throw;
         throw ExReport(QStringLiteral("Execute dans %1 : %2").arg(chemin, e.Message()), ligne);
-    } catch (const std::exception& e) {
-        if (chemin.isEmpty())
-            throw;
-        throw ExReport(QStringLiteral("Execute dans %1 : %2").arg(chemin, MessageDe(e)), ligne);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "report/preview/Editions.h"
 
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "data/documents/Ventes.h"
@@ -179,7 +180,7 @@ QStringList InstallerModelesUsine(const QString& dossier, const QString& dossier
             avertissements.append(
                 Format(Traduire(QStringLiteral("Le modèle d'exemple « %s » n'a pas pu être copié dans %s :")),
                        {NomFichier(livre), dossier})
-                + u' ' + MessageErreur(&e));
+                + u' ' + SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e)));
         }
     }
     return avertissements;

@@ -1,5 +1,7 @@
 #include "report/templates/CodesBarres.h"
 
+#include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "report/language/Valeur.h"
 
 #include <array>
@@ -723,7 +725,7 @@ TxCodeBarre CodeBarre(TxTypeCodeBarre type, const QString& valeur)
     } catch (const std::exception& e) {
         r = TxCodeBarre();
         r.TypeCode = type;
-        r.Erreur = NomTypeCodeBarre(type) + QStringLiteral(" : ") + MessageDe(e);
+        r.Erreur = NomTypeCodeBarre(type) + QStringLiteral(" : ") + SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e));
     }
     return r;
 }

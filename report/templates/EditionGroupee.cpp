@@ -197,6 +197,10 @@ std::unique_ptr<TxDocumentRendu> TxEditionGroupee::Executer()
             QString message = MessageErreur(&e);
             const int32_t ligne = LigneErreur(&e);
             GarderDocumentInterrompu(combine, partiel.get(), i, message, ligne);
+            // A script's own error names the document it stopped; any other
+            // failure goes on as it was raised, so that its kind picks the box.
+            if (!dynamic_cast<const ExReport*>(&e))
+                throw;
             if (ligne > 0 && message.startsWith(QStringLiteral("Ligne %1 : ").arg(ligne)))
                 throw ExReport(message.mid(QStringLiteral("Ligne %1 : ").arg(ligne).size()), ligne);
             throw ExReport(message);

@@ -1,6 +1,8 @@
 #include "report/templates/Impression.h"
 
+#include "core/Echecs.h"
 #include "core/Format.h"
+#include "core/Langue.h"
 #include "report/language/Analyse.h"
 #include "report/language/Execution.h"
 #include "report/output/Mesure.h"
@@ -57,8 +59,9 @@ TxContexteEdition ContexteEdition(PxSource source, PxListe listeCourante, const 
 QString MessageErreur(const std::exception* erreur)
 {
     if (!erreur)
-        return QStringLiteral("Erreur inconnue");
-    return MessageDe(*erreur);
+        return Traduire(QStringLiteral("Erreur inconnue"));
+    const QString phrase = ClasserEchec(*erreur).Phrase;
+    return phrase.isEmpty() ? Traduire(QStringLiteral("L'édition a été abandonnée.")) : phrase;
 }
 
 int32_t LigneErreur(const std::exception* erreur)

@@ -147,7 +147,10 @@ QString MentionExemple(const TxContexteEdition& contexte, const QString& typeEdi
 // marker of texts and journal replaced by the page count.
 std::unique_ptr<TxDocumentRendu> CopierDocument(const TxDocumentRendu* document);
 
-// The message of any exception, and its script line (0 unless ExReport).
+// The sentence a person reads of any failure (ClasserEchec): a script's
+// error as raised (« Ligne 12 : … »), another in French, its raw text left
+// to whoever shows the failure, which logs it; and its script line (0
+// unless ExReport).
 QString MessageErreur(const std::exception* erreur);
 int32_t LigneErreur(const std::exception* erreur);
 

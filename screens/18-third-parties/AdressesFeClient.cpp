@@ -466,7 +466,7 @@ bool TxPageAdressesFe::ClientPret(int32_t& id, QString& siren, bool sirenExige)
         try {
             TxAdressesFe::LireAnnuaire(siren);
         } catch (const std::exception& e) {
-            MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("l'annuaire")));
+            MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::L(Traduire("annuaire"))));
         }
         return false;
     }
@@ -494,7 +494,7 @@ void TxPageAdressesFe::Ajouter()
         if (ok)
             Relire(a.Adresse);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Traduire("l'adresse de facturation électronique")));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), TxObjet::L(Traduire("adresse de facturation électronique"))));
     }
 }
 
@@ -515,7 +515,7 @@ void TxPageAdressesFe::Supprimer()
         TxAdressesFe::Supprimer(a.Id);
         Relire();
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le retrait"), Traduire("l'adresse de facturation électronique")));
+        MontrerException(e, {}, EchecDe(Traduire("Le retrait"), TxObjet::L(Traduire("adresse de facturation électronique"))));
     }
 }
 
@@ -533,7 +533,7 @@ void TxPageAdressesFe::PoserParDefaut()
         TxAdressesFe::PoserParDefaut(FAdresses[i].Id);
         Relire(adresse);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le choix"), Traduire("l'adresse par défaut")));
+        MontrerException(e, {}, EchecDe(Traduire("Le choix"), TxObjet::L(Traduire("adresse par défaut"))));
     }
 }
 
@@ -607,7 +607,7 @@ void TxPageAdressesFe::LireAnnuaire()
             Alerter(t);
     } catch (const std::exception& e) {
         Relire();
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("l'annuaire")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::L(Traduire("annuaire"))));
     }
 }
 
@@ -635,7 +635,7 @@ void TxPageAdressesFe::Verifier()
                            {inactives}));
     } catch (const std::exception& e) {
         Relire();
-        MontrerException(e, {}, EchecDe(Traduire("La vérification"), Traduire("les adresses")));
+        MontrerException(e, {}, EchecDe(Traduire("La vérification"), TxObjet::Les(Traduire("adresses"))));
     }
 }
 

@@ -221,7 +221,7 @@ void TxVueControlesTechniques::NoterRelances()
         for (qint64 id : ids)
             TxVehicules::NoterRelance(int32_t(id), QStringLiteral("AUTRE"), QString(), DateHeure());
     } catch (const std::exception& e) {
-        const QString relances = ids.size() == 1 ? Traduire("la relance") : Traduire("les relances");
+        const TxObjet relances = ids.size() == 1 ? TxObjet::La(Traduire("relance")) : TxObjet::Les(Traduire("relances"));
         MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), relances));
     }
     Rafraichir();

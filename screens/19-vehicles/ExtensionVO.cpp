@@ -144,7 +144,7 @@ void TxExtensionVO::AjouterVehiculesDuParc()
             return;
         choisis = b.Choisis();
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("le parc VO/VN")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Le(Traduire("parc VO/VN"))));
         return;
     }
     QVector<TxLigneVente> lignes;
@@ -157,7 +157,7 @@ void TxExtensionVO::AjouterVehiculesDuParc()
             lignes << TxVentesVO::LignePourVendre(id);
         }
     } catch (const std::exception& e) {
-        const QString vehicules = choisis.size() == 1 ? Traduire("le véhicule") : Traduire("les véhicules");
+        const TxObjet vehicules = choisis.size() == 1 ? TxObjet::Le(Traduire("véhicule")) : TxObjet::Les(Traduire("véhicules"));
         MontrerException(e, {}, EchecDe(Traduire("L'ajout"), vehicules));
         return;
     }
@@ -189,7 +189,7 @@ void TxExtensionVO::AjouterReprise()
     try {
         ligne = TxVentesVO::LignePourReprendre(r);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Traduire("la reprise")));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), TxObjet::La(Traduire("reprise"))));
         return;
     }
     FFiche->AjouterLignesModule({ligne});
@@ -248,7 +248,7 @@ void TxExtensionVO::ApresEnregistrement()
     try {
         retours = TxPiecesVO::RetoursPossibles(d);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les véhicules que l'avoir annule")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("véhicules que l'avoir annule"))));
         return;
     }
     for (const TxRetourVO& r : retours) {
@@ -272,8 +272,9 @@ void TxExtensionVO::ApresEnregistrement()
                 TxPiecesVO::Rendre(r.IdParc);
             Annoncer();
         } catch (const std::exception& e) {
-            MontrerException(e, {}, vente ? EchecDe(Traduire("Le retour dans le parc VO/VN"), r.Reference)
-                                          : EchecDe(Traduire("Le retour au client"), r.Reference));
+            const TxObjet vehicule = TxObjet::Le(Traduire("véhicule")).Suivi(r.Reference);
+            MontrerException(e, {}, vente ? EchecDe(Traduire("Le retour dans le parc VO/VN"), vehicule)
+                                          : EchecDe(Traduire("Le retour au client"), vehicule));
         }
     }
 }

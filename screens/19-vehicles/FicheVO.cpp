@@ -1100,7 +1100,7 @@ QString TxVueFicheVO::SousTitreFiche()
     return parts.join(QStringLiteral(" · "));
 }
 
-QString TxVueFicheVO::Designation() { return Traduire("La fiche du véhicule"); }
+TxObjet TxVueFicheVO::Designation() { return TxObjet::La(Traduire("fiche du véhicule")); }
 
 void TxVueFicheVO::DonneesChangeesAilleurs(const QString& cle)
 {

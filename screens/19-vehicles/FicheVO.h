@@ -175,7 +175,7 @@ protected:
     QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;
-    QString Designation() override;
+    TxObjet Designation() override;
     void DonneesChangeesAilleurs(const QString& cle) override;
 
 private:

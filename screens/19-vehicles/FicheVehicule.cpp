@@ -876,7 +876,7 @@ void TxVueFicheVehicule::ExecuterSecondaire()
         const QString cle = DeposerPieceEnAttente(piece);
         SurOuvrirFiche(droit + QStringLiteral(".FICHE"), cle, droit);
     } catch (const std::exception& e) {
-        const QString document = cession ? Traduire("la cession interne") : Traduire("l'ordre de réparation");
+        const TxObjet document = cession ? TxObjet::La(Traduire("cession interne")) : TxObjet::L(Traduire("ordre de réparation"));
         MontrerException(e, {}, EchecDe(Traduire("La création"), document));
     }
 }
@@ -906,6 +906,6 @@ QString TxVueFicheVehicule::SousTitreFiche()
     return FVehicule.NomClient;
 }
 
-QString TxVueFicheVehicule::Designation() { return Traduire("La fiche du véhicule"); }
+TxObjet TxVueFicheVehicule::Designation() { return TxObjet::La(Traduire("fiche du véhicule")); }
 
 } // namespace zov

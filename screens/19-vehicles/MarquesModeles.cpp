@@ -97,7 +97,7 @@ TxVueModelesVehicule::TxVueModelesVehicule(QWidget* parent) : TxVueListeReferenc
 TxVueFicheMarqueVehicule::TxVueFicheMarqueVehicule(QWidget* parent) : TxVueFicheReference(ServiceMarques(), parent)
 {
     SetTitre(Traduire("Fiche marque"));
-    SetTitres({.Designation = Traduire("La marque")});
+    SetTitres({.Objet = TxObjet::La(Traduire("marque"))});
     FPageGeneral = PageVehicules(this, 640, 120);
     QWidget* p = FPageGeneral->widget();
     TxBlocs b(this, p, 2, 640, 64);
@@ -178,7 +178,7 @@ QString TxVueFicheMarqueVehicule::SousTitreFiche()
 TxVueFicheModeleVehicule::TxVueFicheModeleVehicule(QWidget* parent) : TxVueFicheReference(ServiceModeles(), parent)
 {
     SetTitre(Traduire("Fiche modèle"));
-    SetTitres({.Designation = Traduire("La fiche du modèle")});
+    SetTitres({.Objet = TxObjet::Le(Traduire("modèle"))});
     FPageGeneral = PageVehicules(this, 640, 150);
     QWidget* p = FPageGeneral->widget();
     TxBlocs b(this, p, 2, 640, 64);

@@ -284,7 +284,7 @@ void TxPagePiecesJointesVehicule::Ouvrir()
     try {
         chemin = FichierPourOuvrir(FLigne);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("la pièce jointe")));
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), TxObjet::La(Traduire("pièce jointe"))));
         return;
     }
     if (!chemin.isEmpty())

@@ -423,7 +423,7 @@ bool xVendreVehicule(int32_t idParc)
     try {
         b = std::make_unique<TxBoiteVente>(idParc);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La vente"), Traduire("le véhicule")));
+        MontrerException(e, {}, EchecDe(Traduire("La vente"), TxObjet::Le(Traduire("véhicule"))));
         return false;
     }
     TxPieceVente piece;
@@ -434,7 +434,7 @@ bool xVendreVehicule(int32_t idParc)
             piece = b->Preparer();
             break;
         } catch (const std::exception& e) {
-            const QString document = b->Commande() ? Traduire("le bon de commande") : Traduire("la facture");
+            const TxObjet document = b->Commande() ? TxObjet::Le(Traduire("bon de commande")) : TxObjet::La(Traduire("facture"));
             MontrerException(e, {}, EchecDe(Traduire("La préparation"), document));
         }
     }
@@ -502,7 +502,7 @@ void xComptesDeVente()
                 TxPreferences::Ecrire(QLatin1String(lignes[i].Cle), Rogner(champs[i]->Texte()));
         });
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("les comptes de vente")));
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), TxObjet::Les(Traduire("comptes de vente"))));
     }
 }
 

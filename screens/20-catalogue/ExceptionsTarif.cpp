@@ -526,7 +526,7 @@ void TxListeExceptions::Enregistrer(TxExceptionTarif& ex)
     try {
         TxTarifs::EnregistrerException(ex);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("l'exception tarifaire")));
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), TxObjet::L(Traduire("exception tarifaire"))));
     }
     Recharger();
 }
@@ -562,7 +562,7 @@ void TxListeExceptions::SupprimerClic()
     try {
         TxTarifs::SupprimerException(FListe[r].Id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La suppression"), Format(Traduire("l'exception « %s »"), {FCellules[r][0]})));
+        MontrerException(e, {}, EchecDe(Traduire("La suppression"), TxObjet::L(Format(Traduire("exception « %s »"), {FCellules[r][0]}))));
     }
     Recharger();
 }

@@ -100,7 +100,7 @@ TxVueFicheFamilleArticle::TxVueFicheFamilleArticle(QWidget* parent) : TxVueFiche
 {
     SetTitre(Traduire("Fiche famille article"));
     SetTitres({.Nouveau = Traduire("Nouvelle famille article"), .NouvelOnglet = Traduire("Nouvelle famille"),
-               .Designation = Traduire("La famille article"), .OngletParCode = true});
+               .Objet = TxObjet::La(Traduire("famille article")), .OngletParCode = true});
     QWidget* p = nullptr;
     FPageGeneral = PageDefilee(this, 0, 0, Qt::ScrollBarAlwaysOff, p);
     AjouterCode(p, 20, 16, 200, 20, true);
@@ -323,7 +323,7 @@ void TxVueFicheFamilleArticle::Publier()
         n = TxArticles::NbArticlesDeFamille(FFamille.Code);
     } catch (const std::exception& e) {
         MontrerException(e, {},
-                         EchecDe(Traduire("La lecture"), Format(Traduire("les articles de la famille %s"), {FFamille.Code})));
+                         EchecDe(Traduire("La lecture"), TxObjet::Les(Format(Traduire("articles de la famille %s"), {FFamille.Code}))));
         return;
     }
     if (n == 0) {
@@ -346,7 +346,7 @@ void TxVueFicheFamilleArticle::Publier()
     try {
         faits = TxArticles::ReprendreComptesFamille(FFamille.Code);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La publication"), Format(Traduire("la famille %s"), {FFamille.Code})));
+        MontrerException(e, {}, EchecDe(Traduire("La publication"), TxObjet::La(Format(Traduire("famille %s"), {FFamille.Code}))));
         return;
     }
     Informer(Denombrer(faits, QStringLiteral("%d article a repris les comptes de sa famille."),

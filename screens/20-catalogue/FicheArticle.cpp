@@ -295,7 +295,7 @@ void TxVueFicheArticle::Recalculer(uint8_t mode)
     try {
         AfficherPrix(RecalculerPrixArticle(LirePrix(), mode));
     } catch (const EZov& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le calcul"), Traduire("les prix")));
+        MontrerException(e, {}, EchecDe(Traduire("Le calcul"), TxObjet::Les(Traduire("prix"))));
         return;
     }
     MajAutresTaux();
@@ -312,7 +312,7 @@ void TxVueFicheArticle::RecalculerReference()
     try {
         AfficherPrix(RecalculerPrixArticle(p, mpPrixRevientRef));
     } catch (const EZov& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le calcul"), Traduire("les prix")));
+        MontrerException(e, {}, EchecDe(Traduire("Le calcul"), TxObjet::Les(Traduire("prix"))));
         return;
     }
     MarquerModifiee();

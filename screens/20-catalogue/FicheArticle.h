@@ -214,7 +214,7 @@ protected:
     bool SupprimerFiche() override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
+    TxObjet Designation() override;
     bool EstNouvelle(const QString& cle) override;
     bool EnregistrableSansModification() override { return !FArticle.Existant; }
     bool BoutonAction(QString& libelle, int& glyphe, bool& actif) override;

@@ -426,7 +426,7 @@ QString TxVueFicheArticle::SousTitreFiche()
     return LibelleTypeRivura(FArticle.TypeArticle, libelle);
 }
 
-QString TxVueFicheArticle::Designation() { return Traduire("La fiche de l'article"); }
+TxObjet TxVueFicheArticle::Designation() { return TxObjet::La(Traduire("fiche de l'article")); }
 
 bool TxVueFicheArticle::BoutonAction(QString& libelle, int& glyphe, bool& actif)
 {

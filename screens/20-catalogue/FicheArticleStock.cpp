@@ -461,7 +461,7 @@ bool TxPagesStockArticle::LierEmplacement(int32_t idEmplacement)
     try {
         TxStocks::LierEmplacement(FArticle.Id, idEmplacement);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Traduire("l'emplacement")));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), TxObjet::L(Traduire("emplacement"))));
         return false;
     }
     Montrer();
@@ -481,7 +481,7 @@ void TxPagesStockArticle::EmplRetirer()
         TxStocks::DelierEmplacement(FArticle.Id, e.IdEmplacement);
     } catch (const std::exception& x) {
         MontrerException(x, {},
-                         EchecDe(Traduire("Le retrait"), Format(Traduire("l'emplacement %s / %s"), {e.CodeDepot, e.Code})));
+                         EchecDe(Traduire("Le retrait"), TxObjet::L(Format(Traduire("emplacement %s / %s"), {e.CodeDepot, e.Code}))));
         return;
     }
     Montrer();

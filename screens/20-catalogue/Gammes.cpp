@@ -322,7 +322,7 @@ QString TxVueFicheGamme::SousTitreFiche()
     return Format(TraduirePluriel(QStringLiteral("%d valeur"), QStringLiteral("%d valeurs"), n), {n});
 }
 
-QString TxVueFicheGamme::Designation() { return Traduire("La gamme"); }
+TxObjet TxVueFicheGamme::Designation() { return TxObjet::La(Traduire("gamme")); }
 
 QString TxVueFicheGamme::TitreOnglet() { return FG.Existant ? FG.Code : Traduire("Nouvelle gamme"); }
 

@@ -63,7 +63,7 @@ protected:
     bool SupprimerFiche() override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
+    TxObjet Designation() override;
     void ApresChargement() override;
 
 private:

@@ -115,7 +115,7 @@ void TxVueMajTarifs::Construire()
         FLsFamille->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("famillesarticle")));
         FLsArrondi->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("arrondis")));
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les listes de choix")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("listes de choix"))));
     }
     FLsCible->ChoisirCode(QStringLiteral("C0"));
 
@@ -286,7 +286,7 @@ void TxVueMajTarifs::ClicPreparer()
     } catch (const std::exception& e) {
         FJauge->hide();
         FJauge->SetTexte(QString());
-        MontrerException(e, {}, EchecDe(Traduire("La préparation"), Traduire("la mise à jour des prix")));
+        MontrerException(e, {}, EchecDe(Traduire("La préparation"), TxObjet::La(Traduire("mise à jour des prix"))));
         return;
     }
     FJauge->hide();
@@ -487,7 +487,7 @@ void TxVueMajTarifs::ClicAppliquer()
         FJauge->hide();
         MajBandeau();
         MontrerException(e, {},
-                         EchecDe(Traduire("La mise à jour"), Traduire("les prix")) + Traduire(", rien n'a été modifié"));
+                         EchecDe(Traduire("La mise à jour"), TxObjet::Les(Traduire("prix"))) + Traduire(", rien n'a été modifié"));
         return;
     }
     FJauge->hide();

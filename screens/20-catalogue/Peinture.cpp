@@ -218,7 +218,7 @@ QString TxVueFicheTarifPeinture::SousTitreFiche()
     return FTarif.Actif ? QString() : Traduire("Désactivé");
 }
 
-QString TxVueFicheTarifPeinture::Designation() { return Traduire("La fiche du tarif peinture"); }
+TxObjet TxVueFicheTarifPeinture::Designation() { return TxObjet::La(Traduire("fiche du tarif peinture")); }
 
 // ----- Reduction tier form ---------------------------------------------------------
 
@@ -292,6 +292,6 @@ QString TxVueFicheAbattementPeinture::SousTitreFiche()
     return Format(Traduire("%s %% d'abattement"), {FormaterAuPlus(FPalier.Taux, 2)});
 }
 
-QString TxVueFicheAbattementPeinture::Designation() { return Traduire("La fiche du palier d'abattement"); }
+TxObjet TxVueFicheAbattementPeinture::Designation() { return TxObjet::La(Traduire("fiche du palier d'abattement")); }
 
 } // namespace zov

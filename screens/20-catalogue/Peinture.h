@@ -51,7 +51,7 @@ protected:
     bool SupprimerFiche() override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
+    TxObjet Designation() override;
 
 private:
     void MontrerUsage();
@@ -79,7 +79,7 @@ protected:
     bool SupprimerFiche() override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
+    TxObjet Designation() override;
 
 private:
     TZov_Nombre *FNbHeures = nullptr, *FNbTaux = nullptr;

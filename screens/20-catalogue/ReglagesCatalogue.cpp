@@ -82,7 +82,7 @@ TxVueFicheArrondi::TxVueFicheArrondi(QWidget* parent) : TxVueFicheReference(Serv
 {
     SetTitre(Traduire("Fiche politique d'arrondi"));
     SetTitres({.Nouveau = Traduire("Nouvelle politique d'arrondi"), .NouvelOnglet = Traduire("Nouvel arrondi"),
-               .Designation = Traduire("La politique d'arrondi"), .OngletParCode = true});
+               .Objet = TxObjet::La(Traduire("politique d'arrondi")), .OngletParCode = true});
     QWidget* contenu = AjouterPageReference(this, 660, 340, GlypheReglages);
     SetMessagesCode({Traduire("Court : CENT, PSY99…"), Traduire("Un code court, en majuscules : CENT, EUROSUP, PSY99…"),
                      Traduire("Ce code est figé : des tarifs le porteront.")});
@@ -283,7 +283,7 @@ TxVueFicheUnite::TxVueFicheUnite(QWidget* parent) : TxVueFicheReference(ServiceU
 {
     SetTitre(Traduire("Fiche unité de mesure"));
     SetTitres({.Nouveau = Traduire("Nouvelle unité de mesure"), .NouvelOnglet = Traduire("Nouvelle unité"),
-               .Designation = Traduire("L'unité de mesure"), .OngletParCode = true});
+               .Objet = TxObjet::L(Traduire("unité de mesure"), true), .OngletParCode = true});
     QWidget* contenu = AjouterPageReference(this, 600, 240, GlypheColis);
     SetMessagesCode({Traduire("Court : M2, T, Frf…"), Traduire("Un code court, en majuscules : M2, T, Frf, Ens…"),
                      Traduire("Ce code est figé : des articles le portent.")});
@@ -460,7 +460,7 @@ TxVueFicheConditionnement::TxVueFicheConditionnement(QWidget* parent) : TxVueFic
 {
     SetTitre(Traduire("Fiche conditionnement"));
     SetTitres({.Nouveau = Traduire("Nouveau conditionnement"), .NouvelOnglet = Traduire("Nouveau colis"),
-               .Designation = Traduire("La fiche du conditionnement"), .OngletParCode = true});
+               .Objet = TxObjet::Le(Traduire("conditionnement")), .OngletParCode = true});
     QWidget* contenu = AjouterPageReference(this, 640, 248, GlypheColis);
     SetMessagesCode({Traduire("Court : CARTON10, SAC25…"), Traduire("Un code court, en majuscules : CARTON10, PALETTE, SAC25…"),
                      Traduire("Ce code est figé : des articles le portent.")});
@@ -610,7 +610,7 @@ TxVueAteliers::TxVueAteliers(QWidget* parent) : TxVueListeReference(ListeAtelier
 TxVueFicheAtelier::TxVueFicheAtelier(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche atelier"));
-    SetTitres({.Nouveau = Traduire("Nouvel atelier"), .Designation = Traduire("La fiche de l'atelier"), .OngletParCode = true});
+    SetTitres({.Nouveau = Traduire("Nouvel atelier"), .Objet = TxObjet::L(Traduire("atelier")), .OngletParCode = true});
     QWidget* contenu = AjouterPageReference(this, 700, 134, GlypheReparation);
 
     AjouterCode(contenu, 20, 16, 200, 20, true);

@@ -556,7 +556,7 @@ bool TxVueTarifsRemises::LireExceptionDeLigne(int32_t id, TxExceptionTarif& ex)
         ex = TxTarifs::LireException(id);
         return true;
     } catch (const EZov& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("l'exception tarifaire")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::L(Traduire("exception tarifaire"))));
         Rafraichir();
         return false;
     }
@@ -593,7 +593,7 @@ void TxVueTarifsRemises::ActiverDesactiver()
         TxTarifs::ActiverException(ex.Id, !ex.Actif);
     } catch (const std::exception& e) {
         const QString operation = ex.Actif ? Traduire("La désactivation") : Traduire("L'activation");
-        MontrerException(e, {}, EchecDe(operation, Traduire("l'exception tarifaire")));
+        MontrerException(e, {}, EchecDe(operation, TxObjet::L(Traduire("exception tarifaire"))));
     }
     ApresEcriture();
 }
@@ -624,7 +624,7 @@ void TxVueTarifsRemises::Enregistrer(TxExceptionTarif& ex)
     try {
         TxTarifs::EnregistrerException(ex);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("l'exception tarifaire")));
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), TxObjet::L(Traduire("exception tarifaire"))));
     }
     ApresEcriture();
 }

@@ -368,7 +368,7 @@ void TxDialogueCommander::ChangerMode(const QString& mode)
         if (FTab)
             FTab->SetNbLignes(int(FProps.size()));
         Repeindre();
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les propositions d'achat")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("propositions d'achat"))));
         return;
     }
     for (TxPropositionAchat& p : FProps)
@@ -418,7 +418,7 @@ bool TxDialogueCommander::Executer(const QString& titre, QVector<qint64>& crees)
         try {
             ids = Creer();
         } catch (const std::exception& e) {
-            MontrerException(e, {}, EchecDe(Traduire("La création"), Traduire("les commandes")));
+            MontrerException(e, {}, EchecDe(Traduire("La création"), TxObjet::Les(Traduire("commandes"))));
             continue;
         }
         if (ids.isEmpty()) {
@@ -460,7 +460,7 @@ bool CommanderFournisseurs(const QVector<qint64>& ids, QVector<qint64>& crees)
     try {
         d.Charger();
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les propositions d'achat")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("propositions d'achat"))));
         return false;
     }
     return d.Executer(Traduire("Commander aux fournisseurs"), crees);

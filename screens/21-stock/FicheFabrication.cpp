@@ -483,7 +483,7 @@ void TxVueFicheFabrication::AjouterNomenclature()
     try {
         l = TxFabrication::NouvelleLigne(id, 1);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Traduire("la nomenclature")));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), TxObjet::La(Traduire("nomenclature"))));
         return;
     }
     FPiece.Lignes << l;
@@ -661,6 +661,6 @@ QString TxVueFicheFabrication::SousTitreFiche()
     return s;
 }
 
-QString TxVueFicheFabrication::Designation() { return Traduire("La fabrication"); }
+TxObjet TxVueFicheFabrication::Designation() { return TxObjet::La(Traduire("fabrication")); }
 
 } // namespace zov

@@ -72,7 +72,7 @@ protected:
     bool Valider() override;
     // F2 and Ctrl+S validate only after asking.
     bool ConfirmerEnregistrementParTouche() override;
-    QString Designation() override;
+    TxObjet Designation() override;
 
 private:
     void MajEtat();

@@ -430,7 +430,7 @@ void TxVueFicheInventaire::AjouterArticle()
     try {
         n = TxInventaires::AjouterArticle(FInv.Id, choisi.Id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Format(Traduire("l'article %s"), {choisi.Code})));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), TxObjet::L(Format(Traduire("article %s"), {choisi.Code}))));
         return;
     }
     if (n == 0)
@@ -454,7 +454,7 @@ void TxVueFicheInventaire::AjouterFamille()
     try {
         n = TxInventaires::AjouterFamille(FInv.Id, choisi.Code);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Format(Traduire("la famille %s"), {choisi.Code})));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), TxObjet::La(Format(Traduire("famille %s"), {choisi.Code}))));
         return;
     }
     DireLignesAjoutees(n);
@@ -473,7 +473,7 @@ void TxVueFicheInventaire::AjouterTout()
     try {
         n = TxInventaires::AjouterTout(FInv.Id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Traduire("les articles")));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), TxObjet::Les(Traduire("articles"))));
         return;
     }
     DireLignesAjoutees(n);
@@ -488,7 +488,7 @@ void TxVueFicheInventaire::RetirerLigne()
     try {
         TxInventaires::RetirerLigne(l->Id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le retrait"), Traduire("la ligne")));
+        MontrerException(e, {}, EchecDe(Traduire("Le retrait"), TxObjet::La(Traduire("ligne"))));
         return;
     }
     Relire();
@@ -509,7 +509,7 @@ void TxVueFicheInventaire::LibererArticle()
     try {
         n = TxInventaires::LibererArticle(FInv.Id, article);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La libération"), code));
+        MontrerException(e, {}, EchecDe(Traduire("La libération"), TxObjet::L(Traduire("article")).Suivi(code)));
         return;
     }
     Relire();
@@ -526,7 +526,7 @@ void TxVueFicheInventaire::PasserAuComptage()
     try {
         TxInventaires::PasserEnComptage(FInv.Id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le passage au comptage"), Format(Traduire("l'inventaire %s"), {FInv.Numero})));
+        MontrerException(e, {}, EchecDe(Traduire("Le passage au comptage"), TxObjet::L(Format(Traduire("inventaire %s"), {FInv.Numero}))));
         return;
     }
     Relire();
@@ -559,7 +559,7 @@ void TxVueFicheInventaire::PoserValidation()
     try {
         TxInventaires::Valider(FInv.Id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La validation"), Format(Traduire("l'inventaire %s"), {FInv.Numero})));
+        MontrerException(e, {}, EchecDe(Traduire("La validation"), TxObjet::L(Format(Traduire("inventaire %s"), {FInv.Numero}))));
         Relire();
         return;
     }
@@ -594,7 +594,7 @@ void TxVueFicheInventaire::AnnulerInventaire()
     } catch (const std::exception& e) {
         MontrerException(e, {},
                          EchecDe(valide ? Traduire("L'annulation") : Traduire("L'abandon"),
-                                 Format(Traduire("l'inventaire %s"), {FInv.Numero})));
+                                 TxObjet::L(Format(Traduire("inventaire %s"), {FInv.Numero}))));
         Relire();
         return;
     }
@@ -628,7 +628,7 @@ QString TxVueFicheInventaire::SousTitreFiche()
     return s + QStringLiteral("  -  ") + etat;
 }
 
-QString TxVueFicheInventaire::Designation() { return Traduire("La fiche de l'inventaire"); }
+TxObjet TxVueFicheInventaire::Designation() { return TxObjet::La(Traduire("fiche de l'inventaire")); }
 
 } // namespace zov
 
@@ -666,7 +666,7 @@ void TxVueFicheInventaire::ExporterComptage()
                         {n, QFileInfo(cible).fileName()}));
     } catch (const std::exception& e) {
         MontrerException(e, {},
-                         EchecDe(Traduire("L'écriture"), Format(Traduire("le fichier %s"), {QFileInfo(cible).fileName()})));
+                         EchecDe(Traduire("L'écriture"), TxObjet::Le(Format(Traduire("fichier %s"), {QFileInfo(cible).fileName()}))));
     }
 }
 
@@ -691,7 +691,7 @@ void TxVueFicheInventaire::ImporterComptage()
         tableau = LireFichierTableau(fichier);
     } catch (const std::exception& e) {
         MontrerException(e, {},
-                         EchecDe(Traduire("La lecture"), Format(Traduire("le fichier %s"), {QFileInfo(fichier).fileName()})));
+                         EchecDe(Traduire("La lecture"), TxObjet::Le(Format(Traduire("fichier %s"), {QFileInfo(fichier).fileName()}))));
         return;
     }
     if (tableau.NbLignes() == 0) {
@@ -707,7 +707,7 @@ void TxVueFicheInventaire::ImporterComptage()
     try {
         bilan = TxInventaires::ImporterComptage(FInv.Id, tableau, corr);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'import"), Traduire("le comptage")));
+        MontrerException(e, {}, EchecDe(Traduire("L'import"), TxObjet::Le(Traduire("comptage"))));
         Relire();
         MajBoutons();
         return;

@@ -74,7 +74,7 @@ protected:
     QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;
-    QString Designation() override;
+    TxObjet Designation() override;
 
 private:
     QVector<TxColonneTableau> Catalogue() const;

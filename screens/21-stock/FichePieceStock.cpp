@@ -1068,6 +1068,6 @@ QString TxVueFichePieceStock::SousTitreFiche()
     return s;
 }
 
-QString TxVueFichePieceStock::Designation() { return Traduire("La fiche du document de stock"); }
+TxObjet TxVueFichePieceStock::Designation() { return TxObjet::La(Traduire("fiche du document de stock")); }
 
 } // namespace zov

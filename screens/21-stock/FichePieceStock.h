@@ -86,7 +86,7 @@ protected:
     bool Valider() override;
     // F2 and Ctrl+S validate only after asking.
     bool ConfirmerEnregistrementParTouche() override;
-    QString Designation() override;
+    TxObjet Designation() override;
     QString TableZones() override { return QStringLiteral("PIECE_STOCK"); }
 
 private:

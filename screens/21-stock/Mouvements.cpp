@@ -545,7 +545,7 @@ void TxVueMouvements::AnnulerDocument()
         else
             TxPiecesStock::Annuler(piece.IdPiece, QStringLiteral("Annule depuis la liste des mouvements"));
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'annulation"), Format(Traduire("le document %s"), {piece.Numero})));
+        MontrerException(e, {}, EchecDe(Traduire("L'annulation"), TxObjet::Le(Format(Traduire("document %s"), {piece.Numero}))));
         return;
     }
     Rafraichir();

@@ -181,7 +181,7 @@ void TxVueReappro::Commander()
         // The whole mode and depot, whatever the list's column filters show.
         props = TxPiecesVente::PropositionsReappro(Mode(), IdDepot(), 0);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les propositions de réapprovisionnement")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("propositions de réapprovisionnement"))));
         return;
     }
     if (props.isEmpty()) {

@@ -170,7 +170,7 @@ TxVueDepots::TxVueDepots(QWidget* parent) : TxVueListeReference(ListeDepots(), p
 TxVueFicheDepot::TxVueFicheDepot(QWidget* parent) : TxVueFicheReference(ServiceDepots(), parent)
 {
     SetTitre(Traduire("Fiche dépôt"));
-    SetTitres({.Nouveau = Traduire("Nouveau dépôt"), .Designation = Traduire("La fiche du dépôt")});
+    SetTitres({.Nouveau = Traduire("Nouveau dépôt"), .Objet = TxObjet::Le(Traduire("dépôt"))});
     QWidget* p = AjouterPage(this, Traduire("Général"), 680, 530, GlypheCalques, Qt::ScrollBarAsNeeded);
     AjouterCode(p, 20, 16, 160, 20, true);
     AjouterLibelle(p, 200, 16, 460, 60);
@@ -303,7 +303,7 @@ void TxVueFicheDepot::DefinirPrincipal()
     try {
         TxDepots::DefinirPrincipal(FDepot.Id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le choix"), Traduire("le dépôt principal")));
+        MontrerException(e, {}, EchecDe(Traduire("Le choix"), TxObjet::Le(Traduire("dépôt principal"))));
         return;
     }
     ViderListesReference(Service());
@@ -331,7 +331,7 @@ TxVueEmplacements::TxVueEmplacements(QWidget* parent) : TxVueListeReference(List
 TxVueFicheEmplacement::TxVueFicheEmplacement(QWidget* parent) : TxVueFicheReference(ServiceEmplacements(), parent)
 {
     SetTitre(Traduire("Fiche emplacement"));
-    SetTitres({.Designation = Traduire("La fiche de l'emplacement")});
+    SetTitres({.Objet = TxObjet::L(Traduire("emplacement"))});
     QWidget* p = AjouterPage(this, Traduire("Général"), 620, 330, GlypheCalques, Qt::ScrollBarAsNeeded);
     FLsDepot = xPlacer(new TZov_ListeDeroulante, p, 20, 16, 300, 72);
     FLsDepot->setObjectName(QStringLiteral("Depot"));
@@ -443,7 +443,7 @@ TxVueMotifsMouvement::TxVueMotifsMouvement(QWidget* parent) : TxVueListeReferenc
 TxVueFicheMotifMouvement::TxVueFicheMotifMouvement(QWidget* parent) : TxVueFicheReference(ServiceMotifs(), parent)
 {
     SetTitre(Traduire("Fiche motif de mouvement"));
-    SetTitres({.Nouveau = Traduire("Nouveau motif de mouvement"), .Designation = Traduire("La fiche du motif de mouvement")});
+    SetTitres({.Nouveau = Traduire("Nouveau motif de mouvement"), .Objet = TxObjet::Le(Traduire("motif de mouvement"))});
     QWidget* p = AjouterPage(this, Traduire("Général"), 620, 330, GlypheCalques, Qt::ScrollBarAsNeeded);
     AjouterCode(p, 20, 16, 200, 20, true);
     AjouterLibelle(p, 240, 16, 380, 60);

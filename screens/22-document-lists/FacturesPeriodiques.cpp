@@ -109,7 +109,7 @@ void TxVueFacturesPeriodiques::Construire()
         FLsPeriodicite->Definir(TxReferences::Periodicites());
         FLsPeriodicite->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("periodicites")));
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les périodicités")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("périodicités"))));
     }
     FDtDatePiece = xPlacer(new TZov_Date, haut, 460, 12, 250, 72);
     FDtDatePiece->SetTitre(Traduire("Date des documents"));
@@ -227,7 +227,7 @@ void TxVueFacturesPeriodiques::ClicChercher()
             FLignes.push_back(l);
         }
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La recherche"), Traduire("les devis périodiques")));
+        MontrerException(e, {}, EchecDe(Traduire("La recherche"), TxObjet::Les(Traduire("devis périodiques"))));
     }
     FTab->SetNbLignes(int(FLignes.size()));
     FTab->Rafraichir();

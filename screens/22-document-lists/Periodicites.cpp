@@ -419,6 +419,6 @@ QString TxVueFichePeriodicite::SousTitreFiche()
 
 QString TxVueFichePeriodicite::TitreOnglet() { return FP.EstNouvelle() ? Traduire("Nouvelle périodicité") : FP.Code; }
 
-QString TxVueFichePeriodicite::Designation() { return Traduire("La périodicité"); }
+TxObjet TxVueFichePeriodicite::Designation() { return TxObjet::La(Traduire("périodicité")); }
 
 } // namespace zov

@@ -72,7 +72,7 @@ protected:
     bool SupprimerFiche() override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
+    TxObjet Designation() override;
 
 private:
     void FamilleChangee(QObject* emetteur);

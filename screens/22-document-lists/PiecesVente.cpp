@@ -526,7 +526,7 @@ void TxVuePiecesVente::ValiderCourante()
             return;
         TxPiecesVente::Figer(id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La validation"), Traduire("le document")));
+        MontrerException(e, {}, EchecDe(Traduire("La validation"), TxObjet::Le(Traduire("document"))));
         return;
     }
     Annoncer();
@@ -543,7 +543,7 @@ void TxVuePiecesVente::ReglerCourante()
             if (!e.Soldee())
                 ids << e.Id;
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les échéances du document")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("échéances du document"))));
         return;
     }
     if (ids.isEmpty()) {

@@ -419,7 +419,7 @@ void TxVueTransferts::Construire()
         FLsPeriodicite->Definir(TxReferences::Periodicites());
         FLsPeriodicite->SetTexteVide(TxReferences::TexteListeVide(QStringLiteral("periodicites")));
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les périodicités")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("périodicités"))));
     }
     FCbLignes = Case(criteres, Traduire("Ligne à ligne : choisir les quantités, solder"), 20, 126, 300);
     FCbSansTransferes = Case(criteres, Traduire("Sans les devis déjà transférés"), 330, 126, 420);
@@ -586,7 +586,7 @@ void TxVueTransferts::ClicChercher()
             FLignes.push_back(l);
         }
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La recherche"), Traduire("les documents à transférer")));
+        MontrerException(e, {}, EchecDe(Traduire("La recherche"), TxObjet::Les(Traduire("documents à transférer"))));
     }
     Filtrer();
     if (FCbLignes->Coche())
@@ -783,7 +783,7 @@ void TxVueTransferts::ConstruireDetails()
             }
         }
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les lignes des documents")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("lignes des documents"))));
     }
     FTabLignes->SetNbLignes(int(FDetails.size()));
     FTabLignes->Rafraichir();
@@ -997,7 +997,7 @@ void TxVueTransferts::ClicTransferer()
     try {
         prepares = TxPiecesVente::PreparerTransferts(demandes, cible, regrouper, remplacer);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La préparation"), Traduire("le transfert")));
+        MontrerException(e, {}, EchecDe(Traduire("La préparation"), TxObjet::Le(Traduire("transfert"))));
         return;
     }
     bool brouillon = FCbBrouillon->Coche();

@@ -221,7 +221,7 @@ bool SaisirPaiementAcompte(const TxPieceVente& piece, TxPaiementAcompte& paiemen
     try {
         f.reset(CreerBoitePaiementAcompte(piece));
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("la saisie du paiement")));
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), TxObjet::La(Traduire("saisie du paiement"))));
         return false;
     }
     auto* boite = f->findChild<TxBoitePaiementAcompte*>();

@@ -112,7 +112,7 @@ void TxVueClotures::ClicVerifier()
     try {
         intact = Bilan(lignes);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La vérification"), Traduire("les chaînes")));
+        MontrerException(e, {}, EchecDe(Traduire("La vérification"), TxObjet::Les(Traduire("chaînes"))));
         return;
     }
     if (intact) {
@@ -162,7 +162,7 @@ bool TxVueClotures::VerifierFichier(const QString& fichier, const QString& empre
     try {
         v = VerifierFichierArchive(lu.Octets, empreinteGardee);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La vérification"), Traduire("le fichier d'archive")));
+        MontrerException(e, {}, EchecDe(Traduire("La vérification"), TxObjet::Le(Traduire("fichier d'archive"))));
         return false;
     }
     QStringList lignes = v.Lignes;
@@ -207,7 +207,7 @@ void TxVueClotures::ClicArchive()
     try {
         a = TxArchivesReglements::DeCloture(id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("l'archive")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::L(Traduire("archive"))));
         return;
     }
     if (!a.Existant) {
@@ -223,7 +223,7 @@ void TxVueClotures::ClicArchive()
     try {
         EnregistrerArchive(id, fichier);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("l'archive")));
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), TxObjet::L(Traduire("archive"))));
     }
 }
 

@@ -243,7 +243,7 @@ void TxDialogueHistorique::Solder()
         // The hourglass is gone and the form usable again before the box.
         finir();
         MajResume();
-        MontrerException(e, {}, EchecDe(Traduire("Le solde"), Traduire("l'historique")));
+        MontrerException(e, {}, EchecDe(Traduire("Le solde"), TxObjet::L(Traduire("historique"))));
         return;
     }
     finir();
@@ -472,7 +472,7 @@ bool TxVueEcheancier::ExecuterAction(const QString& cle)
         try {
             action();
         } catch (const std::exception& ex) {
-            MontrerException(ex, {}, EchecDe(operation, Format(Traduire("l'échéance de %s"), {e.NumeroPiece})));
+            MontrerException(ex, {}, EchecDe(operation, TxObjet::L(Format(Traduire("échéance de %s"), {e.NumeroPiece}))));
             return;
         }
         ApresModification();

@@ -169,7 +169,7 @@ void TxVueReglementsFournisseurs::Annuler()
     try {
         TxReglementsFournisseurs::Annuler(id, QString(), DateHeure());
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'annulation"), Format(Traduire("le règlement %s"), {r.Numero})));
+        MontrerException(e, {}, EchecDe(Traduire("L'annulation"), TxObjet::Le(Format(Traduire("règlement %s"), {r.Numero}))));
         return;
     }
     Rafraichir();

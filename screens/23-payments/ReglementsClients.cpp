@@ -304,7 +304,7 @@ bool TxVueReglementsClients::LireCourant(TxReglement& r)
     try {
         r = TxReglements::Lire(id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("le règlement")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Le(Traduire("règlement"))));
         return false;
     }
     if (!r.Existant) {
@@ -362,7 +362,7 @@ void TxVueReglementsClients::ClicAnnuler()
     try {
         TxReglements::Annuler(r.Id, {}, DateHeure());
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'annulation"), Format(Traduire("le règlement %s"), {r.Numero})));
+        MontrerException(e, {}, EchecDe(Traduire("L'annulation"), TxObjet::Le(Format(Traduire("règlement %s"), {r.Numero}))));
         return;
     }
     Rafraichir();

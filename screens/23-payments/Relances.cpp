@@ -222,7 +222,7 @@ bool xFacturerIndemnite(int32_t idTiers)
             facture = TxRelances::FacturerIndemnite(idTiers, ids);
             break;
         } catch (const std::exception& e) {
-            MontrerException(e, {}, EchecDe(Traduire("La facturation"), Traduire("l'indemnité de recouvrement")));
+            MontrerException(e, {}, EchecDe(Traduire("La facturation"), TxObjet::L(Traduire("indemnité de recouvrement"))));
         }
     }
     f.reset();
@@ -355,7 +355,7 @@ void TxVueRelancesClients::Preparer()
         TxSablier sablier;
         n = TxRelances::Preparer(DateHeure());
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La préparation"), Traduire("les relances")));
+        MontrerException(e, {}, EchecDe(Traduire("La préparation"), TxObjet::Les(Traduire("relances"))));
         return;
     }
     Rafraichir();
@@ -624,7 +624,7 @@ void TxVueRelancesClients::FacturerIndemnites(const QVector<TxRelance>& relances
         } catch (const std::exception& e) {
             MontrerException(e, {},
                              EchecDe(Traduire("La facturation"),
-                                     Format(Traduire("l'indemnité de recouvrement de %s"), {r.NomTiers})));
+                                     TxObjet::L(Format(Traduire("indemnité de recouvrement de %s"), {r.NomTiers}))));
         }
     }
     if (!creees.isEmpty()) {

@@ -205,7 +205,7 @@ bool TxVueRemisesCheques::SupprimerCle(const QString& cle)
     try {
         TxRemises::Supprimer(cle.toLongLong());
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La suppression"), Traduire("la remise")));
+        MontrerException(e, {}, EchecDe(Traduire("La suppression"), TxObjet::La(Traduire("remise"))));
         return false;
     }
     if (SurDonneesChangees)
@@ -223,7 +223,7 @@ void ImprimerRemise(qint64 idRemise)
     try {
         TxRemises::Lire(idRemise);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'impression"), Traduire("la remise")));
+        MontrerException(e, {}, EchecDe(Traduire("L'impression"), TxObjet::La(Traduire("remise"))));
         return;
     }
     // The slip's template reads the deposit itself from its id.
@@ -300,7 +300,7 @@ void TxDialogueRemise::Remettre()
     try {
         FIdRemise = TxRemises::Remettre(FDate->Valeur(), banque, ids, Rogner(FNote->Texte()));
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("la remise")));
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), TxObjet::La(Traduire("remise"))));
         return;
     }
     FForm->done(mrOk);
@@ -359,7 +359,7 @@ qint64 NouvelleRemise()
     try {
         cheques = TxRemises::ChequesARemettre();
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les chèques à remettre")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("chèques à remettre"))));
         return 0;
     }
     if (cheques.isEmpty()) {

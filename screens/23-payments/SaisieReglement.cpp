@@ -65,7 +65,7 @@ int32_t TiersDesEcheances(const QVector<qint64>& echeances, TxEcheance (*lire)(q
             }
         }
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les échéances")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("échéances"))));
         return 0;
     }
     return tiers;
@@ -644,8 +644,7 @@ QString EchecDuChoix(int choix, const QString& numero)
     const QString operation = choix == mrAnnulerReglement     ? Traduire("L'annulation")
                               : choix == mrSupprimerReglement ? Traduire("La suppression")
                                                               : Traduire("L'enregistrement");
-    return EchecDe(operation, Rogner(numero).isEmpty() ? Traduire("le règlement")
-                                                       : Format(Traduire("le règlement %s"), {Rogner(numero)}));
+    return EchecDe(operation, TxObjet::Le(Traduire("règlement")).Suivi(Rogner(numero)));
 }
 
 } // namespace
@@ -673,7 +672,7 @@ bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>&
         }
         d.Creer();
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("le règlement")));
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), TxObjet::Le(Traduire("règlement"))));
         return false;
     }
 
@@ -810,7 +809,7 @@ int DeclarerEncaissements(const QVector<qint64>& reglements, bool toutes)
     try {
         declarations = TxEncaissementsFe::PourReglements(reglements);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les encaissements à déclarer")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("encaissements à déclarer"))));
         return 0;
     }
     int n = 0;
@@ -895,7 +894,7 @@ bool SaisirReglementFournisseur(int32_t idTiers, qint64 idReglement, const QVect
         }
         d.Creer();
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("le règlement")));
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), TxObjet::Le(Traduire("règlement"))));
         return false;
     }
 

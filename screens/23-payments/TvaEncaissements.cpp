@@ -26,7 +26,7 @@ void TxVueTvaEncaissements::Recalculer()
     try {
         TxTvaEncaissements::Calculer();
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le calcul"), Traduire("la TVA sur les encaissements")));
+        MontrerException(e, {}, EchecDe(Traduire("Le calcul"), TxObjet::La(Traduire("TVA sur les encaissements"))));
     }
 }
 

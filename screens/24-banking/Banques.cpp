@@ -74,7 +74,7 @@ TxVueBanques::TxVueBanques(QWidget* parent) : TxVueListeReference(ListeBanques()
 TxVueFicheBanque::TxVueFicheBanque(QWidget* parent) : TxVueFicheReference(ServiceBanques(), parent)
 {
     SetTitre(Traduire("Fiche banque"));
-    SetTitres({.Nouveau = Traduire("Nouvelle banque"), .Designation = Traduire("La banque"), .OngletParCode = true});
+    SetTitres({.Nouveau = Traduire("Nouvelle banque"), .Objet = TxObjet::La(Traduire("banque")), .OngletParCode = true});
     QWidget* p = AjouterPage(this, Traduire("Général"), 680, 390, GlypheBanque, Qt::ScrollBarAsNeeded);
     AjouterCode(p, 20, 16, 160, 20, true);
     AjouterLibelle(p, 200, 16, 460, 60);

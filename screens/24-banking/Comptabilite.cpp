@@ -364,7 +364,7 @@ void TxVueComptabilite::ClicEnregistrer()
         avant = TxComptabilite::Lire();
         apres = OptionsSaisies();
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("les options comptables")));
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), TxObjet::Les(Traduire("options comptables"))));
         return;
     }
     if (TxComptabilite::RegleComptesChangee(avant, apres)) {
@@ -376,7 +376,7 @@ void TxVueComptabilite::ClicEnregistrer()
         try {
             TxComptabilite::Ecrire(apres);
         } catch (const std::exception& e) {
-            MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("les options comptables")));
+            MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), TxObjet::Les(Traduire("options comptables"))));
             return;
         }
         Informer(Traduire("Options comptables enregistrées."));
@@ -387,7 +387,7 @@ void TxVueComptabilite::ClicEnregistrer()
         try {
             xProposerMiseALongueur(TxComptabilite::Lire());
         } catch (const std::exception& e) {
-            MontrerException(e, {}, EchecDe(Traduire("Le décompte"), Traduire("les comptes à mettre à longueur")));
+            MontrerException(e, {}, EchecDe(Traduire("Le décompte"), TxObjet::Les(Traduire("comptes à mettre à longueur"))));
         }
         ChargerOptions();
     }
@@ -399,7 +399,7 @@ void TxVueComptabilite::ClicRevoir()
     try {
         o = OptionsSaisies();
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La revue"), Traduire("les comptes")));
+        MontrerException(e, {}, EchecDe(Traduire("La revue"), TxObjet::Les(Traduire("comptes"))));
         return;
     }
     if (xRevoirComptes(o))

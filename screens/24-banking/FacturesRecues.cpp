@@ -170,7 +170,7 @@ bool TxDialogueFacturesRecues::LireFichier(const QString& chemin)
         }
         R::Enregistrer(f);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'import"), Format(Traduire("le fichier %s"), {QFileInfo(chemin).fileName()})));
+        MontrerException(e, {}, EchecDe(Traduire("L'import"), TxObjet::Le(Format(Traduire("fichier %s"), {QFileInfo(chemin).fileName()}))));
         return false;
     }
     if (!f.Manques.isEmpty())
@@ -213,7 +213,7 @@ void TxDialogueFacturesRecues::ClicModifier()
     try {
         f = R::Lire(id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("la facture reçue")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::La(Traduire("facture reçue"))));
         return;
     }
     if (xSaisirFactureRecue(f))
@@ -233,7 +233,7 @@ void TxDialogueFacturesRecues::ClicSupprimer()
     try {
         R::Supprimer(id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La suppression"), Format(Traduire("la facture reçue %s"), {libelle})));
+        MontrerException(e, {}, EchecDe(Traduire("La suppression"), TxObjet::La(Format(Traduire("facture reçue %s"), {libelle}))));
         return;
     }
     Charger();
@@ -253,7 +253,7 @@ void xVoirDocumentRecu(qint64 id)
     try {
         contenu = R::LireFichier(id, nom);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("le document joint")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Le(Traduire("document joint"))));
         return;
     }
     if (contenu.isEmpty()) {
@@ -268,7 +268,7 @@ void xVoirDocumentRecu(qint64 id)
                                                   QStringLiteral("Zov-%1-%2").arg(id).arg(propre), contenu);
         OuvrirAvecLeBureau(chemin);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("le document joint")));
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), TxObjet::Le(Traduire("document joint"))));
     }
 }
 
@@ -520,7 +520,7 @@ bool xCreerFournisseurDuVendeur(const TxFePartie& vendeur, int32_t& idFournisseu
         try {
             idFournisseur = TxFournisseurs::Enregistrer(tiers, ext);
         } catch (const std::exception& e) {
-            MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("le fournisseur")));
+            MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), TxObjet::Le(Traduire("fournisseur"))));
             continue;
         }
         if (SurDonneesChangees)
@@ -613,7 +613,7 @@ bool TxDialogueSaisie::Enregistrer()
         R::Enregistrer(FF);
     } catch (const std::exception& e) {
         FF = avant;
-        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("la facture reçue")));
+        MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), TxObjet::La(Traduire("facture reçue"))));
         return false;
     }
     FForm->done(mrOk);
@@ -903,7 +903,7 @@ void TxDialoguePointage::AjouterArticle()
     try {
         FLignes.push_back(R::LigneDirecte(FFacture.IdTiers, id));
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Traduire("l'article")));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), TxObjet::L(Traduire("article"))));
         return;
     }
     Rafraichir();
@@ -943,7 +943,7 @@ void TxDialoguePointage::Creer()
     try {
         FIdPiece = R::CreerFacture(FFacture.Id, FLignes, motif);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La création"), Traduire("la facture fournisseur")));
+        MontrerException(e, {}, EchecDe(Traduire("La création"), TxObjet::La(Traduire("facture fournisseur"))));
         return;
     }
     if (SurDonneesChangees)
@@ -1036,7 +1036,7 @@ qint64 xPointerFactureRecue(qint64 id)
             return 0;
         }
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("la facture reçue")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::La(Traduire("facture reçue"))));
         return 0;
     }
     TxDialoguePointage* d = nullptr;
@@ -1044,7 +1044,7 @@ qint64 xPointerFactureRecue(qint64 id)
     try {
         f.reset(CreerDialoguePointage(facture, d));
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("le pointage")));
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), TxObjet::Le(Traduire("pointage"))));
         return 0;
     }
     if (MontrerModal(f.get()) != mrOk)

@@ -396,7 +396,7 @@ bool xModifierLibelles()
         d->Construire();
         d->Remplir(TxComptabilite::LireLibelles());
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les libellés des écritures")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("libellés des écritures"))));
         return false;
     }
     for (;;) {
@@ -419,7 +419,7 @@ bool xModifierLibelles()
         try {
             TxComptabilite::EcrireLibelles(l);
         } catch (const std::exception& e) {
-            MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("les libellés des écritures")));
+            MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), TxObjet::Les(Traduire("libellés des écritures"))));
             continue;
         }
         return true;

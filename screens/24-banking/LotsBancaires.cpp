@@ -110,7 +110,7 @@ qint64 FaireLot(TxFenetreDialogue* f, TZov_Tableau* tableau,
                 return *id;
             Alerter(Traduire("Rien n'est coché."));
         } catch (const Exception& e) {
-            MontrerException(e, {}, EchecDe(Traduire("La création"), Traduire("le lot")));
+            MontrerException(e, {}, EchecDe(Traduire("La création"), TxObjet::Le(Traduire("lot"))));
         }
     }
 }
@@ -723,8 +723,8 @@ bool AnnulerReglementDeLot(qint64 idLot, bool virements)
                 TxPrelevements::Rejeter(id, f->findChild<TZov_ListeDeroulante*>(QStringLiteral("Code"))->Valeur(),
                                         f->findChild<TZov_Date*>(QStringLiteral("Date"))->Valeur());
         } catch (const Exception& e) {
-            MontrerException(e, {}, virements ? EchecDe(Traduire("Le retour"), Traduire("le virement"))
-                                              : EchecDe(Traduire("Le rejet"), Traduire("le prélèvement")));
+            MontrerException(e, {}, virements ? EchecDe(Traduire("Le retour"), TxObjet::Le(Traduire("virement")))
+                                              : EchecDe(Traduire("Le rejet"), TxObjet::Le(Traduire("prélèvement"))));
             continue;
         }
         break;

@@ -165,7 +165,7 @@ TxVueFicheModeReglement::TxVueFicheModeReglement(QWidget* parent) : TxVueFicheRe
 {
     SetTitre(Traduire("Fiche mode de règlement"));
     SetTitres({.Nouveau = Traduire("Nouveau mode de règlement"), .NouvelOnglet = Traduire("Nouveau règlement"),
-               .Designation = Traduire("La fiche du mode de règlement"), .OngletParCode = true});
+               .Objet = TxObjet::Le(Traduire("mode de règlement")), .OngletParCode = true});
     SetMessagesCode({Traduire("Il ne pourra plus changer"), {}, {}});
     QWidget* p = AjouterPage(this, Traduire("Général"), 690, 440, GlypheBanque, Qt::ScrollBarAsNeeded);
     AjouterCode(p, 20, 20, 220, 20, true);
@@ -406,7 +406,7 @@ bool TxVueFicheModeReglement::SupprimerFiche()
     const int32_t n = TxModesReglement::NbUtilisations(FMode.Code);
     if (n > 0) {
         // An explained refusal: what did not happen, the terms named by their code.
-        Alerter(EchecDe(Traduire("La suppression"), Traduire("le mode de règlement") + u' ' + FMode.Code) + QStringLiteral(" : ")
+        Alerter(EchecDe(Traduire("La suppression"), TxObjet::Le(Traduire("mode de règlement") + u' ' + FMode.Code)) + QStringLiteral(" : ")
                 + SuiteApresDeuxPoints(Denombrer(
                     n,
                     QStringLiteral("Ce mode de règlement est utilisé par %d client : il ne peut pas être supprimé. "

@@ -77,7 +77,7 @@ TxVueMoyensPaiement::TxVueMoyensPaiement(QWidget* parent) : TxVueListeReference(
 TxVueFicheMoyenPaiement::TxVueFicheMoyenPaiement(QWidget* parent) : TxVueFicheReference(ServiceMoyensPaiement(), parent)
 {
     SetTitre(Traduire("Fiche moyen de paiement"));
-    SetTitres({.Nouveau = Traduire("Nouveau moyen de paiement"), .Designation = Traduire("La fiche du moyen de paiement"),
+    SetTitres({.Nouveau = Traduire("Nouveau moyen de paiement"), .Objet = TxObjet::Le(Traduire("moyen de paiement")),
                .OngletParCode = true});
     QWidget* p = AjouterPage(this, Traduire("Général"), 680, 320, GlypheBanque, Qt::ScrollBarAsNeeded);
     AjouterCode(p, 20, 16, 160, 20, true);

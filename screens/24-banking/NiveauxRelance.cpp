@@ -83,7 +83,7 @@ QString SansFinVide(const QString& texte)
 TxVueFicheNiveauRelance::TxVueFicheNiveauRelance(QWidget* parent) : TxVueFicheReference(ServiceNiveauxRelance(), parent)
 {
     SetTitre(Traduire("Fiche niveau de relance"));
-    SetTitres({.Nouveau = Traduire("Nouveau niveau de relance"), .Designation = Traduire("La fiche du niveau de relance")});
+    SetTitres({.Nouveau = Traduire("Nouveau niveau de relance"), .Objet = TxObjet::Le(Traduire("niveau de relance"))});
     QWidget* p = AjouterPage(this, Traduire("Général"), 740, 600, GlypheBanque, Qt::ScrollBarAsNeeded);
     FNbNiveau = xPlacer(new TZov_Nombre, p, 20, 16, 120, 72);
     FNbNiveau->setObjectName(QStringLiteral("Niveau"));

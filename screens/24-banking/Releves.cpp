@@ -187,7 +187,7 @@ bool TxVueRelevesClients::SupprimerCle(const QString& cle)
     try {
         TxReleves::Supprimer(cle.toLongLong());
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La suppression"), Traduire("le relevé")));
+        MontrerException(e, {}, EchecDe(Traduire("La suppression"), TxObjet::Le(Traduire("relevé"))));
         return false;
     }
     return true;
@@ -293,7 +293,7 @@ void TxDialogueAFaire::Generer()
         TxSablierReleves sablier;
         FNb = TxReleves::Generer(ids, FJusquau->Valeur(), FDateReleve->Valeur());
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La génération"), Traduire("les relevés")));
+        MontrerException(e, {}, EchecDe(Traduire("La génération"), TxObjet::Les(Traduire("relevés"))));
         return;
     }
     FForm->done(mrOk);

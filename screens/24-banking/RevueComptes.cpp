@@ -227,7 +227,7 @@ bool xRevoirComptes(const TxOptionsComptables& options)
     try {
         lignes = TxComptabilite::RevueComptes(options);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les comptes à revoir")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("comptes à revoir"))));
         return false;
     }
     TxDialogueRevue* d = nullptr;
@@ -243,7 +243,7 @@ bool xRevoirComptes(const TxOptionsComptables& options)
             try {
                 n = TxComptabilite::Appliquer(options, d->FLignes);
             } catch (const std::exception& e) {
-                MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("les options comptables")));
+                MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), TxObjet::Les(Traduire("options comptables"))));
                 continue;
             }
             Informer(Denombrer(n, QStringLiteral("Options comptables enregistrées ; %d fiche a changé de compte."),
@@ -388,7 +388,7 @@ bool xMettreALongueur(int32_t longueur)
     try {
         lignes = TxComptabilite::ComptesHorsLongueur(longueur);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les comptes hors longueur")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("comptes hors longueur"))));
         return false;
     }
     if (lignes.isEmpty()) {
@@ -408,7 +408,7 @@ bool xMettreALongueur(int32_t longueur)
             try {
                 n = TxComptabilite::MettreALongueur(longueur, d->FLignes);
             } catch (const std::exception& e) {
-                MontrerException(e, {}, EchecDe(Traduire("La mise à longueur"), Traduire("les comptes")));
+                MontrerException(e, {}, EchecDe(Traduire("La mise à longueur"), TxObjet::Les(Traduire("comptes"))));
                 continue;
             }
             Informer(Format(TraduirePluriel(QStringLiteral("%d compte mis à %d caractères."),

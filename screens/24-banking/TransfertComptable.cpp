@@ -478,7 +478,7 @@ void TxVueTransfertCompta::ClicTransferer()
     try {
         id = TxTransfertsCompta::Transferer(prep, codes);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le transfert"), Traduire("les écritures")));
+        MontrerException(e, {}, EchecDe(Traduire("Le transfert"), TxObjet::Les(Traduire("écritures"))));
         PreparerPeriode();
         return;
     }
@@ -494,7 +494,7 @@ void TxVueTransfertCompta::ClicTransferer()
         MontrerException(e, {},
                          Format(Traduire("Le transfert est fait et gardé, « Retélécharger… » en rend les fichiers. %s"),
                                 {EchecDe(Traduire("L'écriture"),
-                                         Format(Traduire("ses fichiers dans %s"), {QDir::toNativeSeparators(dossier)}))}));
+                                         TxObjet::Les(Format(Traduire("fichiers dans %s"), {QDir::toNativeSeparators(dossier)})))}));
         Rafraichir();
         return;
     }
@@ -538,7 +538,7 @@ void TxVueTransfertCompta::ClicRetelecharger()
     try {
         fichiers = TxTransfertsCompta::Fichiers(t.Id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les fichiers du transfert")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("fichiers du transfert"))));
         return;
     }
     if (fichiers.isEmpty()) {
@@ -563,7 +563,7 @@ void TxVueTransfertCompta::ClicRetelecharger()
     } catch (const std::exception& e) {
         MontrerException(e, {},
                          EchecDe(Traduire("L'écriture"),
-                                 Format(Traduire("les fichiers dans %s"), {QDir::toNativeSeparators(dossier)})));
+                                 TxObjet::Les(Format(Traduire("fichiers dans %s"), {QDir::toNativeSeparators(dossier)}))));
         return;
     }
     if (Confirmer(Format(TraduirePluriel(QStringLiteral("%d fichier écrit dans %s, tel qu'il est parti. Ouvrir le dossier ?"),

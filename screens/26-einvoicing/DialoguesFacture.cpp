@@ -111,7 +111,7 @@ bool xAjouterStatut(const TxFluxFacture& flux)
             TxFluxFactures::AjouterStatut(flux.Id, valeur, date, raison, somme, QStringLiteral("UTILISATEUR"));
         });
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), Traduire("le statut")));
+        MontrerException(e, {}, EchecDe(Traduire("L'ajout"), TxObjet::Le(Traduire("statut"))));
         return false;
     }
     return true;
@@ -184,7 +184,7 @@ bool xEncaisserFacture(const TxFluxFacture& flux, const TxReglagesPlateforme& re
                             {reglages.NomPlateforme()}));
         return true;
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La déclaration"), Traduire("l'encaissement")));
+        MontrerException(e, {}, EchecDe(Traduire("La déclaration"), TxObjet::L(Traduire("encaissement"))));
         return false;
     }
 }

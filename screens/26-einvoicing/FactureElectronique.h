@@ -5,6 +5,7 @@
 // passes rebuilt from the database after each action, so it never shows a
 // stale state.
 #include "screens/26-einvoicing/Installation.h"
+#include "core/Objet.h"
 #include "einvoice/FluxFacture.h"
 #include "einvoice/Plateformes.h"
 
@@ -31,6 +32,7 @@ QString TexteStatut(const TxStatutFacture& statut);
 QString LibelleGenreFacture(const QString& typeCode);
 // "la facture", "l'avoir d'acompte": the kind as it reads inside a sentence.
 QString GenreFactureDansLaPhrase(const QString& typeCode);
+TxObjet ObjetFacture(const QString& typeCode);
 // The name of a stored format code as a person reads it ("Factur-X").
 QString NomFormatFacture(const QString& code);
 QString LibelleSourceStatut(const QString& source);

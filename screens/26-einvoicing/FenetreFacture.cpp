@@ -242,7 +242,7 @@ void Emettre(qint64 idPiece, const TxPasse& p, TxFormatFacture format, bool& res
             xEnregistrerFichierFlux(TxFluxFactures::Dernier(idPiece));
         }
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'émission"), Format(QStringLiteral("%s %s"), {genre, m.Numero})));
+        MontrerException(e, {}, EchecDe(Traduire("L'émission"), ObjetFacture(m.TypeCode).Suivi(m.Numero)));
     }
 }
 
@@ -314,7 +314,7 @@ bool xOuvrirFactureElectronique(qint64 idPiece, const QString& cle)
             if (!p.Flux.isEmpty() && p.Flux.last().Id >= 1 && !p.Flux.last().EstRejete())
                 p.Vivant = p.Flux.last();
         } catch (const std::exception& e) {
-            MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("la facture électronique")));
+            MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::La(Traduire("facture électronique"))));
             return resultat;
         }
 
@@ -338,14 +338,14 @@ bool xOuvrirFactureElectronique(qint64 idPiece, const QString& cle)
             Emettre(idPiece, p, format, resultat);
             break;
         case cEnregistrer:
-            Guarde(EchecDe(Traduire("L'enregistrement"), Traduire("le fichier de la facture")),
+            Guarde(EchecDe(Traduire("L'enregistrement"), TxObjet::Le(Traduire("fichier de la facture"))),
                    [&] { xEnregistrerFichierFlux(p.Vivant); });
             break;
         case cMarquer:
             if (ExigerDroit(CleFe, dValider)
                 && Confirmer(Format(Traduire("Marquer %s déposée sur le portail de la plateforme, maintenant ?"), {p.Vivant.Numero}),
                              {}, TxGenreBouton::gbDanger))
-                Guarde(EchecDe(Traduire("Le marquage"), Format(Traduire("la facture %s"), {p.Vivant.Numero})), [&] {
+                Guarde(EchecDe(Traduire("Le marquage"), TxObjet::La(Format(Traduire("facture %s"), {p.Vivant.Numero}))), [&] {
                     Connexion().DansTransaction([&] {
                         TxFluxFactures::AjouterStatut(p.Vivant.Id, 200, DateHeure::Maintenant(), {}, {},
                                                       QStringLiteral("UTILISATEUR"));
@@ -361,19 +361,19 @@ bool xOuvrirFactureElectronique(qint64 idPiece, const QString& cle)
             xReglerPlateforme(cle);
             break;
         case cControler:
-            Guarde(EchecDe(Traduire("Le contrôle"), Traduire("la facture chez la plateforme")),
+            Guarde(EchecDe(Traduire("Le contrôle"), TxObjet::La(Traduire("facture chez la plateforme"))),
                    [&] { xControlerChezPlateforme(idPiece, p.Preparation, format); });
             break;
         case cEnvoyer:
             if (ExigerDroit(CleFe, dValider))
-                Guarde(EchecDe(Traduire("L'envoi"), Format(Traduire("la facture %s"), {p.Vivant.Numero})), [&] {
+                Guarde(EchecDe(Traduire("L'envoi"), TxObjet::La(Format(Traduire("facture %s"), {p.Vivant.Numero}))), [&] {
                     TxFluxFactures::Envoyer(p.Vivant.Id);
                     resultat = true;
                     TxFluxFactures::Relever();
                 });
             break;
         case cRelever:
-            Guarde(EchecDe(Traduire("Le relevé"), Traduire("les statuts")), [&] {
+            Guarde(EchecDe(Traduire("Le relevé"), TxObjet::Les(Traduire("statuts"))), [&] {
                 if (TxFluxFactures::Relever() > 0)
                     resultat = true;
             });

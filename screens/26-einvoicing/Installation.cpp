@@ -24,7 +24,7 @@ void InstallerEcransFactureElectronique()
         try {
             return xOuvrirFactureElectronique(id, cle);
         } catch (const std::exception& e) {
-            MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("la facture électronique")));
+            MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), TxObjet::La(Traduire("facture électronique"))));
             return true;
         }
     };

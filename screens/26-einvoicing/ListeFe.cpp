@@ -158,7 +158,7 @@ bool TxVueFactureElectronique::ExecuterAction(const QString& cle)
             n = TxFluxFactures::Relever();
         } catch (const std::exception& e) {
             QApplication::restoreOverrideCursor();
-            MontrerException(e, {}, EchecDe(Traduire("Le relevé"), Traduire("les statuts")));
+            MontrerException(e, {}, EchecDe(Traduire("Le relevé"), TxObjet::Les(Traduire("statuts"))));
             return true;
         }
         QApplication::restoreOverrideCursor();

@@ -135,7 +135,7 @@ bool xReglerPlateforme(const QString& cle)
     try {
         Lire(w);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les réglages de la plateforme")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("réglages de la plateforme"))));
         return false;
     }
     QString choix = w.Code;
@@ -312,7 +312,7 @@ bool xReglerPlateforme(const QString& cle)
                 TxPlateformes::Enregistrer(w);
                 return true;
             } catch (const std::exception& e) {
-                MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("les réglages de la plateforme")));
+                MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), TxObjet::Les(Traduire("réglages de la plateforme"))));
             }
             break;
         case cTester:
@@ -331,7 +331,7 @@ bool xReglerPlateforme(const QString& cle)
                 w.Entreprise = entreprise;
                 Informer(Format(Traduire("Connexion réussie : %s."), {entreprise}));
             } catch (const std::exception& e) {
-                MontrerException(e, {}, EchecDe(Traduire("Le test"), Traduire("la connexion")));
+                MontrerException(e, {}, EchecDe(Traduire("Le test"), TxObjet::La(Traduire("connexion"))));
             }
             break;
         case cRelier:
@@ -340,7 +340,7 @@ bool xReglerPlateforme(const QString& cle)
                 try {
                     Lire(w);
                 } catch (const std::exception& e) {
-                    MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les réglages de la plateforme")));
+                    MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("réglages de la plateforme"))));
                 }
                 w.DepotALaMain = depotMain;
                 choix = ChoixAccord;
@@ -355,7 +355,7 @@ bool xReglerPlateforme(const QString& cle)
                     resultat = true;
                     Lire(w);
                 } catch (const std::exception& e) {
-                    MontrerException(e, {}, EchecDe(Traduire("Le retrait"), Traduire("l'accord")));
+                    MontrerException(e, {}, EchecDe(Traduire("Le retrait"), TxObjet::L(Traduire("accord"))));
                 }
             break;
         default:
@@ -394,7 +394,7 @@ bool xRelierParAccord(const QString& environnement, bool emissionSeule)
     try {
         attente = std::make_unique<TxAttenteAccord>(TxPlateformes::DemandeAccord(environnement, emissionSeule));
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La demande"), Traduire("l'accord")));
+        MontrerException(e, {}, EchecDe(Traduire("La demande"), TxObjet::L(Traduire("accord"))));
         return false;
     }
     try {
@@ -403,7 +403,7 @@ bool xRelierParAccord(const QString& environnement, bool emissionSeule)
                                      {environnement, attente->Port()}));
     } catch (const std::exception& e) {
         JournaliserPlateforme(QStringLiteral("page d'accord : ") + TexteException(e));
-        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("la page d'accord")));
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), TxObjet::La(Traduire("page d'accord"))));
         return false;
     }
     std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(Traduire("Relier à SUPER PDP"), 600, 300));
@@ -446,7 +446,7 @@ bool xRelierParAccord(const QString& environnement, bool emissionSeule)
             Informer(Format(Traduire("Le dossier est relié à SUPER PDP : %s."), {entreprise}));
             relie = true;
         } catch (const std::exception& e) {
-            MontrerException(e, {}, EchecDe(Traduire("La liaison"), Traduire("le dossier à SUPER PDP")));
+            MontrerException(e, {}, EchecDe(Traduire("La liaison"), TxObjet::Le(Traduire("dossier à SUPER PDP"))));
         }
         break;
     case eaRefuse:

@@ -56,16 +56,18 @@ QString LibelleGenreFacture(const QString& typeCode)
     return Traduire("Facture");
 }
 
-QString GenreFactureDansLaPhrase(const QString& typeCode)
+TxObjet ObjetFacture(const QString& typeCode)
 {
     if (typeCode == QLatin1String("381"))
-        return Traduire("l'avoir");
+        return TxObjet::L(Traduire("avoir"));
     if (typeCode == QLatin1String("386"))
-        return Traduire("la facture d'acompte");
+        return TxObjet::La(Traduire("facture d'acompte"));
     if (typeCode == QLatin1String("503"))
-        return Traduire("l'avoir d'acompte");
-    return Traduire("la facture");
+        return TxObjet::L(Traduire("avoir d'acompte"));
+    return TxObjet::La(Traduire("facture"));
 }
+
+QString GenreFactureDansLaPhrase(const QString& typeCode) { return ObjetFacture(typeCode).Texte(); }
 
 QString NomFormatFacture(const QString& code)
 {

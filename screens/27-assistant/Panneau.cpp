@@ -460,7 +460,7 @@ void TxPanneauAssistant::ExporterRecherche(int index)
         n = TxExportListe::EcrireTableau(fichier, format, colonnes, lignes, Traduire(QStringLiteral("Résultat")));
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        MontrerException(e, {}, EchecDe(Traduire(QStringLiteral("L'export")), Traduire(QStringLiteral("le résultat"))));
+        MontrerException(e, {}, EchecDe(Traduire(QStringLiteral("L'export")), TxObjet::Le(Traduire(QStringLiteral("résultat")))));
         return;
     }
     QApplication::restoreOverrideCursor();

@@ -285,7 +285,7 @@ void TxVueCommissions::Calculer()
     try {
         n = TxCommissions::Calculer(Session().Utilisateur().Id, du, au, ok ? rep : 0);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le calcul"), Traduire("les commissions")));
+        MontrerException(e, {}, EchecDe(Traduire("Le calcul"), TxObjet::Les(Traduire("commissions"))));
         return;
     }
     Rafraichir();
@@ -407,7 +407,7 @@ void TxVueBaremesCommission::Dupliquer()
         code = TxCommissions::Dupliquer(CleDeLigne(ligne));
     } catch (const std::exception& e) {
         MontrerException(e, {},
-                         EchecDe(Traduire("La duplication"), Format(Traduire("le barème %s"), {Rogner(CleDeLigne(ligne))})));
+                         EchecDe(Traduire("La duplication"), TxObjet::Le(Format(Traduire("barème %s"), {Rogner(CleDeLigne(ligne))}))));
         return;
     }
     Rafraichir();
@@ -515,7 +515,7 @@ QString TxVueFicheBaremeCommission::SousTitreFiche()
     return LibelleCalculeSur(FB.CalculeSur) + QStringLiteral("  -  ") + LibelleModeCommission(FB.Mode) + QStringLiteral("  -  ") +
            Format(TraduirePluriel(QStringLiteral("%d ligne"), QStringLiteral("%d lignes"), n), {n});
 }
-QString TxVueFicheBaremeCommission::Designation() { return Traduire("La fiche du barème de commission"); }
+TxObjet TxVueFicheBaremeCommission::Designation() { return TxObjet::La(Traduire("fiche du barème de commission")); }
 
 void TxVueFicheBaremeCommission::FigerCode(bool fige)
 {

@@ -83,7 +83,7 @@ bool TxVueClasseurs::SupprimerCle(const QString& cle)
 TxVueFicheClasseur::TxVueFicheClasseur(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche classeur"));
-    SetTitres({.Nouveau = Traduire("Nouveau classeur"), .Designation = Traduire("La fiche du classeur"), .OngletParCode = true});
+    SetTitres({.Nouveau = Traduire("Nouveau classeur"), .Objet = TxObjet::Le(Traduire("classeur")), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 720, 160, GlypheColis);
     AjouterCode(p, 20, 20, 220, 20, true)->SetMessage(Traduire("Renommé, ses documents le suivent"));
     AjouterLibelle(p, 260, 20, 440, 100);

@@ -90,7 +90,7 @@ bool PasserDepuisSituation(const TxSituationAnnee& s, bool prevu)
             TxCompteurs::MarquerAnneePrevue(s.Code);
     } catch (const std::exception& e) {
         MontrerException(e, {},
-                         EchecDe(Traduire("Le passage à l'année suivante"), Format(Traduire("le compteur « %s »"), {s.Libelle})));
+                         EchecDe(Traduire("Le passage à l'année suivante"), TxObjet::Le(Format(Traduire("compteur « %s »"), {s.Libelle}))));
         return false;
     }
     if (SurDonneesChangees)
@@ -312,7 +312,7 @@ bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date)
         toutes = TxCompteurs::AnneeSuivante(jour);
         lignes = auDemarrage ? TxCompteurs::AnneeSuivanteAProposer(jour) : toutes;
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les compteurs à passer à l'année suivante")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("compteurs à passer à l'année suivante"))));
         return false;
     }
     if (lignes.isEmpty()) {
@@ -351,7 +351,7 @@ bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date)
     try {
         rappels = TxCompteurs::ChoixRappel(jour);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les dates de rappel")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("dates de rappel"))));
         return false;
     }
 
@@ -371,7 +371,7 @@ bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date)
             try {
                 TxCompteurs::FixerRappel(d);
             } catch (const std::exception& e) {
-                MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), Traduire("le rappel")));
+                MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), TxObjet::Le(Traduire("rappel"))));
                 return false;
             }
             Informer(Format(Traduire("C'est noté : la numérotation vous sera reproposée à partir du %s."),
@@ -449,7 +449,7 @@ bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date)
                                   {t - 1, t - 1}),
                      titre);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le passage"), Traduire("les compteurs à l'année suivante")));
+        MontrerException(e, {}, EchecDe(Traduire("Le passage"), TxObjet::Les(Traduire("compteurs à l'année suivante"))));
     }
     return bouge;
 }
@@ -705,7 +705,7 @@ void TxVueCompteurs::Relire()
         q.Fermer();
         t->Valider();
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("la liste des compteurs")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::La(Traduire("liste des compteurs"))));
         return;
     }
     FLignes = lignes;

@@ -153,7 +153,7 @@ bool xSaisirCoursDevise(const QString& code, const QVector<TxCoursDevise>& cours
 TxVueFicheDevise::TxVueFicheDevise(QWidget* parent) : TxVueFicheReference(ServiceDevises(), parent)
 {
     SetTitre(Traduire("Fiche devise"));
-    SetTitres({.Nouveau = Traduire("Nouvelle devise"), .Designation = Traduire("La devise"), .OngletParCode = true});
+    SetTitres({.Nouveau = Traduire("Nouvelle devise"), .Objet = TxObjet::La(Traduire("devise")), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 720, 470, GlypheColis);
     AjouterCode(p, 20, 20, 120, 3, true)->SetTitre(Traduire("Code ISO"));
     AjouterLibelle(p, 160, 20, 340, 100);

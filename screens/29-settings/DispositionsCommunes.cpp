@@ -75,7 +75,7 @@ void TxVueDispositionsCommunes::Lire()
         FEntrees = TxDispositions::ListerCommunes();
     } catch (const std::exception& e) {
         FEntrees.clear();
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les dispositions communes")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("dispositions communes"))));
     }
     FTab->SetNbLignes(int(FEntrees.size()));
     FTab->Rafraichir();
@@ -138,7 +138,7 @@ void TxVueDispositionsCommunes::Supprimer()
         TxDispositions::Supprimer(e.CleListe, e.Nom, true);
     } catch (const std::exception& x) {
         MontrerException(x, {},
-                         EchecDe(Traduire("La suppression"), Format(Traduire("la disposition commune « %s »"), {e.Nom})));
+                         EchecDe(Traduire("La suppression"), TxObjet::La(Format(Traduire("disposition commune « %s »"), {e.Nom}))));
     }
     Lire();
 }

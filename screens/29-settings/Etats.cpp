@@ -151,7 +151,7 @@ TxVueFicheEtatSuivi::TxVueFicheEtatSuivi(QWidget* parent) : TxVueFicheReference(
 {
     SetTitre(Traduire("Fiche état de suivi"));
     SetTitres({.Nouveau = Traduire("Nouvel état de suivi"), .NouvelOnglet = Traduire("Nouvel état"),
-               .Designation = Traduire("La fiche de l'état de suivi"), .OngletParCode = true});
+               .Objet = TxObjet::L(Traduire("état de suivi")), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 720, 210, GlypheColis);
     AjouterCode(p, 20, 20, 220, 20, true)->SetMessage(Traduire("Les devis le portent ; renommé, il les suit"));
     AjouterLibelle(p, 260, 20, 440, 60);
@@ -224,7 +224,7 @@ QString TxVueFicheEtatSuivi::SousTitreFiche()
 TxVueFicheEtat::TxVueFicheEtat(QWidget* parent) : TxVueFicheReference({}, parent)
 {
     SetTitre(Traduire("Fiche état"));
-    SetTitres({.Nouveau = Traduire("Nouvel état"), .Designation = Traduire("La fiche de l'état"), .OngletParCode = true});
+    SetTitres({.Nouveau = Traduire("Nouvel état"), .Objet = TxObjet::L(Traduire("état")), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 920, 190, GlypheColis);
     FLsDomaine = xPlacer(new TZov_ListeDeroulante, p, 20, 20, 200, 72);
     FLsDomaine->setObjectName(QStringLiteral("Domaine"));

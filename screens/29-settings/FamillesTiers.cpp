@@ -214,7 +214,7 @@ TxVueFicheFamilleClient::TxVueFicheFamilleClient(QWidget* parent) : TxVueFicheRe
 {
     SetTitre(Traduire("Fiche famille client"));
     SetTitres({.Nouveau = Traduire("Nouvelle famille client"), .NouvelOnglet = Traduire("Nouvelle famille"),
-               .Designation = Traduire("La famille client"), .OngletParCode = true});
+               .Objet = TxObjet::La(Traduire("famille client")), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 760, 640, GlypheColis);
     AjouterCode(p, 20, 16, 200, 20, true);
     AjouterLibelle(p, 240, 16, 500, 100);
@@ -412,7 +412,7 @@ QString TxVueFicheFamilleClient::SousTitreFiche()
 TxVueFicheFamilleFournisseur::TxVueFicheFamilleFournisseur(QWidget* parent) : TxVueFicheReference(ServiceFournisseur(), parent)
 {
     SetTitre(Traduire("Fiche famille fournisseur"));
-    SetTitres({.Nouveau = Traduire("Nouvelle famille fournisseur"), .Designation = Traduire("La famille fournisseur")});
+    SetTitres({.Nouveau = Traduire("Nouvelle famille fournisseur"), .Objet = TxObjet::La(Traduire("famille fournisseur"))});
     QWidget* p = AjouterPageReference(this, 640, 290, GlypheColis);
     AjouterCode(p, 20, 16, 230, 20, true);
     AjouterLibelle(p, 270, 16, 350, 80);

@@ -285,7 +285,7 @@ bool DemanderChangementSerie(const TxCompteur& c, const QString& avertissement, 
         series = TxCompteurs::Series(c.Code);
     } catch (const std::exception& e) {
         MontrerException(e, {},
-                         EchecDe(Traduire("La lecture"), Format(Traduire("les séries du compteur « %s »"), {c.Libelle})));
+                         EchecDe(Traduire("La lecture"), TxObjet::Les(Format(Traduire("séries du compteur « %s »"), {c.Libelle}))));
         return false;
     }
     const bool attente = geste.Prevu;
@@ -787,7 +787,7 @@ bool TxVueFicheCompteur::RelireAvantGeste()
         lu = TxCompteurs::Lire(FCompteur.Code);
         series = TxCompteurs::Series(FCompteur.Code);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La relecture"), Traduire("le compteur")));
+        MontrerException(e, {}, EchecDe(Traduire("La relecture"), TxObjet::Le(Traduire("compteur"))));
         return false;
     }
     if (!MemePrefixe(lu.Prefixe, FCompteur.Prefixe)) {
@@ -949,6 +949,6 @@ QString TxVueFicheCompteur::SousTitreFiche()
     return s;
 }
 
-QString TxVueFicheCompteur::Designation() { return Traduire("La fiche du compteur"); }
+TxObjet TxVueFicheCompteur::Designation() { return TxObjet::La(Traduire("fiche du compteur")); }
 
 } // namespace zov

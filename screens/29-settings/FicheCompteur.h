@@ -92,7 +92,7 @@ protected:
     QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;
-    QString Designation() override;
+    TxObjet Designation() override;
 
 private:
     int32_t LongueurRetenue() const;

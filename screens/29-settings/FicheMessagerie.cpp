@@ -387,6 +387,6 @@ QString TxVueMessagerie::SousTitreFiche()
     return {};
 }
 
-QString TxVueMessagerie::Designation() { return Traduire("La messagerie"); }
+TxObjet TxVueMessagerie::Designation() { return TxObjet::La(Traduire("messagerie")); }
 
 } // namespace zov

@@ -315,7 +315,7 @@ bool TxVueFicheUtilisateur::Valider()
         if (TxUtilisateurs::CodeExiste(Rogner(FChCode->Texte())))
             return refuser(FChCode, Traduire("Cet identifiant est déjà pris dans ce dossier"));
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La vérification"), Traduire("l'identifiant")));
+        MontrerException(e, {}, EchecDe(Traduire("La vérification"), TxObjet::L(Traduire("identifiant"))));
         return false;
     }
     const int minimum = TxUtilisateurs::LongueurMinMdp(FCbAdmin->Coche());
@@ -421,6 +421,6 @@ QString TxVueFicheUtilisateur::SousTitreFiche()
     return SousTitreUtilisateur(FCbAdmin->Coche(), FCbActif->Coche(), FFiche.EstVerrouille(), FFiche.MotDePasseAChanger);
 }
 
-QString TxVueFicheUtilisateur::Designation() { return Traduire("La fiche de l'utilisateur"); }
+TxObjet TxVueFicheUtilisateur::Designation() { return TxObjet::La(Traduire("fiche de l'utilisateur")); }
 
 } // namespace zov

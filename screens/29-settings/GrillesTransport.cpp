@@ -116,7 +116,7 @@ TxVueFicheGrilleTransport::TxVueFicheGrilleTransport(QWidget* parent) : TxVueFic
 {
     SetTitre(Traduire("Fiche grille de tarifs"));
     SetTitres({.Nouveau = Traduire("Nouvelle grille de tarifs"), .NouvelOnglet = Traduire("Nouvelle grille"),
-               .Designation = Traduire("La grille de tarifs"), .OngletParCode = true});
+               .Objet = TxObjet::La(Traduire("grille de tarifs")), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 740, 500, GlypheColis);
     SetMessagesCode({Traduire("Court : STD, EXPRESS…"), Traduire("Un code court, en majuscules : STD, EXPRESS, PALETTE, MESSAGERIE…"),
                      Traduire("Ce code est figé : des transporteurs et des grilles s'y réfèrent.")});

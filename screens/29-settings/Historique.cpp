@@ -161,7 +161,7 @@ void TxVueHistorique::LireEvenements()
         FEvts.clear();
         FModele->DefinirNbLignes(0);
         LigneChangee(-1);
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("l'historique")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::L(Traduire("historique"))));
         return;
     }
     Montrer(lus);

@@ -65,7 +65,7 @@ bool Ctrl(Qt::KeyboardModifiers m) { return (m & Qt::ControlModifier) && !(m & Q
 // warning that names what did not happen.
 void AlerterEchecRequete(const QString& raison)
 {
-    Alerter(EchecDe(Traduire("L'exécution"), Traduire("la requête")) + QStringLiteral(" : ") + SuiteApresDeuxPoints(raison),
+    Alerter(EchecDe(Traduire("L'exécution"), TxObjet::La(Traduire("requête"))) + QStringLiteral(" : ") + SuiteApresDeuxPoints(raison),
             Traduire(TitreBoite));
 }
 
@@ -303,7 +303,7 @@ void TxVueListeAvancee::Executer()
         ChangerSource(FSql, FCle);
     } catch (const std::exception& e) {
         AfficherEtat(Traduire("La requête n'a pas abouti."), true);
-        MontrerException(e, Traduire(TitreBoite), EchecDe(Traduire("L'exécution"), Traduire("la requête")));
+        MontrerException(e, Traduire(TitreBoite), EchecDe(Traduire("L'exécution"), TxObjet::La(Traduire("requête"))));
         return;
     }
     QPointer<TxVueListeAvancee> vivante(this);
@@ -315,7 +315,7 @@ void TxVueListeAvancee::Executer()
         if (!vivante)
             return;
         AfficherEtat(Traduire("La requête n'a pas abouti."), true);
-        MontrerException(e, Traduire(TitreBoite), EchecDe(Traduire("L'exécution"), Traduire("la requête")));
+        MontrerException(e, Traduire(TitreBoite), EchecDe(Traduire("L'exécution"), TxObjet::La(Traduire("requête"))));
         return;
     }
     if (!vivante)

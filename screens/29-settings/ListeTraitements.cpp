@@ -135,7 +135,7 @@ bool TxVueMenuTraitements::ExecuterAction(const QString& cle)
         if (!TxMenuTraitements::Deplacer(id, cle == QLatin1String("MONTER") ? -1 : 1))
             return true;
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le déplacement"), Traduire("l'entrée")));
+        MontrerException(e, {}, EchecDe(Traduire("Le déplacement"), TxObjet::L(Traduire("entrée"))));
         return true;
     }
     Rafraichir();
@@ -413,6 +413,6 @@ QString TxVueFicheMenuTraitement::SousTitreFiche()
     return s;
 }
 
-QString TxVueFicheMenuTraitement::Designation() { return Traduire("L'entrée du menu Traitements"); }
+TxObjet TxVueFicheMenuTraitement::Designation() { return TxObjet::L(Traduire("entrée du menu Traitements"), true); }
 
 } // namespace zov

@@ -66,7 +66,7 @@ protected:
     QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;
-    QString Designation() override;
+    TxObjet Designation() override;
 
 private:
     void RemplirEcrans();

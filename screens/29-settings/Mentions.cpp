@@ -152,7 +152,7 @@ bool TxVueMentions::SupprimerCle(const QString& cle)
 TxVueFicheMention::TxVueFicheMention(QWidget* parent) : TxVueFicheReference(ServiceMentions(), parent)
 {
     SetTitre(Traduire("Fiche mention"));
-    SetTitres({.Nouveau = Traduire("Nouvelle mention"), .Designation = Traduire("La mention")});
+    SetTitres({.Nouveau = Traduire("Nouvelle mention"), .Objet = TxObjet::La(Traduire("mention"))});
     QWidget* p = AjouterPage(this, Traduire("Général"), 760, 390, GlypheDocument, Qt::ScrollBarAsNeeded);
 
     FLsGroupe = xPlacer(new TZov_ListeDeroulante, p, 20, 20, 320, 72);

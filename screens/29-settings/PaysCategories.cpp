@@ -164,7 +164,7 @@ TxVuePays::TxVuePays(QWidget* parent) : TxVueListeReference(ListePays(), parent)
 TxVueFichePays::TxVueFichePays(QWidget* parent) : TxVueFicheReference(ServicePays(false), parent)
 {
     SetTitre(Traduire("Fiche pays"));
-    SetTitres({.Nouveau = Traduire("Nouveau pays"), .OngletParCode = true, .Objet = Traduire("le pays")});
+    SetTitres({.Nouveau = Traduire("Nouveau pays"), .Objet = TxObjet::Le(Traduire("pays")), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 640, 300, GlypheColis);
     AjouterCode(p, 20, 16, 110, 2, true)->SetTitre(Traduire("Code ISO"));
     FChNom = Champ(p, "Nom", Traduire("Nom"), 150, 16, 300, 60);
@@ -286,7 +286,7 @@ TxVueCategoriesVente::TxVueCategoriesVente(QWidget* parent) : TxVueListeReferenc
 TxVueFicheCategorieVente::TxVueFicheCategorieVente(QWidget* parent) : TxVueFicheReference(ServiceCategories(), parent)
 {
     SetTitre(Traduire("Fiche catégorie"));
-    SetTitres({.Nouveau = Traduire("Nouvelle catégorie"), .OngletParCode = true, .Objet = Traduire("la catégorie")});
+    SetTitres({.Nouveau = Traduire("Nouvelle catégorie"), .Objet = TxObjet::La(Traduire("catégorie")), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 640, 220, GlypheColis);
     AjouterCode(p, 20, 16, 140, 20, true);
     AjouterLibelle(p, 180, 16, 300, 60);

@@ -287,6 +287,6 @@ QString TxVuePreferences::SousTitreFiche()
     return Traduire("Celles du dossier, les mêmes pour tous ; celles de votre compte, à vous seul.");
 }
 
-QString TxVuePreferences::Designation() { return Traduire("La fiche des préférences"); }
+TxObjet TxVuePreferences::Designation() { return TxObjet::La(Traduire("fiche des préférences")); }
 
 } // namespace zov

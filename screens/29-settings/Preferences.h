@@ -45,7 +45,7 @@ protected:
     QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;
-    QString Designation() override;
+    TxObjet Designation() override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:

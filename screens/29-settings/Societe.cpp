@@ -481,6 +481,6 @@ QString TxVueSociete::SousTitreFiche()
     return Traduire("Aucun enregistrement : la base attend son identité");
 }
 
-QString TxVueSociete::Designation() { return Traduire("La fiche des renseignements généraux"); }
+TxObjet TxVueSociete::Designation() { return TxObjet::La(Traduire("fiche des renseignements généraux")); }
 
 } // namespace zov

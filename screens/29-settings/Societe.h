@@ -79,7 +79,7 @@ protected:
     QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;
-    QString Designation() override;
+    TxObjet Designation() override;
 
 private:
     void ConstruirePageFe(QWidget* p);

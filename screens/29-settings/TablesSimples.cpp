@@ -254,7 +254,7 @@ TxVueFicheSimple::TxVueFicheSimple(const TxMembreSimple& membre, QWidget* parent
     : TxVueFicheReference(ServiceMembre(membre, false), parent), FM(membre)
 {
     SetTitre(FM.TitreFiche);
-    SetTitres({.Nouveau = FM.Nouveau, .OngletParCode = true, .Objet = TxVueFichier::NomAvecArticle(FM.Singulier, FM.Feminin)});
+    SetTitres({.Nouveau = FM.Nouveau, .Objet = TxObjet::Defini(FM.Singulier, FM.Feminin), .OngletParCode = true});
     QWidget* contenu = AjouterPageReference(this, 580, 200, GlypheColis);
 
     AjouterCode(contenu, 20, 16, 160, FM.LongueurCode, true);

@@ -126,7 +126,7 @@ bool xPublierComptesTva(const QString& code)
     try {
         apercu = TxArticles::ApercuPublicationTva(code);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Format(Traduire("les comptes du taux %s"), {code})));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Format(Traduire("comptes du taux %s"), {code}))));
         return false;
     }
     if (apercu.Types.isEmpty()) {
@@ -187,7 +187,7 @@ bool xPublierComptesTva(const QString& code)
                             {n, code}));
             return true;
         } catch (const std::exception& e) {
-            MontrerException(e, {}, EchecDe(Traduire("La publication"), Format(Traduire("les comptes du taux %s"), {code})));
+            MontrerException(e, {}, EchecDe(Traduire("La publication"), TxObjet::Les(Format(Traduire("comptes du taux %s"), {code}))));
         }
     }
 }
@@ -198,7 +198,7 @@ TxVueFicheTva::TxVueFicheTva(QWidget* parent) : TxVueFicheReference(ServiceTva(f
 {
     SetTitre(Traduire("Fiche taux de TVA"));
     SetTitres({.Nouveau = Traduire("Nouveau taux de TVA"), .NouvelOnglet = Traduire("Nouveau taux"),
-               .Designation = Traduire("La fiche du taux de TVA"), .OngletParCode = true});
+               .Objet = TxObjet::Le(Traduire("taux de TVA")), .OngletParCode = true});
     QWidget* p = AjouterPageReference(this, 680, 466, GlypheColis);
 
     auto* bandeau = new QWidget;

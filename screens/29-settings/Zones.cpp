@@ -617,6 +617,6 @@ QString TxVueFicheZone::SousTitreFiche()
     return s + QStringLiteral("  ·  ") + FZ.Colonne;
 }
 
-QString TxVueFicheZone::Designation() { return Traduire("La zone supplémentaire"); }
+TxObjet TxVueFicheZone::Designation() { return TxObjet::La(Traduire("zone supplémentaire")); }
 
 } // namespace zov

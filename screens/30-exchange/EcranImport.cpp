@@ -262,10 +262,10 @@ void TxVueImport::Analyser()
                                            "Découpez-le en plusieurs fichiers, puis importez-les l'un après l'autre."),
                                   {MaxLignesFichierTableau}));
         else
-            MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("le fichier")));
+            MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Le(Traduire("fichier"))));
         return;
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("le fichier")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Le(Traduire("fichier"))));
         return;
     }
     FTableau = lu;
@@ -406,7 +406,7 @@ void TxVueImport::Importer()
         try {
             std::rethrow_exception(echec);
         } catch (const std::exception& e) {
-            MontrerException(e, {}, EchecDe(operation, Format(Traduire("le fichier %s"), {NomFichier()})));
+            MontrerException(e, {}, EchecDe(operation, TxObjet::Le(Format(Traduire("fichier %s"), {NomFichier()}))));
         }
     };
     {

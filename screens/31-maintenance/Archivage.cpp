@@ -210,7 +210,7 @@ void TxVueArchivage::ClicArchiver()
     } catch (const std::exception& e) {
         Noter(Traduire("Échec : ") + TexteException(e));
         Occuper(false);
-        MontrerException(e, {}, EchecDe(Traduire("L'archivage"), Traduire("le dossier")));
+        MontrerException(e, {}, EchecDe(Traduire("L'archivage"), TxObjet::Le(Traduire("dossier"))));
         Recharger();
         return;
     }
@@ -243,7 +243,7 @@ void TxVueArchivage::ClicRetirer()
         TxConnexion::SupprimerDossier(a.Code);
         Noter(Format(Traduire("Archive %s retirée."), {a.Code}));
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le retrait"), Format(Traduire("l'archive %s"), {a.Code})));
+        MontrerException(e, {}, EchecDe(Traduire("Le retrait"), TxObjet::L(Format(Traduire("archive %s"), {a.Code}))));
     }
     Recharger();
 }
@@ -314,7 +314,7 @@ void TxVueArchivage::ClicPurger()
     } catch (const std::exception& e) {
         Noter(Traduire("Échec : ") + TexteException(e));
         Occuper(false);
-        MontrerException(e, {}, EchecDe(Traduire("La purge"), Format(Traduire("le dossier jusqu'au %s"), {date})));
+        MontrerException(e, {}, EchecDe(Traduire("La purge"), TxObjet::Le(Format(Traduire("dossier jusqu'au %s"), {date}))));
         Recharger();
         return;
     }

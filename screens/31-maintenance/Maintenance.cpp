@@ -139,7 +139,7 @@ void TxVueMaintenance::ClicMettre()
     } catch (const std::exception& e) {
         Noter(Traduire("Échec : ") + TexteException(e));
         Occuper(false);
-        MontrerException(e, {}, EchecDe(Traduire("La mise à niveau"), Traduire("le dossier")));
+        MontrerException(e, {}, EchecDe(Traduire("La mise à niveau"), TxObjet::Le(Traduire("dossier"))));
         AfficherNiveau();
         return;
     }

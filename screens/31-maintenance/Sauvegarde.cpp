@@ -307,7 +307,7 @@ void TxVueSauvegarde::LancerSauvegardes(const QVector<TxDossier>& dossiers, bool
         Dire(QString());
         MontrerException(e, {},
                          EchecDe(Traduire("La sauvegarde"),
-                                 tout ? Traduire("les dossiers") : Format(Traduire("le dossier %s"), {dossiers[0].Code})));
+                                 tout ? TxObjet::Les(Traduire("dossiers")) : TxObjet::Le(Traduire("dossier")).Suivi(dossiers[0].Code)));
         return;
     }
     setCursor(Qt::BusyCursor);
@@ -382,7 +382,7 @@ void TxVueSauvegarde::LancerRestauration(const TxSauvegardeInfo& s, const QStrin
         FTache = TxTacheFond::Lancer(travail, fini, etape);
     } catch (const std::exception& e) {
         Dire(QString());
-        MontrerException(e, titre, EchecDe(Traduire("La restauration"), Format(Traduire("la sauvegarde %s"), {s.NomFichier})));
+        MontrerException(e, titre, EchecDe(Traduire("La restauration"), TxObjet::La(Format(Traduire("sauvegarde %s"), {s.NomFichier}))));
         return;
     }
     setCursor(Qt::BusyCursor);
@@ -400,7 +400,7 @@ void TxVueSauvegarde::ClicSupprimer()
     try {
         TxSauvegardes::Supprimer(s.Fichier);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La suppression"), Format(Traduire("la sauvegarde %s"), {s.NomFichier})));
+        MontrerException(e, {}, EchecDe(Traduire("La suppression"), TxObjet::La(Format(Traduire("sauvegarde %s"), {s.NomFichier}))));
         return;
     }
     Recharger();

@@ -1,6 +1,7 @@
 #include "screens/31-maintenance/Signalement.h"
 #include "core/Types.h"
 #include "core/Echecs.h"
+#include "platform/rtl/JournalErreurs.h"
 #include "ui/foundation/MessagesErreur.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -278,6 +279,9 @@ void MontrerErreurImprevue(const std::exception& e)
         return;
     }
     NoterAction(QStringLiteral("erreur ") + NomDeClasse(e));
+    // Logged once, here: the handler's sentence was not.
+    if (!echec.Brut.isEmpty())
+        JournaliserErreur(QString(), echec.Brut);
     TxRepetitions& r = Repetitions();
     if (r.Ouverte)
         return;
@@ -298,7 +302,7 @@ void MontrerErreurImprevue(const std::exception& e)
         MontrerModal(f);
         delete f;
     } catch (...) {
-        MontrerException(e);
+        AfficherErreur(echec.Phrase); // already logged
     }
     r.Ouverte = false;
 }

@@ -155,4 +155,39 @@ TEST(ClasserEchec, SuiteApresDeuxPoints)
     EXPECT_EQ(SuiteApresDeuxPoints(QStringLiteral("Rangez le dépôt.")), QStringLiteral("rangez le dépôt."));
 }
 
+// « de » contracts with the article the object was given, whatever its
+// text begins with: a noun that starts like an article keeps its own.
+TEST(EchecDe, LaContractionSuitLArticleDonne)
+{
+    const struct {
+        TxObjet Objet;
+        const char *Texte, *EnTete, *Echec;
+    } cas[] = {
+        {TxObjet::Le(QStringLiteral("mode de règlement VIR45FM")), "le mode de règlement VIR45FM", "Le mode de règlement VIR45FM",
+         "La suppression du mode de règlement VIR45FM n'a pas abouti"},
+        {TxObjet::La(QStringLiteral("banque BQ1")), "la banque BQ1", "La banque BQ1", "La suppression de la banque BQ1 n'a pas abouti"},
+        {TxObjet::L(QStringLiteral("archive")), "l'archive", "L'archive", "La suppression de l'archive n'a pas abouti"},
+        {TxObjet::Les(QStringLiteral("prix")), "les prix", "Les prix", "La suppression des prix n'a pas abouti"},
+        {TxObjet::Sans(QStringLiteral("client")), "client", "Client", "La suppression de client n'a pas abouti"},
+        {TxObjet::Sans(QStringLiteral("un avoir")), "un avoir", "Un avoir", "La suppression d'un avoir n'a pas abouti"},
+        {TxObjet::Formes(QStringLiteral("l'avoir"), QStringLiteral("de l'avoir")).Suivi(QStringLiteral("AV-3")), "l'avoir AV-3",
+         "L'avoir AV-3", "La suppression de l'avoir AV-3 n'a pas abouti"},
+        // Nouns that begin as an article would, read by no prefix.
+        {TxObjet::Le(QStringLiteral("lexique")), "le lexique", "Le lexique", "La suppression du lexique n'a pas abouti"},
+        {TxObjet::La(QStringLiteral("lessive")), "la lessive", "La lessive", "La suppression de la lessive n'a pas abouti"},
+        {TxObjet::Defini(QStringLiteral("échéance"), true), "l'échéance", "L'échéance", "La suppression de l'échéance n'a pas abouti"},
+        {TxObjet::Defini(QStringLiteral("client"), false).Suivi(QStringLiteral("C1")), "le client C1", "Le client C1",
+         "La suppression du client C1 n'a pas abouti"},
+        {TxObjet::Le(QStringLiteral("client")).Suivi(QString()), "le client", "Le client", "La suppression du client n'a pas abouti"},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(c.Objet.Texte(), QString::fromUtf8(c.Texte));
+        EXPECT_EQ(c.Objet.EnTete(), QString::fromUtf8(c.EnTete));
+        EXPECT_EQ(EchecDe(QStringLiteral("La suppression"), c.Objet), QString::fromUtf8(c.Echec));
+    }
+    EXPECT_TRUE(TxObjet::Defini(QStringLiteral("  "), true).EstVide());
+    EXPECT_TRUE(TxObjet::L(QStringLiteral("unité"), true).Feminin());
+    EXPECT_FALSE(TxObjet::L(QStringLiteral("état")).Feminin());
+}
+
 } // namespace

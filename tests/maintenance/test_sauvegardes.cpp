@@ -248,10 +248,13 @@ TEST_P(Sauvegardes, SauvegardeEtRestaurationDansUnNouveauDossier)
     EXPECT_FALSE(TxConnexion::NomMarqueurGarde(FDossier.Repertoire));
     EXPECT_EQ(ValeurDans(copie.Chemin), u"gardee");
     {
-        // Its statistics are its own data's: the next start does not redo them.
+        // Its statistics are its own data's, built with its indices by the
+        // restore, and noted: the next start does not redo them.
         TxConnexion c;
         c.Ouvrir(TxConnexion::ParamsDossier(copie.Chemin));
         EXPECT_FALSE(StatistiquesIndexAnciennes(c));
+        EXPECT_GT(c.ScalaireReel(QStringLiteral("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'PK_PARAMETRES'"), {}, 0),
+                  0.0);
         // Its header and home show its own code, not the source's.
         EXPECT_EQ(c.ScalaireChaine(QStringLiteral("SELECT LIST(CODE) FROM SOCIETES"), {}, QString()), u"COPIE");
     }

@@ -279,7 +279,7 @@ void xGererParametragesEditions()
         InstallerModelesUsineUneFois(c.DossierModeles);
         TFParametrages::Gerer(c);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("le paramétrage des éditions")));
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), TxObjet::Le(Traduire("paramétrage des éditions"))));
     }
 }
 
@@ -445,10 +445,7 @@ uint16_t TFParametrages::Gestes() const
 namespace {
 QString CleFichier(const QString& fichier) { return QStringLiteral("P:") + fichier.toLower(); }
 // "le paramétrage « Liste brève »", as a failure's box names it.
-QString ObjetParametrage(const TxNoeudParametrage& n)
-{
-    return Format(Traduire("le paramétrage « %s »"), {n.Libelle});
-}
+TxObjet ObjetParametrage(const TxNoeudParametrage& n) { return TxObjet::Le(Format(Traduire("paramétrage « %s »"), {n.Libelle})); }
 } // namespace
 
 void TFParametrages::Renommer()
@@ -562,7 +559,7 @@ void TFParametrages::Versions()
     try {
         fait = TFVersions::MontrerFichier(n.Fichier, FContexte.DossierModeles, final);
     } catch (const std::exception& e) {
-        const QString versions = Format(Traduire("les versions du paramétrage « %s »"), {n.Libelle});
+        const TxObjet versions = TxObjet::Les(Format(Traduire("versions du paramétrage « %s »"), {n.Libelle}));
         MontrerException(e, windowTitle(), EchecDe(Traduire("La lecture"), versions));
     }
     FOccupe = false;
@@ -591,7 +588,7 @@ void TFParametrages::Importer()
             return;
         Rafraichir(CleFichier(ImporterParametrage(f, FContexte.DossierModeles, n.TypeEdition)));
     } catch (const std::exception& e) {
-        const QString fichier = Format(Traduire("le fichier « %s »"), {QFileInfo(f).fileName()});
+        const TxObjet fichier = TxObjet::Le(Format(Traduire("fichier « %s »"), {QFileInfo(f).fileName()}));
         MontrerException(e, windowTitle(), EchecDe(Traduire("L'import"), fichier));
     }
 }

@@ -363,7 +363,7 @@ bool TxBandeVehiculesDocument::PoserVehiculeDuFichier(int32_t idVehicule)
     try {
         v = VehiculeDePiece(idVehicule);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le choix"), Traduire("le véhicule")));
+        MontrerException(e, {}, EchecDe(Traduire("Le choix"), TxObjet::Le(Traduire("véhicule"))));
         return false;
     }
     PoserVehicule(v);
@@ -538,7 +538,7 @@ void TxBandeVehiculesDocument::Rechercher()
         PoserVehicule(VehiculeDePiece(ligne.Id));
         ProposerClientDuVehicule(ligne.Id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le choix"), Traduire("le véhicule")));
+        MontrerException(e, {}, EchecDe(Traduire("Le choix"), TxObjet::Le(Traduire("véhicule"))));
     }
 }
 

@@ -342,7 +342,7 @@ bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire
         EnvoyerPiecesParCourriel(reglages, ids);
         return true;
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("L'envoi"), Traduire("les documents par e-mail")));
+        MontrerException(e, {}, EchecDe(Traduire("L'envoi"), TxObjet::Les(Traduire("documents par e-mail"))));
         return false;
     }
 }

@@ -282,8 +282,8 @@ protected:
     QString TitreFiche() override;
     QString SousTitreFiche() override;
     bool Valider() override;
-    QString Designation() override;
-    QString ObjetEnregistrement() override;
+    TxObjet Designation() override;
+    TxObjet ObjetEnregistrement() override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 

@@ -43,10 +43,10 @@ QString TxVueFicheDevis::TitreFiche() { return TitreDocument(FPiece); }
 
 QString TxVueFicheDevis::SousTitreFiche() { return SousTitreDocument(FPiece); }
 
-QString TxVueFicheDevis::Designation() { return DesignationDocument(FPiece); }
+TxObjet TxVueFicheDevis::Designation() { return DesignationDocument(FPiece); }
 
 // « L'enregistrement de la facture n'a pas abouti » : the document itself.
-QString TxVueFicheDevis::ObjetEnregistrement() { return TxPiecesVente::NomType(FPiece.TypePiece, 0); }
+TxObjet TxVueFicheDevis::ObjetEnregistrement() { return ObjetType(FPiece.TypePiece); }
 
 bool TxVueFicheDevis::CibleHistorique(QString& table, int64_t& id)
 {

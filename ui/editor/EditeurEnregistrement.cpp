@@ -71,19 +71,18 @@ bool TxVueFicheDevis::Valider()
     e.Validite = DtValidite->Valeur();
     e.Livraison = DtLivraison->Valeur();
     bool retouche = false;
-    const QString refus = PremierRefus(FPiece, e, retouche);
+    const TxRefusControle refus = PremierRefus(FPiece, e, retouche);
     if (retouche)
         return true;
-    if (!refus.isEmpty()) {
-        Alerter(refus);
-        if (!e.TiersChoisi)
-            LsClient->Focaliser();
-        else if (e.Date.EstVide())
-            DtDate->Focaliser();
-        else if (refus.contains(Traduire("validité")))
-            DtValidite->Focaliser();
-        else if (e.Modifiable && !e.Regle)
-            DtLivraison->Focaliser();
+    if (!refus.Phrase.isEmpty()) {
+        Alerter(refus.Phrase);
+        switch (refus.Champ) {
+        case TxChampControle::ccTiers: LsClient->Focaliser(); break;
+        case TxChampControle::ccDate: DtDate->Focaliser(); break;
+        case TxChampControle::ccValidite: DtValidite->Focaliser(); break;
+        case TxChampControle::ccLivraison: DtLivraison->Focaliser(); break;
+        case TxChampControle::ccAucun: break;
+        }
         return false;
     }
     if (!LireReparation())
@@ -107,7 +106,7 @@ bool TxVueFicheDevis::Valider()
                 dernier = TxPiecesVente::DernierNumerote(FPiece.TypePiece, FPiece.Existant ? FPiece.Id : 0);
             } catch (const std::exception& e) {
                 MontrerEchecEnregistrement(e,
-                                           EchecDe(Traduire("La lecture"), Traduire("le dernier numéro de la série")));
+                                           EchecDe(Traduire("La lecture"), TxObjet::Le(Traduire("dernier numéro de la série"))));
                 return false;
             }
         }
@@ -170,7 +169,7 @@ bool TxVueFicheDevis::ControlerForfaits()
     try {
         avis = AvertissementsForfaits(ids, DtDate->Valeur(), marques, modeles);
     } catch (const std::exception& e) {
-        MontrerEchecEnregistrement(e, EchecDe(Traduire("Le contrôle"), Traduire("les forfaits")));
+        MontrerEchecEnregistrement(e, EchecDe(Traduire("Le contrôle"), TxObjet::Les(Traduire("forfaits"))));
         return false;
     }
     if (avis.isEmpty())
@@ -332,7 +331,7 @@ TxIssueEnregistrement TxVueFicheDevis::ResoudreAttente()
     ApresEcriture(id);
     EnregistrementRetrouve(QString::number(id));
     MontrerIssueEnregistrement(
-        Format(Traduire("Connexion rétablie : l'enregistrement a abouti, %s"), {ObjetDocument(FPiece)}), false);
+        Format(Traduire("Connexion rétablie : l'enregistrement a abouti, %s"), {ObjetDocument(FPiece).Texte()}), false);
     return issue;
 }
 
@@ -421,7 +420,7 @@ QString TxVueFicheDevis::QuestionFermeture()
 {
     if (!NumeroteEnEnregistrant())
         return TxVueFiche::QuestionFermeture();
-    return Format(Traduire("%s a été modifiée. L'enregistrer en brouillon avant de fermer ?"), {Designation()});
+    return Format(Traduire("%s a été modifiée. L'enregistrer en brouillon avant de fermer ?"), {Designation().EnTete()});
 }
 
 bool TxVueFicheDevis::EnregistrerAvantFermeture()

@@ -493,7 +493,7 @@ void TxVueFicheDevis::ClicReglement()
             if (!e.Soldee())
                 ouvertes << e.Id;
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les échéances du document")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("échéances du document"))));
         return;
     }
     if (ouvertes.isEmpty()) {

@@ -118,7 +118,7 @@ bool TxVueFicheDevis::PrendreClient(int32_t idTiers)
         else
             TxPiecesVente::PoserClient(piece, idTiers);
     } catch (const std::exception& e) {
-        const QString tiers = piece.EstAchat() ? Traduire("fournisseur") : Traduire("client");
+        const TxObjet tiers = TxObjet::Sans(piece.EstAchat() ? Traduire("fournisseur") : Traduire("client"));
         MontrerException(e, {}, EchecDe(Traduire("Le changement"), tiers));
         return false;
     }

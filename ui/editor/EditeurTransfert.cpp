@@ -91,7 +91,7 @@ void TxVueFicheDevis::ClicIntegrer()
             }
         }
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La reprise"), Traduire("les lignes des documents d'origine")));
+        MontrerException(e, {}, EchecDe(Traduire("La reprise"), TxObjet::Les(Traduire("lignes des documents d'origine"))));
     }
     // What was appended before a failure stays.
     if (ajoutees == 0)

@@ -83,7 +83,7 @@ void TxVueFicheDevis::UtilisateurChange()
     try {
         TxPiecesVente::ReaffecterUtilisateur(FPiece, id);
     } catch (const std::exception& e) {
-        const QString objet = Format(Traduire("ce document à %s"), {LsUtilisateur->Libelle()});
+        const TxObjet objet = TxObjet::Sans(Format(Traduire("ce document à %s"), {LsUtilisateur->Libelle()}));
         MontrerException(e, {}, EchecDe(Traduire("La réaffectation"), objet));
     }
     ChargerUtilisateurs();

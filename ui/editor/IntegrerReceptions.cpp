@@ -61,7 +61,7 @@ void TxDialogueIntegrer::Chercher(DateHeure du, DateHeure au)
             FLignes.push_back({l, l.Reste});
     } catch (const std::exception& e) {
         FLignes.clear();
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les lignes reçues")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("lignes reçues"))));
     }
     if (FTab)
         FTab->SetNbLignes(int(FLignes.size()));

@@ -134,18 +134,18 @@ QString SousTitreDocument(const TxPieceVente& piece)
     return t;
 }
 
-QString DesignationDocument(const TxPieceVente& piece)
+TxObjet DesignationDocument(const TxPieceVente& piece)
 {
     // The base form's questions read "%s a été modifiée." after it.
-    return Traduire("La fiche") + u' ' + TxPiecesVente::NomType(piece.TypePiece, 1);
+    return TxObjet::La(Traduire("fiche") + u' ' + TxPiecesVente::NomType(piece.TypePiece, 1));
 }
 
-QString ObjetDocument(const TxPieceVente& piece)
+TxObjet ObjetType(const QString& typePiece)
 {
-    const QString nom = TxPiecesVente::NomType(piece.TypePiece, 0);
-    const QString numero = piece.NumeroAffiche();
-    return numero.isEmpty() ? nom : nom + u' ' + numero;
+    return TxObjet::Formes(TxPiecesVente::NomType(typePiece, 0), TxPiecesVente::NomType(typePiece, 1));
 }
+
+TxObjet ObjetDocument(const TxPieceVente& piece) { return ObjetType(piece.TypePiece).Suivi(piece.NumeroAffiche()); }
 
 namespace {
 
@@ -584,8 +584,9 @@ QVector<TxLigneVente> RangerLignes(const QVector<TxLigneVente>& lignes)
 
 // ----- Checks before a save --------------------------------------------------
 
-QString PremierRefus(const TxPieceVente& piece, const TxEtatControle& etat, bool& retouche)
+TxRefusControle PremierRefus(const TxPieceVente& piece, const TxEtatControle& etat, bool& retouche)
 {
+    using enum TxChampControle;
     retouche = false;
     const QString libelle = TxPiecesVente::LibelleType(piece.TypePiece);
     if (!etat.Modifiable && etat.Retouche) {
@@ -593,20 +594,20 @@ QString PremierRefus(const TxPieceVente& piece, const TxEtatControle& etat, bool
         return {};
     }
     if (!etat.Modifiable)
-        return Format(Traduire("%s : transformé, remplacé ou validé, ce document ne se modifie plus."), {libelle});
+        return {ccAucun, Format(Traduire("%s : transformé, remplacé ou validé, ce document ne se modifie plus."), {libelle})};
     if (etat.Regle)
-        return Format(Traduire("%s porte un règlement : elle ne se modifie ni ne se supprime tant qu'il y est posé."),
-                      {libelle});
+        return {ccAucun, Format(Traduire("%s porte un règlement : elle ne se modifie ni ne se supprime tant qu'il y est posé."),
+                                {libelle})};
     if (!etat.TiersChoisi)
-        return piece.EstCession() ? Traduire("Choisissez le véhicule du garage sur lequel porte la cession.")
-                                  : Traduire("Choisissez le client.");
+        return {ccTiers, piece.EstCession() ? Traduire("Choisissez le véhicule du garage sur lequel porte la cession.")
+                                            : Traduire("Choisissez le client.")};
     if (etat.Date.EstVide())
-        return Traduire("Saisissez la date du document.");
+        return {ccDate, Traduire("Saisissez la date du document.")};
     if (piece.EstDevis() && !etat.Validite.EstVide() && etat.Validite.SansHeure() < etat.Date.SansHeure())
-        return Traduire("La date de validité précède la date du devis.");
+        return {ccValidite, Traduire("La date de validité précède la date du devis.")};
     if ((piece.EstCommande() || piece.EstLivraison()) && !etat.Livraison.EstVide()
         && etat.Livraison.SansHeure() < etat.Date.SansHeure())
-        return Traduire("La date de livraison précède la date du document.");
+        return {ccLivraison, Traduire("La date de livraison précède la date du document.")};
     return {};
 }
 

@@ -5,6 +5,7 @@
 // lines sheet, the number texts of its cells, the slots of the lines and the
 // order of the checks before a save. The editor applies them to its
 // controls; the tests read them on tables.
+#include "core/Objet.h"
 #include "core/Zones.h"
 #include "data/documents/Ventes.h"
 #include "ui/forms/ClesFiche.h"
@@ -13,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <cstdint>
 
 namespace zov {
 
@@ -42,10 +45,11 @@ QString TitreOngletDocument(const TxPieceVente& piece);
 // State, follow-up, date and subject, joined by "  -  ".
 QString SousTitreDocument(const TxPieceVente& piece);
 // The noun put before "a été modifiée." in the record form's questions.
-QString DesignationDocument(const TxPieceVente& piece);
+TxObjet DesignationDocument(const TxPieceVente& piece);
 // The document as a failure's box names it: "la facture FA-000008", "le
-// devis" while it has no number.
-QString ObjetDocument(const TxPieceVente& piece);
+// devis" while it has no number, in the forms its kind gives.
+TxObjet ObjetDocument(const TxPieceVente& piece);
+TxObjet ObjetType(const QString& typePiece);
 
 // "Valider la facture FA-000008 ?": the kind with its article.
 QString QuestionValiderDocument(const QString& typePiece, const QString& numero);
@@ -175,8 +179,14 @@ struct TxEtatControle {
     bool TiersChoisi = false;  // or, on a transfer, a vehicle
     DateHeure Date, Validite, Livraison;
 };
-// The first refusal of the checks in their order, or empty; `retouche`
+// The field a refusal is about, which the form then focuses.
+enum class TxChampControle : uint8_t { ccAucun, ccTiers, ccDate, ccValidite, ccLivraison };
+struct TxRefusControle {
+    TxChampControle Champ = TxChampControle::ccAucun;
+    QString Phrase; // empty: no refusal
+};
+// The first refusal of the checks in their order, with its field; `retouche`
 // tells that the document passes at once in touch-up mode.
-QString PremierRefus(const TxPieceVente& piece, const TxEtatControle& etat, bool& retouche);
+TxRefusControle PremierRefus(const TxPieceVente& piece, const TxEtatControle& etat, bool& retouche);
 
 } // namespace zov

@@ -118,7 +118,7 @@ bool xChargerPiece(qint64 id, TxPieceVente& piece)
     try {
         piece = TxPiecesVente::Charger(id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("le document")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Le(Traduire("document"))));
         return false;
     }
     if (!piece.Existant) {
@@ -335,7 +335,7 @@ bool xCommanderAuxFournisseurs(qint64 id)
     try {
         commandes = TxPiecesVente::CommanderPourCommandes({id}, QStringLiteral("SOCIETE"), sans);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La préparation"), Traduire("les commandes aux fournisseurs")));
+        MontrerException(e, {}, EchecDe(Traduire("La préparation"), TxObjet::Les(Traduire("commandes aux fournisseurs"))));
         return false;
     }
     QString liste;

@@ -730,7 +730,7 @@ void TxVueFiche::TableChangeeAilleurs(const QString& nomTable)
 void TxVueFiche::Rafraichir()
 {
     if (FModifiee
-        && !Confirmer(Format(Traduire("%s a été modifiée. Recharger et perdre les modifications ?"), {Designation()}), {},
+        && !Confirmer(Format(Traduire("%s a été modifiée. Recharger et perdre les modifications ?"), {Designation().EnTete()}), {},
                       TxGenreBouton::gbDanger))
         return;
     Ouvrir(FCle);
@@ -998,7 +998,7 @@ bool TxVueFiche::CibleHistorique(QString& table, int64_t& id)
     return false;
 }
 
-QString TxVueFiche::Designation() { return Traduire("la fiche"); }
+TxObjet TxVueFiche::Designation() { return TxObjet::La(Traduire("fiche")); }
 
 bool TxVueFiche::ConfirmerSuppression()
 {
@@ -1581,7 +1581,7 @@ bool TxVueFiche::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)
 
 QString TxVueFiche::QuestionFermeture()
 {
-    return Format(Traduire("%s a été modifiée. Enregistrer avant de fermer ?"), {Designation()});
+    return Format(Traduire("%s a été modifiée. Enregistrer avant de fermer ?"), {Designation().EnTete()});
 }
 
 bool TxVueFiche::TerminerSaisieGrille()

@@ -8,6 +8,7 @@
 //
 // Also the banner and bar controls, and xPlacer, which places a control
 // built in code from a rectangle in 96-dpi units.
+#include "core/Objet.h"
 #include "core/Zones.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
@@ -285,9 +286,11 @@ protected:
     virtual QString TitreFiche() = 0;
     virtual QString SousTitreFiche() { return {}; }
     virtual bool Valider() { return true; }
-    virtual QString Designation();
+    // What the form holds, feminine and singular: the subject of « … a été
+    // modifiée » (« La fiche du véhicule ») and the object of a failure.
+    virtual TxObjet Designation();
     // What a failed save names: « L'enregistrement de … n'a pas abouti ».
-    virtual QString ObjetEnregistrement() { return Designation(); }
+    virtual TxObjet ObjetEnregistrement() { return Designation(); }
     // A save whose answer was lost turned out to have landed as the record
     // of cle (its key found once the server answered): the zones typed
     // with it are written, the record read again and held, the lists told.

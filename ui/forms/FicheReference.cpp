@@ -33,9 +33,14 @@ QString TxVueFicheReference::TitreOnglet()
     return r.Existant ? r.Code : FTitres.NouvelOnglet.isEmpty() ? FTitres.Nouveau : FTitres.NouvelOnglet;
 }
 
-QString TxVueFicheReference::Designation()
+TxObjet TxVueFicheReference::Designation()
 {
-    return FTitres.Designation.isEmpty() ? TxVueFiche::Designation() : FTitres.Designation;
+    const TxObjet& o = FTitres.Objet;
+    if (o.EstVide())
+        return TxVueFiche::Designation();
+    if (o.Feminin() && o.Determinant() != TxDeterminant::dLes)
+        return o;
+    return TxObjet::La(Traduire("fiche") + u' ' + o.ApresDe());
 }
 
 TZov_Champ* TxVueFicheReference::AjouterCode(QWidget* contenu, int x, int y, int largeur, int longueur, bool majuscules)
@@ -71,17 +76,8 @@ bool TxVueFicheReference::ConfirmerSuppression()
 {
     // Named by its code, as in the list: « La suppression du mode de règlement VIR45FM n'a pas abouti : … ».
     const QString code = FChCode ? Rogner(FChCode->Texte()) : QString();
-    QString objet = FTitres.Objet;
-    if (objet.isEmpty()) {
-        objet = Designation();
-        for (const auto& [fiche, article] : {std::pair{"La fiche du ", "le "}, std::pair{"La fiche de la ", "la "},
-                                             std::pair{"La fiche de l'", "l'"}, std::pair{"La fiche des ", "les "}})
-            if (objet.startsWith(Traduire(QString::fromUtf8(fiche)))) {
-                objet = Traduire(QString::fromUtf8(article)) + objet.mid(Traduire(QString::fromUtf8(fiche)).size());
-                break;
-            }
-    }
-    if (!RefusAvantSuppression(FService, code, code.isEmpty() ? objet : objet + u' ' + code))
+    const TxObjet objet = FTitres.Objet.EstVide() ? Designation() : FTitres.Objet;
+    if (!RefusAvantSuppression(FService, code, objet.Suivi(code)))
         return false;
     return TxVueFiche::ConfirmerSuppression();
 }

@@ -27,12 +27,13 @@ struct TxMessagesCode {
 // « CODE  -  Libellé », a new one Nouveau.
 struct TxTitresReference {
     QString Nouveau = {};
-    QString NouvelOnglet = {};  // the tab of a new record, when shorter than Nouveau
-    QString Designation = {};   // « La devise »; empty: the form's own
+    QString NouvelOnglet = {}; // the tab of a new record, when shorter than Nouveau
+    // What the table holds, which a refusal names before the code (« le mode
+    // de règlement VIR45FM »); the form's designation comes from it: a
+    // feminine one is its own (« La devise »), another is that of its form
+    // (« La fiche du mode de règlement »).
+    TxObjet Objet = {};
     bool OngletParCode = false; // the tab of a stored record shows its code alone
-    // What a refusal names, before the code: « le pays »; empty: read from
-    // Designation (« La fiche du mode de règlement » gives « le mode de règlement »).
-    QString Objet = {};
 };
 
 // The record a form shows, as its titles name it.
@@ -56,7 +57,7 @@ protected:
     void SetTitres(const TxTitresReference& titres) { FTitres = titres; }
     virtual TxIdentiteReference Identite() { return {}; }
     QString TitreFiche() override;
-    QString Designation() override;
+    TxObjet Designation() override;
     // A code the service refuses to delete is refused before the question.
     bool ConfirmerSuppression() override;
 

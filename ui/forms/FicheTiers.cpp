@@ -90,7 +90,7 @@ TxVueFicheTiers::TxVueFicheTiers(QWidget* parent) : TxVueFiche(parent)
     FIdxContact = -1;
 }
 
-QString TxVueFicheTiers::Designation() { return Traduire("La fiche"); }
+TxObjet TxVueFicheTiers::Designation() { return TxObjet::La(Traduire("fiche")); }
 
 QWidget* TxVueFicheTiers::Page(QScrollArea*& zone, int hauteur)
 {

@@ -128,7 +128,7 @@ protected:
 
     // A scrolling page of the form, its content at least 900 px wide.
     QWidget* Page(QScrollArea*& zone, int hauteur);
-    QString Designation() override;
+    TxObjet Designation() override;
     bool eventFilter(QObject* objet, QEvent* e) override;
     TxFicheTiers FTiers;
 

@@ -211,7 +211,7 @@ QString TxVueFicheVille::SousTitreFiche()
     return i >= 0 ? FLsPays->Element(i).Libelle : code;
 }
 
-QString TxVueFicheVille::Designation() { return Traduire("La ville"); }
+TxObjet TxVueFicheVille::Designation() { return TxObjet::La(Traduire("ville")); }
 
 void InstallerEcransVilles()
 {

@@ -57,7 +57,7 @@ protected:
     bool SupprimerFiche() override;
     QString TitreFiche() override;
     QString SousTitreFiche() override;
-    QString Designation() override;
+    TxObjet Designation() override;
 
 private:
     QScrollArea* FPageGeneral = nullptr;

@@ -1,10 +1,12 @@
 #include "ui/foundation/Controles.h"
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Icones.h"
+#include "platform/rtl/JournalErreurs.h"
 #include "ui/foundation/MessagesErreur.h"
 
 #include <QAbstractButton>
@@ -57,16 +59,20 @@ TxGestionnaireExceptions& Gestionnaire()
     return g;
 }
 
-void GestionnaireParDefaut(const std::exception&, const QString& message)
+void GestionnaireParDefaut(const std::exception& e, const QString& message)
 {
+    const QString brut = ClasserEchec(e).Brut;
+    if (!brut.isEmpty())
+        JournaliserErreur(QString(), brut);
     QMessageBox::critical(nullptr, QStringLiteral("ZovRivura"), message);
 }
 
-// A French message for any exception, the raw text to the log; never throws.
+// The French sentence of any exception, never logged here: the handler that
+// shows it logs it; never throws.
 QString MessageException(const std::exception& e)
 {
     try {
-        return TexteException(e);
+        return ClasserEchec(e).Phrase;
     } catch (...) {
         return QStringLiteral("Une erreur inattendue a arrêté l'opération.");
     }

@@ -27,7 +27,8 @@ using TxSurNotification = std::function<void(QObject*)>;
 // ----- Application ------------------------------------------------------
 
 // Receives every exception that leaves an event handler: the exception and
-// its French message.
+// its French sentence (ClasserEchec). The raw text is not logged yet: the
+// handler shows the failure and logs it once, as MontrerException does.
 using TxGestionnaireExceptions = std::function<void(const std::exception&, const QString&)>;
 
 class TxApplication : public QApplication {

@@ -11,24 +11,6 @@ namespace zov {
 
 QString TexteException(const std::exception& e) { return TxConnexion::TraduireErreurOuMessage(e); }
 
-QString EchecDe(const QString& operation, const QString& objet)
-{
-    QString o = objet.trimmed();
-    QString de;
-    if (o.startsWith(QLatin1String("le "), Qt::CaseInsensitive)) {
-        de = QStringLiteral("du ");
-        o = o.mid(3);
-    } else if (o.startsWith(QLatin1String("les "), Qt::CaseInsensitive)) {
-        de = QStringLiteral("des ");
-        o = o.mid(4);
-    } else {
-        if (o.startsWith(QLatin1String("La ")) || o.startsWith(QLatin1String("L'")))
-            o[0] = o[0].toLower();
-        de = QStringLiteral("de ");
-    }
-    return Format(Traduire("%s %s%s n'a pas abouti"), {operation, de, o});
-}
-
 int MontrerException(const std::exception& e, const QString& titre, const QString& echec, const QString& etape)
 {
     const TxEchec x = ClasserEchec(e);

@@ -4,6 +4,8 @@
 // gives it and logs the raw text). Every caught exception a screen shows goes
 // through MontrerException; TexteException is for the places that show the
 // text elsewhere than in a box (a status line, a report).
+#include "core/Echecs.h"
+
 #include <QString>
 
 #include <exception>
@@ -15,10 +17,6 @@ QString TexteException(const std::exception& e);
 // happen and comes first (« La suppression de la banque BQ1 n'a pas
 // abouti » : …). A failure the program explains (a refusal, the server
 // away) is a warning; one whose detail only the log holds is an error.
-// The sentence naming what did not happen: EchecDe("La suppression",
-// "la banque BQ1") is « La suppression de la banque BQ1 n'a pas abouti »
-// (« de le » and « de les » contracted).
-QString EchecDe(const QString& operation, const QString& objet);
 // etape, when given, names the inner step that met the failure (« La
 // lecture du dernier numéro de la série ») for the error log only: the box
 // names the person's action.

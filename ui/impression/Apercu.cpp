@@ -849,7 +849,7 @@ QString TFApercu::NomModele() const
 
 QString TexteEchecApercu(const QString& modele, const std::exception& e, bool modeleLu, int32_t pages, int32_t ligne)
 {
-    const QString echec = EchecDe(Traduire(QStringLiteral("L'aperçu")), Format(Traduire(QStringLiteral("le paramétrage « %s »")), {modele}));
+    const QString echec = EchecDe(Traduire(QStringLiteral("L'aperçu")), TxObjet::Le(Format(Traduire(QStringLiteral("paramétrage « %s »")), {modele})));
     QString phrase;
     if (const auto* r = dynamic_cast<const report::ExReport*>(&e)) {
         // The engine's own words, for whoever looks after the template.

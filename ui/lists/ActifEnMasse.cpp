@@ -88,9 +88,9 @@ void TxMenuActif::AppliquerDepuisMenu(bool actif)
     try {
         bilan = TxActifEnMasse::Poser(FCible, cles, actif, CleEcran());
     } catch (const std::exception& e) {
-        const QString fiches = cles.size() > 1
-                                   ? Format(Traduire(QStringLiteral("les %d fiches sélectionnées")), {int(cles.size())})
-                                   : Traduire(QStringLiteral("la fiche sélectionnée"));
+        const TxObjet fiches = cles.size() > 1
+                                   ? TxObjet::Les(Format(Traduire(QStringLiteral("%d fiches sélectionnées")), {int(cles.size())}))
+                                   : TxObjet::La(Traduire(QStringLiteral("fiche sélectionnée")));
         MontrerException(e, {}, EchecDe(Traduire(QStringLiteral("La mise à jour")), fiches));
         return;
     }

@@ -482,7 +482,7 @@ void TxVueFichier::EnregistrerVue()
         TxDispositions::EnregistrerNommee(Cle(), Rogner(nom), *FDisposition, false);
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire(QStringLiteral("L'enregistrement")),
-                                        Format(Traduire(QStringLiteral("la disposition « %s »")), {Rogner(nom)})));
+                                        TxObjet::La(Format(Traduire(QStringLiteral("disposition « %s »")), {Rogner(nom)}))));
         return;
     }
     Informer(Format(Traduire(QStringLiteral("Disposition « %s » enregistrée.")), {Rogner(nom)}));
@@ -656,18 +656,7 @@ void TxVueFichier::OuvrirSansFiche(int)
                     {NomSingulier()}));
 }
 
-QString TxVueFichier::NomAvecArticle(const QString& nom, bool feminin)
-{
-    const QString n = Rogner(nom);
-    if (n.isEmpty())
-        return n;
-    // Elided before a vowel, accented or not (no noun of the lists starts
-    // with an h).
-    const QChar premiere = n.normalized(QString::NormalizationForm_D).at(0).toLower();
-    if (QStringLiteral("aeiouy").contains(premiere))
-        return QStringLiteral("l'") + n;
-    return (feminin ? QStringLiteral("la ") : QStringLiteral("le ")) + n;
-}
+QString TxVueFichier::NomAvecArticle(const QString& nom, bool feminin) { return TxObjet::Defini(nom, feminin).Texte(); }
 
 QString TxVueFichier::CodeDeLigne(int ligne) const
 {
@@ -679,12 +668,7 @@ QString TxVueFichier::CodeDeLigne(int ligne) const
     return c;
 }
 
-QString TxVueFichier::DesignationLigne(int ligne)
-{
-    const QString c = CodeDeLigne(ligne);
-    const QString nom = NomAvecArticle(NomSingulier(), Feminin());
-    return c.isEmpty() ? nom : nom + u' ' + c;
-}
+TxObjet TxVueFichier::DesignationLigne(int ligne) { return ObjetListe().Suivi(CodeDeLigne(ligne)); }
 
 bool TxVueFichier::ConfirmerSuppression(int ligne)
 {

@@ -4,6 +4,7 @@
 // built from the subclass's SELECT and columns, the user's stored layout,
 // saved views, the free condition and colour rules, opening and deleting a
 // row, printing and exporting the filtered list, lists opened filtered.
+#include "core/Objet.h"
 #include "data/lists/Export.h"
 #include "data/lists/Modele.h"
 #include "data/lists/Source.h"
@@ -97,6 +98,8 @@ public:
     static QString TableDuSelect(const QString& sql);
     // "le client", "la ville", "l'échéance": a list's noun with its article.
     static QString NomAvecArticle(const QString& nom, bool feminin);
+    // The list's noun as an object: « le client », « du client ».
+    TxObjet ObjetListe() { return TxObjet::Defini(NomSingulier(), Feminin()); }
     virtual QString TableSource() { return TableDuSelect(SqlListe()); }
 
     // The buttons that need a right of the screen key: read when the toolbar
@@ -123,7 +126,7 @@ protected:
     virtual bool ConfirmerSuppression(int ligne);
     // The row's code (CODE, else NUMERO), and "la banque BQ1" for the boxes.
     QString CodeDeLigne(int ligne) const;
-    QString DesignationLigne(int ligne);
+    TxObjet DesignationLigne(int ligne);
     virtual void AjouterBoutonsApresOuvrir() {}
     virtual void AjouterBoutonsActions() {}
     virtual QString LibelleNouveau();

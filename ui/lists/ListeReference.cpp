@@ -64,7 +64,7 @@ bool SupprimerReference(const TxServiceReference& service, const QString& code, 
     return true;
 }
 
-bool RefusAvantSuppression(const TxServiceReference& service, const QString& code, const QString& objet)
+bool RefusAvantSuppression(const TxServiceReference& service, const QString& code, const TxObjet& objet)
 {
     if (!service.Refus || code.isEmpty())
         return true;
@@ -126,9 +126,7 @@ bool TxVueListeReference::SupprimerCle(const QString& cle)
         return false;
     // Named by its code as the list shows it, never by its id (« la banque BQ », not « la banque 1 »).
     const int ligne = Grille()->LigneCourante();
-    const QString objet = ligne >= 0 && CleDeLigne(ligne) == cle
-                              ? DesignationLigne(ligne)
-                              : NomAvecArticle(NomSingulier(), Feminin()) + (code.isEmpty() ? QString() : u' ' + code);
+    const TxObjet objet = ligne >= 0 && CleDeLigne(ligne) == cle ? DesignationLigne(ligne) : ObjetListe().Suivi(code);
     return SupprimerReference(FD.Service, code,
                               FD.AlerterEchec ? EchecDe(Traduire("La suppression"), objet) : QString());
 }

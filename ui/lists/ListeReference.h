@@ -87,7 +87,7 @@ bool SupprimerReference(const TxServiceReference& service, const QString& code, 
 // False, once the refusal is told, when the service refuses to delete that
 // code: the refusal comes before the question, never after. objet names the
 // record in the box of a failed reading (« la banque BQ1 »).
-bool RefusAvantSuppression(const TxServiceReference& service, const QString& code, const QString& objet);
+bool RefusAvantSuppression(const TxServiceReference& service, const QString& code, const TxObjet& objet);
 
 class TxVueListeReference : public TxVueFichier {
     Q_OBJECT

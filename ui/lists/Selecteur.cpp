@@ -218,7 +218,7 @@ void TxPiloteSelecteur::EnregistrerVue()
         FDisposition->Options = FGrille->LireOptions();
         TxDispositions::EnregistrerNommee(FDemande.Cle, Rogner(nom), *FDisposition, false);
     } catch (const std::exception& e) {
-        const QString disposition = Format(Traduire("la disposition « %s »"), {Rogner(nom)});
+        const TxObjet disposition = TxObjet::La(Format(Traduire("disposition « %s »"), {Rogner(nom)}));
         MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), disposition));
         return;
     }

@@ -226,7 +226,7 @@ void TxPiloteVues::Renommer()
         TxDispositions::Supprimer(FCleListe, e.Nom, e.Portee == pdMaison);
     } catch (const std::exception& ex) {
         MontrerException(ex, {}, EchecDe(Traduire(QStringLiteral("Le changement de nom")),
-                                         Format(Traduire(QStringLiteral("la vue « %s »")), {e.Nom})));
+                                         TxObjet::La(Format(Traduire(QStringLiteral("vue « %s »")), {e.Nom}))));
     }
     Remplir();
 }
@@ -243,7 +243,7 @@ void TxPiloteVues::Supprimer()
         TxDispositions::Supprimer(FCleListe, e.Nom, e.Portee == pdMaison);
     } catch (const std::exception& ex) {
         MontrerException(ex, {}, EchecDe(Traduire(QStringLiteral("La suppression")),
-                                         Format(Traduire(QStringLiteral("la vue « %s »")), {e.Nom})));
+                                         TxObjet::La(Format(Traduire(QStringLiteral("vue « %s »")), {e.Nom}))));
     }
     Remplir();
 }
@@ -273,7 +273,7 @@ void TxPiloteVues::Publier()
         TxDispositions::EnregistrerNommee(FCleListe, e.Nom, d, true);
     } catch (const std::exception& ex) {
         MontrerException(ex, {}, EchecDe(Traduire(QStringLiteral("La publication")),
-                                         Format(Traduire(QStringLiteral("la vue « %s »")), {e.Nom})));
+                                         TxObjet::La(Format(Traduire(QStringLiteral("vue « %s »")), {e.Nom}))));
         return;
     }
     Remplir();
@@ -298,7 +298,7 @@ void TxPiloteVues::Imposer()
         TxDispositions::Imposer(FCleListe, e.Nom, !e.Imposee);
     } catch (const std::exception& ex) {
         const QString operation = e.Imposee ? QStringLiteral("La levée de l'imposition") : QStringLiteral("L'imposition");
-        const QString vue = Format(Traduire(QStringLiteral("la vue « %s »")), {e.Nom});
+        const TxObjet vue = TxObjet::La(Format(Traduire(QStringLiteral("vue « %s »")), {e.Nom}));
         MontrerException(ex, {}, EchecDe(Traduire(operation), vue));
         return;
     }
@@ -423,7 +423,7 @@ void TxPiloteRequete::Verifier()
     QString message;
     if (!FSource->EssayerRequete(FMemo->toPlainText(), n, message)) {
         FValide = false;
-        Etat(xExpliquerErreurSql(Traduire(message)), Couleurs().Danger);
+        Etat(message, Couleurs().Danger);
         return;
     }
     FValide = true;
@@ -460,19 +460,6 @@ void TxPiloteRequete::Appliquer()
     FForm->done(mrOk);
 }
 
-// The word after a marker: cut at the first blank, ")" or ",".
-QString MotApres(const QString& message, const QString& marqueur)
-{
-    const qsizetype i = message.indexOf(marqueur, 0, Qt::CaseSensitive);
-    if (i < 0)
-        return {};
-    QString s = Rogner(message.mid(i + marqueur.size(), 80));
-    for (qsizetype k = 0; k < s.size(); ++k)
-        if (s[k] == u'\t' || s[k] == u'\n' || s[k] == u'\r' || s[k] == u' ' || s[k] == u')' || s[k] == u',')
-            return s.left(k);
-    return s;
-}
-
 } // namespace
 
 QString ExempleCondition(const TxColonneListe& colonne)
@@ -489,49 +476,6 @@ QString ExempleCondition(const TxColonneListe& colonne)
     default: break;
     }
     return exemple.isEmpty() ? colonne.Nom : colonne.Nom + u' ' + exemple;
-}
-
-QString xExpliquerErreurSql(const QString& message)
-{
-    QString m = message;
-    for (qsizetype p = m.indexOf(u']'); p >= 0 && p < 39; p = m.indexOf(u']'))
-        m = Rogner(m.mid(p + 1));
-    QString texte;
-    if (m.contains(QLatin1String("Column unknown"), Qt::CaseInsensitive)) {
-        const QString mot = MotApres(m, QStringLiteral("Column unknown"));
-        texte = mot.isEmpty() ? Traduire(QStringLiteral("Une colonne citée n'existe pas dans cette liste."))
-                              : Format(Traduire(QStringLiteral("La colonne « %s » n'existe pas dans cette liste. "
-                                                               "Choisissez-la dans la liste de droite.")),
-                                       {mot});
-    } else if (m.contains(QLatin1String("Token unknown"), Qt::CaseInsensitive)) {
-        // Firebird 3 writes "- line n, column m" after the marker and the
-        // token on the next line: the position is skipped.
-        QString reste = m.mid(m.indexOf(QLatin1String("Token unknown"), 0, Qt::CaseSensitive) + 13);
-        QString mot;
-        const QStringList lignes = reste.split(u'\n');
-        for (QString l : lignes) {
-            l = Rogner(l);
-            if (l.startsWith(u'-'))
-                l = Rogner(l.mid(1));
-            if (l.isEmpty() || l.startsWith(QLatin1String("line "), Qt::CaseInsensitive))
-                continue;
-            mot = MotApres(QStringLiteral("#") + l, QStringLiteral("#"));
-            break;
-        }
-        texte = Traduire(QStringLiteral("Erreur de syntaxe"));
-        if (!mot.isEmpty())
-            texte += Format(Traduire(QStringLiteral(" près de « %s »")), {mot});
-        texte += u'.';
-    } else if (m.contains(QLatin1String("conversion error"), Qt::CaseInsensitive)) {
-        texte = Traduire(QStringLiteral(
-            "Comparaison impossible entre deux types différents. Un texte se compare entre apostrophes, un nombre sans."));
-    } else if (m.contains(QLatin1String("Invalid token"), Qt::CaseInsensitive)
-               || m.contains(QLatin1String("Unexpected end"), Qt::CaseInsensitive)) {
-        texte = Traduire(QStringLiteral("La condition est incomplète."));
-    }
-    if (texte.isEmpty())
-        return m;
-    return texte + QStringLiteral("\r\n\r\n") + Traduire(QStringLiteral("Message du serveur :")) + u' ' + m;
 }
 
 bool xGererVues(const QString& cleListe, TxSourceListe* source, TxGrilleListe* grille, TxDispositionListe* disposition)

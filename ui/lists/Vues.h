@@ -16,8 +16,6 @@ bool xGererVues(const QString& cleListe, TxSourceListe* source, TxGrilleListe* g
 // True when closed by Appliquer with a condition other than the one at opening.
 bool xEditerRequete(TxSourceListe* source);
 
-// A server message turned into French guidance, the message kept below it.
-QString xExpliquerErreurSql(const QString& message);
 // The field and a sample comparison of its type, as the condition dialog inserts it.
 QString ExempleCondition(const TxColonneListe& colonne);
 

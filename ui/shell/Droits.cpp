@@ -287,11 +287,11 @@ void TxDialogueDroits::Construire(const QString& titre)
         FTab->setGeometry(FTab->x(), bas, FTab->width(), FTab->geometry().bottom() - bas + 1);
 }
 
-QString TxDialogueDroits::ObjetDroits() const
+TxObjet TxDialogueDroits::ObjetDroits() const
 {
     if (FIdGroupe != 0)
-        return Format(Traduire("les droits du groupe %s"), {FGroupeLibelle});
-    return Format(Traduire("les droits de l'utilisateur %s"), {FFiche.Code});
+        return TxObjet::Les(Format(Traduire("droits du groupe %s"), {FGroupeLibelle}));
+    return TxObjet::Les(Format(Traduire("droits de l'utilisateur %s"), {FFiche.Code}));
 }
 
 bool TxDialogueDroits::SuivreLeGroupe()

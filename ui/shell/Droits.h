@@ -5,6 +5,7 @@
 // fine options: purchase prices and the maximum discount. Rights are saved
 // as one row per line and apply at the account's next login.
 #include "core/Groupes.h"
+#include "core/Objet.h"
 #include "core/Utilisateurs.h"
 
 #include <QString>
@@ -59,7 +60,7 @@ private:
     void MajExplication();
     bool Enregistrer();
     bool SuivreLeGroupe();
-    QString ObjetDroits() const; // what the failure boxes name
+    TxObjet ObjetDroits() const; // what the failure boxes name
 
     TxFicheUtilisateur FFiche;
     int32_t FIdGroupe = 0;

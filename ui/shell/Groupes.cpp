@@ -53,7 +53,7 @@ void TxDialogueGroupes::Relire()
         FGroupes = TxGroupes::Lister();
     } catch (const std::exception& e) {
         FGroupes.clear();
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("les groupes")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Les(Traduire("groupes"))));
     }
     FTab->SetNbLignes(int(FGroupes.size()));
     FTab->Rafraichir();
@@ -86,7 +86,7 @@ void TxDialogueGroupes::Nouveau()
     try {
         id = TxGroupes::Creer(code, libelle);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La création"), Format(Traduire("le groupe %s"), {Rogner(code)})));
+        MontrerException(e, {}, EchecDe(Traduire("La création"), TxObjet::Le(Format(Traduire("groupe %s"), {Rogner(code)}))));
         return;
     }
     FEcrit = true;
@@ -94,7 +94,7 @@ void TxDialogueGroupes::Nouveau()
     try {
         ReglerDroitsGroupe(TxGroupes::Lire(id));
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Format(Traduire("le groupe %s"), {Rogner(code)})));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Le(Format(Traduire("groupe %s"), {Rogner(code)}))));
     }
 }
 
@@ -111,7 +111,7 @@ void TxDialogueGroupes::Renommer()
     try {
         TxGroupes::Renommer(g.Id, code, libelle);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le changement de nom"), Format(Traduire("le groupe %s"), {g.Code})));
+        MontrerException(e, {}, EchecDe(Traduire("Le changement de nom"), TxObjet::Le(Format(Traduire("groupe %s"), {g.Code}))));
         return;
     }
     FEcrit = true;
@@ -144,7 +144,7 @@ void TxDialogueGroupes::Supprimer()
     try {
         TxGroupes::Supprimer(g.Id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La suppression"), Format(Traduire("le groupe %s"), {g.Code})));
+        MontrerException(e, {}, EchecDe(Traduire("La suppression"), TxObjet::Le(Format(Traduire("groupe %s"), {g.Code}))));
         return;
     }
     FEcrit = true;

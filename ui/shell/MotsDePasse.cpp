@@ -157,7 +157,7 @@ bool DialogueMotDePasse(const QString& titre, const QString& explication, bool a
         if (fermer) {
             f.reset();
             if (refus)
-                MontrerException(*refus, {}, EchecDe(Traduire("Le changement"), Traduire("le mot de passe")));
+                MontrerException(*refus, {}, EchecDe(Traduire("Le changement"), TxObjet::Le(Traduire("mot de passe"))));
             else
                 Alerter(erreur);
             return false;
@@ -317,7 +317,7 @@ bool xReglerRegleMdp()
     try {
         TxUtilisateurs::ReglerLongueurMinMdp(choisie);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le réglage"), Traduire("la longueur des mots de passe")));
+        MontrerException(e, {}, EchecDe(Traduire("Le réglage"), TxObjet::La(Traduire("longueur des mots de passe"))));
         return false;
     }
     Informer(Format(Traduire("Dans ce dossier, le mot de passe d'un utilisateur a désormais %d caractères au moins ; celui d'un administrateur, toujours %d."),
@@ -408,7 +408,7 @@ bool xDebloquerAdministrateur(const QString& compte)
     try {
         demande = TxUtilisateurs::DemandeDeblocage(compte);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le déblocage"), Format(Traduire("le compte %s"), {compte})));
+        MontrerException(e, {}, EchecDe(Traduire("Le déblocage"), TxObjet::Le(Format(Traduire("compte %s"), {compte}))));
         return false;
     }
     TZov_Memo* champCode = nullptr;
@@ -426,7 +426,7 @@ bool xDebloquerAdministrateur(const QString& compte)
             TxSablier sablier;
             TxUtilisateurs::VerifierDeblocage(compte, code, Cles());
         } catch (const std::exception& e) {
-            MontrerException(e, {}, EchecDe(Traduire("Le déblocage"), Format(Traduire("le compte %s"), {compte})));
+            MontrerException(e, {}, EchecDe(Traduire("Le déblocage"), TxObjet::Le(Format(Traduire("compte %s"), {compte}))));
             champCode->Refuser(Traduire("Code refusé"));
             champCode->Focaliser();
             continue;

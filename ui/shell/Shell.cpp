@@ -339,7 +339,7 @@ void TfrmShell::Ouvrir(const QString& cle, bool nouvelOnglet)
         try {
             vue = CreerVue(k, noeud->TitreOnglet(), false);
         } catch (const std::exception& e) {
-            MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Format(Traduire("l'écran « %s »"), {noeud->Texte()})));
+            MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), TxObjet::L(Format(Traduire("écran « %s »"), {noeud->Texte()}))));
             return;
         }
         try {
@@ -347,7 +347,7 @@ void TfrmShell::Ouvrir(const QString& cle, bool nouvelOnglet)
         } catch (const std::exception& e) {
             if (!TxFenetreEcran::De(vue))
                 delete vue;
-            MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Format(Traduire("l'écran « %s »"), {noeud->Texte()})));
+            MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), TxObjet::L(Format(Traduire("écran « %s »"), {noeud->Texte()}))));
             return;
         }
         railNav->Reveler(k);
@@ -360,7 +360,7 @@ void TfrmShell::Ouvrir(const QString& cle, bool nouvelOnglet)
         try {
             vue = CreerVue(k, noeud->TitreOnglet(), true);
         } catch (const std::exception& e) {
-            MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Format(Traduire("l'écran « %s »"), {noeud->Texte()})));
+            MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), TxObjet::L(Format(Traduire("écran « %s »"), {noeud->Texte()}))));
             return;
         }
         QPointer<TxVue> garde(vue);
@@ -426,7 +426,7 @@ void TfrmShell::OuvrirFiche(const QString& cleVue, const QString& cleEnreg, cons
         fiche->Ouvrir(cleEnreg);
     } catch (const std::exception& e) {
         delete vue;
-        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("la fiche")));
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), TxObjet::La(Traduire("fiche"))));
         return;
     }
     if (FFichesEnOnglet) {
@@ -449,7 +449,7 @@ void TfrmShell::OuvrirFiche(const QString& cleVue, const QString& cleEnreg, cons
     } catch (const std::exception& e) {
         if (!TxFenetreFiche::De(fiche))
             delete fiche;
-        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("la fiche")));
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), TxObjet::La(Traduire("fiche"))));
     }
 }
 

@@ -174,7 +174,7 @@ void TfrmShell::OuvrirHistorique(const QString& table, int64_t id, const QString
     } catch (const std::exception& e) {
         if (vue && !TxFenetreEcran::De(vue))
             delete vue;
-        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), Traduire("l'historique")));
+        MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), TxObjet::L(Traduire("historique"))));
     }
 }
 

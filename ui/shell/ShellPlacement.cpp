@@ -407,7 +407,7 @@ void TfrmShell::ConfigurerLesIncidents()
         if (soi)
             soi->TraiterException(e, message);
         else
-            AfficherErreur(message);
+            MontrerException(e);
     });
     connect(this, &QObject::destroyed, qApp, [] {
         // The handler falls back to the default box once the window is gone.

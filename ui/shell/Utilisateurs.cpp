@@ -199,7 +199,7 @@ bool TxVueUtilisateurs::LireChoisi(TxFicheUtilisateur& fiche)
         fiche = TxUtilisateurs::Lire(ok ? id : 0);
         return true;
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La lecture"), Traduire("le compte choisi")));
+        MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Le(Traduire("compte choisi"))));
         Rafraichir();
         return false;
     }
@@ -225,7 +225,7 @@ void TxVueUtilisateurs::ClicActif()
         TxUtilisateurs::Modifier(f, {});
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(f.Actif ? Traduire("La réactivation") : Traduire("La désactivation"),
-                                        Format(Traduire("le compte %s"), {f.Code})));
+                                        TxObjet::Le(Format(Traduire("compte %s"), {f.Code}))));
         return;
     }
     Rafraichir();
@@ -272,7 +272,7 @@ void TxVueUtilisateurs::ClicDeverrouiller()
     try {
         TxUtilisateurs::Deverrouiller(f.Id);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("Le déverrouillage"), Format(Traduire("le compte %s"), {f.Code})));
+        MontrerException(e, {}, EchecDe(Traduire("Le déverrouillage"), TxObjet::Le(Format(Traduire("compte %s"), {f.Code}))));
         return;
     }
     Rafraichir();

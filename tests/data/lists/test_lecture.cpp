@@ -1,8 +1,12 @@
 #include "data/lists/Source.h"
 
 #include "core/Connexion.h"
+#include "core/Echecs.h"
+#include "platform/rtl/JournalErreurs.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -298,11 +302,11 @@ TEST_F(Lecture, ConditionLibreNEcritRien)
     const QString condition = QStringLiteral("(SELECT N FROM SP_TEST_ECRIT) = 1");
     auto s = Source();
     s->DefinirRequete(condition);
-    EXPECT_NE(Refus([&] { s->Recharger(); }), QStringLiteral("<rien>"));
+    EXPECT_NE(Refus<Exception>([&] { s->Recharger(); }), QStringLiteral("<rien>"));
     EXPECT_EQ(s->NbLignesLues(), 0);
-    EXPECT_NE(Refus([&] { s->Recharger(100); }), QStringLiteral("<rien>"));
+    EXPECT_NE(Refus<Exception>([&] { s->Recharger(100); }), QStringLiteral("<rien>"));
     // Inside a caller's transaction too.
-    Connexion().DansTransaction([&] { EXPECT_NE(Refus([&] { s->Recharger(); }), QStringLiteral("<rien>")); });
+    Connexion().DansTransaction([&] { EXPECT_NE(Refus<Exception>([&] { s->Recharger(); }), QStringLiteral("<rien>")); });
     int n = -1;
     QString message;
     EXPECT_FALSE(s->EssayerRequete(condition, n, message));
@@ -315,12 +319,52 @@ TEST_F(Lecture, ConditionLibreNEcritRien)
     EXPECT_FALSE(message.isEmpty());
 }
 
-TEST_F(Lecture, ErreurDeBaseEnFrancais)
+// A condition the engine refuses is said by its codes, at its place in the
+// condition the person wrote (not in the list's query around it); its raw
+// text goes to the error log, once.
+TEST_F(Lecture, ConditionRefuseeParSesCodes)
+{
+    Remplir(3);
+    auto s = Source();
+    const struct {
+        const char* Condition;
+        const char* Message;
+    } cas[] = {
+        {"COLONNE_ABSENTE = 1", "La colonne COLONNE_ABSENTE n'existe pas dans les tables de la requête. (ligne 1, colonne 1)"},
+        {"ID_CIBLE > 1 AND\n  COLONNE_B = 2", "La colonne COLONNE_B n'existe pas dans les tables de la requête. (ligne 2, colonne 3)"},
+        {"ID_CIBLE > 2 XX", "La requête ne se lit pas : « XX » est inattendu à cet endroit. (ligne 1, colonne 14)"},
+        {"ID_CIBLE = 'abc'", "La requête s'est arrêtée sur le texte « abc », qui ne se lit pas comme le nombre ou la date "
+                             "demandé (un CAST, ou une comparaison entre un texte et un nombre ou une date)."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Condition);
+        QFile::remove(CheminJournalErreurs());
+        int n = -1;
+        QString message;
+        EXPECT_FALSE(s->EssayerRequete(QString::fromUtf8(c.Condition), n, message));
+        EXPECT_EQ(n, 0);
+        EXPECT_EQ(message, QString::fromUtf8(c.Message));
+        QFile f(CheminJournalErreurs());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lignes = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lignes.size(), 1) << lignes.join(u'\n').toStdString();
+        EXPECT_TRUE(lignes[0].contains(QStringLiteral("EBase : "))) << lignes[0].toStdString();
+    }
+}
+
+// The engine's failure goes up as it was raised, so that the screen that
+// shows it reads its kind; its sentence is French.
+TEST_F(Lecture, ErreurDeBaseLeveeTelleQuelle)
 {
     TxSourceListe s(QStringLiteral("SELECT ID FROM TABLE_ABSENTE"), QStringLiteral("ID"));
-    const QString m = Refus([&] { s.Recharger(); });
-    EXPECT_NE(m, QStringLiteral("<rien>"));
-    EXPECT_FALSE(m.contains(QStringLiteral("Dynamic SQL Error"))) << m.toStdString();
+    try {
+        s.Recharger();
+        ADD_FAILURE() << "no error";
+    } catch (const fb::EBase& e) {
+        const TxEchec x = ClasserEchec(e);
+        EXPECT_FALSE(x.Phrase.contains(QStringLiteral("Dynamic SQL Error"))) << x.Phrase.toStdString();
+        EXPECT_TRUE(x.Brut.startsWith(QStringLiteral("EBase : "))) << x.Brut.toStdString();
+    }
     EXPECT_FALSE(s.Charge());
 }
 

@@ -212,7 +212,7 @@ TEST_F(ModelesUsine, UnFichierIllisibleAvertitEtLesAutresPassent)
     const QStringList avertissements = InstallerModelesUsine(D, Usine);
     ASSERT_EQ(avertissements.size(), 1);
     EXPECT_EQ(avertissements[0], U("Le modèle d'exemple « Casse.modele » n'a pas pu être copié dans %1 : "
-                                   "Section modele absente (Casse.modele)")
+                                   "section modele absente (Casse.modele)")
                                      .arg(D));
     EXPECT_TRUE(QFileInfo::exists(D + U("/FACTURE/1 Facture.modele")));
 }

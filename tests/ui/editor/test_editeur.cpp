@@ -416,10 +416,23 @@ TEST_F(EditeurEmbarque, ControlesAvantEnregistrement)
     EXPECT_TRUE(Vu(QStringLiteral("Choisissez le client."))) << FMessages.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(NbPieces(), avant);
 
+    // The refusal's own field takes the keyboard.
+    EXPECT_TRUE(f->LsClient->isAncestorOf(f->window()->focusWidget()));
+
     f = Ouvrir(QStringLiteral("VENTES.DEVIS.FICHE"), DeposerPieceEnAttente(PourClient("DEVCLI")));
     f->DtValidite->SetValeur(f->DtDate->Valeur() - 3);
+    f->LsClient->Focaliser();
     EXPECT_FALSE(f->Enregistrer());
     EXPECT_TRUE(Vu(QStringLiteral("La date de validité précède la date du devis.")));
+    EXPECT_TRUE(f->DtValidite->isAncestorOf(f->window()->focusWidget()));
+    EXPECT_EQ(NbPieces(), avant);
+
+    f = Ouvrir(QStringLiteral("VENTES.BL.FICHE"), DeposerPieceEnAttente(PourClient("BLCLI")));
+    f->DtLivraison->SetValeur(f->DtDate->Valeur() - 2);
+    f->LsClient->Focaliser();
+    EXPECT_FALSE(f->Enregistrer());
+    EXPECT_TRUE(Vu(QStringLiteral("La date de livraison précède la date du document.")));
+    EXPECT_TRUE(f->DtLivraison->isAncestorOf(f->window()->focusWidget()));
     EXPECT_EQ(NbPieces(), avant);
 
     // A transferred order is frozen.

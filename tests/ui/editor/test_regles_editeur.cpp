@@ -78,7 +78,7 @@ TEST(ReglesEditeur, Titres)
     d.Numero = QStringLiteral("D-7");
     d.Indice = 2;
     EXPECT_EQ(TitreOngletDocument(d), QStringLiteral("D-7.02"));
-    EXPECT_EQ(DesignationDocument(d), QStringLiteral("La fiche du devis"));
+    EXPECT_EQ(DesignationDocument(d).EnTete(), QStringLiteral("La fiche du devis"));
 }
 
 TEST(ReglesEditeur, DocumentsIssus)
@@ -377,30 +377,34 @@ TEST(ReglesEditeur, RangementDesLignes)
 
 TEST(ReglesEditeur, OrdreDesControles)
 {
+    using enum TxChampControle;
     const DateHeure jour = DateHeure::Depuis(QDate(2026, 3, 10));
     TxPieceVente d = Piece("DEVCLI");
     TxEtatControle e;
     e.TiersChoisi = true;
     e.Date = jour;
     bool retouche = false;
-    EXPECT_TRUE(PremierRefus(d, e, retouche).isEmpty());
+    EXPECT_TRUE(PremierRefus(d, e, retouche).Phrase.isEmpty());
 
+    // Each refusal names the field the form then focuses.
     const struct {
         const char* Type;
         bool Modifiable, Retouche, Regle, Tiers;
         double Date, Validite, Livraison;
         const char* Message;
+        TxChampControle Champ;
     } cas[] = {
-        {"FACCLI", false, false, true, false, 0, 0, 0, "Facture : transformé, remplacé ou validé, ce document ne se modifie plus."},
+        {"FACCLI", false, false, true, false, 0, 0, 0, "Facture : transformé, remplacé ou validé, ce document ne se modifie plus.",
+         ccAucun},
         {"FACCLI", true, false, true, false, 0, 0, 0,
-         "Facture porte un règlement : elle ne se modifie ni ne se supprime tant qu'il y est posé."},
-        {"FACCLI", true, false, false, false, 0, 0, 0, "Choisissez le client."},
-        {"CDEFOU", true, false, false, false, 0, 0, 0, "Choisissez le client."},
-        {"CESINT", true, false, false, false, 0, 0, 0, "Choisissez le véhicule du garage sur lequel porte la cession."},
-        {"DEVCLI", true, false, false, true, 0, 0, 0, "Saisissez la date du document."},
-        {"DEVCLI", true, false, false, true, 0, -1, 0, "La date de validité précède la date du devis."},
-        {"BLCLI", true, false, false, true, 0, 0, -1, "La date de livraison précède la date du document."},
-        {"FACCLI", false, true, true, false, 0, 0, 0, ""},
+         "Facture porte un règlement : elle ne se modifie ni ne se supprime tant qu'il y est posé.", ccAucun},
+        {"FACCLI", true, false, false, false, 0, 0, 0, "Choisissez le client.", ccTiers},
+        {"CDEFOU", true, false, false, false, 0, 0, 0, "Choisissez le client.", ccTiers},
+        {"CESINT", true, false, false, false, 0, 0, 0, "Choisissez le véhicule du garage sur lequel porte la cession.", ccTiers},
+        {"DEVCLI", true, false, false, true, 0, 0, 0, "Saisissez la date du document.", ccDate},
+        {"DEVCLI", true, false, false, true, 0, -1, 0, "La date de validité précède la date du devis.", ccValidite},
+        {"BLCLI", true, false, false, true, 0, 0, -1, "La date de livraison précède la date du document.", ccLivraison},
+        {"FACCLI", false, true, true, false, 0, 0, 0, "", ccAucun},
     };
     for (const auto& c : cas) {
         TxEtatControle etat;
@@ -412,7 +416,9 @@ TEST(ReglesEditeur, OrdreDesControles)
         etat.Date = avecDate ? jour : DateHeure();
         etat.Validite = c.Validite ? jour + c.Validite : DateHeure();
         etat.Livraison = c.Livraison ? jour + c.Livraison : DateHeure();
-        EXPECT_EQ(PremierRefus(Piece(c.Type), etat, retouche), QString::fromUtf8(c.Message)) << c.Type;
+        const TxRefusControle r = PremierRefus(Piece(c.Type), etat, retouche);
+        EXPECT_EQ(r.Phrase, QString::fromUtf8(c.Message)) << c.Type;
+        EXPECT_EQ(int(r.Champ), int(c.Champ)) << c.Message;
     }
     EXPECT_TRUE(retouche);
 }

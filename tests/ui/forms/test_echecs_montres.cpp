@@ -4,7 +4,9 @@
 // document editor): the box names what did not happen, its kind says
 // whether the program explains the failure (a warning) or only the log
 // holds its detail (an error), and the log gets the raw text of every
-// exception that is not the program's own.
+// exception that is not the program's own, once. A failure no base catches
+// (a button's own gesture) and a list's reload go the same way through the
+// application's handler.
 #include "core/Connexion.h"
 #include "core/Session.h"
 #include "data/documents/EnregistrementPiece.h"
@@ -19,13 +21,16 @@
 #include "tests/ui/forms/support/FicheEssai.h"
 #include "ui/editor/Editeur.h"
 #include "ui/forms/FicheReference.h"
+#include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/lists/Fichier.h"
 #include "ui/lists/Grille.h"
 
 #include <QDialog>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -40,17 +45,16 @@ namespace {
 // The customers of the dossier; deleting one runs what the test gives.
 class TxListeEchecs : public TxVueFichier {
 public:
-    explicit TxListeEchecs(std::function<void(const QString&)> supprimer) : FSupprimer(std::move(supprimer))
+    explicit TxListeEchecs(std::function<void(const QString&)> supprimer,
+                           QString sql = QStringLiteral("SELECT T.ID_TIERS, T.CODE FROM TIERS T WHERE T.TYPE_TIERS = 'CLIENT'"))
+        : FSupprimer(std::move(supprimer)), FSql(std::move(sql))
     {
         SetTitre(QStringLiteral("Clients"));
         Construire();
     }
 
 protected:
-    QString SqlListe() override
-    {
-        return QStringLiteral("SELECT T.ID_TIERS, T.CODE FROM TIERS T WHERE T.TYPE_TIERS = 'CLIENT'");
-    }
+    QString SqlListe() override { return FSql; }
     QString ChampCle() override { return QStringLiteral("ID_TIERS"); }
     QString CleFiche() override { return QStringLiteral("TIERS.CLIENTS.FICHE"); }
     void DefinirColonnes() override
@@ -68,6 +72,7 @@ protected:
 
 private:
     std::function<void(const QString&)> FSupprimer;
+    QString FSql;
 };
 
 // A reference form whose write goes through its service helper.
@@ -76,7 +81,7 @@ public:
     explicit TxFicheReferenceEchecs(std::function<void()> ecrire)
         : TxVueFicheReference({}), FEcrire(std::move(ecrire))
     {
-        SetTitres({.Nouveau = QStringLiteral("Nouvelle devise"), .Designation = QStringLiteral("La devise")});
+        SetTitres({.Nouveau = QStringLiteral("Nouvelle devise"), .Objet = TxObjet::La(QStringLiteral("devise"))});
         AjouterPageReference(this, 400, 120, 0);
         SurveillerControles(this);
     }
@@ -133,6 +138,9 @@ protected:
     }
     void TearDown() override
     {
+        // As the runner has it: an exception that leaves a handler fails the test.
+        TxApplication::DefinirGestionnaire(
+            [](const std::exception&, const QString& message) { ADD_FAILURE() << message.toStdString(); });
         SurMontrerModal = nullptr;
         TxPiecesVente::DefinirAppuisEnregistrementVehicules({});
         TxPiecesVente::DefinirAppuisTotaux({});
@@ -148,11 +156,23 @@ protected:
             return {};
         return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
+    // An exception that leaves an event handler goes to the application's
+    // handler, which the main window sets: an explained failure shown by
+    // MontrerException. True once it came.
+    bool PoserGestionnaire()
+    {
+        Signale = false;
+        TxApplication::DefinirGestionnaire([this](const std::exception& e, const QString&) {
+            Signale = true;
+            MontrerException(e);
+        });
+        return true;
+    }
     // The list shown with its one customer on the current row.
-    TxListeEchecs* MontrerListe(const std::function<void(const QString&)>& supprimer)
+    TxListeEchecs* MontrerListe(const std::function<void(const QString&)>& supprimer, const QString& sql = {})
     {
         Fenetre = std::make_unique<TxFenetreEssai>(900, 500);
-        auto* v = new TxListeEchecs(supprimer);
+        auto* v = sql.isEmpty() ? new TxListeEchecs(supprimer) : new TxListeEchecs(supprimer, sql);
         v->SetCle(QStringLiteral("TIERS.CLIENTS"));
         Fenetre->Montrer(v);
         v->Activer();
@@ -215,6 +235,7 @@ protected:
     std::unique_ptr<TxFenetreEssai> Fenetre;
     std::vector<TxBoite> Boites;
     int32_t Client = 0;
+    bool Signale = false;
 };
 
 TEST_F(EchecsMontres, ChaqueGenreDitCeQuiNaPasAbouti)
@@ -285,6 +306,20 @@ TEST_F(EchecsMontres, ChaqueGenreDitCeQuiNaPasAbouti)
              f->MarquerModifiee();
              return !f->GarderEnBrouillon() && f->CleEnreg() == cle;
          }},
+        // A button whose gesture no base catches: the failure leaves the
+        // event handler, translated and logged once on its way to the box.
+        {"échec non attrapé d'un bouton", QString(),
+         [this](const std::function<void()>& lever) {
+             Fenetre = std::make_unique<TxFenetreEssai>(400, 200);
+             auto* b = new TZov_Bouton(Fenetre->Vue());
+             b->SetLibelle(QStringLiteral("Essai"));
+             b->setGeometry(10, 10, 120, 32);
+             b->show();
+             b->OnClick = [lever](QObject*) { lever(); };
+             PoserGestionnaire();
+             QTest::mouseClick(b, Qt::LeftButton);
+             return Signale;
+         }},
     };
     for (const auto& ch : chemins) {
         for (const auto& c : cas) {
@@ -297,7 +332,7 @@ TEST_F(EchecsMontres, ChaqueGenreDitCeQuiNaPasAbouti)
             const TxBoite& b = Boites.back();
             // After the colon the sentence goes on in lower case.
             const QString suite = c.Texte.left(1).toLower() + c.Texte.mid(1);
-            EXPECT_TRUE(b.Textes.contains(ch.Echec + QStringLiteral(" : ") + suite))
+            EXPECT_TRUE(b.Textes.contains(ch.Echec.isEmpty() ? c.Texte : ch.Echec + QStringLiteral(" : ") + suite))
                 << b.Textes.join(u'|').toStdString();
             EXPECT_EQ(int(b.Genre), int(c.Boite));
             EXPECT_EQ(b.Titre, TitreParDefaut(c.Boite));
@@ -315,6 +350,51 @@ TEST_F(EchecsMontres, ChaqueGenreDitCeQuiNaPasAbouti)
                                            + QString::fromUtf8(c.AuJournal));
             EXPECT_TRUE(ligne.match(journal[0]).hasMatch()) << journal[0].toStdString();
         }
+    }
+}
+
+// A list's reload that the engine refuses, by the Actualiser button: the
+// failure reaches the box as the engine raised it, its kind choosing the
+// box, translated and logged once.
+TEST_F(EchecsMontres, RechargementDeLaListe)
+{
+    const struct {
+        const char* Genre;
+        QString Sql, Condition;
+        QString Texte;
+        TxGenreDialogue Boite;
+        const char* AuJournal;
+    } cas[] = {
+        {"objet absent du dossier", QStringLiteral("SELECT T.ID_TIERS, T.CODE FROM TIERS T WHERE T.TYPE_TIERS = 'CLIENT'"),
+         QStringLiteral("ID_TIERS IN (SELECT ID FROM TABLE_VENUE_PLUS_TARD)"),
+         QStringLiteral("Objet absent de la base. Le script de mise à jour du schéma n'a peut-être pas été appliqué."),
+         TxGenreDialogue::gdAlerte, "EBase : .*TABLE_VENUE_PLUS_TARD"},
+        {"erreur du moteur sans traduction", QStringLiteral("SELECT T.ID_TIERS, T.CODE FROM TIERS T WHERE T.TYPE_TIERS = 'CLIENT'"),
+         QStringLiteral("1 / (ID_TIERS - ID_TIERS) = 1"),
+         QStringLiteral("La base de données a refusé l'opération. Le détail technique est noté dans le journal des "
+                        "erreurs de ce poste."),
+         TxGenreDialogue::gdErreur, "EBase : .*divide by zero"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Genre);
+        TxListeEchecs* v = MontrerListe([](const QString&) {}, c.Sql);
+        v->Source()->DefinirRequete(c.Condition);
+        QFile::remove(CheminJournalErreurs());
+        Boites.clear();
+        PoserGestionnaire();
+        TZov_Bouton* actualiser = v->Bouton(QStringLiteral("ACTUALISER"));
+        ASSERT_NE(actualiser, nullptr);
+        QTest::mouseClick(actualiser, Qt::LeftButton);
+        EXPECT_TRUE(Signale);
+        ASSERT_EQ(Boites.size(), 1u);
+        EXPECT_TRUE(Boites[0].Textes.contains(c.Texte)) << Boites[0].Textes.join(u'|').toStdString();
+        EXPECT_EQ(int(Boites[0].Genre), int(c.Boite));
+        const QStringList journal = LignesJournal();
+        ASSERT_EQ(journal.size(), 1) << journal.join(u'\n').toStdString();
+        const QRegularExpression ligne(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  ")
+                                       + QString::fromUtf8(c.AuJournal));
+        EXPECT_TRUE(ligne.match(journal[0]).hasMatch()) << journal[0].toStdString();
+        v->Source()->DefinirRequete(QString());
     }
 }
 

@@ -36,23 +36,29 @@ protected:
 TEST(FicheReference, TitresDecrits)
 {
     TxEtatUi etat;
-    const TxTitresReference devise{.Nouveau = QStringLiteral("Nouvelle devise"), .Designation = QStringLiteral("La devise"),
+    const TxTitresReference devise{.Nouveau = QStringLiteral("Nouvelle devise"), .Objet = TxObjet::La(QStringLiteral("devise")),
                                    .OngletParCode = true};
     const TxTitresReference taux{.Nouveau = QStringLiteral("Nouveau taux de TVA"), .NouvelOnglet = QStringLiteral("Nouveau taux"),
-                                 .OngletParCode = true};
+                                 .Objet = TxObjet::Le(QStringLiteral("taux de TVA")), .OngletParCode = true};
+    const TxTitresReference unite{.Nouveau = QStringLiteral("Nouvelle unité"), .Objet = TxObjet::L(QStringLiteral("unité"), true)};
+    const TxTitresReference etat2{.Nouveau = QStringLiteral("Nouvel état"), .Objet = TxObjet::L(QStringLiteral("état"))};
     const TxTitresReference depot{.Nouveau = QStringLiteral("Nouveau dépôt")};
+    // The designation comes from the object: a feminine one is its own,
+    // another names its form; none given, the form's own.
     const struct {
         const TxTitresReference* Titres;
         bool Existant;
-        const char *Titre, *Onglet, *Designation;
+        const char *Titre, *Onglet, *Designation, *ApresDe;
     } cas[] = {
-        {&devise, false, "Nouvelle devise", "Nouvelle devise", "La devise"},
-        {&devise, true, "USD  -  Dollar", "USD", "La devise"},
-        {&taux, false, "Nouveau taux de TVA", "Nouveau taux", "la fiche"},
-        {&taux, true, "USD  -  Dollar", "USD", "la fiche"},
+        {&devise, false, "Nouvelle devise", "Nouvelle devise", "La devise", "de la devise"},
+        {&devise, true, "USD  -  Dollar", "USD", "La devise", "de la devise"},
+        {&taux, false, "Nouveau taux de TVA", "Nouveau taux", "La fiche du taux de TVA", "de la fiche du taux de TVA"},
+        {&taux, true, "USD  -  Dollar", "USD", "La fiche du taux de TVA", "de la fiche du taux de TVA"},
+        {&unite, false, "Nouvelle unité", "Nouvelle unité", "L'unité", "de l'unité"},
+        {&etat2, false, "Nouvel état", "Nouvel état", "La fiche de l'état", "de la fiche de l'état"},
         // Without a tab of its own, the tab is the banner's title.
-        {&depot, false, "Nouveau dépôt", "Nouveau dépôt", "la fiche"},
-        {&depot, true, "USD  -  Dollar", "USD  -  Dollar", "la fiche"},
+        {&depot, false, "Nouveau dépôt", "Nouveau dépôt", "La fiche", "de la fiche"},
+        {&depot, true, "USD  -  Dollar", "USD  -  Dollar", "La fiche", "de la fiche"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Titre);
@@ -60,7 +66,8 @@ TEST(FicheReference, TitresDecrits)
         f.Montre = {c.Existant, QStringLiteral("USD"), QStringLiteral("Dollar")};
         EXPECT_EQ(f.TitreFiche(), QString::fromUtf8(c.Titre));
         EXPECT_EQ(f.TitreOnglet(), QString::fromUtf8(c.Onglet));
-        EXPECT_EQ(f.Designation(), QString::fromUtf8(c.Designation));
+        EXPECT_EQ(f.Designation().EnTete(), QString::fromUtf8(c.Designation));
+        EXPECT_EQ(f.Designation().ApresDe(), QString::fromUtf8(c.ApresDe));
     }
 }
 

@@ -100,7 +100,7 @@ TEST_F(MessagesErreur, LaBoiteMontreLeTexteFrancais)
     try {
         Connexion().Executer(QStringLiteral("SELEC 1 FROM RDB$DATABASE"));
     } catch (const std::exception& e) {
-        MontrerException(e, QStringLiteral("Clients"), EchecDe(QStringLiteral("La suppression"), QStringLiteral("le client C1")));
+        MontrerException(e, QStringLiteral("Clients"), EchecDe(QStringLiteral("La suppression"), TxObjet::Le(QStringLiteral("client C1"))));
     }
     SurMontrerModal = nullptr;
     ASSERT_EQ(vus.size(), 1);

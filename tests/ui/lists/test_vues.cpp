@@ -211,16 +211,17 @@ TEST_F(Condition, RefusEtExplications)
         Cliquer(d, "Appliquer");
         EXPECT_EQ(d->result(), 0);
         EXPECT_EQ(etat->toPlainText(), QStringLiteral("Une condition ne contient ni point-virgule ni commentaire."));
+        // The engine's refusal said by its codes, at its place in the
+        // condition, never in the engine's words.
         memo->setPlainText(QStringLiteral("VILLLE = 'Lyon'"));
         Cliquer(d, "Verifier");
-        EXPECT_TRUE(etat->toPlainText().startsWith(QStringLiteral(
-            "La colonne « VILLLE » n'existe pas dans cette liste. Choisissez-la dans la liste de droite.")))
-            << etat->toPlainText().toStdString();
-        EXPECT_TRUE(etat->toPlainText().contains(QStringLiteral("\n\nMessage du serveur : ")));
-        memo->setPlainText(QStringLiteral("VILLE = 'Lyon' XX YY"));
+        EXPECT_EQ(etat->toPlainText(),
+                  QStringLiteral("La colonne VILLLE n'existe pas dans les tables de la requête. (ligne 1, colonne 1)"));
+        memo->setPlainText(QStringLiteral("VILLE = 'Lyon'\n  XX YY"));
         Cliquer(d, "Verifier");
-        EXPECT_TRUE(etat->toPlainText().startsWith(QStringLiteral("Erreur de syntaxe près de « XX »")))
-            << etat->toPlainText().toStdString();
+        EXPECT_EQ(etat->toPlainText(),
+                  QStringLiteral("La requête ne se lit pas : « XX » est inattendu à cet endroit. (ligne 2, colonne 3)"));
+        EXPECT_FALSE(etat->toPlainText().contains(QStringLiteral("Token")));
     }));
     EXPECT_TRUE(Source->Requete().isEmpty());
 }
@@ -260,21 +261,6 @@ TEST_F(Condition, CtrlEspaceInsereUnExemple)
         QTest::keyClick(memo, Qt::Key_Space, Qt::ControlModifier);
         EXPECT_EQ(memo->toPlainText(), QStringLiteral("CREE_LE > CURRENT_DATE - 30"));
     });
-}
-
-TEST(ExpliquerErreurSql, Marqueurs)
-{
-    EXPECT_EQ(xExpliquerErreurSql(QStringLiteral("[FireDAC][Phys] Column unknown\nTOTO")),
-              QStringLiteral("La colonne « TOTO » n'existe pas dans cette liste. Choisissez-la dans la liste de "
-                             "droite.\r\n\r\nMessage du serveur : Column unknown\nTOTO"));
-    EXPECT_EQ(xExpliquerErreurSql(QStringLiteral("Dynamic SQL Error\n-SQL error code = -104\n-Token unknown - line 1, "
-                                                 "column 30\n-YY"))
-                  .section(QStringLiteral("\r\n"), 0, 0),
-              QStringLiteral("Erreur de syntaxe près de « YY »."));
-    EXPECT_TRUE(xExpliquerErreurSql(QStringLiteral("conversion error from string \"abc\""))
-                    .startsWith(QStringLiteral("Comparaison impossible")));
-    EXPECT_TRUE(xExpliquerErreurSql(QStringLiteral("Unexpected end of command")).startsWith(QStringLiteral("La condition est incomplète.")));
-    EXPECT_EQ(xExpliquerErreurSql(QStringLiteral("lock conflict")), QStringLiteral("lock conflict"));
 }
 
 } // namespace

@@ -65,7 +65,7 @@ protected:
         return SurEcrire ? SurEcrire() : Reponse;
     }
     QString TitreFiche() override { return CleEnreg().isEmpty() ? QStringLiteral("Nouveau client") : Nom->Texte(); }
-    QString Designation() override { return QStringLiteral("La fiche du client"); }
+    TxObjet Designation() override { return TxObjet::La(QStringLiteral("fiche du client")); }
     bool ImpressionPossible() override { return Imprimable; }
     bool SuppressionPossible() override { return Supprimable; }
     bool DemandeImpression(TxDemandeImpression& demande) override

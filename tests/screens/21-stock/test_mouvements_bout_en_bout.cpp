@@ -31,7 +31,7 @@ using namespace zov::test;
 
 namespace {
 
-class StockBoutEnBout : public TestBaseEmbarquee {
+class MouvementsBoutEnBout : public TestBaseEmbarquee {
 protected:
     TxEtatUi FEtat;
     TxEnvironnementShell FEnv;
@@ -107,7 +107,7 @@ protected:
     }
 };
 
-TEST_F(StockBoutEnBout, SortieALotsPuisCorrectionDepuisLaListe)
+TEST_F(MouvementsBoutEnBout, SortieALotsPuisCorrectionDepuisLaListe)
 {
     const int32_t huile = Article("HUILE", true);
     const int32_t vis = Article("VIS", false);

@@ -39,7 +39,7 @@ using namespace zov::test;
 
 namespace {
 
-const QStringList ClesCatalogue = {QStringLiteral("CATALOGUE.ARTICLES"), QStringLiteral("CATALOGUE.MO"),
+const QStringList ClesCatalogueTarifs = {QStringLiteral("CATALOGUE.ARTICLES"), QStringLiteral("CATALOGUE.MO"),
                                    QStringLiteral("CATALOGUE.FORFAITS"), QStringLiteral("CATALOGUE.GAMMES"),
                                    QStringLiteral("CATALOGUE.GAMMES.FICHE"), QStringLiteral("CATALOGUE.ARTICLES.FICHE")};
 
@@ -102,7 +102,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FSession.reset();
         EXPECT_TRUE(AttendreLecturesFond(20000));
-        for (const QString& c : ClesCatalogue)
+        for (const QString& c : ClesCatalogueTarifs)
             TxRegistreVues::Enregistrer(c, TxClasseVue());
         SurChoisirArticle = nullptr;
         SurChoisirPlusieursArticles = nullptr;

@@ -27,7 +27,7 @@ using namespace zov::test;
 
 namespace {
 
-class ParametresBoutEnBout : public TestBaseEmbarquee {
+class TauxDevisesBoutEnBout : public TestBaseEmbarquee {
 protected:
     TxEtatUi FEtat;
     std::unique_ptr<TxEnvironnementShell> FEnv;
@@ -96,7 +96,7 @@ protected:
     std::string Boites() const { return FBoites.join(u'\n').toStdString(); }
 };
 
-TEST_F(ParametresBoutEnBout, TauxCreePuisSesComptesPublies)
+TEST_F(TauxDevisesBoutEnBout, TauxCreePuisSesComptesPublies)
 {
     Ecrire(QStringLiteral("UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, ORDRE, HERITE_COMPTES) VALUES ('UNITE', "
                           "'Article à l''unité', 1, FALSE) MATCHING (CODE)"));
@@ -130,7 +130,7 @@ TEST_F(ParametresBoutEnBout, TauxCreePuisSesComptesPublies)
               QStringLiteral("706"));
 }
 
-TEST_F(ParametresBoutEnBout, DeviseEtSonCoursDuJour)
+TEST_F(TauxDevisesBoutEnBout, DeviseEtSonCoursDuJour)
 {
     Ecrire(QStringLiteral("DELETE FROM DEVISES_COURS WHERE CODE = 'USD'"));
     Ecrire(QStringLiteral("DELETE FROM DEVISES WHERE CODE = 'USD'"));

@@ -39,7 +39,7 @@ using namespace zov::test;
 
 namespace {
 
-class ParametresBoutEnBout : public TestBaseEmbarquee {
+class CompteursBoutEnBout : public TestBaseEmbarquee {
 protected:
     TxEtatUi FEtat;
     TxEnvironnementShell FEnv;
@@ -85,7 +85,7 @@ protected:
     }
 };
 
-TEST_F(ParametresBoutEnBout, AnneeSuivanteAuDemarrageEtListeDesCompteurs)
+TEST_F(CompteursBoutEnBout, AnneeSuivanteAuDemarrageEtListeDesCompteurs)
 {
     PoserContexteSession(1, QStringLiteral("POSTE-1"));
     TxCompteurs::ChangerSerie(QStringLiteral("FACCLI"), QStringLiteral("FA25"), QStringLiteral("mise en place"));
@@ -117,7 +117,7 @@ TEST_F(ParametresBoutEnBout, AnneeSuivanteAuDemarrageEtListeDesCompteurs)
     }
 }
 
-TEST_F(ParametresBoutEnBout, HistoriqueDUneFicheDansSaFenetre)
+TEST_F(CompteursBoutEnBout, HistoriqueDUneFicheDansSaFenetre)
 {
     FShell = std::make_unique<TfrmShell>();
     FShell->show();
@@ -150,7 +150,7 @@ TEST_F(ParametresBoutEnBout, HistoriqueDUneFicheDansSaFenetre)
 }
 
 // A country made from its list in the main window, then offered to customers.
-TEST_F(ParametresBoutEnBout, PaysCreeDepuisSaListe)
+TEST_F(CompteursBoutEnBout, PaysCreeDepuisSaListe)
 {
     FShell = std::make_unique<TfrmShell>();
     FShell->show();
@@ -196,7 +196,7 @@ V* Trouvee()
 }
 
 // A counter's series changed from its form, then an account created from the users list.
-TEST_F(ParametresBoutEnBout, CompteurEtCompteDepuisLeursListes)
+TEST_F(CompteursBoutEnBout, CompteurEtCompteDepuisLeursListes)
 {
     Session().Fermer();
     const int32_t patron = TxUtilisateurs::Creer(QStringLiteral("patron"), QStringLiteral("Camille Martin"), {},
@@ -267,7 +267,7 @@ TEST_F(ParametresBoutEnBout, CompteurEtCompteDepuisLeursListes)
 }
 
 // « États »: a follow-up state renamed, the quote that carried it follows.
-TEST_F(ParametresBoutEnBout, EtatDeSuiviRenommeDepuisLesEtats)
+TEST_F(CompteursBoutEnBout, EtatDeSuiviRenommeDepuisLesEtats)
 {
     int32_t devis = 0;
     Connexion().DansTransaction([&] {
