@@ -8,6 +8,7 @@
 #include "platform/rtl/Fichiers.h"
 #include "platform/rtl/FichiersPartages.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -93,6 +94,49 @@ QString SansSeparateurFinal(QString c)
 
 // A backup being written, or cut off: never listed.
 const QLatin1String ExtensionPartielle(".partiel");
+
+// Beside each backup, the digest of what it wrote, in sha256sum's form: the
+// engine may fall over reading a backup damaged inside its data (the server
+// with every workstation on it), so a file that is no longer what was
+// written is refused before the engine sees it.
+const QLatin1String ExtensionEmpreinte(".sha256");
+
+QByteArray EmpreinteFichier(const QString& chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f))
+        return {};
+    return h.result().toHex();
+}
+
+// Best effort: a backup without its digest still restores, unchecked.
+void EcrireEmpreinte(const QString& fichier)
+{
+    const QByteArray e = EmpreinteFichier(fichier);
+    if (e.isEmpty())
+        return;
+    QString raison;
+    (void)EcrireFichierPartage(fichier + ExtensionEmpreinte, e + "  " + QFile::encodeName(QFileInfo(fichier).fileName()) + '\n',
+                               raison);
+}
+
+// True when the backup has a digest beside it that its bytes no longer match.
+bool EmpreinteChangee(const QString& fichier)
+{
+    QFile f(fichier + ExtensionEmpreinte);
+    if (!QFileInfo(f.fileName()).isFile() || QFileInfo(f.fileName()).isSymLink() || !f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray attendue = f.read(64).toLower();
+    // A digest file that is not one says nothing about the backup.
+    if (attendue.size() != 64 || !std::all_of(attendue.begin(), attendue.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+        }))
+        return false;
+    return EmpreinteFichier(fichier) != attendue;
+}
 
 // The partial backups of a dossier left in the folder by a run that stopped.
 void RetirerPartielles(const QString& repertoire, const QString& code)
@@ -312,8 +356,10 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
     const QString base = fichier.left(fichier.size() - 4); // without ".fbk"
     QString place = fichier;
     for (int n = 2;; ++n) {
-        if (DeplacerSansRemplacer(partiel, place))
+        if (DeplacerSansRemplacer(partiel, place)) {
+            EcrireEmpreinte(place);
             return place;
+        }
         const int erreurRenommage = errno;
         if (erreurRenommage != EEXIST || n > 999) {
             QFile::remove(partiel);
@@ -408,6 +454,8 @@ TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, 
     // Refused before anything is made: another file, or one cut inside a block.
     if (const QString raison = RaisonEnteteSauvegarde(fichier); !raison.isEmpty())
         throw abime(raison);
+    if (EmpreinteChangee(fichier))
+        throw abime(Traduire(QStringLiteral("il n'est plus tel que la sauvegarde l'a écrit (son empreinte a changé).")));
     QString erreur;
     if (!CreerDossierPartage(repertoire, erreur))
         throw EZov(Format(Traduire(QStringLiteral("Le répertoire %s n'a pas pu être créé : %s")), {repertoire, erreur}));
@@ -498,6 +546,9 @@ void TxSauvegardes::Supprimer(const QString& chemin)
     if (::unlink(QFile::encodeName(cible).constData()) != 0)
         throw EZov(Format(Traduire(QStringLiteral("La sauvegarde %s n'a pas pu être supprimée : %s")),
                           {f.fileName(), MessageSysteme(errno)}));
+    const QFileInfo empreinte(cible + ExtensionEmpreinte);
+    if (empreinte.isFile() && !empreinte.isSymLink())
+        (void)::unlink(QFile::encodeName(empreinte.filePath()).constData());
 }
 
 } // namespace zov

@@ -228,6 +228,15 @@ TEST_P(Sauvegardes, SauvegardeEtRestaurationDansUnNouveauDossier)
     }
     EXPECT_EQ(fichier, FRacine->Racine() + QStringLiteral("_Sauvegardes/RIVURA_20260315_143012.fbk"));
     EXPECT_GT(QFileInfo(fichier).size(), 0);
+    // Its digest stands beside it, in the form sha256sum checks.
+    {
+        QProcess sha;
+        sha.setWorkingDirectory(QFileInfo(fichier).absolutePath());
+        sha.start(QStringLiteral("sha256sum"), {QStringLiteral("--check"), QStringLiteral("--strict"),
+                                                QFileInfo(fichier).fileName() + QStringLiteral(".sha256")});
+        ASSERT_TRUE(sha.waitForFinished(60000));
+        EXPECT_EQ(sha.exitCode(), 0) << sha.readAll().toStdString();
+    }
 
     QStringList lignes;
     const TxDossier copie = TxSauvegardes::Restaurer(fichier, QStringLiteral(" COPIE "), QString(), [&](const QString& l) { lignes << l; });
@@ -326,17 +335,26 @@ TEST_P(Sauvegardes, UneSauvegardeAbimeeEstRefuseeEntiere)
         const char* Nom;
         QByteArray Octets;
         QString Raison;
+        bool AvecEmpreinte;
     };
     const QString coupee = QStringLiteral("la restauration s'est arrêtée avant sa fin : il a été coupé.");
     const QString autre = QStringLiteral("ce n'est pas une sauvegarde de dossier.");
+    QFile fe(fichier + QStringLiteral(".sha256"));
+    ASSERT_TRUE(fe.open(QIODevice::ReadOnly));
+    const QByteArray empreinteEcrite = fe.readAll();
+    fe.close();
+    // Damage inside the data is the backup's own digest's to catch: the
+    // engine reading such a file may fall over (the server with it).
+    const QString changee = QStringLiteral("il n'est plus tel que la sauvegarde l'a écrit (son empreinte a changé).");
     const Cas cas[] = {
-        {"coupée à 12 Kio", entier.left(12 * 1024), coupee},
-        {"coupée à la moitié", entier.left(entier.size() / 2), coupee},
-        {"coupée au dernier quart", entier.left(entier.size() * 3 / 4), coupee},
-        {"en-tête effacé", entete, autre},
-        {"données écrasées au milieu", milieu, QStringLiteral("ce n'est pas une sauvegarde que le moteur sait relire entière.")},
-        {"pas une sauvegarde", QByteArray("Ceci n'est pas une sauvegarde.\n").repeated(400), autre},
-        {"vide", QByteArray(), autre},
+        {"coupée à 12 Kio", entier.left(12 * 1024), coupee, false},
+        {"coupée à la moitié", entier.left(entier.size() / 2), coupee, false},
+        {"coupée au dernier quart", entier.left(entier.size() * 3 / 4), coupee, false},
+        {"coupée, son empreinte à côté", entier.left(entier.size() * 3 / 4), changee, true},
+        {"en-tête effacé", entete, autre, false},
+        {"données écrasées au milieu", milieu, changee, true},
+        {"pas une sauvegarde", QByteArray("Ceci n'est pas une sauvegarde.\n").repeated(400), autre, false},
+        {"vide", QByteArray(), autre, false},
     };
     const auto empreinte = [](const QString& chemin) {
         QFile b(chemin);
@@ -350,6 +368,8 @@ TEST_P(Sauvegardes, UneSauvegardeAbimeeEstRefuseeEntiere)
         SCOPED_TRACE(c.Nom);
         const QString abime = FRacine->Racine() + QStringLiteral("_Sauvegardes/ABIME%1_20260402_090000.fbk").arg(++n);
         ConfigDeTest::Ecrire(abime, c.Octets);
+        if (c.AvecEmpreinte)
+            ConfigDeTest::Ecrire(abime + QStringLiteral(".sha256"), empreinteEcrite);
         const QString code = QStringLiteral("ABIME%1").arg(n);
         const QString refus = Refus([&] { TxSauvegardes::Restaurer(abime, code, QString()); });
         EXPECT_EQ(refus.toStdString(), QStringLiteral("Le fichier ABIME%1_20260402_090000.fbk est incomplet ou abîmé : %2 "
@@ -507,6 +527,12 @@ TEST_P(Sauvegardes, DeuxSauvegardesDansLaMemeSecondeLaissentDeuxFichiers)
         EXPECT_GT(i.Taille, 0);
     }
     EXPECT_FALSE(QFileInfo::exists(premiere + QStringLiteral(".partiel")));
+    // Each has its own digest, and a deleted backup takes it along.
+    ASSERT_TRUE(QFileInfo::exists(troisieme + QStringLiteral(".sha256")));
+    TxSauvegardes::Supprimer(troisieme);
+    EXPECT_FALSE(QFileInfo::exists(troisieme));
+    EXPECT_FALSE(QFileInfo::exists(troisieme + QStringLiteral(".sha256")));
+    EXPECT_TRUE(QFileInfo::exists(seconde + QStringLiteral(".sha256")));
     // Each one restores on its own.
     EXPECT_EQ(ValeurDans(TxSauvegardes::Restaurer(premiere, QStringLiteral("UNE"), QString()).Chemin), u"gardee");
     EXPECT_EQ(ValeurDans(TxSauvegardes::Restaurer(seconde, QStringLiteral("DEUX"), QString()).Chemin), u"gardee");
