@@ -330,10 +330,11 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
         cible = QStringLiteral("/proc/self/fd/%1").arg(fd);
     }
     try {
-        fb::SauvegarderBase(service, Rogner(dossier.Chemin), cible, [&progres](const QString& l) {
-            if (progres)
-                progres(TexteProgresSauvegarde(l, false));
-        });
+        // The engine says each step only to a listener: a line a query.
+        fb::LigneService lignes;
+        if (progres)
+            lignes = [&progres](const QString& l) { progres(TexteProgresSauvegarde(l, false)); };
+        fb::SauvegarderBase(service, Rogner(dossier.Chemin), cible, lignes);
     } catch (const std::exception& e) {
         if (fd >= 0)
             ::close(fd);
