@@ -4,11 +4,12 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/StatistiquesIndex.h"
+#include "maintenance/Installateurs.h"
+#include "maintenance/MiseAJour.h"
 #include "maintenance/ProgresSauvegarde.h"
 #include "platform/rtl/Fichiers.h"
 #include "platform/rtl/FichiersPartages.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -103,13 +104,11 @@ const QLatin1String ExtensionEmpreinte(".sha256");
 
 QByteArray EmpreinteFichier(const QString& chemin)
 {
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
+    try {
+        return TxMiseAJour::Empreinte(chemin).toLatin1();
+    } catch (const std::exception&) {
         return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f))
-        return {};
-    return h.result().toHex();
+    }
 }
 
 // Best effort: a backup without its digest still restores, unchecked.
@@ -131,9 +130,7 @@ bool EmpreinteChangee(const QString& fichier)
         return false;
     const QByteArray attendue = f.read(64).toLower();
     // A digest file that is not one says nothing about the backup.
-    if (attendue.size() != 64 || !std::all_of(attendue.begin(), attendue.end(), [](char c) {
-            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-        }))
+    if (!EstEmpreinteSha256(QString::fromLatin1(attendue)))
         return false;
     return EmpreinteFichier(fichier) != attendue;
 }
