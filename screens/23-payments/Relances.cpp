@@ -479,13 +479,13 @@ void TxVueRelancesClients::Envoyer()
                           {m + p, m, p}),
                    {}, TxGenreBouton::gbDanger))
         return;
-    FParCourriel = FImprimees = 0;
+    FImprimees = 0;
     // What the run's end needs once the screen may be closed: held here.
     struct TxSuiviRelances {
         QVector<TxRelance> Relances;
         QStringList Adresses;
         QVector<TxLettreCourriel> Lettres;
-        QVector<TxNiveauRelance> Niveaux;
+        QVector<bool> Indemnite; // per letter: its level proposes the recovery fee
         QVector<int> Indemnites; // indexes of the letters whose customer is asked
         QString Erreurs;
         int ParCourriel = 0, Imprimees = 0;
@@ -494,15 +494,12 @@ void TxVueRelancesClients::Envoyer()
     auto suivi = std::make_shared<TxSuiviRelances>();
     suivi->Relances = relances;
     suivi->Adresses = adresses;
-    suivi->Niveaux = FNiveaux;
+    for (const TxRelance& r : relances)
+        suivi->Indemnite << NiveauDe(r.Niveau).ProposerIndemnite;
     suivi->Dossier = Connexion().Params().Chemin;
     const auto envoyee = [suivi](int i) {
         const TxRelance& r = suivi->Relances[i];
-        bool proposer = false;
-        for (const TxNiveauRelance& n : suivi->Niveaux)
-            if (n.Niveau == r.Niveau)
-                proposer = n.ProposerIndemnite;
-        if (!proposer)
+        if (!suivi->Indemnite[i])
             return;
         for (int j : suivi->Indemnites)
             if (suivi->Relances[j].IdTiers == r.IdTiers)

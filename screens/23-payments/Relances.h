@@ -90,7 +90,6 @@ private:
     static void FacturerIndemnites(const QVector<TxRelance>& relances, const QVector<int>& indemnites);
 
     QVector<TxNiveauRelance> FNiveaux;
-    int FParCourriel = 0;
     int FImprimees = 0;
     TxReglagesMessagerie FReglages;
 };

@@ -299,10 +299,7 @@ void TxVueAccueil::Construire()
     FBorne = new QTimer(this);
     FBorne->setSingleShot(true);
     connect(FBorne, &QTimer::timeout, this, [this] {
-        bool attend = FJetonATraiter != 0;
-        for (int32_t j : FJetons)
-            attend = attend || j != 0;
-        if (!attend)
+        if (FJetonATraiter == 0 && !Chargement())
             return;
         ServeurSansReponse();
         if (TxConnexion::Instance().EstOuverte())

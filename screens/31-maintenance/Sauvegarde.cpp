@@ -196,13 +196,10 @@ QString TxVueSauvegarde::TexteDossiers(const TxDossier* dossier)
 
 void TxVueSauvegarde::MajBoutons()
 {
-    {
-        const int l = FTabDossiers->LigneCourante();
-        FEtiDossiers->SetTexte(TexteDossiers(l >= 0 && l < FDossiers.size() ? &FDossiers[l] : nullptr));
-    }
+    const int l = FTabDossiers->LigneCourante();
+    FEtiDossiers->SetTexte(TexteDossiers(l >= 0 && l < FDossiers.size() ? &FDossiers[l] : nullptr));
     // While a backup or a restore runs, every button stays off (a row chosen meanwhile too).
     const bool libre = !EnCours();
-    const int l = FTabDossiers->LigneCourante();
     FBtSauver->setEnabled(libre && l >= 0 && l < FDossiers.size());
     FBtToutSauver->setEnabled(libre && !FDossiers.isEmpty());
     FBtRestaurer->setEnabled(libre && LigneSauvegardeValide() && Autorise(ClePage, dCreer));
