@@ -18,6 +18,7 @@
 #include "ui/editor/Transformation.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
+#include "tests/support/Sql.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -391,12 +392,8 @@ TEST_F(ListesPieces, NumeroEtPeriodeParLeursIndex)
     // The quotes' keys carry no sub-query (their lines, their vehicles):
     // on a grown dossier they follow the type and date index, unsorted.
     TxVueFichier* d = Vue(U("VENTES.DEVIS"));
-    const QString devis = [&] {
-        QVariantList valeurs;
-        std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
-        TxRequete q(Connexion(), *t, d->Source()->RequeteCles(valeurs));
-        return q.Instruction().Plan();
-    }();
+    QVariantList valeurs;
+    const QString devis = test::Plan(d->Source()->RequeteCles(valeurs));
     EXPECT_EQ(devis.count(U("PLAN ")), 1) << qPrintable(devis);
 }
 

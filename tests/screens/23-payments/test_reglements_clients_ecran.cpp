@@ -21,6 +21,7 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
+#include "tests/support/Sql.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -322,14 +323,6 @@ TEST_F(EcranReglementsClients, ColonnesEtTotaux)
     EXPECT_TRUE(liste->Grille()->AvecTotaux());
 }
 
-// The engine's plan of a statement the list builds, prepared and not run.
-QString PlanReglements(const QString& sql)
-{
-    std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
-    TxRequete q(Connexion(), *t, sql);
-    return q.Instruction().Plan();
-}
-
 // The totals come from a statement of their own without a sub-query per
 // payment, and add up as the list's rows do: every payment once, what its
 // allocations set, its credit; filtered on the payment's own columns, else
@@ -391,12 +384,12 @@ TEST_F(EcranReglementsClients, TotauxEtClesSansLireChaqueReglement)
     for (const auto& col : s.Colonnes())
         col->Filtre.clear();
     QVariantList v;
-    const QString cles = PlanReglements(s.RequeteCles(v));
+    const QString cles = test::Plan(s.RequeteCles(v));
     EXPECT_EQ(cles.count(QLatin1String("PLAN ")), 1) << qPrintable(cles);
-    const QString seuls = PlanReglements(s.RequeteTotaux(v));
+    const QString seuls = test::Plan(s.RequeteTotaux(v));
     EXPECT_FALSE(seuls.contains(QLatin1String("INDEX")) || seuls.contains(QLatin1String("JOIN"))) << qPrintable(seuls);
     s.Colonne(QStringLiteral("DATE_REGLEMENT"))->Filtre = QStringLiteral("2025");
-    const QString filtres = PlanReglements(s.RequeteTotaux(v));
+    const QString filtres = test::Plan(s.RequeteTotaux(v));
     EXPECT_TRUE(filtres.contains(QLatin1String("HASH"))) << qPrintable(filtres);
     EXPECT_FALSE(filtres.contains(QLatin1String("FK_REG_CLI_AFF"))) << qPrintable(filtres);
 }

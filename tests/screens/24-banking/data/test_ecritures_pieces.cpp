@@ -2,6 +2,7 @@
 #include "screens/24-banking/data/EcrituresPieces.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
 #include "tests/screens/24-banking/data/ComptaDeTest.h"
+#include "tests/support/Sql.h"
 
 using namespace zov;
 using namespace zov::test;
@@ -16,9 +17,7 @@ TEST_F(EcrituresPieces, DocumentsDuMoisParLeurIndex)
 {
     for (const bool achats : {false, true}) {
         TxPreparateur p(J(2025, 1, 1), J(2025, 1, 31), false);
-        std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
-        TxRequete q(Connexion(), *t, p.SqlPieces(achats));
-        const QString plan = q.Instruction().Plan();
+        const QString plan = test::Plan(p.SqlPieces(achats));
         EXPECT_TRUE(plan.contains(achats ? QLatin1String("P INDEX (IX_PIECES_ACHAT_TYPE_DATE") : QLatin1String("P INDEX (IX_PIECES_VENTE_TYPE_DATE")))
             << qPrintable(plan);
         EXPECT_FALSE(plan.contains(QLatin1String("NATURAL"))) << qPrintable(plan);

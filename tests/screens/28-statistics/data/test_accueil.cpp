@@ -9,6 +9,7 @@
 #include "data/lists/Source.h"
 #include "tests/screens/28-statistics/data/DossierStats.h"
 #include "tests/support/Attente.h"
+#include "tests/support/Sql.h"
 
 using namespace zov;
 using namespace zov::test;
@@ -57,11 +58,8 @@ void Parts(const QVector<TxPart>& parts, const QVector<std::pair<int32_t, const 
 TEST_F(Accueil, LignesDeLaPeriodeParSesDocuments)
 {
     const auto plan = [](const QString& condition) {
-        std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
-        TxRequete q(Connexion(), *t,
-                    QStringLiteral("SELECT SUM(L.MONTANT_HT)") + xFromLignes(condition)
-                        + QStringLiteral(" WHERE P.TYPE_PIECE IN ('FACCLI', 'AVOCLI') AND P.DATE_PIECE BETWEEN ? AND ? ") + condition);
-        return q.Instruction().Plan();
+        return test::Plan(QStringLiteral("SELECT SUM(L.MONTANT_HT)") + xFromLignes(condition)
+                          + QStringLiteral(" WHERE P.TYPE_PIECE IN ('FACCLI', 'AVOCLI') AND P.DATE_PIECE BETWEEN ? AND ? ") + condition);
     };
     // Many documents of the period and few lines, as stale statistics
     // make a grown dossier look: walking the lines would seem cheaper.
