@@ -84,12 +84,11 @@ public:
         } else {
             spb.Texte(isc_spb_user_name, p.Utilisateur);
             spb.Texte(isc_spb_password, p.MotDePasse);
-            nom = p.Hote.trimmed() + (p.Port > 0 ? u'/' + QString::number(p.Port) : QString()) + u':' + nom;
+            FServeur = p.Hote.trimmed() + (p.Port > 0 ? u'/' + QString::number(p.Port) : QString());
+            nom = FServeur + u':' + nom;
         }
         const QByteArray b = spb.Octets();
         const QByteArray n = nom.toUtf8();
-        if (!p.Hote.trimmed().isEmpty())
-            FServeur = p.Hote.trimmed() + (p.Port > 0 ? u'/' + QString::number(p.Port) : QString());
         // Held by the call's thread too: an attaching that comes back after
         // the bound is detached there.
         struct Attache {
