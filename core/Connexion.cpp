@@ -387,9 +387,10 @@ void TxConnexion::DansPointDeReprise(const std::function<void()>& action)
     Executer(QStringLiteral("RELEASE SAVEPOINT ") + nom);
 }
 
-std::unique_ptr<fb::Transaction> TxConnexion::TransactionLecture()
+std::unique_ptr<fb::Transaction> TxConnexion::TransactionLecture(bool derniereVersion)
 {
     auto t = std::make_unique<fb::Transaction>(Attachement(), true);
+    t->DefinirDerniereVersion(derniereVersion);
     Garder(*this, [&] { t->Demarrer(); });
     return t;
 }

@@ -112,7 +112,8 @@ public:
     void DansPointDeReprise(const std::function<void()>& action);
     // A started read-only read-committed transaction of its own on this
     // attachment, for reads that must write nothing; the caller ends it.
-    std::unique_ptr<fb::Transaction> TransactionLecture();
+    // derniereVersion: fb::Transaction::DefinirDerniereVersion.
+    std::unique_ptr<fb::Transaction> TransactionLecture(bool derniereVersion = false);
     // Runs one statement, sent as written, in a read-write transaction of
     // its own on this attachment, committed, or rolled back before the error
     // goes on. attenteVerrou: seconds to wait for a lock (0: fail at once).

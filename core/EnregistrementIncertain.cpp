@@ -1,7 +1,6 @@
 #include "core/EnregistrementIncertain.h"
 #include "core/ErreursBase.h"
 #include "core/Langue.h"
-#include "core/Reconnexion.h"
 
 #include <QRegularExpression>
 #include <QUuid>
@@ -54,18 +53,10 @@ TxIssueEnregistrement ChercherEnregistrement(TxConnexion& c, const TxEnregistrem
     if (attente.EstVide() || !NomSql(attente.Table) || !NomSql(attente.ColonneId))
         return TxIssueEnregistrement::iePasFait;
     try {
-        fb::Transaction t(c.Attachement(), true);
-        t.DefinirDerniereVersion(true);
-        try {
-            t.Demarrer();
-        } catch (const fb::EBase& e) {
-            if (e.Genre() == fb::ekServerGone)
-                TxReconnexion::Signaler(c);
-            throw;
-        }
+        const std::unique_ptr<fb::Transaction> t = c.TransactionLecture(true);
         bool trouve = false;
         {
-            TxRequete q(c, t,
+            TxRequete q(c, *t,
                         QStringLiteral("SELECT %1 FROM %2 WHERE CLE_ENREGISTREMENT = ?").arg(attente.ColonneId, attente.Table));
             q.Lier(0, attente.Cle);
             if (q.Ouvrir()) {
@@ -73,7 +64,7 @@ TxIssueEnregistrement ChercherEnregistrement(TxConnexion& c, const TxEnregistrem
                 id = q.Champ(0).Entier64();
             }
         }
-        t.Valider();
+        t->Valider();
         return trouve ? TxIssueEnregistrement::ieFait : TxIssueEnregistrement::iePasFait;
     } catch (const std::exception& e) {
         // The save still being committed holds its row: asked again later.

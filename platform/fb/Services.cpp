@@ -84,12 +84,11 @@ public:
         } else {
             spb.Texte(isc_spb_user_name, p.Utilisateur);
             spb.Texte(isc_spb_password, p.MotDePasse);
-            nom = p.Hote.trimmed() + (p.Port > 0 ? u'/' + QString::number(p.Port) : QString()) + u':' + nom;
+            FServeur = p.Hote.trimmed() + (p.Port > 0 ? u'/' + QString::number(p.Port) : QString());
+            nom = FServeur + u':' + nom;
         }
         const QByteArray b = spb.Octets();
         const QByteArray n = nom.toUtf8();
-        if (!p.Hote.trimmed().isEmpty())
-            FServeur = p.Hote.trimmed() + (p.Port > 0 ? u'/' + QString::number(p.Port) : QString());
         // Held by the call's thread too: an attaching that comes back after
         // the bound is detached there.
         struct Attache {
@@ -154,9 +153,10 @@ public:
             ZOV_FB_VOID(st, svc->start(&st, unsigned(demarrage.size()), Octets(demarrage)));
         });
         // The engine counts the buffer in 16 bits. Shared with the call's
-        // thread, which may outlive a bound.
+        // thread, which may outlive a bound; read here only once the call
+        // came back.
         auto partage = std::make_shared<std::vector<unsigned char>>(32000);
-        std::vector<unsigned char> tampon;
+        const std::vector<unsigned char>& tampon = *partage;
         for (;;) {
             Appeler([m, svc, partage] {
                 static const unsigned char demande[] = {isc_info_svc_line};
@@ -164,7 +164,6 @@ public:
                 ZOV_FB_VOID(st, svc->query(&st, 0, nullptr, sizeof demande, demande, unsigned(partage->size()),
                                            partage->data()));
             });
-            tampon = *partage;
             const unsigned char* p = tampon.data();
             const unsigned char* fin = p + tampon.size();
             bool termine = false;

@@ -213,8 +213,9 @@ void VerifierPagesTable(MdbHandle* mdb, MdbCatalogEntry* e, guint32 nbPages, con
 }
 
 // The whole file before anything is read from it: whole pages only, and
-// the catalogue (MSysObjects, page 2) and every table within them.
-void VerifierEntier(MdbHandle* mdb, const QString& chemin)
+// the catalogue (MSysObjects, page 2) and every table within them. The
+// number of pages.
+guint32 VerifierEntier(MdbHandle* mdb, const QString& chemin)
 {
     const qint64 taille = QFileInfo(chemin).size();
     const qint64 page = qint64(mdb->fmt->pg_size);
@@ -228,6 +229,7 @@ void VerifierEntier(MdbHandle* mdb, const QString& chemin)
     objets.table_pg = 2;
     std::strcpy(objets.object_name, "MSysObjects");
     VerifierPagesTable(mdb, &objets, nbPages, chemin);
+    return nbPages;
 }
 
 } // namespace
@@ -284,14 +286,14 @@ TxBaseMdb::TxBaseMdb(const QString& chemin) : F(std::make_unique<Prive>())
         throw EAccess(Abime(chemin, QStringLiteral("ce n'est pas une base Access.")));
     try {
         mdb_set_bind_size(F->Mdb, TailleLiaison);
-        VerifierEntier(F->Mdb, chemin);
+        const guint32 nbPages = VerifierEntier(F->Mdb, chemin);
         if (!mdb_read_catalog(F->Mdb, MDB_TABLE))
             throw EAccess(Abime(chemin, QStringLiteral("son catalogue des tables ne se lit pas.")));
         for (unsigned i = 0; i < F->Mdb->num_catalog; ++i) {
             auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(F->Mdb->catalog, i));
             if (e->object_type != MDB_TABLE)
                 continue;
-            VerifierPagesTable(F->Mdb, e, guint32(QFileInfo(chemin).size() / qint64(F->Mdb->fmt->pg_size)), chemin);
+            VerifierPagesTable(F->Mdb, e, nbPages, chemin);
             if (mdb_is_user_table(e))
                 F->Entrees.append(e);
         }

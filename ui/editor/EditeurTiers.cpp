@@ -32,7 +32,6 @@ bool TxVueFicheDevis::ChoisirTiers(int32_t& id)
 {
     const bool achat = FPiece.EstAchat();
     TxOptionsChoix o = OptionsChoixTiers(achat);
-    o.TexteVide = TxReferences::TexteListeVide(achat ? QStringLiteral("fournisseurs") : QStringLiteral("clients"));
     TxLigneChoix ligne;
     const QString texte = LsClient->DonneeCourante() > 0 ? QString() : LsClient->TexteRecherche();
     if (!xChoisirAvecOptions(achat ? Traduire("Fournisseur") : Traduire("Client"), SqlChoixTiers(achat),
@@ -197,7 +196,6 @@ void TxVueFicheDevis::ChercherPayeur()
         return;
     const bool achat = FPiece.EstAchat();
     TxOptionsChoix o = OptionsChoixTiers(achat);
-    o.TexteVide = TxReferences::TexteListeVide(achat ? QStringLiteral("fournisseurs") : QStringLiteral("clients"));
     TxLigneChoix ligne;
     if (!xChoisirAvecOptions(Traduire("Tiers payeur"), SqlChoixTiers(achat), EntetesChoixTiers(), LargeursChoixTiers(),
                              ligne, LsPayeur->TexteRecherche(), o)

@@ -1,6 +1,7 @@
 #include "ui/editor/ReglesTiers.h"
 
 #include "core/Langue.h"
+#include "data/reference/ListesChoix.h"
 #include "data/reference/MotsTiers.h"
 
 namespace zov {
@@ -58,6 +59,7 @@ TxOptionsChoix OptionsChoixTiers(bool fournisseur)
         o.SqlSelon = [](const QString& texte) { return TxMotsTiers::SqlFournisseurs(texte, QString()); };
     else
         o.SqlSelon = [](const QString& texte) { return TxMotsTiers::SqlClients(texte, QString()); };
+    o.TexteVide = TxReferences::TexteListeVide(fournisseur ? QStringLiteral("fournisseurs") : QStringLiteral("clients"));
     return o;
 }
 

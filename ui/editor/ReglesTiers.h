@@ -21,7 +21,8 @@ QString SqlChoixTiers(bool fournisseur);
 // The dialog's six columns and their 96-dpi widths.
 QStringList EntetesChoixTiers();
 QVector<int> LargeursChoixTiers();
-// Options whose word search runs over suppliers or customers.
+// Options whose word search runs over suppliers or customers, the empty
+// list saying where the first one is made.
 TxOptionsChoix OptionsChoixTiers(bool fournisseur);
 
 // Rows of a word search (id, code, name, town) into proposals: "name, town",

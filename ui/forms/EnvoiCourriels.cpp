@@ -159,6 +159,14 @@ void Construire()
     MajPanneau();
 }
 
+// The folders of the attachments' copies a run still holds.
+void OterCopies(const TxLot& lot)
+{
+    for (const QString& d : lot.Copies)
+        if (!d.isEmpty())
+            QDir(d).removeRecursively();
+}
+
 // The end of the program stops what goes and waits for it (a second or so:
 // each exchange is cut at once).
 void BrancherFin()
@@ -171,9 +179,7 @@ void BrancherFin()
         for (const auto& lot : Envois().Lots) {
             if (lot->Fil)
                 lot->Fil->wait(5000);
-            for (const QString& d : lot->Copies)
-                if (!d.isEmpty())
-                    QDir(d).removeRecursively();
+            OterCopies(*lot);
         }
     });
 }
@@ -219,7 +225,7 @@ void Terminer(const std::shared_ptr<TxLot>& lot, int i, TxIssueCourriel issue)
     }
     if (!note.isEmpty())
         ligne += QStringLiteral(" ; ") + note;
-    Noter(ligne.replace(QLatin1String("\r\n"), QLatin1String(" ")));
+    NoterEnvoi(ligne);
 }
 
 void Clore(const std::shared_ptr<TxLot>& lot)
@@ -403,9 +409,7 @@ void OublierEnvois()
     if (EnvoisEnCours() > 0)
         return;
     for (const auto& lot : e.Lots)
-        for (const QString& d : lot->Copies)
-            if (!d.isEmpty())
-                QDir(d).removeRecursively();
+        OterCopies(*lot);
     e.Lots.clear();
     e.Journal.clear();
     e.Etat.clear();

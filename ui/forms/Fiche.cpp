@@ -1586,21 +1586,18 @@ QString TxVueFiche::QuestionFermeture()
 
 bool TxVueFiche::TerminerSaisieGrille()
 {
+    const auto terminer = [](auto* grille) {
+        if (grille->EnEdition() && !grille->ValiderSaisie()) {
+            grille->ReprendreSaisie();
+            return false;
+        }
+        return true;
+    };
     for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
-        if (auto* t = qobject_cast<TZov_Tableau*>(w)) {
-            if (t->EnEdition() && !t->ValiderSaisie()) {
-                t->ReprendreSaisie();
-                return false;
-            }
-            return true;
-        }
-        if (auto* f = qobject_cast<TZov_Feuille*>(w)) {
-            if (f->EnEdition() && !f->ValiderSaisie()) {
-                f->ReprendreSaisie();
-                return false;
-            }
-            return true;
-        }
+        if (auto* t = qobject_cast<TZov_Tableau*>(w))
+            return terminer(t);
+        if (auto* f = qobject_cast<TZov_Feuille*>(w))
+            return terminer(f);
     }
     return true;
 }

@@ -80,12 +80,24 @@ QString Dictionnaire(const QString& tag)
     return {};
 }
 
-std::string Encoder(const QString& mot)
+// The dictionary of base (.aff and .dic), utf8 telling how its words are
+// encoded; throws as Hunspell does.
+std::unique_ptr<Hunspell> OuvrirDictionnaire(const QString& base, bool& utf8)
 {
-    if (Etat().Utf8)
+    auto h = std::make_unique<Hunspell>(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
+                                        QFile::encodeName(base + QStringLiteral(".dic")).constData());
+    utf8 = QString::fromStdString(h->get_dict_encoding()).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
+    return h;
+}
+
+std::string EncoderEn(bool utf8, const QString& mot)
+{
+    if (utf8)
         return mot.toUtf8().toStdString();
     return mot.toLatin1().toStdString();
 }
+
+std::string Encoder(const QString& mot) { return EncoderEn(Etat().Utf8, mot); }
 
 QString Decoder(const std::string& mot)
 {
@@ -123,10 +135,7 @@ Hunspell* Correcteur()
     if (base.isEmpty())
         return nullptr;
     try {
-        e.Correcteur = std::make_unique<Hunspell>(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
-                                                  QFile::encodeName(base + QStringLiteral(".dic")).constData());
-        e.Utf8 = QString::fromStdString(e.Correcteur->get_dict_encoding()).compare(QLatin1String("UTF-8"),
-                                                                                   Qt::CaseInsensitive) == 0;
+        e.Correcteur = OuvrirDictionnaire(base, e.Utf8);
         e.Tag = tag;
         for (const QString& mot : MotsPerso())
             e.Correcteur->add(Encoder(mot));
@@ -224,11 +233,7 @@ bool MotCommun(const QString& mot)
         const QString base = Dictionnaire(ChoisirLangueOrthographe(code));
         if (!base.isEmpty()) {
             try {
-                l.Correcteur = std::make_unique<Hunspell>(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
-                                                            QFile::encodeName(base + QStringLiteral(".dic")).constData());
-                l.Utf8 = QString::fromStdString(l.Correcteur->get_dict_encoding())
-                             .compare(QLatin1String("UTF-8"), Qt::CaseInsensitive)
-                    == 0;
+                l.Correcteur = OuvrirDictionnaire(base, l.Utf8);
             } catch (...) {
                 l.Correcteur.reset();
             }
@@ -237,12 +242,9 @@ bool MotCommun(const QString& mot)
     const QString m = Rogner(mot);
     if (!l.Correcteur || m.isEmpty())
         return false;
-    const auto encoder = [&l](const QString& t) {
-        return l.Utf8 ? t.toUtf8().toStdString() : t.toLatin1().toStdString();
-    };
-    if (!l.Correcteur->spell(encoder(m.toLower())))
+    if (!l.Correcteur->spell(EncoderEn(l.Utf8, m.toLower())))
         return false;
-    for (const std::string& a : l.Correcteur->analyze(encoder(m)))
+    for (const std::string& a : l.Correcteur->analyze(EncoderEn(l.Utf8, m)))
         for (const char* propre : {"po:npr", "po:prn", "po:patr"})
             if (a.find(propre) != std::string::npos)
                 return false;

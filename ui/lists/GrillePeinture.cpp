@@ -8,7 +8,6 @@
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Icones.h"
 #include "ui/lists/Grille.h"
-#include "core/Echecs.h"
 #include "ui/lists/Regles.h"
 
 #include <QFontMetrics>

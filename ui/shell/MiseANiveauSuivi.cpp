@@ -70,8 +70,8 @@ bool ProposerMiseANiveau(bool administrateur, const QString& objetManquant, QStr
     }
     // Every step there but a level left lower by an earlier numbering: the
     // upgrade writes this version's level, so that older workstations see it.
-    const bool niveauSeul = manquantes.isEmpty() && Rogner(objetManquant).isEmpty() && dossier < scripts;
-    if (manquantes.isEmpty() && Rogner(objetManquant).isEmpty() && !niveauSeul)
+    const bool niveauSeul = manquantes.isEmpty() && Rogner(objetManquant).isEmpty();
+    if (niveauSeul && dossier >= scripts)
         return false;
     if (!Confirmer(niveauSeul ? TxMiseANiveau::QuestionNiveau(dossier, scripts)
                               : TxMiseANiveau::QuestionMiseANiveau(manquantes, Rogner(objetManquant))))
