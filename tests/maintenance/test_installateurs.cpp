@@ -161,9 +161,13 @@ TEST_F(Installateurs, SeulUnPaquetPlusHautQueCePosteEstPropose)
 // checked copy handed to the system's package installer.
 TEST_F(Installateurs, PaquetDebianRemisAuSysteme)
 {
-    Poser(u"ZovRivura-1.4-installation.exe"_qs, "a");
-    const QString paquet = Poser(u"zovrivura_1.5_amd64.deb"_qs, "!<arch>\ndebian-binary");
-    Poser(u"zovrivura_1.6_amd64.deb"_qs, "non signé", QString());
+    // The versions follow this program's, so that the test passes as each release raises it.
+    const QString suivante = VersionSuivante();
+    const QStringList p = suivante.split(u'.');
+    const QString apres = QStringLiteral("%1.%2").arg(p.value(0)).arg(p.value(1).toInt() + 1);
+    Poser(QStringLiteral("ZovRivura-%1-installation.exe").arg(VersionIciAffichee()), "a");
+    const QString paquet = Poser(QStringLiteral("zovrivura_%1_amd64.deb").arg(suivante), "!<arch>\ndebian-binary");
+    Poser(QStringLiteral("zovrivura_%1_amd64.deb").arg(apres), "non signé", QString());
     TxEtatFichier e;
     EXPECT_EQ(TxMiseAJour::FichierPret(FPartage.path(), e), paquet);
 
@@ -185,7 +189,7 @@ TEST_F(Installateurs, PaquetDebianRemisAuSysteme)
     EXPECT_EQ(arguments.mid(0, 3), (QStringList{u"apt-get"_qs, u"install"_qs, u"-y"_qs}));
     // The private checked copy, never the shared file.
     EXPECT_NE(arguments[3], paquet);
-    EXPECT_TRUE(arguments[3].endsWith(u"/zovrivura_1.5_amd64.deb")) << arguments[3].toStdString();
+    EXPECT_TRUE(arguments[3].endsWith(QStringLiteral("/zovrivura_%1_amd64.deb").arg(suivante))) << arguments[3].toStdString();
     EXPECT_EQ(ConfigDeTest::Lire(arguments[3]), QByteArray("!<arch>\ndebian-binary"));
     QDir(QFileInfo(arguments[3]).absolutePath()).removeRecursively();
 
