@@ -66,10 +66,12 @@ void TxVueFicheDevis::RecalculerEcheances(bool modeChange)
 {
     TxPieceVente copie = FPiece;
     if (modeChange) {
+        // The date as typed so far: the due date follows each change of it,
+        // not only the one its field has taken.
         copie.ModeReglement = LsReglement->Valeur();
-        copie.DatePiece = DtDate->Valeur();
+        copie.DatePiece = DtDate->ValeurSaisie();
         if (FPiece.EstAchat())
-            copie.DateDocumentFournisseur = DtDocument->Valeur();
+            copie.DateDocumentFournisseur = DtDocument->ValeurSaisie();
     }
     if ((FPiece.EstFacture() || FPiece.EstAcompte()) && FPiece.Modifiable() && FRegle.EstNul()
         && (modeChange || FPiece.DateEcheance.EstVide()))
@@ -110,10 +112,10 @@ void TxVueFicheDevis::RafraichirEcheancier()
         }
         if (!EnChargement()) {
             copie.ModeReglement = LsReglement->Valeur();
-            if (!DtDate->Valeur().EstVide())
-                copie.DatePiece = DtDate->Valeur();
+            if (!DtDate->ValeurSaisie().EstVide())
+                copie.DatePiece = DtDate->ValeurSaisie();
             if (FPiece.EstAchat())
-                copie.DateDocumentFournisseur = DtDocument->Valeur();
+                copie.DateDocumentFournisseur = DtDocument->ValeurSaisie();
         }
         try {
             FEcheances = TxPiecesVente::Echeances(copie);
@@ -299,7 +301,7 @@ void TxVueFicheDevis::DateChange(QObject* champ)
         SuivreJourBandeVehicules();
     }
     const bool recalcul = FPiece.EstAchat()
-        ? (champ == DtDocument || (champ == DtDate && DtDocument->Valeur().EstVide()))
+        ? (champ == DtDocument || (champ == DtDate && DtDocument->ValeurSaisie().EstVide()))
         : champ == DtDate;
     if (recalcul)
         RecalculerEcheances(true);

@@ -610,6 +610,12 @@ bool TxVueFicheDevis::PrixComposeImpose(int r) const
 
 bool TxVueFicheDevis::CelluleFigee(int r, int colonne)
 {
+    // A vehicle's title line is the vehicle's: nothing is typed into it.
+    QString titre;
+    if (TitreVehiculeDeLigne(r, titre))
+        return true;
+    if (r >= 0 && r < FeLignes->NbLignes() && FeLignes->Lignes(r).TypeLigne != lfNormale)
+        return false;
     TxContexteCellule x;
     x.VoitPrixAchat = Session().VoitPrixAchat();
     x.Achat = FPiece.EstAchat();

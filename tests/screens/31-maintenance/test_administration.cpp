@@ -12,6 +12,7 @@
 #include "maintenance/MiseANiveau.h"
 #include "maintenance/Sauvegardes.h"
 #include "screens/31-maintenance/Archivage.h"
+#include "ui/foundation/Sections.h"
 #include "screens/31-maintenance/Maintenance.h"
 #include "screens/31-maintenance/MiseAJour.h"
 #include "screens/31-maintenance/Sauvegarde.h"
@@ -314,7 +315,10 @@ TEST_F(Administration, MaintenanceNiveauDroitEtJournal)
                               QStringLiteral("db/900-deja.sql|SELECT 1 FROM RDB$DATABASE|1|Déjà là\n"));
     v.Activer();
     EXPECT_EQ(v.Niveau()->Texte(), U("ATELIER : le dossier est au niveau de cette version (%1).").arg(VersionIci()));
-    EXPECT_TRUE(v.BoutonMettre()->isEnabled());
+    // At level the check is the main button; the upgrade has nothing to do.
+    EXPECT_FALSE(v.BoutonMettre()->isEnabled());
+    EXPECT_EQ(v.BoutonNiveau()->Genre(), TxGenreBouton::gbPrimaire);
+    EXPECT_EQ(v.BoutonMettre()->Genre(), TxGenreBouton::gbSecondaire);
     v.BoutonNiveau()->Cliquer();
     EXPECT_EQ(v.LignesJournal().value(0), U("09:05:07  ATELIER : le dossier est au niveau de cette version (%1).").arg(VersionIci()));
 
@@ -326,6 +330,9 @@ TEST_F(Administration, MaintenanceNiveauDroitEtJournal)
                                      "la mise à niveau le met au niveau 9000.")
                                        .arg(VersionIci())
                                        .arg(TxMiseANiveau::NiveauDossier()));
+    EXPECT_TRUE(v.BoutonMettre()->isEnabled());
+    EXPECT_EQ(v.BoutonMettre()->Genre(), TxGenreBouton::gbPrimaire);
+    EXPECT_EQ(v.BoutonNiveau()->Genre(), TxGenreBouton::gbSecondaire);
 
     ConfigDeTest::EcrireTexte(db + QStringLiteral("mise-a-niveau.txt"),
                               QStringLiteral("db/900-a.sql|SELECT 0 FROM RDB$DATABASE|1|A\n"
@@ -410,6 +417,10 @@ TEST_F(Administration, SauvegardesListesEtBoutons)
     EXPECT_EQ(v.EtiDossiers()->Texte(), U("Les dossiers de cette installation. La sauvegarde de ce dossier est faite par le "
                                           "moteur Firebird embarqué du programme et déposée dans le répertoire _Sauvegardes de "
                                           "la racine des données."));
+    // No row chosen: the engine of the installation, embedded here.
+    EXPECT_EQ(TxVueSauvegarde::TexteDossiers(nullptr),
+              U("Les dossiers de cette installation. La sauvegarde est faite par le moteur Firebird embarqué du programme "
+                "et déposée dans le répertoire _Sauvegardes de la racine des données."));
     TxDossier distant = v.Dossiers()[0];
     distant.Serveur = U("srv.exemple.test");
     EXPECT_EQ(TxVueSauvegarde::TexteDossiers(&distant),
@@ -759,10 +770,24 @@ TEST_F(Administration, RapportDePurgeSurPlusieursLignes)
         QCoreApplication::processEvents();
         const QRect j = v.Journal()->geometry();
         EXPECT_GE(j.height(), 140);
-        EXPECT_LE(j.bottom(), hauteur);
-        for (QWidget* w : v.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_LE(j.bottom(), v.Plan()->height());
+        for (QWidget* w : v.Plan()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (w != v.Journal() && w->isVisible())
                 EXPECT_FALSE(w->geometry().intersects(j)) << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+    // Lower than its rows (1360 × 768 under a window manager): the plan
+    // scrolls under a thin bar, and its end shows the « Purger » row whole.
+    for (const int hauteur : {420, 560}) {
+        SCOPED_TRACE(hauteur);
+        v.resize(1100, hauteur);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(v.BarreV()->isVisible());
+        v.BarreV()->SetPosition(v.BarreV()->Total());
+        v.BarreV()->OnChange(v.BarreV());
+        const QRect purger(v.BoutonPurger()->mapTo(&v, QPoint(0, 0)), v.BoutonPurger()->size());
+        EXPECT_GE(purger.top(), 0);
+        EXPECT_LE(purger.bottom(), hauteur);
+        EXPECT_LE(purger.right(), v.BarreV()->x());
     }
     TxPurge::DefinirAujourdhui({});
 }

@@ -326,6 +326,18 @@ std::function<void()> PlancheEnvois(TxVue* vue, bool)
     return {};
 }
 
+// The sends' panel before anything was sent: its title and its sentence.
+std::function<void()> PlancheEnvoisVide(TxVue* vue, bool)
+{
+    OublierEnvois();
+    xMontrerEnvois();
+    QWidget* panneau = PanneauEnvois();
+    if (!panneau)
+        return {};
+    Poser(vue, panneau, 12, 12);
+    return {};
+}
+
 std::function<void()> PlancheEntreprise(TxVue* vue, bool)
 {
     auto* vide = new QWidget(vue);
@@ -463,7 +475,8 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("choix"), QSize(1160, 620)
     && InscrirePlanche(QStringLiteral("contact"), QSize(1290, 450), PlancheContact)
     && InscrirePlanche(QStringLiteral("annuaire"), QSize(1130, 545), PlancheAnnuaire)
     && InscrirePlanche(QStringLiteral("courriel"), QSize(1330, 680), PlancheCourriel)
-    && InscrirePlanche(QStringLiteral("envois-courriels"), QSize(600, 420), PlancheEnvois)
+    && InscrirePlanche(QStringLiteral("envois-courriels"), QSize(600, 440), PlancheEnvois)
+    && InscrirePlanche(QStringLiteral("envois-courriels-vide"), QSize(600, 440), PlancheEnvoisVide)
     && InscrirePlanche(QStringLiteral("entreprise"), QSize(900, 590), PlancheEntreprise)
     && InscrirePlanche(QStringLiteral("fournisseur-identite"), QSize(940, 780), PlancheIdentite)
     && InscrirePlanche(QStringLiteral("formulaires"), QSize(1240, 790), PlancheFormulaires);
