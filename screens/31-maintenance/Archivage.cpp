@@ -171,6 +171,11 @@ bool TxVueArchivage::LireFormulaire(TxParamsPurge& p)
 {
     p = TxParamsPurge();
     DateHeure date;
+    // A date that does not read is refused under its field.
+    if (!FDtLimite->SaisieCorrecte()) {
+        MontrerRefusChamp(FDtLimite);
+        return false;
+    }
     if (!TZov_Date::Interpreter(FDtLimite->Texte(), date) || date.Jours() <= 0) {
         Alerter(Traduire("Dites jusqu'à quelle date purger."));
         return false;

@@ -56,7 +56,7 @@ void TxVueFicheDevis::ChargerEcheancier()
             FEcheancesPosees = TxPiecesVente::EcheancesEnregistrees(FPiece);
         } catch (const std::exception& e) {
             // Shown computed rather than not at all.
-            FeLignes->Dire(TexteException(e), true);
+            DireEchecLignes(e);
         }
     }
     RecalculerEcheances(false);
@@ -121,7 +121,7 @@ void TxVueFicheDevis::RafraichirEcheancier()
             FEcheances = TxPiecesVente::Echeances(copie);
         } catch (const std::exception& e) {
             FEcheances.clear();
-            FTabEcheances->Dire(TexteException(e), true);
+            DireEchecEcheances(e);
         }
         QVector<TxEcheanceSaisie> ajustees;
         if (AvecPlanSaisi() && !AjusterEcheancesSaisies(copie.EcheancesSaisies, copie.NetAPayer, ajustees)) {

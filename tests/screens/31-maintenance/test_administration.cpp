@@ -29,6 +29,7 @@
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Theme.h"
 
+#include <QLineEdit>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -813,8 +814,7 @@ TEST_F(Administration, FormulaireDePurge)
     const struct {
         const char* date;
         const char* message;
-    } refus[] = {{"abc", "Dites jusqu'à quelle date purger."},
-                 {"", "Dites jusqu'à quelle date purger."},
+    } refus[] = {{"", "Dites jusqu'à quelle date purger."},
                  {"21/05/2026", "La date limite est au plus aujourd'hui, 20/05/2026 : la purge copie d'abord le dossier"}};
     for (const auto& r : refus) {
         SCOPED_TRACE(r.date);
@@ -824,6 +824,13 @@ TEST_F(Administration, FormulaireDePurge)
         ASSERT_EQ(boites.Vues.size(), 1u);
         EXPECT_TRUE(boites.Vues[0].Texte.startsWith(U(r.message))) << boites.Vues[0].Texte.toStdString();
     }
+    // A date that does not read: refused under its field, never the one it held.
+    boites.Vues.clear();
+    v.DateLimite()->SetTexte(U("32/13/2026"));
+    EXPECT_FALSE(v.LireFormulaire(p));
+    EXPECT_EQ(v.DateLimite()->Message(), U("Date attendue"));
+    EXPECT_EQ(v.DateLimite()->Texte(), U("32/13/2026"));
+    v.DateLimite()->Edit()->setText(U("20/05/2026"));
     EXPECT_EQ(v.DateLimite()->Texte(), QStringLiteral("20/05/2026"));
     EXPECT_TRUE(v.LireFormulaire(p)); // today is accepted
 

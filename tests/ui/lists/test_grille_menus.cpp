@@ -191,9 +191,11 @@ TEST_F(GrilleMenus, FiltreDeDateQuiNEstPasUneDate)
     // Left by the mouse: not taken, said so.
     Clic(cellule);
     Taper(edit, QStringLiteral("30/02/2026"));
-    Grille->setFocus();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(Grille->EditeurFiltreOuvert());
+    auto* ailleurs = new QLineEdit(Fenetre->Vue());
+    ailleurs->show();
+    QApplication::setActiveWindow(Fenetre.get());
+    ailleurs->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(Attendre([this] { return !Grille->EditeurFiltreOuvert(); }, 3000));
     EXPECT_TRUE(Grille->RefusFiltre().startsWith(QStringLiteral("Non retenu : « 30/02/2026 » n'est pas une date")));
     EXPECT_TRUE(Source->Colonne(QStringLiteral("CREE_LE"))->Filtre.isEmpty());
     // A date that reads is taken and the sentence goes.
