@@ -17,6 +17,7 @@
 #include "data/catalogue/Rorade.h"
 #include "data/lists/Export.h"
 #include "screens/23-payments/Paiements.h"
+#include "ui/foundation/Contraste.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -656,7 +657,7 @@ bool TxVueStatistiques::DatesLisibles(bool focaliser)
             }
     const bool avant = !FEtiRefusDates->isHidden();
     if (refus) {
-        FEtiRefusDates->SetCouleur(Couleurs().Danger);
+        FEtiRefusDates->SetCouleur(LisibleSur(Couleurs().Danger, Couleurs().Fond));
         FEtiRefusDates->SetTexte(Traduire(refus == FDu ? "Du" : "Au") + QStringLiteral(" : ") + SuiteApresDeuxPoints(refus->Message()) + u'.');
         FEtiRefusDates->show();
         if (focaliser)
