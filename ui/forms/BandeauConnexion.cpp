@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Langue.h"
 #include "core/Reconnexion.h"
+#include "ui/foundation/Contraste.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Icones.h"
@@ -64,6 +65,7 @@ void TxBandeauConnexion::Reessayer()
     const QString heure = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     FTexte = Traduire(QStringLiteral("Le serveur ne répond pas : nouvel essai…"));
     FLienReessayer->setEnabled(false);
+    FLienReessayer->hide();
     update();
     TxReconnexion::Relancer();
     if (!FMinuterieEssai) {
@@ -76,6 +78,7 @@ void TxBandeauConnexion::Reessayer()
             return;
         FTexte = TextePerte() + QStringLiteral(" (essai de ") + heure + QStringLiteral(" sans réponse)");
         FLienReessayer->setEnabled(true);
+        FLienReessayer->show();
         update();
     });
     FMinuterieEssai->start(DureeEssai);
@@ -153,12 +156,14 @@ void TxBandeauConnexion::paintEvent(QPaintEvent*)
     const int dpi = PixelsParPouce(this);
     const TxCouleursTheme& c = Couleurs();
     const TColor teinte = FPerte ? c.Danger : (FAlerte ? c.Alerte : c.Succes);
-    RemplirRect(p, rect(), Melanger(c.Surface, teinte, 0.22f));
+    const TColor fond = Melanger(c.Surface, teinte, 0.22f);
+    RemplirRect(p, rect(), fond);
     TracerLigne(p, 0, height() - 1, width(), height() - 1, c.Bordure);
     const int h = Echelle(16, dpi);
     DessinerGlyphe(p, FPerte || FAlerte ? GlypheAttention : GlypheCoche,
                    QRect(Echelle(20, dpi), (height() - h) / 2, h, h), h, teinte);
-    PreparerPolice(p, Polices().Nom, Polices().Taille, true, teinte, dpi);
+    // Its sentence reads on its tinted band in every theme.
+    PreparerPolice(p, Polices().Nom, Polices().Taille, true, LisibleSur(teinte, fond), dpi);
     const int droite = FLienReessayer && FLienReessayer->isVisible() ? width() - FLienReessayer->x() + Echelle(12, dpi)
                                                                       : Echelle(20, dpi);
     EcrireTexte(p, FTexte, rect().adjusted(Echelle(44, dpi), 0, -droite, 0),

@@ -205,6 +205,7 @@ TEST_F(EcransServeurFige, AccueilPuisListe)
     EXPECT_EQ(Bandeau(), QStringLiteral("Le serveur ne répond pas : nouvel essai…"));
     EXPECT_FALSE(lien->isEnabled());
     ASSERT_TRUE(Attendre([lien] { return lien->isEnabled(); }, TxBandeauConnexion::DureeEssai + 3000, 20));
+    EXPECT_TRUE(lien->isVisible());
     EXPECT_TRUE(Bandeau().startsWith(TxBandeauConnexion::TextePerte() + QStringLiteral(" (essai de "))) << Bandeau().toStdString();
     a->LienActualiser()->OnClick(nullptr);
     EXPECT_EQ(a->LienActualiser()->Texte(), QStringLiteral("Nouvel essai…"));
