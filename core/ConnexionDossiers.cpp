@@ -1,6 +1,7 @@
 #include "core/Connexion.h"
 #include "core/DossierProvisoire.h"
 #include "core/Echecs.h"
+#include "core/ErreursBase.h"
 #include "core/ConnexionInterne.h"
 #include "core/FichierIni.h"
 #include "core/Format.h"
@@ -342,6 +343,10 @@ void TxConnexion::NommerSociete(const QString& chemin, const QString& code, cons
             c.Fermer();
         } catch (...) {
         }
+        // A lost server goes up as it is: each caller says it in its own
+        // words (a window keeps what is on screen, a command says to run again).
+        if (EstServeurPerdu(e))
+            throw;
         // A dossier without its company row cannot be used: its maker says why.
         throw EZov(Format(Traduire("La société n'a pas pu être inscrite dans la base %s : %s"),
                           {chemin, SuiteApresDeuxPoints(TraduireErreurOuMessage(e))}));
@@ -534,6 +539,8 @@ TxDossier CreerDossierDans(const QString& code, const QString& nom, bool proviso
     } catch (const std::exception& e) {
         LacherProvisoire(repertoire);
         QDir(repertoire).removeRecursively();
+        if (EstServeurPerdu(e))
+            throw;
         // The French sentence of the failure, its raw text to the log.
         throw EZov(Format(Traduire("Le dossier %s n'a pas pu être créé : %s"),
                           {c, SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e))}));

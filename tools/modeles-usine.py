@@ -100,7 +100,10 @@ def ListeTiers(type_, libelle):
         ("EnteteTableau", 8, [Zone("cadre", 0, 0, largeur, 7, "fond E0E0E0")]
          + [Zone("texte", x, 1, l, 5, Cite(titre) + " gras") for x, titre, _, l, _ in colonnes]),
         ("Ligne", 5, [Zone("champ", x, 0, l, 5, "Tiers." + champ + " " + o) for x, _, champ, l, o in colonnes]),
-        ("Total", 8, [Zone("ligne", 0, 1, largeur, 1), Zone("champ", 0, 2, 50, 5, "Tiers.CODE stat nombre")]),
+        # The count says what it counts: never a bare figure under the table.
+        ("Total", 8, [Zone("ligne", 0, 1, largeur, 1),
+                      Zone("texte", 0, 2, 45, 5, Cite("Nombre de " + libelle.split(" des ", 1)[1] + " :") + " gras"),
+                      Zone("champ", 46, 2, 30, 5, "Tiers.CODE stat nombre gras")]),
     ]
     script = ["Tiers = Liste courante", "Pour Chaque Tiers", "  Imprimer Ligne", "Boucler", "Imprimer Total"]
     return Liste(type_, libelle, COMMENTAIRE_TIERS, "A4 portrait", largeur, blocs, script)

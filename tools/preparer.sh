@@ -17,6 +17,9 @@ paquets=(
     libhunspell-dev hunspell-fr mdbtools-dev mdbtools locales
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool
+    # Le parcours sous un gestionnaire de fenêtres (cadres et panneau) : IceWM,
+    # et xprop qui lit la zone de travail qu'il annonce.
+    icewm x11-utils
     fonts-liberation2 fonts-crosextra-carlito fonts-urw-base35 fonts-material-design-icons-iconfont
     fonts-dejavu-core fontconfig
     python3-openpyxl python3-fonttools

@@ -1,5 +1,6 @@
 #include "data/lists/Filtre.h"
 
+#include "core/Format.h"
 #include "core/Langue.h"
 #include "platform/rtl/DateHeure.h"
 
@@ -535,6 +536,70 @@ TxFiltreTraduit TraduireFiltre(const QString& colonne, const QString& texte, TxT
     case tcTexte: break;
     }
     return FiltreTexte(colonne, t);
+}
+
+namespace {
+
+// A day, month or year written with slashes whose parts are all numbers
+// must name one: 32/13/2026, 30/02/2026 and 13/2026 do not. A part out of
+// its range (day above 31, month above 12, or 0) is refused with a joker too.
+bool DateEcriteFausse(const QString& morceau)
+{
+    const QString t = morceau.trimmed();
+    if (!t.contains(u'/'))
+        return false;
+    const QStringList p = t.split(u'/');
+    bool joker = false;
+    QVector<int> v;
+    for (int k = 0; k < p.size(); ++k) {
+        const QString x = p[k].trimmed();
+        int n = 0;
+        if (x == u"*"_s) {
+            joker = true;
+            v << -1;
+            continue;
+        }
+        if (!LireEntier(x, n))
+            return false; // not of that form: the reader decides
+        v << n;
+    }
+    if (p.size() == 3) {
+        if ((v[0] >= 0 && (v[0] < 1 || v[0] > 31)) || (v[1] >= 0 && (v[1] < 1 || v[1] > 12)))
+            return true;
+        QDate d;
+        return !joker && !LireDate(t, d);
+    }
+    if (p.size() == 2 && !joker) {
+        if (p[1].trimmed().size() == 4 || v[1] > 12)
+            return v[0] < 1 || v[0] > 12;
+        return !QDate(Aujourdhui().year(), v[1], v[0]).isValid();
+    }
+    return false;
+}
+
+} // namespace
+
+QString RefusFiltre(const QString& texte, TxTypeColonne type)
+{
+    if (type != tcDate && type != tcDateHeure)
+        return {};
+    const QString t = texte.trimmed();
+    if (t.isEmpty())
+        return {};
+    QString corps = t;
+    for (const char* signe : {">=", "<=", "<>", ">", "<"})
+        if (corps.startsWith(QLatin1String(signe))) {
+            corps = corps.mid(QLatin1String(signe).size());
+            break;
+        }
+    bool faux = !TraduireFiltre(QStringLiteral("D"), t, type).Reconnu;
+    for (const QString& morceau : corps.split(QStringLiteral("..")))
+        faux = faux || DateEcriteFausse(morceau);
+    if (!faux)
+        return {};
+    return Format(Traduire(QStringLiteral("« %s » n'est pas une date : tapez un jour (15/10/2026), un mois (10/2026), une "
+                                          "année (2026) ou une période (01/10/2026..31/10/2026).")),
+                  {t});
 }
 
 QString AideFiltre(TxTypeColonne type)

@@ -23,6 +23,10 @@ struct TxFiltreTraduit {
 inline constexpr int LongueurMaxTexteFiltre = 255;
 
 TxFiltreTraduit TraduireFiltre(const QString& colonne, const QString& texte, TxTypeColonne type);
+// Why a date column's filter text is refused (empty when it reads): a form
+// that is no date (« 32/13/2026 », « 30/02/2026 ») or none of the forms. A
+// list refuses it where it was typed rather than matching nothing.
+QString RefusFiltre(const QString& texte, TxTypeColonne type);
 // The help lines of a column kind, joined by CR LF.
 QString AideFiltre(TxTypeColonne type);
 

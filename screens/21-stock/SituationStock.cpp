@@ -72,6 +72,8 @@ void TxVueSituationStock::DateSaisie()
     DateHeure jour;
     if (LireJourSituation(FDtDate->Edit()->text(), DateHeure::Aujourdhui(), jour))
         AppliquerDate(jour);
+    else if (!FDtDate->SaisieCorrecte())
+        FDtDate->update(); // said under the field as it is typed; the day shown stays
 }
 
 void TxVueSituationStock::AppliquerDate(DateHeure jour)

@@ -226,6 +226,12 @@ QString ResumePose(const QVector<TxLigneAPoser>& lignes, Monnaie montant, bool n
                       {TexteMontantReglement(a)});
     if (s == a)
         return Format(Traduire("%s € posés : tout le règlement."), {TexteMontantReglement(s)});
+    // More ticked than the payment brings: the save would refuse it, so no
+    // credit is told (never a negative one).
+    if (a >= Monnaie() ? s > a : s < a)
+        return Format(Traduire("%s € cochés pour un règlement de %s € : tapez le montant reçu, ou décochez ce qu'il ne "
+                               "paie pas."),
+                      {TexteMontantReglement(s), TexteMontantReglement(a)});
     return Format(fournisseur ? Traduire("%s € posés ; %s € au crédit du fournisseur.")
                               : Traduire("%s € posés ; %s € au crédit du client."),
                   {TexteMontantReglement(s), TexteMontantReglement(a - s)});

@@ -271,10 +271,21 @@ void TxVueAccueil::Construire()
     FLnActualiser = new TZov_Lien(FPlan);
     FLnActualiser->SetTexte(Traduire("Actualiser"));
     FLnActualiser->OnClick = [this](QObject*) {
-        // « Réessayer » while the server does not answer: tried at once,
-        // read again at its return.
-        if (FServeurAbsent)
+        // « Réessayer » while the server does not answer: tried at once and
+        // said so, read again at its return; no answer says when it tried.
+        if (FServeurAbsent) {
+            FEssaiServeur = QTime::currentTime();
+            FLnActualiser->SetTexte(Traduire("Nouvel essai…"));
+            FLnActualiser->setEnabled(false);
+            Disposer();
             TxReconnexion::Relancer();
+            QPointer<TxVueAccueil> soi(this);
+            QTimer::singleShot(DureeEssaiServeur, this, [soi] {
+                if (soi && soi->FServeurAbsent)
+                    soi->Recharger(true);
+            });
+            return;
+        }
         Recharger(true);
     };
     SetActualiserPret(false);
@@ -394,6 +405,8 @@ void TxVueAccueil::Recharger(bool forcer)
         return;
     }
     FServeurAbsent = false;
+    FEssaiServeur = QTime();
+    FLnActualiser->setEnabled(true);
     FLnActualiser->SetTexte(Traduire("Actualiser"));
     const QString cle = CleCache();
     if (!forcer && FCache.contains(cle) && FCacheQuand.contains(cle)
@@ -532,7 +545,11 @@ void TxVueAccueil::ServeurSansReponse()
     FSource->PoserServeurAbsent();
     FGrille->SetSource(FSource.get());
     AfficherNbATraiter(0);
-    FLnActualiser->SetTexte(Traduire("Réessayer"));
+    FLnActualiser->setEnabled(true);
+    FLnActualiser->SetTexte(FEssaiServeur.isValid()
+                                ? Format(Traduire("Réessayer (essai de %s sans réponse)"),
+                                         {FEssaiServeur.toString(QStringLiteral("HH:mm:ss"))})
+                                : Traduire("Réessayer"));
     SetActualiserPret(true);
     AfficherTout();
     Disposer();

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
+#include <QTime>
 
 #include <array>
 #include <memory>
@@ -70,6 +71,8 @@ public:
     // the bound of the windows): the cards say so instead of any figure,
     // with « Réessayer »; the shell reads the home again at the return.
     bool ServeurAbsent() const { return FServeurAbsent; }
+    // How long « Nouvel essai… » waits for the retry before reading again.
+    static constexpr int DureeEssaiServeur = 3000;
     // That state shown without a load (the gallery's sheet).
     void MontrerServeurAbsent() { ServeurSansReponse(); }
     bool Etroite() const;
@@ -182,6 +185,8 @@ private:
     // The bound of a load: past it without every part, the server hangs.
     QTimer* FBorne = nullptr;
     bool FServeurAbsent = false;
+    // When « Réessayer » last tried (its answer said beside it).
+    QTime FEssaiServeur;
     // What each chart says when it has nothing to show.
     std::array<QString, 5> FVides;
     QStringList FSuivisParts;

@@ -4,6 +4,7 @@
 #include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/TriFrancais.h"
 #include "core/FormatNombre.h"
@@ -16,6 +17,7 @@
 #include "data/catalogue/Rorade.h"
 #include "data/lists/Export.h"
 #include "screens/23-payments/Paiements.h"
+#include "ui/foundation/Contraste.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -220,9 +222,16 @@ void TxVueStatistiques::Construire()
         (*d)->hide();
         TZov_Date* champ = *d;
         champ->OnChange = [this, champ](QObject*) { DateChange(champ); };
-        champ->OnValider = [this, champ](QObject*) { ChoixChange(champ); };
+        champ->OnValider = [this, champ](QObject*) {
+            if (DatesLisibles(true))
+                ChoixChange(champ);
+        };
         champ->Edit()->installEventFilter(this);
     }
+    FEtiRefusDates = etiquette(QString(), TxRoleTexte::rtFaible);
+    FEtiRefusDates->setObjectName(QStringLiteral("RefusDates"));
+    FEtiRefusDates->SetMultiligne(true);
+    FEtiRefusDates->hide();
     FCaseP1 = caseACocher(Traduire("Comparer à P-1"));
     FCaseP1->OnChange = [this](QObject* s) { ChoixChange(s); };
     FEtiAxe = etiquette(Traduire("Regrouper par"), TxRoleTexte::rtSurtitre);
@@ -578,7 +587,7 @@ void TxVueStatistiques::ChercherArticle()
 
 void TxVueStatistiques::ChoixChange(QObject* emetteur)
 {
-    if (FSync || !FPret)
+    if (FSync || !FPret || !DatesLisibles(false))
         return;
     if (emetteur == FLsPeriode && FLsPeriode->Valeur() == u"LIBRE" && FDemande.Periode.Code != cpLibre) {
         // The free period starts from the one shown before.
@@ -636,9 +645,34 @@ void TxVueStatistiques::DateChange(TZov_Date* champ)
         ChoixChange(champ);
 }
 
+bool TxVueStatistiques::DatesLisibles(bool focaliser)
+{
+    // A date that does not read is never replaced by the one it held.
+    TZov_Date* refus = nullptr;
+    if (FLsPeriode->Valeur() == u"LIBRE" && !FDu->isHidden())
+        for (TZov_Date* d : {FDu, FAu})
+            if (!d->SaisieCorrecte()) {
+                refus = d;
+                break;
+            }
+    const bool avant = !FEtiRefusDates->isHidden();
+    if (refus) {
+        FEtiRefusDates->SetCouleur(LisibleSur(Couleurs().Danger, Couleurs().Fond));
+        FEtiRefusDates->SetTexte(Traduire(refus == FDu ? "Du" : "Au") + QStringLiteral(" : ") + SuiteApresDeuxPoints(refus->Message()) + u'.');
+        FEtiRefusDates->show();
+        if (focaliser)
+            refus->Focaliser();
+    } else {
+        FEtiRefusDates->hide();
+    }
+    if (avant != !FEtiRefusDates->isHidden())
+        Placer();
+    return !refus;
+}
+
 void TxVueStatistiques::Actualiser()
 {
-    if (!FPret)
+    if (!FPret || !DatesLisibles(true))
         return;
     const TxAxeStat avant = FDemande.Axe;
     LireChoix();
@@ -1438,6 +1472,11 @@ void TxVueStatistiques::Placer()
     ligne(FLsPeriode, 28, 4);
     if (!FDu->isHidden())
         paire(FDu, FAu, 28, 4);
+    if (!FEtiRefusDates->isHidden()) {
+        FEtiRefusDates->setGeometry(x0, y, lw, E(18));
+        FEtiRefusDates->AjusterHauteur();
+        y += FEtiRefusDates->height() + E(4);
+    }
     ligne(FCaseP1, 22, 10);
     ligne(FEtiAxe, 18, 2);
     ligne(FLsAxe, 28, 4);

@@ -86,6 +86,8 @@ public:
     TZov_Lien* LienEffacer() const { return FLienEffacer; }
     TZov_Date* ChampDu() const { return FDu; }
     TZov_Date* ChampAu() const { return FAu; }
+    // The sentence of a free period's date that does not read, under the pair.
+    TZov_Etiquette* RefusDates() const { return FEtiRefusDates; }
     TZov_Bouton* BoutonRetour() const { return FBtRetour; }
     TZov_Bouton* BoutonExcel() const { return FBtExcel; }
     TZov_Bouton* BoutonActualiser() const { return FBtActualiser; }
@@ -130,6 +132,10 @@ private:
     void ChoixChange(QObject* emetteur);
     void CaseMesureChange(QObject* emetteur);
     void DateChange(TZov_Date* champ);
+    // The free period's dates read (or the period is not free); otherwise
+    // the first that does not says why under the pair, and has the focus
+    // when asked.
+    bool DatesLisibles(bool focaliser);
     void Actualiser();
     void EffacerFiltres();
     void ChangerSens(bool achat);
@@ -162,6 +168,7 @@ private:
     TZov_Etiquette* FEtiPeriode = nullptr;
     TZov_ListeDeroulante* FLsPeriode = nullptr;
     TZov_Date *FDu = nullptr, *FAu = nullptr;
+    TZov_Etiquette* FEtiRefusDates = nullptr;
     TZov_Case* FCaseP1 = nullptr;
     TZov_Etiquette* FEtiAxe = nullptr;
     TZov_ListeDeroulante* FLsAxe = nullptr;

@@ -188,6 +188,12 @@ QString TxVueExport::DossierEffectif() const
 
 bool TxVueExport::PeriodeLue(DateHeure& du, DateHeure& au) const
 {
+    // A date that does not read is refused under its field first.
+    for (TZov_Date* d : {FDtDu, FDtAu})
+        if (!d->SaisieCorrecte()) {
+            MontrerRefusChamp(d);
+            return false;
+        }
     // An empty date is no period: the start of time would end up in the file names.
     const QString tDu = Rogner(FDtDu->Texte()), tAu = Rogner(FDtAu->Texte());
     if (tDu.isEmpty() || tAu.isEmpty() || !TZov_Date::Interpreter(tDu, du) || !TZov_Date::Interpreter(tAu, au)

@@ -16,9 +16,11 @@
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Sections.h"
 
 #include <QPointer>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace zov {
 
@@ -169,6 +171,11 @@ bool TxVueArchivage::LireFormulaire(TxParamsPurge& p)
 {
     p = TxParamsPurge();
     DateHeure date;
+    // A date that does not read is refused under its field.
+    if (!FDtLimite->SaisieCorrecte()) {
+        MontrerRefusChamp(FDtLimite);
+        return false;
+    }
     if (!TZov_Date::Interpreter(FDtLimite->Texte(), date) || date.Jours() <= 0) {
         Alerter(Traduire("Dites jusqu'à quelle date purger."));
         return false;
@@ -328,11 +335,56 @@ void TxVueArchivage::resizeEvent(QResizeEvent* e)
     Placer();
 }
 
+void TxVueArchivage::wheelEvent(QWheelEvent* e)
+{
+    if (!FBarreV || FBarreV->isHidden()) {
+        TxVue::wheelEvent(e);
+        return;
+    }
+    FBarreV->SetPosition(FBarreV->Position() - e->angleDelta().y() * Echelle(40) / 120);
+    Placer();
+    e->accept();
+}
+
 void TxVueArchivage::Placer()
 {
     if (!FJournal)
         return;
-    const int m = Echelle(16), w = width() - 2 * m, h = Echelle(34);
+    if (!FPlan) {
+        // Everything built goes on a plan that scrolls when the screen is lower.
+        FPlan = new QWidget(this);
+        FPlan->setObjectName(QStringLiteral("Plan"));
+        FPlan->setProperty("ZovDefile", true);
+        for (QObject* o : children())
+            if (auto* w = qobject_cast<QWidget*>(o); w && w != FPlan && !w->isWindow())
+                w->setParent(FPlan);
+        FPlan->show();
+        FBarreV = new TZov_Barre(this);
+        FBarreV->SetOrientation(TxOrientationBarre::obVerticale);
+        FBarreV->hide();
+        FBarreV->OnChange = [this](QObject*) { Placer(); };
+    }
+    // What the plan needs: every row to « Purger », then a journal of a few lines.
+    const int besoin = HauteurContenu();
+    const int epaisseur = TZov_Barre::Epaisseur(PixelsParPouce(this));
+    const bool defile = FBarreV->Regler(besoin, std::max(1, height()), FBarreV->Position());
+    FBarreV->setVisible(defile);
+    FBarreV->setGeometry(width() - epaisseur, 0, epaisseur, height());
+    FPlan->setGeometry(0, defile ? -FBarreV->Position() : 0, width() - (defile ? epaisseur : 0),
+                       defile ? besoin : height());
+    PlacerPlan(FPlan->width(), FPlan->height());
+}
+
+int TxVueArchivage::HauteurContenu()
+{
+    return PlacerPlan(width(), 0);
+}
+
+int TxVueArchivage::PlacerPlan(int largeur, int hauteur)
+{
+    // hauteur 0 only measures: the height the rows need, journal included.
+    const bool mesure = hauteur <= 0;
+    const int m = Echelle(16), w = largeur - 2 * m, h = Echelle(34);
     int y = Echelle(12);
     FEtiIntro->setGeometry(m, y, w, Echelle(54));
     y += Echelle(60);
@@ -383,14 +435,24 @@ void TxVueArchivage::Placer()
     // The report needs room for several lines: when the page is too short
     // below, it takes the right of the archives, beside their table.
     const int gauche = std::max(Echelle(560), w * 3 / 5);
-    if (height() - y - m >= Echelle(150) || w - gauche < Echelle(260)) {
-        FJournal->setGeometry(m, y, w, std::max(height() - y - m, Echelle(70)));
-        return;
+    if (w - gauche < Echelle(260)) {
+        // Too narrow beside the table: below, the plan scrolling to it.
+        if (mesure)
+            return y + Echelle(150) + m;
+        FJournal->setGeometry(m, y, w, std::max(hauteur - y - m, Echelle(70)));
+        return y + Echelle(150) + m;
+    }
+    if (mesure)
+        return y;
+    if (hauteur - y - m >= Echelle(150)) {
+        FJournal->setGeometry(m, y, w, hauteur - y - m);
+        return y;
     }
     FEtiArchives->setGeometry(m, hautArchives, gauche, Echelle(24));
     FTab->setGeometry(m, hautArchives + Echelle(28), gauche, Echelle(96));
     const int x = m + gauche + Echelle(12);
     FJournal->setGeometry(x, hautArchives, m + w - x, basArchives - hautArchives);
+    return y;
 }
 
 } // namespace zov

@@ -19,6 +19,7 @@ class TZov_Tableau;
 class TZov_Date;
 class TZov_Case;
 class TZov_Memo;
+class TZov_Barre;
 
 class TxVueArchivage : public TxVue {
     Q_OBJECT
@@ -49,12 +50,20 @@ public:
     void ClicCompter();
     void ClicPurger();
 
+    // The plan that scrolls under its thin bar when the screen is lower
+    // than what it carries (the « Purger » row stays reachable).
+    QWidget* Plan() const { return FPlan; }
+    TZov_Barre* BarreV() const { return FBarreV; }
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     void Construire();
     void Placer();
+    int HauteurContenu();
+    int PlacerPlan(int largeur, int hauteur);
     void Recharger();
     void Noter(const QString& texte);
     void Ajouter(const QString& ligne);
@@ -78,6 +87,8 @@ private:
     TZov_Bouton* FBtCompter = nullptr;
     TZov_Bouton* FBtPurger = nullptr;
     TZov_Memo* FJournal = nullptr;
+    QWidget* FPlan = nullptr;
+    TZov_Barre* FBarreV = nullptr;
     QVector<TxDossier> FArchives;
     bool FPrepare = false;
     bool FOccupe = false;

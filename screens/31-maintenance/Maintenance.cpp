@@ -64,13 +64,9 @@ void TxVueMaintenance::Construire()
     FBtNiveau = CreerBouton(this, Traduire("Vérifier le niveau"), GlypheActualiser, TxGenreBouton::gbSecondaire, [this] { ClicNiveau(); });
     FBtMettre = CreerBouton(this, Traduire("Mettre à niveau (sauvegarde d'abord)"), GlypheCoche, TxGenreBouton::gbPrimaire,
                        [this] { ClicMettre(); });
-    FEtiEntretien = CreerEtiquette(this, TxRoleTexte::rtFaible,
-                              Traduire("L'entretien passe par le serveur Firebird lui-même, comme la sauvegarde. Le balayage "
-                                       "libère la place des enregistrements effacés ; la vérification lit toute la base et "
-                                       "signale ce qui serait abîmé, sans rien réparer ; les statistiques aident le moteur à "
-                                       "choisir ses index."));
+    FEtiEntretien = CreerEtiquette(this, TxRoleTexte::rtFaible, TexteEntretien());
     FBtSauver = CreerBouton(this, Traduire("Sauvegarder maintenant"), GlypheEnregistrer, TxGenreBouton::gbSecondaire, [this] { ClicSauver(); });
-    FBtBalayer = CreerBouton(this, Traduire("Balayage (sweep)"), GlypheActualiser, TxGenreBouton::gbDiscret, [this] { ClicBalayer(); });
+    FBtBalayer = CreerBouton(this, Traduire("Balayage"), GlypheActualiser, TxGenreBouton::gbDiscret, [this] { ClicBalayer(); });
     FBtVerifier = CreerBouton(this, Traduire("Vérifier la base"), GlypheCoche, TxGenreBouton::gbDiscret, [this] { ClicVerifier(); });
     FBtStats = CreerBouton(this, Traduire("Statistiques des index"), GlypheListe, TxGenreBouton::gbDiscret, [this] { ClicStats(); });
     FBtInfos = CreerBouton(this, Traduire("Informations"), GlypheInfo, TxGenreBouton::gbDiscret, [this] { ClicInfos(); });
@@ -93,13 +89,43 @@ void TxVueMaintenance::Occuper(bool oui)
 {
     FOccupe = oui;
     OccuperAdministration(oui, {FBtNiveau, FBtMettre, FBtSauver, FBtBalayer, FBtVerifier, FBtStats, FBtInfos});
+    if (!oui)
+        FBtMettre->setEnabled(FAMettre);
+}
+
+QString TxVueMaintenance::TexteEntretien()
+{
+    // The engine that does the upkeep: the program's own for a dossier it
+    // opens embedded, else the server.
+    bool embarque = false;
+    try {
+        embarque = TxEntretien::PreparerService(TxMiseANiveau::DossierCourant()).Hote.isEmpty();
+    } catch (const std::exception&) {
+    }
+    return embarque ? Traduire("L'entretien passe par le moteur Firebird embarqué du programme, comme la sauvegarde. Le "
+                               "balayage libère la place des enregistrements effacés ; la vérification lit toute la base et "
+                               "signale ce qui serait abîmé, sans rien réparer ; les statistiques aident le moteur à choisir "
+                               "ses index.")
+                    : Traduire("L'entretien passe par le serveur Firebird lui-même, comme la sauvegarde. Le balayage "
+                               "libère la place des enregistrements effacés ; la vérification lit toute la base et "
+                               "signale ce qui serait abîmé, sans rien réparer ; les statistiques aident le moteur à "
+                               "choisir ses index.");
+}
+
+void TxVueMaintenance::PoserNiveau(bool aMettre)
+{
+    // At level the check is the main action; the upgrade waits for scripts.
+    FAMettre = aMettre;
+    FBtMettre->setEnabled(aMettre && !FOccupe);
+    FBtMettre->SetGenre(aMettre ? TxGenreBouton::gbPrimaire : TxGenreBouton::gbSecondaire);
+    FBtNiveau->SetGenre(aMettre ? TxGenreBouton::gbSecondaire : TxGenreBouton::gbPrimaire);
 }
 
 void TxVueMaintenance::AfficherNiveau()
 {
     if (!TxMiseANiveau::ScriptsPresents()) {
         FEtiNiveau->SetTexte(Traduire("Les scripts de mise à niveau ne sont pas avec le logiciel : rien à vérifier."));
-        FBtMettre->setEnabled(false);
+        PoserNiveau(false);
         return;
     }
     QVector<TxEtapeMiseANiveau> manquantes;
@@ -112,10 +138,12 @@ void TxVueMaintenance::AfficherNiveau()
         scripts = TxMiseANiveau::NiveauScripts();
     } catch (const std::exception& e) {
         FEtiNiveau->SetTexte(TexteException(e));
+        PoserNiveau(true);
         return;
     }
     FEtiNiveau->SetTexte(LigneNiveauDossier(code, manquantes, dossier, scripts));
-    FBtMettre->setEnabled(!FOccupe);
+    FEtiEntretien->SetTexte(TexteEntretien());
+    PoserNiveau(!manquantes.isEmpty() || dossier < scripts);
 }
 
 void TxVueMaintenance::ClicNiveau()
@@ -170,7 +198,7 @@ void TxVueMaintenance::ClicSauver()
 
 void TxVueMaintenance::ClicBalayer()
 {
-    Entretenir(Traduire("Balayage de la base par le serveur…"), [this] {
+    Entretenir(Traduire("Balayage de la base…"), [this] {
         TxEntretien::Balayer(TxMiseANiveau::DossierCourant());
         Noter(Traduire("Balayage terminé."));
     });
@@ -178,7 +206,7 @@ void TxVueMaintenance::ClicBalayer()
 
 void TxVueMaintenance::ClicVerifier()
 {
-    Entretenir(Traduire("Vérification de la base par le serveur…"), [this] {
+    Entretenir(Traduire("Vérification de la base…"), [this] {
         const QString rapport = TxEntretien::Verifier(TxMiseANiveau::DossierCourant());
         QStringList lignes;
         for (const QString& l : rapport.split(QRegularExpression(QStringLiteral("\r?\n"))))

@@ -42,6 +42,8 @@ private:
     void Construire();
     void Placer();
     void Occuper(bool oui);
+    void PoserNiveau(bool aMettre);
+    static QString TexteEntretien();
     void Ajouter(const QString& ligne);
     // The shared pattern of the upkeep buttons: busy, first line, work, end.
     void Entretenir(const QString& premiere, const std::function<void()>& travail);
@@ -65,6 +67,7 @@ private:
     TZov_Bouton* FBtInfos = nullptr;
     TZov_Memo* FJournal = nullptr;
     bool FOccupe = false;
+    bool FAMettre = true;
 };
 
 // The clock of the administration screens' journals (tests fix it).

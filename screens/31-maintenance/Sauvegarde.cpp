@@ -181,13 +181,19 @@ QString TxVueSauvegarde::TexteDossiers(const TxDossier* dossier)
 {
     // The engine that writes the chosen dossier's backup: the program's own
     // for a dossier it opens embedded, else the server.
+    // With no dossier chosen, the engine of the installation's configuration.
     bool embarque = false;
-    if (dossier) {
-        try {
+    try {
+        if (dossier)
             embarque = TxSauvegardes::PreparerService(dossier->Serveur, dossier->Port).Hote.isEmpty();
-        } catch (const std::exception&) {
-        }
+        else
+            embarque = TxSauvegardes::PreparerService(TxConnexion::LireParams(TxConnexion::CheminConfig()).Serveur, 0)
+                           .Hote.isEmpty();
+    } catch (const std::exception&) {
     }
+    if (!dossier && embarque)
+        return Traduire("Les dossiers de cette installation. La sauvegarde est faite par le moteur Firebird embarqué du "
+                        "programme et déposée dans le répertoire _Sauvegardes de la racine des données.");
     return embarque ? Traduire("Les dossiers de cette installation. La sauvegarde de ce dossier est faite par le moteur Firebird "
                                "embarqué du programme et déposée dans le répertoire _Sauvegardes de la racine des données.")
                     : Traduire("Les dossiers de cette installation. La sauvegarde est faite par le serveur Firebird lui-même et "

@@ -407,6 +407,10 @@ public:
     void Imprimer() override;
     void DonneesChangeesAilleurs(const QString& cle) override;
     void ConnexionRevenue() override;
+    // A failure said on the lines' (or the schedule's) message line; one of
+    // the lost server goes at its return.
+    void DireEchecLignes(const std::exception& e);
+    void DireEchecEcheances(const std::exception& e);
     // Read again when saved elsewhere since it was shown unchanged; true then.
     bool RelireSiChange();
     void RendreModifiable();
@@ -639,6 +643,7 @@ private:
     TxLigneVente FLigneModule;
     QVector<TxPlaceSection> FPlacesSections;
     bool FSectionsDemandees = false;
+    bool FLignesSansServeur = false, FEcheancesSansServeur = false;
     int32_t FPayeurGarantieVu = 0;
     bool FReparationEnMontre = false;
     int FDecalageBande = 0;

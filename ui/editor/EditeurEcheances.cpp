@@ -56,7 +56,7 @@ void TxVueFicheDevis::ChargerEcheancier()
             FEcheancesPosees = TxPiecesVente::EcheancesEnregistrees(FPiece);
         } catch (const std::exception& e) {
             // Shown computed rather than not at all.
-            FeLignes->Dire(TexteException(e), true);
+            DireEchecLignes(e);
         }
     }
     RecalculerEcheances(false);
@@ -66,10 +66,12 @@ void TxVueFicheDevis::RecalculerEcheances(bool modeChange)
 {
     TxPieceVente copie = FPiece;
     if (modeChange) {
+        // The date as typed so far: the due date follows each change of it,
+        // not only the one its field has taken.
         copie.ModeReglement = LsReglement->Valeur();
-        copie.DatePiece = DtDate->Valeur();
+        copie.DatePiece = DtDate->ValeurSaisie();
         if (FPiece.EstAchat())
-            copie.DateDocumentFournisseur = DtDocument->Valeur();
+            copie.DateDocumentFournisseur = DtDocument->ValeurSaisie();
     }
     if ((FPiece.EstFacture() || FPiece.EstAcompte()) && FPiece.Modifiable() && FRegle.EstNul()
         && (modeChange || FPiece.DateEcheance.EstVide()))
@@ -110,16 +112,16 @@ void TxVueFicheDevis::RafraichirEcheancier()
         }
         if (!EnChargement()) {
             copie.ModeReglement = LsReglement->Valeur();
-            if (!DtDate->Valeur().EstVide())
-                copie.DatePiece = DtDate->Valeur();
+            if (!DtDate->ValeurSaisie().EstVide())
+                copie.DatePiece = DtDate->ValeurSaisie();
             if (FPiece.EstAchat())
-                copie.DateDocumentFournisseur = DtDocument->Valeur();
+                copie.DateDocumentFournisseur = DtDocument->ValeurSaisie();
         }
         try {
             FEcheances = TxPiecesVente::Echeances(copie);
         } catch (const std::exception& e) {
             FEcheances.clear();
-            FTabEcheances->Dire(TexteException(e), true);
+            DireEchecEcheances(e);
         }
         QVector<TxEcheanceSaisie> ajustees;
         if (AvecPlanSaisi() && !AjusterEcheancesSaisies(copie.EcheancesSaisies, copie.NetAPayer, ajustees)) {
@@ -299,7 +301,7 @@ void TxVueFicheDevis::DateChange(QObject* champ)
         SuivreJourBandeVehicules();
     }
     const bool recalcul = FPiece.EstAchat()
-        ? (champ == DtDocument || (champ == DtDate && DtDocument->Valeur().EstVide()))
+        ? (champ == DtDocument || (champ == DtDate && DtDocument->ValeurSaisie().EstVide()))
         : champ == DtDate;
     if (recalcul)
         RecalculerEcheances(true);

@@ -275,7 +275,7 @@ void TxVueFicheDevis::ApresEcriture(qint64 id)
     try {
         TxReleves::PoserPieceSurReleve(id, CbSurReleve->Coche());
     } catch (const std::exception& e) {
-        FeLignes->Dire(TexteException(e), true);
+        DireEchecLignes(e);
     }
 }
 

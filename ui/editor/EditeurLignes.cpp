@@ -212,7 +212,7 @@ void TxVueFicheDevis::LireLigneFeuille(int r)
                 l.Vider();
                 l.Quantite = 0;
                 FeLignes->PoserCellule(r, 0, QString());
-                FeLignes->Dire(TexteException(e), true);
+                DireEchecLignes(e);
                 row = FeLignes->Lignes(r);
             }
         }
@@ -470,7 +470,7 @@ void TxVueFicheDevis::Recalculer(bool totauxCalcules)
             FeLignes->Dire(FMessageRecalcul, false);
         }
     } catch (const std::exception& e) {
-        FeLignes->Dire(TexteException(e), true);
+        DireEchecLignes(e);
     }
     for (int i = 0; i < FPiece.Lignes.size(); ++i)
         RafraichirJeton(i);

@@ -463,7 +463,7 @@ void TxVueFicheDevis::MajReglement()
                 reste = TxEcheancier::ResteDuDocument(FPiece.Id);
             }
         } catch (const std::exception& e) {
-            FeLignes->Dire(TexteException(e), true);
+            DireEchecLignes(e);
         }
         NbReste->SetValeur(reste.VersDouble());
         NbReste->setToolTip(FRegle.EstNul() ? Traduire("Rien n'est encore réglé.")

@@ -3,6 +3,7 @@
 // composed articles and their components, frozen and cost cells, article
 // proposals and the stock hint under the sheet.
 #include "ui/editor/Editeur.h"
+#include "core/Echecs.h"
 
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
@@ -182,7 +183,7 @@ void TxVueFicheDevis::RemiserGroupe(int r, int derniere, bool selection)
     try {
         h = TxPiecesVente::RemiserBloc(FPiece, debut, fin, p);
     } catch (const std::exception& e) {
-        FeLignes->Dire(TexteException(e), true);
+        DireEchecLignes(e);
         return;
     }
     for (int i = debut; i <= fin && i < FPiece.Lignes.size(); ++i) {
@@ -329,12 +330,34 @@ void TxVueFicheDevis::ReprendreTvaManquantes()
         Recalculer(false);
 }
 
+void TxVueFicheDevis::DireEchecLignes(const std::exception& e)
+{
+    FeLignes->Dire(TexteException(e), true);
+    FLignesSansServeur = ClasserEchec(e).Genre == TxGenreEchec::geServeurAbsent;
+}
+
+void TxVueFicheDevis::DireEchecEcheances(const std::exception& e)
+{
+    FTabEcheances->Dire(TexteException(e), true);
+    FEcheancesSansServeur = ClasserEchec(e).Genre == TxGenreEchec::geServeurAbsent;
+}
+
 void TxVueFicheDevis::ConnexionRevenue()
 {
+    // The server's absence said on a message line goes with it.
+    if (FLignesSansServeur) {
+        FLignesSansServeur = false;
+        FeLignes->Dire(QString(), false);
+    }
+    if (FEcheancesSansServeur) {
+        FEcheancesSansServeur = false;
+        FTabEcheances->Dire(QString(), false);
+        RafraichirEcheancier();
+    }
     try {
         ReprendreTvaManquantes();
     } catch (const std::exception& e) {
-        FeLignes->Dire(TexteException(e), true);
+        DireEchecLignes(e);
     }
 }
 
@@ -428,7 +451,7 @@ void TxVueFicheDevis::PoserComposants(int b)
     try {
         article = TxArticles::Lire(entete.IdArticle);
     } catch (const std::exception& e) {
-        FeLignes->Dire(TexteException(e), true);
+        DireEchecLignes(e);
         return;
     }
     const bool compose = Est(article.TypeArticle, "COMPOSE");
@@ -447,7 +470,7 @@ void TxVueFicheDevis::PoserComposants(int b)
             else
                 TxPiecesVente::RemplirLigneArticle(l, c.IdComposant);
         } catch (const std::exception& e) {
-            FeLignes->Dire(TexteException(e), true);
+            DireEchecLignes(e);
             l.Vider();
             l.IdArticle = c.IdComposant;
             l.Reference = c.CodeComposant;
@@ -610,6 +633,12 @@ bool TxVueFicheDevis::PrixComposeImpose(int r) const
 
 bool TxVueFicheDevis::CelluleFigee(int r, int colonne)
 {
+    // A vehicle's title line is the vehicle's: nothing is typed into it.
+    QString titre;
+    if (TitreVehiculeDeLigne(r, titre))
+        return true;
+    if (r >= 0 && r < FeLignes->NbLignes() && FeLignes->Lignes(r).TypeLigne != lfNormale)
+        return false;
     TxContexteCellule x;
     x.VoitPrixAchat = Session().VoitPrixAchat();
     x.Achat = FPiece.EstAchat();

@@ -52,7 +52,7 @@ void TxVueFicheDevis::ChargerUtilisateurs()
         // The owner alone, as the document knows it.
         if (reference > 0)
             elements = {{QString::number(reference), Rogner(FPiece.NomUtilisateur), reference, {}}};
-        FeLignes->Dire(TexteException(e), true);
+        DireEchecLignes(e);
     }
     LsUtilisateur->Definir(elements);
     LsUtilisateur->ChoisirDonnee(reference > 0 ? reference : 0);

@@ -532,9 +532,9 @@ double ArrondirQuantite(double valeur, int decimales)
 
 QString TexteQuantite(double quantite, int decimales)
 {
-    if (decimales < 0)
-        return FormaterNombreFeuille(quantite);
-    return FormaterQuantite(quantite, decimales);
+    // Without a unit (a free line) it shows as the other lines do, two
+    // decimals at least (« 2,00 »), and up to four when typed so.
+    return FormaterQuantite(quantite, decimales < 0 ? 2 : decimales);
 }
 
 TxLigneVente NouvelleLigneVide(int ordre)

@@ -1,12 +1,17 @@
 #include "ui/forms/BandeauConnexion.h"
 
+#include "core/Connexion.h"
 #include "core/Langue.h"
+#include "core/Reconnexion.h"
+#include "ui/foundation/Contraste.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Icones.h"
+#include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Theme.h"
 
 #include <QPainter>
+#include <QTime>
 #include <QTimer>
 
 namespace zov {
@@ -31,16 +36,59 @@ QString TxBandeauConnexion::TextePerte()
 
 QString TxBandeauConnexion::TexteRetour() { return Traduire(QStringLiteral("Connexion rétablie : vous pouvez enregistrer")); }
 
+QString TxBandeauConnexion::TexteRetourLecture()
+{
+    return Traduire(QStringLiteral("Connexion rétablie : les listes et les chiffres se relisent"));
+}
+
 void TxBandeauConnexion::MontrerPerte()
 {
     if (FMinuterie)
         FMinuterie->stop();
+    if (FMinuterieEssai)
+        FMinuterieEssai->stop();
+    if (!FLienReessayer) {
+        FLienReessayer = new TZov_Lien(this);
+        FLienReessayer->setObjectName(QStringLiteral("Reessayer"));
+        FLienReessayer->SetTexte(Traduire(QStringLiteral("Réessayer")));
+        FLienReessayer->OnClick = [this](QObject*) { Reessayer(); };
+    }
     Poser(TextePerte(), true);
 }
 
-void TxBandeauConnexion::MontrerRetour()
+void TxBandeauConnexion::Reessayer()
 {
-    Poser(TexteRetour(), false);
+    if (!FPerte)
+        return;
+    // The try is said at once; its answer comes back by the return of the
+    // server, else the loss is said again with the time it was tried.
+    const QString heure = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    FTexte = Traduire(QStringLiteral("Le serveur ne répond pas : nouvel essai…"));
+    FLienReessayer->setEnabled(false);
+    FLienReessayer->hide();
+    update();
+    TxReconnexion::Relancer();
+    if (!FMinuterieEssai) {
+        FMinuterieEssai = new QTimer(this);
+        FMinuterieEssai->setSingleShot(true);
+    }
+    FMinuterieEssai->disconnect();
+    connect(FMinuterieEssai, &QTimer::timeout, this, [this, heure] {
+        if (!FPerte)
+            return;
+        FTexte = TextePerte() + QStringLiteral(" (essai de ") + heure + QStringLiteral(" sans réponse)");
+        FLienReessayer->setEnabled(true);
+        FLienReessayer->show();
+        update();
+    });
+    FMinuterieEssai->start(DureeEssai);
+}
+
+void TxBandeauConnexion::MontrerRetour(bool saisie)
+{
+    if (FMinuterieEssai)
+        FMinuterieEssai->stop();
+    Poser(saisie ? TexteRetour() : TexteRetourLecture(), false);
     if (!FMinuterie) {
         FMinuterie = new QTimer(this);
         FMinuterie->setSingleShot(true);
@@ -76,6 +124,11 @@ void TxBandeauConnexion::Poser(const QString& texte, bool perte)
     FTexte = texte;
     FPerte = perte;
     FAlerte = perte;
+    if (FLienReessayer) {
+        FLienReessayer->setEnabled(true);
+        FLienReessayer->setVisible(perte);
+        PlacerLien();
+    }
     const bool cache = isHidden();
     show();
     raise();
@@ -84,19 +137,36 @@ void TxBandeauConnexion::Poser(const QString& texte, bool perte)
         OnVisibilite();
 }
 
+void TxBandeauConnexion::PlacerLien()
+{
+    if (!FLienReessayer)
+        return;
+    const int dpi = PixelsParPouce(this);
+    FLienReessayer->AjusterLargeur();
+    const int h = std::min(height(), Echelle(18, dpi));
+    FLienReessayer->setGeometry(width() - Echelle(20, dpi) - FLienReessayer->width(), (height() - h) / 2,
+                                FLienReessayer->width(), h);
+}
+
+void TxBandeauConnexion::resizeEvent(QResizeEvent*) { PlacerLien(); }
+
 void TxBandeauConnexion::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const int dpi = PixelsParPouce(this);
     const TxCouleursTheme& c = Couleurs();
     const TColor teinte = FPerte ? c.Danger : (FAlerte ? c.Alerte : c.Succes);
-    RemplirRect(p, rect(), Melanger(c.Surface, teinte, 0.22f));
+    const TColor fond = Melanger(c.Surface, teinte, 0.22f);
+    RemplirRect(p, rect(), fond);
     TracerLigne(p, 0, height() - 1, width(), height() - 1, c.Bordure);
     const int h = Echelle(16, dpi);
     DessinerGlyphe(p, FPerte || FAlerte ? GlypheAttention : GlypheCoche,
                    QRect(Echelle(20, dpi), (height() - h) / 2, h, h), h, teinte);
-    PreparerPolice(p, Polices().Nom, Polices().Taille, true, teinte, dpi);
-    EcrireTexte(p, FTexte, rect().adjusted(Echelle(44, dpi), 0, -Echelle(20, dpi), 0),
+    // Its sentence reads on its tinted band in every theme.
+    PreparerPolice(p, Polices().Nom, Polices().Taille, true, LisibleSur(teinte, fond), dpi);
+    const int droite = FLienReessayer && FLienReessayer->isVisible() ? width() - FLienReessayer->x() + Echelle(12, dpi)
+                                                                      : Echelle(20, dpi);
+    EcrireTexte(p, FTexte, rect().adjusted(Echelle(44, dpi), 0, -droite, 0),
                 Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
 }
 

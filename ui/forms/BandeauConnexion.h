@@ -11,16 +11,20 @@ class QTimer;
 
 namespace zov {
 
+class TZov_Lien;
+
 class TxBandeauConnexion : public QWidget {
     Q_OBJECT
 public:
     explicit TxBandeauConnexion(QWidget* parent = nullptr);
     static int HauteurStandard(int ppp);
 
-    // The server away: the strip stays until it is back.
+    // The server away: the strip stays until it is back, with « Réessayer »,
+    // which tries at once and says so.
     void MontrerPerte();
-    // Back: said until the next save, at most DureeRetour.
-    void MontrerRetour();
+    // Back: said until the next save, at most DureeRetour. Over what only
+    // shows (the home, a list) the sentence says what comes back, not to save.
+    void MontrerRetour(bool saisie = true);
     // What a save whose answer was lost turned out to be, once the server
     // answered: said until the next save (alerte: it did not land).
     void MontrerIssue(const QString& texte, bool alerte);
@@ -35,12 +39,24 @@ public:
 
     static QString TextePerte();
     static QString TexteRetour();
+    static QString TexteRetourLecture();
+    // « Réessayer » (nullptr until the first loss) and its retry, which the
+    // tests call.
+    TZov_Lien* LienReessayer() const { return FLienReessayer; }
+    void Reessayer();
+    // How long « nouvel essai… » is said before the loss comes back with
+    // the time of the try.
+    static constexpr int DureeEssai = 3000;
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     void Poser(const QString& texte, bool perte);
+    void PlacerLien();
+    TZov_Lien* FLienReessayer = nullptr;
+    QTimer* FMinuterieEssai = nullptr;
     QString FTexte;
     bool FPerte = false;
     bool FAlerte = false;

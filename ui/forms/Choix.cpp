@@ -350,6 +350,7 @@ TxPiloteChoix::TxPiloteChoix(const QString& titre, const QString& sql, const QSt
     }
     TZov_Bouton* choisir = AjouterBouton(FForm, Traduire("Choisir"), w - 130, h + 438, 110, TxGenreBouton::gbPrimaire);
     choisir->setObjectName(QStringLiteral("Choisir"));
+    FBtChoisir = choisir;
     choisir->OnClick = [this](QObject*) { Signaler([this] { Choisir(); }); };
     FForm->SetTag(mrOk);
     FFiltre->OnChange = [this](QObject*) {
@@ -407,8 +408,10 @@ void TxPiloteChoix::Rafraichir()
         FListe->setCurrentRow(std::clamp(avant < 0 ? 0 : avant, 0, int(FLignes.size()) - 1));
     FListe->MajBarre();
     FListe->viewport()->update();
-    // Enter chooses only a row that is there.
+    // Enter and « Choisir » choose only a row that is there.
     FForm->SetTag(FLignes.isEmpty() ? 0 : mrOk);
+    if (FBtChoisir)
+        FBtChoisir->setEnabled(!FLignes.isEmpty());
 }
 
 namespace {

@@ -23,6 +23,7 @@ namespace zov {
 
 struct TxCodeLibelle;
 class TxFenetreDialogue;
+class TZov_Bouton;
 class TZov_Case;
 class TZov_ListeDeroulante;
 class TZov_Champ;
@@ -108,6 +109,7 @@ private:
     TxPiloteChoix* FPrecedent = nullptr;
     TxFenetreDialogue* FForm = nullptr;
     TZov_Champ* FFiltre = nullptr;
+    TZov_Bouton* FBtChoisir = nullptr;
     TZov_Liste* FListe = nullptr;
     TZov_Case* FCase = nullptr;
     QString FTexteVide;

@@ -88,8 +88,12 @@ void MajPanneau()
     if (!e.Panneau)
         return;
     const std::shared_ptr<TxLot> lot = LotEnCours();
-    e.EtiEtat->SetTexte(e.Etat);
-    e.EtiDuree->SetTexte(lot ? TxSuiviTravail::TexteDuree(lot->Horloge.elapsed() / 1000) : QString());
+    // Nothing sent yet: a title and what the panel will follow, never blank.
+    const bool rien = e.Etat.isEmpty() && e.Journal.isEmpty() && !lot;
+    e.EtiEtat->SetTexte(rien ? Traduire("Aucun envoi depuis l'ouverture du programme") : e.Etat);
+    e.EtiDuree->SetTexte(lot    ? TxSuiviTravail::TexteDuree(lot->Horloge.elapsed() / 1000)
+                         : rien ? Traduire("Les courriels envoyés par les écrans (relances, documents) s'y suivent, un par un.")
+                                : QString());
     const QString journal = e.Journal.join(QStringLiteral("\r\n"));
     if (e.Memo->Texte() != journal) {
         e.Memo->SetTexte(journal);
@@ -121,16 +125,19 @@ void Construire()
     f->setWindowFlag(Qt::Tool, true);
     f->setAttribute(Qt::WA_DeleteOnClose, false);
     e.Panneau = f;
-    e.EtiEtat = AjouterEtiquette(f, QString(), 20, 16, 520, TxRoleTexte::rtTitre);
+    // The state on two lines: a long subject shows whole.
+    e.EtiEtat = AjouterEtiquette(f, QString(), 20, 12, 520, TxRoleTexte::rtTitre);
     e.EtiEtat->setObjectName(QStringLiteral("Etat"));
-    e.EtiDuree = AjouterEtiquette(f, QString(), 20, 44, 520, TxRoleTexte::rtFaible);
+    e.EtiEtat->SetMultiligne(true);
+    e.EtiEtat->setFixedHeight(Echelle(46, PixelsParPouce(f)));
+    e.EtiDuree = AjouterEtiquette(f, QString(), 20, 62, 520, TxRoleTexte::rtFaible);
     e.EtiDuree->setObjectName(QStringLiteral("Duree"));
-    e.Memo = xPlacer(new TZov_Memo, f, 20, 70, 520, TZov_Memo::HauteurPour(8, 96));
+    e.Memo = xPlacer(new TZov_Memo, f, 20, 88, 520, TZov_Memo::HauteurPour(8, 96));
     e.Memo->setObjectName(QStringLiteral("Journal"));
     e.Memo->SetTitre(Traduire("Journal des envois de cette session"));
     e.Memo->SetLectureSeule(true);
     e.Memo->SetAvecDefilement(true);
-    const int yBoutons = 70 + TZov_Memo::HauteurPour(8, 96) + 14;
+    const int yBoutons = 88 + TZov_Memo::HauteurPour(8, 96) + 14;
     e.BoutonSuite = AjouterBouton(f, QString(), 20, yBoutons, 230, TxGenreBouton::gbPrimaire);
     e.BoutonSuite->setObjectName(QLatin1String(NomSuite));
     e.BoutonSuite->OnClick = [](QObject*) {

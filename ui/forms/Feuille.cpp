@@ -3,6 +3,7 @@
 #include "core/Langue.h"
 #include "core/Rtf.h"
 #include "core/Types.h"
+#include "ui/foundation/Contraste.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
@@ -1072,8 +1073,10 @@ bool TZov_Feuille::CelluleModifiable(int ligne, int c) const
         return true;
     switch (FLignes[ligne].TypeLigne) {
     case lfRemise: return EstDesignation(c) || c == ColonneTaux();
+    // A title its owner freezes (a vehicle's, named by the document) takes no typing.
     case lfTitre:
-    case lfSousTotal: return EstDesignation(c);
+    case lfSousTotal:
+        return EstDesignation(c) && !(OnCelluleFigee && OnCelluleFigee(const_cast<TZov_Feuille*>(this), ligne, c));
     default: return !(OnCelluleFigee && OnCelluleFigee(const_cast<TZov_Feuille*>(this), ligne, c));
     }
 }
@@ -1399,7 +1402,8 @@ void TZov_Feuille::PeindreMessage(QPainter& p)
     RemplirRect(p, r, Couleurs().Surface);
     const bool message = !FMessage.isEmpty();
     PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false,
-                   message && FMessageAlerte ? Erreur() : TexteSecondaire(), PixelsParPouce(this));
+                   message && FMessageAlerte ? LisibleSur(Erreur(), Couleurs().Surface) : TexteSecondaire(),
+                   PixelsParPouce(this));
     TexteUneLigne(p, message ? FMessage : FInfoLigne, r, Qt::AlignLeft);
 }
 

@@ -135,10 +135,15 @@ void TZov_Feuille::mousePressEvent(QMouseEvent* e)
             return;
         }
         int c = ColonneSous(x);
-        if (!FEnEdition || ligne != FLigne || (c != -1 && c != FColonne)) {
-            if (FLignes[ligne].TypeLigne != lfNormale)
+        // A frozen title (a vehicle's, which may appear under the pointer as
+        // the customer is chosen) passes the click to the line it heads.
+        int cible = ligne;
+        if (FLignes[ligne].TypeLigne == lfTitre && !CelluleModifiable(ligne, ColonneDesignation()) && EstLigne(ligne + 1))
+            cible = ligne + 1;
+        if (!FEnEdition || cible != FLigne || (c != -1 && c != FColonne)) {
+            if (FLignes[cible].TypeLigne != lfNormale)
                 c = ColonneDesignation();
-            AllerA(ligne, c, true);
+            AllerA(cible, c, true);
             // That click opened the editor with the value selected: the next one places the caret.
             if (EditeurCourant() == 1)
                 FEdit->ClicOuvrant();

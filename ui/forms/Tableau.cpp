@@ -5,6 +5,7 @@
 #include "core/Types.h"
 #include "data/reference/FormatMonnaie.h"
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/Contraste.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -729,8 +730,9 @@ void TZov_Tableau::PeindreMessage(QPainter& p, const QRect& client)
         return;
     const QRect r(QPoint(E(8), client.height() - HauteurMessage()), QPoint(client.width() - 3, client.height() - 1));
     RemplirRect(p, r, Couleurs().Surface);
-    PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false, FMessageAlerte ? Erreur() : TexteSecondaire(),
-                   PixelsParPouce(this));
+    // The danger colour reads on the line's surface in every theme.
+    PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false,
+                   FMessageAlerte ? LisibleSur(Erreur(), Couleurs().Surface) : TexteSecondaire(), PixelsParPouce(this));
     EcrireTexte(p, FMessage, r, ftLigneSeule | ftEllipse | ftRaccourci | Qt::AlignVCenter | Qt::AlignLeft);
 }
 

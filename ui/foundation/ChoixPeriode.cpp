@@ -1,4 +1,5 @@
 #include "ui/foundation/ChoixPeriode.h"
+#include "ui/foundation/Dialogues.h"
 
 #include "core/Langue.h"
 #include "ui/foundation/Dates.h"
@@ -134,6 +135,12 @@ void TZov_ChoixPeriode::DateValidee()
 {
     if (FEnPose || FPeriode.Code != cpLibre)
         return;
+    // A date that does not read stops it: never the one the field held.
+    for (TZov_Date* d : {FDu, FAu})
+        if (!d->SaisieCorrecte()) {
+            MontrerRefusChamp(d);
+            return;
+        }
     const DateHeure du = FDu->ValeurSaisie().SansHeure();
     DateHeure au = FAu->ValeurSaisie().SansHeure();
     if (du.EstVide() || au.EstVide())

@@ -1,4 +1,5 @@
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Contraste.h"
 #include "core/Types.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/Marque.h"
@@ -59,6 +60,33 @@ TColor Melanger(TColor c1, TColor c2, float fraction)
 
 TColor Eclaircir(TColor c, float fraction) { return Melanger(c, Hex(0xFFFFFF), fraction); }
 TColor Assombrir(TColor c, float fraction) { return Melanger(c, Hex(0x000000), fraction); }
+
+double RapportContraste(TColor a, TColor b)
+{
+    const auto canal = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const auto luminance = [&](TColor c) {
+        return 0.2126 * canal(Rouge(c)) + 0.7152 * canal(Vert(c)) + 0.0722 * canal(Bleu(c));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TColor LisibleSur(TColor texte, TColor fond, double rapport)
+{
+    if (RapportContraste(texte, fond) >= rapport)
+        return texte;
+    const TColor pole = RapportContraste(Hex(0xFFFFFF), fond) >= RapportContraste(Hex(0x000000), fond) ? Hex(0xFFFFFF)
+                                                                                                       : Hex(0x000000);
+    for (int i = 1; i <= 40; ++i) {
+        const TColor c = Melanger(texte, pole, float(i) / 40.0f);
+        if (RapportContraste(c, fond) >= rapport)
+            return c;
+    }
+    return pole;
+}
 
 uint32_t VersArgb(TColor c, uint8_t alpha)
 {

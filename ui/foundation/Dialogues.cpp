@@ -539,18 +539,31 @@ int ChoisirParmi(const QString& message, const QStringList& boutons, TxGenreDial
 
 bool SaisirTexte(const QString& titre, const QString& libelle, QString& texte, int longueurMax, bool motDePasse)
 {
-    std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(titre, 420, 150));
+    // A prompt longer than the field's title line goes whole above it, on
+    // as many lines as it needs; the box grows by them.
+    const bool long_ = LargeurLibelle(libelle) > 370;
+    const int hLibelle = long_ ? HauteurTexte(libelle, 380) : 0;
+    const int decalage = long_ ? hLibelle + 6 - 21 : 0;
+    std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(titre, 420, 150 + decalage));
     auto* champ = new TZov_Champ(f.get());
     const int ppp = PixelsParPouce(f.get());
-    champ->setGeometry(Echelle(20, ppp), Echelle(16, ppp), Echelle(380, ppp), TZov_ChampBase::HauteurStandard(ppp));
-    champ->SetTitre(libelle);
+    champ->setGeometry(Echelle(20, ppp), Echelle(16 + decalage, ppp), Echelle(380, ppp), TZov_ChampBase::HauteurStandard(ppp));
+    if (long_) {
+        auto* eti = AjouterEtiquette(f.get(), libelle, 20, 16, 380, TxRoleTexte::rtCorps);
+        eti->setObjectName(QStringLiteral("Invite"));
+        eti->SetMultiligne(true);
+        eti->setFixedHeight(Echelle(hLibelle, ppp));
+    } else {
+        champ->SetTitre(libelle);
+    }
     if (longueurMax > 0)
         champ->SetLongueurMax(longueurMax);
     champ->SetMotDePasse(motDePasse);
     champ->SetTexte(texte);
-    AjouterBouton(f.get(), Traduire(QStringLiteral("Annuler")), 180, 100, 110, TxGenreBouton::gbSecondaire)
+    AjouterBouton(f.get(), Traduire(QStringLiteral("Annuler")), 180, 100 + decalage, 110, TxGenreBouton::gbSecondaire)
         ->SetModalResult(mrCancel);
-    AjouterBouton(f.get(), Traduire(QStringLiteral("Valider")), 300, 100, 100, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    AjouterBouton(f.get(), Traduire(QStringLiteral("Valider")), 300, 100 + decalage, 100, TxGenreBouton::gbPrimaire)
+        ->SetModalResult(mrOk);
     f->SetTag(mrOk);
     champ->Edit()->selectAll();
     champ->Edit()->setFocus(Qt::OtherFocusReason);

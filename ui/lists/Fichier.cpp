@@ -205,6 +205,17 @@ void TxVueFichier::Construire()
     FGrille->MessageVide = Format(Traduire(Feminin() ? QStringLiteral("Aucune %s ne correspond aux critères.")
                                                      : QStringLiteral("Aucun %s ne correspond aux critères.")),
                                   {NomSingulier()});
+    // No criteria: where the first row comes from; criteria: which ones.
+    FGrille->NommerCriteres = true;
+    if (TZov_Bouton* nouveau = Bouton(QStringLiteral("NOUVEAU")))
+        FGrille->MessageSansCritere =
+            Format(Traduire(Feminin() ? QStringLiteral("Aucune %s pour l'instant : « %s » crée la première.")
+                                      : QStringLiteral("Aucun %s pour l'instant : « %s » crée le premier.")),
+                   {NomSingulier(), nouveau->Libelle()});
+    else
+        FGrille->MessageSansCritere = Format(Traduire(Feminin() ? QStringLiteral("Aucune %s pour l'instant.")
+                                                                : QStringLiteral("Aucun %s pour l'instant.")),
+                                             {NomSingulier()});
 
     FGrille->OnActiverLigne = [this](QObject*, int ligne) { OuvrirLigne(ligne); };
     FGrille->OnDispositionChangee = [this](QObject*) { FDispositionSale = true; };

@@ -666,8 +666,21 @@ void TxGrilleListe::PlacerReessayer()
         // (the shell reads the lists again then).
         FBtReessayer->OnClick = [this](QObject*) {
             TxReconnexion::Relancer();
-            if (!TxReconnexion::Perdue(TxConnexion::Instance()))
+            if (!TxReconnexion::Perdue(TxConnexion::Instance())) {
                 Rafraichir();
+                return;
+            }
+            // The try is said while it runs; the list reads again at the return.
+            FBtReessayer->SetLibelle(Traduire(QStringLiteral("Nouvel essai…")));
+            FBtReessayer->setEnabled(false);
+            PlacerReessayer();
+            QTimer::singleShot(3000, this, [this] {
+                if (!FBtReessayer)
+                    return;
+                FBtReessayer->SetLibelle(Traduire(QStringLiteral("Réessayer")));
+                FBtReessayer->setEnabled(true);
+                PlacerReessayer();
+            });
         };
     }
     const QRect zone = ZoneDonnees();

@@ -97,6 +97,11 @@ public:
     int LignesParEnregistrement() const { return FLignesParEnregistrement; }
     void SetLignesParEnregistrement(int v);
     QString MessageVide, MessageNonLue;
+    // Said instead of MessageVide when no filter and no condition narrows
+    // the list: where its first row comes from. Empty: MessageVide.
+    QString MessageSansCritere;
+    // MessageVide ends with the filters that narrow the list, named.
+    bool NommerCriteres = false;
     QString NomLigne, NomLignes;
     bool DispositionFigee = false;
 
@@ -170,6 +175,12 @@ public:
     bool EditeurFiltreOuvert() const { return FColonneEnFiltre >= 0; }
     int ColonneEnFiltre() const { return FColonneEnFiltre; }
     QLineEdit* EditeurFiltre() const { return FEditFiltre; }
+    // Why the filter typed last was not taken (« … n'est pas une date »),
+    // said under its cell and in the footer until a filter is taken.
+    const QString& RefusFiltre() const { return FRefusFiltre; }
+    // The filters that narrow the list: « Actif « Oui », Date « 3 mois » »,
+    // and the selection condition; empty when none.
+    QString TexteCriteres() const;
     // « Réessayer », under the list's sentence while the server does not
     // answer (nullptr until the first time).
     TZov_Bouton* BoutonReessayer() const { return FBtReessayer; }
@@ -251,6 +262,8 @@ private:
     TxListeRegles* FRegles = nullptr;
     QLineEdit* FEditFiltre = nullptr;
     int FColonneEnFiltre = -1;
+    QString FRefusFiltre;
+    void DireRefusFiltre(const QString& texte, int colonne);
     int FPremiereLigne = 0;
     int FDecalageX = 0;
     int FLigneCourante = -1;

@@ -6,6 +6,7 @@
 #include "data/lists/Filtre.h"
 #include "data/reference/FormatMonnaie.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Infobulle.h"
 #include "ui/lists/Grille.h"
 
 #include <QClipboard>
@@ -366,6 +367,8 @@ void TxGrilleListe::OuvrirEditeurFiltre(int colonne)
     if (!FSource || colonne < 0 || colonne >= FSource->NbColonnesVisibles() || colonne == FColonneEnFiltre)
         return;
     FermerEditeurFiltre(true);
+    if (FColonneEnFiltre >= 0)
+        return; // its text was refused: it stays on it
     const TxColonneListe* col = FSource->ColonneVisible(colonne);
     const QRect f = ZoneFiltres();
     FEditFiltre->setGeometry(QRect(GaucheColonne(colonne), f.y(), LargeurColonne(colonne), f.height())
@@ -384,26 +387,63 @@ void TxGrilleListe::OuvrirEditeurFiltre(int colonne)
     update();
 }
 
+void TxGrilleListe::DireRefusFiltre(const QString& texte, int colonne)
+{
+    FRefusFiltre = texte;
+    if (!texte.isEmpty() && isVisible()) {
+        const QRect f = ZoneFiltres();
+        const QPoint sous(GaucheColonne(colonne), f.y() + f.height());
+        TxInfobulle::Instance()->Montrer(texte, mapToGlobal(sous));
+    }
+    update();
+}
+
 void TxGrilleListe::FermerEditeurFiltre(bool garder)
 {
     if (FColonneEnFiltre < 0)
         return;
     const int colonne = FColonneEnFiltre;
-    FColonneEnFiltre = -1;
+    TxColonneListe* col = garder && FSource ? FSource->ColonneVisible(colonne) : nullptr;
+    const QString texte = Rogner(FEditFiltre->text());
+    // A date that names none is refused where it was typed: from the
+    // keyboard the editor stays open on it; left by the mouse, it is not
+    // taken and the previous filter stays.
+    const QString refus = col && texte != col->Filtre ? zov::RefusFiltre(texte, col->TypeColonne) : QString();
     const bool avaitFocus = FEditFiltre->hasFocus();
+    if (!refus.isEmpty() && avaitFocus) {
+        DireRefusFiltre(refus, colonne);
+        FEditFiltre->selectAll();
+        return;
+    }
+    FColonneEnFiltre = -1;
     FEditFiltre->hide();
     if (avaitFocus)
         setFocus(Qt::OtherFocusReason);
-    if (garder && FSource) {
-        if (TxColonneListe* col = FSource->ColonneVisible(colonne)) {
-            const QString texte = Rogner(FEditFiltre->text());
-            if (texte != col->Filtre) {
-                col->Filtre = texte;
-                Rafraichir();
-            }
-        }
+    if (!refus.isEmpty()) {
+        DireRefusFiltre(Traduire(QStringLiteral("Non retenu :")) + u' ' + refus, colonne);
+    } else if (col && texte != col->Filtre) {
+        FRefusFiltre.clear();
+        col->Filtre = texte;
+        Rafraichir();
+    } else if (!garder) {
+        FRefusFiltre.clear();
     }
     update();
+}
+
+QString TxGrilleListe::TexteCriteres() const
+{
+    if (!FSource)
+        return {};
+    QStringList l;
+    for (const auto& col : FSource->Colonnes()) {
+        const QString f = Rogner(col->Filtre);
+        if (!f.isEmpty())
+            l << (col->Titre.isEmpty() ? col->Nom : col->Titre) + QStringLiteral(" « ") + f + QStringLiteral(" »");
+    }
+    if (!Rogner(FSource->Requete()).isEmpty())
+        l << Traduire(QStringLiteral("la condition de sélection"));
+    return l.join(QStringLiteral(", "));
 }
 
 bool TxGrilleListe::ToucheEditeur(QKeyEvent* e)
@@ -414,6 +454,8 @@ bool TxGrilleListe::ToucheEditeur(QKeyEvent* e)
     case Qt::Key_Backtab: {
         const bool arriere = e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
         FermerEditeurFiltre(true);
+        if (FColonneEnFiltre >= 0)
+            return true;
         const int suivante = colonne + (arriere ? -1 : 1);
         if (FSource && suivante >= 0 && suivante < FSource->NbColonnesVisibles())
             OuvrirEditeurFiltre(suivante);
@@ -425,7 +467,8 @@ bool TxGrilleListe::ToucheEditeur(QKeyEvent* e)
     case Qt::Key_Enter:
     case Qt::Key_Down:
         FermerEditeurFiltre(true);
-        setFocus(Qt::OtherFocusReason);
+        if (FColonneEnFiltre < 0)
+            setFocus(Qt::OtherFocusReason);
         return true;
     case Qt::Key_Escape:
         FermerEditeurFiltre(false);
@@ -451,6 +494,7 @@ void TxGrilleListe::ViderFiltres()
 {
     if (!FSource)
         return;
+    FRefusFiltre.clear();
     bool un = false;
     for (const auto& col : FSource->Colonnes()) {
         un = un || !col->Filtre.isEmpty();

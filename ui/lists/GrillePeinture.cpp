@@ -5,6 +5,7 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "data/reference/FormatMonnaie.h"
+#include "ui/foundation/Contraste.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Icones.h"
 #include "ui/lists/Grille.h"
@@ -692,8 +693,15 @@ void TxPeintreGrille::Pied()
     TxSourceListe& s = *G.FSource;
     QString gauche, droite;
     G.TextesPied(gauche, droite);
-    Police(Petite, c.TexteFaible);
-    Texte(gauche, QRect(E(8), b.y(), b.width() / 2 - E(8), b.height()), Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
+    if (!G.FRefusFiltre.isEmpty()) {
+        // The refused filter's sentence, whole when nothing stands at the right.
+        Police(Petite, LisibleSur(c.Danger, c.Fond));
+        Texte(gauche, QRect(E(8), b.y(), (droite.isEmpty() ? b.width() : b.width() / 2) - E(16), b.height()),
+              Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+    } else {
+        Police(Petite, c.TexteFaible);
+        Texte(gauche, QRect(E(8), b.y(), b.width() / 2 - E(8), b.height()), Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule);
+    }
     G.FZoneCondition = QRect();
     if (!Rogner(s.Requete()).isEmpty()) {
         const QString libelle = Traduire(QStringLiteral("Condition de sélection"));
@@ -807,9 +815,20 @@ QString TxGrilleListe::MessageDonnees() const
         return SansRetours(s.ErreurLecture());
     if (!s.ErreurLecture().isEmpty())
         return Traduire(QStringLiteral("La liste n'a pas pu se lire :")) + QStringLiteral(" ") + SansRetours(s.ErreurLecture());
-    if (MessageNonLue.isEmpty() || s.Charge())
+    if (!FRefusFiltre.isEmpty())
+        return FRefusFiltre;
+    if (!MessageNonLue.isEmpty() && !s.Charge())
+        return MessageNonLue;
+    const QString criteres = TexteCriteres();
+    if (criteres.isEmpty() && !MessageSansCritere.isEmpty())
+        return MessageSansCritere;
+    if (!NommerCriteres || criteres.isEmpty())
         return MessageVide;
-    return MessageNonLue;
+    // The filters that emptied it, named: the person sees which to undo.
+    QString m = MessageVide;
+    if (m.endsWith(u'.'))
+        m.chop(1);
+    return m + QStringLiteral(" : ") + criteres + u'.';
 }
 
 void TxGrilleListe::TextesPied(QString& gauche, QString& droite)
@@ -836,12 +855,26 @@ void TxGrilleListe::TextesPied(QString& gauche, QString& droite)
         gauche += QStringLiteral("  ·  ") + Compte(g) + QStringLiteral(" ") +
                   TraduirePluriel(QStringLiteral("groupe"), QStringLiteral("groupes"), g);
     }
+    // The count counts the filters the filter row shows; one on a column
+    // that is not shown is named, so that none narrows the list unseen.
     int filtres = 0;
-    for (const auto& col : s.Colonnes())
-        filtres += Rogner(col->Filtre).isEmpty() ? 0 : 1;
+    QStringList caches;
+    for (const auto& col : s.Colonnes()) {
+        const QString f = Rogner(col->Filtre);
+        if (f.isEmpty())
+            continue;
+        if (col->Visible && FAvecFiltre)
+            ++filtres;
+        else
+            caches << (col->Titre.isEmpty() ? col->Nom : col->Titre) + QStringLiteral(" « ") + f + QStringLiteral(" »");
+    }
     if (filtres > 0)
         gauche += QStringLiteral("  ·  ") + QString::number(filtres) + QStringLiteral(" ") +
                   TraduirePluriel(QStringLiteral("filtre actif"), QStringLiteral("filtres actifs"), filtres);
+    if (!caches.isEmpty())
+        gauche += QStringLiteral("  ·  ") + Traduire(QStringLiteral("filtré sur")) + u' ' + caches.join(QStringLiteral(", "));
+    if (!FRefusFiltre.isEmpty())
+        gauche = FRefusFiltre;
     const int sel = NbSelection();
     if (sel > 1)
         droite = Compte(sel) + QStringLiteral(" ") +

@@ -117,6 +117,9 @@ TxPiloteSelecteur::TxPiloteSelecteur(const TxDemandeSelecteur& demande) : FDeman
     };
     FGrille->OnLectureFinie = [this](QObject*) {
         MajMessageVide();
+        // « Choisir » only with a row to choose.
+        if (FBtChoisir)
+            FBtChoisir->setEnabled(FSource->NbLignesLues() > 0);
         if (FGrille->LigneCourante() < 0 && FSource->NbLignesLues() > 0)
             FGrille->AllerA(0);
     };

@@ -489,6 +489,11 @@ void TfrmShell::OngletsChangement()
             }
         }
     if (TxOnglet* o = onglets->Actif()) {
+        // The return is said for what is now in front.
+        if (!bandeauConnexion->isHidden() && !bandeauConnexion->Perte()
+            && (bandeauConnexion->Texte() == TxBandeauConnexion::TexteRetour()
+                || bandeauConnexion->Texte() == TxBandeauConnexion::TexteRetourLecture()))
+            bandeauConnexion->MontrerRetour(qobject_cast<TxVueFiche*>(o->Vue.data()) != nullptr);
         railNav->SetCleActive(o->Cle);
         if (auto* vue = qobject_cast<TxVue*>(o->Vue.data())) {
             vue->Activer();

@@ -54,8 +54,12 @@ void TfrmShell::ConnexionRetablie()
         return;
     // The events were registered on the attachment that was lost.
     EcouterEnDirect();
-    if (bandeauConnexion->Perte())
-        bandeauConnexion->MontrerRetour();
+    // Over a form the person can save again; over the home or a list what
+    // shows is read again by itself.
+    if (bandeauConnexion->Perte()) {
+        const TxOnglet* o = onglets->Actif();
+        bandeauConnexion->MontrerRetour(o && qobject_cast<TxVueFiche*>(o->Vue.data()));
+    }
     // Each form learns whether its lock came back (a lock another workstation
     // took meanwhile shows its new holder); one in a window of its own, which
     // hides the header, says the return itself.

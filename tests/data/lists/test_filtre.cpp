@@ -113,6 +113,35 @@ TEST(Filtre, Traductions)
     }
 }
 
+// A date column's filter that names no date is refused with its sentence;
+// every form of the help reads.
+TEST(Filtre, DatesQuiNeSeLisentPas)
+{
+    AvecAujourdhui jour;
+    const struct {
+        const char* Texte;
+        bool Refus;
+    } cas[] = {
+        {"32/13/2026", true}, {"30/02/2026", true}, {"31/02", true},        {"13/2026", true},
+        {"0/10/2026", true},  {"32/*/*", true},     {">32/13/2026", true},  {"01/10/2026..32/10/2026", true},
+        {"azerty", true},     {"15/10/2026", false}, {"15/10", false},      {"10/2026", false},
+        {"2026", false},      {"ce mois", false},    {"3 mois", false},     {"30 jours", false},
+        {"*/10/*", false},    {"<=31/12/2025", false}, {"01/10/2026..31/10/2026", false},
+        {"vide", false},      {"!vide", false},      {"octobre 2026", false}, {"15/10/26", false},
+    };
+    for (const auto& c : cas) {
+        const QString refus = RefusFiltre(QString::fromUtf8(c.Texte), tcDate);
+        EXPECT_EQ(!refus.isEmpty(), c.Refus) << c.Texte;
+        if (c.Refus)
+            EXPECT_EQ(refus, QStringLiteral("« %1 » n'est pas une date : tapez un jour (15/10/2026), un mois (10/2026), "
+                                            "une année (2026) ou une période (01/10/2026..31/10/2026).")
+                                 .arg(QString::fromUtf8(c.Texte)));
+        EXPECT_TRUE(RefusFiltre(QString::fromUtf8(c.Texte), tcTexte).isEmpty());
+    }
+    EXPECT_FALSE(RefusFiltre(QStringLiteral("32/13/2026"), tcDateHeure).isEmpty());
+    EXPECT_TRUE(RefusFiltre(QString(), tcDate).isEmpty());
+}
+
 TEST(Filtre, MotsEtMois)
 {
     AvecAujourdhui jour;

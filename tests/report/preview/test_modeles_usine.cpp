@@ -178,6 +178,14 @@ TEST(ModelesLivres, ListesALaMesureDuDossierDExemple)
             }
         }
         EXPECT_EQ(champs, 6);
+        // The count under the table says what it counts, never a bare figure.
+        const TxBloc* total = m->Bloc(U("Total"));
+        ASSERT_TRUE(total);
+        QString libelle;
+        for (const auto& z : total->Zones)
+            if (z->Sorte == szTexte)
+                libelle = z->Texte;
+        EXPECT_EQ(libelle, U("Nombre de %1 :").arg(U(c.Jeu)));
     }
 }
 

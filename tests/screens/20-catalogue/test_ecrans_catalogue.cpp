@@ -173,7 +173,14 @@ TEST_F(EcransCatalogue, ListeVideDeLaMainDOeuvre)
     Piece("P1", "Filtre");
     auto* mo = Liste<TxVueMainOeuvre>(QStringLiteral("CATALOGUE.MO"));
     EXPECT_EQ(mo->Source()->NbLignes(), 0);
-    EXPECT_EQ(mo->Grille()->MessageDonnees(), QStringLiteral("Aucune main-d'œuvre ne correspond aux critères."));
+    // Its criterion named: the active records only, by default.
+    EXPECT_EQ(mo->Grille()->MessageDonnees(), QStringLiteral("Aucune main-d'œuvre ne correspond aux critères : Actif « Oui »."));
+    // None: where the first row comes from.
+    mo->Grille()->ViderFiltres();
+    ASSERT_TRUE(Attendre([mo] { return !mo->Grille()->LectureEnCours(); }, 20000));
+    EXPECT_EQ(mo->Grille()->MessageDonnees(),
+              QStringLiteral("Aucune main-d'œuvre pour l'instant : « %1 » crée la première.")
+                  .arg(mo->Bouton(QStringLiteral("NOUVEAU"))->Libelle()));
 }
 
 TEST_F(EcransCatalogue, SansLeDroitDesPrixDAchat)

@@ -106,6 +106,18 @@ TEST(ReglesReglement, ResumeEtLignesQuiSAnnulent)
     EXPECT_EQ(Net(ResumePose(lignes, M("350"), true)), U("350,00 € posés : tout le règlement."));
     EXPECT_EQ(Net(ResumePose(lignes, M("400"), true)), U("350,00 € posés ; 50,00 € au crédit du client."));
     EXPECT_FALSE(LignesSAnnulent(lignes));
+    // More ticked than the payment brings: what the save would refuse, no
+    // negative credit.
+    for (const char* montant : {"0", "300"})
+        EXPECT_EQ(Net(ResumePose(lignes, M(montant), true)),
+                  U("350,00 € cochés pour un règlement de %1 € : tapez le montant reçu, ou décochez ce qu'il ne paie pas.")
+                      .arg(QString::fromLatin1(montant) == u"0" ? U("0,00") : U("300,00")));
+    lignes[0].APoser = M("-150");
+    lignes[1].APoser = M("-200");
+    EXPECT_TRUE(Net(ResumePose(lignes, M("-100"), true)).startsWith(U("-350,00 € cochés pour un règlement de -100,00 €")));
+    EXPECT_EQ(Net(ResumePose(lignes, M("-400"), true)), U("-350,00 € posés ; -50,00 € au crédit du client."));
+    lignes[0].APoser = M("150");
+    lignes[1].APoser = M("200");
 
     QVector<TxLigneAPoser> compense{Ligne("120"), Ligne("-120"), Ligne("40")};
     compense[0].APoser = M("120");

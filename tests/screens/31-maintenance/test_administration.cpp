@@ -12,6 +12,7 @@
 #include "maintenance/MiseANiveau.h"
 #include "maintenance/Sauvegardes.h"
 #include "screens/31-maintenance/Archivage.h"
+#include "ui/foundation/Sections.h"
 #include "screens/31-maintenance/Maintenance.h"
 #include "screens/31-maintenance/MiseAJour.h"
 #include "screens/31-maintenance/Sauvegarde.h"
@@ -28,6 +29,7 @@
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Theme.h"
 
+#include <QLineEdit>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -314,7 +316,10 @@ TEST_F(Administration, MaintenanceNiveauDroitEtJournal)
                               QStringLiteral("db/900-deja.sql|SELECT 1 FROM RDB$DATABASE|1|Déjà là\n"));
     v.Activer();
     EXPECT_EQ(v.Niveau()->Texte(), U("ATELIER : le dossier est au niveau de cette version (%1).").arg(VersionIci()));
-    EXPECT_TRUE(v.BoutonMettre()->isEnabled());
+    // At level the check is the main button; the upgrade has nothing to do.
+    EXPECT_FALSE(v.BoutonMettre()->isEnabled());
+    EXPECT_EQ(v.BoutonNiveau()->Genre(), TxGenreBouton::gbPrimaire);
+    EXPECT_EQ(v.BoutonMettre()->Genre(), TxGenreBouton::gbSecondaire);
     v.BoutonNiveau()->Cliquer();
     EXPECT_EQ(v.LignesJournal().value(0), U("09:05:07  ATELIER : le dossier est au niveau de cette version (%1).").arg(VersionIci()));
 
@@ -326,6 +331,9 @@ TEST_F(Administration, MaintenanceNiveauDroitEtJournal)
                                      "la mise à niveau le met au niveau 9000.")
                                        .arg(VersionIci())
                                        .arg(TxMiseANiveau::NiveauDossier()));
+    EXPECT_TRUE(v.BoutonMettre()->isEnabled());
+    EXPECT_EQ(v.BoutonMettre()->Genre(), TxGenreBouton::gbPrimaire);
+    EXPECT_EQ(v.BoutonNiveau()->Genre(), TxGenreBouton::gbSecondaire);
 
     ConfigDeTest::EcrireTexte(db + QStringLiteral("mise-a-niveau.txt"),
                               QStringLiteral("db/900-a.sql|SELECT 0 FROM RDB$DATABASE|1|A\n"
@@ -410,6 +418,10 @@ TEST_F(Administration, SauvegardesListesEtBoutons)
     EXPECT_EQ(v.EtiDossiers()->Texte(), U("Les dossiers de cette installation. La sauvegarde de ce dossier est faite par le "
                                           "moteur Firebird embarqué du programme et déposée dans le répertoire _Sauvegardes de "
                                           "la racine des données."));
+    // No row chosen: the engine of the installation, embedded here.
+    EXPECT_EQ(TxVueSauvegarde::TexteDossiers(nullptr),
+              U("Les dossiers de cette installation. La sauvegarde est faite par le moteur Firebird embarqué du programme "
+                "et déposée dans le répertoire _Sauvegardes de la racine des données."));
     TxDossier distant = v.Dossiers()[0];
     distant.Serveur = U("srv.exemple.test");
     EXPECT_EQ(TxVueSauvegarde::TexteDossiers(&distant),
@@ -759,10 +771,24 @@ TEST_F(Administration, RapportDePurgeSurPlusieursLignes)
         QCoreApplication::processEvents();
         const QRect j = v.Journal()->geometry();
         EXPECT_GE(j.height(), 140);
-        EXPECT_LE(j.bottom(), hauteur);
-        for (QWidget* w : v.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_LE(j.bottom(), v.Plan()->height());
+        for (QWidget* w : v.Plan()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (w != v.Journal() && w->isVisible())
                 EXPECT_FALSE(w->geometry().intersects(j)) << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+    // Lower than its rows (1360 × 768 under a window manager): the plan
+    // scrolls under a thin bar, and its end shows the « Purger » row whole.
+    for (const int hauteur : {420, 560}) {
+        SCOPED_TRACE(hauteur);
+        v.resize(1100, hauteur);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(v.BarreV()->isVisible());
+        v.BarreV()->SetPosition(v.BarreV()->Total());
+        v.BarreV()->OnChange(v.BarreV());
+        const QRect purger(v.BoutonPurger()->mapTo(&v, QPoint(0, 0)), v.BoutonPurger()->size());
+        EXPECT_GE(purger.top(), 0);
+        EXPECT_LE(purger.bottom(), hauteur);
+        EXPECT_LE(purger.right(), v.BarreV()->x());
     }
     TxPurge::DefinirAujourdhui({});
 }
@@ -788,8 +814,7 @@ TEST_F(Administration, FormulaireDePurge)
     const struct {
         const char* date;
         const char* message;
-    } refus[] = {{"abc", "Dites jusqu'à quelle date purger."},
-                 {"", "Dites jusqu'à quelle date purger."},
+    } refus[] = {{"", "Dites jusqu'à quelle date purger."},
                  {"21/05/2026", "La date limite est au plus aujourd'hui, 20/05/2026 : la purge copie d'abord le dossier"}};
     for (const auto& r : refus) {
         SCOPED_TRACE(r.date);
@@ -799,6 +824,13 @@ TEST_F(Administration, FormulaireDePurge)
         ASSERT_EQ(boites.Vues.size(), 1u);
         EXPECT_TRUE(boites.Vues[0].Texte.startsWith(U(r.message))) << boites.Vues[0].Texte.toStdString();
     }
+    // A date that does not read: refused under its field, never the one it held.
+    boites.Vues.clear();
+    v.DateLimite()->SetTexte(U("32/13/2026"));
+    EXPECT_FALSE(v.LireFormulaire(p));
+    EXPECT_EQ(v.DateLimite()->Message(), U("Date attendue"));
+    EXPECT_EQ(v.DateLimite()->Texte(), U("32/13/2026"));
+    v.DateLimite()->Edit()->setText(U("20/05/2026"));
     EXPECT_EQ(v.DateLimite()->Texte(), QStringLiteral("20/05/2026"));
     EXPECT_TRUE(v.LireFormulaire(p)); // today is accepted
 

@@ -12,15 +12,23 @@
 #include "data/payments/Reglements.h"
 #include "screens/19-vehicles/Garanties.h"
 #include "screens/21-stock/FichePieceStock.h"
+#include "screens/22-document-lists/Installation.h"
 #include "screens/23-payments/Installation.h"
 #include "screens/23-payments/Paiements.h"
 #include "screens/23-payments/RemisesCheques.h"
 #include "screens/24-banking/TransfertComptable.h"
 #include "screens/28-statistics/EcransCommissions.h"
+#include "screens/28-statistics/VueStatistiques.h"
+#include "screens/30-exchange/Echanges.h"
+#include "screens/31-maintenance/Archivage.h"
+#include "ui/lists/Fichier.h"
+#include "ui/lists/Grille.h"
+#include "tests/support/Attente.h"
 #include "tests/support/Outils.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "ui/editor/PiecesEnAttente.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/ListeDeroulante.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -51,6 +59,8 @@ struct TxRefusVu {
     QString SousLeChamp;
     bool EnVue = false;
     bool Focus = false;
+    // A compact field's sentence, on the line the screen keeps under it.
+    QString Dessous;
 };
 
 TxRefusVu RefusVu(TZov_Date* d)
@@ -228,6 +238,56 @@ TEST_F(DatesRefusees, UneDateImpossibleNEnregistreRien)
              FVu = RefusVu(v->Du());
              EXPECT_EQ(v->Info()->Texte(), avant) << "rien de calculé avec l'ancienne date";
          }},
+        {"statistiques, du … au …, Actualiser", "PIECES_VENTE",
+         [this] {
+             auto* v = new TxVueStatistiques;
+             v->SetCle(QStringLiteral("STATS.ARTICLES"));
+             v->SetSurPlace(true);
+             FAutre = std::make_unique<TxFenetreEssai>(1300, 800);
+             FAutre->Montrer(v);
+             v->Activer();
+             QCoreApplication::processEvents();
+             ASSERT_TRUE(v->ListePeriode()->ChoisirCode(QStringLiteral("LIBRE")));
+             QCoreApplication::processEvents();
+             const int calculs = v->NbCalculs();
+             const TxPeriode avant = v->Demande().Periode;
+             for (TZov_Date* champ : {v->ChampAu(), v->ChampDu()}) {
+                 TaperDate(champ);
+                 v->BoutonActualiser()->Cliquer();
+                 FVu = RefusVu(champ);
+                 FVu.Dessous = v->RefusDates()->isVisible() ? v->RefusDates()->Texte() : QString();
+                 EXPECT_EQ(FVu.Dessous, champ == v->ChampDu() ? QStringLiteral("Du : date attendue.")
+                                                              : QStringLiteral("Au : date attendue."));
+                 if (champ == v->ChampAu())
+                     champ->Edit()->setText(FormaterDateCourte(avant.Au.VersDate()));
+             }
+             EXPECT_EQ(v->NbCalculs(), calculs) << "rien de recalculé avec l'ancienne date";
+             EXPECT_EQ(v->Demande().Periode.Du, avant.Du);
+         }},
+        {"export des données, du", "PIECES_VENTE",
+         [this] {
+             auto* v = new TxVueExport;
+             v->SetCle(QStringLiteral("ADMIN.EXPORT"));
+             FAutre = std::make_unique<TxFenetreEssai>(1100, 760);
+             FAutre->Montrer(v);
+             v->Activer();
+             QCoreApplication::processEvents();
+             TaperDate(v->DtDu());
+             v->ToutExporter();
+             FVu = RefusVu(v->DtDu());
+         }},
+        {"archivage et purge, date limite", "PIECES_VENTE",
+         [this] {
+             auto* v = new TxVueArchivage;
+             v->SetCle(QStringLiteral("ADMIN.ARCHIVAGE"));
+             FAutre = std::make_unique<TxFenetreEssai>(1100, 900);
+             FAutre->Montrer(v);
+             v->Activer();
+             QCoreApplication::processEvents();
+             TaperDate(v->DateLimite());
+             v->ClicCompter();
+             FVu = RefusVu(v->DateLimite());
+         }},
     };
     for (const QString& date : {QStringLiteral("32/13/2026"), QStringLiteral("30/02/2027")})
         for (const auto& c : cas) {
@@ -241,14 +301,52 @@ TEST_F(DatesRefusees, UneDateImpossibleNEnregistreRien)
             // Seen: under the field when its line shows, else in a box that names the field.
             const bool enBoite = std::any_of(FMessages.begin(), FMessages.end(),
                                              [](const QString& m) { return m.endsWith(QStringLiteral("date attendue."), Qt::CaseInsensitive); });
-            EXPECT_TRUE(FVu.EnVue || enBoite) << "un cadre rouge seul : " << FMessages.join(u'\n').toStdString();
+            EXPECT_TRUE(FVu.EnVue || enBoite || !FVu.Dessous.isEmpty()) << "un cadre rouge seul : " << FMessages.join(u'\n').toStdString();
             EXPECT_FALSE(FVu.EnVue && enBoite) << "dit deux fois";
+            EXPECT_FALSE(enBoite && !FVu.Dessous.isEmpty()) << "dit deux fois";
             EXPECT_TRUE(FVu.Focus) << "le champ refusé reprend le clavier";
             FSurDialogue = nullptr;
             FMessages.clear();
             FAutre.reset();
         }
     Impossible = QStringLiteral("32/13/2026");
+}
+
+// The date filter cell of a document list: an impossible date is said not
+// to be one where it was typed, never « Aucune facture ne correspond aux
+// critères. »; the invoices stay shown.
+TEST_F(DatesRefusees, FiltreDeDateDUneListeDeDocuments)
+{
+    Facture();
+    InstallerEcransListesDocuments();
+    const TxClasseVue classe = TxRegistreVues::Classe(QStringLiteral("VENTES.FACTURES"));
+    ASSERT_TRUE(classe);
+    auto* v = dynamic_cast<TxVueFichier*>(classe(nullptr));
+    ASSERT_TRUE(v);
+    v->SetCle(QStringLiteral("VENTES.FACTURES"));
+    FAutre = std::make_unique<TxFenetreEssai>(1300, 760);
+    FAutre->Montrer(v);
+    v->Activer();
+    v->Source()->Colonne(QStringLiteral("DATE_PIECE"))->Filtre.clear();
+    v->Rafraichir();
+    ASSERT_TRUE(Attendre([v] { return !v->Grille()->LectureEnCours(); }, 20000));
+    const int lues = v->Source()->NbLignesLues();
+    ASSERT_GE(lues, 1);
+    TxGrilleListe* g = v->Grille();
+    for (const QString& date : {QStringLiteral("32/13/2026"), QStringLiteral("30/02/2027")}) {
+        SCOPED_TRACE(date.toStdString());
+        g->EditerFiltre(QStringLiteral("DATE_PIECE"));
+        ASSERT_TRUE(g->EditeurFiltreOuvert());
+        g->EditeurFiltre()->clear();
+        QTest::keyClicks(g->EditeurFiltre(), date);
+        QTest::keyClick(g->EditeurFiltre(), Qt::Key_Return);
+        EXPECT_TRUE(g->RefusFiltre().startsWith(QStringLiteral("« %1 » n'est pas une date").arg(date)))
+            << g->RefusFiltre().toStdString();
+        EXPECT_TRUE(g->EditeurFiltre()->hasFocus());
+        EXPECT_EQ(v->Source()->NbLignesLues(), lues);
+        EXPECT_FALSE(g->MessageDonnees().contains(QStringLiteral("ne correspond")));
+        QTest::keyClick(g->EditeurFiltre(), Qt::Key_Escape);
+    }
 }
 
 } // namespace

@@ -314,7 +314,7 @@ TEST_F(EditeurEmbarque, TextesDesCellules)
     EXPECT_EQ(f->FeLignes->Cellule(0, 6), QStringLiteral("2,5"));
     EXPECT_EQ(f->FeLignes->Cellule(1, 6), QStringLiteral("1,500"));
     EXPECT_EQ(f->FeLignes->Cellule(2, 6), QStringLiteral("1,2346"));
-    EXPECT_EQ(f->FeLignes->Cellule(3, 6), QStringLiteral("1,5"));
+    EXPECT_EQ(f->FeLignes->Cellule(3, 6), QStringLiteral("1,50"));
     EXPECT_EQ(f->FeLignes->Cellule(0, 7), QStringLiteral("12,50"));
     EXPECT_EQ(f->DecimalesUnite(QStringLiteral(" kg ")), 3);
     EXPECT_EQ(f->DecimalesUnite(QStringLiteral("INCONNUE")), -1);

@@ -368,6 +368,20 @@ TEST_F(EditeurAtelier, SectionsDesVehicules)
                                       "retirez le véhicule dans l'en-tête du document."));
     EXPECT_FALSE(f->LigneProtegee(1, message));
 
+    // The title takes no typing: the vehicle's own line. A click aimed at the
+    // line it just pushed down (the customer chosen under the pointer) goes
+    // to that line, and what is typed lands there.
+    TZov_Feuille* feuille = f->FeLignes;
+    EXPECT_FALSE(feuille->CelluleModifiable(0, feuille->ColonneDesignation()));
+    EXPECT_TRUE(feuille->CelluleModifiable(1, feuille->ColonneDesignation()));
+    const QString titre = f->Piece().Lignes[0].Libelle;
+    feuille->show();
+    QApplication::processEvents();
+    const QRect r = feuille->RectDeCellule(0, feuille->ColonneDesignation());
+    QTest::mouseClick(feuille, Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(feuille->LigneCourante(), 1);
+    EXPECT_EQ(f->Piece().Lignes[0].Libelle, titre);
+
     // From the second vehicle on: two sections, then none again.
     TxPreferences::Ecrire(QStringLiteral("VEHICULES.SECTION_DES_LE_PREMIER"), QStringLiteral("NON"));
     f = Ordre(p);

@@ -115,7 +115,7 @@ TEST_P(EditeurBoutEnBout, FactureEnAttenteNumeroteePuisRouverte)
     ASSERT_TRUE(f);
     EXPECT_EQ(f->Piece().Id, id);
     EXPECT_EQ(f->FeLignes->Cellule(0, 0), QStringLiteral("ART1"));
-    EXPECT_EQ(f->FeLignes->Cellule(0, 6), QStringLiteral("3"));
+    EXPECT_EQ(f->FeLignes->Cellule(0, 6), QStringLiteral("3,00"));
     EXPECT_EQ(f->FeLignes->DerniereLigneUtile(), 0);
     EXPECT_EQ(TitreOngletActif(), f->Piece().Numero);
 }

@@ -115,7 +115,7 @@ TEST_F(ClavierLignes, CodeTabQuantiteEntree)
     Ecrire(QStringLiteral("4"));
     Cle(Qt::Key_Return);
     EXPECT_EQ(F->Piece().Lignes[0].Quantite, 4);
-    EXPECT_EQ(F->FeLignes->Cellule(0, clQte), QStringLiteral("4"));
+    EXPECT_EQ(F->FeLignes->Cellule(0, clQte), QStringLiteral("4,00"));
     EXPECT_EQ(Affiche(0, clHt), QStringLiteral("48,00"));
     EXPECT_EQ(F->Piece().TotalHtLignes, M("48"));
     EXPECT_DOUBLE_EQ(F->NbHtNet->Valeur(), 48);

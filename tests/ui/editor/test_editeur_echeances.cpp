@@ -13,6 +13,8 @@
 #include "ui/forms/Feuille.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
+#include "core/ConnexionInterne.h"
+#include "core/Echecs.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 
@@ -382,6 +384,51 @@ TEST_F(Echeancier, SaisieEnCoursRefuseeALEnregistrement)
 // only while no invoice of its series is numbered later; otherwise only
 // today's date is offered, and none when the last one is dated after today.
 // Taking today's date moves the due date with it.
+// The due date follows each change of the document's date as it is typed
+// in full, key by key, and as it is shortened (« 5 »), the field still
+// holding the keyboard; left, the date stays the one shown.
+TEST_F(Echeancier, LEcheanceSuitChaqueDateTapee)
+{
+    TxVueFicheDevis* f = OuvrirFacture(Brouillon(Facture("TRENTE")));
+    ASSERT_EQ(f->EcheancesMontrees().size(), 1);
+    const QDate auj = QDate::currentDate();
+    const struct {
+        QDate Jour;
+        QString Tape;
+    } cas[] = {{auj.addDays(-10), FormaterDateCourte(auj.addDays(-10))},
+               {auj.addDays(-40), FormaterDateCourte(auj.addDays(-40))},
+               {QDate(auj.year(), auj.month(), 5), QStringLiteral("5")}};
+    for (const auto& [jour, tape] : cas) {
+        SCOPED_TRACE(tape.toStdString());
+        f->DtDate->Edit()->setFocus(Qt::OtherFocusReason);
+        f->DtDate->Edit()->selectAll();
+        QTest::keyClicks(f->DtDate->Edit(), tape);
+        EXPECT_EQ(f->EcheancesMontrees()[0].DateEcheance.VersDate(), jour.addDays(30));
+        EXPECT_EQ(f->LireCelluleEcheance(0, 1), FormaterDateCourte(jour.addDays(30)));
+    }
+}
+
+// A line saying the server away, under the lines or the schedule, goes
+// when it is back; any other sentence stays.
+TEST_F(Echeancier, LaLigneDuServeurAbsentPartASonRetour)
+{
+    TxVueFicheDevis* f = OuvrirFacture(Brouillon(Facture("TRENTE")));
+    try {
+        connexion_interne::LeverServeurPerdu();
+    } catch (const std::exception& e) {
+        f->DireEchecLignes(e);
+        f->DireEchecEcheances(e);
+    }
+    EXPECT_EQ(f->FeLignes->MessageCourant(), TexteServeurAbsent());
+    EXPECT_EQ(f->FTabEcheances->MessageCourant(), TexteServeurAbsent());
+    f->ConnexionRevenue();
+    EXPECT_TRUE(f->FeLignes->MessageCourant().isEmpty());
+    EXPECT_TRUE(f->FTabEcheances->MessageCourant().isEmpty());
+    f->DireEchecLignes(EZov(QStringLiteral("Ce prix est refusé.")));
+    f->ConnexionRevenue();
+    EXPECT_EQ(f->FeLignes->MessageCourant(), QStringLiteral("Ce prix est refusé."));
+}
+
 TEST_F(Echeancier, FactureAntidateeNumeroteeDansLOrdreDesDatesEcheanceQuiSuit)
 {
     const DateHeure auj = DateHeure::Aujourdhui().SansHeure();

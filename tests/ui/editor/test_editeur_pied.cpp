@@ -690,7 +690,7 @@ TEST_F(PiedEditeur, EchapAbandonneLaCelluleRefuseeSansFermer)
     EXPECT_TRUE(fenetre->isVisible());
     EXPECT_FALSE(f->FeLignes->EnEdition());
     EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(QStringLiteral(" / ")).toStdString();
-    EXPECT_EQ(f->FeLignes->Cellule(0, clQte), QStringLiteral("1"));
+    EXPECT_EQ(f->FeLignes->Cellule(0, clQte), QStringLiteral("1,00"));
     ASSERT_TRUE(f->Enregistrer()) << FMessages.join(QStringLiteral(" / ")).toStdString();
     const TxPieceVente lu = TxPiecesVente::Charger(id);
     EXPECT_EQ(lu.Objet, QStringLiteral("Vidange"));

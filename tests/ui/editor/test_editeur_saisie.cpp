@@ -115,7 +115,7 @@ TEST_F(SaisieLignes, RemplacementApresLaSaisie)
         EXPECT_EQ(f->Piece().Lignes[0].IdArticle, FArticle);
         EXPECT_EQ(f->FeLignes->Cellule(0, clRef), QStringLiteral("ART1"));
         Traiter();
-        EXPECT_TRUE(Vu(QStringLiteral("La ligne 1 porte « Filtre à huile, 3 à 9,00 ». La remplacer par ART2 - Filtre ?")))
+        EXPECT_TRUE(Vu(QStringLiteral("La ligne 1 porte « Filtre à huile, 3,00 à 9,00 ». La remplacer par ART2 - Filtre ?")))
             << FMessages.join(u'\n').toStdString();
         const QString r = QLatin1String(c.Reponse);
         if (r == QLatin1String("Oui")) {
@@ -221,7 +221,7 @@ TEST_F(SaisieLignes, MontantTropGrandRefuse)
     EXPECT_FALSE(f->FeLignes->MessageCourant().isEmpty());
     EXPECT_NE(f->FeLignes->MessageCourant(), QStringLiteral("Un nombre est attendu."));
     EXPECT_EQ(f->Piece().Lignes[0].Quantite, 3);
-    EXPECT_EQ(f->FeLignes->Cellule(0, clQte), QStringLiteral("3"));
+    EXPECT_EQ(f->FeLignes->Cellule(0, clQte), QStringLiteral("3,00"));
     EXPECT_EQ(f->Piece().TotalHtLignes, M("36"));
 }
 

@@ -340,7 +340,9 @@ TEST(ReglesEditeur, NombresDesCellules)
         double Q;
         int D;
         const char* Texte;
-    } cas[] = {{2.5, 0, "2,5"}, {1.5, 3, "1,500"}, {1.23456, 0, "1,2346"}, {1.5, -1, "1,5"}, {3, 0, "3"}};
+    } cas[] = {{2.5, 0, "2,5"},  {1.5, 3, "1,500"},     {1.23456, 0, "1,2346"}, {3, 0, "3"},
+               // A free line (no unit) shows its quantity as the others: « 2 » typed shows « 2,00 ».
+               {2, -1, "2,00"},  {1.5, -1, "1,50"},     {1.2345, -1, "1,2345"}, {-3, -1, "-3,00"}};
     for (const auto& c : cas)
         EXPECT_EQ(TexteQuantite(c.Q, c.D), QLatin1String(c.Texte)) << c.Q << " " << c.D;
     EXPECT_EQ(TexteNombre(7, 12.5, 2), QStringLiteral("12,50"));

@@ -115,8 +115,14 @@ TEST_F(Choix, SurbrillanceGardeeOuRameneeALaDerniere)
     p.Filtre()->SetTexte(QStringLiteral("zz"));
     p.Vidanger();
     EXPECT_EQ(p.Courante(), -1);
+    auto* choisir = p.Fenetre()->findChild<TZov_Bouton*>(QStringLiteral("Choisir"));
+    ASSERT_TRUE(choisir);
+    EXPECT_FALSE(choisir->isEnabled());
     p.Choisir();
     EXPECT_EQ(p.Fenetre()->result(), 0);
+    p.Filtre()->SetTexte(QStringLiteral("ab"));
+    p.Vidanger();
+    EXPECT_TRUE(choisir->isEnabled());
 }
 
 // The customers' chooser: a long code shows whole, its column taking what

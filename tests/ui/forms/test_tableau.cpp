@@ -4,12 +4,16 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/forms/support/ProprietaireEssai.h"
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/Contraste.h"
+#include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Sections.h"
 #include "ui/forms/Tableau.h"
 
 #include <QTest>
+
+#include <iostream>
 
 #include <gtest/gtest.h>
 
@@ -505,3 +509,28 @@ TEST_F(Tableau, BulleDeColonneEtSurvol)
 }
 
 } // namespace
+
+// The red line under a table reads in every theme: the darkest-or-lightest
+// pixel of its text stands at least 4.5:1 from the line's surface,
+// measured on the painted table.
+TEST_F(Tableau, LigneDAlerteLisibleDansChaqueTheme)
+{
+    for (int theme = 0; theme < 6; ++theme) {
+        SCOPED_TRACE(NomTheme(theme).toStdString());
+        AppliquerTheme(theme);
+        Monter({Colonne(QStringLiteral("Code"), 120)}, 2);
+        FTab->Dire(QStringLiteral("Ce nombre a déjà sa virgule."), true);
+        QCoreApplication::processEvents();
+        const QImage image = Capture(FTab);
+        const TColor surface = Couleurs().Surface;
+        double meilleur = 1;
+        for (int y = image.height() - Echelle(18, PixelsParPouce(FTab)); y < image.height() - 1; ++y)
+            for (int x = 8; x < image.width() / 2; ++x)
+                meilleur = std::max(meilleur, RapportContraste(Pixel(image, x, y), surface));
+        EXPECT_GE(meilleur, 4.5);
+        EXPECT_GE(RapportContraste(LisibleSur(Couleurs().Danger, surface), surface), 4.5);
+        std::cout << "Contraste de la ligne d'alerte, " << NomTheme(theme).toStdString() << " : "
+                  << RapportContraste(LisibleSur(Couleurs().Danger, surface), surface) << " (peint " << meilleur << ")\n";
+    }
+    AppliquerTheme(1);
+}

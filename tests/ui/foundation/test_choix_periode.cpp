@@ -8,6 +8,7 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/ChoixPeriode.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 
 #include <QLineEdit>
@@ -130,14 +131,30 @@ TEST_F(ChoixPeriode, DatesValideesParEntree)
     EXPECT_EQ(FChangements, 2);
     EXPECT_EQ(FChoix->Periode().Au.VersDate(), QDate(2026, 2, 1));
     EXPECT_EQ(FChoix->Au()->ValeurSaisie().VersDate(), QDate(2026, 1, 15));
-    // A text that is no date: the field's last accepted date stands.
-    Valider(FChoix->Du(), QStringLiteral("32/13/xx"));
-    EXPECT_EQ(FChangements, 3);
-    EXPECT_EQ(FChoix->Periode().Du.VersDate(), QDate(2026, 2, 1));
+    // A text that is no date is refused, said in a box (the field is
+    // compact) with the keyboard back on it: nothing changes with the date
+    // it held before.
+    QStringList boites;
+    SurMontrerModal = [&boites](QDialog* d) {
+        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+            if (!e->Texte().isEmpty())
+                boites << e->Texte();
+        return int(mrOk);
+    };
+    for (const char* faux : {"32/13/xx", "32/13/2026", "30/02/2026"}) {
+        boites.clear();
+        Valider(FChoix->Du(), QString::fromLatin1(faux));
+        EXPECT_EQ(FChangements, 2) << faux;
+        EXPECT_EQ(FChoix->Periode().Du.VersDate(), QDate(2026, 2, 1)) << faux;
+        EXPECT_EQ(FChoix->Du()->Message(), QStringLiteral("Date attendue")) << faux;
+        EXPECT_TRUE(boites.contains(QStringLiteral("Date attendue."))) << faux << " " << boites.join(u'|').toStdString();
+    }
+    SurMontrerModal = nullptr;
+    FChoix->Du()->Edit()->setText(QStringLiteral("01/02/2026"));
     // An emptied field changes nothing.
     const TxPeriode avant = FChoix->Periode();
     Valider(FChoix->Du(), QString());
-    EXPECT_EQ(FChangements, 3);
+    EXPECT_EQ(FChangements, 2);
     EXPECT_EQ(FChoix->Periode().Du.Jours(), avant.Du.Jours());
     EXPECT_EQ(FChoix->Periode().Au.Jours(), avant.Au.Jours());
 }

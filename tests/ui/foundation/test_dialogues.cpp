@@ -253,6 +253,33 @@ TEST_F(Dialogues, SaisirTexteRogneEtAnnulerGardeLaVariable)
     EXPECT_EQ(FVu.Titre, QStringLiteral("Renommer"));
 }
 
+// A prompt longer than the field goes whole above it: nothing cut, nothing
+// covered, the buttons below the field.
+TEST_F(Dialogues, SaisirTexteMontreSonInviteEntiere)
+{
+    const QString invite = QStringLiteral("Retapez le code pour confirmer - le dossier sera déplacé dans _Supprimes, pas détruit");
+    QString texte;
+    FMain = [&invite](TxFenetreDialogue* d) {
+        d->show();
+        QCoreApplication::processEvents();
+        auto* eti = d->findChild<TZov_Etiquette*>(QStringLiteral("Invite"));
+        ASSERT_TRUE(eti);
+        EXPECT_EQ(eti->Texte(), invite);
+        EXPECT_TRUE(eti->Multiligne());
+        auto* champ = d->findChild<TZov_Champ*>();
+        ASSERT_TRUE(champ);
+        EXPECT_TRUE(champ->Titre().isEmpty());
+        EXPECT_LE(eti->geometry().bottom(), champ->geometry().top() + Echelle(21, PixelsParPouce(d)));
+        QFontMetrics fm(eti->PoliceRole());
+        EXPECT_GE(eti->height(), fm.boundingRect(QRect(0, 0, eti->width(), 10000), Qt::TextWordWrap, invite).height());
+        for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+            EXPECT_GE(b->y(), champ->geometry().bottom() - Echelle(16, PixelsParPouce(d))) << b->Libelle().toStdString();
+        EXPECT_LE(champ->geometry().bottom(), d->height());
+        Touche(d, Qt::Key_Escape);
+    };
+    EXPECT_FALSE(SaisirTexte(QStringLiteral("Supprimer le dossier ATELIER"), invite, texte, 20));
+}
+
 TEST_F(Dialogues, UneFoisParLaVraieBoucleModale)
 {
     SurMontrerModal = nullptr;

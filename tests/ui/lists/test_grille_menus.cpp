@@ -157,6 +157,57 @@ TEST_F(GrilleMenus, EchapRendLeFiltreEtEntreeLApplique)
     Grille->setParent(Fenetre->Vue());
 }
 
+// A date filter that names no date is refused where it was typed: Enter
+// and Tab leave the editor on it with the sentence under the cell and in
+// the footer, the rows as they were; left by the mouse it is not taken.
+TEST_F(GrilleMenus, FiltreDeDateQuiNEstPasUneDate)
+{
+    Lire(60);
+    const QString phrase = QStringLiteral("« 32/13/2026 » n'est pas une date : tapez un jour (15/10/2026), un mois "
+                                          "(10/2026), une année (2026) ou une période (01/10/2026..31/10/2026).");
+    const QPoint cellule = Centre(Visible(QStringLiteral("CREE_LE")), Grille->ZoneFiltres());
+    QLineEdit* edit = Grille->EditeurFiltre();
+    for (const int touche : {int(Qt::Key_Return), int(Qt::Key_Tab)}) {
+        Clic(cellule);
+        ASSERT_TRUE(Grille->EditeurFiltreOuvert());
+        edit->clear();
+        Taper(edit, QStringLiteral("32/13/2026"));
+        QTest::keyClick(edit, Qt::Key(touche));
+        EXPECT_TRUE(Grille->EditeurFiltreOuvert());
+        EXPECT_EQ(Grille->ColonneEnFiltre(), Visible(QStringLiteral("CREE_LE")));
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(edit->text(), QStringLiteral("32/13/2026"));
+        EXPECT_EQ(Grille->RefusFiltre(), phrase);
+        EXPECT_TRUE(Source->Colonne(QStringLiteral("CREE_LE"))->Filtre.isEmpty());
+        EXPECT_EQ(Source->NbLignesLues(), 60);
+        EXPECT_NE(Grille->MessageDonnees(), QStringLiteral("Aucune ligne ne correspond aux critères."));
+        QString gauche, droite;
+        Grille->TextesPied(gauche, droite);
+        EXPECT_EQ(gauche, phrase);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_FALSE(Grille->EditeurFiltreOuvert());
+        EXPECT_TRUE(Grille->RefusFiltre().isEmpty());
+    }
+    // Left by the mouse: not taken, said so.
+    Clic(cellule);
+    Taper(edit, QStringLiteral("30/02/2026"));
+    auto* ailleurs = new QLineEdit(Fenetre->Vue());
+    ailleurs->show();
+    QApplication::setActiveWindow(Fenetre.get());
+    ailleurs->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(Attendre([this] { return !Grille->EditeurFiltreOuvert(); }, 3000));
+    EXPECT_TRUE(Grille->RefusFiltre().startsWith(QStringLiteral("Non retenu : « 30/02/2026 » n'est pas une date")));
+    EXPECT_TRUE(Source->Colonne(QStringLiteral("CREE_LE"))->Filtre.isEmpty());
+    // A date that reads is taken and the sentence goes.
+    Clic(cellule);
+    edit->clear();
+    Taper(edit, QStringLiteral("2020"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(Grille->EditeurFiltreOuvert());
+    EXPECT_EQ(Source->Colonne(QStringLiteral("CREE_LE"))->Filtre, QStringLiteral("2020"));
+    EXPECT_TRUE(Grille->RefusFiltre().isEmpty());
+}
+
 TEST_F(GrilleMenus, MenuDeLigneVideEtMontant)
 {
     CreerClientsEssai(10);

@@ -180,6 +180,34 @@ TEST_F(GrillePeinture, LePiedCompteLesSelectionsDesDeux)
     Grille->TextesPied(gauche, droite);
     EXPECT_EQ(droite, QStringLiteral("2 sélectionnées"));
     EXPECT_EQ(gauche, QStringLiteral("30 lignes  ·  1 filtre actif"));
+    // A filter on a column the grid does not show is named, not counted.
+    Source->Colonne(QStringLiteral("ACTIF"))->Visible = false;
+    Source->Colonne(QStringLiteral("ACTIF"))->Filtre = QStringLiteral("Oui");
+    Grille->TextesPied(gauche, droite);
+    EXPECT_EQ(gauche, QStringLiteral("30 lignes  ·  1 filtre actif  ·  filtré sur Actif « Oui »"));
+    Source->Colonne(QStringLiteral("VILLE"))->Filtre.clear();
+    Grille->TextesPied(gauche, droite);
+    EXPECT_EQ(gauche, QStringLiteral("30 lignes  ·  filtré sur Actif « Oui »"));
+}
+
+// An empty list says why: where the first row comes from without criteria,
+// which criteria otherwise.
+TEST_F(GrillePeinture, ListeVideDitPourquoi)
+{
+    Lire(3);
+    Grille->MessageVide = QStringLiteral("Aucun client ne correspond aux critères.");
+    Grille->MessageSansCritere = QStringLiteral("Aucun client pour l'instant : « Nouveau » crée le premier.");
+    Grille->NommerCriteres = true;
+    Source->DefinirSqlBase(Source->SqlBase() + QStringLiteral(" AND 1 = 0"));
+    Grille->Rafraichir();
+    ASSERT_TRUE(AttendreFin());
+    EXPECT_EQ(Grille->MessageDonnees(), Grille->MessageSansCritere);
+    Source->Colonne(QStringLiteral("ACTIF"))->Visible = false;
+    Source->Colonne(QStringLiteral("ACTIF"))->Filtre = QStringLiteral("Oui");
+    Source->Colonne(QStringLiteral("VILLE"))->Filtre = QStringLiteral("Lyon");
+    Grille->Rafraichir();
+    ASSERT_TRUE(AttendreFin());
+    EXPECT_EQ(Grille->MessageDonnees(), QStringLiteral("Aucun client ne correspond aux critères : Ville « Lyon », Actif « Oui »."));
 }
 
 TEST_F(GrillePeinture, NuancesDesGroupesParNiveau)

@@ -358,7 +358,7 @@ TEST_F(ListesVidesDossierNeuf, ChaqueSelecteurDitOuNaitSaPremiereLigne)
 {
     struct TxVu {
         QString Message, Recherche;
-        bool OuvertApresChoisir = false, OuvertApresEntree = false;
+        bool OuvertApresChoisir = false, OuvertApresEntree = false, ChoisirPermis = true;
     };
     TxVu vu;
     const auto choix = [&vu](QDialog* d) {
@@ -370,6 +370,7 @@ TEST_F(ListesVidesDossierNeuf, ChaqueSelecteurDitOuNaitSaPremiereLigne)
         QCoreApplication::processEvents();
         vu.Message = p->MessageVide();
         auto* choisir = d->findChild<TZov_Bouton*>(QStringLiteral("Choisir"));
+        vu.ChoisirPermis = choisir && choisir->isEnabled();
         if (choisir)
             choisir->Cliquer();
         vu.OuvertApresChoisir = d->isVisible();
@@ -398,6 +399,7 @@ TEST_F(ListesVidesDossierNeuf, ChaqueSelecteurDitOuNaitSaPremiereLigne)
         c.Ouvrir();
         EXPECT_EQ(vu.Message, QString::fromUtf8(c.Texte));
         EXPECT_TRUE(vu.OuvertApresChoisir) << "« Choisir » without a row closes nothing";
+        EXPECT_FALSE(vu.ChoisirPermis) << "« Choisir » is off in an empty chooser";
         EXPECT_TRUE(vu.OuvertApresEntree) << "Enter without a row closes nothing";
         EXPECT_EQ(vu.Recherche, QStringLiteral("Rien ne correspond à cette recherche."));
     }

@@ -197,6 +197,21 @@ TEST_F(EcransServeurFige, AccueilPuisListe)
     AccueilSansChiffre(a);
     ASSERT_TRUE(Attendre([this] { return Bandeau() == TxBandeauConnexion::TextePerte(); }, 5000, 20));
     Capturer(QStringLiteral("accueil-serveur-fige"));
+    // The main window's strip has « Réessayer » too; each says that it tries.
+    TZov_Lien* lien = FShell->bandeauConnexion->LienReessayer();
+    ASSERT_TRUE(lien);
+    EXPECT_TRUE(lien->isVisible());
+    lien->OnClick(nullptr);
+    EXPECT_EQ(Bandeau(), QStringLiteral("Le serveur ne répond pas : nouvel essai…"));
+    EXPECT_FALSE(lien->isEnabled());
+    ASSERT_TRUE(Attendre([lien] { return lien->isEnabled(); }, TxBandeauConnexion::DureeEssai + 3000, 20));
+    EXPECT_TRUE(lien->isVisible());
+    EXPECT_TRUE(Bandeau().startsWith(TxBandeauConnexion::TextePerte() + QStringLiteral(" (essai de "))) << Bandeau().toStdString();
+    a->LienActualiser()->OnClick(nullptr);
+    EXPECT_EQ(a->LienActualiser()->Texte(), QStringLiteral("Nouvel essai…"));
+    EXPECT_FALSE(a->LienActualiser()->isEnabled());
+    ASSERT_TRUE(Attendre([a] { return a->LienActualiser()->isEnabled(); }, TxVueAccueil::DureeEssaiServeur + BorneEcrans + 5000, 20));
+    EXPECT_TRUE(a->LienActualiser()->Texte().startsWith(QStringLiteral("Réessayer (essai de "))) << a->LienActualiser()->Texte().toStdString();
 
     t.restart();
     TxVueFichier* v = Clients();
@@ -209,7 +224,9 @@ TEST_F(EcransServeurFige, AccueilPuisListe)
     // at its next showing.
     Reprendre();
     ASSERT_TRUE(Attendre([] { return !TxReconnexion::Perdue(Connexion()); }, 30000, 20));
-    EXPECT_TRUE(Attendre([this] { return Bandeau() == TxBandeauConnexion::TexteRetour(); }, 5000, 20));
+    // Over a list: what comes back, never « vous pouvez enregistrer ».
+    EXPECT_TRUE(Attendre([this] { return Bandeau() == TxBandeauConnexion::TexteRetourLecture(); }, 5000, 20));
+    EXPECT_FALSE(FShell->bandeauConnexion->LienReessayer()->isVisible());
     EXPECT_TRUE(Attendre([v] { return v->Source()->NbLignesLues() > 0 && !v->Source()->LectureEnCours(); }, 20000, 20));
     EXPECT_FALSE(v->Grille()->BoutonReessayer()->isVisible());
     FShell->Ouvrir(QStringLiteral("ACCUEIL"));
@@ -240,6 +257,8 @@ TEST_F(EcransServeurFige, ListePuisAccueil)
     t.restart();
     v->Grille()->BoutonReessayer()->OnClick(nullptr);
     EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_EQ(v->Grille()->BoutonReessayer()->Libelle(), QStringLiteral("Nouvel essai…"));
+    ASSERT_TRUE(Attendre([v] { return v->Grille()->BoutonReessayer()->isEnabled(); }, 6000, 20));
     ListeSansLignes(v);
     Capturer(QStringLiteral("liste-serveur-fige-borne"));
 

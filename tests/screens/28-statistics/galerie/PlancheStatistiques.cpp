@@ -8,6 +8,7 @@
 #include "screens/28-statistics/VueStatistiques.h"
 #include "tests/screens/28-statistics/data/DossierStats.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 
 #include <QCoreApplication>
@@ -111,7 +112,7 @@ TxEtatStats* Preparer(TxVue* vue)
     return etat;
 }
 
-enum TxPlancheStat { psClients, psFournisseurs, psDetail, psAnneau, psCourbe, psQuantite };
+enum TxPlancheStat { psClients, psFournisseurs, psDetail, psAnneau, psCourbe, psQuantite, psDateRefusee };
 
 std::function<void()> Statistiques(TxVue* vue, TxPlancheStat planche)
 {
@@ -132,6 +133,12 @@ std::function<void()> Statistiques(TxVue* vue, TxPlancheStat planche)
             v->CaseMontant()->Cliquer();
             v->ChoisirGraphique(gsCamembert);
             break;
+        case psDateRefusee:
+            // A free period whose start names no date: said under the pair.
+            v->ListePeriode()->ChoisirCode(QStringLiteral("LIBRE"));
+            v->ChampDu()->Edit()->setText(QStringLiteral("32/13/2026"));
+            v->BoutonActualiser()->Cliquer();
+            break;
         default: break;
         }
         (void)etat;
@@ -146,7 +153,9 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("stats-camembert"), QSize(1300, 860), [](TxVue* v, bool) { return Statistiques(v, psAnneau); })
     && InscrirePlanche(QStringLiteral("stats-courbe"), QSize(1300, 860), [](TxVue* v, bool) { return Statistiques(v, psCourbe); })
     && InscrirePlanche(QStringLiteral("stats-quantite"), QSize(1300, 860),
-                       [](TxVue* v, bool) { return Statistiques(v, psQuantite); });
+                       [](TxVue* v, bool) { return Statistiques(v, psQuantite); })
+    && InscrirePlanche(QStringLiteral("stats-date-refusee"), QSize(1300, 860),
+                       [](TxVue* v, bool) { return Statistiques(v, psDateRefusee); });
 
 } // namespace galerie_planche_statistiques
 

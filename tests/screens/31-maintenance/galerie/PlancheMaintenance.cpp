@@ -13,6 +13,7 @@
 #include "tests/support/Versions.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/forms/Tableau.h"
+#include "ui/foundation/Sections.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,6 +110,22 @@ std::function<void()> PlancheArchivage(TxVue* vue, bool)
     };
 }
 
+// Lower than its rows (1360 × 768 under a window manager): the plan
+// scrolled to its end, the « Purger » row whole above the screen's edge.
+std::function<void()> PlancheArchivageBas(TxVue* vue, bool)
+{
+    TxPurge::DefinirAujourdhui(QDate(2026, 5, 20));
+    auto* v = Poser<TxVueArchivage>(vue);
+    return [v] {
+        v->Activer();
+        if (TZov_Barre* b = v->BarreV(); b && b->isVisible()) {
+            b->SetPosition(b->Total());
+            b->OnChange(b);
+        }
+        TxPurge::DefinirAujourdhui({});
+    };
+}
+
 std::function<void()> PlancheMiseAJour(TxVue* vue, int etat)
 {
     auto* v = Poser<TxVueMiseAJour>(vue);
@@ -139,6 +156,7 @@ const bool Inscrites =
     InscrirePlanche(QStringLiteral("admin-maintenance"), QSize(1000, 560), PlancheMaintenance)
     && InscrirePlanche(QStringLiteral("admin-sauvegarde"), QSize(1000, 660), PlancheSauvegarde)
     && InscrirePlanche(QStringLiteral("admin-archivage"), QSize(1100, 860), PlancheArchivage)
+    && InscrirePlanche(QStringLiteral("admin-archivage-ecran-bas"), QSize(1100, 560), PlancheArchivageBas)
     && InscrirePlanche(QStringLiteral("admin-mise-a-jour"), QSize(880, 720), [](TxVue* v, bool) { return PlancheMiseAJour(v, 0); })
     && InscrirePlanche(QStringLiteral("admin-mise-a-jour-disponible"), QSize(880, 720),
                        [](TxVue* v, bool) { return PlancheMiseAJour(v, 1); })

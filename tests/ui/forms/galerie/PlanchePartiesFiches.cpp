@@ -18,6 +18,7 @@
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Theme.h"
 #include "ui/forms/AnnuaireDialogue.h"
+#include "ui/forms/BandeauConnexion.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Completion.h"
 #include "ui/forms/Contact.h"
@@ -30,6 +31,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -326,6 +328,52 @@ std::function<void()> PlancheEnvois(TxVue* vue, bool)
     return {};
 }
 
+// The sends' panel before anything was sent: its title and its sentence.
+std::function<void()> PlancheEnvoisVide(TxVue* vue, bool)
+{
+    OublierEnvois();
+    xMontrerEnvois();
+    QWidget* panneau = PanneauEnvois();
+    if (!panneau)
+        return {};
+    Poser(vue, panneau, 12, 12);
+    return {};
+}
+
+// The lost server's strips: the loss with « Réessayer », the try said
+// while it runs, and the return over what only shows; below, the box that
+// asks the deleted dossier's code, its long prompt whole.
+std::function<void()> PlancheConnexion(TxVue* vue, bool)
+{
+    const int ppp = PixelsParPouce(vue);
+    const auto bande = [vue, ppp](int y) {
+        auto* b = new TxBandeauConnexion(vue);
+        b->setGeometry(vue->Echelle(12), vue->Echelle(y), vue->Echelle(900), TxBandeauConnexion::HauteurStandard(ppp));
+        return b;
+    };
+    bande(12)->MontrerPerte();
+    TxBandeauConnexion* essai = bande(48);
+    essai->MontrerPerte();
+    essai->Reessayer();
+    bande(84)->MontrerRetour(false);
+    auto* image = new QLabel(vue);
+    image->move(vue->Echelle(12), vue->Echelle(124));
+    const auto avant = SurMontrerModal;
+    SurMontrerModal = [image](QDialog* d) {
+        d->show();
+        QCoreApplication::processEvents();
+        image->setPixmap(d->grab());
+        image->adjustSize();
+        d->hide();
+        return int(mrCancel);
+    };
+    QString code;
+    SaisirTexte(QStringLiteral("Supprimer le dossier ATELIER"),
+                QStringLiteral("Retapez le code pour confirmer - le dossier sera déplacé dans _Supprimes, pas détruit"), code, 20);
+    SurMontrerModal = avant;
+    return {};
+}
+
 std::function<void()> PlancheEntreprise(TxVue* vue, bool)
 {
     auto* vide = new QWidget(vue);
@@ -463,7 +511,9 @@ const bool Inscrites = InscrirePlanche(QStringLiteral("choix"), QSize(1160, 620)
     && InscrirePlanche(QStringLiteral("contact"), QSize(1290, 450), PlancheContact)
     && InscrirePlanche(QStringLiteral("annuaire"), QSize(1130, 545), PlancheAnnuaire)
     && InscrirePlanche(QStringLiteral("courriel"), QSize(1330, 680), PlancheCourriel)
-    && InscrirePlanche(QStringLiteral("envois-courriels"), QSize(600, 420), PlancheEnvois)
+    && InscrirePlanche(QStringLiteral("envois-courriels"), QSize(600, 440), PlancheEnvois)
+    && InscrirePlanche(QStringLiteral("envois-courriels-vide"), QSize(600, 440), PlancheEnvoisVide)
+    && InscrirePlanche(QStringLiteral("serveur-perdu-et-suppression"), QSize(924, 330), PlancheConnexion)
     && InscrirePlanche(QStringLiteral("entreprise"), QSize(900, 590), PlancheEntreprise)
     && InscrirePlanche(QStringLiteral("fournisseur-identite"), QSize(940, 780), PlancheIdentite)
     && InscrirePlanche(QStringLiteral("formulaires"), QSize(1240, 790), PlancheFormulaires);

@@ -1027,7 +1027,9 @@ QStringList DefautsEcran(QWidget* fenetre, const QRect& zone)
     QStringList r;
     if (!fenetre || zone.isEmpty())
         return r;
-    const QRect cadre = fenetre->frameGeometry();
+    // A maximised window's borders lie past the screen's edge, as a window
+    // manager puts them: its client area is what must fit.
+    const QRect cadre = fenetre->isMaximized() ? fenetre->geometry() : fenetre->frameGeometry();
     const QString titre = QStringLiteral("Fenêtre « %1 »").arg(fenetre->windowTitle());
     if (cadre.width() > zone.width() || cadre.height() > zone.height())
         r << QStringLiteral("%1 : %2 × %3, plus grande que l'écran (%4 × %5)")

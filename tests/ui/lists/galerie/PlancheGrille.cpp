@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -280,6 +281,40 @@ std::function<void()> PlancheListeSansServeur(TxVue* vue, bool)
     return {};
 }
 
+// Two lists that say why they are empty or what was refused: above, the
+// customers narrowed to none, the filters that did it named; below, a date
+// filter that names no date, said under its cell and in the footer.
+std::function<void()> PlancheListesQuiDisentPourquoi(TxVue* vue, bool)
+{
+    auto* etat = new TxEtatGrille(vue);
+    const bool base = OuvrirDossier(etat, 40);
+    ReglagesListeEssai() = {};
+    auto* haut = new TxListeClientsEssai(vue);
+    haut->SetCle(QStringLiteral("TIERS.CLIENTS"));
+    auto* bas = new TxListeClientsEssai(vue);
+    bas->SetCle(QStringLiteral("TIERS.CLIENTS"));
+    auto* disposition = new QVBoxLayout(vue);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(haut);
+    disposition->addWidget(bas);
+    if (!base)
+        return {};
+    LectureFondActive = false;
+    haut->Activer();
+    haut->Source()->Colonne(QStringLiteral("VILLE"))->Filtre = QStringLiteral("=Nulle-Part");
+    haut->Rafraichir();
+    bas->Activer();
+    return [bas] {
+        TxGrilleListe* g = bas->Grille();
+        g->EditerFiltre(QStringLiteral("CREE_LE"));
+        if (QLineEdit* e = g->EditeurFiltre()) {
+            e->setText(QStringLiteral("32/13/2026"));
+            QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(e, &entree);
+        }
+    };
+}
+
 // The dialog as it first shows, put on the sheet as a picture.
 QLabel* ImageDialogue(TxVue* vue, int x, int y, const std::function<void()>& ouvrir,
                       const std::function<void(QDialog*)>& preparer = {})
@@ -347,6 +382,8 @@ std::function<void()> PlancheVues(TxVue* vue, bool vivant)
 [[maybe_unused]] const bool Inscrite = InscrirePlanche(QStringLiteral("grille"), QSize(1100, 760), PlancheGrille) &&
                                        InscrirePlanche(QStringLiteral("regles"), QSize(690, 1020), PlancheRegles) &&
                                        InscrirePlanche(QStringLiteral("listes"), QSize(1100, 620), PlancheListe) &&
+                                       InscrirePlanche(QStringLiteral("listes-qui-disent-pourquoi"), QSize(1100, 760),
+                                                       PlancheListesQuiDisentPourquoi) &&
                                        InscrirePlanche(QStringLiteral("liste-serveur-absent"), QSize(1100, 420),
                                                        PlancheListeSansServeur) &&
                                        InscrirePlanche(QStringLiteral("vues"), QSize(1180, 920), PlancheVues);

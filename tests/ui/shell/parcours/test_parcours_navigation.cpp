@@ -42,6 +42,8 @@
 #include "ui/shell/Shell.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
@@ -791,6 +793,104 @@ TEST_F(ParcoursNavigation, LesEcransPrincipauxTiennentSurUnPortableDe1360x768)
     ASSERT_TRUE(apercu) << qPrintable(FBoites.join(u'/'));
     verifier(QStringLiteral("apercu"), apercu->window());
     TxVueAccueil::DefinirHorlogeAnimation({});
+    EXPECT_TRUE(defauts.isEmpty()) << qPrintable(defauts.join(u'\n'));
+}
+
+// Where a button of a screen lies for the person: whole on the screen's
+// work area and not cut by its window or a parent; one on a plan that
+// scrolls (« ZovDefile », a scroll area) is reached by scrolling it, so its
+// plan's visible part is what must lie on the work area.
+QString BoutonInjoignable(TZov_Bouton* b, const QRect& zone)
+{
+    QWidget* montre = b;
+    for (QWidget* w = b->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (w->property("ZovDefile").toBool() || qobject_cast<QScrollArea*>(w)) {
+            montre = qobject_cast<QScrollArea*>(w) ? static_cast<QScrollArea*>(w)->viewport() : w->parentWidget();
+            break;
+        }
+    const QRect vu = montre == b ? QRect(b->mapToGlobal(QPoint(0, 0)), b->size())
+                                 : QRect(montre->mapToGlobal(QPoint(0, 0)), montre->size());
+    if (!zone.contains(vu))
+        return QStringLiteral("hors de l'écran (%1,%2 %3×%4)").arg(vu.x()).arg(vu.y()).arg(vu.width()).arg(vu.height());
+    if (montre == b && b->visibleRegion() != QRegion(b->rect()))
+        return QStringLiteral("coupé par sa fenêtre ou son conteneur");
+    return {};
+}
+
+// The whole menu walked again in the real program's conditions: a window
+// manager that decorates the windows and keeps a panel, on a screen of
+// 1360 × 768 (sous_gestionnaire.sh beside this file starts Xvfb and IceWM
+// and names it; without it, ignored). Every entry opens within the work area the
+// manager leaves, and every button of every screen is reached.
+TEST_F(ParcoursNavigation, SousUnGestionnaireDeFenetresChaqueBoutonSeJoint)
+{
+    const QString gestionnaire = qEnvironmentVariable("ZOV_GESTIONNAIRE_FENETRES");
+    if (gestionnaire.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "sans gestionnaire de fenêtres (sous_gestionnaire.sh le lance)";
+    // The screen and the work area the manager announces, not the walk's.
+    ForcerZonesEcrans({});
+    ForcerZoneDeTravail({});
+    qint64 horloge = 1;
+    TxVueAccueil::DefinirHorlogeAnimation([&horloge] { return horloge += 10000; });
+    ASSERT_TRUE(Entrer(QStringLiteral("Administrateur"), SDossier.MotDePasseAdministrateur, true)) << qPrintable(FBoites.join(u'/'));
+    const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+    const QRect zone = ZoneDeTravail(FShell->geometry().center());
+    EXPECT_EQ(ecran.size(), QSize(1360, 768));
+    EXPECT_LT(zone.height(), ecran.height()) << "le panneau du gestionnaire prend sa place";
+    QString dossier = qEnvironmentVariable("ZOV_GALERIE_PARCOURS");
+    if (!dossier.isEmpty()) {
+        dossier += QStringLiteral("/gestionnaire-1360x768");
+        QDir().mkpath(dossier);
+    }
+    QStringList defauts;
+    int boutons = 0, ecrans = 0;
+    for (TxNoeudNav* n : Entrees()) {
+        if (Navigation().Masquee(n->Cle))
+            continue;
+        FBoites.clear();
+        FShell->Ouvrir(n->Cle);
+        QApplication::processEvents();
+        QPointer<TxVue> vue = VueDe(n->Cle);
+        if (!vue) {
+            defauts << n->Cle + QStringLiteral(" : aucune vue ouverte");
+            continue;
+        }
+        ++ecrans;
+        QWidget* fenetre = vue->window();
+        QTest::qWaitForWindowExposed(fenetre);
+        Attendre([] { return TxTacheFond::EnCours() == 0; }, 5000);
+        QApplication::processEvents();
+        // A maximised window's borders lie past the screen's edge, as the
+        // manager puts them: its client area is what must fit.
+        const QRect cadre = fenetre->isMaximized() ? fenetre->geometry() : fenetre->frameGeometry();
+        if (!zone.contains(cadre))
+            defauts << n->Cle + QStringLiteral(" : fenêtre hors de la zone (%1,%2 %3×%4)")
+                                    .arg(cadre.x()).arg(cadre.y()).arg(cadre.width()).arg(cadre.height());
+        for (const QString& d : DefautsEcran(fenetre, zone))
+            defauts << n->Cle + QStringLiteral(" : ") + d;
+        for (TZov_Bouton* b : vue->findChildren<TZov_Bouton*>()) {
+            if (!b->isVisibleTo(fenetre) || b->width() <= 0 || b->height() <= 0)
+                continue;
+            ++boutons;
+            const QString d = BoutonInjoignable(b, zone);
+            if (!d.isEmpty())
+                defauts << n->Cle + QStringLiteral(" : « ") + b->Libelle() + QStringLiteral(" » ") + d;
+        }
+        if (!dossier.isEmpty())
+            fenetre->grab().save(dossier + u'/' + n->Cle.toLower().replace(u'.', u'-') + QStringLiteral(".png"));
+        if (!MemeCle(n->Cle, QStringLiteral("ACCUEIL"))) {
+            if (TxFenetreEcran* f = TxFenetreEcran::De(vue.data()))
+                f->close();
+            else
+                FShell->FermerVue(vue.data());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    TxVueAccueil::DefinirHorlogeAnimation({});
+    std::printf("Sous %s : %d écrans, %d boutons joints dans %d×%d (zone %d×%d).\n", qPrintable(gestionnaire), ecrans, boutons,
+                ecran.width(), ecran.height(), zone.width(), zone.height());
+    EXPECT_GT(ecrans, 100);
     EXPECT_TRUE(defauts.isEmpty()) << qPrintable(defauts.join(u'\n'));
 }
 
