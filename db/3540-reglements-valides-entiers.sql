@@ -44,7 +44,7 @@ BEGIN
            WHEN NEW.SUPPRIME_LE IS DISTINCT FROM OLD.SUPPRIME_LE THEN 'sa suppression'
          END;
   IF (QUOI IS NOT NULL) THEN
-    EXCEPTION E_REGLEMENT_VALIDE 'Le règlement ' || COALESCE(TRIM(OLD.NUMERO), '') || ' est validé : ' || QUOI
+    EXCEPTION E_REGLEMENT_VALIDE 'Le règlement ' || COALESCE(TRIM(OLD.NUMERO), '') || ' est validé : ' || TRIM(QUOI)
                                  || ' ne change plus. Il s''annule par un contre-règlement, puis se ressaisit.';
 END^
 

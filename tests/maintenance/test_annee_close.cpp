@@ -128,7 +128,14 @@ protected:
         // and its archive beside them, byte for byte as stored.
         const QVector<TxFichierTransfert> fichiers = TransfererLaPeriode(Le(1, 1), Le(12, 31));
         int archives = 0;
+        int tetes = 0;
         for (const TxFichierTransfert& f : fichiers) {
+            if (f.IdCloture > 0) {
+                ++tetes;
+                EXPECT_EQ(f.NomFichier, u"Clotures-reglements-20250101-20251231.csv");
+                EXPECT_EQ(f.Journal, u"");
+                continue;
+            }
             if (f.IdArchive > 0) {
                 ++archives;
                 a.ArchiveDuComptable = f.Contenu;
@@ -139,6 +146,7 @@ protected:
             EXPECT_FALSE(VerifierFec(f.Contenu).isEmpty()) << f.NomFichier.toStdString();
         }
         EXPECT_EQ(archives, 1);
+        EXPECT_EQ(tetes, 1);
         const TxArchiveReglements stockee =
             TxArchivesReglements::DeCloture(Connexion().ScalaireInt64(
                 QStringLiteral("SELECT ID_CLOTURE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE' AND DU = '2025-01-01'"), {}, 0));

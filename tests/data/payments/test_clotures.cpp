@@ -51,7 +51,8 @@ protected:
     // The checks of the schema switched off in this copy, as a tamperer would.
     static void SansGardes()
     {
-        for (const char* t : {"TR_CLOTURES_REGLEMENTS_FIGEES", "TR_REG_CLI_MOIS_CLOS", "TR_ARCHIVES_REGLEMENTS_FIGEES"})
+        for (const char* t : {"TR_CLOTURES_REGLEMENTS_FIGEES", "TR_REG_CLI_MOIS_CLOS", "TR_REG_CLI_VALIDE_FIGE",
+                              "TR_ARCHIVES_REGLEMENTS_FIGEES"})
             Ecrire(QStringLiteral("ALTER TRIGGER %1 INACTIVE").arg(QString::fromLatin1(t)));
     }
     static void SansFigees()

@@ -37,6 +37,8 @@ protected:
     void SetUp() override
     {
         TestBaseEmbarquee::SetUp();
+        // The schema steps whose guards the check reads, as beside the program.
+        TxConnexion::DefinirDossierProgramme(qEnvironmentVariable("ZOV_RACINE"));
         TxUtilisateur u;
         u.Id = 1;
         u.Code = QStringLiteral("ADMIN");
@@ -66,6 +68,7 @@ protected:
         SurDemanderFichierExport = nullptr;
         SurDemanderFichierOuvrir = nullptr;
         Session().Fermer();
+        TxConnexion::DefinirDossierProgramme(QString());
         TestBaseEmbarquee::TearDown();
     }
     TxVueClotures* Liste()
@@ -88,15 +91,16 @@ protected:
     qint64 FAnnee = 0;
 };
 
-TEST_F(EcranClotures, ChainesIntactesEnTroisLignes)
+TEST_F(EcranClotures, ChainesEtGardesIntactsEnQuatreLignes)
 {
     ASSERT_GT(FAnnee, 0);
     QStringList lignes;
     EXPECT_TRUE(TxVueClotures::Bilan(lignes));
-    ASSERT_EQ(lignes.size(), 3);
+    ASSERT_EQ(lignes.size(), 4);
     EXPECT_TRUE(lignes[0].startsWith(u"Règlements : ")) << lignes[0].toStdString();
     EXPECT_TRUE(lignes[1].endsWith(u", leurs totaux et leur chaîne sont intacts.")) << lignes[1].toStdString();
     EXPECT_TRUE(lignes[2].endsWith(u", chacune redonne son empreinte et ses règlements.")) << lignes[2].toStdString();
+    EXPECT_TRUE(lignes[3].startsWith(u"Gardes : ") && lignes[3].endsWith(u", chacun en place et actif.")) << lignes[3].toStdString();
     Liste()->ClicVerifier();
     EXPECT_EQ(FBoites.last(), lignes.join(QStringLiteral("\n")));
 }
@@ -105,7 +109,11 @@ TEST_F(EcranClotures, ArchiveAltereeNommeeEtRefusee)
 {
     Alterer();
     Liste()->ClicVerifier();
-    EXPECT_TRUE(FBoites.last().contains(u"Archives : celle de 2024 ne redonne plus son empreinte.\nUne donnée a changé hors du logiciel"))
+    // The guard switched off to change it is named too, before the advice.
+    EXPECT_TRUE(FBoites.last().contains(u"Archives : celle de 2024 ne redonne plus son empreinte.\nGardes : le garde "
+                                        u"TR_ARCHIVES_REGLEMENTS_FIGEES est désactivé : la table ARCHIVES_REGLEMENTS n'est plus "
+                                        u"tenue comme l'a posé l'étape « Archives annuelles des règlements clients ».\nUne donnée "
+                                        u"a changé hors du logiciel"))
         << FBoites.last().toStdString();
     QTemporaryDir dir;
     const QString chemin = dir.filePath(QStringLiteral("archive.csv"));
@@ -125,7 +133,7 @@ TEST_F(EcranClotures, UneClotureRompueSeNommeParSonMois)
     const QString numero = TexteLu(QStringLiteral("SELECT NUMERO FROM REGLEMENTS_CLIENTS WHERE DATE_REGLEMENT = '2024-05-05'"));
     QStringList lignes;
     EXPECT_FALSE(TxVueClotures::Bilan(lignes));
-    ASSERT_EQ(lignes.size(), 3);
+    ASSERT_EQ(lignes.size(), 4);
     EXPECT_EQ(lignes[0], QStringLiteral("Règlements : la chaîne se rompt au règlement %1 (L'empreinte de ce règlement ne correspond "
                                         "plus à ce qu'il porte : il a été modifié après sa validation.).")
                              .arg(numero));
@@ -133,6 +141,11 @@ TEST_F(EcranClotures, UneClotureRompueSeNommeParSonMois)
     EXPECT_EQ(lignes[2], QStringLiteral("Archives : celle de 2024 ne redonne plus ses règlements (%1 : montant « 100,00 » dans "
                                         "l'archive, « 10,00 » dans le dossier).")
                              .arg(numero));
+    // The two guards switched off are named, with what they kept.
+    EXPECT_TRUE(lignes[3].startsWith(u"Gardes : le garde TR_REG_CLI_MOIS_CLOS est désactivé : la table REGLEMENTS_CLIENTS n'est "
+                                     u"plus tenue comme l'a posé l'étape « "))
+        << lignes[3].toStdString();
+    EXPECT_TRUE(lignes[3].contains(u" ; le garde TR_REG_CLI_VALIDE_FIGE est désactivé : ")) << lignes[3].toStdString();
 }
 
 // An archive saved out of the dossier, checked back from the screen: the
@@ -162,7 +175,7 @@ TEST_F(EcranClotures, UnFichierDArchiveSeVerifieContreLeDossierEtLEmpreinteGarde
     };
     TxVueClotures* v = Liste();
     v->ClicVerifierFichier();
-    EXPECT_EQ(demande, u"Vérifier un fichier d'archive");
+    EXPECT_EQ(demande, u"Vérifier un fichier de transfert");
     EXPECT_EQ(FBoites.last(), u"Fichier : c'est l'archive de 2024 que garde le dossier, octet pour octet.\nClôture : celle de 2024 a "
                               u"toujours l'empreinte que porte le fichier.\nRèglements : 1 dans le fichier, tel que le dossier le garde.\n"
                               u"Empreinte gardée : le fichier et la clôture de 2024 du dossier la redonnent.")
