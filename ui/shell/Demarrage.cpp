@@ -209,7 +209,14 @@ int VerifierTransfert(QStringList arguments)
     QString serveur;
     try {
         const QString config = TxConnexion::CheminConfig();
-        const TxParamsConnexion params = base.isEmpty() ? TxConnexion::LireParams(config) : TxConnexion::ParamsDossier(base);
+        TxParamsConnexion params = TxConnexion::LireParams(config);
+        if (!base.isEmpty()) {
+            // A dossier of the data root with its own server, else that base
+            // through the configuration's engine.
+            const TxParamsConnexion connu = TxConnexion::ParamsDossier(base);
+            params = Rogner(connu.Chemin).compare(base, Qt::CaseInsensitive) == 0 ? connu : params;
+            params.Chemin = base;
+        }
         if (!params.EstRenseigne()) {
             ecrire(stderr, Format(Traduire(QStringLiteral("Aucun dossier à comparer : la configuration %s n'en nomme aucun ; "
                                                           "nommez sa base par --dossier=BASE.")),

@@ -35,6 +35,7 @@ constexpr int LongueurEcr = 1282;
 // One line of an entry as the file carries it.
 struct TxLigneLue {
     QString Compte; // the general account; in ECR, the auxiliary one when there is one
+    QString CompteLib;
     QString CompteAux;
     QString CompteAuxLib;
     QString Libelle;
@@ -94,7 +95,7 @@ TxJournalLu LireFec(const QByteArray& octets)
             e.Date = QDate::fromString(c[3], QStringLiteral("yyyyMMdd"));
             r.Ecritures << e;
         }
-        r.Ecritures.last().Lignes << TxLigneLue{c[4], c[6], c[7], c[10], MontantLu(c[11]), MontantLu(c[12])};
+        r.Ecritures.last().Lignes << TxLigneLue{c[4], c[5], c[6], c[7], c[10], MontantLu(c[11]), MontantLu(c[12])};
     }
     r.Valide = true;
     return r;
@@ -126,7 +127,7 @@ TxJournalLu LireEcr(const QByteArray& octets)
             e.Date = QDate::fromString(d.left(4) + QStringLiteral("20") + d.mid(4, 2), QStringLiteral("ddMMyyyy"));
             r.Ecritures << e;
         }
-        r.Ecritures.last().Lignes << TxLigneLue{l.mid(8, 9).trimmed(), QString(), QString(), l.mid(23, 60).trimmed(),
+        r.Ecritures.last().Lignes << TxLigneLue{l.mid(8, 9).trimmed(), QString(), QString(), QString(), l.mid(23, 60).trimmed(),
                                                  MontantLu(l.mid(83, 20)), MontantLu(l.mid(103, 20))};
     }
     r.Valide = true;
@@ -164,10 +165,12 @@ Monnaie TotalDebit(const TxEcritureLue& e)
     return t;
 }
 
+// The account a line names, with its label: « 411DUPONT (Jean Dupont) ».
 QString Compte(const TxLigneLue& l)
 {
     const QString numero = l.CompteAux.isEmpty() ? l.Compte : l.CompteAux;
-    return l.CompteAuxLib.isEmpty() ? numero : QStringLiteral("%1 (%2)").arg(numero, l.CompteAuxLib);
+    const QString libelle = l.CompteAux.isEmpty() ? l.CompteLib : l.CompteAuxLib;
+    return libelle.isEmpty() ? numero : QStringLiteral("%1 (%2)").arg(numero, libelle);
 }
 
 QString Valeur(const QString& v) { return v.isEmpty() ? Traduire(QStringLiteral("rien")) : QStringLiteral("« %1 »").arg(v); }
@@ -203,7 +206,7 @@ QStringList Ecarts(const TxEcritureLue& f, const TxEcritureLue& d)
     }
     bool tiersVu = false;
     bool compteVu = false;
-    bool libelleVu = false;
+    QString libelle;
     for (qsizetype k = 0; k < f.Lignes.size(); ++k) {
         const TxLigneLue& a = f.Lignes[k];
         const TxLigneLue& b = d.Lignes[k];
@@ -219,7 +222,11 @@ QStringList Ecarts(const TxEcritureLue& f, const TxEcritureLue& d)
                 r << prefixe + Difference(tiers, Compte(a), Compte(b));
                 tiersVu = true;
             } else if (!estTiers && !compteVu) {
-                r << prefixe + Difference(Traduire(QStringLiteral("compte")), Compte(a), Compte(b));
+                // A payment's other line is its bank's or its means' account.
+                const bool reglement = s && (s->TypePiece == u"REGCLI" || s->TypePiece == u"REGFOU");
+                r << prefixe + Difference(reglement ? Traduire(QStringLiteral("compte de la banque ou du moyen"))
+                                                    : Traduire(QStringLiteral("compte")),
+                                          Compte(a), Compte(b));
                 compteVu = true;
             }
         }
@@ -231,11 +238,12 @@ QStringList Ecarts(const TxEcritureLue& f, const TxEcritureLue& d)
                 r << prefixe + Difference(Format(Traduire(QStringLiteral("crédit du compte %s")), {Compte(b)}), MontantFec(a.Credit),
                                           MontantFec(b.Credit));
         }
-        if (a.Libelle != b.Libelle && !libelleVu) {
-            r << prefixe + Difference(Traduire(QStringLiteral("libellé")), a.Libelle, b.Libelle);
-            libelleVu = true;
-        }
+        if (a.Libelle != b.Libelle && libelle.isEmpty())
+            libelle = prefixe + Difference(Traduire(QStringLiteral("libellé")), a.Libelle, b.Libelle);
     }
+    // The label last: it repeats what changed (means, reference, name).
+    if (!libelle.isEmpty())
+        r << libelle;
     return r;
 }
 
