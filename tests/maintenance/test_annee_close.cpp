@@ -235,6 +235,16 @@ TEST_F(AnneeClose, ChaqueAlterationDUnDossierClosSeVoitEtSeNomme)
          {}, QStringLiteral("de juillet 2025 (ses totaux ne sont plus ceux de ses règlements)"),
          QStringLiteral("RC-000099 : dans le dossier, pas dans l'archive"), QStringLiteral("RC-000099 : dans le dossier, pas dans le fichier"),
          false},
+        {"client d'un règlement clos",
+         [&] {
+             Sql(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET ID_TIERS = (SELECT ID_TIERS FROM TIERS WHERE CODE = 'MARTIN') "
+                                "WHERE NUMERO = ?"),
+                 {especes});
+         },
+         especes, {},
+         especes + QStringLiteral(" : client « DUPONT (Jean Dupont) » dans l'archive, « MARTIN (Claire Martin) » dans le dossier"),
+         especes + QStringLiteral(" : client « DUPONT (Jean Dupont) » dans le fichier, « MARTIN (Claire Martin) » dans le dossier"),
+         false},
         {"montant réécrit, tout recalculé",
          [&] {
              Sql(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET MONTANT = 48 WHERE NUMERO = ?"), {especes});
@@ -287,6 +297,24 @@ TEST_F(AnneeClose, ChaqueAlterationDUnDossierClosSeVoitEtSeNomme)
         EXPECT_EQ(verdict.contains(u"Fichier : c'est l'archive de 2025 que garde le dossier, octet pour octet."), !k.Reecrit)
             << verdict.toStdString();
     }
+}
+
+// A customer whose code, or else name, changed since is still the same
+// customer: neither the dossier's check nor the accountant's archive sees a
+// rewrite.
+TEST_F(AnneeClose, UnClientQuiChangeDeCodeOuDeNomResteLeMeme)
+{
+    const TxAnneeTapee a = TaperEtClore();
+    ASSERT_FALSE(a.ArchiveDuComptable.isEmpty());
+    Sql(QStringLiteral("UPDATE TIERS SET CODE = 'DUPONT-J' WHERE CODE = 'DUPONT'"));
+    const TxVerificationArchives v = TxArchivesReglements::Verifier();
+    EXPECT_TRUE(v.Intactes()) << v.Ecart.toStdString();
+    TxVerificationFichierArchive f = VerifierFichierArchive(a.ArchiveDuComptable, a.EmpreinteGardee);
+    EXPECT_TRUE(f.Intact) << f.Lignes.join(u'\n').toStdString();
+    Sql(QStringLiteral("UPDATE TIERS SET CODE = 'DUPONT' WHERE CODE = 'DUPONT-J'"));
+    Sql(QStringLiteral("UPDATE TIERS_ADRESSES SET NOM = 'Jean Dupont-Leroy' WHERE NOM = 'Jean Dupont'"));
+    f = VerifierFichierArchive(a.ArchiveDuComptable, a.EmpreinteGardee);
+    EXPECT_TRUE(f.Intact) << f.Lignes.join(u'\n').toStdString();
 }
 
 // With every guard on: a closed payment's means, cheque number, amount and
