@@ -7,6 +7,7 @@
 #include "data/lists/Source.h"
 #include "data/payments/ArchivesReglements.h"
 #include "data/payments/Clotures.h"
+#include "data/payments/TetesClotures.h"
 #include "screens/23-payments/Clotures.h"
 #include "screens/23-payments/Paiements.h"
 #include "tests/data/payments/ReglementsDeTest.h"
@@ -189,6 +190,55 @@ TEST_F(EcranClotures, UnFichierDArchiveSeVerifieContreLeDossierEtLEmpreinteGarde
     EXPECT_TRUE(FBoites.last().contains(u" : moyen rien dans le fichier, « Carte bancaire (48) » dans le dossier"))
         << FBoites.last().toStdString();
     EXPECT_TRUE(FBoites.last().endsWith(u"signalez-le à votre revendeur avant toute nouvelle saisie.")) << FBoites.last().toStdString();
+    SurDemanderFichierOuvrir = nullptr;
+}
+
+// Above the closures, the last head that left with a transfer and when;
+// the closures file checked from the screen without any question.
+TEST_F(EcranClotures, LaDerniereTetePartieSeLitAuDessusDesClotures)
+{
+    TxVueClotures* v = Liste();
+    ASSERT_NE(v->EtiTete(), nullptr);
+    EXPECT_EQ(v->EtiTete()->Texte(), u"Aucune clôture n'est encore partie chez le comptable : les 9 partiront avec le prochain "
+                                     u"transfert comptable, qui emporte les têtes de toutes les clôtures.");
+    EXPECT_GT(v->EtiTete()->height(), 0);
+
+    const QString texte = TxTetesClotures::Construire(J(2025, 1, 1), J(2025, 1, 31), 0);
+    const qint64 transfert = Connexion().ScalaireInt64(
+        QStringLiteral("INSERT INTO TRANSFERTS_COMPTA (DATE_DU, DATE_AU, JOURNAUX) VALUES ('2025-01-01', '2025-01-31', 'BQ') "
+                       "RETURNING ID_TRANSFERT"),
+        {}, 0);
+    Ecrire(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA_FICHIERS (ID_TRANSFERT, JOURNAL, NOM_FICHIER, FICHIER, NB_ECRITURES, "
+                          "TOTAL_DEBIT, ID_CLOTURE) VALUES (?, '', 'Clotures-reglements-20250101-20250131.csv', ?, 0, 0, ?)"),
+           {Id64(transfert), texte.toUtf8(), Id64(FAnnee)});
+    const QString cree = Connexion().ScalaireChaine(
+        QStringLiteral("SELECT LPAD(EXTRACT(DAY FROM CREE_LE), 2, '0') || '/' || LPAD(EXTRACT(MONTH FROM CREE_LE), 2, '0') || '/' || "
+                       "EXTRACT(YEAR FROM CREE_LE) || ' à ' || LPAD(EXTRACT(HOUR FROM CREE_LE), 2, '0') || ':' || "
+                       "LPAD(EXTRACT(MINUTE FROM CREE_LE), 2, '0') FROM TRANSFERTS_COMPTA WHERE ID_TRANSFERT = ?"),
+        {Id64(transfert)}, {});
+    const QString empreinte = TexteLu(QStringLiteral("SELECT EMPREINTE FROM CLOTURES_REGLEMENTS WHERE ID_CLOTURE = ?"), {Id64(FAnnee)});
+    v->Activer();
+    EXPECT_EQ(v->EtiTete()->Texte(), QStringLiteral("Dernière tête partie chez le comptable : la clôture de l'année 2024, le %1, avec "
+                                                    "le transfert du 01/01/2025 au 31/01/2025.\nSon empreinte : %2.")
+                                         .arg(cree, empreinte));
+
+    QTemporaryDir dir;
+    const QString chemin = dir.filePath(QStringLiteral("Clotures-reglements-20250101-20250131.csv"));
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texte.toUtf8());
+    }
+    SurDemanderFichierOuvrir = [&](QWidget*, const QString&, const QString&, QString& fichier) {
+        fichier = chemin;
+        return true;
+    };
+    v->ClicVerifierFichier();
+    ASSERT_FALSE(FBoites.isEmpty());
+    EXPECT_EQ(FBoites.last(), u"Fichier : têtes des clôtures du transfert du 01/01/2025 au 31/01/2025, qui redonne son empreinte.\n"
+                              u"Clôtures : 9 dans le fichier, chacune telle que le dossier la garde.\n"
+                              u"Règlements : leur chaîne redonne, au rang 1 que garde le fichier, l'empreinte qu'il porte.")
+        << FBoites.last().toStdString();
     SurDemanderFichierOuvrir = nullptr;
 }
 
