@@ -15,14 +15,14 @@
 #include "data/payments/EcartsArchives.h"
 #include "data/payments/Reglements.h"
 #include "data/payments/TetesClotures.h"
+#include "data/payments/VerificationFichiers.h"
 #include "maintenance/GardesReglements.h"
 #include "platform/rtl/Fichiers.h"
 #include "platform/rtl/FichiersPartages.h"
+#include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
-#include "screens/24-banking/data/VerificationFichiers.h"
-#include "ui/foundation/Controles.h"
 #include "ui/lists/Grille.h"
 
 #include <QFileInfo>

@@ -16,7 +16,7 @@
 #include "data/payments/TetesClotures.h"
 #include "maintenance/GardesReglements.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
-#include "screens/24-banking/data/VerificationFichiers.h"
+#include "screens/24-banking/data/VerificationJournaux.h"
 #include "tests/maintenance/GarageDeTest.h"
 #include "tests/maintenance/ReecritureDeTest.h"
 #include "tests/screens/24-banking/data/ComptaDeTest.h"
@@ -54,9 +54,11 @@ protected:
         TxDossierGarage::SetUp();
         // The schema steps beside the program, whose guards the check reads.
         TxConnexion::DefinirDossierProgramme(qEnvironmentVariable("ZOV_RACINE"));
+        InstallerVerificationJournaux();
     }
     void TearDown() override
     {
+        SurVerifierJournal = nullptr;
         TxConnexion::DefinirDossierProgramme(QString());
         TxDossierGarage::TearDown();
     }

@@ -4,7 +4,7 @@
 // deleted, one slipped into the sent period), each named by its number
 // with the file's value and the dossier's.
 #include "screens/24-banking/data/TransfertsCompta.h"
-#include "screens/24-banking/data/VerificationFichiers.h"
+#include "screens/24-banking/data/VerificationJournaux.h"
 #include "tests/screens/24-banking/data/ComptaDeTest.h"
 
 using namespace zov;
@@ -14,6 +14,16 @@ namespace {
 
 class VerificationFichiers : public TestCompta {
 protected:
+    void SetUp() override
+    {
+        TestCompta::SetUp();
+        InstallerVerificationJournaux();
+    }
+    void TearDown() override
+    {
+        SurVerifierJournal = nullptr;
+        TestCompta::TearDown();
+    }
     // January sent; the bank journal's file as the accountant keeps it.
     TxFichierTransfert JanvierEnvoye(bool ecr, QStringList& numeros)
     {

@@ -1,11 +1,9 @@
-#include "screens/24-banking/data/VerificationFichiers.h"
+#include "screens/24-banking/data/VerificationJournaux.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
-#include "data/payments/EcartsArchives.h"
-#include "data/payments/TetesClotures.h"
 #include "platform/rtl/PagesCode.h"
 #include "screens/24-banking/data/FichiersTransfert.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
@@ -101,20 +99,10 @@ TxJournalLu LireFec(const QByteArray& octets)
     return r;
 }
 
-bool EstEcr(const QByteArray& octets)
-{
-    if (octets.isEmpty() || octets.size() % (LongueurEcr + 2) != 0)
-        return false;
-    for (qsizetype p = 0; p < octets.size(); p += LongueurEcr + 2)
-        if (octets.mid(p + 922, 9) != "ZovRivura" || octets.mid(p + LongueurEcr, 2) != "\r\n")
-            return false;
-    return true;
-}
-
 TxJournalLu LireEcr(const QByteArray& octets)
 {
     TxJournalLu r;
-    if (!EstEcr(octets))
+    if (GenreFichierTransfert(octets) != TxGenreFichierTransfert::JournalEcr)
         return r;
     const QString texte = DepuisPageCode(octets, pcWindows1252);
     for (qsizetype p = 0; p + LongueurEcr <= texte.size(); p += LongueurEcr + 2) {
@@ -276,21 +264,6 @@ void Lister(QStringList& lignes, const QString& titre, const QStringList& ecarts
 
 } // namespace
 
-TxGenreFichierTransfert GenreFichierTransfert(const QByteArray& octets)
-{
-    if (octets.startsWith(ColonnesFec.join(u'\t').toLatin1() + "\r\n"))
-        return TxGenreFichierTransfert::JournalFec;
-    if (EstEcr(octets))
-        return TxGenreFichierTransfert::JournalEcr;
-    const QString texte = QString::fromUtf8(octets.left(4096));
-    const QString premiere = texte.section(u'\n', 0, 0).trimmed();
-    if (premiere.startsWith(u'#') && premiere.contains(QStringLiteral(" - têtes des clôtures des règlements clients, transfert du ")))
-        return TxGenreFichierTransfert::Tetes;
-    if (premiere.startsWith(u'#') && premiere.contains(QStringLiteral(" - archive des règlements clients de l'année ")))
-        return TxGenreFichierTransfert::Archive;
-    return TxGenreFichierTransfert::Inconnu;
-}
-
 TxVerificationFichier VerifierFichierJournal(const QByteArray& octets, const QString& nomFichier)
 {
     TxVerificationFichier v;
@@ -405,33 +378,6 @@ TxVerificationFichier VerifierFichierJournal(const QByteArray& octets, const QSt
     return v;
 }
 
-TxVerificationFichier VerifierFichierTransfert(const QByteArray& octets, const QString& nomFichier, const QString& empreinteGardee)
-{
-    TxVerificationFichier v;
-    v.Genre = GenreFichierTransfert(octets);
-    switch (v.Genre) {
-    case TxGenreFichierTransfert::JournalFec:
-    case TxGenreFichierTransfert::JournalEcr:
-        return VerifierFichierJournal(octets, nomFichier);
-    case TxGenreFichierTransfert::Tetes: {
-        const TxVerificationFichierTetes t = VerifierFichierTetes(octets);
-        v.Lignes = t.Lignes;
-        v.Intact = t.Intact;
-        return v;
-    }
-    case TxGenreFichierTransfert::Archive: {
-        const TxVerificationFichierArchive a = VerifierFichierArchive(octets, empreinteGardee);
-        v.Lignes = a.Lignes;
-        v.Intact = a.Intact;
-        return v;
-    }
-    case TxGenreFichierTransfert::Inconnu:
-        break;
-    }
-    v.Lignes << Traduire(QStringLiteral("Ce fichier n'est pas l'un de ceux que ce logiciel envoie au comptable : ni un journal d'un "
-                                        "transfert (colonnes du FEC ou ECR), ni les têtes des clôtures, ni une archive des "
-                                        "règlements."));
-    return v;
-}
+void InstallerVerificationJournaux() { SurVerifierJournal = VerifierFichierJournal; }
 
 } // namespace zov

@@ -2,15 +2,17 @@
 // A file the accountant received from this dossier, checked against the
 // dossier as it is now: a journal of a transfer (FEC columns or ECR), the
 // closures file (TetesClotures.h) or a yearly payment archive
-// (EcartsArchives.h). A journal is compared entry by entry with what the
-// dossier gives today for the same period, written by the same writer:
-// each difference is named by the entry's number (a payment's RC-…, an
-// invoice's, a deposit's with its cheque) with the file's value and the
-// dossier's. What the file holds is what went; a rewrite of the dossier
-// made after it left, even one that recomputed every fingerprint, shows.
+// (EcartsArchives.h). Each difference is named by the number of its
+// payment (RC-…) or document, with the file's value and the dossier's:
+// what the file holds is what went, and a rewrite of the dossier made
+// after it left, even one that recomputed every fingerprint, shows. The
+// journals are compared by the accounting transfer, which knows how they
+// are written (SurVerifierJournal, set by its installation).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace zov {
 
@@ -22,10 +24,13 @@ struct TxVerificationFichier {
     bool Intact = false;
 };
 
+// The kind, from the file's first bytes: the FEC column line, ECR records
+// written by this program, the first line of the closures file or of an
+// archive.
 TxGenreFichierTransfert GenreFichierTransfert(const QByteArray& octets);
-// A journal file against the entries the dossier prepares today for its
-// period; `nomFichier` (without folder) tells an ECR file's journal.
-TxVerificationFichier VerifierFichierJournal(const QByteArray& octets, const QString& nomFichier);
+// The check of a journal file; `nomFichier` (without folder) tells an ECR
+// file's journal.
+inline std::function<TxVerificationFichier(const QByteArray& octets, const QString& nomFichier)> SurVerifierJournal;
 // Any of the files; an archive also against a fingerprint kept outside
 // when `empreinteGardee` is not empty.
 TxVerificationFichier VerifierFichierTransfert(const QByteArray& octets, const QString& nomFichier,
