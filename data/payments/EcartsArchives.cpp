@@ -22,6 +22,8 @@ enum : int {
     caNumero = 1,
     caNature = 2,
     caDate = 3,
+    caCodeClient = 4,
+    caClient = 5,
     caMontant = 6,
     caMoyen = 8,
     caReference = 9,
@@ -62,6 +64,14 @@ QHash<QString, QString> LibellesNormes()
     for (const TxCodeLibelle& n : TxMoyensPaiement::Normes())
         r.insert(n.Code, n.Libelle);
     return r;
+}
+
+// The customer as a line names it: « DUPONT (Jean Dupont) ».
+QString ClientDe(const QStringList& l)
+{
+    const QString code = Champ(l, caCodeClient);
+    const QString nom = Champ(l, caClient);
+    return nom.isEmpty() || nom == code ? code : QStringLiteral("%1 (%2)").arg(code, nom);
 }
 
 QString EnMinuscules(const QString& empreinte) { return Rogner(empreinte).toLower(); }
@@ -169,6 +179,18 @@ QStringList EcartsArchive(const TxArchiveLue& archive, qint64 idCloture, const Q
         }
     }
     const QHash<QString, QString> normes = LibellesNormes();
+    // A code the dossier no longer gives any third party: the customer's
+    // code was changed since, and his name tells whether he is the same.
+    QHash<QString, bool> codesConnus;
+    const auto codeConnu = [&](const QString& code) {
+        const auto it = codesConnus.constFind(code);
+        if (it != codesConnus.cend())
+            return *it;
+        const bool connu =
+            Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE = ?"), {code}, 0) > 0;
+        codesConnus.insert(code, connu);
+        return connu;
+    };
     QStringList r;
     const auto plein = [&] { return max > 0 && r.size() >= max; };
     QSet<QString> vus;
@@ -199,6 +221,11 @@ QStringList EcartsArchive(const TxArchiveLue& archive, qint64 idCloture, const Q
                                  {Traduire(QString::fromUtf8(f.Nom)), Valeur(f.Rang, a, normes), source,
                                   Valeur(f.Rang, b, normes)});
         }
+        if (Champ(l, caCodeClient) != Champ(d, caCodeClient)
+            && (codeConnu(Champ(l, caCodeClient)) || Champ(l, caClient) != Champ(d, caClient)))
+            champs << Format(Traduire(QStringLiteral("%s %s dans %s, %s dans le dossier")),
+                             {Traduire(QStringLiteral("client")), QStringLiteral("« %1 »").arg(ClientDe(l)), source,
+                              QStringLiteral("« %1 »").arg(ClientDe(d))});
         if (!champs.isEmpty())
             r << numero + QStringLiteral(" : ") + champs.join(QStringLiteral(" ; "));
     }

@@ -1,7 +1,8 @@
-// Closures and integrity on screen: the closures listed with their archive,
-// the chains checked on demand, a yearly archive written to a file at once
-// (TxFichierPartage), byte for byte the stored text, and a saved archive
-// file checked against the dossier and a fingerprint kept outside it.
+// Closures and integrity on screen: the closures listed with their archive
+// under the last head that left with a transfer, the chains and their
+// guards checked on demand, a yearly archive written to a file at once
+// (TxFichierPartage), byte for byte the stored text, and a file of a
+// transfer checked against the dossier.
 #include "screens/23-payments/Clotures.h"
 
 #include "core/Connexion.h"
@@ -13,8 +14,12 @@
 #include "data/payments/Clotures.h"
 #include "data/payments/EcartsArchives.h"
 #include "data/payments/Reglements.h"
+#include "data/payments/TetesClotures.h"
+#include "data/payments/VerificationFichiers.h"
+#include "maintenance/GardesReglements.h"
 #include "platform/rtl/Fichiers.h"
 #include "platform/rtl/FichiersPartages.h"
+#include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
@@ -27,7 +32,51 @@ namespace zov {
 TxVueClotures::TxVueClotures(QWidget* parent) : TxVueConsultation(parent)
 {
     SetTitre(Traduire("Clôtures et intégrité"));
+    FEtiTete = new TZov_Etiquette(this);
+    FEtiTete->setObjectName(QStringLiteral("TeteClotures"));
+    FEtiTete->SetRole(TxRoleTexte::rtFaible);
+    FEtiTete->SetMultiligne(true);
     Construire();
+}
+
+void TxVueClotures::Activer()
+{
+    TxVueConsultation::Activer();
+    try {
+        FEtiTete->SetTexte(TexteTete());
+    } catch (const std::exception&) {
+        // The list says what failed to load; the line stays empty.
+        FEtiTete->SetTexte(QString());
+    }
+}
+
+void TxVueClotures::PlacerEntete(const QRect& rect) { FEtiTete->setGeometry(rect); }
+
+QString TxVueClotures::TexteTete()
+{
+    const TxTeteSortie s = TxTetesClotures::DerniereTeteSortie();
+    if (s.NbClotures == 0)
+        return Traduire("Aucune clôture pour l'instant : chaque clôture partira chez le comptable avec le transfert comptable qui la "
+                        "suit.");
+    if (s.IdCloture == 0)
+        return Format(TraduirePluriel(QStringLiteral("Aucune clôture n'est encore partie chez le comptable : elle partira avec le "
+                                                     "prochain transfert comptable, qui emporte les têtes de toutes les clôtures."),
+                                      QStringLiteral("Aucune clôture n'est encore partie chez le comptable : les %d partiront avec le "
+                                                     "prochain transfert comptable, qui emporte les têtes de toutes les clôtures."),
+                                      s.NbClotures),
+                      {s.NbClotures});
+    const auto jour = [](DateHeure d) { return d.VersDate().toString(QStringLiteral("dd/MM/yyyy")); };
+    QString t = Format(Traduire("Dernière tête partie chez le comptable : la clôture %s, le %s à %s, avec le transfert du %s au %s."),
+                       {TxClotures::NomPeriode(s.Nature, s.Du), jour(s.PartieLe),
+                        s.PartieLe.VersDateHeure().toString(QStringLiteral("HH:mm")), jour(s.TransfertDu), jour(s.TransfertAu)});
+    t += u'\n' + Format(Traduire("Son empreinte : %s."), {s.Empreinte});
+    if (s.NbEnAttente > 0)
+        t += u' '
+             + Format(TraduirePluriel(QStringLiteral("%d clôture plus récente partira avec le prochain transfert comptable."),
+                                      QStringLiteral("%d clôtures plus récentes partiront avec le prochain transfert comptable."),
+                                      s.NbEnAttente),
+                      {s.NbEnAttente});
+    return t;
 }
 
 QString TxVueClotures::Sql()
@@ -68,7 +117,7 @@ void TxVueClotures::AjouterBoutonsActions()
 {
     AjouterBouton(QStringLiteral("VERIFIER"), Traduire("Vérifier l'intégrité"), GlypheCoche, TxGenreBouton::gbPrimaire);
     AjouterBouton(QStringLiteral("ARCHIVE"), Traduire("Enregistrer l'archive…"), GlypheEnregistrer, TxGenreBouton::gbSecondaire);
-    AjouterBouton(QStringLiteral("VERIFIER_FICHIER"), Traduire("Vérifier un fichier d'archive…"), GlypheDocument,
+    AjouterBouton(QStringLiteral("VERIFIER_FICHIER"), Traduire("Vérifier un fichier de transfert…"), GlypheDocument,
                   TxGenreBouton::gbSecondaire);
     AjouterSeparateur();
 }
@@ -91,6 +140,7 @@ bool TxVueClotures::Bilan(QStringList& lignes)
     const TxVerificationReglements r = TxReglements::VerifierChaine();
     const TxVerificationClotures c = TxClotures::Verifier();
     const TxVerificationArchives a = TxArchivesReglements::Verifier();
+    const TxVerificationGardes g = VerifierGardesReglements();
     lignes.clear();
     lignes << (r.Intacte() ? Format(Traduire("Règlements : %d, leur chaîne est intacte."), {int(r.Nb)})
                            : Format(Traduire("Règlements : la chaîne se rompt au règlement %s (%s)."), {r.NumeroRompu, r.Motif}));
@@ -102,7 +152,23 @@ bool TxVueClotures::Bilan(QStringList& lignes)
                : a.Ecart.isEmpty()  ? Format(Traduire("Archives : celle de %d ne redonne plus son empreinte."), {a.AnneeRompue})
                                     : Format(Traduire("Archives : celle de %d ne redonne plus ses règlements (%s)."),
                                              {a.AnneeRompue, a.Ecart}));
-    return r.Intacte() && c.Intacte() && a.Intactes();
+    if (g.ListeAbsente) {
+        lignes << Traduire("Gardes : la liste des étapes du schéma (db/mise-a-niveau.txt) manque à côté du logiciel : les gardes "
+                           "ne se vérifient pas.");
+    } else if (g.Intacts()) {
+        lignes << Format(TraduirePluriel(QStringLiteral("Gardes : %d, en place et actif."),
+                                         QStringLiteral("Gardes : %d, chacun en place et actif."), g.Nb),
+                         {g.Nb});
+    } else {
+        QStringList defauts;
+        for (const TxGardeEnDefaut& d : g.Defauts)
+            defauts << Format(d.Manque ? Traduire("le garde %s manque : la table %s n'est plus tenue comme l'a posé l'étape « %s »")
+                                       : Traduire("le garde %s est désactivé : la table %s n'est plus tenue comme l'a posé l'étape "
+                                                  "« %s »"),
+                              {d.Garde.Nom, d.Garde.Table, d.Garde.Etape});
+        lignes << Traduire("Gardes : ") + defauts.join(QStringLiteral(" ; ")) + u'.';
+    }
+    return r.Intacte() && c.Intacte() && a.Intactes() && g.Intacts();
 }
 
 void TxVueClotures::ClicVerifier()
@@ -158,11 +224,11 @@ bool TxVueClotures::VerifierFichier(const QString& fichier, const QString& empre
         AfficherErreur(MessageLectureBornee(lu, QFileInfo(fichier).fileName(), Plafond));
         return false;
     }
-    TxVerificationFichierArchive v;
+    TxVerificationFichier v;
     try {
-        v = VerifierFichierArchive(lu.Octets, empreinteGardee);
+        v = VerifierFichierTransfert(lu.Octets, QFileInfo(fichier).fileName(), empreinteGardee);
     } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La vérification"), TxObjet::Le(Traduire("fichier d'archive"))));
+        MontrerException(e, {}, EchecDe(Traduire("La vérification"), TxObjet::Le(Traduire("fichier de transfert"))));
         return false;
     }
     QStringList lignes = v.Lignes;
@@ -170,7 +236,7 @@ bool TxVueClotures::VerifierFichier(const QString& fichier, const QString& empre
         Informer(lignes.join(QStringLiteral("\n")));
         return true;
     }
-    if (v.Annee > 0)
+    if (v.Genre != TxGenreFichierTransfert::Inconnu && lignes.size() > 1)
         lignes << Traduire("Ce que porte ce fichier n'est plus ce que garde le dossier : gardez le fichier et une sauvegarde du "
                            "dossier tels quels, et signalez-le à votre revendeur avant toute nouvelle saisie.");
     Alerter(lignes.join(QStringLiteral("\n")));
@@ -180,13 +246,18 @@ bool TxVueClotures::VerifierFichier(const QString& fichier, const QString& empre
 void TxVueClotures::ClicVerifierFichier()
 {
     QString fichier;
-    if (!DemanderFichierOuvrir(this, Traduire("Vérifier un fichier d'archive"), Traduire("Fichier CSV (*.csv)|*.csv"), fichier)
+    if (!DemanderFichierOuvrir(this, Traduire("Vérifier un fichier de transfert"),
+                               Traduire("Fichiers de transfert (*.txt;*.csv;*.DAT;*.dat)|*.txt;*.csv;*.DAT;*.dat|Tous les fichiers|*.*"),
+                               fichier)
         || fichier.isEmpty())
         return;
-    // The closure's fingerprint, or the file's, as the garage or its
-    // accountant kept it; none checks the file against the dossier only.
+    // An archive may also be held against its closure's fingerprint, or the
+    // file's, as the garage or its accountant kept it; none checks the file
+    // against the dossier only.
     QString gardee;
-    if (!SaisirTexte(Traduire("Vérifier un fichier d'archive"), Traduire("Empreinte gardée (facultatif)"), gardee, 100))
+    const TxLectureBornee debut = LireFichierBorne(fichier, qint64(64) << 20);
+    if (debut.Lu() && GenreFichierTransfert(debut.Octets) == TxGenreFichierTransfert::Archive
+        && !SaisirTexte(Traduire("Vérifier un fichier de transfert"), Traduire("Empreinte gardée (facultatif)"), gardee, 100))
         return;
     VerifierFichier(fichier, gardee);
 }

@@ -1,27 +1,38 @@
 #pragma once
 // Closures and integrity: the monthly and yearly closures of the customer
-// payments, the check of the three chains (payments, closures, archives),
-// a yearly archive saved to a file exactly as stored, and a saved archive
-// file checked against the dossier and a fingerprint kept outside it.
+// payments, the last closure's head that left with an accounting transfer,
+// the check of the three chains (payments, closures, archives) and of the
+// guards that keep them, a yearly archive saved to a file exactly as stored,
+// and any file the accountant received (a journal, the closures file, an
+// archive) checked against the dossier, an archive also against a
+// fingerprint kept outside it.
 #include "ui/lists/Fichier.h"
 
 namespace zov {
+
+class TZov_Etiquette;
 
 class TxVueClotures : public TxVueConsultation {
     Q_OBJECT
 public:
     explicit TxVueClotures(QWidget* parent = nullptr);
+    void Activer() override;
     static QString Sql();
-    // The verdict of the three chains, one line each; false when one breaks.
+    // The verdict of the three chains and of their guards, one line each;
+    // false when one breaks.
     static bool Bilan(QStringList& lignes);
+    // Where the closures' heads stand against the accounting transfers.
+    static QString TexteTete();
     void ClicVerifier();
     void ClicArchive();
     void ClicVerifierFichier();
     // Writes the archive of a yearly closure to `fichier`; true when saved.
     static bool EnregistrerArchive(qint64 idCloture, const QString& fichier);
-    // A saved archive file against the dossier and, when not empty, a
-    // fingerprint kept outside it; shows the verdict, true when it holds.
+    // A file of a transfer against the dossier and, for an archive, a
+    // fingerprint kept outside it when not empty; shows the verdict, true
+    // when it holds.
     static bool VerifierFichier(const QString& fichier, const QString& empreinteGardee);
+    TZov_Etiquette* EtiTete() const { return FEtiTete; }
 
 protected:
     QString SqlListe() override { return Sql(); }
@@ -34,6 +45,11 @@ protected:
     void AjouterBoutonsActions() override;
     bool ExecuterAction(const QString& cle) override;
     void OuvrirSansFiche(int) override { ClicArchive(); }
+    int HauteurEntete() override { return 40; }
+    void PlacerEntete(const QRect& rect) override;
+
+private:
+    TZov_Etiquette* FEtiTete = nullptr;
 };
 
 } // namespace zov

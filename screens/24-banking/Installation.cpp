@@ -7,6 +7,7 @@
 #include "screens/24-banking/Releves.h"
 #include "screens/24-banking/TransfertComptable.h"
 #include "screens/24-banking/Tresorerie.h"
+#include "screens/24-banking/data/VerificationJournaux.h"
 
 #include "ui/editor/CrochetsActions.h"
 #include "ui/foundation/Registre.h"
@@ -30,6 +31,7 @@ void InstallerEcransBanque()
     TxRegistreVues::Enregistrer<TxVuePrelevements>(QStringLiteral("FINANCIER.PRELEVEMENTS"));
     TxRegistreVues::Enregistrer<TxVueVirements>(QStringLiteral("FINANCIER.VIREMENTS"));
     SurChoisirFactureRecue = [](int32_t idFournisseur) { return ChoisirFactureRecue(idFournisseur); };
+    InstallerVerificationJournaux();
 }
 
 } // namespace zov

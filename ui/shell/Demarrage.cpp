@@ -18,6 +18,7 @@
 #include "maintenance/Installateurs.h"
 #include "maintenance/MiseAJour.h"
 #include "maintenance/MiseANiveau.h"
+#include "platform/rtl/Fichiers.h"
 #include "platform/rtl/FichiersPartages.h"
 #include "screens/18-third-parties/Installation.h"
 #include "screens/19-vehicles/Installation.h"
@@ -26,6 +27,7 @@
 #include "screens/22-document-lists/Installation.h"
 #include "screens/23-payments/Installation.h"
 #include "screens/24-banking/Installation.h"
+#include "screens/24-banking/data/VerificationJournaux.h"
 #include "screens/26-einvoicing/Installation.h"
 #include "screens/27-assistant/Installation.h"
 #include "screens/28-statistics/Installation.h"
@@ -163,6 +165,97 @@ int VerifierConnexion(QStringList arguments)
     }
 }
 
+int VerifierTransfert(QStringList arguments)
+{
+    const auto ecrire = [](FILE* flux, const QString& texte) {
+        std::fputs(texte.toUtf8().constData(), flux);
+        std::fflush(flux);
+    };
+    int attente = TxAttenteServeur::SecondesParDefaut;
+    QString erreur;
+    if (!TxAttenteServeur::LireOption(arguments, attente, erreur)) {
+        ecrire(stderr, erreur + u'\n');
+        return 2;
+    }
+    const QString usage = Traduire(QStringLiteral("Usage : ZovRivura verifier-transfert FICHIER... [--dossier=BASE] "
+                                                  "[--empreinte=EMPREINTE] [--attente-serveur=SECONDES]"));
+    QString base;
+    QString empreinte;
+    QStringList fichiers;
+    for (int i = 2; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a.startsWith(QLatin1String("--dossier=")))
+            base = Rogner(a.mid(10));
+        else if (a.startsWith(QLatin1String("--empreinte=")))
+            empreinte = Rogner(a.mid(12));
+        else if (a.startsWith(QLatin1String("--"))) {
+            ecrire(stderr, Format(Traduire(QStringLiteral("Option inconnue : %s")), {a}) + u'\n' + usage + u'\n');
+            return 2;
+        } else
+            fichiers << a;
+    }
+    if (fichiers.isEmpty()) {
+        ecrire(stderr, Traduire(QStringLiteral("Nommez au moins un fichier à vérifier.")) + u'\n' + usage + u'\n');
+        return 2;
+    }
+    InstallerVerificationJournaux();
+    TxAttenteServeur::Poser(QStringLiteral("verifier-transfert"), attente);
+    struct Fin {
+        ~Fin()
+        {
+            Connexion().Fermer();
+            TxAttenteServeur::Retirer();
+        }
+    } fin;
+    QString serveur;
+    try {
+        const QString config = TxConnexion::CheminConfig();
+        TxParamsConnexion params = TxConnexion::LireParams(config);
+        if (!base.isEmpty()) {
+            // A dossier of the data root with its own server, else that base
+            // through the configuration's engine.
+            const TxParamsConnexion connu = TxConnexion::ParamsDossier(base);
+            params = Rogner(connu.Chemin).compare(base, Qt::CaseInsensitive) == 0 ? connu : params;
+            params.Chemin = base;
+        }
+        if (!params.EstRenseigne()) {
+            ecrire(stderr, Format(Traduire(QStringLiteral("Aucun dossier à comparer : la configuration %s n'en nomme aucun ; "
+                                                          "nommez sa base par --dossier=BASE.")),
+                                  {config})
+                               + u'\n');
+            return 1;
+        }
+        serveur = TxAttenteServeur::ServeurDe(params);
+        Connexion().Ouvrir(params);
+        ecrire(stdout, Format(Traduire(QStringLiteral("Dossier : %s")), {params.Chemin}) + QStringLiteral("\n\n"));
+        int r = 0;
+        constexpr qint64 Plafond = qint64(64) << 20;
+        for (const QString& chemin : fichiers) {
+            const QString nom = QFileInfo(chemin).fileName();
+            const TxLectureBornee lu = LireFichierBorne(chemin, Plafond);
+            QStringList lignes;
+            bool intact = false;
+            if (!lu.Lu()) {
+                lignes << MessageLectureBornee(lu, nom, Plafond);
+            } else {
+                const TxVerificationFichier v = VerifierFichierTransfert(lu.Octets, nom, empreinte);
+                lignes = v.Lignes;
+                intact = v.Intact;
+            }
+            ecrire(stdout, chemin + u'\n' + lignes.join(u'\n') + u'\n'
+                               + (intact ? Traduire(QStringLiteral("Verdict : tel que le dossier le garde."))
+                                         : Traduire(QStringLiteral("Verdict : ce fichier et le dossier ne disent plus la même chose.")))
+                               + QStringLiteral("\n\n"));
+            if (!intact)
+                r = 1;
+        }
+        return r;
+    } catch (const std::exception& e) {
+        ecrire(stderr, TxAttenteServeur::Texte(e, serveur) + u'\n');
+        return 1;
+    }
+}
+
 bool BoiteDemarrage(TxBoiteDemarrage genre, const QString& texte)
 {
     if (SurBoiteDemarrage)
@@ -253,6 +346,8 @@ int ExecuterModeLigneDeCommande(const QStringList& arguments)
         return ProtegerConfiguration();
     if (EstCommutateur(arguments, 1, QStringLiteral("verifier-connexion")))
         return VerifierConnexion(arguments);
+    if (EstCommutateur(arguments, 1, QStringLiteral("verifier-transfert")))
+        return VerifierTransfert(arguments);
     return -1;
 }
 
@@ -361,6 +456,7 @@ bool EstModeLigneDeCommande(const QStringList& arguments)
             if (EstCommutateur(arguments, i, QStringLiteral("silencieux")))
                 return true;
     return EstCommutateur(arguments, 1, QStringLiteral("verifier-connexion"))
+        || EstCommutateur(arguments, 1, QStringLiteral("verifier-transfert"))
         || EstCommutateur(arguments, 1, QStringLiteral("proteger-config"));
 }
 

@@ -35,7 +35,8 @@ void InstallerEcransDuProgramme();
 // The arguments of main() as text.
 QStringList ArgumentsDe(int argc, char** argv);
 // Whether the first argument names a mode run with no display: the
-// connection check, the configuration's protection and a silent sample.
+// connection check, the check of transfer files, the configuration's
+// protection and a silent sample.
 bool EstModeLigneDeCommande(const QStringList& arguments);
 
 // ----- The sample mode
@@ -47,6 +48,11 @@ inline std::function<TxDossierExemple(const QString& code, const QString& nom, c
 // "exemple.log" beside the configuration; 0 built, 1 failed.
 int CreerDossierExemple(const QStringList& arguments);
 int VerifierConnexion(QStringList arguments);
+// "verifier-transfert FICHIER... [--dossier=BASE] [--empreinte=HEX]": each
+// file the accountant received checked against the dossier of the
+// configuration (or that base), its verdict on the output; 0 when every
+// file holds, 1 when one differs or cannot be checked, 2 for a wrong call.
+int VerifierTransfert(QStringList arguments);
 
 // ----- Boxes of the start, before any themed window
 // bdAlerte: a refusal the program explains (a dossier another program holds).

@@ -111,7 +111,9 @@ struct TxTransfertFait {
 };
 
 // One file of a transfer: one journal, or a yearly payment archive that
-// goes with it (IdArchive, no journal).
+// goes with it (IdArchive, no journal), or the closures file that goes
+// with every transfer once the dossier has a closure (IdCloture, its last
+// closure, no journal).
 struct TxFichierTransfert {
     QString Journal;
     QString Libelle;
@@ -120,6 +122,7 @@ struct TxFichierTransfert {
     int32_t NbEcritures = 0;
     Monnaie TotalDebit;
     qint64 IdArchive = 0;
+    qint64 IdCloture = 0;
 };
 
 struct TxBanqueCompta {

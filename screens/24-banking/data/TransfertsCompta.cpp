@@ -8,6 +8,7 @@
 #include "data/payments/ArchivesReglements.h"
 #include "data/payments/Reglements.h"
 #include "data/payments/ReglementsFournisseurs.h"
+#include "data/payments/TetesClotures.h"
 #include "screens/24-banking/data/FichiersTransfert.h"
 
 #include <QDate>
@@ -68,6 +69,25 @@ void JoindreArchives(qint64 idTransfert)
                           a.Texte.toUtf8(), Id64(a.Id)});
         q->Executer();
     }
+}
+
+// Every closure's head leaves with every transfer once there is one, the
+// new ones since the last transfer as the earlier ones, with the payment
+// chain as it stands after this transfer's validations: a rewrite of a
+// closed month made after this file left shows against the accountant's
+// copy.
+void JoindreTetes(qint64 idTransfert, DateHeure du, DateHeure au)
+{
+    const qint64 derniere =
+        Connexion().ScalaireInt64(QStringLiteral("SELECT COALESCE(MAX(ID_CLOTURE), 0) FROM CLOTURES_REGLEMENTS"), {}, 0);
+    if (derniere <= 0)
+        return;
+    const QString texte = TxTetesClotures::Construire(du, au, TxTetesClotures::DerniereSortie());
+    auto q = Connexion().Requete(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA_FICHIERS (ID_TRANSFERT, JOURNAL, LIBELLE, NOM_FICHIER, "
+                                                "FICHIER, NB_ECRITURES, TOTAL_DEBIT, ID_CLOTURE) VALUES (?, '', ?, ?, ?, 0, 0, ?)"));
+    q->LierPositions({Id64(idTransfert), Traduire(QStringLiteral("Têtes des clôtures des règlements clients")).left(60),
+                      TxTetesClotures::NomFichier(du, au), texte.toUtf8(), Id64(derniere)});
+    q->Executer();
 }
 
 } // namespace
@@ -194,6 +214,7 @@ qint64 TxTransfertsCompta::Transferer(const TxPreparationTransfert& preparation,
             TxReglements::Valider(clients, QStringLiteral("COMPTABILITE"));
         if (!fournisseurs.isEmpty())
             TxReglementsFournisseurs::Figer(fournisseurs, QStringLiteral("COMPTABILITE"));
+        JoindreTetes(id, p.Du, p.Au);
 
         Connexion().Executer(QStringLiteral("UPDATE TRANSFERTS_COMPTA SET NB_ECRITURES = ?, TOTAL_DEBIT = ? WHERE ID_TRANSFERT = ?"),
                              {nbTotal, QVariant::fromValue(debitTotal), Id64(id)});
@@ -246,8 +267,8 @@ QVector<TxFichierTransfert> TxTransfertsCompta::Fichiers(qint64 idTransfert)
 {
     QVector<TxFichierTransfert> r;
     auto q = Connexion().Requete(QStringLiteral("SELECT JOURNAL, COALESCE(LIBELLE, ''), NOM_FICHIER, FICHIER, NB_ECRITURES, TOTAL_DEBIT, "
-                                                "COALESCE(ID_ARCHIVE, 0) FROM TRANSFERTS_COMPTA_FICHIERS WHERE ID_TRANSFERT = :T "
-                                                "ORDER BY ID_FICHIER"));
+                                                "COALESCE(ID_ARCHIVE, 0), COALESCE(ID_CLOTURE, 0) FROM TRANSFERTS_COMPTA_FICHIERS "
+                                                "WHERE ID_TRANSFERT = :T ORDER BY ID_FICHIER"));
     q->Lier(QStringLiteral("T"), Id64(idTransfert));
     for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant()) {
         TxFichierTransfert f;
@@ -258,6 +279,7 @@ QVector<TxFichierTransfert> TxTransfertsCompta::Fichiers(qint64 idTransfert)
         f.NbEcritures = q->Champ(4).Entier();
         f.TotalDebit = q->Champ(5).Devise();
         f.IdArchive = q->Champ(6).Entier64();
+        f.IdCloture = q->Champ(7).Entier64();
         r << f;
     }
     return r;

@@ -7,7 +7,8 @@
 // row, no validation). The history gives the transfers, the last one, the
 // proposed start of the next period and the stored files. Every yearly
 // payment archive that no transfer carried yet goes with the next one, a
-// file of its own beside the journals'.
+// file of its own beside the journals', and so does the closures file,
+// with every transfer once the dossier has a closure.
 #include "core/Connexion.h"
 #include "screens/24-banking/data/TransfertCompta.h"
 

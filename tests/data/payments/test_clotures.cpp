@@ -51,7 +51,8 @@ protected:
     // The checks of the schema switched off in this copy, as a tamperer would.
     static void SansGardes()
     {
-        for (const char* t : {"TR_CLOTURES_REGLEMENTS_FIGEES", "TR_REG_CLI_MOIS_CLOS", "TR_ARCHIVES_REGLEMENTS_FIGEES"})
+        for (const char* t : {"TR_CLOTURES_REGLEMENTS_FIGEES", "TR_REG_CLI_MOIS_CLOS", "TR_REG_CLI_VALIDE_FIGE",
+                              "TR_ARCHIVES_REGLEMENTS_FIGEES"})
             Ecrire(QStringLiteral("ALTER TRIGGER %1 INACTIVE").arg(QString::fromLatin1(t)));
     }
     static void SansFigees()
@@ -369,6 +370,30 @@ TEST_P(Clotures, LaVerificationNommeLaPremiereClotureQuiNeTientPlus)
         EXPECT_EQ(v.IdRompu, attendu) << k.Quoi;
         EXPECT_FALSE(v.Raison.isEmpty()) << k.Quoi;
         EXPECT_FALSE(v.Intacte());
+    }
+}
+
+// A month closure deleted is named by its own month, wherever it was: in
+// the middle, the first one, or the last of a closed year.
+TEST_P(Clotures, UneClotureDeMoisSupprimeeSeNommeParSonMois)
+{
+    struct Cas {
+        QDate Mois;
+        const char* Nom;
+    };
+    const Cas cas[] = {{QDate(2023, 6, 1), "de juin 2023"}, {QDate(2023, 3, 1), "de mars 2023"}, {QDate(2023, 12, 1), "de décembre 2023"}};
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.Nom);
+        Rouvrir();
+        Reglement("10", J(2023, 3, 15));
+        Reglement("20", J(2023, 9, 15));
+        ASSERT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 1);
+        SansGardes();
+        Ecrire(QStringLiteral("DELETE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'MOIS' AND DU = ?"), {k.Mois});
+        const TxVerificationClotures v = TxClotures::Verifier();
+        EXPECT_FALSE(v.Intacte());
+        EXPECT_EQ(TxClotures::NomPeriode(v.Nature, v.Du), QString::fromUtf8(k.Nom)) << v.Raison.toStdString();
+        EXPECT_TRUE(v.Raison.endsWith(u" : elle a été supprimée")) << v.Raison.toStdString();
     }
 }
 

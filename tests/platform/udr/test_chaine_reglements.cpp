@@ -212,8 +212,8 @@ TEST_P(ChaineReglements, LaVerificationTrouveCeQueLeSqlARompu)
         bool Refuse;       // refused by TR_REG_CLI_VALIDE_FIGE, made with it off
     };
     const Cas cas[] = {
-        {"montant changé", "UPDATE REGLEMENTS_CLIENTS SET MONTANT = 1000 WHERE ID_REGLEMENT = ?", 2, false},
-        {"date changée", "UPDATE REGLEMENTS_CLIENTS SET DATE_REGLEMENT = DATE '2025-01-01' WHERE ID_REGLEMENT = ?", 2, false},
+        {"montant changé", "UPDATE REGLEMENTS_CLIENTS SET MONTANT = 1000 WHERE ID_REGLEMENT = ?", 2, true},
+        {"date changée", "UPDATE REGLEMENTS_CLIENTS SET DATE_REGLEMENT = DATE '2025-01-01' WHERE ID_REGLEMENT = ?", 2, true},
         {"validation effacée", "UPDATE REGLEMENTS_CLIENTS SET VALIDE_LE = NULL WHERE ID_REGLEMENT = ?", 2, true},
         // The one after the gap is reported.
         {"supprimé au milieu", "DELETE FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?", 3, true},
@@ -281,14 +281,23 @@ TEST_P(ChaineReglements, LesFalsificationsDeLaChaineSontRefuseesOuSignalees)
         refus << RefusSql([&] { Executer(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET MONTANT = 9.99 WHERE ID_REGLEMENT = ?"), {ids[4]}); });
         refus << RefusSql([&] { Executer(revalider, {ids[4]}); });
         if (!*coupee)
-            EXPECT_EQ(refus, (QStringList{QStringLiteral("E_CHAINE_TETE"), QStringLiteral("E_REGLEMENT_VALIDE"), QString(),
-                                          QStringLiteral("E_REGLEMENT_VALIDE")}));
+            EXPECT_EQ(refus, (QStringList{QStringLiteral("E_CHAINE_TETE"), QStringLiteral("E_REGLEMENT_VALIDE"),
+                                          QStringLiteral("E_REGLEMENT_VALIDE"), QStringLiteral("E_REGLEMENT_VALIDE")}));
         Verification v = Verifier();
-        EXPECT_NE(Connexion().ScalaireDevise(QStringLiteral("SELECT MONTANT FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"),
-                                             {ids[4]}, {}),
-                  test::M("100"));
-        EXPECT_TRUE(v.Rompue) << "montant changé sans trace";
-        EXPECT_EQ(v.IdRompu, ids[4]) << v.Motif.toStdString();
+        // Only with the guard of validated payments off does the amount change.
+        const bool change = QLatin1String(coupee) == QLatin1String("TR_REG_CLI_VALIDE_FIGE");
+        const Monnaie montant = Connexion().ScalaireDevise(
+            QStringLiteral("SELECT MONTANT FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"), {ids[4]}, {});
+        EXPECT_EQ(montant != test::M("100"), change);
+        if (change) {
+            EXPECT_TRUE(v.Rompue) << "montant changé sans trace";
+            EXPECT_EQ(v.IdRompu, ids[4]) << v.Motif.toStdString();
+        } else if (*coupee) {
+            // The head set back on the fourth payment is seen.
+            EXPECT_TRUE(v.Rompue) << "tête reculée sans trace";
+        } else {
+            EXPECT_FALSE(v.Rompue) << v.Motif.toStdString();
+        }
 
         // The third payment deleted, the head set back on the second, the
         // later ones validated again on top of it.
@@ -333,6 +342,7 @@ TEST_P(ChaineReglements, UnReglementDIdentifiantZeroNeFaitPasDireLaChaineIntacte
     Executer(inserer, {0, FTiers});
     CinqValides();
     EXPECT_FALSE(Verifier().Rompue);
+    SansGarde("TR_REG_CLI_VALIDE_FIGE");
     Executer(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET MONTANT = 9.99 WHERE ID_REGLEMENT = 0"));
     const Verification v = Verifier();
     EXPECT_TRUE(v.Rompue);

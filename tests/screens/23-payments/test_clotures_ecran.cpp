@@ -7,6 +7,7 @@
 #include "data/lists/Source.h"
 #include "data/payments/ArchivesReglements.h"
 #include "data/payments/Clotures.h"
+#include "data/payments/TetesClotures.h"
 #include "screens/23-payments/Clotures.h"
 #include "screens/23-payments/Paiements.h"
 #include "tests/data/payments/ReglementsDeTest.h"
@@ -37,6 +38,8 @@ protected:
     void SetUp() override
     {
         TestBaseEmbarquee::SetUp();
+        // The schema steps whose guards the check reads, as beside the program.
+        TxConnexion::DefinirDossierProgramme(qEnvironmentVariable("ZOV_RACINE"));
         TxUtilisateur u;
         u.Id = 1;
         u.Code = QStringLiteral("ADMIN");
@@ -66,6 +69,7 @@ protected:
         SurDemanderFichierExport = nullptr;
         SurDemanderFichierOuvrir = nullptr;
         Session().Fermer();
+        TxConnexion::DefinirDossierProgramme(QString());
         TestBaseEmbarquee::TearDown();
     }
     TxVueClotures* Liste()
@@ -88,15 +92,16 @@ protected:
     qint64 FAnnee = 0;
 };
 
-TEST_F(EcranClotures, ChainesIntactesEnTroisLignes)
+TEST_F(EcranClotures, ChainesEtGardesIntactsEnQuatreLignes)
 {
     ASSERT_GT(FAnnee, 0);
     QStringList lignes;
     EXPECT_TRUE(TxVueClotures::Bilan(lignes));
-    ASSERT_EQ(lignes.size(), 3);
+    ASSERT_EQ(lignes.size(), 4);
     EXPECT_TRUE(lignes[0].startsWith(u"Règlements : ")) << lignes[0].toStdString();
     EXPECT_TRUE(lignes[1].endsWith(u", leurs totaux et leur chaîne sont intacts.")) << lignes[1].toStdString();
     EXPECT_TRUE(lignes[2].endsWith(u", chacune redonne son empreinte et ses règlements.")) << lignes[2].toStdString();
+    EXPECT_TRUE(lignes[3].startsWith(u"Gardes : ") && lignes[3].endsWith(u", chacun en place et actif.")) << lignes[3].toStdString();
     Liste()->ClicVerifier();
     EXPECT_EQ(FBoites.last(), lignes.join(QStringLiteral("\n")));
 }
@@ -105,7 +110,11 @@ TEST_F(EcranClotures, ArchiveAltereeNommeeEtRefusee)
 {
     Alterer();
     Liste()->ClicVerifier();
-    EXPECT_TRUE(FBoites.last().contains(u"Archives : celle de 2024 ne redonne plus son empreinte.\nUne donnée a changé hors du logiciel"))
+    // The guard switched off to change it is named too, before the advice.
+    EXPECT_TRUE(FBoites.last().contains(u"Archives : celle de 2024 ne redonne plus son empreinte.\nGardes : le garde "
+                                        u"TR_ARCHIVES_REGLEMENTS_FIGEES est désactivé : la table ARCHIVES_REGLEMENTS n'est plus "
+                                        u"tenue comme l'a posé l'étape « Archives annuelles des règlements clients ».\nUne donnée "
+                                        u"a changé hors du logiciel"))
         << FBoites.last().toStdString();
     QTemporaryDir dir;
     const QString chemin = dir.filePath(QStringLiteral("archive.csv"));
@@ -125,7 +134,7 @@ TEST_F(EcranClotures, UneClotureRompueSeNommeParSonMois)
     const QString numero = TexteLu(QStringLiteral("SELECT NUMERO FROM REGLEMENTS_CLIENTS WHERE DATE_REGLEMENT = '2024-05-05'"));
     QStringList lignes;
     EXPECT_FALSE(TxVueClotures::Bilan(lignes));
-    ASSERT_EQ(lignes.size(), 3);
+    ASSERT_EQ(lignes.size(), 4);
     EXPECT_EQ(lignes[0], QStringLiteral("Règlements : la chaîne se rompt au règlement %1 (L'empreinte de ce règlement ne correspond "
                                         "plus à ce qu'il porte : il a été modifié après sa validation.).")
                              .arg(numero));
@@ -133,6 +142,11 @@ TEST_F(EcranClotures, UneClotureRompueSeNommeParSonMois)
     EXPECT_EQ(lignes[2], QStringLiteral("Archives : celle de 2024 ne redonne plus ses règlements (%1 : montant « 100,00 » dans "
                                         "l'archive, « 10,00 » dans le dossier).")
                              .arg(numero));
+    // The two guards switched off are named, with what they kept.
+    EXPECT_TRUE(lignes[3].startsWith(u"Gardes : le garde TR_REG_CLI_MOIS_CLOS est désactivé : la table REGLEMENTS_CLIENTS n'est "
+                                     u"plus tenue comme l'a posé l'étape « "))
+        << lignes[3].toStdString();
+    EXPECT_TRUE(lignes[3].contains(u" ; le garde TR_REG_CLI_VALIDE_FIGE est désactivé : ")) << lignes[3].toStdString();
 }
 
 // An archive saved out of the dossier, checked back from the screen: the
@@ -162,7 +176,7 @@ TEST_F(EcranClotures, UnFichierDArchiveSeVerifieContreLeDossierEtLEmpreinteGarde
     };
     TxVueClotures* v = Liste();
     v->ClicVerifierFichier();
-    EXPECT_EQ(demande, u"Vérifier un fichier d'archive");
+    EXPECT_EQ(demande, u"Vérifier un fichier de transfert");
     EXPECT_EQ(FBoites.last(), u"Fichier : c'est l'archive de 2024 que garde le dossier, octet pour octet.\nClôture : celle de 2024 a "
                               u"toujours l'empreinte que porte le fichier.\nRèglements : 1 dans le fichier, tel que le dossier le garde.\n"
                               u"Empreinte gardée : le fichier et la clôture de 2024 du dossier la redonnent.")
@@ -176,6 +190,55 @@ TEST_F(EcranClotures, UnFichierDArchiveSeVerifieContreLeDossierEtLEmpreinteGarde
     EXPECT_TRUE(FBoites.last().contains(u" : moyen rien dans le fichier, « Carte bancaire (48) » dans le dossier"))
         << FBoites.last().toStdString();
     EXPECT_TRUE(FBoites.last().endsWith(u"signalez-le à votre revendeur avant toute nouvelle saisie.")) << FBoites.last().toStdString();
+    SurDemanderFichierOuvrir = nullptr;
+}
+
+// Above the closures, the last head that left with a transfer and when;
+// the closures file checked from the screen without any question.
+TEST_F(EcranClotures, LaDerniereTetePartieSeLitAuDessusDesClotures)
+{
+    TxVueClotures* v = Liste();
+    ASSERT_NE(v->EtiTete(), nullptr);
+    EXPECT_EQ(v->EtiTete()->Texte(), u"Aucune clôture n'est encore partie chez le comptable : les 9 partiront avec le prochain "
+                                     u"transfert comptable, qui emporte les têtes de toutes les clôtures.");
+    EXPECT_GT(v->EtiTete()->height(), 0);
+
+    const QString texte = TxTetesClotures::Construire(J(2025, 1, 1), J(2025, 1, 31), 0);
+    const qint64 transfert = Connexion().ScalaireInt64(
+        QStringLiteral("INSERT INTO TRANSFERTS_COMPTA (DATE_DU, DATE_AU, JOURNAUX) VALUES ('2025-01-01', '2025-01-31', 'BQ') "
+                       "RETURNING ID_TRANSFERT"),
+        {}, 0);
+    Ecrire(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA_FICHIERS (ID_TRANSFERT, JOURNAL, NOM_FICHIER, FICHIER, NB_ECRITURES, "
+                          "TOTAL_DEBIT, ID_CLOTURE) VALUES (?, '', 'Clotures-reglements-20250101-20250131.csv', ?, 0, 0, ?)"),
+           {Id64(transfert), texte.toUtf8(), Id64(FAnnee)});
+    const QString cree = Connexion().ScalaireChaine(
+        QStringLiteral("SELECT LPAD(EXTRACT(DAY FROM CREE_LE), 2, '0') || '/' || LPAD(EXTRACT(MONTH FROM CREE_LE), 2, '0') || '/' || "
+                       "EXTRACT(YEAR FROM CREE_LE) || ' à ' || LPAD(EXTRACT(HOUR FROM CREE_LE), 2, '0') || ':' || "
+                       "LPAD(EXTRACT(MINUTE FROM CREE_LE), 2, '0') FROM TRANSFERTS_COMPTA WHERE ID_TRANSFERT = ?"),
+        {Id64(transfert)}, {});
+    const QString empreinte = TexteLu(QStringLiteral("SELECT EMPREINTE FROM CLOTURES_REGLEMENTS WHERE ID_CLOTURE = ?"), {Id64(FAnnee)});
+    v->Activer();
+    EXPECT_EQ(v->EtiTete()->Texte(), QStringLiteral("Dernière tête partie chez le comptable : la clôture de l'année 2024, le %1, avec "
+                                                    "le transfert du 01/01/2025 au 31/01/2025.\nSon empreinte : %2.")
+                                         .arg(cree, empreinte));
+
+    QTemporaryDir dir;
+    const QString chemin = dir.filePath(QStringLiteral("Clotures-reglements-20250101-20250131.csv"));
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texte.toUtf8());
+    }
+    SurDemanderFichierOuvrir = [&](QWidget*, const QString&, const QString&, QString& fichier) {
+        fichier = chemin;
+        return true;
+    };
+    v->ClicVerifierFichier();
+    ASSERT_FALSE(FBoites.isEmpty());
+    EXPECT_EQ(FBoites.last(), u"Fichier : têtes des clôtures du transfert du 01/01/2025 au 31/01/2025, qui redonne son empreinte.\n"
+                              u"Clôtures : 9 dans le fichier, chacune telle que le dossier la garde.\n"
+                              u"Règlements : leur chaîne redonne, au rang 1 que garde le fichier, l'empreinte qu'il porte.")
+        << FBoites.last().toStdString();
     SurDemanderFichierOuvrir = nullptr;
 }
 

@@ -347,7 +347,10 @@ TEST_F(EcranTransfert, LArchiveDUneAnneeClosePartAvecLeTransfert)
     v->BtTransferer()->Cliquer();
     ASSERT_EQ(TxTransfertsCompta::Historique().size(), 2);
     EXPECT_FALSE(b.Derniere().contains(u"archive")) << b.Derniere().toStdString();
-    EXPECT_EQ(QDir(dossier).entryList({QStringLiteral("*.csv")}, QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(dossier).entryList({QStringLiteral("Reglements-clients-*.csv")}, QDir::Files).size(), 1);
+    // The closures' heads leave with each of them.
+    EXPECT_EQ(QDir(dossier).entryList({QStringLiteral("Clotures-reglements-*.csv")}, QDir::Files).size(), 2)
+        << QDir(dossier).entryList(QDir::Files).join(u' ').toStdString();
 }
 
 TEST_F(EcranTransfert, LesFichiersDuComptableEcritsDeuxFoisPrennentUnSuffixe)

@@ -1,6 +1,9 @@
 // Closures and integrity in the gallery: two years of payments closed by
-// the catch-up, their months and years with their archives.
+// the catch-up, their months and years with their archives, under the last
+// head that left with an accounting transfer and the closures still to go.
+#include "core/Connexion.h"
 #include "data/payments/Clotures.h"
+#include "data/payments/TetesClotures.h"
 #include "screens/23-payments/Clotures.h"
 #include "tests/data/payments/PaiementsDeTest.h"
 #include "tests/data/payments/ReglementsDeTest.h"
@@ -30,11 +33,27 @@ std::function<void()> PlancheClotures(TxVue* vue, bool)
     r.Date = J(2025, 1, 20);
     ReglementEcrit(r);
     TxClotures::Rattraper(J(2025, 2, 1));
+    // The transfer of December 2024 carried the heads up to that month; the
+    // year's closure goes with the next one.
+    const qint64 decembre = Connexion().ScalaireInt64(
+        QStringLiteral("SELECT ID_CLOTURE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'MOIS' AND DU = '2024-12-01'"), {}, 0);
+    const qint64 transfert = Connexion().ScalaireInt64(
+        QStringLiteral("INSERT INTO TRANSFERTS_COMPTA (DATE_DU, DATE_AU, JOURNAUX) VALUES ('2024-12-01', '2024-12-31', 'BQ') "
+                       "RETURNING ID_TRANSFERT"),
+        {}, 0);
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA_FICHIERS (ID_TRANSFERT, JOURNAL, NOM_FICHIER, FICHIER, "
+                                            "NB_ECRITURES, TOTAL_DEBIT, ID_CLOTURE) VALUES (?, '', "
+                                            "'Clotures-reglements-20241201-20241231.csv', ?, 0, 0, ?)"),
+                             {QVariant::fromValue<qlonglong>(transfert),
+                              TxTetesClotures::Construire(J(2024, 12, 1), J(2024, 12, 31), 0).toUtf8(),
+                              QVariant::fromValue<qlonglong>(decembre)});
+    });
     auto* v = PoserEcran<TxVueClotures>(vue, QStringLiteral("ADMIN.CLOTURES"));
     return [v] { v->Activer(); };
 }
 
-const bool InscriteClotures = InscrirePlanche(QStringLiteral("clotures"), QSize(1300, 420), PlancheClotures);
+const bool InscriteClotures = InscrirePlanche(QStringLiteral("clotures"), QSize(1300, 470), PlancheClotures);
 
 } // namespace galerie_planche_clotures
 

@@ -1,0 +1,81 @@
+// A journal the accountant received, in either layout, checked against the
+// dossier entry by entry: intact as it left, then with payments rewritten
+// behind the guards (an amount, a date moved out of the period, one
+// deleted, one slipped into the sent period), each named by its number
+// with the file's value and the dossier's.
+#include "screens/24-banking/data/TransfertsCompta.h"
+#include "screens/24-banking/data/VerificationJournaux.h"
+#include "tests/screens/24-banking/data/ComptaDeTest.h"
+
+using namespace zov;
+using namespace zov::test;
+
+namespace {
+
+class VerificationFichiers : public TestCompta {
+protected:
+    void SetUp() override
+    {
+        TestCompta::SetUp();
+        InstallerVerificationJournaux();
+    }
+    void TearDown() override
+    {
+        SurVerifierJournal = nullptr;
+        TestCompta::TearDown();
+    }
+    // January sent; the bank journal's file as the accountant keeps it.
+    TxFichierTransfert JanvierEnvoye(bool ecr, QStringList& numeros)
+    {
+        if (ecr)
+            Options([](TxOptionsComptables& o) { o.FormatFichiers = QStringLiteral("ECR"); });
+        Document(TxPieceTest());
+        int jour = 20;
+        for (const char* montant : {"250", "100", "60", "80"})
+            numeros << Connexion().ScalaireChaine(QStringLiteral("SELECT NUMERO FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"),
+                                                  {Id64(Reglement(montant, QStringLiteral("30"), FBanque, J(2025, 1, jour++)))}, {});
+        TxFichierTransfert banque;
+        for (const TxFichierTransfert& f : TransfererLaPeriode(J(2025, 1, 1), J(2025, 1, 31)))
+            if (f.Journal == u"BQ")
+                banque = f;
+        return banque;
+    }
+    void Verifier(bool ecr)
+    {
+        QStringList n;
+        const TxFichierTransfert f = JanvierEnvoye(ecr, n);
+        ASSERT_EQ(n.size(), 4);
+        ASSERT_FALSE(f.Contenu.isEmpty());
+        EXPECT_EQ(f.NomFichier, ecr ? u"ECRBQ.DAT" : u"Zov_BQ_20250101-20250131.txt");
+        TxVerificationFichier v = VerifierFichierTransfert(f.Contenu, f.NomFichier);
+        EXPECT_EQ(v.Genre, ecr ? TxGenreFichierTransfert::JournalEcr : TxGenreFichierTransfert::JournalFec);
+        EXPECT_TRUE(v.Intact) << v.Lignes.join(u'\n').toStdString();
+        EXPECT_EQ(v.Lignes.value(0), ecr ? u"Fichier : ECRBQ.DAT, fichier ECR, 4 écritures du 20/01/2025 au 23/01/2025."
+                                         : u"Fichier : journal BQ aux colonnes du FEC, 4 écritures du 20/01/2025 au 23/01/2025.");
+        EXPECT_EQ(v.Lignes.value(1), u"Écritures : 4 dans le fichier, chacune telle que le dossier la donne aujourd'hui.");
+
+        for (const char* t : {"TR_REG_CLI_VALIDE_FIGE", "TR_REG_CLI_MOIS_CLOS"})
+            Ecrire(QStringLiteral("ALTER TRIGGER %1 INACTIVE").arg(QString::fromLatin1(t)));
+        Ecrire(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET MONTANT = 25 WHERE NUMERO = ?"), {n[0]});
+        Ecrire(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET DATE_REGLEMENT = DATE '2025-02-03' WHERE NUMERO = ?"), {n[1]});
+        Ecrire(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS WHERE NUMERO = ?"), {n[2]});
+        const QString glisse = Connexion().ScalaireChaine(QStringLiteral("SELECT NUMERO FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"),
+                                                          {Id64(Reglement("35", QStringLiteral("30"), FBanque, J(2025, 1, 22)))}, {});
+        v = VerifierFichierTransfert(f.Contenu, f.NomFichier);
+        EXPECT_FALSE(v.Intact);
+        EXPECT_EQ(v.Lignes.mid(1),
+                  (QStringList{QStringLiteral("Écritures : 4 diffèrent du fichier :"),
+                               QStringLiteral("- %1 : montant « 250,00 » dans le fichier, « 25,00 » dans le dossier").arg(n[0]),
+                               QStringLiteral("- %1 : date « 21/01/2025 » dans le fichier, « 03/02/2025 » dans le dossier").arg(n[1]),
+                               QStringLiteral("- %1 : dans le fichier, plus dans le dossier (supprimé, ou il ne passe plus en "
+                                              "comptabilité)")
+                                   .arg(n[2]),
+                               QStringLiteral("- %1 : dans le dossier, daté du 22/01/2025, pas dans le fichier").arg(glisse)}));
+    }
+};
+
+TEST_F(VerificationFichiers, UnJournalAuxColonnesDuFecSeVerifieEcritureParEcriture) { Verifier(false); }
+
+TEST_F(VerificationFichiers, UnJournalEcrSeVerifieEcritureParEcriture) { Verifier(true); }
+
+} // namespace
