@@ -269,7 +269,8 @@ montee_de_version() {
     fi
     local nouvelle precedente niveau_precedent
     nouvelle=$(dpkg-deb --field "$paquet" Version)
-    precedente=$(sed -n 's/^Version \([^ ]*\) du .*/\1/p' "$sources/paquet/nouveautes.txt" | sed -n 2p)
+    # La deuxième entrée, livrée, sous celle de tête (livrée ou en préparation).
+    precedente=$(awk '/^Version / { n++ } n == 2 { print $2; exit }' "$sources/paquet/nouveautes.txt")
     niveau_precedent=$(awk '/^Version / { n++ } n == 2 && /^Niveau du schéma : / { print $NF; exit }' "$sources/paquet/nouveautes.txt")
     [[ -n $precedente && -n $niveau_precedent ]] || echec "les nouveautés n'ont pas de version précédente avec son niveau."
     local ancien
