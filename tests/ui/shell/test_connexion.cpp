@@ -6,8 +6,12 @@
 #include "core/Format.h"
 #include "core/Utilisateurs.h"
 #include "data/payments/Clotures.h"
+#include "maintenance/MiseANiveau.h"
 #include "tests/core/PosteDeTest.h"
 #include "tests/maintenance/RacineDeTest.h"
+#include "tests/support/Sql.h"
+#include "tests/support/Texte.h"
+#include "tests/support/Versions.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "tests/ui/shell/RepondeurEssai.h"
@@ -228,6 +232,59 @@ TEST_F(FenetreConnexion, UnMauvaisMotDePasseSEffaceEtLeCinquiemeVerrouille)
     EXPECT_FALSE(f.Connecter());
     EXPECT_TRUE(Banniere(f).startsWith(QStringLiteral("Compte temporairement verrouillé"))) << Banniere(f).toStdString();
     EXPECT_FALSE(Session().EstOuverte());
+}
+
+// A dossier one level above this program is refused before anything is
+// written into it: the right password stamps no account, a wrong one counts
+// no failure, no journal row and no session row; nobody's first account is
+// made in it either.
+TEST_F(FenetreConnexion, UnDossierPlusRecentEstRefuseSansRienYEcrire)
+{
+    Societe();
+    TxUtilisateurs::Creer(QStringLiteral("marc"), QStringLiteral("Marc"), {}, QStringLiteral("Marc-mdp-2026"), true, false);
+    const QString programme = TxConnexion::DossierProgramme();
+    TxConnexion::DefinirDossierProgramme(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")));
+    struct Remettre {
+        QString Dossier;
+        ~Remettre() { TxConnexion::DefinirDossierProgramme(Dossier); }
+    } remettre{programme};
+    const int32_t niveau = TxMiseANiveau::NiveauScripts();
+    ASSERT_GT(niveau, 0);
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('SCHEMA.NIVEAU', ?) MATCHING (CLE)"),
+           {QString::number(niveau + 1)});
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('SCHEMA.VERSION', '99.0') MATCHING (CLE)"));
+    const auto etat = [] {
+        return QStringList{
+            Valeur(QStringLiteral("SELECT LIST(CODE || '|' || COALESCE(CAST(DERNIERE_CNX AS VARCHAR(30)), '-') || '|' || ECHECS_CNX || '|' "
+                                  "|| COALESCE(CAST(VERROU_JUSQUA AS VARCHAR(30)), '-') || '|' || COALESCE(MDP_CLE, '-') || '|' || "
+                                  "COALESCE(NOM, '-') || '|' || VERSION_LIGNE, ';') FROM UTILISATEURS")),
+            Valeur(QStringLiteral("SELECT COUNT(*) || '|' || COALESCE(MAX(ID_JOURNAL), 0) FROM JOURNAL_AUDIT")),
+            Valeur(QStringLiteral("SELECT COUNT(*) FROM POSTES_SESSIONS")), Valeur(QStringLiteral("SELECT COUNT(*) FROM VERROUS"))};
+    };
+    const QStringList avant = etat();
+    const QString refus = QStringLiteral("Ce dossier a été mis à niveau par Zov Rorade 99.0 (niveau %1) ; ce poste fait tourner la "
+                                         "version %2 (niveau %3), qui ne sait pas lire cette base. Installez la version à jour "
+                                         "sur ce poste.")
+                              .arg(niveau + 1)
+                              .arg(VersionIciAffichee())
+                              .arg(niveau);
+    for (const QString& motDePasse : {QStringLiteral("Marc-mdp-2026"), QStringLiteral("faux")}) {
+        SCOPED_TRACE(motDePasse.toStdString());
+        TfrmLogin f;
+        f.PreparerSaisie();
+        f.edtMotDePasse->SetTexte(motDePasse);
+        EXPECT_FALSE(f.Connecter());
+        EXPECT_EQ(Banniere(f), refus);
+        EXPECT_FALSE(Session().EstOuverte());
+        EXPECT_EQ(etat(), avant);
+    }
+    // Without any active account, no first administrator is made in it.
+    Ecrire(QStringLiteral("UPDATE UTILISATEURS SET ACTIF = FALSE"));
+    const QStringList inactifs = etat();
+    TfrmLogin f;
+    f.PreparerSaisie();
+    EXPECT_FALSE(f.Connecter());
+    EXPECT_EQ(etat(), inactifs);
 }
 
 TEST_F(FenetreConnexion, SansSocieteLaSessionNeResteJamaisOuverte)
