@@ -323,6 +323,7 @@ TxIssueInstallation InstallerCopieVerifiee(const QString& chemin, const TxSurAva
                                    {v})
                           : Format(Traduire(QStringLiteral("Installation de la %s…")), {v}));
     QStringList dernieres;
+    QString premiere;
     int systemeCode = 0;
     QString raison;
     r.Code = ExecuterEtAttendre(
@@ -337,6 +338,8 @@ TxIssueInstallation InstallerCopieVerifiee(const QString& chemin, const TxSurAva
             }
             if (ligne.isEmpty())
                 return;
+            if (premiere.isEmpty())
+                premiere = ligne;
             dernieres << ligne;
             if (dernieres.size() > 8)
                 dernieres.removeFirst();
@@ -352,6 +355,9 @@ TxIssueInstallation InstallerCopieVerifiee(const QString& chemin, const TxSurAva
         return echec(Format(Traduire(QStringLiteral("Le système n'a pas pu lancer %s (erreur système %d).")), {programme, systemeCode}));
     }
     r.DerniereLigne = dernieres.isEmpty() ? QString() : dernieres.last();
+    // pkexec's refusal comes first, then its own remarks ("This incident has been reported.").
+    if (paquet && (r.Code == PkexecAnnule || r.Code == PkexecRefuse) && !premiere.isEmpty())
+        r.DerniereLigne = premiere;
     Conclure(r, paquet, chemin);
     if (!r.Installee())
         JournaliserErreur(QStringLiteral("Installation de %1 (code %2)").arg(QFileInfo(chemin).fileName()).arg(r.Code),

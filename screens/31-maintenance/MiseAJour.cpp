@@ -260,22 +260,30 @@ void TxVueMiseAJour::ClicInstaller()
     if (!r.Installee() && !r.DerniereLigne.isEmpty())
         NoterJournal(Format(Traduire("Dernière ligne de l'installateur (code %d) : %s"), {r.Code, r.DerniereLigne}));
     NoterJournal(r.Message);
-    switch (r.Genre) {
-    case TxGenreInstallation::giInstallee:
-        Informer(r.Message);
+    DireIssueInstallation(r);
+    if (r.Installee()) {
         if (SurFermerLeLogiciel)
             SurFermerLeLogiciel();
         else
             QApplication::closeAllWindows();
         return;
-    case TxGenreInstallation::giRefusee:
-        Alerter(r.Message);
-        break;
-    case TxGenreInstallation::giEchec:
-        AfficherErreur(r.Message);
-        break;
     }
     ActualiserEcran();
+}
+
+void DireIssueInstallation(const TxIssueInstallation& r)
+{
+    switch (r.Genre) {
+    case TxGenreInstallation::giInstallee:
+        Informer(r.Message, Traduire("Mise à jour installée"));
+        break;
+    case TxGenreInstallation::giRefusee:
+        Alerter(r.Message, Traduire("Mise à jour refusée"));
+        break;
+    case TxGenreInstallation::giEchec:
+        AfficherErreur(r.Message, Traduire("Mise à jour non installée"));
+        break;
+    }
 }
 
 TxIssueInstallation InstallerAvecSuivi(const QString& chemin)

@@ -24,6 +24,9 @@ inline std::function<void()> SurFermerLeLogiciel;
 // "Installation de la mise à jour": the installer waited for on the
 // window's thread, its steps shown; the update screen's and the login's.
 TxIssueInstallation InstallerAvecSuivi(const QString& chemin);
+// The outcome's box, its title saying it: « Mise à jour installée »,
+// « Mise à jour refusée » or « Mise à jour non installée ».
+void DireIssueInstallation(const TxIssueInstallation& r);
 
 class TxVueMiseAJour : public TxVue {
     Q_OBJECT

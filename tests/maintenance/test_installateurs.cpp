@@ -233,7 +233,7 @@ TEST_F(Installateurs, IssueDeLInstallateurSelonSonCode)
         {126, "Error executing command as another user: Request dismissed", TxGenreInstallation::giRefusee,
          QStringLiteral("L'administrateur n'a pas donné son autorisation : la version %1 n'est pas installée. Relancez "
                         "l'installation et donnez le mot de passe d'un administrateur du poste.").arg(v)},
-        {127, "Error executing command as another user: Not authorized", TxGenreInstallation::giRefusee,
+        {127, "Error executing command as another user: Not authorized\n\nThis incident has been reported.", TxGenreInstallation::giRefusee,
          QStringLiteral("L'autorisation d'un administrateur n'a pas été obtenue (Error executing command as another user: Not "
                         "authorized) : la version %1 n'est pas installée. Relancez l'installation depuis votre session de bureau "
                         "et donnez le mot de passe d'un administrateur du poste.").arg(v)},
@@ -255,7 +255,8 @@ TEST_F(Installateurs, IssueDeLInstallateurSelonSonCode)
         EXPECT_EQ(r.Code, c.Code);
         EXPECT_EQ(r.Genre, c.Genre);
         EXPECT_EQ(r.Message, c.Message);
-        EXPECT_EQ(r.DerniereLigne, QString::fromUtf8(c.Derniere));
+        // pkexec's own refusal is its first line; anything else, the installer's last.
+        EXPECT_EQ(r.DerniereLigne, QString::fromUtf8(c.Derniere).section(u'\n', 0, 0));
         EXPECT_TRUE(QFile::exists(installateur.Fini()));
         const QStringList arguments = installateur.Arguments();
         ASSERT_EQ(arguments.size(), 2);

@@ -805,7 +805,7 @@ bool TfrmLogin::Connecter()
                                       {VersionAffichable(TxMiseAJour::VersionDuFichier(fichier))}))) {
                 const TxIssueInstallation r = InstallerAvecSuivi(fichier);
                 if (r.Installee()) {
-                    Informer(r.Message);
+                    DireIssueInstallation(r);
                     reject();
                     return false;
                 }

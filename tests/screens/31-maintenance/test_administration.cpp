@@ -982,14 +982,15 @@ TEST_F(Administration, MiseAJourInstallerSurCePosteDitCeQuiEstArrive)
         int code;
         QByteArray derniere;
         TxGenreDialogue genre;
+        QString titre;
         QString message;
     } cas[] = {
-        {0, "Paramétrage de zovrivura", TxGenreDialogue::gdInfo,
+        {0, "Paramétrage de zovrivura", TxGenreDialogue::gdInfo, U("Mise à jour installée"),
          U("La version %1 est installée sur ce poste : relancez le programme.").arg(v)},
-        {126, "Error executing command as another user: Request dismissed", TxGenreDialogue::gdAlerte,
+        {126, "Error executing command as another user: Request dismissed", TxGenreDialogue::gdAlerte, U("Mise à jour refusée"),
          U("L'administrateur n'a pas donné son autorisation : la version %1 n'est pas installée. Relancez l'installation et "
            "donnez le mot de passe d'un administrateur du poste.").arg(v)},
-        {100, "E: Sub-process /usr/bin/dpkg returned an error code (1)", TxGenreDialogue::gdErreur,
+        {100, "E: Sub-process /usr/bin/dpkg returned an error code (1)", TxGenreDialogue::gdErreur, U("Mise à jour non installée"),
          U("L'installation de la version %1 a échoué (E: Sub-process /usr/bin/dpkg returned an error code (1) ; code 100). "
            "Réessayez quand aucune autre installation ne tourne sur le poste ; si l'échec revient, un administrateur du poste "
            "lance « apt-get install %2 » et lit ce qu'apt répond.").arg(v, paquet)},
@@ -1018,6 +1019,7 @@ TEST_F(Administration, MiseAJourInstallerSurCePosteDitCeQuiEstArrive)
             EXPECT_EQ(boites.Vues[1].Titre, U("Installation de la mise à jour"));
             EXPECT_EQ(boites.Vues[2].Texte, c.message);
             EXPECT_EQ(boites.Vues[2].Genre, c.genre);
+            EXPECT_EQ(boites.Vues[2].Titre, c.titre);
         }
         TxMiseAJour::DefinirInstallateurPaquets(QString(), {});
         // Waited for: it ended before the screen said anything.
