@@ -256,7 +256,7 @@ verifier "polkit accorde : la boîte « ${titre:-aucune} », puis le programme s
     test "$titre" = "Mise à jour installée" -a "$fin" = "fini 0"
 verifier "zovrivura $suivante installé par l'écran : $(dedans dpkg-query -W -f '${db:Status-Abbrev}${Version}' zovrivura)" \
     test "$(dedans dpkg-query -W -f '${db:Status-Abbrev}${Version}' zovrivura 2>/dev/null)" = "ii $suivante"
-printf 'ZovRivura --version : %s\n' "$(dedans ZovRivura --version 2>&1)"
+printf 'ZovRivura --version : %s (le paquet renuméroté porte le programme de la %s)\n' "$(dedans ZovRivura --version 2>&1)" "$nouvelle"
 restes=$(dedans find /tmp -maxdepth 1 \( -name 'zov-installateur-*' -o -name 'zov-paquet-*' \) -printf '%f ')
 verifier "rien ne reste dans /tmp de la racine${restes:+ : $restes}" test -z "$restes"
 rm -f -- "$neuve/etc/polkit-1/rules.d/49-zovrivura-essai.rules"

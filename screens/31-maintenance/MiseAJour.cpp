@@ -258,7 +258,7 @@ void TxVueMiseAJour::ClicInstaller()
     NoterJournal(Format(Traduire("Installation de %s…"), {QFileInfo(FEtat.Chemin).fileName()}));
     const TxIssueInstallation r = InstallerAvecSuivi(FEtat.Chemin);
     if (!r.Installee() && !r.DerniereLigne.isEmpty())
-        NoterJournal(Format(Traduire("Dernière ligne de l'installateur (code %d) : %s"), {r.Code, r.DerniereLigne}));
+        NoterJournal(Format(Traduire("Réponse de l'installateur (code %d) : %s"), {r.Code, r.DerniereLigne}));
     NoterJournal(r.Message);
     DireIssueInstallation(r);
     if (r.Installee()) {

@@ -288,6 +288,12 @@ TEST_F(Installateurs, Telechargement)
     i.Sha256 = Sha(corps);
     const QString cible = FPartage.filePath(i.Fichier);
     ConfigDeTest::Ecrire(cible + QStringLiteral(".partiel"), "reste d'un essai");
+    // Earlier releases fetched before: only the release on offer stays.
+    const QStringList anciens{u"ZovRivura-1.3-installation.exe"_qs, u"ZovRivura-1.3-installation.exe.sha256"_qs,
+                              u"ZovRivura-1.3-installation.exe.sig"_qs, u"zovrivura_1.2_amd64.deb"_qs};
+    const QStringList gardes{u"zovrivura_1.4_arm64.deb"_qs, u"zovrivura_1.3_amd64.deb.partiel"_qs, u"notes.txt"_qs};
+    for (const QString& n : anciens + gardes)
+        ConfigDeTest::Ecrire(FPartage.filePath(n), "ancien");
 
     QVector<qint64> progres;
     bool fini = false;
@@ -302,6 +308,10 @@ TEST_F(Installateurs, Telechargement)
     EXPECT_FALSE(QFile::exists(cible + QStringLiteral(".partiel")));
     EXPECT_FALSE(QFile::exists(cible + QStringLiteral(".sig"))); // none offered: no error
     EXPECT_EQ(QFileInfo(cible + QStringLiteral(".sha256")).size(), 66);
+    for (const QString& n : anciens)
+        EXPECT_FALSE(QFileInfo::exists(FPartage.filePath(n))) << n.toStdString();
+    for (const QString& n : gardes)
+        EXPECT_TRUE(QFileInfo::exists(FPartage.filePath(n))) << n.toStdString();
     ASSERT_FALSE(progres.isEmpty());
     EXPECT_EQ(progres.back(), corps.size());
     for (qsizetype k = 1; k + 1 < progres.size(); ++k)

@@ -1032,7 +1032,7 @@ TEST_F(Administration, MiseAJourInstallerSurCePosteDitCeQuiEstArrive)
         ASSERT_GE(j.size(), 2);
         EXPECT_EQ(j.last(), U("09:05:07  ") + c.message);
         if (c.code != 0)
-            EXPECT_EQ(j[j.size() - 2], U("09:05:07  Dernière ligne de l'installateur (code %1) : %2").arg(c.code).arg(QString::fromUtf8(c.derniere)));
+            EXPECT_EQ(j[j.size() - 2], U("09:05:07  Réponse de l'installateur (code %1) : %2").arg(c.code).arg(QString::fromUtf8(c.derniere)));
         EXPECT_EQ(fermetures - avant, c.code == 0 ? 1 : 0);
     }
     SurFermerLeLogiciel = nullptr;
