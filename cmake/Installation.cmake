@@ -12,6 +12,14 @@ set(ZOV_ID fr.zovrivura.ZovRivura)
 set(ZOV_PAQUET ${PROJECT_SOURCE_DIR}/paquet)
 
 install(TARGETS ZovRivura ZovRivuraMigration zov-mettre-a-niveau zov-creer-dossier RUNTIME DESTINATION bin)
+# L'installateur des mises à jour, que le programme lance par pkexec (TxMiseAJour::AideInstallation), et l'action
+# de polkit qui le nomme par son chemin sous le préfixe de l'installation : le message de l'administrateur dit ce
+# qui s'installe.
+install(TARGETS zov-installer-paquet RUNTIME DESTINATION libexec/zovrivura)
+install(CODE "set(aide \"\${CMAKE_INSTALL_PREFIX}/libexec/zovrivura/zov-installer-paquet\")
+  configure_file(\"${ZOV_PAQUET}/polkit/fr.zovrivura.installer-paquet.policy\"
+                 \"${CMAKE_BINARY_DIR}/paquet/fr.zovrivura.installer-paquet.policy\" @ONLY)")
+install(FILES ${CMAKE_BINARY_DIR}/paquet/fr.zovrivura.installer-paquet.policy DESTINATION share/polkit-1/actions)
 
 install(FILES ${PROJECT_SOURCE_DIR}/db/mise-a-niveau.txt DESTINATION ${ZOV_PARTAGE}/db)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/db/ DESTINATION ${ZOV_PARTAGE}/db FILES_MATCHING PATTERN "*.sql")

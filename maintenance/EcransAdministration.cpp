@@ -194,8 +194,9 @@ TxEcranMiseAJour CalculerEcranMiseAJour(const TxEntreesMiseAJour& e)
         if (!p.Courant && !e.VersionFichier.isEmpty() && ComparerVersions(p.Version, e.VersionFichier) < 0)
             restent << p.Poste + QStringLiteral(" (") + VersionAffichable(p.Version) + u')';
     // Linux wording: the installer asks for an administrator's password itself.
-    r.Postes = r.Pret ? Traduire("Installez sur ce poste : Zov Rorade se ferme, le système demande l'autorisation d'un "
-                                 "administrateur. Puis sur chaque autre poste, de la même façon.")
+    r.Postes = r.Pret ? Traduire("Installez sur ce poste : le système demande l'autorisation d'un administrateur, puis "
+                                 "Zov Rorade se ferme une fois la version installée. Puis sur chaque autre poste, de la "
+                                 "même façon.")
                       : Traduire("Chaque poste s'installe depuis le fichier partagé, en commençant par celui-ci.");
     if (!restent.isEmpty())
         r.Postes += u' ' + Format(Traduire("Restent à mettre à jour : %s."), {restent.join(QStringLiteral(", "))});

@@ -7,6 +7,7 @@
 #include "platform/net/ClientHttp.h"
 #include "platform/rtl/Fichiers.h"
 #include "platform/rtl/FichiersPartages.h"
+#include "platform/rtl/JournalErreurs.h"
 #include "platform/rtl/Processus.h"
 
 #include <QCoreApplication>
@@ -50,11 +51,13 @@ const QLatin1String SuffixeDebian(".deb");
 bool EstPaquetDebian(const QString& nom) { return nom.endsWith(SuffixeDebian, Qt::CaseInsensitive); }
 
 // The system's package installer and its arguments before the package's
-// path: apt-get as root through polkit, which asks an administrator's
-// password. Test seam: another program.
+// version and path: the package's own installer as root through polkit,
+// whose action (paquet/polkit) asks an administrator's password. Test seam:
+// another program. Empty arguments: the package's installer.
 struct TxInstallateurPaquets {
     QString Programme = QStringLiteral("/usr/bin/pkexec");
-    QStringList Arguments = {QStringLiteral("/usr/bin/apt-get"), QStringLiteral("install"), QStringLiteral("-y")};
+    QStringList Arguments;
+    bool Defini = false;
 };
 
 TxInstallateurPaquets& InstallateurPaquets()
@@ -62,6 +65,13 @@ TxInstallateurPaquets& InstallateurPaquets()
     static TxInstallateurPaquets i;
     return i;
 }
+
+// pkexec's own exit codes: the authentication dialog dismissed; not
+// authorised, or no authorisation could be asked.
+constexpr int PkexecAnnule = 126;
+constexpr int PkexecRefuse = 127;
+// The package's installer refused the package (zov-installer-paquet).
+constexpr int PaquetRefuse = 3;
 
 // Main thread: the installer recorded for the exit.
 QString& Enregistre()
@@ -143,6 +153,7 @@ QString NomCommun(X509* x)
 // certificate taken from the signature). Maker: it also chains to the
 // maker's certificate, the only one of the store.
 struct TxVerdictSignature {
+    bool Presente = false; // a signature lies beside the file, valid or not
     bool Signe = false;
     bool Editeur = false;
     QString Signataire;
@@ -151,6 +162,8 @@ struct TxVerdictSignature {
 TxVerdictSignature VerifierSignature(const QString& chemin)
 {
     TxVerdictSignature v;
+    const QFileInfo fichierSig(chemin + QStringLiteral(".sig"));
+    v.Presente = fichierSig.exists() || fichierSig.isSymLink();
     const QByteArray sig = LireTout(chemin + QStringLiteral(".sig"), TailleMaxSignature);
     if (sig.isEmpty() || !QFileInfo::exists(chemin))
         return v;
@@ -213,49 +226,143 @@ bool Copier(const QString& source, const QString& cible)
     return QFile::copy(source, cible);
 }
 
-// Copies the installer and its signature into a private folder, examines the
-// copy against the sidecar of the shared file and starts it when ready.
-bool LancerCopieVerifiee(const QString& chemin, QString& erreur)
+// apt's progress line (APT::Status-Fd): "pmstatus:<paquet>:<pour cent>:<texte>".
+bool LireAvancementApt(const QString& ligne, int& pourCent)
 {
+    if (!ligne.startsWith(QLatin1String("pmstatus:")) && !ligne.startsWith(QLatin1String("dlstatus:")))
+        return false;
+    const QStringList champs = ligne.split(u':');
+    bool ok = false;
+    pourCent = champs.size() >= 4 ? int(champs[2].toDouble(&ok)) : 0;
+    return true;
+}
+
+// The outcome of the installer's exit code, in the person's words.
+void Conclure(TxIssueInstallation& r, bool paquet, const QString& partage)
+{
+    const QString v = VersionAffichable(r.Version);
+    const QString derniere = r.DerniereLigne.isEmpty() ? Traduire(QStringLiteral("sans message")) : r.DerniereLigne;
+    if (r.Code == 0) {
+        r.Genre = TxGenreInstallation::giInstallee;
+        r.Message = Format(Traduire(QStringLiteral("La version %s est installée sur ce poste : relancez le programme.")), {v});
+    } else if (paquet && r.Code == PkexecAnnule) {
+        r.Genre = TxGenreInstallation::giRefusee;
+        r.Message = Format(Traduire(QStringLiteral("L'administrateur n'a pas donné son autorisation : la version %s n'est pas "
+                                                   "installée. Relancez l'installation et donnez le mot de passe d'un "
+                                                   "administrateur du poste.")),
+                           {v});
+    } else if (paquet && r.Code == PkexecRefuse) {
+        r.Genre = TxGenreInstallation::giRefusee;
+        r.Message = Format(Traduire(QStringLiteral("L'autorisation d'un administrateur n'a pas été obtenue (%s) : la version %s "
+                                                   "n'est pas installée. Relancez l'installation depuis votre session de "
+                                                   "bureau et donnez le mot de passe d'un administrateur du poste.")),
+                           {derniere, v});
+    } else if (paquet && r.Code == PaquetRefuse) {
+        r.Genre = TxGenreInstallation::giEchec;
+        r.Message = Format(Traduire(QStringLiteral("Le paquet est refusé à l'installation (%s) : la version %s n'est pas "
+                                                   "installée. Récupérez-le à nouveau depuis l'écran « Mise à jour du "
+                                                   "logiciel ».")),
+                           {derniere, v});
+    } else if (paquet) {
+        r.Genre = TxGenreInstallation::giEchec;
+        r.Message = Format(Traduire(QStringLiteral("L'installation de la version %s a échoué (%s ; code %d). Réessayez quand "
+                                                   "aucune autre installation ne tourne sur le poste ; si l'échec revient, un "
+                                                   "administrateur du poste lance « apt-get install %s » et lit ce qu'apt "
+                                                   "répond.")),
+                           {v, derniere, r.Code, partage});
+    } else {
+        r.Genre = TxGenreInstallation::giEchec;
+        r.Message = Format(Traduire(QStringLiteral("L'installateur de la version %s a échoué (%s ; code %d) : rien n'est "
+                                                   "installé.")),
+                           {v, derniere, r.Code});
+    }
+}
+
+// Copies the installer and its signature into a private folder, examines
+// the copy against the sidecar of the shared file and, when ready, runs its
+// installer as a child waited for; the folder goes afterwards.
+TxIssueInstallation InstallerCopieVerifiee(const QString& chemin, const TxSurAvancement& avancement)
+{
+    TxIssueInstallation r;
+    r.Version = TxMiseAJour::VersionDuFichier(chemin);
+    const auto echec = [&](const QString& message) {
+        r.Genre = TxGenreInstallation::giEchec;
+        r.Message = message;
+        return r;
+    };
     const QString prive = DossierPrive();
-    if (prive.isEmpty()) {
-        erreur = Format(Traduire(QStringLiteral("Le dossier privé de l'installateur n'a pas pu être créé : %s")),
-                        {QString::fromLocal8Bit(std::strerror(errno))});
-        return false;
-    }
+    if (prive.isEmpty())
+        return echec(Format(Traduire(QStringLiteral("Le dossier privé de l'installateur n'a pas pu être créé : %s")),
+                            {QString::fromLocal8Bit(std::strerror(errno))}));
+    // Whatever follows, the copy does not outlive the attempt.
+    struct Effacer {
+        QString Dossier;
+        ~Effacer() { QDir(Dossier).removeRecursively(); }
+    } effacer{prive};
     const QString copie = prive + u'/' + QFileInfo(chemin).fileName();
-    if (!Copier(chemin, copie)) {
-        erreur = Format(Traduire(QStringLiteral("L'installateur n'a pas pu être copié : %s")), {chemin});
-        return false;
-    }
+    if (!Copier(chemin, copie))
+        return echec(Format(Traduire(QStringLiteral("L'installateur n'a pas pu être copié : %s")), {chemin}));
     if (QFileInfo::exists(chemin + QStringLiteral(".sig")))
         Copier(chemin + QStringLiteral(".sig"), copie + QStringLiteral(".sig"));
     ::chmod(QFile::encodeName(copie).constData(), 0700);
     const TxEtatFichier etat = TxMiseAJour::Examiner(copie, TxMiseAJour::LireEmpreinte(chemin));
-    if (!etat.Pret) {
-        erreur = Format(Traduire(QStringLiteral("L'installateur n'est pas prêt : %s")), {etat.Message});
-        QDir(prive).removeRecursively();
-        return false;
-    }
-    int code = 0;
-    // A Debian package is handed to the system's package installer; an
+    if (!etat.Pret)
+        return echec(Format(Traduire(QStringLiteral("L'installateur n'est pas prêt : %s")), {etat.Message}));
+    // A Debian package is handed to the package's installer as root; an
     // installer program runs itself.
     const bool paquet = EstPaquetDebian(copie);
-    const TxInstallateurPaquets& systemePaquets = InstallateurPaquets();
-    if (paquet ? LancerDetache(systemePaquets.Programme, systemePaquets.Arguments + QStringList{copie}, nullptr, &code)
-               : LancerDetache(copie, {}, nullptr, &code))
-        return true;
-    QDir(prive).removeRecursively(); // nothing was started on it
-    if (code == EACCES || code == EPERM)
-        erreur = Traduire(QStringLiteral("Le système a refusé le lancement (autorisation refusée ou annulée)."));
-    else if (paquet && code == ENOENT)
-        erreur = Format(Traduire(QStringLiteral("%s est introuvable : sans lui, le paquet ne peut pas être installé avec "
-                                                "l'autorisation d'un administrateur. Installez le paquet pkexec.")),
-                        {systemePaquets.Programme});
-    else
-        erreur = Format(Traduire(QStringLiteral("Le système n'a pas pu lancer %s (erreur système %d).")),
-                        {paquet ? systemePaquets.Programme : copie, code});
-    return false;
+    const TxInstallateurPaquets& systeme = InstallateurPaquets();
+    const QString programme = paquet ? systeme.Programme : copie;
+    const QStringList arguments = paquet ? (systeme.Defini ? systeme.Arguments : QStringList{TxMiseAJour::AideInstallation()})
+                                               + QStringList{r.Version, copie}
+                                         : QStringList();
+    const QString v = VersionAffichable(r.Version);
+    if (avancement)
+        avancement(paquet ? Format(Traduire(QStringLiteral("Installation de la %s : le système demande l'autorisation d'un "
+                                                           "administrateur…")),
+                                   {v})
+                          : Format(Traduire(QStringLiteral("Installation de la %s…")), {v}));
+    QStringList dernieres;
+    QString premiere;
+    int systemeCode = 0;
+    QString raison;
+    r.Code = ExecuterEtAttendre(
+        programme, arguments,
+        [&](const QString& brute) {
+            const QString ligne = brute.trimmed();
+            int pourCent = 0;
+            if (LireAvancementApt(ligne, pourCent)) {
+                if (avancement)
+                    avancement(Format(Traduire(QStringLiteral("Installation de la %s : %d %%")), {v, pourCent}));
+                return;
+            }
+            if (ligne.isEmpty())
+                return;
+            if (premiere.isEmpty())
+                premiere = ligne;
+            dernieres << ligne;
+            if (dernieres.size() > 8)
+                dernieres.removeFirst();
+        },
+        &raison, &systemeCode);
+    if (r.Code < 0) {
+        if (systemeCode == EACCES || systemeCode == EPERM)
+            return echec(Traduire(QStringLiteral("Le système a refusé le lancement (autorisation refusée ou annulée).")));
+        if (paquet && systemeCode == ENOENT)
+            return echec(Format(Traduire(QStringLiteral("%s est introuvable : sans lui, le paquet ne peut pas être installé avec "
+                                                        "l'autorisation d'un administrateur. Installez le paquet pkexec.")),
+                                {programme}));
+        return echec(Format(Traduire(QStringLiteral("Le système n'a pas pu lancer %s (erreur système %d).")), {programme, systemeCode}));
+    }
+    r.DerniereLigne = dernieres.isEmpty() ? QString() : dernieres.last();
+    // pkexec's refusal comes first, then its own remarks ("This incident has been reported.").
+    if (paquet && (r.Code == PkexecAnnule || r.Code == PkexecRefuse) && !premiere.isEmpty())
+        r.DerniereLigne = premiere;
+    Conclure(r, paquet, chemin);
+    if (!r.Installee())
+        JournaliserErreur(QStringLiteral("Installation de %1 (code %2)").arg(QFileInfo(chemin).fileName()).arg(r.Code),
+                          dernieres.join(QStringLiteral(" | ")));
+    return r;
 }
 
 } // namespace
@@ -412,6 +519,24 @@ void RecevoirSignature(const TxInfoVersion& info, const QString& chemin)
         QFile::remove(chemin + QStringLiteral(".sig"));
 }
 
+// Once a release is fetched, the shared folder keeps only it: an older
+// installer (or a newer one an older announcement left) is never installed
+// from here again, and each weighs what a package weighs. A partial file of
+// another workstation's transfer stays: its own next attempt removes it.
+void RetirerAutresVersions(const QString& dossier, const QString& version)
+{
+    const QDir d(dossier);
+    const QStringList noms =
+        d.entryList({Prefixe + u'*' + Suffixe, PrefixeDebian + u'*' + SuffixeDebian}, QDir::Files | QDir::System, QDir::NoSort);
+    for (const QString& nom : noms) {
+        const QString v = TxMiseAJour::VersionDuFichier(nom);
+        if (v.isEmpty() || ComparerVersions(v, version) == 0)
+            continue;
+        for (const QString& suffixe : {QString(), QStringLiteral(".sha256"), QStringLiteral(".sig")})
+            QFile::remove(d.filePath(nom + suffixe));
+    }
+}
+
 } // namespace
 
 QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, QString& erreur, const TxSurRecu& surRecu)
@@ -479,6 +604,7 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
         else
             TxMiseAJour::EcrireEmpreinte(chemin, info.Sha256);
         RecevoirSignature(info, chemin);
+        RetirerAutresVersions(QFileInfo(chemin).absolutePath(), TxMiseAJour::VersionDuFichier(chemin));
         return chemin;
     } catch (const std::exception& e) {
         erreur = TxConnexion::TraduireErreurOuMessage(e);
@@ -615,6 +741,8 @@ TxEtatFichier TxMiseAJour::Examiner(const QString& chemin, const QString& sha256
         signature = Format(Traduire(QStringLiteral("signé par %s")), {e.Signataire});
     else if (e.Signe)
         signature = Format(Traduire(QStringLiteral("SIGNÉ PAR UN AUTRE : %s")), {e.Signataire});
+    else if (v.Presente)
+        signature = Traduire(QStringLiteral("SIGNATURE INVALIDE : refusé"));
     else
         signature = Traduire(QStringLiteral("NON SIGNÉ : refusé"));
     e.Message = empreinte + QStringLiteral(", ") + signature;
@@ -706,23 +834,28 @@ bool TxMiseAJour::LancerSiDemande()
     Enregistre().clear();
     if (chemin.isEmpty() || !QFileInfo(chemin).isFile())
         return false;
-    QString erreur;
-    return LancerCopieVerifiee(chemin, erreur);
+    return InstallerCopieVerifiee(chemin, {}).Installee();
 }
 
-bool TxMiseAJour::Lancer(const QString& chemin, QString& erreur)
+TxIssueInstallation TxMiseAJour::Installer(const QString& chemin, const TxSurAvancement& avancement)
 {
-    erreur.clear();
     if (chemin.isEmpty() || !QFileInfo(chemin).isFile()) {
-        erreur = Format(Traduire(QStringLiteral("Fichier introuvable : %s")), {chemin});
-        return false;
+        TxIssueInstallation r;
+        r.Version = VersionDuFichier(chemin);
+        r.Message = Format(Traduire(QStringLiteral("Fichier introuvable : %s")), {chemin});
+        return r;
     }
-    return LancerCopieVerifiee(chemin, erreur);
+    return InstallerCopieVerifiee(chemin, avancement);
+}
+
+QString TxMiseAJour::AideInstallation()
+{
+    return QDir::cleanPath(TxConnexion::DossierProgramme() + QStringLiteral("/../libexec/zovrivura/zov-installer-paquet"));
 }
 
 void TxMiseAJour::DefinirInstallateurPaquets(const QString& programme, const QStringList& arguments)
 {
-    InstallateurPaquets() = programme.isEmpty() ? TxInstallateurPaquets() : TxInstallateurPaquets{programme, arguments};
+    InstallateurPaquets() = programme.isEmpty() ? TxInstallateurPaquets() : TxInstallateurPaquets{programme, arguments, true};
 }
 
 QString TxMiseAJour::LigneCommandeSilencieuse(const QString& fichier)

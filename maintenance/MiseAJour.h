@@ -55,6 +55,23 @@ struct TxEtatFichier {
 using TxSurProgres = std::function<void(qint64 recus, qint64 annonces)>;
 using TxSurFin = std::function<void(const QString& erreur)>;
 
+// How an installation ended.
+enum class TxGenreInstallation {
+    giInstallee, // the installer said it is done
+    giRefusee,   // the administrator's authorisation was not given
+    giEchec      // not started, refused by the checks, or the installer failed
+};
+struct TxIssueInstallation {
+    TxGenreInstallation Genre = TxGenreInstallation::giEchec;
+    QString Version;       // of the installer's file
+    int Code = -1;         // the installer's exit code; -1 when it never ran
+    QString DerniereLigne; // the installer's last line of output (apt's)
+    QString Message;       // the sentence for the person, in French
+    bool Installee() const { return Genre == TxGenreInstallation::giInstallee; }
+};
+// A step of a running installation, to show.
+using TxSurAvancement = std::function<void(const QString&)>;
+
 // "1023 o", "1 Ko", "1,0 Mo".
 QString TailleLisible(qint64 octets);
 // Begins with "http://" or "https://", any case.
@@ -87,7 +104,9 @@ public:
     // names: "ZovRivura-<version>-installation.exe", or the Debian package
     // "zovrivura_<version>_<architecture>.deb", any case; beside each, its
     // digest (".sha256") and its detached CMS signature (".sig", DER). A
-    // checked copy of a package goes to "pkexec /usr/bin/apt-get install -y".
+    // checked copy of a package goes to the package's own installer as root:
+    // "pkexec <libexec>/zovrivura/zov-installer-paquet <version> <copy>",
+    // which checks it again and hands it to apt-get.
     static QString CheminDans(const TxInfoVersion& info, const QString& dossier);
     static void Telecharger(const TxInfoVersion& info, const QString& dossier, const TxSurProgres& progres,
                             const TxSurFin& fin);
@@ -109,10 +128,17 @@ public:
     static void InstallerALaSortie(const QString& chemin);
     static QString InstallateurEnAttente();
     static bool LancerSiDemande();
-    static bool Lancer(const QString& chemin, QString& erreur);
+    // Installs the file from a private copy checked again, on the calling
+    // thread (a window runs it behind its progress): the installer is this
+    // process's child, waited for to its end; the copy goes afterwards,
+    // whatever the outcome. `avancement` sees each step (apt's progress).
+    static TxIssueInstallation Installer(const QString& chemin, const TxSurAvancement& avancement = {});
     static QString LigneCommandeSilencieuse(const QString& fichier);
+    // The package's installer run as root: <program's folder>/../libexec/zovrivura/zov-installer-paquet.
+    static QString AideInstallation();
     // Test seam: the program (and its first arguments) a checked package is
-    // handed to; an empty program restores pkexec and apt-get.
+    // handed to, before its version and path; an empty program restores
+    // pkexec and the package's installer.
     static void DefinirInstallateurPaquets(const QString& programme, const QStringList& arguments);
 
     // Tests: back to the state before Demarrer (a running check's answer is dropped).

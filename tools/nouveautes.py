@@ -2,7 +2,10 @@
 """The release note (paquet/nouveautes.txt) and what it records of each release.
 
     nouveautes.py [--racine DOSSIER] verifier     the note against the tree (the ctest case)
-    nouveautes.py [--racine DOSSIER] enregistrer  records the tree into the newest entry
+    nouveautes.py [--racine DOSSIER] enregistrer  records the tree into the newest entry, in preparation
+    nouveautes.py [--racine DOSSIER] livrer [AAAA-MM-JJ]  records it once more, then marks it delivered
+                                                  (dated that day, today by default)
+    nouveautes.py [--racine DOSSIER] livraison    fails while the newest entry is in preparation
     nouveautes.py [--racine DOSSIER] changelog [VERSION]  the Debian changelog of the package
                                                   (from the entry of VERSION down, for a test package)
     nouveautes.py [--racine DOSSIER] appstream    the <releases> of the AppStream file
@@ -10,9 +13,16 @@
 
 The note is French and the garage's: one entry per release, newest first.
 Each entry records the schema level of its release, the levels of every step
-of db/mise-a-niveau.txt it shipped and the fingerprint of the sources of what
-the package installs. The check needs no git history: the tree is compared
-with what the newest entry recorded.
+of db/mise-a-niveau.txt it shipped, a digest of each step (its line's script,
+guard and expected value, and the script's bytes) and the fingerprint of the
+sources of what the package installs. The check needs no git history: the
+tree is compared with what the newest entry recorded.
+
+As Debian's changelog says UNRELEASED, the entry being prepared says so in
+its header, « Version X.Y.Z en préparation », and only the newest may; an
+entry dated « Version X.Y.Z du AAAA-MM-JJ » is delivered and never recorded
+again. A guarded step a delivered entry lists keeps the digest first
+recorded for its level (1.4.0 recorded none: the entry above it holds them).
 """
 import datetime
 import hashlib
@@ -41,7 +51,13 @@ INSTALLES = [
 HORS = {"bench", "docs", "tests", "tools", "README.md", ".ci", ".git", ".gitignore", "Testing"}
 
 ENTETE = re.compile(r"^Version (\S+) du (\d{4}-\d{2}-\d{2})$")
-CHAMP = re.compile(r"^(Niveau du schéma|Étapes|Empreinte) :(.*)$")
+# The mark of the entry being prepared, as Debian's UNRELEASED.
+EN_PREPARATION = "en préparation"
+ENTETE_PREPARATION = re.compile(r"^Version (\S+) %s$" % EN_PREPARATION)
+CHAMP = re.compile(r"^(Niveau du schéma|Étapes|Scripts|Empreinte) :(.*)$")
+CHAMPS = ["Niveau du schéma", "Étapes", "Scripts", "Empreinte"]
+# Hex digits kept of a step's digest: enough to tell any edit.
+CHIFFRES_ETAPE = 16
 MAINTENEUR = "L'équipe ZovRivura <contact@zovrivura.fr>"
 RELEASES_APPSTREAM = 8
 
@@ -61,8 +77,8 @@ def version_projet(racine):
     raise Refus("CMakeLists.txt ne donne pas project(ZovRivura VERSION …).")
 
 
-def etapes(racine):
-    """(level, guarded) of each line of db/mise-a-niveau.txt, as MiseANiveau reads it."""
+def lignes_etapes(racine):
+    """(script, level, guard, expected) of each line of db/mise-a-niveau.txt, as MiseANiveau reads it."""
     r = []
     with open(os.path.join(racine, "db/mise-a-niveau.txt"), encoding="utf-8-sig") as f:
         for brute in f:
@@ -75,8 +91,28 @@ def etapes(racine):
             nom = champs[0].replace("\\", "/").rsplit("/", 1)[-1]
             m = re.match(r"^(\d+)", nom)
             niveau = int(m.group(1)) if m and int(m.group(1)) < 2**31 else 0
-            gardee = len(champs) > 1 and champs[1] != ""
-            r.append((champs[0], niveau, gardee))
+            champs += [""] * (3 - len(champs))
+            r.append((champs[0], niveau, champs[1], champs[2]))
+    return r
+
+
+def etapes(racine):
+    """(script, level, guarded) of each step."""
+    return [(script, niveau, garde != "") for script, niveau, garde, _ in lignes_etapes(racine)]
+
+
+def empreintes_etapes(racine):
+    """{level: digest} of each step: its script, guard and expected value, then the script's bytes."""
+    r = {}
+    for script, niveau, garde, attendu in lignes_etapes(racine):
+        h = hashlib.sha256(("%s\n%s\n%s\n" % (script, garde, attendu)).encode("utf-8"))
+        chemin = os.path.join(racine, "db", script[3:] if script.startswith("db/") else script)
+        try:
+            with open(chemin, "rb") as f:
+                h.update(f.read())
+        except OSError:
+            h.update(b"\0absent")
+        r[niveau] = h.hexdigest()[:CHIFFRES_ETAPE]
     return r
 
 
@@ -136,12 +172,17 @@ def empreinte(racine):
 class Entree:
     def __init__(self, version, date, ligne):
         self.version = version
-        self.date = date
+        self.date = date  # None while in preparation
         self.ligne = ligne
         self.niveau = None
         self.etapes = None
+        self.scripts = None  # {level: digest}; 1.4.0 and older have none
         self.empreinte = None
         self.texte = []  # the lines of the garage's text
+
+    @property
+    def livree(self):
+        return self.date is not None
 
     def points(self):
         """The bullets, each joined on one line."""
@@ -173,9 +214,20 @@ def lire_note(racine, complete=True):
                 raise Refus("%s, ligne %d : la date %s n'existe pas." % (NOTE, i, m.group(2)))
             entrees.append(Entree(m.group(1), date, i))
             continue
+        m = ENTETE_PREPARATION.match(ligne)
+        if m:
+            if entrees:
+                raise Refus("%s, ligne %d : seule l'entrée de tête peut être %s ; la %s est sous la %s, qui est "
+                            "déjà là." % (NOTE, i, EN_PREPARATION, m.group(1), entrees[0].version))
+            entrees.append(Entree(m.group(1), None, i))
+            continue
+        if ligne.startswith("Version "):
+            raise Refus("%s, ligne %d : une entrée commence par « Version X.Y.Z du AAAA-MM-JJ » (livrée) ou "
+                        "« Version X.Y.Z %s »." % (NOTE, i, EN_PREPARATION))
         if not entrees:
             if ligne.strip():
-                raise Refus("%s, ligne %d : une entrée commence par « Version X.Y.Z du AAAA-MM-JJ »." % (NOTE, i))
+                raise Refus("%s, ligne %d : une entrée commence par « Version X.Y.Z du AAAA-MM-JJ » (livrée) ou "
+                            "« Version X.Y.Z %s »." % (NOTE, i, EN_PREPARATION))
             continue
         e = entrees[-1]
         c = CHAMP.match(ligne)
@@ -191,6 +243,11 @@ def lire_note(racine, complete=True):
                 except ValueError:
                     if complete:
                         raise Refus("%s, ligne %d : les étapes sont les niveaux de leurs scripts." % (NOTE, i))
+            elif cle == "Scripts":
+                try:
+                    e.scripts = {int(n): d for n, d in (t.split("=", 1) for t in valeur.split())}
+                except ValueError:
+                    raise Refus("%s, ligne %d : les scripts sont « niveau=empreinte »." % (NOTE, i))
             else:
                 e.empreinte = valeur
             continue
@@ -205,6 +262,10 @@ def lire_note(racine, complete=True):
         if (complete or k > 0) and (e.niveau is None or e.etapes is None or e.empreinte is None):
             raise Refus("%s, ligne %d : l'entrée de la %s n'a pas son niveau du schéma, ses étapes et son empreinte "
                         "(tools/nouveautes.py enregistrer les écrit dans la plus récente)." % (NOTE, e.ligne, e.version))
+        # Once an entry records its steps' digests, every newer one does.
+        if e.scripts is None and (complete or k > 0) and (k == 0 or any(d.scripts is not None for d in entrees[k + 1:])):
+            raise Refus("%s, ligne %d : l'entrée de la %s n'a pas l'empreinte de ses étapes (Scripts : …, "
+                        "tools/nouveautes.py enregistrer l'écrit dans la plus récente)." % (NOTE, e.ligne, e.version))
         if not e.points():
             raise Refus("%s, ligne %d : l'entrée de la %s ne dit pas ce qui change pour le garage." % (NOTE, e.ligne, e.version))
     return entrees
@@ -220,6 +281,39 @@ def au_dessus(a, b):
 
 # --- The commands
 
+def etapes_livrees(entrees):
+    """{level: version} of each step a delivered entry lists, the oldest such release."""
+    r = {}
+    for e in reversed(entrees):
+        if e.livree:
+            for n in e.etapes or []:
+                r.setdefault(n, e.version)
+    return r
+
+
+def empreintes_gelees(entrees, liste):
+    """{level: (digest, version)}: the guarded steps a delivered entry lists, with the digest the oldest entry
+    that records one gave them. They never change again."""
+    livrees = etapes_livrees(entrees)
+    premieres = {}
+    for e in reversed(entrees):
+        for n, d in (e.scripts or {}).items():
+            premieres.setdefault(n, (d, e.version))
+    return {n: premieres[n] for _, n, gardee in liste if gardee and n in livrees and n in premieres}
+
+
+def scripts_a_enregistrer(entrees, racine, liste):
+    """The digests the head records: those of the delivered steps as they were first recorded, the others as
+    the tree has them."""
+    gelees = empreintes_gelees(entrees, liste)
+    actuelles = empreintes_etapes(racine)
+    return {n: gelees[n][0] if n in gelees else actuelles[n] for _, n, _ in liste}
+
+
+def texte_scripts(scripts, liste):
+    return " ".join("%d=%s" % (n, scripts[n]) for _, n, _ in liste)
+
+
 def verifier(racine):
     fautes = []
     entrees = lire_note(racine)
@@ -230,52 +324,87 @@ def verifier(racine):
             fautes.append("la %s (ligne %d) n'est pas au-dessus de la %s qui la suit (dpkg --compare-versions) : "
                           "les entrées vont de la plus récente à la plus ancienne, chaque version plus haute que la "
                           "précédente." % (plus.version, plus.ligne, moins.version))
-        if plus.date < moins.date:
+        if plus.livree and plus.date < moins.date:
             fautes.append("la %s est datée du %s, avant la %s (%s)." % (plus.version, plus.date, moins.version, moins.date))
     if tete.version != projet:
         fautes.append("l'entrée la plus récente est la %s, la version du projet (CMakeLists.txt) est la %s : "
-                      "écrivez l'entrée de la %s en tête de %s, puis tools/nouveautes.py enregistrer."
-                      % (tete.version, projet, projet, NOTE))
+                      "ouvrez l'entrée de la %s en tête de %s (« Version %s %s »), puis tools/nouveautes.py "
+                      "enregistrer." % (tete.version, projet, projet, NOTE, projet, EN_PREPARATION))
     liste = etapes(racine)
     niveaux = [n for _, n, _ in liste]
     doubles = sorted({n for n in niveaux if niveaux.count(n) > 1})
     if doubles:
         fautes.append("db/mise-a-niveau.txt : plusieurs étapes au niveau %s ; chaque étape a son niveau."
                       % ", ".join(map(str, doubles)))
-    if len(entrees) > 1:
-        livree = entrees[1]
+    # The newest delivered release other than the head: a new step goes above its level.
+    livree = next((e for e in entrees[1:] if e.livree), None)
+    if livree is not None:
         connues = set(livree.etapes)
         for script, n, _ in liste:
             if n not in connues and n <= livree.niveau:
                 fautes.append("%s est une étape nouvelle au niveau %d, au plus celui de la %s (%d) : une étape nouvelle "
                               "prend un niveau au-dessus de chaque niveau de la dernière version livrée."
                               % (script, n, livree.version, livree.niveau))
+    if not doubles:
+        actuelles = empreintes_etapes(racine)
+        livrees = etapes_livrees(entrees)
+        gelees = empreintes_gelees(entrees, liste)
+        for script, n, _ in liste:
+            gelee = gelees.get(n)
+            if gelee and actuelles[n] != gelee[0]:
+                fautes.append("%s est une étape livrée (par la %s) dont le script, la garde ou la valeur attendue ont "
+                              "changé (empreinte %s, enregistrée %s par la %s) : une étape livrée ne change plus, "
+                              "remettez-la telle qu'elle a été livrée et mettez le changement dans une étape nouvelle."
+                              % (script, livrees[n], actuelles[n], gelee[0], gelee[1]))
     actuelle = empreinte(racine)
     if tete.version == projet and actuelle != tete.empreinte:
-        fautes.append("ce qui s'installe a changé depuis l'entrée de la %s (empreinte %s, celle des sources est %s) "
-                      "sans que la version monte. Une version livrée ne change plus : montez la version "
-                      "(project() du CMakeLists.txt) et écrivez son entrée en tête de %s ; tant que la %s n'est pas "
-                      "livrée, tools/nouveautes.py enregistrer reprend ses sources."
-                      % (tete.version, tete.empreinte[:12], actuelle[:12], NOTE, tete.version))
-    if tete.niveau != niveau_des_etapes(liste) or tete.etapes != niveaux:
-        fautes.append("l'entrée de la %s n'a pas le niveau (%d) ni les étapes de db/mise-a-niveau.txt : "
-                      "tools/nouveautes.py enregistrer les reprend." % (tete.version, niveau_des_etapes(liste)))
+        if tete.livree:
+            fautes.append("ce qui s'installe a changé depuis la livraison de la %s (empreinte %s, celle des sources est "
+                          "%s) : une version livrée ne change plus. Montez la version (project() du CMakeLists.txt) et "
+                          "ouvrez son entrée en tête de %s (« Version X.Y.Z %s »)."
+                          % (tete.version, tete.empreinte[:12], actuelle[:12], NOTE, EN_PREPARATION))
+        else:
+            fautes.append("ce qui s'installe a changé depuis l'enregistrement de la %s, %s (empreinte %s, celle des "
+                          "sources est %s) : tools/nouveautes.py enregistrer reprend ses sources."
+                          % (tete.version, EN_PREPARATION, tete.empreinte[:12], actuelle[:12]))
+    if tete.niveau != niveau_des_etapes(liste) or tete.etapes != niveaux or (
+            tete.scripts is not None and not doubles and tete.scripts != scripts_a_enregistrer(entrees, racine, liste)):
+        fautes.append("l'entrée de la %s n'a pas le niveau (%d), les étapes ni leurs empreintes de db/mise-a-niveau.txt%s."
+                      % (tete.version, niveau_des_etapes(liste),
+                         " : tools/nouveautes.py enregistrer les reprend" if not tete.livree else
+                         " : une version livrée ne change plus, montez la version"))
     return fautes
 
 
-def enregistrer(racine):
+def enregistrer(racine, quiet=False):
     entrees = lire_note(racine, complete=False) if os.path.exists(os.path.join(racine, NOTE)) else []
     projet = version_projet(racine)
     if not entrees or entrees[0].version != projet:
-        raise Refus("la version du projet est la %s : écrivez d'abord son entrée en tête de %s "
-                    "(« Version %s du AAAA-MM-JJ », puis ce qui change pour le garage)." % (projet, NOTE, projet))
+        raise Refus("la version du projet est la %s : ouvrez d'abord son entrée en tête de %s "
+                    "(« Version %s %s », puis ce qui change pour le garage)." % (projet, NOTE, projet, EN_PREPARATION))
+    tete = entrees[0]
+    if tete.livree:
+        raise Refus("la %s est livrée (« Version %s du %s ») : son entrée ne s'enregistre plus. Ce qui change ce qui "
+                    "s'installe monte la version (project() du CMakeLists.txt) et ouvre son entrée en tête de %s "
+                    "(« Version X.Y.Z %s »)." % (tete.version, tete.version, tete.date, NOTE, EN_PREPARATION))
     if len(entrees) > 1 and not au_dessus(entrees[0].version, entrees[1].version):
         raise Refus("la %s n'est pas au-dessus de la %s qui la suit." % (entrees[0].version, entrees[1].version))
     liste = etapes(racine)
-    tete = entrees[0]
+    niveaux = [n for _, n, _ in liste]
+    if len(set(niveaux)) != len(niveaux):
+        raise Refus("db/mise-a-niveau.txt a plusieurs étapes au même niveau : chaque étape a son niveau.")
     champs = ["Niveau du schéma : %d" % niveau_des_etapes(liste),
-              "Étapes : " + " ".join(str(n) for _, n, _ in liste),
+              "Étapes : " + " ".join(str(n) for n in niveaux),
+              "Scripts : " + texte_scripts(scripts_a_enregistrer(entrees, racine, liste), liste),
               "Empreinte : " + empreinte(racine)]
+    ecrire_tete(racine, tete, champs)
+    if not quiet:
+        print("%s : la %s enregistrée, %s (niveau %d, empreinte %s)." % (
+            NOTE, projet, EN_PREPARATION, niveau_des_etapes(liste), champs[3].split(" : ")[1][:12]))
+
+
+def ecrire_tete(racine, tete, champs, entete=None):
+    """The head's fields (and its header line when given) replaced in the note."""
     chemin = os.path.join(racine, NOTE)
     with open(chemin, encoding="utf-8") as f:
         lignes = f.read().split("\n")
@@ -284,11 +413,53 @@ def enregistrer(racine):
     while fin < len(lignes) and CHAMP.match(lignes[fin]):
         fin += 1
     lignes[debut:fin] = champs
+    if entete is not None:
+        lignes[debut - 1] = entete
     with open(chemin + ".partiel", "w", encoding="utf-8") as f:
         f.write("\n".join(lignes))
     os.replace(chemin + ".partiel", chemin)
-    print("%s : la %s enregistrée (niveau %d, empreinte %s)." % (NOTE, projet, niveau_des_etapes(liste),
-                                                                champs[2].split(" : ")[1][:12]))
+
+
+def livrer(racine, jour=None):
+    """Records the head in preparation one last time, checks the tree, then dates it: delivered."""
+    entrees = lire_note(racine, complete=False)
+    tete = entrees[0]
+    if tete.livree:
+        raise Refus("la %s est déjà livrée (du %s)." % (tete.version, tete.date))
+    try:
+        date = datetime.date.fromisoformat(jour) if jour else datetime.date.today()
+    except ValueError:
+        raise Refus("la date %s n'est pas une date AAAA-MM-JJ." % jour)
+    precedente = entrees[1] if len(entrees) > 1 else None
+    if precedente is not None and precedente.date and date < precedente.date:
+        raise Refus("la %s ne se livre pas le %s, avant la %s (%s)." % (tete.version, date, precedente.version,
+                                                                         precedente.date))
+    enregistrer(racine, quiet=True)
+    fautes = verifier(racine)
+    if fautes:
+        raise Refus("la %s n'est pas livrée : %s" % (tete.version, " ; ".join(fautes)))
+    entrees = lire_note(racine)
+    tete = entrees[0]
+    champs = ["%s : %s" % (c, v) for c, v in zip(CHAMPS, [
+        str(tete.niveau), " ".join(map(str, tete.etapes)), texte_scripts(tete.scripts, etapes(racine)), tete.empreinte])]
+    ecrire_tete(racine, tete, champs, "Version %s du %s" % (tete.version, date.isoformat()))
+    print("%s : la %s livrée le %s (niveau %d, empreinte %s) ; elle ne change plus." % (
+        NOTE, tete.version, date.isoformat(), tete.niveau, tete.empreinte[:12]))
+
+
+def livraison(racine):
+    tete = lire_note(racine)[0]
+    if not tete.livree:
+        sys.stderr.write("nouveautés : la %s est %s : ce qui s'intègre doit être livré. Qui livre la version lance "
+                         "tools/nouveautes.py livrer à la fin, une fois tout fusionné.\n" % (tete.version, EN_PREPARATION))
+        return 1
+    print("nouveautés : la %s est livrée (du %s)." % (tete.version, tete.date))
+    return 0
+
+
+def date_de(e):
+    """An entry's date; the day it is built for the one in preparation."""
+    return e.date or datetime.date.today()
 
 
 def changelog(racine, depuis=None):
@@ -300,12 +471,14 @@ def changelog(racine, depuis=None):
         entrees = entrees[rangs[0]:]
     sortie = []
     for e in entrees:
-        sortie.append("zovrivura (%s) unstable; urgency=medium" % e.version)
+        # Debian's own mark of an entry not yet released.
+        sortie.append("zovrivura (%s) %s; urgency=medium" % (e.version, "unstable" if e.livree else "UNRELEASED"))
         sortie.append("")
         for p in e.points():
             sortie.extend(textwrap.wrap(p, 78, initial_indent="  * ", subsequent_indent="    ",
                                         break_long_words=False, break_on_hyphens=False))
-        quand = datetime.datetime(e.date.year, e.date.month, e.date.day, 12, 0, 0, tzinfo=datetime.timezone.utc)
+        jour = date_de(e)
+        quand = datetime.datetime(jour.year, jour.month, jour.day, 12, 0, 0, tzinfo=datetime.timezone.utc)
         sortie.append("")
         sortie.append(" -- %s  %s" % (MAINTENEUR, quand.strftime("%a, %d %b %Y %H:%M:%S +0000")))
         sortie.append("")
@@ -315,7 +488,8 @@ def changelog(racine, depuis=None):
 def appstream(racine):
     lignes = []
     for e in lire_note(racine)[:RELEASES_APPSTREAM]:
-        lignes.append('    <release version="%s" date="%s">' % (escape(e.version), e.date.isoformat()))
+        lignes.append('    <release version="%s" date="%s"%s>' % (escape(e.version), date_de(e).isoformat(),
+                                                                    "" if e.livree else ' type="development"'))
         lignes.append("      <description>")
         lignes.append("        <ul>")
         for p in e.points():
@@ -331,7 +505,7 @@ def main(arguments):
     if len(arguments) >= 2 and arguments[0] == "--racine":
         racine = os.path.abspath(arguments[1])
         arguments = arguments[2:]
-    if not arguments or len(arguments) > (2 if arguments[0] == "changelog" else 1):
+    if not arguments or len(arguments) > (2 if arguments[0] in ("changelog", "livrer") else 1):
         sys.stderr.write(__doc__)
         return 2
     commande = arguments[0]
@@ -344,11 +518,15 @@ def main(arguments):
                 sys.stderr.write("nouveautés : %s\n" % f)
             if not fautes:
                 e = lire_note(racine)[0]
-                print("nouveautés : la %s du %s, niveau %d, empreinte %s : à jour." % (e.version, e.date, e.niveau,
-                                                                                      e.empreinte[:12]))
+                print("nouveautés : la %s %s, niveau %d, empreinte %s : à jour." % (
+                    e.version, "du %s" % e.date if e.livree else EN_PREPARATION, e.niveau, e.empreinte[:12]))
             return 1 if fautes else 0
+        if commande == "livraison":
+            return livraison(racine)
         if commande == "enregistrer":
             enregistrer(racine)
+        elif commande == "livrer":
+            livrer(racine, arguments[1] if len(arguments) > 1 else None)
         elif commande == "changelog":
             changelog(racine, arguments[1] if len(arguments) > 1 else None)
         elif commande == "appstream":

@@ -58,7 +58,7 @@ if ((construire)); then
     rm -f -- "$journal"
     # Les seules cibles qui s'installent.
     cmake --build "$construction" --parallel "${ZOV_TACHES:-$(nproc)}" --target \
-        ZovRivura ZovRivuraMigration zov-mettre-a-niveau zov-creer-dossier zov_udr modele
+        ZovRivura ZovRivuraMigration zov-mettre-a-niveau zov-creer-dossier zov-installer-paquet zov_udr modele
 fi
 [[ -f $construction/CMakeCache.txt ]] || erreur "$construction n'est pas configuré (tools/preparer.sh le configure et le construit)."
 
@@ -80,7 +80,7 @@ umask 022
 # dh_strip, de leurs sections .comment et .note, qui ne servent pas à l'exécution.
 DESTDIR=$arbre cmake --install "$construction" --prefix /usr --strip >"$travail/installation.log" ||
     { cat "$travail/installation.log" >&2; erreur "cmake --install a échoué."; }
-find "$arbre/usr/bin" "$arbre/usr/lib" -type f \( -perm -u+x -o -name '*.so' \) \
+find "$arbre/usr/bin" "$arbre/usr/libexec" "$arbre/usr/lib" -type f \( -perm -u+x -o -name '*.so' \) \
     -exec strip --remove-section=.comment --remove-section=.note -- {} +
 
 # Ce que dh_compress et dh_installchangelogs feraient : pages de manuel et
@@ -131,7 +131,7 @@ chmod 0644 -- "$complement/zovrivura.conf"
 install -d -m 0755 -- "$travail/source/debian" "$arbre/DEBIAN"
 printf 'Source: zovrivura\nMaintainer: x <x@x>\n\nPackage: zovrivura\nArchitecture: any\n' >"$travail/source/debian/control"
 mapfile -t binaires < <(cd "$travail/source" &&
-    find debian/zovrivura/usr/bin debian/zovrivura/usr/lib -type f \( -perm -u+x -o -name '*.so' \) | sort)
+    find debian/zovrivura/usr/bin debian/zovrivura/usr/libexec debian/zovrivura/usr/lib -type f \( -perm -u+x -o -name '*.so' \) | sort)
 ((${#binaires[@]} > 0)) || erreur "aucun programme dans l'installation."
 liees=$(cd "$travail/source" && dpkg-shlibdeps -O "${binaires[@]}" | sed -n 's/^shlibs:Depends=//p')
 [[ -n $liees ]] || erreur "dpkg-shlibdeps n'a rien donné."

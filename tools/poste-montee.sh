@@ -1,9 +1,14 @@
 # La montée de version d'un garage sur la machine neuve de tools/poste-neuf.sh
 # (qui lit ce fichier avec --depuis ANCIEN.deb, la racine Debian 12 prête) :
 # la version précédente installée par apt-get, un dossier de marie rempli par
-# ses programmes, ce paquet-ci par-dessus, puis paul, le niveau, le refus du
-# programme précédent, remove et purge. Variables de poste-neuf.sh : neuve,
-# travail, paquet, depuis ; fonctions etape, verifier, dedans, comme.
+# ses programmes, ce paquet-ci par-dessus (la 1.4 installait mal depuis son
+# écran : un poste en 1.4 passe par apt), puis paul, le niveau, le refus du
+# programme précédent ; ensuite l'écran « Mise à jour du logiciel » de ce
+# paquet-ci récupère et installe la version suivante (ce paquet renuméroté,
+# signé d'un certificat d'éditeur que root nomme) par le vrai pkexec, sous une
+# règle de polkit que l'essai pose pour le groupe (refusée, puis accordée) ;
+# enfin remove et purge. Variables de poste-neuf.sh : neuve, travail, paquet,
+# depuis, services ; fonctions etape, verifier, dedans, comme.
 
 ancienne=$(dpkg-deb --field "$depuis" Version)
 nouvelle=$(dpkg-deb --field "$paquet" Version)
@@ -45,7 +50,10 @@ dedans sh -c "mkdir -p /opt/zovrivura-$ancienne/bin /opt/zovrivura-$ancienne/sha
     cp -a /usr/share/zovrivura /opt/zovrivura-$ancienne/share/"
 
 etape "marie fait son dossier avec la $ancienne (masque $(sed -n 's/^UMASK[[:space:]]*//p' "$neuve/etc/login.defs"))"
-comme marie 'QT_QPA_PLATFORM=offscreen ZovRivura exemple silencieux GARAGE' 2>&1 | grep -v 'passe' | tail -3
+exemple=$(comme marie 'QT_QPA_PLATFORM=offscreen ZovRivura exemple silencieux GARAGE' 2>&1)
+# Le mot de passe de l'administrateur, pour l'écran des mises à jour ; jamais au compte rendu.
+mot_de_passe=$(printf '%s\n' "$exemple" | sed -n 's/.*Entrez avec Administrateur \/ \([[:alnum:]]*\), ou .*/\1/p')
+printf '%s\n' "$exemple" | grep -v 'passe' | tail -3
 verifier "dossier GARAGE de marie" test -f "$neuve$base"
 comme marie "sed -i 's|^Chemin=.*|Chemin=$base|' $config" 2>&1
 comme marie "printf '[Poste]\nMeteo=0\n' >>$config" 2>&1
@@ -103,6 +111,160 @@ verifier "zov-mettre-a-niveau $ancienne refuse (code $code) avec sa phrase" \
 comme paul 'ZovRivura verifier-connexion' >/dev/null 2>&1
 verifier "paul ouvre encore le dossier avec la $nouvelle" comme paul 'ZovRivura verifier-connexion >/dev/null 2>&1'
 
+etape "L'écran « Mise à jour du logiciel » de la $nouvelle installe la suivante, par pkexec"
+# La version suivante : ce paquet renuméroté, signé par un éditeur d'essai que
+# les réglages de root nomment, annoncé par un fichier local à côté de lui.
+suivante=$(printf '%s\n' "$nouvelle" | awk -F. '{ printf "%d.%d", $1, $2 + 1 }')
+fichier_suivant=zovrivura_${suivante}_$(dpkg-deb --field "$paquet" Architecture).deb
+mkdir -p "$travail/suivante"
+dpkg-deb -R "$paquet" "$travail/suivante/arbre"
+sed -i "s/^Version: .*/Version: $suivante/" "$travail/suivante/arbre/DEBIAN/control"
+dpkg-deb --root-owner-group -Zxz -b "$travail/suivante/arbre" "$travail/suivante/$fichier_suivant" >/dev/null
+openssl req -x509 -newkey rsa:2048 -nodes -days 3 -subj "/CN=Zov Ravovuvovori" -keyout "$travail/suivante/editeur.key" \
+    -out "$travail/suivante/editeur.pem" 2>/dev/null
+openssl cms -sign -binary -outform DER -in "$travail/suivante/$fichier_suivant" -signer "$travail/suivante/editeur.pem" \
+    -inkey "$travail/suivante/editeur.key" -out "$travail/suivante/$fichier_suivant.sig"
+verifier "paquet $fichier_suivant signé" test -s "$travail/suivante/$fichier_suivant.sig"
+annonce=$neuve/etc/zovrivura/annonce
+install -d -m 0755 "$annonce"
+install -m 0644 "$travail/suivante/editeur.pem" "$neuve/etc/zovrivura/editeur.pem"
+install -m 0644 "$travail/suivante/$fichier_suivant" "$travail/suivante/$fichier_suivant.sig" "$annonce/"
+printf '{"version":"%s","fichier":"%s","octets":%s,"sha256":"%s","date":"%s"}\n' "$suivante" "$fichier_suivant" \
+    "$(stat -c %s "$annonce/$fichier_suivant")" "$(sha256sum "$annonce/$fichier_suivant" | cut -d' ' -f1)" \
+    "$(date +%d/%m/%Y)" >"$annonce/version.json"
+printf '[MiseAJour]\nCertificatEditeur=/etc/zovrivura/editeur.pem\nAdresse=/etc/zovrivura/annonce/version.json\n' \
+    >"$neuve/etc/zovrivura/zovrivura.ini"
+chmod 0644 "$annonce/version.json" "$neuve/etc/zovrivura/zovrivura.ini"
+dedans apt-get install -y -q --no-install-recommends xvfb xauth x11-apps netpbm xdotool dbus polkitd >>"$travail/apt.log" 2>&1
+verifier "pkexec $(dedans dpkg-query -W -f '${Version}' pkexec 2>/dev/null), polkitd et l'action du paquet dans la racine" \
+    test -u "$neuve/usr/bin/pkexec" -a -f "$neuve/usr/share/polkit-1/actions/fr.zovrivura.installer-paquet.policy"
+# Aucun service ne démarre dans la racine : le bus du système et polkitd, lancés ici, s'arrêtent à la fin.
+dedans sh -c 'dbus-uuidgen --ensure && mkdir -p /run/dbus && rm -f /run/dbus/pid && dbus-daemon --system --fork'
+services+=("$(cat "$neuve/run/dbus/pid" 2>/dev/null)")
+dedans sh -c '/usr/lib/polkit-1/polkitd --no-debug </dev/null >/tmp/polkitd.log 2>&1 &'
+sleep 2
+# Le polkitd de la racine, et aucun autre de ce poste.
+for pid in $(pgrep -x polkitd); do
+    [[ $(readlink "/proc/$pid/root") == "$neuve" ]] && services+=("$pid")
+done
+verifier "bus du système et polkitd dans la racine" test -S "$neuve/run/dbus/system_bus_socket"
+# La règle de l'essai : l'installation d'une mise à jour pour un membre du groupe, sans mot de passe (ou refusée).
+regle() {
+    printf '// Posée par tools/poste-montee.sh.\npolkit.addRule(function (action, subject) {\n    if (action.id == "fr.zovrivura.installer-paquet" && subject.isInGroup("zovrivura"))\n        return polkit.Result.%s;\n});\n' \
+        "$1" >"$neuve/etc/polkit-1/rules.d/49-zovrivura-essai.rules"
+    sleep 2
+}
+cat >"$neuve/tmp/installer.sh" <<'FIN'
+#!/bin/sh
+# Sous Xvfb, comme marie : la connexion, l'écran « Mise à jour du logiciel »
+# par la palette (Ctrl+K) ; avec « recuperer », d'abord « Récupérer la mise à
+# jour », puis l'écran rouvert ; « Installer sur ce poste » et « Oui » ; le
+# titre de la boîte de la fin, les photographies, la fin du programme.
+#   installer.sh DOSSIER [recuperer]   (DOSSIER/mdp : le mot de passe de l'administrateur)
+d=$1
+photo() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$d/$1.png"; }
+attendre() { timeout "$1" xdotool search --sync --onlyvisible --name "$2" >/dev/null; }
+faute() { photo faute; echo "$1" >"$d/faute.txt"; kill "$p"; exit 1; }
+ecran() {
+    xdotool key ctrl+k
+    sleep 2
+    xdotool type --delay 40 "Mise a jour du logiciel"
+    sleep 2
+    xdotool key Return
+    attendre 30 'jour du logiciel$' && sleep 3
+}
+ZovRivura >"$d/programme.log" 2>&1 &
+p=$!
+attendre 60 '^Zov Rorade Connexion$' || faute "pas de fenêtre de connexion"
+sleep 2
+xdotool type --delay 40 Administrateur
+xdotool key Tab
+xdotool type --delay 40 "$(cat "$d/mdp")"
+xdotool key Return
+attendre 120 '^Zov Rorade$' || faute "pas de fenêtre principale"
+sleep 8
+ecran || faute "pas d'écran de mise à jour"
+photo ecran-ouvert
+if [ "${2:-}" = recuperer ]; then
+    # Depuis le tableau des postes, où l'écran ouvert met le curseur : Actualiser,
+    # Détails, Vérifier, Récupérer (Installer, grisé, est sauté).
+    xdotool key Tab Tab Tab Tab Return
+    sleep 8
+    photo ecran-recupere
+    xdotool key Escape
+    sleep 2
+    ecran || faute "l'écran ne se rouvre pas"
+fi
+# Installer, prêt, suit le tableau ; puis « Oui » à la question.
+xdotool key Tab
+sleep 1
+photo ecran-pret
+xdotool key Return
+attendre 10 '^Confirmation$' || faute "pas de question"
+xdotool key Return
+attendre 300 'jour (install|refus|non install)' || faute "pas de boîte de fin"
+sleep 2
+xdotool getwindowname "$(xdotool search --onlyvisible --name 'jour (install|refus|non install)' | head -1)" >"$d/titre.txt"
+photo ecran-issue
+xdotool key Return
+# Installée, le programme se ferme de lui-même ; sinon il reste ouvert.
+attente=5
+[ "$(cat "$d/titre.txt")" = "Mise à jour installée" ] && attente=60
+for i in $(seq 1 "$attente"); do
+    kill -0 "$p" 2>/dev/null || break
+    sleep 1
+done
+if kill -0 "$p" 2>/dev/null; then
+    echo ouvert >"$d/fin.txt"
+    kill "$p"
+    wait "$p"
+else
+    wait "$p"
+    echo "fini $?" >"$d/fin.txt"
+fi
+FIN
+chmod 0755 "$neuve/tmp/installer.sh"
+# installer_par_l_ecran <nom> [recuperer] : le passage, ses fichiers dans /tmp/<nom> de la racine.
+installer_par_l_ecran() {
+    rm -rf -- "${neuve:?}/tmp/$1"
+    mkdir -p "$neuve/tmp/$1"
+    printf '%s\n' "$mot_de_passe" >"$neuve/tmp/$1/mdp"
+    dedans chown -R marie: "/tmp/$1"
+    comme marie "xvfb-run -a -s '-screen 0 1360x768x24' /bin/sh /tmp/installer.sh /tmp/$1 ${2:-}" 2>&1 | grep -v XDG_RUNTIME_DIR
+    rm -f -- "$neuve/tmp/$1/mdp"
+    for f in "$neuve/tmp/$1"/*.png; do
+        [[ -f $f ]] && cp -- "$f" "$travail/$1-$(basename -- "$f")"
+    done
+    [[ ! -f $neuve/tmp/$1/faute.txt ]] || printf '  écran (%s) : %s\n' "$1" "$(cat "$neuve/tmp/$1/faute.txt")"
+    grep -v XDG_RUNTIME_DIR "$neuve/tmp/$1/programme.log" 2>/dev/null | sed "s/^/  programme ($1) : /" | head -10
+    titre=$(cat "$neuve/tmp/$1/titre.txt" 2>/dev/null)
+    fin=$(cat "$neuve/tmp/$1/fin.txt" 2>/dev/null)
+}
+verifier "mot de passe de l'administrateur de GARAGE relevé" test -n "$mot_de_passe"
+regle NO
+installer_par_l_ecran refusee recuperer
+verifier "MiseAJour/ reçoit la $suivante, son empreinte et sa signature" \
+    test -f "$neuve/var/lib/zovrivura/MiseAJour/$fichier_suivant" -a -f "$neuve/var/lib/zovrivura/MiseAJour/$fichier_suivant.sig" \
+    -a -f "$neuve/var/lib/zovrivura/MiseAJour/$fichier_suivant.sha256"
+verifier "polkit refuse : la boîte « ${titre:-aucune} », le programme reste ouvert (${fin:-?})" \
+    test "$titre" = "Mise à jour refusée" -a "$fin" = ouvert
+verifier "rien d'installé : zovrivura $(dedans dpkg-query -W -f '${Version}' zovrivura)" \
+    test "$(dedans dpkg-query -W -f '${Version}' zovrivura 2>/dev/null)" = "$nouvelle"
+regle YES
+installer_par_l_ecran installee
+verifier "polkit accorde : la boîte « ${titre:-aucune} », puis le programme se ferme (${fin:-?})" \
+    test "$titre" = "Mise à jour installée" -a "$fin" = "fini 0"
+verifier "zovrivura $suivante installé par l'écran : $(dedans dpkg-query -W -f '${db:Status-Abbrev}${Version}' zovrivura)" \
+    test "$(dedans dpkg-query -W -f '${db:Status-Abbrev}${Version}' zovrivura 2>/dev/null)" = "ii $suivante"
+printf 'ZovRivura --version : %s (le paquet renuméroté porte le programme de la %s)\n' "$(dedans ZovRivura --version 2>&1)" "$nouvelle"
+restes=$(dedans find /tmp -maxdepth 1 \( -name 'zov-installateur-*' -o -name 'zov-paquet-*' \) -printf '%f ')
+verifier "rien ne reste dans /tmp de la racine${restes:+ : $restes}" test -z "$restes"
+rm -f -- "$neuve/etc/polkit-1/rules.d/49-zovrivura-essai.rules"
+for pid in "${services[@]}"; do
+    [[ -n $pid ]] && kill "$pid" 2>/dev/null
+done
+services=()
+
 etape "apt-get remove, puis apt-get purge"
 dedans apt-get remove -y zovrivura >"$travail/apt-retrait.log" 2>&1
 verifier "après remove : $(dedans dpkg-query -W -f '${db:Status-Abbrev}' zovrivura 2>&1)" \
@@ -113,6 +275,8 @@ code=$?
 grep -iE 'purg|zovrivura|Unable' "$travail/apt-purge.log" | sed 's/^/  /'
 verifier "apt-get purge zovrivura (code $code)" test "$code" = 0
 verifier "la purge efface la configuration commune" test ! -e "$neuve$config"
+verifier "la purge efface ce que les programmes ont écrit près d'elle, puis son dossier$(dedans sh -c 'ls -A /var/lib/Zov/ZovRivura 2>/dev/null' | tr '\n' ' ' | sed 's/^./ : &/')" \
+    test ! -e "$neuve/var/lib/Zov/ZovRivura"
 verifier "la purge garde le dossier du garage" test -f "$neuve$base"
 
 if ((echecs == 0)); then

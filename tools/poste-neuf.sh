@@ -18,8 +18,11 @@
 #                                      marqueur 0640), ce paquet installé par-dessus par apt-get, paul
 #                                      qui ouvre et met à niveau le dossier, chaque ligne gardée, le
 #                                      niveau au-dessus de celui de la version précédente, le programme
-#                                      de celle-ci (gardé à part) qui refuse le dossier, puis
-#                                      apt-get remove et apt-get purge
+#                                      de celle-ci (gardé à part) qui refuse le dossier ; puis l'écran
+#                                      « Mise à jour du logiciel » qui récupère et installe la version
+#                                      suivante (ce paquet renuméroté et signé) par le vrai pkexec,
+#                                      refusée puis accordée par une règle de polkit pour le groupe ;
+#                                      enfin apt-get remove et apt-get purge
 #   ZOV_RACINE_NEUVE=/chemin           la racine gardée à la fin (sinon effacée)
 #   ZOV_MIROIR=http://…/debian         un autre miroir que celui du poste
 #   ZOV_CACHE_PAQUETS=/chemin          les paquets de debootstrap gardés d'une fois sur l'autre
@@ -46,7 +49,7 @@ arret() {
     exit 1
 }
 ((EUID == 0)) || arret "à lancer en root (debootstrap, chroot, comptes de la racine)."
-for outil in debootstrap chroot mount; do
+for outil in debootstrap chroot mount openssl; do
     command -v "$outil" >/dev/null || arret "l'outil $outil manque (tools/preparer.sh installe debootstrap)."
 done
 [[ -f $paquet ]] || arret "le paquet $paquet manque (tools/paquet.sh le fait)."
@@ -71,8 +74,13 @@ travail=$(mktemp -d /tmp/zov-poste-neuf.XXXXXX)
 neuve=${ZOV_RACINE_NEUVE:-$travail/racine}
 journal=$travail/compte-rendu.txt
 montes=()
+# Ce qu'un essai lance dans la racine (bus du système, polkitd), arrêté à la fin.
+services=()
 fin() {
     local i
+    for i in "${services[@]}"; do
+        [[ -n $i ]] && kill "$i" 2>/dev/null
+    done
     for ((i = ${#montes[@]} - 1; i >= 0; --i)); do
         umount -- "${montes[i]}" 2>/dev/null || umount -l -- "${montes[i]}"
     done

@@ -11,6 +11,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "maintenance/MiseANiveau.h"
 #include "platform/fb/Partage.h"
 
 #include <QCoreApplication>
@@ -56,6 +57,20 @@ int Executer(QStringList a)
         if (!QFileInfo(chemin).isFile())
             throw EZov(Format(Traduire("La base %s est introuvable."), {chemin}));
         const QString n = nom.isEmpty() ? code : nom;
+        // A base a newer program upgraded gets nothing written by this one.
+        {
+            TxParamsConnexion p = TxConnexion::LireParams(TxConnexion::CheminConfig());
+            p.Chemin = chemin;
+            if (p.Port <= 0)
+                p.Port = 3050;
+            TxConnexion c;
+            c.Ouvrir(p);
+            QString plusRecent;
+            const bool refus = TxMiseANiveau::DossierPlusRecent(plusRecent, &c);
+            c.Fermer();
+            if (refus)
+                throw EZov(plusRecent);
+        }
         TxConnexion::NommerSociete(chemin, code, n);
         TxConnexion::EcrireMarqueur(racine + code, n, fichier, -1);
         Ecrire(stdout, Format(Traduire("Dossier %s nommé : %s"), {code, chemin}));

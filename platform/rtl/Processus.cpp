@@ -57,6 +57,61 @@ bool EcrireTout(int fd, const void* donnees, size_t taille)
     return true;
 }
 
+// The program's path (PATH searched for a bare name) and its argv, built
+// before fork.
+struct TxLigneCommande {
+    QByteArray Fichier;
+    std::vector<QByteArray> Textes;
+    std::vector<char*> Argv;
+};
+
+bool PreparerCommande(const QString& programme, const QStringList& arguments, TxLigneCommande& l, int& e)
+{
+    if (programme.isEmpty()) {
+        e = ENOENT;
+        return false;
+    }
+    QString chemin = programme;
+    if (!programme.contains(QLatin1Char('/'))) {
+        chemin = QStandardPaths::findExecutable(programme);
+        if (chemin.isEmpty()) {
+            e = ENOENT;
+            return false;
+        }
+    }
+    l.Fichier = QFile::encodeName(chemin);
+    l.Textes.reserve(size_t(arguments.size()) + 1);
+    l.Textes.push_back(QFile::encodeName(programme));
+    for (const QString& a : arguments)
+        l.Textes.push_back(a.toLocal8Bit());
+    for (QByteArray& t : l.Textes)
+        l.Argv.push_back(t.data());
+    l.Argv.push_back(nullptr);
+    return true;
+}
+
+// In the child, before exec: default signal handling, nothing blocked.
+void SignauxParDefaut()
+{
+    struct sigaction defaut {};
+    defaut.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (sig != SIGKILL && sig != SIGSTOP)
+            ::sigaction(sig, &defaut, nullptr);
+    sigset_t aucun;
+    ::sigemptyset(&aucun);
+    ::sigprocmask(SIG_SETMASK, &aucun, nullptr);
+}
+
+int LireEntier(int fd, int& valeur)
+{
+    ssize_t lus;
+    do
+        lus = ::read(fd, &valeur, sizeof valeur);
+    while (lus < 0 && errno == EINTR);
+    return int(lus);
+}
+
 } // namespace
 
 bool LancerDetache(const QString& programme, const QStringList& arguments, QString* erreur, int* code)
@@ -142,6 +197,100 @@ bool LancerDetache(const QString& programme, const QStringList& arguments, QStri
     if (lus == ssize_t(sizeof e))
         return echec(e);
     return true;
+}
+
+int ExecuterEtAttendre(const QString& programme, const QStringList& arguments,
+                       const std::function<void(const QString&)>& surLigne, QString* erreur, int* code)
+{
+    auto echec = [&](int e) {
+        if (code)
+            *code = e;
+        if (erreur)
+            *erreur = MessageSysteme(e);
+        return -1;
+    };
+    TxLigneCommande commande;
+    int e = 0;
+    if (!PreparerCommande(programme, arguments, commande, e))
+        return echec(e);
+    int sortie[2];
+    if (::pipe2(sortie, O_CLOEXEC) != 0)
+        return echec(errno);
+    // The child writes errno here when exec fails; a successful exec reads
+    // as end of file (close-on-exec).
+    int tube[2];
+    if (::pipe2(tube, O_CLOEXEC) != 0) {
+        e = errno;
+        ::close(sortie[0]);
+        ::close(sortie[1]);
+        return echec(e);
+    }
+    const pid_t enfant = ::fork();
+    if (enfant < 0) {
+        e = errno;
+        for (int fd : {sortie[0], sortie[1], tube[0], tube[1]})
+            ::close(fd);
+        return echec(e);
+    }
+    if (enfant == 0) {
+        const int rien = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (rien < 0 || ::dup2(rien, 0) != 0 || ::dup2(sortie[1], 1) != 1 || ::dup2(sortie[1], 2) != 2) {
+            const int x = errno;
+            EcrireTout(tube[1], &x, sizeof x);
+            ::_exit(127);
+        }
+        SignauxParDefaut();
+        const int retour = GarderSeul(tube[1]);
+        ::execve(commande.Fichier.constData(), commande.Argv.data(), environ);
+        const int x = errno;
+        EcrireTout(retour, &x, sizeof x);
+        ::_exit(127);
+    }
+    ::close(tube[1]);
+    ::close(sortie[1]);
+    const int lus = LireEntier(tube[0], e);
+    ::close(tube[0]);
+    auto attendre = [enfant] {
+        int statut = 0;
+        while (::waitpid(enfant, &statut, 0) < 0 && errno == EINTR) {
+        }
+        return statut;
+    };
+    if (lus == int(sizeof e)) {
+        ::close(sortie[0]);
+        attendre();
+        return echec(e);
+    }
+    // Read to its end: a program that leaves something behind holding the
+    // output open is waited for as well, as a shell pipe would.
+    QByteArray reste;
+    char tampon[4096];
+    for (;;) {
+        const ssize_t n = ::read(sortie[0], tampon, sizeof tampon);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        reste.append(tampon, n);
+        qsizetype fin;
+        while ((fin = reste.indexOf('\n')) >= 0) {
+            QByteArray ligne = reste.left(fin);
+            reste.remove(0, fin + 1);
+            if (ligne.endsWith('\r'))
+                ligne.chop(1);
+            if (surLigne)
+                surLigne(QString::fromUtf8(ligne));
+        }
+    }
+    ::close(sortie[0]);
+    if (!reste.isEmpty() && surLigne)
+        surLigne(QString::fromUtf8(reste));
+    const int statut = attendre();
+    if (WIFEXITED(statut))
+        return WEXITSTATUS(statut);
+    if (WIFSIGNALED(statut))
+        return 128 + WTERMSIG(statut);
+    return 128;
 }
 
 } // namespace zov

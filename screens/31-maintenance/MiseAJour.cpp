@@ -250,24 +250,57 @@ void TxVueMiseAJour::ClicInstaller()
         Alerter(Format(Traduire("Ce fichier ne s'installe pas d'ici : %s."), {FEtat.Message}));
         return;
     }
-    if (!Confirmer(Format(Traduire("Installer Zov Rorade %s sur ce poste ? Zov Rorade se ferme, puis le système demande "
-                                   "l'autorisation d'un administrateur."),
+    if (!Confirmer(Format(Traduire("Installer Zov Rorade %s sur ce poste ? Le système demande l'autorisation d'un "
+                                   "administrateur ; une fois la version installée, Zov Rorade se ferme."),
                           {VersionAffichable(TxMiseAJour::VersionDuFichier(FEtat.Chemin))}),
                    {}, TxGenreBouton::gbPrimaire))
         return;
-    NoterJournal(Format(Traduire("Lancement de %s…"), {QFileInfo(FEtat.Chemin).fileName()}));
-    QString erreur;
-    if (!TxMiseAJour::Lancer(FEtat.Chemin, erreur)) {
-        const QString t = Format(Traduire("L'installateur n'a pas pu être lancé : %s"), {erreur});
-        NoterJournal(t);
-        AfficherErreur(t);
+    NoterJournal(Format(Traduire("Installation de %s…"), {QFileInfo(FEtat.Chemin).fileName()}));
+    const TxIssueInstallation r = InstallerAvecSuivi(FEtat.Chemin);
+    if (!r.Installee() && !r.DerniereLigne.isEmpty())
+        NoterJournal(Format(Traduire("Réponse de l'installateur (code %d) : %s"), {r.Code, r.DerniereLigne}));
+    NoterJournal(r.Message);
+    DireIssueInstallation(r);
+    if (r.Installee()) {
+        if (SurFermerLeLogiciel)
+            SurFermerLeLogiciel();
+        else
+            QApplication::closeAllWindows();
         return;
     }
-    NoterJournal(Traduire("Installateur lancé : Zov Rorade se ferme."));
-    if (SurFermerLeLogiciel)
-        SurFermerLeLogiciel();
-    else
-        QApplication::closeAllWindows();
+    ActualiserEcran();
+}
+
+void DireIssueInstallation(const TxIssueInstallation& r)
+{
+    switch (r.Genre) {
+    case TxGenreInstallation::giInstallee:
+        Informer(r.Message, Traduire("Mise à jour installée"));
+        break;
+    case TxGenreInstallation::giRefusee:
+        Alerter(r.Message, Traduire("Mise à jour refusée"));
+        break;
+    case TxGenreInstallation::giEchec:
+        AfficherErreur(r.Message, Traduire("Mise à jour non installée"));
+        break;
+    }
+}
+
+TxIssueInstallation InstallerAvecSuivi(const QString& chemin)
+{
+    TxIssueInstallation r;
+    QString journal, erreur;
+    const QString version = VersionAffichable(TxMiseAJour::VersionDuFichier(chemin));
+    const bool fini = ExecuterAvecSuivi(
+        Traduire("Installation de la mise à jour"),
+        Format(Traduire("Zov Rorade installe la %s sur ce poste. Le système demande d'abord l'autorisation d'un "
+                        "administrateur ; la fenêtre se ferme quand l'installation est finie."),
+               {version}),
+        [&r, chemin](const TxDireAvancement&, const TxDireAvancement& etape) { r = TxMiseAJour::Installer(chemin, etape); },
+        nullptr, journal, erreur);
+    if (!fini && r.Message.isEmpty())
+        r.Message = Format(Traduire("L'installation de la %s n'a pas abouti : %s"), {version, erreur});
+    return r;
 }
 
 void TxVueMiseAJour::ClicActualiser()

@@ -17,8 +17,16 @@ namespace zov {
 class TZov_Tableau;
 class TZov_Memo;
 
-// Ends the program after the installer started (default: every window closed).
+// Ends the program once the new version is installed (default: every window closed).
 inline std::function<void()> SurFermerLeLogiciel;
+
+// Installs the file (TxMiseAJour::Installer) behind the progress window
+// "Installation de la mise à jour": the installer waited for on the
+// window's thread, its steps shown; the update screen's and the login's.
+TxIssueInstallation InstallerAvecSuivi(const QString& chemin);
+// The outcome's box, its title saying it: « Mise à jour installée »,
+// « Mise à jour refusée » or « Mise à jour non installée ».
+void DireIssueInstallation(const TxIssueInstallation& r);
 
 class TxVueMiseAJour : public TxVue {
     Q_OBJECT

@@ -201,6 +201,27 @@ TEST(AnciensNumeros, EtapesRenumeroteesPuisRefusDeLa132)
     EXPECT_EQ(p.exitCode(), 1) << erreurs.toStdString();
     EXPECT_TRUE(erreurs.contains(code + QStringLiteral(" : ") + refus)) << erreurs.toStdString();
     EXPECT_EQ(TxSauvegardes::Lister().size(), sauvegardes);
+
+    // Its dossier maker, asked to name the base, writes nothing into it either.
+    const QString nommer = ancien + QStringLiteral("/zov-creer-dossier");
+    ASSERT_TRUE(QFile::copy(QFileInfo(QString::fromLocal8Bit(qgetenv("ZOV_PROGRAMME"))).absolutePath()
+                                + QStringLiteral("/zov-creer-dossier"),
+                            nommer));
+    QFile::setPermissions(nommer, QFile::permissions(nommer) | QFileDevice::ExeOwner);
+    const QStringList apresMontee = Lignes(chemin);
+    QProcess n;
+    SansDescripteursHerites(n);
+    n.setProgram(nommer);
+    n.setArguments({QStringLiteral("--nommer"), code, QStringLiteral("Autre nom")});
+    n.start();
+    ASSERT_TRUE(n.waitForFinished(300000));
+    const QString refusNommer = QString::fromUtf8(n.readAllStandardError());
+    EXPECT_EQ(n.exitCode(), 1) << refusNommer.toStdString();
+    EXPECT_TRUE(refusNommer.contains(refus)) << refusNommer.toStdString();
+    EXPECT_EQ(Lignes(chemin), apresMontee);
+    QString nom, base;
+    ASSERT_TRUE(TxConnexion::LireMarqueur(racine.Racine() + code, nom, base));
+    EXPECT_EQ(nom, code);
     TxConnexion::DefinirDossierProgramme(QString());
 }
 

@@ -3,8 +3,10 @@
 // installer and the start from a checked private copy.
 #include "maintenance/EcransAdministration.h"
 #include "maintenance/Installateurs.h"
+#include "platform/rtl/Processus.h"
 #include "tests/core/ConfigDeTest.h"
 #include "tests/maintenance/PkiDeTest.h"
+#include "tests/maintenance/RemplacantInstallateur.h"
 #include "tests/platform/net/PairHttp.h"
 #include "tests/support/Attente.h"
 #include "tests/support/Versions.h"
@@ -60,7 +62,7 @@ TEST_F(Installateurs, Verdicts)
         {u"zov"_qs, true, false, u"empreinte vérifiée, signé par Zov Ravovuvovori", true},
         {u"autre"_qs, true, false, u"empreinte vérifiée, SIGNÉ PAR UN AUTRE : Autre Éditeur", false},
         {QString(), true, false, u"empreinte vérifiée, NON SIGNÉ : refusé", false},
-        {u"zov"_qs, true, true, u"EMPREINTE DIFFÉRENTE de celle annoncée : fichier à refaire, NON SIGNÉ : refusé", false},
+        {u"zov"_qs, true, true, u"EMPREINTE DIFFÉRENTE de celle annoncée : fichier à refaire, SIGNATURE INVALIDE : refusé", false},
         {u"zov"_qs, false, false, u"empreinte inconnue : téléchargez-le depuis cet écran, signé par Zov Ravovuvovori", false},
     };
     for (const Cas& c : cas) {
@@ -85,10 +87,10 @@ TEST_F(Installateurs, Verdicts)
     const TxEtatFichier e = TxMiseAJour::Examiner(f, Sha(contenu));
     EXPECT_FALSE(e.Pret);
     EXPECT_EQ(e.Message, u"empreinte vérifiée, aucun certificat d'éditeur n'est réglé : refusé");
-    // A broken signature reads as none.
+    // A broken signature is told from none.
     Editeur(Pki::Instance().Chemin(u"zov.crt"_qs));
     ConfigDeTest::Ecrire(f + QStringLiteral(".sig"), "pas une signature");
-    EXPECT_EQ(TxMiseAJour::Examiner(f, QString()).Message, u"empreinte vérifiée, NON SIGNÉ : refusé");
+    EXPECT_EQ(TxMiseAJour::Examiner(f, QString()).Message, u"empreinte vérifiée, SIGNATURE INVALIDE : refusé");
     EXPECT_EQ(TxMiseAJour::Examiner(f + QStringLiteral(".absent"), QString()).Message, u"Le fichier n'est pas là.");
 
     ConfigDeTest::Ecrire(f + QStringLiteral(".sha256"), Sha(contenu).toUpper().toLatin1() + " ZovRivura-1.4-installation.exe\r\n");
@@ -172,40 +174,106 @@ TEST_F(Installateurs, PaquetDebianRemisAuSysteme)
     EXPECT_EQ(TxMiseAJour::FichierPret(FPartage.path(), e), paquet);
 
     QTemporaryDir sortie;
-    const QString marque = sortie.filePath(u"arguments.txt"_qs);
-    const QString installateur = sortie.filePath(u"installateur"_qs);
-    // Written aside, then renamed: the test never reads half the list.
-    const QByteArray m = QFile::encodeName(marque);
-    ConfigDeTest::Ecrire(installateur, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + m + ".tmp' && mv '" + m + ".tmp' '" + m + "'\n");
-    QFile::setPermissions(installateur, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    TxMiseAJour::DefinirInstallateurPaquets(installateur, {u"apt-get"_qs, u"install"_qs, u"-y"_qs});
-    QString erreur;
-    const bool lance = TxMiseAJour::Lancer(paquet, erreur);
-    TxMiseAJour::DefinirInstallateurPaquets(QString(), {});
-    ASSERT_TRUE(lance) << erreur.toStdString();
-    ASSERT_TRUE(Attendre([&] { return QFileInfo(marque).size() > 0; }));
-    const QStringList arguments = QString::fromLocal8Bit(ConfigDeTest::Lire(marque)).trimmed().split(u'\n');
-    ASSERT_EQ(arguments.size(), 4) << arguments.join(u' ').toStdString();
-    EXPECT_EQ(arguments.mid(0, 3), (QStringList{u"apt-get"_qs, u"install"_qs, u"-y"_qs}));
-    // The private checked copy, never the shared file.
-    EXPECT_NE(arguments[3], paquet);
-    EXPECT_TRUE(arguments[3].endsWith(QStringLiteral("/zovrivura_%1_amd64.deb").arg(suivante))) << arguments[3].toStdString();
-    EXPECT_EQ(ConfigDeTest::Lire(arguments[3]), QByteArray("!<arch>\ndebian-binary"));
-    QDir(QFileInfo(arguments[3]).absolutePath()).removeRecursively();
+    RemplacantInstallateur installateur(sortie, 0, "Paramétrage de zovrivura");
+    TxMiseAJour::DefinirInstallateurPaquets(installateur.Script, {u"--aide"_qs});
+    QStringList etapes;
+    const TxIssueInstallation r = TxMiseAJour::Installer(paquet, [&](const QString& e) { etapes << e; });
+    ASSERT_EQ(r.Genre, TxGenreInstallation::giInstallee) << r.Message.toStdString();
+    EXPECT_EQ(r.Message, QStringLiteral("La version %1 est installée sur ce poste : relancez le programme.").arg(VersionAffichable(suivante)));
+    // Waited for to its end, and its own parent all along.
+    EXPECT_TRUE(QFile::exists(installateur.Fini()));
+    const QStringList arguments = installateur.Arguments();
+    ASSERT_EQ(arguments.size(), 3) << arguments.join(u' ').toStdString();
+    EXPECT_EQ(arguments.mid(0, 2), (QStringList{u"--aide"_qs, suivante}));
+    // The private checked copy, never the shared file; gone once the installer ended.
+    EXPECT_NE(arguments[2], paquet);
+    EXPECT_TRUE(arguments[2].endsWith(QStringLiteral("/zovrivura_%1_amd64.deb").arg(suivante))) << arguments[2].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(arguments[2]).absolutePath()));
+    EXPECT_EQ(installateur.Copie(), QByteArray("!<arch>\ndebian-binary"));
+    const QString v = VersionAffichable(suivante);
+    EXPECT_EQ(etapes, (QStringList{QStringLiteral("Installation de la %1 : le système demande l'autorisation d'un administrateur…").arg(v),
+                                   QStringLiteral("Installation de la %1 : 10 %").arg(v), QStringLiteral("Installation de la %1 : 100 %").arg(v)}));
+    // Without extra arguments, the package's own installer beside the program.
+    EXPECT_TRUE(TxMiseAJour::AideInstallation().endsWith(u"/libexec/zovrivura/zov-installer-paquet")) << TxMiseAJour::AideInstallation().toStdString();
 
     // A machine without pkexec: said in French, naming what to install.
-    TxMiseAJour::DefinirInstallateurPaquets(sortie.filePath(u"absent/pkexec"_qs), {u"apt-get"_qs});
-    EXPECT_FALSE(TxMiseAJour::Lancer(paquet, erreur));
+    TxMiseAJour::DefinirInstallateurPaquets(sortie.filePath(u"absent/pkexec"_qs), {});
+    TxIssueInstallation sans = TxMiseAJour::Installer(paquet);
     TxMiseAJour::DefinirInstallateurPaquets(QString(), {});
-    EXPECT_EQ(erreur, sortie.filePath(u"absent/pkexec"_qs) + u" est introuvable : sans lui, le paquet ne peut pas être installé avec "
-                                                            u"l'autorisation d'un administrateur. Installez le paquet pkexec."_qs);
+    EXPECT_EQ(sans.Genre, TxGenreInstallation::giEchec);
+    EXPECT_EQ(sans.Message, sortie.filePath(u"absent/pkexec"_qs) + u" est introuvable : sans lui, le paquet ne peut pas être installé avec "
+                                                                   u"l'autorisation d'un administrateur. Installez le paquet pkexec."_qs);
 
     // Changed in the shared folder after its check: refused, nothing is handed over.
-    QFile::remove(marque);
+    QFile::remove(installateur.Marque());
     ConfigDeTest::Ecrire(paquet, "autre");
-    EXPECT_FALSE(TxMiseAJour::Lancer(paquet, erreur));
-    EXPECT_TRUE(erreur.contains(u"EMPREINTE DIFFÉRENTE")) << erreur.toStdString();
-    EXPECT_FALSE(QFile::exists(marque));
+    TxMiseAJour::DefinirInstallateurPaquets(installateur.Script, {});
+    const TxIssueInstallation change = TxMiseAJour::Installer(paquet);
+    TxMiseAJour::DefinirInstallateurPaquets(QString(), {});
+    EXPECT_EQ(change.Genre, TxGenreInstallation::giEchec);
+    EXPECT_TRUE(change.Message.contains(u"EMPREINTE DIFFÉRENTE")) << change.Message.toStdString();
+    EXPECT_FALSE(QFile::exists(installateur.Marque()));
+}
+
+// What the installer's exit code means to the person: pkexec's refusals,
+// the package's installer refusing the package, apt failing with its last
+// line; each time the private copy goes.
+TEST_F(Installateurs, IssueDeLInstallateurSelonSonCode)
+{
+    const QString suivante = VersionSuivante();
+    const QString v = VersionAffichable(suivante);
+    const QString paquet = Poser(QStringLiteral("zovrivura_%1_amd64.deb").arg(suivante), "!<arch>\ndebian-binary");
+    struct Cas {
+        int Code;
+        QByteArray Derniere;
+        TxGenreInstallation Genre;
+        QString Message;
+    };
+    const Cas cas[] = {
+        {126, "Error executing command as another user: Request dismissed", TxGenreInstallation::giRefusee,
+         QStringLiteral("L'administrateur n'a pas donné son autorisation : la version %1 n'est pas installée. Relancez "
+                        "l'installation et donnez le mot de passe d'un administrateur du poste.").arg(v)},
+        {127, "Error executing command as another user: Not authorized\n\nThis incident has been reported.", TxGenreInstallation::giRefusee,
+         QStringLiteral("L'autorisation d'un administrateur n'a pas été obtenue (Error executing command as another user: Not "
+                        "authorized) : la version %1 n'est pas installée. Relancez l'installation depuis votre session de bureau "
+                        "et donnez le mot de passe d'un administrateur du poste.").arg(v)},
+        {3, "le paquet n'a pas la signature de l'éditeur", TxGenreInstallation::giEchec,
+         QStringLiteral("Le paquet est refusé à l'installation (le paquet n'a pas la signature de l'éditeur) : la version %1 n'est "
+                        "pas installée. Récupérez-le à nouveau depuis l'écran « Mise à jour du logiciel ».").arg(v)},
+        {100, "E: Sub-process /usr/bin/dpkg returned an error code (1)", TxGenreInstallation::giEchec,
+         QStringLiteral("L'installation de la version %1 a échoué (E: Sub-process /usr/bin/dpkg returned an error code (1) ; code "
+                        "100). Réessayez quand aucune autre installation ne tourne sur le poste ; si l'échec revient, un "
+                        "administrateur du poste lance « apt-get install %2 » et lit ce qu'apt répond.").arg(v, paquet)},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Code);
+        QTemporaryDir sortie;
+        RemplacantInstallateur installateur(sortie, c.Code, c.Derniere);
+        TxMiseAJour::DefinirInstallateurPaquets(installateur.Script, {});
+        const TxIssueInstallation r = TxMiseAJour::Installer(paquet);
+        TxMiseAJour::DefinirInstallateurPaquets(QString(), {});
+        EXPECT_EQ(r.Code, c.Code);
+        EXPECT_EQ(r.Genre, c.Genre);
+        EXPECT_EQ(r.Message, c.Message);
+        // pkexec's own refusal is its first line; anything else, the installer's last.
+        EXPECT_EQ(r.DerniereLigne, QString::fromUtf8(c.Derniere).section(u'\n', 0, 0));
+        EXPECT_TRUE(QFile::exists(installateur.Fini()));
+        const QStringList arguments = installateur.Arguments();
+        ASSERT_EQ(arguments.size(), 2);
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(arguments[1]).absolutePath()));
+    }
+}
+
+// The stand-in tells an orphan, as pkexec does: started the way a program
+// that leaves first starts it (a second fork, a new session), it refuses.
+TEST_F(Installateurs, LeRemplacantRefuseUnAppelantQuiNAttendPas)
+{
+    QTemporaryDir sortie;
+    RemplacantInstallateur installateur(sortie, 0, "fait");
+    ASSERT_TRUE(LancerDetache(installateur.Script, {u"1.0"_qs, u"/tmp/x.deb"_qs}));
+    ASSERT_TRUE(Attendre([&] { return QFile::exists(installateur.Refus()); }));
+    EXPECT_FALSE(QFile::exists(installateur.Marque()));
+    EXPECT_FALSE(QFile::exists(installateur.Fini()));
 }
 
 TEST_F(Installateurs, Telechargement)
@@ -220,6 +288,12 @@ TEST_F(Installateurs, Telechargement)
     i.Sha256 = Sha(corps);
     const QString cible = FPartage.filePath(i.Fichier);
     ConfigDeTest::Ecrire(cible + QStringLiteral(".partiel"), "reste d'un essai");
+    // Earlier releases fetched before: only the release on offer stays.
+    const QStringList anciens{u"ZovRivura-1.3-installation.exe"_qs, u"ZovRivura-1.3-installation.exe.sha256"_qs,
+                              u"ZovRivura-1.3-installation.exe.sig"_qs, u"zovrivura_1.2_amd64.deb"_qs};
+    const QStringList gardes{u"zovrivura_1.4_arm64.deb"_qs, u"zovrivura_1.3_amd64.deb.partiel"_qs, u"notes.txt"_qs};
+    for (const QString& n : anciens + gardes)
+        ConfigDeTest::Ecrire(FPartage.filePath(n), "ancien");
 
     QVector<qint64> progres;
     bool fini = false;
@@ -234,6 +308,10 @@ TEST_F(Installateurs, Telechargement)
     EXPECT_FALSE(QFile::exists(cible + QStringLiteral(".partiel")));
     EXPECT_FALSE(QFile::exists(cible + QStringLiteral(".sig"))); // none offered: no error
     EXPECT_EQ(QFileInfo(cible + QStringLiteral(".sha256")).size(), 66);
+    for (const QString& n : anciens)
+        EXPECT_FALSE(QFileInfo::exists(FPartage.filePath(n))) << n.toStdString();
+    for (const QString& n : gardes)
+        EXPECT_TRUE(QFileInfo::exists(FPartage.filePath(n))) << n.toStdString();
     ASSERT_FALSE(progres.isEmpty());
     EXPECT_EQ(progres.back(), corps.size());
     for (qsizetype k = 1; k + 1 < progres.size(); ++k)
@@ -303,25 +381,28 @@ TEST_F(Installateurs, LancementDepuisUneCopieVerifiee)
 {
     QTemporaryDir sortie;
     const QString marque = sortie.filePath(u"lance.txt"_qs);
-    const QByteArray script = "#!/bin/sh\necho \"$0\" > '" + QFile::encodeName(marque) + "'\n";
+    const QByteArray script = "#!/bin/sh\n[ \"$PPID\" = \"" + QByteArray::number(::getpid()) + "\" ] || exit 9\necho \"$0\" > '"
+                              + QFile::encodeName(marque) + "'\nexit 4\n";
     const QString f = Poser(u"ZovRivura-1.4-installation.exe"_qs, script);
-    QString erreur;
-    ASSERT_TRUE(TxMiseAJour::Lancer(f, erreur)) << erreur.toStdString();
-    ASSERT_TRUE(Attendre([&] { return QFileInfo(marque).size() > 0; }));
+    const TxIssueInstallation r = TxMiseAJour::Installer(f);
+    EXPECT_EQ(r.Code, 4);
+    EXPECT_EQ(r.Genre, TxGenreInstallation::giEchec);
+    EXPECT_EQ(r.Message, u"L'installateur de la version 1.4 a échoué (sans message ; code 4) : rien n'est installé.");
+    ASSERT_TRUE(QFileInfo(marque).size() > 0);
     const QString copie = QString::fromLocal8Bit(ConfigDeTest::Lire(marque)).trimmed();
     EXPECT_NE(copie, f);
     EXPECT_TRUE(copie.endsWith(u"/ZovRivura-1.4-installation.exe"));
-    EXPECT_EQ(QFileInfo(QFileInfo(copie).absolutePath()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
-    QDir(QFileInfo(copie).absolutePath()).removeRecursively();
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(copie).absolutePath()));
     QFile::remove(marque);
 
     // Examined, then changed in the shared folder: refused, nothing runs.
     ASSERT_TRUE(TxMiseAJour::Examiner(f, QString()).Pret);
     ConfigDeTest::Ecrire(f, script + "echo pirate\n");
-    EXPECT_FALSE(TxMiseAJour::Lancer(f, erreur));
-    EXPECT_TRUE(erreur.contains(u"EMPREINTE DIFFÉRENTE")) << erreur.toStdString();
-    EXPECT_FALSE(TxMiseAJour::Lancer(f + QStringLiteral(".absent"), erreur));
-    EXPECT_EQ(erreur, QStringLiteral("Fichier introuvable : ") + f + QStringLiteral(".absent"));
+    TxIssueInstallation e = TxMiseAJour::Installer(f);
+    EXPECT_TRUE(e.Message.contains(u"EMPREINTE DIFFÉRENTE")) << e.Message.toStdString();
+    EXPECT_EQ(e.Code, -1);
+    e = TxMiseAJour::Installer(f + QStringLiteral(".absent"));
+    EXPECT_EQ(e.Message, QStringLiteral("Fichier introuvable : ") + f + QStringLiteral(".absent"));
 
     TxMiseAJour::InstallerALaSortie(f + QStringLiteral(".absent"));
     EXPECT_EQ(TxMiseAJour::InstallateurEnAttente(), f + QStringLiteral(".absent"));

@@ -83,9 +83,11 @@ protected:
         FRemis = FSortie.filePath(u"remis.txt"_qs);
         const QString enregistreur = FSortie.filePath(u"pkexec"_qs);
         const QByteArray m = QFile::encodeName(FRemis);
-        ConfigDeTest::Ecrire(enregistreur, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + m + ".tmp' && mv '" + m + ".tmp' '" + m + "'\n");
+        // The copy it was given goes once it ends: it keeps one aside.
+        ConfigDeTest::Ecrire(enregistreur, "#!/bin/sh\ncp \"$3\" '" + m + ".copie'\nprintf '%s\\n' \"$@\" > '" + m + ".tmp' && mv '"
+                                               + m + ".tmp' '" + m + "'\n");
         QFile::setPermissions(enregistreur, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        TxMiseAJour::DefinirInstallateurPaquets(enregistreur, {u"/usr/bin/apt-get"_qs, u"install"_qs, u"-y"_qs});
+        TxMiseAJour::DefinirInstallateurPaquets(enregistreur, {u"--aide"_qs});
     }
     void TearDown() override
     {
@@ -102,29 +104,23 @@ protected:
         EXPECT_TRUE(Pki::Instance().Signer(c, signataire));
         return c;
     }
-    // Starts the install as the update screen does; what the recorder got.
+    // Installs as the update screen does; what the recorder got.
     QStringList Installer(const QString& paquet, QString& erreur)
     {
         QFile::remove(FRemis);
-        if (!TxMiseAJour::Lancer(paquet, erreur))
+        const TxIssueInstallation r = TxMiseAJour::Installer(paquet);
+        erreur = r.Message;
+        if (r.Code < 0)
             return {}; // nothing was started
-        EXPECT_TRUE(Attendre([&] { return QFileInfo(FRemis).size() > 0; }));
-        const QStringList a = QString::fromLocal8Bit(ConfigDeTest::Lire(FRemis)).trimmed().split(u'\n');
-        if (a.size() == 4)
-            FCopies << QFileInfo(a[3]).absolutePath();
-        return a;
+        EXPECT_TRUE(QFileInfo(FRemis).size() > 0);
+        return QString::fromLocal8Bit(ConfigDeTest::Lire(FRemis)).trimmed().split(u'\n');
     }
-    ~MembresHostiles() override
-    {
-        for (const QString& d : FCopies)
-            QDir(d).removeRecursively();
-    }
+    QByteArray CopieRemise() const { return ConfigDeTest::Lire(FRemis + QStringLiteral(".copie")); }
 
     RacineDeTest FRacine;
     AncreDeTest FAncre;
     QTemporaryDir FAilleurs, FSortie;
     QString FPartage, FVictime, FRemis;
-    QStringList FCopies;
 };
 
 // The trust anchor is root's: the member's certificate named under the
@@ -155,10 +151,11 @@ TEST_F(MembresHostiles, UnReglagePartageNommeUnAutreCertificat)
     // The maker's own package in its place is handed over, as a private copy.
     Poser(contenu, u"zov"_qs);
     const QStringList remis = Installer(paquet, erreur);
-    ASSERT_EQ(remis.size(), 4) << erreur.toStdString();
-    EXPECT_EQ(remis.mid(0, 3), (QStringList{u"/usr/bin/apt-get"_qs, u"install"_qs, u"-y"_qs}));
-    EXPECT_NE(remis[3], paquet);
-    EXPECT_EQ(ConfigDeTest::Lire(remis[3]), contenu);
+    ASSERT_EQ(remis.size(), 3) << erreur.toStdString();
+    EXPECT_EQ(remis.mid(0, 2), (QStringList{u"--aide"_qs, u"99.0"_qs}));
+    EXPECT_NE(remis[2], paquet);
+    EXPECT_EQ(CopieRemise(), contenu);
+    EXPECT_FALSE(QFileInfo::exists(remis[2])); // the copy went with the attempt
 
     // As installed, root names no certificate: the member's does not fill the gap.
     FAncre.Ecrire(u"[MiseAJour]\nEditeur=Zov Ravovuvovori\n"_qs);
@@ -263,8 +260,8 @@ TEST_F(MembresHostiles, UnLienPlanteAChaqueFichierQueLaMiseAJourEcrit)
     }
     QString erreur;
     const QStringList remis = Installer(paquet, erreur);
-    ASSERT_EQ(remis.size(), 4) << erreur.toStdString();
-    EXPECT_EQ(ConfigDeTest::Lire(remis[3]), contenu);
+    ASSERT_EQ(remis.size(), 3) << erreur.toStdString();
+    EXPECT_EQ(CopieRemise(), contenu);
 
     // An announced digest that is not one reaches no file, links planted or not.
     for (const QString& sha : {u"abc"_qs, Sha(contenu) + u"\r\n[MiseAJour]"_qs, QString(64, u'g')}) {
@@ -287,7 +284,7 @@ TEST_F(MembresHostiles, UnLienPlanteAChaqueFichierQueLaMiseAJourEcrit)
         TxMiseAJour::EcrireEmpreinte(paquet, sha);
         EXPECT_EQ(ConfigDeTest::Lire(paquet + u".sha256"_qs), Sha(contenu).toLatin1() + "\r\n");
     }
-    EXPECT_EQ(QFileInfo(remis[3]).fileName(), i.Fichier);
+    EXPECT_EQ(QFileInfo(remis[2]).fileName(), i.Fichier);
 }
 
 // A peer that drips, or that keeps a steady pace for longer than the

@@ -22,7 +22,7 @@ echec() {
 }
 
 # Un outil de contrôle manquant : échec sous CI=true, cas ignoré ailleurs.
-for outil in dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli fc-list; do
+for outil in dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli fc-list xmllint; do
     if ! command -v "$outil" >/dev/null 2>&1; then
         [[ ${CI:-} == true ]] && echec "l'outil $outil manque (tools/preparer.sh l'installe)."
         printf 'ignoré : l'\''outil %s manque (tools/preparer.sh l'\''installe).\n' "$outil"
@@ -44,6 +44,12 @@ for programme in ZovRivura ZovRivuraMigration zov-mettre-a-niveau zov-creer-doss
     [[ -x $racine/usr/bin/$programme ]] || echec "le paquet n'a pas /usr/bin/$programme."
 done
 [[ -f $racine/usr/share/zovrivura/db/mise-a-niveau.txt ]] || echec "le paquet n'a pas les scripts de db/."
+# L'installateur des mises à jour, et l'action de polkit qui le nomme là où le paquet le pose.
+[[ -x $racine/usr/libexec/zovrivura/zov-installer-paquet ]] || echec "le paquet n'a pas /usr/libexec/zovrivura/zov-installer-paquet."
+action=$racine/usr/share/polkit-1/actions/fr.zovrivura.installer-paquet.policy
+grep -qF '<annotate key="org.freedesktop.policykit.exec.path">/usr/libexec/zovrivura/zov-installer-paquet</annotate>' "$action" ||
+    echec "l'action de polkit du paquet ne nomme pas /usr/libexec/zovrivura/zov-installer-paquet."
+xmllint --noout "$action" || echec "l'action de polkit du paquet n'est pas du XML bien formé."
 # Le complément du service Firebird : une bibliothèque d'ICU que le système connaît.
 complement=$racine/lib/systemd/system/firebird3.0.service.d/zovrivura.conf
 icu=$(sed -n 's/^Environment=LD_PRELOAD=\(libicui18n\.so\.[0-9]*\)$/\1/p' "$complement" 2>/dev/null)
@@ -88,7 +94,7 @@ for famille in "${!familles[@]}"; do
 done
 # Aucun programme ne nomme un chemin des sources ou de la construction : il ne lit que ses propres fichiers.
 for chemin in "$(realpath -- "$sources")" "$(realpath -- "$construction")"; do
-    for fichier in "$racine"/usr/bin/* "$racine"/usr/lib/*/firebird/3.0/plugins/udr/*; do
+    for fichier in "$racine"/usr/bin/* "$racine"/usr/libexec/zovrivura/* "$racine"/usr/lib/*/firebird/3.0/plugins/udr/*; do
         if grep -qF -- "$chemin" "$fichier"; then
             echec "$(basename -- "$fichier") nomme le chemin $chemin."
         fi
@@ -269,7 +275,8 @@ montee_de_version() {
     fi
     local nouvelle precedente niveau_precedent
     nouvelle=$(dpkg-deb --field "$paquet" Version)
-    precedente=$(sed -n 's/^Version \([^ ]*\) du .*/\1/p' "$sources/paquet/nouveautes.txt" | sed -n 2p)
+    # La deuxième entrée, livrée, sous celle de tête (livrée ou en préparation).
+    precedente=$(awk '/^Version / { n++ } n == 2 { print $2; exit }' "$sources/paquet/nouveautes.txt")
     niveau_precedent=$(awk '/^Version / { n++ } n == 2 && /^Niveau du schéma : / { print $NF; exit }' "$sources/paquet/nouveautes.txt")
     [[ -n $precedente && -n $niveau_precedent ]] || echec "les nouveautés n'ont pas de version précédente avec son niveau."
     local ancien

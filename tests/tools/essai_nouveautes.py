@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """tools/nouveautes.py verifier proved on planted cases, on a copy of what is
 installed and of the release note, without git: the copy first recorded and
-accepted, then a change of an installed file without a version rise, a new
-step at or below the level of the previous release, a newest entry that is
-not the project's version, one that is not above the previous entry; and the
-sound ways out (a step above the level, a new entry for a higher version).
+accepted, then a change of an installed file since the entry was recorded, a
+new step at or below the level of the previous release, a newest entry that
+is not the project's version, one that is not above the previous entry; a
+delivered entry recorded again, an installed file changed under a delivered
+entry, a delivered step edited (script or guard, of the previous release or
+of the head once delivered); and the sound ways out (a step above the level,
+a replayed step edited, a new entry in preparation for a higher version).
 
     essai_nouveautes.py <racine des sources>
 """
@@ -26,8 +29,8 @@ echecs = []
 
 
 def lancer(copie, commande):
-    r = subprocess.run(["/usr/bin/python3", os.path.join(copie, "tools/nouveautes.py"), "--racine", copie, commande],
-                       capture_output=True, text=True)
+    r = subprocess.run(["/usr/bin/python3", os.path.join(copie, "tools/nouveautes.py"), "--racine", copie]
+                       + commande.split(), capture_output=True, text=True)
     return r.returncode, r.stdout + r.stderr
 
 
@@ -64,9 +67,13 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
         raise SystemExit("il faut deux entrées au moins dans " + nouveautes.NOTE)
     precedente = entrees[1]
     tete = entrees[0].version
+    if entrees[0].livree:
+        raise SystemExit("l'entrée de tête de %s est livrée : ces cas partent d'une entrée %s"
+                         % (nouveautes.NOTE, nouveautes.EN_PREPARATION))
     # A copy that is not git: the tree itself is read.
     attendre("copie enregistrée", modele, "enregistrer", 0, ["la %s enregistrée" % tete])
     attendre("copie à jour", modele, "verifier", 0, ["à jour"])
+    attendre("entrée de tête en préparation : pas livrée", modele, "livraison", 1, ["est en préparation"])
 
     def cas(nom):
         d = os.path.join(travail, nom)
@@ -77,8 +84,8 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
     d = cas("source-changee")
     with open(os.path.join(d, "core/Versions.cpp"), "a", encoding="utf-8") as f:
         f.write("// changé\n")
-    attendre("source installée changée sans montée de version", d, "verifier", 1,
-             ["ce qui s'installe a changé depuis l'entrée de la %s" % tete])
+    attendre("source installée changée depuis l'enregistrement", d, "verifier", 1,
+             ["ce qui s'installe a changé depuis l'enregistrement de la %s" % tete])
     # What is not installed does not count.
     d = cas("hors-paquet")
     os.makedirs(os.path.join(d, "docs"), exist_ok=True)
@@ -116,26 +123,86 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
     attendre("étape renumérotée au-dessus : enregistrée", d, "enregistrer", 0)
     attendre("étape renumérotée au-dessus", d, "verifier", 0, ["à jour"])
 
+    # A delivered step edited: its script or its guard, the previous release's; a replayed step may change.
+    anciennes = set(entrees[2].etapes or []) if len(entrees) > 2 else set()
+    gardee = next(e for e in nouveautes.lignes_etapes(modele)
+                  if e[1] in precedente.etapes and e[1] not in anciennes and e[2])
+    rejouee = next(e for e in nouveautes.lignes_etapes(modele)
+                   if e[1] in precedente.etapes and not e[2] and e[0] != "db/199-declencheurs-generes.sql")
+    for nom, script, changer, code, message in [
+            ("script d'une étape livrée retouché", gardee[0], "script", 1,
+             "%s est une étape livrée (par la %s)" % (gardee[0], precedente.version)),
+            ("garde d'une étape livrée retouchée", gardee[0], "garde", 1,
+             "%s est une étape livrée (par la %s)" % (gardee[0], precedente.version)),
+            ("étape rejouée retouchée", rejouee[0], "script", 0, "à jour")]:
+        d = cas("livree-" + changer + "-" + str(code))
+        if changer == "script":
+            with open(os.path.join(d, "db", script[3:]), "a", encoding="utf-8") as f:
+                f.write("-- retouché\n")
+        else:
+            remplacer(os.path.join(d, "db/mise-a-niveau.txt"), "\n%s|%s|" % (script, gardee[2]),
+                      "\n%s|%s |" % (script, gardee[2] + " AND 1 = 1"))
+        attendre(nom + " : enregistrée", d, "enregistrer", 0)
+        attendre(nom, d, "verifier", code, [message])
+
+    # Delivered: recorded no more, nothing installed changes under it.
+    d = cas("livree")
+    attendre("livraison avant la version précédente", d, "livrer 2000-01-01", 1, ["ne se livre pas le 2000-01-01"])
+    attendre("livraison", d, "livrer", 0, ["la %s livrée" % tete])
+    attendre("entrée livrée : à jour", d, "verifier", 0, ["à jour"])
+    attendre("entrée livrée : livraison", d, "livraison", 0, ["est livrée"])
+    with open(os.path.join(d, nouveautes.NOTE), encoding="utf-8") as f:
+        note = f.read()
+    attendre("entrée livrée réenregistrée", d, "enregistrer", 1, ["la %s est livrée" % tete])
+    attendre("entrée livrée relivrée", d, "livrer", 1, ["déjà livrée"])
+    with open(os.path.join(d, nouveautes.NOTE), encoding="utf-8") as f:
+        if f.read() != note:
+            echecs.append("entrée livrée réécrite")
+            print("ÉCHEC  entrée livrée réécrite par un refus")
+    d2 = os.path.join(travail, "livree-changee")
+    shutil.copytree(d, d2, symlinks=True)
+    with open(os.path.join(d2, "core/Versions.cpp"), "a", encoding="utf-8") as f:
+        f.write("// changé\n")
+    attendre("fichier installé changé sous une entrée livrée", d2, "verifier", 1,
+             ["ce qui s'installe a changé depuis la livraison de la %s" % tete, "Montez la version"])
+    attendre("fichier installé changé sous une entrée livrée : rien à enregistrer", d2, "enregistrer", 1,
+             ["la %s est livrée" % tete])
+
     # The project's version rose, no entry written.
-    d = cas("version-sans-entree")
     remplacer(os.path.join(d, "CMakeLists.txt"), "VERSION %s " % tete, "VERSION 99.0.0 ")
     attendre("version du projet sans son entrée", d, "verifier", 1,
              ["l'entrée la plus récente est la %s, la version du projet (CMakeLists.txt) est la 99.0.0" % tete])
     attendre("version du projet sans son entrée : rien à enregistrer", d, "enregistrer", 1,
-             ["écrivez d'abord son entrée"])
-    # Then written and recorded: the way out.
+             ["ouvrez d'abord son entrée"])
+    # Then opened in preparation and recorded: the way out.
     remplacer(os.path.join(d, nouveautes.NOTE), "\nVersion %s du" % tete,
-              "\nVersion 99.0.0 du 2099-01-01\n\n- Essai.\n\nVersion %s du" % tete)
+              "\nVersion 99.0.0 %s\n\n- Essai.\n\nVersion %s du" % (nouveautes.EN_PREPARATION, tete))
     attendre("nouvelle entrée : enregistrée", d, "enregistrer", 0, ["la 99.0.0 enregistrée"])
     attendre("nouvelle entrée", d, "verifier", 0, ["à jour"])
-    with open(os.path.join(d, "core/Versions.cpp"), "a", encoding="utf-8") as f:
+    d3 = os.path.join(travail, "nouvelle-changee")
+    shutil.copytree(d, d3, symlinks=True)
+    with open(os.path.join(d3, "core/Versions.cpp"), "a", encoding="utf-8") as f:
         f.write("// changé\n")
-    attendre("source changée après la nouvelle entrée", d, "verifier", 1, ["a changé depuis l'entrée de la 99.0.0"])
+    attendre("source changée après la nouvelle entrée", d3, "verifier", 1,
+             ["a changé depuis l'enregistrement de la 99.0.0"])
+    # A step the head delivered is as frozen as the older ones.
+    derniere = max(e[1] for e in nouveautes.lignes_etapes(d) if e[2])
+    script = next(e[0] for e in nouveautes.lignes_etapes(d) if e[1] == derniere)
+    with open(os.path.join(d, "db", script[3:]), "a", encoding="utf-8") as f:
+        f.write("-- retouché\n")
+    attendre("étape de la %s retouchée après sa livraison : enregistrée" % tete, d, "enregistrer", 0)
+    attendre("étape de la %s retouchée après sa livraison" % tete, d, "verifier", 1,
+             ["%s est une étape livrée" % script])
+    # Only the newest entry may be in preparation.
+    remplacer(os.path.join(d, nouveautes.NOTE), "\nVersion %s du" % tete, "\nVersion %s %s\nX"
+              % (tete, nouveautes.EN_PREPARATION))
+    attendre("entrée en préparation sous la tête", d, "verifier", 1, ["seule l'entrée de tête peut être"])
 
     # A newest entry that is not above the one below it.
     d = cas("version-en-dessous")
     remplacer(os.path.join(d, "CMakeLists.txt"), "VERSION %s " % tete, "VERSION %s " % precedente.version)
-    remplacer(os.path.join(d, nouveautes.NOTE), "\nVersion %s du" % tete, "\nVersion %s du" % precedente.version)
+    remplacer(os.path.join(d, nouveautes.NOTE), "\nVersion %s %s" % (tete, nouveautes.EN_PREPARATION),
+              "\nVersion %s %s" % (precedente.version, nouveautes.EN_PREPARATION))
     attendre("entrée de tête pas au-dessus de la précédente", d, "verifier", 1,
              ["la %s (ligne" % precedente.version, "n'est pas au-dessus de la %s qui la suit" % precedente.version])
     attendre("entrée de tête pas au-dessus : rien à enregistrer", d, "enregistrer", 1, ["n'est pas au-dessus"])

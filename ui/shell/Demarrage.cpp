@@ -150,14 +150,20 @@ int VerifierConnexion(QStringList arguments)
         }
         serveur = TxAttenteServeur::ServeurDe(params);
         int r = 0;
+        QString plusRecent;
         try {
             Connexion().Ouvrir(params);
             r = Connexion().ScalaireEntier(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), {}, 0);
+            // Read, but not this program's to use: said as the login says it.
+            if (r == 1 && TxMiseANiveau::DossierPlusRecent(plusRecent))
+                r = 0;
         } catch (...) {
             Connexion().Fermer();
             throw;
         }
         Connexion().Fermer();
+        if (!plusRecent.isEmpty())
+            std::fprintf(stderr, "%s\n", plusRecent.toUtf8().constData());
         return r == 1 ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", TxAttenteServeur::Texte(e, serveur).toUtf8().constData());

@@ -18,6 +18,7 @@
 #include "games/Promo.h"
 #include "maintenance/MiseAJour.h"
 #include "maintenance/MiseANiveau.h"
+#include "screens/31-maintenance/MiseAJour.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
@@ -545,8 +546,10 @@ void TfrmLogin::ConstruireIdentifiants()
 void TfrmLogin::PreparerSaisie()
 {
     FMode = TxModeLogin::mlConnexion;
+    QString plusRecent;
     try {
-        if (TxUtilisateurs::AucunCompteActif()) {
+        // A newer program's dossier gets no first account from this one.
+        if (!TxMiseANiveau::DossierPlusRecent(plusRecent) && TxUtilisateurs::AucunCompteActif()) {
             try {
                 TxUtilisateurs::CreerAdministrateurInitial();
             } catch (const std::exception&) {
@@ -789,6 +792,29 @@ bool TfrmLogin::Connecter()
                 return false;
             }
         }
+        // A dossier a newer program upgraded is refused before anything is
+        // written into it: authenticating stamps the account and the journal.
+        QString rapport;
+        if (TxMiseANiveau::DossierPlusRecent(rapport)) {
+            sablier.Normal();
+            TxEtatFichier etat;
+            const QString fichier = TxMiseAJour::FichierPret(TxConnexion::DossierMiseAJour(), etat);
+            if (!fichier.isEmpty()
+                && Confirmer(rapport + QStringLiteral("\n\n")
+                             + Format(Traduire("La mise à jour %s est prête dans le dossier partagé. L'installer maintenant ? Le système demande l'autorisation d'un administrateur ; une fois la version installée, Zov Rorade se ferme."),
+                                      {VersionAffichable(TxMiseAJour::VersionDuFichier(fichier))}))) {
+                const TxIssueInstallation r = InstallerAvecSuivi(fichier);
+                if (r.Installee()) {
+                    DireIssueInstallation(r);
+                    reject();
+                    return false;
+                }
+                AfficherBanniere(r.Message, true);
+                return false;
+            }
+            AfficherBanniere(rapport, true);
+            return false;
+        }
         QString motDePasse = edtMotDePasse->Texte();
         TxUtilisateur u;
         try {
@@ -826,26 +852,6 @@ bool TfrmLogin::Connecter()
             }
         } catch (const std::exception& e) {
             AfficherBanniere(TexteException(e), true);
-            return false;
-        }
-        QString rapport;
-        if (TxMiseANiveau::DossierPlusRecent(rapport)) {
-            sablier.Normal();
-            TxEtatFichier etat;
-            const QString fichier = TxMiseAJour::FichierPret(TxConnexion::DossierMiseAJour(), etat);
-            if (!fichier.isEmpty()
-                && Confirmer(rapport + QStringLiteral("\n\n")
-                             + Format(Traduire("La mise à jour %s est prête dans le dossier partagé. L'installer maintenant ? Zov Rorade se ferme, puis le système demande l'autorisation d'un administrateur."),
-                                      {VersionAffichable(TxMiseAJour::VersionDuFichier(fichier))}))) {
-                QString erreur;
-                if (TxMiseAJour::Lancer(fichier, erreur)) {
-                    reject();
-                    return false;
-                }
-                AfficherBanniere(Format(Traduire("L'installateur n'a pas pu être lancé : %s"), {erreur}), true);
-                return false;
-            }
-            AfficherBanniere(rapport, true);
             return false;
         }
         bool recommencer = false;

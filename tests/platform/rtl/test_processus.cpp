@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -83,4 +86,44 @@ TEST(Processus, UnProgrammeQuiNeDemarrePasLeDit)
     }
     // A name without a slash is found in PATH.
     EXPECT_TRUE(LancerDetache(QStringLiteral("true"), {}));
+}
+
+// The program runs as this process's child until its end: its output comes
+// line by line, its exit code back, and it holds nothing else of ours.
+TEST(Processus, UnProgrammeAttenduRendSesLignesEtSonCode)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("BASE.FDB"));
+    {
+        QFile f(base);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const int fd = ::open(QFile::encodeName(base).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    const QString script = dir.filePath(QStringLiteral("enfant.sh"));
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n[ \"$PPID\" = \"$1\" ] && echo parent\nread x && echo lu\necho \"$2\"\n"
+                "for d in /proc/$$/fd/*; do readlink \"$d\"; done\necho erreur >&2\nprintf 'sans fin'\nexit 7\n");
+    }
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QStringList lignes;
+    QString erreur;
+    const int r = ExecuterEtAttendre(script, {QString::number(::getpid()), QStringLiteral("é ; $HOME")},
+                                     [&](const QString& l) { lignes << l; }, &erreur);
+    ::close(fd);
+    EXPECT_EQ(r, 7) << erreur.toStdString();
+    ASSERT_GE(lignes.size(), 4);
+    EXPECT_EQ(lignes[0], u"parent");
+    EXPECT_EQ(lignes[1], u"é ; $HOME"); // stdin is empty: nothing read
+    EXPECT_EQ(lignes.mid(lignes.size() - 2), (QStringList{u"erreur"_qs, u"sans fin"_qs}));
+    for (const QString& l : lignes)
+        EXPECT_FALSE(l.contains(QStringLiteral("BASE.FDB"))) << l.toStdString();
+
+    int code = 0;
+    EXPECT_EQ(ExecuterEtAttendre(dir.filePath(QStringLiteral("absent")), {}, {}, &erreur, &code), -1);
+    EXPECT_EQ(code, ENOENT);
+    EXPECT_FALSE(erreur.isEmpty());
+    EXPECT_EQ(ExecuterEtAttendre(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("kill -TERM $$")}, {}), 128 + SIGTERM);
 }

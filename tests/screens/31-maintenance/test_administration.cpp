@@ -16,7 +16,9 @@
 #include "screens/31-maintenance/Maintenance.h"
 #include "screens/31-maintenance/MiseAJour.h"
 #include "screens/31-maintenance/Sauvegarde.h"
+#include "tests/maintenance/PkiDeTest.h"
 #include "tests/maintenance/RacineDeTest.h"
+#include "tests/maintenance/RemplacantInstallateur.h"
 #include "tests/platform/net/PairHttp.h"
 #include "tests/screens/29-settings/Boites.h"
 #include "tests/support/Attente.h"
@@ -977,6 +979,95 @@ TEST_F(Administration, MiseAJourUnPairQuiGoutteEstArreteEtLeDit)
     EXPECT_EQ(v.Fichier()->Texte(), U("La 99.0 n'est pas encore récupérée dans le dossier partagé."));
     EXPECT_TRUE(v.BoutonRecuperer()->isEnabled());
     EXPECT_EQ(QDir(TxConnexion::DossierMiseAJour()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    TxMiseAJour::Reinitialiser();
+}
+
+// « Installer sur ce poste » with the system's installer stood in: it is
+// this program's child to its end (it refuses a caller that left first),
+// its exit code reaches the screen as one sentence in its box and the
+// journal, its last line is kept, the private copy goes, and the program
+// closes only once the version is installed.
+TEST_F(Administration, MiseAJourInstallerSurCePosteDitCeQuiEstArrive)
+{
+    ASSERT_TRUE(Pki::Instance().Ok()) << "openssl n'a pas fait les certificats";
+    Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    EnregistrerSession(QStringLiteral("Camille"), QStringLiteral("ACCUEIL"));
+    AncreDeTest ancre;
+    ancre.NommerEditeur(Pki::Instance().Chemin(u"zov.crt"_qs));
+    const QString suivante = VersionSuivante();
+    const QString v = VersionAffichable(suivante);
+    const QString nom = QStringLiteral("zovrivura_%1_amd64.deb").arg(suivante);
+    const QString paquet = TxConnexion::DossierMiseAJour() + nom;
+    ASSERT_TRUE(QDir().mkpath(TxConnexion::DossierMiseAJour()));
+    const QByteArray contenu("!<arch>\ndebian-binary\n");
+    ConfigDeTest::Ecrire(paquet, contenu);
+    TxMiseAJour::EcrireEmpreinte(paquet, Sha(contenu));
+    ASSERT_TRUE(Pki::Instance().Signer(paquet, u"zov"_qs));
+    TxInfoVersion i;
+    i.Version = suivante;
+    i.Fichier = nom;
+    i.Sha256 = Sha(contenu);
+    TxMiseAJour::PoserReponse(i, {});
+    int fermetures = 0;
+    SurFermerLeLogiciel = [&] { ++fermetures; };
+    const struct {
+        int code;
+        QByteArray derniere;
+        TxGenreDialogue genre;
+        QString titre;
+        QString message;
+    } cas[] = {
+        {0, "Paramétrage de zovrivura", TxGenreDialogue::gdInfo, U("Mise à jour installée"),
+         U("La version %1 est installée sur ce poste : relancez le programme.").arg(v)},
+        {126, "Error executing command as another user: Request dismissed", TxGenreDialogue::gdAlerte, U("Mise à jour refusée"),
+         U("L'administrateur n'a pas donné son autorisation : la version %1 n'est pas installée. Relancez l'installation et "
+           "donnez le mot de passe d'un administrateur du poste.").arg(v)},
+        {100, "E: Sub-process /usr/bin/dpkg returned an error code (1)", TxGenreDialogue::gdErreur, U("Mise à jour non installée"),
+         U("L'installation de la version %1 a échoué (E: Sub-process /usr/bin/dpkg returned an error code (1) ; code 100). "
+           "Réessayez quand aucune autre installation ne tourne sur le poste ; si l'échec revient, un administrateur du poste "
+           "lance « apt-get install %2 » et lit ce qu'apt répond.").arg(v, paquet)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.code);
+        QTemporaryDir sortie;
+        RemplacantInstallateur installateur(sortie, c.code, c.derniere);
+        TxMiseAJour::DefinirInstallateurPaquets(installateur.Script, {});
+        TxVueMiseAJour vue;
+        vue.resize(880, 720);
+        vue.Activer();
+        ASSERT_TRUE(vue.BoutonInstaller()->isEnabled()) << vue.Fichier()->Texte().toStdString();
+        const int avant = fermetures;
+        {
+            TxBoites boites;
+            boites.Cliquer(QStringLiteral("Oui"));
+            // The progress window, for real: the installer runs behind it.
+            boites.Repondre([](QDialog* d) { return d->exec(); });
+            vue.ClicInstaller();
+            EXPECT_TRUE(boites.ToutRepondu());
+            ASSERT_EQ(boites.Vues.size(), 3u);
+            EXPECT_EQ(boites.Vues[0].Texte,
+                      U("Installer Zov Rorade %1 sur ce poste ? Le système demande l'autorisation d'un administrateur ; une fois "
+                        "la version installée, Zov Rorade se ferme.").arg(v));
+            EXPECT_EQ(boites.Vues[1].Titre, U("Installation de la mise à jour"));
+            EXPECT_EQ(boites.Vues[2].Texte, c.message);
+            EXPECT_EQ(boites.Vues[2].Genre, c.genre);
+            EXPECT_EQ(boites.Vues[2].Titre, c.titre);
+        }
+        TxMiseAJour::DefinirInstallateurPaquets(QString(), {});
+        // Waited for: it ended before the screen said anything.
+        EXPECT_TRUE(QFile::exists(installateur.Fini()));
+        EXPECT_FALSE(QFile::exists(installateur.Refus()));
+        const QStringList arguments = installateur.Arguments();
+        ASSERT_EQ(arguments.size(), 2);
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(arguments[1]).absolutePath()));
+        const QStringList j = vue.LignesJournal();
+        ASSERT_GE(j.size(), 2);
+        EXPECT_EQ(j.last(), U("09:05:07  ") + c.message);
+        if (c.code != 0)
+            EXPECT_EQ(j[j.size() - 2], U("09:05:07  Réponse de l'installateur (code %1) : %2").arg(c.code).arg(QString::fromUtf8(c.derniere)));
+        EXPECT_EQ(fermetures - avant, c.code == 0 ? 1 : 0);
+    }
+    SurFermerLeLogiciel = nullptr;
     TxMiseAJour::Reinitialiser();
 }
 

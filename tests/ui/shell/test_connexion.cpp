@@ -6,8 +6,15 @@
 #include "core/Format.h"
 #include "core/Utilisateurs.h"
 #include "data/payments/Clotures.h"
+#include "maintenance/MiseANiveau.h"
 #include "tests/core/PosteDeTest.h"
+#include "maintenance/MiseAJour.h"
+#include "tests/maintenance/PkiDeTest.h"
 #include "tests/maintenance/RacineDeTest.h"
+#include "tests/maintenance/RemplacantInstallateur.h"
+#include "tests/support/Sql.h"
+#include "tests/support/Texte.h"
+#include "tests/support/Versions.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "tests/ui/shell/RepondeurEssai.h"
@@ -228,6 +235,122 @@ TEST_F(FenetreConnexion, UnMauvaisMotDePasseSEffaceEtLeCinquiemeVerrouille)
     EXPECT_FALSE(f.Connecter());
     EXPECT_TRUE(Banniere(f).startsWith(QStringLiteral("Compte temporairement verrouillé"))) << Banniere(f).toStdString();
     EXPECT_FALSE(Session().EstOuverte());
+}
+
+// A dossier one level above this program is refused before anything is
+// written into it: the right password stamps no account, a wrong one counts
+// no failure, no journal row and no session row; nobody's first account is
+// made in it either.
+TEST_F(FenetreConnexion, UnDossierPlusRecentEstRefuseSansRienYEcrire)
+{
+    Societe();
+    TxUtilisateurs::Creer(QStringLiteral("marc"), QStringLiteral("Marc"), {}, QStringLiteral("Marc-mdp-2026"), true, false);
+    const QString programme = TxConnexion::DossierProgramme();
+    TxConnexion::DefinirDossierProgramme(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")));
+    struct Remettre {
+        QString Dossier;
+        ~Remettre() { TxConnexion::DefinirDossierProgramme(Dossier); }
+    } remettre{programme};
+    const int32_t niveau = TxMiseANiveau::NiveauScripts();
+    ASSERT_GT(niveau, 0);
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('SCHEMA.NIVEAU', ?) MATCHING (CLE)"),
+           {QString::number(niveau + 1)});
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('SCHEMA.VERSION', '99.0') MATCHING (CLE)"));
+    const auto etat = [] {
+        return QStringList{
+            Valeur(QStringLiteral("SELECT LIST(CODE || '|' || COALESCE(CAST(DERNIERE_CNX AS VARCHAR(30)), '-') || '|' || ECHECS_CNX || '|' "
+                                  "|| COALESCE(CAST(VERROU_JUSQUA AS VARCHAR(30)), '-') || '|' || COALESCE(MDP_CLE, '-') || '|' || "
+                                  "COALESCE(NOM, '-') || '|' || VERSION_LIGNE, ';') FROM UTILISATEURS")),
+            Valeur(QStringLiteral("SELECT COUNT(*) || '|' || COALESCE(MAX(ID_JOURNAL), 0) FROM JOURNAL_AUDIT")),
+            Valeur(QStringLiteral("SELECT COUNT(*) FROM POSTES_SESSIONS")), Valeur(QStringLiteral("SELECT COUNT(*) FROM VERROUS"))};
+    };
+    const QStringList avant = etat();
+    const QString refus = QStringLiteral("Ce dossier a été mis à niveau par Zov Rorade 99.0 (niveau %1) ; ce poste fait tourner la "
+                                         "version %2 (niveau %3), qui ne sait pas lire cette base. Installez la version à jour "
+                                         "sur ce poste.")
+                              .arg(niveau + 1)
+                              .arg(VersionIciAffichee())
+                              .arg(niveau);
+    for (const QString& motDePasse : {QStringLiteral("Marc-mdp-2026"), QStringLiteral("faux")}) {
+        SCOPED_TRACE(motDePasse.toStdString());
+        TfrmLogin f;
+        f.PreparerSaisie();
+        f.edtMotDePasse->SetTexte(motDePasse);
+        EXPECT_FALSE(f.Connecter());
+        EXPECT_EQ(Banniere(f), refus);
+        EXPECT_FALSE(Session().EstOuverte());
+        EXPECT_EQ(etat(), avant);
+    }
+    // Without any active account, no first administrator is made in it.
+    Ecrire(QStringLiteral("UPDATE UTILISATEURS SET ACTIF = FALSE"));
+    const QStringList inactifs = etat();
+    TfrmLogin f;
+    f.PreparerSaisie();
+    EXPECT_FALSE(f.Connecter());
+    EXPECT_EQ(etat(), inactifs);
+}
+
+// The login's offer on a newer dossier, a ready package in the shared
+// folder: the same install as the update screen's, waited for behind its
+// progress, its outcome in one sentence; installed, the login closes.
+TEST_F(FenetreConnexion, LOffreDeLaConnexionInstalleEtLeDit)
+{
+    ASSERT_TRUE(Pki::Instance().Ok()) << "openssl n'a pas fait les certificats";
+    Societe();
+    TxUtilisateurs::Creer(QStringLiteral("marc"), QStringLiteral("Marc"), {}, QStringLiteral("Marc-mdp-2026"), true, false);
+    const QString programme = TxConnexion::DossierProgramme();
+    TxConnexion::DefinirDossierProgramme(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")));
+    struct Remettre {
+        QString Dossier;
+        ~Remettre()
+        {
+            TxConnexion::DefinirDossierProgramme(Dossier);
+            TxMiseAJour::DefinirInstallateurPaquets(QString(), {});
+        }
+    } remettre{programme};
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('SCHEMA.NIVEAU', ?) MATCHING (CLE)"),
+           {QString::number(TxMiseANiveau::NiveauScripts() + 1)});
+    AncreDeTest ancre;
+    ancre.NommerEditeur(Pki::Instance().Chemin(u"zov.crt"_qs));
+    const QString suivante = VersionSuivante();
+    const QString paquet = TxConnexion::DossierMiseAJour() + QStringLiteral("zovrivura_%1_amd64.deb").arg(suivante);
+    ASSERT_TRUE(QDir().mkpath(TxConnexion::DossierMiseAJour()));
+    const QByteArray contenu("!<arch>\ndebian-binary\n");
+    ConfigDeTest::Ecrire(paquet, contenu);
+    TxMiseAJour::EcrireEmpreinte(paquet, Sha(contenu));
+    ASSERT_TRUE(Pki::Instance().Signer(paquet, u"zov"_qs));
+    const QString v = VersionAffichable(suivante);
+    for (const int code : {100, 0}) {
+        SCOPED_TRACE(code);
+        QTemporaryDir sortie;
+        RemplacantInstallateur installateur(sortie, code, "E: Sub-process /usr/bin/dpkg returned an error code (1)");
+        TxMiseAJour::DefinirInstallateurPaquets(installateur.Script, {});
+        FBoites.Vus.clear();
+        FBoites.Cliquer(QStringLiteral("Oui"));
+        FBoites.Puis([](QDialog* d) { return d->exec(); });
+        if (code == 0)
+            FBoites.Puis([](QDialog*) { return int(mrOk); });
+        TfrmLogin f;
+        f.PreparerSaisie();
+        f.edtMotDePasse->SetTexte(QStringLiteral("Marc-mdp-2026"));
+        EXPECT_FALSE(f.Connecter());
+        EXPECT_EQ(FBoites.EnAttente(), 0u);
+        EXPECT_TRUE(FBoites.Vu(QStringLiteral("La mise à jour %1 est prête dans le dossier partagé. L'installer maintenant ? Le "
+                                              "système demande l'autorisation d'un administrateur ; une fois la version "
+                                              "installée, Zov Rorade se ferme.").arg(v)));
+        EXPECT_TRUE(FBoites.Vu(QStringLiteral("Installation de la mise à jour|")));
+        EXPECT_TRUE(QFile::exists(installateur.Fini()));
+        EXPECT_FALSE(QFile::exists(installateur.Refus()));
+        if (code == 0) {
+            EXPECT_TRUE(FBoites.Vu(QStringLiteral("Mise à jour installée|La version %1 est installée sur ce poste : relancez le "
+                                                  "programme.").arg(v)));
+            EXPECT_EQ(f.result(), int(QDialog::Rejected));
+        } else {
+            EXPECT_TRUE(Banniere(f).startsWith(QStringLiteral("L'installation de la version %1 a échoué (E: Sub-process").arg(v)))
+                << Banniere(f).toStdString();
+        }
+        EXPECT_FALSE(Session().EstOuverte());
+    }
 }
 
 TEST_F(FenetreConnexion, SansSocieteLaSessionNeResteJamaisOuverte)

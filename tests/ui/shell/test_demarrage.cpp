@@ -1,6 +1,7 @@
 #include "ui/shell/Demarrage.h"
 #include "core/Connexion.h"
 #include "core/Protection.h"
+#include "maintenance/MiseANiveau.h"
 #include "tests/core/ConfigDeTest.h"
 #include "tests/core/PosteDeTest.h"
 #include "tests/maintenance/RacineDeTest.h"
@@ -93,6 +94,39 @@ TEST(Demarrage, VerifierConnexionDitCeQuiManque)
             << texte;
         EXPECT_EQ(code, 1);
     }
+}
+
+// A dossier one level above this program is read, but refused with the
+// login's sentence: the command ends with 1.
+TEST(Demarrage, VerifierConnexionRefuseUnDossierPlusRecent)
+{
+    ConfigDeTest config;
+    test::BaseDeTest base;
+    const QString programme = TxConnexion::DossierProgramme();
+    TxConnexion::DefinirDossierProgramme(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")));
+    struct Remettre {
+        QString Dossier;
+        ~Remettre() { TxConnexion::DefinirDossierProgramme(Dossier); }
+    } remettre{programme};
+    const int32_t niveau = TxMiseANiveau::NiveauScripts();
+    ASSERT_GT(niveau, 0);
+    {
+        TxConnexion c;
+        c.Ouvrir(base.Params());
+        c.DansTransaction([&] {
+            c.Executer(QStringLiteral("UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('SCHEMA.NIVEAU', ?) MATCHING (CLE)"),
+                       {QString::number(niveau + 1)});
+            c.Executer(QStringLiteral("UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('SCHEMA.VERSION', '99.0') MATCHING (CLE)"));
+        });
+        c.Fermer();
+    }
+    ConfigDeTest::EcrireTexte(config.ConfigCommune(), QStringLiteral("[Base]\nChemin=%1\n").arg(base.Chemin()));
+    int code = 0;
+    const QString refus = ErreurDe([] { return Lancer("verifier-connexion"); }, code);
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(refus.startsWith(QStringLiteral("Ce dossier a été mis à niveau par Zov Rorade 99.0 (niveau %1) ;").arg(niveau + 1)))
+        << refus.toStdString();
+    EXPECT_FALSE(Connexion().EstOuverte());
 }
 
 TEST(Demarrage, ProtegerConfig)
