@@ -343,8 +343,8 @@ void TxConnexion::NommerSociete(const QString& chemin, const QString& code, cons
         } catch (...) {
         }
         // A dossier without its company row cannot be used: its maker says why.
-        throw EZov(Format(Traduire("La société n'a pas pu être inscrite dans la base %s : %s"),
-                          {chemin, SuiteApresDeuxPoints(TraduireErreurOuMessage(e))}));
+        throw EZov(PhraseAvecCause(Format(Traduire("La société n'a pas pu être inscrite dans la base %s"), {chemin}), e),
+                   std::current_exception());
     }
 }
 
@@ -534,9 +534,7 @@ TxDossier CreerDossierDans(const QString& code, const QString& nom, bool proviso
     } catch (const std::exception& e) {
         LacherProvisoire(repertoire);
         QDir(repertoire).removeRecursively();
-        // The French sentence of the failure, its raw text to the log.
-        throw EZov(Format(Traduire("Le dossier %s n'a pas pu être créé : %s"),
-                          {c, SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e))}));
+        throw EZov(PhraseAvecCause(Format(Traduire("Le dossier %s n'a pas pu être créé"), {c}), e), std::current_exception());
     }
     return d;
 }

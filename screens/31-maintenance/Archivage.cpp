@@ -208,7 +208,7 @@ void TxVueArchivage::ClicArchiver()
     try {
         TxArchivesDossier::Archiver(TxMiseANiveau::DossierCourant(), QString(), Relais());
     } catch (const std::exception& e) {
-        Noter(Traduire("Échec : ") + TexteException(e));
+        Noter(Traduire("Échec : ") + SuiteApresDeuxPoints(TexteException(e)));
         Occuper(false);
         MontrerException(e, {}, EchecDe(Traduire("L'archivage"), TxObjet::Le(Traduire("dossier"))));
         Recharger();
@@ -262,7 +262,7 @@ void TxVueArchivage::ClicCompter()
         for (const QString& l : LignesNonVides(b.Texte()))
             Ajouter(Retrait + l);
     } catch (const std::exception& e) {
-        Noter(Traduire("Échec : ") + TexteException(e));
+        Noter(Traduire("Échec : ") + SuiteApresDeuxPoints(TexteException(e)));
     }
     Occuper(false);
 }
@@ -279,7 +279,7 @@ void TxVueArchivage::ClicPurger()
     try {
         compte = TxPurge::Simuler(p);
     } catch (const std::exception& e) {
-        Noter(Traduire("Échec : ") + TexteException(e));
+        Noter(Traduire("Échec : ") + SuiteApresDeuxPoints(TexteException(e)));
         Occuper(false);
         return;
     }
@@ -312,7 +312,7 @@ void TxVueArchivage::ClicPurger()
                               "sauvegarde puis une restauration (Maintenance)."),
                      {archive.Code}));
     } catch (const std::exception& e) {
-        Noter(Traduire("Échec : ") + TexteException(e));
+        Noter(Traduire("Échec : ") + SuiteApresDeuxPoints(TexteException(e)));
         Occuper(false);
         MontrerException(e, {}, EchecDe(Traduire("La purge"), TxObjet::Le(Format(Traduire("dossier jusqu'au %s"), {date}))));
         Recharger();
