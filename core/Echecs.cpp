@@ -66,8 +66,8 @@ TxEchec ClasserEchec(const std::exception& e)
         const bool base = dynamic_cast<const fb::EBase*>(&e) != nullptr;
         const bool pilote = dynamic_cast<const fb::EPilote*>(&e) != nullptr;
         if (base || pilote) {
-            // The engine's own English never reaches a person.
-            // The engine's codes said in the program's own sentences.
+            // The engine's own English never reaches a person: its codes
+            // are said in the program's own sentences.
             const TxPhrase t = TxPhrase::DuProgramme(TxConnexion::TraduireErreur(e));
             if (!t.isEmpty())
                 return Echec(TxGenreEchec::geExplique, t, TexteBrut(e));

@@ -92,6 +92,7 @@ TEST(Borne, UnAttachementRevenuApresSaBorneEstDetacheUneFois)
         } catch (const std::runtime_error&) {
             refuse = true;
         }
+        const qint64 renduMs = t.elapsed();
         ASSERT_TRUE(AttendreFin(*suivi, 5000));
         // Whatever came back after the wait gave up has been let go by now.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -105,11 +106,12 @@ TEST(Borne, UnAttachementRevenuApresSaBorneEstDetacheUneFois)
         EXPECT_NE(rendu != nullptr, perdu);
         EXPECT_EQ(suivi->Detaches, perdu ? 1 : 0);
         if (c.Duree < Abandon - 200)
-            EXPECT_TRUE(rendu) << t.elapsed();
+            EXPECT_TRUE(rendu) << renduMs;
         if (c.Duree > Abandon + 200)
-            EXPECT_TRUE(perdu) << t.elapsed();
+            EXPECT_TRUE(perdu) << renduMs;
+        // Given up at the bound, never at the attaching's own end.
         if (perdu)
-            EXPECT_LT(t.elapsed(), Abandon + 250);
+            EXPECT_LT(renduMs, Abandon + 250);
         delete rendu;
     }
 }
