@@ -148,7 +148,7 @@ public:
     // Any exception as the sentence a person reads (ClasserEchec,
     // core/Echecs.h); whenever the text is not the raw one, the raw text goes
     // to the error log.
-    static QString TraduireErreurOuMessage(const std::exception& e);
+    static TxPhrase TraduireErreurOuMessage(const std::exception& e);
     static bool EstDossierEnRetard(const std::exception& e, QString& objet);
     static bool ErreurBasePrevue(const std::exception& e);
 

@@ -348,8 +348,8 @@ void TxConnexion::NommerSociete(const QString& chemin, const QString& code, cons
         if (EstServeurPerdu(e))
             throw;
         // A dossier without its company row cannot be used: its maker says why.
-        throw EZov(Format(Traduire("La société n'a pas pu être inscrite dans la base %s : %s"),
-                          {chemin, SuiteApresDeuxPoints(TraduireErreurOuMessage(e))}));
+        throw EZov(PhraseAvecCause(Format(Traduire("La société n'a pas pu être inscrite dans la base %s"), {chemin}), e),
+                   std::current_exception());
     }
 }
 
@@ -541,9 +541,7 @@ TxDossier CreerDossierDans(const QString& code, const QString& nom, bool proviso
         QDir(repertoire).removeRecursively();
         if (EstServeurPerdu(e))
             throw;
-        // The French sentence of the failure, its raw text to the log.
-        throw EZov(Format(Traduire("Le dossier %s n'a pas pu être créé : %s"),
-                          {c, SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e))}));
+        throw EZov(PhraseAvecCause(Format(Traduire("Le dossier %s n'a pas pu être créé"), {c}), e), std::current_exception());
     }
     return d;
 }

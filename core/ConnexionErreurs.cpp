@@ -446,7 +446,7 @@ QString TxConnexion::TraduireErreur(const std::exception& e)
     return {};
 }
 
-QString TxConnexion::TraduireErreurOuMessage(const std::exception& e)
+TxPhrase TxConnexion::TraduireErreurOuMessage(const std::exception& e)
 {
     const TxEchec x = ClasserEchec(e);
     if (!x.Brut.isEmpty())
@@ -454,7 +454,7 @@ QString TxConnexion::TraduireErreurOuMessage(const std::exception& e)
     return x.Phrase;
 }
 
-QString TraduireErreurRequete(const std::exception& e, int lignesAvant)
+TxPhrase TraduireErreurRequete(const std::exception& e, int lignesAvant)
 {
     if (const auto* b = dynamic_cast<const fb::EBase*>(&e)) {
         const QVector<qint64> codes = b->Codes();
@@ -498,7 +498,7 @@ QString TraduireErreurRequete(const std::exception& e, int lignesAvant)
             t = TexteExecutionRequete(e);
         if (!t.isEmpty()) {
             JournaliserErreur(QString(), ClasserEchec(e).Brut);
-            return t;
+            return TxPhrase::DuProgramme(t);
         }
     }
     return TxConnexion::TraduireErreurOuMessage(e);

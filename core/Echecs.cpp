@@ -4,7 +4,6 @@
 #include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
-#include "core/TetesFormatees.h"
 
 #include <new>
 #include <typeinfo>
@@ -24,7 +23,12 @@ QString TexteBrut(const std::exception& e)
     return genre + QStringLiteral(" : ") + MessageDe(e);
 }
 
-TxEchec Echec(TxGenreEchec genre, const QString& phrase, const QString& brut) { return {genre, phrase, brut}; }
+TxEchec Echec(TxGenreEchec genre, const TxPhrase& phrase, const QString& brut) { return {genre, phrase, brut}; }
+// A sentence the program wrote whole.
+TxEchec Echec(TxGenreEchec genre, const QString& phrase, const QString& brut)
+{
+    return {genre, TxPhrase::DuProgramme(phrase), brut};
+}
 
 } // namespace
 
@@ -46,6 +50,15 @@ TxEchec ClasserEchec(const std::exception& e)
     try {
         if (dynamic_cast<const EAbandon*>(&e))
             return Echec(TxGenreEchec::geAbandon, QString(), QString());
+        // Raised over another failure: its kind and raw text are the cause's,
+        // its sentence its own (the context, then the cause's sentence).
+        if (const std::exception* cause = CauseDe(e)) {
+            const TxEchec c = ClasserEchec(*cause);
+            if (c.Genre == TxGenreEchec::geAbandon)
+                return c;
+            const auto& z = static_cast<const Exception&>(e);
+            return Echec(c.Genre, TxPhrase(z.Message(), z.TeteValeur()), c.Brut);
+        }
         if (const auto* v = dynamic_cast<const EValidationIncertaine*>(&e))
             return Echec(TxGenreEchec::geServeurAbsent, TexteValidationIncertaine(!v->Attente.EstVide()), TexteBrut(e));
         if (EstServeurPerdu(e))
@@ -53,8 +66,9 @@ TxEchec ClasserEchec(const std::exception& e)
         const bool base = dynamic_cast<const fb::EBase*>(&e) != nullptr;
         const bool pilote = dynamic_cast<const fb::EPilote*>(&e) != nullptr;
         if (base || pilote) {
-            // The engine's own English never reaches a person.
-            const QString t = TxConnexion::TraduireErreur(e);
+            // The engine's own English never reaches a person: its codes
+            // are said in the program's own sentences.
+            const TxPhrase t = TxPhrase::DuProgramme(TxConnexion::TraduireErreur(e));
             if (!t.isEmpty())
                 return Echec(TxGenreEchec::geExplique, t, TexteBrut(e));
             if (base)
@@ -69,7 +83,7 @@ TxEchec ClasserEchec(const std::exception& e)
         if (const auto* z = dynamic_cast<const Exception*>(&e)) {
             // The program's own exceptions carry their French sentence.
             if (!z->Message().trimmed().isEmpty())
-                return Echec(TxGenreEchec::geExplique, z->Message(), QString());
+                return Echec(TxGenreEchec::geExplique, TxPhrase(z->Message(), z->TeteValeur()), QString());
             return Echec(TxGenreEchec::geDefaut, Traduire(QStringLiteral("L'opération a échoué sans autre précision.")),
                          TexteBrut(e));
         }
@@ -89,9 +103,9 @@ TxEchec ClasserEchec(const std::exception& e)
     }
 }
 
-QString SuiteApresDeuxPoints(const QString& phrase)
+QString SuiteApresDeuxPoints(const TxPhrase& phrase)
 {
-    if (phrase.isEmpty() || !phrase[0].isUpper())
+    if (phrase.TeteValeur() || phrase.isEmpty() || !phrase[0].isUpper())
         return phrase;
     // The first word: a word of ordinary French has only lower-case letters
     // after its first, and no digit (« A2 », « P1 », « ECROU », « TVA » stay).
@@ -107,18 +121,23 @@ QString SuiteApresDeuxPoints(const QString& phrase)
     for (const char* n : noms)
         if (phrase.startsWith(QLatin1String(n)))
             return phrase;
-    // A value a placeholder put first: a common word reads in lower case,
-    // a name (or any word the dictionary cannot tell) as it was written.
-    if (TeteFormatee(phrase) && !(SurMotCommun && SurMotCommun(phrase.left(fin))))
-        return phrase;
     QString t = phrase;
     t[0] = t[0].toLower();
     return t;
 }
 
-QString EchecDe(const QString& operation, const TxObjet& objet)
+TxPhrase EchecDe(const QString& operation, const TxObjet& objet)
 {
-    return Format(Traduire("%s %s n'a pas abouti"), {operation, objet.ApresDe()});
+    // Its head is the program's own words (« La suppression »).
+    return TxPhrase::DuProgramme(Format(Traduire("%s %s n'a pas abouti"), {operation, objet.ApresDe()}));
+}
+
+TxPhrase PhraseAvecCause(const TxPhrase& contexte, const std::exception& cause)
+{
+    const TxEchec c = ClasserEchec(cause);
+    if (c.Phrase.isEmpty())
+        return contexte;
+    return {contexte + QStringLiteral(" : ") + SuiteApresDeuxPoints(c.Phrase), contexte.TeteValeur()};
 }
 
 } // namespace zov

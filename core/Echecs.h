@@ -1,16 +1,18 @@
 #pragma once
 // What a caught failure is to a person, decided once from the exception's
 // type and the engine's codes, never from a sentence: its kind, the French
-// sentence to read and the raw text for the error log. Nothing here writes,
-// marks or starts anything: the loss of the server is signalled where a
-// connection or a task meets it (core/Reconnexion.h), the raw text is
-// logged by whoever shows the sentence.
+// sentence to read and the raw text for the error log. An exception raised
+// over another (Exception::Cause) is what its cause is: a lost server stays
+// one, a memory fault a fault. Nothing here writes, marks or starts
+// anything: the loss of the server is signalled where a connection or a task
+// meets it (core/Reconnexion.h), the raw text is logged by whoever shows the
+// sentence.
 #include "core/Objet.h"
+#include "platform/rtl/Phrase.h"
 
 #include <QString>
 
 #include <exception>
-#include <functional>
 
 namespace zov {
 
@@ -23,8 +25,9 @@ enum class TxGenreEchec {
 
 struct TxEchec {
     TxGenreEchec Genre = TxGenreEchec::geDefaut;
-    // The sentence a person reads; empty for an abandon.
-    QString Phrase;
+    // The sentence a person reads, and whether a value opens it; empty for
+    // an abandon.
+    TxPhrase Phrase;
     // The raw text behind it, for the error log ("EBase : …"); empty when
     // the sentence is the program's own French message.
     QString Brut;
@@ -43,23 +46,26 @@ QString TexteServeurAbsent();
 QString TexteLectureSansServeur();
 QString TexteListeSansServeur();
 
-// The sentence as it reads after a colon: its first letter in lower case
-// when its first word is one of ordinary French (« Le », « Choisissez »:
-// lower-case letters after the first, no digit); a code, an acronym or a
-// product's name (« A2 », « ECROU », « TVA », « Zov Rorade ») stays. A value
-// a placeholder of Format put first (core/TetesFormatees.h) is lowered only
-// when SurMotCommun knows it for a common word (« Commande », « Ce client »),
-// never a name (« Dupont »), and stays without it.
-QString SuiteApresDeuxPoints(const QString& phrase);
+// The sentence as it reads after a colon, its case decided by who wrote its
+// first word: a value that opens it (« Dupont », « Garage Martin », « 12 »)
+// stays as written; a word of the program's own text takes a lower-case
+// first letter when it is one of ordinary French (« Le », « Choisissez »:
+// lower-case letters after the first, no digit), while a code, an acronym or
+// a product's name (« A2 », « ECROU », « TVA », « Zov Rorade ») stays. A
+// text the program did not write (an engine's, a library's, a server's, the
+// system's) is never given here: it follows the colon as it is.
+QString SuiteApresDeuxPoints(const TxPhrase& phrase);
+
+// The sentence of a failure met while doing something: what did not happen,
+// then, after the colon, what stopped it (« La sauvegarde de RIVURA1 a
+// échoué : le serveur Firebird ne répond pas… »). The exception raised with
+// it keeps its cause (std::current_exception()), whose kind ClasserEchec
+// reads.
+TxPhrase PhraseAvecCause(const TxPhrase& contexte, const std::exception& cause);
 
 // The sentence naming what did not happen: EchecDe("La suppression",
 // TxObjet::La("banque BQ1")) is « La suppression de la banque BQ1 n'a pas
 // abouti », « de » contracted with the article the object was given.
-QString EchecDe(const QString& operation, const TxObjet& objet);
-
-// True when the word is a common one of the interface language, not a
-// proper name: the spell checker's dictionary, which the interface installs
-// (InstallerMotsCommuns, ui/foundation/Orthographe.h). Called from any thread.
-inline std::function<bool(const QString& mot)> SurMotCommun;
+TxPhrase EchecDe(const QString& operation, const TxObjet& objet);
 
 } // namespace zov

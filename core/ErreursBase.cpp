@@ -14,7 +14,14 @@ namespace zov {
 
 namespace {
 
-const fb::EBase* Base(const std::exception& e) { return dynamic_cast<const fb::EBase*>(&e); }
+// The engine's error, or the one an exception of the program was raised over.
+const fb::EBase* Base(const std::exception& e)
+{
+    if (const auto* b = dynamic_cast<const fb::EBase*>(&e))
+        return b;
+    const std::exception* cause = CauseDe(e);
+    return cause ? Base(*cause) : nullptr;
+}
 
 bool ACode(const fb::EBase& b, std::initializer_list<qint64> codes)
 {
@@ -66,7 +73,13 @@ bool EstServeurPerdu(const std::exception& e)
     return b && b->Genre() == fb::ekServerGone;
 }
 
-bool EstValidationIncertaine(const std::exception& e) { return dynamic_cast<const EValidationIncertaine*>(&e) != nullptr; }
+bool EstValidationIncertaine(const std::exception& e)
+{
+    if (dynamic_cast<const EValidationIncertaine*>(&e))
+        return true;
+    const std::exception* cause = CauseDe(e);
+    return cause && EstValidationIncertaine(*cause);
+}
 
 bool EstCompteRefuse(const std::exception& e)
 {
@@ -215,6 +228,12 @@ bool EstEcritureEnLectureSeule(const std::exception& e)
 {
     const fb::EBase* b = Base(e);
     return b && ACode(*b, {isc_read_only_trans});
+}
+
+bool EstNomDeColonneEnDouble(const std::exception& e)
+{
+    const fb::EBase* b = Base(e);
+    return b && ACode(*b, {isc_dsql_ambiguous_field_name, isc_dsql_derived_field_dup_name});
 }
 
 QString NomExceptionBase(const std::exception& e)

@@ -1,6 +1,8 @@
 #pragma once
 // Engine errors told apart by their codes, never by the engine's English text:
 // data units recognise a lock conflict or a broken key through these alone.
+// An exception raised over an engine's error (Exception::Cause) answers as
+// its cause.
 #include <QString>
 
 #include <exception>
@@ -56,6 +58,9 @@ bool EstConversionImpossible(const std::exception& e);
 // A write asked of a read-only transaction (a condition that calls a
 // procedure which writes, for one).
 bool EstEcritureEnLectureSeule(const std::exception& e);
+// Two columns a query names alike: a name two of its tables share
+// (ambiguous), or one given twice to the columns of a derived table.
+bool EstNomDeColonneEnDouble(const std::exception& e);
 
 // A custom exception raised by PSQL ("E_STOCK_NEGATIF"), compared without case.
 bool EstExceptionBase(const std::exception& e, const QString& nom);

@@ -1,7 +1,6 @@
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
-#include "core/TetesFormatees.h"
 #include "platform/rtl/Monnaie.h"
 
 namespace zov {
@@ -17,23 +16,23 @@ double EnDouble(const QVariant& v)
 
 } // namespace
 
-QString Denombrer(int32_t nombre, const QString& singulier, const QString& pluriel)
+TxPhrase Denombrer(int32_t nombre, const QString& singulier, const QString& pluriel)
 {
     return Format(TraduirePluriel(singulier, pluriel, nombre), {nombre});
 }
 
-QString Format(const QString& modele, std::initializer_list<QVariant> valeurs)
+TxPhrase Format(const QString& modele, std::initializer_list<QVariant> valeurs)
 {
     return Format(modele, QVariantList(valeurs));
 }
 
-QString Format(const QString& modele, const QVariantList& valeurs)
+TxPhrase Format(const QString& modele, const QVariantList& valeurs)
 {
     QString r;
     r.reserve(modele.size() + 16);
     int suivant = 0;
     // A value put in before any word of the sentence: the sentence opens with it.
-    qsizetype tete = -1;
+    bool tete = false;
     const qsizetype n = modele.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = modele[i];
@@ -130,14 +129,11 @@ QString Format(const QString& modele, const QVariantList& valeurs)
         if (t.size() < largeur)
             t = gauche ? t.leftJustified(largeur) : t.rightJustified(largeur);
         if (r.isEmpty() && !t.isEmpty())
-            tete = t.size();
+            tete = true;
         r += t;
         i = j;
     }
-    // A lone value is no sentence.
-    if (tete > 0 && r.size() > tete)
-        NoterTeteFormatee(r);
-    return r;
+    return {std::move(r), tete};
 }
 
 } // namespace zov

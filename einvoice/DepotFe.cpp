@@ -1,6 +1,7 @@
 #include "einvoice/DepotFe.h"
 
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Langue.h"
 #include "einvoice/Eligibilite.h"
 #include "einvoice/EvenementsFe.h"
@@ -185,8 +186,10 @@ int32_t DeposerParApi(qint64 idPiece, TxFormatFacture format)
     } catch (const std::exception& e) {
         if (l.Action != TxActionDepot::adEmettre)
             throw;
-        throw EZov(Traduire(QStringLiteral("%1 est émise, mais pas remise à %2 (%3) : elle repartira au prochain dépôt."))
-                       .arg(l.Numero, reglages.NomPlateforme(), TxConnexion::TraduireErreurOuMessage(e)));
+        throw EZov(TxPhrase(Traduire(QStringLiteral("%1 est émise, mais pas remise à %2 (%3) : elle repartira au prochain dépôt."))
+                                .arg(l.Numero, reglages.NomPlateforme(), ClasserEchec(e).Phrase),
+                            true),
+                   std::current_exception());
     }
     return flux;
 }

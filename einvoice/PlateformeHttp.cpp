@@ -1,5 +1,6 @@
 #include "einvoice/PlateformeHttp.h"
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -196,7 +197,7 @@ void TxPlateformeHttp::Journaliser(const QString& texte)
 
 EPlateformeFe TxPlateformeHttp::ErreurReseau(const std::exception& e)
 {
-    const QString detail = TxConnexion::TraduireErreurOuMessage(e);
+    const QString detail = SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e));
     if (dynamic_cast<const net::ExReponseTropGrande*>(&e)) {
         Journaliser(QStringLiteral("réponse trop grande : ") + detail);
         return EPlateformeFe(QStringLiteral("%1 : %2").arg(Nom(), detail));

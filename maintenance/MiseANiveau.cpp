@@ -512,7 +512,7 @@ void TxMiseANiveau::ExecuterScript(const QString& chemin, TxConnexion* connexion
             // The engine's own words: a script's fault is the developer's to read.
             const QString message = MessageDe(e);
             TxCacheConnexionBase::OublierConnexion(&propre);
-            throw EZov(Format(Traduire(QStringLiteral("Le script %s a échoué : %s")), {fichier, message}));
+            throw EZov(Format(Traduire(QStringLiteral("Le script %s a échoué : %s")), {fichier, message}), std::current_exception());
         }
         ecritures = LireEcritures(propre.Attachement());
         TxCacheConnexionBase::OublierConnexion(&propre);

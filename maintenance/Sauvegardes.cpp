@@ -321,7 +321,7 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
         QString raison;
         fd = CreerFichierExclusif(partiel, raison, mode);
         if (fd < 0)
-            throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")), {dossier.Code, SuiteApresDeuxPoints(raison)}));
+            throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")), {dossier.Code, raison}));
         if (!EstDossierPartage(repertoire))
             (void)::fchmod(fd, mode); // past the umask
         cible = QStringLiteral("/proc/self/fd/%1").arg(fd);
@@ -336,8 +336,8 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
         if (fd >= 0)
             ::close(fd);
         QFile::remove(partiel);
-        throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")),
-                          {dossier.Code, SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e))}));
+        throw EZov(PhraseAvecCause(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué")), {dossier.Code}), e),
+                   std::current_exception());
     }
     if (fd >= 0)
         ::close(fd);
@@ -362,7 +362,7 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
         if (erreurRenommage != EEXIST || n > 999) {
             QFile::remove(partiel);
             throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")),
-                              {dossier.Code, SuiteApresDeuxPoints(MessageSysteme(erreurRenommage))}));
+                              {dossier.Code, MessageSysteme(erreurRenommage)}));
         }
         place = base + u'-' + QString::number(n) + QStringLiteral(".fbk");
     }
@@ -479,7 +479,8 @@ TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, 
             (void)TxConnexion::TraduireErreurOuMessage(e); // the engine's own text to the log
             throw abime(Traduire(QStringLiteral("ce n'est pas une sauvegarde que le moteur sait relire entière.")));
         }
-        throw EZov(Format(Traduire(QStringLiteral("La restauration dans %s a échoué : %s")), {c, SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e))}));
+        throw EZov(PhraseAvecCause(Format(Traduire(QStringLiteral("La restauration dans %s a échoué")), {c}), e),
+                   std::current_exception());
     }
     if (!fini) {
         QDir(repertoire).removeRecursively();

@@ -1,6 +1,7 @@
 #include "migration/Moteur.h"
 
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Journal.h"
 #include "core/Types.h"
 #include "data/reference/Comptabilite.h"
@@ -324,7 +325,7 @@ bool xReprendre(const TxOptions& options, TxRapport& rapport, QString& fichier, 
             if (dynamic_cast<const EBloquant*>(&e)) {
                 rapport.Bloquer(e.Message());
             } else {
-                rapport.Bloquer(NomClasse(e) + QStringLiteral(" : ") + TxConnexion::TraduireErreurOuMessage(e));
+                rapport.Bloquer(NomClasse(e) + QStringLiteral(" : ") + SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e)));
                 rapport.Noter(QStringLiteral("  message de la base : ") + xSurUneLigne(e.Message()));
             }
             if (!garde)

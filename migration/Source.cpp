@@ -549,7 +549,7 @@ void TxSource::ListerBase(const QString& fichier, const QString& nomBase)
     } catch (const EAccess& e) {
         throw EMigration(e.Message());
     } catch (const Exception& e) {
-        throw EMigration(QStringLiteral("La base %1 ne se lit pas : %2").arg(nomBase, e.Message()));
+        throw EMigration(QStringLiteral("La base %1 ne se lit pas : %2").arg(nomBase, e.Message()), std::current_exception());
     }
     IxBaseAccess& base = *ouverte;
     for (const QString& t : tables) {
@@ -561,7 +561,8 @@ void TxSource::ListerBase(const QString& fichier, const QString& nomBase)
         try {
             ts.Lignes = base.Lignes(t);
         } catch (const Exception& e) {
-            throw EMigration(xFormat(QStringLiteral("La table %s de %s ne se lit pas : %s"), {t, nomBase, e.Message()}));
+            throw EMigration(xFormat(QStringLiteral("La table %s de %s ne se lit pas : %s"), {t, nomBase, e.Message()}),
+                             std::current_exception());
         }
         FTables << ts;
     }

@@ -15,10 +15,19 @@ and a box only through MontrerException:
   fb::EBase or fb::EPilote, outside the units that translate it;
 - no box receives the raw text of a classified failure (TxEchec::Brut),
   nor a variable given it just before;
-- a sentence never decides behaviour: in ui/forms and screens/ no text is
-  tested by startsWith(Traduire( or endsWith(Traduire( (the object comes
-  with its article, TxObjet), and in ui/ and screens/ none by
-  contains(Traduire( (a refusal names its field);
+- a sentence never decides behaviour: in ui/, screens/ and report/ no text
+  is tested by startsWith(Traduire(, endsWith(Traduire( (the object comes
+  with its article, TxObjet) or contains(Traduire( (a refusal names its
+  field), nor a message, a refusal, a reason or an exception's text by a
+  literal of French words (a refusal carries its code or its value);
+- a sentence's case is decided by who wrote it: SuiteApresDeuxPoints and
+  TxPhrase::DuProgramme never receive a text this code did not write (an
+  exception's raw message, a library's, the system's), and the sentence of
+  a classified failure (TexteException, TraduireErreurOuMessage,
+  TraduireErreurRequete) never follows a colon without SuiteApresDeuxPoints;
+- a handler of any failure (std::exception, Exception, …) never raises a
+  new exception made of the caught one's sentence without its cause
+  (std::current_exception()): a lost server would become a plain refusal;
 - an irreversible question, whose « Oui » deletes, sends, numbers, freezes
   or transfers (its text, read in the call, in what the function gave the
   variable it passes, or in a function of the file it calls, begins with
@@ -76,8 +85,19 @@ MOTEUR = re.compile(r"\bfb::E(?:Base|Pilote)\s*[&*]\s*(\w+)"
 # A sentence tested to decide: its beginning or end, or a word inside it.
 BORD_DE_PHRASE = re.compile(r"(?:\.|->)\s*(startsWith|endsWith)\s*\(\s*Traduire(?:Pluriel)?\s*\(")
 DANS_LA_PHRASE = re.compile(r"(?:\.|->)\s*(contains)\s*\(\s*Traduire(?:Pluriel)?\s*\(")
-DOSSIERS_BORD = ("ui/forms/", "screens/")
-DOSSIERS_DANS = ("ui/", "screens/")
+DOSSIERS_BORD = ("ui/", "screens/", "report/")
+DOSSIERS_DANS = ("ui/", "screens/", "report/")
+# A sentence tested by a literal of its words: a message, a refusal, a
+# reason, an exception's text, against French words.
+PHRASE_TESTEE = re.compile(r"(?:(?<![\w.>])(?:m|msg|\w*[Mm]essage\w*|\w*[Rr]aison\w*|\w*[Rr]efus\w*|\w*[Pp]hrase\w*|"
+                           r"\w*[Ee]rreur\w*|\w*[Mm]otif\w*)|(?:\.|->)\s*(?:Message|what)\s*\(\s*\)|(?:\.|->)\s*Phrase)"
+                           r"\s*(?:\.|->)\s*(startsWith|endsWith|contains|indexOf|lastIndexOf)\s*\(")
+MOTS_DE_PHRASE = re.compile(r"[A-Za-zÀ-ÿ]{3,}")
+# Where a library says a fact only in its text, with the reason.
+PHRASES_DE_BIBLIOTHEQUE = {
+    # Qt's platform plugins say a lost display only in a warning's words.
+    ("ui/shell/FinDuProgramme.cpp", "PerteDeLEcran"),
+}
 # An irreversible question: a literal of its text starts with one of these
 # verbs, or says that what is done stays done.
 VERBES_IRREVERSIBLES = ["Supprimer", "Retirer", "Effacer", "Vider", "Purger", "Annuler", "Abandonner", "Envoyer",
@@ -359,6 +379,147 @@ def lister_questions(racine):
     return liste
 
 
+# --- Who wrote a sentence decides its case; a failure keeps its cause.
+# A sentence re-cased: its first letter lowered after a colon, or raised.
+RECASSE = re.compile(r"(?<![\w:])(?:\w+::)*(SuiteApresDeuxPoints|DuProgramme|PremiereMajuscule)\s*\(")
+# A text this code did not write, or whose writer it no longer knows: an
+# exception's message read raw, a library's, the system's, a peer's.
+ETRANGER = re.compile(r"(?:\.|->)\s*(?:what|Message|errorString|readAll\w*)\s*\(\s*\)"
+                      r"|\b(?:MessageDe|MessageSysteme|strerror|qt_error_string)\s*\(|(?:\.|->)\s*Brut\b(?!\s*\()")
+# A classified failure's sentence: it knows who wrote it.
+CLASSEE = re.compile(r"(?<![\w:])(?:\w+::)*(TexteException|TraduireErreurOuMessage|TraduireErreurRequete)\s*\(")
+DEUX_POINTS_VALEUR = re.compile(r":\s*%(?:\d+:)?s|:\s*%\d")
+DEUX_POINTS_AVANT = re.compile(r'"[^"\n]*:\s*"\s*\)?\s*\+\s*$')
+# A handler of any failure, and a new exception raised in it.
+ATTRAPE_TOUT = re.compile(r"\bcatch\s*\(\s*(?:const\s+)?(?:std::exception|(?:zov::)?Exception|\.\.\.)\s*(?:&\s*(\w+))?\s*\)\s*\{")
+LEVE = re.compile(r"\bthrow\s+((?:\w+::)*\w+)\s*([({])")
+
+
+def appel_de_l_argument(code, pos):
+    """The name and the opening parenthesis of the call whose argument holds
+    pos (an initializer list between them stepped over), within the statement."""
+    profondeur = 0
+    for j in range(pos - 1, -1, -1):
+        c = code[j]
+        if c in ")}":
+            profondeur += 1
+        elif c == "{" and profondeur > 0:
+            profondeur -= 1
+        elif c == "(":
+            if profondeur > 0:
+                profondeur -= 1
+                continue
+            m = re.search(r"(\w+)\s*$", code[:j])
+            return (m.group(1) if m else ""), j
+        elif c == "{" or (c in ";" and profondeur == 0):
+            if c == "{" and re.search(r"[,(]\s*$", code[:j]):
+                continue
+            return "", -1
+    return "", -1
+
+
+PLACE = re.compile(r"%(?:(\d+):)?-?\d*(?:\.\d*)?[dusfnxegDUSFNXEG]|%(\d)")
+
+
+def apres_deux_points(texte, code, pos):
+    """The value at pos follows a colon: after a literal that ends with one
+    (« " : " + v »), or at a placeholder that does in the template of the
+    Format or the .arg it is given to."""
+    debut = debut_instruction(code, pos)
+    if DEUX_POINTS_AVANT.search(texte[debut:pos]):
+        return True
+    nom, ouvrante = appel_de_l_argument(code, pos)
+    if nom not in ("Format", "arg"):
+        return False
+    args = arguments(code, ouvrante, fin_appel(code, ouvrante))
+    if nom == "Format":
+        if len(args) < 2 or not code[args[1][0]:args[1][1]].strip().startswith("{"):
+            return False
+        accolade = code.index("{", args[1][0])
+        valeurs = arguments(code, accolade, fermeture(code, accolade + 1, "{", "}") + 1)
+        rang = next((k for k, (d, f) in enumerate(valeurs) if d <= pos <= f), -1)
+        modele = texte[args[0][0]:args[0][1]]
+        places = [p for p in PLACE.finditer(modele) if not modele[:p.start()].endswith("%")]
+        if rang < 0 or rang >= len(places):
+            return False
+        return re.search(r":\s*$", modele[:places[rang].start()]) is not None
+    rang = next((k for k, (d, f) in enumerate(args) if d <= pos <= f), -1)
+    avant = texte[debut:ouvrante]
+    # A chain of .arg fills the lowest numbers first: this one's come after
+    # those of the earlier links.
+    numero = rang + 1
+    for o in re.finditer(r"(?:\.|->)\s*arg\s*\(", code[debut:ouvrante]):
+        lien = debut + o.end() - 1
+        numero += len(arguments(code, lien, fin_appel(code, lien)))
+    return re.search(r":\s*%" + str(numero) + r"(?!\d)", avant) is not None
+
+
+def casse_etrangere(chemin_relatif, texte, code):
+    """A sentence this code did not write re-cased; a classified one left
+    with its capital after a colon."""
+    fautes = []
+    for m in RECASSE.finditer(code):
+        ouvrante = m.end() - 1
+        e = ETRANGER.search(code, ouvrante, fin_appel(code, ouvrante))
+        if e:
+            fautes.append("%s:%d: %s( change la casse de %s, une phrase que ce code n'a pas écrite : elle suit les "
+                          "deux-points telle quelle, ou son échec passe par ClasserEchec" %
+                          (chemin_relatif, ligne_de(code, m.start()), m.group(1), nom_court(e.group(0))))
+    for m in CLASSEE.finditer(code):
+        if "SuiteApresDeuxPoints" not in appels_englobants(code, m.start()) and apres_deux_points(texte, code, m.start()):
+            fautes.append("%s:%d: %s( suit des deux-points sans SuiteApresDeuxPoints : la majuscule d'un mot du "
+                          "programme y resterait" % (chemin_relatif, ligne_de(code, m.start()), m.group(1)))
+    # The same sentence held by a variable of the block, then put after a colon.
+    for a in re.finditer(r"\b([a-z]\w*)\s*(?:=(?!=)|\()\s*(?:\w+::)*(TexteException|TraduireErreurOuMessage|"
+                         r"TraduireErreurRequete)\s*\(", code):
+        fin = fin_bloc(code, a.end())
+        for v in re.finditer(r"\b" + re.escape(a.group(1)) + r"\b", code[a.end():fin]):
+            pos = a.end() + v.start()
+            if "SuiteApresDeuxPoints" not in appels_englobants(code, pos) and apres_deux_points(texte, code, pos):
+                fautes.append("%s:%d: %s, tenu de %s(, suit des deux-points sans SuiteApresDeuxPoints : la majuscule "
+                              "d'un mot du programme y resterait" %
+                              (chemin_relatif, ligne_de(code, pos), a.group(1), a.group(2)))
+    return fautes
+
+
+def reemballages(chemin_relatif, code):
+    """A handler of any failure that raises a new exception of the caught
+    one's sentence without its cause: a lost server, a memory fault would
+    become a plain refusal."""
+    fautes = []
+    for m in ATTRAPE_TOUT.finditer(code):
+        nom = m.group(1)
+        if not nom:
+            continue
+        ouvre = m.end() - 1
+        ferme = fermeture(code, ouvre + 1, "{", "}")
+        n = re.escape(nom)
+        traduit = re.compile(r"\b(?:TraduireErreurOuMessage|TexteException|TraduireErreurRequete|TraduireErreur|"
+                             r"ClasserEchec|MessageDe|PhraseAvecCause)\s*\(\s*(?:\*\s*)?" + n + r"\b|\b" + n +
+                             r"\s*(?:\.|->)\s*(?:what|Message|Phrase)\s*\(")
+        for t in LEVE.finditer(code, ouvre, ferme):
+            ouvrante = t.end() - 1
+            fin = fermeture(code, ouvrante + 1, t.group(2), ")" if t.group(2) == "(" else "}")
+            args = code[ouvrante:fin + 1]
+            if re.search(r"\bcurrent_exception\s*\(|(?:\.|->)\s*Cause\s*\(", args):
+                continue
+            vu = traduit.search(args) is not None
+            if not vu:
+                # a variable given the translation earlier in the handler
+                for a in re.finditer(r"\b(\w+)\s*(?:\+?=(?!=)|\()", code[ouvre:t.start()]):
+                    i = ouvre + a.start()
+                    fin_instr = code.find(";", i, t.start())
+                    if fin_instr > 0 and traduit.search(code, i, fin_instr) and \
+                            re.search(r"\b" + re.escape(a.group(1)) + r"\b", args):
+                        vu = True
+                        break
+            if vu:
+                fautes.append("%s:%d: throw %s( reprend dans sa phrase l'échec attrapé et le perd : levez-la avec son "
+                              "contexte et la cause (std::current_exception()), pour que son genre reste le sien" %
+                              (chemin_relatif, ligne_de(code, t.start()), t.group(1)))
+    return fautes
+
+
 def verifier_texte(chemin_relatif, texte):
     """The faults of one file, as "chemin:ligne: message"."""
     if chemin_relatif in EXEMPTES:
@@ -406,6 +567,16 @@ def verifier_texte(chemin_relatif, texte):
         if chemin_relatif.startswith(DOSSIERS_DANS):
             fautes.append("%s:%d: contains(Traduire( : une phrase décide ; le refus donne son champ" %
                           (chemin_relatif, ligne_de(code, m.start())))
+    for m in PHRASE_TESTEE.finditer(code):
+        if not chemin_relatif.startswith(DOSSIERS_DANS) or \
+                (chemin_relatif, fonction_englobante(code, m.start())) in PHRASES_DE_BIBLIOTHEQUE:
+            continue
+        ouvrante = m.end() - 1
+        litteral = re.search(r'"((?:[^"\\]|\\.)*)"', texte[ouvrante:fin_appel(code, ouvrante)])
+        if litteral and MOTS_DE_PHRASE.search(litteral.group(1)) and \
+                (" " in litteral.group(1).strip() or re.search(r"[À-ÿ]", litteral.group(1))):
+            fautes.append("%s:%d: %s(« %s » : une phrase décide ; le refus donne son code ou sa valeur" %
+                          (chemin_relatif, ligne_de(code, m.start()), m.group(1), litteral.group(1)))
     racine = chemin_relatif.split("/")[0]
     if (racine in DOSSIERS_TEXTE or racine in DOSSIERS_DONNEES) and chemin_relatif not in TRADUCTEURS:
         noms = {a or b for a, b in MOTEUR.findall(code)}
@@ -428,6 +599,8 @@ def verifier_texte(chemin_relatif, texte):
                 "TxConnexion::TraduireErreurOuMessage, le texte brut au journal des erreurs"
             fautes.append("%s:%d: %s devient un texte : passez par %s" %
                           (chemin_relatif, ligne_de(code, m.start()), nom_court(m.group(0)), conseil))
+    fautes.extend(casse_etrangere(chemin_relatif, texte, code))
+    fautes.extend(reemballages(chemin_relatif, code))
     return fautes
 
 
@@ -497,6 +670,34 @@ MAUVAIS = {
                       '  return {};\n}\n',
     "ui/editor/AE.cpp": 'void V::f(const QString& refus) {\n  Alerter(refus);\n'
                         '  if (refus.contains(Traduire("validité"))) // FAUTE\n    DtValidite->Focaliser();\n}\n',
+    # A sentence decides, outside ui/forms too.
+    "ui/designer/AD.cpp": 'QString f(const QString& x) {\n  return x.startsWith(Traduire("Script, ")) ? x.mid(8) : x; // FAUTE\n}\n',
+    "screens/29-x/AG.cpp": 'void f(const QString& message) {\n'
+                           '  if (message.contains(QStringLiteral("ambiguë"), Qt::CaseInsensitive)) // FAUTE\n    g();\n}\n',
+    "report/designer/AH.cpp": 'void f(const QString& message) {\n  const QString m = message;\n'
+                              '  if (m.startsWith(QStringLiteral("demander hors"))) // FAUTE\n    g();\n}\n',
+    # A sentence this code did not write, re-cased.
+    "core/AI.cpp": 'QString f(const std::exception& e) {\n'
+                   '  return Traduire("Échec : ") + SuiteApresDeuxPoints(TxPhrase::DuProgramme(e.what())); // FAUTE\n}\n',
+    "maintenance/AJ.cpp": 'QString f(int n) {\n  return Format(Traduire("La sauvegarde a échoué : %s"),\n'
+                          '                {SuiteApresDeuxPoints(TxPhrase::DuProgramme(MessageSysteme(n)))}); // FAUTE\n}\n',
+    # A classified sentence after a colon keeps the program's capital.
+    "screens/31-x/AK.cpp": 'void V::f(const std::exception& e) {\n  Noter(Traduire("Échec : ") + TexteException(e)); // FAUTE\n}\n',
+    "ui/shell/AL.cpp": 'QString f(const std::exception& e, const QString& c) {\n'
+                       '  return Format(Traduire("Le dossier %s ne s\'ouvre pas : %s"),\n'
+                       '                {c, TxConnexion::TraduireErreurOuMessage(e)}); // FAUTE\n}\n',
+    "ui/shell/AM.cpp": 'QString f(const std::exception& e) {\n  QString m = TexteException(e);\n  m = Rogner(m);\n'
+                       '  return Format(Traduire("Ce dossier ne s\'ouvre pas : %s"), {m}); // FAUTE\n}\n',
+    # A failure caught whole, translated and raised anew without its cause.
+    "report/sources/AN.cpp": 'void f() {\n  try {\n    g();\n  } catch (const ExReport&) {\n    throw;\n'
+                             '  } catch (const std::exception& e) {\n'
+                             '    throw ExReport(TxConnexion::TraduireErreurOuMessage(e)); // FAUTE\n  }\n}\n',
+    "data/reference/AO.cpp": 'void f(const QString& c) {\n  try {\n    g();\n  } catch (const std::exception& x) {\n'
+                             '    const QString raison = TexteException(x);\n'
+                             '    throw EZov(Format(Traduire("La restauration dans %s a échoué : %s"), // FAUTE\n'
+                             '                      {c, raison}));\n  }\n}\n',
+    "migration/AP.cpp": 'void f() {\n  try {\n    g();\n  } catch (const Exception& e) {\n'
+                        '    throw EMigration(QStringLiteral("La base ne se lit pas : %1").arg(e.Message())); // FAUTE\n  }\n}\n',
 }
 BONS = {
     "ui/lists/F.cpp": 'void f(const std::exception& e) {\n  // Alerter(TexteException(e)) is what not to do\n'
@@ -517,7 +718,6 @@ BONS = {
     "ui/forms/AC.cpp": 'void f(const TxObjet& o, const QString& t, const EZov& z) {\n'
                        '  if (t.startsWith(QStringLiteral("x")) || o.Texte().contains(u\' \'))\n    Alerter(z.Message());\n'
                        '  const QString s = ClasserEchec(z).Phrase;\n  Informer(s);\n}\n',
-    "ui/designer/AD.cpp": 'QString f(const QString& x) {\n  return x.startsWith(Traduire("Script, ")) ? x.mid(8) : x;\n}\n',
     "core/AF.cpp": 'EIncertaine::EIncertaine(const fb::EBase& origine)\n'
                    '    : fb::EBase(origine.Message(), origine.Statut(), origine.SqlState())\n{\n}\n',
     "ui/foundation/MessagesErreur.cpp": 'int f(const std::exception& e) { return Alerter(TexteException(e)); }\n',
@@ -529,6 +729,22 @@ BONS = {
     "screens/24-z/Z.cpp": 'void f(const QString& j) {\n  const QString question = Format(Traduire("Transférer %s ? Il ne bouge plus."), {j});\n'
                           '  if (!Confirmer(question, {}, TxGenreBouton::gbDanger))\n    return;\n'
                           '  Confirmer(Traduire("Ouvrir le dossier ?"));\n}\n',
+    # Who wrote it known; the cause kept; a code or a library's known text tested.
+    "report/sources/AQ.cpp": 'void f(const QString& chemin) {\n  try {\n    g();\n  } catch (const std::exception& e) {\n'
+                             '    if (EstConflitVerrou(e))\n      throw ExReport(Traduire("Un autre poste tient la ligne"));\n'
+                             '    throw ExReport(PhraseAvecCause(Format(Traduire("Base %s"), {chemin}), e), 0, std::current_exception());\n'
+                             '  }\n  try {\n    g();\n  } catch (const ExReport& e) {\n'
+                             '    throw ExReport(TxPhrase::DuProgramme(QStringLiteral("Liste : ") + e.Phrase()), 3, e.Cause());\n'
+                             '  }\n}\n',
+    "screens/31-y/AR.cpp": 'void V::f(const std::exception& e, const QString& v) {\n'
+                           '  Noter(Traduire("Échec : ") + SuiteApresDeuxPoints(TexteException(e)));\n'
+                           '  Noter(Format(Traduire("Site : %s"), {SuiteApresDeuxPoints(TxPhrase::DuProgramme(TexteVersion(v)))}));\n'
+                           '  Noter(Format(Traduire("L\'envoi a échoué : %s"), {Rogner(x.Message())}));\n'
+                           '  Noter(Format(Traduire("Le fichier %s"), {TexteException(e)}));\n'
+                           '  const QString t = SuiteApresDeuxPoints(ClasserEchec(e).Phrase);\n'
+                           '  if (t.startsWith(QLatin1String("E_")) || v.contains(QStringLiteral("SELECT")))\n    g();\n}\n',
+    "ui/shell/FinDuProgramme.cpp": 'bool PerteDeLEcran(const QString& message) {\n'
+                                   '  return message.startsWith(QLatin1String("The X11 connection broke"));\n}\n',
     "ui/editor/AA.cpp": 'QString TexteSuppression(int n) { return Format(Traduire("Supprimer %d lignes ?"), {n}); }\n'
                         'void f(int n) {\n  if (ChoisirParmi(TexteSuppression(n), {Traduire("Supprimer"), Traduire("Annuler")},\n'
                         '                   TxGenreDialogue::gdQuestion, QString(), 1) != 0)\n    return;\n'

@@ -60,12 +60,14 @@ TxPieceVente CommandeClient(qint64 id)
     TxPieceVente c = Charger(id);
     if (!c.Existant)
         throw EZov(Traduire(QStringLiteral("Une des commandes n'existe plus.")));
+    // The kind of a document is the program's own word, lowered after a colon.
     if (c.EstAchat() || !c.EstCommande())
-        throw EZov(Format(Traduire(QStringLiteral("%s %s n'est pas une commande client.")),
-                          {LibelleType(c.TypePiece), c.NumeroAffiche()}));
+        throw EZov(TxPhrase::DuProgramme(Format(Traduire(QStringLiteral("%s %s n'est pas une commande client.")),
+                                                {LibelleType(c.TypePiece), c.NumeroAffiche()})));
     if (c.EstBrouillon())
-        throw EZov(Format(Traduire(QStringLiteral("%s en brouillon : enregistrez-la d'abord, elle aura son numéro.")),
-                          {LibelleType(c.TypePiece)}));
+        throw EZov(TxPhrase::DuProgramme(
+            Format(Traduire(QStringLiteral("%s en brouillon : enregistrez-la d'abord, elle aura son numéro.")),
+                   {LibelleType(c.TypePiece)})));
     return c;
 }
 

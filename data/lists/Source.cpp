@@ -168,10 +168,12 @@ TxTypeColonne TypeColonneDuChamp(const fb::Champ& champ, int32_t& largeur)
     return tcTexte;
 }
 
-bool DecrireColonnes(const QString& sql, QVector<TxColonneDecrite>& colonnes, QString& message)
+bool DecrireColonnes(const QString& sql, QVector<TxColonneDecrite>& colonnes, QString& message, bool* nomsEnDouble)
 {
     colonnes.clear();
     message.clear();
+    if (nomsEnDouble)
+        *nomsEnDouble = false;
     try {
         TxConnexion& c = ConnexionCourante();
         // Any text may come here: it runs where it can write nothing.
@@ -191,6 +193,8 @@ bool DecrireColonnes(const QString& sql, QVector<TxColonneDecrite>& colonnes, QS
     } catch (const std::exception& e) {
         colonnes.clear();
         message = TraduireErreurRequete(e);
+        if (nomsEnDouble)
+            *nomsEnDouble = EstNomDeColonneEnDouble(e);
         return false;
     }
     if (colonnes.isEmpty()) {

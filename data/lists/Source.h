@@ -91,8 +91,10 @@ QString SqlPageListe(const QString& base, const QString& cle, const QStringList&
 // The kind and default width of a result column.
 TxTypeColonne TypeColonneDuChamp(const fb::Champ& champ, int32_t& largeur);
 // The columns of a SELECT, read in a read-only transaction on the current
-// connection; false with the engine's message (or "no column") on failure.
-bool DecrireColonnes(const QString& sql, QVector<TxColonneDecrite>& colonnes, QString& message);
+// connection; false with the engine's message (or "no column") on failure,
+// and nomsEnDouble true when the engine refused two columns named alike.
+bool DecrireColonnes(const QString& sql, QVector<TxColonneDecrite>& colonnes, QString& message,
+                     bool* nomsEnDouble = nullptr);
 // The display text of a value for a column kind.
 QString FormaterValeurListe(const fb::Champ& champ, TxTypeColonne type);
 

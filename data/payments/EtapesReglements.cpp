@@ -246,7 +246,7 @@ void DansGardesReglements(const std::function<void()>& f)
     } catch (const std::exception& e) {
         for (const char* g : gardes)
             if (EstExceptionBase(e, QString::fromLatin1(g)))
-                throw EZov(TxConnexion::TraduireErreur(e));
+                throw EZov(TxConnexion::TraduireErreur(e), std::current_exception());
         throw;
     }
 }

@@ -72,7 +72,7 @@ const QString SqlCompteurs = QStringLiteral(
     "FROM V_COMPTEURS C");
 
 // Changes of counters: an EZov passes as it is, anything else becomes the
-// counter's own message.
+// counter's own message, raised over it (a lost server stays one).
 void EnTransactionDeCompteur(const std::function<void()>& travail)
 {
     try {
@@ -80,7 +80,7 @@ void EnTransactionDeCompteur(const std::function<void()>& travail)
     } catch (const EZov&) {
         throw;
     } catch (const std::exception& e) {
-        throw EZov(TxCompteurs::TraduireErreur(e));
+        throw EZov(TxCompteurs::TraduireErreur(e), std::current_exception());
     }
 }
 

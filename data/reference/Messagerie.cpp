@@ -328,15 +328,16 @@ void TxMessagerie::Transmettre(const TxReglagesMessagerie& reglages, const TxCou
     } catch (const EAbandon&) {
         throw;
     } catch (const net::ExSmtp& x) {
-        throw ExMessagerie(Format(Traduire(QStringLiteral("L'envoi a échoué : %s")), {SuiteApresDeuxPoints(Rogner(x.Message()))}) +
-                           QStringLiteral("\r\n") +
-                           Traduire(QStringLiteral("Vérifiez le serveur, le port et la sécurité (SSL : 465 ; Aucune : 587 ou "
-                                                   "25, en STARTTLS quand le serveur le propose), l'identifiant et le "
-                                                   "mot de passe.")));
+        // The exchange's own words (a server's reply, a cut step) follow as they are.
+        throw ExMessagerie(Format(Traduire(QStringLiteral("L'envoi a échoué : %s")), {Rogner(x.Message())}) +
+                               QStringLiteral("\r\n") +
+                               Traduire(QStringLiteral("Vérifiez le serveur, le port et la sécurité (SSL : 465 ; Aucune : 587 ou "
+                                                       "25, en STARTTLS quand le serveur le propose), l'identifiant et le "
+                                                       "mot de passe.")),
+                           std::current_exception());
     } catch (const std::exception& x) {
-        // The French sentence, the raw text to the error log.
-        throw ExMessagerie(Format(Traduire(QStringLiteral("L'envoi a échoué : %s")),
-                                  {SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(x))}));
+        throw ExMessagerie(PhraseAvecCause(TxPhrase::DuProgramme(Traduire(QStringLiteral("L'envoi a échoué"))), x),
+                           std::current_exception());
     }
 }
 

@@ -88,7 +88,8 @@ int main(int argc, char** argv)
                 ExecuterCommandesScript(*att, texte, &ligne);
             } catch (const Exception& x) {
                 throw fb::EPilote(QStringLiteral("Le script %1 a échoué (ligne %2) : %3")
-                                      .arg(e.Fichier(), QString::number(ligne), x.Message()));
+                                      .arg(e.Fichier(), QString::number(ligne), x.Message()),
+                                  std::current_exception());
             }
         }
         // Every guarded step must now read as applied, or its guard is wrong.

@@ -1,6 +1,7 @@
 #include "migration/fenetre/FenetreMigration.h"
 
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Types.h"
 #include "migration/Source.h"
 #include "migration/fenetre/DialoguesMigration.h"
@@ -343,7 +344,7 @@ void TxFenetreMigration::RafraichirDossiers()
     } catch (const std::exception& e) {
         ListeDossiers->clear();
         FDossiers.clear();
-        EtiquetteDossier->setText(QStringLiteral("Les dossiers de ce poste ne se lisent pas : ") + TxConnexion::TraduireErreurOuMessage(e) + u'\n' +
+        EtiquetteDossier->setText(QStringLiteral("Les dossiers de ce poste ne se lisent pas : ") + SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e)) + u'\n' +
                                   QStringLiteral("L'outil se lance depuis le dossier de Zov Rorade, sur un poste où Zov Rorade est installé."));
     }
 }
@@ -370,7 +371,7 @@ void TxFenetreMigration::CreerDossier()
         cree = TxConnexion::CreerDossier(code, Rogner(nom));
     } catch (const std::exception& e) {
         if (d.Erreur)
-            d.Erreur(this, TitreFenetre, QStringLiteral("Le dossier n'a pas pu être créé : ") + TxConnexion::TraduireErreurOuMessage(e));
+            d.Erreur(this, TitreFenetre, QStringLiteral("Le dossier n'a pas pu être créé : ") + SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e)));
         return;
     }
     RafraichirDossiers();

@@ -145,30 +145,41 @@ void Avertir(const QString& serveur)
 
 void CompterAbandon() { ++gAbandons; }
 
-void AppelerBorne(const QString& serveur, int borneMs, const QString& quoi, std::function<void()> appel)
+void* AppelerBorne(const QString& serveur, int borneMs, const QString& quoi, std::function<void*()> appel,
+                   std::function<void(void*)> lacher)
 {
-    if (borneMs <= 0) {
-        appel();
-        return;
-    }
+    if (borneMs <= 0)
+        return appel();
     struct Attente {
         std::mutex Verrou;
         std::condition_variable Fin;
         bool Finie = false;
+        bool Abandonnee = false;
+        void* Fait = nullptr;
         std::exception_ptr Erreur;
     };
     auto a = std::make_shared<Attente>();
-    std::thread([a, appel = std::move(appel)] {
+    std::thread([a, appel = std::move(appel), lacher = std::move(lacher)] {
+        void* fait = nullptr;
         std::exception_ptr erreur;
         try {
-            appel();
+            fait = appel();
         } catch (...) {
             erreur = std::current_exception();
         }
-        std::lock_guard l(a->Verrou);
-        a->Erreur = erreur;
-        a->Finie = true;
-        a->Fin.notify_all();
+        {
+            std::lock_guard l(a->Verrou);
+            if (!a->Abandonnee) {
+                a->Fait = fait;
+                a->Erreur = erreur;
+                a->Finie = true;
+                a->Fin.notify_all();
+                return;
+            }
+        }
+        // Nobody waits for it any more: what it made is let go here.
+        if (fait && lacher)
+            lacher(fait);
     }).detach();
     std::unique_lock l(a->Verrou);
     const auto debut = Horloge::now();
@@ -181,6 +192,10 @@ void AppelerBorne(const QString& serveur, int borneMs, const QString& quoi, std:
         l.lock();
     }
     if (!a->Fin.wait_for(l, attente - (Horloge::now() - debut), [&] { return a->Finie; })) {
+        // Under the lock the thread takes to hand its result over: from
+        // here on, what it makes is its own to let go.
+        a->Abandonnee = true;
+        l.unlock();
         CompterAbandon();
         ArgumentStatut x;
         x.Type = isc_arg_gds;
@@ -190,6 +205,7 @@ void AppelerBorne(const QString& serveur, int borneMs, const QString& quoi, std:
     }
     if (a->Erreur)
         std::rethrow_exception(a->Erreur);
+    return a->Fait;
 }
 
 uint64_t ArmerBorne(const std::shared_ptr<EtatAttachement>& etat)

@@ -399,45 +399,6 @@ QByteArray Dpb(IMaster* m, const ParametresAttachement& p, bool creation, int ta
     return res;
 }
 
-// An attaching to a server with a bound (AppelerBorne): an attachment that
-// comes back after the bound is detached by the thread that made it.
-template <class F>
-IAttachment* AttacherBorne(IMaster* m, const F& attacher, int borneMs, const QString& serveur)
-{
-    struct Partage {
-        std::mutex Verrou;
-        IAttachment* Att = nullptr;
-        bool Abandonnee = false;
-    };
-    auto partage = std::make_shared<Partage>();
-    const auto detacher = [m](IAttachment* att) {
-        Statut st(m);
-        att->detach(&st);
-        if (st.Echec())
-            att->release();
-    };
-    try {
-        AppelerBorne(serveur, borneMs, QStringLiteral("à l'attachement"), [m, attacher, partage, detacher] {
-            Statut st(m);
-            IAttachment* att = attacher(st);
-            st.Verifier();
-            std::lock_guard l(partage->Verrou);
-            if (partage->Abandonnee)
-                detacher(att);
-            else
-                partage->Att = att;
-        });
-    } catch (...) {
-        std::lock_guard l(partage->Verrou);
-        partage->Abandonnee = true;
-        // Come back between the bound and here: not kept either.
-        if (partage->Att)
-            detacher(std::exchange(partage->Att, nullptr));
-        throw;
-    }
-    return partage->Att;
-}
-
 std::unique_ptr<Attachement> Ouvrir(const ParametresAttachement& p, bool creation, int taillePage,
                                     std::unique_ptr<Attachement> a, std::shared_ptr<EtatAttachement> etat)
 {
@@ -456,7 +417,15 @@ std::unique_ptr<Attachement> Ouvrir(const ParametresAttachement& p, bool creatio
     const int borne = p.BorneMs > 0 || p.Embarque ? p.BorneMs : BorneServeurs();
     etat->Serveur = p.Embarque ? QString() : p.Base.section(u':', 0, 0);
     if (borne > 0 && !p.Embarque && !SansBorne::Active()) {
-        att = AttacherBorne(m, attacher, borne, etat->Serveur);
+        att = AttacherBorne<IAttachment>(
+            etat->Serveur, borne, QStringLiteral("à l'attachement"),
+            [m, attacher] {
+                Statut st(m);
+                IAttachment* a = attacher(st);
+                st.Verifier();
+                return a;
+            },
+            [m](IAttachment* a) { Detacher(m, a); });
         ReprendreSignauxDeFin();
     } else {
         Statut st(m);

@@ -39,9 +39,22 @@ void CompterAbandon();
 // A call to the server made on a thread of its own and waited for at most
 // the bound (and the delay of a cut), the word said on the way; past it the
 // lost server is raised (quoi names the call: « à l'attachement ») and the
-// thread, which holds what it uses, is left to end by itself. Without a
-// bound, made here.
-void AppelerBorne(const QString& serveur, int borneMs, const QString& quoi, std::function<void()> appel);
+// thread, which holds what it uses, is left to end by itself. What the call
+// makes (an attachment, a services manager) is handed back while the wait
+// lasts; made once the wait gave up, it goes to lacher on that thread, never
+// kept nor lost: the two decide under one lock. Without a bound, made here.
+void* AppelerBorne(const QString& serveur, int borneMs, const QString& quoi, std::function<void*()> appel,
+                   std::function<void(void*)> lacher = {});
+// An attaching under the bound: the attachment or services manager made
+// within it, or the lost server; one made past it is detached.
+template <class I>
+I* AttacherBorne(const QString& serveur, int borneMs, const QString& quoi, std::function<I*()> attacher,
+                 std::function<void(I*)> detacher)
+{
+    return static_cast<I*>(AppelerBorne(
+        serveur, borneMs, quoi, [attacher = std::move(attacher)]() -> void* { return attacher(); },
+        [detacher = std::move(detacher)](void* p) { detacher(static_cast<I*>(p)); }));
+}
 // The failure of a call whose bound passed, as the engine's lost server.
 [[noreturn]] void LeverCoupure(IMaster* maitre, IStatus* status, const EtatAttachement& etat);
 
@@ -125,6 +138,17 @@ void Terminer(Tenu<I>& t, Statut& st, F&& fin)
     fin(t.get());
     if (!st.Echec())
         t.Lacher();
+}
+
+// Detaches an attachment or a services manager; one the server no longer
+// answers for is released all the same.
+template <class I>
+void Detacher(IMaster* m, I* i)
+{
+    Statut st(m);
+    i->detach(&st);
+    if (st.Echec())
+        i->release();
 }
 
 #define ZOV_FB(st, appel) \

@@ -67,7 +67,10 @@ const unsigned char* Octets(const QByteArray& b) { return reinterpret_cast<const
 void Borner(const QString& serveur, std::function<void()> appel)
 {
     AppelerBorne(serveur, serveur.isEmpty() ? 0 : BorneServeurs(), QStringLiteral("au gestionnaire de services"),
-                 std::move(appel));
+                 [appel = std::move(appel)]() -> void* {
+                     appel();
+                     return nullptr;
+                 });
 }
 
 class Service {
@@ -89,17 +92,10 @@ public:
         }
         const QByteArray b = spb.Octets();
         const QByteArray n = nom.toUtf8();
-        // Held by the call's thread too: an attaching that comes back after
-        // the bound is detached there.
-        struct Attache {
-            std::mutex Verrou;
-            IService* Svc = nullptr;
-            bool Abandonne = false;
-        };
-        auto attache = std::make_shared<Attache>();
         IMaster* m = FMaitre;
-        try {
-            Borner(FServeur, [m, n, b, attache] {
+        FSvc = AttacherBorne<IService>(
+            FServeur, FServeur.isEmpty() ? 0 : BorneServeurs(), QStringLiteral("au gestionnaire de services"),
+            [m, n, b] {
                 Statut st(m);
                 IService* svc = nullptr;
                 {
@@ -108,22 +104,9 @@ public:
                 }
                 ReprendreSignauxDeFin(); // as after an attachment
                 st.Verifier();
-                std::lock_guard l(attache->Verrou);
-                if (attache->Abandonne) {
-                    Statut fin(m);
-                    svc->detach(&fin);
-                    if (fin.Echec())
-                        svc->release();
-                    return;
-                }
-                attache->Svc = svc;
-            });
-        } catch (...) {
-            std::lock_guard l(attache->Verrou);
-            attache->Abandonne = true;
-            throw;
-        }
-        FSvc = attache->Svc;
+                return svc;
+            },
+            [m](IService* svc) { Detacher(m, svc); });
     }
 
     ~Service()

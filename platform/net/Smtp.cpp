@@ -1,4 +1,5 @@
 #include "platform/net/Smtp.h"
+#include "platform/net/VeilleSmtp.h"
 #include "platform/rtl/JournalErreurs.h"
 
 #include <QDateTime>
@@ -10,15 +11,10 @@
 
 #include <arpa/inet.h>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace zov::net {
 
@@ -178,183 +174,11 @@ QByteArray DispositionPiece(const QString& nomFichier)
 // The last refusal of the server (a 4xx or 5xx reply), kept from libcurl's
 // trace: only what the server sent (never the commands, which carry the
 // login). Later replies (the "221" of the closing QUIT) do not hide it.
-struct TxVeille;
-
 struct TxTrace {
     QByteArray Reponse; // the reply being read
     bool Complete = true;
     QByteArray Refus;
-    TxVeille* Veille = nullptr;
-};
-
-// What the exchange waits for, named in the message of a cut step.
-enum class TxEtape { eConnexion, eAccueil, eCommande, eFinMessage };
-
-// Watches the exchange from a thread of its own. A step that stays silent
-// past its bound (the connection, each reply of the server, the sending of
-// the message), the whole message past its own, or « Arrêter », shuts the
-// socket down at once: libcurl then ends without waiting for anything, a
-// QUIT included. libcurl's own time-outs would each be followed by a QUIT
-// waited for as long again. The socket is the one libcurl opened through
-// Ouvrir; Fermer forgets it under the same lock, so that a number reused
-// after its close is never shut down.
-struct TxVeille {
-    // cFermeture: the closing cut after the exchange had ended.
-    enum Cause { cAucune, cEtape, cMessage, cArret, cFermeture };
-
-    using Horloge = std::chrono::steady_clock;
-
-    explicit TxVeille(std::chrono::milliseconds etape, std::chrono::milliseconds message, std::function<bool()> arreter)
-        : FEtape(etape), FMessage(message), FArreter(std::move(arreter)), FDebut(Horloge::now())
-    {
-        FDernier = 0;
-    }
-    ~TxVeille() { Arreter(); }
-
-    void Demarrer()
-    {
-        FFil = std::thread([this] { Veiller(); });
-    }
-    // Ends the watch; the thread is joined.
-    void Arreter()
-    {
-        {
-            std::lock_guard<std::mutex> v(FVerrou);
-            FFin = true;
-        }
-        FSignal.notify_all();
-        if (FFil.joinable())
-            FFil.join();
-    }
-    // Something crossed the connection: the step's clock starts again.
-    void Activite() { FDernier = Ecoule().count(); }
-    // The closing after an accepted message: a short bound for QUIT.
-    void Fermeture(std::chrono::milliseconds borne)
-    {
-        std::lock_guard<std::mutex> v(FVerrou);
-        FEtape = borne;
-        FFermeture = true;
-        FDernier = Ecoule().count();
-    }
-    void Commande(const QByteArray& ligne)
-    {
-        // Only the verb: an AUTH exchange carries the credentials.
-        static const char* const verbes[] = {"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL FROM", "RCPT TO", "DATA", "QUIT"};
-        for (const char* v : verbes)
-            if (ligne.startsWith(v)) {
-                std::lock_guard<std::mutex> g(FVerrou);
-                FCommande = QString::fromLatin1(v);
-                FEtapeEnCours = TxEtape::eCommande;
-                return;
-            }
-    }
-    void Corps()
-    {
-        std::lock_guard<std::mutex> v(FVerrou);
-        FEtapeEnCours = TxEtape::eFinMessage;
-    }
-
-    curl_socket_t Ouvrir(curlsocktype, curl_sockaddr* a)
-    {
-        std::lock_guard<std::mutex> v(FVerrou);
-        const int s = ::socket(a->family, a->socktype | SOCK_CLOEXEC, a->protocol);
-        FSocket = s < 0 ? CURL_SOCKET_BAD : s;
-        // A cut that came before the socket leaves it shut from the start.
-        if (FCause != cAucune && s >= 0)
-            ::shutdown(s, SHUT_RDWR);
-        return FSocket;
-    }
-    int Fermer(curl_socket_t s)
-    {
-        std::lock_guard<std::mutex> v(FVerrou);
-        if (s == FSocket)
-            FSocket = CURL_SOCKET_BAD;
-        return ::close(s);
-    }
-
-    Cause Coupe() const { return FCause.load(); }
-    // The message of a cut, without its first capital.
-    QString TexteCoupe() const
-    {
-        std::lock_guard<std::mutex> v(FVerrou);
-        const qint64 etape = FEtape.count() / 1000;
-        if (FCause == cMessage)
-            return QStringLiteral("l'échange a dépassé les %1 s permises pour un message : il a été arrêté.")
-                .arg(FMessage.count() / 1000);
-        switch (FEtapeEnCours == TxEtape::eConnexion && FConnecte ? TxEtape::eAccueil : FEtapeEnCours) {
-        case TxEtape::eConnexion:
-            return QStringLiteral("la connexion au serveur n'a pas abouti en %1 s.").arg(etape);
-        case TxEtape::eAccueil:
-            return QStringLiteral("le serveur n'a rien répondu en %1 s (attendu : son accueil).").arg(etape);
-        case TxEtape::eFinMessage:
-            return QStringLiteral("le serveur n'a rien répondu en %1 s (attendu : la réponse à la fin du message).")
-                .arg(etape);
-        case TxEtape::eCommande:
-            break;
-        }
-        return QStringLiteral("le serveur n'a rien répondu en %1 s (attendu : la réponse à %2).").arg(etape).arg(FCommande);
-    }
-
-private:
-    std::chrono::milliseconds Ecoule() const
-    {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(Horloge::now() - FDebut);
-    }
-    void Couper(Cause c)
-    {
-        // under FVerrou
-        FCause = c;
-        if (FSocket != CURL_SOCKET_BAD) {
-            // A socket with a peer got past the TCP connection.
-            sockaddr_storage pair{};
-            socklen_t longueur = sizeof pair;
-            FConnecte = ::getpeername(FSocket, reinterpret_cast<sockaddr*>(&pair), &longueur) == 0;
-            ::shutdown(FSocket, SHUT_RDWR);
-        }
-    }
-    void Veiller()
-    {
-        std::unique_lock<std::mutex> v(FVerrou);
-        while (!FFin) {
-            FSignal.wait_for(v, std::chrono::milliseconds(100));
-            if (FFin || FCause != cAucune)
-                continue;
-            const auto maintenant = Ecoule();
-            if (FFermeture) {
-                if (maintenant - std::chrono::milliseconds(FDernier.load()) >= FEtape)
-                    Couper(cFermeture);
-                continue;
-            }
-            if (FArreter) {
-                v.unlock();
-                const bool arret = FArreter();
-                v.lock();
-                if (arret && !FFin) {
-                    Couper(cArret);
-                    continue;
-                }
-            }
-            if (maintenant >= FMessage)
-                Couper(cMessage);
-            else if (maintenant - std::chrono::milliseconds(FDernier.load()) >= FEtape)
-                Couper(cEtape);
-        }
-    }
-
-    std::chrono::milliseconds FEtape, FMessage;
-    std::function<bool()> FArreter;
-    Horloge::time_point FDebut;
-    std::atomic<qint64> FDernier;
-    mutable std::mutex FVerrou;
-    std::condition_variable FSignal;
-    std::thread FFil;
-    bool FFin = false;
-    bool FFermeture = false;
-    bool FConnecte = false;
-    std::atomic<Cause> FCause{cAucune};
-    curl_socket_t FSocket = CURL_SOCKET_BAD;
-    TxEtape FEtapeEnCours = TxEtape::eConnexion;
-    QString FCommande;
+    TxVeilleSmtp* Veille = nullptr;
 };
 
 int Tracer(CURL*, curl_infotype type, char* donnees, size_t taille, void* cible)
@@ -532,12 +356,12 @@ void EnvoyerCourriel(const TxEnvoiSmtp& e)
     if (!autorite.isEmpty())
         Exiger(curl_easy_setopt(h, CURLOPT_CAINFO, autorite.constData()));
     Exiger(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));
-    // The bounds are the watch's (TxVeille): each step its delay, the whole
+    // The bounds are the watch's (TxVeilleSmtp): each step its delay, the whole
     // message its own. libcurl's are set a little later, in case the
     // watch never got to cut: its connection time-out covers the whole SMTP
     // dialogue up to AUTH, and it may never cut a slow server's steps.
     const long duree = long(e.DureeMaxS > 0 ? e.DureeMaxS : DureeMaxParDefautS);
-    TxVeille veille(std::chrono::seconds(delai), std::chrono::seconds(duree), e.Arreter);
+    TxVeilleSmtp veille(std::chrono::seconds(delai), std::chrono::seconds(duree), e.Arreter);
     Exiger(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, duree + MargeLibcurlS));
     Exiger(curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, delai + MargeLibcurlS));
     Exiger(curl_easy_setopt(h, CURLOPT_TIMEOUT, duree + MargeLibcurlS));
@@ -545,11 +369,13 @@ void EnvoyerCourriel(const TxEnvoiSmtp& e)
     // connection to the cleanup below, whose QUIT has a short bound.
     Exiger(curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION,
                             +[](void* v, curlsocktype genre, curl_sockaddr* adresse) -> curl_socket_t {
-                                return static_cast<TxVeille*>(v)->Ouvrir(genre, adresse);
+                                (void)genre;
+                                return static_cast<TxVeilleSmtp*>(v)->Ouvrir(adresse->family, adresse->socktype,
+                                                                             adresse->protocol);
                             }));
     Exiger(curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, &veille));
     Exiger(curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, +[](void* v, curl_socket_t s) -> int {
-        return static_cast<TxVeille*>(v)->Fermer(s);
+        return static_cast<TxVeilleSmtp*>(v)->Fermer(s);
     }));
     Exiger(curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, &veille));
 
@@ -622,12 +448,12 @@ void EnvoyerCourriel(const TxEnvoiSmtp& e)
     veille.Fermeture(std::chrono::milliseconds(std::min<long>(delai * 1000, BorneQuitMs)));
     c.reset();
     veille.Arreter();
-    const TxVeille::Cause coupe = veille.Coupe();
+    const TxVeilleSmtp::TxCause coupe = veille.Coupe();
     if (code == CURLE_OK)
         return;
-    if (code == CURLE_ABORTED_BY_CALLBACK || coupe == TxVeille::cArret)
+    if (code == CURLE_ABORTED_BY_CALLBACK || coupe == TxVeilleSmtp::cArret)
         throw EAbandon();
-    if (coupe == TxVeille::cEtape || coupe == TxVeille::cMessage) {
+    if (coupe == TxVeilleSmtp::cEtape || coupe == TxVeilleSmtp::cMessage) {
         JournaliserErreur(QStringLiteral("SMTP"), QString::fromUtf8(erreur[0] ? erreur : curl_easy_strerror(code)).trimmed());
         throw ExSmtp(veille.TexteCoupe());
     }

@@ -18,6 +18,21 @@ Exception::Exception(QString message) : FMessage(std::move(message)), FUtf8(FMes
         FPile = c();
 }
 
+Exception::Exception(const TxPhrase& message) : Exception(QString(message))
+{
+    FTeteValeur = message.TeteValeur();
+}
+
+Exception::Exception(QString message, std::exception_ptr cause) : Exception(std::move(message))
+{
+    FCause = std::move(cause);
+}
+
+Exception::Exception(const TxPhrase& message, std::exception_ptr cause) : Exception(message)
+{
+    FCause = std::move(cause);
+}
+
 Exception::~Exception() = default;
 
 const char* Exception::what() const noexcept { return FUtf8.constData(); }
@@ -27,6 +42,21 @@ QString MessageDe(const std::exception& e)
     if (auto z = dynamic_cast<const Exception*>(&e))
         return z->Message();
     return QString::fromUtf8(e.what());
+}
+
+const std::exception* CauseDe(const std::exception& e)
+{
+    const auto* z = dynamic_cast<const Exception*>(&e);
+    if (!z || !z->Cause())
+        return nullptr;
+    // The object rethrown is the one the pointer holds: it lives with e.
+    try {
+        std::rethrow_exception(z->Cause());
+    } catch (const std::exception& c) {
+        return &c;
+    } catch (...) {
+    }
+    return nullptr;
 }
 
 } // namespace zov

@@ -348,9 +348,15 @@ public:
     void Script(const TxModele& a, const TxModele& n);
 
 private:
-    void Ajouter(TxSorteDifference s, const QString& bloc, int32_t zone, int32_t ligne, QString libelle)
+    void Ajouter(TxSorteDifference s, const QString& bloc, int32_t zone, int32_t ligne, QString libelle, int32_t suite = 0)
     {
-        Liste.emplaceBack(s, bloc, zone, ligne, std::move(libelle));
+        Liste.emplaceBack(s, bloc, zone, ligne, std::move(libelle), suite);
+    }
+    // What changed in a block, after « Bloc « A » : ».
+    void AjouterAuBloc(TxSorteDifference s, const QString& bloc, int32_t zone, const QString& quoi)
+    {
+        const QString tete = QStringLiteral("Bloc « %1 » : ").arg(bloc);
+        Ajouter(s, bloc, zone, 0, tete + quoi, int32_t(tete.size()));
     }
 };
 
@@ -433,11 +439,10 @@ void TxComparaison::Blocs(const TxModele& a, const TxModele& n)
                     QStringLiteral("Bloc « %1 » déplacé : rang %2 → %3")
                         .arg(bn.Nom, QString::number(Rang(a, ba) + 1), QString::number(i + 1)));
         if (Nombre(ba->Hauteur) != Nombre(bn.Hauteur))
-            Ajouter(sdBlocModifie, bn.Nom, -1, 0,
-                    QStringLiteral("Bloc « %1 » : hauteur %2 → %3 mm").arg(bn.Nom, Nombre(ba->Hauteur), Nombre(bn.Hauteur)));
+            AjouterAuBloc(sdBlocModifie, bn.Nom, -1, QStringLiteral("hauteur %1 → %2 mm").arg(Nombre(ba->Hauteur), Nombre(bn.Hauteur)));
         if (!(ba->Attributs == bn.Attributs))
-            Ajouter(sdBlocModifie, bn.Nom, -1, 0,
-                    QStringLiteral("Bloc « %1 » : attributs %2 → %3").arg(bn.Nom, Attributs(ba->Attributs), Attributs(bn.Attributs)));
+            AjouterAuBloc(sdBlocModifie, bn.Nom, -1,
+                          QStringLiteral("attributs %1 → %2").arg(Attributs(ba->Attributs), Attributs(bn.Attributs)));
         Zones(*ba, bn);
     }
 }
@@ -508,16 +513,16 @@ void TxComparaison::Zones(const TxBloc& a, const TxBloc& n)
     for (qsizetype i = 0; i < pa.size(); ++i)
         if (pa[i] < 0) {
             const TxZone& z = *a.Zones[size_t(i)];
-            Ajouter(sdZoneRetiree, bloc, int32_t(i), 0,
-                    QStringLiteral("Bloc « %1 » : %2 %3 de %4").arg(bloc, Libelle(z), Accorde("retiré", z.Sorte), Position(z)));
+            AjouterAuBloc(sdZoneRetiree, bloc, int32_t(i),
+                          QStringLiteral("%1 %2 de %3").arg(Libelle(z), Accorde("retiré", z.Sorte), Position(z)));
         }
     for (qsizetype j = 0; j < pn.size(); ++j) {
         const TxZone& y = *n.Zones[size_t(j)];
         if (pn[j] < 0) {
-            QString t = QStringLiteral("Bloc « %1 » : %2 %3 en %4").arg(bloc, Libelle(y), Accorde("ajouté", y.Sorte), Position(y));
+            QString t = QStringLiteral("%1 %2 en %3").arg(Libelle(y), Accorde("ajouté", y.Sorte), Position(y));
             if (y.Sorte != szLigne)
                 t += QStringLiteral(", ") + Taille(y);
-            Ajouter(sdZoneAjoutee, bloc, int32_t(j), 0, t);
+            AjouterAuBloc(sdZoneAjoutee, bloc, int32_t(j), t);
             continue;
         }
         if (premierTour[j])
@@ -551,13 +556,17 @@ void TxComparaison::Zones(const TxBloc& a, const TxBloc& n)
                               cy.Options.isEmpty() ? QStringLiteral("aucun") : cy.Options);
         if (parts.isEmpty())
             parts << Accorde("modifié", y.Sorte);
-        QString t = QStringLiteral("Bloc « %1 » : %2").arg(bloc, Libelle(z));
+        QString t = Libelle(z);
         if (memePlace)
             t += QStringLiteral(" en ") + Position(y);
         t += u' ' + parts.join(QStringLiteral(", "));
-        Ajouter(sdZoneModifiee, bloc, int32_t(j), 0, t);
+        AjouterAuBloc(sdZoneModifiee, bloc, int32_t(j), t);
     }
 }
+
+// « Script, ligne 3 retirée : … », listed under « Script » from « ligne ».
+constexpr QStringView DebutLigneScript = u"Script, ligne ";
+constexpr int32_t SuiteLigneScript = int32_t(QStringView(u"Script, ").size());
 
 void TxComparaison::Script(const TxModele& a, const TxModele& n)
 {
@@ -590,10 +599,12 @@ void TxComparaison::Script(const TxModele& a, const TxModele& n)
     qsizetype i = 0, j = 0;
     while (i < na || j < nn) {
         if (i < na && pa[i] < 0) {
-            Ajouter(sdLigneRetiree, {}, -1, int32_t(i + 1), phrase(u"Script, ligne ", i + 1, u" retirée : ", la[size_t(i)]));
+            Ajouter(sdLigneRetiree, {}, -1, int32_t(i + 1), phrase(DebutLigneScript, i + 1, u" retirée : ", la[size_t(i)]),
+                    SuiteLigneScript);
             ++i;
         } else if (j < nn && pn[j] < 0) {
-            Ajouter(sdLigneAjoutee, {}, -1, int32_t(j + 1), phrase(u"Script, ligne ", j + 1, u" ajoutée : ", ln[size_t(j)]));
+            Ajouter(sdLigneAjoutee, {}, -1, int32_t(j + 1), phrase(DebutLigneScript, j + 1, u" ajoutée : ", ln[size_t(j)]),
+                    SuiteLigneScript);
             ++j;
         } else {
             ++i;

@@ -22,6 +22,9 @@ struct TxDifference {
     int32_t Zone = -1; // index in the newer block (the older one for a removed zone)
     int32_t Ligne = 0; // script line from 1 (in the older script for a removed line)
     QString Libelle;
+    // Where the text after its heading (« Bloc « A » : », « Script, »)
+    // begins, for a list that shows the heading apart; 0: no heading.
+    int32_t Suite = 0;
 };
 
 } // namespace zov::report

@@ -211,22 +211,15 @@ TxAppariement xApparier(const QVector<TxStructure>& structures, int32_t position
     return {};
 }
 
-QString xSansPrefixeLigne(const QString& message)
-{
-    const qsizetype i = message.indexOf(QStringLiteral(" : "));
-    if (message.startsWith(QStringLiteral("Ligne "), Qt::CaseInsensitive) && i >= 0)
-        return message.mid(i + 3);
-    return message;
-}
-
 namespace {
 
-// The message and line the parser raises for the text; an empty message
-// when it parses.
+// The message, line and mark the parser raises for the text; an empty
+// message when it parses.
 struct TxRefus {
     bool Refuse = false;
     QString Message;
     int32_t Ligne = 0;
+    TxCibleRefus Cible;
 };
 
 TxRefus Analyser(const QString& texte, bool formule)
@@ -237,19 +230,17 @@ TxRefus Analyser(const QString& texte, bool formule)
         else
             AnalyserScript(texte);
     } catch (const ExReport& e) {
-        return {true, e.Message(), e.Ligne()};
+        return {true, e.Message(), e.Ligne(), e.Cible()};
     } catch (const Exception& e) {
-        return {true, e.Message(), 0};
+        return {true, e.Message(), 0, {}};
     } catch (const std::exception& e) {
         // Not the analyser's own refusal: a French sentence, the raw text to the log.
-        return {true, TxConnexion::TraduireErreurOuMessage(e), 0};
+        return {true, TxConnexion::TraduireErreurOuMessage(e), 0, {}};
     } catch (...) {
-        return {true, QString(), 0};
+        return {true, QString(), 0, {}};
     }
     return {};
 }
-
-const QString DeuxPointsSi = QStringLiteral("« : » après l'instruction d'un Si");
 
 // Finds the span to mark on one line of the text.
 class TxMarque {
@@ -262,7 +253,7 @@ public:
         FTexteLigne = texte.mid(debut - 1, xLongueurDeLigne(texte, debut));
     }
 
-    void Marquer(const QString& message);
+    void Marquer(const TxCibleRefus& cible);
     int32_t Colonne = 1;
     int32_t Longueur = 0;
     const QString& TexteLigne() const { return FTexteLigne; }
@@ -279,7 +270,7 @@ private:
     {
         return FJetons[k].Texte == trouve || (xEstIdentifiant(trouve) && EstLeMot(FJetons, k, trouve));
     }
-    void Trouve(const QString& message, const QString& trouve);
+    void Trouve(const QString& trouve, bool duDebut);
     void Mots(const QString& mots);
     void DeuxPoints();
     void NonFerme(QChar ouvrant);
@@ -308,17 +299,14 @@ void TxMarque::LigneEntiere()
     Longueur = int32_t(b - a);
 }
 
-void TxMarque::Trouve(const QString& message, const QString& trouve)
+void TxMarque::Trouve(const QString& trouve, bool duDebut)
 {
     if (trouve == u"fin de ligne" || trouve == u"fin du script") {
         if (FJetons.isEmpty())
             return LigneEntiere();
         return Jeton(FJetons.size() - 1);
     }
-    const bool deZero = message.startsWith(QStringLiteral("instruction attendue"))
-        || message.contains(QStringLiteral("attendu pour le")) || message.startsWith(QStringLiteral("demander ou FinForm"))
-        || message.startsWith(QStringLiteral("si : attendu"));
-    for (qsizetype depuis : {qsizetype(deZero ? 0 : 1), qsizetype(0)})
+    for (qsizetype depuis : {qsizetype(duDebut ? 0 : 1), qsizetype(0)})
         for (qsizetype k = depuis; k < FJetons.size(); ++k)
             if (Correspond(k, trouve))
                 return Jeton(k);
@@ -349,7 +337,7 @@ void TxMarque::DeuxPoints()
             continue;
         const QString coupe = FTexte.left(FJetons[k].Debut - 1) + FTexte.mid(finLigne);
         const TxRefus r = Analyser(coupe, FFormule);
-        if (r.Refuse && r.Ligne == FLigne && xSansPrefixeLigne(r.Message).startsWith(DeuxPointsSi))
+        if (r.Refuse && r.Ligne == FLigne && r.Cible.Sorte == cbDeuxPointsSi)
             break;
         marque = k;
     }
@@ -410,54 +398,36 @@ void TxMarque::Caractere(const QString& car)
     LigneEntiere();
 }
 
-void TxMarque::Marquer(const QString& message)
+void TxMarque::Marquer(const TxCibleRefus& cible)
 {
-    const QString m = xSansPrefixeLigne(message);
-    const QString trouve = QStringLiteral("trouvé : ");
-    const QString pourLe = QStringLiteral(" attendu pour le ");
-    const QString sans = QStringLiteral(" sans ");
-    if (const qsizetype i = m.indexOf(trouve); i >= 0)
-        return Trouve(m, m.mid(i + trouve.size()));
-    if (const qsizetype i = m.indexOf(pourLe); i >= 0) {
-        QString mots = m.mid(i + pourLe.size());
-        if (const qsizetype d = mots.indexOf(QStringLiteral(" de la ligne")); d >= 0)
-            mots.truncate(d);
-        return Mots(mots);
-    }
-    if (const qsizetype i = m.indexOf(sans); i >= 0 && (m.endsWith(QStringLiteral("ouvert")) || m.endsWith(QStringLiteral("ouverte"))))
-        return Mots(m.left(i).remove(u':').trimmed());
-    if (m.startsWith(QStringLiteral("dans un Selon, la branche par défaut")))
-        return Mots(QStringLiteral("Sinon"));
-    if (m.startsWith(DeuxPointsSi))
+    const QString& sujet = cible.Sujet;
+    switch (cible.Sorte) {
+    case cbJeton:
+    case cbJetonDuDebut:
+        return Trouve(sujet, cible.Sorte == cbJetonDuDebut);
+    case cbMots:
+        return Mots(sujet);
+    case cbDeuxPointsSi:
         return DeuxPoints();
-    if (m.startsWith(QStringLiteral("demander hors")))
-        return Mots(QStringLiteral("demander"));
-    if (m.startsWith(QStringLiteral("guillemet fermant manquant")))
-        return NonFerme(u'"');
-    if (m.startsWith(QStringLiteral("crochet fermant manquant")))
-        return NonFerme(u'[');
-    const QString inattendu = QStringLiteral("caractère inattendu \"");
-    if (m.startsWith(inattendu) && m.size() > inattendu.size()) {
-        const qsizetype n = m[inattendu.size()].isHighSurrogate() && m.size() > inattendu.size() + 1 ? 2 : 1;
-        return Caractere(m.mid(inattendu.size(), n));
-    }
-    const QString illisible = QStringLiteral("nombre illisible : ");
-    if (m.startsWith(illisible)) {
-        const QString nombre = m.mid(illisible.size());
-        const qsizetype i = nombre.isEmpty() ? -1 : FTexteLigne.indexOf(nombre);
+    case cbOuvert:
+        return NonFerme(sujet.isEmpty() ? QChar(u'"') : sujet[0]);
+    case cbCaractere:
+        return sujet.isEmpty() ? LigneEntiere() : Caractere(sujet);
+    case cbTexte: {
+        const qsizetype i = sujet.isEmpty() ? -1 : FTexteLigne.indexOf(sujet);
         if (i < 0)
             return LigneEntiere();
         Colonne = int32_t(i + 1);
-        Longueur = int32_t(nombre.size());
+        Longueur = int32_t(sujet.size());
         return;
     }
-    const QString apres = QStringLiteral("instruction attendue après ");
-    if (m.startsWith(apres)) {
-        const QString mot = m.mid(apres.size());
+    case cbDernierMot:
         for (qsizetype k = FJetons.size() - 1; k >= 0; --k)
-            if (EstLeMot(FJetons, k, mot))
+            if (EstLeMot(FJetons, k, sujet))
                 return Jeton(k);
         return LigneEntiere();
+    case cbLigne:
+        break;
     }
     LigneEntiere();
 }
@@ -479,7 +449,7 @@ TxErreurDirecte xErreurDirecte(const QString& texte, bool formule)
         while (r.Ligne > 1 && std::all_of(lignes[r.Ligne - 1].begin(), lignes[r.Ligne - 1].end(), EstBlancOuControle))
             --r.Ligne;
         TxMarque marque(texte, r.Ligne, formule);
-        marque.Marquer(r.Message);
+        marque.Marquer(refus.Cible);
         const int32_t longueurLigne = int32_t(marque.TexteLigne().size());
         r.Colonne = xBorner(marque.Colonne, 1, longueurLigne + 1);
         r.Longueur = xBorner(marque.Longueur, 0, longueurLigne - r.Colonne + 1);

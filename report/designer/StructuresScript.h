@@ -74,7 +74,7 @@ QVector<TxEvenementStructure> xEvenementsDeLaLigne(const TxJetonsColores& jetons
 // Ordered by the opening's position, or the closing's without one.
 QVector<TxStructure> xStructures(const QString& texte);
 TxAppariement xApparier(const QVector<TxStructure>& structures, int32_t position);
+// The mark comes from what the refusal points at (TxCibleRefus), never from its sentence.
 TxErreurDirecte xErreurDirecte(const QString& texte, bool formule);
-QString xSansPrefixeLigne(const QString& message);
 
 } // namespace zov::report

@@ -276,43 +276,43 @@ bool TxAnalyseur::DebutExpression(qsizetype n) const
     }
 }
 
-void TxAnalyseur::Erreur(const QString& message, int32_t ligne) const
+void TxAnalyseur::Erreur(const QString& message, int32_t ligne, TxCibleRefus cible) const
 {
-    throw ExReport(message, ligne >= 1 ? ligne : Courant().Ligne);
+    throw ExReport(message, ligne >= 1 ? ligne : Courant().Ligne, std::move(cible));
 }
 
 void TxAnalyseur::Attendre(const QString& mot)
 {
     if (!EstMotA(mot))
-        Erreur(QStringLiteral("%1 attendu, trouvé : %2").arg(mot, Trouve()));
+        Erreur(QStringLiteral("%1 attendu, trouvé : %2").arg(mot, Trouve()), 0, AuJeton());
     Avancer();
 }
 
 void TxAnalyseur::AttendreMot(uint8_t mot, const QString& texte)
 {
     if (MotA() != mot)
-        Erreur(QStringLiteral("%1 attendu, trouvé : %2").arg(texte, Trouve()));
+        Erreur(QStringLiteral("%1 attendu, trouvé : %2").arg(texte, Trouve()), 0, AuJeton());
     Avancer();
 }
 
 void TxAnalyseur::AttendreParFerme()
 {
     if (!EstSorteA(jtParFerme))
-        Erreur(QStringLiteral("parenthèse fermante attendue, trouvé : ") + Trouve());
+        Erreur(QStringLiteral("parenthèse fermante attendue, trouvé : ") + Trouve(), 0, AuJeton());
     Avancer();
 }
 
 void TxAnalyseur::AttendreVirgule(const QString& contexte)
 {
     if (!EstSorteA(jtVirgule))
-        Erreur(contexte + QStringLiteral(" : virgule attendue, trouvé : ") + Trouve());
+        Erreur(contexte + QStringLiteral(" : virgule attendue, trouvé : ") + Trouve(), 0, AuJeton());
     Avancer();
 }
 
 QString TxAnalyseur::LireNom(const QString& quoi)
 {
     if (!EstNomA())
-        Erreur(quoi + QStringLiteral(" attendu, trouvé : ") + Trouve());
+        Erreur(quoi + QStringLiteral(" attendu, trouvé : ") + Trouve(), 0, AuJeton());
     QString nom = TexteCourant();
     Avancer();
     return nom;
@@ -365,15 +365,15 @@ std::unique_ptr<TxScript> TxAnalyseur::Analyser(const QString& texte, bool formu
     if (!EstSorteA(jtFin)) {
         // The list stopped on a closing word with nothing open.
         if (EstMotA(QStringLiteral("FinSi")))
-            Erreur(QStringLiteral("FinSi sans Si ouvert"));
+            Erreur(QStringLiteral("FinSi sans Si ouvert"), 0, {cbMots, QStringLiteral("FinSi")});
         if (EstMotA(Sinon))
-            Erreur(QStringLiteral("Sinon sans Si ouvert"));
+            Erreur(QStringLiteral("Sinon sans Si ouvert"), 0, {cbMots, QStringLiteral("Sinon")});
         if (EstMotA(QStringLiteral("Boucler")))
-            Erreur(QStringLiteral("Boucler sans boucle ouverte"));
+            Erreur(QStringLiteral("Boucler sans boucle ouverte"), 0, {cbMots, QStringLiteral("Boucler")});
         if (EstMotA(QStringLiteral("si")) && EstSorteA(jtSeparateur, 1))
-            Erreur(QStringLiteral("si : sans Selon ouvert"));
+            Erreur(QStringLiteral("si : sans Selon ouvert"), 0, {cbMots, QStringLiteral("si")});
         if (EstMotA(QStringLiteral("FinSelon")) || (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Selon"), 1)))
-            Erreur(QStringLiteral("Fin Selon sans Selon ouvert"));
+            Erreur(QStringLiteral("Fin Selon sans Selon ouvert"), 0, {cbMots, QStringLiteral("Fin Selon")});
         Erreur(QStringLiteral("instruction inattendue : ") + Trouve());
     }
     // Kept from one text to the next, within bounds.
@@ -418,7 +418,7 @@ void TxAnalyseur::AnalyserInstructions(TxListeInstr& liste)
             return;
         AnalyserInstruction(liste);
         if (!FinInstruction())
-            Erreur(QStringLiteral("fin d'instruction attendue, trouvé : ") + Trouve());
+            Erreur(QStringLiteral("fin d'instruction attendue, trouvé : ") + Trouve(), 0, AuJeton());
     }
 }
 
@@ -452,9 +452,9 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
                 Erreur(QStringLiteral("nom de variable attendu après Var, trouvé : \":\""));
             // 6, 7. closing words of a Selon with none open
             if (mot == miSi && EstSorteA(jtSeparateur, 1))
-                Erreur(QStringLiteral("si : sans Selon ouvert"));
+                Erreur(QStringLiteral("si : sans Selon ouvert"), 0, {cbMots, QStringLiteral("si")});
             if (mot == miFinSelon || (mot == miFin && EstMotA(QStringLiteral("Selon"), 1)))
-                Erreur(QStringLiteral("Fin Selon sans Selon ouvert"));
+                Erreur(QStringLiteral("Fin Selon sans Selon ouvert"), 0, {cbMots, QStringLiteral("Fin Selon")});
             // 8. control structures
             if (mot == miSi)
                 return AnalyserSi(liste);
@@ -500,11 +500,11 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
             if (mot == miForm && !EstSigneA(rsEgal, 1))
                 return AnalyserForm(liste);
             if (mot == miDemander && EstSorteA(jtChaine, 1))
-                Erreur(QStringLiteral("demander hors d'un Form ... Finform"));
+                Erreur(QStringLiteral("demander hors d'un Form ... Finform"), 0, {cbMots, QStringLiteral("demander")});
             if (mot == miFinForm && finA(1))
-                Erreur(QStringLiteral("FinForm sans Form ouvert"));
+                Erreur(QStringLiteral("FinForm sans Form ouvert"), 0, {cbMots, QStringLiteral("FinForm")});
             if (mot == miFin && EstMotA(QStringLiteral("Form"), 1) && finA(2))
-                Erreur(QStringLiteral("Fin Form sans Form ouvert"));
+                Erreur(QStringLiteral("Fin Form sans Form ouvert"), 0, {cbMots, QStringLiteral("Fin Form")});
             if (mot == miNoCopyRight && finA(1)) {
                 Ajouter<TxInstrDirective>(*FArene, liste, Courant().Ligne)->Nom = QStringLiteral("NoCopyRight");
                 return Avancer();
@@ -545,11 +545,11 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
             }
             // 21: only reached when one statement is parsed on its own (one-line Si)
             if (mot == miFinSi)
-                Erreur(QStringLiteral("FinSi sans Si ouvert"));
+                Erreur(QStringLiteral("FinSi sans Si ouvert"), 0, {cbMots, QStringLiteral("FinSi")});
             if (mot == miSinon)
-                Erreur(QStringLiteral("Sinon sans Si ouvert"));
+                Erreur(QStringLiteral("Sinon sans Si ouvert"), 0, {cbMots, QStringLiteral("Sinon")});
             if (mot == miBoucler)
-                Erreur(QStringLiteral("Boucler sans boucle ouverte"));
+                Erreur(QStringLiteral("Boucler sans boucle ouverte"), 0, {cbMots, QStringLiteral("Boucler")});
         }
     }
     // 22
@@ -557,7 +557,7 @@ void TxAnalyseur::AnalyserInstruction(TxListeInstr& liste)
         return AnalyserAffectation(liste);
     // 23
     if (!DebutExpression())
-        Erreur(QStringLiteral("instruction attendue, trouvé : ") + Trouve());
+        Erreur(QStringLiteral("instruction attendue, trouvé : ") + Trouve(), 0, AuJeton(true));
     // 24
     auto* i = Ajouter<TxInstrExpression>(*FArene, liste, Courant().Ligne);
     i->Expr = AnalyserExpression();
@@ -575,7 +575,7 @@ void TxAnalyseur::AnalyserImprimer(TxListeInstr& liste)
         return Avancer();
     }
     if (!EstSorteA(jtChaine))
-        Erreur(QStringLiteral("Imprimer attend un nom de bloc, trouvé : ") + Trouve());
+        Erreur(QStringLiteral("Imprimer attend un nom de bloc, trouvé : ") + Trouve(), 0, AuJeton());
     const QString texte = TexteCourant();
     Avancer();
     const qsizetype points = texte.indexOf(QStringLiteral("..."));
@@ -683,7 +683,7 @@ void TxAnalyseur::AnalyserDeclaration(TxListeInstr& liste, bool global, int32_t 
         // The colon that types a declaration is the statement separator token.
         Avancer();
         if (!EstSorteA(jtMot))
-            Erreur(QStringLiteral("type attendu après \":\" (Nombre, Texte, Table, RefChamp ou Date), trouvé : ") + Trouve());
+            Erreur(QStringLiteral("type attendu après \":\" (Nombre, Texte, Table, RefChamp ou Date), trouvé : ") + Trouve(), 0, AuJeton());
         static const struct {
             QString Mot;
             TxTypeDeclare Type;
@@ -704,7 +704,7 @@ void TxAnalyseur::AnalyserDeclaration(TxListeInstr& liste, bool global, int32_t 
                 Erreur(QStringLiteral("bornes du tableau attendues : (a..b)"));
             d->BorneBasse = LireBorne(QStringLiteral("basse"));
             if (!EstSorteA(jtPoint) || !EstSorteA(jtPoint, 1))
-                Erreur(QStringLiteral("\"..\" attendu entre les bornes du tableau, trouvé : ") + Trouve());
+                Erreur(QStringLiteral("\"..\" attendu entre les bornes du tableau, trouvé : ") + Trouve(), 0, AuJeton());
             Avancer();
             Avancer();
             d->BorneHaute = LireBorne(QStringLiteral("haute"));
@@ -729,11 +729,11 @@ int32_t TxAnalyseur::LireBorne(const QString& laquelle)
     const int32_t ligne = Courant().Ligne;
     const QString message = QStringLiteral("borne %1 d'un tableau : une expression constante est attendue, trouvé : %2");
     if (EstNomA())
-        Erreur(message.arg(laquelle, Trouve()));
+        Erreur(message.arg(laquelle, Trouve()), 0, AuJeton());
     PxExpr e = AnalyserSomme();
     double v = 0;
     if (!EvaluerConstante(e.get(), v))
-        Erreur(message.arg(laquelle, TexteExpression(e.get())), ligne);
+        Erreur(message.arg(laquelle, TexteExpression(e.get())), ligne, {cbJeton, TexteExpression(e.get())});
     if (v != std::trunc(v))
         Erreur(QStringLiteral("borne %1 d'un tableau : %2 n'est pas un entier").arg(laquelle, QLocale::system().toString(v, 'g', 15)), ligne);
     // A bound beyond 32 bits has no integer to become.
@@ -1016,22 +1016,22 @@ void TxAnalyseur::AnalyserForm(TxListeInstr& liste)
         Avancer();
     }
     if (!FinInstruction())
-        Erreur(QStringLiteral("fin d'instruction attendue après Form, trouvé : ") + Trouve());
+        Erreur(QStringLiteral("fin d'instruction attendue après Form, trouvé : ") + Trouve(), 0, AuJeton());
     for (;;) {
         while (EstSorteA(jtSeparateur) || EstSorteA(jtFinLigne))
             Avancer();
         if (EstSorteA(jtFin))
-            Erreur(QStringLiteral("FinForm attendu pour le Form de la ligne %1").arg(ligne), ligne);
+            Erreur(QStringLiteral("FinForm attendu pour le Form de la ligne %1").arg(ligne), ligne, {cbMots, QStringLiteral("Form")});
         if (EstMotA(QStringLiteral("FinForm")) || (EstMotA(QStringLiteral("Fin")) && EstMotA(QStringLiteral("Form"), 1)))
             break;
         if (!EstMotA(QStringLiteral("demander")))
-            Erreur(QStringLiteral("demander ou FinForm attendu, trouvé : ") + Trouve());
+            Erreur(QStringLiteral("demander ou FinForm attendu, trouvé : ") + Trouve(), 0, AuJeton(true));
         const TxDemande d = AnalyserDemande();
         f->Demandes.append(d);
         if (std::none_of(FDemandes.cbegin(), FDemandes.cend(), [&](const QString& v) { return MemeTexteSansAccents(v, d.Variable); }))
             FDemandes << d.Variable;
         if (!FinInstruction())
-            Erreur(QStringLiteral("fin d'instruction attendue, trouvé : ") + Trouve());
+            Erreur(QStringLiteral("fin d'instruction attendue, trouvé : ") + Trouve(), 0, AuJeton());
     }
     if (EstMotA(QStringLiteral("Fin")))
         Avancer();
@@ -1052,7 +1052,7 @@ TxDemande TxAnalyseur::AnalyserDemande()
     TxDemande d;
     Avancer();
     if (!EstSorteA(jtChaine))
-        Erreur(QStringLiteral("demander attend un libellé entre guillemets, trouvé : ") + Trouve());
+        Erreur(QStringLiteral("demander attend un libellé entre guillemets, trouvé : ") + Trouve(), 0, AuJeton());
     d.Libelle = TexteCourant();
     Avancer();
     AttendreVirgule(QStringLiteral("demander"));
@@ -1066,7 +1066,7 @@ TxDemande TxAnalyseur::AnalyserDemande()
         return d;
     }
     if (!EstSorteA(jtMot))
-        Erreur(QStringLiteral("demander attend un type (Text, TEXTE, TXT, MULTI, DATE ou @Vue), trouvé : ") + Trouve());
+        Erreur(QStringLiteral("demander attend un type (Text, TEXTE, TXT, MULTI, DATE ou @Vue), trouvé : ") + Trouve(), 0, AuJeton());
     const QString type = TexteCourant();
     Avancer();
     if (MemeTexteSansAccents(type, QStringLiteral("Text")) || MemeTexteSansAccents(type, QStringLiteral("TEXTE"))
@@ -1077,7 +1077,7 @@ TxDemande TxAnalyseur::AnalyserDemande()
         } else if (EstSorteA(jtVirgule)) {
             Avancer();
             if (!EstSorteA(jtNombre))
-                Erreur(QStringLiteral("demander : longueur attendue, trouvé : ") + Trouve());
+                Erreur(QStringLiteral("demander : longueur attendue, trouvé : ") + Trouve(), 0, AuJeton());
             const double n = Courant().Nombre;
             d.Longueur = n < std::numeric_limits<int32_t>::max() ? int32_t(n) : std::numeric_limits<int32_t>::max();
             Avancer();
@@ -1093,7 +1093,7 @@ TxDemande TxAnalyseur::AnalyserDemande()
         d.Sorte = sdMulti;
         AttendreVirgule(QStringLiteral("demander MULTI"));
         if (!EstSorteA(jtChaine))
-            Erreur(QStringLiteral("demander MULTI attend la chaîne des choix, trouvé : ") + Trouve());
+            Erreur(QStringLiteral("demander MULTI attend la chaîne des choix, trouvé : ") + Trouve(), 0, AuJeton());
         d.Choix = TexteCourant();
         Avancer();
     } else if (MemeTexteSansAccents(type, QStringLiteral("DATE"))) {
@@ -1141,9 +1141,9 @@ void TxAnalyseur::AnalyserSi(TxListeInstr& liste)
             AnalyserCorps(si->Sinon);
         }
         if (EstSorteA(jtFin))
-            Erreur(QStringLiteral("FinSi attendu pour le Si de la ligne %1").arg(ligne), ligne);
+            Erreur(QStringLiteral("FinSi attendu pour le Si de la ligne %1").arg(ligne), ligne, {cbMots, QStringLiteral("Si")});
         if (MotA() != miFinSi)
-            Erreur(QStringLiteral("FinSi attendu pour le Si de la ligne %1, trouvé : %2").arg(N(ligne), Trouve()));
+            Erreur(QStringLiteral("FinSi attendu pour le Si de la ligne %1, trouvé : %2").arg(N(ligne), Trouve()), 0, AuJeton(true));
         return Avancer();
     }
 
@@ -1155,15 +1155,15 @@ void TxAnalyseur::AnalyserSi(TxListeInstr& liste)
         }
         if (EstSorteA(jtSeparateur) && Courant().Ligne == ligne)
             Erreur(QStringLiteral("« : » après l'instruction d'un Si sur une ligne, qui n'en garde qu'une : "
-                                  "écrivez Si … alors, puis les instructions, puis FinSi"));
+                                  "écrivez Si … alors, puis les instructions, puis FinSi"), 0, {cbDeuxPointsSi, {}});
     };
     if (FinInstruction())
-        Erreur(QStringLiteral("instruction attendue après alors"));
+        Erreur(QStringLiteral("instruction attendue après alors"), 0, {cbDernierMot, QStringLiteral("alors")});
     uneInstruction(si->Alors);
     if (MotA() == miSinon) {
         Avancer();
         if (FinInstruction())
-            Erreur(QStringLiteral("instruction attendue après Sinon"));
+            Erreur(QStringLiteral("instruction attendue après Sinon"), 0, {cbDernierMot, QStringLiteral("Sinon")});
         uneInstruction(si->Sinon);
     }
     ReplierSi(liste, indice);
@@ -1196,14 +1196,14 @@ void TxAnalyseur::AnalyserSelon(TxListeInstr& liste)
         Erreur(QStringLiteral("Selon attend une expression"));
     selon->Sujet = AnalyserExpression();
     if (!FinInstruction())
-        Erreur(QStringLiteral("fin d'instruction attendue après le sujet du Selon, trouvé : ") + Trouve());
+        Erreur(QStringLiteral("fin d'instruction attendue après le sujet du Selon, trouvé : ") + Trouve(), 0, AuJeton());
     TxGarde garde(*this, true); // the cases are one level down
     bool defaut = false;
     for (;;) {
         while (EstSorteA(jtSeparateur) || EstSorteA(jtFinLigne))
             Avancer();
         if (EstSorteA(jtFin))
-            Erreur(QStringLiteral("Fin Selon attendu pour le Selon de la ligne %1").arg(ligne), ligne);
+            Erreur(QStringLiteral("Fin Selon attendu pour le Selon de la ligne %1").arg(ligne), ligne, {cbMots, QStringLiteral("Selon")});
         if (MotA() == miFinSelon || (MotA() == miFin && MotA(1) == miSelon))
             break;
         if (MotA() == miSi && EstSorteA(jtSeparateur, 1)) {
@@ -1221,7 +1221,7 @@ void TxAnalyseur::AnalyserSelon(TxListeInstr& liste)
                 cas.Valeurs.push_back(AnalyserExpression());
             }
             if (!FinInstruction())
-                Erreur(QStringLiteral("fin d'instruction attendue après les valeurs du si :, trouvé : ") + Trouve());
+                Erreur(QStringLiteral("fin d'instruction attendue après les valeurs du si :, trouvé : ") + Trouve(), 0, AuJeton());
             AnalyserCorps(cas.Corps);
             continue;
         }
@@ -1238,18 +1238,18 @@ void TxAnalyseur::AnalyserSelon(TxListeInstr& liste)
             if (FLigneSiOuvert > 0)
                 Erreur(QStringLiteral("Fin Selon attendu pour le Selon de la ligne %1 (le Sinon sans deux-points est celui du Si de la "
                                       "ligne %2 ; dans un Selon, la branche par défaut s'écrit Sinon :), trouvé : %3")
-                           .arg(ouvert, N(FLigneSiOuvert), Trouve()));
+                           .arg(ouvert, N(FLigneSiOuvert), Trouve()), 0, AuJeton(true));
             if (EstMotA(QStringLiteral("Si"), 1))
                 Erreur(QStringLiteral("dans un Selon, la branche par défaut s'écrit Sinon : (le Sinon sans deux-points est celui d'un Si) ; "
                                       "écrire Sinon : Si ... Alors (Selon de la ligne %1)")
-                           .arg(ligne));
+                           .arg(ligne), 0, {cbMots, QStringLiteral("Sinon")});
             Erreur(QStringLiteral("dans un Selon, la branche par défaut s'écrit Sinon : (le Sinon sans deux-points est celui d'un Si) "
                                   "(Selon de la ligne %1)")
-                       .arg(ligne));
+                       .arg(ligne), 0, {cbMots, QStringLiteral("Sinon")});
         }
         if (selon->Cas.empty() && !defaut)
-            Erreur(QStringLiteral("si : attendu, trouvé : ") + Trouve());
-        Erreur(QStringLiteral("Fin Selon attendu pour le Selon de la ligne %1, trouvé : %2").arg(ouvert, Trouve()));
+            Erreur(QStringLiteral("si : attendu, trouvé : ") + Trouve(), 0, AuJeton(true));
+        Erreur(QStringLiteral("Fin Selon attendu pour le Selon de la ligne %1, trouvé : %2").arg(ouvert, Trouve()), 0, AuJeton(true));
     }
     if (EstMotA(QStringLiteral("Fin")))
         Avancer();
@@ -1269,17 +1269,17 @@ void TxAnalyseur::AnalyserPour(TxListeInstr& liste)
         corps = &p->Corps;
         Avancer();
         if (FinInstruction() || MotA() == miEt)
-            Erreur(QStringLiteral("Pour Chaque %1 Entre : borne de début attendue, trouvé : %2").arg(nom, Trouve()));
+            Erreur(QStringLiteral("Pour Chaque %1 Entre : borne de début attendue, trouvé : %2").arg(nom, Trouve()), 0, AuJeton());
         // Read below the et level, so that et separates the two bounds.
         p->Debut = AnalyserComparaison();
         if (MotA() != miEt)
-            Erreur(QStringLiteral("Pour Chaque %1 Entre : et attendu entre les deux bornes, trouvé : %2").arg(nom, Trouve()));
+            Erreur(QStringLiteral("Pour Chaque %1 Entre : et attendu entre les deux bornes, trouvé : %2").arg(nom, Trouve()), 0, AuJeton());
         Avancer();
         if (FinInstruction())
             Erreur(QStringLiteral("Pour Chaque %1 Entre : borne de fin attendue après et").arg(nom));
         p->Fin = AnalyserExpression();
         if (!FinInstruction())
-            Erreur(QStringLiteral("fin d'instruction attendue après les bornes du Pour Chaque, trouvé : ") + Trouve());
+            Erreur(QStringLiteral("fin d'instruction attendue après les bornes du Pour Chaque, trouvé : ") + Trouve(), 0, AuJeton());
     } else {
         auto* p = Ajouter<TxInstrPourChaque>(*FArene, liste, ligne);
         p->Liste = nom;
@@ -1287,9 +1287,9 @@ void TxAnalyseur::AnalyserPour(TxListeInstr& liste)
     }
     AnalyserCorps(*corps);
     if (EstSorteA(jtFin))
-        Erreur(QStringLiteral("Boucler attendu pour le Pour Chaque de la ligne %1").arg(ligne), ligne);
+        Erreur(QStringLiteral("Boucler attendu pour le Pour Chaque de la ligne %1").arg(ligne), ligne, {cbMots, QStringLiteral("Pour Chaque")});
     if (MotA() != miBoucler)
-        Erreur(QStringLiteral("Boucler attendu pour le Pour Chaque de la ligne %1, trouvé : %2").arg(N(ligne), Trouve()));
+        Erreur(QStringLiteral("Boucler attendu pour le Pour Chaque de la ligne %1, trouvé : %2").arg(N(ligne), Trouve()), 0, AuJeton(true));
     Avancer();
 }
 
@@ -1300,9 +1300,9 @@ void TxAnalyseur::AnalyserFaire(TxListeInstr& liste)
     Avancer();
     AnalyserCorps(f->Corps);
     if (EstSorteA(jtFin))
-        Erreur(QStringLiteral("Boucler attendu pour le Faire de la ligne %1").arg(ligne), ligne);
+        Erreur(QStringLiteral("Boucler attendu pour le Faire de la ligne %1").arg(ligne), ligne, {cbMots, QStringLiteral("Faire")});
     if (MotA() != miBoucler)
-        Erreur(QStringLiteral("Boucler attendu pour le Faire de la ligne %1, trouvé : %2").arg(N(ligne), Trouve()));
+        Erreur(QStringLiteral("Boucler attendu pour le Faire de la ligne %1, trouvé : %2").arg(N(ligne), Trouve()), 0, AuJeton(true));
     Avancer();
 }
 
@@ -1524,7 +1524,7 @@ PxExpr TxAnalyseur::AnalyserSiEnLigne(int32_t ligne)
 void TxAnalyseur::ErreurPrimaire(int quoi, int32_t ligne, const QString& nom) const
 {
     switch (quoi) {
-    case 0: Erreur(QStringLiteral("expression attendue, trouvé : ") + Trouve());
+    case 0: Erreur(QStringLiteral("expression attendue, trouvé : ") + Trouve(), 0, AuJeton());
     case 1: Erreur(QStringLiteral("expression attendue après \"") + nom + QStringLiteral(".+\""), ligne);
     case 2: Erreur(QStringLiteral("nom de champ attendu après \"") + nom + QStringLiteral(".\""), ligne);
     default: Erreur(QStringLiteral("le tableau %1 prend un seul indice : %1(i)").arg(nom), ligne);

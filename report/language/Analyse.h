@@ -82,7 +82,10 @@ private:
     uint8_t SigneCourant() const;
     bool FinInstruction() const;
     bool DebutExpression(qsizetype n = 0) const;
-    [[noreturn]] void Erreur(const QString& message, int32_t ligne = 0) const;
+    [[noreturn]] void Erreur(const QString& message, int32_t ligne = 0, TxCibleRefus cible = {}) const;
+    // The token met, as the refusal points at it (from the line's first
+    // token when duDebut).
+    TxCibleRefus AuJeton(bool duDebut = false) const { return {duDebut ? cbJetonDuDebut : cbJeton, Trouve()}; }
     void Attendre(const QString& mot);
     // The same for a word of the keyword table, told by its rank (MotA).
     void AttendreMot(uint8_t mot, const QString& texte);

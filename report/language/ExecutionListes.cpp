@@ -246,7 +246,8 @@ void TxExecution::ExecuterListe(const TxInstrListe* instruction)
     } catch (const ExReport& e) {
         if (e.Ligne() >= 1 || o.Base.isEmpty())
             throw;
-        throw ExReport(QStringLiteral("Liste %1 dans %2 : %3").arg(variable, o.Base, e.Message()), ligne);
+        throw ExReport(TxPhrase::DuProgramme(QStringLiteral("Liste %1 dans %2 : %3").arg(variable, o.Base, e.Phrase())), ligne,
+                       e.Cause());
     }
     if (!l)
         throw ExReport(QStringLiteral("Liste %1 : la source n'a rien rendu").arg(variable), ligne);
@@ -379,7 +380,7 @@ void TxExecution::ExecuterFiltre(const TxInstrFiltre* instruction)
     } catch (const ExReport& e) {
         if (e.Ligne() >= 1 || o.Base.isEmpty())
             throw;
-        throw ExReport(QStringLiteral("%1.Filtre%2 : %3").arg(nom, suffixe, e.Message()), ligne);
+        throw ExReport(TxPhrase(QStringLiteral("%1.Filtre%2 : %3").arg(nom, suffixe, e.Phrase()), true), ligne, e.Cause());
     }
     if (!l)
         throw ExReport(QStringLiteral("%1.Filtre : la source n'a rien rendu").arg(nom), ligne);
@@ -413,7 +414,7 @@ void TxExecution::ExecuterExecute(const TxInstrExecute* instruction)
     } catch (const ExReport& e) {
         if (e.Ligne() >= 1 || chemin.isEmpty())
             throw;
-        throw ExReport(QStringLiteral("Execute dans %1 : %2").arg(chemin, e.Message()), ligne);
+        throw ExReport(TxPhrase::DuProgramme(QStringLiteral("Execute dans %1 : %2").arg(chemin, e.Phrase())), ligne, e.Cause());
     }
 }
 

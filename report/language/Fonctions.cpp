@@ -904,7 +904,7 @@ TxValeur AppelerFonctionIntegree(const QString& nom, const TxValeurs& a, int32_t
     } catch (const ExReport& e) {
         if (e.Ligne() > 0 || ligne <= 0)
             throw;
-        throw ExReport(e.Message(), ligne);
+        throw ExReport(e.Phrase(), ligne, e.Cause());
     }
     throw ExReport(QStringLiteral("Fonction inconnue : %1").arg(nom), ligne);
 }

@@ -185,7 +185,10 @@ private:
     void Crochet();
     bool Origine();
     void Nombre();
-    [[noreturn]] void Erreur(const QString& message) const { throw ExReport(message, FLigne); }
+    [[noreturn]] void Erreur(const QString& message, TxCibleRefus cible = {}) const
+    {
+        throw ExReport(message, FLigne, std::move(cible));
+    }
 
     const QChar* const T;
     const qsizetype N;
@@ -215,7 +218,7 @@ void TxDecoupeur::Chaine()
     while (I < N && T[I] != u'"' && !FinDeLigne(T[I]))
         ou |= T[I++].unicode();
     if (I >= N || T[I] != u'"')
-        Erreur(QStringLiteral("guillemet fermant manquant"));
+        Erreur(QStringLiteral("guillemet fermant manquant"), {cbOuvert, QStringLiteral("\"")});
     Ajouter(jtChaine, Vue(debut, I - debut), ou < 0x80);
     ++I;
 }
@@ -227,7 +230,7 @@ void TxDecoupeur::Crochet()
     while (I < N && T[I] != u']' && !FinDeLigne(T[I]))
         ou |= T[I++].unicode();
     if (I >= N || T[I] != u']')
-        Erreur(QStringLiteral("crochet fermant manquant"));
+        Erreur(QStringLiteral("crochet fermant manquant"), {cbOuvert, QStringLiteral("[")});
     Ajouter(jtCrochet, Vue(debut, I - debut), ou < 0x80);
     ++I;
 }
@@ -293,7 +296,7 @@ void TxDecoupeur::Nombre()
         lisible = erreur == std::errc() && fin == ascii.data() + ascii.size();
     }
     if (!lisible)
-        Erreur(QStringLiteral("nombre illisible : ") + litteral.toString());
+        Erreur(QStringLiteral("nombre illisible : ") + litteral.toString(), {cbTexte, litteral.toString()});
     Ajouter(jtNombre, litteral, true, v);
 }
 
@@ -478,7 +481,7 @@ void TxDecoupeur::Decouper()
         const QChar c(u);
         const qsizetype k = c.isHighSurrogate() && i + 1 < n && t[i + 1].isLowSurrogate() ? 2 : 1;
         FLigne = ligne;
-        Erreur(QStringLiteral("caractère inattendu \"") + Vue(i, k).toString() + u'"');
+        Erreur(QStringLiteral("caractère inattendu \"") + Vue(i, k).toString() + u'"', {cbCaractere, Vue(i, k).toString()});
     }
     if (entamee)
         ajouter(jtFinLigne, TexteVide);

@@ -247,16 +247,27 @@ QString NombreEnTexte(double nombre)
 
 namespace {
 
-QString AvecLigne(const QString& message, int32_t ligne)
+// The message: the sentence, after its line when one is known.
+TxPhrase AvecLigne(const TxPhrase& phrase, int32_t ligne)
 {
     if (ligne <= 0)
-        return message;
-    return QStringLiteral("Ligne %1 : ").arg(ligne) + message;
+        return phrase;
+    return TxPhrase::DuProgramme(QStringLiteral("Ligne %1 : ").arg(ligne) + phrase);
 }
 
 } // namespace
 
-ExReport::ExReport(const QString& message, int32_t ligne) : Exception(AvecLigne(message, ligne)), FLigne(ligne) {}
+ExReport::ExReport(const QString& phrase, int32_t ligne) : ExReport(TxPhrase::DuProgramme(phrase), ligne) {}
+
+ExReport::ExReport(const TxPhrase& phrase, int32_t ligne, std::exception_ptr cause)
+    : Exception(AvecLigne(phrase, ligne), std::move(cause)), FPhrase(phrase), FLigne(ligne)
+{
+}
+
+ExReport::ExReport(const QString& phrase, int32_t ligne, TxCibleRefus cible) : ExReport(phrase, ligne)
+{
+    FCible = std::move(cible);
+}
 
 // ---------------------------------------------------------------- names
 

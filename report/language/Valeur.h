@@ -51,14 +51,44 @@ struct TxValeur {
     bool EnBooleen() const;
 };
 
-// The report engine's error. A known script line leads the message.
+// What a refusal of the script's reading points at on its line, so that the
+// editor marks it from the refusal itself, never from its sentence.
+enum TxSorteCible : uint8_t {
+    cbLigne,        // the whole line
+    cbJeton,        // the token met (Sujet: as the sentence quotes it; « fin de
+                    // ligne », « fin du script »: the last one), after the first
+    cbJetonDuDebut, // the same, the line's first token included
+    cbMots,         // the first place of these words (« Fin Selon »)
+    cbDernierMot,   // the last place of this word (« alors »)
+    cbDeuxPointsSi, // the « : » after the statement of a one-line Si
+    cbOuvert,       // the quote or bracket (Sujet) still open at the line's end
+    cbCaractere,    // the first place of this character outside strings
+    cbTexte         // the first place of this text as written (a number)
+};
+
+struct TxCibleRefus {
+    TxSorteCible Sorte = cbLigne;
+    QString Sujet;
+};
+
+// The report engine's error: its sentence, the script line of the fault (0
+// when none is known), which a known line leads in the message (« Ligne 12 :
+// … »), what it points at on that line, and the failure it was raised over
+// (a source that could not read keeps the lost server as its cause).
 class ExReport : public Exception {
 public:
-    explicit ExReport(const QString& message, int32_t ligne = 0);
+    explicit ExReport(const QString& phrase, int32_t ligne = 0);
+    explicit ExReport(const TxPhrase& phrase, int32_t ligne = 0, std::exception_ptr cause = nullptr);
+    ExReport(const QString& phrase, int32_t ligne, TxCibleRefus cible);
     int32_t Ligne() const noexcept { return FLigne; }
+    // The sentence without its line.
+    const TxPhrase& Phrase() const noexcept { return FPhrase; }
+    const TxCibleRefus& Cible() const noexcept { return FCible; }
 
 private:
+    TxPhrase FPhrase;
     int32_t FLigne;
+    TxCibleRefus FCible;
 };
 
 // A source that refuses to run an Execute statement; the run notes it and

@@ -1,6 +1,7 @@
 #include "report/sources/SourceEditionsBases.h"
 
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -32,7 +33,7 @@ PxSourceEditions TxSourceEditions::Creer(const QString& chemin)
     try {
         s->FConnexionPossedee->Ouvrir(p);
     } catch (const std::exception& e) {
-        throw ExReport(Format(Traduire(QStringLiteral("Base %s : %s")), {chemin, TxConnexion::TraduireErreurOuMessage(e)}));
+        throw ExReport(PhraseAvecCause(Format(Traduire(QStringLiteral("Base %s")), {chemin}), e), 0, std::current_exception());
     }
     s->FConnexion = s->FConnexionPossedee.get();
     s->FChemin = p.Chemin;
@@ -143,10 +144,12 @@ void TxSourceEditions::ExecuterManipulation(const QString& sql)
         FConnexion->ExecuterIsole(sql, 0);
     } catch (const std::exception& e) {
         if (EstConflitVerrou(e))
-            throw ExReport(
-                Traduire(QStringLiteral("Execute refusé : un autre poste tient l'enregistrement ; réessayez dans un instant")));
+            throw ExReport(TxPhrase::DuProgramme(Traduire(
+                               QStringLiteral("Execute refusé : un autre poste tient l'enregistrement ; réessayez dans un instant"))),
+                           0, std::current_exception());
         throw ExReport(Format(Traduire(QStringLiteral("Execute : %s (l'instruction a été annulée)")),
-                              {TxConnexion::TraduireErreurOuMessage(e)}));
+                              {SuiteApresDeuxPoints(ClasserEchec(e).Phrase)}),
+                       0, std::current_exception());
     }
 }
 
@@ -163,9 +166,11 @@ void TxSourceEditions::ExecuterDefinition(const QString& sql, const QString& tab
         if (EstConflitVerrou(e) || EstObjetUtilise(e))
             throw ExReport(Format(Traduire(QStringLiteral("Execute refusé : un autre poste utilise la table %s (une édition "
                                                           "en cours) ; réessayez dans un instant")),
-                                  {table}));
+                                  {table}),
+                           0, std::current_exception());
         throw ExReport(Format(Traduire(QStringLiteral("Execute : %s (l'instruction a été annulée)")),
-                              {TxConnexion::TraduireErreurOuMessage(e)}));
+                              {SuiteApresDeuxPoints(ClasserEchec(e).Phrase)}),
+                       0, std::current_exception());
     }
 }
 

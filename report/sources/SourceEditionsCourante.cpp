@@ -1,5 +1,7 @@
 #include "report/sources/SourceEditionsCourante.h"
 
+#include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
@@ -44,6 +46,13 @@ TxSelectionListe Selection(const TxListeCouranteSql& l)
     s.OrdreSql = l.OrdreSql;
     s.Valeurs = l.Valeurs;
     return s;
+}
+
+// A read of the source that failed: what it read, then why; the failure
+// stays its cause (a lost server is one, never a refusal of the template).
+[[noreturn]] void LeverLecture(const QString& quoi, const std::exception& e)
+{
+    throw ExReport(PhraseAvecCause(TxPhrase::DuProgramme(quoi), e), 0, std::current_exception());
 }
 
 } // namespace
@@ -108,7 +117,7 @@ PxListe TxSourceEditions::OuvrirListeVariants(const QString& sql, const QVariant
     } catch (const ExReport&) {
         throw;
     } catch (const std::exception& e) {
-        throw ExReport(TxConnexion::TraduireErreurOuMessage(e));
+        LeverLecture(Traduire(QStringLiteral("Liste courante")), e);
     }
     return std::make_shared<TxListeFD>(shared_from_this(), r, table, segments);
 }
@@ -132,7 +141,7 @@ QVector<TxChampDecrit> TxSourceEditions::ChampsListeCourante()
     } catch (const ExReport&) {
         throw;
     } catch (const std::exception& e) {
-        throw ExReport(TxConnexion::TraduireErreurOuMessage(e));
+        LeverLecture(Traduire(QStringLiteral("Liste courante")), e);
     }
     return champs;
 }
@@ -161,13 +170,13 @@ PxListe TxSourceEditions::ConstruireRacineSociete()
                 valeurs << ValeurDeChamp(r->Colonnes[k], r->Cellule(0, k));
         }
     } catch (const std::exception& e) {
-        throw ExReport(TxConnexion::TraduireErreurOuMessage(e));
+        LeverLecture(Traduire(QStringLiteral("Société")), e);
     }
     TxRenseignements societe;
     try {
         societe = TxSocieteDal::LireAvec(*FConnexion);
     } catch (const std::exception& e) {
-        throw ExReport(TxConnexion::TraduireErreurOuMessage(e));
+        LeverLecture(Traduire(QStringLiteral("Société")), e);
     }
     if (!societe.Existant())
         societe = TxRenseignements();

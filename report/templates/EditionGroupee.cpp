@@ -105,25 +105,19 @@ void TxEditionGroupee::AjouterRendu(TxDocumentRendu& combine, const TxDocumentRe
         }
 }
 
-void TxEditionGroupee::GarderDocumentInterrompu(std::unique_ptr<TxDocumentRendu>& combine,
-                                                const TxDocumentRendu* partiel, int32_t i, QString& message,
-                                                int32_t ligneErreur)
+QString TxEditionGroupee::GarderDocumentInterrompu(std::unique_ptr<TxDocumentRendu>& combine,
+                                                   const TxDocumentRendu* partiel, int32_t i, const std::exception& erreur)
 {
     FDocumentInterrompu.reset();
+    int32_t ligne = LigneErreur(&erreur);
+    // After a line, the label goes on the sentence; alone, it opens it.
+    const QString texte = ligne > 0 ? LibelleDocument(i) + QStringLiteral(" : ") + PhraseErreur(&erreur)
+                                    : PremiereMajuscule(LibelleDocument(i)) + QStringLiteral(" : ") + MessageErreur(&erreur);
     if (!combine)
-        return;
-    int32_t ligne = ligneErreur;
-    const QString prefixe = QStringLiteral("Ligne %1 : ").arg(ligne);
-    QString texte;
-    if (ligne > 0 && message.startsWith(prefixe)) {
-        texte = LibelleDocument(i) + QStringLiteral(" : ") + message.mid(prefixe.size());
-        message = prefixe + texte;
-    } else {
-        texte = PremiereMajuscule(LibelleDocument(i)) + QStringLiteral(" : ") + message;
-        message = texte;
-    }
+        return texte;
+    const QString message = ExReport(texte, ligne).Message();
     if (combine->NbPages() == 0 && combine->Journal().Nombre() == 0 && !partiel)
-        return;
+        return texte;
     try {
         if (ligne <= 0 && partiel)
             ligne = partiel->LigneInterruption;
@@ -154,6 +148,7 @@ void TxEditionGroupee::GarderDocumentInterrompu(std::unique_ptr<TxDocumentRendu>
     } catch (...) {
         FDocumentInterrompu.reset();
     }
+    return texte;
 }
 
 std::unique_ptr<TxDocumentRendu> TxEditionGroupee::Executer()
@@ -194,16 +189,13 @@ std::unique_ptr<TxDocumentRendu> TxEditionGroupee::Executer()
             FImpressionCourante = nullptr;
             const std::unique_ptr<TxDocumentRendu> partiel =
                 impression ? impression->PrendreDocumentInterrompu() : nullptr;
-            QString message = MessageErreur(&e);
-            const int32_t ligne = LigneErreur(&e);
-            GarderDocumentInterrompu(combine, partiel.get(), i, message, ligne);
+            const QString texte = GarderDocumentInterrompu(combine, partiel.get(), i, e);
             // A script's own error names the document it stopped; any other
             // failure goes on as it was raised, so that its kind picks the box.
-            if (!dynamic_cast<const ExReport*>(&e))
+            const auto* r = dynamic_cast<const ExReport*>(&e);
+            if (!r)
                 throw;
-            if (ligne > 0 && message.startsWith(QStringLiteral("Ligne %1 : ").arg(ligne)))
-                throw ExReport(message.mid(QStringLiteral("Ligne %1 : ").arg(ligne).size()), ligne);
-            throw ExReport(message);
+            throw ExReport(TxPhrase::DuProgramme(texte), r->Ligne(), r->Cause());
         }
         AjouterRendu(*combine, rendu.get(), i);
         if (impression->ArreteeParUtilisateur()) {

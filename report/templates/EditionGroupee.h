@@ -69,9 +69,10 @@ private:
     std::unique_ptr<TxDocumentRendu> Executer();
     QString LibelleDocument(int32_t i) const;
     void AjouterRendu(TxDocumentRendu& combine, const TxDocumentRendu* rendu, int32_t i);
-    // May rewrite the message of the exception it is given.
-    void GarderDocumentInterrompu(std::unique_ptr<TxDocumentRendu>& combine, const TxDocumentRendu* partiel,
-                                  int32_t i, QString& message, int32_t ligneErreur);
+    // The failure's sentence with the document it stopped named first (its
+    // line apart), kept in the interrupted document.
+    QString GarderDocumentInterrompu(std::unique_ptr<TxDocumentRendu>& combine, const TxDocumentRendu* partiel,
+                                     int32_t i, const std::exception& erreur);
     void NoterArret(TxDocumentRendu& combine, const QString& texte);
 
     TxModele* FModele;

@@ -70,6 +70,13 @@ int32_t LigneErreur(const std::exception* erreur)
     return r ? r->Ligne() : 0;
 }
 
+QString PhraseErreur(const std::exception* erreur)
+{
+    if (const auto* r = dynamic_cast<const ExReport*>(erreur); r && !r->Phrase().isEmpty())
+        return r->Phrase();
+    return MessageErreur(erreur);
+}
+
 // ---------------------------------------------------------------- the object
 
 TxImpression::TxImpression(TxModele* modele, PxSource source, PxListe listeCourante, QStringList* journal)
@@ -241,10 +248,8 @@ void TxImpression::GarderDocumentInterrompu(const TxDocumentRendu* document, con
         if (ligne <= 0 && document->Journal().Actif)
             ligne = document->Journal().LigneCourante;
         const QString complet = MessageErreur(erreur);
-        QString message = complet;
-        const QString prefixe = QStringLiteral("Ligne %1 : ").arg(ligne);
-        if (ligne > 0 && message.startsWith(prefixe))
-            message = message.mid(prefixe.size());
+        // The journal gives the line apart: the sentence goes without it.
+        const QString message = LigneErreur(erreur) > 0 ? PhraseErreur(erreur) : complet;
         auto copie = CopierDocument(document);
         if (copie->Journal().Actif) {
             TxEvenement e;

@@ -153,5 +153,8 @@ std::unique_ptr<TxDocumentRendu> CopierDocument(const TxDocumentRendu* document)
 // unless ExReport).
 QString MessageErreur(const std::exception* erreur);
 int32_t LigneErreur(const std::exception* erreur);
+// The same sentence without its line: a script's error as its phrase
+// (ExReport::Phrase), another as MessageErreur.
+QString PhraseErreur(const std::exception* erreur);
 
 } // namespace zov::report

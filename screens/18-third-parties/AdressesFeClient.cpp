@@ -483,7 +483,7 @@ void TxPageAdressesFe::Ajouter()
         TxAdresseFe a;
         a.IdTiers = id;
         TxPiloteAdresseFe pilote(a, siren, Traduire("Nouvelle adresse de facturation électronique"));
-        const bool ok = pilote.Executer(a, [](TxAdresseFe& r) {
+        const bool ok = pilote.Executer(a, [](TxAdresseFe& r) -> QString {
             try {
                 TxAdressesFe::Enregistrer(r);
             } catch (const std::exception& e) {

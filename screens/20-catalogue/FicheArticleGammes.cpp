@@ -372,7 +372,7 @@ void TxVueFicheArticle::MajMessageAffichage()
 {
     const QString code = FGammes->LsAffichage->Valeur();
     if (!AffichePrix(code)) {
-        FGammes->LsAffichage->SetMessage({});
+        FGammes->LsAffichage->SetMessage(QString());
         return;
     }
     const QString type = code.mid(2);

@@ -9,8 +9,6 @@ namespace zov {
 
 namespace {
 
-const char* const Types[] = {"RELANCE", "RELEVE", "REMISE"};
-
 // The last letter a run prepared; before any run, the first one the next
 // run would prepare, computed without writing.
 bool PreparerRelance(report::TxDemandeEdition& demande, report::TxSourceEditions& source)
@@ -51,23 +49,34 @@ bool PreparerRemise(report::TxDemandeEdition& demande, report::TxSourceEditions&
     return true;
 }
 
+// Each kind once: its template kind, how the screen's print fills its
+// request, what a dossier without such a row lacks, its root.
+struct TxApercuReglement {
+    const char* Type;
+    bool (*Preparer)(report::TxDemandeEdition&, report::TxSourceEditions&);
+    const char* Absence;
+    const char* Racine;
+};
+
+const TxApercuReglement Apercus[] = {
+    {"RELANCE", PreparerRelance, "aucune relance ni échéance échue à relancer", "Relance"},
+    {"RELEVE", PreparerReleve, "aucun client avec une échéance ouverte", "Releve"},
+    {"REMISE", PreparerRemise, "aucune remise de chèques", "Remise"},
+};
+
 } // namespace
 
 void InscrireApercusReglements()
 {
-    report::TxApercusEcrans::Inscrire(
-        QStringLiteral("RELANCE"), {PreparerRelance, Traduire("aucune relance ni échéance échue à relancer"),
-                                    QStringLiteral("Relance")});
-    report::TxApercusEcrans::Inscrire(
-        QStringLiteral("RELEVE"), {PreparerReleve, Traduire("aucun client avec une échéance ouverte"), QStringLiteral("Releve")});
-    report::TxApercusEcrans::Inscrire(QStringLiteral("REMISE"),
-                                      {PreparerRemise, Traduire("aucune remise de chèques"), QStringLiteral("Remise")});
+    for (const TxApercuReglement& a : Apercus)
+        report::TxApercusEcrans::Inscrire(QString::fromLatin1(a.Type), {a.Preparer, Traduire(QString::fromUtf8(a.Absence)),
+                                                                        QString::fromLatin1(a.Racine)});
 }
 
 void RetirerApercusReglements()
 {
-    for (const char* t : Types)
-        report::TxApercusEcrans::Retirer(QString::fromLatin1(t));
+    for (const TxApercuReglement& a : Apercus)
+        report::TxApercusEcrans::Retirer(QString::fromLatin1(a.Type));
 }
 
 } // namespace zov

@@ -531,7 +531,7 @@ void TxVueRelancesClients::Envoyer()
         }
     }
     suivi->Imprimees = FImprimees;
-    const auto bilan = [suivi] {
+    const auto bilan = [suivi]() -> QString {
         const int envoyees = suivi->ParCourriel + suivi->Imprimees;
         if (!suivi->Erreurs.isEmpty())
             return Format(TraduirePluriel(QStringLiteral("%d relance envoyée ; celles-ci ne sont pas parties :"),
@@ -574,7 +574,7 @@ void TxVueRelancesClients::Envoyer()
             return {};
         } catch (const std::exception& e) {
             echec(l.Index, TexteException(e));
-            return Format(Traduire("partie, mais non marquée envoyée : %s"), {TexteException(e)});
+            return Format(Traduire("partie, mais non marquée envoyée : %s"), {SuiteApresDeuxPoints(TexteException(e))});
         }
     };
     o.Fin = [suivi, bilan, moi](const QVector<TxIssueCourriel>&) {

@@ -65,7 +65,9 @@ bool Ctrl(Qt::KeyboardModifiers m) { return (m & Qt::ControlModifier) && !(m & Q
 // warning that names what did not happen.
 void AlerterEchecRequete(const QString& raison)
 {
-    Alerter(EchecDe(Traduire("L'exécution"), TxObjet::La(Traduire("requête"))) + QStringLiteral(" : ") + SuiteApresDeuxPoints(raison),
+    // The translations of the engine's codes, and this screen's: the program's sentences.
+    Alerter(EchecDe(Traduire("L'exécution"), TxObjet::La(Traduire("requête"))) + QStringLiteral(" : ")
+                + SuiteApresDeuxPoints(TxPhrase::DuProgramme(raison)),
             Traduire(TitreBoite));
 }
 
@@ -253,9 +255,10 @@ void TxVueListeAvancee::Executer()
     QVector<TxColonneDecrite> colonnes;
     QString message;
     bool decrite = false;
+    bool nomsEnDouble = false;
     {
         TxSablierListe sablier;
-        decrite = DecrireColonnes(texte, colonnes, message);
+        decrite = DecrireColonnes(texte, colonnes, message, &nomsEnDouble);
     }
     // A list reads its query as a derived table, where two columns of one
     // name cannot stand: say so before the engine does, less clearly.
@@ -270,10 +273,7 @@ void TxVueListeAvancee::Executer()
     }
     if (!decrite) {
         QString affiche = message;
-        if (doublons || message.contains(QLatin1String("ambiguous"), Qt::CaseInsensitive)
-            || message.contains(QLatin1String("duplicate"), Qt::CaseInsensitive)
-            || message.contains(QStringLiteral("ambiguë"), Qt::CaseInsensitive)
-            || message.contains(QStringLiteral("plusieurs fois"), Qt::CaseInsensitive))
+        if (doublons || nomsEnDouble)
             affiche = Traduire("Deux colonnes portent le même nom. Une requête affichée en liste doit avoir des noms distincts : "
                         "donnez un alias aux colonnes en double, ou remplacez le * par la liste des colonnes voulues.")
                       + QStringLiteral("\n\n") + message;

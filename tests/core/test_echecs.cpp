@@ -3,6 +3,7 @@
 // connection; and the sentence as it reads after a colon.
 #include "core/Connexion.h"
 #include "core/Echecs.h"
+#include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Reconnexion.h"
 #include "tests/support/BaseDeTest.h"
@@ -130,29 +131,101 @@ TEST(ClasserEchec, SuiteApresDeuxPoints)
         {"", ""},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(SuiteApresDeuxPoints(QString::fromUtf8(c.Avant)), QString::fromUtf8(c.Apres)) << c.Avant;
+        EXPECT_EQ(SuiteApresDeuxPoints(TxPhrase::DuProgramme(QString::fromUtf8(c.Avant))), QString::fromUtf8(c.Apres))
+            << c.Avant;
 
     // A value a placeholder put first is never changed, whatever its shape:
-    // a name reads like an ordinary word, a code like a name.
+    // a name reads like an ordinary word, a common word may be a name.
     const QString modele = QStringLiteral("%s est déjà dans un autre inventaire en cours de ce dépôt.");
-    for (const char* valeur : {"A2", "P1", "Dupont", "Martin", "ECROU", "la", "12"}) {
-        const QString phrase = Format(modele, {QString::fromUtf8(valeur)});
+    for (const char* valeur : {"A2", "P1", "Dupont", "Martin", "Garage Martin", "Commande", "ECROU", "la", "12"}) {
+        const TxPhrase phrase = Format(modele, {QString::fromUtf8(valeur)});
+        EXPECT_TRUE(phrase.TeteValeur()) << valeur;
         EXPECT_EQ(SuiteApresDeuxPoints(phrase), phrase) << valeur;
-        // Read back with more after it, or from another thread.
-        EXPECT_EQ(SuiteApresDeuxPoints(phrase + QStringLiteral(" Retirez-le d'abord.")),
-                  phrase + QStringLiteral(" Retirez-le d'abord."))
-            << valeur;
     }
-    EXPECT_EQ(SuiteApresDeuxPoints(Format(QStringLiteral("%d lignes restent."), {12})), QStringLiteral("12 lignes restent."));
-    QString ailleurs;
+    // Made on another thread, it says the same.
+    TxPhrase ailleurs;
     std::thread([&] { ailleurs = Format(modele, {QStringLiteral("Durand")}); }).join();
     EXPECT_EQ(SuiteApresDeuxPoints(ailleurs), ailleurs);
-    // The same name written by the sentence itself is an ordinary word.
+    // The same name written after a word of the sentence: an ordinary sentence.
     EXPECT_EQ(SuiteApresDeuxPoints(Format(QStringLiteral("Le client %s a une facture."), {QStringLiteral("Dupont")})),
               QStringLiteral("le client Dupont a une facture."));
-    // A lone value is no sentence: it marks nothing.
-    (void)Format(QStringLiteral("%s"), {QStringLiteral("Rangez")});
-    EXPECT_EQ(SuiteApresDeuxPoints(QStringLiteral("Rangez le dépôt.")), QStringLiteral("rangez le dépôt."));
+    // A lone value is a value.
+    EXPECT_EQ(SuiteApresDeuxPoints(Format(QStringLiteral("%s"), {QStringLiteral("Rangez")})), QStringLiteral("Rangez"));
+}
+
+// A refusal reads the same whatever was formatted before it: who wrote its
+// first word travels with it, in its exception and its classification,
+// never in a memory of recent sentences.
+TEST(ClasserEchec, UnRefusSeLitPareilApresMilleAutresFormats)
+{
+    const auto refus = [](const QString& modele, const QString& valeur) {
+        try {
+            throw EZov(Format(modele, {valeur}));
+        } catch (const std::exception& e) {
+            return EchecDe(QStringLiteral("La suppression"), TxObjet::Le(QStringLiteral("client C1"))) + QStringLiteral(" : ")
+                + SuiteApresDeuxPoints(ClasserEchec(e).Phrase);
+        }
+    };
+    const QString nom = QStringLiteral("%s n'a pas de compte : il ne se supprime pas.");
+    const QString mot = QStringLiteral("La base %s n'est pas à jour.");
+    const QString dupont = refus(nom, QStringLiteral("Dupont"));
+    const QString garage = refus(nom, QStringLiteral("Garage Martin"));
+    const QString base = refus(mot, QStringLiteral("DEMO"));
+    EXPECT_EQ(dupont, QStringLiteral("La suppression du client C1 n'a pas abouti : Dupont n'a pas de compte : il ne se supprime pas."));
+    EXPECT_EQ(garage,
+              QStringLiteral("La suppression du client C1 n'a pas abouti : Garage Martin n'a pas de compte : il ne se supprime pas."));
+    EXPECT_EQ(base, QStringLiteral("La suppression du client C1 n'a pas abouti : la base DEMO n'est pas à jour."));
+    for (int i = 0; i < 1000; ++i) {
+        (void)Format(nom, {QStringLiteral("Client %1").arg(i)});
+        (void)Format(QStringLiteral("%s"), {QStringLiteral("La base")});
+        (void)Format(mot, {i});
+    }
+    EXPECT_EQ(refus(nom, QStringLiteral("Dupont")), dupont);
+    EXPECT_EQ(refus(nom, QStringLiteral("Garage Martin")), garage);
+    EXPECT_EQ(refus(mot, QStringLiteral("DEMO")), base);
+}
+
+// Raised over another failure, an exception is what its cause is: a lost
+// server stays one, a memory fault a fault, a refusal a refusal; its
+// sentence says what did not happen, then why, with the right case.
+TEST(ClasserEchec, UneExceptionLeveeSurUneAutreGardeSonGenre)
+{
+    const auto relevee = [](const std::function<void()>& f) -> TxEchec {
+        try {
+            try {
+                f();
+            } catch (const std::exception& e) {
+                throw EZov(PhraseAvecCause(Format(QStringLiteral("La sauvegarde de %s a échoué"), {QStringLiteral("DEMO")}), e),
+                           std::current_exception());
+            }
+        } catch (const std::exception& e) {
+            return ClasserEchec(e);
+        }
+        return {};
+    };
+    const TxEchec perdu = relevee([] { throw Erreur(isc_network_error, QStringLiteral("Error writing data to the connection.")); });
+    EXPECT_EQ(perdu.Genre, TxGenreEchec::geServeurAbsent);
+    EXPECT_EQ(perdu.Phrase, QStringLiteral("La sauvegarde de DEMO a échoué : ") + SuiteApresDeuxPoints(TxPhrase::DuProgramme(TexteServeurAbsent())));
+    EXPECT_TRUE(perdu.Phrase.startsWith(QStringLiteral("La sauvegarde de DEMO a échoué : le serveur Firebird ne répond pas")));
+    EXPECT_FALSE(perdu.Brut.isEmpty());
+    const TxEchec memoire = relevee([] { throw std::bad_alloc(); });
+    EXPECT_EQ(memoire.Genre, TxGenreEchec::geDefaut);
+    EXPECT_FALSE(memoire.Explique());
+    EXPECT_TRUE(memoire.Phrase.startsWith(QStringLiteral("La sauvegarde de DEMO a échoué : la mémoire de ce poste")));
+    const TxEchec refus = relevee([] { throw EZov(Format(QStringLiteral("%s tient le fichier."), {QStringLiteral("Dupont")})); });
+    EXPECT_EQ(refus.Genre, TxGenreEchec::geExplique);
+    EXPECT_EQ(refus.Phrase, QStringLiteral("La sauvegarde de DEMO a échoué : Dupont tient le fichier."));
+    EXPECT_EQ(relevee([] { throw EAbandon(); }).Genre, TxGenreEchec::geAbandon);
+    // The engine's codes are read through the cause.
+    try {
+        try {
+            throw Erreur(isc_network_error, QStringLiteral("Error writing data to the connection."));
+        } catch (const std::exception&) {
+            throw EZov(QStringLiteral("Contexte"), std::current_exception());
+        }
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(EstServeurPerdu(e));
+    }
 }
 
 // « de » contracts with the article the object was given, whatever its

@@ -94,7 +94,7 @@ TEST_F(TraductionErreurs, ErreurInconnueEnFrancaisTexteBrutAuJournal)
 // real engine: French, with its place, never the engine's English.
 TEST_F(TraductionErreurs, RequeteEcriteParUnePersonne)
 {
-    const auto refus = [](const char* sql) {
+    const auto refus = [](const char* sql) -> QString {
         try {
             auto t = Connexion().TransactionLecture();
             TxRequete q(Connexion(), *t, QString::fromUtf8(sql));
@@ -125,7 +125,7 @@ TEST_F(TraductionErreurs, RequeteEcriteParUnePersonne)
 // said in French, never taken for a value the user typed in a form.
 TEST_F(TraductionErreurs, RequeteQuiEchoueEnCoursDeLecture)
 {
-    const auto refus = [](const char* sql) {
+    const auto refus = [](const char* sql) -> QString {
         try {
             auto t = Connexion().TransactionLecture();
             TxRequete q(Connexion(), *t, QString::fromUtf8(sql));

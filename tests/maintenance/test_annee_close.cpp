@@ -326,7 +326,7 @@ TEST_F(AnneeClose, UnReglementClosGardeSonMoyenEtSeCorrigeParSonAnnulation)
     const TxAnneeTapee a = TaperEtClore();
     ASSERT_FALSE(a.ArchiveDuComptable.isEmpty());
     const QString moisClos = QStringLiteral("Ce règlement est daté d'un mois clos : il ne s'ajoute, ne se modifie ni ne se supprime plus.");
-    const auto refus = [](const QString& sql, const QVariantList& v) {
+    const auto refus = [](const QString& sql, const QVariantList& v) -> QString {
         try {
             Sql(sql, v);
         } catch (const std::exception& e) {

@@ -603,7 +603,7 @@ QString TexteNombreDifferences(int32_t n)
 
 QVector<TxLigneDifferences> LignesDifferences(const QVector<TxDifference>& differences)
 {
-    const auto titre = [](const TxDifference& d) {
+    const auto titre = [](const TxDifference& d) -> QString {
         if (d.Sorte == sdEntete)
             return Traduire("Mise en page et en-tête");
         if (d.Sorte == sdLigneAjoutee || d.Sorte == sdLigneRetiree)
@@ -620,12 +620,7 @@ QVector<TxLigneDifferences> LignesDifferences(const QVector<TxDifference>& diffe
         for (const TxDifference& d : differences) {
             if (titre(d) != t)
                 continue;
-            QString x = d.Libelle;
-            if (x.startsWith(t + QStringLiteral(" : ")))
-                x = x.mid(t.size() + 3);
-            else if (t == Traduire("Script") && x.startsWith(Traduire("Script, ")))
-                x = x.mid(Traduire("Script, ").size());
-            lignes.append({false, x});
+            lignes.append({false, d.Libelle.mid(d.Suite)});
         }
     }
     return lignes;

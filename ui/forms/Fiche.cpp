@@ -1238,7 +1238,7 @@ bool TxVueFiche::Enregistrer()
         // conflict is the program's own, its French text in its message.
         const QString texte =
             EchecDe(Traduire("L'enregistrement"), ObjetEnregistrement()) + QStringLiteral(" : ")
-            + SuiteApresDeuxPoints(e.Message());
+            + SuiteApresDeuxPoints(ClasserEchec(e).Phrase);
         if (ChoisirParmi(texte, {Traduire("Recharger"), Traduire("Fermer")}, TxGenreDialogue::gdAlerte) == 0)
             Ouvrir(FCle);
         return false;

@@ -715,9 +715,11 @@ void TZov_ChampBase::MajMessageBulle()
     setToolTip(bulle);
 }
 
-void TZov_ChampBase::SetMessage(const QString& v)
+void TZov_ChampBase::SetMessage(const QString& v) { SetMessage(TxPhrase::DuProgramme(v)); }
+
+void TZov_ChampBase::SetMessage(const TxPhrase& v)
 {
-    if (v == FMessage)
+    if (v == FMessage && v.TeteValeur() == FMessage.TeteValeur())
         return;
     FMessage = v;
     MajMessageBulle();
@@ -797,7 +799,9 @@ bool TZov_ChampBase::MessageEnVue() const
     return true;
 }
 
-void TZov_ChampBase::Refuser(const QString& message)
+void TZov_ChampBase::Refuser(const QString& message) { Refuser(TxPhrase::DuProgramme(message)); }
+
+void TZov_ChampBase::Refuser(const TxPhrase& message)
 {
     FMessage = message;
     FEnErreur = true;
@@ -811,7 +815,7 @@ void TZov_ChampBase::Signaler(const QString& message)
         FMessageAvant = FMessage;
     FSignale = true;
     FEnErreur = false;
-    FMessage = message;
+    FMessage = TxPhrase::DuProgramme(message);
     update();
 }
 

@@ -197,7 +197,11 @@ public:
     const QString& Titre() const { return FTitre; }
     void SetTitre(const QString& v);
     const QString& Message() const { return FMessage; }
+    // The same, and whether a value opens it (a refusal made by Format):
+    // how it reads after the field's title (SuiteApresDeuxPoints).
+    const TxPhrase& PhraseMessage() const { return FMessage; }
     void SetMessage(const QString& v);
+    void SetMessage(const TxPhrase& v);
     const QString& MessageDetail() const { return FMessageDetail; }
     void SetMessageDetail(const QString& v);
     bool Compact() const { return FCompact; }
@@ -220,6 +224,7 @@ public:
     bool MessageEnVue() const;
 
     void Refuser(const QString& message);
+    void Refuser(const TxPhrase& message);
     void Signaler(const QString& message);
     // Withdraws a warning of Signaler, the message shown before it back;
     // a refusal or a plain message stays.
@@ -262,7 +267,8 @@ protected:
 
 private:
     void MajMessageBulle();
-    QString FTitre, FMessage, FMessageDetail, FMessageAvant;
+    QString FTitre, FMessageDetail;
+    TxPhrase FMessage, FMessageAvant;
     bool FSignale = false, FCompact = false, FEnErreur = false, FObligatoire = false, FLectureSeule = false;
     int FGlyphe = 0;
     bool FAFocus = false;

@@ -463,7 +463,7 @@ void MontrerRefusChamp(TZov_ChampBase* champ)
     if (!champ)
         return;
     champ->Focaliser();
-    const QString message = Rogner(champ->Message());
+    const TxPhrase message(Rogner(champ->Message()), champ->PhraseMessage().TeteValeur());
     if (message.isEmpty() || !champ->isVisible() || champ->MessageEnVue())
         return;
     const QString nom = NomDuChamp(champ);

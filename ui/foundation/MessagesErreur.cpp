@@ -9,7 +9,7 @@
 
 namespace zov {
 
-QString TexteException(const std::exception& e) { return TxConnexion::TraduireErreurOuMessage(e); }
+TxPhrase TexteException(const std::exception& e) { return TxConnexion::TraduireErreurOuMessage(e); }
 
 int MontrerException(const std::exception& e, const QString& titre, const QString& echec, const QString& etape)
 {

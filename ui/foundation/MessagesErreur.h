@@ -12,7 +12,7 @@
 
 namespace zov {
 
-QString TexteException(const std::exception& e);
+TxPhrase TexteException(const std::exception& e);
 // The failure in a box titled titre. echec, when given, names what did not
 // happen and comes first (« La suppression de la banque BQ1 n'a pas
 // abouti » : …). A failure the program explains (a refusal, the server

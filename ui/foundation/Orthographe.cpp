@@ -1,5 +1,4 @@
 #include "ui/foundation/Orthographe.h"
-#include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
@@ -21,8 +20,6 @@
 
 #include <hunspell.hxx>
 
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <memory>
 
@@ -201,57 +198,7 @@ TxSurligneur* Surligneur(const QTextEdit* editeur)
 
 QString SansRaccourci(QString t) { return t.replace(u'&', QLatin1String("&&")); }
 
-// The dictionary behind MotCommun, apart from the editors' checker (which
-// lives on the main thread and takes the user's own words).
-struct TxLexique {
-    QMutex Verrou;
-    std::unique_ptr<Hunspell> Correcteur;
-    bool Utf8 = true;
-    bool Lu = false;
-    QString Code;
-};
-
-TxLexique& Lexique()
-{
-    static TxLexique l;
-    return l;
-}
-
 } // namespace
-
-// ----- Common words ------------------------------------------------------------------
-
-bool MotCommun(const QString& mot)
-{
-    TxLexique& l = Lexique();
-    const QMutexLocker verrou(&l.Verrou);
-    const QString code = TxLangue::CodeLangue();
-    if (!l.Lu || l.Code.compare(code, Qt::CaseInsensitive) != 0) {
-        l.Correcteur.reset();
-        l.Lu = true;
-        l.Code = code;
-        const QString base = Dictionnaire(ChoisirLangueOrthographe(code));
-        if (!base.isEmpty()) {
-            try {
-                l.Correcteur = OuvrirDictionnaire(base, l.Utf8);
-            } catch (...) {
-                l.Correcteur.reset();
-            }
-        }
-    }
-    const QString m = Rogner(mot);
-    if (!l.Correcteur || m.isEmpty())
-        return false;
-    if (!l.Correcteur->spell(EncoderEn(l.Utf8, m.toLower())))
-        return false;
-    for (const std::string& a : l.Correcteur->analyze(EncoderEn(l.Utf8, m)))
-        for (const char* propre : {"po:npr", "po:prn", "po:patr"})
-            if (a.find(propre) != std::string::npos)
-                return false;
-    return true;
-}
-
-void InstallerMotsCommuns() { SurMotCommun = [](const QString& mot) { return MotCommun(mot); }; }
 
 // ----- Checker and words -------------------------------------------------------------
 
@@ -371,10 +318,6 @@ void IgnorerMot(const QString& mot)
 
 void DefinirDossiersDictionnaires(const QStringList& dossiers)
 {
-    {
-        const QMutexLocker verrou(&Lexique().Verrou);
-        Lexique().Lu = false;
-    }
     Etat().Dossiers = dossiers;
     Oublier();
 }

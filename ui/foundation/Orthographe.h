@@ -38,14 +38,6 @@ QString ChoisirLangueOrthographe(const QString& code);
 // The candidates in their order, before the dictionary test.
 QStringList CandidatsLangue(const QString& code, const QString& localeUtilisateur);
 
-// A common word of the interface language, no proper name: the dictionary
-// knows it in lower case and gives it no proper-name analysis (« Commande »,
-// « Ce » yes; « Dupont », « Martin » no). Its own dictionary, under a lock:
-// any thread. False without a dictionary.
-bool MotCommun(const QString& mot);
-// Sets SurMotCommun (core/Echecs.h); the program calls it once at start.
-void InstallerMotsCommuns();
-
 bool OrthographeDisponible();
 // The tag the checker was made for, empty without one.
 QString LangueOrthographe();

@@ -865,7 +865,7 @@ QString TexteEchecApercu(const QString& modele, const std::exception& e, bool mo
             return {};
         if (!x.Brut.isEmpty())
             JournaliserErreur(echec, x.Brut);
-        phrase = SuiteApresDeuxPoints(Rogner(x.Phrase));
+        phrase = SuiteApresDeuxPoints(TxPhrase(Rogner(x.Phrase), x.Phrase.TeteValeur()));
     }
     if (!phrase.endsWith(u'.'))
         phrase += u'.';

@@ -47,7 +47,8 @@ bool SupprimerReference(const TxServiceReference& service, const QString& code, 
 {
     const QString refus = service.Refus ? service.Refus(code) : QString();
     if (!refus.isEmpty()) {
-        Alerter(echec.isEmpty() ? refus : echec + QStringLiteral(" : ") + SuiteApresDeuxPoints(refus));
+        // A service's refusal is the program's own sentence.
+        Alerter(echec.isEmpty() ? refus : echec + QStringLiteral(" : ") + SuiteApresDeuxPoints(TxPhrase::DuProgramme(refus)));
         return false;
     }
     if (!echec.isEmpty()) {
@@ -78,7 +79,7 @@ bool RefusAvantSuppression(const TxServiceReference& service, const QString& cod
     if (refus.isEmpty())
         return true;
     // Explained before any question: a warning naming what did not happen.
-    Alerter(EchecDe(Traduire("La suppression"), objet) + QStringLiteral(" : ") + SuiteApresDeuxPoints(refus));
+    Alerter(EchecDe(Traduire("La suppression"), objet) + QStringLiteral(" : ") + SuiteApresDeuxPoints(TxPhrase::DuProgramme(refus)));
     return false;
 }
 

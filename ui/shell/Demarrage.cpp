@@ -322,7 +322,7 @@ int CreerDossierExemple(const QStringList& arguments)
         }
         d.Effacer();
     } catch (const std::exception& e) {
-        const QString message = TexteException(e);
+        const QString message = SuiteApresDeuxPoints(TexteException(e));
         journal << QStringLiteral("ECHEC : ") + message;
         resultat = 1;
         const QString echec = Format(Traduire("Le dossier d'exemple n'a pas pu être créé : %s"), {message});
@@ -638,8 +638,6 @@ int Demarrer(int argc, char** argv)
     AppliquerStyle();
     // Every control's hint in the theme's colours, or none when switched off.
     InstallerInfobulles();
-    // After a colon, a value of a refusal reads in lower case when it is a common word.
-    InstallerMotsCommuns();
     ChargerLangueDuPoste();
     if (EstCommutateur(app.arguments(), 1, QStringLiteral("exemple")))
         return Terminer(CreerDossierExemple(app.arguments()));

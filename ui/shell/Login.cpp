@@ -83,12 +83,13 @@ QString LireDernierUtilisateur()
 
 QString TfrmLogin::TexteDossierFerme(const std::exception& e)
 {
-    QString m = TexteException(e);
+    const TxPhrase phrase = TexteException(e);
+    QString m = phrase;
     m.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
     m = Rogner(m);
     if (m.isEmpty())
-        m = QString::fromLatin1(typeid(e).name());
-    return Format(Traduire("Ce dossier ne s'ouvre pas : %s"), {m});
+        return Format(Traduire("Ce dossier ne s'ouvre pas : %s"), {QString::fromLatin1(typeid(e).name())});
+    return Format(Traduire("Ce dossier ne s'ouvre pas : %s"), {SuiteApresDeuxPoints(TxPhrase(m, phrase.TeteValeur()))});
 }
 
 TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
@@ -557,7 +558,7 @@ void TfrmLogin::PreparerSaisie()
             }
         }
     } catch (const std::exception& e) {
-        AfficherBanniere(Traduire("Base inaccessible : ") + TexteException(e), true);
+        AfficherBanniere(Traduire("Base inaccessible : ") + SuiteApresDeuxPoints(TexteException(e)), true);
     }
     MajTextes();
     edtMotDePasse->SetTexte(QString());

@@ -509,7 +509,7 @@ TEST_P(Clotures, UnReglementSurLeJetonDUnAutreNEstPasPrisPourUneCloture)
         q->Fermer();
         return n;
     };
-    const auto refus = [this] {
+    const auto refus = [this]() -> QString {
         try {
             Reglement("10", J(2023, 3, 15));
         } catch (const std::exception& e) {

@@ -250,7 +250,7 @@ TEST(FenetreMigration, LeDossierQuiRecoitLaReprise)
     // A refused code: the box, and the window as it was.
     t.Saisies = {QStringLiteral("neuf1"), QStringLiteral("Encore")};
     t.Cliquer(f.BoutonCreer);
-    EXPECT_EQ(t.Erreurs, QStringList{QStringLiteral("Le dossier n'a pas pu être créé : Le dossier NEUF1 existe déjà.")});
+    EXPECT_EQ(t.Erreurs, QStringList{QStringLiteral("Le dossier n'a pas pu être créé : le dossier NEUF1 existe déjà.")});
     EXPECT_EQ(f.ListeDossiers->count(), 3);
     EXPECT_EQ(f.ListeDossiers->currentText(), QStringLiteral("NEUF1 - Garage neuf"));
 
@@ -272,7 +272,7 @@ TEST(FenetreMigration, LeDossierQuiRecoitLaReprise)
     // Dossiers that cannot be read: said on the page, the window still usable.
     f.LireDossiers = []() -> QVector<TxDossier> { throw EZov(QStringLiteral("Le fichier de configuration est illisible.")); };
     f.Montrer(2);
-    EXPECT_EQ(f.EtiquetteDossier->text(), QStringLiteral("Les dossiers de ce poste ne se lisent pas : Le fichier de configuration est illisible.\n"
+    EXPECT_EQ(f.EtiquetteDossier->text(), QStringLiteral("Les dossiers de ce poste ne se lisent pas : le fichier de configuration est illisible.\n"
                                                          "L'outil se lance depuis le dossier de Zov Rorade, sur un poste où Zov Rorade est installé."));
     EXPECT_EQ(f.ListeDossiers->count(), 0);
     t.Cliquer(f.BoutonPrecedent);
@@ -416,7 +416,7 @@ TEST(FenetreMigration, LaRepriseEtSesFins)
     EXPECT_EQ(f.PageReprise(4).Etat->text(), EntretienEchoue);
     // One line, never cut.
     EXPECT_LE(QFontMetrics(f.PageReprise(4).Etat->font()).horizontalAdvance(EntretienEchoue), f.PageReprise(4).Etat->width());
-    EXPECT_TRUE(t.Resume(4).contains(QStringLiteral("  BLOQUANT  EZov : Les identités ne se recalent pas."))) << t.Resume(4).toStdString();
+    EXPECT_TRUE(t.Resume(4).contains(QStringLiteral("  BLOQUANT  EZov : les identités ne se recalent pas."))) << t.Resume(4).toStdString();
     EXPECT_FALSE(t.Resume(4).contains(QStringLiteral("Rien n'a été gardé dans le dossier Zov Rorade.")));
     EXPECT_FALSE(f.PageReprise(4).Action->isEnabled());
     EXPECT_FALSE(f.EssaiReussi());
@@ -553,7 +553,7 @@ TEST(FenetreMigration, DeBoutEnBout)
     // rows refuse it still, as the engine's own cases show).
     f.Montrer(3);
     t.Executer(3);
-    EXPECT_TRUE(t.Resume(3).contains(QStringLiteral("  BLOQUANT  EMigration : Ce dossier porte déjà des documents de vente : la reprise ne se fait "
+    EXPECT_TRUE(t.Resume(3).contains(QStringLiteral("  BLOQUANT  EMigration : ce dossier porte déjà des documents de vente : la reprise ne se fait "
                                                     "que dans un dossier vide, jamais dans un dossier en service. Créez un dossier neuf.")))
         << t.Resume(3).toStdString();
     EXPECT_TRUE(t.Resume(3).contains(QStringLiteral("Rien n'a été gardé dans le dossier Zov Rorade.")));

@@ -143,8 +143,20 @@ TEST(DifferencesVersions, SentencesParChangement)
         {"ligne remplacée", rien, [](TxModele& m) { m.Script = QStringLiteral("Imprimer \"B\"\nImprimer \"B\"\n"); },
          {U("Script, ligne 2 retirée : Imprimer \"Fin\""), U("Script, ligne 2 ajoutée : Imprimer \"B\"")}},
     };
-    for (const Cas& k : cas)
-        EXPECT_EQ(Libelles(DifferencesTextes(Texte(k.avant), Texte(k.apres))), k.attendu) << k.nom;
+    for (const Cas& k : cas) {
+        const QVector<TxDifference> d = DifferencesTextes(Texte(k.avant), Texte(k.apres));
+        EXPECT_EQ(Libelles(d), k.attendu) << k.nom;
+        // What follows its heading is told by the difference, never read off its text.
+        for (const TxDifference& x : d) {
+            const QString tete = x.Libelle.left(x.Suite);
+            if (x.Sorte == sdLigneAjoutee || x.Sorte == sdLigneRetiree)
+                EXPECT_EQ(tete, U("Script, ")) << k.nom;
+            else if (x.Libelle.startsWith(U("Bloc « %1 » : ").arg(x.Bloc)))
+                EXPECT_EQ(tete, U("Bloc « %1 » : ").arg(x.Bloc)) << k.nom;
+            else
+                EXPECT_TRUE(tete.isEmpty()) << k.nom;
+        }
+    }
 }
 
 TEST(DifferencesVersions, SortesEtReperes)

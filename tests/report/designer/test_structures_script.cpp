@@ -93,8 +93,6 @@ TEST(ErreurDirecte, LignesBlanchesEtScriptsJustes)
     EXPECT_TRUE(e.Trouvee);
     EXPECT_GE(e.Ligne, 1);
     EXPECT_LE(e.Ligne, 2);
-    EXPECT_EQ(xSansPrefixeLigne(U("Ligne 3 : FinSi sans Si ouvert")), U("FinSi sans Si ouvert"));
-    EXPECT_EQ(xSansPrefixeLigne(U("FinSi sans Si ouvert")), U("FinSi sans Si ouvert"));
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "report/language/Valeur.h"
+#include "core/Format.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 using namespace zov::report;
+using zov::CauseDe;
 using zov::DateHeure;
+using zov::Format;
 
 namespace {
 
@@ -199,6 +204,23 @@ TEST(Valeur, ExReport)
     const ExReport avec(QStringLiteral("x"), 7);
     EXPECT_EQ(avec.Message(), QStringLiteral("Ligne 7 : x"));
     EXPECT_EQ(avec.Ligne(), 7);
+    // The sentence and its line stay apart: nobody cuts « Ligne 7 : » off again.
+    EXPECT_EQ(avec.Phrase(), QStringLiteral("x"));
+    EXPECT_EQ(sans.Phrase(), QStringLiteral("x"));
+    // Raised over a failure, the cause stays.
+    try {
+        try {
+            throw std::bad_alloc();
+        } catch (const std::exception&) {
+            throw ExReport(Format(QStringLiteral("Liste %s : la lecture a échoué"), {QStringLiteral("L")}), 3,
+                           std::current_exception());
+        }
+    } catch (const ExReport& e) {
+        EXPECT_EQ(e.Phrase(), QStringLiteral("Liste L : la lecture a échoué"));
+        EXPECT_EQ(e.Ligne(), 3);
+        ASSERT_TRUE(CauseDe(e));
+        EXPECT_TRUE(dynamic_cast<const std::bad_alloc*>(CauseDe(e)));
+    }
     // The refusal of Execute is caught as any report error.
     try {
         throw ExExecuteNonExecute(QStringLiteral("Execute non exécuté en conception"));

@@ -210,7 +210,7 @@ TEST_F(ListeAvanceeEcran, CeQuiArreteLaRequeteSeDitEnFrancais)
         // Explained by the program: a warning that names what did not happen.
         EXPECT_EQ(boites.Vues[0].Genre, TxGenreDialogue::gdAlerte);
         EXPECT_TRUE(boites.Vues[0].Texte.startsWith(QStringLiteral("L'exécution de la requête n'a pas abouti : ")
-                                                    + SuiteApresDeuxPoints(QString::fromUtf8(c.Texte))))
+                                                    + SuiteApresDeuxPoints(TxPhrase::DuProgramme(QString::fromUtf8(c.Texte)))))
             << boites.Vues[0].Texte.toStdString();
         EXPECT_FALSE(boites.Vues[0].Texte.contains(QStringLiteral("valeur saisie"))) << c.Sql;
     }

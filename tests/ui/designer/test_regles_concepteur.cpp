@@ -373,8 +373,8 @@ TEST(ReglesConcepteur, ApercuACote)
 TEST(ReglesConcepteur, LignesDesDifferences)
 {
     const QVector<TxDifference> d = {
-        {sdZoneModifiee, U("Corps"), 0, 0, U("Bloc « Corps » : zone 1 déplacée")},
-        {sdLigneAjoutee, {}, -1, 3, U("Script, ligne 3 ajoutée")},
+        {sdZoneModifiee, U("Corps"), 0, 0, U("Bloc « Corps » : zone 1 déplacée"), int32_t(U("Bloc « Corps » : ").size())},
+        {sdLigneAjoutee, {}, -1, 3, U("Script, ligne 3 ajoutée"), int32_t(U("Script, ").size())},
         {sdEntete, {}, -1, 0, U("Marge haute : 10 → 15")},
         {sdBlocAjoute, U("Corps"), -1, 0, U("Bloc ajouté")},
     };

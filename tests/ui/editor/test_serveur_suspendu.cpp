@@ -107,7 +107,7 @@ TEST_F(ServeurSuspendu, EnregistrementBorneTapeGardeePuisEnregistre)
     const qint64 attente = t.elapsed();
     EXPECT_LT(attente, Borne + fb::DelaiCoupureMs + 5000) << attente;
     EXPECT_EQ(FMessages.value(0), QStringLiteral("L'enregistrement de la facture n'a pas abouti : ") +
-                                      SuiteApresDeuxPoints(TexteServeurAbsent()))
+                                      SuiteApresDeuxPoints(TxPhrase::DuProgramme(TexteServeurAbsent())))
         << Messages().toStdString();
     EXPECT_TRUE(f->Modifiee());
     EXPECT_EQ(f->FeLignes->Cellule(1, 0), QStringLiteral("ART1"));
@@ -118,7 +118,7 @@ TEST_F(ServeurSuspendu, EnregistrementBorneTapeGardeePuisEnregistre)
     t.restart();
     EXPECT_FALSE(f->GarderEnBrouillon());
     EXPECT_LT(t.elapsed(), Borne);
-    EXPECT_TRUE(FMessages.value(0).endsWith(SuiteApresDeuxPoints(TexteServeurAbsent()))) << Messages().toStdString();
+    EXPECT_TRUE(FMessages.value(0).endsWith(SuiteApresDeuxPoints(TxPhrase::DuProgramme(TexteServeurAbsent())))) << Messages().toStdString();
 
     // It answers again: the program attaches again, the window says so,
     // and the typed invoice saves with its lines.
@@ -199,7 +199,7 @@ TEST_F(ServeurSuspendu, ReprisePendantUneCoupure)
 
     ASSERT_TRUE(FServeur.Couper(erreur)) << erreur.toStdString();
     f->ClicAvis();
-    EXPECT_TRUE(Messages().contains(QStringLiteral("n'a pas abouti : ") + SuiteApresDeuxPoints(TexteServeurAbsent())))
+    EXPECT_TRUE(Messages().contains(QStringLiteral("n'a pas abouti : ") + SuiteApresDeuxPoints(TxPhrase::DuProgramme(TexteServeurAbsent()))))
         << Messages().toStdString();
     EXPECT_TRUE(f->Consultation());
     EXPECT_FALSE(f->TientVerrou());

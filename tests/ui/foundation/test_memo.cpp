@@ -215,35 +215,6 @@ TEST(Orthographe, MotAjouteGardeDansLeFichierDeLUtilisateur)
     EXPECT_TRUE(Fautes(QStringLiteral("Rivurazo")).isEmpty());
 }
 
-// The words the dictionary knows as common ones, not names: after a colon
-// a refusal's value reads in lower case when it is one (a kind of document,
-// « Ce client »), as written when it is a name or a code.
-TEST(Orthographe, MotsCommunsEtNomsPropres)
-{
-    AvecOrthographe ortho;
-    ASSERT_TRUE(OrthographeDisponible()) << "dictionnaire hunspell-fr";
-    const struct {
-        const char* Mot;
-        bool Commun;
-    } mots[] = {{"Commande", true}, {"Facture", true}, {"Ce", true}, {"Le", true}, {"Choisissez", true},
-                {"Dupont", false},  {"Martin", false},  {"Durand", false}, {"Renault", false}, {"Paris", false},
-                {"A2", false},      {"Rivurazo", false}};
-    for (const auto& m : mots)
-        EXPECT_EQ(MotCommun(QString::fromUtf8(m.Mot)), m.Commun) << m.Mot;
-
-    // As the program shows them, the hook installed (the runner does as the program).
-    ASSERT_TRUE(SurMotCommun);
-    const QString modele = QStringLiteral("%s est déjà dans un autre inventaire en cours de ce dépôt.");
-    const struct {
-        const char *Valeur, *Apres;
-    } cas[] = {{"A2", "A2"}, {"P1", "P1"}, {"Dupont", "Dupont"}, {"ECROU", "ECROU"}, {"la", "la"}, {"12", "12"},
-               {"Commande", "commande"}, {"Ce client", "ce client"}};
-    for (const auto& c : cas)
-        EXPECT_EQ(SuiteApresDeuxPoints(Format(modele, {QString::fromUtf8(c.Valeur)})),
-                  Format(modele, {QString::fromUtf8(c.Apres)}))
-            << c.Valeur;
-}
-
 TEST(Orthographe, SansDictionnaireRienNeSePasse)
 {
     QTemporaryDir vide;

@@ -1,6 +1,8 @@
 // What a person reads for each kind of failure a screen catches: French,
 // never the engine's or a library's English, whose text goes to the log.
 #include "core/Connexion.h"
+#include "core/Echecs.h"
+#include "core/Format.h"
 #include "platform/net/ClientHttp.h"
 #include "platform/rtl/JournalErreurs.h"
 #include "tests/support/BaseDeTest.h"
@@ -9,9 +11,11 @@
 #include "ui/foundation/MessagesErreur.h"
 
 #include <QDialog>
+#include <ibase.h>
 #include <QFile>
 
 #include <functional>
+#include <vector>
 #include <new>
 #include <stdexcept>
 
@@ -110,6 +114,74 @@ TEST_F(MessagesErreur, LaBoiteMontreLeTexteFrancais)
         << vus[0].toStdString();
     EXPECT_FALSE(vus[0].contains(QLatin1String("SQL"))) << vus[0].toStdString();
     EXPECT_TRUE(Journal().contains(QLatin1String("Dynamic SQL Error"))) << Journal().toStdString();
+}
+
+// The box of a refusal reads the same whatever was formatted before it: a
+// name that opens the refusal keeps its capital, a word of the program is
+// lowered after the colon; a failure raised over a lost server stays one (a
+// warning that says so), a memory fault stays a fault.
+TEST_F(MessagesErreur, LaBoiteLitLeRefusCommeIlAEteEcritEtGardeSaCause)
+{
+    struct TxVue {
+        QString Texte;
+        TxGenreDialogue Genre = TxGenreDialogue::gdInfo;
+    };
+    std::vector<TxVue> vus;
+    SurMontrerModal = [&](QDialog* d) {
+        TxVue v;
+        if (auto* p = d->findChild<TxPastilleDialogue*>())
+            v.Genre = p->Genre();
+        QStringList t;
+        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+            t << e->Texte();
+        v.Texte = t.join(u'|');
+        vus.push_back(v);
+        return int(mrOk);
+    };
+    const QString echec = EchecDe(QStringLiteral("La suppression"), TxObjet::Le(QStringLiteral("client C1")));
+    const auto montrer = [&](const std::function<void()>& f) {
+        vus.clear();
+        try {
+            f();
+        } catch (const std::exception& e) {
+            MontrerException(e, QStringLiteral("Clients"), echec);
+        }
+        return vus.empty() ? TxVue{} : vus.back();
+    };
+    const auto refus = [] { throw EZov(Format(QStringLiteral("%s a encore des factures ouvertes."), {QStringLiteral("Garage Martin")})); };
+    const TxVue avant = montrer(refus);
+    EXPECT_TRUE(avant.Texte.contains(QStringLiteral("n'a pas abouti : Garage Martin a encore des factures ouvertes.")))
+        << avant.Texte.toStdString();
+    for (int i = 0; i < 1000; ++i)
+        (void)Format(QStringLiteral("%s a encore des factures ouvertes."), {QStringLiteral("Client %1").arg(i)});
+    EXPECT_EQ(montrer(refus).Texte, avant.Texte);
+    const TxVue mot = montrer([] { throw EZov(Format(QStringLiteral("La base %s n'est pas à jour."), {QStringLiteral("DEMO")})); });
+    EXPECT_TRUE(mot.Texte.contains(QStringLiteral("n'a pas abouti : la base DEMO n'est pas à jour."))) << mot.Texte.toStdString();
+
+    const auto relevee = [](std::function<void()> cause) {
+        return [cause] {
+            try {
+                cause();
+            } catch (const std::exception& e) {
+                throw EZov(PhraseAvecCause(Format(QStringLiteral("La sauvegarde de %s a échoué"), {QStringLiteral("DEMO")}), e),
+                           std::current_exception());
+            }
+        };
+    };
+    const TxVue perdu = montrer(relevee([] {
+        fb::ArgumentStatut a;
+        a.Type = isc_arg_gds;
+        a.Nombre = isc_network_error;
+        throw fb::EBase(QStringLiteral("Error writing data to the connection."), {a}, QString());
+    }));
+    EXPECT_EQ(perdu.Genre, TxGenreDialogue::gdAlerte);
+    EXPECT_TRUE(perdu.Texte.contains(QStringLiteral("la sauvegarde de DEMO a échoué : le serveur Firebird ne répond pas")))
+        << perdu.Texte.toStdString();
+    const TxVue memoire = montrer(relevee([] { throw std::bad_alloc(); }));
+    EXPECT_EQ(memoire.Genre, TxGenreDialogue::gdErreur);
+    EXPECT_TRUE(memoire.Texte.contains(QStringLiteral("la mémoire de ce poste ne suffit pas"))) << memoire.Texte.toStdString();
+    EXPECT_TRUE(Journal().contains(QLatin1String("bad_alloc"))) << Journal().toStdString();
+    SurMontrerModal = nullptr;
 }
 
 } // namespace

@@ -563,7 +563,7 @@ TEST_F(FenetreConnexion, UnDossierTenuParUnAutreProgrammeResteCeluiDeLaListe)
     ASSERT_EQ(f.DossierOuvert(), FDemo.Chemin) << Banniere(f).toStdString();
     f.lstDossier->ChoisirCode(autre.Chemin);
     EXPECT_EQ(Banniere(f).toStdString(),
-              QStringLiteral("Ce dossier ne s'ouvre pas : Le dossier AUTRE est ouvert par un autre programme sur ce poste : "
+              QStringLiteral("Ce dossier ne s'ouvre pas : le dossier AUTRE est ouvert par un autre programme sur ce poste : "
                              "fermez-le, ou configurez un serveur Firebird pour travailler à plusieurs.")
                   .toStdString());
     EXPECT_EQ(f.lblBanniere->Couleur(), Couleurs().Alerte);

@@ -262,21 +262,21 @@ TEST_F(ModeExemple, UnEchecSeNoteEtRendUn)
 {
     FEchec = true;
     EXPECT_EQ(ExecuterModeLigneDeCommande(Arguments({"exemple"})), 1);
-    EXPECT_TRUE(Journal().contains(QStringLiteral("ECHEC : Le dossier EXEMPLE existe déjà.")));
+    EXPECT_TRUE(Journal().contains(QStringLiteral("ECHEC : le dossier EXEMPLE existe déjà.")));
     ASSERT_EQ(FBoites.size(), 1);
-    EXPECT_EQ(FBoites[0], QStringLiteral("Le dossier d'exemple n'a pas pu être créé : Le dossier EXEMPLE existe déjà."));
+    EXPECT_EQ(FBoites[0], QStringLiteral("Le dossier d'exemple n'a pas pu être créé : le dossier EXEMPLE existe déjà."));
     // Silent, the reason goes to stderr: nothing else tells the caller.
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     EXPECT_EQ(ExecuterModeLigneDeCommande(Arguments({"exemple", "silencieux", "DEMO3"})), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(QString::fromStdString(testing::internal::GetCapturedStderr()),
-              QStringLiteral("Le dossier d'exemple n'a pas pu être créé : Le dossier EXEMPLE existe déjà.\n"));
+              QStringLiteral("Le dossier d'exemple n'a pas pu être créé : le dossier EXEMPLE existe déjà.\n"));
     EXPECT_EQ(FBoites.size(), 1);
     // Without an installed builder the mode says why, and fails.
     SurCreerDossierExemple = nullptr;
     EXPECT_EQ(ExecuterModeLigneDeCommande(Arguments({"exemple", "silencieux"})), 1);
-    EXPECT_TRUE(Journal().contains(QStringLiteral("ECHEC : Les dossiers d'exemple ne sont pas disponibles dans ce programme.")));
+    EXPECT_TRUE(Journal().contains(QStringLiteral("ECHEC : les dossiers d'exemple ne sont pas disponibles dans ce programme.")));
 }
 
 // The opening of an interactive start, its boxes answered by the test.

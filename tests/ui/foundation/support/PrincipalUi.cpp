@@ -18,8 +18,6 @@ int main(int argc, char** argv)
     zov::TxApplication app(argc, argv);
     zov::AppliquerTheme(0);
     zov::AppliquerStyle();
-    // What the program installs at start for every sentence it shows.
-    zov::InstallerMotsCommuns();
     // An exception that leaves an event handler fails the running test
     // unless the test installs its own handler.
     zov::TxApplication::DefinirGestionnaire(
