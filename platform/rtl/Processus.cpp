@@ -4,11 +4,15 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -55,6 +59,26 @@ bool EcrireTout(int fd, const void* donnees, size_t taille)
         taille -= size_t(n);
     }
     return true;
+}
+
+// Signals this process ignores or blocks would stay so across exec.
+void SignauxParDefaut()
+{
+    struct sigaction defaut {};
+    defaut.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (sig != SIGKILL && sig != SIGSTOP)
+            ::sigaction(sig, &defaut, nullptr);
+    sigset_t aucun;
+    ::sigemptyset(&aucun);
+    ::sigprocmask(SIG_SETMASK, &aucun, nullptr);
+}
+
+void Fermer(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
 }
 
 } // namespace
@@ -113,15 +137,7 @@ bool LancerDetache(const QString& programme, const QStringList& arguments, QStri
         }
         if (petit > 0)
             ::_exit(0);
-        // Signals this process ignores or blocks would stay so across exec.
-        struct sigaction defaut {};
-        defaut.sa_handler = SIG_DFL;
-        for (int sig = 1; sig < NSIG; ++sig)
-            if (sig != SIGKILL && sig != SIGSTOP)
-                ::sigaction(sig, &defaut, nullptr);
-        sigset_t aucun;
-        ::sigemptyset(&aucun);
-        ::sigprocmask(SIG_SETMASK, &aucun, nullptr);
+        SignauxParDefaut();
         const int retour = GarderSeul(tube[1]);
         ::execve(fichier.constData(), argv.data(), environ);
         const int e = errno;
@@ -142,6 +158,147 @@ bool LancerDetache(const QString& programme, const QStringList& arguments, QStri
     if (lus == ssize_t(sizeof e))
         return echec(e);
     return true;
+}
+
+TxFinEnfant LancerEtAttendre(const QString& programme, const QStringList& arguments,
+                             const std::function<void(const QByteArray&)>& ligne, QByteArray* erreurs,
+                             const std::function<void(qint64)>& lance)
+{
+    TxFinEnfant fin;
+    const QByteArray fichier = QFile::encodeName(programme);
+    std::vector<QByteArray> textes;
+    textes.reserve(size_t(arguments.size()) + 1);
+    textes.push_back(fichier);
+    for (const QString& a : arguments)
+        textes.push_back(a.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& t : textes)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+
+    int vide = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    int sortie[2] = {-1, -1}, erreur[2] = {-1, -1}, retour[2] = {-1, -1};
+    const auto toutFermer = [&] {
+        for (int* fd : {&vide, &sortie[0], &sortie[1], &erreur[0], &erreur[1], &retour[0], &retour[1]})
+            Fermer(*fd);
+    };
+    if (vide < 0 || ::pipe2(sortie, O_CLOEXEC) != 0 || ::pipe2(erreur, O_CLOEXEC) != 0 || ::pipe2(retour, O_CLOEXEC) != 0) {
+        fin.Erreur = MessageSysteme(errno);
+        toutFermer();
+        return fin;
+    }
+    const pid_t parent = ::getpid();
+    const pid_t enfant = ::fork();
+    if (enfant < 0) {
+        fin.Erreur = MessageSysteme(errno);
+        toutFermer();
+        return fin;
+    }
+    if (enfant == 0) {
+        // Only async-signal-safe calls until exec. Killed with the thread
+        // that waits for it: never an engine left writing alone.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        SignauxParDefaut();
+        // Out of the way of 0 to 4 first, then each in its place: 3 the
+        // records, 4 the word of a failed exec, nothing above.
+        const int recits = ::fcntl(sortie[1], F_DUPFD_CLOEXEC, 10);
+        const int tube = ::fcntl(retour[1], F_DUPFD_CLOEXEC, 10);
+        if (recits < 0 || tube < 0 || ::dup2(vide, 0) < 0 || ::dup2(erreur[1], 1) < 0 || ::dup2(erreur[1], 2) < 0 ||
+            ::dup2(recits, 3) < 0 || ::dup3(tube, 4, O_CLOEXEC) < 0)
+            ::_exit(127);
+#ifdef SYS_close_range
+        if (::syscall(SYS_close_range, 5u, ~0u, 0u) != 0)
+#endif
+        {
+            rlimit lim{};
+            const long dernier = ::getrlimit(RLIMIT_NOFILE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY ? long(lim.rlim_cur) : 65536;
+            for (long fd = 5; fd < dernier; ++fd)
+                ::close(int(fd));
+        }
+        ::execve(fichier.constData(), argv.data(), environ);
+        const int e = errno;
+        EcrireTout(4, &e, sizeof e);
+        ::_exit(127);
+    }
+    Fermer(vide);
+    Fermer(sortie[1]);
+    Fermer(erreur[1]);
+    Fermer(retour[1]);
+    int e = 0;
+    ssize_t lus;
+    do
+        lus = ::read(retour[0], &e, sizeof e);
+    while (lus < 0 && errno == EINTR);
+    Fermer(retour[0]);
+    fin.Lance = lus != ssize_t(sizeof e);
+    if (!fin.Lance)
+        fin.Erreur = MessageSysteme(e);
+    else if (lance)
+        lance(qint64(enfant));
+
+    // Both pipes read to their end, whichever writes first. A listener
+    // that throws ends the child first: it never runs on unheard.
+    std::exception_ptr echec;
+    QByteArray enCours;
+    QByteArray gardees;
+    char tampon[8192];
+    pollfd fds[2] = {{sortie[0], POLLIN, 0}, {erreur[0], POLLIN, 0}};
+    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        for (pollfd& p : fds) {
+            if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t n = ::read(p.fd, tampon, sizeof tampon);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ::close(p.fd);
+                p.fd = -1;
+                continue;
+            }
+            if (&p == &fds[1]) {
+                if (gardees.size() < 64 * 1024)
+                    gardees.append(tampon, qsizetype(std::min<ssize_t>(n, 64 * 1024 - gardees.size())));
+                continue;
+            }
+            enCours.append(tampon, qsizetype(n));
+            qsizetype debut = 0;
+            try {
+                for (qsizetype i; (i = enCours.indexOf('\n', debut)) >= 0; debut = i + 1)
+                    if (ligne && !echec)
+                        ligne(enCours.mid(debut, i - debut));
+            } catch (...) {
+                echec = std::current_exception();
+                ::kill(enfant, SIGKILL);
+            }
+            enCours.remove(0, std::min(debut, enCours.size()));
+        }
+    }
+    if (!enCours.isEmpty() && ligne && !echec) {
+        try {
+            ligne(enCours);
+        } catch (...) {
+            echec = std::current_exception();
+        }
+    }
+    if (erreurs)
+        *erreurs = gardees;
+    int statut = 0;
+    while (::waitpid(enfant, &statut, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(statut))
+        fin.Code = WEXITSTATUS(statut);
+    else if (WIFSIGNALED(statut))
+        fin.Signal = WTERMSIG(statut);
+    if (echec)
+        std::rethrow_exception(echec);
+    return fin;
 }
 
 } // namespace zov

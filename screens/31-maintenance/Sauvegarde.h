@@ -86,7 +86,8 @@ private:
     // tout: « Tout sauvegarder », whose end counts the dossiers saved.
     void LancerSauvegardes(const QVector<TxDossier>& dossiers, bool tout);
     bool LigneSauvegardeValide() const;
-    void LancerRestauration(const TxSauvegardeInfo& s, const QString& code, const QString& nom);
+    // reste: the folder of that code is what a cut-off restore left, set aside first.
+    void LancerRestauration(const TxSauvegardeInfo& s, const QString& code, const QString& nom, bool reste);
 
     TZov_Etiquette* FEtiDossiers = nullptr;
     TZov_Tableau* FTabDossiers = nullptr;

@@ -161,8 +161,12 @@ TEST(InfosSauvegarde, ServeurAbsentEtDossierSansBase)
     const QString s = Refus([&] { TxSauvegardes::Sauvegarder(distant); });
     EXPECT_TRUE(s.startsWith(QStringLiteral("La sauvegarde de RIVURA a échoué : "))) << s.toStdString();
     const QString fbk = racine.Racine() + QStringLiteral("_Sauvegardes/RIVURA_20260101_000000.fbk");
-    // The header of a backup: the file goes as far as the service.
-    ConfigDeTest::Ecrire(fbk, QByteArray("\x00\x02\x04\x0a\x00\x00\x00x", 8));
+    // The header of a backup, and its digest (one without would be read
+    // whole here first): the file goes as far as the service.
+    const QByteArray octets("\x00\x02\x04\x0a\x00\x00\x00x", 8);
+    ConfigDeTest::Ecrire(fbk, octets);
+    ConfigDeTest::Ecrire(fbk + QStringLiteral(".sha256"),
+                         QCryptographicHash::hash(octets, QCryptographicHash::Sha256).toHex() + "  RIVURA_20260101_000000.fbk\n");
     const QString r = Refus([&] { TxSauvegardes::Restaurer(fbk, QStringLiteral("COPIE"), QString()); });
     EXPECT_TRUE(r.startsWith(QStringLiteral("La restauration dans COPIE a échoué : "))) << r.toStdString();
     EXPECT_FALSE(QFileInfo::exists(racine.Racine() + QStringLiteral("COPIE")));
