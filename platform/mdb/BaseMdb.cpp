@@ -74,10 +74,16 @@ double Numerique(const unsigned char* p, int echelle)
     return double((p[0] & 0x80) ? -v : v);
 }
 
+QString Abime(const QString& chemin, const QString& raison)
+{
+    return QStringLiteral("Le fichier %1 est incomplet ou abîmé : %2").arg(QFileInfo(chemin).fileName(), raison);
+}
+
 class TxCurseurMdb : public IxCurseurAccess {
 public:
-    TxCurseurMdb(MdbHandle* mdb, MdbTableDef* t, QVector<TxColonneAccess> colonnes)
-        : FMdb(mdb), FTable(t), FColonnes(std::move(colonnes)), FCellules(FColonnes.size())
+    TxCurseurMdb(MdbHandle* mdb, MdbTableDef* t, QVector<TxColonneAccess> colonnes, guint32 nbPages, QString chemin)
+        : FMdb(mdb), FTable(t), FColonnes(std::move(colonnes)), FCellules(FColonnes.size()), FNbPages(nbPages),
+          FChemin(std::move(chemin))
     {
         FTampons.resize(t->num_cols);
         for (unsigned i = 0; i < t->num_cols; ++i) {
@@ -119,6 +125,8 @@ public:
             if (c.Nul)
                 continue;
             const unsigned char* p = page + col->cur_value_start;
+            if ((col->col_type == MDB_MEMO || col->col_type == MDB_OLE) && lg >= 12)
+                VerifierValeurLongue(col, p);
             switch (col->col_type) {
             case MDB_BYTE:
                 c.Nombre = p[0];
@@ -170,22 +178,34 @@ public:
     const TxCelluleAccess& Cellule(int i) const override { return FCellules[i]; }
 
 private:
+    // A long value kept out of its row names the page it lies on: a file cut
+    // short names pages past its end, which libmdb would read as empty.
+    void VerifierValeurLongue(MdbColumn* col, const unsigned char* p) const
+    {
+        const uint32_t longueur = Entier32(p);
+        if (longueur & 0x80000000u)
+            return; // within the row
+        const uint32_t page = Entier32(p + 4) >> 8;
+        if (page >= FNbPages)
+            throw EAccess(Abime(FChemin, QStringLiteral("la colonne %1 de la table %2 renvoie à la page %3, or le fichier n'en a que %4 : "
+                                                        "il a été coupé.")
+                                             .arg(Nom(col->name), Nom(FTable->name), QString::number(page), QString::number(FNbPages))));
+    }
+
     MdbHandle* FMdb;
     MdbTableDef* FTable;
     QVector<TxColonneAccess> FColonnes;
     QVector<TxCelluleAccess> FCellules;
     std::vector<std::unique_ptr<char[]>> FTampons; // one per text column
+    guint32 FNbPages;
+    QString FChemin;
     bool FFini = false;
 };
 
-QString Abime(const QString& chemin, const QString& raison)
-{
-    return QStringLiteral("Le fichier %1 est incomplet ou abîmé : %2").arg(QFileInfo(chemin).fileName(), raison);
-}
-
-// Every page a table stands on (its definition, each page of its usage map)
-// lies within the file: a file cut short keeps a catalogue that names pages
-// past its end, which libmdb would read as empty.
+// Every page a table stands on (its definition and the pages it goes on
+// to, each page of its usage map) lies within the file: a file cut short
+// keeps a catalogue that names pages past its end, which libmdb would read
+// as empty.
 void VerifierPagesTable(MdbHandle* mdb, MdbCatalogEntry* e, guint32 nbPages, const QString& chemin)
 {
     const QString nom = Nom(e->object_name);
@@ -198,6 +218,23 @@ void VerifierPagesTable(MdbHandle* mdb, MdbCatalogEntry* e, guint32 nbPages, con
     };
     if (e->table_pg >= nbPages)
         throw coupe(e->table_pg);
+    // A long definition goes on over pages, each naming the next (offset 4).
+    {
+        const auto illisible = [&] { return EAccess(Abime(chemin, QStringLiteral("la définition de %1 ne se lit pas.").arg(table))); };
+        QFile f(chemin);
+        if (!f.open(QIODevice::ReadOnly))
+            throw illisible();
+        const qint64 taille = qint64(mdb->fmt->pg_size);
+        guint32 suivante = guint32(e->table_pg);
+        for (guint32 n = 0; suivante != 0; ++n) {
+            if (suivante >= nbPages)
+                throw coupe(suivante);
+            unsigned char v[4] = {};
+            if (n > nbPages || !f.seek(qint64(suivante) * taille + 4) || f.read(reinterpret_cast<char*>(v), 4) != 4)
+                throw illisible();
+            suivante = Entier32(v);
+        }
+    }
     MdbTableDef* t = mdb_read_table(e);
     if (!t)
         throw EAccess(Abime(chemin, QStringLiteral("la définition de %1 ne se lit pas.").arg(table)));
@@ -212,9 +249,32 @@ void VerifierPagesTable(MdbHandle* mdb, MdbCatalogEntry* e, guint32 nbPages, con
         throw EAccess(Abime(chemin, QStringLiteral("la carte des pages de %1 ne se lit pas.").arg(table)));
 }
 
+// The catalogue's rows as its definition counts them: a page of it lost
+// (zeroed, overwritten) reads as fewer rows, and the tables it named would
+// be missing without a word.
+void VerifierLignesCatalogue(MdbCatalogEntry* objets, const QString& chemin)
+{
+    MdbTableDef* t = mdb_read_table(objets);
+    if (!t)
+        throw EAccess(Abime(chemin, QStringLiteral("la définition de son catalogue des tables ne se lit pas.")));
+    if (!mdb_read_columns(t)) {
+        mdb_free_tabledef(t);
+        throw EAccess(Abime(chemin, QStringLiteral("les colonnes de son catalogue des tables ne se lisent pas.")));
+    }
+    mdb_rewind_table(t);
+    unsigned int lues = 0;
+    while (mdb_fetch_row(t))
+        ++lues;
+    const unsigned int annoncees = t->num_rows;
+    mdb_free_tabledef(t);
+    if (lues < annoncees)
+        throw EAccess(Abime(chemin, QStringLiteral("son catalogue des tables compte %1 objets, %2 seulement se lisent : il a été coupé ou abîmé.")
+                                        .arg(QString::number(annoncees), QString::number(lues))));
+}
+
 // The whole file before anything is read from it: whole pages only, and
-// the catalogue (MSysObjects, page 2) and every table within them. The
-// number of pages.
+// the catalogue (MSysObjects, page 2) within them and read to its last row.
+// The number of pages.
 guint32 VerifierEntier(MdbHandle* mdb, const QString& chemin)
 {
     const qint64 taille = QFileInfo(chemin).size();
@@ -229,6 +289,7 @@ guint32 VerifierEntier(MdbHandle* mdb, const QString& chemin)
     objets.table_pg = 2;
     std::strcpy(objets.object_name, "MSysObjects");
     VerifierPagesTable(mdb, &objets, nbPages, chemin);
+    VerifierLignesCatalogue(&objets, chemin);
     return nbPages;
 }
 
@@ -237,6 +298,7 @@ guint32 VerifierEntier(MdbHandle* mdb, const QString& chemin)
 struct TxBaseMdb::Prive {
     QString Chemin;
     MdbHandle* Mdb = nullptr;
+    guint32 NbPages = 0;
     QVector<MdbCatalogEntry*> Entrees; // user tables, owned by the handle
 
     MdbCatalogEntry* Entree(const QString& table) const
@@ -287,16 +349,22 @@ TxBaseMdb::TxBaseMdb(const QString& chemin) : F(std::make_unique<Prive>())
     try {
         mdb_set_bind_size(F->Mdb, TailleLiaison);
         const guint32 nbPages = VerifierEntier(F->Mdb, chemin);
+        F->NbPages = nbPages;
         if (!mdb_read_catalog(F->Mdb, MDB_TABLE))
             throw EAccess(Abime(chemin, QStringLiteral("son catalogue des tables ne se lit pas.")));
+        int tables = 0;
         for (unsigned i = 0; i < F->Mdb->num_catalog; ++i) {
             auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(F->Mdb->catalog, i));
             if (e->object_type != MDB_TABLE)
                 continue;
+            ++tables;
             VerifierPagesTable(F->Mdb, e, nbPages, chemin);
             if (mdb_is_user_table(e))
                 F->Entrees.append(e);
         }
+        // Every Access file lists its own system tables, MSysObjects first.
+        if (tables == 0)
+            throw EAccess(Abime(chemin, QStringLiteral("son catalogue ne nomme aucune table : il a été coupé ou abîmé.")));
     } catch (...) {
         mdb_close(F->Mdb);
         F->Mdb = nullptr;
@@ -337,7 +405,7 @@ int64_t TxBaseMdb::Lignes(const QString& table)
 std::unique_ptr<IxCurseurAccess> TxBaseMdb::Parcourir(const QString& table)
 {
     MdbTableDef* t = F->Definition(table);
-    return std::make_unique<TxCurseurMdb>(F->Mdb, t, Prive::ColonnesDe(t));
+    return std::make_unique<TxCurseurMdb>(F->Mdb, t, Prive::ColonnesDe(t), F->NbPages, F->Chemin);
 }
 
 } // namespace zov
