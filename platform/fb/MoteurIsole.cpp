@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -150,8 +151,11 @@ int ServirMoteurIsole(int argc, char** argv)
         Ecrire(QByteArray(TagPilote) + ' ' + Encode(MessageDe(e)));
         code = 1;
     }
-    (void)Arreter();
-    return code;
+    // Ended without the engine's shutdown: the service has detached and the
+    // file is whole, and a shutdown right after a restore may fall over,
+    // which would tell the parent the engine fell reading the backup.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 } // namespace zov::fb

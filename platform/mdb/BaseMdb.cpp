@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <clocale>
@@ -202,6 +203,24 @@ private:
     bool FFini = false;
 };
 
+// Row `rang` of a data page as libmdb finds it (mdb_find_row): its start
+// past the row offsets, and before the start of the row above it.
+bool RangValide(const QByteArray& page, int rang, const MdbFormatConstants* fmt)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(page.constData());
+    const int taille = int(page.size());
+    const int rco = int(fmt->row_count_offset);
+    if (taille == 0 || rco + 2 > taille)
+        return false;
+    const int lignes = int(p[rco]) | int(p[rco + 1]) << 8;
+    if (rang < 0 || rang >= lignes || rco + 2 + 2 * lignes > taille)
+        return false;
+    const auto decalage = [&](int r) { return (int(p[rco + 2 + 2 * r]) | int(p[rco + 3 + 2 * r]) << 8) & 0x1FFF; };
+    const int debut = decalage(rang);
+    const int fin = rang == 0 ? taille : decalage(rang - 1);
+    return debut >= rco + 2 + 2 * lignes && debut < fin && fin <= taille;
+}
+
 // Every page a table stands on (its definition and the pages it goes on
 // to, each page of its usage map) lies within the file: a file cut short
 // keeps a catalogue that names pages past its end, which libmdb would read
@@ -218,21 +237,41 @@ void VerifierPagesTable(MdbHandle* mdb, MdbCatalogEntry* e, guint32 nbPages, con
     };
     if (e->table_pg >= nbPages)
         throw coupe(e->table_pg);
-    // A long definition goes on over pages, each naming the next (offset 4).
+    // Read raw before libmdb does: it follows these without a check. A
+    // long definition goes on over pages, each naming the next (offset 4);
+    // the first names the rows that hold its usage maps.
     {
         const auto illisible = [&] { return EAccess(Abime(chemin, QStringLiteral("la définition de %1 ne se lit pas.").arg(table))); };
         QFile f(chemin);
         if (!f.open(QIODevice::ReadOnly))
             throw illisible();
-        const qint64 taille = qint64(mdb->fmt->pg_size);
-        guint32 suivante = guint32(e->table_pg);
+        const MdbFormatConstants* fmt = mdb->fmt;
+        const qint64 taille = qint64(fmt->pg_size);
+        const auto lirePage = [&](guint32 n) {
+            QByteArray b;
+            if (n < nbPages && f.seek(qint64(n) * taille))
+                b = f.read(taille);
+            return b.size() == taille ? b : QByteArray();
+        };
+        const QByteArray premiere = lirePage(guint32(e->table_pg));
+        if (premiere.isEmpty())
+            throw illisible();
+        for (const int decalage : {int(fmt->tab_usage_map_offset), int(fmt->tab_free_map_offset)}) {
+            const uint32_t pointeur = Entier32(reinterpret_cast<const unsigned char*>(premiere.constData()) + decalage);
+            const guint32 page = pointeur >> 8;
+            if (page >= nbPages)
+                throw coupe(page);
+            if (!RangValide(lirePage(page), int(pointeur & 0xFF), fmt))
+                throw EAccess(Abime(chemin, QStringLiteral("la carte des pages de %1 ne se lit pas.").arg(table)));
+        }
+        guint32 suivante = Entier32(reinterpret_cast<const unsigned char*>(premiere.constData()) + 4);
         for (guint32 n = 0; suivante != 0; ++n) {
             if (suivante >= nbPages)
                 throw coupe(suivante);
-            unsigned char v[4] = {};
-            if (n > nbPages || !f.seek(qint64(suivante) * taille + 4) || f.read(reinterpret_cast<char*>(v), 4) != 4)
+            const QByteArray b = lirePage(suivante);
+            if (n > nbPages || b.isEmpty())
                 throw illisible();
-            suivante = Entier32(v);
+            suivante = Entier32(reinterpret_cast<const unsigned char*>(b.constData()) + 4);
         }
     }
     MdbTableDef* t = mdb_read_table(e);
@@ -353,11 +392,22 @@ TxBaseMdb::TxBaseMdb(const QString& chemin) : F(std::make_unique<Prive>())
         if (!mdb_read_catalog(F->Mdb, MDB_TABLE))
             throw EAccess(Abime(chemin, QStringLiteral("son catalogue des tables ne se lit pas.")));
         int tables = 0;
+        // Each table once, by a name, on a definition of its own: a damaged
+        // catalogue row would give a table twice, or none by that name.
+        QSet<QString> noms;
+        QSet<unsigned long> definitions;
         for (unsigned i = 0; i < F->Mdb->num_catalog; ++i) {
             auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(F->Mdb->catalog, i));
             if (e->object_type != MDB_TABLE)
                 continue;
             ++tables;
+            const QString nom = Nom(e->object_name);
+            if (nom.trimmed().isEmpty() || std::any_of(nom.begin(), nom.end(), [](QChar c) { return c.unicode() < 0x20; }))
+                throw EAccess(Abime(chemin, QStringLiteral("son catalogue nomme une table sans nom lisible : il a été coupé ou abîmé.")));
+            if (noms.contains(nom.toUpper()) || definitions.contains(e->table_pg))
+                throw EAccess(Abime(chemin, QStringLiteral("son catalogue nomme deux fois la table %1 : il a été coupé ou abîmé.").arg(nom)));
+            noms.insert(nom.toUpper());
+            definitions.insert(e->table_pg);
             VerifierPagesTable(F->Mdb, e, nbPages, chemin);
             if (mdb_is_user_table(e))
                 F->Entrees.append(e);

@@ -552,34 +552,44 @@ TEST_F(ComptesReprise, ComptesANeufCaracteres)
 
 namespace {
 
-// An old management database cut short, not an Access file, or whose
-// catalogue is damaged: the real run, on the real reader, is refused as the
-// copies are listed, before any step, the file named; the dossier keeps
-// nothing.
+// An old management database cut short (at every page boundary of its
+// first 16 pages among them), not an Access file, or whose catalogue is
+// damaged: the real run, on the real reader, is refused as the copies are
+// listed, before any step, the file named, a cut said as one; the dossier
+// keeps nothing.
 TEST(MoteurReprise, UneBaseAccessCoupeeOuAbimeeEstRefuseeEntiere)
 {
     TxTableJet client;
     client.Nom = QStringLiteral("Client");
     client.Colonnes = {{QStringLiteral("Code"), tjTexte}, {QStringLiteral("Nom"), tjTexte}};
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < 3000; ++i)
         client.Lignes << QVariantList{QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Client %1").arg(i)};
     const QByteArray entier = EcrireJet4({client});
+    ASSERT_GT(entier.size(), 16 * 4096);
     QByteArray catalogue = entier;
     for (int i = 2 * 4096 + 64; i < 3 * 4096; ++i)
         catalogue[i] = char(0xFF);
+    // One byte of the catalogue's definition: where its usage map lies.
+    QByteArray carte = entier;
+    carte[2 * 4096 + 55] = char(carte[2 * 4096 + 55] ^ 0xFF);
     struct Cas {
-        const char* Nom;
+        QString Nom;
         QByteArray Octets;
-        const char* Raison;
+        QString Raison;
     };
-    const Cas cas[] = {
-        {"coupée à 12 Kio", entier.left(12 * 1024), "son catalogue des tables renvoie à la page "},
-        {"coupée au milieu d'une page", entier.left(3 * 4096 + 100), "ses 12388 octets ne font pas un nombre entier de pages"},
-        {"pas une base Access", QByteArray(8192, 'x'), "ce n'est pas une base Access."},
-        {"catalogue illisible", catalogue, "son catalogue des tables compte 2 objets, 0 seulement se lisent : il a été coupé ou abîmé."},
+    QVector<Cas> cas = {
+        {QStringLiteral("coupée au milieu d'une page"), entier.left(3 * 4096 + 100),
+         QStringLiteral("ses 12388 octets ne font pas un nombre entier de pages")},
+        {QStringLiteral("pas une base Access"), QByteArray(8192, 'x'), QStringLiteral("ce n'est pas une base Access.")},
+        {QStringLiteral("catalogue illisible"), catalogue,
+         QStringLiteral("son catalogue des tables compte 2 objets, 0 seulement se lisent : il a été coupé ou abîmé.")},
+        {QStringLiteral("un octet de la définition du catalogue"), carte,
+         QStringLiteral("la carte des pages de son catalogue des tables ne se lit pas.")},
     };
+    for (int n = 1; n <= 16; ++n)
+        cas << Cas{QStringLiteral("coupée après %1 pages").arg(n), entier.left(n * 4096), QString()};
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.Nom);
+        SCOPED_TRACE(c.Nom.toStdString());
         Reprise r;
         r.Deroulement.FabriqueBase = nullptr; // libmdb, as the program reads
         ConfigDeTest::Ecrire(r.Gestion + QStringLiteral("/GestMra.mdb"), c.Octets);
@@ -592,9 +602,10 @@ TEST(MoteurReprise, UneBaseAccessCoupeeOuAbimeeEstRefuseeEntiere)
         QString fichier;
         EXPECT_FALSE(xReprendre(r.Options(true), rapport, fichier, r.Deroulement));
         const QString resume = rapport.Resume().join(u'\n');
-        EXPECT_TRUE(resume.contains(QStringLiteral("  BLOQUANT  Le fichier GestMra.mdb est incomplet ou abîmé : ")
-                                    + QString::fromUtf8(c.Raison)))
+        EXPECT_TRUE(resume.contains(QStringLiteral("  BLOQUANT  Le fichier GestMra.mdb est incomplet ou abîmé : ") + c.Raison))
             << resume.toStdString();
+        if (c.Raison.isEmpty())
+            EXPECT_TRUE(resume.contains(QStringLiteral("il a été coupé"))) << resume.toStdString();
         EXPECT_TRUE(rapport.Resume().contains(RienGarde)) << resume.toStdString();
         EXPECT_TRUE(clients.Ids.isEmpty()) << "no step ran";
         r.Ouvrir();
