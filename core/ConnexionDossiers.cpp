@@ -426,7 +426,12 @@ bool RetirerProvisoiresMorts(const QString& vue, const QString& code, QStringLis
     bool libre = true;
     const QStringList restes = QDir(vue).entryList({QStringLiteral(".*.en-creation")},
                                                    QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    // Over the network another workstation's lock may not be seen here:
+    // only the code's own leftover is looked at.
+    const bool local = vue == TxConnexion::RacineServeur();
     for (const QString& nom : restes) {
+        if (!local && nom != NomProvisoire(code))
+            continue;
         const QString chemin = vue + nom;
         if (QFileInfo(chemin).isSymLink()) {
             QFile::remove(chemin);
@@ -585,7 +590,10 @@ QStringList RetirerCreationsInterrompues()
 {
     const QString vue = TxConnexion::RacineVue();
     QStringList retires;
-    if (vue.isEmpty() || !QFileInfo(vue).isDir())
+    // A root seen over the network (its UNC view) may not carry the locks
+    // of another workstation's build: only the next build of a code there
+    // removes what a dead one left.
+    if (vue.isEmpty() || vue != TxConnexion::RacineServeur() || !QFileInfo(vue).isDir())
         return retires;
     const TxVerrouCreations creations(vue);
     RetirerProvisoiresMorts(vue, QString(), &retires);

@@ -18,6 +18,7 @@ TxDossier CreerDossierProvisoire(const QString& code, const QString& nom);
 TxDossier PreparerDossierProvisoire(const QString& code, const QString& nom);
 // What dead builds left under the data root (their process gone: the lock
 // on their folder free), removed whatever their code; the folders' names.
+// Nothing on a root this workstation sees over the network.
 QStringList RetirerCreationsInterrompues();
 // A folder under the code that is no dossier: no marker, nothing in it but
 // the code's database file, and no dossier of this workstation's

@@ -357,9 +357,6 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
     // What the server made under its own account takes the group's, or the dossier's, mode.
     if (fd < 0)
         DonnerAuGroupe(partiel, mode);
-    // Another backup of the same second (an upgrade's, another workstation's)
-    // may hold the name: the finished file never replaces it, it takes the
-    // next free suffix instead.
     // Every backup made here has its digest: what restores it checks it
     // before any engine reads it.
     const QByteArray empreinte = EmpreinteFichier(partiel);
@@ -369,6 +366,9 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
                                                   "écrire l'empreinte.")),
                           {dossier.Code}));
     }
+    // Another backup of the same second (an upgrade's, another workstation's)
+    // may hold the name: the finished file never replaces it, it takes the
+    // next free suffix instead.
     const QString base = fichier.left(fichier.size() - 4); // without ".fbk"
     QString place = fichier;
     for (int n = 2;; ++n) {
