@@ -41,7 +41,7 @@ inline QVector<TxAbimure> Abimures(const QByteArray& entier)
     r << TxAbimure{QStringLiteral("coupé au milieu"), entier.left(n / 2)};
     r << TxAbimure{QStringLiteral("des zéros"), QByteArray(n, '\0')};
     QByteArray hasard(n, '\0');
-    QRandomGenerator g(208);
+    QRandomGenerator g(4099);
     for (qsizetype i = 0; i < n; ++i)
         hasard[i] = char(g.generate() & 0xFF);
     r << TxAbimure{QStringLiteral("des octets au hasard"), hasard};
