@@ -11,7 +11,8 @@ set(ZOV_PARTAGE share/zovrivura)
 set(ZOV_ID fr.zovrivura.ZovRivura)
 set(ZOV_PAQUET ${PROJECT_SOURCE_DIR}/paquet)
 
-install(TARGETS ZovRivura ZovRivuraMigration zov-mettre-a-niveau zov-creer-dossier RUNTIME DESTINATION bin)
+# zov-moteur-isole à côté des programmes qui le lancent (platform/fb/MoteurIsole.h).
+install(TARGETS ZovRivura ZovRivuraMigration zov-mettre-a-niveau zov-creer-dossier zov-moteur-isole RUNTIME DESTINATION bin)
 # L'installateur des mises à jour, que le programme lance par pkexec (TxMiseAJour::AideInstallation), et l'action
 # de polkit qui le nomme par son chemin sous le préfixe de l'installation : le message de l'administrateur dit ce
 # qui s'installe.
@@ -64,6 +65,7 @@ install(FILES ${CMAKE_BINARY_DIR}/paquet/${ZOV_ID}.metainfo.xml DESTINATION shar
 # Les pages de manuel des formes en ligne de commande.
 install(FILES ${ZOV_PAQUET}/man/ZovRivura.1 ${ZOV_PAQUET}/man/ZovRivuraMigration.1
               ${ZOV_PAQUET}/man/zov-mettre-a-niveau.1 ${ZOV_PAQUET}/man/zov-creer-dossier.1
+              ${ZOV_PAQUET}/man/zov-moteur-isole.1
         DESTINATION share/man/man1)
 install(FILES ${ZOV_PAQUET}/copyright DESTINATION share/doc/zovrivura)
 # Ce que lintian dit à tort du paquet, chaque ligne expliquée.

@@ -317,11 +317,15 @@ bool TxConnexion::EstArchiveOuverte()
     return r.Archive;
 }
 
-void TxConnexion::NommerSociete(const QString& chemin, const QString& code, const QString& nom)
+namespace {
+
+// The company row of the base at chemin; its refusal names the base as
+// `montre` (a dossier built hidden is named where it will be).
+void InscrireSociete(const QString& chemin, const QString& code, const QString& nom, const QString& montre)
 {
     if (Rogner(chemin).isEmpty() || Rogner(nom).isEmpty())
         return;
-    TxParamsConnexion p = LireParams(CheminConfig());
+    TxParamsConnexion p = TxConnexion::LireParams(TxConnexion::CheminConfig());
     p.Chemin = chemin;
     if (p.Port <= 0)
         p.Port = 3050;
@@ -348,9 +352,16 @@ void TxConnexion::NommerSociete(const QString& chemin, const QString& code, cons
         if (EstServeurPerdu(e))
             throw;
         // A dossier without its company row cannot be used: its maker says why.
-        throw EZov(PhraseAvecCause(Format(Traduire("La société n'a pas pu être inscrite dans la base %s"), {chemin}), e),
+        throw EZov(PhraseAvecCause(Format(Traduire("La société n'a pas pu être inscrite dans la base %s"), {montre}), e),
                    std::current_exception());
     }
+}
+
+} // namespace
+
+void TxConnexion::NommerSociete(const QString& chemin, const QString& code, const QString& nom)
+{
+    InscrireSociete(chemin, code, nom, chemin);
 }
 
 namespace {
@@ -412,14 +423,20 @@ private:
     int FFd;
 };
 
-// Removes what dead builds left under the root, whatever their code; false
-// when the build of that code is alive, its folder kept.
-bool RetirerProvisoiresMorts(const QString& vue, const QString& code)
+// Removes what dead builds left under the root, whatever their code (the
+// names in `retires`); false when the build of that code is alive, its
+// folder kept.
+bool RetirerProvisoiresMorts(const QString& vue, const QString& code, QStringList* retires = nullptr)
 {
     bool libre = true;
     const QStringList restes = QDir(vue).entryList({QStringLiteral(".*.en-creation")},
                                                    QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    // Over the network another workstation's lock may not be seen here:
+    // only the code's own leftover is looked at.
+    const bool local = vue == TxConnexion::RacineServeur();
     for (const QString& nom : restes) {
+        if (!local && nom != NomProvisoire(code))
+            continue;
         const QString chemin = vue + nom;
         if (QFileInfo(chemin).isSymLink()) {
             QFile::remove(chemin);
@@ -429,13 +446,54 @@ bool RetirerProvisoiresMorts(const QString& vue, const QString& code)
         if (fd < 0)
             continue;
         const bool mort = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        if (mort)
-            QDir(chemin).removeRecursively();
-        else if (nom == NomProvisoire(code))
+        if (mort && QDir(chemin).removeRecursively() && retires)
+            *retires << nom;
+        else if (!mort && nom == NomProvisoire(code))
             libre = false;
         ::close(fd);
     }
     return libre;
+}
+
+// The provisional folder of the code, made and locked by this process once
+// what dead builds left went; the dossier record pointing into it.
+TxDossier FaireProvisoire(const QString& c, const QString& nom)
+{
+    const QString vue = TxConnexion::RacineVue();
+    if (vue.isEmpty())
+        throw EZov(Traduire("Aucune racine de données n'est configurée : renseignez la section [Donnees] du fichier de configuration."));
+    const QString place = vue + c;
+    if (QFileInfo::exists(place) || QFileInfo(place).isSymLink())
+        throw EZov(Format(Traduire("Le dossier %s existe déjà."), {c}));
+    const QString repertoire = vue + NomProvisoire(c);
+    {
+        const TxVerrouCreations creations(vue);
+        if (!RetirerProvisoiresMorts(vue, c))
+            throw EZov(Format(Traduire("Le dossier %s est déjà en création par un autre programme."), {c}));
+        if (!CreerDossierNeuf(repertoire)) {
+            if (errno == EEXIST)
+                throw EZov(Format(Traduire("Le dossier %s est déjà en création par un autre programme."), {c}));
+            throw EZov(Format(Traduire("Le répertoire %s n'a pas pu être créé : %s"), {repertoire, MessageSysteme(errno)}));
+        }
+        const int fd = OuvrirRepertoire(repertoire);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            QMutexLocker l(&VerrouProvisoires());
+            ProvisoiresTenus().insert(repertoire, fd);
+        } else if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    TxParamsConnexion p = TxConnexion::LireParams(TxConnexion::CheminConfig());
+    EffacerMotDePasse(p.MotDePasse);
+    TxDossier d;
+    d.Code = c;
+    d.Nom = Rogner(nom).isEmpty() ? c : Rogner(nom);
+    d.Repertoire = repertoire;
+    d.Serveur = p.Serveur;
+    d.Port = p.Port;
+    const QString serveur = TxConnexion::RacineServeur();
+    d.Chemin = serveur + NomProvisoire(c) + Separateur(serveur) + c + QStringLiteral(".FDB");
+    return d;
 }
 
 // The model every new dossier starts from: the one an administrator of the
@@ -470,7 +528,8 @@ QString ModeleDesDossiers(const QString& vue)
     return paquet;
 }
 
-TxDossier CreerDossierDans(const QString& code, const QString& nom, bool provisoire)
+// A new dossier from the model, built whole in its provisional folder.
+TxDossier CreerDossierDans(const QString& code, const QString& nom)
 {
     const QString c = Rogner(code);
     if (c.isEmpty())
@@ -489,56 +548,20 @@ TxDossier CreerDossierDans(const QString& code, const QString& nom, bool proviso
     const QString place = vue + c;
     if (QFileInfo::exists(place) || QFileInfo(place).isSymLink())
         throw EZov(Format(Traduire("Le dossier %s existe déjà."), {c}));
-    const QString sousRepertoire = provisoire ? NomProvisoire(c) : c;
-    const QString repertoire = vue + sousRepertoire;
-    std::optional<TxVerrouCreations> creations;
-    if (provisoire) {
-        creations.emplace(vue);
-        if (!RetirerProvisoiresMorts(vue, c))
-            throw EZov(Format(Traduire("Le dossier %s est déjà en création par un autre programme."), {c}));
-    }
     const QString modele = ModeleDesDossiers(vue);
-    if (!CreerDossierNeuf(repertoire)) {
-        if (errno == EEXIST)
-            throw EZov(Format(Traduire("Le dossier %s existe déjà."), {c}));
-        throw EZov(Format(Traduire("Le répertoire %s n'a pas pu être créé : %s"), {repertoire, MessageSysteme(errno)}));
-    }
-    if (provisoire) {
-        const int fd = OuvrirRepertoire(repertoire);
-        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            QMutexLocker l(&VerrouProvisoires());
-            ProvisoiresTenus().insert(repertoire, fd);
-        } else if (fd >= 0) {
-            ::close(fd);
-        }
-        creations.reset();
-    }
-    const QChar sep = Separateur(vue);
+    TxDossier d = FaireProvisoire(c, nom);
     const QString fichier = c + QStringLiteral(".FDB");
     QString erreur;
-    if (!CopierModele(modele, repertoire + sep + fichier, erreur)) {
-        LacherProvisoire(repertoire);
-        QDir(repertoire).removeRecursively();
+    if (!CopierModele(modele, d.Repertoire + Separateur(vue) + fichier, erreur)) {
+        AbandonnerProvisoire(d);
         throw EZov(Format(Traduire("La base du dossier n'a pas pu être écrite : %s"), {erreur}));
     }
-    TxDossier d;
-    d.Code = c;
-    d.Nom = Rogner(nom).isEmpty() ? c : Rogner(nom);
-    d.Repertoire = repertoire;
     // Without its marker the folder is not a dossier: nothing half made stays.
     try {
-        TxParamsConnexion p = TxConnexion::LireParams(TxConnexion::CheminConfig());
-        EffacerMotDePasse(p.MotDePasse);
-        d.Serveur = p.Serveur;
-        d.Port = p.Port;
         const QString serveur = TxConnexion::RacineServeur();
-        d.Chemin = serveur + sousRepertoire + Separateur(serveur) + fichier;
-        TxConnexion::NommerSociete(d.Chemin, c, d.Nom);
-        if (!provisoire)
-            EcrireMarqueurOuLever(repertoire, d.Nom, fichier, -1);
+        InscrireSociete(d.Chemin, c, d.Nom, serveur + c + Separateur(serveur) + fichier);
     } catch (const std::exception& e) {
-        LacherProvisoire(repertoire);
-        QDir(repertoire).removeRecursively();
+        AbandonnerProvisoire(d);
         if (EstServeurPerdu(e))
             throw;
         throw EZov(PhraseAvecCause(Format(Traduire("Le dossier %s n'a pas pu être créé"), {c}), e), std::current_exception());
@@ -548,9 +571,39 @@ TxDossier CreerDossierDans(const QString& code, const QString& nom, bool proviso
 
 } // namespace
 
-TxDossier TxConnexion::CreerDossier(const QString& code, const QString& nom) { return CreerDossierDans(code, nom, false); }
+TxDossier TxConnexion::CreerDossier(const QString& code, const QString& nom)
+{
+    // Built hidden, then placed in one rename: a creation cut off leaves no
+    // dossier, and what it left goes at the next start.
+    const TxDossier provisoire = CreerDossierDans(code, nom);
+    try {
+        return MettreEnPlace(provisoire, -1);
+    } catch (const std::exception& e) {
+        AbandonnerProvisoire(provisoire);
+        // Said of the place the dossier was to have, not of its hidden folder.
+        TxPhrase texte = PhraseAvecCause(Format(Traduire("Le dossier %s n'a pas pu être créé"), {provisoire.Code}), e);
+        texte.replace(provisoire.Repertoire, RacineVue() + provisoire.Code);
+        throw EZov(texte, std::current_exception());
+    }
+}
 
-TxDossier CreerDossierProvisoire(const QString& code, const QString& nom) { return CreerDossierDans(code, nom, true); }
+TxDossier CreerDossierProvisoire(const QString& code, const QString& nom) { return CreerDossierDans(code, nom); }
+
+TxDossier PreparerDossierProvisoire(const QString& code, const QString& nom) { return FaireProvisoire(Rogner(code), nom); }
+
+QStringList RetirerCreationsInterrompues()
+{
+    const QString vue = TxConnexion::RacineVue();
+    QStringList retires;
+    // A root seen over the network (its UNC view) may not carry the locks
+    // of another workstation's build: only the next build of a code there
+    // removes what a dead one left.
+    if (vue.isEmpty() || vue != TxConnexion::RacineServeur() || !QFileInfo(vue).isDir())
+        return retires;
+    const TxVerrouCreations creations(vue);
+    RetirerProvisoiresMorts(vue, QString(), &retires);
+    return retires;
+}
 
 TxParamsConnexion ParamsProvisoire(const TxDossier& provisoire)
 {
@@ -590,6 +643,51 @@ void AbandonnerProvisoire(const TxDossier& provisoire)
         QDir(provisoire.Repertoire).removeRecursively();
         LacherProvisoire(provisoire.Repertoire);
     }
+}
+
+bool EstResteInterrompu(const QString& code)
+{
+    const QString c = Rogner(code);
+    const QString vue = TxConnexion::RacineVue();
+    if (c.isEmpty() || !CodeDossierValide(c) || vue.isEmpty() || c.compare(NomCorbeille, Qt::CaseInsensitive) == 0)
+        return false;
+    const QString repertoire = vue + c;
+    const QFileInfo info(repertoire);
+    if (!info.isDir() || info.isSymLink() || QFileInfo::exists(CheminMarqueur(repertoire)))
+        return false;
+    // Nothing in it but the code's own database file (or nothing at all).
+    const QFileInfoList dedans =
+        QDir(repertoire).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& f : dedans)
+        if (f.isSymLink() || !f.isFile() || f.fileName().compare(c + QStringLiteral(".FDB"), Qt::CaseInsensitive) != 0)
+            return false;
+    // A folder this workstation's configuration opens as a dossier stays one.
+    const QString serveur = TxConnexion::RacineServeur();
+    for (const TxDossier& d : TxConnexion::Dossiers()) {
+        const QString dossier = PartieDossier(Rogner(d.Chemin));
+        if (dossier.compare(serveur + c, Qt::CaseInsensitive) == 0 || dossier.compare(repertoire, Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
+}
+
+QString MettreDeCoteReste(const QString& code)
+{
+    const QString c = Rogner(code);
+    if (!EstResteInterrompu(c))
+        throw EZov(Format(Traduire("Le dossier %s n'est pas le reste d'une restauration ou d'une création interrompue : on n'y "
+                                   "touche pas."),
+                          {c}));
+    const QString vue = TxConnexion::RacineVue();
+    const QString corbeille = vue + NomCorbeille;
+    if (!CreerDossierNeuf(corbeille) && (errno != EEXIST || !QFileInfo(corbeille).isDir()))
+        throw EZov(Format(Traduire("Le répertoire %s n'a pas pu être créé : %s"),
+                          {corbeille, MessageSysteme(errno == EEXIST ? ENOTDIR : errno)}));
+    const QString cible = corbeille + Separateur(vue) + c + u'_' +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral("_reste");
+    if (!DeplacerSansRemplacer(vue + c, cible))
+        throw EZov(Format(Traduire("Le dossier n'a pas pu être déplacé vers %s : %s"), {cible, MessageSysteme(errno)}));
+    return cible;
 }
 
 void TxConnexion::SupprimerDossier(const QString& code)

@@ -1,9 +1,9 @@
 #pragma once
-// A dossier built whole before anyone sees it (the sample dossier): made in
-// a hidden folder of the data root, without the marker that makes a folder a
-// dossier, then marked and moved under its code in one rename. A build that
-// stops part-way leaves no dossier; what it left goes at the next build of
-// the same code.
+// A dossier built whole before anyone sees it (a new dossier, the sample
+// dossier, a restore): made in a hidden folder of the data root, without the
+// marker that makes a folder a dossier, then marked and moved under its code
+// in one rename. A build that stops part-way leaves no dossier; what it left
+// goes at the next build and at the program's next start.
 #include "core/Connexion.h"
 #include "core/Types.h"
 
@@ -12,6 +12,22 @@ namespace zov {
 // As TxConnexion::CreerDossier, in ".CODE.en-creation" (removed first when an
 // earlier build left it); the company row already named with the code.
 TxDossier CreerDossierProvisoire(const QString& code, const QString& nom);
+// The provisional folder alone, made and locked by this process for a
+// restore to fill (the code as a restore takes it, unchecked here): its
+// database path, as the server sees it, is the code's file in it.
+TxDossier PreparerDossierProvisoire(const QString& code, const QString& nom);
+// What dead builds left under the data root (their process gone: the lock
+// on their folder free), removed whatever their code; the folders' names.
+// Nothing on a root this workstation sees over the network.
+QStringList RetirerCreationsInterrompues();
+// A folder under the code that is no dossier: no marker, nothing in it but
+// the code's database file, and no dossier of this workstation's
+// configuration in it. An earlier release's creation or restore cut off
+// left that, and it kept the code from being used again.
+bool EstResteInterrompu(const QString& code);
+// That folder moved whole into "_Supprimes" (nothing destroyed); its new
+// place. EZov, untouched, for any other folder.
+QString MettreDeCoteReste(const QString& code);
 // What opens it: the configuration's account on its server, not yet listed.
 TxParamsConnexion ParamsProvisoire(const TxDossier& provisoire);
 // Marks the dossier (closed by every connection) and moves it under its

@@ -402,6 +402,11 @@ TxTableauFichier LireTexte(const QString& chemin)
                                   .arg(nom)
                                   .arg(MaxOctetsFichierTexte >> 20));
     };
+    // No text of one byte a character holds a NUL: a file zeroed by a disk,
+    // or UTF-16 without its mark, would read as cells of nothing.
+    auto nul = [&] {
+        Abime(nom, QStringLiteral("il porte des octets nuls : ce n'est pas un fichier texte (CSV ou TXT) lisible tel quel."));
+    };
     int fd = -1;
     QString raison;
     // A device or a pipe would never end, or block: only a regular file is read.
@@ -460,7 +465,11 @@ TxTableauFichier LireTexte(const QString& chemin)
                 if (tampon.startsWith("\xEF\xBB\xBF"))
                     debut = cherche = 3;
                 t.Lignes.Reserver(std::min<qint64>(taille, MaxCaracteresFichierTableau));
+                if (tampon.contains('\0'))
+                    nul();
             }
+        } else if (encodage == eOctets && bloc.contains('\0')) {
+            nul();
         }
         if (encodage != eOctets)
             continue;

@@ -1,21 +1,27 @@
 #include "maintenance/Sauvegardes.h"
 #include "core/Connexion.h"
+#include "core/DossierProvisoire.h"
 #include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/StatistiquesIndex.h"
 #include "maintenance/Installateurs.h"
 #include "maintenance/MiseAJour.h"
+#include "maintenance/MiseANiveau.h"
 #include "maintenance/ProgresSauvegarde.h"
+#include "platform/fb/MoteurIsole.h"
 #include "platform/rtl/Fichiers.h"
 #include "platform/rtl/FichiersPartages.h"
+#include "platform/rtl/JournalErreurs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <cerrno>
 #include <cstdio>
@@ -111,15 +117,18 @@ QByteArray EmpreinteFichier(const QString& chemin)
     }
 }
 
-// Best effort: a backup without its digest still restores, unchecked.
-void EcrireEmpreinte(const QString& fichier)
+// The digest of a finished backup, beside it under its final name; false
+// with the system's reason.
+bool EcrireEmpreinte(const QString& fichier, const QByteArray& empreinte, QString& raison)
 {
-    const QByteArray e = EmpreinteFichier(fichier);
-    if (e.isEmpty())
-        return;
-    QString raison;
-    (void)EcrireFichierPartage(fichier + ExtensionEmpreinte, e + "  " + QFile::encodeName(QFileInfo(fichier).fileName()) + '\n',
-                               raison);
+    return EcrireFichierPartage(fichier + ExtensionEmpreinte,
+                                empreinte + "  " + QFile::encodeName(QFileInfo(fichier).fileName()) + '\n', raison);
+}
+
+bool EmpreintePresente(const QString& fichier)
+{
+    const QFileInfo e(fichier + ExtensionEmpreinte);
+    return e.isFile() && !e.isSymLink();
 }
 
 // True when the backup has a digest beside it that its bytes no longer match.
@@ -348,6 +357,15 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
     // What the server made under its own account takes the group's, or the dossier's, mode.
     if (fd < 0)
         DonnerAuGroupe(partiel, mode);
+    // Every backup made here has its digest: what restores it checks it
+    // before any engine reads it.
+    const QByteArray empreinte = EmpreinteFichier(partiel);
+    if (empreinte.isEmpty()) {
+        QFile::remove(partiel);
+        throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : son fichier ne se relit pas sur ce poste pour en "
+                                                  "écrire l'empreinte.")),
+                          {dossier.Code}));
+    }
     // Another backup of the same second (an upgrade's, another workstation's)
     // may hold the name: the finished file never replaces it, it takes the
     // next free suffix instead.
@@ -355,7 +373,13 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
     QString place = fichier;
     for (int n = 2;; ++n) {
         if (DeplacerSansRemplacer(partiel, place)) {
-            EcrireEmpreinte(place);
+            QString raison;
+            if (!EcrireEmpreinte(place, empreinte, raison)) {
+                QFile::remove(place);
+                throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : son empreinte n'a pas pu être écrite à "
+                                                          "côté d'elle : %s")),
+                                  {dossier.Code, SuiteApresDeuxPoints(raison)}));
+            }
             return place;
         }
         const int erreurRenommage = errno;
@@ -375,6 +399,7 @@ TxSauvegardeInfo TxSauvegardes::Info(const QString& chemin)
     i.Fichier = chemin;
     i.NomFichier = f.fileName();
     i.Taille = f.exists() ? f.size() : -1;
+    i.Empreinte = EmpreintePresente(chemin);
     i.Horodate = f.exists() ? DateHeure::Depuis(f.lastModified()) : DateHeure();
     QString b = f.completeBaseName();
     i.CodeDossier = b;
@@ -445,83 +470,155 @@ TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, 
         throw EZov(Format(Traduire(QStringLiteral("Le dossier %s existe déjà : une restauration ne remplace jamais un dossier "
                                                   "existant. Choisissez un autre code.")),
                           {c}));
+    const QString nomFichier = QFileInfo(fichier).fileName();
     const auto abime = [&](const QString& raison) {
         return EZov(Format(Traduire(QStringLiteral("Le fichier %s est incomplet ou abîmé : %s Aucun dossier n'a été créé.")),
-                           {QFileInfo(fichier).fileName(), raison}));
+                           {nomFichier, raison}));
     };
     // Refused before anything is made: another file, or one cut inside a block.
     if (const QString raison = RaisonEnteteSauvegarde(fichier); !raison.isEmpty())
         throw abime(raison);
     if (EmpreinteChangee(fichier))
         throw abime(Traduire(QStringLiteral("il n'est plus tel que la sauvegarde l'a écrit (son empreinte a changé).")));
-    QString erreur;
-    if (!CreerDossierPartage(repertoire, erreur))
-        throw EZov(Format(Traduire(QStringLiteral("Le répertoire %s n'a pas pu être créé : %s")), {repertoire, erreur}));
-    const QString base = c + QStringLiteral(".FDB");
+    const bool sansEmpreinte = !EmpreintePresente(fichier);
     TxParamsConnexion p = TxConnexion::LireParams(TxConnexion::CheminConfig());
     p.MotDePasse.clear();
-    const QString chemin = serveur + c + Separateur(serveur) + base;
+    const QString base = c + QStringLiteral(".FDB");
+    // The engine that reads a backup may fall over on a damaged one: in a
+    // child, only that child goes, with this sentence.
+    const auto moteurArrete = [&](const fb::EMoteurArrete& e) {
+        JournaliserErreur(QStringLiteral("Restauration"), e.Message());
+        return EZov(Format(Traduire(QStringLiteral("La sauvegarde %s est abîmée : le moteur de la base s'est arrêté en la lisant. "
+                                                   "Aucun dossier n'a été créé.")),
+                           {nomFichier}));
+    };
+    const auto echecDeLecture = [&](const std::exception& e) {
+        (void)TxConnexion::TraduireErreurOuMessage(e); // the engine's own text to the log
+        return abime(Traduire(QStringLiteral("ce n'est pas une sauvegarde que le moteur sait relire entière.")));
+    };
+    const QString coupee = Traduire(QStringLiteral("la restauration s'est arrêtée avant sa fin : il a été coupé."));
     // A backup cut at a block's end restores "successfully" as far as it
     // goes: the service then never says its closing line, which alone tells
     // a whole restore.
-    bool fini = false;
+    const auto finie = [](const QString& l) { return l.contains(QLatin1String("finishing, closing, and going home"), Qt::CaseInsensitive); };
+
+    fb::ParametresService service;
     try {
-        const fb::ParametresService service = PreparerService(p.Serveur, p.Port);
-        fb::RestaurerBase(service, CheminServeur(fichier), chemin, [&progres, &fini](const QString& l) {
-            if (l.contains(QLatin1String("finishing, closing, and going home"), Qt::CaseInsensitive))
-                fini = true;
+        service = PreparerService(p.Serveur, p.Port);
+    } catch (const std::exception& e) {
+        throw EZov(PhraseAvecCause(Format(Traduire(QStringLiteral("La restauration dans %s a échoué")), {c}), e),
+                       std::current_exception());
+    }
+    // A backup without its digest goes to a server only once read whole
+    // here, by the engine of a child into a private folder: a damaged one
+    // would take the server down with every workstation on it. Without a
+    // server, the restore in the child is that reading.
+    if (!service.Hote.isEmpty() && sansEmpreinte) {
+        QTemporaryDir essai(QDir::tempPath() + QStringLiteral("/zov-lecture-sauvegarde-XXXXXX"));
+        if (!essai.isValid())
+            throw EZov(Format(Traduire(QStringLiteral("La sauvegarde %s n'a pas d'empreinte et n'a pas pu être relue avant de la "
+                                                      "confier au serveur : %s")),
+                              {nomFichier, essai.errorString()}));
+        bool lue = false;
+        try {
+            fb::RestaurerBaseIsolee(fichier, essai.path() + QStringLiteral("/lecture.fdb"), [&](const QString& l) {
+                lue = lue || finie(l);
+                if (progres)
+                    progres(Traduire(QStringLiteral("relecture de la sauvegarde, qui n'a pas d'empreinte…")));
+            });
+        } catch (const fb::EMoteurArrete& e) {
+            throw moteurArrete(e);
+        } catch (const fb::EBase& e) {
+            if (EchecDeLecture(e))
+                throw echecDeLecture(e);
+            // Not the backup's fault (this machine's engine could not work):
+            // the server reads it as before.
+            JournaliserErreur(QStringLiteral("Restauration"), e.Message());
+            lue = true;
+        }
+        if (!lue)
+            throw abime(coupee);
+    }
+
+    TxDossier provisoire = PreparerDossierProvisoire(c, nom);
+    try {
+        bool fini = false;
+        const fb::LigneService lignes = [&](const QString& l) {
+            fini = fini || finie(l);
             if (progres)
                 progres(TexteProgresSauvegarde(l, true));
-        });
-    } catch (const std::exception& e) {
-        QDir(repertoire).removeRecursively();
-        if (EchecDeLecture(e)) {
-            (void)TxConnexion::TraduireErreurOuMessage(e); // the engine's own text to the log
-            throw abime(Traduire(QStringLiteral("ce n'est pas une sauvegarde que le moteur sait relire entière.")));
-        }
-        throw EZov(PhraseAvecCause(Format(Traduire(QStringLiteral("La restauration dans %s a échoué")), {c}), e),
-                   std::current_exception());
-    }
-    if (!fini) {
-        QDir(repertoire).removeRecursively();
-        throw abime(Traduire(QStringLiteral("la restauration s'est arrêtée avant sa fin : il a été coupé.")));
-    }
-    // The new dossier's company row bears its own code, not the source's
-    // (its header and home show it; a code longer than the column, as an
-    // archive's may be, leaves the source's). The restore built every index
-    // over the restored rows, their statistics with them: only their size is
-    // noted, so that the next start does not redo them. Both only finish the
-    // dossier: the restore stands without them.
-    try {
-        TxConnexion nouvelle;
-        TxParamsConnexion q = p;
-        q.Chemin = chemin;
-        q.MotDePasse = TxConnexion::LireParams(TxConnexion::CheminConfig()).MotDePasse;
-        nouvelle.Ouvrir(q);
+        };
         try {
-            nouvelle.DansTransaction([&] {
-                nouvelle.Executer(QStringLiteral("UPDATE SOCIETES SET CODE = ? WHERE CHAR_LENGTH(CAST(? AS VARCHAR(100))) <= 20"),
-                                  {c, c});
-            });
-        } catch (const std::exception&) {
+            if (service.Hote.isEmpty())
+                fb::RestaurerBaseIsolee(CheminServeur(fichier), provisoire.Chemin, lignes);
+            else
+                fb::RestaurerBase(service, CheminServeur(fichier), provisoire.Chemin, lignes);
+        } catch (const fb::EMoteurArrete& e) {
+            throw moteurArrete(e);
+        } catch (const fb::EMoteurIntrouvable&) {
+            throw;
+        } catch (const std::exception& e) {
+            if (EchecDeLecture(e))
+                throw echecDeLecture(e);
+            throw EZov(PhraseAvecCause(Format(Traduire(QStringLiteral("La restauration dans %s a échoué")), {c}), e),
+                       std::current_exception());
         }
-        NoterStatistiquesIndex(nouvelle);
-        nouvelle.Fermer();
-    } catch (const std::exception&) {
+        if (!fini)
+            throw abime(coupee);
+        // Whole only once it opens as a dossier and its level reads. Then its
+        // company row bears its own code, not the source's (its header and
+        // home show it; a code longer than the column, as an archive's may
+        // be, leaves the source's), and only the size of its indexes is noted
+        // (the restore built them with their statistics), so that the next
+        // start does not redo them. Both only finish the dossier: the
+        // restore stands without them.
+        {
+            TxConnexion nouvelle;
+            TxParamsConnexion q = p;
+            q.Chemin = provisoire.Chemin;
+            q.MotDePasse = TxConnexion::LireParams(TxConnexion::CheminConfig()).MotDePasse;
+            try {
+                nouvelle.Ouvrir(q);
+            } catch (const std::exception& e) {
+                throw EZov(PhraseAvecCause(Format(Traduire(QStringLiteral("La restauration dans %s a échoué")), {c}), e),
+                       std::current_exception());
+            }
+            try {
+                (void)TxMiseANiveau::NiveauDossier(&nouvelle);
+            } catch (const std::exception& e) {
+                (void)TxConnexion::TraduireErreurOuMessage(e); // the engine's own text to the log
+                throw abime(Traduire(QStringLiteral("ce n'est pas une sauvegarde de dossier.")));
+            }
+            try {
+                nouvelle.DansTransaction([&] {
+                    nouvelle.Executer(QStringLiteral("UPDATE SOCIETES SET CODE = ? WHERE CHAR_LENGTH(CAST(? AS VARCHAR(100))) <= 20"),
+                                      {c, c});
+                });
+            } catch (const std::exception&) {
+            }
+            try {
+                NoterStatistiquesIndex(nouvelle);
+            } catch (const std::exception&) {
+            }
+            nouvelle.Fermer();
+        }
+        // The engine of the child made the file under this account's umask.
+        DonnerAuGroupe(AvecSeparateur(provisoire.Repertoire) + base);
+        const TxDossier place = MettreEnPlace(provisoire, -1);
+        // The label chosen at the restore tells this copy from its original, whose company it keeps.
+        TxConnexion::GarderNomMarqueur(place.Repertoire);
+        TxDossier d;
+        d.Code = c;
+        d.Nom = place.Nom;
+        d.Repertoire = AvecSeparateur(place.Repertoire);
+        d.Serveur = p.Serveur;
+        d.Port = p.Port;
+        d.Chemin = place.Chemin;
+        return d;
+    } catch (...) {
+        AbandonnerProvisoire(provisoire);
+        throw;
     }
-    // The engine of this process made the file under this account's umask.
-    DonnerAuGroupe(AvecSeparateur(repertoire) + base);
-    TxDossier d;
-    d.Code = c;
-    d.Nom = Rogner(nom).isEmpty() ? c : Rogner(nom);
-    TxConnexion::EcrireMarqueur(repertoire, d.Nom, base, -1);
-    // The label chosen at the restore tells this copy from its original, whose company it keeps.
-    TxConnexion::GarderNomMarqueur(repertoire);
-    d.Repertoire = AvecSeparateur(repertoire);
-    d.Serveur = p.Serveur;
-    d.Port = p.Port;
-    d.Chemin = chemin;
-    return d;
 }
 
 void TxSauvegardes::Supprimer(const QString& chemin)

@@ -21,6 +21,10 @@ struct TxSauvegardeInfo {
     QString CodeDossier;
     DateHeure Horodate;
     qint64 Taille = -1;   // -1 when unreadable
+    // Its digest beside it (".fbk.sha256"): a backup without one (an earlier
+    // release's, or copied alone) is read whole by the engine in a child
+    // before anything trusts it.
+    bool Empreinte = false;
 
     // "1024 Ko", "1,0 Mo", "1,0 Go".
     QString TailleLisible() const;
@@ -57,6 +61,12 @@ public:
     // Most recent first.
     static QVector<TxSauvegardeInfo> Lister();
     static bool DerniereSauvegarde(const QString& code, DateHeure& quand);
+    // Into a hidden folder beside the new dossier's place, by the engine of a
+    // child process (zov-moteur-isole) when it is this machine's, else by
+    // the server after a child read a backup without digest whole; moved
+    // into place only once whole (the service's closing line), opened and
+    // its level read. A child that dies leaves nothing, and this program
+    // goes on.
     static TxDossier Restaurer(const QString& fichier, const QString& code, const QString& nom,
                                const TxProgresSauvegarde& progres = {});
     // Only a .fbk file right in the backup folder, never through a link.

@@ -325,8 +325,11 @@ bool xReprendre(const TxOptions& options, TxRapport& rapport, QString& fichier, 
             if (dynamic_cast<const EBloquant*>(&e)) {
                 rapport.Bloquer(e.Message());
             } else {
-                rapport.Bloquer(NomClasse(e) + QStringLiteral(" : ") + SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e)));
+                // The summary says it in French; the journal keeps its kind
+                // and the raw text for whoever looks into it.
+                rapport.Bloquer(TxConnexion::TraduireErreurOuMessage(e));
                 rapport.Noter(QStringLiteral("  message de la base : ") + xSurUneLigne(e.Message()));
+                rapport.Noter(QStringLiteral("  genre de l'échec : ") + NomClasse(e));
             }
             if (!garde)
                 rapport.Dire(QStringLiteral("Rien n'a été gardé dans le dossier Zov Rorade."));

@@ -58,7 +58,7 @@ if ((construire)); then
     rm -f -- "$journal"
     # Les seules cibles qui s'installent.
     cmake --build "$construction" --parallel "${ZOV_TACHES:-$(nproc)}" --target \
-        ZovRivura ZovRivuraMigration zov-mettre-a-niveau zov-creer-dossier zov-installer-paquet zov_udr modele
+        ZovRivura ZovRivuraMigration zov-mettre-a-niveau zov-creer-dossier zov-installer-paquet zov-moteur-isole zov_udr modele
 fi
 [[ -f $construction/CMakeCache.txt ]] || erreur "$construction n'est pas configuré (tools/preparer.sh le configure et le construit)."
 

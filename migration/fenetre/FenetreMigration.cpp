@@ -467,7 +467,7 @@ void TxFenetreMigration::Lancer(int page)
         try {
             reussi = xReprendre(options, *rapport, fichier, deroulement, &garde);
         } catch (const std::exception& e) {
-            rapport->Bloquer(MessageDe(e));
+            rapport->Bloquer(TxConnexion::TraduireErreurOuMessage(e));
             reussi = false;
         } catch (...) {
             rapport->Bloquer(QStringLiteral("erreur imprévue"));

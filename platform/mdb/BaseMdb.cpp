@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <clocale>
@@ -74,10 +75,16 @@ double Numerique(const unsigned char* p, int echelle)
     return double((p[0] & 0x80) ? -v : v);
 }
 
+QString Abime(const QString& chemin, const QString& raison)
+{
+    return QStringLiteral("Le fichier %1 est incomplet ou abîmé : %2").arg(QFileInfo(chemin).fileName(), raison);
+}
+
 class TxCurseurMdb : public IxCurseurAccess {
 public:
-    TxCurseurMdb(MdbHandle* mdb, MdbTableDef* t, QVector<TxColonneAccess> colonnes)
-        : FMdb(mdb), FTable(t), FColonnes(std::move(colonnes)), FCellules(FColonnes.size())
+    TxCurseurMdb(MdbHandle* mdb, MdbTableDef* t, QVector<TxColonneAccess> colonnes, guint32 nbPages, QString chemin)
+        : FMdb(mdb), FTable(t), FColonnes(std::move(colonnes)), FCellules(FColonnes.size()), FNbPages(nbPages),
+          FChemin(std::move(chemin))
     {
         FTampons.resize(t->num_cols);
         for (unsigned i = 0; i < t->num_cols; ++i) {
@@ -119,6 +126,8 @@ public:
             if (c.Nul)
                 continue;
             const unsigned char* p = page + col->cur_value_start;
+            if ((col->col_type == MDB_MEMO || col->col_type == MDB_OLE) && lg >= 12)
+                VerifierValeurLongue(col, p);
             switch (col->col_type) {
             case MDB_BYTE:
                 c.Nombre = p[0];
@@ -170,22 +179,52 @@ public:
     const TxCelluleAccess& Cellule(int i) const override { return FCellules[i]; }
 
 private:
+    // A long value kept out of its row names the page it lies on: a file cut
+    // short names pages past its end, which libmdb would read as empty.
+    void VerifierValeurLongue(MdbColumn* col, const unsigned char* p) const
+    {
+        const uint32_t longueur = Entier32(p);
+        if (longueur & 0x80000000u)
+            return; // within the row
+        const uint32_t page = Entier32(p + 4) >> 8;
+        if (page >= FNbPages)
+            throw EAccess(Abime(FChemin, QStringLiteral("la colonne %1 de la table %2 renvoie à la page %3, or le fichier n'en a que %4 : "
+                                                        "il a été coupé.")
+                                             .arg(Nom(col->name), Nom(FTable->name), QString::number(page), QString::number(FNbPages))));
+    }
+
     MdbHandle* FMdb;
     MdbTableDef* FTable;
     QVector<TxColonneAccess> FColonnes;
     QVector<TxCelluleAccess> FCellules;
     std::vector<std::unique_ptr<char[]>> FTampons; // one per text column
+    guint32 FNbPages;
+    QString FChemin;
     bool FFini = false;
 };
 
-QString Abime(const QString& chemin, const QString& raison)
+// Row `rang` of a data page as libmdb finds it (mdb_find_row): its start
+// past the row offsets, and before the start of the row above it.
+bool RangValide(const QByteArray& page, int rang, const MdbFormatConstants* fmt)
 {
-    return QStringLiteral("Le fichier %1 est incomplet ou abîmé : %2").arg(QFileInfo(chemin).fileName(), raison);
+    const auto* p = reinterpret_cast<const unsigned char*>(page.constData());
+    const int taille = int(page.size());
+    const int rco = int(fmt->row_count_offset);
+    if (taille == 0 || rco + 2 > taille)
+        return false;
+    const int lignes = int(p[rco]) | int(p[rco + 1]) << 8;
+    if (rang < 0 || rang >= lignes || rco + 2 + 2 * lignes > taille)
+        return false;
+    const auto decalage = [&](int r) { return (int(p[rco + 2 + 2 * r]) | int(p[rco + 3 + 2 * r]) << 8) & 0x1FFF; };
+    const int debut = decalage(rang);
+    const int fin = rang == 0 ? taille : decalage(rang - 1);
+    return debut >= rco + 2 + 2 * lignes && debut < fin && fin <= taille;
 }
 
-// Every page a table stands on (its definition, each page of its usage map)
-// lies within the file: a file cut short keeps a catalogue that names pages
-// past its end, which libmdb would read as empty.
+// Every page a table stands on (its definition and the pages it goes on
+// to, each page of its usage map) lies within the file: a file cut short
+// keeps a catalogue that names pages past its end, which libmdb would read
+// as empty.
 void VerifierPagesTable(MdbHandle* mdb, MdbCatalogEntry* e, guint32 nbPages, const QString& chemin)
 {
     const QString nom = Nom(e->object_name);
@@ -198,6 +237,43 @@ void VerifierPagesTable(MdbHandle* mdb, MdbCatalogEntry* e, guint32 nbPages, con
     };
     if (e->table_pg >= nbPages)
         throw coupe(e->table_pg);
+    // Read raw before libmdb does: it follows these without a check. A
+    // long definition goes on over pages, each naming the next (offset 4);
+    // the first names the rows that hold its usage maps.
+    {
+        const auto illisible = [&] { return EAccess(Abime(chemin, QStringLiteral("la définition de %1 ne se lit pas.").arg(table))); };
+        QFile f(chemin);
+        if (!f.open(QIODevice::ReadOnly))
+            throw illisible();
+        const MdbFormatConstants* fmt = mdb->fmt;
+        const qint64 taille = qint64(fmt->pg_size);
+        const auto lirePage = [&](guint32 n) {
+            QByteArray b;
+            if (n < nbPages && f.seek(qint64(n) * taille))
+                b = f.read(taille);
+            return b.size() == taille ? b : QByteArray();
+        };
+        const QByteArray premiere = lirePage(guint32(e->table_pg));
+        if (premiere.isEmpty())
+            throw illisible();
+        for (const int decalage : {int(fmt->tab_usage_map_offset), int(fmt->tab_free_map_offset)}) {
+            const uint32_t pointeur = Entier32(reinterpret_cast<const unsigned char*>(premiere.constData()) + decalage);
+            const guint32 page = pointeur >> 8;
+            if (page >= nbPages)
+                throw coupe(page);
+            if (!RangValide(lirePage(page), int(pointeur & 0xFF), fmt))
+                throw EAccess(Abime(chemin, QStringLiteral("la carte des pages de %1 ne se lit pas.").arg(table)));
+        }
+        guint32 suivante = Entier32(reinterpret_cast<const unsigned char*>(premiere.constData()) + 4);
+        for (guint32 n = 0; suivante != 0; ++n) {
+            if (suivante >= nbPages)
+                throw coupe(suivante);
+            const QByteArray b = lirePage(suivante);
+            if (n > nbPages || b.isEmpty())
+                throw illisible();
+            suivante = Entier32(reinterpret_cast<const unsigned char*>(b.constData()) + 4);
+        }
+    }
     MdbTableDef* t = mdb_read_table(e);
     if (!t)
         throw EAccess(Abime(chemin, QStringLiteral("la définition de %1 ne se lit pas.").arg(table)));
@@ -212,9 +288,32 @@ void VerifierPagesTable(MdbHandle* mdb, MdbCatalogEntry* e, guint32 nbPages, con
         throw EAccess(Abime(chemin, QStringLiteral("la carte des pages de %1 ne se lit pas.").arg(table)));
 }
 
+// The catalogue's rows as its definition counts them: a page of it lost
+// (zeroed, overwritten) reads as fewer rows, and the tables it named would
+// be missing without a word.
+void VerifierLignesCatalogue(MdbCatalogEntry* objets, const QString& chemin)
+{
+    MdbTableDef* t = mdb_read_table(objets);
+    if (!t)
+        throw EAccess(Abime(chemin, QStringLiteral("la définition de son catalogue des tables ne se lit pas.")));
+    if (!mdb_read_columns(t)) {
+        mdb_free_tabledef(t);
+        throw EAccess(Abime(chemin, QStringLiteral("les colonnes de son catalogue des tables ne se lisent pas.")));
+    }
+    mdb_rewind_table(t);
+    unsigned int lues = 0;
+    while (mdb_fetch_row(t))
+        ++lues;
+    const unsigned int annoncees = t->num_rows;
+    mdb_free_tabledef(t);
+    if (lues < annoncees)
+        throw EAccess(Abime(chemin, QStringLiteral("son catalogue des tables compte %1 objets, %2 seulement se lisent : il a été coupé ou abîmé.")
+                                        .arg(QString::number(annoncees), QString::number(lues))));
+}
+
 // The whole file before anything is read from it: whole pages only, and
-// the catalogue (MSysObjects, page 2) and every table within them. The
-// number of pages.
+// the catalogue (MSysObjects, page 2) within them and read to its last row.
+// The number of pages.
 guint32 VerifierEntier(MdbHandle* mdb, const QString& chemin)
 {
     const qint64 taille = QFileInfo(chemin).size();
@@ -229,6 +328,7 @@ guint32 VerifierEntier(MdbHandle* mdb, const QString& chemin)
     objets.table_pg = 2;
     std::strcpy(objets.object_name, "MSysObjects");
     VerifierPagesTable(mdb, &objets, nbPages, chemin);
+    VerifierLignesCatalogue(&objets, chemin);
     return nbPages;
 }
 
@@ -237,6 +337,7 @@ guint32 VerifierEntier(MdbHandle* mdb, const QString& chemin)
 struct TxBaseMdb::Prive {
     QString Chemin;
     MdbHandle* Mdb = nullptr;
+    guint32 NbPages = 0;
     QVector<MdbCatalogEntry*> Entrees; // user tables, owned by the handle
 
     MdbCatalogEntry* Entree(const QString& table) const
@@ -287,16 +388,33 @@ TxBaseMdb::TxBaseMdb(const QString& chemin) : F(std::make_unique<Prive>())
     try {
         mdb_set_bind_size(F->Mdb, TailleLiaison);
         const guint32 nbPages = VerifierEntier(F->Mdb, chemin);
+        F->NbPages = nbPages;
         if (!mdb_read_catalog(F->Mdb, MDB_TABLE))
             throw EAccess(Abime(chemin, QStringLiteral("son catalogue des tables ne se lit pas.")));
+        int tables = 0;
+        // Each table once, by a name, on a definition of its own: a damaged
+        // catalogue row would give a table twice, or none by that name.
+        QSet<QString> noms;
+        QSet<unsigned long> definitions;
         for (unsigned i = 0; i < F->Mdb->num_catalog; ++i) {
             auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(F->Mdb->catalog, i));
             if (e->object_type != MDB_TABLE)
                 continue;
+            ++tables;
+            const QString nom = Nom(e->object_name);
+            if (nom.trimmed().isEmpty() || std::any_of(nom.begin(), nom.end(), [](QChar c) { return c.unicode() < 0x20; }))
+                throw EAccess(Abime(chemin, QStringLiteral("son catalogue nomme une table sans nom lisible : il a été coupé ou abîmé.")));
+            if (noms.contains(nom.toUpper()) || definitions.contains(e->table_pg))
+                throw EAccess(Abime(chemin, QStringLiteral("son catalogue nomme deux fois la table %1 : il a été coupé ou abîmé.").arg(nom)));
+            noms.insert(nom.toUpper());
+            definitions.insert(e->table_pg);
             VerifierPagesTable(F->Mdb, e, nbPages, chemin);
             if (mdb_is_user_table(e))
                 F->Entrees.append(e);
         }
+        // Every Access file lists its own system tables, MSysObjects first.
+        if (tables == 0)
+            throw EAccess(Abime(chemin, QStringLiteral("son catalogue ne nomme aucune table : il a été coupé ou abîmé.")));
     } catch (...) {
         mdb_close(F->Mdb);
         F->Mdb = nullptr;
@@ -337,7 +455,7 @@ int64_t TxBaseMdb::Lignes(const QString& table)
 std::unique_ptr<IxCurseurAccess> TxBaseMdb::Parcourir(const QString& table)
 {
     MdbTableDef* t = F->Definition(table);
-    return std::make_unique<TxCurseurMdb>(F->Mdb, t, Prive::ColonnesDe(t));
+    return std::make_unique<TxCurseurMdb>(F->Mdb, t, Prive::ColonnesDe(t), F->NbPages, F->Chemin);
 }
 
 } // namespace zov

@@ -1,5 +1,6 @@
 #pragma once
-// Starting a program that outlives this one, or one this process waits for.
+// Starting a program that outlives this one, or one this one waits for.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -32,5 +33,24 @@ bool LancerDetache(const QString& programme, const QStringList& arguments, QStri
 int ExecuterEtAttendre(const QString& programme, const QStringList& arguments,
                        const std::function<void(const QString&)>& surLigne, QString* erreur = nullptr,
                        int* code = nullptr);
+
+// How a child run by LancerEtAttendre ended.
+struct TxFinEnfant {
+    bool Lance = false; // the program ran (exec succeeded)
+    int Code = -1;      // its exit code when it exited
+    int Signal = 0;     // the signal that ended it; 0 when it exited
+    QString Erreur;     // why it could not be run, in the system's words
+};
+
+// Runs `programme` (a path) with `arguments` and waits for its end. The
+// child keeps nothing this process holds open (the engine's files among
+// them): standard input reads /dev/null, each line it writes on its
+// descriptor 3 goes to `ligne` as it comes (without its line feed), and
+// what it writes on its standard output and error (a library may talk
+// there) is kept in `erreurs`, up to 64 KiB. It is killed when the thread
+// that started it ends. `lance` hears its process id once it runs.
+TxFinEnfant LancerEtAttendre(const QString& programme, const QStringList& arguments,
+                             const std::function<void(const QByteArray&)>& ligne, QByteArray* erreurs = nullptr,
+                             const std::function<void(qint64)>& lance = {});
 
 } // namespace zov

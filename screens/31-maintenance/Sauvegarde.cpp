@@ -1,6 +1,7 @@
 #include "screens/31-maintenance/Sauvegarde.h"
 
 #include "core/Connexion.h"
+#include "core/DossierProvisoire.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/TacheFond.h"
@@ -101,6 +102,8 @@ void TxVueSauvegarde::Construire()
     FTabSauvegardes->DefinirColonnes({ColonneTableau(QStringLiteral("CODE"), Traduire("Dossier"), 160, ceFige),
                                       ColonneTableau(QStringLiteral("QUAND"), Traduire("Sauvegardée le"), 170, ceFige),
                                       ColonneTableau(QStringLiteral("TAILLE"), Traduire("Taille"), 90, ceFige),
+                                      // Which backups a child reads whole before they are trusted.
+                                      ColonneTableau(QStringLiteral("EMPREINTE"), Traduire("Empreinte"), 110, ceFige),
                                       ColonneTableau(QStringLiteral("FICHIER"), Traduire("Fichier"), 340, ceFige)});
     FTabSauvegardes->OnLireCellule = [this](QObject*, int l, int c) { return CelluleSauvegarde(l, c); };
     FTabSauvegardes->OnLigneChangee = [this](QObject*, int) { MajBoutons(); };
@@ -166,7 +169,8 @@ QString TxVueSauvegarde::CelluleSauvegarde(int ligne, int colonne) const
     case 0: return s.CodeDossier;
     case 1: return s.Horodate.VersDateHeure().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     case 2: return s.TailleLisible();
-    case 3: return s.NomFichier;
+    case 3: return s.Empreinte ? Traduire("oui") : Traduire("aucune");
+    case 4: return s.NomFichier;
     default: return {};
     }
 }
@@ -330,20 +334,32 @@ void TxVueSauvegarde::ClicRestaurer()
     QString nom = p.Nom;
     if (!SaisirTexte(titre, Traduire("Raison sociale - ce qui s'affichera dans la liste de connexion"), nom, 80))
         return;
-    if (!Confirmer(QuestionRestauration(s, code), {}, TxGenreBouton::gbPrimaire))
-        return;
     // The code the confirmation showed: folders are case-sensitive here, "essai"
     // and "ESSAI" would be two dossiers.
-    LancerRestauration(s, Rogner(code).toUpper(), Rogner(nom));
+    const QString place = Rogner(code).toUpper();
+    // What a cut-off restore or creation of an earlier release left under
+    // that code is named, and goes aside with the person's yes.
+    const bool reste = EstResteInterrompu(place);
+    QString question = QuestionRestauration(s, code);
+    if (reste)
+        question += QStringLiteral("\r\n\r\n") +
+                    Format(Traduire("Le dossier %s qui est déjà là n'en est pas un : sans marqueur, c'est le reste d'une "
+                                    "restauration ou d'une création interrompue. Il sera mis de côté dans _Supprimes."),
+                           {place});
+    if (!Confirmer(question, {}, TxGenreBouton::gbPrimaire))
+        return;
+    LancerRestauration(s, place, Rogner(nom), reste);
 }
 
-void TxVueSauvegarde::LancerRestauration(const TxSauvegardeInfo& s, const QString& code, const QString& nom)
+void TxVueSauvegarde::LancerRestauration(const TxSauvegardeInfo& s, const QString& code, const QString& nom, bool reste)
 {
     const QString titre = Traduire("Restaurer une sauvegarde");
     auto issue = std::make_shared<TxIssueRestauration>();
     const QString fichier = s.Fichier;
-    const auto travail = [issue, fichier, code, nom] {
+    const auto travail = [issue, fichier, code, nom, reste] {
         try {
+            if (reste)
+                MettreDeCoteReste(code);
             issue->Cree = TxSauvegardes::Restaurer(fichier, code, nom,
                                                    [](const QString& ligne) { TxTacheFond::Etape(0, 0, ligne); });
         } catch (...) {

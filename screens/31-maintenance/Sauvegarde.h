@@ -14,7 +14,10 @@
 // task (TxTacheFond), so no window waits on the server: the questions are
 // closed before it starts, the status line says its progress in French as
 // it goes, the screen's buttons stay off and the view cannot be closed
-// until its end, which says what came of it (a failure in a box).
+// until its end, which says what came of it (a failure in a box). The
+// « Empreinte » column says which backups have their digest beside them;
+// a restore over what a cut-off one of an earlier release left under the
+// code names that folder in its question and sets it aside first.
 #include "core/Types.h"
 #include "maintenance/Sauvegardes.h"
 #include "ui/foundation/Controles.h"
@@ -86,7 +89,8 @@ private:
     // tout: « Tout sauvegarder », whose end counts the dossiers saved.
     void LancerSauvegardes(const QVector<TxDossier>& dossiers, bool tout);
     bool LigneSauvegardeValide() const;
-    void LancerRestauration(const TxSauvegardeInfo& s, const QString& code, const QString& nom);
+    // reste: the folder of that code is what a cut-off restore left, set aside first.
+    void LancerRestauration(const TxSauvegardeInfo& s, const QString& code, const QString& nom, bool reste);
 
     TZov_Etiquette* FEtiDossiers = nullptr;
     TZov_Tableau* FTabDossiers = nullptr;

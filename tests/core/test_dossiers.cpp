@@ -365,7 +365,8 @@ TEST_F(Dossiers, UnMarqueurQuiNePeutPasSEcrireDefaitLeDossier)
     EXPECT_TRUE(m.startsWith(QStringLiteral("Le dossier PLEIN n'a pas pu être créé : le fichier %1/PLEIN/dossier.ini n'a pas pu être écrit")
                                  .arg(FRacine)))
         << m.toStdString();
-    EXPECT_EQ(Contenu(FRacine), QStringList());
+    // Nothing but the lock the creations of the root share.
+    EXPECT_EQ(Contenu(FRacine), QStringList{QStringLiteral("/.en-creation.verrou")});
     EXPECT_TRUE(TxConnexion::Dossiers().isEmpty());
 }
 

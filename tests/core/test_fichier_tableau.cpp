@@ -1,5 +1,6 @@
 #include "core/FichierTableau.h"
 #include "platform/rtl/Zip.h"
+#include "tests/support/Abimures.h"
 #include "tests/support/Enfant.h"
 
 #include <QElapsedTimer>
@@ -433,6 +434,59 @@ TEST(FichierTableau, FichiersAbimesRefusesEntiers)
         EXPECT_TRUE(refus.startsWith(QStringLiteral("Le fichier %1 est incomplet ou abîmé : %2").arg(c.Nom, QString::fromUtf8(c.Raison))))
             << refus.toStdString();
     }
+}
+
+// The damages a file meets on its way (a faulty key, a copy cut off, a disk
+// that wrote zeros), on a workbook and on a CSV file, read as the import
+// screens read them, each in a child: refused with the file named, or read
+// (a workbook whole; a text has no end mark, a damaged line reads as text);
+// never a crash nor a hang. A text holding a NUL byte is refused.
+TEST(FichierTableau, AbimuresDUnClasseurEtDUnTexte)
+{
+    QTemporaryDir dossier;
+    QByteArray lignes, csv = "Code;Libellé;Prix\n";
+    for (int i = 1; i <= 6000; ++i) {
+        lignes += "<row r=\"" + QByteArray::number(i) + "\"><c r=\"A" + QByteArray::number(i) + "\" t=\"inlineStr\"><is><t>P" +
+                  QByteArray::number(i) + "</t></is></c><c r=\"B" + QByteArray::number(i) + "\"><v>" + QByteArray::number(i * 7) +
+                  "</v></c></row>";
+        csv += "P" + QByteArray::number(i) + ";Pièce n° " + QByteArray::number(i) + ";" + QByteArray::number(i * 7) + ",50\n";
+    }
+    const QString modele = dossier.filePath("modele.xlsx");
+    Classeur(modele, {{"xl/worksheets/sheet1.xml", Feuille(lignes)}});
+    QFile f(modele);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray xlsx = f.readAll();
+    f.close();
+    ASSERT_GT(xlsx.size(), 4096);
+    ASSERT_GT(csv.size(), 2 * 65536);
+    struct Fichier {
+        const char* Nom;
+        QByteArray Octets;
+        int Lignes;
+    };
+    for (const Fichier& fichier : {Fichier{"articles.xlsx", xlsx, 6000}, Fichier{"articles.csv", csv, 6001}}) {
+        int n = 0;
+        for (const test::TxAbimure& a : test::Abimures(fichier.Octets)) {
+            SCOPED_TRACE(std::string(fichier.Nom) + " : " + a.Nom.toStdString());
+            const QString nom = QStringLiteral("%1-%2").arg(++n).arg(QString::fromLatin1(fichier.Nom));
+            const QString chemin = dossier.filePath(nom);
+            Ecrire(chemin, a.Octets);
+            const test::TxIssueEnfant r = test::DansUnEnfantBorne([&] { return "lu " + std::to_string(LireFichierTableau(chemin).NbLignes()); });
+            ASSERT_TRUE(r.Fini) << r.Texte;
+            if (r.Texte.rfind("exception : ", 0) == 0) {
+                EXPECT_EQ(r.Texte.rfind(("exception : Le fichier " + nom + " ").toStdString(), 0), 0u) << r.Texte;
+                continue;
+            }
+            EXPECT_EQ(r.Texte.rfind("lu ", 0), 0u) << r.Texte;
+            if (QString::fromLatin1(fichier.Nom).endsWith(QLatin1String(".xlsx")))
+                EXPECT_EQ(r.Texte, "lu " + std::to_string(fichier.Lignes));
+            EXPECT_NE(a.Nom, QStringLiteral("des zéros")) << "a zeroed file is never read";
+        }
+    }
+    const QString nul = dossier.filePath("nul.csv");
+    Ecrire(nul, QByteArray("Code;Libell\xC3\xA9\nP1;Vis\0\0 M6\nP2;\xC3\x89crou\n", 27));
+    EXPECT_EQ(RefusDe(nul), QStringLiteral("Le fichier nul.csv est incomplet ou abîmé : il porte des octets nuls : ce n'est pas un "
+                                           "fichier texte (CSV ou TXT) lisible tel quel."));
 }
 
 TEST(FichierTableauClasseur, EntreesHostilesLuesSansExcesNiQuadratique)

@@ -63,7 +63,9 @@ TEST_F(DossierServeur, UnDossierQueLeServeurNePeutEcrireNEstPasFait)
     const QString m = Refus([] { TxConnexion::CreerDossier(u"FS2"_qs, u"Garage du Serveur"_qs); });
     EXPECT_TRUE(m.startsWith(u"Le dossier FS2 n'a pas pu être créé : la société n'a pas pu être inscrite dans la base "_qs))
         << m.toStdString();
-    EXPECT_EQ(QDir(FRacine->Racine()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    // Nothing but the lock the creations of the root share.
+    EXPECT_EQ(QDir(FRacine->Racine()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{u".en-creation.verrou"_qs});
     EXPECT_TRUE(TxConnexion::Dossiers().isEmpty());
 }
 

@@ -466,7 +466,8 @@ TEST_F(MembresHostiles, UneSocieteQuiNeSInscritPasDefaitLeDossier)
                                             "base %1GARAGE/GARAGE.FDB : ")
                                  .arg(FRacine.Racine())))
         << m.toStdString();
-    EXPECT_EQ(Contenu(FRacine.Racine()), QStringList());
+    // Nothing but the lock the creations of the root share.
+    EXPECT_EQ(Contenu(FRacine.Racine()), QStringList{u"/.en-creation.verrou"_qs});
     EXPECT_TRUE(TxConnexion::Dossiers().isEmpty());
 }
 

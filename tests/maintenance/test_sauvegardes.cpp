@@ -1,9 +1,11 @@
 // Backups into "_Sauvegardes" and restores into new dossiers, by the
 // embedded engine and by the test server; archives on top of them.
+#include "core/DossierProvisoire.h"
 #include "core/StatistiquesIndex.h"
 #include "maintenance/ArchivesDossier.h"
 #include "maintenance/ProgresSauvegarde.h"
 #include "maintenance/Sauvegardes.h"
+#include "platform/fb/MoteurIsole.h"
 #include "tests/maintenance/Lancement.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/Attente.h"
@@ -19,7 +21,12 @@
 #include <mutex>
 #include <thread>
 
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zov;
 using namespace zov::test;
@@ -99,10 +106,14 @@ TEST(InfosSauvegarde, ListeEtSuppressionDansLeSeulRepertoire)
         ConfigDeTest::Ecrire(rep + QString::fromLatin1(nom), "x");
     QDir().mkpath(rep + QStringLiteral("sous"));
     ConfigDeTest::Ecrire(rep + QStringLiteral("sous/X_20270101_000000.fbk"), "x");
+    ConfigDeTest::Ecrire(rep + QStringLiteral("AUTRE_20260401_090000.fbk.sha256"), "x");
     const QVector<TxSauvegardeInfo> l = TxSauvegardes::Lister();
     ASSERT_EQ(l.size(), 3);
     EXPECT_EQ(l[0].CodeDossier, u"AUTRE");
     EXPECT_EQ(l[1].CodeDossier, u"rivura");
+    // The list says which have a digest beside them.
+    EXPECT_TRUE(l[0].Empreinte);
+    EXPECT_FALSE(l[1].Empreinte);
     DateHeure quand;
     EXPECT_TRUE(TxSauvegardes::DerniereSauvegarde(QStringLiteral("RIVURA"), quand));
     EXPECT_EQ(quand, DateHeure::Depuis(2026, 3, 15, 14, 30, 12));
@@ -161,8 +172,12 @@ TEST(InfosSauvegarde, ServeurAbsentEtDossierSansBase)
     const QString s = Refus([&] { TxSauvegardes::Sauvegarder(distant); });
     EXPECT_TRUE(s.startsWith(QStringLiteral("La sauvegarde de RIVURA a échoué : "))) << s.toStdString();
     const QString fbk = racine.Racine() + QStringLiteral("_Sauvegardes/RIVURA_20260101_000000.fbk");
-    // The header of a backup: the file goes as far as the service.
-    ConfigDeTest::Ecrire(fbk, QByteArray("\x00\x02\x04\x0a\x00\x00\x00x", 8));
+    // The header of a backup, and its digest (one without would be read
+    // whole here first): the file goes as far as the service.
+    const QByteArray octets("\x00\x02\x04\x0a\x00\x00\x00x", 8);
+    ConfigDeTest::Ecrire(fbk, octets);
+    ConfigDeTest::Ecrire(fbk + QStringLiteral(".sha256"),
+                         QCryptographicHash::hash(octets, QCryptographicHash::Sha256).toHex() + "  RIVURA_20260101_000000.fbk\n");
     const QString r = Refus([&] { TxSauvegardes::Restaurer(fbk, QStringLiteral("COPIE"), QString()); });
     EXPECT_TRUE(r.startsWith(QStringLiteral("La restauration dans COPIE a échoué : "))) << r.toStdString();
     EXPECT_FALSE(QFileInfo::exists(racine.Racine() + QStringLiteral("COPIE")));
@@ -588,7 +603,116 @@ TEST_P(Sauvegardes, ArchivesDuDossier)
               u"Le dossier ouvert n'est pas un dossier de la racine des données : il ne peut pas être archivé.");
 }
 
+// The engine that reads the backup falls over: only its child goes. The
+// person hears one sentence, nothing of the new dossier stays (neither its
+// place nor its hidden folder), and the same restore then succeeds. With a
+// server, a backup without digest is read by that child first: the server
+// never sees it.
+TEST_P(Sauvegardes, UnMoteurQuiTombeNeLaisseRien)
+{
+    QString fichier;
+    {
+        Horloge h(Le(2026, 4, 3, 8, 0, 0));
+        fichier = TxSauvegardes::Sauvegarder(FDossier);
+    }
+    ASSERT_TRUE(QFile::remove(fichier + QStringLiteral(".sha256")));
+    const QStringList avant = QDir(FRacine->Racine()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    int enfants = 0;
+    fb::SurMoteurIsoleLance = [&](qint64 pid) {
+        ++enfants;
+        ::kill(pid_t(pid), SIGKILL);
+    };
+    const QString refus = Refus([&] { TxSauvegardes::Restaurer(fichier, QStringLiteral("TOMBE"), QString()); });
+    fb::SurMoteurIsoleLance = nullptr;
+    EXPECT_EQ(enfants, 1);
+    EXPECT_EQ(refus, QStringLiteral("La sauvegarde RIVURA_20260403_080000.fbk est abîmée : le moteur de la base s'est arrêté en la "
+                                    "lisant. Aucun dossier n'a été créé."));
+    QStringList apres = QDir(FRacine->Racine()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    // The lock the creations of the root share is all that may have come.
+    apres.removeAll(QStringLiteral(".en-creation.verrou"));
+    EXPECT_EQ(apres, avant);
+    const TxDossier d = TxSauvegardes::Restaurer(fichier, QStringLiteral("TOMBE"), QString());
+    EXPECT_EQ(ValeurDans(d.Chemin), u"gardee");
+}
+
+// What a cut-off restore or creation left never keeps its code: a hidden
+// folder whose process is gone is removed before the next one; the folder
+// an earlier release left under the code itself (no marker, its database
+// alone) is set aside, nothing destroyed, and the code restores again.
+TEST_P(Sauvegardes, LesRestesDUneCoupureNeBloquentPas)
+{
+    QString fichier;
+    {
+        Horloge h(Le(2026, 4, 4, 8, 0, 0));
+        fichier = TxSauvegardes::Sauvegarder(FDossier);
+    }
+    const QString racine = FRacine->Racine();
+    ASSERT_TRUE(QDir().mkpath(racine + QStringLiteral(".COPIE.en-creation")));
+    ConfigDeTest::Ecrire(racine + QStringLiteral(".COPIE.en-creation/COPIE.FDB"), QByteArray(5 << 20, 'x'));
+    const TxDossier copie = TxSauvegardes::Restaurer(fichier, QStringLiteral("COPIE"), QString());
+    EXPECT_EQ(ValeurDans(copie.Chemin), u"gardee");
+    EXPECT_FALSE(QFileInfo::exists(racine + QStringLiteral(".COPIE.en-creation")));
+
+    ASSERT_TRUE(QDir().mkpath(racine + QStringLiteral("RESTE")));
+    ConfigDeTest::Ecrire(racine + QStringLiteral("RESTE/RESTE.FDB"), QByteArray(5 << 20, 'x'));
+    EXPECT_TRUE(EstResteInterrompu(QStringLiteral("RESTE")));
+    EXPECT_FALSE(EstResteInterrompu(QStringLiteral("COPIE"))) << "a dossier, with its marker";
+    EXPECT_EQ(Refus([&] { TxSauvegardes::Restaurer(fichier, QStringLiteral("RESTE"), QString()); }),
+              u"Le dossier RESTE existe déjà : une restauration ne remplace jamais un dossier existant. Choisissez un autre code.");
+    const QString cote = MettreDeCoteReste(QStringLiteral("RESTE"));
+    EXPECT_TRUE(cote.startsWith(racine + QStringLiteral("_Supprimes/RESTE_"))) << cote.toStdString();
+    EXPECT_EQ(QFileInfo(cote + QStringLiteral("/RESTE.FDB")).size(), 5 << 20);
+    const TxDossier reste = TxSauvegardes::Restaurer(fichier, QStringLiteral("RESTE"), QString());
+    EXPECT_EQ(ValeurDans(reste.Chemin), u"gardee");
+    EXPECT_EQ(Refus([] { MettreDeCoteReste(QStringLiteral("RESTE")); }),
+              u"Le dossier RESTE n'est pas le reste d'une restauration ou d'une création interrompue : on n'y touche pas.");
+}
+
 ZOV_INSTANCIER_MODES(Sauvegardes);
+
+// The start removes what dead builds left under the root, whatever their
+// code, and keeps a live one; an earlier release's leftover is only one
+// when nothing but the code's database lies in it and no dossier of the
+// configuration stands on it.
+TEST(InfosSauvegarde, RestesDesCreationsInterrompues)
+{
+    RacineDeTest racine;
+    const QString r = racine.Racine();
+    for (const char* nom : {".MORT.en-creation", ".VIVANT.en-creation"}) {
+        ASSERT_TRUE(QDir().mkpath(r + QString::fromLatin1(nom)));
+        ConfigDeTest::Ecrire(r + QString::fromLatin1(nom) + QStringLiteral("/X.FDB"), "x");
+    }
+    // The live build's lock, as its process holds it.
+    const int vivant = ::open(QFile::encodeName(r + QStringLiteral(".VIVANT.en-creation")).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(vivant, 0);
+    ASSERT_EQ(::flock(vivant, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(RetirerCreationsInterrompues(), QStringList{QStringLiteral(".MORT.en-creation")});
+    EXPECT_FALSE(QFileInfo::exists(r + QStringLiteral(".MORT.en-creation")));
+    EXPECT_TRUE(QFileInfo::exists(r + QStringLiteral(".VIVANT.en-creation/X.FDB")));
+    ::close(vivant);
+    EXPECT_EQ(RetirerCreationsInterrompues(), QStringList{QStringLiteral(".VIVANT.en-creation")});
+
+    const auto dossier = [&](const QString& code, const QStringList& fichiers) {
+        QDir().mkpath(r + code);
+        for (const QString& f : fichiers)
+            ConfigDeTest::Ecrire(r + code + u'/' + f, "x");
+    };
+    dossier(QStringLiteral("VIDE"), {});
+    dossier(QStringLiteral("SEUL"), {QStringLiteral("SEUL.FDB")});
+    dossier(QStringLiteral("AUTRE"), {QStringLiteral("AUTRE.FDB"), QStringLiteral("notes.txt")});
+    dossier(QStringLiteral("NOMME"), {QStringLiteral("NOMME.FDB"), QStringLiteral("dossier.ini")});
+    dossier(QStringLiteral("CONFIG"), {QStringLiteral("CONFIG.FDB")});
+    ConfigDeTest::EcrireTexte(racine.Config().ConfigCommune(),
+                              QStringLiteral("[Base]\nChemin=%1CONFIG/CONFIG.FDB\n[Donnees]\nLocal=%1\n").arg(r));
+    EXPECT_TRUE(EstResteInterrompu(QStringLiteral("VIDE")));
+    EXPECT_TRUE(EstResteInterrompu(QStringLiteral("SEUL")));
+    EXPECT_FALSE(EstResteInterrompu(QStringLiteral("AUTRE")));
+    EXPECT_FALSE(EstResteInterrompu(QStringLiteral("NOMME")));
+    EXPECT_FALSE(EstResteInterrompu(QStringLiteral("CONFIG")));
+    EXPECT_FALSE(EstResteInterrompu(QStringLiteral("ABSENT")));
+    EXPECT_FALSE(EstResteInterrompu(QStringLiteral("../SEUL")));
+}
+
 
 TEST(Archives, LibelleEtAnciennete)
 {

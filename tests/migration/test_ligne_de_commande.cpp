@@ -176,7 +176,7 @@ TEST(LigneDeCommandeReprise, LeProgramme)
                              racine.path() + QStringLiteral("/D1/D1.FDB"), QStringLiteral("--travail"), travail}),
               2);
     const QStringList l = absent.Lignes();
-    EXPECT_TRUE(l.contains(QStringLiteral("  BLOQUANT  EMigration : le dossier de gestion est introuvable : ") + racine.path() +
+    EXPECT_TRUE(l.contains(QStringLiteral("  BLOQUANT  Le dossier de gestion est introuvable : ") + racine.path() +
                            QStringLiteral("/absent")))
         << l.join(u'\n').toStdString();
     const QStringList fichiers = QDir(travail).entryList(QDir::Files, QDir::Name);

@@ -182,7 +182,7 @@ TEST(MoteurReprise, RepriseAppliqueeEtMarquee)
     r.Fermer();
     TxRapport encore;
     EXPECT_FALSE(xReprendre(r.Options(true), encore, fichier, r.Deroulement));
-    EXPECT_TRUE(encore.Resume().contains(QStringLiteral("  BLOQUANT  EMigration : une reprise a déjà été appliquée à ce dossier.")));
+    EXPECT_TRUE(encore.Resume().contains(QStringLiteral("  BLOQUANT  Une reprise a déjà été appliquée à ce dossier.")));
 }
 
 // Whether the transaction was committed reaches the caller: never for a
@@ -204,7 +204,7 @@ TEST(MoteurReprise, CeQuiEstGardeEtLEntretienQuiEchoue)
     TxRapport reelle;
     EXPECT_FALSE(xReprendre(r.Options(true), reelle, fichier, r.Deroulement, &garde));
     EXPECT_TRUE(garde);
-    EXPECT_TRUE(reelle.Resume().contains(QStringLiteral("  BLOQUANT  EZov : les identités ne se recalent pas."))) << reelle.Resume().join(u'\n').toStdString();
+    EXPECT_TRUE(reelle.Resume().contains(QStringLiteral("  BLOQUANT  Les identités ne se recalent pas."))) << reelle.Resume().join(u'\n').toStdString();
     EXPECT_FALSE(reelle.Resume().contains(RienGarde));
     r.Ouvrir();
     EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM TIERS_CLIENT")), 2);
@@ -250,7 +250,7 @@ TEST(MoteurReprise, DossierRefuseRienNEstGarde)
     Ecrire(QStringLiteral("INSERT INTO VEHICULES (IMMATRICULATION) VALUES ('AB-123-CD')"));
     r.Fermer();
     const QStringList attendu = {Titre, Debut,
-                                 QStringLiteral("  BLOQUANT  EMigration : ce dossier porte déjà des véhicules : la reprise ne se fait que dans "
+                                 QStringLiteral("  BLOQUANT  Ce dossier porte déjà des véhicules : la reprise ne se fait que dans "
                                                 "un dossier vide, jamais dans un dossier en service. Créez un dossier neuf."),
                                  RienGarde};
     TxRapport rapport;
@@ -280,7 +280,7 @@ TEST(MoteurReprise, EchecsDesEtapes)
     const QVector<Cas> cas = {
         {[](TxContexte&) { throw EBloquant(QStringLiteral("table Client illisible")); }, QStringLiteral("  BLOQUANT  table Client illisible")},
         {[](TxContexte&) { Connexion().Executer(QStringLiteral("SELECT X FROM TABLE_ABSENTE")); },
-         QStringLiteral("  BLOQUANT  EBase : objet absent de la base. Le script de mise à jour du schéma n'a peut-être pas été appliqué.")},
+         QStringLiteral("  BLOQUANT  Objet absent de la base. Le script de mise à jour du schéma n'a peut-être pas été appliqué.")},
     };
     for (const Cas& c : cas) {
         r.Remplacer(QStringLiteral("Clients"), c.Routine);
@@ -320,7 +320,7 @@ TEST(MoteurReprise, RepriseDefinitiveRefuseeSansToutesLesEtapes)
     QString fichier;
     EXPECT_FALSE(xReprendre(r.Options(true), rapport, fichier, r.Deroulement));
     EXPECT_EQ(rapport.Resume().value(2),
-              QStringLiteral("  BLOQUANT  EMigration : la reprise définitive attend des étapes que cet outil n'a pas encore ("
+              QStringLiteral("  BLOQUANT  La reprise définitive attend des étapes que cet outil n'a pas encore ("
                              "Financier : règlements et reste dû) : "
                              "seul l'essai est permis."));
     EXPECT_FALSE(QFileInfo::exists(r.Travail + QStringLiteral("/copie")));
@@ -330,7 +330,7 @@ TEST(MoteurReprise, RepriseDefinitiveRefuseeSansToutesLesEtapes)
     r.Remplacer(QStringLiteral("Clients"), [](TxContexte&) {});
     TxRapport demo;
     EXPECT_FALSE(xReprendre(deux, demo, fichier, r.Deroulement));
-    EXPECT_EQ(demo.Resume().value(2), QStringLiteral("  BLOQUANT  EMigration : --demonstration ne se combine pas avec --appliquer : la "
+    EXPECT_EQ(demo.Resume().value(2), QStringLiteral("  BLOQUANT  --demonstration ne se combine pas avec --appliquer : la "
                                                      "démonstration est un essai, jamais une reprise définitive."));
     EXPECT_FALSE(QFileInfo::exists(r.Travail + QStringLiteral("/copie")));
 }
@@ -552,34 +552,44 @@ TEST_F(ComptesReprise, ComptesANeufCaracteres)
 
 namespace {
 
-// An old management database cut short, not an Access file, or whose
-// catalogue is damaged: the real run, on the real reader, is refused as the
-// copies are listed, before any step, the file named; the dossier keeps
-// nothing.
+// An old management database cut short (at every page boundary of its
+// first 16 pages among them), not an Access file, or whose catalogue is
+// damaged: the real run, on the real reader, is refused as the copies are
+// listed, before any step, the file named, a cut said as one; the dossier
+// keeps nothing.
 TEST(MoteurReprise, UneBaseAccessCoupeeOuAbimeeEstRefuseeEntiere)
 {
     TxTableJet client;
     client.Nom = QStringLiteral("Client");
     client.Colonnes = {{QStringLiteral("Code"), tjTexte}, {QStringLiteral("Nom"), tjTexte}};
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < 3000; ++i)
         client.Lignes << QVariantList{QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Client %1").arg(i)};
     const QByteArray entier = EcrireJet4({client});
+    ASSERT_GT(entier.size(), 16 * 4096);
     QByteArray catalogue = entier;
     for (int i = 2 * 4096 + 64; i < 3 * 4096; ++i)
         catalogue[i] = char(0xFF);
+    // One byte of the catalogue's definition: where its usage map lies.
+    QByteArray carte = entier;
+    carte[2 * 4096 + 55] = char(carte[2 * 4096 + 55] ^ 0xFF);
     struct Cas {
-        const char* Nom;
+        QString Nom;
         QByteArray Octets;
-        const char* Raison;
+        QString Raison;
     };
-    const Cas cas[] = {
-        {"coupée à 12 Kio", entier.left(12 * 1024), "son catalogue des tables renvoie à la page "},
-        {"coupée au milieu d'une page", entier.left(3 * 4096 + 100), "ses 12388 octets ne font pas un nombre entier de pages"},
-        {"pas une base Access", QByteArray(8192, 'x'), "ce n'est pas une base Access."},
-        {"catalogue illisible", catalogue, "son catalogue des tables ne se lit pas."},
+    QVector<Cas> cas = {
+        {QStringLiteral("coupée au milieu d'une page"), entier.left(3 * 4096 + 100),
+         QStringLiteral("ses 12388 octets ne font pas un nombre entier de pages")},
+        {QStringLiteral("pas une base Access"), QByteArray(8192, 'x'), QStringLiteral("ce n'est pas une base Access.")},
+        {QStringLiteral("catalogue illisible"), catalogue,
+         QStringLiteral("son catalogue des tables compte 2 objets, 0 seulement se lisent : il a été coupé ou abîmé.")},
+        {QStringLiteral("un octet de la définition du catalogue"), carte,
+         QStringLiteral("la carte des pages de son catalogue des tables ne se lit pas.")},
     };
+    for (int n = 1; n <= 16; ++n)
+        cas << Cas{QStringLiteral("coupée après %1 pages").arg(n), entier.left(n * 4096), QString()};
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.Nom);
+        SCOPED_TRACE(c.Nom.toStdString());
         Reprise r;
         r.Deroulement.FabriqueBase = nullptr; // libmdb, as the program reads
         ConfigDeTest::Ecrire(r.Gestion + QStringLiteral("/GestMra.mdb"), c.Octets);
@@ -592,9 +602,10 @@ TEST(MoteurReprise, UneBaseAccessCoupeeOuAbimeeEstRefuseeEntiere)
         QString fichier;
         EXPECT_FALSE(xReprendre(r.Options(true), rapport, fichier, r.Deroulement));
         const QString resume = rapport.Resume().join(u'\n');
-        EXPECT_TRUE(resume.contains(QStringLiteral("  BLOQUANT  EMigration : le fichier GestMra.mdb est incomplet ou abîmé : ")
-                                    + QString::fromUtf8(c.Raison)))
+        EXPECT_TRUE(resume.contains(QStringLiteral("  BLOQUANT  Le fichier GestMra.mdb est incomplet ou abîmé : ") + QString::fromUtf8(c.Raison)))
             << resume.toStdString();
+        if (c.Raison.isEmpty())
+            EXPECT_TRUE(resume.contains(QStringLiteral("il a été coupé"))) << resume.toStdString();
         EXPECT_TRUE(rapport.Resume().contains(RienGarde)) << resume.toStdString();
         EXPECT_TRUE(clients.Ids.isEmpty()) << "no step ran";
         r.Ouvrir();

@@ -40,7 +40,7 @@ dpkg-deb --field "$paquet" Depends
 
 racine=$essai/racine
 dpkg-deb -x "$paquet" "$racine"
-for programme in ZovRivura ZovRivuraMigration zov-mettre-a-niveau zov-creer-dossier; do
+for programme in ZovRivura ZovRivuraMigration zov-mettre-a-niveau zov-creer-dossier zov-moteur-isole; do
     [[ -x $racine/usr/bin/$programme ]] || echec "le paquet n'a pas /usr/bin/$programme."
 done
 [[ -f $racine/usr/share/zovrivura/db/mise-a-niveau.txt ]] || echec "le paquet n'a pas les scripts de db/."

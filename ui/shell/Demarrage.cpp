@@ -1,6 +1,7 @@
 #include "ui/shell/Demarrage.h"
 #include "core/AttenteServeur.h"
 #include "core/Connexion.h"
+#include "core/DossierProvisoire.h"
 #include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -20,6 +21,7 @@
 #include "maintenance/MiseANiveau.h"
 #include "platform/rtl/Fichiers.h"
 #include "platform/rtl/FichiersPartages.h"
+#include "platform/rtl/JournalErreurs.h"
 #include "screens/18-third-parties/Installation.h"
 #include "screens/19-vehicles/Installation.h"
 #include "screens/20-catalogue/Installation.h"
@@ -397,6 +399,14 @@ bool OuvrirBaseAuDemarrage()
                                       "(« Travailler à plusieurs postes » pour un serveur).")
                            .arg(config, aCote, commun));
         return false;
+    }
+    // What a restore or a creation cut off left under the root (its process
+    // gone) is no dossier and would keep its code: it goes now.
+    try {
+        for (const QString& reste : RetirerCreationsInterrompues())
+            JournaliserErreur(QStringLiteral("Démarrage"),
+                              QStringLiteral("Reste d'une restauration ou d'une création interrompue retiré : %1").arg(reste));
+    } catch (const std::exception&) {
     }
     const QString dernier = Rogner(TxConnexion::DernierDossier());
     if (!dernier.isEmpty() && dernier.compare(Rogner(params.Chemin), Qt::CaseInsensitive) != 0) {

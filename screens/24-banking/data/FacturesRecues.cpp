@@ -13,6 +13,7 @@
 #include "einvoice/Decimales.h"
 #include "einvoice/FacturX.h"
 #include "einvoice/Lecture.h"
+#include "einvoice/Modele.h"
 #include "einvoice/Xml.h"
 #include "screens/24-banking/data/FacturesRecuesPointage.h"
 #include "screens/24-banking/data/LotsSepa.h"
@@ -279,6 +280,14 @@ TxFactureRecue DepuisFichier(const QByteArray& octets, const QString& nomFichier
                 "Factur-X) : %s",
                 {SansDossier(nomFichier), SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e))});
     }
+    // Lines lost inside a file that stays well formed (part of it
+    // overwritten between two lines): its own total of the lines tells.
+    Monnaie lignes;
+    for (const TxFeLigne& l : modele.Lignes)
+        lignes += l.MontantNet;
+    if (!MontantsEgaux(lignes, modele.TotalLignes))
+        Refuser("Le fichier %s est incomplet ou abîmé : ses %d lignes font %s, le total des lignes qu'il porte dit %s.",
+                {SansDossier(nomFichier), int(modele.Lignes.size()), TexteMontant(lignes), TexteMontant(modele.TotalLignes)});
     static const QStringList Avoirs = {QStringLiteral("381"), QStringLiteral("261"), QStringLiteral("262"),
                                        QStringLiteral("296"), QStringLiteral("308"), QStringLiteral("396")};
     if (Avoirs.contains(Rogner(modele.TypeCode)))

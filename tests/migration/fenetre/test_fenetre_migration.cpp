@@ -347,7 +347,10 @@ TEST(FenetreMigration, PendantEtApresUnEssai)
     t.Cliquer(f.PageReprise(3).Action);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.EnCours(); }, 120000));
     EXPECT_EQ(f.PageReprise(3).Etat->text(), EssaiBloque);
-    EXPECT_TRUE(t.Resume(3).endsWith(QStringLiteral("  BLOQUANT  imprevu"))) << t.Resume(3).toStdString();
+    // Said in French, its own text kept for the error log.
+    EXPECT_TRUE(t.Resume(3).endsWith(QStringLiteral("  BLOQUANT  Une erreur inattendue a arrêté l'opération. Le détail technique est "
+                                                    "noté dans le journal des erreurs de ce poste.")))
+        << t.Resume(3).toStdString();
     EXPECT_TRUE(f.PageReprise(3).Journal->isEnabled());
     f.Montrer(4);
     EXPECT_FALSE(f.PageReprise(4).Action->isEnabled());
@@ -416,7 +419,7 @@ TEST(FenetreMigration, LaRepriseEtSesFins)
     EXPECT_EQ(f.PageReprise(4).Etat->text(), EntretienEchoue);
     // One line, never cut.
     EXPECT_LE(QFontMetrics(f.PageReprise(4).Etat->font()).horizontalAdvance(EntretienEchoue), f.PageReprise(4).Etat->width());
-    EXPECT_TRUE(t.Resume(4).contains(QStringLiteral("  BLOQUANT  EZov : les identités ne se recalent pas."))) << t.Resume(4).toStdString();
+    EXPECT_TRUE(t.Resume(4).contains(QStringLiteral("  BLOQUANT  Les identités ne se recalent pas."))) << t.Resume(4).toStdString();
     EXPECT_FALSE(t.Resume(4).contains(QStringLiteral("Rien n'a été gardé dans le dossier Zov Rorade.")));
     EXPECT_FALSE(f.PageReprise(4).Action->isEnabled());
     EXPECT_FALSE(f.EssaiReussi());
@@ -553,7 +556,7 @@ TEST(FenetreMigration, DeBoutEnBout)
     // rows refuse it still, as the engine's own cases show).
     f.Montrer(3);
     t.Executer(3);
-    EXPECT_TRUE(t.Resume(3).contains(QStringLiteral("  BLOQUANT  EMigration : ce dossier porte déjà des documents de vente : la reprise ne se fait "
+    EXPECT_TRUE(t.Resume(3).contains(QStringLiteral("  BLOQUANT  Ce dossier porte déjà des documents de vente : la reprise ne se fait "
                                                     "que dans un dossier vide, jamais dans un dossier en service. Créez un dossier neuf.")))
         << t.Resume(3).toStdString();
     EXPECT_TRUE(t.Resume(3).contains(QStringLiteral("Rien n'a été gardé dans le dossier Zov Rorade.")));

@@ -1,10 +1,12 @@
 #include "platform/mdb/BaseMdb.h"
 #include "platform/rtl/DateHeure.h"
 #include "tests/platform/mdb/EcritureJet4.h"
+#include "tests/support/Enfant.h"
 #include "tests/support/Texte.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -203,6 +205,95 @@ TEST(BaseMdb, FichierCoupeOuAbimeRefuseALOuverture)
             std::printf("%s : %s\n", c.Nom, e.Message().toUtf8().constData());
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Reads the base whole in a child: each table with the rows read and the
+// rows its definition counts, or the refusal's text.
+std::string LireEntiere(const QString& chemin)
+{
+    TxBaseMdb base(chemin);
+    std::string t = "lue :";
+    for (const QString& table : base.Tables()) {
+        int64_t n = 0;
+        for (auto c = base.Parcourir(table); c->Suivant();)
+            ++n;
+        t += " " + table.toStdString() + "=" + std::to_string(n) + "/" + std::to_string(base.Lignes(table));
+    }
+    return t;
+}
+
+// A base cut at every page boundary of its first 16 pages, or with one
+// byte flipped anywhere in its catalogue (its definition, the rows naming
+// the tables): refused whole with the file named, never a crash or a hang
+// of the reader, and a cut always said as one.
+TEST(BaseMdb, CoupeeAChaquePageOuUnOctetDuCatalogueRetourne)
+{
+    TxTableJet client;
+    client.Nom = QStringLiteral("Client");
+    client.Colonnes = {{QStringLiteral("Code"), tjTexte}, {QStringLiteral("Nom"), tjTexte}, {QStringLiteral("Note"), tjMemo}};
+    for (int i = 0; i < 2500; ++i)
+        client.Lignes << QVariantList{QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Client n° %1").arg(i),
+                                      QStringLiteral("note")};
+    TxTableJet tva;
+    tva.Nom = QStringLiteral("Tva");
+    tva.Colonnes = {{QStringLiteral("Code"), tjTexte}, {QStringLiteral("Taux"), tjDouble}};
+    tva.Lignes << QVariantList{QStringLiteral("N"), 20.0};
+    const QByteArray entier = EcrireJet4({client, tva});
+    const int pages = int(entier.size() / 4096);
+    ASSERT_GT(pages, 16);
+    QTemporaryDir d;
+    const QString chemin = d.path() + QStringLiteral("/GestMra.mdb");
+    const auto ecrire = [&](const QByteArray& octets) {
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(octets);
+    };
+    ecrire(entier);
+    const std::string attendue = "lue : Client=2500/2500 Tva=1/1";
+    ASSERT_EQ(LireEntiere(chemin), attendue);
+    const std::string refus = "exception : Le fichier GestMra.mdb est incomplet ou abîmé : ";
+
+    for (int n = 1; n <= 16; ++n) {
+        SCOPED_TRACE(n);
+        ecrire(entier.left(n * 4096));
+        const TxIssueEnfant r = DansUnEnfantBorne([&] { return LireEntiere(chemin); }, 512, 30);
+        ASSERT_TRUE(r.Fini) << r.Texte;
+        EXPECT_EQ(r.Texte.rfind(refus, 0), 0u) << r.Texte;
+        EXPECT_NE(r.Texte.find("il a été coupé"), std::string::npos) << r.Texte;
+    }
+
+    // The catalogue: its definition (page 2) and its rows, on the last page.
+    QVector<int> octets;
+    for (int i = 0; i < 512; ++i)
+        octets << 2 * 4096 + i;
+    for (int i = 0; i < 16; ++i)
+        octets << (pages - 1) * 4096 + i;
+    for (int i = 4096 - 320; i < 4096; ++i)
+        octets << (pages - 1) * 4096 + i;
+    int refuses = 0;
+    for (const int o : octets) {
+        SCOPED_TRACE(o);
+        QByteArray b = entier;
+        b[o] = char(b[o] ^ 0xFF);
+        ecrire(b);
+        const TxIssueEnfant r = DansUnEnfantBorne([&] { return LireEntiere(chemin); }, 512, 30);
+        ASSERT_TRUE(r.Fini) << r.Texte;
+        // A byte the reader cannot tell from a good one (a spare one, a
+        // name's letter, a table's kind) reads: each table it lists whole.
+        if (r.Texte.rfind("lue :", 0) == 0) {
+            static const QRegularExpression table(QStringLiteral(" [^ ]*=(\\d+)/(\\d+)"));
+            for (const QRegularExpressionMatch& m : table.globalMatch(QString::fromStdString(r.Texte)))
+                EXPECT_EQ(m.captured(1), m.captured(2)) << r.Texte;
+            continue;
+        }
+        ++refuses;
+        EXPECT_EQ(r.Texte.rfind("exception : ", 0), 0u) << r.Texte;
+    }
+    EXPECT_GT(refuses, 0);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "tests/maintenance/RemplacantInstallateur.h"
 #include "tests/platform/net/PairHttp.h"
 #include "tests/screens/29-settings/Boites.h"
+#include "tests/support/Abimures.h"
 #include "tests/support/Attente.h"
 #include "tests/support/Texte.h"
 #include "tests/support/Versions.h"
@@ -753,6 +754,124 @@ TEST_F(Administration, RestaurationDUneSauvegardeAbimeeNeLaisseRien)
     EXPECT_EQ(v.Dossiers().size(), 1);
     EXPECT_TRUE(v.BoutonRestaurer()->isEnabled());
     EXPECT_TRUE(v.PeutFermer());
+}
+
+// Backups damaged as a garage meets them (no digest beside them, as a 1.3
+// backup or one copied alone), each restored from the screen, its real
+// widgets and task: refused in French, the root as it was (no folder, no
+// hidden one), or restored whole. The program never falls: a backup with
+// 4 KiB overwritten at its middle makes the engine fall, in its child, and
+// the screen says so and stays usable.
+TEST_F(Administration, SauvegardesAbimeesRestaureesDepuisLEcran)
+{
+    const TxDossier atelier = Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    const QString bonne = Sauvegarde(atelier, QDateTime(QDate(2026, 1, 1), QTime(8, 0)));
+    QFile f(bonne);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray entier = f.readAll();
+    f.close();
+    ASSERT_GT(entier.size(), 256 * 1024);
+    const QVector<TxAbimure> abimures = Abimures(entier);
+    const QString rep = TxSauvegardes::Repertoire();
+    for (int i = 0; i < abimures.size(); ++i)
+        ConfigDeTest::Ecrire(rep + QStringLiteral("ABIME%1_202502%2_000000.fbk").arg(i).arg(i + 1, 2, 10, QLatin1Char('0')),
+                             abimures[i].Octets);
+    const auto entrees = [&] {
+        QStringList l = QDir(FRacine.Racine()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        // The lock the creations of the root share is no dossier.
+        l.removeAll(QStringLiteral(".en-creation.verrou"));
+        return l;
+    };
+    const QString niveau = QStringLiteral("SELECT VALEUR FROM PARAMETRES WHERE CLE = 'SCHEMA.NIVEAU'");
+    TxVueSauvegarde v;
+    MontrerSauvegardes(v);
+    int refusees = 0;
+    for (int i = 0; i < abimures.size(); ++i) {
+        const TxAbimure& a = abimures[i];
+        SCOPED_TRACE(a.Nom.toStdString());
+        const QString nom = QStringLiteral("ABIME%1_202502%2_000000.fbk").arg(i).arg(i + 1, 2, 10, QLatin1Char('0'));
+        const QString code = QStringLiteral("ABIME%1").arg(i);
+        int ligne = -1;
+        for (int l = 0; l < v.Sauvegardes().size(); ++l)
+            if (v.Sauvegardes()[l].NomFichier == nom)
+                ligne = l;
+        ASSERT_GE(ligne, 0);
+        EXPECT_EQ(v.CelluleSauvegarde(ligne, 3), U("aucune"));
+        v.TableSauvegardes()->AllerA(ligne, 0, false);
+        const QStringList avant = entrees();
+        TxBoites boites;
+        RepondreRestauration(boites, code, U("Abîmé"));
+        v.ClicRestaurer();
+        ASSERT_TRUE(v.EnCours());
+        ASSERT_TRUE(Attendre([&] { return !v.EnCours(); }, 180000));
+        ASSERT_EQ(boites.Vues.size(), 4u);
+        const QString fin = boites.Vues[3].Texte;
+        EXPECT_TRUE(v.PeutFermer());
+        EXPECT_TRUE(v.BoutonRestaurer()->isEnabled());
+        if (fin.startsWith(U("Le dossier %1 a été créé").arg(code))) {
+            // Whole: it opens, at the level of the dossier backed up.
+            TxConnexion c;
+            c.Ouvrir(FRacine.Params(FRacine.Racine() + code + u'/' + code + QStringLiteral(".FDB")));
+            EXPECT_EQ(c.ScalaireChaine(niveau, {}, QStringLiteral("<aucun>")), Connexion().ScalaireChaine(niveau, {}, QString()));
+            c.Fermer();
+            continue;
+        }
+        ++refusees;
+        const bool abime = fin.startsWith(U("Le fichier %1 est incomplet ou abîmé : ").arg(nom)) &&
+                           fin.endsWith(U(" Aucun dossier n'a été créé."));
+        const QString tombe = U("La sauvegarde %1 est abîmée : le moteur de la base s'est arrêté en la lisant. Aucun dossier n'a "
+                                "été créé.")
+                                  .arg(nom);
+        EXPECT_TRUE(abime || fin == tombe || fin.startsWith(U("La restauration dans %1 a échoué : ").arg(code))) << fin.toStdString();
+        if (a.Nom == U("4 Kio écrasés au milieu"))
+            EXPECT_EQ(fin, tombe);
+        EXPECT_EQ(boites.Vues[3].Titre, U("Restaurer une sauvegarde"));
+        EXPECT_EQ(entrees(), avant);
+        EXPECT_FALSE(QFileInfo::exists(FRacine.Racine() + code));
+        EXPECT_FALSE(QFileInfo::exists(FRacine.Racine() + u'.' + code + QStringLiteral(".en-creation")));
+    }
+    EXPECT_GE(refusees, abimures.size() - 2);
+    // The screen still restores the good backup.
+    const int ligne = int(std::find_if(v.Sauvegardes().begin(), v.Sauvegardes().end(),
+                                       [&](const TxSauvegardeInfo& s) { return s.Fichier == bonne; }) -
+                          v.Sauvegardes().begin());
+    ASSERT_LT(ligne, v.Sauvegardes().size());
+    EXPECT_EQ(v.CelluleSauvegarde(ligne, 3), U("oui"));
+    v.TableSauvegardes()->AllerA(ligne, 0, false);
+    TxBoites boites;
+    RepondreRestauration(boites, QStringLiteral("BONNE"), QStringLiteral("Bonne"));
+    v.ClicRestaurer();
+    ASSERT_TRUE(Attendre([&] { return !v.EnCours(); }, 180000));
+    ASSERT_EQ(boites.Vues.size(), 4u);
+    EXPECT_TRUE(boites.Vues[3].Texte.startsWith(QStringLiteral("Le dossier BONNE a été créé"))) << boites.Vues[3].Texte.toStdString();
+}
+
+// What a restore of an earlier release left under a code (its folder, no
+// marker, the database alone) is named in the question and goes aside into
+// « _Supprimes » with the person's yes: the code restores again.
+TEST_F(Administration, LeResteDUneRestaurationInterrompueEstMisDeCote)
+{
+    const TxDossier atelier = Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    Sauvegarde(atelier, QDateTime(QDate(2026, 1, 1), QTime(8, 0)));
+    const QString reste = FRacine.Racine() + QStringLiteral("ATELIER_RESTAURE");
+    ASSERT_TRUE(QDir().mkpath(reste));
+    ConfigDeTest::Ecrire(reste + QStringLiteral("/ATELIER_RESTAURE.FDB"), QByteArray(6 << 20, 'x'));
+    TxVueSauvegarde v;
+    MontrerSauvegardes(v);
+    TxBoites boites;
+    RepondreRestauration(boites, QStringLiteral("ATELIER_RESTAURE"), QStringLiteral("Garage"));
+    v.ClicRestaurer();
+    ASSERT_TRUE(Attendre([&] { return !v.EnCours(); }, 180000));
+    ASSERT_EQ(boites.Vues.size(), 4u);
+    EXPECT_TRUE(boites.Vues[2].Texte.endsWith(
+        U("Le dossier ATELIER_RESTAURE qui est déjà là n'en est pas un : sans marqueur, c'est le reste d'une restauration ou "
+          "d'une création interrompue. Il sera mis de côté dans _Supprimes.")))
+        << boites.Vues[2].Texte.toStdString();
+    EXPECT_TRUE(boites.Vues[3].Texte.startsWith(QStringLiteral("Le dossier ATELIER_RESTAURE a été créé"))) << boites.Vues[3].Texte.toStdString();
+    EXPECT_TRUE(QFileInfo(reste + QStringLiteral("/dossier.ini")).isFile());
+    const QStringList cote = QDir(FRacine.Racine() + QStringLiteral("_Supprimes")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(cote.size(), 1);
+    EXPECT_EQ(QFileInfo(FRacine.Racine() + QStringLiteral("_Supprimes/") + cote[0] + QStringLiteral("/ATELIER_RESTAURE.FDB")).size(), 6 << 20);
 }
 
 // ----- Archive and purge

@@ -12,6 +12,7 @@
 #include "tests/maintenance/PkiDeTest.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/maintenance/RemplacantInstallateur.h"
+#include "tests/support/Abimures.h"
 #include "tests/support/Sql.h"
 #include "tests/support/Texte.h"
 #include "tests/support/Versions.h"
@@ -534,6 +535,51 @@ TEST_F(FenetreConnexion, LOuvertureDUnAutreDossierRateSansPerdreLePremier)
     EXPECT_TRUE(Banniere(f).startsWith(QStringLiteral("Ce dossier ne s'ouvre pas : "))) << Banniere(f).toStdString();
     EXPECT_FALSE(Session().EstOuverte());
     EXPECT_EQ(Connexion().Params().Chemin, FDemo.Chemin);
+}
+
+// A dossier file copied in (a key, a disk) damaged each way a copy damages
+// it, chosen in the login's list: the engine of the program opens it or
+// refuses it in a banner, and never falls; the dossier open before stays.
+TEST_F(FenetreConnexion, UnDossierCopieAbimeSOuvreOuSeRefuseSansTomber)
+{
+    Societe();
+    Connexion().DansTransaction([] {
+        for (int i = 0; i < 1500; ++i)
+            Connexion().Executer(QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', ?)"),
+                                 {QStringLiteral("C%1").arg(i)});
+    });
+    Connexion().Fermer();
+    QFile source(FDemo.Chemin);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray entier = source.readAll();
+    source.close();
+    Connexion().Ouvrir(FRacine.Params(FDemo.Chemin));
+    QTemporaryDir copies;
+    int n = 0;
+    for (const TxAbimure& a : Abimures(entier)) {
+        SCOPED_TRACE(a.Nom.toStdString());
+        const QString copie = copies.filePath(QStringLiteral("copie%1.fdb").arg(++n));
+        QFile f(copie);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(a.Octets);
+        f.close();
+        const TxDossier d = FRacine.Creer(QStringLiteral("COPIE%1").arg(n), QStringLiteral("Copie %1").arg(n), copie);
+        TfrmLogin login;
+        login.PreparerSaisie();
+        login.lstDossier->ChoisirCode(d.Chemin);
+        if (login.DossierOuvert() == d.Chemin) {
+            // Opened: it reads as a dossier.
+            EXPECT_TRUE(Connexion().EstOuverte());
+            EXPECT_EQ(Connexion().Params().Chemin, d.Chemin);
+        } else {
+            EXPECT_FALSE(Banniere(login).isEmpty());
+            EXPECT_EQ(login.DossierOuvert(), FDemo.Chemin);
+            ASSERT_TRUE(Connexion().EstOuverte());
+            EXPECT_EQ(Connexion().Params().Chemin, FDemo.Chemin);
+        }
+        Connexion().Fermer();
+        Connexion().Ouvrir(FRacine.Params(FDemo.Chemin));
+    }
 }
 
 // A dossier another program holds alone: an explained refusal, in the

@@ -51,7 +51,7 @@ QStringList ResumeEntretien()
     QStringList l = ResumeEssai();
     l[0] = QStringLiteral("Zov Rorade Migration - reprise de l'ancien logiciel Velcor - APPLICATION");
     l.replace(l.size() - 2, QStringLiteral("Reprise appliquée."));
-    l << QStringLiteral("  BLOQUANT  EBase : La base est utilisée par un autre poste.");
+    l << QStringLiteral("  BLOQUANT  La base est utilisée par un autre poste.");
     return l;
 }
 

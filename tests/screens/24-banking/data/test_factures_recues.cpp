@@ -5,11 +5,14 @@
 #include "data/reference/Fournisseurs.h"
 #include "einvoice/CII.h"
 #include "einvoice/FacturX.h"
+#include "einvoice/Lecture.h"
 #include "einvoice/UBL.h"
 #include "screens/24-banking/data/FacturesRecues.h"
 #include "screens/24-banking/data/FacturesRecuesPointage.h"
 #include "tests/einvoice/PdfFactices.h"
 #include "tests/screens/24-banking/data/FacturesRecuesDeTest.h"
+#include "tests/support/Abimures.h"
+#include "tests/support/Enfant.h"
 #include "tests/support/Outils.h"
 
 #include <QRegularExpression>
@@ -360,6 +363,49 @@ TEST_P(FacturesRecues, DoublonDeDeuxPostes)
     // Once the other one committed, the count alone refuses.
     EXPECT_EQ(Refus([&] { R::Enregistrer(f); }), u"La facture FA-77 de ce fournisseur est déjà enregistrée.");
     autre->Fermer();
+}
+
+// A received invoice (CII, UBL, Factur-X) damaged as a key or a mail may
+// damage it: its reading, in a child first, never falls nor hangs; then, as
+// the pointing screen takes it, it is refused with the file named, or read
+// whole (a damage the syntax cannot see, as a flipped letter), and nothing
+// is kept of a refusal.
+TEST_P(FacturesRecues, FichiersAbimesRefusesOuLusEntiers)
+{
+    QVector<TxFeLigne> lignes = {LigneFe(QStringLiteral("FH-100"), QStringLiteral("Filtre à huile"), 10, 25, 10),
+                                 LigneFe(QStringLiteral("X"), QStringLiteral("Joint"), 2, 1.5)};
+    for (int i = 0; i < 120; ++i)
+        lignes << LigneFe(QStringLiteral("R%1").arg(i), QStringLiteral("Pièce n° %1").arg(i), 1, 3);
+    const TxFacture m = Modele(QStringLiteral("FA-2026-0312"), lignes);
+    const QByteArray cii = EcrireCII(m);
+    const std::tuple<const char*, QByteArray> fichiers[] = {{"fa.xml", cii}, {"fa-ubl.xml", EcrireUBL(m)}, {"fa.pdf", FacturX(cii)}};
+    const int64_t avant = Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES"), {}, -1);
+    for (const auto& [nom, entier] : fichiers) {
+        const TxFactureRecue entiere = R::DepuisFichier(entier, QString::fromLatin1(nom));
+        ASSERT_EQ(R::Verifier(entiere), QString());
+        for (const TxAbimure& a : Abimures(entier)) {
+            SCOPED_TRACE(std::string(nom) + " : " + a.Nom.toStdString());
+            const TxIssueEnfant r = DansUnEnfantBorne([&] {
+                TxFacture lue;
+                LireFactureElectronique(a.Octets, lue);
+                return "lue " + lue.Numero.toStdString();
+            });
+            ASSERT_TRUE(r.Fini) << r.Texte;
+            try {
+                const TxFactureRecue f = R::DepuisFichier(a.Octets, QString::fromLatin1(nom));
+                // Lines lost inside a file still well formed: the check before
+                // the save says so, and it is not saved.
+                if (f.Lignes.size() != m.Lignes.size() || f.TotalTtc != entiere.TotalTtc || f.Reference != entiere.Reference)
+                    EXPECT_NE(R::Verifier(f), QString()) << f.Lignes.size();
+                else
+                    EXPECT_EQ(R::Verifier(f), QString());
+            } catch (const EZov& e) {
+                const QString abime = QStringLiteral("Le fichier %1 est incomplet ou abîmé : ").arg(QString::fromLatin1(nom));
+                EXPECT_TRUE(e.Message().startsWith(abime) || e.Message() == u"Le fichier est vide.") << e.Message().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES"), {}, -1), avant);
 }
 
 ZOV_INSTANCIER_MODES(FacturesRecues);

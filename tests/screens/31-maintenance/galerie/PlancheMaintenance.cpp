@@ -13,10 +13,16 @@
 #include "tests/support/Versions.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/forms/Tableau.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Sections.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -93,10 +99,76 @@ std::function<void()> PlancheSauvegarde(TxVue* vue, bool)
             if (f.open(QIODevice::WriteOnly))
                 f.write(QByteArray(1536 * 1024, 'x'));
         }
+        // The newest with its digest, the older ones without, as 1.3 made them.
+        QFile e(rep + QStringLiteral("ATELIER_20260314_101500.fbk.sha256"));
+        if (e.open(QIODevice::WriteOnly))
+            e.write(QByteArray(64, '0') + "  ATELIER_20260314_101500.fbk\n");
     }
     return [v] {
         v->Activer();
         v->TableSauvegardes()->setFocus();
+    };
+}
+
+// After the restore of a backup without digest whose middle a faulty key
+// overwrote (4 KiB): the engine fell over in its child, the screen says so
+// in its box and goes on. The restore is the screen's own, on a real backup
+// of the open dossier.
+std::function<void()> PlancheSauvegardeMoteurTombe(TxVue* vue, bool vivant)
+{
+    auto* v = Poser<TxVueSauvegarde>(vue);
+    const QString rep = TxSauvegardes::Repertoire();
+    TxDossier atelier;
+    for (const TxDossier& d : TxConnexion::Dossiers())
+        if (d.Code == QStringLiteral("ATELIER"))
+            atelier = d;
+    if (rep.isEmpty() || atelier.Code.isEmpty())
+        return {};
+    try {
+        HorlogeSauvegardes() = [] { return QDateTime(QDate(2025, 11, 3), QTime(18, 30)); };
+        const QString fichier = TxSauvegardes::Sauvegarder(atelier);
+        HorlogeSauvegardes() = nullptr;
+        QFile f(fichier);
+        if (f.open(QIODevice::ReadWrite)) {
+            f.seek(f.size() / 2);
+            f.write(QByteArray(4096, char(0x5a)));
+        }
+        QFile::remove(fichier + QStringLiteral(".sha256"));
+    } catch (const std::exception&) {
+        HorlogeSauvegardes() = nullptr;
+        return {};
+    }
+    if (vivant)
+        return [v] { v->Activer(); };
+    return [v, vue] {
+        v->Activer();
+        v->TableSauvegardes()->AllerA(0, 0, false);
+        const auto avant = SurMontrerModal;
+        SurMontrerModal = [vue](QDialog* d) {
+            const QList<TZov_Bouton*> boutons = d->findChildren<TZov_Bouton*>();
+            // The code and the name the screen proposes, then « Oui ».
+            if (d->findChild<TZov_Champ*>())
+                return int(mrOk);
+            for (TZov_Bouton* b : boutons)
+                if (b->Libelle() == QStringLiteral("Oui"))
+                    return b->ModalResult();
+            // The failure's box, where it shows over the screen.
+            d->show();
+            QCoreApplication::processEvents();
+            auto* image = new QLabel(vue);
+            image->setPixmap(d->grab());
+            image->adjustSize();
+            image->move((vue->width() - image->width()) / 2, (vue->height() - image->height()) / 3);
+            image->show();
+            image->raise();
+            d->hide();
+            return int(mrOk);
+        };
+        v->ClicRestaurer();
+        const QDeadlineTimer fin(120000);
+        while (v->EnCours() && !fin.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        SurMontrerModal = avant;
     };
 }
 
@@ -155,6 +227,7 @@ std::function<void()> PlancheMiseAJour(TxVue* vue, int etat)
 const bool Inscrites =
     InscrirePlanche(QStringLiteral("admin-maintenance"), QSize(1000, 560), PlancheMaintenance)
     && InscrirePlanche(QStringLiteral("admin-sauvegarde"), QSize(1000, 660), PlancheSauvegarde)
+    && InscrirePlanche(QStringLiteral("admin-sauvegarde-moteur-tombe"), QSize(1000, 660), PlancheSauvegardeMoteurTombe)
     && InscrirePlanche(QStringLiteral("admin-archivage"), QSize(1100, 860), PlancheArchivage)
     && InscrirePlanche(QStringLiteral("admin-archivage-ecran-bas"), QSize(1100, 560), PlancheArchivageBas)
     && InscrirePlanche(QStringLiteral("admin-mise-a-jour"), QSize(880, 720), [](TxVue* v, bool) { return PlancheMiseAJour(v, 0); })
