@@ -378,7 +378,7 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
                 QFile::remove(place);
                 throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : son empreinte n'a pas pu être écrite à "
                                                           "côté d'elle : %s")),
-                                  {dossier.Code, SuiteApresDeuxPoints(raison)}));
+                                  {dossier.Code, raison}));
             }
             return place;
         }

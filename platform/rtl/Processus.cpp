@@ -369,6 +369,5 @@ int ExecuterEtAttendre(const QString& programme, const QStringList& arguments,
     }
     return fin.Signal ? 128 + fin.Signal : fin.Code;
 }
-}
 
 } // namespace zov

@@ -602,7 +602,7 @@ TEST(MoteurReprise, UneBaseAccessCoupeeOuAbimeeEstRefuseeEntiere)
         QString fichier;
         EXPECT_FALSE(xReprendre(r.Options(true), rapport, fichier, r.Deroulement));
         const QString resume = rapport.Resume().join(u'\n');
-        EXPECT_TRUE(resume.contains(QStringLiteral("  BLOQUANT  Le fichier GestMra.mdb est incomplet ou abîmé : ") + QString::fromUtf8(c.Raison)))
+        EXPECT_TRUE(resume.contains(QStringLiteral("  BLOQUANT  Le fichier GestMra.mdb est incomplet ou abîmé : ") + c.Raison))
             << resume.toStdString();
         if (c.Raison.isEmpty())
             EXPECT_TRUE(resume.contains(QStringLiteral("il a été coupé"))) << resume.toStdString();
