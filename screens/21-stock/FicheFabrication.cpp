@@ -596,6 +596,7 @@ QString TxVueFicheFabrication::Ecrire()
     FPiece.IdDepot = FLsDepot->DonneeCourante();
     FPiece.Description = Rogner(FChDescription->Texte());
     TxPieceFabrication p = FPiece;
+    p.CleEnregistrement = CleDEnregistrement();
     TxFabrication::Valider(p);
     FPiece = p;
     FigerControles(FPageGeneral->widget());
@@ -662,5 +663,11 @@ QString TxVueFicheFabrication::SousTitreFiche()
 }
 
 TxObjet TxVueFicheFabrication::Designation() { return TxObjet::La(Traduire("fabrication")); }
+
+TxObjet TxVueFicheFabrication::ObjetAbouti()
+{
+    return (FPiece.EstOrdre() ? TxObjet::L(Traduire("ordre de fabrication")) : TxObjet::Le(Traduire("bon de fabrication")))
+        .Suivi(FPiece.Numero);
+}
 
 } // namespace zov

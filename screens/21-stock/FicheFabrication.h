@@ -73,6 +73,7 @@ protected:
     // F2 and Ctrl+S validate only after asking.
     bool ConfirmerEnregistrementParTouche() override;
     TxObjet Designation() override;
+    TxObjet ObjetAbouti() override;
 
 private:
     void MajEtat();

@@ -973,6 +973,7 @@ QString TxVueFichePieceStock::Ecrire()
     }
     RetirerLignesVides();
     TxPieceStock piece = FPiece;
+    piece.CleEnregistrement = CleDEnregistrement();
     try {
         TxPiecesStock::Valider(piece, memoriser);
     } catch (const std::exception&) {
@@ -1069,5 +1070,7 @@ QString TxVueFichePieceStock::SousTitreFiche()
 }
 
 TxObjet TxVueFichePieceStock::Designation() { return TxObjet::La(Traduire("fiche du document de stock")); }
+
+TxObjet TxVueFichePieceStock::ObjetAbouti() { return TxObjet::Le(Traduire("document de stock")).Suivi(FPiece.Numero); }
 
 } // namespace zov

@@ -87,6 +87,7 @@ protected:
     // F2 and Ctrl+S validate only after asking.
     bool ConfirmerEnregistrementParTouche() override;
     TxObjet Designation() override;
+    TxObjet ObjetAbouti() override;
     QString TableZones() override { return QStringLiteral("PIECE_STOCK"); }
 
 private:

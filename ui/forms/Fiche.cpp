@@ -1,4 +1,5 @@
 #include "ui/forms/Fiche.h"
+#include "ui/forms/AttenteEnregistrement.h"
 #include "ui/forms/BandeauConnexion.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
@@ -346,6 +347,9 @@ TxVueFiche::TxVueFiche(QWidget* parent) : TxVue(parent)
     FBtnAnnuler = BoutonPied(FPied, "Annuler les modifications", TxGenreBouton::gbAlerte, GlypheDefaire, false, [this] { Annuler(); });
     FBtnFermer = BoutonPied(FPied, "Fermer", TxGenreBouton::gbSecondaire, 0, true, [this] { Fermer(); });
     FBtnEnregistrer = BoutonPied(FPied, "Enregistrer", TxGenreBouton::gbPrimaire, GlypheEnregistrer, true, [this] { Enregistrer(); });
+    FAttenteEnr = new TxAttenteEnregistrement(this);
+    FAttenteEnr->OnAbouti = [this](qint64 id) { EnregistrementAbouti(id); };
+    FAttenteEnr->OnPasAbouti = [this] { MontrerIssueEnregistrement(TexteIssueEnregistrement(false, {}, false), true); };
 }
 
 TxVueFiche::~TxVueFiche() { RelacherVerrou(); }
@@ -660,6 +664,16 @@ void TxVueFiche::EnregistrementRetrouve(const QString& cle)
         SurDonneesChangees(Cle());
 }
 
+bool TxVueFiche::EnregistrementEnAttente() const { return FAttenteEnr->Active(); }
+
+QString TxVueFiche::CleDEnregistrement() { return FAttenteEnr->Cle(); }
+
+void TxVueFiche::EnregistrementAbouti(qint64 id)
+{
+    EnregistrementRetrouve(QString::number(id));
+    MontrerIssueEnregistrement(TexteIssueEnregistrement(true, ObjetAbouti(), false), false);
+}
+
 void TxVueFiche::MontrerEchecEnregistrement(const std::exception& e, const QString& etape)
 {
     MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), ObjetEnregistrement()), etape);
@@ -786,66 +800,9 @@ void TxVueFiche::SurveillerControles(QWidget* conteneur)
     }
 }
 
-void TxVueFiche::FigerControles(QWidget* conteneur)
-{
-    if (!conteneur)
-        return;
-    for (QObject* o : conteneur->children()) {
-        if (auto* champ = qobject_cast<TZov_ChampBase*>(o)) {
-            // A field the form shows read-only anyway stays so when the form thaws.
-            if (!champ->LectureSeule()) {
-                champ->setProperty("ZovFige", true);
-                champ->SetLectureSeule(true);
-            }
-        } else if (auto* c = qobject_cast<TZov_Case*>(o)) {
-            if (c->isEnabled()) {
-                c->setProperty("ZovFige", true);
-                c->setEnabled(false);
-            }
-        } else if (auto* t = qobject_cast<TZov_Tableau*>(o)) {
-            if (!t->LectureSeule()) {
-                t->setProperty("ZovFige", true);
-                t->SetLectureSeule(true);
-            }
-        } else if (auto* f = qobject_cast<TZov_Feuille*>(o)) {
-            // The sheet's own editors follow its read-only state: not walked.
-            if (!f->LectureSeule()) {
-                f->setProperty("ZovFige", true);
-                f->SetLectureSeule(true);
-            }
-            continue;
-        }
-        if (auto* w = qobject_cast<QWidget*>(o))
-            FigerControles(w);
-    }
-}
+void TxVueFiche::FigerControles(QWidget* conteneur) { FigerSaisie(conteneur); }
 
-void TxVueFiche::DefigerControles(QWidget* conteneur)
-{
-    if (!conteneur)
-        return;
-    for (QObject* o : conteneur->children()) {
-        const bool fige = o->property("ZovFige").toBool();
-        if (fige)
-            o->setProperty("ZovFige", QVariant());
-        if (auto* champ = qobject_cast<TZov_ChampBase*>(o)) {
-            if (fige)
-                champ->SetLectureSeule(false);
-        } else if (auto* c = qobject_cast<TZov_Case*>(o)) {
-            if (fige)
-                c->setEnabled(true);
-        } else if (auto* t = qobject_cast<TZov_Tableau*>(o)) {
-            if (fige)
-                t->SetLectureSeule(false);
-        } else if (auto* f = qobject_cast<TZov_Feuille*>(o)) {
-            if (fige)
-                f->SetLectureSeule(false);
-            continue;
-        }
-        if (auto* w = qobject_cast<QWidget*>(o))
-            DefigerControles(w);
-    }
-}
+void TxVueFiche::DefigerControles(QWidget* conteneur) { DefigerSaisie(conteneur); }
 
 QSize TxVueFiche::TailleNaturelle() const
 {
@@ -1224,6 +1181,10 @@ bool TxVueFiche::Enregistrer()
     // would save over the record the lock holder is editing.
     if (FConsultation)
         return false;
+    // A save whose answer was lost: the server tells first, and nothing is
+    // saved again while it cannot.
+    if (!FAttenteEnr->AvantEnregistrement())
+        return false;
     if (!nouvelle && !VerrouEncoreAMoi())
         return false;
     if (!ControlerSaisies(this))
@@ -1232,7 +1193,7 @@ bool TxVueFiche::Enregistrer()
         return false;
     QString cle;
     try {
-        cle = Ecrire();
+        FAttenteEnr->Enregistrer([&](const QString&) { cle = Ecrire(); });
     } catch (const EZovConflitMaj& e) {
         // Saved elsewhere since it was opened: reloading is the way on. The
         // conflict is the program's own, its French text in its message.
@@ -1605,7 +1566,8 @@ bool TxVueFiche::TerminerSaisieGrille()
 bool TxVueFiche::EnregistrerParTouche()
 {
     // The cell being typed ends as Tab ends it: its refusal stops the save there.
-    if (FConsultation || !TerminerSaisieGrille() || !ConfirmerEnregistrementParTouche())
+    // A save that waits for its answer asks the server, never the question again.
+    if (FConsultation || !TerminerSaisieGrille() || (!EnregistrementEnAttente() && !ConfirmerEnregistrementParTouche()))
         return false;
     return Enregistrer();
 }

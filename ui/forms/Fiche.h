@@ -27,6 +27,7 @@ class QTimer;
 namespace zov {
 
 class TZov_Sections;
+class TxAttenteEnregistrement;
 class TxBandeauConnexion;
 
 // Gives the control its parent and its bounds scaled to the parent's DPI (the
@@ -161,6 +162,11 @@ public:
     virtual void TableChangeeAilleurs(const QString& table);
 
     bool TientVerrou() const { return FVerrou; }
+    // A save whose answer was lost waits for its key to be looked up: the
+    // form frozen, what is typed shown, nothing saved again before
+    // (ui/forms/AttenteEnregistrement.h).
+    bool EnregistrementEnAttente() const;
+    TxAttenteEnregistrement* AttenteEnregistrement() const { return FAttenteEnr; }
     // The server of the program's connection stopped answering (perdue) or
     // is back: a strip over the banner's lower line says so (the shell
     // tells the forms in a window of their own). The return is said only
@@ -295,6 +301,14 @@ protected:
     // of cle (its key found once the server answered): the zones typed
     // with it are written, the record read again and held, the lists told.
     void EnregistrementRetrouve(const QString& cle);
+    // The key the form's save writes in its row (Ecrire passes it to the
+    // data layer), drawn once and kept until that save is known to have landed.
+    QString CleDEnregistrement();
+    // The waiting save turned out to have landed as the row of id: the
+    // record read again by that id, held, and said in the strip.
+    virtual void EnregistrementAbouti(qint64 id);
+    // What the strip names of a save found landed, once read again.
+    virtual TxObjet ObjetAbouti() { return ObjetEnregistrement(); }
     // A failure met while the save checks the record (Valider): the box names
     // the save, the inner step goes to the error log only.
     void MontrerEchecEnregistrement(const std::exception& e, const QString& etape);
@@ -329,6 +343,7 @@ private:
     void EcrireSupplement();
 
     bool FEnFermeture = false;
+    TxAttenteEnregistrement* FAttenteEnr = nullptr;
     TxBandeauFiche* FBandeau = nullptr;
     TxBandeauConnexion* FBandeauConnexion = nullptr;
     QPointer<QWidget> FControleBandeau;
