@@ -238,6 +238,7 @@ TxBoiteBascule::TxBoiteBascule()
     FBtValider = AjouterBouton(f, Traduire("Ajouter"), 730, 468, 110, TxGenreBouton::gbPrimaire);
     FBtValider->SetModalResult(mrOk);
     MajNombre();
+    DemanderAvantAbandon(f);
 }
 
 TxBoiteBascule::~TxBoiteBascule() = default;

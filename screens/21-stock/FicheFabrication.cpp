@@ -588,6 +588,16 @@ bool TxVueFicheFabrication::ConfirmerEnregistrementParTouche()
                      {}, TxGenreBouton::gbDanger);
 }
 
+int TxVueFicheFabrication::DemanderAvantFermeture(bool vide)
+{
+    if (FPiece.Existant || Consultation())
+        return TxVueFiche::DemanderAvantFermeture(vide);
+    return DemanderAvantFermetureNonValide(
+        FPiece.EstOrdre() ? Traduire("Cet ordre de fabrication n'est pas validé : le fermer sans le valider perd ce qui est tapé.")
+                          : Traduire("Ce bon de fabrication n'est pas validé : le fermer sans le valider perd ce qui est tapé."),
+        vide);
+}
+
 QString TxVueFicheFabrication::Ecrire()
 {
     if (!Verrouillee() && !FLsType->Valeur().isEmpty())

@@ -947,6 +947,14 @@ bool TxVueFichePieceStock::ConfirmerEnregistrementParTouche()
                      {}, TxGenreBouton::gbDanger);
 }
 
+int TxVueFichePieceStock::DemanderAvantFermeture(bool vide)
+{
+    if (FPiece.Existant || Consultation())
+        return TxVueFiche::DemanderAvantFermeture(vide);
+    return DemanderAvantFermetureNonValide(
+        Traduire("Ce document de stock n'est pas validé : le fermer sans le valider perd ce qui est tapé."), vide);
+}
+
 QString TxVueFichePieceStock::Ecrire()
 {
     FPiece.DatePiece = DateDuDocument(FDtDate->ValeurSaisie(), DateHeure::Maintenant());

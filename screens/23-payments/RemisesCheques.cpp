@@ -365,6 +365,7 @@ TxFenetreDialogue* CreerDialogueRemise(const QVector<TxChequeRemise>& cheques, T
     TZov_Bouton* remettre = AjouterBouton(c, Traduire("Remettre et imprimer"), 640, 564, 240, TxGenreBouton::gbPrimaire);
     remettre->setObjectName(QStringLiteral("Remettre"));
     remettre->OnClick = [d](QObject*) { d->Remettre(); };
+    DemanderAvantAbandon(f);
     return f;
 }
 

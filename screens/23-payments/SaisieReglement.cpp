@@ -111,7 +111,29 @@ public:
     Monnaie MontantTape() const { return AuCentime(Monnaie::DepuisDouble(FMontant->Valeur())); }
     void LireSaisie();
     TxLigneAPoser* LigneDeRang(int rang) { return rang >= 0 && rang < FVue.size() ? &FLignes[FVue[rang]] : nullptr; }
+    // A new payment that holds what a person did since it opened: a field
+    // changed or an amount posed otherwise (the line search aside).
+    bool Rempli() const;
+
+    QHash<QWidget*, QString> FAvant;
+    QVector<Monnaie> FPosesAvant;
 };
+
+bool TxDialogueReglement::Rempli() const
+{
+    if (!Nouveau() || !Form)
+        return false;
+    QVector<Monnaie> poses;
+    for (const TxLigneAPoser& l : FLignes)
+        poses << l.APoser;
+    if (poses != FPosesAvant)
+        return true;
+    QHash<QWidget*, QString> avant = FAvant;
+    avant.remove(FTab);
+    if (FRecherche)
+        avant.insert(FRecherche, FRecherche->Texte());
+    return SaisieChangee(Form.get(), avant);
+}
 
 void TxDialogueReglement::ChargerLignes(const QVector<qint64>& echeances)
 {
@@ -378,6 +400,11 @@ void TxDialogueReglement::Creer()
         Form->OnMontre = [this] { FMontant->Focaliser(); };
     }
     Filtrer();
+    // What a closing without saving would drop is what changed since here.
+    FAvant = EmpreintesSaisie(Form.get());
+    FPosesAvant.clear();
+    for (const TxLigneAPoser& l : FLignes)
+        FPosesAvant << l.APoser;
 }
 
 void TxDialogueReglement::Filtrer()
@@ -510,6 +537,21 @@ int ChoixAttendu(TxDialogueReglement& d, TxAttenteEnregistrement& attente, bool&
                          fini);
 }
 
+// Closing a new payment that holds what a person did asks first: « Enregistrer »
+// goes on as its button does, « Ne pas enregistrer » writes nothing, and
+// Enter, « Annuler » or Escape give the dialog back. The choice the loop
+// goes on with, or -1 when it shows the dialog again.
+int ChoixAvantFermeture(const TxDialogueReglement& d, int choix, int enregistrer)
+{
+    if (choix != mrCancel || !d.Rempli())
+        return choix;
+    const int r = ChoisirParmi(d.Fou ? Traduire("Ce paiement n'est pas enregistré. L'enregistrer avant de fermer ?")
+                                     : Traduire("Ce règlement n'est pas enregistré. L'enregistrer avant de fermer ?"),
+                               {Traduire("Enregistrer"), Traduire("Ne pas enregistrer"), Traduire("Annuler")},
+                               TxGenreDialogue::gdQuestion, {}, 2);
+    return r == 0 ? enregistrer : r == 1 ? mrCancel : -1;
+}
+
 // What the button chosen in the dialog did not get done, for its box.
 QString EchecDuChoix(int choix, const QString& numero)
 {
@@ -553,7 +595,7 @@ bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>&
     TxAttenteEnregistrement& attente = *AttenteDuDialogue(d);
     for (;;) {
         bool fini = false;
-        const int choix = ChoixAttendu(d, attente, fini);
+        const int choix = ChoixAvantFermeture(d, ChoixAttendu(d, attente, fini), mrEnregistrerReglement);
         if (fini) {
             resultat = true;
             break;
@@ -775,7 +817,7 @@ bool SaisirReglementFournisseur(int32_t idTiers, qint64 idReglement, const QVect
     TxAttenteEnregistrement& attente = *AttenteDuDialogue(d);
     for (;;) {
         bool fini = false;
-        const int choix = ChoixAttendu(d, attente, fini);
+        const int choix = ChoixAvantFermeture(d, ChoixAttendu(d, attente, fini), mrEnregistrerReglement);
         if (fini) {
             resultat = true;
             break;

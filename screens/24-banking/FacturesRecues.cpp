@@ -723,6 +723,7 @@ TxFenetreDialogue* CreerDialogueFactureRecue(const TxFactureRecue& facture, TxDi
     TZov_Bouton* enregistrer = AjouterBouton(c, Traduire("Enregistrer"), 630, 584, 110, TxGenreBouton::gbPrimaire);
     enregistrer->setObjectName(QStringLiteral("Enregistrer"));
     enregistrer->OnClick = [d](QObject*) { d->Enregistrer(); };
+    DemanderAvantAbandon(f);
     return f;
 }
 
@@ -1040,6 +1041,7 @@ TxFenetreDialogue* CreerDialoguePointage(const TxFactureRecue& facture, TxDialog
     if (facture.EstFE())
         R::ProposerPointage(facture, d->FLignes);
     d->Rafraichir();
+    DemanderAvantAbandon(f);
     return f;
 }
 

@@ -531,6 +531,7 @@ TxFenetreDialogue* CreerDialogueLotPrelevements(const QVector<TxEcheanceAPreleve
                    Colonne("NOM", "Nom", 200, ceFige), Colonne("MONTANT", "Montant", 100, ceFige, true),
                    Colonne("RUM", "Mandat (RUM)", 120, ceFige), Colonne("ETAT", "Prête ?", 250, ceFige)});
     etat->Resumer();
+    DemanderAvantAbandon(f);
     return f;
 }
 
@@ -636,6 +637,7 @@ TxFenetreDialogue* CreerDialogueLotVirements(const QVector<TxEcheanceAVirer>& ec
         if (etat->Coches[i])
             etat->Montants[i] = echeances[i].Reste;
     etat->Resumer();
+    DemanderAvantAbandon(f);
     return f;
 }
 

@@ -1398,33 +1398,52 @@ bool Empreinte(QWidget* w, QString& texte)
 
 } // namespace
 
-QHash<QWidget*, QString> TxVueFiche::Empreintes() const
+QHash<QWidget*, QString> EmpreintesSaisie(const QWidget* fenetre)
 {
     QHash<QWidget*, QString> r;
     QString texte;
-    for (QWidget* w : findChildren<QWidget*>())
+    for (QWidget* w : fenetre->findChildren<QWidget*>())
         if (Empreinte(w, texte))
             r.insert(w, texte);
     return r;
 }
+
+bool SaisieChangee(const QWidget* fenetre, const QHash<QWidget*, QString>& avant)
+{
+    // A control made since counts when a text was typed into it.
+    QString texte;
+    for (QWidget* w : fenetre->findChildren<QWidget*>()) {
+        if (!Empreinte(w, texte))
+            continue;
+        const auto a = avant.constFind(w);
+        if (a != avant.constEnd() ? *a != texte : qobject_cast<TZov_Champ*>(w) && !Rogner(texte).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+void DemanderAvantAbandon(TxFenetreDialogue* dialogue, const std::function<bool()>& prepare)
+{
+    QPointer<TxFenetreDialogue> d = dialogue;
+    const QHash<QWidget*, QString> avant = EmpreintesSaisie(dialogue);
+    dialogue->OnAbandon = [d, avant, prepare] {
+        if (!d || (!(prepare && prepare()) && !SaisieChangee(d, avant)))
+            return true;
+        // Enter and Escape keep the dialog and what is typed.
+        return Confirmer(Traduire("Fermer sans garder ce qui est tapé ? Rien n'en est enregistré."), {},
+                         TxGenreBouton::gbDanger);
+    };
+}
+
+QHash<QWidget*, QString> TxVueFiche::Empreintes() const { return EmpreintesSaisie(this); }
 
 bool TxVueFiche::NouvelleVide()
 {
     if (!EstNouvelle(FCle) || PrepareeAilleurs())
         return false;
     // Every control as the form opened it (a picked customer, a line, a
-    // ticked box, a changed date count); one made since then counts when a
-    // text was typed into it.
-    QString texte;
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (!Empreinte(w, texte))
-            continue;
-        const auto avant = FEmpreintes.constFind(w);
-        if (avant != FEmpreintes.constEnd() ? *avant != texte
-                                            : qobject_cast<TZov_Champ*>(w) && !Rogner(texte).isEmpty())
-            return false;
-    }
-    return true;
+    // ticked box, a changed date count).
+    return !SaisieChangee(this, FEmpreintes);
 }
 
 bool TxVueFiche::PeutFermer()
@@ -1438,8 +1457,7 @@ bool TxVueFiche::PeutFermer()
         return true;
     // Typed into, then emptied again: Enter does not save an empty record;
     // anything a person did is worth Enter saving it.
-    const QString question = QuestionFermeture();
-    const int r = vide ? DemanderEnregistrerSansDefaut(question) : DemanderEnregistrer(question);
+    const int r = DemanderAvantFermeture(vide);
     if (r == mrYes) {
         FEnFermeture = true;
         bool ok = false;
@@ -1538,6 +1556,12 @@ bool TxVueFiche::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)
         return true;
     }
     return false;
+}
+
+int TxVueFiche::DemanderAvantFermeture(bool vide)
+{
+    const QString question = QuestionFermeture();
+    return vide ? DemanderEnregistrerSansDefaut(question) : DemanderEnregistrer(question);
 }
 
 QString TxVueFiche::QuestionFermeture()

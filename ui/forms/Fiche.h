@@ -28,6 +28,7 @@ namespace zov {
 
 class TZov_Sections;
 class TxAttenteEnregistrement;
+class TxFenetreDialogue;
 class TxBandeauConnexion;
 
 // Gives the control its parent and its bounds scaled to the parent's DPI (the
@@ -264,6 +265,9 @@ protected:
     // The closing question and the save its "Enregistrer" runs.
     virtual QString QuestionFermeture();
     virtual bool EnregistrerAvantFermeture() { return Enregistrer(); }
+    // The box of that question: mrYes saves (EnregistrerAvantFermeture), mrNo
+    // closes, mrCancel keeps the form; vide: typed into, then emptied again.
+    virtual int DemanderAvantFermeture(bool vide);
     // A new record made elsewhere and given to the form (a document another
     // screen prepared): untouched, it is still worth a question at closing.
     virtual bool PrepareeAilleurs() { return false; }
@@ -373,6 +377,17 @@ private:
     qint64 FIdSourceSupplement = 0;
     bool FSupplementPret = false;
 };
+
+// What each control a person types into holds in a window (fields, lists,
+// dates, numbers, boxes, sheets and tables), to tell later whether
+// anything was typed.
+QHash<QWidget*, QString> EmpreintesSaisie(const QWidget* fenetre);
+// A control changed since those, or one made since with a text typed in.
+bool SaisieChangee(const QWidget* fenetre, const QHash<QWidget*, QString>& avant);
+// A dialog whose typing makes a record: from now, a closing that would drop
+// what was typed since (or what prepare says was prepared for it) asks
+// first, Enter keeping the dialog (TxFenetreDialogue::OnAbandon).
+void DemanderAvantAbandon(TxFenetreDialogue* dialogue, const std::function<bool()>& prepare = {});
 
 // A borderless scrolled page in the theme's background colour, its content
 // at least largeur x hauteur (96-dpi units at vue's DPI) and put in contenu;
