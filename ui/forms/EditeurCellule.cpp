@@ -27,6 +27,11 @@ bool Commence(QChar c)
 
 } // namespace
 
+bool EstActionColler(const QAction* action)
+{
+    return action && action->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste");
+}
+
 TxEditeurCellule::TxEditeurCellule(QWidget* parent) : QLineEdit(parent)
 {
     setFrame(false);
@@ -156,9 +161,10 @@ void TxEditeurCellule::contextMenuEvent(QContextMenuEvent* e)
     QMenu* menu = createStandardContextMenu();
     if (!menu)
         return;
-    // « Coller » pastes as Ctrl+V does.
+    // « Coller » pastes as Ctrl+V does (the action named by its own text,
+    // its shortcut after a tab).
     for (QAction* a : menu->actions())
-        if (a->objectName() == QLatin1String("edit-paste")) {
+        if (EstActionColler(a)) {
             disconnect(a, &QAction::triggered, nullptr, nullptr);
             connect(a, &QAction::triggered, this, [this] { Coller(); });
         }

@@ -28,6 +28,7 @@
 
 #include <functional>
 
+class QAction;
 class QKeyEvent;
 
 namespace zov {
@@ -87,6 +88,9 @@ private:
     bool FClicGarde = false;   // that press, swallowed until its release
     QPointer<TxInfobulle> FBulle; // the hint window while it shows this editor's refusal
 };
+
+// The « Coller » of a line edit's standard context menu.
+bool EstActionColler(const QAction* action);
 
 // What a number cell says of a character it refuses: the decimal separator
 // when the number has its comma, a minus sign away from the start, anything

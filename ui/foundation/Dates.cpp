@@ -298,10 +298,10 @@ TZov_Date::TZov_Date(QWidget* parent) : TZov_ChampBase(parent)
     connect(FEdit, &QLineEdit::textChanged, this, [this] {
         // The value is what the text says whenever it reads, whatever the
         // focus did since (a refusal box, no window manager): a form saves
-        // the day it shows.
+        // the day it shows. A text that does not read leaves the day last
+        // shown, never a day half typed.
         DateHeure d;
-        if (Interpreter(FEdit->text(), d))
-            FValeur = d;
+        FValeur = Interpreter(FEdit->text(), d) ? d : FValeurMontree;
         if (!FSansNotification)
             NotifierChange();
     });
@@ -394,6 +394,7 @@ DateHeure TZov_Date::ValeurSaisie() const
 
 void TZov_Date::Afficher()
 {
+    FValeurMontree = FValeur;
     if (FEdit)
         FEdit->setText(FValeur.EstVide() ? QString() : FormaterDateCourte(FValeur.VersDate()));
 }

@@ -128,6 +128,7 @@ private:
     void CalendrierFerme();
     QLineEdit* FEdit = nullptr;
     DateHeure FValeur, FMinimum, FMaximum;
+    DateHeure FValeurMontree; // the day the box last showed written out
     TxPopupCalendrier* FPopup = nullptr;
     bool FSurvolBouton = false, FClicBouton = false;
     bool FSansNotification = false;

@@ -36,7 +36,11 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Sections.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 
@@ -47,7 +51,20 @@ using namespace zov::test;
 
 namespace {
 
-enum class TxGeste { PremierClic, SecondClic, DoubleClic, F2, Entree, RetourArriere, Debut };
+enum class TxGeste {
+    PremierClic,
+    SecondClic,
+    DoubleClic,
+    F2,
+    Entree,
+    RetourArriere,
+    Debut,
+    // « 6.5 » pasted over the intact value, the caret placed in it.
+    CollerMenu,
+    CtrlV,
+    MajInser,
+    BoutonMilieu
+};
 
 const struct {
     TxGeste Geste;
@@ -60,7 +77,13 @@ const struct {
     {TxGeste::Entree, "Entrée puis frappe"},
     {TxGeste::RetourArriere, "retour arrière"},
     {TxGeste::Debut, "Début puis frappe"},
+    {TxGeste::CollerMenu, "clic droit ▸ Coller"},
+    {TxGeste::CtrlV, "Ctrl+V"},
+    {TxGeste::MajInser, "Maj+Inser"},
+    {TxGeste::BoutonMilieu, "bouton du milieu"},
 };
+
+bool Collage(TxGeste g) { return g >= TxGeste::CollerMenu; }
 
 // The two shared grids behind one face.
 struct TxGrilleEssai {
@@ -201,6 +224,44 @@ protected:
         return q->Ouvrir() ? q->Champ(0).Double() : -1;
     }
 
+    // « 6.5 » pasted into the editor by the gesture.
+    void Coller(QLineEdit* e)
+    {
+        QClipboard* presse = QApplication::clipboard();
+        presse->setText(QStringLiteral("6.5"));
+        switch (FGeste) {
+        case TxGeste::CollerMenu: {
+            const QPoint p = e->rect().center();
+            QContextMenuEvent clic(QContextMenuEvent::Mouse, p, e->mapToGlobal(p));
+            QApplication::sendEvent(e, &clic);
+            QMenu* menu = e->findChild<QMenu*>();
+            ASSERT_TRUE(menu) << "le menu de la cellule";
+            QAction* coller = nullptr;
+            for (QAction* a : menu->actions())
+                if (EstActionColler(a))
+                    coller = a;
+            ASSERT_TRUE(coller) << "« Coller » dans le menu";
+            coller->trigger();
+            menu->close();
+            QCoreApplication::processEvents();
+            // The window and the keyboard back from the menu, as the window
+            // system gives them (offscreen gives them to no one).
+            if (QApplication::focusWidget() != e) {
+                QApplication::setActiveWindow(e->window());
+                e->setFocus(Qt::PopupFocusReason);
+            }
+            break;
+        }
+        case TxGeste::CtrlV: QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier); break;
+        case TxGeste::MajInser: QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier); break;
+        default:
+            // The selection's text (X11).
+            presse->setText(QStringLiteral("6.5"), QClipboard::Selection);
+            QTest::mouseClick(e, Qt::MiddleButton, Qt::NoModifier, e->rect().center());
+            break;
+        }
+    }
+
     // The gesture, « 6,5 » typed, the cell left by Tab (or the save by F2
     // when F2 saves there).
     void Geste(QWidget* grille, int l, int c, bool f2Enregistre)
@@ -289,10 +350,28 @@ protected:
             QTest::keyClick(e, Qt::Key_Home);
             break;
         }
+        case TxGeste::CollerMenu:
+        case TxGeste::CtrlV:
+        case TxGeste::MajInser:
+        case TxGeste::BoutonMilieu: {
+            // Opened by a click, the caret placed by a second one: the value
+            // there untouched, not selected.
+            g.AllerA(l, c);
+            g.Refermer();
+            Clic(grille, cellule.center());
+            ASSERT_TRUE(g.EnEdition());
+            Clic(grille, QPoint(cellule.right() - 12, cellule.center().y()));
+            QLineEdit* e = editeur();
+            ASSERT_TRUE(e);
+            ASSERT_FALSE(e->text().isEmpty());
+            Coller(e);
+            break;
+        }
         }
         QLineEdit* e = editeur();
         ASSERT_TRUE(e);
-        QTest::keyClicks(e, QStringLiteral("6,5"));
+        if (!Collage(FGeste))
+            QTest::keyClicks(e, QStringLiteral("6,5"));
         EXPECT_EQ(e->text(), QStringLiteral("6,5")) << g.Message().toStdString();
         if (FGeste == TxGeste::F2 && f2Enregistre)
             QTest::keyClick(e, Qt::Key_F2);
@@ -596,10 +675,15 @@ TEST_F(SaisieGrilles, UnNombreTapeParChaqueGesteEstCeQuiSEnregistre)
         {"règlement, montant posé", [this] { return Affectation(); }},
         {"ordre de fabrication, quantité", [this] { return Fabrication(); }},
     };
-    int lignes = 0;
+    int lignes = 0, sans = 0;
     for (const auto& c : cas)
         for (const auto& geste : Gestes) {
             SCOPED_TRACE(std::string(c.Nom) + " × " + geste.Nom);
+            // A platform without a selection (offscreen) has nothing for the middle button to paste.
+            if (geste.Geste == TxGeste::BoutonMilieu && !QApplication::clipboard()->supportsSelection()) {
+                ++sans;
+                continue;
+            }
             FGeste = geste.Geste;
             ++FRang;
             TxCelluleEssai e = c.Monter();
@@ -623,7 +707,7 @@ TEST_F(SaisieGrilles, UnNombreTapeParChaqueGesteEstCeQuiSEnregistre)
             FMessages.clear();
             FReponses.clear();
         }
-    EXPECT_GE(lignes, 14 * 7 - 1);
+    EXPECT_GE(lignes + sans, 14 * int(std::size(Gestes)) - 1);
 }
 
 } // namespace
