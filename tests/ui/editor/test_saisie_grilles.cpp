@@ -710,4 +710,127 @@ TEST_F(SaisieGrilles, UnNombreTapeParChaqueGesteEstCeQuiSEnregistre)
     EXPECT_GE(lignes + sans, 14 * int(std::size(Gestes)) - 1);
 }
 
+// A date retyped after its refusal is the one saved, whatever the focus did
+// (the refusal's box, no window manager): « 32/13/2026 » typed, the save
+// refused, « 04/04/2016 » typed over it, the save pressed without the field
+// ever losing the keyboard; the database reads 4 April 2016.
+TEST_F(SaisieGrilles, UneDateRetapeeApresSonRefusEstCelleQuiSEnregistre)
+{
+    const auto taper = [](TZov_Date* d, const QString& texte) {
+        ASSERT_TRUE(d);
+        d->Edit()->setFocus(Qt::OtherFocusReason);
+        d->Edit()->selectAll();
+        QTest::keyClicks(d->Edit(), texte);
+    };
+    const QDate voulue(2016, 4, 4);
+    const auto jour = [](const QString& sql, const QVariantList& p) {
+        auto q = Connexion().Requete(sql);
+        q->LierPositions(p);
+        return q->Ouvrir() ? q->Champ(0).Date().VersDate() : QDate();
+    };
+    const struct {
+        const char* Nom;
+        // Opens the window; gives its date field, its save and the day saved.
+        std::function<void(TZov_Date*& champ, std::function<bool()>& enregistrer, std::function<QDate()>& lire)> Monter;
+    } cas[] = {
+        {"devis", [&](TZov_Date*& champ, std::function<bool()>& enregistrer, std::function<QDate()>& lire) {
+             TxPieceVente p = PourClient("DEVCLI");
+             p.Lignes = {Ligne("ART1", 1, "12", 1)};
+             auto* f = OuvrirEnFenetreFiche(new TxVueFicheDevis, QStringLiteral("VENTES.DEVIS.FICHE"), DeposerPieceEnAttente(p));
+             champ = f->DtDate;
+             // A day before today asks: « Non » keeps it.
+             enregistrer = [this, f] {
+                 FReponses = {QStringLiteral("Non")};
+                 return f->Enregistrer();
+             };
+             lire = [f, jour] {
+                 return jour(QStringLiteral("SELECT DATE_PIECE FROM PIECES_VENTE WHERE ID_PIECE = ?"),
+                             {QVariant::fromValue<qlonglong>(f->Piece().Id)});
+             };
+         }},
+        {"document de stock", [&](TZov_Date*& champ, std::function<bool()>& enregistrer, std::function<QDate()>& lire) {
+             auto* f = OuvrirEnFenetreFiche(new TxVueFichePieceStock, QStringLiteral("STOCKS.MOUVEMENTS.FICHE"),
+                                            QStringLiteral("TYPE:SORSTK"));
+             QString m;
+             EXPECT_TRUE(f->EcrireCellule(0, f->ColonneDe(QStringLiteral("ARTICLE")), QStringLiteral("HUILE"), m)) << m.toStdString();
+             EXPECT_TRUE(f->EcrireCellule(0, f->ColonneDe(QStringLiteral("QTE")), QStringLiteral("2"), m)) << m.toStdString();
+             champ = f->DtDate();
+             enregistrer = [f] { return f->Enregistrer(); };
+             lire = [f, jour] {
+                 return jour(QStringLiteral("SELECT DATE_PIECE FROM PIECES_STOCK WHERE ID_PIECE = ?"),
+                             {QVariant::fromValue<qlonglong>(f->Piece().Id)});
+             };
+         }},
+        {"inventaire", [&](TZov_Date*& champ, std::function<bool()>& enregistrer, std::function<QDate()>& lire) {
+             EcrireSql(QStringLiteral("DELETE FROM INVENTAIRES"));
+             auto* f = OuvrirEnFenetreFiche(new TxVueFicheInventaire, QStringLiteral("STOCKS.INVENTAIRES.FICHE"), QString());
+             champ = f->DtDate();
+             enregistrer = [f] { return f->Enregistrer(); };
+             lire = [f, jour] {
+                 return jour(QStringLiteral("SELECT DATE_INVENTAIRE FROM INVENTAIRES WHERE ID_INVENTAIRE = ?"),
+                             {QVariant::fromValue<qlonglong>(f->Inventaire().Id)});
+             };
+         }},
+        {"règlement", [&](TZov_Date*& champ, std::function<bool()>& enregistrer, std::function<QDate()>& lire) {
+             // The dialog's own loop: the date typed wrong, « Enregistrer »,
+             // retyped, « Enregistrer » again, while it shows.
+             auto etape = std::make_shared<int>(0);
+             auto vu = std::make_shared<bool>(false);
+             FSurDialogue = [taper, etape, vu](QDialog* d) {
+                 if (d->objectName() != QLatin1String("DialogueReglement"))
+                     return int(mrNone);
+                 if ((*etape)++ > 0)
+                     return int(mrCancel);
+                 auto* date = d->findChild<TZov_Date*>(QStringLiteral("DtReglement"));
+                 TZov_Bouton* bouton = nullptr;
+                 for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+                     if (b->Libelle() == QLatin1String("Enregistrer"))
+                         bouton = b;
+                 EXPECT_TRUE(date && bouton);
+                 if (!date || !bouton)
+                     return int(mrCancel);
+                 MontrerDialogue(d);
+                 d->findChild<TZov_Nombre*>(QStringLiteral("NbMontant"))->SetValeur(30);
+                 taper(date, QStringLiteral("32/13/2026"));
+                 bouton->Cliquer();
+                 // Refused: the dialog stays, the field holds the keyboard.
+                 *vu = d->isVisible() && date->Edit()->hasFocus();
+                 taper(date, QStringLiteral("04/04/2016"));
+                 bouton->Cliquer();
+                 const int r = d->result();
+                 d->hide();
+                 return r;
+             };
+             champ = nullptr;
+             enregistrer = [this, vu] {
+                 EcrireSql(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS"));
+                 SaisirReglement(FClient, 0, {});
+                 return *vu;
+             };
+             lire = [jour] { return jour(QStringLiteral("SELECT FIRST 1 DATE_REGLEMENT FROM REGLEMENTS_CLIENTS"), {}); };
+         }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TZov_Date* champ = nullptr;
+        std::function<bool()> enregistrer;
+        std::function<QDate()> lire;
+        c.Monter(champ, enregistrer, lire);
+        if (champ) {
+            taper(champ, QStringLiteral("32/13/2026"));
+            EXPECT_FALSE(enregistrer()) << "refusée";
+            taper(champ, QStringLiteral("04/04/2016"));
+            EXPECT_TRUE(champ->Edit()->hasFocus()) << "le champ n'a jamais quitté le clavier";
+            EXPECT_TRUE(enregistrer()) << FMessages.join(u'\n').toStdString();
+        } else {
+            EXPECT_TRUE(enregistrer()) << "la date refusée, puis retapée dans le dialogue";
+        }
+        EXPECT_EQ(lire(), voulue) << FMessages.join(u'\n').toStdString();
+        Fermer();
+        FSurDialogue = nullptr;
+        FMessages.clear();
+        FReponses.clear();
+    }
+}
+
 } // namespace
