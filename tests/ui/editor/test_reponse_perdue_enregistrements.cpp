@@ -90,22 +90,7 @@ public:
         TxPreferences::Ecrire(QStringLiteral("STOCK.APRES_VALIDATION"), QStringLiteral("RESTER"));
         TxPreferences::Ecrire(QStringLiteral("STOCK.MEMORISER_PA"), QStringLiteral("NON"));
         FDepot = TxDepots::Principal();
-        TxArticle a = TxArticles::Nouveau(QStringLiteral("UNITE"));
-        a.Code = QStringLiteral("HUILE");
-        a.Libelle = QStringLiteral("Huile moteur");
-        a.GestionStock = true;
-        a.Valorisation = QStringLiteral("PAMP");
-        a.CodeTva = QStringLiteral("N20");
-        a.PrixBaseHt = M("12");
-        FStocke = TxArticles::Enregistrer(a);
-        TxAppelMouvement m;
-        m.IdArticle = FStocke;
-        m.IdDepot = FDepot;
-        m.Sens = 1;
-        m.TypeMvt = m.Motif = QStringLiteral("ENTREE");
-        m.DateMvt = DateHeure::Maintenant();
-        m.Quantite = 20;
-        Connexion().DansTransaction([&] { TxStocks::Mouvementer(m); });
+        FStocke = HuileEnStock(FDepot, 20, DateHeure::Maintenant());
         Connexion().DansTransaction([&] {
             auto q = Connexion().Requete(QStringLiteral(
                 "INSERT INTO BANQUES (CODE, LIBELLE, IBAN, BIC) VALUES ('BQ', 'Banque du garage', "
