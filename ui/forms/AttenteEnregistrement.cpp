@@ -16,53 +16,47 @@
 
 namespace zov {
 
-namespace {
-
-const char* const Fige = "ZovFige";
-
-} // namespace
-
-void FigerSaisie(QWidget* conteneur)
+void FigerSaisie(QWidget* conteneur, const char* marque)
 {
     if (!conteneur)
         return;
     for (QObject* o : conteneur->children()) {
         if (auto* champ = qobject_cast<TZov_ChampBase*>(o)) {
             if (!champ->LectureSeule()) {
-                champ->setProperty(Fige, true);
+                champ->setProperty(marque, true);
                 champ->SetLectureSeule(true);
             }
         } else if (auto* c = qobject_cast<TZov_Case*>(o)) {
             if (c->isEnabled()) {
-                c->setProperty(Fige, true);
+                c->setProperty(marque, true);
                 c->setEnabled(false);
             }
         } else if (auto* t = qobject_cast<TZov_Tableau*>(o)) {
             if (!t->LectureSeule()) {
-                t->setProperty(Fige, true);
+                t->setProperty(marque, true);
                 t->SetLectureSeule(true);
             }
         } else if (auto* f = qobject_cast<TZov_Feuille*>(o)) {
             // The sheet's own editors follow its read-only state: not walked.
             if (!f->LectureSeule()) {
-                f->setProperty(Fige, true);
+                f->setProperty(marque, true);
                 f->SetLectureSeule(true);
             }
             continue;
         }
         if (auto* w = qobject_cast<QWidget*>(o))
-            FigerSaisie(w);
+            FigerSaisie(w, marque);
     }
 }
 
-void DefigerSaisie(QWidget* conteneur)
+void DefigerSaisie(QWidget* conteneur, const char* marque)
 {
     if (!conteneur)
         return;
     for (QObject* o : conteneur->children()) {
-        const bool fige = o->property(Fige).toBool();
+        const bool fige = o->property(marque).toBool();
         if (fige)
-            o->setProperty(Fige, QVariant());
+            o->setProperty(marque, QVariant());
         if (auto* champ = qobject_cast<TZov_ChampBase*>(o)) {
             if (fige)
                 champ->SetLectureSeule(false);
@@ -78,7 +72,7 @@ void DefigerSaisie(QWidget* conteneur)
             continue;
         }
         if (auto* w = qobject_cast<QWidget*>(o))
-            DefigerSaisie(w);
+            DefigerSaisie(w, marque);
     }
 }
 
@@ -246,9 +240,9 @@ void TxAttenteEnregistrement::Figer(bool figer)
         return;
     FFigee = figer;
     if (figer)
-        FigerSaisie(FFenetre);
+        FigerSaisie(FFenetre, "ZovAttente");
     else
-        DefigerSaisie(FFenetre);
+        DefigerSaisie(FFenetre, "ZovAttente");
 }
 
 } // namespace zov

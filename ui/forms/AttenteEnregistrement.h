@@ -26,9 +26,11 @@
 namespace zov {
 
 // The typing of a window made read-only (fields, boxes, tables, sheets)
-// and given back; what was read-only already stays so when it thaws.
-void FigerSaisie(QWidget* conteneur);
-void DefigerSaisie(QWidget* conteneur);
+// and given back; what was read-only already stays so when it thaws. The
+// mark names the freeze: a form's consultation and a save's wait each thaw
+// only what they froze.
+void FigerSaisie(QWidget* conteneur, const char* marque = "ZovFige");
+void DefigerSaisie(QWidget* conteneur, const char* marque = "ZovFige");
 
 // What a waiting save turned out to be at the server's return: landed (as
 // objet when given), or not, the typing kept; boite: said in a box (a full

@@ -1590,8 +1590,9 @@ bool TxVueFiche::TerminerSaisieGrille()
 bool TxVueFiche::EnregistrerParTouche()
 {
     // The cell being typed ends as Tab ends it: its refusal stops the save there.
-    // A save that waits for its answer asks the server, never the question again.
-    if (FConsultation || !TerminerSaisieGrille() || (!EnregistrementEnAttente() && !ConfirmerEnregistrementParTouche()))
+    // A save that waits for its answer asks the server first: landed, or not
+    // known yet, nothing more; not landed, the key's question as ever.
+    if (FConsultation || !TerminerSaisieGrille() || !FAttenteEnr->AvantEnregistrement() || !ConfirmerEnregistrementParTouche())
         return false;
     return Enregistrer();
 }
