@@ -37,7 +37,7 @@ dire() { printf '%s\n' "$*"; }
 # corrompue, une page doublement prise, un nœud manquant au niveau des
 # feuilles, une somme de contrôle, tout autre drapeau d'une page de
 # pointeurs…), et toute erreur, est une faute.
-admis='^Warning: (Page [0-9]+ is an orphan|Index [0-9]+ (misses node on page|has inconsistent left sibling pointer, page) [0-9]+ level [1-9][0-9]* .*|Index [0-9]+ has orphan child page at page [0-9]+|Pointer page [0-9]+ \{sequence [0-9]+\} bits \{0x04 swept\} are not consistent with data page [0-9]+ \{sequence [0-9]+\} state \{0x00 ?\}( in table .*)?)$'
+admis='^Warning: (Page [0-9]+ is an orphan|Index [0-9]+ (misses node on page|has inconsistent left sibling pointer, page) [0-9]+ level [1-9][0-9]* .*|Index [0-9]+ has orphan child page at page [0-9]+( in table [A-Z0-9_$]+ \([0-9]+\))?|Pointer page [0-9]+ \{sequence [0-9]+\} bits \{0x04 swept\} are not consistent with data page [0-9]+ \{sequence [0-9]+\} state \{0x00 ?\}( in table .*)?)$'
 
 # Le jugement des validations, sur les fichiers d'un dossier : le détail que
 # le moteur a écrit pour cette base (moteur.txt), la sortie et le code de
@@ -55,7 +55,7 @@ juger_validation() {
     local orphelines_pages noeuds filles balayees autres_remarques tables_ok autres_en_ligne
     orphelines_pages=$(grep -cE '^Warning: Page [0-9]+ is an orphan$' <<<"$validation")
     noeuds=$(grep -cE '^Warning: Index [0-9]+ (misses node on page|has inconsistent left sibling pointer, page) [0-9]+ level [1-9]' <<<"$validation")
-    filles=$(grep -cE '^Warning: Index [0-9]+ has orphan child page at page [0-9]+$' <<<"$validation")
+    filles=$(grep -cE '^Warning: Index [0-9]+ has orphan child page at page [0-9]+( in table [A-Z0-9_$]+ \([0-9]+\))?$' <<<"$validation")
     balayees=$(grep -cE '^Warning: Pointer page [0-9]+ .* bits \{0x04 swept\} are not consistent' <<<"$validation")
     autres_remarques=$(grep -E 'Error|Warning|[Cc]orrupt' <<<"$validation" | grep -cvE "$admis")
     dire "après la mort du serveur : $orphelines_pages pages orphelines, $noeuds remarques sur les niveaux supérieurs d'un index, $filles pages filles d'un index que leur parent ne nomme pas, $balayees pages de données encore dites balayées ; autres remarques : $autres_remarques"

@@ -1,6 +1,7 @@
 #include "data/catalogue/Inventaires.h"
 
 #include "core/Connexion.h"
+#include "core/EnregistrementIncertain.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/ValeursSql.h"
@@ -320,36 +321,43 @@ int64_t Enregistrer(TxInventaire& inventaire)
         ExigerEnCours(inventaire.Id);
     int64_t id = inventaire.Id;
     QString numero = inventaire.Numero;
-    Connexion().DansTransaction([&] {
-        if (inventaire.Existant) {
-            const int32_t stocke = DepotDe(id);
-            if (stocke != inventaire.IdDepot
-                && Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES_LIGNES WHERE ID_INVENTAIRE = ?"),
-                                              {qlonglong(id)}, 0)
-                       > 0)
-                throw EZov(Traduire(
-                    QStringLiteral("Le dépôt d'un inventaire qui a des lignes ne change plus : retirez-les d'abord.")));
-            auto q = Connexion().Requete(QStringLiteral(
-                "UPDATE INVENTAIRES SET DATE_INVENTAIRE = ?, ID_DEPOT = ?, DESCRIPTION = ? WHERE ID_INVENTAIRE = ? "
-                "AND ETAT IN ('PREPARATION', 'COMPTAGE') RETURNING ID_INVENTAIRE"));
-            q->LierPositions({QVariant::fromValue(inventaire.DateInventaire), inventaire.IdDepot,
-                              TexteOuNull(inventaire.Description), qlonglong(id)});
-            // An update that matches no row still returns one row of NULLs: the count decides.
-            if (q->Executer() <= 0)
-                throw PlusEnCours();
-            id = q->Champ(0).Entier64();
-        } else {
-            numero = TxCompteurs::NumeroSuivant(QStringLiteral("INVENT"));
-            auto q = Connexion().Requete(QStringLiteral(
-                "INSERT INTO INVENTAIRES (NUMERO, DATE_INVENTAIRE, ID_DEPOT, DESCRIPTION, ETAT, ID_UTILISATEUR) "
-                "VALUES (?, ?, ?, ?, 'PREPARATION', CAST(RDB$GET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR') AS INTEGER)) "
-                "RETURNING ID_INVENTAIRE"));
-            q->LierPositions({numero, QVariant::fromValue(inventaire.DateInventaire), inventaire.IdDepot,
-                              TexteOuNull(inventaire.Description)});
-            q->Executer();
-            id = q->Champ(0).Entier64();
-        }
+    // A new stock-taking takes its number: its row carries the save's key.
+    QString cle = inventaire.Existant ? QString() : inventaire.CleEnregistrement;
+    if (!inventaire.Existant && cle.isEmpty())
+        cle = NouvelleCleEnregistrement();
+    EnregistrerAvecCle(Connexion(), {QStringLiteral("INVENTAIRES"), QStringLiteral("ID_INVENTAIRE"), cle}, [&] {
+        Connexion().DansTransaction([&] {
+            if (inventaire.Existant) {
+                const int32_t stocke = DepotDe(id);
+                if (stocke != inventaire.IdDepot
+                    && Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES_LIGNES WHERE ID_INVENTAIRE = ?"),
+                                                  {qlonglong(id)}, 0)
+                           > 0)
+                    throw EZov(Traduire(
+                        QStringLiteral("Le dépôt d'un inventaire qui a des lignes ne change plus : retirez-les d'abord.")));
+                auto q = Connexion().Requete(QStringLiteral(
+                    "UPDATE INVENTAIRES SET DATE_INVENTAIRE = ?, ID_DEPOT = ?, DESCRIPTION = ? WHERE ID_INVENTAIRE = ? "
+                    "AND ETAT IN ('PREPARATION', 'COMPTAGE') RETURNING ID_INVENTAIRE"));
+                q->LierPositions({QVariant::fromValue(inventaire.DateInventaire), inventaire.IdDepot,
+                                  TexteOuNull(inventaire.Description), qlonglong(id)});
+                // An update that matches no row still returns one row of NULLs: the count decides.
+                if (q->Executer() <= 0)
+                    throw PlusEnCours();
+                id = q->Champ(0).Entier64();
+            } else {
+                numero = TxCompteurs::NumeroSuivant(QStringLiteral("INVENT"));
+                auto q = Connexion().Requete(QStringLiteral(
+                    "INSERT INTO INVENTAIRES (NUMERO, DATE_INVENTAIRE, ID_DEPOT, DESCRIPTION, ETAT, ID_UTILISATEUR, "
+                    "CLE_ENREGISTREMENT) VALUES (?, ?, ?, ?, 'PREPARATION', CAST(RDB$GET_CONTEXT('USER_SESSION', "
+                    "'ZOV_UTILISATEUR') AS INTEGER), ?) RETURNING ID_INVENTAIRE"));
+                q->LierPositions({numero, QVariant::fromValue(inventaire.DateInventaire), inventaire.IdDepot,
+                                  TexteOuNull(inventaire.Description), cle});
+                q->Executer();
+                id = q->Champ(0).Entier64();
+            }
+        });
     });
+    inventaire.CleEnregistrement.clear();
     inventaire.Id = id;
     inventaire.Numero = numero;
     inventaire.Existant = true;
@@ -546,10 +554,16 @@ void Decompter(int64_t idLigne)
     });
 }
 
-void Valider(int64_t id)
+void Valider(int64_t id, const QString& cle)
 {
-    Connexion().DansTransaction(
-        [&] { Connexion().Executer(QStringLiteral("EXECUTE PROCEDURE SP_INVENTAIRE_VALIDER(?)"), {qlonglong(id)}); });
+    const QString k = cle.isEmpty() ? NouvelleCleEnregistrement() : cle;
+    EnregistrerAvecCle(Connexion(), {QStringLiteral("INVENTAIRES"), QStringLiteral("ID_INVENTAIRE"), k}, [&] {
+        Connexion().DansTransaction([&] {
+            Connexion().Executer(QStringLiteral("EXECUTE PROCEDURE SP_INVENTAIRE_VALIDER(?)"), {qlonglong(id)});
+            Connexion().Executer(QStringLiteral("UPDATE INVENTAIRES SET CLE_ENREGISTREMENT = ? WHERE ID_INVENTAIRE = ?"),
+                                 {k, qlonglong(id)});
+        });
+    });
 }
 
 void Annuler(int64_t id, const QString& motif)

@@ -74,6 +74,9 @@ struct TxInventaire {
     DateHeure DateValidation;
     QVector<TxLigneInventaire> Lignes;
     bool Existant = false;
+    // The key the creation writes in its row (a lost answer looked up by
+    // it); kept by the caller until the save is known to have landed.
+    QString CleEnregistrement;
 
     void Vider() { *this = TxInventaire(); }
     bool EnCours() const;
@@ -131,7 +134,9 @@ int32_t LibererArticle(int64_t id, int32_t idArticle);
 void PasserEnComptage(int64_t id);
 void Compter(int64_t idLigne, double constate);
 void Decompter(int64_t idLigne);
-void Valider(int64_t id);
+// Moves the stock by the counts; its row takes the key (one drawn when
+// empty) in the same transaction.
+void Valider(int64_t id, const QString& cle = {});
 void Annuler(int64_t id, const QString& motif);
 void Supprimer(int64_t id);
 

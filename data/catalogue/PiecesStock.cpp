@@ -1,4 +1,5 @@
 #include "data/catalogue/PiecesStock.h"
+#include "core/EnregistrementIncertain.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -315,97 +316,103 @@ int64_t Valider(TxPieceStock& piece, bool memoriserPa)
 {
     Controler(piece);
     TxPieceStock copie = piece;
+    if (copie.CleEnregistrement.isEmpty())
+        copie.CleEnregistrement = NouvelleCleEnregistrement();
     const bool entree = Est(copie.TypePiece, "ENTSTK");
-    Connexion().DansTransaction([&] {
-        if (copie.IdPieceCorrigee > 0) {
-            const QString etat = Rogner(Connexion().ScalaireChaine(
-                QStringLiteral("SELECT ETAT FROM PIECES_STOCK WHERE ID_PIECE = ?"), {qlonglong(copie.IdPieceCorrigee)},
-                QString()));
-            if (etat != QLatin1String("VALIDE"))
-                throw EZov(Format(Traduire(QStringLiteral(
-                                      "Le document %s a été annulé entre-temps : la correction n'a plus d'objet.")),
-                                  {copie.NumeroCorrige}));
-            Annuler(copie.IdPieceCorrigee, QStringLiteral("Correction"));
-        }
-        copie.Numero = TxCompteurs::NumeroSuivant(copie.TypePiece);
-        auto q = Connexion().Requete(QStringLiteral(
-            "INSERT INTO PIECES_STOCK (TYPE_PIECE, NUMERO, DATE_PIECE, ID_DEPOT, ID_DEPOT_DESTINATION, DESCRIPTION, ETAT, "
-            "ID_UTILISATEUR, VALIDE_LE, ID_PIECE_ORIGINE) VALUES (:T, :N, :D, :DEP, :DEST, :DESC, 'VALIDE', :U, "
-            "CURRENT_TIMESTAMP, :ORIG) RETURNING ID_PIECE"));
-        q->Lier(QStringLiteral("T"), copie.TypePiece);
-        q->Lier(QStringLiteral("N"), copie.Numero);
-        q->Lier(QStringLiteral("D"), QVariant::fromValue(copie.DatePiece));
-        q->Lier(QStringLiteral("DEP"), copie.IdDepot);
-        q->Lier(QStringLiteral("DEST"), copie.EstTransfert() ? QVariant(copie.IdDepotDestination) : QVariant());
-        q->Lier(QStringLiteral("DESC"), TexteOuNull(copie.Description));
-        q->Lier(QStringLiteral("U"), QVariant());
-        q->Lier(QStringLiteral("ORIG"), Id64OuNull(copie.IdPieceCorrigee));
-        q->Executer();
-        copie.Id = q->Champ(0).Entier64();
-        q.reset();
-        Connexion().Executer(QStringLiteral("UPDATE PIECES_STOCK SET ID_UTILISATEUR = CAST(RDB$GET_CONTEXT('USER_SESSION', "
-                                            "'ZOV_UTILISATEUR') AS INTEGER) WHERE ID_PIECE = ?"),
-                             {qlonglong(copie.Id)});
+    EnregistrerAvecCle(Connexion(), {QStringLiteral("PIECES_STOCK"), QStringLiteral("ID_PIECE"), copie.CleEnregistrement}, [&] {
+        Connexion().DansTransaction([&] {
+            if (copie.IdPieceCorrigee > 0) {
+                const QString etat = Rogner(Connexion().ScalaireChaine(
+                    QStringLiteral("SELECT ETAT FROM PIECES_STOCK WHERE ID_PIECE = ?"), {qlonglong(copie.IdPieceCorrigee)},
+                    QString()));
+                if (etat != QLatin1String("VALIDE"))
+                    throw EZov(Format(Traduire(QStringLiteral(
+                                          "Le document %s a été annulé entre-temps : la correction n'a plus d'objet.")),
+                                      {copie.NumeroCorrige}));
+                Annuler(copie.IdPieceCorrigee, QStringLiteral("Correction"));
+            }
+            copie.Numero = TxCompteurs::NumeroSuivant(copie.TypePiece);
+            auto q = Connexion().Requete(QStringLiteral(
+                "INSERT INTO PIECES_STOCK (TYPE_PIECE, NUMERO, DATE_PIECE, ID_DEPOT, ID_DEPOT_DESTINATION, DESCRIPTION, ETAT, "
+                "ID_UTILISATEUR, VALIDE_LE, ID_PIECE_ORIGINE, CLE_ENREGISTREMENT) VALUES (:T, :N, :D, :DEP, :DEST, :DESC, "
+                "'VALIDE', :U, CURRENT_TIMESTAMP, :ORIG, :CLE) RETURNING ID_PIECE"));
+            q->Lier(QStringLiteral("T"), copie.TypePiece);
+            q->Lier(QStringLiteral("N"), copie.Numero);
+            q->Lier(QStringLiteral("D"), QVariant::fromValue(copie.DatePiece));
+            q->Lier(QStringLiteral("DEP"), copie.IdDepot);
+            q->Lier(QStringLiteral("DEST"), copie.EstTransfert() ? QVariant(copie.IdDepotDestination) : QVariant());
+            q->Lier(QStringLiteral("DESC"), TexteOuNull(copie.Description));
+            q->Lier(QStringLiteral("U"), QVariant());
+            q->Lier(QStringLiteral("ORIG"), Id64OuNull(copie.IdPieceCorrigee));
+            q->Lier(QStringLiteral("CLE"), copie.CleEnregistrement);
+            q->Executer();
+            copie.Id = q->Champ(0).Entier64();
+            q.reset();
+            Connexion().Executer(QStringLiteral("UPDATE PIECES_STOCK SET ID_UTILISATEUR = CAST(RDB$GET_CONTEXT('USER_SESSION', "
+                                                "'ZOV_UTILISATEUR') AS INTEGER) WHERE ID_PIECE = ?"),
+                                 {qlonglong(copie.Id)});
 
-        int64_t numero = 0;
-        for (TxLignePiece& l : copie.Lignes) {
-            ++numero;
-            QVector<TxVentilation> entrees;
-            if (l.SuiviLot() || l.Serialise()) {
-                entrees = l.Ventilation;
-            } else {
-                TxVentilation seule;
-                seule.Quantite = l.Quantite;
-                entrees.push_back(seule);
-            }
-            for (const TxVentilation& v : entrees) {
-                TxAppelMouvement a;
-                a.IdArticle = l.IdArticle;
-                a.IdLigneGamme1 = l.IdLigneGamme1;
-                a.IdLigneGamme2 = l.IdLigneGamme2;
-                a.IdDepot = copie.IdDepot;
-                a.TypeMvt = copie.TypeMvt();
-                a.Sens = copie.Sens();
-                a.Motif = copie.Motif;
-                a.DateMvt = copie.DatePiece;
-                a.Quantite = v.Quantite;
-                a.Valorisation = entree ? l.PrixUnitaire : Monnaie();
-                a.TypeDoc = copie.TypePiece;
-                a.IdDoc = copie.Id;
-                a.IdLigne = numero;
-                a.MemoriserPa = memoriserPa && entree;
-                if (entree) {
-                    a.NumeroLot = v.NumeroLot;
-                    a.Peremption = v.Peremption;
-                    a.NumeroSerie = v.NumeroSerie;
+            int64_t numero = 0;
+            for (TxLignePiece& l : copie.Lignes) {
+                ++numero;
+                QVector<TxVentilation> entrees;
+                if (l.SuiviLot() || l.Serialise()) {
+                    entrees = l.Ventilation;
                 } else {
-                    a.IdLot = v.IdLot;
+                    TxVentilation seule;
+                    seule.Quantite = l.Quantite;
+                    entrees.push_back(seule);
                 }
-                a.IdSerie = v.IdSerie;
-                const TxResultatMouvement r = TxStocks::Mouvementer(a);
-                if (entree && v.IdEmplacement > 0)
-                    PoserEmplacement(r.IdMouvement, l.IdArticle, v.IdEmplacement);
-                if (copie.EstTransfert()) {
-                    TxAppelMouvement arrivee = a;
-                    arrivee.IdDepot = copie.IdDepotDestination;
-                    arrivee.Sens = 1;
-                    arrivee.Valorisation = r.CoutUnitaire;
-                    arrivee.IdLot = 0;
-                    arrivee.NumeroLot.clear();
-                    arrivee.Peremption = DateHeure();
-                    arrivee.MvtLie = r.IdMouvement;
-                    arrivee.MemoriserPa = false;
-                    TxStocks::Mouvementer(arrivee);
+                for (const TxVentilation& v : entrees) {
+                    TxAppelMouvement a;
+                    a.IdArticle = l.IdArticle;
+                    a.IdLigneGamme1 = l.IdLigneGamme1;
+                    a.IdLigneGamme2 = l.IdLigneGamme2;
+                    a.IdDepot = copie.IdDepot;
+                    a.TypeMvt = copie.TypeMvt();
+                    a.Sens = copie.Sens();
+                    a.Motif = copie.Motif;
+                    a.DateMvt = copie.DatePiece;
+                    a.Quantite = v.Quantite;
+                    a.Valorisation = entree ? l.PrixUnitaire : Monnaie();
+                    a.TypeDoc = copie.TypePiece;
+                    a.IdDoc = copie.Id;
+                    a.IdLigne = numero;
+                    a.MemoriserPa = memoriserPa && entree;
+                    if (entree) {
+                        a.NumeroLot = v.NumeroLot;
+                        a.Peremption = v.Peremption;
+                        a.NumeroSerie = v.NumeroSerie;
+                    } else {
+                        a.IdLot = v.IdLot;
+                    }
+                    a.IdSerie = v.IdSerie;
+                    const TxResultatMouvement r = TxStocks::Mouvementer(a);
+                    if (entree && v.IdEmplacement > 0)
+                        PoserEmplacement(r.IdMouvement, l.IdArticle, v.IdEmplacement);
+                    if (copie.EstTransfert()) {
+                        TxAppelMouvement arrivee = a;
+                        arrivee.IdDepot = copie.IdDepotDestination;
+                        arrivee.Sens = 1;
+                        arrivee.Valorisation = r.CoutUnitaire;
+                        arrivee.IdLot = 0;
+                        arrivee.NumeroLot.clear();
+                        arrivee.Peremption = DateHeure();
+                        arrivee.MvtLie = r.IdMouvement;
+                        arrivee.MemoriserPa = false;
+                        TxStocks::Mouvementer(arrivee);
+                    }
+                    l.IdMouvement = r.IdMouvement;
+                    l.CoutUnitaire = r.CoutUnitaire;
+                    l.StockApres = r.StockApres;
+                    l.Etat = QStringLiteral("VALIDE");
                 }
-                l.IdMouvement = r.IdMouvement;
-                l.CoutUnitaire = r.CoutUnitaire;
-                l.StockApres = r.StockApres;
-                l.Etat = QStringLiteral("VALIDE");
+                if (entree && l.IdFournisseur > 0)
+                    LierFournisseur(l.IdArticle, l.IdFournisseur, l.PrixUnitaire, memoriserPa, l.DevenirPrincipal);
             }
-            if (entree && l.IdFournisseur > 0)
-                LierFournisseur(l.IdArticle, l.IdFournisseur, l.PrixUnitaire, memoriserPa, l.DevenirPrincipal);
-        }
+        });
     });
+    copie.CleEnregistrement.clear();
     copie.Etat = QStringLiteral("VALIDE");
     copie.Existant = true;
     if (copie.IdPieceCorrigee > 0)

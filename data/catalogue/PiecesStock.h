@@ -92,6 +92,9 @@ struct TxPieceStock {
     QString NumeroCorrige;
     QString NumeroOrigine;    // read: the document this one corrected
     QString NumeroCorrection; // read: the latest correction of this one
+    // The key the validation writes in its row (a lost answer looked up by
+    // it); kept by the caller until the validation is known to have landed.
+    QString CleEnregistrement;
 
     void Vider() { *this = TxPieceStock(); }
     int32_t Sens() const;

@@ -1,4 +1,5 @@
 #include "data/documents/AcomptesPiece.h"
+#include "core/EnregistrementIncertain.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -76,11 +77,16 @@ qint64 ValiderAcompte(TxPieceVente& piece, const TxPaiementAcompte& paiement)
     if (paiement.Montant <= Monnaie())
         throw EZov(Traduire(QStringLiteral("Saisissez le montant du paiement.")));
     TxPieceVente copie = piece;
+    if (copie.CleEnregistrement.isEmpty())
+        copie.CleEnregistrement = NouvelleCleEnregistrement();
     const TxPaiementAcompte p = paiement;
     qint64 id = 0;
-    Connexion().DansTransaction([&] {
-        id = EnregistrerValide(copie);
-        PoserPaiement(copie, id, p);
+    // The invoice and its payment commit together: a lost answer names the invoice's key.
+    EnregistrerAvecCle(Connexion(), {TableDuType(copie.TypePiece), QStringLiteral("ID_PIECE"), copie.CleEnregistrement}, [&] {
+        Connexion().DansTransaction([&] {
+            id = EnregistrerValide(copie);
+            PoserPaiement(copie, id, p);
+        });
     });
     piece = Charger(id);
     return id;

@@ -1,4 +1,5 @@
 #include "data/payments/Remises.h"
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
@@ -120,7 +121,8 @@ TxRemise TxRemises::Lire(qint64 idRemise)
     return r;
 }
 
-qint64 TxRemises::Creer(DateHeure date, int32_t idBanque, const QVector<qint64>& idsReglements, const QString& note)
+qint64 TxRemises::Creer(DateHeure date, int32_t idBanque, const QVector<qint64>& idsReglements, const QString& note,
+                        const QString& cle)
 {
     if (idsReglements.isEmpty())
         throw EZov(Traduire(QStringLiteral("Cochez au moins un chèque.")));
@@ -130,61 +132,68 @@ qint64 TxRemises::Creer(DateHeure date, int32_t idBanque, const QVector<qint64>&
     const DateHeure jour = date.EstVide() ? DateHeure::Aujourdhui() : date.SansHeure();
     const QString texteNote = Rogner(note).left(LgNote);
     qint64 id = 0;
-    Connexion().DansTransaction([&] {
-        QVector<TxChequeRemise> gardes;
-        Monnaie total;
-        for (qint64 idReglement : idsReglements) {
-            // Held before it counts: no workstation changes its amount, deposits
-            // it or validates it until this deposit is written.
-            const auto deja = std::find_if(gardes.cbegin(), gardes.cend(),
-                                           [&](const TxChequeRemise& c) { return c.IdReglement == idReglement; });
-            if (deja != gardes.cend())
-                throw EZov(RefusCheque(idReglement));
-            TxChequeRemise c;
-            if (!TenirCheque(idReglement, c))
-                throw EZov(RefusCheque(idReglement));
-            if (c.Valide && c.IdBanque > 0 && c.IdBanque != idBanque)
-                throw EZov(Format(Traduire(QStringLiteral("Le chèque %s est validé sur une autre banque : il ne se remet pas à celle-ci.")),
-                                  {c.Numero}));
-            gardes.append(c);
-            total += c.Montant;
-        }
-        const QString numero = TxCompteurs::NumeroSuivant(QStringLiteral("REMCHQ"));
-        auto q = Connexion().Requete(QStringLiteral(
-            "INSERT INTO REMISES_BANQUE (NUMERO, DATE_REMISE, ID_BANQUE, NB, MONTANT, NOTE) VALUES (?, ?, ?, ?, ?, ?) "
-            "RETURNING ID_REMISE"));
-        q->LierPositions({numero, jour.VersDate(), idBanque, int(gardes.size()), QVariant::fromValue(total), TexteOuNull(texteNote)});
-        q->Executer();
-        id = q->Champ(0).Entier64();
-        q.reset();
-        for (const TxChequeRemise& c : gardes) {
-            // Held since it was counted; the condition stays as a last guard.
-            int n = 0;
-            try {
-                n = Connexion().Executer(
-                    QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET ID_BANQUE = CASE WHEN VALIDE_LE IS NULL THEN ? ELSE ID_BANQUE END, "
-                                   "ID_REMISE = ? WHERE ID_REGLEMENT = ? AND ID_REMISE IS NULL AND SUPPRIME_LE IS NULL"),
-                    {idBanque, Id64(id), Id64(c.IdReglement)});
-            } catch (const std::exception& e) {
-                if (!EstConflitVerrou(e))
-                    throw;
-                n = 0; // being deposited elsewhere right now
+    EnregistrerAvecCle(Connexion(), {QStringLiteral("REMISES_BANQUE"), QStringLiteral("ID_REMISE"), cle}, [&] {
+        Connexion().DansTransaction([&] {
+            QVector<TxChequeRemise> gardes;
+            Monnaie total;
+            for (qint64 idReglement : idsReglements) {
+                // Held before it counts: no workstation changes its amount, deposits
+                // it or validates it until this deposit is written.
+                const auto deja = std::find_if(gardes.cbegin(), gardes.cend(),
+                                               [&](const TxChequeRemise& c) { return c.IdReglement == idReglement; });
+                if (deja != gardes.cend())
+                    throw EZov(RefusCheque(idReglement));
+                TxChequeRemise c;
+                if (!TenirCheque(idReglement, c))
+                    throw EZov(RefusCheque(idReglement));
+                if (c.Valide && c.IdBanque > 0 && c.IdBanque != idBanque)
+                    throw EZov(Format(Traduire(QStringLiteral("Le chèque %s est validé sur une autre banque : il ne se remet pas à celle-ci.")),
+                                      {c.Numero}));
+                gardes.append(c);
+                total += c.Montant;
             }
-            if (n != 1)
-                throw EZov(RefusCheque(c.IdReglement));
-        }
+            const QString numero = TxCompteurs::NumeroSuivant(QStringLiteral("REMCHQ"));
+            auto q = Connexion().Requete(QStringLiteral(
+                "INSERT INTO REMISES_BANQUE (NUMERO, DATE_REMISE, ID_BANQUE, NB, MONTANT, NOTE, CLE_ENREGISTREMENT) VALUES (?, ?, ?, "
+                "?, ?, ?, ?) RETURNING ID_REMISE"));
+            q->LierPositions({numero, jour.VersDate(), idBanque, int(gardes.size()), QVariant::fromValue(total), TexteOuNull(texteNote),
+                              TexteOuNull(cle)});
+            q->Executer();
+            id = q->Champ(0).Entier64();
+            q.reset();
+            for (const TxChequeRemise& c : gardes) {
+                // Held since it was counted; the condition stays as a last guard.
+                int n = 0;
+                try {
+                    n = Connexion().Executer(
+                        QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET ID_BANQUE = CASE WHEN VALIDE_LE IS NULL THEN ? ELSE ID_BANQUE END, "
+                                       "ID_REMISE = ? WHERE ID_REGLEMENT = ? AND ID_REMISE IS NULL AND SUPPRIME_LE IS NULL"),
+                        {idBanque, Id64(id), Id64(c.IdReglement)});
+                } catch (const std::exception& e) {
+                    if (!EstConflitVerrou(e))
+                        throw;
+                    n = 0; // being deposited elsewhere right now
+                }
+                if (n != 1)
+                    throw EZov(RefusCheque(c.IdReglement));
+            }
+        });
     });
     return id;
 }
 
-qint64 TxRemises::Remettre(DateHeure date, int32_t idBanque, const QVector<qint64>& idsReglements, const QString& note)
+qint64 TxRemises::Remettre(DateHeure date, int32_t idBanque, const QVector<qint64>& idsReglements, const QString& note,
+                           const QString& cle)
 {
     qint64 id = 0;
+    const QString k = cle.isEmpty() ? NouvelleCleEnregistrement() : cle;
     // A cheque taken to the bank is no longer the workshop's to change: it
     // is validated with its deposit, or neither is written.
-    Connexion().DansTransaction([&] {
-        id = Creer(date, idBanque, idsReglements, note);
-        TxReglements::Valider(idsReglements, QStringLiteral("REMISE"));
+    EnregistrerAvecCle(Connexion(), {QStringLiteral("REMISES_BANQUE"), QStringLiteral("ID_REMISE"), k}, [&] {
+        Connexion().DansTransaction([&] {
+            id = Creer(date, idBanque, idsReglements, note, k);
+            TxReglements::Valider(idsReglements, QStringLiteral("REMISE"));
+        });
     });
     return id;
 }

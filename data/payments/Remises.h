@@ -50,11 +50,15 @@ public:
     // Whatever their state, by payment date then id.
     static QVector<TxChequeRemise> ChequesDeRemise(qint64 idRemise);
     static TxRemise Lire(qint64 idRemise);
-    // A date of 0 means today; the new deposit's id.
-    static qint64 Creer(DateHeure date, int32_t idBanque, const QVector<qint64>& idsReglements, const QString& note);
+    // A date of 0 means today; the new deposit's id. cle: the key its row
+    // carries (a lost answer looked up by it), none when empty.
+    static qint64 Creer(DateHeure date, int32_t idBanque, const QVector<qint64>& idsReglements, const QString& note,
+                        const QString& cle = {});
     // The deposit the screen makes: created, then its cheques still
     // provisional validated by it (gesture "REMISE"), in one transaction.
-    static qint64 Remettre(DateHeure date, int32_t idBanque, const QVector<qint64>& idsReglements, const QString& note);
+    // Its row carries cle (one drawn when empty).
+    static qint64 Remettre(DateHeure date, int32_t idBanque, const QVector<qint64>& idsReglements, const QString& note,
+                           const QString& cle = {});
     // Empty when the deposit may be deleted.
     static QString RaisonNonSupprimable(qint64 idRemise);
     // True when the row went, false when it was kept at zero.

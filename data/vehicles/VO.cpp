@@ -1,5 +1,6 @@
 #include "data/vehicles/VO.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/CacheConnexion.h"
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
@@ -563,12 +564,19 @@ int32_t TxParcVO::Enregistrer(TxVehicule& vehicule, TxVehiculeParc& parc)
     v.DateAchat = r.DateAchat;
     v.PrixAchat = r.Chiffres(Monnaie()).BaseRevient;
     v.AcheteA = Rogner(r.Vendeur).left(80);
+    // A new stay enters the stock: its row carries the save's key.
+    if (r.Id > 0)
+        r.CleEnregistrement.clear();
+    else if (r.CleEnregistrement.isEmpty())
+        r.CleEnregistrement = NouvelleCleEnregistrement();
     try {
-        Connexion().DansTransaction([&] {
-            r.IdVehicule = TxVehicules::Enregistrer(v);
-            const Monnaie cessions = Cessions(r);
-            NumeroterPolice(r);
-            Ecrire(r, cessions);
+        EnregistrerAvecCle(Connexion(), {QStringLiteral("VOVN_VEHICULES"), QStringLiteral("ID_VOVN"), r.CleEnregistrement}, [&] {
+            Connexion().DansTransaction([&] {
+                r.IdVehicule = TxVehicules::Enregistrer(v);
+                const Monnaie cessions = Cessions(r);
+                NumeroterPolice(r);
+                Ecrire(r, cessions);
+            });
         });
     } catch (const std::exception& e) {
         QString contrainte;
@@ -666,6 +674,8 @@ void TxParcVO::Ecrire(TxVehiculeParc& r, Monnaie cessions)
         colonnes.push_back({QStringLiteral("VENDEUR_PIECE_AUTORITE"), Coupe(r.PieceAutorite, 60)});
         colonnes.push_back({QStringLiteral("REGLEMENT_ACHAT"), Coupe(r.ReglementAchat, 60)});
     }
+    if (r.Id <= 0 && !r.CleEnregistrement.isEmpty())
+        colonnes.push_back({QStringLiteral("CLE_ENREGISTREMENT"), r.CleEnregistrement});
     if (AvecReservations()) {
         colonnes.push_back({QStringLiteral("ID_TIERS_RESERVE"), EntierOuNull(r.IdReserve)});
         colonnes.push_back({QStringLiteral("RESERVE_POUR"), Coupe(r.ReservePour, 80)});
@@ -1012,7 +1022,7 @@ QVector<TxVehiculeABasculer> TxParcVO::VehiculesABasculer()
     return r;
 }
 
-int32_t TxParcVO::Basculer(int32_t idVehicule, const QString& genre)
+int32_t TxParcVO::Basculer(int32_t idVehicule, const QString& genre, const QString& cle)
 {
     const TxVehicule v = TxVehicules::Lire(idVehicule);
     if (v.IdClient > 0)
@@ -1033,6 +1043,7 @@ int32_t TxParcVO::Basculer(int32_t idVehicule, const QString& genre)
     else
         r.PrixAchatHT = v.PrixAchat;
     r.Normaliser(TauxTvaParDefautVO());
+    r.CleEnregistrement = cle;
     Controler(r, TxVehiculeParc());
     Connexion().DansTransaction([&] {
         const Monnaie cessions = Cessions(r);
@@ -1042,7 +1053,7 @@ int32_t TxParcVO::Basculer(int32_t idVehicule, const QString& genre)
     return r.Id;
 }
 
-void TxParcVO::Sortir(int32_t idParc)
+void TxParcVO::Sortir(int32_t idParc, const QString& cle)
 {
     const TxVehiculeParc r = Lire(idParc);
     if (r.Id <= 0)
@@ -1054,14 +1065,17 @@ void TxParcVO::Sortir(int32_t idParc)
     if (r.Statut == QLatin1String("DETRUIT"))
         throw EZov(Traduire("Ce véhicule est détruit : sa fiche est bloquée. Pour le sortir du parc, changez d'abord son "
                             "statut."));
-    Connexion().DansTransaction([&] {
-        // A numbered row stays in the police book.
-        if (!r.NumeroPolice.isEmpty())
-            Connexion().Executer(
-                QStringLiteral("UPDATE VOVN_VEHICULES SET STATUT = ?, DATE_SORTIE = CURRENT_DATE WHERE ID_VOVN = ?"),
-                {QStringLiteral("SORTI"), idParc});
-        else
-            Connexion().Executer(SqlSupprimerSansNumero(), {idParc});
+    const QString k = r.NumeroPolice.isEmpty() ? QString() : cle.isEmpty() ? NouvelleCleEnregistrement() : cle;
+    EnregistrerAvecCle(Connexion(), {QStringLiteral("VOVN_VEHICULES"), QStringLiteral("ID_VOVN"), k}, [&] {
+        Connexion().DansTransaction([&] {
+            // A numbered row stays in the police book.
+            if (!r.NumeroPolice.isEmpty())
+                Connexion().Executer(QStringLiteral("UPDATE VOVN_VEHICULES SET STATUT = ?, DATE_SORTIE = CURRENT_DATE, "
+                                                    "CLE_ENREGISTREMENT = ? WHERE ID_VOVN = ?"),
+                                     {QStringLiteral("SORTI"), k, idParc});
+            else
+                Connexion().Executer(SqlSupprimerSansNumero(), {idParc});
+        });
     });
 }
 

@@ -55,6 +55,9 @@ struct TxVehiculeParc {
     Monnaie PrixVenteTTC;
     double TauxTvaMarge = 0;
     int32_t VersionLigne = 0;
+    // The key the vehicle's entry writes in its new row (a lost answer looked
+    // up by it); kept by the caller until the entry is known to have landed.
+    QString CleEnregistrement;
     // Sales group, written by the sales operations.
     int32_t IdAcheteur = 0;
     QString Acheteur;
@@ -200,8 +203,11 @@ public:
 
     // Entry, exit, deletion and the list.
     static QVector<TxVehiculeABasculer> VehiculesABasculer();
-    static int32_t Basculer(int32_t idVehicule, const QString& genre);
-    static void Sortir(int32_t idParc);
+    // Inside the caller's transaction; the new row carries cle when given.
+    static int32_t Basculer(int32_t idVehicule, const QString& genre, const QString& cle = {});
+    // A vehicle with a police number stays in the book, its row carrying cle
+    // (one drawn when empty); one without leaves the stock's table.
+    static void Sortir(int32_t idParc, const QString& cle = {});
     static void Supprimer(int32_t idParc);
     static QString SqlListe();
 };

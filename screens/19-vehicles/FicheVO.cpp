@@ -11,6 +11,7 @@
 #include "screens/19-vehicles/Commun.h"
 #include "screens/19-vehicles/VenteVO.h"
 #include "data/reference/ListesChoix.h"
+#include "ui/forms/AttenteEnregistrement.h"
 #include "ui/forms/Blocs.h"
 #include "ui/forms/Choix.h"
 #include "ui/editor/OuvrirPiece.h"
@@ -1035,6 +1036,7 @@ int32_t TxVueFicheVO::EnregistrerVehicule(TxVehicule& vehicule)
         if (!reserve)
             r.DateReservation = DateHeure();
     }
+    r.CleEnregistrement = CleDEnregistrement();
     const int32_t id = TxParcVO::Enregistrer(vehicule, r);
     if (r.Id <= 0)
         r = TxParcVO::Lire(id);
@@ -1102,6 +1104,8 @@ QString TxVueFicheVO::SousTitreFiche()
 
 TxObjet TxVueFicheVO::Designation() { return TxObjet::La(Traduire("fiche du véhicule")); }
 
+TxObjet TxVueFicheVO::ObjetAbouti() { return TxObjet::Le(Traduire("véhicule du parc VO/VN")); }
+
 void TxVueFicheVO::DonneesChangeesAilleurs(const QString& cle)
 {
     TxVueFicheVehicule::DonneesChangeesAilleurs(cle);
@@ -1140,7 +1144,8 @@ void TxVueFicheVO::DonneesChangeesAilleurs(const QString& cle)
 
 void TxVueFicheVO::SortirDuParc()
 {
-    if (FParc.Id <= 0 || !ExigerDroit(CleFicheVO, dModifier))
+    // An exit whose answer was lost is asked first.
+    if (FParc.Id <= 0 || !ExigerDroit(CleFicheVO, dModifier) || !AttenteEnregistrement()->AvantEnregistrement())
         return;
     if (Modifiee()) {
         Informer(Traduire("Enregistrez d'abord la fiche du véhicule."));
@@ -1158,7 +1163,12 @@ void TxVueFicheVO::SortirDuParc()
     if (!Confirmer(question))
         return;
     try {
-        TxParcVO::Sortir(FParc.Id);
+        AttenteEnregistrement()->Enregistrer([this](const QString& cle) { TxParcVO::Sortir(FParc.Id, cle); });
+    } catch (const EValidationIncertaine& e) {
+        // Numbered, the form waits, frozen, for the server to tell; not
+        // numbered, its row went or not: the box says to look first.
+        MontrerException(e);
+        return;
     } catch (const std::exception& e) {
         MontrerException(e, {}, Traduire("La sortie du véhicule du parc VO/VN n'a pas abouti"));
         return;

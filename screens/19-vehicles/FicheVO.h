@@ -176,6 +176,7 @@ protected:
     QString SousTitreFiche() override;
     bool Valider() override;
     TxObjet Designation() override;
+    TxObjet ObjetAbouti() override;
     void DonneesChangeesAilleurs(const QString& cle) override;
 
 private:

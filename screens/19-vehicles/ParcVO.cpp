@@ -1,6 +1,7 @@
 #include "screens/19-vehicles/ParcVO.h"
 
 #include "core/Connexion.h"
+#include "core/EnregistrementIncertain.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
@@ -16,6 +17,7 @@
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Theme.h"
+#include "ui/forms/AttenteEnregistrement.h"
 #include "ui/forms/Fiche.h"
 #include "ui/forms/Tableau.h"
 #include "ui/lists/Grille.h"
@@ -236,6 +238,7 @@ TxBoiteBascule::TxBoiteBascule()
     FBtValider = AjouterBouton(f, Traduire("Ajouter"), 730, 468, 110, TxGenreBouton::gbPrimaire);
     FBtValider->SetModalResult(mrOk);
     MajNombre();
+    DemanderAvantAbandon(f);
 }
 
 TxBoiteBascule::~TxBoiteBascule() = default;
@@ -299,27 +302,46 @@ void TxBoiteBascule::MajNombre()
 
 int xBasculerDansLeParc()
 {
+    TxBoiteBascule b;
+    // An entry whose answer was lost: the box stays, frozen, until the
+    // server tells whether it landed; a second press never enters twice.
+    // The first row carries the key of the whole entry.
+    auto* attente = new TxAttenteEnregistrement(b.Form());
+    attente->FermerAuRetour(b.Form());
+    attente->OnPasAbouti = [] { Informer(TexteIssueEnregistrement(false)); };
+    attente->OnAbouti = [](qint64) { Informer(TexteIssueEnregistrement(true, TxObjet::Les(Traduire("véhicules")))); };
     QVector<int32_t> ids;
-    QString genre;
-    {
-        TxBoiteBascule b;
-        if (MontrerModal(b.Form()) != mrOk)
+    for (;;) {
+        bool fini = false;
+        const int choix = attente->Choix(b.Form(), [](int c) { return c == mrOk; }, fini);
+        if (fini)
+            return int(ids.size());
+        if (choix < 0)
+            continue;
+        if (choix != mrOk)
             return 0;
         ids = b.Choisis();
-        genre = b.Genre();
+        const QString genre = b.Genre();
+        if (ids.isEmpty())
+            return 0;
+        try {
+            attente->Enregistrer([&](const QString& cle) {
+                EnregistrerAvecCle(Connexion(), {QStringLiteral("VOVN_VEHICULES"), QStringLiteral("ID_VOVN"), cle}, [&] {
+                    Connexion().DansTransaction([&] {
+                        for (int i = 0; i < ids.size(); ++i)
+                            TxParcVO::Basculer(ids[i], genre, i == 0 ? cle : QString());
+                    });
+                });
+            });
+        } catch (const EValidationIncertaine& e) {
+            MontrerException(e);
+            continue;
+        } catch (const std::exception& e) {
+            MontrerException(e, {}, Traduire("L'entrée des véhicules dans le parc VO/VN n'a pas abouti"));
+            return 0;
+        }
+        return int(ids.size());
     }
-    if (ids.isEmpty())
-        return 0;
-    try {
-        Connexion().DansTransaction([&] {
-            for (int32_t id : ids)
-                TxParcVO::Basculer(id, genre);
-        });
-    } catch (const std::exception& e) {
-        MontrerException(e, {}, Traduire("L'entrée des véhicules dans le parc VO/VN n'a pas abouti"));
-        return 0;
-    }
-    return int(ids.size());
 }
 
 // ---------------------------------------------------------------------------

@@ -588,6 +588,16 @@ bool TxVueFicheFabrication::ConfirmerEnregistrementParTouche()
                      {}, TxGenreBouton::gbDanger);
 }
 
+int TxVueFicheFabrication::DemanderAvantFermeture(bool vide)
+{
+    if (FPiece.Existant || Consultation())
+        return TxVueFiche::DemanderAvantFermeture(vide);
+    return DemanderAvantFermetureNonValide(
+        FPiece.EstOrdre() ? Traduire("Cet ordre de fabrication n'est pas validé : le fermer sans le valider perd ce qui est tapé.")
+                          : Traduire("Ce bon de fabrication n'est pas validé : le fermer sans le valider perd ce qui est tapé."),
+        vide);
+}
+
 QString TxVueFicheFabrication::Ecrire()
 {
     if (!Verrouillee() && !FLsType->Valeur().isEmpty())
@@ -596,6 +606,7 @@ QString TxVueFicheFabrication::Ecrire()
     FPiece.IdDepot = FLsDepot->DonneeCourante();
     FPiece.Description = Rogner(FChDescription->Texte());
     TxPieceFabrication p = FPiece;
+    p.CleEnregistrement = CleDEnregistrement();
     TxFabrication::Valider(p);
     FPiece = p;
     FigerControles(FPageGeneral->widget());
@@ -662,5 +673,11 @@ QString TxVueFicheFabrication::SousTitreFiche()
 }
 
 TxObjet TxVueFicheFabrication::Designation() { return TxObjet::La(Traduire("fabrication")); }
+
+TxObjet TxVueFicheFabrication::ObjetAbouti()
+{
+    return (FPiece.EstOrdre() ? TxObjet::L(Traduire("ordre de fabrication")) : TxObjet::Le(Traduire("bon de fabrication")))
+        .Suivi(FPiece.Numero);
+}
 
 } // namespace zov

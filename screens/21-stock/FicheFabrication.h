@@ -72,7 +72,11 @@ protected:
     bool Valider() override;
     // F2 and Ctrl+S validate only after asking.
     bool ConfirmerEnregistrementParTouche() override;
+    // Closing never validates: « Valider… » asks F2's question first.
+    int DemanderAvantFermeture(bool vide) override;
+    bool EnregistrerAvantFermeture() override { return ConfirmerEnregistrementParTouche() && Enregistrer(); }
     TxObjet Designation() override;
+    TxObjet ObjetAbouti() override;
 
 private:
     void MajEtat();

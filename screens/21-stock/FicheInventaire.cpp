@@ -17,6 +17,7 @@
 #include "screens/21-stock/FicheFabrication.h"
 #include "screens/21-stock/ImportComptage.h"
 #include "screens/21-stock/ReglesStock.h"
+#include "ui/forms/AttenteEnregistrement.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Colonnes.h"
 #include "ui/forms/Tableau.h"
@@ -242,6 +243,7 @@ QString TxVueFicheInventaire::Ecrire()
     FInv.IdDepot = FLsDepot->DonneeCourante();
     FInv.Description = Rogner(FChDescription->Texte());
     TxInventaire copie = FInv;
+    copie.CleEnregistrement = CleDEnregistrement();
     TxInventaires::Enregistrer(copie);
     FInv = copie;
     MajEtat();
@@ -536,7 +538,8 @@ void TxVueFicheInventaire::PasserAuComptage()
 
 void TxVueFicheInventaire::ValiderInventaire()
 {
-    if (!FInv.Existant || !ExigerDroit(Cle(), dValider))
+    // A validation whose answer was lost is asked first: never a second one.
+    if (!FInv.Existant || !ExigerDroit(Cle(), dValider) || !AttenteEnregistrement()->AvantEnregistrement())
         return;
     // Read again: another workstation may have uncounted a line meanwhile.
     Relire();
@@ -557,7 +560,11 @@ void TxVueFicheInventaire::ValiderInventaire()
 void TxVueFicheInventaire::PoserValidation()
 {
     try {
-        TxInventaires::Valider(FInv.Id);
+        AttenteEnregistrement()->Enregistrer([this](const QString& cle) { TxInventaires::Valider(FInv.Id, cle); });
+    } catch (const EValidationIncertaine& e) {
+        // The form waits, frozen, for the server to tell.
+        MontrerException(e);
+        return;
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("La validation"), TxObjet::L(Format(Traduire("inventaire %s"), {FInv.Numero}))));
         Relire();
@@ -629,6 +636,8 @@ QString TxVueFicheInventaire::SousTitreFiche()
 }
 
 TxObjet TxVueFicheInventaire::Designation() { return TxObjet::La(Traduire("fiche de l'inventaire")); }
+
+TxObjet TxVueFicheInventaire::ObjetAbouti() { return TxObjet::L(Traduire("inventaire")).Suivi(FInv.Numero); }
 
 } // namespace zov
 

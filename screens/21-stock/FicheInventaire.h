@@ -75,6 +75,7 @@ protected:
     QString SousTitreFiche() override;
     bool Valider() override;
     TxObjet Designation() override;
+    TxObjet ObjetAbouti() override;
 
 private:
     QVector<TxColonneTableau> Catalogue() const;

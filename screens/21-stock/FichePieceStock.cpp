@@ -947,6 +947,14 @@ bool TxVueFichePieceStock::ConfirmerEnregistrementParTouche()
                      {}, TxGenreBouton::gbDanger);
 }
 
+int TxVueFichePieceStock::DemanderAvantFermeture(bool vide)
+{
+    if (FPiece.Existant || Consultation())
+        return TxVueFiche::DemanderAvantFermeture(vide);
+    return DemanderAvantFermetureNonValide(
+        Traduire("Ce document de stock n'est pas validé : le fermer sans le valider perd ce qui est tapé."), vide);
+}
+
 QString TxVueFichePieceStock::Ecrire()
 {
     FPiece.DatePiece = DateDuDocument(FDtDate->ValeurSaisie(), DateHeure::Maintenant());
@@ -973,6 +981,7 @@ QString TxVueFichePieceStock::Ecrire()
     }
     RetirerLignesVides();
     TxPieceStock piece = FPiece;
+    piece.CleEnregistrement = CleDEnregistrement();
     try {
         TxPiecesStock::Valider(piece, memoriser);
     } catch (const std::exception&) {
@@ -1069,5 +1078,7 @@ QString TxVueFichePieceStock::SousTitreFiche()
 }
 
 TxObjet TxVueFichePieceStock::Designation() { return TxObjet::La(Traduire("fiche du document de stock")); }
+
+TxObjet TxVueFichePieceStock::ObjetAbouti() { return TxObjet::Le(Traduire("document de stock")).Suivi(FPiece.Numero); }
 
 } // namespace zov

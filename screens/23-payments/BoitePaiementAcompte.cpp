@@ -225,6 +225,7 @@ bool SaisirPaiementAcompte(const TxPieceVente& piece, TxPaiementAcompte& paiemen
         return false;
     }
     auto* boite = f->findChild<TxBoitePaiementAcompte*>();
+    DemanderAvantAbandon(f.get());
     while (MontrerModal(f.get()) == mrOk) {
         const QString refus = boite->Refus();
         if (refus.isEmpty()) {

@@ -84,7 +84,5 @@ TxFenetreDialogue* CreerBoitePaiementAcompte(const TxPieceVente& piece);
 // The dialog's modal results beyond mrCancel (Fermer).
 inline constexpr int mrEnregistrerReglement = 100, mrSupprimerReglement = 101, mrAnnulerReglement = 102,
                      mrDeclarerReglement = 103;
-// The dialog closed by the server's return while a save waits for its answer.
-inline constexpr int mrRetourServeur = 104;
 
 } // namespace zov

@@ -19,6 +19,7 @@
 #include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Registre.h"
 #include "ui/forms/Fiche.h"
+#include "ui/forms/AttenteEnregistrement.h"
 #include "ui/forms/Tableau.h"
 #include "ui/lists/Grille.h"
 
@@ -280,7 +281,8 @@ QString TxDialogueRemise::Resume() const
 
 void TxDialogueRemise::Remettre()
 {
-    if (!FTab->ValiderSaisie())
+    // A deposit whose answer was lost is asked first: never a second one.
+    if (!FAttente->AvantEnregistrement() || !FTab->ValiderSaisie())
         return;
     QVector<qint64> ids;
     for (const TxLigneRemise& l : FLignes)
@@ -298,7 +300,13 @@ void TxDialogueRemise::Remettre()
         return;
     }
     try {
-        FIdRemise = TxRemises::Remettre(FDate->Valeur(), banque, ids, Rogner(FNote->Texte()));
+        FAttente->Enregistrer([&](const QString& cle) {
+            FIdRemise = TxRemises::Remettre(FDate->Valeur(), banque, ids, Rogner(FNote->Texte()), cle);
+        });
+    } catch (const EValidationIncertaine& e) {
+        // The dialog waits, frozen, for the server to tell.
+        MontrerException(e);
+        return;
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), TxObjet::La(Traduire("remise"))));
         return;
@@ -311,6 +319,15 @@ TxFenetreDialogue* CreerDialogueRemise(const QVector<TxChequeRemise>& cheques, T
     TxFenetreDialogue* f = CreerFenetreDialogue(Traduire("Nouvelle remise de chèques"), 900, 620);
     auto* d = new TxDialogueRemise(f, cheques);
     etat = d;
+    d->FAttente = AttenteDeDialogue(f, [d](qint64 id) {
+        d->FIdRemise = id;
+        QString numero;
+        try {
+            numero = TxRemises::Lire(id).Numero;
+        } catch (const std::exception&) {
+        }
+        return TxObjet::La(Traduire("remise")).Suivi(numero);
+    });
     QWidget* c = f;
     AjouterEtiquette(c, Traduire("Les chèques reçus qui attendent d'aller en banque. Décochez ceux qui restent au tiroir."), 20, 12,
                      860, TxRoleTexte::rtFaible);
@@ -348,6 +365,7 @@ TxFenetreDialogue* CreerDialogueRemise(const QVector<TxChequeRemise>& cheques, T
     TZov_Bouton* remettre = AjouterBouton(c, Traduire("Remettre et imprimer"), 640, 564, 240, TxGenreBouton::gbPrimaire);
     remettre->setObjectName(QStringLiteral("Remettre"));
     remettre->OnClick = [d](QObject*) { d->Remettre(); };
+    DemanderAvantAbandon(f);
     return f;
 }
 

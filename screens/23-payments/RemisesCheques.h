@@ -9,6 +9,7 @@
 
 namespace zov {
 
+class TxAttenteEnregistrement;
 class TxFenetreDialogue;
 class TZov_Champ;
 class TZov_Date;
@@ -69,6 +70,8 @@ public:
     TZov_Champ* FNote = nullptr;
     TZov_Etiquette* FEti = nullptr;
     qint64 FIdRemise = 0;
+    // The wait of a deposit whose answer was lost.
+    TxAttenteEnregistrement* FAttente = nullptr;
 };
 
 // Built on a new form (the caller frees it), for the tests and the gallery.

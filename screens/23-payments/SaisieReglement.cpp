@@ -13,6 +13,7 @@
 #include "data/payments/Reglements.h"
 #include "data/payments/ReglementsFournisseurs.h"
 #include "data/reference/ListesChoix.h"
+#include "ui/forms/AttenteEnregistrement.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Fiche.h"
 #include "ui/forms/Tableau.h"
@@ -110,7 +111,29 @@ public:
     Monnaie MontantTape() const { return AuCentime(Monnaie::DepuisDouble(FMontant->Valeur())); }
     void LireSaisie();
     TxLigneAPoser* LigneDeRang(int rang) { return rang >= 0 && rang < FVue.size() ? &FLignes[FVue[rang]] : nullptr; }
+    // A new payment that holds what a person did since it opened: a field
+    // changed or an amount posed otherwise (the line search aside).
+    bool Rempli() const;
+
+    QHash<QWidget*, QString> FAvant;
+    QVector<Monnaie> FPosesAvant;
 };
+
+bool TxDialogueReglement::Rempli() const
+{
+    if (!Nouveau() || !Form)
+        return false;
+    QVector<Monnaie> poses;
+    for (const TxLigneAPoser& l : FLignes)
+        poses << l.APoser;
+    if (poses != FPosesAvant)
+        return true;
+    QHash<QWidget*, QString> avant = FAvant;
+    avant.remove(FTab);
+    if (FRecherche)
+        avant.insert(FRecherche, FRecherche->Texte());
+    return SaisieChangee(Form.get(), avant);
+}
 
 void TxDialogueReglement::ChargerLignes(const QVector<qint64>& echeances)
 {
@@ -377,6 +400,11 @@ void TxDialogueReglement::Creer()
         Form->OnMontre = [this] { FMontant->Focaliser(); };
     }
     Filtrer();
+    // What a closing without saving would drop is what changed since here.
+    FAvant = EmpreintesSaisie(Form.get());
+    FPosesAvant.clear();
+    for (const TxLigneAPoser& l : FLignes)
+        FPosesAvant << l.APoser;
 }
 
 void TxDialogueReglement::Filtrer()
@@ -479,163 +507,49 @@ bool Charger(TxDialogueReglement& d, int32_t idTiers, qint64 idReglement, const 
     return true;
 }
 
-// A save whose answer was lost (the server stopped between its commit and
-// its reply): the key kept, the dialog's fields frozen until the server,
-// back, tells whether it landed; nothing is saved again before. At the
-// return the dialog closes by itself for the loop to ask.
-class TxAttenteReglement {
-public:
-    explicit TxAttenteReglement(TxDialogueReglement& d) : D(d) {}
-    ~TxAttenteReglement() { TxReconnexion::DesabonnerRetour(FJeton); }
-    TxAttenteReglement(const TxAttenteReglement&) = delete;
-    TxAttenteReglement& operator=(const TxAttenteReglement&) = delete;
-
-    bool Active() const { return !FAttente.EstVide(); }
-    bool RetourArrive() const { return FRetour; }
-    const EValidationIncertaine& Echec() const { return *FEchec; }
-
-    void Poser(const EValidationIncertaine& e)
-    {
-        FAttente = {D.Fou ? QStringLiteral("REGLEMENTS_FOURNISSEURS") : QStringLiteral("REGLEMENTS_CLIENTS"),
-                    QStringLiteral("ID_REGLEMENT"), D.FR.CleEnregistrement};
-        FEchec = e;
-        FEchec->Attente = FAttente;
-        FEssais = 0;
-        Figer(true);
-        if (!FJeton)
-            FJeton = TxReconnexion::AbonnerRetour([this] {
-                FEssais = 0;
-                Revenir();
-            });
-    }
-
-    // The save of the dialog's payment: its key drawn once and kept while
-    // the save is not known to have landed; an answer lost waits here.
-    void Enregistrer(const std::function<void()>& enregistrer)
-    {
-        if (D.FR.CleEnregistrement.isEmpty())
-            D.FR.CleEnregistrement = NouvelleCleEnregistrement();
-        try {
-            enregistrer();
-        } catch (const EValidationIncertaine& e) {
-            Poser(e);
-            throw;
-        }
-    }
-
-    // ieFait: the stored payment read, told; iePasFait: the fields given
-    // back, told; ieInconnue: still waiting (asked again a while after a return).
-    TxIssueEnregistrement Resoudre()
-    {
-        const bool retour = std::exchange(FRetour, false);
-        qint64 id = 0;
-        TxIssueEnregistrement issue = TxIssueEnregistrement::ieInconnue;
-        try {
-            issue = ChercherEnregistrement(Connexion(), FAttente, id);
-        } catch (const std::exception& e) {
-            JournaliserErreur(QStringLiteral("Recherche d'un règlement sans réponse"), MessageDe(e));
-        }
-        if (issue == TxIssueEnregistrement::ieInconnue) {
-            if (retour && ++FEssais <= 30)
-                QTimer::singleShot(1000, D.Form.get(), [this] { Revenir(); });
-            return issue;
-        }
-        FAttente = {};
-        FEchec.reset();
-        TxReconnexion::DesabonnerRetour(FJeton);
-        FJeton = 0;
-        Figer(false);
-        if (issue == TxIssueEnregistrement::iePasFait) {
-            Informer(Traduire("Connexion rétablie : l'enregistrement du règlement n'avait pas abouti ; ce qui est saisi est "
-                              "gardé, enregistrez de nouveau."));
-            return issue;
-        }
+// The dialog's wait of a save whose answer was lost (the shared one of
+// ui/forms/AttenteEnregistrement.h, its fields frozen): at the server's
+// return the dialog closes by itself for the loop to ask; what it turned
+// out to be is said in a box.
+TxAttenteEnregistrement* AttenteDuDialogue(TxDialogueReglement& d)
+{
+    auto* a = new TxAttenteEnregistrement(d.Form.get());
+    a->FermerAuRetour(d.Form.get());
+    a->OnPasAbouti = [] { Informer(TexteIssueEnregistrement(false)); };
+    a->OnAbouti = [&d](qint64 id) {
         QString numero;
         try {
-            D.FR = D.Fou ? TxReglementsFournisseurs::Lire(id) : TxReglements::Lire(id);
-            numero = D.FR.Numero;
+            d.FR = d.Fou ? TxReglementsFournisseurs::Lire(id) : TxReglements::Lire(id);
+            numero = d.FR.Numero;
         } catch (const std::exception& e) {
             JournaliserErreur(QStringLiteral("Lecture d'un règlement retrouvé"), MessageDe(e));
         }
-        Informer(numero.isEmpty()
-                     ? Traduire("Connexion rétablie : l'enregistrement du règlement a abouti.")
-                     : Format(Traduire("Connexion rétablie : l'enregistrement a abouti, règlement %s."), {numero}));
-        return issue;
-    }
-
-private:
-    void Revenir()
-    {
-        if (!Active())
-            return;
-        FRetour = true;
-        if (D.Form && D.Form->isVisible())
-            D.Form->done(mrRetourServeur);
-    }
-    void Figer(bool figer)
-    {
-        if (!D.Form)
-            return;
-        for (TZov_ChampBase* c : D.Form->findChildren<TZov_ChampBase*>()) {
-            if (figer && !c->LectureSeule()) {
-                c->setProperty("ZovAttente", true);
-                c->SetLectureSeule(true);
-            } else if (!figer && c->property("ZovAttente").toBool()) {
-                c->setProperty("ZovAttente", QVariant());
-                c->SetLectureSeule(false);
-            }
-        }
-        if (D.FTab && figer && !D.FTab->LectureSeule()) {
-            D.FTab->setProperty("ZovAttente", true);
-            D.FTab->SetLectureSeule(true);
-        } else if (D.FTab && !figer && D.FTab->property("ZovAttente").toBool()) {
-            D.FTab->setProperty("ZovAttente", QVariant());
-            D.FTab->SetLectureSeule(false);
-        }
-    }
-
-    TxDialogueReglement& D;
-    TxEnregistrementEnAttente FAttente;
-    std::optional<EValidationIncertaine> FEchec;
-    int FJeton = 0;
-    int FEssais = 0;
-    bool FRetour = false;
-};
-
-// A waiting save asked before the choice is acted on: true when the loop
-// goes on with the choice; with fini, the payment turned out saved.
-bool AvantChoix(TxAttenteReglement& attente, int choix, bool& fini)
-{
-    fini = false;
-    const bool enregistre = choix == mrEnregistrerReglement || choix == mrDeclarerReglement;
-    // Closed while it waits: asked once on the way out, so that a payment
-    // that landed is said (and the lists told) rather than left unsaid.
-    if (attente.Active() && choix == mrCancel) {
-        fini = attente.Resoudre() == TxIssueEnregistrement::ieFait;
-        return !fini;
-    }
-    if (choix != mrRetourServeur && !(attente.Active() && enregistre))
-        return true;
-    if (!attente.Active())
-        return false;
-    const TxIssueEnregistrement issue = attente.Resoudre();
-    if (issue == TxIssueEnregistrement::ieFait) {
-        fini = true;
-        return false;
-    }
-    if (issue == TxIssueEnregistrement::ieInconnue) {
-        if (choix != mrRetourServeur)
-            MontrerException(attente.Echec());
-        return false;
-    }
-    return choix != mrRetourServeur;
+        Informer(TexteIssueEnregistrement(true, numero.isEmpty() ? TxObjet::Le(Traduire("règlement"))
+                                                                 : TxObjet::Sans(Traduire("règlement")).Suivi(numero)));
+    };
+    return a;
 }
 
-// The loop's first step: the dialog's choice, or -1 when it asks again.
-int ChoixAttendu(TxDialogueReglement& d, TxAttenteReglement& attente, bool& fini)
+// The loop's first step: the dialog's choice, or -1 when it shows it again.
+int ChoixAttendu(TxDialogueReglement& d, TxAttenteEnregistrement& attente, bool& fini)
 {
-    const int choix = attente.RetourArrive() ? mrRetourServeur : MontrerModal(d.Form.get());
-    return AvantChoix(attente, choix, fini) ? choix : -1;
+    return attente.Choix(d.Form.get(), [](int choix) { return choix == mrEnregistrerReglement || choix == mrDeclarerReglement; },
+                         fini);
+}
+
+// Closing a new payment that holds what a person did asks first: « Enregistrer »
+// goes on as its button does, « Ne pas enregistrer » writes nothing, and
+// Enter, « Annuler » or Escape give the dialog back. The choice the loop
+// goes on with, or -1 when it shows the dialog again.
+int ChoixAvantFermeture(const TxDialogueReglement& d, int choix, int enregistrer)
+{
+    if (choix != mrCancel || !d.Rempli())
+        return choix;
+    const int r = ChoisirParmi(d.Fou ? Traduire("Ce paiement n'est pas enregistré. L'enregistrer avant de fermer ?")
+                                     : Traduire("Ce règlement n'est pas enregistré. L'enregistrer avant de fermer ?"),
+                               {Traduire("Enregistrer"), Traduire("Ne pas enregistrer"), Traduire("Annuler")},
+                               TxGenreDialogue::gdQuestion, {}, 2);
+    return r == 0 ? enregistrer : r == 1 ? mrCancel : -1;
 }
 
 // What the button chosen in the dialog did not get done, for its box.
@@ -678,10 +592,10 @@ bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>&
 
     bool resultat = false;
     qint64 declarerDiscret = 0, declarerTout = 0;
-    TxAttenteReglement attente(d);
+    TxAttenteEnregistrement& attente = *AttenteDuDialogue(d);
     for (;;) {
         bool fini = false;
-        const int choix = ChoixAttendu(d, attente, fini);
+        const int choix = ChoixAvantFermeture(d, ChoixAttendu(d, attente, fini), mrEnregistrerReglement);
         if (fini) {
             resultat = true;
             break;
@@ -737,7 +651,8 @@ bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>&
                             continue;
                         TxReglements::CompenserPoses(d.FR.IdTiers, PosesDesLignes(d.FLignes, false), d.FR.DateReglement);
                     } else {
-                        attente.Enregistrer([&] {
+                        attente.Enregistrer([&](const QString& cle) {
+                            d.FR.CleEnregistrement = cle;
                             if (etat.Existe)
                                 TxReglements::Modifier(d.FR, PosesDesLignes(d.FLignes, false));
                             else
@@ -771,8 +686,8 @@ bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>&
             }
             resultat = true;
             break;
-        } catch (const EValidationIncertaine&) {
-            MontrerException(attente.Echec());
+        } catch (const EValidationIncertaine& e) {
+            MontrerException(e);
         } catch (const std::exception& e) {
             MontrerException(e, {}, EchecDuChoix(choix, d.FR.Numero));
         }
@@ -899,10 +814,10 @@ bool SaisirReglementFournisseur(int32_t idTiers, qint64 idReglement, const QVect
     }
 
     bool resultat = false;
-    TxAttenteReglement attente(d);
+    TxAttenteEnregistrement& attente = *AttenteDuDialogue(d);
     for (;;) {
         bool fini = false;
-        const int choix = ChoixAttendu(d, attente, fini);
+        const int choix = ChoixAvantFermeture(d, ChoixAttendu(d, attente, fini), mrEnregistrerReglement);
         if (fini) {
             resultat = true;
             break;
@@ -920,7 +835,8 @@ bool SaisirReglementFournisseur(int32_t idTiers, qint64 idReglement, const QVect
                     TxReglementsFournisseurs::Affecter(d.FR.Id, PosesDesLignes(d.FLignes, true));
                 } else {
                     d.LireSaisie();
-                    attente.Enregistrer([&] {
+                    attente.Enregistrer([&](const QString& cle) {
+                        d.FR.CleEnregistrement = cle;
                         if (etat.Existe)
                             TxReglementsFournisseurs::Modifier(d.FR, PosesDesLignes(d.FLignes, false));
                         else
@@ -946,8 +862,8 @@ bool SaisirReglementFournisseur(int32_t idTiers, qint64 idReglement, const QVect
             }
             resultat = true;
             break;
-        } catch (const EValidationIncertaine&) {
-            MontrerException(attente.Echec());
+        } catch (const EValidationIncertaine& e) {
+            MontrerException(e);
         } catch (const std::exception& e) {
             MontrerException(e, {}, EchecDuChoix(choix, d.FR.Numero));
         }

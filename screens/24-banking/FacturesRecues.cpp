@@ -13,6 +13,8 @@
 #include "data/reference/Fournisseurs.h"
 #include "platform/rtl/Fichiers.h"
 #include "screens/23-payments/Paiements.h"
+#include "data/documents/ChargementPiece.h"
+#include "ui/forms/AttenteEnregistrement.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
@@ -721,6 +723,7 @@ TxFenetreDialogue* CreerDialogueFactureRecue(const TxFactureRecue& facture, TxDi
     TZov_Bouton* enregistrer = AjouterBouton(c, Traduire("Enregistrer"), 630, 584, 110, TxGenreBouton::gbPrimaire);
     enregistrer->setObjectName(QStringLiteral("Enregistrer"));
     enregistrer->OnClick = [d](QObject*) { d->Enregistrer(); };
+    DemanderAvantAbandon(f);
     return f;
 }
 
@@ -926,7 +929,8 @@ void TxDialoguePointage::AjouterTexte()
 
 void TxDialoguePointage::Creer()
 {
-    if (!FTab->ValiderSaisie())
+    // A booking whose answer was lost is asked first: never a second invoice.
+    if (!FAttente->AvantEnregistrement() || !FTab->ValiderSaisie())
         return;
     QString motif;
     if (!SansEcart()) {
@@ -941,7 +945,11 @@ void TxDialoguePointage::Creer()
             return;
     }
     try {
-        FIdPiece = R::CreerFacture(FFacture.Id, FLignes, motif);
+        FAttente->Enregistrer([&](const QString& cle) { FIdPiece = R::CreerFacture(FFacture.Id, FLignes, motif, cle); });
+    } catch (const EValidationIncertaine& e) {
+        // The dialog waits, frozen, for the server to tell.
+        MontrerException(e);
+        return;
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("La création"), TxObjet::La(Traduire("facture fournisseur"))));
         return;
@@ -957,6 +965,18 @@ TxFenetreDialogue* CreerDialoguePointage(const TxFactureRecue& facture, TxDialog
     TxFenetreDialogue* f = CreerFenetreDialogue(Traduire("Pointer la facture reçue"), 1180, 780);
     auto* d = new TxDialoguePointage(f, facture);
     etat = d;
+    d->FAttente = AttenteDeDialogue(f, [d](qint64 id) {
+        d->FIdPiece = id;
+        if (SurDonneesChangees)
+            for (const char* cle : {"ACHATS.FACTURES", "ACHATS.BR", "ACHATS.COMMANDES"})
+                SurDonneesChangees(QString::fromLatin1(cle));
+        QString numero;
+        try {
+            numero = TxPiecesVente::Charger(id).NumeroAffiche();
+        } catch (const std::exception&) {
+        }
+        return TxObjet::La(Traduire("facture fournisseur")).Suivi(numero);
+    });
     QWidget* c = f;
     AjouterEtiquette(c, facture.Libelle() + QStringLiteral(" - ") + xOrigineFactureRecue(facture), 20, 12, 1140, TxRoleTexte::rtTitre);
     int y = 44;
@@ -1021,6 +1041,7 @@ TxFenetreDialogue* CreerDialoguePointage(const TxFactureRecue& facture, TxDialog
     if (facture.EstFE())
         R::ProposerPointage(facture, d->FLignes);
     d->Rafraichir();
+    DemanderAvantAbandon(f);
     return f;
 }
 

@@ -11,6 +11,7 @@
 
 namespace zov {
 
+class TxAttenteEnregistrement;
 class TxFenetreDialogue;
 class TZov_Bouton;
 class TZov_Champ;
@@ -135,6 +136,8 @@ public:
     TZov_Tableau* FTabDoc = nullptr;
     TZov_Etiquette* FEtiEcart = nullptr;
     qint64 FIdPiece = 0;
+    // The wait of a booking whose answer was lost.
+    TxAttenteEnregistrement* FAttente = nullptr;
 
     // Both grids repainted, the difference rewritten.
     void Rafraichir();

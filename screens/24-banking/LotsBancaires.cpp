@@ -10,6 +10,7 @@
 #include "data/payments/Banques.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/24-banking/data/TransfertCompta.h"
+#include "ui/forms/AttenteEnregistrement.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
@@ -91,10 +92,26 @@ TZov_ListeDeroulante* ListeBanques(QWidget* c, const QString& titre, bool parIcs
 // dismissed (0). creer makes it at the dialog's date and bank of the rows
 // ticked, or says there are none (nullopt).
 qint64 FaireLot(TxFenetreDialogue* f, TZov_Tableau* tableau,
-                const std::function<std::optional<qint64>(DateHeure date, int banque)>& creer)
+                const std::function<std::optional<qint64>(DateHeure date, int banque, const QString& cle)>& creer)
 {
+    // A batch whose answer was lost: the dialog frozen until the server
+    // tells whether it landed; a second press never makes a second batch.
+    auto* attente = new TxAttenteEnregistrement(f);
+    attente->FermerAuRetour(f);
+    qint64 retrouve = 0;
+    attente->OnPasAbouti = [] { Informer(TexteIssueEnregistrement(false)); };
+    attente->OnAbouti = [&retrouve](qint64 id) {
+        retrouve = id;
+        Informer(TexteIssueEnregistrement(true, TxObjet::Le(Traduire("lot"))));
+    };
     for (;;) {
-        if (MontrerModal(f) != mrOk)
+        bool fini = false;
+        const int choix = attente->Choix(f, [](int c) { return c == mrOk; }, fini);
+        if (fini)
+            return retrouve;
+        if (choix < 0)
+            continue;
+        if (choix != mrOk)
             return 0;
         if (!tableau->ValiderSaisie())
             continue;
@@ -104,11 +121,15 @@ qint64 FaireLot(TxFenetreDialogue* f, TZov_Tableau* tableau,
             continue;
         }
         try {
-            const std::optional<qint64> id = creer(f->findChild<TZov_Date*>(QStringLiteral("Date"))->Valeur(),
-                                                   banque->Valeur().toInt());
+            std::optional<qint64> id;
+            attente->Enregistrer([&](const QString& cle) {
+                id = creer(f->findChild<TZov_Date*>(QStringLiteral("Date"))->Valeur(), banque->Valeur().toInt(), cle);
+            });
             if (id)
                 return *id;
             Alerter(Traduire("Rien n'est coché."));
+        } catch (const EValidationIncertaine& e) {
+            MontrerException(e);
         } catch (const Exception& e) {
             MontrerException(e, {}, EchecDe(Traduire("La création"), TxObjet::Le(Traduire("lot"))));
         }
@@ -406,7 +427,8 @@ qint64 NouveauLot(bool virements)
                                       "n'est pas soldée."));
         return 0;
     }
-    const qint64 id = FaireLot(f.get(), d->Tableau, [d](DateHeure date, int banque) { return d->Creer(date, banque); });
+    const qint64 id =
+        FaireLot(f.get(), d->Tableau, [d](DateHeure date, int banque, const QString& cle) { return d->Creer(date, banque, cle); });
     f.reset();
     if (id <= 0)
         return id;
@@ -476,7 +498,7 @@ bool TxDialogueLot::EcrireCellule(int r, int c, const QString& valeur, QString& 
     return true;
 }
 
-std::optional<qint64> TxDialogueLot::Creer(DateHeure date, int banque) const
+std::optional<qint64> TxDialogueLot::Creer(DateHeure date, int banque, const QString& cle) const
 {
     QVector<qint64> ids;
     for (int i = 0; i < Echeances.size(); ++i)
@@ -485,7 +507,7 @@ std::optional<qint64> TxDialogueLot::Creer(DateHeure date, int banque) const
     if (ids.isEmpty())
         return std::nullopt;
     const auto* schema = parent()->findChild<TZov_ListeDeroulante*>(QStringLiteral("Schema"));
-    return TxPrelevements::Creer(date, banque, schema->Valeur(), ids, QString());
+    return TxPrelevements::Creer(date, banque, schema->Valeur(), ids, QString(), cle);
 }
 
 TxFenetreDialogue* CreerDialogueLotPrelevements(const QVector<TxEcheanceAPrelever>& echeances, TxDialogueLot*& etat)
@@ -509,6 +531,7 @@ TxFenetreDialogue* CreerDialogueLotPrelevements(const QVector<TxEcheanceAPreleve
                    Colonne("NOM", "Nom", 200, ceFige), Colonne("MONTANT", "Montant", 100, ceFige, true),
                    Colonne("RUM", "Mandat (RUM)", 120, ceFige), Colonne("ETAT", "Prête ?", 250, ceFige)});
     etat->Resumer();
+    DemanderAvantAbandon(f);
     return f;
 }
 
@@ -585,7 +608,7 @@ bool TxDialogueLotVirements::EcrireCellule(int r, int c, const QString& valeur, 
     return true;
 }
 
-std::optional<qint64> TxDialogueLotVirements::Creer(DateHeure date, int banque) const
+std::optional<qint64> TxDialogueLotVirements::Creer(DateHeure date, int banque, const QString& cle) const
 {
     QVector<TxChoixVirement> choix;
     for (int i = 0; i < Echeances.size(); ++i)
@@ -593,7 +616,7 @@ std::optional<qint64> TxDialogueLotVirements::Creer(DateHeure date, int banque) 
             choix << TxChoixVirement::De(Echeances[i].IdEcheance, Montants[i]);
     if (choix.isEmpty())
         return std::nullopt;
-    return TxVirements::Creer(date, banque, choix, QString());
+    return TxVirements::Creer(date, banque, choix, QString(), cle);
 }
 
 TxFenetreDialogue* CreerDialogueLotVirements(const QVector<TxEcheanceAVirer>& echeances, TxDialogueLotVirements*& etat)
@@ -614,6 +637,7 @@ TxFenetreDialogue* CreerDialogueLotVirements(const QVector<TxEcheanceAVirer>& ec
         if (etat->Coches[i])
             etat->Montants[i] = echeances[i].Reste;
     etat->Resumer();
+    DemanderAvantAbandon(f);
     return f;
 }
 

@@ -94,9 +94,9 @@ public:
     virtual bool EcrireCellule(int ligne, int colonne, const QString& valeur, QString& message) = 0;
     // The columns typed in: the tick.
     virtual bool Saisissable(int colonne) const { return colonne == 0; }
-    // The batch of the rows ticked at that date from that bank; nullopt when
-    // none is.
-    virtual std::optional<qint64> Creer(DateHeure date, int banque) const = 0;
+    // The batch of the rows ticked at that date from that bank, its row
+    // carrying cle; nullopt when none is.
+    virtual std::optional<qint64> Creer(DateHeure date, int banque, const QString& cle = {}) const = 0;
     void Resumer();
 
     QVector<bool> Coches;
@@ -135,7 +135,7 @@ public:
     using TxDialogueLotDe::TxDialogueLotDe;
     bool EcrireCellule(int ligne, int colonne, const QString& valeur, QString& message) override;
     // With the scheme chosen in the dialog.
-    std::optional<qint64> Creer(DateHeure date, int banque) const override;
+    std::optional<qint64> Creer(DateHeure date, int banque, const QString& cle = {}) const override;
 
 protected:
     QString Cellule(int ligne, int colonne) const override;
@@ -149,7 +149,7 @@ public:
     bool EcrireCellule(int ligne, int colonne, const QString& valeur, QString& message) override;
     // The tick and the amount to transfer.
     bool Saisissable(int colonne) const override { return colonne == 0 || colonne == 7; }
-    std::optional<qint64> Creer(DateHeure date, int banque) const override;
+    std::optional<qint64> Creer(DateHeure date, int banque, const QString& cle = {}) const override;
 
     QVector<Monnaie> Montants;
 

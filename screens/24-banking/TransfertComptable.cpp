@@ -1,4 +1,5 @@
 #include "screens/24-banking/TransfertComptable.h"
+#include "ui/forms/AttenteEnregistrement.h"
 #include "ui/foundation/MessagesErreur.h"
 
 #include "core/Connexion.h"
@@ -74,6 +75,15 @@ void xPeriodeProposee(DateHeure debut, DateHeure aujourdhui, DateHeure& du, Date
 TxVueTransfertCompta::TxVueTransfertCompta(QWidget* parent) : TxVue(parent)
 {
     SetTitre(Traduire("Transfert comptable"));
+    // A transfer whose answer was lost: the screen frozen until the server
+    // tells whether it went; a second press never makes a second one.
+    FAttente = new TxAttenteEnregistrement(this);
+    FAttente->OnPasAbouti = [] { Informer(TexteIssueEnregistrement(false)); };
+    FAttente->OnAbouti = [this](qint64) {
+        Informer(TexteIssueEnregistrement(true, TxObjet::Le(Traduire("transfert"))) + u' '
+                 + Traduire("Ses fichiers se reprennent par « Retélécharger… »."));
+        Rafraichir();
+    };
     QWidget* page = nullptr;
     FPage = PageDefilee(this, 980, 820, Qt::ScrollBarAsNeeded, page);
     auto* disposition = new QVBoxLayout(this);
@@ -404,7 +414,7 @@ void TxVueTransfertCompta::VoirEcritures()
 
 void TxVueTransfertCompta::ClicTransferer()
 {
-    if (!ExigerDroit(CleVue, dCreer) || !FTabJ->ValiderSaisie() || !xDatesLisibles(this))
+    if (!ExigerDroit(CleVue, dCreer) || !FAttente->AvantEnregistrement() || !FTabJ->ValiderSaisie() || !xDatesLisibles(this))
         return;
     if (!FPrepare) {
         TxSablier s;
@@ -476,7 +486,10 @@ void TxVueTransfertCompta::ClicTransferer()
     finQuestion.reset();
     qint64 id = 0;
     try {
-        id = TxTransfertsCompta::Transferer(prep, codes);
+        FAttente->Enregistrer([&](const QString& cle) { id = TxTransfertsCompta::Transferer(prep, codes, cle); });
+    } catch (const EValidationIncertaine& e) {
+        MontrerException(e);
+        return;
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("Le transfert"), TxObjet::Les(Traduire("écritures"))));
         PreparerPeriode();

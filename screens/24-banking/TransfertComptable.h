@@ -14,6 +14,7 @@ class QScrollArea;
 
 namespace zov {
 
+class TxAttenteEnregistrement;
 class TxFenetreDialogue;
 class TZov_Bouton;
 class TZov_Case;
@@ -71,6 +72,7 @@ private:
     // While the transfer's folder and question are open, a refresh waits:
     // the screen behind keeps showing what is being confirmed.
     bool FEnQuestion = false, FRafraichirApres = false;
+    TxAttenteEnregistrement* FAttente = nullptr;
 };
 
 // The proposed period of a first opening: from `debut` to the end of its

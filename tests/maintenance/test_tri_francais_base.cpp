@@ -94,9 +94,13 @@ TEST(TriFrancaisMiseANiveau, DossierAncien)
     const QVector<TxEtapeMiseANiveau> etapes =
         LireListeEtapes(LireFichierUtf8(DossierScripts() + QStringLiteral("/mise-a-niveau.txt")));
     QString avant;
-    for (qsizetype i = 1; i < etapes.size(); ++i)
+    int manquantes = 0; // the step and the guarded ones listed after it
+    for (qsizetype i = 1; i < etapes.size(); ++i) {
         if (etapes[i].Fichier() == u"113-tri-francais.sql")
             avant = etapes[i - 1].Fichier();
+        if (!avant.isEmpty() && !etapes[i].Rejouable())
+            ++manquantes;
+    }
     ASSERT_FALSE(avant.isEmpty());
     ConstruireAncien(chemin, avant);
     TxConnexion::EcrireMarqueur(racine.Racine() + QStringLiteral("ANCIEN"), QStringLiteral("Garage ancien"),
@@ -109,7 +113,8 @@ TEST(TriFrancaisMiseANiveau, DossierAncien)
     Connexion().Fermer();
     Connexion().Ouvrir(TxConnexion::ParamsDossier(chemin));
     QStringList journal;
-    EXPECT_EQ(TxMiseANiveau::MettreANiveau(true, [&](const QString& l) { journal << l; }), 1) << journal.join(u'\n').toStdString();
+    EXPECT_EQ(TxMiseANiveau::MettreANiveau(true, [&](const QString& l) { journal << l; }), manquantes)
+        << journal.join(u'\n').toStdString();
     EXPECT_TRUE(TxMiseANiveau::EtapesManquantes().isEmpty());
     VerifierOrdre();
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS "

@@ -91,7 +91,6 @@ TxVueFicheDevis::TxVueFicheDevis(QWidget* parent) : TxVueFiche(parent)
 
 TxVueFicheDevis::~TxVueFicheDevis()
 {
-    TxReconnexion::DesabonnerRetour(FJetonRetour);
     LibererExtension();
 }
 

@@ -87,9 +87,6 @@ public:
     // the lock may have brought.
     void Ouvrir(const QString& cleEnreg) override;
     const TxPieceVente& Piece() const { return FPiece; }
-    // A save whose answer was lost waits for the server to tell whether it
-    // landed: the form stays frozen, what is typed shown, until then.
-    bool EnregistrementEnAttente() const { return !FAttente.EstVide(); }
     QString TitreOnglet() override;
     bool EstAchat() const { return FPiece.EstAchat(); }
     QString LibelleDuType() const;
@@ -284,6 +281,9 @@ protected:
     bool Valider() override;
     TxObjet Designation() override;
     TxObjet ObjetEnregistrement() override;
+    // The document found landed, read again: its kind and number.
+    TxObjet ObjetAbouti() override { return ObjetDocument(FPiece); }
+    void EnregistrementAbouti(qint64 id) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
@@ -344,20 +344,8 @@ private:
     // What follows a written document in this form (its statement flag).
     void ApresEcriture(qint64 id);
     QString EcrireDocument(bool numeroter);
-    // A save whose answer was lost: its key kept, the form frozen, the
-    // server asked at its return.
-    void MettreEnAttente(const EValidationIncertaine& e);
-    // Asks the server whether the waiting save landed: the document read
-    // again (ieFait) or the form given back with what is typed (iePasFait),
-    // said in the strip; ieInconnue leaves it waiting.
-    TxIssueEnregistrement ResoudreAttente();
-    void RetourServeur();
 
     TxPieceVente FPiece;
-    TxEnregistrementEnAttente FAttente;
-    std::optional<EValidationIncertaine> FEchecAttente;
-    int FJetonRetour = 0;
-    int FEssaisRetour = 0;
     // The undo record of the last placement, and the placement that waits
     // for the end of the reference cell's edit.
     int FRemplaceIndex = -1;

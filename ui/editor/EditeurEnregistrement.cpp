@@ -50,15 +50,6 @@ QString SansBlancsADroite(QString t)
 
 bool TxVueFicheDevis::Valider()
 {
-    // A save whose answer was lost: the server tells first, and nothing is
-    // saved again while it cannot.
-    if (!FAttente.EstVide()) {
-        const TxIssueEnregistrement issue = ResoudreAttente();
-        if (issue == TxIssueEnregistrement::ieInconnue && FEchecAttente)
-            MontrerException(*FEchecAttente);
-        if (issue != TxIssueEnregistrement::iePasFait)
-            return false;
-    }
     // The sheet's pending cell first, once the document may still change.
     if (FPiece.Modifiable() && FRegle.EstNul() && !EnRetouche(FPiece, Consultation()) && !ValiderCelluleEnCours())
         return false;
@@ -229,19 +220,10 @@ QString TxVueFicheDevis::Ecrire()
         else if (r == 2)
             return {};
     }
-    // A failure goes, as it was raised, to the form's save, which names it;
-    // a conflict lets it offer to reload. The save's key stays with the
-    // document until it is known to have landed.
-    if (FPiece.CleEnregistrement.isEmpty())
-        FPiece.CleEnregistrement = NouvelleCleEnregistrement();
-    try {
-        return EcrireDocument(numeroter);
-    } catch (const EValidationIncertaine& e) {
-        MettreEnAttente(e);
-        EValidationIncertaine attente = e;
-        attente.Attente = FAttente;
-        throw attente;
-    }
+    // A failure goes, as it was raised, to the form's save, which names it
+    // (and waits on a lost answer); a conflict lets it offer to reload.
+    FPiece.CleEnregistrement = CleDEnregistrement();
+    return EcrireDocument(numeroter);
 }
 
 QString TxVueFicheDevis::EcrireDocument(bool numeroter)
@@ -279,60 +261,13 @@ void TxVueFicheDevis::ApresEcriture(qint64 id)
     }
 }
 
-void TxVueFicheDevis::MettreEnAttente(const EValidationIncertaine& e)
+void TxVueFicheDevis::EnregistrementAbouti(qint64 id)
 {
-    FAttente = {TxPiecesVente::TableDuType(FPiece.TypePiece), QStringLiteral("ID_PIECE"), FPiece.CleEnregistrement};
-    FEchecAttente = e;
-    FEchecAttente->Attente = FAttente;
-    FEssaisRetour = 0;
-    // Nothing typed from here could follow a save that landed.
-    FigerControles(this);
-    if (!FJetonRetour)
-        FJetonRetour = TxReconnexion::AbonnerRetour([this] {
-            FEssaisRetour = 0;
-            RetourServeur();
-        });
-}
-
-void TxVueFicheDevis::RetourServeur()
-{
-    if (FAttente.EstVide() || ResoudreAttente() != TxIssueEnregistrement::ieInconnue)
-        return;
-    // Still being committed by the server: asked again, a while.
-    if (++FEssaisRetour <= 30)
-        QTimer::singleShot(1000, this, [this] { RetourServeur(); });
-}
-
-TxIssueEnregistrement TxVueFicheDevis::ResoudreAttente()
-{
-    qint64 id = 0;
-    TxIssueEnregistrement issue = TxIssueEnregistrement::ieInconnue;
-    try {
-        issue = ChercherEnregistrement(Connexion(), FAttente, id);
-    } catch (const std::exception& e) {
-        JournaliserErreur(QStringLiteral("Recherche d'un enregistrement sans réponse"), MessageDe(e));
-    }
-    if (issue == TxIssueEnregistrement::ieInconnue)
-        return issue;
-    FAttente = {};
-    FEchecAttente.reset();
-    TxReconnexion::DesabonnerRetour(FJetonRetour);
-    FJetonRetour = 0;
-    DefigerControles(this);
-    if (issue == TxIssueEnregistrement::iePasFait) {
-        MontrerIssueEnregistrement(Traduire("Connexion rétablie : l'enregistrement n'avait pas abouti ; ce qui est tapé "
-                                            "est gardé, enregistrez de nouveau"),
-                                   true);
-        return issue;
-    }
     FPiece.Id = id;
     FPiece.Existant = true;
     FPiece.CleEnregistrement.clear();
     ApresEcriture(id);
-    EnregistrementRetrouve(QString::number(id));
-    MontrerIssueEnregistrement(
-        Format(Traduire("Connexion rétablie : l'enregistrement a abouti, %s"), {ObjetDocument(FPiece).Texte()}), false);
-    return issue;
+    TxVueFiche::EnregistrementAbouti(id);
 }
 
 bool TxVueFicheDevis::NumeroterAcompte(QString& id)

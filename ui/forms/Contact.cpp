@@ -85,6 +85,7 @@ void TxPiloteContact::Ecrire(TxContactTiers& c) const
 
 bool TxPiloteContact::Executer(TxContactTiers& contact)
 {
+    DemanderAvantAbandon(FForm);
     for (;;) {
         if (MontrerModal(FForm) != mrOk)
             return false;

@@ -115,6 +115,7 @@ bool TxPiloteCourriel::VerifierAdresses(TZov_Champ* champ, const QStringList& ad
 
 bool TxPiloteCourriel::Executer(TxCourriel& courriel)
 {
+    DemanderAvantAbandon(FForm);
     for (;;) {
         if (MontrerModal(FForm) != mrOk)
             return false;

@@ -2,9 +2,16 @@
 
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
+#include "core/Types.h"
+#include "data/reference/FormatMonnaie.h"
 #include "ui/foundation/Infobulle.h"
+#include "ui/foundation/Nombre.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 namespace zov {
@@ -19,6 +26,11 @@ bool Commence(QChar c)
 }
 
 } // namespace
+
+bool EstActionColler(const QAction* action)
+{
+    return action && action->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste");
+}
 
 TxEditeurCellule::TxEditeurCellule(QWidget* parent) : QLineEdit(parent)
 {
@@ -91,9 +103,84 @@ void TxEditeurCellule::DireRefus(const QString& texte)
     FBulle->Montrer(texte, mapToGlobal(cursorRect().bottomLeft()));
 }
 
+void TxEditeurCellule::Refuser(QChar c)
+{
+    const QString refus = TexteCaractereRefuse(c, Calcul);
+    if (OnRefus)
+        OnRefus(refus);
+    DireRefus(refus);
+}
+
+void TxEditeurCellule::keyPressEvent(QKeyEvent* e)
+{
+    // Ctrl+V, Shift+Insert.
+    if (FNombre && e->matches(QKeySequence::Paste)) {
+        Coller();
+        return;
+    }
+    if (FNombre && Filtre && !e->text().isEmpty() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QChar c = e->text()[0];
+        if (c.unicode() >= 32 && c.unicode() != 127) {
+            const QChar avant = c;
+            if (!Filtre(c)) {
+                Refuser(c);
+                return;
+            }
+            if (c != avant) {
+                insert(QString(c));
+                return;
+            }
+        }
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TxEditeurCellule::Coller(QClipboard::Mode mode)
+{
+    if (isReadOnly())
+        return;
+    CacherRefus();
+    FGarderChoix = false;
+    const QString texte = QApplication::clipboard()->text(mode);
+    if (!FNombre) {
+        insert(texte);
+        return;
+    }
+    // Over the intact value or the selection, as a typed figure goes; a
+    // pasted number in the cell's own writing (« 6.5 » gives « 6,5 »), a
+    // calculation as it is.
+    if (FIntact)
+        selectAll();
+    const QString net = NettoyerMontantSaisi(Rogner(texte));
+    double v = 0;
+    insert(!net.isEmpty() && LireNombre(net, v) ? FormaterAuPlus(v, 10) : net);
+}
+
+void TxEditeurCellule::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu* menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    // « Coller » pastes as Ctrl+V does (the action named by its own text,
+    // its shortcut after a tab).
+    for (QAction* a : menu->actions())
+        if (EstActionColler(a)) {
+            disconnect(a, &QAction::triggered, nullptr, nullptr);
+            connect(a, &QAction::triggered, this, [this] { Coller(); });
+        }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+    e->accept();
+}
+
 void TxEditeurCellule::mousePressEvent(QMouseEvent* e)
 {
     CacherRefus();
+    // The middle button pastes on its release: the caret stays, as for typing.
+    if (e->button() == Qt::MiddleButton && FNombre) {
+        e->accept();
+        return;
+    }
     const bool garder = FGarderChoix && e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier);
     FGarderChoix = false;
     if (garder) {
@@ -116,6 +203,12 @@ void TxEditeurCellule::mouseMoveEvent(QMouseEvent* e)
 
 void TxEditeurCellule::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (e->button() == Qt::MiddleButton && FNombre) {
+        if (QApplication::clipboard()->supportsSelection())
+            Coller(QClipboard::Selection);
+        e->accept();
+        return;
+    }
     if (FClicGarde) {
         FClicGarde = false;
         e->accept();

@@ -259,15 +259,12 @@ bool TZov_Feuille::FiltrerTouche(QObject* editeur, QKeyEvent* e)
         return true;
     if (c.unicode() < 32 || c.unicode() == 127)
         return false;
+    // A number cell's characters are its editor's (TxEditeurCellule::Filtre).
+    if (editeur == FEdit && FEdit->Nombre())
+        return false;
     const QChar avant = c;
-    if (!FiltrerFrappe(c)) {
-        if (EditeurCourant() == 1 && FColonnes[FColonne].TypeColonne == cfNombre) {
-            const QString refus = TexteCaractereRefuse(c, true);
-            Dire(refus, true);
-            FEdit->DireRefus(refus);
-        }
+    if (!FiltrerFrappe(c))
         return true;
-    }
     if (editeur == FEdit && EditeurCourant() == 1 && FColonnes[FColonne].Majuscules)
         c = c.toUpper();
     if (c != avant && editeur == FEdit) {

@@ -47,6 +47,9 @@ void TZov_Feuille::CreerEditeurs()
     FEdit = new TxEditeurCellule(this);
     FEdit->hide();
     FEdit->installEventFilter(this);
+    FEdit->Filtre = [this](QChar& c) { return FiltrerFrappe(c); };
+    FEdit->Calcul = true;
+    FEdit->OnRefus = [this](const QString& refus) { Dire(refus, true); };
     connect(FEdit, &QLineEdit::textChanged, this, [this] {
         if (!FEnMajTexte && FEnEdition)
             ProposerSaisie();

@@ -1,4 +1,5 @@
 #include "ui/forms/Fiche.h"
+#include "ui/forms/AttenteEnregistrement.h"
 #include "ui/forms/BandeauConnexion.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
@@ -346,6 +347,9 @@ TxVueFiche::TxVueFiche(QWidget* parent) : TxVue(parent)
     FBtnAnnuler = BoutonPied(FPied, "Annuler les modifications", TxGenreBouton::gbAlerte, GlypheDefaire, false, [this] { Annuler(); });
     FBtnFermer = BoutonPied(FPied, "Fermer", TxGenreBouton::gbSecondaire, 0, true, [this] { Fermer(); });
     FBtnEnregistrer = BoutonPied(FPied, "Enregistrer", TxGenreBouton::gbPrimaire, GlypheEnregistrer, true, [this] { Enregistrer(); });
+    FAttenteEnr = new TxAttenteEnregistrement(this);
+    FAttenteEnr->OnAbouti = [this](qint64 id) { EnregistrementAbouti(id); };
+    FAttenteEnr->OnPasAbouti = [this] { MontrerIssueEnregistrement(TexteIssueEnregistrement(false, {}, false), true); };
 }
 
 TxVueFiche::~TxVueFiche() { RelacherVerrou(); }
@@ -660,6 +664,16 @@ void TxVueFiche::EnregistrementRetrouve(const QString& cle)
         SurDonneesChangees(Cle());
 }
 
+bool TxVueFiche::EnregistrementEnAttente() const { return FAttenteEnr->Active(); }
+
+QString TxVueFiche::CleDEnregistrement() { return FAttenteEnr->Cle(); }
+
+void TxVueFiche::EnregistrementAbouti(qint64 id)
+{
+    EnregistrementRetrouve(QString::number(id));
+    MontrerIssueEnregistrement(TexteIssueEnregistrement(true, ObjetAbouti(), false), false);
+}
+
 void TxVueFiche::MontrerEchecEnregistrement(const std::exception& e, const QString& etape)
 {
     MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), ObjetEnregistrement()), etape);
@@ -786,66 +800,9 @@ void TxVueFiche::SurveillerControles(QWidget* conteneur)
     }
 }
 
-void TxVueFiche::FigerControles(QWidget* conteneur)
-{
-    if (!conteneur)
-        return;
-    for (QObject* o : conteneur->children()) {
-        if (auto* champ = qobject_cast<TZov_ChampBase*>(o)) {
-            // A field the form shows read-only anyway stays so when the form thaws.
-            if (!champ->LectureSeule()) {
-                champ->setProperty("ZovFige", true);
-                champ->SetLectureSeule(true);
-            }
-        } else if (auto* c = qobject_cast<TZov_Case*>(o)) {
-            if (c->isEnabled()) {
-                c->setProperty("ZovFige", true);
-                c->setEnabled(false);
-            }
-        } else if (auto* t = qobject_cast<TZov_Tableau*>(o)) {
-            if (!t->LectureSeule()) {
-                t->setProperty("ZovFige", true);
-                t->SetLectureSeule(true);
-            }
-        } else if (auto* f = qobject_cast<TZov_Feuille*>(o)) {
-            // The sheet's own editors follow its read-only state: not walked.
-            if (!f->LectureSeule()) {
-                f->setProperty("ZovFige", true);
-                f->SetLectureSeule(true);
-            }
-            continue;
-        }
-        if (auto* w = qobject_cast<QWidget*>(o))
-            FigerControles(w);
-    }
-}
+void TxVueFiche::FigerControles(QWidget* conteneur) { FigerSaisie(conteneur); }
 
-void TxVueFiche::DefigerControles(QWidget* conteneur)
-{
-    if (!conteneur)
-        return;
-    for (QObject* o : conteneur->children()) {
-        const bool fige = o->property("ZovFige").toBool();
-        if (fige)
-            o->setProperty("ZovFige", QVariant());
-        if (auto* champ = qobject_cast<TZov_ChampBase*>(o)) {
-            if (fige)
-                champ->SetLectureSeule(false);
-        } else if (auto* c = qobject_cast<TZov_Case*>(o)) {
-            if (fige)
-                c->setEnabled(true);
-        } else if (auto* t = qobject_cast<TZov_Tableau*>(o)) {
-            if (fige)
-                t->SetLectureSeule(false);
-        } else if (auto* f = qobject_cast<TZov_Feuille*>(o)) {
-            if (fige)
-                f->SetLectureSeule(false);
-            continue;
-        }
-        if (auto* w = qobject_cast<QWidget*>(o))
-            DefigerControles(w);
-    }
-}
+void TxVueFiche::DefigerControles(QWidget* conteneur) { DefigerSaisie(conteneur); }
 
 QSize TxVueFiche::TailleNaturelle() const
 {
@@ -1224,6 +1181,10 @@ bool TxVueFiche::Enregistrer()
     // would save over the record the lock holder is editing.
     if (FConsultation)
         return false;
+    // A save whose answer was lost: the server tells first, and nothing is
+    // saved again while it cannot.
+    if (!FAttenteEnr->AvantEnregistrement())
+        return false;
     if (!nouvelle && !VerrouEncoreAMoi())
         return false;
     if (!ControlerSaisies(this))
@@ -1232,7 +1193,7 @@ bool TxVueFiche::Enregistrer()
         return false;
     QString cle;
     try {
-        cle = Ecrire();
+        FAttenteEnr->Enregistrer([&](const QString&) { cle = Ecrire(); });
     } catch (const EZovConflitMaj& e) {
         // Saved elsewhere since it was opened: reloading is the way on. The
         // conflict is the program's own, its French text in its message.
@@ -1437,33 +1398,52 @@ bool Empreinte(QWidget* w, QString& texte)
 
 } // namespace
 
-QHash<QWidget*, QString> TxVueFiche::Empreintes() const
+QHash<QWidget*, QString> EmpreintesSaisie(const QWidget* fenetre)
 {
     QHash<QWidget*, QString> r;
     QString texte;
-    for (QWidget* w : findChildren<QWidget*>())
+    for (QWidget* w : fenetre->findChildren<QWidget*>())
         if (Empreinte(w, texte))
             r.insert(w, texte);
     return r;
 }
+
+bool SaisieChangee(const QWidget* fenetre, const QHash<QWidget*, QString>& avant)
+{
+    // A control made since counts when a text was typed into it.
+    QString texte;
+    for (QWidget* w : fenetre->findChildren<QWidget*>()) {
+        if (!Empreinte(w, texte))
+            continue;
+        const auto a = avant.constFind(w);
+        if (a != avant.constEnd() ? *a != texte : qobject_cast<TZov_Champ*>(w) && !Rogner(texte).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+void DemanderAvantAbandon(TxFenetreDialogue* dialogue, const std::function<bool()>& prepare)
+{
+    QPointer<TxFenetreDialogue> d = dialogue;
+    const QHash<QWidget*, QString> avant = EmpreintesSaisie(dialogue);
+    dialogue->OnAbandon = [d, avant, prepare] {
+        if (!d || (!(prepare && prepare()) && !SaisieChangee(d, avant)))
+            return true;
+        // Enter and Escape keep the dialog and what is typed.
+        return Confirmer(Traduire("Fermer sans garder ce qui est tapé ? Rien n'en est enregistré."), {},
+                         TxGenreBouton::gbDanger);
+    };
+}
+
+QHash<QWidget*, QString> TxVueFiche::Empreintes() const { return EmpreintesSaisie(this); }
 
 bool TxVueFiche::NouvelleVide()
 {
     if (!EstNouvelle(FCle) || PrepareeAilleurs())
         return false;
     // Every control as the form opened it (a picked customer, a line, a
-    // ticked box, a changed date count); one made since then counts when a
-    // text was typed into it.
-    QString texte;
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (!Empreinte(w, texte))
-            continue;
-        const auto avant = FEmpreintes.constFind(w);
-        if (avant != FEmpreintes.constEnd() ? *avant != texte
-                                            : qobject_cast<TZov_Champ*>(w) && !Rogner(texte).isEmpty())
-            return false;
-    }
-    return true;
+    // ticked box, a changed date count).
+    return !SaisieChangee(this, FEmpreintes);
 }
 
 bool TxVueFiche::PeutFermer()
@@ -1477,8 +1457,7 @@ bool TxVueFiche::PeutFermer()
         return true;
     // Typed into, then emptied again: Enter does not save an empty record;
     // anything a person did is worth Enter saving it.
-    const QString question = QuestionFermeture();
-    const int r = vide ? DemanderEnregistrerSansDefaut(question) : DemanderEnregistrer(question);
+    const int r = DemanderAvantFermeture(vide);
     if (r == mrYes) {
         FEnFermeture = true;
         bool ok = false;
@@ -1579,6 +1558,12 @@ bool TxVueFiche::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)
     return false;
 }
 
+int TxVueFiche::DemanderAvantFermeture(bool vide)
+{
+    const QString question = QuestionFermeture();
+    return vide ? DemanderEnregistrerSansDefaut(question) : DemanderEnregistrer(question);
+}
+
 QString TxVueFiche::QuestionFermeture()
 {
     return Format(Traduire("%s a été modifiée. Enregistrer avant de fermer ?"), {Designation().EnTete()});
@@ -1605,7 +1590,9 @@ bool TxVueFiche::TerminerSaisieGrille()
 bool TxVueFiche::EnregistrerParTouche()
 {
     // The cell being typed ends as Tab ends it: its refusal stops the save there.
-    if (FConsultation || !TerminerSaisieGrille() || !ConfirmerEnregistrementParTouche())
+    // A save that waits for its answer asks the server first: landed, or not
+    // known yet, nothing more; not landed, the key's question as ever.
+    if (FConsultation || !TerminerSaisieGrille() || !FAttenteEnr->AvantEnregistrement() || !ConfirmerEnregistrementParTouche())
         return false;
     return Enregistrer();
 }

@@ -27,6 +27,8 @@ class QTimer;
 namespace zov {
 
 class TZov_Sections;
+class TxAttenteEnregistrement;
+class TxFenetreDialogue;
 class TxBandeauConnexion;
 
 // Gives the control its parent and its bounds scaled to the parent's DPI (the
@@ -161,6 +163,11 @@ public:
     virtual void TableChangeeAilleurs(const QString& table);
 
     bool TientVerrou() const { return FVerrou; }
+    // A save whose answer was lost waits for its key to be looked up: the
+    // form frozen, what is typed shown, nothing saved again before
+    // (ui/forms/AttenteEnregistrement.h).
+    bool EnregistrementEnAttente() const;
+    TxAttenteEnregistrement* AttenteEnregistrement() const { return FAttenteEnr; }
     // The server of the program's connection stopped answering (perdue) or
     // is back: a strip over the banner's lower line says so (the shell
     // tells the forms in a window of their own). The return is said only
@@ -258,6 +265,9 @@ protected:
     // The closing question and the save its "Enregistrer" runs.
     virtual QString QuestionFermeture();
     virtual bool EnregistrerAvantFermeture() { return Enregistrer(); }
+    // The box of that question: mrYes saves (EnregistrerAvantFermeture), mrNo
+    // closes, mrCancel keeps the form; vide: typed into, then emptied again.
+    virtual int DemanderAvantFermeture(bool vide);
     // A new record made elsewhere and given to the form (a document another
     // screen prepared): untouched, it is still worth a question at closing.
     virtual bool PrepareeAilleurs() { return false; }
@@ -295,6 +305,14 @@ protected:
     // of cle (its key found once the server answered): the zones typed
     // with it are written, the record read again and held, the lists told.
     void EnregistrementRetrouve(const QString& cle);
+    // The key the form's save writes in its row (Ecrire passes it to the
+    // data layer), drawn once and kept until that save is known to have landed.
+    QString CleDEnregistrement();
+    // The waiting save turned out to have landed as the row of id: the
+    // record read again by that id, held, and said in the strip.
+    virtual void EnregistrementAbouti(qint64 id);
+    // What the strip names of a save found landed, once read again.
+    virtual TxObjet ObjetAbouti() { return ObjetEnregistrement(); }
     // A failure met while the save checks the record (Valider): the box names
     // the save, the inner step goes to the error log only.
     void MontrerEchecEnregistrement(const std::exception& e, const QString& etape);
@@ -329,6 +347,7 @@ private:
     void EcrireSupplement();
 
     bool FEnFermeture = false;
+    TxAttenteEnregistrement* FAttenteEnr = nullptr;
     TxBandeauFiche* FBandeau = nullptr;
     TxBandeauConnexion* FBandeauConnexion = nullptr;
     QPointer<QWidget> FControleBandeau;
@@ -358,6 +377,17 @@ private:
     qint64 FIdSourceSupplement = 0;
     bool FSupplementPret = false;
 };
+
+// What each control a person types into holds in a window (fields, lists,
+// dates, numbers, boxes, sheets and tables), to tell later whether
+// anything was typed.
+QHash<QWidget*, QString> EmpreintesSaisie(const QWidget* fenetre);
+// A control changed since those, or one made since with a text typed in.
+bool SaisieChangee(const QWidget* fenetre, const QHash<QWidget*, QString>& avant);
+// A dialog whose typing makes a record: from now, a closing that would drop
+// what was typed since (or what prepare says was prepared for it) asks
+// first, Enter keeping the dialog (TxFenetreDialogue::OnAbandon).
+void DemanderAvantAbandon(TxFenetreDialogue* dialogue, const std::function<bool()>& prepare = {});
 
 // A borderless scrolled page in the theme's background colour, its content
 // at least largeur x hauteur (96-dpi units at vue's DPI) and put in contenu;

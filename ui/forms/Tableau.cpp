@@ -127,69 +127,6 @@ bool RessembleADate(const QString& s)
     return false;
 }
 
-// ----- TxEditCellule ---------------------------------------------------------
-
-TxEditCellule::TxEditCellule(TZov_Tableau* tableau) : TxEditeurCellule(tableau), FTableau(tableau) {}
-
-bool TxEditCellule::focusNextPrevChild(bool) { return false; }
-
-bool TxEditCellule::event(QEvent* e)
-{
-    if (e->type() == QEvent::ShortcutOverride) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            e->accept();
-            return true;
-        }
-    }
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-            keyPressEvent(k);
-            return true;
-        }
-    }
-    return QLineEdit::event(e);
-}
-
-void TxEditCellule::keyPressEvent(QKeyEvent* e)
-{
-    if (FTableau->TouchesEditeur(e))
-        return;
-    AvantTouche(e);
-    if (Nombre() && e->matches(QKeySequence::Paste)) {
-        FTableau->Coller();
-        return;
-    }
-    if (Nombre() && !e->text().isEmpty() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        QChar c = e->text()[0];
-        if (c.unicode() >= 32) {
-            const QChar avant = c;
-            if (!FTableau->FiltrerFrappe(c)) {
-                const QString refus = TexteCaractereRefuse(c, false);
-                FTableau->Dire(refus, true);
-                DireRefus(refus);
-                return;
-            }
-            if (c != avant) {
-                insert(QString(c));
-                return;
-            }
-        }
-    }
-    QLineEdit::keyPressEvent(e);
-}
-
-void TxEditCellule::focusOutEvent(QFocusEvent* e)
-{
-    QLineEdit::focusOutEvent(e);
-    // A window losing the activation (a dialog, a menu) is no leaving of the cell.
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
-        return;
-    if (FTableau->FEnEdition && !FTableau->FEnSortie)
-        FTableau->ValiderSaisie();
-}
-
 // ----- TZov_Tableau : state and geometry ------------------------------------------
 
 TZov_Tableau::TZov_Tableau(QWidget* parent) : QWidget(parent)
@@ -799,8 +736,11 @@ void TZov_Tableau::CreerEditeurs()
 {
     if (FEdit)
         return;
-    FEdit = new TxEditCellule(this);
+    FEdit = new TxEditeurCellule(this);
     FEdit->hide();
+    FEdit->installEventFilter(this);
+    FEdit->Filtre = [this](QChar& c) { return FiltrerFrappe(c); };
+    FEdit->OnRefus = [this](const QString& refus) { Dire(refus, true); };
     connect(FEdit, &QLineEdit::textChanged, this, [this] { EditeurChange(); });
     FListe = new TZov_ListeDeroulante(this);
     FListe->SetCompact(true);
@@ -1159,16 +1099,38 @@ bool TZov_Tableau::FiltrerFrappe(QChar& c) const
     return false;
 }
 
-void TZov_Tableau::Coller()
+bool TZov_Tableau::eventFilter(QObject* objet, QEvent* e)
 {
-    const QMimeData* m = QApplication::clipboard()->mimeData();
-    if (!m || !m->hasText()) {
-        FEdit->paste();
-        return;
+    if (!FEdit || objet != FEdit)
+        return QWidget::eventFilter(objet, e);
+    switch (e->type()) {
+    case QEvent::ShortcutOverride: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            e->accept();
+            return true;
+        }
+        return false;
     }
-    const QString net = NettoyerMontantSaisi(Rogner(m->text()));
-    double v = 0;
-    FEdit->insert(!net.isEmpty() && LireNombre(net, v) ? FormaterAuPlus(v, 10) : net);
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (TouchesEditeur(k))
+            return true;
+        FEdit->AvantTouche(k);
+        // Tab stays the table's, never the focus chain's.
+        return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+    }
+    case QEvent::FocusOut: {
+        // The editor's own leaving first; a window losing the activation (a
+        // dialog, a menu) is no leaving of the cell.
+        FEdit->event(e);
+        const Qt::FocusReason raison = static_cast<QFocusEvent*>(e)->reason();
+        if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason && FEnEdition && !FEnSortie)
+            ValiderSaisie();
+        return true;
+    }
+    default: return false;
+    }
 }
 
 void TZov_Tableau::EditeurChange()

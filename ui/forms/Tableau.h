@@ -8,8 +8,10 @@
 // Qt forms:
 // - one self-painting QWidget with two TZov_Barre children; lengths are
 //   given at 96 dpi and scaled with PixelsParPouce at the moment they serve;
-// - TxEditCellule is the shared cell editor (ui/forms/EditeurCellule.h)
-//   that keeps Tab and the arrows (focusNextPrevChild, ShortcutOverride);
+// - the cell editor is the shared one (TxEditeurCellule,
+//   ui/forms/EditeurCellule.h); the table's filter on it keeps Tab and the
+//   arrows (ShortcutOverride, Tab before the focus chain sees it) and ends
+//   the cell when the editor loses the focus;
 // - the table answers IxVeutTouche, so that a dialog leaves it Enter while
 //   an editor is open and Escape while VeutEchap holds;
 // - the search request is a queued call on the table, dropped when the
@@ -86,22 +88,6 @@ class TxVue;
 // filling the rest. The panel is returned; banner and grid are set.
 QWidget* xDisposerPanneauBandeauTableau(TxVue* vue, int hauteurPanneau, TZov_Etiquette*& bandeau, TZov_Tableau*& tableau);
 
-// The in-place text editor of a cell.
-class TxEditCellule : public TxEditeurCellule {
-    Q_OBJECT
-public:
-    explicit TxEditCellule(TZov_Tableau* tableau);
-
-protected:
-    bool focusNextPrevChild(bool suivant) override;
-    bool event(QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-
-private:
-    TZov_Tableau* FTableau;
-};
-
 class TZov_Tableau : public QWidget, public IxVeutTouche {
     Q_OBJECT
 public:
@@ -132,7 +118,7 @@ public:
     int PremiereLigne() const { return FPremiereLigne; }
     const QString& MessageCourant() const { return FMessage; }
     bool MessageAlerte() const { return FMessageAlerte; }
-    TxEditCellule* Editeur() const { return FEdit; }
+    TxEditeurCellule* Editeur() const { return FEdit; }
     TZov_ListeDeroulante* ListeEditeur() const { return FListe; }
     TZov_Barre* BarreH() const { return FBarreH; }
     TZov_Barre* BarreV() const { return FBarreV; }
@@ -206,7 +192,6 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    friend class TxEditCellule;
     int E(int v) const;
     void MajBarreH();
     void MajBarreV();
@@ -237,7 +222,8 @@ private:
     void AjouterLigne();
     void BasculerCase(int r, int c);
     bool FiltrerFrappe(QChar& c) const;
-    void Coller();
+    // The editor's keys before its own, and its leaving.
+    bool eventFilter(QObject* objet, QEvent* e) override;
     void EditeurChange();
     void ProposerSaisie();
     void PropositionFermee();
@@ -260,7 +246,7 @@ private:
     QString FMessage;
     bool FMessageAlerte = false;
     QString FMessageVide;
-    TxEditCellule* FEdit = nullptr;
+    TxEditeurCellule* FEdit = nullptr;
     TZov_ListeDeroulante* FListe = nullptr;
     int FDecalageX = 0;
     TxPopupListe* FPopup = nullptr;

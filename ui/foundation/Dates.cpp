@@ -296,6 +296,12 @@ TZov_Date::TZov_Date(QWidget* parent) : TZov_ChampBase(parent)
     FEdit->setFrame(false);
     FEdit->installEventFilter(this);
     connect(FEdit, &QLineEdit::textChanged, this, [this] {
+        // The value is what the text says whenever it reads, whatever the
+        // focus did since (a refusal box, no window manager): a form saves
+        // the day it shows. A text that does not read leaves the day last
+        // shown, never a day half typed.
+        DateHeure d;
+        FValeur = Interpreter(FEdit->text(), d) ? d : FValeurMontree;
         if (!FSansNotification)
             NotifierChange();
     });
@@ -354,8 +360,16 @@ bool TZov_Date::Interpreter(const QString& texte, DateHeure& date)
 void TZov_Date::SetValeur(DateHeure v)
 {
     v = v.SansHeure();
-    if (v == FValeur)
+    if (v == FValeur) {
+        // The same day over a text that does not say it: shown, no change told.
+        const QString texte = v.EstVide() ? QString() : FormaterDateCourte(v.VersDate());
+        if (FEdit->text() != texte) {
+            FSansNotification = true;
+            Afficher();
+            FSansNotification = false;
+        }
         return;
+    }
     FValeur = v;
     Afficher();
     update();
@@ -380,6 +394,7 @@ DateHeure TZov_Date::ValeurSaisie() const
 
 void TZov_Date::Afficher()
 {
+    FValeurMontree = FValeur;
     if (FEdit)
         FEdit->setText(FValeur.EstVide() ? QString() : FormaterDateCourte(FValeur.VersDate()));
 }

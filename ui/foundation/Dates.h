@@ -82,7 +82,9 @@ public:
     explicit TZov_Date(QWidget* parent = nullptr);
     ~TZov_Date() override;
 
-    // A day without time; 0: no date. Writing a new date fires OnChange.
+    // A day without time; 0: no date. The day the text says as soon as it
+    // reads (typed, pasted, picked), else the last one it said. Writing a
+    // new date fires OnChange.
     DateHeure Valeur() const { return FValeur; }
     void SetValeur(DateHeure v);
     DateHeure Minimum() const { return FMinimum; }
@@ -126,6 +128,7 @@ private:
     void CalendrierFerme();
     QLineEdit* FEdit = nullptr;
     DateHeure FValeur, FMinimum, FMaximum;
+    DateHeure FValeurMontree; // the day the box last showed written out
     TxPopupCalendrier* FPopup = nullptr;
     bool FSurvolBouton = false, FClicBouton = false;
     bool FSansNotification = false;

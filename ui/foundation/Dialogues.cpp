@@ -82,13 +82,24 @@ void TxFenetreDialogue::done(int resultat)
     // no) needs its dates readable: the dialog stays, the sentence under the field.
     if (resultat != mrNone && resultat != mrCancel && resultat != mrNo && !xDatesLisibles(this))
         return;
+    if ((resultat == mrNone || resultat == mrCancel) && !AbandonAccorde())
+        return;
     if (OnPeutFermer && !OnPeutFermer())
         return;
     QDialog::done(resultat);
 }
 
+bool TxFenetreDialogue::AbandonAccorde()
+{
+    if (FAbandonAccorde || !OnAbandon)
+        return true;
+    FAbandonAccorde = OnAbandon();
+    return FAbandonAccorde;
+}
+
 void TxFenetreDialogue::showEvent(QShowEvent* e)
 {
+    FAbandonAccorde = false;
     if (!FFiltre) {
         qApp->installEventFilter(this);
         FFiltre = true;
@@ -134,7 +145,7 @@ void TxFenetreDialogue::keyPressEvent(QKeyEvent* e)
 
 void TxFenetreDialogue::closeEvent(QCloseEvent* e)
 {
-    if (OnPeutFermer && !OnPeutFermer()) {
+    if (!AbandonAccorde() || (OnPeutFermer && !OnPeutFermer())) {
         e->ignore();
         return;
     }
@@ -504,6 +515,15 @@ int DemanderEnregistrerSansDefaut(const QString& message, const QString& titre)
 {
     return Dialogue(message, titre, TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdNePasEnregistrer,
                     TxGenreBouton::gbPrimaire);
+}
+
+int DemanderAvantFermetureNonValide(const QString& constat, bool vide)
+{
+    const int r = ChoisirParmi(constat + u' ' + Traduire(QStringLiteral("Le valider avant de fermer ?")),
+                               {Traduire(QStringLiteral("Valider…")), Traduire(QStringLiteral("Fermer sans valider")),
+                                Traduire(QStringLiteral("Annuler"))},
+                               TxGenreDialogue::gdQuestion, {}, vide ? 1 : 2);
+    return r == 0 ? mrYes : r == 1 ? mrNo : mrCancel;
 }
 
 int ChoisirParmi(const QString& message, const QStringList& boutons, TxGenreDialogue genre, const QString& titre, int defaut)

@@ -82,6 +82,10 @@ public:
     void SetTag(int v) { FTag = v; }
     // Asked before every closing; false keeps the dialog open.
     std::function<bool()> OnPeutFermer;
+    // Asked once before a closing that drops what was typed (Escape, a
+    // button closing with mrCancel, the window's close button); false keeps
+    // the dialog open.
+    std::function<bool()> OnAbandon;
     // At every showing.
     std::function<void()> OnMontre;
 
@@ -95,8 +99,10 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
+    bool AbandonAccorde();
     int FTag = 0;
     bool FFiltre = false;
+    bool FAbandonAccorde = false;
 };
 
 class TxTouchesDialogue {
@@ -161,6 +167,12 @@ bool Confirmer(const QString& message, const QString& titre = {}, TxGenreBouton 
 int DemanderEnregistrer(const QString& message, const QString& titre = {});
 // The same question whose default (Enter) is « Ne pas enregistrer ».
 int DemanderEnregistrerSansDefaut(const QString& message, const QString& titre = {});
+// Closing what only a validation that cannot be taken back saves (a stock
+// or manufacturing document): « Valider… » (mrYes, its own question to
+// follow), « Fermer sans valider » (mrNo), « Annuler » (mrCancel, the
+// default: Enter never validates nor drops what is typed; vide: typed into,
+// then emptied again, Enter closes).
+int DemanderAvantFermetureNonValide(const QString& constat, bool vide);
 // The first button is the default (Enter) unless defaut names another: a
 // first button that deletes, sends or freezes leaves the default to the safe
 // one, and is then drawn as a danger.

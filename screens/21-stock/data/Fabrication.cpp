@@ -1,4 +1,5 @@
 #include "screens/21-stock/data/Fabrication.h"
+#include "core/EnregistrementIncertain.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -413,102 +414,108 @@ int64_t TxFabrication::Valider(TxPieceFabrication& piece)
         throw EZov(dejaPris);
 
     copie.TypePiece = copie.TypePiece.toUpper();
-    Connexion().DansTransaction([&] {
-        copie.Numero = TxCompteurs::NumeroSuivant(copie.TypePiece);
-        const QString description = Rogner(copie.Description);
-        auto q = Connexion().Requete(QStringLiteral(
-            "INSERT INTO PIECES_STOCK (TYPE_PIECE, NUMERO, DATE_PIECE, ID_DEPOT,  DESCRIPTION, ETAT, ID_PIECE_ORIGINE, "
-            "ID_UTILISATEUR, VALIDE_LE) VALUES (?, ?, ?, ?, ?, 'VALIDE', ?,  CAST(RDB$GET_CONTEXT('USER_SESSION', "
-            "'ZOV_UTILISATEUR') AS INTEGER),  CURRENT_TIMESTAMP) RETURNING ID_PIECE"));
-        q->LierPositions({copie.TypePiece, copie.Numero, copie.DatePiece.VersDateHeure(), copie.IdDepot,
-                          description.isEmpty() ? QVariant() : QVariant(description),
-                          copie.IdPieceOrigine > 0 ? QVariant(qlonglong(copie.IdPieceOrigine)) : QVariant()});
-        q->Ouvrir();
-        copie.Id = q->Champ(0).Entier64();
-        q.reset();
-        int ordre = 0;
-        for (TxLigneFabrication& l : copie.Lignes) {
-            auto i = Connexion().Requete(QStringLiteral("INSERT INTO PIECES_STOCK_LIGNES (ID_PIECE, ORDRE, ID_ARTICLE, "
-                                                        "QUANTITE, PRIX_UNITAIRE) VALUES (?, ?, ?, ?, ?) RETURNING ID_LIGNE"));
-            l.Ordre = ++ordre;
-            i->LierPositions({qlonglong(copie.Id), l.Ordre, l.IdArticle, l.Quantite, QVariant::fromValue(l.PrixUnitaire)});
-            i->Ouvrir();
-            l.Id = i->Champ(0).Entier64();
-        }
-        if (copie.EstOrdre()) {
-            PoserReliquats(copie, 1);
-            for (TxLigneFabrication& l : copie.Lignes)
+    if (copie.CleEnregistrement.isEmpty())
+        copie.CleEnregistrement = NouvelleCleEnregistrement();
+    EnregistrerAvecCle(Connexion(), {QStringLiteral("PIECES_STOCK"), QStringLiteral("ID_PIECE"), copie.CleEnregistrement}, [&] {
+        Connexion().DansTransaction([&] {
+            copie.Numero = TxCompteurs::NumeroSuivant(copie.TypePiece);
+            const QString description = Rogner(copie.Description);
+            auto q = Connexion().Requete(QStringLiteral(
+                "INSERT INTO PIECES_STOCK (TYPE_PIECE, NUMERO, DATE_PIECE, ID_DEPOT,  DESCRIPTION, ETAT, ID_PIECE_ORIGINE, "
+                "ID_UTILISATEUR, VALIDE_LE, CLE_ENREGISTREMENT) VALUES (?, ?, ?, ?, ?, 'VALIDE', ?,  CAST(RDB$GET_CONTEXT("
+                "'USER_SESSION', 'ZOV_UTILISATEUR') AS INTEGER),  CURRENT_TIMESTAMP, ?) RETURNING ID_PIECE"));
+            q->LierPositions({copie.TypePiece, copie.Numero, copie.DatePiece.VersDateHeure(), copie.IdDepot,
+                              description.isEmpty() ? QVariant() : QVariant(description),
+                              copie.IdPieceOrigine > 0 ? QVariant(qlonglong(copie.IdPieceOrigine)) : QVariant(),
+                              copie.CleEnregistrement});
+            q->Ouvrir();
+            copie.Id = q->Champ(0).Entier64();
+            q.reset();
+            int ordre = 0;
+            for (TxLigneFabrication& l : copie.Lignes) {
+                auto i = Connexion().Requete(QStringLiteral("INSERT INTO PIECES_STOCK_LIGNES (ID_PIECE, ORDRE, ID_ARTICLE, "
+                                                            "QUANTITE, PRIX_UNITAIRE) VALUES (?, ?, ?, ?, ?) RETURNING ID_LIGNE"));
+                l.Ordre = ++ordre;
+                i->LierPositions({qlonglong(copie.Id), l.Ordre, l.IdArticle, l.Quantite, QVariant::fromValue(l.PrixUnitaire)});
+                i->Ouvrir();
+                l.Id = i->Champ(0).Entier64();
+            }
+            if (copie.EstOrdre()) {
+                PoserReliquats(copie, 1);
+                for (TxLigneFabrication& l : copie.Lignes)
+                    l.Etat = QStringLiteral("VALIDE");
+                return;
+            }
+            const bool reliquat = copie.IdPieceOrigine > 0;
+            for (TxLigneFabrication& l : copie.Lignes) {
+                double total = 0;
+                for (TxBesoinComposante& b : l.Besoins) {
+                    if (b.Prestation)
+                        continue;
+                    QVector<TxVentilation> parts = b.SuiviLot() ? b.Ventilation : QVector<TxVentilation>{};
+                    if (!b.SuiviLot()) {
+                        TxVentilation v;
+                        v.Quantite = b.Quantite;
+                        parts << v;
+                    }
+                    b.CoutUnitaire = Monnaie();
+                    for (const TxVentilation& v : parts) {
+                        TxAppelMouvement a;
+                        a.IdArticle = b.IdArticle;
+                        a.IdDepot = copie.IdDepot;
+                        a.TypeMvt = a.Motif = QStringLiteral("FABRICATION");
+                        a.Sens = -1;
+                        a.DateMvt = copie.DatePiece;
+                        a.Quantite = v.Quantite;
+                        a.TypeDoc = QStringLiteral("BONFAB");
+                        a.IdDoc = copie.Id;
+                        a.IdLigne = l.Id;
+                        a.IdLot = v.IdLot;
+                        a.MajReliquat = reliquat;
+                        const TxResultatMouvement r = TxStocks::Mouvementer(a);
+                        const double c = r.CoutUnitaire.VersDouble();
+                        total += c * v.Quantite;
+                        b.IdMouvement = r.IdMouvement;
+                        if (b.Quantite > 0)
+                            b.CoutUnitaire += Monnaie::DepuisDouble(ArrondiPair4(c * v.Quantite / b.Quantite));
+                    }
+                }
+                const Monnaie u = CoutUnitaire(total, l.Quantite, l.CoutPrestations());
+                TxAppelMouvement a;
+                a.IdArticle = l.IdArticle;
+                a.IdDepot = copie.IdDepot;
+                a.TypeMvt = a.Motif = QStringLiteral("FABRICATION");
+                a.Sens = 1;
+                a.DateMvt = copie.DatePiece;
+                a.Quantite = l.Quantite;
+                a.Valorisation = u;
+                a.TypeDoc = QStringLiteral("BONFAB");
+                a.IdDoc = copie.Id;
+                a.IdLigne = l.Id;
+                a.MajReliquat = reliquat;
+                if (l.SuiviLot()) {
+                    if (Rogner(l.NumeroLot).isEmpty())
+                        l.NumeroLot = copie.Numero;
+                    a.NumeroLot = Rogner(l.NumeroLot);
+                }
+                const TxResultatMouvement r = TxStocks::Mouvementer(a);
+                l.IdMouvement = r.IdMouvement;
+                l.StockApres = r.StockApres;
+                l.PrixUnitaire = u;
                 l.Etat = QStringLiteral("VALIDE");
-            return;
-        }
-        const bool reliquat = copie.IdPieceOrigine > 0;
-        for (TxLigneFabrication& l : copie.Lignes) {
-            double total = 0;
-            for (TxBesoinComposante& b : l.Besoins) {
-                if (b.Prestation)
-                    continue;
-                QVector<TxVentilation> parts = b.SuiviLot() ? b.Ventilation : QVector<TxVentilation>{};
-                if (!b.SuiviLot()) {
-                    TxVentilation v;
-                    v.Quantite = b.Quantite;
-                    parts << v;
-                }
-                b.CoutUnitaire = Monnaie();
-                for (const TxVentilation& v : parts) {
-                    TxAppelMouvement a;
-                    a.IdArticle = b.IdArticle;
-                    a.IdDepot = copie.IdDepot;
-                    a.TypeMvt = a.Motif = QStringLiteral("FABRICATION");
-                    a.Sens = -1;
-                    a.DateMvt = copie.DatePiece;
-                    a.Quantite = v.Quantite;
-                    a.TypeDoc = QStringLiteral("BONFAB");
-                    a.IdDoc = copie.Id;
-                    a.IdLigne = l.Id;
-                    a.IdLot = v.IdLot;
-                    a.MajReliquat = reliquat;
-                    const TxResultatMouvement r = TxStocks::Mouvementer(a);
-                    const double c = r.CoutUnitaire.VersDouble();
-                    total += c * v.Quantite;
-                    b.IdMouvement = r.IdMouvement;
-                    if (b.Quantite > 0)
-                        b.CoutUnitaire += Monnaie::DepuisDouble(ArrondiPair4(c * v.Quantite / b.Quantite));
-                }
+                Connexion().Executer(QStringLiteral("UPDATE PIECES_STOCK_LIGNES SET PRIX_UNITAIRE = ? WHERE ID_LIGNE = ?"),
+                                     {QVariant::fromValue(u), qlonglong(l.Id)});
             }
-            const Monnaie u = CoutUnitaire(total, l.Quantite, l.CoutPrestations());
-            TxAppelMouvement a;
-            a.IdArticle = l.IdArticle;
-            a.IdDepot = copie.IdDepot;
-            a.TypeMvt = a.Motif = QStringLiteral("FABRICATION");
-            a.Sens = 1;
-            a.DateMvt = copie.DatePiece;
-            a.Quantite = l.Quantite;
-            a.Valorisation = u;
-            a.TypeDoc = QStringLiteral("BONFAB");
-            a.IdDoc = copie.Id;
-            a.IdLigne = l.Id;
-            a.MajReliquat = reliquat;
-            if (l.SuiviLot()) {
-                if (Rogner(l.NumeroLot).isEmpty())
-                    l.NumeroLot = copie.Numero;
-                a.NumeroLot = Rogner(l.NumeroLot);
-            }
-            const TxResultatMouvement r = TxStocks::Mouvementer(a);
-            l.IdMouvement = r.IdMouvement;
-            l.StockApres = r.StockApres;
-            l.PrixUnitaire = u;
-            l.Etat = QStringLiteral("VALIDE");
-            Connexion().Executer(QStringLiteral("UPDATE PIECES_STOCK_LIGNES SET PRIX_UNITAIRE = ? WHERE ID_LIGNE = ?"),
-                                 {QVariant::fromValue(u), qlonglong(l.Id)});
-        }
-        // One order feeds one slip: another workstation may have taken it meanwhile.
-        if (reliquat
-            && Connexion().Executer(
-                   QStringLiteral("UPDATE PIECES_STOCK SET ETAT = 'TRANSFORME' WHERE ID_PIECE = ? AND ETAT = 'VALIDE'"),
-                   {qlonglong(copie.IdPieceOrigine)})
-                   != 1)
-            throw EZov(dejaPris);
+            // One order feeds one slip: another workstation may have taken it meanwhile.
+            if (reliquat
+                && Connexion().Executer(
+                       QStringLiteral("UPDATE PIECES_STOCK SET ETAT = 'TRANSFORME' WHERE ID_PIECE = ? AND ETAT = 'VALIDE'"),
+                       {qlonglong(copie.IdPieceOrigine)})
+                       != 1)
+                throw EZov(dejaPris);
+        });
     });
+    copie.CleEnregistrement.clear();
     copie.Etat = QStringLiteral("VALIDE");
     copie.Existant = true;
     copie.CodeDepot = CodeDepot(copie.IdDepot);

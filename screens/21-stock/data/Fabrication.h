@@ -63,6 +63,9 @@ struct TxPieceFabrication {
     QString NumeroOrigine;
     QVector<TxLigneFabrication> Lignes;
     bool Existant = false;
+    // The key the validation writes in its row (a lost answer looked up by
+    // it); kept by the caller until the validation is known to have landed.
+    QString CleEnregistrement;
 
     void Vider() { *this = TxPieceFabrication(); }
     bool EstOrdre() const;

@@ -1,5 +1,6 @@
 #include "screens/24-banking/data/FacturesRecuesPointage.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
@@ -268,7 +269,7 @@ QString CodeTvaDuTaux(double taux)
         {taux}, {}));
 }
 
-qint64 CreerFacture(qint64 idFactureRecue, const QVector<TxLignePointage>& lignes, const QString& motifEcart)
+qint64 CreerFacture(qint64 idFactureRecue, const QVector<TxLignePointage>& lignes, const QString& motifEcart, const QString& cle)
 {
     const TxFactureRecue recue = Lire(idFactureRecue);
     if (recue.Facturee())
@@ -399,6 +400,11 @@ qint64 CreerFacture(qint64 idFactureRecue, const QVector<TxLignePointage>& ligne
     }
 
     qint64 idPiece = 0;
+    // The invoice and its received one commit together: a lost answer names the invoice's key.
+    piece.CleEnregistrement = cle.isEmpty() ? NouvelleCleEnregistrement() : cle;
+    const TxEnregistrementEnAttente attente{TxPiecesVente::TableDuType(piece.TypePiece), QStringLiteral("ID_PIECE"),
+                                            piece.CleEnregistrement};
+    EnregistrerAvecCle(Connexion(), attente, [&] {
     Connexion().DansTransaction([&] {
         idPiece = TxPiecesVente::EnregistrerValide(piece);
         int n = 0;
@@ -415,6 +421,7 @@ qint64 CreerFacture(qint64 idFactureRecue, const QVector<TxLignePointage>& ligne
         }
         if (n == 0)
             Refuser("Cette facture reçue vient de faire sa facture fournisseur sur un autre poste.");
+    });
     });
     return idPiece;
 }

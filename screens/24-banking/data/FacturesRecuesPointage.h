@@ -64,8 +64,10 @@ QString ModeDesConditions(const TxFactureRecue& recue, const QString& modeFourni
 QString NoteDesConditions(const TxFactureRecue& recue, const QString& mode);
 // The validated purchase invoice's id. It is due when the document says,
 // on the terms ModeDesConditions gives. Every refusal leaves the database
-// as it was, the number included.
-qint64 CreerFacture(qint64 idFactureRecue, const QVector<TxLignePointage>& lignes, const QString& motifEcart);
+// as it was, the number included. The invoice's row carries cle (one drawn
+// when empty): a lost answer is looked up by it.
+qint64 CreerFacture(qint64 idFactureRecue, const QVector<TxLignePointage>& lignes, const QString& motifEcart,
+                    const QString& cle = {});
 
 } // namespace TxFacturesRecues
 } // namespace zov

@@ -1,5 +1,6 @@
 #include "screens/24-banking/data/Prelevements.h"
 #include "core/Connexion.h"
+#include "core/EnregistrementIncertain.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/ValeursSql.h"
@@ -136,7 +137,7 @@ DateHeure TxPrelevements::DateProposee()
 }
 
 qint64 TxPrelevements::Creer(DateHeure datePrelevement, int32_t idBanque, const QString& schema, const QVector<qint64>& idsEcheances,
-                             const QString& note)
+                             const QString& note, const QString& cle)
 {
     if (idsEcheances.isEmpty())
         Refuser("Cochez au moins une échéance.");
@@ -218,59 +219,62 @@ qint64 TxPrelevements::Creer(DateHeure datePrelevement, int32_t idBanque, const 
     ouvertes.clear();
 
     qint64 idLot = 0;
-    Connexion().DansTransaction([&] {
-        TenirEcheances(debits);
-        TxLotPrelevement lot;
-        lot.Numero = TxCompteurs::NumeroSuivant(QStringLiteral("PRLV"));
-        lot.IdMessage = IdentifiantSepa(QStringLiteral("ZOV-") + lot.Numero + u'-' + sepa::Horodatage());
-        lot.DatePrelevement = date;
-        lot.IdBanque = idBanque;
-        lot.Schema = sch;
-        const QString texteNote = Rogner(note).left(250);
-        {
-            auto q = Connexion().Requete(QStringLiteral(
-                "INSERT INTO LOTS_PRELEVEMENT (NUMERO, DATE_PRELEVEMENT, ID_BANQUE, SCHEMA_SEPA, NB, MONTANT, ID_MESSAGE, NOTE) "
-                "VALUES (?, ?, ?, ?, 0, 0, ?, ?) RETURNING ID_LOT"));
-            q->LierPositions({lot.Numero, date.VersDate(), idBanque, sch, lot.IdMessage, TexteOuNull(texteNote)});
-            q->Executer();
-            idLot = q->Champ(0).Entier64();
-        }
-        auto lien = Connexion().Requete(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET ID_PRELEVEMENT = ? WHERE ID_REGLEMENT = ?"));
-        QVector<qint64> reglements;
-        reglements.reserve(debits.size());
-        Monnaie total;
-        const QString libelleNote = Format(Traduire(QStringLiteral("Prélèvement %s")), {lot.Numero});
-        for (int i = 0; i < debits.size(); ++i) {
-            TxDebit& d = debits[i];
-            d.Reference = IdentifiantSepa(Format(QStringLiteral("%s-%.3d"), {lot.Numero, i + 1}));
-            TxReglement r = TxReglements::Nouveau(d.IdTiers);
-            r.Nature = QStringLiteral("ENCAISSEMENT");
-            r.DateReglement = date;
-            r.Montant = d.Montant;
-            r.ModeReglement = d.Echeances.first().ModeReglement;
-            r.Reference = d.Reference;
-            r.IdBanque = idBanque;
-            r.Note = libelleNote;
-            QVector<TxPose> poses;
-            poses.reserve(d.Echeances.size());
-            for (const TxEcheanceAPrelever& e : d.Echeances)
-                poses.append(TxPose::De(e.IdEcheance, e.Reste));
-            d.IdReglement = TxReglements::Enregistrer(r, poses);
-            lien->LierPositions({Id64(idLot), Id64(d.IdReglement)});
-            lien->Executer();
-            reglements.append(d.IdReglement);
-            total += d.Montant;
-        }
-        lien.reset();
-        TxReglements::Valider(reglements, QStringLiteral("PRELEVEMENT"));
-        const QString fichier = EcrirePain008(lot, creancier, ibanBanque, bicBanque, ics, debits);
-        sepa::FinirLot(QStringLiteral("LOTS_PRELEVEMENT"), int(debits.size()), total, fichier, idLot);
-        auto memoire = Connexion().Requete(QStringLiteral("UPDATE TIERS_BANQUE SET MANDAT_RUM_PRELEVE = ?, MANDAT_IBAN_PRELEVE = ?, "
-                                                          "MANDAT_BIC_PRELEVE = ?, MANDAT_DERNIER = ? WHERE ID_TIERS = ?"));
-        for (const TxDebit& d : debits) {
-            memoire->LierPositions({d.Rum, d.Iban, TexteOuNull(d.Bic), date.VersDate(), d.IdTiers});
-            memoire->Executer();
-        }
+    const QString k = cle.isEmpty() ? NouvelleCleEnregistrement() : cle;
+    EnregistrerAvecCle(Connexion(), {QStringLiteral("LOTS_PRELEVEMENT"), QStringLiteral("ID_LOT"), k}, [&] {
+        Connexion().DansTransaction([&] {
+            TenirEcheances(debits);
+            TxLotPrelevement lot;
+            lot.Numero = TxCompteurs::NumeroSuivant(QStringLiteral("PRLV"));
+            lot.IdMessage = IdentifiantSepa(QStringLiteral("ZOV-") + lot.Numero + u'-' + sepa::Horodatage());
+            lot.DatePrelevement = date;
+            lot.IdBanque = idBanque;
+            lot.Schema = sch;
+            const QString texteNote = Rogner(note).left(250);
+            {
+                auto q = Connexion().Requete(QStringLiteral(
+                    "INSERT INTO LOTS_PRELEVEMENT (NUMERO, DATE_PRELEVEMENT, ID_BANQUE, SCHEMA_SEPA, NB, MONTANT, ID_MESSAGE, NOTE, "
+                    "CLE_ENREGISTREMENT) VALUES (?, ?, ?, ?, 0, 0, ?, ?, ?) RETURNING ID_LOT"));
+                q->LierPositions({lot.Numero, date.VersDate(), idBanque, sch, lot.IdMessage, TexteOuNull(texteNote), k});
+                q->Executer();
+                idLot = q->Champ(0).Entier64();
+            }
+            auto lien = Connexion().Requete(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET ID_PRELEVEMENT = ? WHERE ID_REGLEMENT = ?"));
+            QVector<qint64> reglements;
+            reglements.reserve(debits.size());
+            Monnaie total;
+            const QString libelleNote = Format(Traduire(QStringLiteral("Prélèvement %s")), {lot.Numero});
+            for (int i = 0; i < debits.size(); ++i) {
+                TxDebit& d = debits[i];
+                d.Reference = IdentifiantSepa(Format(QStringLiteral("%s-%.3d"), {lot.Numero, i + 1}));
+                TxReglement r = TxReglements::Nouveau(d.IdTiers);
+                r.Nature = QStringLiteral("ENCAISSEMENT");
+                r.DateReglement = date;
+                r.Montant = d.Montant;
+                r.ModeReglement = d.Echeances.first().ModeReglement;
+                r.Reference = d.Reference;
+                r.IdBanque = idBanque;
+                r.Note = libelleNote;
+                QVector<TxPose> poses;
+                poses.reserve(d.Echeances.size());
+                for (const TxEcheanceAPrelever& e : d.Echeances)
+                    poses.append(TxPose::De(e.IdEcheance, e.Reste));
+                d.IdReglement = TxReglements::Enregistrer(r, poses);
+                lien->LierPositions({Id64(idLot), Id64(d.IdReglement)});
+                lien->Executer();
+                reglements.append(d.IdReglement);
+                total += d.Montant;
+            }
+            lien.reset();
+            TxReglements::Valider(reglements, QStringLiteral("PRELEVEMENT"));
+            const QString fichier = EcrirePain008(lot, creancier, ibanBanque, bicBanque, ics, debits);
+            sepa::FinirLot(QStringLiteral("LOTS_PRELEVEMENT"), int(debits.size()), total, fichier, idLot);
+            auto memoire = Connexion().Requete(QStringLiteral("UPDATE TIERS_BANQUE SET MANDAT_RUM_PRELEVE = ?, MANDAT_IBAN_PRELEVE = ?, "
+                                                              "MANDAT_BIC_PRELEVE = ?, MANDAT_DERNIER = ? WHERE ID_TIERS = ?"));
+            for (const TxDebit& d : debits) {
+                memoire->LierPositions({d.Rum, d.Iban, TexteOuNull(d.Bic), date.VersDate(), d.IdTiers});
+                memoire->Executer();
+            }
+        });
     });
     return idLot;
 }

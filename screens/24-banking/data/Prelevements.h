@@ -151,9 +151,10 @@ public:
     static QVector<TxEcheanceAPrelever> EcheancesAPrelever(DateHeure date);
     // The second working day after today.
     static DateHeure DateProposee();
-    // Every refusal is raised before anything is written; the new batch's id.
+    // Every refusal is raised before anything is written; the new batch's
+    // id. Its row carries cle (one drawn when empty): a lost answer is looked up by it.
     static qint64 Creer(DateHeure datePrelevement, int32_t idBanque, const QString& schema, const QVector<qint64>& idsEcheances,
-                        const QString& note);
+                        const QString& note, const QString& cle = {});
     static TxLotPrelevement LireLot(qint64 idLot);
     static QString Fichier(qint64 idLot);
     static QVector<TxPrelevementFait> PrelevementsDuLot(qint64 idLot);

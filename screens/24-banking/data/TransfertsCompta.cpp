@@ -1,5 +1,6 @@
 #include "screens/24-banking/data/TransfertsCompta.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -112,7 +113,7 @@ TxPreparationTransfert TxTransfertsCompta::Preparer(DateHeure du, DateHeure au, 
     return r;
 }
 
-qint64 TxTransfertsCompta::Transferer(const TxPreparationTransfert& preparation, const QStringList& journaux)
+qint64 TxTransfertsCompta::Transferer(const TxPreparationTransfert& preparation, const QStringList& journaux, const QString& cle)
 {
     const TxPreparationTransfert p = preparation;
     if (!p.PeutPartir()) {
@@ -136,10 +137,15 @@ qint64 TxTransfertsCompta::Transferer(const TxPreparationTransfert& preparation,
     const QString dossier = ecr ? NomDossierBase() : QString();
     const DateHeure aujourdhui = AujourdhuiTransfert();
     qint64 id = 0;
+    // A lost answer is looked up by the key of the transfer's row.
+    const QString k = cle.isEmpty() ? NouvelleCleEnregistrement() : cle;
+    EnregistrerAvecCle(Connexion(), {QStringLiteral("TRANSFERTS_COMPTA"), QStringLiteral("ID_TRANSFERT"), k}, [&] {
     Connexion().DansTransaction([&] {
         {
             auto q = Connexion().Requete(QStringLiteral(
-                "INSERT INTO TRANSFERTS_COMPTA (DATE_DU, DATE_AU, JOURNAUX, REPRISE) VALUES (:DU, :AU, :J, :R) RETURNING ID_TRANSFERT"));
+                "INSERT INTO TRANSFERTS_COMPTA (DATE_DU, DATE_AU, JOURNAUX, REPRISE, CLE_ENREGISTREMENT) VALUES (:DU, :AU, :J, "
+                ":R, :CLE) RETURNING ID_TRANSFERT"));
+            q->Lier(QStringLiteral("CLE"), k);
             q->Lier(QStringLiteral("DU"), p.Du.VersDate());
             q->Lier(QStringLiteral("AU"), p.Au.VersDate());
             q->Lier(QStringLiteral("J"), codes.join(QStringLiteral(", ")).left(250));
@@ -218,6 +224,7 @@ qint64 TxTransfertsCompta::Transferer(const TxPreparationTransfert& preparation,
 
         Connexion().Executer(QStringLiteral("UPDATE TRANSFERTS_COMPTA SET NB_ECRITURES = ?, TOTAL_DEBIT = ? WHERE ID_TRANSFERT = ?"),
                              {nbTotal, QVariant::fromValue(debitTotal), Id64(id)});
+    });
     });
     return id;
 }

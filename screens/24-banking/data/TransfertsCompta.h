@@ -30,7 +30,8 @@ public:
     // cannot go, when no ticked journal has entries, and when one of its
     // elements went meanwhile by another transfer, from this workstation or
     // another (whose transaction may still be open).
-    static qint64 Transferer(const TxPreparationTransfert& preparation, const QStringList& journaux);
+    // The transfer's row carries cle (one drawn when empty): a lost answer is looked up by it.
+    static qint64 Transferer(const TxPreparationTransfert& preparation, const QStringList& journaux, const QString& cle = {});
     // Newest first.
     static QVector<TxTransfertFait> Historique();
     // The newest that is not a retransfer; Id 0 when none.

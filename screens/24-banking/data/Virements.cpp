@@ -1,5 +1,6 @@
 #include "screens/24-banking/data/Virements.h"
 #include "core/Connexion.h"
+#include "core/EnregistrementIncertain.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
@@ -94,7 +95,8 @@ DateHeure TxVirements::DateProposee()
     return DateHeure::Depuis(d);
 }
 
-qint64 TxVirements::Creer(DateHeure dateExecution, int32_t idBanque, const QVector<TxChoixVirement>& choix, const QString& note)
+qint64 TxVirements::Creer(DateHeure dateExecution, int32_t idBanque, const QVector<TxChoixVirement>& choix, const QString& note,
+                          const QString& cle)
 {
     if (choix.isEmpty())
         Refuser("Aucune échéance à virer.");
@@ -103,115 +105,118 @@ qint64 TxVirements::Creer(DateHeure dateExecution, int32_t idBanque, const QVect
         Refuser("La date d'exécution est passée.");
 
     qint64 idLot = 0;
-    Connexion().DansTransaction([&] {
-        const TxBanque banque = TxBanques::Lire(idBanque);
-        if (!banque.Existant && TxBanques::Choix().isEmpty())
-            throw EZov(TxReferences::TexteListeVide(QStringLiteral("banques")));
-        if (!banque.Existant)
-            Refuser("Choisissez la banque qui paie.");
-        const QString ibanBanque = NormaliserCompte(banque.Iban);
-        if (!IbanValide(ibanBanque))
-            Refuser("L'IBAN de la banque %s est absent ou faux (Administration ▸ Banques).", {banque.Libelle});
-        const QString bicBanque = NormaliserCompte(banque.Bic);
-        if (!bicBanque.isEmpty() && !BicValide(bicBanque))
-            Refuser("Le BIC de la banque %s est faux (Administration ▸ Banques).", {banque.Libelle});
-        const QString debiteur = Rogner(Connexion().ScalaireChaine(
-            QStringLiteral("SELECT FIRST 1 RAISON_SOCIALE FROM SOCIETES ORDER BY ID_SOCIETE"), {}, {}));
+    const QString k = cle.isEmpty() ? NouvelleCleEnregistrement() : cle;
+    EnregistrerAvecCle(Connexion(), {QStringLiteral("LOTS_VIREMENT"), QStringLiteral("ID_LOT"), k}, [&] {
+        Connexion().DansTransaction([&] {
+            const TxBanque banque = TxBanques::Lire(idBanque);
+            if (!banque.Existant && TxBanques::Choix().isEmpty())
+                throw EZov(TxReferences::TexteListeVide(QStringLiteral("banques")));
+            if (!banque.Existant)
+                Refuser("Choisissez la banque qui paie.");
+            const QString ibanBanque = NormaliserCompte(banque.Iban);
+            if (!IbanValide(ibanBanque))
+                Refuser("L'IBAN de la banque %s est absent ou faux (Administration ▸ Banques).", {banque.Libelle});
+            const QString bicBanque = NormaliserCompte(banque.Bic);
+            if (!bicBanque.isEmpty() && !BicValide(bicBanque))
+                Refuser("Le BIC de la banque %s est faux (Administration ▸ Banques).", {banque.Libelle});
+            const QString debiteur = Rogner(Connexion().ScalaireChaine(
+                QStringLiteral("SELECT FIRST 1 RAISON_SOCIALE FROM SOCIETES ORDER BY ID_SOCIETE"), {}, {}));
 
-        auto tenue = Connexion().Requete(QStringLiteral("SELECT ID_ECHEANCE FROM PIECES_ACHAT_ECHEANCES WHERE ID_ECHEANCE = ? WITH LOCK"));
-        auto comptes = Connexion().Requete(QStringLiteral("SELECT IBAN, BIC FROM TIERS_BANQUE WHERE ID_TIERS = ?"));
-        auto pieces = Connexion().Requete(QStringLiteral("SELECT REFERENCE_FOURNISSEUR FROM PIECES_ACHAT WHERE ID_PIECE = ?"));
-        QVector<TxGroupeVirement> groupes;
-        QVector<QStringList> references;
-        QHash<int32_t, int> indices;
-        for (const TxChoixVirement& c : choix) {
-            const bool existe = sepa::TenirEcheance(*tenue, c.IdEcheance);
-            tenue->Fermer();
-            if (!existe)
-                Refuser("Cette échéance n'existe plus.");
-            const TxEcheance e = TxEcheancierFournisseurs::Lire(c.IdEcheance);
-            if (e.Id <= 0)
-                Refuser("Cette échéance n'existe plus.");
-            if (c.Montant <= Monnaie() || c.Montant > e.Reste())
-                Refuser("Sur %s, on vire au plus ce qui reste (%s), et plus que zéro.",
-                        {e.NumeroPiece, FormaterDecimales(e.Reste(), 2)});
-            QString iban;
-            QString bic;
-            comptes->Lier(0, e.IdTiers);
-            if (comptes->Ouvrir()) {
-                iban = NormaliserCompte(comptes->Champ("IBAN").Texte());
-                bic = NormaliserCompte(comptes->Champ("BIC").Texte());
+            auto tenue = Connexion().Requete(QStringLiteral("SELECT ID_ECHEANCE FROM PIECES_ACHAT_ECHEANCES WHERE ID_ECHEANCE = ? WITH LOCK"));
+            auto comptes = Connexion().Requete(QStringLiteral("SELECT IBAN, BIC FROM TIERS_BANQUE WHERE ID_TIERS = ?"));
+            auto pieces = Connexion().Requete(QStringLiteral("SELECT REFERENCE_FOURNISSEUR FROM PIECES_ACHAT WHERE ID_PIECE = ?"));
+            QVector<TxGroupeVirement> groupes;
+            QVector<QStringList> references;
+            QHash<int32_t, int> indices;
+            for (const TxChoixVirement& c : choix) {
+                const bool existe = sepa::TenirEcheance(*tenue, c.IdEcheance);
+                tenue->Fermer();
+                if (!existe)
+                    Refuser("Cette échéance n'existe plus.");
+                const TxEcheance e = TxEcheancierFournisseurs::Lire(c.IdEcheance);
+                if (e.Id <= 0)
+                    Refuser("Cette échéance n'existe plus.");
+                if (c.Montant <= Monnaie() || c.Montant > e.Reste())
+                    Refuser("Sur %s, on vire au plus ce qui reste (%s), et plus que zéro.",
+                            {e.NumeroPiece, FormaterDecimales(e.Reste(), 2)});
+                QString iban;
+                QString bic;
+                comptes->Lier(0, e.IdTiers);
+                if (comptes->Ouvrir()) {
+                    iban = NormaliserCompte(comptes->Champ("IBAN").Texte());
+                    bic = NormaliserCompte(comptes->Champ("BIC").Texte());
+                }
+                comptes->Fermer();
+                const QString anomalie = AnomalieFournisseur(iban, bic);
+                if (!anomalie.isEmpty())
+                    Refuser("%s : %s", {e.NomTiers, anomalie});
+                pieces->Lier(0, Id64(e.IdPiece));
+                QString reference = pieces->Ouvrir() ? Rogner(pieces->Champ(0).Texte()) : QString();
+                pieces->Fermer();
+                if (reference.isEmpty())
+                    reference = e.NumeroPiece;
+
+                auto indice = indices.constFind(e.IdTiers);
+                if (indice == indices.constEnd()) {
+                    TxGroupeVirement g;
+                    g.IdTiers = e.IdTiers;
+                    g.Nom = e.NomTiers;
+                    g.Iban = iban;
+                    g.Bic = bic;
+                    g.Mode = Rogner(e.ModeReglement);
+                    indice = indices.insert(e.IdTiers, int(groupes.size()));
+                    groupes.append(g);
+                    references.append(QStringList());
+                }
+                TxGroupeVirement& g = groupes[*indice];
+                g.Montant += c.Montant;
+                g.Poses.append(TxPose::De(c.IdEcheance, c.Montant));
+                references[*indice] << reference;
             }
-            comptes->Fermer();
-            const QString anomalie = AnomalieFournisseur(iban, bic);
-            if (!anomalie.isEmpty())
-                Refuser("%s : %s", {e.NomTiers, anomalie});
-            pieces->Lier(0, Id64(e.IdPiece));
-            QString reference = pieces->Ouvrir() ? Rogner(pieces->Champ(0).Texte()) : QString();
-            pieces->Fermer();
-            if (reference.isEmpty())
-                reference = e.NumeroPiece;
+            tenue.reset();
+            comptes.reset();
+            pieces.reset();
+            for (int i = 0; i < groupes.size(); ++i)
+                groupes[i].Libelle = sepa::ListeSansRepetition(references[i]);
 
-            auto indice = indices.constFind(e.IdTiers);
-            if (indice == indices.constEnd()) {
-                TxGroupeVirement g;
-                g.IdTiers = e.IdTiers;
-                g.Nom = e.NomTiers;
-                g.Iban = iban;
-                g.Bic = bic;
-                g.Mode = Rogner(e.ModeReglement);
-                indice = indices.insert(e.IdTiers, int(groupes.size()));
-                groupes.append(g);
-                references.append(QStringList());
+            TxLotVirement lot;
+            lot.Numero = TxCompteurs::NumeroSuivant(QStringLiteral("VIRFOU"));
+            lot.IdMessage = IdentifiantVirement(QStringLiteral("ZOV-") + lot.Numero + u'-' + sepa::Horodatage());
+            lot.DateExecution = date;
+            lot.IdBanque = idBanque;
+            {
+                auto q = Connexion().Requete(QStringLiteral(
+                    "INSERT INTO LOTS_VIREMENT (NUMERO, DATE_EXECUTION, ID_BANQUE, NB, MONTANT, ID_MESSAGE, NOTE, CLE_ENREGISTREMENT) "
+                    "VALUES (?, ?, ?, 0, 0, ?, ?, ?) RETURNING ID_LOT"));
+                q->LierPositions({lot.Numero, date.VersDate(), idBanque, lot.IdMessage, TexteOuNull(note), k});
+                q->Executer();
+                idLot = q->Champ(0).Entier64();
             }
-            TxGroupeVirement& g = groupes[*indice];
-            g.Montant += c.Montant;
-            g.Poses.append(TxPose::De(c.IdEcheance, c.Montant));
-            references[*indice] << reference;
-        }
-        tenue.reset();
-        comptes.reset();
-        pieces.reset();
-        for (int i = 0; i < groupes.size(); ++i)
-            groupes[i].Libelle = sepa::ListeSansRepetition(references[i]);
-
-        TxLotVirement lot;
-        lot.Numero = TxCompteurs::NumeroSuivant(QStringLiteral("VIRFOU"));
-        lot.IdMessage = IdentifiantVirement(QStringLiteral("ZOV-") + lot.Numero + u'-' + sepa::Horodatage());
-        lot.DateExecution = date;
-        lot.IdBanque = idBanque;
-        {
-            auto q = Connexion().Requete(QStringLiteral(
-                "INSERT INTO LOTS_VIREMENT (NUMERO, DATE_EXECUTION, ID_BANQUE, NB, MONTANT, ID_MESSAGE, NOTE) "
-                "VALUES (?, ?, ?, 0, 0, ?, ?) RETURNING ID_LOT"));
-            q->LierPositions({lot.Numero, date.VersDate(), idBanque, lot.IdMessage, TexteOuNull(note)});
-            q->Executer();
-            idLot = q->Champ(0).Entier64();
-        }
-        auto lien = Connexion().Requete(QStringLiteral("UPDATE REGLEMENTS_FOURNISSEURS SET ID_VIREMENT = ? WHERE ID_REGLEMENT = ?"));
-        QVector<qint64> reglements;
-        Monnaie total;
-        for (int i = 0; i < groupes.size(); ++i) {
-            TxGroupeVirement& g = groupes[i];
-            g.Reference = Format(QStringLiteral("%s-%.3d"), {lot.Numero, i + 1});
-            TxReglement r = TxReglementsFournisseurs::Nouveau(g.IdTiers);
-            r.Nature = QStringLiteral("DECAISSEMENT");
-            r.DateReglement = date;
-            r.Montant = g.Montant;
-            if (!g.Mode.isEmpty())
-                r.ModeReglement = g.Mode;
-            r.IdBanque = idBanque;
-            r.Reference = g.Reference;
-            const qint64 id = TxReglementsFournisseurs::Enregistrer(r, g.Poses);
-            lien->LierPositions({Id64(idLot), Id64(id)});
-            lien->Executer();
-            reglements.append(id);
-            total += g.Montant;
-        }
-        lien.reset();
-        TxReglementsFournisseurs::Figer(reglements, QStringLiteral("VIREMENT"));
-        sepa::FinirLot(QStringLiteral("LOTS_VIREMENT"), int(groupes.size()), total,
-                       EcrirePain001(lot, debiteur, ibanBanque, bicBanque, groupes), idLot);
+            auto lien = Connexion().Requete(QStringLiteral("UPDATE REGLEMENTS_FOURNISSEURS SET ID_VIREMENT = ? WHERE ID_REGLEMENT = ?"));
+            QVector<qint64> reglements;
+            Monnaie total;
+            for (int i = 0; i < groupes.size(); ++i) {
+                TxGroupeVirement& g = groupes[i];
+                g.Reference = Format(QStringLiteral("%s-%.3d"), {lot.Numero, i + 1});
+                TxReglement r = TxReglementsFournisseurs::Nouveau(g.IdTiers);
+                r.Nature = QStringLiteral("DECAISSEMENT");
+                r.DateReglement = date;
+                r.Montant = g.Montant;
+                if (!g.Mode.isEmpty())
+                    r.ModeReglement = g.Mode;
+                r.IdBanque = idBanque;
+                r.Reference = g.Reference;
+                const qint64 id = TxReglementsFournisseurs::Enregistrer(r, g.Poses);
+                lien->LierPositions({Id64(idLot), Id64(id)});
+                lien->Executer();
+                reglements.append(id);
+                total += g.Montant;
+            }
+            lien.reset();
+            TxReglementsFournisseurs::Figer(reglements, QStringLiteral("VIREMENT"));
+            sepa::FinirLot(QStringLiteral("LOTS_VIREMENT"), int(groupes.size()), total,
+                           EcrirePain001(lot, debiteur, ibanBanque, bicBanque, groupes), idLot);
+        });
     });
     return idLot;
 }

@@ -90,7 +90,9 @@ public:
     // The next working day after today.
     static DateHeure DateProposee();
     // The new batch's id; any refusal leaves nothing, the number included.
-    static qint64 Creer(DateHeure dateExecution, int32_t idBanque, const QVector<TxChoixVirement>& choix, const QString& note);
+    // Its row carries cle (one drawn when empty): a lost answer is looked up by it.
+    static qint64 Creer(DateHeure dateExecution, int32_t idBanque, const QVector<TxChoixVirement>& choix, const QString& note,
+                        const QString& cle = {});
     static TxLotVirement LireLot(qint64 idLot);
     static QString Fichier(qint64 idLot);
     static QVector<TxVirementFait> VirementsDuLot(qint64 idLot);

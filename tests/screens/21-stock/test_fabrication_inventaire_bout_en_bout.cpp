@@ -151,7 +151,7 @@ TEST_F(StockBoutEnBout, OrdrePlanifiePuisTransformeEnBon)
     ASSERT_EQ(ordre->Piece().Lignes.size(), 1);
     // The quantity typed in the cell's editor the new line opened on.
     ASSERT_EQ(ordre->TabLignes()->ColonneCourante(), TxVueFicheFabrication::Colonne("QTE"));
-    TxEditCellule* saisie = ordre->TabLignes()->Editeur();
+    TxEditeurCellule* saisie = ordre->TabLignes()->Editeur();
     ASSERT_TRUE(saisie && saisie->isVisible());
     saisie->selectAll();
     QTest::keyClicks(saisie, QStringLiteral("2"));

@@ -6,6 +6,7 @@
 #include "core/Preferences.h"
 #include "core/Session.h"
 #include "data/catalogue/Articles.h"
+#include "data/catalogue/Stocks.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/TvaPiece.h"
@@ -174,6 +175,28 @@ protected:
         return p;
     }
     qint64 Brouillon(TxPieceVente p) { return TxPiecesVente::EnregistrerBrouillon(p); }
+    // « HUILE », followed in stock at its weighted average cost (VAT N20,
+    // 12 excluding VAT), quantite of it entered into the depot on that day.
+    static int32_t HuileEnStock(int32_t depot, double quantite, DateHeure jour)
+    {
+        TxArticle a = TxArticles::Nouveau(QStringLiteral("UNITE"));
+        a.Code = QStringLiteral("HUILE");
+        a.Libelle = QStringLiteral("Huile moteur");
+        a.GestionStock = true;
+        a.Valorisation = QStringLiteral("PAMP");
+        a.CodeTva = QStringLiteral("N20");
+        a.PrixBaseHt = Monnaie::DepuisEntier(12);
+        const int32_t id = TxArticles::Enregistrer(a);
+        TxAppelMouvement m;
+        m.IdArticle = id;
+        m.IdDepot = depot;
+        m.Sens = 1;
+        m.TypeMvt = m.Motif = QStringLiteral("ENTREE");
+        m.DateMvt = jour;
+        m.Quantite = quantite;
+        Connexion().DansTransaction([&] { TxStocks::Mouvementer(m); });
+        return id;
+    }
 
     // An editor under a view key, in a window of its own, opened on a record key.
     TxVueFicheDevis* Ouvrir(const QString& cleVue, const QString& cleEnreg)

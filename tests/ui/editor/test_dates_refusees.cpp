@@ -81,6 +81,24 @@ TZov_Bouton* Bouton(QDialog* d, const QString& libelle)
     return nullptr;
 }
 
+// The question a closing asks when it would drop what was typed: answered
+// so that nothing is kept (what the case's « Fermer » or « Annuler » means);
+// mrNone for any other box.
+int SansGarder(QDialog* d)
+{
+    QStringList textes;
+    for (const TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+        textes << e->Texte();
+    const QString t = textes.join(u'|');
+    const QString bouton = t.contains(QStringLiteral("avant de fermer ?"))                 ? QStringLiteral("Ne pas enregistrer")
+                           : t.contains(QStringLiteral("Fermer sans garder ce qui est tapé")) ? QStringLiteral("Oui")
+                                                                                            : QString();
+    if (bouton.isEmpty())
+        return mrNone;
+    TZov_Bouton* b = Bouton(d, bouton);
+    return b ? b->ModalResult() : int(mrNone);
+}
+
 class DatesRefusees : public EditeurEmbarque {
 protected:
     std::unique_ptr<TxFenetreEssai> FAutre;
@@ -112,6 +130,8 @@ protected:
     std::function<int(QDialog*)> DansLeDialogue(const char* champ, const QString& principal, const QString& sortie)
     {
         return [this, champ, principal, sortie](QDialog* d) {
+            if (const int r = SansGarder(d); r != mrNone)
+                return r;
             auto* date = d->findChild<TZov_Date*>(QLatin1String(champ));
             if (!date)
                 return int(mrNone);

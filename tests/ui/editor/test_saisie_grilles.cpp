@@ -36,7 +36,11 @@
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/Sections.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 
@@ -47,7 +51,20 @@ using namespace zov::test;
 
 namespace {
 
-enum class TxGeste { PremierClic, SecondClic, DoubleClic, F2, Entree, RetourArriere, Debut };
+enum class TxGeste {
+    PremierClic,
+    SecondClic,
+    DoubleClic,
+    F2,
+    Entree,
+    RetourArriere,
+    Debut,
+    // « 6.5 » pasted over the intact value, the caret placed in it.
+    CollerMenu,
+    CtrlV,
+    MajInser,
+    BoutonMilieu
+};
 
 const struct {
     TxGeste Geste;
@@ -60,7 +77,13 @@ const struct {
     {TxGeste::Entree, "Entrée puis frappe"},
     {TxGeste::RetourArriere, "retour arrière"},
     {TxGeste::Debut, "Début puis frappe"},
+    {TxGeste::CollerMenu, "clic droit ▸ Coller"},
+    {TxGeste::CtrlV, "Ctrl+V"},
+    {TxGeste::MajInser, "Maj+Inser"},
+    {TxGeste::BoutonMilieu, "bouton du milieu"},
 };
+
+bool Collage(TxGeste g) { return g >= TxGeste::CollerMenu; }
 
 // The two shared grids behind one face.
 struct TxGrilleEssai {
@@ -141,23 +164,8 @@ protected:
         EditeurEmbarque::SetUp();
         LectureFondActive = false;
         ForcerZoneDeTravail(QRect(0, 0, 1600, 1000));
-        TxArticle a = TxArticles::Nouveau(QStringLiteral("UNITE"));
-        a.Code = QStringLiteral("HUILE");
-        a.Libelle = QStringLiteral("Huile moteur");
-        a.GestionStock = true;
-        a.Valorisation = QStringLiteral("PAMP");
-        a.CodeTva = QStringLiteral("N20");
-        a.PrixBaseHt = M("12");
-        FStocke = TxArticles::Enregistrer(a);
         FPrincipal = TxDepots::Principal();
-        TxAppelMouvement m;
-        m.IdArticle = FStocke;
-        m.IdDepot = FPrincipal;
-        m.Sens = 1;
-        m.TypeMvt = m.Motif = QStringLiteral("ENTREE");
-        m.DateMvt = DateHeure::Depuis(2026, 3, 2, 10);
-        m.Quantite = 20;
-        Connexion().DansTransaction([&] { TxStocks::Mouvementer(m); });
+        FStocke = HuileEnStock(FPrincipal, 20, DateHeure::Depuis(2026, 3, 2, 10));
         EcrireSql(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, ACTIF) VALUES ('ANNEXE', 'Annexe', TRUE)"));
         TxPreferences::Ecrire(QStringLiteral("STOCK.MULTI_DEPOT"), QStringLiteral("OUI"));
         TxPreferences::Ecrire(QStringLiteral("PRIX.DECIMALES"), QStringLiteral("4"));
@@ -199,6 +207,44 @@ protected:
         auto q = Connexion().Requete(sql);
         q->LierPositions(p);
         return q->Ouvrir() ? q->Champ(0).Double() : -1;
+    }
+
+    // « 6.5 » pasted into the editor by the gesture.
+    void Coller(QLineEdit* e)
+    {
+        QClipboard* presse = QApplication::clipboard();
+        presse->setText(QStringLiteral("6.5"));
+        switch (FGeste) {
+        case TxGeste::CollerMenu: {
+            const QPoint p = e->rect().center();
+            QContextMenuEvent clic(QContextMenuEvent::Mouse, p, e->mapToGlobal(p));
+            QApplication::sendEvent(e, &clic);
+            QMenu* menu = e->findChild<QMenu*>();
+            ASSERT_TRUE(menu) << "le menu de la cellule";
+            QAction* coller = nullptr;
+            for (QAction* a : menu->actions())
+                if (EstActionColler(a))
+                    coller = a;
+            ASSERT_TRUE(coller) << "« Coller » dans le menu";
+            coller->trigger();
+            menu->close();
+            QCoreApplication::processEvents();
+            // The window and the keyboard back from the menu, as the window
+            // system gives them (offscreen gives them to no one).
+            if (QApplication::focusWidget() != e) {
+                QApplication::setActiveWindow(e->window());
+                e->setFocus(Qt::PopupFocusReason);
+            }
+            break;
+        }
+        case TxGeste::CtrlV: QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier); break;
+        case TxGeste::MajInser: QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier); break;
+        default:
+            // The selection's text (X11).
+            presse->setText(QStringLiteral("6.5"), QClipboard::Selection);
+            QTest::mouseClick(e, Qt::MiddleButton, Qt::NoModifier, e->rect().center());
+            break;
+        }
     }
 
     // The gesture, « 6,5 » typed, the cell left by Tab (or the save by F2
@@ -289,10 +335,28 @@ protected:
             QTest::keyClick(e, Qt::Key_Home);
             break;
         }
+        case TxGeste::CollerMenu:
+        case TxGeste::CtrlV:
+        case TxGeste::MajInser:
+        case TxGeste::BoutonMilieu: {
+            // Opened by a click, the caret placed by a second one: the value
+            // there untouched, not selected.
+            g.AllerA(l, c);
+            g.Refermer();
+            Clic(grille, cellule.center());
+            ASSERT_TRUE(g.EnEdition());
+            Clic(grille, QPoint(cellule.right() - 12, cellule.center().y()));
+            QLineEdit* e = editeur();
+            ASSERT_TRUE(e);
+            ASSERT_FALSE(e->text().isEmpty());
+            Coller(e);
+            break;
+        }
         }
         QLineEdit* e = editeur();
         ASSERT_TRUE(e);
-        QTest::keyClicks(e, QStringLiteral("6,5"));
+        if (!Collage(FGeste))
+            QTest::keyClicks(e, QStringLiteral("6,5"));
         EXPECT_EQ(e->text(), QStringLiteral("6,5")) << g.Message().toStdString();
         if (FGeste == TxGeste::F2 && f2Enregistre)
             QTest::keyClick(e, Qt::Key_F2);
@@ -596,10 +660,15 @@ TEST_F(SaisieGrilles, UnNombreTapeParChaqueGesteEstCeQuiSEnregistre)
         {"règlement, montant posé", [this] { return Affectation(); }},
         {"ordre de fabrication, quantité", [this] { return Fabrication(); }},
     };
-    int lignes = 0;
+    int lignes = 0, sans = 0;
     for (const auto& c : cas)
         for (const auto& geste : Gestes) {
             SCOPED_TRACE(std::string(c.Nom) + " × " + geste.Nom);
+            // A platform without a selection (offscreen) has nothing for the middle button to paste.
+            if (geste.Geste == TxGeste::BoutonMilieu && !QApplication::clipboard()->supportsSelection()) {
+                ++sans;
+                continue;
+            }
             FGeste = geste.Geste;
             ++FRang;
             TxCelluleEssai e = c.Monter();
@@ -623,7 +692,130 @@ TEST_F(SaisieGrilles, UnNombreTapeParChaqueGesteEstCeQuiSEnregistre)
             FMessages.clear();
             FReponses.clear();
         }
-    EXPECT_GE(lignes, 14 * 7 - 1);
+    EXPECT_GE(lignes + sans, 14 * int(std::size(Gestes)) - 1);
+}
+
+// A date retyped after its refusal is the one saved, whatever the focus did
+// (the refusal's box, no window manager): « 32/13/2026 » typed, the save
+// refused, « 04/04/2016 » typed over it, the save pressed without the field
+// ever losing the keyboard; the database reads 4 April 2016.
+TEST_F(SaisieGrilles, UneDateRetapeeApresSonRefusEstCelleQuiSEnregistre)
+{
+    const auto taper = [](TZov_Date* d, const QString& texte) {
+        ASSERT_TRUE(d);
+        d->Edit()->setFocus(Qt::OtherFocusReason);
+        d->Edit()->selectAll();
+        QTest::keyClicks(d->Edit(), texte);
+    };
+    const QDate voulue(2016, 4, 4);
+    const auto jour = [](const QString& sql, const QVariantList& p) {
+        auto q = Connexion().Requete(sql);
+        q->LierPositions(p);
+        return q->Ouvrir() ? q->Champ(0).Date().VersDate() : QDate();
+    };
+    const struct {
+        const char* Nom;
+        // Opens the window; gives its date field, its save and the day saved.
+        std::function<void(TZov_Date*& champ, std::function<bool()>& enregistrer, std::function<QDate()>& lire)> Monter;
+    } cas[] = {
+        {"devis", [&](TZov_Date*& champ, std::function<bool()>& enregistrer, std::function<QDate()>& lire) {
+             TxPieceVente p = PourClient("DEVCLI");
+             p.Lignes = {Ligne("ART1", 1, "12", 1)};
+             auto* f = OuvrirEnFenetreFiche(new TxVueFicheDevis, QStringLiteral("VENTES.DEVIS.FICHE"), DeposerPieceEnAttente(p));
+             champ = f->DtDate;
+             // A day before today asks: « Non » keeps it.
+             enregistrer = [this, f] {
+                 FReponses = {QStringLiteral("Non")};
+                 return f->Enregistrer();
+             };
+             lire = [f, jour] {
+                 return jour(QStringLiteral("SELECT DATE_PIECE FROM PIECES_VENTE WHERE ID_PIECE = ?"),
+                             {QVariant::fromValue<qlonglong>(f->Piece().Id)});
+             };
+         }},
+        {"document de stock", [&](TZov_Date*& champ, std::function<bool()>& enregistrer, std::function<QDate()>& lire) {
+             auto* f = OuvrirEnFenetreFiche(new TxVueFichePieceStock, QStringLiteral("STOCKS.MOUVEMENTS.FICHE"),
+                                            QStringLiteral("TYPE:SORSTK"));
+             QString m;
+             EXPECT_TRUE(f->EcrireCellule(0, f->ColonneDe(QStringLiteral("ARTICLE")), QStringLiteral("HUILE"), m)) << m.toStdString();
+             EXPECT_TRUE(f->EcrireCellule(0, f->ColonneDe(QStringLiteral("QTE")), QStringLiteral("2"), m)) << m.toStdString();
+             champ = f->DtDate();
+             enregistrer = [f] { return f->Enregistrer(); };
+             lire = [f, jour] {
+                 return jour(QStringLiteral("SELECT DATE_PIECE FROM PIECES_STOCK WHERE ID_PIECE = ?"),
+                             {QVariant::fromValue<qlonglong>(f->Piece().Id)});
+             };
+         }},
+        {"inventaire", [&](TZov_Date*& champ, std::function<bool()>& enregistrer, std::function<QDate()>& lire) {
+             EcrireSql(QStringLiteral("DELETE FROM INVENTAIRES"));
+             auto* f = OuvrirEnFenetreFiche(new TxVueFicheInventaire, QStringLiteral("STOCKS.INVENTAIRES.FICHE"), QString());
+             champ = f->DtDate();
+             enregistrer = [f] { return f->Enregistrer(); };
+             lire = [f, jour] {
+                 return jour(QStringLiteral("SELECT DATE_INVENTAIRE FROM INVENTAIRES WHERE ID_INVENTAIRE = ?"),
+                             {QVariant::fromValue<qlonglong>(f->Inventaire().Id)});
+             };
+         }},
+        {"règlement", [&](TZov_Date*& champ, std::function<bool()>& enregistrer, std::function<QDate()>& lire) {
+             // The dialog's own loop: the date typed wrong, « Enregistrer »,
+             // retyped, « Enregistrer » again, while it shows.
+             auto etape = std::make_shared<int>(0);
+             auto vu = std::make_shared<bool>(false);
+             FSurDialogue = [taper, etape, vu](QDialog* d) {
+                 if (d->objectName() != QLatin1String("DialogueReglement"))
+                     return int(mrNone);
+                 if ((*etape)++ > 0)
+                     return int(mrCancel);
+                 auto* date = d->findChild<TZov_Date*>(QStringLiteral("DtReglement"));
+                 TZov_Bouton* bouton = nullptr;
+                 for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+                     if (b->Libelle() == QLatin1String("Enregistrer"))
+                         bouton = b;
+                 EXPECT_TRUE(date && bouton);
+                 if (!date || !bouton)
+                     return int(mrCancel);
+                 MontrerDialogue(d);
+                 d->findChild<TZov_Nombre*>(QStringLiteral("NbMontant"))->SetValeur(30);
+                 taper(date, QStringLiteral("32/13/2026"));
+                 bouton->Cliquer();
+                 // Refused: the dialog stays, the field holds the keyboard.
+                 *vu = d->isVisible() && date->Edit()->hasFocus();
+                 taper(date, QStringLiteral("04/04/2016"));
+                 bouton->Cliquer();
+                 const int r = d->result();
+                 d->hide();
+                 return r;
+             };
+             champ = nullptr;
+             enregistrer = [this, vu] {
+                 EcrireSql(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS"));
+                 SaisirReglement(FClient, 0, {});
+                 return *vu;
+             };
+             lire = [jour] { return jour(QStringLiteral("SELECT FIRST 1 DATE_REGLEMENT FROM REGLEMENTS_CLIENTS"), {}); };
+         }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TZov_Date* champ = nullptr;
+        std::function<bool()> enregistrer;
+        std::function<QDate()> lire;
+        c.Monter(champ, enregistrer, lire);
+        if (champ) {
+            taper(champ, QStringLiteral("32/13/2026"));
+            EXPECT_FALSE(enregistrer()) << "refusée";
+            taper(champ, QStringLiteral("04/04/2016"));
+            EXPECT_TRUE(champ->Edit()->hasFocus()) << "le champ n'a jamais quitté le clavier";
+            EXPECT_TRUE(enregistrer()) << FMessages.join(u'\n').toStdString();
+        } else {
+            EXPECT_TRUE(enregistrer()) << "la date refusée, puis retapée dans le dialogue";
+        }
+        EXPECT_EQ(lire(), voulue) << FMessages.join(u'\n').toStdString();
+        Fermer();
+        FSurDialogue = nullptr;
+        FMessages.clear();
+        FReponses.clear();
+    }
 }
 
 } // namespace

@@ -5,7 +5,16 @@
 // before it validates a stock document or numbers an invoice.
 #include "data/catalogue/Articles.h"
 #include "data/catalogue/Depots.h"
+#include "data/payments/Remises.h"
+#include "screens/21-stock/FicheFabrication.h"
 #include "screens/21-stock/FichePieceStock.h"
+#include "screens/23-payments/Installation.h"
+#include "screens/23-payments/Paiements.h"
+#include "screens/23-payments/RemisesCheques.h"
+#include "screens/24-banking/FacturesRecues.h"
+#include "screens/24-banking/data/FacturesRecues.h"
+#include "ui/forms/Choix.h"
+#include "ui/foundation/Nombre.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "ui/editor/ReglesSaisie.h"
 #include "ui/forms/Feuille.h"
@@ -24,11 +33,18 @@ namespace {
 class TouchesEnregistrer : public EditeurEmbarque {
 protected:
     QStringList FDefautsVus; // the button Enter chose in each question
+    bool FSansGarder = false; // the next closing question answered « Ne pas enregistrer »
 
     // Each question is answered by Enter, as a hurried person does.
     void RepondreParEntree()
     {
         FSurDialogue = [this](QDialog* d) {
+            if (FSansGarder)
+                for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+                    if (b->Libelle() == QLatin1String("Ne pas enregistrer")) {
+                        FSansGarder = false;
+                        return b->ModalResult();
+                    }
             d->show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
             QApplication::setActiveWindow(d);
@@ -43,6 +59,13 @@ protected:
             d->hide();
             return r;
         };
+    }
+    // The same, but a dialog of that name goes to its own hook.
+    void RepondreParEntreeSauf(const QString& nom, const std::function<int(QDialog*)>& propre)
+    {
+        RepondreParEntree();
+        const auto entree = FSurDialogue;
+        FSurDialogue = [nom, propre, entree](QDialog* d) { return d->objectName() == nom ? propre(d) : entree(d); };
     }
     static void TaperCellule(TZov_Feuille* f, int ligne, int colonne, const QString& texte)
     {
@@ -146,6 +169,188 @@ TEST_F(TouchesEnregistrer, F2DansUneFactureTermineLaCelluleEtLaGardeEnBrouillon)
     EXPECT_TRUE(lu.EstBrouillon());
     EXPECT_TRUE(lu.Numero.isEmpty());
     EXPECT_EQ(lu.Lignes.value(0).PrixUnitaireHt, MontantDe("6.5"));
+}
+
+// No window that takes typing drops it on its way out: each closed by
+// Escape, by its « Fermer » or « Annuler », by its window's close button,
+// then the question answered by Enter. Either the window is still there
+// with what was typed, or what was typed is kept by a save that takes
+// nothing back (a draft, a record); nothing is validated, numbered for good,
+// paid or deposited by it.
+TEST_F(TouchesEnregistrer, AucuneFenetreRempliePerdCeQuiEstTapeEnFermant)
+{
+    enum class TxFermeture { Echap, Bouton, Croix };
+    const struct {
+        TxFermeture F;
+        const char* Nom;
+    } fermetures[] = {{TxFermeture::Echap, "Échap"}, {TxFermeture::Bouton, "« Fermer »"}, {TxFermeture::Croix, "la croix de la fenêtre"}};
+    TxArticle a = TxArticles::Nouveau(QStringLiteral("UNITE"));
+    a.Code = QStringLiteral("HUILE");
+    a.Libelle = QStringLiteral("Huile moteur");
+    a.GestionStock = true;
+    const int32_t huile = TxArticles::Enregistrer(a);
+    TxArticle n = TxArticles::Nouveau(QStringLiteral("NOMENCLATURE"));
+    n.Code = QStringLiteral("KIT");
+    n.Libelle = QStringLiteral("Kit de vidange");
+    n.GestionStock = true;
+    const int32_t kit = TxArticles::Enregistrer(n);
+    EcrireSql(QStringLiteral("UPDATE ARTICLES SET FABRICATION_PREALABLE = TRUE WHERE ID_ARTICLE = ?"), {kit});
+    EcrireSql(QStringLiteral("INSERT INTO ARTICLES_COMPOSANTES (ID_ARTICLE, ID_COMPOSANT, ORDRE, QUANTITE) VALUES (?, ?, 1, 1)"),
+              {kit, huile});
+    SurChoisirArticle = [kit](int32_t& id, const QString&, const QString&, const QString&) {
+        id = kit;
+        return true;
+    };
+    EcrireSql(QStringLiteral("UPDATE OR INSERT INTO BANQUES (CODE, LIBELLE, PAR_DEFAUT) VALUES ('BQ', 'Banque', TRUE) MATCHING (CODE)"));
+    InstallerEcransPaiements();
+    TxReferences::Vider();
+    // A cheque waiting to go to the bank.
+    EcrireSql(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT, MOYEN_NORME, "
+                             "REFERENCE) VALUES ('RC-000099', 'ENCAISSEMENT', ?, CURRENT_DATE, 100, '20', '0001')"),
+              {FClient});
+    const auto compte = [](const char* sql) { return Connexion().ScalaireEntier(QString::fromUtf8(sql), {}, -1); };
+    // What nothing of these closings may write.
+    const auto irreversible = [compte] {
+        return compte("SELECT COUNT(*) FROM PIECES_STOCK") + compte("SELECT COUNT(*) FROM MOUVEMENTS_STOCK")
+            + compte("SELECT COUNT(*) FROM PIECES_VENTE WHERE NUMERO IS NOT NULL")
+            + compte("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE MOYEN_NORME IS DISTINCT FROM '20'")
+            + compte("SELECT COUNT(*) FROM REMISES_BANQUE");
+    };
+    // A form in its window: filled, then closed; true when what was typed
+    // is still on screen or kept.
+    const auto fiche = [&](TxVueFiche* f, const QString& cle, const QString& enreg, const std::function<void(TxVueFiche*)>& remplir,
+                           const std::function<bool()>& garde, TxFermeture fermeture) {
+        OuvrirEnFenetreFiche(f, cle, enreg);
+        remplir(f);
+        QPointer<TxVueFiche> vue = f;
+        switch (fermeture) {
+        case TxFermeture::Echap:
+            // A grid keeps the first Escape (its cell): pressed again, as a person does.
+            for (int i = 0; i < 3 && FMessages.isEmpty() && vue && FFenetreFiche && FFenetreFiche->isVisible(); ++i) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : FFenetreFiche.data(), Qt::Key_Escape);
+                QCoreApplication::processEvents();
+            }
+            break;
+        case TxFermeture::Bouton: f->BtnFermer()->Cliquer(); break;
+        case TxFermeture::Croix: FFenetreFiche->close(); break;
+        }
+        QCoreApplication::processEvents();
+        const bool ouverte = vue && FFenetreFiche && FFenetreFiche->isVisible();
+        return ouverte || garde();
+    };
+    // A dialog shown by the program: filled, then closed; what the hook
+    // saw of it is in vu (still shown with what was typed).
+    const auto fermer = [](QDialog* d, TxFermeture fermeture, const QString& bouton) {
+        switch (fermeture) {
+        case TxFermeture::Echap: QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Escape); break;
+        case TxFermeture::Bouton:
+            for (TZov_Bouton* b : d->findChildren<TZov_Bouton*>())
+                if (b->Libelle() == bouton) {
+                    b->Cliquer();
+                    break;
+                }
+            break;
+        case TxFermeture::Croix: d->close(); break;
+        }
+        QCoreApplication::processEvents();
+    };
+    const struct {
+        const char* Nom;
+        std::function<bool(TxFermeture)> Essayer;
+    } fenetres[] = {
+        {"document de stock neuf",
+         [&](TxFermeture fe) {
+             return fiche(new TxVueFichePieceStock, QStringLiteral("STOCKS.MOUVEMENTS.FICHE"), QStringLiteral("TYPE:ENTSTK"),
+                          [](TxVueFiche* v) {
+                              auto* f = static_cast<TxVueFichePieceStock*>(v);
+                              QString m;
+                              EXPECT_TRUE(f->EcrireCellule(0, f->ColonneDe(QStringLiteral("ARTICLE")), QStringLiteral("HUILE"), m));
+                              EXPECT_TRUE(f->EcrireCellule(0, f->ColonneDe(QStringLiteral("QTE")), QStringLiteral("5"), m));
+                          },
+                          [] { return false; }, fe);
+         }},
+        {"ordre de fabrication neuf",
+         [&](TxFermeture fe) {
+             return fiche(new TxVueFicheFabrication, QStringLiteral("STOCKS.FABRICATIONS.FICHE"), QStringLiteral("ORDFAB"),
+                          [](TxVueFiche* v) { static_cast<TxVueFicheFabrication*>(v)->AjouterNomenclature(); }, [] { return false; }, fe);
+         }},
+        {"facture neuve",
+         [&](TxFermeture fe) {
+             TxPieceVente p = PourClient("FACCLI");
+             p.Lignes = {Ligne("ART1", 2, "30", 1)};
+             return fiche(new TxVueFicheDevis, QStringLiteral("VENTES.FACTURES.FICHE"), DeposerPieceEnAttente(p), [](TxVueFiche*) {},
+                          [compte] { return compte("SELECT COUNT(*) FROM PIECES_VENTE WHERE ETAT = 'BROUILLON'") == 1; }, fe);
+         }},
+        {"saisie d'un règlement neuf",
+         [&](TxFermeture fe) {
+             int vues = 0;
+             bool garde = false;
+             RepondreParEntreeSauf(QStringLiteral("DialogueReglement"), [&, fe](QDialog* d) {
+                 auto* montant = d->findChild<TZov_Nombre*>(QStringLiteral("NbMontant"));
+                 d->show();
+                 QApplication::setActiveWindow(d);
+                 if (++vues == 1) {
+                     montant->SetValeur(45);
+                     fermer(d, fe, QStringLiteral("Fermer"));
+                 } else {
+                     // Given back with what was typed; then left for good.
+                     garde = montant->Valeur() == 45;
+                     FSansGarder = true;
+                     fermer(d, TxFermeture::Bouton, QStringLiteral("Fermer"));
+                 }
+                 const int r = d->result();
+                 d->hide();
+                 return r == 0 ? int(mrCancel) : r;
+             });
+             SaisirReglement(FClient, 0, {});
+             return garde && vues == 2;
+         }},
+        {"remise de chèques",
+         [&](TxFermeture fe) {
+             TxDialogueRemise* d = nullptr;
+             std::unique_ptr<TxFenetreDialogue> f(CreerDialogueRemise(TxRemises::ChequesARemettre(), d));
+             f->show();
+             QApplication::setActiveWindow(f.get());
+             d->FNote->SetTexte(QStringLiteral("Agence du port"));
+             RepondreParEntree();
+             fermer(f.get(), fe, QStringLiteral("Annuler"));
+             const bool garde = f->isVisible() && d->FNote->Texte() == QStringLiteral("Agence du port");
+             FSurDialogue = nullptr;
+             return garde;
+         }},
+        {"facture reçue sur papier",
+         [&](TxFermeture fe) {
+             TxDialogueSaisie* d = nullptr;
+             std::unique_ptr<TxFenetreDialogue> f(CreerDialogueFactureRecue(TxFacturesRecues::Nouvelle(FFournisseur), d));
+             f->show();
+             QApplication::setActiveWindow(f.get());
+             auto* reference = f->findChild<TZov_Champ*>(QStringLiteral("Reference"));
+             EXPECT_TRUE(reference);
+             if (!reference)
+                 return false;
+             reference->SetTexte(QStringLiteral("F-2026-118"));
+             RepondreParEntree();
+             fermer(f.get(), fe, QStringLiteral("Annuler"));
+             const bool garde = f->isVisible() && reference->Texte() == QStringLiteral("F-2026-118");
+             FSurDialogue = nullptr;
+             return garde;
+         }},
+    };
+    for (const auto& w : fenetres)
+        for (const auto& fe : fermetures) {
+            SCOPED_TRACE(std::string(w.Nom) + " × " + fe.Nom);
+            FMessages.clear();
+            FDefautsVus.clear();
+            if (std::string(w.Nom).rfind("saisie", 0) != 0)
+                RepondreParEntree();
+            EXPECT_TRUE(w.Essayer(fe.F)) << "ce qui est tapé est perdu : " << FMessages.join(u'\n').toStdString();
+            EXPECT_FALSE(FMessages.isEmpty()) << "fermée sans question";
+            EXPECT_EQ(irreversible(), 0) << FMessages.join(u'\n').toStdString();
+            FSurDialogue = nullptr;
+            FReponses.clear();
+            FermerFenetreFiche();
+            EcrireSql(QStringLiteral("DELETE FROM PIECES_VENTE"));
+        }
 }
 
 } // namespace

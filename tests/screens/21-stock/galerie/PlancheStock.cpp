@@ -25,6 +25,7 @@
 #include "screens/21-stock/ReferencesStock.h"
 #include "screens/21-stock/SituationStock.h"
 #include "screens/21-stock/data/Fabrication.h"
+#include "ui/forms/AttenteEnregistrement.h"
 #include "ui/forms/Tableau.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/forms/Choix.h"
@@ -158,6 +159,22 @@ std::function<void()> PlancheDocument(TxVue* vue, bool)
     f->EcrireCellule(0, f->ColonneDe(QStringLiteral("ARTICLE")), QStringLiteral("PLAQ-AV-308"), m);
     f->EcrireCellule(0, f->ColonneDe(QStringLiteral("QTE")), QStringLiteral("2"), m);
     f->EcrireCellule(1, f->ColonneDe(QStringLiteral("ARTICLE")), QStringLiteral("HUILE-5W30"), m);
+    return {};
+}
+
+// A validation whose answer was lost, found landed at the server's return:
+// the document read again, the strip saying so.
+std::function<void()> PlancheDocumentRetrouve(TxVue* vue, bool)
+{
+    if (!Ouvrir(vue, false)->Dossier)
+        return {};
+    const int64_t id = Connexion().ScalaireInt64(QStringLiteral("SELECT MAX(ID_PIECE) FROM PIECES_STOCK WHERE ETAT = 'VALIDE'"), {}, 0);
+    auto* f = new TxVueFichePieceStock(vue);
+    f->SetCle(QStringLiteral("STOCKS.MOUVEMENTS.FICHE"));
+    Remplir(vue, f);
+    f->Ouvrir(QString::number(id));
+    f->MontrerIssueEnregistrement(
+        TexteIssueEnregistrement(true, TxObjet::Le(QStringLiteral("document de stock")).Suivi(f->Piece().Numero), false), false);
     return {};
 }
 
@@ -632,6 +649,7 @@ std::function<void()> PlancheCommanderReappro(TxVue* vue, bool) { return Planche
 const bool Inscrites = InscrirePlanche(QStringLiteral("stock-mouvements"), QSize(1200, 420), PlancheMouvements)
     && InscrirePlanche(QStringLiteral("stock-mouvements-attente"), QSize(1200, 300), PlancheAttente)
     && InscrirePlanche(QStringLiteral("stock-document"), QSize(940, 684), PlancheDocument)
+    && InscrirePlanche(QStringLiteral("stock-document-retrouve"), QSize(940, 684), PlancheDocumentRetrouve)
     && InscrirePlanche(QStringLiteral("stock-lots-entree"), QSize(590, 450), PlancheLotsEntree)
     && InscrirePlanche(QStringLiteral("stock-lots-sortie"), QSize(590, 450), PlancheLotsSortie)
     && InscrirePlanche(QStringLiteral("stock-series-entree"), QSize(590, 450), PlancheSeriesEntree)

@@ -572,6 +572,13 @@ QVector<QPair<QString, QImage>> CapturerBoites()
     boite(QStringLiteral("DemanderEnregistrerSansDefaut"), [] {
         DemanderEnregistrerSansDefaut(QStringLiteral("La fiche du client a été modifiée. Enregistrer avant de fermer ?"));
     });
+    boite(QStringLiteral("DemanderAvantFermetureNonValide"), [] {
+        DemanderAvantFermetureNonValide(
+            QStringLiteral("Ce document de stock n'est pas validé : le fermer sans le valider perd ce qui est tapé."), false);
+    });
+    boite(QStringLiteral("Confirmer l'abandon d'une saisie"), [] {
+        Confirmer(QStringLiteral("Fermer sans garder ce qui est tapé ? Rien n'en est enregistré."), {}, TxGenreBouton::gbDanger);
+    });
     boite(QStringLiteral("AfficherErreur avec le support"), [] {
         const TxConfigIncidents avant = ConfigIncidents();
         ConfigurerIncidents({QStringLiteral("ZovRivura"), QStringLiteral("1.3.2")});
@@ -789,7 +796,7 @@ QVector<TxPlanche>& Planches()
     static QVector<TxPlanche> planches = {
         {QStringLiteral("base"), QSize(1180, 900), PlancheBase},
         {QStringLiteral("controles"), QSize(1180, 1380), PlancheControles},
-        {QStringLiteral("dialogues"), QSize(1180, 2000), PlancheDialogues},
+        {QStringLiteral("dialogues"), QSize(1180, 2180), PlancheDialogues},
     };
     return planches;
 }
