@@ -641,7 +641,7 @@ void TxVueStatistiques::CaseMesureChange(QObject* emetteur)
 void TxVueStatistiques::DateChange(TZov_Date* champ)
 {
     // A pick in the calendar; typed text waits for Enter or the exit.
-    if (champ->ValeurSaisie() == champ->Valeur())
+    if (!champ->ChangeTape())
         ChoixChange(champ);
 }
 

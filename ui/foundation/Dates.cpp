@@ -302,6 +302,7 @@ TZov_Date::TZov_Date(QWidget* parent) : TZov_ChampBase(parent)
         // shown, never a day half typed.
         DateHeure d;
         FValeur = Interpreter(FEdit->text(), d) ? d : FValeurMontree;
+        FTapee = !FEnAffichage;
         if (!FSansNotification)
             NotifierChange();
     });
@@ -395,8 +396,12 @@ DateHeure TZov_Date::ValeurSaisie() const
 void TZov_Date::Afficher()
 {
     FValeurMontree = FValeur;
-    if (FEdit)
+    FTapee = false;
+    if (FEdit) {
+        FEnAffichage = true;
         FEdit->setText(FValeur.EstVide() ? QString() : FormaterDateCourte(FValeur.VersDate()));
+        FEnAffichage = false;
+    }
 }
 
 QRect TZov_Date::RectBouton() const

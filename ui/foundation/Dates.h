@@ -87,6 +87,10 @@ public:
     // new date fires OnChange.
     DateHeure Valeur() const { return FValeur; }
     void SetValeur(DateHeure v);
+    // The last change came from the keyboard (typed or pasted), not from
+    // SetValeur nor the calendar: a view that acts on a pick waits for the
+    // end of typing.
+    bool ChangeTape() const { return FTapee; }
     DateHeure Minimum() const { return FMinimum; }
     void SetMinimum(DateHeure v) { FMinimum = v.SansHeure(); }
     DateHeure Maximum() const { return FMaximum; }
@@ -132,6 +136,7 @@ private:
     TxPopupCalendrier* FPopup = nullptr;
     bool FSurvolBouton = false, FClicBouton = false;
     bool FSansNotification = false;
+    bool FEnAffichage = false, FTapee = false;
 };
 
 } // namespace zov
