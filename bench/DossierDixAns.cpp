@@ -154,6 +154,7 @@ public:
             if (jour.month() != mois) {
                 mois = jour.month();
                 TransfererMois(jour.addMonths(-3));
+                RelireStock();
             }
             const double part = jours > 0 ? double(j) / jours : 1.0;
             const bool ouvert = jour.dayOfWeek() != Qt::Sunday;
@@ -286,6 +287,7 @@ private:
             MainOeuvre << id;
         } else {
             Stockes << id;
+            EstStocke.insert(id);
             Nouveaux << id;
         }
     }
@@ -545,10 +547,8 @@ private:
             TxPieceVente a = Nouvelle(Client(), "AVOCLI");
             a.NatureAvoir = QStringLiteral("MARCHANDISE");
             a.Objet = QStringLiteral("Retour de pièces");
-            for (int i = 0, n = 1 + Tirage.Entre(2); i < n; ++i) {
+            for (int i = 0, n = 1 + Tirage.Entre(2); i < n; ++i)
                 LignePiece(a, false);
-                Stock[a.Lignes.last().IdArticle] += a.Lignes.last().Quantite;
-            }
             const qint64 id = Enregistrer(a);
             TxPiecesVente::Figer(id);
         }
@@ -566,6 +566,14 @@ private:
             TxPieceVente o = TxPiecesVente::Transformer(id, QStringLiteral("ORCLI"));
             o.DatePiece = Jour;
             Reparer(o, 0);
+            // The quote's parts leave the stock now.
+            for (const TxLigneVente& l : o.Lignes)
+                if (EstStocke.contains(l.IdArticle)) {
+                    if (Stock.value(l.IdArticle) < l.Quantite)
+                        EntrerEnStock({l.IdArticle}, {10 + int(l.Quantite)}, "Réapprovisionnement urgent");
+                    Stock[l.IdArticle] -= l.Quantite;
+                    Vendus.insert(l.IdArticle);
+                }
             ++NbPieces;
             FacturerOrdre(TxPiecesVente::EnregistrerValide(o));
         }
@@ -668,7 +676,6 @@ private:
                 double constate = std::max(0.0, Stock.value(l.IdArticle));
                 if (Tirage.Sur(20))
                     constate = std::max(0.0, constate + (Tirage.Sur(2) ? 1 : -1));
-                Stock[l.IdArticle] = constate;
                 compteur.Compter(id, l.Id, l.IdArticle, constate, true);
             }
             Connexion().Executer(QStringLiteral("UPDATE INVENTAIRES_LIGNES SET DATE_COMPTAGE = ? WHERE ID_INVENTAIRE = ?"),
@@ -676,6 +683,19 @@ private:
         });
         TxInventaires::Valider(id);
         ++NbInventaires;
+        RelireStock();
+    }
+
+    // The stock as the dossier holds it: what the generator counts on
+    // never drifts from it (a return, a stock-taking).
+    void RelireStock()
+    {
+        Stock.clear();
+        auto q = Connexion().Requete(QStringLiteral("SELECT ID_ARTICLE, STOCK_PHYSIQUE FROM STOCK WHERE ID_DEPOT = ?"));
+        q->LierPositions({Depot});
+        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
+            Stock[q->Champ(0).Entier()] = q->Champ(1).Double();
+        q->Fermer();
     }
 
     // The accounting transfer of a month, as the garage sends it some
@@ -754,6 +774,7 @@ private:
     QHash<int32_t, int32_t> Kilometres;
     QHash<int32_t, double> Stock;
     QSet<int32_t> Vendus;
+    QSet<int32_t> EstStocke;
     QVector<qint64> Commandes;
     QVector<qint64> Cheques;
     QHash<QString, int32_t> Marques;
