@@ -659,7 +659,8 @@ private:
 
     // The year's stock-taking of the filters: counted as they stand, one
     // in twenty off by one. The engine stamps a count with its own clock:
-    // it is set back to the day of the count, as the workshop counted it.
+    // it is set back to the evening of the count, once the day's sales are
+    // out, as the workshop counted it.
     void Inventorier()
     {
         TxInventaire inv = TxInventaires::Nouveau();
@@ -679,7 +680,7 @@ private:
                 compteur.Compter(id, l.Id, l.IdArticle, constate, true);
             }
             Connexion().Executer(QStringLiteral("UPDATE INVENTAIRES_LIGNES SET DATE_COMPTAGE = ? WHERE ID_INVENTAIRE = ?"),
-                                 {Jour.VersDateHeure(), qlonglong(id)});
+                                 {QDateTime(Jour.VersDate(), QTime(23, 59, 59)), qlonglong(id)});
         });
         TxInventaires::Valider(id);
         ++NbInventaires;
