@@ -843,15 +843,19 @@ void TxVueAccueil::PoserATraiter()
     std::shared_ptr<TxSourceListe> source = FSource;
     QPointer<TxVueAccueil> moi(this);
     auto jetonVu = std::make_shared<int32_t>(0);
+    auto laisses = std::make_shared<int32_t>(0);
     ++FNbLecturesATraiter;
     FJetonATraiter = TxTacheFond::Lancer(
-        [source] {
+        [source, laisses] {
             source->Recharger(0);
             source->NbGroupes();
+            *laisses = xCompterDevisLaisses();
         },
-        [moi, source, jetonVu](const QString& erreur) {
-            if (moi && moi->FJetonATraiter == *jetonVu)
+        [moi, source, jetonVu, laisses](const QString& erreur) {
+            if (moi && moi->FJetonATraiter == *jetonVu) {
+                moi->FNbDevisLaisses = erreur.isEmpty() ? *laisses : 0;
                 moi->LectureATraiterFinie(erreur);
+            }
         });
     *jetonVu = FJetonATraiter;
 }
@@ -885,6 +889,11 @@ void TxVueAccueil::AfficherNbATraiter(int n)
         FCarteInfo->SetSousTitre(Traduire("Documents en attente d'une action de votre part"));
         FLblInfo->SetTexte(Traduire("Les indicateurs se liront dès qu'un dossier sera ouvert."));
         n = 0;
+    } else if (n > 0 && FNbDevisLaisses > 0) {
+        FCarteInfo->SetSousTitre(Format(Traduire("%d %s en attente d'une action de votre part, sans %d %s depuis plus de %d mois "
+                                                 "(Ventes ▸ Devis) - un double-clic ouvre le document"),
+                                        {n, TraduirePluriel("document", "documents", n), FNbDevisLaisses,
+                                         TraduirePluriel("devis échu", "devis échus", FNbDevisLaisses), MoisRelanceDevis}));
     } else if (n > 0) {
         FCarteInfo->SetSousTitre(Format(Traduire("%d %s en attente d'une action de votre part - un double-clic ouvre le document, "
                                                  "un titre tiré dans le bandeau regroupe autrement"),
