@@ -159,6 +159,7 @@ void TxGrilleListe::Reprendre() { RetrouverCle(CleCourante()); }
 void TxGrilleListe::AttendreCle(const QString& cle)
 {
     FCleAttendue = cle;
+    FLignesPeintes = false;
     FRechercheDepuis = 0;
     FLigneCourante = -1;
     FPremiereLigne = 0;
@@ -238,6 +239,14 @@ void TxGrilleListe::TicLecture()
         // Totals asked for while the keys still come show once they are there.
         if (FSource->TotauxEnCours() && FSource->PrendreTotaux())
             update();
+        // Keys that land below the view change nothing it shows but the
+        // footer's floor: the grid is painted again only when what it
+        // shows changed.
+        const int luesAvant = FSource->NbLignesLues();
+        const int courante = FLigneCourante, premiere = FPremiereLigne;
+        const bool barreV = FBarreV->isHidden(), barreH = FBarreH->isHidden();
+        QString piedAvant, droite;
+        TextesPied(piedAvant, droite);
         FTicEnCours = true;
         try {
             FSource->LireSuite(30);
@@ -252,7 +261,12 @@ void TxGrilleListe::TicLecture()
         FTicEnCours = false;
         PlacerApresLecture();
         ReglerBarres();
-        update();
+        QString pied;
+        TextesPied(pied, droite);
+        const bool vueTouchee = luesAvant < FPremiereLigne + LignesVisibles() + 1 && FSource->NbLignesLues() != luesAvant;
+        if (!FSource->LectureEnCours() || vueTouchee || pied != piedAvant || courante != FLigneCourante ||
+            premiere != FPremiereLigne || barreV != FBarreV->isHidden() || barreH != FBarreH->isHidden() || Regroupe())
+            update();
         SuivreLecture();
         return;
     }
@@ -286,11 +300,15 @@ void TxGrilleListe::PlacerApresLecture()
             const int trouvee = FSource->IndexDeCleLue(FCleAttendue, FRechercheDepuis);
             if (trouvee >= 0) {
                 FCleAttendue.clear();
-                FLigneCourante = trouvee;
-                RendreVisible(trouvee);
+                // Once the rows are shown, the row is taken only where it
+                // stands in view: the view never jumps under the eyes.
+                if (!FLignesPeintes || trouvee < FPremiereLigne + LignesVisibles()) {
+                    FLigneCourante = trouvee;
+                    RendreVisible(trouvee);
+                }
             } else {
                 FRechercheDepuis = lues;
-                if (!lit)
+                if (!lit || FLignesPeintes)
                     FCleAttendue.clear();
             }
         }

@@ -279,6 +279,9 @@ private:
     int FRechercheDepuis = 0;
     bool FSuivreFin = false;
     bool FLigneAAnnoncer = false;
+    // Rows of the current reading painted: the view no longer moves to a
+    // key that arrives later (a sort's last page, say).
+    bool FLignesPeintes = false;
     QRect FZoneCondition;
     bool FSurvolCondition = false;
     QVector<int> FAffichage;
