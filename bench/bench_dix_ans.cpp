@@ -230,12 +230,13 @@ TxTempsListe GesteReglements(const std::function<void(TxSourceListe&)>& geste)
     int premiere = g->PremiereLigne(), courante = g->LigneCourante();
     bool dit = false;
     QStringList pieds;
+    // A row taken as current once the first keys are in is no move; the
+    // view scrolled or the current row taken away is one.
     const auto suivre = [&] {
-        if (g->PremiereLigne() != premiere || g->LigneCourante() != courante) {
+        if (g->PremiereLigne() != premiere || (courante >= 0 && g->LigneCourante() != courante))
             ++r.VueDeplacee;
-            premiere = g->PremiereLigne();
-            courante = g->LigneCourante();
-        }
+        premiere = g->PremiereLigne();
+        courante = g->LigneCourante();
         QString gauche, droite;
         g->TextesPied(gauche, droite);
         if (pieds.isEmpty() || pieds.last() != gauche)
@@ -540,7 +541,17 @@ double StatistiquesDouzeMois()
     vue.Activer();
     Attendre([&] { return !vue.EnCalcul(); });
     (void)vue.grab();
-    return montre.elapsed() / 1000.0;
+    const double s = montre.elapsed() / 1000.0;
+    if (DirePlans) {
+        const TxDemandeStat& d = vue.Demande();
+        DateHeure du, au;
+        TxStatistiques::PeriodeP1(d.Periode, du, au);
+        const QString composes = TxStatistiques::Composes();
+        DirePlan("statistiques sur douze mois, mois", TxStatistiques::Sql(d, asMois, du, au, false, composes));
+        DirePlan("statistiques sur douze mois, articles", TxStatistiques::Sql(d, asArticle, du, au, true, composes));
+        DirePlan("statistiques sur douze mois, clients", TxStatistiques::Sql(d, asTiers, du, au, true, composes));
+    }
+    return s;
 }
 
 // The engine over the ten years by article (and P-1 before them).
