@@ -890,10 +890,12 @@ void TxVueAccueil::AfficherNbATraiter(int n)
         FLblInfo->SetTexte(Traduire("Les indicateurs se liront dès qu'un dossier sera ouvert."));
         n = 0;
     } else if (n > 0 && FNbDevisLaisses > 0) {
-        FCarteInfo->SetSousTitre(Format(Traduire("%d %s en attente d'une action de votre part, sans %d %s depuis plus de %d mois "
-                                                 "(Ventes ▸ Devis) - un double-clic ouvre le document"),
-                                        {n, TraduirePluriel("document", "documents", n), FNbDevisLaisses,
-                                         TraduirePluriel("devis échu", "devis échus", FNbDevisLaisses), MoisRelanceDevis}));
+        FCarteInfo->SetSousTitre(
+            Format(Traduire("%d %s en attente d'une action de votre part - %s (Ventes ▸ Devis)"),
+                   {n, TraduirePluriel("document", "documents", n),
+                    Format(TraduirePluriel("%d devis échu depuis plus de %d mois ne se relance plus",
+                                           "%d devis échus depuis plus de %d mois ne se relancent plus", FNbDevisLaisses),
+                           {FNbDevisLaisses, MoisRelanceDevis})}));
     } else if (n > 0) {
         FCarteInfo->SetSousTitre(Format(Traduire("%d %s en attente d'une action de votre part - un double-clic ouvre le document, "
                                                  "un titre tiré dans le bandeau regroupe autrement"),
