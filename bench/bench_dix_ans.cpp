@@ -554,18 +554,53 @@ double StatistiquesDouzeMois()
     return s;
 }
 
-// The engine over the ten years by article (and P-1 before them).
-double StatistiquesDixAns()
+// The engine alone over the screen's twelve months by article (and P-1).
+double CalculDouzeMois()
 {
     Rouvrir();
+    QElapsedTimer montre;
+    montre.start();
+    const TxResultatStat r = TxStatistiques::Calculer(TxDemandeStat());
+    (void)r;
+    return montre.elapsed() / 1000.0;
+}
+
+struct TxDixAns {
+    double Calcul = 0;  // the engine, year after year
+    double EnUnCoup = 0; // its two statements over the whole, read to their end
+    int Tranches = 0;
+};
+
+// The engine over the ten years by article (and P-1 before them), against
+// its two statements read over the whole at once.
+TxDixAns StatistiquesDixAns()
+{
+    TxDixAns r;
     TxDemandeStat d;
     const QDate auj = QDate::currentDate();
     d.Periode = TxPeriode::Par(cpLibre, DateHeure::Depuis(auj.addYears(-10)), DateHeure::Depuis(auj));
+    DateHeure du, au;
+    TxStatistiques::PeriodeP1(d.Periode, du, au);
+    r.Tranches = int(TxStatistiques::Tranches(d.Periode, du, au).size());
+    Rouvrir();
     QElapsedTimer montre;
     montre.start();
-    const TxResultatStat r = TxStatistiques::Calculer(d);
-    (void)r;
-    return montre.elapsed() / 1000.0;
+    (void)TxStatistiques::Calculer(d);
+    r.Calcul = montre.elapsed() / 1000.0;
+    Rouvrir();
+    montre.restart();
+    const QString composes = TxStatistiques::Composes();
+    for (const QString& sql : {TxStatistiques::Sql(d, asMois, du, au, false, composes), TxStatistiques::Sql(d, asArticle, du, au, true, composes)}) {
+        std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
+        {
+            TxRequete q(Connexion(), *t, sql);
+            for (bool l = q.Ouvrir(); l; l = q.Suivant())
+                ;
+        }
+        t->Annuler();
+    }
+    r.EnUnCoup = montre.elapsed() / 1000.0;
+    return r;
 }
 
 template <typename T>
@@ -645,8 +680,12 @@ bool Mesurer(const mesure::TxTailleDixAns& taille, mesure::TxFormeDixAns forme)
     std::printf("Statistiques des articles, %s, sur douze mois et leur période précédente : résultat affiché en %.2f s (objectif : 1 au "
                 "plus)\n",
                 t, douze);
-    const double dix = StatistiquesDixAns();
-    std::printf("Statistiques des articles, %s, sur les dix ans : calculées en %.2f s\n", t, dix);
+    const double calcul = Meilleur<double>(CalculDouzeMois, [](const double& x) { return x; });
+    std::printf("Statistiques des articles, %s, sur douze mois et leur période précédente : calculées en %.2f s\n", t, calcul);
+    const TxDixAns dix = StatistiquesDixAns();
+    std::printf("Statistiques des articles, %s, sur les dix ans : calculées en %.2f s, %d années lues l'une après l'autre ; "
+                "leurs deux instructions sur le tout d'un coup %.2f s\n",
+                t, dix.Calcul, dix.Tranches, dix.EnUnCoup);
 
     // Pages and rows counted on the process's own attachment.
     LectureFondActive = false;

@@ -145,6 +145,7 @@ struct TxRattrapage {
     double PlusLongArret = 0; // the longest time the progress line stays still
     int Lignes = 0;        // texts the line showed
     QString Derniere;
+    QStringList Etapes;    // each text and how long it stayed
 };
 
 // The login accepted on a history never closed: its catch-up of the years
@@ -172,6 +173,11 @@ TxRattrapage RattraperALaConnexion()
     r.PlusLongArret = std::max(r.PlusLongArret, r.Temps - avant);
     r.Lignes = int(suivi.Textes.size());
     r.Derniere = suivi.Textes.isEmpty() ? QString() : suivi.Textes.last();
+    // How long each text stayed, to see which step costs.
+    for (int i = 0; i < suivi.Textes.size(); ++i) {
+        const double fin = i + 1 < suivi.Temps.size() ? suivi.Temps[i + 1] : r.Temps;
+        r.Etapes << QStringLiteral("%1 s « %2 »").arg(fin - suivi.Temps[i], 0, 'f', 2).arg(suivi.Textes[i]);
+    }
     return r;
 }
 
@@ -200,6 +206,8 @@ bool Mesurer(const mesure::TxTailleDixAns& taille, mesure::TxFormeDixAns forme, 
         std::printf("Première ouverture, %s, %d années à clore : années closes et archivées à la connexion en %.2f s, "
                     "%d textes de suivi, le dernier « %s »\n",
                     t.constData(), dues, rattrapage.Temps, rattrapage.Lignes, rattrapage.Derniere.toUtf8().constData());
+        for (const QString& e : rattrapage.Etapes)
+            std::printf("  %s\n", e.toUtf8().constData());
         std::printf("Première ouverture, %s : ligne de suivi de la connexion immobile au plus %.2f s (objectif : 1 au plus)\n",
                     t.constData(), rattrapage.PlusLongArret);
         std::printf("Première ouverture, %s : de la connexion acceptée à l'accueil posé %.2f s (objectif : 5 au plus)\n", t.constData(),

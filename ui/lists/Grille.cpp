@@ -6,6 +6,7 @@
 #include "ui/foundation/Sections.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,14 +17,22 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <limits>
 
 namespace zov {
 
 namespace {
 
 // How long a refresh waits for the first keys of its background reader
-// before the grid paints without them: a tenth of a second, unnoticed.
-constexpr int AttentePremieresLignesMs = 100;
+// before the grid paints without them: two tenths of a second, unnoticed,
+// the time a few thousand rows take to sort by a name.
+constexpr int AttentePremieresLignesMs = 200;
+// Keys that took longer than this to start came from a sort: the rest of
+// them arrives at once, and the grid waits that much longer for it, to
+// paint them once. A list read in its index's order starts at once, and
+// shows its first page without waiting for its last.
+constexpr int DebutTardifMs = 60;
+constexpr int AttenteSuiteMs = 50;
 
 } // namespace
 
@@ -143,8 +152,13 @@ void TxGrilleListe::Rafraichir()
     FSource->RechargerEnFond(FPremieresLignes);
     // A list that answers at once paints its rows the first time, not an
     // empty grid then its rows; a slower one shows them as they come.
-    if (FSource->LectureEnFond())
+    if (FSource->LectureEnFond()) {
+        QElapsedTimer debut;
+        debut.start();
         FSource->AttendrePremieresCles(FPremieresLignes, AttentePremieresLignesMs);
+        if (FSource->LectureEnFond() && FSource->NbLignesLues() > 0 && debut.elapsed() > DebutTardifMs)
+            FSource->AttendrePremieresCles(std::numeric_limits<int>::max(), AttenteSuiteMs);
+    }
     FGenerationAffichage = -1;
     if (FSource->LectureEnFond()) {
         AttendreCle(cle);
