@@ -734,7 +734,7 @@ void TxVueStatistiques::Calculer()
             if (moi && moi->FPret && tache->Jeton == moi->FJeton)
                 moi->Fini(*tache, erreur);
         },
-        // Years read of a long period: said in the subtitle, and in the
+        // What a long period has read: said in the subtitle, and in the
         // grid while it has nothing else to show.
         [moi, tache](int32_t lues, int32_t total, const QString&) {
             if (!moi || !moi->FPret || tache->Jeton != moi->FJeton || total <= 0)

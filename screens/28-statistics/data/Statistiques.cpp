@@ -424,9 +424,14 @@ QVector<std::pair<DateHeure, DateHeure>> TxStatistiques::Tranches(const TxPeriod
     }
     if (!debut.isValid() || !fin.isValid() || debut.addMonths(26) > fin)
         return {{DateHeure(), DateHeure()}};
+    // Ten slices at most: each statement is prepared again, and a long
+    // P-1 before the dossier's first year reads nothing.
+    const int annees = fin.year() - debut.year() + 1;
+    const int parTranche = (annees + MaxTranchesStat - 1) / MaxTranchesStat;
     QVector<std::pair<DateHeure, DateHeure>> r;
-    for (int annee = debut.year(); annee <= fin.year(); ++annee)
-        r.push_back({DateHeure::Depuis(std::max(debut, QDate(annee, 1, 1))), DateHeure::Depuis(std::min(fin, QDate(annee, 12, 31)))});
+    for (int annee = debut.year(); annee <= fin.year(); annee += parTranche)
+        r.push_back({DateHeure::Depuis(std::max(debut, QDate(annee, 1, 1))),
+                     DateHeure::Depuis(std::min(fin, QDate(annee + parTranche - 1, 12, 31)))});
     return r;
 }
 
@@ -510,8 +515,8 @@ TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
         PeriodeP1(d.Periode, r.P1Du, r.P1Au);
     const bool colonnesP1 = d.ComparerP1 && d.Axe != asMois && d.Axe != asPiece;
 
-    // Years read one after another: each slice's sums add to the others',
-    // and the task shows how far it is.
+    // Runs of years read one after another: each slice's sums add to the
+    // others', and the task shows how far it is.
     TxSommes sommesMois, sommesAxe;
     const QVector<std::pair<DateHeure, DateHeure>> tranches = Tranches(d.Periode, r.P1Du, r.P1Au);
     for (int i = 0; i < tranches.size(); ++i) {

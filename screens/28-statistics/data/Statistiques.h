@@ -88,13 +88,15 @@ struct TxResultatStat {
     void Vider() { *this = TxResultatStat(); }
 };
 
+inline constexpr int MaxTranchesStat = 10;
+
 class TxStatistiques {
 public:
     TxStatistiques() = delete;
 
-    // Over more than two years (P-1 included), read year after year, each
-    // told to the background task (TxTacheFond::Etape: the years read, the
-    // years to read).
+    // Over more than two years (P-1 included), read by runs of years, each
+    // told to the background task (TxTacheFond::Etape: the runs read, the
+    // runs to read).
     static TxResultatStat Calculer(const TxDemandeStat& demande);
     static void Classer(TxResultatStat& resultat, TxAxeStat axe, bool quantite);
     static QVector<TxAxeStat> Axes(bool achat);
@@ -112,7 +114,7 @@ public:
                        const QString& composes, DateHeure trancheDu = {}, DateHeure trancheAu = {});
     // The slices of dates a calculation reads one after another: the whole
     // (empty bounds) up to two years from the first day read to the last,
-    // the calendar years beyond.
+    // runs of calendar years beyond, MaxTranchesStat at most.
     static QVector<std::pair<DateHeure, DateHeure>> Tranches(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au);
 };
 

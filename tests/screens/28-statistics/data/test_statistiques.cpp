@@ -176,8 +176,8 @@ TEST_F(Statistiques, RepartitionProvisoiresEtComposes)
     EXPECT_EQ(TxStatistiques::Calculer(ca).Lignes.value(0).Code, u"MO");
 }
 
-// Past two years (P-1 included), the documents are read year after year,
-// each year told to the task: the sums are those of one read.
+// Past two years (P-1 included), the documents are read by runs of years,
+// each run told to the task: the sums are those of one read.
 TEST_F(Statistiques, UneLonguePeriodeSeLitAnneeApresAnneeAuxMemesSommes)
 {
     F.Construire();
@@ -188,7 +188,8 @@ TEST_F(Statistiques, UneLonguePeriodeSeLitAnneeApresAnneeAuxMemesSommes)
     DateHeure p1Du, p1Au;
     TxStatistiques::PeriodeP1(d.Periode, p1Du, p1Au);
     const int tranches = int(TxStatistiques::Tranches(d.Periode, p1Du, p1Au).size());
-    EXPECT_EQ(tranches, d.Periode.Au.Annee() - p1Du.Annee() + 1);
+    const int annees = d.Periode.Au.Annee() - p1Du.Annee() + 1;
+    EXPECT_EQ(tranches, (annees + 1) / 2) << "dix tranches au plus, de deux ans";
     DateHeure courtDu, courtAu;
     TxStatistiques::PeriodeP1(F.P(), courtDu, courtAu);
     EXPECT_EQ(TxStatistiques::Tranches(F.P(), courtDu, courtAu).size(), 1) << "deux mois et leur P-1 se lisent d'un coup";
