@@ -24,9 +24,9 @@ namespace zov {
 namespace {
 
 // How long a refresh waits for the first keys of its background reader
-// before the grid paints without them: two tenths of a second, unnoticed,
-// the time a few thousand rows take to sort by a name.
-constexpr int AttentePremieresLignesMs = 200;
+// before the grid paints without them: three tenths of a second, hardly
+// noticed, the time twenty thousand names take to sort on a busy machine.
+constexpr int AttentePremieresLignesMs = 300;
 // Keys that took longer than this to start came from a sort: the rest of
 // them arrives at once, and the grid waits that much longer for it, to
 // paint them once. A list read in its index's order starts at once, and
