@@ -640,9 +640,8 @@ bool Mesurer(const mesure::TxTailleDixAns& taille, mesure::TxFormeDixAns forme)
                                                    [](const TxTempsListe& x) { return x.Totaux; });
     std::printf("Règlements clients, %s, filtre de date effacé : lignes peintes en %.2f s (objectif : 1 au plus)\n", t, reglements.Lignes);
     std::printf("Règlements clients, %s, filtre de date effacé : totaux peints en %.2f s (objectif : 1 au plus)\n", t, reglements.Totaux);
-    std::printf("Règlements clients, %s, filtre de date effacé : compte posé en %.2f s (objectif : 1 au plus), toutes les clés lues en "
-                "%.2f s\n",
-                t, reglements.Compte, reglements.CompteFinal);
+    std::printf("Règlements clients, %s, filtre de date effacé : toutes les clés lues en %.2f s\n", t, reglements.CompteFinal);
+    std::printf("Règlements clients, %s, filtre de date effacé : compte posé en %.2f s (objectif : 1 au plus)\n", t, reglements.Compte);
     std::printf("Règlements clients, %s, filtre de date effacé : comptes peints qui changent ensuite sans le dire %d (objectif : 0 au "
                 "plus)\n",
                 t, reglements.CompteFaux);
@@ -653,9 +652,8 @@ bool Mesurer(const mesure::TxTailleDixAns& taille, mesure::TxFormeDixAns forme)
     const auto tri = Meilleur<TxTempsListe>([] { return GesteReglements(TriParDate); }, [](const TxTempsListe& x) { return x.Totaux; });
     std::printf("Règlements clients, %s, triés par date sans filtre : lignes peintes en %.2f s (objectif : 1 au plus)\n", t, tri.Lignes);
     std::printf("Règlements clients, %s, triés par date sans filtre : totaux peints en %.2f s (objectif : 1 au plus)\n", t, tri.Totaux);
-    std::printf("Règlements clients, %s, triés par date sans filtre : compte posé en %.2f s (objectif : 1 au plus), toutes les clés lues "
-                "en %.2f s\n",
-                t, tri.Compte, tri.CompteFinal);
+    std::printf("Règlements clients, %s, triés par date sans filtre : toutes les clés lues en %.2f s\n", t, tri.CompteFinal);
+    std::printf("Règlements clients, %s, triés par date sans filtre : compte posé en %.2f s (objectif : 1 au plus)\n", t, tri.Compte);
     std::printf("Règlements clients, %s, triés par date sans filtre : vue déplacée après les lignes peintes %d fois (objectif : 0 au "
                 "plus)\n",
                 t, tri.VueDeplacee);
@@ -669,8 +667,8 @@ bool Mesurer(const mesure::TxTailleDixAns& taille, mesure::TxFormeDixAns forme)
                 vehicules.Peintures);
 
     const auto clients = Meilleur<TxClientsOuverts>(OuvrirClients, [](const TxClientsOuverts& x) { return x.Posee; });
-    std::printf("Clients, %s, ouverts jusqu'à la première page peinte : %.2f s (objectif : 1 au plus), posés en %.2f s\n", t,
-                clients.Temps, clients.Posee);
+    std::printf("Clients, %s, posés (toutes leurs clés lues) en %.2f s\n", t, clients.Posee);
+    std::printf("Clients, %s, ouverts jusqu'à la première page peinte : %.2f s (objectif : 1 au plus)\n", t, clients.Temps);
     std::printf("Clients, %s : grille peinte %d fois jusqu'à la liste posée (objectif : 1 au plus)\n", t, clients.Peintures);
 
     const double devis = Meilleur<double>(OuvrirDevis, [](const double& x) { return x; });

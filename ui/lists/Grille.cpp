@@ -6,7 +6,6 @@
 #include "ui/foundation/Sections.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,15 +23,16 @@ namespace zov {
 namespace {
 
 // How long a refresh waits for the first keys of its background reader
-// before the grid paints without them: three tenths of a second, hardly
-// noticed, the time twenty thousand names take to sort on a busy machine.
-constexpr int AttentePremieresLignesMs = 300;
-// Keys that took longer than this to start came from a sort: the rest of
-// them arrives at once, and the grid waits that much longer for it, to
-// paint them once. A list read in its index's order starts at once, and
-// shows its first page without waiting for its last.
-constexpr int DebutTardifMs = 60;
-constexpr int AttenteSuiteMs = 50;
+// before the grid paints without them: a tenth of a second, unnoticed.
+constexpr int AttentePremieresLignesMs = 100;
+// Keys that have not started by then come from a sort (twenty thousand
+// names take longer): they arrive at once once sorted, and the refresh
+// waits a little longer for all of them, the window still answering
+// within two tenths.
+constexpr int AttenteTriMs = 60;
+// Then the keys that still come are painted at most once more in that
+// time, at the end: the footer's floor need not move under the eyes.
+constexpr int RetenuePeintureMs = 300;
 
 } // namespace
 
@@ -153,11 +153,10 @@ void TxGrilleListe::Rafraichir()
     // A list that answers at once paints its rows the first time, not an
     // empty grid then its rows; a slower one shows them as they come.
     if (FSource->LectureEnFond()) {
-        QElapsedTimer debut;
-        debut.start();
         FSource->AttendrePremieresCles(FPremieresLignes, AttentePremieresLignesMs);
-        if (FSource->LectureEnFond() && FSource->NbLignesLues() > 0 && debut.elapsed() > DebutTardifMs)
-            FSource->AttendrePremieresCles(std::numeric_limits<int>::max(), AttenteSuiteMs);
+        if (FSource->LectureEnFond() && FSource->NbLignesLues() == 0)
+            FSource->AttendrePremieresCles(std::numeric_limits<int>::max(), AttenteTriMs);
+        FRetenue.start();
     }
     FGenerationAffichage = -1;
     if (FSource->LectureEnFond()) {
@@ -278,8 +277,21 @@ void TxGrilleListe::TicLecture()
         QString pied;
         TextesPied(pied, droite);
         const bool vueTouchee = luesAvant < FPremiereLigne + LignesVisibles() + 1 && FSource->NbLignesLues() != luesAvant;
-        if (!FSource->LectureEnCours() || vueTouchee || pied != piedAvant || courante != FLigneCourante ||
-            premiere != FPremiereLigne || barreV != FBarreV->isHidden() || barreH != FBarreH->isHidden() || Regroupe())
+        bool peindre = !FSource->LectureEnCours() || vueTouchee || pied != piedAvant || courante != FLigneCourante ||
+                       premiere != FPremiereLigne || barreV != FBarreV->isHidden() || barreH != FBarreH->isHidden() || Regroupe();
+        // Shown rows, a count still coming: painted again at the end, or
+        // once the wait is over.
+        if (FRetenue.isValid()) {
+            const bool attente = FSource->LectureEnCours() && FRetenue.elapsed() < RetenuePeintureMs && luesAvant > 0 &&
+                                 courante == FLigneCourante && premiere == FPremiereLigne;
+            if (attente)
+                peindre = false;
+            else {
+                FRetenue.invalidate();
+                peindre = true;
+            }
+        }
+        if (peindre)
             update();
         SuivreLecture();
         return;
