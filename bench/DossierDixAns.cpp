@@ -9,16 +9,21 @@
 #include "data/catalogue/Articles.h"
 #include "data/catalogue/Depots.h"
 #include "data/catalogue/Identite.h"
+#include "data/catalogue/Inventaires.h"
+#include "data/catalogue/PiecesStock.h"
 #include "data/catalogue/Stocks.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/FigeagePiece.h"
 #include "data/documents/LignesArticles.h"
 #include "data/documents/NouvellePiece.h"
+#include "data/documents/RetouchesPiece.h"
 #include "data/documents/TransformationPiece.h"
 #include "data/documents/Ventes.h"
 #include "data/payments/Clotures.h"
 #include "data/payments/Financier.h"
 #include "data/payments/Reglements.h"
+#include "data/payments/Relances.h"
+#include "data/payments/Remises.h"
 #include "data/reference/Clients.h"
 #include "data/vehicles/Vehicules.h"
 #include "data/vehicles/VehiculesDocuments.h"
@@ -35,7 +40,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -113,6 +120,13 @@ struct TxPaiementPrevu {
     bool Solde = true; // the whole remainder, else half of it
 };
 
+// What becomes of a quote: accepted some days later (a repair order then
+// its invoice), or marked refused once its validity is over.
+struct TxSuiteDevis {
+    qint64 IdPiece = 0;
+    bool Accepte = false;
+};
+
 class TxGenerateur {
 public:
     TxGenerateur(const TxTailleDixAns& t, const std::function<void(const QString&)>& dire) : T(t), Dire(dire) {}
@@ -131,36 +145,67 @@ public:
         QElapsedTimer montre;
         montre.start();
         int mois = -1;
+        int relance = -1;
+        int inventaire = debut.year() - 1;
         for (int j = 0; j <= jours; ++j) {
             const QDate jour = debut.addDays(j);
             Jour = DateHeure::Depuis(jour);
-            // What the program does at each opening: the years due closed.
+            JourIndex = j;
             if (jour.month() != mois) {
                 mois = jour.month();
-                TxClotures::Rattraper(Jour);
                 TransfererMois(jour.addMonths(-3));
+                RelireStock();
             }
             const double part = jours > 0 ? double(j) / jours : 1.0;
+            const bool ouvert = jour.dayOfWeek() != Qt::Sunday;
             Connexion().DansTransaction([&] {
                 while (NbClients < Objectif(T.Clients, part, 0.1))
                     CreerClient();
                 while (NbArticles < Objectif(T.Articles, part, 0.3))
                     CreerArticle();
+                EntrerNouveaux();
                 while (NbVehicules < Objectif(T.Vehicules, part, 0.1))
                     CreerVehicule();
-                while (NbCycles < int(double(T.Cycles) * (j + 1) / (jours + 1)))
-                    Cycle();
+                if (ouvert) {
+                    SuivreDevis(j);
+                    const int visites = T.VisitesMin + Tirage.Entre(T.VisitesMax - T.VisitesMin + 1);
+                    for (int v = 0; v < visites; ++v)
+                        Visite();
+                    if (jour.dayOfWeek() == Qt::Monday)
+                        Commander();
+                    if (jour.dayOfWeek() == Qt::Wednesday)
+                        Recevoir();
+                    if (jour.day() <= 7 && jour.dayOfWeek() == Qt::Tuesday)
+                        SortirStock();
+                }
                 Regler(j);
+                if (ouvert && jour.dayOfWeek() == Qt::Friday)
+                    Remettre();
             });
+            // The reminders of the month, on its first Thursday.
+            if (ouvert && jour.dayOfWeek() == Qt::Thursday && jour.month() != relance) {
+                relance = jour.month();
+                Relancer();
+            }
+            // The stock-taking of the year, on its last opening days.
+            if (ouvert && jour.month() == 12 && jour.day() >= 26 && inventaire < jour.year()) {
+                inventaire = jour.year();
+                Inventorier();
+            }
             if (j % 90 == 0 || j == jours)
-                Dire(QStringLiteral("%1 : %2 clients, %3 véhicules, %4 articles, %5 documents, %6 règlements, %7 entrées en stock, %8 transferts comptables (%9 s)")
+                Dire(QStringLiteral("%1 : %2 clients, %3 véhicules, %4 articles, %5 documents de vente, %6 d'achat, %7 de stock, "
+                                    "%8 règlements, %9 remises, %10 relances, %11 inventaires, %12 transferts comptables (%13 s)")
                          .arg(jour.toString(QStringLiteral("dd/MM/yyyy")))
                          .arg(NbClients)
                          .arg(NbVehicules)
                          .arg(NbArticles)
                          .arg(NbPieces)
+                         .arg(NbAchats)
+                         .arg(NbStock)
                          .arg(NbReglements)
-                         .arg(NbEntrees)
+                         .arg(NbRemises)
+                         .arg(NbRelances)
+                         .arg(NbInventaires)
                          .arg(NbTransferts)
                          .arg(montre.elapsed() / 1000));
         }
@@ -176,6 +221,11 @@ private:
             if (const int32_t id = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = ?"),
                                                               {QString::fromLatin1(code)}, 0))
                 MainOeuvre << id;
+        auto q = Connexion().Requete(QStringLiteral("SELECT ID_TIERS FROM V_FOURNISSEURS ORDER BY ID_TIERS"));
+        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
+            Fournisseurs << q->Champ(0).Entier();
+        q->Fermer();
+        Banque = Connexion().ScalaireEntier(QStringLiteral("SELECT FIRST 1 ID_BANQUE FROM BANQUES ORDER BY ID_BANQUE"), {}, 0);
     }
 
     void CreerClient()
@@ -205,7 +255,9 @@ private:
             c.CategorieVente = QStringLiteral("FR");
         c.CompteComptable = TxTiersExemple::CompteTiers(QStringLiteral("411"), c.Code);
         c.ModeReglement = QString::fromLatin1(Modes[Tirage.Entre(std::size(Modes))]);
-        Clients << TxClients::Enregistrer(c);
+        const int32_t id = TxClients::Enregistrer(c);
+        Clients << id;
+        ModeDe[id] = c.ModeReglement;
     }
 
     void CreerArticle()
@@ -231,10 +283,13 @@ private:
         a.Valorisation = QStringLiteral("PAMP");
         a.Actif = true;
         const int32_t id = TxArticles::Enregistrer(a);
-        if (prestation)
+        if (prestation) {
             MainOeuvre << id;
-        else
+        } else {
             Stockes << id;
+            EstStocke.insert(id);
+            Nouveaux << id;
+        }
     }
 
     void CreerVehicule()
@@ -254,7 +309,8 @@ private:
         v.Kilometrage = 5000 + Tirage.Entre(150000);
         v.DateReleve = Jour;
         const int32_t id = TxVehicules::Enregistrer(v);
-        VehiculesDe[client] << id;
+        Vehicules << id;
+        Proprietaire[id] = client;
         Kilometres[id] = v.Kilometrage;
     }
 
@@ -266,17 +322,79 @@ private:
         return *it;
     }
 
-    int32_t ArticleStocke() { return Stockes[Tirage.Entre(int(Stockes.size()))]; }
+    // The older references sell more than the newer ones.
+    int32_t ArticleStocke()
+    {
+        const double u = double(Tirage.Entre(1 << 20)) / double(1 << 20);
+        return Stockes[std::min(int(Stockes.size()) - 1, int(u * u * Stockes.size()))];
+    }
 
-    // A part line, the stock entered first when the sale would take it under 0.
+    int32_t Client() { return Clients[Tirage.Entre(int(Clients.size()))]; }
+
+    // A stock document of the day: the references created that day come in
+    // with their first stock, an article short for a sale with ten more.
+    void EntrerEnStock(const QVector<int32_t>& articles, const QVector<int>& quantites, const char* description)
+    {
+        if (articles.isEmpty())
+            return;
+        TxPieceStock p = TxPiecesStock::Nouvelle(QStringLiteral("ENTSTK"));
+        p.DatePiece = Jour;
+        p.IdDepot = Depot;
+        p.Description = QString::fromUtf8(description);
+        for (int i = 0; i < articles.size(); ++i) {
+            TxLignePiece l = TxPiecesStock::NouvelleLigne(articles[i]);
+            l.Quantite = quantites[i];
+            l.PrixUnitaire = Monnaie::DepuisEntier(10);
+            p.Lignes.push_back(l);
+            Stock[articles[i]] += quantites[i];
+        }
+        TxPiecesStock::Valider(p, false);
+        ++NbStock;
+    }
+
+    void EntrerNouveaux()
+    {
+        QVector<int> quantites;
+        for (int i = 0; i < Nouveaux.size(); ++i)
+            quantites << 5 + Tirage.Entre(16);
+        EntrerEnStock(Nouveaux, quantites, "Premier stock des nouvelles références");
+        Nouveaux.clear();
+    }
+
+    // The workshop's own use, once a month: a few parts out of the stock.
+    void SortirStock()
+    {
+        TxPieceStock p = TxPiecesStock::Nouvelle(QStringLiteral("SORSTK"));
+        p.DatePiece = Jour;
+        p.IdDepot = Depot;
+        p.Description = QStringLiteral("Usage de l'atelier");
+        for (int i = 0, n = 1 + Tirage.Entre(3); i < n; ++i) {
+            const int32_t article = ArticleStocke();
+            if (Stock.value(article) < 1)
+                continue;
+            TxLignePiece l = TxPiecesStock::NouvelleLigne(article);
+            l.Quantite = 1;
+            p.Lignes.push_back(l);
+            Stock[article] -= 1;
+            Vendus.insert(article);
+        }
+        if (p.Lignes.isEmpty())
+            return;
+        TxPiecesStock::Valider(p, false);
+        ++NbStock;
+    }
+
+    // A part line, its stock entered first when the sale would take it under 0.
     void LignePiece(TxPieceVente& p, bool sortie)
     {
         const int32_t article = ArticleStocke();
         const int quantite = 1 + Tirage.Entre(3);
         if (sortie && Stock.value(article) < quantite)
-            Entrer(article, 20);
-        if (sortie)
+            EntrerEnStock({article}, {10 + quantite}, "Réapprovisionnement urgent");
+        if (sortie) {
             Stock[article] -= quantite;
+            Vendus.insert(article);
+        }
         TxLigneVente l;
         l.Vider();
         TxPiecesVente::RemplirLigneArticle(l, article);
@@ -311,20 +429,16 @@ private:
         p.Lignes.append(l);
     }
 
-    void Entrer(int32_t article, int quantite)
+    // Parts and labour of a repair: mostly a few lines, now and then a
+    // big job of up to 200.
+    void LignesReparation(TxPieceVente& o, bool sortie)
     {
-        TxAppelMouvement m;
-        m.IdArticle = article;
-        m.IdDepot = Depot;
-        m.TypeMvt = QStringLiteral("ENTREE");
-        m.Sens = 1;
-        m.Motif = QStringLiteral("ENTREE");
-        m.DateMvt = Jour;
-        m.Quantite = quantite;
-        m.Valorisation = Monnaie::DepuisEntier(10);
-        TxStocks::Mouvementer(m);
-        Stock[article] += quantite;
-        ++NbEntrees;
+        const bool gros = Tirage.Sur(40);
+        const int pieces = gros ? 40 + Tirage.Entre(150) : 1 + Tirage.Entre(6);
+        for (int i = 0; i < pieces; ++i)
+            LignePiece(o, sortie);
+        for (int i = 0, n = gros ? 8 : 1 + Tirage.Entre(3); i < n; ++i)
+            LigneMainOeuvre(o);
     }
 
     TxPieceVente Nouvelle(int32_t client, const char* type)
@@ -340,91 +454,249 @@ private:
         return TxPiecesVente::EnregistrerValide(p);
     }
 
-    // An invoice validated, its payments to come.
+    // An invoice validated, its payments to come as its customer pays:
+    // at once, some weeks later, in two parts, after a reminder, or never.
     void Facturer(TxPieceVente& f)
     {
         const qint64 id = Enregistrer(f);
         TxPiecesVente::Figer(id);
-        const int apres = Tirage.Entre(20);
-        if (Tirage.Sur(2)) {
-            Prevus.emplace(JourIndex + apres, TxPaiementPrevu{id, true});
-        } else {
+        const int r = Tirage.Entre(100);
+        if (r < 60) {
+            Prevus.emplace(JourIndex, TxPaiementPrevu{id, true});
+        } else if (r < 85) {
+            Prevus.emplace(JourIndex + 10 + Tirage.Entre(36), TxPaiementPrevu{id, true});
+        } else if (r < 95) {
             Prevus.emplace(JourIndex, TxPaiementPrevu{id, false});
-            Prevus.emplace(JourIndex + 10 + apres, TxPaiementPrevu{id, true});
+            Prevus.emplace(JourIndex + 30 + Tirage.Entre(31), TxPaiementPrevu{id, true});
+        } else if (r < 99) {
+            Prevus.emplace(JourIndex + 60 + Tirage.Entre(91), TxPaiementPrevu{id, true});
         }
     }
 
-    // Twenty documents of one customer's day: six repair orders and their
-    // invoices, two quotes, three counter sales, a delivery and its
-    // invoice, a credit note.
-    void Cycle()
+    // The vehicle of a repair and its owner; none when the fleet is empty.
+    int32_t VehiculeAuHasard() { return Vehicules.isEmpty() ? 0 : Vehicules[Tirage.Entre(int(Vehicules.size()))]; }
+
+    void Reparer(TxPieceVente& o, int32_t vehicule)
     {
-        ++NbCycles;
-        const int32_t client = Clients[Tirage.Entre(int(Clients.size()))];
-        const QVector<int32_t> vehicules = VehiculesDe.value(client);
-        for (int k = 0; k < 6; ++k) {
-            TxPieceVente o = Nouvelle(client, "ORCLI");
-            o.Objet = QStringLiteral("Entretien et réparation");
-            o.Reparation.EntreeLe = Jour;
-            o.Reparation.EtatAtelier = QStringLiteral("TERMINE");
-            o.DateLivraison = Jour;
-            if (!vehicules.isEmpty()) {
-                const int32_t v = vehicules[Tirage.Entre(int(vehicules.size()))];
-                TxVehiculeDePiece d = VehiculeDePiece(v);
-                Kilometres[v] += 500 + Tirage.Entre(4000);
-                d.Kilometrage = Kilometres[v];
-                o.Vehicules << d;
-            }
-            LigneTexte(o, QStringLiteral("Contrôle des niveaux et de la sécurité"));
-            for (int i = 0; i < 3; ++i)
-                LignePiece(o, true);
-            for (int i = 0; i < 5; ++i)
-                LigneMainOeuvre(o);
-            const qint64 id = Enregistrer(o);
-            TxPieceVente f = TxPiecesVente::Transformer(id, QStringLiteral("FACCLI"));
-            f.DatePiece = Jour;
-            Facturer(f);
+        o.Objet = QStringLiteral("Entretien et réparation");
+        o.Reparation.EntreeLe = Jour;
+        o.Reparation.EtatAtelier = QStringLiteral("TERMINE");
+        o.DateLivraison = Jour;
+        if (vehicule > 0) {
+            TxVehiculeDePiece d = VehiculeDePiece(vehicule);
+            Kilometres[vehicule] += 500 + Tirage.Entre(15000);
+            d.Kilometrage = Kilometres[vehicule];
+            o.Vehicules << d;
         }
-        for (int k = 0; k < 2; ++k) {
+    }
+
+    void FacturerOrdre(qint64 idOrdre)
+    {
+        TxPieceVente f = TxPiecesVente::Transformer(idOrdre, QStringLiteral("FACCLI"));
+        f.DatePiece = Jour;
+        Facturer(f);
+    }
+
+    // One customer at the counter or the workshop: one or two documents.
+    void Visite()
+    {
+        const int r = Tirage.Entre(100);
+        if (r < 48) {
+            const int32_t vehicule = VehiculeAuHasard();
+            const int32_t client = vehicule > 0 ? Proprietaire.value(vehicule) : Client();
+            TxPieceVente o = Nouvelle(client, "ORCLI");
+            Reparer(o, vehicule);
+            LigneTexte(o, QStringLiteral("Contrôle des niveaux et de la sécurité"));
+            LignesReparation(o, true);
+            FacturerOrdre(Enregistrer(o));
+        } else if (r < 60) {
+            const int32_t vehicule = VehiculeAuHasard();
+            const int32_t client = vehicule > 0 ? Proprietaire.value(vehicule) : Client();
             TxPieceVente d = Nouvelle(client, "DEVCLI");
             d.DateValidite = Jour + 30;
             d.Objet = QStringLiteral("Devis de réparation");
-            for (int i = 0; i < 4; ++i)
-                LignePiece(d, false);
-            for (int i = 0; i < 3; ++i)
-                LigneMainOeuvre(d);
-            Enregistrer(d);
-        }
-        for (int k = 0; k < 3; ++k) {
-            TxPieceVente f = Nouvelle(client, "FACCLI");
+            if (vehicule > 0)
+                d.Vehicules << VehiculeDePiece(vehicule);
+            LignesReparation(d, false);
+            const qint64 id = Enregistrer(d);
+            // A third accepted within three weeks, a sixth said refused once
+            // it lapsed, the rest never answered.
+            const int suite = Tirage.Entre(100);
+            if (suite < 35)
+                Devis.emplace(JourIndex + 2 + Tirage.Entre(19), TxSuiteDevis{id, true});
+            else if (suite < 50)
+                Devis.emplace(JourIndex + 31, TxSuiteDevis{id, false});
+        } else if (r < 84) {
+            TxPieceVente f = Nouvelle(Client(), "FACCLI");
             f.Objet = QStringLiteral("Vente au comptoir");
-            for (int i = 0; i < 4; ++i)
+            for (int i = 0, n = 1 + Tirage.Entre(5); i < n; ++i)
                 LignePiece(f, true);
-            for (int i = 0; i < 2; ++i)
+            if (Tirage.Sur(3))
                 LigneMainOeuvre(f);
             Facturer(f);
-        }
-        {
-            TxPieceVente b = Nouvelle(client, "BLCLI");
+        } else if (r < 95) {
+            TxPieceVente b = Nouvelle(Client(), "BLCLI");
             b.DateLivraison = Jour;
-            for (int i = 0; i < 4; ++i)
+            for (int i = 0, n = 2 + Tirage.Entre(7); i < n; ++i)
                 LignePiece(b, true);
             const qint64 id = Enregistrer(b);
             TxPieceVente f = TxPiecesVente::Transformer(id, QStringLiteral("FACCLI"));
             f.DatePiece = Jour;
             Facturer(f);
-        }
-        {
-            TxPieceVente a = Nouvelle(client, "AVOCLI");
+        } else {
+            TxPieceVente a = Nouvelle(Client(), "AVOCLI");
             a.NatureAvoir = QStringLiteral("MARCHANDISE");
             a.Objet = QStringLiteral("Retour de pièces");
-            for (int i = 0; i < 2; ++i) {
+            for (int i = 0, n = 1 + Tirage.Entre(2); i < n; ++i)
                 LignePiece(a, false);
-                Stock[a.Lignes.last().IdArticle] += a.Lignes.last().Quantite;
-            }
             const qint64 id = Enregistrer(a);
             TxPiecesVente::Figer(id);
         }
+    }
+
+    // The quotes answered today: the accepted ones repaired and invoiced.
+    void SuivreDevis(int jour)
+    {
+        for (auto it = Devis.begin(); it != Devis.end() && it->first <= jour; it = Devis.erase(it)) {
+            const qint64 id = it->second.IdPiece;
+            if (!it->second.Accepte) {
+                TxPiecesVente::PoserSuivi(id, QStringLiteral("REFUSE"), QStringLiteral("Le client ne donne pas suite."));
+                continue;
+            }
+            TxPieceVente o = TxPiecesVente::Transformer(id, QStringLiteral("ORCLI"));
+            o.DatePiece = Jour;
+            Reparer(o, 0);
+            // The quote's parts leave the stock now.
+            for (const TxLigneVente& l : o.Lignes)
+                if (EstStocke.contains(l.IdArticle)) {
+                    if (Stock.value(l.IdArticle) < l.Quantite)
+                        EntrerEnStock({l.IdArticle}, {10 + int(l.Quantite)}, "Réapprovisionnement urgent");
+                    Stock[l.IdArticle] -= l.Quantite;
+                    Vendus.insert(l.IdArticle);
+                }
+            ++NbPieces;
+            FacturerOrdre(TxPiecesVente::EnregistrerValide(o));
+        }
+    }
+
+    // Monday's supplier orders: what sold last week and runs low, by
+    // orders of at most sixty lines, the suppliers in turn.
+    void Commander()
+    {
+        if (Fournisseurs.isEmpty())
+            return;
+        QVector<int32_t> bas;
+        for (int32_t a : std::as_const(Vendus))
+            if (Stock.value(a) < 5)
+                bas << a;
+        Vendus.clear();
+        std::sort(bas.begin(), bas.end());
+        for (int debut = 0; debut < bas.size(); debut += 60) {
+            const int32_t fournisseur = Fournisseurs[NbAchats % Fournisseurs.size()];
+            TxPieceVente c = TxPiecesVente::NouvellePourFournisseur(fournisseur, QStringLiteral("CDEFOU"));
+            c.DatePiece = Jour;
+            for (int i = debut; i < std::min<int>(debut + 60, bas.size()); ++i) {
+                TxLigneVente l;
+                l.Vider();
+                TxPiecesVente::RemplirLigneArticle(l, bas[i]);
+                l.Quantite = 20 - std::max(0, int(Stock.value(bas[i])));
+                l.IdDepot = Depot;
+                c.AppliquerTarif(l, QString());
+                Ajouter(c, l);
+            }
+            ++NbAchats;
+            Commandes << TxPiecesVente::EnregistrerValide(c);
+        }
+    }
+
+    // Wednesday's deliveries: each order received whole, then invoiced by
+    // its supplier.
+    void Recevoir()
+    {
+        for (qint64 cde : std::as_const(Commandes)) {
+            TxPieceVente b = TxPiecesVente::Transformer(cde, QStringLiteral("BRFOU"));
+            b.DatePiece = Jour;
+            b.DateLivraison = Jour;
+            for (const TxLigneVente& l : b.Lignes)
+                if (l.IdArticle > 0)
+                    Stock[l.IdArticle] += l.Quantite;
+            ++NbAchats;
+            const qint64 br = TxPiecesVente::EnregistrerValide(b);
+            TxPieceVente f = TxPiecesVente::Transformer(br, QStringLiteral("FACFOU"));
+            f.DatePiece = Jour;
+            f.ReferenceFournisseur = QStringLiteral("F%1").arg(br);
+            f.DateDocumentFournisseur = Jour;
+            ++NbAchats;
+            TxPiecesVente::EnregistrerValide(f);
+        }
+        Commandes.clear();
+    }
+
+    // Friday's deposit of the week's cheques.
+    void Remettre()
+    {
+        if (Cheques.isEmpty() || Banque <= 0)
+            return;
+        TxRemises::Remettre(Jour, Banque, Cheques, QString());
+        Cheques.clear();
+        ++NbRemises;
+    }
+
+    // The month's reminders, prepared then sent by post.
+    void Relancer()
+    {
+        TxRelances::Preparer(Jour);
+        QVector<qint64> preparees;
+        auto q = Connexion().Requete(QStringLiteral("SELECT ID_RELANCE FROM RELANCES_CLIENTS WHERE ETAT = 'PREPAREE'"));
+        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
+            preparees << q->Champ(0).Entier64();
+        q->Fermer();
+        for (qint64 id : preparees) {
+            TxRelances::MarquerEnvoyee(id, QStringLiteral("COURRIER"), QString(), QString(), QByteArray());
+            ++NbRelances;
+        }
+    }
+
+    // The year's stock-taking of the filters: counted as they stand, one
+    // in twenty off by one. The engine stamps a count with its own clock:
+    // it is set back to the evening of the count, once the day's sales are
+    // out, as the workshop counted it.
+    void Inventorier()
+    {
+        TxInventaire inv = TxInventaires::Nouveau();
+        inv.DateInventaire = Jour;
+        inv.IdDepot = Depot;
+        inv.Description = QStringLiteral("Inventaire des filtres");
+        const int64_t id = TxInventaires::Enregistrer(inv);
+        TxInventaires::AjouterFamille(id, QStringLiteral("FILTRES"));
+        TxInventaires::PasserEnComptage(id);
+        const TxInventaire lu = TxInventaires::Lire(id, false);
+        Connexion().DansTransaction([&] {
+            TxCompteurLignes compteur;
+            for (const TxLigneInventaire& l : lu.Lignes) {
+                double constate = std::max(0.0, Stock.value(l.IdArticle));
+                if (Tirage.Sur(20))
+                    constate = std::max(0.0, constate + (Tirage.Sur(2) ? 1 : -1));
+                compteur.Compter(id, l.Id, l.IdArticle, constate, true);
+            }
+            Connexion().Executer(QStringLiteral("UPDATE INVENTAIRES_LIGNES SET DATE_COMPTAGE = ? WHERE ID_INVENTAIRE = ?"),
+                                 {QDateTime(Jour.VersDate(), QTime(23, 59, 59)), qlonglong(id)});
+        });
+        TxInventaires::Valider(id);
+        ++NbInventaires;
+        RelireStock();
+    }
+
+    // The stock as the dossier holds it: what the generator counts on
+    // never drifts from it (a return, a stock-taking).
+    void RelireStock()
+    {
+        Stock.clear();
+        auto q = Connexion().Requete(QStringLiteral("SELECT ID_ARTICLE, STOCK_PHYSIQUE FROM STOCK WHERE ID_DEPOT = ?"));
+        q->LierPositions({Depot});
+        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
+            Stock[q->Champ(0).Entier()] = q->Champ(1).Double();
+        q->Fermer();
     }
 
     // The accounting transfer of a month, as the garage sends it some
@@ -451,10 +723,10 @@ private:
         ++NbTransferts;
     }
 
-    // The payments due that day, as the payment screen writes them.
+    // The payments due that day, as the payment screen writes them: a
+    // cheque waits for Friday's deposit, the others are validated at once.
     void Regler(int jour)
     {
-        JourIndex = jour + 1;
         for (auto it = Prevus.begin(); it != Prevus.end() && it->first <= jour; it = Prevus.erase(it)) {
             QVector<TxPose> poses;
             Monnaie total;
@@ -474,10 +746,13 @@ private:
             TxReglement r = TxReglements::Nouveau(client);
             r.DateReglement = Jour;
             r.Montant = total;
-            r.ModeReglement = QString::fromLatin1(Modes[Tirage.Entre(std::size(Modes))]);
+            r.ModeReglement = ModeDe.value(client, QStringLiteral("CB"));
             TxReglements::CompleterMoyen(r);
             TxReglements::Enregistrer(r, poses);
-            TxReglements::Valider({r.Id}, QStringLiteral("VALIDATION"));
+            if (r.ModeReglement == u"CHQ")
+                Cheques << r.Id;
+            else
+                TxReglements::Valider({r.Id}, QStringLiteral("VALIDATION"));
             ++NbReglements;
         }
     }
@@ -491,30 +766,40 @@ private:
     int NbTransferts = 0;
     bool TransfertRefuseDit = false;
     int32_t Depot = 0;
-    int NbClients = 0, NbArticles = 0, NbVehicules = 0, NbCycles = 0, NbPieces = 0, NbReglements = 0, NbEntrees = 0;
-    QVector<int32_t> Clients, Stockes, MainOeuvre;
-    QHash<int32_t, QVector<int32_t>> VehiculesDe;
+    int32_t Banque = 0;
+    int NbClients = 0, NbArticles = 0, NbVehicules = 0, NbPieces = 0, NbAchats = 0, NbStock = 0, NbReglements = 0, NbRemises = 0,
+        NbRelances = 0, NbInventaires = 0;
+    QVector<int32_t> Clients, Stockes, MainOeuvre, Vehicules, Fournisseurs, Nouveaux;
+    QHash<int32_t, int32_t> Proprietaire;
+    QHash<int32_t, QString> ModeDe;
     QHash<int32_t, int32_t> Kilometres;
     QHash<int32_t, double> Stock;
+    QSet<int32_t> Vendus;
+    QSet<int32_t> EstStocke;
+    QVector<qint64> Commandes;
+    QVector<qint64> Cheques;
     QHash<QString, int32_t> Marques;
     std::multimap<int, TxPaiementPrevu> Prevus;
+    std::multimap<int, TxSuiteDevis> Devis;
 };
 
 } // namespace
 
-TxTailleDixAns TailleComplete() { return {QStringLiteral("complet"), 20000, 15000, 30000, 10000}; }
+TxTailleDixAns TailleComplete() { return {QStringLiteral("complet"), 20000, 15000, 30000, 20, 30}; }
 
-TxTailleDixAns TailleDixieme() { return {QStringLiteral("dixieme"), 2000, 1500, 3000, 1000}; }
+TxTailleDixAns TailleDixieme() { return {QStringLiteral("dixieme"), 2000, 1500, 3000, 2, 3}; }
 
 TxTailleDixAns TailleDemandee()
 {
     return qEnvironmentVariable("ZOV_DOSSIER_DIX_ANS") == QLatin1String("complet") ? TailleComplete() : TailleDixieme();
 }
 
-QString CheminDossierDixAns(const TxTailleDixAns& taille)
+QString CheminDossierDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme)
 {
     return QFileInfo(ModeleBench()).absolutePath()
-           + QStringLiteral("/dossiers-mesure/dix-ans-v%1-%2.fdb").arg(VersionDossierDixAns).arg(taille.Nom);
+           + QStringLiteral("/dossiers-mesure/dix-ans-v%1-%2%3.fdb")
+                 .arg(VersionDossierDixAns)
+                 .arg(taille.Nom, forme == TxFormeDixAns::JamaisClose ? QStringLiteral("-jamais-clos") : QString());
 }
 
 void GenererDixAns(const QString& chemin, const TxTailleDixAns& taille, const std::function<void(const QString&)>& dire)
@@ -544,31 +829,64 @@ void GenererDixAns(const QString& chemin, const TxTailleDixAns& taille, const st
     TxEntretien::PoserEcrituresForcees(chemin, true);
 }
 
-QString DossierDixAns(const TxTailleDixAns& taille)
+namespace {
+
+const char* NomForme(TxFormeDixAns forme) { return forme == TxFormeDixAns::JamaisClose ? "jamais clos" : "clos"; }
+
+// The history never closed, written day after day into a copy of the model.
+bool Generer(const QString& provisoire, const TxTailleDixAns& taille)
 {
-    const QString chemin = CheminDossierDixAns(taille);
+    if (!QFile::copy(ModeleBench(), provisoire)) {
+        std::fprintf(stderr, "Base modèle introuvable : %s (construisez la cible modele)\n", qPrintable(ModeleBench()));
+        return false;
+    }
+    QFile::setPermissions(provisoire, QFile::ReadOwner | QFile::WriteOwner);
+    GenererDixAns(provisoire, taille, [](const QString& l) {
+        std::printf("  %s\n", l.toUtf8().constData());
+        std::fflush(stdout);
+    });
+    return true;
+}
+
+// The same history as a garage that lives in the program has it: each
+// year due closed and archived, as the program does at an opening.
+bool Clore(const QString& provisoire, const TxTailleDixAns& taille)
+{
+    const QString source = DossierDixAns(taille, TxFormeDixAns::JamaisClose);
+    if (source.isEmpty() || !QFile::copy(source, provisoire))
+        return false;
+    QFile::setPermissions(provisoire, QFile::ReadOwner | QFile::WriteOwner);
+    TxEntretien::PoserEcrituresForcees(provisoire, false);
+    if (!OuvrirDixAns(provisoire))
+        return false;
+    const int annees = TxClotures::Rattraper(DateHeure::Aujourdhui());
+    std::printf("  %d années closes et archivées\n", annees);
+    Session().Fermer();
+    Connexion().Fermer();
+    TxEntretien::PoserEcrituresForcees(provisoire, true);
+    return true;
+}
+
+} // namespace
+
+QString DossierDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme)
+{
+    const QString chemin = CheminDossierDixAns(taille, forme);
     try {
         if (!QFile::exists(chemin)) {
             QDir().mkpath(QFileInfo(chemin).absolutePath());
             const QString provisoire = chemin + QStringLiteral(".en-cours");
             QFile::remove(provisoire);
-            if (!QFile::copy(ModeleBench(), provisoire)) {
-                std::fprintf(stderr, "Base modèle introuvable : %s (construisez la cible modele)\n", qPrintable(ModeleBench()));
-                return {};
-            }
-            QFile::setPermissions(provisoire, QFile::ReadOwner | QFile::WriteOwner);
             QElapsedTimer montre;
             montre.start();
-            std::printf("Dossier de dix ans (%s) : génération dans %s\n", qPrintable(taille.Nom), qPrintable(chemin));
+            std::printf("Dossier de dix ans (%s, %s) : génération dans %s\n", qPrintable(taille.Nom), NomForme(forme), qPrintable(chemin));
             std::fflush(stdout);
-            GenererDixAns(provisoire, taille, [](const QString& l) {
-                std::printf("  %s\n", l.toUtf8().constData());
-                std::fflush(stdout);
-            });
+            if (!(forme == TxFormeDixAns::JamaisClose ? Generer(provisoire, taille) : Clore(provisoire, taille)))
+                return {};
             if (!QFile::rename(provisoire, chemin))
                 return {};
-            std::printf("Dossier de dix ans (%s) généré en %.0f s (%.0f Mo)\n", qPrintable(taille.Nom), montre.elapsed() / 1000.0,
-                        QFileInfo(chemin).size() / 1048576.0);
+            std::printf("Dossier de dix ans (%s, %s) généré en %.0f s (%.0f Mo)\n", qPrintable(taille.Nom), NomForme(forme),
+                        montre.elapsed() / 1000.0, QFileInfo(chemin).size() / 1048576.0);
         }
         // A newer schema reaches the kept dossier as it reaches a garage's:
         // the program's upgrade with the scripts of this build. The
@@ -579,7 +897,7 @@ QString DossierDixAns(const TxTailleDixAns& taille)
         p.Chemin = chemin;
         Connexion().Ouvrir(p);
         if (!TxMiseANiveau::EtapesManquantes().isEmpty()) {
-            std::printf("Dossier de dix ans (%s) : mise à niveau\n", qPrintable(taille.Nom));
+            std::printf("Dossier de dix ans (%s, %s) : mise à niveau\n", qPrintable(taille.Nom), NomForme(forme));
             TxMiseANiveau::MettreANiveau(false);
         }
         Connexion().Fermer();
@@ -587,18 +905,20 @@ QString DossierDixAns(const TxTailleDixAns& taille)
     } catch (const std::exception& e) {
         Session().Fermer();
         Connexion().Fermer();
-        std::fprintf(stderr, "Dossier de dix ans (%s) : %s\n", qPrintable(taille.Nom), TxConnexion::TraduireErreurOuMessage(e).toUtf8().constData());
+        std::fprintf(stderr, "Dossier de dix ans (%s, %s) : %s\n", qPrintable(taille.Nom), NomForme(forme),
+                     TxConnexion::TraduireErreurOuMessage(e).toUtf8().constData());
         return {};
     }
     return chemin;
 }
 
-QString CopieDossierDixAns(const TxTailleDixAns& taille, const QString& dossier)
+QString CopieDossierDixAns(const TxTailleDixAns& taille, const QString& dossier, TxFormeDixAns forme)
 {
-    const QString garde = DossierDixAns(taille);
+    const QString garde = DossierDixAns(taille, forme);
     if (garde.isEmpty())
         return {};
     const QString chemin = dossier + QStringLiteral("/DIXANS.FDB");
+    QFile::remove(chemin);
     if (!QFile::copy(garde, chemin)) {
         std::fprintf(stderr, "Copie impossible de %s dans %s\n", qPrintable(garde), qPrintable(dossier));
         return {};
@@ -622,9 +942,12 @@ bool OuvrirDixAns(const QString& chemin)
     return true;
 }
 
-const char* NomDixAns(const TxTailleDixAns& taille)
+QString NomDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme)
 {
-    return taille.Nom == QLatin1String("complet") ? "dossier de dix ans" : "dossier de dix ans au dixième";
+    QString n = taille.Nom == QLatin1String("complet") ? QStringLiteral("dossier de dix ans") : QStringLiteral("dossier de dix ans au dixième");
+    if (forme == TxFormeDixAns::JamaisClose)
+        n += QStringLiteral(" jamais clos");
+    return n;
 }
 
 } // namespace zov::mesure

@@ -1,16 +1,26 @@
 #pragma once
 // The dossier of a big garage after ten years, for the measures that need
-// its size: the sample dossier built ten years ago, then day after day
-// customers, vehicles and articles, repair orders invoiced, quotes, counter
-// sales, deliveries invoiced, credit notes, their payments and the stock
-// entries the sales need, each written by the program's own services (every
-// constraint and trigger on), one transaction a day, the statements kept
-// prepared for the whole pass. Built once and kept beside the model, keyed
-// by the generator's version and its size; brought to the model's level by
-// the program's upgrade when the schema moved on since. Its index
-// statistics are those of the sample's build: the dossier is the one a
-// first opening after a large growth meets, and a measure that wants them
-// current recomputes them on its copy.
+// its size: the sample dossier built ten years ago, then, each opening day,
+// the customers of the workshop one after another, each with one or two
+// documents (a repair order and its invoice, a quote, a counter sale, a
+// delivery, a credit note), their payments as customers pay (at once,
+// later, in two parts, after a reminder, never), the cheques deposited each
+// week, the reminders of each month, the supplier orders, receipts and
+// invoices that bring the stock back, the stock documents and the yearly
+// stock-taking, the vehicles' visits with their mileage, and the accounting
+// transfer of each month. Everything is written by the program's own
+// services (every constraint and trigger on), one transaction a day, the
+// statements kept prepared for the whole pass.
+//
+// Two shapes: the history never closed, as a migrated or imported one is
+// (no payment closure at all), and the same history closed as a garage
+// that lives in the program has it (each year due closed, its archive
+// written). Built once and kept beside the model, keyed by the generator's
+// version, its size and its shape; brought to the model's level by the
+// program's upgrade when the schema moved on since. Its index statistics
+// are those of the sample's build: the dossier is the one a first opening
+// after a large growth meets, and a measure that wants them current
+// recomputes them on its copy.
 #include <QString>
 
 #include <functional>
@@ -19,7 +29,7 @@ namespace zov::mesure {
 
 // Bumped whenever what the generator writes changes: the kept dossiers of
 // another version are built again.
-inline constexpr int VersionDossierDixAns = 1;
+inline constexpr int VersionDossierDixAns = 2;
 
 // What the ten years add to the sample dossier.
 struct TxTailleDixAns {
@@ -27,8 +37,12 @@ struct TxTailleDixAns {
     int Clients = 0;
     int Vehicules = 0;
     int Articles = 0;
-    int Cycles = 0;     // 20 sales documents each
+    int VisitesMin = 0; // customers served on an opening day
+    int VisitesMax = 0;
 };
+
+// Whether the payments of the ten years were ever closed.
+enum class TxFormeDixAns { Close, JamaisClose };
 
 // The size of the full dossier; a tenth of each count.
 TxTailleDixAns TailleComplete();
@@ -37,24 +51,26 @@ TxTailleDixAns TailleDixieme();
 // --complet), anything else the tenth.
 TxTailleDixAns TailleDemandee();
 
-// Where the dossier of that size is kept.
-QString CheminDossierDixAns(const TxTailleDixAns& taille);
+// Where the dossier of that size and shape is kept.
+QString CheminDossierDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme = TxFormeDixAns::Close);
 // The kept dossier, built first when missing (its progress said on
 // stdout), upgraded when behind the model; empty, said on stderr, when it
 // could not be made. Leaves the process connection closed.
-QString DossierDixAns(const TxTailleDixAns& taille);
+QString DossierDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme = TxFormeDixAns::Close);
 
-// A working copy of the kept dossier of that size in the folder (built or
-// upgraded first); empty, said, when it could not be made.
-QString CopieDossierDixAns(const TxTailleDixAns& taille, const QString& dossier);
+// A working copy of the kept dossier of that size and shape in the folder
+// (built or upgraded first); empty, said, when it could not be made.
+QString CopieDossierDixAns(const TxTailleDixAns& taille, const QString& dossier, TxFormeDixAns forme = TxFormeDixAns::Close);
 // The process connection opened on that database, its administrator signed
 // in; false when it has none.
 bool OuvrirDixAns(const QString& chemin);
-// « dossier de dix ans », or « … au dixième », as the figures name it.
-const char* NomDixAns(const TxTailleDixAns& taille);
+// « dossier de dix ans », or « … au dixième », as the figures name it;
+// « … jamais clos » for the history never closed.
+QString NomDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme = TxFormeDixAns::Close);
 
 // Writes the ten years into the database at chemin (a copy of the model),
-// saying its progress. Raises on the first refused write.
+// never closing them, saying its progress. Raises on the first refused
+// write.
 void GenererDixAns(const QString& chemin, const TxTailleDixAns& taille, const std::function<void(const QString&)>& dire);
 
 } // namespace zov::mesure

@@ -1,9 +1,16 @@
 // The lists of a big garage after ten years (bench/DossierDixAns.h: a tenth
-// of it, or the whole with tools/mesurer.sh --complet), offscreen at
-// 1360 x 768, each gesture from its start to the screen settled:
+// of it, or the whole with tools/mesurer.sh --complet), on both shapes of
+// its history, offscreen at 1360 x 768, each gesture from its start to the
+// screen settled:
 // - the customer payments with their date filter cleared, then sorted by
-//   date: their rows painted, then their totals;
-// - an invoice searched by its number: the pages it reads;
+//   date: their rows painted, their count settled (a count said before it
+//   is known is a fault), their totals; and whether the view moves once
+//   the rows are shown;
+// - an invoice and a quote searched by their number: the pages they read;
+// - the customers opened up to their first page painted, and how many
+//   times their grid paints on the way;
+// - the statistics of the articles over twelve months, and over the ten
+//   years;
 // - the invoices opened on their 12 months: the time, and the documents
 //   read without an index;
 // - the accounting transfer of one month: the documents it reads against
@@ -21,11 +28,14 @@
 #include "data/documents/TvaPiece.h"
 #include "data/vehicles/VO.h"
 #include "data/vehicles/VOPieces.h"
+#include "screens/18-third-parties/Clients.h"
 #include "screens/19-vehicles/ListeVehicules.h"
 #include "screens/22-document-lists/Devis.h"
 #include "screens/22-document-lists/PiecesVente.h"
 #include "screens/23-payments/ReglementsClients.h"
 #include "screens/24-banking/data/TransfertCompta.h"
+#include "screens/28-statistics/VueStatistiques.h"
+#include "screens/28-statistics/data/Statistiques.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/lists/Grille.h"
 #include "ui/lists/GrillePeinture.h"
@@ -144,17 +154,29 @@ void Rouvrir()
     Session().Ouvrir(u);
 }
 
-// Counts the paints of a list's grid made before its first rows were there.
+// Counts the paints of a list's grid: those made before its first rows
+// were there, and all of them but the measure's own grabs.
 class TxCompteurPeintures : public QObject {
 public:
     explicit TxCompteurPeintures(TxSourceListe* source) : Source(source) {}
     TxSourceListe* Source;
     int SansLignes = 0;
+    int Toutes = 0;
+    bool Saisie = false; // a grab of the measure under way
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && Source->NbLignesLues() == 0)
-            ++SansLignes;
+        if (e->type() == QEvent::Paint && !Saisie) {
+            ++Toutes;
+            if (Source->NbLignesLues() == 0)
+                ++SansLignes;
+        }
         return false;
+    }
+    void Saisir(QWidget* w)
+    {
+        Saisie = true;
+        (void)w->grab();
+        Saisie = false;
     }
 };
 
@@ -171,8 +193,15 @@ void Afficher(QWidget& w)
 struct TxTempsListe {
     double Lignes = 0;
     double Totaux = 0;
+    double Compte = 0;     // the count of rows said as it stays: exact, or « Plus de … »
+    double CompteFinal = 0; // every key read
+    int CompteFaux = 0;    // paints of the footer with a count that later changed, not said as a lower bound
+    int VueDeplacee = 0;   // moves of the view (first row, current row) once the rows were shown
     QStringList Coupes; // texts of the totals row cut by their column
 };
+
+// The footer's count as it reads: true when it is said as a lower bound.
+bool CompteMinimal(const QString& pied) { return pied.startsWith(QStringLiteral("Plus de")); }
 
 // The list opened on its period, then the gesture made; the rows painted, then the totals.
 TxTempsListe GesteReglements(const std::function<void(TxSourceListe&)>& geste)
@@ -195,6 +224,38 @@ TxTempsListe GesteReglements(const std::function<void(TxSourceListe&)>& geste)
     Attendre([&] { return vue.Source()->NbLignesLues() >= 30 || !vue.Source()->LectureEnCours(); });
     (void)vue.Grille()->grab();
     r.Lignes = montre.elapsed() / 1000.0;
+    // From the rows shown to every key read: the view stays, the count is
+    // exact or said as a lower bound.
+    TxGrilleListe* g = vue.Grille();
+    int premiere = g->PremiereLigne(), courante = g->LigneCourante();
+    bool dit = false;
+    QStringList pieds;
+    // A row taken as current once the first keys are in is no move; the
+    // view scrolled or the current row taken away is one.
+    const auto suivre = [&] {
+        if (g->PremiereLigne() != premiere || (courante >= 0 && g->LigneCourante() != courante))
+            ++r.VueDeplacee;
+        premiere = g->PremiereLigne();
+        courante = g->LigneCourante();
+        QString gauche, droite;
+        g->TextesPied(gauche, droite);
+        if (pieds.isEmpty() || pieds.last() != gauche)
+            pieds << gauche;
+        if (!dit && (CompteMinimal(gauche) || !vue.Source()->LectureEnCours())) {
+            dit = true;
+            r.Compte = montre.elapsed() / 1000.0;
+        }
+    };
+    suivre();
+    Attendre([&] {
+        suivre();
+        return !vue.Source()->LectureEnCours();
+    });
+    r.CompteFinal = montre.elapsed() / 1000.0;
+    suivre();
+    for (int i = 0; i + 1 < pieds.size(); ++i)
+        if (!CompteMinimal(pieds[i]) && !pieds[i].startsWith(QStringLiteral("Lecture")))
+            ++r.CompteFaux;
     Attendre([&] { return vue.Source()->TotauxPrets(); });
     QStringList coupes;
     DefinirSurTexteCoupe([&](const QPainter&, const QString& texte, const QRect&) { coupes << texte; });
@@ -276,6 +337,50 @@ TxRecherche ChercherFacture(const QString& numero)
         t->Annuler();
     }
     r.Cles = Ecart(avantCles, Compteurs(QStringLiteral("PIECES_VENTE")));
+    return r;
+}
+
+QString DevisCherche()
+{
+    // A quote of five years ago.
+    return Connexion().ScalaireChaine(QStringLiteral("SELECT FIRST 1 NUMERO FROM PIECES_VENTE WHERE TYPE_PIECE = 'DEVCLI' "
+                                                     "AND DATE_PIECE <= DATEADD(-5 YEAR TO CURRENT_DATE) ORDER BY DATE_PIECE DESC, ID_PIECE DESC"),
+                                      {}, {});
+}
+
+// The quotes, whatever their dates, searched by a number: the pages the
+// keys' statement reads alone.
+TxRecherche ChercherDevis(const QString& numero)
+{
+    Rouvrir();
+    TxVueDevis vue;
+    vue.SetCle(QStringLiteral("VENTES.DEVIS"));
+    Afficher(vue);
+    vue.Activer();
+    Attendre([&] { return !vue.Source()->LectureEnCours(); });
+    TxRecherche r;
+    QElapsedTimer montre;
+    montre.start();
+    for (const auto& c : vue.Source()->Colonnes())
+        c->Filtre.clear();
+    vue.Source()->Colonne(QStringLiteral("NUMERO"))->Filtre = numero;
+    QVariantList v;
+    const QString sql = vue.Source()->RequeteCles(v);
+    if (DirePlans)
+        DirePlan("devis par son numéro, clés", sql);
+    const TxCompteurs avant = Compteurs(QStringLiteral("PIECES_VENTE"));
+    {
+        std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
+        {
+            TxRequete q(Connexion(), *t, sql);
+            q.LierPositions(v);
+            for (bool l = q.Ouvrir(); l; l = q.Suivant())
+                ++r.Lignes;
+        }
+        t->Annuler();
+    }
+    r.Cles = Ecart(avant, Compteurs(QStringLiteral("PIECES_VENTE")));
+    r.Temps = montre.elapsed() / 1000.0;
     return r;
 }
 
@@ -387,6 +492,117 @@ TxVehiculesOuverts OuvrirVehicules()
     return r;
 }
 
+// --- Customers ------------------------------------------------------------------------------
+
+struct TxClientsOuverts {
+    double Temps = 0;
+    double Posee = 0; // every key read, the footer settled
+    int Peintures = 0; // paints of the grid up to settled
+};
+
+TxClientsOuverts OuvrirClients()
+{
+    TxClientsOuverts r;
+    QElapsedTimer montre;
+    montre.start();
+    TxVueClients vue;
+    vue.SetCle(QStringLiteral("TIERS.CLIENTS"));
+    TxCompteurPeintures peintures(vue.Source());
+    vue.Grille()->installEventFilter(&peintures);
+    Afficher(vue);
+    vue.Activer();
+    Attendre([&] { return vue.Source()->NbLignesLues() >= 30 || !vue.Source()->LectureEnCours(); });
+    peintures.Saisir(vue.Grille());
+    r.Temps = montre.elapsed() / 1000.0;
+    Attendre([&] { return !vue.Source()->LectureEnCours() && !vue.Grille()->MinuterieActive(); });
+    QCoreApplication::processEvents();
+    r.Posee = montre.elapsed() / 1000.0;
+    r.Peintures = peintures.Toutes;
+    vue.Grille()->removeEventFilter(&peintures);
+    if (DirePlans) {
+        QVariantList v;
+        DirePlan("clients, clés", vue.Source()->RequeteCles(v));
+    }
+    return r;
+}
+
+// --- Statistics ----------------------------------------------------------------------------
+
+// The statistics screen of the articles opened on its twelve months (and
+// P-1), until its grid shows the result.
+double StatistiquesDouzeMois()
+{
+    Rouvrir();
+    QElapsedTimer montre;
+    montre.start();
+    TxVueStatistiques vue;
+    vue.SetCle(QStringLiteral("STATS.ARTICLES"));
+    Afficher(vue);
+    vue.Activer();
+    Attendre([&] { return !vue.EnCalcul(); });
+    (void)vue.grab();
+    const double s = montre.elapsed() / 1000.0;
+    if (DirePlans) {
+        const TxDemandeStat& d = vue.Demande();
+        DateHeure du, au;
+        TxStatistiques::PeriodeP1(d.Periode, du, au);
+        const QString composes = TxStatistiques::Composes();
+        DirePlan("statistiques sur douze mois, mois", TxStatistiques::Sql(d, asMois, du, au, false, composes));
+        DirePlan("statistiques sur douze mois, articles", TxStatistiques::Sql(d, asArticle, du, au, true, composes));
+        DirePlan("statistiques sur douze mois, clients", TxStatistiques::Sql(d, asTiers, du, au, true, composes));
+    }
+    return s;
+}
+
+// The engine alone over the screen's twelve months by article (and P-1).
+double CalculDouzeMois()
+{
+    Rouvrir();
+    QElapsedTimer montre;
+    montre.start();
+    const TxResultatStat r = TxStatistiques::Calculer(TxDemandeStat());
+    (void)r;
+    return montre.elapsed() / 1000.0;
+}
+
+struct TxDixAns {
+    double Calcul = 0;  // the engine, year after year
+    double EnUnCoup = 0; // its two statements over the whole, read to their end
+    int Tranches = 0;
+};
+
+// The engine over the ten years by article (and P-1 before them), against
+// its two statements read over the whole at once.
+TxDixAns StatistiquesDixAns()
+{
+    TxDixAns r;
+    TxDemandeStat d;
+    const QDate auj = QDate::currentDate();
+    d.Periode = TxPeriode::Par(cpLibre, DateHeure::Depuis(auj.addYears(-10)), DateHeure::Depuis(auj));
+    DateHeure du, au;
+    TxStatistiques::PeriodeP1(d.Periode, du, au);
+    r.Tranches = int(TxStatistiques::Tranches(d.Periode, du, au).size());
+    Rouvrir();
+    QElapsedTimer montre;
+    montre.start();
+    (void)TxStatistiques::Calculer(d);
+    r.Calcul = montre.elapsed() / 1000.0;
+    Rouvrir();
+    montre.restart();
+    const QString composes = TxStatistiques::Composes();
+    for (const QString& sql : {TxStatistiques::Sql(d, asMois, du, au, false, composes), TxStatistiques::Sql(d, asArticle, du, au, true, composes)}) {
+        std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
+        {
+            TxRequete q(Connexion(), *t, sql);
+            for (bool l = q.Ouvrir(); l; l = q.Suivant())
+                ;
+        }
+        t->Annuler();
+    }
+    r.EnUnCoup = montre.elapsed() / 1000.0;
+    return r;
+}
+
 template <typename T>
 T Meilleur(const std::function<T()>& f, const std::function<double(const T&)>& temps)
 {
@@ -403,26 +619,20 @@ T Meilleur(const std::function<T()>& f, const std::function<double(const T&)>& t
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    mesure::TxAvantApplication avant;
-    TxApplication app(argc, argv);
-    AppliquerTheme(0);
-    ForcerPixelsParPouce(96);
-    TxPiecesVente::InstallerAppuisTotaux();
-    InstallerFiltreParcVO();
-    InstallerAppuisPaiements();
-    InstallerCrochetsVO();
+namespace {
 
-    const mesure::TxTailleDixAns taille = mesure::TailleDemandee();
+// Every measure on one shape of the dossier.
+bool Mesurer(const mesure::TxTailleDixAns& taille, mesure::TxFormeDixAns forme)
+{
     QTemporaryDir dossier;
-    const QString chemin = mesure::CopieDossierDixAns(taille, dossier.path());
+    const QString chemin = mesure::CopieDossierDixAns(taille, dossier.path(), forme);
     if (chemin.isEmpty() || !mesure::OuvrirDixAns(chemin))
-        return 1;
+        return false;
     // The statistics as the program keeps them once it has opened the
     // grown dossier (the kept one has those of the day it started).
     RecalculerStatistiquesIndex(Connexion());
-    const char* t = mesure::NomDixAns(taille);
+    const QByteArray nom = mesure::NomDixAns(taille, forme).toUtf8();
+    const char* t = nom.constData();
 
     // Rows and totals as a workstation reads them: in the background.
     LectureFondActive = true;
@@ -430,6 +640,11 @@ int main(int argc, char** argv)
                                                    [](const TxTempsListe& x) { return x.Totaux; });
     std::printf("Règlements clients, %s, filtre de date effacé : lignes peintes en %.2f s (objectif : 1 au plus)\n", t, reglements.Lignes);
     std::printf("Règlements clients, %s, filtre de date effacé : totaux peints en %.2f s (objectif : 1 au plus)\n", t, reglements.Totaux);
+    std::printf("Règlements clients, %s, filtre de date effacé : toutes les clés lues en %.2f s\n", t, reglements.CompteFinal);
+    std::printf("Règlements clients, %s, filtre de date effacé : compte posé en %.2f s (objectif : 1 au plus)\n", t, reglements.Compte);
+    std::printf("Règlements clients, %s, filtre de date effacé : comptes peints qui changent ensuite sans le dire %d (objectif : 0 au "
+                "plus)\n",
+                t, reglements.CompteFaux);
     if (!reglements.Coupes.isEmpty())
         std::printf("Règlements clients, %s : totaux coupés %s\n", t, reglements.Coupes.join(QStringLiteral(", ")).toUtf8().constData());
     std::printf("Règlements clients, %s, à 1360 x 768 : totaux coupés par leur colonne %lld (objectif : 0 au plus)\n", t,
@@ -437,6 +652,11 @@ int main(int argc, char** argv)
     const auto tri = Meilleur<TxTempsListe>([] { return GesteReglements(TriParDate); }, [](const TxTempsListe& x) { return x.Totaux; });
     std::printf("Règlements clients, %s, triés par date sans filtre : lignes peintes en %.2f s (objectif : 1 au plus)\n", t, tri.Lignes);
     std::printf("Règlements clients, %s, triés par date sans filtre : totaux peints en %.2f s (objectif : 1 au plus)\n", t, tri.Totaux);
+    std::printf("Règlements clients, %s, triés par date sans filtre : toutes les clés lues en %.2f s\n", t, tri.CompteFinal);
+    std::printf("Règlements clients, %s, triés par date sans filtre : compte posé en %.2f s (objectif : 1 au plus)\n", t, tri.Compte);
+    std::printf("Règlements clients, %s, triés par date sans filtre : vue déplacée après les lignes peintes %d fois (objectif : 0 au "
+                "plus)\n",
+                t, tri.VueDeplacee);
 
     // The first opening in a dossier also sets the vehicles' due dates once.
     const auto premiere = OuvrirVehicules();
@@ -446,8 +666,24 @@ int main(int argc, char** argv)
     std::printf("Véhicules, %s : grille peinte %d fois sans ses lignes avant la première page (objectif : 0 au plus)\n", t,
                 vehicules.Peintures);
 
+    const auto clients = Meilleur<TxClientsOuverts>(OuvrirClients, [](const TxClientsOuverts& x) { return x.Posee; });
+    std::printf("Clients, %s, posés (toutes leurs clés lues) en %.2f s\n", t, clients.Posee);
+    std::printf("Clients, %s, ouverts jusqu'à la première page peinte : %.2f s (objectif : 1 au plus)\n", t, clients.Temps);
+    std::printf("Clients, %s : grille peinte %d fois jusqu'à la liste posée (objectif : 1 au plus)\n", t, clients.Peintures);
+
     const double devis = Meilleur<double>(OuvrirDevis, [](const double& x) { return x; });
     std::printf("Devis, %s, toutes dates, ouverts jusqu'à la première page peinte : %.2f s (objectif : 1 au plus)\n", t, devis);
+
+    const double douze = Meilleur<double>(StatistiquesDouzeMois, [](const double& x) { return x; });
+    std::printf("Statistiques des articles, %s, sur douze mois et leur période précédente : résultat affiché en %.2f s (objectif : 1 au "
+                "plus)\n",
+                t, douze);
+    const double calcul = Meilleur<double>(CalculDouzeMois, [](const double& x) { return x; });
+    std::printf("Statistiques des articles, %s, sur douze mois et leur période précédente : calculées en %.2f s\n", t, calcul);
+    const TxDixAns dix = StatistiquesDixAns();
+    std::printf("Statistiques des articles, %s, sur les dix ans : calculées en %.2f s, %d années lues l'une après l'autre ; "
+                "leurs deux instructions sur le tout d'un coup %.2f s\n",
+                t, dix.Calcul, dix.Tranches, dix.EnUnCoup);
 
     // Pages and rows counted on the process's own attachment.
     LectureFondActive = false;
@@ -460,6 +696,13 @@ int main(int argc, char** argv)
     std::printf("Facture cherchée par son numéro, %s : pages de la recherche (ses clés) %lld (objectif : 100 au plus)\n", t,
                 recherche.Cles.Acces);
     std::printf("Facture cherchée par son numéro, %s : pages du geste entier (clés, page affichée) %lld\n", t, recherche.Lu.Acces);
+    const QString numeroDevis = DevisCherche();
+    const auto rechercheDevis =
+        Meilleur<TxRecherche>([&] { return ChercherDevis(numeroDevis); }, [](const TxRecherche& x) { return x.Temps; });
+    std::printf("Devis %s cherché par son numéro, %s : %d ligne, %lld documents lus par index, %lld sans\n", qPrintable(numeroDevis), t,
+                rechercheDevis.Lignes, rechercheDevis.Cles.Indexees, rechercheDevis.Cles.Sequentielles);
+    std::printf("Devis cherché par son numéro, %s : pages de la recherche (ses clés) %lld (objectif : 100 au plus)\n", t,
+                rechercheDevis.Cles.Acces);
 
     const auto factures = Meilleur<TxOuverture>(OuvrirFactures, [](const TxOuverture& x) { return x.Temps; });
     std::printf("Factures ouvertes sur 12 mois, %s : %.2f s (objectif : 1 au plus)\n", t, factures.Temps);
@@ -480,6 +723,27 @@ int main(int argc, char** argv)
 
     AttendreLecturesFond(20000);
     Session().Fermer();
+    Connexion().Fermer();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    mesure::TxAvantApplication avant;
+    TxApplication app(argc, argv);
+    AppliquerTheme(0);
+    ForcerPixelsParPouce(96);
+    TxPiecesVente::InstallerAppuisTotaux();
+    InstallerFiltreParcVO();
+    InstallerAppuisPaiements();
+    InstallerCrochetsVO();
+
+    const mesure::TxTailleDixAns taille = mesure::TailleDemandee();
+    for (const mesure::TxFormeDixAns forme : {mesure::TxFormeDixAns::Close, mesure::TxFormeDixAns::JamaisClose})
+        if (!Mesurer(taille, forme))
+            return 1;
     mesure::FermerConnexion();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "core/LitteralSql.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,12 @@ public:
     QString Filtre;        // what the user typed in the filter cell
     // For filters on a word index: the SELECT of the keys matching a word.
     std::function<QString(const QString&)> MotsDuFiltre;
+    // For a column the query computes from a stored one (a quote's number
+    // and its version): from what the user typed, a condition on the stored
+    // column that its index serves, with "?" markers and their values
+    // appended; empty when none applies. It only narrows: the column's own
+    // filter still holds.
+    std::function<QString(const QString& filtre, QVariantList& valeurs)> FiltreIndexe;
 };
 
 } // namespace zov

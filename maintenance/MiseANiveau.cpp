@@ -100,6 +100,66 @@ QVector<TxEcritureTable> LireEcritures(fb::Attachement& att)
 
 QString Compte(qint64 n) { return FormaterDecimales(double(n), 0); }
 
+// What one attachment wrote, script after script: each script's own rows,
+// the attachment's counts since it attached less those of the scripts
+// before it. A script that wrote nothing reads no monitoring snapshot.
+class TxEcrituresEtapes {
+public:
+    explicit TxEcrituresEtapes(fb::Attachement& att) : FAtt(att), FTotal(Total()) {}
+
+    QVector<TxEcritureTable> DepuisPrecedente()
+    {
+        const qint64 total = Total();
+        if (total >= 0 && total == FTotal)
+            return {};
+        FTotal = total;
+        QVector<TxEcritureTable> r;
+        for (TxEcritureTable e : LireEcritures(FAtt)) {
+            const TxEcritureTable avant = FVues.value(e.Table);
+            FVues.insert(e.Table, e);
+            e.Creees -= avant.Creees;
+            e.Modifiees -= avant.Modifiees;
+            e.Supprimees -= avant.Supprimees;
+            if (e.Creees + e.Modifiees + e.Supprimees > 0)
+                r << e;
+        }
+        return r;
+    }
+
+private:
+    qint64 Total() const
+    {
+        try {
+            return fb::EcrituresTablesUtilisateur(FAtt);
+        } catch (...) {
+            return -1; // unread: the monitoring tables tell
+        }
+    }
+
+    fb::Attachement& FAtt;
+    qint64 FTotal = -1;
+    QHash<QString, TxEcritureTable> FVues;
+};
+
+// One script on the steps' attachment; its rows journaled on the caller's connection.
+void ExecuterEtape(const QString& chemin, TxConnexion& c, TxConnexion& propre, TxEcrituresEtapes& ecritures)
+{
+    const QString fichier = QFileInfo(chemin).fileName();
+    const QString texte = LireScript(QFileInfo(chemin).absolutePath(), fichier);
+    ValiderOuverte(c);
+    try {
+        ExecuterCommandesScript(propre.Attachement(), texte);
+    } catch (const std::exception& e) {
+        // The engine's own words: a script's fault is the developer's to read.
+        const QString message = MessageDe(e);
+        TxCacheConnexionBase::OublierConnexion(&propre);
+        throw EZov(Format(Traduire(QStringLiteral("Le script %s a échoué : %s")), {fichier, message}));
+    }
+    const QVector<TxEcritureTable> ecrites = ecritures.DepuisPrecedente();
+    TxCacheConnexionBase::OublierConnexion(&propre);
+    JournaliserEcritures(fichier, ecrites, &c);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -469,6 +529,17 @@ void TxMiseANiveau::Appliquer(const QVector<TxEtapeMiseANiveau>& manquantes, con
         TxConnexion& C;
         ~Oubli() { TxCacheConnexionBase::OublierConnexion(&C); }
     } oubli{c};
+    // Every step on one attachment of its own, as the model's build runs
+    // them: an attachment a step costs its attaching and detaching, and the
+    // scripts ran a third slower (measured on the whole list). The caller's
+    // stays open beside: the engine keeps the database open meanwhile.
+    TxConnexion propre;
+    propre.Ouvrir(parametres ? *parametres : c.Params());
+    struct OubliPropre {
+        TxConnexion& C;
+        ~OubliPropre() { TxCacheConnexionBase::OublierConnexion(&C); }
+    } oubliPropre{propre};
+    TxEcrituresEtapes ecritures(propre.Attachement());
     for (const TxEtapeMiseANiveau& e : LireEtapes()) {
         if (!aLancer(e))
             continue;
@@ -483,7 +554,7 @@ void TxMiseANiveau::Appliquer(const QVector<TxEtapeMiseANiveau>& manquantes, con
                 journal(Format(Traduire(QStringLiteral("%s (%s) : appliqué")), {e.Script, e.Libelle}));
             ++appliques;
         }
-        ExecuterScript(dossier + e.Fichier(), &c, parametres);
+        ExecuterEtape(dossier + e.Fichier(), c, propre, ecritures);
     }
     try {
         EnregistrerNiveau(&c);

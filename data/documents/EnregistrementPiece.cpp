@@ -1,6 +1,7 @@
 #include "data/documents/EnregistrementPiece.h"
 
 #include "core/Connexion.h"
+#include "core/ConnexionPreparations.h"
 #include "core/EnregistrementIncertain.h"
 #include "core/Exemple.h"
 #include "core/Format.h"
@@ -507,6 +508,9 @@ qint64 EnregistrerValide(TxPieceVente& piece) { return EnregistrerInterne(piece,
 
 qint64 EnregistrerInterne(TxPieceVente& piece, bool valider)
 {
+    // What each line runs (its VAT, its stock movement) is prepared once
+    // for all the lines: a thousand lines prepared it a thousand times.
+    const TxPreparationsGardees preparations(Connexion());
     TxPieceVente p = piece;
     p.AvisNumerotation.clear();
     if (p.CleEnregistrement.isEmpty())

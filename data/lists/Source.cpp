@@ -467,6 +467,14 @@ QString TxSourceListe::Criteres(QVariantList& valeurs) const
         }
         termes << f.Sql;
         valeurs << f.Valeurs;
+        if (c->FiltreIndexe) {
+            QVariantList v;
+            const QString indexe = c->FiltreIndexe(filtre, v);
+            if (!indexe.isEmpty()) {
+                termes << indexe;
+                valeurs << v;
+            }
+        }
         if (!c->MotsDuFiltre || !filtre.startsWith(u'*'))
             continue;
         const QString mot = filtre.mid(1).trimmed();

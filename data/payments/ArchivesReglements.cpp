@@ -60,9 +60,11 @@ TxClotureLue LireCloture(qint64 idCloture)
 QHash<qint64, QString> DocumentsPayes(const TxClotureLue& c)
 {
     QHash<qint64, QString> r;
+    // The year's payments by their date, then their allocations: "+ 0"
+    // keeps the engine from reading every allocation of every year.
     auto q = Connexion().Requete(QStringLiteral(
         "SELECT AF.ID_REGLEMENT, P.NUMERO, AF.MONTANT FROM REGLEMENTS_CLIENTS_AFFECTATIONS AF "
-        "JOIN REGLEMENTS_CLIENTS R ON R.ID_REGLEMENT = AF.ID_REGLEMENT "
+        "JOIN REGLEMENTS_CLIENTS R ON R.ID_REGLEMENT + 0 = AF.ID_REGLEMENT "
         "LEFT JOIN PIECES_VENTE_ECHEANCES E ON E.ID_ECHEANCE = AF.ID_ECHEANCE "
         "LEFT JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE "
         "WHERE R.DATE_REGLEMENT BETWEEN ? AND ? ORDER BY AF.ID_REGLEMENT, AF.ID_AFFECTATION"));
@@ -152,10 +154,13 @@ QString TxArchivesReglements::Construire(qint64 idCloture)
                         "Saisi le;Validé le;Geste;Documents payés;Empreinte")
          + Fin;
 
+    // The customer's name among its own addresses, by the index of the
+    // customer, then sorted: ordered by the key alone, the engine walks
+    // the addresses of every customer in key order for each payment.
     auto q = Connexion().Requete(QStringLiteral(
         "SELECT R.ID_REGLEMENT, R.ORDRE_CHAINE, R.NUMERO, R.NATURE, R.DATE_REGLEMENT, T.CODE AS CODE_CLIENT, "
         "COALESCE((SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = R.ID_TIERS "
-        "AND A.FACTURATION_PRINCIPALE IS TRUE ORDER BY A.ID_ADRESSE), T.CODE) AS NOM_CLIENT, "
+        "AND A.FACTURATION_PRINCIPALE IS TRUE ORDER BY A.ID_ADRESSE + 0), T.CODE) AS NOM_CLIENT, "
         "R.MONTANT, R.MODE_REGLEMENT, R.MOYEN_NORME, R.REFERENCE, B.CODE AS CODE_BANQUE, "
         "AN.NUMERO AS NUMERO_ANNULE, R.MOTIF, R.CREE_LE, R.VALIDE_LE, R.GESTE_VALIDATION, R.EMPREINTE "
         "FROM REGLEMENTS_CLIENTS R "

@@ -201,7 +201,8 @@ QVector<int32_t> TxClotures::AnneesARattraper(DateHeure date)
 
 int TxClotures::Rattraper(DateHeure date) { return Rattraper(date, {}); }
 
-int TxClotures::Rattraper(DateHeure date, const std::function<void(int32_t annee, int rang, int nombre)>& avant)
+int TxClotures::Rattraper(DateHeure date, const std::function<void(int32_t annee, int rang, int nombre)>& avant,
+                          const std::function<void(int32_t annee, int rang, int nombre)>& archive)
 {
     const DateHeure jour = Jour(date);
     int n = 0;
@@ -216,14 +217,17 @@ int TxClotures::Rattraper(DateHeure date, const std::function<void(int32_t annee
             break;
         ++n;
     }
-    QVector<qint64> sansArchive;
+    QVector<std::pair<qint64, int32_t>> sansArchive;
     auto q = Connexion().Requete(QStringLiteral(
-        "SELECT C.ID_CLOTURE FROM CLOTURES_REGLEMENTS C WHERE C.NATURE = 'ANNEE' "
+        "SELECT C.ID_CLOTURE, EXTRACT(YEAR FROM C.DU) FROM CLOTURES_REGLEMENTS C WHERE C.NATURE = 'ANNEE' "
         "AND NOT EXISTS (SELECT 1 FROM ARCHIVES_REGLEMENTS A WHERE A.ID_CLOTURE = C.ID_CLOTURE) ORDER BY C.DU"));
     for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
-        sansArchive.push_back(q->Champ(0).Entier64());
+        sansArchive.push_back({q->Champ(0).Entier64(), q->Champ(1).Entier()});
     q->Fermer();
-    for (qint64 id : sansArchive) {
+    int rang = 0;
+    for (const auto& [id, annee] : sansArchive) {
+        if (archive)
+            archive(annee, ++rang, int(sansArchive.size()));
         try {
             TxArchivesReglements::Ecrire(id);
         } catch (const EZov&) {

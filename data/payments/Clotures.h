@@ -38,8 +38,11 @@ public:
     // this run closed.
     static int Rattraper(DateHeure date = {});
     // The same, avant(annee, rang, nombre) told before each year it closes
-    // (rang from 1 to the nombre of years due).
-    static int Rattraper(DateHeure date, const std::function<void(int32_t annee, int rang, int nombre)>& avant);
+    // (rang from 1 to the nombre of years due), and archive(annee, rang,
+    // nombre) before each archive it writes (rang from 1 to the nombre of
+    // archives missing).
+    static int Rattraper(DateHeure date, const std::function<void(int32_t annee, int rang, int nombre)>& avant,
+                         const std::function<void(int32_t annee, int rang, int nombre)>& archive = {});
     // The years the catch-up closes at `date` (0: today), oldest first.
     static QVector<int32_t> AnneesARattraper(DateHeure date = {});
     // Closes the remaining months of the year and the year itself in one

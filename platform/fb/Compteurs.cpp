@@ -11,7 +11,9 @@ namespace zov::fb {
 using namespace Firebird;
 using namespace interne;
 
-bool EcritDesTablesUtilisateur(const Attachement& att)
+bool EcritDesTablesUtilisateur(const Attachement& att) { return EcrituresTablesUtilisateur(att) > 0; }
+
+qint64 EcrituresTablesUtilisateur(const Attachement& att)
 {
     // Firebird numbers the user tables from 128; every pair of the answer is
     // a table's id on 2 bytes and its count on 4.
@@ -29,6 +31,7 @@ bool EcritDesTablesUtilisateur(const Attachement& att)
     };
     const unsigned char* p = reponse.data();
     const unsigned char* const fin = p + reponse.size();
+    qint64 total = 0;
     while (p < fin && *p != isc_info_end) {
         const unsigned char item = *p++;
         if (item != isc_info_insert_count && item != isc_info_update_count && item != isc_info_delete_count)
@@ -40,13 +43,13 @@ bool EcritDesTablesUtilisateur(const Attachement& att)
         if (longueur % 6 != 0 || fin - p < longueur)
             throw EPilote(QStringLiteral("Réponse tronquée du moteur sur les écritures de la connexion."));
         for (const unsigned char* q = p; q < p + longueur; q += 6)
-            if (entier(q, 2) >= PremiereTableUtilisateur && entier(q + 2, 4) != 0)
-                return true;
+            if (entier(q, 2) >= PremiereTableUtilisateur)
+                total += entier(q + 2, 4);
         p += longueur;
     }
     if (p >= fin)
         throw EPilote(QStringLiteral("Réponse tronquée du moteur sur les écritures de la connexion."));
-    return false;
+    return total;
 }
 
 } // namespace zov::fb

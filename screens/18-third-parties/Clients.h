@@ -26,6 +26,9 @@ protected:
     QString Vue() override { return QStringLiteral("V_CLIENTS"); }
     QString ColonnesEnPlus() override { return QStringLiteral(", V.FAMILLE"); }
     void AjouterColonnesEnPlus() override;
+    QString TypeTiers() override { return QStringLiteral("CLIENT"); }
+    QString JointureCles() override { return QStringLiteral(" LEFT JOIN TIERS_CLIENT F ON F.ID_TIERS = T.ID_TIERS"); }
+    QStringList ColonnesClesEnPlus() override { return {QStringLiteral("FAMILLE")}; }
     QString CleFiche() override { return QStringLiteral("TIERS.CLIENTS.FICHE"); }
     QString NomSingulier() override;
     QString NomPluriel() override;

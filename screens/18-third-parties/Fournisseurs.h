@@ -20,6 +20,9 @@ protected:
     QString Vue() override { return QStringLiteral("V_FOURNISSEURS"); }
     QString ColonnesEnPlus() override { return QStringLiteral(", V.FAMILLE"); }
     void AjouterColonnesEnPlus() override;
+    QString TypeTiers() override { return QStringLiteral("FOURNISSEUR"); }
+    QString JointureCles() override { return QStringLiteral(" LEFT JOIN TIERS_FOURNISSEUR F ON F.ID_TIERS = T.ID_TIERS"); }
+    QStringList ColonnesClesEnPlus() override { return {QStringLiteral("FAMILLE")}; }
     QString CleFiche() override { return QStringLiteral("TIERS.FOURNISSEURS.FICHE"); }
     // The shipped list of suppliers, as « CLIENTS » is that of customers.
     QString TypeEdition() override { return QStringLiteral("FOURNISSEURS"); }

@@ -20,6 +20,31 @@ QString TxVueListeTiers::SqlListe()
         + ColonnesEnPlus() + QStringLiteral(" FROM ") + Vue() + QStringLiteral(" V");
 }
 
+QString TxVueListeTiers::SqlCles()
+{
+    // The view's columns but the first active contact's: Firebird 3 would
+    // compute its subquery for every row it sorts, the keys only need the
+    // name, the town and the flag.
+    const QString type = TypeTiers();
+    if (type.isEmpty())
+        return {};
+    QString colonnes;
+    for (const QString& c : ColonnesClesEnPlus())
+        colonnes += QStringLiteral(", F.") + c;
+    return QStringLiteral("SELECT T.ID_TIERS, T.CODE, A.NOM, A.CODE_POSTAL, A.VILLE, A.PAYS, T.ACTIF") + colonnes +
+           QStringLiteral(" FROM TIERS T LEFT JOIN TIERS_ADRESSES A ON A.ID_TIERS = T.ID_TIERS AND A.FACTURATION_PRINCIPALE IS TRUE") +
+           JointureCles() + QStringLiteral(" WHERE T.TYPE_TIERS = '") + type + u'\'';
+}
+
+QStringList TxVueListeTiers::ColonnesLegeres()
+{
+    if (TypeTiers().isEmpty())
+        return {};
+    return QStringList{QStringLiteral("ID_TIERS"), QStringLiteral("CODE"),  QStringLiteral("NOM"),   QStringLiteral("CODE_POSTAL"),
+                       QStringLiteral("VILLE"),    QStringLiteral("PAYS"), QStringLiteral("ACTIF")}
+           + ColonnesClesEnPlus();
+}
+
 void TxVueListeTiers::DefinirColonnes()
 {
     Source()->ViderColonnes();

@@ -16,7 +16,14 @@ protected:
     virtual QString Vue() = 0;
     virtual QString ColonnesEnPlus() { return {}; }
     virtual void AjouterColonnesEnPlus() {}
+    // The light statement of the keys, when the kind gives its own: its
+    // TYPE_TIERS, and the join and columns of its own table (alias F).
+    virtual QString TypeTiers() { return {}; }
+    virtual QString JointureCles() { return {}; }
+    virtual QStringList ColonnesClesEnPlus() { return {}; }
     QString SqlListe() override;
+    QString SqlCles() override;
+    QStringList ColonnesLegeres() override;
     QString ChampCle() override { return QStringLiteral("ID_TIERS"); }
     void DefinirColonnes() override;
     void DispositionStandard() override;

@@ -13,6 +13,7 @@
 #include "ui/lists/ReglesCouleur.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace zov {
 
@@ -38,7 +39,7 @@ namespace {
 QString ColonnesDevis()
 {
     return QStringLiteral("P.ID_PIECE, ") + TxVuePiecesVente::SqlNumero(QStringLiteral("P"))
-           + QStringLiteral(" AS NUMERO, P.DATE_PIECE, P.ETAT, CASE P.ETAT WHEN 'BROUILLON' THEN %1 WHEN 'VALIDE' THEN %2 "
+           + QStringLiteral(" AS NUMERO, P.NUMERO AS NUMERO_PIECE, P.DATE_PIECE, P.ETAT, CASE P.ETAT WHEN 'BROUILLON' THEN %1 WHEN 'VALIDE' THEN %2 "
                             "WHEN 'TRANSFORME' THEN %3 ELSE P.ETAT END AS ETAT_LIB, ")
                  .arg(L("Brouillon"), L("Enregistré"), L("Transféré"))
            + QStringLiteral("P.SUIVI, COALESCE(E.LIBELLE, P.SUIVI, '') AS SUIVI_LIB, P.SUIVI_LE, T.CODE AS CLIENT, "
@@ -50,6 +51,32 @@ QString ColonnesDevis()
 const QString DepuisDevis = QStringLiteral(" FROM PIECES_VENTE P JOIN TIERS T ON T.ID_TIERS = P.ID_TIERS LEFT JOIN UTILISATEURS U "
                                            "ON U.ID_UTILISATEUR = P.ID_UTILISATEUR LEFT JOIN ETATS_SUIVI E ON E.CODE = P.SUIVI "
                                            "WHERE P.TYPE_PIECE = 'DEVCLI'");
+
+// The number shown is the stored one, then ".NN" from the second version:
+// what it starts with, the stored number starts with too, or is when the
+// text runs into the version (« DE-0012.0 » comes from DE-0012). That
+// condition reaches the stored number's index.
+QString FiltreNumeroDevis(const QString& filtre, QVariantList& valeurs)
+{
+    QString t = filtre.trimmed();
+    const bool egal = t.startsWith(u'=');
+    if (egal)
+        t = t.mid(1).trimmed();
+    else if (t.startsWith(u'<') || t.startsWith(u'!') || t.contains(u'*') || t.contains(u'?'))
+        return {};
+    if (t.isEmpty())
+        return {};
+    const QString valeur = QStringLiteral("CAST(? AS VARCHAR(255))");
+    QString sql = QStringLiteral("NUMERO_PIECE ") + (egal ? QStringLiteral("= ") : QStringLiteral("STARTING WITH ")) + valeur;
+    valeurs << t;
+    static const QRegularExpression version(QStringLiteral("^(.+)\\.[0-9]*$"));
+    const QRegularExpressionMatch m = version.match(t);
+    if (m.hasMatch()) {
+        sql = QStringLiteral("(") + sql + QStringLiteral(" OR NUMERO_PIECE = ") + valeur + QStringLiteral(")");
+        valeurs << m.captured(1);
+    }
+    return sql;
+}
 
 } // namespace
 
@@ -72,7 +99,8 @@ QString TxVueDevis::SqlCles()
 
 QStringList TxVueDevis::ColonnesLegeres()
 {
-    return QStringList{QStringLiteral("ID_PIECE"),     QStringLiteral("NUMERO"),         QStringLiteral("DATE_PIECE"),
+    return QStringList{QStringLiteral("ID_PIECE"),     QStringLiteral("NUMERO"),         QStringLiteral("NUMERO_PIECE"),
+                       QStringLiteral("DATE_PIECE"),
                        QStringLiteral("ETAT"),         QStringLiteral("ETAT_LIB"),       QStringLiteral("SUIVI"),
                        QStringLiteral("SUIVI_LIB"),    QStringLiteral("SUIVI_LE"),       QStringLiteral("CLIENT"),
                        QStringLiteral("NOM"),          QStringLiteral("CODE_POSTAL"),    QStringLiteral("VILLE"),
@@ -85,7 +113,7 @@ QStringList TxVueDevis::ColonnesLegeres()
 void TxVueDevis::DefinirColonnes()
 {
     Source()->ViderColonnes();
-    AjouterColonne(QStringLiteral("NUMERO"), Traduire("Numéro"), tcTexte, 120, true, true);
+    AjouterColonne(QStringLiteral("NUMERO"), Traduire("Numéro"), tcTexte, 120, true, true)->FiltreIndexe = FiltreNumeroDevis;
     AjouterColonne(QStringLiteral("DATE_PIECE"), Traduire("Date"), tcDate, 100, true, true);
     AjouterColonne(QStringLiteral("ETAT_LIB"), Traduire("État"), tcTexte, 100);
     AjouterColonne(QStringLiteral("SUIVI_LIB"), Traduire("Suivi"), tcTexte, 110);

@@ -860,15 +860,19 @@ void TxVueAccueil::PoserATraiter()
     std::shared_ptr<TxSourceListe> source = FSource;
     QPointer<TxVueAccueil> moi(this);
     auto jetonVu = std::make_shared<int32_t>(0);
+    auto laisses = std::make_shared<int32_t>(0);
     ++FNbLecturesATraiter;
     FJetonATraiter = TxTacheFond::Lancer(
-        [source] {
+        [source, laisses] {
             source->Recharger(0);
             source->NbGroupes();
+            *laisses = xCompterDevisLaisses();
         },
-        [moi, source, jetonVu](const QString& erreur) {
-            if (moi && moi->FJetonATraiter == *jetonVu)
+        [moi, source, jetonVu, laisses](const QString& erreur) {
+            if (moi && moi->FJetonATraiter == *jetonVu) {
+                moi->FNbDevisLaisses = erreur.isEmpty() ? *laisses : 0;
                 moi->LectureATraiterFinie(erreur);
+            }
         });
     *jetonVu = FJetonATraiter;
 }
@@ -902,6 +906,13 @@ void TxVueAccueil::AfficherNbATraiter(int n)
         FCarteInfo->SetSousTitre(Traduire("Documents en attente d'une action de votre part"));
         FLblInfo->SetTexte(Traduire("Les indicateurs se liront dès qu'un dossier sera ouvert."));
         n = 0;
+    } else if (n > 0 && FNbDevisLaisses > 0) {
+        FCarteInfo->SetSousTitre(
+            Format(Traduire("%d %s en attente d'une action de votre part - %s (Ventes ▸ Devis)"),
+                   {n, TraduirePluriel("document", "documents", n),
+                    Format(TraduirePluriel("%d devis échu depuis plus de %d mois ne se relance plus",
+                                           "%d devis échus depuis plus de %d mois ne se relancent plus", FNbDevisLaisses),
+                           {FNbDevisLaisses, MoisRelanceDevis})}));
     } else if (n > 0) {
         FCarteInfo->SetSousTitre(Format(Traduire("%d %s en attente d'une action de votre part - un double-clic ouvre le document, "
                                                  "un titre tiré dans le bandeau regroupe autrement"),

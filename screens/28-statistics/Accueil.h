@@ -79,6 +79,8 @@ public:
     bool Chargement() const;
     bool LectureATraiter() const { return FJetonATraiter != 0; }
     int NbLecturesATraiter() const { return FNbLecturesATraiter; }
+    // The waiting quotes past the follow-up's months, counted with the to-do list.
+    int NbDevisLaisses() const { return FNbDevisLaisses; }
     double ProgressionParts(int partie) const;
     bool AnimationActive() const;
     // The monotonic clock of the animations; tests step it.
@@ -194,6 +196,7 @@ private:
     int32_t FJetonATraiter = 0;
     bool FRelireATraiter = false;
     int FNbLecturesATraiter = 0;
+    int FNbDevisLaisses = 0;
 };
 
 } // namespace zov

@@ -757,6 +757,7 @@ void TxVueStatistiques::Calculer()
     FCarteListe->SetAttente(true);
     FCarteGraph->SetAttente(true);
     QPointer<TxVueStatistiques> moi(this);
+    FProgression = -1;
     FJeton = TxTacheFond::Lancer(
         [tache] {
             if (AvantTravail())
@@ -766,6 +767,16 @@ void TxVueStatistiques::Calculer()
         [moi, tache](const QString& erreur) {
             if (moi && moi->FPret && tache->Jeton == moi->FJeton)
                 moi->Fini(*tache, erreur);
+        },
+        // What a long period has read: said in the subtitle, and in the
+        // grid while it has nothing else to show.
+        [moi, tache](int32_t lues, int32_t total, const QString&) {
+            if (!moi || !moi->FPret || tache->Jeton != moi->FJeton || total <= 0)
+                return;
+            moi->FProgression = int(100 * qint64(lues) / total);
+            moi->PoserTitres(false);
+            if (moi->FResultat.Lignes.isEmpty())
+                moi->PoserMessageVide(Format(Traduire("Recherche en cours… %d %%"), {moi->FProgression}));
         });
     tache->Jeton = FJeton;
 }
@@ -773,6 +784,7 @@ void TxVueStatistiques::Calculer()
 void TxVueStatistiques::Fini(TxTache& tache, const QString& erreur)
 {
     FJeton = 0;
+    FProgression = -1;
     FCarteListe->SetAttente(false);
     FCarteGraph->SetAttente(false);
     FErreur = erreur;
@@ -838,6 +850,8 @@ void TxVueStatistiques::PoserTitres(bool avecTotaux)
         s = (FAchat ? Traduire("Achats") : Traduire("Ventes")) + sep + s;
     if (TxStatistiques::SurComposes(FDemande) || (avecTotaux && FResultat.SurComposes))
         s = Traduire("Articles composés seulement") + sep + s;
+    if (!avecTotaux && FProgression >= 0)
+        s += sep + Format(Traduire("recherche en cours, %d %%"), {FProgression});
     if (avecTotaux) {
         const bool p1 = FDemande.ComparerP1 && FDemande.Axe != asPiece;
         if (!FErreur.isEmpty()) {

@@ -97,6 +97,9 @@ public:
     // ----- Seen by the tests and the bench
     // Calculations started since creation (on the spot or in the background).
     int NbCalculs() const { return FNbCalculs; }
+    // The share of a long calculation read so far, in percent; -1 when
+    // none is under way or it is read in one go.
+    int Progression() const { return FProgression; }
     bool EnCalcul() const { return FJeton != 0; }
     const QString& Erreur() const { return FErreur; }
     int TriColonne() const { return FTriColonne; }
@@ -212,6 +215,7 @@ private:
     QVector<int> FLignesGraph;
     bool FActive = false;
     int FNbCalculs = 0;
+    int FProgression = -1;
 };
 
 } // namespace zov

@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <limits>
 
 namespace zov {
 
@@ -24,6 +25,14 @@ namespace {
 // How long a refresh waits for the first keys of its background reader
 // before the grid paints without them: a tenth of a second, unnoticed.
 constexpr int AttentePremieresLignesMs = 100;
+// Keys that have not started by then come from a sort (twenty thousand
+// names take longer): they arrive at once once sorted, and the refresh
+// waits a little longer for all of them, the window still answering
+// within two tenths.
+constexpr int AttenteTriMs = 60;
+// Then the keys that still come are painted at most once more in that
+// time, at the end: the footer's floor need not move under the eyes.
+constexpr int RetenuePeintureMs = 300;
 
 } // namespace
 
@@ -143,8 +152,12 @@ void TxGrilleListe::Rafraichir()
     FSource->RechargerEnFond(FPremieresLignes);
     // A list that answers at once paints its rows the first time, not an
     // empty grid then its rows; a slower one shows them as they come.
-    if (FSource->LectureEnFond())
+    if (FSource->LectureEnFond()) {
         FSource->AttendrePremieresCles(FPremieresLignes, AttentePremieresLignesMs);
+        if (FSource->LectureEnFond() && FSource->NbLignesLues() == 0)
+            FSource->AttendrePremieresCles(std::numeric_limits<int>::max(), AttenteTriMs);
+        FRetenue.start();
+    }
     FGenerationAffichage = -1;
     if (FSource->LectureEnFond()) {
         AttendreCle(cle);
@@ -159,6 +172,7 @@ void TxGrilleListe::Reprendre() { RetrouverCle(CleCourante()); }
 void TxGrilleListe::AttendreCle(const QString& cle)
 {
     FCleAttendue = cle;
+    FLignesPeintes = false;
     FRechercheDepuis = 0;
     FLigneCourante = -1;
     FPremiereLigne = 0;
@@ -238,6 +252,14 @@ void TxGrilleListe::TicLecture()
         // Totals asked for while the keys still come show once they are there.
         if (FSource->TotauxEnCours() && FSource->PrendreTotaux())
             update();
+        // Keys that land below the view change nothing it shows but the
+        // footer's floor: the grid is painted again only when what it
+        // shows changed.
+        const int luesAvant = FSource->NbLignesLues();
+        const int courante = FLigneCourante, premiere = FPremiereLigne;
+        const bool barreV = FBarreV->isHidden(), barreH = FBarreH->isHidden();
+        QString piedAvant, droite;
+        TextesPied(piedAvant, droite);
         FTicEnCours = true;
         try {
             FSource->LireSuite(30);
@@ -252,7 +274,25 @@ void TxGrilleListe::TicLecture()
         FTicEnCours = false;
         PlacerApresLecture();
         ReglerBarres();
-        update();
+        QString pied;
+        TextesPied(pied, droite);
+        const bool vueTouchee = luesAvant < FPremiereLigne + LignesVisibles() + 1 && FSource->NbLignesLues() != luesAvant;
+        bool peindre = !FSource->LectureEnCours() || vueTouchee || pied != piedAvant || courante != FLigneCourante ||
+                       premiere != FPremiereLigne || barreV != FBarreV->isHidden() || barreH != FBarreH->isHidden() || Regroupe();
+        // Shown rows, a count still coming: painted again at the end, or
+        // once the wait is over.
+        if (FRetenue.isValid()) {
+            const bool attente = FSource->LectureEnCours() && FRetenue.elapsed() < RetenuePeintureMs && luesAvant > 0 &&
+                                 courante == FLigneCourante && premiere == FPremiereLigne;
+            if (attente)
+                peindre = false;
+            else {
+                FRetenue.invalidate();
+                peindre = true;
+            }
+        }
+        if (peindre)
+            update();
         SuivreLecture();
         return;
     }
@@ -286,11 +326,15 @@ void TxGrilleListe::PlacerApresLecture()
             const int trouvee = FSource->IndexDeCleLue(FCleAttendue, FRechercheDepuis);
             if (trouvee >= 0) {
                 FCleAttendue.clear();
-                FLigneCourante = trouvee;
-                RendreVisible(trouvee);
+                // Once the rows are shown, the row is taken only where it
+                // stands in view: the view never jumps under the eyes.
+                if (!FLignesPeintes || trouvee < FPremiereLigne + LignesVisibles()) {
+                    FLigneCourante = trouvee;
+                    RendreVisible(trouvee);
+                }
             } else {
                 FRechercheDepuis = lues;
-                if (!lit)
+                if (!lit || FLignesPeintes)
                     FCleAttendue.clear();
             }
         }

@@ -26,6 +26,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QHash>
 #include <QImage>
@@ -292,6 +293,11 @@ private:
     int FRechercheDepuis = 0;
     bool FSuivreFin = false;
     bool FLigneAAnnoncer = false;
+    // Rows of the current reading painted: the view no longer moves to a
+    // key that arrives later (a sort's last page, say).
+    bool FLignesPeintes = false;
+    // Since the refresh whose keys still come: their paints wait a moment.
+    QElapsedTimer FRetenue;
     QRect FZoneCondition;
     bool FSurvolCondition = false;
     QVector<int> FAffichage;

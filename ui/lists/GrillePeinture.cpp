@@ -52,6 +52,16 @@ constexpr int GlypheFiltre = GlypheLoupe;
 
 QString Compte(int n) { return FormaterNombre(n, 0); }
 
+// The floor a count still coming is said by: 1, 2 or 5 times a power of
+// ten, so that it changes a few times, not at every key.
+int PlancherRond(int n)
+{
+    int p = 1;
+    while (p <= n / 10)
+        p *= 10;
+    return n >= 5 * p ? 5 * p : n >= 2 * p ? 2 * p : p;
+}
+
 QString SansRetours(QString t)
 {
     t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -845,11 +855,12 @@ void TxGrilleListe::TextesPied(QString& gauche, QString& droite)
     }
     const int n = s.NbLignesLues();
     gauche = Compte(n) + QStringLiteral(" ") + TraduirePluriel(NomLigne, NomLignes, n);
-    // Nothing read yet: no count of none.
+    // Nothing read yet: no count of none; rows still coming: the count is
+    // a floor, said as one, never a number that changes under the eyes.
     if (s.LectureEnCours() && n == 0)
         gauche = Traduire(QStringLiteral("Lecture en cours…"));
     else if (s.LectureEnCours())
-        gauche += QStringLiteral("...");
+        gauche = Format(Traduire(QStringLiteral("Plus de %s %s")), {Compte(PlancherRond(n)), TraduirePluriel(NomLigne, NomLignes, 2)});
     if (Regroupe()) {
         const int g = s.NbGroupes();
         gauche += QStringLiteral("  ·  ") + Compte(g) + QStringLiteral(" ") +
@@ -884,6 +895,8 @@ void TxGrilleListe::TextesPied(QString& gauche, QString& droite)
 void TxGrilleListe::Peindre(QPainter& p)
 {
     TxPeintreGrille(*this, p).Peindre();
+    if (FSource && FSource->NbLignesLues() > 0)
+        FLignesPeintes = true;
 }
 
 } // namespace zov

@@ -674,12 +674,18 @@ void TfrmLogin::RattraperClotures()
     if (!Connexion().EstOuverte() || TxConnexion::EstArchiveOuverte())
         return;
     try {
-        TxClotures::Rattraper({}, [this](int32_t annee, int rang, int nombre) {
-            AfficherBanniere(Format(Traduire("Clôture des règlements de %d avant l'ouverture (%d sur %d)…"),
-                                    {annee, rang, nombre}),
-                             false);
+        const auto dire = [this](const QString& texte) {
+            AfficherBanniere(texte, false);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        };
+        TxClotures::Rattraper(
+            {},
+            [&](int32_t annee, int rang, int nombre) {
+                dire(Format(Traduire("Clôture des règlements de %d avant l'ouverture (%d sur %d)…"), {annee, rang, nombre}));
+            },
+            [&](int32_t annee, int rang, int nombre) {
+                dire(Format(Traduire("Archive des règlements de %d (%d sur %d)…"), {annee, rang, nombre}));
+            });
     } catch (const std::exception&) {
         // The main window's start tries again, as it always did.
     }

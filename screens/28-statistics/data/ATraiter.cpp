@@ -49,7 +49,10 @@ QString xSqlATraiter()
          L(" j") + QStringLiteral(" END ") + QStringLiteral("  FROM PIECES_VENTE ") +
          QStringLiteral(" WHERE TYPE_PIECE = 'DEVCLI' AND ETAT = 'VALIDE' ") +
          QStringLiteral("   AND COALESCE(SUIVI, 'ATTENTE') = 'ATTENTE' ") +
-         QStringLiteral("   AND DATE_VALIDITE IS NOT NULL AND DATE_VALIDITE <= CURRENT_DATE + 7 ");
+         QStringLiteral("   AND DATE_VALIDITE IS NOT NULL AND DATE_VALIDITE <= CURRENT_DATE + 7 ") +
+         // What a person can still follow up: a validity past for longer is
+         // left to the quotes' list (xCompterDevisLaisses counts them).
+         QStringLiteral("   AND DATE_VALIDITE >= DATEADD(-%1 MONTH TO CURRENT_DATE) ").arg(MoisRelanceDevis);
     s += QStringLiteral("UNION ALL ") + Livraison(3, "Commandes à livrer", "PIECES_VENTE", "CDECLI", "sans date de livraison",
                                                    "livraison en retard de ", "à livrer dans ");
     if (xAchatsPresents())

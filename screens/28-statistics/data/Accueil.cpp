@@ -18,16 +18,31 @@ const QString SqlEtatsCa = QStringLiteral("('VALIDE', 'TRANSFORME')");
 const QString SqlCaLigne = QStringLiteral(
     "(CASE WHEN P.TYPE_PIECE IN ('AVOCLI', 'AVACLI') THEN -L.MONTANT_HT ELSE L.MONTANT_HT END * CASE WHEN "
     "COALESCE(P.TOTAL_HT_LIGNES, 0) <> 0 THEN CAST(P.TOTAL_HT_NET AS DOUBLE PRECISION) / P.TOTAL_HT_LIGNES ELSE 1 END)");
+// A_REGLER (kept by its trigger) leads: the paid instalments of ten years
+// stay unread. Grouped by "+ 0": by the key, the engine would walk every
+// instalment in document order instead.
 const QString SqlJointureEchues = QStringLiteral(
-    " JOIN (SELECT EE.ID_PIECE AS ID_PIECE_ECHUE, MIN(EE.DATE_ECHEANCE) AS DATE_LIMITE_ECHUE, SUM(EE.MONTANT - EE.REGLE) AS "
-    "MONTANT_ECHU FROM PIECES_VENTE_ECHEANCES EE WHERE EE.DATE_ECHEANCE < CURRENT_DATE AND EE.MONTANT > EE.REGLE GROUP BY "
-    "EE.ID_PIECE) EC ON EC.ID_PIECE_ECHUE = PIECES_VENTE.ID_PIECE ");
+    " JOIN (SELECT EE.ID_PIECE + 0 AS ID_PIECE_ECHUE, MIN(EE.DATE_ECHEANCE) AS DATE_LIMITE_ECHUE, SUM(EE.MONTANT - EE.REGLE) AS "
+    "MONTANT_ECHU FROM PIECES_VENTE_ECHEANCES EE WHERE EE.A_REGLER = TRUE AND EE.DATE_ECHEANCE < CURRENT_DATE "
+    "AND EE.MONTANT > EE.REGLE GROUP BY EE.ID_PIECE + 0) EC ON EC.ID_PIECE_ECHUE = PIECES_VENTE.ID_PIECE ");
 const QString SqlCondEchues = QStringLiteral(" TYPE_PIECE IN ('FACCLI', 'ACOCLI') AND ETAT IN ('VALIDE', 'TRANSFORME') ");
 
 QString xSqlTranche()
 {
     return QStringLiteral("CASE WHEN CURRENT_DATE - EC.DATE_LIMITE_ECHUE <= 30 THEN 0 WHEN CURRENT_DATE - EC.DATE_LIMITE_ECHUE <= "
                           "60 THEN 1 WHEN CURRENT_DATE - EC.DATE_LIMITE_ECHUE <= 90 THEN 2 ELSE 3 END");
+}
+
+QString xSqlDevisSuivis()
+{
+    const QString limite = QStringLiteral("DATEADD(-%1 MONTH TO CURRENT_DATE)").arg(MoisRelanceDevis);
+    return QStringLiteral("(DATE_VALIDITE >= %1 OR (DATE_VALIDITE IS NULL AND DATE_PIECE >= %1))").arg(limite);
+}
+
+QString xSqlDevisLaisses()
+{
+    const QString limite = QStringLiteral("DATEADD(-%1 MONTH TO CURRENT_DATE)").arg(MoisRelanceDevis);
+    return QStringLiteral("(DATE_VALIDITE < %1 OR (DATE_VALIDITE IS NULL AND DATE_PIECE < %1))").arg(limite);
 }
 
 QString TxPart::Affiche() const
@@ -124,15 +139,22 @@ TxIndicateurs xChargerIndicateurs(const TxPeriode& periode)
                 r.CaParMois[i] = q->Champ(2).Devise();
         }
     }
-    // The current state in three reads, each one pass over its documents:
-    // the months, quotes and orders; the repair orders; the overdue invoices.
+    // The current state in four reads, each by its index over what it
+    // shows: the turnover of the months it needs; the quotes still followed
+    // up and the orders to deliver; the repair orders; the overdue invoices.
     {
-        // Inside the turnover's states, the signed amount is NULL for the
-        // quotes and orders; each sum tests its dates first.
+        // Inside the turnover's states, the signed amount; each sum tests
+        // its dates first.
         const QString signe = QStringLiteral("CASE TYPE_PIECE WHEN 'FACCLI' THEN TOTAL_HT_NET WHEN 'ACOCLI' THEN TOTAL_HT_NET "
                                              "WHEN 'AVOCLI' THEN -TOTAL_HT_NET WHEN 'AVACLI' THEN -TOTAL_HT_NET END");
+        const QDate auj = AujourdhuiPeriode().VersDate();
+        const QDate m1(auj.year(), auj.month(), 1);
+        QDate du = m1.addMonths(-1);
+        QDate au = m1.addMonths(1).addDays(-1);
         QString mois;
-        if (moisEnColonnes)
+        if (moisEnColonnes) {
+            du = std::min(du, periode.Du.VersDate());
+            au = std::max(au, periode.Au.VersDate());
             for (int i = 0; i < nbMois; ++i) {
                 const QDate debut = std::max(periode.Mois(i).VersDate(), periode.Du.VersDate());
                 const QDate fin = std::min(periode.Mois(i).VersDate().addMonths(1).addDays(-1), periode.Au.VersDate());
@@ -140,20 +162,12 @@ TxIndicateurs xChargerIndicateurs(const TxPeriode& periode)
                             .arg(debut.toString(Qt::ISODate), fin.toString(Qt::ISODate)) +
                         signe + QStringLiteral(" END), 0) AS M%1").arg(i);
             }
-        const QDate auj = AujourdhuiPeriode().VersDate();
-        const QDate m1(auj.year(), auj.month(), 1);
-        const QString devis = QStringLiteral("(TYPE_PIECE = 'DEVCLI' AND ETAT = 'VALIDE' AND COALESCE(SUIVI, 'ATTENTE') = 'ATTENTE')");
-        const QString commandes = QStringLiteral("(TYPE_PIECE = 'CDECLI' AND ETAT = 'VALIDE')");
-        auto q = l.Requete(
-            QStringLiteral("SELECT COALESCE(SUM(CASE WHEN DATE_PIECE >= :M1 AND DATE_PIECE < :M2 THEN ") + signe +
-            QStringLiteral(" END), 0) AS CA1, COALESCE(SUM(CASE WHEN DATE_PIECE >= :M0 AND DATE_PIECE < :M1B THEN ") + signe +
-            QStringLiteral(" END), 0) AS CA0, COUNT(CASE WHEN ") + devis +
-            QStringLiteral(" THEN 1 END) AS NB_DEVIS, COALESCE(SUM(CASE WHEN ") + devis +
-            QStringLiteral(" THEN TOTAL_HT_NET END), 0) AS MT_DEVIS, COUNT(CASE WHEN ") + commandes +
-            QStringLiteral(" THEN 1 END) AS NB_CDE, COALESCE(SUM(CASE WHEN ") + commandes +
-            QStringLiteral(" THEN TOTAL_HT_NET END), 0) AS MT_CDE") + mois +
-            QStringLiteral(" FROM PIECES_VENTE WHERE TYPE_PIECE IN ('FACCLI', 'ACOCLI', 'AVOCLI', 'AVACLI', 'DEVCLI', 'CDECLI') AND ETAT IN ") +
-            SqlEtatsCa);
+        }
+        auto q = l.Requete(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN DATE_PIECE >= :M1 AND DATE_PIECE < :M2 THEN ") + signe +
+                           QStringLiteral(" END), 0) AS CA1, COALESCE(SUM(CASE WHEN DATE_PIECE >= :M0 AND DATE_PIECE < :M1B THEN ") +
+                           signe + QStringLiteral(" END), 0) AS CA0") + mois + QStringLiteral(" FROM PIECES_VENTE WHERE TYPE_PIECE IN ") +
+                           SqlTypesCa + QStringLiteral(" AND ETAT IN ") + SqlEtatsCa +
+                           QStringLiteral(" AND DATE_PIECE BETWEEN DATE '%1' AND DATE '%2'").arg(du.toString(Qt::ISODate), au.toString(Qt::ISODate)));
         q->Lier(QStringLiteral("M1"), m1);
         q->Lier(QStringLiteral("M1B"), m1);
         q->Lier(QStringLiteral("M0"), m1.addMonths(-1));
@@ -161,13 +175,24 @@ TxIndicateurs xChargerIndicateurs(const TxPeriode& periode)
         if (q->Ouvrir()) {
             r.CaMois = q->Champ(QStringLiteral("CA1")).Devise();
             r.CaMoisPrecedent = q->Champ(QStringLiteral("CA0")).Devise();
+            if (moisEnColonnes)
+                for (int i = 0; i < nbMois; ++i)
+                    r.CaParMois[i] = q->Champ(QStringLiteral("M%1").arg(i)).Devise();
+        }
+    }
+    {
+        const QString devis = QStringLiteral("(TYPE_PIECE = 'DEVCLI' AND COALESCE(SUIVI, 'ATTENTE') = 'ATTENTE')");
+        auto q = l.Requete(QStringLiteral("SELECT COUNT(CASE WHEN ") + devis +
+                           QStringLiteral(" THEN 1 END) AS NB_DEVIS, COALESCE(SUM(CASE WHEN ") + devis +
+                           QStringLiteral(" THEN TOTAL_HT_NET END), 0) AS MT_DEVIS, COUNT(CASE WHEN TYPE_PIECE = 'CDECLI' THEN 1 END) "
+                                          "AS NB_CDE, COALESCE(SUM(CASE WHEN TYPE_PIECE = 'CDECLI' THEN TOTAL_HT_NET END), 0) AS MT_CDE "
+                                          "FROM PIECES_VENTE WHERE (TYPE_PIECE = 'DEVCLI' AND ETAT = 'VALIDE' AND ") +
+                           xSqlDevisSuivis() + QStringLiteral(") OR (TYPE_PIECE = 'CDECLI' AND ETAT = 'VALIDE')"));
+        if (q->Ouvrir()) {
             r.DevisEnCours = q->Champ(QStringLiteral("NB_DEVIS")).Entier();
             r.MontantDevis = q->Champ(QStringLiteral("MT_DEVIS")).Devise();
             r.CommandesALivrer = q->Champ(QStringLiteral("NB_CDE")).Entier();
             r.MontantCommandes = q->Champ(QStringLiteral("MT_CDE")).Devise();
-            if (moisEnColonnes)
-                for (int i = 0; i < nbMois; ++i)
-                    r.CaParMois[i] = q->Champ(QStringLiteral("M%1").arg(i)).Devise();
         }
     }
     {
@@ -191,6 +216,16 @@ TxIndicateurs xChargerIndicateurs(const TxPeriode& periode)
         }
     }
     return r;
+}
+
+int32_t xCompterDevisLaisses()
+{
+    if (!Ouverte())
+        return 0;
+    TxLectureStats l;
+    return l.Entier(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'DEVCLI' AND ETAT = 'VALIDE' "
+                                   "AND COALESCE(SUIVI, 'ATTENTE') = 'ATTENTE' AND ") +
+                    xSqlDevisLaisses());
 }
 
 QVector<TxPart> xCaParClient(const TxPeriode& periode)

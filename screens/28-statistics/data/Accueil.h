@@ -80,10 +80,22 @@ extern const QString SqlEtatsCa;      // "('VALIDE', 'TRANSFORME')"
 // Line turnover of L on P: credit notes negative, the document's discount
 // spread over the lines.
 extern const QString SqlCaLigne;
-// Overdue unpaid instalments before the server's date, per document (EC).
+// Overdue unpaid instalments before the server's date, per document (EC),
+// read by the index of the instalments still to pay.
 extern const QString SqlJointureEchues;
 extern const QString SqlCondEchues;
 QString xSqlTranche();
+// A waiting quote is followed up until its validity (its date when it has
+// none) is this many months past: the to-do list and the quotes' figure
+// leave the older ones, which the home counts apart.
+inline constexpr int MoisRelanceDevis = 3;
+// The quotes of PIECES_VENTE still followed up, and those left: SQL
+// conditions on the server's date.
+QString xSqlDevisSuivis();
+QString xSqlDevisLaisses();
+// The validated quotes still waiting whose validity is past by more than
+// MoisRelanceDevis months.
+int32_t xCompterDevisLaisses();
 
 TxIndicateurs xChargerIndicateurs(const TxPeriode& periode);
 QVector<TxPart> xCaParClient(const TxPeriode& periode);

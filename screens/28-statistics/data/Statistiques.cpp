@@ -1,6 +1,7 @@
 #include "screens/28-statistics/data/Statistiques.h"
 
 #include "core/LitteralSql.h"
+#include "core/TacheFond.h"
 #include "core/Types.h"
 #include "screens/28-statistics/data/Lecture.h"
 
@@ -136,7 +137,7 @@ QString TxStatistiques::Composes()
 }
 
 QString TxStatistiques::Sql(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du, DateHeure p1Au, bool colonnesP1,
-                            const QString& composes)
+                            const QString& composes, DateHeure trancheDu, DateHeure trancheAu)
 {
     const QString tp = d.Achat ? QStringLiteral("PIECES_ACHAT") : QStringLiteral("PIECES_VENTE");
     const QString tl = d.Achat ? QStringLiteral("PIECES_ACHAT_LIGNES") : QStringLiteral("PIECES_VENTE_LIGNES");
@@ -152,11 +153,26 @@ QString TxStatistiques::Sql(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du,
     // The dates: the period, or the period and P-1.
     const QString c = QStringLiteral("P.DATE_PIECE BETWEEN ") + Iso(d.Periode.Du) + QStringLiteral(" AND ") + Iso(d.Periode.Au);
     const bool avecP1 = colonnesP1 || (x == asMois && !p1Du.EstVide());
+    // One range of dates the type and date index serves: the period and
+    // P-1 (which ends the day before it, or leaves a gap the exact
+    // condition then closes), within the slice read.
+    QDate bas = d.Periode.Du.VersDate(), haut = d.Periode.Au.VersDate();
+    const bool contigus = avecP1 && p1Au.VersDate().addDays(1) == bas;
+    if (avecP1) {
+        bas = std::min(bas, p1Du.VersDate());
+        haut = std::max(haut, p1Au.VersDate());
+    }
+    if (!trancheDu.EstVide() && !trancheAu.EstVide()) {
+        bas = std::max(bas, trancheDu.VersDate());
+        haut = std::min(haut, trancheAu.VersDate());
+    }
     auto dates = [&](const QString& alias) {
-        QString s = alias + QStringLiteral(".DATE_PIECE BETWEEN ") + Iso(d.Periode.Du) + QStringLiteral(" AND ") + Iso(d.Periode.Au);
-        if (avecP1)
-            s = QStringLiteral("(") + s + QStringLiteral(" OR ") + alias + QStringLiteral(".DATE_PIECE BETWEEN ") + Iso(p1Du) +
-                QStringLiteral(" AND ") + Iso(p1Au) + QStringLiteral(")");
+        QString s = alias + QStringLiteral(".DATE_PIECE BETWEEN ") + Iso(DateHeure::Depuis(bas)) + QStringLiteral(" AND ") +
+                    Iso(DateHeure::Depuis(haut));
+        if (avecP1 && !contigus)
+            s += QStringLiteral(" AND (") + alias + QStringLiteral(".DATE_PIECE BETWEEN ") + Iso(d.Periode.Du) + QStringLiteral(" AND ") +
+                 Iso(d.Periode.Au) + QStringLiteral(" OR ") + alias + QStringLiteral(".DATE_PIECE BETWEEN ") + Iso(p1Du) +
+                 QStringLiteral(" AND ") + Iso(p1Au) + QStringLiteral(")");
         return s;
     };
     // The documents a derived table reads: same kinds, states and dates.
@@ -398,34 +414,86 @@ QString TxStatistiques::Sql(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du,
            QStringLiteral(") K") + jointure;
 }
 
-namespace {
-
-QVector<TxLigneStat> Lire(const QString& sql, TxAxeStat axe)
+QVector<std::pair<DateHeure, DateHeure>> TxStatistiques::Tranches(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au)
 {
-    QVector<TxLigneStat> r;
-    TxLectureStats l;
-    auto q = l.Requete(sql);
-    for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
-        TxLigneStat x;
-        x.Cle = Rogner(q->Champ(QStringLiteral("CLE")).Texte());
-        x.Code = Rogner(q->Champ(QStringLiteral("CODE")).Texte());
-        x.Libelle = Rogner(q->Champ(QStringLiteral("LIBELLE")).Texte());
-        x.Quantite = q->Champ(QStringLiteral("QTE")).Double();
-        x.QuantiteP1 = q->Champ(QStringLiteral("QTE1")).Double();
-        x.Pieces = q->Champ(QStringLiteral("NB")).Double();
-        x.PiecesP1 = q->Champ(QStringLiteral("NB1")).Double();
-        const double ca = q->Champ(QStringLiteral("CA")).Double();
-        x.Ca = Arrondi2(ca);
-        x.Marge = Arrondi2(ca - q->Champ(QStringLiteral("COUT")).Double());
-        x.CaP1 = Arrondi2(q->Champ(QStringLiteral("CA1")).Double());
-        if (axe == asPiece) {
-            x.DatePiece = q->Champ(QStringLiteral("DATE_PIECE")).Date();
-            x.TypePiece = Rogner(q->Champ(QStringLiteral("TYPE_PIECE")).Texte());
-        }
-        r << x;
+    QDate debut = periode.Du.VersDate();
+    QDate fin = periode.Au.VersDate();
+    if (!p1Du.EstVide() && !p1Au.EstVide()) {
+        debut = std::min(debut, p1Du.VersDate());
+        fin = std::max(fin, p1Au.VersDate());
     }
+    if (!debut.isValid() || !fin.isValid() || debut.addMonths(26) > fin)
+        return {{DateHeure(), DateHeure()}};
+    // Ten slices at most: each statement is prepared again, and a long
+    // P-1 before the dossier's first year reads nothing.
+    const int annees = fin.year() - debut.year() + 1;
+    const int parTranche = (annees + MaxTranchesStat - 1) / MaxTranchesStat;
+    QVector<std::pair<DateHeure, DateHeure>> r;
+    for (int annee = debut.year(); annee <= fin.year(); annee += parTranche)
+        r.push_back({DateHeure::Depuis(std::max(debut, QDate(annee, 1, 1))),
+                     DateHeure::Depuis(std::min(fin, QDate(annee + parTranche - 1, 12, 31)))});
     return r;
 }
+
+namespace {
+
+// One group's sums as the engine gives them, before rounding: slices of
+// the period add up.
+struct TxSommeStat {
+    TxLigneStat Ligne;
+    double Ca = 0, Cout = 0, CaP1 = 0;
+};
+
+class TxSommes {
+public:
+    void Lire(const QString& sql, TxAxeStat axe)
+    {
+        TxLectureStats l;
+        auto q = l.Requete(sql);
+        for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
+            const QString cle = Rogner(q->Champ(QStringLiteral("CLE")).Texte());
+            auto it = FIndex.constFind(cle);
+            if (it == FIndex.constEnd()) {
+                it = FIndex.insert(cle, int(FSommes.size()));
+                TxSommeStat n;
+                n.Ligne.Cle = cle;
+                n.Ligne.Code = Rogner(q->Champ(QStringLiteral("CODE")).Texte());
+                n.Ligne.Libelle = Rogner(q->Champ(QStringLiteral("LIBELLE")).Texte());
+                if (axe == asPiece) {
+                    n.Ligne.DatePiece = q->Champ(QStringLiteral("DATE_PIECE")).Date();
+                    n.Ligne.TypePiece = Rogner(q->Champ(QStringLiteral("TYPE_PIECE")).Texte());
+                }
+                FSommes.push_back(n);
+            }
+            TxSommeStat& x = FSommes[*it];
+            x.Ligne.Quantite += q->Champ(QStringLiteral("QTE")).Double();
+            x.Ligne.QuantiteP1 += q->Champ(QStringLiteral("QTE1")).Double();
+            x.Ligne.Pieces += q->Champ(QStringLiteral("NB")).Double();
+            x.Ligne.PiecesP1 += q->Champ(QStringLiteral("NB1")).Double();
+            x.Ca += q->Champ(QStringLiteral("CA")).Double();
+            x.Cout += q->Champ(QStringLiteral("COUT")).Double();
+            x.CaP1 += q->Champ(QStringLiteral("CA1")).Double();
+        }
+    }
+
+    QVector<TxLigneStat> Lignes() const
+    {
+        QVector<TxLigneStat> r;
+        r.reserve(FSommes.size());
+        for (const TxSommeStat& s : FSommes) {
+            TxLigneStat x = s.Ligne;
+            x.Ca = Arrondi2(s.Ca);
+            x.Marge = Arrondi2(s.Ca - s.Cout);
+            x.CaP1 = Arrondi2(s.CaP1);
+            r << x;
+        }
+        return r;
+    }
+
+private:
+    QVector<TxSommeStat> FSommes;
+    QHash<QString, int> FIndex;
+};
 
 } // namespace
 
@@ -447,7 +515,20 @@ TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
         PeriodeP1(d.Periode, r.P1Du, r.P1Au);
     const bool colonnesP1 = d.ComparerP1 && d.Axe != asMois && d.Axe != asPiece;
 
-    const QVector<TxLigneStat> mois = Lire(Sql(d, asMois, r.P1Du, r.P1Au, false, composes), asMois);
+    // Runs of years read one after another: each slice's sums add to the
+    // others', and the task shows how far it is.
+    TxSommes sommesMois, sommesAxe;
+    const QVector<std::pair<DateHeure, DateHeure>> tranches = Tranches(d.Periode, r.P1Du, r.P1Au);
+    for (int i = 0; i < tranches.size(); ++i) {
+        const auto& [du, au] = tranches[i];
+        sommesMois.Lire(Sql(d, asMois, r.P1Du, r.P1Au, false, composes, du, au), asMois);
+        if (d.Axe != asMois)
+            sommesAxe.Lire(Sql(d, d.Axe, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe);
+        if (tranches.size() > 1)
+            TxTacheFond::Etape(i + 1, int(tranches.size()), QString());
+    }
+
+    const QVector<TxLigneStat> mois = sommesMois.Lignes();
     QHash<int, const TxLigneStat*> parMois;
     for (const TxLigneStat& m : mois)
         parMois.insert(m.Cle.toInt(), &m);
@@ -494,7 +575,7 @@ TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
             r.Lignes << x;
         }
     } else {
-        r.Lignes = Lire(Sql(d, d.Axe, r.P1Du, r.P1Au, colonnesP1, composes), d.Axe);
+        r.Lignes = sommesAxe.Lignes();
         Classer(r, d.Axe, d.QuantiteSeule);
     }
     for (const TxLigneStat& x : r.Lignes) {

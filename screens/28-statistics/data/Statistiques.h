@@ -12,6 +12,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <utility>
 
 namespace zov {
 
@@ -87,10 +88,15 @@ struct TxResultatStat {
     void Vider() { *this = TxResultatStat(); }
 };
 
+inline constexpr int MaxTranchesStat = 10;
+
 class TxStatistiques {
 public:
     TxStatistiques() = delete;
 
+    // Over more than two years (P-1 included), read by runs of years, each
+    // told to the background task (TxTacheFond::Etape: the runs read, the
+    // runs to read).
     static TxResultatStat Calculer(const TxDemandeStat& demande);
     static void Classer(TxResultatStat& resultat, TxAxeStat axe, bool quantite);
     static QVector<TxAxeStat> Axes(bool achat);
@@ -102,9 +108,14 @@ public:
     static QString TypesPieces(const TxDemandeStat& demande, bool avoirsSeuls = false);
     // The composed articles' ids joined by ", ", "*" beyond 1000, empty for none.
     static QString Composes();
-    // The query of one axis.
+    // The query of one axis; with trancheDu and trancheAu, of the
+    // documents dated between them only.
     static QString Sql(const TxDemandeStat& demande, TxAxeStat axe, DateHeure p1Du, DateHeure p1Au, bool colonnesP1,
-                       const QString& composes);
+                       const QString& composes, DateHeure trancheDu = {}, DateHeure trancheAu = {});
+    // The slices of dates a calculation reads one after another: the whole
+    // (empty bounds) up to two years from the first day read to the last,
+    // runs of calendar years beyond, MaxTranchesStat at most.
+    static QVector<std::pair<DateHeure, DateHeure>> Tranches(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au);
 };
 
 } // namespace zov

@@ -10,6 +10,7 @@
 #include "data/payments/Reglements.h"
 #include "tests/core/PosteDeTest.h"
 #include "tests/data/payments/ReglementsDeTest.h"
+#include "tests/support/Sql.h"
 
 #include <QCryptographicHash>
 
@@ -103,6 +104,52 @@ TEST_P(Clotures, LeRattrapageDitChaqueAnneeAvantDeLaClore)
               3);
     EXPECT_EQ(dites, QStringList({QStringLiteral("2022 1/3 0"), QStringLiteral("2023 2/3 1"), QStringLiteral("2024 3/3 2")}));
     EXPECT_TRUE(TxClotures::AnneesARattraper(J(2025, 2, 1)).isEmpty());
+}
+
+// The cumulative total of each closure is that of every payment up to its
+// end, months without a payment and years included: read from the closure
+// before it, it never drifts from the sum.
+TEST_P(Clotures, LeCumulDeChaqueClotureEstLeTotalJusquaSaFin)
+{
+    Reglement("120", J(2022, 3, 15));
+    Reglement("30.5", J(2022, 3, 20));
+    Reglement("80", J(2022, 11, 2));
+    Reglement("45.25", J(2023, 7, 1));
+    Reglement("10", J(2024, 1, 31));
+    ASSERT_EQ(TxClotures::Rattraper(J(2025, 2, 1)), 3);
+    auto q = Connexion().Requete(QStringLiteral(
+        "SELECT C.NATURE, C.AU, C.CUMUL, (SELECT COALESCE(SUM(R.MONTANT), 0) FROM REGLEMENTS_CLIENTS R WHERE R.DATE_REGLEMENT <= C.AU) "
+        "FROM CLOTURES_REGLEMENTS C ORDER BY C.ID_CLOTURE"));
+    int n = 0;
+    for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant(), ++n)
+        EXPECT_EQ(q->Champ(2).Devise(), q->Champ(3).Devise())
+            << q->Champ(0).Texte().toStdString() << ' ' << q->Champ(1).Date().VersDate().toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(n, 34 + 3);
+    const TxVerificationClotures v = TxClotures::Verifier();
+    EXPECT_TRUE(v.Intacte()) << v.Raison.toStdString();
+}
+
+// Each archive written is told before it, with the archives already there:
+// the login's line moves through the archives as through the years.
+TEST_P(Clotures, LeRattrapageDitChaqueArchiveAvantDeLEcrire)
+{
+    Reglement("120", J(2022, 3, 15));
+    Reglement("80", J(2024, 6, 1));
+    QStringList dites;
+    const auto archives = [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS")); };
+    EXPECT_EQ(TxClotures::Rattraper(
+                  J(2025, 2, 1), [&](int32_t annee, int, int) { dites << QStringLiteral("clôture %1").arg(annee); },
+                  [&](int32_t annee, int rang, int nombre) {
+                      dites << QStringLiteral("archive %1 %2/%3 %4").arg(annee).arg(rang).arg(nombre).arg(archives());
+                  }),
+              3);
+    EXPECT_EQ(dites, QStringList({QStringLiteral("clôture 2022"), QStringLiteral("clôture 2023"), QStringLiteral("clôture 2024"),
+                                  QStringLiteral("archive 2022 1/3 0"), QStringLiteral("archive 2023 2/3 1"),
+                                  QStringLiteral("archive 2024 3/3 2")}));
+    // Nothing left to write: nothing told.
+    dites.clear();
+    EXPECT_EQ(TxClotures::Rattraper(J(2025, 2, 1), {}, [&](int32_t annee, int, int) { dites << QString::number(annee); }), 0);
+    EXPECT_TRUE(dites.isEmpty());
 }
 
 TEST_P(Clotures, LeRattrapageClotureLesAnneesDuesUneParUne)

@@ -22,6 +22,7 @@
 #include "screens/18-third-parties/Transporteurs.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Sql.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -163,6 +164,29 @@ TEST_F(EcransTiers, ListeDesClientsActifsEtSesDeuxVues)
     EXPECT_TRUE(vues.contains(QStringLiteral("Inactifs")));
     TxDispositionListe d;
     ASSERT_TRUE(TxDispositions::ChargerNommee(QStringLiteral("TIERS.CLIENTS"), QStringLiteral("Inactifs"), d));
+}
+
+// The customers' and suppliers' keys read no contact: sorted by name, the
+// engine would compute every row's first contact; a page reads each
+// customer's own contacts, never all the dossier's in key order.
+TEST_F(EcransTiers, ClesDesTiersSansLeursContacts)
+{
+    Client(QStringLiteral("Actif SA"));
+    const auto cles = [](TxVueListeTiers* v) {
+        QVariantList valeurs;
+        const QString plan = test::Plan(v->Source()->RequeteCles(valeurs));
+        EXPECT_EQ(plan.count(QStringLiteral("PLAN ")), 1) << qPrintable(v->Cle()) << qPrintable(plan);
+        EXPECT_FALSE(plan.contains(QLatin1String("TIERS_CONTACTS"))) << qPrintable(v->Cle()) << qPrintable(plan);
+    };
+    cles(Liste<TxVueFournisseurs>(QStringLiteral("TIERS.FOURNISSEURS")));
+    cles(Liste<TxVueClients>(QStringLiteral("TIERS.CLIENTS")));
+    for (const char* vue : {"V_CLIENTS", "V_FOURNISSEURS"}) {
+        const QString plan = test::Plan(QStringLiteral("SELECT TELEPHONE FROM %1").arg(QString::fromLatin1(vue)));
+        EXPECT_FALSE(plan.contains(QLatin1String("ORDER PK_TIERS_CONTACTS"))) << vue << qPrintable(plan);
+    }
+    auto* v = Liste<TxVueClients>(QStringLiteral("TIERS.CLIENTS"));
+    ASSERT_TRUE(Attendre([&] { return v->Source()->NbLignes() == 1; }));
+    EXPECT_EQ(Noms(v->Source()), QStringList{QStringLiteral("Actif SA")});
 }
 
 // Each list refuses to delete what is still used, with its count and the hint.

@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -395,6 +396,42 @@ TEST_F(ListesPieces, NumeroEtPeriodeParLeursIndex)
     QVariantList valeurs;
     const QString devis = test::Plan(d->Source()->RequeteCles(valeurs));
     EXPECT_EQ(devis.count(U("PLAN ")), 1) << qPrintable(devis);
+}
+
+// A quote searched by its number, version included: its filter reaches the
+// stored number's index, and finds what the number shown starts with.
+TEST_F(ListesPieces, DevisParSonNumeroEtSaVersion)
+{
+    const qint64 v1 = Numerote("DEVCLI");
+    const qint64 v2 = TxPiecesVente::NouvelleVersion(v1);
+    const qint64 autre = Numerote("DEVCLI");
+    const QString numero = TxPiecesVente::Charger(v1).Numero;
+    TxVueFichier* d = Vue(U("VENTES.DEVIS"));
+    for (auto& c : d->Source()->Colonnes())
+        c->Filtre.clear();
+    const struct {
+        QString Filtre;
+        QVector<qint64> Trouves;
+    } cas[] = {
+        {numero, {v1, v2}},
+        {numero + U(".0"), {v2}},
+        {numero + U(".02"), {v2}},
+        {U("=") + numero + U(".02"), {v2}},
+        {U("=") + numero, {v1}},
+        {TxPiecesVente::Charger(autre).Numero, {autre}},
+    };
+    for (const auto& c : cas) {
+        d->Source()->Colonne(U("NUMERO"))->Filtre = c.Filtre;
+        QVariantList valeurs;
+        const QString plan = test::Plan(d->Source()->RequeteCles(valeurs));
+        EXPECT_TRUE(plan.contains(U("IX_PIECES_VENTE_TYPE_NUMERO"))) << qPrintable(c.Filtre) << qPrintable(plan);
+        d->Rafraichir();
+        QVector<qint64> trouves;
+        for (int i = 0; i < d->Source()->NbLignes(); ++i)
+            trouves << d->Source()->Cle(i).toLongLong();
+        std::sort(trouves.begin(), trouves.end());
+        EXPECT_EQ(trouves, c.Trouves) << qPrintable(c.Filtre);
+    }
 }
 
 // ----- Actions

@@ -1,5 +1,6 @@
 // The grid over a real list: reading at once and in the background, the
 // current row placed after a read, following the end, a freed source.
+#include "data/reference/FormatMonnaie.h"
 #include "tests/ui/lists/support/GrilleEssai.h"
 
 using namespace zov;
@@ -82,6 +83,31 @@ TEST_F(GrilleLecture, FinPendantUneLectureDeFondSuitLaDerniereLigne)
     Touche(Qt::Key_Down);
     ASSERT_TRUE(AttendreFin());
     EXPECT_EQ(Grille->LigneCourante(), 1);
+}
+
+// Once rows are painted, a key read later never moves the view (a sort
+// that sends the current row to the last page); the count still coming
+// is said as a floor, then exactly.
+TEST_F(GrilleLecture, LaVueNeBougePlusUneFoisSesLignesPeintes)
+{
+    CreerClientsEssai(60000);
+    Attacher(true);
+    Grille->Rafraichir();
+    ASSERT_TRUE(AttendreFin());
+    Grille->AllerA(59000);
+    Grille->Rafraichir();
+    ASSERT_TRUE(Attendre([this] { return Source->NbLignesLues() > 0; }));
+    ASSERT_TRUE(Source->LectureEnCours()) << "lecture trop rapide pour l'essai";
+    Capture(Grille);
+    QString gauche, droite;
+    Grille->TextesPied(gauche, droite);
+    EXPECT_TRUE(gauche.startsWith(QStringLiteral("Plus de "))) << qPrintable(gauche);
+    const int premiere = Grille->PremiereLigne();
+    ASSERT_TRUE(AttendreFin());
+    EXPECT_EQ(Grille->PremiereLigne(), premiere);
+    EXPECT_LT(Grille->LigneCourante(), 59000);
+    Grille->TextesPied(gauche, droite);
+    EXPECT_TRUE(gauche.startsWith(FormaterNombre(60000, 0) + u' ')) << qPrintable(gauche);
 }
 
 TEST_F(GrilleLecture, UneSourceLibereePendantLaLectureEstOubliee)

@@ -75,7 +75,8 @@ TEST_F(FenetreConnexion, LePanneauEtLeNomPortentLeursAccents)
 }
 
 // A dossier grown without its years closed (an import, a migration) closes
-// them before the main window, the banner naming the year it waits for.
+// them before the main window, the banner naming the year it waits for,
+// then the archive it writes.
 TEST_F(FenetreConnexion, LesAnneesDuesSeCloturentAvantLaFenetreEnLeDisant)
 {
     Societe();
@@ -93,7 +94,7 @@ TEST_F(FenetreConnexion, LesAnneesDuesSeCloturentAvantLaFenetreEnLeDisant)
     f.PreparerSaisie();
     f.RattraperClotures();
     EXPECT_TRUE(TxClotures::AnneesARattraper().isEmpty());
-    EXPECT_EQ(Banniere(f), Format(QStringLiteral("Clôture des règlements de %d avant l'ouverture (%d sur %d)…"),
+    EXPECT_EQ(Banniere(f), Format(QStringLiteral("Archive des règlements de %d (%d sur %d)…"),
                                   {dues.last(), int(dues.size()), int(dues.size())}));
     // Nothing due: nothing said.
     TfrmLogin g;

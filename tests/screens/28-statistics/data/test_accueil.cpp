@@ -138,6 +138,75 @@ TEST_F(Accueil, IndicateursDeLaPeriode)
     EXPECT_EQ(xDetailTiers(F.C001, F.P()).Total, Monnaie());
 }
 
+// The home reads what it shows: the instalments still to pay by their
+// flag's index (paid ones of ten years stay unread), the documents still to
+// act on by their type and state, never a whole table.
+TEST_F(Accueil, CeQueLAccueilLitParSesIndex)
+{
+    const QString echues = Plan(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(EC.MONTANT_ECHU), 0) FROM PIECES_VENTE") +
+                                SqlJointureEchues + QStringLiteral("WHERE ") + SqlCondEchues);
+    EXPECT_TRUE(echues.contains(QLatin1String("IX_PV_ECHEANCES_A_REGLER"))) << qPrintable(echues);
+    EXPECT_FALSE(echues.contains(QLatin1String("ORDER"))) << qPrintable(echues);
+    const QString aTraiter = Plan(xSqlATraiter());
+    EXPECT_FALSE(aTraiter.contains(QLatin1String("NATURAL"))) << qPrintable(aTraiter);
+    EXPECT_TRUE(aTraiter.contains(QLatin1String("IX_PIECES_VENTE_TYPE_ETAT"))) << qPrintable(aTraiter);
+
+    // The flag follows what is paid: written with the instalment, changed by
+    // each allocation.
+    const qint64 piece = Piece({.Date = F.T.addDays(-60), .Tiers = F.C002, .Net = 80, .Numero = QStringLiteral("FX")});
+    const qint64 e = Echeance(piece, F.C002, F.T.addDays(-30), 80);
+    const auto aRegler = [&] {
+        return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_ECHEANCES WHERE ID_ECHEANCE = ? AND A_REGLER"),
+                      {QVariant::fromValue<qlonglong>(e)});
+    };
+    EXPECT_EQ(aRegler(), 1);
+    const TxIndicateurs avant = xChargerIndicateurs(F.P());
+    Payer(e, F.C002, 80);
+    EXPECT_EQ(aRegler(), 0);
+    const TxIndicateurs apres = xChargerIndicateurs(F.P());
+    EXPECT_EQ(apres.FacturesEchues, avant.FacturesEchues - 1);
+    EXPECT_EQ(apres.MontantEchu, avant.MontantEchu - M("80"));
+}
+
+// A waiting quote is followed up until its validity is three months past:
+// the to-do list and the quotes' figure leave the older ones, which the
+// home counts apart.
+TEST_F(Accueil, LesDevisARelancerSArretentTroisMoisApresLeurValidite)
+{
+    const TxIndicateurs avant = xChargerIndicateurs(F.P());
+    const struct {
+        const char* Numero;
+        int Jours;          // validity from today, 0 for none
+        int JoursPiece;     // date of the quote from today
+        const char* Suivi;
+        bool Liste;         // in the to-do list
+        bool Compte;        // in the waiting quotes' figure
+        bool Laisse;        // counted apart
+    } cas[] = {
+        {"DX1", -40, -70, "", true, true, false},
+        {"DX2", -130, -160, "", false, false, true},
+        {"DX3", -130, -160, "REFUSE", false, false, false},
+        {"DX4", 0, -130, "", false, false, true},
+        {"DX5", 0, -20, "", false, true, false},
+    };
+    QHash<QString, qint64> ids;
+    for (const auto& c : cas)
+        ids.insert(QString::fromLatin1(c.Numero),
+                   Piece({.Type = QStringLiteral("DEVCLI"), .Date = F.T.addDays(c.JoursPiece), .Tiers = F.C001, .Net = 10,
+                          .Suivi = QString::fromLatin1(c.Suivi), .Validite = c.Jours ? F.T.addDays(c.Jours) : QDate(),
+                          .Numero = QString::fromLatin1(c.Numero)}));
+    const QHash<QString, QString> detail = Colonne(xSqlATraiter(), QStringLiteral("DETAIL"));
+    int comptes = 0, laisses = 0;
+    for (const auto& c : cas) {
+        EXPECT_EQ(detail.contains(QString::number(ids.value(QString::fromLatin1(c.Numero)))), c.Liste) << c.Numero;
+        comptes += c.Compte ? 1 : 0;
+        laisses += c.Laisse ? 1 : 0;
+    }
+    EXPECT_EQ(detail.value(QString::number(ids.value(QStringLiteral("DX1")))), u"validité dépassée depuis 40 j");
+    EXPECT_EQ(xChargerIndicateurs(F.P()).DevisEnCours, avant.DevisEnCours + comptes);
+    EXPECT_EQ(xCompterDevisLaisses(), laisses);
+}
+
 TEST_F(Accueil, ListeATraiter)
 {
     const QString sql = xSqlATraiter();

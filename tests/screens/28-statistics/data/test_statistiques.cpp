@@ -1,8 +1,10 @@
 // Statistics on fixture F by customer, article and representative, the
 // comparison period, provisional invoices and composed articles.
 #include "core/Connexion.h"
+#include "core/TacheFond.h"
 #include "screens/28-statistics/data/Statistiques.h"
 #include "tests/screens/28-statistics/data/DossierStats.h"
+#include "tests/support/Attente.h"
 
 using namespace zov;
 using namespace zov::test;
@@ -172,6 +174,46 @@ TEST_F(Statistiques, RepartitionProvisoiresEtComposes)
     EXPECT_EQ(ra.Lignes[0].Ca, M("100"));
     ca.Axe = asNature;
     EXPECT_EQ(TxStatistiques::Calculer(ca).Lignes.value(0).Code, u"MO");
+}
+
+// Past two years (P-1 included), the documents are read by runs of years,
+// each run told to the task: the sums are those of one read.
+TEST_F(Statistiques, UneLonguePeriodeSeLitAnneeApresAnneeAuxMemesSommes)
+{
+    F.Construire();
+    Piece({.Date = F.T.addYears(-3), .Tiers = F.C001, .Net = 100, .Numero = QStringLiteral("FV3")});
+    Piece({.Date = F.T.addYears(-6), .Tiers = F.C002, .Net = 40, .Numero = QStringLiteral("FV6")});
+    TxDemandeStat d = Demande(asTiers);
+    d.Periode = TxPeriode::Par(cpLibre, DateHeure::Depuis(F.M1.addYears(-5)), DateHeure::Depuis(F.M1.addMonths(1).addDays(-1)));
+    DateHeure p1Du, p1Au;
+    TxStatistiques::PeriodeP1(d.Periode, p1Du, p1Au);
+    const int tranches = int(TxStatistiques::Tranches(d.Periode, p1Du, p1Au).size());
+    const int annees = d.Periode.Au.Annee() - p1Du.Annee() + 1;
+    EXPECT_EQ(tranches, (annees + 1) / 2) << "dix tranches au plus, de deux ans";
+    DateHeure courtDu, courtAu;
+    TxStatistiques::PeriodeP1(F.P(), courtDu, courtAu);
+    EXPECT_EQ(TxStatistiques::Tranches(F.P(), courtDu, courtAu).size(), 1) << "deux mois et leur P-1 se lisent d'un coup";
+
+    QVector<std::pair<int32_t, int32_t>> etapes;
+    TxResultatStat r;
+    bool fini = false;
+    TxTacheFond::Lancer([&] { r = TxStatistiques::Calculer(d); }, [&](const QString& erreur) {
+        EXPECT_EQ(erreur, QString());
+        fini = true;
+    }, [&](int32_t a, int32_t b, const QString&) { etapes.push_back({a, b}); });
+    ASSERT_TRUE(Attendre([&] { return fini; }));
+    ASSERT_EQ(etapes.size(), tranches);
+    EXPECT_EQ(etapes.last(), std::make_pair(tranches, tranches));
+    EXPECT_EQ(Groupe(r, F.C001).Ca, M("900"));
+    EXPECT_EQ(Groupe(r, F.C002).Ca, M("700"));
+    EXPECT_EQ(Groupe(r, F.C002).CaP1, M("40"));
+    EXPECT_DOUBLE_EQ(Groupe(r, F.C001).Pieces, 3);
+    EXPECT_EQ(r.TotalCa, M("1600"));
+    Monnaie mois;
+    for (const Monnaie& m : r.CaMois)
+        mois += m;
+    EXPECT_EQ(mois, M("1600"));
+    EXPECT_EQ(r.CaMois.size(), 61);
 }
 
 TEST(StatistiquesPeriodes, PeriodeP1EtAxes)

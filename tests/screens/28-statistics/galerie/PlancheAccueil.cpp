@@ -82,6 +82,9 @@ TxEtatAccueil* Preparer(TxVue* vue)
     etat->Dossier = std::move(dossier);
     TxDossierF f;
     f.Construire();
+    // A quote forgotten long ago: the to-do list counts it apart.
+    Piece({.Type = QStringLiteral("DEVCLI"), .Date = f.T.addDays(-200), .Tiers = f.C001, .Net = 90, .Validite = f.T.addDays(-170),
+           .Numero = QStringLiteral("D9")});
     return etat;
 }
 
