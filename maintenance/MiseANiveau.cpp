@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "core/TacheFond.h"
 #include "core/Versions.h"
+#include "maintenance/Entretien.h"
 #include "maintenance/Sauvegardes.h"
 #include "platform/fb/Compteurs.h"
 #include "platform/rtl/FichiersPartages.h"
@@ -414,6 +415,9 @@ int32_t TxMiseANiveau::MettreANiveau(bool avecSauvegarde, const TxJournalMiseANi
                                      const TxParamsConnexion* parametres)
 {
     TxConnexion& c = Cx(connexion);
+    // Nothing changes a dossier the engine has not read whole: a damaged one
+    // is refused before the first step.
+    TxEntretien::VerifierAvantChangement(DossierCourant(&c), parametres ? *parametres : c.Params());
     const QVector<TxEtapeMiseANiveau> manquantes = EtapesManquantes(&c);
     RendreAuGroupe(DossierCourant(&c));
     MarquerMiseANiveau(true, &c);
