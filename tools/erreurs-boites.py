@@ -27,7 +27,11 @@ and a box only through MontrerException:
   answers « Non »; ChoisirParmi names a default (its last argument) when
   its first button would do it; with --questions, the list of them;
 - no sentence of the program (a Traduire literal) speaks of Windows: on
-  this system the system asks for an administrator's authorization.
+  this system the system asks for an administrator's authorization;
+- a sentence names a record as the garage knows it (a number, a code), never
+  by its row id: no id (id, idReglement, p.IdPiece, Id64(id)…) fills a
+  placeholder of a Traduire text, through Format or .arg, unless IDS_PERMIS
+  names that function and value with its reason.
 ui/foundation/MessagesErreur.cpp and core/Echecs.cpp, which make the
 sentence from the raw text, are exempt, and so is each place of EXCEPTIONS
 with its reason. Comments and the insides of literals are ignored; a call
@@ -54,6 +58,14 @@ TRADUCTEURS = {"core/Echecs.cpp", "core/ConnexionErreurs.cpp", "core/ErreursBase
 EXCEPTIONS = {
     # The class and the raw text tell a repeated fault from a new one; never shown.
     ("screens/31-maintenance/Signalement.cpp", "MontrerErreurImprevue"),
+}
+# Ids a sentence may carry: the file, the function and the value, with the reason.
+IDS_PERMIS = {
+    # The yearly archive's file names its closure as the dossier keeps it:
+    # its format does not change, the verification reads it back.
+    ("data/payments/ArchivesReglements.cpp", "Construire", "idCloture"),
+    # The platform's own identifier of the invoice, which the garage reads there.
+    ("screens/26-einvoicing/Textes.cpp", "ResumeFlux", "flux.IdPlateforme"),
 }
 EXTENSIONS = (".cpp", ".h", ".hpp", ".cc")
 
@@ -428,6 +440,56 @@ def verifier_texte(chemin_relatif, texte):
                 "TxConnexion::TraduireErreurOuMessage, le texte brut au journal des erreurs"
             fautes.append("%s:%d: %s devient un texte : passez par %s" %
                           (chemin_relatif, ligne_de(code, m.start()), nom_court(m.group(0)), conseil))
+    fautes.extend(ids_dans_les_phrases(chemin_relatif, code))
+    return fautes
+
+
+# A row id, once its conversions are taken off: « id », « idReglement »,
+# « p.IdPiece », « e->ID_TIERS ».
+ID_DE_LIGNE = re.compile(r"^(?:\w+(?:\.|->))*(?:id|Id|ID)(?:[A-Z_]\w*)?$")
+CONVERSION = re.compile(r"^(?:Id64|qlonglong|qulonglong|qint64|int64_t|int32_t|int|long|QVariant(?:::fromValue(?:<[\w:]+>)?)?|"
+                        r"QString::number|static_cast<[\w:]+>)\s*\((.*)\)$", re.S)
+FORMAT = re.compile(r"(?<![\w:])(?:\w+::)*Format\s*\(")
+PHRASE = re.compile(r"\bTraduire(?:Pluriel)?\s*\(")
+
+
+def sans_conversion(expression):
+    e = expression.strip()
+    while True:
+        m = CONVERSION.match(e)
+        if not m:
+            return e
+        e = m.group(1).strip()
+
+
+def ids_dans_les_phrases(chemin_relatif, code):
+    """Each row id given to a placeholder of a translated sentence."""
+    fautes = []
+    valeurs = []  # (start, end) of each value
+    for m in FORMAT.finditer(code):
+        ouvrante = m.end() - 1
+        args = arguments(code, ouvrante, fin_appel(code, ouvrante))
+        if len(args) < 2 or not PHRASE.search(code, args[0][0], args[0][1]):
+            continue
+        liste = code[args[1][0]:args[1][1]]
+        if not liste.strip().startswith("{"):
+            continue
+        ouvre = args[1][0] + liste.index("{")
+        valeurs += arguments(code, ouvre, fermeture(code, ouvre + 1, "{", "}") + 1)
+    for m in PHRASE.finditer(code):
+        fin = fin_appel(code, m.end() - 1)
+        while True:
+            suite = re.match(r"\s*\.\s*arg\s*\(", code[fin:])
+            if not suite:
+                break
+            ouvrante = fin + suite.end() - 1
+            fin = fin_appel(code, ouvrante)
+            valeurs += arguments(code, ouvrante, fin)
+    for debut, fin in valeurs:
+        valeur = re.sub(r"\s+", "", sans_conversion(code[debut:fin]))
+        if ID_DE_LIGNE.match(valeur) and (chemin_relatif, fonction_englobante(code, debut), valeur) not in IDS_PERMIS:
+            fautes.append("%s:%d: une phrase donne l'id %s : nommez la fiche par son numéro ou son code" %
+                          (chemin_relatif, ligne_de(code, debut), valeur))
     return fautes
 
 
@@ -497,6 +559,11 @@ MAUVAIS = {
                       '  return {};\n}\n',
     "ui/editor/AE.cpp": 'void V::f(const QString& refus) {\n  Alerter(refus);\n'
                         '  if (refus.contains(Traduire("validité"))) // FAUTE\n    DtValidite->Focaliser();\n}\n',
+    "data/payments/AG.cpp": 'QString Refus(qint64 id) {\n  return Format(Traduire(QStringLiteral("Le règlement %d n\'est pas '
+                            'un chèque à remettre.")),\n                {Id64(id)}); // FAUTE\n}\n',
+    "data/catalogue/AH.cpp": 'void f(const TxLigne& d) {\n  throw EZov(Format(Traduire("Article %d introuvable."), {d.IdArticle})); // FAUTE\n}\n',
+    "report/sources/AI.cpp": 'QString f(qint64 idPiece) {\n  return Traduire(QStringLiteral("Le document %1 n\'existe plus."))'
+                             '.arg(qlonglong(idPiece)); // FAUTE\n}\n',
 }
 BONS = {
     "ui/lists/F.cpp": 'void f(const std::exception& e) {\n  // Alerter(TexteException(e)) is what not to do\n'
@@ -535,6 +602,12 @@ BONS = {
                         '  ChoisirParmi(Traduire("Garder la date ?"), {Traduire("Oui"), Traduire("Non")}, TxGenreDialogue::gdQuestion);\n'
                         '  ChoisirParmi(Traduire("Envoyer maintenant ?"), {Traduire("Plus tard"), Traduire("Envoyer")},\n'
                         '               TxGenreDialogue::gdQuestion);\n}\n',
+    "data/payments/AJ.cpp": 'QString f(const TxCheque& c, const QVector<qint64>& ids, const QString& identifiant) {\n'
+                            '  JournaliserErreur({}, Format(QStringLiteral("règlement %d"), {Id64(c.Id)}));\n'
+                            '  Format(Traduire("Mot de passe de %s"), {Rogner(identifiant)});\n'
+                            '  Format(Traduire("%s n\'est pas échue."), {LibellePiece(c.IdPiece)});\n'
+                            '  Format(Traduire("%d lignes choisies"), {int(ids.size())});\n'
+                            '  return Format(Traduire("Le règlement %s n\'est pas à remettre."), {c.Numero});\n}\n',
 }
 
 
