@@ -30,8 +30,10 @@ and a box only through MontrerException:
   this system the system asks for an administrator's authorization;
 - a sentence names a record as the garage knows it (a number, a code), never
   by its row id: no id (id, idReglement, p.IdPiece, Id64(id)…) fills a
-  placeholder of a Traduire text, through Format or .arg, unless IDS_PERMIS
-  names that function and value with its reason.
+  placeholder of a Traduire text (Format, .arg) or of a sentence given with
+  its values to any call (« Refus("Article %d …", {id}) »), the error log and
+  the console aside, unless IDS_PERMIS names that function and value with its
+  reason.
 ui/foundation/MessagesErreur.cpp and core/Echecs.cpp, which make the
 sentence from the raw text, are exempt, and so is each place of EXCEPTIONS
 with its reason. Comments and the insides of literals are ignored; a call
@@ -440,7 +442,7 @@ def verifier_texte(chemin_relatif, texte):
                 "TxConnexion::TraduireErreurOuMessage, le texte brut au journal des erreurs"
             fautes.append("%s:%d: %s devient un texte : passez par %s" %
                           (chemin_relatif, ligne_de(code, m.start()), nom_court(m.group(0)), conseil))
-    fautes.extend(ids_dans_les_phrases(chemin_relatif, code))
+    fautes.extend(ids_dans_les_phrases(chemin_relatif, code, texte))
     return fautes
 
 
@@ -451,6 +453,10 @@ CONVERSION = re.compile(r"^(?:Id64|qlonglong|qulonglong|qint64|int64_t|int32_t|i
                         r"QString::number|static_cast<[\w:]+>)\s*\((.*)\)$", re.S)
 FORMAT = re.compile(r"(?<![\w:])(?:\w+::)*Format\s*\(")
 PHRASE = re.compile(r"\bTraduire(?:Pluriel)?\s*\(")
+# A call whose first argument is a sentence with placeholders, its values in a
+# list after it: Format, or a unit's own refusal (« Refus("Article %d …", {id}) »).
+APPEL = re.compile(r"(?<![\w:])(?:\w+::)*(\w+)\s*\(")
+A_TROUS = re.compile(r'^(?:u8?|QStringLiteral\(\s*u?)?"(?=[^"]*[A-Za-zÀ-ÿ]{3})(?=[^"]*%[ds1-9])(?!\s*(?:SELECT|INSERT|UPDATE|DELETE|EXECUTE)\b)')
 
 
 def sans_conversion(expression):
@@ -462,14 +468,20 @@ def sans_conversion(expression):
         e = m.group(1).strip()
 
 
-def ids_dans_les_phrases(chemin_relatif, code):
+def ids_dans_les_phrases(chemin_relatif, code, texte):
     """Each row id given to a placeholder of a translated sentence."""
     fautes = []
     valeurs = []  # (start, end) of each value
-    for m in FORMAT.finditer(code):
+    for m in APPEL.finditer(code):
         ouvrante = m.end() - 1
         args = arguments(code, ouvrante, fin_appel(code, ouvrante))
-        if len(args) < 2 or not PHRASE.search(code, args[0][0], args[0][1]):
+        if len(args) < 2:
+            continue
+        if not (m.group(1) == "Format" and PHRASE.search(code, args[0][0], args[0][1])) and \
+                not A_TROUS.match(texte[args[0][0]:args[0][1]].strip()):
+            continue
+        # The error log and the console may name a row: a developer reads them.
+        if sortie_permise(code, m.start()):
             continue
         liste = code[args[1][0]:args[1][1]]
         if not liste.strip().startswith("{"):
@@ -564,6 +576,7 @@ MAUVAIS = {
     "data/catalogue/AH.cpp": 'void f(const TxLigne& d) {\n  throw EZov(Format(Traduire("Article %d introuvable."), {d.IdArticle})); // FAUTE\n}\n',
     "report/sources/AI.cpp": 'QString f(qint64 idPiece) {\n  return Traduire(QStringLiteral("Le document %1 n\'existe plus."))'
                              '.arg(qlonglong(idPiece)); // FAUTE\n}\n',
+    "screens/21-x/AK.cpp": 'void f(qint64 id) {\n  if (id < 0)\n    throw Refus("Document de fabrication %d introuvable.", {qlonglong(id)}); // FAUTE\n}\n',
 }
 BONS = {
     "ui/lists/F.cpp": 'void f(const std::exception& e) {\n  // Alerter(TexteException(e)) is what not to do\n'
@@ -603,11 +616,13 @@ BONS = {
                         '  ChoisirParmi(Traduire("Envoyer maintenant ?"), {Traduire("Plus tard"), Traduire("Envoyer")},\n'
                         '               TxGenreDialogue::gdQuestion);\n}\n',
     "data/payments/AJ.cpp": 'QString f(const TxCheque& c, const QVector<qint64>& ids, const QString& identifiant) {\n'
-                            '  JournaliserErreur({}, Format(QStringLiteral("règlement %d"), {Id64(c.Id)}));\n'
+                            '  JournaliserErreur(QString(), Format(QStringLiteral("règlement %d"), {Id64(c.Id)}));\n'
                             '  Format(Traduire("Mot de passe de %s"), {Rogner(identifiant)});\n'
                             '  Format(Traduire("%s n\'est pas échue."), {LibellePiece(c.IdPiece)});\n'
                             '  Format(Traduire("%d lignes choisies"), {int(ids.size())});\n'
                             '  return Format(Traduire("Le règlement %s n\'est pas à remettre."), {c.Numero});\n}\n',
+    "data/documents/AL.cpp": 'QString f(const TxPiece& p) {\n  Executer(QStringLiteral("DELETE FROM X WHERE ID = %d"), {p.Id});\n'
+                             '  return Format(QStringLiteral("%d|%s|%d"), {p.IdTiers, p.Code, p.IdDepot});\n}\n',
 }
 
 
