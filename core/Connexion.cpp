@@ -358,8 +358,6 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
         return;
     if (!EnTransaction())
         return;
-    // A failed commit leaves no transaction behind. A lost server there may
-    // have committed it all the same: the caller is told it is not known.
     // Damage met by a read the action caught: nothing of it is kept.
     if (TxDossierAbime::EstMarque(FParams.Chemin)) {
         try {
@@ -368,6 +366,8 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
         }
         throw EDossierAbime(FParams.Chemin);
     }
+    // A failed commit leaves no transaction behind. A lost server there may
+    // have committed it all the same: the caller is told it is not known.
     if (SurAvantValidation)
         SurAvantValidation(*this);
     try {

@@ -325,6 +325,9 @@ bool BorneDepassee(const EtatAttachement& etat) { return etat.Coupe.load(); }
 
 void NoterEchec(EtatAttachement& etat, IStatus* status)
 {
+    // A server detaches it as any other.
+    if (!etat.Serveur.isEmpty())
+        return;
     for (const intptr_t* p = status->getErrors(); p && *p != isc_arg_end;) {
         const intptr_t type = *p++;
         if (type == isc_arg_gds && *p == isc_bug_check) {

@@ -44,8 +44,8 @@ void CompterAbandon();
 void AppelerBorne(const QString& serveur, int borneMs, const QString& quoi, std::function<void()> appel);
 // The failure of a call whose bound passed, as the engine's lost server.
 [[noreturn]] void LeverCoupure(IMaster* maitre, IStatus* status, const EtatAttachement& etat);
-// A failed call on the attachment: a consistency check of the engine
-// (isc_bug_check, a damaged file) leaves it broken (AttachementsEnPanne).
+// A failed call on the attachment: a consistency check of the embedded
+// engine (isc_bug_check, a damaged file) leaves it broken (AttachementsEnPanne).
 void NoterEchec(EtatAttachement& etat, IStatus* status);
 
 // One reference to an interface of the client, released when the holder

@@ -750,7 +750,8 @@ bool TfrmLogin::Connecter()
 {
     // A dossier met damaged in this process stays refused, whatever a new
     // try would read.
-    if (const QString choisi = lstDossier ? lstDossier->Valeur() : Connexion().Params().Chemin;
+    if (const QString choisi =
+            lstDossier && !lstDossier->Valeur().isEmpty() ? lstDossier->Valeur() : Connexion().Params().Chemin;
         TxDossierAbime::EstMarque(choisi)) {
         AfficherBanniere(TexteDossierAbime(choisi), true, true);
         return false;
@@ -806,6 +807,11 @@ bool TfrmLogin::Connecter()
             u = TxUtilisateurs::Authentifier(identifiant, motDePasse);
         } catch (const std::exception& e) {
             motDePasse.fill(u'\0');
+            // A damaged file is no wrong password: said as it is, the fields left.
+            if (TxDossierAbime::EstAbime(e)) {
+                AfficherBanniere(TexteException(e), true, true);
+                return false;
+            }
             edtMotDePasse->SetTexte(QString());
             edtMotDePasse->SetEnErreur(true);
             edtIdentifiant->SetEnErreur(true);
