@@ -1,5 +1,6 @@
 #include "core/Connexion.h"
 #include "core/ConnexionInterne.h"
+#include "core/DossierAbime.h"
 #include "core/EnregistrementIncertain.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -37,7 +38,8 @@ std::function<void()>& CrochetFermeture()
 
 std::atomic<int> gBorneReponse{0};
 
-// Runs f; a lost server marks the connection before the error goes on.
+// Runs f; a lost server marks the connection, a damaged file its dossier,
+// before the error goes on.
 template <class F>
 decltype(auto) Garder(TxConnexion& c, F&& f)
 {
@@ -46,6 +48,8 @@ decltype(auto) Garder(TxConnexion& c, F&& f)
     } catch (const fb::EBase& e) {
         if (e.Genre() == fb::ekServerGone)
             TxReconnexion::Signaler(c);
+        else
+            TxDossierAbime::Noter(c.Params().Chemin, e);
         throw;
     }
 }
@@ -193,7 +197,12 @@ void TxConnexion::Ouvrir(const TxParamsConnexion& params)
     fb::ParametresAttachement a = VersParametresAttachement(params);
     if (Singleton().get() == this)
         a.BorneMs = gBorneReponse.load();
-    FAtt = fb::Attachement::Attacher(a);
+    try {
+        FAtt = fb::Attachement::Attacher(a);
+    } catch (const fb::EBase& e) {
+        TxDossierAbime::Noter(params.Chemin, e);
+        throw;
+    }
     FTra = std::make_unique<fb::Transaction>(*FAtt);
     // Once attached the clear password is kept only where it is read again:
     // the process-wide connection's parameters, from which background tasks
@@ -326,6 +335,9 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
     if (!action)
         return;
     const bool externe = FNiveauTx == 0;
+    // A dossier met damaged takes no more saves; its reads go on.
+    if (externe)
+        TxDossierAbime::RefuserSiMarque(FParams.Chemin);
     if (externe && (!EnTransaction() || EstPerdue(*this)))
         Garder(*this, [&] { Transaction().Demarrer(); });
     ++FNiveauTx;
@@ -346,6 +358,14 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
         return;
     if (!EnTransaction())
         return;
+    // Damage met by a read the action caught: nothing of it is kept.
+    if (TxDossierAbime::EstMarque(FParams.Chemin)) {
+        try {
+            FTra->Annuler();
+        } catch (...) {
+        }
+        throw EDossierAbime(FParams.Chemin);
+    }
     // A failed commit leaves no transaction behind. A lost server there may
     // have committed it all the same: the caller is told it is not known.
     if (SurAvantValidation)
@@ -353,8 +373,10 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
     try {
         FTra->Valider();
     } catch (const fb::EBase& e) {
-        if (e.Genre() != fb::ekServerGone)
+        if (e.Genre() != fb::ekServerGone) {
+            TxDossierAbime::Noter(FParams.Chemin, e);
             throw;
+        }
         TxReconnexion::Signaler(*this);
         throw EValidationIncertaine(e);
     }
@@ -397,6 +419,7 @@ std::unique_ptr<fb::Transaction> TxConnexion::TransactionLecture(bool derniereVe
 
 qint64 TxConnexion::ExecuterIsole(const QString& sql, int attenteVerrou)
 {
+    TxDossierAbime::RefuserSiMarque(FParams.Chemin);
     fb::Transaction t(Attachement(), false, attenteVerrou);
     Garder(*this, [&] { t.Demarrer(); });
     try {
@@ -417,6 +440,8 @@ qint64 TxConnexion::ExecuterIsole(const QString& sql, int attenteVerrou)
         } catch (const fb::EBase& e) {
             if (e.Genre() == fb::ekServerGone)
                 TxReconnexion::Signaler(*this);
+            else
+                TxDossierAbime::Noter(FParams.Chemin, e);
             throw;
         }
     }

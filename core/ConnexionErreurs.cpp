@@ -1,4 +1,5 @@
 #include "core/Connexion.h"
+#include "core/DossierAbime.h"
 #include "core/Echecs.h"
 #include "core/ErreursBase.h"
 #include "core/ErreursRequete.h"
@@ -314,6 +315,9 @@ bool TxConnexion::EstDossierEnRetard(const std::exception& e, QString& objet)
 QString TxConnexion::TraduireErreur(const std::exception& e)
 {
     if (const auto* b = dynamic_cast<const fb::EBase*>(&e)) {
+        // A damaged file: the dossier named, and its remedy.
+        if (QString chemin; TxDossierAbime::EstAbime(e, &chemin))
+            return TexteDossierAbime(chemin);
         // isc_read_only_database: a database set read-only, or whose file
         // the server may not write.
         if (b->Codes().contains(335544765))

@@ -7,6 +7,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <initializer_list>
 
@@ -182,6 +183,51 @@ bool EstErreurFichierBase(const std::exception& e)
 {
     const fb::EBase* b = Base(e);
     return b && ACode(*b, {isc_io_error});
+}
+
+namespace {
+
+// The file the engine named after one of these codes: the first text
+// argument that reads as a path.
+QString FichierNomme(const fb::EBase& b, std::initializer_list<qint64> codes)
+{
+    const auto& s = b.Statut();
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i].Type != isc_arg_gds || std::find(codes.begin(), codes.end(), s[i].Nombre) == codes.end())
+            continue;
+        for (int j = i + 1; j < s.size() && s[j].Type != isc_arg_gds; ++j)
+            if ((s[j].Type == isc_arg_string || s[j].Type == isc_arg_cstring)
+                && (s[j].Texte.contains(u'/') || s[j].Texte.contains(u'\\')))
+                return s[j].Texte.trimmed();
+    }
+    return {};
+}
+
+} // namespace
+
+bool EstDossierAbime(const std::exception& e, QString* chemin)
+{
+    const fb::EBase* b = Base(e);
+    if (!b)
+        return false;
+    // The engine's codes of a file it cannot trust: no database header,
+    // a failed consistency check, a page of the wrong type or checksum, a
+    // broken index or system table; the encryption a dossier never has
+    // (a header flag changed, a page whose flags say encrypted).
+    bool abime = ACode(*b, {isc_bad_db_format, isc_bug_check, isc_db_corrupt, isc_metadata_corrupt, isc_badpagtyp,
+                            isc_corrupt, isc_badpage, isc_badindex, isc_badrelation, isc_bad_checksum,
+                            isc_page_type_err, isc_no_crypt_plugin, isc_decrypt_error});
+    // A read past the end of a cut file: the I/O error with the engine's
+    // own reason and no error of the system (a disk's failure carries one).
+    if (!abime && ACode(*b, {isc_io_error}) && ACode(*b, {isc_random})) {
+        abime = true;
+        for (const fb::ArgumentStatut& a : b->Statut())
+            if ((a.Type == isc_arg_unix || a.Type == isc_arg_win32) && a.Nombre != 0)
+                abime = false;
+    }
+    if (abime && chemin)
+        *chemin = FichierNomme(*b, {isc_bad_db_format, isc_db_corrupt, isc_io_error});
+    return abime;
 }
 
 bool EstTexteTropLong(const std::exception& e, int* limite)

@@ -46,6 +46,11 @@ bool EstDisquePlein(const std::exception& e);
 bool EstFichierBaseAbsent(const std::exception& e);
 // Any other read or write failure of the database file on the server.
 bool EstErreurFichierBase(const std::exception& e);
+// The dossier's file is damaged: no longer a database, a consistency check
+// or a page the engine refuses, an encryption flag no dossier carries, or a
+// file shorter than its pages (cut). `chemin` receives the file the engine
+// named, when it did.
+bool EstDossierAbime(const std::exception& e, QString* chemin = nullptr);
 // A text longer than its column or parameter; `limite` receives the length
 // the engine allowed when it tells it, else 0.
 bool EstTexteTropLong(const std::exception& e, int* limite = nullptr);

@@ -83,7 +83,7 @@ TxTraitementMenu TxMenuTraitements::Charger(int32_t id)
     TxRequete q(Connexion(), CColonnes + QStringLiteral(" WHERE ID_TRAITEMENT = :ID"));
     q.Lier(QStringLiteral("ID"), id);
     if (!q.Ouvrir())
-        throw EZov(Format(Traduire(QStringLiteral("L'entrée %d du menu Traitements n'existe plus.")), {id}));
+        throw EZov(Traduire(QStringLiteral("Cette entrée du menu Traitements n'existe plus.")));
     return LireLigne(q);
 }
 

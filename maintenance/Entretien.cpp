@@ -1,5 +1,6 @@
 #include "maintenance/Entretien.h"
 #include "core/Connexion.h"
+#include "core/DossierAbime.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
@@ -10,6 +11,7 @@
 #include "maintenance/MiseANiveau.h"
 #include "maintenance/Sauvegardes.h"
 #include "data/reference/Villes.h"
+#include "platform/rtl/JournalErreurs.h"
 
 #include <QStringList>
 
@@ -48,9 +50,10 @@ void Ajouter(QVector<TxCodeLibelle>& l, const QString& libelle, const QString& v
 
 } // namespace
 
-fb::ParametresService TxEntretien::PreparerService(const TxDossier& dossier)
+namespace {
+
+fb::ParametresService ServiceDe(const TxDossier& dossier, const TxParamsConnexion& p)
 {
-    const TxParamsConnexion& p = ConnexionCourante().Params();
     fb::ParametresService s;
     s.Utilisateur = Rogner(p.Utilisateur);
     const QString hote = NormaliserServeur(dossier.Serveur);
@@ -65,6 +68,13 @@ fb::ParametresService TxEntretien::PreparerService(const TxDossier& dossier)
     s.Hote = hote;
     s.Port = dossier.Port > 0 ? dossier.Port : 3050;
     return s;
+}
+
+} // namespace
+
+fb::ParametresService TxEntretien::PreparerService(const TxDossier& dossier)
+{
+    return ServiceDe(dossier, ConnexionCourante().Params());
 }
 
 void TxEntretien::Balayer(const TxDossier& dossier)
@@ -82,6 +92,29 @@ QString TxEntretien::Verifier(const TxDossier& dossier)
         if (!l.trimmed().isEmpty())
             gardees << l.trimmed();
     return gardees.join(QStringLiteral("\r\n")).trimmed();
+}
+
+void TxEntretien::VerifierAvantChangement(const TxDossier& dossier, const TxParamsConnexion& params)
+{
+    const QString chemin = Rogner(dossier.Chemin);
+    TxDossierAbime::RefuserSiMarque(chemin);
+    QStringList lignes;
+    try {
+        lignes = fb::ValiderBase(ServiceDe(dossier, params), chemin, 10);
+    } catch (const std::exception& e) {
+        if (TxDossierAbime::Noter(chemin, e))
+            throw EDossierAbime(chemin);
+        throw;
+    }
+    const fb::BilanValidation bilan = fb::LireBilanValidation(lignes);
+    if (!bilan.Abimee())
+        return;
+    const QString brut = QStringLiteral("Validation en ligne de %1%2 :\n")
+                             .arg(chemin, bilan.Interrompue ? QStringLiteral(", arrêtée par le moteur") : QString())
+        + bilan.Constats.join(u'\n');
+    JournaliserErreur(QString(), brut);
+    TxDossierAbime::Marquer(chemin, brut);
+    throw EDossierAbime(chemin);
 }
 
 int32_t TxEntretien::Statistiques() { return RecalculerStatistiquesIndex(ConnexionCourante()); }

@@ -20,6 +20,11 @@ public:
     static void Balayer(const TxDossier& dossier);
     // The server's report, its non-blank lines trimmed; empty when it said nothing.
     static QString Verifier(const TxDossier& dossier);
+    // Before anything changes the dossier (an upgrade): its every page read
+    // by the engine's online validation, with the account of params. A
+    // damaged one is marked (core/DossierAbime.h) and refused by
+    // EDossierAbime; the report's lines go to the error log.
+    static void VerifierAvantChangement(const TxDossier& dossier, const TxParamsConnexion& params);
     // The number of user indices whose statistics were recomputed.
     static int32_t Statistiques();
     // Label (Code) and value (Libelle) lines.

@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "core/TacheFond.h"
 #include "core/Versions.h"
+#include "maintenance/Entretien.h"
 #include "maintenance/Sauvegardes.h"
 #include "platform/fb/Compteurs.h"
 #include "platform/rtl/FichiersPartages.h"
@@ -153,7 +154,7 @@ void ExecuterEtape(const QString& chemin, TxConnexion& c, TxConnexion& propre, T
         // The engine's own words: a script's fault is the developer's to read.
         const QString message = MessageDe(e);
         TxCacheConnexionBase::OublierConnexion(&propre);
-        throw EZov(Format(Traduire(QStringLiteral("Le script %s a échoué : %s")), {fichier, message}));
+        throw EZov(Format(Traduire(QStringLiteral("Le script %s a échoué : %s")), {fichier, message}), std::current_exception());
     }
     const QVector<TxEcritureTable> ecrites = ecritures.DepuisPrecedente();
     TxCacheConnexionBase::OublierConnexion(&propre);
@@ -474,6 +475,9 @@ int32_t TxMiseANiveau::MettreANiveau(bool avecSauvegarde, const TxJournalMiseANi
                                      const TxParamsConnexion* parametres)
 {
     TxConnexion& c = Cx(connexion);
+    // Nothing changes a dossier the engine has not read whole: a damaged one
+    // is refused before the first step.
+    TxEntretien::VerifierAvantChangement(DossierCourant(&c), parametres ? *parametres : c.Params());
     const QVector<TxEtapeMiseANiveau> manquantes = EtapesManquantes(&c);
     RendreAuGroupe(DossierCourant(&c));
     MarquerMiseANiveau(true, &c);

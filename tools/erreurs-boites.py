@@ -36,7 +36,13 @@ and a box only through MontrerException:
   answers « Non »; ChoisirParmi names a default (its last argument) when
   its first button would do it; with --questions, the list of them;
 - no sentence of the program (a Traduire literal) speaks of Windows: on
-  this system the system asks for an administrator's authorization.
+  this system the system asks for an administrator's authorization;
+- a sentence names a record as the garage knows it (a number, a code), never
+  by its row id: no id (id, idReglement, p.IdPiece, Id64(id)…) fills a
+  placeholder of a Traduire text (Format, .arg) or of a sentence given with
+  its values to any call (« Refus("Article %d …", {id}) »), the error log and
+  the console aside, unless IDS_PERMIS names that function and value with its
+  reason.
 ui/foundation/MessagesErreur.cpp and core/Echecs.cpp, which make the
 sentence from the raw text, are exempt, and so is each place of EXCEPTIONS
 with its reason. Comments and the insides of literals are ignored; a call
@@ -63,6 +69,14 @@ TRADUCTEURS = {"core/Echecs.cpp", "core/ConnexionErreurs.cpp", "core/ErreursBase
 EXCEPTIONS = {
     # The class and the raw text tell a repeated fault from a new one; never shown.
     ("screens/31-maintenance/Signalement.cpp", "MontrerErreurImprevue"),
+}
+# Ids a sentence may carry: the file, the function and the value, with the reason.
+IDS_PERMIS = {
+    # The yearly archive's file names its closure as the dossier keeps it:
+    # its format does not change, the verification reads it back.
+    ("data/payments/ArchivesReglements.cpp", "Construire", "idCloture"),
+    # The platform's own identifier of the invoice, which the garage reads there.
+    ("screens/26-einvoicing/Textes.cpp", "ResumeFlux", "flux.IdPlateforme"),
 }
 EXTENSIONS = (".cpp", ".h", ".hpp", ".cc")
 
@@ -601,6 +615,66 @@ def verifier_texte(chemin_relatif, texte):
                           (chemin_relatif, ligne_de(code, m.start()), nom_court(m.group(0)), conseil))
     fautes.extend(casse_etrangere(chemin_relatif, texte, code))
     fautes.extend(reemballages(chemin_relatif, code))
+    fautes.extend(ids_dans_les_phrases(chemin_relatif, code, texte))
+    return fautes
+
+
+# A row id, once its conversions are taken off: « id », « idReglement »,
+# « p.IdPiece », « e->ID_TIERS ».
+ID_DE_LIGNE = re.compile(r"^(?:\w+(?:\.|->))*(?:id|Id|ID)(?:[A-Z_]\w*)?$")
+CONVERSION = re.compile(r"^(?:Id64|qlonglong|qulonglong|qint64|int64_t|int32_t|int|long|QVariant(?:::fromValue(?:<[\w:]+>)?)?|"
+                        r"QString::number|static_cast<[\w:]+>)\s*\((.*)\)$", re.S)
+FORMAT = re.compile(r"(?<![\w:])(?:\w+::)*Format\s*\(")
+PHRASE = re.compile(r"\bTraduire(?:Pluriel)?\s*\(")
+# A call whose first argument is a sentence with placeholders, its values in a
+# list after it: Format, or a unit's own refusal (« Refus("Article %d …", {id}) »).
+APPEL = re.compile(r"(?<![\w:])(?:\w+::)*(\w+)\s*\(")
+A_TROUS = re.compile(r'^(?:u8?|QStringLiteral\(\s*u?)?"(?=[^"]*[A-Za-zÀ-ÿ]{3})(?=[^"]*%[ds1-9])(?!\s*(?:SELECT|INSERT|UPDATE|DELETE|EXECUTE)\b)')
+
+
+def sans_conversion(expression):
+    e = expression.strip()
+    while True:
+        m = CONVERSION.match(e)
+        if not m:
+            return e
+        e = m.group(1).strip()
+
+
+def ids_dans_les_phrases(chemin_relatif, code, texte):
+    """Each row id given to a placeholder of a translated sentence."""
+    fautes = []
+    valeurs = []  # (start, end) of each value
+    for m in APPEL.finditer(code):
+        ouvrante = m.end() - 1
+        args = arguments(code, ouvrante, fin_appel(code, ouvrante))
+        if len(args) < 2:
+            continue
+        if not (m.group(1) == "Format" and PHRASE.search(code, args[0][0], args[0][1])) and \
+                not A_TROUS.match(texte[args[0][0]:args[0][1]].strip()):
+            continue
+        # The error log and the console may name a row: a developer reads them.
+        if sortie_permise(code, m.start()):
+            continue
+        liste = code[args[1][0]:args[1][1]]
+        if not liste.strip().startswith("{"):
+            continue
+        ouvre = args[1][0] + liste.index("{")
+        valeurs += arguments(code, ouvre, fermeture(code, ouvre + 1, "{", "}") + 1)
+    for m in PHRASE.finditer(code):
+        fin = fin_appel(code, m.end() - 1)
+        while True:
+            suite = re.match(r"\s*\.\s*arg\s*\(", code[fin:])
+            if not suite:
+                break
+            ouvrante = fin + suite.end() - 1
+            fin = fin_appel(code, ouvrante)
+            valeurs += arguments(code, ouvrante, fin)
+    for debut, fin in valeurs:
+        valeur = re.sub(r"\s+", "", sans_conversion(code[debut:fin]))
+        if ID_DE_LIGNE.match(valeur) and (chemin_relatif, fonction_englobante(code, debut), valeur) not in IDS_PERMIS:
+            fautes.append("%s:%d: une phrase donne l'id %s : nommez la fiche par son numéro ou son code" %
+                          (chemin_relatif, ligne_de(code, debut), valeur))
     return fautes
 
 
@@ -698,6 +772,12 @@ MAUVAIS = {
                              '                      {c, raison}));\n  }\n}\n',
     "migration/AP.cpp": 'void f() {\n  try {\n    g();\n  } catch (const Exception& e) {\n'
                         '    throw EMigration(QStringLiteral("La base ne se lit pas : %1").arg(e.Message())); // FAUTE\n  }\n}\n',
+    "data/payments/BA.cpp": 'QString Refus(qint64 id) {\n  return Format(Traduire(QStringLiteral("Le règlement %d n\'est pas '
+                            'un chèque à remettre.")),\n                {Id64(id)}); // FAUTE\n}\n',
+    "data/catalogue/BB.cpp": 'void f(const TxLigne& d) {\n  throw EZov(Format(Traduire("Article %d introuvable."), {d.IdArticle})); // FAUTE\n}\n',
+    "report/sources/BC.cpp": 'QString f(qint64 idPiece) {\n  return Traduire(QStringLiteral("Le document %1 n\'existe plus."))'
+                             '.arg(qlonglong(idPiece)); // FAUTE\n}\n',
+    "screens/21-x/BD.cpp": 'void f(qint64 id) {\n  if (id < 0)\n    throw Refus("Document de fabrication %d introuvable.", {qlonglong(id)}); // FAUTE\n}\n',
 }
 BONS = {
     "ui/lists/F.cpp": 'void f(const std::exception& e) {\n  // Alerter(TexteException(e)) is what not to do\n'
@@ -751,6 +831,14 @@ BONS = {
                         '  ChoisirParmi(Traduire("Garder la date ?"), {Traduire("Oui"), Traduire("Non")}, TxGenreDialogue::gdQuestion);\n'
                         '  ChoisirParmi(Traduire("Envoyer maintenant ?"), {Traduire("Plus tard"), Traduire("Envoyer")},\n'
                         '               TxGenreDialogue::gdQuestion);\n}\n',
+    "data/payments/AJ.cpp": 'QString f(const TxCheque& c, const QVector<qint64>& ids, const QString& identifiant) {\n'
+                            '  JournaliserErreur(QString(), Format(QStringLiteral("règlement %d"), {Id64(c.Id)}));\n'
+                            '  Format(Traduire("Mot de passe de %s"), {Rogner(identifiant)});\n'
+                            '  Format(Traduire("%s n\'est pas échue."), {LibellePiece(c.IdPiece)});\n'
+                            '  Format(Traduire("%d lignes choisies"), {int(ids.size())});\n'
+                            '  return Format(Traduire("Le règlement %s n\'est pas à remettre."), {c.Numero});\n}\n',
+    "data/documents/AL.cpp": 'QString f(const TxPiece& p) {\n  Executer(QStringLiteral("DELETE FROM X WHERE ID = %d"), {p.Id});\n'
+                             '  return Format(QStringLiteral("%d|%s|%d"), {p.IdTiers, p.Code, p.IdDepot});\n}\n',
 }
 
 

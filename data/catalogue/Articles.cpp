@@ -480,7 +480,7 @@ TxArticle TxArticles::Lire(int32_t id)
         "FROM ARTICLES WHERE ID_ARTICLE = ?"));
     q->Lier(0, id);
     if (!q->Ouvrir())
-        throw EZov(Format(QStringLiteral("Aucun article d'identifiant %d."), {id}));
+        throw EZov(Traduire(QStringLiteral("Cet article n'existe plus.")));
     const TxRequete& r = *q;
     a.Id = r["ID_ARTICLE"].Entier();
     a.Code = r["CODE"].Texte();

@@ -42,7 +42,7 @@ TxDepot TxDepots::Lire(int32_t id)
         "ACTIF FROM DEPOTS WHERE ID_DEPOT = ?"));
     q->Lier(0, id);
     if (!q->Ouvrir())
-        throw EZov(Format(Traduire("Dépôt %d introuvable."), {id}));
+        throw EZov(Traduire("Ce dépôt n'existe plus."));
     TxDepot d;
     d.Id = q->Champ(QStringLiteral("ID_DEPOT")).Entier();
     d.Code = Rogner(q->Champ(QStringLiteral("CODE")).Texte());
@@ -167,7 +167,7 @@ TxEmplacement TxEmplacements::Lire(int32_t id)
         "LEFT JOIN DEPOTS D ON D.ID_DEPOT = E.ID_DEPOT WHERE E.ID_EMPLACEMENT = ?"));
     q->Lier(0, id);
     if (!q->Ouvrir())
-        throw EZov(Format(Traduire("Emplacement %d introuvable."), {id}));
+        throw EZov(Traduire("Cet emplacement n'existe plus."));
     TxEmplacement e;
     e.Id = q->Champ(0).Entier();
     e.IdDepot = q->Champ(1).Entier();

@@ -20,7 +20,7 @@ namespace {
 
 QVariant Id64OuNull(int64_t id) { return id > 0 ? QVariant(qlonglong(id)) : QVariant(); }
 
-EZov Introuvable(int64_t id) { return EZov(Format(Traduire(QStringLiteral("Inventaire %d introuvable.")), {qlonglong(id)})); }
+EZov Introuvable() { return EZov(Traduire(QStringLiteral("Cet inventaire n'existe plus."))); }
 
 EZov PlusEnCours() { return EZov(Traduire(QStringLiteral("Cet inventaire n'est plus en cours : il ne se modifie plus."))); }
 
@@ -38,7 +38,7 @@ int32_t DepotDe(int64_t id)
     auto q = Connexion().Requete(QStringLiteral("SELECT ID_DEPOT FROM INVENTAIRES WHERE ID_INVENTAIRE = ?"));
     q->Lier(0, qlonglong(id));
     if (!q->Ouvrir())
-        throw Introuvable(id);
+        throw Introuvable();
     return q->Champ(0).Entier();
 }
 
@@ -219,7 +219,7 @@ TxInventaire Lire(int64_t id, bool avecPrix)
             "FROM INVENTAIRES I LEFT JOIN DEPOTS D ON D.ID_DEPOT = I.ID_DEPOT WHERE I.ID_INVENTAIRE = ?"));
         q->Lier(0, qlonglong(id));
         if (!q->Ouvrir())
-            throw Introuvable(id);
+            throw Introuvable();
         r.Id = q->Champ("ID_INVENTAIRE").Entier64();
         r.Numero = Rogner(q->Champ("NUMERO").Texte());
         r.DateInventaire = q->Champ("DATE_INVENTAIRE").Date();
@@ -301,7 +301,7 @@ QString EtatExistant(int64_t id)
     auto q = Connexion().Requete(QStringLiteral("SELECT ETAT FROM INVENTAIRES WHERE ID_INVENTAIRE = ?"));
     q->Lier(0, qlonglong(id));
     if (!q->Ouvrir())
-        throw Introuvable(id);
+        throw Introuvable();
     return Rogner(q->Champ(0).Texte());
 }
 

@@ -145,7 +145,7 @@ TxLignePiece NouvelleLigne(int32_t idArticle, int32_t idLigneGamme1, int32_t idL
         "WHERE A.ID_ARTICLE = ?"));
     q->Lier(0, idArticle);
     if (!q->Ouvrir())
-        throw EZov(Format(Traduire(QStringLiteral("Article %d introuvable.")), {idArticle}));
+        throw EZov(Traduire(QStringLiteral("Cet article n'existe plus.")));
     l.IdArticle = q->Champ("ID_ARTICLE").Entier();
     l.CodeArticle = Rogner(q->Champ("CODE").Texte());
     l.LibelleArticle = Rogner(q->Champ("LIBELLE").Texte());
@@ -198,7 +198,7 @@ TxPieceStock Lire(int64_t id)
         "LEFT JOIN PIECES_STOCK O ON O.ID_PIECE = P.ID_PIECE_ORIGINE WHERE P.ID_PIECE = ?"));
     q->Lier(0, qlonglong(id));
     if (!q->Ouvrir())
-        throw EZov(Format(Traduire(QStringLiteral("Document de stock %d introuvable.")), {qlonglong(id)}));
+        throw EZov(Traduire(QStringLiteral("Ce document de stock n'existe plus.")));
     p.Id = q->Champ("ID_PIECE").Entier64();
     p.TypePiece = Rogner(q->Champ("TYPE_PIECE").Texte());
     p.Numero = Rogner(q->Champ("NUMERO").Texte());
@@ -518,7 +518,7 @@ void Annuler(int64_t id, const QString& motif)
     const QString type = Rogner(
         Connexion().ScalaireChaine(QStringLiteral("SELECT TYPE_PIECE FROM PIECES_STOCK WHERE ID_PIECE = ?"), {qlonglong(id)}, QString()));
     if (type.isEmpty())
-        throw EZov(Format(Traduire(QStringLiteral("Document de stock %d introuvable.")), {qlonglong(id)}));
+        throw EZov(Traduire(QStringLiteral("Ce document de stock n'existe plus.")));
     Connexion().DansTransaction([&] {
         QVector<int64_t> mouvements;
         {

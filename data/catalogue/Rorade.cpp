@@ -188,7 +188,7 @@ void EnregistrerArticleRivura(const TxArticleRivura& donnees)
     const QString type = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT TYPE_ARTICLE FROM ARTICLES WHERE ID_ARTICLE = ?"),
                                                            {d.IdArticle}, QString()));
     if (type.isEmpty())
-        throw EZov(Format(Traduire(QStringLiteral("Article %d introuvable.")), {d.IdArticle}));
+        throw EZov(Traduire(QStringLiteral("Cet article n'existe plus.")));
     if (!NatureConvient(d.Nature, type))
         throw EZov(Format(Traduire(QStringLiteral("La nature « %s » ne convient pas à cette fiche : elle a été créée pour "
                                                   "autre chose, et cela ne se change plus. Créez une fiche neuve.")),

@@ -69,7 +69,7 @@ TxAbattementPeinture TxAbattementsPeinture::Lire(int32_t id)
         "SELECT ID_ABATTEMENT, HEURES_MIN, TAUX, VERSION_LIGNE FROM ABATTEMENTS_PEINTURE WHERE ID_ABATTEMENT = ?"));
     q->Lier(0, id);
     if (!q->Ouvrir())
-        throw EZov(Format(Traduire(QStringLiteral("Palier d'abattement %d introuvable.")), {id}));
+        throw EZov(Traduire(QStringLiteral("Ce palier d'abattement n'existe plus.")));
     return DepuisLigne(*q);
 }
 

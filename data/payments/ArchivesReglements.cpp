@@ -42,7 +42,7 @@ TxClotureLue LireCloture(qint64 idCloture)
         QStringLiteral("SELECT NATURE, DU, AU, NB, TOTAL, CUMUL, EMPREINTE FROM CLOTURES_REGLEMENTS WHERE ID_CLOTURE = ?"));
     q->LierPositions({Id64(idCloture)});
     if (!q->Ouvrir())
-        throw EZov(Format(Traduire(QStringLiteral("La clôture %d n'existe pas.")), {idCloture}));
+        throw EZov(Traduire(QStringLiteral("Cette clôture n'existe plus.")));
     TxClotureLue c;
     c.Nature = Rogner(q->Champ("NATURE").Texte());
     c.Du = q->Champ("DU").Date().SansHeure();

@@ -427,9 +427,13 @@ TxPieceVente TxRelances::FactureIndemnite(int32_t idTiers, const QVector<qint64>
     for (qint64 id : idsPieces) {
         const auto it = std::find_if(proposees.cbegin(), proposees.cend(), [&](const TxIndemniteProposee& p) { return p.IdPiece == id; });
         // Twice in the list would charge one invoice twice.
-        if (it == proposees.cend() || pris.contains(id))
-            throw EZov(Format(Traduire(QStringLiteral("La facture %d n'est pas échue, est en litige, ou a déjà porté son indemnité.")),
-                              {Id64(id)}));
+        if (it == proposees.cend() || pris.contains(id)) {
+            const QString facture = LibellePiece(id);
+            if (facture.isEmpty())
+                throw EZov(Traduire(QStringLiteral("Une des factures choisies n'existe plus.")));
+            throw EZov(Format(Traduire(QStringLiteral("%s n'est pas échue, est en litige, ou a déjà porté son indemnité.")),
+                              {Capitaliser(facture)}));
+        }
         pris.append(id);
         TxLigneVente l;
         l.Ordre = int32_t(pris.size());

@@ -81,9 +81,14 @@ bool TenirCheque(qint64 id, TxChequeRemise& c)
     }
 }
 
+// Named by its number, as the garage knows it; a payment gone meanwhile has none.
 QString RefusCheque(qint64 id)
 {
-    return Format(Traduire(QStringLiteral("Le règlement %d n'est pas un chèque à remettre : remis, supprimé ou annulé.")), {Id64(id)});
+    const QString numero = Rogner(Connexion().ScalaireChaine(
+        QStringLiteral("SELECT NUMERO FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"), {Id64(id)}, QString()));
+    if (numero.isEmpty())
+        return Traduire(QStringLiteral("Un des chèques cochés n'existe plus : il a pu être supprimé sur un autre poste."));
+    return Format(Traduire(QStringLiteral("Le règlement %s n'est pas un chèque à remettre : remis, supprimé ou annulé.")), {numero});
 }
 
 } // namespace

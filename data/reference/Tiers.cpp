@@ -244,7 +244,8 @@ void TxTiers::Lire(int32_t idTiers, const QString& typeTiers, TxFicheTiers& fich
         "WHERE T.ID_TIERS = ? AND T.TYPE_TIERS = ?"));
     q->LierPositions({idTiers, typeTiers});
     if (!q->Ouvrir())
-        throw EZov(Format(QStringLiteral("Aucun tiers de type %s d'identifiant %d."), {typeTiers, idTiers}));
+        throw EZov(typeTiers == QLatin1String("FOURNISSEUR") ? Traduire(QStringLiteral("Ce fournisseur n'existe plus."))
+                                                            : Traduire(QStringLiteral("Ce client n'existe plus.")));
     fiche.Id = q->Champ(0).Entier();
     fiche.Code = Texte(q->Champ(1));
     fiche.Statut = Texte(q->Champ(2));

@@ -52,7 +52,7 @@ TxAtelier TxAteliers::Lire(int32_t id)
     auto q = Connexion().Requete(SqlAteliers + QStringLiteral(" WHERE ID_ATELIER = :ID"));
     q->Lier(QStringLiteral("ID"), id);
     if (!q->Ouvrir())
-        throw EZov(Format(Traduire("Atelier %d introuvable."), {id}));
+        throw EZov(Traduire("Cet atelier n'existe plus."));
     return AtelierDeRequete(*q, 0);
 }
 

@@ -806,7 +806,7 @@ TxVehicule TxVehicules::Lire(int32_t id)
     auto q = Connexion().Requete(SqlVehicule);
     q->Lier(0, id);
     if (!q->Ouvrir())
-        throw EZov(Format(Traduire("Véhicule %d introuvable."), {id}));
+        throw EZov(Traduire("Ce véhicule n'existe plus."));
     LireVehicule(*q, v);
     q->Fermer();
     v.Controles = ControlesDuVehicule(v.Id);
@@ -1503,7 +1503,7 @@ TxMarqueVehicule TxMarquesVehicule::Lire(int32_t id)
         QStringLiteral("SELECT ID_MARQUE, NOM, ACTIF, VERSION_LIGNE FROM MARQUES_VEHICULE WHERE ID_MARQUE = ?"));
     q->Lier(0, id);
     if (!q->Ouvrir())
-        throw EZov(Format(Traduire("Marque %d introuvable."), {id}));
+        throw EZov(Traduire("Cette marque n'existe plus."));
     return LireMarque(*q);
 }
 
@@ -1597,7 +1597,7 @@ TxModeleVehicule TxModelesVehicule::Lire(int32_t id)
     auto q = Connexion().Requete(SqlModeles + QStringLiteral(" WHERE D.ID_MODELE = ?"));
     q->Lier(0, id);
     if (!q->Ouvrir())
-        throw EZov(Format(Traduire("Modèle %d introuvable."), {id}));
+        throw EZov(Traduire("Ce modèle n'existe plus."));
     return LireModele(*q);
 }
 
@@ -1684,7 +1684,7 @@ TxTarifPeinture TxTarifsPeinture::Lire(int32_t id)
     auto q = Connexion().Requete(SqlTarifs + QStringLiteral(" WHERE ID_TARIF_PEINTURE = ?"));
     q->Lier(0, id);
     if (!q->Ouvrir())
-        throw EZov(Format(Traduire("Tarif peinture %d introuvable."), {id}));
+        throw EZov(Traduire("Ce tarif de peinture n'existe plus."));
     return LireTarif(*q);
 }
 

@@ -3,13 +3,15 @@
 //   zov-mettre-a-niveau [--maintenant=AAAA-MM-JJTHH:MM:SS] [--attente-serveur=SECONDES] [code...]
 // Without a code, every dossier this workstation knows (archives aside:
 // they stay as they were made); with codes, those dossiers. A dossier
-// upgraded by a newer program is named and left alone. A call to a server
+// upgraded by a newer program is named and left alone, a damaged one is
+// refused with its sentence before anything changes. A call to a server
 // that waits says so after a few seconds and is given up at the bound
 // (300 s by default, core/AttenteServeur.h): that dossier fails, the next
 // ones are tried. Exit code 1 when any dossier failed or was left alone,
 // 2 for a wrong command line.
 #include "core/AttenteServeur.h"
 #include "core/Connexion.h"
+#include "core/DossierAbime.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/StatistiquesIndex.h"
@@ -54,8 +56,12 @@ bool MettreANiveauDossier(const TxDossier& d)
             }
         }
     } catch (const std::exception& e) {
-        Ecrire(stderr, Format(Traduire(QStringLiteral("%s : la mise à niveau a échoué : %s")),
-                              {d.Code, TxAttenteServeur::Texte(e, TxAttenteServeur::ServeurDe(TxConnexion::ParamsDossier(d.Chemin)))}));
+        const QString texte = TxAttenteServeur::Texte(e, TxAttenteServeur::ServeurDe(TxConnexion::ParamsDossier(d.Chemin)));
+        // A damaged file's sentence names its dossier, and nothing was changed.
+        if (TxDossierAbime::EstAbime(e))
+            Ecrire(stderr, texte);
+        else
+            Ecrire(stderr, Format(Traduire(QStringLiteral("%s : la mise à niveau a échoué : %s")), {d.Code, texte}));
         ok = false;
     }
     try {

@@ -29,6 +29,17 @@ namespace zov::fb {
 
 using namespace interne;
 
+namespace {
+
+// The attachments left broken by a consistency check (AttachementsEnPanne).
+std::atomic<int>& EnPanne()
+{
+    static std::atomic<int> n{0};
+    return n;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // Client library
 
@@ -109,13 +120,15 @@ void ArreterBibliotheques()
 
 } // namespace
 
+int AttachementsEnPanne() { return EnPanne().load(); }
+
 bool Arreter()
 {
     // A call given up at its bound may still wait inside the client on a
     // server that stopped (its own connection timeout is three minutes),
     // and the client's end waits for every call: then it is waited for a
     // moment only, on a thread of its own.
-    if (AppelsAbandonnes() == 0) {
+    if (AppelsAbandonnes() == 0 && AttachementsEnPanne() == 0) {
         ArreterBibliotheques();
         return true;
     }
@@ -281,6 +294,8 @@ struct EtatAttachement : std::enable_shared_from_this<EtatAttachement> {
     IAttachment* AVeiller = nullptr;
     std::atomic<int> Borne{0};
     std::atomic<bool> Coupe{false};
+    // A consistency check of the engine met here: never detached.
+    std::atomic<bool> EnPanne{false};
     QString Serveur; // "hôte/port"; empty for the embedded engine
     std::mutex VerrouEvenements;
     std::vector<std::function<void()>> Annulations; // cancel queued events before detaching
@@ -307,6 +322,22 @@ int BorneDe(const EtatAttachement& etat) { return etat.Borne.load(std::memory_or
 const QString& ServeurDe(const EtatAttachement& etat) { return etat.Serveur; }
 
 bool BorneDepassee(const EtatAttachement& etat) { return etat.Coupe.load(); }
+
+void NoterEchec(EtatAttachement& etat, IStatus* status)
+{
+    // A server detaches it as any other.
+    if (!etat.Serveur.isEmpty())
+        return;
+    for (const intptr_t* p = status->getErrors(); p && *p != isc_arg_end;) {
+        const intptr_t type = *p++;
+        if (type == isc_arg_gds && *p == isc_bug_check) {
+            if (!etat.EnPanne.exchange(true))
+                ++EnPanne();
+            return;
+        }
+        p += type == isc_arg_cstring ? 2 : 1;
+    }
+}
 
 void AnnulerAppel(EtatAttachement& etat, bool couper)
 {
@@ -480,6 +511,15 @@ void Attachement::Detacher()
             t->Annuler();
         } catch (...) {
         }
+    }
+    // After a consistency check the embedded engine never returns from the
+    // detach: the attachment is left, its client side with it.
+    if (FEtat->EnPanne.load()) {
+        FEtat->Att = nullptr;
+        FEtat->LibererGardees();
+        std::lock_guard l(FEtat->VerrouVeille);
+        FEtat->AVeiller = nullptr;
+        return;
     }
     // Kept statements are the attachment's: freed on the engine before it goes.
     FEtat->LibererGardees();

@@ -92,6 +92,11 @@ Firebird::IMaster* Maitre(const QString& bibliotheque = {});
 // False when a call given up at its bound still holds the client after a
 // moment: the program then ends without it (std::_Exit).
 bool Arreter();
+// Attachments a consistency check of the engine left broken since the
+// process started (a damaged file): the embedded engine never comes back
+// from their detach, so they are left as they are, and Arreter waits for the
+// client's end a moment only, as after a call given up at its bound.
+int AttachementsEnPanne();
 
 // A transaction that can be started, committed and started again. Read
 // committed, record version, no wait, read-write, as every write of the

@@ -57,6 +57,9 @@ I* AttacherBorne(const QString& serveur, int borneMs, const QString& quoi, std::
 }
 // The failure of a call whose bound passed, as the engine's lost server.
 [[noreturn]] void LeverCoupure(IMaster* maitre, IStatus* status, const EtatAttachement& etat);
+// A failed call on the attachment: a consistency check of the embedded
+// engine (isc_bug_check, a damaged file) leaves it broken (AttachementsEnPanne).
+void NoterEchec(EtatAttachement& etat, IStatus* status);
 
 // One reference to an interface of the client, released when the holder
 // goes unless handed on (Lacher) or ended by Terminer.
@@ -118,6 +121,8 @@ public:
             return;
         if (FEtat && BorneDepassee(*FEtat))
             LeverCoupure(FMaitre, &FStatus, *FEtat);
+        if (FEtat)
+            NoterEchec(*FEtat, &FStatus);
         Lever(FMaitre, &FStatus);
     }
     void Effacer() { FStatus.init(); }

@@ -3,6 +3,8 @@
 #include "platform/fb/Interne.h"
 #include "platform/rtl/Signaux.h"
 
+#include <QRegularExpression>
+
 #include <ibase.h>
 
 #include <functional>
@@ -236,6 +238,30 @@ QStringList ValiderBase(const ParametresService& p, const QString& base, int del
     spb.Marque(isc_action_svc_validate).Texte(isc_spb_dbname, base).Entier(isc_spb_val_lock_timeout, delaiVerrouSecondes);
     s.Executer(spb.Octets(), [&](const QString& l) { r << l; });
     return r;
+}
+
+BilanValidation LireBilanValidation(const QStringList& lignes)
+{
+    static const QRegularExpression heure(QStringLiteral("^\\d{1,2}:\\d{2}:\\d{2}(?:\\.\\d+)?\\s+"));
+    static const QRegularExpression table(QStringLiteral("^Relation \\d+ \\(.*\\)(.*)$"));
+    BilanValidation b;
+    QString tableOuverte; // the heading not concluded yet
+    for (const QString& brute : lignes) {
+        const QString l = brute.trimmed().remove(heure);
+        if (l.startsWith(QLatin1String("Error"))) {
+            ++b.Erreurs;
+            b.Constats << l;
+        } else if (const QRegularExpressionMatch m = table.match(l); m.hasMatch()) {
+            tableOuverte = m.captured(1).trimmed().isEmpty() ? l : QString();
+        } else if (l.startsWith(QLatin1String("Validation finished")) && !tableOuverte.isEmpty()) {
+            break;
+        }
+    }
+    if (!tableOuverte.isEmpty()) {
+        b.Interrompue = true;
+        b.Constats << tableOuverte;
+    }
+    return b;
 }
 
 } // namespace zov::fb

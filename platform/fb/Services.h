@@ -38,4 +38,19 @@ void BalayerBase(const ParametresService& p, const QString& base);
 // Online validation: every output line, in order (blank ones included).
 QStringList ValiderBase(const ParametresService& p, const QString& base, int delaiVerrouSecondes);
 
+// What an online validation's report says. The engine tells its findings
+// only there, one line each (« Error: … », after the time of the line), and
+// a page it cannot read at all stops it inside a table without a word: the
+// report then ends on that table's heading (« Relation 178 (…) »), before its
+// conclusion (« … is ok », « … : 2 ERRORS found »), « Validation finished »
+// all the same.
+struct BilanValidation {
+    int Erreurs = 0;
+    bool Interrompue = false;
+    // The lines of its errors, then the heading of the table it stopped in.
+    QStringList Constats;
+    bool Abimee() const { return Erreurs > 0 || Interrompue; }
+};
+BilanValidation LireBilanValidation(const QStringList& lignes);
+
 } // namespace zov::fb

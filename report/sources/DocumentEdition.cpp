@@ -154,7 +154,7 @@ void TxSourceEditions::DeclarerDocument(qint64 id)
 {
     const zov::TxPieceVente piece = zov::TxPiecesVente::Charger(id);
     if (!piece.Existant)
-        throw ExReport(Format(Traduire(QStringLiteral("Le document %d n'existe plus.")), {id}));
+        throw ExReport(Traduire(QStringLiteral("Ce document n'existe plus.")));
     DeclarerPiece(piece);
 }
 

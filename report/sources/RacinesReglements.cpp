@@ -103,7 +103,7 @@ void TxSourceEditions::DeclarerRelanceDe(const TxRelance& relance)
 void TxSourceEditions::DeclarerReleve(int32_t idTiers)
 {
     if (FConnexion->ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE ID_TIERS = ?"), {idTiers}, 0) == 0)
-        throw ExReport(Format(Traduire(QStringLiteral("Le client %d n'existe plus.")), {idTiers}));
+        throw ExReport(Traduire(QStringLiteral("Ce client n'existe plus.")));
     const DateHeure aujourdhui = AujourdhuiEdition();
     QVector<TxEcheance> echeances;
     for (const TxEcheance& e : TxEcheancier::Ouvertes(idTiers))

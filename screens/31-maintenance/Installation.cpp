@@ -5,6 +5,7 @@
 #include "screens/31-maintenance/Sauvegarde.h"
 #include "screens/31-maintenance/Signalement.h"
 
+#include "core/DossierAbime.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 
@@ -20,6 +21,8 @@ void InstallerEcransMaintenance()
     SurSignalerIncident = [](QWidget* proprietaire, const TxIncident& incident) {
         MontrerSignalement(proprietaire, incident);
     };
+    // A dossier met damaged: its incident for the support, and its box.
+    SurDossierAbime = AnnoncerDossierAbime;
 }
 
 } // namespace zov

@@ -1,6 +1,9 @@
 #include "screens/31-maintenance/Signalement.h"
 #include "core/Types.h"
+#include "core/DossierAbime.h"
 #include "core/Echecs.h"
+#include "core/Session.h"
+#include "maintenance/EnvoiIncidents.h"
 #include "platform/rtl/JournalErreurs.h"
 #include "ui/foundation/MessagesErreur.h"
 #include "core/Format.h"
@@ -263,6 +266,18 @@ void EnvoyerEnFond(const TxIncident& incident, TxFenetreErreur* fenetre)
             },
             Qt::QueuedConnection);
     });
+}
+
+void AnnoncerDossierAbime(const QString& chemin, const QString& brut)
+{
+    NoterAction(QStringLiteral("dossier abîmé"));
+    TxIncident incident = NouvelIncident(TxGenreIncident::giException);
+    incident.Classe = QStringLiteral("EDossierAbime");
+    incident.Message = brut;
+    incident.Contexte.Annexe = chemin;
+    MettreEnAttente(incident);
+    if (Session().EstOuverte() && TxDossierAbime::Annoncer(chemin))
+        Alerter(TexteDossierAbime(chemin));
 }
 
 void MontrerErreurImprevue(const std::exception& e)

@@ -66,6 +66,11 @@ void EnvoyerEnFond(const TxIncident& incident, TxFenetreErreur* fenetre);
 // Every exception but the silent abort; one error is shown twice in a row
 // at most, none while an error window of this handling is open.
 void MontrerErreurImprevue(const std::exception& e);
+// The first damage met in a dossier's file (SurDossierAbime): its incident
+// in the queue of the support report (the engine's raw text, never shown),
+// and once a session is open one box naming the dossier and the remedy,
+// unless a failure's box said it already (the login says it in its banner).
+void AnnoncerDossierAbime(const QString& chemin, const QString& brut);
 // Once the main window exists: configuration, palette, context, the breadcrumb
 // of the start and the re-send of the queue.
 void ConfigurerIncidents(const TxConfigIncidents& config, const TxCouleursAPropos& couleurs,

@@ -189,7 +189,7 @@ TEST_F(MenuTraitements, UneEntreeSupprimeeEntreTemps)
               QStringLiteral("L'entrée du menu Traitements n'a pas pu être enregistrée."));
     EXPECT_EQ(e.Libelle, QStringLiteral("A bis"));
     EXPECT_EQ(Refus<EZov>([&] { TxMenuTraitements::Charger(a); }),
-              QStringLiteral("L'entrée %1 du menu Traitements n'existe plus.").arg(a));
+              QStringLiteral("Cette entrée du menu Traitements n'existe plus."));
     EXPECT_TRUE(TxMenuTraitements::Lister(false).isEmpty());
 }
 

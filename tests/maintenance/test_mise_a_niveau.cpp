@@ -1,5 +1,6 @@
 // The upgrade against a small list of its own beside a test program folder,
 // on a copy of the model in a data root.
+#include "core/DossierAbime.h"
 #include "core/Journal.h"
 #include "core/Postes.h"
 #include "core/Session.h"
@@ -344,6 +345,44 @@ TEST_F(MiseANiveau, UnPosteEnRetardArreteApresLaSauvegarde)
     EXPECT_EQ(s[0].CodeDossier, u"ESSAI");
     EXPECT_EQ(TxMiseANiveau::EtapesManquantes().size(), 1);
     EXPECT_TRUE(Marque().isNull());
+}
+
+// The engine reads the dossier whole before the first step: index pages
+// overwritten (which a backup never reads) stop it there, with the
+// dossier's sentence; no backup, no step, and no save after it.
+TEST_F(MiseANiveau, UnDossierAbimeEstRefuseAvantSaPremiereEtape)
+{
+    Liste(QStringLiteral("db/126-accords.sql|SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ACCORDS'|>0|Accords\n"));
+    Script(QStringLiteral("126-accords.sql"), QStringLiteral("CREATE TABLE ACCORDS (ID INTEGER);\n"));
+    const int relation = Connexion().ScalaireEntier(
+        QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PARAMETRES'"), {}, 0);
+    Connexion().Fermer();
+    {
+        // Every index page of the table (type 7, its table at byte 28) overwritten.
+        QFile f(FDossier.Chemin);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray d = f.readAll();
+        const int page = uchar(d[16]) | (uchar(d[17]) << 8);
+        int abimees = 0;
+        for (qsizetype p = page; p + page <= d.size(); p += page)
+            if (d[p] == 7 && (uchar(d[p + 28]) | (uchar(d[p + 29]) << 8)) == relation) {
+                d.replace(p, page, QByteArray(page, char(0x5A)));
+                ++abimees;
+            }
+        ASSERT_GT(abimees, 0);
+        f.seek(0);
+        f.write(d);
+    }
+    Connexion().Ouvrir(FRacine.Params(FDossier.Chemin));
+    QStringList journal;
+    const QString phrase = TexteDossierAbime(FDossier.Chemin);
+    EXPECT_EQ(zov::test::Refus([&] { TxMiseANiveau::MettreANiveau(true, [&](const QString& l) { journal << l; }); }), phrase);
+    EXPECT_TRUE(journal.isEmpty()) << journal.join(u'\n').toStdString();
+    EXPECT_TRUE(TxSauvegardes::Lister().isEmpty());
+    EXPECT_EQ(TxMiseANiveau::EtapesManquantes().size(), 1);
+    EXPECT_EQ(zov::test::Refus([] { Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("DELETE FROM JOURNAL_AUDIT")); }); }),
+              phrase);
+    TxDossierAbime::Oublier();
 }
 
 TEST_F(MiseANiveau, ErreurPrevueSelonLeNiveau)

@@ -276,7 +276,9 @@ QStringList LignesEnvoi(const QVector<TxEnvoiPiece>& envois)
 {
     QStringList r;
     for (const TxEnvoiPiece& e : envois) {
-        const QString document = e.Numero.isEmpty() ? Format(Traduire("Document %d"), {e.IdPiece})
+        // A draft has no number: its customer names it.
+        const QString document = e.Numero.isEmpty() ? (e.Client.isEmpty() ? Traduire("Un brouillon")
+                                                                          : Format(Traduire("Le brouillon de %s"), {e.Client}))
                                  : e.Client.isEmpty() ? e.Numero
                                                       : Format(QStringLiteral("%s (%s)"), {e.Numero, e.Client});
         r << (e.Envoye ? Format(Traduire("%s : envoyé par e-mail à %s"), {document, e.Adresse})

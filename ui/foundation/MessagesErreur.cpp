@@ -1,5 +1,6 @@
 #include "ui/foundation/MessagesErreur.h"
 #include "core/Connexion.h"
+#include "core/DossierAbime.h"
 #include "core/Echecs.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
@@ -21,6 +22,9 @@ int MontrerException(const std::exception& e, const QString& titre, const QStrin
     else if (!x.Brut.isEmpty())
         JournaliserErreur(QString(), x.Brut);
     // A commit without its answer may have landed: never « … n'a pas abouti ».
+    // A damaged dossier said in this box: its announcement does not say it again.
+    if (QString chemin; TxDossierAbime::EstAbime(e, &chemin))
+        TxDossierAbime::Annoncer(chemin);
     const QString message = echec.isEmpty() || EstValidationIncertaine(e)
         ? x.Phrase
         : echec + QStringLiteral(" : ") + SuiteApresDeuxPoints(x.Phrase);

@@ -1,6 +1,7 @@
 #include "ui/shell/Demarrage.h"
 #include "core/AttenteServeur.h"
 #include "core/Connexion.h"
+#include "core/DossierAbime.h"
 #include "core/DossierProvisoire.h"
 #include "core/Echecs.h"
 #include "core/Format.h"
@@ -434,10 +435,12 @@ bool OuvrirBaseAuDemarrage()
                                  "Vérifiez ce compte sur le serveur Firebird et son mot de passe dans %2 "
                                  "(« ZovRivura proteger-config » après l'avoir retapé).")
                       .arg(Rogner(params.Utilisateur), config);
-        // A refusal the program explains is a warning, a fault an error.
+        // A refusal the program explains is a warning, a fault an error; a
+        // damaged file is no server's fault: its sentence says it.
+        const QString entete = TxDossierAbime::EstAbime(e) ? QString()
+                                                           : QStringLiteral("Connexion au serveur Firebird impossible.\r\n\r\n");
         BoiteDemarrage(ClasserEchec(e).Explique() ? TxBoiteDemarrage::bdAlerte : TxBoiteDemarrage::bdErreur,
-                       QStringLiteral("Connexion au serveur Firebird impossible.\r\n\r\n%1\r\n\r\nBase : %2\r\nConfiguration : %3")
-                           .arg(message, params.ChaineBase(), config));
+                       entete + QStringLiteral("%1\r\n\r\nBase : %2\r\nConfiguration : %3").arg(message, params.ChaineBase(), config));
         return false;
     }
 }

@@ -1,4 +1,5 @@
 #include "ui/shell/Login.h"
+#include "core/DossierAbime.h"
 #include "core/Echecs.h"
 #include "core/Exemple.h"
 #include "core/Format.h"
@@ -83,6 +84,9 @@ QString LireDernierUtilisateur()
 
 QString TfrmLogin::TexteDossierFerme(const std::exception& e)
 {
+    // A damaged file is said for what it is, with its remedy.
+    if (TxDossierAbime::EstAbime(e))
+        return TexteException(e);
     const TxPhrase phrase = TexteException(e);
     QString m = phrase;
     m.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
@@ -754,6 +758,14 @@ void TfrmLogin::DemanderNom(TxUtilisateur& u)
 
 bool TfrmLogin::Connecter()
 {
+    // A dossier met damaged in this process stays refused, whatever a new
+    // try would read.
+    if (const QString choisi =
+            lstDossier && !lstDossier->Valeur().isEmpty() ? lstDossier->Valeur() : Connexion().Params().Chemin;
+        TxDossierAbime::EstMarque(choisi)) {
+        AfficherBanniere(TexteDossierAbime(choisi), true, true);
+        return false;
+    }
     // The dossier the list names is the one signed into: one that did not
     // open is tried again, what was typed kept.
     if (lstDossier && !lstDossier->Valeur().isEmpty() && !Pareil(lstDossier->Valeur(), FDossierOuvert)) {
@@ -828,6 +840,11 @@ bool TfrmLogin::Connecter()
             u = TxUtilisateurs::Authentifier(identifiant, motDePasse);
         } catch (const std::exception& e) {
             motDePasse.fill(u'\0');
+            // A damaged file is no wrong password: said as it is, the fields left.
+            if (TxDossierAbime::EstAbime(e)) {
+                AfficherBanniere(TexteException(e), true, true);
+                return false;
+            }
             edtMotDePasse->SetTexte(QString());
             edtMotDePasse->SetEnErreur(true);
             edtIdentifiant->SetEnErreur(true);
@@ -863,6 +880,17 @@ bool TfrmLogin::Connecter()
         }
         bool recommencer = false;
         const bool ouverte = OuvrirSession(u, recommencer);
+        // Damage met on the way (a read whose failure the opening passes
+        // over): the session does not begin.
+        if (ouverte && TxDossierAbime::EstMarque(Connexion().Params().Chemin)) {
+            Session().Fermer();
+            try {
+                PoserContexteSession(0, QString());
+            } catch (const std::exception&) {
+            }
+            AfficherBanniere(TexteDossierAbime(Connexion().Params().Chemin), true, true);
+            return false;
+        }
         if (!recommencer)
             return ouverte;
     }

@@ -104,7 +104,7 @@ void ControlerArticle(int32_t id, TxLigneFabrication* ligne)
         "COALESCE(FABRICATION_PREALABLE, FALSE) FROM ARTICLES WHERE ID_ARTICLE = ?"));
     q->Lier(0, id);
     if (!q->Ouvrir())
-        throw Refus("Article %d introuvable.", {id});
+        throw Refus("Cet article n'existe plus.");
     const QString code = Rogner(q->Champ(0).Texte());
     if (Rogner(q->Champ(2).Texte()) != QLatin1String("NOMENCLATURE") || !q->Champ(5).Booleen() || !q->Champ(6).Booleen())
         throw Refus("%s n'est pas une nomenclature à fabrication préalable : seule celle-la se fabrique et a un stock.",
@@ -226,12 +226,12 @@ TxPieceFabrication TxFabrication::Lire(int64_t id)
         "LEFT JOIN PIECES_STOCK O ON O.ID_PIECE = P.ID_PIECE_ORIGINE WHERE P.ID_PIECE = ?"));
     q->Lier(0, qlonglong(id));
     if (!q->Ouvrir())
-        throw Refus("Document de fabrication %d introuvable.", {qlonglong(id)});
+        throw Refus("Ce document de fabrication n'existe plus.");
     p.Id = q->Champ(0).Entier64();
     p.TypePiece = Rogner(q->Champ(1).Texte());
-    if (!EstTypeFabrication(p.TypePiece))
-        throw Refus("Le document %d n'est ni un ordre ni un bon de fabrication.", {qlonglong(id)});
     p.Numero = Rogner(q->Champ(2).Texte());
+    if (!EstTypeFabrication(p.TypePiece))
+        throw Refus("Le document %s n'est ni un ordre ni un bon de fabrication.", {p.Numero});
     p.DatePiece = q->Champ(3).Date();
     p.IdDepot = q->Champ(4).Entier();
     p.CodeDepot = Rogner(q->Champ(5).Texte());
@@ -538,7 +538,7 @@ void TxFabrication::Annuler(int64_t id, const QString& raison)
         // Read again inside: another workstation may have cancelled it meanwhile.
         QString type, etat;
         if (!TypeEtEtat(id, type, etat))
-            throw Refus("Document de fabrication %d introuvable.", {qlonglong(id)});
+            throw Refus("Ce document de fabrication n'existe plus.");
         refuser(etat);
         if (p.EstOrdre()) {
             PoserReliquats(p, -1);

@@ -5,6 +5,7 @@
 #include "core/Langue.h"
 #include "core/ValeursSql.h"
 #include "data/payments/Banques.h"
+#include "data/payments/Financier.h"
 #include "data/payments/Reglements.h"
 #include "data/reference/Compteurs.h"
 #include "data/reference/ListesChoix.h"
@@ -21,6 +22,15 @@ namespace {
 using sepa::Id64;
 using sepa::Refuser;
 using sepa::TexteDe;
+
+// An instalment as the garage knows it: its document, named and numbered
+// (« la facture FA-000012 »); empty when it is gone.
+QString NommerEcheance(qint64 idEcheance)
+{
+    const qint64 piece = Connexion().ScalaireInt64(QStringLiteral("SELECT ID_PIECE FROM PIECES_VENTE_ECHEANCES WHERE ID_ECHEANCE = ?"),
+                                                   {Id64(idEcheance)}, 0);
+    return piece > 0 ? LibellePiece(piece) : QString();
+}
 
 // An instalment as the batch needs it: the listed fields and the mandate
 // memory of its customer, read by the same statement.
@@ -109,7 +119,8 @@ void TenirEcheances(const QVector<TxDebit>& debits)
                                   && !q->Champ("LITIGE").Booleen(false);
             q->Fermer();
             if (!pareille)
-                Refuser("L'échéance %d n'est plus à prélever : réglée, en litige ou d'un autre mode.", {e.IdEcheance});
+                Refuser("L'échéance de %s (%s) n'est plus à prélever : réglée, en litige ou d'un autre mode.",
+                        {LibellePiece(e.IdPiece), e.NomTiers.isEmpty() ? e.CodeTiers : e.NomTiers});
         }
     }
 }
@@ -184,8 +195,12 @@ qint64 TxPrelevements::Creer(DateHeure datePrelevement, int32_t idBanque, const 
             continue;
         vues.insert(id);
         const auto it = ouvertes.constFind(id);
-        if (it == ouvertes.constEnd())
-            Refuser("L'échéance %d n'est plus à prélever : réglée, en litige ou d'un autre mode.", {id});
+        if (it == ouvertes.constEnd()) {
+            const QString piece = NommerEcheance(id);
+            if (piece.isEmpty())
+                Refuser("Une des échéances cochées n'existe plus.");
+            Refuser("L'échéance de %s n'est plus à prélever : réglée, en litige ou d'un autre mode.", {piece});
+        }
         const TxEcheanceAPrelever& e = it->Echeance;
         if (!e.Anomalie.isEmpty())
             Refuser("%s (%s) : %s", {e.NumeroPiece, e.NomTiers, e.Anomalie});

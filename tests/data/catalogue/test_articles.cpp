@@ -295,7 +295,7 @@ TEST_F(Articles, TypesEtNouvelArticle)
     const int32_t id = Article("A1");
     EXPECT_FALSE(TxArticles::CodeExiste(QStringLiteral(" A1 "), id));
     EXPECT_TRUE(TxArticles::CodeExiste(QStringLiteral("A1"), 0));
-    EXPECT_EQ(Refus([] { TxArticles::Lire(999); }), QStringLiteral("Aucun article d'identifiant 999."));
+    EXPECT_EQ(Refus([] { TxArticles::Lire(999); }), QStringLiteral("Cet article n'existe plus."));
 }
 
 } // namespace

@@ -49,7 +49,7 @@ TEST_F(Depots, EnregistrerSansToucherAuPrincipal)
 
     TxDepots::Supprimer(id);
     EXPECT_EQ(Refus([&] { TxDepots::Enregistrer(d); }), QStringLiteral("Le dépôt n'a pas pu être enregistré."));
-    EXPECT_EQ(Refus([&] { TxDepots::Lire(id); }), QStringLiteral("Dépôt %1 introuvable.").arg(id));
+    EXPECT_EQ(Refus([&] { TxDepots::Lire(id); }), QStringLiteral("Ce dépôt n'existe plus."));
 }
 
 TEST_F(Depots, HistoriqueEtStockDuDepot)
@@ -89,7 +89,7 @@ TEST_F(Depots, Emplacements)
 
     TxEmplacements::Supprimer(id);
     EXPECT_EQ(Refus([&] { TxEmplacements::Enregistrer(e); }), QStringLiteral("L'emplacement n'a pas pu être enregistré."));
-    EXPECT_EQ(Refus([&] { TxEmplacements::Lire(id); }), QStringLiteral("Emplacement %1 introuvable.").arg(id));
+    EXPECT_EQ(Refus([&] { TxEmplacements::Lire(id); }), QStringLiteral("Cet emplacement n'existe plus."));
 }
 
 TEST_F(Depots, Motifs)

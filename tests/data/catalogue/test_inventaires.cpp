@@ -112,7 +112,7 @@ TEST_F(Inventaires, NumeroLignesEtArticleEnCours)
     EXPECT_FALSE(TxInventaires::ArticleEnCours(plain, D1, autre));
     TxInventaires::Supprimer(id);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES_LIGNES WHERE ID_INVENTAIRE = ?"), {qlonglong(id)}), 0);
-    EXPECT_EQ(Refus([&] { TxInventaires::Lire(id); }), QStringLiteral("Inventaire %1 introuvable.").arg(id));
+    EXPECT_EQ(Refus([&] { TxInventaires::Lire(id); }), QStringLiteral("Cet inventaire n'existe plus."));
 }
 
 TEST_F(Inventaires, RefusAvantToutEcrit)
@@ -125,7 +125,7 @@ TEST_F(Inventaires, RefusAvantToutEcrit)
     const int32_t mo = Article("MO", "PRESTATION");
     EXPECT_EQ(Refus([&] { TxInventaires::AjouterArticle(id, mo); }),
               QStringLiteral("MO ne gère pas de stock : prestation, composé, ou nomenclature sans fabrication préalable."));
-    EXPECT_EQ(Refus([&] { TxInventaires::AjouterArticle(4242, mo); }), QStringLiteral("Inventaire 4242 introuvable."));
+    EXPECT_EQ(Refus([&] { TxInventaires::AjouterArticle(4242, mo); }), QStringLiteral("Cet inventaire n'existe plus."));
     const int32_t a = Article("A");
     TxInventaires::AjouterArticle(id, a);
     TxInventaires::Valider(id);

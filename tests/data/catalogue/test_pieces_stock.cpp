@@ -229,7 +229,7 @@ TEST_F(PiecesStock, CorrectionEtAnnulation)
               QStringLiteral("Première"));
     EXPECT_EQ(TxPiecesStock::Lire(correction).Etat, QStringLiteral("ANNULE"));
     EXPECT_DOUBLE_EQ(Physique(a, D1), 0);
-    EXPECT_EQ(Refus([&] { TxPiecesStock::Annuler(999, QString()); }), QStringLiteral("Document de stock 999 introuvable."));
+    EXPECT_EQ(Refus([&] { TxPiecesStock::Annuler(999, QString()); }), QStringLiteral("Ce document de stock n'existe plus."));
 }
 
 TEST_F(PiecesStock, StockNegatifDefaitTout)
@@ -251,7 +251,7 @@ TEST_F(PiecesStock, StockNegatifDefaitTout)
 
 TEST_F(PiecesStock, LignesRefuseesEtGammes)
 {
-    EXPECT_EQ(Refus([&] { TxPiecesStock::NouvelleLigne(4242); }), QStringLiteral("Article 4242 introuvable."));
+    EXPECT_EQ(Refus([&] { TxPiecesStock::NouvelleLigne(4242); }), QStringLiteral("Cet article n'existe plus."));
     const int32_t p = Article("MO", "PRESTATION");
     EXPECT_EQ(Refus([&] { TxPiecesStock::NouvelleLigne(p); }),
               QStringLiteral("MO ne gère pas de stock : prestation, composé, ou nomenclature sans fabrication préalable."));

@@ -92,7 +92,7 @@ TEST_F(IngredientsPiece, PaliersArrondisEtSeuilsUniques)
     EXPECT_DOUBLE_EQ(TxAbattementsPeinture::Lire(cinq.Id).Taux, 6);
     TxAbattementsPeinture::Supprimer(cinq.Id);
     EXPECT_EQ(Refus([&] { TxAbattementsPeinture::Lire(cinq.Id); }),
-              QStringLiteral("Palier d'abattement %1 introuvable.").arg(cinq.Id));
+              QStringLiteral("Ce palier d'abattement n'existe plus."));
 }
 
 TEST_F(IngredientsPiece, RafraichiEnPiedAvecLeTarifDuVehicule)

@@ -91,14 +91,14 @@ TEST_F(TiersDePiece, RefusLaissentLaPieceIntacte)
         {[](TxPieceVente& x) { P::PoserClient(x, 0); }, QStringLiteral("Choisissez le client.")},
         {[](TxPieceVente& x) { P::PoserClient(x, -4); }, QStringLiteral("Choisissez le client.")},
         {[](TxPieceVente& x) { P::PoserClient(x, 99999); },
-         QStringLiteral("Aucun tiers de type CLIENT d'identifiant 99999.")},
+         QStringLiteral("Ce client n'existe plus.")},
         {[&](TxPieceVente& x) { P::PoserClient(x, fournisseur); },
-         QStringLiteral("Aucun tiers de type CLIENT d'identifiant %1.").arg(fournisseur)},
+         QStringLiteral("Ce client n'existe plus.")},
         {[](TxPieceVente& x) { P::PoserFournisseur(x, 0); }, QStringLiteral("Choisissez le fournisseur.")},
         {[](TxPieceVente& x) { P::PoserFournisseur(x, 99999); },
-         QStringLiteral("Aucun tiers de type FOURNISSEUR d'identifiant 99999.")},
+         QStringLiteral("Ce fournisseur n'existe plus.")},
         {[&](TxPieceVente& x) { P::PoserFournisseur(x, FClient); },
-         QStringLiteral("Aucun tiers de type FOURNISSEUR d'identifiant %1.").arg(FClient)},
+         QStringLiteral("Ce fournisseur n'existe plus.")},
     };
     for (const Cas& c : cas) {
         TxPieceVente x = p;

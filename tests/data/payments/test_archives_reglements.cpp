@@ -189,7 +189,7 @@ TEST_F(ArchivesReglements, SeuleUneClotureDAnneeExistanteAUneArchive)
     ReglementEcrit(r);
     TxClotures::CloturerAnnee(2023, J(2025, 1, 10));
     const qint64 mois = Entier64Lu(QStringLiteral("SELECT MIN(ID_CLOTURE) FROM CLOTURES_REGLEMENTS"));
-    EXPECT_EQ(Refus([] { TxArchivesReglements::Ecrire(999999); }), u"La clôture 999999 n'existe pas.");
+    EXPECT_EQ(Refus([] { TxArchivesReglements::Ecrire(999999); }), u"Cette clôture n'existe plus.");
     EXPECT_EQ(Refus([&] { TxArchivesReglements::Ecrire(mois); }), u"Seule une clôture d'année a une archive.");
     EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS")), 0);
     EXPECT_FALSE(TxArchivesReglements::DeCloture(mois).Existant);

@@ -392,9 +392,12 @@ TEST_F(Relances, LaFactureDIndemniteAUneLigneDe40HorsChampParFacture)
     const qint64 b = PieceDe(Facture(J(2025, 2, 1)));
     const qint64 avenir = PieceDe(Facture(DateHeure::Aujourdhui() + 10));
     const QString refus = QStringLiteral("La facture %1 n'est pas échue, est en litige, ou a déjà porté son indemnité.");
+    const auto numero = [](qint64 id) {
+        return Connexion().ScalaireChaine(QStringLiteral("SELECT TRIM(NUMERO) FROM PIECES_VENTE WHERE ID_PIECE = ?"), {Id64(id)}, {});
+    };
     EXPECT_EQ(Refus([&] { TxRelances::FactureIndemnite(FClient, {}); }), u"Choisissez au moins une facture.");
-    EXPECT_EQ(Refus([&] { TxRelances::FactureIndemnite(FClient, {a, avenir}); }), refus.arg(avenir));
-    EXPECT_EQ(Refus([&] { TxRelances::FactureIndemnite(FClient, {a, a}); }), refus.arg(a));
+    EXPECT_EQ(Refus([&] { TxRelances::FactureIndemnite(FClient, {a, avenir}); }), refus.arg(numero(avenir)));
+    EXPECT_EQ(Refus([&] { TxRelances::FactureIndemnite(FClient, {a, a}); }), refus.arg(numero(a)));
 
     const TxPieceVente f = TxRelances::FactureIndemnite(FClient, {a, b});
     EXPECT_EQ(f.TypePiece, u"FACCLI");
@@ -422,7 +425,7 @@ TEST_F(Relances, LaFactureDIndemniteAUneLigneDe40HorsChampParFacture)
               0);
     for (const TxIndemniteProposee& p : TxRelances::IndemnitesProposees(FClient, {}))
         EXPECT_TRUE(p.IdPiece != a && p.IdPiece != b);
-    EXPECT_EQ(Refus([&] { TxRelances::FacturerIndemnite(FClient, {a}); }), refus.arg(a));
+    EXPECT_EQ(Refus([&] { TxRelances::FacturerIndemnite(FClient, {a}); }), refus.arg(numero(a)));
 
     Ecrire(QStringLiteral("UPDATE TIERS SET STATUT = 'PARTICULIER' WHERE ID_TIERS = ?"), {FClient});
     EXPECT_EQ(Refus([&] { TxRelances::FactureIndemnite(FClient, {a}); }),

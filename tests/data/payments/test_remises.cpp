@@ -161,7 +161,7 @@ TEST_P(Remises, UneRemiseNumeroteSansRienValiderEtDonneSaBanqueAuxChequesOuverts
     const Cas refus[] = {
         {{}, FBanque, QStringLiteral("Cochez au moins un chèque.")},
         {{ouvert}, 0, QStringLiteral("Choisissez la banque de la remise.")},
-        {{ouvert, 424242}, FBanque, QStringLiteral("Le règlement 424242 n'est pas un chèque à remettre : remis, supprimé ou annulé.")},
+        {{ouvert, 424242}, FBanque, QStringLiteral("Un des chèques cochés n'existe plus : il a pu être supprimé sur un autre poste.")},
         {{ouvert, autreBanque}, FBanque,
          QStringLiteral("Le chèque %1 est validé sur une autre banque : il ne se remet pas à celle-ci.").arg(numeroAutre)},
     };
@@ -188,6 +188,10 @@ TEST_P(Remises, UneRemiseNumeroteSansRienValiderEtDonneSaBanqueAuxChequesOuverts
     EXPECT_EQ(TxReglements::Lire(valideSansBanque).IdBanque, 0);
     EXPECT_FALSE(TxReglements::Lire(ouvert).EstValide());
     EXPECT_EQ(Ids(TxRemises::ChequesARemettre()), (QVector<qint64>{autreBanque}));
+    // Deposited already: named by the number the garage knows, never by its row.
+    ASSERT_EQ(TxReglements::Lire(ouvert).Numero, u"RC-000001");
+    EXPECT_EQ(Refus([&] { TxRemises::Creer(J(2025, 3, 11), FBanque, {ouvert}, {}); }),
+              u"Le règlement RC-000001 n'est pas un chèque à remettre : remis, supprimé ou annulé.");
 
     const qint64 vide = TxRemises::Creer({}, FAutre, {autreBanque}, QStringLiteral("   "));
     EXPECT_TRUE(Connexion().ScalaireChaine(QStringLiteral("SELECT COALESCE(NOTE, '<null>') FROM REMISES_BANQUE WHERE ID_REMISE = ?"),
@@ -299,7 +303,7 @@ TEST_P(Remises, RemettreValideLesChequesAvecLaRemise)
     const qint64 autre = Cheque("10");
     const qint64 avant = NbRemises();
     EXPECT_EQ(Refus([&] { TxRemises::Remettre(J(2025, 3, 11), FBanque, {autre, 424242}, {}); }),
-              u"Le règlement 424242 n'est pas un chèque à remettre : remis, supprimé ou annulé.");
+              u"Un des chèques cochés n'existe plus : il a pu être supprimé sur un autre poste.");
     EXPECT_EQ(NbRemises(), avant);
     EXPECT_FALSE(TxReglements::Lire(autre).EstValide());
     EXPECT_EQ(RemiseDe(autre), 0);
@@ -315,7 +319,8 @@ TEST_P(RemisesDeuxPostes, UnChequeNEntreQueDansUneRemise)
 {
     const qint64 a = Cheque("40");
     const qint64 b = Cheque("60");
-    const QString refusB = QStringLiteral("Le règlement %1 n'est pas un chèque à remettre : remis, supprimé ou annulé.").arg(b);
+    const QString refusB = QStringLiteral("Le règlement %1 n'est pas un chèque à remettre : remis, supprimé ou annulé.")
+                               .arg(TxReglements::Lire(b).Numero);
 
     // Ticked twice: the second update changes no row and nothing is kept.
     EXPECT_EQ(Refus([&] { TxRemises::Creer(J(2025, 4, 2), FBanque, {a, b, b}, {}); }), refusB);

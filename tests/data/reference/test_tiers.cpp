@@ -320,11 +320,11 @@ TEST_P(FicheTiers, SaisiesHorsNormes)
 TEST_P(FicheTiers, LectureDUnTiersAbsentOuDAutreType)
 {
     EXPECT_EQ(Refus([] { TxFicheTiers f; TxTiers::Lire(999, TxTiers::TypeClient, f); }),
-              QStringLiteral("Aucun tiers de type CLIENT d'identifiant 999."));
+              QStringLiteral("Ce client n'existe plus."));
     TxFicheTiers f = Nouvelle("Client");
     const int32_t id = Sauver(f);
     EXPECT_EQ(Refus([&] { Relire(id, TxTiers::TypeFournisseur); }),
-              QStringLiteral("Aucun tiers de type FOURNISSEUR d'identifiant %1.").arg(id));
+              QStringLiteral("Ce fournisseur n'existe plus."));
 }
 
 TEST_P(FicheTiers, CopieSansIdentifiantsNiMandat)

@@ -47,7 +47,7 @@ TEST_F(Ateliers, EnregistrementEtRefus)
     EXPECT_EQ(TxAteliers::Lister(true).size(), 1);
     EXPECT_EQ(TxAteliers::Lister(false).size(), 2);
     EXPECT_EQ(TxAteliers::Lister(false)[0].Code, QStringLiteral("CARR"));
-    EXPECT_EQ(Refus([&] { TxAteliers::Lire(9999); }), QStringLiteral("Atelier 9999 introuvable."));
+    EXPECT_EQ(Refus([&] { TxAteliers::Lire(9999); }), QStringLiteral("Cet atelier n'existe plus."));
 }
 
 TEST_F(Ateliers, PorteParDesArticles)

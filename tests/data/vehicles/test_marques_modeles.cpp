@@ -46,7 +46,7 @@ TEST_F(Referentiels, Marques)
     TxModelesVehicule::Trouver(dacia, QStringLiteral("Sandero"), true);
     TxMarquesVehicule::Supprimer(dacia);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM MODELES_VEHICULE")), 0) << "models go with their make";
-    EXPECT_EQ(Refus([&] { TxMarquesVehicule::Lire(dacia); }), QStringLiteral("Marque %1 introuvable.").arg(dacia));
+    EXPECT_EQ(Refus([&] { TxMarquesVehicule::Lire(dacia); }), QStringLiteral("Cette marque n'existe plus."));
 }
 
 TEST_F(Referentiels, Modeles)

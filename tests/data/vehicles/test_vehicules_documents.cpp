@@ -245,7 +245,7 @@ TEST_F(VehiculesDocuments, CopieFusionEtLecturesDeLaFiche)
     // Rows go with their document.
     Ecrire(QStringLiteral("DELETE FROM PIECES_VENTE WHERE ID_PIECE = ?"), {source});
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_VEHICULES WHERE ID_PIECE = ?"), {source}), 0);
-    EXPECT_EQ(Refus([&] { VehiculeDePiece(999999); }), QStringLiteral("Véhicule 999999 introuvable."));
+    EXPECT_EQ(Refus([&] { VehiculeDePiece(999999); }), QStringLiteral("Ce véhicule n'existe plus."));
 }
 
 TEST_F(VehiculesDocuments, ListeGardeeAuDelaDeLaLimiteDuMoteur)

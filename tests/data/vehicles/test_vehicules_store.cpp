@@ -315,7 +315,7 @@ TEST_P(StoreVehicules, SuppressionRefuseeQuandUnDocumentLePorte)
                              "Décochez « Véhicule actif » pour cesser de le proposer."));
     EXPECT_NO_THROW(TxVehicules::Supprimer(id + 100));
     EXPECT_EQ(Refus([&] { TxVehicules::Lire(id + 100); }),
-              QStringLiteral("Véhicule %1 introuvable.").arg(id + 100));
+              QStringLiteral("Ce véhicule n'existe plus."));
 }
 
 ZOV_INSTANCIER_MODES(StoreVehicules);

@@ -91,7 +91,7 @@ TEST_F(VentesPrepareesVO, FactureDeVente)
     EXPECT_EQ(Refus([&] { TxVentesVO::FactureDeVente(999999, FAcheteur, {}, M("1"), {}); }),
               QStringLiteral("Ce véhicule n'est plus dans le parc VO/VN."));
     EXPECT_EQ(Refus([&] { TxVentesVO::FactureDeVente(marge, 999999, {}, M("1"), {}); }),
-              QStringLiteral("Aucun tiers de type CLIENT d'identifiant 999999."));
+              QStringLiteral("Ce client n'existe plus."));
     Ecrire(QStringLiteral("UPDATE VOVN_VEHICULES SET STATUT = 'VENDU' WHERE ID_VOVN = ?"), {marge});
     EXPECT_EQ(Refus([&] { TxVentesVO::FactureDeVente(marge, FAcheteur, {}, M("1"), {}); }),
               QStringLiteral("AA-111-AA est déjà vendu."));

@@ -99,6 +99,35 @@ TEST_P(Services, BalayageEtValidation)
     EXPECT_FALSE(l.filter(QStringLiteral("Validation finished")).isEmpty()) << l.join(u'\n').toStdString();
     for (const QString& s : l)
         EXPECT_FALSE(s.contains(QStringLiteral("error"), Qt::CaseInsensitive)) << s.toStdString();
+    EXPECT_FALSE(LireBilanValidation(l).Abimee()) << l.join(u'\n').toStdString();
+}
+
+// A report's findings: its errors counted, its warnings not, and a run the
+// engine stopped inside a table, « Validation finished » all the same.
+TEST(BilanValidation, ErreursEtArret)
+{
+    const QStringList sain = {QStringLiteral("19:32:56.61 Validation started"), QStringLiteral(" "),
+                              QStringLiteral("19:32:56.61 Relation 128 (CATALOGUE_AUDIT)"),
+                              QStringLiteral("19:32:56.61   process pointer page    0 of    1"),
+                              QStringLiteral("19:32:56.61 Index 1 (PK_CATALOGUE_AUDIT)"),
+                              QStringLiteral("19:32:56.61 Relation 128 (CATALOGUE_AUDIT) is ok"),
+                              QStringLiteral("19:32:56.65 Validation finished")};
+    EXPECT_FALSE(LireBilanValidation(sain).Abimee());
+    QStringList index = sain;
+    index.insert(5, QStringLiteral("19:32:56.82 Error: Index 2 is corrupt on page 396 level 30 at offset 0. File: validation.cpp"));
+    index.insert(6, QStringLiteral("19:32:56.82 Warning: Page 12 is an orphan"));
+    index[7] = QStringLiteral("19:32:56.82 Relation 128 (CATALOGUE_AUDIT) : 1 ERRORS found");
+    const BilanValidation i = LireBilanValidation(index);
+    EXPECT_EQ(i.Erreurs, 1);
+    EXPECT_FALSE(i.Interrompue);
+    EXPECT_EQ(i.Constats, QStringList({QStringLiteral("Error: Index 2 is corrupt on page 396 level 30 at offset 0. File: validation.cpp")}));
+    QStringList arret = sain;
+    arret.insert(6, QStringLiteral("19:41:27.33 Relation 178 (FAMILLES_CLIENT)"));
+    const BilanValidation a = LireBilanValidation(arret);
+    EXPECT_EQ(a.Erreurs, 0);
+    EXPECT_TRUE(a.Interrompue);
+    EXPECT_TRUE(a.Abimee());
+    EXPECT_EQ(a.Constats, QStringList({QStringLiteral("Relation 178 (FAMILLES_CLIENT)")}));
 }
 
 // The engine's counters of one attachment: schema changes write only the

@@ -104,7 +104,7 @@ TEST_F(Passerelle, RefusAvantToutRendu)
               U("Factur-X : l'assemblage des factures n'est pas installé"));
     PoserFacture();
     EXPECT_EQ(Refus([&] { PdfDocument(U("FACTURE"), 0, 0); }), U("Aucun document à imprimer (type FACTURE)"));
-    EXPECT_EQ(Refus([&] { PdfDocument(U("FACTURE"), 987654321, 0); }), U("Le document 987654321 n'existe plus."));
+    EXPECT_EQ(Refus([&] { PdfDocument(U("FACTURE"), 987654321, 0); }), U("Ce document n'existe plus."));
 }
 
 TEST_F(Passerelle, FacturXJointLeXmlDonne)

@@ -82,7 +82,7 @@ protected:
 
 TEST_F(DocumentEdition, LesRacinesSuiventLesDeclarationsSansRienEffacer)
 {
-    EXPECT_EQ(RefusSource([&] { FSource->DeclarerDocument(999); }), U("Le document 999 n'existe plus."));
+    EXPECT_EQ(RefusSource([&] { FSource->DeclarerDocument(999); }), U("Ce document n'existe plus."));
     EXPECT_EQ(FSource->Racines(), QStringList{U("DefSte")});
 
     FSource->DeclarerPiece(Piece("FACCLI"));

@@ -101,7 +101,7 @@ TEST_F(RacinesReglements, LaLettreDeRelance)
 
 TEST_F(RacinesReglements, LeReleveDeCompteNEcritRien)
 {
-    EXPECT_EQ(RefusSource([&] { FSource->DeclarerReleve(999); }), U("Le client 999 n'existe plus."));
+    EXPECT_EQ(RefusSource([&] { FSource->DeclarerReleve(999); }), U("Ce client n'existe plus."));
     EXPECT_EQ(FSource->Racines(), QStringList{U("DefSte")});
 
     const qint64 facture = zov::test::Piece({.Numero = U("FA-0001"), .Net = "200", .IdTiers = FClient});

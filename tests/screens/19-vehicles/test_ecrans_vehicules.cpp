@@ -180,7 +180,7 @@ TEST_F(EcransVehicules, VehiculeInconnuSansFiche)
         f->Ouvrir(QStringLiteral("999"));
         ADD_FAILURE() << "pas d'erreur";
     } catch (const std::exception& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Véhicule 999 introuvable."));
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Ce véhicule n'existe plus."));
     }
     delete f;
 }

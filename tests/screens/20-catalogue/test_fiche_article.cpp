@@ -238,7 +238,7 @@ TEST_F(FicheArticle, CopieSansCodeNiPrixDAchat)
         g->Ouvrir(QStringLiteral("999999"));
         ADD_FAILURE() << "ouverte";
     } catch (const EZov& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Aucun article d'identifiant 999999."));
+        EXPECT_EQ(e.Message(), QStringLiteral("Cet article n'existe plus."));
     }
     delete g;
 }

@@ -342,7 +342,7 @@ TEST_F(PropositionsEcran, LaConsultationContinueApresChaqueIssue)
         {"refusé", "CLIENT", "proposer_client", client, [this] { FBoites->Cliquer(QStringLiteral("Non")); },
          u"La fiche client n'a pas été créée."_qs, false},
         {"en échec", "DEVIS", "proposer_piece", piece.arg(987654), {},
-         u"La proposition n'a pas pu être ouverte : aucun tiers de type CLIENT d'identifiant 987654."_qs, true},
+         u"La proposition n'a pas pu être ouverte : ce client n'existe plus."_qs, true},
     };
     int n = 1;
     for (const Cas& c : cas) {

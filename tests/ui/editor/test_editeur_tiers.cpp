@@ -215,7 +215,7 @@ TEST_F(TiersDocument, RetireRepriseEtChangementDeClient)
     FReponses = {QStringLiteral("Oui")};
     EXPECT_FALSE(f->PrendreClient(999999));
     ASSERT_EQ(FMessages.size(), 2); // the question, then the data layer's refusal
-    EXPECT_TRUE(Vu(QStringLiteral("999999")));
+    EXPECT_TRUE(Vu(QStringLiteral("ce client n'existe plus"))) << FMessages.join(u'\n').toStdString();
     EXPECT_EQ(f->Piece().IdTiers, FAutre);
 }
 

@@ -2,6 +2,7 @@
 // first administrator, the remembered identifier, failures, the company
 // row, dossiers deleted, and the keyboard.
 #include "core/Connexion.h"
+#include "core/DossierAbime.h"
 #include "core/Session.h"
 #include "core/Format.h"
 #include "core/Utilisateurs.h"
@@ -525,7 +526,8 @@ TEST_F(FenetreConnexion, LOuvertureDUnAutreDossierRateSansPerdreLePremier)
     TfrmLogin f;
     f.PreparerSaisie();
     f.lstDossier->ChoisirCode(autre.Chemin);
-    EXPECT_TRUE(Banniere(f).startsWith(QStringLiteral("Ce dossier ne s'ouvre pas : "))) << Banniere(f).toStdString();
+    // Said for what it is: its file is damaged.
+    EXPECT_EQ(Banniere(f), TexteDossierAbime(autre.Chemin));
     EXPECT_EQ(f.DossierOuvert(), FDemo.Chemin);
     ASSERT_TRUE(Connexion().EstOuverte());
     EXPECT_EQ(Connexion().Params().Chemin, FDemo.Chemin);
@@ -533,9 +535,10 @@ TEST_F(FenetreConnexion, LOuvertureDUnAutreDossierRateSansPerdreLePremier)
     // nobody enters the one open behind under its name.
     EXPECT_EQ(f.lstDossier->Valeur(), autre.Chemin);
     EXPECT_FALSE(f.Connecter());
-    EXPECT_TRUE(Banniere(f).startsWith(QStringLiteral("Ce dossier ne s'ouvre pas : "))) << Banniere(f).toStdString();
+    EXPECT_EQ(Banniere(f), TexteDossierAbime(autre.Chemin));
     EXPECT_FALSE(Session().EstOuverte());
     EXPECT_EQ(Connexion().Params().Chemin, FDemo.Chemin);
+    TxDossierAbime::Oublier();
 }
 
 // A dossier file copied in (a key, a disk) damaged each way a copy damages

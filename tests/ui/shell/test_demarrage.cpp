@@ -1,5 +1,6 @@
 #include "ui/shell/Demarrage.h"
 #include "core/Connexion.h"
+#include "core/DossierAbime.h"
 #include "core/Protection.h"
 #include "maintenance/MiseANiveau.h"
 #include "tests/core/ConfigDeTest.h"
@@ -353,12 +354,14 @@ TEST_F(OuvertureDemarrage, LeDernierDossierDAbordEtSansBruitSIlRate)
     EXPECT_EQ(Connexion().Params().Chemin, demo.Chemin);
     EXPECT_TRUE(FBoites.isEmpty());
     Connexion().Fermer();
-    // The configured one broken too: the box names the base and the file.
+    // The configured one broken too: the box says its file damaged (no
+    // server is at fault), and names the base and the configuration.
     QFile::resize(demo.Chemin, 10);
     EXPECT_FALSE(OuvrirBaseAuDemarrage());
     ASSERT_EQ(FBoites.size(), 1);
-    EXPECT_TRUE(FBoites[0].startsWith(QStringLiteral("Connexion au serveur Firebird impossible.\r\n\r\n")));
+    EXPECT_TRUE(FBoites[0].startsWith(TexteDossierAbime(demo.Chemin) + QStringLiteral("\r\n\r\nBase : "))) << FBoites[0].toStdString();
     EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Configuration : ") + TxConnexion::CheminConfig()));
+    TxDossierAbime::Oublier();
 }
 
 // The configured dossier another program holds: a refusal the program

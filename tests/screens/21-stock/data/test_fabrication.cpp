@@ -367,7 +367,7 @@ TEST_P(Fabrications, RefusAvantEcriture)
     EXPECT_EQ(Refus([&] { TxFabrication::NouvelleLigne(simple, 1); }),
               QStringLiteral("SIMPLE n'est pas une nomenclature à fabrication préalable : seule celle-la se fabrique et a un "
                              "stock."));
-    EXPECT_EQ(Refus([&] { TxFabrication::NouvelleLigne(999999, 1); }), QStringLiteral("Article 999999 introuvable."));
+    EXPECT_EQ(Refus([&] { TxFabrication::NouvelleLigne(999999, 1); }), QStringLiteral("Cet article n'existe plus."));
     TxPieceFabrication p = TxFabrication::Nouvelle(QStringLiteral("ORDFAB"));
     EXPECT_EQ(Refus([&] { TxFabrication::Valider(p); }), QStringLiteral("Un document sans ligne ne se valide pas."));
     p = Document("ORDFAB", 1);
@@ -378,7 +378,7 @@ TEST_P(Fabrications, RefusAvantEcriture)
     EXPECT_EQ(Refus([&] { TxFabrication::Valider(p); }), QStringLiteral("Choisissez le dépôt."));
     p.TypePiece = QStringLiteral("XYZ");
     EXPECT_EQ(Refus([&] { TxFabrication::Valider(p); }), QStringLiteral("Type de document de fabrication inconnu."));
-    EXPECT_EQ(Refus([&] { TxFabrication::Lire(987654); }), QStringLiteral("Document de fabrication 987654 introuvable."));
+    EXPECT_EQ(Refus([&] { TxFabrication::Lire(987654); }), QStringLiteral("Ce document de fabrication n'existe plus."));
 }
 
 ZOV_INSTANCIER_MODES(Fabrications);

@@ -107,7 +107,7 @@ TEST_P(Prelevements, RefusDansLOrdreSansRienEcrire)
         {demain, ibanFaux, {}, {a}, QStringLiteral("L'IBAN de la banque Banque IBAN manque ou sa clé est fausse.")},
         {demain, bicFaux, {}, {a}, QStringLiteral("Le BIC de la banque Banque BIC est mal formé.")},
         {demain, FBanque, {}, {a, cheque},
-         QStringLiteral("L'échéance %1 n'est plus à prélever : réglée, en litige ou d'un autre mode.").arg(cheque)},
+         QStringLiteral("L'échéance de la facture FA-0002 n'est plus à prélever : réglée, en litige ou d'un autre mode.")},
         {demain, FBanque, {}, {a, s},
          QStringLiteral("FA-0003 (Sans Mandat) : Pas de mandat : la référence (RUM) manque sur la fiche du client, onglet Banque.")},
     };
@@ -480,7 +480,7 @@ TEST_P(Prelevements, DeuxPostesSurUneEcheance)
     EXPECT_EQ(ValeurEntiere(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_ECHEANCE = ?"), {Id64(a)}), 1);
     EXPECT_EQ(Nb(QStringLiteral("REGLEMENTS_CLIENTS")), 1);
     EXPECT_EQ(Refus([&] { Prelever({b, a}); }),
-              QStringLiteral("L'échéance %1 n'est plus à prélever : réglée, en litige ou d'un autre mode.").arg(a));
+              QStringLiteral("L'échéance de la facture FA-0001 n'est plus à prélever : réglée, en litige ou d'un autre mode."));
     autre->Fermer();
 }
 

@@ -1,0 +1,86 @@
+// What the check before an upgrade costs on a big garage's dossier
+// (bench/DossierDixAns.h: a tenth of it, or the whole with tools/mesurer.sh
+// --complet): the engine's online validation of every page, as the upgrade
+// runs it before its first step, against the backup the upgrade makes of
+// the same dossier right after, the baseline of the same run.
+#include "bench/DossierDixAns.h"
+#include "core/Connexion.h"
+#include "data/documents/TvaPiece.h"
+#include "data/payments/AppuisPaiements.h"
+#include "data/vehicles/VO.h"
+#include "data/vehicles/VOPieces.h"
+#include "maintenance/Entretien.h"
+#include "maintenance/MiseANiveau.h"
+#include "maintenance/Sauvegardes.h"
+
+#include "bench/Mesure.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace zov;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // What the dossier's first build writes with.
+    TxPiecesVente::InstallerAppuisTotaux();
+    InstallerFiltreParcVO();
+    InstallerAppuisPaiements();
+    InstallerCrochetsVO();
+    QTemporaryDir public_, perso, racine;
+    qputenv("PUBLIC", QFile::encodeName(public_.path()));
+    qputenv("APPDATA", QFile::encodeName(perso.path()));
+    const QString dossier = racine.path() + QStringLiteral("/DIXANS");
+    QDir().mkpath(dossier);
+    const mesure::TxTailleDixAns taille = mesure::TailleDemandee();
+    const QString chemin = mesure::CopieDossierDixAns(taille, dossier);
+    if (chemin.isEmpty())
+        return 1;
+    TxConnexion::EcrireMarqueur(dossier, QStringLiteral("Dix ans"), QFileInfo(chemin).fileName(), -1);
+    QDir().mkpath(public_.path() + QStringLiteral("/Zov/ZovRivura"));
+    {
+        QFile ini(public_.path() + QStringLiteral("/Zov/ZovRivura/ZovRivura.ini"));
+        if (!ini.open(QIODevice::WriteOnly))
+            return 1;
+        ini.write(QStringLiteral("[Base]\nUtilisateur=\nChemin=%1\n[Donnees]\nLocal=%2/\n").arg(chemin, racine.path()).toUtf8());
+    }
+    TxParamsConnexion p;
+    p.Chemin = chemin;
+    // Open, as when the upgrade runs.
+    Connexion().Ouvrir(p);
+    const TxDossier d = TxMiseANiveau::DossierCourant();
+    double validation = 0, sauvegarde = 0;
+    try {
+        for (int tour = 0; tour < 3; ++tour) {
+            QElapsedTimer montre;
+            montre.start();
+            TxEntretien::VerifierAvantChangement(d, p);
+            const double v = montre.elapsed() / 1000.0;
+            montre.restart();
+            const QString fichier = TxSauvegardes::Sauvegarder(d);
+            const double s = montre.elapsed() / 1000.0;
+            QFile::remove(fichier);
+            validation = tour == 0 ? v : std::min(validation, v);
+            sauvegarde = tour == 0 ? s : std::min(sauvegarde, s);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", TxConnexion::TraduireErreurOuMessage(e).toUtf8().constData());
+        Connexion().Fermer();
+        return 1;
+    }
+    Connexion().Fermer();
+    const char* t = mesure::NomDixAns(taille);
+    std::printf("Vérification avant la mise à niveau, %s (%.0f Mo) : validation en ligne %.2f s ; la sauvegarde qui la suit "
+                "%.2f s ; rapport %.2f (objectif : 0.5 au plus)\n",
+                t, QFileInfo(chemin).size() / 1048576.0, validation, sauvegarde, sauvegarde > 0 ? validation / sauvegarde : 0.0);
+    mesure::FermerConnexion();
+    return 0;
+}

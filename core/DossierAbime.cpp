@@ -1,0 +1,152 @@
+#include "core/DossierAbime.h"
+#include "core/Echecs.h"
+#include "core/ErreursBase.h"
+#include "core/Format.h"
+#include "core/Langue.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <atomic>
+#include <mutex>
+
+namespace zov {
+
+namespace {
+
+struct Marques {
+    std::mutex Verrou;
+    QSet<QString> Fichiers;
+    QSet<QString> Annonces;
+    QString Dernier;
+    // Spares the common case (nothing damaged) the lock.
+    std::atomic<int> Compte{0};
+};
+
+Marques& LesMarques()
+{
+    static Marques m;
+    return m;
+}
+
+QString Cle(const QString& chemin) { return Rogner(chemin); }
+
+} // namespace
+
+QString TexteDossierAbime(const QString& chemin)
+{
+    const QString fichier = Rogner(chemin);
+    if (fichier.isEmpty())
+        return Traduire(QStringLiteral("Le fichier de ce dossier est abîmé : n'y enregistrez plus rien, gardez-le de côté et "
+                                       "restaurez sa dernière sauvegarde (Paramètres \u25B8 Sauvegarde et restauration), ou "
+                                       "faites-le vérifier."));
+    const QFileInfo f(QString(fichier).replace(u'\\', u'/'));
+    QString dossier = f.dir().dirName();
+    if (dossier.isEmpty() || dossier == QLatin1String("."))
+        dossier = f.completeBaseName();
+    return Format(Traduire(QStringLiteral("Le fichier du dossier %s est abîmé (%s) : n'y enregistrez plus rien, gardez-le de "
+                                          "côté et restaurez sa dernière sauvegarde (Paramètres \u25B8 Sauvegarde et "
+                                          "restauration), ou faites-le vérifier.")),
+                  {dossier, fichier});
+}
+
+EDossierAbime::EDossierAbime(const QString& chemin) : EZov(TexteDossierAbime(chemin)), FChemin(Rogner(chemin)) {}
+
+bool TxDossierAbime::Noter(const QString& chemin, const std::exception& e)
+{
+    if (dynamic_cast<const EDossierAbime*>(&e))
+        return true; // the refusal of a file already marked
+    if (!EstDossierAbime(e))
+        return false;
+    Marquer(chemin, ClasserEchec(e).Brut);
+    return true;
+}
+
+void TxDossierAbime::Marquer(const QString& chemin, const QString& brut)
+{
+    const QString cle = Cle(chemin);
+    Marques& m = LesMarques();
+    {
+        std::lock_guard l(m.Verrou);
+        m.Dernier = cle;
+        if (m.Fichiers.contains(cle))
+            return;
+        m.Fichiers.insert(cle);
+        ++m.Compte;
+    }
+    // Told once the failing statement is over, on the main thread.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app,
+            [cle, brut] {
+                if (SurDossierAbime)
+                    SurDossierAbime(cle, brut);
+            },
+            Qt::QueuedConnection);
+}
+
+bool TxDossierAbime::EstMarque(const QString& chemin)
+{
+    Marques& m = LesMarques();
+    if (m.Compte.load() == 0)
+        return false;
+    std::lock_guard l(m.Verrou);
+    return m.Fichiers.contains(Cle(chemin));
+}
+
+bool TxDossierAbime::EstAbime(const std::exception& e, QString* chemin)
+{
+    if (const auto* a = dynamic_cast<const EDossierAbime*>(&e)) {
+        if (chemin)
+            *chemin = a->Chemin();
+        return true;
+    }
+    QString nomme;
+    if (!EstDossierAbime(e, &nomme))
+        return false;
+    if (chemin) {
+        const QString dernier = Dernier();
+        *chemin = dernier.isEmpty() || (!nomme.isEmpty() && EstMarque(nomme)) ? Rogner(nomme) : dernier;
+    }
+    return true;
+}
+
+void TxDossierAbime::RefuserSiMarque(const QString& chemin)
+{
+    if (EstMarque(chemin))
+        throw EDossierAbime(chemin);
+}
+
+QString TxDossierAbime::Dernier()
+{
+    Marques& m = LesMarques();
+    if (m.Compte.load() == 0)
+        return {};
+    std::lock_guard l(m.Verrou);
+    return m.Dernier;
+}
+
+bool TxDossierAbime::Annoncer(const QString& chemin)
+{
+    Marques& m = LesMarques();
+    std::lock_guard l(m.Verrou);
+    const QString cle = Cle(chemin);
+    if (m.Annonces.contains(cle))
+        return false;
+    m.Annonces.insert(cle);
+    return true;
+}
+
+void TxDossierAbime::Oublier()
+{
+    Marques& m = LesMarques();
+    std::lock_guard l(m.Verrou);
+    m.Fichiers.clear();
+    m.Annonces.clear();
+    m.Dernier.clear();
+    m.Compte = 0;
+}
+
+} // namespace zov

@@ -1,0 +1,67 @@
+#pragma once
+// A dossier whose file is damaged takes no more work. The first damage a
+// connection meets in it (EstDossierAbime, core/ErreursBase.h: a header that
+// is no database's any more, a page the engine refuses, a cut file), or that
+// the validation before an upgrade finds, marks its file for the rest of the
+// process: from then on every save into it, on any connection, is refused
+// with the sentence of the damage, while reads go on, so that what still
+// reads can be printed or exported. The program hears of it once per file,
+// on its main thread (SurDossierAbime), to write the incident of the support
+// report and say it in a box.
+#include "core/Types.h"
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+namespace zov {
+
+// « Le fichier du dossier DEMO est abîmé (/…/DEMO.FDB) : n'y enregistrez
+// plus rien, … » : the dossier is the file's folder; without a file, this
+// dossier's.
+QString TexteDossierAbime(const QString& chemin);
+
+// A save refused, or an upgrade stopped before its first step, because the
+// dossier's file is damaged; its message is TexteDossierAbime.
+class EDossierAbime : public EZov {
+public:
+    explicit EDossierAbime(const QString& chemin);
+    const QString& Chemin() const { return FChemin; }
+
+private:
+    QString FChemin;
+};
+
+class TxDossierAbime {
+public:
+    TxDossierAbime() = delete;
+
+    // e met the file at chemin (the path its engine opens): when it is
+    // damage, the file is marked and true is returned. Any thread.
+    static bool Noter(const QString& chemin, const std::exception& e);
+    // The file found damaged otherwise (a validation's report); brut is the
+    // engine's own account, for the log and the support report. Any thread.
+    static void Marquer(const QString& chemin, const QString& brut);
+    static bool EstMarque(const QString& chemin);
+    // e is damage (met by the engine, or a refusal of EDossierAbime);
+    // chemin, when given, receives its file: the refusal's, else the one
+    // the engine named when it is marked or none is, else the one marked
+    // last (a connection marks the path it opened).
+    static bool EstAbime(const std::exception& e, QString* chemin = nullptr);
+    // Raises EDossierAbime when the file is marked: the refusal of a save.
+    static void RefuserSiMarque(const QString& chemin);
+    // The file marked last; empty while none is.
+    static QString Dernier();
+    // True the first time for the file: the caller is the one that says it
+    // in a box (a failure shown, or the announcement of SurDossierAbime).
+    static bool Annoncer(const QString& chemin);
+    // Test seam: every mark forgotten.
+    static void Oublier();
+};
+
+// Called on the main thread once per file, after its first mark, with the
+// engine's raw text of what was met.
+inline std::function<void(const QString& chemin, const QString& brut)> SurDossierAbime;
+
+} // namespace zov
