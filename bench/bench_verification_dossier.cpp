@@ -77,7 +77,8 @@ int main(int argc, char** argv)
         return 1;
     }
     Connexion().Fermer();
-    const char* t = mesure::NomDixAns(taille);
+    const QByteArray nom = mesure::NomDixAns(taille).toUtf8();
+    const char* t = nom.constData();
     std::printf("Vérification avant la mise à niveau, %s (%.0f Mo) : validation en ligne %.2f s ; la sauvegarde qui la suit "
                 "%.2f s ; rapport %.2f (objectif : 0.5 au plus)\n",
                 t, QFileInfo(chemin).size() / 1048576.0, validation, sauvegarde, sauvegarde > 0 ? validation / sauvegarde : 0.0);

@@ -113,7 +113,7 @@ TEST_F(DossierAbimeBase, RencontreUneFoisPlusRienNEnregistreLesLecturesContinuen
     EXPECT_EQ(annonces[0], chemin + QStringLiteral("|EBase : texte anglais du moteur"));
 
     const QString phrase = TexteDossierAbime(chemin);
-    const auto refus = [&](const std::function<void()>& f) {
+    const auto refus = [&](const std::function<void()>& f) -> QString {
         try {
             f();
         } catch (const EDossierAbime& e) {
