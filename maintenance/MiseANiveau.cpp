@@ -574,25 +574,11 @@ void TxMiseANiveau::Appliquer(const QVector<TxEtapeMiseANiveau>& manquantes, con
 void TxMiseANiveau::ExecuterScript(const QString& chemin, TxConnexion* connexion, const TxParamsConnexion* parametres)
 {
     TxConnexion& c = Cx(connexion);
-    const QString fichier = QFileInfo(chemin).fileName();
-    const QString texte = LireScript(QFileInfo(chemin).absolutePath(), fichier);
     ValiderOuverte(c);
-    QVector<TxEcritureTable> ecritures;
-    {
-        TxConnexion propre;
-        propre.Ouvrir(parametres ? *parametres : c.Params());
-        try {
-            ExecuterCommandesScript(propre.Attachement(), texte);
-        } catch (const std::exception& e) {
-            // The engine's own words: a script's fault is the developer's to read.
-            const QString message = MessageDe(e);
-            TxCacheConnexionBase::OublierConnexion(&propre);
-            throw EZov(Format(Traduire(QStringLiteral("Le script %s a échoué : %s")), {fichier, message}), std::current_exception());
-        }
-        ecritures = LireEcritures(propre.Attachement());
-        TxCacheConnexionBase::OublierConnexion(&propre);
-    }
-    JournaliserEcritures(fichier, ecritures, &c);
+    TxConnexion propre;
+    propre.Ouvrir(parametres ? *parametres : c.Params());
+    TxEcrituresEtapes ecritures(propre.Attachement());
+    ExecuterEtape(chemin, c, propre, ecritures);
 }
 
 void JournaliserEcritures(const QString& fichier, const QVector<TxEcritureTable>& ecritures, TxConnexion* connexion)

@@ -140,8 +140,11 @@ QString NumeroAuRang(qint64 ordre)
                                              {Id64(ordre)}, QString()));
 }
 
+
+} // namespace
+
 // The lines of a verdict section: its heading, then at most ten items.
-void Lister(QStringList& lignes, const QString& titre, const QStringList& ecarts)
+void ListerEcarts(QStringList& lignes, const QString& titre, const QStringList& ecarts)
 {
     constexpr int Montres = 10;
     lignes << titre;
@@ -152,8 +155,6 @@ void Lister(QStringList& lignes, const QString& titre, const QStringList& ecarts
         lignes << Format(TraduirePluriel(QStringLiteral("- et %d autre."), QStringLiteral("- et %d autres."), n - Montres),
                          {n - Montres});
 }
-
-} // namespace
 
 QString TxTetesClotures::NomFichier(DateHeure du, DateHeure au)
 {
@@ -425,7 +426,7 @@ TxVerificationFichierTetes VerifierFichierTetes(const QByteArray& octets)
                            {nb});
     } else {
         const int n = int(ecarts.size());
-        Lister(v.Lignes,
+        ListerEcarts(v.Lignes,
                Format(TraduirePluriel(QStringLiteral("Clôtures : %d diffère du fichier :"),
                                       QStringLiteral("Clôtures : %d diffèrent du fichier :"), n),
                       {n}),

@@ -84,4 +84,8 @@ public:
 // payments each one counted, and the payment chain at each head it keeps.
 TxVerificationFichierTetes VerifierFichierTetes(const QByteArray& octets);
 
+// The lines of a verdict's section: its heading, then at most ten of its
+// differences and the count of the rest.
+void ListerEcarts(QStringList& lignes, const QString& titre, const QStringList& ecarts);
+
 } // namespace zov

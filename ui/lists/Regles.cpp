@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
+#include "ui/foundation/Contraste.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -53,18 +54,7 @@ QVector<TxTeinte> TeintesTexte()
     return r;
 }
 
-double Contraste(TColor a, TColor b)
-{
-    const auto canal = [](int v) {
-        const double c = v / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    const auto luminance = [&](TColor c) {
-        return 0.2126 * canal(Rouge(c)) + 0.7152 * canal(Vert(c)) + 0.0722 * canal(Bleu(c));
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+double Contraste(TColor a, TColor b) { return RapportContraste(a, b); }
 
 // ===== Swatches ================================================================================
 

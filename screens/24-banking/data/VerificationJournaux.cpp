@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
+#include "data/payments/TetesClotures.h"
 #include "platform/rtl/PagesCode.h"
 #include "screens/24-banking/data/FichiersTransfert.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
@@ -250,17 +251,6 @@ QDate DateDuNumero(const QString& numero)
     return {};
 }
 
-void Lister(QStringList& lignes, const QString& titre, const QStringList& ecarts)
-{
-    constexpr int Montres = 10;
-    lignes << titre;
-    const int n = int(ecarts.size());
-    for (int i = 0; i < n && i < Montres; ++i)
-        lignes << QStringLiteral("- ") + ecarts[i];
-    if (n > Montres)
-        lignes << Format(TraduirePluriel(QStringLiteral("- et %d autre."), QStringLiteral("- et %d autres."), n - Montres),
-                         {n - Montres});
-}
 
 } // namespace
 
@@ -370,7 +360,7 @@ TxVerificationFichier VerifierFichierJournal(const QByteArray& octets, const QSt
         return v;
     }
     const int n = int(ecarts.size());
-    Lister(v.Lignes,
+    ListerEcarts(v.Lignes,
            Format(TraduirePluriel(QStringLiteral("Écritures : %d diffère du fichier :"), QStringLiteral("Écritures : %d diffèrent du fichier :"),
                                   n),
                   {n}),
