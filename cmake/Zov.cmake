@@ -29,6 +29,11 @@ endfunction()
 # not hold, and the test sources make more than half of the build's compile time.
 # ZOV_UNITE_ESSAIS=OFF compiles them one by one (to check that each includes what
 # it uses). The program's own folders are never grouped.
+# In the tests' build, the test cases themselves are compiled without optimisation:
+# a third less compile time, and the code they drive (the libraries) keeps its
+# level. Their precompiled headers too, which GCC only uses at the same level.
+set(ZOV_OPTIONS_ESSAIS $<$<CONFIG:RelWithDebInfo>:-O0>)
+
 option(ZOV_UNITE_ESSAIS "Unités des tests compilées par lots (unity build)" ON)
 set(ZOV_LOT_ESSAIS 16 CACHE STRING "Nombre d'unités de test compilées ensemble")
 # In a library of tests, only the test files go in batches: a helper another
@@ -65,6 +70,7 @@ function(zov_tests nom)
   add_library(${nom}_cas STATIC ${sources})
   target_link_libraries(${nom}_cas PUBLIC zov_tests_support ${ARG_DEPENDS} GTest::gtest)
   zov_precompilees(${nom}_cas essais)
+  target_compile_options(${nom}_cas PRIVATE ${ZOV_OPTIONS_ESSAIS})
   zov_unite(${nom}_cas)
   add_executable(${nom} ${PROJECT_SOURCE_DIR}/tests/support/main.cpp)
   set_target_properties(${nom} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
