@@ -253,10 +253,11 @@ void Conclure(TxIssueInstallation& r, bool paquet, const QString& partage)
                            {v});
     } else if (paquet && r.Code == PkexecRefuse) {
         r.Genre = TxGenreInstallation::giRefusee;
-        r.Message = Format(Traduire(QStringLiteral("L'autorisation d'un administrateur n'a pas été obtenue (%s) : la version %s "
+        // pkexec answers in English: its line stays in the screen's journal, not in the sentence.
+        r.Message = Format(Traduire(QStringLiteral("L'autorisation d'un administrateur n'a pas été obtenue : la version %s "
                                                    "n'est pas installée. Relancez l'installation depuis votre session de "
                                                    "bureau et donnez le mot de passe d'un administrateur du poste.")),
-                           {derniere, v});
+                           {v});
     } else if (paquet && r.Code == PaquetRefuse) {
         r.Genre = TxGenreInstallation::giEchec;
         r.Message = Format(Traduire(QStringLiteral("Le paquet est refusé à l'installation (%s) : la version %s n'est pas "

@@ -234,9 +234,8 @@ TEST_F(Installateurs, IssueDeLInstallateurSelonSonCode)
          QStringLiteral("L'administrateur n'a pas donné son autorisation : la version %1 n'est pas installée. Relancez "
                         "l'installation et donnez le mot de passe d'un administrateur du poste.").arg(v)},
         {127, "Error executing command as another user: Not authorized\n\nThis incident has been reported.", TxGenreInstallation::giRefusee,
-         QStringLiteral("L'autorisation d'un administrateur n'a pas été obtenue (Error executing command as another user: Not "
-                        "authorized) : la version %1 n'est pas installée. Relancez l'installation depuis votre session de bureau "
-                        "et donnez le mot de passe d'un administrateur du poste.").arg(v)},
+         QStringLiteral("L'autorisation d'un administrateur n'a pas été obtenue : la version %1 n'est pas installée. Relancez "
+                        "l'installation depuis votre session de bureau et donnez le mot de passe d'un administrateur du poste.").arg(v)},
         {3, "le paquet n'a pas la signature de l'éditeur", TxGenreInstallation::giEchec,
          QStringLiteral("Le paquet est refusé à l'installation (le paquet n'a pas la signature de l'éditeur) : la version %1 n'est "
                         "pas installée. Récupérez-le à nouveau depuis l'écran « Mise à jour du logiciel ».").arg(v)},
