@@ -204,8 +204,13 @@ attendre 10 '^Confirmation$' || faute "pas de question"
 xdotool key Return
 attendre 300 'jour (install|refus|non install)' || faute "pas de boîte de fin"
 sleep 2
-xdotool getwindowname "$(xdotool search --onlyvisible --name 'jour (install|refus|non install)' | head -1)" >"$d/titre.txt"
+boite=$(xdotool search --onlyvisible --name 'jour (install|refus|non install)' | head -1)
+xdotool getwindowname "$boite" >"$d/titre.txt"
 photo ecran-issue
+# Sans gestionnaire de fenêtres, l'image de la racine de Xvfb montre noire une
+# boîte posée sur une autre fenêtre, qui est pourtant dessinée : elle se
+# photographie aussi seule.
+xwd -id "$boite" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$d/ecran-issue-boite.png"
 xdotool key Return
 # Installée, le programme se ferme de lui-même ; sinon il reste ouvert.
 attente=5
