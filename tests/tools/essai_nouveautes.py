@@ -65,11 +65,18 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
     entrees = nouveautes.lire_note(modele, complete=False)
     if len(entrees) < 2:
         raise SystemExit("il faut deux entrées au moins dans " + nouveautes.NOTE)
+    if entrees[0].livree:
+        # A delivered tree (what lands): the cases start from the next entry,
+        # opened in the copy as the next session would.
+        livree = entrees[0].version
+        majeur, mineur, correctif = (int(n) for n in livree.split("."))
+        suivante = "%d.%d.%d" % (majeur, mineur, correctif + 1)
+        remplacer(os.path.join(modele, "CMakeLists.txt"), "VERSION %s " % livree, "VERSION %s " % suivante)
+        remplacer(os.path.join(modele, nouveautes.NOTE), "\nVersion %s du" % livree,
+                  "\nVersion %s %s\n\n- Essai.\n\nVersion %s du" % (suivante, nouveautes.EN_PREPARATION, livree))
+        entrees = nouveautes.lire_note(modele, complete=False)
     precedente = entrees[1]
     tete = entrees[0].version
-    if entrees[0].livree:
-        raise SystemExit("l'entrée de tête de %s est livrée : ces cas partent d'une entrée %s"
-                         % (nouveautes.NOTE, nouveautes.EN_PREPARATION))
     # A copy that is not git: the tree itself is read.
     attendre("copie enregistrée", modele, "enregistrer", 0, ["la %s enregistrée" % tete])
     attendre("copie à jour", modele, "verifier", 0, ["à jour"])
