@@ -601,15 +601,18 @@ protected:
         TxPieceVente p = PourClient("DEVCLI");
         p.Lignes = {Ligne("ART1", 1, "10", 1)};
         p.Lignes[0].IdArticle = FArticle;
-        p.Periodicite = U("MENS");
+        p.Periodicite = U("J40");
         p.PeriodeProchaine = echeance;
         return TxPiecesVente::EnregistrerValide(p);
     }
     void SetUp() override
     {
         Transferts::SetUp();
+        // Every forty days: a quote due in the last days moves past today
+        // whatever the date (a monthly one on the month's last day would be
+        // due again around the turn of a month).
         EcrireSql(U("INSERT INTO PERIODICITES (CODE, LIBELLE, FAMILLE, INTERVALLE, JOUR_MOIS, MOIS, ACTIF) "
-                    "VALUES ('MENS', 'Mensuelle', 'MOIS', 1, 0, 4095, TRUE)"));
+                    "VALUES ('J40', 'Tous les 40 jours', 'JOUR', 40, 0, 4095, TRUE)"));
     }
     TxVueFacturesPeriodiques* Ecran()
     {
