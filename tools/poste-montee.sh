@@ -6,8 +6,11 @@
 # programme précédent ; ensuite l'écran « Mise à jour du logiciel » de ce
 # paquet-ci récupère et installe la version suivante (ce paquet renuméroté,
 # signé d'un certificat d'éditeur que root nomme) par le vrai pkexec, sous une
-# règle de polkit que l'essai pose pour le groupe (refusée, puis accordée) ;
-# enfin remove et purge. Variables de poste-neuf.sh : neuve, travail, paquet,
+# règle de polkit que l'essai pose pour le groupe (refusée, puis accordée),
+# et une fois sans règle ni agent d'authentification, où personne ne peut
+# être interrogé ; l'écran tourne sous un gestionnaire de fenêtres (icewm),
+# ses boîtes se photographient, et son journal, copié par le presse-papiers,
+# donne au compte rendu les phrases de la fin ; enfin remove et purge. Variables de poste-neuf.sh : neuve, travail, paquet,
 # depuis, services ; fonctions etape, verifier, dedans, comme.
 
 ancienne=$(dpkg-deb --field "$depuis" Version)
@@ -99,7 +102,8 @@ printf 'Lignes : %s; journal des événements : %s\nSCHEMA.NIVEAU %s, SCHEMA.VER
 verifier "chaque ligne gardée" test "$apres" = "$avant"
 verifier "le journal des événements gardé ($journal_avant, puis $journal_apres)" test "${journal_apres:-0}" -ge "${journal_avant:-1}"
 verifier "SCHEMA.NIVEAU $niveau_apres au-dessus de $niveau_avant" test "${niveau_apres:-0}" -gt "${niveau_avant:-0}"
-verifier "SCHEMA.VERSION $version_apres" test "$version_apres" = "$nouvelle"
+# Un aperçu (X.Y.Z~pre…) porte le programme de la version qu'il précède.
+verifier "SCHEMA.VERSION $version_apres" test "$version_apres" = "${nouvelle%%~*}"
 
 etape "Le programme de la $ancienne, resté sur un poste"
 refus=$(comme marie "/opt/zovrivura-$ancienne/bin/zov-mettre-a-niveau GARAGE" 2>&1)
@@ -135,7 +139,8 @@ printf '{"version":"%s","fichier":"%s","octets":%s,"sha256":"%s","date":"%s"}\n'
 printf '[MiseAJour]\nCertificatEditeur=/etc/zovrivura/editeur.pem\nAdresse=/etc/zovrivura/annonce/version.json\n' \
     >"$neuve/etc/zovrivura/zovrivura.ini"
 chmod 0644 "$annonce/version.json" "$neuve/etc/zovrivura/zovrivura.ini"
-dedans apt-get install -y -q --no-install-recommends xvfb xauth x11-apps netpbm xdotool dbus polkitd >>"$travail/apt.log" 2>&1
+dedans apt-get install -y -q --no-install-recommends xvfb xauth x11-apps netpbm xdotool xclip icewm dbus polkitd \
+    >>"$travail/apt.log" 2>&1
 verifier "pkexec $(dedans dpkg-query -W -f '${Version}' pkexec 2>/dev/null), polkitd et l'action du paquet dans la racine" \
     test -u "$neuve/usr/bin/pkexec" -a -f "$neuve/usr/share/polkit-1/actions/fr.zovrivura.installer-paquet.policy"
 # Aucun service ne démarre dans la racine : le bus du système et polkitd, lancés ici, s'arrêtent à la fin.
@@ -156,12 +161,16 @@ regle() {
 }
 cat >"$neuve/tmp/installer.sh" <<'FIN'
 #!/bin/sh
-# Sous Xvfb, comme marie : la connexion, l'écran « Mise à jour du logiciel »
-# par la palette (Ctrl+K) ; avec « recuperer », d'abord « Récupérer la mise à
-# jour », puis l'écran rouvert ; « Installer sur ce poste » et « Oui » ; le
-# titre de la boîte de la fin, les photographies, la fin du programme.
+# Sous Xvfb et icewm, comme marie : la connexion, l'écran « Mise à jour du
+# logiciel » par la palette (Ctrl+K) ; avec « recuperer », d'abord « Récupérer
+# la mise à jour », puis l'écran rouvert ; « Installer sur ce poste » et
+# « Oui » ; le titre de la boîte de la fin, les photographies, le journal de
+# l'écran copié (Ctrl+A, Ctrl+C) quand le programme reste ouvert, sa fin.
 #   installer.sh DOSSIER [recuperer]   (DOSSIER/mdp : le mot de passe de l'administrateur)
 d=$1
+mkdir -p "$d/icewm"
+ICEWM_PRIVCFG=$d/icewm icewm >"$d/icewm.log" 2>&1 &
+sleep 2
 photo() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$d/$1.png"; }
 attendre() { timeout "$1" xdotool search --sync --onlyvisible --name "$2" >/dev/null; }
 faute() { photo faute; echo "$1" >"$d/faute.txt"; kill "$p"; exit 1; }
@@ -212,6 +221,18 @@ photo ecran-issue
 # photographie aussi seule.
 xwd -id "$boite" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$d/ecran-issue-boite.png"
 xdotool key Return
+sleep 2
+# Le journal de l'écran, en bas de sa fenêtre, dit la phrase de la boîte : il se copie.
+principale=$(xdotool search --onlyvisible --name '^Zov Rorade' | head -1)
+if [ -n "$principale" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$principale")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 60)) click 1
+    sleep 1
+    xdotool key ctrl+a ctrl+c
+    sleep 1
+    xclip -o -selection clipboard >"$d/journal.txt" 2>/dev/null
+    photo ecran-journal
+fi
 # Installée, le programme se ferme de lui-même ; sinon il reste ouvert.
 attente=5
 [ "$(cat "$d/titre.txt")" = "Mise à jour installée" ] && attente=60
@@ -235,7 +256,9 @@ installer_par_l_ecran() {
     mkdir -p "$neuve/tmp/$1"
     printf '%s\n' "$mot_de_passe" >"$neuve/tmp/$1/mdp"
     dedans chown -R marie: "/tmp/$1"
-    comme marie "xvfb-run -a -s '-screen 0 1360x768x24' /bin/sh /tmp/installer.sh /tmp/$1 ${2:-}" 2>&1 | grep -v XDG_RUNTIME_DIR
+    # Sans terminal qui les tienne (setsid) : pkexec ne peut pas demander par le sien.
+    comme marie "setsid -w xvfb-run -a -s '-screen 0 1360x768x24' /bin/sh /tmp/installer.sh /tmp/$1 ${2:-} </dev/null" 2>&1 |
+        grep -v XDG_RUNTIME_DIR
     rm -f -- "$neuve/tmp/$1/mdp"
     for f in "$neuve/tmp/$1"/*.png; do
         [[ -f $f ]] && cp -- "$f" "$travail/$1-$(basename -- "$f")"
@@ -244,6 +267,9 @@ installer_par_l_ecran() {
     grep -v XDG_RUNTIME_DIR "$neuve/tmp/$1/programme.log" 2>/dev/null | sed "s/^/  programme ($1) : /" | head -10
     titre=$(cat "$neuve/tmp/$1/titre.txt" 2>/dev/null)
     fin=$(cat "$neuve/tmp/$1/fin.txt" 2>/dev/null)
+    # Les phrases de la fin, telles que le journal de l'écran les a notées (depuis « Installation de … »).
+    phrases=$(sed -n '/Installation de zovrivura_/,$p' "$neuve/tmp/$1/journal.txt" 2>/dev/null | tr -d '\r')
+    [[ -z $phrases ]] || printf '%s\n' "$phrases" | sed "s/^/  journal de l'écran ($1) : /"
 }
 verifier "mot de passe de l'administrateur de GARAGE relevé" test -n "$mot_de_passe"
 regle NO
@@ -253,7 +279,22 @@ verifier "MiseAJour/ reçoit la $suivante, son empreinte et sa signature" \
     -a -f "$neuve/var/lib/zovrivura/MiseAJour/$fichier_suivant.sha256"
 verifier "polkit refuse : la boîte « ${titre:-aucune} », le programme reste ouvert (${fin:-?})" \
     test "$titre" = "Mise à jour refusée" -a "$fin" = ouvert
+verifier "polkit refuse : la phrase du refus au journal de l'écran" \
+    grep -qF "L'autorisation d'un administrateur n'a pas été obtenue" "$neuve/tmp/refusee/journal.txt"
 verifier "rien d'installé : zovrivura $(dedans dpkg-query -W -f '${Version}' zovrivura)" \
+    test "$(dedans dpkg-query -W -f '${Version}' zovrivura 2>/dev/null)" = "$nouvelle"
+# Sans règle, polkit demande le mot de passe d'un administrateur ; sans agent
+# dans la session ni terminal pour le sien (setsid), pkexec ne peut le
+# demander à personne : l'écran le dit et nomme la commande d'un administrateur.
+rm -f -- "$neuve/etc/polkit-1/rules.d/49-zovrivura-essai.rules"
+sleep 2
+installer_par_l_ecran sans-agent
+verifier "sans agent : la boîte « ${titre:-aucune} », le programme reste ouvert (${fin:-?})" \
+    test "$titre" = "Mise à jour non installée" -a "$fin" = ouvert
+verifier "sans agent : la phrase dit qu'aucun agent n'a pu demander, et la commande de l'administrateur" \
+    sh -c "grep -qF \"Personne n'a pu être interrogé : cette session n'a pas d'agent d'authentification\" '$neuve/tmp/sans-agent/journal.txt' &&
+        grep -qF \"« apt-get install /var/lib/zovrivura/MiseAJour/$fichier_suivant »\" '$neuve/tmp/sans-agent/journal.txt'"
+verifier "sans agent : rien d'installé (zovrivura $(dedans dpkg-query -W -f '${Version}' zovrivura))" \
     test "$(dedans dpkg-query -W -f '${Version}' zovrivura 2>/dev/null)" = "$nouvelle"
 regle YES
 installer_par_l_ecran installee

@@ -37,6 +37,9 @@ paquet=$(TMPDIR=$essai ZOV_BUILD=$construction "$sources/tools/paquet.sh" --sans
 [[ -f $paquet ]] || echec "tools/paquet.sh n'a pas écrit de paquet."
 printf 'Paquet : %s (%s octets)\n' "$(basename -- "$paquet")" "$(stat -c %s -- "$paquet")"
 dpkg-deb --field "$paquet" Depends
+# Sans agent d'authentification, l'écran des mises à jour ne peut demander le mot de passe de personne.
+dpkg-deb --field "$paquet" Recommends | grep -qw 'polkit-1-auth-agent' ||
+    echec "le paquet ne recommande pas polkit-1-auth-agent, l'agent qui demande le mot de passe d'un administrateur."
 
 racine=$essai/racine
 dpkg-deb -x "$paquet" "$racine"
@@ -115,7 +118,9 @@ lancer() {
 }
 
 version=$(lancer ZovRivura --version) || echec "ZovRivura --version a échoué."
-attendue="ZovRivura $(dpkg-deb --field "$paquet" Version)"
+# Un aperçu (X.Y.Z~pre…) porte le programme de la version qu'il précède.
+version_paquet=$(dpkg-deb --field "$paquet" Version)
+attendue="ZovRivura ${version_paquet%%~*}"
 [[ $version == "$attendue" ]] || echec "ZovRivura --version dit « $version », attendu « $attendue »."
 
 # Le dossier naît de la base modèle installée avec le programme (la racine n'a pas la sienne).
@@ -388,11 +393,13 @@ perdues=$(comm -23 "$M/preferences-avant" "$M/preferences-apres")
 n=$(niveau NIVEAU)
 v=$(niveau VERSION)
 echo "SCHEMA.NIVEAU $n, SCHEMA.VERSION $v"
-((n > NIVEAU_PRECEDENT)) && [[ $v == "$NOUVELLE" ]] || faute "le dossier n'a pas le niveau et la version de la $NOUVELLE"
+# Le programme d'un aperçu (X.Y.Z~pre…) est celui de la version qu'il précède.
+programme=${NOUVELLE%%~*}
+((n > NIVEAU_PRECEDENT)) && [[ $v == "$programme" ]] || faute "le dossier n'a pas le niveau et la version de la $programme"
 cp "$r/usr/bin/zov-mettre-a-niveau" "$M/programme-$PRECEDENTE/"
 refus=$(comme paul "$M/programme-$PRECEDENTE/zov-mettre-a-niveau" GARAGE 2>&1) && faute "le programme de niveau $NIVEAU_PRECEDENT a pris le dossier"
 echo "Programme de niveau $NIVEAU_PRECEDENT : $refus"
-[[ $refus == *"GARAGE : Ce dossier a été mis à niveau par Zov Rorade ${NOUVELLE%.0} (niveau $n) ; ce poste fait tourner la version "*" (niveau $NIVEAU_PRECEDENT), qui ne sait pas lire cette base. Installez la version à jour sur ce poste."* ]] ||
+[[ $refus == *"GARAGE : Ce dossier a été mis à niveau par Zov Rorade ${programme%.0} (niveau $n) ; ce poste fait tourner la version "*" (niveau $NIVEAU_PRECEDENT), qui ne sait pas lire cette base. Installez la version à jour sur ce poste."* ]] ||
     faute "le programme de niveau $NIVEAU_PRECEDENT ne refuse pas le dossier avec sa phrase"
 
 echo "== Désinstallation, puis purge"
@@ -415,9 +422,7 @@ lintian --fail-on error --no-tag-display-limit "$paquet" || echec "lintian trouv
 # La construction du paquet (tools/paquet.sh) porte les options de durcissement de
 # Debian : lintian n'y trouve rien à redire, même pointilleux. Celle des tests ne les a pas.
 if grep -q '^CMAKE_CXX_FLAGS:[A-Z]*=.*-D_FORTIFY_SOURCE' "$construction/CMakeCache.txt"; then
-    durcissement=$(lintian --display-info --pedantic --tag-display-limit 0 "$paquet" | grep -E " hardening-" || true)
-    [[ -z $durcissement ]] || echec "lintian --pedantic trouve le paquet mal durci : $durcissement"
-    printf 'Durcissement vérifié (lintian --display-info --pedantic).\n'
+    "$sources/tools/durcissement.sh" "$paquet" || echec "lintian --pedantic trouve le paquet mal durci."
 else
     printf 'Construction des tests : le durcissement ne se vérifie que sur celle du paquet (tools/paquet.sh).\n'
 fi
