@@ -70,6 +70,8 @@ TxInstallateurPaquets& InstallateurPaquets()
 // authorised, or no authorisation could be asked.
 constexpr int PkexecAnnule = 126;
 constexpr int PkexecRefuse = 127;
+// The package's installer refused the package (zov-installer-paquet).
+constexpr int PaquetRefuse = 3;
 
 // pkexec's lines when no authentication agent could ask anyone: none runs
 // in the session, and it has no terminal for its own textual one.
@@ -78,8 +80,6 @@ bool SansAgent(const QString& ligne)
     return ligne.contains(QLatin1String("textual authentication agent"), Qt::CaseInsensitive)
         || ligne.contains(QLatin1String("no authentication agent"), Qt::CaseInsensitive);
 }
-// The package's installer refused the package (zov-installer-paquet).
-constexpr int PaquetRefuse = 3;
 
 // Main thread: the installer recorded for the exit.
 QString& Enregistre()

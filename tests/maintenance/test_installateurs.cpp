@@ -332,7 +332,9 @@ TEST_F(Installateurs, Telechargement)
     const Cas cas[] = {
         {corps.size() + 1, 200, i.Fichier, u"Le fichier reçu n'a pas la taille annoncée : il est incomplet."},
         {0, 404, i.Fichier, u"Le site répond 404."},
-        {0, 200, u"x/../../evil"_qs, u"Le nom du fichier annoncé n'est pas celui d'un installateur : rien n'est téléchargé."},
+        {0, 200, u"x/../../evil"_qs, u"L'annonce nomme le fichier « x/../../evil » avec un chemin : seul un nom de fichier, sans "
+                                      u"dossier, est suivi. Rien n'est téléchargé."},
+        {0, 200, u"evil"_qs, u"Le nom du fichier annoncé n'est pas celui d'un installateur : rien n'est téléchargé."},
     };
     for (const Cas& c : cas) {
         QFile::remove(cible);

@@ -224,7 +224,11 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
 
     # Against the history: a delivered entry edited, then committed.
     d = cas("livree-retouchee")
-    remplacer(os.path.join(d, nouveautes.NOTE), "\n- ", "\n- Retouché. ", 2)
+    with open(os.path.join(d, nouveautes.NOTE), encoding="utf-8") as f:
+        note = f.read()
+    k = note.index("\n- ", note.index("\nVersion %s du" % precedente.version))
+    with open(os.path.join(d, nouveautes.NOTE), "w", encoding="utf-8") as f:
+        f.write(note[:k] + "\n- Retouché. " + note[k + 3:])
     premier = "l'entrée de la %s n'est plus celle livrée" % precedente.version
     attendre("entrée livrée retouchée", d, "verifier", 1, [premier])
     git(d, "commit", "-q", "-am", "Retouche")

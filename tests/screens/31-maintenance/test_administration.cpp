@@ -1086,7 +1086,7 @@ TEST_F(Administration, MiseAJourRelitLesReglagesDeLaMachineAChaqueVerification)
     const QString apres = nommer(second);
     v.ClicVerifier();
     ASSERT_TRUE(test::Attendre([] { return !TxMiseAJour::EnCours(); }, 30000));
-    EXPECT_TRUE(v.LignesJournal().contains(U("09:05:07  Annonce demandée à : ") + apres)) << v.LignesJournal().join(u'\n');
+    EXPECT_TRUE(v.LignesJournal().contains(U("09:05:07  Annonce demandée à : ") + apres)) << v.LignesJournal().join(u'\n').toStdString();
     EXPECT_EQ(TxMiseAJour::Derniere().Source, apres);
     EXPECT_EQ(premier.NbRequetes(), 1);
     EXPECT_EQ(second.NbRequetes(), 1);
