@@ -284,6 +284,10 @@ montee_de_version() {
     precedente=$(awk '/^Version / { n++ } n == 2 { print $2; exit }' "$sources/paquet/nouveautes.txt")
     niveau_precedent=$(awk '/^Version / { n++ } n == 2 && /^Niveau du schéma : / { print $NF; exit }' "$sources/paquet/nouveautes.txt")
     [[ -n $precedente && -n $niveau_precedent ]] || echec "les nouveautés n'ont pas de version précédente avec son niveau."
+    # Le niveau de ce paquet : celui de ses étapes, égal au précédent quand il n'en ajoute aucune.
+    local niveau_nouveau
+    niveau_nouveau=$(/usr/bin/python3 -c 'import sys; sys.path.insert(0, sys.argv[1] + "/tools"); import nouveautes as n
+print(n.niveau_des_etapes(n.etapes(sys.argv[1])))' "$sources") || echec "le niveau des étapes de db/mise-a-niveau.txt ne se lit pas."
     local ancien
     ancien=$(TMPDIR=$essai ZOV_VERSION_PAQUET=$precedente ZOV_BUILD=$construction "$sources/tools/paquet.sh" \
         --sans-construire "$essai/precedente" | tail -n 1)
@@ -299,7 +303,7 @@ montee_de_version() {
     chmod 0711 "$essai" "$m"
     local sortie
     sortie=$(ESSAI=$essai M=$m ANCIEN=$ancien NOUVEAU=$paquet PRECEDENTE=$precedente NOUVELLE=$nouvelle \
-        NIVEAU_PRECEDENT=$niveau_precedent unshare --mount --propagation private /bin/bash -s <<'DANS' 2>&1
+        NIVEAU_PRECEDENT=$niveau_precedent NIVEAU_NOUVEAU=$niveau_nouveau unshare --mount --propagation private /bin/bash -s <<'DANS' 2>&1
 set -uo pipefail
 faute() { printf 'ÉCHEC : %s\n' "$1"; exit 1; }
 # L'essai reste à son chemin sous le /tmp neuf.
@@ -395,12 +399,20 @@ v=$(niveau VERSION)
 echo "SCHEMA.NIVEAU $n, SCHEMA.VERSION $v"
 # Le programme d'un aperçu (X.Y.Z~pre…) est celui de la version qu'il précède.
 programme=${NOUVELLE%%~*}
-((n > NIVEAU_PRECEDENT)) && [[ $v == "$programme" ]] || faute "le dossier n'a pas le niveau et la version de la $programme"
+((n == NIVEAU_NOUVEAU && n >= NIVEAU_PRECEDENT)) && [[ $v == "$programme" ]] ||
+    faute "le dossier n'a pas le niveau ($NIVEAU_NOUVEAU) et la version de la $programme"
 cp "$r/usr/bin/zov-mettre-a-niveau" "$M/programme-$PRECEDENTE/"
-refus=$(comme paul "$M/programme-$PRECEDENTE/zov-mettre-a-niveau" GARAGE 2>&1) && faute "le programme de niveau $NIVEAU_PRECEDENT a pris le dossier"
-echo "Programme de niveau $NIVEAU_PRECEDENT : $refus"
-[[ $refus == *"GARAGE : Ce dossier a été mis à niveau par Zov Rorade ${programme%.0} (niveau $n) ; ce poste fait tourner la version "*" (niveau $NIVEAU_PRECEDENT), qui ne sait pas lire cette base. Installez la version à jour sur ce poste."* ]] ||
-    faute "le programme de niveau $NIVEAU_PRECEDENT ne refuse pas le dossier avec sa phrase"
+if ((n > NIVEAU_PRECEDENT)); then
+    refus=$(comme paul "$M/programme-$PRECEDENTE/zov-mettre-a-niveau" GARAGE 2>&1) && faute "le programme de niveau $NIVEAU_PRECEDENT a pris le dossier"
+    echo "Programme de niveau $NIVEAU_PRECEDENT : $refus"
+    [[ $refus == *"GARAGE : Ce dossier a été mis à niveau par Zov Rorade ${programme%.0} (niveau $n) ; ce poste fait tourner la version "*" (niveau $NIVEAU_PRECEDENT), qui ne sait pas lire cette base. Installez la version à jour sur ce poste."* ]] ||
+        faute "le programme de niveau $NIVEAU_PRECEDENT ne refuse pas le dossier avec sa phrase"
+else
+    # Une version sans étape nouvelle laisse le dossier à un niveau que la précédente lit encore.
+    pris=$(comme paul "$M/programme-$PRECEDENTE/zov-mettre-a-niveau" GARAGE 2>&1) ||
+        faute "le programme de niveau $NIVEAU_PRECEDENT refuse un dossier de son niveau : $pris"
+    echo "Programme de niveau $NIVEAU_PRECEDENT, même niveau : $pris"
+fi
 
 echo "== Désinstallation, puis purge"
 dpkg --root="$r" --force-script-chrootless -r zovrivura >/dev/null || faute "dpkg -r a échoué"
