@@ -101,7 +101,11 @@ printf 'Lignes : %s; journal des événements : %s\nSCHEMA.NIVEAU %s, SCHEMA.VER
     "$niveau_apres" "$version_apres"
 verifier "chaque ligne gardée" test "$apres" = "$avant"
 verifier "le journal des événements gardé ($journal_avant, puis $journal_apres)" test "${journal_apres:-0}" -ge "${journal_avant:-1}"
-verifier "SCHEMA.NIVEAU $niveau_apres au-dessus de $niveau_avant" test "${niveau_apres:-0}" -gt "${niveau_avant:-0}"
+# Le niveau des étapes de ce paquet : au-dessus de celui de la précédente, ou le même s'il n'en ajoute aucune.
+niveau_paquet=$(awk -F'|' '/^[[:space:]]*#/ { next } { g = $2; gsub(/[[:space:]]/, "", g); n = $1; sub(/^[[:space:]]*db\//, "", n); sub(/-.*/, "", n) }
+    g != "" && n + 0 > m { m = n + 0 } END { print m + 0 }' "$neuve/usr/share/zovrivura/db/mise-a-niveau.txt")
+verifier "SCHEMA.NIVEAU $niveau_apres, celui des étapes de la $nouvelle ($niveau_paquet), pas sous $niveau_avant" \
+    test "${niveau_apres:-0}" = "${niveau_paquet:--1}" -a "${niveau_apres:-0}" -ge "${niveau_avant:-0}"
 # Un aperçu (X.Y.Z~pre…) porte le programme de la version qu'il précède.
 verifier "SCHEMA.VERSION $version_apres" test "$version_apres" = "${nouvelle%%~*}"
 
@@ -109,9 +113,14 @@ etape "Le programme de la $ancienne, resté sur un poste"
 refus=$(comme marie "/opt/zovrivura-$ancienne/bin/zov-mettre-a-niveau GARAGE" 2>&1)
 code=$?
 printf '%s\n' "$refus"
-verifier "zov-mettre-a-niveau $ancienne refuse (code $code) avec sa phrase" \
-    sh -c "test $code = 1 && printf '%s' \"\$1\" | grep -qF 'Ce dossier a été mis à niveau par Zov Rorade' &&
-        printf '%s' \"\$1\" | grep -qF 'qui ne sait pas lire cette base. Installez la version à jour sur ce poste.'" sh "$refus"
+if ((${niveau_apres:-0} > ${niveau_avant:-0})); then
+    verifier "zov-mettre-a-niveau $ancienne refuse (code $code) avec sa phrase" \
+        sh -c "test $code = 1 && printf '%s' \"\$1\" | grep -qF 'Ce dossier a été mis à niveau par Zov Rorade' &&
+            printf '%s' \"\$1\" | grep -qF 'qui ne sait pas lire cette base. Installez la version à jour sur ce poste.'" sh "$refus"
+else
+    # Sans étape nouvelle, le dossier reste au niveau que la précédente lit.
+    verifier "zov-mettre-a-niveau $ancienne ouvre encore le dossier de son niveau (code $code)" test "$code" = 0
+fi
 comme paul 'ZovRivura verifier-connexion' >/dev/null 2>&1
 verifier "paul ouvre encore le dossier avec la $nouvelle" comme paul 'ZovRivura verifier-connexion >/dev/null 2>&1'
 
