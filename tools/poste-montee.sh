@@ -181,6 +181,12 @@ mkdir -p "$d/icewm"
 ICEWM_PRIVCFG=$d/icewm icewm >"$d/icewm.log" 2>&1 &
 sleep 2
 photo() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$d/$1.png"; }
+# L'image de la racine montre noires les fenêtres du programme, aux coins
+# transparents, même sous icewm : chacune se photographie aussi seule.
+ecran_seul() {
+    f=$(xdotool search --onlyvisible --name 'jour du logiciel$' | head -1)
+    [ -n "$f" ] && xwd -id "$f" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$d/$1-seul.png"
+}
 attendre() { timeout "$1" xdotool search --sync --onlyvisible --name "$2" >/dev/null; }
 faute() { photo faute; echo "$1" >"$d/faute.txt"; kill "$p"; exit 1; }
 ecran() {
@@ -203,6 +209,7 @@ attendre 120 '^Zov Rorade$' || faute "pas de fenêtre principale"
 sleep 8
 ecran || faute "pas d'écran de mise à jour"
 photo ecran-ouvert
+ecran_seul ecran-ouvert
 if [ "${2:-}" = recuperer ]; then
     # Depuis le tableau des postes, où l'écran ouvert met le curseur : Actualiser,
     # Détails, Vérifier, Récupérer (Installer, grisé, est sauté).
@@ -217,6 +224,7 @@ fi
 xdotool key Tab
 sleep 1
 photo ecran-pret
+ecran_seul ecran-pret
 xdotool key Return
 attendre 10 '^Confirmation$' || faute "pas de question"
 xdotool key Return
@@ -232,15 +240,15 @@ xwd -id "$boite" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$d/ecran-issue-boit
 xdotool key Return
 sleep 2
 # Le journal de l'écran, en bas de sa fenêtre, dit la phrase de la boîte : il se copie.
-principale=$(xdotool search --onlyvisible --name '^Zov Rorade' | head -1)
-if [ -n "$principale" ]; then
-    eval "$(xdotool getwindowgeometry --shell "$principale")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 60)) click 1
+ecran=$(xdotool search --onlyvisible --name 'jour du logiciel$' | head -1)
+if [ -n "$ecran" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$ecran")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 40)) click 1
     sleep 1
     xdotool key ctrl+a ctrl+c
     sleep 1
     xclip -o -selection clipboard >"$d/journal.txt" 2>/dev/null
-    photo ecran-journal
+    ecran_seul ecran-journal
 fi
 # Installée, le programme se ferme de lui-même ; sinon il reste ouvert.
 attente=5
