@@ -9,8 +9,9 @@
 # règle de polkit que l'essai pose pour le groupe (refusée, puis accordée),
 # et une fois sans règle ni agent d'authentification, où personne ne peut
 # être interrogé ; l'écran tourne sous un gestionnaire de fenêtres (icewm),
-# ses boîtes se photographient, et son journal, copié par le presse-papiers,
-# donne au compte rendu les phrases de la fin ; enfin remove et purge. Variables de poste-neuf.sh : neuve, travail, paquet,
+# ses fenêtres se photographient chacune, et son journal, lu par
+# l'accessibilité (AT-SPI), donne au compte rendu les phrases de la fin ;
+# enfin remove et purge. Variables de poste-neuf.sh : neuve, travail, paquet,
 # depuis, services ; fonctions etape, verifier, dedans, comme.
 
 ancienne=$(dpkg-deb --field "$depuis" Version)
@@ -148,8 +149,8 @@ printf '{"version":"%s","fichier":"%s","octets":%s,"sha256":"%s","date":"%s"}\n'
 printf '[MiseAJour]\nCertificatEditeur=/etc/zovrivura/editeur.pem\nAdresse=/etc/zovrivura/annonce/version.json\n' \
     >"$neuve/etc/zovrivura/zovrivura.ini"
 chmod 0644 "$annonce/version.json" "$neuve/etc/zovrivura/zovrivura.ini"
-dedans apt-get install -y -q --no-install-recommends xvfb xauth x11-apps netpbm xdotool xclip icewm dbus polkitd \
-    >>"$travail/apt.log" 2>&1
+dedans apt-get install -y -q --no-install-recommends xvfb xauth x11-apps netpbm xdotool icewm dbus polkitd \
+    at-spi2-core python3-pyatspi >>"$travail/apt.log" 2>&1
 verifier "pkexec $(dedans dpkg-query -W -f '${Version}' pkexec 2>/dev/null), polkitd et l'action du paquet dans la racine" \
     test -u "$neuve/usr/bin/pkexec" -a -f "$neuve/usr/share/polkit-1/actions/fr.zovrivura.installer-paquet.policy"
 # Aucun service ne démarre dans la racine : le bus du système et polkitd, lancés ici, s'arrêtent à la fin.
@@ -168,18 +169,41 @@ regle() {
         "$1" >"$neuve/etc/polkit-1/rules.d/49-zovrivura-essai.rules"
     sleep 2
 }
+# Le texte d'une fenêtre du programme, lu par l'accessibilité (AT-SPI) : son
+# journal, où l'écran note la phrase de chaque boîte de la fin.
+cat >"$neuve/tmp/lire-fenetre.py" <<'FIN'
+import sys
+import pyatspi
+for app in pyatspi.Registry.getDesktop(0):
+    for fenetre in (app or []):
+        if fenetre is None or not (fenetre.name or "").endswith(sys.argv[1]):
+            continue
+        pile = [fenetre]
+        while pile:
+            o = pile.pop()
+            try:
+                texte = o.queryText().getText(0, -1)
+                if texte.strip():
+                    print(texte)
+            except Exception:
+                pass
+            pile.extend(c for c in o if c is not None)
+FIN
 cat >"$neuve/tmp/installer.sh" <<'FIN'
 #!/bin/sh
-# Sous Xvfb et icewm, comme marie : la connexion, l'écran « Mise à jour du
-# logiciel » par la palette (Ctrl+K) ; avec « recuperer », d'abord « Récupérer
-# la mise à jour », puis l'écran rouvert ; « Installer sur ce poste » et
-# « Oui » ; le titre de la boîte de la fin, les photographies, le journal de
-# l'écran copié (Ctrl+A, Ctrl+C) quand le programme reste ouvert, sa fin.
+# Sous Xvfb et icewm, comme marie, le bus de l'accessibilité ouvert : la
+# connexion, l'écran « Mise à jour du logiciel » par la palette (Ctrl+K) ; avec
+# « recuperer », d'abord « Récupérer la mise à jour », puis l'écran rouvert ;
+# « Installer sur ce poste » et « Oui » ; le titre de la boîte de la fin, le
+# journal de l'écran lu par l'accessibilité pendant qu'elle est ouverte, les
+# photographies, la fin du programme.
 #   installer.sh DOSSIER [recuperer]   (DOSSIER/mdp : le mot de passe de l'administrateur)
 d=$1
 mkdir -p "$d/icewm"
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 ICEWM_PRIVCFG=$d/icewm icewm >"$d/icewm.log" 2>&1 &
 sleep 2
+export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 photo() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$d/$1.png"; }
 # L'image de la racine montre noires les fenêtres du programme, aux coins
 # transparents, même sous icewm : chacune se photographie aussi seule.
@@ -237,19 +261,10 @@ photo ecran-issue
 # boîte posée sur une autre fenêtre, qui est pourtant dessinée : elle se
 # photographie aussi seule.
 xwd -id "$boite" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$d/ecran-issue-boite.png"
+ecran_seul ecran-issue
+# La boîte ouverte, le journal de l'écran a déjà noté sa phrase.
+timeout 60 python3 /tmp/lire-fenetre.py 'jour du logiciel' >"$d/journal.txt" 2>"$d/journal.err"
 xdotool key Return
-sleep 2
-# Le journal de l'écran, en bas de sa fenêtre, dit la phrase de la boîte : il se copie.
-ecran=$(xdotool search --onlyvisible --name 'jour du logiciel$' | head -1)
-if [ -n "$ecran" ]; then
-    eval "$(xdotool getwindowgeometry --shell "$ecran")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 40)) click 1
-    sleep 1
-    xdotool key ctrl+a ctrl+c
-    sleep 1
-    xclip -o -selection clipboard >"$d/journal.txt" 2>/dev/null
-    ecran_seul ecran-journal
-fi
 # Installée, le programme se ferme de lui-même ; sinon il reste ouvert.
 attente=5
 [ "$(cat "$d/titre.txt")" = "Mise à jour installée" ] && attente=60
@@ -273,9 +288,9 @@ installer_par_l_ecran() {
     mkdir -p "$neuve/tmp/$1"
     printf '%s\n' "$mot_de_passe" >"$neuve/tmp/$1/mdp"
     dedans chown -R marie: "/tmp/$1"
-    # Sans terminal qui les tienne (setsid) : pkexec ne peut pas demander par le sien.
-    comme marie "setsid -w xvfb-run -a -s '-screen 0 1360x768x24' /bin/sh /tmp/installer.sh /tmp/$1 ${2:-} </dev/null" 2>&1 |
-        grep -v XDG_RUNTIME_DIR
+    comme marie "setsid -w dbus-run-session -- xvfb-run -a -s '-screen 0 1360x768x24' /bin/sh /tmp/installer.sh /tmp/$1 ${2:-} </dev/null" 2>&1 |
+        grep -v -e XDG_RUNTIME_DIR -e 'fd limit' -e 'dbus-daemon\['
+    # pkexec ne peut pas demander par le terminal : aucun ne tient la session (setsid).
     rm -f -- "$neuve/tmp/$1/mdp"
     for f in "$neuve/tmp/$1"/*.png; do
         [[ -f $f ]] && cp -- "$f" "$travail/$1-$(basename -- "$f")"
@@ -286,6 +301,7 @@ installer_par_l_ecran() {
     fin=$(cat "$neuve/tmp/$1/fin.txt" 2>/dev/null)
     # Les phrases de la fin, telles que le journal de l'écran les a notées (depuis « Installation de … »).
     phrases=$(sed -n '/Installation de zovrivura_/,$p' "$neuve/tmp/$1/journal.txt" 2>/dev/null | tr -d '\r')
+    [[ -n $phrases ]] || sed 's/^/  accessibilité : /' "$neuve/tmp/$1/journal.err" 2>/dev/null | tail -3
     [[ -z $phrases ]] || printf '%s\n' "$phrases" | sed "s/^/  journal de l'écran ($1) : /"
 }
 verifier "mot de passe de l'administrateur de GARAGE relevé" test -n "$mot_de_passe"
@@ -317,6 +333,8 @@ regle YES
 installer_par_l_ecran installee
 verifier "polkit accorde : la boîte « ${titre:-aucune} », puis le programme se ferme (${fin:-?})" \
     test "$titre" = "Mise à jour installée" -a "$fin" = "fini 0"
+verifier "polkit accorde : la phrase de l'installation au journal de l'écran" \
+    grep -qF "La version $suivante est installée sur ce poste : relancez le programme." "$neuve/tmp/installee/journal.txt"
 verifier "zovrivura $suivante installé par l'écran : $(dedans dpkg-query -W -f '${db:Status-Abbrev}${Version}' zovrivura)" \
     test "$(dedans dpkg-query -W -f '${db:Status-Abbrev}${Version}' zovrivura 2>/dev/null)" = "ii $suivante"
 printf 'ZovRivura --version : %s (le paquet renuméroté porte le programme de la %s)\n' "$(dedans ZovRivura --version 2>&1)" "$nouvelle"

@@ -24,8 +24,8 @@
 #                                      suivante (ce paquet renuméroté et signé) par le vrai pkexec,
 #                                      refusée par une règle de polkit pour le groupe, sans agent
 #                                      d'authentification (la phrase qui le dit et la commande de
-#                                      l'administrateur), puis accordée ; l'écran sous icewm, ses
-#                                      phrases de la fin copiées de son journal au compte rendu ;
+#                                      l'administrateur), puis accordée ; l'écran sous icewm, les
+#                                      phrases de la fin lues dans son journal par l'accessibilité ;
 #                                      enfin apt-get remove et apt-get purge
 #   ZOV_RACINE_NEUVE=/chemin           la racine gardée à la fin (sinon effacée)
 #   ZOV_MIROIR=http://…/debian         un autre miroir que celui du poste
