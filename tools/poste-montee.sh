@@ -261,7 +261,6 @@ photo ecran-issue
 # boîte posée sur une autre fenêtre, qui est pourtant dessinée : elle se
 # photographie aussi seule.
 xwd -id "$boite" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$d/ecran-issue-boite.png"
-ecran_seul ecran-issue
 # La boîte ouverte, le journal de l'écran a déjà noté sa phrase.
 timeout 60 python3 /tmp/lire-fenetre.py 'jour du logiciel' >"$d/journal.txt" 2>"$d/journal.err"
 xdotool key Return
