@@ -73,6 +73,14 @@ constexpr int PkexecRefuse = 127;
 // The package's installer refused the package (zov-installer-paquet).
 constexpr int PaquetRefuse = 3;
 
+// pkexec's lines when no authentication agent could ask anyone: none runs
+// in the session, and it has no terminal for its own textual one.
+bool SansAgent(const QString& ligne)
+{
+    return ligne.contains(QLatin1String("textual authentication agent"), Qt::CaseInsensitive)
+        || ligne.contains(QLatin1String("no authentication agent"), Qt::CaseInsensitive);
+}
+
 // Main thread: the installer recorded for the exit.
 QString& Enregistre()
 {
@@ -238,7 +246,7 @@ bool LireAvancementApt(const QString& ligne, int& pourCent)
 }
 
 // The outcome of the installer's exit code, in the person's words.
-void Conclure(TxIssueInstallation& r, bool paquet, const QString& partage)
+void Conclure(TxIssueInstallation& r, bool paquet, const QString& partage, bool sansAgent)
 {
     const QString v = VersionAffichable(r.Version);
     const QString derniere = r.DerniereLigne.isEmpty() ? Traduire(QStringLiteral("sans message")) : r.DerniereLigne;
@@ -251,6 +259,15 @@ void Conclure(TxIssueInstallation& r, bool paquet, const QString& partage)
                                                    "installée. Relancez l'installation et donnez le mot de passe d'un "
                                                    "administrateur du poste.")),
                            {v});
+    } else if (paquet && r.Code == PkexecRefuse && sansAgent) {
+        r.Genre = TxGenreInstallation::giEchec;
+        r.Message = Format(Traduire(QStringLiteral("Personne n'a pu être interrogé : cette session n'a pas d'agent "
+                                                   "d'authentification, la fenêtre où un administrateur du poste donne son "
+                                                   "mot de passe. La version %s n'est pas installée. Un administrateur du "
+                                                   "poste l'installe en tapant en root « apt-get install %s », ou ajoute un "
+                                                   "agent (un paquet polkit-1-auth-agent, comme lxpolkit ou mate-polkit) "
+                                                   "puis relance l'installation.")),
+                           {v, partage});
     } else if (paquet && r.Code == PkexecRefuse) {
         r.Genre = TxGenreInstallation::giRefusee;
         // pkexec answers in English: its line stays in the screen's journal, not in the sentence.
@@ -319,12 +336,11 @@ TxIssueInstallation InstallerCopieVerifiee(const QString& chemin, const TxSurAva
                                          : QStringList();
     const QString v = VersionAffichable(r.Version);
     if (avancement)
-        avancement(paquet ? Format(Traduire(QStringLiteral("Installation de la %s : le système demande l'autorisation d'un "
-                                                           "administrateur…")),
-                                   {v})
+        avancement(paquet ? Format(Traduire(QStringLiteral("La %s attend l'autorisation d'un administrateur…")), {v})
                           : Format(Traduire(QStringLiteral("Installation de la %s…")), {v}));
     QStringList dernieres;
     QString premiere;
+    bool sansAgent = false;
     int systemeCode = 0;
     QString raison;
     r.Code = ExecuterEtAttendre(
@@ -341,6 +357,7 @@ TxIssueInstallation InstallerCopieVerifiee(const QString& chemin, const TxSurAva
                 return;
             if (premiere.isEmpty())
                 premiere = ligne;
+            sansAgent = sansAgent || SansAgent(ligne);
             dernieres << ligne;
             if (dernieres.size() > 8)
                 dernieres.removeFirst();
@@ -359,7 +376,7 @@ TxIssueInstallation InstallerCopieVerifiee(const QString& chemin, const TxSurAva
     // pkexec's refusal comes first, then its own remarks ("This incident has been reported.").
     if (paquet && (r.Code == PkexecAnnule || r.Code == PkexecRefuse) && !premiere.isEmpty())
         r.DerniereLigne = premiere;
-    Conclure(r, paquet, chemin);
+    Conclure(r, paquet, chemin, sansAgent);
     if (!r.Installee())
         JournaliserErreur(QStringLiteral("Installation de %1 (code %2)").arg(QFileInfo(chemin).fileName()).arg(r.Code),
                           dernieres.join(QStringLiteral(" | ")));
@@ -543,6 +560,13 @@ void RetirerAutresVersions(const QString& dossier, const QString& version)
 QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, QString& erreur, const TxSurRecu& surRecu)
 {
     erreur.clear();
+    // Before anything is fetched: a name with a folder would be followed out of the announcement's.
+    if (!info.Fichier.isEmpty() && !EstNomDeFichierNu(info.Fichier)) {
+        erreur = Format(Traduire(QStringLiteral("L'annonce nomme le fichier « %s » avec un chemin : seul un nom de fichier, "
+                                                "sans dossier, est suivi. Rien n'est téléchargé.")),
+                        {info.Fichier});
+        return {};
+    }
     if (info.Adresse.isEmpty()) {
         erreur = Traduire(QStringLiteral("L'annonce ne dit pas où est le fichier."));
         return {};
@@ -740,6 +764,10 @@ TxEtatFichier TxMiseAJour::Examiner(const QString& chemin, const QString& sha256
         signature = Traduire(QStringLiteral("aucun certificat d'éditeur n'est réglé : refusé"));
     else if (e.SignataireOk)
         signature = Format(Traduire(QStringLiteral("signé par %s")), {e.Signataire});
+    else if (e.Signe && EgalAscii(e.Signataire, ancre.Editeur))
+        // The maker's name on a certificate that is not the maker's.
+        signature = Format(Traduire(QStringLiteral("SIGNÉ PAR UN AUTRE que l'éditeur, sous son nom « %s » : refusé")),
+                           {e.Signataire});
     else if (e.Signe)
         signature = Format(Traduire(QStringLiteral("SIGNÉ PAR UN AUTRE : %s")), {e.Signataire});
     else if (v.Presente)
@@ -747,6 +775,7 @@ TxEtatFichier TxMiseAJour::Examiner(const QString& chemin, const QString& sha256
     else
         signature = Traduire(QStringLiteral("NON SIGNÉ : refusé"));
     e.Message = empreinte + QStringLiteral(", ") + signature;
+    e.MessageSignature = signature;
     // Always the digest and the maker's signature: every workstation writes
     // the shared folder, so neither alone proves the file.
     e.Pret = e.EmpreinteOk && e.SignataireOk && certificat;

@@ -33,6 +33,7 @@ struct Etat {
     TxInfoVersion Derniere;
     QString DerniereErreur;
     TxSurVersion EnAttente;
+    std::function<QString()> LireAdresse;
     int Generation = 0; // a reset drops the answer of a check started before it
 };
 
@@ -109,6 +110,16 @@ QString TailleLisible(qint64 octets)
     return QString::number(qRound64(double(octets) / 1024.0)) + QStringLiteral(" Ko");
 }
 
+bool EstNomDeFichierNu(const QString& nom)
+{
+    if (nom.isEmpty() || nom == QLatin1String(".") || nom == QLatin1String(".."))
+        return false;
+    for (const QChar c : nom)
+        if (c == u'/' || c == u'\\' || c == u':' || c == u'%' || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
 bool EstAdresseWeb(const QString& texte)
 {
     return texte.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
@@ -120,6 +131,8 @@ void TxMiseAJour::Demarrer(const QString& adresseIni)
     E().Adresse = adresseIni.trimmed();
     VerifierEnLigne(nullptr, true);
 }
+
+void TxMiseAJour::DefinirLectureAdresse(const std::function<QString()>& lire) { E().LireAdresse = lire; }
 
 QString TxMiseAJour::Adresse()
 {
@@ -134,6 +147,8 @@ void TxMiseAJour::VerifierEnLigne(const TxSurVersion& sur, bool forcer)
             e.EnAttente = sur;
         if (!e.EnCours) {
             e.EnCours = true;
+            if (e.LireAdresse)
+                e.Adresse = e.LireAdresse().trimmed();
             LancerTache(Adresse());
         }
         return;
@@ -228,7 +243,8 @@ bool TxMiseAJour::Analyser(const QString& json, const QString& source, TxInfoVer
         erreur = Traduire(QStringLiteral("Le fichier de version ne donne pas de version."));
         return false;
     }
-    if (!info.Fichier.isEmpty()) {
+    // Only a bare name is followed: never a folder of the site or of the disk.
+    if (!info.Fichier.isEmpty() && EstNomDeFichierNu(info.Fichier)) {
         if (EstAdresseWeb(source)) {
             QString base = EstAdresseWeb(info.Page) ? info.Page : source.left(source.lastIndexOf(u'/') + 1);
             if (!base.endsWith(u'/'))

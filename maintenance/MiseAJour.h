@@ -47,6 +47,7 @@ struct TxEtatFichier {
     QString Signataire;        // common name of its signer
     bool SignataireOk = false; // signed by the maker's certificate, under the expected name
     QString Message;
+    QString MessageSignature;  // the signature's part of Message
     bool Pret = false;
 };
 
@@ -76,6 +77,8 @@ using TxSurAvancement = std::function<void(const QString&)>;
 QString TailleLisible(qint64 octets);
 // Begins with "http://" or "https://", any case.
 bool EstAdresseWeb(const QString& texte);
+// A file's name alone: no folder, no separator, no "..", no escape.
+bool EstNomDeFichierNu(const QString& nom);
 
 class TxMiseAJour {
 public:
@@ -84,6 +87,10 @@ public:
     // Main thread, once at start-up: keeps the configured address and
     // starts the first check.
     static void Demarrer(const QString& adresseIni);
+    // Where the configured address is read again before each check started
+    // (the machine's settings, which root may change while the program runs);
+    // none keeps the one given to Demarrer.
+    static void DefinirLectureAdresse(const std::function<QString()>& lire);
     static QString Adresse();
     // A check is started when none has completed, when forced, or joined
     // when one runs (the later callback replaces a pending one); otherwise

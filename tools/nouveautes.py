@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """The release note (paquet/nouveautes.txt) and what it records of each release.
 
-    nouveautes.py [--racine DOSSIER] verifier     the note against the tree (the ctest case)
-    nouveautes.py [--racine DOSSIER] enregistrer  records the tree into the newest entry, in preparation
-    nouveautes.py [--racine DOSSIER] livrer [AAAA-MM-JJ]  records it once more, then marks it delivered
-                                                  (dated that day, today by default)
-    nouveautes.py [--racine DOSSIER] livraison    fails while the newest entry is in preparation
+    nouveautes.py [--racine DOSSIER] verifier     the note against the tree and its history (the ctest case)
+    nouveautes.py [--racine DOSSIER] livrer [AAAA-MM-JJ]  records the tree into the newest entry, in
+                                                  preparation, checks it, then marks it delivered (dated
+                                                  that day, today by default)
+    nouveautes.py [--racine DOSSIER] enregistrer  records the tree into the entry in preparation (what
+                                                  livrer would record; nothing needs it before)
+    nouveautes.py [--racine DOSSIER] livraison    fails while the newest entry is in preparation (.ci/run)
+    nouveautes.py [--racine DOSSIER] version-paquet  the package's version: the release's once delivered,
+                                                  below it (X.Y.Z~pre…) while in preparation
     nouveautes.py [--racine DOSSIER] changelog [VERSION]  the Debian changelog of the package
                                                   (from the entry of VERSION down, for a test package)
     nouveautes.py [--racine DOSSIER] appstream    the <releases> of the AppStream file
@@ -15,8 +19,12 @@ The note is French and the garage's: one entry per release, newest first.
 Each entry records the schema level of its release, the levels of every step
 of db/mise-a-niveau.txt it shipped, a digest of each step (its line's script,
 guard and expected value, and the script's bytes) and the fingerprint of the
-sources of what the package installs. The check needs no git history: the
-tree is compared with what the newest entry recorded.
+sources of what the package installs, all written by livrer: the entry in
+preparation needs none of them. The tree is compared with what the newest
+delivered entry recorded; where it is a git checkout, also with every entry
+as it was first delivered in its history (a delivered entry edited, reopened
+or gone, a delivered guarded step gone), and the check says what it cannot
+see without that history.
 
 As Debian's changelog says UNRELEASED, the entry being prepared says so in
 its header, « Version X.Y.Z en préparation », and only the newest may; an
@@ -79,20 +87,24 @@ def version_projet(racine):
 
 def lignes_etapes(racine):
     """(script, level, guard, expected) of each line of db/mise-a-niveau.txt, as MiseANiveau reads it."""
-    r = []
     with open(os.path.join(racine, "db/mise-a-niveau.txt"), encoding="utf-8-sig") as f:
-        for brute in f:
-            ligne = brute.strip()
-            if not ligne or ligne.startswith("#"):
-                continue
-            champs = [c.strip() for c in ligne.split("|")]
-            if not champs[0]:
-                continue
-            nom = champs[0].replace("\\", "/").rsplit("/", 1)[-1]
-            m = re.match(r"^(\d+)", nom)
-            niveau = int(m.group(1)) if m and int(m.group(1)) < 2**31 else 0
-            champs += [""] * (3 - len(champs))
-            r.append((champs[0], niveau, champs[1], champs[2]))
+        return lignes_etapes_texte(f.read())
+
+
+def lignes_etapes_texte(texte):
+    r = []
+    for brute in texte.lstrip("\ufeff").split("\n"):
+        ligne = brute.strip()
+        if not ligne or ligne.startswith("#"):
+            continue
+        champs = [c.strip() for c in ligne.split("|")]
+        if not champs[0]:
+            continue
+        nom = champs[0].replace("\\", "/").rsplit("/", 1)[-1]
+        m = re.match(r"^(\d+)", nom)
+        niveau = int(m.group(1)) if m and int(m.group(1)) < 2**31 else 0
+        champs += [""] * (3 - len(champs))
+        r.append((champs[0], niveau, champs[1], champs[2]))
     return r
 
 
@@ -120,13 +132,18 @@ def niveau_des_etapes(liste):
     return max([n for _, n, g in liste if g] or [0])
 
 
-def fichiers_installes(racine):
-    """The files of the installed set, relative, sorted."""
+def classer_racine(racine):
+    """Refuses a name of the source root that is neither installed nor left out."""
     hors_liste = sorted(n for n in os.listdir(racine)
                         if n not in HORS and not n.startswith("build") and n not in INSTALLES)
     if hors_liste:
         raise Refus("À la racine des sources, %s n'est ni dans ce qui s'installe ni dans ce qui ne s'installe pas : "
                     "rangez-le dans INSTALLES ou HORS de tools/nouveautes.py." % ", ".join(hors_liste))
+
+
+def fichiers_installes(racine):
+    """The files of the installed set, relative, sorted."""
+    classer_racine(racine)
     presents = [c for c in INSTALLES if os.path.lexists(os.path.join(racine, c))]
     if os.path.isdir(os.path.join(racine, ".git")) or os.path.isfile(os.path.join(racine, ".git")):
         try:
@@ -259,13 +276,14 @@ def lire_note(racine, complete=True):
             e.texte.pop()
         while e.texte and not e.texte[0].strip():
             e.texte.pop(0)
-        if (complete or k > 0) and (e.niveau is None or e.etapes is None or e.empreinte is None):
-            raise Refus("%s, ligne %d : l'entrée de la %s n'a pas son niveau du schéma, ses étapes et son empreinte "
-                        "(tools/nouveautes.py enregistrer les écrit dans la plus récente)." % (NOTE, e.ligne, e.version))
+        # What a delivered entry records, livrer wrote; the entry in preparation needs none of it.
+        if e.livree and (e.niveau is None or e.etapes is None or e.empreinte is None):
+            raise Refus("%s, ligne %d : l'entrée livrée de la %s n'a pas son niveau du schéma, ses étapes et son "
+                        "empreinte (tools/nouveautes.py livrer les écrit)." % (NOTE, e.ligne, e.version))
         # Once an entry records its steps' digests, every newer one does.
-        if e.scripts is None and (complete or k > 0) and (k == 0 or any(d.scripts is not None for d in entrees[k + 1:])):
-            raise Refus("%s, ligne %d : l'entrée de la %s n'a pas l'empreinte de ses étapes (Scripts : …, "
-                        "tools/nouveautes.py enregistrer l'écrit dans la plus récente)." % (NOTE, e.ligne, e.version))
+        if e.livree and e.scripts is None and (k == 0 or any(d.scripts is not None for d in entrees[k + 1:])):
+            raise Refus("%s, ligne %d : l'entrée livrée de la %s n'a pas l'empreinte de ses étapes (Scripts : …, "
+                        "tools/nouveautes.py livrer l'écrit)." % (NOTE, e.ligne, e.version))
         if not e.points():
             raise Refus("%s, ligne %d : l'entrée de la %s ne dit pas ce qui change pour le garage." % (NOTE, e.ligne, e.version))
     return entrees
@@ -277,6 +295,153 @@ def au_dessus(a, b):
     if r.returncode not in (0, 1):
         raise Refus("dpkg --compare-versions ne compare pas %s et %s." % (a, b))
     return r.returncode == 0
+
+
+# --- The history
+
+# The delivery of the 1.5.0, the first that livrer made: before it, an entry
+# was dated while still being prepared. A history that does not hold this
+# commit (a copy made since, the planted cases) is read whole.
+DEBUT_HISTOIRE = "f3a8bd5cc6156fbb9764b8f5c77a3397a841b154"
+DB_ETAPES = "db/mise-a-niveau.txt"
+
+
+def blocs_entrees(texte):
+    """[(version, delivered, text)] of a note's entries, read leniently: each from its header line to the line
+    before the next header, trailing blank lines left out."""
+    blocs = []
+    for ligne in texte.split("\n"):
+        m = ENTETE.match(ligne.rstrip()) or ENTETE_PREPARATION.match(ligne.rstrip())
+        if m:
+            blocs.append([m.group(1), bool(ENTETE.match(ligne.rstrip())), [ligne]])
+        elif blocs:
+            blocs[-1][2].append(ligne)
+    r = []
+    for version, livree, lignes in blocs:
+        while lignes and not lignes[-1].strip():
+            lignes.pop()
+        r.append((version, livree, "\n".join(lignes)))
+    return r
+
+
+def etapes_du_bloc(bloc):
+    for ligne in bloc.split("\n")[1:]:
+        c = CHAMP.match(ligne)
+        if c and c.group(1) == "Étapes":
+            try:
+                return [int(n) for n in c.group(2).split()]
+            except ValueError:
+                return []
+    return []
+
+
+class Histoire:
+    """What the git history delivered: each entry as first delivered, and the guarded steps each lists."""
+
+    def __init__(self):
+        self.entrees = {}  # version: (commit, text of the entry)
+        self.gardees = {}  # level: (script, guard, expected, version, commit)
+        self.remarques = []  # what is not checked, in French
+
+
+def git(racine, arguments, entree=None):
+    return subprocess.run(["git", "-C", racine] + arguments, input=entree, capture_output=True, check=True).stdout
+
+
+def lire_objets(racine, noms):
+    """{name: bytes or None} of "commit:path" names, by one git cat-file."""
+    sortie = git(racine, ["cat-file", "--batch"], "".join(n + "\n" for n in noms).encode("utf-8"))
+    r, i = {}, 0
+    for nom in noms:
+        fin = sortie.index(b"\n", i)
+        tete = sortie[i:fin].split()
+        i = fin + 1
+        if len(tete) == 3 and tete[1] == b"blob":
+            taille = int(tete[2])
+            r[nom] = sortie[i:i + taille]
+            i += taille + 1
+        else:
+            r[nom] = None
+    return r
+
+
+def lire_histoire(racine):
+    h = Histoire()
+    sans = ("sans historique git, les entrées livrées ne sont pas comparées à leur livraison : une entrée livrée "
+            "retouchée ou rouverte en préparation, une étape gardée livrée retirée de %s ne se voient pas ici "
+            "(le niveau, les étapes livrées retouchées et l'empreinte de la version livrée se vérifient)." % DB_ETAPES)
+    if not os.path.exists(os.path.join(racine, ".git")):
+        h.remarques.append(sans)
+        return h
+    try:
+        git(racine, ["rev-parse", "--verify", "-q", "HEAD"])
+        try:
+            git(racine, ["merge-base", "--is-ancestor", DEBUT_HISTOIRE, "HEAD"])
+            debut, plage = [DEBUT_HISTOIRE], ["--ancestry-path", DEBUT_HISTOIRE + "..HEAD"]
+        except subprocess.CalledProcessError:
+            debut, plage = [], ["HEAD"]
+        # Oldest first: the first delivered form of an entry is the one kept.
+        commits = debut + git(racine, ["rev-list", "--full-history", "--reverse"] + plage + ["--", NOTE]).decode().split()
+        superficiel = git(racine, ["rev-parse", "--is-shallow-repository"]).decode().strip() == "true"
+        objets = lire_objets(racine, [c + ":" + n for c in commits for n in (NOTE, DB_ETAPES)])
+    except (OSError, subprocess.CalledProcessError, ValueError):
+        h.remarques.append(sans)
+        return h
+    if superficiel and not debut:
+        h.remarques.append("clone superficiel de git : les livraisons plus anciennes que son premier commit ne sont "
+                           "pas lues.")
+    for c in commits:
+        note = objets.get(c + ":" + NOTE)
+        if note is None:
+            continue
+        etapes_commit = None
+        for version, livree, bloc in blocs_entrees(note.decode("utf-8", "replace")):
+            if not livree or version in h.entrees:
+                continue
+            h.entrees[version] = (c, bloc)
+            if etapes_commit is None:
+                texte = objets.get(c + ":" + DB_ETAPES)
+                etapes_commit = {n: (script, garde, attendu) for script, n, garde, attendu in
+                                 lignes_etapes_texte(texte.decode("utf-8", "replace") if texte else "")}
+            for n in etapes_du_bloc(bloc):
+                script, garde, attendu = etapes_commit.get(n, ("", "", ""))
+                if garde and n not in h.gardees:
+                    h.gardees[n] = (script, garde, attendu, version, c)
+    return h
+
+
+def fautes_histoire(racine, h, liste_lignes):
+    """The faults of the tree against what its history delivered."""
+    fautes = []
+    with open(os.path.join(racine, NOTE), encoding="utf-8") as f:
+        arbre = {version: (livree, bloc) for version, livree, bloc in blocs_entrees(f.read())}
+    for version, (commit, bloc) in h.entrees.items():
+        court = commit[:12]
+        if version not in arbre:
+            fautes.append("la %s, livrée (commit %s), n'a plus son entrée dans %s : une entrée livrée reste telle "
+                          "qu'elle a été livrée." % (version, court, NOTE))
+        elif not arbre[version][0]:
+            fautes.append("la %s a été livrée (commit %s) et se retrouve %s : une version livrée ne se rouvre pas, "
+                          "elle est peut-être déjà installée dans un garage. Remettez son entrée telle qu'elle a été "
+                          "livrée, montez la version (project() du CMakeLists.txt) et ouvrez son entrée en tête (« Version "
+                          "X.Y.Z %s »)." % (version, court, EN_PREPARATION, EN_PREPARATION))
+        elif arbre[version][1] != bloc:
+            livre, actuel = bloc.split("\n"), arbre[version][1].split("\n")
+            k = next((i for i, (a, b) in enumerate(zip(livre, actuel)) if a != b), min(len(livre), len(actuel)))
+            fautes.append("l'entrée de la %s n'est plus celle livrée (commit %s), à partir de sa ligne %d (« %s ») : une "
+                          "entrée livrée ne change plus ; remettez-la telle quelle (git show %s:%s)."
+                          % (version, court, k + 1, (actuel[k] if k < len(actuel) else "")[:60], court, NOTE))
+    par_niveau = {n: (script, garde, attendu) for script, n, garde, attendu in liste_lignes}
+    presentes = {(garde, attendu) for _, _, garde, attendu in liste_lignes if garde}
+    for n, (script, garde, attendu, version, commit) in sorted(h.gardees.items()):
+        ici = par_niveau.get(n)
+        # Renumbered, the same guard and expected value stand for the step.
+        if (ici and ici[1]) or (garde, attendu) in presentes:
+            continue
+        fautes.append("%s est une étape gardée livrée par la %s (niveau %d, commit %s) qui n'est plus dans %s : une "
+                      "étape livrée reste, un dossier qu'elle a mis à niveau en dépend ; remettez-la, et mettez ce qui "
+                      "change dans une étape nouvelle." % (script, version, n, commit[:12], DB_ETAPES))
+    return fautes
 
 
 # --- The commands
@@ -316,6 +481,7 @@ def texte_scripts(scripts, liste):
 
 def verifier(racine):
     fautes = []
+    classer_racine(racine)
     entrees = lire_note(racine)
     projet = version_projet(racine)
     tete = entrees[0]
@@ -356,24 +522,31 @@ def verifier(racine):
                               "changé (empreinte %s, enregistrée %s par la %s) : une étape livrée ne change plus, "
                               "remettez-la telle qu'elle a été livrée et mettez le changement dans une étape nouvelle."
                               % (script, livrees[n], actuelles[n], gelee[0], gelee[1]))
-    actuelle = empreinte(racine)
-    if tete.version == projet and actuelle != tete.empreinte:
-        if tete.livree:
+    # A release's level is what its dossiers carry: the next may not fall below it, or it would refuse them.
+    niveau = niveau_des_etapes(liste)
+    for e in entrees:
+        if e.livree and e.version != tete.version and e.niveau is not None and niveau < e.niveau:
+            fautes.append("le niveau du schéma de db/mise-a-niveau.txt (%d) est sous celui de la %s livrée (%d) : un "
+                          "dossier qu'elle a mis à niveau serait refusé. Une étape gardée livrée ne se retire pas."
+                          % (niveau, e.version, e.niveau))
+            break
+    histoire = lire_histoire(racine)
+    fautes += fautes_histoire(racine, histoire, lignes_etapes(racine))
+    remarques = histoire.remarques
+    # The entry in preparation records nothing until livrer: only a delivered head is held to its record.
+    if tete.livree and tete.version == projet:
+        actuelle = empreinte(racine)
+        if actuelle != tete.empreinte:
             fautes.append("ce qui s'installe a changé depuis la livraison de la %s (empreinte %s, celle des sources est "
                           "%s) : une version livrée ne change plus. Montez la version (project() du CMakeLists.txt) et "
                           "ouvrez son entrée en tête de %s (« Version X.Y.Z %s »)."
                           % (tete.version, tete.empreinte[:12], actuelle[:12], NOTE, EN_PREPARATION))
-        else:
-            fautes.append("ce qui s'installe a changé depuis l'enregistrement de la %s, %s (empreinte %s, celle des "
-                          "sources est %s) : tools/nouveautes.py enregistrer reprend ses sources."
-                          % (tete.version, EN_PREPARATION, tete.empreinte[:12], actuelle[:12]))
-    if tete.niveau != niveau_des_etapes(liste) or tete.etapes != niveaux or (
-            tete.scripts is not None and not doubles and tete.scripts != scripts_a_enregistrer(entrees, racine, liste)):
-        fautes.append("l'entrée de la %s n'a pas le niveau (%d), les étapes ni leurs empreintes de db/mise-a-niveau.txt%s."
-                      % (tete.version, niveau_des_etapes(liste),
-                         " : tools/nouveautes.py enregistrer les reprend" if not tete.livree else
-                         " : une version livrée ne change plus, montez la version"))
-    return fautes
+        if tete.niveau != niveau or tete.etapes != niveaux or (
+                tete.scripts is not None and not doubles and tete.scripts != scripts_a_enregistrer(entrees, racine, liste)):
+            fautes.append("l'entrée de la %s n'a pas le niveau (%d), les étapes ni leurs empreintes de "
+                          "db/mise-a-niveau.txt : une version livrée ne change plus, montez la version."
+                          % (tete.version, niveau))
+    return fautes, remarques
 
 
 def enregistrer(racine, quiet=False):
@@ -435,7 +608,7 @@ def livrer(racine, jour=None):
         raise Refus("la %s ne se livre pas le %s, avant la %s (%s)." % (tete.version, date, precedente.version,
                                                                          precedente.date))
     enregistrer(racine, quiet=True)
-    fautes = verifier(racine)
+    fautes, _ = verifier(racine)
     if fautes:
         raise Refus("la %s n'est pas livrée : %s" % (tete.version, " ; ".join(fautes)))
     entrees = lire_note(racine)
@@ -462,6 +635,34 @@ def date_de(e):
     return e.date or datetime.date.today()
 
 
+def version_paquet(racine):
+    """The package's version: the release's once delivered; while in preparation, a preview's, below the release
+    for dpkg (X.Y.Z~pre<time of the head commit, or of the newest installed file>.<fingerprint>), so that the
+    release installs over it."""
+    tete = lire_note(racine)[0]
+    if tete.livree:
+        return tete.version
+    quand = None
+    if os.path.exists(os.path.join(racine, ".git")):
+        try:
+            quand = int(git(racine, ["log", "-1", "--format=%ct"]).decode().strip())
+        except (OSError, subprocess.CalledProcessError, ValueError):
+            quand = None
+    if quand is None:
+        quand = int(max(os.lstat(os.path.join(racine, n)).st_mtime for n in fichiers_installes(racine)))
+    moment = datetime.datetime.fromtimestamp(quand, datetime.timezone.utc).strftime("%Y%m%d%H%M%S")
+    return "%s~pre%s.%s" % (tete.version, moment, empreinte(racine)[:8])
+
+
+def heure_changelog(entrees, k):
+    """The time of entry k in the changelog: noon, a minute later for each older entry of the same day, so that
+    releases of one day stay in order (lintian wants the newest entry dated after the one below it)."""
+    jour = date_de(entrees[k])
+    rang = sum(1 for e in entrees[k + 1:] if date_de(e) == jour)
+    return datetime.datetime(jour.year, jour.month, jour.day, 12, 0, 0, tzinfo=datetime.timezone.utc) + \
+        datetime.timedelta(minutes=rang)
+
+
 def changelog(racine, depuis=None):
     entrees = lire_note(racine)
     if depuis:
@@ -470,17 +671,16 @@ def changelog(racine, depuis=None):
             raise Refus("%s n'a pas d'entrée pour la %s." % (NOTE, depuis))
         entrees = entrees[rangs[0]:]
     sortie = []
-    for e in entrees:
-        # Debian's own mark of an entry not yet released.
-        sortie.append("zovrivura (%s) %s; urgency=medium" % (e.version, "unstable" if e.livree else "UNRELEASED"))
+    for k, e in enumerate(entrees):
+        # Debian's own mark of an entry not yet released, under the preview's version.
+        sortie.append("zovrivura (%s) %s; urgency=medium" % (e.version if e.livree else version_paquet(racine),
+                                                             "unstable" if e.livree else "UNRELEASED"))
         sortie.append("")
         for p in e.points():
             sortie.extend(textwrap.wrap(p, 78, initial_indent="  * ", subsequent_indent="    ",
                                         break_long_words=False, break_on_hyphens=False))
-        jour = date_de(e)
-        quand = datetime.datetime(jour.year, jour.month, jour.day, 12, 0, 0, tzinfo=datetime.timezone.utc)
         sortie.append("")
-        sortie.append(" -- %s  %s" % (MAINTENEUR, quand.strftime("%a, %d %b %Y %H:%M:%S +0000")))
+        sortie.append(" -- %s  %s" % (MAINTENEUR, heure_changelog(entrees, k).strftime("%a, %d %b %Y %H:%M:%S +0000")))
         sortie.append("")
     sys.stdout.write("\n".join(sortie))
 
@@ -513,14 +713,23 @@ def main(arguments):
     os.environ["LC_ALL"] = "C"
     try:
         if commande == "verifier":
-            fautes = verifier(racine)
+            fautes, remarques = verifier(racine)
             for f in fautes:
                 sys.stderr.write("nouveautés : %s\n" % f)
+            for r in remarques:
+                print("nouveautés : %s" % r)
             if not fautes:
                 e = lire_note(racine)[0]
-                print("nouveautés : la %s %s, niveau %d, empreinte %s : à jour." % (
-                    e.version, "du %s" % e.date if e.livree else EN_PREPARATION, e.niveau, e.empreinte[:12]))
+                if e.livree:
+                    print("nouveautés : la %s du %s, niveau %d, empreinte %s : à jour." % (
+                        e.version, e.date, e.niveau, e.empreinte[:12]))
+                else:
+                    print("nouveautés : la %s %s, niveau %d : à jour (livrer enregistre son empreinte)." % (
+                        e.version, EN_PREPARATION, niveau_des_etapes(etapes(racine))))
             return 1 if fautes else 0
+        if commande == "version-paquet":
+            print(version_paquet(racine))
+            return 0
         if commande == "livraison":
             return livraison(racine)
         if commande == "enregistrer":

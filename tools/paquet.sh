@@ -15,6 +15,10 @@
 # Le paquet (zovrivura_<version>_<architecture>.deb) s'écrit dans le dossier de
 # sortie (par défaut build/paquet, ou <ZOV_BUILD>/paquet) ; son chemin est la
 # dernière ligne. Il s'installe par : apt-get install ./zovrivura_<version>_<architecture>.deb
+# Tant que l'entrée de tête des nouveautés est en préparation, le paquet est un
+# aperçu : sa version (X.Y.Z~pre…, tools/nouveautes.py version-paquet) passe
+# sous celle de la version livrée, qu'apt installe ensuite par-dessus.
+# La construction du paquet ne sort son paquet que durci (tools/durcissement.sh).
 # ZOV_TACHES : le nombre de compilations à la fois (par défaut, les processeurs).
 set -euo pipefail
 
@@ -62,11 +66,17 @@ if ((construire)); then
 fi
 [[ -f $construction/CMakeCache.txt ]] || erreur "$construction n'est pas configuré (tools/preparer.sh le configure et le construit)."
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$construction/CMakeCache.txt")
-[[ -n $version ]] || erreur "la version du projet est introuvable dans $construction/CMakeCache.txt."
+projet=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$construction/CMakeCache.txt")
+[[ -n $projet ]] || erreur "la version du projet est introuvable dans $construction/CMakeCache.txt."
 if [[ -n ${ZOV_VERSION_PAQUET:-} ]]; then
     ((construire == 0)) || erreur "ZOV_VERSION_PAQUET ne vaut que pour un paquet d'essai (--sans-construire)."
     version=$ZOV_VERSION_PAQUET
+else
+    # La version livrée, ou celle d'un aperçu, qui passe sous elle.
+    version=$(/usr/bin/python3 "$racine/tools/nouveautes.py" version-paquet) ||
+        erreur "les nouveautés (paquet/nouveautes.txt) ne se lisent pas."
+    [[ $version == "$projet" || $version == "$projet~"* ]] ||
+        erreur "l'entrée de tête des nouveautés est la $version, la construction la $projet (tools/nouveautes.py verifier)."
 fi
 architecture=$(dpkg-architecture -qDEB_HOST_ARCH)
 
@@ -139,7 +149,10 @@ depends="$liees, libfbclient2, firebird3.0-server-core, adduser, fonts-liberatio
 # Les boîtes de Qt (qtbase) en français, les autres polices des éditions (Carlito
 # pour Calibri, URW Gothic pour Century Gothic, DejaVu pour les caractères que les
 # autres n'ont pas), le dictionnaire du correcteur et l'ouverture des copies privées.
-recommends="qt6-translations-l10n, fonts-crosextra-carlito, fonts-urw-base35, fonts-dejavu-core, hunspell-fr, xdg-utils"
+# L'agent d'authentification de polkit est la fenêtre où un administrateur donne
+# son mot de passe quand l'écran des mises à jour installe une version : les
+# bureaux en ont un, un gestionnaire de fenêtres seul non.
+recommends="qt6-translations-l10n, fonts-crosextra-carlito, fonts-urw-base35, fonts-dejavu-core, hunspell-fr, xdg-utils, polkit-1-auth-agent"
 taille=$(du -k -s --apparent-size -- "$arbre" | cut -f1)
 
 cat >"$arbre/DEBIAN/control" <<FIN
@@ -168,6 +181,12 @@ chmod 0644 -- "$arbre/DEBIAN/control" "$arbre/DEBIAN/md5sums"
 
 mkdir -p -- "$sortie"
 paquet=$sortie/zovrivura_${version}_${architecture}.deb
-dpkg-deb --root-owner-group -Zxz --build "$arbre" "$paquet.partiel" >/dev/null
+dpkg-deb --root-owner-group -Zxz --build "$arbre" "$travail/$(basename -- "$paquet")" >/dev/null
+# Un paquet de la construction du paquet ne sort que durci : c'est celui qu'on livre.
+if ((construire)); then
+    "$racine/tools/durcissement.sh" "$travail/$(basename -- "$paquet")" >&2 ||
+        erreur "le paquet n'est pas durci : chaque programme installé est fortifié, ou paquet/lintian/zovrivura dit pourquoi."
+fi
+mv -f -- "$travail/$(basename -- "$paquet")" "$paquet.partiel"
 mv -f -- "$paquet.partiel" "$paquet"
 printf '%s\n' "$paquet"

@@ -6,7 +6,11 @@
 # programme précédent ; ensuite l'écran « Mise à jour du logiciel » de ce
 # paquet-ci récupère et installe la version suivante (ce paquet renuméroté,
 # signé d'un certificat d'éditeur que root nomme) par le vrai pkexec, sous une
-# règle de polkit que l'essai pose pour le groupe (refusée, puis accordée) ;
+# règle de polkit que l'essai pose pour le groupe (refusée, puis accordée),
+# et une fois sans règle ni agent d'authentification, où personne ne peut
+# être interrogé ; l'écran tourne sous un gestionnaire de fenêtres (icewm),
+# ses fenêtres se photographient chacune, et son journal, lu par
+# l'accessibilité (AT-SPI), donne au compte rendu les phrases de la fin ;
 # enfin remove et purge. Variables de poste-neuf.sh : neuve, travail, paquet,
 # depuis, services ; fonctions etape, verifier, dedans, comme.
 
@@ -98,16 +102,26 @@ printf 'Lignes : %s; journal des événements : %s\nSCHEMA.NIVEAU %s, SCHEMA.VER
     "$niveau_apres" "$version_apres"
 verifier "chaque ligne gardée" test "$apres" = "$avant"
 verifier "le journal des événements gardé ($journal_avant, puis $journal_apres)" test "${journal_apres:-0}" -ge "${journal_avant:-1}"
-verifier "SCHEMA.NIVEAU $niveau_apres au-dessus de $niveau_avant" test "${niveau_apres:-0}" -gt "${niveau_avant:-0}"
-verifier "SCHEMA.VERSION $version_apres" test "$version_apres" = "$nouvelle"
+# Le niveau des étapes de ce paquet : au-dessus de celui de la précédente, ou le même s'il n'en ajoute aucune.
+niveau_paquet=$(awk -F'|' '/^[[:space:]]*#/ { next } { g = $2; gsub(/[[:space:]]/, "", g); n = $1; sub(/^[[:space:]]*db\//, "", n); sub(/-.*/, "", n) }
+    g != "" && n + 0 > m { m = n + 0 } END { print m + 0 }' "$neuve/usr/share/zovrivura/db/mise-a-niveau.txt")
+verifier "SCHEMA.NIVEAU $niveau_apres, celui des étapes de la $nouvelle ($niveau_paquet), pas sous $niveau_avant" \
+    test "${niveau_apres:-0}" = "${niveau_paquet:--1}" -a "${niveau_apres:-0}" -ge "${niveau_avant:-0}"
+# Un aperçu (X.Y.Z~pre…) porte le programme de la version qu'il précède.
+verifier "SCHEMA.VERSION $version_apres" test "$version_apres" = "${nouvelle%%~*}"
 
 etape "Le programme de la $ancienne, resté sur un poste"
 refus=$(comme marie "/opt/zovrivura-$ancienne/bin/zov-mettre-a-niveau GARAGE" 2>&1)
 code=$?
 printf '%s\n' "$refus"
-verifier "zov-mettre-a-niveau $ancienne refuse (code $code) avec sa phrase" \
-    sh -c "test $code = 1 && printf '%s' \"\$1\" | grep -qF 'Ce dossier a été mis à niveau par Zov Rorade' &&
-        printf '%s' \"\$1\" | grep -qF 'qui ne sait pas lire cette base. Installez la version à jour sur ce poste.'" sh "$refus"
+if ((${niveau_apres:-0} > ${niveau_avant:-0})); then
+    verifier "zov-mettre-a-niveau $ancienne refuse (code $code) avec sa phrase" \
+        sh -c "test $code = 1 && printf '%s' \"\$1\" | grep -qF 'Ce dossier a été mis à niveau par Zov Rorade' &&
+            printf '%s' \"\$1\" | grep -qF 'qui ne sait pas lire cette base. Installez la version à jour sur ce poste.'" sh "$refus"
+else
+    # Sans étape nouvelle, le dossier reste au niveau que la précédente lit.
+    verifier "zov-mettre-a-niveau $ancienne ouvre encore le dossier de son niveau (code $code)" test "$code" = 0
+fi
 comme paul 'ZovRivura verifier-connexion' >/dev/null 2>&1
 verifier "paul ouvre encore le dossier avec la $nouvelle" comme paul 'ZovRivura verifier-connexion >/dev/null 2>&1'
 
@@ -135,7 +149,8 @@ printf '{"version":"%s","fichier":"%s","octets":%s,"sha256":"%s","date":"%s"}\n'
 printf '[MiseAJour]\nCertificatEditeur=/etc/zovrivura/editeur.pem\nAdresse=/etc/zovrivura/annonce/version.json\n' \
     >"$neuve/etc/zovrivura/zovrivura.ini"
 chmod 0644 "$annonce/version.json" "$neuve/etc/zovrivura/zovrivura.ini"
-dedans apt-get install -y -q --no-install-recommends xvfb xauth x11-apps netpbm xdotool dbus polkitd >>"$travail/apt.log" 2>&1
+dedans apt-get install -y -q --no-install-recommends xvfb xauth x11-apps netpbm xdotool icewm dbus polkitd \
+    at-spi2-core python3-pyatspi >>"$travail/apt.log" 2>&1
 verifier "pkexec $(dedans dpkg-query -W -f '${Version}' pkexec 2>/dev/null), polkitd et l'action du paquet dans la racine" \
     test -u "$neuve/usr/bin/pkexec" -a -f "$neuve/usr/share/polkit-1/actions/fr.zovrivura.installer-paquet.policy"
 # Aucun service ne démarre dans la racine : le bus du système et polkitd, lancés ici, s'arrêtent à la fin.
@@ -154,15 +169,48 @@ regle() {
         "$1" >"$neuve/etc/polkit-1/rules.d/49-zovrivura-essai.rules"
     sleep 2
 }
+# Le texte d'une fenêtre du programme, lu par l'accessibilité (AT-SPI) : son
+# journal, où l'écran note la phrase de chaque boîte de la fin.
+cat >"$neuve/tmp/lire-fenetre.py" <<'FIN'
+import sys
+import pyatspi
+for app in pyatspi.Registry.getDesktop(0):
+    for fenetre in (app or []):
+        if fenetre is None or not (fenetre.name or "").endswith(sys.argv[1]):
+            continue
+        pile = [fenetre]
+        while pile:
+            o = pile.pop()
+            try:
+                texte = o.queryText().getText(0, -1)
+                if texte.strip():
+                    print(texte)
+            except Exception:
+                pass
+            pile.extend(c for c in o if c is not None)
+FIN
 cat >"$neuve/tmp/installer.sh" <<'FIN'
 #!/bin/sh
-# Sous Xvfb, comme marie : la connexion, l'écran « Mise à jour du logiciel »
-# par la palette (Ctrl+K) ; avec « recuperer », d'abord « Récupérer la mise à
-# jour », puis l'écran rouvert ; « Installer sur ce poste » et « Oui » ; le
-# titre de la boîte de la fin, les photographies, la fin du programme.
+# Sous Xvfb et icewm, comme marie, le bus de l'accessibilité ouvert : la
+# connexion, l'écran « Mise à jour du logiciel » par la palette (Ctrl+K) ; avec
+# « recuperer », d'abord « Récupérer la mise à jour », puis l'écran rouvert ;
+# « Installer sur ce poste » et « Oui » ; le titre de la boîte de la fin, le
+# journal de l'écran lu par l'accessibilité pendant qu'elle est ouverte, les
+# photographies, la fin du programme.
 #   installer.sh DOSSIER [recuperer]   (DOSSIER/mdp : le mot de passe de l'administrateur)
 d=$1
+mkdir -p "$d/icewm"
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+ICEWM_PRIVCFG=$d/icewm icewm >"$d/icewm.log" 2>&1 &
+sleep 2
+export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 photo() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$d/$1.png"; }
+# L'image de la racine montre noires les fenêtres du programme, aux coins
+# transparents, même sous icewm : chacune se photographie aussi seule.
+ecran_seul() {
+    f=$(xdotool search --onlyvisible --name 'jour du logiciel$' | head -1)
+    [ -n "$f" ] && xwd -id "$f" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$d/$1-seul.png"
+}
 attendre() { timeout "$1" xdotool search --sync --onlyvisible --name "$2" >/dev/null; }
 faute() { photo faute; echo "$1" >"$d/faute.txt"; kill "$p"; exit 1; }
 ecran() {
@@ -185,6 +233,7 @@ attendre 120 '^Zov Rorade$' || faute "pas de fenêtre principale"
 sleep 8
 ecran || faute "pas d'écran de mise à jour"
 photo ecran-ouvert
+ecran_seul ecran-ouvert
 if [ "${2:-}" = recuperer ]; then
     # Depuis le tableau des postes, où l'écran ouvert met le curseur : Actualiser,
     # Détails, Vérifier, Récupérer (Installer, grisé, est sauté).
@@ -199,6 +248,7 @@ fi
 xdotool key Tab
 sleep 1
 photo ecran-pret
+ecran_seul ecran-pret
 xdotool key Return
 attendre 10 '^Confirmation$' || faute "pas de question"
 xdotool key Return
@@ -211,6 +261,8 @@ photo ecran-issue
 # boîte posée sur une autre fenêtre, qui est pourtant dessinée : elle se
 # photographie aussi seule.
 xwd -id "$boite" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$d/ecran-issue-boite.png"
+# La boîte ouverte, le journal de l'écran a déjà noté sa phrase.
+timeout 60 python3 /tmp/lire-fenetre.py 'jour du logiciel' >"$d/journal.txt" 2>"$d/journal.err"
 xdotool key Return
 # Installée, le programme se ferme de lui-même ; sinon il reste ouvert.
 attente=5
@@ -235,7 +287,9 @@ installer_par_l_ecran() {
     mkdir -p "$neuve/tmp/$1"
     printf '%s\n' "$mot_de_passe" >"$neuve/tmp/$1/mdp"
     dedans chown -R marie: "/tmp/$1"
-    comme marie "xvfb-run -a -s '-screen 0 1360x768x24' /bin/sh /tmp/installer.sh /tmp/$1 ${2:-}" 2>&1 | grep -v XDG_RUNTIME_DIR
+    comme marie "setsid -w dbus-run-session -- xvfb-run -a -s '-screen 0 1360x768x24' /bin/sh /tmp/installer.sh /tmp/$1 ${2:-} </dev/null" 2>&1 |
+        grep -v -e XDG_RUNTIME_DIR -e 'fd limit' -e 'dbus-daemon\['
+    # pkexec ne peut pas demander par le terminal : aucun ne tient la session (setsid).
     rm -f -- "$neuve/tmp/$1/mdp"
     for f in "$neuve/tmp/$1"/*.png; do
         [[ -f $f ]] && cp -- "$f" "$travail/$1-$(basename -- "$f")"
@@ -244,6 +298,10 @@ installer_par_l_ecran() {
     grep -v XDG_RUNTIME_DIR "$neuve/tmp/$1/programme.log" 2>/dev/null | sed "s/^/  programme ($1) : /" | head -10
     titre=$(cat "$neuve/tmp/$1/titre.txt" 2>/dev/null)
     fin=$(cat "$neuve/tmp/$1/fin.txt" 2>/dev/null)
+    # Les phrases de la fin, telles que le journal de l'écran les a notées (depuis « Installation de … »).
+    phrases=$(sed -n '/Installation de zovrivura_/,$p' "$neuve/tmp/$1/journal.txt" 2>/dev/null | tr -d '\r')
+    [[ -n $phrases ]] || sed 's/^/  accessibilité : /' "$neuve/tmp/$1/journal.err" 2>/dev/null | tail -3
+    [[ -z $phrases ]] || printf '%s\n' "$phrases" | sed "s/^/  journal de l'écran ($1) : /"
 }
 verifier "mot de passe de l'administrateur de GARAGE relevé" test -n "$mot_de_passe"
 regle NO
@@ -253,12 +311,29 @@ verifier "MiseAJour/ reçoit la $suivante, son empreinte et sa signature" \
     -a -f "$neuve/var/lib/zovrivura/MiseAJour/$fichier_suivant.sha256"
 verifier "polkit refuse : la boîte « ${titre:-aucune} », le programme reste ouvert (${fin:-?})" \
     test "$titre" = "Mise à jour refusée" -a "$fin" = ouvert
+verifier "polkit refuse : la phrase du refus au journal de l'écran" \
+    grep -qF "L'autorisation d'un administrateur n'a pas été obtenue" "$neuve/tmp/refusee/journal.txt"
 verifier "rien d'installé : zovrivura $(dedans dpkg-query -W -f '${Version}' zovrivura)" \
+    test "$(dedans dpkg-query -W -f '${Version}' zovrivura 2>/dev/null)" = "$nouvelle"
+# Sans règle, polkit demande le mot de passe d'un administrateur ; sans agent
+# dans la session ni terminal pour le sien (setsid), pkexec ne peut le
+# demander à personne : l'écran le dit et nomme la commande d'un administrateur.
+rm -f -- "$neuve/etc/polkit-1/rules.d/49-zovrivura-essai.rules"
+sleep 2
+installer_par_l_ecran sans-agent
+verifier "sans agent : la boîte « ${titre:-aucune} », le programme reste ouvert (${fin:-?})" \
+    test "$titre" = "Mise à jour non installée" -a "$fin" = ouvert
+verifier "sans agent : la phrase dit qu'aucun agent n'a pu demander, et la commande de l'administrateur" \
+    sh -c "grep -qF \"Personne n'a pu être interrogé : cette session n'a pas d'agent d'authentification\" '$neuve/tmp/sans-agent/journal.txt' &&
+        grep -qF \"« apt-get install /var/lib/zovrivura/MiseAJour/$fichier_suivant »\" '$neuve/tmp/sans-agent/journal.txt'"
+verifier "sans agent : rien d'installé (zovrivura $(dedans dpkg-query -W -f '${Version}' zovrivura))" \
     test "$(dedans dpkg-query -W -f '${Version}' zovrivura 2>/dev/null)" = "$nouvelle"
 regle YES
 installer_par_l_ecran installee
 verifier "polkit accorde : la boîte « ${titre:-aucune} », puis le programme se ferme (${fin:-?})" \
     test "$titre" = "Mise à jour installée" -a "$fin" = "fini 0"
+verifier "polkit accorde : la phrase de l'installation au journal de l'écran" \
+    grep -qF "La version $suivante est installée sur ce poste : relancez le programme." "$neuve/tmp/installee/journal.txt"
 verifier "zovrivura $suivante installé par l'écran : $(dedans dpkg-query -W -f '${db:Status-Abbrev}${Version}' zovrivura)" \
     test "$(dedans dpkg-query -W -f '${db:Status-Abbrev}${Version}' zovrivura 2>/dev/null)" = "ii $suivante"
 printf 'ZovRivura --version : %s (le paquet renuméroté porte le programme de la %s)\n' "$(dedans ZovRivura --version 2>&1)" "$nouvelle"

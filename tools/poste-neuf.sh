@@ -9,7 +9,8 @@
 # dossier des verrous du poste au groupe) ; la fenêtre de connexion de chacun,
 # dessinée sous Xvfb et photographiée, avec les polices que le paquet a tirées
 # (ses icônes ne sont pas des boîtes vides).
-#   tools/poste-neuf.sh [paquet.deb]   par défaut build/paquet/zovrivura_<version>_<architecture>.deb
+#   tools/poste-neuf.sh [paquet.deb]   par défaut le dernier build/paquet/zovrivura_<version>*_<architecture>.deb
+#                                      (la version livrée, ou un aperçu <version>~pre…)
 #   tools/poste-neuf.sh --depuis ANCIEN.deb [paquet.deb]
 #                                      la montée de version d'un garage : le paquet d'une version
 #                                      précédente installé par apt-get, le dossier d'exemple de marie
@@ -21,7 +22,10 @@
 #                                      de celle-ci (gardé à part) qui refuse le dossier ; puis l'écran
 #                                      « Mise à jour du logiciel » qui récupère et installe la version
 #                                      suivante (ce paquet renuméroté et signé) par le vrai pkexec,
-#                                      refusée puis accordée par une règle de polkit pour le groupe ;
+#                                      refusée par une règle de polkit pour le groupe, sans agent
+#                                      d'authentification (la phrase qui le dit et la commande de
+#                                      l'administrateur), puis accordée ; l'écran sous icewm, les
+#                                      phrases de la fin lues dans son journal par l'accessibilité ;
 #                                      enfin apt-get remove et apt-get purge
 #   ZOV_RACINE_NEUVE=/chemin           la racine gardée à la fin (sinon effacée)
 #   ZOV_MIROIR=http://…/debian         un autre miroir que celui du poste
@@ -41,7 +45,8 @@ if [[ ${1:-} == --depuis ]]; then
 fi
 version=$(sed -n 's/^project(ZovRivura VERSION \([0-9.]*\).*/\1/p' "$racine_sources/CMakeLists.txt")
 architecture=$(dpkg --print-architecture)
-paquet=${1:-$racine_sources/build/paquet/zovrivura_${version}_${architecture}.deb}
+paquet=${1:-$(ls -t -- "$racine_sources"/build/paquet/zovrivura_"${version}"*_"${architecture}".deb 2>/dev/null | head -1)}
+paquet=${paquet:-$racine_sources/build/paquet/zovrivura_${version}_${architecture}.deb}
 cache=${ZOV_CACHE_PAQUETS:-/var/cache/zovrivura-poste-neuf}
 
 arret() {

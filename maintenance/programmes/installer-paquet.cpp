@@ -154,8 +154,9 @@ int Installer(const QString& version, const QString& chemin)
         return Refuser(QString::fromUtf8(e.what()));
     }
     const TxEtatFichier etat = TxMiseAJour::Examiner(copie, empreinte);
+    // Its digest is its own here: only the signature's verdict says anything.
     if (!etat.SignataireOk)
-        return Refuser(Format(Traduire(QStringLiteral("le paquet n'a pas la signature de l'éditeur : %s")), {etat.Message}));
+        return Refuser(Format(Traduire(QStringLiteral("le paquet n'a pas la signature de l'éditeur (%s)")), {etat.MessageSignature}));
 
     int code = 0;
     const QStringList champs =

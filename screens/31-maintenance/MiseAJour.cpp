@@ -199,6 +199,8 @@ void TxVueMiseAJour::ClicVerifier()
             vue->ActualiserEcran();
         },
         true);
+    // The address of the check under way: root's settings read again for it.
+    NoterJournal(Format(Traduire("Annonce demandée à : %s"), {TxMiseAJour::Adresse()}));
     ActualiserEcran();
 }
 

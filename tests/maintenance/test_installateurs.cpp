@@ -191,7 +191,7 @@ TEST_F(Installateurs, PaquetDebianRemisAuSysteme)
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(arguments[2]).absolutePath()));
     EXPECT_EQ(installateur.Copie(), QByteArray("!<arch>\ndebian-binary"));
     const QString v = VersionAffichable(suivante);
-    EXPECT_EQ(etapes, (QStringList{QStringLiteral("Installation de la %1 : le système demande l'autorisation d'un administrateur…").arg(v),
+    EXPECT_EQ(etapes, (QStringList{QStringLiteral("La %1 attend l'autorisation d'un administrateur…").arg(v),
                                    QStringLiteral("Installation de la %1 : 10 %").arg(v), QStringLiteral("Installation de la %1 : 100 %").arg(v)}));
     // Without extra arguments, the package's own installer beside the program.
     EXPECT_TRUE(TxMiseAJour::AideInstallation().endsWith(u"/libexec/zovrivura/zov-installer-paquet")) << TxMiseAJour::AideInstallation().toStdString();
@@ -236,6 +236,13 @@ TEST_F(Installateurs, IssueDeLInstallateurSelonSonCode)
         {127, "Error executing command as another user: Not authorized\n\nThis incident has been reported.", TxGenreInstallation::giRefusee,
          QStringLiteral("L'autorisation d'un administrateur n'a pas été obtenue : la version %1 n'est pas installée. Relancez "
                         "l'installation depuis votre session de bureau et donnez le mot de passe d'un administrateur du poste.").arg(v)},
+        // No agent in the session and no terminal: nobody could be asked.
+        {127, "Error creating textual authentication agent: Error opening current controlling terminal for the process "
+              "(`/dev/tty'): No such device or address", TxGenreInstallation::giEchec,
+         QStringLiteral("Personne n'a pu être interrogé : cette session n'a pas d'agent d'authentification, la fenêtre où un "
+                        "administrateur du poste donne son mot de passe. La version %1 n'est pas installée. Un administrateur "
+                        "du poste l'installe en tapant en root « apt-get install %2 », ou ajoute un agent (un paquet "
+                        "polkit-1-auth-agent, comme lxpolkit ou mate-polkit) puis relance l'installation.").arg(v, paquet)},
         {3, "le paquet n'a pas la signature de l'éditeur", TxGenreInstallation::giEchec,
          QStringLiteral("Le paquet est refusé à l'installation (le paquet n'a pas la signature de l'éditeur) : la version %1 n'est "
                         "pas installée. Récupérez-le à nouveau depuis l'écran « Mise à jour du logiciel ».").arg(v)},
@@ -245,7 +252,7 @@ TEST_F(Installateurs, IssueDeLInstallateurSelonSonCode)
                         "administrateur du poste lance « apt-get install %2 » et lit ce qu'apt répond.").arg(v, paquet)},
     };
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.Code);
+        SCOPED_TRACE(c.Derniere.toStdString());
         QTemporaryDir sortie;
         RemplacantInstallateur installateur(sortie, c.Code, c.Derniere);
         TxMiseAJour::DefinirInstallateurPaquets(installateur.Script, {});
@@ -325,7 +332,9 @@ TEST_F(Installateurs, Telechargement)
     const Cas cas[] = {
         {corps.size() + 1, 200, i.Fichier, u"Le fichier reçu n'a pas la taille annoncée : il est incomplet."},
         {0, 404, i.Fichier, u"Le site répond 404."},
-        {0, 200, u"x/../../evil"_qs, u"Le nom du fichier annoncé n'est pas celui d'un installateur : rien n'est téléchargé."},
+        {0, 200, u"x/../../evil"_qs, u"L'annonce nomme le fichier « x/../../evil » avec un chemin : seul un nom de fichier, sans "
+                                      u"dossier, est suivi. Rien n'est téléchargé."},
+        {0, 200, u"evil"_qs, u"Le nom du fichier annoncé n'est pas celui d'un installateur : rien n'est téléchargé."},
     };
     for (const Cas& c : cas) {
         QFile::remove(cible);

@@ -140,7 +140,8 @@ TEST_F(MembresHostiles, UnReglagePartageNommeUnAutreCertificat)
     EXPECT_EQ(ancre.Adresse, QString()); // the maker's built-in address, not the member's
     const TxEtatFichier e = TxMiseAJour::Examiner(paquet, QString());
     EXPECT_FALSE(e.Pret);
-    EXPECT_EQ(e.Message, u"empreinte vérifiée, SIGNÉ PAR UN AUTRE : Zov Ravovuvovori");
+    // The maker's name on the member's certificate is not the maker's signature.
+    EXPECT_EQ(e.Message, u"empreinte vérifiée, SIGNÉ PAR UN AUTRE que l'éditeur, sous son nom « Zov Ravovuvovori » : refusé");
     TxEtatFichier pret;
     EXPECT_EQ(TxMiseAJour::FichierPret(FPartage, pret), QString());
     QString erreur;

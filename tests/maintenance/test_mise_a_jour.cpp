@@ -3,6 +3,12 @@
 #include "tests/core/ConfigDeTest.h"
 #include "tests/platform/net/PairHttp.h"
 #include "tests/support/Attente.h"
+#include "tests/support/Texte.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +79,33 @@ TEST_F(Annonce, FichierLocal)
     EXPECT_EQ(i.Adresse, config.Libre() + QStringLiteral("/Z.exe"));
     EXPECT_FALSE(TxMiseAJour::Lire(chemin + QStringLiteral(".x"), i, e));
     EXPECT_EQ(e, QStringLiteral("Fichier introuvable : %1.x").arg(chemin));
+}
+
+// A local announcement whose file name reaches out of its folder: nothing
+// is fetched, and the refusal has its own sentence, whatever the separator.
+TEST_F(Annonce, FichierAnnonceParSonNomSeul)
+{
+    ConfigDeTest config;
+    const QString annonce = config.Libre() + QStringLiteral("/annonce/version.json");
+    const QString ailleurs = config.Libre() + QStringLiteral("/ailleurs/zovrivura_9.9_amd64.deb");
+    ConfigDeTest::Ecrire(ailleurs, "le paquet d'ailleurs");
+    QTemporaryDir partage;
+    for (const QString& fichier : {u"../ailleurs/zovrivura_9.9_amd64.deb"_qs, ailleurs, u"..\\ailleurs\\zovrivura_9.9_amd64.deb"_qs,
+                                   u"%2e%2e%2fzovrivura_9.9_amd64.deb"_qs, u".."_qs, u"c:zovrivura_9.9_amd64.deb"_qs}) {
+        SCOPED_TRACE(fichier.toStdString());
+        EXPECT_FALSE(EstNomDeFichierNu(fichier));
+        ConfigDeTest::Ecrire(annonce, QJsonDocument(QJsonObject{{u"version"_qs, u"9.9"_qs}, {u"fichier"_qs, fichier}}).toJson());
+        TxInfoVersion i;
+        QString e;
+        ASSERT_TRUE(TxMiseAJour::Lire(annonce, i, e)) << e.toStdString();
+        EXPECT_EQ(i.Fichier, fichier);
+        EXPECT_EQ(i.Adresse, QString()); // never worked out from a path
+        EXPECT_EQ(TxMiseAJour::TelechargerIci(i, partage.path(), e), QString());
+        EXPECT_EQ(e, U("L'annonce nomme le fichier « %1 » avec un chemin : seul un nom de fichier, sans dossier, est suivi. "
+                       "Rien n'est téléchargé.").arg(fichier));
+        EXPECT_EQ(QDir(partage.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+    EXPECT_TRUE(EstNomDeFichierNu(u"zovrivura_9.9_amd64.deb"_qs));
 }
 
 TEST_F(Annonce, VerificationUneFoisParSession)

@@ -37,6 +37,9 @@ paquet=$(TMPDIR=$essai ZOV_BUILD=$construction "$sources/tools/paquet.sh" --sans
 [[ -f $paquet ]] || echec "tools/paquet.sh n'a pas écrit de paquet."
 printf 'Paquet : %s (%s octets)\n' "$(basename -- "$paquet")" "$(stat -c %s -- "$paquet")"
 dpkg-deb --field "$paquet" Depends
+# Sans agent d'authentification, l'écran des mises à jour ne peut demander le mot de passe de personne.
+dpkg-deb --field "$paquet" Recommends | grep -qw 'polkit-1-auth-agent' ||
+    echec "le paquet ne recommande pas polkit-1-auth-agent, l'agent qui demande le mot de passe d'un administrateur."
 
 racine=$essai/racine
 dpkg-deb -x "$paquet" "$racine"
@@ -115,7 +118,9 @@ lancer() {
 }
 
 version=$(lancer ZovRivura --version) || echec "ZovRivura --version a échoué."
-attendue="ZovRivura $(dpkg-deb --field "$paquet" Version)"
+# Un aperçu (X.Y.Z~pre…) porte le programme de la version qu'il précède.
+version_paquet=$(dpkg-deb --field "$paquet" Version)
+attendue="ZovRivura ${version_paquet%%~*}"
 [[ $version == "$attendue" ]] || echec "ZovRivura --version dit « $version », attendu « $attendue »."
 
 # Le dossier naît de la base modèle installée avec le programme (la racine n'a pas la sienne).
@@ -279,6 +284,10 @@ montee_de_version() {
     precedente=$(awk '/^Version / { n++ } n == 2 { print $2; exit }' "$sources/paquet/nouveautes.txt")
     niveau_precedent=$(awk '/^Version / { n++ } n == 2 && /^Niveau du schéma : / { print $NF; exit }' "$sources/paquet/nouveautes.txt")
     [[ -n $precedente && -n $niveau_precedent ]] || echec "les nouveautés n'ont pas de version précédente avec son niveau."
+    # Le niveau de ce paquet : celui de ses étapes, égal au précédent quand il n'en ajoute aucune.
+    local niveau_nouveau
+    niveau_nouveau=$(/usr/bin/python3 -c 'import sys; sys.path.insert(0, sys.argv[1] + "/tools"); import nouveautes as n
+print(n.niveau_des_etapes(n.etapes(sys.argv[1])))' "$sources") || echec "le niveau des étapes de db/mise-a-niveau.txt ne se lit pas."
     local ancien
     ancien=$(TMPDIR=$essai ZOV_VERSION_PAQUET=$precedente ZOV_BUILD=$construction "$sources/tools/paquet.sh" \
         --sans-construire "$essai/precedente" | tail -n 1)
@@ -294,7 +303,7 @@ montee_de_version() {
     chmod 0711 "$essai" "$m"
     local sortie
     sortie=$(ESSAI=$essai M=$m ANCIEN=$ancien NOUVEAU=$paquet PRECEDENTE=$precedente NOUVELLE=$nouvelle \
-        NIVEAU_PRECEDENT=$niveau_precedent unshare --mount --propagation private /bin/bash -s <<'DANS' 2>&1
+        NIVEAU_PRECEDENT=$niveau_precedent NIVEAU_NOUVEAU=$niveau_nouveau unshare --mount --propagation private /bin/bash -s <<'DANS' 2>&1
 set -uo pipefail
 faute() { printf 'ÉCHEC : %s\n' "$1"; exit 1; }
 # L'essai reste à son chemin sous le /tmp neuf.
@@ -388,12 +397,22 @@ perdues=$(comm -23 "$M/preferences-avant" "$M/preferences-apres")
 n=$(niveau NIVEAU)
 v=$(niveau VERSION)
 echo "SCHEMA.NIVEAU $n, SCHEMA.VERSION $v"
-((n > NIVEAU_PRECEDENT)) && [[ $v == "$NOUVELLE" ]] || faute "le dossier n'a pas le niveau et la version de la $NOUVELLE"
+# Le programme d'un aperçu (X.Y.Z~pre…) est celui de la version qu'il précède.
+programme=${NOUVELLE%%~*}
+((n == NIVEAU_NOUVEAU && n >= NIVEAU_PRECEDENT)) && [[ $v == "$programme" ]] ||
+    faute "le dossier n'a pas le niveau ($NIVEAU_NOUVEAU) et la version de la $programme"
 cp "$r/usr/bin/zov-mettre-a-niveau" "$M/programme-$PRECEDENTE/"
-refus=$(comme paul "$M/programme-$PRECEDENTE/zov-mettre-a-niveau" GARAGE 2>&1) && faute "le programme de niveau $NIVEAU_PRECEDENT a pris le dossier"
-echo "Programme de niveau $NIVEAU_PRECEDENT : $refus"
-[[ $refus == *"GARAGE : Ce dossier a été mis à niveau par Zov Rorade ${NOUVELLE%.0} (niveau $n) ; ce poste fait tourner la version "*" (niveau $NIVEAU_PRECEDENT), qui ne sait pas lire cette base. Installez la version à jour sur ce poste."* ]] ||
-    faute "le programme de niveau $NIVEAU_PRECEDENT ne refuse pas le dossier avec sa phrase"
+if ((n > NIVEAU_PRECEDENT)); then
+    refus=$(comme paul "$M/programme-$PRECEDENTE/zov-mettre-a-niveau" GARAGE 2>&1) && faute "le programme de niveau $NIVEAU_PRECEDENT a pris le dossier"
+    echo "Programme de niveau $NIVEAU_PRECEDENT : $refus"
+    [[ $refus == *"GARAGE : Ce dossier a été mis à niveau par Zov Rorade ${programme%.0} (niveau $n) ; ce poste fait tourner la version "*" (niveau $NIVEAU_PRECEDENT), qui ne sait pas lire cette base. Installez la version à jour sur ce poste."* ]] ||
+        faute "le programme de niveau $NIVEAU_PRECEDENT ne refuse pas le dossier avec sa phrase"
+else
+    # Une version sans étape nouvelle laisse le dossier à un niveau que la précédente lit encore.
+    pris=$(comme paul "$M/programme-$PRECEDENTE/zov-mettre-a-niveau" GARAGE 2>&1) ||
+        faute "le programme de niveau $NIVEAU_PRECEDENT refuse un dossier de son niveau : $pris"
+    echo "Programme de niveau $NIVEAU_PRECEDENT, même niveau : $pris"
+fi
 
 echo "== Désinstallation, puis purge"
 dpkg --root="$r" --force-script-chrootless -r zovrivura >/dev/null || faute "dpkg -r a échoué"
@@ -415,9 +434,7 @@ lintian --fail-on error --no-tag-display-limit "$paquet" || echec "lintian trouv
 # La construction du paquet (tools/paquet.sh) porte les options de durcissement de
 # Debian : lintian n'y trouve rien à redire, même pointilleux. Celle des tests ne les a pas.
 if grep -q '^CMAKE_CXX_FLAGS:[A-Z]*=.*-D_FORTIFY_SOURCE' "$construction/CMakeCache.txt"; then
-    durcissement=$(lintian --display-info --pedantic --tag-display-limit 0 "$paquet" | grep -E " hardening-" || true)
-    [[ -z $durcissement ]] || echec "lintian --pedantic trouve le paquet mal durci : $durcissement"
-    printf 'Durcissement vérifié (lintian --display-info --pedantic).\n'
+    "$sources/tools/durcissement.sh" "$paquet" || echec "lintian --pedantic trouve le paquet mal durci."
 else
     printf 'Construction des tests : le durcissement ne se vérifie que sur celle du paquet (tools/paquet.sh).\n'
 fi

@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """tools/nouveautes.py verifier proved on planted cases, on a copy of what is
-installed and of the release note, without git: the copy first recorded and
-accepted, then a change of an installed file since the entry was recorded, a
+installed and of the release note, given a git history of one commit (and a
+copy without it, which says what it cannot check): the copy accepted, then a
 new step at or below the level of the previous release, a newest entry that
 is not the project's version, one that is not above the previous entry; a
 delivered entry recorded again, an installed file changed under a delivered
 entry, a delivered step edited (script or guard, of the previous release or
-of the head once delivered); and the sound ways out (a step above the level,
-a replayed step edited, a new entry in preparation for a higher version).
+of the head once delivered); against the history, a delivered entry edited
+(committed or not), a delivered release reopened in preparation and
+delivered again, a delivered guarded step removed, the highest one too; and
+the sound ways out (an installed file changed while in preparation, with
+nothing recorded; a step above the level, a step renumbered, a replayed step
+edited, a new entry in preparation for a higher version, two releases
+delivered on one day, whose changelog times stay in order).
 
     essai_nouveautes.py <racine des sources>
 """
@@ -52,6 +57,12 @@ def remplacer(chemin, avant, apres, compte=1):
         f.write(texte.replace(avant, apres, compte))
 
 
+def git(copie, *arguments):
+    env = dict(os.environ, GIT_AUTHOR_NAME="Essai", GIT_AUTHOR_EMAIL="essai@zovrivura.invalid",
+               GIT_COMMITTER_NAME="Essai", GIT_COMMITTER_EMAIL="essai@zovrivura.invalid")
+    subprocess.run(["git", "-C", copie] + list(arguments), check=True, env=env, capture_output=True)
+
+
 def copier(destination):
     for nom in nouveautes.fichiers_installes(sources) + [nouveautes.NOTE]:
         cible = os.path.join(destination, nom)
@@ -77,22 +88,29 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
         entrees = nouveautes.lire_note(modele, complete=False)
     precedente = entrees[1]
     tete = entrees[0].version
-    # A copy that is not git: the tree itself is read.
-    attendre("copie enregistrée", modele, "enregistrer", 0, ["la %s enregistrée" % tete])
-    attendre("copie à jour", modele, "verifier", 0, ["à jour"])
+    # Without git, the tree itself is read, and the check says what it cannot see.
+    sans_git = os.path.join(travail, "sans-git")
+    shutil.copytree(modele, sans_git, symlinks=True)
+    attendre("copie sans historique à jour", sans_git, "verifier", 0, ["à jour", "sans historique git"])
+    # The copy's history: one commit, where the previous release is delivered.
+    git(modele, "init", "-q")
+    git(modele, "add", "-A")
+    git(modele, "commit", "-q", "-m", "Copie")
+    attendre("copie à jour", modele, "verifier", 0, ["à jour"], ["sans historique"])
     attendre("entrée de tête en préparation : pas livrée", modele, "livraison", 1, ["est en préparation"])
+    attendre("copie enregistrée (facultatif)", modele, "enregistrer", 0, ["la %s enregistrée" % tete])
+    git(modele, "checkout", "-q", "--", nouveautes.NOTE)
 
     def cas(nom):
         d = os.path.join(travail, nom)
         shutil.copytree(modele, d, symlinks=True)
         return d
 
-    # An installed source changed, nothing recorded.
+    # An installed source changed in preparation: nothing to record before delivery.
     d = cas("source-changee")
     with open(os.path.join(d, "core/Versions.cpp"), "a", encoding="utf-8") as f:
         f.write("// changé\n")
-    attendre("source installée changée depuis l'enregistrement", d, "verifier", 1,
-             ["ce qui s'installe a changé depuis l'enregistrement de la %s" % tete])
+    attendre("source installée changée en préparation, rien d'enregistré", d, "verifier", 0, ["à jour"])
     # What is not installed does not count.
     d = cas("hors-paquet")
     os.makedirs(os.path.join(d, "docs"), exist_ok=True)
@@ -190,8 +208,7 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
     shutil.copytree(d, d3, symlinks=True)
     with open(os.path.join(d3, "core/Versions.cpp"), "a", encoding="utf-8") as f:
         f.write("// changé\n")
-    attendre("source changée après la nouvelle entrée", d3, "verifier", 1,
-             ["a changé depuis l'enregistrement de la 99.0.0"])
+    attendre("source changée après la nouvelle entrée, rien d'enregistré", d3, "verifier", 0, ["à jour"])
     # A step the head delivered is as frozen as the older ones.
     derniere = max(e[1] for e in nouveautes.lignes_etapes(d) if e[2])
     script = next(e[0] for e in nouveautes.lignes_etapes(d) if e[1] == derniere)
@@ -204,6 +221,94 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
     remplacer(os.path.join(d, nouveautes.NOTE), "\nVersion %s du" % tete, "\nVersion %s %s\nX"
               % (tete, nouveautes.EN_PREPARATION))
     attendre("entrée en préparation sous la tête", d, "verifier", 1, ["seule l'entrée de tête peut être"])
+
+    # Against the history: a delivered entry edited, then committed.
+    d = cas("livree-retouchee")
+    with open(os.path.join(d, nouveautes.NOTE), encoding="utf-8") as f:
+        note = f.read()
+    k = note.index("\n- ", note.index("\nVersion %s du" % precedente.version))
+    with open(os.path.join(d, nouveautes.NOTE), "w", encoding="utf-8") as f:
+        f.write(note[:k] + "\n- Retouché. " + note[k + 3:])
+    premier = "l'entrée de la %s n'est plus celle livrée" % precedente.version
+    attendre("entrée livrée retouchée", d, "verifier", 1, [premier])
+    git(d, "commit", "-q", "-am", "Retouche")
+    attendre("entrée livrée retouchée puis validée", d, "verifier", 1, [premier])
+    # The previous release reopened by a one-word edit, a file changed, then recorded and delivered again.
+    d = cas("livree-rouverte")
+    with open(os.path.join(d, nouveautes.NOTE), encoding="utf-8") as f:
+        note = f.read()
+    debut = note.index("\nVersion %s %s" % (tete, nouveautes.EN_PREPARATION))
+    fin = note.index("\nVersion %s du" % precedente.version)
+    with open(os.path.join(d, nouveautes.NOTE), "w", encoding="utf-8") as f:
+        f.write(note[:debut] + note[fin:].replace("\nVersion %s du %s" % (precedente.version, precedente.date),
+                                                  "\nVersion %s %s" % (precedente.version, nouveautes.EN_PREPARATION), 1))
+    remplacer(os.path.join(d, "CMakeLists.txt"), "VERSION %s " % tete, "VERSION %s " % precedente.version)
+    with open(os.path.join(d, "core/Versions.cpp"), "a", encoding="utf-8") as f:
+        f.write("// changé\n")
+    rouverte = "la %s a été livrée (commit" % precedente.version
+    attendre("version livrée rouverte : enregistrée", d, "enregistrer", 0)
+    attendre("version livrée rouverte : livrée de nouveau", d, "livrer", 1, ["n'est pas livrée", rouverte])
+    attendre("version livrée rouverte", d, "verifier", 1, [rouverte])
+    # A delivered guarded step removed; the highest one, which also lowers the level.
+    gardees = [e for e in nouveautes.lignes_etapes(modele) if e[1] in precedente.etapes and e[2]]
+    plus_haute = max(gardees, key=lambda e: e[1])
+    autre = next(e for e in gardees if e[1] < plus_haute[1])
+    for nom, retiree, messages in [
+            ("étape gardée livrée retirée", autre, ["%s est une étape gardée livrée par la %s" % (autre[0], precedente.version)]),
+            ("plus haute étape gardée livrée retirée", plus_haute,
+             ["%s est une étape gardée livrée" % plus_haute[0],
+              "est sous celui de la %s livrée (%d)" % (precedente.version, precedente.niveau)])]:
+        d = cas("retiree-%d" % retiree[1])
+        with open(os.path.join(d, "db/mise-a-niveau.txt"), encoding="utf-8") as f:
+            lignes = f.read().split("\n")
+        with open(os.path.join(d, "db/mise-a-niveau.txt"), "w", encoding="utf-8") as f:
+            f.write("\n".join(l for l in lignes if not l.startswith(retiree[0] + "|")))
+        attendre(nom, d, "verifier", 1, messages)
+
+    # Two releases delivered on one day, the previous one's: each commit checked, the changelog's times in order.
+    d = cas("meme-jour")
+    jour = precedente.date.isoformat()
+    attendre("livraison le jour de la précédente", d, "livrer %s" % jour, 0, ["la %s livrée le %s" % (tete, jour)])
+    git(d, "commit", "-q", "-am", "Livraison")
+    attendre("livraison validée", d, "verifier", 0, ["à jour"], ["sans historique"])
+    remplacer(os.path.join(d, "CMakeLists.txt"), "VERSION %s " % tete, "VERSION 99.0.0 ")
+    remplacer(os.path.join(d, nouveautes.NOTE), "\nVersion %s du" % tete,
+              "\nVersion 99.0.0 %s\n\n- Essai.\n\nVersion %s du" % (nouveautes.EN_PREPARATION, tete))
+    attendre("suivante ouverte après une livraison validée", d, "verifier", 0, ["à jour"])
+    attendre("suivante livrée le même jour", d, "livrer %s" % jour, 0, ["la 99.0.0 livrée le %s" % jour])
+    git(d, "commit", "-q", "-am", "Livraison")
+    attendre("suivante livrée le même jour, validée", d, "verifier", 0, ["à jour"])
+    c, journal = lancer(d, "changelog")
+    with open(os.path.join(travail, "changelog"), "w", encoding="utf-8") as f:
+        f.write(journal)
+    r = subprocess.run(["dpkg-parsechangelog", "-l", os.path.join(travail, "changelog"), "--format", "rfc822", "--all"],
+                       capture_output=True, text=True)
+    instants = [int(l.split(":", 1)[1]) for l in r.stdout.split("\n") if l.startswith("Timestamp:")]
+    ok = c == 0 and r.returncode == 0 and len(instants) == len(nouveautes.lire_note(d)) and all(
+        a > b for a, b in zip(instants, instants[1:]))
+    print("%s  journal Debian de trois versions dont deux du même jour : heures %s" % ("OK    " if ok else "ÉCHEC ",
+                                                                                         instants[:3]))
+    if not ok:
+        echecs.append("heures du journal Debian")
+        print(r.stderr)
+    # The head delivered and committed, then edited in another commit.
+    remplacer(os.path.join(d, nouveautes.NOTE), "\n- Essai.", "\n- Essai retouché.")
+    git(d, "commit", "-q", "-am", "Retouche")
+    attendre("entrée livrée retouchée dans un commit suivant", d, "verifier", 1, ["l'entrée de la 99.0.0 n'est plus celle livrée"])
+
+    # A preview is never a release: below it for dpkg, the release once delivered.
+    d = cas("apercu")
+    c, apercu = lancer(d, "version-paquet")
+    apercu = apercu.strip()
+    ok = c == 0 and apercu.startswith(tete + "~pre") and subprocess.run(
+        ["dpkg", "--compare-versions", apercu, "lt", tete]).returncode == 0 and subprocess.run(
+        ["dpkg", "--compare-versions", apercu, "gt", precedente.version]).returncode == 0
+    print("%s  aperçu %s : sous la %s, au-dessus de la %s" % ("OK    " if ok else "ÉCHEC ", apercu, tete, precedente.version))
+    if not ok:
+        echecs.append("version d'un aperçu")
+    attendre("aperçu : son journal Debian", d, "changelog", 0, ["zovrivura (%s) UNRELEASED" % apercu])
+    attendre("livraison de l'aperçu", d, "livrer", 0)
+    attendre("version du paquet livré", d, "version-paquet", 0, [tete + "\n"], ["~pre"])
 
     # A newest entry that is not above the one below it.
     d = cas("version-en-dessous")

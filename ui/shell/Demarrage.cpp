@@ -658,7 +658,9 @@ int Demarrer(int argc, char** argv)
     if (OuvrirBaseAuDemarrage()) {
         // One check of the update announcement in the background, which
         // serves the whole session; its address is the machine's, set where
-        // only root writes.
+        // only root writes, and read again for each check the update screen
+        // asks (root may change it while the program runs).
+        TxMiseAJour::DefinirLectureAdresse([] { return AncreMiseAJour().Adresse; });
         TxMiseAJour::Demarrer(AncreMiseAJour().Adresse);
         SessionInteractive(app);
     }

@@ -824,6 +824,8 @@ bool TfrmLogin::Connecter()
                                       {VersionAffichable(TxMiseAJour::VersionDuFichier(fichier))}))) {
                 const TxIssueInstallation r = InstallerAvecSuivi(fichier);
                 if (r.Installee()) {
+                    // An earlier attempt's refusal is not left behind the success.
+                    AfficherBanniere(QString(), false);
                     DireIssueInstallation(r);
                     reject();
                     return false;

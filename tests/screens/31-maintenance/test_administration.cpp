@@ -1060,6 +1060,39 @@ TEST_F(Administration, MiseAJourAnnonceDUnPairSelonSaVersion)
     TxMiseAJour::Reinitialiser();
 }
 
+// Root changes the machine's settings while the program runs: « Vérifier à
+// nouveau » asks the address they name now, and its journal says which.
+TEST_F(Administration, MiseAJourRelitLesReglagesDeLaMachineAChaqueVerification)
+{
+    Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    AncreDeTest ancre;
+    test::TxPairHttp premier, second;
+    for (test::TxPairHttp* pair : {&premier, &second})
+        pair->Repondre(200, QStringLiteral(R"({"version":"%1"})").arg(VersionIci()).toUtf8());
+    const auto nommer = [&](const test::TxPairHttp& pair) {
+        ancre.Ecrire(QStringLiteral("[MiseAJour]\nAdresse=%1/rivura/version.json\n").arg(pair.Adresse()));
+        return pair.Adresse() + QStringLiteral("/rivura/version.json");
+    };
+    TxMiseAJour::Reinitialiser();
+    // As the program's start does.
+    const QString avant = nommer(premier);
+    TxMiseAJour::DefinirLectureAdresse([] { return AncreMiseAJour().Adresse; });
+    TxMiseAJour::Demarrer(AncreMiseAJour().Adresse);
+    ASSERT_TRUE(test::Attendre([] { return !TxMiseAJour::EnCours(); }, 30000));
+    EXPECT_EQ(TxMiseAJour::Derniere().Source, avant);
+    TxVueMiseAJour v;
+    v.resize(880, 720);
+    v.Activer();
+    const QString apres = nommer(second);
+    v.ClicVerifier();
+    ASSERT_TRUE(test::Attendre([] { return !TxMiseAJour::EnCours(); }, 30000));
+    EXPECT_TRUE(v.LignesJournal().contains(U("09:05:07  Annonce demandée à : ") + apres)) << v.LignesJournal().join(u'\n').toStdString();
+    EXPECT_EQ(TxMiseAJour::Derniere().Source, apres);
+    EXPECT_EQ(premier.NbRequetes(), 1);
+    EXPECT_EQ(second.NbRequetes(), 1);
+    TxMiseAJour::Reinitialiser();
+}
+
 // A peer that drips its bytes: the download stops at the floor of speed,
 // the journal says why in French, nothing is left and the fetch is offered again.
 TEST_F(Administration, MiseAJourUnPairQuiGoutteEstArreteEtLeDit)

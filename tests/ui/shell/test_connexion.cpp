@@ -323,6 +323,11 @@ TEST_F(FenetreConnexion, LOffreDeLaConnexionInstalleEtLeDit)
     TxMiseAJour::EcrireEmpreinte(paquet, Sha(contenu));
     ASSERT_TRUE(Pki::Instance().Signer(paquet, u"zov"_qs));
     const QString v = VersionAffichable(suivante);
+    // One window: a failed attempt, then one that installs; the failure's
+    // red line is gone before the success is said.
+    TfrmLogin f;
+    f.PreparerSaisie();
+    QString banniereSousLaBoite = u"?"_qs;
     for (const int code : {100, 0}) {
         SCOPED_TRACE(code);
         QTemporaryDir sortie;
@@ -332,9 +337,10 @@ TEST_F(FenetreConnexion, LOffreDeLaConnexionInstalleEtLeDit)
         FBoites.Cliquer(QStringLiteral("Oui"));
         FBoites.Puis([](QDialog* d) { return d->exec(); });
         if (code == 0)
-            FBoites.Puis([](QDialog*) { return int(mrOk); });
-        TfrmLogin f;
-        f.PreparerSaisie();
+            FBoites.Puis([&](QDialog*) {
+                banniereSousLaBoite = Banniere(f);
+                return int(mrOk);
+            });
         f.edtMotDePasse->SetTexte(QStringLiteral("Marc-mdp-2026"));
         EXPECT_FALSE(f.Connecter());
         EXPECT_EQ(FBoites.EnAttente(), 0u);
@@ -347,6 +353,7 @@ TEST_F(FenetreConnexion, LOffreDeLaConnexionInstalleEtLeDit)
         if (code == 0) {
             EXPECT_TRUE(FBoites.Vu(QStringLiteral("Mise à jour installée|La version %1 est installée sur ce poste : relancez le "
                                                   "programme.").arg(v)));
+            EXPECT_EQ(banniereSousLaBoite, QString());
             EXPECT_EQ(f.result(), int(QDialog::Rejected));
         } else {
             EXPECT_TRUE(Banniere(f).startsWith(QStringLiteral("L'installation de la version %1 a échoué (E: Sub-process").arg(v)))
