@@ -17,10 +17,12 @@ protected:
     void SetUp() override
     {
         TestCompta::SetUp();
-        InstallerVerificationJournaux();
+        SurGenreJournal = GenreJournal;
+        SurVerifierJournal = VerifierFichierJournal;
     }
     void TearDown() override
     {
+        SurGenreJournal = nullptr;
         SurVerifierJournal = nullptr;
         TestCompta::TearDown();
     }
