@@ -6,9 +6,10 @@
 -- un retransfert le nomme avec l'empreinte de chacun de ses fichiers, et la
 -- vérification d'un fichier le lui compare.
 --
--- Seule la purge en retire, sous ZOV_PURGE, les transferts dont la période
--- finit au plus tard avec la dernière année archivée : leurs règlements
--- partent avec eux, et l'archive de l'année est chez le comptable.
+-- Seule la purge en retire, sous ZOV_PURGE : les fichiers des transferts
+-- dont la période finit au plus tard avec la dernière année archivée (leurs
+-- règlements partent avec eux, l'archive de l'année est chez le comptable),
+-- puis un transfert qui n'a plus de fichier.
 
 CREATE OR ALTER EXCEPTION E_TRANSFERT_FIGE
   'Les fichiers d''un transfert comptable sont gardés tels qu''ils sont partis : ils ne se modifient ni ne se suppriment.';
@@ -40,7 +41,10 @@ AS
 BEGIN
   IF (DELETING) THEN
   BEGIN
-    IF (FN_TRANSFERT_PURGEABLE(OLD.DATE_AU)) THEN
+    -- Sous la purge, un transfert part une fois ses fichiers partis (ou s'il
+    -- n'en a pas) : eux seuls ne partent que des années archivées.
+    IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'ZOV_PURGE') = '1'
+        AND NOT EXISTS (SELECT 1 FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_TRANSFERT = OLD.ID_TRANSFERT)) THEN
       EXIT;
     EXCEPTION E_TRANSFERT_FIGE 'Un transfert comptable est gardé tel qu''il est parti : il ne se supprime pas.';
   END

@@ -278,10 +278,12 @@ void ComparerEnvoi(const QByteArray& octets, const TxFichierTetesLu& fichier, Tx
         return;
     QByteArray tetes;
     const QVector<TxFichierEnvoye> gardes = FichiersGardes(e.IdTransfert, &tetes);
+    const QString nom = Format(Traduire(QStringLiteral("le transfert du %s au %s parti le %s")),
+                               {DateFichier(fichier.Du), DateFichier(fichier.Au), HorodatageFichier(e.PartiLe)});
     if (gardes.isEmpty() && tetes.isEmpty()) {
-        v.Lignes << Format(Traduire(QStringLiteral("Envoi : le dossier ne garde pas de transfert n° %d : ce fichier n'est pas le sien, "
-                                                   "ou ce transfert a été supprimé.")),
-                           {QVariant::fromValue<qlonglong>(e.IdTransfert)});
+        v.Lignes << Format(Traduire(QStringLiteral("Envoi : le dossier ne garde pas %s : ce fichier n'est pas le sien, ou ce transfert a "
+                                                   "été supprimé.")),
+                           {nom});
         v.Intact = false;
         return;
     }
@@ -289,15 +291,14 @@ void ComparerEnvoi(const QByteArray& octets, const TxFichierTetesLu& fichier, Tx
     if (tetes != octets)
         ecarts.prepend(Traduire(QStringLiteral("ce fichier des têtes n'est plus, octet pour octet, celui qui est parti")));
     if (ecarts.isEmpty()) {
-        v.Lignes << Format(Traduire(QStringLiteral("Envoi : le transfert n° %d du %s, que le dossier garde tel qu'il est parti, "
-                                                   "avec ses %d autres fichiers.")),
-                           {QVariant::fromValue<qlonglong>(e.IdTransfert), HorodatageFichier(e.PartiLe), int(e.Fichiers.size())});
+        v.Lignes << Format(TraduirePluriel(QStringLiteral("Envoi : %s, que le dossier garde tel qu'il est parti, avec son autre fichier."),
+                                           QStringLiteral("Envoi : %s, que le dossier garde tel qu'il est parti, avec ses %d autres "
+                                                          "fichiers."),
+                                           int(e.Fichiers.size())),
+                           {nom, int(e.Fichiers.size())});
         return;
     }
-    ListerEcarts(v.Lignes,
-                 Format(Traduire(QStringLiteral("Envoi : le transfert n° %d n'est plus celui que garde le dossier :")),
-                        {QVariant::fromValue<qlonglong>(e.IdTransfert)}),
-                 ecarts);
+    ListerEcarts(v.Lignes, Format(Traduire(QStringLiteral("Envoi : %s n'est plus ce que garde le dossier :")), {nom}), ecarts);
     v.Intact = false;
 }
 
@@ -310,19 +311,19 @@ void ComparerPremiersEnvois(const TxFichierTetesLu& fichier, TxVerificationFichi
         const QVector<TxFichierEnvoye> gardes = FichiersGardes(p.IdTransfert, &tetes);
         QStringList ecarts = EcartsFichiers(p.Fichiers, gardes);
         const QString cote = Format(Traduire(QStringLiteral("au premier envoi du %s")), {HorodatageFichier(p.PartiLe)});
+        const QString nom = Format(Traduire(QStringLiteral("le transfert du %s au %s parti le %s")),
+                                   {DateFichier(p.Du), DateFichier(p.Au), HorodatageFichier(p.PartiLe)});
         if (!tetes.isEmpty())
             ecarts << EcartsClotures(fichier.Clotures, TxTetesClotures::Lire(QString::fromUtf8(tetes)).Clotures, cote, false);
         if (ecarts.isEmpty()) {
-            v.Lignes << Format(Traduire(QStringLiteral("Premier envoi : le transfert n° %d du %s au %s, que ce retransfert reprend "
-                                                       "sans écart.")),
-                               {QVariant::fromValue<qlonglong>(p.IdTransfert), DateFichier(p.Du), DateFichier(p.Au)});
+            v.Lignes << Format(Traduire(QStringLiteral("Premier envoi : %s, que ce retransfert reprend sans écart.")), {nom});
             continue;
         }
         const int n = int(ecarts.size());
         ListerEcarts(v.Lignes,
-                     Format(TraduirePluriel(QStringLiteral("Premier envoi : le transfert n° %d du %s au %s, %d écart :"),
-                                            QStringLiteral("Premier envoi : le transfert n° %d du %s au %s, %d écarts :"), n),
-                            {QVariant::fromValue<qlonglong>(p.IdTransfert), DateFichier(p.Du), DateFichier(p.Au), n}),
+                     Format(TraduirePluriel(QStringLiteral("Premier envoi : %s, %d écart :"), QStringLiteral("Premier envoi : %s, %d écarts :"),
+                                            n),
+                            {nom, n}),
                      ecarts);
         v.Intact = false;
     }

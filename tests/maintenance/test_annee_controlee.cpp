@@ -275,14 +275,14 @@ TEST_F(AnneeControlee, UneReecritureSeVoitDesFichiersDuMoisEtDuScript)
                 EXPECT_FALSE(r.Intact);
                 const QString dit = r.Lignes.join(u'\n');
                 EXPECT_TRUE(dit.contains(u"Clôtures : 13 dans le fichier, chacune telle que le dossier la garde.")) << dit.toStdString();
-                EXPECT_TRUE(dit.contains(u"Premier envoi : le transfert n° ")) << dit.toStdString();
+                EXPECT_TRUE(dit.contains(u"Premier envoi : le transfert du 01/03/2025 au 31/03/2025 parti le ")) << dit.toStdString();
                 EXPECT_TRUE(dit.contains(u"- la clôture de mars 2025 : ")) << dit.toStdString();
                 const TxVerificationFichier j = VerifierFichierTransfert(JournalBanque(re)->Contenu, JournalBanque(re)->NomFichier);
                 if (k.Journal) {
                     EXPECT_FALSE(j.Intact) << j.Lignes.join(u'\n').toStdString();
                     EXPECT_TRUE(j.Lignes.join(u'\n').contains(QStringLiteral("- ") + mars + QStringLiteral(" : ")))
                         << j.Lignes.join(u'\n').toStdString();
-                    EXPECT_TRUE(j.Lignes.join(u'\n').contains(u"au premier envoi (n° ")) << j.Lignes.join(u'\n').toStdString();
+                    EXPECT_TRUE(j.Lignes.join(u'\n').contains(u"au premier envoi (transfert du 01/03/2025 au 31/03/2025 parti le ")) << j.Lignes.join(u'\n').toStdString();
                 }
             } catch (const Exception& e) {
                 ADD_FAILURE() << e.Message().toStdString();

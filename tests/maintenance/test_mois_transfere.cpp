@@ -177,7 +177,7 @@ TEST_F(MoisTransfere, LesFichiersDuComptableSeVerifientContreLeDossier)
     EXPECT_EQ(tetes.Genre, TxGenreFichierTransfert::Tetes);
     EXPECT_TRUE(tetes.Intact) << Verdict(tetes).toStdString();
     EXPECT_TRUE(Verdict(tetes).contains(u"Clôtures : 14 dans le fichier, chacune telle que le dossier la garde.")) << Verdict(tetes).toStdString();
-    EXPECT_TRUE(Verdict(tetes).contains(u"Envoi : le transfert n° ")) << Verdict(tetes).toStdString();
+    EXPECT_TRUE(Verdict(tetes).contains(u"Envoi : le transfert du 01/01/2026 au 31/01/2026 parti le ")) << Verdict(tetes).toStdString();
 
     // The closures screen's line: January 2026's head, the transfer it left with.
     const TxTeteSortie s = TxTetesClotures::DerniereTeteSortie();

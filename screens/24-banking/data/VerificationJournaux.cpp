@@ -262,7 +262,7 @@ TxPremierEnvoiLu LirePremiersEnvois(const QByteArray& octets, bool ecr, const QS
 {
     TxPremierEnvoiLu r;
     auto q = Connexion().Requete(QStringLiteral(
-        "SELECT F.JOURNAL, F.NOM_FICHIER, F.FICHIER, T.ID_TRANSFERT, T.CREE_LE FROM TRANSFERTS_COMPTA_FICHIERS F "
+        "SELECT F.JOURNAL, F.NOM_FICHIER, F.FICHIER, T.DATE_DU, T.DATE_AU, T.CREE_LE FROM TRANSFERTS_COMPTA_FICHIERS F "
         "JOIN TRANSFERTS_COMPTA T ON T.ID_TRANSFERT = F.ID_TRANSFERT WHERE T.REPRISE IS FALSE AND T.DATE_DU <= ? "
         "AND T.DATE_AU >= ? AND F.ID_ARCHIVE IS NULL AND F.ID_CLOTURE IS NULL ORDER BY T.ID_TRANSFERT, F.ID_FICHIER"));
     q->LierPositions({au, du});
@@ -274,9 +274,9 @@ TxPremierEnvoiLu LirePremiersEnvois(const QByteArray& octets, bool ecr, const QS
         if (!sien)
             continue;
         const QByteArray contenu = q->Champ(2).Octets();
-        const QString envoi = Format(Traduire(QStringLiteral("n° %d, parti le %s")),
-                                     {QVariant::fromValue<qlonglong>(q->Champ(3).Entier64()),
-                                      q->Champ(4).Date().VersDateHeure().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))});
+        const QString envoi = Format(Traduire(QStringLiteral("du %s au %s parti le %s")),
+                                     {EnDate(q->Champ(3).Date().VersDate()), EnDate(q->Champ(4).Date().VersDate()),
+                                      q->Champ(5).Date().VersDateHeure().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))});
         if (contenu == octets && r.Identique.isEmpty())
             r.Identique = envoi;
         const TxJournalLu lu = ecr ? LireEcr(contenu) : LireFec(contenu);
@@ -318,7 +318,7 @@ bool ComparerAuPremierEnvoi(const QByteArray& octets, const TxJournalLu& fichier
         TxEcritureLue premier = *it;
         premier.Source = source(f);
         const QStringList e =
-            Ecarts(f, premier, Format(Traduire(QStringLiteral("au premier envoi (%s)")), {premiers.Envois.value(cle)}));
+            Ecarts(f, premier, Format(Traduire(QStringLiteral("au premier envoi (transfert %s)")), {premiers.Envois.value(cle)}));
         if (!e.isEmpty())
             ecarts << f.Numero + QStringLiteral(" : ") + e.join(QStringLiteral(" ; "));
     }
