@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -92,6 +93,37 @@ TEST(GardesEnregistres, LaListeEstCelleDuModele)
     for (const TxDefinitionGarde& d : lus)
         if (d.Nom == u"TR_REG_CLI_VALIDE_FIGE")
             EXPECT_EQ(d.Etape, u"3540-reglements-valides-entiers.sql");
+}
+
+// The step of a definition is the last script that creates it by name:
+// neither a comment nor a text built for EXECUTE STATEMENT counts, and a
+// generated trigger is the generator's.
+TEST(GardesEnregistres, LEtapeDUnGardeEstLeDernierScriptQuiLeCree)
+{
+    QTemporaryDir dossier;
+    const auto ecrire = [&](const char* nom, const char* texte) {
+        QFile f(dossier.filePath(QString::fromLatin1(nom)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texte);
+    };
+    ecrire("a.sql", "-- CREATE TRIGGER TR_A FOR REGLEMENTS_CLIENTS\n"
+                    "create or alter trigger tr_c for clotures_reglements\nACTIVE BEFORE INSERT AS BEGIN END\n"
+                    "CREATE OR ALTER FUNCTION FN_F RETURNS INTEGER AS BEGIN RETURN 1; END\n");
+    ecrire("b.sql", "/* CREATE OR ALTER TRIGGER TR_C FOR CLOTURES_REGLEMENTS */\n"
+                    "EXECUTE STATEMENT 'CREATE OR ALTER TRIGGER ' || NOM || ' FOR ' || T || ' ZOV-GENERE';\n"
+                    "CREATE OR ALTER FUNCTION FN_F RETURNS INTEGER AS BEGIN RETURN 2; END\n");
+    QVector<TxDefinitionGarde> d(4);
+    d[0].Nom = QStringLiteral("TR_A");
+    d[1].Nom = QStringLiteral("TR_C");
+    d[2].Nom = QStringLiteral("FN_F");
+    d[2].Genre = TxGenreGarde::Fonction;
+    d[3].Nom = QStringLiteral("FN_AUCUNE");
+    d[3].Genre = TxGenreGarde::Fonction;
+    AttribuerEtapes(d, dossier.path(), {QStringLiteral("a.sql"), QStringLiteral("b.sql")});
+    EXPECT_EQ(d[0].Etape, u"b.sql"); // not created by name: the generator's
+    EXPECT_EQ(d[1].Etape, u"a.sql");
+    EXPECT_EQ(d[2].Etape, u"b.sql");
+    EXPECT_EQ(d[3].Etape, QString());
 }
 
 // A dossier whose schema is 1.5.0's, upgraded by the steps, holds every
