@@ -701,7 +701,10 @@ private:
 
     // The accounting transfer of a month, as the garage sends it some
     // weeks later: every journal of its preparation. A month the
-    // preparation refuses stays for the next one to say it.
+    // preparation refuses stays for the next one to say it. Sent as on the
+    // history's first day, the transfer closes no month: the history stays
+    // the one a dossier never closed brings (its closing is what the
+    // opening measures).
     void TransfererMois(const QDate& jour)
     {
         const QDate debut(jour.year(), jour.month(), 1);
@@ -719,6 +722,10 @@ private:
         QStringList journaux;
         for (const TxJournalTransfert& j : p.Journaux)
             journaux << j.Code;
+        DefinirHorlogeTransfert([premier = Debut] { return DateHeure::Depuis(premier); });
+        struct Horloge {
+            ~Horloge() { DefinirHorlogeTransfert({}); }
+        } horloge;
         TxTransfertsCompta::Transferer(p, journaux);
         ++NbTransferts;
     }

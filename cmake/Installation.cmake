@@ -22,7 +22,8 @@ install(CODE "set(aide \"\${CMAKE_INSTALL_PREFIX}/libexec/zovrivura/zov-installe
                  \"${CMAKE_BINARY_DIR}/paquet/fr.zovrivura.installer-paquet.policy\" @ONLY)")
 install(FILES ${CMAKE_BINARY_DIR}/paquet/fr.zovrivura.installer-paquet.policy DESTINATION share/polkit-1/actions)
 
-install(FILES ${PROJECT_SOURCE_DIR}/db/mise-a-niveau.txt DESTINATION ${ZOV_PARTAGE}/db)
+# La liste des étapes et celle des gardes qu'elles posent, que « Vérifier l'intégrité » compare au dossier.
+install(FILES ${PROJECT_SOURCE_DIR}/db/mise-a-niveau.txt ${PROJECT_SOURCE_DIR}/db/gardes-reglements.txt DESTINATION ${ZOV_PARTAGE}/db)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/db/ DESTINATION ${ZOV_PARTAGE}/db FILES_MATCHING PATTERN "*.sql")
 # Les modèles seuls, comme la cible « editions » les pose dans build/bin.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/editions/ DESTINATION ${ZOV_PARTAGE}/editions
@@ -68,5 +69,9 @@ install(FILES ${ZOV_PAQUET}/man/ZovRivura.1 ${ZOV_PAQUET}/man/ZovRivuraMigration
               ${ZOV_PAQUET}/man/zov-moteur-isole.1
         DESTINATION share/man/man1)
 install(FILES ${ZOV_PAQUET}/copyright DESTINATION share/doc/zovrivura)
+# Pour le comptable et le contrôleur : la forme des fichiers des règlements, le calcul de leurs empreintes, et le
+# script qui les recalcule avec ce seul document (lancé par python3, sans bit d'exécution).
+install(FILES ${ZOV_PAQUET}/controle/controle-des-reglements.md ${ZOV_PAQUET}/controle/verifier-reglements.py
+        DESTINATION share/doc/zovrivura/controle PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 # Ce que lintian dit à tort du paquet, chaque ligne expliquée.
 install(FILES ${ZOV_PAQUET}/lintian/zovrivura DESTINATION share/lintian/overrides)

@@ -1,96 +1,343 @@
 #include "maintenance/GardesReglements.h"
 
 #include "core/Connexion.h"
+#include "core/Format.h"
+#include "core/Langue.h"
 #include "core/Types.h"
 #include "maintenance/MiseANiveau.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace zov {
 
 namespace {
 
-// The tables of the payment records: the payments and their allocations,
-// the payment chain's head, the closures with their head and tokens, the
-// yearly archives.
-bool TableDesReglements(const QString& table)
+const QString NomRecord = QStringLiteral("gardes-reglements.txt");
+
+// Routines the guards reach without naming them (the fingerprint module is
+// called through EXECUTE STATEMENT), and those the integrity checks run.
+const char* const RacinesRoutines[] = {"FN_SHA256", "SP_VERIFIER_REGLEMENTS_CLIENTS", "SP_VERIFIER_CLOTURES"};
+
+// RDB$DEPENDENCIES object types.
+constexpr int TypeProcedure = 5;
+constexpr int TypeFonction = 15;
+
+const char* NomGenre(TxGenreGarde g)
 {
-    for (const char* prefixe : {"REGLEMENTS_CLIENTS", "CLOTURES_REGLEMENTS", "ARCHIVES_REGLEMENTS"})
+    switch (g) {
+    case TxGenreGarde::Fonction:
+        return "fonction";
+    case TxGenreGarde::Procedure:
+        return "procedure";
+    case TxGenreGarde::Declencheur:
+        break;
+    }
+    return "declencheur";
+}
+
+QString Sha256(const QByteArray& octets)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(octets, QCryptographicHash::Sha256).toHex());
+}
+
+QString Court(const QString& empreinte) { return QStringLiteral("« %1… »").arg(empreinte.left(12)); }
+
+// What a phrase calls a definition: « le garde TR_… », « la fonction FN_… ».
+QString Nomme(const TxDefinitionGarde& d)
+{
+    switch (d.Genre) {
+    case TxGenreGarde::Fonction:
+        return Format(Traduire(QStringLiteral("la fonction %s des gardes")), {d.Nom});
+    case TxGenreGarde::Procedure:
+        return Format(Traduire(QStringLiteral("la procédure %s des gardes")), {d.Nom});
+    case TxGenreGarde::Declencheur:
+        break;
+    }
+    return Format(Traduire(QStringLiteral("le garde %s")), {d.Nom});
+}
+
+} // namespace
+
+bool TableGardee(const QString& table)
+{
+    for (const char* prefixe : {"REGLEMENTS_CLIENTS", "CLOTURES_REGLEMENTS", "ARCHIVES_REGLEMENTS", "TRANSFERTS_COMPTA"})
         if (table.startsWith(QLatin1String(prefixe)))
             return true;
     return false;
 }
 
-} // namespace
-
-QStringList DeclencheursDuScript(const QString& texte)
+QString EvenementDeclencheur(int32_t type)
 {
-    // A trigger named in a comment, or built in a string by an EXECUTE
-    // STATEMENT, is none of the script's own.
-    static const QRegularExpression commentaire(QStringLiteral("--[^\\n]*|/\\*.*?\\*/"),
-                                                QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression declencheur(
-        QStringLiteral("\\bCREATE\\s+(?:OR\\s+ALTER\\s+)?TRIGGER\\s+([A-Z][A-Z0-9_$]*)\\s+FOR\\s+([A-Z][A-Z0-9_$]*)"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString t = texte;
-    t.replace(commentaire, QStringLiteral(" "));
-    QStringList r;
-    for (auto it = declencheur.globalMatch(t); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        r << m.captured(1).toUpper() + u'|' + m.captured(2).toUpper();
+    // A table trigger's type: its moment in the lowest bit of type + 1, then
+    // up to three actions of two bits each (1 insert, 2 update, 3 delete).
+    const int32_t t = type + 1;
+    QStringList actions;
+    for (int rang = 1; rang <= 3; ++rang) {
+        switch ((t >> (rang * 2 - 1)) & 3) {
+        case 1:
+            actions << Traduire(QStringLiteral("insertion"));
+            break;
+        case 2:
+            actions << Traduire(QStringLiteral("modification"));
+            break;
+        case 3:
+            actions << Traduire(QStringLiteral("suppression"));
+            break;
+        default:
+            break;
+        }
+    }
+    if (type <= 0 || type > 114 || actions.isEmpty())
+        return Format(Traduire(QStringLiteral("de type %d")), {type});
+    return ((t & 1) == 0 ? Traduire(QStringLiteral("avant ")) : Traduire(QStringLiteral("après ")))
+           + actions.join(Traduire(QStringLiteral(" ou ")));
+}
+
+QString TxGardeEnDefaut::Phrase() const
+{
+    const QString etape = Libelle.isEmpty() ? Garde.Etape : Libelle;
+    switch (Ecart) {
+    case TxEcartGarde::Manque:
+        if (Garde.Genre == TxGenreGarde::Declencheur)
+            return Format(Traduire(QStringLiteral("le garde %s manque : la table %s n'est plus tenue comme l'a posé l'étape « %s »")),
+                          {Garde.Nom, Garde.Table, etape});
+        return Format(Traduire(QStringLiteral("%s manque : les gardes ne tiennent plus comme l'a posé l'étape « %s »")),
+                      {Nomme(Garde), etape});
+    case TxEcartGarde::Desactive:
+        return Format(Traduire(QStringLiteral("le garde %s est désactivé : la table %s n'est plus tenue comme l'a posé l'étape « %s »")),
+                      {Garde.Nom, Garde.Table, etape});
+    case TxEcartGarde::Evenement:
+        return Format(Traduire(QStringLiteral("le garde %s a changé d'événement : %s dans le dossier, %s comme l'a posé l'étape « %s »")),
+                      {Garde.Nom, EvenementDeclencheur(Dossier.Type), EvenementDeclencheur(Garde.Type), etape});
+    case TxEcartGarde::Position:
+        return Format(Traduire(QStringLiteral("le garde %s a changé de place : position %d dans le dossier, %d comme l'a posé "
+                                              "l'étape « %s »")),
+                      {Garde.Nom, Dossier.Position, Garde.Position, etape});
+    case TxEcartGarde::Texte:
+        return Format(Traduire(QStringLiteral("%s a changé de texte : empreinte %s dans le dossier, %s comme l'a posé l'étape « %s »")),
+                      {Nomme(Garde), Court(Dossier.Empreinte), Court(Garde.Empreinte), etape});
+    case TxEcartGarde::Etranger:
+        break;
+    }
+    return Format(Traduire(QStringLiteral("le déclencheur %s de la table %s (%s, position %d) n'a été posé par aucune étape : "
+                                          "il est étranger au logiciel")),
+                  {Garde.Nom, Garde.Table, EvenementDeclencheur(Garde.Type), Garde.Position});
+}
+
+QVector<TxDefinitionGarde> DefinitionsDuDossier()
+{
+    QVector<TxDefinitionGarde> r;
+    QStringList racines;
+    {
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
+            "COALESCE(RDB$TRIGGER_INACTIVE, 0), RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS "
+            "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$RELATION_NAME IS NOT NULL ORDER BY RDB$RELATION_NAME, RDB$TRIGGER_NAME"));
+        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
+            TxDefinitionGarde d;
+            d.Table = q->Champ(1).Texte();
+            if (!TableGardee(d.Table))
+                continue;
+            d.Nom = q->Champ(0).Texte();
+            d.Type = q->Champ(2).Entier();
+            d.Position = q->Champ(3).Entier();
+            d.Actif = q->Champ(4).Entier() == 0;
+            d.Empreinte = Sha256(q->Champ(5).Octets());
+            racines << d.Nom;
+            r << d;
+        }
+    }
+    for (const char* n : RacinesRoutines)
+        racines << QString::fromLatin1(n);
+
+    // The routines reached from the roots, through what the engine records
+    // of each one's dependencies.
+    QHash<QString, QVector<QPair<QString, int>>> appels;
+    {
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME), TRIM(RDB$DEPENDED_ON_NAME), RDB$DEPENDED_ON_TYPE FROM RDB$DEPENDENCIES "
+            "WHERE RDB$DEPENDED_ON_TYPE IN (5, 15)"));
+        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
+            appels[q->Champ(0).Texte()] << QPair<QString, int>{q->Champ(1).Texte(), q->Champ(2).Entier()};
+    }
+    QHash<QString, int> routines; // name: its type
+    QStringList aVoir = racines;
+    for (const char* n : RacinesRoutines) {
+        const QString nom = QString::fromLatin1(n);
+        routines.insert(nom, nom.startsWith(u"SP_") ? TypeProcedure : TypeFonction);
+    }
+    while (!aVoir.isEmpty()) {
+        const QString nom = aVoir.takeFirst();
+        for (const auto& [appele, type] : appels.value(nom))
+            if (!routines.contains(appele)) {
+                routines.insert(appele, type);
+                aVoir << appele;
+            }
+    }
+    QStringList noms = routines.keys();
+    noms.sort();
+    QHash<QString, TxDefinitionGarde> trouvees;
+    {
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT TRIM(RDB$FUNCTION_NAME), RDB$FUNCTION_SOURCE, TRIM(RDB$ENGINE_NAME), TRIM(RDB$ENTRYPOINT) FROM RDB$FUNCTIONS "
+            "WHERE RDB$PACKAGE_NAME IS NULL AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
+            const QString nom = q->Champ(0).Texte();
+            if (routines.value(nom) != TypeFonction)
+                continue;
+            TxDefinitionGarde d;
+            d.Genre = TxGenreGarde::Fonction;
+            d.Nom = nom;
+            d.Empreinte = q->Champ(1).EstNull()
+                              ? Sha256((QStringLiteral("EXTERNAL|") + q->Champ(2).Texte() + u'|' + q->Champ(3).Texte()).toUtf8())
+                              : Sha256(q->Champ(1).Octets());
+            trouvees.insert(nom, d);
+        }
+    }
+    {
+        auto q = Connexion().Requete(QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME), RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
+                                                    "WHERE RDB$PACKAGE_NAME IS NULL AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
+            const QString nom = q->Champ(0).Texte();
+            if (routines.value(nom) != TypeProcedure)
+                continue;
+            TxDefinitionGarde d;
+            d.Genre = TxGenreGarde::Procedure;
+            d.Nom = nom;
+            d.Empreinte = Sha256(q->Champ(1).Octets());
+            trouvees.insert(nom, d);
+        }
+    }
+    for (const QString& nom : noms)
+        if (trouvees.contains(nom))
+            r << trouvees.value(nom);
+    return r;
+}
+
+QString EcrireDefinitionsGardes(const QVector<TxDefinitionGarde>& definitions)
+{
+    QString t = QStringLiteral(
+        "# Les gardes des règlements, des clôtures, des archives et des transferts comptables, tels que les étapes du\n"
+        "# schéma les posent : chaque déclencheur de leurs tables, puis les fonctions et procédures qu'ils appellent avec\n"
+        "# les vérifications d'intégrité. « Vérifier l'intégrité » compare le dossier à cette liste.\n"
+        "# Réécrite d'une base modèle, jamais à la main : zov-construire-modele --gardes db build/Modele.FDB\n"
+        "# genre|table|nom|type|position|actif|empreinte SHA-256 du texte|étape\n");
+    for (const TxDefinitionGarde& d : definitions) {
+        const bool declencheur = d.Genre == TxGenreGarde::Declencheur;
+        t += QStringList{QString::fromLatin1(NomGenre(d.Genre)), d.Table, d.Nom,
+                         declencheur ? QString::number(d.Type) : QString(), declencheur ? QString::number(d.Position) : QString(),
+                         d.Actif ? QStringLiteral("1") : QStringLiteral("0"), d.Empreinte, d.Etape}
+                 .join(u'|')
+             + u'\n';
+    }
+    return t;
+}
+
+QVector<TxDefinitionGarde> LireDefinitionsGardes(const QString& texte)
+{
+    QVector<TxDefinitionGarde> r;
+    for (const QString& ligne : texte.split(u'\n')) {
+        if (ligne.isEmpty() || ligne.startsWith(u'#'))
+            continue;
+        const QStringList c = ligne.split(u'|');
+        if (c.size() != 8)
+            continue;
+        TxDefinitionGarde d;
+        d.Genre = c[0] == u"fonction" ? TxGenreGarde::Fonction : c[0] == u"procedure" ? TxGenreGarde::Procedure : TxGenreGarde::Declencheur;
+        d.Table = c[1];
+        d.Nom = c[2];
+        d.Type = c[3].toInt();
+        d.Position = c[4].toInt();
+        d.Actif = c[5] == u"1";
+        d.Empreinte = c[6];
+        d.Etape = c[7];
+        r << d;
     }
     return r;
 }
 
-QVector<TxGardeLivre> GardesReglementsLivres()
+void AttribuerEtapes(QVector<TxDefinitionGarde>& definitions, const QString& dossierScripts, const QStringList& scripts)
 {
-    const QString dossier = TxMiseANiveau::RepertoireScripts();
-    QVector<TxGardeLivre> r;
-    QHash<QString, qsizetype> rang;
-    for (const TxEtapeMiseANiveau& e : TxMiseANiveau::LireEtapes()) {
-        for (const QString& d : DeclencheursDuScript(LireScript(dossier, e.Fichier()))) {
-            const QString nom = d.section(u'|', 0, 0);
-            const QString table = d.section(u'|', 1, 1);
-            if (!TableDesReglements(table))
-                continue;
-            const TxGardeLivre g{nom, table, Rogner(e.Libelle)};
-            const auto it = rang.constFind(nom);
-            if (it == rang.cend()) {
-                rang.insert(nom, r.size());
-                r << g;
-            } else {
-                r[*it] = g;
-            }
-        }
+    // What a script creates, comments left out: a name built in a string for
+    // EXECUTE STATEMENT is the generated triggers' (199).
+    static const QRegularExpression commentaire(QStringLiteral("--[^\\n]*|/\\*.*?\\*/"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression creation(
+        QStringLiteral("\\b(?:CREATE\\s+(?:OR\\s+ALTER\\s+)?|RECREATE\\s+)(?:TRIGGER|FUNCTION|PROCEDURE)\\s+([A-Z][A-Z0-9_$]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, QString> derniere;
+    QString generes;
+    for (const QString& s : scripts) {
+        QString texte = LireScript(dossierScripts, s);
+        if (texte.contains(QLatin1String("ZOV-GENERE")))
+            generes = s;
+        texte.replace(commentaire, QStringLiteral(" "));
+        for (auto it = creation.globalMatch(texte); it.hasNext();)
+            derniere.insert(it.next().captured(1).toUpper(), s);
     }
-    return r;
+    for (TxDefinitionGarde& d : definitions)
+        d.Etape = derniere.value(d.Nom, d.Genre == TxGenreGarde::Declencheur ? generes : QString());
+}
+
+QVector<TxDefinitionGarde> GardesReglementsLivres()
+{
+    QFile f(TxMiseANiveau::RepertoireScripts() + u'/' + NomRecord);
+    if (TxMiseANiveau::RepertoireScripts().isEmpty() || !f.open(QIODevice::ReadOnly))
+        throw EZov(Format(Traduire(QStringLiteral("La liste des gardes (%s) manque à côté du logiciel.")), {NomRecord}));
+    return LireDefinitionsGardes(QString::fromUtf8(f.readAll()));
 }
 
 TxVerificationGardes VerifierGardesReglements()
 {
     TxVerificationGardes v;
-    if (!TxMiseANiveau::ScriptsPresents()) {
+    QVector<TxDefinitionGarde> livres;
+    try {
+        if (!TxMiseANiveau::ScriptsPresents())
+            throw EZov(QString());
+        livres = GardesReglementsLivres();
+    } catch (const EZov&) {
         v.ListeAbsente = true;
         return v;
     }
-    const QVector<TxGardeLivre> gardes = GardesReglementsLivres();
-    QHash<QString, QPair<QString, bool>> presents; // name: table, active
-    {
-        auto q = Connexion().Requete(QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), "
-                                                    "COALESCE(RDB$TRIGGER_INACTIVE, 0) FROM RDB$TRIGGERS "
-                                                    "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
-        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
-            presents.insert(q->Champ(0).Texte(), {q->Champ(1).Texte(), q->Champ(2).Entier() == 0});
+    QHash<QString, QString> libelles;
+    for (const TxEtapeMiseANiveau& e : TxMiseANiveau::LireEtapes())
+        libelles.insert(e.Fichier(), Rogner(e.Libelle));
+    QHash<QString, TxDefinitionGarde> dossier;
+    QStringList ordre;
+    for (const TxDefinitionGarde& d : DefinitionsDuDossier()) {
+        dossier.insert(QString::fromLatin1(NomGenre(d.Genre)) + u'|' + d.Nom, d);
+        if (d.Genre == TxGenreGarde::Declencheur)
+            ordre << d.Nom;
     }
-    for (const TxGardeLivre& g : gardes) {
+    QSet<QString> livresNoms;
+    for (const TxDefinitionGarde& g : livres) {
         ++v.Nb;
-        const auto it = presents.constFind(g.Nom);
+        const QString cle = QString::fromLatin1(NomGenre(g.Genre)) + u'|' + g.Nom;
+        livresNoms.insert(cle);
+        const auto defaut = [&](TxEcartGarde e, const TxDefinitionGarde& d) {
+            v.Defauts << TxGardeEnDefaut{g, e, d, libelles.value(g.Etape)};
+        };
+        const auto it = dossier.constFind(cle);
         // On another table, it guards nothing of its own.
-        if (it == presents.cend() || it->first != g.Table)
-            v.Defauts << TxGardeEnDefaut{g, true};
-        else if (!it->second)
-            v.Defauts << TxGardeEnDefaut{g, false};
+        if (it == dossier.cend() || it->Table != g.Table)
+            defaut(TxEcartGarde::Manque, {});
+        else if (!it->Actif && g.Actif)
+            defaut(TxEcartGarde::Desactive, *it);
+        else if (it->Type != g.Type)
+            defaut(TxEcartGarde::Evenement, *it);
+        else if (it->Position != g.Position)
+            defaut(TxEcartGarde::Position, *it);
+        else if (it->Empreinte.compare(g.Empreinte, Qt::CaseInsensitive) != 0)
+            defaut(TxEcartGarde::Texte, *it);
+    }
+    for (const QString& nom : ordre) {
+        const TxDefinitionGarde& d = dossier[QStringLiteral("declencheur|") + nom];
+        if (!livresNoms.contains(QStringLiteral("declencheur|") + nom))
+            v.Defauts << TxGardeEnDefaut{d, TxEcartGarde::Etranger, d, {}};
     }
     return v;
 }

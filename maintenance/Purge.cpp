@@ -296,6 +296,21 @@ void Corps(TxCandidatsPurge& c, TxCumulsPurge& cumuls, bool simulation)
               QStringLiteral("DELETE FROM FE_ENCAISSEMENTS WHERE ID_REGLEMENT IN (%s)"), rc);
     Supprimer(cumuls, QStringLiteral("FE_ENCAISSEMENTS"),
               QStringLiteral("DELETE FROM FE_ENCAISSEMENTS WHERE ID_FLUX IN (SELECT ID_FLUX FROM FE_FLUX WHERE ID_PIECE IN (%s))"), v);
+    if (!rc.isEmpty()) {
+        const Monnaie total = SommerParLots(
+            QStringLiteral("SELECT COALESCE(SUM(MONTANT), 0) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT IN (%s)"), rc);
+        // The anchor moves first: the guards let a validated payment, and
+        // what it posed, go only once it lies at or before the anchor.
+        if (c.Ancre.Id > 0) {
+            Connexion().Executer(
+                QStringLiteral("UPDATE REGLEMENTS_CLIENTS_CHAINE SET ANCRE_ORDRE = ?, ANCRE_ID = ?, ANCRE_NUMERO = ?,"
+                               " ANCRE_EMPREINTE = ?, ANCRE_AU = MAXVALUE(COALESCE(ANCRE_AU, CAST(? AS DATE)), CAST(? AS DATE)),"
+                               " ANCRE_CUMUL = ANCRE_CUMUL + ? WHERE UN = 1"),
+                {c.Ancre.Ordre, c.Ancre.Id, c.Ancre.Numero, c.Ancre.Empreinte, c.PlafondReglements, c.PlafondReglements,
+                 QVariant::fromValue(total)});
+            bilan.AncreNumero = c.Ancre.Numero;
+        }
+    }
     ExecuterParLots(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT IN (%s)"), rc);
     ExecuterParLots(QStringLiteral("DELETE FROM REGLEMENTS_FOU_AFFECTATIONS WHERE ID_REGLEMENT IN (%s)"), rf);
     if (!v.isEmpty()) {
@@ -320,19 +335,6 @@ void Corps(TxCandidatsPurge& c, TxCumulsPurge& cumuls, bool simulation)
         bilan.NbLignes += l;
     }
     if (!rc.isEmpty()) {
-        const Monnaie total = SommerParLots(
-            QStringLiteral("SELECT COALESCE(SUM(MONTANT), 0) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT IN (%s)"), rc);
-        // The anchor moves first: the guards let a validated payment go
-        // only once it lies at or before the anchor.
-        if (c.Ancre.Id > 0) {
-            Connexion().Executer(
-                QStringLiteral("UPDATE REGLEMENTS_CLIENTS_CHAINE SET ANCRE_ORDRE = ?, ANCRE_ID = ?, ANCRE_NUMERO = ?,"
-                               " ANCRE_EMPREINTE = ?, ANCRE_AU = MAXVALUE(COALESCE(ANCRE_AU, CAST(? AS DATE)), CAST(? AS DATE)),"
-                               " ANCRE_CUMUL = ANCRE_CUMUL + ? WHERE UN = 1"),
-                {c.Ancre.Ordre, c.Ancre.Id, c.Ancre.Numero, c.Ancre.Empreinte, c.PlafondReglements, c.PlafondReglements,
-                 QVariant::fromValue(total)});
-            bilan.AncreNumero = c.Ancre.Numero;
-        }
         const int k = int(SupprimerEnChaine(QStringLiteral("REGLEMENTS_CLIENTS"), QStringLiteral("ID_REGLEMENT"),
                                             QStringLiteral("ID_ANNULE"), rc));
         cumuls.CompterTable(QStringLiteral("REGLEMENTS_CLIENTS"), k);

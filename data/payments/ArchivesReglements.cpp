@@ -4,10 +4,10 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
-#include "core/Versions.h"
 #include "data/payments/EcartsArchives.h"
+#include "data/payments/FichierArchive.h"
+#include "data/payments/FormesFichiers.h"
 
-#include <QCryptographicHash>
 #include <QHash>
 #include <QVector>
 
@@ -16,15 +16,6 @@ namespace zov {
 namespace {
 
 QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
-
-const QString Fin = QStringLiteral("\r\n");
-
-QString EnDate(DateHeure d) { return d.EstVide() ? QString() : d.VersDate().toString(QStringLiteral("dd/MM/yyyy")); }
-
-QString EnHorodatage(DateHeure d)
-{
-    return d.EstVide() ? QString() : d.VersDateHeure().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-}
 
 struct TxClotureLue {
     QString Nature;
@@ -73,127 +64,83 @@ QHash<qint64, QString> DocumentsPayes(const TxClotureLue& c)
         QString& t = r[q->Champ(0).Entier64()];
         if (!t.isEmpty())
             t += QStringLiteral(" / ");
-        t += Rogner(q->Champ(1).Texte()) + u' ' + TxArchivesReglements::Montant(q->Champ(2).Devise());
+        t += Rogner(q->Champ(1).Texte()) + u' ' + MontantFichier(q->Champ(2).Devise());
     }
     return r;
 }
 
 } // namespace
 
-QString TxArchivesReglements::Nettoyer(const QString& valeur)
-{
-    QString v = valeur;
-    v.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    v.replace(u'\r', u' ');
-    v.replace(u'\n', u' ');
-    qsizetype debut = 0;
-    qsizetype fin = v.size();
-    const auto blanc = [](QChar c) { return c.unicode() <= 0x20 || c.category() == QChar::Other_Control; };
-    while (debut < fin && blanc(v.at(debut)))
-        ++debut;
-    while (fin > debut && blanc(v.at(fin - 1)))
-        --fin;
-    v = v.mid(debut, fin - debut);
-    if (v.contains(u';') || v.contains(u'"')) {
-        v.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-        v = u'"' + v + u'"';
-    }
-    return v;
-}
+QString TxArchivesReglements::Nettoyer(const QString& valeur) { return NettoyerFichier(valeur); }
 
-QString TxArchivesReglements::Montant(Monnaie montant)
-{
-    const int64_t u = montant.Unites();
-    const int64_t centimes = (u >= 0 ? u + 50 : u - 50) / 100;
-    const int64_t a = centimes < 0 ? -centimes : centimes;
-    return QStringLiteral("%1%2,%3")
-        .arg(centimes < 0 ? QStringLiteral("-") : QString())
-        .arg(a / 100)
-        .arg(a % 100, 2, 10, QChar(u'0'));
-}
+QString TxArchivesReglements::Montant(Monnaie montant) { return MontantFichier(montant); }
 
-QString TxArchivesReglements::Empreinte(const QString& texte)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(texte.toUtf8(), QCryptographicHash::Sha256).toHex());
-}
+QString TxArchivesReglements::Empreinte(const QString& texte) { return EmpreinteTexte(texte); }
 
 QString TxArchivesReglements::Construire(qint64 idCloture)
 {
     const TxClotureLue c = LireCloture(idCloture);
-    const int32_t annee = c.Du.Annee();
     const QHash<qint64, QString> documents = DocumentsPayes(c);
-
-    QString raison;
-    QString siret;
-    {
-        auto q = Connexion().Requete(QStringLiteral("SELECT FIRST 1 RAISON_SOCIALE, SIRET FROM SOCIETES ORDER BY ID_SOCIETE"));
-        if (q->Ouvrir()) {
-            raison = q->Champ(0).Texte();
-            siret = q->Champ(1).Texte();
-        }
-    }
-    QString t;
-    t += QStringLiteral("# Zov Rorade %1 - archive des règlements clients de l'année %2")
-             .arg(QString::fromLatin1(VersionProgramme))
-             .arg(annee)
-         + Fin;
-    t += QStringLiteral("# Code général des impôts, article 286, I, 3° bis : inaltérabilité, sécurisation, conservation et "
-                        "archivage des règlements.")
-         + Fin;
-    t += QStringLiteral("# Société : %1, SIRET %2").arg(Nettoyer(raison), Nettoyer(siret)) + Fin;
-    t += QStringLiteral("# Période : du %1 au %2").arg(EnDate(c.Du), EnDate(c.Au)) + Fin;
-    t += Format(TraduirePluriel(QStringLiteral("# Clôture %d : %d règlement, total %s, total depuis le premier règlement %s"),
-                                QStringLiteral("# Clôture %d : %d règlements, total %s, total depuis le premier règlement %s"), c.Nb),
-                {idCloture, c.Nb, Montant(c.Total), Montant(c.Cumul)})
-         + Fin;
-    t += QStringLiteral("# Empreinte de la clôture : ") + c.Empreinte + Fin;
-    t += QStringLiteral("# L'empreinte de ce fichier (SHA-256 de ses octets UTF-8) est gardée par le logiciel : "
-                        "Paramètres ▸ Clôtures et intégrité.")
-         + Fin;
-    t += QStringLiteral("Ordre;Numéro;Nature;Date;Code client;Client;Montant;Mode;Moyen;Référence;Banque;Annule;Motif;"
-                        "Saisi le;Validé le;Geste;Documents payés;Empreinte")
-         + Fin;
+    TxEnteteArchive entete;
+    entete.Annee = c.Du.Annee();
+    entete.Du = c.Du;
+    entete.Au = c.Au;
+    entete.IdCloture = idCloture;
+    entete.Nb = c.Nb;
+    entete.Total = c.Total;
+    entete.Cumul = c.Cumul;
+    entete.EmpreinteCloture = c.Empreinte;
 
     // The customer's name among its own addresses, by the index of the
     // customer, then sorted: ordered by the key alone, the engine walks
-    // the addresses of every customer in key order for each payment.
+    // the addresses of every customer in key order for each payment. A
+    // validated payment also gives the rendering its fingerprint covers
+    // and the fingerprint before it (the purge's anchor under its rank).
     auto q = Connexion().Requete(QStringLiteral(
         "SELECT R.ID_REGLEMENT, R.ORDRE_CHAINE, R.NUMERO, R.NATURE, R.DATE_REGLEMENT, T.CODE AS CODE_CLIENT, "
         "COALESCE((SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = R.ID_TIERS "
         "AND A.FACTURATION_PRINCIPALE IS TRUE ORDER BY A.ID_ADRESSE + 0), T.CODE) AS NOM_CLIENT, "
         "R.MONTANT, R.MODE_REGLEMENT, R.MOYEN_NORME, R.REFERENCE, B.CODE AS CODE_BANQUE, "
-        "AN.NUMERO AS NUMERO_ANNULE, R.MOTIF, R.CREE_LE, R.VALIDE_LE, R.GESTE_VALIDATION, R.EMPREINTE "
+        "AN.NUMERO AS NUMERO_ANNULE, R.MOTIF, R.CREE_LE, R.VALIDE_LE, R.GESTE_VALIDATION, R.EMPREINTE, "
+        "CASE WHEN R.ORDRE_CHAINE IS NOT NULL THEN FN_REGLEMENT_RENDU_SELON(R.RENDU_EMPREINTE, R.ID_REGLEMENT, R.NUMERO, "
+        "R.NATURE, R.ID_TIERS, R.DATE_REGLEMENT, R.MONTANT, R.ID_ANNULE, R.VALIDE_LE, R.GESTE_VALIDATION, R.SUPPRIME_LE, "
+        "R.MOYEN, R.MOYEN_NORME, R.REFERENCE) END AS ECRITURE, "
+        "CASE WHEN R.ORDRE_CHAINE IS NOT NULL THEN COALESCE((SELECT P.EMPREINTE FROM REGLEMENTS_CLIENTS P "
+        "WHERE P.ORDRE_CHAINE = R.ORDRE_CHAINE - 1), (SELECT CH.ANCRE_EMPREINTE FROM REGLEMENTS_CLIENTS_CHAINE CH "
+        "WHERE CH.UN = 1 AND CH.ANCRE_ORDRE = R.ORDRE_CHAINE - 1)) END AS PRECEDENTE "
         "FROM REGLEMENTS_CLIENTS R "
         "JOIN TIERS T ON T.ID_TIERS = R.ID_TIERS "
         "LEFT JOIN BANQUES B ON B.ID_BANQUE = R.ID_BANQUE "
         "LEFT JOIN REGLEMENTS_CLIENTS AN ON AN.ID_REGLEMENT = R.ID_ANNULE "
         "WHERE R.DATE_REGLEMENT BETWEEN ? AND ? ORDER BY R.ORDRE_CHAINE, R.ID_REGLEMENT"));
     q->LierPositions({c.Du.VersDate(), c.Au.VersDate()});
+    QVector<TxLigneArchive> lignes;
     for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
+        TxLigneArchive l;
         const TxChamp ordre = q->Champ("ORDRE_CHAINE");
-        const QStringList champs = {
-            ordre.EstNull() ? QString() : QString::number(ordre.Entier64()),
-            Nettoyer(q->Champ("NUMERO").Texte()),
-            Nettoyer(q->Champ("NATURE").Texte()),
-            EnDate(q->Champ("DATE_REGLEMENT").Date()),
-            Nettoyer(q->Champ("CODE_CLIENT").Texte()),
-            Nettoyer(q->Champ("NOM_CLIENT").Texte()),
-            Montant(q->Champ("MONTANT").Devise()),
-            Nettoyer(q->Champ("MODE_REGLEMENT").Texte()),
-            Nettoyer(q->Champ("MOYEN_NORME").Texte()),
-            Nettoyer(q->Champ("REFERENCE").Texte()),
-            Nettoyer(q->Champ("CODE_BANQUE").Texte()),
-            Nettoyer(q->Champ("NUMERO_ANNULE").Texte()),
-            Nettoyer(q->Champ("MOTIF").Texte()),
-            EnHorodatage(q->Champ("CREE_LE").Date()),
-            EnHorodatage(q->Champ("VALIDE_LE").Date()),
-            Nettoyer(q->Champ("GESTE_VALIDATION").Texte()),
-            Nettoyer(documents.value(q->Champ("ID_REGLEMENT").Entier64())),
-            Rogner(q->Champ("EMPREINTE").Texte()),
-        };
-        t += champs.join(u';') + Fin;
+        l.Ordre = ordre.EstNull() ? 0 : ordre.Entier64();
+        l.Numero = q->Champ("NUMERO").Texte();
+        l.Nature = q->Champ("NATURE").Texte();
+        l.Date = q->Champ("DATE_REGLEMENT").Date();
+        l.CodeClient = q->Champ("CODE_CLIENT").Texte();
+        l.Client = q->Champ("NOM_CLIENT").Texte();
+        l.Montant = q->Champ("MONTANT").Devise();
+        l.Mode = q->Champ("MODE_REGLEMENT").Texte();
+        l.Moyen = q->Champ("MOYEN_NORME").Texte();
+        l.Reference = q->Champ("REFERENCE").Texte();
+        l.Banque = q->Champ("CODE_BANQUE").Texte();
+        l.Annule = q->Champ("NUMERO_ANNULE").Texte();
+        l.Motif = q->Champ("MOTIF").Texte();
+        l.SaisiLe = q->Champ("CREE_LE").Date();
+        l.ValideLe = q->Champ("VALIDE_LE").Date();
+        l.Geste = q->Champ("GESTE_VALIDATION").Texte();
+        l.Documents = documents.value(q->Champ("ID_REGLEMENT").Entier64());
+        l.Empreinte = Rogner(q->Champ("EMPREINTE").Texte());
+        l.Precedente = Rogner(q->Champ("PRECEDENTE").Texte());
+        l.Ecriture = q->Champ("ECRITURE").Texte();
+        lignes << l;
     }
-    return t;
+    return EcrireArchive(entete, lignes);
 }
 
 qint64 TxArchivesReglements::Ecrire(qint64 idCloture)
@@ -207,7 +154,7 @@ qint64 TxArchivesReglements::Ecrire(qint64 idCloture)
             "INSERT INTO ARCHIVES_REGLEMENTS (ID_CLOTURE, ANNEE, NB, TOTAL, NOM_FICHIER, FICHIER, EMPREINTE) "
             "VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING ID_ARCHIVE"));
         q->LierPositions({Id64(idCloture), annee, c.Nb, QVariant::fromValue(c.Total),
-                          QStringLiteral("Reglements-clients-%1.csv").arg(annee), texte, Empreinte(texte)});
+                          NomFichierArchive(annee), texte, Empreinte(texte)});
         q->Executer();
         id = q->Champ(0).Entier64();
     });

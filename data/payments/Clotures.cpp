@@ -12,6 +12,8 @@
 
 #include <QVector>
 
+#include <algorithm>
+
 namespace zov {
 
 namespace {
@@ -73,11 +75,7 @@ void TenirJetons()
 
 } // namespace
 
-int32_t TxClotures::DerniereAnneeACloturer(DateHeure date)
-{
-    const QDate d = Jour(date).VersDate();
-    return d < QDate(d.year(), 2, 1) ? d.year() - 2 : d.year() - 1;
-}
+int32_t TxClotures::DerniereAnneeACloturer(DateHeure date) { return Jour(date).VersDate().year() - 1; }
 
 DateHeure TxClotures::DernierMoisClos()
 {
@@ -161,6 +159,7 @@ qint64 TxClotures::CloturerAnnee(int32_t annee, DateHeure date)
                           {annee}));
     if (AnneeClose(annee))
         throw EZov(Format(Traduire(QStringLiteral("L'année %d est déjà close.")), {annee}));
+    const bool seule = !Connexion().DansUneTransaction();
     qint64 id = 0;
     try {
         Connexion().DansTransaction([&] {
@@ -179,7 +178,9 @@ qint64 TxClotures::CloturerAnnee(int32_t annee, DateHeure date)
     } catch (const EZov&) {
         throw;
     } catch (const std::exception& e) {
-        if (EstCourseClotures(e))
+        // Inside the caller's transaction, what the year wrote before is its
+        // to undo: the race goes up to it.
+        if (seule && EstCourseClotures(e))
             return 0;
         Relancer(e);
     }
@@ -199,23 +200,54 @@ QVector<int32_t> TxClotures::AnneesARattraper(DateHeure date)
     return r;
 }
 
+QVector<DateHeure> TxClotures::MoisARattraper(DateHeure date)
+{
+    QVector<DateHeure> r;
+    const QDate jour = Jour(date).VersDate();
+    DateHeure du;
+    DateHeure au;
+    if (!ProchainMois(du, au, DateHeure::Depuis(jour)))
+        return r;
+    // Those of the years still to close go with their year.
+    for (QDate d = std::max(du.VersDate(), QDate(jour.year(), 1, 1)); DernierDuMois(d) < jour; d = d.addMonths(1))
+        r << DateHeure::Depuis(d);
+    return r;
+}
+
 int TxClotures::Rattraper(DateHeure date) { return Rattraper(date, {}); }
 
 int TxClotures::Rattraper(DateHeure date, const std::function<void(int32_t annee, int rang, int nombre)>& avant,
-                          const std::function<void(int32_t annee, int rang, int nombre)>& archive)
+                          const std::function<void(int32_t annee, int rang, int nombre)>& archive,
+                          const std::function<void(DateHeure du, int rang, int nombre)>& mois)
 {
     const DateHeure jour = Jour(date);
     int n = 0;
+    bool cede = false;
     const QVector<int32_t> annees = AnneesARattraper(jour);
     for (const int32_t annee : annees) {
         if (AnneeClose(annee))
             continue; // closed meanwhile by another workstation
         if (avant)
             avant(annee, n + 1, int(annees.size()));
-        // 0: another workstation is closing; the later years are left to it too.
-        if (CloturerAnnee(annee, jour) == 0)
+        // 0: another workstation is closing; the later periods are left to it too.
+        if (CloturerAnnee(annee, jour) == 0) {
+            cede = true;
             break;
+        }
         ++n;
+    }
+    // Then each month of this year as it ends, on its own: the transfer
+    // that follows carries its head.
+    const QVector<DateHeure> echus = cede ? QVector<DateHeure>() : MoisARattraper(jour);
+    for (qsizetype i = 0; i < echus.size(); ++i) {
+        DateHeure du;
+        DateHeure au;
+        if (!ProchainMois(du, au, jour) || du != echus[i])
+            break; // closed meanwhile by another workstation
+        if (mois)
+            mois(du, int(i + 1), int(echus.size()));
+        if (CloturerMois(du) == 0)
+            break;
     }
     QVector<std::pair<qint64, int32_t>> sansArchive;
     auto q = Connexion().Requete(QStringLiteral(

@@ -3,8 +3,10 @@
 // (CLOTURES_REGLEMENTS): closing a month freezes its open payments, a year
 // is closed once all its months are; the database counts, totals and chains
 // each closure to the previous one, and checks the whole chain on demand.
-// The start-up catch-up closes every year that is due and writes the
-// missing yearly archives (ArchivesReglements.h).
+// Each month closes as it ends: the catch-up, at the first opening and at
+// the first transfer after its last day, closes every month that is over
+// and every year whose December is, then writes the missing yearly
+// archives (ArchivesReglements.h).
 #include "platform/rtl/DateHeure.h"
 
 #include <QString>
@@ -34,21 +36,28 @@ public:
     TxClotures() = delete;
 
     // Closes every year due at `date` (today when 0), each in its own
-    // transaction, then writes the missing archives; the number of years
-    // this run closed.
+    // transaction with its remaining months, then each month of the year of
+    // `date` that is over, each on its own, then writes the missing
+    // archives; the number of years this run closed.
     static int Rattraper(DateHeure date = {});
     // The same, avant(annee, rang, nombre) told before each year it closes
-    // (rang from 1 to the nombre of years due), and archive(annee, rang,
+    // (rang from 1 to the nombre of years due), archive(annee, rang,
     // nombre) before each archive it writes (rang from 1 to the nombre of
-    // archives missing).
+    // archives missing), and mois(du, rang, nombre) before each month of
+    // this year it closes.
     static int Rattraper(DateHeure date, const std::function<void(int32_t annee, int rang, int nombre)>& avant,
-                         const std::function<void(int32_t annee, int rang, int nombre)>& archive = {});
+                         const std::function<void(int32_t annee, int rang, int nombre)>& archive = {},
+                         const std::function<void(DateHeure du, int rang, int nombre)>& mois = {});
     // The years the catch-up closes at `date` (0: today), oldest first.
     static QVector<int32_t> AnneesARattraper(DateHeure date = {});
+    // The first days of the months of the year of `date` (0: today) that
+    // are over and still open, oldest first, once its earlier years are closed.
+    static QVector<DateHeure> MoisARattraper(DateHeure date = {});
     // Closes the remaining months of the year and the year itself in one
     // transaction; the id of the year's row, or 0 when another workstation
-    // closed it at the same moment (nothing is then kept here). `date`
-    // stands for today (0: today).
+    // closed it at the same moment (nothing is then kept here; inside the
+    // caller's transaction, the conflict is raised to it). `date` stands for
+    // today (0: today).
     static qint64 CloturerAnnee(int32_t annee, DateHeure date = {});
     // Closes the calendar month of `date` (joins the caller's transaction).
     // Alone, 0 when another workstation closes or writes a payment at the
@@ -61,8 +70,8 @@ public:
     // Why a payment dated `date` cannot be written as new (or moved to that
     // date): its month is closed; empty when it may.
     static QString RefusMoisClos(DateHeure date);
-    // The latest year the catch-up closes at `date`: a year closes from
-    // 1 February of the next one.
+    // The latest year the catch-up closes at `date`: a year closes once its
+    // December is over, from 1 January of the next one.
     static int32_t DerniereAnneeACloturer(DateHeure date);
     static TxVerificationClotures Verifier();
     // The period as a closure is named: « de juillet 2025 », « d'août

@@ -6,6 +6,7 @@
 #include "core/Types.h"
 #include "data/payments/ArchivesReglements.h"
 #include "data/payments/MoyensPaiement.h"
+#include "data/payments/VerificationFichiers.h"
 
 #include <QDate>
 #include <QHash>
@@ -15,24 +16,6 @@
 namespace zov {
 
 namespace {
-
-// The fields of a payment line (ArchivesReglements.cpp writes them).
-enum : int {
-    caOrdre = 0,
-    caNumero = 1,
-    caNature = 2,
-    caDate = 3,
-    caCodeClient = 4,
-    caClient = 5,
-    caMontant = 6,
-    caMoyen = 8,
-    caReference = 9,
-    caAnnule = 11,
-    caValideLe = 14,
-    caGeste = 15,
-    caEmpreinte = 17,
-    caNbChamps = 18
-};
 
 // What a closed payment keeps for good, with the name a difference gives it.
 struct TxChampFige {
@@ -101,67 +84,6 @@ TxClotureAnnee ClotureDeLAnnee(int32_t annee)
 }
 
 } // namespace
-
-QStringList ChampsArchive(const QString& ligne)
-{
-    QStringList r;
-    QString champ;
-    bool cite = false;
-    for (qsizetype i = 0; i < ligne.size(); ++i) {
-        const QChar c = ligne.at(i);
-        if (cite) {
-            if (c == u'"' && i + 1 < ligne.size() && ligne.at(i + 1) == u'"') {
-                champ += c;
-                ++i;
-            } else if (c == u'"') {
-                cite = false;
-            } else {
-                champ += c;
-            }
-        } else if (c == u'"' && champ.isEmpty()) {
-            cite = true;
-        } else if (c == u';') {
-            r << champ;
-            champ.clear();
-        } else {
-            champ += c;
-        }
-    }
-    r << champ;
-    return r;
-}
-
-TxArchiveLue LireArchive(const QString& texte)
-{
-    static const QRegularExpression premiere(QStringLiteral("^# .* - archive des règlements clients de l'année (\\d{4})$"));
-    const QString empreinte = QStringLiteral("# Empreinte de la clôture : ");
-    TxArchiveLue a;
-    bool colonnes = false;
-    bool premiereVue = false;
-    for (QStringView vue : QStringView(texte).split(u'\n')) {
-        if (vue.endsWith(u'\r'))
-            vue.chop(1);
-        const QString l = vue.toString();
-        if (!premiereVue) {
-            premiereVue = true;
-            const QRegularExpressionMatch m = premiere.match(l);
-            if (!m.hasMatch())
-                return a;
-            a.Annee = m.captured(1).toInt();
-            continue;
-        }
-        if (colonnes) {
-            if (!l.isEmpty())
-                a.Lignes << ChampsArchive(l);
-        } else if (l.startsWith(empreinte)) {
-            a.EmpreinteCloture = Rogner(l.mid(empreinte.size()));
-        } else if (l.startsWith(QStringLiteral("Ordre;Numéro;"))) {
-            colonnes = true;
-        }
-    }
-    a.Valide = colonnes && a.Annee > 0;
-    return a;
-}
 
 QStringList EcartsArchive(const TxArchiveLue& archive, qint64 idCloture, const QString& source, int max)
 {
@@ -313,16 +235,12 @@ TxVerificationFichierArchive VerifierFichierArchive(const QByteArray& octets, co
                                            QStringLiteral("Règlements : %d dans le fichier, chacun tel que le dossier le garde."), nb),
                            {nb});
     } else {
-        constexpr int Montres = 10;
         const int n = int(ecarts.size());
-        v.Lignes << Format(TraduirePluriel(QStringLiteral("Règlements : %d diffère du fichier :"),
-                                           QStringLiteral("Règlements : %d diffèrent du fichier :"), n),
-                           {n});
-        for (int i = 0; i < n && i < Montres; ++i)
-            v.Lignes << QStringLiteral("- ") + ecarts[i];
-        if (n > Montres)
-            v.Lignes << Format(TraduirePluriel(QStringLiteral("- et %d autre."), QStringLiteral("- et %d autres."), n - Montres),
-                               {n - Montres});
+        ListerEcarts(v.Lignes,
+                     Format(TraduirePluriel(QStringLiteral("Règlements : %d diffère du fichier :"),
+                                            QStringLiteral("Règlements : %d diffèrent du fichier :"), n),
+                            {n}),
+                     ecarts);
         intact = false;
     }
 

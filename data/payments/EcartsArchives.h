@@ -1,11 +1,12 @@
 #pragma once
-// The yearly archive read back (ArchivesReglements.h writes it): its year,
-// the fingerprint of its closure and its payment lines; what differs between
-// an archive and the payments the dossier holds now; the payment an archive
-// holds at a rank of the chain; and the check of an archive file saved out
+// What differs between an archive (FichierArchive.h) and the payments the
+// dossier holds now; the payment an archive holds at a rank of the chain;
+// and the check of an archive file saved out
 // of the dossier, against the dossier and against a fingerprint the garage
 // kept. A rewrite of the dossier that recomputed every fingerprint is seen
 // by the file or by the fingerprint kept outside, never by the dossier alone.
+#include "data/payments/FichierArchive.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -15,29 +16,19 @@
 
 namespace zov {
 
-struct TxArchiveLue {
-    bool Valide = false; // the first header line and the column line were found
-    int32_t Annee = 0;
-    QString EmpreinteCloture;
-    QVector<QStringList> Lignes; // the payments, 18 fields each
-};
-
 struct TxVerificationFichierArchive {
     int32_t Annee = 0;
     QStringList Lignes; // the verdict, one line each
     bool Intact = false;
 };
 
-// The fields of one line; a field between double quotes gives back its
-// doubled quotes as one.
-QStringList ChampsArchive(const QString& ligne);
-TxArchiveLue LireArchive(const QString& texte);
 // Per payment that differs, in the archive's order, then those of the
 // dossier the archive does not hold: « RC-000005 : montant « 480,00 » dans
 // l'archive, « 48,00 » dans le dossier ». Only what a closed payment keeps
-// is compared, its customer included (its bank, allocations and customer's
-// name move on: a customer is told by his code, or by his name once his code
-// changed); a payment a purge took away is not missed. `source` names the archive's
+// is compared, its customer included (its bank and customer's name move on,
+// and what it posed may still grow into what it had not posed: a customer
+// is told by his code, or by his name once his code changed); a payment a
+// purge took away is not missed. `source` names the archive's
 // side (« l'archive », « le fichier »); `max` bounds the list (0: all).
 QStringList EcartsArchive(const TxArchiveLue& archive, qint64 idCloture, const QString& source, int max = 0);
 // The number of the payment an archive holds at that rank of the chain,

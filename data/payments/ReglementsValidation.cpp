@@ -79,10 +79,12 @@ qint64 TxReglements::Annuler(qint64 idReglement, const QString& motif, DateHeure
                 throw EZov(Format(Traduire(QStringLiteral("Le règlement %s est déjà annulé.")), {r.Numero}));
             if (!r.EstValide())
                 throw EZov(Format(Traduire(QStringLiteral("Le règlement %s est provisoire : il se modifie ou se supprime.")), {r.Numero}));
-            Connexion().Executer(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT = ?"), {Id64(r.Id)});
             TxReglement a = ReglementAnnulant(r, date, motif);
             id = InsererReglement(a);
             ValiderReglement(id, QStringLiteral("ANNULATION"));
+            // Its allocations leave once the cancellation is validated: the
+            // schema frees a validated payment's allocations for that alone.
+            Connexion().Executer(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT = ?"), {Id64(r.Id)});
         });
     });
     return id;

@@ -1,20 +1,10 @@
 #include "data/payments/TetesClotures.h"
 
 #include "core/Connexion.h"
-#include "core/Format.h"
-#include "core/Langue.h"
 #include "core/Types.h"
-#include "core/Versions.h"
-#include "data/payments/ArchivesReglements.h"
-#include "data/payments/Clotures.h"
-#include "data/payments/EcartsArchives.h"
-#include "data/reference/Periodicites.h"
+#include "data/payments/FormesFichiers.h"
 
 #include <QDate>
-#include <QHash>
-#include <QRegularExpression>
-
-#include <algorithm>
 
 namespace zov {
 
@@ -22,139 +12,104 @@ namespace {
 
 QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
 
-const QString Fin = QStringLiteral("\r\n");
+const QString Zeros = QString(64, u'0');
+
+// The fixed parts of the file's lines: what writes them reads them.
+const QString SujetTetes = QStringLiteral("têtes des clôtures des règlements clients, transfert du ");
+const QString Au = QStringLiteral(" au ");
+const QString LigneNombre = QStringLiteral("# Clôtures : ");
+const QString LigneChaine = QStringLiteral("# Chaîne des règlements au départ de ce fichier : rang ");
+const QString EmpreinteDeChaine = QStringLiteral(", empreinte ");
+const QString LigneEnvoi = QStringLiteral("# Envoi : ");
+const QString LignePremierEnvoi = QStringLiteral("# Premier envoi : ");
+const QString LigneFichierEnvoi = QStringLiteral("# Fichier de cet envoi : ");
+const QString LigneFichierPremier = QStringLiteral("# Fichier du premier envoi : ");
+const QString Sha = QStringLiteral(", SHA-256 ");
+const QString Transfert = QStringLiteral("transfert n° ");
+const QString Retransfert = QStringLiteral("retransfert n° ");
+const QString Du = QStringLiteral(" du ");
+const QString PartiLe = QStringLiteral(", parti le ");
 const QString LigneEmpreinte = QStringLiteral("# Empreinte de ce fichier : ");
 const QString Colonnes = QStringLiteral("Clôture;Nature;Période;Du;Au;Règlements;Total;Cumul;Close le;Rang de la chaîne;"
                                         "Empreinte de la chaîne;Empreinte de la clôture;Nouvelle");
-
-// The fields of a closure line.
-enum : int {
-    ctId = 0,
-    ctNature = 1,
-    ctDu = 3,
-    ctAu = 4,
-    ctNb = 5,
-    ctTotal = 6,
-    ctCumul = 7,
-    ctCreeLe = 8,
-    ctChaineOrdre = 9,
-    ctChaineEmpreinte = 10,
-    ctEmpreinte = 11,
-    ctNouvelle = 12,
-    ctNbChamps = 13
-};
-
-// What a closure keeps for good, with the name a difference gives it.
-struct TxChampCloture {
-    int Rang;
-    const char* Nom;
-};
-constexpr TxChampCloture ChampsCompares[] = {{ctId, "numéro"},
-                                             {ctAu, "fin"},
-                                             {ctNb, "règlements"},
-                                             {ctTotal, "total"},
-                                             {ctCumul, "cumul"},
-                                             {ctCreeLe, "close le"},
-                                             {ctChaineOrdre, "rang de la chaîne"},
-                                             {ctChaineEmpreinte, "empreinte de la chaîne"},
-                                             {ctEmpreinte, "empreinte"}};
-
-QString EnDate(DateHeure d) { return d.EstVide() ? QString() : d.VersDate().toString(QStringLiteral("dd/MM/yyyy")); }
-
-QString EnHorodatage(DateHeure d)
-{
-    return d.EstVide() ? QString() : d.VersDateHeure().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-}
-
-DateHeure LireDate(const QString& t) { return DateHeure::Depuis(QDate::fromString(t, QStringLiteral("dd/MM/yyyy"))); }
+const QString ColonnesEcritures = QStringLiteral(";Empreinte précédente;Écriture de l'empreinte");
 
 QString Champ(const QStringList& l, int rang) { return rang < l.size() ? l[rang] : QString(); }
 
-// Every closure, oldest first.
-QVector<TxTeteCloture> LireClotures()
+QString LigneDeEnvoi(const TxEnvoi& e)
 {
-    QVector<TxTeteCloture> r;
-    auto q = Connexion().Requete(QStringLiteral("SELECT ID_CLOTURE, NATURE, DU, AU, NB, TOTAL, CUMUL, CREE_LE, CHAINE_ORDRE, "
-                                                "CHAINE_EMPREINTE, EMPREINTE FROM CLOTURES_REGLEMENTS ORDER BY ID_CLOTURE"));
-    for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
-        TxTeteCloture c;
-        c.Id = q->Champ(0).Entier64();
-        c.Nature = Rogner(q->Champ(1).Texte());
-        c.Du = q->Champ(2).Date().SansHeure();
-        c.Au = q->Champ(3).Date().SansHeure();
-        c.Nb = q->Champ(4).Entier();
-        c.Total = q->Champ(5).Devise();
-        c.Cumul = q->Champ(6).Devise();
-        c.CreeLe = q->Champ(7).Date();
-        c.ChaineOrdre = q->Champ(8).EstNull() ? 0 : q->Champ(8).Entier64();
-        c.ChaineEmpreinte = Rogner(q->Champ(9).Texte());
-        c.Empreinte = Rogner(q->Champ(10).Texte());
-        r << c;
+    return LigneEnvoi + (e.Reprise ? Retransfert : Transfert) + QString::number(e.IdTransfert) + PartiLe + HorodatageFichier(e.PartiLe);
+}
+
+QString LigneDePremier(const TxEnvoi& e)
+{
+    return LignePremierEnvoi + Transfert + QString::number(e.IdTransfert) + Du + DateFichier(e.Du) + Au + DateFichier(e.Au) + PartiLe
+           + HorodatageFichier(e.PartiLe);
+}
+
+// « transfert n° 12, parti le … » and « transfert n° 3 du … au …, parti le … » read back.
+TxEnvoi LireEnvoi(QString t)
+{
+    TxEnvoi e;
+    e.Reprise = t.startsWith(Retransfert);
+    t = t.mid((e.Reprise ? Retransfert : Transfert).size());
+    const qsizetype parti = t.lastIndexOf(PartiLe);
+    if (parti >= 0) {
+        e.PartiLe = LireHorodatageFichier(t.mid(parti + PartiLe.size()));
+        t = t.left(parti);
     }
+    const qsizetype du = t.indexOf(Du);
+    if (du >= 0) {
+        const QString periode = t.mid(du + Du.size());
+        e.Du = LireDateFichier(periode.section(Au, 0, 0));
+        e.Au = LireDateFichier(periode.section(Au, 1, 1));
+        t = t.left(du);
+    }
+    e.IdTransfert = t.toLongLong();
+    return e;
+}
+
+TxFichierEnvoye LireFichierEnvoye(const QString& t)
+{
+    const qsizetype p = t.lastIndexOf(Sha);
+    return p < 0 ? TxFichierEnvoye{t, QString()} : TxFichierEnvoye{t.left(p), t.mid(p + Sha.size())};
+}
+
+QVector<TxFichierEnvoye> FichiersDuTransfert(qint64 idTransfert)
+{
+    QVector<TxFichierEnvoye> r;
+    auto q = Connexion().Requete(
+        QStringLiteral("SELECT NOM_FICHIER, FICHIER FROM TRANSFERTS_COMPTA_FICHIERS WHERE ID_TRANSFERT = ? ORDER BY ID_FICHIER"));
+    q->LierPositions({Id64(idTransfert)});
+    for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
+        r << TxFichierEnvoye{Rogner(q->Champ(0).Texte()), EmpreinteFichier(q->Champ(1).Octets())};
     return r;
 }
 
-QStringList ChampsDe(const TxTeteCloture& c)
+TxTeteCloture LireLigne(const QStringList& c)
 {
-    return {QString::number(c.Id),
-            c.Nature,
-            TxTetesClotures::Periode(c.Nature, c.Du),
-            EnDate(c.Du),
-            EnDate(c.Au),
-            QString::number(c.Nb),
-            TxArchivesReglements::Montant(c.Total),
-            TxArchivesReglements::Montant(c.Cumul),
-            EnHorodatage(c.CreeLe),
-            c.ChaineOrdre > 0 ? QString::number(c.ChaineOrdre) : QString(),
-            c.ChaineEmpreinte,
-            c.Empreinte,
-            c.Nouvelle ? QStringLiteral("oui") : QStringLiteral("non")};
+    TxTeteCloture t;
+    t.Champs = c;
+    t.Id = Champ(c, ctId).toLongLong();
+    t.Nature = Champ(c, ctNature);
+    t.Du = LireDateFichier(Champ(c, ctDu));
+    t.Au = LireDateFichier(Champ(c, ctAu));
+    t.Nb = Champ(c, ctNb).toInt();
+    t.Total = LireMontantFichier(Champ(c, ctTotal));
+    t.Cumul = LireMontantFichier(Champ(c, ctCumul));
+    t.CreeLe = LireHorodatageFichier(Champ(c, ctCreeLe));
+    t.ChaineOrdre = Champ(c, ctChaineOrdre).toLongLong();
+    t.ChaineEmpreinte = Champ(c, ctChaineEmpreinte);
+    t.Empreinte = Champ(c, ctEmpreinte);
+    t.Nouvelle = Champ(c, ctNouvelle) == u"oui";
+    t.Precedente = Champ(c, ctPrecedente);
+    t.Ecriture = LireTexteExactFichier(Champ(c, ctEcriture));
+    return t;
 }
 
-QString Sha256(const QString& texte) { return TxArchivesReglements::Empreinte(texte); }
-
-// A value as a difference tells it: a fingerprint by its first digits.
-QString Valeur(const QString& v)
-{
-    if (v.isEmpty())
-        return Traduire(QStringLiteral("rien"));
-    static const QRegularExpression empreinte(QStringLiteral("^[0-9a-fA-F]{64}$"));
-    if (empreinte.match(v).hasMatch())
-        return QStringLiteral("« %1… »").arg(v.left(12));
-    return QStringLiteral("« %1 »").arg(v);
-}
-
-QString Difference(const QString& quoi, const QString& fichier, const QString& dossier)
-{
-    return Format(Traduire(QStringLiteral("%s %s dans le fichier, %s dans le dossier")), {quoi, Valeur(fichier), Valeur(dossier)});
-}
-
-QString NomCloture(const QString& nature, DateHeure du)
-{
-    return Traduire(QStringLiteral("la clôture ")) + TxClotures::NomPeriode(nature, du);
-}
-
-QString NumeroAuRang(qint64 ordre)
-{
-    return Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT NUMERO FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE = ?"),
-                                             {Id64(ordre)}, QString()));
-}
-
+QString Nouvelles(int n) { return n >= -1 && n <= 1 ? QStringLiteral("nouvelle") : QStringLiteral("nouvelles"); }
 
 } // namespace
-
-// The lines of a verdict section: its heading, then at most ten items.
-void ListerEcarts(QStringList& lignes, const QString& titre, const QStringList& ecarts)
-{
-    constexpr int Montres = 10;
-    lignes << titre;
-    const int n = int(ecarts.size());
-    for (int i = 0; i < n && i < Montres; ++i)
-        lignes << QStringLiteral("- ") + ecarts[i];
-    if (n > Montres)
-        lignes << Format(TraduirePluriel(QStringLiteral("- et %d autre."), QStringLiteral("- et %d autres."), n - Montres),
-                         {n - Montres});
-}
 
 QString TxTetesClotures::NomFichier(DateHeure du, DateHeure au)
 {
@@ -162,14 +117,56 @@ QString TxTetesClotures::NomFichier(DateHeure du, DateHeure au)
     return QStringLiteral("Clotures-reglements-%1-%2.csv").arg(jour(du), jour(au));
 }
 
-QString TxTetesClotures::Periode(const QString& nature, DateHeure du)
+QString TxTetesClotures::Periode(const QString& nature, DateHeure du) { return PeriodeFichier(nature == u"ANNEE", du); }
+
+bool TxTetesClotures::EstPremiereLigne(const QString& ligne) { return SujetPremiereLigne(ligne).startsWith(SujetTetes); }
+
+QVector<TxTeteCloture> TxTetesClotures::Clotures()
 {
-    if (du.EstVide())
-        return {};
-    const QDate d = du.VersDate();
-    if (nature == u"ANNEE")
-        return Format(Traduire(QStringLiteral("année %d")), {d.year()});
-    return Format(Traduire(QStringLiteral("%s %d")), {NomMois(d.month()), d.year()});
+    QVector<TxTeteCloture> r;
+    auto q = Connexion().Requete(QStringLiteral(
+        "SELECT ID_CLOTURE, NATURE, DU, AU, NB, TOTAL, CUMUL, CREE_LE, CHAINE_ORDRE, CHAINE_EMPREINTE, EMPREINTE, "
+        "FN_CLOTURE_RENDU_SELON(RENDU_EMPREINTE, ID_CLOTURE, NATURE, DU, AU, NB, TOTAL, CUMUL, CREE_LE, ID_UTILISATEUR, POSTE, "
+        "CHAINE_ORDRE, CHAINE_EMPREINTE) AS ECRITURE FROM CLOTURES_REGLEMENTS ORDER BY ID_CLOTURE"));
+    QString precedente = Zeros;
+    for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
+        TxTeteCloture c;
+        c.Id = q->Champ("ID_CLOTURE").Entier64();
+        c.Nature = Rogner(q->Champ("NATURE").Texte());
+        c.Du = q->Champ("DU").Date().SansHeure();
+        c.Au = q->Champ("AU").Date().SansHeure();
+        c.Nb = q->Champ("NB").Entier();
+        c.Total = q->Champ("TOTAL").Devise();
+        c.Cumul = q->Champ("CUMUL").Devise();
+        c.CreeLe = q->Champ("CREE_LE").Date();
+        c.ChaineOrdre = q->Champ("CHAINE_ORDRE").EstNull() ? 0 : q->Champ("CHAINE_ORDRE").Entier64();
+        c.ChaineEmpreinte = Rogner(q->Champ("CHAINE_EMPREINTE").Texte());
+        c.Empreinte = Rogner(q->Champ("EMPREINTE").Texte());
+        c.Ecriture = q->Champ("ECRITURE").Texte();
+        c.Precedente = precedente;
+        precedente = c.Empreinte;
+        r << c;
+    }
+    return r;
+}
+
+QStringList TxTetesClotures::Champs(const TxTeteCloture& c)
+{
+    return {QString::number(c.Id),
+            c.Nature,
+            Periode(c.Nature, c.Du),
+            DateFichier(c.Du),
+            DateFichier(c.Au),
+            QString::number(c.Nb),
+            MontantFichier(c.Total),
+            MontantFichier(c.Cumul),
+            HorodatageFichier(c.CreeLe),
+            c.ChaineOrdre > 0 ? QString::number(c.ChaineOrdre) : QString(),
+            c.ChaineEmpreinte,
+            c.Empreinte,
+            c.Nouvelle ? QStringLiteral("oui") : QStringLiteral("non"),
+            c.Precedente,
+            TexteExactFichier(c.Ecriture)};
 }
 
 qint64 TxTetesClotures::DerniereSortie()
@@ -178,9 +175,52 @@ qint64 TxTetesClotures::DerniereSortie()
         QStringLiteral("SELECT COALESCE(MAX(ID_CLOTURE), 0) FROM TRANSFERTS_COMPTA_FICHIERS WHERE ID_CLOTURE IS NOT NULL"), {}, 0);
 }
 
-QString TxTetesClotures::Construire(DateHeure du, DateHeure au, qint64 derniereSortie)
+QVector<TxEnvoi> TxTetesClotures::PremiersEnvois(DateHeure du, DateHeure au, qint64 sauf)
 {
-    QVector<TxTeteCloture> clotures = LireClotures();
+    QVector<TxEnvoi> r;
+    {
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT T.ID_TRANSFERT, T.DATE_DU, T.DATE_AU, T.CREE_LE FROM TRANSFERTS_COMPTA T WHERE T.REPRISE IS FALSE "
+            "AND T.DATE_DU <= ? AND T.DATE_AU >= ? AND T.ID_TRANSFERT <> ? "
+            "AND EXISTS (SELECT 1 FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_TRANSFERT = T.ID_TRANSFERT) ORDER BY T.ID_TRANSFERT"));
+        q->LierPositions({au.VersDate(), du.VersDate(), Id64(sauf)});
+        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
+            TxEnvoi e;
+            e.IdTransfert = q->Champ(0).Entier64();
+            e.Du = q->Champ(1).Date().SansHeure();
+            e.Au = q->Champ(2).Date().SansHeure();
+            e.PartiLe = q->Champ(3).Date();
+            r << e;
+        }
+    }
+    for (TxEnvoi& e : r)
+        e.Fichiers = FichiersDuTransfert(e.IdTransfert);
+    return r;
+}
+
+TxEnvoiTetes TxTetesClotures::EnvoisDuTransfert(qint64 idTransfert)
+{
+    TxEnvoiTetes r;
+    auto q = Connexion().Requete(
+        QStringLiteral("SELECT REPRISE, DATE_DU, DATE_AU, CREE_LE FROM TRANSFERTS_COMPTA WHERE ID_TRANSFERT = ?"));
+    q->LierPositions({Id64(idTransfert)});
+    if (!q->Ouvrir())
+        return r;
+    r.Envoi.IdTransfert = idTransfert;
+    r.Envoi.Reprise = q->Champ(0).Booleen();
+    r.Envoi.Du = q->Champ(1).Date().SansHeure();
+    r.Envoi.Au = q->Champ(2).Date().SansHeure();
+    r.Envoi.PartiLe = q->Champ(3).Date();
+    q.reset();
+    r.Envoi.Fichiers = FichiersDuTransfert(idTransfert);
+    if (r.Envoi.Reprise)
+        r.PremiersEnvois = PremiersEnvois(r.Envoi.Du, r.Envoi.Au, idTransfert);
+    return r;
+}
+
+QString TxTetesClotures::Construire(DateHeure du, DateHeure au, qint64 derniereSortie, const TxEnvoiTetes& envois)
+{
+    QVector<TxTeteCloture> clotures = Clotures();
     if (clotures.isEmpty())
         return {};
     int nouvelles = 0;
@@ -197,38 +237,32 @@ QString TxTetesClotures::Construire(DateHeure du, DateHeure au, qint64 derniereS
             chaine = Rogner(q->Champ(1).Texte());
         }
     }
-    QString raison;
-    QString siret;
-    {
-        auto q = Connexion().Requete(QStringLiteral("SELECT FIRST 1 RAISON_SOCIALE, SIRET FROM SOCIETES ORDER BY ID_SOCIETE"));
-        if (q->Ouvrir()) {
-            raison = q->Champ(0).Texte();
-            siret = q->Champ(1).Texte();
+    const QString& fin = FinLigneFichier;
+    QString t;
+    t += PremiereLigne(SujetTetes + DateFichier(du) + Au + DateFichier(au)) + fin;
+    t += LigneLegale() + fin;
+    t += LigneSociete() + fin;
+    t += LigneNombre + QStringLiteral("%1, dont %2 %3 depuis le transfert précédent").arg(clotures.size()).arg(nouvelles).arg(Nouvelles(nouvelles))
+         + fin;
+    t += LigneChaine + QString::number(ordre) + EmpreinteDeChaine + chaine + fin;
+    if (envois.Envoi.IdTransfert > 0) {
+        t += LigneDeEnvoi(envois.Envoi) + fin;
+        for (const TxFichierEnvoye& f : envois.Envoi.Fichiers)
+            t += LigneFichierEnvoi + f.Nom + Sha + f.Empreinte + fin;
+        for (const TxEnvoi& e : envois.PremiersEnvois) {
+            t += LigneDePremier(e) + fin;
+            for (const TxFichierEnvoye& f : e.Fichiers)
+                t += LigneFichierPremier + f.Nom + Sha + f.Empreinte + fin;
         }
     }
-    const int nb = int(clotures.size());
-    QString t;
-    t += QStringLiteral("# Zov Rorade %1 - têtes des clôtures des règlements clients, transfert du %2 au %3")
-             .arg(QString::fromLatin1(VersionProgramme), EnDate(du), EnDate(au))
-         + Fin;
-    t += QStringLiteral("# Code général des impôts, article 286, I, 3° bis : inaltérabilité, sécurisation, conservation et "
-                        "archivage des règlements.")
-         + Fin;
-    t += QStringLiteral("# Société : %1, SIRET %2")
-             .arg(TxArchivesReglements::Nettoyer(raison), TxArchivesReglements::Nettoyer(siret))
-         + Fin;
-    t += Format(TraduirePluriel(QStringLiteral("# Clôtures : %d, dont %d nouvelle depuis le transfert précédent"),
-                                QStringLiteral("# Clôtures : %d, dont %d nouvelles depuis le transfert précédent"), nouvelles),
-                {nb, nouvelles})
-         + Fin;
-    t += QStringLiteral("# Chaîne des règlements au départ de ce fichier : rang %1, empreinte %2").arg(ordre).arg(chaine) + Fin;
-    t += QStringLiteral("# Une ligne par clôture, telle que le dossier la garde ; la dernière ligne donne l'empreinte de ce "
-                        "fichier (SHA-256 des octets UTF-8 de toutes les lignes qui la précèdent).")
-         + Fin;
-    t += Colonnes + Fin;
+    t += QStringLiteral("# Une ligne par clôture, telle que le dossier la garde, avec l'empreinte de la clôture qui la précède et "
+                        "l'écriture exacte que couvre la sienne ; la dernière ligne donne l'empreinte de ce fichier (SHA-256 des "
+                        "octets UTF-8 de toutes les lignes qui la précèdent).")
+         + fin;
+    t += Colonnes + ColonnesEcritures + fin;
     for (const TxTeteCloture& c : clotures)
-        t += ChampsDe(c).join(u';') + Fin;
-    t += LigneEmpreinte + Sha256(t) + Fin;
+        t += Champs(c).join(u';') + fin;
+    t += LigneEmpreinte + EmpreinteTexte(t) + fin;
     return t;
 }
 
@@ -259,249 +293,51 @@ TxTeteSortie TxTetesClotures::DerniereTeteSortie()
 
 TxFichierTetesLu TxTetesClotures::Lire(const QString& texte)
 {
-    static const QRegularExpression premiere(QStringLiteral(
-        "^# .* - têtes des clôtures des règlements clients, transfert du (\\d{2}/\\d{2}/\\d{4}) au (\\d{2}/\\d{2}/\\d{4})$"));
-    static const QRegularExpression chaine(
-        QStringLiteral("^# Chaîne des règlements au départ de ce fichier : rang (\\d+), empreinte ([0-9A-Fa-f]*)$"));
     TxFichierTetesLu f;
+    const QStringList lignes = LignesFichier(texte);
+    if (lignes.isEmpty() || !EstPremiereLigne(lignes.first()))
+        return f;
+    const QString periode = SujetPremiereLigne(lignes.first()).mid(SujetTetes.size());
+    f.Du = LireDateFichier(periode.section(Au, 0, 0));
+    f.Au = LireDateFichier(periode.section(Au, 1, 1));
     bool colonnes = false;
-    bool premiereVue = false;
     bool empreinteVue = false;
-    for (QStringView vue : QStringView(texte).split(u'\n')) {
-        if (vue.endsWith(u'\r'))
-            vue.chop(1);
-        const QString l = vue.toString();
-        if (!premiereVue) {
-            premiereVue = true;
-            const QRegularExpressionMatch m = premiere.match(l);
-            if (!m.hasMatch())
-                return f;
-            f.Du = LireDate(m.captured(1));
-            f.Au = LireDate(m.captured(2));
-            continue;
-        }
-        if (l.isEmpty())
-            continue;
+    for (qsizetype i = 1; i < lignes.size(); ++i) {
+        const QString& l = lignes[i];
         if (l.startsWith(LigneEmpreinte)) {
             empreinteVue = true;
             break;
         }
         if (colonnes) {
-            const QStringList c = ChampsArchive(l);
-            TxTeteCloture t;
-            t.Id = Champ(c, ctId).toLongLong();
-            t.Nature = Champ(c, ctNature);
-            t.Du = LireDate(Champ(c, ctDu));
-            t.Au = LireDate(Champ(c, ctAu));
-            t.Nb = Champ(c, ctNb).toInt();
-            Monnaie::Lire(QString(Champ(c, ctTotal)).replace(u',', u'.'), t.Total);
-            Monnaie::Lire(QString(Champ(c, ctCumul)).replace(u',', u'.'), t.Cumul);
-            t.CreeLe = DateHeure::Depuis(QDateTime::fromString(Champ(c, ctCreeLe), QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-            t.ChaineOrdre = Champ(c, ctChaineOrdre).toLongLong();
-            t.ChaineEmpreinte = Champ(c, ctChaineEmpreinte);
-            t.Empreinte = Champ(c, ctEmpreinte);
-            t.Nouvelle = Champ(c, ctNouvelle) == u"oui";
-            f.Clotures << t;
-        } else if (const QRegularExpressionMatch m = chaine.match(l); m.hasMatch()) {
-            f.ChaineOrdre = m.captured(1).toLongLong();
-            f.ChaineEmpreinte = m.captured(2);
-        } else if (l == Colonnes) {
+            if (!l.isEmpty())
+                f.Clotures << LireLigne(ChampsFichier(l));
+        } else if (l.startsWith(LigneChaine)) {
+            const QString reste = l.mid(LigneChaine.size());
+            f.ChaineOrdre = reste.section(EmpreinteDeChaine, 0, 0).toLongLong();
+            f.ChaineEmpreinte = reste.section(EmpreinteDeChaine, 1, 1);
+        } else if (l.startsWith(LigneEnvoi)) {
+            f.Envois.Envoi = LireEnvoi(l.mid(LigneEnvoi.size()));
+        } else if (l.startsWith(LigneFichierEnvoi)) {
+            f.Envois.Envoi.Fichiers << LireFichierEnvoye(l.mid(LigneFichierEnvoi.size()));
+        } else if (l.startsWith(LignePremierEnvoi)) {
+            f.Envois.PremiersEnvois << LireEnvoi(l.mid(LignePremierEnvoi.size()));
+        } else if (l.startsWith(LigneFichierPremier) && !f.Envois.PremiersEnvois.isEmpty()) {
+            f.Envois.PremiersEnvois.last().Fichiers << LireFichierEnvoye(l.mid(LigneFichierPremier.size()));
+        } else if (l == Colonnes || l == Colonnes + ColonnesEcritures) {
             colonnes = true;
+            f.AvecEcritures = l.size() > Colonnes.size();
         }
     }
     f.Valide = colonnes && empreinteVue;
     // The digest covers every byte before its own line, which ends the file.
-    const qsizetype fin = texte.lastIndexOf(Fin + LigneEmpreinte);
+    const qsizetype fin = texte.lastIndexOf(FinLigneFichier + LigneEmpreinte);
     if (f.Valide && fin >= 0) {
-        const qsizetype debut = fin + Fin.size() + LigneEmpreinte.size();
+        const qsizetype debut = fin + FinLigneFichier.size() + LigneEmpreinte.size();
         const QString dite = texte.mid(debut).trimmed();
-        f.EmpreinteJuste = texte.mid(debut).endsWith(Fin) && dite.size() == 64
-                           && dite.compare(Sha256(texte.left(fin + Fin.size())), Qt::CaseInsensitive) == 0;
+        f.EmpreinteJuste = texte.mid(debut).endsWith(FinLigneFichier) && dite.size() == 64
+                           && dite.compare(EmpreinteTexte(texte.left(fin + FinLigneFichier.size())), Qt::CaseInsensitive) == 0;
     }
     return f;
-}
-
-TxVerificationFichierTetes VerifierFichierTetes(const QByteArray& octets)
-{
-    TxVerificationFichierTetes v;
-    const QString texte = QString::fromUtf8(octets);
-    const TxFichierTetesLu fichier = TxTetesClotures::Lire(texte);
-    if (!fichier.Valide || texte.toUtf8() != octets) {
-        v.Lignes << Traduire(QStringLiteral("Ce fichier n'est pas un fichier des têtes des clôtures : sa première ligne, celle de "
-                                            "ses colonnes ou celle de son empreinte manque."));
-        return v;
-    }
-    bool intact = fichier.EmpreinteJuste;
-    const int nb = int(fichier.Clotures.size());
-    v.Lignes << Format(Traduire(fichier.EmpreinteJuste
-                                    ? QStringLiteral("Fichier : têtes des clôtures du transfert du %s au %s, qui redonne son "
-                                                     "empreinte.")
-                                    : QStringLiteral("Fichier : têtes des clôtures du transfert du %s au %s, qui ne redonne plus "
-                                                     "son empreinte : il a été modifié depuis son départ.")),
-                       {EnDate(fichier.Du), EnDate(fichier.Au)});
-
-    // Closure by closure, as the dossier keeps it now.
-    QVector<TxTeteCloture> dossier = LireClotures();
-    QHash<QString, qsizetype> parPeriode;
-    for (qsizetype i = 0; i < dossier.size(); ++i)
-        parPeriode.insert(dossier[i].Nature + u'|' + EnDate(dossier[i].Du), i);
-    qint64 ancreOrdre = 0;
-    QString ancreEmpreinte;
-    QDate ancreAu;
-    {
-        auto q = Connexion().Requete(
-            QStringLiteral("SELECT ANCRE_ORDRE, ANCRE_EMPREINTE, ANCRE_AU FROM REGLEMENTS_CLIENTS_CHAINE WHERE UN = 1"));
-        if (q->Ouvrir()) {
-            ancreOrdre = q->Champ(0).Entier64();
-            ancreEmpreinte = Rogner(q->Champ(1).Texte());
-            ancreAu = q->Champ(2).Date().VersDate();
-        }
-    }
-    QStringList ecarts;
-    qint64 dernierId = 0;
-    QVector<bool> vues(dossier.size(), false);
-    const QStringList lignesFichier = [&] {
-        QStringList r;
-        bool colonnes = false;
-        for (QStringView vue : QStringView(texte).split(u'\n')) {
-            if (vue.endsWith(u'\r'))
-                vue.chop(1);
-            if (vue.startsWith(LigneEmpreinte))
-                break;
-            if (colonnes && !vue.isEmpty())
-                r << vue.toString();
-            else if (vue == Colonnes)
-                colonnes = true;
-        }
-        return r;
-    }();
-    for (qsizetype i = 0; i < fichier.Clotures.size(); ++i) {
-        const TxTeteCloture& f = fichier.Clotures[i];
-        const QStringList champsFichier = ChampsArchive(lignesFichier.value(i));
-        dernierId = std::max(dernierId, f.Id);
-        const QString nom = NomCloture(f.Nature, f.Du);
-        const auto it = parPeriode.constFind(f.Nature + u'|' + EnDate(f.Du));
-        if (it == parPeriode.cend()) {
-            ecarts << Format(Traduire(QStringLiteral("%s : dans le fichier, plus dans le dossier (elle a été supprimée)")), {nom});
-            continue;
-        }
-        vues[*it] = true;
-        TxTeteCloture d = dossier[*it];
-        d.Nouvelle = f.Nouvelle;
-        const QStringList champsDossier = ChampsDe(d);
-        QStringList champs;
-        for (const TxChampCloture& c : ChampsCompares) {
-            const QString a = Champ(champsFichier, c.Rang);
-            const QString b = Champ(champsDossier, c.Rang);
-            if (a != b)
-                champs << Difference(Traduire(QString::fromUtf8(c.Nom)), a, b);
-        }
-        // The payments it counted, as the dossier holds them now (a period
-        // a purge emptied is kept by its archive only).
-        const bool purgee = ancreAu.isValid() && f.Au.VersDate() <= ancreAu;
-        if (!purgee && Champ(champsFichier, ctNb) == Champ(champsDossier, ctNb)
-            && Champ(champsFichier, ctTotal) == Champ(champsDossier, ctTotal)) {
-            auto q = Connexion().Requete(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(MONTANT), 0) FROM REGLEMENTS_CLIENTS "
-                                                        "WHERE DATE_REGLEMENT BETWEEN ? AND ?"));
-            q->LierPositions({f.Du.VersDate(), f.Au.VersDate()});
-            if (q->Ouvrir()) {
-                const QString lus = Format(Traduire(QStringLiteral("%d pour %s")),
-                                           {q->Champ(0).Entier(), TxArchivesReglements::Montant(q->Champ(1).Devise())});
-                const QString gardes =
-                    Format(Traduire(QStringLiteral("%d pour %s")), {f.Nb, Champ(champsFichier, ctTotal)});
-                if (lus != gardes)
-                    champs << Difference(Traduire(QStringLiteral("ses règlements")), gardes, lus);
-            }
-        }
-        if (!champs.isEmpty())
-            ecarts << nom + QStringLiteral(" : ") + champs.join(QStringLiteral(" ; "));
-    }
-    for (qsizetype i = 0; i < dossier.size(); ++i)
-        if (!vues[i] && dossier[i].Id <= dernierId)
-            ecarts << Format(Traduire(QStringLiteral("%s : dans le dossier, pas dans le fichier (elle a été ajoutée depuis)")),
-                             {NomCloture(dossier[i].Nature, dossier[i].Du)});
-    if (ecarts.isEmpty()) {
-        v.Lignes << Format(TraduirePluriel(QStringLiteral("Clôtures : %d dans le fichier, telle que le dossier la garde."),
-                                           QStringLiteral("Clôtures : %d dans le fichier, chacune telle que le dossier la garde."), nb),
-                           {nb});
-    } else {
-        const int n = int(ecarts.size());
-        ListerEcarts(v.Lignes,
-               Format(TraduirePluriel(QStringLiteral("Clôtures : %d diffère du fichier :"),
-                                      QStringLiteral("Clôtures : %d diffèrent du fichier :"), n),
-                      {n}),
-               ecarts);
-        intact = false;
-    }
-
-    // The payment chain at every head the file keeps, lowest rank first: the
-    // first that no longer holds bounds the payments rewritten since.
-    struct TxRepere {
-        qint64 Ordre;
-        QString Empreinte;
-    };
-    QVector<TxRepere> reperes;
-    for (const TxTeteCloture& c : fichier.Clotures)
-        if (c.ChaineOrdre > 0)
-            reperes << TxRepere{c.ChaineOrdre, c.ChaineEmpreinte};
-    if (fichier.ChaineOrdre > 0)
-        reperes << TxRepere{fichier.ChaineOrdre, fichier.ChaineEmpreinte};
-    std::stable_sort(reperes.begin(), reperes.end(), [](const TxRepere& a, const TxRepere& b) { return a.Ordre < b.Ordre; });
-    // Months without a new payment keep the same head: each rank once.
-    reperes.erase(std::unique(reperes.begin(), reperes.end(), [](const TxRepere& a, const TxRepere& b) { return a.Ordre == b.Ordre; }),
-                  reperes.end());
-    qint64 tenu = 0;
-    int compares = 0;
-    QString rupture;
-    for (const TxRepere& r : reperes) {
-        if (r.Ordre < ancreOrdre)
-            continue; // under a purge's anchor: its archive keeps them
-        QString lue;
-        bool trouve = true;
-        if (r.Ordre == ancreOrdre) {
-            lue = ancreEmpreinte;
-        } else {
-            auto q = Connexion().Requete(QStringLiteral("SELECT EMPREINTE FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE = ?"));
-            q->LierPositions({Id64(r.Ordre)});
-            trouve = q->Ouvrir();
-            if (trouve)
-                lue = Rogner(q->Champ(0).Texte());
-        }
-        ++compares;
-        if (trouve && lue.compare(r.Empreinte, Qt::CaseInsensitive) == 0) {
-            tenu = r.Ordre;
-            continue;
-        }
-        const QString premier = NumeroAuRang(std::max(tenu + 1, ancreOrdre + 1));
-        const QString dernier = NumeroAuRang(r.Ordre);
-        const QString bornes = premier.isEmpty() || dernier.isEmpty() || premier == dernier
-                                   ? (dernier.isEmpty() ? premier : dernier)
-                                   : Format(Traduire(QStringLiteral("%s à %s")), {premier, dernier});
-        rupture = trouve ? Format(Traduire(QStringLiteral("Règlements : au rang %d de leur chaîne (%s), empreinte %s dans le fichier, "
-                                                          "%s dans le dossier : un règlement validé des rangs %d à %d (%s) a été "
-                                                          "réécrit depuis le départ de ce fichier.")),
-                                  {r.Ordre, dernier, Valeur(r.Empreinte), Valeur(lue), std::max(tenu + 1, ancreOrdre + 1), r.Ordre,
-                                   bornes})
-                         : Format(Traduire(QStringLiteral("Règlements : le rang %d de leur chaîne, que garde le fichier, manque au "
-                                                          "dossier : un règlement validé a été supprimé depuis le départ de ce "
-                                                          "fichier.")),
-                                  {r.Ordre});
-        break;
-    }
-    if (!rupture.isEmpty()) {
-        v.Lignes << rupture;
-        intact = false;
-    } else if (compares > 0) {
-        v.Lignes << (compares == 1
-                         ? Format(Traduire(QStringLiteral("Règlements : leur chaîne redonne, au rang %d que garde le fichier, "
-                                                          "l'empreinte qu'il porte.")),
-                                  {QVariant::fromValue<qlonglong>(tenu)})
-                         : Format(Traduire(QStringLiteral("Règlements : leur chaîne redonne, aux %d rangs que garde le fichier "
-                                                          "(le dernier : %d), l'empreinte qu'il y porte.")),
-                                  {compares, QVariant::fromValue<qlonglong>(tenu)}));
-    }
-    v.Intact = intact;
-    return v;
 }
 
 } // namespace zov

@@ -1,12 +1,15 @@
 #pragma once
 // The closures file that leaves with every accounting transfer once the
-// dossier has a closure: every closure of the customer payments (months and
-// years), the new ones since the last transfer as the earlier ones, each
-// with its fingerprint and the head of the payment chain it covers, then
-// the head of the payment chain as the file leaves, and last the file's own
-// digest. Kept by the accountant, it shows a rewrite of a closed month made
-// after it left, even one that recomputed every fingerprint of the dossier.
-// Read back and checked against the dossier, closure by closure.
+// dossier has a closure, written and read here only: every closure of the
+// customer payments (months and years), the new ones since the last
+// transfer as the earlier ones, each with its fingerprint, the fingerprint
+// before it, the exact rendering its fingerprint covers and the head of the
+// payment chain it covers; the head of the payment chain as the file
+// leaves; the files of its sending with their SHA-256 and, for a
+// retransfer, the files of the first sending of the period with theirs;
+// last, the file's own digest. Kept by the accountant, it shows a rewrite
+// of a closed month made after it left, even one that recomputed every
+// fingerprint of the dossier (VerificationTetes.h checks it).
 #include "platform/rtl/DateHeure.h"
 #include "platform/rtl/Monnaie.h"
 
@@ -18,6 +21,26 @@
 #include <cstdint>
 
 namespace zov {
+
+// The fields of a closure line.
+enum : int {
+    ctId = 0,
+    ctNature = 1,
+    ctPeriode = 2,
+    ctDu = 3,
+    ctAu = 4,
+    ctNb = 5,
+    ctTotal = 6,
+    ctCumul = 7,
+    ctCreeLe = 8,
+    ctChaineOrdre = 9,
+    ctChaineEmpreinte = 10,
+    ctEmpreinte = 11,
+    ctNouvelle = 12,
+    ctPrecedente = 13, // since 1.6
+    ctEcriture = 14,   // since 1.6
+    ctNbChamps = 15
+};
 
 // One closure as the file carries it.
 struct TxTeteCloture {
@@ -33,6 +56,31 @@ struct TxTeteCloture {
     QString ChaineEmpreinte;
     QString Empreinte;
     bool Nouvelle = false; // first time it leaves
+    QString Precedente;    // the closure fingerprint before its own
+    QString Ecriture;      // what its fingerprint covers, exactly
+    QStringList Champs;    // as a read file gives them
+};
+
+// A file of a sending, as the closures file names it.
+struct TxFichierEnvoye {
+    QString Nom;
+    QString Empreinte; // SHA-256 of its bytes
+};
+
+// A sending: the transfer the file leaves with, or a first sending that a
+// retransfer takes again.
+struct TxEnvoi {
+    qint64 IdTransfert = 0;
+    bool Reprise = false;
+    DateHeure Du;
+    DateHeure Au;
+    DateHeure PartiLe;
+    QVector<TxFichierEnvoye> Fichiers;
+};
+
+struct TxEnvoiTetes {
+    TxEnvoi Envoi;                   // IdTransfert 0: a file written outside a transfer
+    QVector<TxEnvoi> PremiersEnvois; // a retransfer's
 };
 
 struct TxFichierTetesLu {
@@ -41,6 +89,8 @@ struct TxFichierTetesLu {
     DateHeure Au;
     qint64 ChaineOrdre = 0; // the payment chain as the file left
     QString ChaineEmpreinte;
+    TxEnvoiTetes Envois;
+    bool AvecEcritures = false; // its lines carry their renderings (1.6)
     QVector<TxTeteCloture> Clotures;
     bool EmpreinteJuste = false; // the last line gives the digest of the lines before it
 };
@@ -58,11 +108,6 @@ struct TxTeteSortie {
     int32_t NbClotures = 0;
 };
 
-struct TxVerificationFichierTetes {
-    QStringList Lignes; // the verdict, one line each
-    bool Intact = false;
-};
-
 class TxTetesClotures {
 public:
     TxTetesClotures() = delete;
@@ -71,21 +116,24 @@ public:
     static QString NomFichier(DateHeure du, DateHeure au);
     // The file for a transfer of that period, the closures after
     // `derniereSortie` marked new; empty when the dossier has no closure.
-    static QString Construire(DateHeure du, DateHeure au, qint64 derniereSortie);
+    static QString Construire(DateHeure du, DateHeure au, qint64 derniereSortie, const TxEnvoiTetes& envois = {});
+    // The sending of a transfer as recorded so far (its files), and for a
+    // retransfer the first sendings of its period.
+    static TxEnvoiTetes EnvoisDuTransfert(qint64 idTransfert);
+    // The first sendings (not retransfers) whose period meets this one, the
+    // oldest first, with their stored files; `sauf` left out.
+    static QVector<TxEnvoi> PremiersEnvois(DateHeure du, DateHeure au, qint64 sauf = 0);
+    // Every closure of the dossier, oldest first, as the file carries it.
+    static QVector<TxTeteCloture> Clotures();
+    // The fields of a closure's line as the file writes them.
+    static QStringList Champs(const TxTeteCloture& c);
     // The last closure a transfer carried, 0 when none.
     static qint64 DerniereSortie();
     static TxTeteSortie DerniereTeteSortie();
     static TxFichierTetesLu Lire(const QString& texte);
+    static bool EstPremiereLigne(const QString& ligne);
     // The plain name of a period: « janvier 2025 », « année 2025 ».
     static QString Periode(const QString& nature, DateHeure du);
 };
-
-// A closures file against the dossier: its digest, each closure, the
-// payments each one counted, and the payment chain at each head it keeps.
-TxVerificationFichierTetes VerifierFichierTetes(const QByteArray& octets);
-
-// The lines of a verdict's section: its heading, then at most ten of its
-// differences and the count of the rest.
-void ListerEcarts(QStringList& lignes, const QString& titre, const QStringList& ecarts);
 
 } // namespace zov

@@ -1,44 +1,24 @@
 #include "data/payments/VerificationFichiers.h"
 
+#include "core/Format.h"
 #include "core/Langue.h"
 #include "data/payments/EcartsArchives.h"
+#include "data/payments/FichierArchive.h"
 #include "data/payments/TetesClotures.h"
+#include "data/payments/VerificationTetes.h"
+
+#include <QRegularExpression>
 
 namespace zov {
 
-namespace {
-
-// The column line of a FEC-column file, as its writer puts it first.
-const QByteArray EnteteFec = "JournalCode\tJournalLib\tEcritureNum\tEcritureDate\tCompteNum\tCompteLib\tCompAuxNum\tCompAuxLib\t"
-                             "PieceRef\tPieceDate\tEcritureLib\tDebit\tCredit\tEcritureLet\tDateLet\tValidDate\tMontantdevise\t"
-                             "Idevise\r\n";
-constexpr qsizetype LongueurEcr = 1282;
-
-// Records of 1282 characters and CR LF, each signed by this program.
-bool EstEcr(const QByteArray& octets)
-{
-    if (octets.isEmpty() || octets.size() % (LongueurEcr + 2) != 0)
-        return false;
-    for (qsizetype p = 0; p < octets.size(); p += LongueurEcr + 2)
-        if (octets.mid(p + 922, 9) != "ZovRivura" || octets.mid(p + LongueurEcr, 2) != "\r\n")
-            return false;
-    return true;
-}
-
-} // namespace
-
 TxGenreFichierTransfert GenreFichierTransfert(const QByteArray& octets)
 {
-    if (octets.startsWith(EnteteFec))
-        return TxGenreFichierTransfert::JournalFec;
-    if (EstEcr(octets))
-        return TxGenreFichierTransfert::JournalEcr;
     const QString premiere = QString::fromUtf8(octets.left(4096)).section(u'\n', 0, 0).trimmed();
-    if (premiere.startsWith(u'#') && premiere.contains(QStringLiteral(" - têtes des clôtures des règlements clients, transfert du ")))
+    if (TxTetesClotures::EstPremiereLigne(premiere))
         return TxGenreFichierTransfert::Tetes;
-    if (premiere.startsWith(u'#') && premiere.contains(QStringLiteral(" - archive des règlements clients de l'année ")))
+    if (EstPremiereLigneArchive(premiere))
         return TxGenreFichierTransfert::Archive;
-    return TxGenreFichierTransfert::Inconnu;
+    return SurGenreJournal ? SurGenreJournal(octets) : TxGenreFichierTransfert::Inconnu;
 }
 
 TxVerificationFichier VerifierFichierTransfert(const QByteArray& octets, const QString& nomFichier, const QString& empreinteGardee)
@@ -68,10 +48,37 @@ TxVerificationFichier VerifierFichierTransfert(const QByteArray& octets, const Q
     case TxGenreFichierTransfert::Inconnu:
         break;
     }
+    if (!SurGenreJournal) {
+        v.Lignes << Traduire(QStringLiteral("Ce fichier n'est ni les têtes des clôtures ni une archive des règlements ; un journal d'un "
+                                            "transfert comptable ne se reconnaît qu'avec le transfert comptable installé."));
+        return v;
+    }
     v.Lignes << Traduire(QStringLiteral("Ce fichier n'est pas l'un de ceux que ce logiciel envoie au comptable : ni un journal d'un "
                                         "transfert (colonnes du FEC ou ECR), ni les têtes des clôtures, ni une archive des "
                                         "règlements."));
     return v;
+}
+
+void ListerEcarts(QStringList& lignes, const QString& titre, const QStringList& ecarts)
+{
+    constexpr int Montres = 10;
+    lignes << titre;
+    const int n = int(ecarts.size());
+    for (int i = 0; i < n && i < Montres; ++i)
+        lignes << QStringLiteral("- ") + ecarts[i];
+    if (n > Montres)
+        lignes << Format(TraduirePluriel(QStringLiteral("- et %d autre."), QStringLiteral("- et %d autres."), n - Montres),
+                         {n - Montres});
+}
+
+QString ValeurEcart(const QString& v)
+{
+    if (v.isEmpty())
+        return Traduire(QStringLiteral("rien"));
+    static const QRegularExpression empreinte(QStringLiteral("^[0-9a-fA-F]{64}$"));
+    if (empreinte.match(v).hasMatch())
+        return QStringLiteral("« %1… »").arg(v.left(12));
+    return QStringLiteral("« %1 »").arg(v);
 }
 
 } // namespace zov

@@ -24,10 +24,12 @@ struct TxVerificationFichier {
     bool Intact = false;
 };
 
-// The kind, from the file's first bytes: the FEC column line, ECR records
-// written by this program, the first line of the closures file or of an
-// archive.
+// The kind, from the file's first bytes: the first line of the closures
+// file or of an archive, else a journal's layout as the accounting transfer
+// tells it (SurGenreJournal).
 TxGenreFichierTransfert GenreFichierTransfert(const QByteArray& octets);
+// A journal's layout, by the accounting transfer that writes them.
+inline std::function<TxGenreFichierTransfert(const QByteArray& octets)> SurGenreJournal;
 // The check of a journal file; `nomFichier` (without folder) tells an ECR
 // file's journal.
 inline std::function<TxVerificationFichier(const QByteArray& octets, const QString& nomFichier)> SurVerifierJournal;
@@ -35,5 +37,12 @@ inline std::function<TxVerificationFichier(const QByteArray& octets, const QStri
 // when `empreinteGardee` is not empty.
 TxVerificationFichier VerifierFichierTransfert(const QByteArray& octets, const QString& nomFichier,
                                                const QString& empreinteGardee = {});
+
+// The lines of a verdict's section: its heading, then at most ten of its
+// differences and the count of the rest.
+void ListerEcarts(QStringList& lignes, const QString& titre, const QStringList& ecarts);
+// A value as a difference tells it: « rien », a fingerprint by its first
+// digits, else between quotes.
+QString ValeurEcart(const QString& valeur);
 
 } // namespace zov

@@ -6,16 +6,24 @@
 // With --tests, copies a built model for the test suites instead, with its
 // forced writes off: the tests' copies never need to survive a power cut,
 // and a synchronous write per page is most of a database case's time.
+//
+// With --gardes, writes beside the steps the record of the guards' definitions
+// as a built model holds them (maintenance/GardesReglements.h).
+#include "core/Connexion.h"
 #include "core/Langue.h"
+#include "core/Types.h"
 #include "core/Versions.h"
 #include "maintenance/Entretien.h"
+#include "maintenance/GardesReglements.h"
 #include "maintenance/MiseANiveau.h"
 #include "platform/fb/Firebird.h"
+#include "platform/rtl/FichiersPartages.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <unistd.h>
@@ -52,6 +60,37 @@ int CopierPourLesTests(const QString& modele, const QString& sortie)
     return code;
 }
 
+int EnregistrerGardes(const QString& dossier, const QString& modele)
+{
+    int code = 0;
+    try {
+        QStringList scripts;
+        for (const TxEtapeMiseANiveau& e : LireListeEtapes(LireFichierUtf8(dossier + QStringLiteral("/mise-a-niveau.txt"))))
+            scripts << e.Fichier();
+        // Read on a copy: opening a dossier writes its session.
+        QTemporaryDir provisoire;
+        const QString copie = provisoire.filePath(QStringLiteral("Modele.FDB"));
+        if (!provisoire.isValid() || !QFile::copy(modele, copie))
+            throw fb::EPilote(QStringLiteral("Copie impossible de %1").arg(modele));
+        QFile::setPermissions(copie, QFile::ReadOwner | QFile::WriteOwner);
+        TxParamsConnexion p;
+        p.Chemin = copie;
+        Connexion().Ouvrir(p);
+        QVector<TxDefinitionGarde> definitions = DefinitionsDuDossier();
+        Connexion().Fermer();
+        AttribuerEtapes(definitions, dossier, scripts);
+        QString raison;
+        if (!EcrireFichierPartage(dossier + QStringLiteral("/gardes-reglements.txt"), EcrireDefinitionsGardes(definitions).toUtf8(),
+                                  raison))
+            throw fb::EPilote(raison);
+    } catch (const Exception& x) {
+        Erreur(x.Message());
+        code = 1;
+    }
+    fb::Arreter();
+    return code;
+}
+
 int main(int argc, char** argv)
 {
     zov::TxLangue::PreparerLocaleSysteme();
@@ -60,9 +99,12 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--tests"))
         return CopierPourLesTests(QFileInfo(args[2]).absoluteFilePath(), QFileInfo(args[3]).absoluteFilePath());
+    if (args.size() == 4 && args[1] == QLatin1String("--gardes"))
+        return EnregistrerGardes(QDir(args[2]).absolutePath(), QFileInfo(args[3]).absoluteFilePath());
     if (args.size() != 3) {
         Erreur(QStringLiteral("Usage : zov-construire-modele <dossier db> <fichier Modele.FDB>\n"
-                              "        zov-construire-modele --tests <Modele.FDB construit> <copie des tests>"));
+                              "        zov-construire-modele --tests <Modele.FDB construit> <copie des tests>\n"
+                              "        zov-construire-modele --gardes <dossier db> <Modele.FDB construit>"));
         return 2;
     }
     const QString dossier = QDir(args[1]).absolutePath();

@@ -153,19 +153,16 @@ bool TxVueClotures::Bilan(QStringList& lignes)
                                     : Format(Traduire("Archives : celle de %d ne redonne plus ses règlements (%s)."),
                                              {a.AnneeRompue, a.Ecart}));
     if (g.ListeAbsente) {
-        lignes << Traduire("Gardes : la liste des étapes du schéma (db/mise-a-niveau.txt) manque à côté du logiciel : les gardes "
-                           "ne se vérifient pas.");
+        lignes << Traduire("Gardes : la liste des étapes du schéma ou celle de leurs gardes (db/mise-a-niveau.txt, "
+                           "db/gardes-reglements.txt) manque à côté du logiciel : les gardes ne se vérifient pas.");
     } else if (g.Intacts()) {
-        lignes << Format(TraduirePluriel(QStringLiteral("Gardes : %d, en place et actif."),
-                                         QStringLiteral("Gardes : %d, chacun en place et actif."), g.Nb),
+        lignes << Format(TraduirePluriel(QStringLiteral("Gardes : %d, en place, actif et tel que l'a posé son étape."),
+                                         QStringLiteral("Gardes : %d, chacun en place, actif et tel que l'a posé son étape."), g.Nb),
                          {g.Nb});
     } else {
         QStringList defauts;
         for (const TxGardeEnDefaut& d : g.Defauts)
-            defauts << Format(d.Manque ? Traduire("le garde %s manque : la table %s n'est plus tenue comme l'a posé l'étape « %s »")
-                                       : Traduire("le garde %s est désactivé : la table %s n'est plus tenue comme l'a posé l'étape "
-                                                  "« %s »"),
-                              {d.Garde.Nom, d.Garde.Table, d.Garde.Etape});
+            defauts << d.Phrase();
         lignes << Traduire("Gardes : ") + defauts.join(QStringLiteral(" ; ")) + u'.';
     }
     return r.Intacte() && c.Intacte() && a.Intactes() && g.Intacts();

@@ -31,7 +31,13 @@ void InstallerEcransBanque()
     TxRegistreVues::Enregistrer<TxVuePrelevements>(QStringLiteral("FINANCIER.PRELEVEMENTS"));
     TxRegistreVues::Enregistrer<TxVueVirements>(QStringLiteral("FINANCIER.VIREMENTS"));
     SurChoisirFactureRecue = [](int32_t idFournisseur) { return ChoisirFactureRecue(idFournisseur); };
-    InstallerVerificationJournaux();
+    InstallerDonneesBanque();
+}
+
+void InstallerDonneesBanque()
+{
+    SurGenreJournal = GenreJournal;
+    SurVerifierJournal = VerifierFichierJournal;
 }
 
 } // namespace zov

@@ -93,8 +93,8 @@ TxVueTransfertCompta::TxVueTransfertCompta(QWidget* parent) : TxVue(parent)
     auto* intro = xPlacer(new TZov_Etiquette, page, 20, 12, 940, 40);
     intro->SetRole(TxRoleTexte::rtFaible);
     intro->SetMultiligne(true);
-    intro->SetTexte(Traduire("Des fichiers d'import aux colonnes du FEC pour le logiciel du comptable : un pour les ventes, un "
-                             "par banque, un pour les achats. Ce qui part ne bouge plus et ne repart pas ; les documents et "
+    intro->SetTexte(Traduire("Des journaux d'import pour le logiciel du comptable, aux colonnes du FEC sans être le FEC légal : un "
+                             "pour les ventes, un par banque, un pour les achats. Ce qui part ne bouge plus ; les documents et "
                              "règlements encore provisoires sont validés par le transfert."));
     FEtiDernier = xPlacer(new TZov_Etiquette, page, 20, 56, 940, 24);
     FEtiDernier->setObjectName(QStringLiteral("Dernier"));
@@ -467,11 +467,13 @@ void TxVueTransfertCompta::ClicTransferer()
     QString question;
     if (prep.Reprise && prep.NbDejaParties > 0) {
         question = Format(TraduirePluriel(QStringLiteral("Retransférer %s, du %s au %s ? %d écriture est déjà chez le comptable : son "
-                                                         "import la doublera s'il ne retire pas d'abord celle du premier transfert. Ce "
-                                                         "qui part pour la première fois ne bougera plus ; un transfert ne s'annule pas."),
+                                                         "import la doublera s'il ne retire pas d'abord celle du premier transfert, dont il "
+                                                         "garde les fichiers tels qu'ils sont arrivés. Ce qui part pour la première fois "
+                                                         "ne bougera plus ; un transfert ne s'annule pas."),
                                           QStringLiteral("Retransférer %s, du %s au %s ? %d écritures sont déjà chez le comptable : son "
-                                                         "import les doublera s'il ne retire pas d'abord celles du premier transfert. Ce "
-                                                         "qui part pour la première fois ne bougera plus ; un transfert ne s'annule pas."),
+                                                         "import les doublera s'il ne retire pas d'abord celles du premier transfert, dont il "
+                                                         "garde les fichiers tels qu'ils sont arrivés. Ce qui part pour la première fois "
+                                                         "ne bougera plus ; un transfert ne s'annule pas."),
                                           prep.NbDejaParties),
                           {journaux, Jour(prep.Du), Jour(prep.Au), prep.NbDejaParties});
     } else {

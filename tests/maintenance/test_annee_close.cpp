@@ -122,8 +122,13 @@ protected:
         Document(P::NouvellePourClient(martin, QStringLiteral("AVOCLI")), Le(10, 6), "Geste commercial", "50");
 
         EXPECT_EQ(TxClotures::Rattraper(DateHeure::Depuis(2026, 12, 30)), 1);
-        EXPECT_EQ(Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE NATURE = 'MOIS'"), {}, 0),
+        EXPECT_EQ(Connexion().ScalaireInt64(
+                      QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE NATURE = 'MOIS' AND DU < '2026-01-01'"), {}, 0),
                   10);
+        // The months of 2026 over by then closed as well, each on its own.
+        EXPECT_EQ(Connexion().ScalaireInt64(
+                      QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE NATURE = 'MOIS' AND DU >= '2026-01-01'"), {}, 0),
+                  11);
 
         // The year goes to the accountant after its closure: its journals,
         // and its archive beside them, byte for byte as stored.

@@ -54,10 +54,12 @@ protected:
         TxDossierGarage::SetUp();
         // The schema steps beside the program, whose guards the check reads.
         TxConnexion::DefinirDossierProgramme(qEnvironmentVariable("ZOV_RACINE"));
-        InstallerVerificationJournaux();
+        SurGenreJournal = GenreJournal;
+        SurVerifierJournal = VerifierFichierJournal;
     }
     void TearDown() override
     {
+        SurGenreJournal = nullptr;
         SurVerifierJournal = nullptr;
         TxConnexion::DefinirDossierProgramme(QString());
         TxDossierGarage::TearDown();
@@ -94,15 +96,20 @@ protected:
                             .Numero;
             m.Carte = Payer(martin, Facture(martin, DateHeure::Depuis(2025, 1, 20), "Pneus", "250"), "CB", DateHeure::Depuis(2025, 1, 20))
                           .Numero;
+            // Sent on its last day: January is not over, nothing closes.
+            DefinirHorlogeTransfert([] { return DateHeure::Depuis(2025, 1, 31); });
             const QVector<TxFichierTransfert> janvier = TransfererLaPeriode(DateHeure::Depuis(2025, 1, 1), DateHeure::Depuis(2025, 1, 31));
+            DefinirHorlogeTransfert([] { return DateHeure::Depuis(2026, 2, 10); });
             for (const TxFichierTransfert& f : janvier)
                 EXPECT_EQ(f.IdCloture, 0) << "pas encore de clôture : " << f.NomFichier.toStdString();
             if (const TxFichierTransfert* j = Journal(janvier, m.Especes))
                 m.Banque = *j;
             EXPECT_NE(Journal(janvier, m.Carte), nullptr);
 
-            EXPECT_EQ(TxClotures::Rattraper(DateHeure::Depuis(2026, 2, 10)), 1);
             Payer(martin, Facture(martin, DateHeure::Depuis(2026, 1, 12), "Révision", "90"), "CB", DateHeure::Depuis(2026, 1, 12));
+            // The opening of 10/02/2026 closes 2025 with its months, then January 2026.
+            EXPECT_EQ(TxClotures::Rattraper(DateHeure::Depuis(2026, 2, 10)), 1);
+            EXPECT_EQ(TxClotures::DernierMoisClos(), DateHeure::Depuis(2026, 1, 31));
             for (const TxFichierTransfert& f : TransfererLaPeriode(DateHeure::Depuis(2026, 1, 1), DateHeure::Depuis(2026, 1, 31)))
                 if (f.IdCloture > 0)
                     m.Tetes = f;
@@ -136,31 +143,46 @@ TEST_F(MoisTransfere, LesFichiersDuComptableSeVerifientContreLeDossier)
     const QString texte = QString::fromUtf8(m.Tetes.Contenu);
     QStringList lignes = texte.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lignes.takeLast(), QString());
-    ASSERT_GE(lignes.size(), 8 + 13);
+    ASSERT_GE(lignes.size(), 12 + 14);
     EXPECT_TRUE(lignes[0].startsWith(u"# Zov Rorade ")) << lignes[0].toStdString();
     EXPECT_TRUE(lignes[0].endsWith(u" - têtes des clôtures des règlements clients, transfert du 01/01/2026 au 31/01/2026"));
-    EXPECT_EQ(lignes[3], u"# Clôtures : 13, dont 13 nouvelles depuis le transfert précédent");
+    EXPECT_EQ(lignes[3], u"# Clôtures : 14, dont 14 nouvelles depuis le transfert précédent");
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^# Chaîne des règlements au départ de ce fichier : rang 3, empreinte [0-9a-f]{64}$"))
                     .match(lignes[4])
                     .hasMatch())
         << lignes[4].toStdString();
-    EXPECT_EQ(lignes[6], u"Clôture;Nature;Période;Du;Au;Règlements;Total;Cumul;Close le;Rang de la chaîne;Empreinte de la chaîne;"
-                         u"Empreinte de la clôture;Nouvelle");
-    EXPECT_TRUE(lignes[7].startsWith(u"1;MOIS;janvier 2025;01/01/2025;31/01/2025;2;780,00;780,00;")) << lignes[7].toStdString();
-    EXPECT_TRUE(lignes[7].endsWith(u";oui")) << lignes[7].toStdString();
-    EXPECT_TRUE(lignes[19].startsWith(u"13;ANNEE;année 2025;01/01/2025;31/12/2025;2;780,00;780,00;")) << lignes[19].toStdString();
+    // Its sending: the transfer, then each other file with its digest, the
+    // archive of 2025 that leaves with it included.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^# Envoi : transfert n° \\d+, parti le \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(lignes[5])
+                    .hasMatch())
+        << lignes[5].toStdString();
+    EXPECT_TRUE(lignes.contains(QStringLiteral("# Fichier de cet envoi : Reglements-clients-2025.csv, SHA-256 ")
+                                + TxArchivesReglements::Empreinte(TxArchivesReglements::Texte(
+                                      TxArchivesReglements::DeCloture(13).Id))));
+    const qsizetype colonnes = lignes.indexOf(u"Clôture;Nature;Période;Du;Au;Règlements;Total;Cumul;Close le;Rang de la chaîne;Empreinte de la chaîne;"
+                                              u"Empreinte de la clôture;Nouvelle;Empreinte précédente;Écriture de l'empreinte");
+    ASSERT_GT(colonnes, 5);
+    EXPECT_TRUE(lignes[colonnes + 1].startsWith(u"1;MOIS;janvier 2025;01/01/2025;31/01/2025;2;780,00;780,00;")) << lignes[colonnes + 1].toStdString();
+    EXPECT_TRUE(lignes[colonnes + 1].contains(u";oui;0000000000000000000000000000000000000000000000000000000000000000;V2|1|MOIS|2025-01-01|"))
+        << lignes[colonnes + 1].toStdString();
+    EXPECT_TRUE(lignes[colonnes + 13].startsWith(u"13;ANNEE;année 2025;01/01/2025;31/12/2025;2;780,00;780,00;"))
+        << lignes[colonnes + 13].toStdString();
+    EXPECT_TRUE(lignes[colonnes + 14].startsWith(u"14;MOIS;janvier 2026;01/01/2026;31/01/2026;1;108,00;888,00;"))
+        << lignes[colonnes + 14].toStdString();
     const qsizetype fin = texte.lastIndexOf(QStringLiteral("# Empreinte de ce fichier : "));
     EXPECT_EQ(lignes.last(), QStringLiteral("# Empreinte de ce fichier : ")
                                  + QString::fromLatin1(QCryptographicHash::hash(texte.left(fin).toUtf8(), QCryptographicHash::Sha256).toHex()));
     const TxVerificationFichier tetes = Verifier(m.Tetes);
     EXPECT_EQ(tetes.Genre, TxGenreFichierTransfert::Tetes);
     EXPECT_TRUE(tetes.Intact) << Verdict(tetes).toStdString();
-    EXPECT_TRUE(Verdict(tetes).contains(u"Clôtures : 13 dans le fichier, chacune telle que le dossier la garde.")) << Verdict(tetes).toStdString();
+    EXPECT_TRUE(Verdict(tetes).contains(u"Clôtures : 14 dans le fichier, chacune telle que le dossier la garde.")) << Verdict(tetes).toStdString();
+    EXPECT_TRUE(Verdict(tetes).contains(u"Envoi : le transfert du 01/01/2026 au 31/01/2026 parti le ")) << Verdict(tetes).toStdString();
 
-    // The closures screen's line: the year's head, the transfer it left with.
+    // The closures screen's line: January 2026's head, the transfer it left with.
     const TxTeteSortie s = TxTetesClotures::DerniereTeteSortie();
-    EXPECT_EQ(s.Nature, u"ANNEE");
-    EXPECT_EQ(s.Du, DateHeure::Depuis(2025, 1, 1));
+    EXPECT_EQ(s.Nature, u"MOIS");
+    EXPECT_EQ(s.Du, DateHeure::Depuis(2026, 1, 1));
     EXPECT_EQ(s.TransfertDu, DateHeure::Depuis(2026, 1, 1));
     EXPECT_EQ(s.NbEnAttente, 0);
 
@@ -172,9 +194,9 @@ TEST_F(MoisTransfere, LesFichiersDuComptableSeVerifientContreLeDossier)
         if (f.IdCloture > 0)
             encore = f.Contenu;
     ASSERT_FALSE(encore.isEmpty());
-    EXPECT_TRUE(QString::fromUtf8(encore).contains(u"\r\n# Clôtures : 13, dont 0 nouvelle depuis le transfert précédent\r\n"));
-    EXPECT_TRUE(QString::fromUtf8(encore).contains(u";non\r\n"));
-    EXPECT_FALSE(QString::fromUtf8(encore).contains(u";oui\r\n"));
+    EXPECT_TRUE(QString::fromUtf8(encore).contains(u"\r\n# Clôtures : 14, dont 0 nouvelle depuis le transfert précédent\r\n"));
+    EXPECT_TRUE(QString::fromUtf8(encore).contains(u";non;"));
+    EXPECT_FALSE(QString::fromUtf8(encore).contains(u";oui;"));
     EXPECT_TRUE(Verifier({QString(), QString(), QStringLiteral("x.csv"), encore}).Intact);
     EXPECT_EQ(TxTetesClotures::DerniereTeteSortie().TransfertDu, DateHeure::Depuis(2026, 1, 1));
 
@@ -272,7 +294,8 @@ TEST_F(MoisTransfere, UneReecritureCoherenteSeVoitDansLesFichiersDuComptable)
         EXPECT_TRUE(tetes.contains(u"- la clôture de janvier 2025 : ")) << tetes.toStdString();
         EXPECT_TRUE(tetes.contains(u"empreinte « ")) << tetes.toStdString();
         EXPECT_TRUE(tetes.contains(QStringLiteral("Règlements : au rang 2 de leur chaîne (") + m.Carte + QStringLiteral("), empreinte « "))) << tetes.toStdString();
-        EXPECT_TRUE(tetes.contains(QStringLiteral(" : un règlement validé des rangs 1 à 2 (") + especes + QStringLiteral(" à ") + m.Carte + QStringLiteral(") a été réécrit depuis le départ de ce fichier.")))
+        EXPECT_TRUE(tetes.contains(QStringLiteral(" : un règlement validé des rangs 1 à 2 (") + especes + QStringLiteral(" à ") + m.Carte
+                                   + QStringLiteral("), jusqu'à la tête de janvier 2025, a été réécrit depuis le départ de ce fichier.")))
             << tetes.toStdString();
         if (QLatin1String(k.Quoi) == QLatin1String("montant"))
             EXPECT_TRUE(tetes.contains(u"total « 780,00 » dans le fichier, « 348,00 » dans le dossier")) << tetes.toStdString();
@@ -301,6 +324,8 @@ TEST_F(MoisTransfere, UnReglementValideRefuseChaqueColonneAUnUpdate)
     Banque();
     const QString transfere =
         Payer(dupont, Facture(dupont, DateHeure::Depuis(2026, 1, 14), "Embrayage", "400"), "ESP", DateHeure::Depuis(2026, 1, 15)).Numero;
+    // Sent on its last day: January stays open.
+    DefinirHorlogeTransfert([] { return DateHeure::Depuis(2026, 1, 31); });
     TransfererLaPeriode(DateHeure::Depuis(2026, 1, 1), DateHeure::Depuis(2026, 1, 31));
     TxReglement geste = Payer(martin, Facture(martin, DateHeure::Depuis(2026, 2, 3), "Pneus", "250"), "CHQ", DateHeure::Depuis(2026, 2, 4),
                               "1234567");
@@ -355,21 +380,22 @@ TEST_F(MoisTransfere, UnReglementValideRefuseChaqueColonneAUnUpdate)
 }
 
 // Every guard the schema steps ship on the payment records is there and
-// active in a new dossier; one switched off and one dropped are each named.
+// active in a new dossier, as its record says; one switched off and one
+// dropped are each named.
 TEST_F(MoisTransfere, LesGardesLivresSeVerifientEtSeNomment)
 {
-    const QVector<TxGardeLivre> livres = GardesReglementsLivres();
+    const QVector<TxDefinitionGarde> livres = GardesReglementsLivres();
     QStringList noms;
-    for (const TxGardeLivre& g : livres)
+    for (const TxDefinitionGarde& g : livres)
         noms << g.Nom;
     for (const char* n : {"TR_REG_CLI_VALIDE_FIGE", "TR_REG_CLI_MOIS_CLOS", "TR_REGLEMENTS_CLIENTS_CHAINE", "TR_REG_CLI_CHAINE_GARDE",
                           "TR_CLOTURES_REGLEMENTS_FIGEES", "TR_CLOTURES_TETE_GARDE", "TR_ARCHIVES_REGLEMENTS_FIGEES"})
         EXPECT_TRUE(noms.contains(QLatin1String(n))) << n;
     EXPECT_EQ(noms.removeDuplicates(), 0);
     // The last step that writes it gives its label.
-    for (const TxGardeLivre& g : livres)
+    for (const TxDefinitionGarde& g : livres)
         if (g.Nom == u"TR_REG_CLI_VALIDE_FIGE")
-            EXPECT_EQ(g.Etape, u"Règlements validés gardés entiers : montant, date, client, nature et numéro, dans tous les mois");
+            EXPECT_EQ(g.Etape, u"3540-reglements-valides-entiers.sql");
 
     TxVerificationGardes v = VerifierGardesReglements();
     EXPECT_TRUE(v.Intacts());
@@ -382,17 +408,14 @@ TEST_F(MoisTransfere, LesGardesLivresSeVerifientEtSeNomment)
     ASSERT_EQ(v.Defauts.size(), 2);
     QStringList defauts;
     for (const TxGardeEnDefaut& d : v.Defauts)
-        defauts << d.Garde.Nom + (d.Manque ? QStringLiteral(" manque") : QStringLiteral(" désactivé"));
+        defauts << d.Garde.Nom + (d.Ecart == TxEcartGarde::Manque ? QStringLiteral(" manque") : QStringLiteral(" désactivé"));
     defauts.sort();
     EXPECT_EQ(defauts, (QStringList{QStringLiteral("TR_CLOTURES_TETE_GARDE manque"), QStringLiteral("TR_REG_CLI_VALIDE_FIGE désactivé")}));
-
-    // Only the script's own triggers: neither a comment nor a string built
-    // for EXECUTE STATEMENT.
-    EXPECT_EQ(DeclencheursDuScript(QStringLiteral("-- CREATE TRIGGER TR_A FOR REGLEMENTS_CLIENTS\n"
-                                                  "/* CREATE OR ALTER TRIGGER TR_B FOR REGLEMENTS_CLIENTS */\n"
-                                                  "EXECUTE STATEMENT 'CREATE OR ALTER TRIGGER ' || NOM || ' FOR ' || T;\n"
-                                                  "create or alter trigger tr_c for clotures_reglements\nACTIVE BEFORE INSERT")),
-              QStringList{QStringLiteral("TR_C|CLOTURES_REGLEMENTS")});
+    for (const TxGardeEnDefaut& d : v.Defauts)
+        if (d.Garde.Nom == u"TR_REG_CLI_VALIDE_FIGE")
+            EXPECT_EQ(d.Phrase(), u"le garde TR_REG_CLI_VALIDE_FIGE est désactivé : la table REGLEMENTS_CLIENTS n'est plus tenue comme "
+                                  u"l'a posé l'étape « Règlements validés gardés entiers : montant, date, client, nature et numéro, "
+                                  u"dans tous les mois »");
 }
 
 } // namespace

@@ -125,7 +125,7 @@ TEST_F(PurgeReglements, LaChaineSArreteAuPremierQuiReste)
               Monnaie(30));
     ToutIntact();
     // The next month still closes and verifies.
-    EXPECT_GT(TxClotures::CloturerMois(DateHeure::Depuis(2025, 1, 15)), 0);
+    EXPECT_GT(TxClotures::CloturerMois(DateHeure::Depuis(2025, 2, 15)), 0);
     ToutIntact();
 }
 
@@ -191,8 +191,9 @@ TEST_F(PurgeReglements, LaVariableDePurgeNOuvrePasLaChaine)
 TEST_F(PurgeReglements, LesPassesDeClotureGardentLesCles)
 {
     QVector<qint64> p;
+    // Each posed on two invoices, 50 on each: its whole amount.
     for (int i = 1; i <= 15; ++i)
-        p << Reglement(QDate(2023, 3, i), 50);
+        p << Reglement(QDate(2023, 3, i), 100);
     QVector<qint64> factures;
     for (int i = 1; i <= 9; ++i) {
         const qint64 f = Facture(QDate(2023, 2, 1));
@@ -205,7 +206,7 @@ TEST_F(PurgeReglements, LesPassesDeClotureGardentLesCles)
                                   " VALUES (?, ?, 50)"),
                    {r, e});
     }
-    Reglement(QDate(2025, 1, 10), -50, p[14]);
+    Reglement(QDate(2025, 1, 10), -100, p[14]);
     ASSERT_EQ(TxClotures::Rattraper(DateHeure::Depuis(2025, 2, 10)), 2);
 
     TxCandidatsPurge c;

@@ -55,6 +55,8 @@ struct Tralmo : EtapesReprise {
     TxTableMemoire& Lien = Fin.AjouterTable(QStringLiteral("Lien"), ColonnesLien);
     int32_t Client = 0;
     int64_t IdTransfert = 0;
+    // The documents' line of transfer written as a retransfer.
+    bool TransfertEnReprise = false;
     DateHeure Epurer; // none unless set
     QDate FinDocuments = QDate(2024, 6, 30); // of the documents step's transfer line
 
@@ -92,9 +94,9 @@ struct Tralmo : EtapesReprise {
                    {QVariant::fromValue(qlonglong(id)), ++n, Client, jour, montant});
         if (compta) {
             if (IdTransfert == 0)
-                IdTransfert = Inserer(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA (DATE_DU, DATE_AU, JOURNAUX, NB_ECRITURES, TOTAL_DEBIT, POSTE) "
-                                                     "VALUES ('2020-01-01', ?, 'docs', 0, 0, 'REPRISE') RETURNING ID_TRANSFERT"),
-                                     {FinDocuments});
+                IdTransfert = Inserer(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA (DATE_DU, DATE_AU, JOURNAUX, NB_ECRITURES, TOTAL_DEBIT, POSTE, "
+                                                     "REPRISE) VALUES ('2020-01-01', ?, 'docs', 0, 0, 'REPRISE', ?) RETURNING ID_TRANSFERT"),
+                                     {FinDocuments, TransfertEnReprise});
             Ecrire(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA_ELEMENTS (NATURE, ID_ELEMENT, ID_TRANSFERT, JOURNAL) VALUES ('VENTE', ?, ?, 'REPRISE')"),
                    {QVariant::fromValue(qlonglong(id)), QVariant::fromValue(qlonglong(IdTransfert))});
         }
@@ -204,8 +206,9 @@ TEST(RepriseFinancier, LectureDesReglements)
     EXPECT_TRUE(j.contains(QStringLiteral("  NONREPR  règlement 6 impayé, reste non lettré 40.00 : pas un crédit")));
     EXPECT_TRUE(j.contains(QStringLiteral("  NONREPR  règlement 7 sans date (règlement, échéance, saisie) : crédit de 40.00 non repris")));
     EXPECT_TRUE(j.contains(QStringLiteral("  NONREPR  échéance fournisseur due : FF1, 70.00 (question 3)")));
-    // Only payment 3 becomes a credit, dated at its due date.
-    EXPECT_EQ(f.Paiements(), QStringList{QStringLiteral("ENCAISSEMENT 50.00 03/02/2025 - 0")});
+    // Only payment 3 becomes a credit, dated at its due date; February is
+    // over on 15 March: its month closed in silence validates it.
+    EXPECT_EQ(f.Paiements(), QStringList{QStringLiteral("ENCAISSEMENT 50.00 03/02/2025 CLOTURE 0")});
     EXPECT_EQ(f.Texte(QStringLiteral("SELECT NOTE FROM REGLEMENTS_CLIENTS")),
               QStringLiteral("Reprise Velcor : reglement 3 du 03/02/2025 de 80.00 (mode CHQ), reste non lettre 50.00"));
     EXPECT_EQ(xFinancier().NbSurLettres, 1);
@@ -344,11 +347,12 @@ TEST(RepriseFinancier, ResteDu)
 
     // P before Q on one date; the settling payment at the latest allocation.
     // Date then key order (P before Q on one date); the finished year 2024
-    // closed in silence, its provisional payments validated by the closure.
+    // and the months of 2025 over on 15 March closed in silence, their
+    // provisional payments validated by the closure.
     EXPECT_EQ(f.Paiements(), (QStringList{QStringLiteral("REPRISE 80.00 01/06/2024 CLOTURE 2"), QStringLiteral("REPRISE 60.00 31/12/2024 CLOTURE 1"),
-                                          QStringLiteral("REPRISE 40.00 31/12/2024 CLOTURE 1"), QStringLiteral("REPRISE 80.00 05/01/2025 - 2"),
-                                          QStringLiteral("REPRISE -70.00 05/01/2025 - 1"), QStringLiteral("REPRISE 40.00 07/01/2025 - 1"),
-                                          QStringLiteral("REPRISE 60.00 20/02/2025 - 1")}));
+                                          QStringLiteral("REPRISE 40.00 31/12/2024 CLOTURE 1"), QStringLiteral("REPRISE 80.00 05/01/2025 CLOTURE 2"),
+                                          QStringLiteral("REPRISE -70.00 05/01/2025 CLOTURE 1"), QStringLiteral("REPRISE 40.00 07/01/2025 CLOTURE 1"),
+                                          QStringLiteral("REPRISE 60.00 20/02/2025 CLOTURE 1")}));
     const TxDonneesFinancier& x = xFinancier();
     EXPECT_EQ(x.NbFactures, 6);
     EXPECT_EQ(x.NbAvoirs, 1);
@@ -406,11 +410,12 @@ TEST(RepriseFinancier, DatesDeLaLigneDeTransfert)
     // Only settling payments: the day before the first payment, both ends.
     {
         Tralmo f;
+        // A transfer's period and kind never change once written: written a retransfer.
+        f.TransfertEnReprise = true;
         f.Piece(QStringLiteral("F1"), 50, QDate(2025, 1, 10), {{QDate(2025, 2, 10), 50}}, true);
         f.Piece(QStringLiteral("F2"), 30, QDate(2025, 1, 12), {{QDate(2025, 2, 12), 30}});
         f.Ech(1, QStringLiteral("F1"), 50, 0, QDate(2025, 2, 10));
         f.Ech(2, QStringLiteral("F2"), 30, 0, QDate(2025, 2, 12));
-        f.Ecrire(QStringLiteral("UPDATE TRANSFERTS_COMPTA SET REPRISE = TRUE"));
         f.Ecrire(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA_ELEMENTS (NATURE, ID_ELEMENT, ID_TRANSFERT, JOURNAL) SELECT 'VENTE', ID_PIECE, ?, "
                                 "'REPRISE' FROM PIECES_VENTE WHERE NUMERO = 'F2'"),
                  {QVariant::fromValue(qlonglong(f.IdTransfert))});
@@ -428,12 +433,13 @@ TEST(RepriseFinancier, ChaineEtCloturesSilencieuses)
     f.Ech(1, QStringLiteral("F1"), 50, 0, QDate(2022, 4, 10));
     f.Paiement({.Num = 1, .Montant = 10, .DateR = QDate(2023, 5, 3)});
     f.Paiement({.Num = 2, .Montant = 15, .DateR = QDate(2022, 6, 3), .Transfert = true});
-    f.Paiement({.Num = 3, .Montant = 12, .DateR = QDate(2025, 1, 3)});
+    // In March, not over on the 15th: its month stays open.
+    f.Paiement({.Num = 3, .Montant = 12, .DateR = QDate(2025, 3, 3)});
     ASSERT_TRUE(f.Reprendre()) << f.Erreur.toStdString() << f.Journal().toStdString();
     EXPECT_EQ(xFinancier().NbAnnees, 3); // 2022, 2023, 2024
     EXPECT_EQ(f.Compter(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS")), 3);
     EXPECT_EQ(f.Paiements(), (QStringList{QStringLiteral("REPRISE 50.00 10/03/2022 REPRISE 1"), QStringLiteral("ENCAISSEMENT 15.00 03/06/2022 COMPTABILITE 0"),
-                                          QStringLiteral("ENCAISSEMENT 10.00 03/05/2023 CLOTURE 0"), QStringLiteral("ENCAISSEMENT 12.00 03/01/2025 - 0")}));
+                                          QStringLiteral("ENCAISSEMENT 10.00 03/05/2023 CLOTURE 0"), QStringLiteral("ENCAISSEMENT 12.00 03/03/2025 - 0")}));
     EXPECT_EQ(f.Texte(QStringLiteral("SELECT LIST(ORDRE_CHAINE, ',') FROM (SELECT ORDRE_CHAINE FROM REGLEMENTS_CLIENTS WHERE GESTE_VALIDATION IN "
                                      "('REPRISE', 'COMPTABILITE') ORDER BY ID_REGLEMENT)")),
               QStringLiteral("1,2"));
@@ -575,12 +581,13 @@ TEST(RepriseFinancier, EssaiPuisRepriseParLeMoteur)
 
 TEST(RepriseFinancier, RepriseNumeroteeAvantLeCreditDuMemeJour)
 {
+    // In March, still open on the 15th: both stay provisional.
     Tralmo f;
-    f.Paiement({.Num = 1, .Montant = 10, .DateR = QDate(2025, 1, 10)});
-    f.Piece(QStringLiteral("F1"), 50, QDate(2025, 1, 10), {{QDate(2025, 2, 10), 50}});
-    f.Ech(1, QStringLiteral("F1"), 50, 0, QDate(2025, 2, 10));
+    f.Paiement({.Num = 1, .Montant = 10, .DateR = QDate(2025, 3, 10)});
+    f.Piece(QStringLiteral("F1"), 50, QDate(2025, 3, 10), {{QDate(2025, 4, 10), 50}});
+    f.Ech(1, QStringLiteral("F1"), 50, 0, QDate(2025, 4, 10));
     ASSERT_TRUE(f.Reprendre()) << f.Erreur.toStdString() << f.Journal().toStdString();
-    EXPECT_EQ(f.Paiements(), (QStringList{QStringLiteral("REPRISE 50.00 10/01/2025 - 1"), QStringLiteral("ENCAISSEMENT 10.00 10/01/2025 - 0")}));
+    EXPECT_EQ(f.Paiements(), (QStringList{QStringLiteral("REPRISE 50.00 10/03/2025 - 1"), QStringLiteral("ENCAISSEMENT 10.00 10/03/2025 - 0")}));
     EXPECT_LT(f.Texte(QStringLiteral("SELECT NUMERO FROM REGLEMENTS_CLIENTS WHERE NATURE = 'REPRISE'")),
               f.Texte(QStringLiteral("SELECT NUMERO FROM REGLEMENTS_CLIENTS WHERE NATURE = 'ENCAISSEMENT'")));
 }

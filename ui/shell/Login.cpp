@@ -689,6 +689,10 @@ void TfrmLogin::RattraperClotures()
             },
             [&](int32_t annee, int rang, int nombre) {
                 dire(Format(Traduire("Archive des règlements de %d (%d sur %d)…"), {annee, rang, nombre}));
+            },
+            [&](DateHeure du, int rang, int nombre) {
+                dire(Format(Traduire("Clôture des règlements %s avant l'ouverture (%d sur %d)…"),
+                            {TxClotures::NomPeriode(QStringLiteral("MOIS"), du), rang, nombre}));
             });
     } catch (const std::exception&) {
         // The main window's start tries again, as it always did.

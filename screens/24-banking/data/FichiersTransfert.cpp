@@ -172,7 +172,7 @@ QString NettoyerFec(const QString& texte)
     return t.mid(debut, fin - debut);
 }
 
-QByteArray EcrireFichierFec(const QVector<TxEcriture>& ecritures, DateHeure dateValidation)
+const QStringList& ColonnesFec()
 {
     static const QStringList colonnes = {
         QStringLiteral("JournalCode"), QStringLiteral("JournalLib"), QStringLiteral("EcritureNum"), QStringLiteral("EcritureDate"),
@@ -180,7 +180,26 @@ QByteArray EcrireFichierFec(const QVector<TxEcriture>& ecritures, DateHeure date
         QStringLiteral("PieceRef"),    QStringLiteral("PieceDate"),  QStringLiteral("EcritureLib"), QStringLiteral("Debit"),
         QStringLiteral("Credit"),      QStringLiteral("EcritureLet"), QStringLiteral("DateLet"),    QStringLiteral("ValidDate"),
         QStringLiteral("Montantdevise"), QStringLiteral("Idevise")};
-    QString t = colonnes.join(Tab) + FinDeLigne;
+    return colonnes;
+}
+
+bool EstContenuFec(const QByteArray& octets) { return octets.startsWith((ColonnesFec().join(Tab) + FinDeLigne).toLatin1()); }
+
+bool EstContenuEcr(const QByteArray& octets)
+{
+    // Every record signed by this program where its software zone begins.
+    constexpr qsizetype ZoneLogiciel = 922;
+    if (octets.isEmpty() || octets.size() % (LongueurEnregistrementEcr + 2) != 0)
+        return false;
+    for (qsizetype p = 0; p < octets.size(); p += LongueurEnregistrementEcr + 2)
+        if (octets.mid(p + ZoneLogiciel, 9) != "ZovRivura" || octets.mid(p + LongueurEnregistrementEcr, 2) != "\r\n")
+            return false;
+    return true;
+}
+
+QByteArray EcrireFichierFec(const QVector<TxEcriture>& ecritures, DateHeure dateValidation)
+{
+    QString t = ColonnesFec().join(Tab) + FinDeLigne;
     const QString validation = DateFec(dateValidation);
     for (const TxEcriture& e : ecritures) {
         const QString journal = NettoyerFec(e.Journal);

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace zov {
@@ -19,6 +20,10 @@ namespace zov {
 // --- FEC columns
 
 QByteArray EcrireFichierFec(const QVector<TxEcriture>& ecritures, DateHeure dateValidation);
+// The 18 column names of its first line, in order.
+const QStringList& ColonnesFec();
+// Whether the bytes begin with that first line.
+bool EstContenuFec(const QByteArray& octets);
 // "Zov_VE_20250101-20250131.txt".
 QString NomFichierFec(const QString& journal, DateHeure du, DateHeure au);
 // Two decimals, comma, no grouping, no sign: "1234,50", "0,00".
@@ -31,6 +36,10 @@ QString NettoyerFec(const QString& texte);
 // --- ECR
 
 QByteArray EcrireFichierEcr(const QVector<TxEcriture>& ecritures, const QString& nomDossier);
+// The characters of a record, CR LF not counted.
+constexpr qsizetype LongueurEnregistrementEcr = 1282;
+// Whether the bytes are records of that length, each signed by this program.
+bool EstContenuEcr(const QByteArray& octets);
 // "ECRVE.DAT": the code upper-cased, only 0-9 and A-Z kept.
 QString NomFichierEcr(const QString& journal);
 // Trimmed, upper case; digits only and shorter than 9: zeros up to 9.

@@ -7,6 +7,7 @@
 #include "core/Types.h"
 #include "data/documents/FigeagePiece.h"
 #include "data/payments/ArchivesReglements.h"
+#include "data/payments/Clotures.h"
 #include "data/payments/Reglements.h"
 #include "data/payments/ReglementsFournisseurs.h"
 #include "data/payments/TetesClotures.h"
@@ -72,18 +73,36 @@ void JoindreArchives(qint64 idTransfert)
     }
 }
 
+// The months over since the last opening close with the transfer, after
+// its own validations: it carries their heads, and a year just closed its
+// archive. A closure that meets another workstation's payment or closure
+// leaves nothing and waits for the next opening or transfer.
+void CloturerLesMoisFinis(DateHeure aujourdhui)
+{
+    try {
+        Connexion().DansPointDeReprise([&] { TxClotures::Rattraper(aujourdhui); });
+    } catch (const EZov&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (!EstConflitVerrou(e) && !EstInterblocage(e) && !EstCleUnique(e))
+            throw;
+    }
+}
+
 // Every closure's head leaves with every transfer once there is one, the
 // new ones since the last transfer as the earlier ones, with the payment
-// chain as it stands after this transfer's validations: a rewrite of a
-// closed month made after this file left shows against the accountant's
-// copy.
+// chain as it stands after this transfer's validations, the digest of each
+// file of this sending and, for a retransfer, of each file of the first
+// sending it takes again: a rewrite of a closed month made after this file
+// left shows against the accountant's copy.
 void JoindreTetes(qint64 idTransfert, DateHeure du, DateHeure au)
 {
     const qint64 derniere =
         Connexion().ScalaireInt64(QStringLiteral("SELECT COALESCE(MAX(ID_CLOTURE), 0) FROM CLOTURES_REGLEMENTS"), {}, 0);
     if (derniere <= 0)
         return;
-    const QString texte = TxTetesClotures::Construire(du, au, TxTetesClotures::DerniereSortie());
+    const QString texte =
+        TxTetesClotures::Construire(du, au, TxTetesClotures::DerniereSortie(), TxTetesClotures::EnvoisDuTransfert(idTransfert));
     auto q = Connexion().Requete(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA_FICHIERS (ID_TRANSFERT, JOURNAL, LIBELLE, NOM_FICHIER, "
                                                 "FICHIER, NB_ECRITURES, TOTAL_DEBIT, ID_CLOTURE) VALUES (?, '', ?, ?, ?, 0, 0, ?)"));
     q->LierPositions({Id64(idTransfert), Traduire(QStringLiteral("Têtes des clôtures des règlements clients")).left(60),
@@ -182,8 +201,6 @@ qint64 TxTransfertsCompta::Transferer(const TxPreparationTransfert& preparation,
             debitTotal += debit;
         }
 
-        JoindreArchives(id);
-
         QVector<qint64> clients;
         QVector<qint64> fournisseurs;
         auto inserer = Connexion().Requete(
@@ -220,6 +237,8 @@ qint64 TxTransfertsCompta::Transferer(const TxPreparationTransfert& preparation,
             TxReglements::Valider(clients, QStringLiteral("COMPTABILITE"));
         if (!fournisseurs.isEmpty())
             TxReglementsFournisseurs::Figer(fournisseurs, QStringLiteral("COMPTABILITE"));
+        CloturerLesMoisFinis(aujourdhui);
+        JoindreArchives(id);
         JoindreTetes(id, p.Du, p.Au);
 
         Connexion().Executer(QStringLiteral("UPDATE TRANSFERTS_COMPTA SET NB_ECRITURES = ?, TOTAL_DEBIT = ? WHERE ID_TRANSFERT = ?"),

@@ -4,7 +4,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
-#include "data/payments/TetesClotures.h"
+#include "data/payments/VerificationFichiers.h"
 #include "platform/rtl/PagesCode.h"
 #include "screens/24-banking/data/FichiersTransfert.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 
 namespace zov {
 
@@ -23,13 +24,7 @@ namespace {
 
 QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
 
-const QStringList ColonnesFec = {
-    QStringLiteral("JournalCode"), QStringLiteral("JournalLib"),  QStringLiteral("EcritureNum"),  QStringLiteral("EcritureDate"),
-    QStringLiteral("CompteNum"),   QStringLiteral("CompteLib"),   QStringLiteral("CompAuxNum"),   QStringLiteral("CompAuxLib"),
-    QStringLiteral("PieceRef"),    QStringLiteral("PieceDate"),   QStringLiteral("EcritureLib"),  QStringLiteral("Debit"),
-    QStringLiteral("Credit"),      QStringLiteral("EcritureLet"), QStringLiteral("DateLet"),      QStringLiteral("ValidDate"),
-    QStringLiteral("Montantdevise"), QStringLiteral("Idevise")};
-constexpr int LongueurEcr = 1282;
+constexpr qsizetype LongueurEcr = LongueurEnregistrementEcr;
 
 // One line of an entry as the file carries it.
 struct TxLigneLue {
@@ -75,14 +70,14 @@ TxJournalLu LireFec(const QByteArray& octets)
     TxJournalLu r;
     const QString texte = DepuisPageCode(octets, pcIso885915);
     const QStringList lignes = texte.split(QStringLiteral("\r\n"));
-    if (lignes.isEmpty() || lignes.first() != ColonnesFec.join(u'\t'))
+    if (lignes.isEmpty() || lignes.first() != ColonnesFec().join(u'\t'))
         return r;
     for (qsizetype i = 1; i < lignes.size(); ++i) {
         if (lignes[i].isEmpty())
             continue;
         const QStringList c = lignes[i].split(u'\t');
-        if (c.size() != ColonnesFec.size()) {
-            r.Erreur = Format(Traduire(QStringLiteral("Sa ligne %d n'a pas les %d colonnes du FEC.")), {int(i + 1), int(ColonnesFec.size())});
+        if (c.size() != ColonnesFec().size()) {
+            r.Erreur = Format(Traduire(QStringLiteral("Sa ligne %d n'a pas les %d colonnes du FEC.")), {int(i + 1), int(ColonnesFec().size())});
             return r;
         }
         const QString journal = c[0];
@@ -103,7 +98,7 @@ TxJournalLu LireFec(const QByteArray& octets)
 TxJournalLu LireEcr(const QByteArray& octets)
 {
     TxJournalLu r;
-    if (GenreFichierTransfert(octets) != TxGenreFichierTransfert::JournalEcr)
+    if (!EstContenuEcr(octets))
         return r;
     const QString texte = DepuisPageCode(octets, pcWindows1252);
     for (qsizetype p = 0; p + LongueurEcr <= texte.size(); p += LongueurEcr + 2) {
@@ -164,9 +159,9 @@ QString Compte(const TxLigneLue& l)
 
 QString Valeur(const QString& v) { return v.isEmpty() ? Traduire(QStringLiteral("rien")) : QStringLiteral("« %1 »").arg(v); }
 
-QString Difference(const QString& quoi, const QString& fichier, const QString& dossier)
+QString Difference(const QString& quoi, const QString& fichier, const QString& autre, const QString& cote)
 {
-    return Format(Traduire(QStringLiteral("%s %s dans le fichier, %s dans le dossier")), {quoi, Valeur(fichier), Valeur(dossier)});
+    return Format(Traduire(QStringLiteral("%s %s dans le fichier, %s %s")), {quoi, Valeur(fichier), Valeur(autre), cote});
 }
 
 QString NumeroReglement(qint64 id)
@@ -175,22 +170,23 @@ QString NumeroReglement(qint64 id)
                                              {Id64(id)}, QString()));
 }
 
-// How an entry of the file differs from the dossier's; empty when alike.
-QStringList Ecarts(const TxEcritureLue& f, const TxEcritureLue& d)
+// How an entry of the file differs from the other side's (the dossier's,
+// or the first sending's), named by `cote`; empty when alike.
+QStringList Ecarts(const TxEcritureLue& f, const TxEcritureLue& d, const QString& cote)
 {
     QStringList r;
     const TxEcriture* s = d.Source;
     const QString tiers = s && s->TypePiece.contains(QLatin1String("FOU")) ? Traduire(QStringLiteral("fournisseur"))
                                                                             : Traduire(QStringLiteral("client"));
     if (!f.Journal.isEmpty() && f.Journal != d.Journal)
-        r << Difference(Traduire(QStringLiteral("journal")), f.Journal, d.Journal);
+        r << Difference(Traduire(QStringLiteral("journal")), f.Journal, d.Journal, cote);
     if (f.Date != d.Date)
-        r << Difference(Traduire(QStringLiteral("date")), EnDate(f.Date), EnDate(d.Date));
+        r << Difference(Traduire(QStringLiteral("date")), EnDate(f.Date), EnDate(d.Date), cote);
     const bool totalChange = TotalDebit(f) != TotalDebit(d);
     if (totalChange)
-        r << Difference(Traduire(QStringLiteral("montant")), MontantFec(TotalDebit(f)), MontantFec(TotalDebit(d)));
+        r << Difference(Traduire(QStringLiteral("montant")), MontantFec(TotalDebit(f)), MontantFec(TotalDebit(d)), cote);
     if (f.Lignes.size() != d.Lignes.size()) {
-        r << Difference(Traduire(QStringLiteral("lignes")), QString::number(f.Lignes.size()), QString::number(d.Lignes.size()));
+        r << Difference(Traduire(QStringLiteral("lignes")), QString::number(f.Lignes.size()), QString::number(d.Lignes.size()), cote);
         return r;
     }
     bool tiersVu = false;
@@ -208,27 +204,27 @@ QStringList Ecarts(const TxEcritureLue& f, const TxEcritureLue& d)
         const QString prefixe = cheque.isEmpty() ? QString() : Format(Traduire(QStringLiteral("chèque %s, ")), {cheque});
         if (Compte(a) != Compte(b)) {
             if (estTiers && !tiersVu) {
-                r << prefixe + Difference(tiers, Compte(a), Compte(b));
+                r << prefixe + Difference(tiers, Compte(a), Compte(b), cote);
                 tiersVu = true;
             } else if (!estTiers && !compteVu) {
                 // A payment's other line is its bank's or its means' account.
                 const bool reglement = s && (s->TypePiece == u"REGCLI" || s->TypePiece == u"REGFOU");
                 r << prefixe + Difference(reglement ? Traduire(QStringLiteral("compte de la banque ou du moyen"))
                                                     : Traduire(QStringLiteral("compte")),
-                                          Compte(a), Compte(b));
+                                          Compte(a), Compte(b), cote);
                 compteVu = true;
             }
         }
         if (!totalChange || !cheque.isEmpty()) {
             if (a.Debit != b.Debit)
                 r << prefixe + Difference(Format(Traduire(QStringLiteral("débit du compte %s")), {Compte(b)}), MontantFec(a.Debit),
-                                          MontantFec(b.Debit));
+                                          MontantFec(b.Debit), cote);
             if (a.Credit != b.Credit)
                 r << prefixe + Difference(Format(Traduire(QStringLiteral("crédit du compte %s")), {Compte(b)}), MontantFec(a.Credit),
-                                          MontantFec(b.Credit));
+                                          MontantFec(b.Credit), cote);
         }
         if (a.Libelle != b.Libelle && libelle.isEmpty())
-            libelle = prefixe + Difference(Traduire(QStringLiteral("libellé")), a.Libelle, b.Libelle);
+            libelle = prefixe + Difference(Traduire(QStringLiteral("libellé")), a.Libelle, b.Libelle, cote);
     }
     // The label last: it repeats what changed (means, reference, name).
     if (!libelle.isEmpty())
@@ -252,7 +248,110 @@ QDate DateDuNumero(const QString& numero)
 }
 
 
+
+// The entries of the first sendings of these journals over these days,
+// read back from the files the dossier keeps as they left.
+struct TxPremierEnvoiLu {
+    QHash<QString, TxEcritureLue> Ecritures; // by journal and number, the first sent
+    QHash<QString, QString> Envois;          // the same key: « n° 3, parti le … »
+    QString Identique;                       // the sending whose file it is, byte for byte
+};
+
+TxPremierEnvoiLu LirePremiersEnvois(const QByteArray& octets, bool ecr, const QString& nomEcr, const QStringList& journaux,
+                                    const QDate& du, const QDate& au)
+{
+    TxPremierEnvoiLu r;
+    auto q = Connexion().Requete(QStringLiteral(
+        "SELECT F.JOURNAL, F.NOM_FICHIER, F.FICHIER, T.DATE_DU, T.DATE_AU, T.CREE_LE FROM TRANSFERTS_COMPTA_FICHIERS F "
+        "JOIN TRANSFERTS_COMPTA T ON T.ID_TRANSFERT = F.ID_TRANSFERT WHERE T.REPRISE IS FALSE AND T.DATE_DU <= ? "
+        "AND T.DATE_AU >= ? AND F.ID_ARCHIVE IS NULL AND F.ID_CLOTURE IS NULL ORDER BY T.ID_TRANSFERT, F.ID_FICHIER"));
+    q->LierPositions({au, du});
+    for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
+        const QString journal = Rogner(q->Champ(0).Texte());
+        const bool sien = ecr ? Rogner(q->Champ(1).Texte()).compare(nomEcr, Qt::CaseInsensitive) == 0
+                                    || NomFichierEcr(journal).compare(nomEcr, Qt::CaseInsensitive) == 0
+                              : journaux.contains(journal);
+        if (!sien)
+            continue;
+        const QByteArray contenu = q->Champ(2).Octets();
+        const QString envoi = Format(Traduire(QStringLiteral("du %s au %s parti le %s")),
+                                     {EnDate(q->Champ(3).Date().VersDate()), EnDate(q->Champ(4).Date().VersDate()),
+                                      q->Champ(5).Date().VersDateHeure().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))});
+        if (contenu == octets && r.Identique.isEmpty())
+            r.Identique = envoi;
+        const TxJournalLu lu = ecr ? LireEcr(contenu) : LireFec(contenu);
+        for (TxEcritureLue e : lu.Ecritures) {
+            if (ecr)
+                e.Journal = journal;
+            const QString cle = (ecr ? QString() : e.Journal) + u'|' + e.Numero;
+            if (!r.Ecritures.contains(cle)) {
+                r.Ecritures.insert(cle, e);
+                r.Envois.insert(cle, envoi);
+            }
+        }
+    }
+    return r;
+}
+
+// The file's entries that left before against their first sending: a
+// retransfer made after a rewrite agrees with the dossier, not with what
+// left first. False when one differs.
+bool ComparerAuPremierEnvoi(const QByteArray& octets, const TxJournalLu& fichier, bool ecr, const QString& nomEcr,
+                            const QStringList& journaux, const QDate& du, const QDate& au,
+                            const std::function<const TxEcriture*(const TxEcritureLue&)>& source, QStringList& lignes)
+{
+    const TxPremierEnvoiLu premiers = LirePremiersEnvois(octets, ecr, nomEcr, journaux, du, au);
+    if (!premiers.Identique.isEmpty()) {
+        lignes << Format(Traduire(QStringLiteral("Premier envoi : c'est, octet pour octet, le fichier du transfert %s, que le dossier "
+                                                 "garde tel qu'il est parti.")),
+                         {premiers.Identique});
+        return true;
+    }
+    QStringList ecarts;
+    int repris = 0;
+    for (const TxEcritureLue& f : fichier.Ecritures) {
+        const QString cle = (ecr ? QString() : f.Journal) + u'|' + f.Numero;
+        const auto it = premiers.Ecritures.constFind(cle);
+        if (it == premiers.Ecritures.cend())
+            continue;
+        ++repris;
+        TxEcritureLue premier = *it;
+        premier.Source = source(f);
+        const QStringList e =
+            Ecarts(f, premier, Format(Traduire(QStringLiteral("au premier envoi (transfert %s)")), {premiers.Envois.value(cle)}));
+        if (!e.isEmpty())
+            ecarts << f.Numero + QStringLiteral(" : ") + e.join(QStringLiteral(" ; "));
+    }
+    if (repris == 0)
+        return true;
+    if (ecarts.isEmpty()) {
+        lignes << Format(TraduirePluriel(QStringLiteral("Premier envoi : %d écriture déjà partie, telle qu'elle est partie la "
+                                                        "première fois."),
+                                         QStringLiteral("Premier envoi : %d écritures déjà parties, chacune telle qu'elle est partie "
+                                                        "la première fois."),
+                                         repris),
+                         {repris});
+        return true;
+    }
+    const int n = int(ecarts.size());
+    ListerEcarts(lignes,
+                 Format(TraduirePluriel(QStringLiteral("Premier envoi : %d écriture n'est plus celle qui est partie la première fois :"),
+                                        QStringLiteral("Premier envoi : %d écritures ne sont plus celles qui sont parties la première "
+                                                       "fois :"),
+                                        n),
+                        {n}),
+                 ecarts);
+    return false;
+}
+
 } // namespace
+
+TxGenreFichierTransfert GenreJournal(const QByteArray& octets)
+{
+    if (EstContenuFec(octets))
+        return TxGenreFichierTransfert::JournalFec;
+    return EstContenuEcr(octets) ? TxGenreFichierTransfert::JournalEcr : TxGenreFichierTransfert::Inconnu;
+}
 
 TxVerificationFichier VerifierFichierJournal(const QByteArray& octets, const QString& nomFichier)
 {
@@ -337,7 +436,7 @@ TxVerificationFichier VerifierFichierJournal(const QByteArray& octets, const QSt
             continue;
         }
         vues.insert(d);
-        const QStringList e = Ecarts(f, *d);
+        const QStringList e = Ecarts(f, *d, Traduire(QStringLiteral("dans le dossier")));
         if (!e.isEmpty())
             ecarts << f.Numero + QStringLiteral(" : ") + e.join(QStringLiteral(" ; "));
     }
@@ -357,17 +456,21 @@ TxVerificationFichier VerifierFichierJournal(const QByteArray& octets, const QSt
                                            nb),
                            {nb});
         v.Intact = true;
-        return v;
+    } else {
+        const int n = int(ecarts.size());
+        ListerEcarts(v.Lignes,
+                     Format(TraduirePluriel(QStringLiteral("Écritures : %d diffère du fichier :"),
+                                            QStringLiteral("Écritures : %d diffèrent du fichier :"), n),
+                            {n}),
+                     ecarts);
     }
-    const int n = int(ecarts.size());
-    ListerEcarts(v.Lignes,
-           Format(TraduirePluriel(QStringLiteral("Écritures : %d diffère du fichier :"), QStringLiteral("Écritures : %d diffèrent du fichier :"),
-                                  n),
-                  {n}),
-           ecarts);
+    const auto source = [&](const TxEcritureLue& f) {
+        const TxEcritureLue* d = trouver(f);
+        return d ? d->Source : nullptr;
+    };
+    if (!ComparerAuPremierEnvoi(octets, fichier, ecr, nomEcr, journaux, du, au, source, v.Lignes))
+        v.Intact = false;
     return v;
 }
-
-void InstallerVerificationJournaux() { SurVerifierJournal = VerifierFichierJournal; }
 
 } // namespace zov

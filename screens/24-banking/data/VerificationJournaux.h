@@ -9,9 +9,11 @@
 
 namespace zov {
 
-// `nomFichier` (without folder) tells an ECR file's journal.
+// `nomFichier` (without folder) tells an ECR file's journal. The banking
+// installer (screens/24-banking/Installation.h) makes VerifierFichierTransfert
+// compare journals with this one.
 TxVerificationFichier VerifierFichierJournal(const QByteArray& octets, const QString& nomFichier);
-// Makes VerifierFichierTransfert compare journals with this one.
-void InstallerVerificationJournaux();
+// A journal's layout from its bytes (FichiersTransfert.h writes both); Inconnu for another file.
+TxGenreFichierTransfert GenreJournal(const QByteArray& octets);
 
 } // namespace zov

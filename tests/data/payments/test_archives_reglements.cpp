@@ -69,7 +69,8 @@ TEST_F(ArchivesReglements, LeFichierSuitSonFormatOctetPourOctet)
     a.IdAnnule = p1;
     const qint64 p2 = ReglementEcrit(a); // left open: the closure validates it
 
-    ASSERT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 1);
+    // Its December ends with 2023: the year closes from 1 January 2024.
+    ASSERT_EQ(TxClotures::Rattraper(J(2024, 1, 10)), 1);
     const qint64 cloture = Annee(2023);
     const TxArchiveReglements ar = TxArchivesReglements::DeCloture(cloture);
     ASSERT_TRUE(ar.Existant);
@@ -99,9 +100,15 @@ TEST_F(ArchivesReglements, LeFichierSuitSonFormatOctetPourOctet)
                              .arg(cloture));
     EXPECT_EQ(lignes[5], QStringLiteral("# Empreinte de la clôture : ") + lu(QStringLiteral("SELECT EMPREINTE FROM CLOTURES_REGLEMENTS WHERE ID_CLOTURE = ?"), cloture));
     EXPECT_EQ(lignes[7], u"Ordre;Numéro;Nature;Date;Code client;Client;Montant;Mode;Moyen;Référence;Banque;Annule;Motif;"
-                         u"Saisi le;Validé le;Geste;Documents payés;Empreinte");
+                         u"Saisi le;Validé le;Geste;Documents payés;Empreinte;Empreinte précédente;Écriture de l'empreinte");
     const auto reglement = [&](qint64 id, const char* colonne) {
         return lu(QStringLiteral("SELECT %1 FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?").arg(QLatin1String(colonne)), id);
+    };
+    const auto ecriture = [&](qint64 id) {
+        return lu(QStringLiteral("SELECT FN_REGLEMENT_RENDU_SELON(RENDU_EMPREINTE, ID_REGLEMENT, NUMERO, NATURE, ID_TIERS, "
+                                 "DATE_REGLEMENT, MONTANT, ID_ANNULE, VALIDE_LE, GESTE_VALIDATION, SUPPRIME_LE, MOYEN, MOYEN_NORME, "
+                                 "REFERENCE) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"),
+                  id);
     };
     // "Saisi le" and "Validé le" as the file writes them.
     const auto saisi = [&](qint64 id) {
@@ -116,11 +123,15 @@ TEST_F(ArchivesReglements, LeFichierSuitSonFormatOctetPourOctet)
                                       QStringLiteral("1234,50"), QString(), QString(), QStringLiteral("\"Chq \"\"12\"\"\""), QString(),
                                       QString(), QStringLiteral("ligne 1 ligne 2"), saisi(p1)[0], QStringLiteral("10/04/2023 12:00:00"),
                                       QStringLiteral("VALIDATION"), QStringLiteral("FA2024-0012 150,00 / FA2024-0013 49,90"),
-                                      reglement(p1, "EMPREINTE")})
+                                      reglement(p1, "EMPREINTE"), QString(64, u'0'), u'"' + QString(ecriture(p1)).replace(u'"', QStringLiteral("\"\"")) + u'"'})
                              .join(u';'));
+    // The rendering gives back the fingerprint from the file alone.
+    EXPECT_EQ(TxArchivesReglements::Empreinte(QString(64, u'0') + u'|' + ecriture(p1)), reglement(p1, "EMPREINTE"));
     // The quoted customer name holds one more ";".
     const QStringList l2 = lignes[9].split(u';');
-    ASSERT_EQ(l2.size(), 19);
+    ASSERT_EQ(l2.size(), 21);
+    EXPECT_EQ(l2[19], reglement(p1, "EMPREINTE"));
+    EXPECT_EQ(l2[20], ecriture(p2));
     EXPECT_EQ(l2[2], u"ANNULATION");
     EXPECT_EQ(l2[7], u"-0,50");
     EXPECT_EQ(l2[12], reglement(p1, "NUMERO"));

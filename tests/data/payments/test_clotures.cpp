@@ -95,15 +95,15 @@ TEST_P(Clotures, LeRattrapageDitChaqueAnneeAvantDeLaClore)
 {
     Reglement("120", J(2022, 3, 15));
     Reglement("80", J(2024, 6, 1));
-    EXPECT_EQ(TxClotures::AnneesARattraper(J(2025, 2, 1)), QVector<int32_t>({2022, 2023, 2024}));
+    EXPECT_EQ(TxClotures::AnneesARattraper(J(2025, 1, 1)), QVector<int32_t>({2022, 2023, 2024}));
     QStringList dites;
-    EXPECT_EQ(TxClotures::Rattraper(J(2025, 2, 1),
+    EXPECT_EQ(TxClotures::Rattraper(J(2025, 1, 1),
                                     [&](int32_t annee, int rang, int nombre) {
                                         dites << QStringLiteral("%1 %2/%3 %4").arg(annee).arg(rang).arg(nombre).arg(NbClotures("ANNEE"));
                                     }),
               3);
     EXPECT_EQ(dites, QStringList({QStringLiteral("2022 1/3 0"), QStringLiteral("2023 2/3 1"), QStringLiteral("2024 3/3 2")}));
-    EXPECT_TRUE(TxClotures::AnneesARattraper(J(2025, 2, 1)).isEmpty());
+    EXPECT_TRUE(TxClotures::AnneesARattraper(J(2025, 1, 1)).isEmpty());
 }
 
 // The cumulative total of each closure is that of every payment up to its
@@ -116,7 +116,7 @@ TEST_P(Clotures, LeCumulDeChaqueClotureEstLeTotalJusquaSaFin)
     Reglement("80", J(2022, 11, 2));
     Reglement("45.25", J(2023, 7, 1));
     Reglement("10", J(2024, 1, 31));
-    ASSERT_EQ(TxClotures::Rattraper(J(2025, 2, 1)), 3);
+    ASSERT_EQ(TxClotures::Rattraper(J(2025, 1, 1)), 3);
     auto q = Connexion().Requete(QStringLiteral(
         "SELECT C.NATURE, C.AU, C.CUMUL, (SELECT COALESCE(SUM(R.MONTANT), 0) FROM REGLEMENTS_CLIENTS R WHERE R.DATE_REGLEMENT <= C.AU) "
         "FROM CLOTURES_REGLEMENTS C ORDER BY C.ID_CLOTURE"));
@@ -158,7 +158,7 @@ TEST_P(Clotures, LeRattrapageClotureLesAnneesDuesUneParUne)
     const qint64 valide = Reglement("30.5", J(2023, 5, 10), QStringLiteral("REMISE"));
     const qint64 suivant = Reglement("80", J(2024, 6, 1));
 
-    EXPECT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 1);
+    EXPECT_EQ(TxClotures::Rattraper(J(2024, 1, 10)), 1);
     EXPECT_EQ(NbClotures("MOIS"), 10);
     EXPECT_EQ(NbClotures("ANNEE"), 1);
     EXPECT_EQ(TexteLu(QStringLiteral("SELECT NOM_FICHIER FROM ARCHIVES_REGLEMENTS")), u"Reglements-clients-2023.csv");
@@ -170,16 +170,22 @@ TEST_P(Clotures, LeRattrapageClotureLesAnneesDuesUneParUne)
     EXPECT_EQ(Connexion().ScalaireDevise(QStringLiteral("SELECT TOTAL FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE'"), {}, {}),
               M("150.5"));
 
-    EXPECT_EQ(TxClotures::Rattraper(J(2025, 1, 31)), 0);
-    EXPECT_EQ(TxClotures::Rattraper(J(2025, 2, 1)), 1);
+    // Each month of 2024 closes as it ends, its year with its December.
+    EXPECT_EQ(TxClotures::Rattraper(J(2024, 7, 1)), 0);
+    EXPECT_EQ(NbClotures("MOIS"), 16);
+    EXPECT_EQ(Geste(suivant), u"CLOTURE");
+    EXPECT_EQ(TxClotures::MoisARattraper(J(2024, 12, 31)).size(), 5);
+    EXPECT_EQ(TxClotures::Rattraper(J(2024, 12, 31)), 0);
+    EXPECT_EQ(NbClotures("MOIS"), 21);
+    EXPECT_EQ(NbClotures("ANNEE"), 1);
+    EXPECT_EQ(TxClotures::Rattraper(J(2025, 1, 1)), 1);
     EXPECT_EQ(NbClotures("MOIS"), 22);
     EXPECT_EQ(NbClotures("ANNEE"), 2);
-    EXPECT_EQ(Geste(suivant), u"CLOTURE");
     EXPECT_EQ(Connexion().ScalaireDevise(QStringLiteral("SELECT CUMUL FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE' AND DU = ?"),
                                          {QDate(2024, 1, 1)}, {}),
               M("230.5"));
     // A second run the same day closes and writes nothing.
-    EXPECT_EQ(TxClotures::Rattraper(J(2025, 2, 1)), 0);
+    EXPECT_EQ(TxClotures::Rattraper(J(2025, 1, 1)), 0);
     EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS")), 24);
     EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS")), 2);
 
@@ -191,10 +197,10 @@ TEST_P(Clotures, LeRattrapageClotureLesAnneesDuesUneParUne)
 TEST_P(Clotures, UneAnneeSansArchiveLaRecoitAuRattrapageSuivant)
 {
     Reglement("10", J(2023, 11, 2));
-    const qint64 annee = TxClotures::CloturerAnnee(2023, J(2025, 1, 10));
+    const qint64 annee = TxClotures::CloturerAnnee(2023, J(2024, 1, 10));
     EXPECT_GT(annee, 0);
     EXPECT_FALSE(TxArchivesReglements::DeCloture(annee).Existant);
-    EXPECT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 0);
+    EXPECT_EQ(TxClotures::Rattraper(J(2024, 1, 10)), 0);
     EXPECT_TRUE(TxArchivesReglements::DeCloture(annee).Existant);
     EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS")), 3);
 }
@@ -227,7 +233,8 @@ TEST_P(Clotures, LesAnneesNonFiniesOuDejaClosesSontRefusees)
         DateHeure Date;
         int32_t Annee;
     };
-    for (const Cas& k : {Cas{J(2025, 1, 10), 2023}, Cas{J(2025, 1, 31), 2023}, Cas{J(2025, 2, 1), 2024}, Cas{J(2025, 12, 31), 2024}})
+    // A year closes with its December, from 1 January of the next.
+    for (const Cas& k : {Cas{J(2024, 12, 31), 2023}, Cas{J(2025, 1, 1), 2024}, Cas{J(2025, 1, 31), 2024}, Cas{J(2025, 12, 31), 2024}})
         EXPECT_EQ(TxClotures::DerniereAnneeACloturer(k.Date), k.Annee) << Jj(k.Date).toStdString();
 }
 
@@ -236,16 +243,16 @@ TEST_P(Clotures, LesMoisSansReglementSeCloturentAussi)
     Reglement("10", J(2022, 11, 20));
     Reglement("20", J(2024, 2, 5));
     EXPECT_EQ(TxClotures::Rattraper(J(2025, 3, 1)), 3);
-    // November 2022 to December 2024 without a gap.
-    EXPECT_EQ(NbClotures("MOIS"), 26);
-    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE NATURE = 'MOIS' AND NB = 0")), 24);
+    // November 2022 to February 2025 without a gap.
+    EXPECT_EQ(NbClotures("MOIS"), 28);
+    EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE NATURE = 'MOIS' AND NB = 0")), 26);
     EXPECT_TRUE(TxClotures::Verifier().Intacte());
 }
 
 TEST_P(Clotures, ClotureEtArchiveNeSeModifientPlusNiLesReglementsDesMoisClos)
 {
     const qint64 clos = Reglement("10", J(2023, 11, 2));
-    TxClotures::Rattraper(J(2025, 1, 10));
+    TxClotures::Rattraper(J(2024, 1, 10));
     const auto refus = [](const QString& sql, const QVariantList& v, const char* exception) {
         try {
             Ecrire(sql, v);
@@ -291,7 +298,7 @@ TEST_P(Clotures, LEmpreinteSeRecalculeHorsDeLaBase)
     r.Reference = QStringLiteral("n° 12|34");
     ReglementEcrit(r);
     Reglement("-0.5", J(2023, 12, 20));
-    TxClotures::Rattraper(J(2025, 1, 10));
+    TxClotures::Rattraper(J(2024, 1, 10));
     const auto sha = [](const QString& t) {
         return QString::fromLatin1(QCryptographicHash::hash(t.toUtf8(), QCryptographicHash::Sha256).toHex());
     };
@@ -407,7 +414,7 @@ TEST_P(Clotures, LaVerificationNommeLaPremiereClotureQuiNeTientPlus)
         Reglement("10", J(2023, 3, 15));
         const qint64 avril = Reglement("20", J(2023, 4, 15));
         Reglement("30", J(2023, 9, 15));
-        TxClotures::Rattraper(J(2025, 1, 10));
+        TxClotures::Rattraper(J(2024, 1, 10));
         const TxVerificationClotures intacte = TxClotures::Verifier();
         EXPECT_TRUE(intacte.Intacte()) << intacte.Raison.toStdString();
         EXPECT_EQ(intacte.Nb, 11);
@@ -434,7 +441,7 @@ TEST_P(Clotures, UneClotureDeMoisSupprimeeSeNommeParSonMois)
         Rouvrir();
         Reglement("10", J(2023, 3, 15));
         Reglement("20", J(2023, 9, 15));
-        ASSERT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 1);
+        ASSERT_EQ(TxClotures::Rattraper(J(2024, 1, 10)), 1);
         SansGardes();
         Ecrire(QStringLiteral("DELETE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'MOIS' AND DU = ?"), {k.Mois});
         const TxVerificationClotures v = TxClotures::Verifier();
@@ -454,15 +461,15 @@ TEST_P(Clotures, DeuxPostesQuiCloturentLaMemeAnneeNeLaCloturentQuUneFois)
     int rattrapes = -1;
     autre->DansTransaction([&] {
         autre->Executer(QStringLiteral("INSERT INTO CLOTURES_REGLEMENTS (NATURE, DU, AU) VALUES ('MOIS', '2023-03-01', '2023-03-31')"));
-        perdu = TxClotures::CloturerAnnee(2023, J(2025, 1, 10));
-        rattrapes = TxClotures::Rattraper(J(2025, 1, 10));
+        perdu = TxClotures::CloturerAnnee(2023, J(2024, 1, 10));
+        rattrapes = TxClotures::Rattraper(J(2024, 1, 10));
     });
     EXPECT_EQ(perdu, 0);
     EXPECT_EQ(rattrapes, 0);
     // Nothing of the loser stayed: the payment is still open.
     EXPECT_EQ(Geste(mars), u"");
     EXPECT_EQ(NbClotures("MOIS"), 1);
-    EXPECT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 1);
+    EXPECT_EQ(TxClotures::Rattraper(J(2024, 1, 10)), 1);
     EXPECT_EQ(NbClotures("MOIS"), 10);
     EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS")), 1);
     EXPECT_TRUE(TxClotures::Verifier().Intacte());
@@ -471,14 +478,14 @@ TEST_P(Clotures, DeuxPostesQuiCloturentLaMemeAnneeNeLaCloturentQuUneFois)
 TEST_P(Clotures, DeuxPostesQuiEcriventLaMemeArchiveNEnGardentQuUne)
 {
     Reglement("10", J(2023, 3, 15));
-    const qint64 annee = TxClotures::CloturerAnnee(2023, J(2025, 1, 10));
+    const qint64 annee = TxClotures::CloturerAnnee(2023, J(2024, 1, 10));
     auto autre = AutrePoste();
     int n = -1;
     autre->DansTransaction([&] {
         autre->Executer(QStringLiteral("INSERT INTO ARCHIVES_REGLEMENTS (ID_CLOTURE, ANNEE, NB, TOTAL, NOM_FICHIER, FICHIER, EMPREINTE) "
                                        "VALUES (?, 2023, 1, 10, 'Reglements-clients-2023.csv', 'ailleurs', 'x')"),
                         {Id64(annee)});
-        n = TxClotures::Rattraper(J(2025, 1, 10));
+        n = TxClotures::Rattraper(J(2024, 1, 10));
     });
     EXPECT_EQ(n, 0);
     EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS")), 1);
@@ -499,7 +506,7 @@ TEST_P(Clotures, UnReglementEcritPendantUneClotureNeSeGlissePasDansSaPeriode)
     for (const bool annee : {false, true}) {
         SCOPED_TRACE(annee ? "année" : "mois");
         const auto cloturer = [&] {
-            return annee ? TxClotures::CloturerAnnee(2023, J(2025, 1, 10)) : TxClotures::CloturerMois(J(2023, 3, 1));
+            return annee ? TxClotures::CloturerAnnee(2023, J(2024, 1, 10)) : TxClotures::CloturerMois(J(2023, 3, 1));
         };
         const auto periode = [&] {
             return Entier64Lu(QStringLiteral("SELECT NB FROM CLOTURES_REGLEMENTS WHERE NATURE = ? AND DU = ?"),
@@ -632,7 +639,7 @@ TEST_P(Clotures, LaDerniereClotureOuArchiveSupprimeeSeVoitEtSonMoisResteClos)
         Rouvrir();
         Reglement("10", J(2023, 3, 15));
         Reglement("20", J(2023, 12, 15), QStringLiteral("VALIDATION"));
-        ASSERT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 1);
+        ASSERT_EQ(TxClotures::Rattraper(J(2024, 1, 10)), 1);
         const qint64 annee = Entier64Lu(QStringLiteral("SELECT ID_CLOTURE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE'"));
         ASSERT_TRUE(TxClotures::Verifier().Intacte());
         SansFigees();
@@ -687,7 +694,7 @@ TEST_P(Clotures, LAncreDeLaChaineNeSePoseQueCommeUnePurge)
     Reglement("10", J(2023, 3, 15));
     Reglement("20", J(2023, 5, 10));
     const qint64 suivant = Reglement("30", J(2024, 2, 1));
-    ASSERT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 1);
+    ASSERT_EQ(TxClotures::Rattraper(J(2024, 1, 10)), 1);
     TxReglements::Valider({suivant}, QStringLiteral("VALIDATION"));
     const QString empreinte2 = TexteLu(QStringLiteral("SELECT EMPREINTE FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE = 2"));
     const qint64 id2 = Entier64Lu(QStringLiteral("SELECT ID_REGLEMENT FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE = 2"));
@@ -746,10 +753,10 @@ TEST_P(CloturesDeuxPostes, UnAutreProcessusQuiClotureLAnneeLaGardePourLui)
     EXPECT_EQ(poste.Garder(n, QStringLiteral("INSERT INTO CLOTURES_REGLEMENTS (NATURE, DU, AU) VALUES ('MOIS', '2023-03-01', "
                                              "'2023-03-31')")),
               u"OK 1");
-    EXPECT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 0);
+    EXPECT_EQ(TxClotures::Rattraper(J(2024, 1, 10)), 0);
     EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS")), 0);
     EXPECT_EQ(poste.Valider(n), u"OK");
-    EXPECT_EQ(TxClotures::Rattraper(J(2025, 1, 10)), 1);
+    EXPECT_EQ(TxClotures::Rattraper(J(2024, 1, 10)), 1);
     EXPECT_EQ(NbClotures("MOIS"), 10);
     EXPECT_TRUE(TxClotures::Verifier().Intacte());
 }
@@ -766,7 +773,7 @@ TEST_P(CloturesDeuxPostes, UnReglementDUnAutreProcessusPendantUneClotureAttendOu
     for (const bool annee : {false, true}) {
         SCOPED_TRACE(annee ? "année" : "mois");
         const auto cloturer = [&] {
-            return annee ? TxClotures::CloturerAnnee(2023, J(2025, 1, 10)) : TxClotures::CloturerMois(J(2023, 3, 1));
+            return annee ? TxClotures::CloturerAnnee(2023, J(2024, 1, 10)) : TxClotures::CloturerMois(J(2023, 3, 1));
         };
         Rouvrir();
         Reglement("10", J(2023, 3, 15));

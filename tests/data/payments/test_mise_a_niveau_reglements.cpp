@@ -199,7 +199,8 @@ TEST_F(MiseANiveauReglements, UnDossierDejaEcritSeVerifieApresLaMiseANiveau)
     EXPECT_EQ(chaine.Nb, 6);
     clotures = TxClotures::Verifier();
     EXPECT_TRUE(clotures.Intacte()) << clotures.Raison.toStdString();
-    EXPECT_EQ(clotures.Nb, 24);
+    // The year's twelve months and itself, and January 2025, over too.
+    EXPECT_EQ(clotures.Nb, 25);
     EXPECT_TRUE(TxArchivesReglements::Verifier().Intactes());
 }
 
@@ -227,7 +228,8 @@ TEST_F(MiseANiveauReglements, UneAnneeCloseAvantQueLEmpreinteCouvreLeMoyenResteI
     const TxReglement especes = encaisser("480", J(2024, 9, 15), "ESP", "");
     const TxReglement carte = encaisser("60", J(2025, 1, 10), "CB", "");
     TxReglements::Valider({carte.Id}, QStringLiteral("VALIDATION"));
-    ASSERT_EQ(TxClotures::Rattraper(J(2025, 2, 1)), 1);
+    // 2024 closes with its December; January 2025 is not over yet.
+    ASSERT_EQ(TxClotures::Rattraper(J(2025, 1, 20)), 1);
     const qint64 annee = Entier64Lu(QStringLiteral("SELECT ID_CLOTURE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE'"));
     const TxArchiveReglements archive = TxArchivesReglements::DeCloture(annee);
     ASSERT_TRUE(archive.Existant);

@@ -58,7 +58,8 @@ protected:
         r.Date = J(2024, 5, 5);
         r.Geste = QStringLiteral("SAISIE");
         ReglementEcrit(r);
-        TxClotures::Rattraper(J(2025, 2, 1));
+        // 2024 closes with its December; January 2025 is not over.
+        TxClotures::Rattraper(J(2025, 1, 10));
         FAnnee = Connexion().ScalaireInt64(
             QStringLiteral("SELECT ID_CLOTURE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE' AND DU = '2024-01-01'"), {}, 0);
     }
@@ -101,7 +102,7 @@ TEST_F(EcranClotures, ChainesEtGardesIntactsEnQuatreLignes)
     EXPECT_TRUE(lignes[0].startsWith(u"Règlements : ")) << lignes[0].toStdString();
     EXPECT_TRUE(lignes[1].endsWith(u", leurs totaux et leur chaîne sont intacts.")) << lignes[1].toStdString();
     EXPECT_TRUE(lignes[2].endsWith(u", chacune redonne son empreinte et ses règlements.")) << lignes[2].toStdString();
-    EXPECT_TRUE(lignes[3].startsWith(u"Gardes : ") && lignes[3].endsWith(u", chacun en place et actif.")) << lignes[3].toStdString();
+    EXPECT_TRUE(lignes[3].startsWith(u"Gardes : ") && lignes[3].endsWith(u", chacun en place, actif et tel que l'a posé son étape.")) << lignes[3].toStdString();
     Liste()->ClicVerifier();
     EXPECT_EQ(FBoites.last(), lignes.join(QStringLiteral("\n")));
 }

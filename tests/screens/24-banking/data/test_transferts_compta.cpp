@@ -73,8 +73,11 @@ TEST_F(TransfertsCompta, EnregistreUneFoisAvecSesFichiers)
     EXPECT_FALSE(h[0].Reprise);
 
     // One file per journal, the writer's bytes; the totals are the files'.
-    const QVector<TxFichierTransfert> f = TxTransfertsCompta::Fichiers(id);
-    ASSERT_EQ(f.size(), 3);
+    // January closed with the transfer: its closures file leaves last.
+    const QVector<TxFichierTransfert> tous = TxTransfertsCompta::Fichiers(id);
+    ASSERT_EQ(tous.size(), 4);
+    EXPECT_GT(tous.last().IdCloture, 0);
+    const QVector<TxFichierTransfert> f = tous.mid(0, 3);
     Monnaie debit;
     int32_t nb = 0;
     for (const TxFichierTransfert& x : f) {
@@ -124,7 +127,8 @@ TEST_F(TransfertsCompta, EnregistreUneFoisAvecSesFichiers)
     EXPECT_GT(id2, id);
     EXPECT_EQ(Nb(QStringLiteral("SELECT COUNT(*) FROM TRANSFERTS_COMPTA_ELEMENTS")), 4);
     const QVector<TxFichierTransfert> f2 = TxTransfertsCompta::Fichiers(id2);
-    ASSERT_EQ(f2.size(), 1);
+    ASSERT_EQ(f2.size(), 2);
+    EXPECT_GT(f2.last().IdCloture, 0);
     EXPECT_EQ(f2[0].Contenu.size(), f[0].Contenu.size());
     EXPECT_TRUE(TxTransfertsCompta::Historique().value(0).Reprise);
     EXPECT_EQ(TxTransfertsCompta::DernierTransfert().Id, id);

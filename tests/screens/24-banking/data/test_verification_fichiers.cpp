@@ -17,10 +17,12 @@ protected:
     void SetUp() override
     {
         TestCompta::SetUp();
-        InstallerVerificationJournaux();
+        SurGenreJournal = GenreJournal;
+        SurVerifierJournal = VerifierFichierJournal;
     }
     void TearDown() override
     {
+        SurGenreJournal = nullptr;
         SurVerifierJournal = nullptr;
         TestCompta::TearDown();
     }
@@ -63,7 +65,11 @@ protected:
                                                           {Id64(Reglement("35", QStringLiteral("30"), FBanque, J(2025, 1, 22)))}, {});
         v = VerifierFichierTransfert(f.Contenu, f.NomFichier);
         EXPECT_FALSE(v.Intact);
-        EXPECT_EQ(v.Lignes.mid(1),
+        // The file is its first sending, byte for byte, as the dossier keeps it.
+        EXPECT_TRUE(v.Lignes.last().startsWith(u"Premier envoi : c'est, octet pour octet, le fichier du transfert du 01/01/2025 au "
+                                              u"31/01/2025 parti le "))
+            << v.Lignes.last().toStdString();
+        EXPECT_EQ(v.Lignes.mid(1, 5),
                   (QStringList{QStringLiteral("Écritures : 4 diffèrent du fichier :"),
                                QStringLiteral("- %1 : montant « 250,00 » dans le fichier, « 25,00 » dans le dossier").arg(n[0]),
                                QStringLiteral("- %1 : date « 21/01/2025 » dans le fichier, « 03/02/2025 » dans le dossier").arg(n[1]),

@@ -1,0 +1,405 @@
+// A garage's year lived month by month, as a controller checks it from
+// outside: a payment every month, a transfer every month after its end,
+// each sending kept in a folder of its own as the accountant keeps it. Each
+// month closes as it ends and its own transfer carries its closure's head;
+// the files check against the dossier, and the controller's reference
+// script, which follows the installed document alone, recomputes every
+// digest and fingerprint from them. Copies of the dossier rewritten
+// consistently with every guard off are seen from the files of the
+// month's own transfer, from a retransfer against the first sending, and
+// by the script; so are the files changed after they left.
+#include "core/Connexion.h"
+#include "data/documents/ChargementPiece.h"
+#include "data/documents/EnregistrementPiece.h"
+#include "data/payments/ArchivesReglements.h"
+#include "data/payments/Clotures.h"
+#include "data/payments/Reglements.h"
+#include "data/payments/TetesClotures.h"
+#include "data/payments/VerificationFichiers.h"
+#include "maintenance/GardesReglements.h"
+#include "screens/24-banking/data/TransfertsCompta.h"
+#include "screens/24-banking/data/VerificationJournaux.h"
+#include "tests/maintenance/GarageDeTest.h"
+#include "tests/maintenance/ReecritureDeTest.h"
+#include "tests/screens/24-banking/data/ComptaDeTest.h"
+#include "tests/support/Outils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <functional>
+
+using namespace zov;
+using namespace zov::test;
+using namespace zov::test::garage;
+namespace P = zov::TxPiecesVente;
+
+namespace {
+
+class AnneeControlee : public TxDossierGarage {
+protected:
+    AnneeControlee() : TxDossierGarage(DateHeure::Depuis(2025, 1, 10, 9, 0)) {}
+
+    void SetUp() override
+    {
+        TxDossierGarage::SetUp();
+        TxConnexion::DefinirDossierProgramme(qEnvironmentVariable("ZOV_RACINE"));
+        SurGenreJournal = GenreJournal;
+        SurVerifierJournal = VerifierFichierJournal;
+    }
+    void TearDown() override
+    {
+        SurGenreJournal = nullptr;
+        SurVerifierJournal = nullptr;
+        TxConnexion::DefinirDossierProgramme(QString());
+        TxDossierGarage::TearDown();
+    }
+
+    static void Horloge(DateHeure jour)
+    {
+        P::DefinirMaintenant(jour);
+        DefinirHorlogeTransfert([jour = jour.SansHeure()] { return jour; });
+    }
+    static TxPieceVente FactureDuMois(int32_t client, DateHeure date, const char* prix)
+    {
+        TxPieceVente p = P::NouvellePourClient(client, QStringLiteral("FACCLI"));
+        p.DatePiece = date;
+        p.Lignes = {LigneLibre("Entretien", prix)};
+        p.Lignes[0].Ordre = 1;
+        P::EnregistrerValide(p);
+        return P::Charger(p.Id);
+    }
+    // The folder where the accountant keeps a sending.
+    QString Envoi(const QString& nom) const { return FRacine.Racine() + QStringLiteral("comptable/") + nom + u'/'; }
+    static void Garder(const QString& dossier, const QVector<TxFichierTransfert>& fichiers)
+    {
+        QDir().mkpath(dossier);
+        for (const TxFichierTransfert& f : fichiers) {
+            QFile x(dossier + f.NomFichier);
+            EXPECT_TRUE(x.open(QIODevice::WriteOnly) && x.write(f.Contenu) == f.Contenu.size()) << f.NomFichier.toStdString();
+        }
+    }
+
+    // 2025 lived: a payment on the 10th of each month, the month transferred
+    // on the 3rd of the next one; the even months are closed by the opening
+    // of the dossier, the odd ones by their transfer. Each sending is kept.
+    void VivreLAnnee()
+    {
+        try {
+            const int32_t dupont = Client("DUPONT", "Jean Dupont");
+            const int32_t martin = Client("MARTIN", "Claire Martin");
+            Banque();
+            for (int mois = 1; mois <= 12; ++mois) {
+                const DateHeure jour = DateHeure::Depuis(2025, mois, 10);
+                Horloge(jour);
+                const int32_t client = mois % 2 ? dupont : martin;
+                const char* prix = mois % 3 ? "100" : "250";
+                FNumeros << Payer(client, FactureDuMois(client, jour, prix), mois % 2 ? "CB" : "ESP", jour, mois == 3 ? "REF-MARS" : "")
+                                .Numero;
+                const DateHeure apres = DateHeure::Depuis(QDate(2025, mois, 1).addMonths(1).addDays(2));
+                Horloge(apres);
+                if (mois % 2 == 0)
+                    TxClotures::Rattraper(apres);
+                const QVector<TxFichierTransfert> f = TransfererLaPeriode(DateHeure::Depuis(2025, mois, 1),
+                                                                          DateHeure::Depuis(QDate(2025, mois, 1).addMonths(1).addDays(-1)));
+                Garder(Envoi(QStringLiteral("2025-%1").arg(mois, 2, 10, QChar(u'0'))), f);
+                FEnvois << f;
+            }
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.Message().toStdString();
+        }
+    }
+
+    static const TxFichierTransfert* Tetes(const QVector<TxFichierTransfert>& f)
+    {
+        for (const TxFichierTransfert& x : f)
+            if (x.IdCloture > 0)
+                return &x;
+        return nullptr;
+    }
+    static const TxFichierTransfert* JournalBanque(const QVector<TxFichierTransfert>& f)
+    {
+        for (const TxFichierTransfert& x : f)
+            if (x.IdCloture == 0 && x.IdArchive == 0 && x.Journal != u"VE")
+                return &x;
+        return nullptr;
+    }
+
+    // The reference script on these folders or files: its exit code, its output.
+    static int Script(const QStringList& chemins, QString& sortie)
+    {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"),
+                QStringList{qEnvironmentVariable("ZOV_RACINE") + QStringLiteral("/paquet/controle/verifier-reglements.py")} + chemins);
+        if (!p.waitForFinished(120000))
+            return -1;
+        sortie = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        return p.exitCode();
+    }
+    // The dossier's verdict on every file of these folders.
+    static bool DossierDitIntacts(const QStringList& dossiers, QString& verdict)
+    {
+        bool intacts = true;
+        for (const QString& d : dossiers)
+            for (const QFileInfo& f : QDir(d).entryInfoList(QDir::Files, QDir::Name)) {
+                QFile x(f.filePath());
+                if (!x.open(QIODevice::ReadOnly))
+                    return false;
+                const TxVerificationFichier v = VerifierFichierTransfert(x.readAll(), f.fileName());
+                if (!v.Intact) {
+                    intacts = false;
+                    verdict += f.fileName() + u'\n' + v.Lignes.join(u'\n') + u'\n';
+                }
+            }
+        return intacts;
+    }
+    QStringList DossiersDeLAnnee() const
+    {
+        QStringList r;
+        for (int mois = 1; mois <= 12; ++mois)
+            r << Envoi(QStringLiteral("2025-%1").arg(mois, 2, 10, QChar(u'0')));
+        return r;
+    }
+
+    QStringList FNumeros; // the payment of each month
+    QVector<QVector<TxFichierTransfert>> FEnvois;
+    TxReecriture FReecriture;
+};
+
+// Each month closed as it ended, its transfer carrying its closure's head;
+// the year closed with December, its archive with December's transfer.
+// Every kept file checks against the dossier, and the script recomputes
+// every digest and fingerprint of the year from the files alone.
+TEST_F(AnneeControlee, ChaqueMoisSeClotEtSeVerifieHorsDuLogiciel)
+{
+    VivreLAnnee();
+    ASSERT_EQ(FEnvois.size(), 12);
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE NATURE = 'MOIS'"), {}, 0), 12);
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE'"), {}, 0), 1);
+    for (int mois = 1; mois <= 12; ++mois) {
+        SCOPED_TRACE(mois);
+        const TxFichierTransfert* t = Tetes(FEnvois[mois - 1]);
+        ASSERT_NE(t, nullptr);
+        const TxFichierTetesLu lu = TxTetesClotures::Lire(QString::fromUtf8(t->Contenu));
+        ASSERT_TRUE(lu.Valide && lu.EmpreinteJuste && lu.AvecEcritures);
+        // Its own month is the newest closure it carries, new this time.
+        const auto moisLu = std::find_if(lu.Clotures.cbegin(), lu.Clotures.cend(), [&](const TxTeteCloture& c) {
+            return c.Nature == u"MOIS" && c.Du == DateHeure::Depuis(2025, mois, 1);
+        });
+        ASSERT_NE(moisLu, lu.Clotures.cend());
+        EXPECT_TRUE(moisLu->Nouvelle);
+        EXPECT_EQ(moisLu->Champs.value(ctPeriode), TxTetesClotures::Periode(QStringLiteral("MOIS"), DateHeure::Depuis(2025, mois, 1)));
+        EXPECT_EQ(lu.Clotures.size(), mois + (mois == 12 ? 1 : 0));
+        // It names each other file of its sending with its digest.
+        EXPECT_EQ(lu.Envois.Envoi.Fichiers.size(), FEnvois[mois - 1].size() - 1);
+        EXPECT_EQ(std::count_if(FEnvois[mois - 1].cbegin(), FEnvois[mois - 1].cend(), [](const TxFichierTransfert& f) { return f.IdArchive > 0; }),
+                  mois == 12 ? 1 : 0);
+    }
+    // The month's payments were frozen by its closure.
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE VALIDE_LE IS NULL"), {}, 0), 0);
+
+    QString verdict;
+    EXPECT_TRUE(DossierDitIntacts(DossiersDeLAnnee(), verdict)) << verdict.toStdString();
+    EXPECT_TRUE(TxReglements::VerifierChaine().Intacte());
+    EXPECT_TRUE(TxClotures::Verifier().Intacte());
+    EXPECT_TRUE(TxArchivesReglements::Verifier().Intactes());
+    EXPECT_TRUE(VerifierGardesReglements().Intacts());
+
+    QString sortie;
+    EXPECT_EQ(Script({FRacine.Racine() + QStringLiteral("comptable")}, sortie), 0) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(u"Fichiers des têtes des clôtures : 12 ; archives : 1.")) << sortie.toStdString();
+    EXPECT_FALSE(sortie.contains(u"Note : ")) << sortie.toStdString();
+}
+
+// A closed and transferred month rewritten on copies of the dossier with
+// every guard off, then every fingerprint, closure, head and archive
+// recomputed; or a kept file changed after it left. The month's own files
+// show the rewrite; a retransfer made afterwards agrees with the dossier
+// but not with the first sending; the script, on the year's files and the
+// retransfer's, says what the dossier says.
+TEST_F(AnneeControlee, UneReecritureSeVoitDesFichiersDuMoisEtDuScript)
+{
+    VivreLAnnee();
+    ASSERT_EQ(FEnvois.size(), 12);
+    const QString mars = FNumeros.value(2);
+    FReecriture.GarderLeDossier(FRacine, FChemin);
+    struct Cas {
+        const char* Quoi;
+        const char* Sql; // ? = March's payment; empty for a file changed
+        const char* Fichier; // the kept file changed: its folder and what of it
+        std::function<void(QByteArray&)> Changer;
+        bool Journal = false; // the journal carries what changed
+    };
+    const Cas cas[] = {
+        {"montant", "UPDATE REGLEMENTS_CLIENTS SET MONTANT = MONTANT / 10 WHERE NUMERO = ?", nullptr, {}, true},
+        {"date", "UPDATE REGLEMENTS_CLIENTS SET DATE_REGLEMENT = DATE '2025-03-02' WHERE NUMERO = ?", nullptr, {}, true},
+        {"référence", "UPDATE REGLEMENTS_CLIENTS SET REFERENCE = 'AUTRE' WHERE NUMERO = ?", nullptr, {}},
+        {"archive changée", nullptr, "2025-12/Reglements-clients-2025.csv",
+         [](QByteArray& o) { o.replace(";120,00;", ";12,00;"); }},
+        {"têtes changées", nullptr, "2025-03/Clotures-reglements-20250301-20250331.csv",
+         [](QByteArray& o) { o.replace(";300,00;", ";301,00;"); }},
+        {"journal changé", nullptr, "2025-03/", [](QByteArray& o) { o.replace("\t300,00\t", "\t30,00\t"); }},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.Quoi);
+        const QString copie = FReecriture.OuvrirCopie(QStringLiteral("cas"));
+        QStringList fichiers = {FRacine.Racine() + QStringLiteral("comptable")};
+        const QString modifies = FRacine.Racine() + QStringLiteral("modifies/");
+        QDir(modifies).removeRecursively();
+        if (k.Sql) {
+            try {
+                TxReecriture::SansGardes();
+                TxReecriture::Sql(QString::fromLatin1(k.Sql), {mars});
+                TxReecriture::RecalculerToutLeDossier();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << MessageDe(e).toStdString();
+                continue;
+            }
+            EXPECT_TRUE(TxReglements::VerifierChaine().Intacte());
+            EXPECT_TRUE(TxClotures::Verifier().Intacte()) << TxClotures::Verifier().Raison.toStdString();
+            // March's own files show it, by its month.
+            const TxVerificationFichier t = VerifierFichierTransfert(Tetes(FEnvois[2])->Contenu, Tetes(FEnvois[2])->NomFichier);
+            EXPECT_FALSE(t.Intact);
+            EXPECT_TRUE(t.Lignes.join(u'\n').contains(u"- la clôture de mars 2025 : ")) << t.Lignes.join(u'\n').toStdString();
+            EXPECT_TRUE(t.Lignes.join(u'\n').contains(u"la tête de février 2025 et celle de mars 2025")) << t.Lignes.join(u'\n').toStdString();
+            // A retransfer of March agrees with the dossier, not with the first sending.
+            try {
+                const TxPreparationTransfert p = TxTransfertsCompta::Preparer(DateHeure::Depuis(2025, 3, 1), DateHeure::Depuis(2025, 3, 31), true);
+                QStringList journaux;
+                for (const TxJournalTransfert& j : p.Journaux)
+                    journaux << j.Code;
+                const QVector<TxFichierTransfert> re = TxTransfertsCompta::Fichiers(TxTransfertsCompta::Transferer(p, journaux));
+                Garder(modifies, re);
+                const TxVerificationFichier r = VerifierFichierTransfert(Tetes(re)->Contenu, Tetes(re)->NomFichier);
+                EXPECT_FALSE(r.Intact);
+                const QString dit = r.Lignes.join(u'\n');
+                EXPECT_TRUE(dit.contains(u"Clôtures : 13 dans le fichier, chacune telle que le dossier la garde.")) << dit.toStdString();
+                EXPECT_TRUE(dit.contains(u"Premier envoi : le transfert du 01/03/2025 au 31/03/2025 parti le ")) << dit.toStdString();
+                EXPECT_TRUE(dit.contains(u"- la clôture de mars 2025 : ")) << dit.toStdString();
+                const TxVerificationFichier j = VerifierFichierTransfert(JournalBanque(re)->Contenu, JournalBanque(re)->NomFichier);
+                if (k.Journal) {
+                    EXPECT_FALSE(j.Intact) << j.Lignes.join(u'\n').toStdString();
+                    EXPECT_TRUE(j.Lignes.join(u'\n').contains(QStringLiteral("- ") + mars + QStringLiteral(" : ")))
+                        << j.Lignes.join(u'\n').toStdString();
+                    EXPECT_TRUE(j.Lignes.join(u'\n').contains(u"au premier envoi (transfert du 01/03/2025 au 31/03/2025 parti le ")) << j.Lignes.join(u'\n').toStdString();
+                }
+            } catch (const Exception& e) {
+                ADD_FAILURE() << e.Message().toStdString();
+            }
+            fichiers << modifies;
+        } else {
+            // The kept copy changed: the folder of that sending taken aside, changed.
+            const QString source = FRacine.Racine() + QStringLiteral("comptable/") + QString::fromLatin1(k.Fichier).section(u'/', 0, 0);
+            QString nom = QString::fromLatin1(k.Fichier).section(u'/', 1);
+            if (nom.isEmpty())
+                nom = JournalBanque(FEnvois[2])->NomFichier;
+            fichiers = {};
+            for (const QString& d : DossiersDeLAnnee())
+                if (!d.startsWith(source))
+                    fichiers << d;
+            QDir().mkpath(modifies);
+            for (const QFileInfo& f : QDir(source).entryInfoList(QDir::Files)) {
+                QFile x(f.filePath());
+                ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+                QByteArray o = x.readAll();
+                if (f.fileName() == nom) {
+                    const QByteArray avant = o;
+                    k.Changer(o);
+                    ASSERT_NE(o, avant) << nom.toStdString();
+                }
+                QFile y(modifies + f.fileName());
+                ASSERT_TRUE(y.open(QIODevice::WriteOnly) && y.write(o) == o.size());
+            }
+            fichiers << modifies;
+        }
+        QString verdict;
+        QStringList dossiers = fichiers;
+        if (k.Sql)
+            dossiers = DossiersDeLAnnee() << modifies;
+        const bool dossierIntact = DossierDitIntacts(dossiers, verdict);
+        EXPECT_FALSE(dossierIntact);
+        QString sortie;
+        const int code = Script(fichiers, sortie);
+        EXPECT_EQ(code, dossierIntact ? 0 : 1) << sortie.toStdString() << verdict.toStdString();
+        EXPECT_TRUE(sortie.contains(u"Écart : ")) << sortie.toStdString();
+        Connexion().Fermer();
+        QFile::remove(copie);
+    }
+}
+
+// The allocation of a validated payment is frozen as its amount: neither
+// moved, lessened nor taken back by SQL; its cancellation frees it, and
+// what it has not posed yet is posed afterwards, within its amount.
+TEST_F(AnneeControlee, CeQuUnReglementValideAPoseNeChangePlus)
+{
+    const int32_t dupont = Client("DUPONT", "Jean Dupont");
+    Banque();
+    const TxPieceVente a = FactureDuMois(dupont, DateHeure::Depuis(2025, 1, 10), "100");
+    const TxPieceVente b = FactureDuMois(dupont, DateHeure::Depuis(2025, 1, 10), "50");
+    TxReglement r = Payer(dupont, a, "CB", DateHeure::Depuis(2025, 1, 10));
+    // 60 more than the first invoice: its credit, posed later.
+    TxReglement credit = TxReglements::Nouveau(dupont);
+    credit.DateReglement = DateHeure::Depuis(2025, 1, 10);
+    credit.Moyen = QStringLiteral("CB");
+    credit.Montant = M("60");
+    TxReglements::Enregistrer(credit, {});
+    TxReglements::Valider({r.Id, credit.Id}, QStringLiteral("VALIDATION"));
+    const qint64 echeanceB = TxEcheancier::DuDocument(b.Id).value(0).Id;
+
+    const QString id = QString::number(r.Id);
+    const char* const refus[] = {
+        "UPDATE REGLEMENTS_CLIENTS_AFFECTATIONS SET MONTANT = MONTANT - 1 WHERE ID_REGLEMENT = %1",
+        "UPDATE REGLEMENTS_CLIENTS_AFFECTATIONS SET ID_ECHEANCE = %2 WHERE ID_REGLEMENT = %1",
+        "DELETE FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT = %1",
+        "INSERT INTO REGLEMENTS_CLIENTS_AFFECTATIONS (ID_REGLEMENT, ID_ECHEANCE, MONTANT) VALUES (%1, %2, 1)",
+    };
+    for (const char* sql : refus) {
+        SCOPED_TRACE(sql);
+        QString message;
+        try {
+            TxReecriture::Sql(QString::fromLatin1(sql).arg(id).arg(echeanceB));
+        } catch (const std::exception& e) {
+            message = TxConnexion::TraduireErreurOuMessage(e);
+        }
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Le règlement %1 est validé : ").arg(r.Numero))) << message.toStdString();
+    }
+    // The credit is posed afterwards, not beyond its amount.
+    EXPECT_NO_THROW(TxReglements::Affecter(credit.Id, {TxPose::De(echeanceB, M("50"))}));
+    EXPECT_THROW(TxReecriture::Sql(QStringLiteral("UPDATE REGLEMENTS_CLIENTS_AFFECTATIONS SET MONTANT = 70 WHERE ID_REGLEMENT = ?"),
+                                   {QVariant::fromValue<qlonglong>(credit.Id)}),
+                 std::exception);
+    // Its cancellation frees what it posed: the invoice is due again.
+    EXPECT_NO_THROW(TxReglements::Annuler(r.Id, QStringLiteral("Erreur de saisie"), DateHeure()));
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT = ?"),
+                                         {QVariant::fromValue<qlonglong>(r.Id)}, -1),
+              0);
+    EXPECT_TRUE(TxReglements::VerifierChaine().Intacte());
+}
+
+// The files of a transfer are kept as they left: neither changed nor
+// deleted, the transfer neither deleted nor moved to another period.
+TEST_F(AnneeControlee, LePremierEnvoiResteTelQuIlEstParti)
+{
+    const int32_t dupont = Client("DUPONT", "Jean Dupont");
+    Banque();
+    Payer(dupont, FactureDuMois(dupont, DateHeure::Depuis(2025, 1, 10), "100"), "CB", DateHeure::Depuis(2025, 1, 10));
+    Horloge(DateHeure::Depuis(2025, 2, 3));
+    ASSERT_FALSE(TransfererLaPeriode(DateHeure::Depuis(2025, 1, 1), DateHeure::Depuis(2025, 1, 31)).isEmpty());
+    for (const char* sql : {"UPDATE TRANSFERTS_COMPTA_FICHIERS SET FICHIER = NULL", "DELETE FROM TRANSFERTS_COMPTA_FICHIERS",
+                            "DELETE FROM TRANSFERTS_COMPTA", "UPDATE TRANSFERTS_COMPTA SET DATE_AU = DATE '2025-01-30'",
+                            "UPDATE TRANSFERTS_COMPTA SET REPRISE = TRUE"}) {
+        SCOPED_TRACE(sql);
+        QString message;
+        try {
+            TxReecriture::Sql(QString::fromLatin1(sql));
+        } catch (const std::exception& e) {
+            message = TxConnexion::TraduireErreurOuMessage(e);
+        }
+        EXPECT_TRUE(message.startsWith(u"Les fichiers d'un transfert comptable sont gardés tels qu'ils sont partis")
+                    || message.startsWith(u"Un transfert comptable est gardé tel qu'il est parti"))
+            << message.toStdString();
+    }
+}
+
+} // namespace
