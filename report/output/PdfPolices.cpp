@@ -64,13 +64,13 @@ uint32_t CodePointSuivant(const QString& texte, qsizetype& index)
 uint16_t GlypheDe(const TxPoliceTrueType& police, uint32_t codePoint, bool pdfA)
 {
     uint16_t g = police.Glyphe(codePoint);
-    if (g || !pdfA)
+    if (g)
         return g;
     if (EspaceOuControle(codePoint))
         g = police.Glyphe(0x20);
     if (!g)
         g = police.Glyphe(u'?');
-    if (!g)
+    if (!g && pdfA)
         throw ExReport(QStringLiteral("PDF/A : le caractère U+%1 n'existe pas dans la police « %2 », qui n'a pas non "
                                       "plus de « ? » pour le remplacer")
                            .arg(QString::number(codePoint, 16).toUpper().rightJustified(4, u'0'),
@@ -139,10 +139,10 @@ QByteArray CarteUnicode(const TxPoliceIncorporee& p)
 
 // ---------------------------------------------------------------- the writer's part
 
-const TxPoliceTrueType* TxEcrivainPdf::PoliceTrueTypeDe(const TxStyle& style) const
-{
-    return FPdfA ? PoliceOuArial(style) : PoliceDuStyle(style);
-}
+// Every text goes out in an embedded font with its Unicode map, Arial's too:
+// a reader never substitutes its own font, and any character is carried.
+// Only a workstation without any Arial keeps the standard Helvetica.
+const TxPoliceTrueType* TxEcrivainPdf::PoliceTrueTypeDe(const TxStyle& style) const { return PoliceOuArial(style); }
 
 TxPoliceIncorporee* TxEcrivainPdf::PoliceIncorporeeDe(const TxStyle& style) const
 {
@@ -165,6 +165,7 @@ void TxEcrivainPdf::CollecterPolices()
                     throw ExReport(QStringLiteral("PDF/A : aucune police incorporable pour le texte « %1 » (police « "
                                                   "%2 » ; Arial introuvable ou interdite d'incorporation sur ce poste)")
                                        .arg(t.left(40), p.Style.Police));
+                FPolicesStandard = true;
                 continue;
             }
             TxPoliceIncorporee*& incorporee = FIndexPolices[police];

@@ -31,9 +31,9 @@ QString PrefixeSousEnsemble(int32_t rang);
 // 2 for a surrogate pair, else by 1 (a lone surrogate is its own value).
 uint32_t CodePointSuivant(const QString& texte, qsizetype& index);
 
-// The glyph of a code point. In PDF/A a missing one takes the glyph of the
-// space for a control character or a space, else that of "?", else raises
-// ExReport; elsewhere it stays 0.
+// The glyph of a code point. A missing one takes the glyph of the space for
+// a control character or a space, else that of "?"; in PDF/A a font without
+// "?" raises ExReport, elsewhere the glyph stays 0.
 uint16_t GlypheDe(const TxPoliceTrueType& police, uint32_t codePoint, bool pdfA);
 
 // The /W array's inside: runs of consecutive glyphs with their widths.

@@ -46,6 +46,8 @@ QString Hexa(const TxStyle& style, char32_t c)
 
 TEST(PdfPage, Textes)
 {
+    // The standard fonts, as a workstation without any TrueType font writes them.
+    const TxPosteSansPolices sansPolices;
     TxStyle rouge;
     rouge.Encre = 0xFF0000;
     TxStyle sansEncre;

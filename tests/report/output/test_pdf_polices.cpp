@@ -54,12 +54,37 @@ TEST(PdfPolices, PrefixesEtCodePoints)
     EXPECT_EQ(UnicodeHexa(0xE9), "00E9");
 }
 
-TEST(PdfPolices, ArialEnPdfSimpleNIncorporeRien)
+// A plain PDF embeds Arial too, as the installed Arial or its twin, each
+// variant with its Unicode map: no reader puts a font of its own.
+TEST(PdfPolices, ArialEnPdfSimpleIncorporeSaJumelle)
 {
     auto d = Document(1);
     d->Pages[0]->Primitives << Texte(10, 20, Facture) << Texte(10, 30, "Gras", Style("Arial", 10, true))
                             << Texte(10, 40, "Italique", Style("Helvetica", 10, false, true))
                             << Texte(10, 50, "Absente", Style("Police Absente"));
+    const QByteArray pdf = PdfVerifie(d.get());
+    const QMap<int, QByteArray> objets = Objets(pdf);
+    EXPECT_EQ(objets.size(), 8 + 3 * 5);
+    EXPECT_TRUE(objets[7].contains("/Resources << /Font << /R1 9 0 R /R2 14 0 R /R3 19 0 R >> >>")) << objets[7].constData();
+    EXPECT_FALSE(Contenu(pdf).contains("/F1"));
+    if (OutilPresent("pdffonts")) {
+        const QStringList polices = PolicesListees(pdf);
+        ASSERT_EQ(polices.size(), 3);
+        EXPECT_EQ(polices[0], "ZOVAAA+LiberationSans CID TrueType Identity-H yes yes yes 9 0");
+        EXPECT_EQ(polices[1], "ZOVAAB+LiberationSans-Bold CID TrueType Identity-H yes yes yes 14 0");
+        EXPECT_EQ(polices[2], "ZOVAAC+LiberationSans-Italic CID TrueType Identity-H yes yes yes 19 0");
+    }
+    if (OutilPresent("pdftotext")) {
+        EXPECT_TRUE(TexteExtrait(pdf).contains(Facture));
+    }
+}
+
+// Only a workstation without any Arial writes the standard Helvetica.
+TEST(PdfPolices, SansArialLesPolicesStandard)
+{
+    const TxPosteSansPolices sansPolices;
+    auto d = Document(1);
+    d->Pages[0]->Primitives << Texte(10, 20, Facture) << Texte(10, 30, "Gras", Style("Arial", 10, true));
     const QByteArray pdf = PdfVerifie(d.get());
     EXPECT_EQ(Objets(pdf).size(), 8);
     EXPECT_FALSE(Contenu(pdf).contains("/R1"));
@@ -146,9 +171,10 @@ TEST(PdfPolices, CarteUnicodeEnBlocs)
     ASSERT_NE(rieur, 0);
     EXPECT_TRUE(carte.contains(("<" + Hexa4(rieur) + "> <D83DDE00>\n").toLatin1()));
     EXPECT_FALSE(carte.contains("DBFFDFFD")); // the missing glyph maps to nothing
-    // The missing character is glyph 0 in a plain PDF.
-    EXPECT_TRUE(Contenu(pdf).contains("0000> Tj"));
-    EXPECT_TRUE(Objets(pdf)[10].contains("/W [0 ["));
+    // The missing character takes the glyph of « ? », as in PDF/A.
+    const uint16_t question = PoliceDuStyle(Style("DejaVu Sans"))->Glyphe(u'?');
+    EXPECT_TRUE(Contenu(pdf).contains(QString(Hexa4(question) + QStringLiteral("> Tj"))));
+    EXPECT_FALSE(Objets(pdf)[10].contains("/W [0 ["));
 }
 
 TEST(PdfPolices, TexteRelu)
