@@ -17,6 +17,9 @@ int32_t IndiceDeLigne(const zov::TxPieceVente& piece, int32_t ordre);
 Monnaie MontantDeLigne(const zov::TxPieceVente& piece, int32_t indice, bool ttc);
 double RemiseDeLigne(const zov::TxPieceVente& piece, int32_t indice);
 double PrixUnitaireDeLigne(const zov::TxPieceVente& piece, int32_t indice, bool ttc);
+// Some printed article line shows a discount: the shipped templates then
+// print their discount column.
+bool RemisesSurLignes(const zov::TxPieceVente& piece);
 
 // The work order of each order number 1..M (index 0 for number 1) and the
 // document's workshops in order of first appearance; sansAtelier tells that
