@@ -97,11 +97,20 @@ double PrixUnitaireDeLigne(const TxPieceVente& piece, int32_t indice, bool ttc)
     return pu;
 }
 
+bool DansUnCompose(const TxPieceVente& piece, int32_t indice)
+{
+    const TxLigneVente& l = piece.Lignes[indice];
+    if (l.OrdreParent <= 0)
+        return false;
+    const int32_t tete = IndiceDeLigne(piece, l.OrdreParent);
+    return tete >= 0 && tete != indice && EstCompose(piece.Lignes[tete]);
+}
+
 bool RemisesSurLignes(const TxPieceVente& piece)
 {
     for (int i = 0; i < piece.Lignes.size(); ++i) {
         const TxLigneVente& l = piece.Lignes[i];
-        if (l.EstArticle() && !l.NonImprimable && IndiceDeLigne(piece, l.Ordre) == i
+        if (l.EstArticle() && !l.NonImprimable && IndiceDeLigne(piece, l.Ordre) == i && !DansUnCompose(piece, i)
             && std::fabs(RemiseDeLigne(piece, i)) > 0.00005)
             return true;
     }
@@ -228,6 +237,8 @@ void TxSourceEditions::DeclarerTablesPiece(const TxPieceVente& p, const QString&
         Colonne("VehiculeDroite", scTexte,
                 "Vente VO/VN : les caractéristiques du véhicule de la ligne, en puces - la colonne de droite"),
         Colonne("VehiculeEtiquette", scTexte, "Vente VO/VN : l'étiquette énergie du véhicule de la ligne, de A à G"),
+        Colonne("DansUnCompose", scBooleen,
+                "Composante d'un article composé : son montant est dans celui que l'article montre"),
     };
     const int nbColonnesFixes = colonnes.size();
     constexpr int colonneBon = 27;
@@ -268,7 +279,8 @@ void TxSourceEditions::DeclarerTablesPiece(const TxPieceVente& p, const QString&
           << Nombre(l.Quantite * l.PoidsUnitaire) << Texte(l.CompteVente) << Nombre(l.QuantiteTransformee)
           << Nombre(l.Reste()) << Texte(l.Poste) << Texte(l.ReferenceFournisseur) << Texte(atelier.Code)
           << Texte(atelier.Libelle) << Texte(bon) << Texte(a.Nature) << Texte(LibelleNature(a.Nature))
-          << TxValeur::DeBooleen(a.MoPeinture) << Texte(gauche) << Texte(droite) << Texte(etiquette);
+          << TxValeur::DeBooleen(a.MoPeinture) << Texte(gauche) << Texte(droite) << Texte(etiquette)
+          << TxValeur::DeBooleen(DansUnCompose(p, i));
         v << ValeursZonesLigne(l.Zones, zonesLigne);
         lignes.Ajouter(v);
     }
