@@ -196,10 +196,10 @@ QVector<TxModeleLivreChange> ModelesLivresChanges(const QString& dossier, const 
     const QStringList types = origine.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& type : std::as_const(types)) {
         const QString dossierType = origine.filePath(type);
-        for (const QString& nom : FichiersModele(dossierType)) {
+        for (const QString& fichier : FichiersModele(dossierType)) {
             QByteArray copie;
             try {
-                copie = LireOctets(QDir(dossierType).filePath(nom));
+                copie = LireOctets(fichier);
             } catch (const std::exception&) {
                 continue; // an unreadable copy says nothing
             }
@@ -213,7 +213,7 @@ QVector<TxModeleLivreChange> ModelesLivresChanges(const QString& dossier, const 
             QString quoi = RognerTexte(QString::fromUtf8(copie.mid(debut, fin - debut)));
             while (quoi.endsWith(u'.'))
                 quoi.chop(1);
-            const QString variante = QDir(CheminSurDisque(dossier)).filePath(type + u'/' + nom);
+            const QString variante = QDir(CheminSurDisque(dossier)).filePath(type + u'/' + NomFichier(fichier));
             if (!QFileInfo(variante).isFile())
                 continue;
             bool suivi = false;

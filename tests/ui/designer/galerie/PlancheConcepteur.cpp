@@ -316,17 +316,17 @@ std::function<void()> PlancheVersions(TxVue* vue, bool)
 }
 
 // The list of parametrages over three factory types and an unreadable
-// file: its warning band shown.
+// file: its warning band shown, the invoice said changed in this release.
 std::function<void()> PlancheListe(TxVue* vue, bool)
 {
     QTemporaryDir dossier;
     const QString usine = RacineSourcesGalerie() + QStringLiteral("/editions/");
-    for (const char* f : {"FACTURE/1 Facture.modele", "CLIENTS/1 Liste des clients.modele"}) {
-        const QString cible = dossier.filePath(QString::fromUtf8(f));
-        QDir().mkpath(QFileInfo(cible).path());
-        QFile::copy(usine + QString::fromUtf8(f), cible);
-        QFile::setPermissions(cible, QFile::ReadOwner | QFile::WriteOwner);
-    }
+    for (const char* f : {"FACTURE/1 Facture.modele", "CLIENTS/1 Liste des clients.modele"})
+        for (const QString& cible : {dossier.filePath(QString::fromUtf8(f)), dossier.filePath(QStringLiteral("Origine/") + QString::fromUtf8(f))}) {
+            QDir().mkpath(QFileInfo(cible).path());
+            QFile::copy(usine + QString::fromUtf8(f), cible);
+            QFile::setPermissions(cible, QFile::ReadOwner | QFile::WriteOwner);
+        }
     QFile casse(dossier.filePath(QStringLiteral("CLIENTS/3 Casse.modele")));
     if (casse.open(QIODevice::WriteOnly))
         casse.write("modele\n  type CLIENTS\n  numero\n");
@@ -342,7 +342,7 @@ std::function<void()> PlancheListe(TxVue* vue, bool)
     };
     report::TxContexteEdition c;
     c.DossierModeles = dossier.path();
-    c.TypeEdition = QStringLiteral("CLIENTS");
+    c.FichierModele = dossier.filePath(QStringLiteral("FACTURE/1 Facture.modele"));
     report::TxNoeudParametrage n;
     try {
         TFParametrages::Choisir(c, n);
