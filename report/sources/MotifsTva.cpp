@@ -2,6 +2,8 @@
 
 #include "core/Types.h"
 
+#include <algorithm>
+
 namespace zov::report {
 
 namespace {

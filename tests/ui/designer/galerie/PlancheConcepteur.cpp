@@ -321,12 +321,15 @@ std::function<void()> PlancheListe(TxVue* vue, bool)
 {
     QTemporaryDir dossier;
     const QString usine = RacineSourcesGalerie() + QStringLiteral("/editions/");
-    for (const char* f : {"FACTURE/1 Facture.modele", "CLIENTS/1 Liste des clients.modele"})
-        for (const QString& cible : {dossier.filePath(QString::fromUtf8(f)), dossier.filePath(QStringLiteral("Origine/") + QString::fromUtf8(f))}) {
+    for (const char* f : {"FACTURE/1 Facture.modele", "CLIENTS/1 Liste des clients.modele"}) {
+        // Installed from the factory: the copy under « Origine » beside it.
+        const QString relatif = QString::fromUtf8(f);
+        for (const QString& cible : {dossier.filePath(relatif), dossier.filePath(QStringLiteral("Origine/") + relatif)}) {
             QDir().mkpath(QFileInfo(cible).path());
-            QFile::copy(usine + QString::fromUtf8(f), cible);
+            QFile::copy(usine + relatif, cible);
             QFile::setPermissions(cible, QFile::ReadOwner | QFile::WriteOwner);
         }
+    }
     QFile casse(dossier.filePath(QStringLiteral("CLIENTS/3 Casse.modele")));
     if (casse.open(QIODevice::WriteOnly))
         casse.write("modele\n  type CLIENTS\n  numero\n");
