@@ -22,6 +22,16 @@ public:
     QString Prefixe;                // subset tag: "ZOVAAA", "ZOVAAB"...
     std::map<uint16_t, uint32_t> Glyphes; // used glyphs, each with the first code point met for it
     int32_t Numero = 0;                   // the first of its five objects
+    // A compact subset: the font's glyphs it keeps (the glyph of each code,
+    // CID = index), and the code of each glyph of the font. Both empty when
+    // the font is embedded whole, its glyph indexes then the codes.
+    QVector<uint16_t> Retenus;
+    std::map<uint16_t, uint16_t> Codes;
+
+    // The code written for a glyph of the font.
+    uint16_t Code(uint16_t glyphe) const;
+    // Numbers the glyphs once all are known, before any text is written.
+    void Numeroter();
 };
 
 // "ZOV" and the rank in three base-26 capitals.

@@ -137,18 +137,15 @@ TEST(PdfPolices, UnFichierPourDeuxStyles)
     ASSERT_TRUE(f);
     const uint16_t a = f->Glyphe('A'), b = f->Glyphe('B');
     ASSERT_EQ(b, a + 1);
-    EXPECT_TRUE(objets[10].contains(QStringLiteral("/W [%1 [%2 %3]] /CIDToGIDMap /Identity")
-                                        .arg(a)
+    // The subset numbers its glyphs from 1, in the font's order: A is 1, B 2.
+    EXPECT_EQ(f->GlyphesRetenus({a, b}), (QVector<uint16_t>{0, a, b}));
+    EXPECT_TRUE(objets[10].contains(QStringLiteral("/W [1 [%1 %2]] /CIDToGIDMap /Identity")
                                         .arg(TexteNombre(f->AvanceMille(a)), TexteNombre(f->AvanceMille(b)))
                                         .toLatin1()))
         << objets[10].constData();
     const QByteArray carte = DonneesFlux(objets[13]);
-    EXPECT_TRUE(carte.contains(QStringLiteral("2 beginbfchar\n<%1> <0041>\n<%2> <0042>\nendbfchar\n")
-                                   .arg(Hexa4(a), Hexa4(b))
-                                   .toLatin1()))
-        << carte.constData();
-    EXPECT_TRUE(Contenu(pdf).contains(QStringLiteral("BT /R1 14 Tf 0.2 0.4 0.6 rg 28.346 745.65 Td <%1%2> Tj ET\n")
-                                          .arg(Hexa4(b), Hexa4(a))));
+    EXPECT_TRUE(carte.contains("2 beginbfchar\n<0001> <0041>\n<0002> <0042>\nendbfchar\n")) << carte.constData();
+    EXPECT_TRUE(Contenu(pdf).contains(QStringLiteral("BT /R1 14 Tf 0.2 0.4 0.6 rg 28.346 745.65 Td <00020001> Tj ET\n")));
 }
 
 TEST(PdfPolices, CarteUnicodeEnBlocs)
@@ -167,13 +164,19 @@ TEST(PdfPolices, CarteUnicodeEnBlocs)
     EXPECT_EQ(carte.count("100 beginbfchar\n"), 1);
     EXPECT_EQ(carte.count("1 beginbfchar\n"), 1);
     EXPECT_EQ(carte.count("endbfchar\n"), 2);
-    const uint16_t rieur = PoliceDuStyle(Style("DejaVu Sans"))->Glyphe(0x1F600);
+    // Codes are the glyphs' ranks in the subset.
+    const TxPoliceTrueType* f = PoliceDuStyle(Style("DejaVu Sans"));
+    QVector<uint16_t> glyphes;
+    for (qsizetype i = 0; i < texte.size();)
+        glyphes << f->Glyphe(CodePointSuivant(texte, i));
+    const QVector<uint16_t> retenus = f->GlyphesRetenus(glyphes);
+    const uint16_t rieur = f->Glyphe(0x1F600);
     ASSERT_NE(rieur, 0);
-    EXPECT_TRUE(carte.contains(("<" + Hexa4(rieur) + "> <D83DDE00>\n").toLatin1()));
+    EXPECT_TRUE(carte.contains(("<" + Hexa4(uint32_t(retenus.indexOf(rieur))) + "> <D83DDE00>\n").toLatin1()));
     EXPECT_FALSE(carte.contains("DBFFDFFD")); // the missing glyph maps to nothing
     // The missing character takes the glyph of « ? », as in PDF/A.
-    const uint16_t question = PoliceDuStyle(Style("DejaVu Sans"))->Glyphe(u'?');
-    EXPECT_TRUE(Contenu(pdf).contains(QString(Hexa4(question) + QStringLiteral("> Tj"))));
+    const uint16_t question = f->Glyphe(u'?');
+    EXPECT_TRUE(Contenu(pdf).contains(QString(Hexa4(uint32_t(retenus.indexOf(question))) + QStringLiteral("> Tj"))));
     EXPECT_FALSE(Objets(pdf)[10].contains("/W [0 ["));
 }
 
@@ -265,7 +268,8 @@ TEST_F(PdfPolicesPdfA, CaracteresRemplaces)
          "PDF/A : le caractère U+1F600 n'existe pas dans la police « EssaiSans », qui n'a pas non plus de « ? » pour "
          "le remplacer"},
         {"AZ", sans, false, "<00010000>"},
-        {"AZ\t", point, true, "<000100030003>"},
+        // In the subset « A » is 1 and « ? » (glyph 3 of the font) 2.
+        {"AZ\t", point, true, "<000100020002>"},
     };
     for (const auto& c : cas) {
         EXPECT_EQ(Ecrire(c.Texte, c.Style, c.PdfA), QString::fromUtf8(c.Resultat)) << c.Texte.toStdString();
