@@ -1,7 +1,7 @@
 // The PDF writer against Qt's QPdfWriter drawing the same page: one A4
 // invoice page of 50 lines of five texts, Liberation Sans 10 for Qt (one
 // QPainter::drawText per text at the same baselines), Arial 10 for ours
-// (the standard Helvetica of a plain PDF, embedded Liberation Sans in PDF/A).
+// (a compact subset of Liberation Sans embedded, in a plain PDF as in PDF/A).
 // - Pages per second, ours / Qt's: goal 1 or more.
 // - Bytes, ours / Qt's: goal 1 or less.
 // - PDF/A-3B against QPdfWriter's PDF/A-1b, printed without goal.

@@ -104,10 +104,12 @@ BEGIN
   -- puis les lettres et chiffres du code aux comptes de la classe. Une paire
   -- ne s'écrit que lorsqu'elle manque, pour un type actif qui garde ses
   -- comptes : une ligne sans compte à elle passe au transfert comptable dès
-  -- le premier jour.
+  -- le premier jour. Le code de la marge n'en a pas : aucun article ne le
+  -- porte, la vente d'un véhicule prend les comptes du négoce.
   FOR SELECT T.CODE, Y.CODE, UPPER(TRIM(COALESCE(Y.COMPORTEMENT, '')))
         FROM TVA T CROSS JOIN TYPES_ARTICLE Y
-       WHERE Y.CODE IN ('UNITE', 'SERIALISE', 'PRESTATION', 'NOMENCLATURE', 'COMPOSE', 'POIDS', 'SURFACE', 'VOLUME', 'GAMME')
+       WHERE T.CODE <> 'MARGE'
+         AND Y.CODE IN ('UNITE', 'SERIALISE', 'PRESTATION', 'NOMENCLATURE', 'COMPOSE', 'POIDS', 'SURFACE', 'VOLUME', 'GAMME')
          AND Y.ACTIF AND NOT Y.HERITE_COMPTES
          AND NOT EXISTS (SELECT 1 FROM TVA_COMPTES C WHERE C.CODE_TVA = T.CODE AND C.TYPE_ARTICLE = Y.CODE)
         INTO :CODE_TVA, :CODE_TYPE, :COMPORTEMENT

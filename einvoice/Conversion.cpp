@@ -4,6 +4,7 @@
 #include "core/Types.h"
 #include "einvoice/CodesNormes.h"
 #include "einvoice/Eligibilite.h"
+#include "report/sources/MotifsTva.h"
 
 #include <cfenv>
 #include <cmath>
@@ -363,11 +364,17 @@ void TxConversion::Ventilation()
 
 void TxConversion::Mentions()
 {
-    bool autoliquidation = false;
-    bool exoneration = false;
+    // The grounds the print gives: the exemption mention only for an
+    // intra-community supply, the franchise only under that regime.
+    QVector<report::TxCodeTvaMotif> codes;
+    for (const TxFeCodeTva& t : C.Tvas)
+        codes.push_back({t.Code, t.Libelle, t.Categorie, t.CodeExoneration, t.Motif});
+    const TxSituationsMention situations = report::MotifsTvaNulle(P, codes, C.RegimeTva).Situations;
+    bool autoliquidation = situations & smAutoliquidation;
+    bool exoneration = situations & smExoneration;
     for (const TxFeLigne& l : std::as_const(F.Lignes)) {
         autoliquidation = autoliquidation || l.Categorie == u"AE";
-        exoneration = exoneration || l.Categorie == u"E" || l.Categorie == u"K" || l.Categorie == u"G" || l.Categorie == u"O";
+        exoneration = exoneration || l.Categorie == u"K";
     }
     const bool franchise = C.RegimeTva.compare(QLatin1String("FRANCHISE"), Qt::CaseInsensitive) == 0;
     for (const TxFeMentionContexte& m : C.Mentions) {

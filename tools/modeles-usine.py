@@ -35,6 +35,15 @@ GENRES = [
 
 ENTETE = "%s : modèle livré avec le logiciel, écrit par tools/modeles-usine.py depuis editions/dispositions/%s.disposition."
 
+# What each release changed in the documents' templates, newest first: one
+# comment line each, which the list of the parametrages reads to say which
+# shipped templates changed in the running version (ModelesLivresChanges).
+CHANGEMENTS = [
+    ("1.6.0", "chaque ligne imprime sa remise, le pied chaque remise, escompte, port, frais et ligne libre "
+              "jusqu'au total HT net, la ventilation le taux de chaque TVA, même nul"),
+]
+CHANGE = "; Changé dans la version %s : %s."
+
 
 def Lire(chemin):
     with open(chemin, encoding="utf-8", newline="") as f:
@@ -207,8 +216,9 @@ def Fichiers():
     for type_, disposition, racine, libelle in GENRES:
         if disposition not in dispositions:
             dispositions[disposition] = Lire(os.path.join(EDITIONS, "dispositions", disposition + ".disposition"))
+        entete = "\n".join([ENTETE % (libelle, disposition)] + [CHANGE % c for c in CHANGEMENTS])
         texte = (dispositions[disposition]
-                 .replace("@ENTETE@", ENTETE % (libelle, disposition))
+                 .replace("; @ENTETE@", "; " + entete)
                  .replace("@TYPE@", type_)
                  .replace("@LIBELLE@", libelle.replace('"', '""'))
                  .replace("@RACINE@", racine))

@@ -33,9 +33,17 @@ const QString SourceAVendre = QStringLiteral(
     " LEFT JOIN MODELES_VEHICULE MO ON MO.ID_MODELE = V.ID_MODELE WHERE");
 
 // A new sale document of the kind for the buyer, in the vehicle-trade mode.
+// The vehicle sells at the price agreed: the customer's standing footer
+// discount, cash discount, invoicing fees and carriage stay off, unless the
+// person sets them on the sale in the editor.
 TxPieceVente PieceDeVente(int32_t idAcheteur, const QString& typePiece, DateHeure date)
 {
     TxPieceVente p = TxPiecesVente::NouvellePourClient(idAcheteur, typePiece);
+    p.RemisePied = 0;
+    p.RemisePiedMontant = Monnaie();
+    p.EscomptePied = 0;
+    p.FraisHt = Monnaie();
+    p.PortHt = Monnaie();
     if (!date.EstVide())
         p.DatePiece = date.SansHeure();
     p.ModeModule = QStringLiteral("VOVN");

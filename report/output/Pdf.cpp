@@ -255,8 +255,12 @@ QByteArray TxEcrivainPdf::Produire()
         for (int i = 0; i < 4; ++i)
             EcrireObjet(3 + i, QStringLiteral("<< /Type /Font /Subtype /Type1 /BaseFont /")
                                    + QLatin1String(Standards[i]) + QStringLiteral(" /Encoding /WinAnsiEncoding >>"));
-        ressourcesPolices = QStringLiteral(" /Font << /F1 3 0 R /F2 4 0 R /F3 5 0 R /F4 6 0 R") + entreesPolices
-                          + QStringLiteral(" >>");
+        // The standard fonts keep their objects, named only when a text needs them.
+        if (FPolicesStandard)
+            ressourcesPolices = QStringLiteral(" /Font << /F1 3 0 R /F2 4 0 R /F3 5 0 R /F4 6 0 R") + entreesPolices
+                              + QStringLiteral(" >>");
+        else if (!FPolices.empty())
+            ressourcesPolices = QStringLiteral(" /Font <<") + entreesPolices + QStringLiteral(" >>");
     }
 
     CollecterLiens();

@@ -1,9 +1,10 @@
 #pragma once
 // A rendered document written as one PDF file, built in memory in a single
-// pass with a classic cross-reference table: a plain PDF 1.4 file (the four
-// standard Helvetica fonts for Arial, embedded subsets for other installed
-// fonts) or, given PDF/A options, a PDF/A-3B file where every text is
-// embedded, with XMP metadata, an sRGB output intent and attached files.
+// pass with a classic cross-reference table: a plain PDF 1.4 file (every
+// text in an embedded subset with its Unicode map, Arial as the installed
+// Arial or its twin; the four standard Helvetica fonts only where the
+// workstation has no Arial) or, given PDF/A options, a PDF/A-3B file, with
+// XMP metadata, an sRGB output intent and attached files.
 //
 // Objects, for P pages, I pictures, F embedded fonts, J attached files:
 // 1 catalog, 2 page tree, 3-6 the standard fonts (PDF/A: metadata, colour
@@ -114,6 +115,7 @@ private:
     std::vector<std::unique_ptr<TxPoliceIncorporee>> FPolices;
     QHash<const TxPoliceTrueType*, TxPoliceIncorporee*> FIndexPolices;
     bool FPdfA = false;
+    bool FPolicesStandard = false; // some text has no embeddable font
     TxOptionsPdfA FOptions;
     QVector<TxFichierJointPdf> FJoints; // prepared
     QByteArray FProfil;

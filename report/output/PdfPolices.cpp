@@ -40,6 +40,29 @@ TxPoliceIncorporee::TxPoliceIncorporee(const TxPoliceTrueType* police, int32_t r
 {
 }
 
+uint16_t TxPoliceIncorporee::Code(uint16_t glyphe) const
+{
+    if (Codes.empty())
+        return glyphe;
+    const auto it = Codes.find(glyphe);
+    return it == Codes.end() ? 0 : it->second;
+}
+
+void TxPoliceIncorporee::Numeroter()
+{
+    Retenus.clear();
+    Codes.clear();
+    if (!Police->SousEnsemblePermis())
+        return;
+    QVector<uint16_t> glyphes;
+    glyphes.reserve(qsizetype(Glyphes.size()));
+    for (const auto& [glyphe, codePoint] : Glyphes)
+        glyphes.append(glyphe);
+    Retenus = Police->GlyphesRetenus(glyphes);
+    for (qsizetype i = 0; i < Retenus.size(); ++i)
+        Codes[Retenus[i]] = uint16_t(i);
+}
+
 QString PrefixeSousEnsemble(int32_t rang)
 {
     QString p = QStringLiteral("ZOV");
@@ -64,13 +87,13 @@ uint32_t CodePointSuivant(const QString& texte, qsizetype& index)
 uint16_t GlypheDe(const TxPoliceTrueType& police, uint32_t codePoint, bool pdfA)
 {
     uint16_t g = police.Glyphe(codePoint);
-    if (g || !pdfA)
+    if (g)
         return g;
     if (EspaceOuControle(codePoint))
         g = police.Glyphe(0x20);
     if (!g)
         g = police.Glyphe(u'?');
-    if (!g)
+    if (!g && pdfA)
         throw ExReport(QStringLiteral("PDF/A : le caractère U+%1 n'existe pas dans la police « %2 », qui n'a pas non "
                                       "plus de « ? » pour le remplacer")
                            .arg(QString::number(codePoint, 16).toUpper().rightJustified(4, u'0'),
@@ -93,15 +116,17 @@ QString LargeursPolice(const TxPoliceIncorporee& p)
 {
     QString s;
     int32_t precedent = -2;
+    // Codes rise with glyph indexes: the runs follow the map's order.
     for (const auto& [glyphe, codePoint] : p.Glyphes) {
-        if (int32_t(glyphe) != precedent + 1) {
+        const int32_t code = p.Code(glyphe);
+        if (code != precedent + 1) {
             if (!s.isEmpty())
                 s += QLatin1String("] ");
-            s += QString::number(glyphe) + QLatin1String(" [");
+            s += QString::number(code) + QLatin1String(" [");
         } else
             s += u' ';
         s += TexteNombre(p.Police->AvanceMille(glyphe));
-        precedent = glyphe;
+        precedent = code;
     }
     if (!s.isEmpty())
         s += u']';
@@ -122,7 +147,7 @@ QByteArray CarteUnicode(const TxPoliceIncorporee& p)
     QVector<std::pair<uint16_t, uint32_t>> liste;
     for (const auto& [glyphe, codePoint] : p.Glyphes)
         if (glyphe != 0)
-            liste.append({glyphe, codePoint});
+            liste.append({p.Code(glyphe), codePoint});
     for (qsizetype debut = 0; debut < liste.size(); debut += 100) {
         const qsizetype n = std::min<qsizetype>(100, liste.size() - debut);
         s += QString::number(n) + QLatin1String(" beginbfchar\n");
@@ -139,10 +164,10 @@ QByteArray CarteUnicode(const TxPoliceIncorporee& p)
 
 // ---------------------------------------------------------------- the writer's part
 
-const TxPoliceTrueType* TxEcrivainPdf::PoliceTrueTypeDe(const TxStyle& style) const
-{
-    return FPdfA ? PoliceOuArial(style) : PoliceDuStyle(style);
-}
+// Every text goes out in an embedded font with its Unicode map, Arial's too:
+// a reader never substitutes its own font, and any character is carried.
+// Only a workstation without any Arial keeps the standard Helvetica.
+const TxPoliceTrueType* TxEcrivainPdf::PoliceTrueTypeDe(const TxStyle& style) const { return PoliceOuArial(style); }
 
 TxPoliceIncorporee* TxEcrivainPdf::PoliceIncorporeeDe(const TxStyle& style) const
 {
@@ -165,6 +190,7 @@ void TxEcrivainPdf::CollecterPolices()
                     throw ExReport(QStringLiteral("PDF/A : aucune police incorporable pour le texte « %1 » (police « "
                                                   "%2 » ; Arial introuvable ou interdite d'incorporation sur ce poste)")
                                        .arg(t.left(40), p.Style.Police));
+                FPolicesStandard = true;
                 continue;
             }
             TxPoliceIncorporee*& incorporee = FIndexPolices[police];
@@ -177,6 +203,8 @@ void TxEcrivainPdf::CollecterPolices()
                 incorporee->Glyphes.try_emplace(GlypheDe(*police, c, FPdfA), c);
             }
         }
+    for (const auto& police : FPolices)
+        police->Numeroter();
 }
 
 QString TxEcrivainPdf::GlyphesHexa(const TxPoliceIncorporee& police, const QString& texte) const
@@ -184,7 +212,7 @@ QString TxEcrivainPdf::GlyphesHexa(const TxPoliceIncorporee& police, const QStri
     QString s;
     s.reserve(4 * texte.size());
     for (qsizetype i = 0; i < texte.size();)
-        AjouterHexa4(s, GlypheDe(*police.Police, CodePointSuivant(texte, i), FPdfA));
+        AjouterHexa4(s, police.Code(GlypheDe(*police.Police, CodePointSuivant(texte, i), FPdfA)));
     return s;
 }
 
@@ -218,11 +246,19 @@ void TxEcrivainPdf::EcrirePolice(const TxPoliceIncorporee& p)
                                  .arg(f.HauteurCapitalesMille())
                                  .arg(f.Gras() ? 120 : 80)
                                  .arg(n + 3));
-    QVector<uint16_t> glyphes;
-    glyphes.reserve(qsizetype(p.Glyphes.size()));
-    for (const auto& [glyphe, codePoint] : p.Glyphes)
-        glyphes.append(glyphe);
-    const QByteArray sousEnsemble = f.SousEnsemble(glyphes);
+    QByteArray sousEnsemble;
+    if (p.Retenus.isEmpty()) {
+        QVector<uint16_t> glyphes;
+        glyphes.reserve(qsizetype(p.Glyphes.size()));
+        for (const auto& [glyphe, codePoint] : p.Glyphes)
+            glyphes.append(glyphe);
+        sousEnsemble = f.SousEnsemble(glyphes);
+    } else {
+        std::vector<std::pair<uint32_t, uint16_t>> codes;
+        for (const auto& [glyphe, codePoint] : p.Glyphes)
+            codes.push_back({codePoint, glyphe});
+        sousEnsemble = f.SousEnsembleCompact(p.Retenus, codes);
+    }
     const QByteArray compresse = CompresserZlib(sousEnsemble);
     DebutObjet(n + 3);
     EcrireFlux(QStringLiteral("<< /Length %1 /Length1 %2 /Filter /FlateDecode >>")

@@ -22,6 +22,16 @@ public:
     QString Prefixe;                // subset tag: "ZOVAAA", "ZOVAAB"...
     std::map<uint16_t, uint32_t> Glyphes; // used glyphs, each with the first code point met for it
     int32_t Numero = 0;                   // the first of its five objects
+    // A compact subset: the font's glyphs it keeps (the glyph of each code,
+    // CID = index), and the code of each glyph of the font. Both empty when
+    // the font is embedded whole, its glyph indexes then the codes.
+    QVector<uint16_t> Retenus;
+    std::map<uint16_t, uint16_t> Codes;
+
+    // The code written for a glyph of the font.
+    uint16_t Code(uint16_t glyphe) const;
+    // Numbers the glyphs once all are known, before any text is written.
+    void Numeroter();
 };
 
 // "ZOV" and the rank in three base-26 capitals.
@@ -31,9 +41,9 @@ QString PrefixeSousEnsemble(int32_t rang);
 // 2 for a surrogate pair, else by 1 (a lone surrogate is its own value).
 uint32_t CodePointSuivant(const QString& texte, qsizetype& index);
 
-// The glyph of a code point. In PDF/A a missing one takes the glyph of the
-// space for a control character or a space, else that of "?", else raises
-// ExReport; elsewhere it stays 0.
+// The glyph of a code point. A missing one takes the glyph of the space for
+// a control character or a space, else that of "?"; in PDF/A a font without
+// "?" raises ExReport, elsewhere the glyph stays 0.
 uint16_t GlypheDe(const TxPoliceTrueType& police, uint32_t codePoint, bool pdfA);
 
 // The /W array's inside: runs of consecutive glyphs with their widths.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zov::report {
@@ -452,19 +453,9 @@ int32_t TxPoliceTrueType::AscendanteMille() const { return EnMille(FAscendante);
 int32_t TxPoliceTrueType::DescendanteMille() const { return EnMille(FDescendante); }
 int32_t TxPoliceTrueType::HauteurCapitalesMille() const { return EnMille(FHauteurCapitales); }
 
-QByteArray TxPoliceTrueType::SousEnsemble(const QVector<uint16_t>& glyphes) const
+std::vector<bool> TxPoliceTrueType::Fermeture(const QVector<uint16_t>& glyphes) const
 {
-    if (!SousEnsemblePermis())
-        return FOctets;
     const uint32_t n = uint32_t(FNbGlyphes);
-    // A glyph whose range leaves the glyf table is written empty: nothing is
-    // ever read past it.
-    auto place = [&](uint32_t g, uint32_t& debut, uint32_t& fin) {
-        debut = DebutGlyphe(g);
-        fin = FinGlyphe(g);
-        return debut < fin && fin <= FLongueurGlyf;
-    };
-
     // Composite glyphs bring their components, through a stack: a cycle of
     // components ends at the glyphs already kept.
     std::vector<bool> garde(n, false);
@@ -481,7 +472,7 @@ QByteArray TxPoliceTrueType::SousEnsemble(const QVector<uint16_t>& glyphes) cons
             continue;
         garde[g] = true;
         uint32_t debut, fin;
-        if (!place(g, debut, fin))
+        if (!PlaceGlyphe(g, debut, fin))
             continue;
         const uint64_t base = uint64_t(FGlyf) + debut;
         const uint64_t limite = uint64_t(FGlyf) + FLongueurGlyf;
@@ -506,40 +497,30 @@ QByteArray TxPoliceTrueType::SousEnsemble(const QVector<uint16_t>& glyphes) cons
                 p += 8;
         } while (drapeaux & 0x0020);
     }
+    return garde;
+}
 
-    QByteArray glyf;
-    QByteArray loca;
-    loca.reserve(qsizetype(4 * (n + 1)));
-    for (uint32_t g = 0; g < n; ++g) {
-        AjouterU32(loca, uint32_t(glyf.size()));
-        uint32_t debut, fin;
-        if (garde[g] && place(g, debut, fin)) {
-            glyf.append(FOctets.constData() + FGlyf + debut, qsizetype(fin - debut));
-            Bourrer(glyf);
-        }
-    }
-    AjouterU32(loca, uint32_t(glyf.size()));
+// A glyph whose range leaves the glyf table is written empty: nothing is
+// ever read past it.
+bool TxPoliceTrueType::PlaceGlyphe(uint32_t g, uint32_t& debut, uint32_t& fin) const
+{
+    debut = DebutGlyphe(g);
+    fin = FinGlyphe(g);
+    return debut < fin && fin <= FLongueurGlyf;
+}
 
-    std::vector<TxTableEcrite> tables;
-    for (const char* tag : {"OS/2", "cmap", "cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}) {
-        const QString nom = QString::fromLatin1(tag);
-        if (nom == QLatin1String("glyf"))
-            tables.push_back({nom, glyf});
-        else if (nom == QLatin1String("loca"))
-            tables.push_back({nom, loca});
-        else {
-            uint32_t offset, longueur;
-            if (!TrouverTable(tag, offset, longueur))
-                continue;
-            QByteArray copie = FOctets.mid(offset, longueur);
-            if (nom == QLatin1String("head")) {
-                EcrireU32(copie, 8, 0);
-                EcrireU16(copie, 50, 1);
-            }
-            tables.push_back({nom, copie});
-        }
-    }
+QByteArray TxPoliceTrueType::Table(const char* tag) const
+{
+    uint32_t offset, longueur;
+    return TrouverTable(tag, offset, longueur) ? FOctets.mid(offset, longueur) : QByteArray();
+}
 
+namespace {
+
+// The tables, in the order given (tags ascending), behind their directory,
+// the whole file's checksum in head.
+QByteArray EcrireFonte(const std::vector<TxTableEcrite>& tables)
+{
     const uint16_t nb = uint16_t(tables.size());
     uint16_t puissance = 1, log2 = 0;
     while (puissance * 2 <= nb) {
@@ -570,6 +551,206 @@ QByteArray TxPoliceTrueType::SousEnsemble(const QVector<uint16_t>& glyphes) cons
     }
     EcrireU32(r, uint64_t(placeHead) + 8, 0xB1B0AFBA - SommeControle(r));
     return r;
+}
+
+// A format 4 character map of the basic plane, one segment per code point.
+QByteArray CmapFormat4(std::vector<std::pair<uint32_t, uint16_t>> codes)
+{
+    std::sort(codes.begin(), codes.end());
+    std::vector<std::pair<uint16_t, uint16_t>> segments;
+    for (const auto& [c, g] : codes)
+        if (c > 0 && c < 0xFFFF && (segments.empty() || segments.back().first != c))
+            segments.push_back({uint16_t(c), g});
+    segments.push_back({0xFFFF, 0});
+    const uint16_t n = uint16_t(segments.size());
+    uint16_t puissance = 1, log2 = 0;
+    while (puissance * 2 <= n) {
+        puissance *= 2;
+        ++log2;
+    }
+    QByteArray s;
+    AjouterU16(s, 4);
+    AjouterU16(s, uint16_t(16 + 8 * n));
+    AjouterU16(s, 0);
+    AjouterU16(s, uint16_t(2 * n));
+    AjouterU16(s, uint16_t(2 * puissance));
+    AjouterU16(s, log2);
+    AjouterU16(s, uint16_t(2 * n - 2 * puissance));
+    for (const auto& [c, g] : segments)
+        AjouterU16(s, c);
+    AjouterU16(s, 0);
+    for (const auto& [c, g] : segments)
+        AjouterU16(s, c);
+    for (const auto& [c, g] : segments)
+        AjouterU16(s, c == 0xFFFF ? 1 : uint16_t(g - c));
+    for (qsizetype k = 0; k < n; ++k)
+        AjouterU16(s, 0);
+    QByteArray r;
+    AjouterU16(r, 0);
+    AjouterU16(r, 1);
+    AjouterU16(r, 3);
+    AjouterU16(r, 1);
+    AjouterU32(r, 12);
+    r.append(s);
+    return r;
+}
+
+} // namespace
+
+QByteArray TxPoliceTrueType::SousEnsemble(const QVector<uint16_t>& glyphes) const
+{
+    if (!SousEnsemblePermis())
+        return FOctets;
+    const uint32_t n = uint32_t(FNbGlyphes);
+    const std::vector<bool> garde = Fermeture(glyphes);
+    QByteArray glyf;
+    QByteArray loca;
+    loca.reserve(qsizetype(4 * (n + 1)));
+    for (uint32_t g = 0; g < n; ++g) {
+        AjouterU32(loca, uint32_t(glyf.size()));
+        uint32_t debut, fin;
+        if (garde[g] && PlaceGlyphe(g, debut, fin)) {
+            glyf.append(FOctets.constData() + FGlyf + debut, qsizetype(fin - debut));
+            Bourrer(glyf);
+        }
+    }
+    AjouterU32(loca, uint32_t(glyf.size()));
+
+    std::vector<TxTableEcrite> tables;
+    for (const char* tag : {"OS/2", "cmap", "cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}) {
+        const QString nom = QString::fromLatin1(tag);
+        if (nom == QLatin1String("glyf"))
+            tables.push_back({nom, glyf});
+        else if (nom == QLatin1String("loca"))
+            tables.push_back({nom, loca});
+        else {
+            QByteArray copie = Table(tag);
+            if (copie.isEmpty())
+                continue;
+            if (nom == QLatin1String("head")) {
+                EcrireU32(copie, 8, 0);
+                EcrireU16(copie, 50, 1);
+            }
+            tables.push_back({nom, copie});
+        }
+    }
+    return EcrireFonte(tables);
+}
+
+namespace {
+
+// A glyph's outline without its hinting instructions, which a printed page
+// never runs (the subset then needs neither fpgm, prep nor cvt); a
+// composite's components go by their new indexes.
+QByteArray SansInstructions(const QByteArray& contour, const std::vector<int32_t>& nouveau)
+{
+    if (contour.size() < 10)
+        return contour;
+    const int16_t contours = int16_t(U16(contour, 0));
+    if (contours >= 0) {
+        const uint64_t place = 10 + 2 * uint64_t(contours);
+        const uint16_t longueur = U16(contour, place);
+        QByteArray r = contour.left(qsizetype(place));
+        AjouterU16(r, 0);
+        r.append(contour.mid(qsizetype(place + 2 + longueur)));
+        return r;
+    }
+    QByteArray r = contour;
+    uint64_t p = 10;
+    uint16_t drapeaux;
+    do {
+        drapeaux = U16(r, p);
+        EcrireU16(r, p, uint16_t(drapeaux & ~0x0100));
+        const uint16_t composant = U16(r, p + 2);
+        EcrireU16(r, p + 2,
+                  composant < nouveau.size() && nouveau[composant] >= 0 ? uint16_t(nouveau[composant]) : uint16_t(0));
+        p += 4;
+        p += (drapeaux & 0x0001) ? 4 : 2;
+        if (drapeaux & 0x0008)
+            p += 2;
+        else if (drapeaux & 0x0040)
+            p += 4;
+        else if (drapeaux & 0x0080)
+            p += 8;
+    } while (drapeaux & 0x0020);
+    if (p > uint64_t(r.size()))
+        Tronque();
+    return r.left(qsizetype(p));
+}
+
+} // namespace
+
+QVector<uint16_t> TxPoliceTrueType::GlyphesRetenus(const QVector<uint16_t>& glyphes) const
+{
+    const std::vector<bool> garde = Fermeture(glyphes);
+    QVector<uint16_t> r;
+    for (size_t g = 0; g < garde.size(); ++g)
+        if (garde[g])
+            r.append(uint16_t(g));
+    return r;
+}
+
+QByteArray TxPoliceTrueType::SousEnsembleCompact(const QVector<uint16_t>& retenus,
+                                                 const std::vector<std::pair<uint32_t, uint16_t>>& codes) const
+{
+    const uint32_t n = uint32_t(FNbGlyphes);
+    std::vector<int32_t> nouveau(n, -1);
+    for (qsizetype i = 0; i < retenus.size(); ++i)
+        if (retenus[i] < n)
+            nouveau[retenus[i]] = int32_t(i);
+
+    QByteArray glyf, loca, hmtx;
+    const QByteArray metriques = Table("hmtx");
+    uint32_t hhea, l;
+    TrouverTable("hhea", hhea, l);
+    const uint16_t nbMetriques = LireU16(uint64_t(hhea) + 34);
+    for (qsizetype i = 0; i < retenus.size(); ++i) {
+        const uint16_t g = retenus[i];
+        AjouterU32(loca, uint32_t(glyf.size()));
+        uint32_t debut, fin;
+        if (g < n && PlaceGlyphe(g, debut, fin)) {
+            QByteArray contour(FOctets.constData() + FGlyf + debut, qsizetype(fin - debut));
+            glyf.append(SansInstructions(contour, nouveau));
+            Bourrer(glyf);
+        }
+        const uint64_t lsb = g < nbMetriques ? 4 * uint64_t(g) + 2 : 4 * uint64_t(nbMetriques) + 2 * uint64_t(g - nbMetriques);
+        AjouterU16(hmtx, g < n ? FAvances[g] : 0);
+        AjouterU16(hmtx, lsb + 2 <= uint64_t(metriques.size()) ? U16(metriques, lsb) : 0);
+    }
+    AjouterU32(loca, uint32_t(glyf.size()));
+
+    std::vector<std::pair<uint32_t, uint16_t>> cmap;
+    for (const auto& [c, g] : codes)
+        if (g < n && nouveau[g] >= 0)
+            cmap.push_back({c, uint16_t(nouveau[g])});
+
+    std::vector<TxTableEcrite> tables;
+    for (const char* tag : {"OS/2", "cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp"}) {
+        const QString nom = QString::fromLatin1(tag);
+        if (nom == QLatin1String("glyf"))
+            tables.push_back({nom, glyf});
+        else if (nom == QLatin1String("loca"))
+            tables.push_back({nom, loca});
+        else if (nom == QLatin1String("hmtx"))
+            tables.push_back({nom, hmtx});
+        else if (nom == QLatin1String("cmap"))
+            tables.push_back({nom, CmapFormat4(cmap)});
+        else {
+            QByteArray copie = Table(tag);
+            if (copie.isEmpty())
+                continue;
+            if (nom == QLatin1String("head")) {
+                EcrireU32(copie, 8, 0);
+                EcrireU16(copie, 50, 1);
+            } else if (nom == QLatin1String("hhea")) {
+                EcrireU16(copie, 34, uint16_t(retenus.size()));
+            } else if (nom == QLatin1String("maxp")) {
+                EcrireU16(copie, 4, uint16_t(retenus.size()));
+            }
+            tables.push_back({nom, copie});
+        }
+    }
+    return EcrireFonte(tables);
 }
 
 } // namespace zov::report

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zov::report {
@@ -44,6 +45,16 @@ public:
     // A font file that still draws these glyphs (and their components) under
     // the same indexes; the whole file when the licence forbids subsetting.
     QByteArray SousEnsemble(const QVector<uint16_t>& glyphes) const;
+    // The glyphs a subset of these draws with, ascending: the missing glyph,
+    // these, and the components of composite ones.
+    QVector<uint16_t> GlyphesRetenus(const QVector<uint16_t>& glyphes) const;
+    // A font of these glyphs alone, glyph i being retenus[i] (GlyphesRetenus):
+    // composites point to their components' new indexes, outlines go without
+    // hinting instructions (nor fpgm, prep, cvt), and its character map holds
+    // the code points given for the old indexes. For a font that allows
+    // subsetting (SousEnsemblePermis).
+    QByteArray SousEnsembleCompact(const QVector<uint16_t>& retenus,
+                                   const std::vector<std::pair<uint32_t, uint16_t>>& codes) const;
 
     int32_t TailleGlyphe(uint16_t glyphe) const; // bytes of its outline, 0 when empty
     bool Compose(uint16_t glyphe) const;
@@ -86,6 +97,10 @@ private:
     void LireFormat4(uint32_t sousTable);
     void LireFormat12(uint32_t sousTable);
     void Associer(uint32_t codePoint, uint16_t glyphe);
+    // The glyphs kept for these, by index: these, their components, glyph 0.
+    std::vector<bool> Fermeture(const QVector<uint16_t>& glyphes) const;
+    bool PlaceGlyphe(uint32_t glyphe, uint32_t& debut, uint32_t& fin) const;
+    QByteArray Table(const char* tag) const; // a copy, empty when absent
     uint32_t DebutGlyphe(uint32_t glyphe) const;
     uint32_t FinGlyphe(uint32_t glyphe) const;
     int32_t EnMille(int32_t unites) const;

@@ -186,6 +186,64 @@ QStringList InstallerModelesUsine(const QString& dossier, const QString& dossier
     return avertissements;
 }
 
+QVector<TxModeleLivreChange> ModelesLivresChanges(const QString& dossier, const QString& version)
+{
+    QVector<TxModeleLivreChange> r;
+    if (RognerTexte(dossier).isEmpty() || RognerTexte(version).isEmpty())
+        return r;
+    const QByteArray marque = (QStringLiteral("; Changé dans la version ") + RognerTexte(version) + QStringLiteral(" : ")).toUtf8();
+    const QDir origine(QDir(CheminSurDisque(dossier)).filePath(QStringLiteral("Origine")));
+    const QStringList types = origine.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& type : std::as_const(types)) {
+        const QString dossierType = origine.filePath(type);
+        for (const QString& fichier : FichiersModele(dossierType)) {
+            QByteArray copie;
+            try {
+                copie = LireOctets(fichier);
+            } catch (const std::exception&) {
+                continue; // an unreadable copy says nothing
+            }
+            qsizetype debut = copie.startsWith(marque) ? 0 : copie.indexOf("\n" + marque);
+            if (debut < 0)
+                continue;
+            debut = copie.indexOf(marque, debut) + marque.size();
+            qsizetype fin = copie.indexOf('\n', debut);
+            if (fin < 0)
+                fin = copie.size();
+            QString quoi = RognerTexte(QString::fromUtf8(copie.mid(debut, fin - debut)));
+            while (quoi.endsWith(u'.'))
+                quoi.chop(1);
+            const QString variante = QDir(CheminSurDisque(dossier)).filePath(type + u'/' + NomFichier(fichier));
+            if (!QFileInfo(variante).isFile())
+                continue;
+            bool suivi = false;
+            try {
+                suivi = LireOctets(variante) == copie;
+            } catch (const std::exception&) {
+                suivi = false;
+            }
+            r.push_back({CheminAbsolu(variante), quoi, suivi});
+        }
+    }
+    return r;
+}
+
+QString MarqueModeleLivreChange(const QString& version)
+{
+    return Format(Traduire(QStringLiteral("modèle livré changé en %s")), {RognerTexte(version)});
+}
+
+QString TexteModeleLivreChange(const TxModeleLivreChange& change, const QString& version)
+{
+    QString t = Format(Traduire(QStringLiteral("Modèle livré changé dans la version %s : %s.")),
+                       {RognerTexte(version), change.Quoi});
+    t += u' ';
+    t += change.Suivi ? Traduire(QStringLiteral("Ce paramétrage suit le nouveau texte ; l'ancien est gardé dans ses versions."))
+                      : Traduire(QStringLiteral("Ce paramétrage, retouché, garde son texte ; le nouveau modèle livré "
+                                                "est dans le dossier « Origine » des modèles."));
+    return t;
+}
+
 void InstallerModelesUsineUneFois(const QString& dossier)
 {
     const QString cle = Cle(dossier);

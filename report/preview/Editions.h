@@ -41,6 +41,20 @@ QString DossierModelesUsine();
 // variant is never touched. Returns the warnings, one per file that could
 // not be copied (the others are copied all the same).
 QStringList InstallerModelesUsine(const QString& dossier, const QString& dossierUsine);
+// A parametrage made from a shipped template that changed in a release
+// (its factory copy holds the line « ; Changé dans la version <version> :
+// … »): what changed, and whether the parametrage follows the new text (it
+// held the factory bytes, its old text kept as a version) or keeps the
+// garage's own (the new text waits in « Origine »).
+struct TxModeleLivreChange {
+    QString Fichier; // the parametrage, absolute
+    QString Quoi;
+    bool Suivi = false;
+};
+QVector<TxModeleLivreChange> ModelesLivresChanges(const QString& dossier, const QString& version);
+// What the list of the parametrages says of it, on its line and in full.
+QString MarqueModeleLivreChange(const QString& version);
+QString TexteModeleLivreChange(const TxModeleLivreChange& change, const QString& version);
 // The same once per folder and run, from DossierModelesUsine(); the
 // warnings go to xAvertissementModeles when it is set.
 void InstallerModelesUsineUneFois(const QString& dossier);

@@ -16,6 +16,7 @@
 #include "report/sources/DocumentEdition.h"
 #include "report/sources/SourceEditions.h"
 #include "report/sources/SourceEditionsLiees.h"
+#include "report/sources/TablesDocument.h"
 
 #include <QLocale>
 
@@ -198,6 +199,7 @@ void TxSourceEditions::AjouterChampsRacine(const TxPieceVente& p, TxChampsEnCour
     c.Texte("Libre2Libelle", "Ligne libre 2 : libellé", p.Libres[1].Libelle);
     c.Montant("Libre2Montant", "Ligne libre 2 : montant", p.Libres[1].Montant);
     c.Montant("TotalHTNet", "Total HT net", p.TotalHtNet);
+    c.Booleen("RemisesLignes", "Une ligne imprimée au moins porte une remise (vrai / faux)", RemisesSurLignes(p));
     c.Montant("TotalTVA", "Total TVA", p.TotalTva);
     c.Montant("TotalTTC", "Total TTC", p.TotalTtc);
     c.Nombre("AcompteTaux", "Acompte demandé, en %", p.AcompteTaux);

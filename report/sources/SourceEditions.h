@@ -31,6 +31,7 @@ namespace zov::report {
 
 class TxChampsEnCours;
 class TxSourceEditions;
+struct TxCodeTvaMotif;
 using PxSourceEditions = std::shared_ptr<TxSourceEditions>;
 
 class TxSourceEditions : public IxSource,
@@ -151,7 +152,7 @@ private:
     QString TextePrelevement(const zov::TxPieceVente& piece);
     // TablesDocument
     void DeclarerTablesPiece(const zov::TxPieceVente& piece, const QString& racine);
-    bool TvaNulleHorsUE(const zov::TxPieceVente& piece);
+    QVector<TxCodeTvaMotif> CodesTvaMotifs();
     // RacinesReglements
     void AjouterChampsClient(int32_t idTiers, TxChampsEnCours& champs);
 

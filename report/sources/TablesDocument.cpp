@@ -10,6 +10,7 @@
 #include "data/vehicles/Vehicules.h"
 #include "data/vehicles/VehiculesDocuments.h"
 #include "report/sources/DocumentEdition.h"
+#include "report/sources/MotifsTva.h"
 #include "report/sources/RacineDocument.h"
 #include "report/sources/SourceEditions.h"
 #include "report/sources/SourceEditionsLiees.h"
@@ -96,6 +97,26 @@ double PrixUnitaireDeLigne(const TxPieceVente& piece, int32_t indice, bool ttc)
     return pu;
 }
 
+bool DansUnCompose(const TxPieceVente& piece, int32_t indice)
+{
+    const TxLigneVente& l = piece.Lignes[indice];
+    if (l.OrdreParent <= 0)
+        return false;
+    const int32_t tete = IndiceDeLigne(piece, l.OrdreParent);
+    return tete >= 0 && tete != indice && EstCompose(piece.Lignes[tete]);
+}
+
+bool RemisesSurLignes(const TxPieceVente& piece)
+{
+    for (int i = 0; i < piece.Lignes.size(); ++i) {
+        const TxLigneVente& l = piece.Lignes[i];
+        if (l.EstArticle() && !l.NonImprimable && IndiceDeLigne(piece, l.Ordre) == i && !DansUnCompose(piece, i)
+            && std::fabs(RemiseDeLigne(piece, i)) > 0.00005)
+            return true;
+    }
+    return false;
+}
+
 TxBonsDeTravail BonsDeTravail(const TxPieceVente& piece, const QHash<int32_t, TxAtelier>& ateliers)
 {
     TxBonsDeTravail r;
@@ -149,24 +170,20 @@ QVector<TxPartAcompte> PartsAcompte(Monnaie acompte, Monnaie totalTtc, const QVe
 
 // ---------------------------------------------------------------------------
 
-bool TxSourceEditions::TvaNulleHorsUE(const TxPieceVente& piece)
+QVector<TxCodeTvaMotif> TxSourceEditions::CodesTvaMotifs()
 {
-    QString codes = QStringLiteral(";");
+    QVector<TxCodeTvaMotif> r;
     try {
-        auto q = NouvelleRequete(QStringLiteral("SELECT CODE FROM TVA WHERE CODE_EXONERATION IN ('VATEX-EU-F', "
-                                                "'VATEX-EU-I', 'VATEX-EU-J', 'VATEX-EU-D')"));
+        auto q = NouvelleRequete(
+            QStringLiteral("SELECT CODE, LIBELLE, CATEGORIE_NORME, CODE_EXONERATION, MOTIF_EXONERATION FROM TVA"));
         for (bool l = q->Ouvrir(); l; l = q->Suivant())
-            codes += QLocale().toUpper(Rogner(q->Champ(0).Texte())) + QLatin1Char(';');
+            r.push_back({Rogner(q->Champ(0).Texte()), Rogner(q->Champ(1).Texte()), Rogner(q->Champ(2).Texte()),
+                         Rogner(q->Champ(3).Texte()), Rogner(q->Champ(4).Texte())});
     } catch (const std::exception&) {
-        return true;
+        // Without the codes no ground is known: the print cites none rather than a wrong one.
+        r.clear();
     }
-    if (codes == QLatin1String(";"))
-        return true;
-    for (const TxLigneVente& l : piece.Lignes)
-        if (!l.MontantHt.EstNul() && l.TauxTva == 0
-            && !codes.contains(QLatin1Char(';') + QLocale().toUpper(Rogner(l.CodeTva)) + QLatin1Char(';')))
-            return true;
-    return false;
+    return r;
 }
 
 void TxSourceEditions::DeclarerTablesPiece(const TxPieceVente& p, const QString& R)
@@ -220,6 +237,8 @@ void TxSourceEditions::DeclarerTablesPiece(const TxPieceVente& p, const QString&
         Colonne("VehiculeDroite", scTexte,
                 "Vente VO/VN : les caractéristiques du véhicule de la ligne, en puces - la colonne de droite"),
         Colonne("VehiculeEtiquette", scTexte, "Vente VO/VN : l'étiquette énergie du véhicule de la ligne, de A à G"),
+        Colonne("DansUnCompose", scBooleen,
+                "Composante d'un article composé : son montant est dans celui que l'article montre"),
     };
     const int nbColonnesFixes = colonnes.size();
     constexpr int colonneBon = 27;
@@ -260,7 +279,8 @@ void TxSourceEditions::DeclarerTablesPiece(const TxPieceVente& p, const QString&
           << Nombre(l.Quantite * l.PoidsUnitaire) << Texte(l.CompteVente) << Nombre(l.QuantiteTransformee)
           << Nombre(l.Reste()) << Texte(l.Poste) << Texte(l.ReferenceFournisseur) << Texte(atelier.Code)
           << Texte(atelier.Libelle) << Texte(bon) << Texte(a.Nature) << Texte(LibelleNature(a.Nature))
-          << TxValeur::DeBooleen(a.MoPeinture) << Texte(gauche) << Texte(droite) << Texte(etiquette);
+          << TxValeur::DeBooleen(a.MoPeinture) << Texte(gauche) << Texte(droite) << Texte(etiquette)
+          << TxValeur::DeBooleen(DansUnCompose(p, i));
         v << ValeursZonesLigne(l.Zones, zonesLigne);
         lignes.Ajouter(v);
     }
@@ -313,10 +333,10 @@ void TxSourceEditions::DeclarerTablesPiece(const TxPieceVente& p, const QString&
                           Texte(LibelleUrgence(t.Urgence)), Texte(t.Echeance()), Texte(t.TexteImprime())});
 
     // Mentions.
-    TxSituationsMention situations = 0;
-    if (p.TotalTva.EstNul() && !p.TotalHtNet.EstNul() && TvaNulleHorsUE(p))
-        situations = smFranchise | smExoneration;
-    const QVector<TxMention> mentions = TxMentions::PourDocument(situations, TxSocieteDal::Lire());
+    const TxRenseignements societe = TxSocieteDal::Lire();
+    const TxMotifsTvaNulle motifs = MotifsTvaNulle(p, CodesTvaMotifs(), societe.RegimeTva);
+    const QVector<TxMention> mentions =
+        MentionsAvecMotifs(TxMentions::PourDocument(motifs.Situations, societe), motifs.Motifs);
     TxTableMemoire& tMentions = DeclarerTableDecrite(
         *this, R + QStringLiteral("Mentions"), "Mentions à porter sur le document (Administration ▸ Renseignements généraux, Mentions)",
         {Colonne("Groupe", scTexte, "Groupe : OBLIGATOIRE, PARTICULIERE, EXONERATION, AUTRE"),

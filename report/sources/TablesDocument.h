@@ -17,6 +17,12 @@ int32_t IndiceDeLigne(const zov::TxPieceVente& piece, int32_t ordre);
 Monnaie MontantDeLigne(const zov::TxPieceVente& piece, int32_t indice, bool ttc);
 double RemiseDeLigne(const zov::TxPieceVente& piece, int32_t indice);
 double PrixUnitaireDeLigne(const zov::TxPieceVente& piece, int32_t indice, bool ttc);
+// A component of a composed article: its amount is inside the one the
+// article shows.
+bool DansUnCompose(const zov::TxPieceVente& piece, int32_t indice);
+// Some printed article line shows a discount (a component of a composed
+// article aside): the shipped templates then print their discount column.
+bool RemisesSurLignes(const zov::TxPieceVente& piece);
 
 // The work order of each order number 1..M (index 0 for number 1) and the
 // document's workshops in order of first appearance; sansAtelier tells that

@@ -2,7 +2,9 @@
 // reference whole, on the plain PDF and on the Factur-X visible page, and
 // the quotes' validity date.
 #include "core/Connexion.h"
+#include "core/FormatNombre.h"
 #include "core/Session.h"
+#include "data/documents/ChargementPiece.h"
 #include "data/documents/TvaPiece.h"
 #include "data/payments/AppuisPaiements.h"
 #include "data/vehicles/VO.h"
@@ -15,6 +17,7 @@
 #include "report/preview/Passerelle.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/report/output/OutilsPdf.h"
+#include "tests/report/preview/TotauxImprimes.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -124,4 +127,64 @@ TEST_F(ImpressionsExemple, ReferencesEntieresEtValiditeDesDevis)
         }
     }
     EXPECT_GE(devis, 1);
+}
+
+// Every invoice and quote of the sample adds up on its page, and a discount
+// line of the sample discounts the lines above it: the refused quote's 5 %
+// on the labour is printed with its amount, within the sub-total.
+TEST_F(ImpressionsExemple, LesDocumentsDeLExempleSAdditionnent)
+{
+    EXIGER_OUTIL("pdftotext");
+    const TxDossierExemple d = TxExemple::CreerDossier(QStringLiteral("EXEMPLE"), QString(), QStringLiteral("rivura"), {});
+    Connexion().Ouvrir(TxConnexion::ParamsDossier(d.Chemin));
+    TxCreationExemple::OuvrirSessionAdministrateur();
+    // No stored discount line is left without an amount.
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_LIGNES WHERE TYPE_LIGNE = 'REMISE' "
+                                                        "AND COALESCE(REMISE, 0) <> 0 AND COALESCE(MONTANT_HT, 0) = 0"),
+                                         {}, -1),
+              0);
+    QVector<std::pair<qint64, QString>> pieces;
+    {
+        TxRequete q(Connexion(), QStringLiteral("SELECT ID_PIECE, TYPE_PIECE FROM PIECES_VENTE WHERE TYPE_PIECE IN ('FACCLI', "
+                                                "'DEVCLI') ORDER BY ID_PIECE"));
+        for (q.Ouvrir(); !q.Eof(); q.Suivant())
+            pieces.push_back({q.Champ(0).Entier64(), q.Champ(1).Texte()});
+    }
+    bool remiseVue = false;
+    for (const auto& [id, genre] : pieces) {
+        const TxPieceVente p = TxPiecesVente::Charger(id);
+        SCOPED_TRACE(p.NumeroAffiche().toStdString());
+        const QString texte = TexteExtrait(report::PdfDocument(genre == u"DEVCLI" ? QStringLiteral("DEVIS") : QStringLiteral("FACTURE"),
+                                                               id, 0))
+                                  .replace(QChar(0x00A0), u' ')
+                                  .replace(QChar(0x202F), u' ');
+        const TxPageTotaux page = LirePageTotaux(texte);
+        int64_t lignes = 0;
+        for (const QStringList& c : page.Lignes) {
+            int64_t m = 0;
+            CentimesImprimes(c.last(), m);
+            if (!c.first().startsWith(QStringLiteral("Sous-total")))
+                lignes += m;
+        }
+        EXPECT_EQ(lignes, Centimes(p.TotalHtLignes)) << texte.toStdString();
+        const bool pied = !p.TotalRemisePied.EstNul() || !p.TotalEscompte.EstNul() || !p.PortHt.EstNul() || !p.FraisHt.EstNul()
+            || !p.Libres[0].Montant.EstNul() || !p.Libres[1].Montant.EstNul();
+        EXPECT_EQ(MontantDuPied(page, pied ? QStringLiteral("Total HT des lignes") : QStringLiteral("Total HT")), lignes);
+        EXPECT_EQ(MontantDuPied(page, pied ? QStringLiteral("Total HT net") : QStringLiteral("Total HT")), Centimes(p.TotalHtNet));
+        EXPECT_EQ(MontantDuPied(page, QStringLiteral("Total TTC")), Centimes(p.TotalTtc));
+        for (const TxLigneVente& l : p.Lignes)
+            if (l.EstRemise() && l.Remise != 0) {
+                remiseVue = true;
+                EXPECT_FALSE(l.MontantHt.EstNul());
+                // pdftotext may drop the blank before « % ».
+                const QString attendu = FormaterAuPlus(l.Remise, 2) + QStringLiteral("%");
+                bool imprimee = false;
+                for (const QStringList& c : page.Lignes)
+                    imprimee = imprimee
+                        || (c.first() == l.Libelle && c.size() == 3 && QString(c[1]).remove(u' ') == attendu
+                            && c[2].startsWith(u'-'));
+                EXPECT_TRUE(imprimee) << l.Libelle.toStdString() << "\n" << texte.toStdString();
+            }
+    }
+    EXPECT_TRUE(remiseVue);
 }

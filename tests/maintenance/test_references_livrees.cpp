@@ -47,8 +47,11 @@ TEST_F(ReferencesLivrees, UnDossierNeufALesLignesDuLogiciel)
 {
     EXPECT_EQ(Texte("SELECT LIST(CODE || ':' || CATEGORIE_NORME || ':' || COALESCE(CODE_EXONERATION, '-'), ' ') FROM "
                     "(SELECT CODE, CATEGORIE_NORME, CODE_EXONERATION FROM TVA WHERE SYSTEME ORDER BY CODE)"),
-              u"EXO:E:VATEX-EU-132 EXPORT:G:VATEX-EU-G I10:S:- LIC:K:VATEX-EU-IC N20:S:- P21:S:- R55:S:-");
-    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA"), 7);
+              u"EXO:E:VATEX-EU-132 EXPORT:G:VATEX-EU-G I10:S:- LIC:K:VATEX-EU-IC MARGE:E:VATEX-EU-F N20:S:- P21:S:- R55:S:-");
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA"), 8);
+    // The margin scheme's code is the program's own: no article takes it.
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA WHERE CODE = 'MARGE' AND NOT ACTIF"), 1);
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA_COMPTES WHERE CODE_TVA = 'MARGE'"), 0);
     EXPECT_EQ(TxTvas::CodeParDefaut(), u"N20");
     EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA WHERE CATEGORIE_NORME <> 'S' AND (CODE_EXONERATION IS NULL OR MOTIF_EXONERATION IS NULL)"), 0);
     EXPECT_EQ(Texte("SELECT LIST(CODE || ':' || SOUMIS_TVA || ':' || COALESCE(CODE_TVA, '-') || ':' || ZONE, ' ') FROM "

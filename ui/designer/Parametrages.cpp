@@ -5,6 +5,7 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Versions.h"
 #include "platform/rtl/Exception.h"
 #include "report/preview/Editions.h"
 #include "report/preview/Passerelle.h"
@@ -326,6 +327,9 @@ void TFParametrages::Rafraichir(const QString& cle)
     const QString t = s ? QStringLiteral("T:") + s->TypeEdition.toLower() : QString();
     FIllisibles.clear();
     FNoeuds = NoeudsParametrages(FContexte.TypesEdition, FContexte.DossierModeles, &FIllisibles, FAvecInconnus);
+    FChanges.clear();
+    for (const TxModeleLivreChange& c : ModelesLivresChanges(FContexte.DossierModeles, QString::fromLatin1(VersionProgramme)))
+        FChanges.insert(c.Fichier.toLower(), TexteModeleLivreChange(c, QString::fromLatin1(VersionProgramme)));
     if (FPremier)
         for (const TxNoeudParametrage& n : FNoeuds)
             if (n.Sorte == TxSorteNoeudParametrage::snDossier)
@@ -366,6 +370,15 @@ void TFParametrages::Remplir()
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(FArbreVue);
         item->setText(0, n.Libelle);
         item->setData(0, Qt::UserRole, i);
+        if (n.Sorte == TxSorteNoeudParametrage::snParametrage) {
+            const auto change = FChanges.constFind(CheminAbsolu(n.Fichier).toLower());
+            if (change != FChanges.constEnd()) {
+                // Which shipped templates this release changed, said on their line.
+                item->setText(0, n.Libelle + QStringLiteral("  ·  ")
+                                     + MarqueModeleLivreChange(QString::fromLatin1(VersionProgramme)));
+                item->setToolTip(0, *change);
+            }
+        }
         switch (n.Sorte) {
         case TxSorteNoeudParametrage::snDossier:
         case TxSorteNoeudParametrage::snType:

@@ -6,6 +6,7 @@
 #include "report/templates/Impression.h"
 #include "ui/foundation/Dialogues.h"
 
+#include <QHash>
 #include <QSet>
 
 class QLabel;
@@ -70,6 +71,9 @@ private:
     bool FGestesReduits = true, FAvecInconnus = true, FRemplissage = false, FPremier = true;
     QVector<report::TxNoeudParametrage> FNoeuds;
     QStringList FIllisibles;
+    // The parametrages whose shipped template changed in this release, by
+    // lower-cased path: what the list says of them.
+    QHash<QString, QString> FChanges;
     QSet<QString> FOuverts;
     int FChoisi = -1;
     QString FBandeFermee;

@@ -97,6 +97,41 @@ TEST_F(VentesPrepareesVO, FactureDeVente)
               QStringLiteral("AA-111-AA est déjà vendu."));
 }
 
+// A vehicle sells at the price agreed: the buyer's standing footer discount,
+// cash discount, invoicing fees and carriage stay off the prepared invoice
+// and order, whose net is the stock record's price, the one its margin VAT
+// is computed on; a discount the person sets on the sale still applies.
+TEST_F(VentesPrepareesVO, LeVehiculeSeVendAuPrixConvenu)
+{
+    Ecrire(QStringLiteral("UPDATE OR INSERT INTO TIERS_CLIENT (ID_TIERS, REMISE_PIED, ESCOMPTE_PIED, FRAIS_FACTURATION, "
+                          "MONTANT_PORT) VALUES (?, 3, 2, 15, 20) MATCHING (ID_TIERS)"),
+           {FAcheteur});
+    const TxPieceVente client = TxPiecesVente::NouvellePourClient(FAcheteur, QStringLiteral("FACCLI"));
+    ASSERT_EQ(client.RemisePied, 3) << "le client porte bien sa remise";
+    ASSERT_EQ(client.FraisHt, M("15"));
+
+    const int32_t marge = Marge(QStringLiteral("AA-111-AA"), "9800");
+    const TxVehiculeParc s = TxParcVO::Lire(marge);
+    const TxChiffresVO chiffres = s.Chiffres(TxParcVO::Cessions(s));
+    for (TxPieceVente p : {TxVentesVO::FactureDeVente(marge, FAcheteur, {}, {}, {}),
+                           TxVentesVO::CommandeDeVente(marge, FAcheteur, {}, {}, {}, {}, {})}) {
+        SCOPED_TRACE(p.TypePiece.toStdString());
+        EXPECT_EQ(p.RemisePied, 0);
+        EXPECT_EQ(p.EscomptePied, 0);
+        EXPECT_EQ(p.TotalRemisePied, Monnaie());
+        EXPECT_EQ(p.TotalEscompte, Monnaie());
+        EXPECT_EQ(p.FraisHt, Monnaie());
+        EXPECT_EQ(p.PortHt, Monnaie());
+        EXPECT_EQ(p.TotalTtc, M("9800"));
+        EXPECT_EQ(p.NetAPayer, s.PrixVenteTTC);
+        // The margin VAT of the stock record is the one of what is paid.
+        EXPECT_EQ(chiffres.TvaVente, M("300"));
+        p.RemisePied = 5;
+        p.CalculerTotaux();
+        EXPECT_EQ(p.TotalRemisePied, M("490"));
+    }
+}
+
 TEST_F(VentesPrepareesVO, ReprisePrendLaDeuxiemeLigne)
 {
     const int32_t marge = Marge(QStringLiteral("AA-111-AA"));

@@ -2,6 +2,7 @@
 
 #include "report/output/Mesure.h"
 #include "report/output/Pdf.h"
+#include "report/output/Polices.h"
 #include "tests/support/Controles.h"
 
 #include <QFile>
@@ -20,6 +21,10 @@ bool OutilPresent(const QString& programme)
 {
     return ControleDisponible(ProgrammePresent(programme), programme.toStdString());
 }
+
+TxPosteSansPolices::TxPosteSansPolices() { DefinirDossiersPolices({FVide.path()}); }
+
+TxPosteSansPolices::~TxPosteSansPolices() { DefinirDossiersPolices(DossiersPolicesSysteme()); }
 
 TxSortieOutil Lancer(const QString& programme, const QStringList& arguments)
 {

@@ -30,6 +30,19 @@ namespace zov::test {
 
 bool OutilPresent(const QString& programme);
 
+// A workstation without any TrueType font while it lives: a plain PDF then
+// writes Arial in the standard Helvetica, the only case it still does.
+class TxPosteSansPolices {
+public:
+    TxPosteSansPolices();
+    ~TxPosteSansPolices();
+    TxPosteSansPolices(const TxPosteSansPolices&) = delete;
+    TxPosteSansPolices& operator=(const TxPosteSansPolices&) = delete;
+
+private:
+    QTemporaryDir FVide;
+};
+
 struct TxSortieOutil {
     int Code = -1;
     QByteArray Sortie, Erreur;

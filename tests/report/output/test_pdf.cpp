@@ -21,6 +21,8 @@ using namespace zov::test;
 
 TEST(Pdf, StructureDUnePageSimple)
 {
+    // The standard fonts, as a workstation without any TrueType font writes them.
+    const TxPosteSansPolices sansPolices;
     auto d = Document(1);
     d->Pages[0]->Primitives << Texte(10, 20, "Total");
     const QByteArray pdf = PdfVerifie(d.get());
@@ -100,10 +102,10 @@ TEST(Pdf, PagesEtPremierePoliceIncorporee)
     EXPECT_EQ(objets[2], "<< /Type /Pages /Kids [7 0 R 9 0 R 11 0 R] /Count 3 >>\n");
     EXPECT_TRUE(objets[13].startsWith("<< /Type /Font /Subtype /Type0 /BaseFont /ZOVAAA+DejaVuSans "));
     EXPECT_EQ(objets.size(), 12 + 5);
-    // Every page lists the fonts of the document; its size is the document's.
+    // Every page lists the fonts of the document, the standard ones only when
+    // a text needs them; its size is the document's.
     for (int page : {7, 9, 11}) {
-        EXPECT_TRUE(objets[page].contains("/MediaBox [0 0 283.465 141.732] /Resources << /Font << /F1 3 0 R /F2 4 0 "
-                                          "R /F3 5 0 R /F4 6 0 R /R1 13 0 R >> >>"))
+        EXPECT_TRUE(objets[page].contains("/MediaBox [0 0 283.465 141.732] /Resources << /Font << /R1 13 0 R >> >>"))
             << objets[page].constData();
     }
 }

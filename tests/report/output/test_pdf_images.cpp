@@ -407,6 +407,8 @@ TEST_F(PdfImagesDocument, ImageDuDocumentGardeSesProportions)
 
 TEST_F(PdfImagesDocument, ImagesIllisiblesSansDessin)
 {
+    // The standard fonts, as a workstation without any TrueType font writes them.
+    const TxPosteSansPolices sansPolices;
     const struct {
         const char* Nom;
         QByteArray Octets;

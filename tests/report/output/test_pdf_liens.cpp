@@ -58,6 +58,8 @@ TEST(PdfLiens, Detection)
 
 TEST(PdfLiens, AnnotationsDesPages)
 {
+    // The standard fonts, as a workstation without any TrueType font writes them.
+    const TxPosteSansPolices sansPolices;
     auto d = Document(3);
     TxPrimitive tourne = Texte(10, 40, "www.tourne.fr");
     tourne.Rotation = 90;

@@ -37,15 +37,20 @@ TxPrimitive Ouvert(TxPrimitive p, TxBordsCadre ouvert)
     return p;
 }
 
+// The code of a character written alone: its glyph's index in the subset.
 QString Hexa(const TxStyle& style, char32_t c)
 {
-    return QString::number(PoliceDuStyle(style)->Glyphe(c), 16).toUpper().rightJustified(4, u'0');
+    const TxPoliceTrueType* f = PoliceDuStyle(style);
+    const uint16_t g = f->Glyphe(c);
+    return QString::number(f->GlyphesRetenus({g}).indexOf(g), 16).toUpper().rightJustified(4, u'0');
 }
 
 } // namespace
 
 TEST(PdfPage, Textes)
 {
+    // The standard fonts, as a workstation without any TrueType font writes them.
+    const TxPosteSansPolices sansPolices;
     TxStyle rouge;
     rouge.Encre = 0xFF0000;
     TxStyle sansEncre;

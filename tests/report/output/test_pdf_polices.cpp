@@ -54,12 +54,37 @@ TEST(PdfPolices, PrefixesEtCodePoints)
     EXPECT_EQ(UnicodeHexa(0xE9), "00E9");
 }
 
-TEST(PdfPolices, ArialEnPdfSimpleNIncorporeRien)
+// A plain PDF embeds Arial too, as the installed Arial or its twin, each
+// variant with its Unicode map: no reader puts a font of its own.
+TEST(PdfPolices, ArialEnPdfSimpleIncorporeSaJumelle)
 {
     auto d = Document(1);
     d->Pages[0]->Primitives << Texte(10, 20, Facture) << Texte(10, 30, "Gras", Style("Arial", 10, true))
                             << Texte(10, 40, "Italique", Style("Helvetica", 10, false, true))
                             << Texte(10, 50, "Absente", Style("Police Absente"));
+    const QByteArray pdf = PdfVerifie(d.get());
+    const QMap<int, QByteArray> objets = Objets(pdf);
+    EXPECT_EQ(objets.size(), 8 + 3 * 5);
+    EXPECT_TRUE(objets[7].contains("/Resources << /Font << /R1 9 0 R /R2 14 0 R /R3 19 0 R >> >>")) << objets[7].constData();
+    EXPECT_FALSE(Contenu(pdf).contains("/F1"));
+    if (OutilPresent("pdffonts")) {
+        const QStringList polices = PolicesListees(pdf);
+        ASSERT_EQ(polices.size(), 3);
+        EXPECT_EQ(polices[0], "ZOVAAA+LiberationSans CID TrueType Identity-H yes yes yes 9 0");
+        EXPECT_EQ(polices[1], "ZOVAAB+LiberationSans-Bold CID TrueType Identity-H yes yes yes 14 0");
+        EXPECT_EQ(polices[2], "ZOVAAC+LiberationSans-Italic CID TrueType Identity-H yes yes yes 19 0");
+    }
+    if (OutilPresent("pdftotext")) {
+        EXPECT_TRUE(TexteExtrait(pdf).contains(Facture));
+    }
+}
+
+// Only a workstation without any Arial writes the standard Helvetica.
+TEST(PdfPolices, SansArialLesPolicesStandard)
+{
+    const TxPosteSansPolices sansPolices;
+    auto d = Document(1);
+    d->Pages[0]->Primitives << Texte(10, 20, Facture) << Texte(10, 30, "Gras", Style("Arial", 10, true));
     const QByteArray pdf = PdfVerifie(d.get());
     EXPECT_EQ(Objets(pdf).size(), 8);
     EXPECT_FALSE(Contenu(pdf).contains("/R1"));
@@ -112,18 +137,15 @@ TEST(PdfPolices, UnFichierPourDeuxStyles)
     ASSERT_TRUE(f);
     const uint16_t a = f->Glyphe('A'), b = f->Glyphe('B');
     ASSERT_EQ(b, a + 1);
-    EXPECT_TRUE(objets[10].contains(QStringLiteral("/W [%1 [%2 %3]] /CIDToGIDMap /Identity")
-                                        .arg(a)
+    // The subset numbers its glyphs from 1, in the font's order: A is 1, B 2.
+    EXPECT_EQ(f->GlyphesRetenus({a, b}), (QVector<uint16_t>{0, a, b}));
+    EXPECT_TRUE(objets[10].contains(QStringLiteral("/W [1 [%1 %2]] /CIDToGIDMap /Identity")
                                         .arg(TexteNombre(f->AvanceMille(a)), TexteNombre(f->AvanceMille(b)))
                                         .toLatin1()))
         << objets[10].constData();
     const QByteArray carte = DonneesFlux(objets[13]);
-    EXPECT_TRUE(carte.contains(QStringLiteral("2 beginbfchar\n<%1> <0041>\n<%2> <0042>\nendbfchar\n")
-                                   .arg(Hexa4(a), Hexa4(b))
-                                   .toLatin1()))
-        << carte.constData();
-    EXPECT_TRUE(Contenu(pdf).contains(QStringLiteral("BT /R1 14 Tf 0.2 0.4 0.6 rg 28.346 745.65 Td <%1%2> Tj ET\n")
-                                          .arg(Hexa4(b), Hexa4(a))));
+    EXPECT_TRUE(carte.contains("2 beginbfchar\n<0001> <0041>\n<0002> <0042>\nendbfchar\n")) << carte.constData();
+    EXPECT_TRUE(Contenu(pdf).contains(QStringLiteral("BT /R1 14 Tf 0.2 0.4 0.6 rg 28.346 745.65 Td <00020001> Tj ET\n")));
 }
 
 TEST(PdfPolices, CarteUnicodeEnBlocs)
@@ -142,13 +164,20 @@ TEST(PdfPolices, CarteUnicodeEnBlocs)
     EXPECT_EQ(carte.count("100 beginbfchar\n"), 1);
     EXPECT_EQ(carte.count("1 beginbfchar\n"), 1);
     EXPECT_EQ(carte.count("endbfchar\n"), 2);
-    const uint16_t rieur = PoliceDuStyle(Style("DejaVu Sans"))->Glyphe(0x1F600);
+    // Codes are the glyphs' ranks in the subset.
+    const TxPoliceTrueType* f = PoliceDuStyle(Style("DejaVu Sans"));
+    QVector<uint16_t> glyphes;
+    for (qsizetype i = 0; i < texte.size();)
+        glyphes << f->Glyphe(CodePointSuivant(texte, i));
+    const QVector<uint16_t> retenus = f->GlyphesRetenus(glyphes);
+    const uint16_t rieur = f->Glyphe(0x1F600);
     ASSERT_NE(rieur, 0);
-    EXPECT_TRUE(carte.contains(("<" + Hexa4(rieur) + "> <D83DDE00>\n").toLatin1()));
+    EXPECT_TRUE(carte.contains(("<" + Hexa4(uint32_t(retenus.indexOf(rieur))) + "> <D83DDE00>\n").toLatin1()));
     EXPECT_FALSE(carte.contains("DBFFDFFD")); // the missing glyph maps to nothing
-    // The missing character is glyph 0 in a plain PDF.
-    EXPECT_TRUE(Contenu(pdf).contains("0000> Tj"));
-    EXPECT_TRUE(Objets(pdf)[10].contains("/W [0 ["));
+    // The missing character takes the glyph of « ? », as in PDF/A.
+    const uint16_t question = f->Glyphe(u'?');
+    EXPECT_TRUE(Contenu(pdf).contains(QString(Hexa4(uint32_t(retenus.indexOf(question))) + QStringLiteral("> Tj"))));
+    EXPECT_FALSE(Objets(pdf)[10].contains("/W [0 ["));
 }
 
 TEST(PdfPolices, TexteRelu)
@@ -239,7 +268,8 @@ TEST_F(PdfPolicesPdfA, CaracteresRemplaces)
          "PDF/A : le caractère U+1F600 n'existe pas dans la police « EssaiSans », qui n'a pas non plus de « ? » pour "
          "le remplacer"},
         {"AZ", sans, false, "<00010000>"},
-        {"AZ\t", point, true, "<000100030003>"},
+        // In the subset « A » is 1 and « ? » (glyph 3 of the font) 2.
+        {"AZ\t", point, true, "<000100020002>"},
     };
     for (const auto& c : cas) {
         EXPECT_EQ(Ecrire(c.Texte, c.Style, c.PdfA), QString::fromUtf8(c.Resultat)) << c.Texte.toStdString();

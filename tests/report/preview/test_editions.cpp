@@ -203,6 +203,51 @@ TEST_F(ModelesUsine, UnModeleLivreChangeAtteintLaVarianteRestee)
     }
 }
 
+// What the list of the parametrages says of a shipped template that this
+// release changed: the parametrage that follows its new text, the one the
+// garage retouched and keeps; nothing for a deleted one, nor for another
+// release.
+TEST_F(ModelesUsine, LesModelesLivresChangesDansLaVersion)
+{
+    const struct {
+        const char* Cas;
+        bool Retouche, Supprime;
+    } cas[] = {{"intacte", false, false}, {"retouchée", true, false}, {"supprimée", false, true}};
+    int k = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Cas);
+        const QString d = R.Chemin(QStringLiteral("changes-%1").arg(++k));
+        const QString usine = R.Chemin(QStringLiteral("usine-changes-%1").arg(k));
+        test::TxReglagesEssai::Copier(Usine + U("/Facture.modele"), usine + U("/Facture.modele"));
+        ASSERT_TRUE(InstallerModelesUsine(d, usine).isEmpty());
+        const QString variante = d + U("/FACTURE/1 Facture.modele");
+        EXPECT_TRUE(ModelesLivresChanges(d, U("9.9.9")).isEmpty()) << "rien de dit avant la version";
+        if (c.Retouche)
+            Ajouter(variante, "; ma retouche\n");
+        if (c.Supprime)
+            ASSERT_TRUE(QFile::remove(variante));
+
+        Ajouter(usine + U("/Facture.modele"), "; Changé dans la version 9.9.9 : la remise de chaque ligne.\n");
+        ASSERT_TRUE(InstallerModelesUsine(d, usine).isEmpty());
+        EXPECT_TRUE(ModelesLivresChanges(d, U("9.9.8")).isEmpty());
+        const QVector<TxModeleLivreChange> changes = ModelesLivresChanges(d, U("9.9.9"));
+        if (c.Supprime) {
+            EXPECT_TRUE(changes.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(changes.size(), 1);
+        EXPECT_EQ(changes[0].Fichier, CheminAbsolu(variante));
+        EXPECT_EQ(changes[0].Quoi, U("la remise de chaque ligne"));
+        EXPECT_EQ(changes[0].Suivi, !c.Retouche);
+        EXPECT_EQ(TexteModeleLivreChange(changes[0], U("9.9.9")),
+                  c.Retouche ? U("Modèle livré changé dans la version 9.9.9 : la remise de chaque ligne. Ce paramétrage, "
+                                 "retouché, garde son texte ; le nouveau modèle livré est dans le dossier « Origine » des modèles.")
+                             : U("Modèle livré changé dans la version 9.9.9 : la remise de chaque ligne. Ce paramétrage suit "
+                                 "le nouveau texte ; l'ancien est gardé dans ses versions."));
+    }
+    EXPECT_EQ(MarqueModeleLivreChange(U("9.9.9")), U("modèle livré changé en 9.9.9"));
+}
+
 TEST_F(ModelesUsine, UnFichierIllisibleAvertitEtLesAutresPassent)
 {
     QFile f(Usine + U("/Casse.modele"));

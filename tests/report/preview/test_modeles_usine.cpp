@@ -2,9 +2,11 @@
 // as it stands and prepares; each prints its document, letter, slip or list
 // of the test dossier in French, with the company's identity and mentions.
 #include "core/Connexion.h"
+#include "core/FormatNombre.h"
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/FigeagePiece.h"
+#include "data/documents/TvaPiece.h"
 #include "data/reference/Societe.h"
 #include "report/language/Fonctions.h"
 #include "report/output/AssemblageFacturX.h"
@@ -18,7 +20,9 @@
 #include "report/templates/Modele.h"
 #include "tests/report/output/OutilsPdf.h"
 #include "tests/report/preview/ReglagesEssai.h"
+#include "tests/report/preview/TotauxImprimes.h"
 #include "tests/support/JeuEditions.h"
+#include "tests/support/Outils.h"
 #include "tests/support/Texte.h"
 
 #include <QDirIterator>
@@ -490,7 +494,8 @@ TEST_F(ModelesUsineRendus, MentionsSelonLeDocument)
                           },
                           true);
          },
-         {U("TVA non applicable, article 293 B du CGI.")}, {}},
+         // Its own ground, from its VAT code; neither the franchise nor the intra-community supply.
+         {U("Exonération, article 261 du CGI.")}, {U("293 B"), U("262 ter")}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Nom);
@@ -767,5 +772,234 @@ TEST_F(ModelesUsineRendus, LettresBordereauLivreEtListes)
         }
         if (QLatin1String(c.Type) == QLatin1String("VOVN_LIVRE_POLICE"))
             EXPECT_TRUE(test::Poppler(U("pdfinfo"), {}, pdf).contains(U("841.89 x 595.276")));
+    }
+}
+
+// ---------------------------------------------------------------- what makes the total
+
+using test::Centimes;
+using test::CentimesImprimes;
+using test::LirePageTotaux;
+using test::MontantDuPied;
+using test::NombreImprime;
+using test::TxPageTotaux;
+
+namespace {
+
+// A line without article, as the editor leaves one typed by hand.
+TxLigneVente LigneTapee(const char* reference, const char* libelle, double quantite, const char* prix, const char* codeTva,
+                        double remise = 0)
+{
+    TxLigneVente l;
+    l.TypeLigne = U("ARTICLE");
+    l.Reference = U(reference);
+    l.Libelle = U(libelle);
+    l.Quantite = quantite;
+    l.PrixUnitaireHt = test::M(prix);
+    l.Remise = remise;
+    l.CodeTva = U(codeTva);
+    l.TauxTva = TxPiecesVente::TauxDuCode(l.CodeTva);
+    return l;
+}
+
+TxLigneVente LigneDeSorte(const char* type, const char* libelle, double remise = 0)
+{
+    TxLigneVente l;
+    l.TypeLigne = U(type);
+    l.Libelle = U(libelle);
+    l.Remise = remise;
+    return l;
+}
+
+struct TxFormeDocument {
+    const char* Nom;
+    std::function<void(TxPieceVente&)> Poser;
+};
+
+// The shapes a garage's documents take, each on every template.
+std::vector<TxFormeDocument> FormesDocuments()
+{
+    const auto lignes = [](std::initializer_list<TxLigneVente> l) {
+        return [v = QVector<TxLigneVente>(l)](TxPieceVente& p) {
+            p.Lignes = v;
+            for (int i = 0; i < p.Lignes.size(); ++i)
+                p.Lignes[i].Ordre = i + 1;
+        };
+    };
+    const auto deux = lignes({LigneTapee("A1", "Plaquettes de frein", 2, "48.90", "T20"),
+                              LigneTapee("A2", "Ampoule H7", 1, "12.50", "T55")});
+    return {
+        {"sans remise", deux},
+        {"remises de lignes", lignes({LigneTapee("A1", "Plaquettes de frein", 2, "48.90", "T20", 10),
+                                      LigneTapee("A2", "Balai d'essuie-glace", 3, "19.99", "T55", 5),
+                                      LigneTapee("A3", "Main-d'œuvre", 1, "40.00", "T20")})},
+        {"remise de pied en taux", [deux](TxPieceVente& p) { deux(p); p.RemisePied = 3; }},
+        {"remise de pied en montant", [deux](TxPieceVente& p) { deux(p); p.RemisePiedMontant = test::M("10.00"); }},
+        {"escompte", [deux](TxPieceVente& p) { deux(p); p.EscomptePied = 2; }},
+        {"port et frais",
+         [deux](TxPieceVente& p) {
+             deux(p);
+             p.PortHt = test::M("15.00");
+             p.PortCodeTva = U("T20");
+             p.FraisHt = test::M("4.50");
+             p.FraisCodeTva = U("T20");
+         }},
+        {"lignes libres",
+         [deux](TxPieceVente& p) {
+             deux(p);
+             p.Libres[0] = {U("Participation aux déchets"), 0, test::M("3.20"), U("T20"), 20};
+             p.Libres[1] = {U("Geste commercial"), 0, test::M("-5.00"), QString(), 0};
+         }},
+        {"trois taux",
+         [l = lignes({LigneTapee("A1", "Plaquettes de frein", 2, "48.90", "T20", 10),
+                      LigneTapee("A2", "Diagnostic", 2, "35.00", "I10"),
+                      LigneTapee("A3", "Balai d'essuie-glace", 3, "19.99", "T55", 5),
+                      LigneTapee("A4", "Disques", 1, "27.48", "T20")})](TxPieceVente& p) {
+             l(p);
+             p.RemisePied = 3;
+         }},
+        {"remise d'un groupe de lignes",
+         lignes({LigneDeSorte("TITRE", "Freinage"), LigneTapee("A1", "Plaquettes de frein", 2, "48.90", "T20"),
+                 LigneTapee("A2", "Main-d'œuvre", 1, "40.00", "T20"), LigneDeSorte("REMISE", "Remise fidélité", 5),
+                 LigneDeSorte("SOUS_TOTAL", "")})},
+    };
+}
+
+} // namespace
+
+// Every shipped template of a document prints what makes its total: each
+// line's discount, and between the lines and the net total each footer item,
+// so that the page adds up to the totals the document stores.
+TEST_F(ModelesUsineRendus, ChaqueModeleImprimeCeQuiFaitSonTotal)
+{
+    EXIGER_OUTIL("pdftotext");
+    const std::vector<TxFormeDocument> formes = FormesDocuments();
+    for (const TxCasDocument& c : CasDocuments) {
+        for (const TxFormeDocument& f : formes) {
+            SCOPED_TRACE(std::string(c.Type) + " - " + f.Nom);
+            const qint64 id = Copie(c.Genre, f.Poser, false);
+            const TxPieceVente p = TxPiecesVente::Charger(id);
+            const QByteArray pdf = PdfDocument(U(c.Type), id, 0);
+            if (QLatin1String(c.Type) == QLatin1String("FACTURE"))
+                Garder(U("FACTURE-") + U(f.Nom).replace(u' ', u'-'), pdf);
+            const QString texte = Texte(pdf);
+            const TxPageTotaux page = LirePageTotaux(texte);
+            const QString trace = texte.left(6000);
+
+            // The discount column, when a line has a discount.
+            bool remises = false;
+            for (const TxLigneVente& l : p.Lignes)
+                remises = remises || (l.EstArticle() && l.Remise != 0);
+            EXPECT_EQ(page.Entete.contains(U("Remise")), remises) << page.Entete.toStdString();
+
+            // Each article line: quantity × price less its discount gives its amount.
+            int64_t lignes = 0;
+            int articles = 0;
+            for (const QStringList& cellules : page.Lignes) {
+                int64_t montant = 0;
+                CentimesImprimes(cellules.last(), montant);
+                if (cellules.first().startsWith(U("Sous-total")))
+                    continue;
+                lignes += montant;
+                if (!QRegularExpression(U("^A\\d$")).match(cellules.first()).hasMatch())
+                    continue;
+                ++articles;
+                // Reference, designation, quantity, price, [discount,] VAT, amount.
+                ASSERT_GE(cellules.size(), 6) << cellules.join(U(" | ")).toStdString();
+                const bool avecRemise = cellules[cellules.size() - 3].endsWith(u'%');
+                EXPECT_TRUE(remises || !avecRemise);
+                const qsizetype q = cellules.size() - (avecRemise ? 5 : 4);
+                const double quantite = NombreImprime(cellules[q]), prix = NombreImprime(cellules[q + 1]);
+                const double remise = avecRemise ? NombreImprime(cellules[q + 2]) : 0;
+                EXPECT_EQ(std::llround(quantite * prix * (1 - remise / 100) * 100), montant)
+                    << cellules.join(U(" | ")).toStdString();
+            }
+            int attendus = 0;
+            for (const TxLigneVente& l : p.Lignes)
+                attendus += l.EstArticle() ? 1 : 0;
+            EXPECT_EQ(articles, attendus) << trace.toStdString();
+            EXPECT_EQ(lignes, Centimes(p.TotalHtLignes)) << trace.toStdString();
+
+            // The footer items, each with its label, between the lines and the net total.
+            QVector<std::pair<QString, int64_t>> items;
+            if (!p.TotalRemisePied.EstNul())
+                items.push_back({p.RemisePied != 0 ? U("Remise %1 %").arg(FormaterAuPlus(p.RemisePied, 2)) : U("Remise"),
+                                 -Centimes(p.TotalRemisePied)});
+            if (!p.TotalEscompte.EstNul())
+                items.push_back({U("Escompte %1 %").arg(FormaterAuPlus(p.EscomptePied, 2)), -Centimes(p.TotalEscompte)});
+            if (!p.PortHt.EstNul())
+                items.push_back({U("Port"), Centimes(p.PortHt)});
+            if (!p.FraisHt.EstNul())
+                items.push_back({U("Frais de facturation"), Centimes(p.FraisHt)});
+            for (const TxLigneLibre& l : p.Libres)
+                if (!l.Montant.EstNul())
+                    items.push_back({l.Libelle, Centimes(l.Montant)});
+            int64_t net = items.isEmpty() ? MontantDuPied(page, U("Total HT")) : MontantDuPied(page, U("Total HT des lignes"));
+            EXPECT_EQ(net, lignes) << trace.toStdString();
+            for (const auto& [libelle, montant] : items) {
+                bool trouve = false;
+                EXPECT_EQ(MontantDuPied(page, libelle, &trouve), montant) << libelle.toStdString();
+                EXPECT_TRUE(trouve) << libelle.toStdString() << "\n" << trace.toStdString();
+                net += montant;
+            }
+            const int64_t imprime = items.isEmpty() ? MontantDuPied(page, U("Total HT")) : MontantDuPied(page, U("Total HT net"));
+            EXPECT_EQ(net, imprime) << trace.toStdString();
+            EXPECT_EQ(imprime, Centimes(p.TotalHtNet));
+            EXPECT_EQ(MontantDuPied(page, U("Total TVA")), Centimes(p.TotalTva)) << trace.toStdString();
+            EXPECT_EQ(MontantDuPied(page, U("Total TTC")), Centimes(p.TotalTtc));
+            EXPECT_EQ(imprime + MontantDuPied(page, U("Total TVA")), MontantDuPied(page, U("Total TTC")));
+
+            // The VAT breakdown: a rate on every row, bases adding up to the net total.
+            QVector<TxVentilationTva> ventilation;
+            for (const TxVentilationTva& v : TxPiecesVente::VentilationTva(p))
+                if (!v.Base.EstNul() || !v.Tva.EstNul())
+                    ventilation << v;
+            int64_t bases = 0;
+            ASSERT_EQ(page.Tva.size(), ventilation.size()) << trace.toStdString();
+            for (qsizetype i = 0; i < ventilation.size(); ++i) {
+                const QStringList cellules = page.Tva[i].split(QRegularExpression(U("\\s{2,}")), Qt::SkipEmptyParts);
+                ASSERT_EQ(cellules.size(), 3) << page.Tva[i].toStdString();
+                EXPECT_EQ(cellules[0], FormaterAuPlus(ventilation[i].Taux, 2) + U(" %"));
+                int64_t base = 0, tva = 0;
+                EXPECT_TRUE(CentimesImprimes(cellules[1], base) && CentimesImprimes(cellules[2], tva));
+                EXPECT_EQ(base, Centimes(ventilation[i].Base));
+                EXPECT_EQ(tva, Centimes(ventilation[i].Tva));
+                bases += base;
+            }
+            EXPECT_EQ(bases, imprime);
+        }
+    }
+}
+
+// The printed invoice and quote carry their fonts, with Unicode maps: a
+// reader substitutes none, and a character outside Windows-1252 reads back.
+TEST_F(ModelesUsineRendus, PolicesIncorporeesAvecUnicode)
+{
+    EXIGER_OUTIL("pdffonts");
+    EXIGER_OUTIL("pdftotext");
+    const QString designation = U("Cœur 5 € Łada ő");
+    for (const char* genre : {"FACCLI", "DEVCLI"}) {
+        SCOPED_TRACE(genre);
+        const qint64 id = Copie(genre,
+                                [&](TxPieceVente& p) {
+                                    p.Lignes = {LigneTapee("A1", "", 1, "5.00", "T20", 10)};
+                                    p.Lignes[0].Libelle = designation;
+                                    p.Lignes[0].Ordre = 1;
+                                },
+                                false);
+        const QByteArray pdf = PdfDocument(QLatin1String(genre) == QLatin1String("FACCLI") ? U("FACTURE") : U("DEVIS"), id, 0);
+        EXPECT_EQ(test::VerifierQpdf(pdf), 0);
+        const QStringList lignes = test::Poppler(U("pdffonts"), {}, pdf).split(u'\n', Qt::SkipEmptyParts).mid(2);
+        ASSERT_FALSE(lignes.isEmpty());
+        for (const QString& l : lignes) {
+            // name type encoding emb sub uni object ID
+            const QStringList champs = l.split(u' ', Qt::SkipEmptyParts);
+            ASSERT_GE(champs.size(), 7) << l.toStdString();
+            EXPECT_EQ(champs[champs.size() - 5], U("yes")) << "emb : " << l.toStdString();
+            EXPECT_EQ(champs[champs.size() - 3], U("yes")) << "uni : " << l.toStdString();
+            EXPECT_FALSE(l.contains(U("Type 1"))) << l.toStdString();
+        }
+        const QString t = Texte(pdf);
+        EXPECT_TRUE(t.contains(designation)) << t.toStdString();
     }
 }

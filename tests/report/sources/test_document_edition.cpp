@@ -1,8 +1,10 @@
 #include "core/Zones.h"
 #include "data/documents/CrochetsModules.h"
+#include "data/documents/TvaPiece.h"
 #include "data/documents/Ventes.h"
 #include "data/payments/AppuisPaiements.h"
 #include "data/reference/ListesChoix.h"
+#include "data/reference/Societe.h"
 #include "report/language/Analyse.h"
 #include "report/language/Execution.h"
 #include "report/language/Fonctions.h"
@@ -112,7 +114,7 @@ TEST_F(DocumentEdition, LesRacinesSuiventLesDeclarationsSansRienEffacer)
     EXPECT_TRUE(FSource->Tables().contains(U("FactureLignes")));
 
     const QVector<TxChampDecrit> racine = FSource->Champs(U("Facture"));
-    ASSERT_EQ(racine.size(), 118);
+    ASSERT_EQ(racine.size(), 119);
     EXPECT_EQ(racine[0].Reference, U("Numero"));
     EXPECT_EQ(racine.last().Reference, U("AccordTexte"));
     EXPECT_EQ(racine[0].NomEnClair, U("Numéro affiché (avec l'indice)"));
@@ -518,22 +520,62 @@ TEST_F(DocumentEdition, LaDemandeDAcompte)
     EXPECT_EQ(Colonne("FactureAcompteTVA", "TVA"), U("6"));
 }
 
+// Each amount without VAT names its own ground and no other: the franchise
+// only for a company under that regime, each exemption from its VAT code.
 TEST_F(DocumentEdition, LesMentionsDeTvaNonAppliquee)
 {
     using namespace zov::test;
-    Ecrire(U("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, CODE_EXONERATION) VALUES ('EXO', 'Exonéré', 0, "
-             "'VATEX-EU-D') MATCHING (CODE)"));
-    Ecrire(U("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, CODE_EXONERATION) VALUES ('ZERO', 'Zéro', 0, "
-             "'VATEX-FR-FRANCHISE') MATCHING (CODE)"));
-    const auto textes = [&] { return Colonne("FactureMentions", "Texte"); };
-    TxLigneVente zero = Ligne(1, "ARTICLE", "100", 0);
-    zero.CodeTva = U("ZERO");
-    FSource->DeclarerPiece(Piece("FACCLI", {zero}));
-    EXPECT_TRUE(textes().contains(U("TVA non applicable, article 293 B du CGI."))) << textes().toStdString();
-    EXPECT_TRUE(textes().contains(U("Exonération de TVA, article 262 ter I du CGI.")));
-    FSource->DeclarerPiece(Piece("FACCLI", {Ligne(1, "ARTICLE", "100", 0)}));
-    EXPECT_FALSE(textes().contains(U("293 B")));
-    EXPECT_FALSE(textes().contains(U("262 ter")));
+    // A code of the garage's own, exempt without a stated reason.
+    Ecrire(U("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, CATEGORIE_NORME) VALUES ('ZERO', 'Zéro', 0, 'E') MATCHING (CODE)"));
+    const auto societe = [](const char* regime) {
+        TxRenseignements s = TxSocieteDal::Lire();
+        s.Code = U("GA");
+        s.RaisonSociale = U("Garage de l'Atelier");
+        s.RegimeTva = U(regime);
+        TxSocieteDal::Enregistrer(s);
+    };
+    const auto ligne = [](int ordre, const char* code) {
+        TxLigneVente l = Ligne(ordre, "ARTICLE", "100", TxPiecesVente::TauxDuCode(U(code)));
+        l.CodeTva = U(code);
+        return l;
+    };
+    const QString franchise = U("TVA non applicable, article 293 B du CGI."),
+                  exo = U("Exonération de TVA, article 261 du CGI."),
+                  livraison = U("Exonération de TVA, article 262 ter I du CGI."),
+                  export_ = U("Exportation exonérée, article 262 I du CGI."),
+                  marge = U("Régime particulier - Biens d'occasion : TVA sur la marge, article 297 A du CGI.");
+    const QStringList tous = {franchise, exo, livraison, export_, marge};
+    struct Cas {
+        const char* Regime;
+        QVector<const char*> Codes;
+        QStringList Attendus;
+    };
+    const Cas cas[] = {
+        {"REEL_MENSUEL", {"EXO"}, {exo}},
+        {"REEL_MENSUEL", {"LIC"}, {livraison}},
+        {"REEL_MENSUEL", {"EXPORT"}, {export_}},
+        {"REEL_MENSUEL", {"MARGE"}, {marge}},
+        {"REEL_MENSUEL", {"ZERO"}, {}},
+        {"REEL_MENSUEL", {"N20", "EXO"}, {exo}},
+        {"REEL_MENSUEL", {"MARGE", "EXO", "MARGE"}, {exo, marge}},
+        {"REEL_MENSUEL", {"N20"}, {}},
+        {"FRANCHISE", {"ZERO"}, {franchise}},
+        {"FRANCHISE", {"EXO"}, {franchise, exo}},
+        {"FRANCHISE", {"MARGE"}, {franchise, marge}},
+    };
+    for (const Cas& c : cas) {
+        QVector<TxLigneVente> lignes;
+        for (const char* code : c.Codes)
+            lignes << ligne(int(lignes.size()) + 1, code);
+        SCOPED_TRACE(std::string(c.Regime) + " " + U(c.Codes.first()).toStdString() + " x" + std::to_string(lignes.size()));
+        societe(c.Regime);
+        FSource->DeclarerPiece(Piece("FACCLI", lignes));
+        const QString textes = Colonne("FactureMentions", "Texte");
+        for (const QString& m : tous)
+            EXPECT_EQ(textes.count(m), c.Attendus.contains(m) ? 1 : 0) << m.toStdString() << "\n" << textes.toStdString();
+        if (c.Codes.size() == 3)
+            EXPECT_LT(textes.indexOf(marge), textes.indexOf(exo)) << "dans l'ordre du document";
+    }
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // unsaved work, and the way in from the preview and the print gateway.
 #include "core/Connexion.h"
 #include "core/Session.h"
+#include "core/Versions.h"
 #include "data/documents/ChargementPiece.h"
+#include "report/preview/Editions.h"
 #include "report/preview/Passerelle.h"
 #include "report/sources/SourceEditions.h"
 #include "report/designer/ReglagesConcepteur.h"
@@ -1762,6 +1764,40 @@ TEST_F(ConcepteurEssai, GererLaListe)
     EXPECT_TRUE(reduits & gnDupliquer);
     EXPECT_FALSE(reduits & gnRenommer);
     EXPECT_FALSE(reduits & gnSupprimer);
+}
+
+// The list says which shipped templates this release changed, on their
+// line, and in its tooltip whether the parametrage follows the new text.
+TEST_F(ConcepteurEssai, LaListeDitLesModelesLivresChanges)
+{
+    const QString facture = Copier("FACTURE/1 Facture.modele");
+    Copier("CLIENTS/1 Liste des clients.modele");
+    // Installed from the factory: its copy under « Origine », the same bytes.
+    test::TxReglagesEssai::Copier(facture, D + U("/Origine/FACTURE/1 Facture.modele"));
+    test::TxReglagesEssai::Copier(D + U("/CLIENTS/1 Liste des clients.modele"),
+                                  D + U("/Origine/CLIENTS/1 Liste des clients.modele"));
+    const QString marque = MarqueModeleLivreChange(QString::fromLatin1(VersionProgramme));
+    QString texteFacture, bulleFacture, texteClients;
+    FListe = [&](TFParametrages* l) {
+        QTreeWidget* a = l->Arbre();
+        a->expandAll();
+        for (QTreeWidgetItemIterator it(a); *it; ++it) {
+            if ((*it)->text(0).startsWith(U("Facture  ·  "))) {
+                texteFacture = (*it)->text(0);
+                bulleFacture = (*it)->toolTip(0);
+            }
+            if ((*it)->text(0).startsWith(U("Liste des clients")))
+                texteClients = (*it)->text(0);
+        }
+        l->reject();
+    };
+    TFParametrages::Gerer(Contexte(D));
+    FListe = nullptr;
+    EXPECT_EQ(texteFacture, U("Facture  ·  ") + marque);
+    EXPECT_TRUE(bulleFacture.contains(U("Ce paramétrage suit le nouveau texte"))) << bulleFacture.toStdString();
+    EXPECT_TRUE(bulleFacture.contains(U("chaque ligne imprime sa remise"))) << bulleFacture.toStdString();
+    // The shipped list did not change in this release.
+    EXPECT_EQ(texteClients, U("Liste des clients"));
 }
 
 TEST_F(ConcepteurEssai, RechercheDansLaListe)

@@ -316,16 +316,19 @@ std::function<void()> PlancheVersions(TxVue* vue, bool)
 }
 
 // The list of parametrages over three factory types and an unreadable
-// file: its warning band shown.
+// file: its warning band shown, the invoice said changed in this release.
 std::function<void()> PlancheListe(TxVue* vue, bool)
 {
     QTemporaryDir dossier;
     const QString usine = RacineSourcesGalerie() + QStringLiteral("/editions/");
     for (const char* f : {"FACTURE/1 Facture.modele", "CLIENTS/1 Liste des clients.modele"}) {
-        const QString cible = dossier.filePath(QString::fromUtf8(f));
-        QDir().mkpath(QFileInfo(cible).path());
-        QFile::copy(usine + QString::fromUtf8(f), cible);
-        QFile::setPermissions(cible, QFile::ReadOwner | QFile::WriteOwner);
+        // Installed from the factory: the copy under « Origine » beside it.
+        const QString relatif = QString::fromUtf8(f);
+        for (const QString& cible : {dossier.filePath(relatif), dossier.filePath(QStringLiteral("Origine/") + relatif)}) {
+            QDir().mkpath(QFileInfo(cible).path());
+            QFile::copy(usine + relatif, cible);
+            QFile::setPermissions(cible, QFile::ReadOwner | QFile::WriteOwner);
+        }
     }
     QFile casse(dossier.filePath(QStringLiteral("CLIENTS/3 Casse.modele")));
     if (casse.open(QIODevice::WriteOnly))
@@ -342,7 +345,7 @@ std::function<void()> PlancheListe(TxVue* vue, bool)
     };
     report::TxContexteEdition c;
     c.DossierModeles = dossier.path();
-    c.TypeEdition = QStringLiteral("CLIENTS");
+    c.FichierModele = dossier.filePath(QStringLiteral("FACTURE/1 Facture.modele"));
     report::TxNoeudParametrage n;
     try {
         TFParametrages::Choisir(c, n);

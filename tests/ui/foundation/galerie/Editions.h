@@ -1,6 +1,7 @@
 #pragma once
-// Pages of report runs for the gallery: the complete invoice template run
-// end to end to a PDF, its first page drawn by pdftoppm at 100 dpi.
+// Pages of report runs for the gallery, each first page drawn by pdftoppm at
+// 100 dpi: the complete invoice template run end to end to a PDF, and the
+// shipped invoice template printed with its line and footer discounts.
 #include <QString>
 #include <QStringList>
 
