@@ -1162,12 +1162,14 @@ void TxVueFicheVO::SortirDuParc()
                            {FParc.NumeroPolice});
     if (!Confirmer(question))
         return;
+    PreparerAttente();
+    AttenteEnregistrement()->Objet = TxObjet::La(Traduire("sortie du parc VO/VN du véhicule"));
     try {
         AttenteEnregistrement()->Enregistrer([this](const QString& cle) { TxParcVO::Sortir(FParc.Id, cle); });
     } catch (const EValidationIncertaine& e) {
         // Numbered, the form waits, frozen, for the server to tell; not
         // numbered, its row went or not: the box says to look first.
-        MontrerException(e);
+        AttenteEnregistrement()->MontrerIncertain(e);
         return;
     } catch (const std::exception& e) {
         MontrerException(e, {}, Traduire("La sortie du véhicule du parc VO/VN n'a pas abouti"));
