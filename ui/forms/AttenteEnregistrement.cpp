@@ -243,7 +243,6 @@ void TxAttenteEnregistrement::Enregistrer(const std::function<void(const QString
 {
     const QString cle = Cle();
     FConfiee = false;
-    FAboutiNonMontre = false;
     FDebut = Maintenant();
     TxAttenteEnregistrement* avant = std::exchange(EnCours(), this);
     try {
@@ -262,6 +261,7 @@ void TxAttenteEnregistrement::Enregistrer(const std::function<void(const QString
     FinirAttente();
     // Landed: the window's next save is another one.
     FCle.clear();
+    FAboutiNonMontre = false;
 }
 
 bool TxAttenteEnregistrement::Poser(const EValidationIncertaine& e)

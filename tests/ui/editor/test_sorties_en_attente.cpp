@@ -8,6 +8,7 @@
 // session ended), with « Ouvrir »; the rows counted by SQL show it saved
 // once. A table: kind × way out.
 #include "core/EnregistrementIncertain.h"
+#include "core/Evenements.h"
 #include "core/Langue.h"
 #include "core/Reconnexion.h"
 #include "core/Session.h"
@@ -62,7 +63,7 @@ using namespace zov::test;
 
 namespace {
 
-enum class TxForme { fFiche, fVue, fDialogue, fBoucle };
+enum class TxFormeSortie { fFiche, fVue, fDialogue, fBoucle };
 
 enum class TxSortie {
     sFermer,
@@ -88,7 +89,7 @@ class SortiesEnAttente;
 // line said of it once found landed (read from its row).
 struct TxGenreSortie {
     const char* Nom;
-    TxForme Forme;
+    TxFormeSortie Forme;
     std::function<void(SortiesEnAttente&)> Ouvrir;
     std::function<void(SortiesEnAttente&)> Presser;
     std::function<int()> Compter;
@@ -230,23 +231,24 @@ public:
     }
     TxVueFiche* Fiche() const { return qobject_cast<TxVueFiche*>(FVue.data()); }
     // A form or a view the main window opened last.
-    void Prendre()
+    void Prendre(const QString& cle)
     {
         FVue = nullptr;
         const QVector<TxFenetreFiche*> fenetres = TxFenetreFiche::Toutes();
         if (!fenetres.isEmpty())
             FVue = fenetres.back()->Fiche();
-        else if (!TxFenetreEcran::Toutes().isEmpty())
-            FVue = TxFenetreEcran::Toutes().back()->Vue();
-        else
-            FVue = FShell->VueActive();
-        ASSERT_TRUE(FVue);
+        else if (TxFenetreEcran* f = TxFenetreEcran::Trouver(cle))
+            FVue = f->Vue();
+        for (int i = FShell->onglets->Nombre() - 1; i >= 0 && !FVue; --i)
+            if (auto* v = qobject_cast<TxVue*>(FShell->onglets->Onglet(i)->Vue.data()); v && v->Cle() == cle)
+                FVue = v;
+        ASSERT_TRUE(FVue) << cle.toStdString();
     }
     void OuvrirFiche(const QString& vue, const QString& cle, const QString& droit = {})
     {
         FShell->OuvrirFiche(vue, cle, droit);
         QCoreApplication::processEvents();
-        Prendre();
+        Prendre(vue);
     }
     double Physique() const
     {
@@ -310,14 +312,14 @@ public:
     }
 };
 
-QString Abouti(const QString& debut, bool feminin)
+QString LigneAboutie(const QString& debut, bool feminin)
 {
     return debut + (feminin ? QStringLiteral(" a été enregistrée avant la coupure du serveur")
                             : QStringLiteral(" a été enregistré avant la coupure du serveur"));
 }
 
-const TxGenreSortie Genres[] = {
-    {"entree en stock", TxForme::fFiche,
+const TxGenreSortie GenresSortie[] = {
+    {"entree en stock", TxFormeSortie::fFiche,
      [](SortiesEnAttente& t) {
          t.OuvrirFiche(QStringLiteral("STOCKS.MOUVEMENTS.FICHE"), QStringLiteral("TYPE:ENTSTK"));
          auto* f = qobject_cast<TxVueFichePieceStock*>(t.Fiche());
@@ -329,11 +331,11 @@ const TxGenreSortie Genres[] = {
      [](SortiesEnAttente& t) { t.Fiche()->Enregistrer(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_STOCK WHERE TYPE_PIECE = 'ENTSTK'")); },
      [] {
-         return Abouti(QStringLiteral("L'entrée en stock ")
+         return LigneAboutie(QStringLiteral("L'entrée en stock ")
                            + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM PIECES_STOCK WHERE TYPE_PIECE = 'ENTSTK'"),
                        true);
      }},
-    {"ordre de fabrication", TxForme::fFiche,
+    {"ordre de fabrication", TxFormeSortie::fFiche,
      [](SortiesEnAttente& t) {
          TxArticle n = TxArticles::Nouveau(QStringLiteral("NOMENCLATURE"));
          n.Code = QStringLiteral("KIT");
@@ -357,16 +359,16 @@ const TxGenreSortie Genres[] = {
      [](SortiesEnAttente& t) { t.Fiche()->Enregistrer(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_STOCK WHERE TYPE_PIECE = 'ORDFAB'")); },
      [] {
-         return Abouti(QStringLiteral("L'ordre de fabrication ")
+         return LigneAboutie(QStringLiteral("L'ordre de fabrication ")
                            + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM PIECES_STOCK WHERE TYPE_PIECE = 'ORDFAB'"),
                        false);
      }},
-    {"inventaire", TxForme::fFiche,
+    {"inventaire", TxFormeSortie::fFiche,
      [](SortiesEnAttente& t) { t.OuvrirFiche(QStringLiteral("STOCKS.INVENTAIRES.FICHE"), QString()); },
      [](SortiesEnAttente& t) { t.Fiche()->Enregistrer(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES")); },
-     [] { return Abouti(QStringLiteral("L'inventaire ") + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM INVENTAIRES"), false); }},
-    {"validation d'inventaire", TxForme::fFiche,
+     [] { return LigneAboutie(QStringLiteral("L'inventaire ") + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM INVENTAIRES"), false); }},
+    {"validation d'inventaire", TxFormeSortie::fFiche,
      [](SortiesEnAttente& t) {
          TxInventaire i = TxInventaires::Nouveau();
          i.IdDepot = t.FDepot;
@@ -383,11 +385,11 @@ const TxGenreSortie Genres[] = {
      },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES WHERE ETAT = 'VALIDE'")); },
      [] {
-         return Abouti(QStringLiteral("La validation de l'inventaire ")
+         return LigneAboutie(QStringLiteral("La validation de l'inventaire ")
                            + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM INVENTAIRES"),
                        true);
      }},
-    {"sortie du parc VO/VN", TxForme::fFiche,
+    {"sortie du parc VO/VN", TxFormeSortie::fFiche,
      [](SortiesEnAttente& t) {
          CompteurPolice(QString(), 5, 6);
          const int32_t id = EnParc(QStringLiteral("AB-123-CD"), ParcOccasion(M("5000"), M("8000")));
@@ -399,26 +401,26 @@ const TxGenreSortie Genres[] = {
          static_cast<TxVueFicheVO*>(t.Fiche())->SortirDuParc();
      },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM VOVN_VEHICULES WHERE STATUT = 'SORTI'")); },
-     [] { return Abouti(QStringLiteral("La sortie du parc VO/VN du véhicule AB-123-CD"), true); }},
-    {"facture", TxForme::fFiche,
+     [] { return LigneAboutie(QStringLiteral("La sortie du parc VO/VN du véhicule AB-123-CD"), true); }},
+    {"facture", TxFormeSortie::fFiche,
      [](SortiesEnAttente& t) { t.Document("FACCLI", "VENTES.FACTURES.FICHE", t.FClient); },
      [](SortiesEnAttente& t) { t.Fiche()->Enregistrer(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI' AND NUMERO IS NOT NULL")); },
      [] {
-         return Abouti(QStringLiteral("La facture ")
+         return LigneAboutie(QStringLiteral("La facture ")
                            + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI'"),
                        true);
      }},
-    {"facture fournisseur", TxForme::fFiche,
+    {"facture fournisseur", TxFormeSortie::fFiche,
      [](SortiesEnAttente& t) { t.Document("FACFOU", "ACHATS.FACTURES.FICHE", t.FFournisseur); },
      [](SortiesEnAttente& t) { t.Fiche()->Enregistrer(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_ACHAT WHERE TYPE_PIECE = 'FACFOU' AND NUMERO IS NOT NULL")); },
      [] {
-         return Abouti(QStringLiteral("La facture fournisseur ")
+         return LigneAboutie(QStringLiteral("La facture fournisseur ")
                            + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM PIECES_ACHAT WHERE TYPE_PIECE = 'FACFOU'"),
                        true);
      }},
-    {"transfert comptable", TxForme::fVue,
+    {"transfert comptable", TxFormeSortie::fVue,
      [](SortiesEnAttente& t) {
          DefinirHorlogeTransfert([] { return DateHeure::Aujourdhui(); });
          const QString dossier = t.FEcritures.filePath(QStringLiteral("ecr"));
@@ -427,19 +429,36 @@ const TxGenreSortie Genres[] = {
          o.FormatFichiers = QStringLiteral("ECR");
          o.DossierEcr = dossier;
          TxComptabilite::Ecrire(o);
-         t.Facture(t.FClient, "FACCLI", "");
+         // What the journals need: the client's account, the VAT's, the line's.
+         Ecrire(QStringLiteral("INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, COMPTE_TVA_COLLECTEE, COMPTE_TVA_DEDUCTIBLE) "
+                               "VALUES ('T20', 'T20', 20, TRUE, '445710', '445660')"));
+         Ecrire(QStringLiteral("UPDATE OR INSERT INTO TIERS_CLIENT (ID_TIERS, COMPTE_COMPTABLE) VALUES (?, '411DUPONT') MATCHING (ID_TIERS)"),
+                {t.FClient});
+         TxPieceVente p = TxPiecesVente::NouvellePourClient(t.FClient, QStringLiteral("FACCLI"));
+         p.Facturation.Nom = QStringLiteral("Garage");
+         TxLigneVente l;
+         l.Reference = QStringLiteral("REF");
+         l.Libelle = QStringLiteral("Vidange");
+         l.Quantite = 1;
+         l.PrixUnitaireHt = M("100");
+         l.CodeTva = QStringLiteral("T20");
+         l.TauxTva = 20;
+         l.CompteVente = QStringLiteral("706000");
+         p.Lignes = {l};
+         TxPiecesVente::EnregistrerValide(p);
          // In a window of its own for the ways out of a window.
          if (t.FSortie == TxSortie::sEchap || t.FSortie == TxSortie::sCaseFermeture)
              t.FShell->OuvrirDevant(QStringLiteral("FINANCIER.TRANSFERT_COMPTA"));
          else
              t.FShell->Ouvrir(QStringLiteral("FINANCIER.TRANSFERT_COMPTA"));
          QCoreApplication::processEvents();
-         t.Prendre();
+         t.Prendre(QStringLiteral("FINANCIER.TRANSFERT_COMPTA"));
          auto* v = qobject_cast<TxVueTransfertCompta*>(t.FVue.data());
          ASSERT_TRUE(v);
          v->Activer();
          v->BtPreparer()->Cliquer();
          ASSERT_TRUE(v->Prepare()) << v->EtiEtat()->Texte().toStdString();
+         ASSERT_TRUE(v->BtTransferer()->isEnabled()) << v->EtiEtat()->Texte().toStdString();
      },
      [](SortiesEnAttente& t) {
          t.FReponses = {QStringLiteral("Oui"), QStringLiteral("Non")};
@@ -449,7 +468,7 @@ const TxGenreSortie Genres[] = {
      [] {
          const DateHeure j = DateHeure::Aujourdhui();
          const QString du = QDate(j.VersDate().year(), j.VersDate().month(), 1).toString(QStringLiteral("dd/MM/yyyy"));
-         return Abouti(QStringLiteral("Le transfert comptable du ")
+         return LigneAboutie(QStringLiteral("Le transfert comptable du ")
                            + SortiesEnAttente::Numero("SELECT FIRST 1 LPAD(EXTRACT(DAY FROM DATE_DU), 2, '0') || '/' || "
                                                       "LPAD(EXTRACT(MONTH FROM DATE_DU), 2, '0') || '/' || EXTRACT(YEAR FROM "
                                                       "DATE_DU) || ' au ' || LPAD(EXTRACT(DAY FROM DATE_AU), 2, '0') || '/' || "
@@ -457,7 +476,7 @@ const TxGenreSortie Genres[] = {
                                                       "DATE_AU) FROM TRANSFERTS_COMPTA"),
                        false);
      }},
-    {"remise de cheques", TxForme::fDialogue,
+    {"remise de cheques", TxFormeSortie::fDialogue,
      [](SortiesEnAttente& t) {
          Ecrire(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT, MOYEN_NORME, "
                                "REFERENCE) VALUES ('RC-000001', 'ENCAISSEMENT', ?, CURRENT_DATE, 100, '20', '0001')"),
@@ -467,8 +486,8 @@ const TxGenreSortie Genres[] = {
      },
      [](SortiesEnAttente& t) { t.FRemise->Remettre(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM REMISES_BANQUE")); },
-     [] { return Abouti(QStringLiteral("La remise de chèques ") + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM REMISES_BANQUE"), true); }},
-    {"facture recue pointee", TxForme::fDialogue,
+     [] { return LigneAboutie(QStringLiteral("La remise de chèques ") + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM REMISES_BANQUE"), true); }},
+    {"facture recue pointee", TxFormeSortie::fDialogue,
      [](SortiesEnAttente& t) {
          TxFactureRecue f = TxFacturesRecues::Nouvelle(t.FFournisseur);
          f.Reference = QStringLiteral("F-2026-118");
@@ -489,11 +508,11 @@ const TxGenreSortie Genres[] = {
      [](SortiesEnAttente& t) { t.FPointage->Creer(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_ACHAT WHERE TYPE_PIECE = 'FACFOU'")); },
      [] {
-         return Abouti(QStringLiteral("La facture fournisseur ")
+         return LigneAboutie(QStringLiteral("La facture fournisseur ")
                            + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM PIECES_ACHAT WHERE TYPE_PIECE = 'FACFOU'"),
                        true);
      }},
-    {"lot de prelevements", TxForme::fBoucle,
+    {"lot de prelevements", TxFormeSortie::fBoucle,
      [](SortiesEnAttente& t) {
          t.Sepa();
          t.Facture(SortiesEnAttente::ClientSepa(), "FACCLI", "PRLV");
@@ -501,10 +520,10 @@ const TxGenreSortie Genres[] = {
      [](SortiesEnAttente&) { xNouveauLotPrelevements(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM LOTS_PRELEVEMENT")); },
      [] {
-         return Abouti(QStringLiteral("Le lot de prélèvements ") + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM LOTS_PRELEVEMENT"),
+         return LigneAboutie(QStringLiteral("Le lot de prélèvements ") + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM LOTS_PRELEVEMENT"),
                        false);
      }},
-    {"lot de virements", TxForme::fBoucle,
+    {"lot de virements", TxFormeSortie::fBoucle,
      [](SortiesEnAttente& t) {
          t.Sepa();
          Ecrire(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, 'Pièces Auto', TRUE)"),
@@ -516,10 +535,10 @@ const TxGenreSortie Genres[] = {
      [](SortiesEnAttente&) { xNouveauLotVirements(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM LOTS_VIREMENT")); },
      [] {
-         return Abouti(QStringLiteral("Le lot de virements ") + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM LOTS_VIREMENT"),
+         return LigneAboutie(QStringLiteral("Le lot de virements ") + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM LOTS_VIREMENT"),
                        false);
      }},
-    {"entree au parc VO/VN", TxForme::fBoucle,
+    {"entree au parc VO/VN", TxFormeSortie::fBoucle,
      [](SortiesEnAttente&) {
          TxVehicule v = TxVehicules::Nouveau();
          v.Immatriculation = QStringLiteral("GA-777-GA");
@@ -527,8 +546,8 @@ const TxGenreSortie Genres[] = {
      },
      [](SortiesEnAttente&) { xBasculerDansLeParc(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM VOVN_VEHICULES")); },
-     [] { return Abouti(QStringLiteral("L'entrée au parc VO/VN du véhicule GA-777-GA"), true); }},
-    {"reglement", TxForme::fBoucle,
+     [] { return LigneAboutie(QStringLiteral("L'entrée au parc VO/VN du véhicule GA-777-GA"), true); }},
+    {"reglement", TxFormeSortie::fBoucle,
      [](SortiesEnAttente& t) { t.Facture(t.FClient, "FACCLI", ""); },
      [](SortiesEnAttente& t) {
          QVector<qint64> echeances;
@@ -539,25 +558,25 @@ const TxGenreSortie Genres[] = {
      },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")); },
      [] {
-         return Abouti(QStringLiteral("Le règlement ") + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM REGLEMENTS_CLIENTS"), false);
+         return LigneAboutie(QStringLiteral("Le règlement ") + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM REGLEMENTS_CLIENTS"), false);
      }},
 };
 
 // The ways out each kind of window has: a dialog is modal, the main window
 // out of reach while it shows; only the session's end without a question
 // comes to it.
-bool Applicable(const TxGenreSortie& g, TxSortie s)
+bool SortieApplicable(const TxGenreSortie& g, TxSortie s)
 {
     switch (g.Forme) {
-    case TxForme::fFiche: return true;
-    case TxForme::fVue: return s != TxSortie::sFermer;
+    case TxFormeSortie::fFiche: return true;
+    case TxFormeSortie::fVue: return s != TxSortie::sFermer;
     default: return s == TxSortie::sFermer || s == TxSortie::sEchap || s == TxSortie::sCaseFermeture || s == TxSortie::sFinSession;
     }
 }
 
 // The loop's dialog, which the box hook answers: its first showing saves
 // (ticking what it needs), its second is the way out.
-int DialogueDeBoucle(SortiesEnAttente& t, const TxGenreSortie& g, QDialog* d, const std::function<void(QDialog*)>& sortir)
+int SortieDeBoucle(SortiesEnAttente& t, const TxGenreSortie& g, QDialog* d, const std::function<void(QDialog*)>& sortir)
 {
     if (d->windowTitle().isEmpty())
         return mrNone;
@@ -582,7 +601,7 @@ protected:
     {
         if (!ServeurDisponible())
             GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
-        if (!Applicable(Genres[std::get<0>(GetParam())], TxSortie(std::get<1>(GetParam()))))
+        if (!SortieApplicable(GenresSortie[std::get<0>(GetParam())], TxSortie(std::get<1>(GetParam()))))
             GTEST_SKIP() << "une fenêtre modale : la fenêtre principale n'est pas à portée";
         Demarrer(TxSortie(std::get<1>(GetParam())));
     }
@@ -591,7 +610,7 @@ protected:
     // What the window holds: still there, and still waiting.
     bool Ouverte(const TxGenreSortie& g) const
     {
-        if (g.Forme == TxForme::fFiche || g.Forme == TxForme::fVue)
+        if (g.Forme == TxFormeSortie::fFiche || g.Forme == TxFormeSortie::fVue)
             return FVue != nullptr;
         return FAttente && !FAttente->Confiee();
     }
@@ -607,7 +626,7 @@ protected:
         auto* fd = qobject_cast<TxFenetreDialogue*>(dialogue ? dialogue : FDialogue.get());
         switch (FSortie) {
         case TxSortie::sFermer:
-            if (g.Forme == TxForme::fFiche) {
+            if (g.Forme == TxFormeSortie::fFiche) {
                 EXPECT_FALSE(Fiche()->BtnFermer()->isEnabled()) << "« Fermer » is grey while it waits";
                 EXPECT_FALSE(Fiche()->BtnEnregistrer()->isEnabled());
                 Fiche()->Fermer();
@@ -657,7 +676,7 @@ protected:
 
 TEST_P(SortiesEnAttenteServeur, UneQuestionPuisDitAuRetour)
 {
-    const TxGenreSortie& g = Genres[std::get<0>(GetParam())];
+    const TxGenreSortie& g = GenresSortie[std::get<0>(GetParam())];
     SCOPED_TRACE(std::string(g.Nom) + " / " + NomsSorties[std::get<1>(GetParam())]);
     g.Ouvrir(*this);
     if (HasFatalFailure())
@@ -665,7 +684,10 @@ TEST_P(SortiesEnAttenteServeur, UneQuestionPuisDitAuRetour)
     const int avant = g.Compter();
     FMessages.clear();
     // The commit reaches the server, its answer never comes back, and the
-    // server stays away for whoever attaches again.
+    // server stays away for whoever attaches again. The database events are
+    // not heard meanwhile: the client library's own events thread, left
+    // running as the relay cuts the link under a commit, is no part of it.
+    Evenements().Arreter();
     (*FRelais)->Refuser(true);
     CouperALaValidation(*FRelais, true, 100);
     const auto attendreEtSortir = [&](QDialog* d) {
@@ -685,17 +707,17 @@ TEST_P(SortiesEnAttenteServeur, UneQuestionPuisDitAuRetour)
         Sortir(g, Traduire("Fermer quand même"), d);
         EXPECT_EQ(FQuestions.size(), 2) << FMessages.join(u'/').toStdString();
     };
-    if (g.Forme == TxForme::fBoucle) {
-        FBoucle = [&](QDialog* d) { return DialogueDeBoucle(*this, g, d, attendreEtSortir); };
+    if (g.Forme == TxFormeSortie::fBoucle) {
+        FBoucle = [&](QDialog* d) { return SortieDeBoucle(*this, g, d, attendreEtSortir); };
         g.Presser(*this);
         FBoucle = nullptr;
         EXPECT_EQ(FAppels, 2) << "the loop ended at the way out";
     } else {
         g.Presser(*this);
-        if (g.Forme == TxForme::fFiche)
+        if (g.Forme == TxFormeSortie::fFiche)
             ASSERT_TRUE(Fiche()->EnregistrementEnAttente()) << FMessages.join(u'/').toStdString();
         attendreEtSortir(nullptr);
-        if (g.Forme == TxForme::fFiche || g.Forme == TxForme::fVue) {
+        if (g.Forme == TxFormeSortie::fFiche || g.Forme == TxFormeSortie::fVue) {
             if (!DeSession(FSortie))
                 EXPECT_FALSE(FVue) << "the window closed";
         } else {
@@ -735,11 +757,11 @@ TEST_P(SortiesEnAttenteServeur, UneQuestionPuisDitAuRetour)
     EXPECT_EQ(TxSuiviEnregistrements::Journal().size(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Genres, SortiesEnAttenteServeur,
-                         ::testing::Combine(::testing::Range(0, int(std::size(Genres))), ::testing::Range(0, 9)),
+INSTANTIATE_TEST_SUITE_P(GenresSortie, SortiesEnAttenteServeur,
+                         ::testing::Combine(::testing::Range(0, int(std::size(GenresSortie))), ::testing::Range(0, 9)),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& i) {
                              QString r;
-                             for (const QChar c : QString::fromUtf8(Genres[std::get<0>(i.param)].Nom))
+                             for (const QChar c : QString::fromUtf8(GenresSortie[std::get<0>(i.param)].Nom))
                                  if (c.isLetterOrNumber() && c.unicode() < 128)
                                      r += c;
                              return r.toStdString() + "_" + NomsSorties[std::get<1>(i.param)];
