@@ -217,10 +217,10 @@ QString TxSuiviEnregistrements::TexteIssue(const TxEnregistrementConfie& e, bool
                                        : QStringLiteral("%s a été enregistré%s avant la coupure du serveur")),
                       {o.EnTete(), accord});
     return Format(Traduire(pluriel ? QStringLiteral("%s n'avaient pas été enregistré%s avant la coupure du serveur : ce qui était "
-                                                    "tapé dans leur fenêtre, fermée à %s, est perdu et reste à refaire")
+                                                    "tapé est perdu, à refaire")
                                    : QStringLiteral("%s n'avait pas été enregistré%s avant la coupure du serveur : ce qui était "
-                                                    "tapé dans sa fenêtre, fermée à %s, est perdu et reste à refaire")),
-                  {o.EnTete(), accord, e.Quand.toString(QStringLiteral("HH:mm"))});
+                                                    "tapé est perdu, à refaire")),
+                  {o.EnTete(), accord});
 }
 
 void TxSuiviEnregistrements::Verifier()

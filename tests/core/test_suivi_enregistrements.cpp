@@ -96,7 +96,7 @@ TEST_F(SuiviEnregistrements, ChacunDitUneFoisParSonNumero)
     EXPECT_EQ(FIssues[0].Texte, QStringLiteral("L'entrée en stock ES-000002 a été enregistrée avant la coupure du serveur"));
     EXPECT_FALSE(FIssues[1].Abouti);
     EXPECT_EQ(FIssues[1].Texte, QStringLiteral("Le règlement n'avait pas été enregistré avant la coupure du serveur : ce qui "
-                                                "était tapé dans sa fenêtre, fermée à 10:42, est perdu et reste à refaire"));
+                                                "était tapé est perdu, à refaire"));
     // Nothing said twice.
     TxSuiviEnregistrements::Verifier();
     TxSuiviEnregistrements::Reprendre();

@@ -45,9 +45,24 @@ bool TfrmShell::DemanderSortieSession(const QString& quandMeme)
 void TfrmShell::MontrerIssueConfiee(const TxIssueConfiee& issue)
 {
     const TxEnregistrementConfie& e = issue.Enregistrement;
+    // Several said while the strip still shows the earlier ones: the last in
+    // the strip, all of them in the journal it opens.
+    static QString derniere;
+    static int enVue = 0;
+    if (bandeauConnexion->isHidden() || bandeauConnexion->Texte() != derniere)
+        enVue = 0;
+    ++enVue;
+    derniere = issue.Texte;
     QString lien;
     std::function<void()> ouvrir;
-    if (issue.Abouti && !e.CleVue.isEmpty()) {
+    if (enVue > 1) {
+        lien = Format(Traduire("Journal (%d)"), {enVue});
+        const int n = enVue;
+        ouvrir = [n] {
+            const QStringList& journal = TxSuiviEnregistrements::Journal();
+            Informer(journal.mid(std::max(0, int(journal.size()) - n)).join(u'\n'));
+        };
+    } else if (issue.Abouti && !e.CleVue.isEmpty()) {
         lien = Traduire("Ouvrir");
         const QString vue = e.CleVue, droit = e.CleDroit, id = QString::number(issue.Id);
         QPointer<TfrmShell> soi(this);

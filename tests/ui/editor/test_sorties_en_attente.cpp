@@ -57,6 +57,7 @@
 #include <QTest>
 
 #include <functional>
+#include <vector>
 
 using namespace zov;
 using namespace zov::test;
@@ -601,8 +602,6 @@ protected:
     {
         if (!ServeurDisponible())
             GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
-        if (!SortieApplicable(GenresSortie[std::get<0>(GetParam())], TxSortie(std::get<1>(GetParam()))))
-            GTEST_SKIP() << "une fenêtre modale : la fenêtre principale n'est pas à portée";
         Demarrer(TxSortie(std::get<1>(GetParam())));
     }
     void TearDown() override { Arreter(); }
@@ -757,8 +756,18 @@ TEST_P(SortiesEnAttenteServeur, UneQuestionPuisDitAuRetour)
     EXPECT_EQ(TxSuiviEnregistrements::Journal().size(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(GenresSortie, SortiesEnAttenteServeur,
-                         ::testing::Combine(::testing::Range(0, int(std::size(GenresSortie))), ::testing::Range(0, 9)),
+// Every kind by every way out its window has.
+std::vector<std::tuple<int, int>> CasSorties()
+{
+    std::vector<std::tuple<int, int>> r;
+    for (int g = 0; g < int(std::size(GenresSortie)); ++g)
+        for (int s = 0; s < int(std::size(NomsSorties)); ++s)
+            if (SortieApplicable(GenresSortie[g], TxSortie(s)))
+                r.emplace_back(g, s);
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(GenresSortie, SortiesEnAttenteServeur, ::testing::ValuesIn(CasSorties()),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& i) {
                              QString r;
                              for (const QChar c : QString::fromUtf8(GenresSortie[std::get<0>(i.param)].Nom))
@@ -766,5 +775,48 @@ INSTANTIATE_TEST_SUITE_P(GenresSortie, SortiesEnAttenteServeur,
                                      r += c;
                              return r.toStdString() + "_" + NomsSorties[std::get<1>(i.param)];
                          });
+
+} // namespace
+
+namespace {
+
+class JournalSortiesServeur : public ::testing::Test, public SortiesEnAttente {
+protected:
+    void SetUp() override
+    {
+        if (!ServeurDisponible())
+            GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
+        Demarrer(TxSortie::sFermer);
+    }
+    void TearDown() override { Arreter(); }
+};
+
+// Two saves said at one return: the strip shows the last, and its link
+// opens the journal of both.
+TEST_F(JournalSortiesServeur, DeuxDitsEnsembleAuJournal)
+{
+    QVector<TxEnregistrementConfie> confies;
+    for (const char* numero : {"ES-000007", "ES-000008"}) {
+        TxEnregistrementConfie e;
+        e.Attente = {QStringLiteral("PIECES_STOCK"), QStringLiteral("ID_PIECE"), NouvelleCleEnregistrement()};
+        e.Objet = TxObjet::L(QStringLiteral("entrée en stock"), true);
+        e.CleVue = QStringLiteral("STOCKS.MOUVEMENTS.FICHE");
+        Ecrire(QStringLiteral("INSERT INTO PIECES_STOCK (TYPE_PIECE, NUMERO, ETAT, CLE_ENREGISTREMENT) VALUES ('ENTSTK', ?, 'VALIDE', ?)"),
+               {QString::fromLatin1(numero), e.Attente.Cle});
+        confies << e;
+    }
+    for (const TxEnregistrementConfie& e : confies)
+        TxSuiviEnregistrements::Confier(e);
+    TxSuiviEnregistrements::Verifier();
+    EXPECT_EQ(Bandeau(), QStringLiteral("L'entrée en stock ES-000008 a été enregistrée avant la coupure du serveur"));
+    TZov_Lien* lien = FShell->bandeauConnexion->LienAction();
+    ASSERT_TRUE(lien && lien->isVisibleTo(FShell->bandeauConnexion));
+    EXPECT_EQ(lien->Texte(), QStringLiteral("Journal (2)"));
+    FMessages.clear();
+    lien->OnClick(lien);
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_TRUE(FMessages[0].contains(QStringLiteral("ES-000007"))) << FMessages[0].toStdString();
+    EXPECT_TRUE(FMessages[0].contains(QStringLiteral("ES-000008"))) << FMessages[0].toStdString();
+}
 
 } // namespace
