@@ -1,4 +1,6 @@
 #include "screens/19-vehicles/FicheVO.h"
+#include "core/EnregistrementIncertain.h"
+#include "platform/rtl/JournalErreurs.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -1104,7 +1106,21 @@ QString TxVueFicheVO::SousTitreFiche()
 
 TxObjet TxVueFicheVO::Designation() { return TxObjet::La(Traduire("fiche du véhicule")); }
 
-TxObjet TxVueFicheVO::ObjetAbouti() { return TxObjet::Le(Traduire("véhicule du parc VO/VN")); }
+TxObjet TxVueFicheVO::ObjetAbouti()
+{
+    // Named by its registration, as the session's line names it.
+    QString immatriculation;
+    try {
+        if (FParc.Id > 0)
+            immatriculation = NumeroEnregistrement(Connexion(), {QStringLiteral("VOVN_VEHICULES"), QStringLiteral("ID_VOVN"), QStringLiteral("-")},
+                                                   FParc.Id);
+    } catch (const std::exception& e) {
+        JournaliserErreur(QStringLiteral("Immatriculation d'un véhicule du parc"), MessageDe(e));
+    }
+    return TxObjet::Le(Traduire("véhicule du parc VO/VN")).Suivi(immatriculation);
+}
+
+TxObjet TxVueFicheVO::ObjetEnAttente() { return TxObjet::Le(Traduire("véhicule du parc VO/VN")); }
 
 void TxVueFicheVO::DonneesChangeesAilleurs(const QString& cle)
 {
