@@ -371,7 +371,10 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
     if (SurAvantValidation)
         SurAvantValidation(*this);
     try {
-        FTra->Valider();
+        if (SurValidation && connexion_interne::EstSingleton(*this))
+            SurValidation([this] { FTra->Valider(); });
+        else
+            FTra->Valider();
     } catch (const fb::EBase& e) {
         if (e.Genre() != fb::ekServerGone) {
             TxDossierAbime::Noter(FParams.Chemin, e);

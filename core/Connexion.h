@@ -249,6 +249,12 @@ private:
 // program.
 inline std::function<void(TxConnexion&)> SurAvantValidation;
 
+// Runs the commit of the process-wide connection's outermost transaction
+// (valider): the program with windows sends it off the main thread, which
+// says meanwhile that it waits for the server (ui/forms/AttenteEnregistrement.h).
+// Empty: the commit runs where it is asked.
+inline std::function<void(const std::function<void()>& valider)> SurValidation;
+
 TxConnexion& Connexion();
 // Stops the database client (and the embedded engine): the program's last
 // call. False when a call given up at its bound still holds the client: the

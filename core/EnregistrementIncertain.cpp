@@ -45,7 +45,38 @@ bool NomSql(const QString& nom)
     return motif.match(nom).hasMatch();
 }
 
+// The column, or the expression over the row T, that names a saved row.
+QString ExpressionNumero(const QString& table)
+{
+    static const char* const numerotees[] = {"PIECES_VENTE",     "PIECES_ACHAT",       "PIECES_STOCK",
+                                             "INVENTAIRES",      "REMISES_BANQUE",     "LOTS_PRELEVEMENT",
+                                             "LOTS_VIREMENT",    "REGLEMENTS_CLIENTS", "REGLEMENTS_FOURNISSEURS"};
+    for (const char* t : numerotees)
+        if (table == QLatin1String(t))
+            return QStringLiteral("T.NUMERO");
+    if (table == QLatin1String("TRANSFERTS_COMPTA"))
+        return QStringLiteral("'du ' || LPAD(EXTRACT(DAY FROM T.DATE_DU), 2, '0') || '/' || LPAD(EXTRACT(MONTH FROM T.DATE_DU), 2, "
+                              "'0') || '/' || EXTRACT(YEAR FROM T.DATE_DU) || ' au ' || LPAD(EXTRACT(DAY FROM T.DATE_AU), 2, '0') "
+                              "|| '/' || LPAD(EXTRACT(MONTH FROM T.DATE_AU), 2, '0') || '/' || EXTRACT(YEAR FROM T.DATE_AU)");
+    if (table == QLatin1String("VOVN_VEHICULES"))
+        return QStringLiteral("(SELECT COALESCE(V.IMMATRICULATION, V.VIN) FROM VEHICULES V WHERE V.ID_VEHICULE = T.ID_VEHICULE)");
+    return {};
+}
+
 } // namespace
+
+QString NumeroEnregistrement(TxConnexion& c, const TxEnregistrementEnAttente& attente, qint64 id)
+{
+    if (id <= 0 || !NomSql(attente.Table) || !NomSql(attente.ColonneId))
+        return {};
+    const QString expression = ExpressionNumero(attente.Table);
+    if (expression.isEmpty())
+        return {};
+    return c
+        .ScalaireChaine(QStringLiteral("SELECT %1 FROM %2 T WHERE T.%3 = ?").arg(expression, attente.Table, attente.ColonneId),
+                        {id}, QString())
+        .trimmed();
+}
 
 TxIssueEnregistrement ChercherEnregistrement(TxConnexion& c, const TxEnregistrementEnAttente& attente, qint64& id)
 {

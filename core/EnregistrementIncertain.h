@@ -58,4 +58,9 @@ enum class TxIssueEnregistrement {
 // ieInconnue, as does a lost server. ieFait gives the row's id.
 TxIssueEnregistrement ChercherEnregistrement(TxConnexion& c, const TxEnregistrementEnAttente& attente, qint64& id);
 
+// What names the row id of attente's table to a person, read on c: a
+// document's, a payment's or a batch's number, a vehicle's registration;
+// empty when the row has none (a draft) or the table names none.
+QString NumeroEnregistrement(TxConnexion& c, const TxEnregistrementEnAttente& attente, qint64 id);
+
 } // namespace zov

@@ -36,9 +36,9 @@ TxObjet TxObjet::Defini(const QString& nom, bool feminin)
     return feminin ? La(n) : Le(n);
 }
 
-TxObjet TxObjet::Formes(const QString& texte, const QString& apresDe)
+TxObjet TxObjet::Formes(const QString& texte, const QString& apresDe, bool feminin)
 {
-    TxObjet o(TxDeterminant::dFormes, texte.trimmed(), false);
+    TxObjet o(TxDeterminant::dFormes, texte.trimmed(), feminin);
     o.FApresDe = apresDe.trimmed();
     return o;
 }

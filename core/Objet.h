@@ -25,8 +25,8 @@ public:
     // or not (none of its nouns starts with an h).
     static TxObjet Defini(const QString& nom, bool feminin);
     // Both forms given whole, as a table gives them (a document kind:
-    // « l'avoir », « de l'avoir »).
-    static TxObjet Formes(const QString& texte, const QString& apresDe);
+    // « l'avoir », « de l'avoir »), and the noun's gender.
+    static TxObjet Formes(const QString& texte, const QString& apresDe, bool feminin = false);
 
     TxDeterminant Determinant() const { return FDeterminant; }
     // The noun without its article (« mode de règlement »).

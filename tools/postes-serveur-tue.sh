@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
 # Le serveur tué sous la charge de plusieurs postes : sur un serveur Firebird
 # privé (tools/serveur-firebird.sh), un dossier copié de la base modèle ; huit
-# postes en ligne de commande (build/tests/ZovRivura-poste-test) valident des
-# factures l'une après l'autre par l'enregistrement du programme, comme une
-# personne : une facture à la fois, une demi-seconde de pause après un refus,
-# puis la suivante. Pendant ce temps, le serveur est tué (kill -9) cinq fois et
-# relancé chaque fois. À la fin : factures et numéros comptés par série, trous,
-# doubles et demi-documents cherchés dans les tables, « gfix -v -full » à
-# travers le serveur. Les chiffres s'impriment ; le code de sortie est 1 quand
-# l'un d'eux ne tient pas.
+# postes en ligne de commande (build/tests/ZovRivura-poste-test) enregistrent
+# par l'enregistrement du programme, comme une personne, tour à tour une
+# facture validée, un règlement reçu et une entrée en stock : un à la fois, une
+# demi-seconde de pause après un refus, puis le suivant. Pendant ce temps, le
+# serveur est tué (kill -9) cinq fois et relancé chaque fois. À la fin :
+# factures, règlements et entrées comptés, leurs numéros par série (trous et
+# doubles), le stock que les entrées ont mis, les demi-documents cherchés dans
+# les tables, « gfix -v -full » à travers le serveur. Les chiffres s'impriment ;
+# le code de sortie est 1 quand l'un d'eux ne tient pas.
 #   tools/postes-serveur-tue.sh [dossier de construction]
 #   ZOV_POSTES=8 ZOV_PIECES=100 ZOV_LIGNES=10 ZOV_COUPURES=5 ZOV_ABSENCE=2 tools/postes-serveur-tue.sh
 #   ZOV_COUPURES=1 ZOV_ABSENCE=720 ZOV_PAUSE=15 tools/postes-serveur-tue.sh   (une longue absence)
 #   tools/postes-serveur-tue.sh --juger <dossier>   (le jugement de la validation seul, sur les
 #       fichiers qu'un passage laisse dans son dossier de travail : moteur.txt, gfix.txt,
 #       gfix.code, en-ligne.txt, en-ligne.code ; 0 quand elle tient, 1 sinon)
-# ZOV_PIECES : factures tentées par poste ; ZOV_ABSENCE : secondes entre la mort
+# ZOV_PIECES : tours par poste (une facture, un règlement, une entrée chacun) ; ZOV_ABSENCE : secondes entre la mort
 # du serveur et sa relance ; ZOV_PAUSE : secondes d'attente d'un poste après un
 # refus (qu'une longue absence n'épuise pas ses tentatives). Les coupures tombent à intervalles égaux de
 # l'avancement (un sixième, deux sixièmes… des réponses attendues).
@@ -158,6 +159,13 @@ if [[ ! $client =~ ^[0-9]+$ ]]; then
     cat "$travail/preparation.log" "$client" >&2
     exit 1
 fi
+# L'article suivi en stock que les entrées mettent au dépôt principal, créé
+# par le programme comme par sa fiche.
+read -r statut article depot _ < <(printf 'preparer-stock %s\nquitter\n' "$base" | "$aide" 2>>"$travail/preparation.log")
+if [[ $statut != OK || ! $article =~ ^[0-9]+$ || ! $depot =~ ^[0-9]+$ ]]; then
+    erreur "l'article des entrées en stock n'a pas pu être créé : $statut $article $depot"
+    exit 1
+fi
 
 # Un poste : le programme d'aide lit ses commandes sur une file nommée et
 # répond sur une autre ; chaque réponse est notée, datée, dans son journal
@@ -171,17 +179,25 @@ poste() {
     read -r -t 120 reponse <&"$lire" || { echo "$EPOCHREALTIME 0 MORT" >>"$d/journal"; return 1; }
     printf '%s\n' "$reponse" >"$d/ouverture"
     while [[ ! -e $travail/depart ]]; do sleep 0.05; done
+    local -A commandes=(
+        [journal]="valider-pieces $type_piece $client 1 $lignes $base"
+        [journal-reglements]="valider-reglements $client 1 $base"
+        [journal-entrees]="valider-entrees $article $depot 1 $base")
+    local genre
     for ((k = 1; k <= pieces; ++k)); do
-        printf 'valider-pieces %s %s 1 %s %s\n' "$type_piece" "$client" "$lignes" "$base" >&"$ecrire"
-        if ! read -r -t 300 reponse <&"$lire"; then
-            echo "$EPOCHREALTIME $k MORT" >>"$d/journal"
-            return 1
-        fi
-        echo "$EPOCHREALTIME $k $reponse" >>"$d/journal"
-        read -r -a r <<<"$reponse"
-        pause=0
-        [[ ${r[0]:-} == OK && ${r[1]:-} == 1 ]] || pause=$pause_refus
-        [[ $pause == 0 ]] || sleep "$pause"
+        # Chaque genre dans son journal, au même format.
+        for genre in journal journal-reglements journal-entrees; do
+            printf '%s\n' "${commandes[$genre]}" >&"$ecrire"
+            if ! read -r -t 300 reponse <&"$lire"; then
+                echo "$EPOCHREALTIME $k MORT" >>"$d/$genre"
+                return 1
+            fi
+            echo "$EPOCHREALTIME $k $reponse" >>"$d/$genre"
+            read -r -a r <<<"$reponse"
+            pause=0
+            [[ ${r[0]:-} == OK && ${r[1]:-} == 1 ]] || pause=$pause_refus
+            [[ $pause == 0 ]] || sleep "$pause"
+        done
     done
     printf 'quitter\n' >&"$ecrire"
     read -r -t 30 reponse <&"$lire" || true
@@ -192,6 +208,8 @@ for ((n = 1; n <= postes; ++n)); do
     mkdir -p "$d"
     mkfifo "$d/entree" "$d/sortie"
     : >"$d/journal"
+    : >"$d/journal-reglements"
+    : >"$d/journal-entrees"
     # Le poste voit le serveur privé par ZOV_FB_* ; le mot de passe par
     # l'environnement seulement.
     "$aide" <"$d/entree" >"$d/sortie" 2>"$d/erreurs" &
@@ -213,10 +231,10 @@ for ((n = 1; n <= postes; ++n)); do
 done
 debut=$EPOCHREALTIME
 touch "$travail/depart"
-dire "départ : $postes postes, $pieces factures de $lignes lignes chacun, $coupures coupures (kill -9, relance ${absence} s après)"
+dire "départ : $postes postes, $pieces tours chacun (une facture de $lignes lignes, un règlement, une entrée en stock), $coupures coupures (kill -9, relance ${absence} s après)"
 
-reponses() { cat "$travail"/poste*/journal | wc -l; }
-attendues=$((postes * pieces))
+reponses() { cat "$travail"/poste*/journal* | wc -l; }
+attendues=$((postes * pieces * 3))
 
 # Les coupures : kill -9 du processus du serveur (celui que note le script du
 # serveur), puis la relance sur la même racine et le même port.
@@ -256,22 +274,28 @@ LC_ALL=C awk -v a="${debut/,/.}" -v b="${fin/,/.}" 'BEGIN { printf "durée du pa
 coupures_faites=$(wc -l <"$travail/coupures")
 
 # Ce que les postes ont dit : validées, refusées (et pourquoi), sans réponse.
-valides=0 refuses=0 morts=0
+valides=0 refuses=0 morts=0 reglements_dits=0 entrees_dites=0
 for ((n = 1; n <= postes; ++n)); do
     j=$travail/poste$n/journal
     v=$(awk '$3 == "OK" && $4 == 1' "$j" | wc -l)
     x=$(awk '$3 == "OK" && $5 == 1' "$j" | wc -l)
-    m=$(awk '$3 == "MORT"' "$j" | wc -l)
-    printf 'poste %d : %d validées, %d refusées%s\n' "$n" "$v" "$x" "$( ((m)) && echo ", SANS RÉPONSE")"
-    valides=$((valides + v)) refuses=$((refuses + x)) morts=$((morts + m))
+    vr=$(awk '$3 == "OK" && $4 == 1' "$j-reglements" | wc -l)
+    xr=$(awk '$3 == "OK" && $5 == 1' "$j-reglements" | wc -l)
+    ve=$(awk '$3 == "OK" && $4 == 1' "$j-entrees" | wc -l)
+    xe=$(awk '$3 == "OK" && $5 == 1' "$j-entrees" | wc -l)
+    m=$(cat "$j" "$j-reglements" "$j-entrees" | awk '$3 == "MORT"' | wc -l)
+    printf 'poste %d : %d factures validées, %d refusées ; %d règlements, %d refusés ; %d entrées en stock, %d refusées%s\n' \
+        "$n" "$v" "$x" "$vr" "$xr" "$ve" "$xe" "$( ((m)) && echo ", SANS RÉPONSE")"
+    valides=$((valides + v)) refuses=$((refuses + x + xr + xe)) morts=$((morts + m))
+    reglements_dits=$((reglements_dits + vr)) entrees_dites=$((entrees_dites + ve))
 done
-dire "total des postes : $valides validées, $refuses refusées sur $attendues tentées"
+dire "total des postes : $valides factures, $reglements_dits règlements et $entrees_dites entrées enregistrés, $refuses refus sur $attendues tentés"
 perdues=$(cat "$travail"/poste*/erreurs | grep -c '^réponse perdue')
 retrouvees=$(cat "$travail"/poste*/erreurs | grep -c '^réponse perdue, enregistrée')
 inconnues=$(cat "$travail"/poste*/erreurs | grep -c '^réponse perdue, issue inconnue')
 dire "validations sans réponse : $perdues, cherchées par leur clé au retour du serveur : $retrouvees enregistrées, $((perdues - retrouvees - inconnues)) pas enregistrées, $inconnues inconnues"
 dire "raisons des refus :"
-cat "$travail"/poste*/journal | awk '$3 == "OK" && $5 == 1 { $1 = $2 = $3 = $4 = $5 = $6 = ""; sub(/^ +/, ""); print }' |
+cat "$travail"/poste*/journal* | awk '$3 == "OK" && $5 == 1 { $1 = $2 = $3 = $4 = $5 = $6 = ""; sub(/^ +/, ""); print }' |
     sort | uniq -c | sort -rn | sed 's/^/  /'
 
 # Le retour de chaque poste après chaque relance : de la relance à sa
@@ -300,31 +324,50 @@ numeros=$(valeur "SELECT COUNT(DISTINCT NUMERO) FROM PIECES_VENTE WHERE TYPE_PIE
 dire "  factures numérotées : $factures ; numéros distincts : $numeros ; brouillons laissés : $brouillons"
 
 # Par série : le compte, le plus petit et le plus grand numéro, les trous, les
-# doubles, et la valeur du compteur de la série.
-rangees "SELECT TRIM(NUMERO) FROM PIECES_VENTE WHERE TYPE_PIECE = '$type_piece' AND NUMERO IS NOT NULL" >"$travail/numeros"
-rangees "SELECT TRIM(PREFIXE) || ' ' || VALEUR FROM COMPTEURS_SERIES WHERE CODE = '$type_piece'" >"$travail/series"
+# doubles, et la valeur du compteur de la série. Un genre : son compteur, son
+# nom, la requête de ses numéros.
 anomalies_series=0
-bilan_series=$(awk '
-    FNR == NR { compteur[$1] = $2; next }
-    {
-        i = match($0, /-[0-9]+$/)
-        if (!i) { print "  numéro hors format : " $0; bad++; next }
-        s = substr($0, 1, i - 1); v = substr($0, i + 1) + 0
-        n[s]++; if (!(s in min) || v < min[s]) min[s] = v; if (v > max[s]) max[s] = v
-        if (++vu[s, v] == 2) doubles[s]++
-        present[s, v] = 1
-    }
-    END {
-        for (s in n) {
-            trous = 0
-            for (v = 1; v <= max[s]; ++v) if (!((s, v) in present)) trous++
-            printf "  série %s : %d factures, numéros %d à %d, %d trous, %d doubles, compteur à %s\n",
-                s, n[s], min[s], max[s], trous, doubles[s] + 0, (s in compteur) ? compteur[s] : "absent"
-            if (trous || doubles[s] || min[s] != 1 || compteur[s] != max[s] || n[s] != max[s]) bad++
+series() {
+    local code=$1 nom=$2 requete=$3 bilan
+    rangees "$requete" >"$travail/numeros-$code"
+    rangees "SELECT TRIM(PREFIXE) || ' ' || VALEUR FROM COMPTEURS_SERIES WHERE CODE = '$code'" >"$travail/series-$code"
+    bilan=$(awk -v nom="$nom" '
+        FNR == NR { compteur[$1] = $2; next }
+        {
+            i = match($0, /-[0-9]+$/)
+            if (!i) { print "  numéro hors format : " $0; bad++; next }
+            s = substr($0, 1, i - 1); v = substr($0, i + 1) + 0
+            n[s]++; if (!(s in min) || v < min[s]) min[s] = v; if (v > max[s]) max[s] = v
+            if (++vu[s, v] == 2) doubles[s]++
+            present[s, v] = 1
         }
-        exit bad ? 1 : 0
-    }' "$travail/series" "$travail/numeros") || anomalies_series=1
-printf '%s\n' "$bilan_series"
+        END {
+            for (s in n) {
+                trous = 0
+                for (v = 1; v <= max[s]; ++v) if (!((s, v) in present)) trous++
+                printf "  série %s : %d %s, numéros %d à %d, %d trous, %d doubles, compteur à %s\n",
+                    s, n[s], nom, min[s], max[s], trous, doubles[s] + 0, (s in compteur) ? compteur[s] : "absent"
+                if (trous || doubles[s] || min[s] != 1 || compteur[s] != max[s] || n[s] != max[s]) bad++
+            }
+            exit bad ? 1 : 0
+        }' "$travail/series-$code" "$travail/numeros-$code") || anomalies_series=1
+    printf '%s\n' "$bilan"
+}
+series "$type_piece" factures "SELECT TRIM(NUMERO) FROM PIECES_VENTE WHERE TYPE_PIECE = '$type_piece' AND NUMERO IS NOT NULL"
+series REGCLI règlements "SELECT TRIM(NUMERO) FROM REGLEMENTS_CLIENTS"
+series ENTSTK entrées "SELECT TRIM(NUMERO) FROM PIECES_STOCK WHERE TYPE_PIECE = 'ENTSTK'"
+
+# Les règlements et les entrées en stock : chacun une fois, dit par son poste ;
+# chaque entrée a sa ligne, et le stock est ce qu'elles ont mis.
+reglements=$(valeur "SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")
+reglements_numeros=$(valeur "SELECT COUNT(DISTINCT NUMERO) FROM REGLEMENTS_CLIENTS")
+entrees=$(valeur "SELECT COUNT(*) FROM PIECES_STOCK WHERE TYPE_PIECE = 'ENTSTK'")
+entrees_numeros=$(valeur "SELECT COUNT(DISTINCT NUMERO) FROM PIECES_STOCK WHERE TYPE_PIECE = 'ENTSTK'")
+entrees_sans_ligne=$(valeur "SELECT COUNT(*) FROM PIECES_STOCK P WHERE P.TYPE_PIECE = 'ENTSTK' AND
+    (SELECT COUNT(*) FROM MOUVEMENTS_STOCK M WHERE M.TYPE_DOC_SOURCE = 'ENTSTK' AND M.ID_DOC_SOURCE = P.ID_PIECE) <> 1")
+stock=$(valeur "SELECT CAST(COALESCE(SUM(STOCK_PHYSIQUE), 0) AS INTEGER) FROM STOCK WHERE ID_ARTICLE = $article AND ID_DEPOT = $depot")
+dire "  règlements : $reglements ; numéros distincts : $reglements_numeros"
+dire "  entrées en stock : $entrees ; numéros distincts : $entrees_numeros ; sans leur mouvement : $entrees_sans_ligne ; stock de l'article : $stock (5 par entrée : $((entrees * 5)))"
 
 # Les demi-documents : une facture sans toutes ses lignes, des totaux d'en-tête
 # qui ne sont pas la somme des lignes, des échéances qui ne font pas le net à
@@ -397,12 +440,18 @@ echecs=()
 # retour du serveur : aucune facture n'est enregistrée sans qu'il le dise.
 ((factures <= valides)) || echecs+=("$((factures - valides)) factures enregistrées sans que leur poste l'ait su")
 ((anomalies_series == 0)) || echecs+=("série avec trou, double ou compteur décalé")
+((reglements == reglements_numeros)) || echecs+=("$reglements règlements pour $reglements_numeros numéros")
+((reglements == reglements_dits)) || echecs+=("$reglements règlements en base pour $reglements_dits dits par les postes")
+((entrees == entrees_numeros)) || echecs+=("$entrees entrées en stock pour $entrees_numeros numéros")
+((entrees == entrees_dites)) || echecs+=("$entrees entrées en stock en base pour $entrees_dites dites par les postes")
+((entrees_sans_ligne == 0)) || echecs+=("$entrees_sans_ligne entrées sans leur mouvement")
+((stock == entrees * 5)) || echecs+=("stock de $stock pour $entrees entrées de 5")
 ((brouillons == 0)) || echecs+=("$brouillons brouillons laissés")
 ((sans_lignes == 0 && totaux_faux == 0 && echeances_fausses == 0 && orphelines == 0 && totaux == 1)) ||
     echecs+=("demi-documents")
 ((echeances == 0 || echeances == factures)) || echecs+=("échéances sur $echeances factures sur $factures")
 juger_validation "$travail"
-dire "bilan : $factures factures, $numeros numéros, $((factures - valides)) enregistrées sans que leur poste ait eu la réponse"
+dire "bilan : $factures factures, $numeros numéros, $((factures - valides)) enregistrées sans que leur poste ait eu la réponse ; $reglements règlements, $entrees entrées en stock"
 if ((${#echecs[@]})); then
     dire "NE TIENT PAS : $(IFS=';'; echo "${echecs[*]}")"
     exit 1

@@ -1,4 +1,6 @@
 #include "screens/19-vehicles/FicheVO.h"
+#include "core/EnregistrementIncertain.h"
+#include "platform/rtl/JournalErreurs.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -1104,7 +1106,21 @@ QString TxVueFicheVO::SousTitreFiche()
 
 TxObjet TxVueFicheVO::Designation() { return TxObjet::La(Traduire("fiche du véhicule")); }
 
-TxObjet TxVueFicheVO::ObjetAbouti() { return TxObjet::Le(Traduire("véhicule du parc VO/VN")); }
+TxObjet TxVueFicheVO::ObjetAbouti()
+{
+    // Named by its registration, as the session's line names it.
+    QString immatriculation;
+    try {
+        if (FParc.Id > 0)
+            immatriculation = NumeroEnregistrement(Connexion(), {QStringLiteral("VOVN_VEHICULES"), QStringLiteral("ID_VOVN"), QStringLiteral("-")},
+                                                   FParc.Id);
+    } catch (const std::exception& e) {
+        JournaliserErreur(QStringLiteral("Immatriculation d'un véhicule du parc"), MessageDe(e));
+    }
+    return TxObjet::Le(Traduire("véhicule du parc VO/VN")).Suivi(immatriculation);
+}
+
+TxObjet TxVueFicheVO::ObjetEnAttente() { return TxObjet::Le(Traduire("véhicule du parc VO/VN")); }
 
 void TxVueFicheVO::DonneesChangeesAilleurs(const QString& cle)
 {
@@ -1162,12 +1178,14 @@ void TxVueFicheVO::SortirDuParc()
                            {FParc.NumeroPolice});
     if (!Confirmer(question))
         return;
+    PreparerAttente();
+    AttenteEnregistrement()->Objet = TxObjet::La(Traduire("sortie du parc VO/VN du véhicule"));
     try {
         AttenteEnregistrement()->Enregistrer([this](const QString& cle) { TxParcVO::Sortir(FParc.Id, cle); });
     } catch (const EValidationIncertaine& e) {
         // Numbered, the form waits, frozen, for the server to tell; not
         // numbered, its row went or not: the box says to look first.
-        MontrerException(e);
+        AttenteEnregistrement()->MontrerIncertain(e);
         return;
     } catch (const std::exception& e) {
         MontrerException(e, {}, Traduire("La sortie du véhicule du parc VO/VN n'a pas abouti"));

@@ -177,6 +177,7 @@ protected:
     bool Valider() override;
     TxObjet Designation() override;
     TxObjet ObjetAbouti() override;
+    TxObjet ObjetEnAttente() override;
     void DonneesChangeesAilleurs(const QString& cle) override;
 
 private:

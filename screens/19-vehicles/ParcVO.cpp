@@ -307,9 +307,10 @@ int xBasculerDansLeParc()
     // server tells whether it landed; a second press never enters twice.
     // The first row carries the key of the whole entry.
     auto* attente = new TxAttenteEnregistrement(b.Form());
+    attente->CleVue = QStringLiteral("VOVN.PARC");
     attente->FermerAuRetour(b.Form());
-    attente->OnPasAbouti = [] { Informer(TexteIssueEnregistrement(false)); };
-    attente->OnAbouti = [](qint64) { Informer(TexteIssueEnregistrement(true, TxObjet::Les(Traduire("véhicules")))); };
+    attente->OnPasAbouti = [attente] { attente->Dire(TexteIssueEnregistrement(false)); };
+    attente->OnAbouti = [attente](qint64 id) { attente->Dire(TexteIssueEnregistrement(true, attente->NommerAbouti(id))); };
     QVector<int32_t> ids;
     for (;;) {
         bool fini = false;
@@ -324,6 +325,10 @@ int xBasculerDansLeParc()
         const QString genre = b.Genre();
         if (ids.isEmpty())
             return 0;
+        // The first vehicle carries the key of them all.
+        attente->Objet = ids.size() == 1
+            ? TxObjet::L(Traduire("entrée au parc VO/VN du véhicule"), true)
+            : TxObjet::L(Format(Traduire("entrée au parc VO/VN de %d véhicules (le premier : %1)"), {int(ids.size())}), true);
         try {
             attente->Enregistrer([&](const QString& cle) {
                 EnregistrerAvecCle(Connexion(), {QStringLiteral("VOVN_VEHICULES"), QStringLiteral("ID_VOVN"), cle}, [&] {
@@ -334,7 +339,7 @@ int xBasculerDansLeParc()
                 });
             });
         } catch (const EValidationIncertaine& e) {
-            MontrerException(e);
+            attente->MontrerIncertain(e);
             continue;
         } catch (const std::exception& e) {
             MontrerException(e, {}, Traduire("L'entrée des véhicules dans le parc VO/VN n'a pas abouti"));

@@ -674,6 +674,11 @@ QString TxVueFicheFabrication::SousTitreFiche()
 
 TxObjet TxVueFicheFabrication::Designation() { return TxObjet::La(Traduire("fabrication")); }
 
+TxObjet TxVueFicheFabrication::ObjetEnAttente()
+{
+    return FPiece.EstOrdre() ? TxObjet::L(Traduire("ordre de fabrication")) : TxObjet::Le(Traduire("bon de fabrication"));
+}
+
 TxObjet TxVueFicheFabrication::ObjetAbouti()
 {
     return (FPiece.EstOrdre() ? TxObjet::L(Traduire("ordre de fabrication")) : TxObjet::Le(Traduire("bon de fabrication")))

@@ -77,6 +77,7 @@ protected:
     bool EnregistrerAvantFermeture() override { return ConfirmerEnregistrementParTouche() && Enregistrer(); }
     TxObjet Designation() override;
     TxObjet ObjetAbouti() override;
+    TxObjet ObjetEnAttente() override;
 
 private:
     void MajEtat();

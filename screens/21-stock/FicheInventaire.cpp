@@ -559,11 +559,13 @@ void TxVueFicheInventaire::ValiderInventaire()
 
 void TxVueFicheInventaire::PoserValidation()
 {
+    PreparerAttente();
+    AttenteEnregistrement()->Objet = TxObjet::La(Traduire("validation de l'inventaire"));
     try {
         AttenteEnregistrement()->Enregistrer([this](const QString& cle) { TxInventaires::Valider(FInv.Id, cle); });
     } catch (const EValidationIncertaine& e) {
         // The form waits, frozen, for the server to tell.
-        MontrerException(e);
+        AttenteEnregistrement()->MontrerIncertain(e);
         return;
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("La validation"), TxObjet::L(Format(Traduire("inventaire %s"), {FInv.Numero}))));
@@ -638,6 +640,8 @@ QString TxVueFicheInventaire::SousTitreFiche()
 TxObjet TxVueFicheInventaire::Designation() { return TxObjet::La(Traduire("fiche de l'inventaire")); }
 
 TxObjet TxVueFicheInventaire::ObjetAbouti() { return TxObjet::L(Traduire("inventaire")).Suivi(FInv.Numero); }
+
+TxObjet TxVueFicheInventaire::ObjetEnAttente() { return TxObjet::L(Traduire("inventaire")); }
 
 } // namespace zov
 

@@ -76,6 +76,7 @@ protected:
     bool Valider() override;
     TxObjet Designation() override;
     TxObjet ObjetAbouti() override;
+    TxObjet ObjetEnAttente() override;
 
 private:
     QVector<TxColonneTableau> Catalogue() const;

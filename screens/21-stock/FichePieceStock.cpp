@@ -1081,4 +1081,15 @@ TxObjet TxVueFichePieceStock::Designation() { return TxObjet::La(Traduire("fiche
 
 TxObjet TxVueFichePieceStock::ObjetAbouti() { return TxObjet::Le(Traduire("document de stock")).Suivi(FPiece.Numero); }
 
+TxObjet TxVueFichePieceStock::ObjetEnAttente()
+{
+    if (Est(FPiece.TypePiece, "ENTSTK"))
+        return TxObjet::L(Traduire("entrée en stock"), true);
+    if (Est(FPiece.TypePiece, "SORSTK"))
+        return TxObjet::La(Traduire("sortie de stock"));
+    if (FPiece.EstTransfert())
+        return TxObjet::Le(Traduire("transfert entre dépôts"));
+    return TxObjet::Le(Traduire("document de stock"));
+}
+
 } // namespace zov

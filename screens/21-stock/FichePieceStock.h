@@ -91,6 +91,7 @@ protected:
     bool EnregistrerAvantFermeture() override { return ConfirmerEnregistrementParTouche() && Enregistrer(); }
     TxObjet Designation() override;
     TxObjet ObjetAbouti() override;
+    TxObjet ObjetEnAttente() override;
     QString TableZones() override { return QStringLiteral("PIECE_STOCK"); }
 
 private:

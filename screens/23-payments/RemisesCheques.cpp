@@ -305,7 +305,7 @@ void TxDialogueRemise::Remettre()
         });
     } catch (const EValidationIncertaine& e) {
         // The dialog waits, frozen, for the server to tell.
-        MontrerException(e);
+        FAttente->MontrerIncertain(e);
         return;
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), TxObjet::La(Traduire("remise"))));
@@ -319,15 +319,8 @@ TxFenetreDialogue* CreerDialogueRemise(const QVector<TxChequeRemise>& cheques, T
     TxFenetreDialogue* f = CreerFenetreDialogue(Traduire("Nouvelle remise de chèques"), 900, 620);
     auto* d = new TxDialogueRemise(f, cheques);
     etat = d;
-    d->FAttente = AttenteDeDialogue(f, [d](qint64 id) {
-        d->FIdRemise = id;
-        QString numero;
-        try {
-            numero = TxRemises::Lire(id).Numero;
-        } catch (const std::exception&) {
-        }
-        return TxObjet::La(Traduire("remise")).Suivi(numero);
-    });
+    d->FAttente = AttenteDeDialogue(f, TxObjet::La(Traduire("remise de chèques")), [d](qint64 id) { d->FIdRemise = id; });
+    d->FAttente->CleVue = QStringLiteral("FINANCIER.REMISES_CHEQUES");
     QWidget* c = f;
     AjouterEtiquette(c, Traduire("Les chèques reçus qui attendent d'aller en banque. Décochez ceux qui restent au tiroir."), 20, 12,
                      860, TxRoleTexte::rtFaible);

@@ -514,18 +514,17 @@ bool Charger(TxDialogueReglement& d, int32_t idTiers, qint64 idReglement, const 
 TxAttenteEnregistrement* AttenteDuDialogue(TxDialogueReglement& d)
 {
     auto* a = new TxAttenteEnregistrement(d.Form.get());
+    a->Objet = d.Fou ? TxObjet::Le(Traduire("paiement")) : TxObjet::Le(Traduire("règlement"));
+    a->CleVue = d.Fou ? QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS") : QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS");
     a->FermerAuRetour(d.Form.get());
-    a->OnPasAbouti = [] { Informer(TexteIssueEnregistrement(false)); };
-    a->OnAbouti = [&d](qint64 id) {
-        QString numero;
+    a->OnPasAbouti = [a] { a->Dire(TexteIssueEnregistrement(false)); };
+    a->OnAbouti = [a, &d](qint64 id) {
         try {
             d.FR = d.Fou ? TxReglementsFournisseurs::Lire(id) : TxReglements::Lire(id);
-            numero = d.FR.Numero;
         } catch (const std::exception& e) {
             JournaliserErreur(QStringLiteral("Lecture d'un règlement retrouvé"), MessageDe(e));
         }
-        Informer(TexteIssueEnregistrement(true, numero.isEmpty() ? TxObjet::Le(Traduire("règlement"))
-                                                                 : TxObjet::Sans(Traduire("règlement")).Suivi(numero)));
+        a->Dire(TexteIssueEnregistrement(true, a->NommerAbouti(id)));
     };
     return a;
 }
@@ -539,11 +538,12 @@ int ChoixAttendu(TxDialogueReglement& d, TxAttenteEnregistrement& attente, bool&
 
 // Closing a new payment that holds what a person did asks first: « Enregistrer »
 // goes on as its button does, « Ne pas enregistrer » writes nothing, and
-// Enter, « Annuler » or Escape give the dialog back. The choice the loop
-// goes on with, or -1 when it shows the dialog again.
-int ChoixAvantFermeture(const TxDialogueReglement& d, int choix, int enregistrer)
+// Enter, « Annuler » or Escape give the dialog back; a save whose wait went
+// to the session on the way out asks nothing more. The choice the loop goes
+// on with, or -1 when it shows the dialog again.
+int ChoixAvantFermeture(const TxDialogueReglement& d, const TxAttenteEnregistrement& attente, int choix, int enregistrer)
 {
-    if (choix != mrCancel || !d.Rempli())
+    if (choix != mrCancel || !d.Rempli() || attente.Confiee())
         return choix;
     const int r = ChoisirParmi(d.Fou ? Traduire("Ce paiement n'est pas enregistré. L'enregistrer avant de fermer ?")
                                      : Traduire("Ce règlement n'est pas enregistré. L'enregistrer avant de fermer ?"),
@@ -595,7 +595,7 @@ bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>&
     TxAttenteEnregistrement& attente = *AttenteDuDialogue(d);
     for (;;) {
         bool fini = false;
-        const int choix = ChoixAvantFermeture(d, ChoixAttendu(d, attente, fini), mrEnregistrerReglement);
+        const int choix = ChoixAvantFermeture(d, attente, ChoixAttendu(d, attente, fini), mrEnregistrerReglement);
         if (fini) {
             resultat = true;
             break;
@@ -687,7 +687,7 @@ bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>&
             resultat = true;
             break;
         } catch (const EValidationIncertaine& e) {
-            MontrerException(e);
+            attente.MontrerIncertain(e);
         } catch (const std::exception& e) {
             MontrerException(e, {}, EchecDuChoix(choix, d.FR.Numero));
         }
@@ -817,7 +817,7 @@ bool SaisirReglementFournisseur(int32_t idTiers, qint64 idReglement, const QVect
     TxAttenteEnregistrement& attente = *AttenteDuDialogue(d);
     for (;;) {
         bool fini = false;
-        const int choix = ChoixAvantFermeture(d, ChoixAttendu(d, attente, fini), mrEnregistrerReglement);
+        const int choix = ChoixAvantFermeture(d, attente, ChoixAttendu(d, attente, fini), mrEnregistrerReglement);
         if (fini) {
             resultat = true;
             break;
@@ -863,7 +863,7 @@ bool SaisirReglementFournisseur(int32_t idTiers, qint64 idReglement, const QVect
             resultat = true;
             break;
         } catch (const EValidationIncertaine& e) {
-            MontrerException(e);
+            attente.MontrerIncertain(e);
         } catch (const std::exception& e) {
             MontrerException(e, {}, EchecDuChoix(choix, d.FR.Numero));
         }

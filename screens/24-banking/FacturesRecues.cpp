@@ -948,7 +948,7 @@ void TxDialoguePointage::Creer()
         FAttente->Enregistrer([&](const QString& cle) { FIdPiece = R::CreerFacture(FFacture.Id, FLignes, motif, cle); });
     } catch (const EValidationIncertaine& e) {
         // The dialog waits, frozen, for the server to tell.
-        MontrerException(e);
+        FAttente->MontrerIncertain(e);
         return;
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("La création"), TxObjet::La(Traduire("facture fournisseur"))));
@@ -965,18 +965,14 @@ TxFenetreDialogue* CreerDialoguePointage(const TxFactureRecue& facture, TxDialog
     TxFenetreDialogue* f = CreerFenetreDialogue(Traduire("Pointer la facture reçue"), 1180, 780);
     auto* d = new TxDialoguePointage(f, facture);
     etat = d;
-    d->FAttente = AttenteDeDialogue(f, [d](qint64 id) {
+    d->FAttente = AttenteDeDialogue(f, TxObjet::La(Traduire("facture fournisseur")), [d](qint64 id) {
         d->FIdPiece = id;
         if (SurDonneesChangees)
             for (const char* cle : {"ACHATS.FACTURES", "ACHATS.BR", "ACHATS.COMMANDES"})
                 SurDonneesChangees(QString::fromLatin1(cle));
-        QString numero;
-        try {
-            numero = TxPiecesVente::Charger(id).NumeroAffiche();
-        } catch (const std::exception&) {
-        }
-        return TxObjet::La(Traduire("facture fournisseur")).Suivi(numero);
     });
+    d->FAttente->CleVue = QStringLiteral("ACHATS.FACTURES.FICHE");
+    d->FAttente->CleDroit = TxPiecesVente::CleDroits(QStringLiteral("FACFOU"));
     QWidget* c = f;
     AjouterEtiquette(c, facture.Libelle() + QStringLiteral(" - ") + xOrigineFactureRecue(facture), 20, 12, 1140, TxRoleTexte::rtTitre);
     int y = 44;

@@ -91,18 +91,20 @@ TZov_ListeDeroulante* ListeBanques(QWidget* c, const QString& titre, bool parIcs
 // The batch dialog shown again until a batch is made or the dialog is
 // dismissed (0). creer makes it at the dialog's date and bank of the rows
 // ticked, or says there are none (nullopt).
-qint64 FaireLot(TxFenetreDialogue* f, TZov_Tableau* tableau,
+qint64 FaireLot(TxFenetreDialogue* f, TZov_Tableau* tableau, bool virements,
                 const std::function<std::optional<qint64>(DateHeure date, int banque, const QString& cle)>& creer)
 {
     // A batch whose answer was lost: the dialog frozen until the server
     // tells whether it landed; a second press never makes a second batch.
     auto* attente = new TxAttenteEnregistrement(f);
+    attente->Objet = virements ? TxObjet::Le(Traduire("lot de virements")) : TxObjet::Le(Traduire("lot de prélèvements"));
+    attente->CleVue = virements ? QStringLiteral("FINANCIER.VIREMENTS") : QStringLiteral("FINANCIER.PRELEVEMENTS");
     attente->FermerAuRetour(f);
     qint64 retrouve = 0;
-    attente->OnPasAbouti = [] { Informer(TexteIssueEnregistrement(false)); };
-    attente->OnAbouti = [&retrouve](qint64 id) {
+    attente->OnPasAbouti = [attente] { attente->Dire(TexteIssueEnregistrement(false)); };
+    attente->OnAbouti = [attente, &retrouve](qint64 id) {
         retrouve = id;
-        Informer(TexteIssueEnregistrement(true, TxObjet::Le(Traduire("lot"))));
+        attente->Dire(TexteIssueEnregistrement(true, attente->NommerAbouti(id)));
     };
     for (;;) {
         bool fini = false;
@@ -129,7 +131,7 @@ qint64 FaireLot(TxFenetreDialogue* f, TZov_Tableau* tableau,
                 return *id;
             Alerter(Traduire("Rien n'est coché."));
         } catch (const EValidationIncertaine& e) {
-            MontrerException(e);
+            attente->MontrerIncertain(e);
         } catch (const Exception& e) {
             MontrerException(e, {}, EchecDe(Traduire("La création"), TxObjet::Le(Traduire("lot"))));
         }
@@ -428,7 +430,8 @@ qint64 NouveauLot(bool virements)
         return 0;
     }
     const qint64 id =
-        FaireLot(f.get(), d->Tableau, [d](DateHeure date, int banque, const QString& cle) { return d->Creer(date, banque, cle); });
+        FaireLot(f.get(), d->Tableau, virements,
+                 [d](DateHeure date, int banque, const QString& cle) { return d->Creer(date, banque, cle); });
     f.reset();
     if (id <= 0)
         return id;

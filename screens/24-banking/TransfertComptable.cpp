@@ -78,10 +78,15 @@ TxVueTransfertCompta::TxVueTransfertCompta(QWidget* parent) : TxVue(parent)
     // A transfer whose answer was lost: the screen frozen until the server
     // tells whether it went; a second press never makes a second one.
     FAttente = new TxAttenteEnregistrement(this);
-    FAttente->OnPasAbouti = [] { Informer(TexteIssueEnregistrement(false)); };
-    FAttente->OnAbouti = [this](qint64) {
-        Informer(TexteIssueEnregistrement(true, TxObjet::Le(Traduire("transfert"))) + u' '
-                 + Traduire("Ses fichiers se reprennent par « Retélécharger… »."));
+    FAttente->Objet = TxObjet::Le(Traduire("transfert comptable"));
+    FAttente->CleVue = CleVue;
+    FAttente->OnPasAbouti = [this] {
+        FAttente->Dire(TexteIssueEnregistrement(false));
+        Rafraichir();
+    };
+    FAttente->OnAbouti = [this](qint64 id) {
+        FAttente->Dire(TexteIssueEnregistrement(true, FAttente->NommerAbouti(id)) + u' '
+                       + Traduire("Ses fichiers se reprennent par « Retélécharger… »."));
         Rafraichir();
     };
     QWidget* page = nullptr;
@@ -176,10 +181,14 @@ void TxVueTransfertCompta::Activer()
     Rafraichir();
 }
 
+bool TxVueTransfertCompta::PeutFermer() { return FAttente->DemanderSortie() != TxSortieAttente::saAttendre; }
+
 void TxVueTransfertCompta::Rafraichir()
 {
-    if (FEnQuestion) {
-        FRafraichirApres = true;
+    // A transfer waiting for the server: what it reads would only say the
+    // server is away; its outcome reads it all again.
+    if (FEnQuestion || FAttente->Active()) {
+        FRafraichirApres = !FAttente->Active() && FEnQuestion;
         return;
     }
     AfficherDernier();
@@ -490,7 +499,7 @@ void TxVueTransfertCompta::ClicTransferer()
     try {
         FAttente->Enregistrer([&](const QString& cle) { id = TxTransfertsCompta::Transferer(prep, codes, cle); });
     } catch (const EValidationIncertaine& e) {
-        MontrerException(e);
+        FAttente->MontrerIncertain(e);
         return;
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("Le transfert"), TxObjet::Les(Traduire("écritures"))));

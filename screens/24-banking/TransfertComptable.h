@@ -29,6 +29,7 @@ public:
 
     void Activer() override;
     void Rafraichir() override;
+    bool PeutFermer() override;
 
     void PreparerPeriode();
     void VoirEcritures();

@@ -81,10 +81,10 @@ TxProxyTcp::~TxProxyTcp()
             ::close(fd);
 }
 
-void TxProxyTcp::CouperApresEnvoi()
+void TxProxyTcp::CouperApresEnvoi(int dans)
 {
     FMuet = true;
-    FCouperDans = 500;
+    FCouperDans = std::max(0, dans);
     (void)!::write(FReveil[1], "x", 1);
 }
 
@@ -145,6 +145,8 @@ void TxProxyTcp::Boucle()
         if (fds[0].revents & POLLIN) {
             Paire p;
             p.Programme = ::accept4(FEcoute, nullptr, nullptr, SOCK_CLOEXEC);
+            if (p.Programme >= 0 && FRefuser.load())
+                Fermer(p.Programme);
             if (p.Programme >= 0) {
                 p.Serveur = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
                 const sockaddr_in a = Adresse(FPortServeur);

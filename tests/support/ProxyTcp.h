@@ -22,10 +22,15 @@ public:
 
     int Port() const { return FPort; }
     // From now on nothing goes back to the program; what it sends still goes
-    // to the server for half a second, then every connection is closed.
-    void CouperApresEnvoi();
+    // to the server for half a second (or dans ms), then every connection is
+    // closed.
+    void CouperApresEnvoi(int dans = 500);
     // Every connection closed at once.
     void Couper();
+    // While it refuses, a new connection is closed as soon as it comes: the
+    // server is away for whoever attaches (the connections already carried
+    // go on).
+    void Refuser(bool refuser) { FRefuser = refuser; }
     // Connections cut so far, and bytes the server sent that were dropped.
     int Coupures() const { return FCoupures.load(); }
     long OctetsPerdus() const { return FPerdus.load(); }
@@ -48,6 +53,7 @@ private:
     std::atomic<int> FCouperDans{-1}; // ms left before the cut, -1: none asked
     std::atomic<bool> FMuet{false};   // server's bytes dropped
     std::atomic<bool> FCouperMaintenant{false};
+    std::atomic<bool> FRefuser{false};
     std::atomic<int> FCoupures{0};
     std::atomic<long> FPerdus{0};
     std::thread FFil;

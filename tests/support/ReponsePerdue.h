@@ -39,15 +39,16 @@ private:
 };
 
 // The next commit of the program's connection meets the cut of the relay:
-// after it reached the server (its answer dropped), or before it leaves.
-inline void CouperALaValidation(TxRelaisServeur& relais, bool apresEnvoi)
+// after it reached the server (its answer dropped, the links cut dans ms
+// later), or before it leaves.
+inline void CouperALaValidation(TxRelaisServeur& relais, bool apresEnvoi, int dans = 500)
 {
-    SurAvantValidation = [&relais, apresEnvoi](TxConnexion& c) {
+    SurAvantValidation = [&relais, apresEnvoi, dans](TxConnexion& c) {
         if (&c != &TxConnexion::Instance())
             return;
         SurAvantValidation = nullptr;
         if (apresEnvoi)
-            relais->CouperApresEnvoi();
+            relais->CouperApresEnvoi(dans);
         else
             relais->Couper();
     };

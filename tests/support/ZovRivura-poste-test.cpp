@@ -17,6 +17,12 @@
 //                                 a validation whose answer was lost is
 //                                 looked up once the server is back, and
 //                                 counted as it landed (told on stderr)
+//   valider-reglements <id client> <nombre> <chemin>
+//                                 the same with payments received of 10 €
+//   preparer-stock <chemin>       the article the stock entries move, made
+//                                 when missing -> OK <id article> <id dépôt>
+//   valider-entrees <id article> <id dépôt> <nombre> <chemin>
+//                                 the same with stock entries of one line of 5
 //   quitter
 // The password comes from the environment, never from the command line.
 // Started with "--partage <racine> <verrous> [<racine des données>]", it
@@ -24,10 +30,14 @@
 // workstation, its lock folder given to the data root's group.
 #include "core/Connexion.h"
 #include "core/EnregistrementIncertain.h"
+#include "data/catalogue/Articles.h"
+#include "data/catalogue/Depots.h"
+#include "data/catalogue/PiecesStock.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/TvaPiece.h"
 #include "data/payments/AppuisPaiements.h"
+#include "data/payments/Reglements.h"
 #include "platform/fb/Firebird.h"
 #include "platform/fb/Partage.h"
 
@@ -36,6 +46,7 @@
 #include <QRegularExpression>
 
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -102,31 +113,27 @@ TxIssueEnregistrement AttendreIssue(const TxEnregistrementEnAttente& attente, qi
     }
 }
 
-// A workstation saving one validated document after another, as a user
-// would, each refusal counted and the save not retried.
-QString ValiderPieces(const QString& type, int idClient, int nombre, int lignes, const QString& chemin)
+void Ouvrir(const QString& chemin)
 {
     if (!Connexion().EstOuverte() || Connexion().Params().Chemin != chemin)
         Connexion().Ouvrir(ParamsServeur(chemin));
     TxPiecesVente::InstallerAppuisTotaux();
     InstallerAppuisPaiements();
+}
+
+// A workstation saving one record after another, as a user would, each
+// refusal counted and the save not retried; a save whose answer was lost
+// is looked up by its key once the server is back. enregistrer makes and
+// saves the i-th.
+QString Enregistrer(int nombre, const std::function<void(int i)>& enregistrer)
+{
     int valides = 0, refus = 0;
     QString premierRefus;
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < nombre; ++i) {
-        TxPieceVente p = TxPiecesVente::Nouvelle(type);
-        p.IdTiers = idClient;
-        for (int k = 1; k <= lignes; ++k) {
-            TxLigneVente l;
-            l.Reference = QStringLiteral("REF%1").arg(k);
-            l.Libelle = QStringLiteral("Ligne %1").arg(k);
-            l.Quantite = k;
-            l.PrixUnitaireHt = Monnaie::DepuisEntier(10);
-            p.Lignes << l;
-        }
         try {
-            TxPiecesVente::EnregistrerValide(p);
+            enregistrer(i);
             ++valides;
         } catch (const EValidationIncertaine& e) {
             // The answer to the commit was lost: the server, once back,
@@ -135,7 +142,7 @@ QString ValiderPieces(const QString& type, int idClient, int nombre, int lignes,
             const TxIssueEnregistrement issue = AttendreIssue(e.Attente, id);
             if (issue == TxIssueEnregistrement::ieFait) {
                 ++valides;
-                Noter(QStringLiteral("réponse perdue, enregistrée : pièce %1").arg(id));
+                Noter(QStringLiteral("réponse perdue, enregistrée : %1 %2").arg(e.Attente.Table).arg(id));
             } else {
                 const QString raison = issue == TxIssueEnregistrement::iePasFait
                     ? QStringLiteral("réponse perdue, pas enregistrée")
@@ -150,6 +157,65 @@ QString ValiderPieces(const QString& type, int idClient, int nombre, int lignes,
         }
     }
     return QStringLiteral("OK %1 %2 %3 %4").arg(valides).arg(refus).arg(t.elapsed()).arg(premierRefus).trimmed();
+}
+
+QString ValiderPieces(const QString& type, int idClient, int nombre, int lignes, const QString& chemin)
+{
+    Ouvrir(chemin);
+    return Enregistrer(nombre, [&](int) {
+        TxPieceVente p = TxPiecesVente::Nouvelle(type);
+        p.IdTiers = idClient;
+        for (int k = 1; k <= lignes; ++k) {
+            TxLigneVente l;
+            l.Reference = QStringLiteral("REF%1").arg(k);
+            l.Libelle = QStringLiteral("Ligne %1").arg(k);
+            l.Quantite = k;
+            l.PrixUnitaireHt = Monnaie::DepuisEntier(10);
+            p.Lignes << l;
+        }
+        TxPiecesVente::EnregistrerValide(p);
+    });
+}
+
+QString ValiderReglements(int idClient, int nombre, const QString& chemin)
+{
+    Ouvrir(chemin);
+    return Enregistrer(nombre, [&](int) {
+        TxReglement r = TxReglements::Nouveau(idClient);
+        r.Montant = Monnaie::DepuisEntier(10);
+        TxReglements::Enregistrer(r, {});
+    });
+}
+
+QString PreparerStock(const QString& chemin)
+{
+    Ouvrir(chemin);
+    qint64 id = Connexion().ScalaireInt64(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'CHARGE'"), {}, 0);
+    if (id <= 0) {
+        TxArticle a = TxArticles::Nouveau(QStringLiteral("UNITE"));
+        a.Code = QStringLiteral("CHARGE");
+        a.Libelle = QStringLiteral("Article de charge");
+        a.GestionStock = true;
+        a.Valorisation = QStringLiteral("PAMP");
+        a.CodeTva = QStringLiteral("N20");
+        a.PrixBaseHt = Monnaie::DepuisEntier(10);
+        id = TxArticles::Enregistrer(a);
+    }
+    return QStringLiteral("OK %1 %2").arg(id).arg(TxDepots::Principal());
+}
+
+QString ValiderEntrees(int idArticle, int idDepot, int nombre, const QString& chemin)
+{
+    Ouvrir(chemin);
+    return Enregistrer(nombre, [&](int) {
+        TxPieceStock p = TxPiecesStock::Nouvelle(QStringLiteral("ENTSTK"));
+        p.IdDepot = idDepot;
+        TxLignePiece l = TxPiecesStock::NouvelleLigne(idArticle);
+        l.Quantite = 5;
+        l.PrixUnitaire = Monnaie::DepuisEntier(4);
+        p.Lignes << l;
+        TxPiecesStock::Valider(p, false);
+    });
 }
 
 } // namespace
@@ -183,6 +249,20 @@ int main(int argc, char** argv)
                 Repondre(ValiderPieces(ligne.section(u' ', 1, 1), ligne.section(u' ', 2, 2).toInt(),
                                        ligne.section(u' ', 3, 3).toInt(), ligne.section(u' ', 4, 4).toInt(),
                                        ligne.section(u' ', 5)));
+                continue;
+            }
+            if (commande == QLatin1String("valider-reglements")) {
+                Repondre(ValiderReglements(ligne.section(u' ', 1, 1).toInt(), ligne.section(u' ', 2, 2).toInt(),
+                                           ligne.section(u' ', 3)));
+                continue;
+            }
+            if (commande == QLatin1String("preparer-stock")) {
+                Repondre(PreparerStock(ligne.section(u' ', 1)));
+                continue;
+            }
+            if (commande == QLatin1String("valider-entrees")) {
+                Repondre(ValiderEntrees(ligne.section(u' ', 1, 1).toInt(), ligne.section(u' ', 2, 2).toInt(),
+                                        ligne.section(u' ', 3, 3).toInt(), ligne.section(u' ', 4)));
                 continue;
             }
             if (commande == QLatin1String("ouvrir")) {

@@ -283,6 +283,8 @@ protected:
     TxObjet ObjetEnregistrement() override;
     // The document found landed, read again: its kind and number.
     TxObjet ObjetAbouti() override { return ObjetDocument(FPiece); }
+    TxObjet ObjetEnAttente() override;
+    QString CleDroitFiche() override;
     void EnregistrementAbouti(qint64 id) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;

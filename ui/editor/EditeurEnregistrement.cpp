@@ -261,6 +261,15 @@ void TxVueFicheDevis::ApresEcriture(qint64 id)
     }
 }
 
+TxObjet TxVueFicheDevis::ObjetEnAttente()
+{
+    // « la facture », and its gender for « … a été enregistrée ».
+    return TxObjet::Formes(TxPiecesVente::NomType(FPiece.TypePiece, 0), TxPiecesVente::NomType(FPiece.TypePiece, 1),
+                           TxPiecesVente::EstFeminin(FPiece.TypePiece));
+}
+
+QString TxVueFicheDevis::CleDroitFiche() { return TxPiecesVente::CleDroits(FPiece.TypePiece); }
+
 void TxVueFicheDevis::EnregistrementAbouti(qint64 id)
 {
     FPiece.Id = id;

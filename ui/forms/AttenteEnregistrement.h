@@ -11,6 +11,12 @@
 // back (OnPasAbouti). A lost answer of a save that wrote no key cannot be
 // looked up: nothing waits, and the person is asked to look before saving
 // again (TexteValidationIncertaine).
+//
+// From the commit's sending the window says it waits, with the seconds,
+// its commands grey until the key is known; every way out of it asks one
+// question while it waits (Enter waiting), and closed anyway its wait goes
+// to the session (core/SuiviEnregistrements.h), which says at the server's
+// return what became of it.
 #include "core/EnregistrementIncertain.h"
 #include "core/Objet.h"
 
@@ -18,10 +24,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+
+class QTimer;
 
 namespace zov {
 
@@ -39,48 +48,101 @@ QString TexteIssueEnregistrement(bool abouti, const TxObjet& objet = {}, bool bo
 
 class TxFenetreDialogue;
 
+// What a way out of a window whose save waits comes to (DemanderSortie):
+// nothing waits any more (the closing goes on as ever), the window stays
+// with its wait, or the wait went to the session and the window closes
+// with no other question.
+enum class TxSortieAttente { saLibre, saAttendre, saConfiee };
+
 class TxAttenteEnregistrement : public QObject {
     Q_OBJECT
 public:
-    // fenetre: what freezes while a save waits; it also owns the helper.
+    // fenetre: what freezes while a save waits; it also owns the helper. A
+    // dialog's ways out (Escape, a cancel, its close box) ask the truth
+    // while it waits (TxFenetreDialogue::OnSortieEnAttente).
     explicit TxAttenteEnregistrement(QWidget* fenetre);
+    // A wait still active when its window goes without being asked is
+    // handed to the session: never dropped.
     ~TxAttenteEnregistrement() override;
 
+    // What the save makes, singular (« l'entrée en stock »): the way-out
+    // question and the session's line name it, with its number once found.
+    TxObjet Objet;
+    // The form that shows what landed, opened on its id (the session's
+    // « Ouvrir »); empty: none.
+    QString CleVue;
+    QString CleDroit;
+
     // The key of the window's save: drawn once, kept until that save is
-    // known to have landed or not.
+    // known to have landed and the window has shown it (Oublier), or not.
     QString Cle();
+    // The save that landed is shown: the window's next save is another one.
+    void Oublier();
     // A save whose answer was lost waits for its key to be looked up.
     bool Active() const { return FEchec.has_value(); }
     const EValidationIncertaine& Echec() const { return *FEchec; }
     // The server came back while it waited: Resoudre asks (the payment
     // dialog closes itself for its loop to do so).
     bool RetourArrive() const { return FRetour; }
+    // The wait went to the session on a way out (Confier).
+    bool Confiee() const { return FConfiee; }
+    // The save turned out landed and the window could not show it (its
+    // reading failed): what it holds is saved, its key kept.
+    bool AboutiNonMontre() const { return FAboutiNonMontre; }
 
     // Runs a save that writes Cle() in its row: landed, the key is given up;
     // its answer lost with a key named, the window waits and freezes; the
-    // exception goes on either way.
+    // exception goes on either way. While the commit waits for its answer
+    // the window says so at once, with the seconds, its commands disabled.
     void Enregistrer(const std::function<void(const QString& cle)>& enregistrer);
     // A lost answer met by the window's own save path; false (nothing
     // waits) when the exception names no key.
     bool Poser(const EValidationIncertaine& e);
+    // The box of a lost answer, over the window (a loop's dialog shown
+    // again under it): once per wait, the window's strip saying it after;
+    // an outcome known while it shows closes it and takes its place. A
+    // lost answer that wrote no key: its box as ever.
+    void MontrerIncertain(const EValidationIncertaine& e);
     // Before anything is saved again: true when nothing waits or the save
     // did not land (the typing given back); false when it landed (OnAbouti
-    // shown) or the server cannot tell yet (its box shown again).
+    // shown) or the server cannot tell yet (the window still says so).
     bool AvantEnregistrement();
     // Looks the key up. Known: the wait ends, the window thaws and
     // OnAbouti (the row's id) or OnPasAbouti runs.
     TxIssueEnregistrement Resoudre();
+    // What landed as the row of id, named with its number.
+    TxObjet NommerAbouti(qint64 id) const;
+    // What the wait's outcome says in a box (OnAbouti, OnPasAbouti of a
+    // dialog): in place of the lost answer's box when that one shows.
+    void Dire(const QString& texte);
+
+    // A way out of the window (« Fermer », Escape, its close box, its tab):
+    // the server asked first; still not known, one question, Enter waiting,
+    // « Fermer quand même » handing the wait to the session (Confier).
+    TxSortieAttente DemanderSortie();
+    // Hands the wait to the session (core/SuiviEnregistrements.h), which
+    // says at the server's return what it became; the window's own wait
+    // ends without a word.
+    void Confier();
+
+    // The waits of the windows open now; the session's ways out ask for
+    // them all at once, and hand them over (ConfierToutes).
+    static QVector<TxAttenteEnregistrement*> Actives();
+    static void ConfierToutes();
 
     // A dialog whose loop acts on the button it closed with (the payment
     // entry, the bank batches): at the server's return it closes itself with
     // mrRetour, and Choix asks the server before the loop acts.
     static constexpr int mrRetour = 104;
+    // How long a commit waits for its answer before its window says so.
+    static constexpr int DelaiAvisMs = 400;
     void FermerAuRetour(QDialog* dialogue);
     // The dialog's closing result (mrRetour when the server came back
     // meanwhile), the waiting save asked first: -1 when the loop shows the
     // dialog again; fini when the save turned out landed (OnAbouti said
-    // so). enregistre: the results that save. Closed while it waits, the
-    // save is asked once on the way out, so that one that landed is said.
+    // so). enregistre: the results that save, which run with the dialog
+    // shown. Closed on a way out while it waits, the wait went to the
+    // session (Confiee): the loop ends without another question.
     int Choix(QDialog* dialogue, const std::function<bool(int)>& enregistre, bool& fini);
 
     // At the server's return while it waits; empty: Resoudre.
@@ -89,8 +151,19 @@ public:
     std::function<void()> OnPasAbouti;
 
 private:
+    friend void ValiderEnAttendant(const std::function<void()>& valider);
     void Revenir();
+    // The commit waits past DelaiAvisMs: the window says so, its commands
+    // disabled, painted at once (the main thread waits for the commit).
+    void MontrerAttenteEnvoi();
+    void PeindreAttente();
     void Figer(bool figer);
+    // The window says it waits (the commit sent, or its answer lost), with
+    // the seconds since the commit left; FinirAttente takes it back.
+    void MontrerAttente();
+    void FinirAttente();
+    // Closes the lost answer's box when it shows; true then.
+    bool FermerBoite();
 
     QPointer<QWidget> FFenetre;
     QString FCle;
@@ -99,13 +172,49 @@ private:
     int FEssais = 0;
     bool FRetour = false;
     bool FFigee = false;
+    bool FConfiee = false;
+    bool FBoiteDite = false;
+    bool FDansChoix = false;
+    bool FFiniHorsChoix = false;
+    bool FAboutiNonMontre = false;
+    bool FBoiteOuverte = false;
+    bool FRemplacer = false;
+    int FRangBoite = 0;
+    QPointer<QDialog> FBoiteFermee;
+    // The key of the last wait, once known: names what landed.
+    TxEnregistrementEnAttente FDernier;
+    TxIssueEnregistrement FDerniereIssue = TxIssueEnregistrement::ieInconnue;
+    QPointer<QDialog> FDialogueBoucle;
+    qint64 FDebut = 0;
+    QTimer* FSecondes = nullptr;
 };
 
 // The wait of a dialog that closes with mrOk once its save is done (a cheque
 // deposit, a booked invoice): what the save turned out to be said in a box;
-// found landed, its id given to retenir (which names what landed) and the
-// dialog closed with mrOk; closed while it waits, the save is asked once on
-// the way out.
-TxAttenteEnregistrement* AttenteDeDialogue(TxFenetreDialogue* dialogue, std::function<TxObjet(qint64 id)> retenir);
+// found landed, its id given to retenir and the dialog closed with mrOk.
+// objet: what the save makes (its number follows it in the box).
+TxAttenteEnregistrement* AttenteDeDialogue(TxFenetreDialogue* dialogue, const TxObjet& objet,
+                                           std::function<void(qint64 id)> retenir);
+
+// The commit of the program's connection runs off the main thread, the
+// main one saying within a second, in the window whose save it is, that it
+// waits for the server, with the seconds (TxConnexion's SurValidation); the
+// program with windows installs it at its start.
+void InstallerAttenteValidation();
+void ValiderEnAttendant(const std::function<void()>& valider);
+
+// Test seam: each time a window paints its wait while the main thread
+// waits for the commit (the window, what its strip says).
+inline std::function<void(QWidget* fenetre, const QString& texte)> SurAttentePeinte;
+
+// What a window says while its commit waits for the server, and once its
+// answer is lost until the server tells, with the seconds since it left.
+QString TexteAttenteValidation(int secondes);
+QString TexteAttenteIncertaine(int secondes);
+
+// The window's commands (buttons that save, close, change or print)
+// disabled while its save waits, and given back; the mark names the wait.
+void DesactiverCommandes(QWidget* fenetre);
+void ReactiverCommandes(QWidget* fenetre);
 
 } // namespace zov

@@ -88,6 +88,8 @@ void TxBandeauConnexion::MontrerRetour(bool saisie)
 {
     if (FMinuterieEssai)
         FMinuterieEssai->stop();
+    if (FLienAction)
+        FLienAction->hide();
     Poser(saisie ? TexteRetour() : TexteRetourLecture(), false);
     if (!FMinuterie) {
         FMinuterie = new QTimer(this);
@@ -99,10 +101,54 @@ void TxBandeauConnexion::MontrerRetour(bool saisie)
 
 void TxBandeauConnexion::MontrerIssue(const QString& texte, bool alerte)
 {
+    MontrerIssue(texte, alerte, QString(), {});
+}
+
+void TxBandeauConnexion::MontrerIssue(const QString& texte, bool alerte, const QString& lien, std::function<void()> action)
+{
     if (FMinuterie)
         FMinuterie->stop();
+    FAction = std::move(action);
+    if (!lien.isEmpty() && !FLienAction) {
+        FLienAction = new TZov_Lien(this);
+        FLienAction->setObjectName(QStringLiteral("Action"));
+        FLienAction->OnClick = [this](QObject*) {
+            if (const std::function<void()> a = FAction)
+                a();
+        };
+    }
+    if (FLienAction) {
+        FLienAction->SetTexte(lien);
+        FLienAction->setVisible(!lien.isEmpty());
+    }
     Poser(texte, false);
     FAlerte = alerte;
+    update();
+}
+
+void TxBandeauConnexion::MontrerAttente(const QString& texte)
+{
+    if (texte == FTexteAttente && !isHidden())
+        return;
+    FTexteAttente = texte;
+    const bool cache = isHidden();
+    show();
+    raise();
+    update();
+    if (cache && OnVisibilite)
+        OnVisibilite();
+}
+
+void TxBandeauConnexion::FinirAttente()
+{
+    if (FTexteAttente.isEmpty())
+        return;
+    FTexteAttente.clear();
+    if (FTexte.isEmpty() && !isHidden()) {
+        hide();
+        if (OnVisibilite)
+            OnVisibilite();
+    }
     update();
 }
 
@@ -112,6 +158,11 @@ void TxBandeauConnexion::Effacer()
         FMinuterie->stop();
     FTexte.clear();
     FPerte = false;
+    if (FLienAction)
+        FLienAction->hide();
+    FAction = nullptr;
+    if (!FTexteAttente.isEmpty())
+        return;
     if (!isHidden()) {
         hide();
         if (OnVisibilite)
@@ -127,8 +178,10 @@ void TxBandeauConnexion::Poser(const QString& texte, bool perte)
     if (FLienReessayer) {
         FLienReessayer->setEnabled(true);
         FLienReessayer->setVisible(perte);
-        PlacerLien();
     }
+    if (FLienAction && perte)
+        FLienAction->hide();
+    PlacerLien();
     const bool cache = isHidden();
     show();
     raise();
@@ -139,13 +192,17 @@ void TxBandeauConnexion::Poser(const QString& texte, bool perte)
 
 void TxBandeauConnexion::PlacerLien()
 {
-    if (!FLienReessayer)
-        return;
     const int dpi = PixelsParPouce(this);
-    FLienReessayer->AjusterLargeur();
     const int h = std::min(height(), Echelle(18, dpi));
-    FLienReessayer->setGeometry(width() - Echelle(20, dpi) - FLienReessayer->width(), (height() - h) / 2,
-                                FLienReessayer->width(), h);
+    int droite = width() - Echelle(20, dpi);
+    for (TZov_Lien* l : {FLienReessayer, FLienAction}) {
+        if (!l)
+            continue;
+        l->AjusterLargeur();
+        l->setGeometry(droite - l->width(), (height() - h) / 2, l->width(), h);
+        if (l->isVisibleTo(this))
+            droite -= l->width() + Echelle(16, dpi);
+    }
 }
 
 void TxBandeauConnexion::resizeEvent(QResizeEvent*) { PlacerLien(); }
@@ -155,18 +212,22 @@ void TxBandeauConnexion::paintEvent(QPaintEvent*)
     QPainter p(this);
     const int dpi = PixelsParPouce(this);
     const TxCouleursTheme& c = Couleurs();
-    const TColor teinte = FPerte ? c.Danger : (FAlerte ? c.Alerte : c.Succes);
+    const bool attente = !FTexteAttente.isEmpty();
+    const TColor teinte = FPerte ? c.Danger : (FAlerte || attente ? c.Alerte : c.Succes);
     const TColor fond = Melanger(c.Surface, teinte, 0.22f);
     RemplirRect(p, rect(), fond);
     TracerLigne(p, 0, height() - 1, width(), height() - 1, c.Bordure);
     const int h = Echelle(16, dpi);
-    DessinerGlyphe(p, FPerte || FAlerte ? GlypheAttention : GlypheCoche,
+    DessinerGlyphe(p, FPerte || FAlerte || attente ? GlypheAttention : GlypheCoche,
                    QRect(Echelle(20, dpi), (height() - h) / 2, h, h), h, teinte);
     // Its sentence reads on its tinted band in every theme.
     PreparerPolice(p, Polices().Nom, Polices().Taille, true, LisibleSur(teinte, fond), dpi);
-    const int droite = FLienReessayer && FLienReessayer->isVisible() ? width() - FLienReessayer->x() + Echelle(12, dpi)
-                                                                      : Echelle(20, dpi);
-    EcrireTexte(p, FTexte, rect().adjusted(Echelle(44, dpi), 0, -droite, 0),
+    int gauche = width();
+    for (const TZov_Lien* l : {FLienReessayer, FLienAction})
+        if (l && l->isVisible())
+            gauche = std::min(gauche, l->x());
+    const int droite = gauche < width() ? width() - gauche + Echelle(12, dpi) : Echelle(20, dpi);
+    EcrireTexte(p, Texte(), rect().adjusted(Echelle(44, dpi), 0, -droite, 0),
                 Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
 }
 

@@ -28,9 +28,20 @@ public:
     // What a save whose answer was lost turned out to be, once the server
     // answered: said until the next save (alerte: it did not land).
     void MontrerIssue(const QString& texte, bool alerte);
+    // The same, with a link that acts on it (« Ouvrir » the record that
+    // landed); empty lien: none.
+    void MontrerIssue(const QString& texte, bool alerte, const QString& lien, std::function<void()> action);
+    // A save of the window waits for the server: said over anything else
+    // until FinirAttente, the strip then back to what it said before.
+    void MontrerAttente(const QString& texte);
+    void FinirAttente();
+    bool EnAttente() const { return !FTexteAttente.isEmpty(); }
     void Effacer();
     bool Perte() const { return FPerte; }
-    const QString& Texte() const { return FTexte; }
+    // What it says: the wait while there is one.
+    const QString& Texte() const { return FTexteAttente.isEmpty() ? FTexte : FTexteAttente; }
+    // The link of an outcome (nullptr until the first).
+    TZov_Lien* LienAction() const { return FLienAction; }
 
     static constexpr int DureeRetour = 30000;
 
@@ -56,6 +67,9 @@ private:
     void Poser(const QString& texte, bool perte);
     void PlacerLien();
     TZov_Lien* FLienReessayer = nullptr;
+    TZov_Lien* FLienAction = nullptr;
+    std::function<void()> FAction;
+    QString FTexteAttente;
     QTimer* FMinuterieEssai = nullptr;
     QString FTexte;
     bool FPerte = false;

@@ -1,5 +1,6 @@
 #include "ui/forms/Fiche.h"
 #include "ui/forms/AttenteEnregistrement.h"
+#include "core/EnregistrementIncertain.h"
 #include "ui/forms/BandeauConnexion.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
@@ -349,7 +350,10 @@ TxVueFiche::TxVueFiche(QWidget* parent) : TxVue(parent)
     FBtnEnregistrer = BoutonPied(FPied, "Enregistrer", TxGenreBouton::gbPrimaire, GlypheEnregistrer, true, [this] { Enregistrer(); });
     FAttenteEnr = new TxAttenteEnregistrement(this);
     FAttenteEnr->OnAbouti = [this](qint64 id) { EnregistrementAbouti(id); };
-    FAttenteEnr->OnPasAbouti = [this] { MontrerIssueEnregistrement(TexteIssueEnregistrement(false, {}, false), true); };
+    FAttenteEnr->OnPasAbouti = [this] {
+        MajBoutons();
+        MontrerIssueEnregistrement(TexteIssueEnregistrement(false, {}, false), true);
+    };
 }
 
 TxVueFiche::~TxVueFiche() { RelacherVerrou(); }
@@ -388,6 +392,9 @@ void TxVueFiche::Ouvrir(const QString& cleEnreg)
     FEmpreintes.clear();
     if (FModifiee)
         FEmpreintes = Empreintes();
+    // A record read whole: the key of a save that landed has served.
+    FAttenteEnr->Oublier();
+    PreparerAttente();
     MajBandeau();
     MajBoutons();
     if (OnTitreChange)
@@ -629,24 +636,32 @@ void TxVueFiche::EffacerAvis()
 void TxVueFiche::MontrerEtatConnexion(bool perdue)
 {
     if (perdue) {
-        if (!FBandeauConnexion) {
-            FBandeauConnexion = new TxBandeauConnexion(this);
-            // Placed under the banner; the pages take what is left.
-            FBandeauConnexion->OnVisibilite = [this] { resizeEvent(nullptr); };
-        }
-        FBandeauConnexion->MontrerPerte();
+        BandeauConnexionCree()->MontrerPerte();
     } else if (FBandeauConnexion && FBandeauConnexion->Perte()) {
         FBandeauConnexion->MontrerRetour();
     }
 }
 
-void TxVueFiche::MontrerIssueEnregistrement(const QString& texte, bool alerte)
+TxBandeauConnexion* TxVueFiche::BandeauConnexionCree()
 {
     if (!FBandeauConnexion) {
         FBandeauConnexion = new TxBandeauConnexion(this);
+        // Placed under the banner; the pages take what is left.
         FBandeauConnexion->OnVisibilite = [this] { resizeEvent(nullptr); };
     }
-    FBandeauConnexion->MontrerIssue(texte, alerte);
+    return FBandeauConnexion;
+}
+
+void TxVueFiche::MontrerIssueEnregistrement(const QString& texte, bool alerte)
+{
+    BandeauConnexionCree()->MontrerIssue(texte, alerte);
+}
+
+void TxVueFiche::PreparerAttente()
+{
+    FAttenteEnr->Objet = ObjetEnAttente();
+    FAttenteEnr->CleVue = Cle();
+    FAttenteEnr->CleDroit = CleDroitFiche();
 }
 
 void TxVueFiche::EnregistrementRetrouve(const QString& cle)
@@ -1008,6 +1023,9 @@ void TxVueFiche::MajBoutons()
     }
     visible(FBtnSecondaire, secondaire);
     visible(FBtnAnnuler, FModifiee && !FConsultation && (FSaisie || existant));
+    // Nothing saves, closes or prints before a waiting save is known.
+    if (FAttenteEnr && FAttenteEnr->Active())
+        DesactiverCommandes(this);
     if (disposer)
         DisposerBoutons();
 }
@@ -1192,6 +1210,7 @@ bool TxVueFiche::Enregistrer()
     if (!Valider())
         return false;
     QString cle;
+    PreparerAttente();
     try {
         FAttenteEnr->Enregistrer([&](const QString&) { cle = Ecrire(); });
     } catch (const EZovConflitMaj& e) {
@@ -1202,6 +1221,10 @@ bool TxVueFiche::Enregistrer()
             + SuiteApresDeuxPoints(ClasserEchec(e).Phrase);
         if (ChoisirParmi(texte, {Traduire("Recharger"), Traduire("Fermer")}, TxGenreDialogue::gdAlerte) == 0)
             Ouvrir(FCle);
+        return false;
+    } catch (const EValidationIncertaine& e) {
+        // May have landed: its box once, the form's strip says the wait.
+        FAttenteEnr->MontrerIncertain(e);
         return false;
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), ObjetEnregistrement()));
@@ -1448,6 +1471,16 @@ bool TxVueFiche::NouvelleVide()
 
 bool TxVueFiche::PeutFermer()
 {
+    // A save that may have landed: the truth is asked first, whatever the
+    // form holds; never a question that would drop it, never as empty.
+    switch (FAttenteEnr->DemanderSortie()) {
+    case TxSortieAttente::saAttendre: return false;
+    case TxSortieAttente::saConfiee: return true;
+    case TxSortieAttente::saLibre: break;
+    }
+    // Landed, and its reading failed: saved, nothing to lose.
+    if (FAttenteEnr->AboutiNonMontre())
+        return true;
     if (!FModifiee)
         return true;
     // A new record starts "modified" so that it can be saved at once; nobody

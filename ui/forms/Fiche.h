@@ -175,6 +175,8 @@ public:
     void MontrerEtatConnexion(bool perdue);
     // nullptr until the first loss.
     TxBandeauConnexion* BandeauConnexion() const { return FBandeauConnexion; }
+    // The same, made when missing (a save's wait shows in it).
+    TxBandeauConnexion* BandeauConnexionCree();
     // What a save whose answer was lost turned out to be, in the strip, in
     // a window of its own or in a tab (alerte: it did not land); said until
     // the next save.
@@ -313,6 +315,15 @@ protected:
     virtual void EnregistrementAbouti(qint64 id);
     // What the strip names of a save found landed, once read again.
     virtual TxObjet ObjetAbouti() { return ObjetEnregistrement(); }
+    // What the form's save makes, singular and without its number (« l'entrée
+    // en stock »): a way out while it waits, and the session's line once the
+    // form closed, name it.
+    virtual TxObjet ObjetEnAttente() { return ObjetAbouti(); }
+    // The right key the form opens with again (OuvrirFiche), from the
+    // session's line; empty: its own key.
+    virtual QString CleDroitFiche() { return {}; }
+    // The wait named as the form is now (before a save of its own path).
+    void PreparerAttente();
     // A failure met while the save checks the record (Valider): the box names
     // the save, the inner step goes to the error log only.
     void MontrerEchecEnregistrement(const std::exception& e, const QString& etape);

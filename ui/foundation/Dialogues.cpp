@@ -82,6 +82,15 @@ void TxFenetreDialogue::done(int resultat)
     // no) needs its dates readable: the dialog stays, the sentence under the field.
     if (resultat != mrNone && resultat != mrCancel && resultat != mrNo && !xDatesLisibles(this))
         return;
+    if ((resultat == mrNone || resultat == mrCancel) && OnSortieEnAttente) {
+        const int sortie = OnSortieEnAttente();
+        if (sortie == 1)
+            return;
+        if (sortie == 2) {
+            QDialog::done(resultat);
+            return;
+        }
+    }
     if ((resultat == mrNone || resultat == mrCancel) && !AbandonAccorde())
         return;
     if (OnPeutFermer && !OnPeutFermer())
@@ -145,6 +154,17 @@ void TxFenetreDialogue::keyPressEvent(QKeyEvent* e)
 
 void TxFenetreDialogue::closeEvent(QCloseEvent* e)
 {
+    if (OnSortieEnAttente) {
+        const int sortie = OnSortieEnAttente();
+        if (sortie == 1) {
+            e->ignore();
+            return;
+        }
+        if (sortie == 2) {
+            QDialog::closeEvent(e);
+            return;
+        }
+    }
     if (!AbandonAccorde() || (OnPeutFermer && !OnPeutFermer())) {
         e->ignore();
         return;
@@ -372,6 +392,18 @@ void Entete(QWidget* f, TxGenreDialogue genre, const QString& message, int large
 
 } // namespace
 
+namespace {
+
+QVector<QPointer<TxFenetreDialogue>>& Boites()
+{
+    static QVector<QPointer<TxFenetreDialogue>> v;
+    return v;
+}
+
+} // namespace
+
+const QVector<QPointer<TxFenetreDialogue>>& BoitesOuvertes() { return Boites(); }
+
 int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre, TxBoutonsDialogue boutons,
              TxGenreBouton genrePremier)
 {
@@ -427,7 +459,9 @@ int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre
         f->SetTag(mrNo);
         break;
     }
+    Boites() << QPointer<TxFenetreDialogue>(f.get());
     int r = MontrerModal(f.get());
+    Boites().removeAll(QPointer<TxFenetreDialogue>(f.get()));
     f.reset();
     if (r == 0)
         r = mrCancel;

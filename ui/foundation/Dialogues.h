@@ -27,6 +27,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
+#include <QVector>
 
 #include <exception>
 #include <functional>
@@ -88,6 +89,11 @@ public:
     std::function<bool()> OnAbandon;
     // At every showing.
     std::function<void()> OnMontre;
+    // Asked first on a way out (Escape, a button closing with mrCancel, the
+    // close box) while a save of the dialog may have landed: 0 nothing
+    // waits (OnAbandon and OnPeutFermer as ever), 1 the dialog stays, 2 it
+    // closes with no other question.
+    std::function<int()> OnSortieEnAttente;
 
     void done(int resultat) override;
 
@@ -144,6 +150,10 @@ int LargeurLibelle(const QString& texte);
 int HauteurTexte(const QString& texte, int largeur);
 // The open popups closed, then SurMontrerModal or exec(): the raw result.
 int MontrerModal(QDialog* fenetre);
+// The message boxes on screen (Dialogue and those built on it), the first
+// shown first: an outcome known later closes the box that spoke of an
+// earlier one, instead of stacking over it.
+const QVector<QPointer<TxFenetreDialogue>>& BoitesOuvertes();
 
 // ----- Message boxes -------------------------------------------------------------
 

@@ -23,6 +23,7 @@
 #include "platform/rtl/Fichiers.h"
 #include "platform/rtl/FichiersPartages.h"
 #include "platform/rtl/JournalErreurs.h"
+#include "ui/forms/AttenteEnregistrement.h"
 #include "screens/18-third-parties/Installation.h"
 #include "screens/19-vehicles/Installation.h"
 #include "screens/20-catalogue/Installation.h"
@@ -647,6 +648,8 @@ int Demarrer(int argc, char** argv)
     LectureFondActive = true;
     // No window waits past this for a server that stopped answering.
     TxConnexion::DefinirBorneReponse(TxConnexion::BorneFenetres);
+    // A commit that waits for its answer says so in its window at once.
+    InstallerAttenteValidation();
     AppliquerTheme(ThemeDuPoste());
     AppliquerStyle();
     // Every control's hint in the theme's colours, or none when switched off.

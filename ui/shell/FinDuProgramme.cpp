@@ -6,6 +6,7 @@
 #include "maintenance/MiseAJour.h"
 #include "maintenance/MiseANiveau.h"
 #include "platform/rtl/Signaux.h"
+#include "ui/forms/AttenteEnregistrement.h"
 #include "ui/shell/EntreeMiseANiveau.h"
 #include "ui/shell/Shell.h"
 
@@ -78,7 +79,9 @@ void FinirSansQuestion(int code, bool ecranPerdu)
             if (auto* shell = qobject_cast<TfrmShell*>(w))
                 shell->FinirSession();
     } else {
-        // No window is asked anything of a display that is gone.
+        // No window is asked anything of a display that is gone; a save
+        // still waiting is kept for the next session on its dossier.
+        TxAttenteEnregistrement::ConfierToutes();
         try {
             if (Connexion().EstOuverte())
                 TxVerrous::RelacherTous();

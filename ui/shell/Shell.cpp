@@ -6,6 +6,7 @@
 #include "ui/forms/EnvoiCourriels.h"
 #include "core/Connexion.h"
 #include "core/Reconnexion.h"
+#include "core/SuiviEnregistrements.h"
 #include "core/Format.h"
 #include "core/Journal.h"
 #include "core/Langue.h"
@@ -193,6 +194,7 @@ void TfrmShell::PoserCrochets()
     };
     SurConnexionRetablie = [this] { ConnexionRetablie(); };
     SurConnexionPerdue = [this] { ConnexionPerdue(); };
+    SurIssueConfiee = [this](const TxIssueConfiee& issue) { MontrerIssueConfiee(issue); };
     PoserCrochetsFenetres();
 }
 
@@ -211,6 +213,7 @@ void TfrmShell::RetirerCrochets()
     SurEcransDuMenu = nullptr;
     SurConnexionRetablie = nullptr;
     SurConnexionPerdue = nullptr;
+    SurIssueConfiee = nullptr;
 }
 
 void TfrmShell::MajCouleurs()

@@ -36,6 +36,7 @@ class TxPaletteCommandes;
 class TxRail;
 class TxNoeudNav;
 class TxVueFiche;
+struct TxIssueConfiee;
 
 // "Firebird 3.0.11, local": set at each start, read by the incident context.
 QString& DescriptionServeur();
@@ -116,6 +117,13 @@ public:
     // kept (unless the display is gone), the database events stopped, the
     // records' locks released.
     void FinirSession(bool garderPlacement = true);
+    // Before a way out that ends the session (« Se déconnecter », « Changer de
+    // dossier », « Quitter », the window's close box): while saves may have
+    // landed, one question, Enter waiting; quandMeme names the other choice,
+    // which hands them all to the next session on this dossier.
+    bool DemanderSortieSession(const QString& quandMeme);
+    // What a save whose window closed turned out to be, in the strip.
+    void MontrerIssueConfiee(const TxIssueConfiee& issue);
     // What the event burst has gathered so far.
     QStringList TablesEnAttente() const { return FEvtTables; }
     QTimer* MinuteurEvenements() const { return FEvtTimer; }

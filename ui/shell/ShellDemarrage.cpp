@@ -1,5 +1,6 @@
 // The main window's start after each login, the update announcement and
 // the server description of incident reports.
+#include "core/SuiviEnregistrements.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -108,8 +109,10 @@ void TfrmShell::Demarrer()
         activateWindow();
     railNav->Reconstruire();
     Ouvrir(QStringLiteral("ACCUEIL"));
-    // 8. Live refresh; 9. update check.
+    // 8. Live refresh; 9. update check. The saves an earlier session left
+    //    waiting on this dossier are looked up and said.
     EcouterEnDirect();
+    TxSuiviEnregistrements::Reprendre();
     VerifierVersionEnLigne([soi](const TxInfoVersion& info, const QString&) {
         if (soi)
             soi->SurVersion(info);

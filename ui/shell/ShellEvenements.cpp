@@ -8,6 +8,7 @@
 #include "core/Langue.h"
 #include "core/Reconnexion.h"
 #include "core/Session.h"
+#include "core/SuiviEnregistrements.h"
 #include "core/Verrous.h"
 #include "core/Zones.h"
 #include "platform/rtl/Exception.h"
@@ -18,6 +19,7 @@
 #include "screens/29-settings/Historique.h"
 #include "ui/shell/Relais.h"
 #include "ui/shell/Shell.h"
+#include "ui/forms/AttenteEnregistrement.h"
 #include "ui/forms/BandeauConnexion.h"
 
 #include <QCloseEvent>
@@ -195,6 +197,9 @@ void TfrmShell::ToutFermer()
 
 void TfrmShell::Deconnecter(const QString& titre)
 {
+    if (!DemanderSortieSession(titre.isEmpty() ? Traduire("Se déconnecter quand même")
+                                               : Traduire("Changer de dossier quand même")))
+        return;
     if (!TxFenetreFiche::ToutFermer() || !TxFenetreEcran::ToutFermer())
         return;
     for (int i = 0; i < onglets->Nombre(); ++i)
@@ -203,6 +208,7 @@ void TfrmShell::Deconnecter(const QString& titre)
             return;
         }
     ToutFermer();
+    TxSuiviEnregistrements::Suspendre();
     Session().Fermer();
     try {
         PoserContexteSession(0, QString());
@@ -236,6 +242,10 @@ void TfrmShell::ChangerDeDossier() { Deconnecter(QStringLiteral("Changer de doss
 
 void TfrmShell::closeEvent(QCloseEvent* e)
 {
+    if (!DemanderSortieSession(Traduire("Quitter quand même"))) {
+        e->ignore();
+        return;
+    }
     if (!TxFenetreFiche::ToutFermer()) {
         e->ignore();
         return;
@@ -253,6 +263,8 @@ void TfrmShell::closeEvent(QCloseEvent* e)
 
 void TfrmShell::FinirSession(bool garderPlacement)
 {
+    // A save still waiting is kept for the next session on this dossier.
+    TxAttenteEnregistrement::ConfierToutes();
     if (garderPlacement)
         EnregistrerPlacement();
     bool arrete = false;

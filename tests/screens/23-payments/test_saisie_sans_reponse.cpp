@@ -82,7 +82,7 @@ TEST_F(SaisieSansReponseServeur, ReglementDitEnregistreUneSeuleFois)
     EXPECT_TRUE(fige);
     ASSERT_EQ(FMessages.size(), 2) << FMessages.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(FMessages[0], TexteValidationIncertaine(true));
-    EXPECT_EQ(FMessages[1], QStringLiteral("Connexion rétablie : l'enregistrement a abouti, règlement RC-000001."));
+    EXPECT_EQ(FMessages[1], QStringLiteral("Connexion rétablie : l'enregistrement a abouti, le règlement RC-000001."));
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS"), {}, -1), 1);
     EXPECT_TRUE(TxEcheancier::ResteDuDocument(facture).EstNul());
 }

@@ -114,7 +114,10 @@ TEST_P(TransfertSansReponse, DitFaitEtNeRepartPas)
 
     ASSERT_TRUE(Attendre([] { return !TxReconnexion::Perdue(Connexion()); }, 30000, 20));
     ASSERT_TRUE(Attendre(
-        [&] { return FBoites.join(u'/').contains(QStringLiteral("Connexion rétablie : l'enregistrement a abouti, le transfert.")); },
+        [&] {
+            return FBoites.join(u'/').contains(
+                QStringLiteral("Connexion rétablie : l'enregistrement a abouti, le transfert comptable du 01/01/2025 au 31/01/2025."));
+        },
         30000, 20))
         << FBoites.join(u'/').toStdString();
     EXPECT_FALSE(v->TabJournaux()->LectureSeule());

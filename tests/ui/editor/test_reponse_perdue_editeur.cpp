@@ -163,10 +163,14 @@ TEST_F(ReponsePerdueEditeur, ServeurFigeALaValidation)
     ASSERT_TRUE(f);
     Couper(TxCoupure::tcServeurFige);
     EnregistrerSansReponse(f);
-    // Asked again while it cannot tell: the same words at once, nothing saved.
+    // Asked again while it cannot tell: nothing saved, and no second box
+    // over the first; the form's strip says it waits, with the seconds.
     FMessages.clear();
     EXPECT_FALSE(f->Enregistrer());
-    EXPECT_EQ(FMessages.value(0), TexteValidationIncertaine(true)) << Messages().toStdString();
+    EXPECT_TRUE(FMessages.isEmpty()) << Messages().toStdString();
+    EXPECT_TRUE(Bandeau(f).startsWith(QStringLiteral("Le serveur n'a pas répondu : l'enregistrement a peut-être abouti, le "
+                                                      "programme le vérifie dès son retour (")))
+        << Bandeau(f).toStdString();
     EXPECT_TRUE(f->EnregistrementEnAttente());
     QString erreur;
     ASSERT_TRUE(FServeur.Reprendre(erreur)) << erreur.toStdString();

@@ -60,6 +60,9 @@ struct TxGenreEssai {
     std::function<double(ReponsePerdueEnregistrementsServeur&)> Stock;
     std::function<bool(ReponsePerdueEnregistrementsServeur&)> Fige;
     std::function<QString(ReponsePerdueEnregistrementsServeur&)> Dit;
+    // What names the saved row (its number, the vehicle's registration),
+    // which the return's sentence says.
+    const char* NomEnregistre = nullptr;
 };
 
 class ReponsePerdueEnregistrementsServeur : public ::testing::TestWithParam<int>, public DossierEditeur {
@@ -211,7 +214,8 @@ const TxGenreEssai Genres[] = {
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_STOCK WHERE TYPE_PIECE = 'ENTSTK'")); },
      [](ReponsePerdueEnregistrementsServeur& t) { return t.Physique(t.FStocke, t.FDepot) - 20; },
      [](ReponsePerdueEnregistrementsServeur& t) { return t.FicheFigee(); },
-     [](ReponsePerdueEnregistrementsServeur& t) { return t.Bandeau(); }},
+     [](ReponsePerdueEnregistrementsServeur& t) { return t.Bandeau(); },
+     "SELECT FIRST 1 NUMERO FROM PIECES_STOCK WHERE TYPE_PIECE = 'ENTSTK'"},
     {"ordre de fabrication",
      [](ReponsePerdueEnregistrementsServeur& t) {
          TxArticle n = TxArticles::Nouveau(QStringLiteral("NOMENCLATURE"));
@@ -239,7 +243,8 @@ const TxGenreEssai Genres[] = {
                                            {t.FStocke}, -1);
      },
      [](ReponsePerdueEnregistrementsServeur& t) { return t.FicheFigee(); },
-     [](ReponsePerdueEnregistrementsServeur& t) { return t.Bandeau(); }},
+     [](ReponsePerdueEnregistrementsServeur& t) { return t.Bandeau(); },
+     "SELECT FIRST 1 NUMERO FROM PIECES_STOCK WHERE TYPE_PIECE = 'ORDFAB'"},
     {"inventaire",
      [](ReponsePerdueEnregistrementsServeur& t) {
          t.Fiche<TxVueFicheInventaire>(QStringLiteral("STOCKS.INVENTAIRES.FICHE"), QString());
@@ -247,7 +252,8 @@ const TxGenreEssai Genres[] = {
      [](ReponsePerdueEnregistrementsServeur& t) { t.FFiche->Enregistrer(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES")); }, nullptr,
      [](ReponsePerdueEnregistrementsServeur& t) { return t.FFiche->findChild<TZov_Date*>()->LectureSeule(); },
-     [](ReponsePerdueEnregistrementsServeur& t) { return t.Bandeau(); }},
+     [](ReponsePerdueEnregistrementsServeur& t) { return t.Bandeau(); },
+     "SELECT FIRST 1 NUMERO FROM INVENTAIRES"},
     {"validation d'inventaire",
      [](ReponsePerdueEnregistrementsServeur& t) {
          TxInventaire i = TxInventaires::Nouveau();
@@ -266,7 +272,8 @@ const TxGenreEssai Genres[] = {
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM INVENTAIRES WHERE ETAT = 'VALIDE'")); },
      [](ReponsePerdueEnregistrementsServeur& t) { return t.Physique(t.FStocke, t.FDepot) - 20; },
      [](ReponsePerdueEnregistrementsServeur& t) { return t.FicheFigee(); },
-     [](ReponsePerdueEnregistrementsServeur& t) { return t.Bandeau(); }},
+     [](ReponsePerdueEnregistrementsServeur& t) { return t.Bandeau(); },
+     "SELECT FIRST 1 NUMERO FROM INVENTAIRES"},
     {"remise de chèques",
      [](ReponsePerdueEnregistrementsServeur& t) {
          Ecrire(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT, MOYEN_NORME, "
@@ -277,7 +284,8 @@ const TxGenreEssai Genres[] = {
      [](ReponsePerdueEnregistrementsServeur& t) { t.FRemise->Remettre(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM REMISES_BANQUE")); }, nullptr,
      [](ReponsePerdueEnregistrementsServeur& t) { return t.FRemise->FTab->LectureSeule(); },
-     [](ReponsePerdueEnregistrementsServeur& t) { return t.FMessages.join(QStringLiteral(" / ")); }},
+     [](ReponsePerdueEnregistrementsServeur& t) { return t.FMessages.join(QStringLiteral(" / ")); },
+     "SELECT FIRST 1 NUMERO FROM REMISES_BANQUE"},
     {"facture reçue pointée",
      [](ReponsePerdueEnregistrementsServeur& t) {
          TxFactureRecue f = TxFacturesRecues::Nouvelle(t.FFournisseur);
@@ -299,7 +307,8 @@ const TxGenreEssai Genres[] = {
      [](ReponsePerdueEnregistrementsServeur& t) { t.FPointage->Creer(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_ACHAT WHERE TYPE_PIECE = 'FACFOU'")); }, nullptr,
      [](ReponsePerdueEnregistrementsServeur& t) { return t.FPointage->FTab->LectureSeule(); },
-     [](ReponsePerdueEnregistrementsServeur& t) { return t.FMessages.join(QStringLiteral(" / ")); }},
+     [](ReponsePerdueEnregistrementsServeur& t) { return t.FMessages.join(QStringLiteral(" / ")); },
+     "SELECT FIRST 1 NUMERO FROM PIECES_ACHAT WHERE TYPE_PIECE = 'FACFOU'"},
     {"sortie du parc VO/VN",
      [](ReponsePerdueEnregistrementsServeur& t) {
          CompteurPolice(QString(), 5, 6);
@@ -313,7 +322,8 @@ const TxGenreEssai Genres[] = {
      },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM VOVN_VEHICULES WHERE STATUT = 'SORTI'")); }, nullptr,
      [](ReponsePerdueEnregistrementsServeur& t) { return t.FFiche->findChild<TZov_Date*>()->LectureSeule(); },
-     [](ReponsePerdueEnregistrementsServeur& t) { return t.Tout(); }},
+     [](ReponsePerdueEnregistrementsServeur& t) { return t.Tout(); },
+     "SELECT FIRST 1 V.IMMATRICULATION FROM VOVN_VEHICULES P JOIN VEHICULES V ON V.ID_VEHICULE = P.ID_VEHICULE"},
     {"entrée au parc VO/VN",
      [](ReponsePerdueEnregistrementsServeur& t) {
          TxVehicule v = TxVehicules::Nouveau();
@@ -327,7 +337,8 @@ const TxGenreEssai Genres[] = {
      },
      [](ReponsePerdueEnregistrementsServeur&) { xBasculerDansLeParc(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM VOVN_VEHICULES")); }, nullptr, nullptr,
-     [](ReponsePerdueEnregistrementsServeur& t) { return t.FMessages.join(QStringLiteral(" / ")); }},
+     [](ReponsePerdueEnregistrementsServeur& t) { return t.FMessages.join(QStringLiteral(" / ")); },
+     "SELECT FIRST 1 V.IMMATRICULATION FROM VOVN_VEHICULES P JOIN VEHICULES V ON V.ID_VEHICULE = P.ID_VEHICULE"},
     {"lot de prélèvements",
      [](ReponsePerdueEnregistrementsServeur& t) {
          t.Sepa();
@@ -340,7 +351,8 @@ const TxGenreEssai Genres[] = {
      },
      [](ReponsePerdueEnregistrementsServeur&) { xNouveauLotPrelevements(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM LOTS_PRELEVEMENT")); }, nullptr, nullptr,
-     [](ReponsePerdueEnregistrementsServeur& t) { return t.FMessages.join(QStringLiteral(" / ")); }},
+     [](ReponsePerdueEnregistrementsServeur& t) { return t.FMessages.join(QStringLiteral(" / ")); },
+     "SELECT FIRST 1 NUMERO FROM LOTS_PRELEVEMENT"},
     {"lot de virements",
      [](ReponsePerdueEnregistrementsServeur& t) {
          t.Sepa();
@@ -353,7 +365,8 @@ const TxGenreEssai Genres[] = {
      },
      [](ReponsePerdueEnregistrementsServeur&) { xNouveauLotVirements(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM LOTS_VIREMENT")); }, nullptr, nullptr,
-     [](ReponsePerdueEnregistrementsServeur& t) { return t.FMessages.join(QStringLiteral(" / ")); }},
+     [](ReponsePerdueEnregistrementsServeur& t) { return t.FMessages.join(QStringLiteral(" / ")); },
+     "SELECT FIRST 1 NUMERO FROM LOTS_VIREMENT"},
 };
 
 TEST_P(ReponsePerdueEnregistrementsServeur, UneSeuleFoisEtDitAuRetour)
@@ -376,11 +389,17 @@ TEST_P(ReponsePerdueEnregistrementsServeur, UneSeuleFoisEtDitAuRetour)
     // The server answers again; the window is told, and pressed again.
     ASSERT_TRUE(Attendre([] { return !TxReconnexion::Perdue(Connexion()); }, 30000, 20));
     EXPECT_TRUE(Attendre([&] { return g.Dit(*this).contains(Abouti); }, 30000, 20)) << Tout().toStdString();
+    // The return names what was saved by its number.
+    const QString nom = Connexion().ScalaireChaine(QString::fromLatin1(g.NomEnregistre), {}, QString()).trimmed();
+    EXPECT_FALSE(nom.isEmpty());
+    EXPECT_TRUE(g.Dit(*this).contains(Abouti + QStringLiteral(", ")) && g.Dit(*this).contains(nom))
+        << g.Dit(*this).toStdString() << " / " << nom.toStdString();
     if (g.Presser && FAppels == 0) {
         g.Presser(*this);
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(g.Compter(), avant + 1) << Tout().toStdString();
+
     if (g.Stock)
         EXPECT_NE(g.Stock(*this), stockAvant);
     if (g.Stock && GetParam() == 0)
