@@ -253,16 +253,19 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
     gardees = [e for e in nouveautes.lignes_etapes(modele) if e[1] in precedente.etapes and e[2]]
     plus_haute = max(gardees, key=lambda e: e[1])
     autre = next(e for e in gardees if e[1] < plus_haute[1])
-    for nom, retiree, messages in [
-            ("étape gardée livrée retirée", autre, ["%s est une étape gardée livrée par la %s" % (autre[0], precedente.version)]),
-            ("plus haute étape gardée livrée retirée", plus_haute,
+    # The steps the release in preparation adds go too with the highest delivered one, so the level falls.
+    nouvelles = [e for e in nouveautes.lignes_etapes(modele) if e[1] > precedente.niveau]
+    for nom, retiree, retirees, messages in [
+            ("étape gardée livrée retirée", autre, [autre],
+             ["%s est une étape gardée livrée par la %s" % (autre[0], precedente.version)]),
+            ("plus haute étape gardée livrée retirée", plus_haute, [plus_haute] + nouvelles,
              ["%s est une étape gardée livrée" % plus_haute[0],
               "est sous celui de la %s livrée (%d)" % (precedente.version, precedente.niveau)])]:
         d = cas("retiree-%d" % retiree[1])
         with open(os.path.join(d, "db/mise-a-niveau.txt"), encoding="utf-8") as f:
             lignes = f.read().split("\n")
         with open(os.path.join(d, "db/mise-a-niveau.txt"), "w", encoding="utf-8") as f:
-            f.write("\n".join(l for l in lignes if not l.startswith(retiree[0] + "|")))
+            f.write("\n".join(l for l in lignes if not any(l.startswith(e[0] + "|") for e in retirees)))
         attendre(nom, d, "verifier", 1, messages)
 
     # Two releases delivered on one day, the previous one's: each commit checked, the changelog's times in order.
