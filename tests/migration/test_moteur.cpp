@@ -111,6 +111,7 @@ TEST(MoteurReprise, EssaiAnnuleEtProuve)
 {
     Reprise r;
     r.PreparerParametres();
+    r.CompleterBases();
     EtapeClients clients;
     r.Remplacer(QStringLiteral("Clients"), clients.Routine());
     const QHash<QString, int64_t> avant = Comptes(r);
@@ -246,6 +247,7 @@ TEST(MoteurReprise, UneFicheRefuseeBloqueLEssaiMaisPasLaDemonstration)
 TEST(MoteurReprise, DossierRefuseRienNEstGarde)
 {
     Reprise r;
+    r.CompleterBases();
     r.Ouvrir();
     Ecrire(QStringLiteral("INSERT INTO VEHICULES (IMMATRICULATION) VALUES ('AB-123-CD')"));
     r.Fermer();
