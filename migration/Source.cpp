@@ -649,6 +649,8 @@ int64_t TxSource::Lignes(const QString& base, const QString& table) const
 
 std::unique_ptr<TxLecteur> TxSource::Lire(const QString& base, const TxRequeteAccess& requete, const QString& tableControlee)
 {
+    if (OnChercher)
+        OnChercher(base, requete.Table());
     std::unique_ptr<IxCurseurAccess> curseur;
     try {
         curseur = requete.Executer(Connexion(base));

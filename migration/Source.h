@@ -136,7 +136,7 @@ public:
     TxFabriqueBase FabriqueBase;
     // Called on each copy before it is checked (tests alter it there).
     std::function<void(const QString& copie)> ApresCopie;
-    // Called on each table a step looks for (tests list them).
+    // Called on each table a step looks for or reads (tests list them).
     std::function<void(const QString& base, const QString& table)> OnChercher;
 
     static inline const QString Financier = QStringLiteral("FINANCE.mdb");
