@@ -431,8 +431,8 @@ TxTableauFichier LireTexte(const QString& chemin)
                                   .arg(nom)
                                   .arg(MaxOctetsFichierTexte >> 20));
     };
-    // No text of one byte a character holds a NUL: a file zeroed by a disk,
-    // or UTF-16 without its mark, would read as cells of nothing.
+    // No text holds a NUL: a file zeroed by a disk would read as cells of
+    // nothing. UTF-16 without its mark is told by its bytes first.
     auto nul = [&] {
         Abime(nom, QStringLiteral("il porte des octets nuls : ce n'est pas un fichier texte (CSV ou TXT) lisible tel quel."));
     };
