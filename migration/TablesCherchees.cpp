@@ -86,10 +86,11 @@ int xSignalerTablesAbsentes(const TxSource& source, TxRapport& rapport)
         if (!bases.contains(base))
             bases << base;
     }
-    if (n > 0)
-        rapport.Dire(xFormat(QStringLiteral("  Ce qu'elles portent n'est pas repris. Une copie abîmée perd des tables : recopiez %s depuis le poste "
-                                            "de l'ancien logiciel, puis relancez la reprise ; une table qui manque aussi à l'original n'a rien à reprendre."),
+    if (n > 0) {
+        rapport.Dire(xFormat(QStringLiteral("  Une copie abîmée perd des tables : recopiez %s depuis le poste de l'ancien logiciel,"),
                              {bases.join(QStringLiteral(", "))}));
+        rapport.Dire(QStringLiteral("  puis relancez la reprise. Ce qui manque aussi à l'original n'est pas repris."));
+    }
     return n;
 }
 

@@ -177,10 +177,10 @@ TEST(LigneDeCommandeReprise, UneTableAbsenteEstDiteEtSortEnTrois)
         EXPECT_EQ(l.count(QStringLiteral("Tables que la reprise cherche et ne trouve pas")), 1) << tout.toStdString();
         EXPECT_TRUE(l.contains(QString::fromUtf8(c.Ligne))) << tout.toStdString();
         EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const QString& x) { return x.contains(QStringLiteral(" : pas de table ")); }), 1);
-        EXPECT_TRUE(l.contains(QStringLiteral("  Ce qu'elles portent n'est pas repris. Une copie abîmée perd des tables : recopiez GestMra.mdb "
-                                              "depuis le poste de l'ancien logiciel, puis relancez la reprise ; une table qui manque aussi à "
-                                              "l'original n'a rien à reprendre.")))
-            << tout.toStdString();
+        const qsizetype remede = l.indexOf(QStringLiteral("  Une copie abîmée perd des tables : recopiez GestMra.mdb depuis le poste de l'ancien "
+                                                          "logiciel,"));
+        ASSERT_GT(remede, 0) << tout.toStdString();
+        EXPECT_EQ(l.value(remede + 1), QStringLiteral("  puis relancez la reprise. Ce qui manque aussi à l'original n'est pas repris."));
         EXPECT_TRUE(std::any_of(l.begin(), l.end(), [](const QString& x) { return x.startsWith(QStringLiteral("  1 point à regarder dans le journal")); }))
             << tout.toStdString();
         const QString journal = QString::fromUtf8(ConfigDeTest::Lire(r.Journal().arg(QStringLiteral("essai"))));
