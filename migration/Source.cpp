@@ -521,12 +521,14 @@ void TxSource::CopierDossier(const QString& dossier, const QString& copie)
             throw EMigration(xFormat(QStringLiteral("La copie de %s a échoué : %s"), {nom, erreur}));
         if (ApresCopie)
             ApresCopie(cible);
+        // The original changed while it was copied: the old product writes in it.
+        const QString ferme = QStringLiteral(" Fermez l'ancien logiciel sur tous les postes, puis relancez la reprise.");
         const qint64 taille = QFileInfo(source).size();
         if (taille != QFileInfo(cible).size())
-            throw EMigration(xFormat(QStringLiteral("La copie de %s n'a pas la taille de l'original."), {nom}));
+            throw EMigration(xFormat(QStringLiteral("La copie de %s n'a pas la taille de l'original."), {nom}) + ferme);
         const QString empreinte = Empreinte(source);
         if (empreinte.compare(Empreinte(cible), Qt::CaseInsensitive) != 0)
-            throw EMigration(xFormat(QStringLiteral("La copie de %s diffère de l'original (empreinte)."), {nom}));
+            throw EMigration(xFormat(QStringLiteral("La copie de %s diffère de l'original (empreinte)."), {nom}) + ferme);
         if (::chmod(Local(cible).constData(), 0444) != 0)
             throw EMigration(QStringLiteral("La copie %1 ne se met pas en lecture seule : %2").arg(cible, MessageSysteme(errno)));
         FRapport.Noter(QStringLiteral("  copie vérifiée : %s, %s octets, SHA-256 %s"), {nom, xFormaterEntier(taille), empreinte});

@@ -160,8 +160,9 @@ TEST(SourceReprise, CopierEtProuverLesCopies)
     EXPECT_EQ(Refus<EMigration>([&] { s2.Copier(); }), QStringLiteral("<rien>"));
 
     // A copy that is not its original stops the run.
-    const QString attendu[] = {QStringLiteral("La copie de GestMra.mdb diffère de l'original (empreinte)."),
-                               QStringLiteral("La copie de GestMra.mdb n'a pas la taille de l'original.")};
+    const QString ferme = QStringLiteral(" Fermez l'ancien logiciel sur tous les postes, puis relancez la reprise.");
+    const QString attendu[] = {QStringLiteral("La copie de GestMra.mdb diffère de l'original (empreinte).") + ferme,
+                               QStringLiteral("La copie de GestMra.mdb n'a pas la taille de l'original.") + ferme};
     for (int cas = 0; cas < 2; ++cas) {
         TxRapport r;
         TxSource s(r);
