@@ -378,9 +378,38 @@ private:
 // Read by blocks under the byte cap and cut into lines, so the file is
 // never whole in memory (a UTF-16 file, which does not cut on bytes, is
 // decoded whole).
-[[noreturn]] void Abime(const QString& nom, const QString& raison)
+// The reason, then what to do.
+[[noreturn]] void Abime(const QString& nom, const QString& raison,
+                        const QString& remede = QStringLiteral("Enregistrez-le de nouveau depuis le logiciel qui l'a fait, ou "
+                                                               "redemandez-le à qui vous l'a envoyé."))
 {
-    throw EFichierTableau(QStringLiteral("Le fichier %1 est incomplet ou abîmé : %2").arg(nom, raison));
+    throw EFichierTableau(QStringLiteral("Le fichier %1 est incomplet ou abîmé : %2 %3").arg(nom, raison, remede));
+}
+
+// UTF-16 without its byte-order mark, as some programs save a CSV: text of
+// Latin letters has a zero byte in every unit, on the same side, and no
+// unit of two zeros (a file zeroed by a disk has both). The side, or 0.
+enum TxSensUtf16 : uint8_t { suAucun, suPetit, suGrand };
+
+TxSensUtf16 Utf16SansMarque(QByteArrayView debut)
+{
+    const qsizetype n = std::min<qsizetype>(debut.size(), 1 << 16) & ~qsizetype(1);
+    if (n < 4)
+        return suAucun;
+    qsizetype petit = 0, grand = 0;
+    for (qsizetype i = 0; i < n; i += 2) {
+        const bool premier = debut[i] == 0, second = debut[i + 1] == 0;
+        if (premier && second)
+            return suAucun;
+        petit += second;
+        grand += premier;
+    }
+    const qsizetype unites = n / 2;
+    if (grand == 0 && petit * 10 >= unites * 7)
+        return suPetit;
+    if (petit == 0 && grand * 10 >= unites * 7)
+        return suGrand;
+    return suAucun;
 }
 
 // The first bytes of the files a text import is sometimes given by mistake.
@@ -402,8 +431,8 @@ TxTableauFichier LireTexte(const QString& chemin)
                                   .arg(nom)
                                   .arg(MaxOctetsFichierTexte >> 20));
     };
-    // No text of one byte a character holds a NUL: a file zeroed by a disk,
-    // or UTF-16 without its mark, would read as cells of nothing.
+    // No text holds a NUL: a file zeroed by a disk would read as cells of
+    // nothing. UTF-16 without its mark is told by its bytes first.
     auto nul = [&] {
         Abime(nom, QStringLiteral("il porte des octets nuls : ce n'est pas un fichier texte (CSV ou TXT) lisible tel quel."));
     };
@@ -430,6 +459,8 @@ TxTableauFichier LireTexte(const QString& chemin)
     t.Format = QStringLiteral("csv");
     Decoupeur d(t);
     enum { eInconnu, eOctets, eUtf16Le, eUtf16Be } encodage = eInconnu;
+    qsizetype marque = 2; // the byte-order mark a UTF-16 file opens with
+    bool devine = false;  // UTF-16 told by its bytes, without the mark
     QByteArray tampon;
     qsizetype debut = 0, cherche = 0; // the pending line, and where its LF is looked for
     qint64 lus = 0;
@@ -455,12 +486,18 @@ TxTableauFichier LireTexte(const QString& chemin)
                 continue;
             if (DebutBinaire(tampon))
                 Abime(nom, QStringLiteral("ce n'est pas un fichier texte (CSV ou TXT) : un classeur, une archive, un PDF "
-                                          "ou une image n'est pas lu ainsi."));
+                                          "ou une image n'est pas lu ainsi."),
+                      QStringLiteral("Choisissez le fichier CSV ou TXT lui-même, ou enregistrez-le dans ce format depuis son tableur."));
+            const TxSensUtf16 sens = tampon.startsWith("\xFF\xFE") || tampon.startsWith("\xFE\xFF") ? suAucun : Utf16SansMarque(tampon);
             if (tampon.startsWith("\xFF\xFE"))
                 encodage = eUtf16Le;
             else if (tampon.startsWith("\xFE\xFF"))
                 encodage = eUtf16Be;
-            else {
+            else if (sens != suAucun) {
+                encodage = sens == suPetit ? eUtf16Le : eUtf16Be;
+                marque = 0;
+                devine = true;
+            } else {
                 encodage = eOctets;
                 if (tampon.startsWith("\xEF\xBB\xBF"))
                     debut = cherche = 3;
@@ -480,9 +517,15 @@ TxTableauFichier LireTexte(const QString& chemin)
             d.Ligne(DecoderLigne(QByteArrayView(tampon).sliced(debut)));
     }
     if (encodage == eUtf16Le || encodage == eUtf16Be) {
-        const QString texte = QStringDecoder(encodage == eUtf16Le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE)
-                                  .decode(QByteArrayView(tampon).sliced(2));
+        QStringDecoder decodeur(encodage == eUtf16Le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        const QString texte = decodeur.decode(QByteArrayView(tampon).sliced(marque));
         tampon = QByteArray();
+        // What its first bytes suggested, the rest does not bear out.
+        if (devine && texte.contains(QChar(0)))
+            Abime(nom, QStringLiteral("il semble écrit en UTF-16 sans la marque qui le dit, mais ne se lit pas ainsi."),
+                  QStringLiteral("Enregistrez-le en CSV UTF-8 depuis son tableur."));
+        if (texte.contains(QChar(0)))
+            nul();
         for (qsizetype i = 0; i < texte.size();) {
             const qsizetype lf = texte.indexOf(u'\n', i);
             const qsizetype j = lf < 0 ? texte.size() : lf + 1;

@@ -19,15 +19,18 @@ bool EstBlanc(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; 
 
 bool EstChiffre(char c) { return c >= '0' && c <= '9'; }
 
-// A zlib stream inflated whole; false when it does not inflate, or gives
-// more than the cap (counted as it comes out, so a small hostile stream is
-// never expanded beyond it).
-bool Inflater(QByteArrayView donnees, QByteArray& sortie)
+// A zlib stream inflated whole, or why not: it does not inflate, it stops
+// before its end (its data cut short), or it gives more than the cap
+// (counted as it comes out, so a small hostile stream is never expanded
+// beyond it). What came out so far stays in `sortie`.
+enum TxInflation : uint8_t { inEntier, inIllisible, inCoupe, inTropGros };
+
+TxInflation Inflater(QByteArrayView donnees, QByteArray& sortie)
 {
     sortie.clear();
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
-        return false;
+        return inIllisible;
     struct TxFin {
         z_stream* Z;
         ~TxFin() { inflateEnd(Z); }
@@ -52,13 +55,15 @@ bool Inflater(QByteArrayView donnees, QByteArray& sortie)
         z.avail_out = uInt(Bloc);
         r = inflate(&z, Z_NO_FLUSH);
         sortie.resize(avant + (Bloc - qsizetype(z.avail_out)));
-        // Z_BUF_ERROR: no input left and no progress, the stream is cut short.
-        if (r != Z_OK && r != Z_STREAM_END)
-            return false;
         if (sortie.size() > PlafondFluxFacturX)
-            return false;
+            return inTropGros;
+        // Z_BUF_ERROR: no input left and no progress, the stream is cut short.
+        if (r == Z_BUF_ERROR && z.avail_in == 0 && reste == 0)
+            return inCoupe;
+        if (r != Z_OK && r != Z_STREAM_END)
+            return inIllisible;
     }
-    return true;
+    return inEntier;
 }
 
 } // namespace
@@ -104,13 +109,30 @@ int32_t LongueurDeclaree(QByteArrayView d)
     return deborde ? -1 : int32_t(n);
 }
 
-QByteArray XmlJointAuPdf(const QByteArray& pdf)
+TxXmlJoint ExtraireXmlJoint(const QByteArray& pdf)
 {
+    TxXmlJoint r;
     if (!EstPdf(pdf))
-        return {};
+        return r;
     const QByteArrayView tout(pdf);
     const qsizetype taille = tout.size();
     QByteArray repli;
+    // The first embedded file, or stream that begins as an invoice, that
+    // does not come out whole: said when no invoice is found at all.
+    TxEtatXmlJoint abime = ejAbsent;
+    const auto noter = [&](TxEtatXmlJoint e) {
+        if (abime == ejAbsent)
+            abime = e;
+    };
+    const auto fin = [&] {
+        if (!repli.isEmpty()) {
+            r.Xml = std::move(repli);
+            r.Etat = ejTrouve;
+        } else {
+            r.Etat = abime;
+        }
+        return r;
+    };
     qsizetype position = 0;
     // The "obj" keywords are met going forward, once each: the nearest one
     // before a stream is the last met. A dictionary never reaches back into
@@ -122,7 +144,7 @@ QByteArray XmlJointAuPdf(const QByteArray& pdf)
     for (;;) {
         const qsizetype s = tout.indexOf(QByteArrayView("stream"), position);
         if (s < 0)
-            return repli;
+            return fin();
         const qsizetype apres = s + 6;
         if ((s >= 3 && tout.sliced(s - 3, 3) == QByteArrayView("end")) || apres >= taille
             || (tout[apres] != '\r' && tout[apres] != '\n')) {
@@ -143,43 +165,79 @@ QByteArray XmlJointAuPdf(const QByteArray& pdf)
         if (debut < taille && tout[debut] == '\n')
             ++debut;
         const int32_t longueur = LongueurDeclaree(dico);
-        qsizetype fin;
+        qsizetype finFlux;
+        // The file ends inside this stream: its data run to the end.
+        bool coupe = false;
         if (longueur < 0 || qint64(debut) + longueur > qint64(taille)) {
-            fin = tout.indexOf(QByteArrayView("endstream"), debut);
-            if (fin < 0)
-                return repli;
-            if (fin > debut && tout[fin - 1] == '\n')
-                --fin;
-            if (fin > debut && tout[fin - 1] == '\r')
-                --fin;
+            finFlux = tout.indexOf(QByteArrayView("endstream"), debut);
+            if (finFlux < 0) {
+                finFlux = taille;
+                coupe = true;
+            } else {
+                if (finFlux > debut && tout[finFlux - 1] == '\n')
+                    --finFlux;
+                if (finFlux > debut && tout[finFlux - 1] == '\r')
+                    --finFlux;
+            }
         } else {
-            fin = debut + longueur;
+            finFlux = debut + longueur;
         }
-        position = fin;
-        finDonnees = fin;
+        position = finFlux;
+        finDonnees = finFlux;
         // The data are never a dictionary: the search for "obj" skips them.
-        objCherche = std::max<qsizetype>(objCherche, fin - 2);
+        objCherche = std::max<qsizetype>(objCherche, finFlux - 2);
 
-        if (Contient(dico, "/ObjStm") || Contient(dico, "/Image") || Contient(dico, "/XRef"))
+        if (Contient(dico, "/ObjStm") || Contient(dico, "/Image") || Contient(dico, "/XRef")) {
+            if (coupe)
+                return fin();
             continue;
-        const QByteArrayView donnees = tout.sliced(debut, fin - debut);
+        }
+        const bool joint = Contient(dico, "/EmbeddedFile");
+        const QByteArrayView donnees = tout.sliced(debut, finFlux - debut);
         QByteArray contenu;
         if (Contient(dico, "/FlateDecode")) {
-            if (Contient(dico, "/DecodeParms") || !Inflater(donnees, contenu))
+            if (Contient(dico, "/DecodeParms")) {
+                if (coupe)
+                    return fin();
                 continue;
+            }
+            const TxInflation i = Inflater(donnees, contenu);
+            if (i != inEntier) {
+                // An embedded file, or what begins as an invoice, lost on its way.
+                if (joint || RessembleFactureXml(contenu))
+                    noter(i == inTropGros ? ejTropGros : i == inCoupe || coupe ? ejCoupe : ejIllisible);
+                if (coupe)
+                    return fin();
+                continue;
+            }
         } else if (Contient(dico, "/Filter")) {
+            if (coupe)
+                return fin();
             continue;
         } else {
             contenu = donnees.toByteArray();
         }
-        if (!RessembleFactureXml(contenu))
+        if (!RessembleFactureXml(contenu)) {
+            if (coupe)
+                return fin();
             continue;
-        if (Contient(dico, "/EmbeddedFile"))
-            return contenu;
+        }
+        if (coupe) {
+            // Plain data cut with the file: an invoice that stops short.
+            noter(ejCoupe);
+            return fin();
+        }
+        if (joint) {
+            r.Xml = std::move(contenu);
+            r.Etat = ejTrouve;
+            return r;
+        }
         if (repli.isEmpty())
             repli = std::move(contenu);
     }
 }
+
+QByteArray XmlJointAuPdf(const QByteArray& pdf) { return ExtraireXmlJoint(pdf).Xml; }
 
 QStringList ControlerFacturX(const QByteArray& pdf, const QByteArray& xml, const QString& profil)
 {

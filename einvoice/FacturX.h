@@ -34,6 +34,17 @@ int32_t LongueurDeclaree(QByteArrayView dictionnaire);
 // content looks like an invoice, else the first such stream of any kind;
 // empty when none or not a PDF. Never raises.
 QByteArray XmlJointAuPdf(const QByteArray& pdf);
+
+// The same, and when none is found, whether an embedded file (or a stream
+// that begins as an invoice) was there but did not come out whole: cut
+// short with the file or in its data, inflating past PlafondFluxFacturX,
+// or not inflating at all.
+enum TxEtatXmlJoint : uint8_t { ejTrouve, ejAbsent, ejCoupe, ejTropGros, ejIllisible };
+struct TxXmlJoint {
+    QByteArray Xml;
+    TxEtatXmlJoint Etat = ejAbsent;
+};
+TxXmlJoint ExtraireXmlJoint(const QByteArray& pdf);
 // The messages of the failed checks, in their fixed order; empty when the
 // file passes. Never raises for a bad file.
 QStringList ControlerFacturX(const QByteArray& pdf, const QByteArray& xml, const QString& profil);

@@ -771,27 +771,56 @@ uint8_t LireFactureElectronique(const QByteArray& octets, TxFacture& facture)
     facture = f;
     // A Factur-X file is read through the invoice XML it carries.
     const bool pdf = EstPdf(octets);
-    const QByteArray xml = pdf ? XmlJointAuPdf(octets) : octets;
-    if (pdf && xml.isEmpty())
-        throw EXmlLecture(QStringLiteral("PDF sans facture XML jointe : ce n'est pas un Factur-X"));
-    const std::unique_ptr<TxNoeudXml> racine = LireXml(xml);
+    QByteArray xml = octets;
+    if (pdf) {
+        TxXmlJoint joint = ExtraireXmlJoint(octets);
+        switch (joint.Etat) {
+        case ejTrouve:
+            break;
+        case ejCoupe:
+            throw EFactureIllisible(QStringLiteral("PDF dont la facture XML jointe est coupée"), gfJointCoupe);
+        case ejTropGros:
+            throw EFactureIllisible(QStringLiteral("PDF dont la facture XML jointe dépasse %1 octets une fois décompressée")
+                                        .arg(PlafondFluxFacturX),
+                                    gfJointTropGros);
+        case ejIllisible:
+            throw EFactureIllisible(QStringLiteral("PDF dont la facture XML jointe ne se décompresse pas"), gfJointIllisible);
+        case ejAbsent:
+            throw EFactureIllisible(QStringLiteral("PDF sans facture XML jointe : ce n'est pas un Factur-X"), gfSansXmlJoint);
+        }
+        xml = std::move(joint.Xml);
+    }
+    std::unique_ptr<TxNoeudXml> racine;
+    try {
+        racine = LireXml(xml);
+    } catch (const EXmlLecture& e) {
+        throw EFactureIllisible(e.Message(), xml.size() > PlafondLectureXml ? gfTropGros : gfXml, std::current_exception());
+    } catch (const Exception& e) {
+        throw EFactureIllisible(e.Message(), gfEncodage, std::current_exception());
+    }
     racine->Lu = true;
     uint8_t syntaxe;
     const QString& espace = racine->EspaceNoms;
-    if (racine->Nom == u"CrossIndustryInvoice" && (espace.isEmpty() || espace == EspaceCii)) {
-        LireCii(racine.get(), f);
-        syntaxe = SyntaxeCii;
-    } else if (racine->Nom == u"Invoice" && espace == EspaceFacture) {
-        LireUbl(racine.get(), false, f);
-        syntaxe = SyntaxeUbl;
-    } else if (racine->Nom == u"CreditNote" && espace == EspaceAvoir) {
-        LireUbl(racine.get(), true, f);
-        syntaxe = SyntaxeUbl;
-    } else {
-        QString m = QStringLiteral("ce XML n'est pas une facture CII ni UBL : ") + racine->Nom;
-        if (!espace.isEmpty())
-            m += QStringLiteral(" (") + espace + u')';
-        throw EXmlLecture(m);
+    try {
+        if (racine->Nom == u"CrossIndustryInvoice" && (espace.isEmpty() || espace == EspaceCii)) {
+            LireCii(racine.get(), f);
+            syntaxe = SyntaxeCii;
+        } else if (racine->Nom == u"Invoice" && espace == EspaceFacture) {
+            LireUbl(racine.get(), false, f);
+            syntaxe = SyntaxeUbl;
+        } else if (racine->Nom == u"CreditNote" && espace == EspaceAvoir) {
+            LireUbl(racine.get(), true, f);
+            syntaxe = SyntaxeUbl;
+        } else {
+            QString m = QStringLiteral("ce XML n'est pas une facture CII ni UBL : ") + racine->Nom;
+            if (!espace.isEmpty())
+                m += QStringLiteral(" (") + espace + u')';
+            throw EFactureIllisible(m, gfPasUneFacture);
+        }
+    } catch (const EFactureIllisible&) {
+        throw;
+    } catch (const EXmlLecture& e) {
+        throw EFactureIllisible(e.Message(), gfIncomplete, std::current_exception());
     }
     // NoterManque's rule, through a set: a hostile file may leave many
     // thousands of elements unread.
@@ -806,6 +835,33 @@ uint8_t LireFactureElectronique(const QByteArray& octets, TxFacture& facture)
     }
     facture = std::move(f);
     return pdf ? SyntaxeFacturX : syntaxe;
+}
+
+QString xRaisonFactureIllisible(TxGenreFactureIllisible genre)
+{
+    const QString lisible = QStringLiteral("ce n'est pas une facture électronique lisible (CII, UBL ou Factur-X) : ");
+    const auto mo = [](qint64 octets) { return QString::number((octets + (1 << 20) - 1) >> 20); };
+    switch (genre) {
+    case gfXml:
+        break;
+    case gfTropGros:
+        return lisible + QStringLiteral("il dépasse %1 Mo, bien plus qu'une facture").arg(mo(PlafondLectureXml));
+    case gfEncodage:
+        return lisible + QStringLiteral("il est écrit dans un codage des caractères que le programme ne lit pas");
+    case gfPasUneFacture:
+        return lisible + QStringLiteral("son XML n'est pas une facture CII ni UBL");
+    case gfIncomplete:
+        return lisible + QStringLiteral("il lui manque une partie qu'une facture porte, ou l'une de ses valeurs ne se lit pas");
+    case gfSansXmlJoint:
+        return lisible + QStringLiteral("ce PDF ne porte pas de facture XML, ce n'est pas un Factur-X");
+    case gfJointCoupe:
+        return QStringLiteral("la facture XML que porte ce PDF est coupée");
+    case gfJointTropGros:
+        return QStringLiteral("la facture XML que porte ce PDF dépasse %1 Mo une fois décompressée").arg(mo(PlafondFluxFacturX));
+    case gfJointIllisible:
+        return QStringLiteral("la facture XML que porte ce PDF ne se décompresse pas");
+    }
+    return lisible + QStringLiteral("son XML ne se lit pas, il a été coupé ou abîmé en chemin");
 }
 
 } // namespace zov

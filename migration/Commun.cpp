@@ -77,6 +77,14 @@ void TxRapport::Avertir(const QString& s)
     FJournal << QStringLiteral("  A REGARDER  ") + s;
 }
 
+void TxRapport::SignalerAbsence(const QString& s)
+{
+    ++FNbAvertissements;
+    ++FNbAbsences;
+    FResume << QStringLiteral("  ") + s;
+    FJournal << QStringLiteral("  A REGARDER  ") + s;
+}
+
 void TxRapport::Bloquer(const QString& s)
 {
     ++FNbBloquants;

@@ -57,6 +57,9 @@ public:
     void Noter(const QString& s);
     void Noter(const QString& format, std::initializer_list<QString> arguments) { Noter(xFormat(format, arguments)); }
     void Avertir(const QString& s);
+    // A table the run looks for and the old base lacks: said in the summary
+    // and counted among the points to look at.
+    void SignalerAbsence(const QString& s);
     // Summary only: the engine's list of the old tables left behind.
     void Resumer(const QString& s) { FResume << s; }
     void Bloquer(const QString& s);
@@ -75,6 +78,7 @@ public:
     const QStringList& Journal() const { return FJournal; }
     int32_t NbAvertissements() const { return FNbAvertissements; }
     int32_t NbBloquants() const { return FNbBloquants; }
+    int32_t NbAbsences() const { return FNbAbsences; }
 
     TxProgression Progression;
     // Milliseconds of a monotonic clock, wrapping at 2^32 (tests set their own).
@@ -85,6 +89,7 @@ private:
     QStringList FJournal;
     int32_t FNbAvertissements = 0;
     int32_t FNbBloquants = 0;
+    int32_t FNbAbsences = 0;
     QString FEtape;
     uint32_t FDernierAppel = 0;
 };

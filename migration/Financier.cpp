@@ -146,13 +146,12 @@ void Classer(TxContexte& c)
 {
     TxSource& s = c.Source;
     const QString f = TxSource::Financier;
+    // Classer passes over a table the base lacks: these are not looked for.
     for (const char* t : {"Echeance", "Reglement", "Lien", "Journaux"})
-        if (s.ATable(f, QLatin1String(t)))
-            s.Classer(f, QLatin1String(t), QStringLiteral("financier client : le reste dû, les crédits, les banques (décisions 442 et 466)"), true);
+        s.Classer(f, QLatin1String(t), QStringLiteral("financier client : le reste dû, les crédits, les banques (décisions 442 et 466)"), true);
     for (const char* t : {"Remise", "SuiviRelance", "LienTransfert", "LienT", "LienTB", "PieceBillet"})
-        if (s.ATable(f, QLatin1String(t)))
-            s.Classer(f, QLatin1String(t),
-                      QStringLiteral("non reprise : remises en banque, relances et liens de transfert de l'ancien financier"), false);
+        s.Classer(f, QLatin1String(t), QStringLiteral("non reprise : remises en banque, relances et liens de transfert de l'ancien financier"),
+                  false);
 }
 
 void Resumer(TxContexte& c)

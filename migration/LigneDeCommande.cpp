@@ -114,7 +114,11 @@ int LigneDeCommande(const QStringList& arguments, QIODevice* sortie, const TxDer
         ecrire(l);
     ecrire(QString());
     ecrire(QStringLiteral("Journal : ") + fichier);
-    return reussi ? 0 : 2;
+    // A run that went to its end over an old base lacking a table it looks
+    // for is no plain success: a script hears of it.
+    if (!reussi)
+        return 2;
+    return rapport.NbAbsences() > 0 ? 3 : 0;
 }
 
 } // namespace zov

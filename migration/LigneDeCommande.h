@@ -2,8 +2,9 @@
 // The command-line mode of the migration program: the switches fill the
 // run's options, the engine runs on this thread, the progress and the
 // summary go to the output, and the exit code tells a script how it ended
-// (0 without a blocking point, 2 blocked or failed, 1 for a missing switch
-// or a value that does not read).
+// (0 without a blocking point, 3 the same but the old base lacks a table
+// the run looks for, 2 blocked or failed, 1 for a missing switch or a value
+// that does not read).
 #include "migration/Moteur.h"
 
 #include <QIODevice>

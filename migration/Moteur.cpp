@@ -13,6 +13,7 @@
 #include "migration/Forfaits.h"
 #include "migration/Parametres.h"
 #include "migration/Stock.h"
+#include "migration/TablesCherchees.h"
 #include "migration/Tiers.h"
 #include "migration/Vehicules.h"
 
@@ -259,6 +260,7 @@ bool xReprendre(const TxOptions& options, TxRapport& rapport, QString& fichier, 
             source.Copier();
             rapport.Noter(QStringLiteral("  base de gestion : %s ; financier : %s"),
                           {source.Gestion(), source.AFinancier() ? QStringLiteral("oui") : QStringLiteral("non")});
+            xSignalerTablesAbsentes(source, rapport);
             cible.Ouvrir(options.Ini, options.Base);
             rapport.Noter(QStringLiteral("  client Firebird : %s"), {cible.Client()});
             cible.Controler();

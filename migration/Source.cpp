@@ -1,5 +1,7 @@
 #include "migration/Source.h"
 
+#include "migration/TablesCherchees.h"
+
 #include "core/FormatNombre.h"
 #include "core/Types.h"
 #include "platform/mdb/BaseMdb.h"
@@ -198,7 +200,7 @@ TxLecteur::TxLecteur(TxSource& source, QString base, QString tableControlee, std
         FParNom.insert(xMajuscules(colonnes[i].Nom), i); // the later of two namesakes wins
     for (int i = 0; i < colonnes.size(); ++i)
         FParOrthographe.insert(colonnes[i].Nom, FParNom.value(xMajuscules(colonnes[i].Nom)));
-    FFin = !FCurseur->Suivant();
+    FFin = !Avancer();
 }
 
 TxLecteur::~TxLecteur() = default;
@@ -208,7 +210,16 @@ void TxLecteur::Suivant()
     if (FFin || !FCurseur)
         return;
     ++FNb;
-    FFin = !FCurseur->Suivant();
+    FFin = !Avancer();
+}
+
+bool TxLecteur::Avancer()
+{
+    try {
+        return FCurseur->Suivant();
+    } catch (const EAccessAbime& e) {
+        throw EMigration(e.Message() + u' ' + xRemedeBaseAbimee(FBase), std::current_exception());
+    }
 }
 
 void TxLecteur::Fermer()
@@ -222,8 +233,15 @@ void TxLecteur::Fermer()
             const QString a = xFormaterEntier(attendu), n = xFormaterEntier(FNb);
             if (!FSource.Tolerant) {
                 FCurseur.reset();
-                throw EBloquant(xFormat(QStringLiteral("La table %s de %s a %s lignes, la lecture en a parcouru %s : lecture incomplète."),
-                                        {t, b, a, n}));
+                // The table report says why it was left, not that it has no place.
+                FSource.MarquerIncomplete(b, t, xFormat(QStringLiteral("non reprise : lecture incomplète, %s lignes lues sur %s"), {n, a}));
+                QString refus = xFormat(QStringLiteral("La table %s de %s a %s lignes, la lecture en a parcouru %s : lecture incomplète."),
+                                        {t, b, a, n});
+                // Rows the file no longer gives (a step that stopped early
+                // is no fault of the file).
+                if (FFin && FNb < attendu)
+                    refus += u' ' + xRemedeBaseAbimee(b);
+                throw EBloquant(refus);
             }
             FSource.Rapport().Dire(QStringLiteral("  DÉMONSTRATION : la table %s de %s compte %s lignes, l'ancien logiciel n'en rend que "
                                                   "%s (lignes abîmées) : les autres sont reprises"),
@@ -503,12 +521,14 @@ void TxSource::CopierDossier(const QString& dossier, const QString& copie)
             throw EMigration(xFormat(QStringLiteral("La copie de %s a échoué : %s"), {nom, erreur}));
         if (ApresCopie)
             ApresCopie(cible);
+        // The original changed while it was copied: the old product writes in it.
+        const QString ferme = QStringLiteral(" Fermez l'ancien logiciel sur tous les postes, puis relancez la reprise.");
         const qint64 taille = QFileInfo(source).size();
         if (taille != QFileInfo(cible).size())
-            throw EMigration(xFormat(QStringLiteral("La copie de %s n'a pas la taille de l'original."), {nom}));
+            throw EMigration(xFormat(QStringLiteral("La copie de %s n'a pas la taille de l'original."), {nom}) + ferme);
         const QString empreinte = Empreinte(source);
         if (empreinte.compare(Empreinte(cible), Qt::CaseInsensitive) != 0)
-            throw EMigration(xFormat(QStringLiteral("La copie de %s diffère de l'original (empreinte)."), {nom}));
+            throw EMigration(xFormat(QStringLiteral("La copie de %s diffère de l'original (empreinte)."), {nom}) + ferme);
         if (::chmod(Local(cible).constData(), 0444) != 0)
             throw EMigration(QStringLiteral("La copie %1 ne se met pas en lecture seule : %2").arg(cible, MessageSysteme(errno)));
         FRapport.Noter(QStringLiteral("  copie vérifiée : %s, %s octets, SHA-256 %s"), {nom, xFormaterEntier(taille), empreinte});
@@ -547,7 +567,8 @@ void TxSource::ListerBase(const QString& fichier, const QString& nomBase)
     } catch (const EMigration&) {
         throw;
     } catch (const EAccess& e) {
-        throw EMigration(e.Message());
+        // Refused as it opens: the file is not what the old product wrote.
+        throw EMigration(e.Message() + u' ' + xRemedeBaseAbimee(nomBase), std::current_exception());
     } catch (const Exception& e) {
         throw EMigration(QStringLiteral("La base %1 ne se lit pas : %2").arg(nomBase, e.Message()), std::current_exception());
     }
@@ -560,6 +581,8 @@ void TxSource::ListerBase(const QString& fichier, const QString& nomBase)
         ts.Table = t;
         try {
             ts.Lignes = base.Lignes(t);
+        } catch (const EAccessAbime& e) {
+            throw EMigration(e.Message() + u' ' + xRemedeBaseAbimee(nomBase), std::current_exception());
         } catch (const Exception& e) {
             throw EMigration(xFormat(QStringLiteral("La table %s de %s ne se lit pas : %s"), {t, nomBase, e.Message()}),
                              std::current_exception());
@@ -590,6 +613,8 @@ bool TxSource::ABase(const QString& base) const
 
 bool TxSource::ATable(const QString& base, const QString& table) const
 {
+    if (OnChercher)
+        OnChercher(base, table);
     return std::any_of(FTables.begin(), FTables.end(), [&](const TxTableSource& t) {
         return t.Base.compare(base, Qt::CaseInsensitive) == 0 && t.Table.compare(table, Qt::CaseInsensitive) == 0;
     });
@@ -626,7 +651,15 @@ int64_t TxSource::Lignes(const QString& base, const QString& table) const
 
 std::unique_ptr<TxLecteur> TxSource::Lire(const QString& base, const TxRequeteAccess& requete, const QString& tableControlee)
 {
-    return std::make_unique<TxLecteur>(*this, base, tableControlee, requete.Executer(Connexion(base)));
+    if (OnChercher)
+        OnChercher(base, requete.Table());
+    std::unique_ptr<IxCurseurAccess> curseur;
+    try {
+        curseur = requete.Executer(Connexion(base));
+    } catch (const EAccessAbime& e) {
+        throw EMigration(e.Message() + u' ' + xRemedeBaseAbimee(base), std::current_exception());
+    }
+    return std::make_unique<TxLecteur>(*this, base, tableControlee, std::move(curseur));
 }
 
 QVariant TxSource::Scalaire(const QString& base, const TxRequeteAccess& requete)
@@ -655,6 +688,16 @@ void TxSource::Classer(const QString& base, const QString& table, const QString&
         if (t.Base.compare(base, Qt::CaseInsensitive) == 0 && t.Table.compare(table, Qt::CaseInsensitive) == 0) {
             t.Statut = t.Statut.isEmpty() ? statut : t.Statut + QStringLiteral(" ; ") + statut;
             t.Reprise = t.Reprise || reprise;
+            return;
+        }
+}
+
+void TxSource::MarquerIncomplete(const QString& base, const QString& table, const QString& statut)
+{
+    for (TxTableSource& t : FTables)
+        if (t.Base.compare(base, Qt::CaseInsensitive) == 0 && t.Table.compare(table, Qt::CaseInsensitive) == 0) {
+            t.Statut = t.Statut.isEmpty() ? statut : statut + QStringLiteral(" ; ") + t.Statut;
+            t.Reprise = false;
             return;
         }
 }

@@ -58,6 +58,8 @@ public:
     QString TexteTsv(const QString& nom) const;
 
 private:
+    // The cursor's next row; a damaged file refused with what to do.
+    bool Avancer();
     int Indice(const QString& nom) const;
     const TxCelluleAccess* Cellule(const QString& nom, TxCategorieAccess& categorie) const;
 
@@ -112,6 +114,9 @@ public:
     // The first column of the first row; NULL or no row gives 0.
     QVariant Scalaire(const QString& base, const TxRequeteAccess& requete);
     void Classer(const QString& base, const QString& table, const QString& statut, bool reprise);
+    // A table whose reading stopped short: not taken, whatever a step said
+    // of it before, and the status says why first.
+    void MarquerIncomplete(const QString& base, const QString& table, const QString& statut);
     // Upper-cased column name to its one value (trimmed, empty for NULL), for
     // each column with a single value over a table of two rows or more.
     QMap<QString, QString> ColonnesConstantes(const QString& base, const QString& table);
@@ -131,6 +136,8 @@ public:
     TxFabriqueBase FabriqueBase;
     // Called on each copy before it is checked (tests alter it there).
     std::function<void(const QString& copie)> ApresCopie;
+    // Called on each table a step looks for or reads (tests list them).
+    std::function<void(const QString& base, const QString& table)> OnChercher;
 
     static inline const QString Financier = QStringLiteral("FINANCE.mdb");
 

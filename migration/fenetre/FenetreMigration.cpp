@@ -474,15 +474,18 @@ void TxFenetreMigration::Lancer(int page)
             reussi = false;
         }
         QMetaObject::invokeMethod(
-            this, [&] { Finir(page, reussi, fichier, garde, rapport->Resume()); }, Qt::BlockingQueuedConnection);
+            this, [&] { Finir(page, reussi, fichier, garde, rapport->Resume(), rapport->NbAbsences()); }, Qt::BlockingQueuedConnection);
     });
     FTravailleur = travailleur;
     connect(travailleur, &QThread::finished, travailleur, &QObject::deleteLater);
     travailleur->start();
 }
 
-void TxFenetreMigration::Finir(int page, bool reussi, const QString& fichier, bool garde, const QStringList& resume)
+void TxFenetreMigration::Finir(int page, bool reussi, const QString& fichier, bool garde, const QStringList& resume, int absences)
 {
+    // The summary names them; the state line says there are some.
+    const QString manque = xAccorder(absences, QStringLiteral("il manque %d table à l'ancienne base"),
+                                     QStringLiteral("il manque %d tables à l'ancienne base"), {QString::number(absences)});
     if (FEnCours)
         QApplication::restoreOverrideCursor();
     FEnCours = false;
@@ -491,10 +494,17 @@ void TxFenetreMigration::Finir(int page, bool reussi, const QString& fichier, bo
     p.Fichier = fichier;
     if (page == 3) {
         FEssaiReussi = reussi;
-        DireEtat(p.Etat, reussi ? QStringLiteral("Essai réussi : vous pouvez passer à la reprise.")
-                                : QStringLiteral("L'essai a rencontré un point bloquant : rien n'a été gardé. Voir le résumé et le journal."));
+        if (reussi && absences > 0)
+            DireEtat(p.Etat, QStringLiteral("Essai réussi, mais ") + manque +
+                                 QStringLiteral(" : voyez le résumé avant de passer à la reprise."));
+        else
+            DireEtat(p.Etat, reussi ? QStringLiteral("Essai réussi : vous pouvez passer à la reprise.")
+                                    : QStringLiteral("L'essai a rencontré un point bloquant : rien n'a été gardé. Voir le résumé et le journal."));
     } else {
-        if (reussi)
+        if (reussi && absences > 0)
+            DireEtat(p.Etat, QStringLiteral("La reprise est faite, mais ") + manque +
+                                 QStringLiteral(" (voir le résumé). Ouvrez le dossier dans Zov Rorade."));
+        else if (reussi)
             DireEtat(p.Etat, QStringLiteral("La reprise est faite. Ouvrez le dossier dans Zov Rorade."));
         else if (garde)
             DireEtat(p.Etat, QStringLiteral("La reprise est gardée dans le dossier, mais l'entretien qui la suit a échoué : voir le résumé et le "

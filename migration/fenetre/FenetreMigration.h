@@ -46,7 +46,8 @@ public:
     // The end of a run of that page, on this thread: its summary shown, its
     // journal remembered, the state told. garde: the run's data were
     // committed (even when the upkeep after them failed).
-    void Finir(int page, bool reussi, const QString& fichier, bool garde, const QStringList& resume);
+    // absences: the tables the old base lacks (the summary names them).
+    void Finir(int page, bool reussi, const QString& fichier, bool garde, const QStringList& resume, int absences = 0);
 
     // What the engine is given besides the options (tests: old bases in
     // memory, a clock, the upkeep).

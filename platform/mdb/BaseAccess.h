@@ -20,6 +20,13 @@ public:
     using Exception::Exception;
 };
 
+// The file itself is cut short or damaged (« Le fichier … est incomplet ou
+// abîmé : … »): fetching it again is the remedy, not another query.
+class EAccessAbime : public EAccess {
+public:
+    using EAccess::EAccess;
+};
+
 // How a column reads: the reader's typed reads and the query rules
 // (long texts and objects are never sort nor group keys) depend on it.
 enum TxCategorieAccess : uint8_t {

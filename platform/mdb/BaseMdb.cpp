@@ -188,7 +188,7 @@ private:
             return; // within the row
         const uint32_t page = Entier32(p + 4) >> 8;
         if (page >= FNbPages)
-            throw EAccess(Abime(FChemin, QStringLiteral("la colonne %1 de la table %2 renvoie à la page %3, or le fichier n'en a que %4 : "
+            throw EAccessAbime(Abime(FChemin, QStringLiteral("la colonne %1 de la table %2 renvoie à la page %3, or le fichier n'en a que %4 : "
                                                         "il a été coupé.")
                                              .arg(Nom(col->name), Nom(FTable->name), QString::number(page), QString::number(FNbPages))));
     }
@@ -232,7 +232,7 @@ void VerifierPagesTable(MdbHandle* mdb, MdbCatalogEntry* e, guint32 nbPages, con
                               ? QStringLiteral("son catalogue des tables")
                               : QStringLiteral("la table %1").arg(nom);
     const auto coupe = [&](unsigned long page) {
-        return EAccess(Abime(chemin, QStringLiteral("%1 renvoie à la page %2, or le fichier n'en a que %3 : il a été coupé.")
+        return EAccessAbime(Abime(chemin, QStringLiteral("%1 renvoie à la page %2, or le fichier n'en a que %3 : il a été coupé.")
                                          .arg(table, QString::number(page), QString::number(nbPages))));
     };
     if (e->table_pg >= nbPages)
@@ -241,7 +241,7 @@ void VerifierPagesTable(MdbHandle* mdb, MdbCatalogEntry* e, guint32 nbPages, con
     // long definition goes on over pages, each naming the next (offset 4);
     // the first names the rows that hold its usage maps.
     {
-        const auto illisible = [&] { return EAccess(Abime(chemin, QStringLiteral("la définition de %1 ne se lit pas.").arg(table))); };
+        const auto illisible = [&] { return EAccessAbime(Abime(chemin, QStringLiteral("la définition de %1 ne se lit pas.").arg(table))); };
         QFile f(chemin);
         if (!f.open(QIODevice::ReadOnly))
             throw illisible();
@@ -262,7 +262,7 @@ void VerifierPagesTable(MdbHandle* mdb, MdbCatalogEntry* e, guint32 nbPages, con
             if (page >= nbPages)
                 throw coupe(page);
             if (!RangValide(lirePage(page), int(pointeur & 0xFF), fmt))
-                throw EAccess(Abime(chemin, QStringLiteral("la carte des pages de %1 ne se lit pas.").arg(table)));
+                throw EAccessAbime(Abime(chemin, QStringLiteral("la carte des pages de %1 ne se lit pas.").arg(table)));
         }
         guint32 suivante = Entier32(reinterpret_cast<const unsigned char*>(premiere.constData()) + 4);
         for (guint32 n = 0; suivante != 0; ++n) {
@@ -276,7 +276,7 @@ void VerifierPagesTable(MdbHandle* mdb, MdbCatalogEntry* e, guint32 nbPages, con
     }
     MdbTableDef* t = mdb_read_table(e);
     if (!t)
-        throw EAccess(Abime(chemin, QStringLiteral("la définition de %1 ne se lit pas.").arg(table)));
+        throw EAccessAbime(Abime(chemin, QStringLiteral("la définition de %1 ne se lit pas.").arg(table)));
     gint32 page = 0;
     while ((page = mdb_map_find_next(mdb, t->usage_map, unsigned(t->map_sz), guint32(page))) > 0)
         if (guint32(page) >= nbPages) {
@@ -285,30 +285,83 @@ void VerifierPagesTable(MdbHandle* mdb, MdbCatalogEntry* e, guint32 nbPages, con
         }
     mdb_free_tabledef(t);
     if (page < 0)
-        throw EAccess(Abime(chemin, QStringLiteral("la carte des pages de %1 ne se lit pas.").arg(table)));
+        throw EAccessAbime(Abime(chemin, QStringLiteral("la carte des pages de %1 ne se lit pas.").arg(table)));
 }
 
-// The catalogue's rows as its definition counts them: a page of it lost
-// (zeroed, overwritten) reads as fewer rows, and the tables it named would
-// be missing without a word.
+// The catalogue's rows as its definition counts them, each whole: a page
+// of it lost (zeroed, overwritten) reads as fewer rows, a row whose null
+// mask is damaged reads with its id, name or kind empty, and a user table
+// whose flags turned to a system one's is hidden by libmdb; in each case a
+// table would be missing without a word.
 void VerifierLignesCatalogue(MdbCatalogEntry* objets, const QString& chemin)
 {
     MdbTableDef* t = mdb_read_table(objets);
     if (!t)
-        throw EAccess(Abime(chemin, QStringLiteral("la définition de son catalogue des tables ne se lit pas.")));
-    if (!mdb_read_columns(t)) {
-        mdb_free_tabledef(t);
-        throw EAccess(Abime(chemin, QStringLiteral("les colonnes de son catalogue des tables ne se lisent pas.")));
-    }
+        throw EAccessAbime(Abime(chemin, QStringLiteral("la définition de son catalogue des tables ne se lit pas.")));
+    struct TxFin {
+        MdbTableDef* T;
+        ~TxFin() { mdb_free_tabledef(T); }
+    } fin{t};
+    if (!mdb_read_columns(t))
+        throw EAccessAbime(Abime(chemin, QStringLiteral("les colonnes de son catalogue des tables ne se lisent pas.")));
+    int rangNom = -1;
+    const auto colonne = [&](const char* nom) -> MdbColumn* {
+        for (unsigned i = 0; i < t->num_cols; ++i) {
+            auto* c = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
+            if (g_ascii_strcasecmp(c->name, nom) == 0) {
+                if (std::strcmp(nom, "Name") == 0)
+                    rangNom = int(i);
+                return c;
+            }
+        }
+        return nullptr;
+    };
+    MdbColumn* id = colonne("Id");
+    MdbColumn* nom = colonne("Name");
+    MdbColumn* type = colonne("Type");
+    MdbColumn* drapeaux = colonne("Flags");
+    const bool colonnes = id && nom && type;
+    // The name is read through libmdb (UCS-2 or CP1252 to UTF-8).
+    std::vector<char> texte(std::max<size_t>(objets->mdb->bind_size, MDB_BIND_SIZE) + 1, '\0');
+    if (colonnes)
+        mdb_bind_column(t, rangNom + 1, texte.data(), nullptr);
+    const auto entier = [&](MdbColumn* c) -> int64_t {
+        const unsigned char* p = objets->mdb->pg_buf + c->cur_value_start;
+        switch (c->col_type) {
+        case MDB_BYTE:
+            return p[0];
+        case MDB_INT:
+            return int16_t(uint16_t(p[0] | p[1] << 8));
+        case MDB_LONGINT:
+            return int32_t(Entier32(p));
+        default:
+            return 0;
+        }
+    };
     mdb_rewind_table(t);
     unsigned int lues = 0;
-    while (mdb_fetch_row(t))
+    while (mdb_fetch_row(t)) {
         ++lues;
+        if (!colonnes)
+            continue;
+        if (id->cur_value_len == 0 || nom->cur_value_len == 0 || type->cur_value_len == 0 || texte[0] == '\0')
+            throw EAccessAbime(Abime(chemin, QStringLiteral("une ligne de son catalogue des tables n'a pas son numéro, son nom ou son genre : "
+                                                            "il a été abîmé.")));
+        if (entier(type) != MDB_TABLE || !drapeaux || drapeaux->cur_value_len == 0)
+            continue;
+        const QString table = QString::fromUtf8(texte.data());
+        // Access keeps its own tables under MSys and its temporary ones under ~.
+        if (table.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive) || table.startsWith(u'~'))
+            continue;
+        if (uint32_t(entier(drapeaux)) & 0x80000002u)
+            throw EAccessAbime(Abime(chemin, QStringLiteral("son catalogue donne la table %1 pour une table système : il a été abîmé.").arg(table)));
+    }
     const unsigned int annoncees = t->num_rows;
-    mdb_free_tabledef(t);
     if (lues < annoncees)
-        throw EAccess(Abime(chemin, QStringLiteral("son catalogue des tables compte %1 objets, %2 seulement se lisent : il a été coupé ou abîmé.")
+        throw EAccessAbime(Abime(chemin, QStringLiteral("son catalogue des tables compte %1 objets, %2 seulement se lisent : il a été coupé ou abîmé.")
                                         .arg(QString::number(annoncees), QString::number(lues))));
+    if (!colonnes)
+        throw EAccessAbime(Abime(chemin, QStringLiteral("son catalogue des tables n'a pas ses colonnes Id, Name et Type : il a été abîmé.")));
 }
 
 // The whole file before anything is read from it: whole pages only, and
@@ -319,7 +372,7 @@ guint32 VerifierEntier(MdbHandle* mdb, const QString& chemin)
     const qint64 taille = QFileInfo(chemin).size();
     const qint64 page = qint64(mdb->fmt->pg_size);
     if (page <= 0 || taille % page != 0)
-        throw EAccess(Abime(chemin, QStringLiteral("ses %1 octets ne font pas un nombre entier de pages de %2 : il a été coupé.")
+        throw EAccessAbime(Abime(chemin, QStringLiteral("ses %1 octets ne font pas un nombre entier de pages de %2 : il a été coupé.")
                                         .arg(QString::number(taille), QString::number(page))));
     const guint32 nbPages = guint32(taille / page);
     MdbCatalogEntry objets{};
@@ -354,10 +407,10 @@ struct TxBaseMdb::Prive {
         MdbCatalogEntry* e = Entree(table);
         MdbTableDef* t = mdb_read_table(e);
         if (!t)
-            throw EAccess(QStringLiteral("La définition de la table %1 ne se lit pas.").arg(table));
+            throw EAccessAbime(Abime(Chemin, QStringLiteral("la définition de la table %1 ne se lit pas.").arg(table)));
         if (!mdb_read_columns(t)) {
             mdb_free_tabledef(t);
-            throw EAccess(QStringLiteral("Les colonnes de la table %1 ne se lisent pas.").arg(table));
+            throw EAccessAbime(Abime(Chemin, QStringLiteral("les colonnes de la table %1 ne se lisent pas.").arg(table)));
         }
         return t;
     }
@@ -381,16 +434,16 @@ TxBaseMdb::TxBaseMdb(const QString& chemin) : F(std::make_unique<Prive>())
     if (!QFileInfo(chemin).isFile())
         throw EAccess(QStringLiteral("Le fichier %1 est introuvable.").arg(QFileInfo(chemin).fileName()));
     if (QFileInfo(chemin).size() == 0)
-        throw EAccess(Abime(chemin, QStringLiteral("il est vide.")));
+        throw EAccessAbime(Abime(chemin, QStringLiteral("il est vide.")));
     F->Mdb = mdb_open(QFile::encodeName(chemin).constData(), MDB_NOFLAGS);
     if (!F->Mdb)
-        throw EAccess(Abime(chemin, QStringLiteral("ce n'est pas une base Access.")));
+        throw EAccessAbime(Abime(chemin, QStringLiteral("ce n'est pas une base Access.")));
     try {
         mdb_set_bind_size(F->Mdb, TailleLiaison);
         const guint32 nbPages = VerifierEntier(F->Mdb, chemin);
         F->NbPages = nbPages;
         if (!mdb_read_catalog(F->Mdb, MDB_TABLE))
-            throw EAccess(Abime(chemin, QStringLiteral("son catalogue des tables ne se lit pas.")));
+            throw EAccessAbime(Abime(chemin, QStringLiteral("son catalogue des tables ne se lit pas.")));
         int tables = 0;
         // Each table once, by a name, on a definition of its own: a damaged
         // catalogue row would give a table twice, or none by that name.
@@ -403,9 +456,9 @@ TxBaseMdb::TxBaseMdb(const QString& chemin) : F(std::make_unique<Prive>())
             ++tables;
             const QString nom = Nom(e->object_name);
             if (nom.trimmed().isEmpty() || std::any_of(nom.begin(), nom.end(), [](QChar c) { return c.unicode() < 0x20; }))
-                throw EAccess(Abime(chemin, QStringLiteral("son catalogue nomme une table sans nom lisible : il a été coupé ou abîmé.")));
+                throw EAccessAbime(Abime(chemin, QStringLiteral("son catalogue nomme une table sans nom lisible : il a été coupé ou abîmé.")));
             if (noms.contains(nom.toUpper()) || definitions.contains(e->table_pg))
-                throw EAccess(Abime(chemin, QStringLiteral("son catalogue nomme deux fois la table %1 : il a été coupé ou abîmé.").arg(nom)));
+                throw EAccessAbime(Abime(chemin, QStringLiteral("son catalogue nomme deux fois la table %1 : il a été coupé ou abîmé.").arg(nom)));
             noms.insert(nom.toUpper());
             definitions.insert(e->table_pg);
             VerifierPagesTable(F->Mdb, e, nbPages, chemin);
@@ -414,7 +467,7 @@ TxBaseMdb::TxBaseMdb(const QString& chemin) : F(std::make_unique<Prive>())
         }
         // Every Access file lists its own system tables, MSysObjects first.
         if (tables == 0)
-            throw EAccess(Abime(chemin, QStringLiteral("son catalogue ne nomme aucune table : il a été coupé ou abîmé.")));
+            throw EAccessAbime(Abime(chemin, QStringLiteral("son catalogue ne nomme aucune table : il a été coupé ou abîmé.")));
     } catch (...) {
         mdb_close(F->Mdb);
         F->Mdb = nullptr;

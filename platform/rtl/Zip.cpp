@@ -6,6 +6,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -187,6 +188,12 @@ bool TxZipLecture::Lire(const QString& nom, QByteArray& octets, qint64 plafond) 
     const zip_int64_t index = zip_name_locate(FZip, nom.toUtf8().constData(), ZIP_FL_ENC_GUESS);
     if (index < 0)
         throw EZip(QStringLiteral("L'entrée %1 manque à l'archive %2.").arg(nom, FChemin));
+    // The archive's directory gives the size: an entry that says it is over
+    // the cap is not inflated at all.
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(FZip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(std::max<qint64>(plafond, 0)))
+        return false;
     zip_file_t* f = zip_fopen_index(FZip, zip_uint64_t(index), 0);
     if (!f)
         throw EZip(QStringLiteral("L'entrée %1 de l'archive %2 ne s'ouvre pas : %3.")

@@ -53,9 +53,11 @@ public:
 
     QStringList Noms() const;
     bool Contient(const QString& nom) const; // exact name
-    // The inflated bytes of an entry; false (and `octets` left empty) once
-    // more than `plafond` bytes came out, counted while inflating, never
-    // taken from the header. A damaged or missing entry raises EZip.
+    // The inflated bytes of an entry; false (and `octets` left empty) when
+    // the archive's directory says it is larger than `plafond`, before any
+    // byte is inflated, or once more than `plafond` bytes came out, counted
+    // while inflating (a directory may understate it). A damaged or missing
+    // entry raises EZip.
     bool Lire(const QString& nom, QByteArray& octets, qint64 plafond) const;
 
 private:

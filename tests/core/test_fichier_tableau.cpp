@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -157,6 +159,20 @@ void EcrireRepete(const QString& chemin, const QByteArray& debut, const std::fun
     ASSERT_EQ(f.write(bloc), bloc.size());
 }
 
+// The text in UTF-16, little or big end first, with or without its mark.
+QByteArray Utf16(const char* utf8, bool grand, bool marque)
+{
+    QByteArray r;
+    if (marque)
+        r += grand ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+    for (const QChar c : QString::fromUtf8(utf8)) {
+        const char bas = char(c.unicode() & 0xFF), haut = char(c.unicode() >> 8);
+        r += grand ? haut : bas;
+        r += grand ? bas : haut;
+    }
+    return r;
+}
+
 std::string Resume(const TxTableauFichier& t, int ligne, int colonne)
 {
     return std::to_string(t.NbLignes()) + " x " + std::to_string(t.NbColonnes) + " : "
@@ -181,6 +197,11 @@ TEST(FichierTableauTexte, EncodagesSeparateursEtDecoupage)
         {"cellule sur deux lignes", "\"a\r\nb\";c\r\nd;e", ';', {{"a\r\nb", "c"}, {"d", "e"}}},
         {"bom utf8", "\xEF\xBB\xBFR\xC3\xA9" "f\xC3\xA9rence;Qt\xC3\xA9\n\xC3\x89" "crou;3", ';', accents},
         {"utf16le", QByteArray("\xFF\xFEq\0;\0\xAC\x20\n\0", 10), ';', {{"q", "€"}}},
+        {"utf16be", Utf16("R\xC3\xA9" "f\xC3\xA9rence;Qt\xC3\xA9\r\n\xC3\x89" "crou;3\r\n", true, true), ';', accents},
+        // As some programs save a CSV: its bytes say it.
+        {"utf16le sans sa marque", Utf16("R\xC3\xA9" "f\xC3\xA9rence;Qt\xC3\xA9\r\n\xC3\x89" "crou;3\r\n", false, false), ';', accents},
+        {"utf16be sans sa marque", Utf16("R\xC3\xA9" "f\xC3\xA9rence;Qt\xC3\xA9\r\n\xC3\x89" "crou;3\r\n", true, false), ';', accents},
+        {"utf16le sans marque, un euro", Utf16("Prix;\xE2\x82\xAC\n12;3\n", false, false), ';', {{"Prix", "€"}, {"12", "3"}}},
         {"1252 euro", "a;\x80\n", ';', {{"a", "€"}}},
         {"virgule et point-virgule", "a,b;c\n", ';', {{"a,b", "c"}}},
         {"tabulations", "a\tb\tc\n", '\t', {{"a", "b", "c"}}},
@@ -369,7 +390,7 @@ TEST(FichierTableauClasseur, Refus)
     Ecrire(dossier.filePath("d.xlsx"), "pas un zip, rien qu'un texte assez long pour être lu");
     EXPECT_EQ(RefusDe(dossier.filePath("d.xlsx")),
               "Le fichier d.xlsx est incomplet ou abîmé : ce n'est pas un classeur Excel (.xlsx) lisible (ce n'est pas une "
-              "archive zip).");
+              "archive zip). Enregistrez-le de nouveau depuis le logiciel qui l'a fait, ou redemandez-le à qui vous l'a envoyé.");
     Ecrire(dossier.filePath("e.xls"), "x");
     EXPECT_EQ(RefusDe(dossier.filePath("e.xls")),
               "Le format .xls (ancien Excel) n'est pas lu : enregistrez le fichier en .xlsx ou en CSV.");
@@ -486,7 +507,154 @@ TEST(FichierTableau, AbimuresDUnClasseurEtDUnTexte)
     const QString nul = dossier.filePath("nul.csv");
     Ecrire(nul, QByteArray("Code;Libell\xC3\xA9\nP1;Vis\0\0 M6\nP2;\xC3\x89crou\n", 27));
     EXPECT_EQ(RefusDe(nul), QStringLiteral("Le fichier nul.csv est incomplet ou abîmé : il porte des octets nuls : ce n'est pas un "
-                                           "fichier texte (CSV ou TXT) lisible tel quel."));
+                                           "fichier texte (CSV ou TXT) lisible tel quel. Enregistrez-le de nouveau depuis le logiciel "
+                                           "qui l'a fait, ou redemandez-le à qui vous l'a envoyé."));
+}
+
+// UTF-16 without its mark that the rest of the file does not bear out (a
+// tail of zeros a disk wrote): refused as UTF-16, with what to do; a
+// file whose NUL bytes follow no pattern stays a file with NUL bytes.
+TEST(FichierTableauTexte, Utf16SansMarqueQuiNeSeLitPas)
+{
+    QTemporaryDir dossier;
+    QByteArray debut;
+    for (int i = 0; i < 5000; ++i)
+        debut += "P" + QByteArray::number(i) + ";Pi\xC3\xA8" "ce;" + QByteArray::number(i * 3) + "\n";
+    const QByteArray texte = Utf16(debut.constData(), false, false);
+    ASSERT_GT(texte.size(), 1 << 16);
+    const QString utf16 = QStringLiteral("il semble écrit en UTF-16 sans la marque qui le dit, mais ne se lit pas ainsi. Enregistrez-le en CSV "
+                                         "UTF-8 depuis son tableur.");
+    const QString nuls = QStringLiteral("il porte des octets nuls : ce n'est pas un fichier texte (CSV ou TXT) lisible tel quel. Enregistrez-le "
+                                        "de nouveau depuis le logiciel qui l'a fait, ou redemandez-le à qui vous l'a envoyé.");
+    const struct {
+        const char* Nom;
+        QByteArray Octets;
+        QString Raison;
+    } cas[] = {
+        {"zeros.csv", texte + QByteArray(4096, '\0'), utf16},
+        {"melange.csv", QByteArray("a;b\nc\0d;e\nf;\0g\n", 15), nuls},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const QString chemin = dossier.filePath(QString::fromLatin1(c.Nom));
+        Ecrire(chemin, c.Octets);
+        EXPECT_EQ(RefusDe(chemin), QStringLiteral("Le fichier %1 est incomplet ou abîmé : ").arg(QString::fromLatin1(c.Nom)) + c.Raison);
+    }
+    Ecrire(dossier.filePath("entier.csv"), texte);
+    const TxTableauFichier t = LireFichierTableau(dossier.filePath("entier.csv"));
+    EXPECT_EQ(t.NbLignes(), 5000);
+    EXPECT_EQ(t.Cellule(4999, 1), QStringLiteral("Pièce"));
+}
+
+namespace {
+
+void Poser16(QByteArray& b, uint16_t v) { b += char(v & 0xFF), b += char(v >> 8); }
+void Poser32(QByteArray& b, uint32_t v) { Poser16(b, uint16_t(v & 0xFFFF)), Poser16(b, uint16_t(v >> 16)); }
+
+// A workbook of one sheet written by hand: its raw deflated bytes, and the
+// sizes and check its zip directory declares for them.
+QByteArray ClasseurDeclare(const QByteArray& deflate, uint32_t taille, uint32_t crc)
+{
+    const QByteArray nom = "xl/worksheets/sheet1.xml";
+    const auto entete = [&](bool central) {
+        QByteArray h;
+        Poser32(h, central ? 0x02014b50u : 0x04034b50u);
+        if (central)
+            Poser16(h, 20); // made by
+        Poser16(h, 20);     // needed
+        Poser16(h, 0);      // flags
+        Poser16(h, 8);      // deflated
+        Poser16(h, 0);      // time
+        Poser16(h, 0x21);   // 1 January 1980
+        Poser32(h, crc);
+        Poser32(h, uint32_t(deflate.size()));
+        Poser32(h, taille);
+        Poser16(h, uint16_t(nom.size()));
+        Poser16(h, 0); // extra
+        if (central) {
+            Poser16(h, 0); // comment
+            Poser16(h, 0); // disk
+            Poser16(h, 0); // internal attributes
+            Poser32(h, 0); // external attributes
+            Poser32(h, 0); // where its local header is
+        }
+        return h + nom;
+    };
+    QByteArray z = entete(false) + deflate;
+    const QByteArray central = entete(true);
+    const uint32_t debutCentral = uint32_t(z.size());
+    z += central;
+    Poser32(z, 0x06054b50u);
+    Poser16(z, 0);
+    Poser16(z, 0);
+    Poser16(z, 1);
+    Poser16(z, 1);
+    Poser32(z, uint32_t(central.size()));
+    Poser32(z, debutCentral);
+    Poser16(z, 0);
+    return z;
+}
+
+} // namespace
+
+// A small workbook whose sheet inflates to a gibibyte (blanks after its
+// head): its zip directory says so, and it is refused before a byte is
+// inflated, in a reader left 64 MiB of memory where the ceiling is 256 MiB.
+// A directory that understates the size is caught while inflating; one that
+// states it over the ceiling is believed even when the data would not
+// inflate at all.
+TEST(FichierTableauClasseur, TailleDeclareeAuDelaDuPlafondRefuseeAvantDeDecompresser)
+{
+    QTemporaryDir dossier;
+    const QByteArray tete = Feuille("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c></row>").replace("</sheetData></worksheet>", "");
+    const QByteArray blancs(1 << 20, ' ');
+    z_stream z{};
+    ASSERT_EQ(deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    const auto bloc = [&](const QByteArray& entree, int vidage) {
+        QByteArray sortie(64 * 1024, '\0');
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(entree.constData()));
+        z.avail_in = uInt(entree.size());
+        z.next_out = reinterpret_cast<Bytef*>(sortie.data());
+        z.avail_out = uInt(sortie.size());
+        EXPECT_NE(deflate(&z, vidage), Z_STREAM_ERROR);
+        EXPECT_EQ(z.avail_in, 0u);
+        sortie.resize(sortie.size() - qsizetype(z.avail_out));
+        return sortie;
+    };
+    // Full flushes make every mebibyte of blanks the same block.
+    QByteArray bombe = bloc(tete, Z_FULL_FLUSH);
+    const QByteArray milieu = bloc(blancs, Z_FULL_FLUSH);
+    ASSERT_EQ(bloc(blancs, Z_FULL_FLUSH), milieu);
+    for (int i = 0; i < 1021; ++i)
+        bombe += milieu;
+    bombe += bloc(blancs, Z_FINISH);
+    deflateEnd(&z);
+    const uint32_t taille = uint32_t(tete.size()) + 1024u * uint32_t(blancs.size());
+    uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(tete.constData()), uInt(tete.size()));
+    const uLong crcBlancs = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(blancs.constData()), uInt(blancs.size()));
+    for (int i = 0; i < 1024; ++i)
+        crc = crc32_combine(crc, crcBlancs, z_off_t(blancs.size()));
+    ASSERT_LT(bombe.size(), 2 << 20);
+
+    const QString trop = QStringLiteral("Le classeur %1 est trop volumineux une fois décompressé : il n'est pas lu.");
+    const QString bombeXlsx = dossier.filePath("bombe.xlsx");
+    Ecrire(bombeXlsx, ClasseurDeclare(bombe, taille, uint32_t(crc)));
+    const test::TxIssueEnfant r = test::DansUnEnfantBorne([&] { return "lu " + std::to_string(LireFichierTableau(bombeXlsx).NbLignes()); }, 64, 60);
+    ASSERT_TRUE(r.Fini) << r.Texte;
+    EXPECT_EQ(r.Texte, "exception : " + trop.arg(QStringLiteral("bombe.xlsx")).toStdString());
+
+    const qint64 plafond = PlafondDecompresseTableau;
+    PlafondDecompresseTableau = 8 << 20;
+    const QString menteur = dossier.filePath("menteur.xlsx");
+    Ecrire(menteur, ClasseurDeclare(bombe, 4096, uint32_t(crc)));
+    const test::TxIssueEnfant m = test::DansUnEnfantBorne([&] { return "lu " + std::to_string(LireFichierTableau(menteur).NbLignes()); }, 64, 60);
+    ASSERT_TRUE(m.Fini) << m.Texte;
+    EXPECT_EQ(m.Texte, "exception : " + trop.arg(QStringLiteral("menteur.xlsx")).toStdString());
+    // Data that would not inflate: the directory's size is enough.
+    const QString illisible = dossier.filePath("illisible.xlsx");
+    Ecrire(illisible, ClasseurDeclare(QByteArray(3000, '\xFF'), 9 << 20, 0));
+    EXPECT_EQ(RefusDe(illisible), trop.arg(QStringLiteral("illisible.xlsx")));
+    PlafondDecompresseTableau = plafond;
 }
 
 TEST(FichierTableauClasseur, EntreesHostilesLuesSansExcesNiQuadratique)

@@ -191,6 +191,60 @@ TEST(FacturXLecture, BombeDeDecompressionPasseeAuPlafond)
     EXPECT_EQ(XmlJointAuPdf(pdf), AutreCii);
 }
 
+// A received Factur-X whose invoice did not come out whole: its stream cut
+// with the file or in its data, inflating past the cap, or damaged inside:
+// said as such, with the reader's kind, never as a PDF without an invoice;
+// a file cut in another stream, or without any invoice, is no Factur-X.
+TEST(FacturXLecture, FactureJointeAbimeeDiteCommeTelle)
+{
+    const qint64 plafond = PlafondFluxFacturX;
+    QByteArray grande;
+    for (int i = 0; i < 400; ++i)
+        grande += "<ram:IncludedNote><ram:Content>Note n° " + QByteArray::number(i) + "</ram:Content></ram:IncludedNote>";
+    const QByteArray cii = QByteArray(CiiFacture).replace("<n>1</n>", "<n>1</n>" + grande);
+    const QByteArray pdf = PdfDe({Objet(1, "<< /Type /Catalog >>"), Embarque(5, cii)});
+    const qsizetype donnees = pdf.indexOf("stream\n", pdf.indexOf("/EmbeddedFile")) + 7;
+    const QByteArray compresse = Compresser(cii);
+    QByteArray abime = compresse;
+    for (qsizetype i = abime.size() / 3; i < abime.size() / 3 + 40; ++i)
+        abime[i] = char(abime[i] ^ 0x5A);
+    const QByteArray image = Flux(7, "/Subtype /Image", QByteArray(5000, 'x'));
+    struct Cas {
+        const char* Nom;
+        QByteArray Pdf;
+        qint64 Plafond;
+        TxEtatXmlJoint Etat;
+        TxGenreFactureIllisible Genre;
+    };
+    const Cas cas[] = {
+        {"coupé dans le flux de la facture", pdf.left(donnees + compresse.size() / 2), plafond, ejCoupe, gfJointCoupe},
+        {"coupé juste après ses premiers octets", pdf.left(donnees + 8), plafond, ejCoupe, gfJointCoupe},
+        {"trop grand une fois décompressé", pdf, 1000, ejTropGros, gfJointTropGros},
+        {"abîmé dans ses données", PdfDe({Objet(1, "<< /Type /Catalog >>"), Flux(5, "/Type /EmbeddedFile /Filter /FlateDecode", abime)}),
+         plafond, ejIllisible, gfJointIllisible},
+        {"sans facture jointe", PdfDe({Objet(1, "<< /Type /Catalog >>")}), plafond, ejAbsent, gfSansXmlJoint},
+        {"coupé dans une image", PdfDe({Objet(1, "<< /Type /Catalog >>"), image}).left(1000), plafond, ejAbsent, gfSansXmlJoint},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        PlafondFluxFacturX = c.Plafond;
+        const TxXmlJoint j = ExtraireXmlJoint(c.Pdf);
+        EXPECT_EQ(j.Etat, c.Etat);
+        EXPECT_TRUE(j.Xml.isEmpty());
+        TxFacture lue;
+        try {
+            LireFactureElectronique(c.Pdf, lue);
+            ADD_FAILURE() << "lue";
+        } catch (const EFactureIllisible& e) {
+            EXPECT_EQ(e.Genre, c.Genre) << e.Message().toStdString();
+        }
+        PlafondFluxFacturX = plafond;
+    }
+    const TxXmlJoint entier = ExtraireXmlJoint(pdf);
+    EXPECT_EQ(entier.Etat, ejTrouve);
+    EXPECT_EQ(entier.Xml, cii);
+}
+
 TEST(FacturXControle, MessagesDansLeurOrdre)
 {
     const QString en16931 = QStringLiteral("EN 16931");

@@ -7,6 +7,7 @@
 #include "core/Connexion.h"
 #include "core/Journal.h"
 #include "migration/Moteur.h"
+#include "migration/TablesCherchees.h"
 #include "platform/mdb/BaseMemoire.h"
 #include "tests/core/ConfigDeTest.h"
 #include "tests/support/BaseDeTest.h"
@@ -21,6 +22,40 @@
 namespace zov::test {
 
 inline const QDateTime MaintenantReprise(QDate(2025, 3, 15), QTime(14, 3, 27));
+
+// The columns a step names in its query of an old table (the others are
+// read by name and may be absent): an empty table of these reads as the
+// old product's own empty one.
+inline QVector<TxColonneAccess> ColonnesCherchees(const QString& table)
+{
+    const auto c = [](std::initializer_list<std::pair<const char*, TxCategorieAccess>> l) {
+        QVector<TxColonneAccess> r;
+        for (const auto& [nom, categorie] : l)
+            r.append({QString::fromUtf8(nom), categorie});
+        return r;
+    };
+    const QString t = table;
+    if (t == u"Tarif")
+        return c({{"CodeArticle", caTexte}, {"CodeTarif", caEntier}, {"Prix", caDecimal}});
+    if (t == u"Tva")
+        return c({{"Code", caTexte}, {"Taux", caDecimal}});
+    if (t.startsWith(u"Entete"))
+        return c({{"Code", caTexte}, {"Immatriculation", caTexte}, {"Client", caTexte}, {"Date", caDate}});
+    if (t == u"TransfertDoc")
+        return c({{"Id", caEntier}});
+    if (t == u"Ligne Forfait")
+        return c({{"CodeForfait", caTexte}, {"NumeroLigne", caEntier}});
+    if (t == u"ModeReglementL")
+        return c({{"Code", caTexte}, {"Lig", caEntier}});
+    if (t == u"Stock")
+        return c({{"CodeArticle", caTexte}, {"CodeDepot", caTexte}, {"StockPhy", caDecimal}});
+    if (t == u"MouvementStock")
+        return c({{"Compteur", caEntier}, {"Type", caTexte}, {"CodeArticle", caTexte}, {"Date", caDate}, {"Quantite", caDecimal},
+                  {"Valorisation", caDecimal}, {"TypeIdentifiant", caTexte}, {"Identifiant", caTexte}});
+    if (t == u"EcheancierDocument")
+        return c({{"TypeDoc", caTexte}, {"NumeroDoc", caTexte}, {"NLigne", caEntier}, {"MontantEcheance", caDecimal}, {"DateEcheance", caDate}});
+    return c({{"Code", caTexte}, {"Nom", caTexte}});
+}
 
 struct Reprise {
     ConfigDeTest Config;
@@ -134,6 +169,24 @@ struct Reprise {
     }
 
     QString Journal() const { return Travail + QStringLiteral("/rapport_%1_20250315_140327.txt"); }
+
+    // Every table a run looks for, empty, where the test gave none (but
+    // those it names): the old bases read as the old product's whole ones.
+    void CompleterBases(const QStringList& sauf = {})
+    {
+        for (const TxTableCherchee& t : TablesCherchees()) {
+            if (sauf.contains(t.Table))
+                continue;
+            const QString base = t.Base == bcFinancier ? TxSource::Financier
+                               : t.Base == bcBiblio && Bases.contains(QStringLiteral("Biblio.mdb")) ? QStringLiteral("Biblio.mdb")
+                                                                                                    : QStringLiteral("GestMra.mdb");
+            if (!Bases.contains(base))
+                continue;
+            TxBaseMemoire& b = Bases[base];
+            if (!b.Table(t.Table))
+                b.AjouterTable(t.Table, ColonnesCherchees(t.Table));
+        }
+    }
 };
 
 // Steps run one by one on a dossier created as a user creates one: the old

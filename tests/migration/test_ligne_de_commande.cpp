@@ -109,6 +109,7 @@ TEST(LigneDeCommandeReprise, EssaiSurLaSortie)
 {
     Reprise r;
     r.PreparerParametres();
+    r.CompleterBases();
     Sortie s;
     const QStringList arguments = {QStringLiteral("--gestion"), r.Gestion, QStringLiteral("--base"), r.Base->Chemin(),
                                    QStringLiteral("--travail"), r.Travail, QStringLiteral("--ini"), r.Ini};
@@ -119,10 +120,10 @@ TEST(LigneDeCommandeReprise, EssaiSurLaSortie)
     EXPECT_EQ(l.mid(0, vide), QStringList({QStringLiteral("  .. Copie des bases de l'ancien logiciel"), QStringLiteral("  .. Relevé des tables"),
                                            QStringLiteral("  .. Contrôle du dossier Zov Rorade"),
                                            QStringLiteral("  .. Purge de la démonstration du modèle"), QStringLiteral("  .. Paramètres du dossier"),
-                                           QStringLiteral("  .. Clients"), QStringLiteral("  .. Marques, modèles et véhicules"),
-                                           QStringLiteral("  .. Pièces et main-d'œuvre"),
+                                           QStringLiteral("  .. Clients"), QStringLiteral("  .. Fournisseurs"),
+                                           QStringLiteral("  .. Marques, modèles et véhicules"), QStringLiteral("  .. Pièces et main-d'œuvre"),
                                            QStringLiteral("  .. Devis, ordres de réparation, bons de livraison, factures et avoirs"),
-                                           QStringLiteral("  .. Comptes des articles"),
+                                           QStringLiteral("  .. Stock"), QStringLiteral("  .. Comptes des articles"),
                                            QStringLiteral("  .. Comptes à neuf caractères"), QStringLiteral("  .. Contrôles")}));
     EXPECT_EQ(l.value(vide + 1), QStringLiteral("Zov Rorade Migration - reprise de l'ancien logiciel Velcor - ESSAI (rien ne sera gardé)"));
     EXPECT_EQ(l.last(), QStringLiteral("Journal : ") + r.Journal().arg(QStringLiteral("essai")));
@@ -134,6 +135,57 @@ TEST(LigneDeCommandeReprise, EssaiSurLaSortie)
     Sortie echec;
     EXPECT_EQ(LigneDeCommande(arguments, &echec.Tampon, r.Deroulement), 2);
     EXPECT_EQ(echec.Lignes().last(), QStringLiteral("La reprise s'est arrêtée sur une erreur imprévue : imprevu"));
+}
+
+// An old base that lacks a table the run looks for (a faulty copy loses a
+// catalogue row, and the table with it): the trial goes to its end, the
+// summary names the table and counts it among the points to look at, and
+// the exit code is 3, neither the success nor the blocking one.
+TEST(LigneDeCommandeReprise, UneTableAbsenteEstDiteEtSortEnTrois)
+{
+    const struct {
+        const char* Table;
+        const char* Ligne;
+    } cas[] = {
+        {nullptr, nullptr},
+        {"Vehicule", "  Véhicules : pas de table Vehicule dans GestMra.mdb"},
+        {"Piece", "  Pièces : pas de table Piece dans GestMra.mdb"},
+        {"Stock", "  Stock : pas de table Stock dans GestMra.mdb"},
+        {"Forfait", "  Forfaits : pas de table Forfait dans GestMra.mdb"},
+        {"Peinture", "  Codes peinture : pas de table Peinture dans GestMra.mdb"},
+        {"Entete Facture", "  Factures et avoirs : pas de table Entete Facture dans GestMra.mdb"},
+        {"Fournisseur", "  Fournisseurs : pas de table Fournisseur dans GestMra.mdb"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Table ? c.Table : "rien ne manque");
+        Reprise r;
+        r.PreparerParametres();
+        r.CompleterBases(c.Table ? QStringList{QString::fromUtf8(c.Table)} : QStringList());
+        Sortie s;
+        const QStringList arguments = {QStringLiteral("--gestion"), r.Gestion, QStringLiteral("--base"), r.Base->Chemin(),
+                                       QStringLiteral("--travail"), r.Travail, QStringLiteral("--ini"), r.Ini};
+        const int code = LigneDeCommande(arguments, &s.Tampon, r.Deroulement);
+        const QStringList l = s.Lignes();
+        const QString tout = l.join(u'\n');
+        EXPECT_EQ(l.value(l.size() - 4), QStringLiteral("Essai terminé : tout a été annulé, le dossier est resté vide.")) << tout.toStdString();
+        if (!c.Table) {
+            EXPECT_EQ(code, 0) << tout.toStdString();
+            EXPECT_FALSE(tout.contains(QStringLiteral("pas de table"))) << tout.toStdString();
+            continue;
+        }
+        EXPECT_EQ(code, 3);
+        EXPECT_EQ(l.count(QStringLiteral("Tables que la reprise cherche et ne trouve pas")), 1) << tout.toStdString();
+        EXPECT_TRUE(l.contains(QString::fromUtf8(c.Ligne))) << tout.toStdString();
+        EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const QString& x) { return x.contains(QStringLiteral(" : pas de table ")); }), 1);
+        const qsizetype remede = l.indexOf(QStringLiteral("  Une copie abîmée perd des tables : recopiez GestMra.mdb depuis le poste de l'ancien "
+                                                          "logiciel,"));
+        ASSERT_GT(remede, 0) << tout.toStdString();
+        EXPECT_EQ(l.value(remede + 1), QStringLiteral("  puis relancez la reprise. Ce qui manque aussi à l'original n'est pas repris."));
+        EXPECT_TRUE(std::any_of(l.begin(), l.end(), [](const QString& x) { return x.startsWith(QStringLiteral("  1 point à regarder dans le journal")); }))
+            << tout.toStdString();
+        const QString journal = QString::fromUtf8(ConfigDeTest::Lire(r.Journal().arg(QStringLiteral("essai"))));
+        EXPECT_TRUE(journal.contains(QStringLiteral("  A REGARDER  ") + QString::fromUtf8(c.Ligne).mid(2))) << journal.toStdString();
+    }
 }
 
 // The program as a script runs it, without a display.
@@ -231,7 +283,30 @@ TEST(LigneDeCommandeReprise, LeProgrammeSansLecteur)
     EXPECT_EQ(QDir(travail).entryList(QDir::Files).size(), 2);
 }
 
-// The shipped steps, a real Access file and a new dossier, end to end.
+// The tables of a whole management base, empty but those given, as a real
+// Access file holds them; `sauf` left out.
+QByteArray GestionEntiere(const QVector<TxTableJet>& donnees, const QString& sauf = {})
+{
+    QVector<TxTableJet> tables = donnees;
+    for (const TxTableCherchee& t : TablesCherchees()) {
+        if (t.Base == bcFinancier || t.Table == sauf ||
+            std::any_of(tables.begin(), tables.end(), [&](const TxTableJet& d) { return d.Nom == t.Table; }))
+            continue;
+        TxTableJet vide;
+        vide.Nom = t.Table;
+        for (const TxColonneAccess& c : ColonnesCherchees(t.Table))
+            vide.Colonnes.append({c.Nom, c.Categorie == caEntier ? tjEntierLong
+                                         : c.Categorie == caDecimal ? tjDouble
+                                         : c.Categorie == caDate    ? tjDate
+                                                                    : tjTexte});
+        tables << vide;
+    }
+    return EcrireJet4(tables);
+}
+
+// The shipped steps, a real Access file and a new dossier, end to end; the
+// same file without its vehicles' table (as a damaged copy loses it) ends
+// with the table named and exit code 3.
 TEST(LigneDeCommandeReprise, LeProgrammeEssaieUnDossierNeuf)
 {
     Reprise r;
@@ -243,7 +318,7 @@ TEST(LigneDeCommandeReprise, LeProgrammeEssaieUnDossierNeuf)
     tva.Nom = QStringLiteral("Tva");
     tva.Colonnes = {{QStringLiteral("Code"), tjTexte}, {QStringLiteral("Taux"), tjDouble}};
     tva.Lignes << QVariantList{QStringLiteral("N"), 20.0};
-    ConfigDeTest::Ecrire(r.Gestion + QStringLiteral("/GestMra.mdb"), EcrireJet4({client, tva}));
+    ConfigDeTest::Ecrire(r.Gestion + QStringLiteral("/GestMra.mdb"), GestionEntiere({client, tva}));
     r.Ouvrir();
     r.Ecrire(QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF) VALUES ('EXO', 'Exonéré', 0, TRUE) MATCHING (CODE)"));
     // What the end checks ask of every customer: a tariff type and a sales category.
@@ -258,6 +333,17 @@ TEST(LigneDeCommandeReprise, LeProgrammeEssaieUnDossierNeuf)
     const QStringList l = p.Lignes();
     EXPECT_EQ(l.value(l.size() - 4), QStringLiteral("Essai terminé : tout a été annulé, le dossier est resté vide.")) << l.join(u'\n').toStdString();
     EXPECT_TRUE(l.contains(QStringLiteral("  Clients : 1 repris sur 1"))) << l.join(u'\n').toStdString();
+    EXPECT_FALSE(l.join(u'\n').contains(QStringLiteral("pas de table"))) << l.join(u'\n').toStdString();
+
+    ConfigDeTest::Ecrire(r.Gestion + QStringLiteral("/GestMra.mdb"), GestionEntiere({client, tva}, QStringLiteral("Vehicule")));
+    Programme sansVehicules(r.Config.Public());
+    EXPECT_EQ(sansVehicules.Lancer({QStringLiteral("--gestion"), r.Gestion, QStringLiteral("--base"), r.Base->Chemin(), QStringLiteral("--travail"),
+                                    r.Travail, QStringLiteral("--ini"), r.Ini}),
+              3);
+    const QStringList m = sansVehicules.Lignes();
+    EXPECT_TRUE(m.contains(QStringLiteral("  Véhicules : pas de table Vehicule dans GestMra.mdb"))) << m.join(u'\n').toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("  Clients : 1 repris sur 1"))) << m.join(u'\n').toStdString();
+    EXPECT_EQ(m.value(m.size() - 4), QStringLiteral("Essai terminé : tout a été annulé, le dossier est resté vide.")) << m.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -111,6 +111,7 @@ TEST(MoteurReprise, EssaiAnnuleEtProuve)
 {
     Reprise r;
     r.PreparerParametres();
+    r.CompleterBases();
     EtapeClients clients;
     r.Remplacer(QStringLiteral("Clients"), clients.Routine());
     const QHash<QString, int64_t> avant = Comptes(r);
@@ -246,6 +247,7 @@ TEST(MoteurReprise, UneFicheRefuseeBloqueLEssaiMaisPasLaDemonstration)
 TEST(MoteurReprise, DossierRefuseRienNEstGarde)
 {
     Reprise r;
+    r.CompleterBases();
     r.Ouvrir();
     Ecrire(QStringLiteral("INSERT INTO VEHICULES (IMMATRICULATION) VALUES ('AB-123-CD')"));
     r.Fermer();
@@ -554,9 +556,10 @@ namespace {
 
 // An old management database cut short (at every page boundary of its
 // first 16 pages among them), not an Access file, or whose catalogue is
-// damaged: the real run, on the real reader, is refused as the copies are
-// listed, before any step, the file named, a cut said as one; the dossier
-// keeps nothing.
+// damaged (a row read empty, a user table flagged as a system one among
+// them): the real run, on the real reader, is refused as the copies are
+// listed, before any step, the file named, a cut said as one, with what to
+// do; the dossier keeps nothing.
 TEST(MoteurReprise, UneBaseAccessCoupeeOuAbimeeEstRefuseeEntiere)
 {
     TxTableJet client;
@@ -586,6 +589,22 @@ TEST(MoteurReprise, UneBaseAccessCoupeeOuAbimeeEstRefuseeEntiere)
         {QStringLiteral("un octet de la définition du catalogue"), carte,
          QStringLiteral("la carte des pages de son catalogue des tables ne se lit pas.")},
     };
+    // The catalogue's row of a table read with its fields empty (its null
+    // mask damaged), or giving a user table for a system one: the table
+    // would be missing from the listing.
+    TxTableJet vehicule;
+    vehicule.Nom = QStringLiteral("Vehicule");
+    vehicule.Colonnes = {{QStringLiteral("Code Interne"), tjTexte}};
+    vehicule.Lignes << QVariantList{QStringLiteral("V1")};
+    vehicule.NulsAuCatalogue = {QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Type")};
+    cas << Cas{QStringLiteral("une ligne du catalogue vide"), EcrireJet4({client, vehicule}),
+               QStringLiteral("une ligne de son catalogue des tables n'a pas son numéro, son nom ou son genre : il a été abîmé. "
+                              "Recopiez GestMra.mdb depuis le poste de l'ancien logiciel, puis relancez la reprise.")};
+    vehicule.NulsAuCatalogue.clear();
+    vehicule.Drapeaux = qlonglong(0x80000002LL);
+    cas << Cas{QStringLiteral("une table donnée pour une table système"), EcrireJet4({client, vehicule}),
+               QStringLiteral("son catalogue donne la table Vehicule pour une table système : il a été abîmé. "
+                              "Recopiez GestMra.mdb depuis le poste de l'ancien logiciel, puis relancez la reprise.")};
     for (int n = 1; n <= 16; ++n)
         cas << Cas{QStringLiteral("coupée après %1 pages").arg(n), entier.left(n * 4096), QString()};
     for (const Cas& c : cas) {
@@ -606,6 +625,9 @@ TEST(MoteurReprise, UneBaseAccessCoupeeOuAbimeeEstRefuseeEntiere)
             << resume.toStdString();
         if (c.Raison.isEmpty())
             EXPECT_TRUE(resume.contains(QStringLiteral("il a été coupé"))) << resume.toStdString();
+        // Whatever the damage, what to do.
+        EXPECT_TRUE(resume.contains(QStringLiteral(". Recopiez GestMra.mdb depuis le poste de l'ancien logiciel, puis relancez la reprise.")))
+            << resume.toStdString();
         EXPECT_TRUE(rapport.Resume().contains(RienGarde)) << resume.toStdString();
         EXPECT_TRUE(clients.Ids.isEmpty()) << "no step ran";
         r.Ouvrir();

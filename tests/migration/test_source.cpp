@@ -160,8 +160,9 @@ TEST(SourceReprise, CopierEtProuverLesCopies)
     EXPECT_EQ(Refus<EMigration>([&] { s2.Copier(); }), QStringLiteral("<rien>"));
 
     // A copy that is not its original stops the run.
-    const QString attendu[] = {QStringLiteral("La copie de GestMra.mdb diffère de l'original (empreinte)."),
-                               QStringLiteral("La copie de GestMra.mdb n'a pas la taille de l'original.")};
+    const QString ferme = QStringLiteral(" Fermez l'ancien logiciel sur tous les postes, puis relancez la reprise.");
+    const QString attendu[] = {QStringLiteral("La copie de GestMra.mdb diffère de l'original (empreinte).") + ferme,
+                               QStringLiteral("La copie de GestMra.mdb n'a pas la taille de l'original.") + ferme};
     for (int cas = 0; cas < 2; ++cas) {
         TxRapport r;
         TxSource s(r);
@@ -298,9 +299,14 @@ TEST(SourceReprise, LectureControlee)
         l->Suivant(); // past the end: no row, not counted
         EXPECT_EQ(l->Nb(), 1499);
         const QString refus = Refus<EBloquant>([&] { l->Fermer(); });
-        if (!tolerant)
-            EXPECT_EQ(refus, QStringLiteral("La table Client de GestMra.mdb a 1 500 lignes, la lecture en a parcouru 1 499 : lecture incomplète."));
-        else {
+        if (!tolerant) {
+            EXPECT_EQ(refus, QStringLiteral("La table Client de GestMra.mdb a 1 500 lignes, la lecture en a parcouru 1 499 : lecture incomplète. "
+                                            "Recopiez GestMra.mdb depuis le poste de l'ancien logiciel, puis relancez la reprise."));
+            // The table report says why it is left, not that it has no place.
+            ASSERT_EQ(a.Source.Tables().size(), 1);
+            EXPECT_EQ(a.Source.Tables()[0].Statut, QStringLiteral("non reprise : lecture incomplète, 1 499 lignes lues sur 1 500"));
+            EXPECT_FALSE(a.Source.Tables()[0].Reprise);
+        } else {
             EXPECT_EQ(refus, QStringLiteral("<rien>"));
             EXPECT_EQ(a.Rapport.Resume().last(), QStringLiteral("  DÉMONSTRATION : la table Client de GestMra.mdb compte 1 500 lignes, "
                                                                 "l'ancien logiciel n'en rend que 1 499 (lignes abîmées) : les autres sont reprises"));
@@ -467,7 +473,8 @@ TEST(SourceReprise, BaseAccessReelle)
     while (!l->Fin())
         l->Suivant();
     EXPECT_EQ(Refus<EBloquant>([&] { l->Fermer(); }),
-              QStringLiteral("La table Client de GestMra.mdb a 1 500 lignes, la lecture en a parcouru 1 499 : lecture incomplète."));
+              QStringLiteral("La table Client de GestMra.mdb a 1 500 lignes, la lecture en a parcouru 1 499 : lecture incomplète. "
+                             "Recopiez GestMra.mdb depuis le poste de l'ancien logiciel, puis relancez la reprise."));
     EXPECT_EQ(Refus<EAccess>([&] { source.Lire(QStringLiteral("GestMra.mdb"), TxRequeteAccess(QStringLiteral("Client")).Trier({QStringLiteral("Note")})); }),
               QStringLiteral("Tri ou regroupement impossible sur la colonne longue « Note »."));
 }

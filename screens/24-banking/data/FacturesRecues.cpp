@@ -15,6 +15,7 @@
 #include "einvoice/Lecture.h"
 #include "einvoice/Modele.h"
 #include "einvoice/Xml.h"
+#include "platform/rtl/JournalErreurs.h"
 #include "screens/24-banking/data/FacturesRecuesPointage.h"
 #include "screens/24-banking/data/LotsSepa.h"
 
@@ -275,6 +276,12 @@ TxFactureRecue DepuisFichier(const QByteArray& octets, const QString& nomFichier
     uint8_t syntaxe = 0;
     try {
         syntaxe = LireFactureElectronique(octets, modele);
+    } catch (const EFactureIllisible& e) {
+        // The reader's own words (an XML parser's) go to the error log; the
+        // person reads what became of the file, and what to do.
+        JournaliserErreur(QStringLiteral("Lecture de la facture reçue ") + SansDossier(nomFichier), e.Message());
+        Refuser("Le fichier %s est incomplet ou abîmé : %s. Demandez de nouveau la facture à son fournisseur.",
+                {SansDossier(nomFichier), xRaisonFactureIllisible(e.Genre)});
     } catch (const std::exception& e) {
         Refuser("Le fichier %s est incomplet ou abîmé : ce n'est pas une facture électronique lisible (CII, UBL ou "
                 "Factur-X) : %s",

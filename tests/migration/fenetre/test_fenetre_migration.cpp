@@ -285,6 +285,7 @@ TEST(FenetreMigration, PendantEtApresUnEssai)
 {
     Fenetre t;
     t.R.PreparerParametres();
+    t.R.CompleterBases();
     QSemaphore etape, detail;
     t.R.Remplacer(QStringLiteral("Clients"), [&](TxContexte& c) {
         c.Rapport.Etape(QStringLiteral("Clients"));
@@ -364,6 +365,7 @@ TEST(FenetreMigration, LaRepriseEtSesFins)
 {
     Fenetre t;
     t.R.PreparerParametres();
+    t.R.CompleterBases();
     TxFenetreMigration& f = *t.F;
     t.Preparer(3);
     t.R.Completer();
@@ -428,6 +430,33 @@ TEST(FenetreMigration, LaRepriseEtSesFins)
     t.R.Fermer();
 }
 
+// An old base that lost a table: the trial and the real run go to their
+// end, and the state line says that something is missing, the summary naming it.
+TEST(FenetreMigration, UneBaseQuiPerdUneTable)
+{
+    Fenetre t;
+    t.R.PreparerParametres();
+    t.R.CompleterBases({QStringLiteral("Vehicule")});
+    TxFenetreMigration& f = *t.F;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    t.Preparer(3);
+    t.Executer(3);
+    const QString essai = QStringLiteral("Essai réussi, mais il manque 1 table à l'ancienne base : voyez le résumé avant de passer à la reprise.");
+    EXPECT_EQ(f.PageReprise(3).Etat->text(), essai) << t.Resume(3).toStdString();
+    EXPECT_LE(QFontMetrics(f.PageReprise(3).Etat->font()).horizontalAdvance(essai), f.PageReprise(3).Etat->width());
+    EXPECT_TRUE(t.Resume(3).contains(QStringLiteral("\n  Véhicules : pas de table Vehicule dans GestMra.mdb\n"))) << t.Resume(3).toStdString();
+    EXPECT_TRUE(t.Resume(3).contains(QStringLiteral("  1 point à regarder dans le journal"))) << t.Resume(3).toStdString();
+    ASSERT_TRUE(f.EssaiReussi());
+    t.Cliquer(f.BoutonSuivant);
+    ASSERT_EQ(f.Page(), 4);
+    t.Executer(4);
+    const QString faite = QStringLiteral("La reprise est faite, mais il manque 1 table à l'ancienne base (voir le résumé). Ouvrez le dossier dans Zov Rorade.");
+    EXPECT_EQ(f.PageReprise(4).Etat->text(), faite) << t.Resume(4).toStdString();
+    EXPECT_LE(QFontMetrics(f.PageReprise(4).Etat->font()).horizontalAdvance(faite), f.PageReprise(4).Etat->width());
+    EXPECT_TRUE(t.Resume(4).contains(QStringLiteral("\n  Véhicules : pas de table Vehicule dans GestMra.mdb\n")));
+}
+
 // A small old dossier in memory, taken over end to end through the window:
 // the dossier created on page 2, a trial that leaves it empty, the real run
 // that fills it, then a trial refused since the dossier holds a migration.
@@ -487,6 +516,7 @@ TEST(FenetreMigration, DeBoutEnBout)
                       {QStringLiteral("ModeP"), caTexte}, {QStringLiteral("Journal"), caTexte}, {QStringLiteral("FlTransfert"), caBooleen}})
         .Ajouter({QStringLiteral("C"), 1, 10.0, 0.0, false, QString(), false, QDate(2025, 3, 3), QVariant(), QVariant(), QStringLiteral("C001"),
                   QStringLiteral("CHQ1"), QStringLiteral("CHQ"), QString(), true});
+    r.CompleterBases();
     f.Deroulement = r.Deroulement;
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));

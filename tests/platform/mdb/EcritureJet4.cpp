@@ -350,8 +350,11 @@ QByteArray EcrireJet4(const QVector<TxTableJet>& tables)
                        {QStringLiteral("Flags"), tjEntierLong},
                        {QStringLiteral("LvProp"), TxTypeJet(0x0b)}};
     objets.Lignes << QVariantList{catalogue, 0, QStringLiteral("MSysObjects"), 1, qlonglong(0x80000002LL)};
-    for (qsizetype i = 0; i < tables.size(); ++i)
-        objets.Lignes << QVariantList{tdefs[i], 0, tables[i].Nom, 1, 0};
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        const QStringList& nuls = tables[i].NulsAuCatalogue;
+        const auto champ = [&](const char* nom, const QVariant& v) { return nuls.contains(QLatin1String(nom)) ? QVariant() : v; };
+        objets.Lignes << QVariantList{champ("Id", tdefs[i]), 0, champ("Name", tables[i].Nom), champ("Type", 1), tables[i].Drapeaux};
+    }
     const QVector<int> pagesCatalogue = Remplir(f, catalogue, objets);
 
     auto cartesDe = [&](const QVector<int>& p) {

@@ -6,6 +6,7 @@
 #include "platform/mdb/BaseAccess.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <QVariant>
 
 namespace zov::test {
@@ -39,6 +40,10 @@ struct TxTableJet {
     QVector<TxColonneJet> Colonnes;
     QVector<QVariantList> Lignes;
     int64_t Compte = -1; // the definition's count; -1 gives the rows written
+    // Its row of the catalogue (MSysObjects): the fields written NULL among
+    // "Id", "Name" and "Type", and its flags (0x80000002 marks a system table).
+    QStringList NulsAuCatalogue;
+    qlonglong Drapeaux = 0;
 };
 
 QByteArray EcrireJet4(const QVector<TxTableJet>& tables);

@@ -211,6 +211,71 @@ TEST(BaseMdb, FichierCoupeOuAbimeRefuseALOuverture)
 
 namespace {
 
+// A catalogue row read without its id, name or kind (its null mask
+// damaged), or a user table flagged as a system one: libmdb would leave the
+// table out of the listing without a word; the file is refused whole. A
+// table the user hid, or one of Access's own, is no damage.
+TEST(BaseMdb, LigneDuCatalogueSansSesChampsOuTableDonneePourSysteme)
+{
+    TxTableJet client;
+    client.Nom = QStringLiteral("Client");
+    client.Colonnes = {{QStringLiteral("Code"), tjTexte}};
+    client.Lignes << QVariantList{QStringLiteral("C1")};
+    QTemporaryDir d;
+    const QString chemin = d.path() + QStringLiteral("/GestMra.mdb");
+    const QString sansChamp = QStringLiteral("Le fichier GestMra.mdb est incomplet ou abîmé : une ligne de son catalogue des tables n'a pas son "
+                                             "numéro, son nom ou son genre : il a été abîmé.");
+    const QString systeme = QStringLiteral("Le fichier GestMra.mdb est incomplet ou abîmé : son catalogue donne la table Vehicule pour une "
+                                           "table système : il a été abîmé.");
+    const struct {
+        const char* Nom;
+        QStringList Nuls;
+        qlonglong Drapeaux;
+        QString Refus; // empty: read, with the tables listed
+        QStringList Tables;
+    } cas[] = {
+        {"sans numéro", {QStringLiteral("Id")}, 0, sansChamp, {}},
+        {"sans nom", {QStringLiteral("Name")}, 0, sansChamp, {}},
+        {"sans genre", {QStringLiteral("Type")}, 0, sansChamp, {}},
+        {"tout vide", {QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Type")}, 0, sansChamp, {}},
+        {"table système", {}, qlonglong(0x80000002LL), systeme, {}},
+        {"drapeau système", {}, qlonglong(0x80000000LL), systeme, {}},
+        {"drapeau caché du système", {}, 2, systeme, {}},
+        {"cachée par la personne", {}, 8, {}, {QStringLiteral("Client"), QStringLiteral("Vehicule")}},
+        {"saine", {}, 0, {}, {QStringLiteral("Client"), QStringLiteral("Vehicule")}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TxTableJet vehicule;
+        vehicule.Nom = QStringLiteral("Vehicule");
+        vehicule.Colonnes = {{QStringLiteral("Code Interne"), tjTexte}};
+        vehicule.Lignes << QVariantList{QStringLiteral("V1")};
+        vehicule.NulsAuCatalogue = c.Nuls;
+        vehicule.Drapeaux = c.Drapeaux;
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(EcrireJet4({client, vehicule}));
+        f.close();
+        try {
+            TxBaseMdb b(chemin);
+            EXPECT_TRUE(c.Refus.isEmpty()) << "lue : " << b.Tables().join(u',').toStdString();
+            EXPECT_EQ(b.Tables(), c.Tables);
+        } catch (const EAccessAbime& e) {
+            EXPECT_EQ(e.Message(), c.Refus);
+        }
+    }
+    // Access's own tables are flagged so: listed by no one, refused by no one.
+    TxTableJet propre;
+    propre.Nom = QStringLiteral("MSysAccessStorage");
+    propre.Colonnes = {{QStringLiteral("Id"), tjEntierLong}};
+    propre.Drapeaux = qlonglong(0x80000002LL);
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(EcrireJet4({client, propre}));
+    f.close();
+    EXPECT_EQ(TxBaseMdb(chemin).Tables(), QStringList{QStringLiteral("Client")});
+}
+
 // Reads the base whole in a child: each table with the rows read and the
 // rows its definition counts, or the refusal's text.
 std::string LireEntiere(const QString& chemin)

@@ -1,7 +1,8 @@
 // Sheet "reprise": the four pages of the migration window, drawn as they
 // show (its colours are its own, whatever the theme): the old folders found,
 // the dossier created, the trial that succeeded, and the real run whose
-// upkeep failed after the commit. Live, the window itself opens.
+// upkeep failed after the commit; sheet "reprise-table-absente": a trial
+// over a base that lost a table. Live, the window itself opens.
 #include "migration/fenetre/FenetreMigration.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Controles.h"
@@ -55,6 +56,58 @@ QStringList ResumeEntretien()
     return l;
 }
 
+std::function<void()> PlancheReprise(TxVue* vue, bool vivant);
+
+// A trial over an old base whose copy lost its vehicles' table.
+QStringList ResumeTableAbsente()
+{
+    QStringList l = ResumeEssai();
+    l.insert(2, QString());
+    l.insert(3, QStringLiteral("Tables que la reprise cherche et ne trouve pas"));
+    l.insert(4, QStringLiteral("  Véhicules : pas de table Vehicule dans GestMra.mdb"));
+    l.insert(5, QStringLiteral("  Une copie abîmée perd des tables : recopiez GestMra.mdb depuis le poste de l'ancien logiciel,"));
+    l.insert(6, QStringLiteral("  puis relancez la reprise. Ce qui manque aussi à l'original n'est pas repris."));
+    l.removeIf([](const QString& x) { return x.startsWith(QStringLiteral("  Véhicules : 2 113")); });
+    l.last() = QStringLiteral("  4 points à regarder dans le journal ; durée 00:01:39");
+    return l;
+}
+
+// The window drawn as a 144 dpi screen shows it, at `ou` on the sheet.
+void Dessiner(TxVue* vue, TxFenetreMigration& f, QPoint ou)
+{
+    // The program keeps Qt's scaling: on a 144 dpi screen its logical
+    // pixels are drawn half as large again.
+    const double echelle = PixelsParPouce(nullptr) / 96.0;
+    QPixmap dessin((QSizeF(f.size()) * echelle).toSize());
+    dessin.fill(Qt::white);
+    {
+        QPainter p(&dessin);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.scale(echelle, echelle);
+        f.render(&p);
+    }
+    auto* image = new QLabel(vue);
+    image->setPixmap(dessin);
+    image->setGeometry(QRect(ou * echelle, dessin.size()));
+}
+
+std::function<void()> PlancheTableAbsente(TxVue* vue, bool vivant)
+{
+    if (vivant)
+        return PlancheReprise(vue, true);
+    TxFenetreMigration f;
+    f.ChampGestion->setText(QStringLiteral("/srv/velcor/Velcor"));
+    f.ChampFinancier->setText(QStringLiteral("/srv/velcor/Tralmo"));
+    f.Montrer(2);
+    f.ListeDossiers->clear();
+    f.ListeDossiers->addItem(QStringLiteral("RIVURA1 - Garage Rivura"));
+    f.ListeDossiers->setCurrentIndex(0);
+    f.Montrer(3);
+    f.Finir(3, true, QStringLiteral("/var/lib/zovrivura/RIVURA1/Reprise Velcor/rapport_essai_20250315_140327.txt"), false, ResumeTableAbsente(), 1);
+    Dessiner(vue, f, QPoint(10, 10));
+    return {};
+}
+
 std::function<void()> PlancheReprise(TxVue* vue, bool vivant)
 {
     if (vivant) {
@@ -97,25 +150,13 @@ std::function<void()> PlancheReprise(TxVue* vue, bool vivant)
             f.Montrer(4);
             f.Finir(4, false, journal.arg(QStringLiteral("application")), true, ResumeEntretien());
         }
-        // The program keeps Qt's scaling: on a 144 dpi screen its logical
-        // pixels are drawn half as large again.
-        const double echelle = PixelsParPouce(nullptr) / 96.0;
-        QPixmap dessin((QSizeF(f.size()) * echelle).toSize());
-        dessin.fill(Qt::white);
-        {
-            QPainter p(&dessin);
-            p.setRenderHint(QPainter::TextAntialiasing);
-            p.scale(echelle, echelle);
-            f.render(&p);
-        }
-        auto* image = new QLabel(vue);
-        image->setPixmap(dessin);
-        image->setGeometry(QRect(QPoint(((page - 1) % 2) * 780 + 10, ((page - 1) / 2) * 580 + 10) * echelle, dessin.size()));
+        Dessiner(vue, f, QPoint(((page - 1) % 2) * 780 + 10, ((page - 1) / 2) * 580 + 10));
     }
     return {};
 }
 
 const bool Inscrite = InscrirePlanche(QStringLiteral("reprise"), QSize(1550, 1150), PlancheReprise);
+const bool InscriteTableAbsente = InscrirePlanche(QStringLiteral("reprise-table-absente"), QSize(790, 590), PlancheTableAbsente);
 
 } // namespace galerie_planche_reprise
 

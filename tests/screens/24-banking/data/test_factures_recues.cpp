@@ -7,6 +7,7 @@
 #include "einvoice/FacturX.h"
 #include "einvoice/Lecture.h"
 #include "einvoice/UBL.h"
+#include "platform/rtl/JournalErreurs.h"
 #include "screens/24-banking/data/FacturesRecues.h"
 #include "screens/24-banking/data/FacturesRecuesPointage.h"
 #include "tests/einvoice/PdfFactices.h"
@@ -42,7 +43,8 @@ TEST_P(FacturesRecues, FichiersPrisOuRefuses)
 
     EXPECT_EQ(Refus([&] { R::DepuisFichier({}, QStringLiteral("vide.xml")); }), u"Le fichier est vide.");
     EXPECT_EQ(Refus([&] { R::DepuisFichier(PdfDe({Objet(1, "<< /Type /Catalog >>")}), QStringLiteral("scan.pdf")); }),
-              Illisible("scan.pdf") + QStringLiteral("PDF sans facture XML jointe : ce n'est pas un Factur-X"));
+              Illisible("scan.pdf") + QStringLiteral("ce PDF ne porte pas de facture XML, ce n'est pas un Factur-X. Demandez de nouveau la "
+                                                     "facture à son fournisseur."));
     EXPECT_TRUE(Refus([&] { R::DepuisFichier("<html/>", QStringLiteral("page.html")); }).startsWith(Illisible("page.html")));
 
     // Cut short or damaged: refused whole, the file named, nothing kept.
@@ -363,6 +365,55 @@ TEST_P(FacturesRecues, DoublonDeDeuxPostes)
     // Once the other one committed, the count alone refuses.
     EXPECT_EQ(Refus([&] { R::Enregistrer(f); }), u"La facture FA-77 de ce fournisseur est déjà enregistrée.");
     autre->Fermer();
+}
+
+// A received file that does not read as an invoice: the person reads in
+// French what became of it and what to do, never the reader's own words
+// (an XML parser's « attendu »), which the error log keeps.
+TEST_P(FacturesRecues, FichierIllisibleDitEnFrancaisLeDetailAuJournal)
+{
+    QVector<TxFeLigne> lignes;
+    for (int i = 0; i < 60; ++i)
+        lignes << LigneFe(QStringLiteral("R%1").arg(i), QStringLiteral("Pièce n° %1").arg(i), 1, 3);
+    const QByteArray cii = EcrireCII(Modele(QStringLiteral("FA-2026-0400"), lignes));
+    const QByteArray pdf = FacturX(cii);
+    const qsizetype donnees = pdf.indexOf("stream\n", pdf.indexOf("/EmbeddedFile")) + 7;
+    const qint64 plafond = PlafondFluxFacturX;
+    const QString remede = QStringLiteral(". Demandez de nouveau la facture à son fournisseur.");
+    const struct {
+        const char* Nom;
+        QByteArray Octets;
+        qint64 Plafond;
+        const char* Raison;
+        const char* Detail; // in the error log
+    } cas[] = {
+        {"coupee.xml", cii.left(cii.size() / 2), plafond,
+         "ce n'est pas une facture électronique lisible (CII, UBL ou Factur-X) : son XML ne se lit pas, il a été coupé ou abîmé en chemin",
+         "XML illisible, ligne "},
+        {"page.xml", "<html><body/></html>", plafond,
+         "ce n'est pas une facture électronique lisible (CII, UBL ou Factur-X) : son XML n'est pas une facture CII ni UBL",
+         "ce XML n'est pas une facture CII ni UBL : html"},
+        {"fa-coupee.pdf", pdf.left(donnees + 100), plafond, "la facture XML que porte ce PDF est coupée",
+         "PDF dont la facture XML jointe est coupée"},
+        {"fa-grande.pdf", pdf, 1000, "la facture XML que porte ce PDF dépasse 1 Mo une fois décompressée",
+         "PDF dont la facture XML jointe dépasse 1000 octets une fois décompressée"},
+    };
+    const int64_t avant = Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES"), {}, -1);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        QFile::remove(CheminJournalErreurs());
+        PlafondFluxFacturX = c.Plafond;
+        const QString refus = Refus([&] { R::DepuisFichier(c.Octets, QString::fromLatin1(c.Nom)); });
+        PlafondFluxFacturX = plafond;
+        EXPECT_EQ(refus, QStringLiteral("Le fichier %1 est incomplet ou abîmé : ").arg(QString::fromLatin1(c.Nom)) + QString::fromUtf8(c.Raison) + remede);
+        EXPECT_FALSE(refus.contains(QStringLiteral("attendu"))) << refus.toStdString();
+        QFile journal(CheminJournalErreurs());
+        ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+        const QString lu = QString::fromUtf8(journal.readAll());
+        EXPECT_TRUE(lu.contains(QStringLiteral("Lecture de la facture reçue ") + QString::fromLatin1(c.Nom))) << lu.toStdString();
+        EXPECT_TRUE(lu.contains(QString::fromUtf8(c.Detail))) << lu.toStdString();
+    }
+    EXPECT_EQ(Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES"), {}, -1), avant);
 }
 
 // A received invoice (CII, UBL, Factur-X) damaged as a key or a mail may
