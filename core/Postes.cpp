@@ -134,7 +134,7 @@ bool SessionsDisponibles(TxConnexion& c)
     return table.Dans(c);
 }
 
-void EnregistrerSession(const QString& utilisateur, const QString& poste, TxConnexion* connexion)
+void EnregistrerSession(int32_t idUtilisateur, const QString& utilisateur, const QString& poste, TxConnexion* connexion)
 {
     TxConnexion& c = ConnexionChoisie(connexion);
     if (!SessionsDisponibles(c))
@@ -149,10 +149,11 @@ void EnregistrerSession(const QString& utilisateur, const QString& poste, TxConn
             .Executer();
     } catch (const fb::EBase&) {
     }
-    fb::Instruction& q = t.Q(QStringLiteral("UPDATE OR INSERT INTO POSTES_SESSIONS (CONNEXION, POSTE, UTILISATEUR, VERSION, DEPUIS) "
-                                            "VALUES (CURRENT_CONNECTION, ?, ?, ?, CURRENT_TIMESTAMP) MATCHING (CONNEXION)"));
-    q.LierPositions({CouperCaracteres(Rogner(poste), 60), CouperCaracteres(Rogner(utilisateur), 120),
-                     CouperCaracteres(QString::fromLatin1(VersionProgramme), 20)});
+    fb::Instruction& q = t.Q(QStringLiteral("UPDATE OR INSERT INTO POSTES_SESSIONS (CONNEXION, POSTE, ID_UTILISATEUR, UTILISATEUR, "
+                                            "VERSION, DEPUIS) "
+                                            "VALUES (CURRENT_CONNECTION, ?, ?, ?, ?, CURRENT_TIMESTAMP) MATCHING (CONNEXION)"));
+    q.LierPositions({CouperCaracteres(Rogner(poste), 60), idUtilisateur > 0 ? QVariant(idUtilisateur) : QVariant(),
+                     CouperCaracteres(Rogner(utilisateur), 120), CouperCaracteres(QString::fromLatin1(VersionProgramme), 20)});
     q.Executer();
     t.Valider();
 }
@@ -166,7 +167,7 @@ QVector<TxPosteSession> SessionsPostes(TxConnexion* connexion)
     TxTxCourte t(c, true);
     fb::Instruction& q = t.Q(QStringLiteral(
         "SELECT P.CONNEXION, P.POSTE, P.UTILISATEUR, P.VERSION, P.DEPUIS, "
-        "       IIF(P.CONNEXION = CURRENT_CONNECTION, TRUE, FALSE) AS COURANT "
+        "       IIF(P.CONNEXION = CURRENT_CONNECTION, TRUE, FALSE) AS COURANT, P.ID_UTILISATEUR "
         "  FROM POSTES_SESSIONS P JOIN MON$ATTACHMENTS A ON A.MON$ATTACHMENT_ID = P.CONNEXION "
         " ORDER BY P.POSTE, P.DEPUIS"));
     q.Executer();
@@ -178,8 +179,20 @@ QVector<TxPosteSession> SessionsPostes(TxConnexion* connexion)
         s.Version = Rogner(q[3].Texte());
         s.Depuis = q[4].Date();
         s.Courant = q[5].Booleen();
+        s.IdUtilisateur = q[6].Entier();
         r.push_back(s);
     }
+    return r;
+}
+
+QVector<TxPosteSession> SessionsDuCompte(int32_t idUtilisateur, TxConnexion* connexion)
+{
+    QVector<TxPosteSession> r;
+    if (idUtilisateur <= 0)
+        return r;
+    for (const TxPosteSession& s : SessionsPostes(connexion))
+        if (s.IdUtilisateur == idUtilisateur)
+            r.push_back(s);
     return r;
 }
 

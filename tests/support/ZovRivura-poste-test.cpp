@@ -17,6 +17,12 @@
 //                                 a validation whose answer was lost is
 //                                 looked up once the server is back, and
 //                                 counted as it landed (told on stderr)
+//   session <code> <chemin>       signs the account in as the login does it,
+//                                 on the process-wide connection to <chemin>
+//                                 (its password in ZOV_POSTE_MOT_DE_PASSE);
+//                                 "-" signs out -> OK <id>
+//   etat-session                  -> OK <1 when the session learnt its
+//                                 account changed, else 0> [<its sentence>]
 //   quitter
 // The password comes from the environment, never from the command line.
 // Started with "--partage <racine> <verrous> [<racine des données>]", it
@@ -24,6 +30,10 @@
 // workstation, its lock folder given to the data root's group.
 #include "core/Connexion.h"
 #include "core/EnregistrementIncertain.h"
+#include "core/Journal.h"
+#include "core/Postes.h"
+#include "core/Session.h"
+#include "core/Utilisateurs.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/TvaPiece.h"
@@ -152,6 +162,26 @@ QString ValiderPieces(const QString& type, int idClient, int nombre, int lignes,
     return QStringLiteral("OK %1 %2 %3 %4").arg(valides).arg(refus).arg(t.elapsed()).arg(premierRefus).trimmed();
 }
 
+// The account signed in as the program's login does: its rights and options
+// read once, the journal's context and the workstation's session row laid.
+QString OuvrirSession(const QString& code, const QString& chemin)
+{
+    if (code == QLatin1String("-")) {
+        Session().Fermer();
+        PoserContexteSession(0, QString());
+        return QStringLiteral("OK 0");
+    }
+    if (!Connexion().EstOuverte() || Connexion().Params().Chemin != chemin)
+        Connexion().Ouvrir(ParamsServeur(chemin));
+    const TxUtilisateur u = TxUtilisateurs::Authentifier(code, Env("ZOV_POSTE_MOT_DE_PASSE"));
+    Session().Ouvrir(u);
+    Session().DefinirDroits(TxUtilisateurs::LireDroits(u.Id));
+    Session().DefinirOptions(TxUtilisateurs::LireOptionsFines(u.Id));
+    PoserContexteSession(u.Id, Session().Poste());
+    EnregistrerSession(u.Id, u.Nom, Session().Poste());
+    return QStringLiteral("OK %1").arg(u.Id);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -183,6 +213,17 @@ int main(int argc, char** argv)
                 Repondre(ValiderPieces(ligne.section(u' ', 1, 1), ligne.section(u' ', 2, 2).toInt(),
                                        ligne.section(u' ', 3, 3).toInt(), ligne.section(u' ', 4, 4).toInt(),
                                        ligne.section(u' ', 5)));
+                continue;
+            }
+            if (commande == QLatin1String("session")) {
+                Repondre(OuvrirSession(ligne.section(u' ', 1, 1), ligne.section(u' ', 2)));
+                continue;
+            }
+            if (commande == QLatin1String("etat-session")) {
+                Repondre(QStringLiteral("OK %1 %2")
+                             .arg(Session().CompteModifie() ? 1 : 0)
+                             .arg(SurUneLigne(Session().TexteCompteModifie()))
+                             .trimmed());
                 continue;
             }
             if (commande == QLatin1String("ouvrir")) {

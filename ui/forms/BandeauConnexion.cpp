@@ -112,6 +112,10 @@ void TxBandeauConnexion::Effacer()
         FMinuterie->stop();
     FTexte.clear();
     FPerte = false;
+    if (FCompteModifie) {
+        MontrerCompteModifie();
+        return;
+    }
     if (!isHidden()) {
         hide();
         if (OnVisibilite)
@@ -129,6 +133,8 @@ void TxBandeauConnexion::Poser(const QString& texte, bool perte)
         FLienReessayer->setVisible(perte);
         PlacerLien();
     }
+    if (FLienReconnecter)
+        FLienReconnecter->hide();
     const bool cache = isHidden();
     show();
     raise();
@@ -148,7 +154,63 @@ void TxBandeauConnexion::PlacerLien()
                                 FLienReessayer->width(), h);
 }
 
-void TxBandeauConnexion::resizeEvent(QResizeEvent*) { PlacerLien(); }
+QString TxBandeauConnexion::TexteCompteModifie()
+{
+    return Traduire(QStringLiteral("Votre compte a été modifié depuis votre connexion : ce que vous enregistrez est refusé, "
+                                   "reconnectez-vous"));
+}
+
+void TxBandeauConnexion::MontrerCompteModifie()
+{
+    FCompteModifie = true;
+    // The loss of the server is said first; this comes back after it.
+    if (FPerte)
+        return;
+    if (FMinuterie)
+        FMinuterie->stop();
+    if (!FLienReconnecter) {
+        FLienReconnecter = new TZov_Lien(this);
+        FLienReconnecter->setObjectName(QStringLiteral("Reconnecter"));
+        FLienReconnecter->SetTexte(Traduire(QStringLiteral("Se reconnecter")));
+        FLienReconnecter->OnClick = [this](QObject*) {
+            if (OnReconnecter)
+                OnReconnecter();
+        };
+    }
+    Poser(TexteCompteModifie(), false);
+    FAlerte = true;
+    FLienReconnecter->show();
+    PlacerLienReconnecter();
+    update();
+}
+
+void TxBandeauConnexion::OublierCompteModifie()
+{
+    if (!FCompteModifie)
+        return;
+    FCompteModifie = false;
+    if (FLienReconnecter)
+        FLienReconnecter->hide();
+    if (!FPerte)
+        Effacer();
+}
+
+void TxBandeauConnexion::PlacerLienReconnecter()
+{
+    if (!FLienReconnecter)
+        return;
+    const int dpi = PixelsParPouce(this);
+    FLienReconnecter->AjusterLargeur();
+    const int h = std::min(height(), Echelle(18, dpi));
+    FLienReconnecter->setGeometry(width() - Echelle(20, dpi) - FLienReconnecter->width(), (height() - h) / 2,
+                                  FLienReconnecter->width(), h);
+}
+
+void TxBandeauConnexion::resizeEvent(QResizeEvent*)
+{
+    PlacerLien();
+    PlacerLienReconnecter();
+}
 
 void TxBandeauConnexion::paintEvent(QPaintEvent*)
 {
@@ -164,8 +226,8 @@ void TxBandeauConnexion::paintEvent(QPaintEvent*)
                    QRect(Echelle(20, dpi), (height() - h) / 2, h, h), h, teinte);
     // Its sentence reads on its tinted band in every theme.
     PreparerPolice(p, Polices().Nom, Polices().Taille, true, LisibleSur(teinte, fond), dpi);
-    const int droite = FLienReessayer && FLienReessayer->isVisible() ? width() - FLienReessayer->x() + Echelle(12, dpi)
-                                                                      : Echelle(20, dpi);
+    const TZov_Lien* lien = FLienReconnecter && FLienReconnecter->isVisible() ? FLienReconnecter : FLienReessayer;
+    const int droite = lien && lien->isVisible() ? width() - lien->x() + Echelle(12, dpi) : Echelle(20, dpi);
     EcrireTexte(p, FTexte, rect().adjusted(Echelle(44, dpi), 0, -droite, 0),
                 Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
 }

@@ -30,6 +30,16 @@ public:
     void MontrerIssue(const QString& texte, bool alerte);
     void Effacer();
     bool Perte() const { return FPerte; }
+
+    // The account changed in the database since the login (a save was
+    // refused): said until the session ends, under any other notice of the
+    // strip, with « Se reconnecter », which calls OnReconnecter.
+    void MontrerCompteModifie();
+    void OublierCompteModifie();
+    bool CompteModifie() const { return FCompteModifie; }
+    static QString TexteCompteModifie();
+    TZov_Lien* LienReconnecter() const { return FLienReconnecter; }
+    std::function<void()> OnReconnecter;
     const QString& Texte() const { return FTexte; }
 
     static constexpr int DureeRetour = 30000;
@@ -60,6 +70,9 @@ private:
     QString FTexte;
     bool FPerte = false;
     bool FAlerte = false;
+    bool FCompteModifie = false;
+    TZov_Lien* FLienReconnecter = nullptr;
+    void PlacerLienReconnecter();
     QTimer* FMinuterie = nullptr;
 };
 

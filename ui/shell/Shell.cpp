@@ -193,6 +193,7 @@ void TfrmShell::PoserCrochets()
     };
     SurConnexionRetablie = [this] { ConnexionRetablie(); };
     SurConnexionPerdue = [this] { ConnexionPerdue(); };
+    PoserCrochetCompteModifie();
     PoserCrochetsFenetres();
 }
 
@@ -211,6 +212,7 @@ void TfrmShell::RetirerCrochets()
     SurEcransDuMenu = nullptr;
     SurConnexionRetablie = nullptr;
     SurConnexionPerdue = nullptr;
+    SurCompteModifie = nullptr;
 }
 
 void TfrmShell::MajCouleurs()
@@ -314,7 +316,7 @@ void TfrmShell::Ouvrir(const QString& cle, bool nouvelOnglet)
         return;
     const QString k = noeud->Cle;
     if (!Session().A(k, dVoir)) {
-        Alerter(Format(Traduire("Vous n'avez pas accès à la fonction %s."), {noeud->Texte()}));
+        MontrerRefusDroit(k, dVoir);
         return;
     }
     if (noeud->Parametrable && !noeud->AUneEntree()) {
@@ -393,7 +395,7 @@ void TfrmShell::OuvrirFiche(const QString& cleVue, const QString& cleEnreg, cons
 {
     const QString droit = cleDroit.isEmpty() ? cleVue : cleDroit;
     if (!Session().A(droit, dVoir)) {
-        Alerter(Traduire("Vous n'avez pas accès à cette fonction."));
+        MontrerRefusDroit(droit, dVoir);
         return;
     }
     if (cleEnreg.isEmpty() && !ExigerDroit(droit, dCreer))

@@ -13,6 +13,7 @@
 #include "data/payments/AppuisPaiements.h"
 #include "data/reference/ListesChoix.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/CompteDeSession.h"
 #include "tests/support/ListesLivrees.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/editor/Editeur.h"
@@ -127,6 +128,7 @@ protected:
         u.EstAdmin = admin;
         Session().Ouvrir(u);
         Session().DefinirDroits(droits);
+        AssurerCompteDeSession(droits);
         TxOptionsFines o;
         o.VoitPrixAchat = voitPrixAchat;
         o.RemiseMax = -1;

@@ -2,6 +2,7 @@
 // A signed-in user for the shell's tests, and a fresh navigation tree:
 // everything is put back when the test ends.
 #include "core/Session.h"
+#include "tests/support/CompteDeSession.h"
 #include "ui/shell/Navigation.h"
 
 #include <QStringList>
@@ -20,6 +21,7 @@ public:
         Session().Fermer();
         Session().DefinirDroits({});
         Session().DefinirOptions({});
+        SurTitreFonction = nullptr;
         TxNavigation::Liberer();
     }
     TxSessionEssai(const TxSessionEssai&) = delete;
@@ -29,6 +31,8 @@ private:
     TxSessionEssai(bool admin, const QStringList& cles)
     {
         TxNavigation::Liberer();
+        // Refusals name screens by their titles, as in the program.
+        SurTitreFonction = [](const QString& cle) { return TitreFonction(cle); };
         TxUtilisateur u;
         u.Id = 1;
         u.Code = QStringLiteral("ADMIN");
@@ -46,6 +50,7 @@ private:
         Session().Ouvrir(u);
         Session().DefinirDroits(droits);
         Session().DefinirOptions(options);
+        AssurerCompteDeSession(droits);
     }
 };
 
