@@ -9,8 +9,9 @@ namespace zov {
 
 namespace {
 
-// R_ETAT of SP_DROIT_EN_VIGUEUR.
-enum { etAccorde = 0, etInactif = 1, etRetire = 2 };
+// R_ETAT of SP_DROIT_EN_VIGUEUR. An id no account of the dossier has is a
+// tool's session, never a login's (accounts are never deleted).
+enum { etAccorde = 0, etInactif = 1, etRetire = 2, etSansCompte = 3 };
 
 // The saves held on this thread, and whether one of them asked a right.
 struct TxEtatFil {
@@ -41,7 +42,7 @@ void Verifier(const QString& cle, int droit)
                                  droit < 0 ? QVariant() : QVariant(droit)},
                                 etInactif);
     });
-    if (etat == etAccorde)
+    if (etat == etAccorde || etat == etSansCompte)
         return;
     const QString texte = etat == etRetire ? TexteDroitRetire(cle, TxDroit(droit)) : TexteCompteInactif();
     s.NoterCompteModifie(texte);

@@ -48,7 +48,9 @@ private:
 // life of the process.
 class TxTablePresente {
 public:
-    explicit TxTablePresente(const char* table) : FTable(table) {}
+    // With a column: the table has that column (a dossier not yet upgraded
+    // may lack it).
+    explicit TxTablePresente(const char* table, const char* colonne = nullptr) : FTable(table), FColonne(colonne) {}
     bool Dans(TxConnexion& connexion);
 
 private:
@@ -57,6 +59,7 @@ private:
         bool Existe = false;
     };
     const char* FTable;
+    const char* FColonne;
     TxCacheConnexion<Lu> FLu;
 };
 

@@ -10,7 +10,9 @@
 --           majuscules) ; NULL avec DROIT NULL : le compte actif seulement.
 --   DROIT : rang du droit (0 consulter, 1 créer, 2 modifier, 3 supprimer,
 --           4 valider, 5 tout gérer, 6 exporter, 7 imprimer).
---   R_ETAT : 0 accordé, 1 compte absent ou désactivé, 2 droit retiré.
+--   R_ETAT : 0 accordé, 1 compte désactivé, 2 droit retiré, 3 aucun compte
+--            de ce numéro dans le dossier (la session d'un outil : une
+--            connexion nomme toujours un compte, qui ne s'efface jamais).
 -- Elle ne lit que des lignes et n'écrit rien.
 
 SET TERM ^ ;
@@ -19,7 +21,7 @@ CREATE OR ALTER PROCEDURE SP_DROIT_EN_VIGUEUR (ID_U INTEGER, CLE VARCHAR(80), DR
 RETURNS (R_ETAT SMALLINT)
 AS
   DECLARE VARIABLE EST_ADMIN BOOLEAN = FALSE;
-  DECLARE VARIABLE ACTIF BOOLEAN = FALSE;
+  DECLARE VARIABLE ACTIF BOOLEAN;
   DECLARE VARIABLE ID_G INTEGER;
   DECLARE VARIABLE VOIT BOOLEAN = TRUE;
   DECLARE VARIABLE K VARCHAR(80);
@@ -33,7 +35,12 @@ BEGIN
     LEFT JOIN GROUPES G ON G.ID_GROUPE = U.ID_GROUPE
    WHERE U.ID_UTILISATEUR = :ID_U
     INTO EST_ADMIN, ACTIF, ID_G, VOIT;
-  IF (ACTIF IS DISTINCT FROM TRUE) THEN
+  IF (ACTIF IS NULL) THEN
+  BEGIN
+    R_ETAT = 3;
+    EXIT;
+  END
+  IF (NOT ACTIF) THEN
     EXIT;
   R_ETAT = 0;
   IF (EST_ADMIN OR DROIT IS NULL) THEN

@@ -1,24 +1,24 @@
 #pragma once
-// The account a test's session names, made in the dossier when it has none
-// there, with the rights the session was given: the saves read the account
-// again in their transaction (core/DroitsEnVigueur.h), as for a person who
-// signed in.
+// The dossier's row of the account a test's session names, made as that
+// session holds it (administrator or not, its rights): a save reads the
+// account again in its transaction (core/DroitsEnVigueur.h), as for a person
+// who signed in; a session naming no account of the dossier is a tool's and
+// is not read again.
 #include "core/Connexion.h"
 #include "core/Session.h"
 
 namespace zov::test {
 
-inline void AssurerCompteDeSession(const TxDictionnaireDroits& droits = {})
+inline void AlignerCompteSurSession(const TxDictionnaireDroits& droits = {})
 {
     const TxUtilisateur& u = Session().Utilisateur();
     if (!Session().EstOuverte() || !Connexion().EstOuverte())
         return;
     Connexion().DansTransaction([&] {
-        if (Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM UTILISATEURS WHERE ID_UTILISATEUR = ?"), {u.Id}, 0) > 0)
-            return;
-        Connexion().Executer(QStringLiteral("INSERT INTO UTILISATEURS (ID_UTILISATEUR, CODE, NOM, EST_ADMIN, ACTIF) "
-                                            "VALUES (?, ?, ?, ?, TRUE)"),
-                             {u.Id, QStringLiteral("ESSAI%1").arg(u.Id), u.Nom.isEmpty() ? u.Code : u.Nom, u.EstAdmin});
+        Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET EST_ADMIN = ?, ACTIF = TRUE, VOIT_PRIX_ACHAT = ? "
+                                            "WHERE ID_UTILISATEUR = ?"),
+                             {u.EstAdmin, Session().VoitPrixAchat(), u.Id});
+        Connexion().Executer(QStringLiteral("DELETE FROM DROITS WHERE ID_UTILISATEUR = ?"), {u.Id});
         for (auto it = droits.constBegin(); it != droits.constEnd(); ++it) {
             const TxDroits& d = it.value();
             Connexion().Executer(QStringLiteral("INSERT INTO DROITS (ID_UTILISATEUR, CLE_FONCTION, PEUT_VOIR, PEUT_CREER, "

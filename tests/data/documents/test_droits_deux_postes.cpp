@@ -163,10 +163,10 @@ TEST_P(DroitsDeuxPostes, LaFactureSuivanteEstRefuseeDansSonEnregistrement)
 // Two processes on the server: she saves in the helper, the administrator
 // changes her account here through the users screen's operations, and her
 // next save there is refused.
-TEST_P(DroitsDeuxPostes, SurLeServeurLAutreProcessusEstArreteAussitot)
+class DroitsDeuxProcessus : public DroitsDeuxPostes {};
+
+TEST_P(DroitsDeuxProcessus, LAutreProcessusEstArreteAussitot)
 {
-    if (Mode() != ModeBase::Serveur)
-        GTEST_SKIP() << "deux processus sur le serveur";
     qputenv("ZOV_POSTE_MOT_DE_PASSE", MotComptoir);
     for (const TxChangementCompte& c : Changements()) {
         SCOPED_TRACE(c.Nom);
@@ -200,5 +200,6 @@ TEST_P(DroitsDeuxPostes, SurLeServeurLAutreProcessusEstArreteAussitot)
 }
 
 ZOV_INSTANCIER_MODES(DroitsDeuxPostes);
+INSTANTIATE_TEST_SUITE_P(Serveur, DroitsDeuxProcessus, ::testing::Values(ModeBase::Serveur), NomDuMode);
 
 } // namespace

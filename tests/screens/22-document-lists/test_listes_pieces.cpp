@@ -1,6 +1,7 @@
 // The document lists on a copy of the model: state, payment and e-invoice
 // labels, columns and toolbars of each kind, the period, validation,
 // payment and e-invoice hand-overs, deletion, a transfer from the orders.
+#include "core/DroitsEnVigueur.h"
 #include "core/Preferences.h"
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/FigeagePiece.h"
@@ -485,7 +486,8 @@ TEST_F(ListesPieces, ValiderSansLeDroit)
     FReponses = {U("Oui")};
     Cliquer(v, "VALIDER");
     ASSERT_EQ(FMessages.size(), 1);
-    EXPECT_FALSE(FMessages[0].startsWith(U("Valider"))) << FMessages[0].toStdString();
+    // The one refusal, before any question.
+    EXPECT_TRUE(FMessages[0].contains(TexteRefusDroit(U("VENTES.FACTURES"), dValider))) << FMessages[0].toStdString();
     EXPECT_TRUE(TxPiecesVente::Charger(id).ValideeLe.EstVide());
     EXPECT_EQ(Valeur(v, id, "ETAT_LIB"), U("Provisoire"));
     EXPECT_TRUE(FAnnonces.isEmpty());

@@ -13,7 +13,6 @@
 #include "data/payments/AppuisPaiements.h"
 #include "data/reference/ListesChoix.h"
 #include "tests/support/BaseDeTest.h"
-#include "tests/support/CompteDeSession.h"
 #include "tests/support/ListesLivrees.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/editor/Editeur.h"
@@ -128,7 +127,6 @@ protected:
         u.EstAdmin = admin;
         Session().Ouvrir(u);
         Session().DefinirDroits(droits);
-        AssurerCompteDeSession(droits);
         TxOptionsFines o;
         o.VoitPrixAchat = voitPrixAchat;
         o.RemiseMax = -1;

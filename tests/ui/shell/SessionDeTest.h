@@ -2,7 +2,6 @@
 // A signed-in user for the shell's tests, and a fresh navigation tree:
 // everything is put back when the test ends.
 #include "core/Session.h"
-#include "tests/support/CompteDeSession.h"
 #include "ui/shell/Navigation.h"
 
 #include <QStringList>
@@ -50,7 +49,6 @@ private:
         Session().Ouvrir(u);
         Session().DefinirDroits(droits);
         Session().DefinirOptions(options);
-        AssurerCompteDeSession(droits);
     }
 };
 
