@@ -551,9 +551,12 @@ QStringList ClesDroitsNouveauCompte()
         r << e->Cle;
         rubriques << e.get();
     }
+    // The settings of the Administration's key kept under another heading
+    // (civilities, countries, units…): PARAM's row opened them, their own
+    // rows do now. Nothing the heading rows never opened is added.
     for (const TxNoeudNav* rubrique : rubriques)
         for (const auto& n : rubrique->Enfants()) {
-            if (n->EstSeparateur || n->Cle.isEmpty() || EstCleDe(n->Cle, QStringLiteral("ADMIN")))
+            if (n->EstSeparateur || !EstCleDe(n->Cle, QStringLiteral("PARAM")))
                 continue;
             const bool couverte = std::any_of(r.cbegin(), r.cend(), [&](const QString& c) { return EstCleDe(n->Cle, c); });
             if (!couverte)

@@ -137,9 +137,9 @@ QStringList ClesRubriques();
 // The keys a new account without a group gets its default rights on, in
 // tree order: every heading but the two of administration (PARAM,
 // "Administration", and ADMIN, "Paramètres"), then the entries of those
-// headings whose key lies under no key already given (the settings kept
-// under Tiers, Catalogue or Ventes, keyed PARAM.…), which their heading's
-// row would not open.
+// headings keyed under PARAM (the settings kept under Tiers, Catalogue or
+// Ventes: civilities, countries, units…), which PARAM's row used to open,
+// each once (a sub-entry under its entry's key is not repeated).
 QStringList ClesDroitsNouveauCompte();
 // The title a person reads for a function key: its node's, else its nearest
 // parent key's (a record form "….FICHE" takes its list's); empty when none.

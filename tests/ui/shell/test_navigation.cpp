@@ -128,9 +128,12 @@ TEST(Arbre, ClesRubriques)
 }
 
 // The default rights of a new account open every heading but the two of
-// administration, the settings kept under other headings included, and
-// no screen of « Administration » nor of « Paramètres » but the account's own
-// preferences and mail, which every account opens for itself.
+// administration, the settings kept under other headings included (what
+// PARAM's row opened there), and no screen of « Administration » nor of
+// « Paramètres » but the account's own preferences and mail, which every
+// account opens for itself. A screen of another key the heading rows never
+// opened (the park of trade vehicles, the tools) stays the administrator's
+// to give.
 TEST(Arbre, LesDroitsParDefautLaissentLAdministration)
 {
     TxSessionEssai session;
@@ -139,6 +142,8 @@ TEST(Arbre, LesDroitsParDefautLaissentLAdministration)
                                            "TRAIT"}));
     EXPECT_TRUE(cles.contains(QStringLiteral("PARAM.CIVILITES")));
     EXPECT_TRUE(cles.contains(QStringLiteral("PARAM.COMMISSIONS")));
+    EXPECT_FALSE(cles.contains(QStringLiteral("VOVN.PARC")));
+    EXPECT_FALSE(cles.contains(QStringLiteral("OUTILS.ASSISTANT")));
     // Covered by its parent key, not written twice.
     EXPECT_FALSE(cles.contains(QStringLiteral("PARAM.COMMISSIONS.BAREMES")));
     for (const QString& c : cles) {
@@ -163,8 +168,9 @@ TEST(Arbre, LesDroitsParDefautLaissentLAdministration)
                 continue;
             SCOPED_TRACE(n->Cle.toStdString());
             const bool siens = n->Cle == QLatin1String("PARAM.PREFERENCES") || n->Cle == QLatin1String("PARAM.MESSAGERIE");
-            EXPECT_EQ(Session().A(n->Cle, dVoir), !administration || siens);
-            EXPECT_EQ(Session().A(n->Cle, dCreer), !administration);
+            const bool sousSaRubrique = n->Cle.startsWith(rubrique->Cle + u'.') || n->Cle.startsWith(QStringLiteral("PARAM."));
+            EXPECT_EQ(Session().A(n->Cle, dVoir), (!administration && sousSaRubrique) || siens);
+            EXPECT_EQ(Session().A(n->Cle, dCreer), !administration && sousSaRubrique);
         }
     }
 }
