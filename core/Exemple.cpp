@@ -173,10 +173,31 @@ const QString CompteAdministrateur = QStringLiteral("Administrateur");
 
 QString TxExemple::CompteSansChangementImpose() { return EstExemple() ? CompteAdministrateur : QString(); }
 
-QString TxExemple::IndiceConnexion()
+QString TxExemple::IndiceConnexion(const QString& code)
 {
     if (!EstExemple())
         return {};
+    const QString c = Rogner(code);
+    if (!c.isEmpty() && c.size() <= TxUtilisateurs::LongueurMaxCode) {
+        TxRequete q(Connexion(), QStringLiteral("SELECT CODE, EST_ADMIN, VERROU_JUSQUA FROM UTILISATEURS "
+                                                "WHERE CODE = ? AND VERROU_JUSQUA > LOCALTIMESTAMP"));
+        q.Lier(0, c);
+        if (q.Ouvrir()) {
+            const QString compte = Rogner(q.Champ(0).Texte());
+            const QString heure = q.Champ(2).Date().VersDateHeure().toString(QStringLiteral("HH:mm"));
+            const int autres = Connexion().ScalaireEntier(
+                QStringLiteral("SELECT COUNT(*) FROM UTILISATEURS WHERE EST_ADMIN AND ACTIF AND CODE <> ? "
+                               "AND (VERROU_JUSQUA IS NULL OR VERROU_JUSQUA <= LOCALTIMESTAMP)"),
+                {compte}, 0);
+            // The last administrator able to sign in has nobody to unlock him.
+            if (autres == 0)
+                return Format(Traduire("Dossier d'exemple : le compte %s se rouvre seul à %s, avec son mot de passe."),
+                              {compte, heure});
+            return Format(Traduire("Dossier d'exemple : le compte %s se rouvre seul à %s ; un administrateur peut aussi le "
+                                   "déverrouiller tout de suite (Administration ▸ Utilisateurs et droits)."),
+                          {compte, heure});
+        }
+    }
     const int id = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_UTILISATEUR FROM UTILISATEURS WHERE CODE = ?"),
                                               {CompteAdministrateur}, 0);
     if (id <= 0 || !TxUtilisateurs::DoitChangerMotDePasse(id))

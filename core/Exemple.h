@@ -76,8 +76,10 @@ public:
 
     // In a sample dossier whose "Administrateur" still has to change its
     // first password, the login's hint; else empty. No password is kept
-    // anywhere: the hint names the account only.
-    static QString IndiceConnexion();
+    // anywhere: the hint names the account only. Given the code typed, an
+    // account locked after wrong passwords is told its own remedy instead
+    // (wait, or an administrator unlocks it), in any sample dossier.
+    static QString IndiceConnexion(const QString& code = {});
 
     // Whether the login must have this account choose a new password: the
     // account's mark, except the "Administrateur" of a sample dossier.

@@ -30,9 +30,13 @@ bool TxTablePresente::Dans(TxConnexion& c)
         return false;
     const auto lu = FLu.De(c);
     if (!lu->Vu) {
-        lu->Existe = c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
-                                      {QString::fromLatin1(FTable)}, 0)
-            > 0;
+        lu->Existe = FColonne ? c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS "
+                                                               "WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?"),
+                                                {QString::fromLatin1(FTable), QString::fromLatin1(FColonne)}, 0)
+                                   > 0
+                              : c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
+                                                 {QString::fromLatin1(FTable)}, 0)
+                                    > 0;
         lu->Vu = true;
     }
     return lu->Existe;
@@ -134,11 +138,24 @@ bool SessionsDisponibles(TxConnexion& c)
     return table.Dans(c);
 }
 
-void EnregistrerSession(const QString& utilisateur, const QString& poste, TxConnexion* connexion)
+namespace {
+
+// A dossier the upgrade has not reached yet keeps its sessions without
+// their account.
+bool SessionsAvecCompte(TxConnexion& c)
+{
+    static TxTablePresente colonne("POSTES_SESSIONS", "ID_UTILISATEUR");
+    return colonne.Dans(c);
+}
+
+} // namespace
+
+void EnregistrerSession(int32_t idUtilisateur, const QString& utilisateur, const QString& poste, TxConnexion* connexion)
 {
     TxConnexion& c = ConnexionChoisie(connexion);
     if (!SessionsDisponibles(c))
         return;
+    const bool compte = SessionsAvecCompte(c);
     TxTxCourte t(c, false);
     // Rows of programs that ended without cleaning up. Another workstation
     // purging the same rows at the same moment makes this statement fail:
@@ -149,10 +166,15 @@ void EnregistrerSession(const QString& utilisateur, const QString& poste, TxConn
             .Executer();
     } catch (const fb::EBase&) {
     }
-    fb::Instruction& q = t.Q(QStringLiteral("UPDATE OR INSERT INTO POSTES_SESSIONS (CONNEXION, POSTE, UTILISATEUR, VERSION, DEPUIS) "
-                                            "VALUES (CURRENT_CONNECTION, ?, ?, ?, CURRENT_TIMESTAMP) MATCHING (CONNEXION)"));
-    q.LierPositions({CouperCaracteres(Rogner(poste), 60), CouperCaracteres(Rogner(utilisateur), 120),
-                     CouperCaracteres(QString::fromLatin1(VersionProgramme), 20)});
+    fb::Instruction& q = t.Q(QStringLiteral("UPDATE OR INSERT INTO POSTES_SESSIONS (CONNEXION, POSTE, UTILISATEUR, VERSION, DEPUIS%1) "
+                                            "VALUES (CURRENT_CONNECTION, ?, ?, ?, CURRENT_TIMESTAMP%2) MATCHING (CONNEXION)")
+                                 .arg(compte ? QStringLiteral(", ID_UTILISATEUR") : QString(),
+                                      compte ? QStringLiteral(", ?") : QString()));
+    QVariantList valeurs{CouperCaracteres(Rogner(poste), 60), CouperCaracteres(Rogner(utilisateur), 120),
+                         CouperCaracteres(QString::fromLatin1(VersionProgramme), 20)};
+    if (compte)
+        valeurs << (idUtilisateur > 0 ? QVariant(idUtilisateur) : QVariant());
+    q.LierPositions(valeurs);
     q.Executer();
     t.Valider();
 }
@@ -163,12 +185,13 @@ QVector<TxPosteSession> SessionsPostes(TxConnexion* connexion)
     TxConnexion& c = ConnexionChoisie(connexion);
     if (!SessionsDisponibles(c))
         return r;
+    const QString compte = SessionsAvecCompte(c) ? QStringLiteral("P.ID_UTILISATEUR") : QStringLiteral("0");
     TxTxCourte t(c, true);
     fb::Instruction& q = t.Q(QStringLiteral(
         "SELECT P.CONNEXION, P.POSTE, P.UTILISATEUR, P.VERSION, P.DEPUIS, "
-        "       IIF(P.CONNEXION = CURRENT_CONNECTION, TRUE, FALSE) AS COURANT "
+        "       IIF(P.CONNEXION = CURRENT_CONNECTION, TRUE, FALSE) AS COURANT, %1 "
         "  FROM POSTES_SESSIONS P JOIN MON$ATTACHMENTS A ON A.MON$ATTACHMENT_ID = P.CONNEXION "
-        " ORDER BY P.POSTE, P.DEPUIS"));
+        " ORDER BY P.POSTE, P.DEPUIS").arg(compte));
     q.Executer();
     while (q.Suivante()) {
         TxPosteSession s;
@@ -178,8 +201,20 @@ QVector<TxPosteSession> SessionsPostes(TxConnexion* connexion)
         s.Version = Rogner(q[3].Texte());
         s.Depuis = q[4].Date();
         s.Courant = q[5].Booleen();
+        s.IdUtilisateur = q[6].Entier();
         r.push_back(s);
     }
+    return r;
+}
+
+QVector<TxPosteSession> SessionsDuCompte(int32_t idUtilisateur, TxConnexion* connexion)
+{
+    QVector<TxPosteSession> r;
+    if (idUtilisateur <= 0)
+        return r;
+    for (const TxPosteSession& s : SessionsPostes(connexion))
+        if (s.IdUtilisateur == idUtilisateur)
+            r.push_back(s);
     return r;
 }
 

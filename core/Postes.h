@@ -48,7 +48,9 @@ private:
 // life of the process.
 class TxTablePresente {
 public:
-    explicit TxTablePresente(const char* table) : FTable(table) {}
+    // With a column: the table has that column (a dossier not yet upgraded
+    // may lack it).
+    explicit TxTablePresente(const char* table, const char* colonne = nullptr) : FTable(table), FColonne(colonne) {}
     bool Dans(TxConnexion& connexion);
 
 private:
@@ -57,6 +59,7 @@ private:
         bool Existe = false;
     };
     const char* FTable;
+    const char* FColonne;
     TxCacheConnexion<Lu> FLu;
 };
 
@@ -69,6 +72,7 @@ QString CouperCaracteres(const QString& s, int n);
 struct TxPosteSession {
     qint64 Connexion = 0;
     QString Poste;
+    int32_t IdUtilisateur = 0; // 0: a session recorded without its account
     QString Utilisateur;
     QString Version;
     DateHeure Depuis;
@@ -105,12 +109,15 @@ bool SessionsDisponibles(TxConnexion& connexion);
 // The functions below work on the given connection, the process-wide one
 // when none is given.
 
-// Records the caller's attachment with its workstation, its user and this
-// program's version, after purging the rows of ended attachments. Does
-// nothing without the table; database errors propagate.
-void EnregistrerSession(const QString& utilisateur, const QString& poste, TxConnexion* connexion = nullptr);
+// Records the caller's attachment with its workstation, its user (account
+// and name) and this program's version, after purging the rows of ended
+// attachments. Does nothing without the table; database errors propagate.
+void EnregistrerSession(int32_t idUtilisateur, const QString& utilisateur, const QString& poste,
+                        TxConnexion* connexion = nullptr);
 // The sessions of live attachments, by workstation then start.
 QVector<TxPosteSession> SessionsPostes(TxConnexion* connexion = nullptr);
+// The sessions of live attachments signed in with that account.
+QVector<TxPosteSession> SessionsDuCompte(int32_t idUtilisateur, TxConnexion* connexion = nullptr);
 // The other sessions whose version is older than the given one.
 QVector<TxPosteSession> PostesEnRetard(const QString& version, TxConnexion* connexion = nullptr);
 // The text that names those sessions; empty when there is none.

@@ -315,7 +315,7 @@ bool TxReconnexion::Retablir()
         } catch (const std::exception&) {
         }
         try {
-            EnregistrerSession(s.Utilisateur().Nom, s.Poste());
+            EnregistrerSession(s.Utilisateur().Id, s.Utilisateur().Nom, s.Poste());
         } catch (const std::exception&) {
         }
     }

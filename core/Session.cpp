@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QSysInfo>
 
+#include <iterator>
 #include <memory>
 
 namespace zov {
@@ -123,6 +124,7 @@ void TxSession::Ouvrir(const TxUtilisateur& utilisateur)
     FUtilisateur = utilisateur;
     FOuverteLe = DateHeure::Maintenant();
     FOptions = OptionsOuvertes();
+    FCompteModifie.clear();
 }
 
 void TxSession::Fermer()
@@ -132,6 +134,23 @@ void TxSession::Fermer()
     FDroits.clear();
     FOuverteLe = DateHeure();
     FOptions = OptionsOuvertes();
+    FCompteModifie.clear();
+}
+
+void TxSession::NoterCompteModifie(const QString& texte)
+{
+    if (!EstOuverte() || texte.isEmpty())
+        return;
+    const bool premiere = FCompteModifie.isEmpty();
+    FCompteModifie = texte;
+    if (premiere && SurCompteModifie)
+        SurCompteModifie();
+}
+
+QString LibelleDroit(TxDroit droit)
+{
+    const int i = int(droit);
+    return i >= 0 && i < int(std::size(LibellesDroits)) ? QString::fromUtf8(LibellesDroits[i]) : QString();
 }
 
 void TxSession::DefinirSociete(const TxSociete& societe) { FSociete = societe; }
@@ -209,7 +228,7 @@ void TxSession::Exiger(const QString& cle, TxDroit droit) const
     if (A(cle, droit))
         return;
     throw EZovDroitRefuse(Format(QStringLiteral("Vous n'avez pas le droit de %s dans cette fonction (%s)."),
-                                 {QString::fromUtf8(LibellesDroits[int(droit)]), cle}));
+                                 {LibelleDroit(droit), cle}));
 }
 
 } // namespace zov

@@ -49,6 +49,13 @@ public:
 
     static bool EstSessionDistante();
 
+    // The database said this account changed since its login (a save was
+    // refused): kept, with the sentence said, until the session closes;
+    // SurCompteModifie hears the first time.
+    void NoterCompteModifie(const QString& texte);
+    bool CompteModifie() const { return !FCompteModifie.isEmpty(); }
+    const QString& TexteCompteModifie() const { return FCompteModifie; }
+
 private:
     TxSession();
     TxUtilisateur FUtilisateur;
@@ -57,6 +64,7 @@ private:
     QString FPoste;
     DateHeure FOuverteLe;
     TxOptionsFines FOptions;
+    QString FCompteModifie;
 };
 
 TxSession& Session();
@@ -66,6 +74,15 @@ TxSession& Session();
 std::function<bool()>& SurArchiveOuverte();
 // True when the exception is a database condition the schema foresees.
 std::function<bool(const std::exception&)>& SurErreurPrevue();
+
+// Called, from any thread, the first time a session learns that its
+// account changed (the main window says it in its strip).
+inline std::function<void()> SurCompteModifie;
+// The title a person reads for a function key: its screen's, else its
+// nearest parent's; empty when none has one (filled by the navigation).
+inline std::function<QString(const QString& cle)> SurTitreFonction;
+// The label of a right in a sentence: "consulter", "créer", "modifier"…
+QString LibelleDroit(TxDroit droit);
 
 // Right keys are upper-cased with the user's locale.
 QString CleDroitNormalisee(const QString& cle);

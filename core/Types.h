@@ -30,6 +30,14 @@ public:
     using EZov::EZov;
 };
 
+// The signed-in account changed in the database since its login (switched
+// off, a right withdrawn, no longer an administrator): the save is refused
+// and the session is told to sign in again.
+class EZovCompteModifie : public EZovDroitRefuse {
+public:
+    using EZovDroitRefuse::EZovDroitRefuse;
+};
+
 enum TxDroit { dVoir, dCreer, dModifier, dSupprimer, dValider, dTous, dExporter, dImprimer };
 
 // A set of rights, one bit per right in the order of TxDroit.

@@ -148,6 +148,34 @@ void EcrireJournal(int32_t auteur, const QString& poste, const QString& action, 
                           idCible, detail});
 }
 
+// An update of an account whose journal row this unit writes itself (or,
+// for the login's stamp, the login row): the audit trigger's own row, which
+// would name no author at the login and no change elsewhere, is left out for
+// that statement only.
+void SansLigneAuto(const std::function<void()>& travail)
+{
+    TxConnexion& c = Connexion();
+    c.DansTransaction([&] {
+        const QString espace = QStringLiteral("USER_TRANSACTION"), nom = QStringLiteral("ZOV_AUDIT_LOT");
+        const QVariant avant = c.Attachement().LireContexte(c.Transaction(), espace, nom);
+        c.Attachement().PoserContexte(c.Transaction(), espace, nom, QStringLiteral("COMPTE"));
+        try {
+            travail();
+        } catch (...) {
+            c.Attachement().PoserContexte(c.Transaction(), espace, nom, avant);
+            throw;
+        }
+        c.Attachement().PoserContexte(c.Transaction(), espace, nom, avant);
+    });
+}
+
+int ExecuterSansLigneAuto(const QString& sql, const QVariantList& params)
+{
+    int n = 0;
+    SansLigneAuto([&] { n = Connexion().Executer(sql, params); });
+    return n;
+}
+
 // The request of an account, read again with a row lock by the unlock.
 TxDemandeDeblocage LireDemande(const QString& code, bool verrouiller, int32_t* id)
 {
@@ -433,7 +461,7 @@ TxUtilisateur TxUtilisateurs::Authentifier(const QString& code, const QString& m
         // by other attempts, same password, still active.
         bool pris = false;
         AvecReprise([&] {
-            pris = Connexion().Executer(QStringLiteral(
+            pris = ExecuterSansLigneAuto(QStringLiteral(
                        "UPDATE UTILISATEURS SET DERNIERE_CNX = LOCALTIMESTAMP, ECHECS_CNX = 0, VERROU_JUSQUA = NULL "
                        "WHERE ID_UTILISATEUR = ? AND ACTIF AND MDP_SEL IS NOT DISTINCT FROM ? "
                        "AND (VERROU_JUSQUA IS NULL OR VERROU_JUSQUA <= LOCALTIMESTAMP)"),
@@ -462,23 +490,28 @@ TxUtilisateur TxUtilisateurs::Authentifier(const QString& code, const QString& m
                                            "choisissez le vôtre.")));
     // One statement raises the count, so that parallel attempts cannot
     // outrun the lock-out.
-    bool compte_ = false;
+    bool compte_ = false, verrou = false;
     AvecReprise([&] {
-        TxRequete q(Connexion(), QStringLiteral("UPDATE UTILISATEURS SET ECHECS_CNX = ECHECS_CNX + 1 "
-                                                "WHERE ID_UTILISATEUR = ? "
-                                                "AND (VERROU_JUSQUA IS NULL OR VERROU_JUSQUA <= LOCALTIMESTAMP) "
-                                                "RETURNING ECHECS_CNX"));
-        q.Lier(0, compte.Id);
-        compte_ = q.Executer() > 0;
-        if (compte_ && q.Champ(0).Entier() >= EchecsAvantVerrou)
-            Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET ECHECS_CNX = 0, "
-                                                "VERROU_JUSQUA = DATEADD(%1 MINUTE TO LOCALTIMESTAMP) WHERE ID_UTILISATEUR = ?")
-                                     .arg(MinutesVerrou),
-                                 {compte.Id});
+        SansLigneAuto([&] {
+            TxRequete q(Connexion(), QStringLiteral("UPDATE UTILISATEURS SET ECHECS_CNX = ECHECS_CNX + 1 "
+                                                    "WHERE ID_UTILISATEUR = ? "
+                                                    "AND (VERROU_JUSQUA IS NULL OR VERROU_JUSQUA <= LOCALTIMESTAMP) "
+                                                    "RETURNING ECHECS_CNX"));
+            q.Lier(0, compte.Id);
+            compte_ = q.Executer() > 0;
+            verrou = compte_ && q.Champ(0).Entier() >= EchecsAvantVerrou;
+            if (verrou)
+                Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET ECHECS_CNX = 0, "
+                                                    "VERROU_JUSQUA = DATEADD(%1 MINUTE TO LOCALTIMESTAMP) WHERE ID_UTILISATEUR = ?")
+                                         .arg(MinutesVerrou),
+                                     {compte.Id});
+        });
     });
     if (!compte_)
         RefusSelonEtat(c);
-    JournaliserConnexion(compte.Id, false, QStringLiteral("Mot de passe incorrect"));
+    JournaliserConnexion(compte.Id, false,
+                         verrou ? Format(QStringLiteral("Mot de passe incorrect : compte verrouillé %d minutes"), {MinutesVerrou})
+                                : QStringLiteral("Mot de passe incorrect"));
     IdentifiantIncorrect();
 }
 
@@ -562,6 +595,45 @@ int32_t TxUtilisateurs::Creer(const QString& code, const QString& nom, const QSt
     }
 }
 
+namespace {
+
+QString CodeGroupe(int32_t id)
+{
+    if (id <= 0)
+        return QStringLiteral("aucun");
+    const QString code = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT CODE FROM GROUPES WHERE ID_GROUPE = ?"), {id}, {}));
+    return code.isEmpty() ? QString::number(id) : code;
+}
+
+QString OuiNon(bool v) { return v ? QStringLiteral("oui") : QStringLiteral("non"); }
+
+QString OuVide(const QString& v) { return v.isEmpty() ? QStringLiteral("(vide)") : v; }
+
+// The journal's detail of a change of an account: each field changed, its
+// value before and after.
+QString ChampsChanges(const TxFicheUtilisateur& avant, const QString& nom, const TxFicheUtilisateur& apres)
+{
+    QStringList r;
+    const auto noter = [&r](const char* champ, const QString& de, const QString& a) {
+        r << QString::fromUtf8(champ) + QStringLiteral(" : ") + de + QStringLiteral(" -> ") + a;
+    };
+    if (avant.Nom != nom)
+        noter("Nom", OuVide(avant.Nom), OuVide(nom));
+    const QString email = Rogner(apres.Email);
+    if (avant.Email != email)
+        noter("E-mail", OuVide(avant.Email), OuVide(email));
+    if (avant.EstAdmin != apres.EstAdmin)
+        noter("Administrateur", OuiNon(avant.EstAdmin), OuiNon(apres.EstAdmin));
+    if (avant.Actif != apres.Actif)
+        noter("Actif", OuiNon(avant.Actif), OuiNon(apres.Actif));
+    const int32_t groupe = std::max<int32_t>(0, apres.IdGroupe);
+    if (std::max<int32_t>(0, avant.IdGroupe) != groupe)
+        noter("Groupe", CodeGroupe(avant.IdGroupe), CodeGroupe(groupe));
+    return r.join(QStringLiteral(" ; "));
+}
+
+} // namespace
+
 void TxUtilisateurs::Modifier(TxFicheUtilisateur& fiche, const QStringList& clesFonctions)
 {
     if (fiche.Id <= 0)
@@ -598,15 +670,18 @@ void TxUtilisateurs::Modifier(TxFicheUtilisateur& fiche, const QStringList& cles
             while (autres.Suivant()) {
             }
         }
-        if (Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET NOM = ?, EMAIL = ?, EST_ADMIN = ?, ACTIF = ?, ID_GROUPE = ? "
-                                                "WHERE ID_UTILISATEUR = ? AND VERSION_LIGNE = ?"),
-                                 {nom, TexteOuNull(fiche.Email), fiche.EstAdmin, fiche.Actif,
-                                  fiche.IdGroupe > 0 ? QVariant(fiche.IdGroupe) : QVariant(), fiche.Id, fiche.VersionLigne})
+        if (ExecuterSansLigneAuto(QStringLiteral("UPDATE UTILISATEURS SET NOM = ?, EMAIL = ?, EST_ADMIN = ?, ACTIF = ?, ID_GROUPE = ? "
+                                                 "WHERE ID_UTILISATEUR = ? AND VERSION_LIGNE = ?"),
+                                  {nom, TexteOuNull(fiche.Email), fiche.EstAdmin, fiche.Actif,
+                                   fiche.IdGroupe > 0 ? QVariant(fiche.IdGroupe) : QVariant(), fiche.Id, fiche.VersionLigne})
             == 0)
             throw EZovConflitMaj(Traduire(QStringLiteral(
                 "Ce compte a été modifié par un autre poste depuis son ouverture. Rechargez-le avant d'enregistrer.")));
+        const QString changes = ChampsChanges(stocke, nom, fiche);
+        if (!changes.isEmpty())
+            JournaliserModifCompte(fiche.Id, changes, 0);
         if (!stocke.EstAdmin && fiche.EstAdmin && LongueurMinMdp(false) < LongueurMinAdmin) {
-            Connexion().Executer(Sql("UPDATE UTILISATEURS SET MDP_CHANGE_LE = {MARQUEUR} WHERE ID_UTILISATEUR = ?"), {fiche.Id});
+            ExecuterSansLigneAuto(Sql("UPDATE UTILISATEURS SET MDP_CHANGE_LE = {MARQUEUR} WHERE ID_UTILISATEUR = ?"), {fiche.Id});
             JournaliserModifCompte(fiche.Id, QStringLiteral("Devenu administrateur : mot de passe a changer a la prochaine connexion"), 0);
         }
         if (stocke.EstAdmin && !fiche.EstAdmin && !clesFonctions.isEmpty() && fiche.IdGroupe <= 0 && NbDroitsPropres(fiche.Id) == 0)
@@ -622,7 +697,7 @@ void TxUtilisateurs::PoserNom(int32_t id, const QString& nom)
     if (n.isEmpty())
         throw EZov(Traduire(QStringLiteral("Le nom est obligatoire.")));
     Connexion().DansTransaction([&] {
-        if (Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET NOM = ? WHERE ID_UTILISATEUR = ?"), {n, id}) == 0)
+        if (ExecuterSansLigneAuto(QStringLiteral("UPDATE UTILISATEURS SET NOM = ? WHERE ID_UTILISATEUR = ?"), {n, id}) == 0)
             CompteDisparu();
         JournaliserModifCompte(id, QStringLiteral("Nom : ") + n, id);
     });
@@ -636,7 +711,7 @@ void TxUtilisateurs::ChangerMotDePasse(int32_t id, const QString& motDePasse)
     int iterations = 0;
     HacherMotDePasse(motDePasse, cle, sel, iterations);
     Connexion().DansTransaction([&] {
-        if (Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET MDP_CLE = ?, MDP_SEL = ?, MDP_ITERATIONS = ?, "
+        if (ExecuterSansLigneAuto(QStringLiteral("UPDATE UTILISATEURS SET MDP_CLE = ?, MDP_SEL = ?, MDP_ITERATIONS = ?, "
                                                 "MDP_CHANGE_LE = LOCALTIMESTAMP, ECHECS_CNX = 0, VERROU_JUSQUA = NULL "
                                                 "WHERE ID_UTILISATEUR = ?"),
                                  {cle, sel, iterations, id})
@@ -654,7 +729,7 @@ void TxUtilisateurs::ReinitialiserMotDePasse(int32_t id, const QString& motDePas
     HacherMotDePasse(motDePasse, cle, sel, iterations);
     Connexion().DansTransaction([&] {
         ExigerAdministrateurActif();
-        if (Connexion().Executer(Sql(aChanger ? "UPDATE UTILISATEURS SET MDP_CLE = ?, MDP_SEL = ?, MDP_ITERATIONS = ?, "
+        if (ExecuterSansLigneAuto(Sql(aChanger ? "UPDATE UTILISATEURS SET MDP_CLE = ?, MDP_SEL = ?, MDP_ITERATIONS = ?, "
                                                 "MDP_CHANGE_LE = {MARQUEUR}, ECHECS_CNX = 0, VERROU_JUSQUA = NULL "
                                                 "WHERE ID_UTILISATEUR = ?"
                                               : "UPDATE UTILISATEURS SET MDP_CLE = ?, MDP_SEL = ?, MDP_ITERATIONS = ?, "
@@ -673,7 +748,7 @@ void TxUtilisateurs::Deverrouiller(int32_t id)
 {
     Connexion().DansTransaction([&] {
         ExigerAdministrateurActif();
-        if (Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET ECHECS_CNX = 0, VERROU_JUSQUA = NULL WHERE ID_UTILISATEUR = ?"),
+        if (ExecuterSansLigneAuto(QStringLiteral("UPDATE UTILISATEURS SET ECHECS_CNX = 0, VERROU_JUSQUA = NULL WHERE ID_UTILISATEUR = ?"),
                                  {id})
             == 0)
             CompteDisparu();
@@ -765,11 +840,14 @@ void TxUtilisateurs::ExigerAdministrateurActif()
         TxRequete q(Connexion(), QStringLiteral("SELECT ID_UTILISATEUR FROM UTILISATEURS "
                                                 "WHERE ID_UTILISATEUR = ? AND EST_ADMIN AND ACTIF WITH LOCK"));
         q.Lier(0, Session().Utilisateur().Id);
-        if (!q.Ouvrir())
-            throw EZovDroitRefuse(Session().Utilisateur().EstAdmin
-                                      ? Traduire(QStringLiteral("Votre compte n'est plus administrateur actif de ce dossier : il a "
-                                                                "été modifié depuis votre connexion. Reconnectez-vous."))
-                                      : Traduire(QStringLiteral("La gestion des comptes est réservée aux administrateurs actifs de ce dossier.")));
+        if (!q.Ouvrir()) {
+            if (!Session().Utilisateur().EstAdmin)
+                throw EZovDroitRefuse(Traduire(QStringLiteral("La gestion des comptes est réservée aux administrateurs actifs de ce dossier.")));
+            const QString texte = Traduire(QStringLiteral("Votre compte n'est plus administrateur actif de ce dossier : il a "
+                                                          "été modifié depuis votre connexion. Reconnectez-vous."));
+            Session().NoterCompteModifie(texte);
+            throw EZovCompteModifie(texte);
+        }
         while (q.Suivant()) {
         }
     });
@@ -835,8 +913,10 @@ void TxUtilisateurs::EnregistrerDroits(int32_t id, const QVector<TxDroitFonction
 
 int TxUtilisateurs::PoserDroitsParDefaut(int32_t id, const QStringList& cles)
 {
+    // Nor the heading titled « Administration » (PARAM): its screens set the
+    // dossier's rates, counters, means of payment and identity.
     for (const QString& k : cles)
-        if (EstCleAdministration(k))
+        if (EstCleAdministration(k) || EgauxSansCasse(Rogner(k), QStringLiteral("PARAM")))
             throw EZov(Traduire(QStringLiteral("Les droits par défaut n'ouvrent pas l'Administration.")));
     int n = 0;
     Connexion().DansTransaction([&] {
@@ -867,7 +947,7 @@ void TxUtilisateurs::PoserGroupe(int32_t id, int32_t idGroupe)
         ExigerAdministrateurActif();
         QString detail;
         if (idGroupe <= 0) {
-            if (Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET ID_GROUPE = NULL WHERE ID_UTILISATEUR = ?"), {id}) == 0)
+            if (ExecuterSansLigneAuto(QStringLiteral("UPDATE UTILISATEURS SET ID_GROUPE = NULL WHERE ID_UTILISATEUR = ?"), {id}) == 0)
                 CompteDisparu();
             detail = QStringLiteral("Groupe : aucun");
         } else {
@@ -876,7 +956,7 @@ void TxUtilisateurs::PoserGroupe(int32_t id, int32_t idGroupe)
             if (!g.Ouvrir())
                 throw EZov(Traduire(QStringLiteral("Ce groupe n'existe plus.")));
             const QString code = Rogner(g.Champ(0).Texte());
-            if (Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET ID_GROUPE = ? WHERE ID_UTILISATEUR = ?"), {idGroupe, id}) == 0)
+            if (ExecuterSansLigneAuto(QStringLiteral("UPDATE UTILISATEURS SET ID_GROUPE = ? WHERE ID_UTILISATEUR = ?"), {idGroupe, id}) == 0)
                 CompteDisparu();
             detail = QStringLiteral("Groupe : ") + code;
         }
@@ -907,7 +987,7 @@ void TxUtilisateurs::PoserOptionsFines(int32_t id, int voitPrixAchat, double rem
     const QVariant voit = voitPrixAchat < 0 ? QVariant() : QVariant(voitPrixAchat > 0);
     Connexion().DansTransaction([&] {
         ExigerAdministrateurActif();
-        if (Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET VOIT_PRIX_ACHAT = ?, REMISE_MAX = ? WHERE ID_UTILISATEUR = ?"),
+        if (ExecuterSansLigneAuto(QStringLiteral("UPDATE UTILISATEURS SET VOIT_PRIX_ACHAT = ?, REMISE_MAX = ? WHERE ID_UTILISATEUR = ?"),
                                  {voit, commeGroupe ? QVariant() : QVariant(QString::number(remiseMax, 'f', 2)), id})
             == 0)
             CompteDisparu();
@@ -944,7 +1024,7 @@ void TxUtilisateurs::Debloquer(const QString& code, const QString& reponse, cons
         int32_t id = 0;
         const TxDemandeDeblocage d = LireDemande(code, true, &id);
         const QDate expiration = ControlerReponse(d, reponse, cles);
-        if (Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET MDP_CLE = ?, MDP_SEL = ?, MDP_ITERATIONS = ?, "
+        if (ExecuterSansLigneAuto(QStringLiteral("UPDATE UTILISATEURS SET MDP_CLE = ?, MDP_SEL = ?, MDP_ITERATIONS = ?, "
                                                 "MDP_CHANGE_LE = LOCALTIMESTAMP, ECHECS_CNX = 0, VERROU_JUSQUA = NULL "
                                                 "WHERE ID_UTILISATEUR = ?"),
                                  {cle, sel, iterations, id})

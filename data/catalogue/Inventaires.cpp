@@ -1,5 +1,6 @@
 #include "data/catalogue/Inventaires.h"
 
+#include "core/DroitsEnVigueur.h"
 #include "core/Connexion.h"
 #include "core/EnregistrementIncertain.h"
 #include "core/Format.h"
@@ -327,6 +328,7 @@ int64_t Enregistrer(TxInventaire& inventaire)
         cle = NouvelleCleEnregistrement();
     EnregistrerAvecCle(Connexion(), {QStringLiteral("INVENTAIRES"), QStringLiteral("ID_INVENTAIRE"), cle}, [&] {
         Connexion().DansTransaction([&] {
+            const TxDroitEnVigueur droit(QStringLiteral("STOCKS.INVENTAIRES"), inventaire.Existant ? dModifier : dCreer);
             if (inventaire.Existant) {
                 const int32_t stocke = DepotDe(id);
                 if (stocke != inventaire.IdDepot
@@ -559,6 +561,7 @@ void Valider(int64_t id, const QString& cle)
     const QString k = cle.isEmpty() ? NouvelleCleEnregistrement() : cle;
     EnregistrerAvecCle(Connexion(), {QStringLiteral("INVENTAIRES"), QStringLiteral("ID_INVENTAIRE"), k}, [&] {
         Connexion().DansTransaction([&] {
+            const TxDroitEnVigueur droit(QStringLiteral("STOCKS.INVENTAIRES"), dValider);
             Connexion().Executer(QStringLiteral("EXECUTE PROCEDURE SP_INVENTAIRE_VALIDER(?)"), {qlonglong(id)});
             Connexion().Executer(QStringLiteral("UPDATE INVENTAIRES SET CLE_ENREGISTREMENT = ? WHERE ID_INVENTAIRE = ?"),
                                  {k, qlonglong(id)});
@@ -572,6 +575,7 @@ void Annuler(int64_t id, const QString& motif)
     if (etat == QLatin1String("ANNULE"))
         throw EZov(Traduire(QStringLiteral("Cet inventaire est déjà annulé.")));
     Connexion().DansTransaction([&] {
+        const TxDroitEnVigueur droit(QStringLiteral("STOCKS.INVENTAIRES"), dSupprimer);
         if (etat == QLatin1String("VALIDE")) {
             Connexion().Executer(QStringLiteral("EXECUTE PROCEDURE SP_INVENTAIRE_ANNULER(?, ?)"), {qlonglong(id), motif.left(60)});
         } else if (Connexion().Executer(QStringLiteral("UPDATE INVENTAIRES SET ETAT = 'ANNULE' WHERE ID_INVENTAIRE = ? "

@@ -1,4 +1,5 @@
 #include "data/catalogue/PiecesStock.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/EnregistrementIncertain.h"
 
 #include "core/Connexion.h"
@@ -321,6 +322,7 @@ int64_t Valider(TxPieceStock& piece, bool memoriserPa)
     const bool entree = Est(copie.TypePiece, "ENTSTK");
     EnregistrerAvecCle(Connexion(), {QStringLiteral("PIECES_STOCK"), QStringLiteral("ID_PIECE"), copie.CleEnregistrement}, [&] {
         Connexion().DansTransaction([&] {
+            const TxDroitEnVigueur droit(QStringLiteral("STOCKS.MOUVEMENTS"), dCreer);
             if (copie.IdPieceCorrigee > 0) {
                 const QString etat = Rogner(Connexion().ScalaireChaine(
                     QStringLiteral("SELECT ETAT FROM PIECES_STOCK WHERE ID_PIECE = ?"), {qlonglong(copie.IdPieceCorrigee)},
@@ -520,6 +522,7 @@ void Annuler(int64_t id, const QString& motif)
     if (type.isEmpty())
         throw EZov(Traduire(QStringLiteral("Ce document de stock n'existe plus.")));
     Connexion().DansTransaction([&] {
+        const TxDroitEnVigueur droit(QStringLiteral("STOCKS.MOUVEMENTS"), dSupprimer);
         QVector<int64_t> mouvements;
         {
             auto q = Connexion().Requete(QStringLiteral("SELECT ID_MOUVEMENT FROM MOUVEMENTS_STOCK WHERE TYPE_DOC_SOURCE = ? "

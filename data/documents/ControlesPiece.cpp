@@ -1,6 +1,7 @@
 #include "data/documents/ControlesPiece.h"
 
 #include "core/Connexion.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
@@ -230,6 +231,8 @@ void ControlerSuivi(qint64 idPiece, const QString& nouveauSuivi)
         {}, 0);
     if (vivants > 0)
         Refuser("%s %s a donné d'autres documents : annulez-les d'abord.", {genre, numero});
+    // Cancelling takes its stock back.
+    const TxDroitEnVigueur droit(CleDroits(stockee.TypePiece), dModifier);
 
     AnnulerEffets(stockee, idPiece, Format(Traduire(QStringLiteral("%s %s annulé")), {genre, numero}), true, true);
     if (!stockee.EstAchat() && xModuleAnnulation)

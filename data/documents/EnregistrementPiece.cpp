@@ -1,6 +1,7 @@
 #include "data/documents/EnregistrementPiece.h"
 
 #include "core/Connexion.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/ConnexionPreparations.h"
 #include "core/EnregistrementIncertain.h"
 #include "core/Exemple.h"
@@ -520,6 +521,11 @@ qint64 EnregistrerInterne(TxPieceVente& piece, bool valider)
     TxResultatEcriture r;
     EnregistrerAvecCle(Connexion(), {TableDuType(p.TypePiece), QStringLiteral("ID_PIECE"), p.CleEnregistrement}, [&] {
         Connexion().DansTransaction([&] {
+            // Numbering takes the right to validate, a numbered document changed
+            // the right to modify; a draft, an account still active.
+            const bool numerote = valider && (!piece.Existant || piece.EstBrouillon());
+            const TxDroitEnVigueur droit = valider ? TxDroitEnVigueur(CleDroits(p.TypePiece), numerote ? dValider : dModifier)
+                                                   : TxDroitEnVigueur();
             // The totals again, on the rates this transaction reads: those
             // above may come from a copy another workstation has since made stale.
             p.CalculerTotaux();

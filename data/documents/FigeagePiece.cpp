@@ -1,6 +1,7 @@
 #include "data/documents/FigeagePiece.h"
 
 #include "core/Connexion.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
@@ -66,6 +67,7 @@ void Figer(qint64 idPiece)
             Refuser("Un brouillon ne se valide pas : Enregistrer lui donne d'abord son numéro.");
         if (validee)
             Refuser("Ce document est déjà validé.");
+        const TxDroitEnVigueur droit(CleDroits(type), dValider);
         // Another workstation may have validated it since the read: its date stays.
         const int n = Connexion().Executer(
             QStringLiteral("UPDATE ") + TableDeId(idPiece)

@@ -1,6 +1,7 @@
 #include "data/documents/SuppressionPiece.h"
 
 #include "core/Connexion.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
@@ -155,6 +156,8 @@ TxResultatSuppression SupprimerProvisoire(qint64 idPiece, const TxOptionsSuppres
         const QString raison = RaisonNonSupprimable(piece);
         if (!raison.isEmpty())
             throw EZov(raison);
+        // A numbered document takes its stock and its payments back with it.
+        const TxDroitEnVigueur droit(CleDroits(piece.TypePiece), dSupprimer);
 
         QStringList brouillons;
         {

@@ -1,4 +1,5 @@
 #include "data/payments/EtapesReglements.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
@@ -123,6 +124,8 @@ void LierParametresReglement(TxRequete& q, const TxReglement& r)
 
 qint64 InsererReglement(TxReglement& r)
 {
+    // Every numbered payment, whatever gesture makes it: the account still active.
+    const TxDroitEnVigueur droit;
     r.Numero = TxCompteurs::NumeroSuivant(QStringLiteral("REGCLI"));
     auto q = Connexion().Requete(QStringLiteral(
         "INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT, MODE_REGLEMENT, MOYEN_NORME, MOYEN, "

@@ -1,4 +1,5 @@
 #include "data/payments/Reglements.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/Connexion.h"
 #include "core/EnregistrementIncertain.h"
 #include "core/ErreursBase.h"
@@ -137,6 +138,7 @@ qint64 TxReglements::Enregistrer(TxReglement& r, const QVector<TxPose>& poses)
     EnregistrerAvecCle(Connexion(), {QStringLiteral("REGLEMENTS_CLIENTS"), QStringLiteral("ID_REGLEMENT"), n.CleEnregistrement}, [&] {
         DansGardesReglements([&] {
             Connexion().DansTransaction([&] {
+                const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"), dCreer);
                 ControlerReglement(n, poses);
                 InsererReglement(n);
                 EcrirePoses(n.Id, poses, false);
@@ -162,6 +164,7 @@ void TxReglements::Modifier(TxReglement& r, const QVector<TxPose>& poses)
     EnregistrerAvecCle(Connexion(), {QStringLiteral("REGLEMENTS_CLIENTS"), QStringLiteral("ID_REGLEMENT"), n.CleEnregistrement},
                        [&] { DansGardesReglements([&] {
         Connexion().DansTransaction([&] {
+            const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"), dModifier);
             const TxReglement stocke = Lire(n.Id);
             if (!stocke.Existant)
                 throw EZov(Traduire(QStringLiteral("Ce règlement n'existe plus.")));
@@ -223,6 +226,7 @@ bool TxReglements::Supprimer(qint64 id, const QString& motif)
     bool retire = false;
     DansGardesReglements([&] {
         Connexion().DansTransaction([&] {
+            const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"), dSupprimer);
             const TxReglement r = Lire(id);
             if (!r.Existant)
                 throw EZov(Traduire(QStringLiteral("Ce règlement n'existe plus.")));

@@ -1,4 +1,5 @@
 #include "data/payments/ReglementsFournisseurs.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/Connexion.h"
 #include "core/EnregistrementIncertain.h"
 #include "core/Format.h"
@@ -88,6 +89,8 @@ void EcrirePosesFournisseur(qint64 idReglement, const QVector<TxPose>& poses)
 
 qint64 InsererReglementFournisseur(TxReglement& r)
 {
+    // Every numbered payment, whatever gesture makes it: the account still active.
+    const TxDroitEnVigueur droit;
     r.Numero = TxCompteurs::NumeroSuivant(QStringLiteral("REGFOU"));
     auto q = Connexion().Requete(QStringLiteral(
         "INSERT INTO REGLEMENTS_FOURNISSEURS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT, MODE_REGLEMENT, MOYEN_NORME, "
@@ -212,6 +215,7 @@ qint64 TxReglementsFournisseurs::Enregistrer(TxReglement& r, const QVector<TxPos
     EnregistrerAvecCle(Connexion(), {QStringLiteral("REGLEMENTS_FOURNISSEURS"), QStringLiteral("ID_REGLEMENT"), n.CleEnregistrement},
                        [&] {
                            Connexion().DansTransaction([&] {
+                               const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS"), dCreer);
                                ControlerReglementFournisseur(n, poses);
                                InsererReglementFournisseur(n);
                                EcrirePosesFournisseur(n.Id, poses);
@@ -236,6 +240,7 @@ void TxReglementsFournisseurs::Modifier(TxReglement& r, const QVector<TxPose>& p
         n.CleEnregistrement = NouvelleCleEnregistrement();
     EnregistrerAvecCle(Connexion(), {QStringLiteral("REGLEMENTS_FOURNISSEURS"), QStringLiteral("ID_REGLEMENT"), n.CleEnregistrement},
                        [&] { Connexion().DansTransaction([&] {
+        const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS"), dModifier);
         const TxReglement stocke = Lire(n.Id);
         if (!stocke.Existant)
             throw EZov(Traduire(QStringLiteral("Ce règlement n'existe plus.")));
@@ -265,6 +270,7 @@ void TxReglementsFournisseurs::Modifier(TxReglement& r, const QVector<TxPose>& p
 void TxReglementsFournisseurs::Supprimer(qint64 id)
 {
     Connexion().DansTransaction([&] {
+        const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS"), dSupprimer);
         const TxReglement r = Exiger(id);
         if (r.EstValide())
             throw EZov(Format(Traduire(QStringLiteral("Le règlement %s est remis en banque ou transféré en comptabilité : il ne se "
@@ -304,6 +310,8 @@ void TxReglementsFournisseurs::Affecter(qint64 idReglement, const QVector<TxPose
     if (poses.isEmpty())
         return;
     Connexion().DansTransaction([&] {
+        // What the payment pays changes: the account still active.
+        const TxDroitEnVigueur droit;
         const TxReglement r = Exiger(idReglement);
         if (r.Nature != u"DECAISSEMENT" && r.Nature != u"REMBOURSEMENT")
             throw EZov(Traduire(QStringLiteral("Seul un paiement ou un remboursement se pose sur des échéances après coup.")));
@@ -318,6 +326,8 @@ void TxReglementsFournisseurs::Affecter(qint64 idReglement, const QVector<TxPose
 void TxReglementsFournisseurs::Desaffecter(qint64 idReglement, qint64 idEcheance)
 {
     Connexion().DansTransaction([&] {
+        // What the payment pays changes: the account still active.
+        const TxDroitEnVigueur droit;
         const TxReglement r = Exiger(idReglement);
         if (r.EstValide())
             throw EZov(Format(Traduire(QStringLiteral("Le règlement %s est remis en banque ou transféré : il ne retire pas ce qu'il "
@@ -336,6 +346,7 @@ qint64 TxReglementsFournisseurs::Annuler(qint64 idReglement, const QString& moti
 {
     qint64 id = 0;
     Connexion().DansTransaction([&] {
+        const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS"), dSupprimer);
         const TxReglement r = Exiger(idReglement);
         if (r.Nature == u"ANNULATION")
             throw EZov(Traduire(QStringLiteral("Une annulation ne s'annule pas : le règlement se ressaisit.")));

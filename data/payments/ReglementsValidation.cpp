@@ -1,3 +1,4 @@
+#include "core/DroitsEnVigueur.h"
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
@@ -72,6 +73,7 @@ qint64 TxReglements::Annuler(qint64 idReglement, const QString& motif, DateHeure
     qint64 id = 0;
     DansGardesReglements([&] {
         Connexion().DansTransaction([&] {
+            const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"), dSupprimer);
             const TxReglement r = Exiger(idReglement);
             if (r.Nature == u"ANNULATION")
                 throw EZov(Traduire(QStringLiteral("Une annulation ne s'annule pas : le règlement se ressaisit.")));
@@ -96,6 +98,8 @@ void TxReglements::Affecter(qint64 idReglement, const QVector<TxPose>& poses)
         return;
     DansGardesReglements([&] {
         Connexion().DansTransaction([&] {
+            // What the payment pays changes: the account still active.
+            const TxDroitEnVigueur droit;
             const TxReglement r = Exiger(idReglement);
             if (r.Nature != u"ENCAISSEMENT" && r.Nature != u"REMBOURSEMENT")
                 throw EZov(Traduire(QStringLiteral("Seul un encaissement ou un remboursement se pose sur des échéances après coup.")));
@@ -111,6 +115,8 @@ void TxReglements::Affecter(qint64 idReglement, const QVector<TxPose>& poses)
 void TxReglements::Desaffecter(qint64 idReglement, qint64 idEcheance)
 {
     Connexion().DansTransaction([&] {
+        // What the payment pays changes: the account still active.
+        const TxDroitEnVigueur droit;
         const TxReglement r = Exiger(idReglement);
         if (r.EstValide())
             throw EZov(Format(Traduire(QStringLiteral("Le règlement %s est validé : il ne retire pas ce qu'il a posé, il s'annule.")),

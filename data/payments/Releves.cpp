@@ -1,4 +1,5 @@
 #include "data/payments/Releves.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/Connexion.h"
 #include "core/Langue.h"
 #include "core/ValeursSql.h"
@@ -109,6 +110,7 @@ int TxReleves::Generer(const QVector<int32_t>& idsTiers, DateHeure jusquau, Date
     const QVariant au = financier::DateSql(jusquau);
     int nb = 0;
     Connexion().DansTransaction([&] {
+        const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.RELEVES_CLIENTS"), dCreer);
         for (int32_t idTiers : idsTiers) {
             if (Connexion().ScalaireEntier(
                     QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.ID_TIERS = ? AND ") + EnAttente
@@ -203,6 +205,7 @@ QVector<qint64> TxReleves::EcheancesOuvertes(qint64 id)
 void TxReleves::Supprimer(qint64 id)
 {
     Connexion().DansTransaction([&] {
+        const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.RELEVES_CLIENTS"), dSupprimer);
         if (Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RELEVES_CLIENTS WHERE ID_RELEVE = ?"), {Id64(id)}, 0) == 0)
             throw EZov(Traduire(QStringLiteral("Ce relevé n'existe plus.")));
         Connexion().Executer(QStringLiteral("UPDATE PIECES_VENTE SET ID_RELEVE = NULL WHERE ID_RELEVE = ?"), {Id64(id)});

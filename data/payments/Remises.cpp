@@ -1,4 +1,5 @@
 #include "data/payments/Remises.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
@@ -139,6 +140,7 @@ qint64 TxRemises::Creer(DateHeure date, int32_t idBanque, const QVector<qint64>&
     qint64 id = 0;
     EnregistrerAvecCle(Connexion(), {QStringLiteral("REMISES_BANQUE"), QStringLiteral("ID_REMISE"), cle}, [&] {
         Connexion().DansTransaction([&] {
+            const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.REMISES_CHEQUES"), dCreer);
             QVector<TxChequeRemise> gardes;
             Monnaie total;
             for (qint64 idReglement : idsReglements) {
@@ -238,6 +240,7 @@ bool TxRemises::Supprimer(qint64 idRemise)
 {
     bool retiree = false;
     Connexion().DansTransaction([&] {
+        const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.REMISES_CHEQUES"), dSupprimer);
         const QString raison = RaisonNonSupprimable(idRemise);
         if (!raison.isEmpty())
             throw EZov(raison);

@@ -1,5 +1,6 @@
 #include "data/vehicles/VO.h"
 
+#include "core/DroitsEnVigueur.h"
 #include "core/EnregistrementIncertain.h"
 #include "core/CacheConnexion.h"
 #include "core/Connexion.h"
@@ -572,6 +573,7 @@ int32_t TxParcVO::Enregistrer(TxVehicule& vehicule, TxVehiculeParc& parc)
     try {
         EnregistrerAvecCle(Connexion(), {QStringLiteral("VOVN_VEHICULES"), QStringLiteral("ID_VOVN"), r.CleEnregistrement}, [&] {
             Connexion().DansTransaction([&] {
+                const TxDroitEnVigueur droit(QStringLiteral("VOVN.PARC"), r.Id > 0 ? dModifier : dCreer);
                 r.IdVehicule = TxVehicules::Enregistrer(v);
                 const Monnaie cessions = Cessions(r);
                 NumeroterPolice(r);
@@ -1046,6 +1048,7 @@ int32_t TxParcVO::Basculer(int32_t idVehicule, const QString& genre, const QStri
     r.CleEnregistrement = cle;
     Controler(r, TxVehiculeParc());
     Connexion().DansTransaction([&] {
+        const TxDroitEnVigueur droit(QStringLiteral("VOVN.PARC"), dCreer);
         const Monnaie cessions = Cessions(r);
         NumeroterPolice(r);
         Ecrire(r, cessions);
@@ -1068,6 +1071,7 @@ void TxParcVO::Sortir(int32_t idParc, const QString& cle)
     const QString k = r.NumeroPolice.isEmpty() ? QString() : cle.isEmpty() ? NouvelleCleEnregistrement() : cle;
     EnregistrerAvecCle(Connexion(), {QStringLiteral("VOVN_VEHICULES"), QStringLiteral("ID_VOVN"), k}, [&] {
         Connexion().DansTransaction([&] {
+            const TxDroitEnVigueur droit(QStringLiteral("VOVN.PARC"), dModifier);
             // A numbered row stays in the police book.
             if (!r.NumeroPolice.isEmpty())
                 Connexion().Executer(QStringLiteral("UPDATE VOVN_VEHICULES SET STATUT = ?, DATE_SORTIE = CURRENT_DATE, "

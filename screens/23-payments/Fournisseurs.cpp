@@ -162,6 +162,8 @@ void TxVueReglementsFournisseurs::Annuler()
         Informer(Traduire("Un règlement libre ne s'annule pas : ouvrez-le, il se corrige ou se supprime."));
         return;
     }
+    if (!ExigerDroit(Cle(), dSupprimer))
+        return;
     if (!Confirmer(Format(Traduire("Annuler le règlement %s ? Une annulation ne se défait pas : ce qu'il payait redevient dû."),
                           {r.Numero}),
                    {}, TxGenreBouton::gbDanger))

@@ -166,6 +166,37 @@ TEST_F(Exemple, LAdministrateurDExempleGardeSonPremierMotDePasse)
     EXPECT_EQ(TxExemple::IndiceConnexion(), QString());
 }
 
+// A locked account of a sample dossier is told its own remedy, not pointed
+// at the administrator's account: wait, or be unlocked by an administrator;
+// the administrator locked himself, with nobody to unlock him, only waits.
+TEST_F(Exemple, UnCompteVerrouilleApprendSonPropreRemede)
+{
+    TxUtilisateurs::Creer(QStringLiteral("Administrateur"), QStringLiteral("Administrateur"), {}, QStringLiteral("premier-mot-1"),
+                          true, true);
+    TxUtilisateurs::Creer(QStringLiteral("employe"), QStringLiteral("Employé"), {}, QStringLiteral("premier-mot-2"), false, false);
+    MarquerEtRouvrir("TRUE");
+    const QString indice = QStringLiteral("Dossier d'exemple : entrez avec Administrateur et le mot de passe donné à sa création.");
+    EXPECT_EQ(TxExemple::IndiceConnexion(QStringLiteral("employe")), indice);
+    for (int i = 0; i < TxUtilisateurs::EchecsAvantVerrou; ++i)
+        EXPECT_THROW(TxUtilisateurs::Authentifier(QStringLiteral("employe"), QStringLiteral("faux")), EZov);
+    const QString fin = Connexion().ScalaireChaine(
+        QStringLiteral("SELECT LPAD(EXTRACT(HOUR FROM VERROU_JUSQUA), 2, '0') || ':' || LPAD(EXTRACT(MINUTE FROM VERROU_JUSQUA), 2, "
+                       "'0') FROM UTILISATEURS WHERE CODE = 'employe'"),
+        {}, {});
+    EXPECT_EQ(TxExemple::IndiceConnexion(QStringLiteral(" employe ")),
+              QStringLiteral("Dossier d'exemple : le compte employe se rouvre seul à %1 ; un administrateur peut aussi le "
+                             "déverrouiller tout de suite (Administration ▸ Utilisateurs et droits).")
+                  .arg(fin));
+    // Another account is not concerned; without a code, the hint as before.
+    EXPECT_EQ(TxExemple::IndiceConnexion(QStringLiteral("Administrateur")), indice);
+    EXPECT_EQ(TxExemple::IndiceConnexion(), indice);
+    for (int i = 0; i < TxUtilisateurs::EchecsAvantVerrou; ++i)
+        EXPECT_THROW(TxUtilisateurs::Authentifier(QStringLiteral("Administrateur"), QStringLiteral("faux")), EZov);
+    EXPECT_TRUE(TxExemple::IndiceConnexion(QStringLiteral("Administrateur"))
+                    .startsWith(QStringLiteral("Dossier d'exemple : le compte Administrateur se rouvre seul à ")));
+    EXPECT_TRUE(TxExemple::IndiceConnexion(QStringLiteral("Administrateur")).endsWith(QStringLiteral(", avec son mot de passe.")));
+}
+
 TEST(ExempleCode, LePremierCodeLibreSousLaRacine)
 {
     test::ConfigDeTest config;

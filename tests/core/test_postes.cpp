@@ -35,7 +35,7 @@ class Postes : public zov::test::TestBase {};
 
 TEST_P(Postes, LaSessionDuPosteEstLaSienne)
 {
-    EnregistrerSession(QStringLiteral("  ") + QString(130, u'u'), QStringLiteral(" ") + QString(70, u'P'));
+    EnregistrerSession(0, QStringLiteral("  ") + QString(130, u'u'), QStringLiteral(" ") + QString(70, u'P'));
     const QVector<TxPosteSession> s = SessionsPostes();
     ASSERT_EQ(s.size(), 1);
     EXPECT_TRUE(s[0].Courant);
@@ -48,7 +48,7 @@ TEST_P(Postes, LaSessionDuPosteEstLaSienne)
     EXPECT_TRUE(PostesEnRetard(QStringLiteral("9.0")).isEmpty());
 
     // A second login on the same attachment replaces the row.
-    EnregistrerSession(QStringLiteral("Marc"), QStringLiteral("ATELIER1"));
+    EnregistrerSession(0, QStringLiteral("Marc"), QStringLiteral("ATELIER1"));
     ASSERT_EQ(SessionsPostes().size(), 1);
     EXPECT_EQ(SessionsPostes()[0].Utilisateur, u"Marc");
 }
@@ -61,7 +61,7 @@ TEST_P(Postes, LesPostesEnRetardSeComparentEnNombres)
     SessionDe(*b, QStringLiteral("ATELIER2"), QStringLiteral("Luc"), QStringLiteral("1.3.1"), AujourdhuiA("09:05:00"));
     SessionDe(*c, QStringLiteral("ACCUEIL"), QStringLiteral("Léa"), QStringLiteral("1.3.10"), AujourdhuiA("08:00:00"));
     SessionDe(*d, QStringLiteral("BUREAU"), QStringLiteral("Paul"), QStringLiteral("1.2"), QStringLiteral("2024-03-07 08:30:00"));
-    EnregistrerSession(QStringLiteral("Marc"), QStringLiteral("CAISSE"));
+    EnregistrerSession(0, QStringLiteral("Marc"), QStringLiteral("CAISSE"));
 
     const QVector<TxPosteSession> tous = SessionsPostes();
     ASSERT_EQ(tous.size(), 4);
@@ -88,7 +88,7 @@ TEST_P(Postes, LesSessionsDesProgrammesFinisDisparaissent)
     EXPECT_TRUE(SessionsPostes().isEmpty());
     EXPECT_TRUE(PostesEnRetard(QStringLiteral("1.3.2")).isEmpty());
     EXPECT_EQ(NbLignesSessions(Connexion()), 1);
-    EnregistrerSession(QStringLiteral("Marc"), QStringLiteral("CAISSE"));
+    EnregistrerSession(0, QStringLiteral("Marc"), QStringLiteral("CAISSE"));
     EXPECT_EQ(NbLignesSessions(Connexion()), 1); // only its own is left
     EXPECT_TRUE(SessionsPostes()[0].Courant);
 }
@@ -101,7 +101,7 @@ TEST_P(Postes, UnePurgeConcurrenteNEmpechePasLaSession)
     // Another workstation is purging the same ended session.
     auto b = AutrePoste();
     b->Executer(QStringLiteral("DELETE FROM POSTES_SESSIONS WHERE CONNEXION = 999999999"));
-    EnregistrerSession(QStringLiteral("Marc"), QStringLiteral("CAISSE"));
+    EnregistrerSession(0, QStringLiteral("Marc"), QStringLiteral("CAISSE"));
     const QVector<TxPosteSession> s = SessionsPostes();
     ASSERT_EQ(s.size(), 1);
     EXPECT_EQ(s[0].Poste, u"CAISSE");
@@ -112,7 +112,7 @@ TEST_P(Postes, LaSessionSeValideHorsDeLaTransactionPrincipale)
 {
     EXPECT_THROW(Connexion().DansTransaction([] {
         Connexion().Executer(QStringLiteral("INSERT INTO GROUPES (CODE) VALUES ('PERDU')"));
-        EnregistrerSession(QStringLiteral("Marc"), QStringLiteral("CAISSE"));
+        EnregistrerSession(0, QStringLiteral("Marc"), QStringLiteral("CAISSE"));
         throw EZov(QStringLiteral("abandon"));
     }),
                  EZov);
@@ -143,7 +143,7 @@ TEST_P(Postes, LaMarqueDeMiseANiveauVitAvecLAttachement)
 TEST_P(Postes, SansLaTableDesSessions)
 {
     Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("DROP TABLE POSTES_SESSIONS")); });
-    EXPECT_NO_THROW(EnregistrerSession(QStringLiteral("Marc"), QStringLiteral("CAISSE")));
+    EXPECT_NO_THROW(EnregistrerSession(0, QStringLiteral("Marc"), QStringLiteral("CAISSE")));
     EXPECT_TRUE(SessionsPostes().isEmpty());
     EXPECT_TRUE(PostesEnRetard(QStringLiteral("1.3.2")).isEmpty());
     EXPECT_TRUE(AttenteMiseANiveau(QStringLiteral("1.3.2")).isEmpty());
@@ -245,7 +245,7 @@ TEST_P(PostesAutresProcessus, UnProgrammeArreteNeComptePlus)
     QStringList hotes{QStringLiteral("reste")};
     EXPECT_EQ(AutresPostes(hotes), 0);
     EXPECT_TRUE(hotes.isEmpty());
-    EnregistrerSession(QStringLiteral("Marc"), QStringLiteral("CAISSE"));
+    EnregistrerSession(0, QStringLiteral("Marc"), QStringLiteral("CAISSE"));
     EXPECT_EQ(NbLignesSessions(Connexion()), 1);
 }
 

@@ -1,4 +1,5 @@
 #include "core/Connexion.h"
+#include "core/Groupes.h"
 #include "core/Journal.h"
 #include "core/Preferences.h"
 #include "core/Utilisateurs.h"
@@ -410,6 +411,72 @@ TEST_F(Comptes, JournalDesModificationsDeCompte)
                     {paul}),
               Session().Poste());
     EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE DETAIL LIKE '%Nouveau-2026%' OR DETAIL LIKE '%Vidange%'")), 0);
+}
+
+// The login leaves its own row, signed by the account and the workstation,
+// and no anonymous change of the account beside it; the lock-out says so in
+// the failure's row.
+TEST_F(Comptes, LaConnexionLaisseSaLigneEtAucuneModificationAnonyme)
+{
+    const int32_t paul = CompteDeTest(QStringLiteral("PAUL"), QStringLiteral("Vidange-2026"), false);
+    const auto modifs = [&] {
+        return Entier(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE TABLE_CIBLE = 'UTILISATEURS' AND ID_CIBLE = ? "
+                                     "AND ACTION = 'MODIF'"),
+                      {paul});
+    };
+    const int avant = modifs();
+    ASSERT_EQ(TxUtilisateurs::Authentifier(QStringLiteral("PAUL"), QStringLiteral("Vidange-2026")).Id, paul);
+    TxUtilisateurs::JournaliserConnexion(paul, true, QStringLiteral("Ouverture de GARAGE"));
+    for (int i = 0; i < TxUtilisateurs::EchecsAvantVerrou; ++i)
+        EXPECT_THROW(TxUtilisateurs::Authentifier(QStringLiteral("PAUL"), QStringLiteral("faux")), EZov);
+    EXPECT_EQ(modifs(), avant);
+    EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE ACTION IN ('CNX', 'CNX_ECHEC') "
+                                    "AND (ID_UTILISATEUR IS NULL OR POSTE IS NULL)")),
+              0);
+    auto q = Connexion().Requete(QStringLiteral("SELECT ID_UTILISATEUR, POSTE, DETAIL FROM JOURNAL_AUDIT WHERE ACTION = 'CNX'"));
+    ASSERT_TRUE(q->Ouvrir());
+    EXPECT_EQ(q->Champ(0).Entier(), paul);
+    EXPECT_EQ(q->Champ(1).Texte(), Session().Poste());
+    EXPECT_EQ(q->Champ(2).Texte(), QStringLiteral("Ouverture de GARAGE"));
+    q.reset();
+    EXPECT_EQ(Texte(QStringLiteral("SELECT FIRST 1 DETAIL FROM JOURNAL_AUDIT WHERE ACTION = 'CNX_ECHEC' ORDER BY ID_JOURNAL DESC")),
+              QStringLiteral("Mot de passe incorrect : compte verrouillé 15 minutes"));
+}
+
+// A change of an account names who made it, from where, and each field it
+// changed, before and after, in one row.
+TEST_F(Comptes, UneModificationDeCompteNommeSesChamps)
+{
+    const int32_t chef = Admin();
+    const int32_t paul = CompteDeTest(QStringLiteral("PAUL"), QStringLiteral("Vidange-2026"), false);
+    const int32_t groupe = TxGroupes::Creer(QStringLiteral("ATELIER"), QString());
+    PoserContexteSession(chef, QStringLiteral("POSTE-CHEF"));
+    PoserFonctionJournal(QStringLiteral("ADMIN.UTILISATEURS"));
+    const int avant = Entier(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE TABLE_CIBLE = 'UTILISATEURS' AND ID_CIBLE = ?"),
+                             {paul});
+    TxFicheUtilisateur f = TxUtilisateurs::Lire(paul);
+    f.Actif = false;
+    f.Nom = QStringLiteral("Paul Martin");
+    f.IdGroupe = groupe;
+    TxUtilisateurs::Modifier(f, {});
+    auto q = Connexion().Requete(QStringLiteral("SELECT ID_UTILISATEUR, POSTE, CLE_FONCTION, DETAIL FROM JOURNAL_AUDIT "
+                                                "WHERE TABLE_CIBLE = 'UTILISATEURS' AND ID_CIBLE = ? ORDER BY ID_JOURNAL DESC"));
+    q->Lier(0, paul);
+    ASSERT_TRUE(q->Ouvrir());
+    EXPECT_EQ(q->Champ(0).Entier(), chef);
+    EXPECT_EQ(q->Champ(1).Texte(), QStringLiteral("POSTE-CHEF"));
+    EXPECT_EQ(q->Champ(2).Texte(), QStringLiteral("ADMIN.UTILISATEURS"));
+    EXPECT_EQ(q->Champ(3).Texte(), QStringLiteral("Nom : Nom PAUL -> Paul Martin ; Actif : oui -> non ; Groupe : aucun -> ATELIER"));
+    q.reset();
+    EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE TABLE_CIBLE = 'UTILISATEURS' AND ID_CIBLE = ?"),
+                     {paul}),
+              avant + 1);
+    // Saved again unchanged: nothing to say.
+    f = TxUtilisateurs::Lire(paul);
+    TxUtilisateurs::Modifier(f, {});
+    EXPECT_EQ(Entier(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE TABLE_CIBLE = 'UTILISATEURS' AND ID_CIBLE = ?"),
+                     {paul}),
+              avant + 1);
 }
 
 TEST_F(Comptes, ListesEtSociete)

@@ -23,6 +23,12 @@
 //                                 when missing -> OK <id article> <id dépôt>
 //   valider-entrees <id article> <id dépôt> <nombre> <chemin>
 //                                 the same with stock entries of one line of 5
+//   session <code> <chemin>       signs the account in as the login does it,
+//                                 on the process-wide connection to <chemin>
+//                                 (its password in ZOV_POSTE_MOT_DE_PASSE);
+//                                 "-" signs out -> OK <id>
+//   etat-session                  -> OK <1 when the session learnt its
+//                                 account changed, else 0> [<its sentence>]
 //   quitter
 // The password comes from the environment, never from the command line.
 // Started with "--partage <racine> <verrous> [<racine des données>]", it
@@ -33,6 +39,10 @@
 #include "data/catalogue/Articles.h"
 #include "data/catalogue/Depots.h"
 #include "data/catalogue/PiecesStock.h"
+#include "core/Journal.h"
+#include "core/Postes.h"
+#include "core/Session.h"
+#include "core/Utilisateurs.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/TvaPiece.h"
@@ -218,6 +228,26 @@ QString ValiderEntrees(int idArticle, int idDepot, int nombre, const QString& ch
     });
 }
 
+// The account signed in as the program's login does: its rights and options
+// read once, the journal's context and the workstation's session row laid.
+QString OuvrirSession(const QString& code, const QString& chemin)
+{
+    if (code == QLatin1String("-")) {
+        Session().Fermer();
+        PoserContexteSession(0, QString());
+        return QStringLiteral("OK 0");
+    }
+    if (!Connexion().EstOuverte() || Connexion().Params().Chemin != chemin)
+        Connexion().Ouvrir(ParamsServeur(chemin));
+    const TxUtilisateur u = TxUtilisateurs::Authentifier(code, Env("ZOV_POSTE_MOT_DE_PASSE"));
+    Session().Ouvrir(u);
+    Session().DefinirDroits(TxUtilisateurs::LireDroits(u.Id));
+    Session().DefinirOptions(TxUtilisateurs::LireOptionsFines(u.Id));
+    PoserContexteSession(u.Id, Session().Poste());
+    EnregistrerSession(u.Id, u.Nom, Session().Poste());
+    return QStringLiteral("OK %1").arg(u.Id);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -263,6 +293,17 @@ int main(int argc, char** argv)
             if (commande == QLatin1String("valider-entrees")) {
                 Repondre(ValiderEntrees(ligne.section(u' ', 1, 1).toInt(), ligne.section(u' ', 2, 2).toInt(),
                                         ligne.section(u' ', 3, 3).toInt(), ligne.section(u' ', 4)));
+                continue;
+            }
+            if (commande == QLatin1String("session")) {
+                Repondre(OuvrirSession(ligne.section(u' ', 1, 1), ligne.section(u' ', 2)));
+                continue;
+            }
+            if (commande == QLatin1String("etat-session")) {
+                Repondre(QStringLiteral("OK %1 %2")
+                             .arg(Session().CompteModifie() ? 1 : 0)
+                             .arg(SurUneLigne(Session().TexteCompteModifie()))
+                             .trimmed());
                 continue;
             }
             if (commande == QLatin1String("ouvrir")) {

@@ -60,6 +60,21 @@ const QString MessageRienAinsi()
     return Traduire("Ce document ne se transfère pas ainsi : enregistrez-le d'abord, ou il ne reste rien à prendre.");
 }
 
+// The targets the account may create, in their order; the key of the first
+// it may not, for the refusal when none is left.
+QVector<TxCodeLibelle> CiblesPermises(const QVector<TxCodeLibelle>& cibles, QString& refusee)
+{
+    QVector<TxCodeLibelle> r;
+    for (const TxCodeLibelle& c : cibles) {
+        const QString cle = TxPiecesVente::CleDroits(c.Code);
+        if (Autorise(cle, dCreer))
+            r << c;
+        else if (refusee.isEmpty())
+            refusee = cle;
+    }
+    return r;
+}
+
 bool ParmiLesCibles(const TxPieceVente& p, const QString& cible)
 {
     for (const TxCodeLibelle& c : xCiblesTransfert(p, true))
@@ -306,6 +321,11 @@ bool xFactureAcompte(qint64 id, const QString& cleDroit)
         Informer(MessageRienAinsi());
         return false;
     }
+    // An advance invoice is typed to be numbered with its payment: both
+    // rights are asked before it opens.
+    const QString cleAcompte = TxPiecesVente::CleDroits(acompte);
+    if (!ExigerDroit(cleAcompte, dCreer) || !ExigerDroit(cleAcompte, dValider))
+        return false;
     return xTransfererPiece(p, acompte, {}, cleDroit);
 }
 
@@ -391,18 +411,33 @@ void TxMenuTransfert::Ouvrir(qint64 idOrigine, const QString& cleDroit, int x, i
     FApres = apres;
     FCodes.clear();
     FMenu->clear();
-    const QVector<TxCodeLibelle> cibles = xCiblesTransfert(p, false);
+    // Only what the account may create is offered; nothing left, the one
+    // refusal names the first it may not.
+    QString refusee;
+    const QVector<TxCodeLibelle> cibles = CiblesPermises(xCiblesTransfert(p, false), refusee);
     for (const TxCodeLibelle& c : cibles)
         Ajouter(c.Code, c.Libelle, false);
-    if (p.EstCommande() && !p.EstAchat() && !p.EstBrouillon())
-        Ajouter(QStringLiteral("ACHAT:CDEFOU"), Traduire("En commande(s) fournisseur(s), par fournisseur principal"), true);
+    if (p.EstCommande() && !p.EstAchat() && !p.EstBrouillon()) {
+        const QString commandes = QStringLiteral("ACHATS.COMMANDES");
+        if (Autorise(commandes, dCreer))
+            Ajouter(QStringLiteral("ACHAT:CDEFOU"), Traduire("En commande(s) fournisseur(s), par fournisseur principal"), true);
+        else if (refusee.isEmpty())
+            refusee = commandes;
+    }
     if (!cibles.isEmpty())
         Ajouter(QStringLiteral("LIGNES"), Traduire("Ligne à ligne…"), true);
-    if (avecCopie)
-        Ajouter(QStringLiteral("COPIE"),
-                Format(Traduire("Copier en nouveau %s"), {Minuscules(TxPiecesVente::LibelleType(p.TypePiece))}), true);
+    if (avecCopie) {
+        if (Autorise(cleDroit, dCreer))
+            Ajouter(QStringLiteral("COPIE"),
+                    Format(Traduire("Copier en nouveau %s"), {Minuscules(TxPiecesVente::LibelleType(p.TypePiece))}), true);
+        else if (refusee.isEmpty())
+            refusee = cleDroit;
+    }
     if (FCodes.isEmpty()) {
-        Informer(MessageRien());
+        if (!refusee.isEmpty())
+            MontrerRefusDroit(refusee, dCreer);
+        else
+            Informer(MessageRien());
         return;
     }
     OuvrirMenu(FMenu, x, y);
@@ -745,9 +780,14 @@ bool xChoisirTransformation(const TxPieceVente& piece, QString& cible, QVector<T
 {
     cible.clear();
     choix.clear();
-    const QVector<TxCodeLibelle> cibles = xCiblesTransfert(piece, true);
+    QString refusee;
+    const QVector<TxCodeLibelle> toutes = xCiblesTransfert(piece, true);
+    const QVector<TxCodeLibelle> cibles = CiblesPermises(toutes, refusee);
     if (cibles.isEmpty()) {
-        Informer(MessageRien());
+        if (!refusee.isEmpty())
+            MontrerRefusDroit(refusee, dCreer);
+        else
+            Informer(MessageRien());
         return false;
     }
     TxDialogueTransformation d;

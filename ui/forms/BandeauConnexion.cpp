@@ -163,6 +163,10 @@ void TxBandeauConnexion::Effacer()
     FAction = nullptr;
     if (!FTexteAttente.isEmpty())
         return;
+    if (FCompteModifie) {
+        MontrerCompteModifie();
+        return;
+    }
     if (!isHidden()) {
         hide();
         if (OnVisibilite)
@@ -181,6 +185,8 @@ void TxBandeauConnexion::Poser(const QString& texte, bool perte)
     }
     if (FLienAction && perte)
         FLienAction->hide();
+    if (FLienReconnecter)
+        FLienReconnecter->hide();
     PlacerLien();
     const bool cache = isHidden();
     show();
@@ -195,7 +201,7 @@ void TxBandeauConnexion::PlacerLien()
     const int dpi = PixelsParPouce(this);
     const int h = std::min(height(), Echelle(18, dpi));
     int droite = width() - Echelle(20, dpi);
-    for (TZov_Lien* l : {FLienReessayer, FLienAction}) {
+    for (TZov_Lien* l : {FLienReessayer, FLienAction, FLienReconnecter}) {
         if (!l)
             continue;
         l->AjusterLargeur();
@@ -204,6 +210,48 @@ void TxBandeauConnexion::PlacerLien()
             droite -= l->width() + Echelle(16, dpi);
     }
 }
+
+QString TxBandeauConnexion::TexteCompteModifie()
+{
+    return Traduire(QStringLiteral("Votre compte a été modifié depuis votre connexion : ce que vous enregistrez est refusé, "
+                                   "reconnectez-vous"));
+}
+
+void TxBandeauConnexion::MontrerCompteModifie()
+{
+    FCompteModifie = true;
+    // The loss of the server is said first; this comes back after it.
+    if (FPerte)
+        return;
+    if (FMinuterie)
+        FMinuterie->stop();
+    if (!FLienReconnecter) {
+        FLienReconnecter = new TZov_Lien(this);
+        FLienReconnecter->setObjectName(QStringLiteral("Reconnecter"));
+        FLienReconnecter->SetTexte(Traduire(QStringLiteral("Se reconnecter")));
+        FLienReconnecter->OnClick = [this](QObject*) {
+            if (OnReconnecter)
+                OnReconnecter();
+        };
+    }
+    Poser(TexteCompteModifie(), false);
+    FAlerte = true;
+    FLienReconnecter->show();
+    PlacerLien();
+    update();
+}
+
+void TxBandeauConnexion::OublierCompteModifie()
+{
+    if (!FCompteModifie)
+        return;
+    FCompteModifie = false;
+    if (FLienReconnecter)
+        FLienReconnecter->hide();
+    if (!FPerte)
+        Effacer();
+}
+
 
 void TxBandeauConnexion::resizeEvent(QResizeEvent*) { PlacerLien(); }
 
@@ -223,7 +271,7 @@ void TxBandeauConnexion::paintEvent(QPaintEvent*)
     // Its sentence reads on its tinted band in every theme.
     PreparerPolice(p, Polices().Nom, Polices().Taille, true, LisibleSur(teinte, fond), dpi);
     int gauche = width();
-    for (const TZov_Lien* l : {FLienReessayer, FLienAction})
+    for (const TZov_Lien* l : {FLienReessayer, FLienAction, FLienReconnecter})
         if (l && l->isVisible())
             gauche = std::min(gauche, l->x());
     const int droite = gauche < width() ? width() - gauche + Echelle(12, dpi) : Echelle(20, dpi);

@@ -43,6 +43,16 @@ public:
     // The link of an outcome (nullptr until the first).
     TZov_Lien* LienAction() const { return FLienAction; }
 
+    // The account changed in the database since the login (a save was
+    // refused): said until the session ends, under any other notice of the
+    // strip, with « Se reconnecter », which calls OnReconnecter.
+    void MontrerCompteModifie();
+    void OublierCompteModifie();
+    bool CompteModifie() const { return FCompteModifie; }
+    static QString TexteCompteModifie();
+    TZov_Lien* LienReconnecter() const { return FLienReconnecter; }
+    std::function<void()> OnReconnecter;
+
     static constexpr int DureeRetour = 30000;
 
     // After it showed or hid itself: its owner places it.
@@ -74,6 +84,8 @@ private:
     QString FTexte;
     bool FPerte = false;
     bool FAlerte = false;
+    bool FCompteModifie = false;
+    TZov_Lien* FLienReconnecter = nullptr;
     QTimer* FMinuterie = nullptr;
 };
 

@@ -2,6 +2,7 @@
 #include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/Session.h"
 #include "core/Types.h"
 #include "ui/foundation/Dates.h"
@@ -674,16 +675,13 @@ bool Autorise(const QString& cle, TxDroit droit)
 
 bool ExigerDroit(const QString& cle, TxDroit droit)
 {
-    if (!Session().EstOuverte() || cle.isEmpty())
+    if (!Session().EstOuverte() || cle.isEmpty() || Session().A(cle, droit))
         return true;
-    try {
-        Session().Exiger(cle, droit);
-    } catch (const EZovDroitRefuse& e) {
-        MontrerException(e);
-        return false;
-    }
-    return true;
+    MontrerRefusDroit(cle, droit);
+    return false;
 }
+
+void MontrerRefusDroit(const QString& cle, TxDroit droit) { Alerter(TexteRefusDroit(cle, droit)); }
 
 // ===== Progress of background work ==========================================================
 

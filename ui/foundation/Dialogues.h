@@ -197,7 +197,13 @@ void AfficherDetails(const QString& titre, const QString& message, const QString
 QString NormaliserRecherche(const QString& texte);
 bool ContientTexte(const QString& texte, const QString& recherche);
 bool Autorise(const QString& cle, TxDroit droit);
+// True when granted; otherwise the one refusal box (MontrerRefusDroit).
 bool ExigerDroit(const QString& cle, TxDroit droit);
+// The one refusal of a right a person meets, before anything opens or is
+// asked, whatever the way in: TexteRefusDroit (core/DroitsEnVigueur.h), the
+// screen named by its title, never its key, and the remedy. Every entry
+// point shows it, and only it, for a right refused.
+void MontrerRefusDroit(const QString& cle, TxDroit droit);
 
 // ----- Progress of background work ---------------------------------------------------
 

@@ -857,7 +857,7 @@ bool TfrmLogin::Connecter()
             lstIdentifiant->SetEnErreur(true);
             QString message = TexteException(e);
             try {
-                const QString indice = Connexion().EstOuverte() ? TxExemple::IndiceConnexion() : QString();
+                const QString indice = Connexion().EstOuverte() ? TxExemple::IndiceConnexion(identifiant) : QString();
                 if (!indice.isEmpty())
                     message += u' ' + indice;
             } catch (const std::exception&) {
@@ -908,7 +908,7 @@ bool TfrmLogin::OuvrirSession(TxUtilisateur& u, bool& recommencer)
     Session().Ouvrir(u);
     try {
         try {
-            EnregistrerSession(u.Nom, Session().Poste());
+            EnregistrerSession(u.Id, u.Nom, Session().Poste());
         } catch (const std::exception&) {
         }
         Session().DefinirDroits(TxUtilisateurs::LireDroits(u.Id));

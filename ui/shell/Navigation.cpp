@@ -529,13 +529,66 @@ QStringList ClesRubriques()
     return r;
 }
 
+namespace {
+
+bool EstCleDe(const QString& cle, const QString& racine)
+{
+    return cle.compare(racine, Qt::CaseInsensitive) == 0
+        || (cle.size() > racine.size() && cle.at(racine.size()) == u'.' && cle.startsWith(racine, Qt::CaseInsensitive));
+}
+
+} // namespace
+
+QStringList ClesDroitsNouveauCompte()
+{
+    QStringList r;
+    QVector<const TxNoeudNav*> rubriques;
+    for (const auto& e : Navigation().Racine()->Enfants()) {
+        if (e->EstSeparateur || e->Cle.isEmpty() || !(e->EstRubrique() || e->Parametrable))
+            continue;
+        if (EstCleDe(e->Cle, QStringLiteral("ADMIN")) || EstCleDe(e->Cle, QStringLiteral("PARAM")))
+            continue;
+        r << e->Cle;
+        rubriques << e.get();
+    }
+    // The settings of the Administration's key kept under another heading
+    // (civilities, countries, units…): PARAM's row opened them, their own
+    // rows do now. Nothing the heading rows never opened is added.
+    for (const TxNoeudNav* rubrique : rubriques)
+        for (const auto& n : rubrique->Enfants()) {
+            if (n->EstSeparateur || !EstCleDe(n->Cle, QStringLiteral("PARAM")))
+                continue;
+            const bool couverte = std::any_of(r.cbegin(), r.cend(), [&](const QString& c) { return EstCleDe(n->Cle, c); });
+            if (!couverte)
+                r << n->Cle;
+        }
+    return r;
+}
+
+QString TitreFonction(const QString& cle)
+{
+    QString k = Rogner(cle);
+    if (const qsizetype diese = k.indexOf(u'#'); diese >= 0)
+        k.truncate(diese);
+    while (!k.isEmpty()) {
+        if (const TxNoeudNav* n = Navigation().Trouver(k); n && !n->Libelle.isEmpty())
+            return n->Texte();
+        const qsizetype p = k.lastIndexOf(u'.');
+        if (p < 0)
+            break;
+        k.truncate(p);
+    }
+    return QString();
+}
+
 void InstallerNavigation()
 {
+    SurTitreFonction = [](const QString& cle) { return TitreFonction(cle); };
     SurCheminEcran = [](const QString& cle) {
         const TxNoeudNav* n = Navigation().Trouver(cle);
         return n ? n->Chemin() : QString();
     };
-    SurClesDroitsParDefaut = [] { return ClesRubriques(); };
+    SurClesDroitsParDefaut = [] { return ClesDroitsNouveauCompte(); };
     SurCheminsEcrans = [] {
         QVector<TxCodeLibelle> r;
         const std::function<void(const TxNoeudNav&)> parcourir = [&](const TxNoeudNav& n) {

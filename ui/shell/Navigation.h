@@ -134,6 +134,16 @@ int GlypheDeRubrique(const QString& cle);
 bool EcranEnFenetre(const QString& cle);
 // Keys of the top-level nodes that carry rights, in tree order.
 QStringList ClesRubriques();
+// The keys a new account without a group gets its default rights on, in
+// tree order: every heading but the two of administration (PARAM,
+// "Administration", and ADMIN, "Paramètres"), then the entries of those
+// headings keyed under PARAM (the settings kept under Tiers, Catalogue or
+// Ventes: civilities, countries, units…), which PARAM's row used to open,
+// each once (a sub-entry under its entry's key is not repeated).
+QStringList ClesDroitsNouveauCompte();
+// The title a person reads for a function key: its node's, else its nearest
+// parent key's (a record form "….FICHE" takes its list's); empty when none.
+QString TitreFonction(const QString& cle);
 // The hooks the tree answers: a screen's path for the shared layouts and
 // the event log, the default rights of a new account.
 void InstallerNavigation();

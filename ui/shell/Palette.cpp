@@ -187,10 +187,8 @@ void TxPaletteCommandes::Choisir()
     const bool reserve = FResultats[FIndex].Reserve;
     Masquer();
     if (reserve) {
-        // A right refused: the program explains it, in a warning.
-        Alerter(Format(Traduire(QStringLiteral("« %s » est réservé aux comptes qui en ont le droit : un administrateur du "
-                                               "dossier peut vous le donner (Administration ▸ Utilisateurs et droits).")),
-                       {noeud->Texte()}));
+        // A right refused: the program explains it, in its one warning.
+        MontrerRefusDroit(noeud->Cle, dVoir);
         return;
     }
     if (OnChoix)

@@ -195,6 +195,7 @@ void TfrmShell::PoserCrochets()
     SurConnexionRetablie = [this] { ConnexionRetablie(); };
     SurConnexionPerdue = [this] { ConnexionPerdue(); };
     SurIssueConfiee = [this](const TxIssueConfiee& issue) { MontrerIssueConfiee(issue); };
+    PoserCrochetCompteModifie();
     PoserCrochetsFenetres();
 }
 
@@ -214,6 +215,7 @@ void TfrmShell::RetirerCrochets()
     SurConnexionRetablie = nullptr;
     SurConnexionPerdue = nullptr;
     SurIssueConfiee = nullptr;
+    SurCompteModifie = nullptr;
 }
 
 void TfrmShell::MajCouleurs()
@@ -317,7 +319,7 @@ void TfrmShell::Ouvrir(const QString& cle, bool nouvelOnglet)
         return;
     const QString k = noeud->Cle;
     if (!Session().A(k, dVoir)) {
-        Alerter(Format(Traduire("Vous n'avez pas accès à la fonction %s."), {noeud->Texte()}));
+        MontrerRefusDroit(k, dVoir);
         return;
     }
     if (noeud->Parametrable && !noeud->AUneEntree()) {
@@ -396,7 +398,7 @@ void TfrmShell::OuvrirFiche(const QString& cleVue, const QString& cleEnreg, cons
 {
     const QString droit = cleDroit.isEmpty() ? cleVue : cleDroit;
     if (!Session().A(droit, dVoir)) {
-        Alerter(Traduire("Vous n'avez pas accès à cette fonction."));
+        MontrerRefusDroit(droit, dVoir);
         return;
     }
     if (cleEnreg.isEmpty() && !ExigerDroit(droit, dCreer))

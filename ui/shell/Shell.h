@@ -108,6 +108,10 @@ public:
     // back: events, locks and lists follow, and the header says so.
     void ConnexionRetablie();
     void ConnexionPerdue();
+    // The account changed since the login (a save was refused): the strip
+    // says it until the session ends, « Se reconnecter » signs out.
+    void PoserCrochetCompteModifie();
+    void CompteModifie();
     void NotifierDonneesChangees(const QString& cle);
     void OuvrirHistorique(const QString& table, int64_t id, const QString& libelle);
     void Deconnecter(const QString& titre);

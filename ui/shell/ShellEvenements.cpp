@@ -22,7 +22,9 @@
 #include "ui/forms/AttenteEnregistrement.h"
 #include "ui/forms/BandeauConnexion.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QTimer>
 
 namespace zov {
@@ -90,6 +92,31 @@ void TfrmShell::ConnexionRetablie()
         if (soi && soi->entete->GenreAnnonce() == TxGenreAnnonce::gaConnexion)
             soi->entete->SetAnnonce(avant);
     });
+}
+
+void TfrmShell::PoserCrochetCompteModifie()
+{
+    QPointer<TfrmShell> soi(this);
+    // A save may run off the main thread: the strip is shown from it.
+    SurCompteModifie = [soi] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [soi] {
+                if (soi)
+                    soi->CompteModifie();
+            },
+            Qt::QueuedConnection);
+    };
+    bandeauConnexion->OnReconnecter = [soi] {
+        if (soi)
+            soi->Deconnecter({});
+    };
+}
+
+void TfrmShell::CompteModifie()
+{
+    if (Session().EstOuverte() && Session().CompteModifie())
+        bandeauConnexion->MontrerCompteModifie();
 }
 
 void TfrmShell::ConnexionPerdue()
@@ -210,6 +237,7 @@ void TfrmShell::Deconnecter(const QString& titre)
     ToutFermer();
     TxSuiviEnregistrements::Suspendre();
     Session().Fermer();
+    bandeauConnexion->OublierCompteModifie();
     try {
         PoserContexteSession(0, QString());
     } catch (const std::exception&) {

@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
+#include "core/Postes.h"
 #include "core/Session.h"
 #include "screens/29-settings/FicheUtilisateur.h"
 #include "ui/foundation/Dialogues.h"
@@ -205,6 +206,34 @@ bool TxVueUtilisateurs::LireChoisi(TxFicheUtilisateur& fiche)
     }
 }
 
+namespace {
+
+// Where the account is signed in now, said in the question that switches it
+// off: there its next save is refused. Empty when nowhere (or unknown).
+QString SessionsOuvertes(int32_t id)
+{
+    QVector<TxPosteSession> sessions;
+    try {
+        sessions = SessionsDuCompte(id);
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (sessions.isEmpty())
+        return {};
+    QStringList postes;
+    for (const TxPosteSession& s : sessions)
+        postes << Format(Traduire(QStringLiteral("%s depuis %s")), {s.Poste, MomentCourt(s.Depuis)});
+    return QStringLiteral("\n\n")
+        + Format(TraduirePluriel(QStringLiteral("Il est connecté en ce moment sur %d poste : %s. Son prochain enregistrement y "
+                                                "sera refusé."),
+                                 QStringLiteral("Il est connecté en ce moment sur %d postes : %s. Son prochain enregistrement y "
+                                                "sera refusé."),
+                                 int(sessions.size())),
+                 {int(sessions.size()), postes.join(QStringLiteral(", "))});
+}
+
+} // namespace
+
 void TxVueUtilisateurs::ClicActif()
 {
     TxFicheUtilisateur f;
@@ -213,7 +242,8 @@ void TxVueUtilisateurs::ClicActif()
     const bool oui =
         f.Actif ? Confirmer(Format(Traduire(QStringLiteral("Désactiver le compte %s (%s) ? Il ne pourra plus se connecter. Rien n'est effacé : "
                                                            "le journal et les documents continuent de le citer, et il se réactive d'un clic.")),
-                                   {f.Code, f.Nom}),
+                                   {f.Code, f.Nom})
+                                + SessionsOuvertes(f.Id),
                             QString(), TxGenreBouton::gbDanger)
                 : Confirmer(Format(Traduire(QStringLiteral("Réactiver le compte %s (%s) ? Il pourra de nouveau se connecter, avec son mot de passe actuel.")),
                                    {f.Code, f.Nom}),

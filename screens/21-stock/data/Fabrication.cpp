@@ -1,4 +1,5 @@
 #include "screens/21-stock/data/Fabrication.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/EnregistrementIncertain.h"
 
 #include "core/Connexion.h"
@@ -418,6 +419,7 @@ int64_t TxFabrication::Valider(TxPieceFabrication& piece)
         copie.CleEnregistrement = NouvelleCleEnregistrement();
     EnregistrerAvecCle(Connexion(), {QStringLiteral("PIECES_STOCK"), QStringLiteral("ID_PIECE"), copie.CleEnregistrement}, [&] {
         Connexion().DansTransaction([&] {
+            const TxDroitEnVigueur droit(QStringLiteral("STOCKS.FABRICATIONS"), dCreer);
             copie.Numero = TxCompteurs::NumeroSuivant(copie.TypePiece);
             const QString description = Rogner(copie.Description);
             auto q = Connexion().Requete(QStringLiteral(
@@ -535,6 +537,7 @@ void TxFabrication::Annuler(int64_t id, const QString& raison)
     };
     refuser(p.Etat);
     Connexion().DansTransaction([&] {
+        const TxDroitEnVigueur droit(QStringLiteral("STOCKS.FABRICATIONS"), dSupprimer);
         // Read again inside: another workstation may have cancelled it meanwhile.
         QString type, etat;
         if (!TypeEtEtat(id, type, etat))

@@ -1,4 +1,5 @@
 #include "screens/24-banking/data/Prelevements.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/Connexion.h"
 #include "core/EnregistrementIncertain.h"
 #include "core/Format.h"
@@ -237,6 +238,7 @@ qint64 TxPrelevements::Creer(DateHeure datePrelevement, int32_t idBanque, const 
     const QString k = cle.isEmpty() ? NouvelleCleEnregistrement() : cle;
     EnregistrerAvecCle(Connexion(), {QStringLiteral("LOTS_PRELEVEMENT"), QStringLiteral("ID_LOT"), k}, [&] {
         Connexion().DansTransaction([&] {
+            const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.PRELEVEMENTS"), dCreer);
             TenirEcheances(debits);
             TxLotPrelevement lot;
             lot.Numero = TxCompteurs::NumeroSuivant(QStringLiteral("PRLV"));
@@ -375,7 +377,13 @@ qint64 TxPrelevements::Rejeter(qint64 idReglement, const QString& code, DateHeur
     }
     // The reason column holds 250 characters; a code typed far too long is cut with it.
     const QString motif = Format(Traduire(QStringLiteral("Prélèvement rejeté, %s : %s")), {c, libelle}).left(250);
-    return TxReglements::Annuler(idReglement, motif, date.EstVide() ? AujourdhuiSepa() : date.SansHeure());
+    // The bank's return cancels the payment, under the right the lots screen asks.
+    qint64 id = 0;
+    Connexion().DansTransaction([&] {
+        const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"), dModifier);
+        id = TxReglements::Annuler(idReglement, motif, date.EstVide() ? AujourdhuiSepa() : date.SansHeure());
+    });
+    return id;
 }
 
 } // namespace zov

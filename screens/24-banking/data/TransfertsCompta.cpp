@@ -1,5 +1,6 @@
 #include "screens/24-banking/data/TransfertsCompta.h"
 
+#include "core/DroitsEnVigueur.h"
 #include "core/EnregistrementIncertain.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
@@ -160,6 +161,7 @@ qint64 TxTransfertsCompta::Transferer(const TxPreparationTransfert& preparation,
     const QString k = cle.isEmpty() ? NouvelleCleEnregistrement() : cle;
     EnregistrerAvecCle(Connexion(), {QStringLiteral("TRANSFERTS_COMPTA"), QStringLiteral("ID_TRANSFERT"), k}, [&] {
     Connexion().DansTransaction([&] {
+        const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.TRANSFERT_COMPTA"), dCreer);
         {
             auto q = Connexion().Requete(QStringLiteral(
                 "INSERT INTO TRANSFERTS_COMPTA (DATE_DU, DATE_AU, JOURNAUX, REPRISE, CLE_ENREGISTREMENT) VALUES (:DU, :AU, :J, "

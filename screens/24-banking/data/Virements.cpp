@@ -1,4 +1,5 @@
 #include "screens/24-banking/data/Virements.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/Connexion.h"
 #include "core/EnregistrementIncertain.h"
 #include "core/Format.h"
@@ -108,6 +109,7 @@ qint64 TxVirements::Creer(DateHeure dateExecution, int32_t idBanque, const QVect
     const QString k = cle.isEmpty() ? NouvelleCleEnregistrement() : cle;
     EnregistrerAvecCle(Connexion(), {QStringLiteral("LOTS_VIREMENT"), QStringLiteral("ID_LOT"), k}, [&] {
         Connexion().DansTransaction([&] {
+            const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.VIREMENTS"), dCreer);
             const TxBanque banque = TxBanques::Lire(idBanque);
             if (!banque.Existant && TxBanques::Choix().isEmpty())
                 throw EZov(TxReferences::TexteListeVide(QStringLiteral("banques")));
@@ -256,7 +258,13 @@ qint64 TxVirements::Retourner(qint64 idReglement, const QString& motif, DateHeur
         Refuser("Le motif du retour est obligatoire.");
     // The reason column holds 250 characters.
     const QString texte = Format(Traduire(QStringLiteral("Virement revenu : %s")), {m}).left(250);
-    return TxReglementsFournisseurs::Annuler(idReglement, texte, date.EstVide() ? AujourdhuiSepa() : date.SansHeure());
+    // The bank's return cancels the payment, under the right the lots screen asks.
+    qint64 id = 0;
+    Connexion().DansTransaction([&] {
+        const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS"), dModifier);
+        id = TxReglementsFournisseurs::Annuler(idReglement, texte, date.EstVide() ? AujourdhuiSepa() : date.SansHeure());
+    });
+    return id;
 }
 
 } // namespace zov

@@ -18,6 +18,7 @@
 #include "tests/data/vehicles/ParcDeTest.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/CompteDeSession.h"
 #include "tests/support/Controles.h"
 #include "tests/support/Outils.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
@@ -143,6 +144,7 @@ protected:
             o.RemiseMax = -1;
             Session().DefinirOptions(o);
         }
+        AlignerCompteSurSession(d);
     }
     int32_t FUtilisateur = 0;
     TxVueParcVO* Liste()

@@ -1,6 +1,8 @@
 // The document lists on a copy of the model: state, payment and e-invoice
 // labels, columns and toolbars of each kind, the period, validation,
 // payment and e-invoice hand-overs, deletion, a transfer from the orders.
+#include "screens/23-payments/Paiements.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/Preferences.h"
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/FigeagePiece.h"
@@ -485,7 +487,8 @@ TEST_F(ListesPieces, ValiderSansLeDroit)
     FReponses = {U("Oui")};
     Cliquer(v, "VALIDER");
     ASSERT_EQ(FMessages.size(), 1);
-    EXPECT_FALSE(FMessages[0].startsWith(U("Valider"))) << FMessages[0].toStdString();
+    // The one refusal, before any question.
+    EXPECT_TRUE(FMessages[0].contains(TexteRefusDroit(U("VENTES.FACTURES"), dValider))) << FMessages[0].toStdString();
     EXPECT_TRUE(TxPiecesVente::Charger(id).ValideeLe.EstVide());
     EXPECT_EQ(Valeur(v, id, "ETAT_LIB"), U("Provisoire"));
     EXPECT_TRUE(FAnnonces.isEmpty());
@@ -514,6 +517,24 @@ TEST_P(DeuxPostesValident, LaMemeFacture)
 }
 
 ZOV_INSTANCIER_MODES(DeuxPostesValident);
+
+// « Plus ▸ Règlement… » on an invoice, for an account that may not enter
+// payments: the one refusal, before the payment's dialog opens.
+TEST_F(ListesPieces, ReglementSansLeDroitRefuseAvantLaSaisie)
+{
+    const qint64 due = Numerote("FACCLI");
+    Echeances(due, {{-5, 10, 10}, {5, 20, 3}});
+    SurReglerEcheances = [](const QVector<qint64>& ids, const QString& cle) { return ReglerEcheances(ids, cle); };
+    SessionAvec(false, {{U("VENTES"), TxDroits{dVoir, dCreer, dModifier, dValider}}});
+    TxVuePiecesVente* v = Liste(U("VENTES.FACTURES"));
+    Choisir(v, due);
+    FMessages.clear();
+    Cliquer(v, "REGLEMENT");
+    ASSERT_EQ(FMessages.size(), 1) << FMessages.join(u'/').toStdString();
+    EXPECT_TRUE(FMessages[0].contains(TexteRefusDroit(U("FINANCIER.REGLEMENTS_CLIENTS"), dCreer))) << FMessages[0].toStdString();
+    EXPECT_FALSE(FMessages[0].contains(U("FINANCIER."))) << FMessages[0].toStdString();
+    EXPECT_EQ(Compte(U("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 0);
+}
 
 TEST_F(ListesPieces, ReglementEtFactureElectronique)
 {

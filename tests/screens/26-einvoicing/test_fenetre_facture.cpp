@@ -3,6 +3,7 @@
 // issue by the platform's interface over the TLS peer (sent, failed send,
 // failed reading at opening), the return to the issuing face after a
 // rejection, and the receipt button's conditions.
+#include "core/DroitsEnVigueur.h"
 #include "core/Connexion.h"
 #include "data/documents/FigeagePiece.h"
 #include "data/documents/TransformationPiece.h"
@@ -46,7 +47,8 @@ TEST_F(FenetreFe, SansLeDroitDeVoirRienNeSOuvreEtValiderSeRefuseFenetreRevenue)
     Session(false, {{U("VENTES.FACTURES"), TxDroits{dVoir}}});
     EXPECT_FALSE(xOuvrirFactureElectronique(id, U("VENTES.FACTURES.FICHE")));
     ASSERT_EQ(FVus.size(), 1) << Vus().toStdString();
-    EXPECT_TRUE(Vu("Vous n'avez pas le droit")) << Vus().toStdString();
+    // The one refusal, the screen named, never its key.
+    EXPECT_TRUE(Vu(TexteRefusDroit(U("VENTES.FACTURE_ELECTRONIQUE"), dVoir))) << Vus().toStdString();
 
     // Seeing without validating: each action refused, the window back each time.
     Session(false, {{U("VENTES.FACTURE_ELECTRONIQUE"), TxDroits{dVoir}}});
@@ -54,7 +56,7 @@ TEST_F(FenetreFe, SansLeDroitDeVoirRienNeSOuvreEtValiderSeRefuseFenetreRevenue)
     FSuite = {Clic("Émettre…"), Clic("OK"), Clic("Fermer")};
     EXPECT_FALSE(xOuvrirFactureElectronique(id, U("VENTES.FACTURES.FICHE")));
     ASSERT_EQ(FVus.size(), 3) << Vus().toStdString();
-    EXPECT_TRUE(FVus[1].contains(U("Vous n'avez pas le droit")));
+    EXPECT_TRUE(FVus[1].contains(TexteRefusDroit(U("VENTES.FACTURE_ELECTRONIQUE"), dValider))) << FVus[1].toStdString();
     EXPECT_TRUE(FVus[2].startsWith(U("Facture électronique : ")));
     EXPECT_TRUE(TxFluxFactures::DuDocument(id).isEmpty());
 }

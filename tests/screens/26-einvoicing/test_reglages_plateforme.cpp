@@ -3,6 +3,7 @@
 // addresses refused unless in https://, the one-click choice saved only once
 // linked, the connection test, and the one-click link played end to end by
 // the peer and a browser of the test (the suite holds the loopback ports).
+#include "core/DroitsEnVigueur.h"
 #include "core/Connexion.h"
 #include "einvoice/PlateformeHttp.h"
 #include "screens/26-einvoicing/ReglagesPlateforme.h"
@@ -82,7 +83,7 @@ TEST_F(ReglagesFe, SansLeDroitDeModifierRienNeSOuvre)
     Session(false, {{U("PARAM.SOCIETE"), TxDroits{dVoir}}});
     EXPECT_FALSE(xReglerPlateforme(U("PARAM.SOCIETE")));
     ASSERT_EQ(FVus.size(), 1);
-    EXPECT_TRUE(Vu("Vous n'avez pas le droit"));
+    EXPECT_TRUE(Vu(TexteRefusDroit(U("PARAM.SOCIETE"), dModifier))) << FVus.join(u'\n').toStdString();
 }
 
 TEST_F(ReglagesFe, LesAdressesAfnorSeDonnentEnHttps)

@@ -10,6 +10,7 @@
 #include "maintenance/Incidents.h"
 #include "platform/net/ClientHttp.h"
 #include "screens/27-assistant/Etat.h"
+#include "tests/support/CompteDeSession.h"
 #include "tests/core/ConfigDeTest.h"
 #include "tests/platform/net/PairHttp.h"
 #include "tests/support/Attente.h"
@@ -115,6 +116,7 @@ protected:
         u.EstAdmin = true;
         Session().Ouvrir(u);
         Session().DefinirDroits({});
+        AlignerCompteSurSession();
     }
     static void Vendeur(const TxDictionnaireDroits& droits)
     {

@@ -60,8 +60,9 @@ protected:
         FSession = std::make_unique<TxSessionEssai>();
         TxConnexion::EcrireReglage(QStringLiteral("Assistant"), QStringLiteral("Adresse"),
                                    FApi.Adresse() + QStringLiteral("/v1/messages"));
-        Connexion().ExecuterIsole(QStringLiteral("UPDATE OR INSERT INTO UTILISATEURS (ID_UTILISATEUR, CODE, NOM) "
-                                                 "VALUES (1, 'ADMIN', 'Camille Martin') MATCHING (ID_UTILISATEUR)"));
+        // The session's administrator, an administrator of the dossier too.
+        Connexion().ExecuterIsole(QStringLiteral("UPDATE OR INSERT INTO UTILISATEURS (ID_UTILISATEUR, CODE, NOM, EST_ADMIN) "
+                                                 "VALUES (1, 'ADMIN', 'Camille Martin', TRUE) MATCHING (ID_UTILISATEUR)"));
         InstallerEcransStatistiques();
         InstallerEcransAssistant();
         SurMontrerModal = [this](QDialog* d) { return Repondre(d); };

@@ -290,10 +290,12 @@ TEST_F(PropositionsEcran, TransfertConfirmeSelonLesDroits)
 
     // Two invoices, kept as drafts for a user who may not validate: none opened, both linked.
     FOuvertes.clear();
+    // The orders numbered by the administrator, who may, before the user signs in.
+    const QVector<qint64> commandes{Document("CDECLI"), Document("CDECLI")};
+    const qint64 refusee = Document("CDECLI"), sansDroit = Document("CDECLI");
     Vendeur(Droits({{"VENTES.COMMANDES", TxDroits{dVoir}}, {"VENTES.FACTURES", TxDroits{dVoir, dCreer}}}));
     FBoites->Cliquer(QStringLiteral("Oui"));
-    Creer(QStringLiteral("TRANSFERT"), QStringLiteral("proposer_transfert"),
-          transfert({Document("CDECLI"), Document("CDECLI")}, "UNE_PAR_PIECE"));
+    Creer(QStringLiteral("TRANSFERT"), QStringLiteral("proposer_transfert"), transfert(commandes, "UNE_PAR_PIECE"));
     ASSERT_EQ(FBoites->Vues.size(), 2u);
     EXPECT_TRUE(FBoites->Vues[1].Texte.contains(
         QStringLiteral("Chaque document créé sera gardé en brouillon : vous n'avez pas le droit de numéroter.")));
@@ -307,13 +309,13 @@ TEST_F(PropositionsEcran, TransfertConfirmeSelonLesDroits)
     // Declined: nothing made.
     const qint64 pieces = Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE"));
     FBoites->Cliquer(QStringLiteral("Non"));
-    Creer(QStringLiteral("TRANSFERT"), QStringLiteral("proposer_transfert"), transfert({Document("CDECLI")}, "UNE_SEULE"));
+    Creer(QStringLiteral("TRANSFERT"), QStringLiteral("proposer_transfert"), transfert({refusee}, "UNE_SEULE"));
     EXPECT_EQ(Derniere().Texte, u"Le transfert n'a pas été fait.");
-    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE")), pieces + 1);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE")), pieces);
 
     // Without the right to create the target: an error, no question.
     Vendeur(Droits({{"VENTES.COMMANDES", TxDroits{dVoir}}, {"VENTES.FACTURES", TxDroits{dVoir}}}));
-    Creer(QStringLiteral("TRANSFERT"), QStringLiteral("proposer_transfert"), transfert({Document("CDECLI")}, "UNE_SEULE"));
+    Creer(QStringLiteral("TRANSFERT"), QStringLiteral("proposer_transfert"), transfert({sansDroit}, "UNE_SEULE"));
     EXPECT_EQ(FBoites->Vues.size(), 3u);
     EXPECT_EQ(Derniere().Texte, u"Le transfert n'est pas fait : vous n'avez pas le droit de créer ce document (Facture).");
     EXPECT_TRUE(Derniere().Erreur);

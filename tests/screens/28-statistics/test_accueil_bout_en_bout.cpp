@@ -168,8 +168,10 @@ TEST_F(AccueilBoutEnBout, CreerOuvreUneFicheNeuveOuDitPourquoiNon)
     QCoreApplication::processEvents();
     EXPECT_FALSE(FicheOuverte<TxFicheEssai>());
     ASSERT_EQ(FEnv.Boites.size(), 1);
+    // The one refusal, the screen by its title and the remedy, no key.
     EXPECT_EQ(FEnv.Boites.first(),
-              QString::fromUtf8("Vous n'avez pas le droit de créer dans cette fonction (TIERS.CLIENTS)."));
+              QString::fromUtf8("Créer dans « Clients » est réservé aux comptes qui en ont le droit : un administrateur du "
+                                "dossier peut vous le donner (Administration ▸ Utilisateurs et droits)."));
 }
 
 } // namespace

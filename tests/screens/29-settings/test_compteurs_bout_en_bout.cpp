@@ -208,7 +208,7 @@ TEST_F(CompteursBoutEnBout, CompteurEtCompteDepuisLeursListes)
     Session().Ouvrir(u);
     PoserContexteSession(patron, QStringLiteral("POSTE-1"));
     InstallerEcranUtilisateurs();
-    SurClesDroitsParDefaut = [] { return ClesRubriques(); };
+    SurClesDroitsParDefaut = [] { return ClesDroitsNouveauCompte(); };
     FShell = std::make_unique<TfrmShell>();
     FShell->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));

@@ -7,10 +7,14 @@
 #include "core/Groupes.h"
 #include "core/Preferences.h"
 #include "core/Session.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/Utilisateurs.h"
 #include "tests/screens/29-settings/Boites.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/ui/shell/FenetrePrincipaleEssai.h"
+#include "ui/shell/Fenetre.h"
+#include "ui/shell/Navigation.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
@@ -209,6 +213,74 @@ TEST_F(FicheUtilisateurEcran, DroitsDonnesALaCreation)
               QStringLiteral("L'enregistrement de la fiche de l'utilisateur n'a pas abouti : ce groupe n'existe plus."));
     EXPECT_EQ(NbComptes("max"), 0);
     EXPECT_TRUE(f->Modifiee());
+}
+
+// An account made by the form, as its sentence says, gets every heading but
+// the administration: its rows read back hold neither PARAM nor an ADMIN key,
+// and signed in as it, the main window refuses each screen of the heading
+// « Administration » with the one box, but the account's own preferences.
+TEST_F(FicheUtilisateurEcran, UnNouveauCompteNOuvreRienDeLAdministration)
+{
+    TxPreferences::Ecrire(QStringLiteral("SECURITE.MDP_LONGUEUR_MIN"), QStringLiteral("6"));
+    SurClesDroitsParDefaut = [] { return ClesDroitsNouveauCompte(); };
+    TxVueFicheUtilisateur* f = Ouvrir(QString());
+    Remplir(f, "atelier", "secret");
+    ASSERT_TRUE(f->Enregistrer());
+    const int32_t id = f->Fiche().Id;
+    FFenetre.reset();
+    QStringList cles;
+    auto q = Connexion().Requete(QStringLiteral("SELECT TRIM(CLE_FONCTION) FROM DROITS WHERE ID_UTILISATEUR = ? ORDER BY 1"));
+    q->Lier(0, id);
+    for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant())
+        cles << q->Champ(0).Texte();
+    q.reset();
+    EXPECT_FALSE(cles.contains(QStringLiteral("PARAM")));
+    for (const QString& c : cles)
+        EXPECT_FALSE(c.startsWith(QStringLiteral("ADMIN"))) << c.toStdString();
+    for (const char* c : {"TIERS", "VENTES", "ACHATS", "FINANCIER", "STOCKS", "PARAM.CIVILITES", "PARAM.PAYS"})
+        EXPECT_TRUE(cles.contains(QString::fromLatin1(c))) << c;
+
+    // Signed in as that account, as the login does it.
+    Session().Fermer();
+    const TxUtilisateur u = TxUtilisateurs::Authentifier(QStringLiteral("atelier"), QStringLiteral("secret"));
+    Session().Ouvrir(u);
+    Session().DefinirDroits(TxUtilisateurs::LireDroits(u.Id));
+    Session().DefinirOptions(TxUtilisateurs::LireOptionsFines(u.Id));
+    TxEtatUi etat;
+    TxEnvironnementShell env;
+    ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
+    ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
+    SurTitreFonction = [](const QString& c) { return TitreFonction(c); };
+    {
+        TfrmShell shell;
+        const TxNoeudNav* administration = Navigation().Trouver(QStringLiteral("PARAM"));
+        ASSERT_TRUE(administration);
+        EXPECT_EQ(administration->Libelle, QStringLiteral("Administration"));
+        int refusees = 0;
+        for (const auto& n : administration->Enfants()) {
+            if (n->EstSeparateur)
+                continue;
+            SCOPED_TRACE(n->Cle.toStdString());
+            if (n->Cle == QLatin1String("PARAM.PREFERENCES")) {
+                // Every account sets its own preferences there.
+                EXPECT_TRUE(Session().A(n->Cle, dVoir));
+                continue;
+            }
+            env.Boites.clear();
+            shell.Ouvrir(n->Cle);
+            ASSERT_EQ(env.Boites.size(), 1);
+            EXPECT_TRUE(env.Boites[0].contains(TexteRefusDroit(n->Cle, dVoir))) << env.Boites[0].toStdString();
+            EXPECT_TRUE(env.Boites[0].contains(QStringLiteral("« ") + n->Texte() + QStringLiteral(" »")));
+            EXPECT_FALSE(TxFenetreEcran::Trouver(n->Cle));
+            EXPECT_FALSE(Session().A(n->Cle, dCreer));
+            ++refusees;
+        }
+        EXPECT_GE(refusees, 13);
+    }
+    SurTitreFonction = nullptr;
+    ForcerZonesEcrans({});
+    ForcerZoneDeTravail({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(FicheUtilisateurEcran, SonPropreCompteUnCompteVerrouilleEtLeMotDePasse)

@@ -990,7 +990,7 @@ TEST_F(Administration, FormulaireDePurge)
 TEST_F(Administration, MiseAJourDetailsSansAnnonceNiFichier)
 {
     Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
-    EnregistrerSession(QStringLiteral("Camille"), QStringLiteral("ACCUEIL"));
+    EnregistrerSession(0, QStringLiteral("Camille"), QStringLiteral("ACCUEIL"));
     TxMiseAJour::Reinitialiser();
     TxVueMiseAJour v;
     v.resize(880, 720);
@@ -1098,7 +1098,7 @@ TEST_F(Administration, MiseAJourRelitLesReglagesDeLaMachineAChaqueVerification)
 TEST_F(Administration, MiseAJourUnPairQuiGoutteEstArreteEtLeDit)
 {
     Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
-    EnregistrerSession(QStringLiteral("Camille"), QStringLiteral("ACCUEIL"));
+    EnregistrerSession(0, QStringLiteral("Camille"), QStringLiteral("ACCUEIL"));
     TxBornesTelechargement bornes;
     bornes.FenetreS = 1;
     DefinirBornesTelechargement(bornes);
@@ -1143,7 +1143,7 @@ TEST_F(Administration, MiseAJourInstallerSurCePosteDitCeQuiEstArrive)
 {
     ASSERT_TRUE(Pki::Instance().Ok()) << "openssl n'a pas fait les certificats";
     Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
-    EnregistrerSession(QStringLiteral("Camille"), QStringLiteral("ACCUEIL"));
+    EnregistrerSession(0, QStringLiteral("Camille"), QStringLiteral("ACCUEIL"));
     AncreDeTest ancre;
     ancre.NommerEditeur(Pki::Instance().Chemin(u"zov.crt"_qs));
     const QString suivante = VersionSuivante();

@@ -20,6 +20,7 @@ public:
         Session().Fermer();
         Session().DefinirDroits({});
         Session().DefinirOptions({});
+        SurTitreFonction = nullptr;
         TxNavigation::Liberer();
     }
     TxSessionEssai(const TxSessionEssai&) = delete;
@@ -29,6 +30,8 @@ private:
     TxSessionEssai(bool admin, const QStringList& cles)
     {
         TxNavigation::Liberer();
+        // Refusals name screens by their titles, as in the program.
+        SurTitreFonction = [](const QString& cle) { return TitreFonction(cle); };
         TxUtilisateur u;
         u.Id = 1;
         u.Code = QStringLiteral("ADMIN");

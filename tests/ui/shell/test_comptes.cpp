@@ -3,6 +3,9 @@
 // whole road from the main window's navigation to the rights a later login
 // reads.
 #include "core/Connexion.h"
+#include "core/DroitsEnVigueur.h"
+#include "core/Journal.h"
+#include "core/Postes.h"
 #include "core/Exemple.h"
 #include "core/Session.h"
 #include "core/Utilisateurs.h"
@@ -11,7 +14,9 @@
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "tests/ui/shell/RepondeurEssai.h"
+#include "ui/forms/BandeauConnexion.h"
 #include "ui/forms/Tableau.h"
+#include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/lists/Grille.h"
@@ -347,6 +352,55 @@ TEST_F(Comptes, VoirSeulementLaisseModifier)
     EXPECT_TRUE(TxUtilisateurs::Lire(FAdmin).Actif);
 }
 
+// The question that switches an account off names where it is signed in
+// now (two workstations here); « Oui » switches it off and the journal names
+// who did it, from where, and what changed.
+TEST_F(Comptes, LaDesactivationNommeLesPostesOuLeCompteEstConnecte)
+{
+    auto comptoir1 = AutrePoste();
+    auto comptoir2 = AutrePoste();
+    EnregistrerSession(FZoe, QStringLiteral("Zoé Petit"), QStringLiteral("COMPTOIR-1"), comptoir1.get());
+    EnregistrerSession(FZoe, QStringLiteral("Zoé Petit"), QStringLiteral("COMPTOIR-2"), comptoir2.get());
+    // The administrator's own session on this one is not hers.
+    EnregistrerSession(FAdmin, QStringLiteral("Camille Martin"), QStringLiteral("BUREAU"));
+    PoserContexteSession(FAdmin, QStringLiteral("BUREAU"));
+    const QVector<TxPosteSession> siennes = SessionsDuCompte(FZoe);
+    ASSERT_EQ(siennes.size(), 2);
+    TxVueUtilisateurs* v = OuvrirEcran();
+    TxRepondeur r;
+    r.Puis([](QDialog*) { return int(mrYes); });
+    v->Grille()->AllerA(LigneDe(v, QStringLiteral("zoe")));
+    v->ClicActif();
+    const QString question =
+        QStringLiteral("Désactiver le compte zoe (Zoé Petit) ? Il ne pourra plus se connecter. Rien n'est effacé : le journal et les "
+                       "documents continuent de le citer, et il se réactive d'un clic.\n\nIl est connecté en ce moment sur 2 "
+                       "postes : COMPTOIR-1 depuis %1, COMPTOIR-2 depuis %2. Son prochain enregistrement y sera refusé.")
+            .arg(MomentCourt(siennes[0].Depuis), MomentCourt(siennes[1].Depuis));
+    EXPECT_TRUE(r.Vu(question)) << qPrintable(r.Vus.join(u'\n'));
+    EXPECT_FALSE(TxUtilisateurs::Lire(FZoe).Actif);
+    auto q = Connexion().Requete(QStringLiteral("SELECT ID_UTILISATEUR, POSTE, DETAIL FROM JOURNAL_AUDIT WHERE TABLE_CIBLE = "
+                                                "'UTILISATEURS' AND ID_CIBLE = ? AND ACTION = 'MODIF' ORDER BY ID_JOURNAL DESC"));
+    q->Lier(0, FZoe);
+    ASSERT_TRUE(q->Ouvrir());
+    EXPECT_EQ(q->Champ(0).Entier(), FAdmin);
+    EXPECT_EQ(q->Champ(1).Texte(), QStringLiteral("BUREAU"));
+    EXPECT_EQ(q->Champ(2).Texte(), QStringLiteral("Actif : oui -> non"));
+    q.reset();
+    // Nowhere signed in, the question says nothing more.
+    comptoir1.reset();
+    comptoir2.reset();
+    r.Vus.clear();
+    r.Puis([](QDialog*) { return int(mrNo); });
+    TxUtilisateurs::Creer(QStringLiteral("yann"), QStringLiteral("Yann"), {}, MdpZoe, false, false);
+    v->Rafraichir();
+    ASSERT_TRUE(Attendre([v] { return !v->Grille()->LectureEnCours() && !v->Grille()->MinuterieActive(); }, 20000));
+    v->Grille()->AllerA(LigneDe(v, QStringLiteral("yann")));
+    v->ClicActif();
+    ASSERT_EQ(r.Vus.size(), 1);
+    EXPECT_TRUE(r.Vus[0].contains(QStringLiteral("il se réactive d'un clic."))) << r.Vus[0].toStdString();
+    EXPECT_FALSE(r.Vus[0].contains(QStringLiteral("connecté en ce moment"))) << r.Vus[0].toStdString();
+}
+
 class ComptesShell : public Comptes {
 protected:
     std::unique_ptr<TxEnvironnementShell> FEnv;
@@ -419,6 +473,50 @@ TEST_F(ComptesShell, DeLaNavigationAuxDroitsDeLaConnexionSuivante)
     EXPECT_TRUE(Session().A(QStringLiteral("VENTES.DEVIS"), dExporter));
     EXPECT_TRUE(Session().A(QStringLiteral("VENTES.DEVIS"), dVoir));
     EXPECT_FALSE(Session().A(QStringLiteral("VENTES.DEVIS"), dSupprimer));
+}
+
+// A save refused because the account changed since its login: the main
+// window's strip says so until the session ends, with « Se reconnecter ».
+TEST_F(ComptesShell, UnCompteModifieLeDitDansLeBandeau)
+{
+    Session().Fermer();
+    const TxUtilisateur u = TxUtilisateurs::Authentifier(QStringLiteral("zoe"), MdpZoe);
+    Session().Ouvrir(u);
+    Session().DefinirDroits(TxUtilisateurs::LireDroits(u.Id));
+    FShell = std::make_unique<TfrmShell>();
+    FShell->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
+    FShell->Demarrer();
+    TxBandeauConnexion* bandeau = FShell->bandeauConnexion;
+    EXPECT_TRUE(bandeau->isHidden());
+    // Switched off on another workstation, then a save here.
+    auto autre = AutrePoste();
+    autre->DansTransaction([&] { autre->Executer(QStringLiteral("UPDATE UTILISATEURS SET ACTIF = FALSE WHERE CODE = 'zoe'")); });
+    EXPECT_THROW(Connexion().DansTransaction([] { const TxDroitEnVigueur brouillon; }), EZovCompteModifie);
+    ASSERT_TRUE(Attendre([bandeau] { return !bandeau->isHidden(); }, 5000));
+    EXPECT_TRUE(bandeau->CompteModifie());
+    EXPECT_EQ(bandeau->Texte(), TxBandeauConnexion::TexteCompteModifie());
+    ASSERT_TRUE(bandeau->LienReconnecter());
+    EXPECT_TRUE(bandeau->LienReconnecter()->isVisible());
+    // A loss of the server says itself first; once it is back, the account again.
+    bandeau->MontrerPerte();
+    EXPECT_EQ(bandeau->Texte(), TxBandeauConnexion::TextePerte());
+    EXPECT_FALSE(bandeau->LienReconnecter()->isVisible());
+    bandeau->MontrerRetour(false);
+    bandeau->Effacer();
+    EXPECT_EQ(bandeau->Texte(), TxBandeauConnexion::TexteCompteModifie());
+    EXPECT_TRUE(bandeau->LienReconnecter()->isVisible());
+    // « Se reconnecter » signs out: the strip forgets it.
+    bool connexion = false;
+    SurConnexion = [&connexion](const QString&) {
+        connexion = true;
+        return false;
+    };
+    bandeau->LienReconnecter()->OnClick(bandeau->LienReconnecter());
+    SurConnexion = nullptr;
+    EXPECT_TRUE(connexion);
+    EXPECT_FALSE(Session().EstOuverte());
+    EXPECT_FALSE(bandeau->CompteModifie());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/DroitsEnVigueur.h"
 #include "core/Connexion.h"
 #include "core/Versions.h"
 #include "platform/rtl/Exception.h"
@@ -246,8 +247,11 @@ TEST_F(FenetrePrincipale, SansDroitUnAvertissement)
     FShell->Ouvrir(ClesEssai[1]);
     EXPECT_EQ(Bande()->Nombre(), 0);
     ASSERT_EQ(FEnv.Boites.size(), 1);
-    EXPECT_TRUE(FEnv.Boites[0].contains(QStringLiteral("Vous n'avez pas accès à la fonction ") + Navigation().Trouver(ClesEssai[1])->Texte() + u'.'))
+    // The one refusal: the screen by its title, never its key, and the remedy.
+    EXPECT_TRUE(FEnv.Boites[0].contains(TexteRefusDroit(ClesEssai[1], dVoir))) << FEnv.Boites[0].toStdString();
+    EXPECT_TRUE(FEnv.Boites[0].contains(QStringLiteral("« ") + Navigation().Trouver(ClesEssai[1])->Texte() + QStringLiteral(" »")))
         << FEnv.Boites[0].toStdString();
+    EXPECT_FALSE(FEnv.Boites[0].contains(ClesEssai[1])) << FEnv.Boites[0].toStdString();
     // An unknown key does nothing at all.
     FShell->Ouvrir(QStringLiteral("PAS.UN.ECRAN"));
     EXPECT_EQ(FEnv.Boites.size(), 1);

@@ -127,6 +127,54 @@ TEST(Arbre, ClesRubriques)
     EXPECT_EQ(ClesRubriques(), attendues);
 }
 
+// The default rights of a new account open every heading but the two of
+// administration, the settings kept under other headings included (what
+// PARAM's row opened there), and no screen of « Administration » nor of
+// « Paramètres » but the account's own preferences and mail, which every
+// account opens for itself. A screen of another key the heading rows never
+// opened (the park of trade vehicles, the tools) stays the administrator's
+// to give.
+TEST(Arbre, LesDroitsParDefautLaissentLAdministration)
+{
+    TxSessionEssai session;
+    const QStringList cles = ClesDroitsNouveauCompte();
+    EXPECT_EQ(cles.mid(0, 9), (QStringList{"TIERS", "VEHICULES", "CATALOGUE", "VENTES", "ACHATS", "FINANCIER", "STOCKS", "STATS",
+                                           "TRAIT"}));
+    EXPECT_TRUE(cles.contains(QStringLiteral("PARAM.CIVILITES")));
+    EXPECT_TRUE(cles.contains(QStringLiteral("PARAM.COMMISSIONS")));
+    EXPECT_FALSE(cles.contains(QStringLiteral("VOVN.PARC")));
+    EXPECT_FALSE(cles.contains(QStringLiteral("OUTILS.ASSISTANT")));
+    // Covered by its parent key, not written twice.
+    EXPECT_FALSE(cles.contains(QStringLiteral("PARAM.COMMISSIONS.BAREMES")));
+    for (const QString& c : cles) {
+        EXPECT_NE(c, QStringLiteral("PARAM"));
+        EXPECT_FALSE(c.startsWith(QStringLiteral("ADMIN")));
+    }
+    // Signed in with them as the account form gives them.
+    TxUtilisateur u;
+    u.Id = 7;
+    u.Code = QStringLiteral("atelier");
+    Session().Ouvrir(u);
+    TxDictionnaireDroits droits;
+    for (const QString& c : cles)
+        droits.insert(c, TxDroits{dVoir, dCreer, dModifier, dSupprimer, dValider, dExporter, dImprimer});
+    Session().DefinirDroits(droits);
+    for (const auto& rubrique : Navigation().Racine()->Enfants()) {
+        if (rubrique->EstSeparateur || rubrique->Cle == QLatin1String("ACCUEIL"))
+            continue;
+        const bool administration = rubrique->Cle == QLatin1String("PARAM") || rubrique->Cle == QLatin1String("ADMIN");
+        for (const auto& n : rubrique->Enfants()) {
+            if (n->EstSeparateur)
+                continue;
+            SCOPED_TRACE(n->Cle.toStdString());
+            const bool siens = n->Cle == QLatin1String("PARAM.PREFERENCES") || n->Cle == QLatin1String("PARAM.MESSAGERIE");
+            const bool sousSaRubrique = n->Cle.startsWith(rubrique->Cle + u'.') || n->Cle.startsWith(QStringLiteral("PARAM."));
+            EXPECT_EQ(Session().A(n->Cle, dVoir), (!administration && sousSaRubrique) || siens);
+            EXPECT_EQ(Session().A(n->Cle, dCreer), !administration && sousSaRubrique);
+        }
+    }
+}
+
 // A key is found whatever the case of its letters, accented ones included;
 // nothing else is folded.
 TEST(Arbre, TrouverSansEgardALaCasse)

@@ -218,7 +218,7 @@ std::function<void()> PlancheMiseAJour(TxVue* vue, int etat)
     else
         TxMiseAJour::PoserReponse(info, etat == 2 ? QStringLiteral("délai de connexion dépassé") : QString());
     return [v] {
-        EnregistrerSession(QStringLiteral("Camille"), QStringLiteral("ACCUEIL"));
+        EnregistrerSession(0, QStringLiteral("Camille"), QStringLiteral("ACCUEIL"));
         v->Activer();
         TxMiseAJour::Reinitialiser();
     };

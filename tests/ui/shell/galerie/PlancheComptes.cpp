@@ -5,6 +5,7 @@
 // scratch copy of the model with an administrator signed in.
 #include "core/Connexion.h"
 #include "core/Groupes.h"
+#include "core/Postes.h"
 #include "core/Session.h"
 #include "core/Utilisateurs.h"
 #include "data/lists/LectureFond.h"
@@ -27,6 +28,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace zov::test {
 
@@ -40,11 +42,15 @@ public:
     {
         Session().Fermer();
         Session().DefinirDroits({});
+        Postes.clear();
         if (Dossier)
             Connexion().Fermer();
+        SurTitreFonction = nullptr;
         TxNavigation::Liberer();
     }
     std::unique_ptr<QTemporaryDir> Dossier;
+    std::vector<std::unique_ptr<TxConnexion>> Postes; // other workstations signed in
+
     int32_t Zoe = 0;
 };
 
@@ -218,7 +224,47 @@ std::function<void()> PlancheDroits(TxVue* vue, bool)
         });
 }
 
+// The question that switches « zoe » off while she is signed in on two
+// workstations of the counter.
+std::function<void()> PlancheDesactivation(TxVue* vue, bool)
+{
+    TxEtatComptes* etat = Dossier(vue);
+    auto* ecran = new TxVueUtilisateurs(vue);
+    ecran->SetCle(QStringLiteral("ADMIN.UTILISATEURS"));
+    ecran->hide();
+    if (Connexion().EstOuverte())
+        for (const char* poste : {"COMPTOIR-1", "COMPTOIR-2"}) {
+            etat->Postes.push_back(std::make_unique<TxConnexion>());
+            etat->Postes.back()->Ouvrir(Connexion().Params());
+            EnregistrerSession(etat->Zoe, QStringLiteral("Zoé Petit"), QString::fromLatin1(poste), etat->Postes.back().get());
+        }
+    return DialogueDessine(vue,
+                           [ecran] {
+                               ecran->Activer();
+                               for (int i = 0; i < 200 && (ecran->Grille()->LectureEnCours() || ecran->Grille()->MinuterieActive());
+                                    ++i)
+                                   QTest::qWait(5);
+                               for (int i = 0; i < ecran->Source()->NbLignes(); ++i)
+                                   if (ecran->Source()->Valeur(i, QStringLiteral("CODE")) == u"zoe")
+                                       ecran->Grille()->AllerA(i);
+                               ecran->ClicActif();
+                           },
+                           {});
+}
+
+// The one refusal of a right, as every way in shows it.
+std::function<void()> PlancheRefusDroit(TxVue* vue, bool)
+{
+    auto* etat = new TxEtatComptes(vue);
+    (void)etat;
+    TxNavigation::Liberer();
+    SurTitreFonction = [](const QString& cle) { return TitreFonction(cle); };
+    return DialogueDessine(vue, [] { MontrerRefusDroit(QStringLiteral("VENTES.FACTURES"), dCreer); }, {});
+}
+
 const bool Inscrites = InscrirePlanche(QStringLiteral("utilisateurs"), QSize(1300, 460), PlancheUtilisateurs)
+    && InscrirePlanche(QStringLiteral("desactivation"), QSize(760, 360), PlancheDesactivation)
+    && InscrirePlanche(QStringLiteral("refus-droit"), QSize(760, 300), PlancheRefusDroit)
     && InscrirePlanche(QStringLiteral("groupes"), QSize(760, 560), PlancheGroupes)
     && InscrirePlanche(QStringLiteral("droits"), QSize(1020, 740), PlancheDroits);
 

@@ -184,9 +184,27 @@ std::function<void()> PlancheOngletsOuverts(TxVue* vue, bool)
     return {};
 }
 
+// The main window of a session whose account changed since its login (a
+// save was refused): the strip under its header, with « Se reconnecter ».
+std::function<void()> PlanchePrincipaleCompteModifie(TxVue* vue, bool)
+{
+    auto* etat = new TxEtatPrincipale(vue);
+    TxNavigation::Liberer();
+    Administrateur();
+    TfrmShell* shell = FenetreDans(vue, etat);
+    shell->entete->SetNomUtilisateur(Session().Utilisateur().Nom);
+    shell->entete->SetInitiales(Session().Utilisateur().Initiales());
+    shell->entete->SetInfoSociete(QStringLiteral("GARAGE  ·  DOSSIER D'EXEMPLE"));
+    shell->bandeauConnexion->MontrerCompteModifie();
+    shell->show();
+    CinqOnglets(shell);
+    return [shell] { shell->onglets->Activer(3); };
+}
+
 [[maybe_unused]] const bool Inscrite =
     InscrirePlanche(QStringLiteral("principale"), QSize(1360, 860), PlanchePrincipale)
     && InscrirePlanche(QStringLiteral("principale-serveur-absent"), QSize(1360, 768), PlanchePrincipaleSansServeur)
+    && InscrirePlanche(QStringLiteral("principale-compte-modifie"), QSize(1360, 768), PlanchePrincipaleCompteModifie)
     && InscrirePlanche(QStringLiteral("onglets-ouverts"), QSize(640, 480), PlancheOngletsOuverts);
 
 } // namespace galerie_planche_fenetre_principale
