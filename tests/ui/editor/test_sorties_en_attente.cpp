@@ -8,7 +8,6 @@
 // session ended), with « Ouvrir »; the rows counted by SQL show it saved
 // once. A table: kind × way out.
 #include "core/EnregistrementIncertain.h"
-#include "core/Evenements.h"
 #include "core/Langue.h"
 #include "core/Reconnexion.h"
 #include "core/Session.h"
