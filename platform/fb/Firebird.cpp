@@ -1972,6 +1972,22 @@ struct Evenements::Interne {
 
 namespace {
 
+// The listener whose own call on its events (a request let go, a cancel,
+// a queueing) the calling thread is inside: the client hands the empty
+// delivery of a request let go back on that same thread, never on its own.
+thread_local const Evenements::Interne* tAppelEvenements = nullptr;
+
+class AppelEvenements {
+public:
+    explicit AppelEvenements(const Evenements::Interne* i) : FAvant(tAppelEvenements) { tAppelEvenements = i; }
+    ~AppelEvenements() { tAppelEvenements = FAvant; }
+    AppelEvenements(const AppelEvenements&) = delete;
+    AppelEvenements& operator=(const AppelEvenements&) = delete;
+
+private:
+    const Evenements::Interne* FAvant;
+};
+
 class RappelEvenement final : public IEventCallbackImpl<RappelEvenement, CheckStatusWrapper> {
 public:
     explicit RappelEvenement(std::weak_ptr<Evenements::Interne> i) : FInterne(std::move(i)) {}
@@ -1981,13 +1997,16 @@ public:
         auto i = FInterne.lock();
         if (!i)
             return;
+        const bool vide = length == 0 || !events;
+        // A request of ours let go or cancelled: nothing was lost.
+        if (vide && tAppelEvenements == i.get())
+            return;
         std::lock_guard l(i->Verrou);
         if (i->Arret)
             return;
-        if (length == 0 || !events) {
-            // Not asked for (a cancel comes after Arret): a fired request let
-            // go, or the client closed the events' link because the server
-            // went away; the loop asks the attachment which.
+        if (vide) {
+            // From the client's own thread: it closed the events' link, the
+            // server is gone (the attachment's link with it).
             i->Perdu = true;
             i->Signal.notify_all();
             return;
@@ -2052,6 +2071,7 @@ void Evenements::Interne::Queue()
     Statut st(Etat);
     if (!Etat->Att)
         return;
+    const AppelEvenements appel(this);
     if (File) {
         File->release();
         File = nullptr;
@@ -2062,68 +2082,63 @@ void Evenements::Interne::Queue()
 
 void Evenements::Interne::Boucle()
 {
+    // This thread calls the attachment only to queue again, a call the
+    // client makes wait for the others on the same link and whose failure
+    // only fails. Never anything else: a failed ping makes the client drop
+    // the attachment under the call another thread is making on it.
     std::unique_lock l(Verrou);
     for (;;) {
         Signal.wait(l, [&] { return Livre || Arret || Perdu; });
         if (Arret)
             return;
-        if (Perdu) {
-            // An empty delivery also comes when a fired request is let go:
-            // the attachment itself tells whether the server is gone.
-            Perdu = false;
-            l.unlock();
-            bool vivant = false;
-            if (Etat->Att) {
-                Statut st(Etat);
-                Etat->Att->ping(&st);
-                vivant = !st.Echec();
+        if (!Perdu) {
+            Livre = false;
+            QStringList declenches;
+            const QHash<QByteArray, quint32> recus = LireComptes(Resultat);
+            for (const QString& nom : Noms) {
+                const QByteArray o = nom.toUtf8();
+                auto it = recus.constFind(o);
+                if (it == recus.constEnd())
+                    continue;
+                if (!Premier && it.value() != Comptes.value(o, 0))
+                    declenches << nom;
+                Comptes[o] = it.value();
             }
-            l.lock();
-            if (Arret)
-                return;
-            if (vivant)
-                continue;
-            // Said once, as a delivery of one empty name; nothing more comes.
+            Premier = false;
+            // The counts just delivered become the baseline of the next wait.
+            Tampon = BlocEvenements(Noms, Comptes);
+            // Outside the lock: the client may deliver from inside queEvents.
             l.unlock();
-            if (Rappel_) {
+            bool enFile = true;
+            try {
+                Queue();
+            } catch (...) {
+                // The link is gone: nothing more will come.
+                enFile = false;
+            }
+            if (!declenches.isEmpty() && Rappel_) {
                 try {
-                    Rappel_(QStringList{QString()});
+                    Rappel_(declenches);
                 } catch (...) {
                 }
             }
             l.lock();
-            Signal.wait(l, [&] { return Arret; });
-            return;
-        }
-        Livre = false;
-        QStringList declenches;
-        const QHash<QByteArray, quint32> recus = LireComptes(Resultat);
-        for (const QString& nom : Noms) {
-            const QByteArray o = nom.toUtf8();
-            auto it = recus.constFind(o);
-            if (it == recus.constEnd())
+            if (Arret)
+                return;
+            if (enFile)
                 continue;
-            if (!Premier && it.value() != Comptes.value(o, 0))
-                declenches << nom;
-            Comptes[o] = it.value();
         }
-        Premier = false;
-        // The counts just delivered become the baseline of the next wait.
-        Tampon = BlocEvenements(Noms, Comptes);
-        // Outside the lock: the client may deliver from inside queEvents.
+        // Said once, as a delivery of one empty name; nothing more comes.
         l.unlock();
-        try {
-            Queue();
-        } catch (...) {
-            // The attachment is going away: nothing more will come.
-        }
-        if (!declenches.isEmpty() && Rappel_) {
+        if (Rappel_) {
             try {
-                Rappel_(declenches);
+                Rappel_(QStringList{QString()});
             } catch (...) {
             }
         }
         l.lock();
+        Signal.wait(l, [&] { return Arret; });
+        return;
     }
 }
 
@@ -2142,6 +2157,7 @@ void Evenements::Interne::Arreter()
         Fil.join();
     else if (Fil.joinable())
         Fil.detach();
+    const AppelEvenements appel(this);
     if (File) {
         if (Etat->Att) {
             Statut st(Etat);

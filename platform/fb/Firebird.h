@@ -333,7 +333,9 @@ QString RemplacerParametresNommes(const QString& sql, QStringList& noms);
 
 // Events of the database: queued at once, delivered on a thread of the
 // layer (the callback runs there, never while a call of the caller's own
-// thread is inside the client), re-queued after each delivery.
+// thread is inside the client), re-queued after each delivery. That thread
+// makes no other call on the attachment. A lost link is delivered once as
+// one empty name, told by the client or by a re-queue that failed.
 class Evenements {
 public:
     using Rappel = std::function<void(const QStringList& declenches)>;

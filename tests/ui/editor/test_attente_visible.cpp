@@ -6,7 +6,6 @@
 // answer the relay drops keeps its dialog on screen under the box that
 // speaks of it, and the outcome replaces that box rather than stacking on it.
 #include "core/EnregistrementIncertain.h"
-#include "core/Evenements.h"
 #include "core/Reconnexion.h"
 #include "data/catalogue/Depots.h"
 #include "data/lists/LectureFond.h"
@@ -94,9 +93,7 @@ TEST_F(AttenteVisibleServeur, LaFicheDitSonAttenteDansLaSeconde)
     ASSERT_TRUE(f->EcrireCellule(0, f->ColonneDe(QStringLiteral("ARTICLE")), QStringLiteral("HUILE"), m)) << m.toStdString();
     ASSERT_TRUE(f->EcrireCellule(0, f->ColonneDe(QStringLiteral("QTE")), QStringLiteral("5"), m)) << m.toStdString();
 
-    // The server hangs as the commit leaves (the database events not heard:
-    // the client library's own events thread is no part of it).
-    Evenements().Arreter();
+    // The server hangs as the commit leaves.
     QElapsedTimer depuis;
     SurAvantValidation = [&](TxConnexion& c) {
         if (&c != &TxConnexion::Instance())
@@ -156,9 +153,6 @@ TEST_F(AttenteVisibleServeur, LeDialogueResteSousSaBoiteQueLIssueRemplace)
     QVector<qint64> echeances;
     for (const TxEcheance& e : TxEcheancier::DuDocument(facture))
         echeances << e.Id;
-    // The client library's own events thread, left running as the relay
-    // cuts the link under a commit, is no part of it.
-    Evenements().Arreter();
     CouperALaValidation(*FRelais, true);
     QPointer<QDialog> dialogue;
     int appels = 0;

@@ -8,7 +8,6 @@
 // session ended), with « Ouvrir »; the rows counted by SQL show it saved
 // once. A table: kind × way out.
 #include "core/EnregistrementIncertain.h"
-#include "core/Evenements.h"
 #include "core/Langue.h"
 #include "core/Reconnexion.h"
 #include "core/Session.h"
@@ -683,10 +682,7 @@ TEST_P(SortiesEnAttenteServeur, UneQuestionPuisDitAuRetour)
     const int avant = g.Compter();
     FMessages.clear();
     // The commit reaches the server, its answer never comes back, and the
-    // server stays away for whoever attaches again. The database events are
-    // not heard meanwhile: the client library's own events thread, left
-    // running as the relay cuts the link under a commit, is no part of it.
-    Evenements().Arreter();
+    // server stays away for whoever attaches again.
     (*FRelais)->Refuser(true);
     CouperALaValidation(*FRelais, true, 100);
     const auto attendreEtSortir = [&](QDialog* d) {
