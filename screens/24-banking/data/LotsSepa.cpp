@@ -14,6 +14,8 @@ void Refuser(const char* texte, std::initializer_list<QVariant> valeurs)
     throw EZov(Format(Traduire(QString::fromUtf8(texte)), valeurs));
 }
 
+void Refuser(const TxPhrase& phrase) { throw EZov(phrase); }
+
 QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
 
 QString TexteDe(const TxRequete& q, const char* colonne) { return Rogner(q.Champ(QString::fromLatin1(colonne)).Texte()); }

@@ -28,8 +28,9 @@ struct TxReglementDeLot {
 
 namespace sepa {
 
-// The EZov of the translated text, filled.
+// The EZov of the translated text, filled; or of a sentence made whole.
 [[noreturn]] void Refuser(const char* texte, std::initializer_list<QVariant> valeurs = {});
+[[noreturn]] void Refuser(const TxPhrase& phrase);
 QVariant Id64(qint64 id);
 QString TexteDe(const TxRequete& q, const char* colonne);
 // The payments of `table` whose `colonneLot` is the batch, by reference;

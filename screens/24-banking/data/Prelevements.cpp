@@ -374,7 +374,7 @@ qint64 TxPrelevements::Rejeter(qint64 idReglement, const QString& code, DateHeur
         }
     }
     // The reason column holds 250 characters; a code typed far too long is cut with it.
-    const QString motif = Format(Traduire(QStringLiteral("Prélèvement rejeté, %s : %s")), {c, libelle}).left(250);
+    const QString motif = Format(Traduire(QStringLiteral("Prélèvement rejeté, %s : %s")), {c, libelle}).Texte().left(250);
     return TxReglements::Annuler(idReglement, motif, date.EstVide() ? AujourdhuiSepa() : date.SansHeure());
 }
 

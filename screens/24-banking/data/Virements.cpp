@@ -255,7 +255,7 @@ qint64 TxVirements::Retourner(qint64 idReglement, const QString& motif, DateHeur
     if (m.isEmpty())
         Refuser("Le motif du retour est obligatoire.");
     // The reason column holds 250 characters.
-    const QString texte = Format(Traduire(QStringLiteral("Virement revenu : %s")), {m}).left(250);
+    const QString texte = Format(Traduire(QStringLiteral("Virement revenu : %s")), {m}).Texte().left(250);
     return TxReglementsFournisseurs::Annuler(idReglement, texte, date.EstVide() ? AujourdhuiSepa() : date.SansHeure());
 }
 
