@@ -174,12 +174,7 @@ qint64 TxPrelevements::Creer(DateHeure datePrelevement, int32_t idBanque, const 
                 {banque.Libelle});
     if (!IcsValide(ics))
         Refuser("L'ICS %s de la banque %s a une clé fausse.", {ics, banque.Libelle});
-    const QString ibanBanque = NormaliserIdentifiant(banque.Iban);
-    if (!IbanValide(ibanBanque))
-        Refuser("L'IBAN de la banque %s manque ou sa clé est fausse.", {banque.Libelle});
-    const QString bicBanque = NormaliserIdentifiant(banque.Bic);
-    if (!bicBanque.isEmpty() && !BicValide(bicBanque))
-        Refuser("Le BIC de la banque %s est mal formé.", {banque.Libelle});
+    const sepa::TxCompteBanque compte = sepa::CompteDeLaBanque(banque);
 
     const QString creancier = TxSocieteDal::Lire().RaisonSociale;
     QHash<qint64, TxLigneAPrelever> ouvertes;
@@ -281,7 +276,7 @@ qint64 TxPrelevements::Creer(DateHeure datePrelevement, int32_t idBanque, const 
             }
             lien.reset();
             TxReglements::Valider(reglements, QStringLiteral("PRELEVEMENT"));
-            const QString fichier = EcrirePain008(lot, creancier, ibanBanque, bicBanque, ics, debits);
+            const QString fichier = EcrirePain008(lot, creancier, compte.Iban, compte.Bic, ics, debits);
             sepa::FinirLot(QStringLiteral("LOTS_PRELEVEMENT"), int(debits.size()), total, fichier, idLot);
             auto memoire = Connexion().Requete(QStringLiteral("UPDATE TIERS_BANQUE SET MANDAT_RUM_PRELEVE = ?, MANDAT_IBAN_PRELEVE = ?, "
                                                               "MANDAT_BIC_PRELEVE = ?, MANDAT_DERNIER = ? WHERE ID_TIERS = ?"));
