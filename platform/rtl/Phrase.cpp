@@ -1,16 +1,16 @@
 #include "platform/rtl/Phrase.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace zov {
 
 TxPhrase TxPhrase::Rognee() const
 {
-    qsizetype debut = 0;
-    qsizetype fin = FTexte.size();
-    while (debut < fin && FTexte[debut].unicode() <= 0x20)
-        ++debut;
-    while (fin > debut && FTexte[fin - 1].unicode() <= 0x20)
-        --fin;
-    return {FTexte.mid(debut, fin - debut), FTeteValeur};
+    const auto blanc = [](QChar c) { return c.unicode() <= 0x20; };
+    const auto debut = std::find_if_not(FTexte.cbegin(), FTexte.cend(), blanc);
+    const auto fin = std::find_if_not(FTexte.crbegin(), std::make_reverse_iterator(debut), blanc).base();
+    return {QString(debut, fin - debut), FTeteValeur};
 }
 
 TxPhrase TxPhrase::SurUneLigne() const
