@@ -132,7 +132,7 @@ void TxConversation::Alleger()
                                        QStringLiteral("(résultat de %d ligne, lu pour répondre à cette question ; refais la "
                                                       "recherche si tu en as encore besoin)"),
                                        QStringLiteral("(résultat de %d lignes, lu pour répondre à cette question ; refais la "
-                                                      "recherche si tu en as encore besoin)")));
+                                                      "recherche si tu en as encore besoin)")).Texte());
                     neuf.append(o);
                 } else {
                     neuf.append(e);

@@ -913,7 +913,7 @@ QString DossierDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme)
         Session().Fermer();
         Connexion().Fermer();
         std::fprintf(stderr, "Dossier de dix ans (%s, %s) : %s\n", qPrintable(taille.Nom), NomForme(forme),
-                     TxConnexion::TraduireErreurOuMessage(e).toUtf8().constData());
+                     TxConnexion::TraduireErreurOuMessage(e).Texte().toUtf8().constData());
         return {};
     }
     return chemin;

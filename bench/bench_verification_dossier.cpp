@@ -72,7 +72,7 @@ int main(int argc, char** argv)
             sauvegarde = tour == 0 ? s : std::min(sauvegarde, s);
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", TxConnexion::TraduireErreurOuMessage(e).toUtf8().constData());
+        std::fprintf(stderr, "%s\n", TxConnexion::TraduireErreurOuMessage(e).Texte().toUtf8().constData());
         Connexion().Fermer();
         return 1;
     }

@@ -202,14 +202,18 @@ bool TxConnexion::LireMarqueurExemple(const QString& repertoire, QString& nom, Q
 
 namespace {
 
-// The marker's write that raises, for the creation of a dossier.
-void EcrireMarqueurOuLever(const QString& repertoire, const QString& nom, const QString& base, int exemple)
+// The marker's write that raises, for the creation of a dossier. Its
+// sentences name place, the folder the dossier will have, when it is built
+// in another (a hidden one, renamed once whole).
+void EcrireMarqueurOuLever(const QString& repertoire, const QString& nom, const QString& base, int exemple,
+                           const QString& place = {})
 {
     const QString b = Rogner(base);
+    const QString nomme = place.isEmpty() ? repertoire : place;
     if (Rogner(repertoire).isEmpty() || b.isEmpty() || !NomDeBaseSur(b) || !QFileInfo(Rogner(repertoire)).isDir())
-        throw EZov(Format(Traduire("Le répertoire %s ne peut pas recevoir de marqueur de dossier."), {repertoire}));
+        throw EZov(Format(Traduire("Le répertoire %s ne peut pas recevoir de marqueur de dossier."), {nomme}));
     const QString marqueur = CheminMarqueur(repertoire);
-    TxFichierIni::Modifier(marqueur, [&](TxFichierIni& ini) {
+    TxFichierIni::Modifier(marqueur, CheminMarqueur(nomme), [&](TxFichierIni& ini) {
         ini.Ecrire(SectionMarqueur, QStringLiteral("Nom"), Rogner(nom));
         ini.Ecrire(SectionMarqueur, QStringLiteral("Base"), b);
         if (exemple >= 0)
@@ -580,10 +584,8 @@ TxDossier TxConnexion::CreerDossier(const QString& code, const QString& nom)
         return MettreEnPlace(provisoire, -1);
     } catch (const std::exception& e) {
         AbandonnerProvisoire(provisoire);
-        // Said of the place the dossier was to have, not of its hidden folder.
-        TxPhrase texte = PhraseAvecCause(Format(Traduire("Le dossier %s n'a pas pu être créé"), {provisoire.Code}), e);
-        texte.replace(provisoire.Repertoire, RacineVue() + provisoire.Code);
-        throw EZov(texte, std::current_exception());
+        throw EZov(PhraseAvecCause(Format(Traduire("Le dossier %s n'a pas pu être créé"), {provisoire.Code}), e),
+                   std::current_exception());
     }
 }
 
@@ -622,7 +624,8 @@ TxDossier MettreEnPlace(const TxDossier& provisoire, int exemple)
     const QString place = vue + provisoire.Code;
     if (vue.isEmpty() || provisoire.Repertoire != vue + NomProvisoire(provisoire.Code))
         throw EZov(Format(Traduire("Le dossier %s n'est pas un dossier en création."), {provisoire.Code}));
-    EcrireMarqueurOuLever(provisoire.Repertoire, provisoire.Nom, fichier, exemple);
+    // Said of the place the dossier will have, not of its hidden folder.
+    EcrireMarqueurOuLever(provisoire.Repertoire, provisoire.Nom, fichier, exemple, place);
     // rename() would take the place of an empty folder: it never does.
     if (QFileInfo::exists(place) || QFileInfo(place).isSymLink())
         throw EZov(Format(Traduire("Le dossier %s existe déjà."), {provisoire.Code}));

@@ -56,8 +56,7 @@ TxEchec ClasserEchec(const std::exception& e)
             const TxEchec c = ClasserEchec(*cause);
             if (c.Genre == TxGenreEchec::geAbandon)
                 return c;
-            const auto& z = static_cast<const Exception&>(e);
-            return Echec(c.Genre, TxPhrase(z.Message(), z.TeteValeur()), c.Brut);
+            return Echec(c.Genre, static_cast<const Exception&>(e).PhraseMessage(), c.Brut);
         }
         if (const auto* v = dynamic_cast<const EValidationIncertaine*>(&e))
             return Echec(TxGenreEchec::geServeurAbsent, TexteValidationIncertaine(!v->Attente.EstVide()), TexteBrut(e));
@@ -69,7 +68,7 @@ TxEchec ClasserEchec(const std::exception& e)
             // The engine's own English never reaches a person: its codes
             // are said in the program's own sentences.
             const TxPhrase t = TxPhrase::DuProgramme(TxConnexion::TraduireErreur(e));
-            if (!t.isEmpty())
+            if (!t.Texte().isEmpty())
                 return Echec(TxGenreEchec::geExplique, t, TexteBrut(e));
             if (base)
                 return Echec(TxGenreEchec::geDefaut,
@@ -83,7 +82,7 @@ TxEchec ClasserEchec(const std::exception& e)
         if (const auto* z = dynamic_cast<const Exception*>(&e)) {
             // The program's own exceptions carry their French sentence.
             if (!z->Message().trimmed().isEmpty())
-                return Echec(TxGenreEchec::geExplique, TxPhrase(z->Message(), z->TeteValeur()), QString());
+                return Echec(TxGenreEchec::geExplique, z->PhraseMessage(), QString());
             return Echec(TxGenreEchec::geDefaut, Traduire(QStringLiteral("L'opération a échoué sans autre précision.")),
                          TexteBrut(e));
         }
@@ -105,25 +104,26 @@ TxEchec ClasserEchec(const std::exception& e)
 
 QString SuiteApresDeuxPoints(const TxPhrase& phrase)
 {
-    if (phrase.TeteValeur() || phrase.isEmpty() || !phrase[0].isUpper())
-        return phrase;
+    const QString& t = phrase.Texte();
+    if (phrase.TeteValeur() || t.isEmpty() || !t[0].isUpper())
+        return t;
     // The first word: a word of ordinary French has only lower-case letters
     // after its first, and no digit (« A2 », « P1 », « ECROU », « TVA » stay).
     qsizetype fin = 1;
-    for (; fin < phrase.size(); ++fin) {
-        const QChar c = phrase[fin];
+    for (; fin < t.size(); ++fin) {
+        const QChar c = t[fin];
         if (c.isSpace() || (c.isPunct() && c != u'\'' && c != u'\u2019' && c != u'-'))
             break;
         if (c.isUpper() || c.isDigit())
-            return phrase;
+            return t;
     }
     static const char* const noms[] = {"Zov ", "Firebird", "Windows", "Linux"};
     for (const char* n : noms)
-        if (phrase.startsWith(QLatin1String(n)))
-            return phrase;
-    QString t = phrase;
-    t[0] = t[0].toLower();
-    return t;
+        if (t.startsWith(QLatin1String(n)))
+            return t;
+    QString suite = t;
+    suite[0] = suite[0].toLower();
+    return suite;
 }
 
 TxPhrase EchecDe(const QString& operation, const TxObjet& objet)
@@ -132,12 +132,22 @@ TxPhrase EchecDe(const QString& operation, const TxObjet& objet)
     return TxPhrase::DuProgramme(Format(Traduire("%s %s n'a pas abouti"), {operation, objet.ApresDe()}));
 }
 
+TxPhrase PhraseAvecRaison(const TxPhrase& tete, const TxPhrase& raison, const QString& suite)
+{
+    return {tete.Texte() + QStringLiteral(" : ") + SuiteApresDeuxPoints(raison) + suite, tete.TeteValeur()};
+}
+
+TxPhrase PhraseAvecRaison(const QString& tete, const TxPhrase& raison, const QString& suite)
+{
+    return PhraseAvecRaison(TxPhrase::DuProgramme(tete), raison, suite);
+}
+
 TxPhrase PhraseAvecCause(const TxPhrase& contexte, const std::exception& cause)
 {
     const TxEchec c = ClasserEchec(cause);
-    if (c.Phrase.isEmpty())
+    if (c.Phrase.Texte().isEmpty())
         return contexte;
-    return {contexte + QStringLiteral(" : ") + SuiteApresDeuxPoints(c.Phrase), contexte.TeteValeur()};
+    return PhraseAvecRaison(contexte, c.Phrase);
 }
 
 } // namespace zov

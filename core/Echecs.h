@@ -46,6 +46,14 @@ QString TexteServeurAbsent();
 QString TexteLectureSansServeur();
 QString TexteListeSansServeur();
 
+// A heading and its reason in one sentence, the only place they meet:
+// « tête : raison », then suite, the rest of that sentence (« (l'instruction
+// a été annulée) »). The reason reads after the colon as SuiteApresDeuxPoints
+// says. A heading given as a text is the program's own words; one a value
+// opens is the TxPhrase Format made, and the sentence keeps that fact.
+TxPhrase PhraseAvecRaison(const TxPhrase& tete, const TxPhrase& raison, const QString& suite = {});
+TxPhrase PhraseAvecRaison(const QString& tete, const TxPhrase& raison, const QString& suite = {});
+
 // The sentence as it reads after a colon, its case decided by who wrote its
 // first word: a value that opens it (« Dupont », « Garage Martin », « 12 »)
 // stays as written; a word of the program's own text takes a lower-case
@@ -53,11 +61,13 @@ QString TexteListeSansServeur();
 // lower-case letters after the first, no digit), while a code, an acronym or
 // a product's name (« A2 », « ECROU », « TVA », « Zov Rorade ») stays. A
 // text the program did not write (an engine's, a library's, a server's, the
-// system's) is never given here: it follows the colon as it is.
+// system's) is never given here: it follows the colon as it is. The program
+// puts a reason after a colon only through PhraseAvecRaison
+// (dossiers.erreurs); the rule's tests read it here.
 QString SuiteApresDeuxPoints(const TxPhrase& phrase);
 
 // The sentence of a failure met while doing something: what did not happen,
-// then, after the colon, what stopped it (« La sauvegarde de RIVURA1 a
+// then, after the colon, what stopped it (PhraseAvecRaison) (« La sauvegarde de RIVURA1 a
 // échoué : le serveur Firebird ne répond pas… »). The exception raised with
 // it keeps its cause (std::current_exception()), whose kind ClasserEchec
 // reads.

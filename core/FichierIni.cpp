@@ -225,31 +225,37 @@ void TxFichierIni::Effacer(const QString& section, const QString& cle)
     }
 }
 
-void TxFichierIni::Enregistrer(const QString& chemin) const
+void TxFichierIni::Enregistrer(const QString& chemin, const QString& nomme) const
 {
     const QFileInfo info(chemin);
+    const QString dit = nomme.isEmpty() ? chemin : nomme;
     QString raison;
     if (!CreerDossierPartage(info.absolutePath(), raison))
-        throw EZov(Format(Traduire("Le répertoire %s n'a pas pu être créé."), {info.absolutePath()}));
+        throw EZov(Format(Traduire("Le répertoire %s n'a pas pu être créé."), {QFileInfo(dit).absolutePath()}));
     QByteArray octets("\xEF\xBB\xBF");
     for (const QString& l : FLignes) {
         octets += l.toUtf8();
         octets += FFinLigne.toLatin1();
     }
     if (octets.size() > TailleMax)
-        throw EZov(Format(Traduire("Le fichier %s n'est pas écrit : il serait trop gros pour un fichier de réglages."), {chemin}));
+        throw EZov(Format(Traduire("Le fichier %s n'est pas écrit : il serait trop gros pour un fichier de réglages."), {dit}));
     // The common configuration and the markers lie in folders the whole
     // group writes: never written through a link planted at their name.
     if (!EcrireFichierPartage(chemin, octets, raison))
-        throw EZov(Format(Traduire("Le fichier %s n'a pas pu être écrit : %s"), {chemin, raison}));
+        throw EZov(Format(Traduire("Le fichier %s n'a pas pu être écrit : %s"), {dit, raison}));
 }
 
 void TxFichierIni::Modifier(const QString& chemin, const std::function<void(TxFichierIni&)>& changement)
 {
+    Modifier(chemin, QString(), changement);
+}
+
+void TxFichierIni::Modifier(const QString& chemin, const QString& nomme, const std::function<void(TxFichierIni&)>& changement)
+{
     std::lock_guard<std::recursive_mutex> verrou(VerrouModifications());
     TxFichierIni ini(chemin);
     changement(ini);
-    ini.Enregistrer(chemin);
+    ini.Enregistrer(chemin, nomme);
 }
 
 } // namespace zov

@@ -46,14 +46,17 @@ public:
     // Writes the whole text through a temporary file renamed over the
     // target, so a failed write never leaves half a file; the folder is
     // created when missing. Raises EZov on failure (the file then stays as
-    // it was), and for a text larger than the reader accepts.
-    void Enregistrer(const QString& chemin) const;
+    // it was), and for a text larger than the reader accepts; its sentence
+    // names nomme when given, the path the file will have where it is
+    // written in a folder that is then moved (a dossier built hidden).
+    void Enregistrer(const QString& chemin, const QString& nomme = {}) const;
 
     // Reads the file, applies the change and writes it back under one
     // process-wide lock that every such update of a settings file takes, so
     // that two threads never lose each other's keys. Raises EZov as the
     // reading and Enregistrer do (the file then stays as it was).
     static void Modifier(const QString& chemin, const std::function<void(TxFichierIni&)>& changement);
+    static void Modifier(const QString& chemin, const QString& nomme, const std::function<void(TxFichierIni&)>& changement);
     // That lock, for an update that decides itself whether to write.
     static std::recursive_mutex& VerrouModifications();
 

@@ -106,7 +106,7 @@ void TxTacheFond::Execute()
         const TxEchec x = ClasserEchec(e);
         if (!x.Brut.isEmpty())
             JournaliserErreur(QString(), x.Brut);
-        erreur = x.Phrase.isEmpty() ? Traduire("La tâche de fond s'est arrêtée avant sa fin.") : QString(x.Phrase);
+        erreur = x.Phrase.Texte().isEmpty() ? Traduire("La tâche de fond s'est arrêtée avant sa fin.") : x.Phrase.Texte();
         perdu = x.Genre == TxGenreEchec::geServeurAbsent;
     } catch (...) {
         erreur = Traduire("Erreur inattendue dans une tâche de fond.");

@@ -187,7 +187,7 @@ int32_t DeposerParApi(qint64 idPiece, TxFormatFacture format)
         if (l.Action != TxActionDepot::adEmettre)
             throw;
         throw EZov(TxPhrase(Traduire(QStringLiteral("%1 est émise, mais pas remise à %2 (%3) : elle repartira au prochain dépôt."))
-                                .arg(l.Numero, reglages.NomPlateforme(), ClasserEchec(e).Phrase),
+                                .arg(l.Numero, reglages.NomPlateforme(), ClasserEchec(e).Phrase.Texte()),
                             true),
                    std::current_exception());
     }

@@ -197,13 +197,13 @@ void TxPlateformeHttp::Journaliser(const QString& texte)
 
 EPlateformeFe TxPlateformeHttp::ErreurReseau(const std::exception& e)
 {
-    const QString detail = SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e));
+    const TxPhrase detail = TxConnexion::TraduireErreurOuMessage(e);
     if (dynamic_cast<const net::ExReponseTropGrande*>(&e)) {
-        Journaliser(QStringLiteral("réponse trop grande : ") + detail);
-        return EPlateformeFe(QStringLiteral("%1 : %2").arg(Nom(), detail));
+        Journaliser(PhraseAvecRaison(QStringLiteral("réponse trop grande"), detail));
+        return EPlateformeFe(PhraseAvecRaison(Nom(), detail));
     }
-    Journaliser(QStringLiteral("injoignable : ") + detail);
-    return EPlateformeFe(QStringLiteral("%1 ne répond pas : %2").arg(Nom(), detail));
+    Journaliser(PhraseAvecRaison(QStringLiteral("injoignable"), detail));
+    return EPlateformeFe(PhraseAvecRaison(QStringLiteral("%1 ne répond pas").arg(Nom()), detail));
 }
 
 EPlateformeFe TxPlateformeHttp::ErreurHttp(int statut, const QString& objet, const QByteArray& corps)

@@ -24,7 +24,10 @@ and a box only through MontrerException:
   TxPhrase::DuProgramme never receive a text this code did not write (an
   exception's raw message, a library's, the system's), and the sentence of
   a classified failure (TexteException, TraduireErreurOuMessage,
-  TraduireErreurRequete) never follows a colon without SuiteApresDeuxPoints;
+  TraduireErreurRequete) never follows a colon written out: a heading and
+  its reason meet only in PhraseAvecRaison (core/Echecs.h), and no source
+  calls SuiteApresDeuxPoints itself (« " : " + SuiteApresDeuxPoints(r) »,
+  « Format("… : %s", {SuiteApresDeuxPoints(r)}) »);
 - a handler of any failure (std::exception, Exception, …) never raises a
   new exception made of the caught one's sentence without its cause
   (std::current_exception()): a lost server would become a plain refusal;
@@ -400,6 +403,10 @@ RECASSE = re.compile(r"(?<![\w:])(?:\w+::)*(SuiteApresDeuxPoints|DuProgramme|Pre
 # exception's message read raw, a library's, the system's, a peer's.
 ETRANGER = re.compile(r"(?:\.|->)\s*(?:what|Message|errorString|readAll\w*)\s*\(\s*\)"
                       r"|\b(?:MessageDe|MessageSysteme|strerror|qt_error_string)\s*\(|(?:\.|->)\s*Brut\b(?!\s*\()")
+# The case rule called by hand, outside the one function that composes
+# (core/Echecs.cpp) and the header that declares it for the rule's tests.
+A_LA_MAIN = re.compile(r"(?<![\w:])(?:\w+::)*SuiteApresDeuxPoints\s*\(")
+COMPOSE = {"core/Echecs.h", "core/Echecs.cpp"}
 # A classified failure's sentence: it knows who wrote it.
 CLASSEE = re.compile(r"(?<![\w:])(?:\w+::)*(TexteException|TraduireErreurOuMessage|TraduireErreurRequete)\s*\(")
 DEUX_POINTS_VALEUR = re.compile(r":\s*%(?:\d+:)?s|:\s*%\d")
@@ -479,10 +486,16 @@ def casse_etrangere(chemin_relatif, texte, code):
             fautes.append("%s:%d: %s( change la casse de %s, une phrase que ce code n'a pas écrite : elle suit les "
                           "deux-points telle quelle, ou son échec passe par ClasserEchec" %
                           (chemin_relatif, ligne_de(code, m.start()), m.group(1), nom_court(e.group(0))))
+    # The rule written out: only PhraseAvecRaison puts a reason after a colon.
+    for m in A_LA_MAIN.finditer(code if chemin_relatif not in COMPOSE else ""):
+        fautes.append("%s:%d: SuiteApresDeuxPoints( écrit à la main : « tête : raison » se compose par "
+                      "PhraseAvecRaison(tête, raison) (core/Echecs.h), seule à poser une raison après deux-points" %
+                      (chemin_relatif, ligne_de(code, m.start())))
     for m in CLASSEE.finditer(code):
         if "SuiteApresDeuxPoints" not in appels_englobants(code, m.start()) and apres_deux_points(texte, code, m.start()):
-            fautes.append("%s:%d: %s( suit des deux-points sans SuiteApresDeuxPoints : la majuscule d'un mot du "
-                          "programme y resterait" % (chemin_relatif, ligne_de(code, m.start()), m.group(1)))
+            fautes.append("%s:%d: %s( suit des deux-points écrits à la main : composez la phrase par "
+                          "PhraseAvecRaison(tête, raison), qui met en minuscule un mot du programme" %
+                          (chemin_relatif, ligne_de(code, m.start()), m.group(1)))
     # The same sentence held by a variable of the block, then put after a colon.
     for a in re.finditer(r"\b([a-z]\w*)\s*(?:=(?!=)|\()\s*(?:\w+::)*(TexteException|TraduireErreurOuMessage|"
                          r"TraduireErreurRequete)\s*\(", code):
@@ -490,8 +503,8 @@ def casse_etrangere(chemin_relatif, texte, code):
         for v in re.finditer(r"\b" + re.escape(a.group(1)) + r"\b", code[a.end():fin]):
             pos = a.end() + v.start()
             if "SuiteApresDeuxPoints" not in appels_englobants(code, pos) and apres_deux_points(texte, code, pos):
-                fautes.append("%s:%d: %s, tenu de %s(, suit des deux-points sans SuiteApresDeuxPoints : la majuscule "
-                              "d'un mot du programme y resterait" %
+                fautes.append("%s:%d: %s, tenu de %s(, suit des deux-points écrits à la main : composez la phrase par "
+                              "PhraseAvecRaison(tête, raison), qui met en minuscule un mot du programme" %
                               (chemin_relatif, ligne_de(code, pos), a.group(1), a.group(2)))
     return fautes
 
@@ -762,6 +775,14 @@ MAUVAIS = {
                        '                {c, TxConnexion::TraduireErreurOuMessage(e)}); // FAUTE\n}\n',
     "ui/shell/AM.cpp": 'QString f(const std::exception& e) {\n  QString m = TexteException(e);\n  m = Rogner(m);\n'
                        '  return Format(Traduire("Ce dossier ne s\'ouvre pas : %s"), {m}); // FAUTE\n}\n',
+    # The case rule written out beside its colon, instead of PhraseAvecRaison.
+    "screens/31-x/AS.cpp": 'void V::f(const std::exception& e) {\n'
+                           '  Noter(Traduire("Échec : ") + SuiteApresDeuxPoints(TexteException(e))); // FAUTE\n}\n',
+    "ui/shell/AT.cpp": 'QString f(const TxPhrase& p) {\n'
+                       '  return Format(Traduire("Ce dossier ne s\'ouvre pas : %s"), {SuiteApresDeuxPoints(p)}); // FAUTE\n}\n',
+    "ui/lists/AU.cpp": 'void f(const QString& echec, const QString& refus) {\n'
+                       '  Alerter(echec + QStringLiteral(" : ")\n'
+                       '          + zov::SuiteApresDeuxPoints(TxPhrase::DuProgramme(refus))); // FAUTE\n}\n',
     # A failure caught whole, translated and raised anew without its cause.
     "report/sources/AN.cpp": 'void f() {\n  try {\n    g();\n  } catch (const ExReport&) {\n    throw;\n'
                              '  } catch (const std::exception& e) {\n'
@@ -817,11 +838,14 @@ BONS = {
                              '    throw ExReport(TxPhrase::DuProgramme(QStringLiteral("Liste : ") + e.Phrase()), 3, e.Cause());\n'
                              '  }\n}\n',
     "screens/31-y/AR.cpp": 'void V::f(const std::exception& e, const QString& v) {\n'
-                           '  Noter(Traduire("Échec : ") + SuiteApresDeuxPoints(TexteException(e)));\n'
-                           '  Noter(Format(Traduire("Site : %s"), {SuiteApresDeuxPoints(TxPhrase::DuProgramme(TexteVersion(v)))}));\n'
+                           '  // Noter(Traduire("Échec : ") + SuiteApresDeuxPoints(TexteException(e))); was the old way\n'
+                           '  Noter(PhraseAvecRaison(Traduire("Échec"), TexteException(e)));\n'
+                           '  Noter(PhraseAvecRaison(Traduire("Site"), TxPhrase::DuProgramme(TexteVersion(v))));\n'
                            '  Noter(Format(Traduire("L\'envoi a échoué : %s"), {Rogner(x.Message())}));\n'
                            '  Noter(Format(Traduire("Le fichier %s"), {TexteException(e)}));\n'
-                           '  const QString t = SuiteApresDeuxPoints(ClasserEchec(e).Phrase);\n'
+                           '  Noter(Traduire("Voyez SuiteApresDeuxPoints(x) : rien."));\n'
+                           '  const QString t = PhraseAvecRaison(Format(Traduire("%s ne se lit pas"), {v}), ClasserEchec(e).Phrase,\n'
+                           '                                     Traduire(" (rien n\'a changé)")).Texte();\n'
                            '  if (t.startsWith(QLatin1String("E_")) || v.contains(QStringLiteral("SELECT")))\n    g();\n}\n',
     "ui/shell/FinDuProgramme.cpp": 'bool PerteDeLEcran(const QString& message) {\n'
                                    '  return message.startsWith(QLatin1String("The X11 connection broke"));\n}\n',

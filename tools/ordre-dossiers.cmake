@@ -2,7 +2,8 @@
 # table "Ordre des dossiers" of docs/dossiers.md, no loop among the folders
 # the includes join (a screens module and its data half count as one:
 # 23 -> 29/data, 29 -> 24/data and 24 -> 23 pass row by row, yet loop),
-# and Qt Widgets kept to the folders with windows.
+# and Qt Widgets kept to the folders with windows; no source left empty (a
+# unit taken out goes with its files, which the folders' globs compile).
 # Run by CTest: cmake -DRACINE=<source tree> -P tools/ordre-dossiers.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT RACINE)
@@ -195,6 +196,10 @@ foreach(f IN LISTS fichiers)
   dossier_de("${f}" src)
   if(NOT src)
     continue()
+  endif()
+  file(STRINGS ${RACINE}/${f} plein LIMIT_COUNT 1 REGEX "[^ \t\r]")
+  if(NOT plein)
+    list(APPEND fautes "${f} : fichier source vide (une unité retirée part avec ses fichiers)")
   endif()
   ligne_de("${src}" ligne)
   if(NOT ligne)

@@ -382,7 +382,7 @@ qint64 TxReglementsFournisseurs::SolderEnEcart(qint64 idEcheance)
         r.IdTiers = e.IdTiers;
         r.DateReglement = DateHeure::Aujourdhui();
         r.Montant = e.Reste();
-        r.Motif = Format(Traduire(QStringLiteral("Écart de règlement sur %s")), {LibellePieceAchat(e.IdPiece)}).left(250);
+        r.Motif = Format(Traduire(QStringLiteral("Écart de règlement sur %s")), {LibellePieceAchat(e.IdPiece)}).Texte().left(250);
         id = InsererReglementFournisseur(r);
         EcrirePosesFournisseur(id, {TxPose::De(e.Id, e.Reste())});
     });

@@ -169,7 +169,7 @@ qint64 TxReglements::CompenserPoses(int32_t idTiers, const QVector<TxPose>& pose
             c.Nature = QStringLiteral("COMPENSATION");
             c.IdTiers = idTiers;
             c.DateReglement = jour;
-            c.Motif = Format(Traduire(QStringLiteral("%s posé sur %s")), {avoirs, factures}).left(250);
+            c.Motif = Format(Traduire(QStringLiteral("%s posé sur %s")), {avoirs, factures}).Texte().left(250);
             id = InsererReglement(c);
             EcrirePoses(id, poses, false);
         });
@@ -207,7 +207,7 @@ qint64 TxReglements::SolderEnEcart(qint64 idEcheance)
             r.IdTiers = e.IdTiers;
             r.DateReglement = DateHeure::Aujourdhui();
             r.Montant = e.Reste();
-            r.Motif = Format(Traduire(QStringLiteral("Écart de règlement sur %s")), {LibellePiece(e.IdPiece)}).left(250);
+            r.Motif = Format(Traduire(QStringLiteral("Écart de règlement sur %s")), {LibellePiece(e.IdPiece)}).Texte().left(250);
             id = InsererReglement(r);
             EcrirePoses(id, {TxPose::De(e.Id, e.Reste())}, false);
         });

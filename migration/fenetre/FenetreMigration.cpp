@@ -344,7 +344,7 @@ void TxFenetreMigration::RafraichirDossiers()
     } catch (const std::exception& e) {
         ListeDossiers->clear();
         FDossiers.clear();
-        EtiquetteDossier->setText(QStringLiteral("Les dossiers de ce poste ne se lisent pas : ") + SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e)) + u'\n' +
+        EtiquetteDossier->setText(PhraseAvecRaison(QStringLiteral("Les dossiers de ce poste ne se lisent pas"), TxConnexion::TraduireErreurOuMessage(e)) + u'\n' +
                                   QStringLiteral("L'outil se lance depuis le dossier de Zov Rorade, sur un poste où Zov Rorade est installé."));
     }
 }
@@ -371,7 +371,7 @@ void TxFenetreMigration::CreerDossier()
         cree = TxConnexion::CreerDossier(code, Rogner(nom));
     } catch (const std::exception& e) {
         if (d.Erreur)
-            d.Erreur(this, TitreFenetre, QStringLiteral("Le dossier n'a pas pu être créé : ") + SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e)));
+            d.Erreur(this, TitreFenetre, PhraseAvecRaison(QStringLiteral("Le dossier n'a pas pu être créé"), TxConnexion::TraduireErreurOuMessage(e)));
         return;
     }
     RafraichirDossiers();

@@ -12,15 +12,12 @@ void PoserCapturePile(TxCapturePile capture) { GCapture.store(capture); }
 
 TxCapturePile CapturePile() { return GCapture.load(); }
 
-Exception::Exception(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8())
+Exception::Exception(QString message) : Exception(TxPhrase::DuProgramme(std::move(message))) {}
+
+Exception::Exception(const TxPhrase& message) : FPhrase(message), FUtf8(FPhrase.Texte().toUtf8())
 {
     if (const TxCapturePile c = GCapture.load())
         FPile = c();
-}
-
-Exception::Exception(const TxPhrase& message) : Exception(QString(message))
-{
-    FTeteValeur = message.TeteValeur();
 }
 
 Exception::Exception(QString message, std::exception_ptr cause) : Exception(std::move(message))

@@ -25,9 +25,10 @@ public:
     Exception(const TxPhrase& message, std::exception_ptr cause);
     ~Exception() override;
 
-    const QString& Message() const noexcept { return FMessage; }
-    // A value opens the message: no rule re-cases its first letter.
-    bool TeteValeur() const noexcept { return FTeteValeur; }
+    const QString& Message() const noexcept { return FPhrase.Texte(); }
+    // The message with who wrote its first word: a value that opens it
+    // keeps its letter after a colon.
+    const TxPhrase& PhraseMessage() const noexcept { return FPhrase; }
     const std::exception_ptr& Cause() const noexcept { return FCause; }
     const char* what() const noexcept override;
     // Return addresses of the call stack where the exception was made, in
@@ -35,11 +36,10 @@ public:
     const std::vector<void*>& Pile() const noexcept { return FPile; }
 
 private:
-    QString FMessage;
+    TxPhrase FPhrase;
     QByteArray FUtf8;
     std::vector<void*> FPile;
     std::exception_ptr FCause;
-    bool FTeteValeur = false;
 };
 
 // The capture every exception of the program runs when it is made; set once

@@ -580,8 +580,8 @@ void TxExecution::ExecuterForm(const TxInstrForm* form)
     }
     if (valeurs.size() != form->Demandes.size())
         throw ExReport(QStringLiteral("Le formulaire a rendu %1 pour %2")
-                           .arg(Denombrer(int32_t(valeurs.size()), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs")),
-                                Denombrer(int32_t(form->Demandes.size()), QStringLiteral("%d demande"), QStringLiteral("%d demandes"))),
+                           .arg(Denombrer(int32_t(valeurs.size()), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs")).Texte(),
+                                Denombrer(int32_t(form->Demandes.size()), QStringLiteral("%d demande"), QStringLiteral("%d demandes")).Texte()),
                        form->Ligne());
     for (qsizetype i = 0; i < valeurs.size(); ++i)
         AffecterNom(CleDeNom(form->Demandes[i].Variable), valeurs[i]);

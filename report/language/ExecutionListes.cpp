@@ -152,8 +152,8 @@ PxListe TxExecution::OuvrirRequeteAvecValeurs(const PxSource& source, const QStr
     const int32_t n = NombreParametres(sql);
     if (n != valeurs.size())
         throw ExReport(QStringLiteral("Liste %1 : la requête a %2 pour %3")
-                           .arg(nom, Denombrer(n, QStringLiteral("%d paramètre ?"), QStringLiteral("%d paramètres ?")),
-                                Denombrer(int32_t(valeurs.size()), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs"))),
+                           .arg(nom, Denombrer(n, QStringLiteral("%d paramètre ?"), QStringLiteral("%d paramètres ?")).Texte(),
+                                Denombrer(int32_t(valeurs.size()), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs")).Texte()),
                        ligne);
     if (ContientListe(valeurs))
         throw ExReport(MessageListeParametre, ligne);
@@ -246,7 +246,7 @@ void TxExecution::ExecuterListe(const TxInstrListe* instruction)
     } catch (const ExReport& e) {
         if (e.Ligne() >= 1 || o.Base.isEmpty())
             throw;
-        throw ExReport(TxPhrase::DuProgramme(QStringLiteral("Liste %1 dans %2 : %3").arg(variable, o.Base, e.Phrase())), ligne,
+        throw ExReport(TxPhrase::DuProgramme(QStringLiteral("Liste %1 dans %2 : %3").arg(variable, o.Base, e.Phrase().Texte())), ligne,
                        e.Cause());
     }
     if (!l)
@@ -304,8 +304,8 @@ void TxExecution::ExecuterFiltre(const TxInstrFiltre* instruction)
     const int32_t n = NombreParametres(condition);
     if (n != valeurs.size())
         throw ExReport(QStringLiteral("%1.Filtre : la condition a %2 pour %3")
-                           .arg(nom, Denombrer(n, QStringLiteral("%d paramètre ?"), QStringLiteral("%d paramètres ?")),
-                                Denombrer(int32_t(valeurs.size()), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs"))),
+                           .arg(nom, Denombrer(n, QStringLiteral("%d paramètre ?"), QStringLiteral("%d paramètres ?")).Texte(),
+                                Denombrer(int32_t(valeurs.size()), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs")).Texte()),
                        ligne);
     if (!condition.isEmpty()) {
         const QString refus = VerifierFiltre(condition);
@@ -380,7 +380,7 @@ void TxExecution::ExecuterFiltre(const TxInstrFiltre* instruction)
     } catch (const ExReport& e) {
         if (e.Ligne() >= 1 || o.Base.isEmpty())
             throw;
-        throw ExReport(TxPhrase(QStringLiteral("%1.Filtre%2 : %3").arg(nom, suffixe, e.Phrase()), true), ligne, e.Cause());
+        throw ExReport(TxPhrase(QStringLiteral("%1.Filtre%2 : %3").arg(nom, suffixe, e.Phrase().Texte()), true), ligne, e.Cause());
     }
     if (!l)
         throw ExReport(QStringLiteral("%1.Filtre : la source n'a rien rendu").arg(nom), ligne);
@@ -414,7 +414,7 @@ void TxExecution::ExecuterExecute(const TxInstrExecute* instruction)
     } catch (const ExReport& e) {
         if (e.Ligne() >= 1 || chemin.isEmpty())
             throw;
-        throw ExReport(TxPhrase::DuProgramme(QStringLiteral("Execute dans %1 : %2").arg(chemin, e.Phrase())), ligne, e.Cause());
+        throw ExReport(TxPhrase::DuProgramme(QStringLiteral("Execute dans %1 : %2").arg(chemin, e.Phrase().Texte())), ligne, e.Cause());
     }
 }
 

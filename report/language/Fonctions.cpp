@@ -767,7 +767,7 @@ TxValeur AppelerFonctionIntegree(const QString& nom, const TxValeurs& a, int32_t
         const QString recus = Denombrer(int32_t(n), QStringLiteral("%d reçu"), QStringLiteral("%d reçus"));
         if (f->Min == f->Max)
             throw ExReport(QStringLiteral("%1 attend %2, %3")
-                               .arg(nom, Denombrer(f->Min, QStringLiteral("%d argument"), QStringLiteral("%d arguments")), recus),
+                               .arg(nom, Denombrer(f->Min, QStringLiteral("%d argument"), QStringLiteral("%d arguments")).Texte(), recus),
                            ligne);
         throw ExReport(QStringLiteral("%1 attend de %2 à %3 arguments, %4").arg(nom).arg(f->Min).arg(f->Max).arg(recus), ligne);
     }

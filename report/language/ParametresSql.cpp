@@ -185,8 +185,8 @@ QString SubstituerParametres(const QString& sql, const TxValeurs& valeurs)
     const QVector<int32_t> positions = PositionsParametres(sql);
     if (positions.size() != valeurs.size())
         throw ExReport(QStringLiteral("la requête a %1 pour %2")
-                           .arg(Denombrer(int32_t(positions.size()), QStringLiteral("%d paramètre ?"), QStringLiteral("%d paramètres ?")),
-                                Denombrer(int32_t(valeurs.size()), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs"))));
+                           .arg(Denombrer(int32_t(positions.size()), QStringLiteral("%d paramètre ?"), QStringLiteral("%d paramètres ?")).Texte(),
+                                Denombrer(int32_t(valeurs.size()), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs")).Texte()));
     QString r;
     r.reserve(sql.size() + 16 * valeurs.size());
     qsizetype copie = 0;

@@ -252,7 +252,7 @@ TxPhrase AvecLigne(const TxPhrase& phrase, int32_t ligne)
 {
     if (ligne <= 0)
         return phrase;
-    return TxPhrase::DuProgramme(QStringLiteral("Ligne %1 : ").arg(ligne) + phrase);
+    return TxPhrase::DuProgramme(QStringLiteral("Ligne %1 : ").arg(ligne) + phrase.Texte());
 }
 
 } // namespace

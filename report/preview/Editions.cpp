@@ -177,10 +177,9 @@ QStringList InstallerModelesUsine(const QString& dossier, const QString& dossier
             CreerDossier(DossierDe(copie));
             EcrireSiAbsent(copie, LireOctets(cible));
         } catch (const std::exception& e) {
-            avertissements.append(
-                Format(Traduire(QStringLiteral("Le modèle d'exemple « %s » n'a pas pu être copié dans %s :")),
-                       {NomFichier(livre), dossier})
-                + u' ' + SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e)));
+            avertissements.append(PhraseAvecRaison(
+                Format(Traduire(QStringLiteral("Le modèle d'exemple « %s » n'a pas pu être copié dans %s")), {NomFichier(livre), dossier}),
+                TxConnexion::TraduireErreurOuMessage(e)));
         }
     }
     return avertissements;

@@ -82,8 +82,8 @@ void TxAnalyseSql::Lier(const TxValeurs& valeurs)
         marques += j.Sorte == jsSigne && j.Texte == u"?";
     if (marques != valeurs.size())
         Refuser(QStringLiteral("%1 pour %2")
-                    .arg(Denombrer(marques, QStringLiteral("%d paramètre ?"), QStringLiteral("%d paramètres ?")),
-                         Denombrer(int32_t(valeurs.size()), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs"))));
+                    .arg(Denombrer(marques, QStringLiteral("%d paramètre ?"), QStringLiteral("%d paramètres ?")).Texte(),
+                         Denombrer(int32_t(valeurs.size()), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs")).Texte()));
     int32_t k = 0;
     for (TxJetonSql& j : FJetons) {
         if (j.Sorte == jsSigne && j.Texte == u"?") {

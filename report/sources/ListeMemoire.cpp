@@ -95,7 +95,7 @@ void TxListeMemoire::VerifierCles(const char* operation, const TxValeurs& cles) 
     if (cles.size() > FColonnes.size())
         throw ExReport(QStringLiteral("%1 sur %2 : %3 clés pour un index de %4")
                            .arg(op, FTable->Nom(), QString::number(cles.size()),
-                                Denombrer(int32_t(FColonnes.size()), QStringLiteral("%d segment"), QStringLiteral("%d segments"))));
+                                Denombrer(int32_t(FColonnes.size()), QStringLiteral("%d segment"), QStringLiteral("%d segments")).Texte()));
 }
 
 int32_t TxListeMemoire::ComparerLigne(int32_t ligne, const TxValeurs& cles) const

@@ -147,8 +147,8 @@ void TxSourceEditions::ExecuterManipulation(const QString& sql)
             throw ExReport(TxPhrase::DuProgramme(Traduire(
                                QStringLiteral("Execute refusé : un autre poste tient l'enregistrement ; réessayez dans un instant"))),
                            0, std::current_exception());
-        throw ExReport(Format(Traduire(QStringLiteral("Execute : %s (l'instruction a été annulée)")),
-                              {SuiteApresDeuxPoints(ClasserEchec(e).Phrase)}),
+        throw ExReport(PhraseAvecRaison(QStringLiteral("Execute"), ClasserEchec(e).Phrase,
+                                        Traduire(QStringLiteral(" (l'instruction a été annulée)"))),
                        0, std::current_exception());
     }
 }
@@ -168,8 +168,8 @@ void TxSourceEditions::ExecuterDefinition(const QString& sql, const QString& tab
                                                           "en cours) ; réessayez dans un instant")),
                                   {table}),
                            0, std::current_exception());
-        throw ExReport(Format(Traduire(QStringLiteral("Execute : %s (l'instruction a été annulée)")),
-                              {SuiteApresDeuxPoints(ClasserEchec(e).Phrase)}),
+        throw ExReport(PhraseAvecRaison(QStringLiteral("Execute"), ClasserEchec(e).Phrase,
+                                        Traduire(QStringLiteral(" (l'instruction a été annulée)"))),
                        0, std::current_exception());
     }
 }

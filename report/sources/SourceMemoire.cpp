@@ -206,7 +206,7 @@ PxListe TxSourceMemoire::OuvrirTableFiltree(const QString& table, const QString&
     } else {
         if (!valeurs.isEmpty())
             throw ExReport(QStringLiteral("Filtre de la table %1 : aucune condition pour %2")
-                               .arg(table, Denombrer(int32_t(valeurs.size()), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs"))));
+                               .arg(table, Denombrer(int32_t(valeurs.size()), QStringLiteral("%d valeur"), QStringLiteral("%d valeurs")).Texte()));
         lignes = ToutesLignes(*t);
     }
     auto l = std::make_shared<TxListeMemoire>(t, lignes, SegmentsPour(*t, index));

@@ -725,7 +725,7 @@ TxCodeBarre CodeBarre(TxTypeCodeBarre type, const QString& valeur)
     } catch (const std::exception& e) {
         r = TxCodeBarre();
         r.TypeCode = type;
-        r.Erreur = NomTypeCodeBarre(type) + QStringLiteral(" : ") + SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e));
+        r.Erreur = PhraseAvecRaison(NomTypeCodeBarre(type), TxConnexion::TraduireErreurOuMessage(e));
     }
     return r;
 }

@@ -246,7 +246,7 @@ std::unique_ptr<TxDocumentRendu> TxEditionGroupee::Imprimer(const TxDestination&
             FJournal->append(ligne);
     };
     const QString groupe = QStringLiteral("%1 : édition groupée de %2")
-                               .arg(libelle, Denombrer(documents, QStringLiteral("%d document"), QStringLiteral("%d documents")));
+                               .arg(libelle, Denombrer(documents, QStringLiteral("%d document"), QStringLiteral("%d documents")).Texte());
     const QString pages = Denombrer(FNbPages, QStringLiteral("%d page"), QStringLiteral("%d pages"));
     const QString envoyees = Denombrer(FNbPages, QStringLiteral("%d page envoyée"), QStringLiteral("%d pages envoyées"));
     if (destination.Sortie == rdApercu) {
@@ -271,7 +271,7 @@ std::unique_ptr<TxDocumentRendu> TxEditionGroupee::Imprimer(const TxDestination&
         noter(QStringLiteral("%1, %2 à l'imprimante %3, %4")
                   .arg(groupe, envoyees, LibelleImprimante(destination.Imprimante),
                        Denombrer(destination.Exemplaires > 0 ? destination.Exemplaires : 1, QStringLiteral("%d exemplaire"),
-                              QStringLiteral("%d exemplaires"))));
+                              QStringLiteral("%d exemplaires")).Texte()));
         break;
     case rdCourriel:
         if (l.Envoye)

@@ -72,8 +72,8 @@ int32_t LigneErreur(const std::exception* erreur)
 
 QString PhraseErreur(const std::exception* erreur)
 {
-    if (const auto* r = dynamic_cast<const ExReport*>(erreur); r && !r->Phrase().isEmpty())
-        return r->Phrase();
+    if (const auto* r = dynamic_cast<const ExReport*>(erreur); r && !r->Phrase().Texte().isEmpty())
+        return r->Phrase().Texte();
     return MessageErreur(erreur);
 }
 
@@ -332,7 +332,7 @@ std::unique_ptr<TxDocumentRendu> TxImpression::Imprimer(const TxDestination& des
         noter(QStringLiteral("%1 : %2 à l'imprimante %3, %4")
                   .arg(libelle, envoyees, LibelleImprimante(destination.Imprimante),
                        Denombrer(destination.Exemplaires > 0 ? destination.Exemplaires : 1, QStringLiteral("%d exemplaire"),
-                              QStringLiteral("%d exemplaires"))));
+                              QStringLiteral("%d exemplaires")).Texte()));
         break;
     case rdCourriel:
         if (l.Envoye)

@@ -198,7 +198,7 @@ void TxVueControlesTechniques::EnvoyerRelance()
         try {
             TxVehicules::NoterRelance(id, QStringLiteral("COURRIEL"), a.join(QStringLiteral(", ")), DateHeure());
         } catch (const std::exception& e) {
-            NoterEnvoi(Format(Traduire("La relance est partie, mais elle n'est pas notée : %s"), {SuiteApresDeuxPoints(TexteException(e))}));
+            NoterEnvoi(PhraseAvecRaison(Traduire("La relance est partie, mais elle n'est pas notée"), TexteException(e)));
         }
         if (moi)
             moi->Rafraichir();

@@ -626,7 +626,7 @@ void TxMatriceQuantites::MajInfo(int r, int c, const QString& texte, bool frappe
     try {
         panneaux = FInfo(FLig1[r].Id1, id2, q);
     } catch (const std::exception& e) {
-        FBande->Dire(libelle + QStringLiteral(" : ") + SuiteApresDeuxPoints(TexteException(e)));
+        FBande->Dire(PhraseAvecRaison(libelle, TexteException(e)));
         return;
     }
     FBande->Poser(libelle, q > 0 ? FormaterDecimales(q, FDecimales) : QString(), panneaux);

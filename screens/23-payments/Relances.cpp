@@ -574,7 +574,7 @@ void TxVueRelancesClients::Envoyer()
             return {};
         } catch (const std::exception& e) {
             echec(l.Index, TexteException(e));
-            return Format(Traduire("partie, mais non marquée envoyée : %s"), {SuiteApresDeuxPoints(TexteException(e))});
+            return PhraseAvecRaison(Traduire("partie, mais non marquée envoyée"), TexteException(e));
         }
     };
     o.Fin = [suivi, bilan, moi](const QVector<TxIssueCourriel>&) {

@@ -406,13 +406,13 @@ bool TxVueFicheModeReglement::SupprimerFiche()
     const int32_t n = TxModesReglement::NbUtilisations(FMode.Code);
     if (n > 0) {
         // An explained refusal: what did not happen, the terms named by their code.
-        Alerter(EchecDe(Traduire("La suppression"), TxObjet::Le(Traduire("mode de règlement") + u' ' + FMode.Code)) + QStringLiteral(" : ")
-                + SuiteApresDeuxPoints(Denombrer(
-                    n,
-                    QStringLiteral("Ce mode de règlement est utilisé par %d client : il ne peut pas être supprimé. "
-                                   "Décochez « Proposé à la saisie » pour cesser de le proposer."),
-                    QStringLiteral("Ce mode de règlement est utilisé par %d clients : il ne peut pas être supprimé. "
-                                   "Décochez « Proposé à la saisie » pour cesser de le proposer."))));
+        Alerter(PhraseAvecRaison(
+            EchecDe(Traduire("La suppression"), TxObjet::Le(Traduire("mode de règlement") + u' ' + FMode.Code)),
+            Denombrer(n,
+                      QStringLiteral("Ce mode de règlement est utilisé par %d client : il ne peut pas être supprimé. "
+                                     "Décochez « Proposé à la saisie » pour cesser de le proposer."),
+                      QStringLiteral("Ce mode de règlement est utilisé par %d clients : il ne peut pas être supprimé. "
+                                     "Décochez « Proposé à la saisie » pour cesser de le proposer."))));
         return false;
     }
     TxModesReglement::Supprimer(FMode.Code);

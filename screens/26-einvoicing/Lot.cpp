@@ -501,7 +501,7 @@ void TxFenetreLot::DeposerSelection()
                 DeposerParApi(l.Piece.IdPiece, format);
                 ++remises;
             } catch (const std::exception& e) {
-                erreurs += Format(QStringLiteral("%s : %s"), {l.Piece.Numero, SuiteApresDeuxPoints(TexteException(e))}) + Crlf;
+                erreurs += PhraseAvecRaison(TxPhrase(l.Piece.Numero, true), TexteException(e)) + Crlf;
             }
         }
         for (const TxLigneLot& l : parts) {
@@ -511,7 +511,7 @@ void TxFenetreLot::DeposerSelection()
                 TxEncaissementsFe::Declarer(l.Part);
                 ++declarees;
             } catch (const std::exception& e) {
-                erreurs += Format(QStringLiteral("%s : %s"), {TexteDocument(l), SuiteApresDeuxPoints(TexteException(e))}) + Crlf;
+                erreurs += PhraseAvecRaison(TxPhrase(TexteDocument(l), true), TexteException(e)) + Crlf;
             }
         }
         if (remises + declarees > 0) {
@@ -602,7 +602,7 @@ void TxFenetreLot::EmettreDansDossier()
                 EcrireFichierEntier(QDir(dossier).filePath(nom), TxFluxFactures::Fichier(id));
                 ++ecrits;
             } catch (const std::exception& e) {
-                erreurs += Format(QStringLiteral("%s : %s"), {l.Piece.Numero, SuiteApresDeuxPoints(TexteException(e))}) + Crlf;
+                erreurs += PhraseAvecRaison(TxPhrase(l.Piece.Numero, true), TexteException(e)) + Crlf;
             }
         }
         Recharger();
@@ -665,14 +665,14 @@ void TxFenetreLot::ClicMarquer()
                 MarquerDeposee(l.Piece.IdPiece, DateHeure::Maintenant());
                 ++marques;
             } catch (const std::exception& e) {
-                erreurs += Format(QStringLiteral("%s : %s"), {l.Piece.Numero, SuiteApresDeuxPoints(TexteException(e))}) + Crlf;
+                erreurs += PhraseAvecRaison(TxPhrase(l.Piece.Numero, true), TexteException(e)) + Crlf;
             }
         for (const TxLigneLot& l : parts)
             try {
                 TxEncaissementsFe::Declarer(l.Part);
                 ++marques;
             } catch (const std::exception& e) {
-                erreurs += Format(QStringLiteral("%s : %s"), {TexteDocument(l), SuiteApresDeuxPoints(TexteException(e))}) + Crlf;
+                erreurs += PhraseAvecRaison(TxPhrase(TexteDocument(l), true), TexteException(e)) + Crlf;
             }
         if (marques > 0)
             FAChange = true;

@@ -402,7 +402,7 @@ bool xRelierParAccord(const QString& environnement, bool emissionSeule)
         JournaliserPlateforme(Format(QStringLiteral("page d'accord ouverte (%s), retour attendu sur le port %d"),
                                      {environnement, attente->Port()}));
     } catch (const std::exception& e) {
-        JournaliserPlateforme(QStringLiteral("page d'accord : ") + SuiteApresDeuxPoints(TexteException(e)));
+        JournaliserPlateforme(PhraseAvecRaison(QStringLiteral("page d'accord"), TexteException(e)));
         MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), TxObjet::La(Traduire("page d'accord"))));
         return false;
     }

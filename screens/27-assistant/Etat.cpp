@@ -271,7 +271,7 @@ void TxAssistantEtat::Recevoir(const TxReponseHttp& reponse)
     } catch (const std::exception& e) {
         FConversation->Abandonner();
         FAttente.clear();
-        AjouterNote(Format(Traduire(QStringLiteral("L'assistant s'est arrêté : %s")), {SuiteApresDeuxPoints(TexteException(e))}), true);
+        AjouterNote(PhraseAvecRaison(Traduire(QStringLiteral("L'assistant s'est arrêté")), TexteException(e)), true);
         Notifier();
         return;
     }

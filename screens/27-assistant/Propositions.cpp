@@ -116,7 +116,7 @@ void AppliquerProposition(const TxPropositionPiece& proposition, const QVector<T
                     + texte;
         bulles << Bulle(texte, false, Traduire(QStringLiteral("Rien ne s'enregistre sans vous.")));
     } catch (const std::exception& e) {
-        bulles << Bulle(Format(Traduire(QStringLiteral("La proposition n'a pas pu être ouverte : %s")), {SuiteApresDeuxPoints(TexteException(e))}),
+        bulles << Bulle(PhraseAvecRaison(Traduire(QStringLiteral("La proposition n'a pas pu être ouverte")), TexteException(e)),
                         true);
     }
 }
@@ -149,7 +149,7 @@ QString xConfirmerTransfert(const TxTransfertProposition& t, QVector<TxLienAssis
     } catch (const std::exception& e) {
         liens.clear();
         erreur = true;
-        return Format(Traduire(QStringLiteral("Le transfert n'a pas pu se faire : %s")), {SuiteApresDeuxPoints(TexteException(e))});
+        return PhraseAvecRaison(Traduire(QStringLiteral("Le transfert n'a pas pu se faire")), TexteException(e));
     }
     QStringList noms;
     for (const TxLienAssistant& l : liens)
@@ -227,7 +227,7 @@ void AppliquerCourriel(const TxPropositionPiece& p, QVector<TxBulle>& bulles)
             }
         } catch (const std::exception& e) {
             bulles << Bulle(
-                Format(Traduire(QStringLiteral("Le PDF du document n'a pas pu être produit : %s")), {SuiteApresDeuxPoints(TexteException(e))}), true);
+                PhraseAvecRaison(Traduire(QStringLiteral("Le PDF du document n'a pas pu être produit")), TexteException(e)), true);
             if (!jointe.isEmpty())
                 QFile::remove(jointe);
             jointe.clear();

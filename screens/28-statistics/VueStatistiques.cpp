@@ -658,7 +658,7 @@ bool TxVueStatistiques::DatesLisibles(bool focaliser)
     const bool avant = !FEtiRefusDates->isHidden();
     if (refus) {
         FEtiRefusDates->SetCouleur(LisibleSur(Couleurs().Danger, Couleurs().Fond));
-        FEtiRefusDates->SetTexte(Traduire(refus == FDu ? "Du" : "Au") + QStringLiteral(" : ") + SuiteApresDeuxPoints(refus->PhraseMessage()) + u'.');
+        FEtiRefusDates->SetTexte(PhraseAvecRaison(Traduire(refus == FDu ? "Du" : "Au"), refus->PhraseMessage(), QStringLiteral(".")));
         FEtiRefusDates->show();
         if (focaliser)
             refus->Focaliser();

@@ -66,8 +66,7 @@ bool Ctrl(Qt::KeyboardModifiers m) { return (m & Qt::ControlModifier) && !(m & Q
 void AlerterEchecRequete(const QString& raison)
 {
     // The translations of the engine's codes, and this screen's: the program's sentences.
-    Alerter(EchecDe(Traduire("L'exécution"), TxObjet::La(Traduire("requête"))) + QStringLiteral(" : ")
-                + SuiteApresDeuxPoints(TxPhrase::DuProgramme(raison)),
+    Alerter(PhraseAvecRaison(EchecDe(Traduire("L'exécution"), TxObjet::La(Traduire("requête"))), TxPhrase::DuProgramme(raison)),
             Traduire(TitreBoite));
 }
 

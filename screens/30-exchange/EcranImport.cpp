@@ -418,7 +418,7 @@ void TxVueImport::Importer()
             journaliserBilan(bilan);
         } catch (const std::exception& e) {
             echec = std::current_exception();
-            JournaliserEchange(FJournal, Traduire("Échec : ") + SuiteApresDeuxPoints(TexteException(e)));
+            JournaliserEchange(FJournal, PhraseAvecRaison(Traduire("Échec"), TexteException(e)));
         }
         Occuper(false);
     }
@@ -447,7 +447,7 @@ void TxVueImport::Importer()
             }
         } catch (const std::exception& e) {
             echec = std::current_exception();
-            JournaliserEchange(FJournal, Traduire("Échec : ") + SuiteApresDeuxPoints(TexteException(e)));
+            JournaliserEchange(FJournal, PhraseAvecRaison(Traduire("Échec"), TexteException(e)));
         }
         Occuper(false);
     }

@@ -215,7 +215,7 @@ void TxVueArchivage::ClicArchiver()
     try {
         TxArchivesDossier::Archiver(TxMiseANiveau::DossierCourant(), QString(), Relais());
     } catch (const std::exception& e) {
-        Noter(Traduire("Échec : ") + SuiteApresDeuxPoints(TexteException(e)));
+        Noter(PhraseAvecRaison(Traduire("Échec"), TexteException(e)));
         Occuper(false);
         MontrerException(e, {}, EchecDe(Traduire("L'archivage"), TxObjet::Le(Traduire("dossier"))));
         Recharger();
@@ -269,7 +269,7 @@ void TxVueArchivage::ClicCompter()
         for (const QString& l : LignesNonVides(b.Texte()))
             Ajouter(Retrait + l);
     } catch (const std::exception& e) {
-        Noter(Traduire("Échec : ") + SuiteApresDeuxPoints(TexteException(e)));
+        Noter(PhraseAvecRaison(Traduire("Échec"), TexteException(e)));
     }
     Occuper(false);
 }
@@ -286,7 +286,7 @@ void TxVueArchivage::ClicPurger()
     try {
         compte = TxPurge::Simuler(p);
     } catch (const std::exception& e) {
-        Noter(Traduire("Échec : ") + SuiteApresDeuxPoints(TexteException(e)));
+        Noter(PhraseAvecRaison(Traduire("Échec"), TexteException(e)));
         Occuper(false);
         return;
     }
@@ -319,7 +319,7 @@ void TxVueArchivage::ClicPurger()
                               "sauvegarde puis une restauration (Maintenance)."),
                      {archive.Code}));
     } catch (const std::exception& e) {
-        Noter(Traduire("Échec : ") + SuiteApresDeuxPoints(TexteException(e)));
+        Noter(PhraseAvecRaison(Traduire("Échec"), TexteException(e)));
         Occuper(false);
         MontrerException(e, {}, EchecDe(Traduire("La purge"), TxObjet::Le(Format(Traduire("dossier jusqu'au %s"), {date}))));
         Recharger();

@@ -165,7 +165,7 @@ void TxVueMaintenance::ClicMettre()
         Noter(Denombrer(n, QStringLiteral("Terminé : %d script manquant appliqué."),
                         QStringLiteral("Terminé : %d scripts manquants appliqués.")));
     } catch (const std::exception& e) {
-        Noter(Traduire("Échec : ") + SuiteApresDeuxPoints(TexteException(e)));
+        Noter(PhraseAvecRaison(Traduire("Échec"), TexteException(e)));
         Occuper(false);
         MontrerException(e, {}, EchecDe(Traduire("La mise à niveau"), TxObjet::Le(Traduire("dossier"))));
         AfficherNiveau();
@@ -183,7 +183,7 @@ void TxVueMaintenance::Entretenir(const QString& premiere, const std::function<v
     try {
         travail();
     } catch (const std::exception& e) {
-        Noter(Traduire("Échec : ") + SuiteApresDeuxPoints(TexteException(e)));
+        Noter(PhraseAvecRaison(Traduire("Échec"), TexteException(e)));
     }
     Occuper(false);
 }
@@ -239,7 +239,7 @@ void TxVueMaintenance::ClicInfos()
     try {
         infos = TxEntretien::Informations(TxMiseANiveau::DossierCourant());
     } catch (const std::exception& e) {
-        Noter(Traduire("Échec : ") + SuiteApresDeuxPoints(TexteException(e)));
+        Noter(PhraseAvecRaison(Traduire("Échec"), TexteException(e)));
         return;
     }
     for (const TxCodeLibelle& i : infos)

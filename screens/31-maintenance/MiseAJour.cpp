@@ -195,7 +195,7 @@ void TxVueMiseAJour::ClicVerifier()
             else if (!info.Vide() && info.PlusRecente())
                 vue->NoterJournal(Format(Traduire("Site : la version %s est disponible."), {info.VersionAffichee()}));
             else
-                vue->NoterJournal(Traduire("Site : ") + SuiteApresDeuxPoints(TxPhrase::DuProgramme(TexteDejaLaVersion(info.Version))));
+                vue->NoterJournal(PhraseAvecRaison(Traduire("Site"), TxPhrase::DuProgramme(TexteDejaLaVersion(info.Version))));
             vue->ActualiserEcran();
         },
         true);

@@ -317,7 +317,7 @@ void MontrerErreurImprevue(const std::exception& e)
         MontrerModal(f);
         delete f;
     } catch (...) {
-        AfficherErreur(echec.Phrase); // already logged
+        AfficherErreur(echec.Phrase.Texte()); // already logged
     }
     r.Ouverte = false;
 }

@@ -333,7 +333,7 @@ TEST(ConnexionSansBase, MauvaisParametresSignales)
         c.Ouvrir(p);
         FAIL();
     } catch (const fb::EBase& e) {
-        EXPECT_FALSE(TxConnexion::TraduireErreurOuMessage(e).isEmpty());
+        EXPECT_FALSE(TxConnexion::TraduireErreurOuMessage(e).Texte().isEmpty());
     }
     EXPECT_FALSE(c.EstOuverte());
 
@@ -380,8 +380,8 @@ TEST(ConnexionServeur, MauvaisMotDePasseSignaleSansLeMontrer)
         // Told by the engine's code, not by the generic refusal.
         const QString attendu = QStringLiteral("Le serveur refuse ce compte ou ce mot de passe : vérifiez l'utilisateur et "
                                                "le mot de passe de la section [Base] de la configuration.");
-        EXPECT_EQ(TxConnexion::TraduireErreurOuMessage(e), attendu);
-        EXPECT_EQ(ClasserEchec(e).Phrase, attendu);
+        EXPECT_EQ(TxConnexion::TraduireErreurOuMessage(e).Texte(), attendu);
+        EXPECT_EQ(ClasserEchec(e).Phrase.Texte(), attendu);
     }
     EXPECT_FALSE(c.EstOuverte());
 }

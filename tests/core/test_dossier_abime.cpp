@@ -66,7 +66,7 @@ TEST(DossierAbime, LesCodesDuMoteurLeDisentJamaisSonTexte)
         EXPECT_EQ(chemin, QString::fromLatin1(c.Chemin)) << c.Nom;
         const TxEchec x = ClasserEchec(e);
         EXPECT_EQ(x.Genre, TxGenreEchec::geExplique) << c.Nom;
-        EXPECT_EQ(x.Phrase, TexteDossierAbime(chemin)) << c.Nom;
+        EXPECT_EQ(x.Phrase.Texte(), TexteDossierAbime(chemin)) << c.Nom;
         EXPECT_TRUE(x.Brut.contains(QStringLiteral("texte anglais du moteur"))) << c.Nom;
     }
     EXPECT_EQ(TexteDossierAbime(QString::fromLatin1(Fichier)),

@@ -7,6 +7,7 @@
 #include "core/Format.h"
 #include "core/Reconnexion.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Texte.h"
 
 #include <gtest/gtest.h>
 #include <ibase.h>
@@ -82,7 +83,7 @@ TEST(ClasserEchec, GenrePhraseEtTexteBrut)
         } catch (const std::exception& e) {
             const TxEchec x = ClasserEchec(e);
             EXPECT_EQ(int(x.Genre), int(c.Genre));
-            EXPECT_EQ(x.Phrase, c.Phrase);
+            EXPECT_EQ(x.Phrase.Texte(), c.Phrase);
             EXPECT_EQ(x.Explique(), c.Genre != TxGenreEchec::geDefaut);
             if (!c.Brut)
                 EXPECT_TRUE(x.Brut.isEmpty()) << x.Brut.toStdString();
@@ -100,7 +101,7 @@ TEST(ClasserEchec, LaPhraseNeMarquePasLaConnexion)
     Connexion().Ouvrir(base.Params());
     const fb::EBase perdu = Erreur(isc_network_error, QStringLiteral("Error writing data to the connection."));
     EXPECT_EQ(ClasserEchec(perdu).Genre, TxGenreEchec::geServeurAbsent);
-    EXPECT_EQ(TxConnexion::TraduireErreurOuMessage(perdu), TexteServeurAbsent());
+    EXPECT_EQ(TxConnexion::TraduireErreurOuMessage(perdu).Texte(), TexteServeurAbsent());
     EXPECT_FALSE(TxReconnexion::Perdue(Connexion()));
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), {}, 0), 1);
     Connexion().Fermer();
@@ -140,17 +141,47 @@ TEST(ClasserEchec, SuiteApresDeuxPoints)
     for (const char* valeur : {"A2", "P1", "Dupont", "Martin", "Garage Martin", "Commande", "ECROU", "la", "12"}) {
         const TxPhrase phrase = Format(modele, {QString::fromUtf8(valeur)});
         EXPECT_TRUE(phrase.TeteValeur()) << valeur;
-        EXPECT_EQ(SuiteApresDeuxPoints(phrase), phrase) << valeur;
+        EXPECT_EQ(SuiteApresDeuxPoints(phrase), phrase.Texte()) << valeur;
     }
     // Made on another thread, it says the same.
     TxPhrase ailleurs;
     std::thread([&] { ailleurs = Format(modele, {QStringLiteral("Durand")}); }).join();
-    EXPECT_EQ(SuiteApresDeuxPoints(ailleurs), ailleurs);
+    EXPECT_EQ(SuiteApresDeuxPoints(ailleurs), ailleurs.Texte());
     // The same name written after a word of the sentence: an ordinary sentence.
     EXPECT_EQ(SuiteApresDeuxPoints(Format(QStringLiteral("Le client %s a une facture."), {QStringLiteral("Dupont")})),
               QStringLiteral("le client Dupont a une facture."));
     // A lone value is a value.
     EXPECT_EQ(SuiteApresDeuxPoints(Format(QStringLiteral("%s"), {QStringLiteral("Rangez")})), QStringLiteral("Rangez"));
+}
+
+// A heading and its reason meet in one place: the reason after the colon as
+// its writer decides, the rest of the sentence after it, and the sentence
+// opened by a value when its heading is.
+TEST(ClasserEchec, PhraseAvecRaison)
+{
+    const TxPhrase valeur = Format(QStringLiteral("%s tient le fichier"), {QStringLiteral("Dupont")});
+    const struct {
+        const char* Nom;
+        TxPhrase Tete;
+        TxPhrase Raison;
+        QString Suite;
+        const char* Attendue;
+        bool TeteValeur;
+    } cas[] = {
+        {"mot du programme", TxPhrase::DuProgramme(QStringLiteral("Échec")),
+         TxPhrase::DuProgramme(QStringLiteral("Le serveur ne répond pas.")), {}, "Échec : le serveur ne répond pas.", false},
+        {"valeur en tête de la raison", TxPhrase::DuProgramme(QStringLiteral("La sauvegarde a échoué")), valeur, {},
+         "La sauvegarde a échoué : Dupont tient le fichier", false},
+        {"sigle", TxPhrase::DuProgramme(QStringLiteral("Du")), TxPhrase::DuProgramme(QStringLiteral("TVA inconnue")),
+         QStringLiteral("."), "Du : TVA inconnue.", false},
+        {"tête d'une valeur", valeur, TxPhrase::DuProgramme(QStringLiteral("Réessayez plus tard")),
+         QStringLiteral(" (rien n'a changé)"), "Dupont tient le fichier : réessayez plus tard (rien n'a changé)", true},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(PhraseAvecRaison(c.Tete, c.Raison, c.Suite), TxPhrase(QString::fromUtf8(c.Attendue), c.TeteValeur)) << c.Nom;
+        if (!c.Tete.TeteValeur())
+            EXPECT_EQ(PhraseAvecRaison(c.Tete.Texte(), c.Raison, c.Suite), PhraseAvecRaison(c.Tete, c.Raison, c.Suite)) << c.Nom;
+    }
 }
 
 // A refusal reads the same whatever was formatted before it: who wrote its
@@ -205,16 +236,16 @@ TEST(ClasserEchec, UneExceptionLeveeSurUneAutreGardeSonGenre)
     };
     const TxEchec perdu = relevee([] { throw Erreur(isc_network_error, QStringLiteral("Error writing data to the connection.")); });
     EXPECT_EQ(perdu.Genre, TxGenreEchec::geServeurAbsent);
-    EXPECT_EQ(perdu.Phrase, QStringLiteral("La sauvegarde de DEMO a échoué : ") + SuiteApresDeuxPoints(TxPhrase::DuProgramme(TexteServeurAbsent())));
-    EXPECT_TRUE(perdu.Phrase.startsWith(QStringLiteral("La sauvegarde de DEMO a échoué : le serveur Firebird ne répond pas")));
+    EXPECT_EQ(perdu.Phrase.Texte(), QStringLiteral("La sauvegarde de DEMO a échoué : ") + SuiteApresDeuxPoints(TxPhrase::DuProgramme(TexteServeurAbsent())));
+    EXPECT_TRUE(perdu.Phrase.Texte().startsWith(QStringLiteral("La sauvegarde de DEMO a échoué : le serveur Firebird ne répond pas")));
     EXPECT_FALSE(perdu.Brut.isEmpty());
     const TxEchec memoire = relevee([] { throw std::bad_alloc(); });
     EXPECT_EQ(memoire.Genre, TxGenreEchec::geDefaut);
     EXPECT_FALSE(memoire.Explique());
-    EXPECT_TRUE(memoire.Phrase.startsWith(QStringLiteral("La sauvegarde de DEMO a échoué : la mémoire de ce poste")));
+    EXPECT_TRUE(memoire.Phrase.Texte().startsWith(QStringLiteral("La sauvegarde de DEMO a échoué : la mémoire de ce poste")));
     const TxEchec refus = relevee([] { throw EZov(Format(QStringLiteral("%s tient le fichier."), {QStringLiteral("Dupont")})); });
     EXPECT_EQ(refus.Genre, TxGenreEchec::geExplique);
-    EXPECT_EQ(refus.Phrase, QStringLiteral("La sauvegarde de DEMO a échoué : Dupont tient le fichier."));
+    EXPECT_EQ(refus.Phrase.Texte(), QStringLiteral("La sauvegarde de DEMO a échoué : Dupont tient le fichier."));
     EXPECT_EQ(relevee([] { throw EAbandon(); }).Genre, TxGenreEchec::geAbandon);
     // The engine's codes are read through the cause.
     try {
@@ -256,7 +287,7 @@ TEST(EchecDe, LaContractionSuitLArticleDonne)
     for (const auto& c : cas) {
         EXPECT_EQ(c.Objet.Texte(), QString::fromUtf8(c.Texte));
         EXPECT_EQ(c.Objet.EnTete(), QString::fromUtf8(c.EnTete));
-        EXPECT_EQ(EchecDe(QStringLiteral("La suppression"), c.Objet), QString::fromUtf8(c.Echec));
+        EXPECT_EQ(EchecDe(QStringLiteral("La suppression"), c.Objet).Texte(), QString::fromUtf8(c.Echec));
     }
     EXPECT_TRUE(TxObjet::Defini(QStringLiteral("  "), true).EstVide());
     EXPECT_TRUE(TxObjet::L(QStringLiteral("unité"), true).Feminin());

@@ -364,7 +364,7 @@ TEST(TraductionMessages, RegleDesLignes)
     // An "E_" name on the last line has no text: empty, raw message, still expected.
     const auto dernier = Erreur(QStringLiteral("exception 7\r\nE_STOCK"));
     EXPECT_EQ(TxConnexion::TraduireErreur(dernier), QString());
-    EXPECT_EQ(TxConnexion::TraduireErreurOuMessage(dernier),
+    EXPECT_EQ(TxConnexion::TraduireErreurOuMessage(dernier).Texte(),
               QStringLiteral("La base de données a refusé l'opération. Le détail technique est noté dans le journal des "
                              "erreurs de ce poste."));
     EXPECT_TRUE(TxConnexion::ErreurBasePrevue(dernier));
@@ -381,7 +381,7 @@ TEST(TraductionMessages, RegleDesLignes)
     const std::runtime_error simple("boom");
     EXPECT_EQ(TxConnexion::TraduireErreur(simple), QString());
     // A library's English never reaches a person.
-    EXPECT_TRUE(TxConnexion::TraduireErreurOuMessage(simple).startsWith(QStringLiteral("Une erreur inattendue")));
+    EXPECT_TRUE(TxConnexion::TraduireErreurOuMessage(simple).Texte().startsWith(QStringLiteral("Une erreur inattendue")));
     EXPECT_FALSE(ClasserEchec(simple).Explique());
     EXPECT_FALSE(TxConnexion::ErreurBasePrevue(simple));
     EXPECT_FALSE(TxConnexion::EstDossierEnRetard(simple, objet));
@@ -445,13 +445,13 @@ TEST(TraductionMessages, EcritureDeLaBaseInterdite)
         "groupe « zovrivura » en lecture et en écriture (« dpkg-reconfigure zovrivura » le fait pour les dossiers de "
         "/var/lib/zovrivura), puis réessayez.");
     EXPECT_EQ(TxConnexion::TraduireErreur(base), phrase);
-    EXPECT_EQ(ClasserEchec(base).Phrase, phrase);
+    EXPECT_EQ(ClasserEchec(base).Phrase.Texte(), phrase);
     EXPECT_TRUE(ClasserEchec(base).Explique());
 
     const fb::EBase table = refus("SELECT", "TABLE", "ARTICLES");
     EXPECT_FALSE(EstEcritureBaseInterdite(table));
     EXPECT_EQ(TxConnexion::TraduireErreur(table), QString());
-    EXPECT_TRUE(ClasserEchec(table).Phrase.startsWith(QStringLiteral("La base de données a refusé l'opération.")));
+    EXPECT_TRUE(ClasserEchec(table).Phrase.Texte().startsWith(QStringLiteral("La base de données a refusé l'opération.")));
     EXPECT_FALSE(EstEcritureBaseInterdite(Erreur(QStringLiteral("no permission for read-write access to database x"))));
 }
 

@@ -25,5 +25,5 @@ TEST(Format, EspacesReservesCommeLesTextesSources)
         {"fin %", {}, "fin %"},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(Format(QString::fromUtf8(c.Modele), c.Valeurs), QString::fromUtf8(c.Attendu)) << c.Modele;
+        EXPECT_EQ(Format(QString::fromUtf8(c.Modele), c.Valeurs).Texte(), QString::fromUtf8(c.Attendu)) << c.Modele;
 }

@@ -108,12 +108,12 @@ TEST_F(Langue, PlurielSelonLeNombre)
 // The count written into the form that agrees with it, translated.
 TEST_F(Langue, DenombrerEcritLeNombreDansSaForme)
 {
-    EXPECT_EQ(Denombrer(1, QStringLiteral("%d page envoyée"), QStringLiteral("%d pages envoyées")), u"1 page envoyée");
-    EXPECT_EQ(Denombrer(3, QStringLiteral("%d page envoyée"), QStringLiteral("%d pages envoyées")), u"3 pages envoyées");
+    EXPECT_EQ(Denombrer(1, QStringLiteral("%d page envoyée"), QStringLiteral("%d pages envoyées")).Texte(), u"1 page envoyée");
+    EXPECT_EQ(Denombrer(3, QStringLiteral("%d page envoyée"), QStringLiteral("%d pages envoyées")).Texte(), u"3 pages envoyées");
     Ecrire(QStringLiteral("en.json"), R"({"%d page": "%d page", "%d pages": "%d pages sent"})");
     TxLangue::Charger(QStringLiteral("en"));
-    EXPECT_EQ(Denombrer(2, QStringLiteral("%d page"), QStringLiteral("%d pages")), u"2 pages sent");
-    EXPECT_EQ(Denombrer(0, QStringLiteral("%d page"), QStringLiteral("%d pages")), u"0 page");
+    EXPECT_EQ(Denombrer(2, QStringLiteral("%d page"), QStringLiteral("%d pages")).Texte(), u"2 pages sent");
+    EXPECT_EQ(Denombrer(0, QStringLiteral("%d page"), QStringLiteral("%d pages")).Texte(), u"0 page");
 }
 
 TEST_F(Langue, JsonInvalideGardeLaLanguePrecedente)

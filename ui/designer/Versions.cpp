@@ -252,7 +252,7 @@ void TFVersions::AfficherDifferences()
                 FLibelleDifferences->setText(TexteNombreDifferences(int32_t(differences.size()))
                                              + (differences.isEmpty() ? QString() : Traduire(" (avant → maintenant) :")));
         } catch (const Exception& e) {
-            FLibelleDifferences->setText(Traduire("Comparaison impossible : ") + SuiteApresDeuxPoints(TexteException(e)));
+            FLibelleDifferences->setText(PhraseAvecRaison(Traduire("Comparaison impossible"), TexteException(e)));
             FLignes.clear();
         }
     }

@@ -1216,9 +1216,7 @@ bool TxVueFiche::Enregistrer()
     } catch (const EZovConflitMaj& e) {
         // Saved elsewhere since it was opened: reloading is the way on. The
         // conflict is the program's own, its French text in its message.
-        const QString texte =
-            EchecDe(Traduire("L'enregistrement"), ObjetEnregistrement()) + QStringLiteral(" : ")
-            + SuiteApresDeuxPoints(ClasserEchec(e).Phrase);
+        const QString texte = PhraseAvecRaison(EchecDe(Traduire("L'enregistrement"), ObjetEnregistrement()), ClasserEchec(e).Phrase);
         if (ChoisirParmi(texte, {Traduire("Recharger"), Traduire("Fermer")}, TxGenreDialogue::gdAlerte) == 0)
             Ouvrir(FCle);
         return false;

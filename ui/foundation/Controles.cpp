@@ -711,7 +711,7 @@ void TZov_ChampBase::SetTitre(const QString& v)
 
 void TZov_ChampBase::MajMessageBulle()
 {
-    const QString bulle = FMessageDetail.isEmpty() ? FMessage : FMessageDetail;
+    const QString bulle = FMessageDetail.isEmpty() ? FMessage.Texte() : FMessageDetail;
     setToolTip(bulle);
 }
 
@@ -719,7 +719,7 @@ void TZov_ChampBase::SetMessage(const QString& v) { SetMessage(TxPhrase::DuProgr
 
 void TZov_ChampBase::SetMessage(const TxPhrase& v)
 {
-    if (v == FMessage && v.TeteValeur() == FMessage.TeteValeur())
+    if (v == FMessage)
         return;
     FMessage = v;
     MajMessageBulle();
@@ -830,10 +830,10 @@ void TZov_ChampBase::RetirerSignal()
 
 void TZov_ChampBase::Accepter()
 {
-    if (!FEnErreur && FMessage.isEmpty())
+    if (!FEnErreur && Message().isEmpty())
         return;
     FEnErreur = false;
-    FMessage.clear();
+    FMessage = {};
     FSignale = false;
     update();
 }
@@ -886,7 +886,7 @@ void TZov_ChampBase::NotifierChange()
     }
     if (FEnErreur) {
         FEnErreur = false;
-        FMessage.clear();
+        FMessage = {};
         update();
     }
     if (OnChange)
@@ -934,17 +934,17 @@ void TZov_ChampBase::paintEvent(QPaintEvent*)
         DessinerGlyphe(p, FGlyphe, QRect(boite.left() + E(8), boite.top(), E(28) - E(8), boite.height()), E(14),
                        FAFocus ? c.Accent : c.TexteFaible);
     DessinerInterieur(p, boite);
-    if (!FMessage.isEmpty()) {
+    if (const QString& message = Message(); !message.isEmpty()) {
         const int bas = boite.top() + boite.height();
         PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false, FEnErreur ? c.Danger : c.TexteFaible, ppp);
         // A hint longer than the field goes on to the lines that a taller
         // field leaves below its box.
         const QRect ligne(E(2), bas + E(2), w - E(2), E(17) - E(2));
         const QRect dessous(E(2), bas + E(2), w - E(2), height() - bas - E(2));
-        if (dessous.height() >= 2 * HauteurLigne(p) && LargeurTexte(p, FMessage) > ligne.width())
-            EcrireTexte(p, FMessage, dessous, Qt::AlignLeft | Qt::AlignTop | ftCoupureMots);
+        if (dessous.height() >= 2 * HauteurLigne(p) && LargeurTexte(p, message) > ligne.width())
+            EcrireTexte(p, message, dessous, Qt::AlignLeft | Qt::AlignTop | ftCoupureMots);
         else
-            EcrireTexte(p, FMessage, ligne, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+            EcrireTexte(p, message, ligne, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
     }
 }
 

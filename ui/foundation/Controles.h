@@ -196,9 +196,9 @@ public:
 
     const QString& Titre() const { return FTitre; }
     void SetTitre(const QString& v);
-    const QString& Message() const { return FMessage; }
+    const QString& Message() const { return FMessage.Texte(); }
     // The same, and whether a value opens it (a refusal made by Format):
-    // how it reads after the field's title (SuiteApresDeuxPoints).
+    // how it reads after the field's title (PhraseAvecRaison).
     const TxPhrase& PhraseMessage() const { return FMessage; }
     void SetMessage(const QString& v);
     void SetMessage(const TxPhrase& v);

@@ -509,11 +509,11 @@ void MontrerRefusChamp(TZov_ChampBase* champ)
     if (!champ)
         return;
     champ->Focaliser();
-    const TxPhrase message(Rogner(champ->Message()), champ->PhraseMessage().TeteValeur());
-    if (message.isEmpty() || !champ->isVisible() || champ->MessageEnVue())
+    const TxPhrase message = champ->PhraseMessage().Rognee();
+    if (message.Texte().isEmpty() || !champ->isVisible() || champ->MessageEnVue())
         return;
     const QString nom = NomDuChamp(champ);
-    QString texte = nom.isEmpty() ? message : nom + QStringLiteral(" : ") + SuiteApresDeuxPoints(message);
+    QString texte = nom.isEmpty() ? message.Texte() : PhraseAvecRaison(nom, message).Texte();
     if (!texte.endsWith(u'.') && !texte.endsWith(u'?') && !texte.endsWith(u'!'))
         texte += u'.';
     Alerter(texte);

@@ -18,16 +18,15 @@ int MontrerException(const std::exception& e, const QString& titre, const QStrin
     if (x.Genre == TxGenreEchec::geAbandon)
         return mrOk;
     if (!etape.isEmpty())
-        JournaliserErreur(etape, x.Brut.isEmpty() ? x.Phrase : x.Brut);
+        JournaliserErreur(etape, x.Brut.isEmpty() ? x.Phrase.Texte() : x.Brut);
     else if (!x.Brut.isEmpty())
         JournaliserErreur(QString(), x.Brut);
     // A commit without its answer may have landed: never « … n'a pas abouti ».
     // A damaged dossier said in this box: its announcement does not say it again.
     if (QString chemin; TxDossierAbime::EstAbime(e, &chemin))
         TxDossierAbime::Annoncer(chemin);
-    const QString message = echec.isEmpty() || EstValidationIncertaine(e)
-        ? x.Phrase
-        : echec + QStringLiteral(" : ") + SuiteApresDeuxPoints(x.Phrase);
+    const QString message =
+        echec.isEmpty() || EstValidationIncertaine(e) ? x.Phrase.Texte() : PhraseAvecRaison(echec, x.Phrase).Texte();
     if (x.Explique())
         return Alerter(message, titre);
     return AfficherErreur(message, titre);

@@ -850,26 +850,24 @@ QString TFApercu::NomModele() const
 QString TexteEchecApercu(const QString& modele, const std::exception& e, bool modeleLu, int32_t pages, int32_t ligne)
 {
     const QString echec = EchecDe(Traduire(QStringLiteral("L'aperçu")), TxObjet::Le(Format(Traduire(QStringLiteral("paramétrage « %s »")), {modele})));
-    QString phrase;
+    TxPhrase raison;
     if (const auto* r = dynamic_cast<const report::ExReport*>(&e)) {
         // The engine's own words, for whoever looks after the template.
         JournaliserErreur(echec, QStringLiteral("ExReport : ") + r->Message());
         const int32_t l = r->Ligne() > 0 ? r->Ligne() : ligne;
         const QString ou = !modeleLu ? Traduire(QStringLiteral("son texte ne se lit pas comme un paramétrage"))
                                      : Traduire(QStringLiteral("son script s'est arrêté sur une erreur"));
-        phrase = (l > 0 ? Format(Traduire(QStringLiteral("%s à la ligne %d")), {ou, l}) : ou)
-                 + Traduire(QStringLiteral(" ; le détail est noté dans le journal des erreurs de ce poste."));
+        raison = TxPhrase::DuProgramme((l > 0 ? Format(Traduire(QStringLiteral("%s à la ligne %d")), {ou, l}) : ou)
+                                       + Traduire(QStringLiteral(" ; le détail est noté dans le journal des erreurs de ce poste.")));
     } else {
         const TxEchec x = ClasserEchec(e);
         if (x.Genre == TxGenreEchec::geAbandon)
             return {};
         if (!x.Brut.isEmpty())
             JournaliserErreur(echec, x.Brut);
-        phrase = SuiteApresDeuxPoints(TxPhrase(Rogner(x.Phrase), x.Phrase.TeteValeur()));
+        raison = x.Phrase.Rognee();
     }
-    if (!phrase.endsWith(u'.'))
-        phrase += u'.';
-    QString r = echec + QStringLiteral(" : ") + phrase + u' ';
+    QString r = PhraseAvecRaison(echec, raison, raison.Texte().endsWith(u'.') ? QString() : QStringLiteral(".")).Texte() + u' ';
     if (!modeleLu)
         return Rogner(r);
     if (pages > 0)

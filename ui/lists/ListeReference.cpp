@@ -48,7 +48,7 @@ bool SupprimerReference(const TxServiceReference& service, const QString& code, 
     const QString refus = service.Refus ? service.Refus(code) : QString();
     if (!refus.isEmpty()) {
         // A service's refusal is the program's own sentence.
-        Alerter(echec.isEmpty() ? refus : echec + QStringLiteral(" : ") + SuiteApresDeuxPoints(TxPhrase::DuProgramme(refus)));
+        Alerter(echec.isEmpty() ? refus : PhraseAvecRaison(echec, TxPhrase::DuProgramme(refus)).Texte());
         return false;
     }
     if (!echec.isEmpty()) {
@@ -79,7 +79,7 @@ bool RefusAvantSuppression(const TxServiceReference& service, const QString& cod
     if (refus.isEmpty())
         return true;
     // Explained before any question: a warning naming what did not happen.
-    Alerter(EchecDe(Traduire("La suppression"), objet) + QStringLiteral(" : ") + SuiteApresDeuxPoints(TxPhrase::DuProgramme(refus)));
+    Alerter(PhraseAvecRaison(EchecDe(Traduire("La suppression"), objet), TxPhrase::DuProgramme(refus)));
     return false;
 }
 

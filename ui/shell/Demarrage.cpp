@@ -105,6 +105,7 @@ int ProtegerConfiguration()
     std::fprintf(stderr, "%s\n",
                  Format(Traduire("La configuration %s n'a pas pu être protégée (fichier absent, illisible, ou clé de la machine inutilisable)."),
                         {config})
+                     .Texte()
                      .toUtf8()
                      .constData());
     return 1;
@@ -326,10 +327,10 @@ int CreerDossierExemple(const QStringList& arguments)
         }
         d.Effacer();
     } catch (const std::exception& e) {
-        const QString message = SuiteApresDeuxPoints(TexteException(e));
-        journal << QStringLiteral("ECHEC : ") + message;
+        const TxPhrase raison = TexteException(e);
+        journal << PhraseAvecRaison(QStringLiteral("ECHEC"), raison);
         resultat = 1;
-        const QString echec = Format(Traduire("Le dossier d'exemple n'a pas pu être créé : %s"), {message});
+        const QString echec = PhraseAvecRaison(Traduire("Le dossier d'exemple n'a pas pu être créé"), raison);
         if (silencieux) {
             // The caller of a silent run reads no log: the reason goes to stderr.
             std::fputs((echec + u'\n').toUtf8().constData(), stderr);

@@ -87,13 +87,10 @@ QString TfrmLogin::TexteDossierFerme(const std::exception& e)
     // A damaged file is said for what it is, with its remedy.
     if (TxDossierAbime::EstAbime(e))
         return TexteException(e);
-    const TxPhrase phrase = TexteException(e);
-    QString m = phrase;
-    m.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
-    m = Rogner(m);
-    if (m.isEmpty())
+    const TxPhrase phrase = TexteException(e).SurUneLigne();
+    if (phrase.Texte().isEmpty())
         return Format(Traduire("Ce dossier ne s'ouvre pas : %s"), {QString::fromLatin1(typeid(e).name())});
-    return Format(Traduire("Ce dossier ne s'ouvre pas : %s"), {SuiteApresDeuxPoints(TxPhrase(m, phrase.TeteValeur()))});
+    return PhraseAvecRaison(Traduire("Ce dossier ne s'ouvre pas"), phrase);
 }
 
 TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
@@ -562,7 +559,7 @@ void TfrmLogin::PreparerSaisie()
             }
         }
     } catch (const std::exception& e) {
-        AfficherBanniere(Traduire("Base inaccessible : ") + SuiteApresDeuxPoints(TexteException(e)), true);
+        AfficherBanniere(PhraseAvecRaison(Traduire("Base inaccessible"), TexteException(e)), true);
     }
     MajTextes();
     edtMotDePasse->SetTexte(QString());

@@ -283,9 +283,10 @@ TxFactureRecue DepuisFichier(const QByteArray& octets, const QString& nomFichier
         Refuser("Le fichier %s est incomplet ou abîmé : %s. Demandez de nouveau la facture à son fournisseur.",
                 {SansDossier(nomFichier), xRaisonFactureIllisible(e.Genre)});
     } catch (const std::exception& e) {
-        Refuser("Le fichier %s est incomplet ou abîmé : ce n'est pas une facture électronique lisible (CII, UBL ou "
-                "Factur-X) : %s",
-                {SansDossier(nomFichier), SuiteApresDeuxPoints(TxConnexion::TraduireErreurOuMessage(e))});
+        Refuser(PhraseAvecRaison(Format(Traduire("Le fichier %s est incomplet ou abîmé : ce n'est pas une facture "
+                                                 "électronique lisible (CII, UBL ou Factur-X)"),
+                                        {SansDossier(nomFichier)}),
+                                 TxConnexion::TraduireErreurOuMessage(e)));
     }
     // Lines lost inside a file that stays well formed (part of it
     // overwritten between two lines): its own total of the lines tells.

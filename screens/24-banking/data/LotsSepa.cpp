@@ -3,6 +3,7 @@
 #include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "data/payments/Banques.h"
 #include "screens/24-banking/data/Prelevements.h"
 
 namespace zov {
@@ -12,6 +13,19 @@ namespace sepa {
 void Refuser(const char* texte, std::initializer_list<QVariant> valeurs)
 {
     throw EZov(Format(Traduire(QString::fromUtf8(texte)), valeurs));
+}
+
+void Refuser(const TxPhrase& phrase) { throw EZov(phrase); }
+
+TxCompteBanque CompteDeLaBanque(const TxBanque& banque)
+{
+    const auto compact = [](QString t) { return NormaliserIdentifiant(t.remove(u'-')); };
+    const TxCompteBanque c{compact(banque.Iban), compact(banque.Bic)};
+    if (!IbanValide(c.Iban))
+        Refuser("L'IBAN de la banque %s est absent ou faux (Administration ▸ Banques).", {banque.Libelle});
+    if (!c.Bic.isEmpty() && !BicValide(c.Bic))
+        Refuser("Le BIC de la banque %s est faux (Administration ▸ Banques).", {banque.Libelle});
+    return c;
 }
 
 QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }

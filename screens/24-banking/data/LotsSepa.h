@@ -15,6 +15,8 @@
 
 namespace zov {
 
+struct TxBanque;
+
 // One payment of a batch.
 struct TxReglementDeLot {
     qint64 IdReglement = 0;
@@ -28,8 +30,9 @@ struct TxReglementDeLot {
 
 namespace sepa {
 
-// The EZov of the translated text, filled.
+// The EZov of the translated text, filled; or of a sentence made whole.
 [[noreturn]] void Refuser(const char* texte, std::initializer_list<QVariant> valeurs = {});
+[[noreturn]] void Refuser(const TxPhrase& phrase);
 QVariant Id64(qint64 id);
 QString TexteDe(const TxRequete& q, const char* colonne);
 // The payments of `table` whose `colonneLot` is the batch, by reference;
@@ -62,6 +65,17 @@ QString FichierDuLot(const QString& table, qint64 idLot);
 bool TenirEcheance(TxRequete& q, qint64 idEcheance);
 // The moment of the SEPA clock as "yyyymmddhhnnss", for message ids.
 QString Horodatage();
+
+// The account of the bank that collects or pays, as the batch's file names
+// it: IBAN and BIC without blanks nor hyphens, in capitals. Refused before
+// anything is written when the IBAN is missing or wrong (the registry's
+// length, its key) or a BIC given is ill-formed, naming the bank and where
+// it is mended.
+struct TxCompteBanque {
+    QString Iban;
+    QString Bic;
+};
+TxCompteBanque CompteDeLaBanque(const TxBanque& banque);
 
 } // namespace sepa
 

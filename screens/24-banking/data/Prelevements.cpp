@@ -175,12 +175,7 @@ qint64 TxPrelevements::Creer(DateHeure datePrelevement, int32_t idBanque, const 
                 {banque.Libelle});
     if (!IcsValide(ics))
         Refuser("L'ICS %s de la banque %s a une clé fausse.", {ics, banque.Libelle});
-    const QString ibanBanque = NormaliserIdentifiant(banque.Iban);
-    if (!IbanValide(ibanBanque))
-        Refuser("L'IBAN de la banque %s manque ou sa clé est fausse.", {banque.Libelle});
-    const QString bicBanque = NormaliserIdentifiant(banque.Bic);
-    if (!bicBanque.isEmpty() && !BicValide(bicBanque))
-        Refuser("Le BIC de la banque %s est mal formé.", {banque.Libelle});
+    const sepa::TxCompteBanque compte = sepa::CompteDeLaBanque(banque);
 
     const QString creancier = TxSocieteDal::Lire().RaisonSociale;
     QHash<qint64, TxLigneAPrelever> ouvertes;
@@ -283,7 +278,7 @@ qint64 TxPrelevements::Creer(DateHeure datePrelevement, int32_t idBanque, const 
             }
             lien.reset();
             TxReglements::Valider(reglements, QStringLiteral("PRELEVEMENT"));
-            const QString fichier = EcrirePain008(lot, creancier, ibanBanque, bicBanque, ics, debits);
+            const QString fichier = EcrirePain008(lot, creancier, compte.Iban, compte.Bic, ics, debits);
             sepa::FinirLot(QStringLiteral("LOTS_PRELEVEMENT"), int(debits.size()), total, fichier, idLot);
             auto memoire = Connexion().Requete(QStringLiteral("UPDATE TIERS_BANQUE SET MANDAT_RUM_PRELEVE = ?, MANDAT_IBAN_PRELEVE = ?, "
                                                               "MANDAT_BIC_PRELEVE = ?, MANDAT_DERNIER = ? WHERE ID_TIERS = ?"));
@@ -376,7 +371,7 @@ qint64 TxPrelevements::Rejeter(qint64 idReglement, const QString& code, DateHeur
         }
     }
     // The reason column holds 250 characters; a code typed far too long is cut with it.
-    const QString motif = Format(Traduire(QStringLiteral("Prélèvement rejeté, %s : %s")), {c, libelle}).left(250);
+    const QString motif = Format(Traduire(QStringLiteral("Prélèvement rejeté, %s : %s")), {c, libelle}).Texte().left(250);
     // The bank's return cancels the payment, under the right the lots screen asks.
     qint64 id = 0;
     Connexion().DansTransaction([&] {

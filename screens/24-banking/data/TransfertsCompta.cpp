@@ -68,7 +68,7 @@ void JoindreArchives(qint64 idTransfert)
         auto q = Connexion().Requete(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA_FICHIERS (ID_TRANSFERT, JOURNAL, LIBELLE, NOM_FICHIER, "
                                                     "FICHIER, NB_ECRITURES, TOTAL_DEBIT, ID_ARCHIVE) VALUES (?, '', ?, ?, ?, 0, 0, ?)"));
         q->LierPositions({Id64(idTransfert),
-                          Format(Traduire(QStringLiteral("Archive des règlements clients de %d")), {a.Annee}).left(60), a.Nom,
+                          Format(Traduire(QStringLiteral("Archive des règlements clients de %d")), {a.Annee}).Texte().left(60), a.Nom,
                           a.Texte.toUtf8(), Id64(a.Id)});
         q->Executer();
     }

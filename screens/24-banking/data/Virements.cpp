@@ -115,12 +115,7 @@ qint64 TxVirements::Creer(DateHeure dateExecution, int32_t idBanque, const QVect
                 throw EZov(TxReferences::TexteListeVide(QStringLiteral("banques")));
             if (!banque.Existant)
                 Refuser("Choisissez la banque qui paie.");
-            const QString ibanBanque = NormaliserCompte(banque.Iban);
-            if (!IbanValide(ibanBanque))
-                Refuser("L'IBAN de la banque %s est absent ou faux (Administration ▸ Banques).", {banque.Libelle});
-            const QString bicBanque = NormaliserCompte(banque.Bic);
-            if (!bicBanque.isEmpty() && !BicValide(bicBanque))
-                Refuser("Le BIC de la banque %s est faux (Administration ▸ Banques).", {banque.Libelle});
+            const sepa::TxCompteBanque compte = sepa::CompteDeLaBanque(banque);
             const QString debiteur = Rogner(Connexion().ScalaireChaine(
                 QStringLiteral("SELECT FIRST 1 RAISON_SOCIALE FROM SOCIETES ORDER BY ID_SOCIETE"), {}, {}));
 
@@ -217,7 +212,7 @@ qint64 TxVirements::Creer(DateHeure dateExecution, int32_t idBanque, const QVect
             lien.reset();
             TxReglementsFournisseurs::Figer(reglements, QStringLiteral("VIREMENT"));
             sepa::FinirLot(QStringLiteral("LOTS_VIREMENT"), int(groupes.size()), total,
-                           EcrirePain001(lot, debiteur, ibanBanque, bicBanque, groupes), idLot);
+                           EcrirePain001(lot, debiteur, compte.Iban, compte.Bic, groupes), idLot);
         });
     });
     return idLot;
@@ -257,7 +252,7 @@ qint64 TxVirements::Retourner(qint64 idReglement, const QString& motif, DateHeur
     if (m.isEmpty())
         Refuser("Le motif du retour est obligatoire.");
     // The reason column holds 250 characters.
-    const QString texte = Format(Traduire(QStringLiteral("Virement revenu : %s")), {m}).left(250);
+    const QString texte = Format(Traduire(QStringLiteral("Virement revenu : %s")), {m}).Texte().left(250);
     // The bank's return cancels the payment, under the right the lots screen asks.
     qint64 id = 0;
     Connexion().DansTransaction([&] {

@@ -362,7 +362,7 @@ TEST_F(Lecture, ErreurDeBaseLeveeTelleQuelle)
         ADD_FAILURE() << "no error";
     } catch (const fb::EBase& e) {
         const TxEchec x = ClasserEchec(e);
-        EXPECT_FALSE(x.Phrase.contains(QStringLiteral("Dynamic SQL Error"))) << x.Phrase.toStdString();
+        EXPECT_FALSE(x.Phrase.Texte().contains(QStringLiteral("Dynamic SQL Error"))) << x.Phrase.Texte().toStdString();
         EXPECT_TRUE(x.Brut.startsWith(QStringLiteral("EBase : "))) << x.Brut.toStdString();
     }
     EXPECT_FALSE(s.Charge());

@@ -39,7 +39,7 @@ TEST_F(ReglementSansReponseServeur, EnregistreUneSeuleFois)
         ADD_FAILURE() << "la validation a eu sa réponse";
     } catch (const EValidationIncertaine& e) {
         attente = e.Attente;
-        EXPECT_EQ(TxConnexion::TraduireErreurOuMessage(e), TexteValidationIncertaine(true));
+        EXPECT_EQ(TxConnexion::TraduireErreurOuMessage(e).Texte(), TexteValidationIncertaine(true));
     }
     EXPECT_EQ(attente.Table, QStringLiteral("REGLEMENTS_CLIENTS"));
     EXPECT_EQ(attente.Cle, r.CleEnregistrement);

@@ -205,8 +205,8 @@ TEST(Valeur, ExReport)
     EXPECT_EQ(avec.Message(), QStringLiteral("Ligne 7 : x"));
     EXPECT_EQ(avec.Ligne(), 7);
     // The sentence and its line stay apart: nobody cuts « Ligne 7 : » off again.
-    EXPECT_EQ(avec.Phrase(), QStringLiteral("x"));
-    EXPECT_EQ(sans.Phrase(), QStringLiteral("x"));
+    EXPECT_EQ(avec.Phrase().Texte(), QStringLiteral("x"));
+    EXPECT_EQ(sans.Phrase().Texte(), QStringLiteral("x"));
     // Raised over a failure, the cause stays.
     try {
         try {
@@ -216,7 +216,7 @@ TEST(Valeur, ExReport)
                            std::current_exception());
         }
     } catch (const ExReport& e) {
-        EXPECT_EQ(e.Phrase(), QStringLiteral("Liste L : la lecture a échoué"));
+        EXPECT_EQ(e.Phrase().Texte(), QStringLiteral("Liste L : la lecture a échoué"));
         EXPECT_EQ(e.Ligne(), 3);
         ASSERT_TRUE(CauseDe(e));
         EXPECT_TRUE(dynamic_cast<const std::bad_alloc*>(CauseDe(e)));

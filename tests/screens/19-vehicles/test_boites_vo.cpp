@@ -211,7 +211,7 @@ TEST_F(BoitesVO, AideTvaSurLesChiffresOuLExemple)
         const QString premiere = EspacesBoites(b.Calcul()[0]);
         if (c.Siens)
             EXPECT_EQ(premiere, Format(QStringLiteral("Ce véhicule : acheté %s €, vendu %s €."),
-                                       {EspacesBoites(MontantSansSymbole(M(c.Achat))), EspacesBoites(MontantSansSymbole(M(c.Vente)))}))
+                                       {EspacesBoites(MontantSansSymbole(M(c.Achat))), EspacesBoites(MontantSansSymbole(M(c.Vente)))}).Texte())
                 << c.Nom;
         else
             EXPECT_EQ(premiere, QStringLiteral("Exemple : un véhicule acheté 5 000,00 €, vendu 8 000,00 €.")) << c.Nom;

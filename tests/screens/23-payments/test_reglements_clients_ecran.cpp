@@ -461,7 +461,7 @@ TEST_F(EcranReglementsClients, ValideAnnuleParSonOpposeUneFoisConfirme)
         Cliquer(liste, "ANNULER_REGLEMENT");
         ASSERT_EQ(FBoites.size(), 1) << FBoites.join(QStringLiteral(" // ")).toStdString();
         EXPECT_EQ(FBoites[0], Format(QString::fromUtf8("Annuler le règlement %s ? Une annulation ne se défait pas : ce qu'il payait redevient dû."),
-                                     {Numero(c.id)}));
+                                     {Numero(c.id)}).Texte());
         EXPECT_EQ(Entier64Lu(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_ANNULE = ?"), {Id64(c.id)}), c.annulations);
         EXPECT_EQ(annonces.contains(QStringLiteral("VENTES.FACTURES")), c.annulations == 1);
     }

@@ -484,7 +484,7 @@ TEST_F(SaisieReglement, AcompteSurUnReglementDejaSaisi)
     EXPECT_EQ(credits, 1);
     EXPECT_DOUBLE_EQ(abaisse, 30);
     EXPECT_TRUE(dateFigee);
-    EXPECT_EQ(refus, Format(U("Le règlement %s n'a plus que 30,00 € à poser."), {numero}));
+    EXPECT_EQ(refus, Format(U("Le règlement %s n'a plus que 30,00 € à poser."), {numero}).Texte());
     EXPECT_DOUBLE_EQ(restaure, 100);
     EXPECT_TRUE(dateLibre);
     EXPECT_TRUE(aujourdhui);

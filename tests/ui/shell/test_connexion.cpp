@@ -96,7 +96,7 @@ TEST_F(FenetreConnexion, LesAnneesDuesSeCloturentAvantLaFenetreEnLeDisant)
     f.RattraperClotures();
     EXPECT_TRUE(TxClotures::AnneesARattraper().isEmpty());
     EXPECT_EQ(Banniere(f), Format(QStringLiteral("Archive des règlements de %d (%d sur %d)…"),
-                                  {dues.last(), int(dues.size()), int(dues.size())}));
+                                  {dues.last(), int(dues.size()), int(dues.size())}).Texte());
     // Nothing due: nothing said.
     TfrmLogin g;
     g.PreparerSaisie();

@@ -104,8 +104,9 @@ TEST_P(Prelevements, RefusDansLOrdreSansRienEcrire)
          QStringLiteral("La banque Banque SANS n'a pas d'identifiant créancier SEPA (ICS) : il se pose sur sa fiche "
                         "(Administration ▸ Banques).")},
         {demain, icsFaux, {}, {a}, QStringLiteral("L'ICS FR12ZZZ123456 de la banque Banque ICS a une clé fausse.")},
-        {demain, ibanFaux, {}, {a}, QStringLiteral("L'IBAN de la banque Banque IBAN manque ou sa clé est fausse.")},
-        {demain, bicFaux, {}, {a}, QStringLiteral("Le BIC de la banque Banque BIC est mal formé.")},
+        // The bank's account is checked as for a transfer: the same sentences, where it is mended.
+        {demain, ibanFaux, {}, {a}, QStringLiteral("L'IBAN de la banque Banque IBAN est absent ou faux (Administration ▸ Banques).")},
+        {demain, bicFaux, {}, {a}, QStringLiteral("Le BIC de la banque Banque BIC est faux (Administration ▸ Banques).")},
         {demain, FBanque, {}, {a, cheque},
          QStringLiteral("L'échéance de la facture FA-0002 n'est plus à prélever : réglée, en litige ou d'un autre mode.")},
         {demain, FBanque, {}, {a, s},
@@ -117,6 +118,22 @@ TEST_P(Prelevements, RefusDansLOrdreSansRienEcrire)
     EXPECT_EQ(Nb(QStringLiteral("REGLEMENTS_CLIENTS")), 0);
     EXPECT_EQ(ValeurCompteur("PRLV"), 0);
     EXPECT_EQ(Memoire(FA, "MANDAT_DERNIER"), u"<null>");
+}
+
+// The bank's account as its card may keep it, spaced, hyphenated, in small
+// letters: checked and written compact, as a transfer's.
+TEST_P(Prelevements, LeCompteDeLaBanqueSEcritCompact)
+{
+    QString iban = IbanCreancier.toLower();
+    iban.insert(4, u'-').insert(9, u' ').insert(14, u'-');
+    const int32_t banque = Banque(QStringLiteral("TIRETS"), iban, QStringLiteral("bnpa-frpp"), Ics);
+    const qint64 id = TxPrelevements::Creer(J(2026, 3, 13), banque, {}, {Facture(FA, QStringLiteral("FA-0009"), "10")}, {});
+    const QString fichier = TxPrelevements::Fichier(id);
+    VerifierPain008(fichier);
+    const auto doc = Xml(fichier);
+    TxNoeudXml* bloc = Descendants(doc.get(), u"PmtInf").first();
+    EXPECT_EQ(bloc->Valeur({u"CdtrAcct", u"Id", u"IBAN"}), IbanCreancier);
+    EXPECT_EQ(bloc->Valeur({u"CdtrAgt", u"FinInstnId", u"BICFI"}), u"BNPAFRPP");
 }
 
 TEST_P(Prelevements, UnReglementParClientFigeAvecSonLot)

@@ -223,7 +223,7 @@ TEST_F(CourrielBoutEnBout, UneFactureValideePartDeSonApercuAvecSonPdf)
     ASSERT_TRUE(AttendreEnvois(60000));
 
     EXPECT_EQ(FA, U("compta@lebrun.fr"));
-    EXPECT_EQ(FObjet, Format(U("Facture %s - Garage du Pont"), {numero}));
+    EXPECT_EQ(FObjet, Format(U("Facture %s - Garage du Pont"), {numero}).Texte());
     EXPECT_TRUE(FPieces.contains(U(".pdf"))) << FPieces.toStdString();
     EXPECT_TRUE(JournalEnvois().join(u'/').contains(FObjet + U(" : envoyé"))) << JournalEnvois().join(u'/').toStdString();
     EXPECT_TRUE(apercu->TexteStatut().startsWith(Format(U("%s : 1 page en cours d'envoi par e-mail ("), {apercu->windowTitle()})))
@@ -344,7 +344,7 @@ TEST_F(CourrielBoutEnBout, UnLotPartUnMessageParClient)
     EXPECT_TRUE(envois[2].Envoye);
     const QStringList lignes = LignesEnvoi(envois);
     ASSERT_EQ(lignes.size(), 3);
-    EXPECT_EQ(lignes[0], Format(U("%s (%s) : envoyé par e-mail à compta@lebrun.fr"), {envois[0].Numero, envois[0].Client}));
+    EXPECT_EQ(lignes[0], Format(U("%s (%s) : envoyé par e-mail à compta@lebrun.fr"), {envois[0].Numero, envois[0].Client}).Texte());
     EXPECT_TRUE(lignes[1].endsWith(U(" : le client n'a pas d'adresse e-mail : à imprimer"))) << lignes[1].toStdString();
 
     const QVector<QJsonObject> messages = FPair->Messages();
