@@ -1,7 +1,8 @@
 // The advanced list and the event log over 100,000 journal rows: a run of a
 // key SELECT (described, then every key read) against the same keys fetched
 // plainly; the event log opened up to its first paint against the journal
-// query's first page in the same order.
+// query's first page in the same order; the window's longest silence while
+// the same run reads off its thread (a 10 ms timer's longest gap).
 #include "core/Connexion.h"
 #include "core/Journal.h"
 #include "data/lists/LectureFond.h"
@@ -13,13 +14,17 @@
 #include "ui/foundation/Theme.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include "bench/Mesure.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -111,6 +116,40 @@ void OuvrirJournal(benchmark::State& s)
     }
 }
 
+// F9 on the query with the reading off the main thread, as the program runs
+// it, up to its first page shown: the longest gap of a 10 ms timer meanwhile,
+// in ms, the worst of a few runs.
+double SilenceLecture()
+{
+    zov::LectureFondActive = true;
+    std::unique_ptr<zov::TxVueListeAvancee> v(dynamic_cast<zov::TxVueListeAvancee*>(
+        zov::TxRegistreVues::Classe(QStringLiteral("OUTILS.LISTE_AVANCEE"))(nullptr)));
+    v->SetCle(QStringLiteral("OUTILS.LISTE_AVANCEE"));
+    v->resize(1200, 700);
+    v->Editeur()->setPlainText(Requete);
+    qint64 pire = 0;
+    for (int tour = 0; tour < 5; ++tour) {
+        QElapsedTimer depuis;
+        QTimer sonde;
+        sonde.setInterval(10);
+        QObject::connect(&sonde, &QTimer::timeout, [&] { pire = std::max(pire, depuis.restart()); });
+        depuis.start();
+        sonde.start();
+        v->Executer();
+        while (v->LectureEnCours() || v->Source()->PageEnCours() || v->Source()->LectureEnCours()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+        QCoreApplication::processEvents();
+        pire = std::max(pire, depuis.elapsed());
+        Lues = v->Source()->NbLignesLues();
+    }
+    v.reset();
+    zov::AttendreLecturesFond(60000);
+    zov::LectureFondActive = false;
+    return double(pire);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -157,6 +196,10 @@ int main(int argc, char** argv)
         std::printf("Journal des événements ouvert sur %d lignes : %.1f ms ; première page à nu : %.1f ms ; rapport %.2f "
                     "(objectif : 2 au plus)\n",
                     NbLignes, ouvrir, page, ouvrir / page);
+    const double silence = SilenceLecture();
+    std::printf("Liste avancée, Exécuter sur %d lignes lues hors du fil de la fenêtre : plus long silence de la "
+                "fenêtre %.0f ms (objectif : 200 au plus)\n",
+                NbLignes, silence);
     benchmark::Shutdown();
     zov::mesure::FermerConnexion();
     return 0;

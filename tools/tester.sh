@@ -20,13 +20,33 @@ empreinte_securite() {
 empreinte_avant=$(empreinte_securite)
 
 serveur_lance=0
+temporaire=
 # shellcheck disable=SC2317 # appelée par le trap
 arreter_serveur() {
     if ((serveur_lance)); then
         "$racine/tools/serveur-firebird.sh" arreter "${ZOV_FB_RACINE:-}" || true
+        serveur_lance=0
     fi
 }
-trap arreter_serveur EXIT
+# shellcheck disable=SC2317 # appelée par le trap
+finir() {
+    arreter_serveur
+    if [[ -n $temporaire ]]; then rm -rf -- "$temporaire"; fi
+}
+trap finir EXIT
+
+# Les fichiers de travail des tests (chaque copie du modèle, les dossiers
+# temporaires, la racine du serveur Firebird des essais) vont en mémoire
+# quand /dev/shm a la place : sur une machine chargée, les cas attendaient le
+# disque que d'autres remplissent (une part de la galerie : 93 à 118 s sur le
+# disque, 69 à 71 s en mémoire, pour le même temps de calcul). Le dossier est
+# ouvert à tous comme /tmp : les postes d'essai y écrivent sous leurs comptes.
+libre_ko=$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }' || true)
+if [[ -z ${ZOV_TEMPORAIRE_DISQUE:-} && -d /dev/shm && -w /dev/shm && ${libre_ko:-0} -ge $((4 * 1024 * 1024)) ]]; then
+    temporaire=$(mktemp -d /dev/shm/zov-essais.XXXXXXXX)
+    chmod 1777 -- "$temporaire"
+    export TMPDIR=$temporaire
+fi
 
 # Le serveur des essais reçoit un groupe en plus du sien, comme celui du README
 # rejoint « zovrivura » : l'essai des postes y met la racine des données et
@@ -93,7 +113,6 @@ elif ((code != 0)); then
 fi
 
 arreter_serveur
-serveur_lance=0
 if [[ $(empreinte_securite) != "$empreinte_avant" ]]; then
     echo "tester.sh : la base de sécurité du système ($securite_systeme) a changé pendant les tests." >&2
     code=1

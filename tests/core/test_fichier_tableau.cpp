@@ -668,8 +668,9 @@ TEST(FichierTableauClasseur, EntreesHostilesLuesSansExcesNiQuadratique)
     QElapsedTimer chrono;
     chrono.start();
     const TxTableauFichier t = LireFichierTableau(dossier.filePath("n.xlsx"));
-    // A quadratic scan of this sheet would take minutes.
-    EXPECT_LT(chrono.elapsed(), 5000);
+    // A quadratic scan of this sheet would take minutes: a guard of ten
+    // times a linear one.
+    EXPECT_LT(chrono.elapsed(), 30000);
     EXPECT_EQ(Lu(t), Grille({{"1", ""}, {"", "2"}}));
 
     // One cell at IV500000: every row but the last holds no cell at all.

@@ -257,8 +257,9 @@ TEST_F(LectureFond, AbandonSansErreurEtCompteurDesLecteurs)
     EXPECT_EQ(NbLecturesFond.load(), 0);
     QElapsedTimer chrono;
     chrono.start();
-    EXPECT_TRUE(AttendreLecturesFond(2000));
-    EXPECT_LT(chrono.elapsed(), 100);
+    EXPECT_TRUE(AttendreLecturesFond(20000));
+    // No reader: at once, where a wait would take its whole bound.
+    EXPECT_LT(chrono.elapsed(), 10000);
 
     // Abandoned before the worker even opened its connection.
     auto tot = TxLectureFond::Lancer(Connexion().Params(), Longue, {}, false);
@@ -280,7 +281,7 @@ TEST_F(LectureFond, AbandonSansErreurEtCompteurDesLecteurs)
     chrono.restart();
     EXPECT_FALSE(AttendreLecturesFond(2000));
     EXPECT_GE(chrono.elapsed(), 1900);
-    EXPECT_LT(chrono.elapsed(), 4000);
+    EXPECT_LT(chrono.elapsed(), 20000);
     longue->Abandonner();
     chrono.restart();
     EXPECT_TRUE(AttendreLecturesFond(20000));

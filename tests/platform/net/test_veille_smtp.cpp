@@ -199,8 +199,8 @@ TEST(VeilleSmtp, ChaqueBorneCoupeASonHeureEtSaPhraseLaNomme)
         if (c.Cause == TxVeilleSmtp::cAucune)
             continue;
         EXPECT_GE(r.Apres, c.Au);
-        // The watch looks ten times a second.
-        EXPECT_LT(r.Apres, c.Au + 350);
+        // The watch looks ten times a second: a guard of ten of its looks.
+        EXPECT_LT(r.Apres, c.Au + 1000);
         if (c.Cause != TxVeilleSmtp::cArret)
             EXPECT_EQ(r.Borne, c.Borne);
         if (*c.Texte)

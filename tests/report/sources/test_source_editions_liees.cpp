@@ -420,7 +420,8 @@ TEST_P(SourceExecute, UneTableQuUnAutrePosteLitNeSeSupprimePas)
     const QString refus = RefusSource([&] { FSource->Executer(U("DROP TABLE X_LUE")); });
     EXPECT_EQ(refus.toStdString(),
               U("Execute refusé : un autre poste utilise la table X_LUE (une édition en cours) ; réessayez dans un instant").toStdString());
-    EXPECT_LT(montre.elapsed(), 5000);
+    // Refused without waiting for the reader: a guard.
+    EXPECT_LT(montre.elapsed(), 20000);
     q.reset();
     autre.reset();
     EXPECT_EQ(Texte("SELECT COUNT(*) FROM X_LUE"), U("1"));

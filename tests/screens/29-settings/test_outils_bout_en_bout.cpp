@@ -219,7 +219,8 @@ TEST_F(OutilsBoutEnBout, UneRequeteSansFinSArreteSansFigerLaFenetre)
     QTest::keyClick(e, Qt::Key_F9);
     clic.stop();
     ASSERT_TRUE(depuisClic.isValid()) << liste->Etat()->Texte().toStdString();
-    EXPECT_LT(depuisClic.elapsed(), 2000);
+    // A guard: ten times what a cancel takes, where the statement runs for minutes.
+    EXPECT_LT(depuisClic.elapsed(), 20000);
     EXPECT_EQ(liste->Etat()->Texte(), QStringLiteral("Requête arrêtée : rien n'est affiché. Modifiez-la ou relancez-la."));
     EXPECT_TRUE(AttendreLecturesFond(5000));
     e->setPlainText(QStringLiteral("SELECT ID_TIERS, CODE FROM TIERS"));

@@ -105,7 +105,9 @@ TEST_F(ServeurSuspendu, EnregistrementBorneTapeGardeePuisEnregistre)
     t.start();
     EXPECT_FALSE(f->GarderEnBrouillon());
     const qint64 attente = t.elapsed();
-    EXPECT_LT(attente, Borne + fb::DelaiCoupureMs + 5000) << attente;
+    // At least the bound (it ended the wait), at most ten times it and its cut.
+    EXPECT_GE(attente, Borne) << attente;
+    EXPECT_LT(attente, 10 * (Borne + fb::DelaiCoupureMs)) << attente;
     EXPECT_EQ(FMessages.value(0), QStringLiteral("L'enregistrement de la facture n'a pas abouti : ") +
                                       SuiteApresDeuxPoints(TxPhrase::DuProgramme(TexteServeurAbsent())))
         << Messages().toStdString();

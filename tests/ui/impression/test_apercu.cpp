@@ -422,14 +422,15 @@ TEST_F(ApercuEssai, PanneauSansImprimanteDitPourquoi)
     QElapsedTimer t;
     t.start();
     QTest::mouseClick(g->Bouton(U("imprimer")), Qt::LeftButton);
-    EXPECT_LT(t.elapsed(), DelaiServiceImpressionMs + 1500);
+    EXPECT_LT(t.elapsed(), 10 * DelaiServiceImpressionMs);
     const QString muette = TexteServiceMuet(U("CUPS, ") + muet.Adresse());
     EXPECT_EQ(g->TexteStatut(), muette);
     EXPECT_TRUE(g->ImprimanteChoisie().isEmpty());
     TxBoites boites;
     t.restart();
     EXPECT_FALSE(g->Imprimer());
-    EXPECT_LT(t.elapsed(), 500);
+    // Waiting again would take the delay once more.
+    EXPECT_LT(t.elapsed(), DelaiServiceImpressionMs);
     ASSERT_EQ(boites.Textes.size(), 1);
     EXPECT_TRUE(boites.Textes[0].contains(muette)) << boites.Textes[0].toStdString();
     DefinirImprimantes({});

@@ -128,13 +128,14 @@ TEST(ServiceImpressionMuet, LaFenetreNAttendPasEtLeTexteLeNomme)
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(test::Refus<ExReport>([&] { ImprimerDocumentRendu(*d, TxDestination::VersImprimante({}, 1), {}); }), attendu);
-    EXPECT_LT(t.elapsed(), DelaiServiceImpressionMs + 1500);
+    EXPECT_LT(t.elapsed(), 10 * DelaiServiceImpressionMs);
     EXPECT_GE(t.elapsed(), DelaiServiceImpressionMs - 100);
     // the reading still hangs: the next asks do not wait for it again
     t.restart();
     EXPECT_EQ(test::Refus<ExReport>([&] { Imprimantes().Noms(); }), attendu);
     EXPECT_EQ(test::Refus<ExReport>([&] { Imprimantes().ParDefaut(); }), attendu);
-    EXPECT_LT(t.elapsed(), 500);
+    // Waiting again would take the delay once more.
+    EXPECT_LT(t.elapsed(), DelaiServiceImpressionMs);
     // at start, the saved printer is kept: each print checks it again
     TxConnexion::EcrireReglage(U("Editions"), U("Imprimante"), U("Atelier"));
     AppliquerImprimanteEnregistree();

@@ -591,13 +591,15 @@ TEST_F(FenetrePrincipale, RafaleDEvenementsUneDistribution)
     FShell->Evenement(QStringLiteral("VERROUS"));
     ASSERT_TRUE(Attendre([] { return !Journal().isEmpty(); }, 2000));
     EXPECT_EQ(Journal(), QStringList{QStringLiteral("verrou")});
-    // A stream without a pause delays the dispatch.
+    // A stream without a pause delays the dispatch: each event starts the
+    // pause again (20 ms between them, a twentieth of it).
     Journal().clear();
-    t.restart();
-    while (t.elapsed() < 900) {
+    const int pause = FShell->MinuteurEvenements()->interval();
+    for (int i = 0; i < 45; ++i) {
         FShell->Evenement(QStringLiteral("TIERS"));
-        QTest::qWait(100);
-        ASSERT_TRUE(Journal().isEmpty()) << t.elapsed();
+        EXPECT_GT(FShell->MinuteurEvenements()->remainingTime(), pause / 2) << i;
+        QTest::qWait(20);
+        ASSERT_TRUE(Journal().isEmpty()) << i;
     }
     ASSERT_TRUE(Attendre([] { return !Journal().isEmpty(); }, 2000));
 }

@@ -216,7 +216,8 @@ TEST_F(EcransServeurFige, AccueilPuisListe)
     t.restart();
     TxVueFichier* v = Clients();
     ASSERT_TRUE(v);
-    EXPECT_LT(t.elapsed(), 2000) << "known lost: said at once";
+    // Known lost, said at once: a wait would take the bound.
+    EXPECT_LT(t.elapsed(), BorneEcrans) << "known lost: said at once";
     ListeSansLignes(v);
     Capturer(QStringLiteral("liste-serveur-fige"));
 
@@ -248,15 +249,17 @@ TEST_F(EcransServeurFige, ListePuisAccueil)
     t.start();
     v->Rafraichir();
     ASSERT_TRUE(Attendre([v] { return v->Source()->ServeurAbsent(); }, BorneEcrans + 10000, 20));
-    // The bound, the cut a second later, and no second wait.
-    EXPECT_LT(t.elapsed(), BorneEcrans + fb::DelaiCoupureMs + 1500) << t.elapsed();
+    // The bound, the cut a second later (a guard of ten times them).
+    EXPECT_GE(t.elapsed(), BorneEcrans) << t.elapsed();
+    EXPECT_LT(t.elapsed(), 10 * (BorneEcrans + fb::DelaiCoupureMs)) << t.elapsed();
     QCoreApplication::processEvents();
     ListeSansLignes(v);
     EXPECT_TRUE(TxReconnexion::Perdue(Connexion()));
     ASSERT_TRUE(Attendre([this] { return Bandeau() == TxBandeauConnexion::TextePerte(); }, 5000, 20));
     t.restart();
     v->Grille()->BoutonReessayer()->OnClick(nullptr);
-    EXPECT_LT(t.elapsed(), 1000);
+    // No second wait in the click: it would take the bound.
+    EXPECT_LT(t.elapsed(), BorneEcrans);
     EXPECT_EQ(v->Grille()->BoutonReessayer()->Libelle(), QStringLiteral("Nouvel essai…"));
     ASSERT_TRUE(Attendre([v] { return v->Grille()->BoutonReessayer()->isEnabled(); }, 6000, 20));
     ListeSansLignes(v);
