@@ -342,7 +342,10 @@ void TxDialogueReglement::Creer()
         if (!ligne || LigneAPoserFigee(Etat(), *ligne))
             return false;
         TxLigneAPoser essai = *ligne;
-        if (!EcrireLigneAPoser(essai, c, valeur, message))
+        // A typed amount bounds what a tick poses: what the other lines leave of it.
+        const Monnaie montant = MontantTape();
+        const Monnaie disponible = montant - (TotalPose(FLignes) - ligne->APoser);
+        if (!EcrireLigneAPoser(essai, c, valeur, message, montant.EstNul() ? nullptr : &disponible))
             return false;
         *ligne = essai;
         Redessiner();

@@ -61,6 +61,8 @@ protected:
 
 private:
     void Construire();
+    // What an archive is, with the engine that makes it for this dossier.
+    static QString TexteIntroduction();
     void Placer();
     int HauteurContenu();
     int PlacerPlan(int largeur, int hauteur);

@@ -359,6 +359,13 @@ TxPiloteChoix::TxPiloteChoix(const QString& titre, const QString& sql, const QSt
     };
     FFiltre->Edit()->installEventFilter(this);
     FForm->OnMontre = [this] { FFiltre->Focaliser(); };
+    // Enter right after typing reads those rows first; several: shown, the
+    // next Enter chooses.
+    FForm->OnTouche = [this](int touche) {
+        if (touche != Qt::Key_Return && touche != Qt::Key_Enter)
+            return false;
+        return PlusieursAMontrer();
+    };
     // A failure of the first reading leaves before the window shows.
     try {
         Rafraichir();
@@ -395,7 +402,9 @@ int TxPiloteChoix::Courante() const
 
 void TxPiloteChoix::Rafraichir()
 {
-    const int avant = FListe->currentRow();
+    // The row chosen before stays chosen when it still matches, else the first.
+    const int courante = Courante();
+    const TxLigneChoix avant = courante >= 0 ? FLignes[courante] : TxLigneChoix();
     QVector<TxLigneChoix> lignes = xLignesChoix(FSql, FSqlSelon, FFiltre->Texte());
     FLignes = std::move(lignes);
     TrierLignes();
@@ -404,8 +413,15 @@ void TxPiloteChoix::Rafraichir()
     FListe->clear();
     for (const TxLigneChoix& l : FLignes)
         FListe->addItem(l.Code);
-    if (!FLignes.isEmpty())
-        FListe->setCurrentRow(std::clamp(avant < 0 ? 0 : avant, 0, int(FLignes.size()) - 1));
+    if (!FLignes.isEmpty()) {
+        int ligne = 0;
+        for (int i = 0; i < FLignes.size() && courante >= 0; ++i)
+            if (avant.Id > 0 ? FLignes[i].Id == avant.Id : FLignes[i].Code == avant.Code) {
+                ligne = i;
+                break;
+            }
+        FListe->setCurrentRow(ligne);
+    }
     FListe->MajBarre();
     FListe->viewport()->update();
     // Enter and « Choisir » choose only a row that is there.
@@ -522,9 +538,20 @@ void TxPiloteChoix::Vidanger()
     Rafraichir();
 }
 
+bool TxPiloteChoix::PlusieursAMontrer()
+{
+    // The rows of what was just typed are read first; when several match,
+    // they are shown and the next Enter chooses, so that the first of them
+    // is never taken unseen.
+    const bool attendait = FMinuterie->isActive();
+    Vidanger();
+    return attendait && FLignes.size() > 1;
+}
+
 void TxPiloteChoix::Choisir()
 {
-    Vidanger();
+    if (PlusieursAMontrer())
+        return;
     if (Courante() >= 0)
         FForm->done(mrOk);
 }

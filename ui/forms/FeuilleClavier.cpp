@@ -37,6 +37,15 @@ bool TZov_Feuille::Touche(int k, Qt::KeyboardModifiers shift)
     const Qt::KeyboardModifiers mods = shift & Modificateurs;
     const bool ctrl = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
     const bool alt = mods & Qt::AltModifier;
+    // Tab moves among the cells; Ctrl+Tab leaves the sheet, as from a text
+    // editor, once the open cell is written (a refusal keeps it there).
+    if (ctrl && (k == Qt::Key_Tab || k == Qt::Key_Backtab)) {
+        if (FPopup && FPopup->Ouvert())
+            FPopup->Fermer(false);
+        if (ValiderSaisie())
+            Quitter(k == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+        return true;
+    }
     const int genre = EditeurCourant();
     if (FPopup && FPopup->Ouvert()) {
         if (k == Qt::Key_Tab || k == Qt::Key_Backtab || EstEntree(k)) {
@@ -373,6 +382,23 @@ bool TZov_Feuille::event(QEvent* e)
         }
     }
     return QWidget::event(e);
+}
+
+void TZov_Feuille::Quitter(bool suivant)
+{
+    // The next control of the window in its tab order that is not the
+    // sheet's own.
+    QWidget* w = this;
+    for (int garde = 0; garde < 100000; ++garde) {
+        w = suivant ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == this)
+            return;
+        if (isAncestorOf(w) || w->window() != window() || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()
+            || !w->isVisible())
+            continue;
+        w->setFocus(suivant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
+    }
 }
 
 void TZov_Feuille::focusInEvent(QFocusEvent* e)

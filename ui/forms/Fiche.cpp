@@ -659,7 +659,7 @@ void TxVueFiche::EnregistrementRetrouve(const QString& cle)
     const bool nouvelle = EstNouvelle(FCle);
     FModifiee = false;
     Ouvrir(cle);
-    DernierEnregistrement() = {Cle(), cle, nouvelle};
+    NoterEnregistrement(Cle(), cle, nouvelle);
     if (SurDonneesChangees)
         SurDonneesChangees(Cle());
 }
@@ -1235,7 +1235,7 @@ bool TxVueFiche::Enregistrer()
     MajBoutons();
     if (OnTitreChange)
         OnTitreChange(this);
-    DernierEnregistrement() = {Cle(), cle, nouvelle};
+    NoterEnregistrement(Cle(), cle, nouvelle);
     if (SurDonneesChangees)
         SurDonneesChangees(Cle());
     ApresEnregistrement();
@@ -1289,7 +1289,7 @@ void TxVueFiche::Supprimer()
         return;
     }
     FModifiee = false;
-    DernierEnregistrement() = {Cle(), QString(), false};
+    NoterEnregistrement(Cle(), QString(), false);
     if (SurDonneesChangees)
         SurDonneesChangees(Cle());
     if (SurFermerVue)

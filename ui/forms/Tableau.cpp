@@ -41,7 +41,6 @@ TColor SurfaceAlternee() { return Couleurs().SurfaceSurvol; }
 TColor Survol() { return Couleurs().SurfaceEnfoncee; }
 TColor TexteSecondaire() { return Couleurs().TexteFaible; }
 TColor AccentClair() { return Couleurs().AccentPale; }
-TColor Erreur() { return Couleurs().Danger; }
 
 bool Coche(const QString& t) { return !t.isEmpty() && t != QLatin1String("0"); }
 
@@ -669,7 +668,7 @@ void TZov_Tableau::PeindreMessage(QPainter& p, const QRect& client)
     RemplirRect(p, r, Couleurs().Surface);
     // The danger colour reads on the line's surface in every theme.
     PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false,
-                   FMessageAlerte ? LisibleSur(Erreur(), Couleurs().Surface) : TexteSecondaire(), PixelsParPouce(this));
+                   FMessageAlerte ? CouleurAlerte(Couleurs().Surface) : TexteSecondaire(), PixelsParPouce(this));
     EcrireTexte(p, FMessage, r, ftLigneSeule | ftEllipse | ftRaccourci | Qt::AlignVCenter | Qt::AlignLeft);
 }
 

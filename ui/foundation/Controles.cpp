@@ -4,6 +4,7 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/Contraste.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Icones.h"
 #include "platform/rtl/JournalErreurs.h"
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <QValidator>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -353,6 +355,62 @@ bool FocusDansVue(const QWidget* racine)
         return false;
     const QWidget* f = racine->window()->focusWidget();
     return f && f != racine->window() && (f == racine || racine->isAncestorOf(f));
+}
+
+namespace {
+
+bool PrendTab(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled(); }
+
+// The controls of a panel, in its own focus chain's order.
+void ControlesDuPanneau(QWidget* panneau, QWidget* racine, QVector<QWidget*>& ordre)
+{
+    int garde = 0;
+    for (QWidget* w = panneau->nextInFocusChain(); w && w != panneau && garde < 100000; w = w->nextInFocusChain(), ++garde) {
+        if (!panneau->isAncestorOf(w) || !w->isVisibleTo(racine) || !PrendTab(w) || w->focusProxy())
+            continue;
+        // A field's inner editor stands for its field.
+        QWidget* tenant = w;
+        for (QWidget* p = w->parentWidget(); p && p != panneau; p = p->parentWidget())
+            if (p->focusProxy() == w)
+                tenant = p;
+        if (!ordre.contains(tenant))
+            ordre << tenant;
+    }
+}
+
+} // namespace
+
+void OrdonnerTabulationParLecture(QWidget* racine)
+{
+    if (!racine)
+        return;
+    QVector<QWidget*> enfants;
+    for (QObject* o : racine->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && w->isVisibleTo(racine))
+            enfants << w;
+    // Rows: by top, a control joining the row of the first one whose top
+    // lies within a few pixels of its own; each row left to right.
+    const int rang = Echelle(10, PixelsParPouce(racine));
+    std::stable_sort(enfants.begin(), enfants.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    QVector<QWidget*> lecture;
+    for (int debut = 0; debut < enfants.size();) {
+        int fin = debut + 1;
+        while (fin < enfants.size() && enfants[fin]->y() - enfants[debut]->y() <= rang)
+            ++fin;
+        QVector<QWidget*> rangee(enfants.begin() + debut, enfants.begin() + fin);
+        std::stable_sort(rangee.begin(), rangee.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        lecture << rangee;
+        debut = fin;
+    }
+    QVector<QWidget*> ordre;
+    for (QWidget* w : lecture) {
+        if (w->focusProxy() || PrendTab(w))
+            ordre << w;
+        else
+            ControlesDuPanneau(w, racine, ordre);
+    }
+    for (int i = 1; i < ordre.size(); ++i)
+        QWidget::setTabOrder(ordre[i - 1], ordre[i]);
 }
 
 void TxVue::PrendreFocus() { FocaliserPremierChamp(this); }
@@ -801,9 +859,16 @@ bool TZov_ChampBase::MessageEnVue() const
 
 void TZov_ChampBase::Refuser(const QString& message) { Refuser(TxPhrase::DuProgramme(message)); }
 
+void TZov_ChampBase::RefuserNomme(const TxPhrase& message)
+{
+    Refuser(message);
+    FRefusNomme = true;
+}
+
 void TZov_ChampBase::Refuser(const TxPhrase& message)
 {
     FMessage = message;
+    FRefusNomme = false;
     FEnErreur = true;
     MajMessageBulle();
     update();
@@ -936,7 +1001,9 @@ void TZov_ChampBase::paintEvent(QPaintEvent*)
     DessinerInterieur(p, boite);
     if (!FMessage.isEmpty()) {
         const int bas = boite.top() + boite.height();
-        PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false, FEnErreur ? c.Danger : c.TexteFaible, ppp);
+        // A refusal reads on the field's background in every theme.
+        PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false,
+                       FEnErreur ? CouleurAlerte(CouleurFondParent(this, c.Surface)) : c.TexteFaible, ppp);
         // A hint longer than the field goes on to the lines that a taller
         // field leaves below its box.
         const QRect ligne(E(2), bas + E(2), w - E(2), E(17) - E(2));
@@ -1376,6 +1443,12 @@ void TZov_Etiquette::SetMultiligne(bool v)
         update();
 }
 
+void TZov_Etiquette::SetAlerte(bool v)
+{
+    if (Changer(FAlerte, v))
+        update();
+}
+
 QFont TZov_Etiquette::PoliceRole() const
 {
     const TxPolices& po = Polices();
@@ -1407,7 +1480,10 @@ void TZov_Etiquette::paintEvent(QPaintEvent*)
 {
     const TxCouleursTheme& c = Couleurs();
     const bool faible = FRole == TxRoleTexte::rtFaible || FRole == TxRoleTexte::rtSurtitre;
-    const TColor couleur = FCouleur != clNone ? FCouleur : faible ? c.TexteFaible : c.Texte;
+    const TColor couleur = FAlerte               ? CouleurAlerte(CouleurFondParent(this, c.Fond))
+                           : FCouleur != clNone ? FCouleur
+                           : faible             ? c.TexteFaible
+                                                : c.Texte;
     QPainter p(this);
     QFont f = PoliceRole();
     QString texte = FTexte;

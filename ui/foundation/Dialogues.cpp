@@ -15,11 +15,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -172,6 +174,10 @@ void TxTouchesDialogue::Touche(QWidget* sender, int& touche, Qt::KeyboardModifie
             return;
         if (w == fenetre)
             break;
+    }
+    if (fenetre->OnTouche && fenetre->OnTouche(touche)) {
+        touche = 0;
+        return;
     }
     if (!entree) {
         touche = 0;
@@ -438,14 +444,14 @@ int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre
     return r;
 }
 
-namespace {
-
-// The name a person reads for a field: its title, else the caption placed on
-// its left (a compact field of a form's rows).
 QString NomDuChamp(const TZov_ChampBase* champ)
 {
     if (!Rogner(champ->Titre()).isEmpty())
         return Rogner(champ->Titre());
+    // A compact field without a title names itself for the person who
+    // cannot see where it stands (a screen reader reads it too).
+    if (!Rogner(champ->accessibleName()).isEmpty())
+        return Rogner(champ->accessibleName());
     QWidget* parent = champ->parentWidget();
     if (!parent)
         return {};
@@ -467,8 +473,6 @@ QString NomDuChamp(const TZov_ChampBase* champ)
     return nom;
 }
 
-} // namespace
-
 void MontrerRefusChamp(TZov_ChampBase* champ)
 {
     if (!champ)
@@ -477,12 +481,18 @@ void MontrerRefusChamp(TZov_ChampBase* champ)
     const TxPhrase message(Rogner(champ->Message()), champ->PhraseMessage().TeteValeur());
     if (message.isEmpty() || !champ->isVisible() || champ->MessageEnVue())
         return;
-    const QString nom = NomDuChamp(champ);
+    const QString nom = champ->RefusNomme() ? QString() : NomDuChamp(champ);
     QString texte = nom.isEmpty() ? message : nom + QStringLiteral(" : ") + SuiteApresDeuxPoints(message);
     if (!texte.endsWith(u'.') && !texte.endsWith(u'?') && !texte.endsWith(u'!'))
         texte += u'.';
     Alerter(texte);
     champ->Focaliser();
+}
+
+QString DossierDocuments()
+{
+    const QString d = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return d.isEmpty() ? QDir::homePath() : d;
 }
 
 int Informer(const QString& message, const QString& titre)

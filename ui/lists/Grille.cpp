@@ -141,13 +141,17 @@ bool TxGrilleListe::LectureEnCours() const { return FSource && FSource->LectureE
 
 bool TxGrilleListe::MinuterieActive() const { return FMinuterieLecture && FMinuterieLecture->isActive(); }
 
-void TxGrilleListe::Rafraichir()
+void TxGrilleListe::Rafraichir(const QString& cleVoulue)
 {
     if (!FSource)
         return;
     QString cle;
     if (FLigneCourante >= 0 && FLigneCourante < FSource->NbLignesLues())
         cle = FSource->Cle(FLigneCourante);
+    FCleImposee = !cleVoulue.isEmpty();
+    FCleRepli = FCleImposee ? cle : QString();
+    if (FCleImposee)
+        cle = cleVoulue;
     FSuivreFin = false;
     FSource->RechargerEnFond(FPremieresLignes);
     // A list that answers at once paints its rows the first time, not an
@@ -163,7 +167,9 @@ void TxGrilleListe::Rafraichir()
         AttendreCle(cle);
     } else {
         FCleAttendue.clear();
-        RetrouverCle(cle);
+        RetrouverCle(cle, FCleRepli);
+        FCleImposee = false;
+        FCleRepli.clear();
     }
 }
 
@@ -182,11 +188,13 @@ void TxGrilleListe::AttendreCle(const QString& cle)
     SuivreLecture();
 }
 
-void TxGrilleListe::RetrouverCle(const QString& cle)
+void TxGrilleListe::RetrouverCle(const QString& cle, const QString& repli)
 {
     if (!FSource)
         return;
-    const int ligne = cle.isEmpty() ? -1 : FSource->IndexDeCle(cle);
+    int ligne = cle.isEmpty() ? -1 : FSource->IndexDeCle(cle);
+    if (ligne < 0 && !repli.isEmpty())
+        ligne = FSource->IndexDeCle(repli);
     if (ligne < 0) {
         FLigneCourante = FSource->NbLignesLues() > 0 ? 0 : -1;
         FPremiereLigne = 0;
@@ -322,20 +330,31 @@ void TxGrilleListe::PlacerApresLecture()
     if (!FCleAttendue.isEmpty()) {
         if (avant > 0 || FPremiereLigne > 0) {
             FCleAttendue.clear();
+            FCleImposee = false;
         } else {
             const int trouvee = FSource->IndexDeCleLue(FCleAttendue, FRechercheDepuis);
             if (trouvee >= 0) {
                 FCleAttendue.clear();
                 // Once the rows are shown, the row is taken only where it
-                // stands in view: the view never jumps under the eyes.
-                if (!FLignesPeintes || trouvee < FPremiereLigne + LignesVisibles()) {
+                // stands in view: the view never jumps under the eyes;
+                // a record the person just created is taken wherever.
+                if (FCleImposee || !FLignesPeintes || trouvee < FPremiereLigne + LignesVisibles()) {
                     FLigneCourante = trouvee;
                     RendreVisible(trouvee);
                 }
+                FCleImposee = false;
             } else {
                 FRechercheDepuis = lues;
-                if (!lit || FLignesPeintes)
+                if (!lit || (FLignesPeintes && !FCleImposee)) {
                     FCleAttendue.clear();
+                    // Never in the list (filtered out): the row held before.
+                    const int repli = FCleImposee && !FCleRepli.isEmpty() ? FSource->IndexDeCleLue(FCleRepli) : -1;
+                    if (repli >= 0) {
+                        FLigneCourante = repli;
+                        RendreVisible(repli);
+                    }
+                    FCleImposee = false;
+                }
             }
         }
     }
