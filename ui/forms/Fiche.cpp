@@ -1108,6 +1108,8 @@ void TxVueFiche::DisposerBoutons()
             b->setGeometry(x, haut, l, hb);
             x += l + e(10);
         }
+    // Tab goes along the footer as it reads, left to right.
+    OrdonnerTabulationParLecture(FPied);
 }
 
 void TxVueFiche::resizeEvent(QResizeEvent* e)
@@ -1601,6 +1603,9 @@ QScrollArea* PageDefilee(QWidget* vue, int largeur, int hauteur, Qt::ScrollBarPo
 {
     auto* page = new QScrollArea;
     page->setFrameShape(QFrame::NoFrame);
+    // No stop of its own in the tab order: Tab goes from field to field,
+    // the page scrolling to each.
+    page->setFocusPolicy(Qt::NoFocus);
     page->setHorizontalScrollBarPolicy(horizontale);
     contenu = new QWidget;
     contenu->setAutoFillBackground(true);

@@ -485,8 +485,14 @@ void TZov_Tableau::showEvent(QShowEvent*)
 void TZov_Tableau::focusInEvent(QFocusEvent* e)
 {
     QWidget::focusInEvent(e);
-    if (FEnEdition)
+    if (FEnEdition) {
         FocaliserEditeur();
+        return;
+    }
+    // Reached by Tab with no current cell: the first row's first cell that
+    // takes typing is current, where Space ticks and a key types.
+    if ((e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) && FLigne < 0 && FNbLignes > 0)
+        AllerA(0, std::max(0, PremiereColonneModifiable()), false);
 }
 
 // ----- Painting -------------------------------------------------------------------

@@ -316,6 +316,9 @@ int MontrerModal(QDialog* fenetre)
 {
     if (TxPopup* p = TxPopup::PopupOuverte(); p && p->Ouvert())
         p->Fermer(false);
+    // Tab goes as the dialog reads, whatever order its controls were made
+    // in (a box's buttons left to right).
+    OrdonnerTabulationParLecture(fenetre);
     if (SurMontrerModal)
         return SurMontrerModal(fenetre);
     // Shown, the dialog is the active window and its first field takes the
@@ -324,6 +327,12 @@ int MontrerModal(QDialog* fenetre)
     QTimer::singleShot(0, fenetre, [garde] {
         if (!garde || !garde->isVisible())
             return;
+        // Within the work area, its frame counted: the title bar is never
+        // cut at the top of the screen (a tall dialog under a window manager).
+        const QRect g = garde->geometry();
+        const QRect dans = DansLaZone(garde, g, ZoneDeTravail(g.center()));
+        if (dans.topLeft() != g.topLeft())
+            garde->move(garde->pos() + (dans.topLeft() - g.topLeft()));
         if (QApplication::activeWindow() != garde)
             garde->activateWindow();
         if (!garde->focusWidget() || garde->focusWidget() == garde)

@@ -427,6 +427,9 @@ void TxVueFichier::Placer()
         y += hh + ecart;
     }
     FGrille->setGeometry(Echelle(12), y, width() - Echelle(24), std::max(0, height() - y - Echelle(12)));
+    // Tab as the screen reads: the toolbar left to right (« Plus » in its
+    // place), the header, the grid.
+    OrdonnerTabulationParLecture(this);
 }
 
 // ----- Layout ------------------------------------------------------------------------

@@ -148,10 +148,23 @@ void TxGrilleListe::Rafraichir(const QString& cleVoulue)
     QString cle;
     if (FLigneCourante >= 0 && FLigneCourante < FSource->NbLignesLues())
         cle = FSource->Cle(FLigneCourante);
-    FCleImposee = !cleVoulue.isEmpty();
-    FCleRepli = FCleImposee ? cle : QString();
-    if (FCleImposee)
+    if (!cleVoulue.isEmpty()) {
+        FCleImposee = true;
+        FCleRepli = cle;
         cle = cleVoulue;
+    } else if (FCleImposee && !FCleAttendue.isEmpty()) {
+        // A second reading before the first found the key asked: still
+        // that one.
+        cle = FCleAttendue;
+    } else if (!FCleTenue.isEmpty() && cle == FCleTenue) {
+        // The record asked is still current, wherever it stands.
+        FCleImposee = true;
+        FCleRepli.clear();
+    } else {
+        FCleImposee = false;
+        FCleRepli.clear();
+        FCleTenue.clear();
+    }
     FSuivreFin = false;
     FSource->RechargerEnFond(FPremieresLignes);
     // A list that answers at once paints its rows the first time, not an
@@ -168,6 +181,7 @@ void TxGrilleListe::Rafraichir(const QString& cleVoulue)
     } else {
         FCleAttendue.clear();
         RetrouverCle(cle, FCleRepli);
+        FCleTenue = FCleImposee && FLigneCourante >= 0 && FSource->Cle(FLigneCourante) == cle ? cle : QString();
         FCleImposee = false;
         FCleRepli.clear();
     }
@@ -342,6 +356,7 @@ void TxGrilleListe::PlacerApresLecture()
                     FLigneCourante = trouvee;
                     RendreVisible(trouvee);
                 }
+                FCleTenue = FCleImposee ? FSource->Cle(trouvee) : QString();
                 FCleImposee = false;
             } else {
                 FRechercheDepuis = lues;

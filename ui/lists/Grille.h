@@ -297,6 +297,9 @@ private:
     // before when it never comes.
     bool FCleImposee = false;
     QString FCleRepli;
+    // That key once taken: the next readings keep it wherever it lands,
+    // while it stays the current row.
+    QString FCleTenue;
     int FRechercheDepuis = 0;
     bool FSuivreFin = false;
     bool FLigneAAnnoncer = false;
