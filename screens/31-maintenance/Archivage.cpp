@@ -61,6 +61,7 @@ void TxVueArchivage::Construire()
                            ColonneTableau(QStringLiteral("QUAND"), Traduire("Archivée le"), 130, ceFige),
                            ColonneTableau(QStringLiteral("CHEMIN"), Traduire("Base"), 300, ceFige)});
     FTab->OnLireCellule = [this](QObject*, int l, int c) { return Cellule(l, c); };
+    FTab->OnLigneChangee = [this](QObject*, int) { MajRetirer(); };
     FTab->SetMessageVide(Traduire("Aucune archive de ce dossier pour l'instant : « Archiver maintenant… » en fait une, et la "
                                   "purge aussi, avant de rien retirer."));
     FBtArchiver = CreerBouton(this, Traduire("Archiver maintenant…"), GlypheEnregistrer, TxGenreBouton::gbSecondaire, [this] { ClicArchiver(); });
@@ -141,6 +142,14 @@ void TxVueArchivage::Recharger()
     }
     FTab->SetNbLignes(int(FArchives.size()));
     FTab->update();
+    MajRetirer();
+}
+
+void TxVueArchivage::MajRetirer()
+{
+    // No archive chosen, nothing to withdraw: the button says so by being off.
+    const int l = FTab->LigneCourante();
+    FBtRetirer->setEnabled(!FOccupe && l >= 0 && l < FArchives.size());
 }
 
 QString TxVueArchivage::Cellule(int ligne, int colonne) const
@@ -176,6 +185,7 @@ void TxVueArchivage::Occuper(bool oui)
 {
     FOccupe = oui;
     OccuperAdministration(oui, {FBtArchiver, FBtRetirer, FBtActualiser, FBtTout, FBtRien, FBtCompter, FBtPurger});
+    MajRetirer();
 }
 
 void TxVueArchivage::CocherTout(bool oui)

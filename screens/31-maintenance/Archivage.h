@@ -70,6 +70,7 @@ private:
     void Noter(const QString& texte);
     void Ajouter(const QString& ligne);
     void Occuper(bool oui);
+    void MajRetirer();
     std::function<void(const QString&)> Relais();
 
     TZov_Etiquette* FEtiIntro = nullptr;

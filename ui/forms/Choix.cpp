@@ -402,9 +402,7 @@ int TxPiloteChoix::Courante() const
 
 void TxPiloteChoix::Rafraichir()
 {
-    // The row chosen before stays chosen when it still matches, else the first.
-    const int courante = Courante();
-    const TxLigneChoix avant = courante >= 0 ? FLignes[courante] : TxLigneChoix();
+    const int avant = FListe->currentRow();
     QVector<TxLigneChoix> lignes = xLignesChoix(FSql, FSqlSelon, FFiltre->Texte());
     FLignes = std::move(lignes);
     TrierLignes();
@@ -413,15 +411,8 @@ void TxPiloteChoix::Rafraichir()
     FListe->clear();
     for (const TxLigneChoix& l : FLignes)
         FListe->addItem(l.Code);
-    if (!FLignes.isEmpty()) {
-        int ligne = 0;
-        for (int i = 0; i < FLignes.size() && courante >= 0; ++i)
-            if (avant.Id > 0 ? FLignes[i].Id == avant.Id : FLignes[i].Code == avant.Code) {
-                ligne = i;
-                break;
-            }
-        FListe->setCurrentRow(ligne);
-    }
+    if (!FLignes.isEmpty())
+        FListe->setCurrentRow(std::clamp(avant < 0 ? 0 : avant, 0, int(FLignes.size()) - 1));
     FListe->MajBarre();
     FListe->viewport()->update();
     // Enter and « Choisir » choose only a row that is there.

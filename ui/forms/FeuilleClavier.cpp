@@ -384,22 +384,7 @@ bool TZov_Feuille::event(QEvent* e)
     return QWidget::event(e);
 }
 
-void TZov_Feuille::Quitter(bool suivant)
-{
-    // The next control of the window in its tab order that is not the
-    // sheet's own.
-    QWidget* w = this;
-    for (int garde = 0; garde < 100000; ++garde) {
-        w = suivant ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == this)
-            return;
-        if (isAncestorOf(w) || w->window() != window() || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()
-            || !w->isVisible())
-            continue;
-        w->setFocus(suivant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        return;
-    }
-}
+void TZov_Feuille::Quitter(bool suivant) { FocaliserHors(this, suivant); }
 
 void TZov_Feuille::focusInEvent(QFocusEvent* e)
 {

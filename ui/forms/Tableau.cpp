@@ -1121,6 +1121,13 @@ bool TZov_Tableau::eventFilter(QObject* objet, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (TouchesEditeur(k))
             return true;
+        // Ctrl+Tab leaves the table, the open cell written first (a refusal
+        // keeps it there).
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && (k->modifiers() & Qt::ControlModifier)) {
+            if (ValiderSaisie())
+                FocaliserHors(this, k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
         FEdit->AvantTouche(k);
         // Tab stays the table's, never the focus chain's.
         return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
@@ -1309,6 +1316,10 @@ bool TZov_Tableau::TouchesEditeur(QKeyEvent* e)
 void TZov_Tableau::keyPressEvent(QKeyEvent* e)
 {
     const int k = e->key();
+    if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && (e->modifiers() & Qt::ControlModifier)) {
+        FocaliserHors(this, k == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+        return;
+    }
     if (k == Qt::Key_Escape) {
         if (FEnEdition) {
             FermerEditeur();

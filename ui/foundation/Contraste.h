@@ -13,7 +13,7 @@ TColor LisibleSur(TColor texte, TColor fond, double rapport = 4.5);
 // background: the theme's danger colour, taken far enough from the
 // background that its strokes as painted, anti-aliasing included, still
 // stand 4.5:1 from it (their cores, RapportCoeurAlerte).
-inline constexpr double RapportCoeurAlerte = 7.0;
+inline constexpr double RapportCoeurAlerte = 9.0;
 TColor CouleurAlerte(TColor fond);
 
 } // namespace zov

@@ -380,40 +380,74 @@ void ControlesDuPanneau(QWidget* panneau, QWidget* racine, QVector<QWidget*>& or
 
 } // namespace
 
-void OrdonnerTabulationParLecture(QWidget* racine)
+namespace {
+
+// The controls of parent in reading order, appended to ordre: rows by top
+// (a control joins the row of the first one whose top lies within a few
+// pixels of its own), each row left to right; a control that takes the
+// focus brings the controls it holds (a grid's editors, a section's
+// pages) in their own order; a panel is read the same way inside.
+void AjouterParLecture(QWidget* parent, QWidget* racine, QVector<QWidget*>& ordre)
 {
-    if (!racine)
-        return;
     QVector<QWidget*> enfants;
-    for (QObject* o : racine->children())
+    for (QObject* o : parent->children())
         if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && w->isVisibleTo(racine))
             enfants << w;
-    // Rows: by top, a control joining the row of the first one whose top
-    // lies within a few pixels of its own; each row left to right.
     const int rang = Echelle(10, PixelsParPouce(racine));
     std::stable_sort(enfants.begin(), enfants.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
-    QVector<QWidget*> lecture;
     for (int debut = 0; debut < enfants.size();) {
         int fin = debut + 1;
         while (fin < enfants.size() && enfants[fin]->y() - enfants[debut]->y() <= rang)
             ++fin;
         QVector<QWidget*> rangee(enfants.begin() + debut, enfants.begin() + fin);
         std::stable_sort(rangee.begin(), rangee.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
-        lecture << rangee;
+        for (QWidget* w : rangee) {
+            if (w->focusProxy() || PrendTab(w)) {
+                if (!ordre.contains(w))
+                    ordre << w;
+                ControlesDuPanneau(w, racine, ordre);
+            } else {
+                AjouterParLecture(w, racine, ordre);
+            }
+        }
         debut = fin;
     }
+}
+
+} // namespace
+
+void OrdonnerTabulationParLecture(QWidget* racine)
+{
+    if (!racine)
+        return;
     QVector<QWidget*> ordre;
-    for (QWidget* w : lecture) {
-        if (w->focusProxy() || PrendTab(w))
-            ordre << w;
-        else
-            ControlesDuPanneau(w, racine, ordre);
-    }
+    AjouterParLecture(racine, racine, ordre);
     for (int i = 1; i < ordre.size(); ++i)
         QWidget::setTabOrder(ordre[i - 1], ordre[i]);
 }
 
-void TxVue::PrendreFocus() { FocaliserPremierChamp(this); }
+void FocaliserHors(QWidget* w, bool suivant)
+{
+    if (!w)
+        return;
+    QWidget* c = w;
+    for (int garde = 0; garde < 100000; ++garde) {
+        c = suivant ? c->nextInFocusChain() : c->previousInFocusChain();
+        if (!c || c == w)
+            return;
+        if (w->isAncestorOf(c) || c->window() != w->window() || !PrendTab(c) || !c->isVisible() || c->focusProxy())
+            continue;
+        c->setFocus(suivant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
+    }
+}
+
+void TxVue::PrendreFocus()
+{
+    // Tab as the screen reads, then the keyboard in its first field.
+    OrdonnerTabulationParLecture(this);
+    FocaliserPremierChamp(this);
+}
 
 TxVue::TxVue(QWidget* parent) : QWidget(parent)
 {

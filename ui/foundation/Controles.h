@@ -141,12 +141,16 @@ QWidget* PremierChamp(QWidget* racine);
 bool FocaliserPremierChamp(QWidget* racine);
 // True when the focus of racine's window lies inside racine (or is racine).
 bool FocusDansVue(const QWidget* racine);
-// Tab goes through racine's controls in reading order: its direct children
-// by rows (their tops within a few pixels), left to right; a child that
-// takes the focus itself (a field, a grid, a button) counts as one, a
-// panel brings its own controls in the order they already have. Hidden
-// ones are passed over: it is called again once a layout shows others.
+// Tab goes through racine's controls in reading order: by rows (their tops
+// within a few pixels), left to right, panels read the same way inside; a
+// control that takes the focus itself (a field, a grid, a button) counts
+// as one and keeps the controls it holds behind it. Hidden ones are passed
+// over: it is called again once a layout shows others.
 void OrdonnerTabulationParLecture(QWidget* racine);
+// The control after (before) w in its window's tab order that is not one of
+// w's own takes the focus: Ctrl+Tab out of a grid that keeps Tab for its
+// cells, as out of a text editor.
+void FocaliserHors(QWidget* w, bool suivant);
 
 // A view class: creates a view with that parent.
 using TxClasseVue = std::function<TxVue*(QWidget*)>;

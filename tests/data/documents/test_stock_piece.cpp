@@ -131,7 +131,8 @@ TEST_F(StockPiece, StockNegatifNommeLesDepotsQuiEnOnt)
     EXPECT_TRUE(m.contains(QStringLiteral("« Dépôt » du document"))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("transférez-les au dépôt D1"))) << m.toStdString();
     EXPECT_EQ(NbMouvements(bl), 0);
-    EXPECT_DOUBLE_EQ(Physique(art), 12);
+    EXPECT_DOUBLE_EQ(TxStocks::PhysiqueDepot(art, reserve), 12);
+    EXPECT_DOUBLE_EQ(TxStocks::PhysiqueDepot(art, FDepot), 0);
 }
 
 TEST_F(StockPiece, NomenclatureAssembleeALaVente)

@@ -137,6 +137,46 @@ TEST_F(ClavierLignes, CodeTabQuantiteEntree)
     EXPECT_DOUBLE_EQ(F->NbHtNet->Valeur(), 88);
 }
 
+// The lines are reached by Tab as the page reads: from the header's last
+// control the next Tab enters the sheet, its cell open; Tab then moves among
+// the cells, and Ctrl+Tab leaves the sheet for the next control below it
+// (Ctrl+Shift+Tab for the one above), the open cell written first.
+TEST_F(ClavierLignes, TabEntreDansLesLignesEtCtrlTabEnSort)
+{
+    Facture();
+    F->LsClient->Focaliser();
+    QApplication::processEvents();
+    // Tab on from the client: the sheet comes before any footer control.
+    QWidget* vu = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        Cle(Qt::Key_Tab);
+        vu = QApplication::focusWidget();
+        if (vu == F->FeLignes || F->FeLignes->isAncestorOf(vu))
+            break;
+        ASSERT_FALSE(vu && (F->FTabConditions->isAncestorOf(vu) || vu == F->FTabConditions || vu == F->LsSuivi
+                            || F->LsSuivi->isAncestorOf(vu)))
+            << "la feuille des lignes sautée";
+    }
+    ASSERT_TRUE(vu == F->FeLignes || F->FeLignes->isAncestorOf(vu)) << (vu ? vu->metaObject()->className() : "rien");
+    // A code, and Ctrl+Tab: written, then the next control below.
+    Aller(0, clRef);
+    Ecrire(QStringLiteral("ART1"));
+    Cle(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(F->Piece().Lignes.value(0).IdArticle, FArticle);
+    QWidget* apres = QApplication::focusWidget();
+    ASSERT_TRUE(apres);
+    EXPECT_FALSE(apres == F->FeLignes || F->FeLignes->isAncestorOf(apres));
+    EXPECT_GE(apres->mapTo(F, QPoint(0, 0)).y(), F->FeLignes->mapTo(F, QPoint(0, F->FeLignes->height())).y())
+        << apres->metaObject()->className() << " au-dessus de la feuille";
+    // And back: Ctrl+Shift+Tab from there (a table keeps Tab for its cells
+    // too) enters the sheet again.
+    Cle(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QWidget* retour = QApplication::focusWidget();
+    EXPECT_TRUE(retour == F->FeLignes || F->FeLignes->isAncestorOf(retour))
+        << apres->metaObject()->className() << " " << qPrintable(apres->objectName()) << " puis "
+        << (retour ? retour->metaObject()->className() : "rien") << " " << (retour ? qPrintable(retour->objectName()) : "");
+}
+
 TEST_F(ClavierLignes, F8ValideLaCelluleEnCoursPuisReappliqueLeTarif)
 {
     Facture();

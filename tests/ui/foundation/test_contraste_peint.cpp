@@ -92,7 +92,8 @@ TEST_F(ContrastePeint, LaPhraseRougeSeLitDansChaqueTheme)
             const TColor fondChamp = CouleurFondParent(champ, Couleurs().Surface);
             const TxTraits t1 = Traits(dessous, QRect(0, bas, dessous.width(), dessous.height() - bas), fondChamp,
                                        CouleurAlerte(fondChamp));
-            const QImage image = Capture(ligne);
+            // The line paints no background: read on its view, which does.
+            const QImage image = Capture(vue).copy(ligne->geometry());
             const TColor fondLigne = CouleurFondParent(ligne, Couleurs().Fond);
             const TxTraits t2 = Traits(image, image.rect(), fondLigne, CouleurAlerte(fondLigne));
             for (const TxTraits& t : {t1, t2}) {
@@ -122,7 +123,7 @@ TEST_F(ContrastePeint, UnChangementDeThemeRepeintLaPhraseRouge)
         SCOPED_TRACE(NomTheme(theme).toStdString());
         AppliquerTheme(theme);
         QCoreApplication::processEvents();
-        const QImage image = Capture(ligne);
+        const QImage image = Capture(fenetre.Vue()).copy(ligne->geometry());
         const TColor fond = CouleurFondParent(ligne, Couleurs().Fond);
         const TColor attendue = CouleurAlerte(fond);
         // The pixel that stands farthest from the background is the glyphs'
