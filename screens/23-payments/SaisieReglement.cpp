@@ -665,6 +665,9 @@ bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>&
                 }
                 if (choix == mrDeclarerReglement)
                     declarerTout = d.FR.Id;
+                // The list of payments shows the new one as its current row.
+                if (!etat.Existe && d.FR.Id > 0)
+                    NoterEnregistrement(droit, QString::number(d.FR.Id), true);
             } else if (choix == mrAnnulerReglement) {
                 if (!Confirmer(Format(Traduire("Annuler le règlement %s ? Une annulation ne se défait pas : ce qu'il payait "
                                                "redevient dû."),

@@ -316,9 +316,11 @@ int MontrerModal(QDialog* fenetre)
 {
     if (TxPopup* p = TxPopup::PopupOuverte(); p && p->Ouvert())
         p->Fermer(false);
-    // Tab goes as the dialog reads, whatever order its controls were made
-    // in (a box's buttons left to right).
-    OrdonnerTabulationParLecture(fenetre);
+    // Tab goes as a dialog of the kit reads, whatever order its controls
+    // were made in (a box's buttons left to right); a window that sets its
+    // own order (the login) keeps it.
+    if (qobject_cast<TxFenetreDialogue*>(fenetre))
+        OrdonnerTabulationParLecture(fenetre);
     if (SurMontrerModal)
         return SurMontrerModal(fenetre);
     // Shown, the dialog is the active window and its first field takes the

@@ -635,7 +635,11 @@ QString TxVueFichier::CleCreee()
     if (d.Numero == FNumeroVu)
         return {};
     FNumeroVu = d.Numero;
-    if (!d.Creation || d.CleEnreg.isEmpty() || !AvecFiche() || CleFiche().compare(d.CleVue, Qt::CaseInsensitive) != 0)
+    // Created through the list's form, or through a dialog of the list
+    // itself (a payment), which names the list.
+    const bool deLaListe = (AvecFiche() && CleFiche().compare(d.CleVue, Qt::CaseInsensitive) == 0)
+                           || (!Cle().isEmpty() && Cle().compare(d.CleVue, Qt::CaseInsensitive) == 0);
+    if (!d.Creation || d.CleEnreg.isEmpty() || !deLaListe)
         return {};
     return d.CleEnreg;
 }

@@ -13,6 +13,7 @@
 #include "screens/19-vehicles/Garanties.h"
 #include "screens/21-stock/FichePieceStock.h"
 #include "screens/22-document-lists/Installation.h"
+#include "screens/22-document-lists/Transferts.h"
 #include "screens/23-payments/Installation.h"
 #include "screens/23-payments/Paiements.h"
 #include "screens/23-payments/RemisesCheques.h"
@@ -245,6 +246,20 @@ TEST_F(DatesRefusees, UneDateImpossibleNEnregistreRien)
              v->BtPreparer()->Cliquer();
              FVu = RefusVu(du);
              EXPECT_EQ(etat->Texte(), avant) << "rien de préparé avec l'ancienne date";
+         }},
+        {"transfert de documents, chercher", "PIECES_VENTE",
+         [this] {
+             auto* v = new TxVueTransferts;
+             v->SetCle(QStringLiteral("VENTES.TRANSFERTS"));
+             FAutre = std::make_unique<TxFenetreEssai>(1300, 800);
+             FAutre->Montrer(v);
+             v->Activer();
+             QCoreApplication::processEvents();
+             TaperDate(v->Du());
+             v->BoutonChercher()->setFocus();
+             v->BoutonChercher()->Cliquer();
+             FVu = RefusVu(v->Du());
+             EXPECT_TRUE(v->Lignes().isEmpty()) << "cherché avec l'ancienne date";
          }},
         {"commissions, du", "COMMISSIONS_CALCUL",
          [this] {

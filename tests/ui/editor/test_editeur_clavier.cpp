@@ -4,6 +4,7 @@
 // keys typed; moving between rows starts the stock hint; a composed article
 // typed on a row brings its components without losing the cursor.
 #include "tests/support/Outils.h"
+#include "tests/support/Attente.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "ui/editor/PiecesEnAttente.h"
 #include "ui/forms/Feuille.h"
@@ -341,6 +342,26 @@ TEST_F(ClavierLignes, ChangerDeRangeeLanceLeStock)
     EXPECT_EQ(F->FeLignes->LigneCourante(), 1);
     EXPECT_TRUE(F->MinuterieStock()->isActive());
     EXPECT_EQ(F->NbLecturesStock(), 0);
+}
+
+// An article held in another depot than the line's: its stock line says
+// which depot has how many, where the invoice would be refused.
+TEST_F(ClavierLignes, LeStockDitLeDepotQuiEnA)
+{
+    EcrireSql(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, ACTIF) VALUES ('RESERVE', 'Réserve', TRUE)"));
+    const int32_t reserve =
+        Connexion().ScalaireEntier(QStringLiteral("SELECT ID_DEPOT FROM DEPOTS WHERE CODE = 'RESERVE'"), {}, 0);
+    const int32_t huile = HuileEnStock(reserve, 12, DateHeure::Maintenant());
+    TxLigneVente l = Ligne("HUILE", 4, "12");
+    l.IdArticle = huile;
+    Facture({l});
+    Aller(0, clQte);
+    ASSERT_TRUE(Attendre([this] { return F->NbLecturesStock() > 0; }, 5000));
+    QApplication::processEvents();
+    const QString info = Plat(F->FeLignes->InfoLigne());
+    EXPECT_TRUE(info.startsWith(QStringLiteral("Stock : 12"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral(", dont 0 au dépôt CENTRAL de la ligne et 12 au dépôt RESERVE   ·   ")))
+        << info.toStdString();
 }
 
 TEST_F(ClavierLignes, ArticleComposeTapeGardeLeCurseur)
