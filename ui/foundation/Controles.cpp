@@ -361,12 +361,16 @@ namespace {
 
 bool PrendTab(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled(); }
 
+// In the order as well when off or hidden for now: Tab passes over it, and
+// it stands in its place once it is on again.
+bool DansLOrdre(const QWidget* w) { return w->focusPolicy() & Qt::TabFocus; }
+
 // The controls of a panel, in its own focus chain's order.
 void ControlesDuPanneau(QWidget* panneau, QWidget* racine, QVector<QWidget*>& ordre)
 {
     int garde = 0;
     for (QWidget* w = panneau->nextInFocusChain(); w && w != panneau && garde < 100000; w = w->nextInFocusChain(), ++garde) {
-        if (!panneau->isAncestorOf(w) || !w->isVisibleTo(racine) || !PrendTab(w) || w->focusProxy())
+        if (!panneau->isAncestorOf(w) || !DansLOrdre(w) || w->focusProxy())
             continue;
         // A field's inner editor stands for its field.
         QWidget* tenant = w;
@@ -391,7 +395,7 @@ void AjouterParLecture(QWidget* parent, QWidget* racine, QVector<QWidget*>& ordr
 {
     QVector<QWidget*> enfants;
     for (QObject* o : parent->children())
-        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && w->isVisibleTo(racine))
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow())
             enfants << w;
     const int rang = Echelle(10, PixelsParPouce(racine));
     std::stable_sort(enfants.begin(), enfants.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
@@ -402,7 +406,7 @@ void AjouterParLecture(QWidget* parent, QWidget* racine, QVector<QWidget*>& ordr
         QVector<QWidget*> rangee(enfants.begin() + debut, enfants.begin() + fin);
         std::stable_sort(rangee.begin(), rangee.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
         for (QWidget* w : rangee) {
-            if (w->focusProxy() || PrendTab(w)) {
+            if (w->focusProxy() || DansLOrdre(w)) {
                 if (!ordre.contains(w))
                     ordre << w;
                 ControlesDuPanneau(w, racine, ordre);

@@ -144,8 +144,9 @@ bool FocusDansVue(const QWidget* racine);
 // Tab goes through racine's controls in reading order: by rows (their tops
 // within a few pixels), left to right, panels read the same way inside; a
 // control that takes the focus itself (a field, a grid, a button) counts
-// as one and keeps the controls it holds behind it. Hidden ones are passed
-// over: it is called again once a layout shows others.
+// as one and keeps the controls it holds behind it. Off or hidden ones keep
+// their place (Tab passes over them): it is called again once a layout
+// moves them.
 void OrdonnerTabulationParLecture(QWidget* racine);
 // The control after (before) w in its window's tab order that is not one of
 // w's own takes the focus: Ctrl+Tab out of a grid that keeps Tab for its
