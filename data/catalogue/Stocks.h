@@ -96,6 +96,8 @@ struct TxSituationArticle {
     double ReliquatClient = 0;
     double ReliquatFournisseur = 0;
     QString Unite;
+    // Depot by depot, when the reader asks (TxStocks::ParDepot).
+    QVector<TxStockDepot> Depots;
 };
 
 struct TxLotEnStock {

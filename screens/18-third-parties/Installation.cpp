@@ -7,6 +7,7 @@
 
 #include "core/Langue.h"
 #include "ui/foundation/Registre.h"
+#include "ui/foundation/VueAilleurs.h"
 #include "ui/lists/ApercusListes.h"
 
 namespace zov {
@@ -24,6 +25,22 @@ void InstallerEcransTiers()
     // The lists' templates preview on the lists as they open.
     InscrireApercuListe(QStringLiteral("CLIENTS"), QStringLiteral("TIERS.CLIENTS"), Traduire("aucun client"));
     InscrireApercuListe(QStringLiteral("FOURNISSEURS"), QStringLiteral("TIERS.FOURNISSEURS"), Traduire("aucun fournisseur"));
+    InscrirePageModificationTiers();
+}
+
+void InscrirePageModificationTiers()
+{
+    // Many records change at once through the export and the import.
+    TxVueAilleurs::Inscrire(
+        QStringLiteral("TIERS.MODIF_GROUPEE"),
+        {Traduire("Le programme ne change pas plusieurs fiches de tiers d'un coup depuis cet écran."),
+         Traduire("Pour en changer beaucoup à la fois : « Exporter » la liste des clients ou des fournisseurs, changez "
+                  "le classeur, puis reprenez-le dans Paramètres ▸ Import, la case « Mettre à jour les fiches dont le "
+                  "code existe déjà » cochée. Pour rendre actives ou inactives les lignes choisies d'une liste, son menu "
+                  "des lignes le fait d'un coup."),
+         {{Traduire("Clients"), QStringLiteral("TIERS.CLIENTS")},
+          {Traduire("Fournisseurs"), QStringLiteral("TIERS.FOURNISSEURS")},
+          {Traduire("Import"), QStringLiteral("ADMIN.IMPORT")}}});
 }
 
 } // namespace zov

@@ -7,4 +7,7 @@ namespace zov {
 // "TIERS.REPRESENTANTS", "TIERS.TRANSPORTEURS" and their forms (key + ".FICHE").
 void InstallerEcransTiers();
 
+// Registers the page of "TIERS.MODIF_GROUPEE", which says how many records change at once.
+void InscrirePageModificationTiers();
+
 } // namespace zov

@@ -28,6 +28,11 @@ public:
     bool ExecuterAction(const QString& cle) override;
 
 protected:
+    // Buttons that act on the current row, off while there is none.
+    QStringList ClesDeLigne() override
+    {
+        return TxVueFichier::ClesDeLigne() << QStringList{QStringLiteral("VENDRE")};
+    }
     QString SqlListe() override { return TxParcVO::SqlListe(); }
     QString ChampCle() override { return QStringLiteral("ID_VOVN"); }
     QString CleFiche() override { return QStringLiteral("VOVN.PARC.FICHE"); }

@@ -191,7 +191,7 @@ void TxPagePiecesJointesVehicule::Ajouter()
         const QString filtre = Traduire("Carte grise, contrôle technique, photo")
             + QStringLiteral(" (*.pdf *.jpg *.jpeg *.png *.tif *.tiff *.bmp);;") + Traduire("Tous les fichiers")
             + QStringLiteral(" (*)");
-        chemins = QFileDialog::getOpenFileNames(FPage, Traduire("Joindre un fichier au véhicule"), QString(), filtre);
+        chemins = QFileDialog::getOpenFileNames(FPage, Traduire("Joindre un fichier au véhicule"), DossierDocuments(), filtre);
     }
     if (!chemins.isEmpty())
         AjouterFichiers(chemins);

@@ -12,7 +12,9 @@
 #include "ui/editor/Editeur.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/TarifsClient.h"
+#include "core/Langue.h"
 #include "ui/foundation/Registre.h"
+#include "ui/foundation/VueAilleurs.h"
 
 namespace zov {
 
@@ -40,6 +42,7 @@ void InstallerEcransCatalogue()
     TxRegistreVues::Enregistrer<TxVueFicheTarifPeinture>(QStringLiteral("VEHICULES.PEINTURE.FICHE"));
     TxRegistreVues::Enregistrer<TxVueAbattementsPeinture>(QStringLiteral("VEHICULES.ABATTEMENTS"));
     TxRegistreVues::Enregistrer<TxVueFicheAbattementPeinture>(QStringLiteral("VEHICULES.ABATTEMENTS.FICHE"));
+    InscrirePageModificationArticles();
     SurTarifsDuClient = [](int32_t idTiers) { TxVueTarifsRemises::OuvrirPourClient(idTiers); };
     SurChoisirArticle = [](int32_t& id, const QString& texte, const QString& condition, const QString& titre) {
         return xChoisirArticle(id, texte, condition, titre);
@@ -57,6 +60,23 @@ void InstallerEcransCatalogue()
                                     QVector<TxQuantiteGamme>& reponses) {
         return SaisirQuantitesParGamme(idArticle, titre, decimales, reponses, info);
     };
+}
+
+void InscrirePageModificationArticles()
+{
+    // Many articles change at once through the export and the import, their
+    // prices through the price update.
+    TxVueAilleurs::Inscrire(
+        QStringLiteral("CATALOGUE.MODIF_GROUPEE"),
+        {Traduire("Le programme ne change pas plusieurs articles d'un coup depuis cet écran."),
+         Traduire("Les prix de vente de tout un lot d'articles changent par « Mise à jour des tarifs ». Pour changer "
+                  "d'autres données de beaucoup d'articles : « Exporter » la liste des pièces, changez le classeur, "
+                  "puis reprenez-le dans Paramètres ▸ Import, la case « Mettre à jour les fiches dont le code existe "
+                  "déjà » cochée. Pour rendre actives ou inactives les lignes choisies, le menu des lignes de la liste "
+                  "le fait d'un coup."),
+         {{Traduire("Mise à jour des tarifs"), QStringLiteral("CATALOGUE.MAJ_TARIFS")},
+          {Traduire("Pièces"), QStringLiteral("CATALOGUE.ARTICLES")},
+          {Traduire("Import"), QStringLiteral("ADMIN.IMPORT")}}});
 }
 
 } // namespace zov

@@ -11,4 +11,7 @@ namespace zov {
 // SurChoisirPlusieursArticles, SurChoisirArticles, SurSaisirQuantitesParGamme and SurTarifsDuClient.
 void InstallerEcransCatalogue();
 
+// Registers the page of "CATALOGUE.MODIF_GROUPEE", which says how many articles change at once.
+void InscrirePageModificationArticles();
+
 } // namespace zov

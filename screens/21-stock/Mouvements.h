@@ -34,6 +34,11 @@ public:
     void SuivreLimite();
 
 protected:
+    // Buttons that act on the current row, off while there is none.
+    QStringList ClesDeLigne() override
+    {
+        return TxVueFichier::ClesDeLigne() << QStringList{QStringLiteral("PIECE_OUVRIR"), QStringLiteral("MVT_CORRIGER"), QStringLiteral("MVT_ANNULER")};
+    }
     QString SqlListe() override;
     QString SqlCles() override;
     QStringList ColonnesLegeres() override;

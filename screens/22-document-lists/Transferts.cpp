@@ -573,6 +573,10 @@ void TxVueTransferts::ChangerFiltre()
 
 void TxVueTransferts::ClicChercher()
 {
+    // The dates as typed: one that does not read is refused under its
+    // field, the keyboard on it, and nothing is looked for on the one before.
+    if (!xDatesLisibles(this))
+        return;
     FLignes.clear();
     FFait = FEnErreur = 0;
     try {

@@ -35,6 +35,11 @@ public:
     TZov_Etiquette* EtiTete() const { return FEtiTete; }
 
 protected:
+    // Buttons that act on the current row, off while there is none.
+    QStringList ClesDeLigne() override
+    {
+        return TxVueFichier::ClesDeLigne() << QStringList{QStringLiteral("ARCHIVE")};
+    }
     QString SqlListe() override { return Sql(); }
     QString ChampCle() override { return QStringLiteral("ID_CLOTURE"); }
     void DefinirColonnes() override;

@@ -15,6 +15,11 @@ public:
     bool Executer(const QString& cle) { return ExecuterAction(cle); }
 
 protected:
+    // Buttons that act on the current row, off while there is none.
+    QStringList ClesDeLigne() override
+    {
+        return TxVueFichier::ClesDeLigne() << QStringList{QStringLiteral("ANNULER_REGLEMENT")};
+    }
     QString SqlListe() override { return Sql(); }
     QString ChampCle() override { return QStringLiteral("ID_REGLEMENT"); }
     QString CleFiche() override { return {}; }

@@ -28,6 +28,11 @@ public:
     void ClicFactureElectronique();
 
 protected:
+    // Buttons that act on the current row, off while there is none.
+    QStringList ClesDeLigne() override
+    {
+        return TxVueFichier::ClesDeLigne() << QStringList{QStringLiteral("ANNULER_REGLEMENT")};
+    }
     QString SqlListe() override { return Sql(); }
     QString SqlCles() override { return TxVueReglementsClients::SqlDesCles(); }
     QStringList ColonnesLegeres() override { return TxVueReglementsClients::Legeres(); }

@@ -104,7 +104,8 @@ bool LireMontantTape(const QString& texte, Monnaie& valeur)
     return true;
 }
 
-bool EcrireLigneAPoser(TxLigneAPoser& ligne, int colonne, const QString& texte, QString& message)
+bool EcrireLigneAPoser(TxLigneAPoser& ligne, int colonne, const QString& texte, QString& message,
+                       const Monnaie* disponible)
 {
     if (colonne == cpPoser) {
         const bool coche = !texte.isEmpty() && texte != QLatin1String("0");
@@ -112,7 +113,11 @@ bool EcrireLigneAPoser(TxLigneAPoser& ligne, int colonne, const QString& texte, 
             message = Traduire("Plus rien à régler sur cette échéance.");
             return false;
         }
-        ligne.APoser = coche ? ligne.Reste() : Monnaie();
+        Monnaie pose = coche ? ligne.Reste() : Monnaie();
+        // Never more than the payment brings: the rest stays due.
+        if (coche && disponible && Signe(*disponible) == Signe(pose) && Abs(*disponible) < Abs(pose))
+            pose = AuCentime(*disponible);
+        ligne.APoser = pose;
         return true;
     }
     if (colonne != cpAPoser)

@@ -48,8 +48,12 @@ QString LibelleLigneAPayer(const TxEcheance& e, const QString& referenceFourniss
 // A typed amount: blanks dropped, "." or "," as the decimal separator,
 // rounded to the cent, empty text for 0; false when it is no number.
 bool LireMontantTape(const QString& texte, Monnaie& valeur);
-// A write in the table; false with the message, the line unchanged.
-bool EcrireLigneAPoser(TxLigneAPoser& ligne, int colonne, const QString& texte, QString& message);
+// A write in the table; false with the message, the line unchanged. A
+// tick poses what is left to pay, or only what the payment still leaves
+// unposed (`disponible`, what the other lines do not take) when that is
+// less: a cheque of 300,00 ticked on an invoice of 604,80 poses 300,00.
+bool EcrireLigneAPoser(TxLigneAPoser& ligne, int colonne, const QString& texte, QString& message,
+                       const Monnaie* disponible = nullptr);
 QString LireLigneAPoser(const TxLigneAPoser& ligne, int colonne);
 // Every field of the line joined, for the search.
 QString TexteRechercheLigne(const TxLigneAPoser& ligne);

@@ -60,6 +60,11 @@ public:
     bool Executer(const QString& cle) { return ExecuterAction(cle); }
 
 protected:
+    // Buttons that act on the current row, off while there is none.
+    QStringList ClesDeLigne() override
+    {
+        return TxVueFichier::ClesDeLigne() << QStringList{QStringLiteral("APERCU"), QStringLiteral("ENVOYER"), QStringLiteral("INDEMNITE"), QStringLiteral("RELEVE")};
+    }
     QString SqlListe() override { return Sql(); }
     QString ChampCle() override { return QStringLiteral("ID_RELANCE"); }
     QString CleFiche() override { return {}; }

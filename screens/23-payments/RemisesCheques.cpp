@@ -130,8 +130,11 @@ bool TxVueRemisesCheques::ExecuterAction(const QString& cle)
 
 void TxVueRemisesCheques::ClicNouveau()
 {
-    if (NouvelleRemise() > 0)
+    // The new deposit becomes the current row: « Bordereau » prints it.
+    if (const qint64 id = NouvelleRemise(); id > 0) {
+        NoterEnregistrement(Cle(), QString::number(id), true);
         Rafraichir();
+    }
 }
 
 void TxVueRemisesCheques::ClicOuvrir()

@@ -342,7 +342,10 @@ void TxDialogueReglement::Creer()
         if (!ligne || LigneAPoserFigee(Etat(), *ligne))
             return false;
         TxLigneAPoser essai = *ligne;
-        if (!EcrireLigneAPoser(essai, c, valeur, message))
+        // A typed amount bounds what a tick poses: what the other lines leave of it.
+        const Monnaie montant = MontantTape();
+        const Monnaie disponible = montant - (TotalPose(FLignes) - ligne->APoser);
+        if (!EcrireLigneAPoser(essai, c, valeur, message, montant.EstNul() ? nullptr : &disponible))
             return false;
         *ligne = essai;
         Redessiner();
@@ -662,6 +665,9 @@ bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>&
                 }
                 if (choix == mrDeclarerReglement)
                     declarerTout = d.FR.Id;
+                // The list of payments shows the new one as its current row.
+                if (!etat.Existe && d.FR.Id > 0)
+                    NoterEnregistrement(droit, QString::number(d.FR.Id), true);
             } else if (choix == mrAnnulerReglement) {
                 if (!Confirmer(Format(Traduire("Annuler le règlement %s ? Une annulation ne se défait pas : ce qu'il payait "
                                                "redevient dû."),

@@ -19,6 +19,11 @@ public:
     void ClicSupprimer();
 
 protected:
+    // Buttons that act on the current row, off while there is none.
+    QStringList ClesDeLigne() override
+    {
+        return TxVueFichier::ClesDeLigne() << QStringList{QStringLiteral("REGLER")};
+    }
     QString SqlListe() override { return Sql(); }
     QString ChampCle() override { return QStringLiteral("ID_RELEVE"); }
     QString CleFiche() override { return {}; }

@@ -118,7 +118,7 @@ TxVueTransfertCompta::TxVueTransfertCompta(QWidget* parent) : TxVue(parent)
     FTabJ = xPlacer(new TZov_Tableau, page, 20, 156, 760, 190);
     FTabJ->setObjectName(QStringLiteral("Journaux"));
     FTabJ->SetLignesLibres(false);
-    FTabJ->SetMessageVide(Traduire("Rien à transférer sur cette période."));
+    FTabJ->SetMessageVide(Traduire("Les journaux de la période s'affichent ici après « Préparer »."));
     FTabJ->DefinirColonnes({ColonneTableau(QStringLiteral("COCHE"), QString(), 36, ceCase), Fige("JOURNAL", "Journal", 90),
                             Fige("LIBELLE", "Libellé", 220), Fige("NB", "Écritures", 100, true),
                             Fige("DEBIT", "Débit", 150, true), Fige("CREDIT", "Crédit", 150, true)});
@@ -248,6 +248,7 @@ void TxVueTransfertCompta::EffacerPreparation()
     FPrepare = false;
     FPrep = TxPreparationTransfert();
     FCoches.clear();
+    FTabJ->SetMessageVide(Traduire("Les journaux de la période s'affichent ici après « Préparer »."));
     FTabJ->SetNbLignes(0);
     FTabJ->Rafraichir();
     FEtiEtat->SetRole(TxRoleTexte::rtFaible);
@@ -290,6 +291,9 @@ void TxVueTransfertCompta::PreparerPeriode()
         }
     }
     FCoches = QVector<bool>(FPrep.Journaux.size(), true);
+    // Only a prepared period may say it has nothing.
+    FTabJ->SetMessageVide(FPrepare ? Traduire("Rien à transférer sur cette période.")
+                                   : Traduire("Les journaux de la période s'affichent ici après « Préparer »."));
     FTabJ->SetNbLignes(int(FPrep.Journaux.size()));
     FTabJ->Rafraichir();
     AfficherEtat();

@@ -23,6 +23,11 @@ public:
     qint64 IdPieceCourante();
 
 protected:
+    // Buttons that act on the current row, off while there is none.
+    QStringList ClesDeLigne() override
+    {
+        return TxVueFichier::ClesDeLigne() << QStringList{QStringLiteral("FE_PIECE")};
+    }
     QString SqlListe() override;
     QString ChampCle() override { return QStringLiteral("ID"); }
     void DefinirColonnes() override;

@@ -21,6 +21,11 @@ public:
     static QString TexteEchange(int64_t id);
 
 protected:
+    // Buttons that act on the current row, off while there is none.
+    QStringList ClesDeLigne() override
+    {
+        return TxVueFichier::ClesDeLigne() << QStringList{QStringLiteral("VOIR")};
+    }
     QString SqlListe() override;
     QString ChampCle() override { return QStringLiteral("ID_ECHANGE"); }
     void DefinirColonnes() override;

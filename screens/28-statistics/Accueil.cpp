@@ -268,6 +268,19 @@ void TxVueAccueil::Construire()
         FPeriode = FChoix->Periode();
         Rafraichir();
     };
+    // A date that does not read is said under the dates, and nothing is
+    // computed until it does.
+    FLblRefusPeriode = new TZov_Etiquette(FPlan);
+    FLblRefusPeriode->setObjectName(QStringLiteral("RefusPeriode"));
+    FLblRefusPeriode->SetRole(TxRoleTexte::rtFaible);
+    FLblRefusPeriode->SetAlerte(true);
+    FLblRefusPeriode->SetAlignement(Qt::AlignRight);
+    FLblRefusPeriode->hide();
+    FChoix->OnRefus = [this](QObject*) {
+        FLblRefusPeriode->SetTexte(FChoix->TexteRefus());
+        FLblRefusPeriode->setVisible(!FChoix->TexteRefus().isEmpty());
+        Disposer();
+    };
     FLnActualiser = new TZov_Lien(FPlan);
     FLnActualiser->SetTexte(Traduire("Actualiser"));
     FLnActualiser->OnClick = [this](QObject*) {
@@ -286,6 +299,13 @@ void TxVueAccueil::Construire()
             });
             return;
         }
+        // The dates as typed, not the period before them; a new period
+        // is computed by its change already.
+        const TxPeriode avant = FPeriode;
+        if (!FChoix->AppliquerSaisie())
+            return;
+        if (FPeriode.Du.Jours() != avant.Du.Jours() || FPeriode.Au.Jours() != avant.Au.Jours())
+            return;
         Recharger(true);
     };
     SetActualiserPret(false);
@@ -329,6 +349,16 @@ void TxVueAccueil::Activer()
 {
     Construire();
     Rafraichir();
+}
+
+bool TxVueAccueil::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)
+{
+    if (touche != Qt::Key_F5 || (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) || !FConstruit)
+        return false;
+    touche = 0;
+    if (FLnActualiser->isVisible() && FLnActualiser->isEnabled() && FLnActualiser->OnClick)
+        FLnActualiser->OnClick(FLnActualiser);
+    return true;
 }
 
 void TxVueAccueil::Rafraichir()
@@ -1098,7 +1128,14 @@ void TxVueAccueil::Disposer()
         FLnActualiser->move(FChoix->x() - E(12) - FLnActualiser->width(),
                             FLblTitreIndicateurs->y() + (FLblTitreIndicateurs->height() - FLnActualiser->height()) / 2);
     }
-    const int topInd = FLblTitreIndicateurs->y() + FLblTitreIndicateurs->height() + E(12);
+    // The refusal of a date stands under the dates, the cards below it.
+    int sousTitre = 0;
+    if (FConstruit && !FLblRefusPeriode->isHidden()) {
+        FLblRefusPeriode->setGeometry(L, FChoix->y() + FChoix->height() + E(4), std::max(0, W), E(18));
+        FLblRefusPeriode->raise();
+        sousTitre = E(18) + E(4);
+    }
+    const int topInd = FLblTitreIndicateurs->y() + FLblTitreIndicateurs->height() + E(12) + sousTitre;
     const int lk = (K - g) / 2;
     // The cards' height: one line more for all when a title needs two.
     FHauteurKpi = HauteurKpi(lk);
@@ -1159,6 +1196,9 @@ void TxVueAccueil::Disposer()
     const QRect zone(L, top, std::max(0, W), std::max(B - top, E(120)));
     FCarteInfo->setGeometry(zone);
     FCarteAssistant->setGeometry(zone);
+    // Tab as the page reads: the views, « Actualiser », the period, the
+    // cards' links, then « Créer ».
+    OrdonnerTabulationParLecture(FPlan);
 }
 
 } // namespace zov

@@ -54,6 +54,8 @@ public:
 
     void Activer() override;
     void Rafraichir() override;
+    // F5 does what « Actualiser » does: the dates as typed.
+    bool TraiterTouche(int& touche, Qt::KeyboardModifiers shift) override;
     void MajTheme() override;
 
     void Recharger(bool forcer);
@@ -103,6 +105,8 @@ public:
     TxSourceListe* SourceATraiter() const { return FSource.get(); }
     TZov_ChoixPeriode* ChoixPeriode() const { return FChoix; }
     TZov_Lien* LienActualiser() const { return FLnActualiser; }
+    // « Du : date attendue. » under the period's dates, hidden while they read.
+    TZov_Etiquette* RefusPeriode() const { return FLblRefusPeriode; }
     TZov_Bouton* BoutonVue(int i) const { return FBtVues[i]; }
     TZov_Bouton* BoutonAction(int i) const { return FBtActions[i]; }
     QWidget* PanneauIndicateurs() const { return FPnlIndicateurs; }
@@ -168,6 +172,7 @@ private:
     TxPanneauAssistantHote* FAssistant = nullptr;
     TZov_ChoixPeriode* FChoix = nullptr;
     TZov_Lien* FLnActualiser = nullptr;
+    TZov_Etiquette* FLblRefusPeriode = nullptr;
     std::shared_ptr<TxSourceListe> FSource;
     TxGrilleListe* FGrille = nullptr;
     int FVue = 0;

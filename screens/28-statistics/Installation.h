@@ -10,4 +10,8 @@ void InstallerEcransStatistiques();
 // Registers the statistics screen under its five keys.
 void InstallerVueStatistiques();
 
+// Registers the pages of "STATS.SYNTHESE", "STATS.COMPARATIVES" and "STATS.LIBRES",
+// which say which screens do that work.
+void InscrirePagesStatistiques();
+
 } // namespace zov

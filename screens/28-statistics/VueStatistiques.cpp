@@ -221,6 +221,8 @@ void TxVueStatistiques::Construire()
         (*d)->SetCompact(true);
         (*d)->hide();
         TZov_Date* champ = *d;
+        // Compact, without a title: named for its refusal (« Du : date attendue »).
+        champ->setAccessibleName(Traduire(d == &FDu ? "Du" : "Au"));
         champ->OnChange = [this, champ](QObject*) { DateChange(champ); };
         champ->OnValider = [this, champ](QObject*) {
             if (DatesLisibles(true))
@@ -231,6 +233,8 @@ void TxVueStatistiques::Construire()
     FEtiRefusDates = etiquette(QString(), TxRoleTexte::rtFaible);
     FEtiRefusDates->setObjectName(QStringLiteral("RefusDates"));
     FEtiRefusDates->SetMultiligne(true);
+    // Its colour follows the theme: a change of theme repaints it right.
+    FEtiRefusDates->SetAlerte(true);
     FEtiRefusDates->hide();
     FCaseP1 = caseACocher(Traduire("Comparer à P-1"));
     FCaseP1->OnChange = [this](QObject* s) { ChoixChange(s); };
@@ -657,8 +661,7 @@ bool TxVueStatistiques::DatesLisibles(bool focaliser)
             }
     const bool avant = !FEtiRefusDates->isHidden();
     if (refus) {
-        FEtiRefusDates->SetCouleur(LisibleSur(Couleurs().Danger, Couleurs().Fond));
-        FEtiRefusDates->SetTexte(PhraseAvecRaison(Traduire(refus == FDu ? "Du" : "Au"), refus->PhraseMessage(), QStringLiteral(".")));
+        FEtiRefusDates->SetTexte(refus->Message() + u'.');
         FEtiRefusDates->show();
         if (focaliser)
             refus->Focaliser();

@@ -24,6 +24,8 @@
 
 #include "ui/editor/Editeur.h"
 #include "ui/foundation/Registre.h"
+#include "core/Langue.h"
+#include "ui/foundation/VueAilleurs.h"
 
 namespace zov {
 
@@ -85,8 +87,21 @@ void InstallerEcransParametres()
     TxRegistreVues::Enregistrer<TxVueParametrageEditions>(QStringLiteral("ADMIN.EDITIONS"));
     TxRegistreVues::Enregistrer<TxVueJournal>(QStringLiteral("ADMIN.JOURNAL"));
     TxRegistreVues::Enregistrer<TxVueConsommationIA>(QStringLiteral("ADMIN.CONSOMMATION_IA"));
+    InscrirePageImprimantes();
     // The document editor asks which year numbers a document dated in another one.
     SurConfirmerAnneeNumerotation = [](const QString& type, DateHeure date) { return ConfirmerAnneeNumerotation(type, date); };
+}
+
+void InscrirePageImprimantes()
+{
+    // Printers are the workstation's: the entry says where they are chosen.
+    TxVueAilleurs::Inscrire(
+        QStringLiteral("ADMIN.IMPRIMANTES"),
+        {Traduire("Le programme ne tient pas de liste d'imprimantes à lui."),
+         Traduire("L'imprimante se choisit dans l'aperçu de chaque impression, parmi celles du poste, et le programme "
+                  "retient celle de chaque sorte de document ; les imprimantes elles-mêmes s'ajoutent et se règlent "
+                  "dans les réglages d'impression du système."),
+         {}});
 }
 
 } // namespace zov

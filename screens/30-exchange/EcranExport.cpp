@@ -199,6 +199,8 @@ bool TxVueExport::PeriodeLue(DateHeure& du, DateHeure& au) const
     if (tDu.isEmpty() || tAu.isEmpty() || !TZov_Date::Interpreter(tDu, du) || !TZov_Date::Interpreter(tAu, au)
         || au < du) {
         Alerter(Traduire("Dites la période : du … au …, la fin après le début."));
+        // The keyboard back on the date to mend: the empty one, else the end.
+        (tDu.isEmpty() ? FDtDu : FDtAu)->Focaliser();
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "maintenance/ArchivesDossier.h"
+#include "maintenance/Entretien.h"
 #include "maintenance/MiseANiveau.h"
 #include "platform/fb/Borne.h"
 #include "screens/31-maintenance/Maintenance.h"
@@ -50,12 +51,7 @@ TxVueArchivage::TxVueArchivage(QWidget* parent) : TxVue(parent)
 
 void TxVueArchivage::Construire()
 {
-    FEtiIntro = CreerEtiquette(this, TxRoleTexte::rtFaible,
-                          Traduire("Une archive est une copie du dossier à un instant, faite par le serveur : elle s'ouvre depuis "
-                                   "l'écran de connexion, comme un dossier, en lecture seule. La purge retire ce qui ne sert "
-                                   "plus, après avoir archivé le dossier ; un document qui doit encore de l'argent ne part "
-                                   "jamais, un règlement ne part qu'une fois son année close, les clôtures et les archives "
-                                   "annuelles restent."));
+    FEtiIntro = CreerEtiquette(this, TxRoleTexte::rtFaible, TexteIntroduction());
     FEtiArchives = CreerEtiquette(this, TxRoleTexte::rtTitre, Traduire("Les archives de ce dossier"));
     FTab = new TZov_Tableau(this);
     FTab->SetLectureSeule(true);
@@ -65,6 +61,9 @@ void TxVueArchivage::Construire()
                            ColonneTableau(QStringLiteral("QUAND"), Traduire("Archivée le"), 130, ceFige),
                            ColonneTableau(QStringLiteral("CHEMIN"), Traduire("Base"), 300, ceFige)});
     FTab->OnLireCellule = [this](QObject*, int l, int c) { return Cellule(l, c); };
+    FTab->OnLigneChangee = [this](QObject*, int) { MajRetirer(); };
+    FTab->SetMessageVide(Traduire("Aucune archive de ce dossier pour l'instant : « Archiver maintenant… » en fait une, et la "
+                                  "purge aussi, avant de rien retirer."));
     FBtArchiver = CreerBouton(this, Traduire("Archiver maintenant…"), GlypheEnregistrer, TxGenreBouton::gbSecondaire, [this] { ClicArchiver(); });
     FBtRetirer = CreerBouton(this, Traduire("Retirer l'archive…"), GlypheSupprimer, TxGenreBouton::gbDiscret, [this] { ClicRetirer(); });
     FBtActualiser = CreerBouton(this, Traduire("Actualiser"), GlypheActualiser, TxGenreBouton::gbDiscret, [this] { ClicActualiser(); });
@@ -102,6 +101,25 @@ void TxVueArchivage::Construire()
     FJournal = JournalAdministration(this);
 }
 
+QString TxVueArchivage::TexteIntroduction()
+{
+    // The engine that copies: the program's own for a dossier it opens
+    // embedded, else the server.
+    bool embarque = false;
+    try {
+        embarque = TxEntretien::PreparerService(TxMiseANiveau::DossierCourant()).Hote.isEmpty();
+    } catch (const std::exception&) {
+    }
+    const QString suite = Traduire(" : elle s'ouvre depuis l'écran de connexion, comme un dossier, en lecture seule. La purge "
+                                   "retire ce qui ne sert plus, après avoir archivé le dossier ; un document qui doit encore de "
+                                   "l'argent ne part jamais, un règlement ne part qu'une fois son année close, les clôtures et "
+                                   "les archives annuelles restent.");
+    return (embarque ? Traduire("Une archive est une copie du dossier à un instant, faite par le moteur Firebird embarqué du "
+                                "programme")
+                     : Traduire("Une archive est une copie du dossier à un instant, faite par le serveur Firebird"))
+           + suite;
+}
+
 void TxVueArchivage::Activer()
 {
     TxVue::Activer();
@@ -124,6 +142,14 @@ void TxVueArchivage::Recharger()
     }
     FTab->SetNbLignes(int(FArchives.size()));
     FTab->update();
+    MajRetirer();
+}
+
+void TxVueArchivage::MajRetirer()
+{
+    // No archive chosen, nothing to withdraw: the button says so by being off.
+    const int l = FTab->LigneCourante();
+    FBtRetirer->setEnabled(!FOccupe && l >= 0 && l < FArchives.size());
 }
 
 QString TxVueArchivage::Cellule(int ligne, int colonne) const
@@ -159,6 +185,7 @@ void TxVueArchivage::Occuper(bool oui)
 {
     FOccupe = oui;
     OccuperAdministration(oui, {FBtArchiver, FBtRetirer, FBtActualiser, FBtTout, FBtRien, FBtCompter, FBtPurger});
+    MajRetirer();
 }
 
 void TxVueArchivage::CocherTout(bool oui)
@@ -178,6 +205,7 @@ bool TxVueArchivage::LireFormulaire(TxParamsPurge& p)
     }
     if (!TZov_Date::Interpreter(FDtLimite->Texte(), date) || date.Jours() <= 0) {
         Alerter(Traduire("Dites jusqu'à quelle date purger."));
+        FDtLimite->Focaliser();
         return false;
     }
     const QDate jour = date.VersDate();
@@ -188,6 +216,8 @@ bool TxVueArchivage::LireFormulaire(TxParamsPurge& p)
                                 "(l'archive, faite toute seule au clic « Purger »), puis retire ce qui est daté d'au plus cette "
                                 "date. La date est ramenée à aujourd'hui : cliquez de nouveau."),
                        {JjMmAaaa(max)}));
+        // The keyboard back on the date the box speaks of.
+        FDtLimite->Focaliser();
         return false;
     }
     p.DateLimite = jour;
@@ -198,6 +228,8 @@ bool TxVueArchivage::LireFormulaire(TxParamsPurge& p)
             CocherCasePurge(p, cases[i].Cle);
     if (p.RienDeCoche()) {
         Alerter(Traduire("Cochez au moins une sorte de documents."));
+        if (!FCases.isEmpty())
+            FCases.first()->setFocus(Qt::OtherFocusReason);
         return false;
     }
     return true;

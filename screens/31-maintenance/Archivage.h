@@ -61,6 +61,8 @@ protected:
 
 private:
     void Construire();
+    // What an archive is, with the engine that makes it for this dossier.
+    static QString TexteIntroduction();
     void Placer();
     int HauteurContenu();
     int PlacerPlan(int largeur, int hauteur);
@@ -68,6 +70,7 @@ private:
     void Noter(const QString& texte);
     void Ajouter(const QString& ligne);
     void Occuper(bool oui);
+    void MajRetirer();
     std::function<void(const QString&)> Relais();
 
     TZov_Etiquette* FEtiIntro = nullptr;

@@ -141,6 +141,17 @@ void TxVueSauvegarde::Recharger()
     FDernieres = DernieresSauvegardes(FSauvegardes);
     FTabDossiers->SetNbLignes(int(FDossiers.size()));
     FTabSauvegardes->SetNbLignes(int(FSauvegardes.size()));
+    // The main button acts at once: on the dossier open here, else on the
+    // only one there is.
+    if (FTabDossiers->LigneCourante() < 0 && !FDossiers.isEmpty()) {
+        int ligne = FDossiers.size() == 1 ? 0 : -1;
+        const QString ouvert = Connexion().EstOuverte() ? QDir::cleanPath(Connexion().Params().Chemin) : QString();
+        for (int i = 0; i < FDossiers.size() && !ouvert.isEmpty(); ++i)
+            if (QDir::cleanPath(FDossiers[i].Chemin) == ouvert)
+                ligne = i;
+        if (ligne >= 0)
+            FTabDossiers->AllerA(ligne, 0, true);
+    }
     FTabDossiers->update();
     FTabSauvegardes->update();
     MajBoutons();

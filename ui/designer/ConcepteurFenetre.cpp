@@ -18,6 +18,7 @@
 #include "ui/designer/Versions.h"
 #include "ui/forms/CrochetEditions.h"
 #include "ui/foundation/Controles.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Theme.h"
 #include "ui/impression/Apercu.h"
@@ -26,6 +27,7 @@
 #include "ui/impression/VueApercu.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QBoxLayout>
@@ -335,8 +337,10 @@ QString TFConcepteur::ChoisirFichier(bool exporter, const QString& propose)
     if (SurChoisirFichier)
         return SurChoisirFichier(this, exporter, propose);
     const QString filtre = Traduire("Paramétrages (*.modele)");
-    return exporter ? QFileDialog::getSaveFileName(this, Traduire("Exporter le paramétrage"), propose, filtre)
-                    : QFileDialog::getOpenFileName(this, Traduire("Importer un paramétrage"), propose, filtre);
+    // From the person's documents, never the program's working folder.
+    const QString depart = QDir::isAbsolutePath(propose) ? propose : QDir(DossierDocuments()).filePath(propose);
+    return exporter ? QFileDialog::getSaveFileName(this, Traduire("Exporter le paramétrage"), depart, filtre)
+                    : QFileDialog::getOpenFileName(this, Traduire("Importer un paramétrage"), depart, filtre);
 }
 
 void TFConcepteur::Importer()

@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -613,7 +614,8 @@ void TFParametrages::Exporter()
     const TxNoeudParametrage n = *Selection();
     const QString f = TFConcepteur::SurChoisirFichier
                           ? TFConcepteur::SurChoisirFichier(this, true, NomExport(n.Libelle))
-                          : QFileDialog::getSaveFileName(this, Traduire("Exporter le paramétrage"), NomExport(n.Libelle),
+                          : QFileDialog::getSaveFileName(this, Traduire("Exporter le paramétrage"),
+                                                         QDir(DossierDocuments()).filePath(NomExport(n.Libelle)),
                                                          Traduire("Paramétrages (*.modele);;Tous les fichiers (*)"));
     if (f.isEmpty())
         return;

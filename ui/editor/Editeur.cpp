@@ -97,6 +97,7 @@ TxVueFicheDevis::~TxVueFicheDevis()
 QScrollArea* TxVueFicheDevis::CreerPage(QWidget*& contenu)
 {
     auto* page = new QScrollArea;
+    page->setFocusPolicy(Qt::NoFocus); // no stop of its own: Tab goes field to field
     page->setFrameShape(QFrame::NoFrame);
     contenu = new QWidget;
     contenu->setAutoFillBackground(true);

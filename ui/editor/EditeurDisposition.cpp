@@ -400,6 +400,8 @@ void TxVueFicheDevis::DisposerSur(int W, int H)
     FEnDisposition = false;
     FLargeursPosees = largeurs;
     DisposerCession();
+    // Tab in reading order: the header, the vehicles, the lines, the footer.
+    OrdonnerTabulationParLecture(FContenuGeneral);
 }
 
 // On the merged page's own size when it shows, else on the general page's.

@@ -17,6 +17,7 @@
 #include "data/catalogue/Depots.h"
 #include "data/catalogue/Stocks.h"
 #include "data/documents/LignesArticles.h"
+#include "data/documents/StockPiece.h"
 #include "data/documents/TarifPiece.h"
 #include "data/documents/TvaPiece.h"
 #include "data/reference/FormatMonnaie.h"
@@ -718,7 +719,7 @@ void TxVueFicheDevis::MajInfoLigne()
     const int r = FeLignes->LigneCourante();
     const int a = ArticleDeLigne(r);
     const TxSituationArticle* s = a > 0 ? FStockLu.Lecture(a) : nullptr;
-    const QString stock = s ? TexteStock(*s) : QString();
+    const QString stock = s ? TexteStock(*s, TxPiecesVente::DepotDeLigne(FPiece, FPiece.Lignes[r])) : QString();
     const QString rappel = PrixTapeTarifable(r) ? TexteRappelTarif() : QString();
     FeLignes->PoserInfoLigne(JoindreInfoLigne(stock, rappel));
     FMinuterieStock->stop();
@@ -736,6 +737,8 @@ void TxVueFicheDevis::LireStockDeLaLigne()
         TxSituationArticle s;
         try {
             s = TxStocks::Situation(a);
+            if (s.Gere)
+                s.Depots = TxStocks::ParDepot(a);
         } catch (const std::exception&) {
             s = TxSituationArticle();
         }

@@ -192,7 +192,7 @@ QString TexteRappelTarif()
     return Traduire("Prix ou remise tapés : le tarif ne s'applique plus à cette ligne. F8 le réapplique.");
 }
 
-QString TexteStock(const TxSituationArticle& s)
+QString TexteStock(const TxSituationArticle& s, int32_t idDepot)
 {
     if (!s.Gere)
         return {};
@@ -200,6 +200,21 @@ QString TexteStock(const TxSituationArticle& s)
     QString t = Traduire("Stock : %1").arg(FormaterNombreFeuille(s.Physique));
     if (!Rogner(s.Unite).isEmpty())
         t += QLatin1Char(' ') + Rogner(s.Unite);
+    // Held elsewhere than the line's depot: which depot has how many.
+    const TxStockDepot* ligne = nullptr;
+    QStringList autres;
+    for (const TxStockDepot& d : s.Depots) {
+        if (d.IdDepot == idDepot)
+            ligne = &d;
+        else if (d.Physique != 0)
+            autres << Traduire("%1 au dépôt %2").arg(FormaterNombreFeuille(d.Physique), d.CodeDepot);
+    }
+    if (ligne && !autres.isEmpty()) {
+        const QString dernier = autres.takeLast();
+        QStringList parts{Traduire("%1 au dépôt %2 de la ligne").arg(FormaterNombreFeuille(ligne->Physique), ligne->CodeDepot)};
+        parts << autres;
+        t += Traduire(", dont %1 et %2").arg(parts.join(QStringLiteral(", ")), dernier);
+    }
     return t + point + Traduire("reliquat clients : %1").arg(FormaterNombreFeuille(s.ReliquatClient)) + point
         + Traduire("reliquat fournisseurs : %1").arg(FormaterNombreFeuille(s.ReliquatFournisseur));
 }

@@ -61,8 +61,10 @@ bool CelluleFigeeLigne(const TxLigneVente& ligne, int colonne, const TxContexteC
 // The price hint of a typed price the tariff could take back.
 QString TexteRappelTarif();
 // "Stock : …   ·   reliquat clients : …   ·   reliquat fournisseurs : …",
-// empty for an article without stock management.
-QString TexteStock(const TxSituationArticle& situation);
+// empty for an article without stock management. When other depots than
+// the line's (idDepot) hold some, the stock says where: « Stock : 12 U,
+// dont 0 au dépôt PRINCIPAL de la ligne et 12 au dépôt RESERVE ».
+QString TexteStock(const TxSituationArticle& situation, int32_t idDepot = 0);
 // The information line: both joined by five blanks, else the one there is.
 QString JoindreInfoLigne(const QString& stock, const QString& rappel);
 

@@ -359,6 +359,13 @@ TxPiloteChoix::TxPiloteChoix(const QString& titre, const QString& sql, const QSt
     };
     FFiltre->Edit()->installEventFilter(this);
     FForm->OnMontre = [this] { FFiltre->Focaliser(); };
+    // Enter right after typing reads those rows first; several: shown, the
+    // next Enter chooses.
+    FForm->OnTouche = [this](int touche) {
+        if (touche != Qt::Key_Return && touche != Qt::Key_Enter)
+            return false;
+        return PlusieursAMontrer();
+    };
     // A failure of the first reading leaves before the window shows.
     try {
         Rafraichir();
@@ -522,9 +529,20 @@ void TxPiloteChoix::Vidanger()
     Rafraichir();
 }
 
+bool TxPiloteChoix::PlusieursAMontrer()
+{
+    // The rows of what was just typed are read first; when several match,
+    // they are shown and the next Enter chooses, so that the first of them
+    // is never taken unseen.
+    const bool attendait = FMinuterie->isActive();
+    Vidanger();
+    return attendait && FLignes.size() > 1;
+}
+
 void TxPiloteChoix::Choisir()
 {
-    Vidanger();
+    if (PlusieursAMontrer())
+        return;
     if (Courante() >= 0)
         FForm->done(mrOk);
 }

@@ -89,6 +89,9 @@ public:
     void Rafraichir();
     // A pending search runs now.
     void Vidanger();
+    // Enter right after typing: the pending search runs; true when several
+    // rows answer it, shown for the next Enter to choose.
+    bool PlusieursAMontrer();
     // A click on a column's title: the rows in that column's order (French
     // collation, numbers by value), the other way at a second click.
     void Trier(int colonne);

@@ -1402,7 +1402,7 @@ void TZov_Feuille::PeindreMessage(QPainter& p)
     RemplirRect(p, r, Couleurs().Surface);
     const bool message = !FMessage.isEmpty();
     PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false,
-                   message && FMessageAlerte ? LisibleSur(Erreur(), Couleurs().Surface) : TexteSecondaire(),
+                   message && FMessageAlerte ? CouleurAlerte(Couleurs().Surface) : TexteSecondaire(),
                    PixelsParPouce(this));
     TexteUneLigne(p, message ? FMessage : FInfoLigne, r, Qt::AlignLeft);
 }

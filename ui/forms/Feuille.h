@@ -213,6 +213,9 @@ public:
     // ----- Editing
     void AllerA(int ligne, int c, bool lacher);
     bool ValiderSaisie();
+    // Ctrl+Tab, Ctrl+Maj+Tab: the control after (before) the sheet takes
+    // the focus.
+    void Quitter(bool suivant);
     void AbandonnerSaisie();
     void ReprendreSaisie();
     bool VeutEchap() const;

@@ -37,6 +37,15 @@ bool TZov_Feuille::Touche(int k, Qt::KeyboardModifiers shift)
     const Qt::KeyboardModifiers mods = shift & Modificateurs;
     const bool ctrl = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
     const bool alt = mods & Qt::AltModifier;
+    // Tab moves among the cells; Ctrl+Tab leaves the sheet, as from a text
+    // editor, once the open cell is written (a refusal keeps it there).
+    if (ctrl && (k == Qt::Key_Tab || k == Qt::Key_Backtab)) {
+        if (FPopup && FPopup->Ouvert())
+            FPopup->Fermer(false);
+        if (ValiderSaisie())
+            Quitter(k == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+        return true;
+    }
     const int genre = EditeurCourant();
     if (FPopup && FPopup->Ouvert()) {
         if (k == Qt::Key_Tab || k == Qt::Key_Backtab || EstEntree(k)) {
@@ -374,6 +383,8 @@ bool TZov_Feuille::event(QEvent* e)
     }
     return QWidget::event(e);
 }
+
+void TZov_Feuille::Quitter(bool suivant) { FocaliserHors(this, suivant); }
 
 void TZov_Feuille::focusInEvent(QFocusEvent* e)
 {

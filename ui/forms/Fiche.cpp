@@ -674,7 +674,7 @@ void TxVueFiche::EnregistrementRetrouve(const QString& cle)
     const bool nouvelle = EstNouvelle(FCle);
     FModifiee = false;
     Ouvrir(cle);
-    DernierEnregistrement() = {Cle(), cle, nouvelle};
+    NoterEnregistrement(Cle(), cle, nouvelle);
     if (SurDonneesChangees)
         SurDonneesChangees(Cle());
 }
@@ -1126,6 +1126,8 @@ void TxVueFiche::DisposerBoutons()
             b->setGeometry(x, haut, l, hb);
             x += l + e(10);
         }
+    // Tab goes along the footer as it reads, left to right.
+    OrdonnerTabulationParLecture(FPied);
 }
 
 void TxVueFiche::resizeEvent(QResizeEvent* e)
@@ -1256,7 +1258,7 @@ bool TxVueFiche::Enregistrer()
     MajBoutons();
     if (OnTitreChange)
         OnTitreChange(this);
-    DernierEnregistrement() = {Cle(), cle, nouvelle};
+    NoterEnregistrement(Cle(), cle, nouvelle);
     if (SurDonneesChangees)
         SurDonneesChangees(Cle());
     ApresEnregistrement();
@@ -1310,7 +1312,7 @@ void TxVueFiche::Supprimer()
         return;
     }
     FModifiee = false;
-    DernierEnregistrement() = {Cle(), QString(), false};
+    NoterEnregistrement(Cle(), QString(), false);
     if (SurDonneesChangees)
         SurDonneesChangees(Cle());
     if (SurFermerVue)
@@ -1632,6 +1634,9 @@ QScrollArea* PageDefilee(QWidget* vue, int largeur, int hauteur, Qt::ScrollBarPo
 {
     auto* page = new QScrollArea;
     page->setFrameShape(QFrame::NoFrame);
+    // No stop of its own in the tab order: Tab goes from field to field,
+    // the page scrolling to each.
+    page->setFocusPolicy(Qt::NoFocus);
     page->setHorizontalScrollBarPolicy(horizontale);
     contenu = new QWidget;
     contenu->setAutoFillBackground(true);

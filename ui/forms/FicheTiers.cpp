@@ -95,6 +95,7 @@ TxObjet TxVueFicheTiers::Designation() { return TxObjet::La(Traduire("fiche")); 
 QWidget* TxVueFicheTiers::Page(QScrollArea*& zone, int hauteur)
 {
     zone = new QScrollArea;
+    zone->setFocusPolicy(Qt::NoFocus); // no stop of its own: Tab goes field to field
     zone->setFrameShape(QFrame::NoFrame);
     zone->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* contenu = new QWidget;

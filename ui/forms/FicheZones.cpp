@@ -128,6 +128,7 @@ void TxVueFiche::PreparerSupplement()
     if (FZones.isEmpty())
         return;
     FPageSupplement = new QScrollArea(this);
+    FPageSupplement->setFocusPolicy(Qt::NoFocus); // no stop of its own: Tab goes field to field
     FPageSupplement->setFrameShape(QFrame::NoFrame);
     FPageSupplement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FPageSupplement->setWidgetResizable(true);

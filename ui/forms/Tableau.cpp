@@ -41,7 +41,6 @@ TColor SurfaceAlternee() { return Couleurs().SurfaceSurvol; }
 TColor Survol() { return Couleurs().SurfaceEnfoncee; }
 TColor TexteSecondaire() { return Couleurs().TexteFaible; }
 TColor AccentClair() { return Couleurs().AccentPale; }
-TColor Erreur() { return Couleurs().Danger; }
 
 bool Coche(const QString& t) { return !t.isEmpty() && t != QLatin1String("0"); }
 
@@ -486,8 +485,14 @@ void TZov_Tableau::showEvent(QShowEvent*)
 void TZov_Tableau::focusInEvent(QFocusEvent* e)
 {
     QWidget::focusInEvent(e);
-    if (FEnEdition)
+    if (FEnEdition) {
         FocaliserEditeur();
+        return;
+    }
+    // Reached by Tab with no current cell: the first row's first cell that
+    // takes typing is current, where Space ticks and a key types.
+    if ((e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) && FLigne < 0 && FNbLignes > 0)
+        AllerA(0, std::max(0, PremiereColonneModifiable()), false);
 }
 
 // ----- Painting -------------------------------------------------------------------
@@ -669,7 +674,7 @@ void TZov_Tableau::PeindreMessage(QPainter& p, const QRect& client)
     RemplirRect(p, r, Couleurs().Surface);
     // The danger colour reads on the line's surface in every theme.
     PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false,
-                   FMessageAlerte ? LisibleSur(Erreur(), Couleurs().Surface) : TexteSecondaire(), PixelsParPouce(this));
+                   FMessageAlerte ? CouleurAlerte(Couleurs().Surface) : TexteSecondaire(), PixelsParPouce(this));
     EcrireTexte(p, FMessage, r, ftLigneSeule | ftEllipse | ftRaccourci | Qt::AlignVCenter | Qt::AlignLeft);
 }
 
@@ -1116,6 +1121,13 @@ bool TZov_Tableau::eventFilter(QObject* objet, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (TouchesEditeur(k))
             return true;
+        // Ctrl+Tab leaves the table, the open cell written first (a refusal
+        // keeps it there).
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && (k->modifiers() & Qt::ControlModifier)) {
+            if (ValiderSaisie())
+                FocaliserHors(this, k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
         FEdit->AvantTouche(k);
         // Tab stays the table's, never the focus chain's.
         return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
@@ -1304,6 +1316,10 @@ bool TZov_Tableau::TouchesEditeur(QKeyEvent* e)
 void TZov_Tableau::keyPressEvent(QKeyEvent* e)
 {
     const int k = e->key();
+    if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && (e->modifiers() & Qt::ControlModifier)) {
+        FocaliserHors(this, k == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+        return;
+    }
     if (k == Qt::Key_Escape) {
         if (FEnEdition) {
             FermerEditeur();

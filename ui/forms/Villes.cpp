@@ -91,6 +91,7 @@ TxVueFicheVille::TxVueFicheVille(QWidget* parent) : TxVueFiche(parent)
 {
     SetTitre(Traduire("Fiche ville"));
     FPageGeneral = new QScrollArea;
+    FPageGeneral->setFocusPolicy(Qt::NoFocus); // no stop of its own: Tab goes field to field
     FPageGeneral->setFrameShape(QFrame::NoFrame);
     FPageGeneral->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* contenu = new QWidget;

@@ -50,6 +50,12 @@ TZov_ChoixPeriode::TZov_ChoixPeriode(QWidget* parent) : QWidget(parent)
     }
     FDu->setObjectName(QStringLiteral("DatePeriodeDu"));
     FAu->setObjectName(QStringLiteral("DatePeriodeAu"));
+    // Compact, without a title: named for their refusal.
+    FDu->setAccessibleName(Traduire(QStringLiteral("Du")));
+    FAu->setAccessibleName(Traduire(QStringLiteral("Au")));
+    // Tab as they read: the dates on the left, then the list.
+    QWidget::setTabOrder(FDu, FAu);
+    QWidget::setTabOrder(FAu, FListe);
     resize(LargeurSouhaitee(), E(Mesures().HauteurChamp));
     SetPeriode(TxPeriode::DouzeMois());
 }
@@ -72,6 +78,7 @@ void TZov_ChoixPeriode::RemplirListe()
 void TZov_ChoixPeriode::SetPeriode(const TxPeriode& periode)
 {
     FPeriode = periode;
+    PoserRefus({});
     {
         TxEnPose pose(FEnPose);
         FListe->ChoisirCode(FPeriode.CodeTexte());
@@ -126,6 +133,7 @@ void TZov_ChoixPeriode::ListeSelection()
     const TxCodePeriode code = TxPeriode::CodeDe(FListe->Valeur());
     // Free dates start from the bounds the fields still show.
     FPeriode = code == cpLibre ? TxPeriode::Par(cpLibre, FDu->Valeur(), FAu->Valeur()) : TxPeriode::Par(code);
+    PoserRefus({});
     PoserDates();
     Disposer();
     SignalerChangement();
@@ -135,20 +143,49 @@ void TZov_ChoixPeriode::DateValidee()
 {
     if (FEnPose || FPeriode.Code != cpLibre)
         return;
-    // A date that does not read stops it: never the one the field held.
-    for (TZov_Date* d : {FDu, FAu})
-        if (!d->SaisieCorrecte()) {
+    AppliquerSaisie();
+}
+
+bool TZov_ChoixPeriode::AppliquerSaisie()
+{
+    if (FPeriode.Code != cpLibre) {
+        PoserRefus({});
+        return true;
+    }
+    // A date that does not read, or none, stops it: never the one the
+    // field held.
+    for (TZov_Date* d : {FDu, FAu}) {
+        if (d->SaisieCorrecte() && !d->ValeurSaisie().EstVide())
+            continue;
+        if (!d->EnErreur())
+            d->RefuserDate(Traduire(QStringLiteral("Date attendue")));
+        PoserRefus(d->Message() + u'.');
+        if (OnRefus)
+            d->Focaliser();
+        else
             MontrerRefusChamp(d);
-            return;
-        }
+        return false;
+    }
+    PoserRefus({});
     const DateHeure du = FDu->ValeurSaisie().SansHeure();
     DateHeure au = FAu->ValeurSaisie().SansHeure();
-    if (du.EstVide() || au.EstVide())
-        return;
     if (au.Jours() < du.Jours())
         au = du;
-    FPeriode = TxPeriode::Par(cpLibre, du, au);
+    const TxPeriode p = TxPeriode::Par(cpLibre, du, au);
+    if (p.Du.Jours() == FPeriode.Du.Jours() && p.Au.Jours() == FPeriode.Au.Jours())
+        return true;
+    FPeriode = p;
     SignalerChangement();
+    return true;
+}
+
+void TZov_ChoixPeriode::PoserRefus(const QString& texte)
+{
+    if (texte == FTexteRefus)
+        return;
+    FTexteRefus = texte;
+    if (OnRefus)
+        OnRefus(this);
 }
 
 void TZov_ChoixPeriode::SignalerChangement()

@@ -4,6 +4,7 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/Contraste.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Icones.h"
 #include "platform/rtl/JournalErreurs.h"
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <QValidator>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -355,7 +357,101 @@ bool FocusDansVue(const QWidget* racine)
     return f && f != racine->window() && (f == racine || racine->isAncestorOf(f));
 }
 
-void TxVue::PrendreFocus() { FocaliserPremierChamp(this); }
+namespace {
+
+bool PrendTab(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled(); }
+
+// In the order as well when off or hidden for now: Tab passes over it, and
+// it stands in its place once it is on again.
+bool DansLOrdre(const QWidget* w) { return w->focusPolicy() & Qt::TabFocus; }
+
+// The controls of a panel, in its own focus chain's order.
+void ControlesDuPanneau(QWidget* panneau, QWidget* racine, QVector<QWidget*>& ordre)
+{
+    int garde = 0;
+    for (QWidget* w = panneau->nextInFocusChain(); w && w != panneau && garde < 100000; w = w->nextInFocusChain(), ++garde) {
+        if (!panneau->isAncestorOf(w) || !DansLOrdre(w) || w->focusProxy())
+            continue;
+        // A field's inner editor stands for its field.
+        QWidget* tenant = w;
+        for (QWidget* p = w->parentWidget(); p && p != panneau; p = p->parentWidget())
+            if (p->focusProxy() == w)
+                tenant = p;
+        if (!ordre.contains(tenant))
+            ordre << tenant;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The controls of parent in reading order, appended to ordre: rows by top
+// (a control joins the row of the first one whose top lies within a few
+// pixels of its own), each row left to right; a control that takes the
+// focus brings the controls it holds (a grid's editors, a section's
+// pages) in their own order; a panel is read the same way inside.
+void AjouterParLecture(QWidget* parent, QWidget* racine, QVector<QWidget*>& ordre)
+{
+    QVector<QWidget*> enfants;
+    for (QObject* o : parent->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow())
+            enfants << w;
+    const int rang = Echelle(10, PixelsParPouce(racine));
+    std::stable_sort(enfants.begin(), enfants.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    for (int debut = 0; debut < enfants.size();) {
+        int fin = debut + 1;
+        while (fin < enfants.size() && enfants[fin]->y() - enfants[debut]->y() <= rang)
+            ++fin;
+        QVector<QWidget*> rangee(enfants.begin() + debut, enfants.begin() + fin);
+        std::stable_sort(rangee.begin(), rangee.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        for (QWidget* w : rangee) {
+            if (w->focusProxy() || DansLOrdre(w)) {
+                if (!ordre.contains(w))
+                    ordre << w;
+                ControlesDuPanneau(w, racine, ordre);
+            } else {
+                AjouterParLecture(w, racine, ordre);
+            }
+        }
+        debut = fin;
+    }
+}
+
+} // namespace
+
+void OrdonnerTabulationParLecture(QWidget* racine)
+{
+    if (!racine)
+        return;
+    QVector<QWidget*> ordre;
+    AjouterParLecture(racine, racine, ordre);
+    for (int i = 1; i < ordre.size(); ++i)
+        QWidget::setTabOrder(ordre[i - 1], ordre[i]);
+}
+
+void FocaliserHors(QWidget* w, bool suivant)
+{
+    if (!w)
+        return;
+    QWidget* c = w;
+    for (int garde = 0; garde < 100000; ++garde) {
+        c = suivant ? c->nextInFocusChain() : c->previousInFocusChain();
+        if (!c || c == w)
+            return;
+        if (w->isAncestorOf(c) || c->window() != w->window() || !PrendTab(c) || !c->isVisible() || c->focusProxy())
+            continue;
+        c->setFocus(suivant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
+    }
+}
+
+void TxVue::PrendreFocus()
+{
+    // Tab as the screen reads, then the keyboard in its first field.
+    OrdonnerTabulationParLecture(this);
+    FocaliserPremierChamp(this);
+}
 
 TxVue::TxVue(QWidget* parent) : QWidget(parent)
 {
@@ -801,9 +897,16 @@ bool TZov_ChampBase::MessageEnVue() const
 
 void TZov_ChampBase::Refuser(const QString& message) { Refuser(TxPhrase::DuProgramme(message)); }
 
+void TZov_ChampBase::RefuserNomme(const TxPhrase& message)
+{
+    Refuser(message);
+    FRefusNomme = true;
+}
+
 void TZov_ChampBase::Refuser(const TxPhrase& message)
 {
     FMessage = message;
+    FRefusNomme = false;
     FEnErreur = true;
     MajMessageBulle();
     update();
@@ -936,7 +1039,9 @@ void TZov_ChampBase::paintEvent(QPaintEvent*)
     DessinerInterieur(p, boite);
     if (const QString& message = Message(); !message.isEmpty()) {
         const int bas = boite.top() + boite.height();
-        PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false, FEnErreur ? c.Danger : c.TexteFaible, ppp);
+        // A refusal reads on the field's background in every theme.
+        PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false,
+                       FEnErreur ? CouleurAlerte(CouleurFondParent(this, c.Surface)) : c.TexteFaible, ppp);
         // A hint longer than the field goes on to the lines that a taller
         // field leaves below its box.
         const QRect ligne(E(2), bas + E(2), w - E(2), E(17) - E(2));
@@ -1376,6 +1481,12 @@ void TZov_Etiquette::SetMultiligne(bool v)
         update();
 }
 
+void TZov_Etiquette::SetAlerte(bool v)
+{
+    if (Changer(FAlerte, v))
+        update();
+}
+
 QFont TZov_Etiquette::PoliceRole() const
 {
     const TxPolices& po = Polices();
@@ -1407,7 +1518,10 @@ void TZov_Etiquette::paintEvent(QPaintEvent*)
 {
     const TxCouleursTheme& c = Couleurs();
     const bool faible = FRole == TxRoleTexte::rtFaible || FRole == TxRoleTexte::rtSurtitre;
-    const TColor couleur = FCouleur != clNone ? FCouleur : faible ? c.TexteFaible : c.Texte;
+    const TColor couleur = FAlerte               ? CouleurAlerte(CouleurFondParent(this, c.Fond))
+                           : FCouleur != clNone ? FCouleur
+                           : faible             ? c.TexteFaible
+                                                : c.Texte;
     QPainter p(this);
     QFont f = PoliceRole();
     QString texte = FTexte;

@@ -141,6 +141,17 @@ QWidget* PremierChamp(QWidget* racine);
 bool FocaliserPremierChamp(QWidget* racine);
 // True when the focus of racine's window lies inside racine (or is racine).
 bool FocusDansVue(const QWidget* racine);
+// Tab goes through racine's controls in reading order: by rows (their tops
+// within a few pixels), left to right, panels read the same way inside; a
+// control that takes the focus itself (a field, a grid, a button) counts
+// as one and keeps the controls it holds behind it. Off or hidden ones keep
+// their place (Tab passes over them): it is called again once a layout
+// moves them.
+void OrdonnerTabulationParLecture(QWidget* racine);
+// The control after (before) w in its window's tab order that is not one of
+// w's own takes the focus: Ctrl+Tab out of a grid that keeps Tab for its
+// cells, as out of a text editor.
+void FocaliserHors(QWidget* w, bool suivant);
 
 // A view class: creates a view with that parent.
 using TxClasseVue = std::function<TxVue*(QWidget*)>;
@@ -225,6 +236,10 @@ public:
 
     void Refuser(const QString& message);
     void Refuser(const TxPhrase& message);
+    // A refusal whose phrase names the field itself (« Du : date
+    // attendue »): a box that says it adds no title in front.
+    void RefuserNomme(const TxPhrase& message);
+    bool RefusNomme() const { return FRefusNomme; }
     void Signaler(const QString& message);
     // Withdraws a warning of Signaler, the message shown before it back;
     // a refusal or a plain message stays.
@@ -272,6 +287,7 @@ private:
     bool FSignale = false, FCompact = false, FEnErreur = false, FObligatoire = false, FLectureSeule = false;
     int FGlyphe = 0;
     bool FAFocus = false;
+    bool FRefusNomme = false;
 };
 
 class TZov_Champ : public TZov_ChampBase {
@@ -378,6 +394,10 @@ public:
     void SetAlignement(Qt::Alignment v);
     bool Multiligne() const { return FMultiligne; }
     void SetMultiligne(bool v);
+    // A red sentence (a refusal): its colour reads on the background of
+    // the theme of the moment, computed at each paint (CouleurAlerte).
+    bool Alerte() const { return FAlerte; }
+    void SetAlerte(bool v);
 
     TxSurNotification OnClick;
     int LargeurPour(const QString& texte) const;
@@ -395,6 +415,7 @@ private:
     TColor FCouleur = clNone;
     Qt::Alignment FAlignement = Qt::AlignLeft;
     bool FMultiligne = false;
+    bool FAlerte = false;
 };
 
 class TZov_Filet : public QWidget {

@@ -1,5 +1,6 @@
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
+#include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "ui/foundation/Dessin.h"
@@ -477,8 +478,20 @@ void TZov_Date::EditSortie()
         FValeur = d;
         Afficher();
     } else {
-        Refuser(Traduire(QStringLiteral("Date attendue")));
+        RefuserDate(Traduire(QStringLiteral("Date attendue")));
     }
+}
+
+void TZov_Date::RefuserDate(const QString& phrase)
+{
+    // One form wherever it is read, under the field, on a line of its own
+    // or in a box: the field named, « Du : date attendue ».
+    const QString nom = NomDuChamp(this);
+    if (nom.isEmpty()) {
+        Refuser(phrase);
+        return;
+    }
+    RefuserNomme(PhraseAvecRaison(TxPhrase::DuProgramme(nom), TxPhrase::DuProgramme(phrase)));
 }
 
 bool TZov_Date::EditToucheBas(QKeyEvent* e)
@@ -595,15 +608,15 @@ bool TZov_Date::SaisieCorrecte()
         return false;
     DateHeure d;
     if (!Interpreter(FEdit->text(), d)) {
-        Refuser(Traduire(QStringLiteral("Date attendue")));
+        RefuserDate(Traduire(QStringLiteral("Date attendue")));
         return false;
     }
     if (!d.EstVide() && !FMinimum.EstVide() && d < FMinimum) {
-        Refuser(Format(Traduire(QStringLiteral("Date attendue à partir du %s")), {FormaterDateCourte(FMinimum.VersDate())}));
+        RefuserDate(Format(Traduire(QStringLiteral("Date attendue à partir du %s")), {FormaterDateCourte(FMinimum.VersDate())}));
         return false;
     }
     if (!d.EstVide() && !FMaximum.EstVide() && d > FMaximum) {
-        Refuser(Format(Traduire(QStringLiteral("Date attendue jusqu'au %s")), {FormaterDateCourte(FMaximum.VersDate())}));
+        RefuserDate(Format(Traduire(QStringLiteral("Date attendue jusqu'au %s")), {FormaterDateCourte(FMaximum.VersDate())}));
         return false;
     }
     return true;

@@ -113,6 +113,9 @@ public:
     void Focaliser() override;
     bool EstVide() const override;
     bool SaisieCorrecte() override;
+    // A date refused, its field named when it has a name (NomDuChamp):
+    // « Du : date attendue ».
+    void RefuserDate(const QString& phrase);
 
 protected:
     void PlacerEditeur() override;

@@ -88,6 +88,8 @@ TColor LisibleSur(TColor texte, TColor fond, double rapport)
     return pole;
 }
 
+TColor CouleurAlerte(TColor fond) { return LisibleSur(Couleurs().Danger, fond, RapportCoeurAlerte); }
+
 uint32_t VersArgb(TColor c, uint8_t alpha)
 {
     return (uint32_t(alpha) << 24) | (uint32_t(Rouge(c)) << 16) | (uint32_t(Vert(c)) << 8) | Bleu(c);

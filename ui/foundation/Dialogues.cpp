@@ -16,11 +16,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -194,6 +196,10 @@ void TxTouchesDialogue::Touche(QWidget* sender, int& touche, Qt::KeyboardModifie
         if (w == fenetre)
             break;
     }
+    if (fenetre->OnTouche && fenetre->OnTouche(touche)) {
+        touche = 0;
+        return;
+    }
     if (!entree) {
         touche = 0;
         fenetre->done(mrCancel);
@@ -331,6 +337,11 @@ int MontrerModal(QDialog* fenetre)
 {
     if (TxPopup* p = TxPopup::PopupOuverte(); p && p->Ouvert())
         p->Fermer(false);
+    // Tab goes as a dialog of the kit reads, whatever order its controls
+    // were made in (a box's buttons left to right); a window that sets its
+    // own order (the login) keeps it.
+    if (qobject_cast<TxFenetreDialogue*>(fenetre))
+        OrdonnerTabulationParLecture(fenetre);
     if (SurMontrerModal)
         return SurMontrerModal(fenetre);
     // Shown, the dialog is the active window and its first field takes the
@@ -339,6 +350,12 @@ int MontrerModal(QDialog* fenetre)
     QTimer::singleShot(0, fenetre, [garde] {
         if (!garde || !garde->isVisible())
             return;
+        // Within the work area, its frame counted: the title bar is never
+        // cut at the top of the screen (a tall dialog under a window manager).
+        const QRect g = garde->geometry();
+        const QRect dans = DansLaZone(garde, g, ZoneDeTravail(g.center()));
+        if (dans.topLeft() != g.topLeft())
+            garde->move(garde->pos() + (dans.topLeft() - g.topLeft()));
         if (QApplication::activeWindow() != garde)
             garde->activateWindow();
         if (!garde->focusWidget() || garde->focusWidget() == garde)
@@ -473,14 +490,14 @@ int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre
     return r;
 }
 
-namespace {
-
-// The name a person reads for a field: its title, else the caption placed on
-// its left (a compact field of a form's rows).
 QString NomDuChamp(const TZov_ChampBase* champ)
 {
     if (!Rogner(champ->Titre()).isEmpty())
         return Rogner(champ->Titre());
+    // A compact field without a title names itself for the person who
+    // cannot see where it stands (a screen reader reads it too).
+    if (!Rogner(champ->accessibleName()).isEmpty())
+        return Rogner(champ->accessibleName());
     QWidget* parent = champ->parentWidget();
     if (!parent)
         return {};
@@ -502,8 +519,6 @@ QString NomDuChamp(const TZov_ChampBase* champ)
     return nom;
 }
 
-} // namespace
-
 void MontrerRefusChamp(TZov_ChampBase* champ)
 {
     if (!champ)
@@ -512,12 +527,18 @@ void MontrerRefusChamp(TZov_ChampBase* champ)
     const TxPhrase message = champ->PhraseMessage().Rognee();
     if (message.Texte().isEmpty() || !champ->isVisible() || champ->MessageEnVue())
         return;
-    const QString nom = NomDuChamp(champ);
+    const QString nom = champ->RefusNomme() ? QString() : NomDuChamp(champ);
     QString texte = nom.isEmpty() ? message.Texte() : PhraseAvecRaison(nom, message).Texte();
     if (!texte.endsWith(u'.') && !texte.endsWith(u'?') && !texte.endsWith(u'!'))
         texte += u'.';
     Alerter(texte);
     champ->Focaliser();
+}
+
+QString DossierDocuments()
+{
+    const QString d = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return d.isEmpty() ? QDir::homePath() : d;
 }
 
 int Informer(const QString& message, const QString& titre)

@@ -94,6 +94,9 @@ public:
     // waits (OnAbandon and OnPeutFermer as ever), 1 the dialog stays, 2 it
     // closes with no other question.
     std::function<int()> OnSortieEnAttente;
+    // Offered Enter and Escape before the dialog acts on them (the
+    // chooser reads what was just typed first); true when it took the key.
+    std::function<bool(int touche)> OnTouche;
 
     void done(int resultat) override;
 
@@ -165,6 +168,12 @@ int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre
 // control over it), a warning box says it, named by the field's title or the
 // caption on its left.
 void MontrerRefusChamp(TZov_ChampBase* champ);
+// The name a person reads for a field: its title, else its accessible name
+// (a compact field), else the caption placed on its left (a form's rows).
+QString NomDuChamp(const TZov_ChampBase* champ);
+// Where a save box opens: the person's documents (else the home folder),
+// never the program's working folder.
+QString DossierDocuments();
 int Informer(const QString& message, const QString& titre = {});
 int Alerter(const QString& message, const QString& titre = {});
 // An action whose hook nobody filled says so (« Action « … » à brancher. »),

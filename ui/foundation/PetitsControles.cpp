@@ -166,6 +166,7 @@ bool TZov_Case::event(QEvent* e)
 TZov_Lien::TZov_Lien(QWidget* parent) : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     const int ppp = PixelsParPouce(this);
     resize(Echelle(120, ppp), Echelle(18, ppp));
 }
@@ -189,10 +190,37 @@ void TZov_Lien::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     QFont f = PolicePour(Polices().Nom, Polices().Taille, false, PixelsParPouce(this));
-    f.setUnderline(FSurvol);
+    // The keyboard on it shows as the pointer over it does.
+    f.setUnderline(FSurvol || hasFocus());
     p.setFont(f);
     p.setPen(VersQColor(Couleurs().Accent));
     EcrireTexte(p, FTexte, rect(), Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+    if (hasFocus())
+        TracerArrondi(p, rect().adjusted(0, 0, -1, -1), Echelle(3, PixelsParPouce(this)), Couleurs().Accent, 1.0f);
+}
+
+void TZov_Lien::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        e->accept();
+        if (OnClick)
+            OnClick(this);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TZov_Lien::focusInEvent(QFocusEvent* e)
+{
+    update();
+    QWidget::focusInEvent(e);
+}
+
+void TZov_Lien::focusOutEvent(QFocusEvent* e)
+{
+    update();
+    QWidget::focusOutEvent(e);
 }
 
 void TZov_Lien::enterEvent(QEnterEvent*)

@@ -43,4 +43,10 @@ TxDernierEnregistrement& DernierEnregistrement()
     return dernier;
 }
 
+void NoterEnregistrement(const QString& cleVue, const QString& cleEnreg, bool creation)
+{
+    TxDernierEnregistrement& d = DernierEnregistrement();
+    d = {cleVue, cleEnreg, creation, d.Numero + 1};
+}
+
 } // namespace zov

@@ -34,13 +34,16 @@ public:
 // Default print-document type of a screen key.
 QString TypeEditionDeCle(const QString& cle);
 
-// The last record saved or deleted through a record form.
+// The last record saved or deleted through a record form; Numero grows at
+// each one, so that a list takes a record it saw created only once.
 struct TxDernierEnregistrement {
     QString CleVue;
     QString CleEnreg;
     bool Creation = false;
+    quint64 Numero = 0;
 };
 TxDernierEnregistrement& DernierEnregistrement();
+void NoterEnregistrement(const QString& cleVue, const QString& cleEnreg, bool creation);
 
 // A print request, completed by the report gateway that carries it out.
 struct TxDemandeImpression {

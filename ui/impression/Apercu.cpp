@@ -29,6 +29,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -1091,7 +1092,8 @@ bool TFApercu::EnregistrerPdf()
     const QString fichier =
         SurDemanderFichierPdf
             ? SurDemanderFichierPdf(this, propose)
-            : QFileDialog::getSaveFileName(this, Traduire(QStringLiteral("Enregistrer en PDF")), propose,
+            : QFileDialog::getSaveFileName(this, Traduire(QStringLiteral("Enregistrer en PDF")),
+                                           QDir(DossierDocuments()).filePath(propose),
                                            Traduire(QStringLiteral("Documents PDF (*.pdf)")));
     if (Rogner(fichier).isEmpty())
         return false;

@@ -54,12 +54,6 @@ public:
 
 namespace {
 
-QString DossierDocuments()
-{
-    const QString d = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return d.isEmpty() ? QDir::homePath() : d;
-}
-
 // "Label (*.xml *.XML)" gives "xml": the suffix a typed name without one takes.
 QString SuffixeDuFiltre(const QString& filtre)
 {
@@ -187,6 +181,9 @@ void TxVueFichier::Construire()
     FBtPlus->setToolTip(Traduire(QStringLiteral("Les actions que la largeur de l'écran ne laisse pas dans la barre")));
     FBtPlus->OnClick = [this](QObject*) { ClicPlus(); };
     FBtPlus->hide();
+    // « Nouveau » has its key, said where the pointer rests.
+    if (TZov_Bouton* b = Bouton(QStringLiteral("NOUVEAU")))
+        b->setToolTip(Format(Traduire(QStringLiteral("%s (Ctrl+N)")), {b->Libelle()}));
     MajDroitsBarre();
 
     FSource = std::make_unique<TxSourceListe>(SqlListe(), ChampCle());
@@ -218,6 +215,7 @@ void TxVueFichier::Construire()
                                              {NomSingulier()});
 
     FGrille->OnActiverLigne = [this](QObject*, int ligne) { OuvrirLigne(ligne); };
+    FGrille->OnLigneChangee = [this](QObject*, int) { MajBoutonsDeLigne(); };
     FGrille->OnDispositionChangee = [this](QObject*) { FDispositionSale = true; };
     FGrille->OnEnregistrerVue = [this](QObject*) { EnregistrerVue(); };
     FGrille->OnReinitialiser = [this](QObject*) { Reinitialiser(); };
@@ -250,8 +248,11 @@ void TxVueFichier::MajDroitsBarre()
     const std::pair<const char*, TxDroit> droits[] = {
         {"NOUVEAU", dCreer}, {"SUPPRIMER", dSupprimer}, {"EXPORTER", dExporter}, {"IMPRIMER", dImprimer}};
     for (const auto& [cle, droit] : droits)
-        if (TZov_Bouton* b = Bouton(QString::fromLatin1(cle)))
+        if (TZov_Bouton* b = Bouton(QString::fromLatin1(cle))) {
             b->setEnabled(Autorise(Cle(), droit));
+            FEteintsSansLigne.remove(b->Cle());
+        }
+    MajBoutonsDeLigne();
     const bool sans = Bouton(QStringLiteral("IMPRIMER")) && !ImprimeLaListe() && !ImprimeDesDocuments();
     if (sans != FSansImpression) {
         FSansImpression = sans;
@@ -426,6 +427,9 @@ void TxVueFichier::Placer()
         y += hh + ecart;
     }
     FGrille->setGeometry(Echelle(12), y, width() - Echelle(24), std::max(0, height() - y - Echelle(12)));
+    // Tab as the screen reads: the toolbar left to right (« Plus » in its
+    // place), the header, the grid.
+    OrdonnerTabulationParLecture(this);
 }
 
 // ----- Layout ------------------------------------------------------------------------
@@ -596,7 +600,48 @@ void TxVueFichier::Rafraichir()
     if (!FGrille)
         return;
     TxSablier sablier;
-    FGrille->Rafraichir();
+    FGrille->Rafraichir(CleCreee());
+}
+
+QStringList TxVueFichier::ClesDeLigne()
+{
+    return {QStringLiteral("OUVRIR"), QStringLiteral("SUPPRIMER"), QStringLiteral("COPIER"), QStringLiteral("TRANSFERER"),
+            QStringLiteral("BORDEREAU")};
+}
+
+void TxVueFichier::MajBoutonsDeLigne()
+{
+    const bool ligne = FGrille && FGrille->LigneCourante() >= 0;
+    for (const QString& cle : ClesDeLigne()) {
+        TZov_Bouton* b = Bouton(cle);
+        if (!b)
+            continue;
+        if (!ligne) {
+            if (b->isEnabled()) {
+                b->setEnabled(false);
+                FEteintsSansLigne.insert(cle);
+            }
+        } else if (FEteintsSansLigne.remove(cle)) {
+            b->setEnabled(true);
+        }
+    }
+}
+
+QString TxVueFichier::CleCreee()
+{
+    // Each save is looked at once: a later refresh keeps the row the
+    // person has moved to since.
+    const TxDernierEnregistrement& d = DernierEnregistrement();
+    if (d.Numero == FNumeroVu)
+        return {};
+    FNumeroVu = d.Numero;
+    // Created through the list's form, or through a dialog of the list
+    // itself (a payment), which names the list.
+    const bool deLaListe = (AvecFiche() && CleFiche().compare(d.CleVue, Qt::CaseInsensitive) == 0)
+                           || (!Cle().isEmpty() && Cle().compare(d.CleVue, Qt::CaseInsensitive) == 0);
+    if (!d.Creation || d.CleEnreg.isEmpty() || !deLaListe)
+        return {};
+    return d.CleEnreg;
 }
 
 void TxVueFichier::OuvrirFiltree(const QString& cleEcran, const QStringList& colonnes, const QStringList& filtres,
@@ -716,6 +761,18 @@ bool TxVueFichier::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)
     if (touche == Qt::Key_F3 && !(shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) && ImprimeLaListe()) {
         ImprimerLaListe();
         touche = 0;
+        return true;
+    }
+    // Ctrl+N does what « Nouveau » does, wherever the keyboard is in the list.
+    if (touche == Qt::Key_N && (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier) {
+        TZov_Bouton* b = Bouton(QStringLiteral("NOUVEAU"));
+        if (!b)
+            return false;
+        touche = 0;
+        if (b->isEnabled())
+            ClicBouton(QStringLiteral("NOUVEAU"));
+        else
+            ExigerDroit(Cle(), dCreer); // says which right is missing
         return true;
     }
     return false;

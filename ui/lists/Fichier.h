@@ -11,6 +11,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 
@@ -145,6 +146,9 @@ protected:
     virtual int HauteurEntete() { return 0; }
     virtual void PlacerEntete(const QRect& rect) {}
     virtual void FiltresRecus(const QVector<TxPaireFiltre>& filtres) {}
+    // The toolbar's keys that act on a row: off while the list has none
+    // (the base: OUVRIR, SUPPRIMER, COPIER, TRANSFERER, BORDEREAU).
+    virtual QStringList ClesDeLigne();
 
     // ----- What a subclass calls
     void Construire();
@@ -189,6 +193,13 @@ private:
     QVector<TZov_Bouton*> FBoutonsCaches;
     void ClicPlus();
     QVector<TxDocumentImprimable> FDocsImprimer;
+    // Turns off the buttons of ClesDeLigne while no row is current, and
+    // back on those it turned off once one is.
+    void MajBoutonsDeLigne();
+    QSet<QString> FEteintsSansLigne;
+    // The record a form of this list created since the last reading, once.
+    QString CleCreee();
+    quint64 FNumeroVu = DernierEnregistrement().Numero;
 };
 
 // A list that only shows: no form behind its rows, nothing deleted from it.

@@ -141,13 +141,30 @@ bool TxGrilleListe::LectureEnCours() const { return FSource && FSource->LectureE
 
 bool TxGrilleListe::MinuterieActive() const { return FMinuterieLecture && FMinuterieLecture->isActive(); }
 
-void TxGrilleListe::Rafraichir()
+void TxGrilleListe::Rafraichir(const QString& cleVoulue)
 {
     if (!FSource)
         return;
     QString cle;
     if (FLigneCourante >= 0 && FLigneCourante < FSource->NbLignesLues())
         cle = FSource->Cle(FLigneCourante);
+    if (!cleVoulue.isEmpty()) {
+        FCleImposee = true;
+        FCleRepli = cle;
+        cle = cleVoulue;
+    } else if (FCleImposee && !FCleAttendue.isEmpty()) {
+        // A second reading before the first found the key asked: still
+        // that one.
+        cle = FCleAttendue;
+    } else if (!FCleTenue.isEmpty() && cle == FCleTenue) {
+        // The record asked is still current, wherever it stands.
+        FCleImposee = true;
+        FCleRepli.clear();
+    } else {
+        FCleImposee = false;
+        FCleRepli.clear();
+        FCleTenue.clear();
+    }
     FSuivreFin = false;
     FSource->RechargerEnFond(FPremieresLignes);
     // A list that answers at once paints its rows the first time, not an
@@ -163,7 +180,10 @@ void TxGrilleListe::Rafraichir()
         AttendreCle(cle);
     } else {
         FCleAttendue.clear();
-        RetrouverCle(cle);
+        RetrouverCle(cle, FCleRepli);
+        FCleTenue = FCleImposee && FLigneCourante >= 0 && FSource->Cle(FLigneCourante) == cle ? cle : QString();
+        FCleImposee = false;
+        FCleRepli.clear();
     }
 }
 
@@ -182,11 +202,13 @@ void TxGrilleListe::AttendreCle(const QString& cle)
     SuivreLecture();
 }
 
-void TxGrilleListe::RetrouverCle(const QString& cle)
+void TxGrilleListe::RetrouverCle(const QString& cle, const QString& repli)
 {
     if (!FSource)
         return;
-    const int ligne = cle.isEmpty() ? -1 : FSource->IndexDeCle(cle);
+    int ligne = cle.isEmpty() ? -1 : FSource->IndexDeCle(cle);
+    if (ligne < 0 && !repli.isEmpty())
+        ligne = FSource->IndexDeCle(repli);
     if (ligne < 0) {
         FLigneCourante = FSource->NbLignesLues() > 0 ? 0 : -1;
         FPremiereLigne = 0;
@@ -322,20 +344,32 @@ void TxGrilleListe::PlacerApresLecture()
     if (!FCleAttendue.isEmpty()) {
         if (avant > 0 || FPremiereLigne > 0) {
             FCleAttendue.clear();
+            FCleImposee = false;
         } else {
             const int trouvee = FSource->IndexDeCleLue(FCleAttendue, FRechercheDepuis);
             if (trouvee >= 0) {
                 FCleAttendue.clear();
                 // Once the rows are shown, the row is taken only where it
-                // stands in view: the view never jumps under the eyes.
-                if (!FLignesPeintes || trouvee < FPremiereLigne + LignesVisibles()) {
+                // stands in view: the view never jumps under the eyes;
+                // a record the person just created is taken wherever.
+                if (FCleImposee || !FLignesPeintes || trouvee < FPremiereLigne + LignesVisibles()) {
                     FLigneCourante = trouvee;
                     RendreVisible(trouvee);
                 }
+                FCleTenue = FCleImposee ? FSource->Cle(trouvee) : QString();
+                FCleImposee = false;
             } else {
                 FRechercheDepuis = lues;
-                if (!lit || FLignesPeintes)
+                if (!lit || (FLignesPeintes && !FCleImposee)) {
                     FCleAttendue.clear();
+                    // Never in the list (filtered out): the row held before.
+                    const int repli = FCleImposee && !FCleRepli.isEmpty() ? FSource->IndexDeCleLue(FCleRepli) : -1;
+                    if (repli >= 0) {
+                        FLigneCourante = repli;
+                        RendreVisible(repli);
+                    }
+                    FCleImposee = false;
+                }
             }
         }
     }

@@ -76,7 +76,10 @@ public:
     void SetRegles(TxListeRegles* regles);
     int PremieresLignes() const { return FPremieresLignes; }
     void SetPremieresLignes(int v) { FPremieresLignes = v; }
-    void Rafraichir();
+    // Reads the list again, the current row kept; with a key, that row
+    // becomes current once read (a record just created), else the one
+    // that was.
+    void Rafraichir(const QString& cleVoulue = {});
     void Reprendre();
     bool LectureEnCours() const;
 
@@ -225,7 +228,7 @@ private:
 
     // Reading
     void AttendreCle(const QString& cle);
-    void RetrouverCle(const QString& cle);
+    void RetrouverCle(const QString& cle, const QString& repli = {});
     void SuivreLecture();
     void PlacerApresLecture();
     void DemarrerMinuterie();
@@ -290,6 +293,13 @@ private:
     int FPremieresLignes = TaillePageListe;
     QTimer* FMinuterieLecture = nullptr;
     QString FCleAttendue;
+    // The key asked by Rafraichir: taken wherever it lands; the row held
+    // before when it never comes.
+    bool FCleImposee = false;
+    QString FCleRepli;
+    // That key once taken: the next readings keep it wherever it lands,
+    // while it stays the current row.
+    QString FCleTenue;
     int FRechercheDepuis = 0;
     bool FSuivreFin = false;
     bool FLigneAAnnoncer = false;

@@ -705,7 +705,7 @@ void TxPeintreGrille::Pied()
     G.TextesPied(gauche, droite);
     if (!G.FRefusFiltre.isEmpty()) {
         // The refused filter's sentence, whole when nothing stands at the right.
-        Police(Petite, LisibleSur(c.Danger, c.Fond));
+        Police(Petite, CouleurAlerte(c.Fond));
         Texte(gauche, QRect(E(8), b.y(), (droite.isEmpty() ? b.width() : b.width() / 2) - E(16), b.height()),
               Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
     } else {

@@ -107,6 +107,34 @@ TEST_F(StockPiece, StockNegatifRefuseEnClair)
     EXPECT_DOUBLE_EQ(Physique(art), 3);
 }
 
+// The article held in another depot: the refusal names it, with how many,
+// and says how to take them there; nothing moves.
+TEST_F(StockPiece, StockNegatifNommeLesDepotsQuiEnOnt)
+{
+    const int32_t art = ArticleStock("PNEU");
+    const int32_t reserve = int32_t(
+        Inserer(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, ACTIF) VALUES ('RESERVE', 'Réserve', TRUE) RETURNING ID_DEPOT")));
+    TxAppelMouvement a;
+    a.IdArticle = art;
+    a.IdDepot = reserve;
+    a.Sens = 1;
+    a.TypeMvt = QStringLiteral("ENTREE");
+    a.Motif = QStringLiteral("ENTREE");
+    a.DateMvt = DateHeure::Depuis(2026, 3, 1, 9);
+    a.Quantite = 12;
+    Connexion().DansTransaction([&] { TxStocks::Mouvementer(a); });
+    const qint64 bl = Entete("BLCLI", "BL2");
+    const TxPieceVente p = Piece("BLCLI", bl, {Ligne(bl, art, 4)});
+    const QString m = Refus([&] { Dans([&] { P::MouvementerStock(p, bl); }); });
+    EXPECT_TRUE(m.startsWith(QStringLiteral("PNEU : 4 à sortir du dépôt D1, qui n'en a que 0 ; ailleurs, RESERVE en a 12. ")))
+        << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("« Dépôt » du document"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("transférez-les au dépôt D1"))) << m.toStdString();
+    EXPECT_EQ(NbMouvements(bl), 0);
+    EXPECT_DOUBLE_EQ(TxStocks::PhysiqueDepot(art, reserve), 12);
+    EXPECT_DOUBLE_EQ(TxStocks::PhysiqueDepot(art, FDepot), 0);
+}
+
 TEST_F(StockPiece, NomenclatureAssembleeALaVente)
 {
     const int32_t kit = ArticleStock("KIT", "NOMENCLATURE");

@@ -64,6 +64,31 @@ TEST(ReglesReglement, LePoseLuOuRefuse)
     EXPECT_TRUE(l.APoser.EstNul());
 }
 
+// A tick poses what is left to pay, never more than the payment still
+// leaves unposed: 300,00 ticked on an invoice of 604,80 poses 300,00.
+TEST(ReglesReglement, UneCochePoseAuPlusCeQueLeReglementApporte)
+{
+    struct Cas {
+        const char* Reste;
+        const char* Disponible; // nullptr: no amount typed
+        const char* Attendu;
+    };
+    const Cas cas[] = {
+        {"604.80", "300", "300"},       {"604.80", nullptr, "604.80"}, {"604.80", "700", "604.80"},
+        {"604.80", "604.80", "604.80"}, {"604.80", "0", "604.80"},     {"604.80", "-50", "604.80"},
+        {"-120", "-40", "-40"},         {"-120", "30", "-120"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.Reste) + " / " + (c.Disponible ? c.Disponible : "sans montant"));
+        TxLigneAPoser l = Ligne(c.Reste);
+        QString message;
+        const Monnaie d = c.Disponible ? M(c.Disponible) : Monnaie();
+        ASSERT_TRUE(EcrireLigneAPoser(l, cpPoser, QStringLiteral("1"), message, c.Disponible ? &d : nullptr));
+        EXPECT_EQ(l.APoser, M(c.Attendu));
+        EXPECT_TRUE(message.isEmpty());
+    }
+}
+
 TEST(ReglesReglement, ProposerRemplitDansLOrdre)
 {
     struct Cas {

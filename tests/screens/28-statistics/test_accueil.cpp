@@ -14,6 +14,7 @@
 #include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/ChoixPeriode.h"
+#include "ui/foundation/Dates.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
@@ -21,7 +22,9 @@
 #include "ui/lists/Grille.h"
 #include "ui/shell/Fenetre.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QSet>
 #include <QTest>
@@ -270,6 +273,43 @@ TEST_F(Accueil, CacheDeDixMinutesEtActualiserQuiRelitToujours)
     FVue->Activer();
     EXPECT_TRUE(FVue->Chargement());
     ASSERT_TRUE(Fini());
+}
+
+// « Actualiser » computes the period typed in « Du … au … », never the one
+// before it; a date that does not read, or none, is refused under the
+// dates with the keyboard on it, and nothing is computed.
+TEST_F(Accueil, ActualiserCalculeLaPeriodeTapee)
+{
+    Ouvrir();
+    FVue->Activer();
+    ASSERT_TRUE(Fini());
+    ASSERT_TRUE(FVue->ChoixPeriode()->Liste()->ChoisirCode(QStringLiteral("LIBRE")));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Fini());
+    TZov_ChoixPeriode* choix = FVue->ChoixPeriode();
+    const TxPeriode avant = FVue->Indicateurs().Periode;
+    FBoites.clear();
+    for (const char* faux : {"31/02/2026", "12/13/26", "abc", ""}) {
+        SCOPED_TRACE(faux);
+        choix->Du()->Edit()->setText(QString::fromLatin1(faux));
+        FVue->LienActualiser()->OnClick(FVue->LienActualiser());
+        EXPECT_FALSE(FVue->Chargement()) << "calculé sur la période d'avant";
+        EXPECT_TRUE(FVue->RefusPeriode()->isVisibleTo(FVue));
+        EXPECT_EQ(FVue->RefusPeriode()->Texte(), QStringLiteral("Du : date attendue."));
+        EXPECT_TRUE(choix->Du()->Edit()->hasFocus() || QApplication::focusWidget() == choix->Du()->Edit());
+        EXPECT_EQ(FVue->Indicateurs().Periode.Du.Jours(), avant.Du.Jours());
+    }
+    EXPECT_TRUE(FBoites.isEmpty()) << FBoites.join(u'/').toStdString();
+    // Under the dates, the cards below it: nothing overlaps.
+    EXPECT_TRUE(SansChevauchement({FVue->RefusPeriode(), FVue->PanneauIndicateurs()}));
+    // A date retyped: « Actualiser » computes it.
+    choix->Du()->Edit()->setText(QStringLiteral("01/01/2025"));
+    choix->Au()->Edit()->setText(QStringLiteral("31/03/2025"));
+    FVue->LienActualiser()->OnClick(FVue->LienActualiser());
+    ASSERT_TRUE(Fini());
+    EXPECT_FALSE(FVue->RefusPeriode()->isVisibleTo(FVue));
+    EXPECT_EQ(FVue->Indicateurs().Periode.Du.VersDate(), QDate(2025, 1, 1));
+    EXPECT_EQ(FVue->Indicateurs().Periode.Au.VersDate(), QDate(2025, 3, 31));
 }
 
 TEST_F(Accueil, TextesDesCartesIndicateurs)

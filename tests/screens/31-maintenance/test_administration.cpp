@@ -949,7 +949,7 @@ TEST_F(Administration, FormulaireDePurge)
     boites.Vues.clear();
     v.DateLimite()->SetTexte(U("32/13/2026"));
     EXPECT_FALSE(v.LireFormulaire(p));
-    EXPECT_EQ(v.DateLimite()->Message(), U("Date attendue"));
+    EXPECT_EQ(v.DateLimite()->Message(), U("Jusqu'au : date attendue"));
     EXPECT_EQ(v.DateLimite()->Texte(), U("32/13/2026"));
     v.DateLimite()->Edit()->setText(U("20/05/2026"));
     EXPECT_EQ(v.DateLimite()->Texte(), QStringLiteral("20/05/2026"));

@@ -1,8 +1,8 @@
 // The date fields of the screens that write or calculate from dates, on
 // their real widgets: « 32/13/2026 » or « 30/02/2027 » typed, then the
 // screen's save or calculation. It is refused and says why where the person
-// looks: « Date attendue » under the field when that line is on screen,
-// otherwise a box naming the field, the field then holding the keyboard;
+// looks, naming the field (« Du : date attendue ») under it when that line
+// is on screen, otherwise in a box, the field then holding the keyboard;
 // nothing is written, and the date the field held before is never used in
 // its place.
 #include "data/catalogue/Articles.h"
@@ -13,6 +13,7 @@
 #include "screens/19-vehicles/Garanties.h"
 #include "screens/21-stock/FichePieceStock.h"
 #include "screens/22-document-lists/Installation.h"
+#include "screens/22-document-lists/Transferts.h"
 #include "screens/23-payments/Installation.h"
 #include "screens/23-payments/Paiements.h"
 #include "screens/23-payments/RemisesCheques.h"
@@ -28,6 +29,7 @@
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "ui/editor/PiecesEnAttente.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 
 #include <QApplication>
@@ -57,6 +59,7 @@ void TaperDate(TZov_Date* d)
 // keyboard.
 struct TxRefusVu {
     QString SousLeChamp;
+    QString Nom; // the field's name as the person reads it
     bool EnVue = false;
     bool Focus = false;
     // A compact field's sentence, on the line the screen keeps under it.
@@ -67,6 +70,7 @@ TxRefusVu RefusVu(TZov_Date* d)
 {
     TxRefusVu r;
     r.SousLeChamp = d->Message();
+    r.Nom = NomDuChamp(d);
     r.EnVue = d->MessageEnVue();
     r.Focus = d->Edit()->hasFocus() || QApplication::focusWidget() == d->Edit();
     return r;
@@ -243,6 +247,20 @@ TEST_F(DatesRefusees, UneDateImpossibleNEnregistreRien)
              FVu = RefusVu(du);
              EXPECT_EQ(etat->Texte(), avant) << "rien de préparé avec l'ancienne date";
          }},
+        {"transfert de documents, chercher", "PIECES_VENTE",
+         [this] {
+             auto* v = new TxVueTransferts;
+             v->SetCle(QStringLiteral("VENTES.TRANSFERTS"));
+             FAutre = std::make_unique<TxFenetreEssai>(1300, 800);
+             FAutre->Montrer(v);
+             v->Activer();
+             QCoreApplication::processEvents();
+             TaperDate(v->Du());
+             v->BoutonChercher()->setFocus();
+             v->BoutonChercher()->Cliquer();
+             FVu = RefusVu(v->Du());
+             EXPECT_TRUE(v->Lignes().isEmpty()) << "cherché avec l'ancienne date";
+         }},
         {"commissions, du", "COMMISSIONS_CALCUL",
          [this] {
              auto* v = new TxVueCommissions;
@@ -317,7 +335,10 @@ TEST_F(DatesRefusees, UneDateImpossibleNEnregistreRien)
             FVu = {};
             c.Essayer();
             EXPECT_EQ(Nombre(c.Table), avant) << FMessages.join(u'\n').toStdString();
-            EXPECT_EQ(FVu.SousLeChamp, QStringLiteral("Date attendue"));
+            // One form everywhere, the field named: « Du : date attendue ».
+            EXPECT_EQ(FVu.SousLeChamp, FVu.Nom.isEmpty() ? QStringLiteral("Date attendue")
+                                                         : FVu.Nom + QStringLiteral(" : date attendue"));
+            EXPECT_FALSE(FVu.Nom.isEmpty()) << "un refus qui ne nomme pas son champ";
             // Seen: under the field when its line shows, else in a box that names the field.
             const bool enBoite = std::any_of(FMessages.begin(), FMessages.end(),
                                              [](const QString& m) { return m.endsWith(QStringLiteral("date attendue."), Qt::CaseInsensitive); });

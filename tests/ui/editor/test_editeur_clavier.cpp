@@ -4,6 +4,7 @@
 // keys typed; moving between rows starts the stock hint; a composed article
 // typed on a row brings its components without losing the cursor.
 #include "tests/support/Outils.h"
+#include "tests/support/Attente.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "ui/editor/PiecesEnAttente.h"
 #include "ui/forms/Feuille.h"
@@ -135,6 +136,46 @@ TEST_F(ClavierLignes, CodeTabQuantiteEntree)
     EXPECT_EQ(F->Piece().Lignes[1].IdArticle, FArt2);
     EXPECT_EQ(Affiche(1, clHt), QStringLiteral("40,00"));
     EXPECT_DOUBLE_EQ(F->NbHtNet->Valeur(), 88);
+}
+
+// The lines are reached by Tab as the page reads: from the header's last
+// control the next Tab enters the sheet, its cell open; Tab then moves among
+// the cells, and Ctrl+Tab leaves the sheet for the next control below it
+// (Ctrl+Shift+Tab for the one above), the open cell written first.
+TEST_F(ClavierLignes, TabEntreDansLesLignesEtCtrlTabEnSort)
+{
+    Facture();
+    F->LsClient->Focaliser();
+    QApplication::processEvents();
+    // Tab on from the client: the sheet comes before any footer control.
+    QWidget* vu = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        Cle(Qt::Key_Tab);
+        vu = QApplication::focusWidget();
+        if (vu == F->FeLignes || F->FeLignes->isAncestorOf(vu))
+            break;
+        ASSERT_FALSE(vu && (F->FTabConditions->isAncestorOf(vu) || vu == F->FTabConditions || vu == F->LsSuivi
+                            || F->LsSuivi->isAncestorOf(vu)))
+            << "la feuille des lignes sautée";
+    }
+    ASSERT_TRUE(vu == F->FeLignes || F->FeLignes->isAncestorOf(vu)) << (vu ? vu->metaObject()->className() : "rien");
+    // A code, and Ctrl+Tab: written, then the next control below.
+    Aller(0, clRef);
+    Ecrire(QStringLiteral("ART1"));
+    Cle(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(F->Piece().Lignes.value(0).IdArticle, FArticle);
+    QWidget* apres = QApplication::focusWidget();
+    ASSERT_TRUE(apres);
+    EXPECT_FALSE(apres == F->FeLignes || F->FeLignes->isAncestorOf(apres));
+    EXPECT_GE(apres->mapTo(F, QPoint(0, 0)).y(), F->FeLignes->mapTo(F, QPoint(0, F->FeLignes->height())).y())
+        << apres->metaObject()->className() << " au-dessus de la feuille";
+    // And back: Ctrl+Shift+Tab from there (a table keeps Tab for its cells
+    // too) enters the sheet again.
+    Cle(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QWidget* retour = QApplication::focusWidget();
+    EXPECT_TRUE(retour == F->FeLignes || F->FeLignes->isAncestorOf(retour))
+        << apres->metaObject()->className() << " " << qPrintable(apres->objectName()) << " puis "
+        << (retour ? retour->metaObject()->className() : "rien") << " " << (retour ? qPrintable(retour->objectName()) : "");
 }
 
 TEST_F(ClavierLignes, F8ValideLaCelluleEnCoursPuisReappliqueLeTarif)
@@ -301,6 +342,26 @@ TEST_F(ClavierLignes, ChangerDeRangeeLanceLeStock)
     EXPECT_EQ(F->FeLignes->LigneCourante(), 1);
     EXPECT_TRUE(F->MinuterieStock()->isActive());
     EXPECT_EQ(F->NbLecturesStock(), 0);
+}
+
+// An article held in another depot than the line's: its stock line says
+// which depot has how many, where the invoice would be refused.
+TEST_F(ClavierLignes, LeStockDitLeDepotQuiEnA)
+{
+    EcrireSql(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, ACTIF) VALUES ('RESERVE', 'Réserve', TRUE)"));
+    const int32_t reserve =
+        Connexion().ScalaireEntier(QStringLiteral("SELECT ID_DEPOT FROM DEPOTS WHERE CODE = 'RESERVE'"), {}, 0);
+    const int32_t huile = HuileEnStock(reserve, 12, DateHeure::Maintenant());
+    TxLigneVente l = Ligne("HUILE", 4, "12");
+    l.IdArticle = huile;
+    Facture({l});
+    Aller(0, clQte);
+    ASSERT_TRUE(Attendre([this] { return F->NbLecturesStock() > 0; }, 5000));
+    QApplication::processEvents();
+    const QString info = Plat(F->FeLignes->InfoLigne());
+    EXPECT_TRUE(info.startsWith(QStringLiteral("Stock : 12"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral(", dont 0 au dépôt CENTRAL de la ligne et 12 au dépôt RESERVE   ·   ")))
+        << info.toStdString();
 }
 
 TEST_F(ClavierLignes, ArticleComposeTapeGardeLeCurseur)

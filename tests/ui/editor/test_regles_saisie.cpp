@@ -203,6 +203,28 @@ TEST(ReglesSaisie, InformationEtFraicheurDuStock)
     EXPECT_EQ(t, QStringLiteral("Stock : 1\u00A0234,5 PCE   \u00B7   reliquat clients : 2   \u00B7   "
                                 "reliquat fournisseurs : 0"));
     EXPECT_EQ(JoindreInfoLigne(t, TexteRappelTarif()), t + QStringLiteral("     ") + TexteRappelTarif());
+    // Stock elsewhere than the line's depot: said depot by depot; held
+    // there alone, or in no depot of the line, the plain total.
+    auto depot = [](int32_t id, const char* code, double physique) {
+        TxStockDepot d;
+        d.IdDepot = id;
+        d.CodeDepot = QString::fromLatin1(code);
+        d.Physique = physique;
+        return d;
+    };
+    TxSituationArticle p = s;
+    p.Physique = 12;
+    p.Unite = QStringLiteral("U");
+    p.Depots = {depot(1, "PRINCIPAL", 0), depot(2, "RESERVE", 12), depot(3, "ATELIER", 0)};
+    EXPECT_TRUE(TexteStock(p, 1).startsWith(QStringLiteral("Stock : 12 U, dont 0 au dépôt PRINCIPAL de la ligne et 12 au dépôt RESERVE   \u00B7   ")))
+        << TexteStock(p, 1).toStdString();
+    p.Depots = {depot(1, "PRINCIPAL", 2), depot(2, "RESERVE", 12), depot(3, "ATELIER", 1)};
+    p.Physique = 15;
+    EXPECT_TRUE(TexteStock(p, 1).startsWith(
+        QStringLiteral("Stock : 15 U, dont 2 au dépôt PRINCIPAL de la ligne, 12 au dépôt RESERVE et 1 au dépôt ATELIER   ")))
+        << TexteStock(p, 1).toStdString();
+    p.Depots = {depot(1, "PRINCIPAL", 15), depot(2, "RESERVE", 0)};
+    EXPECT_TRUE(TexteStock(p, 1).startsWith(QStringLiteral("Stock : 15 U   \u00B7   "))) << TexteStock(p, 1).toStdString();
     EXPECT_EQ(JoindreInfoLigne({}, TexteRappelTarif()), TexteRappelTarif());
 
     uint64_t maintenant = 1000;

@@ -218,6 +218,44 @@ TEST_F(Choix, ResultatsEtSaisieLibre)
     EXPECT_EQ(l.Id, 77);
 }
 
+// Enter right after typing, before the list read what was typed: its rows
+// are read first; several answer: they show, nothing is taken, and the next
+// Enter takes the highlighted one; a single one is taken at once.
+TEST_F(Choix, EntreeJusteApresLaFrappeMontreToutesLesReponses)
+{
+    TxOptionsChoix o;
+    TxPiloteChoix p(QStringLiteral("Code"), Six, {}, {140, 320}, QString(), o);
+    p.Fenetre()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.Fenetre()));
+    QTimer::singleShot(0, p.Fenetre(), [&p] {
+        p.Filtre()->Focaliser();
+        Taper(p.Filtre()->Edit(), QStringLiteral("ab"));
+        ASSERT_TRUE(p.Minuterie()->isActive());
+        QTest::keyClick(p.Filtre()->Edit(), Qt::Key_Return);
+        // Read, not taken: AB1 to AB3 show, the window stays.
+        EXPECT_FALSE(p.Minuterie()->isActive());
+        EXPECT_EQ(p.Lignes().size(), 3);
+        EXPECT_TRUE(p.Fenetre()->isVisible());
+        QTest::keyClick(p.Filtre()->Edit(), Qt::Key_Down);
+        QTest::keyClick(p.Filtre()->Edit(), Qt::Key_Return);
+    });
+    EXPECT_EQ(p.Fenetre()->exec(), mrOk);
+    ASSERT_EQ(p.Courante(), 1);
+    EXPECT_EQ(p.Lignes()[1].Code, QStringLiteral("AB2"));
+
+    TxPiloteChoix un(QStringLiteral("Code"), Six, {}, {140, 320}, QString(), o);
+    un.Fenetre()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(un.Fenetre()));
+    QTimer::singleShot(0, un.Fenetre(), [&un] {
+        un.Filtre()->Focaliser();
+        Taper(un.Filtre()->Edit(), QStringLiteral("c6"));
+        QTest::keyClick(un.Filtre()->Edit(), Qt::Key_Return);
+    });
+    EXPECT_EQ(un.Fenetre()->exec(), mrOk);
+    ASSERT_EQ(un.Lignes().size(), 1);
+    EXPECT_EQ(un.Lignes()[un.Courante()].Code, QStringLiteral("AC6"));
+}
+
 TEST_F(Choix, RechercheParMotsPuisLike)
 {
     int appels = 0;

@@ -131,9 +131,9 @@ TEST_F(ChoixPeriode, DatesValideesParEntree)
     EXPECT_EQ(FChangements, 2);
     EXPECT_EQ(FChoix->Periode().Au.VersDate(), QDate(2026, 2, 1));
     EXPECT_EQ(FChoix->Au()->ValeurSaisie().VersDate(), QDate(2026, 1, 15));
-    // A text that is no date is refused, said in a box (the field is
-    // compact) with the keyboard back on it: nothing changes with the date
-    // it held before.
+    // A text that is no date is refused, said in a box naming the field
+    // (the field is compact and its host keeps no line for it) with the
+    // keyboard back on it: nothing changes with the date it held before.
     QStringList boites;
     SurMontrerModal = [&boites](QDialog* d) {
         for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
@@ -146,17 +146,65 @@ TEST_F(ChoixPeriode, DatesValideesParEntree)
         Valider(FChoix->Du(), QString::fromLatin1(faux));
         EXPECT_EQ(FChangements, 2) << faux;
         EXPECT_EQ(FChoix->Periode().Du.VersDate(), QDate(2026, 2, 1)) << faux;
-        EXPECT_EQ(FChoix->Du()->Message(), QStringLiteral("Date attendue")) << faux;
-        EXPECT_TRUE(boites.contains(QStringLiteral("Date attendue."))) << faux << " " << boites.join(u'|').toStdString();
+        EXPECT_EQ(FChoix->Du()->Message(), QStringLiteral("Du : date attendue")) << faux;
+        EXPECT_TRUE(boites.contains(QStringLiteral("Du : date attendue."))) << faux << " " << boites.join(u'|').toStdString();
     }
-    SurMontrerModal = nullptr;
     FChoix->Du()->Edit()->setText(QStringLiteral("01/02/2026"));
-    // An emptied field changes nothing.
+    // An emptied field is refused too, and changes nothing.
     const TxPeriode avant = FChoix->Periode();
+    boites.clear();
     Valider(FChoix->Du(), QString());
     EXPECT_EQ(FChangements, 2);
     EXPECT_EQ(FChoix->Periode().Du.Jours(), avant.Du.Jours());
     EXPECT_EQ(FChoix->Periode().Au.Jours(), avant.Au.Jours());
+    EXPECT_TRUE(boites.contains(QStringLiteral("Du : date attendue."))) << boites.join(u'|').toStdString();
+    SurMontrerModal = nullptr;
+}
+
+// A host with a line under the dates says the refusal there, no box; the
+// dates typed apply when it asks, the period before never computed again.
+TEST_F(ChoixPeriode, LHoteDitLeRefusEtAppliqueLaSaisie)
+{
+    FChoix->SetPeriode(TxPeriode::Par(cpLibre, DateHeure::Depuis(2026, 1, 1), DateHeure::Depuis(2026, 3, 31)));
+    Poser();
+    QStringList refus, boites;
+    FChoix->OnRefus = [&](QObject*) { refus << FChoix->TexteRefus(); };
+    SurMontrerModal = [&boites](QDialog*) {
+        boites << QStringLiteral("boîte");
+        return int(mrOk);
+    };
+    const struct {
+        const char* Du;
+        const char* Au;
+        const char* Refus;
+    } cas[] = {{"31/02/2026", "31/03/2026", "Du : date attendue."},
+               {"12/13/26", "31/03/2026", "Du : date attendue."},
+               {"abc", "31/03/2026", "Du : date attendue."},
+               {"", "31/03/2026", "Du : date attendue."},
+               {"01/02/2026", "", "Au : date attendue."}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.Du) + " - " + c.Au);
+        FChoix->Du()->Edit()->setText(QString::fromLatin1(c.Du));
+        FChoix->Au()->Edit()->setText(QString::fromLatin1(c.Au));
+        EXPECT_FALSE(FChoix->AppliquerSaisie());
+        EXPECT_EQ(FChoix->TexteRefus(), QString::fromUtf8(c.Refus));
+        EXPECT_EQ(FChangements, 0);
+        EXPECT_EQ(FChoix->Periode().Du.VersDate(), QDate(2026, 1, 1));
+    }
+    EXPECT_TRUE(boites.isEmpty());
+    // Dates that read apply once and withdraw the refusal.
+    FChoix->Du()->Edit()->setText(QStringLiteral("01/02/2026"));
+    FChoix->Au()->Edit()->setText(QStringLiteral("28/02/2026"));
+    EXPECT_TRUE(FChoix->AppliquerSaisie());
+    EXPECT_TRUE(FChoix->TexteRefus().isEmpty());
+    EXPECT_EQ(FChangements, 1);
+    EXPECT_EQ(FChoix->Periode().Du.VersDate(), QDate(2026, 2, 1));
+    EXPECT_EQ(FChoix->Periode().Au.VersDate(), QDate(2026, 2, 28));
+    EXPECT_TRUE(FChoix->AppliquerSaisie());
+    EXPECT_EQ(FChangements, 1) << "la même période ne se recalcule pas";
+    ASSERT_FALSE(refus.isEmpty());
+    EXPECT_TRUE(refus.last().isEmpty());
+    SurMontrerModal = nullptr;
 }
 
 TEST_F(ChoixPeriode, LeProgrammeNeSignaleRien)

@@ -134,6 +134,86 @@ TEST_F(VueFichier, OuvrirNouveauEtListeSansFiche)
     EXPECT_EQ(appels[1], QStringLiteral("TIERS.CLIENTS.FICHE|") + Vue->Source()->Cle(1) + QStringLiteral("|TIERS.CLIENTS"));
 }
 
+// After « Nouveau » and the form's save, the record created is the row
+// « Ouvrir » opens, wherever it lands; a later reading keeps the row the
+// person moved to; a record of another list's form moves nothing.
+TEST_F(VueFichier, LaFicheCreeeDevientLaLigneCourante)
+{
+    SessionAdmin();
+    CreerClientsEssai(40);
+    Ouvrir();
+    QStringList appels;
+    SurOuvrirFiche = [&](const QString& f, const QString& e, const QString&) { appels << f + u'|' + e; };
+    Vue->Grille()->AllerA(3);
+    // The form saves a new customer (its code sorts in the middle).
+    qint64 id = 0;
+    Connexion().DansTransaction([&] {
+        id = Connexion().ScalaireEntier(
+            QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS, ACTIF) VALUES ('C000020B', 'CLIENT', TRUE) RETURNING ID_TIERS"), {}, 0);
+    });
+    ASSERT_GT(id, 0);
+    NoterEnregistrement(QStringLiteral("TIERS.CLIENTS.FICHE"), QString::number(id), true);
+    Vue->Rafraichir();
+    ASSERT_GE(Vue->Grille()->LigneCourante(), 0);
+    EXPECT_EQ(Vue->IdCourant(), id);
+    Vue->Bouton(QStringLiteral("OUVRIR"))->Cliquer();
+    ASSERT_EQ(appels.size(), 1);
+    EXPECT_EQ(appels[0], QStringLiteral("TIERS.CLIENTS.FICHE|") + QString::number(id));
+    // Taken once: the person moves, the next reading keeps that row.
+    Vue->Grille()->AllerA(0);
+    const QString premiere = Vue->Source()->Cle(0);
+    Vue->Rafraichir();
+    EXPECT_EQ(Vue->Source()->Cle(Vue->Grille()->LigneCourante()), premiere);
+    // A modification, another list's form: the row stays.
+    Vue->Grille()->AllerA(3);
+    NoterEnregistrement(QStringLiteral("TIERS.CLIENTS.FICHE"), QString::number(id), false);
+    Vue->Rafraichir();
+    EXPECT_EQ(Vue->Source()->Cle(Vue->Grille()->LigneCourante()), Vue->Source()->Cle(3));
+    NoterEnregistrement(QStringLiteral("VENTES.DEVIS.FICHE"), QString::number(id), true);
+    Vue->Rafraichir();
+    EXPECT_EQ(Vue->Source()->Cle(Vue->Grille()->LigneCourante()), Vue->Source()->Cle(3));
+    // Created but filtered out of the list: the row held before.
+    Vue->Grille()->AllerA(2);
+    const QString tenue = Vue->Source()->Cle(2);
+    NoterEnregistrement(QStringLiteral("TIERS.CLIENTS.FICHE"), QStringLiteral("999999"), true);
+    Vue->Rafraichir();
+    EXPECT_EQ(Vue->Source()->Cle(Vue->Grille()->LigneCourante()), tenue);
+}
+
+// « Nouveau » by its key, said in its tooltip; the buttons of a row off on
+// an empty list, on again once it has rows.
+TEST_F(VueFichier, CtrlNEtBoutonsDeLigne)
+{
+    SessionAdmin();
+    Ouvrir();
+    QStringList appels;
+    SurOuvrirFiche = [&](const QString& f, const QString& e, const QString&) { appels << f + u'|' + e; };
+    TZov_Bouton* nouveau = Vue->Bouton(QStringLiteral("NOUVEAU"));
+    ASSERT_TRUE(nouveau);
+    EXPECT_EQ(nouveau->toolTip(), QStringLiteral("Nouveau (Ctrl+N)"));
+    for (const char* cle : {"OUVRIR", "SUPPRIMER"})
+        EXPECT_FALSE(Vue->Bouton(QString::fromLatin1(cle))->isEnabled()) << cle << " sur une liste vide";
+    Vue->Grille()->setFocus();
+    int touche = Qt::Key_N;
+    EXPECT_TRUE(Vue->TraiterTouche(touche, Qt::ControlModifier));
+    EXPECT_EQ(touche, 0);
+    ASSERT_EQ(appels.size(), 1);
+    EXPECT_EQ(appels[0], QStringLiteral("TIERS.CLIENTS.FICHE|"));
+    EXPECT_TRUE(Boites.isEmpty()) << Boites.join(u'/').toStdString();
+    CreerClientsEssai(3);
+    Vue->Rafraichir();
+    for (const char* cle : {"OUVRIR", "SUPPRIMER"})
+        EXPECT_TRUE(Vue->Bouton(QString::fromLatin1(cle))->isEnabled()) << cle;
+    Fenetre.reset();
+    // Without the right to create, the key says so in a box and opens nothing.
+    SessionLimitee({{QStringLiteral("TIERS.CLIENTS"), TxDroits{dVoir}}});
+    Ouvrir();
+    touche = Qt::Key_N;
+    EXPECT_TRUE(Vue->TraiterTouche(touche, Qt::ControlModifier));
+    EXPECT_EQ(appels.size(), 1);
+    EXPECT_EQ(Boites.size(), 1);
+}
+
 TEST_F(VueFichier, ListeVideAuFeminin)
 {
     ReglagesListeEssai().Feminin = true;

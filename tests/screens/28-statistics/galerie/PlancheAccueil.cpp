@@ -14,10 +14,14 @@
 #include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/ChoixPeriode.h"
+#include "ui/foundation/Dates.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/PetitsControles.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
@@ -110,6 +114,23 @@ std::function<void()> Accueil(TxVue* vue, int vueChoisie, bool charge)
         if (vueChoisie)
             v->ChoisirVue(vueChoisie, false);
         (void)etat;
+    };
+}
+
+// Free dates, « 31/02/2026 » typed in « Du », then « Actualiser »: the
+// refusal under the dates, the cards below it, nothing computed.
+std::function<void()> AccueilPeriodeRefusee(TxVue* vue)
+{
+    const std::function<void()> charger = Accueil(vue, 0, true);
+    return [vue, charger] {
+        charger();
+        auto* v = vue->findChild<TxVueAccueil*>();
+        if (!v)
+            return;
+        v->ChoixPeriode()->Liste()->ChoisirCode(QStringLiteral("LIBRE"));
+        Attendre([v] { return !v->Chargement() && !v->LectureATraiter(); }, 20000);
+        v->ChoixPeriode()->Du()->Edit()->setText(QStringLiteral("31/02/2026"));
+        v->LienActualiser()->OnClick(v->LienActualiser());
     };
 }
 
@@ -337,6 +358,8 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("accueil-serveur-absent"), QSize(1120, 560),
                        [](TxVue* v, bool) { return AccueilSansServeur(v); })
     && InscrirePlanche(QStringLiteral("accueil-a-traiter"), QSize(1300, 760), [](TxVue* v, bool) { return Accueil(v, 1, true); })
+    && InscrirePlanche(QStringLiteral("accueil-periode-refusee"), QSize(1300, 860),
+                       [](TxVue* v, bool) { return AccueilPeriodeRefusee(v); })
     && InscrirePlanche(QStringLiteral("anneaux"), QSize(1016, 570), Anneaux)
     && InscrirePlanche(QStringLiteral("graphiques"), QSize(1100, 630), Graphiques)
     && InscrirePlanche(QStringLiteral("detail-client"), QSize(1040, 720), [](TxVue* v, bool) { return Detail(v, 0); })

@@ -28,6 +28,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/VueAConstruire.h"
+#include "ui/foundation/VueAilleurs.h"
 #include "ui/impression/Apercu.h"
 #include "ui/lists/Fichier.h"
 #include "ui/lists/Grille.h"
@@ -68,7 +69,8 @@ using namespace zov::test;
 
 namespace {
 
-// Entries no screen of the program answers: they keep the stand-in view.
+// Entries whose work other screens do: each opens a page that says so, in
+// the garage's words, and leads to them (TxVueAilleurs).
 const QStringList SansEcran = {
     QStringLiteral("STATS.SYNTHESE"),
     QStringLiteral("STATS.COMPARATIVES"),
@@ -78,8 +80,8 @@ const QStringList SansEcran = {
     QStringLiteral("CATALOGUE.MODIF_GROUPEE"),
 };
 
-// Entries whose screen is not built yet (none today; a new entry that comes
-// before its screen goes here).
+// Entries whose screen is not built yet: they keep the stand-in view (none
+// today; a new entry that comes before its screen goes here).
 const QStringList EcranAVenir;
 
 // Screens whose title says more than their entry does.
@@ -484,16 +486,23 @@ protected:
         VerifierTexteVide(nom, vue.data());
         if (!qobject_cast<TxVueAConstruire*>(vue.data()))
             VerifierFocus(nom, vue.data());
-        if (Dans(SansEcran, cle) || Dans(EcranAVenir, cle))
+        if (Dans(EcranAVenir, cle))
             EXPECT_TRUE(bouchon) << nom << " : a maintenant son écran, à retirer de sa table";
         else
             EXPECT_FALSE(bouchon) << nom << " : vue à construire";
-        // A screen that exists shows no seam of one still to come.
+        if (Dans(SansEcran, cle))
+            VerifierPageAilleurs(nom, vue.data());
+        else
+            EXPECT_FALSE(qobject_cast<TxVueAilleurs*>(vue.data())) << nom << " : a son écran, à retirer de sa table";
+        // A screen shows no seam of one still to come, nor a key name.
+        static const QRegularExpression nomDeCle(QStringLiteral("\\b[A-Z]{3,}\\.[A-Z_]{2,}\\b"));
         if (!bouchon)
             for (TZov_Etiquette* e : vue->findChildren<TZov_Etiquette*>()) {
                 const QString t = OterAccents(e->Texte());
                 EXPECT_FALSE(t.contains(QStringLiteral("a brancher"), Qt::CaseInsensitive)
-                             || t.contains(QStringLiteral("cran a construire"), Qt::CaseInsensitive))
+                             || t.contains(QStringLiteral("a construire"), Qt::CaseInsensitive)
+                             || t.contains(QStringLiteral("cle fonctionnelle"), Qt::CaseInsensitive)
+                             || nomDeCle.match(e->Texte()).hasMatch())
                     << nom << " : « " << e->Texte().toStdString() << " »";
             }
         const QStringList titres = TitresPropres.contains(cle) ? QStringList{TitresPropres.value(cle)}
@@ -514,6 +523,25 @@ protected:
         }
         EXPECT_TRUE(FBoites.isEmpty()) << nom << " à la fermeture : " << FBoites.join(u'/').toStdString();
         return peint.Ms;
+    }
+
+    // A page of an entry whose work other screens do: what the program does
+    // not do there and what does it, each button leading to a screen of the
+    // tree this account may open, the first holding the keyboard.
+    static void VerifierPageAilleurs(const std::string& nom, TxVue* vue)
+    {
+        auto* page = qobject_cast<TxVueAilleurs*>(vue);
+        ASSERT_TRUE(page) << nom << " : pas de page qui dise où faire ce travail";
+        EXPECT_FALSE(Rogner(page->Ailleurs().Constat).isEmpty()) << nom;
+        EXPECT_FALSE(Rogner(page->Ailleurs().Ailleurs).isEmpty()) << nom;
+        for (const auto& [libelle, cible] : page->Ailleurs().Ecrans) {
+            EXPECT_TRUE(Navigation().Trouver(cible)) << nom << " : « " << libelle.toStdString() << " » mène hors du menu";
+            EXPECT_TRUE(TxRegistreVues::EstInscrite(cible)) << nom << " : « " << libelle.toStdString() << " » sans écran";
+        }
+        for (TZov_Bouton* b : page->Boutons())
+            EXPECT_TRUE(b->isVisibleTo(page)) << nom << " : « " << b->Libelle().toStdString() << " » caché";
+        if (!page->Boutons().isEmpty())
+            EXPECT_EQ(page->window()->focusWidget(), page->Boutons().first()) << nom;
     }
 
     // The opened screen holds its window's keyboard focus in one of its
@@ -639,6 +667,16 @@ TEST_F(ParcoursNavigation, LEmployeNeVoitQueCeQuIlPeutOuvrir)
         const QVector<TxResultatRecherche> trouves = Navigation().Rechercher(n->Texte(), 500);
         EXPECT_TRUE(std::none_of(trouves.begin(), trouves.end(), [n](const TxResultatRecherche& r) { return r.Noeud == n; }))
             << qPrintable(n->Cle) << " : proposé par la recherche";
+        // Reached all the same (a key, a link of another screen): one French
+        // box that names the entry, and nothing opens.
+        FBoites.clear();
+        FShell->Ouvrir(n->Cle);
+        QApplication::processEvents();
+        const std::string nom = (n->Cle + QStringLiteral(" (") + n->Chemin() + u')').toStdString();
+        ASSERT_EQ(FBoites.size(), 1) << nom << " : " << FBoites.join(u'/').toStdString();
+        EXPECT_TRUE(FBoites.first().contains(n->Texte())) << nom << " : « " << FBoites.first().toStdString() << " »";
+        EXPECT_FALSE(FBoites.first().contains(n->Cle)) << nom << " : la clé dite à la personne";
+        EXPECT_FALSE(VueDe(n->Cle)) << nom << " : ouvert malgré le refus";
     }
     Imprimer(mesures, "employé");
     // The account reaches its work, not the administration.
