@@ -21,6 +21,9 @@ namespace zov {
 // plus rien, … » : the dossier is the file's folder; without a file, this
 // dossier's.
 QString TexteDossierAbime(const QString& chemin);
+// The same said in the login, where its remedy is at hand: « Restaurer une
+// sauvegarde… » puts its last backup in its place.
+QString TexteDossierAbimeConnexion(const QString& chemin);
 
 // A save refused, or an upgrade stopped before its first step, because the
 // dossier's file is damaged; its message is TexteDossierAbime.
@@ -56,6 +59,21 @@ public:
     // True the first time for the file: the caller is the one that says it
     // in a box (a failure shown, or the announcement of SurDossierAbime).
     static bool Annoncer(const QString& chemin);
+    // The file's structure read before an engine opens it (platform/fb/
+    // Pages.h): a damaged one is marked with what was found, true returned.
+    // Once found sound a file is not read again in this process, until
+    // another takes its name (a restore). A file this workstation does not
+    // see (a server's) is not read.
+    static bool InspecterAvantOuverture(const QString& chemin);
+    // Before a program's own engine attaches to a file this machine's engine
+    // opens (a command-line program, a dossier copied in): the inspection,
+    // then the file opened by the engine of zov-moteur-isole, which alone
+    // falls over if the file makes it. EDossierAbime, the file marked, for a
+    // damaged one or a child that fell; the engine's other refusals as met.
+    static void EprouverDansMoteurIsole(const QString& chemin);
+    // A file put back whole (the dossier restored from its backup): its mark
+    // and announcement forgotten.
+    static void Oublier(const QString& chemin);
     // Test seam: every mark forgotten.
     static void Oublier();
 };

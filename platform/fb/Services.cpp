@@ -222,6 +222,11 @@ void RestaurerBase(const ParametresService& p, const QString& fichier, const QSt
     s.Executer(spb.Octets(), lignes);
 }
 
+bool EstLigneFinRestauration(const QString& ligne)
+{
+    return ligne.contains(QLatin1String("finishing, closing, and going home"), Qt::CaseInsensitive);
+}
+
 void BalayerBase(const ParametresService& p, const QString& base)
 {
     Service s(p);

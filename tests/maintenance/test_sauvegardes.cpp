@@ -620,7 +620,7 @@ TEST_P(Sauvegardes, UnMoteurQuiTombeNeLaisseRien)
     int enfants = 0;
     fb::SurMoteurIsoleLance = [&](qint64 pid) {
         ++enfants;
-        ::kill(pid_t(pid), SIGKILL);
+        ::kill(pid_t(pid), SIGSEGV);
     };
     const QString refus = Refus([&] { TxSauvegardes::Restaurer(fichier, QStringLiteral("TOMBE"), QString()); });
     fb::SurMoteurIsoleLance = nullptr;
@@ -633,6 +633,50 @@ TEST_P(Sauvegardes, UnMoteurQuiTombeNeLaisseRien)
     EXPECT_EQ(apres, avant);
     const TxDossier d = TxSauvegardes::Restaurer(fichier, QStringLiteral("TOMBE"), QString());
     EXPECT_EQ(ValeurDans(d.Chemin), u"gardee");
+}
+
+// The child stopped on the way while the backup is as it was written: the
+// restore says it stopped and to start it again, never that the backup is
+// damaged (a garage would throw its only good one away), nor that a server
+// is lost where none is used; nothing stays of the new dossier, and the
+// same restore then succeeds. Without a digest, a child killed says so too.
+TEST_P(Sauvegardes, UneRestaurationArreteeNeMetPasEnCauseUneBonneSauvegarde)
+{
+    if (GetParam() == ModeBase::Serveur)
+        GTEST_SKIP() << "une sauvegarde avec son empreinte va au serveur sans enfant";
+    QString fichier;
+    {
+        Horloge h(Le(2026, 4, 5, 8, 0, 0));
+        fichier = TxSauvegardes::Sauvegarder(FDossier);
+    }
+    const QString nom = QFileInfo(fichier).fileName();
+    const QStringList avant = QDir(FRacine->Racine()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    struct Cas {
+        int Signal;
+        bool Empreinte;
+    };
+    for (const Cas c : {Cas{SIGKILL, true}, Cas{SIGSEGV, true}, Cas{SIGTERM, true}, Cas{SIGKILL, false}}) {
+        SCOPED_TRACE(c.Signal);
+        if (!c.Empreinte)
+            ASSERT_TRUE(QFile::rename(fichier + QStringLiteral(".sha256"), fichier + QStringLiteral(".sha256.de-cote")));
+        fb::SurMoteurIsoleLance = [&](qint64 pid) { ::kill(pid_t(pid), c.Signal); };
+        const QString refus = Refus([&] { TxSauvegardes::Restaurer(fichier, QStringLiteral("ARRETE"), QString()); });
+        fb::SurMoteurIsoleLance = nullptr;
+        const QString attendu = QStringLiteral("La restauration dans ARRETE s'est arrêtée avant sa fin : le programme qui la faisait a "
+                                               "été arrêté (signal %1). ")
+                                    .arg(c.Signal)
+            + (c.Empreinte ? QStringLiteral("La sauvegarde %1 n'est pas en cause : son empreinte est juste. ").arg(nom) : QString())
+            + QStringLiteral("Relancez la restauration. Aucun dossier n'a été créé.");
+        EXPECT_EQ(refus, attendu);
+        EXPECT_FALSE(refus.contains(QStringLiteral("abîmé")));
+        EXPECT_FALSE(refus.contains(QStringLiteral("serveur")));
+        QStringList apres = QDir(FRacine->Racine()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        apres.removeAll(QStringLiteral(".en-creation.verrou"));
+        EXPECT_EQ(apres, avant);
+        if (!c.Empreinte)
+            ASSERT_TRUE(QFile::rename(fichier + QStringLiteral(".sha256.de-cote"), fichier + QStringLiteral(".sha256")));
+    }
+    EXPECT_EQ(ValeurDans(TxSauvegardes::Restaurer(fichier, QStringLiteral("ARRETE"), QString()).Chemin), u"gardee");
 }
 
 // What a cut-off restore or creation left never keeps its code: a hidden

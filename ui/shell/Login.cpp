@@ -1,6 +1,7 @@
 #include "ui/shell/Login.h"
 #include "core/DossierAbime.h"
 #include "core/Echecs.h"
+#include "core/ErreursBase.h"
 #include "core/Exemple.h"
 #include "core/Format.h"
 #include "core/Journal.h"
@@ -31,8 +32,10 @@
 #include "ui/shell/MiseANiveauSuivi.h"
 #include "ui/shell/MotsDePasse.h"
 #include "ui/shell/PanneauMarque.h"
+#include "ui/shell/RestaurationConnexion.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QScreen>
@@ -82,11 +85,31 @@ QString LireDernierUtilisateur()
     return TxConnexion::LireReglage(QStringLiteral("Poste"), QStringLiteral("DernierUtilisateur"), QString());
 }
 
+namespace {
+
+struct TxEchecDemarrage {
+    QString Chemin;
+    std::exception_ptr Echec;
+};
+
+TxEchecDemarrage& EchecDemarrage()
+{
+    static TxEchecDemarrage e;
+    return e;
+}
+
+} // namespace
+
+void TfrmLogin::NoterEchecDemarrage(const QString& chemin, std::exception_ptr echec)
+{
+    EchecDemarrage() = {Rogner(chemin), std::move(echec)};
+}
+
 QString TfrmLogin::TexteDossierFerme(const std::exception& e)
 {
-    // A damaged file is said for what it is, with its remedy.
-    if (TxDossierAbime::EstAbime(e))
-        return TexteException(e);
+    // A damaged file is said for what it is, with the remedy at hand here.
+    if (QString chemin; TxDossierAbime::EstAbime(e, &chemin))
+        return TexteDossierAbimeConnexion(chemin);
     const TxPhrase phrase = TexteException(e);
     QString m = phrase;
     m.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
@@ -194,7 +217,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
 void TfrmLogin::OrdonnerTabulation()
 {
     QVector<QWidget*> ordre{lstIdentifiant, edtIdentifiant, edtNom,      edtMotDePasse,       edtConfirmation,
-                            btnValider,     chkSouvenir,    chkVoirMdp,  lnkOubli,            btnQuitter,
+                            btnRestaurer, btnValider,     chkSouvenir,    chkVoirMdp,  lnkOubli,            btnQuitter,
                             lstDossier,     btnNouveauDossier, btnSupprimerDossier, btnExempleDossier, btnFermer};
     ordre.removeAll(nullptr);
     for (qsizetype i = 1; i < ordre.size(); ++i)
@@ -260,14 +283,92 @@ void TfrmLogin::ConstruireDossiers()
     btnNouveauDossier = bouton(Traduire("Nouveau"), &TfrmLogin::NouveauDossierClick);
     btnSupprimerDossier = bouton(Traduire("Supprimer"), &TfrmLogin::SupprimerDossierClick);
     btnExempleDossier = bouton(Traduire("Dossier d'exemple"), &TfrmLogin::ExempleDossierClick);
-    FDossierOuvert = Connexion().EstOuverte() ? Rogner(Connexion().Params().Chemin)
-                                              : Rogner(TxConnexion::LireParams(TxConnexion::CheminConfig()).Chemin);
-    if (FDossierOuvert.isEmpty())
-        FDossierOuvert = FDossiers.first().Chemin;
+    btnRestaurer = new TZov_Bouton(pnlFormulaire);
+    btnRestaurer->setObjectName(QStringLiteral("restaurer"));
+    btnRestaurer->SetGenre(TxGenreBouton::gbSecondaire);
+    btnRestaurer->SetLibelle(Traduire("Restaurer une sauvegarde…"));
+    btnRestaurer->SetGlyphe(GlypheFlecheGauche);
+    btnRestaurer->hide();
+    btnRestaurer->OnClick = [this](QObject*) { RestaurerClick(); };
+    // The dossier open behind, when one is: the start may have opened none.
+    FDossierOuvert = Connexion().EstOuverte() ? Rogner(Connexion().Params().Chemin) : QString();
+    const TxEchecDemarrage echec = EchecDemarrage();
+    EchecDemarrage() = {};
+    if (FDossierOuvert.isEmpty() && echec.Echec && Pareil(lstDossier->Valeur(), echec.Chemin)) {
+        // The one the start could not open: said as it failed, not tried again.
+        try {
+            std::rethrow_exception(echec.Echec);
+        } catch (const std::exception& e) {
+            AfficherEchecOuverture(echec.Chemin, e);
+        }
+        return;
+    }
     // A dossier that does not open stays named: the message says why, and
     // « Se connecter » tries it again rather than the one open behind it.
     if (!Pareil(lstDossier->Valeur(), FDossierOuvert))
         OuvrirDossier(lstDossier->Valeur());
+}
+
+const TxDossier* TfrmLogin::DossierListe(const QString& chemin) const
+{
+    for (const TxDossier& d : FDossiers)
+        if (Pareil(d.Chemin, chemin))
+            return &d;
+    return nullptr;
+}
+
+bool TfrmLogin::RestaurationProposee() const
+{
+    if (!lstDossier || !FAvecRacine)
+        return false;
+    const TxDossier* d = DossierListe(lstDossier->Valeur());
+    if (!d || d->Archive || Rogner(d->Repertoire).isEmpty())
+        return false;
+    const QString chemin = Rogner(d->Chemin);
+    if (TxDossierAbime::EstMarque(chemin))
+        return true;
+    // Its file gone from its folder (its folder still a dossier's).
+    const QString fichier = QDir(d->Repertoire).filePath(QFileInfo(QString(chemin).replace(u'\\', u'/')).fileName());
+    return QFileInfo(d->Repertoire).isDir() && !QFileInfo::exists(fichier) && !Pareil(chemin, FDossierOuvert);
+}
+
+void TfrmLogin::AfficherEchecOuverture(const QString& chemin, const std::exception& e)
+{
+    QString message = TexteDossierFerme(e);
+    const TxParamsConnexion params = TxConnexion::ParamsDossier(chemin);
+    if (EstCompteRefuse(e) && !Rogner(params.Utilisateur).isEmpty())
+        message += u' '
+            + Format(Traduire("Le serveur Firebird ne reconnaît pas le compte %s, ou plus son mot de passe. Vérifiez ce compte sur le "
+                              "serveur Firebird et son mot de passe dans %s (« ZovRivura proteger-config » après l'avoir retapé)."),
+                     {Rogner(params.Utilisateur), TxConnexion::CheminConfig()});
+    // A damaged file's sentence names it; any other names the base and the
+    // engine that opens it.
+    if (!TxDossierAbime::EstAbime(e) && params.EstRenseigne())
+        message += u'\n' + Format(Traduire("Base : %s"), {params.TexteBase()});
+    if (!TxDossierAbime::EstAbime(e) && RestaurationProposee())
+        message += u'\n' + Traduire("« Restaurer une sauvegarde… » remet sa dernière sauvegarde à la place de sa base.");
+    // A refusal the program explains (held by another program) is a warning.
+    AfficherBanniere(message, true, ClasserEchec(e).Explique());
+}
+
+void TfrmLogin::RestaurerClick()
+{
+    const TxDossier* d = lstDossier ? DossierListe(lstDossier->Valeur()) : nullptr;
+    if (!d)
+        return;
+    const TxDossier dossier = *d;
+    QString message;
+    const bool fait = xRestaurerDepuisConnexion(dossier, message);
+    FDossierOuvert = Connexion().EstOuverte() ? Rogner(Connexion().Params().Chemin) : QString();
+    if (!fait) {
+        if (!message.isEmpty())
+            AfficherBanniere(message, true, true);
+        Disposer();
+        return;
+    }
+    // The dossier restored opens as any other, its accounts those of its backup.
+    if (OuvrirDossier(dossier.Chemin))
+        AfficherBanniere(message + u' ' + Traduire("Identifiez-vous pour l'ouvrir."), false);
 }
 
 void TfrmLogin::RemettreDossier()
@@ -299,7 +400,6 @@ bool TfrmLogin::OuvrirDossier(const QString& chemin)
         Connexion().Fermer();
         Connexion().Ouvrir(params);
     } catch (const std::exception& e) {
-        const QString message = TexteDossierFerme(e);
         // The dossier open before stays open behind; nobody signs into it
         // under the name of the one chosen (Connecter opens that one first).
         try {
@@ -307,9 +407,11 @@ bool TfrmLogin::OuvrirDossier(const QString& chemin)
             if (etaitOuvert)
                 Connexion().Ouvrir(precedents);
         } catch (const std::exception&) {
+            FDossierOuvert.clear();
         }
-        // A refusal the program explains (held by another program) is a warning.
-        AfficherBanniere(message, true, ClasserEchec(e).Explique());
+        if (!Connexion().EstOuverte())
+            FDossierOuvert.clear();
+        AfficherEchecOuverture(chemin, e);
         return false;
     }
     try {
@@ -552,9 +654,10 @@ void TfrmLogin::PreparerSaisie()
 {
     FMode = TxModeLogin::mlConnexion;
     QString plusRecent;
+    // No dossier open (it did not open): its banner stays, nothing is asked of it.
     try {
         // A newer program's dossier gets no first account from this one.
-        if (!TxMiseANiveau::DossierPlusRecent(plusRecent) && TxUtilisateurs::AucunCompteActif()) {
+        if (Connexion().EstOuverte() && !TxMiseANiveau::DossierPlusRecent(plusRecent) && TxUtilisateurs::AucunCompteActif()) {
             try {
                 TxUtilisateurs::CreerAdministrateurInitial();
             } catch (const std::exception&) {
@@ -611,6 +714,11 @@ QString TfrmLogin::IdentifiantSaisi() const
 
 void TfrmLogin::Focaliser()
 {
+    // The remedy first, when the dossier needs one.
+    if (btnRestaurer && !btnRestaurer->isHidden()) {
+        btnRestaurer->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (FMode == TxModeLogin::mlConnexion && !IdentifiantSaisi().isEmpty())
         edtMotDePasse->Focaliser();
     else if (!lstIdentifiant->isHidden())
@@ -656,6 +764,8 @@ void TfrmLogin::SetMode(TxModeLogin v)
 
 void TfrmLogin::AfficherBanniere(const QString& texte, bool erreur, bool alerte)
 {
+    if (btnRestaurer)
+        btnRestaurer->setVisible(erreur && RestaurationProposee());
     lblBanniere->SetTexte(texte);
     lblBanniere->SetCouleur(!erreur ? Couleurs().TexteFaible : alerte ? Couleurs().Alerte : Couleurs().Danger);
     Disposer();
@@ -763,7 +873,7 @@ bool TfrmLogin::Connecter()
     if (const QString choisi =
             lstDossier && !lstDossier->Valeur().isEmpty() ? lstDossier->Valeur() : Connexion().Params().Chemin;
         TxDossierAbime::EstMarque(choisi)) {
-        AfficherBanniere(TexteDossierAbime(choisi), true, true);
+        AfficherBanniere(TexteDossierAbimeConnexion(choisi), true, true);
         return false;
     }
     // The dossier the list names is the one signed into: one that did not
@@ -842,7 +952,7 @@ bool TfrmLogin::Connecter()
             motDePasse.fill(u'\0');
             // A damaged file is no wrong password: said as it is, the fields left.
             if (TxDossierAbime::EstAbime(e)) {
-                AfficherBanniere(TexteException(e), true, true);
+                AfficherBanniere(TexteDossierFerme(e), true, true);
                 return false;
             }
             edtMotDePasse->SetTexte(QString());
@@ -888,7 +998,7 @@ bool TfrmLogin::Connecter()
                 PoserContexteSession(0, QString());
             } catch (const std::exception&) {
             }
-            AfficherBanniere(TexteDossierAbime(Connexion().Params().Chemin), true, true);
+            AfficherBanniere(TexteDossierAbimeConnexion(Connexion().Params().Chemin), true, true);
             return false;
         }
         if (!recommencer)
@@ -1157,6 +1267,11 @@ void TfrmLogin::Disposer()
         y += lblBanniere->height() + s(10);
     } else {
         y += s(4);
+    }
+    // The remedy right under the sentence that names it.
+    if (btnRestaurer && !btnRestaurer->isHidden()) {
+        btnRestaurer->setGeometry(m, y, std::min(w, s(240)), hb);
+        y += hb + s(12);
     }
     btnValider->setGeometry(m, y, w, hb + s(4));
     y += hb + s(4) + s(10);

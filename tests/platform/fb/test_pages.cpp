@@ -1,0 +1,150 @@
+// A database's structure read without any engine: a sound copy of the model
+// says nothing and lists each kind of page; each page the structure holds,
+// overwritten whole or in its body, is named by its kind; a file cut in a
+// page, another file, a newer structure.
+#include "platform/fb/Firebird.h"
+#include "platform/fb/Pages.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/support/PagesAbimees.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace zov;
+using namespace zov::fb;
+using namespace zov::test;
+
+namespace {
+
+void Ecrire(const QString& chemin, const QByteArray& octets)
+{
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(octets), octets.size());
+}
+
+// A copy of the model with a table grown past one page of each of its
+// kinds: rows over several data pages, an index of two levels, notes longer
+// than a page (blob pages), several generators.
+class Pages : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        SBase = new BaseDeTest();
+        ParametresAttachement p;
+        p.Base = SBase->Chemin();
+        p.Embarque = true;
+        auto att = Attachement::Attacher(p);
+        Transaction t(*att);
+        t.Demarrer();
+        Instruction i(t, QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE, NOTE) VALUES ('CLIENT', ?, ?)"));
+        const QString longue(12000, u'n');
+        // Codes that share little of their beginning: the index has leaves.
+        for (int n = 0; n < 6000; ++n) {
+            i.Lier(0, QStringLiteral("%1C%2").arg(quint32(n * 2654435761u), 8, 16, QChar(u'0')).arg(n, 5, 10, QChar(u'0')));
+            i.Lier(1, n % 100 == 0 ? QVariant(longue) : QVariant());
+            i.Executer();
+        }
+        t.Valider();
+        Transaction r(*att, true);
+        r.Demarrer();
+        Instruction q(r, QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TIERS'"));
+        q.Executer();
+        if (q.Suivante())
+            SRelation = q[0].Entier();
+        q.Fermer();
+        r.Valider();
+        att->Detacher();
+    }
+    static void TearDownTestSuite()
+    {
+        delete SBase;
+        SBase = nullptr;
+    }
+
+    static BaseDeTest* SBase;
+    static int SRelation;
+    QTemporaryDir FTemp;
+};
+
+BaseDeTest* Pages::SBase = nullptr;
+int Pages::SRelation = 0;
+
+TEST_F(Pages, UnFichierSainNeDitRienEtNommeChaqueGenre)
+{
+    const BilanPages b = InspecterPages(SBase->Chemin());
+    ASSERT_TRUE(b.Lu) << b.Raison.toStdString();
+    EXPECT_FALSE(b.Abimee()) << b.Texte().toStdString();
+    QSet<GenrePage> vus;
+    for (const PageDecrite& p : PagesDeStructure(SBase->Chemin()))
+        vus.insert(p.Genre);
+    for (const GenrePage g : {GenrePage::Entete, GenrePage::Inventaire, GenrePage::Scn, GenrePage::Transactions,
+                              GenrePage::Generateurs, GenrePage::Pointeurs, GenrePage::RacineIndex, GenrePage::Index})
+        EXPECT_TRUE(vus.contains(g)) << NomGenrePage(g).toStdString();
+    // The table of the cases has each of the ten kinds.
+    QSet<GenrePage> choisis;
+    QStringList noms;
+    for (const TxPageAbimee& c : PagesAbimees(SBase->Chemin(), SRelation)) {
+        choisis.insert(c.Genre);
+        noms << c.Nom;
+    }
+    EXPECT_EQ(choisis.size(), 10) << noms.join(u' ').toStdString();
+}
+
+// Each page of the structure, random whole or random in its body: named by
+// its kind, before any engine reads it. The pages the engine checks itself
+// (a table's data, an index's inner pages, a blob) are left to it.
+TEST_F(Pages, ChaquePageDeLaStructureAbimeeEstNommee)
+{
+    int n = 0;
+    for (const TxPageAbimee& c : PagesAbimees(SBase->Chemin(), SRelation)) {
+        SCOPED_TRACE(c.Nom.toStdString());
+        const QString copie = FTemp.filePath(QStringLiteral("copie%1.fdb").arg(++n));
+        Ecrire(copie, c.Octets);
+        const BilanPages b = InspecterPages(copie);
+        ASSERT_TRUE(b.Lu) << b.Raison.toStdString();
+        if (!GenreDeStructure(c.Genre))
+            continue;
+        ASSERT_TRUE(b.Abimee());
+        bool nommee = false;
+        for (const ConstatPage& k : b.Constats)
+            nommee = nommee || (k.Page == c.Page && k.Genre == c.Genre);
+        EXPECT_TRUE(nommee) << b.Texte().toStdString();
+    }
+}
+
+TEST_F(Pages, UnFichierCoupeOuEtrangerEstDit)
+{
+    QFile f(SBase->Chemin());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray entier = f.readAll();
+    const int taille = TaillePageBase(entier);
+    // Cut inside a page.
+    const QString coupe = FTemp.filePath(QStringLiteral("coupe.fdb"));
+    Ecrire(coupe, entier.left(entier.size() / taille / 2 * taille + 100));
+    const BilanPages c = InspecterPages(coupe);
+    ASSERT_TRUE(c.Abimee());
+    EXPECT_EQ(c.Constats.first().Genre, GenrePage::Entete);
+    // Not a database at all, and shorter than a page.
+    const QString texte = FTemp.filePath(QStringLiteral("texte.fdb"));
+    Ecrire(texte, QByteArray(10000, 'x'));
+    EXPECT_TRUE(InspecterPages(texte).Abimee());
+    Ecrire(texte, QByteArray("court"));
+    EXPECT_TRUE(InspecterPages(texte).Abimee());
+    // A newer engine's structure: not judged here.
+    QByteArray recente = entier;
+    recente[18] = char(0x0D); // ODS 13, with the Firebird flag
+    recente[19] = char(0x80);
+    const QString autre = FTemp.filePath(QStringLiteral("recente.fdb"));
+    Ecrire(autre, recente);
+    const BilanPages r = InspecterPages(autre);
+    EXPECT_FALSE(r.Lu);
+    EXPECT_FALSE(r.Abimee());
+    // No file: nothing read, nothing said.
+    EXPECT_FALSE(InspecterPages(FTemp.filePath(QStringLiteral("absent.fdb"))).Lu);
+}
+
+} // namespace
