@@ -199,7 +199,7 @@ void TxConnexion::Ouvrir(const TxParamsConnexion& params)
         a.BorneMs = gBorneReponse.load();
     // The pages an engine trusts blindly are read before it does: a file
     // whose structure is damaged is refused before any engine opens it.
-    if (TxDossierAbime::InspecterAvantOuverture(params.Chemin))
+    if (TxDossierAbime::InspecterAvantOuverture(params.Chemin, Singleton().get() == this))
         throw EDossierAbime(params.Chemin);
     try {
         FAtt = fb::Attachement::Attacher(a);

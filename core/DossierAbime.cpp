@@ -26,8 +26,10 @@ struct Marques {
     std::mutex Verrou;
     QSet<QString> Fichiers;
     QSet<QString> Annonces;
-    // Files whose structure read sound, by device and inode.
+    // Files whose structure read sound, by device and inode; those read
+    // whole so.
     QSet<QPair<quint64, quint64>> Sains;
+    QSet<QPair<quint64, quint64>> Entiers;
     QString Dernier;
     // Spares the common case (nothing damaged) the lock.
     std::atomic<int> Compte{0};
@@ -174,7 +176,7 @@ bool TxDossierAbime::Annoncer(const QString& chemin)
     return true;
 }
 
-bool TxDossierAbime::InspecterAvantOuverture(const QString& chemin)
+bool TxDossierAbime::InspecterAvantOuverture(const QString& chemin, bool toujours)
 {
     const QString fichier = Cle(chemin);
     struct stat s {};
@@ -184,7 +186,7 @@ bool TxDossierAbime::InspecterAvantOuverture(const QString& chemin)
     {
         Marques& m = LesMarques();
         std::lock_guard l(m.Verrou);
-        if (m.Sains.contains(cle))
+        if (!toujours && m.Sains.contains(cle))
             return false;
     }
     const fb::BilanPages bilan = fb::InspecterPages(fichier);
@@ -202,11 +204,40 @@ bool TxDossierAbime::InspecterAvantOuverture(const QString& chemin)
     return true;
 }
 
-void TxDossierAbime::EprouverDansMoteurIsole(const QString& chemin)
+bool TxDossierAbime::InspecterEntier(const QString& chemin, const std::atomic<bool>* abandon)
+{
+    const QString fichier = Cle(chemin);
+    struct stat s {};
+    if (fichier.isEmpty() || ::stat(QFile::encodeName(fichier).constData(), &s) != 0 || !S_ISREG(s.st_mode))
+        return false;
+    const QPair<quint64, quint64> cle(quint64(s.st_dev), quint64(s.st_ino));
+    {
+        Marques& m = LesMarques();
+        std::lock_guard l(m.Verrou);
+        if (m.Entiers.contains(cle))
+            return false;
+    }
+    const fb::BilanPages bilan = fb::InspecterPages(fichier, fb::PorteePages::Entier, abandon);
+    if (!bilan.Lu)
+        return false;
+    if (!bilan.Abimee()) {
+        Marques& m = LesMarques();
+        std::lock_guard l(m.Verrou);
+        m.Entiers.insert(cle);
+        m.Sains.insert(cle);
+        return false;
+    }
+    const QString brut = QStringLiteral("Pages de %1 :\n").arg(fichier) + bilan.Texte();
+    JournaliserErreur(QString(), brut);
+    Marquer(fichier, brut);
+    return true;
+}
+
+void TxDossierAbime::EprouverDansMoteurIsole(const QString& chemin, bool entier)
 {
     const QString fichier = Cle(chemin);
     RefuserSiMarque(fichier);
-    if (InspecterAvantOuverture(fichier))
+    if (InspecterAvantOuverture(fichier) || (entier && InspecterEntier(fichier)))
         throw EDossierAbime(fichier);
     try {
         fb::OuvrirBaseIsolee(fichier);
@@ -244,6 +275,7 @@ void TxDossierAbime::Oublier()
     m.Fichiers.clear();
     m.Annonces.clear();
     m.Sains.clear();
+    m.Entiers.clear();
     m.Dernier.clear();
     m.Compte = 0;
 }

@@ -155,7 +155,12 @@ bool EstDisquePlein(const std::exception& e)
     // Its I/O error, or the system call that failed (a restore extending its
     // new file), followed by the system's own error: ENOSPC or EDQUOT from a
     // Unix server, ERROR_DISK_FULL or ERROR_HANDLE_DISK_FULL from a Windows one.
-    if (!b || !ACode(*b, {isc_io_error, isc_sys_request}))
+    if (!b)
+        return false;
+    // A backup's writer says it in its own words.
+    if (ACode(*b, {isc_gbak_disk_space_ex}))
+        return true;
+    if (!ACode(*b, {isc_io_error, isc_sys_request}))
         return false;
     constexpr qint64 ErreurDisquePleinWindows = 112, ErreurDisquePleinPoignee = 39;
     for (const fb::ArgumentStatut& a : b->Statut())

@@ -105,11 +105,11 @@ void TxEntretien::VerifierAvantChangement(const TxDossier& dossier, const TxPara
     TxDossierAbime::RefuserSiMarque(chemin);
     const fb::ParametresService service = ServiceDe(dossier, params);
     // What the engine's validation does not read (the page and transaction
-    // inventories, the generators, the pointer pages) is read here first,
-    // in the file this workstation sees; then its every table and index by
-    // the engine, in a child when it is this machine's: a page that makes
-    // it fall takes down that child alone.
-    const fb::BilanPages structure = fb::InspecterPages(chemin);
+    // inventories, the generators, the pointer pages), and every other page
+    // by itself, is read here first, in the file this workstation sees; then
+    // its every table and index by the engine, in a child when it is this
+    // machine's: a page that makes it fall takes down that child alone.
+    const fb::BilanPages structure = fb::InspecterPages(chemin, fb::PorteePages::Entier);
     if (structure.Lu && structure.Abimee()) {
         const QString brut = QStringLiteral("Structure de %1 :\n").arg(chemin) + structure.Texte();
         JournaliserErreur(QString(), brut);

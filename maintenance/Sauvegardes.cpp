@@ -241,8 +241,12 @@ bool EchecDeLecture(const std::exception& e)
 }
 
 // What a restore takes of the disk for what its backup holds: the indexes
-// the backup leaves out, rebuilt, and the pages' free room.
-constexpr qint64 FacteurRestauration = 2;
+// the backup leaves out, rebuilt, and the pages' free room; a dossier's own
+// system tables and indexes, even an empty one's.
+qint64 PlaceRestauration(qint64 sauvegarde)
+{
+    return std::max(2 * sauvegarde, sauvegarde + (qint64(16) << 20));
+}
 
 qint64 Mo(qint64 octets) { return (octets + 1048575) / 1048576; }
 
@@ -345,11 +349,13 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
                           {repertoire, erreur}));
     const QString nom = NomFichier(dossier.Code, MaintenantSauvegardes());
     const fb::ParametresService service = PreparerService(dossier.Serveur, dossier.Port);
-    // A dossier met damaged, or whose structure is, is not backed up: its
-    // backup would carry the damage, and reading it could make an engine fall.
+    // A dossier met damaged, or one of whose pages is, is not backed up: its
+    // backup would carry the damage, and reading it could make an engine
+    // fall or wait forever. Its pages are read first (the backup reads them
+    // all anyway).
     const QString base = Rogner(dossier.Chemin);
     TxDossierAbime::RefuserSiMarque(base);
-    if (const fb::BilanPages bilan = fb::InspecterPages(base); bilan.Lu && bilan.Abimee()) {
+    if (const fb::BilanPages bilan = fb::InspecterPages(base, fb::PorteePages::Entier); bilan.Lu && bilan.Abimee()) {
         const QString brut = QStringLiteral("Structure de %1 :\n").arg(base) + bilan.Texte();
         JournaliserErreur(QString(), brut);
         TxDossierAbime::Marquer(base, brut);
@@ -585,7 +591,7 @@ TxRestauration Preparer(const QString& fichier, const QString& code, const QStri
         throw EZov(Echouee(r, e), std::current_exception());
     }
     // Room for it where it is made, before it starts.
-    r.Besoin = std::max<qint64>(QFileInfo(fichier).size(), 0) * FacteurRestauration;
+    r.Besoin = PlaceRestauration(std::max<qint64>(QFileInfo(fichier).size(), 0));
     const QString vue = TxConnexion::RacineVue();
     if (const qint64 libre = PlaceLibre(vue); libre >= 0 && libre < r.Besoin)
         throw EZov(TexteDisquePlein(vue, r.Besoin) + u' ' + Traduire(QStringLiteral("Libérez de la place, puis relancez la "
@@ -602,9 +608,12 @@ EZov MoteurArrete(const TxRestauration& r, const fb::EMoteurArrete& e)
         return EZov(Format(Traduire(QStringLiteral("La sauvegarde %s est abîmée : le moteur de la base s'est arrêté en la lisant. %s")),
                            {r.NomFichier, r.Fin}));
     const QString comment = e.Signal() > 0 ? Format(Traduire(QStringLiteral(" (signal %d)")), {e.Signal()}) : QString();
-    QString t = Format(Traduire(QStringLiteral("La restauration dans %s s'est arrêtée avant sa fin : le programme qui la faisait a "
-                                               "été arrêté%s.")),
-                       {r.Code, comment});
+    QString t = e.Muet() ? Format(Traduire(QStringLiteral("La restauration dans %s s'est arrêtée avant sa fin : le programme qui la "
+                                                          "faisait ne répondait plus.")),
+                                  {r.Code})
+                         : Format(Traduire(QStringLiteral("La restauration dans %s s'est arrêtée avant sa fin : le programme qui la "
+                                                          "faisait a été arrêté%s.")),
+                                  {r.Code, comment});
     if (r.EmpreinteJuste)
         t += u' ' + Format(Traduire(QStringLiteral("La sauvegarde %s n'est pas en cause : son empreinte est juste.")), {r.NomFichier});
     return EZov(t + u' ' + Traduire(QStringLiteral("Relancez la restauration.")) + u' ' + r.Fin);

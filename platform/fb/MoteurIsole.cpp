@@ -122,10 +122,13 @@ void Servir(const QStringList& arguments, const QString& quoi, const LigneServic
         }
     };
     QByteArray erreurs;
-    const TxFinEnfant f = LancerEtAttendre(programme, arguments, lire, &erreurs, [](qint64 pid) {
-        if (SurMoteurIsoleLance)
-            SurMoteurIsoleLance(pid);
-    });
+    const TxFinEnfant f = LancerEtAttendre(
+        programme, arguments, lire, &erreurs,
+        [](qint64 pid) {
+            if (SurMoteurIsoleLance)
+                SurMoteurIsoleLance(pid);
+        },
+        SilenceMoteurIsoleMs);
     if (!f.Lance)
         throw EMoteurIntrouvable(QStringLiteral("Le programme %1 ne se lance pas : %2").arg(programme, f.Erreur));
     if (f.Signal == 0 && f.Code == 0 && fini)
@@ -143,6 +146,11 @@ void Servir(const QStringList& arguments, const QString& quoi, const LigneServic
     }
     if (f.Signal == 0 && pilote)
         throw EPilote(message);
+    if (f.Muet)
+        throw EMoteurArrete(QStringLiteral("Le moteur de la base ne répondait plus en %1 : %2 s sans un mot, arrêté")
+                                .arg(quoi)
+                                .arg(SilenceMoteurIsoleMs / 1000),
+                            f.Signal, false, true);
     const QString comment = f.Signal ? QStringLiteral("le signal %1").arg(f.Signal) : QStringLiteral("le code %1").arg(f.Code);
     throw EMoteurArrete(QStringLiteral("Le moteur de la base s'est arrêté en %1 (%2)%3")
                             .arg(quoi, comment, detail.isEmpty() ? QString() : QStringLiteral(" : ") + detail),
@@ -198,8 +206,8 @@ int ServirMoteurIsole(int argc, char** argv)
             SauvegarderBase(ParametresService{}, QFile::decodeName(argv[2]), QStringLiteral("/proc/self/fd/%1").arg(fd), dire);
             ::close(fd);
         } else if (verbe == "valider") {
-            for (const QString& l : ValiderBase(ParametresService{}, QFile::decodeName(argv[2]), std::atoi(argv[3])))
-                dire(l);
+            // Its lines as they come: its parent hears it work.
+            ValiderBaseEnLigne(ParametresService{}, QFile::decodeName(argv[2]), std::atoi(argv[3]), dire);
         } else {
             ParametresAttachement p;
             p.Base = QFile::decodeName(argv[2]);

@@ -23,11 +23,11 @@ inline constexpr char ProgrammeMoteurIsole[] = "zov-moteur-isole";
 QString CheminMoteurIsole();
 
 // The child ended without saying how its work ended: a signal (the engine
-// fell over) or an exit without its report.
+// fell over), an exit without its report, or its silence past its bound.
 class EMoteurArrete : public Exception {
 public:
-    EMoteurArrete(QString message, int signal, bool interrompu)
-        : Exception(std::move(message)), FSignal(signal), FInterrompu(interrompu)
+    EMoteurArrete(QString message, int signal, bool interrompu, bool muet = false)
+        : Exception(std::move(message)), FSignal(signal), FInterrompu(interrompu), FMuet(muet)
     {
     }
     // 0 when it exited without its report.
@@ -35,10 +35,13 @@ public:
     // Stopped from outside (killed, asked to end: its engine shut down under
     // it), not fallen over on what it read.
     bool Interrompu() const { return FInterrompu; }
+    // Killed here, silent past SilenceMoteurIsoleMs.
+    bool Muet() const { return FMuet; }
 
 private:
     int FSignal;
     bool FInterrompu;
+    bool FMuet;
 };
 
 // The child could not be started (not installed, not executable).
@@ -65,6 +68,11 @@ void OuvrirBaseIsolee(const QString& base);
 
 // The tests' seam: hears the child's process id once it runs.
 inline std::function<void(qint64)> SurMoteurIsoleLance;
+// The longest the child may stay silent before it is taken for an engine
+// that no longer answers (one that met a damaged page may wait forever) and
+// killed: its work says something for each table at least. The tests
+// shorten it.
+inline int SilenceMoteurIsoleMs = 300000;
 
 // The child's side: the main of zov-moteur-isole.
 int ServirMoteurIsole(int argc, char** argv);

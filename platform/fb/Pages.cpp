@@ -119,13 +119,20 @@ struct Ligne {
 
 class Inspection {
 public:
-    explicit Inspection(int fd) : FFd(fd) {}
+    explicit Inspection(int fd, const std::atomic<bool>* abandon = nullptr) : FFd(fd), FAbandon(abandon) {}
+    bool Abandonnee() const { return FAbandon && FAbandon->load(); }
 
     bool Entete(BilanPages& bilan);
     void Inventaires();
     void Scns();
     void RdbPages();
     void Structure();
+    // Every other page, read in order, checked by itself against what the
+    // structure said (its table's pointer pages, its indexes); the pages
+    // found wrong, for a second reading.
+    QVector<uint32_t> Contenu();
+    // One page of the file's content, as Contenu checks it; false, said.
+    bool VerifierContenu(uint32_t page, const QByteArray& b);
 
     QVector<ConstatPage> Constats;
     QVector<PageDecrite> Decrites;
@@ -145,9 +152,14 @@ private:
     }
 
     int FFd;
+    const std::atomic<bool>* FAbandon;
     QHash<uint32_t, QByteArray> FInventaires; // the PIPs read, by rank
     uint32_t FParInventaire = 0;
     QVector<Ligne> FLignes;
+    // What the content is checked against: each data page a pointer page
+    // lists (its table and rank), the number of indexes of each table.
+    QHash<uint32_t, std::pair<uint16_t, uint32_t>> FDonnees;
+    QHash<uint16_t, uint16_t> FIndex;
 };
 
 bool Inspection::Lire(uint32_t page, QByteArray& b)
@@ -327,6 +339,7 @@ void Inspection::RdbPages()
             const uint32_t dp = U32(p, PpgPages + 4 * i);
             if (dp == 0)
                 continue;
+            FDonnees.insert(dp, {0, rang * capacite + uint32_t(i)});
             QByteArray d;
             if (!LirePage(dp, GenrePage::Donnees, d))
                 return;
@@ -398,12 +411,16 @@ void Inspection::Structure()
                 continue;
             }
             bool bon = true;
-            for (int i = 0; i < nombre && bon; ++i)
-                if (const uint32_t dp = U32(b, PpgPages + 4 * i); dp >= Nombre || (dp != 0 && dp < 3)) {
+            for (int i = 0; i < nombre && bon; ++i) {
+                const uint32_t dp = U32(b, PpgPages + 4 * i);
+                if (dp >= Nombre || (dp != 0 && dp < 3)) {
                     Dire(l.Page, genre,
                          QStringLiteral("pointeurs de la relation %1 : sa %2e page de données est la page %3").arg(l.Relation).arg(i + 1).arg(Numero(dp)));
                     bon = false;
+                } else if (dp != 0) {
+                    FDonnees.insert(dp, {l.Relation, l.Sequence * capacite + uint32_t(i)});
                 }
+            }
             break;
         }
         case GenrePage::RacineIndex: {
@@ -411,6 +428,7 @@ void Inspection::Structure()
                 continue;
             const uint16_t nombre = U16(b, IrtRelation + 2);
             const int fin = IrtIndex + IrtTailleIndex * nombre;
+            FIndex.insert(l.Relation, nombre);
             if (U16(b, IrtRelation) != l.Relation || fin > int(Taille)) {
                 Dire(l.Page, genre,
                      QStringLiteral("racine des index de la relation %1 : elle se dit de la relation %2, avec %3 index")
@@ -470,21 +488,143 @@ void Inspection::Structure()
     }
 }
 
-// One pass over the file; false when it is not read as a database of this
-// structure (bilan says why, or holds the finding that stopped it).
-bool Inspecter(int fd, BilanPages& bilan, QVector<PageDecrite>* decrites)
+bool Inspection::VerifierContenu(uint32_t page, const QByteArray& b)
 {
-    Inspection i(fd);
+    const uint8_t type = U8(b, 0);
+    // Never written, or free: nothing an engine reads.
+    if (type == 0)
+        return true;
+    if (type > uint8_t(GenrePage::Scn)) {
+        Dire(page, GenrePage::Inconnu, QStringLiteral("elle porte le type %1, qu'aucune page n'a").arg(type));
+        return false;
+    }
+    const GenrePage genre = GenrePage(type);
+    if (U32(b, TeteNumero) != page) {
+        Dire(page, genre, QStringLiteral("elle se dit la page %1").arg(U32(b, TeteNumero)));
+        return false;
+    }
+    switch (genre) {
+    case GenrePage::Donnees: {
+        const uint16_t lignes = U16(b, DpgNombre);
+        const int debutLignes = DpgLignes + 4 * int(lignes);
+        const auto it = FDonnees.constFind(page);
+        if (debutLignes > int(Taille)
+            || (it != FDonnees.constEnd() && (U16(b, DpgRelation) != it->first || U32(b, 16) != it->second))) {
+            Dire(page, genre,
+                 QStringLiteral("elle se dit de la relation %1 au rang %2, avec %3 lignes").arg(U16(b, DpgRelation)).arg(U32(b, 16)).arg(lignes));
+            return false;
+        }
+        for (int l = 0; l < lignes; ++l) {
+            const uint16_t debut = U16(b, DpgLignes + 4 * l), longueur = U16(b, DpgLignes + 4 * l + 2);
+            if (longueur != 0 && (debut < debutLignes || int(debut) + longueur > int(Taille))) {
+                Dire(page, genre, QStringLiteral("sa ligne %1 déborde de la page (octet %2, %3 octets)").arg(l).arg(debut).arg(longueur));
+                return false;
+            }
+        }
+        return true;
+    }
+    case GenrePage::Index: {
+        constexpr uint8_t Liberee = 32;
+        if (U8(b, 1) & Liberee)
+            return true;
+        const uint16_t relation = U16(b, BtrRelation);
+        const auto index = FIndex.constFind(relation);
+        const uint16_t longueur = U16(b, BtrLongueur);
+        if (index == FIndex.constEnd() || U8(b, BtrId) >= *index || longueur < BtrNoeuds || longueur > Taille
+            || U32(b, BtrSuivante) >= Nombre || U32(b, BtrPrecedente) >= Nombre || U16(b, 36) > longueur) {
+            Dire(page, genre,
+                 QStringLiteral("elle se dit de l'index %1 de la relation %2, %3 octets, voisines %4 et %5")
+                     .arg(U8(b, BtrId)).arg(relation).arg(longueur).arg(U32(b, BtrPrecedente)).arg(U32(b, BtrSuivante)));
+            return false;
+        }
+        return true;
+    }
+    case GenrePage::Blob: {
+        constexpr uint8_t Pointeurs = 1;
+        const uint32_t tete = U32(b, 16);
+        const uint16_t longueur = U16(b, 24);
+        // Its bytes follow its header (28 bytes).
+        if (tete >= Nombre || tete < 3 || longueur > Taille - 28) {
+            Dire(page, genre, QStringLiteral("elle se dit d'un blob commencé page %1, avec %2 octets").arg(Numero(tete)).arg(longueur));
+            return false;
+        }
+        if (U8(b, 1) & Pointeurs)
+            for (int i = 0; i < longueur / 4; ++i)
+                if (const uint32_t suite = U32(b, 28 + 4 * i); suite >= Nombre || suite < 3) {
+                    Dire(page, genre, QStringLiteral("sa %1e page de blob serait la page %2").arg(i + 1).arg(Numero(suite)));
+                    return false;
+                }
+        return true;
+    }
+    default:
+        // Those of the structure were read with it.
+        return true;
+    }
+}
+
+QVector<uint32_t> Inspection::Contenu()
+{
+    QVector<uint32_t> fautes;
+    constexpr uint32_t ParLecture = 128;
+    QByteArray bloc;
+    QByteArray page;
+    for (uint32_t debut = 0; debut < Nombre && !Abandonnee(); debut += ParLecture) {
+        const uint32_t n = std::min(ParLecture, Nombre - debut);
+        bloc.resize(qsizetype(n) * Taille);
+        qsizetype fait = 0;
+        while (fait < bloc.size()) {
+            const ssize_t lu = ::pread(FFd, bloc.data() + fait, size_t(bloc.size() - fait), off_t(debut) * Taille + fait);
+            if (lu < 0 && errno == EINTR)
+                continue;
+            if (lu <= 0)
+                break;
+            fait += lu;
+        }
+        for (uint32_t i = 0; i < n && qsizetype(i + 1) * Taille <= fait; ++i) {
+            page = QByteArray::fromRawData(bloc.constData() + qsizetype(i) * Taille, qsizetype(Taille));
+            if (!VerifierContenu(debut + i, page))
+                fautes << debut + i;
+        }
+    }
+    return fautes;
+}
+
+// One pass over the file; false when it is not read as a database of this
+// structure (bilan says why, or holds the finding that stopped it). Whole:
+// every page of its content besides, each page found wrong read again a
+// moment later (a page an engine was writing then reads whole); contenu
+// receives the number of such findings, the last ones of the bilan.
+bool Inspecter(int fd, BilanPages& bilan, QVector<PageDecrite>* decrites, bool entier = false, int* contenu = nullptr,
+               const std::atomic<bool>* abandon = nullptr)
+{
+    Inspection i(fd, abandon);
+    if (contenu)
+        *contenu = 0;
     if (i.Entete(bilan)) {
         i.Inventaires();
         i.Scns();
         i.RdbPages();
         if (i.Constats.isEmpty())
             i.Structure();
+        if (entier && i.Constats.isEmpty()) {
+            const QVector<uint32_t> fautes = i.Contenu();
+            if (!fautes.isEmpty()) {
+                QThread::msleep(50);
+                i.Constats.clear();
+                QByteArray relue(qsizetype(i.Taille), '\0');
+                for (const uint32_t p : fautes)
+                    if (::pread(fd, relue.data(), size_t(relue.size()), off_t(p) * i.Taille) == ssize_t(relue.size()))
+                        i.VerifierContenu(p, relue);
+                if (contenu)
+                    *contenu = int(i.Constats.size());
+            }
+        }
     }
     bilan.Constats = i.Constats;
     if (decrites)
         *decrites = i.Decrites;
+    if (i.Abandonnee())
+        return false;
     return i.Taille > 0 || !i.Constats.isEmpty();
 }
 
@@ -516,19 +656,22 @@ QString BilanPages::Texte() const
     return l.join(u'\n');
 }
 
-BilanPages InspecterPages(const QString& fichier)
+BilanPages InspecterPages(const QString& fichier, PorteePages portee, const std::atomic<bool>* abandon)
 {
     BilanPages bilan;
     int fd = -1;
     if (OuvrirFichierOrdinaire(fichier, std::numeric_limits<qint64>::max(), fd, bilan.Raison) != ilLu)
         return bilan;
-    if (!Inspecter(fd, bilan, nullptr)) {
+    int contenu = 0;
+    if (!Inspecter(fd, bilan, nullptr, portee == PorteePages::Entier, &contenu, abandon)) {
+        bilan.Constats.clear();
         ::close(fd);
         return bilan;
     }
-    // A page an engine was rewriting meanwhile reads right the second time:
-    // only what both passes find is said.
-    if (bilan.Abimee()) {
+    // A page of the structure an engine was rewriting meanwhile reads right
+    // the second time: only what both passes find is said (the content's
+    // findings were read twice already).
+    if (bilan.Abimee() && contenu == 0) {
         QThread::msleep(50);
         BilanPages encore;
         Inspecter(fd, encore, nullptr);

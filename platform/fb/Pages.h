@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <cstdint>
 
 namespace zov::fb {
@@ -53,7 +54,16 @@ struct BilanPages {
     QString Texte() const;
 };
 
-BilanPages InspecterPages(const QString& fichier);
+// How much of the file is read: its structure (a few pages of each table,
+// at every opening), or all of it (every data, index and blob page, each
+// checked by itself against the structure: before a change, and in the
+// background of the login before any session reads it).
+enum class PorteePages { Structure, Entier };
+
+// abandon, when given and set meanwhile, stops a whole reading (its bilan
+// then not read).
+BilanPages InspecterPages(const QString& fichier, PorteePages portee = PorteePages::Structure,
+                          const std::atomic<bool>* abandon = nullptr);
 
 // One page of the structure, as the file describes it (the tests damage each kind).
 struct PageDecrite {

@@ -41,6 +41,8 @@ bool EstLigneFinRestauration(const QString& ligne);
 void BalayerBase(const ParametresService& p, const QString& base);
 // Online validation: every output line, in order (blank ones included).
 QStringList ValiderBase(const ParametresService& p, const QString& base, int delaiVerrouSecondes);
+// The same, each line as it comes.
+void ValiderBaseEnLigne(const ParametresService& p, const QString& base, int delaiVerrouSecondes, const LigneService& lignes);
 
 // What an online validation's report says. The engine tells its findings
 // only there, one line each (« Error: … », after the time of the line), and

@@ -48,9 +48,12 @@ inline bool GenreDeStructure(fb::GenrePage g)
 }
 
 // The pages of `fichier` (a sound database) chosen for each kind, those of
-// table `relation` for its own kinds; a kind the file lacks is left out
-// (the caller checks it has all ten).
-inline QVector<TxPageAbimee> PagesAbimees(const QString& fichier, int relation)
+// table `relation` for its own kinds (the leaf of its index `index`, as the
+// engine numbers it from 0, when given; a blob page holding `noteDuBlob`, a
+// run of the table's long notes); a kind the file lacks is left out (the
+// caller checks it has all ten).
+inline QVector<TxPageAbimee> PagesAbimees(const QString& fichier, int relation, int index = -1,
+                                          const QByteArray& noteDuBlob = QByteArray(256, 'n'))
 {
     QFile f(fichier);
     if (!f.open(QIODevice::ReadOnly))
@@ -82,6 +85,8 @@ inline QVector<TxPageAbimee> PagesAbimees(const QString& fichier, int relation)
     choix.append({fb::GenrePage::Donnees, donnees.isEmpty() ? -1 : qint64(donnees[donnees.size() / 2])});
     qint64 feuille = -1;
     for (const quint32 p : PagesDuType(entier, 7, relation)) {
+        if (index >= 0 && uchar(entier[qsizetype(p) * taille + 32]) != index)
+            continue;
         bool racine = false;
         for (const fb::PageDecrite& d : structure)
             racine = racine || (d.Genre == fb::GenrePage::Index && d.Page == p);
@@ -91,8 +96,13 @@ inline QVector<TxPageAbimee> PagesAbimees(const QString& fichier, int relation)
         }
     }
     choix.append({fb::GenrePage::Index, feuille});
-    const QVector<quint32> blobs = PagesDuType(entier, 8);
-    choix.append({fb::GenrePage::Blob, blobs.isEmpty() ? -1 : qint64(blobs.first())});
+    qint64 blob = -1;
+    for (const quint32 p : PagesDuType(entier, 8))
+        if (entier.mid(qsizetype(p) * taille, taille).contains(noteDuBlob)) {
+            blob = p;
+            break;
+        }
+    choix.append({fb::GenrePage::Blob, blob});
     QVector<TxPageAbimee> r;
     for (const auto& [genre, page] : choix) {
         if (page < 0)

@@ -123,10 +123,10 @@ namespace {
 // A file this machine's engine opens is first opened by the engine of
 // zov-moteur-isole: a damaged one that would make an engine fall takes
 // down that child, never this program.
-void EprouverAvantOuverture(const TxParamsConnexion& params)
+void EprouverAvantOuverture(const TxParamsConnexion& params, bool entier = false)
 {
     if (Rogner(params.Utilisateur).isEmpty())
-        TxDossierAbime::EprouverDansMoteurIsole(params.Chemin);
+        TxDossierAbime::EprouverDansMoteurIsole(params.Chemin, entier);
 }
 
 // The exit code of a command that failed: 3 for a damaged dossier (nothing
@@ -253,7 +253,8 @@ int VerifierTransfert(QStringList arguments)
             return 1;
         }
         serveur = TxAttenteServeur::ServeurDe(params);
-        EprouverAvantOuverture(params);
+        // The comparison reads the dossier's tables: its every page first.
+        EprouverAvantOuverture(params, true);
         Connexion().Ouvrir(params);
         ecrire(stdout, Format(Traduire(QStringLiteral("Dossier : %s")), {params.Chemin}) + QStringLiteral("\n\n"));
         int r = 0;

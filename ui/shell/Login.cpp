@@ -39,6 +39,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QPointer>
 #include <QThread>
 
 #include <memory>
@@ -232,7 +233,55 @@ void TfrmLogin::ApresIdentifiant()
         edtMotDePasse->Focaliser();
 }
 
-TfrmLogin::~TfrmLogin() = default;
+TfrmLogin::~TfrmLogin()
+{
+    if (FVerification) {
+        FAbandon->store(true);
+        FVerification->wait();
+        delete FVerification;
+    }
+}
+
+void TfrmLogin::LancerVerification()
+{
+    if (!Connexion().EstOuverte() || !Rogner(Connexion().Params().Utilisateur).isEmpty())
+        return;
+    const QString chemin = Rogner(Connexion().Params().Chemin);
+    if (FVerification) {
+        FAbandon->store(true);
+        FVerification->wait();
+        delete FVerification;
+        FVerification = nullptr;
+    }
+    FAbandon = std::make_shared<std::atomic<bool>>(false);
+    auto abandon = FAbandon;
+    FVerification = QThread::create([chemin, abandon] { TxDossierAbime::InspecterEntier(chemin, abandon.get()); });
+    QPointer<TfrmLogin> moi(this);
+    QThread* fil = FVerification;
+    connect(fil, &QThread::finished, this, [moi, fil, chemin] {
+        if (moi && moi->FVerification == fil)
+            moi->FinVerification(chemin);
+    });
+    FVerification->start(QThread::LowPriority);
+}
+
+void TfrmLogin::FinVerification(const QString& chemin)
+{
+    if (TxDossierAbime::EstMarque(chemin) && Pareil(chemin, FDossierOuvert))
+        AfficherBanniere(TexteDossierAbimeConnexion(chemin), true, true);
+}
+
+void TfrmLogin::AttendreVerification()
+{
+    if (!FVerification || FVerification->isFinished())
+        return;
+    const QString avant = lblBanniere->Texte();
+    AfficherBanniere(Traduire("Vérification du dossier avant de l'ouvrir…"), false);
+    while (!FVerification->wait(50))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (lblBanniere->Texte() == Traduire("Vérification du dossier avant de l'ouvrir…"))
+        AfficherBanniere(avant, false);
+}
 
 bool TfrmLogin::Executer(const QString& titre)
 {
@@ -307,6 +356,8 @@ void TfrmLogin::ConstruireDossiers()
     // « Se connecter » tries it again rather than the one open behind it.
     if (!Pareil(lstDossier->Valeur(), FDossierOuvert))
         OuvrirDossier(lstDossier->Valeur());
+    else
+        LancerVerification();
 }
 
 const TxDossier* TfrmLogin::DossierListe(const QString& chemin) const
@@ -407,8 +458,8 @@ bool TfrmLogin::OuvrirDossier(const QString& chemin)
             if (etaitOuvert)
                 Connexion().Ouvrir(precedents);
         } catch (const std::exception&) {
-            FDossierOuvert.clear();
         }
+        // Only what is open is said open: the list's choice is tried again.
         if (!Connexion().EstOuverte())
             FDossierOuvert.clear();
         AfficherEchecOuverture(chemin, e);
@@ -416,6 +467,7 @@ bool TfrmLogin::OuvrirDossier(const QString& chemin)
     }
     try {
         FDossierOuvert = chemin;
+        LancerVerification();
         TxReferences::Vider();
         AfficherBanniere(QString(), false);
         PreparerSaisie();
@@ -893,6 +945,13 @@ bool TfrmLogin::Connecter()
         motDePasse.fill(u'\0');
         if (!ouvert)
             return false;
+    }
+    // The whole reading of its file ends before any session reads it.
+    AttendreVerification();
+    if (const QString ouvert = Connexion().EstOuverte() ? Connexion().Params().Chemin : QString();
+        !ouvert.isEmpty() && Pareil(ouvert, FDossierOuvert) && TxDossierAbime::EstMarque(ouvert)) {
+        AfficherBanniere(TexteDossierAbimeConnexion(ouvert), true, true);
+        return false;
     }
     for (;;) {
         edtIdentifiant->Accepter();

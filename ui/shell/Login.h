@@ -11,10 +11,13 @@
 #include "core/Types.h"
 
 #include <QDialog>
+#include <QThread>
 #include <QRect>
 #include <QVector>
 
+#include <atomic>
 #include <exception>
+#include <memory>
 
 namespace zov {
 
@@ -127,6 +130,13 @@ private:
     // and, when it applies, the restore to follow.
     void AfficherEchecOuverture(const QString& chemin, const std::exception& e);
     const TxDossier* DossierListe(const QString& chemin) const;
+    // Every page of the open dossier's file read in the background while
+    // the person types (TxDossierAbime::InspecterEntier): what the engine of
+    // this program would fall over on in the session. Connecter waits for
+    // its end; the damage it finds is said at once.
+    void LancerVerification();
+    void AttendreVerification();
+    void FinVerification(const QString& chemin);
     bool ImposerMotDePasse(TxUtilisateur& u, const QString& motDePasse);
     void DemanderNom(TxUtilisateur& u);
     bool OuvrirSession(TxUtilisateur& u, bool& recommencer);
@@ -145,6 +155,8 @@ private:
     bool FEnAjustement = false;
     bool FChangementDossier = false;
     QString FTitreForce;
+    QThread* FVerification = nullptr;
+    std::shared_ptr<std::atomic<bool>> FAbandon;
 };
 
 // The work area of the monitor the login was last shown on; empty until then.

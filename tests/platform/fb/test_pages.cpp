@@ -78,6 +78,10 @@ TEST_F(Pages, UnFichierSainNeDitRienEtNommeChaqueGenre)
     const BilanPages b = InspecterPages(SBase->Chemin());
     ASSERT_TRUE(b.Lu) << b.Raison.toStdString();
     EXPECT_FALSE(b.Abimee()) << b.Texte().toStdString();
+    // Every page of it, long notes over full blob pages included.
+    const BilanPages entier = InspecterPages(SBase->Chemin(), PorteePages::Entier);
+    ASSERT_TRUE(entier.Lu);
+    EXPECT_FALSE(entier.Abimee()) << entier.Texte().toStdString();
     QSet<GenrePage> vus;
     for (const PageDecrite& p : PagesDeStructure(SBase->Chemin()))
         vus.insert(p.Genre);
@@ -94,9 +98,9 @@ TEST_F(Pages, UnFichierSainNeDitRienEtNommeChaqueGenre)
     EXPECT_EQ(choisis.size(), 10) << noms.join(u' ').toStdString();
 }
 
-// Each page of the structure, random whole or random in its body: named by
-// its kind, before any engine reads it. The pages the engine checks itself
-// (a table's data, an index's inner pages, a blob) are left to it.
+// Each page, random whole or random in its body: named, before any engine
+// reads it, by the structure's reading, or for a table's own pages (its
+// data, an index's leaves, a blob) by the reading of the whole file.
 TEST_F(Pages, ChaquePageDeLaStructureAbimeeEstNommee)
 {
     int n = 0;
@@ -106,13 +110,13 @@ TEST_F(Pages, ChaquePageDeLaStructureAbimeeEstNommee)
         Ecrire(copie, c.Octets);
         const BilanPages b = InspecterPages(copie);
         ASSERT_TRUE(b.Lu) << b.Raison.toStdString();
-        if (!GenreDeStructure(c.Genre))
-            continue;
-        ASSERT_TRUE(b.Abimee());
+        // A table's own pages are read with the whole file.
+        const BilanPages lu = GenreDeStructure(c.Genre) ? b : InspecterPages(copie, PorteePages::Entier);
+        ASSERT_TRUE(lu.Abimee());
         bool nommee = false;
-        for (const ConstatPage& k : b.Constats)
-            nommee = nommee || (k.Page == c.Page && k.Genre == c.Genre);
-        EXPECT_TRUE(nommee) << b.Texte().toStdString();
+        for (const ConstatPage& k : lu.Constats)
+            nommee = nommee || k.Page == c.Page;
+        EXPECT_TRUE(nommee) << lu.Texte().toStdString();
     }
 }
 

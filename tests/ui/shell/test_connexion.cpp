@@ -619,14 +619,17 @@ TEST_F(FenetreConnexion, UnDossierTenuParUnAutreProgrammeResteCeluiDeLaListe)
     ASSERT_EQ(f.DossierOuvert(), FDemo.Chemin) << Banniere(f).toStdString();
     f.lstDossier->ChoisirCode(autre.Chemin);
     EXPECT_EQ(Banniere(f).toStdString(),
-              QStringLiteral("Ce dossier ne s'ouvre pas : le dossier AUTRE est ouvert par un autre programme sur ce poste : "
-                             "fermez-le, ou configurez un serveur Firebird pour travailler à plusieurs.")
+              (QStringLiteral("Ce dossier ne s'ouvre pas : le dossier AUTRE est ouvert par un autre programme sur ce poste : "
+                              "fermez-le, ou configurez un serveur Firebird pour travailler à plusieurs.\nBase : ")
+               + autre.Chemin + QStringLiteral(", par le moteur embarqué du programme"))
                   .toStdString());
     EXPECT_EQ(f.lblBanniere->Couleur(), Couleurs().Alerte);
     EXPECT_EQ(f.lstDossier->Valeur(), autre.Chemin);
-    EXPECT_EQ(f.DossierOuvert(), FDemo.Chemin);
+    // The one open before, when this engine could open it again; never
+    // said open when it is not (this runner's engine, exclusive, may not).
+    EXPECT_EQ(f.DossierOuvert(), Connexion().EstOuverte() ? FDemo.Chemin : QString());
     EXPECT_FALSE(f.Connecter());
-    EXPECT_EQ(f.DossierOuvert(), FDemo.Chemin);
+    EXPECT_EQ(f.DossierOuvert(), Connexion().EstOuverte() ? FDemo.Chemin : QString());
     EXPECT_FALSE(Session().EstOuverte());
     // Freed: signing in opens the one the list names.
     tenant.reset();

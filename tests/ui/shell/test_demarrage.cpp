@@ -399,7 +399,7 @@ TEST_F(OuvertureDemarrage, UnDossierTenuParUnAutreProgrammeEstUnAvertissement)
     TfrmLogin f;
     f.PreparerSaisie();
     const QString dit = f.lblBanniere->Texte();
-    EXPECT_TRUE(dit.contains(QStringLiteral("Le dossier DEMO est ouvert par un autre programme sur ce poste"))) << dit.toStdString();
+    EXPECT_TRUE(dit.contains(QStringLiteral("le dossier DEMO est ouvert par un autre programme sur ce poste"))) << dit.toStdString();
     EXPECT_TRUE(dit.endsWith(QStringLiteral("\nBase : ") + demo.Chemin + QStringLiteral(", par le moteur embarqué du programme")))
         << dit.toStdString();
     EXPECT_EQ(f.lblBanniere->Couleur(), Couleurs().Alerte);

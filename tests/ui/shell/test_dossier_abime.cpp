@@ -11,6 +11,7 @@
 #include "core/Exemple.h"
 #include "core/Session.h"
 #include "core/TacheFond.h"
+#include "platform/fb/Pages.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/lists/LectureFond.h"
@@ -232,7 +233,12 @@ TEST_F(DossierAbime, ChaqueAbimeSeDitAvecSonRemedeEtNeRecoitRien)
         ASSERT_EQ(enfant.exitStatus(), QProcess::NormalExit) << sortie.toStdString();
         EXPECT_EQ(enfant.exitCode(), 0) << sortie.toStdString();
         const QMap<QString, QString> dit = Lignes(sortie);
-        const bool connexion = a.Rencontre == TxRencontre::Connexion
+        // Pages of the file's structure among those overwritten: refused at
+        // every opening, before any engine reads it; any page the login's
+        // reading of the whole file finds: refused by the login.
+        const bool structure = fb::InspecterPages(d.Chemin).Abimee();
+        const bool entier = fb::InspecterPages(d.Chemin, fb::PorteePages::Entier).Abimee();
+        const bool connexion = entier || a.Rencontre == TxRencontre::Connexion
             || (a.Rencontre == TxRencontre::LUneOuLAutre && dit.value(QStringLiteral("session")) == QLatin1String("non"));
         if (connexion) {
             // Refused for what it is, the second time as the first, with the
@@ -279,7 +285,7 @@ TEST_F(DossierAbime, ChaqueAbimeSeDitAvecSonRemedeEtNeRecoitRien)
         const QString erreursVerification = QString::fromUtf8(verification.readAllStandardError());
         EXPECT_EQ(verification.exitStatus(), QProcess::NormalExit);
         // A damage inside pages it does not read leaves its connection sound.
-        if (a.Rencontre == TxRencontre::Connexion && !a.Table) {
+        if ((a.Rencontre == TxRencontre::Connexion && !a.Table) || structure) {
             EXPECT_EQ(verification.exitCode(), 3);
             EXPECT_EQ(erreursVerification.trimmed(), phrase);
         } else {

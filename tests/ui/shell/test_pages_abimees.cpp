@@ -2,10 +2,11 @@
 // inventories, SCN, generators, a table's pointer page, data page, index
 // root, index page and blob page), overwritten at random whole or in its
 // body, through each road a garage takes to it: the upgrade program, the
-// connection check, and in a process of its own the program's login, then
-// on a dossier that opens a session's read, a session's save, the login's
-// upgrade and the backup. None crashes; each says the dossier is damaged
-// with its remedy; nothing is changed (no step, no backup, nothing left).
+// connection check, and in a process of its own the program's login. None
+// crashes; each says the dossier is damaged with its remedy; nothing is
+// changed (no step, no backup, nothing left). Then a table's page that goes
+// bad under an open session: its read, its save, the login's upgrade and the
+// backup each say it.
 #include "core/Connexion.h"
 #include "core/DossierAbime.h"
 #include "core/Exemple.h"
@@ -103,8 +104,12 @@ protected:
         });
         const int relation = Connexion().ScalaireEntier(
             QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TIERS'"), {}, 0);
+        // The index the roads below read by.
+        const int index = Connexion().ScalaireEntier(
+            QStringLiteral("SELECT RDB$INDEX_ID FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_TIERS_TYPE_CODE'"), {}, 0) - 1;
         Connexion().Fermer();
-        SCas = PagesAbimees(SDossier.Chemin, relation);
+        SCas = PagesAbimees(SDossier.Chemin, relation, index);
+        SRacine->EcrireConfig(SDossier.Chemin);
     }
     static void TearDownTestSuite()
     {
@@ -169,9 +174,14 @@ protected:
     }
 
     // One road of the program in a child of this runner.
-    QMap<QString, QString> Programme(const TxDossier& d, const QString& voie, QTemporaryDir& moteur)
+    // apres: the damaged bytes the child puts in the file once its session
+    // is open, their page `page`.
+    QMap<QString, QString> Programme(const TxDossier& d, const QString& voie, QTemporaryDir& moteur,
+                                     const QString& apres = QString(), quint32 page = 0)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZOV_PAGE_APRES"), apres);
+        env.insert(QStringLiteral("ZOV_PAGE_NUMERO"), QString::number(page));
         env.insert(QStringLiteral("ZOV_PAGE_CHEMIN"), d.Chemin);
         env.insert(QStringLiteral("ZOV_PAGE_VOIE"), voie);
         env.insert(QStringLiteral("ZOV_PAGE_PUBLIC"), VariablePage("PUBLIC"));
@@ -205,35 +215,68 @@ protected:
             const QString code = QStringLiteral("PAGE%1%2").arg(structure ? u'S' : u'C').arg(++n);
             const TxDossier d = Copie(c, code);
             Commandes(c, d);
-            const QString phrase = TexteDossierAbime(d.Chemin);
-            if (structure) {
-                // Refused by the login itself, twice, with the remedy at hand.
-                const QMap<QString, QString> dit = Programme(d, QStringLiteral("connexion"), moteur);
-                EXPECT_EQ(dit.value(QStringLiteral("connexion1")), TexteDossierAbimeConnexion(d.Chemin)) << dit.value(QStringLiteral("sortie")).toStdString();
-                EXPECT_EQ(dit.value(QStringLiteral("connexion2")), TexteDossierAbimeConnexion(d.Chemin));
-                EXPECT_EQ(dit.value(QStringLiteral("restaurer")), QStringLiteral("proposé"));
-                EXPECT_EQ(dit.value(QStringLiteral("session")), QStringLiteral("non"));
-            } else {
-                // The login opens it (its pages are a table's); each road
-                // that reads the page says the damage.
-                for (const char* voie : Voies) {
-                    SCOPED_TRACE(voie);
-                    const QMap<QString, QString> dit = Programme(d, QString::fromLatin1(voie), moteur);
-                    EXPECT_EQ(dit.value(QStringLiteral("session")), QStringLiteral("oui")) << dit.value(QStringLiteral("sortie")).toStdString();
-                    EXPECT_EQ(dit.value(QString::fromLatin1(voie)), phrase) << dit.value(QStringLiteral("sortie")).toStdString();
-                    EXPECT_EQ(dit.value(QStringLiteral("niveau-avant")), dit.value(QStringLiteral("niveau-apres")));
-                }
-            }
+            // Refused by the login itself, twice, with the remedy at hand:
+            // the structure when it opens, the rest read whole in the
+            // background before « Se connecter » lets any session read it.
+            const QMap<QString, QString> dit = Programme(d, QStringLiteral("connexion"), moteur);
+            EXPECT_EQ(dit.value(QStringLiteral("connexion1")), TexteDossierAbimeConnexion(d.Chemin))
+                << dit.value(QStringLiteral("sortie")).toStdString();
+            EXPECT_EQ(dit.value(QStringLiteral("connexion2")), TexteDossierAbimeConnexion(d.Chemin));
+            EXPECT_EQ(dit.value(QStringLiteral("restaurer")), QStringLiteral("proposé"));
+            EXPECT_EQ(dit.value(QStringLiteral("session")), QStringLiteral("non"));
             EXPECT_TRUE(Sauvegardes(code).isEmpty());
             EXPECT_TRUE(QDir(SRacine->Racine()).entryList({QStringLiteral(".*.en-creation")}, QDir::Dirs | QDir::Hidden).isEmpty());
         }
         EXPECT_EQ(n, structure ? 14 : 6);
     }
+
+    // A page that goes bad under a session (the disk fails meanwhile): each
+    // road that reads it says the damage, the level stays, nothing is saved.
+    // The engine of the program meets it: a table's data and blob pages,
+    // which it refuses (an index page that goes bad under a session may make
+    // it fall; the login's reading keeps a session off one found so).
+    void SousUneSession()
+    {
+        QTemporaryDir moteur;
+        int n = 0;
+        for (const TxPageAbimee& c : SCas) {
+            if (c.Genre != fb::GenrePage::Donnees && c.Genre != fb::GenrePage::Blob)
+                continue;
+            if (!VariablePage("ZOV_PAGE_SEUL").isEmpty() && c.Nom != VariablePage("ZOV_PAGE_SEUL"))
+                continue;
+            SCOPED_TRACE(c.Nom.toStdString());
+            const QString code = QStringLiteral("SOUS%1").arg(++n);
+            const TxDossier d = SRacine->Creer(code, c.Nom, SDossier.Chemin);
+            const QString octets = moteur.filePath(code + QStringLiteral(".abime"));
+            {
+                QFile f(octets);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(c.Octets);
+            }
+            const QString phrase = TexteDossierAbime(d.Chemin);
+            for (const char* voie : Voies) {
+                if (!VariablePage("ZOV_PAGE_VOIE_SEULE").isEmpty() && VariablePage("ZOV_PAGE_VOIE_SEULE") != QLatin1String(voie))
+                    continue;
+                SCOPED_TRACE(voie);
+                const QMap<QString, QString> dit = Programme(d, QString::fromLatin1(voie), moteur, octets, c.Page);
+                EXPECT_EQ(dit.value(QStringLiteral("session")), QStringLiteral("oui")) << dit.value(QStringLiteral("sortie")).toStdString();
+                EXPECT_EQ(dit.value(QString::fromLatin1(voie)), phrase) << dit.value(QStringLiteral("sortie")).toStdString();
+                EXPECT_EQ(dit.value(QStringLiteral("niveau-avant")), dit.value(QStringLiteral("niveau-apres")));
+                // The sound file for the next road.
+                QFile::remove(d.Chemin);
+                ASSERT_TRUE(QFile::copy(SDossier.Chemin, d.Chemin));
+            }
+            EXPECT_TRUE(Sauvegardes(code).isEmpty());
+        }
+        EXPECT_EQ(n, 4);
+    }
 };
 
 TEST_F(PagesAbimeesDossier, LesPagesDeLaStructureSontRefuseesAvantToutMoteur) { Cas(true); }
 
-TEST_F(PagesAbimeesDossier, LesPagesDUneTableSeDisentLaOuOnLesLit) { Cas(false); }
+TEST_F(PagesAbimeesDossier, LesPagesDesTablesSontRefuseesAvantToutSessionMoteur) { Cas(false); }
+
+TEST_F(PagesAbimeesDossier, UnePageAbimeeSousUneSessionSeDitPartoutOuOnLaLit) { SousUneSession(); }
 
 // The child: the program's start and its login on the damaged dossier
 // (« Se connecter » twice), then, once a session is open, one road.
@@ -296,12 +339,24 @@ TEST(PagesAbimeesEnfant, DISABLED_Voie)
     }
     DirePage("session", QStringLiteral("oui"));
     DirePage("niveau-avant", QString::number(TxMiseANiveau::NiveauDossier()));
+    if (const QString apres = VariablePage("ZOV_PAGE_APRES"); !apres.isEmpty()) {
+        // The disk fails under the session: that page goes bad in the file.
+        QFile source(apres), cible(chemin);
+        const QByteArray octets = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+        const int taille = TaillePageBase(octets);
+        const qint64 debut = qint64(VariablePage("ZOV_PAGE_NUMERO").toUInt()) * taille;
+        if (taille <= 0 || !cible.open(QIODevice::ReadWrite) || !cible.seek(debut)
+            || cible.write(octets.mid(debut, taille)) != taille)
+            DirePage("abime", QStringLiteral("non"));
+    }
     const auto essayer = [&](const std::function<void()>& faire) {
         try {
             faire();
             DirePage(voie.toUtf8().constData(), QStringLiteral("fait"));
         } catch (const std::exception& e) {
             DirePage(voie.toUtf8().constData(), TexteException(e));
+            // What the engine said, for the runner's report.
+            DirePage("brut", ClasserEchec(e).Brut);
         }
     };
     if (voie == QLatin1String("lecture")) {
@@ -321,12 +376,14 @@ TEST(PagesAbimeesEnfant, DISABLED_Voie)
         // A save that goes through the table's rows, its index and notes.
         essayer([] {
             Connexion().DansTransaction([] {
-                Connexion().Executer(QStringLiteral("UPDATE TIERS T SET T.NOTE = CAST(T.NOTE AS VARCHAR(32000)) "
-                                                    "WHERE T.TYPE_TIERS = 'CLIENT' AND T.CODE >= ''"));
+                Connexion().Executer(QStringLiteral("UPDATE TIERS T SET T.NOTE = T.NOTE || '' WHERE T.TYPE_TIERS = 'CLIENT' "
+                                                    "AND T.CODE >= '' PLAN (T INDEX (IX_TIERS_TYPE_CODE))"));
             });
         });
     } else if (voie == QLatin1String("mise-a-niveau")) {
-        // As the login's offer runs it: on a connection of its own.
+        // As the login's offer runs it: on a connection of its own, with the
+        // program's list of steps.
+        TxConnexion::DefinirDossierProgramme(VariablePage("ZOV_RACINE"));
         essayer([] {
             const TxParamsConnexion params = Connexion().Params();
             TxConnexion propre;
