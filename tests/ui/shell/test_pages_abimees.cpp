@@ -242,8 +242,6 @@ protected:
         for (const TxPageAbimee& c : SCas) {
             if (c.Genre != fb::GenrePage::Donnees && c.Genre != fb::GenrePage::Blob)
                 continue;
-            if (!VariablePage("ZOV_PAGE_SEUL").isEmpty() && c.Nom != VariablePage("ZOV_PAGE_SEUL"))
-                continue;
             SCOPED_TRACE(c.Nom.toStdString());
             const QString code = QStringLiteral("SOUS%1").arg(++n);
             const TxDossier d = SRacine->Creer(code, c.Nom, SDossier.Chemin);
@@ -255,8 +253,6 @@ protected:
             }
             const QString phrase = TexteDossierAbime(d.Chemin);
             for (const char* voie : Voies) {
-                if (!VariablePage("ZOV_PAGE_VOIE_SEULE").isEmpty() && VariablePage("ZOV_PAGE_VOIE_SEULE") != QLatin1String(voie))
-                    continue;
                 SCOPED_TRACE(voie);
                 const QMap<QString, QString> dit = Programme(d, QString::fromLatin1(voie), moteur, octets, c.Page);
                 EXPECT_EQ(dit.value(QStringLiteral("session")), QStringLiteral("oui")) << dit.value(QStringLiteral("sortie")).toStdString();
