@@ -45,23 +45,6 @@ QString Cle(const QString& chemin) { return Rogner(chemin); }
 
 } // namespace
 
-QString TexteDossierAbime(const QString& chemin)
-{
-    const QString fichier = Rogner(chemin);
-    if (fichier.isEmpty())
-        return Traduire(QStringLiteral("Le fichier de ce dossier est abîmé : n'y enregistrez plus rien, gardez-le de côté et "
-                                       "restaurez sa dernière sauvegarde (Paramètres \u25B8 Sauvegarde et restauration), ou "
-                                       "faites-le vérifier."));
-    const QFileInfo f(QString(fichier).replace(u'\\', u'/'));
-    QString dossier = f.dir().dirName();
-    if (dossier.isEmpty() || dossier == QLatin1String("."))
-        dossier = f.completeBaseName();
-    return Format(Traduire(QStringLiteral("Le fichier du dossier %s est abîmé (%s) : n'y enregistrez plus rien, gardez-le de "
-                                          "côté et restaurez sa dernière sauvegarde (Paramètres \u25B8 Sauvegarde et "
-                                          "restauration), ou faites-le vérifier.")),
-                  {dossier, fichier});
-}
-
 namespace {
 
 // The dossier of a file: its folder's name, else its own.
@@ -75,6 +58,20 @@ QString DossierDuFichier(const QString& fichier)
 }
 
 } // namespace
+
+QString TexteDossierAbime(const QString& chemin)
+{
+    // The remedy is the login's: a damaged dossier opens no session.
+    const QString fichier = Rogner(chemin);
+    if (fichier.isEmpty())
+        return Traduire(QStringLiteral("Le fichier de ce dossier est abîmé : n'y enregistrez plus rien, gardez-le de côté et "
+                                       "restaurez sa dernière sauvegarde (« Restaurer une sauvegarde… » dans la fenêtre de "
+                                       "connexion), ou faites-le vérifier."));
+    return Format(Traduire(QStringLiteral("Le fichier du dossier %s est abîmé (%s) : n'y enregistrez plus rien, gardez-le de "
+                                          "côté et restaurez sa dernière sauvegarde (« Restaurer une sauvegarde… » dans la "
+                                          "fenêtre de connexion), ou faites-le vérifier.")),
+                  {DossierDuFichier(fichier), fichier});
+}
 
 QString TexteDossierAbimeConnexion(const QString& chemin)
 {

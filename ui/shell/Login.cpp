@@ -1211,11 +1211,15 @@ void TfrmLogin::showEvent(QShowEvent* e)
 void TfrmLogin::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
+    Disposer();
+}
+
+void TfrmLogin::AjusterPanneaux()
+{
     const int ppp = PixelsParPouce(this);
     pnlMarque->setFixedWidth(std::min(Echelle(400, ppp), width() / 2));
     pnlMarque->setGeometry(0, 0, pnlMarque->width(), height());
     pnlFormulaire->setGeometry(pnlMarque->width(), 0, width() - pnlMarque->width(), height());
-    Disposer();
 }
 
 bool CommutateurJeu(const QStringList& arguments, const QString& mot)
@@ -1264,6 +1268,10 @@ void TfrmLogin::Disposer()
 {
     if (!lblBanniere || !lstIdentifiant || !lstDossier)
         return;
+    // The panels at the window's size first: a window not shown yet has had
+    // no resize event, and a sentence measured in a narrow panel would make
+    // it as tall as the screen.
+    AjusterPanneaux();
     PlacerJeu();
     const int ppp = PixelsParPouce(this);
     const auto s = [ppp](int n) { return Echelle(n, ppp); };
@@ -1348,6 +1356,8 @@ void TfrmLogin::Disposer()
     if (voulue != height()) {
         FEnAjustement = true;
         resize(width(), voulue);
+        AjusterPanneaux();
+        PlacerJeu();
         if (isVisible() && zone.isValid())
             move(x(), zone.top() + std::max(0, (zone.height() - frameGeometry().height()) / 2));
         FEnAjustement = false;

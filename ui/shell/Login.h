@@ -124,6 +124,7 @@ private:
     void RemplirIdentifiants();
     void MajTextes();
     void PlacerJeu();
+    void AjusterPanneaux();
     // alerte: a refusal the program explains, in the warning colour.
     void AfficherBanniere(const QString& texte, bool erreur, bool alerte = false);
     // The refusal of a dossier that did not open, with the line of its base

@@ -17,6 +17,7 @@
 #include "data/lists/LectureFond.h"
 #include "maintenance/JeuExemple.h"
 #include "maintenance/MiseANiveau.h"
+#include "maintenance/NiveauDossier.h"
 #include "maintenance/Sauvegardes.h"
 #include "platform/fb/Partage.h"
 #include "tests/maintenance/Lancement.h"
@@ -173,6 +174,17 @@ protected:
         SRacine->EcrireConfig(SDossier.Chemin);
     }
 
+    static int32_t NiveauDuFichier(const QString& chemin)
+    {
+        TxParamsConnexion params;
+        params.Chemin = chemin;
+        TxConnexion c;
+        c.Ouvrir(params);
+        const int32_t niveau = LireNiveauDossier(c);
+        c.Fermer();
+        return niveau;
+    }
+
     // One road of the program in a child of this runner.
     // apres: the damaged bytes the child puts in the file once its session
     // is open, their page `page`.
@@ -257,7 +269,11 @@ protected:
                 const QMap<QString, QString> dit = Programme(d, QString::fromLatin1(voie), moteur, octets, c.Page);
                 EXPECT_EQ(dit.value(QStringLiteral("session")), QStringLiteral("oui")) << dit.value(QStringLiteral("sortie")).toStdString();
                 EXPECT_EQ(dit.value(QString::fromLatin1(voie)), phrase) << dit.value(QStringLiteral("sortie")).toStdString();
-                EXPECT_EQ(dit.value(QStringLiteral("niveau-avant")), dit.value(QStringLiteral("niveau-apres")));
+                // The level the file keeps, read by this runner once the child
+                // is gone (the child's engine may refuse it anything more once
+                // it has met the damage).
+                EXPECT_EQ(dit.value(QStringLiteral("niveau-avant")), QString::number(NiveauDuFichier(d.Chemin)))
+                    << dit.value(QStringLiteral("sortie")).toStdString();
                 // The sound file for the next road.
                 QFile::remove(d.Chemin);
                 ASSERT_TRUE(QFile::copy(SDossier.Chemin, d.Chemin));
@@ -390,11 +406,6 @@ TEST(PagesAbimeesEnfant, DISABLED_Voie)
         essayer([] { TxSauvegardes::Sauvegarder(TxMiseANiveau::DossierCourant()); });
     }
     QApplication::processEvents();
-    try {
-        DirePage("niveau-apres", QString::number(TxMiseANiveau::NiveauDossier()));
-    } catch (const std::exception& e) {
-        DirePage("niveau-apres", TexteException(e));
-    }
     Attendre([] { return TxTacheFond::EnCours() == 0; });
     fin();
 }

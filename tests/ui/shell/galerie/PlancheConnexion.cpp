@@ -15,6 +15,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Theme.h"
 #include "ui/shell/EntreeMiseANiveau.h"
 #include "ui/shell/Login.h"
 #include "ui/shell/MotsDePasse.h"
@@ -180,8 +181,10 @@ TxDossier RacineAbimee()
     ecrire(racine + QStringLiteral("_Sauvegardes/GARAGE_20261229_183000.fbk.sha256"),
            QByteArray(64, 'a') + "  GARAGE_20261229_183000.fbk\n");
     ecrire(racine + QStringLiteral("_Sauvegardes/GARAGE_20261230_183000.fbk"), QByteArray(13 << 20, 'b'));
-    QDir().mkpath(TxConnexion::DossierConfigCommune());
-    ecrire(TxConnexion::DossierConfigCommune() + QStringLiteral("/ZovRivura.ini"),
+    // The configuration beside a program of the sheet's own: the one the program reads first.
+    QDir().mkpath(racine + QStringLiteral("programme"));
+    TxConnexion::DefinirDossierProgramme(racine + QStringLiteral("programme"));
+    ecrire(racine + QStringLiteral("programme/ZovRivura.ini"),
            QStringLiteral("[Base]\nUtilisateur=\nChemin=%1GARAGE/GARAGE.FDB\n[Donnees]\nLocal=%1\n").arg(racine).toUtf8());
     for (const TxDossier& d : TxConnexion::Dossiers())
         if (d.Code == QLatin1String("GARAGE"))
@@ -192,7 +195,7 @@ TxDossier RacineAbimee()
 // The sheet's configuration gone again: the other sheets see none.
 void OublierRacineAbimee()
 {
-    QFile::remove(TxConnexion::DossierConfigCommune() + QStringLiteral("/ZovRivura.ini"));
+    TxConnexion::DefinirDossierProgramme(QString());
     QDir(RacineIsolee() + QStringLiteral("/racine-abimee")).removeRecursively();
     TxDossierAbime::Oublier();
 }
@@ -207,6 +210,7 @@ std::function<void()> PlancheConnexionDossierAbime(TxVue* vue, bool vivant)
     OublierRacineAbimee();
     // The path as an installed workstation has it.
     f->lblBanniere->SetTexte(TexteDossierAbimeConnexion(QStringLiteral("/var/lib/zovrivura/GARAGE/GARAGE.FDB")));
+    f->lblBanniere->SetCouleur(Couleurs().Alerte);
     return [f] {
         f->Disposer();
         FigerPresentation(f, 125 + 175 + 80);
