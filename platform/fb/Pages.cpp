@@ -34,7 +34,6 @@ constexpr int HdrPages = 20; // RDB$PAGES' first pointer page
 constexpr int PipBits = 28;
 // SCN page: its rank among them, then one SCN a page.
 constexpr int ScnRang = 16;
-constexpr int ScnPages = 20;
 // Transaction inventory: the next one.
 constexpr int TipSuivante = 16;
 // Generator page: its rank among them.
@@ -290,7 +289,10 @@ void Inspection::Inventaires()
 
 void Inspection::Scns()
 {
-    const uint32_t parScn = (Taille - ScnPages) / 4;
+    // As many pages an SCN page as a page inventory counts over 32, so that
+    // each inventory's span holds a whole number of them: fewer than its
+    // slots could hold.
+    const uint32_t parScn = FParInventaire / 32;
     for (uint32_t rang = 0;; ++rang) {
         const uint32_t page = rang == 0 ? 2 : rang * parScn;
         if (page >= Nombre)

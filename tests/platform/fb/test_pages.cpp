@@ -151,4 +151,56 @@ TEST_F(Pages, UnFichierCoupeOuEtrangerEstDit)
     EXPECT_FALSE(InspecterPages(FTemp.filePath(QStringLiteral("absent.fdb"))).Lu);
 }
 
+// A file past the span of its first SCN page, with a table past its first
+// pointer page, as a garage's dossier grows in a few years: sound to both
+// readings; each of those second pages, damaged, is named.
+TEST(PagesAuDela, UnFichierPlusGrandQueSesPremieresPagesEstLuSain)
+{
+    BaseDeTest base;
+    {
+        ParametresAttachement p;
+        p.Base = base.Chemin();
+        p.Embarque = true;
+        auto att = Attachement::Attacher(p);
+        Transaction t(*att);
+        t.Demarrer();
+        Instruction i(t, QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE, NOTE) VALUES ('CLIENT', ?, ?)"));
+        // Notes shorter than a page stay on the table's data pages.
+        const QString note(5000, u'n');
+        for (int n = 0; n < 4000; ++n) {
+            i.Lier(0, QStringLiteral("G%1").arg(n, 6, 10, QChar(u'0')));
+            i.Lier(1, QVariant(note));
+            i.Executer();
+        }
+        t.Valider();
+        att->Detacher();
+    }
+    ASSERT_FALSE(InspecterPages(base.Chemin()).Abimee()) << InspecterPages(base.Chemin()).Texte().toStdString();
+    const BilanPages entier = InspecterPages(base.Chemin(), PorteePages::Entier);
+    ASSERT_TRUE(entier.Lu);
+    EXPECT_FALSE(entier.Abimee()) << entier.Texte().toStdString();
+
+    QFile f(base.Chemin());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray octets = f.readAll();
+    f.close();
+    const int taille = TaillePageBase(octets);
+    QTemporaryDir temp;
+    QSet<GenrePage> seconds;
+    for (const PageDecrite& p : PagesDeStructure(base.Chemin())) {
+        if (p.Sequence != 1 || (p.Genre != GenrePage::Scn && p.Genre != GenrePage::Pointeurs))
+            continue;
+        SCOPED_TRACE(NomGenrePage(p.Genre).toStdString());
+        seconds.insert(p.Genre);
+        const QString copie = temp.filePath(QStringLiteral("seconde-%1.fdb").arg(p.Page));
+        Ecrire(copie, AbimerPage(octets, p.Page, taille, false));
+        const BilanPages b = InspecterPages(copie);
+        bool nommee = false;
+        for (const ConstatPage& k : b.Constats)
+            nommee = nommee || k.Page == p.Page;
+        EXPECT_TRUE(nommee) << b.Texte().toStdString();
+    }
+    EXPECT_EQ(seconds, (QSet<GenrePage>{GenrePage::Scn, GenrePage::Pointeurs}));
+}
+
 } // namespace
