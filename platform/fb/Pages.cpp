@@ -594,8 +594,9 @@ QVector<uint32_t> Inspection::Contenu()
 // One pass over the file; false when it is not read as a database of this
 // structure (bilan says why, or holds the finding that stopped it). Whole:
 // every page of its content besides, each page found wrong read again a
-// moment later (a page an engine was writing then reads whole); contenu
-// receives the number of such findings, the last ones of the bilan.
+// moment later with the structure (a page an engine was writing then reads
+// whole); contenu receives the number of such findings, the last ones of
+// the bilan.
 bool Inspecter(int fd, BilanPages& bilan, QVector<PageDecrite>* decrites, bool entier = false, int* contenu = nullptr,
                const std::atomic<bool>* abandon = nullptr)
 {
@@ -609,17 +610,42 @@ bool Inspecter(int fd, BilanPages& bilan, QVector<PageDecrite>* decrites, bool e
         if (i.Constats.isEmpty())
             i.Structure();
         if (entier && i.Constats.isEmpty()) {
-            const QVector<uint32_t> fautes = i.Contenu();
-            if (!fautes.isEmpty()) {
+            QVector<uint32_t> fautes = i.Contenu();
+            bool structure = false;
+            // An engine that writes meanwhile frees pages and takes them
+            // again for another table, index or blob, and grows the file:
+            // each page found wrong is read again a moment later against
+            // the structure read again, three times, and only what stays
+            // wrong each time is said.
+            for (int essai = 0; essai < 3 && !fautes.isEmpty() && !i.Abandonnee(); ++essai) {
                 QThread::msleep(50);
-                i.Constats.clear();
-                QByteArray relue(qsizetype(i.Taille), '\0');
+                Inspection j(fd, abandon);
+                BilanPages tete;
+                if (!j.Entete(tete))
+                    break;
+                j.Inventaires();
+                j.Scns();
+                j.RdbPages();
+                if (j.Constats.isEmpty())
+                    j.Structure();
+                if (!j.Constats.isEmpty()) {
+                    // The structure itself is wrong now: said as such, and
+                    // read once more as any finding of the structure.
+                    i.Constats = j.Constats;
+                    structure = true;
+                    break;
+                }
+                QVector<uint32_t> encore;
+                QByteArray relue(qsizetype(j.Taille), '\0');
                 for (const uint32_t p : fautes)
-                    if (::pread(fd, relue.data(), size_t(relue.size()), off_t(p) * i.Taille) == ssize_t(relue.size()))
-                        i.VerifierContenu(p, relue);
-                if (contenu)
-                    *contenu = int(i.Constats.size());
+                    if (p < j.Nombre && ::pread(fd, relue.data(), size_t(relue.size()), off_t(p) * j.Taille) == ssize_t(relue.size())
+                        && !j.VerifierContenu(p, relue))
+                        encore << p;
+                i.Constats = j.Constats;
+                fautes = encore;
             }
+            if (contenu && !structure)
+                *contenu = int(i.Constats.size());
         }
     }
     bilan.Constats = i.Constats;

@@ -11,6 +11,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace zov;
@@ -201,6 +204,64 @@ TEST(PagesAuDela, UnFichierPlusGrandQueSesPremieresPagesEstLuSain)
         EXPECT_TRUE(nommee) << b.Texte().toStdString();
     }
     EXPECT_EQ(seconds, (QSet<GenrePage>{GenrePage::Scn, GenrePage::Pointeurs}));
+}
+
+// The whole file read while an engine writes in it (another workstation's
+// session during the login, the backup during the day's work): pages it
+// frees and takes again for another table, another index or a blob, the
+// file that grows, are no damage.
+TEST(PagesAuDela, UnFichierQuUnMoteurEcritPendantSaLectureEstSain)
+{
+    BaseDeTest base;
+    std::atomic<bool> fin{false};
+    std::atomic<int> tours{0};
+    std::thread ecrivain([&] {
+        ParametresAttachement p;
+        p.Base = base.Chemin();
+        p.Embarque = true;
+        auto att = Attachement::Attacher(p);
+        const QString note(5000, u'n'), longue(20000, u'l');
+        for (int tour = 0; !fin.load(); ++tour) {
+            Transaction t(*att);
+            t.Demarrer();
+            Instruction i(t, QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE, NOTE) VALUES ('CLIENT', ?, ?)"));
+            for (int n = 0; n < 300; ++n) {
+                i.Lier(0, QStringLiteral("E%1-%2").arg(tour).arg(n, 4, 10, QChar(u'0')));
+                i.Lier(1, QVariant(n % 3 == 0 ? longue : note));
+                i.Executer();
+            }
+            t.Valider();
+            // The rows of the turn before go: their pages are freed, then
+            // taken again by the next turn's rows, notes and index.
+            Transaction s(*att);
+            s.Demarrer();
+            Instruction d(s, QStringLiteral("DELETE FROM TIERS WHERE CODE STARTING WITH ?"));
+            d.Lier(0, QStringLiteral("E%1-").arg(tour - 1));
+            d.Executer();
+            s.Valider();
+            Transaction r(*att);
+            r.Demarrer();
+            Instruction c(r, QStringLiteral("SELECT COUNT(*) FROM TIERS"));
+            c.Executer();
+            r.Valider();
+            tours.store(tour + 1);
+        }
+        att->Detacher();
+    });
+    QStringList vus;
+    while (tours.load() < 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Readings the whole time of thirty turns of the writer.
+    for (int lecture = 0; lecture < 20000 && tours.load() < 30; ++lecture) {
+        const BilanPages b = InspecterPages(base.Chemin(), PorteePages::Entier);
+        if (b.Abimee())
+            vus << b.Texte();
+    }
+    const int faits = tours.load();
+    fin.store(true);
+    ecrivain.join();
+    EXPECT_GE(faits, 30);
+    EXPECT_TRUE(vus.isEmpty()) << vus.join(u'\n').toStdString();
 }
 
 } // namespace
