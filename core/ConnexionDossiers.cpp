@@ -7,6 +7,8 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/ReglagesSysteme.h"
+#include "platform/fb/Pages.h"
+#include "platform/rtl/JournalErreurs.h"
 #include "platform/rtl/Fichiers.h"
 #include "platform/rtl/FichiersPartages.h"
 
@@ -561,9 +563,20 @@ TxDossier CreerDossierDans(const QString& code, const QString& nom)
     TxDossier d = FaireProvisoire(c, nom, vue);
     const QString fichier = c + QStringLiteral(".FDB");
     QString erreur;
-    if (!CopierModele(modele, d.Repertoire + Separateur(vue) + fichier, erreur)) {
+    const QString copie = d.Repertoire + Separateur(vue) + fichier;
+    if (!CopierModele(modele, copie, erreur)) {
         AbandonnerProvisoire(d);
         throw EZov(Format(Traduire("La base du dossier n'a pas pu être écrite : %s"), {erreur}));
+    }
+    // The copy read whole before any engine opens it: a model a disk has
+    // damaged, or the file an administrator named, makes no dossier and
+    // takes no engine down.
+    if (const fb::BilanPages bilan = fb::InspecterPages(copie, fb::PorteePages::Entier); bilan.Abimee()) {
+        AbandonnerProvisoire(d);
+        JournaliserErreur(QString(), QStringLiteral("Base modèle %1 :\n").arg(modele) + bilan.Texte());
+        throw EZov(Format(Traduire("La base modèle %s est abîmée : aucun dossier n'en est fait. Réinstallez le programme, "
+                                   "ou faites désigner une autre base modèle dans %s ([Dossiers] Modele)."),
+                          {modele, TxReglagesSysteme::FichierAdministrateur()}));
     }
     // Without its marker the folder is not a dossier: nothing half made stays.
     try {
