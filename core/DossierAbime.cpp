@@ -88,6 +88,11 @@ QString TexteDossierAbimeConnexion(const QString& chemin)
 
 EDossierAbime::EDossierAbime(const QString& chemin) : EZov(TexteDossierAbime(chemin)), FChemin(Rogner(chemin)) {}
 
+EDossierAbime::EDossierAbime(const QString& chemin, const TxPhrase& echec)
+    : EZov(PhraseAvecCause(echec, EDossierAbime(chemin))), FChemin(Rogner(chemin))
+{
+}
+
 bool TxDossierAbime::Noter(const QString& chemin, const std::exception& e)
 {
     if (dynamic_cast<const EDossierAbime*>(&e))

@@ -27,10 +27,12 @@ QString TexteDossierAbime(const QString& chemin);
 QString TexteDossierAbimeConnexion(const QString& chemin);
 
 // A save refused, or an upgrade stopped before its first step, because the
-// dossier's file is damaged; its message is TexteDossierAbime.
+// dossier's file is damaged; its message is TexteDossierAbime, after what
+// failed when given (« La sauvegarde de DEMO a échoué : … »).
 class EDossierAbime : public EZov {
 public:
     explicit EDossierAbime(const QString& chemin);
+    EDossierAbime(const QString& chemin, const TxPhrase& echec);
     const QString& Chemin() const { return FChemin; }
 
 private:

@@ -354,12 +354,17 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
     // fall or wait forever. Its pages are read first (the backup reads them
     // all anyway).
     const QString base = Rogner(dossier.Chemin);
-    TxDossierAbime::RefuserSiMarque(base);
+    // Its refusal names the backup that failed, as every other does.
+    const auto abime = [&] {
+        return EDossierAbime(base, Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué")), {dossier.Code}));
+    };
+    if (TxDossierAbime::EstMarque(base))
+        throw abime();
     if (const fb::BilanPages bilan = fb::InspecterPages(base, fb::PorteePages::Entier); bilan.Lu && bilan.Abimee()) {
         const QString brut = QStringLiteral("Structure de %1 :\n").arg(base) + bilan.Texte();
         JournaliserErreur(QString(), brut);
         TxDossierAbime::Marquer(base, brut);
-        throw EDossierAbime(base);
+        throw abime();
     }
     const TxVerrouSauvegarde verrou(repertoire, dossier.Code);
     // The server writes under a temporary name, renamed once it has
@@ -416,13 +421,13 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
         const QString brut = QStringLiteral("Sauvegarde de %1 : %2").arg(base, e.Message());
         JournaliserErreur(QString(), brut);
         TxDossierAbime::Marquer(base, brut);
-        throw EDossierAbime(base);
+        throw abime();
     } catch (const std::exception& e) {
         if (fd >= 0)
             ::close(fd);
         QFile::remove(partiel);
         if (TxDossierAbime::Noter(base, e))
-            throw EDossierAbime(base);
+            throw abime();
         // Said once its partial file is gone: the room left is the real one.
         if (EstDisquePlein(e))
             throw EZov(TxPhrase::DuProgramme(

@@ -385,7 +385,8 @@ TEST_F(MiseANiveau, UnDossierAbimeEstRefuseAvantSaPremiereEtape)
     const TxDossier d = FDossier;
     EXPECT_EQ(zov::test::Refus([&] { TxEntretien::VerifierAvantChangement(d, FRacine.Params(FDossier.Chemin)); }), phrase);
     EXPECT_TRUE(TxSauvegardes::Lister().isEmpty());
-    EXPECT_EQ(zov::test::Refus([&] { TxSauvegardes::Sauvegarder(d); }), phrase);
+    EXPECT_EQ(zov::test::Refus([&] { TxSauvegardes::Sauvegarder(d); }),
+              QStringLiteral("La sauvegarde de %1 a échoué : ").arg(d.Code) + phrase.left(1).toLower() + phrase.mid(1));
     EXPECT_TRUE(TxSauvegardes::Lister().isEmpty());
     TxDossierAbime::Oublier();
 }

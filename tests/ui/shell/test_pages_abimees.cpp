@@ -268,7 +268,11 @@ protected:
                 SCOPED_TRACE(voie);
                 const QMap<QString, QString> dit = Programme(d, QString::fromLatin1(voie), moteur, octets, c.Page);
                 EXPECT_EQ(dit.value(QStringLiteral("session")), QStringLiteral("oui")) << dit.value(QStringLiteral("sortie")).toStdString();
-                EXPECT_EQ(dit.value(QString::fromLatin1(voie)), phrase) << dit.value(QStringLiteral("sortie")).toStdString();
+                // A backup's refusal names the backup that failed, then the damage.
+                const QString attendue = qstrcmp(voie, "sauvegarde") == 0
+                    ? QStringLiteral("La sauvegarde de %1 a échoué : ").arg(code) + phrase.left(1).toLower() + phrase.mid(1)
+                    : phrase;
+                EXPECT_EQ(dit.value(QString::fromLatin1(voie)), attendue) << dit.value(QStringLiteral("sortie")).toStdString();
                 // The level the file keeps, read by this runner once the child
                 // is gone (the child's engine may refuse it anything more once
                 // it has met the damage).
