@@ -1,8 +1,10 @@
 // What the check before an upgrade costs on a big garage's dossier
 // (bench/DossierDixAns.h: a tenth of it, or the whole with tools/mesurer.sh
-// --complet): the engine's online validation of every page, as the upgrade
+// --complet): its structure read by the program, then the engine's online
+// validation of every table and index in zov-moteur-isole, as the upgrade
 // runs it before its first step, against the backup the upgrade makes of
-// the same dossier right after, the baseline of the same run.
+// the same dossier right after (in zov-moteur-isole too), the baseline of
+// the same run.
 #include "bench/DossierDixAns.h"
 #include "core/Connexion.h"
 #include "data/documents/TvaPiece.h"
@@ -12,6 +14,7 @@
 #include "maintenance/Entretien.h"
 #include "maintenance/MiseANiveau.h"
 #include "maintenance/Sauvegardes.h"
+#include "platform/fb/Partage.h"
 
 #include "bench/Mesure.h"
 
@@ -29,6 +32,10 @@ using namespace zov;
 
 int main(int argc, char** argv)
 {
+    // The engine shared as the program shares it: the validation and the
+    // backup run in zov-moteur-isole, beside this process's attachment.
+    QTemporaryDir moteur;
+    fb::PartagerMoteurEmbarque(moteur.path() + QStringLiteral("/firebird"), moteur.path() + QStringLiteral("/verrous"));
     QCoreApplication app(argc, argv);
     // What the dossier's first build writes with.
     TxPiecesVente::InstallerAppuisTotaux();
@@ -79,7 +86,7 @@ int main(int argc, char** argv)
     Connexion().Fermer();
     const QByteArray nom = mesure::NomDixAns(taille).toUtf8();
     const char* t = nom.constData();
-    std::printf("Vérification avant la mise à niveau, %s (%.0f Mo) : validation en ligne %.2f s ; la sauvegarde qui la suit "
+    std::printf("Vérification avant la mise à niveau, %s (%.0f Mo) : structure et validation en ligne %.2f s ; la sauvegarde qui la suit "
                 "%.2f s ; rapport %.2f (objectif : 0.5 au plus)\n",
                 t, QFileInfo(chemin).size() / 1048576.0, validation, sauvegarde, sauvegarde > 0 ? validation / sauvegarde : 0.0);
     mesure::FermerConnexion();

@@ -105,7 +105,7 @@ QString TxAttenteServeur::Texte(const std::exception& e, const QString& serveur)
     if (!EstServeurPerdu(e))
         return TxConnexion::TraduireErreurOuMessage(e);
     // The raw text for the error log, as for any other failure.
-    (void)TxConnexion::TraduireErreurOuMessage(e);
+    TxConnexion::JournaliserEchec(e);
     const int abandons = fb::AppelsAbandonnes();
     const bool borne = abandons > gAbandonsDits.exchange(abandons);
     if (borne && gSecondes.load() > 0)

@@ -197,6 +197,10 @@ void TxConnexion::Ouvrir(const TxParamsConnexion& params)
     fb::ParametresAttachement a = VersParametresAttachement(params);
     if (Singleton().get() == this)
         a.BorneMs = gBorneReponse.load();
+    // The pages an engine trusts blindly are read before it does: a file
+    // whose structure is damaged is refused before any engine opens it.
+    if (TxDossierAbime::InspecterAvantOuverture(params.Chemin, Singleton().get() == this))
+        throw EDossierAbime(params.Chemin);
     try {
         FAtt = fb::Attachement::Attacher(a);
     } catch (const fb::EBase& e) {

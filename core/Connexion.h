@@ -149,6 +149,9 @@ public:
     // core/Echecs.h); whenever the text is not the raw one, the raw text goes
     // to the error log.
     static TxPhrase TraduireErreurOuMessage(const std::exception& e);
+    // Only the raw text of a failure the caller handles otherwise, to the
+    // error log under its context (nothing when the sentence is the raw one).
+    static void JournaliserEchec(const std::exception& e, const QString& contexte = QString());
     static bool EstDossierEnRetard(const std::exception& e, QString& objet);
     static bool ErreurBasePrevue(const std::exception& e);
 

@@ -7,6 +7,8 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/ReglagesSysteme.h"
+#include "platform/fb/Pages.h"
+#include "platform/rtl/JournalErreurs.h"
 #include "platform/rtl/Fichiers.h"
 #include "platform/rtl/FichiersPartages.h"
 
@@ -459,16 +461,30 @@ bool RetirerProvisoiresMorts(const QString& vue, const QString& code, QStringLis
     return libre;
 }
 
-// The provisional folder of the code, made and locked by this process once
-// what dead builds left went; the dossier record pointing into it.
-TxDossier FaireProvisoire(const QString& c, const QString& nom)
+// The data root as this workstation sees it; EZov when none is configured.
+QString RacineOuLever()
 {
     const QString vue = TxConnexion::RacineVue();
     if (vue.isEmpty())
         throw EZov(Traduire("Aucune racine de données n'est configurée : renseignez la section [Donnees] du fichier de configuration."));
+    return vue;
+}
+
+// The root, once the code's place in it is free.
+QString PlaceLibreOuLever(const QString& c)
+{
+    const QString vue = RacineOuLever();
     const QString place = vue + c;
     if (QFileInfo::exists(place) || QFileInfo(place).isSymLink())
         throw EZov(Format(Traduire("Le dossier %s existe déjà."), {c}));
+    return vue;
+}
+
+// The provisional folder of the code under the root `vue` (checked by the
+// caller), made and locked by this process once what dead builds left
+// went; the dossier record pointing into it.
+TxDossier FaireProvisoire(const QString& c, const QString& nom, const QString& vue)
+{
     const QString repertoire = vue + NomProvisoire(c);
     {
         const TxVerrouCreations creations(vue);
@@ -546,19 +562,25 @@ TxDossier CreerDossierDans(const QString& code, const QString& nom)
     // A dossier under the trash folder's name would never be listed.
     if (c.compare(NomCorbeille, Qt::CaseInsensitive) == 0)
         throw EZov(Format(Traduire("Le code %s est réservé aux dossiers supprimés."), {QString(NomCorbeille)}));
-    const QString vue = TxConnexion::RacineVue();
-    if (vue.isEmpty())
-        throw EZov(Traduire("Aucune racine de données n'est configurée : renseignez la section [Donnees] du fichier de configuration."));
-    const QString place = vue + c;
-    if (QFileInfo::exists(place) || QFileInfo(place).isSymLink())
-        throw EZov(Format(Traduire("Le dossier %s existe déjà."), {c}));
+    const QString vue = PlaceLibreOuLever(c);
     const QString modele = ModeleDesDossiers(vue);
-    TxDossier d = FaireProvisoire(c, nom);
+    TxDossier d = FaireProvisoire(c, nom, vue);
     const QString fichier = c + QStringLiteral(".FDB");
     QString erreur;
-    if (!CopierModele(modele, d.Repertoire + Separateur(vue) + fichier, erreur)) {
+    const QString copie = d.Repertoire + Separateur(vue) + fichier;
+    if (!CopierModele(modele, copie, erreur)) {
         AbandonnerProvisoire(d);
         throw EZov(Format(Traduire("La base du dossier n'a pas pu être écrite : %s"), {erreur}));
+    }
+    // The copy read whole before any engine opens it: a model a disk has
+    // damaged, or the file an administrator named, makes no dossier and
+    // takes no engine down.
+    if (const fb::BilanPages bilan = fb::InspecterPages(copie, fb::PorteePages::Entier); bilan.Abimee()) {
+        AbandonnerProvisoire(d);
+        JournaliserErreur(QString(), QStringLiteral("Base modèle %1 :\n").arg(modele) + bilan.Texte());
+        throw EZov(Format(Traduire("La base modèle %s est abîmée : aucun dossier n'en est fait. Réinstallez le programme, "
+                                   "ou faites désigner une autre base modèle dans %s ([Dossiers] Modele)."),
+                          {modele, TxReglagesSysteme::FichierAdministrateur()}));
     }
     // Without its marker the folder is not a dossier: nothing half made stays.
     try {
@@ -591,7 +613,68 @@ TxDossier TxConnexion::CreerDossier(const QString& code, const QString& nom)
 
 TxDossier CreerDossierProvisoire(const QString& code, const QString& nom) { return CreerDossierDans(code, nom); }
 
-TxDossier PreparerDossierProvisoire(const QString& code, const QString& nom) { return FaireProvisoire(Rogner(code), nom); }
+TxDossier PreparerDossierProvisoire(const QString& code, const QString& nom)
+{
+    const QString c = Rogner(code);
+    return FaireProvisoire(c, nom, PlaceLibreOuLever(c));
+}
+
+TxDossier PreparerRemplacement(const TxDossier& dossier)
+{
+    const QString c = Rogner(dossier.Code);
+    const QString vue = RacineOuLever();
+    const QFileInfo place(vue + c);
+    if (c.isEmpty() || !CodeDossierValide(c) || !place.isDir() || place.isSymLink()
+        || AvecSeparateur(Rogner(dossier.Repertoire)) != AvecSeparateur(vue + c))
+        throw EZov(Format(Traduire("Le dossier %s n'est pas un dossier de la racine des données : sa base ne se remplace pas ici."),
+                          {c.isEmpty() ? Rogner(dossier.Chemin) : c}));
+    return FaireProvisoire(c, dossier.Nom, vue);
+}
+
+QString RemplacerBase(const TxDossier& provisoire, const TxDossier& dossier, const QDateTime& quand)
+{
+    const QString vue = TxConnexion::RacineVue();
+    if (vue.isEmpty() || provisoire.Repertoire != vue + NomProvisoire(provisoire.Code)
+        || Rogner(provisoire.Code).compare(Rogner(dossier.Code), Qt::CaseInsensitive) != 0)
+        throw EZov(Format(Traduire("Le dossier %s n'est pas un dossier en création."), {provisoire.Code}));
+    const QString repertoire = AvecSeparateur(vue + Rogner(dossier.Code));
+    const QString nom = PartieNom(Rogner(dossier.Chemin));
+    const QString base = repertoire + nom;
+    const QString neuve = AvecSeparateur(provisoire.Repertoire) + PartieNom(provisoire.Chemin);
+    const QFileInfo suffixe(nom);
+    const QString cote = repertoire + suffixe.completeBaseName() + QStringLiteral("-abime-")
+                         + quand.toString(QStringLiteral("yyyyMMdd-HHmmss")) + u'.' + suffixe.suffix();
+    // Every engine's lock on the old file (embedded, Classic or a server on
+    // this machine) keeps it: one still open somewhere is not replaced.
+    const int fd = ::open(QFile::encodeName(base).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        throw EZov(Format(Traduire("La base du dossier %s est encore ouverte par un programme de ce poste ou par le serveur : "
+                                   "fermez-le, puis recommencez. Rien n'a été remplacé."),
+                          {dossier.Code}));
+    }
+    // The damaged file is kept beside, under a dated name it never shares.
+    if (fd >= 0 && !DeplacerSansRemplacer(base, cote)) {
+        const int e = errno;
+        ::close(fd);
+        throw EZov(Format(Traduire("La base du dossier %s n'a pas pu être mise de côté sous %s : %s. Rien n'a été remplacé."),
+                          {dossier.Code, cote, MessageSysteme(e)}));
+    }
+    if (!DeplacerSansRemplacer(neuve, base)) {
+        const int e = errno;
+        if (fd >= 0)
+            (void)DeplacerSansRemplacer(cote, base);
+        if (fd >= 0)
+            ::close(fd);
+        throw EZov(Format(Traduire("La base restaurée n'a pas pu prendre la place de celle du dossier %s : %s. Rien n'a été "
+                                   "remplacé."),
+                          {dossier.Code, MessageSysteme(e)}));
+    }
+    if (fd >= 0)
+        ::close(fd);
+    AbandonnerProvisoire(provisoire);
+    return fd >= 0 ? cote : QString();
+}
 
 QStringList RetirerCreationsInterrompues()
 {

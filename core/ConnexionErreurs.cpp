@@ -458,6 +458,13 @@ TxPhrase TxConnexion::TraduireErreurOuMessage(const std::exception& e)
     return x.Phrase;
 }
 
+void TxConnexion::JournaliserEchec(const std::exception& e, const QString& contexte)
+{
+    const TxEchec x = ClasserEchec(e);
+    if (!x.Brut.isEmpty())
+        JournaliserErreur(contexte, x.Brut);
+}
+
 TxPhrase TraduireErreurRequete(const std::exception& e, int lignesAvant)
 {
     if (const auto* b = dynamic_cast<const fb::EBase*>(&e)) {

@@ -3,13 +3,19 @@
 #include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "platform/fb/MoteurIsole.h"
+#include "platform/fb/Pages.h"
+#include "platform/rtl/JournalErreurs.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QPair>
 #include <QSet>
 
 #include <atomic>
+#include <sys/stat.h>
 #include <mutex>
 
 namespace zov {
@@ -20,6 +26,10 @@ struct Marques {
     std::mutex Verrou;
     QSet<QString> Fichiers;
     QSet<QString> Annonces;
+    // Files whose structure read sound, by device and inode; those read
+    // whole so.
+    QSet<QPair<quint64, quint64>> Sains;
+    QSet<QPair<quint64, quint64>> Entiers;
     QString Dernier;
     // Spares the common case (nothing damaged) the lock.
     std::atomic<int> Compte{0};
@@ -35,24 +45,53 @@ QString Cle(const QString& chemin) { return Rogner(chemin); }
 
 } // namespace
 
-QString TexteDossierAbime(const QString& chemin)
+namespace {
+
+// The dossier of a file: its folder's name, else its own.
+QString DossierDuFichier(const QString& fichier)
 {
-    const QString fichier = Rogner(chemin);
-    if (fichier.isEmpty())
-        return Traduire(QStringLiteral("Le fichier de ce dossier est abîmé : n'y enregistrez plus rien, gardez-le de côté et "
-                                       "restaurez sa dernière sauvegarde (Paramètres \u25B8 Sauvegarde et restauration), ou "
-                                       "faites-le vérifier."));
     const QFileInfo f(QString(fichier).replace(u'\\', u'/'));
     QString dossier = f.dir().dirName();
     if (dossier.isEmpty() || dossier == QLatin1String("."))
         dossier = f.completeBaseName();
+    return dossier;
+}
+
+} // namespace
+
+QString TexteDossierAbime(const QString& chemin)
+{
+    // The remedy is the login's: a damaged dossier opens no session.
+    const QString fichier = Rogner(chemin);
+    if (fichier.isEmpty())
+        return Traduire(QStringLiteral("Le fichier de ce dossier est abîmé : n'y enregistrez plus rien, gardez-le de côté et "
+                                       "restaurez sa dernière sauvegarde (« Restaurer une sauvegarde… » dans la fenêtre de "
+                                       "connexion), ou faites-le vérifier."));
     return Format(Traduire(QStringLiteral("Le fichier du dossier %s est abîmé (%s) : n'y enregistrez plus rien, gardez-le de "
-                                          "côté et restaurez sa dernière sauvegarde (Paramètres \u25B8 Sauvegarde et "
-                                          "restauration), ou faites-le vérifier.")),
-                  {dossier, fichier});
+                                          "côté et restaurez sa dernière sauvegarde (« Restaurer une sauvegarde… » dans la "
+                                          "fenêtre de connexion), ou faites-le vérifier.")),
+                  {DossierDuFichier(fichier), fichier});
+}
+
+QString TexteDossierAbimeConnexion(const QString& chemin)
+{
+    const QString fichier = Rogner(chemin);
+    if (fichier.isEmpty())
+        return Traduire(QStringLiteral("Le fichier de ce dossier est abîmé : n'y enregistrez plus rien. « Restaurer une "
+                                       "sauvegarde… » met sa dernière sauvegarde à sa place et garde le fichier abîmé à côté ; "
+                                       "ou choisissez un autre dossier, ou faites-le vérifier."));
+    return Format(Traduire(QStringLiteral("Le fichier du dossier %s est abîmé (%s) : n'y enregistrez plus rien. « Restaurer une "
+                                          "sauvegarde… » met sa dernière sauvegarde à sa place et garde le fichier abîmé à "
+                                          "côté ; ou choisissez un autre dossier, ou faites-le vérifier.")),
+                  {DossierDuFichier(fichier), fichier});
 }
 
 EDossierAbime::EDossierAbime(const QString& chemin) : EZov(TexteDossierAbime(chemin)), FChemin(Rogner(chemin)) {}
+
+EDossierAbime::EDossierAbime(const QString& chemin, const TxPhrase& echec)
+    : EZov(PhraseAvecCause(echec, EDossierAbime(chemin))), FChemin(Rogner(chemin))
+{
+}
 
 bool TxDossierAbime::Noter(const QString& chemin, const std::exception& e)
 {
@@ -139,12 +178,106 @@ bool TxDossierAbime::Annoncer(const QString& chemin)
     return true;
 }
 
+bool TxDossierAbime::InspecterAvantOuverture(const QString& chemin, bool toujours)
+{
+    const QString fichier = Cle(chemin);
+    struct stat s {};
+    if (fichier.isEmpty() || ::stat(QFile::encodeName(fichier).constData(), &s) != 0 || !S_ISREG(s.st_mode))
+        return false;
+    const QPair<quint64, quint64> cle(quint64(s.st_dev), quint64(s.st_ino));
+    {
+        Marques& m = LesMarques();
+        std::lock_guard l(m.Verrou);
+        if (!toujours && m.Sains.contains(cle))
+            return false;
+    }
+    const fb::BilanPages bilan = fb::InspecterPages(fichier);
+    if (!bilan.Lu)
+        return false;
+    if (!bilan.Abimee()) {
+        Marques& m = LesMarques();
+        std::lock_guard l(m.Verrou);
+        m.Sains.insert(cle);
+        return false;
+    }
+    const QString brut = QStringLiteral("Structure de %1 :\n").arg(fichier) + bilan.Texte();
+    JournaliserErreur(QString(), brut);
+    Marquer(fichier, brut);
+    return true;
+}
+
+bool TxDossierAbime::InspecterEntier(const QString& chemin, const std::atomic<bool>* abandon)
+{
+    const QString fichier = Cle(chemin);
+    struct stat s {};
+    if (fichier.isEmpty() || ::stat(QFile::encodeName(fichier).constData(), &s) != 0 || !S_ISREG(s.st_mode))
+        return false;
+    const QPair<quint64, quint64> cle(quint64(s.st_dev), quint64(s.st_ino));
+    {
+        Marques& m = LesMarques();
+        std::lock_guard l(m.Verrou);
+        if (m.Entiers.contains(cle))
+            return false;
+    }
+    const fb::BilanPages bilan = fb::InspecterPages(fichier, fb::PorteePages::Entier, abandon);
+    if (!bilan.Lu)
+        return false;
+    if (!bilan.Abimee()) {
+        Marques& m = LesMarques();
+        std::lock_guard l(m.Verrou);
+        m.Entiers.insert(cle);
+        m.Sains.insert(cle);
+        return false;
+    }
+    const QString brut = QStringLiteral("Pages de %1 :\n").arg(fichier) + bilan.Texte();
+    JournaliserErreur(QString(), brut);
+    Marquer(fichier, brut);
+    return true;
+}
+
+void TxDossierAbime::EprouverDansMoteurIsole(const QString& chemin, bool entier)
+{
+    const QString fichier = Cle(chemin);
+    RefuserSiMarque(fichier);
+    if (InspecterAvantOuverture(fichier) || (entier && InspecterEntier(fichier)))
+        throw EDossierAbime(fichier);
+    try {
+        fb::OuvrirBaseIsolee(fichier);
+    } catch (const fb::EMoteurArrete& e) {
+        // Asked to end from outside: nothing is known of the file.
+        if (e.Interrompu())
+            throw;
+        const QString brut = QStringLiteral("Ouverture de %1 dans zov-moteur-isole : %2").arg(fichier, ClasserEchec(e).Brut);
+        JournaliserErreur(QString(), brut);
+        Marquer(fichier, brut);
+        throw EDossierAbime(fichier);
+    } catch (const fb::EBase& e) {
+        if (Noter(fichier, e))
+            throw EDossierAbime(fichier);
+        throw;
+    }
+}
+
+void TxDossierAbime::Oublier(const QString& chemin)
+{
+    const QString cle = Cle(chemin);
+    Marques& m = LesMarques();
+    std::lock_guard l(m.Verrou);
+    if (m.Fichiers.remove(cle))
+        --m.Compte;
+    m.Annonces.remove(cle);
+    if (m.Dernier == cle)
+        m.Dernier.clear();
+}
+
 void TxDossierAbime::Oublier()
 {
     Marques& m = LesMarques();
     std::lock_guard l(m.Verrou);
     m.Fichiers.clear();
     m.Annonces.clear();
+    m.Sains.clear();
+    m.Entiers.clear();
     m.Dernier.clear();
     m.Compte = 0;
 }

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <exception>
 #include <functional>
 
@@ -21,12 +22,17 @@ namespace zov {
 // plus rien, … » : the dossier is the file's folder; without a file, this
 // dossier's.
 QString TexteDossierAbime(const QString& chemin);
+// The same said in the login, where its remedy is at hand: « Restaurer une
+// sauvegarde… » puts its last backup in its place.
+QString TexteDossierAbimeConnexion(const QString& chemin);
 
 // A save refused, or an upgrade stopped before its first step, because the
-// dossier's file is damaged; its message is TexteDossierAbime.
+// dossier's file is damaged; its message is TexteDossierAbime, after what
+// failed when given (« La sauvegarde de DEMO a échoué : … »).
 class EDossierAbime : public EZov {
 public:
     explicit EDossierAbime(const QString& chemin);
+    EDossierAbime(const QString& chemin, const TxPhrase& echec);
     const QString& Chemin() const { return FChemin; }
 
 private:
@@ -56,6 +62,29 @@ public:
     // True the first time for the file: the caller is the one that says it
     // in a box (a failure shown, or the announcement of SurDossierAbime).
     static bool Annoncer(const QString& chemin);
+    // The file's structure read before an engine opens it (platform/fb/
+    // Pages.h): a damaged one is marked with what was found, true returned.
+    // A file found sound is read again only when asked (toujours: the
+    // opening of a dossier, not a background task's attachment to the one
+    // open), or when another file takes its name (a restore). A file this
+    // workstation does not see (a server's) is not read.
+    static bool InspecterAvantOuverture(const QString& chemin, bool toujours = false);
+    // Every page of the file read (platform/fb/Pages.h, whole): its tables'
+    // data, index and blob pages each checked, what an engine would fall
+    // over on in a session. A damaged file is marked, true returned. Once
+    // found sound, not read again in this process. abandon stops it (false).
+    // Any thread.
+    static bool InspecterEntier(const QString& chemin, const std::atomic<bool>* abandon = nullptr);
+    // Before a program's own engine attaches to a file this machine's engine
+    // opens (a command-line program, a dossier copied in): the inspection
+    // (whole when the program goes on to read its tables), then the file
+    // opened by the engine of zov-moteur-isole, which alone falls over if
+    // the file makes it. EDossierAbime, the file marked, for a damaged one
+    // or a child that fell; the engine's other refusals as met.
+    static void EprouverDansMoteurIsole(const QString& chemin, bool entier = false);
+    // A file put back whole (the dossier restored from its backup): its mark
+    // and announcement forgotten.
+    static void Oublier(const QString& chemin);
     // Test seam: every mark forgotten.
     static void Oublier();
 };

@@ -7,6 +7,8 @@
 #include "core/Connexion.h"
 #include "core/Types.h"
 
+#include <QDateTime>
+
 namespace zov {
 
 // As TxConnexion::CreerDossier, in ".CODE.en-creation" (removed first when an
@@ -16,6 +18,16 @@ TxDossier CreerDossierProvisoire(const QString& code, const QString& nom);
 // restore to fill (the code as a restore takes it, unchecked here): its
 // database path, as the server sees it, is the code's file in it.
 TxDossier PreparerDossierProvisoire(const QString& code, const QString& nom);
+// The same for a dossier of the root whose database a restore replaces
+// (its folder exists): the provisional folder of its code.
+TxDossier PreparerRemplacement(const TxDossier& dossier);
+// The dossier's database file replaced by the one built in the provisional
+// folder: the old one, when there is one, kept beside it under a dated name
+// (CODE-abime-AAAAMMJJ-HHMMSS.FDB), never overwritten nor deleted, and only
+// when no engine holds it; the provisional folder then removed. The old
+// file's new path (empty when there was none). EZov, nothing replaced, on
+// any failure.
+QString RemplacerBase(const TxDossier& provisoire, const TxDossier& dossier, const QDateTime& quand);
 // What dead builds left under the data root (their process gone: the lock
 // on their folder free), removed whatever their code; the folders' names.
 // Nothing on a root this workstation sees over the network.

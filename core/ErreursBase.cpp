@@ -152,16 +152,28 @@ bool EstEcritureBaseInterdite(const std::exception& e, QString* chemin)
 bool EstDisquePlein(const std::exception& e)
 {
     const fb::EBase* b = Base(e);
-    if (!b || !ACode(*b, {isc_io_error}))
+    // Its I/O error, or the system call that failed (a restore extending its
+    // new file), followed by the system's own error: ENOSPC or EDQUOT from a
+    // Unix server, ERROR_DISK_FULL or ERROR_HANDLE_DISK_FULL from a Windows one.
+    if (!b)
         return false;
-    // The system's own error follows the engine's: ENOSPC from a Unix
-    // server, ERROR_DISK_FULL or ERROR_HANDLE_DISK_FULL from a Windows one.
+    // A backup's writer says it in its own words.
+    if (ACode(*b, {isc_gbak_disk_space_ex}))
+        return true;
+    if (!ACode(*b, {isc_io_error, isc_sys_request}))
+        return false;
     constexpr qint64 ErreurDisquePleinWindows = 112, ErreurDisquePleinPoignee = 39;
     for (const fb::ArgumentStatut& a : b->Statut())
-        if ((a.Type == isc_arg_unix && a.Nombre == ENOSPC)
+        if ((a.Type == isc_arg_unix && (a.Nombre == ENOSPC || a.Nombre == EDQUOT))
             || (a.Type == isc_arg_win32 && (a.Nombre == ErreurDisquePleinWindows || a.Nombre == ErreurDisquePleinPoignee)))
             return true;
     return false;
+}
+
+bool EstBaseOuverteAilleurs(const std::exception& e)
+{
+    const fb::EBase* b = Base(e);
+    return b && ACode(*b, {isc_already_opened});
 }
 
 bool EstFichierBaseAbsent(const std::exception& e)

@@ -42,6 +42,8 @@ bool EstEcritureBaseInterdite(const std::exception& e, QString* chemin = nullptr
 
 // The disk that holds the database is full: the engine could not write its file.
 bool EstDisquePlein(const std::exception& e);
+// Another process's engine holds the file in a mode that shuts this one out.
+bool EstBaseOuverteAilleurs(const std::exception& e);
 // The database file is not where its path says (no such file or folder).
 bool EstFichierBaseAbsent(const std::exception& e);
 // Any other read or write failure of the database file on the server.

@@ -1,4 +1,6 @@
 #include "core/Types.h"
+#include "core/Format.h"
+#include "core/Langue.h"
 
 #include <QDate>
 
@@ -62,6 +64,20 @@ QString TxParamsConnexion::ChaineBase() const
     if (Port <= 0 || Port == 3050)
         return QStringLiteral("%1:%2").arg(serveur, Chemin);
     return QStringLiteral("%1/%2:%3").arg(serveur, QString::number(Port), Chemin);
+}
+
+QString TxParamsConnexion::TexteBase() const
+{
+    // Without an account the program's own engine opens this machine's file
+    // (core/Connexion.cpp): no server is used.
+    if (Rogner(Utilisateur).isEmpty())
+        return Format(Traduire(QStringLiteral("%s, par le moteur embarqué du programme")), {Rogner(Chemin)});
+    QString serveur = Rogner(Serveur);
+    if (serveur.isEmpty())
+        serveur = QStringLiteral("localhost");
+    if (Port > 0 && Port != 3050)
+        serveur += u'/' + QString::number(Port);
+    return Format(Traduire(QStringLiteral("%s sur le serveur %s")), {Rogner(Chemin), serveur});
 }
 
 bool TxParamsConnexion::EstRenseigne() const { return !Rogner(Chemin).isEmpty(); }

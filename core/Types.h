@@ -118,6 +118,9 @@ struct TxParamsConnexion {
     QString ClientLib;
 
     QString ChaineBase() const;
+    // The base as a person reads it, with the engine that opens it: « /…/DEMO.FDB,
+    // par le moteur embarqué du programme » or « /…/DEMO.FDB sur le serveur 10.0.0.5 ».
+    QString TexteBase() const;
     bool EstRenseigne() const;
 };
 

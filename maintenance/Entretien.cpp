@@ -1,12 +1,17 @@
 #include "maintenance/Entretien.h"
 #include "core/Connexion.h"
 #include "core/DossierAbime.h"
+#include "core/Echecs.h"
+#include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/StatistiquesIndex.h"
 #include "core/TacheFond.h"
 #include "platform/fb/Firebird.h"
+#include "platform/fb/MoteurIsole.h"
+#include "platform/fb/Pages.h"
+#include "platform/fb/Partage.h"
 #include "data/reference/Comptabilite.h"
 #include "maintenance/MiseANiveau.h"
 #include "maintenance/Sauvegardes.h"
@@ -98,9 +103,44 @@ void TxEntretien::VerifierAvantChangement(const TxDossier& dossier, const TxPara
 {
     const QString chemin = Rogner(dossier.Chemin);
     TxDossierAbime::RefuserSiMarque(chemin);
+    const fb::ParametresService service = ServiceDe(dossier, params);
+    // What the engine's validation does not read (the page and transaction
+    // inventories, the generators, the pointer pages), and every other page
+    // by itself, is read here first, in the file this workstation sees; then
+    // its every table and index by the engine, in a child when it is this
+    // machine's: a page that makes it fall takes down that child alone.
+    const fb::BilanPages structure = fb::InspecterPages(chemin, fb::PorteePages::Entier);
+    if (structure.Lu && structure.Abimee()) {
+        const QString brut = QStringLiteral("Structure de %1 :\n").arg(chemin) + structure.Texte();
+        JournaliserErreur(QString(), brut);
+        TxDossierAbime::Marquer(chemin, brut);
+        throw EDossierAbime(chemin);
+    }
     QStringList lignes;
     try {
-        lignes = fb::ValiderBase(ServiceDe(dossier, params), chemin, 10);
+        if (!service.Hote.isEmpty()) {
+            lignes = fb::ValiderBase(service, chemin, 10);
+        } else {
+            try {
+                lignes = fb::ValiderBaseIsolee(chemin, 10);
+            } catch (const fb::EBase& e) {
+                // This process's engine holds the file alone (it could not
+                // join the workstation's): the validation is its own.
+                if (!EstBaseOuverteAilleurs(e) || !fb::VerrousEnService().isEmpty())
+                    throw;
+                lignes = fb::ValiderBase(service, chemin, 10);
+            }
+        }
+    } catch (const fb::EMoteurArrete& e) {
+        if (e.Interrompu())
+            throw EZov(PhraseAvecCause(Format(Traduire(QStringLiteral("La vérification du dossier %s s'est arrêtée avant sa fin")),
+                                              {dossier.Code}),
+                                       e),
+                       std::current_exception());
+        const QString brut = QStringLiteral("Validation en ligne de %1 : %2").arg(chemin, e.Message());
+        JournaliserErreur(QString(), brut);
+        TxDossierAbime::Marquer(chemin, brut);
+        throw EDossierAbime(chemin);
     } catch (const std::exception& e) {
         if (TxDossierAbime::Noter(chemin, e))
             throw EDossierAbime(chemin);

@@ -9,6 +9,7 @@
 #include "core/TacheFond.h"
 #include "core/Versions.h"
 #include "maintenance/Entretien.h"
+#include "maintenance/NiveauDossier.h"
 #include "maintenance/Sauvegardes.h"
 #include "platform/fb/Compteurs.h"
 #include "platform/rtl/FichiersPartages.h"
@@ -25,8 +26,6 @@ namespace zov {
 namespace {
 
 const QLatin1String NomListe("mise-a-niveau.txt");
-const QLatin1String CleNiveau("SCHEMA.NIVEAU");
-const QLatin1String CleVersion("SCHEMA.VERSION");
 
 TxConnexion& Cx(TxConnexion* c) { return c ? *c : ConnexionCourante(); }
 
@@ -35,17 +34,6 @@ QString MessageListeAbsente()
 {
     return Format(Traduire(QStringLiteral("Les scripts de mise à niveau (%s) ne sont pas avec le logiciel.")),
                   {QDir(TxConnexion::DossierFichiers()).filePath(QStringLiteral("db/")) + NomListe});
-}
-
-QString LirePreference(TxConnexion& c, const QString& cle)
-{
-    return Rogner(c.ScalaireChaine(QStringLiteral("SELECT LEFT(VALEUR, 40) FROM PARAMETRES WHERE CLE = ?"), {cle}, QString()));
-}
-
-void EcrirePreference(TxConnexion& c, const QString& cle, const QString& valeur)
-{
-    if (c.Executer(QStringLiteral("UPDATE PARAMETRES SET VALEUR = CAST(? AS VARCHAR(40)) WHERE CLE = ?"), {valeur, cle}) == 0)
-        c.Executer(QStringLiteral("INSERT INTO PARAMETRES (CLE, VALEUR) VALUES (?, CAST(? AS VARCHAR(40)))"), {cle, valeur});
 }
 
 // The connection's own open transaction ends before a script changes the schema.
@@ -339,12 +327,10 @@ int32_t TxMiseANiveau::NiveauScripts() { return NiveauDesEtapes(LireEtapes()); }
 
 int32_t TxMiseANiveau::NiveauDossier(TxConnexion* connexion)
 {
-    bool ok = false;
-    const int32_t n = LirePreference(Cx(connexion), CleNiveau).toInt(&ok);
-    return ok ? n : 0;
+    return LireNiveauDossier(Cx(connexion));
 }
 
-QString TxMiseANiveau::VersionDossier(TxConnexion* connexion) { return LirePreference(Cx(connexion), CleVersion); }
+QString TxMiseANiveau::VersionDossier(TxConnexion* connexion) { return LireVersionDossier(Cx(connexion)); }
 
 void TxMiseANiveau::EnregistrerNiveau(TxConnexion* connexion)
 {
@@ -356,9 +342,9 @@ void TxMiseANiveau::EnregistrerNiveau(TxConnexion* connexion)
     const QString programme = QString::fromLatin1(VersionProgramme);
     const bool version = n > avant || ComparerVersions(VersionDossier(&c), programme) <= 0;
     c.DansTransaction([&] {
-        EcrirePreference(c, CleNiveau, QString::number(n));
+        EcrireNiveauDossier(c, n);
         if (version)
-            EcrirePreference(c, CleVersion, programme);
+            EcrireVersionDossier(c, programme);
     });
 }
 
@@ -472,12 +458,13 @@ QString TxMiseANiveau::ResumeJournal(const QString& journal)
 
 int32_t TxMiseANiveau::MettreANiveau(bool avecSauvegarde, const TxJournalMiseANiveau& journal,
                                      const TxJournalMiseANiveau& progres, TxConnexion* connexion,
-                                     const TxParamsConnexion* parametres)
+                                     const TxParamsConnexion* parametres, bool verifie)
 {
     TxConnexion& c = Cx(connexion);
     // Nothing changes a dossier the engine has not read whole: a damaged one
     // is refused before the first step.
-    TxEntretien::VerifierAvantChangement(DossierCourant(&c), parametres ? *parametres : c.Params());
+    if (!verifie)
+        TxEntretien::VerifierAvantChangement(DossierCourant(&c), parametres ? *parametres : c.Params());
     const QVector<TxEtapeMiseANiveau> manquantes = EtapesManquantes(&c);
     RendreAuGroupe(DossierCourant(&c));
     MarquerMiseANiveau(true, &c);

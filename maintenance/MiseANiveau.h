@@ -109,13 +109,14 @@ public:
     static bool DossierPlusRecent(QString& message, TxConnexion* connexion = nullptr);
     static QString QuestionMiseANiveau(const QVector<TxEtapeMiseANiveau>& manquantes, const QString& objetManquant);
     static QString ResumeJournal(const QString& journal);
-    // Validates the dossier first (a damaged one raises EDossierAbime before
-    // anything changes), backs up when asked, then applies the missing steps
-    // and every step without a guard; the number of missing steps found at
-    // the start.
+    // Validates the dossier first (TxEntretien::VerifierAvantChangement: a
+    // damaged one raises EDossierAbime before anything changes; verifie when
+    // the caller did so before opening it), backs up when asked, then
+    // applies the missing steps and every step without a guard; the number
+    // of missing steps found at the start.
     static int32_t MettreANiveau(bool avecSauvegarde, const TxJournalMiseANiveau& journal = {},
                                  const TxJournalMiseANiveau& progres = {}, TxConnexion* connexion = nullptr,
-                                 const TxParamsConnexion* parametres = nullptr);
+                                 const TxParamsConnexion* parametres = nullptr, bool verifie = false);
     static void Appliquer(const QVector<TxEtapeMiseANiveau>& manquantes, const TxJournalMiseANiveau& journal = {},
                           const TxJournalMiseANiveau& progres = {}, TxConnexion* connexion = nullptr,
                           const TxParamsConnexion* parametres = nullptr);

@@ -1,15 +1,19 @@
 #include "maintenance/Sauvegardes.h"
 #include "core/Connexion.h"
+#include "core/DossierAbime.h"
 #include "core/DossierProvisoire.h"
+#include "core/ErreursBase.h"
 #include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/StatistiquesIndex.h"
 #include "maintenance/Installateurs.h"
 #include "maintenance/MiseAJour.h"
-#include "maintenance/MiseANiveau.h"
+#include "maintenance/NiveauDossier.h"
 #include "maintenance/ProgresSauvegarde.h"
 #include "platform/fb/MoteurIsole.h"
+#include "platform/fb/Pages.h"
+#include "platform/fb/Partage.h"
 #include "platform/rtl/Fichiers.h"
 #include "platform/rtl/FichiersPartages.h"
 #include "platform/rtl/JournalErreurs.h"
@@ -30,6 +34,8 @@
 #include <ibase.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace zov {
@@ -131,17 +137,19 @@ bool EmpreintePresente(const QString& fichier)
     return e.isFile() && !e.isSymLink();
 }
 
-// True when the backup has a digest beside it that its bytes no longer match.
-bool EmpreinteChangee(const QString& fichier)
+enum class TxEtatEmpreinte { Absente, Juste, Changee };
+
+// What the digest beside a backup says of its bytes.
+TxEtatEmpreinte EtatEmpreinte(const QString& fichier)
 {
     QFile f(fichier + ExtensionEmpreinte);
     if (!QFileInfo(f.fileName()).isFile() || QFileInfo(f.fileName()).isSymLink() || !f.open(QIODevice::ReadOnly))
-        return false;
+        return TxEtatEmpreinte::Absente;
     const QByteArray attendue = f.read(64).toLower();
     // A digest file that is not one says nothing about the backup.
     if (!EstEmpreinteSha256(QString::fromLatin1(attendue)))
-        return false;
-    return EmpreinteFichier(fichier) != attendue;
+        return TxEtatEmpreinte::Absente;
+    return EmpreinteFichier(fichier) == attendue ? TxEtatEmpreinte::Juste : TxEtatEmpreinte::Changee;
 }
 
 // The partial backups of a dossier left in the folder by a run that stopped.
@@ -232,6 +240,35 @@ bool EchecDeLecture(const std::exception& e)
     return false;
 }
 
+// What a restore takes of the disk for what its backup holds: the indexes
+// the backup leaves out, rebuilt, and the pages' free room; a dossier's own
+// system tables and indexes, even an empty one's.
+qint64 PlaceRestauration(qint64 sauvegarde)
+{
+    return std::max(2 * sauvegarde, sauvegarde + (qint64(16) << 20));
+}
+
+qint64 Mo(qint64 octets) { return (octets + 1048575) / 1048576; }
+
+// The free bytes of the file system that holds `chemin`; -1 when unknown.
+qint64 PlaceLibre(const QString& chemin)
+{
+    struct statvfs s {};
+    if (chemin.isEmpty() || ::statvfs(QFile::encodeName(chemin).constData(), &s) != 0)
+        return -1;
+    return qint64(s.f_bavail) * qint64(s.f_frsize);
+}
+
+// « Le disque de /var/lib/zovrivura/ est plein : 3 Mo libres, il en faut environ 40 Mo. »
+QString TexteDisquePlein(const QString& dossier, qint64 besoin)
+{
+    const qint64 libres = Mo(std::max<qint64>(0, PlaceLibre(dossier)));
+    if (besoin <= 0)
+        return Format(Traduire(QStringLiteral("Le disque de %s est plein : %d Mo libres.")), {dossier, libres});
+    return Format(Traduire(QStringLiteral("Le disque de %s est plein : %d Mo libres, il en faut environ %d Mo.")),
+                  {dossier, libres, Mo(besoin)});
+}
+
 } // namespace
 
 std::function<QDateTime()>& HorlogeSauvegardes()
@@ -312,6 +349,23 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
                           {repertoire, erreur}));
     const QString nom = NomFichier(dossier.Code, MaintenantSauvegardes());
     const fb::ParametresService service = PreparerService(dossier.Serveur, dossier.Port);
+    // A dossier met damaged, or one of whose pages is, is not backed up: its
+    // backup would carry the damage, and reading it could make an engine
+    // fall or wait forever. Its pages are read first (the backup reads them
+    // all anyway).
+    const QString base = Rogner(dossier.Chemin);
+    // Its refusal names the backup that failed, as every other does.
+    const auto abime = [&] {
+        return EDossierAbime(base, Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué")), {dossier.Code}));
+    };
+    if (TxDossierAbime::EstMarque(base))
+        throw abime();
+    if (const fb::BilanPages bilan = fb::InspecterPages(base, fb::PorteePages::Entier); bilan.Lu && bilan.Abimee()) {
+        const QString brut = QStringLiteral("Structure de %1 :\n").arg(base) + bilan.Texte();
+        JournaliserErreur(QString(), brut);
+        TxDossierAbime::Marquer(base, brut);
+        throw abime();
+    }
     const TxVerrouSauvegarde verrou(repertoire, dossier.Code);
     // The server writes under a temporary name, renamed once it has
     // finished: a backup cut off (program killed, disk full) is never taken
@@ -340,11 +394,48 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
         fb::LigneService lignes;
         if (progres)
             lignes = [&progres](const QString& l) { progres(TexteProgresSauvegarde(l, false)); };
-        fb::SauvegarderBase(service, Rogner(dossier.Chemin), cible, lignes);
+        if (!service.Hote.isEmpty()) {
+            fb::SauvegarderBase(service, base, cible, lignes);
+        } else {
+            // This machine's engine reads every page of the dossier in a
+            // child: a damaged one makes that child fall, not the program.
+            try {
+                fb::SauvegarderBaseIsolee(base, partiel, lignes);
+            } catch (const fb::EBase& e) {
+                // This process's engine holds the file alone (it could not
+                // join the workstation's): the backup is its own.
+                if (!EstBaseOuverteAilleurs(e) || !fb::VerrousEnService().isEmpty())
+                    throw;
+                fb::SauvegarderBase(service, base, cible, lignes);
+            }
+        }
+    } catch (const fb::EMoteurArrete& e) {
+        if (fd >= 0)
+            ::close(fd);
+        QFile::remove(partiel);
+        if (e.Interrompu())
+            throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s s'est arrêtée avant sa fin : le programme qui la faisait "
+                                                      "a été arrêté. Relancez-la ; le dossier n'a pas changé.")),
+                              {dossier.Code}),
+                       std::current_exception());
+        const QString brut = QStringLiteral("Sauvegarde de %1 : %2").arg(base, e.Message());
+        JournaliserErreur(QString(), brut);
+        TxDossierAbime::Marquer(base, brut);
+        throw abime();
     } catch (const std::exception& e) {
         if (fd >= 0)
             ::close(fd);
         QFile::remove(partiel);
+        if (TxDossierAbime::Noter(base, e))
+            throw abime();
+        // Said once its partial file is gone: the room left is the real one.
+        if (EstDisquePlein(e))
+            throw EZov(TxPhrase::DuProgramme(
+                           TexteDisquePlein(repertoire, QFileInfo(Rogner(dossier.Chemin)).size()) + u' '
+                           + Format(Traduire(QStringLiteral("La sauvegarde de %s n'a pas été faite, et le dossier n'a pas changé : "
+                                                            "libérez de la place, puis recommencez.")),
+                                    {dossier.Code})),
+                       std::current_exception());
         throw EZov(PhraseAvecCause(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué")), {dossier.Code}), e),
                    std::current_exception());
     }
@@ -369,7 +460,7 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
     // Another backup of the same second (an upgrade's, another workstation's)
     // may hold the name: the finished file never replaces it, it takes the
     // next free suffix instead.
-    const QString base = fichier.left(fichier.size() - 4); // without ".fbk"
+    const QString sansExtension = fichier.left(fichier.size() - 4);
     QString place = fichier;
     for (int n = 2;; ++n) {
         if (DeplacerSansRemplacer(partiel, place)) {
@@ -388,7 +479,7 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
             throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")),
                               {dossier.Code, MessageSysteme(erreurRenommage)}));
         }
-        place = base + u'-' + QString::number(n) + QStringLiteral(".fbk");
+        place = sansExtension + u'-' + QString::number(n) + QStringLiteral(".fbk");
     }
 }
 
@@ -450,9 +541,211 @@ bool TxSauvegardes::DerniereSauvegarde(const QString& code, DateHeure& quand)
     return false;
 }
 
+namespace {
+
+// What a restore settles before anything is made, for both its forms (a
+// new dossier, or a dossier's damaged database replaced).
+struct TxRestauration {
+    QString Fichier;
+    QString NomFichier;
+    QString Code;
+    // What did not happen, ending each refusal.
+    QString Fin;
+    bool SansEmpreinte = false;
+    // Its digest beside it, which its bytes match: the backup is as it was written.
+    bool EmpreinteJuste = false;
+    TxParamsConnexion Params; // [Base], without its password
+    fb::ParametresService Service;
+    qint64 Besoin = 0;
+};
+
+EZov Abimee(const TxRestauration& r, const QString& raison)
+{
+    return EZov(Format(Traduire(QStringLiteral("Le fichier %s est incomplet ou abîmé : %s %s")), {r.NomFichier, raison, r.Fin}));
+}
+
+TxPhrase Echouee(const TxRestauration& r, const std::exception& e)
+{
+    return PhraseAvecCause(Format(Traduire(QStringLiteral("La restauration dans %s a échoué")), {r.Code}), e);
+}
+
+// The file checked as a backup, its digest read, the service and the room
+// it needs settled; the code already checked by the caller.
+TxRestauration Preparer(const QString& fichier, const QString& code, const QString& fin)
+{
+    TxRestauration r;
+    r.Fichier = fichier;
+    r.NomFichier = QFileInfo(fichier).fileName();
+    r.Code = code;
+    r.Fin = fin;
+    // Refused before anything is made: another file, or one cut inside a block.
+    if (const QString raison = RaisonEnteteSauvegarde(fichier); !raison.isEmpty())
+        throw Abimee(r, raison);
+    r.SansEmpreinte = !EmpreintePresente(fichier);
+    if (!r.SansEmpreinte) {
+        const TxEtatEmpreinte etat = EtatEmpreinte(fichier);
+        if (etat == TxEtatEmpreinte::Changee)
+            throw Abimee(r, Traduire(QStringLiteral("il n'est plus tel que la sauvegarde l'a écrit (son empreinte a changé).")));
+        r.EmpreinteJuste = etat == TxEtatEmpreinte::Juste;
+    }
+    r.Params = TxConnexion::LireParams(TxConnexion::CheminConfig());
+    r.Params.MotDePasse.clear();
+    try {
+        r.Service = TxSauvegardes::PreparerService(r.Params.Serveur, r.Params.Port);
+    } catch (const std::exception& e) {
+        throw EZov(Echouee(r, e), std::current_exception());
+    }
+    // Room for it where it is made, before it starts.
+    r.Besoin = PlaceRestauration(std::max<qint64>(QFileInfo(fichier).size(), 0));
+    const QString vue = TxConnexion::RacineVue();
+    if (const qint64 libre = PlaceLibre(vue); libre >= 0 && libre < r.Besoin)
+        throw EZov(TexteDisquePlein(vue, r.Besoin) + u' ' + Traduire(QStringLiteral("Libérez de la place, puis relancez la "
+                                                                                     "restauration.")) + u' ' + r.Fin);
+    return r;
+}
+
+// The child that read the backup stopped: the backup said damaged only
+// when nothing else can be the cause.
+EZov MoteurArrete(const TxRestauration& r, const fb::EMoteurArrete& e)
+{
+    JournaliserErreur(QStringLiteral("Restauration"), e.Message());
+    if (!e.Interrompu() && !r.EmpreinteJuste)
+        return EZov(Format(Traduire(QStringLiteral("La sauvegarde %s est abîmée : le moteur de la base s'est arrêté en la lisant. %s")),
+                           {r.NomFichier, r.Fin}));
+    const QString comment = e.Signal() > 0 ? Format(Traduire(QStringLiteral(" (signal %d)")), {e.Signal()}) : QString();
+    QString t = e.Muet() ? Format(Traduire(QStringLiteral("La restauration dans %s s'est arrêtée avant sa fin : le programme qui la "
+                                                          "faisait ne répondait plus.")),
+                                  {r.Code})
+                         : Format(Traduire(QStringLiteral("La restauration dans %s s'est arrêtée avant sa fin : le programme qui la "
+                                                          "faisait a été arrêté%s.")),
+                                  {r.Code, comment});
+    if (r.EmpreinteJuste)
+        t += u' ' + Format(Traduire(QStringLiteral("La sauvegarde %s n'est pas en cause : son empreinte est juste.")), {r.NomFichier});
+    return EZov(t + u' ' + Traduire(QStringLiteral("Relancez la restauration.")) + u' ' + r.Fin);
+}
+
+// A backup without its digest goes to a server only once read whole here,
+// by the engine of a child into a private folder: a damaged one would take
+// the server down with every workstation on it. Without a server, the
+// restore in the child is that reading.
+void RelireAvantLeServeur(const TxRestauration& r, const TxProgresSauvegarde& progres)
+{
+    if (r.Service.Hote.isEmpty() || !r.SansEmpreinte)
+        return;
+    QTemporaryDir essai(QDir::tempPath() + QStringLiteral("/zov-lecture-sauvegarde-XXXXXX"));
+    if (!essai.isValid())
+        throw EZov(Format(Traduire(QStringLiteral("La sauvegarde %s n'a pas d'empreinte et n'a pas pu être relue avant de la "
+                                                  "confier au serveur : %s")),
+                          {r.NomFichier, essai.errorString()}));
+    bool lue = false;
+    try {
+        fb::RestaurerBaseIsolee(r.Fichier, essai.path() + QStringLiteral("/lecture.fdb"), [&](const QString& l) {
+            lue = lue || fb::EstLigneFinRestauration(l);
+            if (progres)
+                progres(Traduire(QStringLiteral("relecture de la sauvegarde, qui n'a pas d'empreinte…")));
+        });
+    } catch (const fb::EMoteurArrete& e) {
+        throw MoteurArrete(r, e);
+    } catch (const fb::EBase& e) {
+        if (EchecDeLecture(e))
+            throw EZov(Abimee(r, Traduire(QStringLiteral("ce n'est pas une sauvegarde que le moteur sait relire entière."))).Message(),
+                       std::current_exception());
+        // Not the backup's fault (this machine's engine could not work, its
+        // temporary folder full): the server reads it as before.
+        JournaliserErreur(QStringLiteral("Restauration"), e.Message());
+        lue = true;
+    }
+    if (!lue)
+        throw Abimee(r, Traduire(QStringLiteral("la restauration s'est arrêtée avant sa fin : il a été coupé.")));
+}
+
+// The restore itself, into the provisional folder: by the child for this
+// machine's engine, else by the server.
+void RestaurerDans(const TxRestauration& r, const TxDossier& provisoire, const TxProgresSauvegarde& progres)
+{
+    bool fini = false;
+    const fb::LigneService lignes = [&](const QString& l) {
+        fini = fini || fb::EstLigneFinRestauration(l);
+        if (progres)
+            progres(TexteProgresSauvegarde(l, true));
+    };
+    try {
+        if (r.Service.Hote.isEmpty())
+            fb::RestaurerBaseIsolee(TxSauvegardes::CheminServeur(r.Fichier), provisoire.Chemin, lignes);
+        else
+            fb::RestaurerBase(r.Service, TxSauvegardes::CheminServeur(r.Fichier), provisoire.Chemin, lignes);
+    } catch (const fb::EMoteurArrete& e) {
+        throw MoteurArrete(r, e);
+    } catch (const fb::EMoteurIntrouvable&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (EstDisquePlein(e)) {
+            // Said once what it had begun is gone: the room left is the real one.
+            AbandonnerProvisoire(provisoire);
+            throw EZov(TxPhrase::DuProgramme(TexteDisquePlein(TxConnexion::RacineVue(), r.Besoin) + u' '
+                                             + Traduire(QStringLiteral("Libérez de la place, puis relancez la restauration."))
+                                             + u' ' + r.Fin),
+                       std::current_exception());
+        }
+        if (EchecDeLecture(e))
+            throw EZov(Abimee(r, Traduire(QStringLiteral("ce n'est pas une sauvegarde que le moteur sait relire entière."))).Message(),
+                       std::current_exception());
+        throw EZov(Echouee(r, e), std::current_exception());
+    }
+    if (!fini)
+        throw Abimee(r, Traduire(QStringLiteral("la restauration s'est arrêtée avant sa fin : il a été coupé.")));
+}
+
+// Whole only once it opens as a dossier and its level reads. Then its
+// company row bears its own code, not the source's (its header and home
+// show it; a code longer than the column, as an archive's may be, leaves
+// the source's), and only the size of its indexes is noted (the restore
+// built them with their statistics), so that the next start does not redo
+// them. Both only finish the dossier: the restore stands without them.
+void Achever(const TxRestauration& r, const TxDossier& provisoire)
+{
+    TxConnexion nouvelle;
+    TxParamsConnexion q = r.Params;
+    q.Chemin = provisoire.Chemin;
+    q.MotDePasse = TxConnexion::LireParams(TxConnexion::CheminConfig()).MotDePasse;
+    try {
+        nouvelle.Ouvrir(q);
+    } catch (const std::exception& e) {
+        throw EZov(Echouee(r, e), std::current_exception());
+    }
+    try {
+        (void)LireNiveauDossier(nouvelle);
+    } catch (const std::exception& e) {
+        // A lost server, a lock, a full disk or a failure that is not the
+        // engine's says nothing of the backup.
+        if (!EstErreurBase(e) || EstServeurPerdu(e) || EstConflitVerrou(e) || EstDisquePlein(e) || EstBaseOuverteAilleurs(e))
+            throw EZov(Echouee(r, e), std::current_exception());
+        throw EZov(Abimee(r, Traduire(QStringLiteral("ce n'est pas une sauvegarde de dossier."))).Message(), std::current_exception());
+    }
+    try {
+        nouvelle.DansTransaction([&] {
+            nouvelle.Executer(QStringLiteral("UPDATE SOCIETES SET CODE = ? WHERE CHAR_LENGTH(CAST(? AS VARCHAR(100))) <= 20"),
+                              {r.Code, r.Code});
+        });
+    } catch (const std::exception& e) {
+        TxConnexion::JournaliserEchec(e, QStringLiteral("Restauration"));
+    }
+    try {
+        NoterStatistiquesIndex(nouvelle);
+    } catch (const std::exception& e) {
+        TxConnexion::JournaliserEchec(e, QStringLiteral("Restauration"));
+    }
+    nouvelle.Fermer();
+    // The engine of the child made the file under this account's umask.
+    DonnerAuGroupe(AvecSeparateur(provisoire.Repertoire) + r.Code + QStringLiteral(".FDB"));
+}
+
+} // namespace
+
 TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, const QString& nom,
                                    const TxProgresSauvegarde& progres)
 {
+    // Before: the request, then the backup, checked before anything is made.
     if (!QFileInfo(fichier).isFile())
         throw EZov(Format(Traduire(QStringLiteral("La sauvegarde %s est introuvable.")), {fichier}));
     const QString c = Rogner(code);
@@ -460,150 +753,22 @@ TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, 
         throw EZov(Traduire(QStringLiteral("Le code du nouveau dossier est obligatoire.")));
     if (!CodeRestaurable(c))
         throw EZov(Traduire(QStringLiteral("Le code ne peut porter que des lettres, des chiffres, le tiret et le souligne.")));
-    const QString vue = TxConnexion::RacineVue();
-    const QString serveur = TxConnexion::RacineServeur();
-    if (vue.isEmpty() || serveur.isEmpty())
+    if (TxConnexion::RacineVue().isEmpty() || TxConnexion::RacineServeur().isEmpty())
         throw EZov(Traduire(QStringLiteral("Restaurer crée un nouveau dossier, et il faut une racine pour l'accueillir : renseignez "
                                            "la section [Donnees] du fichier de configuration.")));
-    const QString repertoire = vue + c;
+    const QString repertoire = TxConnexion::RacineVue() + c;
     if (QFileInfo::exists(repertoire) || QFileInfo(repertoire).isSymLink())
         throw EZov(Format(Traduire(QStringLiteral("Le dossier %s existe déjà : une restauration ne remplace jamais un dossier "
                                                   "existant. Choisissez un autre code.")),
                           {c}));
-    const QString nomFichier = QFileInfo(fichier).fileName();
-    const auto abime = [&](const QString& raison) {
-        return EZov(Format(Traduire(QStringLiteral("Le fichier %s est incomplet ou abîmé : %s Aucun dossier n'a été créé.")),
-                           {nomFichier, raison}));
-    };
-    // Refused before anything is made: another file, or one cut inside a block.
-    if (const QString raison = RaisonEnteteSauvegarde(fichier); !raison.isEmpty())
-        throw abime(raison);
-    if (EmpreinteChangee(fichier))
-        throw abime(Traduire(QStringLiteral("il n'est plus tel que la sauvegarde l'a écrit (son empreinte a changé).")));
-    const bool sansEmpreinte = !EmpreintePresente(fichier);
-    TxParamsConnexion p = TxConnexion::LireParams(TxConnexion::CheminConfig());
-    p.MotDePasse.clear();
-    const QString base = c + QStringLiteral(".FDB");
-    // The engine that reads a backup may fall over on a damaged one: in a
-    // child, only that child goes, with this sentence.
-    const auto moteurArrete = [&](const fb::EMoteurArrete& e) {
-        JournaliserErreur(QStringLiteral("Restauration"), e.Message());
-        return EZov(Format(Traduire(QStringLiteral("La sauvegarde %s est abîmée : le moteur de la base s'est arrêté en la lisant. "
-                                                   "Aucun dossier n'a été créé.")),
-                           {nomFichier}));
-    };
-    const auto echecDeLecture = [&](const std::exception& e) {
-        (void)TxConnexion::TraduireErreurOuMessage(e); // the engine's own text to the log
-        return abime(Traduire(QStringLiteral("ce n'est pas une sauvegarde que le moteur sait relire entière.")));
-    };
-    const QString coupee = Traduire(QStringLiteral("la restauration s'est arrêtée avant sa fin : il a été coupé."));
-    // A backup cut at a block's end restores "successfully" as far as it
-    // goes: the service then never says its closing line, which alone tells
-    // a whole restore.
-    const auto finie = [](const QString& l) { return l.contains(QLatin1String("finishing, closing, and going home"), Qt::CaseInsensitive); };
-
-    fb::ParametresService service;
+    const TxRestauration r = Preparer(fichier, c, Traduire(QStringLiteral("Aucun dossier n'a été créé.")));
+    RelireAvantLeServeur(r, progres);
+    // The restore, under a hidden name, checked.
+    const TxDossier provisoire = PreparerDossierProvisoire(c, nom);
     try {
-        service = PreparerService(p.Serveur, p.Port);
-    } catch (const std::exception& e) {
-        throw EZov(PhraseAvecCause(Format(Traduire(QStringLiteral("La restauration dans %s a échoué")), {c}), e),
-                       std::current_exception());
-    }
-    // A backup without its digest goes to a server only once read whole
-    // here, by the engine of a child into a private folder: a damaged one
-    // would take the server down with every workstation on it. Without a
-    // server, the restore in the child is that reading.
-    if (!service.Hote.isEmpty() && sansEmpreinte) {
-        QTemporaryDir essai(QDir::tempPath() + QStringLiteral("/zov-lecture-sauvegarde-XXXXXX"));
-        if (!essai.isValid())
-            throw EZov(Format(Traduire(QStringLiteral("La sauvegarde %s n'a pas d'empreinte et n'a pas pu être relue avant de la "
-                                                      "confier au serveur : %s")),
-                              {nomFichier, essai.errorString()}));
-        bool lue = false;
-        try {
-            fb::RestaurerBaseIsolee(fichier, essai.path() + QStringLiteral("/lecture.fdb"), [&](const QString& l) {
-                lue = lue || finie(l);
-                if (progres)
-                    progres(Traduire(QStringLiteral("relecture de la sauvegarde, qui n'a pas d'empreinte…")));
-            });
-        } catch (const fb::EMoteurArrete& e) {
-            throw moteurArrete(e);
-        } catch (const fb::EBase& e) {
-            if (EchecDeLecture(e))
-                throw echecDeLecture(e);
-            // Not the backup's fault (this machine's engine could not work):
-            // the server reads it as before.
-            JournaliserErreur(QStringLiteral("Restauration"), e.Message());
-            lue = true;
-        }
-        if (!lue)
-            throw abime(coupee);
-    }
-
-    TxDossier provisoire = PreparerDossierProvisoire(c, nom);
-    try {
-        bool fini = false;
-        const fb::LigneService lignes = [&](const QString& l) {
-            fini = fini || finie(l);
-            if (progres)
-                progres(TexteProgresSauvegarde(l, true));
-        };
-        try {
-            if (service.Hote.isEmpty())
-                fb::RestaurerBaseIsolee(CheminServeur(fichier), provisoire.Chemin, lignes);
-            else
-                fb::RestaurerBase(service, CheminServeur(fichier), provisoire.Chemin, lignes);
-        } catch (const fb::EMoteurArrete& e) {
-            throw moteurArrete(e);
-        } catch (const fb::EMoteurIntrouvable&) {
-            throw;
-        } catch (const std::exception& e) {
-            if (EchecDeLecture(e))
-                throw echecDeLecture(e);
-            throw EZov(PhraseAvecCause(Format(Traduire(QStringLiteral("La restauration dans %s a échoué")), {c}), e),
-                       std::current_exception());
-        }
-        if (!fini)
-            throw abime(coupee);
-        // Whole only once it opens as a dossier and its level reads. Then its
-        // company row bears its own code, not the source's (its header and
-        // home show it; a code longer than the column, as an archive's may
-        // be, leaves the source's), and only the size of its indexes is noted
-        // (the restore built them with their statistics), so that the next
-        // start does not redo them. Both only finish the dossier: the
-        // restore stands without them.
-        {
-            TxConnexion nouvelle;
-            TxParamsConnexion q = p;
-            q.Chemin = provisoire.Chemin;
-            q.MotDePasse = TxConnexion::LireParams(TxConnexion::CheminConfig()).MotDePasse;
-            try {
-                nouvelle.Ouvrir(q);
-            } catch (const std::exception& e) {
-                throw EZov(PhraseAvecCause(Format(Traduire(QStringLiteral("La restauration dans %s a échoué")), {c}), e),
-                       std::current_exception());
-            }
-            try {
-                (void)TxMiseANiveau::NiveauDossier(&nouvelle);
-            } catch (const std::exception& e) {
-                (void)TxConnexion::TraduireErreurOuMessage(e); // the engine's own text to the log
-                throw abime(Traduire(QStringLiteral("ce n'est pas une sauvegarde de dossier.")));
-            }
-            try {
-                nouvelle.DansTransaction([&] {
-                    nouvelle.Executer(QStringLiteral("UPDATE SOCIETES SET CODE = ? WHERE CHAR_LENGTH(CAST(? AS VARCHAR(100))) <= 20"),
-                                      {c, c});
-                });
-            } catch (const std::exception&) {
-            }
-            try {
-                NoterStatistiquesIndex(nouvelle);
-            } catch (const std::exception&) {
-            }
-            nouvelle.Fermer();
-        }
-        // The engine of the child made the file under this account's umask.
-        DonnerAuGroupe(AvecSeparateur(provisoire.Repertoire) + base);
+        RestaurerDans(r, provisoire, progres);
+        Achever(r, provisoire);
+        // After: in place under its code, in one rename.
         const TxDossier place = MettreEnPlace(provisoire, -1);
         // The label chosen at the restore tells this copy from its original, whose company it keeps.
         TxConnexion::GarderNomMarqueur(place.Repertoire);
@@ -611,14 +776,74 @@ TxDossier TxSauvegardes::Restaurer(const QString& fichier, const QString& code, 
         d.Code = c;
         d.Nom = place.Nom;
         d.Repertoire = AvecSeparateur(place.Repertoire);
-        d.Serveur = p.Serveur;
-        d.Port = p.Port;
+        d.Serveur = r.Params.Serveur;
+        d.Port = r.Params.Port;
         d.Chemin = place.Chemin;
         return d;
     } catch (...) {
         AbandonnerProvisoire(provisoire);
         throw;
     }
+}
+
+QString TxSauvegardes::RemplacerParSauvegarde(const QString& fichier, const TxDossier& dossier, const TxProgresSauvegarde& progres)
+{
+    if (!QFileInfo(fichier).isFile())
+        throw EZov(Format(Traduire(QStringLiteral("La sauvegarde %s est introuvable.")), {fichier}));
+    const QString c = Rogner(dossier.Code);
+    const TxSauvegardeInfo info = Info(fichier);
+    if (info.CodeDossier.compare(c, Qt::CaseInsensitive) != 0)
+        throw EZov(Format(Traduire(QStringLiteral("La sauvegarde %s est celle du dossier %s, pas du dossier %s : rien n'a été "
+                                                  "remplacé.")),
+                          {info.NomFichier, info.CodeDossier, c}));
+    QString raison;
+    if (!PeutRemplacer(dossier, raison))
+        throw EZov(raison);
+    const TxRestauration r =
+        Preparer(fichier, c, Format(Traduire(QStringLiteral("Le dossier %s n'a pas changé.")), {c}));
+    RelireAvantLeServeur(r, progres);
+    const TxDossier provisoire = PreparerRemplacement(dossier);
+    try {
+        RestaurerDans(r, provisoire, progres);
+        Achever(r, provisoire);
+        const QString cote = RemplacerBase(provisoire, dossier, MaintenantSauvegardes());
+        TxDossierAbime::Oublier(dossier.Chemin);
+        JournaliserErreur(QStringLiteral("Restauration"),
+                          QStringLiteral("Base du dossier %1 remplacée par la sauvegarde %2%3")
+                              .arg(c, fichier, cote.isEmpty() ? QString() : QStringLiteral(" ; l'ancienne gardée sous ") + cote));
+        return cote;
+    } catch (...) {
+        AbandonnerProvisoire(provisoire);
+        throw;
+    }
+}
+
+bool TxSauvegardes::PeutRemplacer(const TxDossier& dossier, QString& raison)
+{
+    raison.clear();
+    const QString vue = TxConnexion::RacineVue();
+    const QString repertoire = vue.isEmpty() ? QString() : vue + Rogner(dossier.Code);
+    if (vue.isEmpty() || !QFileInfo(repertoire).isDir()) {
+        raison = Format(Traduire(QStringLiteral("Le dossier %s n'est pas dans la racine des données de ce poste : sa base ne se "
+                                                "restaure pas depuis la connexion.")),
+                        {Rogner(dossier.Code)});
+        return false;
+    }
+    // The file system's rights decide: a damaged file cannot say who its
+    // administrators are, and whoever writes these folders could replace
+    // the file by hand all the same.
+    for (const QString& d : {vue, repertoire})
+        if (::faccessat(AT_FDCWD, QFile::encodeName(d).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+            const passwd* p = ::getpwuid(::geteuid());
+            const QString compte = p ? QString::fromLocal8Bit(p->pw_name) : QString::number(::geteuid());
+            raison = Format(Traduire(QStringLiteral("Restaurer le dossier %s depuis la connexion demande d'écrire dans %s, ce que le "
+                                                    "compte %s ne peut pas : demandez à l'administrateur du poste de l'ajouter au "
+                                                    "groupe zovrivura (adduser %s zovrivura, valable à la session suivante), ou "
+                                                    "restaurez depuis un compte de ce groupe. Rien n'a été remplacé.")),
+                            {Rogner(dossier.Code), d, compte, compte});
+            return false;
+        }
+    return true;
 }
 
 void TxSauvegardes::Supprimer(const QString& chemin)

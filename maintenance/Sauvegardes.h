@@ -69,6 +69,17 @@ public:
     // goes on.
     static TxDossier Restaurer(const QString& fichier, const QString& code, const QString& nom,
                                const TxProgresSauvegarde& progres = {});
+    // The remedy of a dossier whose database is damaged or gone, from the
+    // login: one of its own backups restored as Restaurer does (in the
+    // child, under the code's hidden folder, checked), then put in the
+    // place of its database, the old file kept beside it under a dated name
+    // (core/DossierProvisoire.h, RemplacerBase); its mark of damage
+    // forgotten. That old file's new path, empty when there was none.
+    static QString RemplacerParSauvegarde(const QString& fichier, const TxDossier& dossier,
+                                          const TxProgresSauvegarde& progres = {});
+    // Whoever may write the data root and the dossier's folder may replace
+    // its database so: false with the French reason otherwise.
+    static bool PeutRemplacer(const TxDossier& dossier, QString& raison);
     // Only a .fbk file right in the backup folder, never through a link.
     static void Supprimer(const QString& chemin);
 };

@@ -1,10 +1,13 @@
 #include "migration/Cible.h"
 
 #include "core/Connexion.h"
+#include "core/DossierAbime.h"
+#include "core/ErreursBase.h"
 #include "core/Journal.h"
 #include "core/StatistiquesIndex.h"
 #include "core/Types.h"
 #include "platform/fb/Firebird.h"
+#include "platform/fb/Partage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -131,6 +134,19 @@ void TxCible::Ouvrir(const QString& ini, const QString& base)
     p.Chemin = chemin;
     FChemin = chemin;
     FClient = client;
+    // The dossier may have been copied in: this machine's engine opens it
+    // first in zov-moteur-isole, so that a damaged file takes down that
+    // child, never the migration.
+    if (Rogner(p.Utilisateur).isEmpty()) {
+        try {
+            TxDossierAbime::EprouverDansMoteurIsole(chemin);
+        } catch (const fb::EBase& e) {
+            // Held by this process's own engine, which could not join the
+            // workstation's: that engine has it open already.
+            if (!EstBaseOuverteAilleurs(e) || !fb::VerrousEnService().isEmpty())
+                throw;
+        }
+    }
     Connexion().Ouvrir(p);
     FOuverte = true;
 }

@@ -31,6 +31,9 @@ and a box only through MontrerException:
 - a handler of any failure (std::exception, Exception, …) never raises a
   new exception made of the caught one's sentence without its cause
   (std::current_exception()): a lost server would become a plain refusal;
+  nor raises one without its cause whatever it caught, when nothing in it
+  lets a failure through first (« throw; », a return): a lost server, a lock
+  or a full disk would become that refusal;
 - an irreversible question, whose « Oui » deletes, sends, numbers, freezes
   or transfers (its text, read in the call, in what the function gave the
   variable it passes, or in a function of the file it calls, begins with
@@ -547,6 +550,50 @@ def reemballages(chemin_relatif, code):
     return fautes
 
 
+def attrapes_sans_cause(chemin_relatif, code):
+    """A handler of any failure that raises a new exception whatever it
+    caught: nothing lets a failure through before (no « throw; », return or
+    rethrow in it) and the new one does not carry its cause. A lost server,
+    a lock or a full disk would become that refusal."""
+    fautes = []
+    for m in ATTRAPE_TOUT.finditer(code):
+        ouvre = m.end() - 1
+        ferme = fermeture(code, ouvre + 1, "{", "}")
+        corps = code[ouvre + 1:ferme]
+        if re.search(r"\bthrow\s*;|\breturn\b|\brethrow_exception\s*\(|\bcurrent_exception\s*\(|(?:\.|->)\s*Cause\s*\(",
+                     corps):
+            continue
+        profondeur = 0
+        borne = 0  # where the current top-level statement begins
+        for i, c in enumerate(corps):
+            if c in "{(":
+                profondeur += 1
+            elif c in "})":
+                profondeur -= 1
+                if profondeur == 0 and c == "}":
+                    borne = i + 1
+            elif c == ";" and profondeur == 0:
+                borne = i + 1
+            elif profondeur == 0 and corps.startswith("throw", i) and (i == 0 or not (corps[i - 1].isalnum() or corps[i - 1] == "_")):
+                # Under an if, an else or a loop without braces: not whatever it caught.
+                if re.search(r"\b(?:if|else|for|while|case|default)\b", corps[borne:i]):
+                    continue
+                t = LEVE.match(corps, i)
+                # A helper of the file that makes it with its cause.
+                aide = t and re.search(r"(?<![\w:.>])" + re.escape(t.group(1).split("::")[-1]) +
+                                       r"\s*\([^;{}]*\)\s*(?:const\s*)?\{", code)
+                if aide:
+                    debut_aide = aide.end()
+                    if re.search(r"\bcurrent_exception\s*\(", code[debut_aide:fermeture(code, debut_aide, "{", "}")]):
+                        continue
+                if t:
+                    fautes.append("%s:%d: throw %s( lève, quoi qu'ait attrapé ce catch, une exception neuve sans sa cause : "
+                                  "laissez passer d'abord ce qui n'est pas à lui (serveur perdu, verrou, échec qui n'est "
+                                  "pas du moteur), ou levez avec std::current_exception()" %
+                                  (chemin_relatif, ligne_de(code, ouvre + 1 + i), t.group(1)))
+    return fautes
+
+
 def verifier_texte(chemin_relatif, texte):
     """The faults of one file, as "chemin:ligne: message"."""
     if chemin_relatif in EXEMPTES:
@@ -628,6 +675,7 @@ def verifier_texte(chemin_relatif, texte):
                           (chemin_relatif, ligne_de(code, m.start()), nom_court(m.group(0)), conseil))
     fautes.extend(casse_etrangere(chemin_relatif, texte, code))
     fautes.extend(reemballages(chemin_relatif, code))
+    fautes.extend(attrapes_sans_cause(chemin_relatif, code))
     fautes.extend(ids_dans_les_phrases(chemin_relatif, code, texte))
     return fautes
 
@@ -793,6 +841,12 @@ MAUVAIS = {
                              '                      {c, raison}));\n  }\n}\n',
     "migration/AP.cpp": 'void f() {\n  try {\n    g();\n  } catch (const Exception& e) {\n'
                         '    throw EMigration(QStringLiteral("La base ne se lit pas : %1").arg(e.Message())); // FAUTE\n  }\n}\n',
+    # A handler of any failure that raises whatever it caught, without its cause.
+    "maintenance/BE.cpp": 'void f() {\n  const auto abime = [](const QString& r) { return EZov(r); };\n  try {\n    g();\n'
+                          '  } catch (const std::exception& e) {\n    Journal(e);\n'
+                          '    throw abime(Traduire("ce n\'est pas une sauvegarde de dossier.")); // FAUTE\n  }\n}\n',
+    "report/sources/BF.cpp": 'void f() {\n  try {\n    g();\n  } catch (...) {\n'
+                             '    throw ExReport(Traduire("La source ne se lit pas")); // FAUTE\n  }\n}\n',
     "data/payments/BA.cpp": 'QString Refus(qint64 id) {\n  return Format(Traduire(QStringLiteral("Le règlement %d n\'est pas '
                             'un chèque à remettre.")),\n                {Id64(id)}); // FAUTE\n}\n',
     "data/catalogue/BB.cpp": 'void f(const TxLigne& d) {\n  throw EZov(Format(Traduire("Article %d introuvable."), {d.IdArticle})); // FAUTE\n}\n',
@@ -855,6 +909,12 @@ BONS = {
                         '  ChoisirParmi(Traduire("Garder la date ?"), {Traduire("Oui"), Traduire("Non")}, TxGenreDialogue::gdQuestion);\n'
                         '  ChoisirParmi(Traduire("Envoyer maintenant ?"), {Traduire("Plus tard"), Traduire("Envoyer")},\n'
                         '               TxGenreDialogue::gdQuestion);\n}\n',
+    # What is not its own passes first, or the cause goes with it.
+    "maintenance/BG.cpp": 'EZov Avec(const QString& r) { return EZov(r, std::current_exception()); }\n'
+                          'void f() {\n  try {\n    g();\n  } catch (const std::exception& e) {\n'
+                          '    if (EstServeurPerdu(e) || !EstErreurBase(e))\n      throw;\n    throw EZov(Traduire("Abîmé"));\n  }\n'
+                          '  try {\n    g();\n  } catch (const std::exception& e) {\n    throw Avec(Traduire("Abîmé"));\n  }\n'
+                          '  try {\n    g();\n  } catch (...) {\n    if (x)\n      throw EZov(Traduire("Refus"));\n  }\n}\n',
     "data/payments/AJ.cpp": 'QString f(const TxCheque& c, const QVector<qint64>& ids, const QString& identifiant) {\n'
                             '  JournaliserErreur(QString(), Format(QStringLiteral("règlement %d"), {Id64(c.Id)}));\n'
                             '  Format(Traduire("Mot de passe de %s"), {Rogner(identifiant)});\n'

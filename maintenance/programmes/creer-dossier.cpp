@@ -6,11 +6,16 @@
 //                                           hand gets its company row and marker)
 //   --attente-serveur=SECONDES              the bound of a wait for the server
 //                                           (300 s by default, core/AttenteServeur.h)
-// Exit code 0 done, 1 refused, 2 for a wrong command line.
+// A base named so came from outside: it is read whole (its structure here,
+// its tables by the engine of zov-moteur-isole) before this program's own
+// engine opens it. Exit code 0 done, 1 refused, 2 for a wrong command line,
+// 3 for a damaged base (nothing written into it).
 #include "core/AttenteServeur.h"
 #include "core/Connexion.h"
+#include "core/DossierAbime.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "maintenance/Entretien.h"
 #include "maintenance/MiseANiveau.h"
 #include "platform/fb/Partage.h"
 
@@ -63,6 +68,12 @@ int Executer(QStringList a)
             p.Chemin = chemin;
             if (p.Port <= 0)
                 p.Port = 3050;
+            TxDossier lu;
+            lu.Code = code;
+            lu.Chemin = chemin;
+            lu.Serveur = p.Serveur;
+            lu.Port = p.Port;
+            TxEntretien::VerifierAvantChangement(lu, p);
             TxConnexion c;
             c.Ouvrir(p);
             QString plusRecent;
@@ -77,7 +88,7 @@ int Executer(QStringList a)
         return 0;
     } catch (const std::exception& e) {
         Ecrire(stderr, TxAttenteServeur::Texte(e, TxAttenteServeur::ServeurDe(TxConnexion::LireParams(TxConnexion::CheminConfig()))));
-        return 1;
+        return TxDossierAbime::EstAbime(e) ? 3 : 1;
     }
 }
 

@@ -2,19 +2,23 @@
 // after a backup:
 //   zov-mettre-a-niveau [--maintenant=AAAA-MM-JJTHH:MM:SS] [--attente-serveur=SECONDES] [code...]
 // Without a code, every dossier this workstation knows (archives aside:
-// they stay as they were made); with codes, those dossiers. A dossier
-// upgraded by a newer program is named and left alone, a damaged one is
-// refused with its sentence before anything changes. A call to a server
-// that waits says so after a few seconds and is given up at the bound
-// (300 s by default, core/AttenteServeur.h): that dossier fails, the next
-// ones are tried. Exit code 1 when any dossier failed or was left alone,
-// 2 for a wrong command line.
+// they stay as they were made); with codes, those dossiers. Each is read
+// whole before anything changes, and before this program's own engine
+// opens it: its structure here, its tables and indexes by the engine of
+// zov-moteur-isole (or its server's). A dossier upgraded by a newer program
+// is named and left alone, a damaged one is refused with its sentence
+// before anything changes. A call to a server that waits says so after a
+// few seconds and is given up at the bound (300 s by default,
+// core/AttenteServeur.h): that dossier fails, the next ones are tried.
+// Exit code 3 when a dossier is damaged (nothing of it changed), else 1
+// when any dossier failed or was left alone, 2 for a wrong command line.
 #include "core/AttenteServeur.h"
 #include "core/Connexion.h"
 #include "core/DossierAbime.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/StatistiquesIndex.h"
+#include "maintenance/Entretien.h"
 #include "maintenance/MiseANiveau.h"
 #include "maintenance/Sauvegardes.h"
 #include "platform/fb/Partage.h"
@@ -30,18 +34,29 @@ namespace {
 
 void Ecrire(FILE* f, const QString& t) { std::fprintf(f, "%s\n", t.toUtf8().constData()); }
 
-bool MettreANiveauDossier(const TxDossier& d)
+enum class TxIssue { Fait, Echec, Abime };
+
+TxIssue MettreANiveauDossier(const TxDossier& d)
 {
-    bool ok = true;
+    TxIssue issue = TxIssue::Fait;
+    const TxParamsConnexion params = TxConnexion::ParamsDossier(d.Chemin);
     try {
-        Connexion().Ouvrir(TxConnexion::ParamsDossier(d.Chemin));
+        // Read whole before anything here opens it: a page that makes an
+        // engine fall takes down the child only.
+        TxDossier verifie = d;
+        verifie.Serveur = params.Serveur;
+        verifie.Port = params.Port;
+        verifie.Chemin = params.Chemin;
+        TxEntretien::VerifierAvantChangement(verifie, params);
+        Connexion().Ouvrir(params);
         QString message;
         if (TxMiseANiveau::DossierPlusRecent(message)) {
             Ecrire(stderr, Format(QStringLiteral("%s : %s"), {d.Code, message}));
-            ok = false;
+            issue = TxIssue::Echec;
         } else {
             const int32_t n = TxMiseANiveau::MettreANiveau(
-                true, [&](const QString& l) { Ecrire(stdout, Format(QStringLiteral("%s : %s"), {d.Code, l})); });
+                true, [&](const QString& l) { Ecrire(stdout, Format(QStringLiteral("%s : %s"), {d.Code, l})); }, {}, nullptr,
+                nullptr, true);
             Ecrire(stdout, Format(TraduirePluriel(QStringLiteral("%s : mis à niveau (%d étape manquante au départ)."),
                                                   QStringLiteral("%s : mis à niveau (%d étapes manquantes au départ)."), n),
                                   {d.Code, n}));
@@ -56,20 +71,31 @@ bool MettreANiveauDossier(const TxDossier& d)
             }
         }
     } catch (const std::exception& e) {
-        const QString texte = TxAttenteServeur::Texte(e, TxAttenteServeur::ServeurDe(TxConnexion::ParamsDossier(d.Chemin)));
+        const QString texte = TxAttenteServeur::Texte(e, TxAttenteServeur::ServeurDe(params));
         // A damaged file's sentence names its dossier, and nothing was changed.
-        if (TxDossierAbime::EstAbime(e))
+        if (TxDossierAbime::EstAbime(e)) {
             Ecrire(stderr, texte);
-        else
+            issue = TxIssue::Abime;
+        } else {
             Ecrire(stderr, Format(Traduire(QStringLiteral("%s : la mise à niveau a échoué : %s")), {d.Code, texte}));
-        ok = false;
+            issue = TxIssue::Echec;
+        }
     }
     try {
         Connexion().Fermer();
     } catch (...) {
     }
-    return ok;
+    return issue;
 }
+
+// The worst issue wins: a damaged dossier, then a failure.
+void Retenir(TxIssue& pire, TxIssue issue)
+{
+    if (issue == TxIssue::Abime || (issue == TxIssue::Echec && pire == TxIssue::Fait))
+        pire = issue;
+}
+
+int Code(TxIssue issue) { return issue == TxIssue::Abime ? 3 : issue == TxIssue::Echec ? 1 : 0; }
 
 QString Usage()
 {
@@ -106,12 +132,12 @@ int Executer(QStringList arguments)
         Ecrire(stderr, TxConnexion::TraduireErreurOuMessage(e));
         return 1;
     }
-    bool ok = true;
+    TxIssue pire = TxIssue::Fait;
     if (codes.isEmpty()) {
         for (const TxDossier& d : dossiers)
             if (!d.Archive)
-                ok = MettreANiveauDossier(d) && ok;
-        return ok ? 0 : 1;
+                Retenir(pire, MettreANiveauDossier(d));
+        return Code(pire);
     }
     for (const QString& code : codes) {
         const TxDossier* trouve = nullptr;
@@ -122,12 +148,12 @@ int Executer(QStringList arguments)
             }
         if (!trouve) {
             Ecrire(stderr, Format(Traduire(QStringLiteral("%s : ce dossier est inconnu de ce poste.")), {code}));
-            ok = false;
+            Retenir(pire, TxIssue::Echec);
             continue;
         }
-        ok = MettreANiveauDossier(*trouve) && ok;
+        Retenir(pire, MettreANiveauDossier(*trouve));
     }
-    return ok ? 0 : 1;
+    return Code(pire);
 }
 
 } // namespace

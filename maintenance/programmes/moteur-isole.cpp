@@ -1,8 +1,11 @@
-// The embedded engine in a process that holds nothing else: the program
-// hands it the work over a file that came from outside (a backup to
-// restore), which a damaged file may make it fall over in. Started by the
-// program itself (platform/fb/MoteurIsole.h), never by hand.
+// The embedded engine in a process that holds nothing else: the programs
+// hand it the work over a file that came from outside or may be damaged (a
+// backup to restore, a dossier to validate or to open first), which a
+// damaged file may make it fall over in. Started by the programs themselves
+// (platform/fb/MoteurIsole.h), never by hand.
 //   zov-moteur-isole restaurer SAUVEGARDE.fbk BASE.fdb
+//   zov-moteur-isole valider BASE.fdb ATTENTE_VERROU
+//   zov-moteur-isole ouvrir BASE.fdb
 // Exit code 0 done, 1 refused by the engine, 2 for a wrong command line.
 #include "platform/fb/MoteurIsole.h"
 

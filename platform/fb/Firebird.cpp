@@ -323,6 +323,13 @@ const QString& ServeurDe(const EtatAttachement& etat) { return etat.Serveur; }
 
 bool BorneDepassee(const EtatAttachement& etat) { return etat.Coupe.load(); }
 
+bool CodeDeCorruption(intptr_t code)
+{
+    return code == isc_bug_check || code == isc_db_corrupt || code == isc_badpagtyp || code == isc_page_type_err
+        || code == isc_bad_db_format || code == isc_corrupt || code == isc_badpage || code == isc_badindex
+        || code == isc_badrelation || code == isc_metadata_corrupt || code == isc_bad_checksum;
+}
+
 void NoterEchec(EtatAttachement& etat, IStatus* status)
 {
     // A server detaches it as any other.
@@ -330,7 +337,7 @@ void NoterEchec(EtatAttachement& etat, IStatus* status)
         return;
     for (const intptr_t* p = status->getErrors(); p && *p != isc_arg_end;) {
         const intptr_t type = *p++;
-        if (type == isc_arg_gds && *p == isc_bug_check) {
+        if (type == isc_arg_gds && CodeDeCorruption(*p)) {
             if (!etat.EnPanne.exchange(true))
                 ++EnPanne();
             return;

@@ -57,8 +57,12 @@ I* AttacherBorne(const QString& serveur, int borneMs, const QString& quoi, std::
 }
 // The failure of a call whose bound passed, as the engine's lost server.
 [[noreturn]] void LeverCoupure(IMaster* maitre, IStatus* status, const EtatAttachement& etat);
+// The engine's codes of a file it cannot trust: a consistency check, a
+// page of the wrong kind, a damaged index, relation or system table.
+bool CodeDeCorruption(intptr_t code);
 // A failed call on the attachment: a consistency check of the embedded
-// engine (isc_bug_check, a damaged file) leaves it broken (AttachementsEnPanne).
+// engine or any of those codes (a damaged file) leaves it broken
+// (AttachementsEnPanne): the engine never comes back from its detach.
 void NoterEchec(EtatAttachement& etat, IStatus* status);
 
 // One reference to an interface of the client, released when the holder

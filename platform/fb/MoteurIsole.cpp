@@ -5,11 +5,13 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zov::fb {
@@ -53,8 +55,11 @@ QString ProgrammeCourant()
 int Usage()
 {
     std::fputs("Usage : zov-moteur-isole restaurer <sauvegarde.fbk> <base.fdb>\n"
-               "Restaure une sauvegarde avec le moteur embarqué, dans ce seul processus ; "
-               "le programme ZovRivura le lance lui-même.\n",
+               "       zov-moteur-isole sauvegarder <base.fdb> <sauvegarde.fbk>\n"
+               "       zov-moteur-isole valider <base.fdb> <attente-verrou-secondes>\n"
+               "       zov-moteur-isole ouvrir <base.fdb>\n"
+               "Restaure une sauvegarde, valide une base ou l'ouvre avec le moteur embarqué, dans ce seul processus ; "
+               "les programmes de ZovRivura le lancent eux-mêmes.\n",
                stderr);
     return 2;
 }
@@ -72,7 +77,17 @@ QString CheminMoteurIsole()
     return {};
 }
 
-void RestaurerBaseIsolee(const QString& fichier, const QString& base, const LigneService& lignes)
+namespace {
+
+// A stop asked from outside: killed, or told to end.
+bool SignalDeFin(int signal)
+{
+    return signal == SIGKILL || signal == SIGTERM || signal == SIGINT || signal == SIGHUP || signal == SIGQUIT;
+}
+
+// Runs the child on one verb and reads its records; its end raised as the
+// header says.
+void Servir(const QStringList& arguments, const QString& quoi, const LigneService& lignes)
 {
     const QString programme = CheminMoteurIsole();
     if (programme.isEmpty())
@@ -107,39 +122,111 @@ void RestaurerBaseIsolee(const QString& fichier, const QString& base, const Lign
         }
     };
     QByteArray erreurs;
-    const TxFinEnfant f = LancerEtAttendre(programme, {QStringLiteral("restaurer"), fichier, base}, lire, &erreurs,
-                                           [](qint64 pid) {
-                                               if (SurMoteurIsoleLance)
-                                                   SurMoteurIsoleLance(pid);
-                                           });
+    const TxFinEnfant f = LancerEtAttendre(
+        programme, arguments, lire, &erreurs,
+        [](qint64 pid) {
+            if (SurMoteurIsoleLance)
+                SurMoteurIsoleLance(pid);
+        },
+        SilenceMoteurIsoleMs);
     if (!f.Lance)
         throw EMoteurIntrouvable(QStringLiteral("Le programme %1 ne se lance pas : %2").arg(programme, f.Erreur));
     if (f.Signal == 0 && f.Code == 0 && fini)
         return;
-    if (f.Signal == 0 && refusBase)
-        throw EBase(message, statut, sqlState);
-    if (f.Signal == 0 && pilote)
-        throw EPilote(message);
-    const QString comment = f.Signal ? QStringLiteral("le signal %1").arg(f.Signal) : QStringLiteral("le code %1").arg(f.Code);
     QString detail = QString::fromUtf8(erreurs).trimmed();
     if (detail.size() > 2000)
         detail = detail.right(2000);
-    throw EMoteurArrete(QStringLiteral("Le moteur de la base s'est arrêté en restaurant %1 (%2)%3")
-                            .arg(fichier, comment, detail.isEmpty() ? QString() : QStringLiteral(" : ") + detail),
-                        f.Signal);
+    if (f.Signal == 0 && refusBase) {
+        EBase refus(message, statut, sqlState);
+        // No server here: an engine that shut down under the child was asked
+        // to end, never a server lost.
+        if (refus.Genre() != ekServerGone)
+            throw refus;
+        throw EMoteurArrete(QStringLiteral("Le moteur de la base a été arrêté en %1 : %2").arg(quoi, message), 0, true);
+    }
+    if (f.Signal == 0 && pilote)
+        throw EPilote(message);
+    if (f.Muet)
+        throw EMoteurArrete(QStringLiteral("Le moteur de la base ne répondait plus en %1 : %2 s sans un mot, arrêté")
+                                .arg(quoi)
+                                .arg(SilenceMoteurIsoleMs / 1000),
+                            f.Signal, false, true);
+    const QString comment = f.Signal ? QStringLiteral("le signal %1").arg(f.Signal) : QStringLiteral("le code %1").arg(f.Code);
+    throw EMoteurArrete(QStringLiteral("Le moteur de la base s'est arrêté en %1 (%2)%3")
+                            .arg(quoi, comment, detail.isEmpty() ? QString() : QStringLiteral(" : ") + detail),
+                        f.Signal, SignalDeFin(f.Signal));
+}
+
+} // namespace
+
+void RestaurerBaseIsolee(const QString& fichier, const QString& base, const LigneService& lignes)
+{
+    Servir({QStringLiteral("restaurer"), fichier, base}, QStringLiteral("restaurant ") + fichier, lignes);
+}
+
+void SauvegarderBaseIsolee(const QString& base, const QString& fichier, const LigneService& lignes)
+{
+    Servir({QStringLiteral("sauvegarder"), base, fichier}, QStringLiteral("sauvegardant ") + base, lignes);
+}
+
+QStringList ValiderBaseIsolee(const QString& base, int delaiVerrouSecondes)
+{
+    QStringList r;
+    Servir({QStringLiteral("valider"), base, QString::number(delaiVerrouSecondes)}, QStringLiteral("validant ") + base,
+           [&](const QString& l) { r << l; });
+    return r;
+}
+
+void OuvrirBaseIsolee(const QString& base)
+{
+    Servir({QStringLiteral("ouvrir"), base}, QStringLiteral("ouvrant ") + base, {});
 }
 
 int ServirMoteurIsole(int argc, char** argv)
 {
     // Descriptor 3 is where its parent hears it: never run by hand.
-    if (argc != 4 || std::strcmp(argv[1], "restaurer") != 0 || ::fcntl(3, F_GETFD) < 0)
+    if (argc < 3 || ::fcntl(3, F_GETFD) < 0)
         return Usage();
-    const QString fichier = QFile::decodeName(argv[2]);
-    const QString base = QFile::decodeName(argv[3]);
+    const QByteArray verbe = argv[1];
+    if (!((verbe == "restaurer" && argc == 4) || (verbe == "sauvegarder" && argc == 4) || (verbe == "valider" && argc == 4)
+          || (verbe == "ouvrir" && argc == 3)))
+        return Usage();
+    const LigneService dire = [](const QString& l) { Ecrire(QByteArray(TagLigne) + ' ' + Encode(l)); };
     int code = 0;
     try {
-        RestaurerBase(ParametresService{}, fichier, base,
-                      [](const QString& l) { Ecrire(QByteArray(TagLigne) + ' ' + Encode(l)); });
+        if (verbe == "restaurer") {
+            RestaurerBase(ParametresService{}, QFile::decodeName(argv[2]), QFile::decodeName(argv[3]), dire);
+        } else if (verbe == "sauvegarder") {
+            // The file its parent made, written by its descriptor: a link
+            // put at its name meanwhile is never followed.
+            const int fd = ::open(argv[3], O_WRONLY | O_NOFOLLOW);
+            struct stat s {};
+            if (fd < 0 || ::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode))
+                throw EPilote(QStringLiteral("Le fichier de la sauvegarde %1 ne s'ouvre pas.").arg(QFile::decodeName(argv[3])));
+            SauvegarderBase(ParametresService{}, QFile::decodeName(argv[2]), QStringLiteral("/proc/self/fd/%1").arg(fd), dire);
+            ::close(fd);
+        } else if (verbe == "valider") {
+            // Its lines as they come: its parent hears it work.
+            ValiderBaseEnLigne(ParametresService{}, QFile::decodeName(argv[2]), std::atoi(argv[3]), dire);
+        } else {
+            ParametresAttachement p;
+            p.Base = QFile::decodeName(argv[2]);
+            p.Embarque = true;
+            auto att = Attachement::Attacher(p);
+            {
+                Transaction t(*att, true);
+                t.Demarrer();
+                // What every attachment reads: its relations and their fields.
+                Instruction i(t, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS R JOIN RDB$RELATION_FIELDS F "
+                                                "ON F.RDB$RELATION_NAME = R.RDB$RELATION_NAME"));
+                i.Executer();
+                while (i.Suivante()) {
+                }
+                i.Fermer();
+                t.Valider();
+            }
+            att->Detacher();
+        }
         Ecrire(TagFini);
     } catch (const EBase& e) {
         Ecrire(QByteArray(TagBase) + ' ' + Encode(e.Message()) + ' ' + Encode(e.SqlState()));

@@ -222,6 +222,11 @@ void RestaurerBase(const ParametresService& p, const QString& fichier, const QSt
     s.Executer(spb.Octets(), lignes);
 }
 
+bool EstLigneFinRestauration(const QString& ligne)
+{
+    return ligne.contains(QLatin1String("finishing, closing, and going home"), Qt::CaseInsensitive);
+}
+
 void BalayerBase(const ParametresService& p, const QString& base)
 {
     Service s(p);
@@ -233,11 +238,16 @@ void BalayerBase(const ParametresService& p, const QString& base)
 QStringList ValiderBase(const ParametresService& p, const QString& base, int delaiVerrouSecondes)
 {
     QStringList r;
+    ValiderBaseEnLigne(p, base, delaiVerrouSecondes, [&](const QString& l) { r << l; });
+    return r;
+}
+
+void ValiderBaseEnLigne(const ParametresService& p, const QString& base, int delaiVerrouSecondes, const LigneService& lignes)
+{
     Service s(p);
     Bloc spb(s.Maitre_(), IXpbBuilder::SPB_START);
     spb.Marque(isc_action_svc_validate).Texte(isc_spb_dbname, base).Entier(isc_spb_val_lock_timeout, delaiVerrouSecondes);
-    s.Executer(spb.Octets(), [&](const QString& l) { r << l; });
-    return r;
+    s.Executer(spb.Octets(), lignes);
 }
 
 BilanValidation LireBilanValidation(const QStringList& lignes)

@@ -33,10 +33,16 @@ void SauvegarderBase(const ParametresService& p, const QString& base, const QStr
 // Restores a .fbk into a new database file; never replaces one.
 void RestaurerBase(const ParametresService& p, const QString& fichier, const QString& base,
                    const LigneService& lignes = {});
+// The restore service's closing line (« gbak:finishing, closing, and going
+// home »): a backup cut at a block's end restores "successfully" as far as
+// it goes and never says it; only a whole restore does.
+bool EstLigneFinRestauration(const QString& ligne);
 // Sweep of the database (repair action with the sweep option only).
 void BalayerBase(const ParametresService& p, const QString& base);
 // Online validation: every output line, in order (blank ones included).
 QStringList ValiderBase(const ParametresService& p, const QString& base, int delaiVerrouSecondes);
+// The same, each line as it comes.
+void ValiderBaseEnLigne(const ParametresService& p, const QString& base, int delaiVerrouSecondes, const LigneService& lignes);
 
 // What an online validation's report says. The engine tells its findings
 // only there, one line each (« Error: … », after the time of the line), and

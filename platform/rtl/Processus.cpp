@@ -1,6 +1,7 @@
 #include "platform/rtl/Processus.h"
 #include "platform/rtl/Fichiers.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -188,7 +189,7 @@ namespace {
 // first form the child is killed with the thread that waits for it.
 TxFinEnfant Executer(const TxLigneCommande& commande, bool lignesSurSortie,
                      const std::function<void(const QByteArray&)>& ligne, QByteArray* erreurs,
-                     const std::function<void(qint64)>& lance, int* numero)
+                     const std::function<void(qint64)>& lance, int* numero, int silenceMs = 0)
 {
     TxFinEnfant fin;
     auto echec = [&](int e) {
@@ -270,11 +271,22 @@ TxFinEnfant Executer(const TxLigneCommande& commande, bool lignesSurSortie,
     QByteArray gardees;
     char tampon[8192];
     pollfd fds[2] = {{sortie[0], POLLIN, 0}, {erreur[0], POLLIN, 0}};
+    // Its silence counted from its last word on descriptor 3.
+    QElapsedTimer silence;
+    silence.start();
     while (fds[0].fd >= 0 || fds[1].fd >= 0) {
-        if (::poll(fds, 2, -1) < 0) {
+        const int attente = silenceMs > 0 && fds[0].fd >= 0 ? std::max<int>(0, silenceMs - int(silence.elapsed())) : -1;
+        const int pret = ::poll(fds, 2, attente);
+        if (pret < 0) {
             if (errno == EINTR)
                 continue;
             break;
+        }
+        if (pret == 0 && silenceMs > 0 && silence.elapsed() >= silenceMs && fds[0].fd >= 0) {
+            fin.Muet = true;
+            ::kill(enfant, SIGKILL);
+            silenceMs = 0;
+            continue;
         }
         for (pollfd& p : fds) {
             if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR)))
@@ -292,6 +304,7 @@ TxFinEnfant Executer(const TxLigneCommande& commande, bool lignesSurSortie,
                     gardees.append(tampon, qsizetype(std::min<ssize_t>(n, 64 * 1024 - gardees.size())));
                 continue;
             }
+            silence.restart();
             enCours.append(tampon, qsizetype(n));
             qsizetype debut = 0;
             try {
@@ -330,7 +343,7 @@ TxFinEnfant Executer(const TxLigneCommande& commande, bool lignesSurSortie,
 
 TxFinEnfant LancerEtAttendre(const QString& programme, const QStringList& arguments,
                              const std::function<void(const QByteArray&)>& ligne, QByteArray* erreurs,
-                             const std::function<void(qint64)>& lance)
+                             const std::function<void(qint64)>& lance, int silenceMs)
 {
     TxLigneCommande commande;
     commande.Fichier = QFile::encodeName(programme);
@@ -340,7 +353,7 @@ TxFinEnfant LancerEtAttendre(const QString& programme, const QStringList& argume
     for (QByteArray& t : commande.Textes)
         commande.Argv.push_back(t.data());
     commande.Argv.push_back(nullptr);
-    return Executer(commande, false, ligne, erreurs, lance, nullptr);
+    return Executer(commande, false, ligne, erreurs, lance, nullptr, silenceMs);
 }
 
 int ExecuterEtAttendre(const QString& programme, const QStringList& arguments,

@@ -40,6 +40,7 @@ struct TxFinEnfant {
     int Code = -1;      // its exit code when it exited
     int Signal = 0;     // the signal that ended it; 0 when it exited
     QString Erreur;     // why it could not be run, in the system's words
+    bool Muet = false;  // killed here, silent past its bound
 };
 
 // Runs `programme` (a path) with `arguments` and waits for its end. The
@@ -49,8 +50,10 @@ struct TxFinEnfant {
 // what it writes on its standard output and error (a library may talk
 // there) is kept in `erreurs`, up to 64 KiB. It is killed when the thread
 // that started it ends. `lance` hears its process id once it runs.
+// silenceMs, above 0: a child that writes nothing on its descriptor 3 for
+// that long is killed (Muet), never waited for without end.
 TxFinEnfant LancerEtAttendre(const QString& programme, const QStringList& arguments,
                              const std::function<void(const QByteArray&)>& ligne, QByteArray* erreurs = nullptr,
-                             const std::function<void(qint64)>& lance = {});
+                             const std::function<void(qint64)>& lance = {}, int silenceMs = 0);
 
 } // namespace zov

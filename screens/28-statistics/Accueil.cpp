@@ -1,6 +1,7 @@
 #include "screens/28-statistics/Accueil.h"
 
 #include "core/Connexion.h"
+#include "core/DossierAbime.h"
 #include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
@@ -452,6 +453,7 @@ void TxVueAccueil::Recharger(bool forcer)
     FIndicateurs.Periode = FPeriode;
     FArrives = 0;
     FErreur = false;
+    FEnErreur.fill(false);
     SetActualiserPret(false);
     for (TZov_Carte* c : FCartes)
         c->SetAttente(true);
@@ -603,6 +605,7 @@ void TxVueAccueil::TacheFinie(int partie, const QString& erreur)
     }
     FJetons[partie] = 0;
     FCartes[partie]->SetAttente(false);
+    FEnErreur[partie] = !erreur.isEmpty();
     if (!erreur.isEmpty())
         FErreur = true;
     AfficherPartie(partie);
@@ -623,7 +626,14 @@ QString TxVueAccueil::VideDe(int partie) const
 {
     if (FServeurAbsent)
         return TexteLectureSansServeur();
-    return FCartes[partie]->Attente() ? Traduire("Lecture en cours…") : FVides[partie];
+    if (FCartes[partie]->Attente())
+        return Traduire("Lecture en cours…");
+    // A part that could not be read is no part with nothing in it.
+    if (FEnErreur[partie])
+        return Connexion().EstOuverte() && TxDossierAbime::EstMarque(Connexion().Params().Chemin)
+                   ? Traduire("Dossier abîmé : ces chiffres ne se lisent plus")
+                   : Traduire("Ces chiffres n'ont pas pu se lire");
+    return FVides[partie];
 }
 
 void TxVueAccueil::AfficherPartie(int partie)
@@ -723,7 +733,9 @@ void TxVueAccueil::PoserIndicateurs(double p)
     // Turnover of the month.
     QString detail;
     TxTonKpi ton = TxTonKpi::tkNeutre;
-    if (!ok)
+    if (!ok && FEnErreur[0] && Connexion().EstOuverte() && TxDossierAbime::EstMarque(Connexion().Params().Chemin))
+        detail = Traduire("Dossier abîmé : ces chiffres ne se lisent plus");
+    else if (!ok)
         detail = Traduire("Base fermée ou documents absents");
     else if (r.CaMois == Monnaie() && r.CaMoisPrecedent == Monnaie())
         detail = Traduire("Rien facturé ce mois ni le mois précédent");

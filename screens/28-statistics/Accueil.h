@@ -182,6 +182,8 @@ private:
     std::array<int32_t, 5> FJetons{};
     int FArrives = 0;
     bool FErreur = false;
+    // The parts whose reading failed: they say so, never « none ».
+    std::array<bool, 5> FEnErreur{};
     QHash<QString, TxIndicateurs> FCache;
     QHash<QString, DateHeure> FCacheQuand;
     bool FActualiserPret = false;

@@ -71,8 +71,8 @@ TEST(DossierAbime, LesCodesDuMoteurLeDisentJamaisSonTexte)
     }
     EXPECT_EQ(TexteDossierAbime(QString::fromLatin1(Fichier)),
               QStringLiteral("Le fichier du dossier DEMO est abîmé (/var/lib/zovrivura/DEMO/DEMO.FDB) : n'y enregistrez plus rien, "
-                             "gardez-le de côté et restaurez sa dernière sauvegarde (Paramètres ▸ Sauvegarde et restauration), ou "
-                             "faites-le vérifier."));
+                             "gardez-le de côté et restaurez sa dernière sauvegarde (« Restaurer une sauvegarde… » dans la "
+                             "fenêtre de connexion), ou faites-le vérifier."));
 }
 
 class DossierAbimeBase : public zov::test::TestBaseEmbarquee {

@@ -1,6 +1,8 @@
 #include "core/Connexion.h"
 #include "tests/core/ConfigDeTest.h"
 #include "tests/core/DisquePleinDeTest.h"
+#include "core/ReglagesSysteme.h"
+#include "tests/support/Abimures.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
 
@@ -123,6 +125,39 @@ TEST_F(Dossiers, CreerDossierSansModeleOuSansRacineNeLaisseRien)
     EXPECT_TRUE(ErreurDe([] { TxConnexion::CreerDossier(QStringLiteral("X1"), QString()); })
                     .startsWith(QStringLiteral("La base modèle Modele.FDB est introuvable")));
     EXPECT_FALSE(QFileInfo::exists(FRacine));
+}
+
+// A model a disk has damaged (its page inventory, one of its tables' data
+// pages): said as the model's, with its remedy, before any engine opens the
+// copy; nothing is left of the dossier.
+TEST_F(Dossiers, UnModeleAbimeNeFaitAucunDossier)
+{
+    QFile f(test::BaseDeTest::Modele());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray sain = f.readAll();
+    f.close();
+    const int taille = test::TaillePageBase(sain);
+    const QVector<quint32> donnees = test::PagesDuType(sain, 5);
+    ASSERT_FALSE(donnees.isEmpty());
+    const struct {
+        const char* Nom;
+        quint32 Page;
+        bool Corps;
+    } cas[] = {{"inventaire", 1, false}, {"donnees", donnees.last(), true}};
+    const QStringList avant = Contenu(FRacine);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        QFile::remove(FConfig.ModelePaquet());
+        ConfigDeTest::Ecrire(FConfig.ModelePaquet(), test::AbimerPage(sain, c.Page, taille, c.Corps));
+        EXPECT_EQ(ErreurDe([] { TxConnexion::CreerDossier(QStringLiteral("X1"), QString()); }),
+                  QStringLiteral("La base modèle %1 est abîmée : aucun dossier n'en est fait. Réinstallez le programme, ou faites "
+                                 "désigner une autre base modèle dans %2 ([Dossiers] Modele).")
+                      .arg(FConfig.ModelePaquet(), TxReglagesSysteme::FichierAdministrateur()));
+        // The creations' lock of the root stays, as after any creation.
+        QStringList apres = Contenu(FRacine);
+        apres.removeAll(QStringLiteral("/.en-creation.verrou"));
+        EXPECT_EQ(apres, avant);
+    }
 }
 
 TEST_F(Dossiers, LeModeleOuvertParUneConnexionNEstPasCopie)

@@ -190,6 +190,12 @@ TEST(AnciensNumeros, EtapesRenumeroteesPuisRefusDeLa132)
                                 + QStringLiteral("/zov-mettre-a-niveau"),
                             programme));
     QFile::setPermissions(programme, QFile::permissions(programme) | QFileDevice::ExeOwner);
+    // Installed with them, as every program of the package is.
+    const QString isole = ancien + QStringLiteral("/zov-moteur-isole");
+    ASSERT_TRUE(QFile::copy(QFileInfo(QString::fromLocal8Bit(qgetenv("ZOV_PROGRAMME"))).absolutePath()
+                                + QStringLiteral("/zov-moteur-isole"),
+                            isole));
+    QFile::setPermissions(isole, QFile::permissions(isole) | QFileDevice::ExeOwner);
     const qsizetype sauvegardes = TxSauvegardes::Lister().size();
     QProcess p;
     SansDescripteursHerites(p);

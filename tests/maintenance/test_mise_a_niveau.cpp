@@ -4,6 +4,7 @@
 #include "core/Journal.h"
 #include "core/Postes.h"
 #include "core/Session.h"
+#include "maintenance/Entretien.h"
 #include "maintenance/MiseANiveau.h"
 #include "maintenance/Sauvegardes.h"
 #include "tests/maintenance/RacineDeTest.h"
@@ -373,15 +374,20 @@ TEST_F(MiseANiveau, UnDossierAbimeEstRefuseAvantSaPremiereEtape)
         f.seek(0);
         f.write(d);
     }
-    Connexion().Ouvrir(FRacine.Params(FDossier.Chemin));
-    QStringList journal;
+    // The roots of its indexes are the file's structure: read before any
+    // engine opens it, which refuses the dossier at its opening already.
     const QString phrase = TexteDossierAbime(FDossier.Chemin);
-    EXPECT_EQ(zov::test::Refus([&] { TxMiseANiveau::MettreANiveau(true, [&](const QString& l) { journal << l; }); }), phrase);
-    EXPECT_TRUE(journal.isEmpty()) << journal.join(u'\n').toStdString();
+    EXPECT_EQ(zov::test::Refus([&] { Connexion().Ouvrir(FRacine.Params(FDossier.Chemin)); }), phrase);
+    EXPECT_FALSE(Connexion().EstOuverte());
+    // Forgotten (another process), the check before an upgrade and the
+    // backup refuse it each by itself, making nothing.
+    TxDossierAbime::Oublier();
+    const TxDossier d = FDossier;
+    EXPECT_EQ(zov::test::Refus([&] { TxEntretien::VerifierAvantChangement(d, FRacine.Params(FDossier.Chemin)); }), phrase);
     EXPECT_TRUE(TxSauvegardes::Lister().isEmpty());
-    EXPECT_EQ(TxMiseANiveau::EtapesManquantes().size(), 1);
-    EXPECT_EQ(zov::test::Refus([] { Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("DELETE FROM JOURNAL_AUDIT")); }); }),
-              phrase);
+    EXPECT_EQ(zov::test::Refus([&] { TxSauvegardes::Sauvegarder(d); }),
+              QStringLiteral("La sauvegarde de %1 a échoué : ").arg(d.Code) + phrase.left(1).toLower() + phrase.mid(1));
+    EXPECT_TRUE(TxSauvegardes::Lister().isEmpty());
     TxDossierAbime::Oublier();
 }
 

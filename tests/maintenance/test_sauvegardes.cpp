@@ -1,6 +1,7 @@
 // Backups into "_Sauvegardes" and restores into new dossiers, by the
 // embedded engine and by the test server; archives on top of them.
 #include "core/DossierProvisoire.h"
+#include "core/Echecs.h"
 #include "core/StatistiquesIndex.h"
 #include "maintenance/ArchivesDossier.h"
 #include "maintenance/ProgresSauvegarde.h"
@@ -20,12 +21,14 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <csignal>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 using namespace zov;
@@ -34,6 +37,14 @@ using namespace zov::test;
 namespace {
 
 QDateTime Le(int a, int m, int j, int h = 0, int mi = 0, int s = 0) { return QDateTime(QDate(a, m, j), QTime(h, mi, s)); }
+
+// The test value of a restored dossier.
+QString ValeurRestauree(const QString& chemin)
+{
+    TxConnexion c;
+    c.Ouvrir(TxConnexion::ParamsDossier(chemin));
+    return c.ScalaireChaine(QStringLiteral("SELECT VALEUR FROM PARAMETRES WHERE CLE = 'ESSAI.SAUVEGARDE'"), {}, QStringLiteral("<absente>"));
+}
 
 struct Horloge {
     explicit Horloge(const QDateTime& q) { HorlogeSauvegardes() = [q] { return q; }; }
@@ -620,7 +631,7 @@ TEST_P(Sauvegardes, UnMoteurQuiTombeNeLaisseRien)
     int enfants = 0;
     fb::SurMoteurIsoleLance = [&](qint64 pid) {
         ++enfants;
-        ::kill(pid_t(pid), SIGKILL);
+        ::kill(pid_t(pid), SIGSEGV);
     };
     const QString refus = Refus([&] { TxSauvegardes::Restaurer(fichier, QStringLiteral("TOMBE"), QString()); });
     fb::SurMoteurIsoleLance = nullptr;
@@ -633,6 +644,71 @@ TEST_P(Sauvegardes, UnMoteurQuiTombeNeLaisseRien)
     EXPECT_EQ(apres, avant);
     const TxDossier d = TxSauvegardes::Restaurer(fichier, QStringLiteral("TOMBE"), QString());
     EXPECT_EQ(ValeurDans(d.Chemin), u"gardee");
+}
+
+// The child stopped on the way while the backup is as it was written: the
+// restore says it stopped and to start it again, never that the backup is
+// damaged (a garage would throw its only good one away), nor that a server
+// is lost where none is used; nothing stays of the new dossier, and the
+// same restore then succeeds. Without a digest, a child killed says so too.
+TEST_P(Sauvegardes, UneRestaurationArreteeNeMetPasEnCauseUneBonneSauvegarde)
+{
+    if (GetParam() == ModeBase::Serveur)
+        GTEST_SKIP() << "une sauvegarde avec son empreinte va au serveur sans enfant";
+    QString fichier;
+    {
+        Horloge h(Le(2026, 4, 5, 8, 0, 0));
+        fichier = TxSauvegardes::Sauvegarder(FDossier);
+    }
+    const QString nom = QFileInfo(fichier).fileName();
+    const QStringList avant = QDir(FRacine->Racine()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    struct Cas {
+        int Signal;
+        bool Empreinte;
+    };
+    for (const Cas c : {Cas{SIGKILL, true}, Cas{SIGSEGV, true}, Cas{SIGTERM, true}, Cas{SIGKILL, false}}) {
+        SCOPED_TRACE(c.Signal);
+        if (!c.Empreinte)
+            ASSERT_TRUE(QFile::rename(fichier + QStringLiteral(".sha256"), fichier + QStringLiteral(".sha256.de-cote")));
+        fb::SurMoteurIsoleLance = [&](qint64 pid) { ::kill(pid_t(pid), c.Signal); };
+        const QString refus = Refus([&] { TxSauvegardes::Restaurer(fichier, QStringLiteral("ARRETE"), QString()); });
+        fb::SurMoteurIsoleLance = nullptr;
+        const QString attendu = QStringLiteral("La restauration dans ARRETE s'est arrêtée avant sa fin : le programme qui la faisait a "
+                                               "été arrêté (signal %1). ")
+                                    .arg(c.Signal)
+            + (c.Empreinte ? QStringLiteral("La sauvegarde %1 n'est pas en cause : son empreinte est juste. ").arg(nom) : QString())
+            + QStringLiteral("Relancez la restauration. Aucun dossier n'a été créé.");
+        EXPECT_EQ(refus, attendu);
+        EXPECT_FALSE(refus.contains(QStringLiteral("abîmé")));
+        EXPECT_FALSE(refus.contains(QStringLiteral("serveur")));
+        QStringList apres = QDir(FRacine->Racine()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        apres.removeAll(QStringLiteral(".en-creation.verrou"));
+        EXPECT_EQ(apres, avant);
+        if (!c.Empreinte)
+            ASSERT_TRUE(QFile::rename(fichier + QStringLiteral(".sha256.de-cote"), fichier + QStringLiteral(".sha256")));
+    }
+    // A child that stops answering (its engine waiting forever on what it
+    // read) is not waited for past its bound.
+    const int silence = fb::SilenceMoteurIsoleMs;
+    fb::SilenceMoteurIsoleMs = 2000;
+    std::vector<pid_t> figes;
+    fb::SurMoteurIsoleLance = [&](qint64 pid) {
+        ::kill(pid_t(pid), SIGSTOP);
+        figes.push_back(pid_t(pid));
+    };
+    const QString muet = Refus([&] { TxSauvegardes::Restaurer(fichier, QStringLiteral("ARRETE"), QString()); });
+    fb::SurMoteurIsoleLance = nullptr;
+    fb::SilenceMoteurIsoleMs = silence;
+    EXPECT_EQ(muet, QStringLiteral("La restauration dans ARRETE s'est arrêtée avant sa fin : le programme qui la faisait ne répondait "
+                                   "plus. La sauvegarde %1 n'est pas en cause : son empreinte est juste. Relancez la restauration. "
+                                   "Aucun dossier n'a été créé.")
+                        .arg(nom));
+    ASSERT_EQ(figes.size(), 1u);
+    EXPECT_NE(::kill(figes[0], 0), 0) << "l'enfant figé vit encore";
+    QStringList apres = QDir(FRacine->Racine()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    apres.removeAll(QStringLiteral(".en-creation.verrou"));
+    EXPECT_EQ(apres, avant);
+    EXPECT_EQ(ValeurDans(TxSauvegardes::Restaurer(fichier, QStringLiteral("ARRETE"), QString()).Chemin), u"gardee");
 }
 
 // What a cut-off restore or creation left never keeps its code: a hidden
@@ -669,6 +745,131 @@ TEST_P(Sauvegardes, LesRestesDUneCoupureNeBloquentPas)
 }
 
 ZOV_INSTANCIER_MODES(Sauvegardes);
+
+// A data root on a small disk of its own (a tmpfs mounted for the test,
+// root only), and what fills it as a restore or a backup starts.
+class DisquePlein : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "il faut être root pour monter un petit disque";
+        FRacine = std::make_unique<RacineDeTest>();
+        QProcess m;
+        m.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          QStringLiteral("size=64m,mode=0755"), QStringLiteral("tmpfs"), FRacine->Racine()});
+        if (!m.waitForFinished(30000) || m.exitStatus() != QProcess::NormalExit || m.exitCode() != 0) {
+            FRacine.reset();
+            GTEST_SKIP() << "un petit disque ne se monte pas ici : " << m.readAllStandardError().toStdString();
+        }
+        FMonte = true;
+        FDossier = FRacine->Creer(QStringLiteral("rivura"), QStringLiteral("Garage Rivura"));
+        Connexion().Ouvrir(FRacine->Params(FDossier.Chemin));
+        Connexion().DansTransaction([] {
+            Connexion().Executer(QStringLiteral("INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('ESSAI.SAUVEGARDE', 'gardee')"));
+        });
+    }
+    void TearDown() override
+    {
+        fb::SurMoteurIsoleLance = nullptr;
+        Connexion().Fermer();
+        if (FMonte) {
+            QProcess u;
+            u.start(QStringLiteral("umount"), {QStringLiteral("-l"), FRacine->Racine()});
+            u.waitForFinished(30000);
+        }
+        FRacine.reset();
+    }
+    // The disk filled but for `laisse` bytes.
+    void Remplir(qint64 laisse)
+    {
+        struct statvfs v {};
+        ASSERT_EQ(::statvfs(QFile::encodeName(FRacine->Racine()).constData(), &v), 0);
+        const qint64 libre = qint64(v.f_bavail) * qint64(v.f_frsize);
+        QFile f(FRacine->Racine() + QStringLiteral("remplissage"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        const QByteArray bloc(1 << 20, 'r');
+        for (qint64 n = 0; n + laisse < libre - bloc.size(); n += bloc.size())
+            if (f.write(bloc) != bloc.size())
+                break;
+    }
+    void Vider() { QFile::remove(FRacine->Racine() + QStringLiteral("remplissage")); }
+    QStringList Contenu() const
+    {
+        QStringList l = QDir(FRacine->Racine()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        l.removeAll(QStringLiteral(".en-creation.verrou"));
+        l.removeAll(QStringLiteral("remplissage"));
+        return l;
+    }
+
+    std::unique_ptr<RacineDeTest> FRacine;
+    TxDossier FDossier;
+    bool FMonte = false;
+};
+
+// A backup that fills the disk: its partial file removed, said with the room
+// left, and the dossier as it was.
+TEST_F(DisquePlein, UneSauvegardeQuiRemplitLeDisqueEstRetireeEtDite)
+{
+    fb::SurMoteurIsoleLance = [&](qint64) { Remplir(64 << 10); };
+    Horloge h(Le(2026, 4, 6, 8, 0, 0));
+    QString refus, brut;
+    try {
+        TxSauvegardes::Sauvegarder(FDossier);
+    } catch (const Exception& e) {
+        refus = e.Message();
+        brut = ClasserEchec(e).Brut;
+    }
+    fb::SurMoteurIsoleLance = nullptr;
+    SCOPED_TRACE(brut.toStdString());
+    EXPECT_TRUE(refus.startsWith(QStringLiteral("Le disque de %1_Sauvegardes/ est plein : ").arg(FRacine->Racine())))
+        << refus.toStdString();
+    EXPECT_TRUE(refus.endsWith(QStringLiteral("La sauvegarde de rivura n'a pas été faite, et le dossier n'a pas changé : libérez de "
+                                              "la place, puis recommencez.")))
+        << refus.toStdString();
+    EXPECT_TRUE(QDir(FRacine->Racine() + QStringLiteral("_Sauvegardes")).entryList({QStringLiteral("*.fbk*")}, QDir::Files | QDir::Hidden).isEmpty());
+    Vider();
+    EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT VALEUR FROM PARAMETRES WHERE CLE = 'ESSAI.SAUVEGARDE'"), {}, QString()),
+              QStringLiteral("gardee"));
+    EXPECT_FALSE(TxSauvegardes::Sauvegarder(FDossier).isEmpty());
+}
+
+// A restore says the room it needs: seen before it starts from the backup's
+// size, and met on the way (the disk filled as it starts); nothing is left
+// of what it began, and once there is room it restores.
+TEST_F(DisquePlein, UneRestaurationDitLaPlaceQuIlFaut)
+{
+    QString fichier;
+    {
+        Horloge h(Le(2026, 4, 6, 9, 0, 0));
+        fichier = TxSauvegardes::Sauvegarder(FDossier);
+    }
+    const QStringList avant = Contenu();
+    const QString debut = QStringLiteral("Le disque de %1 est plein : ").arg(FRacine->Racine());
+    const QString fin = QStringLiteral(" Libérez de la place, puis relancez la restauration. Aucun dossier n'a été créé.");
+    // Before: less room than about twice the backup.
+    Remplir(4 << 20);
+    int enfants = 0;
+    fb::SurMoteurIsoleLance = [&](qint64) { ++enfants; };
+    const QString avantDeCommencer = Refus([&] { TxSauvegardes::Restaurer(fichier, QStringLiteral("PLEIN"), QString()); });
+    EXPECT_TRUE(avantDeCommencer.startsWith(debut)) << avantDeCommencer.toStdString();
+    EXPECT_TRUE(avantDeCommencer.contains(QStringLiteral(" Mo libres, il en faut environ "))) << avantDeCommencer.toStdString();
+    EXPECT_TRUE(avantDeCommencer.endsWith(fin)) << avantDeCommencer.toStdString();
+    EXPECT_EQ(enfants, 0);
+    EXPECT_EQ(Contenu(), avant);
+    Vider();
+    // On the way: the disk fills as the child starts.
+    fb::SurMoteurIsoleLance = [&](qint64) { Remplir(256 << 10); };
+    const QString enRoute = Refus([&] { TxSauvegardes::Restaurer(fichier, QStringLiteral("PLEIN"), QString()); });
+    fb::SurMoteurIsoleLance = nullptr;
+    EXPECT_TRUE(enRoute.startsWith(debut)) << enRoute.toStdString();
+    EXPECT_TRUE(enRoute.endsWith(fin)) << enRoute.toStdString();
+    EXPECT_FALSE(enRoute.contains(QStringLiteral("abîmé")));
+    EXPECT_EQ(Contenu(), avant);
+    Vider();
+    EXPECT_EQ(ValeurRestauree(TxSauvegardes::Restaurer(fichier, QStringLiteral("PLEIN"), QString()).Chemin), u"gardee");
+}
+
 
 // The start removes what dead builds left under the root, whatever their
 // code, and keeps a live one; an earlier release's leftover is only one

@@ -1,14 +1,22 @@
 #include "core/Connexion.h"
+#include "core/DossierAbime.h"
 #include "data/catalogue/Articles.h"
 #include "data/catalogue/Tarifs.h"
 #include "data/reference/Clients.h"
 #include "data/reference/Familles.h"
 #include "data/reference/Fournisseurs.h"
 #include "migration/Cible.h"
+#include "platform/fb/MoteurIsole.h"
 #include "tests/core/PosteDeTest.h"
 #include "tests/migration/Reprise.h"
 #include "tests/support/Outils.h"
 #include "tests/support/Sql.h"
+
+#include <QFile>
+
+#include <csignal>
+
+#include <signal.h>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +190,50 @@ TEST(CibleRepriseServeur, QuelquUnDAutreEstConnecte)
                                                         "partout, puis relancez la reprise."));
     poste.Fermer(n);
     EXPECT_EQ(RefusControle(r, rapport), QStringLiteral("<rien>"));
+}
+
+// The target is opened first by the engine of zov-moteur-isole: a file that
+// makes that engine fall is refused as damaged, with its remedy, before
+// the migration's own engine touches it, and nothing of it changes; the
+// same file, once it opens there, is the migration's.
+TEST(CibleReprise, UnDossierQuiFaitTomberLeMoteurEstRefuseAbime)
+{
+    Reprise r;
+    TxRapport rapport;
+    const QString chemin = r.Base->Chemin();
+    const auto octets = [&] {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray avant = octets();
+    ASSERT_FALSE(avant.isEmpty());
+    int enfants = 0;
+    fb::SurMoteurIsoleLance = [&](qint64 pid) {
+        ++enfants;
+        ::kill(pid_t(pid), SIGSEGV);
+    };
+    TxCible c(rapport);
+    QString refus;
+    bool abime = false;
+    try {
+        c.Ouvrir(r.Ini, chemin);
+    } catch (const std::exception& e) {
+        abime = TxDossierAbime::EstAbime(e);
+        refus = TxConnexion::TraduireErreurOuMessage(e);
+    }
+    fb::SurMoteurIsoleLance = nullptr;
+    EXPECT_EQ(enfants, 1);
+    EXPECT_TRUE(abime) << refus.toStdString();
+    EXPECT_TRUE(refus.contains(QStringLiteral(" est abîmé (%1) : n'y enregistrez plus rien").arg(chemin))) << refus.toStdString();
+    EXPECT_FALSE(Connexion().EstOuverte());
+    EXPECT_EQ(octets(), avant);
+    TxDossierAbime::Oublier(chemin);
+    fb::SurMoteurIsoleLance = [&](qint64) { ++enfants; };
+    c.Ouvrir(r.Ini, chemin);
+    fb::SurMoteurIsoleLance = nullptr;
+    EXPECT_EQ(enfants, 2);
+    EXPECT_TRUE(Connexion().EstOuverte());
+    c.Fermer();
 }
 
 TEST(CibleReprise, DeclarerSessionSansUtilisateur)

@@ -1,5 +1,6 @@
 #include "ui/lists/GrillePeinture.h"
-
+#include "core/Connexion.h"
+#include "core/DossierAbime.h"
 #include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -501,7 +502,9 @@ void TxPeintreGrille::Filtres()
 void TxPeintreGrille::Message(const QString& t, const QRect& r)
 {
     Police(Cellule, Couleurs().TexteFaible);
-    Texte(t, r, Qt::AlignCenter | ftLigneSeule | ftEllipse);
+    // A sentence (a damaged dossier's, a refusal's) wraps within the list,
+    // never cut at its width.
+    Texte(t, r.adjusted(E(24), E(8), -E(24), -E(8)), Qt::AlignCenter | ftCoupureMots);
 }
 
 void TxPeintreGrille::Lignes()
@@ -825,6 +828,9 @@ QString TxGrilleListe::MessageDonnees() const
         return SansRetours(s.ErreurLecture());
     if (!s.ErreurLecture().isEmpty())
         return Traduire(QStringLiteral("La liste n'a pas pu se lire :")) + QStringLiteral(" ") + SansRetours(s.ErreurLecture());
+    // Nothing read from a dossier met damaged is no empty list: it says so.
+    if (Connexion().EstOuverte() && TxDossierAbime::EstMarque(Connexion().Params().Chemin))
+        return TexteDossierAbime(Connexion().Params().Chemin);
     if (!FRefusFiltre.isEmpty())
         return FRefusFiltre;
     if (!MessageNonLue.isEmpty() && !s.Charge())

@@ -120,6 +120,23 @@ bool EstCommutateur(const QStringList& arguments, int numero, const QString& mot
     return Commutateur(arguments[numero]) == mot;
 }
 
+namespace {
+
+// A file this machine's engine opens is first opened by the engine of
+// zov-moteur-isole: a damaged one that would make an engine fall takes
+// down that child, never this program.
+void EprouverAvantOuverture(const TxParamsConnexion& params, bool entier = false)
+{
+    if (Rogner(params.Utilisateur).isEmpty())
+        TxDossierAbime::EprouverDansMoteurIsole(params.Chemin, entier);
+}
+
+// The exit code of a command that failed: 3 for a damaged dossier (nothing
+// of it changed), else 1.
+int CodeEchec(const std::exception& e) { return TxDossierAbime::EstAbime(e) ? 3 : 1; }
+
+} // namespace
+
 // Opens the database of the configuration without any dialog and asks it
 // for 1; a server that does not answer is given up at the bound (15 s,
 // --attente-serveur=SECONDES), said after a few seconds.
@@ -157,6 +174,7 @@ int VerifierConnexion(QStringList arguments)
         int r = 0;
         QString plusRecent;
         try {
+            EprouverAvantOuverture(params);
             Connexion().Ouvrir(params);
             r = Connexion().ScalaireEntier(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), {}, 0);
             // Read, but not this program's to use: said as the login says it.
@@ -172,7 +190,7 @@ int VerifierConnexion(QStringList arguments)
         return r == 1 ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", TxAttenteServeur::Texte(e, serveur).toUtf8().constData());
-        return 1;
+        return CodeEchec(e);
     }
 }
 
@@ -237,6 +255,8 @@ int VerifierTransfert(QStringList arguments)
             return 1;
         }
         serveur = TxAttenteServeur::ServeurDe(params);
+        // The comparison reads the dossier's tables: its every page first.
+        EprouverAvantOuverture(params, true);
         Connexion().Ouvrir(params);
         ecrire(stdout, Format(Traduire(QStringLiteral("Dossier : %s")), {params.Chemin}) + QStringLiteral("\n\n"));
         int r = 0;
@@ -263,7 +283,7 @@ int VerifierTransfert(QStringList arguments)
         return r;
     } catch (const std::exception& e) {
         ecrire(stderr, TxAttenteServeur::Texte(e, serveur) + u'\n');
-        return 1;
+        return CodeEchec(e);
     }
 }
 
@@ -425,26 +445,15 @@ bool OuvrirBaseAuDemarrage()
     }
     try {
         Connexion().Ouvrir(params);
-        return true;
     } catch (const std::exception& e) {
         Connexion().Fermer();
-        QString message = TxConnexion::TraduireErreur(e);
-        if (message.isEmpty())
-            message = TexteException(e); // never the engine's or a library's English
-        if (EstCompteRefuse(e) && !Rogner(params.Utilisateur).isEmpty())
-            message += QStringLiteral("\r\n\r\n")
-                + QStringLiteral("Le serveur Firebird ne reconnaît pas le compte %1, ou plus son mot de passe. "
-                                 "Vérifiez ce compte sur le serveur Firebird et son mot de passe dans %2 "
-                                 "(« ZovRivura proteger-config » après l'avoir retapé).")
-                      .arg(Rogner(params.Utilisateur), config);
-        // A refusal the program explains is a warning, a fault an error; a
-        // damaged file is no server's fault: its sentence says it.
-        const QString entete = TxDossierAbime::EstAbime(e) ? QString()
-                                                           : QStringLiteral("Connexion au serveur Firebird impossible.\r\n\r\n");
-        BoiteDemarrage(ClasserEchec(e).Explique() ? TxBoiteDemarrage::bdAlerte : TxBoiteDemarrage::bdErreur,
-                       entete + QStringLiteral("%1\r\n\r\nBase : %2\r\nConfiguration : %3").arg(message, params.ChaineBase(), config));
-        return false;
+        // Damaged, gone, at a newer level, held elsewhere, its server away:
+        // the login says it, with what it can do about it (another dossier,
+        // a restore); nothing ends the program before it.
+        TxConnexion::JournaliserEchec(e, QStringLiteral("Démarrage"));
+        TfrmLogin::NoterEchecDemarrage(params.Chemin, std::current_exception());
     }
+    return true;
 }
 
 void TerminerApplication(int attenteMs)

@@ -63,7 +63,10 @@ bool BoiteDemarrage(TxBoiteDemarrage genre, const QString& texte);
 
 // The database of an interactive start: the configuration (with the offer
 // to restore its saved copy), the user's last dossier tried first, then the
-// configured one; true when connected. Every failure is told in a box.
+// configured one. True when the login is to open: connected, or the
+// configured dossier's failure noted for the login to say with its remedy
+// (TfrmLogin::NoterEchecDemarrage). False only without a configuration to
+// work from, told in a box.
 bool OuvrirBaseAuDemarrage();
 
 // The exit: the connection closed, a requested installer started, then at

@@ -1,6 +1,7 @@
 #include "ui/shell/Login.h"
 #include "core/DossierAbime.h"
 #include "core/Echecs.h"
+#include "core/ErreursBase.h"
 #include "core/Exemple.h"
 #include "core/Format.h"
 #include "core/Journal.h"
@@ -31,11 +32,14 @@
 #include "ui/shell/MiseANiveauSuivi.h"
 #include "ui/shell/MotsDePasse.h"
 #include "ui/shell/PanneauMarque.h"
+#include "ui/shell/RestaurationConnexion.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QPointer>
 #include <QThread>
 
 #include <memory>
@@ -82,11 +86,31 @@ QString LireDernierUtilisateur()
     return TxConnexion::LireReglage(QStringLiteral("Poste"), QStringLiteral("DernierUtilisateur"), QString());
 }
 
+namespace {
+
+struct TxEchecDemarrage {
+    QString Chemin;
+    std::exception_ptr Echec;
+};
+
+TxEchecDemarrage& EchecDemarrage()
+{
+    static TxEchecDemarrage e;
+    return e;
+}
+
+} // namespace
+
+void TfrmLogin::NoterEchecDemarrage(const QString& chemin, std::exception_ptr echec)
+{
+    EchecDemarrage() = {Rogner(chemin), std::move(echec)};
+}
+
 QString TfrmLogin::TexteDossierFerme(const std::exception& e)
 {
-    // A damaged file is said for what it is, with its remedy.
-    if (TxDossierAbime::EstAbime(e))
-        return TexteException(e);
+    // A damaged file is said for what it is, with the remedy at hand here.
+    if (QString chemin; TxDossierAbime::EstAbime(e, &chemin))
+        return TexteDossierAbimeConnexion(chemin);
     const TxPhrase phrase = TexteException(e).SurUneLigne();
     if (phrase.Texte().isEmpty())
         return Format(Traduire("Ce dossier ne s'ouvre pas : %s"), {QString::fromLatin1(typeid(e).name())});
@@ -191,7 +215,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
 void TfrmLogin::OrdonnerTabulation()
 {
     QVector<QWidget*> ordre{lstIdentifiant, edtIdentifiant, edtNom,      edtMotDePasse,       edtConfirmation,
-                            btnValider,     chkSouvenir,    chkVoirMdp,  lnkOubli,            btnQuitter,
+                            btnRestaurer, btnValider,     chkSouvenir,    chkVoirMdp,  lnkOubli,            btnQuitter,
                             lstDossier,     btnNouveauDossier, btnSupprimerDossier, btnExempleDossier, btnFermer};
     ordre.removeAll(nullptr);
     for (qsizetype i = 1; i < ordre.size(); ++i)
@@ -206,7 +230,55 @@ void TfrmLogin::ApresIdentifiant()
         edtMotDePasse->Focaliser();
 }
 
-TfrmLogin::~TfrmLogin() = default;
+TfrmLogin::~TfrmLogin()
+{
+    if (FVerification) {
+        FAbandon->store(true);
+        FVerification->wait();
+        delete FVerification;
+    }
+}
+
+void TfrmLogin::LancerVerification()
+{
+    if (!Connexion().EstOuverte() || !Rogner(Connexion().Params().Utilisateur).isEmpty())
+        return;
+    const QString chemin = Rogner(Connexion().Params().Chemin);
+    if (FVerification) {
+        FAbandon->store(true);
+        FVerification->wait();
+        delete FVerification;
+        FVerification = nullptr;
+    }
+    FAbandon = std::make_shared<std::atomic<bool>>(false);
+    auto abandon = FAbandon;
+    FVerification = QThread::create([chemin, abandon] { TxDossierAbime::InspecterEntier(chemin, abandon.get()); });
+    QPointer<TfrmLogin> moi(this);
+    QThread* fil = FVerification;
+    connect(fil, &QThread::finished, this, [moi, fil, chemin] {
+        if (moi && moi->FVerification == fil)
+            moi->FinVerification(chemin);
+    });
+    FVerification->start(QThread::LowPriority);
+}
+
+void TfrmLogin::FinVerification(const QString& chemin)
+{
+    if (TxDossierAbime::EstMarque(chemin) && Pareil(chemin, FDossierOuvert))
+        AfficherBanniere(TexteDossierAbimeConnexion(chemin), true, true);
+}
+
+void TfrmLogin::AttendreVerification()
+{
+    if (!FVerification || FVerification->isFinished())
+        return;
+    const QString avant = lblBanniere->Texte();
+    AfficherBanniere(Traduire("Vérification du dossier avant de l'ouvrir…"), false);
+    while (!FVerification->wait(50))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (lblBanniere->Texte() == Traduire("Vérification du dossier avant de l'ouvrir…"))
+        AfficherBanniere(avant, false);
+}
 
 bool TfrmLogin::Executer(const QString& titre)
 {
@@ -257,14 +329,94 @@ void TfrmLogin::ConstruireDossiers()
     btnNouveauDossier = bouton(Traduire("Nouveau"), &TfrmLogin::NouveauDossierClick);
     btnSupprimerDossier = bouton(Traduire("Supprimer"), &TfrmLogin::SupprimerDossierClick);
     btnExempleDossier = bouton(Traduire("Dossier d'exemple"), &TfrmLogin::ExempleDossierClick);
-    FDossierOuvert = Connexion().EstOuverte() ? Rogner(Connexion().Params().Chemin)
-                                              : Rogner(TxConnexion::LireParams(TxConnexion::CheminConfig()).Chemin);
-    if (FDossierOuvert.isEmpty())
-        FDossierOuvert = FDossiers.first().Chemin;
+    btnRestaurer = new TZov_Bouton(pnlFormulaire);
+    btnRestaurer->setObjectName(QStringLiteral("restaurer"));
+    btnRestaurer->SetGenre(TxGenreBouton::gbSecondaire);
+    btnRestaurer->SetLibelle(Traduire("Restaurer une sauvegarde…"));
+    btnRestaurer->SetGlyphe(GlypheFlecheGauche);
+    btnRestaurer->hide();
+    btnRestaurer->OnClick = [this](QObject*) { RestaurerClick(); };
+    // The dossier open behind, when one is: the start may have opened none.
+    FDossierOuvert = Connexion().EstOuverte() ? Rogner(Connexion().Params().Chemin) : QString();
+    const TxEchecDemarrage echec = EchecDemarrage();
+    EchecDemarrage() = {};
+    if (FDossierOuvert.isEmpty() && echec.Echec && Pareil(lstDossier->Valeur(), echec.Chemin)) {
+        // The one the start could not open: said as it failed, not tried again.
+        try {
+            std::rethrow_exception(echec.Echec);
+        } catch (const std::exception& e) {
+            AfficherEchecOuverture(echec.Chemin, e);
+        }
+        return;
+    }
     // A dossier that does not open stays named: the message says why, and
     // « Se connecter » tries it again rather than the one open behind it.
     if (!Pareil(lstDossier->Valeur(), FDossierOuvert))
         OuvrirDossier(lstDossier->Valeur());
+    else
+        LancerVerification();
+}
+
+const TxDossier* TfrmLogin::DossierListe(const QString& chemin) const
+{
+    for (const TxDossier& d : FDossiers)
+        if (Pareil(d.Chemin, chemin))
+            return &d;
+    return nullptr;
+}
+
+bool TfrmLogin::RestaurationProposee() const
+{
+    if (!lstDossier || !FAvecRacine)
+        return false;
+    const TxDossier* d = DossierListe(lstDossier->Valeur());
+    if (!d || d->Archive || Rogner(d->Repertoire).isEmpty())
+        return false;
+    const QString chemin = Rogner(d->Chemin);
+    if (TxDossierAbime::EstMarque(chemin))
+        return true;
+    // Its file gone from its folder (its folder still a dossier's).
+    const QString fichier = QDir(d->Repertoire).filePath(QFileInfo(QString(chemin).replace(u'\\', u'/')).fileName());
+    return QFileInfo(d->Repertoire).isDir() && !QFileInfo::exists(fichier) && !Pareil(chemin, FDossierOuvert);
+}
+
+void TfrmLogin::AfficherEchecOuverture(const QString& chemin, const std::exception& e)
+{
+    QString message = TexteDossierFerme(e);
+    const TxParamsConnexion params = TxConnexion::ParamsDossier(chemin);
+    if (EstCompteRefuse(e) && !Rogner(params.Utilisateur).isEmpty())
+        message += u' '
+            + Format(Traduire("Le serveur Firebird ne reconnaît pas le compte %s, ou plus son mot de passe. Vérifiez ce compte sur le "
+                              "serveur Firebird et son mot de passe dans %s (« ZovRivura proteger-config » après l'avoir retapé)."),
+                     {Rogner(params.Utilisateur), TxConnexion::CheminConfig()});
+    // A damaged file's sentence names it; any other names the base and the
+    // engine that opens it.
+    if (!TxDossierAbime::EstAbime(e) && params.EstRenseigne())
+        message += u'\n' + Format(Traduire("Base : %s"), {params.TexteBase()});
+    if (!TxDossierAbime::EstAbime(e) && RestaurationProposee())
+        message += u'\n' + Traduire("« Restaurer une sauvegarde… » remet sa dernière sauvegarde à la place de sa base.");
+    // A refusal the program explains (held by another program) is a warning.
+    AfficherBanniere(message, true, ClasserEchec(e).Explique());
+}
+
+void TfrmLogin::RestaurerClick()
+{
+    const TxDossier* d = lstDossier ? DossierListe(lstDossier->Valeur()) : nullptr;
+    if (!d)
+        return;
+    const TxDossier dossier = *d;
+    QString message;
+    const bool fait = xRestaurerDepuisConnexion(dossier, message);
+    FDossierOuvert = Connexion().EstOuverte() ? Rogner(Connexion().Params().Chemin) : QString();
+    if (!fait) {
+        if (!message.isEmpty())
+            AfficherBanniere(message, true, true);
+        Disposer();
+        return;
+    }
+    // The dossier restored opens as any other, its accounts those of its backup.
+    if (OuvrirDossier(dossier.Chemin))
+        AfficherBanniere(message + u' ' + Traduire("Identifiez-vous pour l'ouvrir."), false);
 }
 
 void TfrmLogin::RemettreDossier()
@@ -296,7 +448,6 @@ bool TfrmLogin::OuvrirDossier(const QString& chemin)
         Connexion().Fermer();
         Connexion().Ouvrir(params);
     } catch (const std::exception& e) {
-        const QString message = TexteDossierFerme(e);
         // The dossier open before stays open behind; nobody signs into it
         // under the name of the one chosen (Connecter opens that one first).
         try {
@@ -305,12 +456,15 @@ bool TfrmLogin::OuvrirDossier(const QString& chemin)
                 Connexion().Ouvrir(precedents);
         } catch (const std::exception&) {
         }
-        // A refusal the program explains (held by another program) is a warning.
-        AfficherBanniere(message, true, ClasserEchec(e).Explique());
+        // Only what is open is said open: the list's choice is tried again.
+        if (!Connexion().EstOuverte())
+            FDossierOuvert.clear();
+        AfficherEchecOuverture(chemin, e);
         return false;
     }
     try {
         FDossierOuvert = chemin;
+        LancerVerification();
         TxReferences::Vider();
         AfficherBanniere(QString(), false);
         PreparerSaisie();
@@ -549,9 +703,10 @@ void TfrmLogin::PreparerSaisie()
 {
     FMode = TxModeLogin::mlConnexion;
     QString plusRecent;
+    // No dossier open (it did not open): its banner stays, nothing is asked of it.
     try {
         // A newer program's dossier gets no first account from this one.
-        if (!TxMiseANiveau::DossierPlusRecent(plusRecent) && TxUtilisateurs::AucunCompteActif()) {
+        if (Connexion().EstOuverte() && !TxMiseANiveau::DossierPlusRecent(plusRecent) && TxUtilisateurs::AucunCompteActif()) {
             try {
                 TxUtilisateurs::CreerAdministrateurInitial();
             } catch (const std::exception&) {
@@ -608,6 +763,11 @@ QString TfrmLogin::IdentifiantSaisi() const
 
 void TfrmLogin::Focaliser()
 {
+    // The remedy first, when the dossier needs one.
+    if (btnRestaurer && !btnRestaurer->isHidden()) {
+        btnRestaurer->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (FMode == TxModeLogin::mlConnexion && !IdentifiantSaisi().isEmpty())
         edtMotDePasse->Focaliser();
     else if (!lstIdentifiant->isHidden())
@@ -653,6 +813,8 @@ void TfrmLogin::SetMode(TxModeLogin v)
 
 void TfrmLogin::AfficherBanniere(const QString& texte, bool erreur, bool alerte)
 {
+    if (btnRestaurer)
+        btnRestaurer->setVisible(erreur && RestaurationProposee());
     lblBanniere->SetTexte(texte);
     lblBanniere->SetCouleur(!erreur ? Couleurs().TexteFaible : alerte ? Couleurs().Alerte : Couleurs().Danger);
     Disposer();
@@ -764,7 +926,7 @@ bool TfrmLogin::Connecter()
     if (const QString choisi =
             lstDossier && !lstDossier->Valeur().isEmpty() ? lstDossier->Valeur() : Connexion().Params().Chemin;
         TxDossierAbime::EstMarque(choisi)) {
-        AfficherBanniere(TexteDossierAbime(choisi), true, true);
+        AfficherBanniere(TexteDossierAbimeConnexion(choisi), true, true);
         return false;
     }
     // The dossier the list names is the one signed into: one that did not
@@ -784,6 +946,13 @@ bool TfrmLogin::Connecter()
         motDePasse.fill(u'\0');
         if (!ouvert)
             return false;
+    }
+    // The whole reading of its file ends before any session reads it.
+    AttendreVerification();
+    if (const QString ouvert = Connexion().EstOuverte() ? Connexion().Params().Chemin : QString();
+        !ouvert.isEmpty() && Pareil(ouvert, FDossierOuvert) && TxDossierAbime::EstMarque(ouvert)) {
+        AfficherBanniere(TexteDossierAbimeConnexion(ouvert), true, true);
+        return false;
     }
     for (;;) {
         edtIdentifiant->Accepter();
@@ -845,7 +1014,7 @@ bool TfrmLogin::Connecter()
             motDePasse.fill(u'\0');
             // A damaged file is no wrong password: said as it is, the fields left.
             if (TxDossierAbime::EstAbime(e)) {
-                AfficherBanniere(TexteException(e), true, true);
+                AfficherBanniere(TexteDossierFerme(e), true, true);
                 return false;
             }
             edtMotDePasse->SetTexte(QString());
@@ -891,7 +1060,7 @@ bool TfrmLogin::Connecter()
                 PoserContexteSession(0, QString());
             } catch (const std::exception&) {
             }
-            AfficherBanniere(TexteDossierAbime(Connexion().Params().Chemin), true, true);
+            AfficherBanniere(TexteDossierAbimeConnexion(Connexion().Params().Chemin), true, true);
             return false;
         }
         if (!recommencer)
@@ -1045,11 +1214,15 @@ void TfrmLogin::showEvent(QShowEvent* e)
 void TfrmLogin::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
+    Disposer();
+}
+
+void TfrmLogin::AjusterPanneaux()
+{
     const int ppp = PixelsParPouce(this);
     pnlMarque->setFixedWidth(std::min(Echelle(400, ppp), width() / 2));
     pnlMarque->setGeometry(0, 0, pnlMarque->width(), height());
     pnlFormulaire->setGeometry(pnlMarque->width(), 0, width() - pnlMarque->width(), height());
-    Disposer();
 }
 
 bool CommutateurJeu(const QStringList& arguments, const QString& mot)
@@ -1098,6 +1271,10 @@ void TfrmLogin::Disposer()
 {
     if (!lblBanniere || !lstIdentifiant || !lstDossier)
         return;
+    // The panels at the window's size first: a window not shown yet has had
+    // no resize event, and a sentence measured in a narrow panel would make
+    // it as tall as the screen.
+    AjusterPanneaux();
     PlacerJeu();
     const int ppp = PixelsParPouce(this);
     const auto s = [ppp](int n) { return Echelle(n, ppp); };
@@ -1161,6 +1338,11 @@ void TfrmLogin::Disposer()
     } else {
         y += s(4);
     }
+    // The remedy right under the sentence that names it.
+    if (btnRestaurer && !btnRestaurer->isHidden()) {
+        btnRestaurer->setGeometry(m, y, std::min(w, s(240)), hb);
+        y += hb + s(12);
+    }
     btnValider->setGeometry(m, y, w, hb + s(4));
     y += hb + s(4) + s(10);
     btnQuitter->setGeometry(m + w - s(110), y, s(110), hb);
@@ -1177,6 +1359,8 @@ void TfrmLogin::Disposer()
     if (voulue != height()) {
         FEnAjustement = true;
         resize(width(), voulue);
+        AjusterPanneaux();
+        PlacerJeu();
         if (isVisible() && zone.isValid())
             move(x(), zone.top() + std::max(0, (zone.height() - frameGeometry().height()) / 2));
         FEnAjustement = false;

@@ -11,8 +11,13 @@
 #include "core/Types.h"
 
 #include <QDialog>
+#include <QThread>
 #include <QRect>
 #include <QVector>
+
+#include <atomic>
+#include <exception>
+#include <memory>
 
 namespace zov {
 
@@ -40,6 +45,9 @@ public:
     // options and company); false when the user quit or an installer started.
     static bool Executer(const QString& titre);
     static QString TexteDossierFerme(const std::exception& e);
+    // The dossier the start could not open, and why: the login says it
+    // itself, with its remedy (nothing ends the program before the login).
+    static void NoterEchecDemarrage(const QString& chemin, std::exception_ptr echec);
 
     TxModeLogin Mode() const { return FMode; }
     // The texts and fields of that mode (the login sets it itself).
@@ -70,6 +78,12 @@ public:
     // unless no account of it is anyone's yet; auteur is that account.
     bool AdministrateurConfirme(const QString& chemin, const QString& code, int32_t& auteur, QString& message);
     void ExempleDossierClick();
+    // « Restaurer une sauvegarde… »: the listed dossier's database, damaged
+    // or gone, replaced by one of its backups (ui/shell/RestaurationConnexion.h).
+    void RestaurerClick();
+    // The remedy offered: the listed dossier is one of the data root whose
+    // file was met damaged or is not there.
+    bool RestaurationProposee() const;
     void Disposer();
     // The brand panel's frame after the command line: a game of the rotation
     // with -Game or -GamePlay (playable), else the slides, still with -Images
@@ -97,6 +111,7 @@ public:
     TZov_Bouton* btnNouveauDossier = nullptr;
     TZov_Bouton* btnSupprimerDossier = nullptr;
     TZov_Bouton* btnExempleDossier = nullptr;
+    TZov_Bouton* btnRestaurer = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -109,8 +124,20 @@ private:
     void RemplirIdentifiants();
     void MajTextes();
     void PlacerJeu();
+    void AjusterPanneaux();
     // alerte: a refusal the program explains, in the warning colour.
     void AfficherBanniere(const QString& texte, bool erreur, bool alerte = false);
+    // The refusal of a dossier that did not open, with the line of its base
+    // and, when it applies, the restore to follow.
+    void AfficherEchecOuverture(const QString& chemin, const std::exception& e);
+    const TxDossier* DossierListe(const QString& chemin) const;
+    // Every page of the open dossier's file read in the background while
+    // the person types (TxDossierAbime::InspecterEntier): what the engine of
+    // this program would fall over on in the session. Connecter waits for
+    // its end; the damage it finds is said at once.
+    void LancerVerification();
+    void AttendreVerification();
+    void FinVerification(const QString& chemin);
     bool ImposerMotDePasse(TxUtilisateur& u, const QString& motDePasse);
     void DemanderNom(TxUtilisateur& u);
     bool OuvrirSession(TxUtilisateur& u, bool& recommencer);
@@ -129,6 +156,8 @@ private:
     bool FEnAjustement = false;
     bool FChangementDossier = false;
     QString FTitreForce;
+    QThread* FVerification = nullptr;
+    std::shared_ptr<std::atomic<bool>> FAbandon;
 };
 
 // The work area of the monitor the login was last shown on; empty until then.

@@ -356,7 +356,7 @@ void TfrmShell::MontrerAPropos()
                           << Format(Traduire("Poste : %s"), {Session().Poste()});
     if (Session().EstOuverte()) {
         d.InformationsSysteme << Format(Traduire("Dossier : %s, %s"), {Session().Societe().Code, Session().Societe().RaisonSociale})
-                              << Format(Traduire("Base : %s"), {Connexion().Params().ChaineBase()})
+                              << Format(Traduire("Base : %s"), {Connexion().Params().TexteBase()})
                               << Format(Traduire("Utilisateur : %s"), {Session().Utilisateur().Nom});
     }
     zov::MontrerAPropos(this, d, CouleursAPropos(), [this](int action) {

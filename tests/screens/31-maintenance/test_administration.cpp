@@ -11,6 +11,7 @@
 #include "maintenance/Installateurs.h"
 #include "maintenance/MiseANiveau.h"
 #include "maintenance/Sauvegardes.h"
+#include "platform/fb/MoteurIsole.h"
 #include "screens/31-maintenance/Archivage.h"
 #include "ui/foundation/Sections.h"
 #include "screens/31-maintenance/Maintenance.h"
@@ -43,8 +44,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
+
+#include <csignal>
+
+#include <signal.h>
 
 using namespace zov;
 using namespace zov::test;
@@ -759,9 +765,12 @@ TEST_F(Administration, RestaurationDUneSauvegardeAbimeeNeLaisseRien)
 // Backups damaged as a garage meets them (no digest beside them, as a 1.3
 // backup or one copied alone), each restored from the screen, its real
 // widgets and task: refused in French, the root as it was (no folder, no
-// hidden one), or restored whole. The program never falls: a backup with
-// 4 KiB overwritten at its middle makes the engine fall, in its child, and
-// the screen says so and stays usable.
+// hidden one), or restored whole. The program never falls: the engine
+// falling in its child (the child made to fall as it starts, whatever
+// bytes the schema puts where) is said as the backup's damage when no
+// digest vouches for it, as a stopped restore when its digest is right;
+// a digest that no longer matches is damage before any engine reads it.
+// The screen stays usable throughout.
 TEST_F(Administration, SauvegardesAbimeesRestaureesDepuisLEcran)
 {
     const TxDossier atelier = Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
@@ -823,18 +832,93 @@ TEST_F(Administration, SauvegardesAbimeesRestaureesDepuisLEcran)
                                 "été créé.")
                                   .arg(nom);
         EXPECT_TRUE(abime || fin == tombe || fin.startsWith(U("La restauration dans %1 a échoué : ").arg(code))) << fin.toStdString();
-        if (a.Nom == U("4 Kio écrasés au milieu"))
-            EXPECT_EQ(fin, tombe);
         EXPECT_EQ(boites.Vues[3].Titre, U("Restaurer une sauvegarde"));
         EXPECT_EQ(entrees(), avant);
         EXPECT_FALSE(QFileInfo::exists(FRacine.Racine() + code));
         EXPECT_FALSE(QFileInfo::exists(FRacine.Racine() + u'.' + code + QStringLiteral(".en-creation")));
     }
     EXPECT_GE(refusees, abimures.size() - 2);
+    const auto ligneDe = [&](const QString& fichier) {
+        return int(std::find_if(v.Sauvegardes().begin(), v.Sauvegardes().end(),
+                                [&](const TxSauvegardeInfo& s) { return s.Fichier == fichier; }) -
+                   v.Sauvegardes().begin());
+    };
+    // The restore's child as the engine leaves it when it falls on what it
+    // reads, each a backup of its own; what it says, and nothing left.
+    const QByteArray milieu = std::find_if(abimures.begin(), abimures.end(), [](const TxAbimure& a) {
+                               return a.Nom == U("4 Kio écrasés au milieu");
+                           })->Octets;
+    const QString changee = rep + QStringLiteral("CHANGEE_20250401_000000.fbk");
+    const QString sansEmpreinte = rep + QStringLiteral("TOMBE_20250402_000000.fbk");
+    const QString juste = rep + QStringLiteral("ARRETE_20250403_000000.fbk");
+    QFile e(bonne + QStringLiteral(".sha256"));
+    ASSERT_TRUE(e.open(QIODevice::ReadOnly));
+    const QByteArray empreinte = e.read(64);
+    e.close();
+    const auto avecEmpreinte = [&](const QString& fichier, const QByteArray& octets) {
+        ConfigDeTest::Ecrire(fichier, octets);
+        ConfigDeTest::Ecrire(fichier + QStringLiteral(".sha256"), empreinte + "  " + QFile::encodeName(QFileInfo(fichier).fileName()) + '\n');
+    };
+    avecEmpreinte(changee, milieu);
+    ConfigDeTest::Ecrire(sansEmpreinte, milieu);
+    avecEmpreinte(juste, entier);
+    v.ClicActualiser();
+    struct Cas {
+        QString Fichier;
+        int Signal; // the child's, as it starts; 0 for none
+        QString Attendu;
+    };
+    const QVector<Cas> cas = {
+        {changee, 0,
+         U("Le fichier CHANGEE_20250401_000000.fbk est incomplet ou abîmé : il n'est plus tel que la sauvegarde l'a écrit (son "
+           "empreinte a changé). Aucun dossier n'a été créé.")},
+        {sansEmpreinte, SIGSEGV,
+         U("La sauvegarde TOMBE_20250402_000000.fbk est abîmée : le moteur de la base s'est arrêté en la lisant. Aucun dossier "
+           "n'a été créé.")},
+        {juste, SIGSEGV,
+         U("La restauration dans ARRETE s'est arrêtée avant sa fin : le programme qui la faisait a été arrêté (signal %1). La "
+           "sauvegarde ARRETE_20250403_000000.fbk n'est pas en cause : son empreinte est juste. Relancez la restauration. Aucun "
+           "dossier n'a été créé.")
+             .arg(SIGSEGV)},
+        {juste, SIGKILL,
+         U("La restauration dans ARRETE s'est arrêtée avant sa fin : le programme qui la faisait a été arrêté (signal %1). La "
+           "sauvegarde ARRETE_20250403_000000.fbk n'est pas en cause : son empreinte est juste. Relancez la restauration. Aucun "
+           "dossier n'a été créé.")
+             .arg(SIGKILL)},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Attendu.toStdString());
+        const int l = ligneDe(c.Fichier);
+        ASSERT_LT(l, v.Sauvegardes().size());
+        EXPECT_EQ(v.CelluleSauvegarde(l, 3), c.Fichier == sansEmpreinte ? U("aucune") : U("oui"));
+        v.TableSauvegardes()->AllerA(l, 0, false);
+        const QString code = QFileInfo(c.Fichier).fileName().section(u'_', 0, 0);
+        const QStringList avant = entrees();
+        std::atomic<int> enfants{0};
+        fb::SurMoteurIsoleLance = [&](qint64 pid) {
+            ++enfants;
+            if (c.Signal)
+                ::kill(pid_t(pid), c.Signal);
+        };
+        TxBoites boites;
+        RepondreRestauration(boites, code, U("Arrêtée"));
+        v.ClicRestaurer();
+        ASSERT_TRUE(v.EnCours());
+        const bool fini = Attendre([&] { return !v.EnCours(); }, 180000);
+        fb::SurMoteurIsoleLance = nullptr;
+        ASSERT_TRUE(fini);
+        ASSERT_EQ(boites.Vues.size(), 4u);
+        EXPECT_EQ(boites.Vues[3].Texte, c.Attendu);
+        EXPECT_EQ(boites.Vues[3].Titre, U("Restaurer une sauvegarde"));
+        // A digest that does not match stops it before any engine.
+        EXPECT_EQ(enfants.load(), c.Signal ? 1 : 0);
+        EXPECT_EQ(entrees(), avant);
+        EXPECT_FALSE(QFileInfo::exists(FRacine.Racine() + code));
+        EXPECT_TRUE(v.PeutFermer());
+        EXPECT_TRUE(v.BoutonRestaurer()->isEnabled());
+    }
     // The screen still restores the good backup.
-    const int ligne = int(std::find_if(v.Sauvegardes().begin(), v.Sauvegardes().end(),
-                                       [&](const TxSauvegardeInfo& s) { return s.Fichier == bonne; }) -
-                          v.Sauvegardes().begin());
+    const int ligne = ligneDe(bonne);
     ASSERT_LT(ligne, v.Sauvegardes().size());
     EXPECT_EQ(v.CelluleSauvegarde(ligne, 3), U("oui"));
     v.TableSauvegardes()->AllerA(ligne, 0, false);

@@ -8,6 +8,8 @@
 #include "core/Utilisateurs.h"
 #include "data/payments/Clotures.h"
 #include "maintenance/MiseANiveau.h"
+#include "maintenance/Sauvegardes.h"
+#include "ui/shell/Demarrage.h"
 #include "tests/core/PosteDeTest.h"
 #include "maintenance/MiseAJour.h"
 #include "tests/maintenance/PkiDeTest.h"
@@ -33,6 +35,10 @@
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zov;
 using namespace zov::test;
@@ -534,7 +540,7 @@ TEST_F(FenetreConnexion, LOuvertureDUnAutreDossierRateSansPerdreLePremier)
     f.PreparerSaisie();
     f.lstDossier->ChoisirCode(autre.Chemin);
     // Said for what it is: its file is damaged.
-    EXPECT_EQ(Banniere(f), TexteDossierAbime(autre.Chemin));
+    EXPECT_EQ(Banniere(f), TexteDossierAbimeConnexion(autre.Chemin));
     EXPECT_EQ(f.DossierOuvert(), FDemo.Chemin);
     ASSERT_TRUE(Connexion().EstOuverte());
     EXPECT_EQ(Connexion().Params().Chemin, FDemo.Chemin);
@@ -542,7 +548,7 @@ TEST_F(FenetreConnexion, LOuvertureDUnAutreDossierRateSansPerdreLePremier)
     // nobody enters the one open behind under its name.
     EXPECT_EQ(f.lstDossier->Valeur(), autre.Chemin);
     EXPECT_FALSE(f.Connecter());
-    EXPECT_EQ(Banniere(f), TexteDossierAbime(autre.Chemin));
+    EXPECT_EQ(Banniere(f), TexteDossierAbimeConnexion(autre.Chemin));
     EXPECT_FALSE(Session().EstOuverte());
     EXPECT_EQ(Connexion().Params().Chemin, FDemo.Chemin);
     TxDossierAbime::Oublier();
@@ -620,14 +626,17 @@ TEST_F(FenetreConnexion, UnDossierTenuParUnAutreProgrammeResteCeluiDeLaListe)
     ASSERT_EQ(f.DossierOuvert(), FDemo.Chemin) << Banniere(f).toStdString();
     f.lstDossier->ChoisirCode(autre.Chemin);
     EXPECT_EQ(Banniere(f).toStdString(),
-              QStringLiteral("Ce dossier ne s'ouvre pas : le dossier AUTRE est ouvert par un autre programme sur ce poste : "
-                             "fermez-le, ou configurez un serveur Firebird pour travailler à plusieurs.")
+              (QStringLiteral("Ce dossier ne s'ouvre pas : le dossier AUTRE est ouvert par un autre programme sur ce poste : "
+                              "fermez-le, ou configurez un serveur Firebird pour travailler à plusieurs.\nBase : ")
+               + autre.Chemin + QStringLiteral(", par le moteur embarqué du programme"))
                   .toStdString());
     EXPECT_EQ(f.lblBanniere->Couleur(), Couleurs().Alerte);
     EXPECT_EQ(f.lstDossier->Valeur(), autre.Chemin);
-    EXPECT_EQ(f.DossierOuvert(), FDemo.Chemin);
+    // The one open before, when this engine could open it again; never
+    // said open when it is not (this runner's engine, exclusive, may not).
+    EXPECT_EQ(f.DossierOuvert(), Connexion().EstOuverte() ? FDemo.Chemin : QString());
     EXPECT_FALSE(f.Connecter());
-    EXPECT_EQ(f.DossierOuvert(), FDemo.Chemin);
+    EXPECT_EQ(f.DossierOuvert(), Connexion().EstOuverte() ? FDemo.Chemin : QString());
     EXPECT_FALSE(Session().EstOuverte());
     // Freed: signing in opens the one the list names.
     tenant.reset();
@@ -698,6 +707,155 @@ TEST_F(FenetreConnexion, LeDossierDExempleDitPourquoiIlNeSeFaitPas)
     EXPECT_TRUE(FBoites.Vu(QStringLiteral("Créer le dossier d'exemple EXEMPLE ?")));
     EXPECT_EQ(Banniere(f), QStringLiteral("Les dossiers d'exemple ne sont pas disponibles dans ce programme."));
     EXPECT_TRUE(Connexion().EstOuverte());
+}
+
+// The damaged file of the only dossier, as a garage finds it one morning:
+// the start goes on to the login, which says it with the remedy at hand;
+// its last backup restored from there (in the child, checked, then put in
+// place), the damaged file kept beside under a dated name, byte for byte;
+// the session then opens on the dossier as the backup held it.
+TEST_F(FenetreConnexion, UnDossierAbimeSeRestaureDepuisLaConnexion)
+{
+    Societe();
+    TxUtilisateurs::Creer(QStringLiteral("marc"), QStringLiteral("Marc"), {}, QStringLiteral("Marc-mdp-2026"), true, false);
+    const QString sauvegarde = TxSauvegardes::Sauvegarder(FDemo);
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('ESSAI.APRES', 'apres')"));
+    });
+    Connexion().Fermer();
+    QByteArray abime;
+    {
+        QFile f(FDemo.Chemin);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray entier = f.readAll();
+        abime = AbimerPage(entier, 1, TaillePageBase(entier), true); // the page inventory's body
+        f.seek(0);
+        f.write(abime);
+    }
+    QStringList boites;
+    SurBoiteDemarrage = [&](TxBoiteDemarrage, const QString& t) {
+        boites << t;
+        return false;
+    };
+    ASSERT_TRUE(OuvrirBaseAuDemarrage());
+    SurBoiteDemarrage = nullptr;
+    EXPECT_TRUE(boites.isEmpty()) << boites.join(u'\n').toStdString();
+    EXPECT_FALSE(Connexion().EstOuverte());
+    TfrmLogin f;
+    f.PreparerSaisie();
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(Banniere(f), TexteDossierAbimeConnexion(FDemo.Chemin));
+    ASSERT_FALSE(f.btnRestaurer->isHidden());
+    // The remedy takes the focus, below the sentence that names it, inside the window.
+    EXPECT_EQ(QApplication::focusWidget(), f.btnRestaurer);
+    EXPECT_GT(f.btnRestaurer->geometry().top(), f.lblBanniere->geometry().bottom());
+    EXPECT_LE(f.btnRestaurer->geometry().bottom(), f.btnValider->geometry().top());
+    EXPECT_LE(f.height(), QGuiApplication::primaryScreen()->availableGeometry().height());
+    EXPECT_FALSE(f.Connecter());
+    // Its backups offered newest first, with their digest; the one chosen
+    // restored behind its progress window.
+    QStringList offertes;
+    FBoites.Puis([&](QDialog* d) {
+        auto* liste = d->findChild<TZov_ListeDeroulante*>(QStringLiteral("ListeSauvegardes"));
+        EXPECT_NE(liste, nullptr);
+        if (!liste)
+            return int(mrCancel);
+        for (int i = 0; i < liste->NbElements(); ++i)
+            offertes << liste->Element(i).Libelle;
+        liste->SetIndexElement(0);
+        return int(mrOk);
+    });
+    FBoites.Puis([](QDialog* d) { return d->exec(); });
+    f.RestaurerClick();
+    ASSERT_EQ(offertes.size(), 1);
+    EXPECT_TRUE(offertes[0].endsWith(QStringLiteral("empreinte présente, vérifiée avant la restauration"))) << offertes[0].toStdString();
+    const QDateTime quand = TxSauvegardes::Info(sauvegarde).Horodate.VersDateHeure();
+    EXPECT_TRUE(Banniere(f).startsWith(QStringLiteral("Le dossier DEMO est restauré de sa sauvegarde du %1 à %2. L'ancien fichier est "
+                                                      "gardé sous DEMO-abime-")
+                                           .arg(quand.toString(QStringLiteral("dd/MM/yyyy")), quand.toString(QStringLiteral("HH:mm")))))
+        << Banniere(f).toStdString();
+    EXPECT_TRUE(f.btnRestaurer->isHidden());
+    // The damaged file beside it, as it was; nothing else left behind.
+    const QStringList cote = QDir(FDemo.Repertoire).entryList({QStringLiteral("DEMO-abime-*.FDB")}, QDir::Files);
+    ASSERT_EQ(cote.size(), 1);
+    EXPECT_EQ(ConfigDeTest::Lire(QDir(FDemo.Repertoire).filePath(cote[0])), abime);
+    EXPECT_TRUE(QDir(FRacine.Racine()).entryList({QStringLiteral(".*.en-creation")}, QDir::Dirs | QDir::Hidden).isEmpty());
+    // The dossier as its backup held it, and a session on it.
+    ASSERT_TRUE(Connexion().EstOuverte());
+    EXPECT_EQ(Connexion().Params().Chemin, FDemo.Chemin);
+    EXPECT_EQ(Connexion().ScalaireChaine(QStringLiteral("SELECT VALEUR FROM PARAMETRES WHERE CLE = 'ESSAI.APRES'"), {}, QStringLiteral("absente")),
+              QStringLiteral("absente"));
+    if (!f.lstIdentifiant->isHidden())
+        f.lstIdentifiant->ChoisirCode(QStringLiteral("marc"));
+    else
+        f.edtIdentifiant->SetTexte(QStringLiteral("marc"));
+    f.edtMotDePasse->SetTexte(QStringLiteral("Marc-mdp-2026"));
+    EXPECT_TRUE(f.Connecter()) << Banniere(f).toStdString();
+    EXPECT_TRUE(Session().EstOuverte());
+    ASSERT_NO_THROW(Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('ESSAI.RESTAURE', 'oui')"));
+    }));
+}
+
+// Who may restore from the login: a damaged file cannot say who its
+// administrators are, so the file system decides. An account that may not
+// write the data root reads why, and who can; nothing is asked of it,
+// nothing changes. The account that writes it restores (the case above).
+TEST_F(FenetreConnexion, SeulQuiEcritLaRacineRestaureDepuisLaConnexion)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "il faut être root pour jouer un autre compte";
+    (void)TxSauvegardes::Sauvegarder(FDemo);
+    Connexion().Fermer();
+    QFile::resize(FDemo.Chemin, 100); // no database any more
+    // Another account reads the configuration and the root, as the group does.
+    for (QString d = FRacine.Racine(); d.size() > 4; d = QFileInfo(d).absolutePath())
+        ::chmod(QFile::encodeName(d).constData(), 0755);
+    for (QString d = TxConnexion::CheminConfig(); d.size() > 4; d = QFileInfo(d).absolutePath())
+        ::chmod(QFile::encodeName(d).constData(), QFileInfo(d).isDir() ? 0755 : 0644);
+    ::chmod(QFile::encodeName(FRacine.Racine() + QStringLiteral("_Sauvegardes")).constData(), 0755);
+    ASSERT_TRUE(OuvrirBaseAuDemarrage());
+    TfrmLogin f;
+    f.PreparerSaisie();
+    ASSERT_FALSE(f.btnRestaurer->isHidden());
+    const passwd* personne = ::getpwnam("nobody");
+    ASSERT_NE(personne, nullptr);
+    ASSERT_EQ(::setegid(personne->pw_gid), 0);
+    ASSERT_EQ(::seteuid(personne->pw_uid), 0);
+    f.RestaurerClick();
+    const QString dit = Banniere(f);
+    ASSERT_EQ(::seteuid(0), 0);
+    ASSERT_EQ(::setegid(0), 0);
+    EXPECT_EQ(dit, QStringLiteral("Restaurer le dossier DEMO depuis la connexion demande d'écrire dans %1, ce que le compte nobody ne "
+                                  "peut pas : demandez à l'administrateur du poste de l'ajouter au groupe zovrivura (adduser nobody "
+                                  "zovrivura, valable à la session suivante), ou restaurez depuis un compte de ce groupe. Rien n'a "
+                                  "été remplacé.")
+                       .arg(FRacine.Racine()));
+    EXPECT_TRUE(FBoites.Vus.isEmpty()) << FBoites.Vus.join(u'\n').toStdString();
+    EXPECT_EQ(QFileInfo(FDemo.Chemin).size(), 100);
+    EXPECT_TRUE(QDir(FDemo.Repertoire).entryList({QStringLiteral("DEMO-abime-*")}, QDir::Files).isEmpty());
+    EXPECT_FALSE(f.btnRestaurer->isHidden());
+}
+
+// A dossier whose file is gone from its folder: the login names its base
+// and the engine that opens it, and offers its backup; one without any
+// backup says where to put one.
+TEST_F(FenetreConnexion, UnDossierSansFichierOffreSaSauvegarde)
+{
+    Connexion().Fermer();
+    ASSERT_TRUE(QFile::remove(FDemo.Chemin));
+    ASSERT_TRUE(OuvrirBaseAuDemarrage());
+    TfrmLogin f;
+    f.PreparerSaisie();
+    EXPECT_TRUE(Banniere(f).contains(QStringLiteral("\nBase : ") + FDemo.Chemin + QStringLiteral(", par le moteur embarqué du programme")))
+        << Banniere(f).toStdString();
+    EXPECT_FALSE(Banniere(f).contains(QStringLiteral("localhost")));
+    ASSERT_FALSE(f.btnRestaurer->isHidden());
+    f.RestaurerClick();
+    EXPECT_EQ(Banniere(f), QStringLiteral("Aucune sauvegarde du dossier DEMO dans %1 : copiez-y la dernière (un fichier DEMO_….fbk et son "
+                                          ".sha256), puis recommencez, ou faites vérifier le dossier.")
+                               .arg(TxSauvegardes::Repertoire()));
 }
 
 } // namespace

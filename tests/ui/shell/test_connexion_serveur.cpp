@@ -45,13 +45,18 @@ TEST_F(ConnexionServeur, UnCompteQueLeServeurRefuseEstNomme)
         boites << texte;
         return false;
     };
-    EXPECT_FALSE(OuvrirBaseAuDemarrage());
+    // Said in the login, with the server it asked; nothing ends before it.
+    EXPECT_TRUE(OuvrirBaseAuDemarrage());
     SurBoiteDemarrage = nullptr;
-    ASSERT_EQ(boites.size(), 1);
-    EXPECT_TRUE(boites[0].contains(QStringLiteral("Le serveur Firebird ne reconnaît pas le compte ZOV_INCONNU, ou plus son mot de passe.")))
-        << boites[0].toStdString();
-    EXPECT_TRUE(boites[0].contains(QStringLiteral("son mot de passe dans ") + config)) << boites[0].toStdString();
-    EXPECT_FALSE(boites[0].contains(QStringLiteral("installateur")));
+    EXPECT_TRUE(boites.isEmpty()) << boites.join(u'\n').toStdString();
+    TfrmLogin f;
+    f.PreparerSaisie();
+    const QString dit = f.lblBanniere->Texte();
+    EXPECT_TRUE(dit.contains(QStringLiteral("Le serveur Firebird ne reconnaît pas le compte ZOV_INCONNU, ou plus son mot de passe.")))
+        << dit.toStdString();
+    EXPECT_TRUE(dit.contains(QStringLiteral("son mot de passe dans ") + config)) << dit.toStdString();
+    EXPECT_TRUE(dit.contains(QStringLiteral("\nBase : ") + FDemo.Chemin + QStringLiteral(" sur le serveur "))) << dit.toStdString();
+    EXPECT_FALSE(dit.contains(QStringLiteral("installateur")));
 }
 
 TEST_F(ConnexionServeur, UnDossierOuvertAilleursNeSeSupprimePas)

@@ -9,6 +9,10 @@
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/PairMuet.h"
 #include "data/lists/LectureFond.h"
+#include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Theme.h"
+#include "ui/shell/Login.h"
 
 #include <QElapsedTimer>
 
@@ -354,13 +358,21 @@ TEST_F(OuvertureDemarrage, LeDernierDossierDAbordEtSansBruitSIlRate)
     EXPECT_EQ(Connexion().Params().Chemin, demo.Chemin);
     EXPECT_TRUE(FBoites.isEmpty());
     Connexion().Fermer();
-    // The configured one broken too: the box says its file damaged (no
-    // server is at fault), and names the base and the configuration.
+    // The configured one broken too: no box, nothing ends before the login,
+    // which says the damaged file it lists (no server is at fault) with its
+    // remedy, and the configured one's when it is chosen.
     QFile::resize(demo.Chemin, 10);
-    EXPECT_FALSE(OuvrirBaseAuDemarrage());
-    ASSERT_EQ(FBoites.size(), 1);
-    EXPECT_TRUE(FBoites[0].startsWith(TexteDossierAbime(demo.Chemin) + QStringLiteral("\r\n\r\nBase : "))) << FBoites[0].toStdString();
-    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Configuration : ") + TxConnexion::CheminConfig()));
+    EXPECT_TRUE(OuvrirBaseAuDemarrage());
+    EXPECT_TRUE(FBoites.isEmpty()) << FBoites.join(u'\n').toStdString();
+    EXPECT_FALSE(Connexion().EstOuverte());
+    {
+        TfrmLogin f;
+        f.PreparerSaisie();
+        EXPECT_EQ(f.lblBanniere->Texte(), TexteDossierAbimeConnexion(autre.Chemin));
+        f.lstDossier->ChoisirCode(demo.Chemin);
+        EXPECT_EQ(f.lblBanniere->Texte(), TexteDossierAbimeConnexion(demo.Chemin));
+        EXPECT_FALSE(f.btnRestaurer->isHidden());
+    }
     TxDossierAbime::Oublier();
 }
 
@@ -380,11 +392,18 @@ TEST_F(OuvertureDemarrage, UnDossierTenuParUnAutreProgrammeEstUnAvertissement)
     ASSERT_TRUE(tenant.Demarre());
     const QString ouvert = tenant.Commande(QStringLiteral("valider-pieces FACCLI 0 0 0 ") + demo.Chemin);
     ASSERT_TRUE(ouvert.startsWith(QStringLiteral("OK 0 0"))) << ouvert.toStdString();
-    EXPECT_FALSE(OuvrirBaseAuDemarrage());
-    ASSERT_EQ(FBoites.size(), 1);
-    EXPECT_TRUE(FBoites[0].contains(QStringLiteral("Le dossier DEMO est ouvert par un autre programme sur ce poste")))
-        << FBoites[0].toStdString();
-    EXPECT_EQ(FGenres.value(0), TxBoiteDemarrage::bdAlerte);
+    // Said in the login, in the warning colour, with its base and the engine
+    // that opens it; nothing ends the program before it.
+    EXPECT_TRUE(OuvrirBaseAuDemarrage());
+    EXPECT_TRUE(FBoites.isEmpty()) << FBoites.join(u'\n').toStdString();
+    TfrmLogin f;
+    f.PreparerSaisie();
+    const QString dit = f.lblBanniere->Texte();
+    EXPECT_TRUE(dit.contains(QStringLiteral("le dossier DEMO est ouvert par un autre programme sur ce poste"))) << dit.toStdString();
+    EXPECT_TRUE(dit.endsWith(QStringLiteral("\nBase : ") + demo.Chemin + QStringLiteral(", par le moteur embarqué du programme")))
+        << dit.toStdString();
+    EXPECT_EQ(f.lblBanniere->Couleur(), Couleurs().Alerte);
+    EXPECT_TRUE(f.btnRestaurer->isHidden());
 }
 
 TEST(Demarrage, UnLecteurEncoreEnCoursFinitLeProcessusApresLeDelai)

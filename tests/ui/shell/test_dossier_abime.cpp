@@ -11,6 +11,7 @@
 #include "core/Exemple.h"
 #include "core/Session.h"
 #include "core/TacheFond.h"
+#include "platform/fb/Pages.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/lists/LectureFond.h"
@@ -232,12 +233,18 @@ TEST_F(DossierAbime, ChaqueAbimeSeDitAvecSonRemedeEtNeRecoitRien)
         ASSERT_EQ(enfant.exitStatus(), QProcess::NormalExit) << sortie.toStdString();
         EXPECT_EQ(enfant.exitCode(), 0) << sortie.toStdString();
         const QMap<QString, QString> dit = Lignes(sortie);
-        const bool connexion = a.Rencontre == TxRencontre::Connexion
+        // Pages of the file's structure among those overwritten: refused at
+        // every opening, before any engine reads it; any page the login's
+        // reading of the whole file finds: refused by the login.
+        const bool structure = fb::InspecterPages(d.Chemin).Abimee();
+        const bool entier = fb::InspecterPages(d.Chemin, fb::PorteePages::Entier).Abimee();
+        const bool connexion = entier || a.Rencontre == TxRencontre::Connexion
             || (a.Rencontre == TxRencontre::LUneOuLAutre && dit.value(QStringLiteral("session")) == QLatin1String("non"));
         if (connexion) {
-            // Refused for what it is, the second time as the first.
-            EXPECT_EQ(dit.value(QStringLiteral("connexion1")), phrase) << sortie.toStdString();
-            EXPECT_EQ(dit.value(QStringLiteral("connexion2")), phrase) << sortie.toStdString();
+            // Refused for what it is, the second time as the first, with the
+            // remedy the login offers.
+            EXPECT_EQ(dit.value(QStringLiteral("connexion1")), TexteDossierAbimeConnexion(d.Chemin)) << sortie.toStdString();
+            EXPECT_EQ(dit.value(QStringLiteral("connexion2")), TexteDossierAbimeConnexion(d.Chemin)) << sortie.toStdString();
             EXPECT_EQ(dit.value(QStringLiteral("session")), QStringLiteral("non")) << sortie.toStdString();
         } else {
             // Met after the opening: said in a box at once (the announcement,
@@ -262,7 +269,7 @@ TEST_F(DossierAbime, ChaqueAbimeSeDitAvecSonRemedeEtNeRecoitRien)
         const QString sortieMise = QString::fromUtf8(mise.readAllStandardOutput());
         const QString erreursMise = QString::fromUtf8(mise.readAllStandardError());
         EXPECT_EQ(mise.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(mise.exitCode(), 1) << sortieMise.toStdString() << erreursMise.toStdString();
+        EXPECT_EQ(mise.exitCode(), 3) << sortieMise.toStdString() << erreursMise.toStdString();
         EXPECT_TRUE(erreursMise.contains(phrase)) << erreursMise.toStdString();
         EXPECT_FALSE(sortieMise.contains(QStringLiteral("appliqué"))) << sortieMise.toStdString();
         EXPECT_FALSE(sortieMise.contains(QStringLiteral("Sauvegarde"))) << sortieMise.toStdString();
@@ -278,8 +285,8 @@ TEST_F(DossierAbime, ChaqueAbimeSeDitAvecSonRemedeEtNeRecoitRien)
         const QString erreursVerification = QString::fromUtf8(verification.readAllStandardError());
         EXPECT_EQ(verification.exitStatus(), QProcess::NormalExit);
         // A damage inside pages it does not read leaves its connection sound.
-        if (a.Rencontre == TxRencontre::Connexion && !a.Table) {
-            EXPECT_EQ(verification.exitCode(), 1);
+        if ((a.Rencontre == TxRencontre::Connexion && !a.Table) || structure) {
+            EXPECT_EQ(verification.exitCode(), 3);
             EXPECT_EQ(erreursVerification.trimmed(), phrase);
         } else {
             EXPECT_EQ(verification.exitCode(), 0) << erreursVerification.toStdString();

@@ -3,8 +3,10 @@
 // upgrade elsewhere), "mot-de-passe" (the choice forced at login) and
 // "premier-mot-de-passe" (the first administrator of a new dossier),
 // "nom-du-compte" (an account without a name) and "deblocage" (a lost
-// administrator password). The dialogs are drawn as the
-// user sees them; live, the login runs on the configured dossier.
+// administrator password), "connexion-dossier-abime" (the only dossier's
+// file damaged, its remedy at hand) and "restaurer-depuis-la-connexion"
+// (its backups offered). The dialogs are drawn as the user sees them;
+// live, the login runs on the configured dossier.
 #include "core/CodesDeblocage.h"
 #include "games/Jeux.h"
 #include "games/Promo.h"
@@ -13,9 +15,17 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Theme.h"
 #include "ui/shell/EntreeMiseANiveau.h"
 #include "ui/shell/Login.h"
 #include "ui/shell/MotsDePasse.h"
+#include "ui/shell/RestaurationConnexion.h"
+#include "core/Connexion.h"
+#include "core/DossierAbime.h"
+#include "tests/support/Isolement.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -153,6 +163,70 @@ std::function<void()> PlancheDeblocage(TxVue* vue, bool)
     });
 }
 
+// A data root of the sheet's own, its dossier GARAGE whose file is no
+// database any more, and two backups of it (the newest without its digest).
+TxDossier RacineAbimee()
+{
+    const QString racine = RacineIsolee() + QStringLiteral("/racine-abimee/");
+    QDir().mkpath(racine + QStringLiteral("GARAGE"));
+    QDir().mkpath(racine + QStringLiteral("_Sauvegardes"));
+    const auto ecrire = [](const QString& chemin, const QByteArray& octets) {
+        QFile f(chemin);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(octets);
+    };
+    ecrire(racine + QStringLiteral("GARAGE/GARAGE.FDB"), QByteArray(100, 'x'));
+    TxConnexion::EcrireMarqueur(racine + QStringLiteral("GARAGE"), QStringLiteral("Garage Martin"), QStringLiteral("GARAGE.FDB"), -1);
+    ecrire(racine + QStringLiteral("_Sauvegardes/GARAGE_20261229_183000.fbk"), QByteArray(13 << 20, 'b'));
+    ecrire(racine + QStringLiteral("_Sauvegardes/GARAGE_20261229_183000.fbk.sha256"),
+           QByteArray(64, 'a') + "  GARAGE_20261229_183000.fbk\n");
+    ecrire(racine + QStringLiteral("_Sauvegardes/GARAGE_20261230_183000.fbk"), QByteArray(13 << 20, 'b'));
+    // The configuration beside a program of the sheet's own: the one the program reads first.
+    QDir().mkpath(racine + QStringLiteral("programme"));
+    TxConnexion::DefinirDossierProgramme(racine + QStringLiteral("programme"));
+    ecrire(racine + QStringLiteral("programme/ZovRivura.ini"),
+           QStringLiteral("[Base]\nUtilisateur=\nChemin=%1GARAGE/GARAGE.FDB\n[Donnees]\nLocal=%1\n").arg(racine).toUtf8());
+    for (const TxDossier& d : TxConnexion::Dossiers())
+        if (d.Code == QLatin1String("GARAGE"))
+            return d;
+    return {};
+}
+
+// The sheet's configuration gone again: the other sheets see none.
+void OublierRacineAbimee()
+{
+    TxConnexion::DefinirDossierProgramme(QString());
+    QDir(RacineIsolee() + QStringLiteral("/racine-abimee")).removeRecursively();
+    TxDossierAbime::Oublier();
+}
+
+std::function<void()> PlancheConnexionDossierAbime(TxVue* vue, bool vivant)
+{
+    if (vivant)
+        return PlancheConnexion(vue, vivant);
+    (void)RacineAbimee();
+    TfrmLogin* f = LoginDans(vue);
+    f->PreparerSaisie();
+    OublierRacineAbimee();
+    // The path as an installed workstation has it.
+    f->lblBanniere->SetTexte(TexteDossierAbimeConnexion(QStringLiteral("/var/lib/zovrivura/GARAGE/GARAGE.FDB")));
+    f->lblBanniere->SetCouleur(Couleurs().Alerte);
+    return [f] {
+        f->Disposer();
+        FigerPresentation(f, 125 + 175 + 80);
+    };
+}
+
+std::function<void()> PlancheRestaurerDepuisLaConnexion(TxVue* vue, bool)
+{
+    return DialogueDessine(vue, [] {
+        const TxDossier d = RacineAbimee();
+        QString message;
+        xRestaurerDepuisConnexion(d, message);
+        OublierRacineAbimee();
+    });
+}
+
 const bool Inscrites =
     InscrirePlanche(QStringLiteral("connexion"), QSize(1000, 640), PlancheConnexion)
     && InscrirePlanche(QStringLiteral("premier-demarrage"), QSize(1000, 640), PlanchePremierDemarrage)
@@ -160,7 +234,9 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("mot-de-passe"), QSize(520, 460), PlancheMotDePasse)
     && InscrirePlanche(QStringLiteral("premier-mot-de-passe"), QSize(520, 460), PlanchePremierMotDePasse)
     && InscrirePlanche(QStringLiteral("nom-du-compte"), QSize(520, 260), PlancheNomDuCompte)
-    && InscrirePlanche(QStringLiteral("deblocage"), QSize(660, 640), PlancheDeblocage);
+    && InscrirePlanche(QStringLiteral("deblocage"), QSize(660, 640), PlancheDeblocage)
+    && InscrirePlanche(QStringLiteral("connexion-dossier-abime"), QSize(1000, 700), PlancheConnexionDossierAbime)
+    && InscrirePlanche(QStringLiteral("restaurer-depuis-la-connexion"), QSize(680, 300), PlancheRestaurerDepuisLaConnexion);
 
 } // namespace galerie_planche_connexion
 

@@ -1,0 +1,117 @@
+#pragma once
+// A dossier's file damaged page kind by page kind: for each kind the engine
+// lays out (header, page and transaction inventories, SCN, generators, and
+// a table's pointer page, data page, index root, index page and blob page),
+// one page overwritten by random bytes, whole or its body only. The same
+// pages every run.
+#include "platform/fb/Pages.h"
+#include "tests/support/Abimures.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QVector>
+
+namespace zov::test {
+
+struct TxPageAbimee {
+    QString Nom; // « inventaire-des-pages-corps »…
+    fb::GenrePage Genre = fb::GenrePage::Inconnu;
+    bool Corps = false;
+    quint32 Page = 0;
+    QByteArray Octets;
+};
+
+inline QString NomCourt(fb::GenrePage g)
+{
+    switch (g) {
+    case fb::GenrePage::Entete: return QStringLiteral("en-tete");
+    case fb::GenrePage::Inventaire: return QStringLiteral("inventaire-des-pages");
+    case fb::GenrePage::Transactions: return QStringLiteral("inventaire-des-transactions");
+    case fb::GenrePage::Pointeurs: return QStringLiteral("pointeurs");
+    case fb::GenrePage::Donnees: return QStringLiteral("donnees");
+    case fb::GenrePage::RacineIndex: return QStringLiteral("racine-des-index");
+    case fb::GenrePage::Index: return QStringLiteral("index");
+    case fb::GenrePage::Blob: return QStringLiteral("blob");
+    case fb::GenrePage::Generateurs: return QStringLiteral("generateurs");
+    case fb::GenrePage::Scn: return QStringLiteral("scn");
+    case fb::GenrePage::Inconnu: break;
+    }
+    return QStringLiteral("page");
+}
+
+// The kinds whose pages the file's own structure lists (read before any
+// engine opens it); the others the engine reads as it goes.
+inline bool GenreDeStructure(fb::GenrePage g)
+{
+    return g != fb::GenrePage::Donnees && g != fb::GenrePage::Index && g != fb::GenrePage::Blob;
+}
+
+// The pages of `fichier` (a sound database) chosen for each kind, those of
+// table `relation` for its own kinds (the leaf of its index `index`, as the
+// engine numbers it from 0, when given; a blob page holding `noteDuBlob`, a
+// run of the table's long notes); a kind the file lacks is left out (the
+// caller checks it has all ten).
+inline QVector<TxPageAbimee> PagesAbimees(const QString& fichier, int relation, int index = -1,
+                                          const QByteArray& noteDuBlob = QByteArray(256, 'n'))
+{
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray entier = f.readAll();
+    const int taille = TaillePageBase(entier);
+    QVector<fb::PageDecrite> structure = fb::PagesDeStructure(fichier);
+    const auto premiere = [&](fb::GenrePage g, int rel) -> qint64 {
+        for (const fb::PageDecrite& p : structure)
+            if (p.Genre == g && (rel < 0 || p.Relation == rel) && p.Sequence == 0)
+                return p.Page;
+        for (const fb::PageDecrite& p : structure)
+            if (p.Genre == g && (rel < 0 || p.Relation == rel))
+                return p.Page;
+        return -1;
+    };
+    QVector<std::pair<fb::GenrePage, qint64>> choix = {
+        {fb::GenrePage::Entete, 0},
+        {fb::GenrePage::Inventaire, premiere(fb::GenrePage::Inventaire, -1)},
+        {fb::GenrePage::Transactions, premiere(fb::GenrePage::Transactions, -1)},
+        {fb::GenrePage::Scn, premiere(fb::GenrePage::Scn, -1)},
+        {fb::GenrePage::Generateurs, premiere(fb::GenrePage::Generateurs, -1)},
+        {fb::GenrePage::Pointeurs, premiere(fb::GenrePage::Pointeurs, relation)},
+        {fb::GenrePage::RacineIndex, premiere(fb::GenrePage::RacineIndex, relation)},
+    };
+    // A data page in the middle of the table, a leaf of one of its indexes
+    // (not a root, which the structure reads), a blob page.
+    const QVector<quint32> donnees = PagesDuType(entier, 5, relation);
+    choix.append({fb::GenrePage::Donnees, donnees.isEmpty() ? -1 : qint64(donnees[donnees.size() / 2])});
+    qint64 feuille = -1;
+    for (const quint32 p : PagesDuType(entier, 7, relation)) {
+        if (index >= 0 && uchar(entier[qsizetype(p) * taille + 32]) != index)
+            continue;
+        bool racine = false;
+        for (const fb::PageDecrite& d : structure)
+            racine = racine || (d.Genre == fb::GenrePage::Index && d.Page == p);
+        if (!racine) {
+            feuille = p;
+            break;
+        }
+    }
+    choix.append({fb::GenrePage::Index, feuille});
+    qint64 blob = -1;
+    for (const quint32 p : PagesDuType(entier, 8))
+        if (entier.mid(qsizetype(p) * taille, taille).contains(noteDuBlob)) {
+            blob = p;
+            break;
+        }
+    choix.append({fb::GenrePage::Blob, blob});
+    QVector<TxPageAbimee> r;
+    for (const auto& [genre, page] : choix) {
+        if (page < 0)
+            continue;
+        for (const bool corps : {false, true})
+            r << TxPageAbimee{NomCourt(genre) + (corps ? QStringLiteral("-corps") : QStringLiteral("-entiere")), genre, corps,
+                              quint32(page), AbimerPage(entier, quint32(page), taille, corps)};
+    }
+    return r;
+}
+
+} // namespace zov::test
