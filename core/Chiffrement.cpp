@@ -1,3 +1,5 @@
+// Without it OpenSSL's allocation macros write this file's path into the program.
+#define OPENSSL_NO_FILENAMES
 #include "core/Chiffrement.h"
 #include "core/Format.h"
 #include "core/Langue.h"

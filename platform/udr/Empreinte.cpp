@@ -11,6 +11,8 @@
 // message lays out its fields.
 #define FB_UDR_STATUS_TYPE ::Firebird::ThrowStatusWrapper
 #define FB_DLL_EXPORT __attribute__((visibility("default")))
+// Without it OpenSSL's allocation macros write this file's path into the program.
+#define OPENSSL_NO_FILENAMES
 #include <firebird/UdrCppEngine.h>
 
 #include <openssl/evp.h>
