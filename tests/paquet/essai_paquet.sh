@@ -401,7 +401,8 @@ echo "SCHEMA.NIVEAU $n, SCHEMA.VERSION $v"
 programme=${NOUVELLE%%~*}
 ((n == NIVEAU_NOUVEAU && n >= NIVEAU_PRECEDENT)) && [[ $v == "$programme" ]] ||
     faute "le dossier n'a pas le niveau ($NIVEAU_NOUVEAU) et la version de la $programme"
-cp "$r/usr/bin/zov-mettre-a-niveau" "$M/programme-$PRECEDENTE/"
+# Avec l'enfant qui ouvre le dossier avant lui, comme à sa place installée.
+cp "$r/usr/bin/zov-mettre-a-niveau" "$r/usr/bin/zov-moteur-isole" "$M/programme-$PRECEDENTE/"
 if ((n > NIVEAU_PRECEDENT)); then
     refus=$(comme paul "$M/programme-$PRECEDENTE/zov-mettre-a-niveau" GARAGE 2>&1) && faute "le programme de niveau $NIVEAU_PRECEDENT a pris le dossier"
     echo "Programme de niveau $NIVEAU_PRECEDENT : $refus"
