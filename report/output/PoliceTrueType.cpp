@@ -75,6 +75,20 @@ void Bourrer(QByteArray& o)
 
 // The TrueType checksum: big-endian 32-bit words summed, the last one
 // completed with zeros.
+// The bytes of one component of a composite glyph, from its flags: flags
+// and glyph index, its two arguments (words or bytes), then its scale.
+uint64_t LongueurComposant(uint16_t drapeaux)
+{
+    uint64_t n = 4 + ((drapeaux & 0x0001) ? 4 : 2);
+    if (drapeaux & 0x0008)
+        n += 2;
+    else if (drapeaux & 0x0040)
+        n += 4;
+    else if (drapeaux & 0x0080)
+        n += 8;
+    return n;
+}
+
 uint32_t SommeControle(const QByteArray& o)
 {
     const auto* d = reinterpret_cast<const uint8_t*>(o.constData());
@@ -487,14 +501,7 @@ std::vector<bool> TxPoliceTrueType::Fermeture(const QVector<uint16_t>& glyphes) 
             const uint16_t composant = LireU16(p + 2);
             if (composant < n && !garde[composant])
                 pile.push_back(composant);
-            p += 4;
-            p += (drapeaux & 0x0001) ? 4 : 2;
-            if (drapeaux & 0x0008)
-                p += 2;
-            else if (drapeaux & 0x0040)
-                p += 4;
-            else if (drapeaux & 0x0080)
-                p += 8;
+            p += LongueurComposant(drapeaux);
         } while (drapeaux & 0x0020);
     }
     return garde;
@@ -664,14 +671,7 @@ QByteArray SansInstructions(const QByteArray& contour, const std::vector<int32_t
         const uint16_t composant = U16(r, p + 2);
         EcrireU16(r, p + 2,
                   composant < nouveau.size() && nouveau[composant] >= 0 ? uint16_t(nouveau[composant]) : uint16_t(0));
-        p += 4;
-        p += (drapeaux & 0x0001) ? 4 : 2;
-        if (drapeaux & 0x0008)
-            p += 2;
-        else if (drapeaux & 0x0040)
-            p += 4;
-        else if (drapeaux & 0x0080)
-            p += 8;
+        p += LongueurComposant(drapeaux);
     } while (drapeaux & 0x0020);
     if (p > uint64_t(r.size()))
         Tronque();
