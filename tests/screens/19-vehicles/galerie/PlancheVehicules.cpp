@@ -296,15 +296,7 @@ std::function<void()> PlancheRevient(TxVue* vue, bool) { return PlanchePage(vue,
 void Boite(TxVue* vue, const std::function<void()>& ouvrir)
 {
     auto* image = new QLabel(vue);
-    const auto avant = SurMontrerModal;
-    SurMontrerModal = [image](QDialog* d) {
-        d->show();
-        QCoreApplication::processEvents();
-        image->setPixmap(d->grab());
-        image->adjustSize();
-        d->hide();
-        return int(mrCancel);
-    };
+    const auto avant = BoitesEnImage(image);
     ouvrir();
     SurMontrerModal = avant;
 }

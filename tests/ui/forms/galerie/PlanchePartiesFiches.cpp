@@ -358,15 +358,7 @@ std::function<void()> PlancheConnexion(TxVue* vue, bool)
     bande(84)->MontrerRetour(false);
     auto* image = new QLabel(vue);
     image->move(vue->Echelle(12), vue->Echelle(124));
-    const auto avant = SurMontrerModal;
-    SurMontrerModal = [image](QDialog* d) {
-        d->show();
-        QCoreApplication::processEvents();
-        image->setPixmap(d->grab());
-        image->adjustSize();
-        d->hide();
-        return int(mrCancel);
-    };
+    const auto avant = BoitesEnImage(image);
     QString code;
     SaisirTexte(QStringLiteral("Supprimer le dossier ATELIER"),
                 QStringLiteral("Retapez le code pour confirmer - le dossier sera déplacé dans _Supprimes, pas détruit"), code, 20);
