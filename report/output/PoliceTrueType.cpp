@@ -524,16 +524,25 @@ QByteArray TxPoliceTrueType::Table(const char* tag) const
 
 namespace {
 
+// The largest power of two not above n (at least 1) and its log: what the
+// binary search fields of a table directory or a segment map are made of.
+void PuissanceDeDeux(uint16_t n, uint16_t& puissance, uint16_t& log2)
+{
+    puissance = 1;
+    log2 = 0;
+    while (puissance * 2 <= n) {
+        puissance *= 2;
+        ++log2;
+    }
+}
+
 // The tables, in the order given (tags ascending), behind their directory,
 // the whole file's checksum in head.
 QByteArray EcrireFonte(const std::vector<TxTableEcrite>& tables)
 {
     const uint16_t nb = uint16_t(tables.size());
-    uint16_t puissance = 1, log2 = 0;
-    while (puissance * 2 <= nb) {
-        puissance *= 2;
-        ++log2;
-    }
+    uint16_t puissance, log2;
+    PuissanceDeDeux(nb, puissance, log2);
     QByteArray r;
     AjouterU32(r, 0x00010000);
     AjouterU16(r, nb);
@@ -570,11 +579,8 @@ QByteArray CmapFormat4(std::vector<std::pair<uint32_t, uint16_t>> codes)
             segments.push_back({uint16_t(c), g});
     segments.push_back({0xFFFF, 0});
     const uint16_t n = uint16_t(segments.size());
-    uint16_t puissance = 1, log2 = 0;
-    while (puissance * 2 <= n) {
-        puissance *= 2;
-        ++log2;
-    }
+    uint16_t puissance, log2;
+    PuissanceDeDeux(n, puissance, log2);
     QByteArray s;
     AjouterU16(s, 4);
     AjouterU16(s, uint16_t(16 + 8 * n));
