@@ -25,6 +25,7 @@
 #include "ui/forms/Courriel.h"
 #include "ui/forms/EnvoiCourriels.h"
 #include "screens/18-third-parties/Fournisseurs.h"
+#include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/forms/LiaisonVille.h"
 #include "ui/forms/PageEntreprise.h"
 
@@ -118,12 +119,7 @@ TxEtatParties* Ouvrir(TxVue* vue)
               "INSERT INTO VILLES (PAYS, CODE_POSTAL, VILLE) VALUES ('FR', '54035', 'NANCY CEDEX')"})
             Connexion().Executer(QString::fromUtf8(sql));
     });
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("patron");
-    u.Nom = QStringLiteral("Camille Martin");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    ConnecterPatron();
     return etat;
 }
 
