@@ -536,6 +536,14 @@ void PuissanceDeDeux(uint16_t n, uint16_t& puissance, uint16_t& log2)
     }
 }
 
+// The head table of a font written again: its checksum adjustment cleared
+// (EcrireFonte sets it) and its loca offsets long.
+void TeteReecrite(QByteArray& head)
+{
+    EcrireU32(head, 8, 0);
+    EcrireU16(head, 50, 1);
+}
+
 // The tables, in the order given (tags ascending), behind their directory,
 // the whole file's checksum in head.
 QByteArray EcrireFonte(const std::vector<TxTableEcrite>& tables)
@@ -640,10 +648,8 @@ QByteArray TxPoliceTrueType::SousEnsemble(const QVector<uint16_t>& glyphes) cons
             QByteArray copie = Table(tag);
             if (copie.isEmpty())
                 continue;
-            if (nom == QLatin1String("head")) {
-                EcrireU32(copie, 8, 0);
-                EcrireU16(copie, 50, 1);
-            }
+            if (nom == QLatin1String("head"))
+                TeteReecrite(copie);
             tables.push_back({nom, copie});
         }
     }
@@ -746,8 +752,7 @@ QByteArray TxPoliceTrueType::SousEnsembleCompact(const QVector<uint16_t>& retenu
             if (copie.isEmpty())
                 continue;
             if (nom == QLatin1String("head")) {
-                EcrireU32(copie, 8, 0);
-                EcrireU16(copie, 50, 1);
+                TeteReecrite(copie);
             } else if (nom == QLatin1String("hhea")) {
                 EcrireU16(copie, 34, uint16_t(retenus.size()));
             } else if (nom == QLatin1String("maxp")) {
