@@ -7,6 +7,7 @@
 #include "data/payments/EcartsArchives.h"
 #include "data/payments/FichierArchive.h"
 #include "data/payments/FormesFichiers.h"
+#include "data/payments/TetesClotures.h"
 
 #include <QHash>
 #include <QVector>
@@ -17,38 +18,18 @@ namespace {
 
 QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
 
-struct TxClotureLue {
-    QString Nature;
-    DateHeure Du;
-    DateHeure Au;
-    int32_t Nb = 0;
-    Monnaie Total;
-    Monnaie Cumul;
-    QString Empreinte;
-};
-
-TxClotureLue LireCloture(qint64 idCloture)
+TxTeteCloture LireCloture(qint64 idCloture)
 {
-    auto q = Connexion().Requete(
-        QStringLiteral("SELECT NATURE, DU, AU, NB, TOTAL, CUMUL, EMPREINTE FROM CLOTURES_REGLEMENTS WHERE ID_CLOTURE = ?"));
-    q->LierPositions({Id64(idCloture)});
-    if (!q->Ouvrir())
+    TxTeteCloture c = TxTetesClotures::Cloture(idCloture);
+    if (c.Id == 0)
         throw EZov(Traduire(QStringLiteral("Cette clôture n'existe plus.")));
-    TxClotureLue c;
-    c.Nature = Rogner(q->Champ("NATURE").Texte());
-    c.Du = q->Champ("DU").Date().SansHeure();
-    c.Au = q->Champ("AU").Date().SansHeure();
-    c.Nb = q->Champ("NB").Entier();
-    c.Total = q->Champ("TOTAL").Devise();
-    c.Cumul = q->Champ("CUMUL").Devise();
-    c.Empreinte = Rogner(q->Champ("EMPREINTE").Texte());
     if (c.Nature != u"ANNEE")
         throw EZov(Traduire(QStringLiteral("Seule une clôture d'année a une archive.")));
     return c;
 }
 
 // "FA2024-0012 150,00 / FA2024-0013 49,90" per payment of the period.
-QHash<qint64, QString> DocumentsPayes(const TxClotureLue& c)
+QHash<qint64, QString> DocumentsPayes(const TxTeteCloture& c)
 {
     QHash<qint64, QString> r;
     // The year's payments by their date, then their allocations: "+ 0"
@@ -79,7 +60,7 @@ QString TxArchivesReglements::Empreinte(const QString& texte) { return Empreinte
 
 QString TxArchivesReglements::Construire(qint64 idCloture)
 {
-    const TxClotureLue c = LireCloture(idCloture);
+    const TxTeteCloture c = LireCloture(idCloture);
     const QHash<qint64, QString> documents = DocumentsPayes(c);
     TxEnteteArchive entete;
     entete.Annee = c.Du.Annee();
@@ -145,7 +126,7 @@ QString TxArchivesReglements::Construire(qint64 idCloture)
 
 qint64 TxArchivesReglements::Ecrire(qint64 idCloture)
 {
-    const TxClotureLue c = LireCloture(idCloture);
+    const TxTeteCloture c = LireCloture(idCloture);
     const QString texte = Construire(idCloture);
     const int32_t annee = c.Du.Annee();
     qint64 id = 0;

@@ -121,33 +121,53 @@ QString TxTetesClotures::Periode(const QString& nature, DateHeure du) { return P
 
 bool TxTetesClotures::EstPremiereLigne(const QString& ligne) { return SujetPremiereLigne(ligne).startsWith(SujetTetes); }
 
+namespace {
+
+// A closure's row as its line carries it, with the rendering its fingerprint covers.
+const QString SelectCloture = QStringLiteral(
+    "SELECT ID_CLOTURE, NATURE, DU, AU, NB, TOTAL, CUMUL, CREE_LE, CHAINE_ORDRE, CHAINE_EMPREINTE, EMPREINTE, "
+    "FN_CLOTURE_RENDU_SELON(RENDU_EMPREINTE, ID_CLOTURE, NATURE, DU, AU, NB, TOTAL, CUMUL, CREE_LE, ID_UTILISATEUR, POSTE, "
+    "CHAINE_ORDRE, CHAINE_EMPREINTE) AS ECRITURE FROM CLOTURES_REGLEMENTS ");
+
+TxTeteCloture LireCloture(const TxRequete& q)
+{
+    TxTeteCloture c;
+    c.Id = q.Champ("ID_CLOTURE").Entier64();
+    c.Nature = Rogner(q.Champ("NATURE").Texte());
+    c.Du = q.Champ("DU").Date().SansHeure();
+    c.Au = q.Champ("AU").Date().SansHeure();
+    c.Nb = q.Champ("NB").Entier();
+    c.Total = q.Champ("TOTAL").Devise();
+    c.Cumul = q.Champ("CUMUL").Devise();
+    c.CreeLe = q.Champ("CREE_LE").Date();
+    c.ChaineOrdre = q.Champ("CHAINE_ORDRE").EstNull() ? 0 : q.Champ("CHAINE_ORDRE").Entier64();
+    c.ChaineEmpreinte = Rogner(q.Champ("CHAINE_EMPREINTE").Texte());
+    c.Empreinte = Rogner(q.Champ("EMPREINTE").Texte());
+    c.Ecriture = q.Champ("ECRITURE").Texte();
+    return c;
+}
+
+} // namespace
+
 QVector<TxTeteCloture> TxTetesClotures::Clotures()
 {
     QVector<TxTeteCloture> r;
-    auto q = Connexion().Requete(QStringLiteral(
-        "SELECT ID_CLOTURE, NATURE, DU, AU, NB, TOTAL, CUMUL, CREE_LE, CHAINE_ORDRE, CHAINE_EMPREINTE, EMPREINTE, "
-        "FN_CLOTURE_RENDU_SELON(RENDU_EMPREINTE, ID_CLOTURE, NATURE, DU, AU, NB, TOTAL, CUMUL, CREE_LE, ID_UTILISATEUR, POSTE, "
-        "CHAINE_ORDRE, CHAINE_EMPREINTE) AS ECRITURE FROM CLOTURES_REGLEMENTS ORDER BY ID_CLOTURE"));
+    auto q = Connexion().Requete(SelectCloture + QStringLiteral("ORDER BY ID_CLOTURE"));
     QString precedente = Zeros;
     for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
-        TxTeteCloture c;
-        c.Id = q->Champ("ID_CLOTURE").Entier64();
-        c.Nature = Rogner(q->Champ("NATURE").Texte());
-        c.Du = q->Champ("DU").Date().SansHeure();
-        c.Au = q->Champ("AU").Date().SansHeure();
-        c.Nb = q->Champ("NB").Entier();
-        c.Total = q->Champ("TOTAL").Devise();
-        c.Cumul = q->Champ("CUMUL").Devise();
-        c.CreeLe = q->Champ("CREE_LE").Date();
-        c.ChaineOrdre = q->Champ("CHAINE_ORDRE").EstNull() ? 0 : q->Champ("CHAINE_ORDRE").Entier64();
-        c.ChaineEmpreinte = Rogner(q->Champ("CHAINE_EMPREINTE").Texte());
-        c.Empreinte = Rogner(q->Champ("EMPREINTE").Texte());
-        c.Ecriture = q->Champ("ECRITURE").Texte();
+        TxTeteCloture c = LireCloture(*q);
         c.Precedente = precedente;
         precedente = c.Empreinte;
         r << c;
     }
     return r;
+}
+
+TxTeteCloture TxTetesClotures::Cloture(qint64 idCloture)
+{
+    auto q = Connexion().Requete(SelectCloture + QStringLiteral("WHERE ID_CLOTURE = ?"));
+    q->LierPositions({Id64(idCloture)});
+    return q->Ouvrir() ? LireCloture(*q) : TxTeteCloture();
 }
 
 QStringList TxTetesClotures::Champs(const TxTeteCloture& c)

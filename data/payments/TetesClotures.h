@@ -125,6 +125,9 @@ public:
     static QVector<TxEnvoi> PremiersEnvois(DateHeure du, DateHeure au, qint64 sauf = 0);
     // Every closure of the dossier, oldest first, as the file carries it.
     static QVector<TxTeteCloture> Clotures();
+    // One closure as Clotures gives it, but for Precedente; Id 0 when it
+    // no longer exists.
+    static TxTeteCloture Cloture(qint64 idCloture);
     // The fields of a closure's line as the file writes them.
     static QStringList Champs(const TxTeteCloture& c);
     // The last closure a transfer carried, 0 when none.

@@ -75,6 +75,20 @@ void Bourrer(QByteArray& o)
 
 // The TrueType checksum: big-endian 32-bit words summed, the last one
 // completed with zeros.
+// The bytes of one component of a composite glyph, from its flags: flags
+// and glyph index, its two arguments (words or bytes), then its scale.
+uint64_t LongueurComposant(uint16_t drapeaux)
+{
+    uint64_t n = 4 + ((drapeaux & 0x0001) ? 4 : 2);
+    if (drapeaux & 0x0008)
+        n += 2;
+    else if (drapeaux & 0x0040)
+        n += 4;
+    else if (drapeaux & 0x0080)
+        n += 8;
+    return n;
+}
+
 uint32_t SommeControle(const QByteArray& o)
 {
     const auto* d = reinterpret_cast<const uint8_t*>(o.constData());
@@ -487,14 +501,7 @@ std::vector<bool> TxPoliceTrueType::Fermeture(const QVector<uint16_t>& glyphes) 
             const uint16_t composant = LireU16(p + 2);
             if (composant < n && !garde[composant])
                 pile.push_back(composant);
-            p += 4;
-            p += (drapeaux & 0x0001) ? 4 : 2;
-            if (drapeaux & 0x0008)
-                p += 2;
-            else if (drapeaux & 0x0040)
-                p += 4;
-            else if (drapeaux & 0x0080)
-                p += 8;
+            p += LongueurComposant(drapeaux);
         } while (drapeaux & 0x0020);
     }
     return garde;
@@ -517,16 +524,33 @@ QByteArray TxPoliceTrueType::Table(const char* tag) const
 
 namespace {
 
+// The largest power of two not above n (at least 1) and its log: what the
+// binary search fields of a table directory or a segment map are made of.
+void PuissanceDeDeux(uint16_t n, uint16_t& puissance, uint16_t& log2)
+{
+    puissance = 1;
+    log2 = 0;
+    while (puissance * 2 <= n) {
+        puissance *= 2;
+        ++log2;
+    }
+}
+
+// The head table of a font written again: its checksum adjustment cleared
+// (EcrireFonte sets it) and its loca offsets long.
+void TeteReecrite(QByteArray& head)
+{
+    EcrireU32(head, 8, 0);
+    EcrireU16(head, 50, 1);
+}
+
 // The tables, in the order given (tags ascending), behind their directory,
 // the whole file's checksum in head.
 QByteArray EcrireFonte(const std::vector<TxTableEcrite>& tables)
 {
     const uint16_t nb = uint16_t(tables.size());
-    uint16_t puissance = 1, log2 = 0;
-    while (puissance * 2 <= nb) {
-        puissance *= 2;
-        ++log2;
-    }
+    uint16_t puissance, log2;
+    PuissanceDeDeux(nb, puissance, log2);
     QByteArray r;
     AjouterU32(r, 0x00010000);
     AjouterU16(r, nb);
@@ -563,11 +587,8 @@ QByteArray CmapFormat4(std::vector<std::pair<uint32_t, uint16_t>> codes)
             segments.push_back({uint16_t(c), g});
     segments.push_back({0xFFFF, 0});
     const uint16_t n = uint16_t(segments.size());
-    uint16_t puissance = 1, log2 = 0;
-    while (puissance * 2 <= n) {
-        puissance *= 2;
-        ++log2;
-    }
+    uint16_t puissance, log2;
+    PuissanceDeDeux(n, puissance, log2);
     QByteArray s;
     AjouterU16(s, 4);
     AjouterU16(s, uint16_t(16 + 8 * n));
@@ -627,10 +648,8 @@ QByteArray TxPoliceTrueType::SousEnsemble(const QVector<uint16_t>& glyphes) cons
             QByteArray copie = Table(tag);
             if (copie.isEmpty())
                 continue;
-            if (nom == QLatin1String("head")) {
-                EcrireU32(copie, 8, 0);
-                EcrireU16(copie, 50, 1);
-            }
+            if (nom == QLatin1String("head"))
+                TeteReecrite(copie);
             tables.push_back({nom, copie});
         }
     }
@@ -664,14 +683,7 @@ QByteArray SansInstructions(const QByteArray& contour, const std::vector<int32_t
         const uint16_t composant = U16(r, p + 2);
         EcrireU16(r, p + 2,
                   composant < nouveau.size() && nouveau[composant] >= 0 ? uint16_t(nouveau[composant]) : uint16_t(0));
-        p += 4;
-        p += (drapeaux & 0x0001) ? 4 : 2;
-        if (drapeaux & 0x0008)
-            p += 2;
-        else if (drapeaux & 0x0040)
-            p += 4;
-        else if (drapeaux & 0x0080)
-            p += 8;
+        p += LongueurComposant(drapeaux);
     } while (drapeaux & 0x0020);
     if (p > uint64_t(r.size()))
         Tronque();
@@ -740,8 +752,7 @@ QByteArray TxPoliceTrueType::SousEnsembleCompact(const QVector<uint16_t>& retenu
             if (copie.isEmpty())
                 continue;
             if (nom == QLatin1String("head")) {
-                EcrireU32(copie, 8, 0);
-                EcrireU16(copie, 50, 1);
+                TeteReecrite(copie);
             } else if (nom == QLatin1String("hhea")) {
                 EcrireU16(copie, 34, uint16_t(retenus.size()));
             } else if (nom == QLatin1String("maxp")) {

@@ -1,6 +1,7 @@
 #include "core/FichierTableau.h"
 #include "platform/rtl/Zip.h"
 #include "tests/support/Abimures.h"
+#include "tests/support/BombeDeflate.h"
 #include "tests/support/Enfant.h"
 
 #include <QElapsedTimer>
@@ -608,27 +609,9 @@ TEST(FichierTableauClasseur, TailleDeclareeAuDelaDuPlafondRefuseeAvantDeDecompre
     QTemporaryDir dossier;
     const QByteArray tete = Feuille("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c></row>").replace("</sheetData></worksheet>", "");
     const QByteArray blancs(1 << 20, ' ');
-    z_stream z{};
-    ASSERT_EQ(deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    const auto bloc = [&](const QByteArray& entree, int vidage) {
-        QByteArray sortie(64 * 1024, '\0');
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(entree.constData()));
-        z.avail_in = uInt(entree.size());
-        z.next_out = reinterpret_cast<Bytef*>(sortie.data());
-        z.avail_out = uInt(sortie.size());
-        EXPECT_NE(deflate(&z, vidage), Z_STREAM_ERROR);
-        EXPECT_EQ(z.avail_in, 0u);
-        sortie.resize(sortie.size() - qsizetype(z.avail_out));
-        return sortie;
-    };
     // Full flushes make every mebibyte of blanks the same block.
-    QByteArray bombe = bloc(tete, Z_FULL_FLUSH);
-    const QByteArray milieu = bloc(blancs, Z_FULL_FLUSH);
-    ASSERT_EQ(bloc(blancs, Z_FULL_FLUSH), milieu);
-    for (int i = 0; i < 1021; ++i)
-        bombe += milieu;
-    bombe += bloc(blancs, Z_FINISH);
-    deflateEnd(&z);
+    QByteArray bombe;
+    ASSERT_NO_FATAL_FAILURE(test::BombeDeflate(tete, blancs, 1021, true, bombe));
     const uint32_t taille = uint32_t(tete.size()) + 1024u * uint32_t(blancs.size());
     uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(tete.constData()), uInt(tete.size()));
     const uLong crcBlancs = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(blancs.constData()), uInt(blancs.size()));

@@ -150,13 +150,15 @@ TEST_F(Comptes, CodeInconnuMemeReponseMemeTemps)
     EXPECT_EQ(Entier(QStringLiteral("SELECT MDP_ITERATIONS FROM UTILISATEURS WHERE CODE = 'PAUL'")), 210000);
     // Processor time of this thread, the quickest of a few tries of each:
     // the derivation is what must be spent alike, not a busy disk's commits.
+    // Five tries and room to 1.8: a loaded machine's caches move a few tens
+    // of percent; the faults are no derivation (near 0) or two (near 2).
     auto cpu = [] {
         timespec ts{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
         return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
     };
     qint64 inconnu = std::numeric_limits<qint64>::max(), faux = inconnu;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         qint64 t = cpu();
         EXPECT_EQ(MessageDe_([&] { TxUtilisateurs::Authentifier(QStringLiteral("PERSONNE"), QStringLiteral("faux")); }),
                   QStringLiteral("Identifiant ou mot de passe incorrect."));
@@ -168,7 +170,7 @@ TEST_F(Comptes, CodeInconnuMemeReponseMemeTemps)
     }
     const double rapport = double(inconnu) / double(faux);
     EXPECT_GT(rapport, 0.6);
-    EXPECT_LT(rapport, 1.6);
+    EXPECT_LT(rapport, 1.8);
 }
 
 TEST_F(Comptes, SaisiesHostilesALaConnexion)

@@ -8,6 +8,7 @@
 #include "einvoice/UBL.h"
 #include "tests/einvoice/Factures.h"
 #include "tests/einvoice/PdfFactices.h"
+#include "tests/support/BombeDeflate.h"
 #include "tests/support/Outils.h"
 
 #include <gtest/gtest.h>
@@ -158,26 +159,8 @@ TEST(FacturXLecture, BombeDeDecompressionPasseeAuPlafond)
 {
     // Full flushes make every mebibyte of zeros the same compressed block.
     const QByteArray zeros(1 << 20, '\0');
-    z_stream z{};
-    ASSERT_EQ(deflateInit(&z, 9), Z_OK);
-    const auto bloc = [&](const QByteArray& entree, int vidage) {
-        QByteArray sortie(64 * 1024, '\0');
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(entree.constData()));
-        z.avail_in = uInt(entree.size());
-        z.next_out = reinterpret_cast<Bytef*>(sortie.data());
-        z.avail_out = uInt(sortie.size());
-        EXPECT_NE(deflate(&z, vidage), Z_STREAM_ERROR);
-        EXPECT_EQ(z.avail_in, 0u);
-        sortie.resize(sortie.size() - qsizetype(z.avail_out));
-        return sortie;
-    };
-    QByteArray bombe = bloc(CiiFacture, Z_FULL_FLUSH);
-    const QByteArray milieu = bloc(zeros, Z_FULL_FLUSH);
-    ASSERT_EQ(bloc(zeros, Z_FULL_FLUSH), milieu);
-    for (int i = 0; i < 1023; ++i)
-        bombe += milieu;
-    bombe += bloc(zeros, Z_FINISH); // 1024 MiB of zeros in all
-    deflateEnd(&z);
+    QByteArray bombe; // 1024 MiB of zeros in all
+    ASSERT_NO_FATAL_FAILURE(BombeDeflate(CiiFacture, zeros, 1023, false, bombe));
     // The trailer the whole content has: the stream inflates to its end.
     uLong adler = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(CiiFacture.constData()), uInt(CiiFacture.size()));
     const uLong adlerZeros = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(zeros.constData()), uInt(zeros.size()));

@@ -4,6 +4,8 @@
 // supplier, the bank, a line typed without an article, and a document paid
 // whole by one means.
 #include "core/Connexion.h"
+#include "data/documents/ChargementPiece.h"
+#include "data/documents/EnregistrementPiece.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/TvaPiece.h"
 #include "data/payments/AppuisPaiements.h"
@@ -11,9 +13,11 @@
 #include "data/payments/Financier.h"
 #include "data/payments/MoyensPaiement.h"
 #include "data/payments/Reglements.h"
+#include "data/payments/VerificationFichiers.h"
 #include "data/reference/Clients.h"
 #include "data/reference/Fournisseurs.h"
 #include "screens/24-banking/data/TransfertCompta.h"
+#include "screens/24-banking/data/VerificationJournaux.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/Outils.h"
 
@@ -51,6 +55,28 @@ protected:
 
 private:
     DateHeure FMaintenant;
+};
+
+// The same dossier as a controller checks it from outside: the schema steps
+// beside the program, whose guards the check reads, and the journals told
+// and checked by the transfer's own reader.
+class TxDossierControle : public TxDossierGarage {
+protected:
+    using TxDossierGarage::TxDossierGarage;
+    void SetUp() override
+    {
+        TxDossierGarage::SetUp();
+        TxConnexion::DefinirDossierProgramme(qEnvironmentVariable("ZOV_RACINE"));
+        SurGenreJournal = GenreJournal;
+        SurVerifierJournal = VerifierFichierJournal;
+    }
+    void TearDown() override
+    {
+        SurGenreJournal = nullptr;
+        SurVerifierJournal = nullptr;
+        TxConnexion::DefinirDossierProgramme(QString());
+        TxDossierGarage::TearDown();
+    }
 };
 
 inline int32_t Client(const char* code, const char* nom)
@@ -102,6 +128,17 @@ inline TxLigneVente LigneLibre(const char* libelle, const char* prix)
     l.CodeTva = QStringLiteral("N20");
     l.TauxTva = TxPiecesVente::TauxDuCode(l.CodeTva);
     return l;
+}
+
+// A customer's invoice of that one line, numbered; as it was saved.
+inline TxPieceVente FactureLibre(int32_t client, DateHeure date, const char* libelle, const char* prix)
+{
+    TxPieceVente p = TxPiecesVente::NouvellePourClient(client, QStringLiteral("FACCLI"));
+    p.DatePiece = date;
+    p.Lignes = {LigneLibre(libelle, prix)};
+    p.Lignes[0].Ordre = 1;
+    TxPiecesVente::EnregistrerValide(p);
+    return TxPiecesVente::Charger(p.Id);
 }
 
 // As the payment dialog: the means chosen, the bank it proposes, the

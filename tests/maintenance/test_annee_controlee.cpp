@@ -37,38 +37,14 @@ namespace P = zov::TxPiecesVente;
 
 namespace {
 
-class AnneeControlee : public TxDossierGarage {
+class AnneeControlee : public TxDossierControle {
 protected:
-    AnneeControlee() : TxDossierGarage(DateHeure::Depuis(2025, 1, 10, 9, 0)) {}
-
-    void SetUp() override
-    {
-        TxDossierGarage::SetUp();
-        TxConnexion::DefinirDossierProgramme(qEnvironmentVariable("ZOV_RACINE"));
-        SurGenreJournal = GenreJournal;
-        SurVerifierJournal = VerifierFichierJournal;
-    }
-    void TearDown() override
-    {
-        SurGenreJournal = nullptr;
-        SurVerifierJournal = nullptr;
-        TxConnexion::DefinirDossierProgramme(QString());
-        TxDossierGarage::TearDown();
-    }
+    AnneeControlee() : TxDossierControle(DateHeure::Depuis(2025, 1, 10, 9, 0)) {}
 
     static void Horloge(DateHeure jour)
     {
         P::DefinirMaintenant(jour);
         DefinirHorlogeTransfert([jour = jour.SansHeure()] { return jour; });
-    }
-    static TxPieceVente FactureDuMois(int32_t client, DateHeure date, const char* prix)
-    {
-        TxPieceVente p = P::NouvellePourClient(client, QStringLiteral("FACCLI"));
-        p.DatePiece = date;
-        p.Lignes = {LigneLibre("Entretien", prix)};
-        p.Lignes[0].Ordre = 1;
-        P::EnregistrerValide(p);
-        return P::Charger(p.Id);
     }
     // The folder where the accountant keeps a sending.
     QString Envoi(const QString& nom) const { return FRacine.Racine() + QStringLiteral("comptable/") + nom + u'/'; }
@@ -95,7 +71,7 @@ protected:
                 Horloge(jour);
                 const int32_t client = mois % 2 ? dupont : martin;
                 const char* prix = mois % 3 ? "100" : "250";
-                FNumeros << Payer(client, FactureDuMois(client, jour, prix), mois % 2 ? "CB" : "ESP", jour, mois == 3 ? "REF-MARS" : "")
+                FNumeros << Payer(client, FactureLibre(client, jour, "Entretien", prix), mois % 2 ? "CB" : "ESP", jour, mois == 3 ? "REF-MARS" : "")
                                 .Numero;
                 const DateHeure apres = DateHeure::Depuis(QDate(2025, mois, 1).addMonths(1).addDays(2));
                 Horloge(apres);
@@ -335,8 +311,8 @@ TEST_F(AnneeControlee, CeQuUnReglementValideAPoseNeChangePlus)
 {
     const int32_t dupont = Client("DUPONT", "Jean Dupont");
     Banque();
-    const TxPieceVente a = FactureDuMois(dupont, DateHeure::Depuis(2025, 1, 10), "100");
-    const TxPieceVente b = FactureDuMois(dupont, DateHeure::Depuis(2025, 1, 10), "50");
+    const TxPieceVente a = FactureLibre(dupont, DateHeure::Depuis(2025, 1, 10), "Entretien", "100");
+    const TxPieceVente b = FactureLibre(dupont, DateHeure::Depuis(2025, 1, 10), "Entretien", "50");
     TxReglement r = Payer(dupont, a, "CB", DateHeure::Depuis(2025, 1, 10));
     // 60 more than the first invoice: its credit, posed later.
     TxReglement credit = TxReglements::Nouveau(dupont);
@@ -383,7 +359,7 @@ TEST_F(AnneeControlee, LePremierEnvoiResteTelQuIlEstParti)
 {
     const int32_t dupont = Client("DUPONT", "Jean Dupont");
     Banque();
-    Payer(dupont, FactureDuMois(dupont, DateHeure::Depuis(2025, 1, 10), "100"), "CB", DateHeure::Depuis(2025, 1, 10));
+    Payer(dupont, FactureLibre(dupont, DateHeure::Depuis(2025, 1, 10), "Entretien", "100"), "CB", DateHeure::Depuis(2025, 1, 10));
     Horloge(DateHeure::Depuis(2025, 2, 3));
     ASSERT_FALSE(TransfererLaPeriode(DateHeure::Depuis(2025, 1, 1), DateHeure::Depuis(2025, 1, 31)).isEmpty());
     for (const char* sql : {"UPDATE TRANSFERTS_COMPTA_FICHIERS SET FICHIER = NULL", "DELETE FROM TRANSFERTS_COMPTA_FICHIERS",

@@ -45,35 +45,10 @@ struct TxMoisEnvoye {
     TxFichierTransfert Tetes;  // the closures file of the next transfer
 };
 
-class MoisTransfere : public TxDossierGarage {
+class MoisTransfere : public TxDossierControle {
 protected:
-    MoisTransfere() : TxDossierGarage(DateHeure::Depuis(2026, 2, 10, 9, 0)) {}
+    MoisTransfere() : TxDossierControle(DateHeure::Depuis(2026, 2, 10, 9, 0)) {}
 
-    void SetUp() override
-    {
-        TxDossierGarage::SetUp();
-        // The schema steps beside the program, whose guards the check reads.
-        TxConnexion::DefinirDossierProgramme(qEnvironmentVariable("ZOV_RACINE"));
-        SurGenreJournal = GenreJournal;
-        SurVerifierJournal = VerifierFichierJournal;
-    }
-    void TearDown() override
-    {
-        SurGenreJournal = nullptr;
-        SurVerifierJournal = nullptr;
-        TxConnexion::DefinirDossierProgramme(QString());
-        TxDossierGarage::TearDown();
-    }
-
-    static TxPieceVente Facture(int32_t client, DateHeure date, const char* libelle, const char* prix)
-    {
-        TxPieceVente p = P::NouvellePourClient(client, QStringLiteral("FACCLI"));
-        p.DatePiece = date;
-        p.Lignes = {LigneLibre(libelle, prix)};
-        p.Lignes[0].Ordre = 1;
-        P::EnregistrerValide(p);
-        return P::Charger(p.Id);
-    }
     static const TxFichierTransfert* Journal(const QVector<TxFichierTransfert>& f, const QString& numero)
     {
         for (const TxFichierTransfert& x : f)
@@ -91,10 +66,10 @@ protected:
             const int32_t dupont = Client("DUPONT", "Jean Dupont");
             const int32_t martin = Client("MARTIN", "Claire Martin");
             Banque();
-            m.Especes = Payer(dupont, Facture(dupont, DateHeure::Depuis(2025, 1, 14), "Embrayage", "400"), "ESP",
+            m.Especes = Payer(dupont, FactureLibre(dupont, DateHeure::Depuis(2025, 1, 14), "Embrayage", "400"), "ESP",
                               DateHeure::Depuis(2025, 1, 15))
                             .Numero;
-            m.Carte = Payer(martin, Facture(martin, DateHeure::Depuis(2025, 1, 20), "Pneus", "250"), "CB", DateHeure::Depuis(2025, 1, 20))
+            m.Carte = Payer(martin, FactureLibre(martin, DateHeure::Depuis(2025, 1, 20), "Pneus", "250"), "CB", DateHeure::Depuis(2025, 1, 20))
                           .Numero;
             // Sent on its last day: January is not over, nothing closes.
             DefinirHorlogeTransfert([] { return DateHeure::Depuis(2025, 1, 31); });
@@ -106,7 +81,7 @@ protected:
                 m.Banque = *j;
             EXPECT_NE(Journal(janvier, m.Carte), nullptr);
 
-            Payer(martin, Facture(martin, DateHeure::Depuis(2026, 1, 12), "Révision", "90"), "CB", DateHeure::Depuis(2026, 1, 12));
+            Payer(martin, FactureLibre(martin, DateHeure::Depuis(2026, 1, 12), "Révision", "90"), "CB", DateHeure::Depuis(2026, 1, 12));
             // The opening of 10/02/2026 closes 2025 with its months, then January 2026.
             EXPECT_EQ(TxClotures::Rattraper(DateHeure::Depuis(2026, 2, 10)), 1);
             EXPECT_EQ(TxClotures::DernierMoisClos(), DateHeure::Depuis(2026, 1, 31));
@@ -188,7 +163,7 @@ TEST_F(MoisTransfere, LesFichiersDuComptableSeVerifientContreLeDossier)
 
     // It leaves again with the next transfer, nothing new in it.
     const int32_t martin = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'MARTIN'"), {}, 0);
-    Payer(martin, Facture(martin, DateHeure::Depuis(2026, 2, 2), "Vidange", "80"), "CB", DateHeure::Depuis(2026, 2, 2));
+    Payer(martin, FactureLibre(martin, DateHeure::Depuis(2026, 2, 2), "Vidange", "80"), "CB", DateHeure::Depuis(2026, 2, 2));
     QByteArray encore;
     for (const TxFichierTransfert& f : TransfererLaPeriode(DateHeure::Depuis(2026, 2, 1), DateHeure::Depuis(2026, 2, 9)))
         if (f.IdCloture > 0)
@@ -323,11 +298,11 @@ TEST_F(MoisTransfere, UnReglementValideRefuseChaqueColonneAUnUpdate)
     const int32_t martin = Client("MARTIN", "Claire Martin");
     Banque();
     const QString transfere =
-        Payer(dupont, Facture(dupont, DateHeure::Depuis(2026, 1, 14), "Embrayage", "400"), "ESP", DateHeure::Depuis(2026, 1, 15)).Numero;
+        Payer(dupont, FactureLibre(dupont, DateHeure::Depuis(2026, 1, 14), "Embrayage", "400"), "ESP", DateHeure::Depuis(2026, 1, 15)).Numero;
     // Sent on its last day: January stays open.
     DefinirHorlogeTransfert([] { return DateHeure::Depuis(2026, 1, 31); });
     TransfererLaPeriode(DateHeure::Depuis(2026, 1, 1), DateHeure::Depuis(2026, 1, 31));
-    TxReglement geste = Payer(martin, Facture(martin, DateHeure::Depuis(2026, 2, 3), "Pneus", "250"), "CHQ", DateHeure::Depuis(2026, 2, 4),
+    TxReglement geste = Payer(martin, FactureLibre(martin, DateHeure::Depuis(2026, 2, 3), "Pneus", "250"), "CHQ", DateHeure::Depuis(2026, 2, 4),
                               "1234567");
     TxReglements::Valider({geste.Id}, QStringLiteral("VALIDATION"));
     ASSERT_TRUE(TxClotures::DernierMoisClos().EstVide());

@@ -131,12 +131,7 @@ void TxBandeauConnexion::MontrerAttente(const QString& texte)
     if (texte == FTexteAttente && !isHidden())
         return;
     FTexteAttente = texte;
-    const bool cache = isHidden();
-    show();
-    raise();
-    update();
-    if (cache && OnVisibilite)
-        OnVisibilite();
+    Apparaitre();
 }
 
 void TxBandeauConnexion::FinirAttente()
@@ -144,11 +139,8 @@ void TxBandeauConnexion::FinirAttente()
     if (FTexteAttente.isEmpty())
         return;
     FTexteAttente.clear();
-    if (FTexte.isEmpty() && !isHidden()) {
-        hide();
-        if (OnVisibilite)
-            OnVisibilite();
-    }
+    if (FTexte.isEmpty())
+        Disparaitre();
     update();
 }
 
@@ -167,11 +159,7 @@ void TxBandeauConnexion::Effacer()
         MontrerCompteModifie();
         return;
     }
-    if (!isHidden()) {
-        hide();
-        if (OnVisibilite)
-            OnVisibilite();
-    }
+    Disparaitre();
 }
 
 void TxBandeauConnexion::Poser(const QString& texte, bool perte)
@@ -188,11 +176,26 @@ void TxBandeauConnexion::Poser(const QString& texte, bool perte)
     if (FLienReconnecter)
         FLienReconnecter->hide();
     PlacerLien();
+    Apparaitre();
+}
+
+// The window lays its panes out again when the band comes or goes.
+void TxBandeauConnexion::Apparaitre()
+{
     const bool cache = isHidden();
     show();
     raise();
     update();
     if (cache && OnVisibilite)
+        OnVisibilite();
+}
+
+void TxBandeauConnexion::Disparaitre()
+{
+    if (isHidden())
+        return;
+    hide();
+    if (OnVisibilite)
         OnVisibilite();
 }
 

@@ -76,6 +76,8 @@ protected:
 private:
     void Poser(const QString& texte, bool perte);
     void PlacerLien();
+    void Apparaitre();
+    void Disparaitre();
     TZov_Lien* FLienReessayer = nullptr;
     TZov_Lien* FLienAction = nullptr;
     std::function<void()> FAction;

@@ -6,6 +6,7 @@
 #include "data/catalogue/Articles.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/TvaPiece.h"
+#include "data/payments/AppuisPaiements.h"
 #include "tests/data/reference/ReferencesDeTest.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/ListesLivrees.h"
@@ -29,6 +30,26 @@ inline TxPieceVente PieceLibre(const char* type, int32_t idTiers, int nbLignes =
     }
     return p;
 }
+
+// The test base of the run (embedded, or the test server's), its saves
+// through the real totals and payments seams.
+class TestBaseVentes : public TestBase {
+protected:
+    void SetUp() override
+    {
+        TestBase::SetUp();
+        if (IsSkipped())
+            return;
+        TxPiecesVente::InstallerAppuisTotaux();
+        InstallerAppuisPaiements();
+    }
+    void TearDown() override
+    {
+        RetirerAppuisPaiements();
+        TxPiecesVente::DefinirAppuisTotaux({});
+        TestBase::TearDown();
+    }
+};
 
 class DossierPieces : public ListesFraiches<TestBaseEmbarquee> {
 protected:

@@ -16,6 +16,7 @@
 #include "data/reference/Compteurs.h"
 #include "tests/core/ComptesDeTest.h"
 #include "tests/core/PosteDeTest.h"
+#include "tests/data/documents/PiecesDeTest.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
 
@@ -59,23 +60,19 @@ QVector<TxChangementCompte> Changements()
     };
 }
 
-class DroitsDeuxPostes : public TestBase {
+class DroitsDeuxPostes : public TestBaseVentes {
 protected:
     void SetUp() override
     {
-        TestBase::SetUp();
+        TestBaseVentes::SetUp();
         if (IsSkipped())
             return;
-        P::InstallerAppuisTotaux();
-        InstallerAppuisPaiements();
         Preparer();
     }
     void TearDown() override
     {
         Session().Fermer();
-        RetirerAppuisPaiements();
-        P::DefinirAppuisTotaux({});
-        TestBase::TearDown();
+        TestBaseVentes::TearDown();
     }
     void Preparer()
     {

@@ -9,6 +9,7 @@
 #include "data/reference/Compteurs.h"
 #include "tests/core/PosteDeTest.h"
 #include "tests/data/reference/ReferencesDeTest.h"
+#include "tests/data/documents/PiecesDeTest.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
 
@@ -23,23 +24,19 @@ namespace {
 constexpr int ParPoste = 200;
 constexpr int LignesParPiece = 10;
 
-class NumerotationDeuxPostes : public TestBase {
+class NumerotationDeuxPostes : public TestBaseVentes {
 protected:
     void SetUp() override
     {
-        TestBase::SetUp();
+        TestBaseVentes::SetUp();
         if (IsSkipped())
             return;
-        P::InstallerAppuisTotaux();
-        InstallerAppuisPaiements();
         Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('DUPONT', 'CLIENT')"));
         FClient = Compte(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DUPONT'"));
     }
     void TearDown() override
     {
-        RetirerAppuisPaiements();
-        P::DefinirAppuisTotaux({});
-        TestBase::TearDown();
+        TestBaseVentes::TearDown();
     }
 
     // The same documents as the other workstation's (ZovRivura-poste-test).

@@ -244,23 +244,19 @@ TEST_F(DossierPieces, AcompteNumeroteAvecSonPaiementDansLOrdreDesDates)
 
 // The command-line post numbers by the program's own save: while the last
 // invoice of the series is dated after today, it numbers none and says why.
-class OrdreNumerosPoste : public TestBase {
+class OrdreNumerosPoste : public TestBaseVentes {
 protected:
     void SetUp() override
     {
-        TestBase::SetUp();
+        TestBaseVentes::SetUp();
         if (IsSkipped())
             return;
-        P::InstallerAppuisTotaux();
-        InstallerAppuisPaiements();
         Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('DUPONT', 'CLIENT')"));
         FClient = Compte(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'DUPONT'"));
     }
     void TearDown() override
     {
-        RetirerAppuisPaiements();
-        P::DefinirAppuisTotaux({});
-        TestBase::TearDown();
+        TestBaseVentes::TearDown();
     }
     int32_t FClient = 0;
 };

@@ -71,10 +71,7 @@ protected:
         InstallerEditeurDocuments();
         InstallerEcransCatalogue();
         FSession = std::make_unique<TxSessionEssai>();
-        FShell = std::make_unique<TfrmShell>();
-        FShell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-        FShell->Demarrer();
+        ASSERT_TRUE(DemarrerShell(FShell));
     }
     void TearDown() override
     {

@@ -79,10 +79,7 @@ protected:
         InstallerEcransCatalogue();
         InstallerEcransTiers();
         FSession = std::make_unique<TxSessionEssai>();
-        FShell = std::make_unique<TfrmShell>();
-        FShell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-        FShell->Demarrer();
+        ASSERT_TRUE(DemarrerShell(FShell));
         SurMontrerModal = [this](QDialog* d) {
             QStringList textes;
             for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())

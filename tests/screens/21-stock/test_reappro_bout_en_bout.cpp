@@ -50,10 +50,7 @@ protected:
     {
         StockPieces::SetUp();
         LectureFondActive = false;
-        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
-        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
-        SurVerifierVersion = [](const TxSurVersion& sur) { sur(TxInfoVersion(), {}); };
-        SurSonnerie = [] {};
+        PreparerEcranShell();
         FEnv = std::make_unique<TxEnvironnementShell>();
         FSession = std::make_unique<TxSessionEssai>();
         InstallerEcransListesDocuments();

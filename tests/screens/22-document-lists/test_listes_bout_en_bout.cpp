@@ -56,10 +56,7 @@ protected:
         FEnv = std::make_unique<TxEnvironnementShell>();
         SurMontrerModal = boites;
         InstallerEcransListesDocuments();
-        FShell = std::make_unique<TfrmShell>();
-        FShell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-        FShell->Demarrer();
+        ASSERT_TRUE(DemarrerShell(FShell));
         FShell->SetFichesEnOnglet(true);
     }
     void TearDown() override

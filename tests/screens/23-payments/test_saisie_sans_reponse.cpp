@@ -56,13 +56,8 @@ protected:
 
 TEST_F(SaisieSansReponseServeur, ReglementDitEnregistreUneSeuleFois)
 {
-    TxPieceVente p = TxPiecesVente::NouvellePourClient(FClient, QStringLiteral("FACCLI"));
-    p.Facturation.Nom = QStringLiteral("Garage");
-    p.Lignes = {Ligne("A", 1, "100")};
-    const qint64 facture = TxPiecesVente::EnregistrerValide(p);
-    QVector<qint64> echeances;
-    for (const TxEcheance& e : TxEcheancier::DuDocument(facture))
-        echeances << e.Id;
+    const qint64 facture = FactureDeCent();
+    const QVector<qint64> echeances = IdsEcheances(facture);
     CouperALaValidation(*FRelais, true);
     int appels = 0;
     bool fige = false;

@@ -392,10 +392,7 @@ protected:
         FEnv = std::make_unique<TxEnvironnementShell>();
         SurMontrerModal = reponses;
         InstallerEcransBanque();
-        FShell = std::make_unique<TfrmShell>();
-        FShell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-        FShell->Demarrer();
+        ASSERT_TRUE(DemarrerShell(FShell));
     }
     void TearDown() override
     {

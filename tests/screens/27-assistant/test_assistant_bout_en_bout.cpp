@@ -66,10 +66,7 @@ protected:
         InstallerEcransStatistiques();
         InstallerEcransAssistant();
         SurMontrerModal = [this](QDialog* d) { return Repondre(d); };
-        FShell = std::make_unique<TfrmShell>();
-        FShell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-        FShell->Demarrer();
+        ASSERT_TRUE(DemarrerShell(FShell));
         // The window sets its own incident service when it starts: the code service is the peer.
         PoserConfigIncidents({QStringLiteral("Zov Rorade"), QStringLiteral("1.3.2"), QString(), QString(),
                               FCodes.Adresse() + QStringLiteral("/support/code/"), FIncidents.path(), false});

@@ -39,10 +39,7 @@ protected:
     void SetUp() override
     {
         TestBaseEmbarquee::SetUp();
-        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
-        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
-        SurVerifierVersion = [](const TxSurVersion& sur) { sur(TxInfoVersion(), {}); };
-        SurSonnerie = [] {};
+        PreparerEcranShell();
         Affichage().Animations = false;
         InstallerEcransStatistiques();
         // The real editor for quotes, taken away afterwards.

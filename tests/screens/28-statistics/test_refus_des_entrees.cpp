@@ -53,10 +53,7 @@ protected:
     void SetUp() override
     {
         TestBaseEmbarquee::SetUp();
-        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
-        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
-        SurVerifierVersion = [](const TxSurVersion& sur) { sur(TxInfoVersion(), {}); };
-        SurSonnerie = [] {};
+        PreparerEcranShell();
         Affichage().Animations = false;
         TxNavigation::Liberer();
         InstallerEcransStatistiques();
@@ -83,10 +80,7 @@ protected:
         TxOptionsFines o;
         o.VoitPrixAchat = true;
         Session().DefinirOptions(o);
-        FShell = std::make_unique<TfrmShell>();
-        FShell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-        FShell->Demarrer();
+        ASSERT_TRUE(DemarrerShell(FShell));
     }
     void TearDown() override
     {

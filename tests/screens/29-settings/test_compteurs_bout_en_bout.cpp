@@ -51,10 +51,7 @@ protected:
     void SetUp() override
     {
         TestBaseEmbarquee::SetUp();
-        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
-        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
-        SurVerifierVersion = [](const TxSurVersion& sur) { sur(TxInfoVersion(), {}); };
-        SurSonnerie = [] {};
+        PreparerEcranShell();
         FSession = std::make_unique<TxSessionEssai>();
         InstallerEcransParametres();
         // Each dialog: its title noted, then the next answer's button (OK alone otherwise).
@@ -91,10 +88,7 @@ TEST_F(CompteursBoutEnBout, AnneeSuivanteAuDemarrageEtListeDesCompteurs)
     TxCompteurs::ChangerSerie(QStringLiteral("FACCLI"), QStringLiteral("FA25"), QStringLiteral("mise en place"));
     TxCompteurs::DefinirAujourdhui(DateHeure::Depuis(2026, 1, 5));
     FReponses = {QStringLiteral("Passer à la nouvelle année"), QStringLiteral("Oui"), QStringLiteral("OK")};
-    FShell = std::make_unique<TfrmShell>();
-    FShell->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-    FShell->Demarrer();
+    ASSERT_TRUE(DemarrerShell(FShell));
     ASSERT_TRUE(FTitres.contains(QStringLiteral("La numérotation 2026"))) << qPrintable(FTitres.join(u'|'));
     EXPECT_TRUE(FReponses.isEmpty());
     EXPECT_EQ(TxCompteurs::Lire(QStringLiteral("FACCLI")).Prefixe, QStringLiteral("FA26"));
@@ -119,10 +113,7 @@ TEST_F(CompteursBoutEnBout, AnneeSuivanteAuDemarrageEtListeDesCompteurs)
 
 TEST_F(CompteursBoutEnBout, HistoriqueDUneFicheDansSaFenetre)
 {
-    FShell = std::make_unique<TfrmShell>();
-    FShell->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-    FShell->Demarrer();
+    ASSERT_TRUE(DemarrerShell(FShell));
     int tiers = 0;
     Connexion().DansTransaction([&] {
         tiers = Connexion().ScalaireEntier(
@@ -152,10 +143,7 @@ TEST_F(CompteursBoutEnBout, HistoriqueDUneFicheDansSaFenetre)
 // A country made from its list in the main window, then offered to customers.
 TEST_F(CompteursBoutEnBout, PaysCreeDepuisSaListe)
 {
-    FShell = std::make_unique<TfrmShell>();
-    FShell->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-    FShell->Demarrer();
+    ASSERT_TRUE(DemarrerShell(FShell));
     FShell->Ouvrir(QStringLiteral("PARAM.PAYS"));
     auto* liste = qobject_cast<TxVuePays*>(FShell->VueActive());
     if (!liste)
@@ -209,10 +197,7 @@ TEST_F(CompteursBoutEnBout, CompteurEtCompteDepuisLeursListes)
     PoserContexteSession(patron, QStringLiteral("POSTE-1"));
     InstallerEcranUtilisateurs();
     SurClesDroitsParDefaut = [] { return ClesDroitsNouveauCompte(); };
-    FShell = std::make_unique<TfrmShell>();
-    FShell->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-    FShell->Demarrer();
+    ASSERT_TRUE(DemarrerShell(FShell));
 
     FShell->Ouvrir(QStringLiteral("PARAM.COMPTEURS"));
     auto* liste = Trouvee<TxVueCompteurs>();
@@ -274,10 +259,7 @@ TEST_F(CompteursBoutEnBout, EtatDeSuiviRenommeDepuisLesEtats)
         devis = Connexion().ScalaireEntier(
             QStringLiteral("INSERT INTO PIECES_VENTE (TYPE_PIECE, SUIVI) VALUES ('DEVCLI', 'ACCEPTE') RETURNING ID_PIECE"), {}, 0);
     });
-    FShell = std::make_unique<TfrmShell>();
-    FShell->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-    FShell->Demarrer();
+    ASSERT_TRUE(DemarrerShell(FShell));
     FShell->Ouvrir(QStringLiteral("PARAM.ETATS_TOUS"));
     auto* etats = Trouvee<TxVueEtatsTous>();
     ASSERT_TRUE(etats);

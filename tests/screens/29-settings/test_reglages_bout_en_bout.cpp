@@ -40,10 +40,7 @@ protected:
     void SetUp() override
     {
         TestBaseEmbarquee::SetUp();
-        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
-        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
-        SurVerifierVersion = [](const TxSurVersion& sur) { sur(TxInfoVersion(), {}); };
-        SurSonnerie = [] {};
+        PreparerEcranShell();
         FSession = std::make_unique<TxSessionEssai>();
         InstallerEcransParametres();
         // One-button boxes acknowledged; nothing else is expected.
@@ -69,10 +66,7 @@ protected:
     }
     void Demarrer()
     {
-        FShell = std::make_unique<TfrmShell>();
-        FShell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-        FShell->Demarrer();
+        ASSERT_TRUE(DemarrerShell(FShell));
         QCoreApplication::processEvents();
     }
     void Arreter()

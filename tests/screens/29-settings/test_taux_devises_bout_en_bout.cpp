@@ -39,10 +39,7 @@ protected:
     {
         TestBaseEmbarquee::SetUp();
         LectureFondActive = false;
-        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
-        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
-        SurVerifierVersion = [](const TxSurVersion& sur) { sur(TxInfoVersion(), {}); };
-        SurSonnerie = [] {};
+        PreparerEcranShell();
         FEnv = std::make_unique<TxEnvironnementShell>();
         FSession = std::make_unique<TxSessionEssai>();
         InstallerEcransParametres();

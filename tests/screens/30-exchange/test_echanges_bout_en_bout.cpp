@@ -38,10 +38,7 @@ protected:
     void SetUp() override
     {
         TestBaseEmbarquee::SetUp();
-        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
-        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
-        SurVerifierVersion = [](const TxSurVersion& sur) { sur(TxInfoVersion(), {}); };
-        SurSonnerie = [] {};
+        PreparerEcranShell();
         FSession = std::make_unique<TxSessionEssai>();
         InstallerEcransParametres();
         InstallerEcransEchanges();
@@ -49,10 +46,7 @@ protected:
             ADD_FAILURE() << "boîte imprévue : " << qPrintable(d->windowTitle());
             return int(mrCancel);
         };
-        FShell = std::make_unique<TfrmShell>();
-        FShell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-        FShell->Demarrer();
+        ASSERT_TRUE(DemarrerShell(FShell));
     }
     void TearDown() override
     {

@@ -61,10 +61,7 @@ protected:
                         return b->ModalResult();
             return int(mrOk);
         };
-        FShell = std::make_unique<TfrmShell>();
-        FShell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-        FShell->Demarrer();
+        ASSERT_TRUE(DemarrerShell(FShell));
     }
     void TearDown() override
     {
@@ -120,10 +117,7 @@ TEST_F(AdministrationBoutEnBout, LAnnonceOuvreLEcranDeMiseAJour)
     FAnnonce.Version = VersionSuivante() + QStringLiteral(".0");
     TxMiseAJour::PoserReponse(FAnnonce, {});
     FShell.reset();
-    FShell = std::make_unique<TfrmShell>();
-    FShell->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-    FShell->Demarrer();
+    ASSERT_TRUE(DemarrerShell(FShell));
     ASSERT_EQ(FShell->entete->Annonce(), VersionSuivante() + QStringLiteral(" disponible"));
     FShell->entete->OnAnnonce(nullptr);
     TxFenetreEcran* f = TxFenetreEcran::Trouver(QStringLiteral("ADMIN.MISE_A_JOUR"));

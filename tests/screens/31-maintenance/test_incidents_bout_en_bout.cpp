@@ -48,18 +48,12 @@ protected:
     {
         const TxDossier d = FRacine.Creer(QStringLiteral("ATELIER"), QStringLiteral("Garage de l'Atelier"));
         Connexion().Ouvrir(FRacine.Params(d.Chemin));
-        ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
-        ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
-        SurVerifierVersion = [](const TxSurVersion& sur) { sur(TxInfoVersion(), {}); };
-        SurSonnerie = [] {};
+        PreparerEcranShell();
         FEnv = std::make_unique<TxEnvironnementShell>();
         FSession = std::make_unique<TxSessionEssai>();
         InstallerEcransMaintenance();
         OublierErreursVues();
-        FShell = std::make_unique<TfrmShell>();
-        FShell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-        FShell->Demarrer();
+        ASSERT_TRUE(DemarrerShell(FShell));
         // The shell named the product; the support is the peer here.
         TxConfigIncidents c = ConfigIncidents();
         EXPECT_EQ(c.Produit, u"Zov Rorade");

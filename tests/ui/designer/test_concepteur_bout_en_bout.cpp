@@ -86,10 +86,7 @@ protected:
         InstallerConcepteur();
         InstallerEcransTiers();
         FSession = std::make_unique<test::TxSessionEssai>();
-        FShell = std::make_unique<TfrmShell>();
-        FShell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-        FShell->Demarrer();
+        ASSERT_TRUE(test::DemarrerShell(FShell));
         SurMontrerModal = [this](QDialog* d) { return Repondre(d); };
     }
     void TearDown() override

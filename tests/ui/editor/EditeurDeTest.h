@@ -11,6 +11,7 @@
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/TvaPiece.h"
 #include "data/payments/AppuisPaiements.h"
+#include "data/payments/Financier.h"
 #include "data/reference/ListesChoix.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/ListesLivrees.h"
@@ -175,6 +176,21 @@ protected:
         return p;
     }
     qint64 Brouillon(TxPieceVente p) { return TxPiecesVente::EnregistrerBrouillon(p); }
+    // The customer's numbered invoice of one line of 100; its id.
+    qint64 FactureDeCent()
+    {
+        TxPieceVente p = TxPiecesVente::NouvellePourClient(FClient, QStringLiteral("FACCLI"));
+        p.Facturation.Nom = QStringLiteral("Garage");
+        p.Lignes = {Ligne("A", 1, "100")};
+        return TxPiecesVente::EnregistrerValide(p);
+    }
+    static QVector<qint64> IdsEcheances(qint64 piece)
+    {
+        QVector<qint64> r;
+        for (const TxEcheance& e : TxEcheancier::DuDocument(piece))
+            r << e.Id;
+        return r;
+    }
     // « HUILE », followed in stock at its weighted average cost (VAT N20,
     // 12 excluding VAT), quantite of it entered into the depot on that day.
     static int32_t HuileEnStock(int32_t depot, double quantite, DateHeure jour)

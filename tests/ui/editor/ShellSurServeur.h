@@ -47,10 +47,7 @@ protected:
         ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
         FEnv = std::make_unique<TxEnvironnementShell>();
         SurMontrerModal = std::move(boites);
-        FShell = std::make_unique<TfrmShell>();
-        FShell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-        FShell->Demarrer();
+        ASSERT_TRUE(DemarrerShell(FShell));
         FShell->SetFichesEnOnglet(fichesEnOnglet);
     }
     void ArreterSurServeur()

@@ -146,13 +146,7 @@ TEST_F(AttenteVisibleServeur, LaFicheDitSonAttenteDansLaSeconde)
 
 TEST_F(AttenteVisibleServeur, LeDialogueResteSousSaBoiteQueLIssueRemplace)
 {
-    TxPieceVente p = TxPiecesVente::NouvellePourClient(FClient, QStringLiteral("FACCLI"));
-    p.Facturation.Nom = QStringLiteral("Garage");
-    p.Lignes = {Ligne("A", 1, "100")};
-    const qint64 facture = TxPiecesVente::EnregistrerValide(p);
-    QVector<qint64> echeances;
-    for (const TxEcheance& e : TxEcheancier::DuDocument(facture))
-        echeances << e.Id;
+    const QVector<qint64> echeances = IdsEcheances(FactureDeCent());
     CouperALaValidation(*FRelais, true);
     QPointer<QDialog> dialogue;
     int appels = 0;

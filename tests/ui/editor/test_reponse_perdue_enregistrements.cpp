@@ -28,6 +28,7 @@
 #include "tests/support/ReponsePerdue.h"
 #include "tests/support/Sql.h"
 #include "tests/ui/editor/EditeurDeTest.h"
+#include "tests/ui/editor/SortiesDeTest.h"
 #include "ui/forms/AttenteEnregistrement.h"
 #include "ui/forms/BandeauConnexion.h"
 #include "ui/forms/Choix.h"
@@ -94,13 +95,7 @@ public:
         TxPreferences::Ecrire(QStringLiteral("STOCK.MEMORISER_PA"), QStringLiteral("NON"));
         FDepot = TxDepots::Principal();
         FStocke = HuileEnStock(FDepot, 20, DateHeure::Maintenant());
-        Connexion().DansTransaction([&] {
-            auto q = Connexion().Requete(QStringLiteral(
-                "INSERT INTO BANQUES (CODE, LIBELLE, IBAN, BIC) VALUES ('BQ', 'Banque du garage', "
-                "'FR7630001007941234567890185', 'BNPAFRPP') RETURNING ID_BANQUE"));
-            q->Executer();
-            FBanque = q->Champ(0).Entier();
-        });
+        FBanque = BanqueDuGarage();
     }
     void TearDown() override
     {
@@ -167,19 +162,6 @@ public:
             return FAppels < 4 ? int(mrOk) : int(mrCancel);
         };
     }
-    // A bank that collects (its creditor identifier), the company that does,
-    // and the file question answered « Annuler ».
-    void Sepa()
-    {
-        Ecrire(QStringLiteral("UPDATE BANQUES SET ICS = 'FR72ZZZ123456' WHERE ID_BANQUE = ?"), {FBanque});
-        Ecrire(QStringLiteral("UPDATE OR INSERT INTO SOCIETES (CODE, RAISON_SOCIALE) VALUES ('G', 'Garage Rivière') MATCHING (CODE)"));
-        Ecrire(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, MOYEN_NORME) VALUES ('PRLV', "
-                              "'Prélèvement', 0, '59') MATCHING (CODE)"));
-        Ecrire(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, MOYEN_NORME) VALUES ('VIR', "
-                              "'Virement', 0, '58') MATCHING (CODE)"));
-        TxReferences::Vider();
-        SurDemanderFichierExport = [](QWidget*, const QString&, const QString&, const QString&, QString&, int&) { return false; };
-    }
     // A numbered invoice of one line on those terms.
     qint64 Facture(int32_t tiers, const char* type, const char* mode)
     {
@@ -218,19 +200,7 @@ const TxGenreEssai Genres[] = {
      "SELECT FIRST 1 NUMERO FROM PIECES_STOCK WHERE TYPE_PIECE = 'ENTSTK'"},
     {"ordre de fabrication",
      [](ReponsePerdueEnregistrementsServeur& t) {
-         TxArticle n = TxArticles::Nouveau(QStringLiteral("NOMENCLATURE"));
-         n.Code = QStringLiteral("KIT");
-         n.Libelle = QStringLiteral("Kit de vidange");
-         n.GestionStock = true;
-         n.CodeTva = QStringLiteral("N20");
-         const int32_t kit = TxArticles::Enregistrer(n);
-         Ecrire(QStringLiteral("UPDATE ARTICLES SET FABRICATION_PREALABLE = TRUE WHERE ID_ARTICLE = ?"), {kit});
-         Ecrire(QStringLiteral("INSERT INTO ARTICLES_COMPOSANTES (ID_ARTICLE, ID_COMPOSANT, ORDRE, QUANTITE) VALUES (?, ?, 1, 2)"),
-                {kit, t.FStocke});
-         SurChoisirArticle = [kit](int32_t& id, const QString&, const QString&, const QString&) {
-             id = kit;
-             return true;
-         };
+         KitAFabriquer(t.FStocke);
          auto* f = t.Fiche<TxVueFicheFabrication>(QStringLiteral("STOCKS.FABRICATIONS.FICHE"), QStringLiteral("ORDFAB"));
          f->AjouterNomenclature();
          ASSERT_EQ(f->Piece().Lignes.size(), 1);
@@ -256,13 +226,7 @@ const TxGenreEssai Genres[] = {
      "SELECT FIRST 1 NUMERO FROM INVENTAIRES"},
     {"validation d'inventaire",
      [](ReponsePerdueEnregistrementsServeur& t) {
-         TxInventaire i = TxInventaires::Nouveau();
-         i.IdDepot = t.FDepot;
-         const int64_t id = TxInventaires::Enregistrer(i);
-         TxInventaires::AjouterArticle(id, t.FStocke);
-         TxInventaires::PasserEnComptage(id);
-         for (const TxLigneInventaire& l : TxInventaires::Lire(id).Lignes)
-             TxInventaires::Compter(l.Id, 17);
+         const int64_t id = InventaireCompte(t.FDepot, t.FStocke);
          t.Fiche<TxVueFicheInventaire>(QStringLiteral("STOCKS.INVENTAIRES.FICHE"), QString::number(id));
      },
      [](ReponsePerdueEnregistrementsServeur& t) {
@@ -288,18 +252,7 @@ const TxGenreEssai Genres[] = {
      "SELECT FIRST 1 NUMERO FROM REMISES_BANQUE"},
     {"facture reçue pointée",
      [](ReponsePerdueEnregistrementsServeur& t) {
-         TxFactureRecue f = TxFacturesRecues::Nouvelle(t.FFournisseur);
-         f.Reference = QStringLiteral("F-2026-118");
-         f.DateDocument = DateHeure::Aujourdhui();
-         f.TotalHt = M("50");
-         f.TotalTva = M("10");
-         f.TotalTtc = M("60");
-         TxTvaRecue tva;
-         tva.Taux = 20;
-         tva.Base = M("50");
-         tva.Montant = M("10");
-         f.Tva = {tva};
-         TxFacturesRecues::Enregistrer(f);
+         const TxFactureRecue f = FactureRecueEnregistree(t.FFournisseur);
          t.FDialogue.reset(CreerDialoguePointage(TxFacturesRecues::Lire(f.Id), t.FPointage));
          t.FPointage->AjouterTexte();
          ASSERT_TRUE(t.FPointage->SansEcart()) << t.FPointage->Resume().toStdString();
@@ -341,7 +294,7 @@ const TxGenreEssai Genres[] = {
      "SELECT FIRST 1 V.IMMATRICULATION FROM VOVN_VEHICULES P JOIN VEHICULES V ON V.ID_VEHICULE = P.ID_VEHICULE"},
     {"lot de prélèvements",
      [](ReponsePerdueEnregistrementsServeur& t) {
-         t.Sepa();
+         PreparerSepa(t.FBanque);
          const int32_t c = ReponsePerdueEnregistrementsServeur::Client("DURAND");
          Ecrire(QStringLiteral("INSERT INTO TIERS_BANQUE (ID_TIERS, IBAN, BIC, MANDAT_SEPA, DATE_MANDAT) VALUES (?, "
                                "'FR7630006000011234567890189', 'SOGEFRPP', 'RUM-A-01', '2025-01-10')"),
@@ -355,7 +308,7 @@ const TxGenreEssai Genres[] = {
      "SELECT FIRST 1 NUMERO FROM LOTS_PRELEVEMENT"},
     {"lot de virements",
      [](ReponsePerdueEnregistrementsServeur& t) {
-         t.Sepa();
+         PreparerSepa(t.FBanque);
          Ecrire(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, 'Pièces Auto', TRUE)"),
                 {t.FFournisseur});
          Ecrire(QStringLiteral("INSERT INTO TIERS_BANQUE (ID_TIERS, IBAN, BIC) VALUES (?, 'DE89370400440532013000', 'COBADEFFXXX')"),

@@ -41,6 +41,7 @@
 #include "tests/support/ReponsePerdue.h"
 #include "tests/support/Sql.h"
 #include "tests/ui/editor/EditeurDeTest.h"
+#include "tests/ui/editor/SortiesDeTest.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/editor/PiecesEnAttente.h"
 #include "ui/forms/AttenteEnregistrement.h"
@@ -141,13 +142,7 @@ public:
         TxPreferences::Ecrire(QStringLiteral("STOCK.MEMORISER_PA"), QStringLiteral("NON"));
         FDepot = TxDepots::Principal();
         FStocke = HuileEnStock(FDepot, 20, DateHeure::Maintenant());
-        Connexion().DansTransaction([&] {
-            auto q = Connexion().Requete(QStringLiteral(
-                "INSERT INTO BANQUES (CODE, LIBELLE, IBAN, BIC) VALUES ('BQ', 'Banque du garage', "
-                "'FR7630001007941234567890185', 'BNPAFRPP') RETURNING ID_BANQUE"));
-            q->Executer();
-            FBanque = q->Champ(0).Entier();
-        });
+        FBanque = BanqueDuGarage();
         ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
         ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
         FEnv = std::make_unique<TxEnvironnementShell>();
@@ -186,10 +181,7 @@ public:
     }
     void NouveauShell()
     {
-        FShell = std::make_unique<TfrmShell>();
-        FShell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-        FShell->Demarrer();
+        ASSERT_TRUE(DemarrerShell(FShell));
     }
     static QString Textes(QDialog* d)
     {
@@ -255,17 +247,6 @@ public:
         return Connexion().ScalaireReel(
             QStringLiteral("SELECT COALESCE(SUM(STOCK_PHYSIQUE), 0) FROM STOCK WHERE ID_ARTICLE = ? AND ID_DEPOT = ?"),
             {FStocke, FDepot}, -1);
-    }
-    void Sepa()
-    {
-        Ecrire(QStringLiteral("UPDATE BANQUES SET ICS = 'FR72ZZZ123456' WHERE ID_BANQUE = ?"), {FBanque});
-        Ecrire(QStringLiteral("UPDATE OR INSERT INTO SOCIETES (CODE, RAISON_SOCIALE) VALUES ('G', 'Garage Rivière') MATCHING (CODE)"));
-        Ecrire(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, MOYEN_NORME) VALUES ('PRLV', "
-                              "'Prélèvement', 0, '59') MATCHING (CODE)"));
-        Ecrire(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, MOYEN_NORME) VALUES ('VIR', "
-                              "'Virement', 0, '58') MATCHING (CODE)"));
-        TxReferences::Vider();
-        SurDemanderFichierExport = [](QWidget*, const QString&, const QString&, const QString&, QString&, int&) { return false; };
     }
     qint64 Facture(int32_t tiers, const char* type, const char* mode)
     {
@@ -337,19 +318,7 @@ const TxGenreSortie GenresSortie[] = {
      }},
     {"ordre de fabrication", TxFormeSortie::fFiche,
      [](SortiesEnAttente& t) {
-         TxArticle n = TxArticles::Nouveau(QStringLiteral("NOMENCLATURE"));
-         n.Code = QStringLiteral("KIT");
-         n.Libelle = QStringLiteral("Kit de vidange");
-         n.GestionStock = true;
-         n.CodeTva = QStringLiteral("N20");
-         const int32_t kit = TxArticles::Enregistrer(n);
-         Ecrire(QStringLiteral("UPDATE ARTICLES SET FABRICATION_PREALABLE = TRUE WHERE ID_ARTICLE = ?"), {kit});
-         Ecrire(QStringLiteral("INSERT INTO ARTICLES_COMPOSANTES (ID_ARTICLE, ID_COMPOSANT, ORDRE, QUANTITE) VALUES (?, ?, 1, 2)"),
-                {kit, t.FStocke});
-         SurChoisirArticle = [kit](int32_t& id, const QString&, const QString&, const QString&) {
-             id = kit;
-             return true;
-         };
+         KitAFabriquer(t.FStocke);
          t.OuvrirFiche(QStringLiteral("STOCKS.FABRICATIONS.FICHE"), QStringLiteral("ORDFAB"));
          auto* f = qobject_cast<TxVueFicheFabrication*>(t.Fiche());
          ASSERT_TRUE(f);
@@ -370,13 +339,7 @@ const TxGenreSortie GenresSortie[] = {
      [] { return LigneAboutie(QStringLiteral("L'inventaire ") + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM INVENTAIRES"), false); }},
     {"validation d'inventaire", TxFormeSortie::fFiche,
      [](SortiesEnAttente& t) {
-         TxInventaire i = TxInventaires::Nouveau();
-         i.IdDepot = t.FDepot;
-         const int64_t id = TxInventaires::Enregistrer(i);
-         TxInventaires::AjouterArticle(id, t.FStocke);
-         TxInventaires::PasserEnComptage(id);
-         for (const TxLigneInventaire& l : TxInventaires::Lire(id).Lignes)
-             TxInventaires::Compter(l.Id, 17);
+         const int64_t id = InventaireCompte(t.FDepot, t.FStocke);
          t.OuvrirFiche(QStringLiteral("STOCKS.INVENTAIRES.FICHE"), QString::number(id));
      },
      [](SortiesEnAttente& t) {
@@ -489,18 +452,7 @@ const TxGenreSortie GenresSortie[] = {
      [] { return LigneAboutie(QStringLiteral("La remise de chèques ") + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM REMISES_BANQUE"), true); }},
     {"facture recue pointee", TxFormeSortie::fDialogue,
      [](SortiesEnAttente& t) {
-         TxFactureRecue f = TxFacturesRecues::Nouvelle(t.FFournisseur);
-         f.Reference = QStringLiteral("F-2026-118");
-         f.DateDocument = DateHeure::Aujourdhui();
-         f.TotalHt = M("50");
-         f.TotalTva = M("10");
-         f.TotalTtc = M("60");
-         TxTvaRecue tva;
-         tva.Taux = 20;
-         tva.Base = M("50");
-         tva.Montant = M("10");
-         f.Tva = {tva};
-         TxFacturesRecues::Enregistrer(f);
+         const TxFactureRecue f = FactureRecueEnregistree(t.FFournisseur);
          t.FDialogue.reset(CreerDialoguePointage(TxFacturesRecues::Lire(f.Id), t.FPointage));
          t.FPointage->AjouterTexte();
          t.FAttente = t.FPointage->FAttente;
@@ -514,7 +466,7 @@ const TxGenreSortie GenresSortie[] = {
      }},
     {"lot de prelevements", TxFormeSortie::fBoucle,
      [](SortiesEnAttente& t) {
-         t.Sepa();
+         PreparerSepa(t.FBanque);
          t.Facture(SortiesEnAttente::ClientSepa(), "FACCLI", "PRLV");
      },
      [](SortiesEnAttente&) { xNouveauLotPrelevements(); },
@@ -525,7 +477,7 @@ const TxGenreSortie GenresSortie[] = {
      }},
     {"lot de virements", TxFormeSortie::fBoucle,
      [](SortiesEnAttente& t) {
-         t.Sepa();
+         PreparerSepa(t.FBanque);
          Ecrire(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, FACTURATION_PRINCIPALE) VALUES (?, 'Pièces Auto', TRUE)"),
                 {t.FFournisseur});
          Ecrire(QStringLiteral("INSERT INTO TIERS_BANQUE (ID_TIERS, IBAN, BIC) VALUES (?, 'DE89370400440532013000', 'COBADEFFXXX')"),

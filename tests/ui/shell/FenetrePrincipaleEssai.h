@@ -6,6 +6,7 @@
 #include "tests/ui/shell/SessionDeTest.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
+#include "ui/foundation/Theme.h"
 #include "ui/shell/Fiche.h"
 #include "ui/shell/OngletsOuverts.h"
 #include "ui/shell/Relais.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -102,5 +104,26 @@ public:
 private:
     QTemporaryDir FReglages;
 };
+
+// The screen of a real main window: one 1920×1040 screen, no version asked
+// of the server, no bell. The test takes the two hooks back afterwards.
+inline void PreparerEcranShell()
+{
+    ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
+    ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
+    SurVerifierVersion = [](const TxSurVersion& sur) { sur(TxInfoVersion(), {}); };
+    SurSonnerie = [] {};
+}
+
+// Makes the main window, shows it and starts it; false when it never showed.
+[[nodiscard]] inline bool DemarrerShell(std::unique_ptr<TfrmShell>& shell)
+{
+    shell = std::make_unique<TfrmShell>();
+    shell->show();
+    if (!QTest::qWaitForWindowExposed(shell.get()))
+        return false;
+    shell->Demarrer();
+    return true;
+}
 
 } // namespace zov::test

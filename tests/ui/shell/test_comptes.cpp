@@ -424,10 +424,7 @@ protected:
 
 TEST_F(ComptesShell, DeLaNavigationAuxDroitsDeLaConnexionSuivante)
 {
-    FShell = std::make_unique<TfrmShell>();
-    FShell->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-    FShell->Demarrer();
+    ASSERT_TRUE(DemarrerShell(FShell));
 
     // The navigation's entry under Administration.
     TxNoeudNav* noeud = Navigation().Trouver(QStringLiteral("ADMIN.UTILISATEURS"));
@@ -483,10 +480,7 @@ TEST_F(ComptesShell, UnCompteModifieLeDitDansLeBandeau)
     const TxUtilisateur u = TxUtilisateurs::Authentifier(QStringLiteral("zoe"), MdpZoe);
     Session().Ouvrir(u);
     Session().DefinirDroits(TxUtilisateurs::LireDroits(u.Id));
-    FShell = std::make_unique<TfrmShell>();
-    FShell->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-    FShell->Demarrer();
+    ASSERT_TRUE(DemarrerShell(FShell));
     TxBandeauConnexion* bandeau = FShell->bandeauConnexion;
     EXPECT_TRUE(bandeau->isHidden());
     // Switched off on another workstation, then a save here.

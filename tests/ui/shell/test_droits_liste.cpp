@@ -62,10 +62,8 @@ TEST_F(DroitsListeShell, LesBoutonsSuiventLesDroitsDeLaCle)
         TxDictionnaireDroits droits;
         droits.insert(CleDroitNormalisee(cle), c.Droits);
         Session().DefinirDroits(droits);
-        auto shell = std::make_unique<TfrmShell>();
-        shell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
-        shell->Demarrer();
+        std::unique_ptr<TfrmShell> shell;
+        ASSERT_TRUE(DemarrerShell(shell));
         shell->Ouvrir(cle);
         auto* vue = dynamic_cast<TxListeClientsEssai*>(shell->VueActive());
         ASSERT_TRUE(vue);

@@ -43,10 +43,7 @@ protected:
         TxRegistreVues::Enregistrer<TxListeClientsEssai>(QStringLiteral("TIERS.CLIENTS"));
         FSession = std::make_unique<TxSessionEssai>();
         CreerClientsEssai(2000);
-        FShell = std::make_unique<TfrmShell>();
-        FShell->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(FShell.get()));
-        FShell->Demarrer();
+        ASSERT_TRUE(DemarrerShell(FShell));
     }
     void TearDown() override
     {

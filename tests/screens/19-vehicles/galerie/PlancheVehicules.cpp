@@ -28,6 +28,7 @@
 #include "ui/editor/ExtensionDocument.h"
 #include "ui/editor/PiecesEnAttente.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Dialogues.h"
@@ -95,12 +96,7 @@ int32_t Ouvrir(TxVue* vue)
     Connexion().Ouvrir(p);
     etat->Dossier = std::move(dossier);
     LectureFondActive = false;
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("patron");
-    u.Nom = QStringLiteral("Camille Martin");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    ConnecterPatron();
     Connexion().DansTransaction([] {
         Connexion().Executer(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE, PAYS) VALUES ('GM', 'Garage Martin', 'FR')"));
     });
@@ -296,15 +292,7 @@ std::function<void()> PlancheRevient(TxVue* vue, bool) { return PlanchePage(vue,
 void Boite(TxVue* vue, const std::function<void()>& ouvrir)
 {
     auto* image = new QLabel(vue);
-    const auto avant = SurMontrerModal;
-    SurMontrerModal = [image](QDialog* d) {
-        d->show();
-        QCoreApplication::processEvents();
-        image->setPixmap(d->grab());
-        image->adjustSize();
-        d->hide();
-        return int(mrCancel);
-    };
+    const auto avant = BoitesEnImage(image);
     ouvrir();
     SurMontrerModal = avant;
 }

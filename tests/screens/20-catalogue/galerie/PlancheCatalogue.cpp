@@ -21,6 +21,7 @@
 #include "screens/20-catalogue/Peinture.h"
 #include "screens/20-catalogue/TarifsRemises.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -124,12 +125,7 @@ TxEtatCatalogue* Ouvrir(TxVue* vue)
     Connexion().Ouvrir(p);
     etat->Dossier = std::move(dossier);
     LectureFondActive = false;
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("patron");
-    u.Nom = QStringLiteral("Camille Martin");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    ConnecterPatron();
     Connexion().DansTransaction([] {
         Connexion().Executer(
             QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES ('N20', 'Normale', 20, TRUE, TRUE) "

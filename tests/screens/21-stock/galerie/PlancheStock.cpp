@@ -28,6 +28,7 @@
 #include "ui/forms/AttenteEnregistrement.h"
 #include "ui/forms/Tableau.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Colonnes.h"
 #include "ui/foundation/Dates.h"
@@ -91,12 +92,7 @@ TxEtatStock* Ouvrir(TxVue* vue, bool limite)
     Connexion().Ouvrir(p);
     etat->Dossier = std::move(dossier);
     LectureFondActive = false;
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("patron");
-    u.Nom = QStringLiteral("Camille Martin");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    ConnecterPatron();
     Connexion().DansTransaction([] {
         Connexion().Executer(
             QStringLiteral("UPDATE OR INSERT INTO TVA (CODE, LIBELLE, TAUX, ACTIF, PAR_DEFAUT) VALUES ('N20', 'Normale', 20, TRUE, TRUE) "

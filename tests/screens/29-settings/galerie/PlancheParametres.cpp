@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include "core/Journal.h"
 #include "core/Utilisateurs.h"
+#include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/foundation/Nombre.h"
 #include "ui/foundation/Sections.h"
 
@@ -149,12 +150,7 @@ bool OuvrirTables(TxVue* vue)
     if (!OuvrirCopie(etat))
         return false;
     LectureFondActive = false;
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("patron");
-    u.Nom = QStringLiteral("Camille Martin");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    ConnecterPatron();
     InstallerEcransParametres();
     const char* const lignes[] = {
         "UPDATE OR INSERT INTO SECTEURS_GEO (CODE, LIBELLE) VALUES ('CORN', 'Cornouaille') MATCHING (CODE)",
@@ -248,12 +244,7 @@ bool OuvrirCompteurs(TxVue* vue)
     if (!OuvrirCopie(etat))
         return false;
     LectureFondActive = false;
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("patron");
-    u.Nom = QStringLiteral("Camille Martin");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    ConnecterPatron();
     InstallerEcransParametres();
     Connexion().DansTransaction([&] {
         Connexion().Executer(QStringLiteral("EXECUTE PROCEDURE SP_NUM_CALER('DEVCLI', 'DE', 41, NULL, 'reprise de l''ancien logiciel')"));

@@ -8,6 +8,7 @@
 #include "screens/29-settings/GrillesTransport.h"
 #include "screens/29-settings/TauxTva.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/foundation/Dialogues.h"
 
 #include <QCoreApplication>
@@ -51,12 +52,7 @@ bool OuvrirDossier(TxVue* vue)
     Connexion().Ouvrir(p);
     etat->Dossier = std::move(dossier);
     LectureFondActive = false;
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("patron");
-    u.Nom = QStringLiteral("Camille Martin");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    ConnecterPatron();
     const char* const lignes[] = {
         "UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, ORDRE, HERITE_COMPTES) VALUES ('UNITE', 'Pièce à l''unité', 1, FALSE) MATCHING (CODE)",
         "UPDATE OR INSERT INTO TYPES_ARTICLE (CODE, LIBELLE, ORDRE, HERITE_COMPTES) VALUES ('PRESTATION', 'Main-d''œuvre', 2, FALSE) MATCHING (CODE)",

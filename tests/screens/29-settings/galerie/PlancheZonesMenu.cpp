@@ -9,6 +9,7 @@
 #include "screens/29-settings/ListeTraitements.h"
 #include "screens/29-settings/Zones.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Registre.h"
 
@@ -53,12 +54,7 @@ bool OuvrirDossier(TxVue* vue)
     Connexion().Ouvrir(p);
     etat->Dossier = std::move(dossier);
     LectureFondActive = false;
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("patron");
-    u.Nom = QStringLiteral("Camille Martin");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    ConnecterPatron();
     InstallerEcransParametres();
     TxZones::Invalider();
     return true;

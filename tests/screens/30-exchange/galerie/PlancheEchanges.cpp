@@ -5,6 +5,7 @@
 #include "data/lists/LectureFond.h"
 #include "screens/30-exchange/Echanges.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Registre.h"
@@ -54,12 +55,7 @@ QTemporaryDir* OuvrirDossier(TxVue* vue)
     etat->Dossier = std::move(dossier);
     LectureFondActive = false;
     HorlogeJournalEchange() = [] { return QTime(9, 5, 7); };
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("patron");
-    u.Nom = QStringLiteral("Camille Martin");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    ConnecterPatron();
     return etat->Dossier.get();
 }
 

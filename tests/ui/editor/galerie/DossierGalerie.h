@@ -14,6 +14,7 @@
 #include "data/reference/ListesChoix.h"
 #include "tests/support/ListesLivrees.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/editor/Editeur.h"
 #include "ui/editor/PiecesEnAttente.h"
 
@@ -79,12 +80,7 @@ inline bool OuvrirCopie(TxEtatEditeur* etat, const QString& fichier)
 inline void ConnecterAdministrateur()
 {
     TxPiecesVente::InstallerAppuisTotaux();
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("patron");
-    u.Nom = QStringLiteral("Camille Martin");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    ConnecterPatron();
 }
 
 // The article type, VAT code, depot, customer and supplier of most sheets.

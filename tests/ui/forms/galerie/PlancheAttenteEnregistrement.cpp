@@ -50,15 +50,7 @@ std::function<void()> PlancheAttente(TxVue* vue, bool)
     // The question of a way out, as the window asks it.
     auto* image = new QLabel(vue);
     image->move(vue->Echelle(12), vue->Echelle(214));
-    const auto avant = SurMontrerModal;
-    SurMontrerModal = [image](QDialog* d) {
-        d->show();
-        QCoreApplication::processEvents();
-        image->setPixmap(d->grab());
-        image->adjustSize();
-        d->hide();
-        return int(mrCancel);
-    };
+    const auto avant = BoitesEnImage(image);
     auto* fenetre = new QWidget(vue);
     fenetre->hide();
     auto* attente = new TxAttenteEnregistrement(fenetre);

@@ -11,6 +11,7 @@
 #include "data/reference/ListesChoix.h"
 #include "data/reference/Villes.h"
 #include "tests/ui/foundation/support/Galerie.h"
+#include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
@@ -100,12 +101,7 @@ TxEtatVilles* Dossier(TxVue* vue)
     ville("BE", "1000", "BRUXELLES");
     ville("CH", "1204", "GENÈVE");
     ville("FR", "57036", "METZ CEDEX 1");
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("patron");
-    u.Nom = QStringLiteral("Camille Martin");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    ConnecterPatron();
     return etat;
 }
 

@@ -25,6 +25,7 @@
 #include "ui/forms/Courriel.h"
 #include "ui/forms/EnvoiCourriels.h"
 #include "screens/18-third-parties/Fournisseurs.h"
+#include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/forms/LiaisonVille.h"
 #include "ui/forms/PageEntreprise.h"
 
@@ -118,12 +119,7 @@ TxEtatParties* Ouvrir(TxVue* vue)
               "INSERT INTO VILLES (PAYS, CODE_POSTAL, VILLE) VALUES ('FR', '54035', 'NANCY CEDEX')"})
             Connexion().Executer(QString::fromUtf8(sql));
     });
-    TxUtilisateur u;
-    u.Id = 1;
-    u.Code = QStringLiteral("patron");
-    u.Nom = QStringLiteral("Camille Martin");
-    u.EstAdmin = true;
-    Session().Ouvrir(u);
+    ConnecterPatron();
     return etat;
 }
 
@@ -358,15 +354,7 @@ std::function<void()> PlancheConnexion(TxVue* vue, bool)
     bande(84)->MontrerRetour(false);
     auto* image = new QLabel(vue);
     image->move(vue->Echelle(12), vue->Echelle(124));
-    const auto avant = SurMontrerModal;
-    SurMontrerModal = [image](QDialog* d) {
-        d->show();
-        QCoreApplication::processEvents();
-        image->setPixmap(d->grab());
-        image->adjustSize();
-        d->hide();
-        return int(mrCancel);
-    };
+    const auto avant = BoitesEnImage(image);
     QString code;
     SaisirTexte(QStringLiteral("Supprimer le dossier ATELIER"),
                 QStringLiteral("Retapez le code pour confirmer - le dossier sera déplacé dans _Supprimes, pas détruit"), code, 20);

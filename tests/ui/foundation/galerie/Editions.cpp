@@ -13,6 +13,7 @@
 #include "report/preview/Passerelle.h"
 #include "report/templates/Impression.h"
 #include "tests/report/templates/EssaiImpression.h"
+#include "tests/ui/foundation/support/PlancheEcran.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -99,12 +100,7 @@ void EcrireFactureRemises(const QString& cible)
         TxConnexion::DefinirDossierProgramme({});
     };
     try {
-        TxUtilisateur u;
-        u.Id = 1;
-        u.Code = QStringLiteral("patron");
-        u.Nom = QStringLiteral("Camille Martin");
-        u.EstAdmin = true;
-        Session().Ouvrir(u);
+        ConnecterPatron();
         TxPiecesVente::InstallerAppuisTotaux();
         TxConnexion::EcrireReglage(QStringLiteral("Editions"), QStringLiteral("Modeles"), tmp.filePath(QStringLiteral("modeles")));
         TxRenseignements s = TxSocieteDal::Lire();

@@ -998,6 +998,20 @@ void CopierFenetre(TxVue* vue, QWidget* fenetre)
     image->raise();
 }
 
+std::function<int(QDialog*)> BoitesEnImage(QLabel* image)
+{
+    const auto avant = SurMontrerModal;
+    SurMontrerModal = [image](QDialog* d) {
+        d->show();
+        QCoreApplication::processEvents();
+        image->setPixmap(d->grab());
+        image->adjustSize();
+        d->hide();
+        return int(mrCancel);
+    };
+    return avant;
+}
+
 QStringList TextesCoupes(QWidget* racine, const std::function<void()>& peindre)
 {
     QStringList r;

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QDialog;
+class QLabel;
 class QWidget;
 
 namespace zov {
@@ -26,6 +28,10 @@ bool InscrirePlanche(const QString& nom, QSize taille, TxConstructionPlanche con
 // The picture of a window that shows outside the view (a hint, a drop-down),
 // placed in the view where the window stands.
 void CopierFenetre(TxVue* vue, QWidget* fenetre);
+
+// From now on, each dialog shown is drawn into `image` (sized to it), then
+// hidden and cancelled; the hook it replaces, to put back.
+std::function<int(QDialog*)> BoitesEnImage(QLabel* image);
 
 // The sheets in order ("base", "controles"...); later screens add theirs.
 QStringList NomsPlanches();

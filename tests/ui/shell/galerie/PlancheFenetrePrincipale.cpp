@@ -101,6 +101,16 @@ TfrmShell* FenetreDans(TxVue* vue, TxEtatPrincipale* etat)
     return shell;
 }
 
+// The same without a dossier: its header as the session would set it.
+TfrmShell* FenetreSansDossier(TxVue* vue, TxEtatPrincipale* etat)
+{
+    TfrmShell* shell = FenetreDans(vue, etat);
+    shell->entete->SetNomUtilisateur(Session().Utilisateur().Nom);
+    shell->entete->SetInitiales(Session().Utilisateur().Initiales());
+    shell->entete->SetInfoSociete(QStringLiteral("GARAGE  ·  DOSSIER D'EXEMPLE"));
+    return shell;
+}
+
 void CinqOnglets(TfrmShell* shell)
 {
     shell->Ouvrir(QStringLiteral("ACCUEIL"));
@@ -122,10 +132,7 @@ std::function<void()> PlanchePrincipale(TxVue* vue, bool vivant)
         CinqOnglets(shell);
         return {};
     }
-    TfrmShell* shell = FenetreDans(vue, etat);
-    shell->entete->SetNomUtilisateur(Session().Utilisateur().Nom);
-    shell->entete->SetInitiales(Session().Utilisateur().Initiales());
-    shell->entete->SetInfoSociete(QStringLiteral("GARAGE  ·  DOSSIER D'EXEMPLE"));
+    TfrmShell* shell = FenetreSansDossier(vue, etat);
     shell->entete->SetAnnonce(QStringLiteral("1.4 disponible"));
     shell->show();
     CinqOnglets(shell);
@@ -139,10 +146,7 @@ std::function<void()> PlanchePrincipaleSansServeur(TxVue* vue, bool)
     auto* etat = new TxEtatPrincipale(vue);
     TxNavigation::Liberer();
     Administrateur();
-    TfrmShell* shell = FenetreDans(vue, etat);
-    shell->entete->SetNomUtilisateur(Session().Utilisateur().Nom);
-    shell->entete->SetInitiales(Session().Utilisateur().Initiales());
-    shell->entete->SetInfoSociete(QStringLiteral("GARAGE  ·  DOSSIER D'EXEMPLE"));
+    TfrmShell* shell = FenetreSansDossier(vue, etat);
     shell->bandeauConnexion->MontrerPerte();
     shell->show();
     CinqOnglets(shell);
@@ -191,10 +195,7 @@ std::function<void()> PlanchePrincipaleCompteModifie(TxVue* vue, bool)
     auto* etat = new TxEtatPrincipale(vue);
     TxNavigation::Liberer();
     Administrateur();
-    TfrmShell* shell = FenetreDans(vue, etat);
-    shell->entete->SetNomUtilisateur(Session().Utilisateur().Nom);
-    shell->entete->SetInitiales(Session().Utilisateur().Initiales());
-    shell->entete->SetInfoSociete(QStringLiteral("GARAGE  ·  DOSSIER D'EXEMPLE"));
+    TfrmShell* shell = FenetreSansDossier(vue, etat);
     shell->bandeauConnexion->MontrerCompteModifie();
     shell->show();
     CinqOnglets(shell);
