@@ -256,13 +256,16 @@ QVector<TxFicheSansCompte> TxComptabilite::PreparerComptesVides(const TxOptionsC
     return gardees;
 }
 
-TxRattrapageComptes TxComptabilite::CompleterComptesVides()
+TxRattrapageComptes TxComptabilite::CompleterComptesVides(const TxAvancementComptes& avancement)
 {
     const TxOptionsComptables o = Lire();
     TxRattrapageComptes r;
     const QVector<TxFicheSansCompte> fiches = PreparerComptesVides(o, r);
     if (fiches.isEmpty())
         return r;
+    const int32_t nombre = int32_t(fiches.size());
+    if (avancement)
+        avancement(0, nombre);
     Connexion().DansTransaction([&] {
         // A caller's own batch label is left as it is.
         const bool lot = fiches.size() > SeuilLotAudit && !LotAudit().isValid();
@@ -277,6 +280,8 @@ TxRattrapageComptes TxComptabilite::CompleterComptesVides()
             q.LierPositions({TexteOuNull(f.Compte), TexteOuNull(f.Acompte), f.Id});
             q.Executer();
             ++(f.Fournisseur ? fournisseurs : clients);
+            if (avancement && (clients + fournisseurs) % 250 == 0)
+                avancement(clients + fournisseurs, nombre);
         }
         if (lot) {
             JournaliserLot(QStringLiteral("TIERS"),
@@ -290,7 +295,7 @@ TxRattrapageComptes TxComptabilite::CompleterComptesVides()
     return r;
 }
 
-bool TxComptabilite::RattraperComptesUneFois(TxRattrapageComptes& r)
+bool TxComptabilite::RattraperComptesUneFois(TxRattrapageComptes& r, const TxAvancementComptes& avancement)
 {
     r = TxRattrapageComptes();
     const QString marque = Connexion().ScalaireChaine(
@@ -302,7 +307,7 @@ bool TxComptabilite::RattraperComptesUneFois(TxRattrapageComptes& r)
     if (EstLeModele(Connexion().Params().Chemin))
         return false;
     Connexion().DansTransaction([&] {
-        r = CompleterComptesVides();
+        r = CompleterComptesVides(avancement);
         const QString valeur =
             Format(QStringLiteral("%s;fiches=%d;codes_trop_longs=%d;sans_code=%d;le=%s"),
                    {QStringLiteral("regle=2"), r.Fiches, r.CodesTropLongs, r.SansCode,

@@ -30,6 +30,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <utility>
+
 namespace zov {
 
 QString& DescriptionServeur()
@@ -137,6 +139,8 @@ void TfrmShell::Demarrer()
 
 void TfrmShell::OffrirMiseANiveau()
 {
+    if (std::exchange(MiseANiveauProposee(), false))
+        return;
     QString erreur;
     ProposerMiseANiveau(Session().Utilisateur().EstAdmin, QString(), erreur);
 }
