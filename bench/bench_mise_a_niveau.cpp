@@ -76,11 +76,8 @@ int main(int argc, char** argv)
 {
     mesure::TxAvantApplication avant;
     QTemporaryDir public_, perso, racine;
-    // The program's common folder and the user's own: the configuration
-    // written below names the data root, where the backups go.
     qputenv("PUBLIC", QFile::encodeName(public_.path()));
     qputenv("APPDATA", QFile::encodeName(perso.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(perso.path()));
     TxApplication app(argc, argv);
     AppliquerTheme(0);
     ForcerPixelsParPouce(96);
@@ -93,15 +90,19 @@ int main(int argc, char** argv)
     if (chemin.isEmpty())
         return 1;
     TxConnexion::EcrireMarqueur(dossier, QStringLiteral("Dix ans"), QFileInfo(chemin).fileName(), -1);
-    QDir().mkpath(public_.path() + QStringLiteral("/Zov/ZovRivura"));
+    // A program folder of its own, the scripts of this build in it, its
+    // configuration beside it (the one beside the measures' programs, which
+    // comes first, may hold anything): the data root, where backups go.
+    const QString programme = racine.path() + QStringLiteral("/programme");
+    QDir().mkpath(programme);
+    QFile::link(QFileInfo(mesure::ModeleBench()).absolutePath() + QStringLiteral("/bin/db"), programme + QStringLiteral("/db"));
+    TxConnexion::DefinirDossierProgramme(programme);
     {
-        QFile ini(public_.path() + QStringLiteral("/Zov/ZovRivura/ZovRivura.ini"));
+        QFile ini(programme + QStringLiteral("/ZovRivura.ini"));
         if (!ini.open(QIODevice::WriteOnly))
             return 1;
         ini.write(QStringLiteral("[Base]\nUtilisateur=\nChemin=%1\n[Donnees]\nLocal=%2/\n").arg(chemin, racine.path()).toUtf8());
     }
-    // The scripts beside the program, as installed.
-    TxConnexion::DefinirDossierProgramme(QFileInfo(mesure::ModeleBench()).absolutePath() + QStringLiteral("/bin"));
     if (!mesure::OuvrirDixAns(chemin) || !Reculer())
         return 1;
     const QByteArray nom = mesure::NomDixAns(taille).toUtf8();
@@ -151,6 +152,10 @@ int main(int argc, char** argv)
         avant_ = x;
     }
     immobile = std::max(immobile, duree - avant_);
+    QStringList temps;
+    for (double x : suivi.Temps)
+        temps << QString::number(x, 'f', 2);
+    std::printf("  compteur changé à %s s\n", qPrintable(temps.join(QStringLiteral(", "))));
     std::printf("Mise à niveau, %s : %.2f s derrière sa fenêtre, dont la sauvegarde (seule : %.2f s) ; %lld textes du compteur\n", t,
                 duree, sauvegarde, qlonglong(suivi.Temps.size()));
     std::printf("Mise à niveau, %s : compteur « En cours depuis » immobile au plus %.2f s (objectif : 1.2 au plus)\n", t, immobile);
