@@ -606,8 +606,12 @@ double StatistiquesDouzeMois(const QString& cle)
         TxStatistiques::PeriodeP1(d.Periode, du, au);
         const QString composes = TxStatistiques::Composes();
         const QByteArray n = cle.toUtf8();
-        DirePlan((n + ", douze mois, mois").constData(), TxStatistiques::Sql(d, asMois, du, au, false, composes));
-        DirePlan((n + ", douze mois, axe").constData(), TxStatistiques::Sql(d, d.Axe, du, au, true, composes));
+        if (TxStatistiques::MoisAvecAxe(d)) {
+            DirePlan((n + ", douze mois, axe et mois d'un coup").constData(), TxStatistiques::SqlAvecMois(d, du, au, true, composes));
+        } else {
+            DirePlan((n + ", douze mois, mois").constData(), TxStatistiques::Sql(d, asMois, du, au, false, composes));
+            DirePlan((n + ", douze mois, axe").constData(), TxStatistiques::Sql(d, d.Axe, du, au, true, composes));
+        }
     }
     return s;
 }

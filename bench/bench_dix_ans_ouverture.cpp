@@ -177,6 +177,8 @@ TxRattrapage RattraperALaConnexion()
     r.Lignes = int(suivi.Textes.size());
     r.Derniere = suivi.Textes.isEmpty() ? QString() : suivi.Textes.last();
     // How long each text stayed, to see which step costs.
+    if (!suivi.Temps.isEmpty())
+        r.Etapes << QStringLiteral("%1 s avant le premier texte").arg(suivi.Temps.first(), 0, 'f', 2);
     for (int i = 0; i < suivi.Textes.size(); ++i) {
         const double fin = i + 1 < suivi.Temps.size() ? suivi.Temps[i + 1] : r.Temps;
         r.Etapes << QStringLiteral("%1 s « %2 »").arg(fin - suivi.Temps[i], 0, 'f', 2).arg(suivi.Textes[i]);
