@@ -693,7 +693,9 @@ void TfrmLogin::RattraperComptes()
             if (faites > 0 && montre.elapsed() - dit < 250)
                 return;
             dit = montre.elapsed();
-            AfficherBanniere(Format(Traduire("Comptes comptables des tiers qui n'en ont pas : %d sur %d…"), {faites, nombre}), false);
+            AfficherBanniere(nombre == 0 ? Traduire("Recherche des tiers sans compte comptable…")
+                                         : Format(Traduire("Comptes comptables des tiers qui n'en ont pas : %d sur %d…"), {faites, nombre}),
+                             false);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     } catch (const std::exception&) {
