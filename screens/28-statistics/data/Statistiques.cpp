@@ -166,6 +166,11 @@ bool TxStatistiques::MoisAvecAxe(const TxDemandeStat& d)
     return d.Axe != asMois && d.Axe != asPiece && ModeDe(d, asMois) == mPiece && ModeDe(d, d.Axe) == mPiece;
 }
 
+bool TxStatistiques::MoisParDocuments(const TxDemandeStat& d)
+{
+    return d.Axe != asMois && d.Axe != asPiece && ModeDe(d, asMois) == mPiece && ModeDe(d, d.Axe) == mLignes;
+}
+
 QString TxStatistiques::Sql(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du, DateHeure p1Au, bool colonnesP1,
                             const QString& composes, DateHeure trancheDu, DateHeure trancheAu)
 {
@@ -175,11 +180,18 @@ QString TxStatistiques::Sql(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du,
 QString TxStatistiques::SqlAvecMois(const TxDemandeStat& d, DateHeure p1Du, DateHeure p1Au, bool colonnesP1, const QString& composes,
                                     DateHeure trancheDu, DateHeure trancheAu)
 {
-    return MoisAvecAxe(d) ? SqlAxe(d, d.Axe, p1Du, p1Au, colonnesP1, composes, trancheDu, trancheAu, true) : QString();
+    return MoisAvecAxe(d) || MoisParDocuments(d) ? SqlAxe(d, d.Axe, p1Du, p1Au, colonnesP1, composes, trancheDu, trancheAu, true)
+                                                 : QString();
+}
+
+QString TxStatistiques::SqlMoisDocuments(const TxDemandeStat& d, DateHeure p1Du, DateHeure p1Au, DateHeure trancheDu,
+                                         DateHeure trancheAu)
+{
+    return SqlAxe(d, asMois, p1Du, p1Au, false, QString(), trancheDu, trancheAu, false, true);
 }
 
 QString TxStatistiques::SqlAxe(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du, DateHeure p1Au, bool colonnesP1,
-                               const QString& composes, DateHeure trancheDu, DateHeure trancheAu, bool parMois)
+                               const QString& composes, DateHeure trancheDu, DateHeure trancheAu, bool parMois, bool documentsSeuls)
 {
     const QString tp = d.Achat ? QStringLiteral("PIECES_ACHAT") : QStringLiteral("PIECES_VENTE");
     const QString tl = d.Achat ? QStringLiteral("PIECES_ACHAT_LIGNES") : QStringLiteral("PIECES_VENTE_LIGNES");
@@ -395,11 +407,15 @@ QString TxStatistiques::SqlAxe(const TxDemandeStat& d, TxAxeStat x, DateHeure p1
         colonnes = courant(nb, " ELSE 0 END) AS NB,") + p1(nb, " END) AS NB1,") + courant(qte, " ELSE 0 END) AS QTE,") +
                    p1(qte, " END) AS QTE1,") + courant(ca, " ELSE 0 END) AS CA,") + courant(cout, " ELSE 0 END) AS COUT,") +
                    p1(ca, " END) AS CA1");
+        if (parMois)
+            colonnes += QStringLiteral(",") + p1(cout, " END) AS COUT1");
     } else {
         colonnes = QStringLiteral("       SUM(") + nb + QStringLiteral(") AS NB, CAST(0 AS DOUBLE PRECISION) AS NB1,") +
                    QStringLiteral("       SUM(") + qte + QStringLiteral(") AS QTE, CAST(0 AS DOUBLE PRECISION) AS QTE1,") +
                    QStringLiteral("       SUM(") + ca + QStringLiteral(") AS CA, SUM(") + cout + QStringLiteral(") AS COUT,") +
                    QStringLiteral("       CAST(0 AS DOUBLE PRECISION) AS CA1");
+        if (parMois)
+            colonnes += QStringLiteral(", CAST(0 AS DOUBLE PRECISION) AS COUT1");
     }
 
     if (x == asPiece)
@@ -459,9 +475,12 @@ QString TxStatistiques::SqlAxe(const TxDemandeStat& d, TxAxeStat x, DateHeure p1
                                "LIBELLE,") + suite;
         break;
     }
-    if (mode != mPiece)
-        return debut + QStringLiteral("SELECT ") + cle + QStringLiteral(" AS CLE,") + colonnes + from + where + QStringLiteral(" GROUP BY ") +
-               cle + QStringLiteral(") K") + jointure;
+    if (mode != mPiece) {
+        const QString groupe = parMois ? cle + QStringLiteral(", ") + SqlMois : cle;
+        return debut + QStringLiteral("SELECT ") + cle + QStringLiteral(" AS CLE,") +
+               (parMois ? QStringLiteral(" ") + SqlMois + QStringLiteral(" AS MOIS,") : QString()) + colonnes + from + where +
+               QStringLiteral(" GROUP BY ") + groupe + QStringLiteral(") K") + jointure;
+    }
 
     // By document: each document once (its count and amount), then each of
     // its article lines (quantity and cost), all summed by key at once.
@@ -490,7 +509,7 @@ QString TxStatistiques::SqlAxe(const TxDemandeStat& d, TxAxeStat x, DateHeure p1
     const QString qteLigne = signe + QStringLiteral(" * COALESCE(L.QUANTITE, 0)");
     const QString coutLigne = d.Achat ? zero : signe + QStringLiteral(" * COALESCE(L.QUANTITE, 0) * COALESCE(L.PRIX_REVIENT, 0)");
     const QString mois = parMois ? QStringLiteral(", ") + SqlMois + QStringLiteral(" AS MOIS") : QString();
-    const QString documentsSeuls = QStringLiteral("SELECT ") + cle + QStringLiteral(" AS CLE") + mois + QStringLiteral(", ") +
+    const QString lesDocuments = QStringLiteral("SELECT ") + cle + QStringLiteral(" AS CLE") + mois + QStringLiteral(", ") +
                                    brutes(QStringLiteral("1"), zero, signe + QStringLiteral(" * COALESCE(P.TOTAL_HT_NET, 0)"), zero) +
                                    QStringLiteral(" FROM ") + tp + QStringLiteral(" P") + where;
     const QString lignes = QStringLiteral("SELECT ") + cle + QStringLiteral(" AS CLE") + mois + QStringLiteral(", ") +
@@ -499,10 +518,15 @@ QString TxStatistiques::SqlAxe(const TxDemandeStat& d, TxAxeStat x, DateHeure p1
                            JointureComposes(composes, QStringLiteral("L")) + where + QStringLiteral(" AND L.TYPE_LIGNE = 'ARTICLE'") +
                            HorsComposes(composes);
     const QString groupe = parMois ? QStringLiteral("U.CLE, U.MOIS") : QStringLiteral("U.CLE");
+    if (documentsSeuls)
+        return debut + QStringLiteral("SELECT ") + groupe +
+               QStringLiteral(", SUM(U.NB) AS NB, SUM(U.NB1) AS NB1, SUM(U.QTE) AS QTE, SUM(U.QTE1) AS QTE1, SUM(U.CA) AS CA, "
+                              "SUM(U.COUT) AS COUT, SUM(U.CA1) AS CA1 FROM (") +
+               lesDocuments + QStringLiteral(") U GROUP BY ") + groupe + QStringLiteral(") K") + jointure;
     return debut + QStringLiteral("SELECT ") + groupe +
            QStringLiteral(", SUM(U.NB) AS NB, SUM(U.NB1) AS NB1, SUM(U.QTE) AS QTE, SUM(U.QTE1) AS QTE1, SUM(U.CA) AS CA, "
                           "SUM(U.COUT) AS COUT, SUM(U.CA1) AS CA1") +
-           (parMois ? QStringLiteral(", SUM(U.COUT1) AS COUT1") : QString()) + QStringLiteral(" FROM (") + documentsSeuls +
+           (parMois ? QStringLiteral(", SUM(U.COUT1) AS COUT1") : QString()) + QStringLiteral(" FROM (") + lesDocuments +
            QStringLiteral(" UNION ALL ") + lignes + QStringLiteral(") U GROUP BY ") + groupe + QStringLiteral(") K") + jointure;
 }
 
@@ -538,11 +562,12 @@ struct TxSommeStat {
 
 class TxSommes {
 public:
-    void Lire(const QString& sql, TxAxeStat axe) { Lire(sql, axe, nullptr); }
+    void Lire(const QString& sql, TxAxeStat axe) { Lire(sql, axe, nullptr, false); }
 
     // The rows of SqlAvecMois: the axis's sums here, each month's (both
-    // periods together) into parMois.
-    void Lire(const QString& sql, TxAxeStat axe, TxSommes* parMois)
+    // periods together) into parMois; its quantities and costs only when
+    // the months' counts and amounts come from their documents.
+    void Lire(const QString& sql, TxAxeStat axe, TxSommes* parMois, bool quantitesSeules)
     {
         TxLectureStats l;
         auto q = l.Requete(sql);
@@ -570,9 +595,11 @@ public:
                 const QString mois = Rogner(q->Champ(QStringLiteral("MOIS")).Texte());
                 TxSommeStat& m = parMois->Groupe(mois, [&](TxSommeStat& n) { n.Ligne.Code = mois; });
                 m.Ligne.Quantite += qte + qte1;
-                m.Ligne.Pieces += nb + nb1;
-                m.Ca += ca + ca1;
                 m.Cout += cout + q->Champ(QStringLiteral("COUT1")).Double();
+                if (!quantitesSeules) {
+                    m.Ligne.Pieces += nb + nb1;
+                    m.Ca += ca + ca1;
+                }
             }
         }
     }
@@ -635,11 +662,17 @@ TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
     TxSommes sommesMois, sommesAxe;
     const QVector<std::pair<DateHeure, DateHeure>> tranches = Tranches(d.Periode, r.P1Du, r.P1Au);
     // An axis summed by document as the months are: one read gives both.
-    const bool ensemble = MoisAvecAxe(d);
+    // An axis summed by line: the months' counts and amounts from their
+    // documents alone, their quantities and costs from the same read of the
+    // lines as the axis's.
+    const bool ensemble = MoisAvecAxe(d), parDocuments = MoisParDocuments(d);
     for (int i = 0; i < tranches.size(); ++i) {
         const auto& [du, au] = tranches[i];
         if (ensemble) {
-            sommesAxe.Lire(SqlAvecMois(d, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, &sommesMois);
+            sommesAxe.Lire(SqlAvecMois(d, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, &sommesMois, false);
+        } else if (parDocuments) {
+            sommesMois.Lire(SqlMoisDocuments(d, r.P1Du, r.P1Au, du, au), asMois);
+            sommesAxe.Lire(SqlAvecMois(d, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, &sommesMois, true);
         } else {
             sommesMois.Lire(Sql(d, asMois, r.P1Du, r.P1Au, false, composes, du, au), asMois);
             if (d.Axe != asMois)
