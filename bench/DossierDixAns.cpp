@@ -17,6 +17,7 @@
 #include "data/documents/LignesArticles.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/RetouchesPiece.h"
+#include "data/documents/TarifPiece.h"
 #include "data/documents/TransformationPiece.h"
 #include "data/documents/Ventes.h"
 #include "data/payments/Clotures.h"
@@ -25,6 +26,7 @@
 #include "data/payments/Relances.h"
 #include "data/payments/Remises.h"
 #include "data/reference/Clients.h"
+#include "data/reference/Comptabilite.h"
 #include "data/vehicles/Vehicules.h"
 #include "data/vehicles/VehiculesDocuments.h"
 #include "maintenance/CreationExemple.h"
@@ -166,11 +168,17 @@ public:
                 EntrerNouveaux();
                 while (NbVehicules < Objectif(T.Vehicules, part, 0.1))
                     CreerVehicule();
+                if (Flotte == 0 && T.Flotte > 0)
+                    CreerFlotte();
                 if (ouvert) {
                     SuivreDevis(j);
                     const int visites = T.VisitesMin + Tirage.Entre(T.VisitesMax - T.VisitesMin + 1);
                     for (int v = 0; v < visites; ++v)
                         Visite();
+                    // The fleet's vehicles come in on about one opening day in
+                    // three: a repair order and its invoice each.
+                    if (T.Flotte > 0 && Tirage.Entre(jours * 6 / 7) < T.Flotte / 2)
+                        VisiteFlotte();
                     if (jour.dayOfWeek() == Qt::Monday)
                         Commander();
                     if (jour.dayOfWeek() == Qt::Wednesday)
@@ -181,6 +189,10 @@ public:
                 Regler(j);
                 if (ouvert && jour.dayOfWeek() == Qt::Friday)
                     Remettre();
+                // The fleet's yearly overhaul being written: a draft of a
+                // thousand lines on the last day.
+                if (j == jours && Flotte > 0)
+                    GrosBrouillon();
             });
             // The reminders of the month, on its first Thursday.
             if (ouvert && jour.dayOfWeek() == Qt::Thursday && jour.month() != relance) {
@@ -194,7 +206,8 @@ public:
             }
             if (j % 90 == 0 || j == jours)
                 Dire(QStringLiteral("%1 : %2 clients, %3 véhicules, %4 articles, %5 documents de vente, %6 d'achat, %7 de stock, "
-                                    "%8 règlements, %9 remises, %10 relances, %11 inventaires, %12 transferts comptables (%13 s)")
+                                    "%8 règlements, %9 remises, %10 relances, %11 inventaires, %12 transferts comptables, "
+                                    "%13 documents de la flotte, %14 brouillons (%15 s)")
                          .arg(jour.toString(QStringLiteral("dd/MM/yyyy")))
                          .arg(NbClients)
                          .arg(NbVehicules)
@@ -207,8 +220,11 @@ public:
                          .arg(NbRelances)
                          .arg(NbInventaires)
                          .arg(NbTransferts)
+                         .arg(NbFlotte)
+                         .arg(NbBrouillons)
                          .arg(montre.elapsed() / 1000));
         }
+        DireLignes();
     }
 
 private:
@@ -263,6 +279,12 @@ private:
     void CreerArticle()
     {
         const int n = ++NbArticles;
+        // One reference in twenty is a forfait, past a thousand of them in
+        // the full catalogue: parts and labour sold at one price.
+        if (n % 20 == 5 && !Stockes.isEmpty() && !MainOeuvre.isEmpty()) {
+            CreerForfait(n);
+            return;
+        }
         const bool prestation = n % 10 == 0;
         TxArticle a = TxArticles::Nouveau(prestation ? QStringLiteral("PRESTATION") : QStringLiteral("UNITE"));
         a.Code = (prestation ? QStringLiteral("P") : QStringLiteral("A")) + Numero(n, 6);
@@ -290,6 +312,51 @@ private:
             EstStocke.insert(id);
             Nouveaux << id;
         }
+    }
+
+    void CreerForfait(int n)
+    {
+        TxArticle a = TxArticles::Nouveau(QStringLiteral("COMPOSE"));
+        a.Code = QStringLiteral("F") + Numero(n, 6);
+        a.Libelle = QStringLiteral("Forfait %1 n° %2").arg(QString::fromUtf8(Pieces[Tirage.Entre(std::size(Pieces))]).toLower()).arg(n);
+        a.Famille = QStringLiteral("FORFAITS");
+        a.UniteVente = a.UniteStockage = QStringLiteral("U");
+        a.EquivStockageVente = 1;
+        const int prix = 49 + Tirage.Entre(400);
+        a.PrixBaseHt = Monnaie::DepuisEntier(prix);
+        a.PrixBaseTtc = Monnaie::DepuisDouble(prix * 1.2);
+        a.CodeTva = QStringLiteral("N20");
+        a.GestionStock = false;
+        a.ComposeImpose = true;
+        a.Valorisation = QStringLiteral("PAMP");
+        a.Actif = true;
+        QSet<int32_t> pris;
+        for (int i = 0, k = 1 + Tirage.Entre(3); i < k; ++i) {
+            const int32_t piece = ArticleStocke();
+            if (pris.contains(piece))
+                continue;
+            pris.insert(piece);
+            TxComposanteArticle c;
+            c.IdComposant = piece;
+            c.Quantite = 1 + Tirage.Entre(2);
+            c.Decimales = 2;
+            c.Ordre = int32_t(a.Composantes.size()) + 1;
+            c.Imprimer = true;
+            a.Composantes.append(c);
+        }
+        TxComposanteArticle mo;
+        mo.IdComposant = MainOeuvre[Tirage.Entre(int(MainOeuvre.size()))];
+        mo.Quantite = 0.5 * (1 + Tirage.Entre(4));
+        mo.Decimales = 2;
+        mo.Ordre = int32_t(a.Composantes.size()) + 1;
+        mo.Imprimer = true;
+        a.Composantes.append(mo);
+        const int32_t id = TxArticles::Enregistrer(a);
+        Forfaits << id;
+        QVector<std::pair<int32_t, double>>& composantes = Composantes[id];
+        for (const TxComposanteArticle& c : std::as_const(a.Composantes))
+            composantes.push_back({c.IdComposant, c.Quantite});
+        PrixForfait[id] = a.PrixBaseHt;
     }
 
     void CreerVehicule()
@@ -414,6 +481,45 @@ private:
         Ajouter(p, l);
     }
 
+    // A forfait as the document's screen writes it: its line without a
+    // price, then its components under it, its price spread over them.
+    void LigneForfait(TxPieceVente& p, bool sortie)
+    {
+        if (Forfaits.isEmpty())
+            return;
+        const int32_t forfait = Forfaits[Tirage.Entre(int(Forfaits.size()))];
+        TxLigneVente e;
+        e.Vider();
+        TxPiecesVente::RemplirLigneArticle(e, forfait);
+        e.Quantite = 1;
+        e.IdDepot = Depot;
+        e.PrixUnitaireHt = Monnaie();
+        Ajouter(p, e);
+        const int entete = int(p.Lignes.size()) - 1;
+        const int32_t ordre = p.Lignes[entete].Ordre;
+        for (const auto& [article, quantite] : std::as_const(Composantes[forfait])) {
+            if (sortie && EstStocke.contains(article)) {
+                if (Stock.value(article) < quantite)
+                    EntrerEnStock({article}, {10 + int(quantite)}, "Réapprovisionnement urgent");
+                Stock[article] -= quantite;
+                Vendus.insert(article);
+            }
+            TxLigneVente l;
+            l.Vider();
+            TxPiecesVente::RemplirLigneArticle(l, article);
+            l.OrdreParent = ordre;
+            l.QuantiteComposition = quantite;
+            l.PoserQuantite(quantite);
+            l.IdDepot = Depot;
+            p.AppliquerTarif(l, QString());
+            Ajouter(p, l);
+        }
+        const int fin = int(p.Lignes.size()) - 1;
+        if (fin > entete)
+            TxPiecesVente::RepartirPrix(p.Lignes, entete + 1, fin, PrixForfait.value(forfait), 1, false);
+        ++NbLignesForfaits;
+    }
+
     void LigneTexte(TxPieceVente& p, const QString& texte)
     {
         TxLigneVente l;
@@ -429,15 +535,18 @@ private:
         p.Lignes.append(l);
     }
 
-    // Parts and labour of a repair: mostly a few lines, now and then a
-    // big job of up to 200.
+    // Parts, forfaits and labour of a repair: mostly a few lines, now and
+    // then a big job of up to 200, rarely a rebuild of 200 to 1,000.
     void LignesReparation(TxPieceVente& o, bool sortie)
     {
-        const bool gros = Tirage.Sur(40);
-        const int pieces = gros ? 40 + Tirage.Entre(150) : 1 + Tirage.Entre(6);
+        const bool enorme = Tirage.Sur(400);
+        const bool gros = !enorme && Tirage.Sur(40);
+        const int pieces = enorme ? 200 + Tirage.Entre(801) : gros ? 40 + Tirage.Entre(150) : 1 + Tirage.Entre(6);
+        for (int i = 0, n = Tirage.Entre(3); i < n; ++i)
+            LigneForfait(o, sortie);
         for (int i = 0; i < pieces; ++i)
             LignePiece(o, sortie);
-        for (int i = 0, n = gros ? 8 : 1 + Tirage.Entre(3); i < n; ++i)
+        for (int i = 0, n = gros || enorme ? 8 : 1 + Tirage.Entre(3); i < n; ++i)
             LigneMainOeuvre(o);
     }
 
@@ -527,13 +636,23 @@ private:
             else if (suite < 50)
                 Devis.emplace(JourIndex + 31, TxSuiteDevis{id, false});
         } else if (r < 84) {
+            // One counter sale in fifty is left as a draft, never validated.
+            const bool brouillon = Tirage.Sur(50);
             TxPieceVente f = Nouvelle(Client(), "FACCLI");
             f.Objet = QStringLiteral("Vente au comptoir");
+            if (Tirage.Sur(4))
+                LigneForfait(f, !brouillon);
             for (int i = 0, n = 1 + Tirage.Entre(5); i < n; ++i)
-                LignePiece(f, true);
+                LignePiece(f, !brouillon);
             if (Tirage.Sur(3))
                 LigneMainOeuvre(f);
-            Facturer(f);
+            if (brouillon) {
+                ++NbPieces;
+                ++NbBrouillons;
+                TxPiecesVente::EnregistrerBrouillon(f);
+            } else {
+                Facturer(f);
+            }
         } else if (r < 95) {
             TxPieceVente b = Nouvelle(Client(), "BLCLI");
             b.DateLivraison = Jour;
@@ -552,6 +671,105 @@ private:
             const qint64 id = Enregistrer(a);
             TxPiecesVente::Figer(id);
         }
+    }
+
+    // The fleet customer, a company with vehicles of its own, paying by
+    // transfer at thirty days.
+    void CreerFlotte()
+    {
+        TxFicheClient c = TxClients::Nouveau();
+        c.Code = QStringLiteral("FLOTTE");
+        TxEtatIdentite etat;
+        etat.Statut = QStringLiteral("SOCIETE");
+        etat.TypeIdentifiant = c.TypeIdentifiant;
+        etat.AssujettiTva = c.AssujettiTva;
+        const TxEtatIdentite r = AccorderIdentite(etat, aiStatut, {}, QString());
+        c.Statut = r.Statut;
+        c.TypeIdentifiant = r.TypeIdentifiant;
+        c.AssujettiTva = r.AssujettiTva;
+        TxAdresseTiers& a = c.Adresses.first();
+        a.Nom = QStringLiteral("Transports de l'Erdre");
+        a.Adresse = QStringLiteral("12 rue de l'Industrie");
+        a.CodePostal = QStringLiteral("44470");
+        a.Ville = QStringLiteral("Carquefou");
+        a.Pays = QStringLiteral("FR");
+        if (c.CategorieVente.isEmpty())
+            c.CategorieVente = QStringLiteral("FR");
+        c.CompteComptable = TxTiersExemple::CompteTiers(QStringLiteral("411"), c.Code);
+        c.ModeReglement = QStringLiteral("VIR30");
+        Flotte = TxClients::Enregistrer(c);
+        ModeDe[Flotte] = c.ModeReglement;
+        for (int i = 0; i < T.VehiculesFlotte; ++i) {
+            const int n = ++NbVehicules;
+            const TxModele& m = Modeles[Tirage.Entre(std::size(Modeles))];
+            TxVehicule v = TxVehicules::Nouveau();
+            v.Immatriculation = Plaque(n);
+            v.IdClient = Flotte;
+            v.IdMarque = Marque(QString::fromUtf8(m.Marque));
+            v.IdModele = TxModelesVehicule::Trouver(v.IdMarque, QString::fromUtf8(m.Modele), true);
+            v.Vin = QStringLiteral("VF7DIXANS") + Numero(n, 8);
+            v.DateMec = DateHeure::Depuis(Jour.VersDate().addDays(-Tirage.Entre(1500)));
+            v.Energie = QStringLiteral("GO");
+            v.Genre = QStringLiteral("VP");
+            v.Kilometrage = 5000 + Tirage.Entre(80000);
+            v.DateReleve = Jour;
+            const int32_t id = TxVehicules::Enregistrer(v);
+            VehiculesFlotte << id;
+            Proprietaire[id] = Flotte;
+            Kilometres[id] = v.Kilometrage;
+        }
+    }
+
+    void VisiteFlotte()
+    {
+        if (VehiculesFlotte.isEmpty())
+            return;
+        const int32_t vehicule = VehiculesFlotte[Tirage.Entre(int(VehiculesFlotte.size()))];
+        TxPieceVente o = Nouvelle(Flotte, "ORCLI");
+        Reparer(o, vehicule);
+        LigneTexte(o, QStringLiteral("Entretien du contrat de flotte"));
+        LignesReparation(o, true);
+        FacturerOrdre(Enregistrer(o));
+        NbFlotte += 2;
+    }
+
+    // The fleet's yearly overhaul, a thousand lines, not validated yet.
+    void GrosBrouillon()
+    {
+        TxPieceVente f = Nouvelle(Flotte, "FACCLI");
+        f.Objet = QStringLiteral("Révision annuelle de la flotte");
+        for (int i = 0; i < 1000; ++i) {
+            if (i % 50 == 0)
+                LigneForfait(f, false);
+            else if (i % 10 == 0)
+                LigneMainOeuvre(f);
+            else
+                LignePiece(f, false);
+        }
+        ++NbPieces;
+        ++NbFlotte;
+        ++NbBrouillons;
+        TxPiecesVente::EnregistrerBrouillon(f);
+    }
+
+    // The share of the sales lines that sell a forfait, and the largest documents.
+    void DireLignes()
+    {
+        const qint64 lignes = Connexion().ScalaireInt64(
+            QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_LIGNES L JOIN PIECES_VENTE P ON P.ID_PIECE = L.ID_PIECE "
+                           "WHERE P.TYPE_PIECE NOT IN ('CDEFOU', 'BRFOU', 'FACFOU') AND L.TYPE_LIGNE = 'ARTICLE' AND COALESCE(L.ORDRE_PARENT, 0) = 0"),
+            {}, 0);
+        const qint64 forfaits = Connexion().ScalaireInt64(
+            QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_LIGNES L JOIN PIECES_VENTE P ON P.ID_PIECE = L.ID_PIECE "
+                           "JOIN ARTICLES A ON A.ID_ARTICLE = L.ID_ARTICLE WHERE P.TYPE_PIECE NOT IN ('CDEFOU', 'BRFOU', 'FACFOU') "
+                           "AND A.TYPE_ARTICLE = 'COMPOSE'"),
+            {}, 0);
+        const qint64 plusGrand = Connexion().ScalaireInt64(
+            QStringLiteral("SELECT FIRST 1 COUNT(*) FROM PIECES_VENTE_LIGNES GROUP BY ID_PIECE ORDER BY 1 DESC"), {}, 0);
+        Dire(QStringLiteral("%1 forfaits au catalogue, vendus sur %2 % des lignes d'articles des ventes ; le plus grand document a %3 lignes")
+                 .arg(Forfaits.size())
+                 .arg(lignes > 0 ? 100.0 * double(forfaits) / double(lignes) : 0.0, 0, 'f', 1)
+                 .arg(plusGrand));
     }
 
     // The quotes answered today: the accepted ones repaired and invoiced.
@@ -771,6 +989,11 @@ private:
     QDate Debut;
     int JourIndex = 0;
     int NbTransferts = 0;
+    int NbFlotte = 0, NbBrouillons = 0, NbLignesForfaits = 0;
+    int32_t Flotte = 0;
+    QVector<int32_t> VehiculesFlotte, Forfaits;
+    QHash<int32_t, QVector<std::pair<int32_t, double>>> Composantes;
+    QHash<int32_t, Monnaie> PrixForfait;
     bool TransfertRefuseDit = false;
     int32_t Depot = 0;
     int32_t Banque = 0;
@@ -792,9 +1015,9 @@ private:
 
 } // namespace
 
-TxTailleDixAns TailleComplete() { return {QStringLiteral("complet"), 20000, 15000, 30000, 20, 30}; }
+TxTailleDixAns TailleComplete() { return {QStringLiteral("complet"), 20000, 15000, 30000, 30, 40, 2000, 250}; }
 
-TxTailleDixAns TailleDixieme() { return {QStringLiteral("dixieme"), 2000, 1500, 3000, 2, 3}; }
+TxTailleDixAns TailleDixieme() { return {QStringLiteral("dixieme"), 2000, 1500, 3000, 3, 4, 200, 25}; }
 
 TxTailleDixAns TailleDemandee()
 {
@@ -831,6 +1054,12 @@ void GenererDixAns(const QString& chemin, const TxTailleDixAns& taille, const st
     // Past the sample's caps: a garage's own dossier.
     TxExemple::Marquer(false);
     TxGenerateur(taille, dire).Generer();
+    // As an import leaves them: the customers' accounts empty, the login's
+    // one-time fill still to come.
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("UPDATE TIERS_CLIENT SET COMPTE_COMPTABLE = NULL, COMPTE_ACOMPTE = NULL"));
+        Connexion().Executer(QStringLiteral("DELETE FROM PARAMETRES WHERE CLE = 'MAJ.COMPTES_TIERS'"));
+    });
     Session().Fermer();
     Connexion().Fermer();
     TxEntretien::PoserEcrituresForcees(chemin, true);
@@ -866,6 +1095,9 @@ bool Clore(const QString& provisoire, const TxTailleDixAns& taille)
     TxEntretien::PoserEcrituresForcees(provisoire, false);
     if (!OuvrirDixAns(provisoire))
         return false;
+    TxRattrapageComptes comptes;
+    TxComptabilite::RattraperComptesUneFois(comptes);
+    std::printf("  comptes de %d fiches complétés\n", comptes.Fiches);
     const int annees = TxClotures::Rattraper(DateHeure::Aujourdhui());
     std::printf("  %d années closes et archivées\n", annees);
     Session().Fermer();

@@ -3,7 +3,9 @@
 // its size: the sample dossier built ten years ago, then, each opening day,
 // the customers of the workshop one after another, each with one or two
 // documents (a repair order and its invoice, a quote, a counter sale, a
-// delivery, a credit note), their payments as customers pay (at once,
+// delivery, a credit note; forfaits among their lines, now and then a job of
+// hundreds of lines, a counter sale left as a draft), the vehicles of a
+// fleet customer, their payments as customers pay (at once,
 // later, in two parts, after a reminder, never), the cheques deposited each
 // week, the reminders of each month, the supplier orders, receipts and
 // invoices that bring the stock back, the stock documents and the yearly
@@ -29,7 +31,7 @@ namespace zov::mesure {
 
 // Bumped whenever what the generator writes changes: the kept dossiers of
 // another version are built again.
-inline constexpr int VersionDossierDixAns = 2;
+inline constexpr int VersionDossierDixAns = 3;
 
 // What the ten years add to the sample dossier.
 struct TxTailleDixAns {
@@ -37,11 +39,16 @@ struct TxTailleDixAns {
     int Clients = 0;
     int Vehicules = 0;
     int Articles = 0;
-    int VisitesMin = 0; // customers served on an opening day
+    int VisitesMin = 0; // customers served on an opening day: the volume
     int VisitesMax = 0;
+    int Flotte = 0;          // documents of the fleet customer over the ten years
+    int VehiculesFlotte = 0; // its vehicles
 };
 
-// Whether the payments of the ten years were ever closed.
+// Whether the payments of the ten years were ever closed. The history
+// never closed is an imported one: its customers' accounts are empty, as an
+// import leaves them, until the first administrator's login fills them; the
+// closed one is a garage's that lives in the program, its accounts filled.
 enum class TxFormeDixAns { Close, JamaisClose };
 
 // The size of the full dossier; a tenth of each count.
@@ -69,8 +76,8 @@ bool OuvrirDixAns(const QString& chemin);
 QString NomDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme = TxFormeDixAns::Close);
 
 // Writes the ten years into the database at chemin (a copy of the model),
-// never closing them, saying its progress. Raises on the first refused
-// write.
+// never closing them, the customers' accounts emptied at the end, saying its
+// progress. Raises on the first refused write.
 void GenererDixAns(const QString& chemin, const TxTailleDixAns& taille, const std::function<void(const QString&)>& dire);
 
 } // namespace zov::mesure

@@ -36,7 +36,9 @@
 #include "screens/24-banking/data/TransfertCompta.h"
 #include "screens/28-statistics/VueStatistiques.h"
 #include "screens/28-statistics/data/Statistiques.h"
+#include "ui/foundation/Dates.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/ListeDeroulante.h"
 #include "ui/lists/Grille.h"
 #include "ui/lists/GrillePeinture.h"
 
@@ -100,6 +102,25 @@ TxCompteurs Compteurs(const QString& table)
     return r;
 }
 
+// The pages of the whole database since it opened, every attachment (the
+// background readers' too), in bytes.
+TxCompteurs CompteursBase()
+{
+    TxCompteurs r;
+    TxConnexion& c = Connexion();
+    std::unique_ptr<fb::Transaction> t = c.TransactionLecture();
+    {
+        TxRequete q(c, *t, QStringLiteral("SELECT I.MON$PAGE_READS * D.MON$PAGE_SIZE, I.MON$PAGE_FETCHES * D.MON$PAGE_SIZE "
+                                          "FROM MON$DATABASE D JOIN MON$IO_STATS I ON I.MON$STAT_ID = D.MON$STAT_ID"));
+        if (q.Ouvrir()) {
+            r.Lectures = q.Champ(0).Entier64();
+            r.Acces = q.Champ(1).Entier64();
+        }
+    }
+    t->Annuler();
+    return r;
+}
+
 TxCompteurs Ecart(const TxCompteurs& avant, const TxCompteurs& apres)
 {
     return {apres.Lectures - avant.Lectures, apres.Acces - avant.Acces, apres.Sequentielles - avant.Sequentielles,
@@ -155,20 +176,34 @@ void Rouvrir()
 }
 
 // Counts the paints of a list's grid: those made before its first rows
-// were there, and all of them but the measure's own grabs.
+// were there, those that show it without rows (none, or its first row still
+// to come) once rows were shown, and all of them but the measure's own grabs.
 class TxCompteurPeintures : public QObject {
 public:
-    explicit TxCompteurPeintures(TxSourceListe* source) : Source(source) {}
+    TxCompteurPeintures(TxSourceListe* source, TxGrilleListe* grille) : Source(source), Grille(grille)
+    {
+        Grille->installEventFilter(this);
+    }
+    ~TxCompteurPeintures() override { Grille->removeEventFilter(this); }
     TxSourceListe* Source;
+    TxGrilleListe* Grille;
     int SansLignes = 0;
+    int Effacees = 0;
     int Toutes = 0;
+    bool Montrees = false;
     bool Saisie = false; // a grab of the measure under way
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::Paint && !Saisie) {
             ++Toutes;
+            const int premiere = std::max(0, Grille->PremiereLigne());
+            const bool vide = Source->NbLignesLues() == 0 ||
+                              (Source->PageEnAttente(premiere) && Source->Valeur(premiere, 0).isEmpty());
             if (Source->NbLignesLues() == 0)
                 ++SansLignes;
+            if (vide && Montrees)
+                ++Effacees;
+            Montrees = Montrees || !vide;
         }
         return false;
     }
@@ -198,6 +233,9 @@ struct TxTempsListe {
     int CompteFaux = 0;    // paints of the footer with a count that later changed, not said as a lower bound
     int VueDeplacee = 0;   // moves of the view (first row, current row) once the rows were shown
     QStringList Coupes; // texts of the totals row cut by their column
+    int Effacees = 0;   // paints without rows once the gesture began
+    TxCompteurs Lu;     // the gesture's bytes of pages, every attachment
+    int Lignes_ = 0;    // rows the list holds
 };
 
 // The footer's count as it reads: true when it is said as a lower bound.
@@ -212,6 +250,9 @@ TxTempsListe GesteReglements(const std::function<void(TxSourceListe&)>& geste)
     vue.Activer();
     Attendre([&] { return !vue.Source()->LectureEnCours() && vue.Source()->TotauxPrets(); });
     TxTempsListe r;
+    TxCompteurPeintures peintures(vue.Source(), vue.Grille());
+    peintures.Montrees = true; // the rows of the period are there
+    const TxCompteurs avant = CompteursBase();
     QElapsedTimer montre;
     montre.start();
     geste(*vue.Source());
@@ -262,6 +303,9 @@ TxTempsListe GesteReglements(const std::function<void(TxSourceListe&)>& geste)
     (void)vue.Grille()->grab();
     DefinirSurTexteCoupe({});
     r.Totaux = montre.elapsed() / 1000.0;
+    r.Effacees = peintures.Effacees;
+    r.Lu = Ecart(avant, CompteursBase());
+    r.Lignes_ = vue.Source()->NbLignesLues();
     for (const QString& c : coupes)
         for (const char* colonne : {"MONTANT", "POSE", "CREDIT"})
             if (c == FormaterTotalGrille(vue.Source()->Total(QString::fromLatin1(colonne)), tcMontant))
@@ -411,23 +455,34 @@ TxOuverture OuvrirFactures()
     return r;
 }
 
-// The quotes, whatever their dates, up to their first page painted.
-double OuvrirDevis()
+struct TxDevisOuverts {
+    double Temps = 0;
+    int Effacees = 0; // paints without rows once shown, up to settled
+};
+
+// The quotes, whatever their dates, up to their first page painted; then
+// to every key read.
+TxDevisOuverts OuvrirDevis()
 {
+    TxDevisOuverts r;
     QElapsedTimer montre;
     montre.start();
     TxVueDevis vue;
     vue.SetCle(QStringLiteral("VENTES.DEVIS"));
+    TxCompteurPeintures peintures(vue.Source(), vue.Grille());
     Afficher(vue);
     vue.Activer();
     Attendre([&] { return vue.Source()->NbLignesLues() >= 30 || !vue.Source()->LectureEnCours(); });
-    (void)vue.Grille()->grab();
-    const double s = montre.elapsed() / 1000.0;
+    peintures.Saisir(vue.Grille());
+    r.Temps = montre.elapsed() / 1000.0;
+    Attendre([&] { return !vue.Source()->LectureEnCours() && !vue.Grille()->MinuterieActive(); });
+    QCoreApplication::processEvents();
+    r.Effacees = peintures.Effacees;
     if (DirePlans) {
         QVariantList v;
         DirePlan("devis, clés", vue.Source()->RequeteCles(v));
     }
-    return s;
+    return r;
 }
 
 // --- Accounting transfer --------------------------------------------------------------------
@@ -466,6 +521,7 @@ TxTransfert TransfererMois()
 struct TxVehiculesOuverts {
     double Temps = 0;
     int Peintures = 0;
+    int Effacees = 0; // paints without rows once shown, up to settled
     int Lectures = 0; // key reads started
 };
 
@@ -476,14 +532,16 @@ TxVehiculesOuverts OuvrirVehicules()
     montre.start();
     TxVueVehicules vue;
     vue.SetCle(QStringLiteral("VEHICULES.FICHIER"));
-    TxCompteurPeintures peintures(vue.Source());
-    vue.Grille()->installEventFilter(&peintures);
+    TxCompteurPeintures peintures(vue.Source(), vue.Grille());
     Afficher(vue);
     vue.Activer();
     Attendre([&] { return vue.Source()->NbLignesLues() >= 30 || !vue.Source()->LectureEnCours(); });
     (void)vue.Grille()->grab();
     r.Temps = montre.elapsed() / 1000.0;
     r.Peintures = peintures.SansLignes;
+    Attendre([&] { return !vue.Source()->LectureEnCours() && !vue.Grille()->MinuterieActive(); });
+    QCoreApplication::processEvents();
+    r.Effacees = peintures.Effacees;
     r.Lectures = vue.Source()->NumeroLectureFond();
     if (DirePlans) {
         QVariantList v;
@@ -498,6 +556,7 @@ struct TxClientsOuverts {
     double Temps = 0;
     double Posee = 0; // every key read, the footer settled
     int Peintures = 0; // paints of the grid up to settled
+    int Effacees = 0;  // paints without rows once shown
 };
 
 TxClientsOuverts OuvrirClients()
@@ -507,8 +566,7 @@ TxClientsOuverts OuvrirClients()
     montre.start();
     TxVueClients vue;
     vue.SetCle(QStringLiteral("TIERS.CLIENTS"));
-    TxCompteurPeintures peintures(vue.Source());
-    vue.Grille()->installEventFilter(&peintures);
+    TxCompteurPeintures peintures(vue.Source(), vue.Grille());
     Afficher(vue);
     vue.Activer();
     Attendre([&] { return vue.Source()->NbLignesLues() >= 30 || !vue.Source()->LectureEnCours(); });
@@ -518,7 +576,7 @@ TxClientsOuverts OuvrirClients()
     QCoreApplication::processEvents();
     r.Posee = montre.elapsed() / 1000.0;
     r.Peintures = peintures.Toutes;
-    vue.Grille()->removeEventFilter(&peintures);
+    r.Effacees = peintures.Effacees;
     if (DirePlans) {
         QVariantList v;
         DirePlan("clients, clés", vue.Source()->RequeteCles(v));
@@ -528,15 +586,15 @@ TxClientsOuverts OuvrirClients()
 
 // --- Statistics ----------------------------------------------------------------------------
 
-// The statistics screen of the articles opened on its twelve months (and
-// P-1), until its grid shows the result.
-double StatistiquesDouzeMois()
+// A statistics screen (its key) opened on its twelve months (and P-1),
+// until its grid shows the result.
+double StatistiquesDouzeMois(const QString& cle)
 {
     Rouvrir();
     QElapsedTimer montre;
     montre.start();
     TxVueStatistiques vue;
-    vue.SetCle(QStringLiteral("STATS.ARTICLES"));
+    vue.SetCle(cle);
     Afficher(vue);
     vue.Activer();
     Attendre([&] { return !vue.EnCalcul(); });
@@ -547,11 +605,62 @@ double StatistiquesDouzeMois()
         DateHeure du, au;
         TxStatistiques::PeriodeP1(d.Periode, du, au);
         const QString composes = TxStatistiques::Composes();
-        DirePlan("statistiques sur douze mois, mois", TxStatistiques::Sql(d, asMois, du, au, false, composes));
-        DirePlan("statistiques sur douze mois, articles", TxStatistiques::Sql(d, asArticle, du, au, true, composes));
-        DirePlan("statistiques sur douze mois, clients", TxStatistiques::Sql(d, asTiers, du, au, true, composes));
+        const QByteArray n = cle.toUtf8();
+        if (TxStatistiques::MoisAvecAxe(d)) {
+            DirePlan((n + ", douze mois, axe et mois d'un coup").constData(), TxStatistiques::SqlAvecMois(d, du, au, true, composes));
+        } else if (TxStatistiques::MoisParDocuments(d)) {
+            DirePlan((n + ", douze mois, mois par leurs documents").constData(), TxStatistiques::SqlMoisDocuments(d, du, au));
+            DirePlan((n + ", douze mois, axe par mois").constData(), TxStatistiques::SqlAvecMois(d, du, au, true, composes));
+        } else {
+            DirePlan((n + ", douze mois, mois").constData(), TxStatistiques::Sql(d, asMois, du, au, false, composes));
+            DirePlan((n + ", douze mois, axe").constData(), TxStatistiques::Sql(d, d.Axe, du, au, true, composes));
+        }
     }
     return s;
+}
+
+struct TxStatsEcran {
+    double Temps = 0;
+    double PlusLongArret = 0; // the longest time the screen's progress stays still
+    int Etapes = 0;
+};
+
+// The customers' screen on the ten years (and P-1 before them), the period
+// typed as the user types it, until its grid shows the result; its progress
+// watched meanwhile.
+TxStatsEcran StatistiquesDixAnsEcran()
+{
+    Rouvrir();
+    TxStatsEcran r;
+    TxVueStatistiques vue;
+    vue.SetCle(QStringLiteral("STATS.CLIENTS"));
+    Afficher(vue);
+    vue.Activer();
+    Attendre([&] { return !vue.EnCalcul(); });
+    const QDate auj = QDate::currentDate();
+    vue.ListePeriode()->ChoisirCode(QStringLiteral("LIBRE"));
+    Attendre([&] { return !vue.EnCalcul(); });
+    QElapsedTimer montre;
+    montre.start();
+    vue.ChampDu()->SetValeur(DateHeure::Depuis(auj.addYears(-10)));
+    vue.ChampAu()->SetValeur(DateHeure::Depuis(auj));
+    vue.ChampAu()->OnValider(vue.ChampAu());
+    int progression = vue.Progression();
+    double avant = 0;
+    Attendre([&] {
+        if (vue.Progression() != progression) {
+            progression = vue.Progression();
+            const double t = montre.elapsed() / 1000.0;
+            r.PlusLongArret = std::max(r.PlusLongArret, t - avant);
+            avant = t;
+            ++r.Etapes;
+        }
+        return !vue.EnCalcul();
+    });
+    (void)vue.grab();
+    r.Temps = montre.elapsed() / 1000.0;
+    r.PlusLongArret = std::max(r.PlusLongArret, r.Temps - avant);
+    return r;
 }
 
 // The engine alone over the screen's twelve months by article (and P-1).
@@ -640,7 +749,11 @@ bool Mesurer(const mesure::TxTailleDixAns& taille, mesure::TxFormeDixAns forme)
                                                    [](const TxTempsListe& x) { return x.Totaux; });
     std::printf("Règlements clients, %s, filtre de date effacé : lignes peintes en %.2f s (objectif : 1 au plus)\n", t, reglements.Lignes);
     std::printf("Règlements clients, %s, filtre de date effacé : totaux peints en %.2f s (objectif : 1 au plus)\n", t, reglements.Totaux);
-    std::printf("Règlements clients, %s, filtre de date effacé : toutes les clés lues en %.2f s\n", t, reglements.CompteFinal);
+    std::printf("Règlements clients, %s, filtre de date effacé : toutes les clés lues en %.2f s ; %d règlements, %.0f Mo de pages lues "
+                "du fichier, %.0f Mo accédées\n",
+                t, reglements.CompteFinal, reglements.Lignes_, reglements.Lu.Lectures / 1048576.0, reglements.Lu.Acces / 1048576.0);
+    std::printf("Règlements clients, %s, filtre de date effacé : grille peinte sans ses lignes %d fois (objectif : 0 au plus)\n", t,
+                reglements.Effacees);
     std::printf("Règlements clients, %s, filtre de date effacé : compte posé en %.2f s (objectif : 1 au plus)\n", t, reglements.Compte);
     std::printf("Règlements clients, %s, filtre de date effacé : comptes peints qui changent ensuite sans le dire %d (objectif : 0 au "
                 "plus)\n",
@@ -665,19 +778,41 @@ bool Mesurer(const mesure::TxTailleDixAns& taille, mesure::TxFormeDixAns forme)
     std::printf("Véhicules, %s, ouverts jusqu'à la première page peinte : %.2f s (objectif : 1 au plus)\n", t, vehicules.Temps);
     std::printf("Véhicules, %s : grille peinte %d fois sans ses lignes avant la première page (objectif : 0 au plus)\n", t,
                 vehicules.Peintures);
+    std::printf("Véhicules, %s : grille peinte sans ses lignes après les avoir montrées %d fois (objectif : 0 au plus)\n", t,
+                vehicules.Effacees);
 
     const auto clients = Meilleur<TxClientsOuverts>(OuvrirClients, [](const TxClientsOuverts& x) { return x.Posee; });
     std::printf("Clients, %s, posés (toutes leurs clés lues) en %.2f s\n", t, clients.Posee);
     std::printf("Clients, %s, ouverts jusqu'à la première page peinte : %.2f s (objectif : 1 au plus)\n", t, clients.Temps);
     std::printf("Clients, %s : grille peinte %d fois jusqu'à la liste posée (objectif : 1 au plus)\n", t, clients.Peintures);
+    std::printf("Clients, %s : grille peinte sans ses lignes après les avoir montrées %d fois (objectif : 0 au plus)\n", t,
+                clients.Effacees);
 
-    const double devis = Meilleur<double>(OuvrirDevis, [](const double& x) { return x; });
-    std::printf("Devis, %s, toutes dates, ouverts jusqu'à la première page peinte : %.2f s (objectif : 1 au plus)\n", t, devis);
+    const auto devis = Meilleur<TxDevisOuverts>(OuvrirDevis, [](const TxDevisOuverts& x) { return x.Temps; });
+    std::printf("Devis, %s, toutes dates, ouverts jusqu'à la première page peinte : %.2f s (objectif : 0.5 au plus)\n", t,
+                devis.Temps);
+    std::printf("Devis, %s : grille peinte sans ses lignes après les avoir montrées %d fois (objectif : 0 au plus)\n", t,
+                devis.Effacees);
 
-    const double douze = Meilleur<double>(StatistiquesDouzeMois, [](const double& x) { return x; });
+    const double douze = Meilleur<double>([] { return StatistiquesDouzeMois(QStringLiteral("STATS.ARTICLES")); },
+                                          [](const double& x) { return x; });
     std::printf("Statistiques des articles, %s, sur douze mois et leur période précédente : résultat affiché en %.2f s (objectif : 1 au "
                 "plus)\n",
                 t, douze);
+    const double parClient = Meilleur<double>([] { return StatistiquesDouzeMois(QStringLiteral("STATS.CLIENTS")); },
+                                              [](const double& x) { return x; });
+    std::printf("Statistiques par client, %s, %s forfaits au catalogue, sur douze mois et leur période précédente : résultat affiché "
+                "en %.2f s (objectif : 1 au plus)\n",
+                t, qPrintable(QString::number(Connexion().ScalaireInt64(
+                       QStringLiteral("SELECT COUNT(*) FROM ARTICLES WHERE TYPE_ARTICLE = 'COMPOSE'"), {}, 0))),
+                parClient);
+    const auto dixClients = Meilleur<TxStatsEcran>(StatistiquesDixAnsEcran, [](const TxStatsEcran& x) { return x.Temps; });
+    std::printf("Statistiques par client, %s, sur les dix ans et leur période précédente : résultat affiché en %.2f s (objectif : 5 au "
+                "plus)\n",
+                t, dixClients.Temps);
+    std::printf("Statistiques par client, %s, sur les dix ans, %d étapes dites : progression immobile au plus %.2f s (objectif : 1 au "
+                "plus)\n",
+                t, dixClients.Etapes, dixClients.PlusLongArret);
     const double calcul = Meilleur<double>(CalculDouzeMois, [](const double& x) { return x; });
     std::printf("Statistiques des articles, %s, sur douze mois et leur période précédente : calculées en %.2f s\n", t, calcul);
     const TxDixAns dix = StatistiquesDixAns();

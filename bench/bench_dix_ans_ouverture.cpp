@@ -2,9 +2,10 @@
 // (bench/DossierDixAns.h: a tenth of it, or the whole with tools/mesurer.sh
 // --complet), on both shapes of its history, offscreen at 1360 x 768:
 // - never closed, as after a migration: from the login accepted, through
-//   the years the login closes and archives (its progress line watched as
-//   it is painted: the longest time it stays still), to the main window's
-//   home settled (its figures and its to-do list read);
+//   the customers' empty accounts the login fills and the years it closes
+//   and archives (its progress line watched as it is painted: the longest
+//   time it stays still), to the main window's home settled (its figures
+//   and its to-do list read);
 // - closed as it went: from the login accepted to the home settled, its
 //   index statistics those of the day it started (after an import, a
 //   migration or a restore);
@@ -148,8 +149,9 @@ struct TxRattrapage {
     QStringList Etapes;    // each text and how long it stayed
 };
 
-// The login accepted on a history never closed: its catch-up of the years
-// due, the progress line watched as it is painted.
+// The login accepted on a history never closed: its fill of the empty
+// accounts, then its catch-up of the years due, the progress line watched
+// as it is painted.
 TxRattrapage RattraperALaConnexion()
 {
     TxRattrapage r;
@@ -162,6 +164,7 @@ TxRattrapage RattraperALaConnexion()
     suivi.Dernier = login.lblBanniere->Texte();
     login.lblBanniere->installEventFilter(&suivi);
     montre.start();
+    login.RattraperComptes();
     login.RattraperClotures();
     r.Temps = montre.elapsed() / 1000.0;
     login.lblBanniere->removeEventFilter(&suivi);
@@ -174,6 +177,8 @@ TxRattrapage RattraperALaConnexion()
     r.Lignes = int(suivi.Textes.size());
     r.Derniere = suivi.Textes.isEmpty() ? QString() : suivi.Textes.last();
     // How long each text stayed, to see which step costs.
+    if (!suivi.Temps.isEmpty())
+        r.Etapes << QStringLiteral("%1 s avant le premier texte").arg(suivi.Temps.first(), 0, 'f', 2);
     for (int i = 0; i < suivi.Textes.size(); ++i) {
         const double fin = i + 1 < suivi.Temps.size() ? suivi.Temps[i + 1] : r.Temps;
         r.Etapes << QStringLiteral("%1 s « %2 »").arg(fin - suivi.Temps[i], 0, 'f', 2).arg(suivi.Textes[i]);
@@ -203,7 +208,7 @@ bool Mesurer(const mesure::TxTailleDixAns& taille, mesure::TxFormeDixAns forme, 
     const TxOuverture premiere = Ouverture(false);
     Fermer();
     if (forme == mesure::TxFormeDixAns::JamaisClose) {
-        std::printf("Première ouverture, %s, %d années à clore : années closes et archivées à la connexion en %.2f s, "
+        std::printf("Première ouverture, %s, %d années à clore : comptes remplis, années closes et archivées à la connexion en %.2f s, "
                     "%d textes de suivi, le dernier « %s »\n",
                     t.constData(), dues, rattrapage.Temps, rattrapage.Lignes, rattrapage.Derniere.toUtf8().constData());
         for (const QString& e : rattrapage.Etapes)

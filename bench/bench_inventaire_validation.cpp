@@ -3,7 +3,8 @@
 // recomputed (as a new dossier that fills up) against the same dossier
 // after a full statistics run: at most 1.5 times as long, and the 100,000
 // case at most twice the 9,000 one. Each validation is rolled back outside
-// the timing, and the rounds alternate between the two copies.
+// the timing, the rounds alternate between the two copies, and each is
+// timed by its thread's processor time.
 #include "core/Connexion.h"
 #include "core/Session.h"
 #include "core/StatistiquesIndex.h"
@@ -19,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -80,18 +82,27 @@ bool Preparer(const QString& chemin, int mouvements, int64_t& inventaire)
     return true;
 }
 
+// The processor time of this thread, in milliseconds: the procedure runs in
+// the engine on the caller's thread, and a machine others share slows its
+// clock, not its work.
+double ProcesseurMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 void Valider(benchmark::State& s, int taille, int recalcule)
 {
     Copie& c = Copies[taille][recalcule];
     struct Annuler {};
     for (auto _ : s) {
-        QElapsedTimer chrono;
         double ms = 0;
         try {
             c.Connexion->DansTransaction([&] {
-                chrono.start();
+                const double debut = ProcesseurMs();
                 c.Connexion->Executer(QStringLiteral("EXECUTE PROCEDURE SP_INVENTAIRE_VALIDER(?)"), {qlonglong(c.Inventaire)});
-                ms = double(chrono.nsecsElapsed()) / 1e6;
+                ms = ProcesseurMs() - debut;
                 throw Annuler();
             });
         } catch (const Annuler&) {
@@ -133,7 +144,7 @@ int main(int argc, char** argv)
         zov::RecalculerStatistiquesIndex(*Copies[t][1].Connexion);
     }
 
-    constexpr int Tours = 3;
+    constexpr int Tours = 5;
     for (int tour = 1; tour <= Tours; ++tour)
         for (int t = 0; t < 2; ++t)
             for (int r = 0; r < 2; ++r) {

@@ -10,6 +10,7 @@
 #include "report/preview/Peintre.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -150,6 +151,12 @@ int main(int argc, char** argv)
     QTemporaryDir dossier;
     if (!zov::mesure::OuvrirCopieModele(dossier))
         return 1;
+    // Its settings in folders of its own: written beside the program, they
+    // would become the configuration of every measure run after it.
+    qputenv("PUBLIC", QFile::encodeName(dossier.path()));
+    qputenv("APPDATA", QFile::encodeName(dossier.filePath(QStringLiteral("appdata"))));
+    QDir().mkpath(dossier.filePath(QStringLiteral("programme")));
+    zov::TxConnexion::DefinirDossierProgramme(dossier.filePath(QStringLiteral("programme")));
     // The templates of the run: the shipped ones, installed into a folder of its own.
     const QString modeles = dossier.filePath(QStringLiteral("Editions"));
     QDir().mkpath(modeles);

@@ -2,7 +2,7 @@
 // through the customers' store inside one transaction, each under the run
 // context's Tenter, against the same saves without savepoints. Each round
 // is rolled back (outside the timing), so that every round starts from the
-// same empty tables.
+// same empty tables. Each is timed by its processor time.
 #include "core/Connexion.h"
 #include "data/reference/Clients.h"
 #include "migration/Contexte.h"
@@ -71,17 +71,19 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
     benchmark::Initialize(&argc, argv);
-    zov::mesure::Releve releve;
+    // Processor time: both runs are one thread's, which a machine others
+    // share slows on the clock and not in their work.
+    zov::mesure::ReleveCpu releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
     double tenter = 0, direct = 0;
     for (int tour = 1; tour <= NbTours; ++tour) {
         const std::string suffixe = "/" + std::to_string(tour) + "/iterations:1";
-        tenter += releve.Temps["clients/tenter" + suffixe];
-        direct += releve.Temps["clients/direct" + suffixe];
+        tenter += releve.TempsCpu["clients/tenter" + suffixe];
+        direct += releve.TempsCpu["clients/direct" + suffixe];
     }
     if (direct > 0)
         std::printf("%d clients enregistrés chacun sous un point de reprise (Tenter) / sans point de reprise, en une transaction : "
-                    "%.0f ms / %.0f ms ; rapport %.3f (objectif : 1.3 au plus)\n",
+                    "%.0f ms / %.0f ms de processeur ; rapport %.3f (objectif : 1.3 au plus)\n",
                     NbClients, tenter / NbTours, direct / NbTours, tenter / direct);
     benchmark::Shutdown();
     zov::mesure::FermerConnexion();

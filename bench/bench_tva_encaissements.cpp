@@ -2,8 +2,8 @@
 // invoices (each with a service line and a goods line), against loading
 // those 500 documents once with the document read side. The shares of a
 // document are computed once per run, so the rebuild must stay close to one
-// load of each document. The figure is the rebuild's time over the loads'
-// time (best of several runs each).
+// load of each document. The figure is the rebuild's processor time over
+// the loads' (best of several rounds, the two in turn within each).
 #include "core/Connexion.h"
 #include "data/documents/ChargementPiece.h"
 #include "data/payments/TvaEncaissements.h"
@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <utility>
 #include <functional>
 
 namespace {
@@ -59,18 +61,31 @@ void Preparer()
     });
 }
 
-// The best time of a few runs, in seconds.
-double Meilleur(const std::function<void()>& f)
+// The processor time of the process (the engine's threads included), in
+// seconds: both sides run on one thread, and a machine others share slows
+// their clock, not their work.
+double Processeur()
 {
-    double meilleur = -1;
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The best time of each side over a few rounds, the two in turn within a round.
+std::pair<double, double> Meilleurs(const std::function<void()>& a, const std::function<void()>& b)
+{
+    double ma = -1, mb = -1;
     for (int t = 0; t < NbTours; ++t) {
-        QElapsedTimer chrono;
-        chrono.start();
-        f();
-        const double s = double(chrono.nsecsElapsed()) / 1e9;
-        meilleur = meilleur < 0 ? s : std::min(meilleur, s);
+        double debut = Processeur();
+        a();
+        const double sa = Processeur() - debut;
+        debut = Processeur();
+        b();
+        const double sb = Processeur() - debut;
+        ma = ma < 0 ? sa : std::min(ma, sa);
+        mb = mb < 0 ? sb : std::min(mb, sb);
     }
-    return meilleur;
+    return {ma, mb};
 }
 
 } // namespace
@@ -89,15 +104,15 @@ int main(int argc, char** argv)
             ids.push_back(q->Champ(0).Entier64());
     }
     int lignes = 0;
-    const double calcul = Meilleur([&] { lignes = zov::TxTvaEncaissements::Calculer(); });
     int chargees = 0;
-    const double chargement = Meilleur([&] {
-        chargees = 0;
-        for (qint64 id : ids)
-            chargees += zov::TxPiecesVente::Charger(id).Existant ? 1 : 0;
-    });
+    const auto [calcul, chargement] = Meilleurs([&] { lignes = zov::TxTvaEncaissements::Calculer(); },
+                                                [&] {
+                                                    chargees = 0;
+                                                    for (qint64 id : ids)
+                                                        chargees += zov::TxPiecesVente::Charger(id).Existant ? 1 : 0;
+                                                });
     int code = 0;
-    std::printf("  calcul de %d lignes sur %d affectations : %.3f s ; chargement de %d documents : %.3f s\n", lignes,
+    std::printf("  calcul de %d lignes sur %d affectations : %.3f s de processeur ; chargement de %d documents : %.3f s\n", lignes,
                 NbFactures * NbPoses, calcul, chargees, chargement);
     if (lignes == NbFactures * NbPoses && chargees == NbFactures && chargement > 0) {
         std::printf("TVA sur les encaissements : calcul de %d affectations sur %d factures rapporté au chargement des factures : %.2f "

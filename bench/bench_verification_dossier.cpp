@@ -52,9 +52,13 @@ int main(int argc, char** argv)
     if (chemin.isEmpty())
         return 1;
     TxConnexion::EcrireMarqueur(dossier, QStringLiteral("Dix ans"), QFileInfo(chemin).fileName(), -1);
-    QDir().mkpath(public_.path() + QStringLiteral("/Zov/ZovRivura"));
+    // The configuration beside a program folder of its own: the one beside
+    // the measures' programs, which comes first, may hold anything.
+    const QString programme = racine.path() + QStringLiteral("/programme");
+    QDir().mkpath(programme);
+    TxConnexion::DefinirDossierProgramme(programme);
     {
-        QFile ini(public_.path() + QStringLiteral("/Zov/ZovRivura/ZovRivura.ini"));
+        QFile ini(programme + QStringLiteral("/ZovRivura.ini"));
         if (!ini.open(QIODevice::WriteOnly))
             return 1;
         ini.write(QStringLiteral("[Base]\nUtilisateur=\nChemin=%1\n[Donnees]\nLocal=%2/\n").arg(chemin, racine.path()).toUtf8());

@@ -398,8 +398,9 @@ void TxConnexion::DansPointDeReprise(const std::function<void()>& action)
         return;
     }
     // Named by depth: a nested unit never replaces its caller's savepoint.
+    // Kept prepared: a migration sets one a record, thousands in a row.
     const QString nom = QStringLiteral("ZOV_REPRISE_%1").arg(FNiveauTx);
-    Executer(QStringLiteral("SAVEPOINT ") + nom);
+    RequeteGardee(QStringLiteral("SAVEPOINT ") + nom)->Executer();
     ++FNiveauTx;
     try {
         action();
@@ -413,7 +414,7 @@ void TxConnexion::DansPointDeReprise(const std::function<void()>& action)
         throw;
     }
     --FNiveauTx;
-    Executer(QStringLiteral("RELEASE SAVEPOINT ") + nom);
+    RequeteGardee(QStringLiteral("RELEASE SAVEPOINT ") + nom)->Executer();
 }
 
 std::unique_ptr<fb::Transaction> TxConnexion::TransactionLecture(bool derniereVersion)

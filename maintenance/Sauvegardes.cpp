@@ -4,6 +4,7 @@
 #include "core/DossierProvisoire.h"
 #include "core/ErreursBase.h"
 #include "core/Echecs.h"
+#include "core/FichierIni.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/StatistiquesIndex.h"
@@ -343,8 +344,19 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
     if (Rogner(dossier.Chemin).isEmpty())
         throw EZov(Traduire(QStringLiteral("Ce dossier n'a pas de base : rien à sauvegarder.")));
     const QString repertoire = Repertoire();
+    // No folder to name: the sentence says where it was looked for.
+    if (repertoire.isEmpty()) {
+        const QString config = TxConnexion::CheminConfig();
+        throw EZov(Format(TxFichierIni::Existe(config)
+                              ? Traduire(QStringLiteral("Le répertoire des sauvegardes n'a pas pu être nommé : le fichier de "
+                                                        "configuration %s ne donne ni le dossier des données (Local de la section "
+                                                        "[Donnees]) ni le chemin de la base (Chemin de la section [Base])."))
+                              : Traduire(QStringLiteral("Le répertoire des sauvegardes n'a pas pu être nommé : le fichier de "
+                                                        "configuration %s, qui donne le dossier des données, est absent.")),
+                          {config}));
+    }
     QString erreur;
-    if (repertoire.isEmpty() || !CreerDossierPartage(repertoire, erreur))
+    if (!CreerDossierPartage(repertoire, erreur))
         throw EZov(Format(Traduire(QStringLiteral("Le répertoire des sauvegardes %s n'a pas pu être créé : %s")),
                           {repertoire, erreur}));
     const QString nom = NomFichier(dossier.Code, MaintenantSauvegardes());

@@ -9,6 +9,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <cmath>
 
 namespace zov {
@@ -22,6 +24,36 @@ bool MemeTaux(double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(
 const QString SqlNomClient = QStringLiteral(
     "COALESCE((SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = T.ID_TIERS "
     "AND A.FACTURATION_PRINCIPALE IS TRUE ORDER BY A.ID_ADRESSE), T.CODE)");
+
+// The rows a statement of the rebuild inserts at once: one statement per
+// row cost more than the rows themselves (each row stays well under the
+// engine's 64 KB message at this count).
+constexpr int LignesParInsertion = 40;
+const char* const ColonnesTva[][2] = {
+    {"ID_REGLEMENT", "BIGINT"}, {"NUMERO_REGLEMENT", "VARCHAR(30)"}, {"DATE_REGLEMENT", "DATE"}, {"NATURE", "VARCHAR(20)"},
+    {"ID_TIERS", "INTEGER"},    {"CODE_CLIENT", "VARCHAR(30)"},      {"NOM_CLIENT", "VARCHAR(80)"}, {"ID_PIECE", "BIGINT"},
+    {"PIECE", "VARCHAR(60)"},   {"POSE", "NUMERIC(18,4)"},          {"TAUX", "DOUBLE PRECISION"}, {"BASE_HT", "NUMERIC(18,4)"},
+    {"TVA", "NUMERIC(18,4)"},   {"TTC", "NUMERIC(18,4)"}};
+
+// One statement inserting n rows of TVA_ENCAISSEMENTS, its markers row after row.
+QString SqlInsertions(int n)
+{
+    QStringList parametres, colonnes, insertions;
+    for (const auto& c : ColonnesTva)
+        colonnes << QLatin1String(c[0]);
+    for (int i = 0; i < n; ++i) {
+        QStringList valeurs;
+        for (const auto& c : ColonnesTva) {
+            const QString nom = QStringLiteral("%1_%2").arg(QLatin1String(c[0])).arg(i);
+            parametres << nom + u' ' + QLatin1String(c[1]) + QStringLiteral(" = ?");
+            valeurs << u':' + nom;
+        }
+        insertions << QStringLiteral("INSERT INTO TVA_ENCAISSEMENTS (") + colonnes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                          valeurs.join(QStringLiteral(", ")) + QStringLiteral(");");
+    }
+    return QStringLiteral("EXECUTE BLOCK (") + parametres.join(QStringLiteral(", ")) + QStringLiteral(") AS BEGIN ") +
+           insertions.join(u' ') + QStringLiteral(" END");
+}
 
 bool EstService(const TxLigneVente& l, const QHash<int32_t, QString>& natures)
 {
@@ -131,20 +163,47 @@ int TxTvaEncaissements::Calculer()
             for (bool ok = d->Ouvrir(); ok; ok = d->Suivant())
                 deduites.insert(d->Champ(0).Entier64(), d->Champ(1).Entier64());
         }
+        // The customers' names, once each: a subquery a row read them again
+        // for every payment.
+        QHash<int32_t, QString> noms;
+        {
+            auto t = Connexion().Requete(QStringLiteral("SELECT T.ID_TIERS, %1 FROM TIERS T WHERE T.ID_TIERS IN (SELECT R.ID_TIERS "
+                                                        "FROM REGLEMENTS_CLIENTS R WHERE R.SUPPRIME_LE IS NULL)")
+                                             .arg(SqlNomClient));
+            for (bool ok = t->Ouvrir(); ok; ok = t->Suivant())
+                noms.insert(t->Champ(0).Entier(), Rogner(t->Champ(1).Texte()).left(80));
+        }
         auto q = Connexion().Requete(QStringLiteral(
             "SELECT AF.ID_REGLEMENT, R.NUMERO AS NUMERO_REGLEMENT, R.DATE_REGLEMENT, R.NATURE, R.ID_TIERS, T.CODE AS CODE_CLIENT, "
-            "%1 AS NOM_CLIENT, E.ID_PIECE, P.TYPE_PIECE, P.NUMERO AS NUMERO_PIECE, AF.MONTANT "
+            "E.ID_PIECE, P.TYPE_PIECE, P.NUMERO AS NUMERO_PIECE, AF.MONTANT "
             "FROM REGLEMENTS_CLIENTS_AFFECTATIONS AF "
             "JOIN REGLEMENTS_CLIENTS R ON R.ID_REGLEMENT = AF.ID_REGLEMENT "
             "JOIN PIECES_VENTE_ECHEANCES E ON E.ID_ECHEANCE = AF.ID_ECHEANCE "
             "JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE "
             "JOIN TIERS T ON T.ID_TIERS = R.ID_TIERS "
             "WHERE R.SUPPRIME_LE IS NULL AND R.NATURE IN ('ENCAISSEMENT', 'REMBOURSEMENT', 'COMPENSATION') "
-            "ORDER BY R.DATE_REGLEMENT, R.ID_REGLEMENT, AF.ID_AFFECTATION")
-                                         .arg(SqlNomClient));
-        auto ins = Connexion().Requete(QStringLiteral(
-            "INSERT INTO TVA_ENCAISSEMENTS (ID_REGLEMENT, NUMERO_REGLEMENT, DATE_REGLEMENT, NATURE, ID_TIERS, CODE_CLIENT, NOM_CLIENT, "
-            "ID_PIECE, PIECE, POSE, TAUX, BASE_HT, TVA, TTC) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            "ORDER BY R.DATE_REGLEMENT, R.ID_REGLEMENT, AF.ID_AFFECTATION"));
+        // The rows go by LignesParInsertion, the last few one by one.
+        auto lot = Connexion().Requete(SqlInsertions(LignesParInsertion));
+        std::unique_ptr<TxRequete> seule;
+        QVariantList enAttente;
+        const int parLigne = int(std::size(ColonnesTva));
+        const auto ecrire = [&](bool tout) {
+            while (enAttente.size() >= LignesParInsertion * parLigne) {
+                lot->LierPositions(enAttente.mid(0, LignesParInsertion * parLigne));
+                lot->Executer();
+                enAttente.remove(0, LignesParInsertion * parLigne);
+            }
+            if (!tout)
+                return;
+            while (!enAttente.isEmpty()) {
+                if (!seule)
+                    seule = Connexion().Requete(SqlInsertions(1));
+                seule->LierPositions(enAttente.mid(0, parLigne));
+                seule->Executer();
+                enAttente.remove(0, parLigne);
+            }
+        };
         QHash<qint64, QVector<TxPartTaux>> parts;
         for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
             const qint64 idPiece = q->Champ("ID_PIECE").Entier64();
@@ -158,21 +217,22 @@ int TxTvaEncaissements::Calculer()
                 (TxPiecesVente::LibelleType(Rogner(q->Champ("TYPE_PIECE").Texte())) + u' ' + Rogner(q->Champ("NUMERO_PIECE").Texte()))
                     .trimmed()
                     .left(60);
+            const int32_t tiers = q->Champ("ID_TIERS").Entier();
+            const QString code = Rogner(q->Champ("CODE_CLIENT").Texte());
             for (const TxPartTaux& p : *it) {
                 const Monnaie ttc = Centimes(Monnaie::DepuisDouble(pose.VersDouble() * p.Fraction));
                 if (ttc.EstNul())
                     continue;
                 const Monnaie base = Centimes(Monnaie::DepuisDouble(ttc.VersDouble() / (1 + p.Taux / 100)));
-                ins->LierPositions({q->Champ("ID_REGLEMENT").Valeur(), Rogner(q->Champ("NUMERO_REGLEMENT").Texte()),
-                                    q->Champ("DATE_REGLEMENT").Date().VersDate(), Rogner(q->Champ("NATURE").Texte()),
-                                    q->Champ("ID_TIERS").Entier(), Rogner(q->Champ("CODE_CLIENT").Texte()),
-                                    Rogner(q->Champ("NOM_CLIENT").Texte()).left(80), Id64(idPiece), libelle,
-                                    QVariant::fromValue(pose), p.Taux, QVariant::fromValue(base), QVariant::fromValue(ttc - base),
-                                    QVariant::fromValue(ttc)});
-                ins->Executer();
+                enAttente << q->Champ("ID_REGLEMENT").Valeur() << Rogner(q->Champ("NUMERO_REGLEMENT").Texte()) << q->Champ("DATE_REGLEMENT").Date().VersDate()
+                          << Rogner(q->Champ("NATURE").Texte()) << tiers << code << noms.value(tiers, code.left(80)) << Id64(idPiece)
+                          << libelle << QVariant::fromValue(pose) << p.Taux << QVariant::fromValue(base)
+                          << QVariant::fromValue(ttc - base) << QVariant::fromValue(ttc);
                 ++n;
             }
+            ecrire(false);
         }
+        ecrire(true);
     });
     return n;
 }

@@ -12,6 +12,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 namespace zov {
 
@@ -166,9 +167,13 @@ public:
     static QVector<TxFicheSansCompte> LireFichesSansCompte(bool acomptes);
     // The records that receive at least one account, proposals filled in.
     static QVector<TxFicheSansCompte> PreparerComptesVides(const TxOptionsComptables& o, TxRattrapageComptes& r);
-    static TxRattrapageComptes CompleterComptesVides();
+    // avancement, when given, hears (0, 0) while the records are looked
+    // for, then those written so far and their number, every few hundred:
+    // thousands of customers take seconds.
+    using TxAvancementComptes = std::function<void(int32_t faites, int32_t nombre)>;
+    static TxRattrapageComptes CompleterComptesVides(const TxAvancementComptes& avancement = {});
     // Once per dossier, never on the model database: false when it did not run.
-    static bool RattraperComptesUneFois(TxRattrapageComptes& r);
+    static bool RattraperComptesUneFois(TxRattrapageComptes& r, const TxAvancementComptes& avancement = {});
     static bool LireRattrapage(TxRattrapageComptes& r);
     static void CompterComptesVides(int32_t& clients, int32_t& fournisseurs);
     static void CompterComptesPartages(int32_t& valeurs, int32_t& fiches);

@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <memory>
+
 namespace zov {
 
 namespace {
@@ -39,6 +41,25 @@ const char* const MajFournisseur =
     "UPDATE TIERS_FOURNISSEUR SET COMPTE_COMPTABLE = ?, COMPTE_ACOMPTE = ? WHERE ID_TIERS = ?";
 
 const char* const CleRattrapage = "MAJ.COMPTES_TIERS";
+
+// The records one statement of the completion writes at once: a statement
+// a record cost more than its row (thousands of customers after an import).
+constexpr int FichesParEcriture = 50;
+
+// One statement setting the accounts of n records of the table, its
+// markers record after record (account, deposit account, id).
+QString SqlEcritures(const char* table, int n)
+{
+    QStringList parametres, mises;
+    for (int i = 0; i < n; ++i) {
+        parametres << QStringLiteral("C%1 VARCHAR(20) = ?, A%1 VARCHAR(20) = ?, I%1 INTEGER = ?").arg(i);
+        mises << QStringLiteral("UPDATE %1 SET COMPTE_COMPTABLE = :C%2, COMPTE_ACOMPTE = :A%2 WHERE ID_TIERS = :I%2;")
+                     .arg(QLatin1String(table))
+                     .arg(i);
+    }
+    return QStringLiteral("EXECUTE BLOCK (") + parametres.join(QStringLiteral(", ")) + QStringLiteral(") AS BEGIN ") + mises.join(u' ') +
+           QStringLiteral(" END");
+}
 
 QVariant LotAudit()
 {
@@ -256,28 +277,59 @@ QVector<TxFicheSansCompte> TxComptabilite::PreparerComptesVides(const TxOptionsC
     return gardees;
 }
 
-TxRattrapageComptes TxComptabilite::CompleterComptesVides()
+TxRattrapageComptes TxComptabilite::CompleterComptesVides(const TxAvancementComptes& avancement)
 {
     const TxOptionsComptables o = Lire();
     TxRattrapageComptes r;
+    if (avancement)
+        avancement(0, 0); // looking for them
     const QVector<TxFicheSansCompte> fiches = PreparerComptesVides(o, r);
     if (fiches.isEmpty())
         return r;
+    const int32_t nombre = int32_t(fiches.size());
+    if (avancement)
+        avancement(0, nombre);
     Connexion().DansTransaction([&] {
         // A caller's own batch label is left as it is.
         const bool lot = fiches.size() > SeuilLotAudit && !LotAudit().isValid();
         if (lot)
             MarquerLotAudit();
-        auto client = Connexion().Requete(QString::fromLatin1(MajClient));
-        auto fournisseur = Connexion().Requete(QString::fromLatin1(MajFournisseur));
+        // Each kind by FichesParEcriture records, the last few one by one.
+        struct TxFile {
+            const char* Table;
+            const char* Une;
+            std::unique_ptr<TxRequete> Lot, Seule;
+            QVariantList Valeurs;
+        };
+        TxFile files[2] = {{"TIERS_CLIENT", MajClient, {}, {}, {}}, {"TIERS_FOURNISSEUR", MajFournisseur, {}, {}, {}}};
+        const auto vider = [](TxFile& f, bool tout) {
+            while (f.Valeurs.size() >= 3 * FichesParEcriture) {
+                if (!f.Lot)
+                    f.Lot = Connexion().Requete(SqlEcritures(f.Table, FichesParEcriture));
+                f.Lot->LierPositions(f.Valeurs.mid(0, 3 * FichesParEcriture));
+                f.Lot->Executer();
+                f.Valeurs.remove(0, 3 * FichesParEcriture);
+            }
+            while (tout && !f.Valeurs.isEmpty()) {
+                if (!f.Seule)
+                    f.Seule = Connexion().Requete(QString::fromLatin1(f.Une));
+                f.Seule->LierPositions(f.Valeurs.mid(0, 3));
+                f.Seule->Executer();
+                f.Valeurs.remove(0, 3);
+            }
+        };
         int32_t clients = 0;
         int32_t fournisseurs = 0;
         for (const TxFicheSansCompte& f : fiches) {
-            TxRequete& q = f.Fournisseur ? *fournisseur : *client;
-            q.LierPositions({TexteOuNull(f.Compte), TexteOuNull(f.Acompte), f.Id});
-            q.Executer();
+            TxFile& file = files[f.Fournisseur ? 1 : 0];
+            file.Valeurs << TexteOuNull(f.Compte) << TexteOuNull(f.Acompte) << f.Id;
+            vider(file, false);
             ++(f.Fournisseur ? fournisseurs : clients);
+            if (avancement && (clients + fournisseurs) % 250 == 0)
+                avancement(clients + fournisseurs, nombre);
         }
+        vider(files[0], true);
+        vider(files[1], true);
         if (lot) {
             JournaliserLot(QStringLiteral("TIERS"),
                            Traduire("Comptes vides complétés d'après les options comptables : ")
@@ -290,7 +342,7 @@ TxRattrapageComptes TxComptabilite::CompleterComptesVides()
     return r;
 }
 
-bool TxComptabilite::RattraperComptesUneFois(TxRattrapageComptes& r)
+bool TxComptabilite::RattraperComptesUneFois(TxRattrapageComptes& r, const TxAvancementComptes& avancement)
 {
     r = TxRattrapageComptes();
     const QString marque = Connexion().ScalaireChaine(
@@ -302,7 +354,7 @@ bool TxComptabilite::RattraperComptesUneFois(TxRattrapageComptes& r)
     if (EstLeModele(Connexion().Params().Chemin))
         return false;
     Connexion().DansTransaction([&] {
-        r = CompleterComptesVides();
+        r = CompleterComptesVides(avancement);
         const QString valeur =
             Format(QStringLiteral("%s;fiches=%d;codes_trop_longs=%d;sans_code=%d;le=%s"),
                    {QStringLiteral("regle=2"), r.Fiches, r.CodesTropLongs, r.SansCode,

@@ -195,6 +195,16 @@ TEST(InfosSauvegarde, ServeurAbsentEtDossierSansBase)
     TxDossier sansBase = d;
     sansBase.Chemin = QStringLiteral("  ");
     EXPECT_EQ(Refus([&] { TxSauvegardes::Sauvegarder(sansBase); }), u"Ce dossier n'a pas de base : rien à sauvegarder.");
+    // No folder to name the backups' one in: the sentence says where it looked.
+    ConfigDeTest::EcrireTexte(racine.Config().ConfigCommune(), QStringLiteral("[Base]\nUtilisateur=\n"));
+    EXPECT_EQ(Refus([&] { TxSauvegardes::Sauvegarder(d); }),
+              u"Le répertoire des sauvegardes n'a pas pu être nommé : le fichier de configuration "_qs + TxConnexion::CheminConfig()
+                  + u" ne donne ni le dossier des données (Local de la section [Donnees]) ni le chemin de la base (Chemin de la "
+                    u"section [Base])."_qs);
+    QFile::remove(racine.Config().ConfigCommune());
+    EXPECT_EQ(Refus([&] { TxSauvegardes::Sauvegarder(d); }),
+              u"Le répertoire des sauvegardes n'a pas pu être nommé : le fichier de configuration "_qs + TxConnexion::CheminConfig()
+                  + u", qui donne le dossier des données, est absent."_qs);
     // Without [Donnees], a restore has nowhere to go.
     ConfigDeTest::EcrireTexte(racine.Config().ConfigCommune(), QStringLiteral("[Base]\nChemin=%1\n").arg(d.Chemin));
     EXPECT_EQ(Refus([&] { TxSauvegardes::Restaurer(fbk, QStringLiteral("COPIE"), QString()); }),

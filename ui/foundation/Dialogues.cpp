@@ -816,6 +816,9 @@ bool ExecuterAvecSuivi(const QString& titre, const QString& texte, const TxTrava
     f->setFixedHeight(Echelle(y + 84, PixelsParPouce(nullptr)));
     auto* minuterie = new QTimer(f.get());
     minuterie->setInterval(1000);
+    // Never early: a coarse tick a few milliseconds before the second shows
+    // the same count again, and the counter then stands still two seconds.
+    minuterie->setTimerType(Qt::PreciseTimer);
     QObject::connect(minuterie, &QTimer::timeout, suivi, [suivi] { suivi->Tic(); });
     f->OnPeutFermer = [suivi] { return suivi->PeutFermer(); };
     f->OnMontre = [suivi, minuterie] {

@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QScreen>
@@ -828,8 +829,36 @@ void TfrmLogin::btnValiderClick()
     const bool ok = FMode == TxModeLogin::mlCreationAdmin ? CreerAdministrateur() : Connecter();
     if (!ok)
         return;
+    // A dossier behind the program is offered its upgrade before its years
+    // are closed: the new schema closes them, and faster.
+    if (Connexion().EstOuverte() && Session().EstOuverte()) {
+        QString erreur;
+        ProposerMiseANiveau(Session().Utilisateur().EstAdmin, QString(), erreur);
+        MiseANiveauProposee() = true;
+    }
     RattraperClotures();
     accept();
+}
+
+void TfrmLogin::RattraperComptes()
+{
+    try {
+        QElapsedTimer montre;
+        montre.start();
+        qint64 dit = -1000;
+        TxRattrapageComptes r;
+        TxComptabilite::RattraperComptesUneFois(r, [&](int32_t faites, int32_t nombre) {
+            // Said at once, then about every quarter of a second.
+            if (faites > 0 && montre.elapsed() - dit < 250)
+                return;
+            dit = montre.elapsed();
+            AfficherBanniere(nombre == 0 ? Traduire("Recherche des tiers sans compte comptable…")
+                                         : Format(Traduire("Comptes comptables des tiers qui n'en ont pas : %d sur %d…"), {faites, nombre}),
+                             false);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    } catch (const std::exception&) {
+    }
 }
 
 void TfrmLogin::RattraperClotures()
@@ -1105,13 +1134,8 @@ bool TfrmLogin::OuvrirSession(TxUtilisateur& u, bool& recommencer)
                 }
             } catch (const std::exception&) {
             }
-            if (!TxConnexion::EstArchiveOuverte()) {
-                try {
-                    TxRattrapageComptes r;
-                    TxComptabilite::RattraperComptesUneFois(r);
-                } catch (const std::exception&) {
-                }
-            }
+            if (!TxConnexion::EstArchiveOuverte())
+                RattraperComptes();
         }
         EcrireDernierUtilisateur(chkSouvenir->Coche(), IdentifiantSaisi());
         if (!FDossierOuvert.isEmpty())

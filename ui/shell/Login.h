@@ -70,6 +70,9 @@ public:
     // The payment years due closed before the main window opens (ten years
     // of a dossier grown at once take a while), the banner naming each.
     void RattraperClotures();
+    // The administrator's one-time fill of the third parties' empty
+    // accounts (thousands after an import), the banner counting them.
+    void RattraperComptes();
     void btnQuitterClick();
     void lnkOubliClick();
     void NouveauDossierClick();

@@ -54,6 +54,12 @@ bool xMettreANiveauSuivi(QString& journal, QString& erreur)
     return ok;
 }
 
+bool& MiseANiveauProposee()
+{
+    static bool proposee = false;
+    return proposee;
+}
+
 bool ProposerMiseANiveau(bool administrateur, const QString& objetManquant, QString& erreur)
 {
     erreur.clear();

@@ -31,6 +31,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <utility>
+
 namespace zov {
 
 QString& DescriptionServeur()
@@ -140,6 +142,8 @@ void TfrmShell::Demarrer()
 
 void TfrmShell::OffrirMiseANiveau()
 {
+    if (std::exchange(MiseANiveauProposee(), false))
+        return;
     QString erreur;
     ProposerMiseANiveau(Session().Utilisateur().EstAdmin, QString(), erreur);
 }

@@ -123,61 +123,35 @@ TxIndicateurs xChargerIndicateurs(const TxPeriode& periode)
     r.Disponible = true;
     TxLectureStats l;
     const int nbMois = xPreparerMois(periode, r.CaParMois, r.MoisLibelles);
-    // Up to three years, the month series is a set of sums of the one pass
-    // below (no sort); beyond, a grouped read of its own.
-    const bool moisEnColonnes = nbMois <= 36;
-    if (!moisEnColonnes) {
-        auto q = l.Requete(QStringLiteral("SELECT EXTRACT(YEAR FROM DATE_PIECE) AS AN, EXTRACT(MONTH FROM DATE_PIECE) AS MOIS, "
-                                          "       COALESCE(SUM(") +
-                           SqlSigneCa + QStringLiteral("), 0) AS CA   FROM PIECES_VENTE  WHERE TYPE_PIECE IN ") + SqlTypesCa +
-                           QStringLiteral(" AND ETAT IN ") + SqlEtatsCa +
-                           QStringLiteral("   AND DATE_PIECE BETWEEN :DU AND :AU  GROUP BY 1, 2"));
-        LierPeriode(*q, periode);
-        for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
-            const int i = periode.Case(q->Champ(0).Entier(), q->Champ(1).Entier());
-            if (i >= 0)
-                r.CaParMois[i] = q->Champ(2).Devise();
-        }
-    }
-    // The current state in four reads, each by its index over what it
-    // shows: the turnover of the months it needs; the quotes still followed
-    // up and the orders to deliver; the repair orders; the overdue invoices.
+    // The turnover in one read grouped by day and kind, the months, the
+    // period's bounds and the signs then taken here: the engine sums each
+    // document once and evaluates nothing else on it (a column a month
+    // tested every date twelve times).
     {
-        // Inside the turnover's states, the signed amount; each sum tests
-        // its dates first.
-        const QString signe = QStringLiteral("CASE TYPE_PIECE WHEN 'FACCLI' THEN TOTAL_HT_NET WHEN 'ACOCLI' THEN TOTAL_HT_NET "
-                                             "WHEN 'AVOCLI' THEN -TOTAL_HT_NET WHEN 'AVACLI' THEN -TOTAL_HT_NET END");
         const QDate auj = AujourdhuiPeriode().VersDate();
         const QDate m1(auj.year(), auj.month(), 1);
-        QDate du = m1.addMonths(-1);
-        QDate au = m1.addMonths(1).addDays(-1);
-        QString mois;
-        if (moisEnColonnes) {
-            du = std::min(du, periode.Du.VersDate());
-            au = std::max(au, periode.Au.VersDate());
-            for (int i = 0; i < nbMois; ++i) {
-                const QDate debut = std::max(periode.Mois(i).VersDate(), periode.Du.VersDate());
-                const QDate fin = std::min(periode.Mois(i).VersDate().addMonths(1).addDays(-1), periode.Au.VersDate());
-                mois += QStringLiteral(", COALESCE(SUM(CASE WHEN DATE_PIECE BETWEEN DATE '%1' AND DATE '%2' THEN ")
-                            .arg(debut.toString(Qt::ISODate), fin.toString(Qt::ISODate)) +
-                        signe + QStringLiteral(" END), 0) AS M%1").arg(i);
-            }
-        }
-        auto q = l.Requete(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN DATE_PIECE >= :M1 AND DATE_PIECE < :M2 THEN ") + signe +
-                           QStringLiteral(" END), 0) AS CA1, COALESCE(SUM(CASE WHEN DATE_PIECE >= :M0 AND DATE_PIECE < :M1B THEN ") +
-                           signe + QStringLiteral(" END), 0) AS CA0") + mois + QStringLiteral(" FROM PIECES_VENTE WHERE TYPE_PIECE IN ") +
+        const QDate m0 = m1.addMonths(-1);
+        const QDate du = std::min(m0, periode.Du.VersDate());
+        const QDate au = std::max(m1.addMonths(1).addDays(-1), periode.Au.VersDate());
+        const QDate pDu = periode.Du.VersDate(), pAu = periode.Au.VersDate();
+        auto q = l.Requete(QStringLiteral("SELECT DATE_PIECE, TYPE_PIECE, COALESCE(SUM(TOTAL_HT_NET), 0) FROM PIECES_VENTE WHERE TYPE_PIECE IN ") +
                            SqlTypesCa + QStringLiteral(" AND ETAT IN ") + SqlEtatsCa +
-                           QStringLiteral(" AND DATE_PIECE BETWEEN DATE '%1' AND DATE '%2'").arg(du.toString(Qt::ISODate), au.toString(Qt::ISODate)));
-        q->Lier(QStringLiteral("M1"), m1);
-        q->Lier(QStringLiteral("M1B"), m1);
-        q->Lier(QStringLiteral("M0"), m1.addMonths(-1));
-        q->Lier(QStringLiteral("M2"), m1.addMonths(1));
-        if (q->Ouvrir()) {
-            r.CaMois = q->Champ(QStringLiteral("CA1")).Devise();
-            r.CaMoisPrecedent = q->Champ(QStringLiteral("CA0")).Devise();
-            if (moisEnColonnes)
-                for (int i = 0; i < nbMois; ++i)
-                    r.CaParMois[i] = q->Champ(QStringLiteral("M%1").arg(i)).Devise();
+                           QStringLiteral(" AND DATE_PIECE BETWEEN DATE '%1' AND DATE '%2' GROUP BY 1, 2")
+                               .arg(du.toString(Qt::ISODate), au.toString(Qt::ISODate)));
+        for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
+            const QDate jour = q->Champ(0).Date().VersDate();
+            const QString type = Rogner(q->Champ(1).Texte());
+            const Monnaie somme = q->Champ(2).Devise();
+            const Monnaie ca = type == QLatin1String("AVOCLI") || type == QLatin1String("AVACLI") ? -somme : somme;
+            if (jour >= pDu && jour <= pAu) {
+                const int i = periode.Case(jour.year(), jour.month());
+                if (i >= 0 && i < nbMois)
+                    r.CaParMois[i] += ca;
+            }
+            if (jour.year() == m1.year() && jour.month() == m1.month())
+                r.CaMois += ca;
+            else if (jour.year() == m0.year() && jour.month() == m0.month())
+                r.CaMoisPrecedent += ca;
         }
     }
     {

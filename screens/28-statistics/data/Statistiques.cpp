@@ -44,7 +44,32 @@ QString Inclusion(const QString& composes, const QString& alias)
     return QStringLiteral(" AND ") + alias + QStringLiteral(".ID_ARTICLE IN (") + composes + QStringLiteral(")");
 }
 
+// The articles read once beside the lines, joined by their hash: AF.F is 0
+// for a composed one, 1 for any other and for a line without article. One
+// lookup in memory a line, where a list of ids is compared whole on every
+// line and a subquery walks an index on each.
+QString JointureComposes(const QString& composes, const QString& alias)
+{
+    if (composes.isEmpty())
+        return {};
+    return QStringLiteral(" JOIN (SELECT AX.ID_ARTICLE AS ID, CASE WHEN AX.TYPE_ARTICLE = 'COMPOSE' THEN 0 ELSE 1 END AS F FROM "
+                          "ARTICLES AX UNION ALL SELECT 0, 1 FROM RDB$DATABASE) AF ON AF.ID + 0 = COALESCE(") +
+           alias + QStringLiteral(".ID_ARTICLE, 0)");
+}
+
+QString HorsComposes(const QString& composes) { return composes.isEmpty() ? QString() : QStringLiteral(" AND AF.F = 1"); }
+
+const QString SqlMois = QStringLiteral("EXTRACT(YEAR FROM P.DATE_PIECE) * 100 + EXTRACT(MONTH FROM P.DATE_PIECE)");
+
 enum TMode { mComposes, mLignes, mRepresentant, mPiece };
+
+TMode ModeDe(const TxDemandeStat& d, TxAxeStat x)
+{
+    return TxStatistiques::SurComposes(d)                                 ? mComposes
+           : TxStatistiques::SurLignes(d, x)                              ? mLignes
+           : (!d.Achat && (x == asRepresentant || d.IdRepresentant > 0)) ? mRepresentant
+                                                                          : mPiece;
+}
 
 bool JointureAtelier(const TxDemandeStat& d, TxAxeStat x)
 {
@@ -136,15 +161,41 @@ QString TxStatistiques::Composes()
     return ids.join(QStringLiteral(", "));
 }
 
+bool TxStatistiques::MoisAvecAxe(const TxDemandeStat& d)
+{
+    return d.Axe != asMois && d.Axe != asPiece && ModeDe(d, asMois) == mPiece && ModeDe(d, d.Axe) == mPiece;
+}
+
+bool TxStatistiques::MoisParDocuments(const TxDemandeStat& d)
+{
+    return d.Axe != asMois && d.Axe != asPiece && ModeDe(d, asMois) == mPiece && ModeDe(d, d.Axe) == mLignes;
+}
+
 QString TxStatistiques::Sql(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du, DateHeure p1Au, bool colonnesP1,
                             const QString& composes, DateHeure trancheDu, DateHeure trancheAu)
 {
+    return SqlAxe(d, x, p1Du, p1Au, colonnesP1, composes, trancheDu, trancheAu, false);
+}
+
+QString TxStatistiques::SqlAvecMois(const TxDemandeStat& d, DateHeure p1Du, DateHeure p1Au, bool colonnesP1, const QString& composes,
+                                    DateHeure trancheDu, DateHeure trancheAu)
+{
+    return MoisAvecAxe(d) || MoisParDocuments(d) ? SqlAxe(d, d.Axe, p1Du, p1Au, colonnesP1, composes, trancheDu, trancheAu, true)
+                                                 : QString();
+}
+
+QString TxStatistiques::SqlMoisDocuments(const TxDemandeStat& d, DateHeure p1Du, DateHeure p1Au, DateHeure trancheDu,
+                                         DateHeure trancheAu)
+{
+    return SqlAxe(d, asMois, p1Du, p1Au, false, QString(), trancheDu, trancheAu, false, true);
+}
+
+QString TxStatistiques::SqlAxe(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du, DateHeure p1Au, bool colonnesP1,
+                               const QString& composes, DateHeure trancheDu, DateHeure trancheAu, bool parMois, bool documentsSeuls)
+{
     const QString tp = d.Achat ? QStringLiteral("PIECES_ACHAT") : QStringLiteral("PIECES_VENTE");
     const QString tl = d.Achat ? QStringLiteral("PIECES_ACHAT_LIGNES") : QStringLiteral("PIECES_VENTE_LIGNES");
-    const TMode mode = SurComposes(d)  ? mComposes
-                       : SurLignes(d, x) ? mLignes
-                       : (!d.Achat && (x == asRepresentant || d.IdRepresentant > 0)) ? mRepresentant
-                                                                                     : mPiece;
+    const TMode mode = ModeDe(d, x);
     const bool joinArticles = x == asFamilleArticle || !Rogner(d.Famille).isEmpty();
     const bool joinAtelier = JointureAtelier(d, x);
     const QString repLigne = d.Achat ? QStringLiteral("P.ID_REPRESENTANT") : QStringLiteral("COALESCE(L.ID_REPRESENTANT, P.ID_REPRESENTANT)");
@@ -269,7 +320,11 @@ QString TxStatistiques::Sql(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du,
                                                                 "S.ORDRE_PARENT = L.ORDRE");
         break;
     case mLignes:
-        from = QStringLiteral(" FROM ") + tl + QStringLiteral(" L JOIN ") + tp + QStringLiteral(" P ON P.ID_PIECE = L.ID_PIECE");
+        // The documents of the dates lead, unless one article is asked:
+        // stale index statistics once made the engine walk every line.
+        from = QStringLiteral(" FROM ") + tl + QStringLiteral(" L JOIN ") + tp +
+               (d.IdArticle > 0 ? QStringLiteral(" P ON P.ID_PIECE = L.ID_PIECE") : QStringLiteral(" P ON P.ID_PIECE + 0 = L.ID_PIECE")) +
+               JointureComposes(composes, QStringLiteral("L"));
         break;
     case mRepresentant:
         from = QStringLiteral(" FROM ") + tp + QStringLiteral(" P JOIN (") +
@@ -315,7 +370,7 @@ QString TxStatistiques::Sql(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du,
     if (mode == mLignes || mode == mComposes)
         where += QStringLiteral(" AND L.TYPE_LIGNE = 'ARTICLE'");
     if (mode == mLignes)
-        where += Exclusion(composes, QStringLiteral("L"));
+        where += HorsComposes(composes);
     if (d.IdCompose > 0)
         where += QStringLiteral(" AND L.ID_ARTICLE = %1").arg(d.IdCompose);
     if (d.IdTiers > 0)
@@ -352,11 +407,15 @@ QString TxStatistiques::Sql(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du,
         colonnes = courant(nb, " ELSE 0 END) AS NB,") + p1(nb, " END) AS NB1,") + courant(qte, " ELSE 0 END) AS QTE,") +
                    p1(qte, " END) AS QTE1,") + courant(ca, " ELSE 0 END) AS CA,") + courant(cout, " ELSE 0 END) AS COUT,") +
                    p1(ca, " END) AS CA1");
+        if (parMois)
+            colonnes += QStringLiteral(",") + p1(cout, " END) AS COUT1");
     } else {
         colonnes = QStringLiteral("       SUM(") + nb + QStringLiteral(") AS NB, CAST(0 AS DOUBLE PRECISION) AS NB1,") +
                    QStringLiteral("       SUM(") + qte + QStringLiteral(") AS QTE, CAST(0 AS DOUBLE PRECISION) AS QTE1,") +
                    QStringLiteral("       SUM(") + ca + QStringLiteral(") AS CA, SUM(") + cout + QStringLiteral(") AS COUT,") +
                    QStringLiteral("       CAST(0 AS DOUBLE PRECISION) AS CA1");
+        if (parMois)
+            colonnes += QStringLiteral(", CAST(0 AS DOUBLE PRECISION) AS COUT1");
     }
 
     if (x == asPiece)
@@ -366,19 +425,27 @@ QString TxStatistiques::Sql(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du,
                colonnes + from + where +
                QStringLiteral(" GROUP BY P.ID_PIECE, P.NUMERO, P.INDICE, P.FACT_NOM, P.DATE_PIECE, P.TYPE_PIECE");
 
-    const QString suite = QStringLiteral(" K.NB, K.NB1, K.QTE, K.QTE1, K.CA, K.COUT, K.CA1 FROM (");
-    const QString debutArticle = QStringLiteral("SELECT CAST(K.CLE AS VARCHAR(30)) AS CLE, X.CODE AS CODE, X.LIBELLE AS LIBELLE,") + suite;
+    const QString suite = parMois ? QStringLiteral(" K.MOIS, K.NB, K.NB1, K.QTE, K.QTE1, K.CA, K.COUT, K.CA1, K.COUT1 FROM (")
+                                  : QStringLiteral(" K.NB, K.NB1, K.QTE, K.QTE1, K.CA, K.COUT, K.CA1 FROM (");
+    // The code and label of a line's key read by its own key: a join on the
+    // sums, beside the lines' hash join, made the engine read the whole
+    // table again for every key.
+    const auto debutArticle = [&](const char* table, const char* id) {
+        const QString x = QStringLiteral(" FROM %1 X WHERE X.%2 = K.CLE)").arg(QLatin1String(table), QLatin1String(id));
+        return QStringLiteral("SELECT CAST(K.CLE AS VARCHAR(30)) AS CLE, (SELECT X.CODE") + x + QStringLiteral(" AS CODE, (SELECT X.LIBELLE") + x +
+               QStringLiteral(" AS LIBELLE,") + suite;
+    };
     const QString debutCode = QStringLiteral("SELECT TRIM(K.CLE) AS CLE, TRIM(K.CLE) AS CODE, X.LIBELLE AS LIBELLE,") + suite;
     QString debut, jointure;
     switch (x) {
     case asArticle:
     case asCompose:
-        debut = debutArticle;
-        jointure = QStringLiteral(" LEFT JOIN ARTICLES X ON X.ID_ARTICLE = K.CLE");
+        debut = debutArticle("ARTICLES", "ID_ARTICLE");
         break;
     case asFamilleArticle:
-        debut = debutCode;
-        jointure = QStringLiteral(" LEFT JOIN FAMILLES_ARTICLE X ON X.CODE = K.CLE");
+        debut = QStringLiteral("SELECT TRIM(K.CLE) AS CLE, TRIM(K.CLE) AS CODE, (SELECT X.LIBELLE FROM FAMILLES_ARTICLE X WHERE X.CODE = "
+                               "K.CLE) AS LIBELLE,") +
+                suite;
         break;
     case asTiers:
     case asRepresentant:
@@ -387,8 +454,7 @@ QString TxStatistiques::Sql(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du,
                                   "XA.FACTURATION_PRINCIPALE");
         break;
     case asClasseur:
-        debut = debutArticle;
-        jointure = QStringLiteral(" LEFT JOIN CLASSEURS X ON X.ID_CLASSEUR = K.CLE");
+        debut = debutArticle("CLASSEURS", "ID_CLASSEUR");
         break;
     case asCategorie:
         debut = debutCode;
@@ -399,8 +465,7 @@ QString TxStatistiques::Sql(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du,
         jointure = QStringLiteral(" LEFT JOIN PAYS X ON X.CODE = K.CLE");
         break;
     case asAtelier:
-        debut = debutArticle;
-        jointure = QStringLiteral(" LEFT JOIN ATELIERS X ON X.ID_ATELIER = K.CLE");
+        debut = debutArticle("ATELIERS", "ID_ATELIER");
         break;
     case asNature:
         debut = QStringLiteral("SELECT TRIM(K.CLE) AS CLE, TRIM(K.CLE) AS CODE, CAST('' AS VARCHAR(10)) AS LIBELLE,") + suite;
@@ -410,8 +475,59 @@ QString TxStatistiques::Sql(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du,
                                "LIBELLE,") + suite;
         break;
     }
-    return debut + QStringLiteral("SELECT ") + cle + QStringLiteral(" AS CLE,") + colonnes + from + where + QStringLiteral(" GROUP BY ") + cle +
-           QStringLiteral(") K") + jointure;
+    if (mode != mPiece) {
+        const QString groupe = parMois ? cle + QStringLiteral(", ") + SqlMois : cle;
+        return debut + QStringLiteral("SELECT ") + cle + QStringLiteral(" AS CLE,") +
+               (parMois ? QStringLiteral(" ") + SqlMois + QStringLiteral(" AS MOIS,") : QString()) + colonnes + from + where +
+               QStringLiteral(" GROUP BY ") + groupe + QStringLiteral(") K") + jointure;
+    }
+
+    // By document: each document once (its count and amount), then each of
+    // its article lines (quantity and cost), all summed by key at once.
+    // The lines are reached from the documents of the dates (their key
+    // "+ 0" keeps the engine from walking every line to its document); a
+    // document never waits for a table of its lines' sums.
+    const auto brutes = [&](const QString& nbE, const QString& qteE, const QString& caE, const QString& coutE) {
+        QString r;
+        if (colonnesP1) {
+            const auto courant = [&](const QString& m) { return QStringLiteral("CASE WHEN ") + c + QStringLiteral(" THEN ") + m + QStringLiteral(" ELSE 0 END"); };
+            const auto p1 = [&](const QString& m) { return QStringLiteral("CASE WHEN ") + c + QStringLiteral(" THEN 0 ELSE ") + m + QStringLiteral(" END"); };
+            r = courant(nbE) + QStringLiteral(" AS NB, ") + p1(nbE) + QStringLiteral(" AS NB1, ") + courant(qteE) + QStringLiteral(" AS QTE, ") +
+                p1(qteE) + QStringLiteral(" AS QTE1, ") + courant(caE) + QStringLiteral(" AS CA, ") + courant(coutE) + QStringLiteral(" AS COUT, ") +
+                p1(caE) + QStringLiteral(" AS CA1");
+            if (parMois)
+                r += QStringLiteral(", ") + p1(coutE) + QStringLiteral(" AS COUT1");
+        } else {
+            r = nbE + QStringLiteral(" AS NB, 0 AS NB1, ") + qteE + QStringLiteral(" AS QTE, CAST(0 AS DOUBLE PRECISION) AS QTE1, ") + caE +
+                QStringLiteral(" AS CA, ") + coutE + QStringLiteral(" AS COUT, 0 AS CA1");
+            if (parMois)
+                r += QStringLiteral(", CAST(0 AS DOUBLE PRECISION) AS COUT1");
+        }
+        return r;
+    };
+    const QString zero = QStringLiteral("CAST(0 AS DOUBLE PRECISION)");
+    const QString qteLigne = signe + QStringLiteral(" * COALESCE(L.QUANTITE, 0)");
+    const QString coutLigne = d.Achat ? zero : signe + QStringLiteral(" * COALESCE(L.QUANTITE, 0) * COALESCE(L.PRIX_REVIENT, 0)");
+    const QString mois = parMois ? QStringLiteral(", ") + SqlMois + QStringLiteral(" AS MOIS") : QString();
+    const QString lesDocuments = QStringLiteral("SELECT ") + cle + QStringLiteral(" AS CLE") + mois + QStringLiteral(", ") +
+                                   brutes(QStringLiteral("1"), zero, signe + QStringLiteral(" * COALESCE(P.TOTAL_HT_NET, 0)"), zero) +
+                                   QStringLiteral(" FROM ") + tp + QStringLiteral(" P") + where;
+    const QString lignes = QStringLiteral("SELECT ") + cle + QStringLiteral(" AS CLE") + mois + QStringLiteral(", ") +
+                           brutes(QStringLiteral("0"), qteLigne, QStringLiteral("0"), coutLigne) + QStringLiteral(" FROM ") + tp +
+                           QStringLiteral(" P JOIN ") + tl + QStringLiteral(" L ON L.ID_PIECE = P.ID_PIECE + 0") +
+                           JointureComposes(composes, QStringLiteral("L")) + where + QStringLiteral(" AND L.TYPE_LIGNE = 'ARTICLE'") +
+                           HorsComposes(composes);
+    const QString groupe = parMois ? QStringLiteral("U.CLE, U.MOIS") : QStringLiteral("U.CLE");
+    if (documentsSeuls)
+        return debut + QStringLiteral("SELECT ") + groupe +
+               QStringLiteral(", SUM(U.NB) AS NB, SUM(U.NB1) AS NB1, SUM(U.QTE) AS QTE, SUM(U.QTE1) AS QTE1, SUM(U.CA) AS CA, "
+                              "SUM(U.COUT) AS COUT, SUM(U.CA1) AS CA1 FROM (") +
+               lesDocuments + QStringLiteral(") U GROUP BY ") + groupe + QStringLiteral(") K") + jointure;
+    return debut + QStringLiteral("SELECT ") + groupe +
+           QStringLiteral(", SUM(U.NB) AS NB, SUM(U.NB1) AS NB1, SUM(U.QTE) AS QTE, SUM(U.QTE1) AS QTE1, SUM(U.CA) AS CA, "
+                          "SUM(U.COUT) AS COUT, SUM(U.CA1) AS CA1") +
+           (parMois ? QStringLiteral(", SUM(U.COUT1) AS COUT1") : QString()) + QStringLiteral(" FROM (") + lesDocuments +
+           QStringLiteral(" UNION ALL ") + lignes + QStringLiteral(") U GROUP BY ") + groupe + QStringLiteral(") K") + jointure;
 }
 
 QVector<std::pair<DateHeure, DateHeure>> TxStatistiques::Tranches(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au)
@@ -446,33 +562,45 @@ struct TxSommeStat {
 
 class TxSommes {
 public:
-    void Lire(const QString& sql, TxAxeStat axe)
+    void Lire(const QString& sql, TxAxeStat axe) { Lire(sql, axe, nullptr, false); }
+
+    // The rows of SqlAvecMois: the axis's sums here, each month's (both
+    // periods together) into parMois; its quantities and costs only when
+    // the months' counts and amounts come from their documents.
+    void Lire(const QString& sql, TxAxeStat axe, TxSommes* parMois, bool quantitesSeules)
     {
         TxLectureStats l;
         auto q = l.Requete(sql);
         for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
-            const QString cle = Rogner(q->Champ(QStringLiteral("CLE")).Texte());
-            auto it = FIndex.constFind(cle);
-            if (it == FIndex.constEnd()) {
-                it = FIndex.insert(cle, int(FSommes.size()));
-                TxSommeStat n;
-                n.Ligne.Cle = cle;
+            TxSommeStat& x = Groupe(Rogner(q->Champ(QStringLiteral("CLE")).Texte()), [&](TxSommeStat& n) {
                 n.Ligne.Code = Rogner(q->Champ(QStringLiteral("CODE")).Texte());
                 n.Ligne.Libelle = Rogner(q->Champ(QStringLiteral("LIBELLE")).Texte());
                 if (axe == asPiece) {
                     n.Ligne.DatePiece = q->Champ(QStringLiteral("DATE_PIECE")).Date();
                     n.Ligne.TypePiece = Rogner(q->Champ(QStringLiteral("TYPE_PIECE")).Texte());
                 }
-                FSommes.push_back(n);
+            });
+            const double qte = q->Champ(QStringLiteral("QTE")).Double(), qte1 = q->Champ(QStringLiteral("QTE1")).Double();
+            const double nb = q->Champ(QStringLiteral("NB")).Double(), nb1 = q->Champ(QStringLiteral("NB1")).Double();
+            const double ca = q->Champ(QStringLiteral("CA")).Double(), cout = q->Champ(QStringLiteral("COUT")).Double();
+            const double ca1 = q->Champ(QStringLiteral("CA1")).Double();
+            x.Ligne.Quantite += qte;
+            x.Ligne.QuantiteP1 += qte1;
+            x.Ligne.Pieces += nb;
+            x.Ligne.PiecesP1 += nb1;
+            x.Ca += ca;
+            x.Cout += cout;
+            x.CaP1 += ca1;
+            if (parMois) {
+                const QString mois = Rogner(q->Champ(QStringLiteral("MOIS")).Texte());
+                TxSommeStat& m = parMois->Groupe(mois, [&](TxSommeStat& n) { n.Ligne.Code = mois; });
+                m.Ligne.Quantite += qte + qte1;
+                m.Cout += cout + q->Champ(QStringLiteral("COUT1")).Double();
+                if (!quantitesSeules) {
+                    m.Ligne.Pieces += nb + nb1;
+                    m.Ca += ca + ca1;
+                }
             }
-            TxSommeStat& x = FSommes[*it];
-            x.Ligne.Quantite += q->Champ(QStringLiteral("QTE")).Double();
-            x.Ligne.QuantiteP1 += q->Champ(QStringLiteral("QTE1")).Double();
-            x.Ligne.Pieces += q->Champ(QStringLiteral("NB")).Double();
-            x.Ligne.PiecesP1 += q->Champ(QStringLiteral("NB1")).Double();
-            x.Ca += q->Champ(QStringLiteral("CA")).Double();
-            x.Cout += q->Champ(QStringLiteral("COUT")).Double();
-            x.CaP1 += q->Champ(QStringLiteral("CA1")).Double();
         }
     }
 
@@ -491,6 +619,20 @@ public:
     }
 
 private:
+    template <typename F>
+    TxSommeStat& Groupe(const QString& cle, const F& nouveau)
+    {
+        auto it = FIndex.constFind(cle);
+        if (it == FIndex.constEnd()) {
+            it = FIndex.insert(cle, int(FSommes.size()));
+            TxSommeStat n;
+            n.Ligne.Cle = cle;
+            nouveau(n);
+            FSommes.push_back(n);
+        }
+        return FSommes[*it];
+    }
+
     QVector<TxSommeStat> FSommes;
     QHash<QString, int> FIndex;
 };
@@ -519,11 +661,23 @@ TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
     // others', and the task shows how far it is.
     TxSommes sommesMois, sommesAxe;
     const QVector<std::pair<DateHeure, DateHeure>> tranches = Tranches(d.Periode, r.P1Du, r.P1Au);
+    // An axis summed by document as the months are: one read gives both.
+    // An axis summed by line: the months' counts and amounts from their
+    // documents alone, their quantities and costs from the same read of the
+    // lines as the axis's.
+    const bool ensemble = MoisAvecAxe(d), parDocuments = MoisParDocuments(d);
     for (int i = 0; i < tranches.size(); ++i) {
         const auto& [du, au] = tranches[i];
-        sommesMois.Lire(Sql(d, asMois, r.P1Du, r.P1Au, false, composes, du, au), asMois);
-        if (d.Axe != asMois)
-            sommesAxe.Lire(Sql(d, d.Axe, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe);
+        if (ensemble) {
+            sommesAxe.Lire(SqlAvecMois(d, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, &sommesMois, false);
+        } else if (parDocuments) {
+            sommesMois.Lire(SqlMoisDocuments(d, r.P1Du, r.P1Au, du, au), asMois);
+            sommesAxe.Lire(SqlAvecMois(d, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, &sommesMois, true);
+        } else {
+            sommesMois.Lire(Sql(d, asMois, r.P1Du, r.P1Au, false, composes, du, au), asMois);
+            if (d.Axe != asMois)
+                sommesAxe.Lire(Sql(d, d.Axe, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe);
+        }
         if (tranches.size() > 1)
             TxTacheFond::Etape(i + 1, int(tranches.size()), QString());
     }

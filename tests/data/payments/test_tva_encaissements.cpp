@@ -91,6 +91,29 @@ TEST_F(TvaEncaissements, UneFactureDeServicesPayeeEnEntier)
     EXPECT_EQ(Lignes().size(), 1);
 }
 
+// Many payments: each row written as it was computed, in the order of the
+// payments, whether it went with others in one statement or alone.
+TEST_F(TvaEncaissements, DesDizainesDePaiementsDonnentLeursLignesDansLeurOrdre)
+{
+    QVector<qint64> reglements;
+    for (int i = 0; i < 45; ++i) {
+        const qint64 e = Facture({{"100", 20, FService}, {"50", 10, FService}});
+        reglements << Payer(e, "175");
+    }
+    EXPECT_EQ(TxTvaEncaissements::Calculer(), 90);
+    QVector<qint64> lus;
+    auto q = Connexion().Requete(QStringLiteral("SELECT ID_REGLEMENT, TAUX, TTC, NOM_CLIENT FROM TVA_ENCAISSEMENTS ORDER BY ID_LIGNE"));
+    for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
+        if (lus.isEmpty() || lus.last() != q->Champ(0).Entier64())
+            lus << q->Champ(0).Entier64();
+        const double taux = q->Champ(1).Double();
+        EXPECT_EQ(q->Champ(2).Devise(), taux == 20 ? M("120") : M("55")) << taux;
+        EXPECT_EQ(q->Champ(3).Texte(), u"C1");
+    }
+    q->Fermer();
+    EXPECT_EQ(lus, reglements);
+}
+
 TEST_F(TvaEncaissements, SeuleLaPartDesServicesCompte)
 {
     const int32_t prestation = ArticleDeNature(QString(), QStringLiteral("PRESTATION"));

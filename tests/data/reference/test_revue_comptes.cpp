@@ -128,6 +128,24 @@ TEST_F(RevueComptes, AuDelaDe50UnSeulResume)
     EXPECT_EQ(Compte(ids[50], "COMPTE_ACOMPTE", "TIERS_FOURNISSEUR"), QStringLiteral("4091F010000"));
 }
 
+// Hundreds of records after an import: each its own accounts, written by
+// groups, the progress heard first while they are looked for.
+TEST_F(RevueComptes, DesCentainesDeFichesChacuneLaSienneEnLeDisant)
+{
+    const QVector<int> ids = Tiers(SansCompte(520, 3));
+    QVector<std::pair<int, int>> dits;
+    TxRattrapageComptes r;
+    ASSERT_TRUE(TxComptabilite::RattraperComptesUneFois(r, [&](int32_t faites, int32_t nombre) { dits.push_back({faites, nombre}); }));
+    EXPECT_EQ(r.Fiches, 523);
+    EXPECT_EQ(dits, (QVector<std::pair<int, int>>{{0, 0}, {0, 523}, {250, 523}, {500, 523}}));
+    for (int i : {0, 49, 50, 99, 500, 519})
+        EXPECT_EQ(Compte(ids[i]), QStringLiteral("411C%1").arg(i, 3, 10, QLatin1Char('0')).leftJustified(11, u'0')) << i;
+    EXPECT_EQ(Compte(ids[519], "COMPTE_ACOMPTE"), QStringLiteral("4191C519").leftJustified(11, u'0'));
+    EXPECT_EQ(Compte(ids[522], "COMPTE_COMPTABLE", "TIERS_FOURNISSEUR"), QStringLiteral("401F002").leftJustified(11, u'0'));
+    EXPECT_EQ(zov::test::Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS_CLIENT WHERE COMPTE_COMPTABLE IS NULL OR COMPTE_ACOMPTE IS NULL")),
+              0);
+}
+
 TEST_F(RevueComptes, LeLotDeLAppelantResteLeSien)
 {
     Tiers(SansCompte(51, 0));

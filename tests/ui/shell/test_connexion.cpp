@@ -25,6 +25,7 @@
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Theme.h"
 #include "ui/shell/Login.h"
+#include "ui/shell/MiseANiveauSuivi.h"
 #include "ui/shell/PanneauMarque.h"
 
 #include <QApplication>
@@ -108,6 +109,47 @@ TEST_F(FenetreConnexion, LesAnneesDuesSeCloturentAvantLaFenetreEnLeDisant)
     g.PreparerSaisie();
     g.RattraperClotures();
     EXPECT_FALSE(Banniere(g).contains(QStringLiteral("clôture")));
+}
+
+// A dossier behind the program with years to close: the administrator is
+// offered the upgrade first, and its years are closed once it is done, by
+// the schema of this version; the main window's start asks no more.
+TEST_F(FenetreConnexion, UnDossierEnRetardEstMisANiveauAvantSesClotures)
+{
+    TxConnexion::DefinirDossierProgramme(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")));
+    Societe();
+    TxUtilisateurs::Creer(QStringLiteral("chef"), QStringLiteral("Chef d'atelier"), {}, QStringLiteral("Chef-mdp-2026"), true, false);
+    const int32_t niveau = TxMiseANiveau::NiveauScripts();
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', 'CLOT')"));
+        Connexion().Executer(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT) "
+                                            "SELECT 'RC-CLOT', 'ENCAISSEMENT', ID_TIERS, ?, 50 FROM TIERS WHERE CODE = 'CLOT'"),
+                             {QDate(QDate::currentDate().year() - 3, 6, 1)});
+        Connexion().Executer(QStringLiteral("UPDATE PARAMETRES SET VALEUR = ? WHERE CLE = 'SCHEMA.NIVEAU'"), {QString::number(niveau - 1)});
+    });
+    ASSERT_FALSE(TxClotures::AnneesARattraper().isEmpty());
+    int duesALaQuestion = -1;
+    FBoites.Puis([&](QDialog*) {
+        duesALaQuestion = int(TxClotures::AnneesARattraper().size());
+        return int(mrYes);
+    });
+    FBoites.Puis([](QDialog* d) { return d->exec(); }); // the progress window, to its end
+    FBoites.Puis([](QDialog*) { return int(mrOk); });   // the summary
+    TfrmLogin f;
+    f.PreparerSaisie();
+    f.edtIdentifiant->SetTexte(QStringLiteral("chef"));
+    f.lstIdentifiant->SetValeur(QStringLiteral("chef"));
+    f.edtMotDePasse->SetTexte(QStringLiteral("Chef-mdp-2026"));
+    f.btnValiderClick();
+    EXPECT_EQ(f.result(), QDialog::Accepted) << Banniere(f).toStdString() << FBoites.Vus.join(u'\n').toStdString();
+    EXPECT_TRUE(FBoites.Vu(TxMiseANiveau::QuestionNiveau(niveau - 1, niveau))) << FBoites.Vus.join(u'\n').toStdString();
+    EXPECT_GT(duesALaQuestion, 0);
+    EXPECT_EQ(TxMiseANiveau::NiveauDossier(), niveau);
+    EXPECT_TRUE(TxClotures::AnneesARattraper().isEmpty());
+    EXPECT_EQ(FBoites.EnAttente(), 0u);
+    EXPECT_TRUE(MiseANiveauProposee());
+    MiseANiveauProposee() = false;
+    TxConnexion::DefinirDossierProgramme(QString());
 }
 
 TEST_F(FenetreConnexion, LePremierAdministrateurChoisitSonMotDePasseEtSonNom)

@@ -149,6 +149,27 @@ TEST_F(Statistiques, RepartitionProvisoiresEtComposes)
         const TxResultatStat lignes = TxStatistiques::Calculer(ck);
         EXPECT_EQ(Groupe(lignes, QString::number(k)), nullptr) << n; // its components count instead
         EXPECT_EQ(Groupe(lignes, a).Ca, M("735")) << n;              // 675 + 60
+        // Its months: counts and amounts by document, quantities by line.
+        EXPECT_TRUE(TxStatistiques::MoisParDocuments(ck));
+        ASSERT_EQ(lignes.QteMois.size(), 1) << n;
+        EXPECT_EQ(lignes.QteMois[0], 5) << n;
+        EXPECT_EQ(lignes.PiecesMois[0], 2) << n;
+        EXPECT_EQ(lignes.CaMois[0], M("1000")) << n;
+        // By customer, the composed line's quantity is its components',
+        // whatever the number of composed articles; its months read with it.
+        TxDemandeStat parClient;
+        parClient.Periode = TxPeriode::Par(cpMois);
+        parClient.Axe = asTiers;
+        ASSERT_TRUE(TxStatistiques::MoisAvecAxe(parClient));
+        const TxResultatStat rc = TxStatistiques::Calculer(parClient);
+        EXPECT_EQ(Groupe(rc, c).Quantite, 5) << n; // 1 + 1, then 2 + 1 under the composed line
+        EXPECT_EQ(Groupe(rc, c).Pieces, 2) << n;
+        EXPECT_EQ(Groupe(rc, c).Ca, M("1000")) << n;
+        EXPECT_EQ(Groupe(rc, c).Marge, M("970")) << n;
+        ASSERT_EQ(rc.QteMois.size(), 1) << n;
+        EXPECT_EQ(rc.QteMois[0], 5) << n;
+        EXPECT_EQ(rc.PiecesMois[0], 2) << n;
+        EXPECT_EQ(rc.CaMois[0], M("1000")) << n;
         if (n == 0) {
             Connexion().DansTransaction([] {
                 Connexion().Executer(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1000) DO BEGIN "
