@@ -178,8 +178,13 @@ bool TxDossierAbime::Annoncer(const QString& chemin)
     return true;
 }
 
-bool TxDossierAbime::InspecterAvantOuverture(const QString& chemin, bool toujours)
+namespace {
+
+// Reads the file's pages, its structure or all of them, once per file
+// (device and inode) unless asked again; a damaged file is marked.
+bool InspecterUneFois(const QString& chemin, fb::PorteePages portee, bool toujours, const std::atomic<bool>* abandon)
 {
+    const bool entier = portee == fb::PorteePages::Entier;
     const QString fichier = Cle(chemin);
     struct stat s {};
     if (fichier.isEmpty() || ::stat(QFile::encodeName(fichier).constData(), &s) != 0 || !S_ISREG(s.st_mode))
@@ -188,51 +193,36 @@ bool TxDossierAbime::InspecterAvantOuverture(const QString& chemin, bool toujour
     {
         Marques& m = LesMarques();
         std::lock_guard l(m.Verrou);
-        if (!toujours && m.Sains.contains(cle))
+        if (!toujours && (entier ? m.Entiers : m.Sains).contains(cle))
             return false;
     }
-    const fb::BilanPages bilan = fb::InspecterPages(fichier);
+    const fb::BilanPages bilan = fb::InspecterPages(fichier, portee, abandon);
     if (!bilan.Lu)
         return false;
     if (!bilan.Abimee()) {
         Marques& m = LesMarques();
         std::lock_guard l(m.Verrou);
+        if (entier)
+            m.Entiers.insert(cle);
         m.Sains.insert(cle);
         return false;
     }
-    const QString brut = QStringLiteral("Structure de %1 :\n").arg(fichier) + bilan.Texte();
+    const QString brut = (entier ? QStringLiteral("Pages de %1 :\n") : QStringLiteral("Structure de %1 :\n")).arg(fichier) + bilan.Texte();
     JournaliserErreur(QString(), brut);
-    Marquer(fichier, brut);
+    TxDossierAbime::Marquer(fichier, brut);
     return true;
+}
+
+} // namespace
+
+bool TxDossierAbime::InspecterAvantOuverture(const QString& chemin, bool toujours)
+{
+    return InspecterUneFois(chemin, fb::PorteePages::Structure, toujours, nullptr);
 }
 
 bool TxDossierAbime::InspecterEntier(const QString& chemin, const std::atomic<bool>* abandon)
 {
-    const QString fichier = Cle(chemin);
-    struct stat s {};
-    if (fichier.isEmpty() || ::stat(QFile::encodeName(fichier).constData(), &s) != 0 || !S_ISREG(s.st_mode))
-        return false;
-    const QPair<quint64, quint64> cle(quint64(s.st_dev), quint64(s.st_ino));
-    {
-        Marques& m = LesMarques();
-        std::lock_guard l(m.Verrou);
-        if (m.Entiers.contains(cle))
-            return false;
-    }
-    const fb::BilanPages bilan = fb::InspecterPages(fichier, fb::PorteePages::Entier, abandon);
-    if (!bilan.Lu)
-        return false;
-    if (!bilan.Abimee()) {
-        Marques& m = LesMarques();
-        std::lock_guard l(m.Verrou);
-        m.Entiers.insert(cle);
-        m.Sains.insert(cle);
-        return false;
-    }
-    const QString brut = QStringLiteral("Pages de %1 :\n").arg(fichier) + bilan.Texte();
-    JournaliserErreur(QString(), brut);
-    Marquer(fichier, brut);
-    return true;
+    return InspecterUneFois(chemin, fb::PorteePages::Entier, false, abandon);
 }
 
 void TxDossierAbime::EprouverDansMoteurIsole(const QString& chemin, bool entier)

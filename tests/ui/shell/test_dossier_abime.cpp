@@ -21,6 +21,7 @@
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/ui/shell/ParoleEnfant.h"
 #include "tests/ui/shell/RepondeurEssai.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -117,25 +118,9 @@ void Abimer(QByteArray& d, const QString& nom, int relation)
         Bruit(d, d.size() * 93 / 100, 65536, g);
 }
 
-// What the child said, one "clé<TAB>valeur" per line.
-QMap<QString, QString> Lignes(const QString& sortie)
-{
-    QMap<QString, QString> r;
-    for (const QString& l : sortie.split(u'\n')) {
-        const qsizetype tab = l.indexOf(u'\t');
-        if (l.startsWith(QLatin1String("ABIME ")) && tab > 0)
-            r.insert(l.mid(6, tab - 6), l.mid(tab + 1));
-    }
-    return r;
-}
+QMap<QString, QString> Lignes(const QString& sortie) { return LignesDeLEnfant(sortie, "ABIME"); }
 
-void Dire(const char* cle, const QString& valeur)
-{
-    QString v = valeur;
-    v.replace(u'\n', u' ').replace(u'\r', u' ');
-    std::printf("ABIME %s\t%s\n", cle, v.toUtf8().constData());
-    std::fflush(stdout);
-}
+void Dire(const char* cle, const QString& valeur) { DireAuParent("ABIME", cle, valeur); }
 
 int Compter(const char* sql)
 {

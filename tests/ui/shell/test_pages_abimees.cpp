@@ -25,6 +25,7 @@
 #include "tests/support/Attente.h"
 #include "tests/support/PagesAbimees.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/ui/shell/ParoleEnfant.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/PetitsControles.h"
@@ -51,25 +52,9 @@ namespace {
 
 QString VariablePage(const char* nom) { return QString::fromLocal8Bit(qgetenv(nom)); }
 
-// What the child said, « PAGE clé<TAB>valeur » a line.
-QMap<QString, QString> DitParLEnfant(const QString& sortie)
-{
-    QMap<QString, QString> r;
-    for (const QString& l : sortie.split(u'\n')) {
-        const qsizetype tab = l.indexOf(u'\t');
-        if (l.startsWith(QLatin1String("PAGE ")) && tab > 0)
-            r.insert(l.mid(5, tab - 5), l.mid(tab + 1));
-    }
-    return r;
-}
+QMap<QString, QString> DitParLEnfant(const QString& sortie) { return LignesDeLEnfant(sortie, "PAGE"); }
 
-void DirePage(const char* cle, const QString& valeur)
-{
-    QString v = valeur;
-    v.replace(u'\n', u' ').replace(u'\r', u' ');
-    std::printf("PAGE %s\t%s\n", cle, v.toUtf8().constData());
-    std::fflush(stdout);
-}
+void DirePage(const char* cle, const QString& valeur) { DireAuParent("PAGE", cle, valeur); }
 
 // The roads inside a session, one a child: each meets the damage itself.
 const char* const Voies[] = {"lecture", "enregistrement", "mise-a-niveau", "sauvegarde"};
