@@ -455,8 +455,12 @@ void Inspection::Structure()
                 QByteArray r;
                 if (!LirePage(racine, GenrePage::Index, r))
                     break;
+                // A root just split keeps its new right neighbour until the
+                // index root page naming the new root reaches the disk (the
+                // engine writes a page before any page pointing to it); it
+                // never has a left one.
                 if (U16(r, BtrRelation) != l.Relation || U8(r, BtrId) != i || U16(r, BtrLongueur) > Taille
-                    || U16(r, BtrLongueur) < BtrNoeuds || U32(r, BtrSuivante) != 0 || U32(r, BtrPrecedente) != 0) {
+                    || U16(r, BtrLongueur) < BtrNoeuds || U32(r, BtrSuivante) >= Nombre || U32(r, BtrPrecedente) != 0) {
                     Dire(racine, GenrePage::Index,
                          QStringLiteral("racine de l'index %1 de la relation %2 : elle se dit de l'index %3 de la relation %4, "
                                         "%5 octets, voisines %6 et %7")
