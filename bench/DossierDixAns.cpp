@@ -419,6 +419,15 @@ private:
         ++NbStock;
     }
 
+    // A part sold leaves the stock; short of it, ten more than asked come in first.
+    void Sortir(int32_t article, double quantite)
+    {
+        if (Stock.value(article) < quantite)
+            EntrerEnStock({article}, {10 + int(quantite)}, "Réapprovisionnement urgent");
+        Stock[article] -= quantite;
+        Vendus.insert(article);
+    }
+
     void EntrerNouveaux()
     {
         QVector<int> quantites;
@@ -456,12 +465,8 @@ private:
     {
         const int32_t article = ArticleStocke();
         const int quantite = 1 + Tirage.Entre(3);
-        if (sortie && Stock.value(article) < quantite)
-            EntrerEnStock({article}, {10 + quantite}, "Réapprovisionnement urgent");
-        if (sortie) {
-            Stock[article] -= quantite;
-            Vendus.insert(article);
-        }
+        if (sortie)
+            Sortir(article, quantite);
         TxLigneVente l;
         l.Vider();
         TxPiecesVente::RemplirLigneArticle(l, article);
@@ -498,12 +503,8 @@ private:
         const int entete = int(p.Lignes.size()) - 1;
         const int32_t ordre = p.Lignes[entete].Ordre;
         for (const auto& [article, quantite] : std::as_const(Composantes[forfait])) {
-            if (sortie && EstStocke.contains(article)) {
-                if (Stock.value(article) < quantite)
-                    EntrerEnStock({article}, {10 + int(quantite)}, "Réapprovisionnement urgent");
-                Stock[article] -= quantite;
-                Vendus.insert(article);
-            }
+            if (sortie && EstStocke.contains(article))
+                Sortir(article, quantite);
             TxLigneVente l;
             l.Vider();
             TxPiecesVente::RemplirLigneArticle(l, article);
@@ -786,12 +787,8 @@ private:
             Reparer(o, 0);
             // The quote's parts leave the stock now.
             for (const TxLigneVente& l : o.Lignes)
-                if (EstStocke.contains(l.IdArticle)) {
-                    if (Stock.value(l.IdArticle) < l.Quantite)
-                        EntrerEnStock({l.IdArticle}, {10 + int(l.Quantite)}, "Réapprovisionnement urgent");
-                    Stock[l.IdArticle] -= l.Quantite;
-                    Vendus.insert(l.IdArticle);
-                }
+                if (EstStocke.contains(l.IdArticle))
+                    Sortir(l.IdArticle, l.Quantite);
             ++NbPieces;
             FacturerOrdre(TxPiecesVente::EnregistrerValide(o));
         }
@@ -1163,6 +1160,20 @@ QString CopieDossierDixAns(const TxTailleDixAns& taille, const QString& dossier,
         return {};
     }
     QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
+    return chemin;
+}
+
+QString DossierDixAnsDansRacine(const TxTailleDixAns& taille, const QString& racine)
+{
+    const QString dossier = racine + QStringLiteral("/DIXANS");
+    QDir().mkpath(dossier);
+    const QString chemin = CopieDossierDixAns(taille, dossier);
+    if (chemin.isEmpty())
+        return {};
+    TxConnexion::EcrireMarqueur(dossier, QStringLiteral("Dix ans"), QFileInfo(chemin).fileName(), -1);
+    const QString programme = racine + QStringLiteral("/programme");
+    QDir().mkpath(programme);
+    TxConnexion::DefinirDossierProgramme(programme);
     return chemin;
 }
 

@@ -68,6 +68,12 @@ QString DossierDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme = TxForm
 // A working copy of the kept dossier of that size and shape in the folder
 // (built or upgraded first); empty, said, when it could not be made.
 QString CopieDossierDixAns(const TxTailleDixAns& taille, const QString& dossier, TxFormeDixAns forme = TxFormeDixAns::Close);
+// The closed dossier copied as a data root's dossier under racine (its
+// folder DIXANS and its marker), with a program folder of its own there
+// whose configuration the program reads (the one beside the measures'
+// programs, which comes first, may hold anything); empty, said, when the
+// copy could not be made.
+QString DossierDixAnsDansRacine(const TxTailleDixAns& taille, const QString& racine);
 // The process connection opened on that database, its administrator signed
 // in; false when it has none.
 bool OuvrirDixAns(const QString& chemin);

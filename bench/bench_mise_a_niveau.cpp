@@ -84,19 +84,14 @@ int main(int argc, char** argv)
     InstallerAppuisDuProgramme();
 
     const mesure::TxTailleDixAns taille = mesure::TailleDemandee();
-    const QString dossier = racine.path() + QStringLiteral("/DIXANS");
-    QDir().mkpath(dossier);
-    const QString chemin = mesure::CopieDossierDixAns(taille, dossier);
+    const QString chemin = mesure::DossierDixAnsDansRacine(taille, racine.path());
     if (chemin.isEmpty())
         return 1;
-    TxConnexion::EcrireMarqueur(dossier, QStringLiteral("Dix ans"), QFileInfo(chemin).fileName(), -1);
-    // A program folder of its own, the scripts of this build in it, its
-    // configuration beside it (the one beside the measures' programs, which
-    // comes first, may hold anything): the data root, where backups go.
     const QString programme = racine.path() + QStringLiteral("/programme");
-    QDir().mkpath(programme);
-    QFile::link(QFileInfo(mesure::ModeleBench()).absolutePath() + QStringLiteral("/bin/db"), programme + QStringLiteral("/db"));
-    TxConnexion::DefinirDossierProgramme(programme);
+    // The scripts of this build in its program folder, whose configuration
+    // names the data root, where backups go.
+    QFile::link(QFileInfo(mesure::ModeleBench()).absolutePath() + QStringLiteral("/bin/db"),
+                programme + QStringLiteral("/db"));
     {
         QFile ini(programme + QStringLiteral("/ZovRivura.ini"));
         if (!ini.open(QIODevice::WriteOnly))

@@ -45,18 +45,11 @@ int main(int argc, char** argv)
     QTemporaryDir public_, perso, racine;
     qputenv("PUBLIC", QFile::encodeName(public_.path()));
     qputenv("APPDATA", QFile::encodeName(perso.path()));
-    const QString dossier = racine.path() + QStringLiteral("/DIXANS");
-    QDir().mkpath(dossier);
     const mesure::TxTailleDixAns taille = mesure::TailleDemandee();
-    const QString chemin = mesure::CopieDossierDixAns(taille, dossier);
+    const QString chemin = mesure::DossierDixAnsDansRacine(taille, racine.path());
     if (chemin.isEmpty())
         return 1;
-    TxConnexion::EcrireMarqueur(dossier, QStringLiteral("Dix ans"), QFileInfo(chemin).fileName(), -1);
-    // The configuration beside a program folder of its own: the one beside
-    // the measures' programs, which comes first, may hold anything.
     const QString programme = racine.path() + QStringLiteral("/programme");
-    QDir().mkpath(programme);
-    TxConnexion::DefinirDossierProgramme(programme);
     {
         QFile ini(programme + QStringLiteral("/ZovRivura.ini"));
         if (!ini.open(QIODevice::WriteOnly))
