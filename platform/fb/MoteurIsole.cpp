@@ -1,5 +1,6 @@
 #include "platform/fb/MoteurIsole.h"
 #include "platform/rtl/Processus.h"
+#include "platform/rtl/Signaux.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -184,6 +185,7 @@ void OuvrirBaseIsolee(const QString& base)
 
 int ServirMoteurIsole(int argc, char** argv)
 {
+    LaisserSignauxDeFinAuSysteme();
     // Descriptor 3 is where its parent hears it: never run by hand.
     if (argc < 3 || ::fcntl(3, F_GETFD) < 0)
         return Usage();

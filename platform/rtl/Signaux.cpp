@@ -18,6 +18,7 @@ constexpr int Signaux[] = {SIGTERM, SIGINT, SIGHUP};
 
 std::atomic<int> Ecriture{-1};
 int Lecture = -1;
+std::atomic<bool> AuSysteme{false};
 
 sigset_t Ensemble()
 {
@@ -99,8 +100,23 @@ int SignalDeFinRecu()
     }
 }
 
+void LaisserSignauxDeFinAuSysteme()
+{
+    AuSysteme.store(true);
+    BloquerSignauxDeFin();
+}
+
 void ReprendreSignauxDeFin()
 {
+    if (AuSysteme.load()) {
+        for (int sig : Signaux)
+            ::signal(sig, SIG_DFL);
+        // Threads the engine started meanwhile keep them blocked: this one
+        // takes a stop, one that came while blocked included.
+        const sigset_t s = Ensemble();
+        ::pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
+        return;
+    }
     if (Ecriture.load() < 0)
         return;
     for (int sig : Signaux) {

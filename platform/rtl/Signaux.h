@@ -20,8 +20,16 @@ int InstallerSignauxDeFin();
 int SignalDeFinRecu();
 // Puts our handler back where a library replaced it (the engine at its first
 // attachment); nothing before InstallerSignauxDeFin. The handler only serves
-// the moments the signals are unblocked (TxSignauxDeFinDebloques).
+// the moments the signals are unblocked (TxSignauxDeFinDebloques). After
+// LaisserSignauxDeFinAuSysteme, puts the defaults back instead and unblocks
+// the three in the calling thread.
 void ReprendreSignauxDeFin();
+// For a process that keeps nothing of its work once stopped (the isolated
+// engine), first thing in main: the three signals wait, blocked, until the
+// engine has put its handlers at its first attachment, then end the process
+// as the system does. A stop is never turned into the engine's own shutdown,
+// which its parent would hear as a refusal rather than as the stop it is.
+void LaisserSignauxDeFinAuSysteme();
 
 // The three signals unblocked in the calling thread for the object's life:
 // a program started meanwhile (a browser, a viewer) gets them as usual.

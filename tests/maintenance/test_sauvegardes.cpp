@@ -661,6 +661,9 @@ TEST_P(Sauvegardes, UnMoteurQuiTombeNeLaisseRien)
 // damaged (a garage would throw its only good one away), nor that a server
 // is lost where none is used; nothing stays of the new dossier, and the
 // same restore then succeeds. Without a digest, a child killed says so too.
+// A stop that comes once its engine is up (its first line said) is told the
+// same: the engine, which takes SIGTERM and SIGINT at its first attachment,
+// does not turn it into a shutdown of its own.
 TEST_P(Sauvegardes, UneRestaurationArreteeNeMetPasEnCauseUneBonneSauvegarde)
 {
     if (GetParam() == ModeBase::Serveur)
@@ -675,14 +678,30 @@ TEST_P(Sauvegardes, UneRestaurationArreteeNeMetPasEnCauseUneBonneSauvegarde)
     struct Cas {
         int Signal;
         bool Empreinte;
+        bool MoteurLance = false;
     };
-    for (const Cas c : {Cas{SIGKILL, true}, Cas{SIGSEGV, true}, Cas{SIGTERM, true}, Cas{SIGKILL, false}}) {
-        SCOPED_TRACE(c.Signal);
-        if (!c.Empreinte)
+    for (const Cas c : {Cas{SIGKILL, true}, Cas{SIGSEGV, true}, Cas{SIGTERM, true}, Cas{SIGKILL, false}, Cas{SIGTERM, true, true},
+                        Cas{SIGINT, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.Signal << (c.MoteurLance ? " moteur lancé" : ""));
+        if (!c.Empreinte) {
             ASSERT_TRUE(QFile::rename(fichier + QStringLiteral(".sha256"), fichier + QStringLiteral(".sha256.de-cote")));
-        fb::SurMoteurIsoleLance = [&](qint64 pid) { ::kill(pid_t(pid), c.Signal); };
-        const QString refus = Refus([&] { TxSauvegardes::Restaurer(fichier, QStringLiteral("ARRETE"), QString()); });
+        }
+        pid_t enfant = 0;
+        bool arrete = false;
+        fb::SurMoteurIsoleLance = [&](qint64 pid) {
+            enfant = pid_t(pid);
+            if (!c.MoteurLance)
+                ::kill(enfant, c.Signal);
+        };
+        const auto ligne = [&](const QString&) {
+            if (c.MoteurLance && enfant > 0 && !arrete)
+                arrete = ::kill(enfant, c.Signal) == 0;
+        };
+        const QString refus = Refus([&] { TxSauvegardes::Restaurer(fichier, QStringLiteral("ARRETE"), QString(), ligne); });
         fb::SurMoteurIsoleLance = nullptr;
+        if (c.MoteurLance) {
+            EXPECT_TRUE(arrete) << "l'enfant n'a rien dit avant sa fin";
+        }
         const QString attendu = QStringLiteral("La restauration dans ARRETE s'est arrêtée avant sa fin : le programme qui la faisait a "
                                                "été arrêté (signal %1). ")
                                     .arg(c.Signal)
@@ -694,8 +713,9 @@ TEST_P(Sauvegardes, UneRestaurationArreteeNeMetPasEnCauseUneBonneSauvegarde)
         QStringList apres = QDir(FRacine->Racine()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         apres.removeAll(QStringLiteral(".en-creation.verrou"));
         EXPECT_EQ(apres, avant);
-        if (!c.Empreinte)
+        if (!c.Empreinte) {
             ASSERT_TRUE(QFile::rename(fichier + QStringLiteral(".sha256.de-cote"), fichier + QStringLiteral(".sha256")));
+        }
     }
     // A child that stops answering (its engine waiting forever on what it
     // read) is not waited for past its bound.
