@@ -148,17 +148,27 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
     attendre("étape renumérotée au-dessus : enregistrée", d, "enregistrer", 0)
     attendre("étape renumérotée au-dessus", d, "verifier", 0, ["à jour"])
 
-    # A delivered step edited: its script or its guard, the previous release's; a replayed step may change.
-    anciennes = set(entrees[2].etapes or []) if len(entrees) > 2 else set()
-    gardee = next(e for e in nouveautes.lignes_etapes(modele)
-                  if e[1] in precedente.etapes and e[1] not in anciennes and e[2])
-    rejouee = next(e for e in nouveautes.lignes_etapes(modele)
+    # A delivered step edited: its script or its guard, one the newest release that brought a guarded step
+    # delivered (a patch release may bring none), named by it; a replayed step may change.
+    lignes = nouveautes.lignes_etapes(modele)
+    gardee, livree_par = None, None
+    for i, e in enumerate(entrees[1:], 1):
+        if not e.livree:
+            continue
+        anciennes = set(entrees[i + 1].etapes or []) if i + 1 < len(entrees) else set()
+        gardee = next((l for l in lignes if l[1] in (e.etapes or []) and l[1] not in anciennes and l[2]), None)
+        if gardee:
+            livree_par = e.version
+            break
+    if gardee is None:
+        raise SystemExit("aucune version livrée n'a apporté d'étape gardée")
+    rejouee = next(e for e in lignes
                    if e[1] in precedente.etapes and not e[2] and e[0] != "db/199-declencheurs-generes.sql")
     for nom, script, changer, code, message in [
             ("script d'une étape livrée retouché", gardee[0], "script", 1,
-             "%s est une étape livrée (par la %s)" % (gardee[0], precedente.version)),
+             "%s est une étape livrée (par la %s)" % (gardee[0], livree_par)),
             ("garde d'une étape livrée retouchée", gardee[0], "garde", 1,
-             "%s est une étape livrée (par la %s)" % (gardee[0], precedente.version)),
+             "%s est une étape livrée (par la %s)" % (gardee[0], livree_par)),
             ("étape rejouée retouchée", rejouee[0], "script", 0, "à jour")]:
         d = cas("livree-" + changer + "-" + str(code))
         if changer == "script":
