@@ -8,8 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace zov::test {
@@ -88,6 +88,14 @@ void TxProxyTcp::CouperApresEnvoi(int dans)
     (void)!::write(FReveil[1], "x", 1);
 }
 
+void TxProxyTcp::CouperApresReponse(int dans, int borne)
+{
+    FMuet = true;
+    FBorneReponse = std::max(0, borne);
+    FApresReponse = std::max(0, dans);
+    (void)!::write(FReveil[1], "x", 1);
+}
+
 void TxProxyTcp::Couper()
 {
     FCouperMaintenant = true;
@@ -111,10 +119,16 @@ void TxProxyTcp::Boucle()
 {
     using Horloge = std::chrono::steady_clock;
     Horloge::time_point coupure = Horloge::time_point::max();
+    int apresReponse = -1; // waiting for the server's answer, then this many ms
+    std::vector<int> envoyeurs; // the programs' sides that sent while muted: only their answers count
     char tampon[65536];
     while (!FFin.load()) {
         if (const int dans = FCouperDans.exchange(-1); dans >= 0)
             coupure = Horloge::now() + std::chrono::milliseconds(dans);
+        if (const int dans = FApresReponse.exchange(-1); dans >= 0) {
+            apresReponse = dans;
+            coupure = Horloge::now() + std::chrono::milliseconds(FBorneReponse.load());
+        }
         if (FCouperMaintenant.load() || Horloge::now() >= coupure) {
             {
                 std::lock_guard l(FVerrou);
@@ -122,6 +136,8 @@ void TxProxyTcp::Boucle()
             }
             ToutFermer();
             coupure = Horloge::time_point::max();
+            apresReponse = -1;
+            envoyeurs.clear();
             FMuet = false;
             FCouperMaintenant = false;
         }
@@ -169,13 +185,20 @@ void TxProxyTcp::Boucle()
             if (fds[2 + 2 * i].revents & (POLLIN | POLLHUP | POLLERR)) {
                 const ssize_t n = ::recv(p.Programme, tampon, sizeof tampon, 0);
                 fin = n <= 0 || !EcrireTout(p.Serveur, tampon, n);
+                if (!fin && FMuet.load())
+                    envoyeurs.push_back(p.Programme);
             }
             if (!fin && (fds[3 + 2 * i].revents & (POLLIN | POLLHUP | POLLERR))) {
                 const ssize_t n = ::recv(p.Serveur, tampon, sizeof tampon, 0);
                 if (n <= 0)
                     fin = true;
-                else if (FMuet.load())
+                else if (FMuet.load()) {
                     FPerdus += long(n);
+                    if (apresReponse >= 0 && std::find(envoyeurs.begin(), envoyeurs.end(), p.Programme) != envoyeurs.end()) {
+                        coupure = std::min(coupure, Horloge::now() + std::chrono::milliseconds(apresReponse));
+                        apresReponse = -1;
+                    }
+                }
                 else
                     fin = !EcrireTout(p.Programme, tampon, n);
             }

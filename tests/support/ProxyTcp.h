@@ -25,6 +25,10 @@ public:
     // to the server for half a second (or dans ms), then every connection is
     // closed.
     void CouperApresEnvoi(int dans = 500);
+    // The same, but the dans ms run from the server's first answer since (what
+    // the program sent has been done there, however slow the machine), at
+    // the latest borne ms from now.
+    void CouperApresReponse(int dans = 500, int borne = 30000);
     // Every connection closed at once.
     void Couper();
     // While it refuses, a new connection is closed as soon as it comes: the
@@ -52,6 +56,8 @@ private:
     std::atomic<bool> FFin{false};
     std::atomic<int> FCouperDans{-1}; // ms left before the cut, -1: none asked
     std::atomic<bool> FMuet{false};   // server's bytes dropped
+    std::atomic<int> FApresReponse{-1}; // ms from the first answer dropped, -1: none asked
+    std::atomic<int> FBorneReponse{0};
     std::atomic<bool> FCouperMaintenant{false};
     std::atomic<bool> FRefuser{false};
     std::atomic<int> FCoupures{0};

@@ -39,7 +39,7 @@ private:
 };
 
 // The next commit of the program's connection meets the cut of the relay:
-// after it reached the server (its answer dropped, the links cut dans ms
+// once the server has done it (its answer dropped, the links cut dans ms
 // later), or before it leaves.
 inline void CouperALaValidation(TxRelaisServeur& relais, bool apresEnvoi, int dans = 500)
 {
@@ -48,7 +48,7 @@ inline void CouperALaValidation(TxRelaisServeur& relais, bool apresEnvoi, int da
             return;
         SurAvantValidation = nullptr;
         if (apresEnvoi)
-            relais->CouperApresEnvoi(dans);
+            relais->CouperApresReponse(dans);
         else
             relais->Couper();
     };
