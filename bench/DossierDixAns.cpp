@@ -244,19 +244,28 @@ private:
         Banque = Connexion().ScalaireEntier(QStringLiteral("SELECT FIRST 1 ID_BANQUE FROM BANQUES ORDER BY ID_BANQUE"), {}, 0);
     }
 
-    void CreerClient()
+    // A new customer of that status, its identity fields agreed as the
+    // customer form agrees them.
+    static TxFicheClient NouveauClient(const QString& code, const QString& statut)
     {
-        const int n = ++NbClients;
         TxFicheClient c = TxClients::Nouveau();
-        c.Code = QStringLiteral("C") + Numero(n, 6);
+        c.Code = code;
         TxEtatIdentite etat;
-        etat.Statut = Tirage.Sur(8) ? QStringLiteral("SOCIETE") : QStringLiteral("PARTICULIER");
+        etat.Statut = statut;
         etat.TypeIdentifiant = c.TypeIdentifiant;
         etat.AssujettiTva = c.AssujettiTva;
         const TxEtatIdentite r = AccorderIdentite(etat, aiStatut, {}, QString());
         c.Statut = r.Statut;
         c.TypeIdentifiant = r.TypeIdentifiant;
         c.AssujettiTva = r.AssujettiTva;
+        return c;
+    }
+
+    void CreerClient()
+    {
+        const int n = ++NbClients;
+        TxFicheClient c = NouveauClient(QStringLiteral("C") + Numero(n, 6),
+                                        Tirage.Sur(8) ? QStringLiteral("SOCIETE") : QStringLiteral("PARTICULIER"));
         TxAdresseTiers& a = c.Adresses.first();
         const bool femme = Tirage.Sur(2);
         a.Civilite = femme ? QStringLiteral("MME") : QStringLiteral("M");
@@ -678,16 +687,7 @@ private:
     // transfer at thirty days.
     void CreerFlotte()
     {
-        TxFicheClient c = TxClients::Nouveau();
-        c.Code = QStringLiteral("FLOTTE");
-        TxEtatIdentite etat;
-        etat.Statut = QStringLiteral("SOCIETE");
-        etat.TypeIdentifiant = c.TypeIdentifiant;
-        etat.AssujettiTva = c.AssujettiTva;
-        const TxEtatIdentite r = AccorderIdentite(etat, aiStatut, {}, QString());
-        c.Statut = r.Statut;
-        c.TypeIdentifiant = r.TypeIdentifiant;
-        c.AssujettiTva = r.AssujettiTva;
+        TxFicheClient c = NouveauClient(QStringLiteral("FLOTTE"), QStringLiteral("SOCIETE"));
         TxAdresseTiers& a = c.Adresses.first();
         a.Nom = QStringLiteral("Transports de l'Erdre");
         a.Adresse = QStringLiteral("12 rue de l'Industrie");

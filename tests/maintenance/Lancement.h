@@ -3,6 +3,9 @@
 // what this process holds open: a copy of the embedded engine's database or
 // lock file held in the child keeps that file's lock after the test closes it.
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +21,16 @@ inline void SansDescripteursHerites(QProcess& p)
                 ::close(fd);
         }
     });
+}
+
+// Starts programme so, in env; the process, for a call that goes on with it.
+inline QProcess* LancerSansHeritage(QProcess& p, const QString& programme, const QStringList& arguments,
+                                    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    SansDescripteursHerites(p);
+    p.setProcessEnvironment(env);
+    p.start(programme, arguments);
+    return &p;
 }
 
 } // namespace zov::test

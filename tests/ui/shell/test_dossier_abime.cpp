@@ -21,6 +21,7 @@
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/ui/shell/DossierAbimeEssai.h"
 #include "tests/ui/shell/ParoleEnfant.h"
 #include "tests/ui/shell/RepondeurEssai.h"
 #include "ui/foundation/Dialogues.h"
@@ -142,10 +143,7 @@ protected:
     {
         InstallerAppuisDuProgramme();
         SRacine = std::make_unique<RacineDeTest>();
-        QFile::copy(BaseDeTest::Modele(), SRacine->Config().ModelePaquet());
-        TxJeuExemple::DefinirDossierJeux(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")) + QStringLiteral("/exemples"));
-        SDossier = TxExemple::CreerDossier(QStringLiteral("SAIN"), QString(), QStringLiteral("rivura"), {});
-        TxJeuExemple::DefinirDossierJeux(QString());
+        SDossier = CreerDossierSain(*SRacine);
         Connexion().Ouvrir(SRacine->Params(SDossier.Chemin));
         for (const char* table : {"TIERS", "UTILISATEURS", "PIECES_VENTE"})
             SRelations.insert(QString::fromLatin1(table),
@@ -176,15 +174,6 @@ protected:
         f.close();
         return d;
     }
-
-    static QProcess* Lancer(QProcess& p, const QString& programme, const QStringList& arguments,
-                            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
-    {
-        SansDescripteursHerites(p);
-        p.setProcessEnvironment(env);
-        p.start(programme, arguments);
-        return &p;
-    }
 };
 
 TEST_F(DossierAbime, ChaqueAbimeSeDitAvecSonRemedeEtNeRecoitRien)
@@ -210,7 +199,7 @@ TEST_F(DossierAbime, ChaqueAbimeSeDitAvecSonRemedeEtNeRecoitRien)
         env.insert(QStringLiteral("ZOV_ABIME_MOT_DE_PASSE"), SDossier.MotDePasseAdministrateur);
         QProcess enfant;
         enfant.setProcessChannelMode(QProcess::MergedChannels);
-        Lancer(enfant, QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+        LancerSansHeritage(enfant, QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=DossierAbimeEnfant.DISABLED_Session")},
                env);
         ASSERT_TRUE(enfant.waitForFinished(240000));
@@ -249,7 +238,7 @@ TEST_F(DossierAbime, ChaqueAbimeSeDitAvecSonRemedeEtNeRecoitRien)
 
         // The upgrade program: refused before its first step, no backup made.
         QProcess mise;
-        Lancer(mise, miseANiveau, {code});
+        LancerSansHeritage(mise, miseANiveau, {code});
         ASSERT_TRUE(mise.waitForFinished(240000));
         const QString sortieMise = QString::fromUtf8(mise.readAllStandardOutput());
         const QString erreursMise = QString::fromUtf8(mise.readAllStandardError());
@@ -265,7 +254,7 @@ TEST_F(DossierAbime, ChaqueAbimeSeDitAvecSonRemedeEtNeRecoitRien)
         // The connection check on this dossier: a file refused at its opening is said so.
         SRacine->EcrireConfig(d.Chemin);
         QProcess verification;
-        Lancer(verification, programme, {QStringLiteral("verifier-connexion")});
+        LancerSansHeritage(verification, programme, {QStringLiteral("verifier-connexion")});
         ASSERT_TRUE(verification.waitForFinished(120000));
         const QString erreursVerification = QString::fromUtf8(verification.readAllStandardError());
         EXPECT_EQ(verification.exitStatus(), QProcess::NormalExit);
@@ -323,19 +312,7 @@ TEST(DossierAbimeEnfant, DISABLED_Session)
     };
     SurMontrerModal = [&](QDialog* d) {
         if (auto* login = qobject_cast<TfrmLogin*>(d)) {
-            bool ouverte = false;
-            for (const char* essai : {"connexion1", "connexion2"}) {
-                if (!login->lstIdentifiant->isHidden())
-                    login->lstIdentifiant->ChoisirCode(QStringLiteral("Administrateur"));
-                else
-                    login->edtIdentifiant->SetTexte(QStringLiteral("Administrateur"));
-                login->edtMotDePasse->SetTexte(Env("ZOV_ABIME_MOT_DE_PASSE"));
-                ouverte = login->Connecter();
-                QApplication::processEvents();
-                Dire(essai, ouverte ? QStringLiteral("ouverte") : login->lblBanniere->Texte());
-                if (ouverte)
-                    break;
-            }
+            const bool ouverte = ConnecterAdministrateur(login, Env("ZOV_ABIME_MOT_DE_PASSE"), Dire);
             return ouverte ? int(QDialog::Accepted) : int(QDialog::Rejected);
         }
         QStringList t;

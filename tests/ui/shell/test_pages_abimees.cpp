@@ -25,6 +25,7 @@
 #include "tests/support/Attente.h"
 #include "tests/support/PagesAbimees.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "tests/ui/shell/DossierAbimeEssai.h"
 #include "tests/ui/shell/ParoleEnfant.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -73,10 +74,7 @@ protected:
     {
         InstallerAppuisDuProgramme();
         SRacine = std::make_unique<RacineDeTest>();
-        QFile::copy(BaseDeTest::Modele(), SRacine->Config().ModelePaquet());
-        TxJeuExemple::DefinirDossierJeux(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")) + QStringLiteral("/exemples"));
-        SDossier = TxExemple::CreerDossier(QStringLiteral("SAIN"), QString(), QStringLiteral("rivura"), {});
-        TxJeuExemple::DefinirDossierJeux(QString());
+        SDossier = CreerDossierSain(*SRacine);
         // Past one page of each kind: an index of two levels, notes longer
         // than a page.
         Connexion().Ouvrir(SRacine->Params(SDossier.Chemin));
@@ -103,13 +101,6 @@ protected:
         SRacine.reset();
     }
 
-    static void Lancer(QProcess& p, const QString& programme, const QStringList& arguments,
-                       const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
-    {
-        SansDescripteursHerites(p);
-        p.setProcessEnvironment(env);
-        p.start(programme, arguments);
-    }
 
     // The case's file as the dossier CODE of the root.
     TxDossier Copie(const TxPageAbimee& c, const QString& code)
@@ -134,7 +125,7 @@ protected:
         const QString programme = VariablePage("ZOV_PROGRAMME");
         const QString phrase = TexteDossierAbime(d.Chemin);
         QProcess mise;
-        Lancer(mise, QFileInfo(programme).absolutePath() + QStringLiteral("/zov-mettre-a-niveau"), {d.Code});
+        LancerSansHeritage(mise, QFileInfo(programme).absolutePath() + QStringLiteral("/zov-mettre-a-niveau"), {d.Code});
         ASSERT_TRUE(mise.waitForFinished(240000));
         const QString sortie = QString::fromUtf8(mise.readAllStandardOutput());
         const QString erreurs = QString::fromUtf8(mise.readAllStandardError());
@@ -146,7 +137,7 @@ protected:
 
         SRacine->EcrireConfig(d.Chemin);
         QProcess verification;
-        Lancer(verification, programme, {QStringLiteral("verifier-connexion")});
+        LancerSansHeritage(verification, programme, {QStringLiteral("verifier-connexion")});
         ASSERT_TRUE(verification.waitForFinished(120000));
         const QString erreursVerification = QString::fromUtf8(verification.readAllStandardError());
         EXPECT_EQ(verification.exitStatus(), QProcess::NormalExit);
@@ -188,7 +179,7 @@ protected:
         env.insert(QStringLiteral("ZOV_PAGE_MOT_DE_PASSE"), SDossier.MotDePasseAdministrateur);
         QProcess enfant;
         enfant.setProcessChannelMode(QProcess::MergedChannels);
-        Lancer(enfant, QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+        LancerSansHeritage(enfant, QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=PagesAbimeesEnfant.DISABLED_Voie")},
                env);
         EXPECT_TRUE(enfant.waitForFinished(240000));
@@ -309,19 +300,7 @@ TEST(PagesAbimeesEnfant, DISABLED_Voie)
         auto* login = qobject_cast<TfrmLogin*>(d);
         if (!login)
             return int(mrOk);
-        bool ouverte = false;
-        for (const char* essai : {"connexion1", "connexion2"}) {
-            if (!login->lstIdentifiant->isHidden())
-                login->lstIdentifiant->ChoisirCode(QStringLiteral("Administrateur"));
-            else
-                login->edtIdentifiant->SetTexte(QStringLiteral("Administrateur"));
-            login->edtMotDePasse->SetTexte(VariablePage("ZOV_PAGE_MOT_DE_PASSE"));
-            ouverte = login->Connecter();
-            QApplication::processEvents();
-            DirePage(essai, ouverte ? QStringLiteral("ouverte") : login->lblBanniere->Texte());
-            if (ouverte)
-                break;
-        }
+        const bool ouverte = ConnecterAdministrateur(login, VariablePage("ZOV_PAGE_MOT_DE_PASSE"), DirePage);
         DirePage("restaurer", login->btnRestaurer && !login->btnRestaurer->isHidden() ? QStringLiteral("proposé") : QStringLiteral("non"));
         return ouverte ? int(QDialog::Accepted) : int(QDialog::Rejected);
     };
