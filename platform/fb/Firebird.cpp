@@ -105,14 +105,14 @@ IMaster* Maitre(const QString& bibliotheque) { return Charger(bibliotheque).Mait
 
 namespace {
 
-void ArreterBibliotheques()
+void ArreterBibliotheques(unsigned borneMs = 0, int raison = fb_shutrsn_app_stopped)
 {
     QMutexLocker l(&VerrouBibliotheques);
     for (auto& [k, v] : Bibliotheques()) {
         CheckStatusWrapper st(v.Maitre->getStatus());
         {
             Tenu<IProvider> p(v.Maitre->getDispatcher());
-            p->shutdown(&st, 0, fb_shutrsn_app_stopped);
+            p->shutdown(&st, borneMs, raison);
         }
         st.dispose();
     }
@@ -121,6 +121,8 @@ void ArreterBibliotheques()
 } // namespace
 
 int AttachementsEnPanne() { return EnPanne().load(); }
+
+void ArreterSurSignal(int borneMs) { ArreterBibliotheques(unsigned(std::max(1, borneMs)), fb_shutrsn_signal); }
 
 bool Arreter()
 {

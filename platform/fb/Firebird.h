@@ -92,6 +92,9 @@ Firebird::IMaster* Maitre(const QString& bibliotheque = {});
 // False when a call given up at its bound still holds the client after a
 // moment: the program then ends without it (std::_Exit).
 bool Arreter();
+// The engine's own stop on a signal, bounded: its calls under way give up,
+// their locks released; whatever loaded (nothing when none did).
+void ArreterSurSignal(int borneMs);
 // Attachments a consistency check of the engine left broken since the
 // process started (a damaged file): the embedded engine never comes back
 // from their detach, so they are left as they are, and Arreter waits for the

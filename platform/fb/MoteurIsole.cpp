@@ -185,7 +185,9 @@ void OuvrirBaseIsolee(const QString& base)
 
 int ServirMoteurIsole(int argc, char** argv)
 {
-    LaisserSignauxDeFinAuSysteme();
+    // A stop ends the engine's work before the process, within a bound
+    // below the parent's silence: past it, ended all the same.
+    FinirSurSignauxDeFin([] { ArreterSurSignal(10000); });
     // Descriptor 3 is where its parent hears it: never run by hand.
     if (argc < 3 || ::fcntl(3, F_GETFD) < 0)
         return Usage();
@@ -240,6 +242,10 @@ int ServirMoteurIsole(int argc, char** argv)
         Ecrire(QByteArray(TagPilote) + ' ' + Encode(MessageDe(e)));
         code = 1;
     }
+    // The stop's own thread ends the process by its signal: a work cut by
+    // the engine's stop says nothing of its own.
+    while (ArretDemande() != 0)
+        ::pause();
     // Ended without the engine's shutdown: the service has detached and the
     // file is whole, and a shutdown right after a restore may fall over,
     // which would tell the parent the engine fell reading the backup.

@@ -18,7 +18,8 @@ constexpr int Signaux[] = {SIGTERM, SIGINT, SIGHUP};
 
 std::atomic<int> Ecriture{-1};
 int Lecture = -1;
-std::atomic<bool> AuSysteme{false};
+std::atomic<bool> ParArret{false};
+std::atomic<int> Arret{0};
 
 sigset_t Ensemble()
 {
@@ -100,23 +101,51 @@ int SignalDeFinRecu()
     }
 }
 
-void LaisserSignauxDeFinAuSysteme()
+namespace {
+
+[[noreturn]] void FinirPar(int sig)
 {
-    AuSysteme.store(true);
-    BloquerSignauxDeFin();
+    ::signal(sig, SIG_DFL);
+    sigset_t s;
+    ::sigemptyset(&s);
+    ::sigaddset(&s, sig);
+    ::pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
+    ::raise(sig);
+    ::_exit(128 + sig);
 }
+
+void TombeEnFinissant(int) { FinirPar(Arret.load()); }
+
+} // namespace
+
+void FinirSurSignauxDeFin(void (*arreter)())
+{
+    ParArret.store(true);
+    BloquerSignauxDeFin();
+    const sigset_t s = Ensemble();
+    std::thread([s, arreter] {
+        int sig = 0;
+        while (::sigwait(&s, &sig) != 0) {
+        }
+        Arret.store(sig);
+        for (int chute : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) {
+            struct sigaction a {};
+            a.sa_handler = TombeEnFinissant;
+            ::sigemptyset(&a.sa_mask);
+            ::sigaction(chute, &a, nullptr);
+        }
+        if (arreter)
+            arreter();
+        FinirPar(sig);
+    }).detach();
+}
+
+int ArretDemande() { return Arret.load(); }
 
 void ReprendreSignauxDeFin()
 {
-    if (AuSysteme.load()) {
-        for (int sig : Signaux)
-            ::signal(sig, SIG_DFL);
-        // Threads the engine started meanwhile keep them blocked: this one
-        // takes a stop, one that came while blocked included.
-        const sigset_t s = Ensemble();
-        ::pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
+    if (ParArret.load())
         return;
-    }
     if (Ecriture.load() < 0)
         return;
     for (int sig : Signaux) {

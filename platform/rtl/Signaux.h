@@ -20,16 +20,22 @@ int InstallerSignauxDeFin();
 int SignalDeFinRecu();
 // Puts our handler back where a library replaced it (the engine at its first
 // attachment); nothing before InstallerSignauxDeFin. The handler only serves
-// the moments the signals are unblocked (TxSignauxDeFinDebloques). After
-// LaisserSignauxDeFinAuSysteme, puts the defaults back instead and unblocks
-// the three in the calling thread.
+// the moments the signals are unblocked (TxSignauxDeFinDebloques). Nothing
+// under FinirSurSignauxDeFin, where the three stay blocked everywhere.
 void ReprendreSignauxDeFin();
 // For a process that keeps nothing of its work once stopped (the isolated
-// engine), first thing in main: the three signals wait, blocked, until the
-// engine has put its handlers at its first attachment, then end the process
-// as the system does. A stop is never turned into the engine's own shutdown,
-// which its parent would hear as a refusal rather than as the stop it is.
-void LaisserSignauxDeFinAuSysteme();
+// engine), first thing in main: the three signals stay blocked in every
+// thread for its whole life, and one thread of ours waits for them. On the
+// first, it has `arreter` end the engine's work, then ends the process by
+// that very signal, as the system would: its parent hears the stop it is,
+// never a refusal. Never killed inside the engine: Debian's engine shares
+// its lock files' mutexes, not robust, with every process of the machine,
+// and one left held by a dead process hangs all their attachments. A crash
+// during that end is told as the stop too.
+void FinirSurSignauxDeFin(void (*arreter)());
+// The stop FinirSurSignauxDeFin took, 0 before one came: the work's own end
+// then says nothing, the stop ending the process.
+int ArretDemande();
 
 // The three signals unblocked in the calling thread for the object's life:
 // a program started meanwhile (a browser, a viewer) gets them as usual.

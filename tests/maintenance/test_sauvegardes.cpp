@@ -17,6 +17,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <condition_variable>
 #include <mutex>
@@ -662,8 +663,10 @@ TEST_P(Sauvegardes, UnMoteurQuiTombeNeLaisseRien)
 // is lost where none is used; nothing stays of the new dossier, and the
 // same restore then succeeds. Without a digest, a child killed says so too.
 // A stop that comes once its engine is up (its first line said) is told the
-// same: the engine, which takes SIGTERM and SIGINT at its first attachment,
-// does not turn it into a shutdown of its own.
+// same: the child stops its engine in order, then ends by that signal, and
+// leaves none of the files its engine shares with every process of the
+// machine, as a clean end (a mutex of one, left held by a dead process,
+// hangs every later attachment).
 TEST_P(Sauvegardes, UneRestaurationArreteeNeMetPasEnCauseUneBonneSauvegarde)
 {
     if (GetParam() == ModeBase::Serveur)
@@ -697,8 +700,20 @@ TEST_P(Sauvegardes, UneRestaurationArreteeNeMetPasEnCauseUneBonneSauvegarde)
             if (c.MoteurLance && enfant > 0 && !arrete)
                 arrete = ::kill(enfant, c.Signal) == 0;
         };
+        // The children's own lock folder: this process's engine keeps the one it started with.
+        QTemporaryDir verrous;
+        ASSERT_TRUE(verrous.isValid());
+        const QByteArray verrousAvant = qgetenv("FIREBIRD_LOCK");
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(verrous.path()));
         const QString refus = Refus([&] { TxSauvegardes::Restaurer(fichier, QStringLiteral("ARRETE"), QString(), ligne); });
+        if (verrousAvant.isNull())
+            qunsetenv("FIREBIRD_LOCK");
+        else
+            qputenv("FIREBIRD_LOCK", verrousAvant);
         fb::SurMoteurIsoleLance = nullptr;
+        QStringList restes = QDir(verrous.path()).entryList(QDir::Files | QDir::Hidden);
+        restes.removeAll(QStringLiteral("fb_init"));
+        EXPECT_EQ(restes, QStringList()) << "ce que le moteur de l'enfant partage est resté";
         if (c.MoteurLance) {
             EXPECT_TRUE(arrete) << "l'enfant n'a rien dit avant sa fin";
         }
