@@ -93,8 +93,12 @@ set +e
 # processeur, ceux-ci restaient inoccupés près d'un tiers du passage, pendant
 # que des cas attendaient un serveur, un pair ou une minuterie.
 taches=$(($(nproc) * 3 / 2))
+# Un cas figé est tué à son délai sans rien dire de l'endroit : ses piles le disent avant.
+"$racine/tools/piles-des-cas-figes.sh" "$construction" 240 &
+veille=$!
 ctest --test-dir "$construction" --output-on-failure -j "$((taches > 1 ? taches : 1))" --timeout 300 "$@" 2>&1 | horodater
 code=${PIPESTATUS[0]}
+kill "$veille" 2>/dev/null || true
 set -e
 
 # Le serveur partagé doit avoir tenu jusqu'au bout : mort en route, il fait échouer
