@@ -22,8 +22,14 @@ verrous() {
     done
 }
 
+# Its sleep goes with it: nothing keeps the run's output open once it ends.
+attente=
+trap 'if [[ -n $attente ]]; then kill "$attente" 2>/dev/null; fi; exit 0' TERM
 while kill -0 "$parent" 2>/dev/null && ((dits < 3)); do
-    sleep 20
+    sleep 20 &
+    attente=$!
+    wait "$attente"
+    attente=
     while read -r pid duree; do
         [[ -n ${vus[$pid]:-} ]] && continue
         exe=$(readlink -- "/proc/$pid/exe" 2>/dev/null) || continue
