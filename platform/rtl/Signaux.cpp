@@ -45,10 +45,10 @@ void Recevoir(int sig)
     errno = ancien;
 }
 
-void Poser(int sig)
+void Poser(int sig, void (*traitant)(int) = Recevoir)
 {
     struct sigaction a {};
-    a.sa_handler = Recevoir;
+    a.sa_handler = traitant;
     ::sigemptyset(&a.sa_mask);
     a.sa_flags = SA_RESTART;
     ::sigaction(sig, &a, nullptr);
@@ -128,12 +128,8 @@ void FinirSurSignauxDeFin(void (*arreter)())
         while (::sigwait(&s, &sig) != 0) {
         }
         Arret.store(sig);
-        for (int chute : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) {
-            struct sigaction a {};
-            a.sa_handler = TombeEnFinissant;
-            ::sigemptyset(&a.sa_mask);
-            ::sigaction(chute, &a, nullptr);
-        }
+        for (int chute : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL})
+            Poser(chute, TombeEnFinissant);
         if (arreter)
             arreter();
         FinirPar(sig);

@@ -703,13 +703,11 @@ TEST_P(Sauvegardes, UneRestaurationArreteeNeMetPasEnCauseUneBonneSauvegarde)
         // The children's own lock folder: this process's engine keeps the one it started with.
         QTemporaryDir verrous;
         ASSERT_TRUE(verrous.isValid());
-        const QByteArray verrousAvant = qgetenv("FIREBIRD_LOCK");
-        qputenv("FIREBIRD_LOCK", QFile::encodeName(verrous.path()));
-        const QString refus = Refus([&] { TxSauvegardes::Restaurer(fichier, QStringLiteral("ARRETE"), QString(), ligne); });
-        if (verrousAvant.isNull())
-            qunsetenv("FIREBIRD_LOCK");
-        else
-            qputenv("FIREBIRD_LOCK", verrousAvant);
+        QString refus;
+        {
+            const VariablePosee verrousDesEnfants("FIREBIRD_LOCK", verrous.path());
+            refus = Refus([&] { TxSauvegardes::Restaurer(fichier, QStringLiteral("ARRETE"), QString(), ligne); });
+        }
         fb::SurMoteurIsoleLance = nullptr;
         QStringList restes = QDir(verrous.path()).entryList(QDir::Files | QDir::Hidden);
         restes.removeAll(QStringLiteral("fb_init"));

@@ -1,12 +1,15 @@
 #pragma once
-// Small helpers of every test folder: the message a call refuses with, and
-// amounts written as text.
+// Small helpers of every test folder: the message a call refuses with,
+// amounts written as text, an environment variable set for a while.
 #include "core/Types.h"
 #include "platform/rtl/Monnaie.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace zov::test {
 
@@ -29,5 +32,32 @@ inline Monnaie M(const char* texte)
     EXPECT_TRUE(Monnaie::Lire(QString::fromLatin1(texte), m)) << texte;
     return m;
 }
+
+// An environment variable set (or removed) for the life of the object.
+class VariablePosee {
+public:
+    VariablePosee(const char* nom, const std::optional<QString>& valeur) : FNom(nom)
+    {
+        if (qEnvironmentVariableIsSet(nom))
+            FAvant = qgetenv(nom);
+        if (valeur)
+            qputenv(nom, QFile::encodeName(*valeur));
+        else
+            qunsetenv(nom);
+    }
+    ~VariablePosee()
+    {
+        if (FAvant)
+            qputenv(FNom, *FAvant);
+        else
+            qunsetenv(FNom);
+    }
+    VariablePosee(const VariablePosee&) = delete;
+    VariablePosee& operator=(const VariablePosee&) = delete;
+
+private:
+    const char* FNom;
+    std::optional<QByteArray> FAvant;
+};
 
 } // namespace zov::test

@@ -9,6 +9,7 @@
 #include "tests/core/PosteDeTest.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/ComptesDeTest.h"
+#include "tests/support/Outils.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,31 +29,6 @@ using namespace zov;
 using namespace zov::test;
 
 namespace {
-
-// An environment variable set (or removed) for the life of the object.
-class Variable {
-public:
-    Variable(const char* nom, const std::optional<QString>& valeur) : FNom(nom)
-    {
-        if (qEnvironmentVariableIsSet(nom))
-            FAvant = qgetenv(nom);
-        if (valeur)
-            qputenv(nom, QFile::encodeName(*valeur));
-        else
-            qunsetenv(nom);
-    }
-    ~Variable()
-    {
-        if (FAvant)
-            qputenv(FNom, *FAvant);
-        else
-            qunsetenv(FNom);
-    }
-
-private:
-    const char* FNom;
-    std::optional<QByteArray> FAvant;
-};
 
 uid_t Personne()
 {
@@ -115,7 +91,7 @@ TEST_F(Partage, LaRacineQuittePourLeCacheUnDossierQuAutruiTient)
         {"dossier d'exécution d'autrui", executionAutrui, systeme, cache},
     };
     for (const Cas& c : cas) {
-        Variable x("XDG_RUNTIME_DIR", c.Execution), t("TMPDIR", c.Temporaire), k("XDG_CACHE_HOME", FCache);
+        VariablePosee x("XDG_RUNTIME_DIR", c.Execution), t("TMPDIR", c.Temporaire), k("XDG_CACHE_HOME", FCache);
         EXPECT_EQ(fb::RacinePartagee().toStdString(), c.Attendu.toStdString()) << c.Nom;
     }
 }
