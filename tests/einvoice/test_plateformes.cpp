@@ -58,7 +58,7 @@ protected:
         Connexion().DansTransaction([&] {
             Connexion().Executer(QStringLiteral("UPDATE FE_PLATEFORME SET CODE = 'SUPERPDP', MODE_ACCES = 'AUTORISATION', "
                                                 "ENVIRONNEMENT = ?, CLIENT_ID = ?, MDP_JETON_CHIFFRE = ?, RELIE_LE = CURRENT_TIMESTAMP WHERE ID = 1"),
-                                 {environnement, FService.ClientId, Chiffrer(jeton)});
+                                 {environnement, FService.ClientId, Chiffrer(jeton, TxPlateformes::PlaceJeton())});
         });
     }
 
@@ -113,7 +113,7 @@ TEST_F(Plateformes, LeSecretSeGardeOuSeRemplaceChiffre)
 {
     TxPlateformes::Enregistrer(SuperPdp());
     const QString chiffre = Colonne(QStringLiteral("MDP_SECRET_CHIFFRE"));
-    EXPECT_TRUE(chiffre.startsWith(QStringLiteral("AES1:")));
+    EXPECT_TRUE(chiffre.startsWith(QStringLiteral("AES2:")));
     EXPECT_FALSE(chiffre.contains(FService.Secret));
     TxReglagesPlateforme r = TxPlateformes::Lire();
     EXPECT_EQ(r.Secret, FService.Secret);
@@ -221,7 +221,7 @@ TEST_F(Plateformes, LeCoffreRenouvelleHorsDeLaTransactionDeLAppelant)
     } catch (const EZov&) {
     }
     // The platform retired renouv-0: the new token stays despite the rollback.
-    const QString stocke = Dechiffrer(Colonne(QStringLiteral("MDP_JETON_CHIFFRE")));
+    const QString stocke = Dechiffrer(Colonne(QStringLiteral("MDP_JETON_CHIFFRE")), TxPlateformes::PlaceJeton());
     EXPECT_EQ(stocke, FService.DernierRenouvellement());
     EXPECT_NE(stocke, QStringLiteral("renouv-0"));
     EXPECT_EQ(TxPlateformes::Lire().VersionLigne, version);

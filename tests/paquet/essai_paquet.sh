@@ -362,8 +362,11 @@ comme marie sed -i "s|^Chemin=.*|Chemin=/var/lib/zovrivura/GARAGE/GARAGE.FDB|" "
 comme marie sh -c "printf '[Poste]\nEssaiPaquet=garde\n' >>$config" || faute "marie n'a pas complété la configuration"
 printf "UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('ESSAI.PAQUET', 'gardée') MATCHING (CLE);\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.NIVEAU';\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.VERSION';\nCOMMIT;\n" \
     "$NIVEAU_PRECEDENT" "$PRECEDENTE" | isql || faute "isql n'a pas écrit le dossier"
-# Les droits qu'une version précédente donnait sous le masque 022.
+# Les droits qu'une version précédente donnait sous le masque 022, et la clé
+# de la machine que le programme de marie y faisait à sa première protection.
 chmod 2755 /var/lib/zovrivura/GARAGE && chmod 0640 /var/lib/zovrivura/GARAGE/GARAGE.FDB /var/lib/zovrivura/GARAGE/dossier.ini
+comme marie sh -c 'umask 027 && head -c 32 /dev/urandom >/var/lib/Zov/ZovRivura/cle-machine' || faute "marie n'a pas fait sa clé"
+cle_avant=$(sha256sum </var/lib/Zov/ZovRivura/cle-machine)
 avant=$(lignes)
 preferences >"$M/preferences-avant"
 grep -qx 'ESSAI.PAQUET=gardée' "$M/preferences-avant" || faute "la ligne de l'essai n'est pas dans le dossier"
@@ -383,6 +386,20 @@ printf '%s\n' "$journal" | sed 's/^/  /'
 grep -qx 'Chemin=/var/lib/zovrivura/GARAGE/GARAGE.FDB' "$config" && grep -qx 'EssaiPaquet=garde' "$config" ||
     faute "la configuration commune n'est plus celle du garage"
 ls -l /var/lib/zovrivura/GARAGE | sed 's/^/  /'
+# La configuration commune collante, ses clés et ses modèles à root : un
+# membre n'y remplace rien, et la clé de marie a gardé ses octets.
+[[ $(stat -c '%a %U:%G' /var/lib/Zov/ZovRivura) == "3775 root:zovrivura" ]] ||
+    faute "la configuration commune n'est pas collante : $(stat -c '%A %U:%G' /var/lib/Zov/ZovRivura)"
+for cle in cle-machine cle-site; do
+    [[ $(stat -c '%a %U:%G %s' /var/lib/Zov/ZovRivura/$cle) == "640 root:zovrivura 32" ]] ||
+        faute "$cle n'est pas celle de root : $(stat -c '%A %U:%G %s' /var/lib/Zov/ZovRivura/$cle)"
+done
+[[ $(sha256sum </var/lib/Zov/ZovRivura/cle-machine) == "$cle_avant" ]] || faute "la clé de la machine a changé"
+[[ $(stat -c '%a %U:%G' /var/lib/Zov/ZovRivura/Editions) == "2770 root:zovrivura" ]] ||
+    faute "le dossier commun des modèles n'est pas celui de root"
+comme paul sh -c 'head -c 32 /dev/zero >/var/lib/Zov/ZovRivura/cle.paul && mv -f /var/lib/Zov/ZovRivura/cle.paul /var/lib/Zov/ZovRivura/cle-site' 2>/dev/null &&
+    faute "paul a remplacé la clé du site"
+rm -f /var/lib/Zov/ZovRivura/cle.paul
 fautifs=$(find /var/lib/zovrivura/GARAGE \( -type f ! -perm -0660 \) -o \( -type d ! -perm -2070 \) -o ! -group zovrivura)
 [[ -z $fautifs ]] || faute "postinst n'a pas rendu le dossier au groupe : $fautifs"
 comme paul ZovRivura verifier-connexion || faute "paul n'ouvre pas le dossier de marie"
