@@ -3,6 +3,7 @@
 // temporary folder, and a templates folder set by "[Editions] Modeles".
 #include "core/Connexion.h"
 #include "report/preview/Editions.h"
+#include "report/templates/Catalogue.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,12 +51,14 @@ public:
         TxConnexion::EcrireReglage(QStringLiteral("Editions"), QStringLiteral("Modeles"), d);
         return d;
     }
-    // A file of the templates folder, copied from a fixture.
+    // A file of the templates folder, copied from a fixture as the program
+    // writes one: the dossier open, its fingerprint is recorded.
     static void Copier(const QString& source, const QString& cible)
     {
         QDir().mkpath(QFileInfo(cible).path());
-        QFile::remove(cible);
-        ASSERT_TRUE(QFile::copy(source, cible)) << cible.toStdString();
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << source.toStdString();
+        report::RemplacerOctets(cible, f.readAll());
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "report/templates/Destinations.h"
 #include "report/templates/EditionGroupee.h"
 #include "tests/report/output/OutilsPdf.h"
+#include "report/templates/Catalogue.h"
 #include "tests/report/preview/ReglagesEssai.h"
 #include "tests/support/Attente.h"
 #include "tests/report/templates/EssaiImpression.h"
@@ -100,9 +101,8 @@ protected:
     {
         const QString f = D + U("/FACTURE/") + U(nom);
         QDir().mkpath(QFileInfo(f).path());
-        QFile fichier(f);
-        EXPECT_TRUE(fichier.open(QIODevice::WriteOnly));
-        fichier.write(U(EnTete).arg(numero).arg(U(libelle), script).toUtf8());
+        // Written as the designer writes it: the dossier takes it.
+        report::RemplacerOctets(f, U(EnTete).arg(numero).arg(U(libelle), script).toUtf8());
         return f;
     }
     TxDemandeImpression Demande() const
