@@ -286,7 +286,7 @@ void ExigerModeleUtilisable(const QString& fichier, const QByteArray* octets)
 {
     const TxEmpreinteModele e = EmpreinteModele(fichier, octets);
     if (!e.Utilisable())
-        throw ExReport(TxPhrase::DuProgramme(TexteEmpreinte(e, Libelle(fichier))));
+        throw ExModeleRefuse(TxPhrase::DuProgramme(TexteEmpreinte(e, Libelle(fichier))));
 }
 
 void EcrireAvecEmpreinte(const QString& fichier, const QByteArray& octets, const std::function<void()>& ecrire)

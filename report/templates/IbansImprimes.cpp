@@ -146,7 +146,7 @@ void ExigerIbansDuDossier(const TxDocumentRendu& document, const QString& libell
     }
     lecture->Valider();
     if (!inconnu.isEmpty())
-        throw ExReport(TxPhrase::DuProgramme(Format(
+        throw ExModeleRefuse(TxPhrase::DuProgramme(Format(
             Traduire(QStringLiteral("L'édition « %s » imprimerait l'IBAN %s, qu'aucune fiche du dossier ne porte (ni la "
                                     "société, ni ses banques, ni les coordonnées bancaires d'un tiers) : elle est "
                                     "arrêtée. Les coordonnées bancaires s'impriment depuis le dossier ([IBAN], [BIC]) ; "

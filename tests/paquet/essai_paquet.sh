@@ -358,13 +358,19 @@ echo "== La $PRECEDENTE"
 installer "$ANCIEN" || faute "dpkg n'a pas installé la $PRECEDENTE"
 [[ $(stat -c '%a %U:%G' /var/lib/zovrivura) == "2775 root:zovrivura" ]] || faute "la racine des données n'est pas celle de postinst"
 comme marie zov-creer-dossier GARAGE "Garage Martin" || faute "marie n'a pas créé son dossier"
-comme marie sed -i "s|^Chemin=.*|Chemin=/var/lib/zovrivura/GARAGE/GARAGE.FDB|" "$config" || faute "marie n'a pas nommé son dossier"
+# La configuration commune est à root dans un dossier collant : un membre la
+# change sur place (sed -i, qui la remplacerait par un autre fichier, est refusé).
+comme marie sed -i "s|^Chemin=.*|Chemin=/var/lib/zovrivura/GARAGE/GARAGE.FDB|" "$config" 2>/dev/null &&
+    faute "marie a remplacé la configuration commune de root"
+comme marie sh -c 'sed "s|^Chemin=.*|Chemin=/var/lib/zovrivura/GARAGE/GARAGE.FDB|" "$1" >"$1.marie" && cat "$1.marie" >"$1" && rm "$1.marie"' \
+    sh "$config" || faute "marie n'a pas nommé son dossier"
 comme marie sh -c "printf '[Poste]\nEssaiPaquet=garde\n' >>$config" || faute "marie n'a pas complété la configuration"
 printf "UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('ESSAI.PAQUET', 'gardée') MATCHING (CLE);\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.NIVEAU';\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.VERSION';\nCOMMIT;\n" \
     "$NIVEAU_PRECEDENT" "$PRECEDENTE" | isql || faute "isql n'a pas écrit le dossier"
 # Les droits qu'une version précédente donnait sous le masque 022, et la clé
 # de la machine que le programme de marie y faisait à sa première protection.
 chmod 2755 /var/lib/zovrivura/GARAGE && chmod 0640 /var/lib/zovrivura/GARAGE/GARAGE.FDB /var/lib/zovrivura/GARAGE/dossier.ini
+rm -f /var/lib/Zov/ZovRivura/cle-machine
 comme marie sh -c 'umask 027 && head -c 32 /dev/urandom >/var/lib/Zov/ZovRivura/cle-machine' || faute "marie n'a pas fait sa clé"
 cle_avant=$(sha256sum </var/lib/Zov/ZovRivura/cle-machine)
 avant=$(lignes)
