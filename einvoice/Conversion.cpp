@@ -4,7 +4,8 @@
 #include "core/Types.h"
 #include "einvoice/CodesNormes.h"
 #include "einvoice/Eligibilite.h"
-#include "report/sources/MotifsTva.h"
+#include "data/documents/TvaPiece.h"
+#include "data/reference/Mentions.h"
 
 #include <cfenv>
 #include <cmath>
@@ -364,25 +365,12 @@ void TxConversion::Ventilation()
 
 void TxConversion::Mentions()
 {
-    // The grounds the print gives: the exemption mention only for an
-    // intra-community supply, the franchise only under that regime.
-    QVector<report::TxCodeTvaMotif> codes;
-    for (const TxFeCodeTva& t : C.Tvas)
-        codes.push_back({t.Code, t.Libelle, t.Categorie, t.CodeExoneration, t.Motif});
-    const TxSituationsMention situations = report::MotifsTvaNulle(P, codes, C.RegimeTva).Situations;
-    bool autoliquidation = situations & smAutoliquidation;
-    bool exoneration = situations & smExoneration;
-    for (const TxFeLigne& l : std::as_const(F.Lignes)) {
-        autoliquidation = autoliquidation || l.Categorie == u"AE";
-        exoneration = exoneration || l.Categorie == u"K";
-    }
-    const bool franchise = C.RegimeTva.compare(QLatin1String("FRANCHISE"), Qt::CaseInsensitive) == 0;
+    // The notes are the mentions the print gives the same document.
+    const TxSituationsMention situations = TxPiecesVente::MotifsDuDocument(P, C.Tvas, C.RegimeTva).Situations;
     for (const TxFeMentionContexte& m : C.Mentions) {
         if (m.CodeNote.isEmpty() || m.Texte.isEmpty())
             continue;
-        const bool garder = m.Quand == u"TOUJOURS" || m.Quand.isEmpty() || (m.Quand == u"AUTOLIQUIDATION" && autoliquidation)
-            || (m.Quand == u"FRANCHISE" && franchise) || (m.Quand == u"EXONERATION" && exoneration);
-        if (garder)
+        if (TxMentions::Applicable(m.Code, m.Quand, situations))
             F.AjouterNote(m.Texte, m.CodeNote);
     }
     if (C.Mentions.isEmpty())

@@ -1,4 +1,5 @@
 #include "data/reference/Tva.h"
+#include "data/reference/MotifsTva.h"
 
 #include "core/CacheConnexion.h"
 #include "core/Connexion.h"
@@ -340,8 +341,17 @@ QString TxTvas::ExonerationProposee(const QString& categorie)
 
 bool TxTvas::SocieteEnFranchise()
 {
-    const TxRenseignements s = TxSocieteDal::Lire();
-    return s.Existant() && EgauxSansCasse(Rogner(s.RegimeTva), QStringLiteral("FRANCHISE"));
+    return RegimeEnFranchise(ConnexionCourante().ScalaireChaine(
+        QStringLiteral("SELECT FIRST 1 REGIME_TVA FROM SOCIETES ORDER BY ID_SOCIETE"), {}, QString()));
+}
+
+QString TxTvas::CodeFranchise()
+{
+    return Rogner(ConnexionCourante().ScalaireChaine(
+        QStringLiteral("SELECT FIRST 1 CODE FROM TVA WHERE TAUX = 0 AND (UPPER(TRIM(CODE_EXONERATION)) = 'VATEX-FR-FRANCHISE' "
+                       "OR (ACTIF IS TRUE AND PAR_DEFAUT IS TRUE AND COALESCE(TRIM(CODE_EXONERATION), '') = '')) "
+                       "ORDER BY IIF(ACTIF IS TRUE AND PAR_DEFAUT IS TRUE, 0, 1), IIF(CODE = 'FRANCHISE', 0, 1), CODE"),
+        {}, QString()));
 }
 
 QString TxTvas::CompteDepuisRacine(const QString& racine, const QString& codeTva)

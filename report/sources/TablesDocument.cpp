@@ -5,12 +5,13 @@
 #include "core/Zones.h"
 #include "data/catalogue/Rorade.h"
 #include "data/documents/CrochetsModules.h"
+#include "data/documents/TvaPiece.h"
 #include "data/reference/Mentions.h"
+#include "data/reference/MotifsTva.h"
 #include "data/reference/Societe.h"
 #include "data/vehicles/Vehicules.h"
 #include "data/vehicles/VehiculesDocuments.h"
 #include "report/sources/DocumentEdition.h"
-#include "report/sources/MotifsTva.h"
 #include "report/sources/RacineDocument.h"
 #include "report/sources/SourceEditions.h"
 #include "report/sources/SourceEditionsLiees.h"
@@ -172,18 +173,8 @@ QVector<TxPartAcompte> PartsAcompte(Monnaie acompte, Monnaie totalTtc, const QVe
 
 QVector<TxCodeTvaMotif> TxSourceEditions::CodesTvaMotifs()
 {
-    QVector<TxCodeTvaMotif> r;
-    try {
-        auto q = NouvelleRequete(
-            QStringLiteral("SELECT CODE, LIBELLE, CATEGORIE_NORME, CODE_EXONERATION, MOTIF_EXONERATION FROM TVA"));
-        for (bool l = q->Ouvrir(); l; l = q->Suivant())
-            r.push_back({Rogner(q->Champ(0).Texte()), Rogner(q->Champ(1).Texte()), Rogner(q->Champ(2).Texte()),
-                         Rogner(q->Champ(3).Texte()), Rogner(q->Champ(4).Texte())});
-    } catch (const std::exception&) {
-        // Without the codes no ground is known: the print cites none rather than a wrong one.
-        r.clear();
-    }
-    return r;
+    auto q = NouvelleRequete(SqlCodesTvaMotifs());
+    return LireCodesTvaMotifs(*q);
 }
 
 void TxSourceEditions::DeclarerTablesPiece(const TxPieceVente& p, const QString& R)
@@ -334,7 +325,7 @@ void TxSourceEditions::DeclarerTablesPiece(const TxPieceVente& p, const QString&
 
     // Mentions.
     const TxRenseignements societe = TxSocieteDal::Lire();
-    const TxMotifsTvaNulle motifs = MotifsTvaNulle(p, CodesTvaMotifs(), societe.RegimeTva);
+    const TxMotifsTvaNulle motifs = TxPiecesVente::MotifsDuDocument(p, CodesTvaMotifs(), societe.RegimeTva);
     const QVector<TxMention> mentions =
         MentionsAvecMotifs(TxMentions::PourDocument(motifs.Situations, societe), motifs.Motifs);
     TxTableMemoire& tMentions = DeclarerTableDecrite(
