@@ -477,6 +477,9 @@ private:
     // Package articles that do not fit the date or the vehicles: saved only
     // when the user says so.
     bool ControlerForfaits();
+    // A VAT exemption whose conditions fail: refused on what numbers for
+    // good, asked about on the others.
+    bool ControlerExonerations();
     QString FIngredientsVus;
     bool FIngredientsSansPlaceDit = false, FAideConditions = false;
     Monnaie FTtcEnregistre;
