@@ -68,7 +68,7 @@ private:
     void Mentions();
     void Comparer();
     void NoterTaux(double taux);
-    // The VAT code of the first counting article line at that rate; empty when none.
+    // The VAT code the document gives that rate (TxPiecesVente::CodeDuTaux).
     QString CodeDuTaux(double taux) const;
 
     const TxPieceVente& P;
@@ -200,19 +200,14 @@ void TxConversion::NoterTaux(double taux)
     FTaux << taux;
 }
 
-QString TxConversion::CodeDuTaux(double taux) const
-{
-    for (const TxLigneVente& l : P.Lignes)
-        if (l.Compte() && l.EstArticle() && MemeTaux(l.TauxTva, taux))
-            return l.CodeTva;
-    return {};
-}
+QString TxConversion::CodeDuTaux(double taux) const { return TxPiecesVente::CodeDuTaux(P, taux); }
 
 void TxConversion::Lignes()
 {
     for (qsizetype i = 0; i < P.Lignes.size(); ++i) {
         const TxLigneVente& l = P.Lignes[i];
-        if (!l.Compte() || !l.EstArticle())
+        // The lines the page prints.
+        if (!l.Compte() || !l.EstArticle() || !TxPiecesVente::LigneImprimee(P, int(i)))
             continue;
         TxFeLigne e;
         e.Numero = QString::number(l.Ordre);

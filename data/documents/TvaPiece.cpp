@@ -8,6 +8,7 @@
 #include "data/reference/Tva.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zov {
 
@@ -324,6 +325,22 @@ QString CompteDeLigne(const TxLigneVente& ligne, const QString& codeTva, bool ac
 QString CompteAchatDeLigne(const TxLigneVente& ligne, const QString& codeTva)
 {
     return CompteChaine(ligne, codeTva, true);
+}
+
+QString CodeDuTaux(const TxPieceVente& piece, double taux)
+{
+    const auto meme = [taux](double t) { return std::fabs(t - taux) <= 0.000005; };
+    for (const TxLigneVente& l : piece.Lignes)
+        if (l.Compte() && l.EstArticle() && meme(l.TauxTva) && !Rogner(l.CodeTva).isEmpty())
+            return Rogner(l.CodeTva);
+    const std::pair<const QString*, double> charges[] = {{&piece.PortCodeTva, piece.PortTauxTva},
+                                                         {&piece.FraisCodeTva, piece.FraisTauxTva},
+                                                         {&piece.Libres[0].CodeTva, piece.Libres[0].TauxTva},
+                                                         {&piece.Libres[1].CodeTva, piece.Libres[1].TauxTva}};
+    for (const auto& [code, t] : charges)
+        if (meme(t) && !Rogner(*code).isEmpty())
+            return Rogner(*code);
+    return {};
 }
 
 QStringList CodesTvaNulle(const TxPieceVente& piece)

@@ -55,6 +55,10 @@ bool SousFranchise(const TxPieceVente& piece);
 // The save runs it first, whoever saves (data/documents/EnregistrementPiece.h).
 bool AppliquerFranchise(TxPieceVente& piece);
 
+// The VAT code the document gives a rate: that of its first counted article
+// line at the rate, else of its carriage, fees or free lines; empty when none.
+QString CodeDuTaux(const TxPieceVente& piece, double taux);
+
 // The VAT codes of the document's counted amounts (lines, carriage, fees,
 // free footer lines) whose rate is 0 and whose amount is not, each once, in
 // the order of the document.

@@ -84,6 +84,10 @@ public:
     // VATEX code at all), the active default one, else the shipped FRANCHISE,
     // else the first; empty when the dossier has none.
     static QString CodeFranchise();
+    // What changing the company's VAT regime from one to the other changes
+    // in its sales documents, to confirm before it is saved; empty when both
+    // are, or neither is, the franchise.
+    static QString ChangementDeRegime(const QString& avant, const QString& apres);
     // The root followed by the code's letters and digits, right-aligned in
     // the length the dossier gives accounts of that root.
     static QString CompteDepuisRacine(const QString& racine, const QString& codeTva);

@@ -4,6 +4,7 @@
 #include "core/Types.h"
 #include "core/Zones.h"
 #include "data/catalogue/Rorade.h"
+#include "data/documents/AcomptesPiece.h"
 #include "data/documents/CrochetsModules.h"
 #include "data/documents/TvaPiece.h"
 #include "data/reference/Mentions.h"
@@ -37,13 +38,6 @@ namespace {
 bool EstCompose(const TxLigneVente& l)
 {
     return l.EstArticle() && l.TypeArticle.compare(QLatin1String("COMPOSE"), Qt::CaseInsensitive) == 0;
-}
-
-// Half to the even cent, once the noise of the binary division is gone.
-Monnaie CentimePair(double x)
-{
-    const double centimes = std::round(x * 100.0 * 1000.0) / 1000.0;
-    return Monnaie::DepuisDouble(std::nearbyint(centimes) / 100.0);
 }
 
 TxValeur Nombre(double v) { return TxValeur::DeNombre(v); }
@@ -111,7 +105,7 @@ bool RemisesSurLignes(const TxPieceVente& piece)
 {
     for (int i = 0; i < piece.Lignes.size(); ++i) {
         const TxLigneVente& l = piece.Lignes[i];
-        if (l.EstArticle() && !l.NonImprimable && IndiceDeLigne(piece, l.Ordre) == i && !DansUnCompose(piece, i)
+        if (l.EstArticle() && TxPiecesVente::LigneImprimee(piece, i) && IndiceDeLigne(piece, l.Ordre) == i && !DansUnCompose(piece, i)
             && std::fabs(RemiseDeLigne(piece, i)) > 0.00005)
             return true;
     }
@@ -135,7 +129,7 @@ TxBonsDeTravail BonsDeTravail(const TxPieceVente& piece, const QHash<int32_t, Tx
                 bon = courant = QStringLiteral("*");
             } else if (l.EstArticle()) {
                 bon = courant = atelier.Code;
-                if (!l.NonImprimable) {
+                if (TxPiecesVente::LigneImprimee(piece, i)) {
                     if (atelier.Code.isEmpty())
                         r.SansAtelier = true;
                     else if (std::none_of(r.Ateliers.begin(), r.Ateliers.end(),
@@ -147,24 +141,6 @@ TxBonsDeTravail BonsDeTravail(const TxPieceVente& piece, const QHash<int32_t, Tx
             }
         }
         r.Bons << bon;
-    }
-    return r;
-}
-
-QVector<TxPartAcompte> PartsAcompte(Monnaie acompte, Monnaie totalTtc, const QVector<TxVentilationTva>& tva)
-{
-    QVector<TxPartAcompte> r;
-    if (acompte <= Monnaie() || totalTtc.EstNul())
-        return r;
-    Monnaie reste = acompte;
-    for (int i = 0; i < tva.size(); ++i) {
-        const TxVentilationTva& v = tva[i];
-        const Monnaie part = i == tva.size() - 1
-            ? reste
-            : CentimePair(acompte.VersDouble() * (v.Base + v.Tva).VersDouble() / totalTtc.VersDouble());
-        reste -= part;
-        const Monnaie ht = CentimePair(part.VersDouble() / (1 + v.Taux / 100));
-        r.push_back({v.Taux, ht, part - ht, part});
     }
     return r;
 }
@@ -254,7 +230,7 @@ void TxSourceEditions::DeclarerTablesPiece(const TxPieceVente& p, const QString&
             continue;
         }
         const TxLigneVente& l = p.Lignes[i];
-        if (l.NonImprimable)
+        if (!TxPiecesVente::LigneImprimee(p, i))
             continue;
         const TxAtelier atelier = ateliers.value(l.IdArticle);
         const TxArticleRivura a = i < rivura.size() ? rivura[i] : TxArticleRivura();
@@ -339,7 +315,7 @@ void TxSourceEditions::DeclarerTablesPiece(const TxPieceVente& p, const QString&
         tMentions.Ajouter({Texte(m.Groupe), Texte(m.Objet), Texte(m.Texte), Texte(Rogner(m.CodeNote))});
 
     // Deposit request.
-    const QVector<TxPartAcompte> parts = PartsAcompte(p.Acompte, p.TotalTtc, ventilation);
+    const QVector<TxPartAcompte> parts = TxPiecesVente::PartsAcompte(p.Acompte, ventilation);
     TxTableMemoire& tAcompte = DeclarerTableDecrite(
         *this, R + QStringLiteral("AcompteTVA"), "Acompte demandé : détail par taux de TVA",
         {Colonne("Taux", scNombre, "Taux"), Colonne("HT", scNombre, "Part HT"), Colonne("TVA", scNombre, "Part de TVA"),

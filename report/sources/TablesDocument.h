@@ -1,6 +1,7 @@
 #pragma once
 // The in-memory tables of the printed document: the rules that need no
-// database (work orders, shown prices, the deposit split).
+// database (work orders, shown prices); the deposit split is the documents'
+// (TxPiecesVente::PartsAcompte).
 #include "data/documents/Ventes.h"
 #include "data/vehicles/Ateliers.h"
 
@@ -33,16 +34,5 @@ struct TxBonsDeTravail {
     bool SansAtelier = false;
 };
 TxBonsDeTravail BonsDeTravail(const zov::TxPieceVente& piece, const QHash<int32_t, zov::TxAtelier>& ateliers);
-
-// One row of the deposit request by rate.
-struct TxPartAcompte {
-    double Taux = 0;
-    Monnaie Ht;
-    Monnaie Tva;
-    Monnaie Ttc;
-};
-// The requested deposit spread over the printed VAT breakdown, each part to
-// the cent with halves to the even cent, the last taking the remainder.
-QVector<TxPartAcompte> PartsAcompte(Monnaie acompte, Monnaie totalTtc, const QVector<zov::TxVentilationTva>& tva);
 
 } // namespace zov::report
