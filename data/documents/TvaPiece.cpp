@@ -369,6 +369,9 @@ TxMotifsTvaNulle MotifsDuDocument(const TxPieceVente& piece, const QVector<TxCod
                                   const QString& regimeTva)
 {
     TxMotifsTvaNulle r = MotifsTvaNulle(CodesTvaNulle(piece), codes, regimeTva);
+    // The 293 B never stands beside a VAT total.
+    if (!piece.TotalTva.EstNul())
+        r.Situations &= ~TxSituationsMention(smFranchise);
     if (!piece.TotalEscompte.EstNul())
         r.Situations |= smEscompte;
     return r;

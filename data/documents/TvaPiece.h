@@ -64,7 +64,8 @@ QString CodeDuTaux(const TxPieceVente& piece, double taux);
 // the order of the document.
 QStringList CodesTvaNulle(const TxPieceVente& piece);
 // What the document cites (data/reference/MotifsTva.h), with smEscompte when
-// it grants a cash discount: the print and the e-invoice ask this alone.
+// it grants a cash discount, and the franchise's 293 B only on a document
+// without VAT: the print and the e-invoice ask this alone.
 TxMotifsTvaNulle MotifsDuDocument(const TxPieceVente& piece, const QVector<TxCodeTvaMotif>& codes,
                                   const QString& regimeTva);
 

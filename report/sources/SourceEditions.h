@@ -154,6 +154,8 @@ private:
     void DeclarerTablesPiece(const zov::TxPieceVente& piece, const QString& racine);
     // Raises when the table does not read: no print without its grounds.
     QVector<zov::TxCodeTvaMotif> CodesTvaMotifs();
+    // The company's VAT regime, read in the source's transaction.
+    QString RegimeTva();
     // RacinesReglements
     void AjouterChampsClient(int32_t idTiers, TxChampsEnCours& champs);
 

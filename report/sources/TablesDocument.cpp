@@ -145,7 +145,32 @@ TxBonsDeTravail BonsDeTravail(const TxPieceVente& piece, const QHash<int32_t, Tx
     return r;
 }
 
+TxAffichageTva AffichageTva(const TxPieceVente& piece, const QVector<TxCodeTvaMotif>& codes, const QString& regimeTva)
+{
+    TxAffichageTva r;
+    if (piece.EstAchat() || !piece.TotalTva.EstNul() || piece.TotalHtNet.EstNul())
+        return r;
+    const QStringList nuls = TxPiecesVente::CodesTvaNulle(piece);
+    if (nuls.isEmpty())
+        return r;
+    if (RegimeEnFranchise(regimeTva)) {
+        r.Franchise = true;
+        return r;
+    }
+    r.Marge = std::all_of(nuls.cbegin(), nuls.cend(), [&](const QString& code) {
+        const TxCodeTvaMotif* m = CodeTvaMotif(codes, code);
+        return m && m->Marge();
+    });
+    return r;
+}
+
 // ---------------------------------------------------------------------------
+
+QString TxSourceEditions::RegimeTva()
+{
+    auto q = NouvelleRequete(QStringLiteral("SELECT FIRST 1 REGIME_TVA FROM SOCIETES ORDER BY ID_SOCIETE"));
+    return q->Ouvrir() ? Rogner(q->Champ(0).Texte()) : QString();
+}
 
 QVector<TxCodeTvaMotif> TxSourceEditions::CodesTvaMotifs()
 {
@@ -313,6 +338,14 @@ void TxSourceEditions::DeclarerTablesPiece(const TxPieceVente& p, const QString&
                  "mention imprimée seulement")});
     for (const TxMention& m : mentions)
         tMentions.Ajouter({Texte(m.Groupe), Texte(m.Objet), Texte(m.Texte), Texte(Rogner(m.CodeNote))});
+
+    // Deposits deducted by an invoice, each rate's share.
+    TxTableMemoire& tDeduits = DeclarerTableDecrite(
+        *this, R + QStringLiteral("AcomptesDeduits"), "Acomptes déjà facturés que la facture déduit : la part de chaque taux de TVA",
+        {Colonne("Taux", scNombre, "Taux"), Colonne("HT", scNombre, "Part HT"), Colonne("TVA", scNombre, "Part de TVA"),
+         Colonne("TTC", scNombre, "Part TTC")});
+    for (const TxVentilationTva& v : TxPiecesVente::VentilationAcomptesDeduits(p))
+        tDeduits.Ajouter({Nombre(v.Taux), ValeurMontant(v.Base), ValeurMontant(v.Tva), ValeurMontant(v.Base + v.Tva)});
 
     // Deposit request.
     const QVector<TxPartAcompte> parts = TxPiecesVente::PartsAcompte(p.Acompte, ventilation);

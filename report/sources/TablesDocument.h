@@ -3,6 +3,7 @@
 // database (work orders, shown prices); the deposit split is the documents'
 // (TxPiecesVente::PartsAcompte).
 #include "data/documents/Ventes.h"
+#include "data/reference/MotifsTva.h"
 #include "data/vehicles/Ateliers.h"
 
 #include <QHash>
@@ -34,5 +35,17 @@ struct TxBonsDeTravail {
     bool SansAtelier = false;
 };
 TxBonsDeTravail BonsDeTravail(const zov::TxPieceVente& piece, const QHash<int32_t, zov::TxAtelier>& ateliers);
+
+// How a document shows its VAT: a company under the franchise shows none,
+// the 293 B saying why, nor does a sale on the margin scheme, whose price
+// holds a VAT that is not shown (its total reads « Prix »); either only for a
+// document that carries no VAT at all.
+struct TxAffichageTva {
+    bool Franchise = false;
+    bool Marge = false;
+    bool SansTva() const { return Franchise || Marge; }
+};
+TxAffichageTva AffichageTva(const zov::TxPieceVente& piece, const QVector<zov::TxCodeTvaMotif>& codes,
+                            const QString& regimeTva);
 
 } // namespace zov::report

@@ -199,8 +199,15 @@ TEST_F(ImpressionFe, ChaqueCodeDeTvaNulleCiteSonMotif)
         const QString t = TextePdf(report::PdfDocument(QStringLiteral("FACTURE"), id, 0));
         for (const QString& m : tous)
             EXPECT_EQ(t.count(m + u'.'), c.Imprimes.contains(m) ? 1 : 0) << m.toStdString() << "\n" << t.toStdString();
-        // The VAT breakdown prints its rate.
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\n\\s*0 ?%\\s+800,00\\s+0,00")).match(t).hasMatch()) << t.toStdString();
+        // The VAT breakdown prints its rate; the franchise and the margin
+        // scheme show none, nor a VAT total beside them, the margin calling
+        // its total « Prix ».
+        const bool sansTva = QLatin1String(c.Vatex) == QLatin1String("VATEX-EU-F") || QLatin1String(c.Regime) == QLatin1String("FRANCHISE");
+        EXPECT_EQ(QRegularExpression(QStringLiteral("\\n\\s*0 ?%\\s+800,00\\s+0,00")).match(t).hasMatch(), !sansTva) << t.toStdString();
+        EXPECT_EQ(t.contains(QStringLiteral("Total TVA")), !sansTva) << t.toStdString();
+        EXPECT_EQ(QRegularExpression(QStringLiteral("\\n\\s*Prix\\s+800,00\\n")).match(t).hasMatch(),
+                  QLatin1String(c.Vatex) == QLatin1String("VATEX-EU-F"))
+            << t.toStdString();
 
         const TxFePreparee r = Preparer(id);
         ASSERT_EQ(r.Facture.Tva.size(), 1);
