@@ -241,6 +241,9 @@ void TxSourceEditions::AjouterChampsRacine(const TxPieceVente& p, TxChampsEnCour
     c.Texte("LibelleMontantHT", "Le titre de la colonne des montants : « Montant HT », « Montant » quand le document ne "
             "montre pas de TVA",
             affichage.SansTva() ? Traduire(QStringLiteral("Montant")) : Traduire(QStringLiteral("Montant HT")));
+    c.Texte("LibelleColonneTva", "Le titre de la colonne des taux de TVA des lignes : « TVA », vide quand le document ne "
+            "montre pas de TVA",
+            affichage.SansTva() ? QString() : Traduire(QStringLiteral("TVA")));
     c.Montant("TotalTVA", "Total TVA", p.TotalTva);
     c.Montant("TotalTTC", "Total TTC", p.TotalTtc);
     c.Nombre("AcompteTaux", "Acompte demandé, en %", p.AcompteTaux);

@@ -1000,6 +1000,83 @@ TEST_F(ModelesUsineRendus, ChaqueModeleImprimeCeQuiFaitSonTotal)
     }
 }
 
+// What a sales document shows of its VAT, on each shipped sales template:
+// under the franchise no VAT at all, the 293 B once and no VAT total; a sale
+// on the margin scheme its « Prix » with no VAT table; the mention that no
+// cash discount is granted only where none is.
+TEST_F(ModelesUsineRendus, ChaqueModeleMontreLaTvaQueLeDocumentPorte)
+{
+    EXIGER_OUTIL("pdftotext");
+    const QString franchise = U("TVA non applicable, article 293 B du CGI."),
+                  marge = U("Régime particulier - Biens d'occasion : TVA sur la marge, article 297 A du CGI."),
+                  sansEscompte = U("Pas d'escompte pour paiement anticipé.");
+    const auto regime = [](const char* r) {
+        TxRenseignements s = TxSocieteDal::Lire();
+        s.RegimeTva = U(r);
+        TxSocieteDal::Enregistrer(s);
+    };
+    struct Cas {
+        const char* Nom;
+        const char* Regime;
+        std::function<void(TxPieceVente&)> Poser;
+        QStringList Presents, Absents;
+        QString Total; // the label of the net total
+    };
+    const auto deux = [](TxPieceVente& p) {
+        p.Lignes = {LigneTapee("A1", "Plaquettes de frein", 2, "48.90", "T20"), LigneTapee("A2", "Ampoule H7", 1, "12.50", "T55")};
+        p.Lignes[0].Ordre = 1;
+        p.Lignes[1].Ordre = 2;
+    };
+    const std::vector<Cas> cas = {
+        {"TVA", "REEL_MENSUEL", deux, {sansEscompte, U("Taux TVA"), U("Total TVA"), U("P.U. HT")}, {franchise}, U("Total HT")},
+        {"escompte", "REEL_MENSUEL",
+         [&](TxPieceVente& p) {
+             deux(p);
+             p.EscomptePied = 2;
+         },
+         {U("Escompte 2 %"), U("Total TVA")}, {sansEscompte}, U("Total HT net")},
+        {"franchise", "FRANCHISE", deux, {franchise, U("P.U."), sansEscompte}, {U("Taux TVA"), U("Total TVA"), U("Total TTC"), U("P.U. HT")},
+         U("Total")},
+        {"franchise avec port", "FRANCHISE",
+         [&](TxPieceVente& p) {
+             deux(p);
+             p.PortHt = test::M("15.00");
+             p.PortCodeTva = U("T20");
+         },
+         {franchise, U("Total des lignes")}, {U("Taux TVA"), U("Total TVA")}, U("Total net")},
+        {"marge", "REEL_MENSUEL",
+         [](TxPieceVente& p) {
+             p.Lignes = {LigneTapee("VO1", "Renault Clio d'occasion", 1, "9800.00", "MARGE")};
+             p.Lignes[0].Ordre = 1;
+         },
+         {marge, U("Prix")}, {franchise, U("Taux TVA"), U("Total TVA"), U("Total HT"), U("P.U. HT")}, U("Prix")},
+    };
+    for (const Cas& c : cas) {
+        regime(c.Regime);
+        for (const TxCasDocument& d : CasDocuments) {
+            if (d.Achat)
+                continue;
+            SCOPED_TRACE(std::string(c.Nom) + " - " + d.Type);
+            const qint64 id = Copie(d.Genre, c.Poser, false);
+            const TxPieceVente p = TxPiecesVente::Charger(id);
+            const QString t = Texte(PdfDocument(U(d.Type), id, 0));
+            if (QLatin1String(d.Type) == QLatin1String("FACTURE"))
+                Garder(U("FACTURE-tva-") + U(c.Nom).replace(u' ', u'-'), PdfDocument(U(d.Type), id, 0));
+            for (const QString& a : c.Presents)
+                EXPECT_TRUE(t.contains(a)) << a.toStdString() << "\n" << t.toStdString();
+            for (const QString& a : c.Absents)
+                EXPECT_FALSE(t.contains(a)) << a.toStdString() << "\n" << t.toStdString();
+            EXPECT_LE(t.count(franchise), 1);
+            // The net total under its label; nothing charged that the page does not show.
+            const TxPageTotaux page = LirePageTotaux(t);
+            EXPECT_EQ(MontantDuPied(page, c.Total), Centimes(p.TotalHtNet)) << c.Total.toStdString() << "\n" << t.toStdString();
+            if (QLatin1String(c.Regime) == QLatin1String("FRANCHISE") || QLatin1String(c.Nom) == QLatin1String("marge"))
+                EXPECT_TRUE(p.TotalTva.EstNul());
+        }
+    }
+    regime("REEL_MENSUEL");
+}
+
 // A page that carries no line prints no lines' heading: the footer of a
 // long document, alone on its last page, sits under the page's header only.
 TEST_F(ModelesUsineRendus, UnePageSansLigneNImprimePasLEnteteDesLignes)

@@ -115,7 +115,7 @@ TEST_F(DocumentEdition, LesRacinesSuiventLesDeclarationsSansRienEffacer)
     EXPECT_TRUE(FSource->Tables().contains(U("FactureLignes")));
 
     const QVector<TxChampDecrit> racine = FSource->Champs(U("Facture"));
-    ASSERT_EQ(racine.size(), 119);
+    ASSERT_EQ(racine.size(), 132);
     EXPECT_EQ(racine[0].Reference, U("Numero"));
     EXPECT_EQ(racine.last().Reference, U("AccordTexte"));
     EXPECT_EQ(racine[0].NomEnClair, U("Numéro affiché (avec l'indice)"));
