@@ -86,6 +86,14 @@ void EcrireParc(TxVehiculeParc& s) { TxParcVO::Ecrire(s, TxParcVO::Cessions(s));
 
 bool Existe(const QString& sql, int32_t id) { return Connexion().ScalaireEntier(sql, {id}, 0) > 0; }
 
+// The sale price of a stock record: on the margin, the price including tax
+// stands for both.
+void PoserPrixVente(TxVehiculeParc& s, Monnaie ht, Monnaie ttc)
+{
+    s.PrixVenteHT = s.SurLaMarge() ? ttc : ht;
+    s.PrixVenteTTC = ttc;
+}
+
 } // namespace
 
 void TxPiecesVO::ChargerLiens(TxPieceVente& piece)
@@ -361,16 +369,9 @@ void TxPiecesVO::AppliquerVente(qint64 idPiece, const TxPieceVente& piece, const
     Monnaie ht = ligne.MontantHt, ttc = ligne.MontantTtc, repris, reprisTtc;
     PrixDuVehicule(piece, s.Id, ht, ttc);
     ReprisParAvoirs(s.Id, idPiece, 0, repris, reprisTtc);
-    ht -= repris;
-    ttc -= reprisTtc;
-    if (s.SurLaMarge()) {
-        s.PrixVenteTTC = ttc;
-        s.PrixVenteHT = ttc;
-    } else {
-        s.PrixVenteHT = ht;
+    PoserPrixVente(s, ht - repris, ttc - reprisTtc);
+    if (!s.SurLaMarge())
         s.TauxTvaVente = ligne.TauxTva;
-        s.PrixVenteTTC = ttc;
-    }
     s.IdAcheteur = piece.IdTiers;
     QString nom, adresse;
     bool fournisseur = false;
@@ -457,13 +458,7 @@ void TxPiecesVO::AppliquerAvoir(qint64 idAvoir, const TxPieceVente& avoir, bool 
             ht -= h;
             ttc -= t;
         }
-        if (s.SurLaMarge()) {
-            s.PrixVenteTTC = ttc;
-            s.PrixVenteHT = ttc;
-        } else {
-            s.PrixVenteHT = ht;
-            s.PrixVenteTTC = ttc;
-        }
+        PoserPrixVente(s, ht, ttc);
         EcrireParc(s);
     }
 }
