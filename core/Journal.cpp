@@ -4,6 +4,12 @@
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <atomic>
+#include <mutex>
+
 #include <utility>
 
 namespace zov {
@@ -35,6 +41,19 @@ void Poser(const char* espace, const char* nom, const QVariant& valeur, TxConnex
     } catch (...) {
     }
 }
+
+// The person posed on the process-wide connection, and its dossier.
+struct TxPersonneProcessus {
+    int32_t Id = 0;
+    QString Poste;
+    QString Base;
+};
+
+std::mutex gVerrouPersonne;
+TxPersonneProcessus gPersonne;
+std::atomic<bool> gProgrammeDesPersonnes{false};
+
+bool EstPrincipale(const TxConnexion* connexion) { return !connexion || connexion == &TxConnexion::Instance(); }
 
 const char* ColonnesEvenement =
     "SELECT J.ID_JOURNAL, J.HORODATAGE, J.ID_UTILISATEUR, "
@@ -100,6 +119,12 @@ QString TxEvenementJournal::Resume() const
 
 void PoserContexteSession(int32_t idUtilisateur, const QString& poste, TxConnexion* connexion)
 {
+    if (EstPrincipale(connexion)) {
+        std::lock_guard<std::mutex> v(gVerrouPersonne);
+        gPersonne = {};
+        if (idUtilisateur > 0 && TxConnexion::Instance().EstOuverte())
+            gPersonne = {idUtilisateur, poste.trimmed().left(60), TxConnexion::Instance().Params().ChaineBase()};
+    }
     if (idUtilisateur <= 0) {
         Poser("USER_SESSION", "ZOV_UTILISATEUR", QVariant(), connexion);
         Poser("USER_SESSION", "ZOV_POSTE", QVariant(), connexion);
@@ -108,6 +133,46 @@ void PoserContexteSession(int32_t idUtilisateur, const QString& poste, TxConnexi
     }
     Poser("USER_SESSION", "ZOV_UTILISATEUR", QString::number(idUtilisateur), connexion);
     Poser("USER_SESSION", "ZOV_POSTE", poste.trimmed().left(60), connexion);
+}
+
+void DeclarerProgrammeDesPersonnes(bool oui) { gProgrammeDesPersonnes = oui; }
+
+bool EstProgrammeDesPersonnes() { return gProgrammeDesPersonnes.load(); }
+
+void PoserContexteOuverture(TxConnexion& connexion)
+{
+    const bool principale = &connexion == &TxConnexion::Instance();
+    TxPersonneProcessus p;
+    {
+        std::lock_guard<std::mutex> v(gVerrouPersonne);
+        // A new attachment of the process-wide connection carries nobody
+        // until the login (or the reconnection) poses its person again.
+        if (principale)
+            gPersonne = {};
+        else if (gPersonne.Id > 0 && gPersonne.Base == connexion.Params().ChaineBase())
+            p = gPersonne;
+    }
+    QString outil;
+    if (!EstProgrammeDesPersonnes()) {
+        outil = QCoreApplication::instance() ? QCoreApplication::applicationName() : QString();
+        if (Rogner(outil).isEmpty())
+            outil = QFileInfo(QStringLiteral("/proc/self/exe")).fileName();
+        if (Rogner(outil).isEmpty())
+            outil = QStringLiteral("outil");
+    }
+    if (outil.isEmpty() && p.Id <= 0)
+        return;
+    // A block, run whole in a short transaction of its own: a context lasts
+    // as long as the attachment, and no transaction is left open.
+    QString corps;
+    if (!outil.isEmpty())
+        corps += QStringLiteral("  X = RDB$SET_CONTEXT('USER_SESSION', 'ZOV_OUTIL', %1);\n").arg(LitteralSql(outil.left(60)));
+    if (p.Id > 0)
+        corps += QStringLiteral("  X = RDB$SET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR', '%1');\n"
+                                "  X = RDB$SET_CONTEXT('USER_SESSION', 'ZOV_POSTE', %2);\n")
+                     .arg(p.Id)
+                     .arg(LitteralSql(p.Poste));
+    connexion.ExecuterIsole(QStringLiteral("EXECUTE BLOCK AS DECLARE X INTEGER; BEGIN\n%1END").arg(corps));
 }
 
 void PoserFonctionJournal(const QString& cleEcran)

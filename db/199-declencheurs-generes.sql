@@ -10,6 +10,14 @@
 --       colonne VERSION_LIGNE. BEFORE UPDATE : NEW.VERSION_LIGNE part de OLD
 --       (+1, ou inchangé quand ZOV_SANS_VERSION vaut '1'), si bien qu'une
 --       requête qui ajoute elle-même 1 finit aussi à +1.
+--   "TR_DRT_" + table : toute table ordinaire, hors la tenue des postes
+--       (POSTES_SESSIONS, VERROUS) et les tables de travail des éditions
+--       ("X_") : BEFORE INSERT OR UPDATE OR DELETE, en première position, la
+--       règle de qui peut écrire (SP_ECRITURE_ADMISE, db/3700), une fois par
+--       transaction (ZOV_ECRITURE_VUE).
+--   "TR_CNX_JOURNAL_AUDIT" : BEFORE INSERT du journal, ce que le moteur sait
+--       de la connexion qui écrit la ligne (MON$ATTACHMENTS), quoi que
+--       l'insertion ait donné.
 --
 -- Nom trop long pour 31 octets : le préfixe, les 19 premiers caractères de
 -- la table, "_" et 4 chiffres tirés de HASH(table). Le code qui cherche la
@@ -293,7 +301,51 @@ BEGIN
     END
   END
 
-  -- 3. Déclencheurs générés autrefois qui n'ont plus lieu d'être.
+  -- 3. La porte des écritures, sur toute table ordinaire que le logiciel
+  -- écrit ; pas avant que sa règle n'existe (un dossier d'une version
+  -- précédente que l'on bâtit jusqu'à une étape).
+  IF (EXISTS (SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'SP_ECRITURE_ADMISE')) THEN
+    FOR SELECT TRIM(R.RDB$RELATION_NAME)
+          FROM RDB$RELATIONS R
+         WHERE R.RDB$VIEW_BLR IS NULL
+           AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0
+           AND COALESCE(R.RDB$RELATION_TYPE, 0) = 0
+         ORDER BY 1
+          INTO T
+    DO
+    BEGIN
+      IF (NOM_VALIDE(T) AND T NOT IN ('POSTES_SESSIONS', 'VERROUS') AND NOT (T STARTING WITH 'X_')) THEN
+      BEGIN
+        NOM = NOM_DECLENCHEUR('TR_DRT_', T);
+        CORPS = 'AS' || ASCII_CHAR(10) || MARQUE || ASCII_CHAR(10)
+             || 'BEGIN' || ASCII_CHAR(10)
+             || '  IF (RDB$GET_CONTEXT(''USER_TRANSACTION'', ''ZOV_ECRITURE_VUE'') IS NULL) THEN' || ASCII_CHAR(10)
+             || '    EXECUTE PROCEDURE SP_ECRITURE_ADMISE;' || ASCII_CHAR(10)
+             || 'END';
+        EXECUTE PROCEDURE ECRIRE(NOM, T, 'BEFORE INSERT OR UPDATE OR DELETE', 113, 0, CORPS);
+        ATTENDUS = ATTENDUS || NOM || ',';
+      END
+    END
+
+  -- 4. Le journal : ce que le moteur sait de la connexion de chaque ligne.
+  IF (EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+               WHERE RDB$RELATION_NAME = 'JOURNAL_AUDIT' AND RDB$FIELD_NAME = 'CNX_ID')) THEN
+  BEGIN
+    NOM = 'TR_CNX_JOURNAL_AUDIT';
+    CORPS = 'AS' || ASCII_CHAR(10) || MARQUE || ASCII_CHAR(10)
+         || 'BEGIN' || ASCII_CHAR(10)
+         -- Le moteur embarqué tourne dans le processus qui écrit : son numéro est le sien.
+         || '  SELECT A.MON$REMOTE_ADDRESS, A.MON$REMOTE_PROCESS, COALESCE(A.MON$REMOTE_PID, A.MON$SERVER_PID),' || ASCII_CHAR(10)
+         || '         TRIM(A.MON$USER), A.MON$ATTACHMENT_ID' || ASCII_CHAR(10)
+         || '    FROM MON$ATTACHMENTS A' || ASCII_CHAR(10)
+         || '   WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION' || ASCII_CHAR(10)
+         || '    INTO NEW.CNX_ADRESSE, NEW.CNX_PROCESSUS, NEW.CNX_PID, NEW.CNX_COMPTE, NEW.CNX_ID;' || ASCII_CHAR(10)
+         || 'END';
+    EXECUTE PROCEDURE ECRIRE(NOM, 'JOURNAL_AUDIT', 'BEFORE INSERT', 1, 0, CORPS);
+    ATTENDUS = ATTENDUS || NOM || ',';
+  END
+
+  -- 5. Déclencheurs générés autrefois qui n'ont plus lieu d'être.
   FOR SELECT TRIM(G.RDB$TRIGGER_NAME), G.RDB$TRIGGER_SOURCE
         FROM RDB$TRIGGERS G
        WHERE COALESCE(G.RDB$SYSTEM_FLAG, 0) = 0

@@ -1,4 +1,5 @@
 #include "data/reference/Messagerie.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/Chiffrement.h"
 #include "core/Connexion.h"
 #include "core/Echecs.h"
@@ -131,6 +132,8 @@ void TxMessagerie::EnregistrerDossier(const TxReglagesMessagerie& reglages)
     const TxReglagesMessagerie n = Normaliser(r, mdp);
     TxConnexion& c = ConnexionCourante();
     c.DansTransaction([&] {
+        // The dossier's server, not one's own settings: its own right.
+        const TxDroitEnVigueur dossier(QStringLiteral("ADMIN.MESSAGERIE"), dModifier);
         auto q = c.Requete(QStringLiteral(
             "UPDATE OR INSERT INTO MESSAGERIE (ID_MESSAGERIE, SERVEUR, PORT, SECURITE, IDENTIFIANT, MDP_CHIFFRE, EXPEDITEUR, "
             "NOM_EXPEDITEUR, COPIE_EXPEDITEUR, DELAI_S) "
@@ -273,6 +276,8 @@ void TxMessagerie::Envoyer(const TxReglagesMessagerie& reglages, const TxCourrie
 void TxMessagerie::Controler(const TxReglagesMessagerie& reglages, const TxCourriel& courriel)
 {
     TxExemple::InterdireSiExemple(Traduire(QStringLiteral("Dossier d'exemple : aucun courriel ne part.")));
+    // Nothing leaves on behalf of an account the dossier no longer lets do it.
+    ExigerCompteEnVigueur();
     if (!reglages.ServeurRenseigne())
         throw ExMessagerie(Traduire(QStringLiteral("Aucun serveur de messagerie n'est réglé : Paramètres ▸ Messagerie.")));
     if (!AdresseValide(reglages.Expediteur))
