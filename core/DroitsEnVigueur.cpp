@@ -6,6 +6,8 @@
 #include "core/Session.h"
 #include "core/TacheFond.h"
 
+#include <atomic>
+
 namespace zov {
 
 namespace {
@@ -25,6 +27,7 @@ struct TxEtatFil {
 
 thread_local TxEtatFil Fil;
 thread_local const TxDroitNomme* Nomme = nullptr;
+std::atomic<bool> gInactifNote{false};
 
 QString Titre(const QString& cle) { return SurTitreFonction ? SurTitreFonction(cle) : QString(); }
 
@@ -52,6 +55,7 @@ int EtatEnBase(TxConnexion& c, const QString& cle, int droit)
 
 [[noreturn]] void LeverCompteModifie(const QString& texte, std::exception_ptr cause = nullptr)
 {
+    gInactifNote = texte == TexteCompteInactif();
     Session().NoterCompteModifie(texte);
     if (cause)
         throw EZovCompteModifie(texte, cause);
@@ -224,6 +228,8 @@ QString TexteDroitRetire(const QString& cle, TxDroit droit)
                                           "connexion. Reconnectez-vous.")),
                   {LibelleDroit(droit), titre});
 }
+
+bool CompteInactifNote() { return gInactifNote.load(); }
 
 QString TexteAdministrateurRetire()
 {

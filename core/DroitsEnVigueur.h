@@ -101,5 +101,8 @@ QString TexteRefusDroit(const QString& cle, TxDroit droit);
 QString TexteCompteInactif();
 QString TexteDroitRetire(const QString& cle, TxDroit droit);
 QString TexteAdministrateurRetire();
+// The last refusal the session noted was of an account no longer active
+// (everything is refused), not of a right withdrawn (what it gave is).
+bool CompteInactifNote();
 
 } // namespace zov

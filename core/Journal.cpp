@@ -58,7 +58,8 @@ bool EstPrincipale(const TxConnexion* connexion) { return !connexion || connexio
 const char* ColonnesEvenement =
     "SELECT J.ID_JOURNAL, J.HORODATAGE, J.ID_UTILISATEUR, "
     "COALESCE(NULLIF(TRIM(U.NOM), ''), NULLIF(TRIM(U.CODE), ''), '') AS UTILISATEUR, "
-    "J.POSTE, J.CLE_FONCTION, J.ACTION, J.TABLE_CIBLE, J.ID_CIBLE, J.TABLE_PARENT, J.ID_PARENT, J.DETAIL "
+    "J.POSTE, J.CLE_FONCTION, J.ACTION, J.TABLE_CIBLE, J.ID_CIBLE, J.TABLE_PARENT, J.ID_PARENT, J.DETAIL, "
+    "J.CNX_ADRESSE, J.CNX_PROCESSUS, J.CNX_PID, J.CNX_COMPTE, J.CNX_ID "
     "FROM JOURNAL_AUDIT J LEFT JOIN UTILISATEURS U ON U.ID_UTILISATEUR = J.ID_UTILISATEUR ";
 
 TxEvenementJournal LireLigne(const TxRequete& q)
@@ -76,6 +77,11 @@ TxEvenementJournal LireLigne(const TxRequete& q)
     e.TableParent = q.Champ(QStringLiteral("TABLE_PARENT")).Texte();
     e.IdParent = q.Champ(QStringLiteral("ID_PARENT")).Entier64();
     e.Detail = q.Champ(QStringLiteral("DETAIL")).Texte();
+    e.CnxAdresse = q.Champ(QStringLiteral("CNX_ADRESSE")).Texte();
+    e.CnxProcessus = q.Champ(QStringLiteral("CNX_PROCESSUS")).Texte();
+    e.CnxPid = q.Champ(QStringLiteral("CNX_PID")).Entier();
+    e.CnxCompte = q.Champ(QStringLiteral("CNX_COMPTE")).Texte();
+    e.CnxId = q.Champ(QStringLiteral("CNX_ID")).Entier64();
     return e;
 }
 
@@ -102,6 +108,23 @@ QString TxEvenementJournal::ActionLisible() const
         if (Action == QLatin1String(a.Code))
             return QString::fromUtf8(a.Libelle);
     return Action;
+}
+
+QString TxEvenementJournal::ConnexionLisible() const
+{
+    if (CnxId <= 0)
+        return {};
+    const QString ou = Rogner(CnxAdresse).isEmpty()
+        ? Format(Traduire(QStringLiteral("Connexion %s sur le poste du dossier (moteur embarqué)")), {QString::number(CnxId)})
+        : Format(Traduire(QStringLiteral("Connexion %s depuis %s")), {QString::number(CnxId), Rogner(CnxAdresse)});
+    QStringList quoi;
+    if (!Rogner(CnxProcessus).isEmpty())
+        quoi << Rogner(CnxProcessus);
+    if (CnxPid > 0)
+        quoi << Format(Traduire(QStringLiteral("processus %s")), {QString::number(CnxPid)});
+    if (!Rogner(CnxCompte).isEmpty())
+        quoi << Format(Traduire(QStringLiteral("compte de la base %s")), {Rogner(CnxCompte)});
+    return quoi.isEmpty() ? ou : ou + QStringLiteral(" : ") + quoi.join(QStringLiteral(", "));
 }
 
 QString TxEvenementJournal::Resume() const

@@ -25,8 +25,20 @@ struct TxEvenementJournal {
     QString TableParent;
     qint64 IdParent = 0;
     QString Detail;
+    // What the engine knew of the connection that wrote the row, whatever
+    // the workstation claimed: the address it came from (empty: this
+    // workstation's embedded engine), the program and its process, the
+    // database's account and the connection's number.
+    QString CnxAdresse;
+    QString CnxProcessus;
+    int32_t CnxPid = 0;
+    QString CnxCompte;
+    qint64 CnxId = 0;
 
     QString ActionLisible() const;
+    // "Connexion 57 depuis 192.168.1.12 : /usr/bin/isql-fb (processus 1234), compte de la base ZOVRIVURA";
+    // empty for a row written before the engine's facts were kept.
+    QString ConnexionLisible() const;
     QString Resume() const;
 };
 
