@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "bench/FacturesStockees.h"
 #include "bench/Mesure.h"
 
 #include <benchmark/benchmark.h>
@@ -34,8 +35,7 @@ constexpr int Iterations = 3;
 // One side of the comparison: its dossier and what Preparer wrote there.
 struct Cote {
     zov::TxParamsConnexion Params;
-    QVector<int32_t> Articles;
-    int32_t Client = 0;
+    zov::mesure::TxDossierFactures Dossier;
     int32_t Compte = 0;
 };
 
@@ -58,20 +58,9 @@ void Preparer(Cote& cote, bool sansPorte)
             c.ExecuterIsole(QStringLiteral("DROP TRIGGER ") + n);
         c.Ouvrir(cote.Params);
     }
+    cote.Dossier = zov::mesure::PreparerFactures(NbArticles);
+    // A counter of the shop, not an administrator: her rights are read.
     c.DansTransaction([&] {
-        auto t = c.Requete(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('MESURE', 'CLIENT') RETURNING ID_TIERS"));
-        t->Executer();
-        cote.Client = t->Champ(0).Entier();
-        if (c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM DEPOTS WHERE PRINCIPAL"), {}, 0) == 0)
-            c.Executer(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('MES', 'Mesure', TRUE)"));
-        auto a = c.Requete(QStringLiteral("INSERT INTO ARTICLES (CODE, LIBELLE, TYPE_ARTICLE, GESTION_STOCK) "
-                                          "VALUES (?, ?, 'UNITE', TRUE) RETURNING ID_ARTICLE"));
-        for (int i = 0; i < NbArticles; ++i) {
-            a->LierPositions({QStringLiteral("ART%1").arg(i), QStringLiteral("Article %1").arg(i)});
-            a->Executer();
-            cote.Articles << a->Champ(0).Entier();
-        }
-        // A counter of the shop, not an administrator: her rights are read.
         cote.Compte = c.ScalaireEntier(QStringLiteral("INSERT INTO UTILISATEURS (CODE, NOM, EST_ADMIN, ACTIF) "
                                                       "VALUES ('comptoir', 'Comptoir', FALSE, TRUE) RETURNING ID_UTILISATEUR"),
                                        {}, 0);
@@ -79,25 +68,10 @@ void Preparer(Cote& cote, bool sansPorte)
                                   "PEUT_VALIDER) VALUES (?, 'VENTES', TRUE, TRUE, TRUE, TRUE)"),
                    {cote.Compte});
     });
-    zov::TxPreferences::Ecrire(QStringLiteral("STOCK.NEGATIF_PHYSIQUE"), QStringLiteral("AUTORISE"));
     Courant = nullptr;
 }
 
-zov::TxPieceVente Facture(const Cote& cote, int tour)
-{
-    zov::TxPieceVente p = zov::TxPiecesVente::NouvellePourClient(cote.Client, QStringLiteral("FACCLI"));
-    for (int i = 0; i < NbLignes; ++i) {
-        const int k = (tour * NbLignes + i) % NbArticles;
-        zov::TxLigneVente l;
-        l.IdArticle = cote.Articles[k];
-        l.Reference = QStringLiteral("ART%1").arg(k);
-        l.Libelle = QStringLiteral("Article %1").arg(k);
-        l.Quantite = 1;
-        l.PrixUnitaireHt = zov::Monnaie::DepuisDouble(12.5);
-        p.Lignes << l;
-    }
-    return p;
-}
+zov::TxPieceVente Facture(const Cote& cote, int tour) { return zov::mesure::FactureStockee(cote.Dossier, NbLignes, tour); }
 
 // The save as the editor makes it: the right named, the account checked.
 void EnregistrerCommeLEditeur(zov::TxPieceVente& p)

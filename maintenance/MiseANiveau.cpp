@@ -463,6 +463,7 @@ int32_t TxMiseANiveau::MettreANiveau(bool avecSauvegarde, const TxJournalMiseANi
                                      const TxJournalMiseANiveau& progres, TxConnexion* connexion,
                                      const TxParamsConnexion* parametres, bool verifie)
 {
+    const TxEcritureSansCompte miseANiveau("MISE_A_NIVEAU");
     TxConnexion& c = Cx(connexion);
     // Nothing changes a dossier the engine has not read whole: a damaged one
     // is refused before the first step.

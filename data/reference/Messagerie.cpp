@@ -132,8 +132,6 @@ void TxMessagerie::EnregistrerDossier(const TxReglagesMessagerie& reglages)
     const TxReglagesMessagerie n = Normaliser(r, mdp);
     TxConnexion& c = ConnexionCourante();
     c.DansTransaction([&] {
-        // The dossier's server, not one's own settings: its own right.
-        const TxDroitEnVigueur dossier(QStringLiteral("ADMIN.MESSAGERIE"), dModifier);
         auto q = c.Requete(QStringLiteral(
             "UPDATE OR INSERT INTO MESSAGERIE (ID_MESSAGERIE, SERVEUR, PORT, SECURITE, IDENTIFIANT, MDP_CHIFFRE, EXPEDITEUR, "
             "NOM_EXPEDITEUR, COPIE_EXPEDITEUR, DELAI_S) "

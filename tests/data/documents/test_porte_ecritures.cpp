@@ -67,7 +67,7 @@ QVector<TxEcritureEssai> Ecritures()
              TxSocieteDal::Enregistrer(r);
          },
          "SELECT COALESCE(IBAN, '') FROM SOCIETES"},
-        {"serveur de messagerie du dossier", "patron", "PARAM.MESSAGERIE", dModifier,
+        {"serveur de messagerie du dossier", "patron", "ADMIN.MESSAGERIE", dModifier,
          [] {
              TxReglagesMessagerie m;
              m.Serveur = QStringLiteral("smtp.ailleurs.example");
@@ -118,12 +118,7 @@ QVector<TxChangementEssai> Changements()
          "(SELECT ID_UTILISATEUR FROM UTILISATEURS WHERE CODE = 'comptoir')",
          "UPDATE UTILISATEURS SET EST_ADMIN = FALSE WHERE CODE = 'patron'",
          [](const TxEcritureEssai& e) {
-             if (!*e.Cle)
-                 return QString();
-             // The mail server's page asks its own right of the dossier.
-             if (QLatin1String(e.Cle) == QLatin1String("PARAM.MESSAGERIE"))
-                 return TexteDroitRetire(QStringLiteral("ADMIN.MESSAGERIE"), dModifier);
-             return TexteDroitRetire(QString::fromLatin1(e.Cle), e.Droit);
+             return *e.Cle ? TexteDroitRetire(QString::fromLatin1(e.Cle), e.Droit) : QString();
          }},
     };
 }
@@ -163,14 +158,7 @@ protected:
         Session().Fermer();
     }
     // Signed in as the program's login does it.
-    void Connecter(int32_t id)
-    {
-        Session().Fermer();
-        OuvrirSessionDe(id);
-        Session().DefinirDroits(TxUtilisateurs::LireDroits(id));
-        Session().DefinirOptions(TxUtilisateurs::LireOptionsFines(id));
-        PoserContexteSession(id, QStringLiteral("COMPTOIR-1"));
-    }
+    void Connecter(int32_t id) { ConnecterCommeLeLogin(id, QStringLiteral("COMPTOIR-1")); }
     // The change, made on the other workstation by the administrator.
     void Changer(const char* sql)
     {
@@ -326,6 +314,28 @@ TEST_P(PorteEcritures, UnEcrivainSeNommeToujours)
         outil.Fermer();
     }
     EXPECT_EQ(Lu("SELECT CAST(NOTE AS VARCHAR(100)) FROM TIERS WHERE CODE = 'DUPRE'"), QStringLiteral("sans compte"));
+}
+
+// The program with windows attaches as no tool: the login's own writes (a
+// failed attempt counted and journaled, the stamp of a sign-in) name
+// themselves and go through before anyone is signed in; a write nobody
+// names does not.
+TEST_P(PorteEcritures, LaConnexionDuProgrammeAFenetresNommeSesEcritures)
+{
+    DeclarerProgrammeDesPersonnes(true);
+    const TxParamsConnexion p = Connexion().Params();
+    Connexion().Ouvrir(p);
+    EXPECT_ANY_THROW(TxUtilisateurs::Authentifier(QStringLiteral("comptoir"), QStringLiteral("pas-le-bon")));
+    EXPECT_EQ(Compte(QStringLiteral("SELECT ECHECS_CNX FROM UTILISATEURS WHERE CODE = 'comptoir'")), 1);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE ACTION = 'CNX_ECHEC'")), 1);
+    const TxUtilisateur u = TxUtilisateurs::Authentifier(QStringLiteral("comptoir"), QStringLiteral("Julie-comptoir-1"));
+    EXPECT_EQ(u.Id, FComptoir);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT ECHECS_CNX FROM UTILISATEURS WHERE CODE = 'comptoir'")), 0);
+    EXPECT_THROW(Ecrire(QStringLiteral("UPDATE TIERS SET NOTE = 'personne' WHERE CODE = 'DUPRE'")), EZov);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE NOTE = 'personne'")), 0);
+    // Signed in, the same write is hers.
+    Connecter(FComptoir);
+    EXPECT_NO_THROW(Ecrire(QStringLiteral("UPDATE TIERS SET NOTE = 'elle' WHERE CODE = 'DUPRE'")));
 }
 
 // Beside the author and workstation the workstation claims, each journal row
