@@ -185,8 +185,9 @@ void PoserContexteOuverture(TxConnexion& connexion)
     }
     if (outil.isEmpty() && p.Id <= 0)
         return;
-    // A block, run whole in a short transaction of its own: a context lasts
-    // as long as the attachment, and no transaction is left open.
+    // A block, run whole in a short read-only transaction of its own: a
+    // context lasts as long as the attachment, writes nothing, and no
+    // transaction is left open (an archive or a dossier met damaged opens too).
     QString corps;
     if (!outil.isEmpty())
         corps += QStringLiteral("  X = RDB$SET_CONTEXT('USER_SESSION', 'ZOV_OUTIL', %1);\n").arg(LitteralSql(outil.left(60)));
@@ -195,7 +196,11 @@ void PoserContexteOuverture(TxConnexion& connexion)
                                 "  X = RDB$SET_CONTEXT('USER_SESSION', 'ZOV_POSTE', %2);\n")
                      .arg(p.Id)
                      .arg(LitteralSql(p.Poste));
-    connexion.ExecuterIsole(QStringLiteral("EXECUTE BLOCK AS DECLARE X INTEGER; BEGIN\n%1END").arg(corps));
+    const auto t = connexion.TransactionLecture();
+    TxRequete q(connexion, *t, QStringLiteral("EXECUTE BLOCK AS DECLARE X INTEGER; BEGIN\n%1END").arg(corps), true);
+    q.Executer();
+    q.Fermer();
+    t->Valider();
 }
 
 void PoserFonctionJournal(const QString& cleEcran)

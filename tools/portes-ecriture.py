@@ -22,7 +22,6 @@ import tempfile
 ADMIS = {
     ("core/Connexion.cpp", "fb::Transaction"): "la porte elle-même : la transaction de la connexion et ExecuterIsole",
     ("core/Connexion.cpp", "ExecuterIsole"): "la porte elle-même",
-    ("core/Journal.cpp", "ExecuterIsole"): "le contexte de la connexion (qui écrit), posé à son ouverture ; aucune table",
     ("core/Postes.cpp", "fb::Transaction"): "la transaction courte de la tenue des postes",
     ("core/Postes.cpp", "TxTxCourte"): "la session du poste (POSTES_SESSIONS, hors de la porte de la base : tenue)",
     ("report/sources/SourceEditionsBases.cpp", "ExecuterIsole"):
