@@ -53,9 +53,10 @@ int EtatEnBase(TxConnexion& c, const QString& cle, int droit)
     return etat;
 }
 
-[[noreturn]] void LeverCompteModifie(const QString& texte, std::exception_ptr cause = nullptr)
+// inactif: the account is switched off (everything refused), not narrowed.
+[[noreturn]] void LeverCompteModifie(const QString& texte, bool inactif, std::exception_ptr cause = nullptr)
 {
-    gInactifNote = texte == TexteCompteInactif();
+    gInactifNote = inactif;
     Session().NoterCompteModifie(texte);
     if (cause)
         throw EZovCompteModifie(texte, cause);
@@ -78,8 +79,8 @@ void Verifier(const QString& cle, int droit)
     if (etat == etAccorde || etat == etSansCompte)
         return;
     if (etat == etInactif)
-        LeverCompteModifie(TexteCompteInactif());
-    LeverCompteModifie(droit == RangAdministrer ? TexteAdministrateurRetire() : TexteDroitRetire(cle, TxDroit(droit)));
+        LeverCompteModifie(TexteCompteInactif(), true);
+    LeverCompteModifie(droit == RangAdministrer ? TexteAdministrateurRetire() : TexteDroitRetire(cle, TxDroit(droit)), false);
 }
 
 // "D|<rank>|<KEY>" of a named right; -1 and nothing for any other.
@@ -143,14 +144,14 @@ void LeverRefusEcriture(const std::exception& e, const QString& ecriture)
     if (nom.isEmpty() || !nom.startsWith(QLatin1String("E_ECRITURE_"), Qt::CaseInsensitive))
         return;
     if (nom.compare(QLatin1String("E_ECRITURE_COMPTE_INACTIF"), Qt::CaseInsensitive) == 0)
-        LeverCompteModifie(TexteCompteInactif(), std::current_exception());
+        LeverCompteModifie(TexteCompteInactif(), true, std::current_exception());
     if (nom.compare(QLatin1String("E_ECRITURE_DROIT_RETIRE"), Qt::CaseInsensitive) == 0) {
         QString cle;
         const int rang = RangNomme(ecriture, cle);
         LeverCompteModifie(rang == RangAdministrer ? TexteAdministrateurRetire()
                            : rang >= 0             ? TexteDroitRetire(cle, TxDroit(rang))
                                                    : TexteCompteInactif(),
-                           std::current_exception());
+                           rang < 0, std::current_exception());
     }
     throw EZov(Traduire(QStringLiteral("Cette écriture ne nomme ni un compte de ce dossier ni un outil du logiciel : elle est "
                                        "refusée. Reconnectez-vous.")),
