@@ -16,7 +16,9 @@
 --       règle de qui peut écrire (SP_ECRITURE_ADMISE, db/3700), une fois par
 --       transaction (ZOV_ECRITURE_VUE).
 --   "TR_CNX_JOURNAL_AUDIT" : BEFORE INSERT du journal, ce que le moteur sait
---       de la connexion qui écrit la ligne (MON$ATTACHMENTS), quoi que
+--       de la connexion qui écrit la ligne (son contexte SYSTEM : adresse,
+--       programme et processus déclarés, compte, numéro de connexion ; le
+--       processus du moteur embarqué par MON$ATTACHMENTS), quoi que
 --       l'insertion ait donné.
 --
 -- Nom trop long pour 31 octets : le préfixe, les 19 premiers caractères de
@@ -333,13 +335,29 @@ BEGIN
   BEGIN
     NOM = 'TR_CNX_JOURNAL_AUDIT';
     CORPS = 'AS' || ASCII_CHAR(10) || MARQUE || ASCII_CHAR(10)
+         || '  DECLARE VARIABLE R INTEGER;' || ASCII_CHAR(10)
          || 'BEGIN' || ASCII_CHAR(10)
-         -- Le moteur embarqué tourne dans le processus qui écrit : son numéro est le sien.
-         || '  SELECT A.MON$REMOTE_ADDRESS, A.MON$REMOTE_PROCESS, COALESCE(A.MON$REMOTE_PID, A.MON$SERVER_PID),' || ASCII_CHAR(10)
-         || '         TRIM(A.MON$USER), A.MON$ATTACHMENT_ID' || ASCII_CHAR(10)
-         || '    FROM MON$ATTACHMENTS A' || ASCII_CHAR(10)
-         || '   WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION' || ASCII_CHAR(10)
-         || '    INTO NEW.CNX_ADRESSE, NEW.CNX_PROCESSUS, NEW.CNX_PID, NEW.CNX_COMPTE, NEW.CNX_ID;' || ASCII_CHAR(10)
+         -- Le contexte SYSTEM est celui du moteur, que le client ne pose pas, et
+         -- se lit sans instantané des tables de surveillance : une facture de
+         -- deux cents lignes ne le paie pas à chaque ligne.
+         || '  NEW.CNX_ADRESSE = RDB$GET_CONTEXT(''SYSTEM'', ''CLIENT_ADDRESS'');' || ASCII_CHAR(10)
+         || '  NEW.CNX_PROCESSUS = RDB$GET_CONTEXT(''SYSTEM'', ''CLIENT_PROCESS'');' || ASCII_CHAR(10)
+         || '  NEW.CNX_PID = RDB$GET_CONTEXT(''SYSTEM'', ''CLIENT_PID'');' || ASCII_CHAR(10)
+         || '  NEW.CNX_COMPTE = TRIM(CURRENT_USER);' || ASCII_CHAR(10)
+         || '  NEW.CNX_ID = CURRENT_CONNECTION;' || ASCII_CHAR(10)
+         -- Le moteur embarqué tourne dans le processus qui écrit : son numéro est
+         -- le sien, lu une fois par transaction (qui tient le fichier en main n'a
+         -- de toute façon rien à forger).
+         || '  IF (NEW.CNX_PID IS NULL) THEN' || ASCII_CHAR(10)
+         || '  BEGIN' || ASCII_CHAR(10)
+         || '    NEW.CNX_PID = RDB$GET_CONTEXT(''USER_TRANSACTION'', ''ZOV_CNX_PID'');' || ASCII_CHAR(10)
+         || '    IF (NEW.CNX_PID IS NULL) THEN' || ASCII_CHAR(10)
+         || '    BEGIN' || ASCII_CHAR(10)
+         || '      SELECT A.MON$SERVER_PID FROM MON$ATTACHMENTS A' || ASCII_CHAR(10)
+         || '       WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION INTO NEW.CNX_PID;' || ASCII_CHAR(10)
+         || '      R = RDB$SET_CONTEXT(''USER_TRANSACTION'', ''ZOV_CNX_PID'', NEW.CNX_PID);' || ASCII_CHAR(10)
+         || '    END' || ASCII_CHAR(10)
+         || '  END' || ASCII_CHAR(10)
          || 'END';
     EXECUTE PROCEDURE ECRIRE(NOM, 'JOURNAL_AUDIT', 'BEFORE INSERT', 1, 0, CORPS);
     ATTENDUS = ATTENDUS || NOM || ',';

@@ -27,7 +27,7 @@ CREATE OR ALTER EXCEPTION E_ECRITURE_SANS_AUTEUR
   'Cette écriture ne nomme ni un compte de ce dossier ni un outil du logiciel : elle est refusée.';
 
 -- Ce que le moteur sait de la connexion qui a écrit la ligne du journal
--- (MON$ATTACHMENTS), le poste ne le choisit pas : l'adresse vue par le
+-- (son contexte SYSTEM), le poste ne le choisit pas : l'adresse vue par le
 -- serveur (vide pour le moteur embarqué du poste), le programme et son
 -- processus, le compte de la base et le numéro de la connexion.
 SET TERM ^ ;
