@@ -365,7 +365,8 @@ comme marie sed -i "s|^Chemin=.*|Chemin=/var/lib/zovrivura/GARAGE/GARAGE.FDB|" "
 comme marie sh -c 'sed "s|^Chemin=.*|Chemin=/var/lib/zovrivura/GARAGE/GARAGE.FDB|" "$1" >"$1.marie" && cat "$1.marie" >"$1" && rm "$1.marie"' \
     sh "$config" || faute "marie n'a pas nommé son dossier"
 comme marie sh -c "printf '[Poste]\nEssaiPaquet=garde\n' >>$config" || faute "marie n'a pas complété la configuration"
-printf "UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('ESSAI.PAQUET', 'gardée') MATCHING (CLE);\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.NIVEAU';\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.VERSION';\nCOMMIT;\n" \
+# Écrit par l'essai, comme un outil qui se nomme (la base refuse une écriture qui ne nomme personne).
+printf "SELECT RDB\$SET_CONTEXT('USER_SESSION', 'ZOV_OUTIL', 'essai-paquet') FROM RDB\$DATABASE;\nUPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('ESSAI.PAQUET', 'gardée') MATCHING (CLE);\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.NIVEAU';\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.VERSION';\nCOMMIT;\n" \
     "$NIVEAU_PRECEDENT" "$PRECEDENTE" | isql || faute "isql n'a pas écrit le dossier"
 # Les droits qu'une version précédente donnait sous le masque 022, et la clé
 # de la machine que le programme de marie y faisait à sa première protection.
