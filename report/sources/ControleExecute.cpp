@@ -258,6 +258,25 @@ QString NomNormalise(const QString& jeton)
     return {};
 }
 
+QString AppelQuiEcrit(const QStringList& jetons)
+{
+    QStringList mots;
+    mots.reserve(jetons.size());
+    // Upper-cased as the engine does, whatever the locale. A quoted name is
+    // no call of the engine's own functions (it would name a routine of the
+    // dossier, which has none of those names).
+    for (const QString& j : jetons)
+        mots << (j.startsWith(u'"') ? QString() : MajusculesAscii(j));
+    for (qsizetype i = 0; i < mots.size(); ++i) {
+        const QString& m = mots[i];
+        if (m == u"RDB$SET_CONTEXT" || m == u"GEN_ID")
+            return m;
+        if (m == u"NEXT" && mots.value(i + 1) == u"VALUE" && mots.value(i + 2) == u"FOR")
+            return QStringLiteral("NEXT VALUE FOR");
+    }
+    return {};
+}
+
 QString RefusLectureEdition(const QString& sql)
 {
     QStringList jetons;
@@ -272,21 +291,14 @@ QString RefusLectureEdition(const QString& sql)
                        {debut < jetons.size() ? jetons[debut] : QString()});
     if (plusieurs)
         return Message("Lecture refusée : une seule instruction par requête (un « ; » est suivi d'autre chose)");
-    for (qsizetype i = debut; i < jetons.size(); ++i) {
-        if (jetons[i].startsWith(u'"'))
-            continue;
-        const QString m = MajusculesAscii(jetons[i]);
-        const auto suivant = [&](qsizetype k) {
-            return i + k < jetons.size() && !jetons[i + k].startsWith(u'"') ? MajusculesAscii(jetons[i + k]) : QString();
-        };
-        if (m == u"RDB$SET_CONTEXT")
-            return Message("Lecture refusée : la requête appelle RDB$SET_CONTEXT ; une édition ne change pas les "
-                           "variables de la session, que chaque écriture de la base enregistre");
-        if (m == u"GEN_ID" || (m == u"NEXT" && suivant(1) == u"VALUE" && suivant(2) == u"FOR"))
-            return Message("Lecture refusée : la requête avance un générateur (%s) ; une édition ne consomme aucune "
-                           "valeur de séquence",
-                           {m == u"GEN_ID" ? QStringLiteral("GEN_ID") : QStringLiteral("NEXT VALUE FOR")});
-    }
+    const QString appel = AppelQuiEcrit(jetons.mid(debut));
+    if (appel == u"RDB$SET_CONTEXT")
+        return Message("Lecture refusée : la requête appelle RDB$SET_CONTEXT ; une édition ne change pas les "
+                       "variables de la session, que chaque écriture de la base enregistre");
+    if (!appel.isEmpty())
+        return Message("Lecture refusée : la requête avance un générateur (%s) ; une édition ne consomme aucune "
+                       "valeur de séquence",
+                       {appel});
     return {};
 }
 

@@ -31,6 +31,12 @@ using TxRoutinesBase = QHash<QString, QChar>;
 // Never raises: a refusal is in Refus.
 TxAnalyseExecute AnalyserExecute(const QString& sql, const TxRoutinesBase& routines = {});
 
+// The call among the tokens that writes even inside a read-only transaction:
+// "RDB$SET_CONTEXT" (a context variable of the session, under which writes
+// are checked and journaled), "GEN_ID" or "NEXT VALUE FOR" (a generator no
+// rollback undoes); empty when there is none. A quoted name is not one.
+QString AppelQuiEcrit(const QStringList& jetons);
+
 // What a template reads runs on the person's own attachment: one SELECT (or
 // WITH), which neither sets a context variable of the session (the account
 // and workstation every later write is journaled and checked under) nor
