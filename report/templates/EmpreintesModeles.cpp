@@ -2,6 +2,7 @@
 
 #include "core/CacheConnexion.h"
 #include "core/Connexion.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Session.h"
@@ -362,6 +363,8 @@ void AccepterModele(const QString& fichier)
     if (chemin.isEmpty())
         return;
     const QByteArray octets = LireOctets(fichier);
+    // The right as the dossier holds it now, checked by the write itself.
+    const TxDroitNomme droit(QStringLiteral("ADMIN.EDITIONS"), dModifier);
     ReleverSiPremiereFois(*c);
     c->DansTransaction([&] { Inscrire(*c, chemin, octets, QStringLiteral("ACCEPTE")); });
 }

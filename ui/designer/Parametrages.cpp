@@ -18,6 +18,7 @@
 #include "report/templates/EmpreintesModeles.h"
 #include "report/language/Valeur.h"
 #include "report/templates/Parametrages.h"
+#include "ui/foundation/Contraste.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
@@ -398,7 +399,7 @@ void TFParametrages::Remplir()
                 // Changed outside the program: said before anything else.
                 item->setText(0, n.Libelle + QStringLiteral("  ·  ") + empreinte->first);
                 item->setToolTip(0, empreinte->second);
-                item->setForeground(0, QColor(0xB0, 0x1E, 0x1E));
+                item->setForeground(0, VersQColor(CouleurAlerte(DeQColor(FArbreVue->palette().color(QPalette::Base)))));
             } else if (change != FChanges.constEnd()) {
                 // Which shipped templates changed since the text they followed, said on their line.
                 item->setText(0, n.Libelle + QStringLiteral("  ·  ") + MarqueModeleLivreChange(*change));
