@@ -6,6 +6,8 @@
 --     jour, jamais une ligne choisie).
 --   - Lire les vues, exécuter les procédures et les fonctions, avancer les
 --     générateurs, lever les exceptions du dossier.
+--   - COMPTES_POSTES seulement lu : un poste n'y inscrit pas un autre compte,
+--     que la mise à niveau suivante servirait.
 --   - Créer des tables (les tables de travail X_ des éditions, qu'il possède
 --     alors) ; aucun changement d'une table du dossier, aucune création de
 --     dossier : la mise à niveau, les zones supplémentaires, les sauvegardes
@@ -43,6 +45,7 @@ AS
   DECLARE VARIABLE NOM VARCHAR(63);
   DECLARE VARIABLE VUE SMALLINT;
   DECLARE VARIABLE QUI VARCHAR(140);
+  DECLARE VARIABLE R INTEGER;
 BEGIN
   IF (TRIM(COALESCE(COMPTE, '')) = '') THEN
     EXCEPTION E_COMPTES_POSTES 'Le compte des postes manque.';
@@ -54,6 +57,8 @@ BEGIN
       EXECUTE STATEMENT 'GRANT SELECT ON "' || NOM || '" TO USER ' || QUI;
     ELSE IF (NOM = 'JOURNAL_AUDIT') THEN
       EXECUTE STATEMENT 'GRANT SELECT, INSERT, REFERENCES ON "' || NOM || '" TO USER ' || QUI;
+    ELSE IF (NOM = 'COMPTES_POSTES') THEN
+      EXECUTE STATEMENT 'GRANT SELECT ON "' || NOM || '" TO USER ' || QUI;
     ELSE
       EXECUTE STATEMENT 'GRANT SELECT, INSERT, UPDATE, DELETE, REFERENCES ON "' || NOM || '" TO USER ' || QUI;
   END
@@ -73,6 +78,10 @@ BEGIN
        WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :NOM DO
     EXECUTE STATEMENT 'GRANT USAGE ON EXCEPTION "' || NOM || '" TO USER ' || QUI;
   EXECUTE STATEMENT 'GRANT CREATE TABLE TO USER ' || QUI;
+  -- Arrivé ici, c'est le propriétaire : son écriture se nomme pour la porte
+  -- des écritures (isql, sans compte du dossier ni outil déclaré).
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'ZOV_ECRITURE') IS NULL) THEN
+    R = RDB$SET_CONTEXT('USER_TRANSACTION', 'ZOV_ECRITURE', 'S|DROITS_COMPTE_POSTES');
   UPDATE OR INSERT INTO COMPTES_POSTES (COMPTE) VALUES (UPPER(TRIM(:COMPTE))) MATCHING (COMPTE);
 END^
 

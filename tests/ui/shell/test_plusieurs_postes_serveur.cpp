@@ -289,6 +289,8 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
         EXPECT_EQ(c->ScalaireChaine(QStringLiteral("SELECT TRIM(MON$OWNER) FROM MON$DATABASE"), {}, {}), proprio);
         EXPECT_EQ(c->ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE = 'LENOIR'"), {}, 0), 1);
     }
+    // The account served, for the upgrades to come.
+    EXPECT_EQ(poste1.ScalaireChaine(QStringLiteral("SELECT LIST(TRIM(COMPTE)) FROM COMPTES_POSTES"), {}, {}), compte);
     // Each sees the other (the locks and the open-dossier notice need it),
     // and a holder that left is taken over.
     const QString ecran = QStringLiteral("TIERS.CLIENTS.FICHE");
@@ -323,7 +325,7 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
     const QString pasCeDroit = QStringLiteral("Le compte de la base de ce poste n'a pas ce droit sur ce dossier");
     for (const char* sql : {"DELETE FROM JOURNAL_AUDIT", "UPDATE JOURNAL_AUDIT SET DETAIL = 'autre'",
                             "ALTER TABLE TIERS ADD PIRATE INTEGER", "DROP TRIGGER TR_EDITIONS_EMPREINTES_AUTEUR",
-                            "GRANT SELECT ON UTILISATEURS TO PUBLIC"})
+                            "GRANT SELECT ON UTILISATEURS TO PUBLIC", "INSERT INTO COMPTES_POSTES (COMPTE) VALUES ('AUTRE')"})
         EXPECT_TRUE(refus(QString::fromLatin1(sql)).startsWith(pasCeDroit)) << sql << " : " << refus(QString::fromLatin1(sql)).toStdString();
     EXPECT_GT(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE TABLE_CIBLE = 'TIERS'"), {}, 0), 0);
     TxZone z = TxZones::Nouvelle(QStringLiteral("CLIENT"));
