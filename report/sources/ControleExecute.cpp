@@ -23,17 +23,6 @@ QString Message(const char* texte, std::initializer_list<QVariant> valeurs = {})
     return Format(Traduire(QString::fromUtf8(texte)), valeurs);
 }
 
-// ASCII capitals only: a locale's casing must not turn a keyword into
-// another word (the Turkish dotted I).
-QString MajusculesAscii(const QString& s)
-{
-    QString r = s;
-    for (QChar& c : r)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return r;
-}
-
 // Unquoted words that may stand before "(" without calling a routine: the
 // engine's own functions, the data types that take a length, and the
 // keywords a parenthesis follows.

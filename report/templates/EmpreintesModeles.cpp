@@ -7,6 +7,7 @@
 #include "core/Langue.h"
 #include "core/Session.h"
 #include "core/TacheFond.h"
+#include "core/Types.h"
 #include "report/language/Valeur.h"
 #include "report/templates/Catalogue.h"
 #include "report/templates/DossierModeles.h"
@@ -54,14 +55,7 @@ TxEtatTable& Etat(TxConnexion& c)
 }
 
 // The catalogue's equality of names: a to z count as A to Z.
-QString Cle(const QString& chemin)
-{
-    QString r = chemin;
-    for (QChar& c : r)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return r;
-}
+QString Cle(const QString& chemin) { return MajusculesAscii(chemin); }
 
 QString Empreinte(const QByteArray& octets)
 {

@@ -2,12 +2,16 @@
 // The settings, common folder and program folder of a print test, all in a
 // temporary folder, and a templates folder set by "[Editions] Modeles".
 #include "core/Connexion.h"
+#include "report/language/Fonctions.h"
 #include "report/preview/Editions.h"
 #include "report/templates/Catalogue.h"
+#include "tests/support/JeuEditions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,27 @@ public:
 private:
     QTemporaryDir FTemp;
     QByteArray FAnciens[2];
+};
+
+// A print test on the dossier of the editions' data: the clock of the run,
+// its own settings and templates folder (D).
+class EditionsReglees : public JeuEditions {
+protected:
+    void SetUp() override
+    {
+        JeuEditions::SetUp();
+        report::DefinirHorloge([] { return Maintenant(); });
+        FReglages = std::make_unique<TxReglagesEssai>();
+        D = FReglages->Modeles();
+    }
+    void TearDown() override
+    {
+        FReglages.reset();
+        report::DefinirHorloge(nullptr);
+        JeuEditions::TearDown();
+    }
+    std::unique_ptr<TxReglagesEssai> FReglages;
+    QString D;
 };
 
 } // namespace zov::test

@@ -30,14 +30,19 @@ namespace {
 const QString IbanDossier = U("FR7630006000011234567890189");    // the test dossier's bank
 const QString IbanForge = U("FR76 1010 7001 0112 3456 7890 129"); // the employee's
 
-class ModelesForges : public test::JeuEditions {
+// A text editor's line added at the end of the file.
+void AjouterHorsDuProgramme(const QString& fichier, const char* ligne)
+{
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::Append)) << fichier.toStdString();
+    f.write(ligne);
+}
+
+class ModelesForges : public test::EditionsReglees {
 protected:
     void SetUp() override
     {
-        test::JeuEditions::SetUp();
-        DefinirHorloge([] { return Maintenant(); });
-        FReglages = std::make_unique<test::TxReglagesEssai>();
-        D = FReglages->Modeles();
+        test::EditionsReglees::SetUp();
         TxRenseignements s = TxSocieteDal::Lire();
         s.Iban = IbanDossier;
         s.Bic = U("BNPAFRPPXXX");
@@ -56,9 +61,7 @@ protected:
     void TearDown() override
     {
         Session().Fermer();
-        FReglages.reset();
-        DefinirHorloge(nullptr);
-        test::JeuEditions::TearDown();
+        test::EditionsReglees::TearDown();
     }
     // The file rewritten with a text editor: each pair replaced in it.
     void Editer(const QVector<std::pair<QString, QString>>& remplacements)
@@ -89,8 +92,7 @@ protected:
     }
     int Journal() const { return Connexion().ScalaireEntier(U("SELECT COUNT(*) FROM JOURNAL_AUDIT"), {}, -1); }
 
-    std::unique_ptr<test::TxReglagesEssai> FReglages;
-    QString D, F;
+    QString F;
 };
 
 const QString LigneBanque = U("\"IBAN : \" & [IBAN]");
@@ -176,18 +178,10 @@ TEST_F(ModelesForges, CeQueLeProgrammeEcritEstSuiviEtRienNeSeBlanchit)
     EXPECT_EQ(EmpreinteModele(F).Etat, eeConforme);
     EXPECT_EQ(EmpreinteModele(F).Nature, U("ENREGISTRE"));
     // The factory copy edited outside: said, though its parametrage is not.
-    {
-        QFile f(copie);
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write("; changé\n");
-    }
+    AjouterHorsDuProgramme(copie, "; changé\n");
     EXPECT_EQ(EmpreinteModele(copie).Etat, eeChange);
     // The parametrage edited outside: neither duplicated nor renamed.
-    {
-        QFile f(F);
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write("; changé aussi\n");
-    }
+    AjouterHorsDuProgramme(F, "; changé aussi\n");
     const QString attendu = U("Le paramétrage « Facture » (FACTURE/1 Facture.modele) a été changé hors du programme");
     for (const auto& geste : std::initializer_list<std::function<void()>>{
              [&] { DupliquerParametrage(F, D, U("Copie")); }, [&] { RenommerParametrage(F, D, U("Autre")); }}) {
@@ -222,11 +216,7 @@ TEST_F(ModelesForges, UnDossierNeufNeReleveRienUnAncienUneFois)
                             FReglages->Chemin("programme/editions/FACTURE/1 Facture.modele")));
     EXPECT_EQ(EmpreinteModele(etranger).Etat, eeConforme);
     EXPECT_EQ(EmpreinteModele(etranger).Nature, U("LIVRE"));
-    {
-        QFile f(etranger);
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write("; pirate\n");
-    }
+    AjouterHorsDuProgramme(etranger, "; pirate\n");
     EXPECT_EQ(EmpreinteModele(etranger).Etat, eeInconnu);
 
     // An earlier version's dossier: no mark yet.
@@ -236,11 +226,7 @@ TEST_F(ModelesForges, UnDossierNeufNeReleveRienUnAncienUneFois)
     Connexion().Ouvrir(p);
     EXPECT_EQ(EmpreinteModele(etranger).Etat, eeConforme);
     EXPECT_EQ(EmpreinteModele(etranger).Nature, U("RELEVE"));
-    {
-        QFile f(etranger);
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write("; encore\n");
-    }
+    AjouterHorsDuProgramme(etranger, "; encore\n");
     EXPECT_EQ(EmpreinteModele(etranger).Etat, eeChange);
 }
 

@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "report/templates/Catalogue.h"
 #include "report/templates/Impression.h"
+#include "tests/ui/designer/galerie/PlanchesConcepteur.h"
 #include "tests/ui/foundation/galerie/Editions.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/designer/Concepteur.h"
@@ -100,36 +101,7 @@ QLabel* Image(TxVue* vue, const QPixmap& image)
 std::function<void()> PlancheConcepteurFichierChange(TxVue* vue, bool)
 {
     auto* d = new TxDossierEmpreintes(vue);
-    const int ppp = PixelsParPouce(vue);
-    const QSize taille(Echelle(1200, ppp), Echelle(800, ppp));
-    QPixmap image;
-    const auto avant = SurMontrerModal;
-    SurMontrerModal = [&](QDialog* dialogue) {
-        auto* f = dynamic_cast<TFConcepteur*>(dialogue);
-        if (!f)
-            return mrCancel;
-        f->setWindowState(Qt::WindowNoState);
-        f->resize(taille);
-        f->show();
-        QCoreApplication::processEvents();
-        f->SetZoom(100);
-        QCoreApplication::processEvents();
-        image = f->grab();
-        f->hide();
-        return mrCancel;
-    };
-    report::TxContexteEdition c;
-    c.TypeEdition = QStringLiteral("FACTURE");
-    c.LibelleTypeEdition = QStringLiteral("Factures");
-    c.DossierModeles = d->Modeles;
-    try {
-        TFConcepteur::Concevoir(c, d->Modeles + QStringLiteral("/FACTURE/1 Facture.modele"), QStringLiteral("FACTURE"),
-                                QStringLiteral("Factures"));
-    } catch (const std::exception&) {
-    }
-    SurMontrerModal = avant;
-    Image(vue, image);
-    return {};
+    return PlancheGeste(vue, [](TFConcepteur*) {}, {}, d->Modeles);
 }
 
 std::function<void()> PlancheParametragesChanges(TxVue* vue, bool)
