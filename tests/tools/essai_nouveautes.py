@@ -12,7 +12,14 @@ delivered again, a delivered guarded step removed, the highest one too; and
 the sound ways out (an installed file changed while in preparation, with
 nothing recorded; a step above the level, a step renumbered, a replayed step
 edited, a new entry in preparation for a higher version, two releases
-delivered on one day, whose changelog times stay in order).
+delivered on one day, whose changelog times stay in order). Then a delivered
+guarded step renumbered and edited, with the history, without it, and under
+the record of a delivered head; a delivered step removed without history; a
+delivered record edited; the opening's placeholder and an entry without
+points; a history whose old commits hold drafts, rewritten; shallow clones;
+the delivered tree cloned whole, without tags, shallow, as an archive, in a
+linked worktree and owned by another account; a tag moved, outside the
+history, and a redone delivery.
 
     essai_nouveautes.py <racine des sources>
 """
