@@ -257,9 +257,10 @@ void Conclure(TxIssueInstallation& r, bool paquet, const QString& partage, bool 
         r.Message = Format(Traduire(QStringLiteral("La version %s est installée sur ce poste : relancez le programme.")), {v});
     } else if (paquet && r.Code == PkexecAnnule) {
         r.Genre = TxGenreInstallation::giRefusee;
-        r.Message = Format(Traduire(QStringLiteral("L'administrateur n'a pas donné son autorisation : la version %s n'est pas "
-                                                   "installée. Relancez l'installation et donnez le mot de passe d'un "
-                                                   "administrateur du poste.")),
+        // The person closed the agent's window: nobody was refused.
+        r.Message = Format(Traduire(QStringLiteral("La demande d'autorisation a été fermée sans mot de passe : la version %s "
+                                                   "n'est pas installée. Relancez l'installation quand un administrateur du "
+                                                   "poste peut donner le sien.")),
                            {v});
     } else if (paquet && r.Code == PkexecRefuse && sansAgent) {
         r.Genre = TxGenreInstallation::giEchec;
@@ -272,10 +273,12 @@ void Conclure(TxIssueInstallation& r, bool paquet, const QString& partage, bool 
                            {v, partage});
     } else if (paquet && r.Code == PkexecRefuse) {
         r.Genre = TxGenreInstallation::giRefusee;
-        // pkexec answers in English: its line stays in the screen's journal, not in the sentence.
-        r.Message = Format(Traduire(QStringLiteral("L'autorisation d'un administrateur n'a pas été obtenue : la version %s "
-                                                   "n'est pas installée. Relancez l'installation depuis votre session de "
-                                                   "bureau et donnez le mot de passe d'un administrateur du poste.")),
+        // A password refused and a rule that refuses are one answer for pkexec;
+        // its English line stays in the screen's journal, not in the sentence.
+        r.Message = Format(Traduire(QStringLiteral("Le système a refusé l'autorisation : le mot de passe donné n'est pas "
+                                                   "celui d'un administrateur du poste, ou le poste refuse cette "
+                                                   "installation à votre compte. La version %s n'est pas installée. Relancez "
+                                                   "l'installation et donnez le mot de passe d'un administrateur du poste.")),
                            {v});
     } else if (paquet && r.Code == PaquetRefuse) {
         r.Genre = TxGenreInstallation::giEchec;
@@ -391,21 +394,28 @@ TxAncreMiseAJour AncreMiseAJour()
 {
     TxAncreMiseAJour a;
     const QLatin1String section("MiseAJour");
-    const TxReglageSysteme adresse = TxReglagesSysteme::Lire(section, QStringLiteral("Adresse"));
-    const TxReglageSysteme certificat = TxReglagesSysteme::Lire(section, QStringLiteral("CertificatEditeur"));
+    const TxReglageSysteme adresse = TxReglagesSysteme::LireChemin(section, QStringLiteral("Adresse"), true);
+    const TxReglageSysteme certificat = TxReglagesSysteme::LireChemin(section, QStringLiteral("CertificatEditeur"));
     const TxReglageSysteme editeur = TxReglagesSysteme::Lire(section, QStringLiteral("Editeur"));
+    a.Adresse = adresse.Valeur;
+    a.RefusAdresse = adresse.Refus;
     for (const TxReglageSysteme* r : {&adresse, &certificat, &editeur})
         if (a.Refus.isEmpty() && !r->Refus.isEmpty())
             a.Refus = r->Refus;
     if (!a.Refus.isEmpty())
         return a;
-    a.Adresse = adresse.Valeur;
     a.Editeur = editeur.Valeur.isEmpty() ? QString::fromUtf8(EditeurParDefaut) : editeur.Valeur;
-    a.Certificat = TxReglagesSysteme::Chemin(certificat);
+    a.Certificat = certificat.Valeur;
     // The certificate itself is as much the anchor as the file naming it.
     if (!a.Certificat.isEmpty())
         a.Refus = TxReglagesSysteme::RefusFichier(a.Certificat);
     return a;
+}
+
+TxSourceAnnonce SourceAnnonce()
+{
+    const TxAncreMiseAJour a = AncreMiseAJour();
+    return {a.Adresse, a.RefusAdresse};
 }
 
 int TxBornesTelechargement::DelaiMs(qint64 octets) const
@@ -512,9 +522,9 @@ bool Recevoir(const TxInfoVersion& info, TxFichierPartage& f, QCryptographicHash
     return true;
 }
 
-// The detached signature beside the fetched file, when the site offers one
-// (none is no error: the verdict says unsigned); an earlier file's goes.
-void RecevoirSignature(const TxInfoVersion& info, const QString& chemin)
+// The detached signature of the fetched file, when the site offers one (none
+// is no error: the verdict says unsigned).
+QByteArray RecevoirSignature(const TxInfoVersion& info)
 {
     QByteArray sig;
     try {
@@ -534,15 +544,34 @@ void RecevoirSignature(const TxInfoVersion& info, const QString& chemin)
     } catch (...) {
         sig.clear();
     }
-    QString raison;
-    if (sig.isEmpty() || !EcrireFichierPartage(chemin + QStringLiteral(".sig"), sig, raison))
-        QFile::remove(chemin + QStringLiteral(".sig"));
+    return sig;
 }
 
-// Once a release is fetched, the shared folder keeps only it: an older
-// installer (or a newer one an older announcement left) is never installed
-// from here again, and each weighs what a package weighs. A partial file of
-// another workstation's transfer stays: its own next attempt removes it.
+// `octets` at `chemin`, or no file there.
+void PoserOuRetirer(const QString& chemin, const QByteArray& octets)
+{
+    QString raison;
+    if (octets.isEmpty() || !EcrireFichierPartage(chemin, octets, raison))
+        QFile::remove(chemin);
+}
+
+// The verdict on a received file before it takes its name: its signature
+// beside it under a provisional name for as long as it is examined.
+TxEtatFichier ExaminerRecu(const QString& partiel, const QByteArray& signature, const QString& sha256)
+{
+    const QString sig = partiel + QStringLiteral(".sig");
+    PoserOuRetirer(sig, signature);
+    const TxEtatFichier e = TxMiseAJour::Examiner(partiel, sha256);
+    QFile::remove(sig);
+    return e;
+}
+
+// Once a verified release is fetched, the shared folder keeps only it: an
+// older installer (or a newer one an older announcement left) is never
+// installed from here again, and each weighs what a package weighs. A partial
+// file of another workstation's transfer stays: its own next attempt removes
+// it. Nothing goes for a file that is not verified: the verified release
+// stays until its successor is.
 void RetirerAutresVersions(const QString& dossier, const QString& version)
 {
     const QDir d(dossier);
@@ -563,12 +592,9 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
 {
     erreur.clear();
     // Before anything is fetched: a name with a folder would be followed out of the announcement's.
-    if (!info.Fichier.isEmpty() && !EstNomDeFichierNu(info.Fichier)) {
-        erreur = Format(Traduire(QStringLiteral("L'annonce nomme le fichier « %s » avec un chemin : seul un nom de fichier, "
-                                                "sans dossier, est suivi. Rien n'est téléchargé.")),
-                        {info.Fichier});
+    erreur = TexteRefusFichierAnnonce(info);
+    if (!erreur.isEmpty())
         return {};
-    }
     if (info.Adresse.isEmpty()) {
         erreur = Traduire(QStringLiteral("L'annonce ne dit pas où est le fichier."));
         return {};
@@ -621,6 +647,27 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
                                              "de nouveau ; s'il diffère encore, il n'est pas celui de l'éditeur."));
             return {};
         }
+        // Examined before anything of the shared folder changes. A signature
+        // judged and refused keeps the file out; one that cannot be judged
+        // here (no maker's certificate, no announced digest) lets it in,
+        // never over a verified file of its name.
+        const QByteArray signature = RecevoirSignature(info);
+        const TxEtatFichier etat = ExaminerRecu(partiel, signature, info.Sha256);
+        const TxAncreMiseAJour ancre = AncreMiseAJour();
+        const bool jugee = ancre.Refus.isEmpty() && !ancre.Certificat.isEmpty();
+        if ((jugee && !etat.SignataireOk)
+            || (!etat.Pret && TxMiseAJour::Examiner(chemin, TxMiseAJour::LireEmpreinte(chemin)).Pret)) {
+            const QString dossierPartage = QFileInfo(chemin).absolutePath();
+            TxEtatFichier pret;
+            const QString reste = TxMiseAJour::FichierPret(dossierPartage, pret);
+            erreur = Format(Traduire(QStringLiteral("Le fichier reçu de la %s est refusé à sa vérification (%s) : il n'est pas "
+                                                    "gardé.")),
+                            {VersionAffichable(TxMiseAJour::VersionDuFichier(chemin)), etat.Message});
+            if (!reste.isEmpty())
+                erreur += u' ' + Format(Traduire(QStringLiteral("La %s, vérifiée, reste prête à installer sur chaque poste.")),
+                                       {VersionAffichable(TxMiseAJour::VersionDuFichier(reste))});
+            return {};
+        }
         if (!f.Valider())
             throw Exception(Format(Traduire(QStringLiteral("Le fichier %s n'a pas pu être mis à sa place : %s")),
                                    {chemin, f.errorString()}));
@@ -630,8 +677,9 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
             QFile::remove(chemin + QStringLiteral(".sha256"));
         else
             TxMiseAJour::EcrireEmpreinte(chemin, info.Sha256);
-        RecevoirSignature(info, chemin);
-        RetirerAutresVersions(QFileInfo(chemin).absolutePath(), TxMiseAJour::VersionDuFichier(chemin));
+        PoserOuRetirer(chemin + QStringLiteral(".sig"), signature);
+        if (etat.Pret)
+            RetirerAutresVersions(QFileInfo(chemin).absolutePath(), TxMiseAJour::VersionDuFichier(chemin));
         return chemin;
     } catch (const std::exception& e) {
         erreur = TxConnexion::TraduireErreurOuMessage(e);

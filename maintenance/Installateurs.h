@@ -23,12 +23,15 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
 // only root writes (core/ReglagesSysteme.h), never from the common or the
 // per-user configuration, which any member of the group may rewrite.
 struct TxAncreMiseAJour {
-    QString Adresse;    // empty: the maker's built-in address
-    QString Certificat; // empty: none set, nothing is ready
-    QString Editeur;    // the expected signer's name
-    QString Refus;      // why the trust settings are refused, in French
+    QString Adresse;      // empty: the maker's built-in address, or refused
+    QString RefusAdresse; // why the address setting is refused, in French
+    QString Certificat;   // empty: none set, nothing is ready
+    QString Editeur;      // the expected signer's name
+    QString Refus;        // why the trust settings are refused, in French
 };
 TxAncreMiseAJour AncreMiseAJour();
+// The announcement's source the machine's settings give (TxMiseAJour::DefinirLectureAdresse).
+TxSourceAnnonce SourceAnnonce();
 
 // The bounds of a download in time: a floor of speed over a window, and an
 // overall time in proportion to the announced size (a size nobody announced

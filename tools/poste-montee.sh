@@ -312,7 +312,7 @@ verifier "MiseAJour/ reçoit la $suivante, son empreinte et sa signature" \
 verifier "polkit refuse : la boîte « ${titre:-aucune} », le programme reste ouvert (${fin:-?})" \
     test "$titre" = "Mise à jour refusée" -a "$fin" = ouvert
 verifier "polkit refuse : la phrase du refus au journal de l'écran" \
-    grep -qF "L'autorisation d'un administrateur n'a pas été obtenue" "$neuve/tmp/refusee/journal.txt"
+    grep -qF "Le système a refusé l'autorisation" "$neuve/tmp/refusee/journal.txt"
 verifier "rien d'installé : zovrivura $(dedans dpkg-query -W -f '${Version}' zovrivura)" \
     test "$(dedans dpkg-query -W -f '${Version}' zovrivura 2>/dev/null)" = "$nouvelle"
 # Sans règle, polkit demande le mot de passe d'un administrateur ; sans agent

@@ -231,11 +231,12 @@ TEST_F(Installateurs, IssueDeLInstallateurSelonSonCode)
     };
     const Cas cas[] = {
         {126, "Error executing command as another user: Request dismissed", TxGenreInstallation::giRefusee,
-         QStringLiteral("L'administrateur n'a pas donné son autorisation : la version %1 n'est pas installée. Relancez "
-                        "l'installation et donnez le mot de passe d'un administrateur du poste.").arg(v)},
+         QStringLiteral("La demande d'autorisation a été fermée sans mot de passe : la version %1 n'est pas installée. "
+                        "Relancez l'installation quand un administrateur du poste peut donner le sien.").arg(v)},
         {127, "Error executing command as another user: Not authorized\n\nThis incident has been reported.", TxGenreInstallation::giRefusee,
-         QStringLiteral("L'autorisation d'un administrateur n'a pas été obtenue : la version %1 n'est pas installée. Relancez "
-                        "l'installation depuis votre session de bureau et donnez le mot de passe d'un administrateur du poste.").arg(v)},
+         QStringLiteral("Le système a refusé l'autorisation : le mot de passe donné n'est pas celui d'un administrateur du "
+                        "poste, ou le poste refuse cette installation à votre compte. La version %1 n'est pas installée. "
+                        "Relancez l'installation et donnez le mot de passe d'un administrateur du poste.").arg(v)},
         // No agent in the session and no terminal: nobody could be asked.
         {127, "Error creating textual authentication agent: Error opening current controlling terminal for the process "
               "(`/dev/tty'): No such device or address", TxGenreInstallation::giEchec,
@@ -282,12 +283,22 @@ TEST_F(Installateurs, LeRemplacantRefuseUnAppelantQuiNAttendPas)
     EXPECT_FALSE(QFile::exists(installateur.Fini()));
 }
 
+// The maker's signature of `contenu`, as the site serves it beside the file.
+QByteArray SignatureDe(const QByteArray& contenu, const QString& signataire = u"zov"_qs)
+{
+    QTemporaryDir d;
+    const QString f = d.filePath(u"fichier"_qs);
+    ConfigDeTest::Ecrire(f, contenu);
+    EXPECT_TRUE(Pki::Instance().Signer(f, signataire));
+    return ConfigDeTest::Lire(f + QStringLiteral(".sig"));
+}
+
 TEST_F(Installateurs, Telechargement)
 {
     TxPairHttp pair;
     QByteArray corps(1000000, 'z');
     pair.Repondre(200, corps);
-    pair.RepondreA("/ZovRivura-1.4-installation.exe.sig", 404, "");
+    pair.RepondreA("/ZovRivura-1.4-installation.exe.sig", 200, SignatureDe(corps));
     TxInfoVersion i;
     i.Fichier = u"ZovRivura-1.4-installation.exe"_qs;
     i.Adresse = pair.Adresse() + QStringLiteral("/ZovRivura-1.4-installation.exe");
@@ -312,7 +323,8 @@ TEST_F(Installateurs, Telechargement)
     EXPECT_EQ(erreur, QString());
     EXPECT_EQ(ConfigDeTest::Lire(cible), corps);
     EXPECT_FALSE(QFile::exists(cible + QStringLiteral(".partiel")));
-    EXPECT_FALSE(QFile::exists(cible + QStringLiteral(".sig"))); // none offered: no error
+    EXPECT_TRUE(TxMiseAJour::Examiner(cible, QString()).Pret);
+    EXPECT_FALSE(QFile::exists(cible + QStringLiteral(".partiel.sig")));
     EXPECT_EQ(QFileInfo(cible + QStringLiteral(".sha256")).size(), 66);
     for (const QString& n : anciens)
         EXPECT_FALSE(QFileInfo::exists(FPartage.filePath(n))) << n.toStdString();
@@ -383,6 +395,97 @@ TEST_F(Installateurs, Telechargement)
     QString e;
     EXPECT_EQ(TxMiseAJour::TelechargerIci(i, FPartage.path(), e), QString());
     EXPECT_FALSE(e.isEmpty());
+}
+
+// The verified release of the shared folder stays until its successor is
+// verified: a higher file unsigned, signed by another, truncated, or the
+// same release fetched again unsigned never takes it away, and the refusal
+// is said; a good one replaces it. A file dropped there by hand is never
+// offered over it.
+TEST_F(Installateurs, LaVersionVerifieeResteJusquaSaSuivante)
+{
+    const QByteArray verifie("!<arch>\ndebian-binary\nla 99.0\n"), suivant("!<arch>\ndebian-binary\nla 99.1\n");
+    const QString pret = Poser(u"zovrivura_99.0_amd64.deb"_qs, verifie);
+    const QStringList siens{pret, pret + QStringLiteral(".sha256"), pret + QStringLiteral(".sig")};
+    const auto intact = [&] {
+        for (const QString& f : siens)
+            if (!QFileInfo::exists(f))
+                return false;
+        TxEtatFichier e;
+        return ConfigDeTest::Lire(pret) == verifie && TxMiseAJour::FichierPret(FPartage.path(), e) == pret;
+    };
+    ASSERT_TRUE(intact());
+    TxPairHttp pair;
+    const auto annonce = [&](const QString& fichier, const QByteArray& corps, qint64 octets, int statutSig, const QByteArray& sig) {
+        // The latest answer given for a path's beginning comes first: the signature's after the file's.
+        pair.RepondreA(QByteArray("/") + fichier.toUtf8(), 200, corps);
+        pair.RepondreA(QByteArray("/") + fichier.toUtf8() + ".sig", statutSig, sig);
+        TxInfoVersion i;
+        i.Fichier = fichier;
+        i.Adresse = pair.Adresse() + u'/' + fichier;
+        i.Sha256 = Sha(corps);
+        i.Octets = octets;
+        return i;
+    };
+    const QString reste = u" La 99.0, vérifiée, reste prête à installer sur chaque poste."_qs;
+    struct Cas {
+        const char* Nom;
+        QString Fichier;
+        QByteArray Corps;
+        qint64 Octets;
+        int StatutSig;
+        QString Signataire;
+        QString Erreur;
+    };
+    const QString suivante = u"zovrivura_99.1_amd64.deb"_qs;
+    const Cas cas[] = {
+        {"plus haute, sans signature", suivante, suivant, suivant.size(), 404, QString(),
+         u"Le fichier reçu de la 99.1 est refusé à sa vérification (empreinte vérifiée, NON SIGNÉ : refusé) : il n'est pas "
+         u"gardé."_qs + reste},
+        {"plus haute, signée par un autre", suivante, suivant, suivant.size(), 200, u"autre"_qs,
+         u"Le fichier reçu de la 99.1 est refusé à sa vérification (empreinte vérifiée, SIGNÉ PAR UN AUTRE : Autre Éditeur) : "
+         u"il n'est pas gardé."_qs + reste},
+        {"plus haute, tronquée", suivante, suivant.left(10), suivant.size(), 200, u"zov"_qs,
+         u"Le fichier reçu n'a pas la taille annoncée : il est incomplet."_qs},
+        {"la même, récupérée de nouveau sans signature", u"zovrivura_99.0_amd64.deb"_qs, verifie, verifie.size(), 404, QString(),
+         u"Le fichier reçu de la 99.0 est refusé à sa vérification (empreinte vérifiée, NON SIGNÉ : refusé) : il n'est pas "
+         u"gardé."_qs + reste},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const TxInfoVersion i = annonce(c.Fichier, c.Corps, c.Octets, c.StatutSig,
+                                        c.Signataire.isEmpty() ? QByteArray() : SignatureDe(c.Corps, c.Signataire));
+        QString e;
+        EXPECT_EQ(TxMiseAJour::TelechargerIci(i, FPartage.path(), e), QString());
+        EXPECT_EQ(e, c.Erreur);
+        EXPECT_TRUE(intact());
+        for (const QString& suffixe : {u""_qs, u".sha256"_qs, u".sig"_qs, u".partiel"_qs, u".partiel.sig"_qs})
+            if (c.Fichier != QFileInfo(pret).fileName() || suffixe.startsWith(u".partiel"))
+                EXPECT_FALSE(QFileInfo::exists(FPartage.filePath(c.Fichier + suffixe))) << (c.Fichier + suffixe).toStdString();
+    }
+    // A higher file put there whole, with its digest but unsigned: the offer stays the verified one.
+    Poser(u"zovrivura_99.5_amd64.deb"_qs, "!<arch>\ndebian-binary\nposé à la main\n", QString());
+    EXPECT_TRUE(intact());
+
+    // The good one replaces it, and the file nobody verified goes with it.
+    QString e;
+    const QString recu = TxMiseAJour::TelechargerIci(annonce(suivante, suivant, suivant.size(), 200, SignatureDe(suivant)),
+                                                     FPartage.path(), e);
+    EXPECT_EQ(e, QString());
+    EXPECT_EQ(recu, FPartage.filePath(suivante));
+    TxEtatFichier etat;
+    EXPECT_EQ(TxMiseAJour::FichierPret(FPartage.path(), etat), recu);
+    for (const QString& f : siens)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(FPartage.filePath(u"zovrivura_99.5_amd64.deb"_qs)));
+
+    // Without a maker's certificate nothing is judged, nor ready: the file is kept as fetched, nothing else goes.
+    FAncre.Ecrire(u"[MiseAJour]\nEditeur=Zov Ravovuvovori\n"_qs);
+    const QByteArray autre("!<arch>\ndebian-binary\nla 99.2\n");
+    EXPECT_EQ(TxMiseAJour::TelechargerIci(annonce(u"zovrivura_99.2_amd64.deb"_qs, autre, autre.size(), 404, {}), FPartage.path(), e),
+              FPartage.filePath(u"zovrivura_99.2_amd64.deb"_qs));
+    EXPECT_EQ(e, QString());
+    EXPECT_TRUE(QFileInfo::exists(recu));
 }
 
 TEST_F(Installateurs, LancementDepuisUneCopieVerifiee)
