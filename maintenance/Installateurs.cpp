@@ -34,6 +34,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <chrono>
 #include <thread>
 
 #include <fcntl.h>
@@ -82,6 +83,24 @@ bool SansAgent(const QString& ligne)
     return ligne.contains(QLatin1String("textual authentication agent"), Qt::CaseInsensitive)
         || ligne.contains(QLatin1String("no authentication agent"), Qt::CaseInsensitive);
 }
+
+// The authentication agent the package recommends first (lxpolkit, GTK):
+// it runs under any desktop and under a window manager alone, where nothing
+// starts it (its autostart entry is hidden, a window manager reads none).
+// Started by the program when pkexec found no agent in the session.
+struct TxAgentAuthentification {
+    QString Programme = QStringLiteral("/usr/bin/lxpolkit");
+    QString Paquet = QStringLiteral("lxpolkit");
+};
+
+TxAgentAuthentification& Agent()
+{
+    static TxAgentAuthentification a;
+    return a;
+}
+
+// How long an agent just started may take to register with polkit, asked again each second.
+constexpr int EssaisAgent = 5;
 
 // Main thread: the installer recorded for the exit.
 QString& Enregistre()
@@ -248,7 +267,7 @@ bool LireAvancementApt(const QString& ligne, int& pourCent)
 }
 
 // The outcome of the installer's exit code, in the person's words.
-void Conclure(TxIssueInstallation& r, bool paquet, const QString& partage, bool sansAgent)
+void Conclure(TxIssueInstallation& r, bool paquet, const QString& partage, bool sansAgent, bool agentLance)
 {
     const QString v = VersionAffichable(r.Version);
     const QString derniere = r.DerniereLigne.isEmpty() ? Traduire(QStringLiteral("sans message")) : r.DerniereLigne;
@@ -264,13 +283,21 @@ void Conclure(TxIssueInstallation& r, bool paquet, const QString& partage, bool 
                            {v});
     } else if (paquet && r.Code == PkexecRefuse && sansAgent) {
         r.Genre = TxGenreInstallation::giEchec;
-        r.Message = Format(Traduire(QStringLiteral("Personne n'a pu être interrogé : cette session n'a pas d'agent "
-                                                   "d'authentification, la fenêtre où un administrateur du poste donne son "
-                                                   "mot de passe. La version %s n'est pas installée. Un administrateur du "
-                                                   "poste l'installe en tapant en root « apt-get install %s », ou ajoute un "
-                                                   "agent (un paquet polkit-1-auth-agent, comme lxpolkit ou mate-polkit) "
-                                                   "puis relance l'installation.")),
-                           {v, partage});
+        const QString agent = Agent().Paquet;
+        r.Message = agentLance
+            ? Format(Traduire(QStringLiteral("Personne n'a pu être interrogé : l'agent d'authentification %s, la fenêtre où un "
+                                             "administrateur du poste donne son mot de passe, n'a pas pu s'ouvrir dans cette "
+                                             "session (une session ouverte sans l'écran de connexion du poste). La version %s "
+                                             "n'est pas installée. Un administrateur du poste l'installe en tapant en root "
+                                             "« apt-get install %s », ou ouvre une session par l'écran de connexion puis "
+                                             "relance l'installation.")),
+                     {agent, v, partage})
+            : Format(Traduire(QStringLiteral("Personne n'a pu être interrogé : cette session n'a pas d'agent d'authentification, "
+                                             "la fenêtre où un administrateur du poste donne son mot de passe. La version %s "
+                                             "n'est pas installée. Un administrateur du poste l'installe en tapant en root "
+                                             "« apt-get install %s », ou installe l'agent %s (« apt-get install %s »), que le "
+                                             "programme ouvre lui-même, puis relance l'installation.")),
+                     {v, partage, agent, agent});
     } else if (paquet && r.Code == PkexecRefuse) {
         r.Genre = TxGenreInstallation::giRefusee;
         // A password refused and a rule that refuses are one answer for pkexec;
@@ -348,9 +375,11 @@ TxIssueInstallation InstallerCopieVerifiee(const QString& chemin, const TxSurAva
     bool sansAgent = false;
     int systemeCode = 0;
     QString raison;
-    r.Code = ExecuterEtAttendre(
-        programme, arguments,
-        [&](const QString& brute) {
+    const auto executer = [&] {
+        dernieres.clear();
+        premiere.clear();
+        sansAgent = false;
+        return ExecuterEtAttendre(programme, arguments, [&](const QString& brute) {
             const QString ligne = brute.trimmed();
             int pourCent = 0;
             if (LireAvancementApt(ligne, pourCent)) {
@@ -366,8 +395,19 @@ TxIssueInstallation InstallerCopieVerifiee(const QString& chemin, const TxSurAva
             dernieres << ligne;
             if (dernieres.size() > 8)
                 dernieres.removeFirst();
-        },
-        &raison, &systemeCode);
+        }, &raison, &systemeCode);
+    };
+    r.Code = executer();
+    // No agent in the session (a window manager alone): the recommended one
+    // is started, then asked again while it registers.
+    bool agentLance = false;
+    if (paquet && r.Code == PkexecRefuse && sansAgent && QFileInfo(Agent().Programme).isExecutable()) {
+        agentLance = LancerDetache(Agent().Programme, {});
+        for (int k = 0; agentLance && k < EssaisAgent && r.Code == PkexecRefuse && sansAgent; ++k) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            r.Code = executer();
+        }
+    }
     if (r.Code < 0) {
         if (systemeCode == EACCES || systemeCode == EPERM)
             return echec(Traduire(QStringLiteral("Le système a refusé le lancement (autorisation refusée ou annulée).")));
@@ -381,7 +421,7 @@ TxIssueInstallation InstallerCopieVerifiee(const QString& chemin, const TxSurAva
     // pkexec's refusal comes first, then its own remarks ("This incident has been reported.").
     if (paquet && (r.Code == PkexecAnnule || r.Code == PkexecRefuse) && !premiere.isEmpty())
         r.DerniereLigne = premiere;
-    Conclure(r, paquet, chemin, sansAgent);
+    Conclure(r, paquet, chemin, sansAgent, agentLance);
     if (!r.Installee())
         JournaliserErreur(QStringLiteral("Installation de %1 (code %2)").arg(QFileInfo(chemin).fileName()).arg(r.Code),
                           dernieres.join(QStringLiteral(" | ")));
@@ -931,6 +971,11 @@ TxIssueInstallation TxMiseAJour::Installer(const QString& chemin, const TxSurAva
 QString TxMiseAJour::AideInstallation()
 {
     return QDir::cleanPath(TxConnexion::DossierProgramme() + QStringLiteral("/../libexec/zovrivura/zov-installer-paquet"));
+}
+
+void DefinirAgentAuthentification(const QString& programme, const QString& paquet)
+{
+    Agent() = programme.isEmpty() ? TxAgentAuthentification() : TxAgentAuthentification{programme, paquet};
 }
 
 void TxMiseAJour::DefinirInstallateurPaquets(const QString& programme, const QStringList& arguments)

@@ -48,6 +48,10 @@ struct TxBornesTelechargement {
 // Test seam: other bounds; the default ones when not given.
 void DefinirBornesTelechargement(const TxBornesTelechargement& bornes = {});
 
+// Test seam: the authentication agent started when pkexec finds none in the
+// session, and its package's name; an empty program restores lxpolkit.
+void DefinirAgentAuthentification(const QString& programme, const QString& paquet);
+
 // A SHA-256 digest as announced: 64 hexadecimal digits, any case.
 bool EstEmpreinteSha256(const QString& texte);
 

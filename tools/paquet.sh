@@ -151,8 +151,11 @@ depends="$liees, libfbclient2, firebird3.0-server-core, adduser, fonts-liberatio
 # autres n'ont pas), le dictionnaire du correcteur et l'ouverture des copies privées.
 # L'agent d'authentification de polkit est la fenêtre où un administrateur donne
 # son mot de passe quand l'écran des mises à jour installe une version : les
-# bureaux en ont un, un gestionnaire de fenêtres seul non.
-recommends="qt6-translations-l10n, fonts-crosextra-carlito, fonts-urw-base35, fonts-dejavu-core, hunspell-fr, xdg-utils, polkit-1-auth-agent"
+# bureaux en lancent un, un gestionnaire de fenêtres seul aucun. lxpolkit, en
+# tête, est petit (GTK 2) et tourne partout : le programme l'ouvre quand la
+# session n'en a pas ; sans lui, apt prendrait le premier agent venu, qui ne
+# s'ouvre que sous son bureau.
+recommends="qt6-translations-l10n, fonts-crosextra-carlito, fonts-urw-base35, fonts-dejavu-core, hunspell-fr, xdg-utils, lxpolkit | polkit-1-auth-agent"
 taille=$(du -k -s --apparent-size -- "$arbre" | cut -f1)
 
 cat >"$arbre/DEBIAN/control" <<FIN

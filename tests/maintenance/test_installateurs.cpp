@@ -242,8 +242,9 @@ TEST_F(Installateurs, IssueDeLInstallateurSelonSonCode)
               "(`/dev/tty'): No such device or address", TxGenreInstallation::giEchec,
          QStringLiteral("Personne n'a pu être interrogé : cette session n'a pas d'agent d'authentification, la fenêtre où un "
                         "administrateur du poste donne son mot de passe. La version %1 n'est pas installée. Un administrateur "
-                        "du poste l'installe en tapant en root « apt-get install %2 », ou ajoute un agent (un paquet "
-                        "polkit-1-auth-agent, comme lxpolkit ou mate-polkit) puis relance l'installation.").arg(v, paquet)},
+                        "du poste l'installe en tapant en root « apt-get install %2 », ou installe l'agent lxpolkit "
+                        "(« apt-get install lxpolkit »), que le programme ouvre lui-même, puis relance l'installation.")
+             .arg(v, paquet)},
         {3, "le paquet n'a pas la signature de l'éditeur", TxGenreInstallation::giEchec,
          QStringLiteral("Le paquet est refusé à l'installation (le paquet n'a pas la signature de l'éditeur) : la version %1 n'est "
                         "pas installée. Récupérez-le à nouveau depuis l'écran « Mise à jour du logiciel ».").arg(v)},
@@ -252,6 +253,8 @@ TEST_F(Installateurs, IssueDeLInstallateurSelonSonCode)
                         "100). Réessayez quand aucune autre installation ne tourne sur le poste ; si l'échec revient, un "
                         "administrateur du poste lance « apt-get install %2 » et lit ce qu'apt répond.").arg(v, paquet)},
     };
+    // The agent is not installed: nothing is started.
+    DefinirAgentAuthentification(FPartage.filePath(u"pas-d-agent"_qs), u"lxpolkit"_qs);
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Derniere.toStdString());
         QTemporaryDir sortie;
@@ -269,6 +272,63 @@ TEST_F(Installateurs, IssueDeLInstallateurSelonSonCode)
         ASSERT_EQ(arguments.size(), 2);
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(arguments[1]).absolutePath()));
     }
+    DefinirAgentAuthentification(QString(), QString());
+}
+
+// pkexec finds no agent in the session (a window manager alone): the agent
+// the package recommends is started, and pkexec asked again once it has
+// registered; an agent that cannot register there is said as such.
+TEST_F(Installateurs, SansAgentLeProgrammeOuvreCeluiQueLePaquetRecommande)
+{
+    const QString suivante = VersionSuivante();
+    const QString paquet = Poser(QStringLiteral("zovrivura_%1_amd64.deb").arg(suivante), "!<arch>\ndebian-binary");
+    QTemporaryDir d;
+    const QByteArray inscrit = QFile::encodeName(d.filePath(u"inscrit"_qs));
+    const QByteArray appels = QFile::encodeName(d.filePath(u"appels"_qs));
+    // pkexec stood in: no agent until the agent's mark is there, then done.
+    const QString pkexec = d.filePath(u"pkexec"_qs);
+    ConfigDeTest::Ecrire(pkexec, "#!/bin/sh\necho x >> '" + appels + "'\nif [ -e '" + inscrit + "' ]; then echo fait; exit 0; fi\n"
+                                 "echo \"Error creating textual authentication agent: Error opening current controlling terminal "
+                                 "for the process (\\`/dev/tty'): No such device or address\"\nexit 127\n");
+    QFile::setPermissions(pkexec, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TxMiseAJour::DefinirInstallateurPaquets(pkexec, {});
+    struct Cas {
+        const char* Nom;
+        QByteArray Agent; // the stand-in agent's script
+        bool Installee;
+        int Appels;
+    };
+    const Cas cas[] = {
+        {"l'agent s'inscrit", "#!/bin/sh\nsleep 1\n: > '" + inscrit + "'\n", true, 0},
+        {"l'agent ne s'inscrit pas", "#!/bin/sh\nexit 1\n", false, 6},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        QFile::remove(QFile::decodeName(inscrit));
+        QFile::remove(QFile::decodeName(appels));
+        const QString agent = d.filePath(u"agent"_qs);
+        ConfigDeTest::Ecrire(agent, c.Agent);
+        QFile::setPermissions(agent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        DefinirAgentAuthentification(agent, u"lxpolkit"_qs);
+        const TxIssueInstallation r = TxMiseAJour::Installer(paquet);
+        EXPECT_EQ(r.Installee(), c.Installee) << r.Message.toStdString();
+        const int n = int(ConfigDeTest::Lire(QFile::decodeName(appels)).count('x'));
+        if (c.Installee) {
+            EXPECT_GE(n, 2);
+            EXPECT_LE(n, 6);
+        } else {
+            EXPECT_EQ(n, c.Appels);
+            EXPECT_EQ(r.Message, QStringLiteral("Personne n'a pu être interrogé : l'agent d'authentification lxpolkit, la fenêtre où "
+                                                "un administrateur du poste donne son mot de passe, n'a pas pu s'ouvrir dans cette "
+                                                "session (une session ouverte sans l'écran de connexion du poste). La version %1 "
+                                                "n'est pas installée. Un administrateur du poste l'installe en tapant en root "
+                                                "« apt-get install %2 », ou ouvre une session par l'écran de connexion puis relance "
+                                                "l'installation.")
+                                     .arg(VersionAffichable(suivante), paquet));
+        }
+    }
+    DefinirAgentAuthentification(QString(), QString());
+    TxMiseAJour::DefinirInstallateurPaquets(QString(), {});
 }
 
 // The stand-in tells an orphan, as pkexec does: started the way a program
