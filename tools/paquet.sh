@@ -105,6 +105,16 @@ journal_versions=$(/usr/bin/python3 "$racine/tools/nouveautes.py" changelog ${ZO
 [[ $journal_versions == "zovrivura ($version) "* ]] ||
     erreur "l'entrée de tête des nouveautés n'est pas la version $version du projet (tools/nouveautes.py verifier)."
 printf '%s\n' "$journal_versions" | gzip -9n >"$doc/changelog.gz"
+# lintian ne cherche les fautes d'orthographe que dans l'entrée de tête du
+# journal : l'exception de ses mots français (paquet/lintian/zovrivura) ne
+# reste que si cette entrée en a un de sa liste, sinon lintian la dit
+# inutilisée. Sans la liste de lintian sur la machine, elle reste.
+liste=/usr/share/lintian/data/spelling/corrections
+if [[ -f $liste ]] && ! printf '%s\n' "$journal_versions" | sed '/^ -- /q' | tr -cs "[:alpha:]'" '\n' |
+    tr '[:upper:]' '[:lower:]' | sort -u | grep -qxF -f <(sed -n 's/^\([^#|][^|]*\)||.*/\1/p' "$liste"); then
+    sed -i '/^# Le journal des versions est en français/,/^zovrivura: spelling-error-in-changelog /d' \
+        "$arbre/usr/share/lintian/overrides/zovrivura"
+fi
 
 # Le serveur Firebird 3 de Debian, sur la machine qui le porte. Il décharge son
 # moteur deux minutes après le dernier attachement, ce qui referme libicui18n
