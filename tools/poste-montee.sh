@@ -55,6 +55,7 @@ done
 # Les programmes de la version précédente, gardés à part : un poste resté à cette version.
 dedans sh -c "mkdir -p /opt/zovrivura-$ancienne/bin /opt/zovrivura-$ancienne/share &&
     cp /usr/bin/ZovRivura /usr/bin/zov-mettre-a-niveau /opt/zovrivura-$ancienne/bin/ &&
+    { [ ! -x /usr/bin/zov-moteur-isole ] || cp /usr/bin/zov-moteur-isole /opt/zovrivura-$ancienne/bin/; } &&
     cp -a /usr/share/zovrivura /opt/zovrivura-$ancienne/share/"
 
 etape "marie fait son dossier avec la $ancienne (masque $(sed -n 's/^UMASK[[:space:]]*//p' "$neuve/etc/login.defs"))"
@@ -270,22 +271,24 @@ ecran || faute "pas d'écran de mise à jour"
 photo ecran-ouvert
 ecran_seul ecran-ouvert
 if [ "${2:-}" = recuperer ]; then
-    # Depuis le tableau des postes, où l'écran ouvert met le curseur : Actualiser,
-    # Détails, Vérifier, Récupérer (Installer, grisé, est sauté).
-    xdotool key Tab Tab Tab Tab Return
+    # Depuis le tableau des postes, où l'écran ouvert met le curseur, dans
+    # l'ordre de lecture : Détails, Vérifier, Récupérer (l'essai
+    # Administration.MiseAJourAuClavier tient ce chemin).
+    xdotool key Tab Tab Tab Return
     sleep 8
     photo ecran-recupere
+    timeout 60 python3 /tmp/lire-fenetre.py 'jour du logiciel' >"$d/journal-recupere.txt" 2>&1
     xdotool key Escape
     sleep 2
     ecran || faute "l'écran ne se rouvre pas"
 fi
-# Installer, prêt, suit le tableau ; puis « Oui » à la question.
-xdotool key Tab
+# « Installer sur ce poste », prêt, précède « Actualiser la liste », qui précède le tableau.
+xdotool key shift+Tab shift+Tab
 sleep 1
 photo ecran-pret
 ecran_seul ecran-pret
 xdotool key Return
-attendre 10 '^Confirmation$' || faute "pas de question"
+attendre 30 '^Confirmation$' || faute "pas de question"
 xdotool key Return
 case ${2:-} in
 annuler | faux | juste)
@@ -366,8 +369,14 @@ installer_par_l_ecran() {
     fin=$(cat "$neuve/tmp/$1/fin.txt" 2>/dev/null)
     # Les phrases de la fin, telles que le journal de l'écran les a notées (depuis « Installation de … »).
     phrases=$(sed -n '/Installation de zovrivura_/,$p' "$neuve/tmp/$1/journal.txt" 2>/dev/null | tr -d '\r')
+    grep -E 'Récupération|Vérification' "$neuve/tmp/$1/journal-recupere.txt" 2>/dev/null | sed "s/^/  journal de l'écran ($1, récupération) : /"
     [[ -n $phrases ]] || sed 's/^/  accessibilité : /' "$neuve/tmp/$1/journal.err" 2>/dev/null | tail -3
     [[ -z $phrases ]] || printf '%s\n' "$phrases" | sed "s/^/  journal de l'écran ($1) : /"
+}
+# verifier_issue <passage> <description> <titre de la boîte> <fin du programme> <phrase du journal de l'écran>
+verifier_issue() {
+    verifier "$2 : la boîte « ${titre:-aucune} », le programme ${fin:-?}" test "$titre" = "$3" -a "$fin" = "$4"
+    verifier "$2 : sa phrase au journal de l'écran" grep -qF "$5" "$neuve/tmp/$1/journal.txt"
 }
 verifier "mot de passe de l'administrateur de GARAGE relevé" test -n "$mot_de_passe"
 regle NO
@@ -375,10 +384,7 @@ installer_par_l_ecran refusee recuperer
 verifier "MiseAJour/ reçoit la $suivante, son empreinte et sa signature" \
     test -f "$neuve/var/lib/zovrivura/MiseAJour/$fichier_suivant" -a -f "$neuve/var/lib/zovrivura/MiseAJour/$fichier_suivant.sig" \
     -a -f "$neuve/var/lib/zovrivura/MiseAJour/$fichier_suivant.sha256"
-verifier "polkit refuse : la boîte « ${titre:-aucune} », le programme reste ouvert (${fin:-?})" \
-    test "$titre" = "Mise à jour refusée" -a "$fin" = ouvert
-verifier "polkit refuse : la phrase du refus au journal de l'écran" \
-    grep -qF "Le système a refusé l'autorisation" "$neuve/tmp/refusee/journal.txt"
+verifier_issue refusee "polkit refuse" "Mise à jour refusée" ouvert "Le système a refusé l'autorisation"
 verifier "rien d'installé : zovrivura $(dedans dpkg-query -W -f '${Version}' zovrivura)" \
     test "$(dedans dpkg-query -W -f '${Version}' zovrivura 2>/dev/null)" = "$nouvelle"
 # Sans règle, polkit demande le mot de passe d'un administrateur : dans la
@@ -388,37 +394,30 @@ verifier "rien d'installé : zovrivura $(dedans dpkg-query -W -f '${Version}' zo
 rm -f -- "$neuve/etc/polkit-1/rules.d/49-zovrivura-essai.rules"
 sleep 2
 installer_par_l_ecran agent-annule annuler
-verifier "fenêtre de l'agent fermée : la boîte « ${titre:-aucune} », le programme reste ouvert (${fin:-?})" \
-    test "$titre" = "Mise à jour refusée" -a "$fin" = ouvert
-verifier "fenêtre de l'agent fermée : sa phrase au journal de l'écran" \
-    grep -qF "La demande d'autorisation a été fermée sans mot de passe" "$neuve/tmp/agent-annule/journal.txt"
+verifier_issue agent-annule "fenêtre de l'agent fermée" "Mise à jour refusée" ouvert \
+    "La demande d'autorisation a été fermée sans mot de passe"
 verifier "la fenêtre de l'agent lxpolkit, photographiée" test -s "$travail/agent-annule-agent-seul.png"
 installer_par_l_ecran agent-faux faux
-verifier "mot de passe faux : la boîte « ${titre:-aucune} », le programme reste ouvert (${fin:-?})" \
-    test "$titre" = "Mise à jour refusée" -a "$fin" = ouvert
-verifier "mot de passe faux : sa phrase au journal de l'écran, autre que celle de la fenêtre fermée" \
-    grep -qF "le mot de passe donné n'est pas celui d'un administrateur du poste" "$neuve/tmp/agent-faux/journal.txt"
+verifier_issue agent-faux "mot de passe faux" "Mise à jour refusée" ouvert \
+    "le mot de passe donné n'est pas celui d'un administrateur du poste"
 verifier "rien d'installé : zovrivura $(dedans dpkg-query -W -f '${Version}' zovrivura)" \
     test "$(dedans dpkg-query -W -f '${Version}' zovrivura 2>/dev/null)" = "$nouvelle"
 # Sans l'agent, ni terminal pour celui de pkexec (setsid), personne ne peut
 # être interrogé : l'écran le dit et nomme la commande d'un administrateur.
 dedans apt-get remove -y -q lxpolkit >>"$travail/apt.log" 2>&1
 installer_par_l_ecran sans-agent
-verifier "sans agent : la boîte « ${titre:-aucune} », le programme reste ouvert (${fin:-?})" \
-    test "$titre" = "Mise à jour non installée" -a "$fin" = ouvert
-verifier "sans agent : la phrase dit qu'aucun agent n'a pu demander, l'agent à installer et la commande de l'administrateur" \
-    sh -c "grep -qF \"Personne n'a pu être interrogé : cette session n'a pas d'agent d'authentification\" '$neuve/tmp/sans-agent/journal.txt' &&
-        grep -qF \"« apt-get install lxpolkit »\" '$neuve/tmp/sans-agent/journal.txt' &&
+verifier_issue sans-agent "sans agent" "Mise à jour non installée" ouvert \
+    "Personne n'a pu être interrogé : cette session n'a pas d'agent d'authentification"
+verifier "sans agent : la phrase nomme l'agent à installer et la commande de l'administrateur" \
+    sh -c "grep -qF \"« apt-get install lxpolkit »\" '$neuve/tmp/sans-agent/journal.txt' &&
         grep -qF \"« apt-get install /var/lib/zovrivura/MiseAJour/$fichier_suivant »\" '$neuve/tmp/sans-agent/journal.txt'"
 verifier "sans agent : rien d'installé (zovrivura $(dedans dpkg-query -W -f '${Version}' zovrivura))" \
     test "$(dedans dpkg-query -W -f '${Version}' zovrivura 2>/dev/null)" = "$nouvelle"
 dedans apt-get install -y -q lxpolkit >>"$travail/apt.log" 2>&1
 # Le mot de passe de marie dans la fenêtre de l'agent : installée.
 installer_par_l_ecran installee juste
-verifier "mot de passe donné à l'agent : la boîte « ${titre:-aucune} », puis le programme se ferme (${fin:-?})" \
-    test "$titre" = "Mise à jour installée" -a "$fin" = "fini 0"
-verifier "mot de passe donné à l'agent : la phrase de l'installation au journal de l'écran" \
-    grep -qF "La version $suivante est installée sur ce poste : relancez le programme." "$neuve/tmp/installee/journal.txt"
+verifier_issue installee "mot de passe donné à l'agent" "Mise à jour installée" "fini 0" \
+    "La version $suivante est installée sur ce poste : relancez le programme."
 verifier "zovrivura $suivante installé par l'écran : $(dedans dpkg-query -W -f '${db:Status-Abbrev}${Version}' zovrivura)" \
     test "$(dedans dpkg-query -W -f '${db:Status-Abbrev}${Version}' zovrivura 2>/dev/null)" = "ii $suivante"
 printf 'ZovRivura --version : %s (le paquet renuméroté porte le programme de la %s)\n' "$(dedans ZovRivura --version 2>&1)" "$nouvelle"

@@ -539,13 +539,30 @@ TEST_F(Installateurs, LaVersionVerifieeResteJusquaSaSuivante)
         EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
     EXPECT_FALSE(QFileInfo::exists(FPartage.filePath(u"zovrivura_99.5_amd64.deb"_qs)));
 
+    // The same from a share: the announcement and its files on a path.
+    {
+        QTemporaryDir site;
+        const QByteArray plus("!<arch>\ndebian-binary\nla 99.3\n");
+        const QString nom = u"zovrivura_99.3_amd64.deb"_qs;
+        ConfigDeTest::Ecrire(site.filePath(nom), plus);
+        ConfigDeTest::Ecrire(site.filePath(nom + u".sig"_qs), SignatureDe(plus));
+        TxInfoVersion i;
+        i.Fichier = nom;
+        i.Adresse = site.filePath(nom);
+        i.Sha256 = Sha(plus);
+        i.Octets = plus.size();
+        EXPECT_EQ(TxMiseAJour::TelechargerIci(i, FPartage.path(), e), FPartage.filePath(nom));
+        EXPECT_EQ(e, QString());
+        EXPECT_EQ(TxMiseAJour::FichierPret(FPartage.path(), etat), FPartage.filePath(nom));
+    }
+
     // Without a maker's certificate nothing is judged, nor ready: the file is kept as fetched, nothing else goes.
     FAncre.Ecrire(u"[MiseAJour]\nEditeur=Zov Ravovuvovori\n"_qs);
     const QByteArray autre("!<arch>\ndebian-binary\nla 99.2\n");
     EXPECT_EQ(TxMiseAJour::TelechargerIci(annonce(u"zovrivura_99.2_amd64.deb"_qs, autre, autre.size(), 404, {}), FPartage.path(), e),
               FPartage.filePath(u"zovrivura_99.2_amd64.deb"_qs));
     EXPECT_EQ(e, QString());
-    EXPECT_TRUE(QFileInfo::exists(recu));
+    EXPECT_TRUE(QFileInfo::exists(FPartage.filePath(u"zovrivura_99.3_amd64.deb"_qs)));
 }
 
 TEST_F(Installateurs, LancementDepuisUneCopieVerifiee)

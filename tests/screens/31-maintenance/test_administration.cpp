@@ -35,6 +35,7 @@
 
 #include <QLineEdit>
 #include <QApplication>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -1368,6 +1369,50 @@ TEST_F(Administration, MiseAJourInstallerSurCePosteDitCeQuiEstArrive)
         EXPECT_EQ(fermetures - avant, c.code == 0 ? 1 : 0);
     }
     SurFermerLeLogiciel = nullptr;
+    TxMiseAJour::Reinitialiser();
+}
+
+} // namespace
+
+namespace {
+
+// The screen as the keyboard reads it, the path the fresh workstation's run
+// (tools/poste-montee.sh) takes: the table of workstations first, then Tab in
+// reading order to « Récupérer », and back by Shift+Tab to « Installer ».
+TEST_F(Administration, MiseAJourAuClavier)
+{
+    Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    TxInfoVersion i;
+    i.Version = VersionSuivante();
+    i.Fichier = QStringLiteral("zovrivura_%1_amd64.deb").arg(VersionSuivante());
+    i.Sha256 = QString(64, u'a');
+    TxMiseAJour::PoserReponse(i, {});
+    TxVueMiseAJour v;
+    v.resize(880, 720);
+    v.show();
+    v.Activer();
+    v.PrendreFocus();
+    QApplication::processEvents();
+    const auto nom = [](QWidget* w) {
+        if (auto* b = qobject_cast<TZov_Bouton*>(w))
+            return b->Libelle();
+        return w ? QString::fromLatin1(w->metaObject()->className()) : U("(rien)");
+    };
+    const auto touches = [&](Qt::Key touche, int fois) {
+        QStringList suite;
+        for (int k = 0; k < fois; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), touche, touche == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            suite << nom(QApplication::focusWidget());
+        }
+        return suite;
+    };
+    EXPECT_EQ(nom(QApplication::focusWidget()), U("zov::TZov_Tableau"));
+    EXPECT_EQ(touches(Qt::Key_Tab, 3), (QStringList{U("Détails"), U("Vérifier à nouveau"), U("Récupérer la mise à jour")}));
+    touches(Qt::Key_Tab, 3);
+    EXPECT_EQ(nom(QApplication::focusWidget()), U("zov::TZov_Tableau"));
+    // Ready, « Installer » takes its place before « Actualiser la liste ».
+    v.BoutonInstaller()->setEnabled(true);
+    EXPECT_EQ(touches(Qt::Key_Backtab, 2), (QStringList{U("Actualiser la liste"), U("Installer sur ce poste")}));
     TxMiseAJour::Reinitialiser();
 }
 
