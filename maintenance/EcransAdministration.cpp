@@ -1,5 +1,6 @@
 #include "maintenance/EcransAdministration.h"
 
+#include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Versions.h"
@@ -157,7 +158,7 @@ TxEcranMiseAJour CalculerEcranMiseAJour(const TxEntreesMiseAJour& e)
 
     QString etat;
     if (!e.RefusAdresse.isEmpty())
-        etat = Format(Traduire("Aucune annonce n'est lue : %s"), {e.RefusAdresse});
+        etat = PhraseAvecRaison(Traduire("Aucune annonce n'est lue"), TxPhrase::DuProgramme(e.RefusAdresse));
     else if (!e.Verifiee)
         etat = Traduire("Recherche d'une nouvelle version…");
     else if (d.Vide())

@@ -194,7 +194,7 @@ void TxVueMiseAJour::ClicVerifier()
             if (!vue)
                 return;
             if (!TxMiseAJour::RefusAdresse().isEmpty())
-                vue->NoterJournal(Format(Traduire("Annonce : %s"), {erreur}));
+                vue->NoterJournal(PhraseAvecRaison(Traduire("Annonce"), TxPhrase::DuProgramme(erreur)));
             else if (!erreur.isEmpty())
                 vue->NoterJournal(Format(Traduire("Site : %s"), {erreur}));
             else if (!info.Vide() && info.PlusRecente())
@@ -329,7 +329,7 @@ void TxVueMiseAJour::ClicDetails()
     if (TxMiseAJour::RefusAdresse().isEmpty())
         NoterJournal(Format(Traduire("Annonce lue à : %s"), {TxMiseAJour::Adresse()}));
     else
-        NoterJournal(Format(Traduire("Annonce : %s"), {TxMiseAJour::RefusAdresse()}));
+        NoterJournal(PhraseAvecRaison(Traduire("Annonce"), TxPhrase::DuProgramme(TxMiseAJour::RefusAdresse())));
     if (TxMiseAJour::Verifiee() && !d.Vide())
         NoterJournal(Format(Traduire("Fichier annoncé : %s"), {d.Adresse}));
     NoterJournal(Format(Traduire("Dossier partagé : %s"), {dossier}));

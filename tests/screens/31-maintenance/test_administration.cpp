@@ -1198,12 +1198,14 @@ TEST_F(Administration, MiseAJourReglagesDeLaMachineRefusesSeDisent)
     TxVueMiseAJour v;
     v.resize(880, 720);
     v.Activer();
-    EXPECT_EQ(v.Version()->Texte(), U("Ce poste : Zov Rorade %1. Aucune annonce n'est lue : %2").arg(VersionAffichable(VersionIci()), refus));
+    const QString raison = U("le fichier %1 peut être modifié par d'autres comptes que root : il n'est pas pris en compte.")
+                               .arg(ancre.Fichier());
+    EXPECT_EQ(v.Version()->Texte(), U("Ce poste : Zov Rorade %1. Aucune annonce n'est lue : %2").arg(VersionAffichable(VersionIci()), raison));
     EXPECT_EQ(v.Quoi()->Texte(), U("Les réglages de la machine sont refusés : aucune annonce de version n'est lue. Un administrateur du "
                                    "poste corrige le fichier nommé à l'étape 1, que root seul doit pouvoir modifier."));
     v.ClicVerifier();
     ASSERT_TRUE(test::Attendre([] { return !TxMiseAJour::EnCours(); }, 30000));
-    EXPECT_TRUE(v.LignesJournal().contains(U("09:05:07  Annonce : ") + refus)) << v.LignesJournal().join(u'\n').toStdString();
+    EXPECT_TRUE(v.LignesJournal().contains(U("09:05:07  Annonce : ") + raison)) << v.LignesJournal().join(u'\n').toStdString();
     EXPECT_FALSE(v.LignesJournal().join(u'\n').contains(U("Site"))) << v.LignesJournal().join(u'\n').toStdString();
     EXPECT_EQ(pair.NbRequetes(), 0);
     // Mended by root, the next check reads it.
