@@ -99,6 +99,28 @@ TxAgentAuthentification& Agent()
     return a;
 }
 
+// pkexec says « Not authorized » alike for a password refused and for a rule
+// that refuses the account: polkit, asked without interaction for the same
+// action and this process, tells them apart (pkcheck: 1 refused outright, 2
+// would ask a password). Test seam: another program.
+QString& VerificateurAutorisation()
+{
+    static QString p = QStringLiteral("/usr/bin/pkcheck");
+    return p;
+}
+const QLatin1String ActionInstallation("fr.zovrivura.installer-paquet");
+constexpr int PkcheckRefuse = 1;
+
+// True when polkit refuses this process the installation without asking anyone.
+bool RefusSansQuestion()
+{
+    const int code = ExecuterEtAttendre(VerificateurAutorisation(),
+                                        {QStringLiteral("--action-id"), ActionInstallation, QStringLiteral("--process"),
+                                         QString::number(::getpid())},
+                                        [](const QString&) {});
+    return code == PkcheckRefuse;
+}
+
 // How long an agent just started may take to register with polkit, asked again each second.
 constexpr int EssaisAgent = 5;
 
@@ -267,7 +289,7 @@ bool LireAvancementApt(const QString& ligne, int& pourCent)
 }
 
 // The outcome of the installer's exit code, in the person's words.
-void Conclure(TxIssueInstallation& r, bool paquet, const QString& partage, bool sansAgent, bool agentLance)
+void Conclure(TxIssueInstallation& r, bool paquet, const QString& partage, bool sansAgent, bool agentLance, bool regle)
 {
     const QString v = VersionAffichable(r.Version);
     const QString derniere = r.DerniereLigne.isEmpty() ? Traduire(QStringLiteral("sans message")) : r.DerniereLigne;
@@ -298,13 +320,19 @@ void Conclure(TxIssueInstallation& r, bool paquet, const QString& partage, bool 
                                              "« apt-get install %s », ou installe l'agent %s (« apt-get install %s »), que le "
                                              "programme ouvre lui-même, puis relance l'installation.")),
                      {v, partage, agent, agent});
+    } else if (paquet && r.Code == PkexecRefuse && regle) {
+        r.Genre = TxGenreInstallation::giRefusee;
+        // pkexec's English line stays in the screen's journal, not in the sentence.
+        r.Message = Format(Traduire(QStringLiteral("Le poste refuse cette installation à votre compte, sans demander de mot "
+                                                   "de passe (une règle de polkit posée par son administrateur) : la version "
+                                                   "%s n'est pas installée. Un administrateur du poste l'installe, ou donne ce "
+                                                   "droit à votre compte.")),
+                           {v});
     } else if (paquet && r.Code == PkexecRefuse) {
         r.Genre = TxGenreInstallation::giRefusee;
-        // A password refused and a rule that refuses are one answer for pkexec;
-        // its English line stays in the screen's journal, not in the sentence.
-        r.Message = Format(Traduire(QStringLiteral("Le système a refusé l'autorisation : le mot de passe donné n'est pas "
-                                                   "celui d'un administrateur du poste, ou le poste refuse cette "
-                                                   "installation à votre compte. La version %s n'est pas installée. Relancez "
+        // Some agents (lxpolkit) answer a window closed as a password refused.
+        r.Message = Format(Traduire(QStringLiteral("Le mot de passe n'a pas été accepté, ou la fenêtre qui le demande a été "
+                                                   "fermée sans lui : la version %s n'est pas installée. Relancez "
                                                    "l'installation et donnez le mot de passe d'un administrateur du poste.")),
                            {v});
     } else if (paquet && r.Code == PaquetRefuse) {
@@ -421,7 +449,8 @@ TxIssueInstallation InstallerCopieVerifiee(const QString& chemin, const TxSurAva
     // pkexec's refusal comes first, then its own remarks ("This incident has been reported.").
     if (paquet && (r.Code == PkexecAnnule || r.Code == PkexecRefuse) && !premiere.isEmpty())
         r.DerniereLigne = premiere;
-    Conclure(r, paquet, chemin, sansAgent, agentLance);
+    Conclure(r, paquet, chemin, sansAgent, agentLance,
+             paquet && r.Code == PkexecRefuse && !sansAgent && RefusSansQuestion());
     if (!r.Installee())
         JournaliserErreur(QStringLiteral("Installation de %1 (code %2)").arg(QFileInfo(chemin).fileName()).arg(r.Code),
                           dernieres.join(QStringLiteral(" | ")));
@@ -971,6 +1000,11 @@ TxIssueInstallation TxMiseAJour::Installer(const QString& chemin, const TxSurAva
 QString TxMiseAJour::AideInstallation()
 {
     return QDir::cleanPath(TxConnexion::DossierProgramme() + QStringLiteral("/../libexec/zovrivura/zov-installer-paquet"));
+}
+
+void DefinirVerificateurAutorisation(const QString& programme)
+{
+    VerificateurAutorisation() = programme.isEmpty() ? QStringLiteral("/usr/bin/pkcheck") : programme;
 }
 
 void DefinirAgentAuthentification(const QString& programme, const QString& paquet)

@@ -48,6 +48,9 @@ struct TxBornesTelechargement {
 // Test seam: other bounds; the default ones when not given.
 void DefinirBornesTelechargement(const TxBornesTelechargement& bornes = {});
 
+// Test seam: polkit's check without interaction (pkcheck) that tells a rule
+// refusing the account from a password refused; empty restores pkcheck.
+void DefinirVerificateurAutorisation(const QString& programme);
 // Test seam: the authentication agent started when pkexec finds none in the
 // session, and its package's name; an empty program restores lxpolkit.
 void DefinirAgentAuthentification(const QString& programme, const QString& paquet);

@@ -305,6 +305,12 @@ annuler | faux | juste)
         xdotool key Return
         attendre 30 '^Error$' && sleep 1 && photo agent-refus
         xdotool key Return
+        # lxpolkit redemande après son refus : sa fenêtre se ferme alors.
+        sleep 2
+        if xdotool search --onlyvisible --name '^Authentication$' >/dev/null; then
+            photo agent-redemande
+            xdotool key Escape
+        fi
         ;;
     juste)
         xdotool type --delay 40 "$(cat "$d/session")"
@@ -384,7 +390,8 @@ installer_par_l_ecran refusee recuperer
 verifier "MiseAJour/ reçoit la $suivante, son empreinte et sa signature" \
     test -f "$neuve/var/lib/zovrivura/MiseAJour/$fichier_suivant" -a -f "$neuve/var/lib/zovrivura/MiseAJour/$fichier_suivant.sig" \
     -a -f "$neuve/var/lib/zovrivura/MiseAJour/$fichier_suivant.sha256"
-verifier_issue refusee "polkit refuse" "Mise à jour refusée" ouvert "Le système a refusé l'autorisation"
+verifier_issue refusee "polkit refuse" "Mise à jour refusée" ouvert \
+    "Le poste refuse cette installation à votre compte, sans demander de mot de passe"
 verifier "rien d'installé : zovrivura $(dedans dpkg-query -W -f '${Version}' zovrivura)" \
     test "$(dedans dpkg-query -W -f '${Version}' zovrivura 2>/dev/null)" = "$nouvelle"
 # Sans règle, polkit demande le mot de passe d'un administrateur : dans la
@@ -394,12 +401,13 @@ verifier "rien d'installé : zovrivura $(dedans dpkg-query -W -f '${Version}' zo
 rm -f -- "$neuve/etc/polkit-1/rules.d/49-zovrivura-essai.rules"
 sleep 2
 installer_par_l_ecran agent-annule annuler
+# lxpolkit répond la fenêtre fermée comme un mot de passe refusé (pkexec : 127, « Not authorized »).
 verifier_issue agent-annule "fenêtre de l'agent fermée" "Mise à jour refusée" ouvert \
-    "La demande d'autorisation a été fermée sans mot de passe"
+    "Le mot de passe n'a pas été accepté, ou la fenêtre qui le demande a été fermée sans lui"
 verifier "la fenêtre de l'agent lxpolkit, photographiée" test -s "$travail/agent-annule-agent-seul.png"
 installer_par_l_ecran agent-faux faux
 verifier_issue agent-faux "mot de passe faux" "Mise à jour refusée" ouvert \
-    "le mot de passe donné n'est pas celui d'un administrateur du poste"
+    "Le mot de passe n'a pas été accepté, ou la fenêtre qui le demande a été fermée sans lui"
 verifier "rien d'installé : zovrivura $(dedans dpkg-query -W -f '${Version}' zovrivura)" \
     test "$(dedans dpkg-query -W -f '${Version}' zovrivura 2>/dev/null)" = "$nouvelle"
 # Sans l'agent, ni terminal pour celui de pkexec (setsid), personne ne peut

@@ -228,15 +228,21 @@ TEST_F(Installateurs, IssueDeLInstallateurSelonSonCode)
         QByteArray Derniere;
         TxGenreInstallation Genre;
         QString Message;
+        int Pkcheck = 2; // polkit asked without interaction: 2 would ask a password, 1 refuses outright
     };
     const Cas cas[] = {
         {126, "Error executing command as another user: Request dismissed", TxGenreInstallation::giRefusee,
          QStringLiteral("La demande d'autorisation a été fermée sans mot de passe : la version %1 n'est pas installée. "
                         "Relancez l'installation quand un administrateur du poste peut donner le sien.").arg(v)},
         {127, "Error executing command as another user: Not authorized\n\nThis incident has been reported.", TxGenreInstallation::giRefusee,
-         QStringLiteral("Le système a refusé l'autorisation : le mot de passe donné n'est pas celui d'un administrateur du "
-                        "poste, ou le poste refuse cette installation à votre compte. La version %1 n'est pas installée. "
-                        "Relancez l'installation et donnez le mot de passe d'un administrateur du poste.").arg(v)},
+         QStringLiteral("Le mot de passe n'a pas été accepté, ou la fenêtre qui le demande a été fermée sans lui : la version "
+                        "%1 n'est pas installée. Relancez l'installation et donnez le mot de passe d'un administrateur du "
+                        "poste.").arg(v)},
+        // The same answer of pkexec, but a rule refuses the account without asking anyone.
+        {127, "Error executing command as another user: Not authorized\n\nThis incident has been reported.", TxGenreInstallation::giRefusee,
+         QStringLiteral("Le poste refuse cette installation à votre compte, sans demander de mot de passe (une règle de polkit "
+                        "posée par son administrateur) : la version %1 n'est pas installée. Un administrateur du poste "
+                        "l'installe, ou donne ce droit à votre compte.").arg(v), 1},
         // No agent in the session and no terminal: nobody could be asked.
         {127, "Error creating textual authentication agent: Error opening current controlling terminal for the process "
               "(`/dev/tty'): No such device or address", TxGenreInstallation::giEchec,
@@ -260,6 +266,11 @@ TEST_F(Installateurs, IssueDeLInstallateurSelonSonCode)
         QTemporaryDir sortie;
         RemplacantInstallateur installateur(sortie, c.Code, c.Derniere);
         TxMiseAJour::DefinirInstallateurPaquets(installateur.Script, {});
+        const QString pkcheck = sortie.filePath(u"pkcheck"_qs);
+        ConfigDeTest::Ecrire(pkcheck, "#!/bin/sh\n[ \"$1 $2 $3\" = '--action-id fr.zovrivura.installer-paquet --process' ] || exit 9\n"
+                                      "exit " + QByteArray::number(c.Pkcheck) + "\n");
+        QFile::setPermissions(pkcheck, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        DefinirVerificateurAutorisation(pkcheck);
         const TxIssueInstallation r = TxMiseAJour::Installer(paquet);
         TxMiseAJour::DefinirInstallateurPaquets(QString(), {});
         EXPECT_EQ(r.Code, c.Code);
@@ -273,6 +284,7 @@ TEST_F(Installateurs, IssueDeLInstallateurSelonSonCode)
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(arguments[1]).absolutePath()));
     }
     DefinirAgentAuthentification(QString(), QString());
+    DefinirVerificateurAutorisation(QString());
 }
 
 // pkexec finds no agent in the session (a window manager alone): the agent
