@@ -298,6 +298,12 @@ annuler | faux | juste)
     photo agent
     agent=$(xdotool search --onlyvisible --name '^Authentication$' | head -1)
     xwd -id "$agent" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$d/agent-seul.png"
+    # Sa fenêtre s'ouvre sur celle de l'installation : la souris la prend, puis
+    # le champ du mot de passe (sous l'identité, aux trois cinquièmes de sa hauteur).
+    xdotool windowactivate --sync "$agent" 2>/dev/null
+    eval "$(xdotool getwindowgeometry --shell "$agent")"
+    xdotool mousemove --window "$agent" $((WIDTH * 3 / 5)) $((HEIGHT * 61 / 100)) click 1
+    sleep 1
     case $2 in
     annuler) xdotool key Escape ;;
     faux)
