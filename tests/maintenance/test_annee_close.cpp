@@ -136,7 +136,7 @@ protected:
         int archives = 0;
         int tetes = 0;
         for (const TxFichierTransfert& f : fichiers) {
-            if (f.IdCloture > 0) {
+            if (f.Tetes) {
                 ++tetes;
                 EXPECT_EQ(f.NomFichier, u"Clotures-reglements-20250101-20251231.csv");
                 EXPECT_EQ(f.Journal, u"");
@@ -330,7 +330,14 @@ TEST_F(AnneeClose, UnReglementClosGardeSonMoyenEtSeCorrigeParSonAnnulation)
 {
     const TxAnneeTapee a = TaperEtClore();
     ASSERT_FALSE(a.ArchiveDuComptable.isEmpty());
-    const QString moisClos = QStringLiteral("Ce règlement est daté d'un mois clos : il ne s'ajoute, ne se modifie ni ne se supprime plus.");
+    // The refusal names the month, the last closed day and the first one a payment is dated on again.
+    const QDate clos = TxClotures::DernierMoisClos().VersDate();
+    const QString moisClos = QStringLiteral("Le règlement %1 est daté du 15/09/2025 : septembre 2025 est clos, comme chaque mois "
+                                            "jusqu'au %2, et ses règlements ne s'ajoutent, ne se modifient ni ne se suppriment "
+                                            "plus. Datez-le du %3 ou après ; un règlement d'un mois clos s'annule par un "
+                                            "contre-règlement daté d'un mois ouvert, puis se ressaisit.")
+                                 .arg(a.Especes, clos.toString(QStringLiteral("dd/MM/yyyy")),
+                                      clos.addDays(1).toString(QStringLiteral("dd/MM/yyyy")));
     const auto refus = [](const QString& sql, const QVariantList& v) -> QString {
         try {
             Sql(sql, v);

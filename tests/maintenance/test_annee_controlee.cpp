@@ -90,14 +90,14 @@ protected:
     static const TxFichierTransfert* Tetes(const QVector<TxFichierTransfert>& f)
     {
         for (const TxFichierTransfert& x : f)
-            if (x.IdCloture > 0)
+            if (x.Tetes)
                 return &x;
         return nullptr;
     }
     static const TxFichierTransfert* JournalBanque(const QVector<TxFichierTransfert>& f)
     {
         for (const TxFichierTransfert& x : f)
-            if (x.IdCloture == 0 && x.IdArchive == 0 && x.Journal != u"VE")
+            if (!x.Tetes && x.IdArchive == 0 && x.Journal != u"VE")
                 return &x;
         return nullptr;
     }

@@ -19,7 +19,9 @@
 #include "core/MenuTraitements.h"
 #include "ui/foundation/Registre.h"
 #include "ui/impression/Imprimantes.h"
+#include "ui/forms/BandeauConnexion.h"
 #include "ui/shell/EnTete.h"
+#include "ui/shell/Login.h"
 #include "ui/shell/MiseANiveauSuivi.h"
 #include "ui/shell/Navigation.h"
 #include "ui/shell/Rail.h"
@@ -84,11 +86,17 @@ void TfrmShell::Demarrer()
             DescriptionServeur().clear();
         }
     }
-    // 2. Payment closures.
+    // 2. Payment closures: what the login's catch-up left is tried again,
+    //    then what both closed, or what still fails, is said once.
     try {
-        TxClotures::Rattraper(DateHeure::Aujourdhui());
+        if (Connexion().EstOuverte() && !TxConnexion::EstArchiveOuverte())
+            RattrapageDeLaConnexion().Ajouter(TxClotures::RattraperEtDire());
     } catch (const std::exception&) {
+        // The server went away: its loss is said where it was met.
     }
+    const TxBilanRattrapage rattrapage = std::exchange(RattrapageDeLaConnexion(), TxBilanRattrapage());
+    if (const QString texte = rattrapage.Texte(); !texte.isEmpty())
+        bandeauConnexion->MontrerIssue(texte, !rattrapage.Echec.isEmpty());
     // 3. Navigation.
     QPointer<TfrmShell> soi(this);
     Navigation().OnChangement = [soi] {

@@ -501,8 +501,12 @@ TEST_P(Clotures, UnReglementEcritPendantUneClotureNeSeGlissePasDansSaPeriode)
 {
     const QString enCours = QStringLiteral("Une clôture des règlements est en cours sur un autre poste : ce règlement n'a pas "
                                            "été enregistré. Réessayez une fois la clôture finie.");
-    const QString moisClos = QStringLiteral("Ce règlement est daté d'un mois clos : il ne s'ajoute, ne se modifie ni ne se "
-                                            "supprime plus.");
+    // The refusal names the payment's month, the last closed day and the next one.
+    const auto moisClos = [](const QString& refus, bool annee) {
+        return refus.contains(u"daté du 20/03/2023 : mars 2023 est clos, comme chaque mois jusqu'au")
+               && refus.contains(annee ? u"jusqu'au 31/12/2023" : u"jusqu'au 31/03/2023")
+               && refus.contains(annee ? u"Datez-le du 01/01/2024 ou après" : u"Datez-le du 01/04/2023 ou après");
+    };
     for (const bool annee : {false, true}) {
         SCOPED_TRACE(annee ? "année" : "mois");
         const auto cloturer = [&] {
@@ -539,7 +543,7 @@ TEST_P(Clotures, UnReglementEcritPendantUneClotureNeSeGlissePasDansSaPeriode)
         EXPECT_EQ(refus, enCours);
         EXPECT_EQ(plusTard, enCours);
         EXPECT_EQ(periode(), 1);
-        EXPECT_EQ(RefusAilleurs(*autre, J(2023, 3, 20)), moisClos);
+        EXPECT_TRUE(moisClos(RefusAilleurs(*autre, J(2023, 3, 20)), annee)) << RefusAilleurs(*autre, J(2023, 3, 20)).toStdString();
         EXPECT_EQ(RefusAilleurs(*autre, J(2024, 2, 1)), u"");
         v = TxClotures::Verifier();
         EXPECT_TRUE(v.Intacte()) << v.Raison.toStdString();

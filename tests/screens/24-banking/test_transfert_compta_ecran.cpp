@@ -483,7 +483,9 @@ TEST_F(TransfertFenetre, LePremierTransfertEcritSesFichiersQuandLEcranSeRafraich
     EXPECT_TRUE(rafraichi);
     EXPECT_EQ(b.Questions.size(), 1);
     ASSERT_EQ(TxTransfertsCompta::Historique().size(), 1) << b.Boites.join(u'/').toStdString();
-    const QStringList fichiers = QDir(b.Reponse).entryList(QDir::Files);
+    // The journals, and the closures file that leaves with the first sending too.
+    EXPECT_EQ(QDir(b.Reponse).entryList({QStringLiteral("Clotures-reglements-*.csv")}, QDir::Files).size(), 1);
+    const QStringList fichiers = QDir(b.Reponse).entryList({QStringLiteral("Zov_*")}, QDir::Files);
     ASSERT_EQ(fichiers.size(), journaux) << b.Boites.join(u'/').toStdString();
     int lues = 0;
     QSet<QString> numeros;
