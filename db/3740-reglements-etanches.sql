@@ -481,7 +481,7 @@ ACTIVE BEFORE UPDATE OR DELETE POSITION 0
 AS
   DECLARE VARIABLE PAR VARCHAR(30);
   DECLARE VARIABLE POSE NUMERIC(18,4);
-  DECLARE VARIABLE QUOI VARCHAR(60);
+  DECLARE VARIABLE QUOI VARCHAR(200);
 BEGIN
   IF (UPDATING) THEN
     IF (NEW.ID_ECHEANCE IS NOT DISTINCT FROM OLD.ID_ECHEANCE AND NEW.ID_PIECE IS NOT DISTINCT FROM OLD.ID_PIECE
@@ -498,18 +498,18 @@ BEGIN
             JOIN REGLEMENTS_CLIENTS R ON R.ID_REGLEMENT = A.ID_REGLEMENT
            WHERE A.ID_ECHEANCE = OLD.ID_ECHEANCE AND R.VALIDE_LE IS NOT NULL);
   QUOI = CASE
-           WHEN NEW.ID_ECHEANCE IS DISTINCT FROM OLD.ID_ECHEANCE THEN 'son identifiant'
-           WHEN NEW.ID_PIECE IS DISTINCT FROM OLD.ID_PIECE THEN 'son document'
-           WHEN NEW.ID_TIERS IS DISTINCT FROM OLD.ID_TIERS THEN 'son client'
+           WHEN NEW.ID_ECHEANCE IS DISTINCT FROM OLD.ID_ECHEANCE THEN 'son identifiant ne change plus'
+           WHEN NEW.ID_PIECE IS DISTINCT FROM OLD.ID_PIECE THEN 'son document ne change plus'
+           WHEN NEW.ID_TIERS IS DISTINCT FROM OLD.ID_TIERS THEN 'son client ne change plus'
            WHEN NEW.MONTANT IS NULL OR SIGN(NEW.MONTANT) <> SIGN(OLD.MONTANT) OR ABS(NEW.MONTANT) < ABS(POSE)
-             THEN 'son montant, sous ce qu''il y a posé'
+             THEN 'son montant ne descend plus sous ce que les règlements validés y ont posé ni ne change de signe'
            WHEN NEW.REGLE IS DISTINCT FROM (SELECT COALESCE(SUM(A.MONTANT), 0) FROM REGLEMENTS_CLIENTS_AFFECTATIONS A
                                              WHERE A.ID_ECHEANCE = NEW.ID_ECHEANCE)
-             THEN 'ce qui y est réglé, hors de ses affectations'
+             THEN 'ce qui y est réglé reste la somme de ses affectations'
          END;
   IF (QUOI IS NOT NULL) THEN
     EXCEPTION E_REGLEMENT_PAYE 'Cette échéance porte ce qu''a payé le règlement validé ' || PAR || ' : ' || TRIM(QUOI)
-                               || ' ne change plus. Le règlement s''annule par un contre-règlement, puis se ressaisit.';
+                               || '. Le règlement s''annule par un contre-règlement, puis se ressaisit.';
 END^
 
 CREATE OR ALTER TRIGGER TR_PIECES_VENTE_PAYEES FOR PIECES_VENTE
@@ -540,7 +540,7 @@ BEGIN
            WHEN NEW.ID_PIECE IS DISTINCT FROM OLD.ID_PIECE THEN 'son identifiant'
            WHEN NEW.NUMERO IS DISTINCT FROM OLD.NUMERO THEN 'son numéro'
            WHEN NEW.TYPE_PIECE IS DISTINCT FROM OLD.TYPE_PIECE THEN 'son type'
-           WHEN NEW.ID_TIERS IS DISTINCT FROM OLD.ID_TIERS THEN 'son client'
+           ELSE 'son client'
          END;
   EXCEPTION E_REGLEMENT_PAYE 'Le document ' || COALESCE(TRIM(OLD.NUMERO), '') || ' porte ce qu''a payé le règlement validé '
                              || PAR || ' : ' || TRIM(QUOI) || ' ne change plus. Le règlement s''annule par un '

@@ -184,7 +184,7 @@ TEST_F(AnneeControlee, ChaqueMoisSeClotEtSeVerifieHorsDuLogiciel)
 
     QString sortie;
     EXPECT_EQ(Script({FRacine.Racine() + QStringLiteral("comptable")}, sortie), 0) << sortie.toStdString();
-    EXPECT_TRUE(sortie.contains(u"Fichiers des têtes des clôtures : 12 ; archives : 1.")) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(u"Fichiers des têtes des clôtures : 12 ; archives : 1 ; journaux : 24.")) << sortie.toStdString();
     EXPECT_FALSE(sortie.contains(u"Note : ")) << sortie.toStdString();
 }
 
@@ -350,6 +350,109 @@ TEST_F(AnneeControlee, CeQuUnReglementValideAPoseNeChangePlus)
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT = ?"),
                                          {QVariant::fromValue<qlonglong>(r.Id)}, -1),
               0);
+    EXPECT_TRUE(TxReglements::VerifierChaine().Intacte());
+}
+
+// What a validated payment paid cannot move by any table on the path from
+// its allocation: the tables are found from the schema (every mandatory
+// link from the allocation, then from each table reached), each is
+// guarded, and each column that says what was paid refuses one SQL
+// statement, with the payment named; what does not say it still moves.
+TEST_F(AnneeControlee, CeQuUnReglementValideAPayeNeBougeParAucuneTable)
+{
+    // The path: the allocation's mandatory links, then theirs.
+    QStringList chemin;
+    QStringList aVoir = {QStringLiteral("REGLEMENTS_CLIENTS_AFFECTATIONS")};
+    while (!aVoir.isEmpty()) {
+        const QString table = aVoir.takeFirst();
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT DISTINCT TRIM(RC2.RDB$RELATION_NAME) FROM RDB$RELATION_CONSTRAINTS RC "
+            "JOIN RDB$REF_CONSTRAINTS R ON R.RDB$CONSTRAINT_NAME = RC.RDB$CONSTRAINT_NAME "
+            "JOIN RDB$RELATION_CONSTRAINTS RC2 ON RC2.RDB$CONSTRAINT_NAME = R.RDB$CONST_NAME_UQ "
+            "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+            "JOIN RDB$RELATION_FIELDS F ON F.RDB$RELATION_NAME = RC.RDB$RELATION_NAME AND F.RDB$FIELD_NAME = S.RDB$FIELD_NAME "
+            "WHERE RC.RDB$RELATION_NAME = ? AND RC.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' AND F.RDB$NULL_FLAG = 1"));
+        q->LierPositions({table});
+        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
+            const QString cible = q->Champ(0).Texte();
+            if (cible != u"REGLEMENTS_CLIENTS" && !chemin.contains(cible)) {
+                chemin << cible;
+                aVoir << cible;
+            }
+        }
+    }
+    EXPECT_EQ(chemin, (QStringList{QStringLiteral("PIECES_VENTE_ECHEANCES"), QStringLiteral("PIECES_VENTE")}));
+    for (const QString& t : chemin)
+        EXPECT_TRUE(TableGardee(t)) << t.toStdString();
+
+    const int32_t dupont = Client("DUPONT", "Jean Dupont");
+    const int32_t martin = Client("MARTIN", "Claire Martin");
+    Banque();
+    const TxPieceVente a = FactureLibre(dupont, DateHeure::Depuis(2025, 1, 10), "Entretien", "200");
+    const TxPieceVente b = FactureLibre(dupont, DateHeure::Depuis(2025, 1, 10), "Pneus", "200");
+    const TxReglement r = Payer(dupont, a, "CB", DateHeure::Depuis(2025, 1, 10));
+    TxReglements::Valider({r.Id}, QStringLiteral("VALIDATION"));
+    const qint64 ea = TxEcheancier::DuDocument(a.Id).value(0).Id;
+    const qint64 eb = TxEcheancier::DuDocument(b.Id).value(0).Id;
+    const QString echeance = QStringLiteral("Cette échéance porte ce qu'a payé le règlement validé %1 : ").arg(r.Numero);
+    const QString document = QStringLiteral("Le document %1 porte ce qu'a payé le règlement validé %2 : ").arg(a.Numero, r.Numero);
+    struct Cas {
+        const char* Sql; // %1 the paid instalment, %2 the other one, %3 the paid document, %4 the other, %5 another customer
+        const char* Quoi; // what the refusal names
+        bool Document;
+    };
+    const Cas cas[] = {
+        // The move the controller saw: the payment paying the other invoice.
+        {"UPDATE PIECES_VENTE_ECHEANCES SET ID_PIECE = %4 WHERE ID_ECHEANCE = %1", "son document ne change plus", false},
+        {"UPDATE PIECES_VENTE_ECHEANCES SET ID_TIERS = %5 WHERE ID_ECHEANCE = %1", "son client ne change plus", false},
+        {"UPDATE PIECES_VENTE_ECHEANCES SET MONTANT = MONTANT / 10 WHERE ID_ECHEANCE = %1",
+         "son montant ne descend plus sous ce que les règlements validés y ont posé ni ne change de signe", false},
+        {"UPDATE PIECES_VENTE_ECHEANCES SET MONTANT = -MONTANT WHERE ID_ECHEANCE = %1",
+         "son montant ne descend plus sous ce que les règlements validés y ont posé ni ne change de signe", false},
+        {"UPDATE PIECES_VENTE_ECHEANCES SET REGLE = 0 WHERE ID_ECHEANCE = %1", "ce qui y est réglé reste la somme de ses affectations",
+         false},
+        {"UPDATE PIECES_VENTE_ECHEANCES SET ID_ECHEANCE = ID_ECHEANCE + 1000 WHERE ID_ECHEANCE = %1", "son identifiant ne change plus",
+         false},
+        {"DELETE FROM PIECES_VENTE_ECHEANCES WHERE ID_ECHEANCE = %1", "elle ne se supprime pas", false},
+        {"UPDATE PIECES_VENTE SET NUMERO = 'FA-AUTRE' WHERE ID_PIECE = %3", "son numéro ne change plus", true},
+        {"UPDATE PIECES_VENTE SET TYPE_PIECE = 'AVOCLI' WHERE ID_PIECE = %3", "son type ne change plus", true},
+        {"UPDATE PIECES_VENTE SET ID_TIERS = %5 WHERE ID_PIECE = %3", "son client ne change plus", true},
+        {"UPDATE PIECES_VENTE SET ID_PIECE = ID_PIECE + 1000 WHERE ID_PIECE = %3", "son identifiant ne change plus", true},
+        {"DELETE FROM PIECES_VENTE WHERE ID_PIECE = %3", "il ne se supprime pas", true},
+    };
+    const auto remplir = [&](const char* modele) {
+        return QString::fromLatin1(modele)
+            .replace(QStringLiteral("%1"), QString::number(ea))
+            .replace(QStringLiteral("%2"), QString::number(eb))
+            .replace(QStringLiteral("%3"), QString::number(a.Id))
+            .replace(QStringLiteral("%4"), QString::number(b.Id))
+            .replace(QStringLiteral("%5"), QString::number(martin));
+    };
+    for (const Cas& k : cas) {
+        const QString sql = remplir(k.Sql);
+        SCOPED_TRACE(sql.toStdString());
+        QString message;
+        try {
+            TxReecriture::Sql(sql);
+        } catch (const std::exception& e) {
+            message = TxConnexion::TraduireErreurOuMessage(e);
+        }
+        EXPECT_TRUE(message.startsWith(k.Document ? document : echeance)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(k.Quoi))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(u"Le règlement s'annule par un contre-règlement, puis se ressaisit.")) << message.toStdString();
+    }
+    EXPECT_EQ(TxEcheancier::DuReglement(r.Id).value(0).IdPiece, a.Id);
+    // What does not say what was paid still moves: a note, a dispute, a
+    // later due date, an amount above what was posed; the other invoice, unpaid, moves freely.
+    for (const char* sql : {"UPDATE PIECES_VENTE_ECHEANCES SET NOTE = 'Relancé', LITIGE = TRUE WHERE ID_ECHEANCE = %1",
+                            "UPDATE PIECES_VENTE_ECHEANCES SET DATE_ECHEANCE = DATE '2025-03-31' WHERE ID_ECHEANCE = %1",
+                            "UPDATE PIECES_VENTE_ECHEANCES SET MONTANT = MONTANT + 1 WHERE ID_ECHEANCE = %1",
+                            "UPDATE PIECES_VENTE_ECHEANCES SET ID_TIERS = %5 WHERE ID_ECHEANCE = %2"})
+        EXPECT_NO_THROW(TxReecriture::Sql(remplir(sql))) << sql;
+    // Its cancellation frees the invoice, which moves again.
+    TxReglements::Annuler(r.Id, QStringLiteral("Erreur de saisie"), DateHeure());
+    EXPECT_NO_THROW(TxReecriture::Sql(QStringLiteral("UPDATE PIECES_VENTE_ECHEANCES SET MONTANT = MONTANT - 1 WHERE ID_ECHEANCE = ?"),
+                                      {QVariant::fromValue<qlonglong>(ea)}));
     EXPECT_TRUE(TxReglements::VerifierChaine().Intacte());
 }
 
