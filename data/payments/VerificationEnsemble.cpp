@@ -50,11 +50,11 @@ TxVerificationEnsemble VerifierEnsemble(const QVector<TxFichierEnsemble>& fichie
     // What each closures file names: found by its digest, whatever its
     // name, the accountant's software may have renamed it (« -2 »).
     QSet<QString> nommes;
-    DateHeure premierDepart; // of a sending that carried a closures file
+    DateHeure premiereFin; // the earliest end of a period whose sending carried a closures file
     for (const TxTetesNommees& t : tetes) {
         const TxEnvoiTetes& e = t.Tetes.Envois;
-        if (!e.Envoi.PartiLe.EstVide() && (premierDepart.EstVide() || e.Envoi.PartiLe < premierDepart))
-            premierDepart = e.Envoi.PartiLe;
+        if (!t.Tetes.Au.EstVide() && (premiereFin.EstVide() || t.Tetes.Au < premiereFin))
+            premiereFin = t.Tetes.Au;
         QVector<TxFichierEnvoye> cites = e.Envoi.Fichiers;
         for (const TxEnvoi& p : e.PremiersEnvois)
             cites += p.Fichiers;
@@ -77,16 +77,17 @@ TxVerificationEnsemble VerifierEnsemble(const QVector<TxFichierEnsemble>& fichie
                                                         "comme l'envoi qui le précède)")),
                                 {DateFichier(p.Envoi.Du), DateFichier(p.Envoi.Au), HorodatageFichier(p.Envoi.PartiLe), t.Nom});
     }
-    // A journal that left after a sending that carried a closures file
-    // had one too: named by none, its own is missing.
+    // A journal whose entries all follow the period of a sending that
+    // carried a closures file left after it, and had one too: named by
+    // none, its own is missing.
     for (const TxFichierEnsemble* j : journaux) {
-        if (nommes.contains(EmpreinteFichier(j->Octets)) || premierDepart.EstVide() || !SurDepartJournal)
+        if (nommes.contains(EmpreinteFichier(j->Octets)) || premiereFin.EstVide() || !SurDebutJournal)
             continue;
-        const QDate depart = SurDepartJournal(j->Octets);
-        if (depart.isValid() && depart > premierDepart.VersDate())
-            v.Manques << Format(Traduire(QStringLiteral("le fichier des têtes de l'envoi de %s (parti le %s, après un envoi qui en "
-                                                        "portait un)")),
-                                {j->Nom, depart.toString(QStringLiteral("dd/MM/yyyy"))});
+        const QDate debut = SurDebutJournal(j->Octets);
+        if (debut.isValid() && debut > premiereFin.VersDate())
+            v.Manques << Format(Traduire(QStringLiteral("le fichier des têtes de l'envoi de %s (ses écritures suivent la période "
+                                                        "d'un envoi qui en portait un)")),
+                                {j->Nom});
     }
     // Each payment line of a journal against the archive of its year.
     if (!archives.isEmpty() && SurEcartsJournalArchives)

@@ -2,10 +2,11 @@
 // The files a controller holds (a folder the accountant kept, every sending
 // in it), checked as a whole and without the dossier: every file a closures
 // file names is there, found by its digest whatever its name; the sending
-// each closures file names as the one before it is there; a journal that
-// left after a closures file did is named by one; and each payment line of
-// a journal agrees with the yearly archive of the same set. A missing file
-// is said as such, never taken for a whole set.
+// each closures file names as the one before it is there; a journal whose
+// entries all follow the period of a closures file is named by one (it left
+// later, when every sending carried one); and each payment line of a
+// journal agrees with the yearly archive of the same set. A missing file is
+// said as such, never taken for a whole set.
 #include "data/payments/FichierArchive.h"
 
 #include <QByteArray>
@@ -40,11 +41,10 @@ TxVerificationEnsemble VerifierEnsemble(const QVector<TxFichierEnsemble>& fichie
 
 // How the payment lines of a journal differ from the archives (their
 // number, date, amount and, where the journal says it, what they paid),
-// and the day a journal left (its validation day; invalid when its layout
-// does not say): by the accounting transfer that writes the journals, set
-// by its installation.
+// and the day of a journal's first entry (invalid for none): by the
+// accounting transfer that writes the journals, set by its installation.
 inline std::function<QStringList(const QByteArray& octets, const QString& nomFichier, const QVector<TxArchiveNommee>& archives)>
     SurEcartsJournalArchives;
-inline std::function<QDate(const QByteArray& octets)> SurDepartJournal;
+inline std::function<QDate(const QByteArray& octets)> SurDebutJournal;
 
 } // namespace zov

@@ -151,7 +151,7 @@ class Tetes:
         self.empreinte_dite = ""
         self.avant_empreinte = b""
         self.depart = None  # (rang, empreinte)
-        self.parti_le = ""  # « jj/mm/aaaa hh:mm:ss » de la ligne « # Envoi : »
+        self.au = sujet(self.lignes[0])[len(SUJET_TETES):].partition(" au ")[2] if self.lignes else ""  # fin de sa période
         self.precedent = None  # (texte, empreinte de son fichier des têtes ou "") de la ligne « # Envoi précédent : »
         self.fichiers = []  # (nom, empreinte) : cet envoi, puis les premiers envois
         self.colonnes = []
@@ -175,8 +175,6 @@ class Tetes:
                 reste = l[len("# Envoi précédent : "):]
                 texte, _, e = reste.partition(", fichier des têtes SHA-256 ")
                 self.precedent = (texte, e)
-            elif l.startswith("# Envoi : "):
-                self.parti_le = l.rpartition(", parti le ")[2]
             elif l.startswith("# Fichier de cet envoi : ") or l.startswith("# Fichier du premier envoi : "):
                 reste = l.split(" : ", 1)[1]
                 n, _, e = reste.rpartition(", SHA-256 ")
@@ -212,14 +210,14 @@ def montant_ecr(zone):
 
 
 class Journal:
-    """Un journal d'import (partie 1 bis) : ses écritures, chacune avec son numéro, sa date, le jour de son départ
-    (FEC seulement) et ses lignes (débit, crédit, pièce ECR)."""
+    """Un journal d'import (partie 1 bis) : ses écritures, chacune avec son numéro, sa date et ses lignes (débit,
+    crédit, pièce ECR)."""
 
     def __init__(self, nom, octets, ecr):
         self.nom = nom
         self.octets = octets
         self.ecr = ecr
-        self.ecritures = []  # dictionnaires : numero, date (jj/mm/aaaa), depart (aaaammjj ou ""), lignes
+        self.ecritures = []  # dictionnaires : numero, date (jj/mm/aaaa), lignes
         if ecr:
             texte = octets.decode("cp1252", errors="replace")
             for p in range(0, len(texte) - LONGUEUR_ECR + 1, LONGUEUR_ECR + 2):
@@ -227,8 +225,7 @@ class Journal:
                 numero = l[1252:1282].strip()
                 if l[871] == "1" or not self.ecritures or self.ecritures[-1]["numero"] != numero:
                     d = l[17:23]
-                    self.ecritures.append({"numero": numero, "date": "%s/%s/20%s" % (d[0:2], d[2:4], d[4:6]), "depart": "",
-                                           "lignes": []})
+                    self.ecritures.append({"numero": numero, "date": "%s/%s/20%s" % (d[0:2], d[2:4], d[4:6]), "lignes": []})
                 self.ecritures[-1]["lignes"].append((montant_ecr(l[83:103]), montant_ecr(l[103:123]), l[0:8].strip()))
         else:
             texte = octets.decode("iso-8859-15", errors="replace")
@@ -238,12 +235,8 @@ class Journal:
                     continue
                 if not self.ecritures or self.ecritures[-1]["journal"] != c[0] or self.ecritures[-1]["numero"] != c[2]:
                     self.ecritures.append({"journal": c[0], "numero": c[2], "date": "%s/%s/%s" % (c[3][6:8], c[3][4:6], c[3][0:4]),
-                                           "depart": c[15], "lignes": []})
+                                           "lignes": []})
                 self.ecritures[-1]["lignes"].append((montant(c[11] or "0"), montant(c[12] or "0"), ""))
-
-    def depart(self):
-        """Le jour de son départ, « aaaammjj » : son jour de validation (FEC) ; "" quand il ne le dit pas (ECR)."""
-        return max((e["depart"] for e in self.ecritures if e["depart"]), default="")
 
 
 def est_ecr(octets):
@@ -513,13 +506,15 @@ def verifier_journaux(journaux, archives, tetes, empreintes, v):
                 if piece not in [piece_ecr(d) for d in documents]:
                     v.ecart("%s : document payé %s dans %s, « %s » dans %s." % (e["numero"], piece, j.nom,
                                                                                 r.get("Documents payés", ""), archive))
-    # 9. Un journal parti après un envoi qui portait un fichier des têtes en portait un aussi.
+    # 9. Un journal dont toutes les écritures suivent la période d'un envoi qui portait un fichier des têtes est
+    #    parti après lui, et en portait un aussi : que nul ne le nomme, c'est que le sien manque.
     nommes = set(e.lower() for t in tetes for _, e in t.fichiers)
-    premier = min((date_jour(t.parti_le) for t in tetes if t.parti_le), default="")
+    fin = min((date_jour(t.au) for t in tetes if t.au), default="")
     for j in journaux:
-        if premier and sha256(j.octets) not in nommes and j.depart() > premier:
-            v.manque("le fichier des têtes de l'envoi de %s (parti le %s/%s/%s, après un envoi qui en portait un)" % (
-                j.nom, j.depart()[6:8], j.depart()[4:6], j.depart()[0:4]))
+        debut = min((date_jour(e["date"]) for e in j.ecritures), default="")
+        if fin and debut and sha256(j.octets) not in nommes and debut > fin:
+            v.manque("le fichier des têtes de l'envoi de %s (ses écritures suivent la période d'un envoi qui en portait un)"
+                     % j.nom)
 
 
 def main(arguments):

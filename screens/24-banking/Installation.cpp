@@ -39,7 +39,7 @@ void InstallerDonneesBanque()
     SurGenreJournal = GenreJournal;
     SurVerifierJournal = VerifierFichierJournal;
     SurEcartsJournalArchives = EcartsJournalArchives;
-    SurDepartJournal = DepartJournal;
+    SurDebutJournal = DebutJournal;
 }
 
 } // namespace zov

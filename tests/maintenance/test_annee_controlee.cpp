@@ -15,6 +15,7 @@
 #include "data/payments/Clotures.h"
 #include "data/payments/Reglements.h"
 #include "data/payments/TetesClotures.h"
+#include "data/payments/VerificationEnsemble.h"
 #include "data/payments/VerificationFichiers.h"
 #include "maintenance/GardesReglements.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
 #include <functional>
 
 using namespace zov;
@@ -136,6 +138,19 @@ protected:
         for (int mois = 1; mois <= 12; ++mois)
             r << Envoi(QStringLiteral("2025-%1").arg(mois, 2, 10, QChar(u'0')));
         return r;
+    }
+
+    // The program's own check of these folders or files as a whole: its exit code, its output.
+    int Commande(const QStringList& chemins, QString& sortie)
+    {
+        Connexion().Fermer();
+        QProcess p;
+        p.start(qEnvironmentVariable("ZOV_PROGRAMME"),
+                QStringList{QStringLiteral("verifier-transfert")} + chemins + QStringList{QStringLiteral("--dossier=") + FChemin});
+        const bool fini = p.waitForFinished(300000);
+        sortie = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        Connexion().Ouvrir(TxConnexion::ParamsDossier(FChemin));
+        return fini ? p.exitCode() : -1;
     }
 
     QStringList FNumeros; // the payment of each month
@@ -351,6 +366,117 @@ TEST_F(AnneeControlee, CeQuUnReglementValideAPoseNeChangePlus)
                                          {QVariant::fromValue<qlonglong>(r.Id)}, -1),
               0);
     EXPECT_TRUE(TxReglements::VerifierChaine().Intacte());
+}
+
+// The accountant's year with one file, or a whole sending, taken out of it:
+// neither the script nor the program calls it whole. Each says what is
+// missing and leaves with its own code; the rest of the set still holds.
+TEST_F(AnneeControlee, UnEnsembleAQuiIlManqueUnFichierNEstJamaisDitEntier)
+{
+    VivreLAnnee();
+    ASSERT_EQ(FEnvois.size(), 12);
+    const QString comptable = FRacine.Racine() + QStringLiteral("comptable");
+    QString sortie;
+    ASSERT_EQ(Commande({comptable}, sortie), 0) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(u"Verdict de l'ensemble : chaque fichier qu'un autre nomme est là, et chaque journal s'accorde aux "
+                                u"archives.")) << sortie.toStdString();
+    struct Cas {
+        const char* Quoi;
+        const char* Chemin; // in the accountant's folder
+        const char* Manque; // what both say is missing
+    };
+    const Cas cas[] = {
+        {"un journal", "2025-03/Zov_BQ_20250301-20250331.txt", "Zov_BQ_20250301-20250331.txt (que nomme "},
+        {"l'archive", "2025-12/Reglements-clients-2025.csv", "Reglements-clients-2025.csv (que nomme "},
+        {"un fichier des têtes", "2025-05/Clotures-reglements-20250501-20250531.csv", "du 01/05/2025 au 31/05/2025, parti le "},
+        // Nothing names the last one: its journals left after a sending that carried one.
+        {"le dernier fichier des têtes", "2025-12/Clotures-reglements-20251201-20251231.csv", "le fichier des têtes de l'envoi de "},
+        // A gap in the sendings: July names June as the one before it.
+        {"un envoi entier", "2025-06", "du 01/06/2025 au 30/06/2025, parti le "},
+    };
+    const QString cote = FRacine.Racine() + QStringLiteral("de-cote");
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.Quoi);
+        const QString chemin = comptable + u'/' + QString::fromLatin1(k.Chemin);
+        ASSERT_TRUE(QFile::rename(chemin, cote));
+        const int script = Script({comptable}, sortie);
+        EXPECT_EQ(script, 3) << sortie.toStdString();
+        EXPECT_TRUE(sortie.contains(u"\nManque : ")) << sortie.toStdString();
+        EXPECT_TRUE(sortie.contains(QString::fromUtf8(k.Manque))) << sortie.toStdString();
+        EXPECT_TRUE(sortie.contains(u"\nVerdict : non vérifié : ")) << sortie.toStdString();
+        EXPECT_FALSE(sortie.contains(u"Écart : ")) << sortie.toStdString();
+        EXPECT_EQ(Commande({comptable}, sortie), 3) << sortie.toStdString();
+        EXPECT_TRUE(sortie.contains(QString::fromUtf8(k.Manque))) << sortie.toStdString();
+        EXPECT_TRUE(sortie.contains(u"\nVerdict de l'ensemble : non vérifié : ")) << sortie.toStdString();
+        EXPECT_FALSE(sortie.contains(u"Verdict : ce fichier et le dossier ne disent plus la même chose.")) << sortie.toStdString();
+        ASSERT_TRUE(QFile::rename(cote, chemin));
+    }
+}
+
+// The dossier's first sending leaves before any closure, with its closures
+// file all the same: the chain's head at its departure and its own files.
+// Its month rewritten afterwards with every guard off and every
+// fingerprint recomputed, the year's archive carries the rewritten payment:
+// its journal, kept by the accountant, and the archive disagree, and both
+// the script and the program's check of the set say so with both values.
+TEST_F(AnneeControlee, UnPremierMoisReecritSeVoitEntreSonJournalEtLArchive)
+{
+    const int32_t dupont = Client("DUPONT", "Jean Dupont");
+    Banque();
+    Horloge(DateHeure::Depuis(2025, 1, 10));
+    const QString janvier =
+        Payer(dupont, FactureLibre(dupont, DateHeure::Depuis(2025, 1, 10), "Embrayage", "200"), "CB", DateHeure::Depuis(2025, 1, 10))
+            .Numero;
+    // Sent on its last day: nothing closed yet.
+    Horloge(DateHeure::Depuis(2025, 1, 31));
+    const QVector<TxFichierTransfert> premier = TransfererLaPeriode(DateHeure::Depuis(2025, 1, 1), DateHeure::Depuis(2025, 1, 31));
+    Garder(Envoi(QStringLiteral("2025-01")), premier);
+    const TxFichierTransfert* tetes = Tetes(premier);
+    ASSERT_NE(tetes, nullptr);
+    EXPECT_EQ(tetes->IdCloture, 0);
+    const TxFichierTetesLu lu = TxTetesClotures::Lire(QString::fromUtf8(tetes->Contenu));
+    EXPECT_TRUE(lu.Valide && lu.EmpreinteJuste);
+    EXPECT_TRUE(lu.Clotures.isEmpty());
+    EXPECT_EQ(lu.ChaineOrdre, 1);
+    EXPECT_EQ(lu.Envois.Envoi.Fichiers.size(), premier.size() - 1);
+    EXPECT_TRUE(lu.Envois.Precedent.Dit && lu.Envois.Precedent.Envoi.IdTransfert == 0 && !lu.Envois.Precedent.Purge);
+
+    // February: January's payment made ten times smaller, everything recomputed, the guards back.
+    TxReecriture::SansGardes();
+    TxReecriture::Sql(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET MONTANT = MONTANT / 10 WHERE NUMERO = ?"), {janvier});
+    TxReecriture::RecalculerToutLeDossier();
+    TxReecriture::AvecGardes();
+    ASSERT_TRUE(TxReglements::VerifierChaine().Intacte());
+
+    // December's payment, then the year closed and sent with its archive.
+    Horloge(DateHeure::Depuis(2025, 12, 10));
+    Payer(dupont, FactureLibre(dupont, DateHeure::Depuis(2025, 12, 10), "Pneus", "100"), "CB", DateHeure::Depuis(2025, 12, 10));
+    Horloge(DateHeure::Depuis(2026, 1, 5));
+    TxClotures::Rattraper(DateHeure::Depuis(2026, 1, 5));
+    const QVector<TxFichierTransfert> decembre = TransfererLaPeriode(DateHeure::Depuis(2025, 2, 1), DateHeure::Depuis(2025, 12, 31));
+    Garder(Envoi(QStringLiteral("2025-12")), decembre);
+    ASSERT_EQ(std::count_if(decembre.cbegin(), decembre.cend(), [](const TxFichierTransfert& f) { return f.IdArchive > 0; }), 1);
+
+    const QString comptable = FRacine.Racine() + QStringLiteral("comptable");
+    QString sortie;
+    EXPECT_EQ(Script({comptable}, sortie), 1) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(QStringLiteral("Écart : %1 : montant 240,00 dans ").arg(janvier))) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(u"Zov_BQ_20250101-20250131.txt, 24,00 dans ")) << sortie.toStdString();
+    // The first sending's closures file has the chain's head at its departure: it shows too.
+    EXPECT_TRUE(sortie.contains(u"le départ du fichier : la tête de la chaîne au rang 1 a l'empreinte ")) << sortie.toStdString();
+
+    QVector<TxFichierEnsemble> ensemble;
+    for (const QVector<TxFichierTransfert>* envoi : {&premier, &decembre})
+        for (const TxFichierTransfert& f : *envoi)
+            ensemble.push_back({f.NomFichier, f.Contenu});
+    const TxVerificationEnsemble e = VerifierEnsemble(ensemble);
+    EXPECT_TRUE(e.Complet()) << e.Lignes.join(u'\n').toStdString();
+    EXPECT_TRUE(e.Ecarts.contains(QStringLiteral("%1 : montant « 240,00 » dans Zov_BQ_20250101-20250131.txt, « 24,00 » dans "
+                                                 "Reglements-clients-2025.csv")
+                                      .arg(janvier)))
+        << e.Lignes.join(u'\n').toStdString();
+    EXPECT_EQ(Commande({comptable}, sortie), 1) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(u"Verdict de l'ensemble : un fichier a changé depuis son départ")) << sortie.toStdString();
 }
 
 // What a validated payment paid cannot move by any table on the path from

@@ -46,7 +46,6 @@ struct TxEcritureLue {
     QString Journal; // empty in ECR
     QString Numero;
     QDate Date;
-    QDate Validation; // FEC: the day it left
     QVector<TxLigneLue> Lignes;
     // The dossier's side only.
     const TxEcriture* Source = nullptr;
@@ -93,7 +92,6 @@ TxJournalLu LireFec(const QByteArray& octets)
             e.Journal = journal;
             e.Numero = numero;
             e.Date = QDate::fromString(c[3], QStringLiteral("yyyyMMdd"));
-            e.Validation = QDate::fromString(c[15], QStringLiteral("yyyyMMdd"));
             r.Ecritures << e;
         }
         r.Ecritures.last().Lignes << TxLigneLue{c[4], c[5], c[6], c[7], c[10], MontantLu(c[11]), MontantLu(c[12]), QString()};
@@ -443,15 +441,16 @@ QStringList EcartsJournalArchives(const QByteArray& octets, const QString& nomFi
     return r;
 }
 
-QDate DepartJournal(const QByteArray& octets)
+QDate DebutJournal(const QByteArray& octets)
 {
-    if (GenreJournal(octets) != TxGenreFichierTransfert::JournalFec)
+    const TxGenreFichierTransfert genre = GenreJournal(octets);
+    if (genre == TxGenreFichierTransfert::Inconnu)
         return {};
-    QDate depart;
-    for (const TxEcritureLue& e : LireFec(octets).Ecritures)
-        if (e.Validation.isValid() && (!depart.isValid() || e.Validation > depart))
-            depart = e.Validation;
-    return depart;
+    QDate debut;
+    for (const TxEcritureLue& e : (genre == TxGenreFichierTransfert::JournalEcr ? LireEcr(octets) : LireFec(octets)).Ecritures)
+        if (e.Date.isValid() && (!debut.isValid() || e.Date < debut))
+            debut = e.Date;
+    return debut;
 }
 
 TxGenreFichierTransfert GenreJournal(const QByteArray& octets)

@@ -22,8 +22,7 @@ TxGenreFichierTransfert GenreJournal(const QByteArray& octets);
 // (the only one it paid when it left), which the archive's « Documents
 // payés » must hold. One line per payment that differs.
 QStringList EcartsJournalArchives(const QByteArray& octets, const QString& nomFichier, const QVector<TxArchiveNommee>& archives);
-// The day a journal left: the validation day of its lines (FEC); invalid
-// for ECR, which does not carry it.
-QDate DepartJournal(const QByteArray& octets);
+// The day of a journal's first entry; invalid for none.
+QDate DebutJournal(const QByteArray& octets);
 
 } // namespace zov
