@@ -18,6 +18,8 @@
 #include "data/payments/VerificationEnsemble.h"
 #include "data/payments/VerificationFichiers.h"
 #include "maintenance/GardesReglements.h"
+#include "maintenance/Purge.h"
+#include "maintenance/VerificationIntegrite.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
 #include "screens/24-banking/data/VerificationJournaux.h"
 #include "tests/maintenance/GarageDeTest.h"
@@ -477,6 +479,82 @@ TEST_F(AnneeControlee, UnPremierMoisReecritSeVoitEntreSonJournalEtLArchive)
         << e.Lignes.join(u'\n').toStdString();
     EXPECT_EQ(Commande({comptable}, sortie), 1) << sortie.toStdString();
     EXPECT_TRUE(sortie.contains(u"Verdict de l'ensemble : un fichier a changé depuis son départ")) << sortie.toStdString();
+}
+
+// What only the purge removes (the first sendings' files, validated
+// payments, the chain's anchor) goes only under the purge's own token: a
+// row of PURGES its transaction writes, that never changes nor goes, and
+// the journal of events keeps. A transaction variable opens nothing; a
+// token of another transaction neither. What a purge took is told by it,
+// what went without one is named.
+TEST_F(AnneeControlee, LaPurgeNeRetireQueSousSonJetonEtLeDit)
+{
+    VivreLAnnee();
+    ASSERT_EQ(FEnvois.size(), 12);
+    const auto refus = [](const QStringList& sqls) {
+        QString message;
+        try {
+            Connexion().DansTransaction([&] {
+                for (const QString& sql : sqls)
+                    Connexion().Executer(sql);
+            });
+        } catch (const std::exception& e) {
+            message = TxConnexion::TraduireErreurOuMessage(e);
+        }
+        return message;
+    };
+    const QString variable = QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'ZOV_PURGE', '1') FROM RDB$DATABASE");
+    const QString fichiers = QStringLiteral("DELETE FROM TRANSFERTS_COMPTA_FICHIERS F WHERE EXISTS (SELECT 1 FROM TRANSFERTS_COMPTA T "
+                                            "WHERE T.ID_TRANSFERT = F.ID_TRANSFERT AND T.DATE_AU = DATE '2025-01-31')");
+    EXPECT_TRUE(refus({variable, fichiers}).startsWith(u"Les fichiers d'un transfert comptable sont gardés tels qu'ils sont partis"));
+    EXPECT_FALSE(refus({variable, QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS WHERE NUMERO = '%1'").arg(FNumeros.first())})
+                     .isEmpty());
+    // A token left by a committed transaction does not open the next one.
+    EXPECT_EQ(refus({QStringLiteral("INSERT INTO PURGES (DATE_LIMITE) VALUES (DATE '2025-06-30')")}), QString());
+    EXPECT_TRUE(refus({fichiers}).startsWith(u"Les fichiers d'un transfert comptable sont gardés tels qu'ils sont partis"));
+    // The journal of the purges stays as written.
+    for (const char* sql : {"UPDATE PURGES SET DATE_LIMITE = DATE '2020-01-01'", "DELETE FROM PURGES"})
+        EXPECT_EQ(refus({QString::fromLatin1(sql)}), u"Le journal des purges ne se modifie ni ne se supprime.") << sql;
+    EXPECT_GE(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE TABLE_CIBLE = 'PURGES'"), {}, 0), 1);
+
+    // Under a token of its own transaction, as the purge writes it first, the
+    // sendings up to June go; the token stays.
+    const QString jusquaJuin = QStringLiteral("(SELECT T.ID_TRANSFERT FROM TRANSFERTS_COMPTA T WHERE T.DATE_AU <= '2025-06-30')");
+    EXPECT_EQ(refus({QStringLiteral("INSERT INTO PURGES (DATE_LIMITE) VALUES (DATE '2025-06-30')"),
+                     QStringLiteral("DELETE FROM TRANSFERTS_COMPTA_ELEMENTS WHERE ID_TRANSFERT IN ") + jusquaJuin,
+                     QStringLiteral("DELETE FROM TRANSFERTS_COMPTA_FICHIERS WHERE ID_TRANSFERT IN ") + jusquaJuin,
+                     QStringLiteral("DELETE FROM TRANSFERTS_COMPTA WHERE DATE_AU <= '2025-06-30'")}),
+              QString());
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TRANSFERTS_COMPTA WHERE DATE_AU <= '2025-06-30'"), {}, -1),
+              0);
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PURGES WHERE DATE_LIMITE = '2025-06-30'"), {}, 0), 2);
+    // Even under its token, a purge takes no sending of a later period than its own.
+    EXPECT_TRUE(refus({QStringLiteral("INSERT INTO PURGES (DATE_LIMITE) VALUES (DATE '2025-06-30')"),
+                       QStringLiteral("DELETE FROM TRANSFERTS_COMPTA_FICHIERS F WHERE EXISTS (SELECT 1 FROM TRANSFERTS_COMPTA T "
+                                      "WHERE T.ID_TRANSFERT = F.ID_TRANSFERT AND T.DATE_AU = DATE '2025-08-31')")})
+                    .startsWith(u"Les fichiers d'un transfert comptable sont gardés tels qu'ils sont partis"));
+    // The check says what the purge took: July names June, gone with it.
+    TxBilanIntegrite b = VerifierIntegrite();
+    EXPECT_TRUE(b.Intact) << b.Lignes.join(u'\n').toStdString();
+    EXPECT_TRUE(b.Lignes.join(u'\n').contains(u"\nPurges : 2, la dernière : la purge du ")) << b.Lignes.join(u'\n').toStdString();
+    EXPECT_TRUE(b.Lignes.join(u'\n').contains(u"jusqu'au 30/06/2025")) << b.Lignes.join(u'\n').toStdString();
+    // January's journal, as the accountant keeps it: its first sending is gone, by the purge.
+    const TxVerificationFichier j = VerifierFichierTransfert(JournalBanque(FEnvois[0])->Contenu, JournalBanque(FEnvois[0])->NomFichier);
+    EXPECT_TRUE(j.Lignes.join(u'\n').contains(u"Premier envoi : le dossier ne garde plus le premier envoi de ces écritures : la "
+                                               u"purge du "))
+        << j.Lignes.join(u'\n').toStdString();
+
+    // July's sending taken out with every guard off and no purge: named.
+    TxReecriture::Sql(QStringLiteral("ALTER TRIGGER TR_TRANSFERTS_FICHIERS_FIGES INACTIVE"));
+    TxReecriture::Sql(QStringLiteral("ALTER TRIGGER TR_TRANSFERTS_COMPTA_FIGE INACTIVE"));
+    TxReecriture::Sql(QStringLiteral("DELETE FROM TRANSFERTS_COMPTA_ELEMENTS E WHERE E.ID_TRANSFERT IN (SELECT T.ID_TRANSFERT FROM "
+                                     "TRANSFERTS_COMPTA T WHERE T.DATE_AU = '2025-07-31')"));
+    TxReecriture::Sql(QStringLiteral("DELETE FROM TRANSFERTS_COMPTA WHERE DATE_AU = '2025-07-31'"));
+    b = VerifierIntegrite();
+    EXPECT_FALSE(b.Intact);
+    EXPECT_TRUE(b.Lignes.join(u'\n').contains(u"\nEnvois : le transfert du 01/07/2025 au 31/07/2025, parti le "))
+        << b.Lignes.join(u'\n').toStdString();
+    EXPECT_TRUE(b.Lignes.join(u'\n').contains(u"n'est plus dans le dossier, et aucune purge ne l'a retiré.")) << b.Lignes.join(u'\n').toStdString();
 }
 
 // What a validated payment paid cannot move by any table on the path from
