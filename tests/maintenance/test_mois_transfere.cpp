@@ -400,6 +400,33 @@ TEST_F(MoisTransfere, UnReglementValideRefuseChaqueColonneAUnUpdate)
 // Every guard the schema steps ship on the payment records is there and
 // active in a new dossier, as its record says; one switched off and one
 // dropped are each named.
+// A workstation whose clock runs ahead of the server (a server in UTC just
+// after midnight in France): its transfer of the month the server still
+// holds open leaves, and that month stays open; what has ended is the
+// server's to say.
+TEST_F(MoisTransfere, UnPosteEnAvanceSurLeServeurTransfereSansRienClore)
+{
+    const QDate serveur = TxClotures::AujourdhuiMoteur().VersDate();
+    const QDate debut(serveur.year(), serveur.month(), 1);
+    const int32_t dupont = Client("DUPONT", "Jean Dupont");
+    Banque();
+    Payer(dupont, FactureLibre(dupont, DateHeure::Depuis(debut), "Vidange", "80"), "CB", DateHeure::Depuis(debut));
+    const QDate poste = debut.addMonths(1).addDays(1);
+    DefinirHorlogeTransfert([poste] { return DateHeure::Depuis(poste); });
+    QVector<TxFichierTransfert> fichiers;
+    try {
+        fichiers = TransfererLaPeriode(DateHeure::Depuis(debut), DateHeure::Depuis(debut.addMonths(1).addDays(-1)));
+    } catch (const Exception& e) {
+        ADD_FAILURE() << e.Message().toStdString();
+    }
+    ASSERT_FALSE(fichiers.isEmpty());
+    EXPECT_TRUE(TxClotures::DernierMoisClos().EstVide());
+    DateHeure du;
+    DateHeure au;
+    EXPECT_FALSE(TxClotures::ProchainMois(du, au, DateHeure::Depuis(poste)));
+    EXPECT_EQ(du.VersDate(), debut);
+}
+
 TEST_F(MoisTransfere, LesGardesLivresSeVerifientEtSeNomment)
 {
     const QVector<TxDefinitionGarde> livres = GardesReglementsLivres();
