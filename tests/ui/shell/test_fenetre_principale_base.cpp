@@ -9,6 +9,7 @@
 #include "core/StatistiquesIndex.h"
 #include "core/TacheFond.h"
 #include "data/lists/LectureFond.h"
+#include "data/payments/Clotures.h"
 #include "data/reference/Societe.h"
 #include "einvoice/Accord.h"
 #include "screens/28-statistics/data/Meteo.h"
@@ -17,7 +18,9 @@
 #include "tests/support/Versions.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/shell/Demarrage.h"
+#include "ui/forms/BandeauConnexion.h"
 #include "ui/shell/EnTete.h"
+#include "ui/shell/Login.h"
 #include "ui/shell/Navigation.h"
 #include "ui/shell/Onglets.h"
 #include "ui/shell/Rail.h"
@@ -75,6 +78,58 @@ protected:
         ASSERT_TRUE(DemarrerShell(FShell));
     }
 };
+
+// What the opening's catch-up of the payment closures did is said once, in
+// the strip: the months it closed; when it fails, that it failed, and when
+// it is tried again.
+TEST_F(FenetrePrincipaleBase, LesMoisClosALOuvertureSeDisentDansLeBandeau)
+{
+    const QDate jour = TxClotures::AujourdhuiMoteur().VersDate();
+    const QDate passe = QDate(jour.year(), jour.month(), 1).addMonths(-1);
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', 'CLOT')"));
+        Connexion().Executer(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT) "
+                                            "SELECT 'RC-CLOT', 'ENCAISSEMENT', ID_TIERS, ?, 50 FROM TIERS WHERE CODE = 'CLOT'"),
+                             {passe});
+    });
+    RattrapageDeLaConnexion() = TxBilanRattrapage();
+    Ouvrir();
+    ASSERT_FALSE(FShell->bandeauConnexion->isHidden());
+    const QString dit = FShell->bandeauConnexion->Texte();
+    EXPECT_TRUE(dit.startsWith(QStringLiteral("Les règlements ") + TxClotures::NomPeriode(QStringLiteral("MOIS"), DateHeure::Depuis(passe))))
+        << dit.toStdString();
+    EXPECT_TRUE(dit.contains(u" sont clos : ils ne s'ajoutent, ne se modifient ni ne se suppriment plus.")) << dit.toStdString();
+    EXPECT_TRUE(RattrapageDeLaConnexion().Vide());
+}
+
+// A month due whose closure fails (the head of the closures taken away with
+// its guard off): the strip says it failed, why, and when it is tried again.
+TEST_F(FenetrePrincipaleBase, UnRattrapageQuiEchoueLeDitDansLeBandeau)
+{
+    const QDate jour = TxClotures::AujourdhuiMoteur().VersDate();
+    const QDate passe = QDate(jour.year(), jour.month(), 1).addMonths(-1);
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', 'CLOT')"));
+        Connexion().Executer(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT) "
+                                            "SELECT 'RC-CLOT', 'ENCAISSEMENT', ID_TIERS, ?, 50 FROM TIERS WHERE CODE = 'CLOT'"),
+                             {passe});
+        Connexion().Executer(QStringLiteral("ALTER TRIGGER TR_CLOTURES_TETE_GARDE INACTIVE"));
+    });
+    Connexion().DansTransaction([&] { Connexion().Executer(QStringLiteral("DELETE FROM CLOTURES_REGLEMENTS_TETE")); });
+    // The login's catch-up failed the same way; the main window's tries again.
+    RattrapageDeLaConnexion() = TxClotures::RattraperEtDire();
+    ASSERT_FALSE(RattrapageDeLaConnexion().Echec.isEmpty());
+    Ouvrir();
+    ASSERT_FALSE(FShell->bandeauConnexion->isHidden());
+    const QString dit = FShell->bandeauConnexion->Texte();
+    EXPECT_TRUE(dit.startsWith(QStringLiteral("La clôture des règlements ") + TxClotures::NomPeriode(QStringLiteral("MOIS"), DateHeure::Depuis(passe))
+                               + QStringLiteral(" n'a pas abouti : ")))
+        << dit.toStdString();
+    EXPECT_TRUE(dit.endsWith(u"Elle se refait à la prochaine ouverture du dossier et au prochain transfert comptable ; jusque-là, le "
+                             u"mois reste ouvert."))
+        << dit.toStdString();
+    EXPECT_TRUE(TxClotures::DernierMoisClos().EstVide());
+}
 
 TEST_F(FenetrePrincipaleBase, DemarrageRemplitLEnTeteEtOuvreLAccueil)
 {
