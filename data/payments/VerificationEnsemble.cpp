@@ -70,12 +70,23 @@ TxVerificationEnsemble VerifierEnsemble(const QVector<TxFichierEnsemble>& fichie
             else
                 v.Manques << Format(Traduire(QStringLiteral("%s (que nomme %s)")), {f.Nom, t.Nom});
         }
-        // The sending before it, by its own closures file.
-        const TxEnvoiPrecedent& p = e.Precedent;
-        if (p.Dit && p.Envoi.IdTransfert > 0 && !p.EmpreinteTetes.isEmpty() && !empreintes.contains(p.EmpreinteTetes.toLower()))
-            v.Manques << Format(Traduire(QStringLiteral("le fichier des têtes de l'envoi du %s au %s, parti le %s (que %s nomme "
-                                                        "comme l'envoi qui le précède)")),
-                                {DateFichier(p.Envoi.Du), DateFichier(p.Envoi.Au), HorodatageFichier(p.Envoi.PartiLe), t.Nom});
+    }
+    // The sending before each one, by its own closures file: missing when
+    // its period ends within the set's; before every period of the set, it
+    // only bounds what the set covers.
+    for (const TxTetesNommees& t : tetes) {
+        const TxEnvoiPrecedent& p = t.Tetes.Envois.Precedent;
+        if (!p.Dit || p.Envoi.IdTransfert <= 0 || p.EmpreinteTetes.isEmpty() || empreintes.contains(p.EmpreinteTetes.toLower()))
+            continue;
+        const QString envoi = Format(Traduire(QStringLiteral("l'envoi du %s au %s, parti le %s")),
+                                     {DateFichier(p.Envoi.Du), DateFichier(p.Envoi.Au), HorodatageFichier(p.Envoi.PartiLe)});
+        if (p.Envoi.Au < premiereFin)
+            v.Notes << Format(Traduire(QStringLiteral("%s nomme comme l'envoi qui le précède %s, avant toute période de l'ensemble : ce "
+                                                      "qui le précède n'est pas vérifié ici")),
+                              {t.Nom, envoi});
+        else
+            v.Manques << Format(Traduire(QStringLiteral("le fichier des têtes de %s (que %s nomme comme l'envoi qui le précède)")),
+                                {envoi, t.Nom});
     }
     // A journal whose entries all follow the period of a sending that
     // carried a closures file left after it, and had one too: named by
@@ -101,6 +112,8 @@ TxVerificationEnsemble VerifierEnsemble(const QVector<TxFichierEnsemble>& fichie
                        {compte(fichiers.size(), "%d fichier", "%d fichiers"),
                         compte(tetes.size(), "%d fichier des têtes", "%d fichiers des têtes"),
                         compte(archives.size(), "%d archive", "%d archives"), compte(journaux.size(), "%d journal", "%d journaux")});
+    for (const QString& n : v.Notes)
+        v.Lignes << Traduire(QStringLiteral("Note : ")) + n + u'.';
     if (!v.Manques.isEmpty()) {
         const int m = int(v.Manques.size());
         ListerEcarts(v.Lignes,

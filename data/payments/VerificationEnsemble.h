@@ -33,6 +33,7 @@ struct TxVerificationEnsemble {
     QStringList Lignes;  // the verdict, one line each, the last one saying it
     QStringList Manques; // « Zov_BQ_20260101-20260131.txt, que nomme Clotures-reglements-… »
     QStringList Ecarts;
+    QStringList Notes; // what the set does not cover: the sending before its earliest
     bool Complet() const { return Manques.isEmpty(); }
     bool Intact() const { return Ecarts.isEmpty() && Manques.isEmpty(); }
 };

@@ -210,7 +210,7 @@ def montant_ecr(zone):
 
 
 class Journal:
-    """Un journal d'import (partie 1 bis) : ses écritures, chacune avec son numéro, sa date et ses lignes (débit,
+    """Un journal d'import (partie 4 bis) : ses écritures, chacune avec son numéro, sa date et ses lignes (débit,
     crédit, pièce ECR)."""
 
     def __init__(self, nom, octets, ecr):
@@ -240,7 +240,7 @@ class Journal:
 
 
 def est_ecr(octets):
-    """Des enregistrements de 1282 caractères et CR LF, chacun signé du logiciel à sa zone (partie 1 bis)."""
+    """Des enregistrements de 1282 caractères et CR LF, chacun signé du logiciel à sa zone (partie 4 bis)."""
     n = LONGUEUR_ECR + 2
     return bool(octets) and len(octets) % n == 0 and all(
         octets[p + 922:p + 931] == b"ZovRivura" and octets[p + LONGUEUR_ECR:p + n] == b"\r\n" for p in range(0, len(octets), n))
@@ -331,7 +331,7 @@ def nom_cloture(c):
 
 # ---- Les vérifications (partie 6)
 
-def verifier_tetes(t, empreintes, v):
+def verifier_tetes(t, empreintes, premiere_fin, v):
     # 1. Son empreinte.
     if not t.empreinte_dite or sha256(t.avant_empreinte) != t.empreinte_dite.lower():
         v.ecart("%s : ne redonne pas l'empreinte de sa dernière ligne." % t.nom)
@@ -345,7 +345,13 @@ def verifier_tetes(t, empreintes, v):
         else:
             v.manque("%s (que nomme %s)" % (nom, t.nom))
     if t.precedent and t.precedent[1] and t.precedent[1].lower() not in empreintes:
-        v.manque("le fichier des têtes de l'envoi précédent, %s (que nomme %s)" % (t.precedent[0], t.nom))
+        # Avant toute période de l'ensemble, il n'en borne que le début (partie 6 bis).
+        au = t.precedent[0].partition(" au ")[2][:10]
+        if date_jour(au) < premiere_fin:
+            v.note("%s nomme comme l'envoi qui le précède %s, avant toute période de l'ensemble : ce qui le précède "
+                   "n'est pas vérifié ici." % (t.nom, t.precedent[0]))
+        else:
+            v.manque("le fichier des têtes de l'envoi précédent, %s (que nomme %s)" % (t.precedent[0], t.nom))
     # 3. Chaque clôture.
     precedente = ZEROS
     avec_ecritures = "Écriture de l'empreinte" in t.colonnes
@@ -471,7 +477,7 @@ def verifier_archives(archives, tetes, v):
 
 
 def piece_ecr(numero):
-    """La pièce ECR d'un numéro (partie 1 bis) : 8 caractères au plus."""
+    """La pièce ECR d'un numéro (partie 4 bis) : 8 caractères au plus."""
     t = numero.strip()
     if len(t) <= 8:
         return t
@@ -526,8 +532,9 @@ def main(arguments):
         print("Aucun fichier des têtes des clôtures ni archive des règlements parmi ces fichiers.")
         return 2
     v = Verdict()
+    premiere_fin = min((date_jour(t.au) for t in tetes if t.au), default="")
     for t in tetes:
-        verifier_tetes(t, empreintes, v)
+        verifier_tetes(t, empreintes, premiere_fin, v)
     comparer_tetes(tetes, v)
     verifier_archives(archives, tetes, v)
     verifier_journaux(journaux, archives, tetes, empreintes, v)

@@ -238,20 +238,28 @@ TEST_F(MoisTransfere, UneReecritureCoherenteSeVoitDansLesFichiersDuComptable)
         EXPECT_TRUE(sortie.contains(u"Verdict de l'ensemble : chaque fichier qu'un autre nomme est là, et chaque journal s'accorde aux "
                                     u"archives.")) << sortie.toStdString();
     }
-    // Each file of the first sending or the archive gone from the folder:
-    // not verified, and said so, whatever each remaining file says.
+    // Each file a closures file names gone from the folder: not verified,
+    // and said so, whatever each remaining file says. The first sending's
+    // closures file gone, the set starts with the second one: the sending
+    // before it only bounds what it covers.
     for (const TxFichierTransfert& f : m.Envoyes) {
         if (f.Tetes && f.IdCloture > 0)
-            continue; // the last closures file: nothing names it
+            continue; // the last closures file: its journals name nothing it follows
         SCOPED_TRACE(f.NomFichier.toStdString());
         QFile::rename(comptable + u'/' + f.NomFichier, FRacine.Racine() + QStringLiteral("de-cote"));
         int code = -1;
         const QString sortie = commande({comptable}, FChemin, code);
-        EXPECT_EQ(code, 3) << sortie.toStdString();
-        EXPECT_TRUE(sortie.contains(u"\nVerdict de l'ensemble : non vérifié : ")) << sortie.toStdString();
-        EXPECT_TRUE(sortie.contains(f.Tetes ? QStringLiteral("- le fichier des têtes de l'envoi du 01/01/2025 au 31/01/2025, parti le ")
-                                            : QStringLiteral("- ") + f.NomFichier + QStringLiteral(" (que nomme Clotures-reglements-")))
-            << sortie.toStdString();
+        if (f.Tetes) {
+            EXPECT_EQ(code, 0) << sortie.toStdString();
+            EXPECT_TRUE(sortie.contains(u"\nNote : Clotures-reglements-20260101-20260131.csv nomme comme l'envoi qui le précède "
+                                        u"l'envoi du 01/01/2025 au 31/01/2025, parti le "))
+                << sortie.toStdString();
+        } else {
+            EXPECT_EQ(code, 3) << sortie.toStdString();
+            EXPECT_TRUE(sortie.contains(u"\nVerdict de l'ensemble : non vérifié : ")) << sortie.toStdString();
+            EXPECT_TRUE(sortie.contains(QStringLiteral("- ") + f.NomFichier + QStringLiteral(" (que nomme Clotures-reglements-")))
+                << sortie.toStdString();
+        }
         QFile::rename(FRacine.Racine() + QStringLiteral("de-cote"), comptable + u'/' + f.NomFichier);
     }
     struct Cas {
