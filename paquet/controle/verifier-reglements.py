@@ -4,7 +4,7 @@
 #
 #   python3 verifier-reglements.py DOSSIER_OU_FICHIER...
 #
-# Rend 0 quand tout tient, 1 à un écart, 3 quand un fichier qu'un autre nomme manque (rien d'autre n'est alors dit
+# Rend 0 quand tout tient, 1 à un écart, 4 quand un fichier qu'un autre nomme manque (rien d'autre n'est alors dit
 # de lui : l'ensemble n'est pas vérifié), 2 quand aucun fichier des règlements n'est trouvé.
 
 import hashlib
@@ -552,7 +552,7 @@ def main(arguments):
     if v.manques:
         print("Verdict : non vérifié : %s manque%s." % (v.manques[0], "" if len(v.manques) == 1 else
                                                         ", et %d autre(s) fichier(s)" % (len(v.manques) - 1)))
-        return 3
+        return 4
     print("Verdict : chaque empreinte se recalcule, chaque fichier redonne la sienne et chaque fichier qu'un autre nomme est là.")
     return 0
 

@@ -402,12 +402,12 @@ TEST_F(AnneeControlee, UnEnsembleAQuiIlManqueUnFichierNEstJamaisDitEntier)
         const QString chemin = comptable + u'/' + QString::fromLatin1(k.Chemin);
         ASSERT_TRUE(QFile::rename(chemin, cote));
         const int script = Script({comptable}, sortie);
-        EXPECT_EQ(script, 3) << sortie.toStdString();
+        EXPECT_EQ(script, 4) << sortie.toStdString();
         EXPECT_TRUE(sortie.contains(u"\nManque : ")) << sortie.toStdString();
         EXPECT_TRUE(sortie.contains(QString::fromUtf8(k.Manque))) << sortie.toStdString();
         EXPECT_TRUE(sortie.contains(u"\nVerdict : non vérifié : ")) << sortie.toStdString();
         EXPECT_FALSE(sortie.contains(u"Écart : ")) << sortie.toStdString();
-        EXPECT_EQ(Commande({comptable}, sortie), 3) << sortie.toStdString();
+        EXPECT_EQ(Commande({comptable}, sortie), 4) << sortie.toStdString();
         EXPECT_TRUE(sortie.contains(QString::fromUtf8(k.Manque))) << sortie.toStdString();
         EXPECT_TRUE(sortie.contains(u"\nVerdict de l'ensemble : non vérifié : ")) << sortie.toStdString();
         EXPECT_FALSE(sortie.contains(u"Verdict : ce fichier et le dossier ne disent plus la même chose.")) << sortie.toStdString();

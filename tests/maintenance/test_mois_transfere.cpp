@@ -255,7 +255,7 @@ TEST_F(MoisTransfere, UneReecritureCoherenteSeVoitDansLesFichiersDuComptable)
                                         u"l'envoi du 01/01/2025 au 31/01/2025, parti le "))
                 << sortie.toStdString();
         } else {
-            EXPECT_EQ(code, 3) << sortie.toStdString();
+            EXPECT_EQ(code, 4) << sortie.toStdString();
             EXPECT_TRUE(sortie.contains(u"\nVerdict de l'ensemble : non vérifié : ")) << sortie.toStdString();
             EXPECT_TRUE(sortie.contains(QStringLiteral("- ") + f.NomFichier + QStringLiteral(" (que nomme Clotures-reglements-")))
                 << sortie.toStdString();

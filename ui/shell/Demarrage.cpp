@@ -298,7 +298,7 @@ int VerifierTransfert(QStringList arguments)
         if (!e.Ecarts.isEmpty())
             r = 1;
         else if (!e.Complet() && r == 0)
-            r = 3;
+            r = 4;
         return r;
     } catch (const std::exception& e) {
         ecrire(stderr, TxAttenteServeur::Texte(e, serveur) + u'\n');

@@ -30,7 +30,7 @@ QString UsageProgramme()
         "                                compare au dossier (celui de la configuration, ou BASE) chaque fichier reçu\n"
         "                                par le comptable : journal, têtes des clôtures, archive ; puis leur ensemble\n"
         "                                (0 : tels que le dossier les garde et entiers, 1 : un écart, dit par son\n"
-        "                                numéro, 3 : non vérifié, un fichier qu'un autre nomme manque)\n"
+        "                                numéro, 4 : non vérifié, un fichier qu'un autre nomme manque)\n"
         "  proteger-config               remplace le mot de passe en clair de la configuration par sa forme protégée\n"
         "  exemple silencieux [code] [jeu]\n"
         "                                crée un dossier d'exemple et écrit ses mots de passe sur la sortie\n"
