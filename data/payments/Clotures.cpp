@@ -375,6 +375,33 @@ QString TxBilanRattrapage::Texte() const
     return t;
 }
 
+QString TxBilanRattrapage::Resume() const
+{
+    if (!Echec.isEmpty())
+        return EchecDu.EstVide()
+                   ? Traduire(QStringLiteral("La clôture des règlements n'a pas abouti : elle se refait à la prochaine ouverture."))
+                   : Format(Traduire(QStringLiteral("La clôture des règlements %s n'a pas abouti : elle se refait à la prochaine "
+                                                    "ouverture.")),
+                            {TxClotures::NomPeriode(QStringLiteral("MOIS"), EchecDu)})
+                         .Texte();
+    if (Natures.isEmpty() && Archives.isEmpty())
+        return {};
+    if (Natures.size() == 1 && Archives.isEmpty())
+        return Texte();
+    // The last month closed names how far it went.
+    DateHeure fin;
+    for (qsizetype i = 0; i < Natures.size(); ++i)
+        if (Natures[i] == u"MOIS")
+            fin = Debuts[i];
+    const QString jusqua = fin.EstVide() ? QString() : TxClotures::NomPeriode(QStringLiteral("MOIS"), fin);
+    return Format(TraduirePluriel(QStringLiteral("Clôtures à l'ouverture : les règlements sont clos jusqu'à la fin %s (%d clôture) ; "
+                                                 "ils ne changent plus."),
+                                  QStringLiteral("Clôtures à l'ouverture : les règlements sont clos jusqu'à la fin %s (%d clôtures) ; "
+                                                 "ils ne changent plus."),
+                                  int(Natures.size())),
+                  {jusqua, int(Natures.size())});
+}
+
 TxVerificationClotures TxClotures::Verifier()
 {
     TxVerificationClotures v;

@@ -44,9 +44,13 @@ struct TxBilanRattrapage {
     bool Vide() const { return Natures.isEmpty() && Archives.isEmpty() && Echec.isEmpty(); }
     // Adds what another catch-up of the same opening closed; its failure replaces this one's.
     void Ajouter(const TxBilanRattrapage& autre);
-    // The sentence of the main window's strip: which periods closed, or
-    // which failed and when it is tried again; empty when nothing happened.
+    // What it did, whole: which periods closed and which archives it wrote,
+    // or which failed, why, and when it is tried again; empty when nothing
+    // happened.
     QString Texte() const;
+    // The same on one line of the main window's strip; the whole text is a
+    // click away when it says more.
+    QString Resume() const;
 };
 
 class TxClotures {

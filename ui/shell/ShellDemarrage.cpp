@@ -17,9 +17,10 @@
 #include "screens/26-einvoicing/FactureElectronique.h"
 #include "screens/29-settings/Compteurs.h"
 #include "core/MenuTraitements.h"
+#include "ui/forms/BandeauConnexion.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 #include "ui/impression/Imprimantes.h"
-#include "ui/forms/BandeauConnexion.h"
 #include "ui/shell/EnTete.h"
 #include "ui/shell/Login.h"
 #include "ui/shell/MiseANiveauSuivi.h"
@@ -95,8 +96,19 @@ void TfrmShell::Demarrer()
         // The server went away: its loss is said where it was met.
     }
     const TxBilanRattrapage rattrapage = std::exchange(RattrapageDeLaConnexion(), TxBilanRattrapage());
-    if (const QString texte = rattrapage.Texte(); !texte.isEmpty())
-        bandeauConnexion->MontrerIssue(texte, !rattrapage.Echec.isEmpty());
+    if (const QString resume = rattrapage.Resume(); !resume.isEmpty()) {
+        const QString texte = rattrapage.Texte();
+        const bool echec = !rattrapage.Echec.isEmpty();
+        if (texte == resume)
+            bandeauConnexion->MontrerIssue(resume, echec);
+        else
+            bandeauConnexion->MontrerIssue(resume, echec, Traduire("Détail"), [texte, echec] {
+                if (echec)
+                    Alerter(texte);
+                else
+                    Informer(texte);
+            });
+    }
     // 3. Navigation.
     QPointer<TfrmShell> soi(this);
     Navigation().OnChangement = [soi] {

@@ -163,6 +163,9 @@ TEST_P(Clotures, LeRattrapageDitCeQuIlACloturOuPourquoiIlAEchoue)
     EXPECT_EQ(b.Texte(), u"Les règlements de novembre 2024, de décembre 2024 et de l'année 2024 sont clos : ils ne s'ajoutent, ne "
                          u"se modifient ni ne se suppriment plus. L'archive des règlements de 2024 est écrite ; elle part avec le "
                          u"prochain transfert comptable.");
+    // On the strip's one line, the rest a click away.
+    EXPECT_EQ(b.Resume(), u"Clôtures à l'ouverture : les règlements sont clos jusqu'à la fin de décembre 2024 (3 clôtures) ; ils ne "
+                          u"changent plus.");
     // Nothing due: nothing to say.
     EXPECT_TRUE(TxClotures::RattraperEtDire(J(2025, 1, 10)).Texte().isEmpty());
     // The head of the closures gone: the next month cannot close, and says so.
@@ -177,6 +180,7 @@ TEST_P(Clotures, LeRattrapageDitCeQuIlACloturOuPourquoiIlAEchoue)
     EXPECT_TRUE(b.Texte().endsWith(u"Elle se refait à la prochaine ouverture du dossier et au prochain transfert comptable ; "
                                    u"jusque-là, le mois reste ouvert."))
         << b.Texte().toStdString();
+    EXPECT_EQ(b.Resume(), u"La clôture des règlements de janvier 2025 n'a pas abouti : elle se refait à la prochaine ouverture.");
     // Two catch-ups of one opening: the second's outcome stands.
     TxBilanRattrapage connexion;
     connexion.Natures = {QStringLiteral("MOIS")};
@@ -186,6 +190,7 @@ TEST_P(Clotures, LeRattrapageDitCeQuIlACloturOuPourquoiIlAEchoue)
     connexion.Ajouter(TxBilanRattrapage());
     EXPECT_EQ(connexion.Texte(), u"Les règlements de décembre 2024 sont clos : ils ne s'ajoutent, ne se modifient ni ne se suppriment "
                                  u"plus.");
+    EXPECT_EQ(connexion.Resume(), connexion.Texte());
 }
 
 // The cumulative total of each closure is that of every payment up to its

@@ -19,6 +19,8 @@
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/shell/Demarrage.h"
 #include "ui/forms/BandeauConnexion.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/PetitsControles.h"
 #include "ui/shell/EnTete.h"
 #include "ui/shell/Login.h"
 #include "ui/shell/Navigation.h"
@@ -95,10 +97,13 @@ TEST_F(FenetrePrincipaleBase, LesMoisClosALOuvertureSeDisentDansLeBandeau)
     RattrapageDeLaConnexion() = TxBilanRattrapage();
     Ouvrir();
     ASSERT_FALSE(FShell->bandeauConnexion->isHidden());
+    // Last month alone, or with its year in January: the month named either way.
     const QString dit = FShell->bandeauConnexion->Texte();
-    EXPECT_TRUE(dit.startsWith(QStringLiteral("Les règlements ") + TxClotures::NomPeriode(QStringLiteral("MOIS"), DateHeure::Depuis(passe))))
+    const QString mois = TxClotures::NomPeriode(QStringLiteral("MOIS"), DateHeure::Depuis(passe));
+    EXPECT_TRUE(dit == QStringLiteral("Les règlements ") + mois
+                           + QStringLiteral(" sont clos : ils ne s'ajoutent, ne se modifient ni ne se suppriment plus.")
+                || dit.startsWith(QStringLiteral("Clôtures à l'ouverture : les règlements sont clos jusqu'à la fin ") + mois))
         << dit.toStdString();
-    EXPECT_TRUE(dit.contains(u" sont clos : ils ne s'ajoutent, ne se modifient ni ne se suppriment plus.")) << dit.toStdString();
     EXPECT_TRUE(RattrapageDeLaConnexion().Vide());
 }
 
@@ -121,13 +126,26 @@ TEST_F(FenetrePrincipaleBase, UnRattrapageQuiEchoueLeDitDansLeBandeau)
     ASSERT_FALSE(RattrapageDeLaConnexion().Echec.isEmpty());
     Ouvrir();
     ASSERT_FALSE(FShell->bandeauConnexion->isHidden());
-    const QString dit = FShell->bandeauConnexion->Texte();
-    EXPECT_TRUE(dit.startsWith(QStringLiteral("La clôture des règlements ") + TxClotures::NomPeriode(QStringLiteral("MOIS"), DateHeure::Depuis(passe))
-                               + QStringLiteral(" n'a pas abouti : ")))
-        << dit.toStdString();
-    EXPECT_TRUE(dit.endsWith(u"Elle se refait à la prochaine ouverture du dossier et au prochain transfert comptable ; jusque-là, le "
-                             u"mois reste ouvert."))
-        << dit.toStdString();
+    EXPECT_EQ(FShell->bandeauConnexion->Texte(),
+              QStringLiteral("La clôture des règlements ") + TxClotures::NomPeriode(QStringLiteral("MOIS"), DateHeure::Depuis(passe))
+                  + QStringLiteral(" n'a pas abouti : elle se refait à la prochaine ouverture."));
+    // Its reason a click away.
+    ASSERT_NE(FShell->bandeauConnexion->LienAction(), nullptr);
+    EXPECT_TRUE(FShell->bandeauConnexion->LienAction()->isVisible());
+    QStringList boites;
+    const auto avant = SurMontrerModal;
+    SurMontrerModal = [&](QDialog* d) {
+        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+            boites << e->Texte();
+        return int(mrOk);
+    };
+    QTest::mouseClick(FShell->bandeauConnexion->LienAction(), Qt::LeftButton);
+    SurMontrerModal = avant;
+    const QString detail = boites.join(u'\n');
+    EXPECT_TRUE(detail.contains(u"(CLOTURES_REGLEMENTS_TETE) manque")) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(u"Elle se refait à la prochaine ouverture du dossier et au prochain transfert comptable ; jusque-là, "
+                                u"le mois reste ouvert."))
+        << detail.toStdString();
     EXPECT_TRUE(TxClotures::DernierMoisClos().EstVide());
 }
 
