@@ -256,6 +256,10 @@ TEST_F(AnneeControlee, UneReecritureSeVoitDesFichiersDuMoisEtDuScript)
             EXPECT_FALSE(t.Intact);
             EXPECT_TRUE(t.Lignes.join(u'\n').contains(u"- la clôture de mars 2025 : ")) << t.Lignes.join(u'\n').toStdString();
             EXPECT_TRUE(t.Lignes.join(u'\n').contains(u"la tête de février 2025 et celle de mars 2025")) << t.Lignes.join(u'\n').toStdString();
+            // One rank between two heads: « du rang 3 », never « des rangs 3 à 3 ».
+            EXPECT_TRUE(t.Lignes.join(u'\n').contains(QStringLiteral("un règlement validé du rang 3 (") + mars + u')'))
+                << t.Lignes.join(u'\n').toStdString();
+            EXPECT_FALSE(t.Lignes.join(u'\n').contains(u"des rangs 3 à 3")) << t.Lignes.join(u'\n').toStdString();
             // A retransfer of March agrees with the dossier, not with the first sending.
             try {
                 const TxPreparationTransfert p = TxTransfertsCompta::Preparer(DateHeure::Depuis(2025, 3, 1), DateHeure::Depuis(2025, 3, 31), true);
