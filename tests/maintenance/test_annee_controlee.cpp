@@ -17,9 +17,11 @@
 #include "data/payments/TetesClotures.h"
 #include "data/payments/VerificationEnsemble.h"
 #include "data/payments/VerificationFichiers.h"
+#include "data/reference/Comptabilite.h"
 #include "maintenance/GardesReglements.h"
 #include "maintenance/Purge.h"
 #include "maintenance/VerificationIntegrite.h"
+#include "screens/24-banking/data/FichiersTransfert.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
 #include "screens/24-banking/data/VerificationJournaux.h"
 #include "tests/maintenance/GarageDeTest.h"
@@ -483,6 +485,54 @@ TEST_F(AnneeControlee, UnPremierMoisReecritSeVoitEntreSonJournalEtLArchive)
         << e.Lignes.join(u'\n').toStdString();
     EXPECT_EQ(Commande({comptable}, sortie), 1) << sortie.toStdString();
     EXPECT_TRUE(sortie.contains(u"Verdict de l'ensemble : un fichier a changé depuis son départ")) << sortie.toStdString();
+}
+
+// In ECR, a payment's bank line names the one document it paid when it
+// left: the script and the program's check of the set find it among the
+// archive's « Documents payés », and name an archive that says another.
+TEST_F(AnneeControlee, UnJournalEcrDitCeQueLeReglementAPaye)
+{
+    // ECR accounts of nine characters at most.
+    TxOptionsComptables o = TxComptabilite::Lire();
+    o.FormatFichiers = QStringLiteral("ECR");
+    o.Longueur = 9;
+    TxComptabilite::Ecrire(o);
+    TxReecriture::Sql(QStringLiteral("UPDATE TVA SET COMPTE_TVA_COLLECTEE = '4457120' WHERE CODE = 'N20'"));
+    TxReecriture::Sql(QStringLiteral("UPDATE TVA_COMPTES SET COMPTE_VENTE = '7070020' WHERE CODE_TVA = 'N20'"));
+    const int32_t dupont = Client("DUPONT", "Jean Dupont");
+    Banque();
+    Horloge(DateHeure::Depuis(2025, 3, 10));
+    const TxPieceVente facture = FactureLibre(dupont, DateHeure::Depuis(2025, 3, 10), "Embrayage", "200");
+    const QString reglement = Payer(dupont, facture, "CB", DateHeure::Depuis(2025, 3, 10)).Numero;
+    Horloge(DateHeure::Depuis(2026, 1, 5));
+    TxClotures::Rattraper(DateHeure::Depuis(2026, 1, 5));
+    const QVector<TxFichierTransfert> envoi = TransfererLaPeriode(DateHeure::Depuis(2025, 1, 1), DateHeure::Depuis(2025, 12, 31));
+    Garder(Envoi(QStringLiteral("2025")), envoi);
+    const QString comptable = FRacine.Racine() + QStringLiteral("comptable");
+    QString sortie;
+    EXPECT_EQ(Script({comptable}, sortie), 0) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(u"; journaux : 2.")) << sortie.toStdString();
+
+    // The archive's copy saying another invoice paid.
+    QVector<TxFichierEnsemble> ensemble;
+    for (const TxFichierTransfert& f : envoi) {
+        QByteArray octets = f.Contenu;
+        if (f.IdArchive > 0) {
+            ASSERT_TRUE(octets.contains((u';' + facture.Numero + QStringLiteral(" 240,00;")).toUtf8())) << octets.toStdString();
+            octets.replace((u';' + facture.Numero + u' ').toUtf8(), QByteArrayLiteral(";FA-AUTRE "));
+            QFile x(Envoi(QStringLiteral("2025")) + f.NomFichier);
+            ASSERT_TRUE(x.open(QIODevice::WriteOnly) && x.write(octets) == octets.size());
+        }
+        ensemble.push_back({f.NomFichier, octets});
+    }
+    EXPECT_EQ(Script({comptable}, sortie), 1) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(QStringLiteral("Écart : %1 : document payé %2 dans ").arg(reglement, PieceEcr(facture.Numero))))
+        << sortie.toStdString();
+    const TxVerificationEnsemble e = VerifierEnsemble(ensemble);
+    EXPECT_TRUE(e.Ecarts.contains(QStringLiteral("%1 : document payé « %2 » dans ECRBQ.DAT, « FA-AUTRE 240,00 » dans "
+                                                 "Reglements-clients-2025.csv")
+                                      .arg(reglement, PieceEcr(facture.Numero))))
+        << e.Lignes.join(u'\n').toStdString();
 }
 
 // What only the purge removes (the first sendings' files, validated
