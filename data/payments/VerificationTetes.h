@@ -23,7 +23,7 @@ TxVerificationFichierTetes VerifierFichierTetes(const QByteArray& octets);
 // purge took it; a sending gone with no purge to cover it is named.
 struct TxVerificationEnvois {
     int32_t Nb = 0;           // closures files that name the sending before theirs
-    QStringList Defauts;      // « le transfert n° 8, que nomme celui du 01/03/2026, … »
+    QStringList Defauts;      // « le transfert du 01/02/2026 au 28/02/2026, parti le …, que nomme … »
     QString Purges;           // what the purges took, when they took a sending
     bool Intacts() const { return Defauts.isEmpty(); }
 };
