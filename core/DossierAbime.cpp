@@ -3,6 +3,7 @@
 #include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/ReglagesSysteme.h"
 #include "platform/fb/MoteurIsole.h"
 #include "platform/fb/Pages.h"
 #include "platform/rtl/JournalErreurs.h"
@@ -90,6 +91,17 @@ EDossierAbime::EDossierAbime(const QString& chemin) : EZov(TexteDossierAbime(che
 
 EDossierAbime::EDossierAbime(const QString& chemin, const TxPhrase& echec)
     : EZov(PhraseAvecCause(echec, EDossierAbime(chemin))), FChemin(Rogner(chemin))
+{
+}
+
+EDossierAbime::EDossierAbime(const QString& chemin, const QString& texte, TxTexteDonne) : EZov(texte), FChemin(Rogner(chemin)) {}
+
+EModeleAbime::EModeleAbime(const QString& modele)
+    : EDossierAbime(modele,
+                    Format(Traduire(QStringLiteral("La base modèle %s est abîmée : aucun dossier n'en est fait. Réinstallez le "
+                                                   "programme, ou faites désigner une autre base modèle dans %s ([Dossiers] Modele).")),
+                           {modele, TxReglagesSysteme::FichierAdministrateur()}),
+                    TxTexteDonne{})
 {
 }
 

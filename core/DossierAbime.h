@@ -35,8 +35,21 @@ public:
     EDossierAbime(const QString& chemin, const TxPhrase& echec);
     const QString& Chemin() const { return FChemin; }
 
+protected:
+    // Its own sentence (a model's).
+    struct TxTexteDonne {};
+    EDossierAbime(const QString& chemin, const QString& texte, TxTexteDonne);
+
 private:
     QString FChemin;
+};
+
+// The model a new dossier is made from is damaged (read on its copy): no
+// dossier is made of it. Its sentence names the model and its remedy
+// (reinstall the program, or have another model named).
+class EModeleAbime : public EDossierAbime {
+public:
+    explicit EModeleAbime(const QString& modele);
 };
 
 class TxDossierAbime {

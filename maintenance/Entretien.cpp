@@ -5,6 +5,7 @@
 #include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
+#include "core/IdentitesDossier.h"
 #include "core/Langue.h"
 #include "core/StatistiquesIndex.h"
 #include "core/TacheFond.h"
@@ -147,11 +148,24 @@ void TxEntretien::VerifierAvantChangement(const TxDossier& dossier, const TxPara
         throw;
     }
     const fb::BilanValidation bilan = fb::LireBilanValidation(lignes);
-    if (!bilan.Abimee())
-        return;
-    const QString brut = QStringLiteral("Validation en ligne de %1%2 :\n")
-                             .arg(chemin, bilan.Interrompue ? QStringLiteral(", arrêtée par le moteur") : QString())
-        + bilan.Constats.join(u'\n');
+    QString brut;
+    if (bilan.Abimee()) {
+        brut = QStringLiteral("Validation en ligne de %1%2 :\n")
+                   .arg(chemin, bilan.Interrompue ? QStringLiteral(", arrêtée par le moteur") : QString())
+            + bilan.Constats.join(u'\n');
+    } else {
+        // Sound to the engine: its counters against the rows they number,
+        // which only the engine reads.
+        TxParamsConnexion p = params;
+        p.Chemin = chemin;
+        TxConnexion c;
+        c.Ouvrir(p);
+        const QStringList compteurs = xCompteursImpossibles(c);
+        c.Fermer();
+        if (compteurs.isEmpty())
+            return;
+        brut = QStringLiteral("Compteurs de %1 :\n").arg(chemin) + compteurs.join(u'\n');
+    }
     JournaliserErreur(QString(), brut);
     TxDossierAbime::Marquer(chemin, brut);
     throw EDossierAbime(chemin);

@@ -349,7 +349,8 @@ int CreerDossierExemple(const QStringList& arguments)
     } catch (const std::exception& e) {
         const TxPhrase raison = TexteException(e);
         journal << PhraseAvecRaison(QStringLiteral("ECHEC"), raison);
-        resultat = 1;
+        // A damaged model makes no dossier: 3, as for any damaged base.
+        resultat = CodeEchec(e);
         const QString echec = PhraseAvecRaison(Traduire("Le dossier d'exemple n'a pas pu être créé"), raison);
         if (silencieux) {
             // The caller of a silent run reads no log: the reason goes to stderr.
