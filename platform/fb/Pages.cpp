@@ -252,6 +252,8 @@ private:
     QString Ecart(const Attendu& a, const Resume& r) const;
     // « la page 12 (une page de pointeurs) », « RDB$PAGES », « la structure du fichier ».
     static QString Referent(const Attendu& a);
+    // The page naming a still names it, read again now.
+    bool NommeEncore(const Attendu& a);
 
     int FFd;
     const std::atomic<bool>* FAbandon;
@@ -1174,12 +1176,54 @@ QString Inspection::Ecart(const Attendu& a, const Resume& r) const
     return {};
 }
 
+bool Inspection::NommeEncore(const Attendu& a)
+{
+    if (a.Par == 0)
+        return true; // the file's layout, or RDB$PAGES read again with the structure
+    QByteArray b;
+    if (!Lire(a.Par, b) || U8(b, 0) != uint8_t(a.GenrePar) || U32(b, TeteNumero) != a.Par)
+        return false;
+    switch (a.GenrePar) {
+    case GenrePage::Pointeurs:
+        for (int i = 0; i < std::min<int>(U16(b, PpgNombre), int(Taille - PpgPages) / 4); ++i)
+            if (U32(b, PpgPages + 4 * i) == a.Page)
+                return true;
+        return false;
+    case GenrePage::RacineIndex:
+        for (int i = 0; i < U16(b, IrtRelation + 2) && IrtIndex + IrtTailleIndex * (i + 1) <= int(Taille); ++i)
+            if (U32(b, IrtIndex + IrtTailleIndex * i) == a.Page)
+                return true;
+        return false;
+    case GenrePage::Donnees:
+    case GenrePage::Index:
+    case GenrePage::Blob: {
+        // What the page names now, read as the scan reads it.
+        QVector<Attendu> attendus;
+        QVector<ConstatPage> constats;
+        std::swap(attendus, FAttendus);
+        std::swap(constats, Constats);
+        if (a.GenrePar == GenrePage::Donnees)
+            LireDonnees(a.Par, b);
+        else if (a.GenrePar == GenrePage::Index)
+            LireIndex(a.Par, b);
+        else
+            LireBlob(a.Par, b);
+        std::swap(attendus, FAttendus);
+        std::swap(constats, Constats);
+        for (const Attendu& x : attendus)
+            if (x.Page == a.Page)
+                return true;
+        return false;
+    }
+    default:
+        return true;
+    }
+}
+
 void Inspection::References(bool entier)
 {
     QByteArray b;
     QSet<uint32_t> dites; // a page named by several is said once
-    QVector<ConstatPage> libres;
-    std::map<uint32_t, std::pair<int, uint32_t>> parInventaire; // pages in use marked free, the first
     for (const Attendu& a : FAttendus) {
         if (a.Page >= Nombre || dites.contains(a.Page))
             continue; // said where it was named, or already
@@ -1190,30 +1234,24 @@ void Inspection::References(bool entier)
             FResumes[a.Page] = Resumer(b);
             ecart = Ecart(a, FResumes[a.Page]);
         }
+        const bool libre = ecart.isEmpty() && !Utilisee(a.Page) && !UtiliseeMaintenant(a.Page);
+        if (libre)
+            ecart = QStringLiteral("elle est marquée libre dans l'inventaire des pages, or %1 la nomme").arg(Referent(a));
+        // A page freed meanwhile is named no more by the page that named it
+        // when it was read (an engine clears the pointer to a page before it
+        // frees it, then may take it again for anything).
+        if (ecart.isEmpty() || !NommeEncore(a))
+            continue;
+        Constats.append({a.Page, a.Genre, ecart, libre});
         dites.insert(a.Page);
-        if (!ecart.isEmpty()) {
-            Dire(a.Page, a.Genre, ecart);
-        } else if (!Utilisee(a.Page) && !UtiliseeMaintenant(a.Page)) {
-            libres.append({a.Page, a.Genre, QStringLiteral("elle est marquée libre dans l'inventaire des pages, or %1 la nomme").arg(Referent(a))});
-            auto& [nombre, premiere] = parInventaire[a.Page / FParInventaire];
-            if (nombre++ == 0)
-                premiere = a.Page;
-        } else {
-            dites.remove(a.Page);
-        }
     }
-    // The inventory that hands out pages in use is said first, then each page.
-    for (const auto& [rang, compte] : parInventaire)
-        Dire(rang == 0 ? 1 : rang * FParInventaire - 1, GenrePage::Inventaire,
-             QStringLiteral("elle marque libres %1 pages que le fichier emploie (la première, page %2)").arg(compte.first).arg(compte.second));
-    Constats += libres;
 }
 
 // One pass over the file; false when it is not read as a database of this
 // structure (bilan says why, or holds the finding that stopped it). Whole:
 // every page of its content besides.
 bool Inspecter(int fd, BilanPages& bilan, QVector<PageDecrite>* decrites, bool entier = false,
-               const std::atomic<bool>* abandon = nullptr)
+               const std::atomic<bool>* abandon = nullptr, uint32_t* taille = nullptr)
 {
     Inspection i(fd, abandon);
     if (i.Entete(bilan)) {
@@ -1230,6 +1268,8 @@ bool Inspecter(int fd, BilanPages& bilan, QVector<PageDecrite>* decrites, bool e
     bilan.Constats = i.Constats;
     if (decrites)
         *decrites = i.Decrites;
+    if (taille)
+        *taille = i.Taille;
     if (i.Abandonnee())
         return false;
     return i.Taille > 0 || !i.Constats.isEmpty();
@@ -1277,7 +1317,8 @@ BilanPages InspecterPages(const QString& fichier, PorteePages portee, const std:
     if (OuvrirFichierOrdinaire(fichier, std::numeric_limits<qint64>::max(), fd, bilan.Raison) != ilLu)
         return bilan;
     const bool entier = portee == PorteePages::Entier;
-    if (!Inspecter(fd, bilan, nullptr, entier, abandon)) {
+    uint32_t taille = 0;
+    if (!Inspecter(fd, bilan, nullptr, entier, abandon, &taille)) {
         bilan.Constats.clear();
         ::close(fd);
         return bilan;
@@ -1305,6 +1346,24 @@ BilanPages InspecterPages(const QString& fichier, PorteePages portee, const std:
     }
     ::close(fd);
     bilan.Lu = true;
+    // The inventory that hands out pages in use is said first, then each page.
+    if (taille > PipBits) {
+        const uint32_t parInventaire = (taille - PipBits) * 8;
+        std::map<uint32_t, std::pair<int, uint32_t>> libres; // by inventory: how many, the first
+        for (const ConstatPage& c : bilan.Constats)
+            if (c.MarqueeLibre) {
+                auto& [nombre, premiere] = libres[c.Page / parInventaire];
+                if (nombre++ == 0)
+                    premiere = c.Page;
+            }
+        QVector<ConstatPage> inventaires;
+        for (const auto& [rang, compte] : libres)
+            inventaires.append({rang == 0 ? 1 : rang * parInventaire - 1, GenrePage::Inventaire,
+                                QStringLiteral("elle marque libres %1 pages que le fichier emploie (la première, page %2)")
+                                    .arg(compte.first)
+                                    .arg(compte.second)});
+        bilan.Constats = inventaires + bilan.Constats;
+    }
     return bilan;
 }
 
