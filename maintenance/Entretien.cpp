@@ -11,7 +11,6 @@
 #include "core/TacheFond.h"
 #include "platform/fb/Firebird.h"
 #include "platform/fb/MoteurIsole.h"
-#include "platform/fb/Pages.h"
 #include "platform/fb/Partage.h"
 #include "data/reference/Comptabilite.h"
 #include "maintenance/MiseANiveau.h"
@@ -110,13 +109,8 @@ void TxEntretien::VerifierAvantChangement(const TxDossier& dossier, const TxPara
     // by itself, is read here first, in the file this workstation sees; then
     // its every table and index by the engine, in a child when it is this
     // machine's: a page that makes it fall takes down that child alone.
-    const fb::BilanPages structure = fb::InspecterPages(chemin, fb::PorteePages::Entier);
-    if (structure.Lu && structure.Abimee()) {
-        const QString brut = QStringLiteral("Structure de %1 :\n").arg(chemin) + structure.Texte();
-        JournaliserErreur(QString(), brut);
-        TxDossierAbime::Marquer(chemin, brut);
+    if (TxDossierAbime::InspecterEntier(chemin, nullptr, true))
         throw EDossierAbime(chemin);
-    }
     QStringList lignes;
     try {
         if (!service.Hote.isEmpty()) {

@@ -111,8 +111,10 @@ inline bool GenreDeStructure(fb::GenrePage g)
 // engine numbers it from 0, when given; a blob page holding `noteDuBlob`, a
 // run of the table's long notes); a kind the file lacks is left out (the
 // caller checks it has all ten).
+// genres: those kinds only, when given (each case is a copy of the file).
 inline QVector<TxPageAbimee> PagesAbimees(const QString& fichier, int relation, int index = -1,
-                                          const QByteArray& noteDuBlob = QByteArray(256, 'n'))
+                                          const QByteArray& noteDuBlob = QByteArray(256, 'n'),
+                                          const QVector<fb::GenrePage>& genres = {})
 {
     QFile f(fichier);
     if (!f.open(QIODevice::ReadOnly))
@@ -164,7 +166,7 @@ inline QVector<TxPageAbimee> PagesAbimees(const QString& fichier, int relation, 
     choix.append({fb::GenrePage::Blob, blob});
     QVector<TxPageAbimee> r;
     for (const auto& [genre, page] : choix) {
-        if (page < 0)
+        if (page < 0 || (!genres.isEmpty() && !genres.contains(genre)))
             continue;
         for (const TxFormeAbimure forme : {TxFormeAbimure::Entiere, TxFormeAbimure::Corps, TxFormeAbimure::Corps64,
                                            TxFormeAbimure::Zeros, TxFormeAbimure::Libre})

@@ -16,6 +16,7 @@
 #include "einvoice/EvenementsFe.h"
 #include "einvoice/FacturXPdf.h"
 #include "maintenance/CreationExemple.h"
+#include "maintenance/Sauvegardes.h"
 #include "maintenance/Incidents.h"
 #include "maintenance/Installateurs.h"
 #include "maintenance/MiseAJour.h"
@@ -430,6 +431,8 @@ bool OuvrirBaseAuDemarrage()
         for (const QString& reste : RetirerCreationsInterrompues())
             JournaliserErreur(QStringLiteral("Démarrage"),
                               QStringLiteral("Reste d'une restauration ou d'une création interrompue retiré : %1").arg(reste));
+        for (const QString& partielle : TxSauvegardes::RetirerPartiellesInterrompues())
+            JournaliserErreur(QStringLiteral("Démarrage"), QStringLiteral("Sauvegarde interrompue retirée : %1").arg(partielle));
     } catch (const std::exception&) {
     }
     const QString dernier = Rogner(TxConnexion::DernierDossier());

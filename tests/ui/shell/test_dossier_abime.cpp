@@ -227,7 +227,7 @@ TEST_F(DossierAbime, ChaqueAbimeSeDitAvecSonRemedeEtNeRecoitRien)
             EXPECT_GE(dit.value(QStringLiteral("boites-abime")).toInt(), 1) << sortie.toStdString();
             EXPECT_EQ(dit.value(QStringLiteral("boites-autres")), QStringLiteral("0")) << sortie.toStdString();
             EXPECT_LE(dit.value(QStringLiteral("annonces-en-boite")).toInt(), 1) << sortie.toStdString();
-            const QString refus = QStringLiteral("L'enregistrement du devis n'a pas abouti : l") + phrase.mid(1);
+            const QString refus = QStringLiteral("L'enregistrement du devis n'a pas abouti : l") + TexteDossierAbimeSession(d.Chemin).mid(1);
             EXPECT_EQ(dit.value(QStringLiteral("enregistrement")), refus) << sortie.toStdString();
             EXPECT_EQ(dit.value(QStringLiteral("second-enregistrement")), refus) << sortie.toStdString();
             EXPECT_EQ(dit.value(QStringLiteral("devis-avant")), dit.value(QStringLiteral("devis-apres"))) << sortie.toStdString();
@@ -258,8 +258,9 @@ TEST_F(DossierAbime, ChaqueAbimeSeDitAvecSonRemedeEtNeRecoitRien)
         ASSERT_TRUE(verification.waitForFinished(120000));
         const QString erreursVerification = QString::fromUtf8(verification.readAllStandardError());
         EXPECT_EQ(verification.exitStatus(), QProcess::NormalExit);
-        // A damage inside pages it does not read leaves its connection sound.
-        if ((a.Rencontre == TxRencontre::Connexion && !a.Table) || structure) {
+        // Its first opening here reads the file whole: a damage only the
+        // engine meets inside a table's rows leaves its connection sound.
+        if ((a.Rencontre == TxRencontre::Connexion && !a.Table) || structure || entier) {
             EXPECT_EQ(verification.exitCode(), 3);
             EXPECT_EQ(erreursVerification.trimmed(), phrase);
         } else {
@@ -290,7 +291,8 @@ TEST(DossierAbimeEnfant, DISABLED_Session)
     InstallerEcransDuProgramme();
     TxConnexion::MemoriserDossier(chemin);
 
-    const QString phrase = TexteDossierAbime(chemin);
+    // Said inside the session, where its remedy begins with logging out.
+    const QString phrase = TexteDossierAbimeSession(chemin);
     QStringList boites;
     // The program's announcement, counted with the boxes it shows.
     int annonces = 0, annoncesEnBoite = 0;
