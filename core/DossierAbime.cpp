@@ -284,8 +284,9 @@ bool TxDossierAbime::InspecterALOuverture(const QString& chemin)
     }
     if (InspecterUneFois(fichier, fb::PorteePages::Entier, false, nullptr))
         return true;
-    // Read whole and sound (here, or by this process a moment ago): the next openings read its structure, and the
-    // login reads the rest in the background.
+    // Read whole and sound (here, or by this process a moment ago): the
+    // next openings read its structure, and the login the rest in the
+    // background.
     try {
         QDir().mkpath(QFileInfo(registre).absolutePath());
         TxFichierIni::Modifier(registre, [&](TxFichierIni& ini) { ini.Ecrire(SectionLectures, CleLecture(fichier), lu); });

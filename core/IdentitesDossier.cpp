@@ -24,7 +24,6 @@ QStringList xCompteursImpossibles(TxConnexion& c)
     {
         // GEN_ID(…, 0) reads a generator without moving it; its name comes
         // quoted into the text, which no parameter can carry.
-        QStringList colonnes;
         TxRequete q(c, *t,
                     QStringLiteral("SELECT TRIM(RF.RDB$RELATION_NAME) AS TABLE_, TRIM(RF.RDB$FIELD_NAME) AS COLONNE, "
                                    "TRIM(RF.RDB$GENERATOR_NAME) AS GENERATEUR FROM RDB$RELATION_FIELDS RF "
@@ -39,7 +38,9 @@ QStringList xCompteursImpossibles(TxConnexion& c)
         q.Fermer();
         // All of them in one statement, a few hundred at a time.
         for (qsizetype debut = 0; debut < generateurs.size(); debut += ParLot) {
-            TxRequete v(c, *t, QStringLiteral("SELECT ") + generateurs.mid(debut, ParLot).join(QStringLiteral(", ")) + QStringLiteral(" FROM RDB$DATABASE"));
+            TxRequete v(c, *t,
+                        QStringLiteral("SELECT ") + generateurs.mid(debut, ParLot).join(QStringLiteral(", "))
+                            + QStringLiteral(" FROM RDB$DATABASE"));
             if (v.Ouvrir())
                 for (int i = 0; i < v.NbChamps(); ++i)
                     identites[debut + i].Valeur = v.Champ(QStringLiteral("V%1").arg(i)).Entier64();

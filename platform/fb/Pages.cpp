@@ -150,6 +150,14 @@ QByteArray Decompresser(const char* p, int n, int plafond)
     return r;
 }
 
+// What a page of the wrong kind says of itself.
+QString TypeLu(uint8_t type)
+{
+    if (type == 0)
+        return QStringLiteral("elle est vide (des zéros)");
+    return QStringLiteral("elle porte le type %1 (%2)").arg(type).arg(type <= 10 ? NomGenrePage(GenrePage(type)) : QStringLiteral("aucun"));
+}
+
 struct Ligne {
     uint32_t Page = 0;
     uint16_t Relation = 0;
@@ -186,6 +194,17 @@ struct Attendu {
     uint32_t Rang = 0; // a data page's rank, a blob page's rank
     uint32_t Tete = 0; // a blob's first page
 };
+
+// The page `page` as `par` names it, of its kind.
+Attendu Nommee(uint32_t page, uint32_t par, GenrePage genre, GenrePage genrePar)
+{
+    Attendu a;
+    a.Page = page;
+    a.Par = par;
+    a.Genre = genre;
+    a.GenrePar = genrePar;
+    return a;
+}
 
 class Inspection {
 public:
@@ -234,12 +253,7 @@ private:
     // A page of the structure at its place: named by the header's layout.
     void AttendreStructure(uint32_t page, GenrePage genre, uint32_t par = 0, GenrePage genrePar = GenrePage::Entete)
     {
-        Attendu a;
-        a.Page = page;
-        a.Genre = genre;
-        a.Par = par;
-        a.GenrePar = genrePar;
-        Attendre(a);
+        Attendre(Nommee(page, par, genre, genrePar));
     }
     void Transactions(uint32_t page, uint32_t rang, const QByteArray& b);
     void Generateurs(const QVector<std::pair<uint32_t, QByteArray>>& pages);
@@ -300,9 +314,7 @@ bool Inspection::LirePage(uint32_t page, GenrePage genre, QByteArray& b)
     }
     const uint8_t type = U8(b, 0);
     if (type != uint8_t(genre)) {
-        Dire(page, genre,
-             type == 0 ? QStringLiteral("elle est vide (des zéros)")
-                       : QStringLiteral("elle porte le type %1 (%2)").arg(type).arg(type <= 10 ? NomGenrePage(GenrePage(type)) : QStringLiteral("aucun")));
+        Dire(page, genre, TypeLu(type));
         return false;
     }
     if (U32(b, TeteNumero) != page) {
@@ -704,11 +716,7 @@ void Inspection::Structure()
                 } else if (dp != 0) {
                     const uint32_t rang = l.Sequence * capacite + uint32_t(i);
                     FDonnees.insert(dp, {l.Relation, rang});
-                    Attendu a;
-                    a.Page = dp;
-                    a.Par = l.Page;
-                    a.Genre = GenrePage::Donnees;
-                    a.GenrePar = GenrePage::Pointeurs;
+                    Attendu a = Nommee(dp, l.Page, GenrePage::Donnees, GenrePage::Pointeurs);
                     a.Relation = l.Relation;
                     a.Rang = rang;
                     a.Compare = Attendu::Table | Attendu::RangDonnees;
@@ -762,11 +770,7 @@ void Inspection::Structure()
                     Dire(l.Page, genre, QStringLiteral("racine des index de la relation %1 : l'index %2, %3").arg(l.Relation).arg(i).arg(cle));
                     break;
                 }
-                Attendu a;
-                a.Page = racine;
-                a.Par = l.Page;
-                a.Genre = GenrePage::Index;
-                a.GenrePar = GenrePage::RacineIndex;
+                Attendu a = Nommee(racine, l.Page, GenrePage::Index, GenrePage::RacineIndex);
                 a.Relation = l.Relation;
                 a.Index = uint8_t(i);
                 a.Compare = Attendu::Arbre;
@@ -950,11 +954,7 @@ void Inspection::LireDonnees(uint32_t page, const QByteArray& b)
                     dire(QStringLiteral("est un blob dont la %1e page serait la page %2").arg(k + 1).arg(Numero(bp)));
                     return;
                 }
-                Attendu a;
-                a.Page = bp;
-                a.Par = page;
-                a.Genre = GenrePage::Blob;
-                a.GenrePar = GenrePage::Donnees;
+                Attendu a = Nommee(bp, page, GenrePage::Blob, GenrePage::Donnees);
                 a.Tete = tete;
                 a.Rang = uint32_t(k);
                 a.Compare = Attendu::DuBlob | (niveau == 1 ? Attendu::RangBlob : Attendu::Rien);
@@ -979,11 +979,7 @@ void Inspection::LireDonnees(uint32_t page, const QByteArray& b)
                 dire(QStringLiteral("continue à la page %1").arg(Numero(suite)));
                 return;
             }
-            Attendu a;
-            a.Page = suite;
-            a.Par = page;
-            a.Genre = GenrePage::Donnees;
-            a.GenrePar = GenrePage::Donnees;
+            Attendu a = Nommee(suite, page, GenrePage::Donnees, GenrePage::Donnees);
             a.Relation = relation;
             a.Compare = Attendu::Table;
             Attendre(a);
@@ -1002,11 +998,7 @@ void Inspection::LireIndex(uint32_t page, const QByteArray& b)
     const int niveau = U8(b, BtrNiveau);
     const uint32_t voisine = U32(b, BtrSuivante);
     const auto reference = [&](uint32_t cible, uint8_t niveauCible) {
-        Attendu a;
-        a.Page = cible;
-        a.Par = page;
-        a.Genre = GenrePage::Index;
-        a.GenrePar = GenrePage::Index;
+        Attendu a = Nommee(cible, page, GenrePage::Index, GenrePage::Index);
         a.Relation = U16(b, BtrRelation);
         a.Index = U8(b, BtrId);
         a.Niveau = niveauCible;
@@ -1097,11 +1089,7 @@ void Inspection::LireBlob(uint32_t page, const QByteArray& b)
     if (!(U8(b, TeteDrapeaux) & BlpPointeurs))
         return;
     for (int i = 0; i < U16(b, BlpLongueur) / 4; ++i) {
-        Attendu a;
-        a.Page = U32(b, BlpDonnees + 4 * i);
-        a.Par = page;
-        a.Genre = GenrePage::Blob;
-        a.GenrePar = GenrePage::Blob;
+        Attendu a = Nommee(U32(b, BlpDonnees + 4 * i), page, GenrePage::Blob, GenrePage::Blob);
         a.Tete = U32(b, BlpTete);
         a.Compare = Attendu::DuBlob;
         Attendre(a);
@@ -1162,8 +1150,7 @@ QString Inspection::Ecart(const Attendu& a, const Resume& r) const
 {
     const QString comme = QStringLiteral(", or %1 la nomme").arg(Referent(a));
     if (r.Type != uint8_t(a.Genre))
-        return r.Type == 0 ? QStringLiteral("elle est vide (des zéros)") + comme
-                           : QStringLiteral("elle porte le type %1 (%2)").arg(r.Type).arg(r.Type <= 10 ? NomGenrePage(GenrePage(r.Type)) : QStringLiteral("aucun")) + comme;
+        return TypeLu(r.Type) + comme;
     if (((a.Compare & Attendu::Table) && r.Relation != a.Relation) || ((a.Compare & Attendu::RangDonnees) && r.Rang != a.Rang))
         return QStringLiteral("elle se dit de la relation %1 au rang %2").arg(r.Relation).arg(r.Rang) + comme
                + QStringLiteral(" pour la relation %1").arg(a.Relation);
