@@ -1,4 +1,5 @@
 #include "core/Connexion.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/DossierProvisoire.h"
 #include "core/Echecs.h"
 #include "core/ErreursBase.h"
@@ -341,6 +342,7 @@ void InscrireSociete(const QString& chemin, const QString& code, const QString& 
     if (p.Port <= 0)
         p.Port = 3050;
     TxConnexion c;
+    const TxEcritureSansCompte creation("CREATION_DOSSIER");
     try {
         c.Ouvrir(p);
         EffacerMotDePasse(p.MotDePasse);

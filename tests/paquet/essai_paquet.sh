@@ -360,7 +360,8 @@ installer "$ANCIEN" || faute "dpkg n'a pas installé la $PRECEDENTE"
 comme marie zov-creer-dossier GARAGE "Garage Martin" || faute "marie n'a pas créé son dossier"
 comme marie sed -i "s|^Chemin=.*|Chemin=/var/lib/zovrivura/GARAGE/GARAGE.FDB|" "$config" || faute "marie n'a pas nommé son dossier"
 comme marie sh -c "printf '[Poste]\nEssaiPaquet=garde\n' >>$config" || faute "marie n'a pas complété la configuration"
-printf "UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('ESSAI.PAQUET', 'gardée') MATCHING (CLE);\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.NIVEAU';\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.VERSION';\nCOMMIT;\n" \
+# Écrit par l'essai, comme un outil qui se nomme (la base refuse une écriture qui ne nomme personne).
+printf "SELECT RDB\$SET_CONTEXT('USER_SESSION', 'ZOV_OUTIL', 'essai-paquet') FROM RDB\$DATABASE;\nUPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('ESSAI.PAQUET', 'gardée') MATCHING (CLE);\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.NIVEAU';\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.VERSION';\nCOMMIT;\n" \
     "$NIVEAU_PRECEDENT" "$PRECEDENTE" | isql || faute "isql n'a pas écrit le dossier"
 # Les droits qu'une version précédente donnait sous le masque 022.
 chmod 2755 /var/lib/zovrivura/GARAGE && chmod 0640 /var/lib/zovrivura/GARAGE/GARAGE.FDB /var/lib/zovrivura/GARAGE/dossier.ini
