@@ -472,12 +472,12 @@ void Inspection::Scns()
         const uint32_t page = rang == 0 ? 2 : rang * parScn;
         if (page >= Nombre)
             return;
-        // One of a span the engine reached: the first, one marked used, one
-        // written, or one before a page of its span in use.
+        // One of a span the engine reached: the first, one written, or one
+        // before a written page (the engine takes the pages of a span from
+        // its first; the file's end may be room it made and left as zeros,
+        // whatever an inventory says of it).
         QByteArray b;
-        bool atteinte = rang == 0 || Utilisee(page) || (Lire(page, b) && U8(b, 0) != 0);
-        for (uint32_t p = page + 1; !atteinte && p < std::min(Nombre, page + parScn); ++p)
-            atteinte = Utilisee(p);
+        const bool atteinte = rang == 0 || (Lire(page, b) && U8(b, 0) != 0) || (Lire(page + 1, b) && U8(b, 0) != 0);
         if (!atteinte)
             continue;
         AttendreStructure(page, GenrePage::Scn);
