@@ -198,10 +198,7 @@ TEST_F(DossierAbime, ChaqueAbimeSeDitAvecSonRemedeEtNeRecoitRien)
         env.insert(QStringLiteral("ZOV_ABIME_CLIENT"), QString::number(SClient));
         env.insert(QStringLiteral("ZOV_ABIME_MOT_DE_PASSE"), SDossier.MotDePasseAdministrateur);
         QProcess enfant;
-        enfant.setProcessChannelMode(QProcess::MergedChannels);
-        LancerSansHeritage(enfant, QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-               {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=DossierAbimeEnfant.DISABLED_Session")},
-               env);
+        LancerCasCache(enfant, QStringLiteral("DossierAbimeEnfant.DISABLED_Session"), env);
         ASSERT_TRUE(enfant.waitForFinished(240000));
         const QString sortie = QString::fromUtf8(enfant.readAll());
         ASSERT_EQ(enfant.exitStatus(), QProcess::NormalExit) << sortie.toStdString();

@@ -206,10 +206,7 @@ QMap<QString, QString> ProgrammeSurLaPage(const TxSains& s, const QString& chemi
     env.insert(QStringLiteral("ZOV_PAGE_MOTEUR"), s.Dossier.filePath(QStringLiteral("moteur")));
     env.insert(QStringLiteral("ZOV_PAGE_MOT_DE_PASSE"), s.Courant.MotDePasseAdministrateur);
     QProcess enfant;
-    enfant.setProcessChannelMode(QProcess::MergedChannels);
-    LancerSansHeritage(enfant, QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                       {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=PagesAbimeesEnfant.DISABLED_Voie")},
-                       env);
+    LancerCasCache(enfant, QStringLiteral("PagesAbimeesEnfant.DISABLED_Voie"), env);
     EXPECT_TRUE(enfant.waitForFinished(240000));
     const QString sortie = QString::fromUtf8(enfant.readAll());
     EXPECT_EQ(enfant.exitStatus(), QProcess::NormalExit) << sortie.toStdString();

@@ -33,10 +33,7 @@ TEST(TracesMoteur, UneJourneeDeVerificationsNeLaisseQueLaDerniere)
         env.insert(QStringLiteral("ZOV_TRACES_MOTEUR"), moteur.path());
         env.insert(QStringLiteral("ZOV_TRACES_BASE"), base.Chemin());
         QProcess enfant;
-        enfant.setProcessChannelMode(QProcess::MergedChannels);
-        LancerSansHeritage(enfant, QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                           {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=TracesMoteurEnfant.DISABLED_Ouvrir")},
-                           env);
+        LancerCasCache(enfant, QStringLiteral("TracesMoteurEnfant.DISABLED_Ouvrir"), env);
         EXPECT_TRUE(enfant.waitForFinished(240000));
         EXPECT_EQ(enfant.exitCode(), 0) << enfant.readAll().toStdString();
     };
