@@ -367,7 +367,9 @@ void Corps(TxCandidatsPurge& c, TxCumulsPurge& cumuls, bool simulation)
         PhotographierStock(c.Au, cumuls);
     const QDateTime lendemain(c.Au.addDays(1), QTime(0, 0));
     if (c.Params.Journal) {
-        const int k = Connexion().Executer(QStringLiteral("DELETE FROM JOURNAL_AUDIT WHERE HORODATAGE < ?"), {lendemain});
+        // Only what is older than a day leaves the journal, through its
+        // procedure: the workstations' account may not remove one row.
+        const int k = Connexion().ScalaireEntier(QStringLiteral("EXECUTE PROCEDURE SP_PURGER_JOURNAL(?)"), {lendemain}, 0);
         cumuls.CompterTable(QStringLiteral("JOURNAL_AUDIT"), k);
         cumuls.AjouterAutre(QStringLiteral("JOURNAL"), Tr("Journal des événements"), k);
     }

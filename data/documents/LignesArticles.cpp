@@ -18,16 +18,6 @@ constexpr int LongueurTexte = 250;
 
 int32_t Limite(int32_t nombre) { return nombre > 0 ? nombre : 12; }
 
-// Only a to z change: the codes are compared as the user types them.
-QString MajusculesAscii(const QString& texte)
-{
-    QString r = texte;
-    for (QChar& c : r)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-    return r;
-}
-
 // Code, label and active flag of the articles of an open query, as read.
 QVector<TxCodeLibelle> Propositions(TxRequete& q)
 {

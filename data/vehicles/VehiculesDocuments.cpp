@@ -49,16 +49,6 @@ void ExigerLongueur(const QString& valeur, int maximum, const char* champ)
         throw EZov(Format(Traduire("%s : %d caractères au plus."), {Traduire(QString::fromUtf8(champ)), maximum}));
 }
 
-// A to Z only: the label match of a batch transfer.
-QString MajusculesAscii(const QString& s)
-{
-    QString r = s;
-    for (QChar& c : r)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return r;
-}
-
 bool Doublon(const TxVehiculeDePiece& v, const TxVehiculeDePiece& autre)
 {
     if (v.IdVehicule > 0 && autre.IdVehicule == v.IdVehicule)

@@ -4,6 +4,7 @@
 // size of 10.0004 under a default of 10 writes as 10, so it is not written,
 // and the text read back writes the same again.
 #include "report/templates/EcritureModele.h"
+#include "report/templates/EmpreintesModeles.h"
 
 #include "platform/rtl/FichiersPartages.h"
 #include "report/templates/Modele.h"
@@ -376,10 +377,12 @@ void EcrireModele(const TxModele& modele, const QString& fichier)
     const QByteArray octets = texte.toUtf8();
     if (QString::fromUtf8(octets) != texte)
         throw ExReport(refus + QStringLiteral("un de ses textes contient un caractère qui ne s'écrit pas en UTF-8"));
-    // The templates' folder is the group's: never written through a link.
-    QString raison;
-    if (!EcrireFichierPartage(fichier, octets, raison))
-        throw ExReport(QStringLiteral("Impossible d'enregistrer le modèle %1 : %2").arg(fichier, raison));
+    EcrireAvecEmpreinte(fichier, octets, [&] {
+        // The templates' folder is the group's: never written through a link.
+        QString raison;
+        if (!EcrireFichierPartage(fichier, octets, raison))
+            throw ExReport(QStringLiteral("Impossible d'enregistrer le modèle %1 : %2").arg(fichier, raison));
+    });
 }
 
 } // namespace zov::report
