@@ -520,14 +520,14 @@ TxAttenteEnregistrement* AttenteDuDialogue(TxDialogueReglement& d)
     a->Objet = d.Fou ? TxObjet::Le(Traduire("paiement")) : TxObjet::Le(Traduire("règlement"));
     a->CleVue = d.Fou ? QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS") : QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS");
     a->FermerAuRetour(d.Form.get());
-    a->OnPasAbouti = [a] { a->Dire(TexteIssueEnregistrement(false)); };
+    a->OnPasAbouti = [a] { a->Dire(TxRechercheEnregistrement::TexteRetour(false)); };
     a->OnAbouti = [a, &d](qint64 id) {
         try {
             d.FR = d.Fou ? TxReglementsFournisseurs::Lire(id) : TxReglements::Lire(id);
         } catch (const std::exception& e) {
             JournaliserErreur(QStringLiteral("Lecture d'un règlement retrouvé"), MessageDe(e));
         }
-        a->Dire(TexteIssueEnregistrement(true, a->NommerAbouti(id)));
+        a->Dire(TxRechercheEnregistrement::TexteRetour(true, a->NommerAbouti(id)));
     };
     return a;
 }

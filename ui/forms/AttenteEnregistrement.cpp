@@ -4,7 +4,6 @@
 #include "core/SuiviEnregistrements.h"
 #include "core/Format.h"
 #include "core/Langue.h"
-#include "core/Reconnexion.h"
 #include "platform/fb/Borne.h"
 #include "platform/rtl/JournalErreurs.h"
 #include "ui/forms/BandeauConnexion.h"
@@ -88,15 +87,6 @@ void DefigerSaisie(QWidget* conteneur, const char* marque)
     }
 }
 
-QString TexteIssueEnregistrement(bool abouti, const TxObjet& objet, bool boite)
-{
-    QString t = !abouti ? Traduire("Connexion rétablie : l'enregistrement n'avait pas abouti ; ce qui est tapé est gardé, "
-                                   "enregistrez de nouveau")
-        : objet.EstVide() ? Traduire("Connexion rétablie : l'enregistrement a abouti")
-                          : Format(Traduire("Connexion rétablie : l'enregistrement a abouti, %s"), {objet.Texte()});
-    return boite ? t + u'.' : t;
-}
-
 namespace {
 
 // Every wait of a window now open.
@@ -172,7 +162,8 @@ void ReactiverCommandes(QWidget* fenetre)
     }
 }
 
-TxAttenteEnregistrement::TxAttenteEnregistrement(QWidget* fenetre) : QObject(fenetre), FFenetre(fenetre)
+TxAttenteEnregistrement::TxAttenteEnregistrement(QWidget* fenetre)
+    : QObject(fenetre), FFenetre(fenetre), FRecherche([this] { Revenir(); }, this)
 {
     Toutes() << this;
     // A dialog's ways out ask the truth while its save waits; once the wait
@@ -180,7 +171,7 @@ TxAttenteEnregistrement::TxAttenteEnregistrement(QWidget* fenetre) : QObject(fen
     if (auto* d = qobject_cast<TxFenetreDialogue*>(fenetre)) {
         QPointer<TxFenetreDialogue> garde(d);
         d->OnSortieEnAttente = [this, garde] {
-            if (FConfiee)
+            if (Confiee())
                 return 2;
             if (!Active())
                 return 0;
@@ -193,7 +184,7 @@ TxAttenteEnregistrement::TxAttenteEnregistrement(QWidget* fenetre) : QObject(fen
             // on it); not landed, its typing is back and asks as ever.
             if (FDerniereIssue != TxIssueEnregistrement::ieFait)
                 return 0;
-            return FFiniHorsChoix && garde && garde->isVisible() ? 2 : 1;
+            return FEtat == TxEtatAttente::eaAboutiBoucle && garde && garde->isVisible() ? 2 : 1;
         };
     }
 }
@@ -207,7 +198,6 @@ TxAttenteEnregistrement::~TxAttenteEnregistrement()
     // the session keeps looking.
     if (Active())
         Confier();
-    TxReconnexion::DesabonnerRetour(FJeton);
 }
 
 QString TxAttenteEnregistrement::Cle()
@@ -221,7 +211,8 @@ void TxAttenteEnregistrement::Oublier()
 {
     if (!Active())
         FCle.clear();
-    FAboutiNonMontre = false;
+    if (FEtat == TxEtatAttente::eaAboutiNonMontre)
+        FEtat = TxEtatAttente::eaLibre;
 }
 
 QVector<TxAttenteEnregistrement*> TxAttenteEnregistrement::Actives()
@@ -242,18 +233,24 @@ void TxAttenteEnregistrement::ConfierToutes()
 void TxAttenteEnregistrement::Enregistrer(const std::function<void(const QString& cle)>& enregistrer)
 {
     const QString cle = Cle();
-    FConfiee = false;
+    // What stood before this save comes back when it fails (a landed save
+    // not shown keeps its key); a wait handed over is over.
+    const TxEtatAttente etat = FEtat == TxEtatAttente::eaConfiee ? TxEtatAttente::eaLibre : FEtat;
+    FEtat = TxEtatAttente::eaEnvoi;
     FDebut = Maintenant();
     TxAttenteEnregistrement* avant = std::exchange(EnCours(), this);
     try {
         enregistrer(cle);
     } catch (const EValidationIncertaine& e) {
         EnCours() = avant;
-        if (!Poser(e))
+        if (!Poser(e)) {
+            FEtat = etat;
             FinirAttente();
+        }
         throw;
     } catch (...) {
         EnCours() = avant;
+        FEtat = etat;
         FinirAttente();
         throw;
     }
@@ -261,7 +258,8 @@ void TxAttenteEnregistrement::Enregistrer(const std::function<void(const QString
     FinirAttente();
     // Landed: the window's next save is another one.
     FCle.clear();
-    FAboutiNonMontre = false;
+    if (FEtat == TxEtatAttente::eaEnvoi || FEtat == TxEtatAttente::eaAboutiNonMontre)
+        FEtat = TxEtatAttente::eaLibre;
 }
 
 bool TxAttenteEnregistrement::Poser(const EValidationIncertaine& e)
@@ -270,10 +268,9 @@ bool TxAttenteEnregistrement::Poser(const EValidationIncertaine& e)
         return false;
     FEchec = e;
     FCle = e.Attente.Cle;
-    FEssais = 0;
-    FRetour = false;
-    FConfiee = false;
-    FBoiteDite = false;
+    FEtat = TxEtatAttente::eaIncertaine;
+    FBoite = TxEtatBoite::ebAucune;
+    FRecherche.Recommencer();
     if (!FDebut)
         FDebut = Maintenant();
     // Nothing typed from here could follow a save that landed, and nothing
@@ -281,11 +278,7 @@ bool TxAttenteEnregistrement::Poser(const EValidationIncertaine& e)
     Figer(true);
     DesactiverCommandes(FFenetre);
     MontrerAttente();
-    if (!FJeton)
-        FJeton = TxReconnexion::AbonnerRetour([this] {
-            FEssais = 0;
-            Revenir();
-        });
+    FRecherche.Suivre();
     return true;
 }
 
@@ -332,7 +325,7 @@ void TxAttenteEnregistrement::Revenir()
 {
     if (!Active())
         return;
-    FRetour = true;
+    FEtat = TxEtatAttente::eaRetour;
     if (SurRetour)
         SurRetour();
     else
@@ -346,25 +339,24 @@ void TxAttenteEnregistrement::MontrerIncertain(const EValidationIncertaine& e)
         MontrerException(e);
         return;
     }
-    if (FBoiteDite)
+    if (FBoite != TxEtatBoite::ebAucune)
         return;
-    FBoiteDite = true;
     // A loop's dialog stays on screen under the box that speaks of it.
     if (FDialogueBoucle && !FDialogueBoucle->isVisible())
         FDialogueBoucle->show();
     FRangBoite = int(BoitesOuvertes().size());
-    FBoiteOuverte = true;
+    FBoite = TxEtatBoite::ebOuverte;
     QPointer<TxAttenteEnregistrement> soi(this);
     MontrerException(e);
-    if (soi)
-        soi->FBoiteOuverte = false;
+    if (soi && soi->FBoite == TxEtatBoite::ebOuverte)
+        soi->FBoite = TxEtatBoite::ebDite;
 }
 
 bool TxAttenteEnregistrement::FermerBoite()
 {
-    if (!FBoiteOuverte)
+    if (FBoite != TxEtatBoite::ebOuverte)
         return false;
-    FBoiteOuverte = false;
+    FBoite = TxEtatBoite::ebRemplacee;
     const QVector<QPointer<TxFenetreDialogue>>& boites = BoitesOuvertes();
     FBoiteFermee = FRangBoite < boites.size() ? boites[FRangBoite].data() : nullptr;
     if (FBoiteFermee)
@@ -392,7 +384,7 @@ void DireApres(const QPointer<QDialog>& boite, const QString& texte)
 void TxAttenteEnregistrement::Dire(const QString& texte)
 {
     // In place of the lost answer's box, once that one has gone.
-    if (FRemplacer && QCoreApplication::instance()) {
+    if (FBoite == TxEtatBoite::ebRemplacee && QCoreApplication::instance()) {
         DireApres(FBoiteFermee, texte);
         return;
     }
@@ -402,13 +394,7 @@ void TxAttenteEnregistrement::Dire(const QString& texte)
 TxObjet TxAttenteEnregistrement::NommerAbouti(qint64 id) const
 {
     const TxObjet objet = Objet.EstVide() ? TxObjet::L(Traduire("enregistrement")) : Objet;
-    QString numero;
-    try {
-        numero = NumeroEnregistrement(Connexion(), FDernier, id);
-    } catch (const std::exception& e) {
-        JournaliserErreur(QStringLiteral("Numéro d'un enregistrement retrouvé"), MessageDe(e));
-    }
-    return ObjetNumerote(objet, numero);
+    return ObjetNumerote(objet, TxRechercheEnregistrement::Numero(FDernier, id));
 }
 
 bool TxAttenteEnregistrement::AvantEnregistrement()
@@ -426,49 +412,46 @@ TxIssueEnregistrement TxAttenteEnregistrement::Resoudre()
 {
     if (!Active())
         return TxIssueEnregistrement::iePasFait;
-    const bool retour = std::exchange(FRetour, false);
+    const bool retour = FEtat == TxEtatAttente::eaRetour;
+    FEtat = TxEtatAttente::eaIncertaine;
     qint64 id = 0;
-    TxIssueEnregistrement issue = TxIssueEnregistrement::ieInconnue;
-    try {
-        issue = ChercherEnregistrement(Connexion(), FEchec->Attente, id);
-    } catch (const std::exception& e) {
-        JournaliserErreur(QStringLiteral("Recherche d'un enregistrement sans réponse"), MessageDe(e));
-    }
+    const TxIssueEnregistrement issue = TxRechercheEnregistrement::Chercher(FEchec->Attente, id);
     if (issue == TxIssueEnregistrement::ieInconnue) {
         // Still being committed by the server: asked again, a while.
-        if (retour && ++FEssais <= 30)
-            QTimer::singleShot(1000, this, [this] { Revenir(); });
+        if (retour)
+            FRecherche.Relancer();
         return issue;
     }
     FDernier = FEchec->Attente;
     FDerniereIssue = issue;
     FEchec.reset();
-    TxReconnexion::DesabonnerRetour(FJeton);
-    FJeton = 0;
-    FRemplacer = FermerBoite();
+    FEtat = TxEtatAttente::eaLibre;
+    FRecherche.Cesser();
+    FermerBoite();
     FinirAttente();
     Figer(false);
     if (issue == TxIssueEnregistrement::ieFait) {
         // The key stays until the window shows what landed: a save tried
-        // again meanwhile is refused by it, never made twice.
-        FAboutiNonMontre = true;
-        if (FDialogueBoucle)
-            FFiniHorsChoix = true;
+        // again meanwhile is refused by it, never made twice. A loop ends
+        // on it.
+        FEtat = FDialogueBoucle ? TxEtatAttente::eaAboutiBoucle : TxEtatAttente::eaAboutiNonMontre;
         try {
             if (OnAbouti)
                 OnAbouti(id);
             FCle.clear();
-            FAboutiNonMontre = false;
+            if (FEtat == TxEtatAttente::eaAboutiNonMontre)
+                FEtat = TxEtatAttente::eaLibre;
         } catch (const std::exception& e) {
             Figer(true);
             JournaliserErreur(QStringLiteral("Relecture d'un enregistrement retrouvé"), MessageDe(e));
-            Dire(TexteIssueEnregistrement(true, NommerAbouti(id)) + u' '
+            Dire(TxRechercheEnregistrement::TexteRetour(true, NommerAbouti(id)) + u' '
                  + Traduire("Fermez cette fenêtre et rouvrez-le depuis sa liste."));
         }
     } else if (OnPasAbouti) {
         OnPasAbouti();
     }
-    FRemplacer = false;
+    if (FBoite == TxEtatBoite::ebRemplacee)
+        FBoite = TxEtatBoite::ebDite;
     return issue;
 }
 
@@ -478,8 +461,8 @@ void TxAttenteEnregistrement::FermerAuRetour(QDialog* dialogue)
     SurRetour = [this] {
         // Its loop asks the server as the dialog closes; under the box of
         // the lost answer, the server is asked at once.
-        if (FDansChoix && FDialogueBoucle && FDialogueBoucle->isVisible()) {
-            FDialogueBoucle->done(mrRetour);
+        if (FChoixMontre && FChoixMontre->isVisible()) {
+            FChoixMontre->done(mrRetour);
             return;
         }
         Resoudre();
@@ -488,23 +471,27 @@ void TxAttenteEnregistrement::FermerAuRetour(QDialog* dialogue)
 
 int TxAttenteEnregistrement::Choix(QDialog* dialogue, const std::function<bool(int)>& enregistre, bool& fini)
 {
-    fini = false;
-    if (std::exchange(FFiniHorsChoix, false)) {
+    // Landed while the dialog was not asking: the loop ends on it.
+    const auto finiAilleurs = [this, &fini] {
+        if (FEtat != TxEtatAttente::eaAboutiBoucle)
+            return false;
+        FEtat = TxEtatAttente::eaLibre;
         fini = true;
+        return true;
+    };
+    fini = false;
+    if (finiAilleurs())
         return -1;
-    }
     int choix = mrRetour;
     if (!RetourArrive()) {
-        FDansChoix = true;
+        FChoixMontre = dialogue;
         choix = MontrerModal(dialogue);
-        FDansChoix = false;
+        FChoixMontre = nullptr;
     }
-    if (std::exchange(FFiniHorsChoix, false)) {
-        fini = true;
+    if (finiAilleurs())
         return -1;
-    }
     // Handed to the session on a way out: the loop ends, nothing more asked.
-    if (FConfiee)
+    if (Confiee())
         return mrCancel;
     if (!Active()) {
         if (choix == mrRetour)
@@ -520,7 +507,8 @@ int TxAttenteEnregistrement::Choix(QDialog* dialogue, const std::function<bool(i
         return choix;
     const TxIssueEnregistrement issue = Resoudre();
     if (issue == TxIssueEnregistrement::ieFait) {
-        FFiniHorsChoix = false;
+        if (FEtat == TxEtatAttente::eaAboutiBoucle)
+            FEtat = TxEtatAttente::eaLibre;
         fini = true;
         return -1;
     }
@@ -538,7 +526,7 @@ int TxAttenteEnregistrement::Choix(QDialog* dialogue, const std::function<bool(i
 
 TxSortieAttente TxAttenteEnregistrement::DemanderSortie()
 {
-    if (FConfiee)
+    if (Confiee())
         return TxSortieAttente::saConfiee;
     if (!Active())
         return TxSortieAttente::saLibre;
@@ -556,7 +544,7 @@ TxSortieAttente TxAttenteEnregistrement::DemanderSortie()
         return TxSortieAttente::saAttendre;
     // It may have been told meanwhile.
     if (!Active())
-        return FConfiee ? TxSortieAttente::saConfiee : TxSortieAttente::saLibre;
+        return Confiee() ? TxSortieAttente::saConfiee : TxSortieAttente::saLibre;
     Confier();
     return TxSortieAttente::saConfiee;
 }
@@ -571,10 +559,10 @@ void TxAttenteEnregistrement::Confier()
     c.CleVue = CleVue;
     c.CleDroit = CleDroit;
     FEchec.reset();
-    TxReconnexion::DesabonnerRetour(FJeton);
-    FJeton = 0;
-    FConfiee = true;
-    FermerBoite();
+    FRecherche.Cesser();
+    FEtat = TxEtatAttente::eaConfiee;
+    if (FermerBoite())
+        FBoite = TxEtatBoite::ebDite;
     if (FSecondes)
         FSecondes->stop();
     TxSuiviEnregistrements::Confier(c);
@@ -662,22 +650,22 @@ TxAttenteEnregistrement* AttenteDeDialogue(TxFenetreDialogue* dialogue, const Tx
     auto* a = new TxAttenteEnregistrement(dialogue);
     a->Objet = objet;
     QPointer<TxFenetreDialogue> d = dialogue;
-    a->OnPasAbouti = [a] { a->Dire(TexteIssueEnregistrement(false)); };
+    a->OnPasAbouti = [a] { a->Dire(TxRechercheEnregistrement::TexteRetour(false)); };
     a->OnAbouti = [a, d, retenir = std::move(retenir)](qint64 id) {
         if (retenir)
             retenir(id);
-        a->Dire(TexteIssueEnregistrement(true, a->NommerAbouti(id)));
+        a->Dire(TxRechercheEnregistrement::TexteRetour(true, a->NommerAbouti(id)));
         if (d)
             d->done(mrOk);
     };
     return a;
 }
 
+// Each freeze marks what it froze: frozen twice, it stays one freeze.
 void TxAttenteEnregistrement::Figer(bool figer)
 {
-    if (!FFenetre || figer == FFigee)
+    if (!FFenetre)
         return;
-    FFigee = figer;
     if (figer)
         FigerSaisie(FFenetre, "ZovAttente");
     else

@@ -19,6 +19,7 @@
 // return what became of it.
 #include "core/EnregistrementIncertain.h"
 #include "core/Objet.h"
+#include "core/RechercheEnregistrement.h"
 
 #include <QDialog>
 #include <QObject>
@@ -41,11 +42,6 @@ namespace zov {
 void FigerSaisie(QWidget* conteneur, const char* marque = "ZovFige");
 void DefigerSaisie(QWidget* conteneur, const char* marque = "ZovFige");
 
-// What a waiting save turned out to be at the server's return: landed (as
-// objet when given), or not, the typing kept; boite: said in a box (a full
-// stop), else in a form's strip.
-QString TexteIssueEnregistrement(bool abouti, const TxObjet& objet = {}, bool boite = true);
-
 class TxFenetreDialogue;
 
 // What a way out of a window whose save waits comes to (DemanderSortie):
@@ -53,6 +49,17 @@ class TxFenetreDialogue;
 // with its wait, or the wait went to the session and the window closes
 // with no other question.
 enum class TxSortieAttente { saLibre, saAttendre, saConfiee };
+
+// Where a window's save stands.
+enum class TxEtatAttente {
+    eaLibre,           // nothing waits: the next save is a new one
+    eaEnvoi,           // its commit left, its answer not come yet
+    eaIncertaine,      // its answer lost: its key waits for the server
+    eaRetour,          // the same, the server back: the lookup is due
+    eaAboutiNonMontre, // it landed, and the window could not show it
+    eaAboutiBoucle,    // it landed while its loop's dialog was not asking
+    eaConfiee          // handed to the session on a way out
+};
 
 class TxAttenteEnregistrement : public QObject {
     Q_OBJECT
@@ -78,17 +85,18 @@ public:
     QString Cle();
     // The save that landed is shown: the window's next save is another one.
     void Oublier();
+    TxEtatAttente Etat() const { return FEtat; }
     // A save whose answer was lost waits for its key to be looked up.
-    bool Active() const { return FEchec.has_value(); }
+    bool Active() const { return FEtat == TxEtatAttente::eaIncertaine || FEtat == TxEtatAttente::eaRetour; }
     const EValidationIncertaine& Echec() const { return *FEchec; }
     // The server came back while it waited: Resoudre asks (the payment
     // dialog closes itself for its loop to do so).
-    bool RetourArrive() const { return FRetour; }
+    bool RetourArrive() const { return FEtat == TxEtatAttente::eaRetour; }
     // The wait went to the session on a way out (Confier).
-    bool Confiee() const { return FConfiee; }
+    bool Confiee() const { return FEtat == TxEtatAttente::eaConfiee; }
     // The save turned out landed and the window could not show it (its
     // reading failed): what it holds is saved, its key kept.
-    bool AboutiNonMontre() const { return FAboutiNonMontre; }
+    bool AboutiNonMontre() const { return FEtat == TxEtatAttente::eaAboutiNonMontre; }
 
     // Runs a save that writes Cle() in its row: landed, the key is given up;
     // its answer lost with a key named, the window waits and freezes; the
@@ -152,6 +160,9 @@ public:
 
 private:
     friend void ValiderEnAttendant(const std::function<void()>& valider);
+    // Where the lost answer's box stands in this wait: not shown yet, on
+    // screen, shown, or closed by the outcome that takes its place.
+    enum class TxEtatBoite { ebAucune, ebOuverte, ebDite, ebRemplacee };
     void Revenir();
     // The commit waits past DelaiAvisMs: the window says so, its commands
     // disabled, painted at once (the main thread waits for the commit).
@@ -162,29 +173,25 @@ private:
     // the seconds since the commit left; FinirAttente takes it back.
     void MontrerAttente();
     void FinirAttente();
-    // Closes the lost answer's box when it shows; true then.
+    // Closes the lost answer's box when it shows (its outcome takes its
+    // place); true then.
     bool FermerBoite();
 
     QPointer<QWidget> FFenetre;
+    TxEtatAttente FEtat = TxEtatAttente::eaLibre;
+    TxEtatBoite FBoite = TxEtatBoite::ebAucune;
     QString FCle;
+    // The lost answer, while it waits.
     std::optional<EValidationIncertaine> FEchec;
-    int FJeton = 0;
-    int FEssais = 0;
-    bool FRetour = false;
-    bool FFigee = false;
-    bool FConfiee = false;
-    bool FBoiteDite = false;
-    bool FDansChoix = false;
-    bool FFiniHorsChoix = false;
-    bool FAboutiNonMontre = false;
-    bool FBoiteOuverte = false;
-    bool FRemplacer = false;
+    TxRechercheEnregistrement FRecherche;
     int FRangBoite = 0;
     QPointer<QDialog> FBoiteFermee;
     // The key of the last wait, once known: names what landed.
     TxEnregistrementEnAttente FDernier;
     TxIssueEnregistrement FDerniereIssue = TxIssueEnregistrement::ieInconnue;
     QPointer<QDialog> FDialogueBoucle;
+    // The loop's dialog while Choix shows it.
+    QPointer<QDialog> FChoixMontre;
     qint64 FDebut = 0;
     QTimer* FSecondes = nullptr;
 };

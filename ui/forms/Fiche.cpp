@@ -352,7 +352,7 @@ TxVueFiche::TxVueFiche(QWidget* parent) : TxVue(parent)
     FAttenteEnr->OnAbouti = [this](qint64 id) { EnregistrementAbouti(id); };
     FAttenteEnr->OnPasAbouti = [this] {
         MajBoutons();
-        MontrerIssueEnregistrement(TexteIssueEnregistrement(false, {}, false), true);
+        MontrerIssueEnregistrement(TxRechercheEnregistrement::TexteRetour(false, {}, false), true);
     };
 }
 
@@ -686,7 +686,7 @@ QString TxVueFiche::CleDEnregistrement() { return FAttenteEnr->Cle(); }
 void TxVueFiche::EnregistrementAbouti(qint64 id)
 {
     EnregistrementRetrouve(QString::number(id));
-    MontrerIssueEnregistrement(TexteIssueEnregistrement(true, ObjetAbouti(), false), false);
+    MontrerIssueEnregistrement(TxRechercheEnregistrement::TexteRetour(true, ObjetAbouti(), false), false);
 }
 
 void TxVueFiche::MontrerEchecEnregistrement(const std::exception& e, const QString& etape)

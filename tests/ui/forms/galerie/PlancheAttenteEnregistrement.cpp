@@ -32,9 +32,9 @@ std::function<void()> PlancheAttente(TxVue* vue, bool)
     TxEnregistrementConfie e;
     e.Objet = entree;
     e.Quand = QDateTime::currentDateTime();
-    bande(84)->MontrerIssue(TxSuiviEnregistrements::TexteIssue(e, true, QStringLiteral("ES-000002")), false, QStringLiteral("Ouvrir"),
+    bande(84)->MontrerIssue(TxRechercheEnregistrement::TexteIssue(e.Objet, true, QStringLiteral("ES-000002")), false, QStringLiteral("Ouvrir"),
                             [] {});
-    bande(120)->MontrerIssue(TxSuiviEnregistrements::TexteIssue(e, false, QString()), true);
+    bande(120)->MontrerIssue(TxRechercheEnregistrement::TexteIssue(e.Objet, false, QString()), true);
     // The footer of a form whose save waits: its commands grey.
     auto* pied = new QWidget(vue);
     pied->setGeometry(vue->Echelle(12), vue->Echelle(160), vue->Echelle(900), vue->Echelle(44));

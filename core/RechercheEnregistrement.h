@@ -1,0 +1,70 @@
+#pragma once
+// The lookup of saves whose answer was lost, as a window's wait and the
+// session ask it alike: each return of the server asks again from its
+// first second, and a lookup that could not tell (the server away, or the
+// save still being committed) asks again each second, 30 times at most
+// since that return. A failed lookup is logged and counts as not known; a
+// known outcome is said by the sentences below, and by them only.
+#include "core/EnregistrementIncertain.h"
+#include "core/Objet.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QTimer;
+
+namespace zov {
+
+class TxRechercheEnregistrement {
+public:
+    // chercher: what asks the keys; proprietaire: whose life bounds the
+    // retries (none: the application's).
+    explicit TxRechercheEnregistrement(std::function<void()> chercher, QObject* proprietaire = nullptr);
+    ~TxRechercheEnregistrement();
+    TxRechercheEnregistrement(const TxRechercheEnregistrement&) = delete;
+    TxRechercheEnregistrement& operator=(const TxRechercheEnregistrement&) = delete;
+
+    // Follows the server's returns (each one asks, the retries counted
+    // afresh), or no more.
+    void Suivre();
+    void Cesser();
+    // The retries counted afresh, as at a return of the server.
+    void Recommencer() { FEssais = 0; }
+    // A lookup could not tell: asked again in a second, unless one is due
+    // already or the 30 tries are spent.
+    void Relancer();
+
+    static constexpr int Essais = 30;
+
+    // The key looked up (ChercherEnregistrement); a failure of the lookup
+    // logged, ieInconnue then.
+    static TxIssueEnregistrement Chercher(const TxEnregistrementEnAttente& attente, qint64& id);
+    // What names the row that landed (NumeroEnregistrement); empty when it
+    // cannot be read, the failure logged.
+    static QString Numero(const TxEnregistrementEnAttente& attente, qint64 id);
+
+    // The session's line: « L'entrée en stock ES-000002 a été enregistrée
+    // avant la coupure du serveur », or what was lost when it did not land.
+    static QString TexteIssue(const TxObjet& objet, bool abouti, const QString& numero);
+    // A window's: « Connexion rétablie : l'enregistrement a abouti, … »
+    // (objet, when given), or its typing given back; boite: said in a box
+    // (a full stop), else in a form's strip.
+    static QString TexteRetour(bool abouti, const TxObjet& objet = {}, bool boite = true);
+
+private:
+    std::function<void()> FChercher;
+    QPointer<QObject> FProprietaire;
+    QPointer<QTimer> FMinuterie;
+    int FJeton = 0;
+    int FEssais = 0;
+};
+
+// What a save made, named with its number: after its noun, or where the
+// noun holds %1 (« entrée au parc VO/VN de 3 véhicules (le premier : %1) »,
+// whose brackets go when there is none).
+TxObjet ObjetNumerote(const TxObjet& objet, const QString& numero);
+
+} // namespace zov
