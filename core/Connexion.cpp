@@ -208,6 +208,7 @@ void TxConnexion::Ouvrir(const TxParamsConnexion& params)
         throw;
     }
     FTra = std::make_unique<fb::Transaction>(*FAtt);
+    FEcrit = false;
     // Once attached the clear password is kept only where it is read again:
     // the process-wide connection's parameters, from which background tasks
     // attach.
@@ -231,6 +232,7 @@ void TxConnexion::Fermer()
         CrochetFermeture()();
     FIdConnexion = 0;
     ++FGeneration;
+    FEcrit = false;
     OublierPerte(*this);
     if (FTra && FTra->EstActive()) {
         try {
@@ -344,32 +346,60 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
         TxDossierAbime::RefuserSiMarque(FParams.Chemin);
     if (externe && (!EnTransaction() || EstPerdue(*this)))
         Garder(*this, [&] { Transaction().Demarrer(); });
+    const auto annuler = [this] {
+        FEcrit = false;
+        if (!EnTransaction())
+            return;
+        try {
+            FTra->Annuler();
+        } catch (...) {
+        }
+    };
     ++FNiveauTx;
     try {
         action();
     } catch (...) {
         --FNiveauTx;
-        if (externe && EnTransaction()) {
-            try {
-                FTra->Annuler();
-            } catch (...) {
-            }
-        }
+        if (externe)
+            annuler();
         throw;
     }
     --FNiveauTx;
     if (!externe)
         return;
-    if (!EnTransaction())
+    if (!EnTransaction()) {
+        FEcrit = false;
         return;
+    }
     // Damage met by a read the action caught: nothing of it is kept.
     if (TxDossierAbime::EstMarque(FParams.Chemin)) {
-        try {
-            FTra->Annuler();
-        } catch (...) {
-        }
+        annuler();
         throw EDossierAbime(FParams.Chemin);
     }
+    // A person's save writes its key with the rest (core/EnregistrementIncertain.h).
+    std::unique_ptr<TxEnregistrementTenu> implicite;
+    TxEnregistrementTenu* tenu = nullptr;
+    if (FEcrit && connexion_interne::EstSingleton(*this) && !TxTenuePoste::Active()) {
+        tenu = TxEnregistrementTenu::EnCours();
+        if (!tenu && SurTenirValidation) {
+            implicite = SurTenirValidation();
+            tenu = implicite.get();
+        }
+    }
+    if (tenu) {
+        if (tenu->Attente.Cle.isEmpty())
+            tenu->Attente.Cle = NouvelleCleEnregistrement();
+        tenu->Attente.Marque = true;
+        try {
+            auto q = RequeteGardee(QStringLiteral("INSERT INTO ENREGISTREMENTS_FAITS (CLE) VALUES (?)"));
+            q->Lier(0, tenu->Attente.Cle);
+            q->Executer();
+        } catch (...) {
+            annuler();
+            throw;
+        }
+    }
+    FEcrit = false;
     // A failed commit leaves no transaction behind. A lost server there may
     // have committed it all the same: the caller is told it is not known.
     if (SurAvantValidation)
@@ -385,8 +415,16 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
             throw;
         }
         TxReconnexion::Signaler(*this);
-        throw EValidationIncertaine(e);
+        EValidationIncertaine incertaine(e);
+        if (tenu) {
+            incertaine.Attente = tenu->Attente;
+            tenu->Perdue(incertaine);
+        }
+        throw incertaine;
     }
+    // Landed: a later commit of the same held save is another save.
+    if (tenu)
+        tenu->Attente.Cle.clear();
 }
 
 void TxConnexion::DansPointDeReprise(const std::function<void()>& action)
@@ -525,10 +563,17 @@ bool TxRequete::AParametre(const QString& nom)
     return FInstr->AParametre(nom);
 }
 
+void TxRequete::NoterEcriture()
+{
+    if (!FPropre && FInstr->Ecrit())
+        FConnexion.FEcrit = true;
+}
+
 bool TxRequete::Ouvrir()
 {
     return Garder(FConnexion, [&] {
         Assurer();
+        NoterEcriture();
         FInstr->Executer();
         FEof = !FInstr->Suivante();
         return !FEof;
@@ -539,6 +584,7 @@ bool TxRequete::OuvrirSansParametres()
 {
     return Garder(FConnexion, [&] {
         Assurer();
+        NoterEcriture();
         FInstr->ExecuterSansParametres();
         FEof = !FInstr->Suivante();
         return !FEof;
@@ -566,6 +612,7 @@ qint64 TxRequete::Executer()
 {
     return Garder(FConnexion, [&] {
         Assurer();
+        NoterEcriture();
         FInstr->Executer();
         // A RETURNING row is there to be read, as after Ouvrir.
         FEof = !FInstr->Suivante();

@@ -64,6 +64,8 @@ public:
 
 private:
     void Assurer();
+    // A write in the connection's own transaction: its commit is a save.
+    void NoterEcriture();
     TxConnexion& FConnexion;
     QString FSql;
     std::unique_ptr<fb::Instruction> FInstr;
@@ -245,6 +247,8 @@ private:
     TxParamsConnexion FParams;
     int FNiveauTx = 0;
     int FGeneration = 0;
+    // The transaction wrote something since it started.
+    bool FEcrit = false;
 };
 
 // Test seam: called with the connection just before the commit of its

@@ -18,6 +18,16 @@ class QTimer;
 
 namespace zov {
 
+// What a save did, as its outcome says it (« … a été validée … »).
+enum class TxVerbeEnregistrement {
+    veEnregistre,     // made or changed what was typed
+    veValide,         // a stored draft validated
+    veSupprime,       // a stored record deleted
+    veRenduModifiable,
+    veAnnule,
+    veCree            // made from a stored record (a new version)
+};
+
 class TxRechercheEnregistrement {
 public:
     // chercher: what asks the keys; proprietaire: whose life bounds the
@@ -39,20 +49,27 @@ public:
 
     static constexpr int Essais = 30;
 
-    // The key looked up (ChercherEnregistrement); a failure of the lookup
-    // logged, ieInconnue then.
-    static TxIssueEnregistrement Chercher(const TxEnregistrementEnAttente& attente, qint64& id);
+    // The key looked up (ChercherEnregistrement: ligne, the row's key as
+    // text); a failure of the lookup logged, ieInconnue then.
+    static TxIssueEnregistrement Chercher(const TxEnregistrementEnAttente& attente, QString& ligne);
     // What names the row that landed (NumeroEnregistrement); empty when it
     // cannot be read, the failure logged.
-    static QString Numero(const TxEnregistrementEnAttente& attente, qint64 id);
+    static QString Numero(const TxEnregistrementEnAttente& attente, const QString& ligne);
 
     // The session's line: « L'entrée en stock ES-000002 a été enregistrée
-    // avant la coupure du serveur », or what was lost when it did not land.
-    static QString TexteIssue(const TxObjet& objet, bool abouti, const QString& numero);
-    // A window's: « Connexion rétablie : l'enregistrement a abouti, … »
-    // (objet, when given), or its typing given back; boite: said in a box
-    // (a full stop), else in a form's strip.
-    static QString TexteRetour(bool abouti, const TxObjet& objet = {}, bool boite = true);
+    // avant la coupure du serveur » (« … a été validée … » for veValide),
+    // or what was lost when it did not land.
+    static QString TexteIssue(const TxObjet& objet, bool abouti, const QString& numero,
+                              TxVerbeEnregistrement verbe = TxVerbeEnregistrement::veEnregistre);
+    // A window's, whose typing is still there: « Connexion rétablie : la
+    // facture FA-000008 a été validée avant la coupure du serveur », or, not
+    // landed, that it is to do again (what was typed kept); objet already
+    // numbered. boite: said in a box (a full stop), else in a form's strip.
+    static QString TexteRetour(bool abouti, const TxObjet& objet = {}, bool boite = true,
+                               TxVerbeEnregistrement verbe = TxVerbeEnregistrement::veEnregistre);
+    // The act itself, as a question names it: « l'enregistrement », « la
+    // validation », « la suppression »…
+    static TxObjet Acte(TxVerbeEnregistrement verbe);
 
 private:
     std::function<void()> FChercher;
@@ -61,6 +78,12 @@ private:
     int FJeton = 0;
     int FEssais = 0;
 };
+
+// What a save makes, with whom and how much, so that two lost in one
+// outage are told apart: « la facture (DUPONT Jean, 120,00 €) », its
+// number put before the brackets once found (ObjetNumerote). Empty parts
+// are left out.
+TxObjet ObjetAvecTiers(const TxObjet& objet, const QString& tiers, const QString& montant);
 
 // What a save made, named with its number: after its noun, or where the
 // noun holds %1 (« entrée au parc VO/VN de 3 véhicules (le premier : %1) »,

@@ -88,11 +88,22 @@ void Ecrire(const TxEnregistrementConfie& e)
         f.Ecrire(s, QStringLiteral("Dossier"), e.Dossier);
         f.Ecrire(s, QStringLiteral("Table"), e.Attente.Table);
         f.Ecrire(s, QStringLiteral("Colonne"), e.Attente.ColonneId);
+        if (!e.Attente.Ligne.isEmpty())
+            f.Ecrire(s, QStringLiteral("Ligne"), e.Attente.Ligne);
+        f.EcrireBooleen(s, QStringLiteral("Marque"), e.Attente.Marque);
+        f.Ecrire(s, QStringLiteral("Verbe"), QString::number(int(e.Verbe)));
         EcrireObjet(f, s, e.Objet);
         f.Ecrire(s, QStringLiteral("Vue"), e.CleVue);
         f.Ecrire(s, QStringLiteral("Droit"), e.CleDroit);
         f.Ecrire(s, QStringLiteral("Quand"), e.Quand.toString(Qt::ISODate));
     });
+}
+
+TxVerbeEnregistrement VerbeLu(const QString& texte)
+{
+    bool ok = false;
+    const int v = texte.toInt(&ok);
+    return ok && v >= 0 && v <= int(TxVerbeEnregistrement::veCree) ? TxVerbeEnregistrement(v) : TxVerbeEnregistrement::veEnregistre;
 }
 
 QStringList Sections(const TxFichierIni& f)
@@ -187,13 +198,13 @@ void TxSuiviEnregistrements::Verifier()
     for (const TxEnregistrementConfie& e : liste) {
         if (e.Dossier != dossier || !Connue(e.Attente.Cle))
             continue;
-        qint64 id = 0;
-        const TxIssueEnregistrement issue = TxRechercheEnregistrement::Chercher(e.Attente, id);
+        QString ligne;
+        const TxIssueEnregistrement issue = TxRechercheEnregistrement::Chercher(e.Attente, ligne);
         if (issue == TxIssueEnregistrement::ieInconnue) {
             reste = true;
             continue;
         }
-        const QString numero = issue == TxIssueEnregistrement::ieFait ? TxRechercheEnregistrement::Numero(e.Attente, id) : QString();
+        const QString numero = issue == TxIssueEnregistrement::ieFait ? TxRechercheEnregistrement::Numero(e.Attente, ligne) : QString();
         for (int i = 0; i < l.Liste.size(); ++i)
             if (l.Liste[i].Attente.Cle == e.Attente.Cle) {
                 l.Liste.removeAt(i);
@@ -203,8 +214,9 @@ void TxSuiviEnregistrements::Verifier()
         TxIssueConfiee r;
         r.Enregistrement = e;
         r.Abouti = issue == TxIssueEnregistrement::ieFait;
-        r.Id = id;
-        r.Texte = TxRechercheEnregistrement::TexteIssue(e.Objet, r.Abouti, numero);
+        r.Id = ligne.toLongLong();
+        r.Ligne = ligne;
+        r.Texte = TxRechercheEnregistrement::TexteIssue(e.Objet, r.Abouti, numero, e.Verbe);
         l.Journal << QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + r.Texte;
         if (SurIssueConfiee)
             SurIssueConfiee(r);
@@ -228,13 +240,15 @@ void TxSuiviEnregistrements::Reprendre()
             if (f.Lire(s, QStringLiteral("Dossier")) != dossier || Connue(s))
                 continue;
             TxEnregistrementConfie e;
-            e.Attente = {f.Lire(s, QStringLiteral("Table")), f.Lire(s, QStringLiteral("Colonne")), s};
+            e.Attente = {f.Lire(s, QStringLiteral("Table")), f.Lire(s, QStringLiteral("Colonne")), s,
+                         f.Lire(s, QStringLiteral("Ligne")), f.LireBooleen(s, QStringLiteral("Marque"), false)};
             e.Objet = LireObjet(f, s);
+            e.Verbe = VerbeLu(f.Lire(s, QStringLiteral("Verbe")));
             e.CleVue = f.Lire(s, QStringLiteral("Vue"));
             e.CleDroit = f.Lire(s, QStringLiteral("Droit"));
             e.Dossier = dossier;
             e.Quand = QDateTime::fromString(f.Lire(s, QStringLiteral("Quand")), Qt::ISODate);
-            if (!e.Attente.Table.isEmpty() && !e.Attente.ColonneId.isEmpty())
+            if (e.Attente.Marque || (!e.Attente.Table.isEmpty() && !e.Attente.ColonneId.isEmpty()))
                 L().Liste << e;
         }
     } catch (const std::exception& e) {

@@ -27,6 +27,7 @@ struct TxEnregistrementConfie {
     // What the save makes, singular (« l'entrée en stock »): its number
     // follows it once found.
     TxObjet Objet;
+    TxVerbeEnregistrement Verbe = TxVerbeEnregistrement::veEnregistre;
     // The form that shows it, opened on the row's id; empty: none.
     QString CleVue;
     QString CleDroit;
@@ -39,6 +40,8 @@ struct TxIssueConfiee {
     TxEnregistrementConfie Enregistrement;
     bool Abouti = false;
     qint64 Id = 0;
+    // The row's key as its form opens it (an id, or a code).
+    QString Ligne;
     // The line said, as the journal keeps it (without its time).
     QString Texte;
 };

@@ -142,7 +142,8 @@ TxObjet DesignationDocument(const TxPieceVente& piece)
 
 TxObjet ObjetType(const QString& typePiece)
 {
-    return TxObjet::Formes(TxPiecesVente::NomType(typePiece, 0), TxPiecesVente::NomType(typePiece, 1));
+    return TxObjet::Formes(TxPiecesVente::NomType(typePiece, 0), TxPiecesVente::NomType(typePiece, 1),
+                           TxPiecesVente::EstFeminin(typePiece));
 }
 
 TxObjet ObjetDocument(const TxPieceVente& piece) { return ObjetType(piece.TypePiece).Suivi(piece.NumeroAffiche()); }

@@ -14,8 +14,9 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Registre.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QThread>
 #include <QTimer>
 
@@ -98,7 +99,7 @@ QVector<TxAttenteEnregistrement*>& Toutes()
 
 // The wait whose save is being committed (Enregistrer): where the wait of
 // the commit shows.
-TxAttenteEnregistrement*& EnCours()
+TxAttenteEnregistrement*& AttenteEnCours()
 {
     static TxAttenteEnregistrement* a = nullptr;
     return a;
@@ -166,11 +167,14 @@ TxAttenteEnregistrement::TxAttenteEnregistrement(QWidget* fenetre)
     : QObject(fenetre), FFenetre(fenetre), FRecherche([this] { Revenir(); }, this)
 {
     Toutes() << this;
-    // A dialog's ways out ask the truth while its save waits; once the wait
-    // went to the session, the dialog closes with no other question.
-    if (auto* d = qobject_cast<TxFenetreDialogue*>(fenetre)) {
-        QPointer<TxFenetreDialogue> garde(d);
-        d->OnSortieEnAttente = [this, garde] {
+    // A dialog's or a view's ways out ask the truth while its save waits;
+    // once the wait went to the session, it closes with no other question.
+    // A form asks in its own PeutFermer.
+    auto* d = qobject_cast<TxFenetreDialogue*>(fenetre);
+    auto* vue = qobject_cast<TxVue*>(fenetre);
+    if (d || (vue && !qobject_cast<TxVueFiche*>(vue))) {
+        QPointer<QWidget> garde(fenetre);
+        const std::function<int()> sortie = [this, garde] {
             if (Confiee())
                 return 2;
             if (!Active())
@@ -186,14 +190,18 @@ TxAttenteEnregistrement::TxAttenteEnregistrement(QWidget* fenetre)
                 return 0;
             return FEtat == TxEtatAttente::eaAboutiBoucle && garde && garde->isVisible() ? 2 : 1;
         };
+        if (d)
+            d->OnSortieEnAttente = sortie;
+        else
+            vue->OnSortieEnAttente = sortie;
     }
 }
 
 TxAttenteEnregistrement::~TxAttenteEnregistrement()
 {
     Toutes().removeAll(this);
-    if (EnCours() == this)
-        EnCours() = nullptr;
+    if (AttenteEnCours() == this)
+        AttenteEnCours() = nullptr;
     // Gone without being asked (a window freed at the end of a session):
     // the session keeps looking.
     if (Active())
@@ -230,31 +238,91 @@ void TxAttenteEnregistrement::ConfierToutes()
         a->Confier();
 }
 
-void TxAttenteEnregistrement::Enregistrer(const std::function<void(const QString& cle)>& enregistrer)
+void TxAttenteEnregistrement::Enregistrer(const std::function<void(const QString& cle)>& enregistrer,
+                                          const TxGesteEnregistrement& geste)
 {
-    const QString cle = Cle();
+    Tenir(geste, Cle(), enregistrer);
+}
+
+bool TxAttenteEnregistrement::Agir(const TxGesteEnregistrement& geste, const std::function<void()>& action, const QString& echec)
+{
+    if (!AvantEnregistrement())
+        return false;
+    TxGesteEnregistrement g = geste;
+    if (!g.OnAbouti)
+        g.OnAbouti = [this](qint64 id) {
+            Relire();
+            DireIssue(true, id);
+        };
+    if (!g.OnPasAbouti)
+        g.OnPasAbouti = [this] { DireIssue(false, 0); };
+    try {
+        // Its own key: the window's, kept for its own save, is not this one's.
+        Tenir(g, NouvelleCleEnregistrement(), [&](const QString&) { action(); });
+    } catch (const EValidationIncertaine& e) {
+        MontrerIncertain(e);
+        return false;
+    } catch (const std::exception& e) {
+        MontrerException(e, {}, echec);
+        return false;
+    }
+    return true;
+}
+
+void TxAttenteEnregistrement::Relire()
+{
+    auto* fiche = qobject_cast<TxVueFiche*>(FFenetre.data());
+    if (fiche && !fiche->CleEnreg().isEmpty())
+        fiche->Ouvrir(fiche->CleEnreg());
+    if (auto* vue = qobject_cast<TxVue*>(FFenetre.data()); vue && SurDonneesChangees)
+        SurDonneesChangees(vue->Cle());
+}
+
+void TxAttenteEnregistrement::DireIssue(bool abouti, qint64 id)
+{
+    auto* fiche = qobject_cast<TxVueFiche*>(FFenetre.data());
+    const QString t = TxRechercheEnregistrement::TexteRetour(abouti, abouti ? NommerAbouti(id) : ObjetCourant(), !fiche, FGeste.Verbe);
+    if (fiche)
+        fiche->MontrerIssueEnregistrement(t, !abouti);
+    else
+        Dire(t);
+}
+
+TxObjet TxAttenteEnregistrement::ObjetCourant() const
+{
+    const TxObjet& o = FGeste.Objet.EstVide() ? Objet : FGeste.Objet;
+    return o.EstVide() ? TxObjet::L(Traduire("enregistrement")) : o;
+}
+
+void TxAttenteEnregistrement::Tenir(const TxGesteEnregistrement& geste, const QString& cle,
+                                    const std::function<void(const QString& cle)>& enregistrer)
+{
     // What stood before this save comes back when it fails (a landed save
     // not shown keeps its key); a wait handed over is over.
     const TxEtatAttente etat = FEtat == TxEtatAttente::eaConfiee ? TxEtatAttente::eaLibre : FEtat;
+    FGeste = geste;
     FEtat = TxEtatAttente::eaEnvoi;
     FDebut = Maintenant();
-    TxAttenteEnregistrement* avant = std::exchange(EnCours(), this);
+    TxAttenteEnregistrement* avant = std::exchange(AttenteEnCours(), this);
+    // Every commit within writes the key (core/EnregistrementIncertain.h).
+    TxEnregistrementEnAttente attente{geste.Table, geste.ColonneId, cle, geste.Id > 0 ? QString::number(geste.Id) : QString()};
+    const TxEnregistrementTenu tenu(attente);
     try {
         enregistrer(cle);
     } catch (const EValidationIncertaine& e) {
-        EnCours() = avant;
+        AttenteEnCours() = avant;
         if (!Poser(e)) {
             FEtat = etat;
             FinirAttente();
         }
         throw;
     } catch (...) {
-        EnCours() = avant;
+        AttenteEnCours() = avant;
         FEtat = etat;
         FinirAttente();
         throw;
     }
-    EnCours() = avant;
+    AttenteEnCours() = avant;
     FinirAttente();
     // Landed: the window's next save is another one.
     FCle.clear();
@@ -393,8 +461,7 @@ void TxAttenteEnregistrement::Dire(const QString& texte)
 
 TxObjet TxAttenteEnregistrement::NommerAbouti(qint64 id) const
 {
-    const TxObjet objet = Objet.EstVide() ? TxObjet::L(Traduire("enregistrement")) : Objet;
-    return ObjetNumerote(objet, TxRechercheEnregistrement::Numero(FDernier, id));
+    return ObjetNumerote(ObjetCourant(), TxRechercheEnregistrement::Numero(FDernier, id > 0 ? QString::number(id) : FDernier.Ligne));
 }
 
 bool TxAttenteEnregistrement::AvantEnregistrement()
@@ -414,8 +481,9 @@ TxIssueEnregistrement TxAttenteEnregistrement::Resoudre()
         return TxIssueEnregistrement::iePasFait;
     const bool retour = FEtat == TxEtatAttente::eaRetour;
     FEtat = TxEtatAttente::eaIncertaine;
-    qint64 id = 0;
-    const TxIssueEnregistrement issue = TxRechercheEnregistrement::Chercher(FEchec->Attente, id);
+    QString ligne;
+    const TxIssueEnregistrement issue = TxRechercheEnregistrement::Chercher(FEchec->Attente, ligne);
+    const qint64 id = ligne.toLongLong();
     if (issue == TxIssueEnregistrement::ieInconnue) {
         // Still being committed by the server: asked again, a while.
         if (retour)
@@ -423,6 +491,7 @@ TxIssueEnregistrement TxAttenteEnregistrement::Resoudre()
         return issue;
     }
     FDernier = FEchec->Attente;
+    FDernier.Ligne = ligne;
     FDerniereIssue = issue;
     FEchec.reset();
     FEtat = TxEtatAttente::eaLibre;
@@ -436,7 +505,9 @@ TxIssueEnregistrement TxAttenteEnregistrement::Resoudre()
         // on it.
         FEtat = FDialogueBoucle ? TxEtatAttente::eaAboutiBoucle : TxEtatAttente::eaAboutiNonMontre;
         try {
-            if (OnAbouti)
+            if (FGeste.OnAbouti)
+                FGeste.OnAbouti(id);
+            else if (OnAbouti)
                 OnAbouti(id);
             FCle.clear();
             if (FEtat == TxEtatAttente::eaAboutiNonMontre)
@@ -444,9 +515,11 @@ TxIssueEnregistrement TxAttenteEnregistrement::Resoudre()
         } catch (const std::exception& e) {
             Figer(true);
             JournaliserErreur(QStringLiteral("Relecture d'un enregistrement retrouvé"), MessageDe(e));
-            Dire(TxRechercheEnregistrement::TexteRetour(true, NommerAbouti(id)) + u' '
+            Dire(TxRechercheEnregistrement::TexteRetour(true, NommerAbouti(id), true, FGeste.Verbe) + u' '
                  + Traduire("Fermez cette fenêtre et rouvrez-le depuis sa liste."));
         }
+    } else if (FGeste.OnPasAbouti) {
+        FGeste.OnPasAbouti();
     } else if (OnPasAbouti) {
         OnPasAbouti();
     }
@@ -533,12 +606,12 @@ TxSortieAttente TxAttenteEnregistrement::DemanderSortie()
     // The server asked once: known, the window shows it and closes as ever.
     if (Resoudre() != TxIssueEnregistrement::ieInconnue)
         return TxSortieAttente::saLibre;
-    const TxObjet objet = Objet.EstVide() ? TxObjet::L(Traduire("enregistrement")) : Objet;
+    const TxObjet acte = TxRechercheEnregistrement::Acte(FGeste.Verbe);
     const int r = ChoisirParmi(
-        Format(Traduire("L'enregistrement %s a peut-être abouti : le serveur ne l'a pas encore dit, et le programme le vérifie dès "
-                        "qu'il répond. Attendre sa réponse ?\r\n\r\nFermée quand même, cette fenêtre laisse la vérification au "
-                        "programme, qui dira dans sa fenêtre principale ce que l'enregistrement est devenu."),
-               {objet.ApresDe()}),
+        Format(Traduire("%s %s a peut-être abouti : le serveur ne l'a pas encore dit, et le programme le vérifie dès qu'il "
+                        "répond. Attendre sa réponse ?\r\n\r\nFermée quand même, cette fenêtre laisse la vérification au "
+                        "programme, qui dira dans sa fenêtre principale ce que %s est devenu%s."),
+               {acte.EnTete(), ObjetCourant().ApresDe(), acte.Texte(), acte.Feminin() ? QStringLiteral("e") : QString()}),
         {Traduire("Attendre"), Traduire("Fermer quand même")}, TxGenreDialogue::gdQuestion, {}, 0);
     if (r != 1)
         return TxSortieAttente::saAttendre;
@@ -555,7 +628,8 @@ void TxAttenteEnregistrement::Confier()
         return;
     TxEnregistrementConfie c;
     c.Attente = FEchec->Attente;
-    c.Objet = Objet.EstVide() ? TxObjet::L(Traduire("enregistrement")) : Objet;
+    c.Objet = ObjetCourant();
+    c.Verbe = FGeste.Verbe;
     c.CleVue = CleVue;
     c.CleDroit = CleDroit;
     FEchec.reset();
@@ -598,7 +672,7 @@ void TxAttenteEnregistrement::PeindreAttente()
 
 void ValiderEnAttendant(const std::function<void()>& valider)
 {
-    TxAttenteEnregistrement* a = EnCours();
+    TxAttenteEnregistrement* a = AttenteEnCours();
     QCoreApplication* app = QCoreApplication::instance();
     if (!a || !a->FFenetre || !app || QThread::currentThread() != app->thread() || fb::SansBorne::Active()) {
         valider();
@@ -642,7 +716,107 @@ void ValiderEnAttendant(const std::function<void()>& valider)
         std::rethrow_exception(fin.Erreur);
 }
 
-void InstallerAttenteValidation() { SurValidation = ValiderEnAttendant; }
+TxAttenteEnregistrement* AttenteDe(QWidget* fenetre)
+{
+    if (!fenetre)
+        return nullptr;
+    for (TxAttenteEnregistrement* a : Toutes())
+        if (a->Fenetre() == fenetre)
+            return a;
+    if (auto* fiche = qobject_cast<TxVueFiche*>(fenetre))
+        return fiche->AttenteEnregistrement();
+    return new TxAttenteEnregistrement(fenetre);
+}
+
+namespace {
+
+// What a person's gesture acts on now: the dialog over everything, else the
+// outermost view around the keyboard, else the active window's.
+QWidget* FenetreDuGeste()
+{
+    if (auto* d = qobject_cast<TxFenetreDialogue*>(QApplication::activeModalWidget()))
+        return d;
+    QWidget* trouve = nullptr;
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<TxFenetreDialogue*>(w))
+            return w;
+        if (qobject_cast<TxVue*>(w))
+            trouve = w;
+        if (w->isWindow())
+            break;
+    }
+    if (!trouve)
+        if (QWidget* fenetre = QApplication::activeWindow())
+            trouve = qobject_cast<TxVue*>(fenetre) ? fenetre : fenetre->findChild<TxVue*>();
+    return trouve;
+}
+
+} // namespace
+
+// The hold of a write no window held, by the window of the gesture, for its
+// commit only: said, frozen and looked up as any save of that window, named
+// by what it shows; its outcome re-reads it.
+class TxTenueImplicite : public TxEnregistrementTenu {
+public:
+    explicit TxTenueImplicite(TxAttenteEnregistrement* a)
+        : TxEnregistrementTenu(FCible), FAttente(a), FAvant(std::exchange(AttenteEnCours(), a)), FEtatAvant(a->FEtat)
+    {
+        FCible.Cle = NouvelleCleEnregistrement();
+        TxGesteEnregistrement g;
+        g.OnAbouti = [a](qint64 id) {
+            a->Relire();
+            a->DireIssue(true, id);
+        };
+        g.OnPasAbouti = [a] { a->DireIssue(false, 0); };
+        a->FGeste = g;
+        a->FEtat = TxEtatAttente::eaEnvoi;
+        a->FDebut = Maintenant();
+    }
+    ~TxTenueImplicite() override
+    {
+        AttenteEnCours() = FAvant;
+        if (FAttente && FAttente->FEtat == TxEtatAttente::eaEnvoi) {
+            FAttente->FEtat = FEtatAvant;
+            FAttente->FinirAttente();
+        }
+    }
+    void Perdue(const EValidationIncertaine& e) override
+    {
+        if (FAttente)
+            FAttente->Poser(e);
+    }
+
+private:
+    TxEnregistrementEnAttente FCible;
+    QPointer<TxAttenteEnregistrement> FAttente;
+    TxAttenteEnregistrement* FAvant;
+    TxEtatAttente FEtatAvant;
+};
+
+void InstallerAttenteValidation()
+{
+    SurValidation = ValiderEnAttendant;
+    SurMontrerIncertaine = [](const EValidationIncertaine& e) {
+        for (TxAttenteEnregistrement* a : TxAttenteEnregistrement::Actives())
+            if (a->Cle() == e.Attente.Cle && !e.Attente.EstVide()) {
+                // The wait's own box shows it.
+                if (a->BoiteOuverte())
+                    return false;
+                a->MontrerIncertain(e);
+                return true;
+            }
+        return false;
+    };
+    SurTenirValidation = []() -> std::unique_ptr<TxEnregistrementTenu> {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread() || AttenteEnCours())
+            return {};
+        TxAttenteEnregistrement* a = AttenteDe(FenetreDuGeste());
+        if (!a || a->Active())
+            return {};
+        return std::make_unique<TxTenueImplicite>(a);
+    };
+}
 
 TxAttenteEnregistrement* AttenteDeDialogue(TxFenetreDialogue* dialogue, const TxObjet& objet,
                                            std::function<void(qint64 id)> retenir)

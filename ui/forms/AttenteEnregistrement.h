@@ -1,16 +1,15 @@
 #pragma once
 // The wait of a window whose save lost its answer (EValidationIncertaine):
-// the one path of the record forms, the document editor, the payment dialog
-// and every dialog that numbers or moves something. The window draws one
-// key per save (Cle) and gives it to the data layer, which writes it in the
-// saved row; the answer lost, the key named by the exception is kept, the
-// window's typing frozen, and nothing is saved again before the key has been
-// looked up: at the server's return (asked again each second, 30 s, while
-// the server cannot tell yet) and at the next press of the save. Found, the
-// window shows the save that landed (OnAbouti); absent, it gets its typing
-// back (OnPasAbouti). A lost answer of a save that wrote no key cannot be
-// looked up: nothing waits, and the person is asked to look before saving
-// again (TexteValidationIncertaine).
+// the one path of every commit a person's gesture makes, the record forms'
+// saves (Enregistrer), the actions on a stored record (Agir: validate,
+// delete, reopen…) and, for a commit no window held, the window in front
+// (InstallerAttenteValidation). The window draws one key per save (Cle),
+// which the commit writes (core/EnregistrementIncertain.h); the answer
+// lost, the key named by the exception is kept, the window's typing frozen,
+// and nothing is saved again before the key has been looked up: at the
+// server's return (core/RechercheEnregistrement.h) and at the next press of
+// the save. Found, the window shows the save that landed (OnAbouti); absent,
+// it gets its typing back (OnPasAbouti).
 //
 // From the commit's sending the window says it waits, with the seconds,
 // its commands grey until the key is known; every way out of it asks one
@@ -43,6 +42,21 @@ void FigerSaisie(QWidget* conteneur, const char* marque = "ZovFige");
 void DefigerSaisie(QWidget* conteneur, const char* marque = "ZovFige");
 
 class TxFenetreDialogue;
+
+// What one save of a window does, as its wait and its outcome name it
+// (« La facture FA-000008 a été validée avant la coupure du serveur »);
+// left empty, the window's own (Objet, OnAbouti, OnPasAbouti).
+struct TxGesteEnregistrement {
+    TxObjet Objet;
+    TxVerbeEnregistrement Verbe = TxVerbeEnregistrement::veEnregistre;
+    // The stored row it acts on: its table, id column (empty: the table's
+    // key) and id; what names it once landed.
+    QString Table;
+    QString ColonneId;
+    qint64 Id = 0;
+    std::function<void(qint64 id)> OnAbouti;
+    std::function<void()> OnPasAbouti;
+};
 
 // What a way out of a window whose save waits comes to (DemanderSortie):
 // nothing waits any more (the closing goes on as ever), the window stays
@@ -86,6 +100,7 @@ public:
     // The save that landed is shown: the window's next save is another one.
     void Oublier();
     TxEtatAttente Etat() const { return FEtat; }
+    QWidget* Fenetre() const { return FFenetre; }
     // A save whose answer was lost waits for its key to be looked up.
     bool Active() const { return FEtat == TxEtatAttente::eaIncertaine || FEtat == TxEtatAttente::eaRetour; }
     const EValidationIncertaine& Echec() const { return *FEchec; }
@@ -98,11 +113,28 @@ public:
     // reading failed): what it holds is saved, its key kept.
     bool AboutiNonMontre() const { return FEtat == TxEtatAttente::eaAboutiNonMontre; }
 
-    // Runs a save that writes Cle() in its row: landed, the key is given up;
-    // its answer lost with a key named, the window waits and freezes; the
-    // exception goes on either way. While the commit waits for its answer
-    // the window says so at once, with the seconds, its commands disabled.
-    void Enregistrer(const std::function<void(const QString& cle)>& enregistrer);
+    // Runs the window's save under its key (a row that carries the key
+    // writes Cle()): landed, the key is given up; its answer lost, the
+    // window waits and freezes; the exception goes on either way. While the
+    // commit waits for its answer the window says so at once, with the
+    // seconds, its commands disabled. geste: the stored record it changes.
+    void Enregistrer(const std::function<void(const QString& cle)>& enregistrer, const TxGesteEnregistrement& geste = {});
+    // Another action of the person that commits (validate, delete, reopen,
+    // cancel, a new version…), held the same under a key of its own and
+    // named by geste; its failure said (echec names what did not happen; a
+    // lost answer, the wait's box). true when it landed; false, the action
+    // not run, while an earlier save of the window still waits for the
+    // server. Without its own outcomes, the window is read again and the
+    // outcome said (DireIssue).
+    bool Agir(const TxGesteEnregistrement& geste, const std::function<void()>& action, const QString& echec);
+    // The outcome of the save said where the window says it (a form's
+    // strip, else a box), its object numbered once it landed (id).
+    void DireIssue(bool abouti, qint64 id);
+    // The window reads again what it shows (a form its record, a list).
+    void Relire();
+    // The object and the verb of the save now held or waiting.
+    TxObjet ObjetCourant() const;
+    TxVerbeEnregistrement VerbeCourant() const { return FGeste.Verbe; }
     // A lost answer met by the window's own save path; false (nothing
     // waits) when the exception names no key.
     bool Poser(const EValidationIncertaine& e);
@@ -111,6 +143,7 @@ public:
     // an outcome known while it shows closes it and takes its place. A
     // lost answer that wrote no key: its box as ever.
     void MontrerIncertain(const EValidationIncertaine& e);
+    bool BoiteOuverte() const { return FBoite == TxEtatBoite::ebOuverte; }
     // Before anything is saved again: true when nothing waits or the save
     // did not land (the typing given back); false when it landed (OnAbouti
     // shown) or the server cannot tell yet (the window still says so).
@@ -120,6 +153,9 @@ public:
     TxIssueEnregistrement Resoudre();
     // What landed as the row of id, named with its number.
     TxObjet NommerAbouti(qint64 id) const;
+    // The key of the row the last save that landed made or acted on, as its
+    // form opens it (an id, or a code); empty when none is known.
+    const QString& LigneAboutie() const { return FDernier.Ligne; }
     // What the wait's outcome says in a box (OnAbouti, OnPasAbouti of a
     // dialog): in place of the lost answer's box when that one shows.
     void Dire(const QString& texte);
@@ -160,6 +196,8 @@ public:
 
 private:
     friend void ValiderEnAttendant(const std::function<void()>& valider);
+    friend class TxTenueImplicite;
+    void Tenir(const TxGesteEnregistrement& geste, const QString& cle, const std::function<void(const QString& cle)>& enregistrer);
     // Where the lost answer's box stands in this wait: not shown yet, on
     // screen, shown, or closed by the outcome that takes its place.
     enum class TxEtatBoite { ebAucune, ebOuverte, ebDite, ebRemplacee };
@@ -179,6 +217,8 @@ private:
 
     QPointer<QWidget> FFenetre;
     TxEtatAttente FEtat = TxEtatAttente::eaLibre;
+    // The save held now, or the last one.
+    TxGesteEnregistrement FGeste;
     TxEtatBoite FBoite = TxEtatBoite::ebAucune;
     QString FCle;
     // The lost answer, while it waits.
@@ -203,10 +243,16 @@ private:
 TxAttenteEnregistrement* AttenteDeDialogue(TxFenetreDialogue* dialogue, const TxObjet& objet,
                                            std::function<void(qint64 id)> retenir);
 
+// The wait of a window, made when it has none (a list, a dialog): its ways
+// out then ask while it waits (TxVue::OnSortieEnAttente,
+// TxFenetreDialogue::OnSortieEnAttente).
+TxAttenteEnregistrement* AttenteDe(QWidget* fenetre);
+
 // The commit of the program's connection runs off the main thread, the
 // main one saying within a second, in the window whose save it is, that it
-// waits for the server, with the seconds (TxConnexion's SurValidation); the
-// program with windows installs it at its start.
+// waits for the server, with the seconds (TxConnexion's SurValidation); a
+// write no window held is held by the window in front (SurTenirValidation).
+// The program with windows installs both at its start.
 void InstallerAttenteValidation();
 void ValiderEnAttendant(const std::function<void()>& valider);
 

@@ -352,7 +352,7 @@ TxVueFiche::TxVueFiche(QWidget* parent) : TxVue(parent)
     FAttenteEnr->OnAbouti = [this](qint64 id) { EnregistrementAbouti(id); };
     FAttenteEnr->OnPasAbouti = [this] {
         MajBoutons();
-        MontrerIssueEnregistrement(TxRechercheEnregistrement::TexteRetour(false, {}, false), true);
+        MontrerIssueEnregistrement(TxRechercheEnregistrement::TexteRetour(false, FAttenteEnr->ObjetCourant(), false), true);
     };
 }
 
@@ -412,7 +412,7 @@ void TxVueFiche::PrendreVerrou(const QString& cle)
     try {
         TxVerrouInfo detenteur;
         bool pris = false;
-        Connexion().DansTransaction([&] { pris = TxVerrous::Prendre(Cle(), cle, detenteur); });
+        TxTenuePoste::DansTransaction(Connexion(), [&] { pris = TxVerrous::Prendre(Cle(), cle, detenteur); });
         if (pris) {
             FVerrou = true;
             FVerrouEcran = Cle();
@@ -447,7 +447,7 @@ void TxVueFiche::RelacherVerrou()
         return;
     FVerrou = false;
     try {
-        Connexion().DansTransaction([&] { TxVerrous::Relacher(FVerrouEcran, FVerrouCle); });
+        TxTenuePoste::DansTransaction(Connexion(), [&] { TxVerrous::Relacher(FVerrouEcran, FVerrouCle); });
     } catch (const std::exception&) {
     }
 }
@@ -464,7 +464,7 @@ void TxVueFiche::BattreVerrou()
         return;
     }
     try {
-        Connexion().DansTransaction([&] { TxVerrous::Battre(FVerrouEcran, FVerrouCle); });
+        TxTenuePoste::DansTransaction(Connexion(), [&] { TxVerrous::Battre(FVerrouEcran, FVerrouCle); });
     } catch (const std::exception&) {
     }
 }
@@ -477,7 +477,7 @@ void TxVueFiche::VerrouChange()
         TxVerrouInfo detenteur;
         if (FVerrou) {
             bool ailleurs = false;
-            Connexion().DansTransaction([&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
+            TxTenuePoste::DansTransaction(Connexion(), [&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
             if (!ailleurs)
                 return;
             FVerrou = false;
@@ -495,7 +495,7 @@ void TxVueFiche::VerrouChange()
             ArmerBattement();
         } else if (FAvisGenre == 1) {
             bool ailleurs = false;
-            Connexion().DansTransaction([&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
+            TxTenuePoste::DansTransaction(Connexion(), [&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
             if (ailleurs) {
                 MontrerAvis(1, Format(Traduire("Ouverte par %s"), {detenteur.Libelle()}), Traduire("Ouvrir quand même"));
             } else {
@@ -506,13 +506,13 @@ void TxVueFiche::VerrouChange()
             // Taken from this form while it was being edited: the changes
             // stay, and the lock comes back once nobody else holds it.
             bool ailleurs = false;
-            Connexion().DansTransaction([&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
+            TxTenuePoste::DansTransaction(Connexion(), [&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
             if (ailleurs) {
                 MontrerAvis(3, Format(Traduire("Reprise par %s"), {detenteur.Libelle()}), Traduire("Reprendre le verrou"));
                 return;
             }
             bool pris = false;
-            Connexion().DansTransaction([&] { pris = TxVerrous::Prendre(Cle(), FCle, detenteur); });
+            TxTenuePoste::DansTransaction(Connexion(), [&] { pris = TxVerrous::Prendre(Cle(), FCle, detenteur); });
             if (pris) {
                 FVerrou = true;
                 FVerrouEcran = Cle();
@@ -530,7 +530,7 @@ bool TxVueFiche::ConfirmerReprise()
     TxVerrouInfo detenteur;
     bool ailleurs = false;
     try {
-        Connexion().DansTransaction([&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
+        TxTenuePoste::DansTransaction(Connexion(), [&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
     } catch (const std::exception&) {
         ailleurs = false;
     }
@@ -549,7 +549,7 @@ bool TxVueFiche::VerrouEncoreAMoi()
     TxVerrouInfo detenteur;
     bool ailleurs = false;
     try {
-        Connexion().DansTransaction([&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
+        TxTenuePoste::DansTransaction(Connexion(), [&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
     } catch (const std::exception&) {
         return true; // advisory: a failing read never stops a save
     }
@@ -567,7 +567,7 @@ bool TxVueFiche::VerrouEncoreAMoi()
 bool TxVueFiche::ForcerVerrou()
 {
     try {
-        Connexion().DansTransaction([&] { TxVerrous::Forcer(Cle(), FCle); });
+        TxTenuePoste::DansTransaction(Connexion(), [&] { TxVerrous::Forcer(Cle(), FCle); });
         return true;
     } catch (const std::exception& e) {
         // Not taken (the server away, for one): the form stays as it was,
@@ -685,7 +685,16 @@ QString TxVueFiche::CleDEnregistrement() { return FAttenteEnr->Cle(); }
 
 void TxVueFiche::EnregistrementAbouti(qint64 id)
 {
-    EnregistrementRetrouve(QString::number(id));
+    // The row it made or changed: the key its writer gave (an id, or a
+    // code), else the record the form holds.
+    QString cle = FAttenteEnr->LigneAboutie();
+    if (cle.isEmpty() && id > 0)
+        cle = QString::number(id);
+    if (cle.isEmpty() && !EstNouvelle(FCle))
+        cle = FCle;
+    if (cle.isEmpty())
+        throw EZov(Traduire("La fiche enregistrée ne peut pas être relue d'ici."));
+    EnregistrementRetrouve(cle);
     MontrerIssueEnregistrement(TxRechercheEnregistrement::TexteRetour(true, ObjetAbouti(), false), false);
 }
 
@@ -1213,8 +1222,15 @@ bool TxVueFiche::Enregistrer()
         return false;
     QString cle;
     PreparerAttente();
+    // A stored record is named by its row once its save is found landed.
+    TxGesteEnregistrement geste;
+    int64_t id = 0;
+    if (!nouvelle && CibleHistorique(geste.Table, id))
+        geste.Id = id;
+    else
+        geste.Table.clear();
     try {
-        FAttenteEnr->Enregistrer([&](const QString&) { cle = Ecrire(); });
+        FAttenteEnr->Enregistrer([&](const QString&) { cle = Ecrire(); }, geste);
     } catch (const EZovConflitMaj& e) {
         // Saved elsewhere since it was opened: reloading is the way on. The
         // conflict is the program's own, its French text in its message.

@@ -583,7 +583,9 @@ TEST_F(ListeAvanceeLente, ArreterArreteChaquePhase)
             ASSERT_TRUE(clic);
         } else {
             Lancer(RequeteLente());
-            ASSERT_EQ(Etat(), QStringLiteral("223 lignes, 3 colonnes. Clé : ID."));
+            // Every relation of the schema, as many as the model has.
+            const int relations = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"), {}, -1);
+            ASSERT_EQ(Etat(), QStringLiteral("%1 lignes, 3 colonnes. Clé : ID.").arg(relations));
             ASSERT_TRUE(PageVenue());
             Marquer("LENT");
             if (phase == phTri) {

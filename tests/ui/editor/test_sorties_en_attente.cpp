@@ -19,6 +19,9 @@
 #include "data/payments/Financier.h"
 #include "data/payments/Remises.h"
 #include "data/reference/Comptabilite.h"
+#include "data/reference/FormatMonnaie.h"
+#include "data/reference/ListesChoix.h"
+#include "data/payments/Reglements.h"
 #include "data/vehicles/VO.h"
 #include "screens/19-vehicles/FicheVO.h"
 #include "screens/19-vehicles/Installation.h"
@@ -286,6 +289,21 @@ public:
     {
         return Connexion().ScalaireChaine(QString::fromLatin1(sql), {}, QString()).trimmed();
     }
+    // « FA-000001 (DUPONT, 36,00 €) »: a document named by its number, whom
+    // it is for and how much, read from its row.
+    static QString DocumentNomme(const char* table, const char* type)
+    {
+        auto q = Connexion().Requete(QStringLiteral("SELECT FIRST 1 NUMERO, FACT_NOM, TOTAL_TTC FROM %1 WHERE TYPE_PIECE = ?")
+                                         .arg(QLatin1String(table)));
+        q->Lier(0, QLatin1String(type));
+        if (!q->Ouvrir())
+            return {};
+        QStringList qui;
+        if (const QString nom = q->Champ(1).Texte().trimmed(); !nom.isEmpty())
+            qui << nom;
+        qui << FormaterMontantSymbole(q->Champ(2).Devise());
+        return q->Champ(0).Texte().trimmed() + QStringLiteral(" (") + qui.join(QStringLiteral(", ")) + u')';
+    }
     QString Bandeau() const
     {
         TxBandeauConnexion* b = FShell ? FShell->bandeauConnexion : nullptr;
@@ -370,18 +388,15 @@ const TxGenreSortie GenresSortie[] = {
      [](SortiesEnAttente& t) { t.Fiche()->Enregistrer(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI' AND NUMERO IS NOT NULL")); },
      [] {
-         return LigneAboutie(QStringLiteral("La facture ")
-                           + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI'"),
-                       true);
+         return LigneAboutie(QStringLiteral("La facture ") + SortiesEnAttente::DocumentNomme("PIECES_VENTE", "FACCLI"), true);
      }},
     {"facture fournisseur", TxFormeSortie::fFiche,
      [](SortiesEnAttente& t) { t.Document("FACFOU", "ACHATS.FACTURES.FICHE", t.FFournisseur); },
      [](SortiesEnAttente& t) { t.Fiche()->Enregistrer(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_ACHAT WHERE TYPE_PIECE = 'FACFOU' AND NUMERO IS NOT NULL")); },
      [] {
-         return LigneAboutie(QStringLiteral("La facture fournisseur ")
-                           + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM PIECES_ACHAT WHERE TYPE_PIECE = 'FACFOU'"),
-                       true);
+         return LigneAboutie(QStringLiteral("La facture fournisseur ") + SortiesEnAttente::DocumentNomme("PIECES_ACHAT", "FACFOU"),
+                             true);
      }},
     {"transfert comptable", TxFormeSortie::fVue,
      [](SortiesEnAttente& t) {
@@ -510,7 +525,11 @@ const TxGenreSortie GenresSortie[] = {
      },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")); },
      [] {
-         return LigneAboutie(QStringLiteral("Le règlement ") + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM REGLEMENTS_CLIENTS"), false);
+         const qint64 id = Compte(QStringLiteral("SELECT FIRST 1 ID_REGLEMENT FROM REGLEMENTS_CLIENTS"));
+         const TxReglement r = TxReglements::Lire(id);
+         return LigneAboutie(QStringLiteral("Le règlement %1 (%2, %3)")
+                                 .arg(r.Numero.trimmed(), TxReferences::LibelleTiers(r.IdTiers), FormaterMontantSymbole(r.Montant)),
+                             false);
      }},
 };
 
