@@ -63,6 +63,17 @@ void NoterCreation(const QString& table, const QString& colonneId, const QVarian
     Tenu->Attente.Ligne = ligne;
 }
 
+void NoterCreation(const TxRequete& insertion)
+{
+    if (!Tenu || insertion.Eof() || insertion.NbChamps() < 1)
+        return;
+    static const QRegularExpression forme(QStringLiteral("^\\s*INSERT\\s+INTO\\s+([A-Z][A-Z0-9_$]*)\\b.*\\bRETURNING\\s+([A-Z][A-Z0-9_$]*)"),
+                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = forme.match(insertion.Sql());
+    if (m.hasMatch())
+        NoterCreation(m.captured(1).toUpper(), m.captured(2).toUpper(), insertion.Champ(0).Texte());
+}
+
 void EnregistrerAvecCle(TxConnexion& c, const TxEnregistrementEnAttente& attente, const std::function<void()>& action)
 {
     const bool propre = c.NiveauTransaction() == 0;

@@ -97,6 +97,9 @@ public:
 // once the save's key is found. The first one only (a save that makes
 // several rows is named by its first).
 void NoterCreation(const QString& table, const QString& colonneId, const QVariant& cle);
+// The same read from an « INSERT INTO T … RETURNING C » just run (its table,
+// its returned key); nothing for any other statement.
+void NoterCreation(const TxRequete& insertion);
 
 // Runs a save that writes attente's key in its row (opening, or joining,
 // the transaction of c is action's part): when it was c's outermost

@@ -14,6 +14,23 @@
 
 namespace zov {
 
+namespace {
+
+thread_local const TxActe* Acte = nullptr;
+
+} // namespace
+
+TxActe::TxActe(const TxObjet& objet, TxVerbeEnregistrement verbe, const QString& table, const QString& colonneId,
+               const QString& ligne)
+    : Objet(objet), Verbe(verbe), Table(table), ColonneId(colonneId), Ligne(ligne), FAvant(Acte)
+{
+    Acte = this;
+}
+
+TxActe::~TxActe() { Acte = FAvant; }
+
+const TxActe* TxActe::EnCours() { return Acte; }
+
 TxRechercheEnregistrement::TxRechercheEnregistrement(std::function<void()> chercher, QObject* proprietaire)
     : FChercher(std::move(chercher)), FProprietaire(proprietaire)
 {

@@ -28,6 +28,28 @@ enum class TxVerbeEnregistrement {
     veCree            // made from a stored record (a new version)
 };
 
+// What a person's gesture does now on this thread, named for the wait of
+// its window should its answer be lost (a deletion from a list, an act
+// below the windows' layer): the object it acts on, the verb, and the
+// stored row (its table, id column, key) when there is one.
+class TxActe {
+public:
+    TxActe(const TxObjet& objet, TxVerbeEnregistrement verbe, const QString& table = {}, const QString& colonneId = {},
+           const QString& ligne = {});
+    ~TxActe();
+    TxActe(const TxActe&) = delete;
+    TxActe& operator=(const TxActe&) = delete;
+    static const TxActe* EnCours();
+    const TxObjet Objet;
+    const TxVerbeEnregistrement Verbe;
+    const QString Table;
+    const QString ColonneId;
+    const QString Ligne;
+
+private:
+    const TxActe* FAvant;
+};
+
 class TxRechercheEnregistrement {
 public:
     // chercher: what asks the keys; proprietaire: whose life bounds the

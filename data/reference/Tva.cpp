@@ -1,5 +1,6 @@
 #include "data/reference/Tva.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/CacheConnexion.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -209,6 +210,7 @@ QString TxTvas::Enregistrer(TxTva& tva)
         }
         q->LierPositions(p);
         q->Executer();
+        NoterCreation(*q);
         if (!q->Eof())
             code = q->Champ(0).Texte();
         if (code.isEmpty())

@@ -267,7 +267,7 @@ TxObjet TxVueFicheDevis::ObjetEnAttente()
 {
     // « la facture (DUPONT Jean, 120,00 €) », its gender for « … a été
     // enregistrée », its number once found.
-    return ObjetAvecTiers(ObjetType(FPiece.TypePiece), Rogner(FPiece.Facturation.Nom), FormaterMontantSymbole(FPiece.TotalTtc));
+    return ObjetDocumentNomme(FPiece);
 }
 
 QString TxVueFicheDevis::CleDroitFiche() { return TxPiecesVente::CleDroits(FPiece.TypePiece); }

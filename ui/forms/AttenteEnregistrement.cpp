@@ -250,10 +250,7 @@ bool TxAttenteEnregistrement::Agir(const TxGesteEnregistrement& geste, const std
         return false;
     TxGesteEnregistrement g = geste;
     if (!g.OnAbouti)
-        g.OnAbouti = [this](qint64 id) {
-            Relire();
-            DireIssue(true, id);
-        };
+        g.OnAbouti = [this](qint64 id) { Aboutir(id); };
     if (!g.OnPasAbouti)
         g.OnPasAbouti = [this] { DireIssue(false, 0); };
     try {
@@ -267,6 +264,19 @@ bool TxAttenteEnregistrement::Agir(const TxGesteEnregistrement& geste, const std
         return false;
     }
     return true;
+}
+
+void TxAttenteEnregistrement::Aboutir(qint64 id)
+{
+    // A record found deleted: its form closes, the outcome said in a box.
+    auto* fiche = qobject_cast<TxVueFiche*>(FFenetre.data());
+    if (fiche && FGeste.Verbe == TxVerbeEnregistrement::veSupprime) {
+        Dire(TxRechercheEnregistrement::TexteRetour(true, NommerAbouti(id), true, FGeste.Verbe));
+        fiche->Supprimee();
+        return;
+    }
+    Relire();
+    DireIssue(true, id);
 }
 
 void TxAttenteEnregistrement::Relire()
@@ -294,6 +304,22 @@ TxObjet TxAttenteEnregistrement::ObjetCourant() const
     return o.EstVide() ? TxObjet::L(Traduire("enregistrement")) : o;
 }
 
+namespace {
+
+// The window's save held while it runs: its lost answer poses the wait at
+// the commit itself, whatever the code above it does with the exception (a
+// box of its own, another exception).
+class TxTenueFenetre : public TxEnregistrementTenu {
+public:
+    TxTenueFenetre(TxEnregistrementEnAttente& attente, TxAttenteEnregistrement* a) : TxEnregistrementTenu(attente), FAttente(a) {}
+    void Perdue(const EValidationIncertaine& e) override { FAttente->Poser(e); }
+
+private:
+    TxAttenteEnregistrement* FAttente;
+};
+
+} // namespace
+
 void TxAttenteEnregistrement::Tenir(const TxGesteEnregistrement& geste, const QString& cle,
                                     const std::function<void(const QString& cle)>& enregistrer)
 {
@@ -306,27 +332,31 @@ void TxAttenteEnregistrement::Tenir(const TxGesteEnregistrement& geste, const QS
     TxAttenteEnregistrement* avant = std::exchange(AttenteEnCours(), this);
     // Every commit within writes the key (core/EnregistrementIncertain.h).
     TxEnregistrementEnAttente attente{geste.Table, geste.ColonneId, cle, geste.Id > 0 ? QString::number(geste.Id) : QString()};
-    const TxEnregistrementTenu tenu(attente);
-    try {
-        enregistrer(cle);
-    } catch (const EValidationIncertaine& e) {
+    // Its answer lost, the wait stands, posed at the commit; otherwise the
+    // window is back as it was.
+    const auto finir = [&] {
         AttenteEnCours() = avant;
-        if (!Poser(e)) {
+        if (Active())
+            return true;
+        if (FEtat == TxEtatAttente::eaEnvoi)
             FEtat = etat;
-            FinirAttente();
-        }
-        throw;
-    } catch (...) {
-        AttenteEnCours() = avant;
-        FEtat = etat;
         FinirAttente();
-        throw;
+        return false;
+    };
+    {
+        const TxTenueFenetre tenu(attente, this);
+        try {
+            enregistrer(cle);
+        } catch (...) {
+            finir();
+            throw;
+        }
     }
-    AttenteEnCours() = avant;
-    FinirAttente();
+    if (finir())
+        return;
     // Landed: the window's next save is another one.
     FCle.clear();
-    if (FEtat == TxEtatAttente::eaEnvoi || FEtat == TxEtatAttente::eaAboutiNonMontre)
+    if (FEtat == etat || FEtat == TxEtatAttente::eaAboutiNonMontre)
         FEtat = TxEtatAttente::eaLibre;
 }
 
@@ -334,6 +364,9 @@ bool TxAttenteEnregistrement::Poser(const EValidationIncertaine& e)
 {
     if (e.Attente.EstVide())
         return false;
+    // Posed once per lost answer (at the commit, then by its catch).
+    if (Active() && FCle == e.Attente.Cle)
+        return true;
     FEchec = e;
     FCle = e.Attente.Cle;
     FEtat = TxEtatAttente::eaIncertaine;
@@ -763,10 +796,15 @@ public:
     {
         FCible.Cle = NouvelleCleEnregistrement();
         TxGesteEnregistrement g;
-        g.OnAbouti = [a](qint64 id) {
-            a->Relire();
-            a->DireIssue(true, id);
-        };
+        // What the gesture said it does, when it did.
+        if (const TxActe* acte = TxActe::EnCours()) {
+            g.Objet = acte->Objet;
+            g.Verbe = acte->Verbe;
+            FCible.Table = acte->Table;
+            FCible.ColonneId = acte->ColonneId;
+            FCible.Ligne = acte->Ligne;
+        }
+        g.OnAbouti = [a](qint64 id) { a->Aboutir(id); };
         g.OnPasAbouti = [a] { a->DireIssue(false, 0); };
         a->FGeste = g;
         a->FEtat = TxEtatAttente::eaEnvoi;

@@ -132,6 +132,9 @@ public:
     void DireIssue(bool abouti, qint64 id);
     // The window reads again what it shows (a form its record, a list).
     void Relire();
+    // What the window does with a save of Agir or one it held for nobody,
+    // found landed: read again and said; a form whose record went, closed.
+    void Aboutir(qint64 id);
     // The object and the verb of the save now held or waiting.
     TxObjet ObjetCourant() const;
     TxVerbeEnregistrement VerbeCourant() const { return FGeste.Verbe; }

@@ -1320,13 +1320,25 @@ void TxVueFiche::Supprimer()
 {
     if (FCle.isEmpty() || EstNouvelle(FCle) || !ExigerDroit(Cle(), dSupprimer) || !ConfirmerSuppression())
         return;
-    try {
-        if (!SupprimerFiche())
-            return;
-    } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La suppression"), Designation()));
+    // Held as every save: its answer lost, the form waits and says what it
+    // became (gone, it closes).
+    TxGesteEnregistrement geste;
+    geste.Objet = ObjetAbouti();
+    geste.Verbe = TxVerbeEnregistrement::veSupprime;
+    int64_t id = 0;
+    if (CibleHistorique(geste.Table, id))
+        geste.Id = id;
+    else
+        geste.Table.clear();
+    bool supprimee = false;
+    if (!FAttenteEnr->Agir(geste, [&] { supprimee = SupprimerFiche(); }, EchecDe(Traduire("La suppression"), Designation()))
+        || !supprimee)
         return;
-    }
+    Supprimee();
+}
+
+void TxVueFiche::Supprimee()
+{
     FModifiee = false;
     NoterEnregistrement(Cle(), QString(), false);
     if (SurDonneesChangees)

@@ -119,6 +119,9 @@ public:
     bool Enregistrer();
     void Annuler();
     void Supprimer();
+    // The record is gone (deleted here, or found deleted once its answer
+    // came back): the form closes with no question.
+    void Supprimee();
     void Fermer();
     void MarquerModifiee();
     virtual void OublierModifications();
