@@ -282,6 +282,8 @@ qint64 TxConnexion::IdConnexion()
 
 bool TxConnexion::EnTransaction() const { return FTra && FTra->EstActive(); }
 
+bool TxConnexion::Embarquee() const { return Rogner(FParams.Utilisateur).isEmpty(); }
+
 std::unique_ptr<TxRequete> TxConnexion::Requete(const QString& sql) { return std::make_unique<TxRequete>(*this, sql); }
 
 std::unique_ptr<TxRequete> TxConnexion::RequeteGardee(const QString& sql)

@@ -123,6 +123,9 @@ public:
     qint64 ExecuterIsole(const QString& sql, int attenteVerrou = 0);
     bool EnTransaction() const;
     bool DansUneTransaction() const { return FNiveauTx > 0; }
+    // The file is opened in-process by the embedded engine (no account):
+    // no process may end in the middle of its calls.
+    bool Embarquee() const;
     int NiveauTransaction() const { return FNiveauTx; }
 
     // The bound on what the process-wide connection waits for the server,

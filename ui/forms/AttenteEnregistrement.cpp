@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "platform/fb/Borne.h"
+#include "platform/rtl/Signaux.h"
 #include "platform/rtl/JournalErreurs.h"
 #include "ui/forms/BandeauConnexion.h"
 #include "ui/forms/Feuille.h"
@@ -114,8 +115,25 @@ qint64 Maintenant()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The strip that says the wait: a form's own, else one over the top of the
-// window.
+constexpr char MarqueDecalage[] = "ZovDecalageAttente";
+
+// A dialog makes room for its strip above its first line (its title, the
+// person it is about), grown by its height, and takes it back as it goes.
+void FairePlace(QWidget* fenetre, TxBandeauConnexion* b)
+{
+    const int voulu = b->isHidden() ? 0 : b->height();
+    const int delta = voulu - fenetre->property(MarqueDecalage).toInt();
+    if (delta == 0)
+        return;
+    fenetre->setProperty(MarqueDecalage, voulu);
+    for (QObject* o : fenetre->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w != b && !w->isWindow())
+            w->move(w->x(), w->y() + delta);
+    fenetre->resize(fenetre->width(), fenetre->height() + delta);
+}
+
+// The strip that says the wait: a form's own; a dialog's above its first
+// line; else one over the top of the window.
 TxBandeauConnexion* BandeauDe(QWidget* fenetre, bool creer)
 {
     if (!fenetre)
@@ -126,6 +144,13 @@ TxBandeauConnexion* BandeauDe(QWidget* fenetre, bool creer)
     if (!b && creer) {
         b = new TxBandeauConnexion(fenetre);
         b->setObjectName(QLatin1String(NomBandeau));
+        if (qobject_cast<TxFenetreDialogue*>(fenetre)) {
+            QPointer<QWidget> f = fenetre;
+            b->OnVisibilite = [f, b] {
+                if (f)
+                    FairePlace(f, b);
+            };
+        }
     }
     if (b)
         b->setGeometry(0, 0, fenetre->width(), TxBandeauConnexion::HauteurStandard(PixelsParPouce(fenetre)));
@@ -740,6 +765,10 @@ void ValiderEnAttendant(const std::function<void()>& valider)
             while (!fin.Signal.wait_for(l, std::chrono::milliseconds(250), [&] { return fin.Fini; })) {
                 l.unlock();
                 a->PeindreAttente();
+                // The event loop, which reads the end's signals, waits too.
+                if (SurFinPendantValidation)
+                    if (const int signal = SignalDeFinRecu())
+                        SurFinPendantValidation(signal);
                 l.lock();
             }
         }
@@ -830,6 +859,21 @@ private:
     TxAttenteEnregistrement* FAvant;
     TxEtatAttente FEtatAvant;
 };
+
+void ConfierValidationEnCours()
+{
+    TxAttenteEnregistrement* a = AttenteEnCours();
+    const TxEnregistrementTenu* tenu = TxEnregistrementTenu::EnCours();
+    if (!a || !tenu || tenu->Attente.EstVide() || !tenu->Attente.Marque)
+        return;
+    TxEnregistrementConfie c;
+    c.Attente = tenu->Attente;
+    c.Objet = a->ObjetCourant();
+    c.Verbe = a->VerbeCourant();
+    c.CleVue = a->CleVue;
+    c.CleDroit = a->CleDroit;
+    TxSuiviEnregistrements::Confier(c);
+}
 
 void InstallerAttenteValidation()
 {

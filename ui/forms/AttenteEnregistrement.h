@@ -259,6 +259,15 @@ TxAttenteEnregistrement* AttenteDe(QWidget* fenetre);
 void InstallerAttenteValidation();
 void ValiderEnAttendant(const std::function<void()>& valider);
 
+// The end the system asks (SIGTERM at a logout or a shutdown, SIGINT,
+// SIGHUP) met while the main thread waits for a commit's answer: the
+// program with windows installs what ends it then (ui/shell/FinDuProgramme.h).
+inline std::function<void(int signal)> SurFinPendantValidation;
+// The save whose commit waits for its answer now, handed to the session as
+// a lost one: written at once in the user's file, which the next session on
+// the dossier looks up (the program about to end without waiting).
+void ConfierValidationEnCours();
+
 // Test seam: each time a window paints its wait while the main thread
 // waits for the commit (the window, what its strip says).
 inline std::function<void(QWidget* fenetre, const QString& texte)> SurAttentePeinte;
