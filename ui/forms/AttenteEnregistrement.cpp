@@ -288,7 +288,8 @@ bool TxAttenteEnregistrement::Agir(const TxGesteEnregistrement& geste, const std
         MontrerException(e, {}, echec);
         return false;
     }
-    return true;
+    // Its answer lost under a code that said it itself: not landed yet.
+    return !Active();
 }
 
 void TxAttenteEnregistrement::Aboutir(qint64 id)

@@ -695,7 +695,8 @@ void TxVueFiche::EnregistrementAbouti(qint64 id)
     if (cle.isEmpty())
         throw EZov(Traduire("La fiche enregistrée ne peut pas être relue d'ici."));
     EnregistrementRetrouve(cle);
-    MontrerIssueEnregistrement(TxRechercheEnregistrement::TexteRetour(true, ObjetAbouti(), false), false);
+    // Named as the session would name it: its number, its name and code.
+    MontrerIssueEnregistrement(TxRechercheEnregistrement::TexteRetour(true, FAttenteEnr->NommerAbouti(cle.toLongLong()), false), false);
 }
 
 void TxVueFiche::MontrerEchecEnregistrement(const std::exception& e, const QString& etape)

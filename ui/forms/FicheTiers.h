@@ -129,6 +129,10 @@ protected:
     // A scrolling page of the form, its content at least 900 px wide.
     QWidget* Page(QScrollArea*& zone, int hauteur);
     TxObjet Designation() override;
+    // What the form makes, for its wait: « le client », « le fournisseur »…,
+    // its name and code once found landed.
+    TxObjet ObjetEnAttente() override { return Sorte(); }
+    virtual TxObjet Sorte() = 0;
     bool eventFilter(QObject* objet, QEvent* e) override;
     TxFicheTiers FTiers;
 

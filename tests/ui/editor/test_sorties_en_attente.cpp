@@ -23,6 +23,7 @@
 #include "data/reference/ListesChoix.h"
 #include "data/payments/Reglements.h"
 #include "data/vehicles/VO.h"
+#include "screens/18-third-parties/Installation.h"
 #include "screens/19-vehicles/FicheVO.h"
 #include "screens/19-vehicles/Installation.h"
 #include "screens/19-vehicles/ParcVO.h"
@@ -49,6 +50,7 @@
 #include "ui/editor/PiecesEnAttente.h"
 #include "ui/forms/AttenteEnregistrement.h"
 #include "ui/forms/BandeauConnexion.h"
+#include "ui/forms/FicheTiers.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/PetitsControles.h"
@@ -98,7 +100,13 @@ struct TxGenreSortie {
     std::function<void(SortiesEnAttente&)> Presser;
     std::function<int()> Compter;
     std::function<QString()> Ligne;
+    // The rows it adds (a deletion takes one).
+    int Ecart = 1;
 };
+
+// The line a kind is said by, when it is known before its save (what a
+// deletion takes away): set by its Ouvrir.
+QString LigneConnue;
 
 class SortiesEnAttente : public DossierEditeur {
 public:
@@ -137,6 +145,7 @@ public:
         LectureFondActive = false;
         TxSuiviEnregistrements::Oublier();
         InstallerEcransStock();
+        InstallerEcransTiers();
         InstallerEcransVehicules();
         InstallerEcransPaiements();
         InstallerEcransBanque();
@@ -262,6 +271,19 @@ public:
         p.Lignes = {Ligne("A", 1, "100")};
         return TxPiecesVente::EnregistrerValide(p);
     }
+    // A stored document of the kind, in its editor, for an act on it.
+    void DocumentEnregistre(const char* type, const char* vue, const char* etat = nullptr)
+    {
+        TxPieceVente p = TxPiecesVente::NouvellePourClient(FClient, QLatin1String(type));
+        p.Facturation.Nom = QStringLiteral("Garage Lenoir");
+        p.Lignes = {Ligne("A", 1, "100")};
+        const qint64 id = TxPiecesVente::EnregistrerValide(p);
+        if (etat)
+            Ecrire(QStringLiteral("UPDATE PIECES_VENTE SET ETAT = ? WHERE ID_PIECE = ?"), {QLatin1String(etat), id});
+        OuvrirFiche(QLatin1String(vue), QString::number(id), TxPiecesVente::CleDroits(QLatin1String(type)));
+        ASSERT_TRUE(qobject_cast<TxVueFicheDevis*>(Fiche()));
+    }
+    TxVueFicheDevis* Editeur() const { return qobject_cast<TxVueFicheDevis*>(Fiche()); }
     static int32_t ClientSepa()
     {
         Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('DURAND', 'CLIENT')"));
@@ -531,6 +553,70 @@ const TxGenreSortie GenresSortie[] = {
                                  .arg(r.Numero.trimmed(), TxReferences::LibelleTiers(r.IdTiers), FormaterMontantSymbole(r.Montant)),
                              false);
      }},
+    {"client", TxFormeSortie::fFiche,
+     [](SortiesEnAttente& t) {
+         t.OuvrirFiche(QStringLiteral("TIERS.CLIENTS.FICHE"), QString());
+         auto* f = qobject_cast<TxVueFicheTiers*>(t.Fiche());
+         ASSERT_TRUE(f);
+         f->ChNom()->SetTexte(QStringLiteral("DUPONT Jean"));
+     },
+     [](SortiesEnAttente& t) { t.Fiche()->Enregistrer(); },
+     [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TYPE_TIERS = 'CLIENT'")); },
+     [] {
+         // Its name and the code its save gave it, never the next free one.
+         return LigneAboutie(QStringLiteral("Le client DUPONT Jean (")
+                                 + SortiesEnAttente::Numero("SELECT FIRST 1 TRIM(T.CODE) FROM TIERS T JOIN TIERS_ADRESSES A ON "
+                                                            "A.ID_TIERS = T.ID_TIERS WHERE A.NOM = 'DUPONT Jean'")
+                                 + u')',
+                             false);
+     }},
+    {"validation de facture", TxFormeSortie::fFiche,
+     [](SortiesEnAttente& t) { t.DocumentEnregistre("FACCLI", "VENTES.FACTURES.FICHE"); },
+     [](SortiesEnAttente& t) {
+         t.FReponses = {QStringLiteral("Oui")};
+         t.Editeur()->ValiderDocument();
+     },
+     [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI' AND VALIDEE_LE IS NOT NULL")); },
+     [] {
+         return QStringLiteral("La facture ") + SortiesEnAttente::DocumentNomme("PIECES_VENTE", "FACCLI")
+             + QStringLiteral(" a été validée avant la coupure du serveur");
+     }},
+    {"suppression de facture", TxFormeSortie::fFiche,
+     [](SortiesEnAttente& t) {
+         t.DocumentEnregistre("FACCLI", "VENTES.FACTURES.FICHE");
+         LigneConnue = QStringLiteral("La facture ") + SortiesEnAttente::DocumentNomme("PIECES_VENTE", "FACCLI")
+             + QStringLiteral(" a été supprimée avant la coupure du serveur");
+     },
+     [](SortiesEnAttente& t) {
+         t.FReponses = {QStringLiteral("Supprimer")};
+         t.Fiche()->Supprimer();
+     },
+     [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI'")); },
+     [] { return LigneConnue; }, -1},
+    {"devis rendu modifiable", TxFormeSortie::fFiche,
+     [](SortiesEnAttente& t) { t.DocumentEnregistre("DEVCLI", "VENTES.DEVIS.FICHE", "TRANSFORME"); },
+     [](SortiesEnAttente& t) {
+         t.FReponses = {QStringLiteral("Oui")};
+         t.Editeur()->RendreModifiable();
+     },
+     [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'DEVCLI' AND ETAT <> 'TRANSFORME'")); },
+     [] {
+         return QStringLiteral("Le devis ") + SortiesEnAttente::DocumentNomme("PIECES_VENTE", "DEVCLI")
+             + QStringLiteral(" a été rendu modifiable avant la coupure du serveur");
+     }},
+    {"nouvelle version de devis", TxFormeSortie::fFiche,
+     [](SortiesEnAttente& t) {
+         t.DocumentEnregistre("DEVCLI", "VENTES.DEVIS.FICHE");
+         LigneConnue = QStringLiteral("La version %1 du devis %2 a été créée avant la coupure du serveur")
+                           .arg(t.Editeur()->Piece().Indice + 1)
+                           .arg(t.Editeur()->Piece().Numero);
+     },
+     [](SortiesEnAttente& t) {
+         t.FReponses = {QStringLiteral("Oui")};
+         t.Editeur()->CreerNouvelleVersion();
+     },
+     [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'DEVCLI'")); },
+     [] { return LigneConnue; }},
 };
 
 // The ways out each kind of window has: a dialog is modal, the main window
@@ -717,11 +803,107 @@ TEST_P(SortiesEnAttenteServeur, UneQuestionPuisDitAuRetour)
     TZov_Lien* ouvrir = FShell->bandeauConnexion->LienAction();
     ASSERT_TRUE(ouvrir && ouvrir->isVisibleTo(FShell->bandeauConnexion)) << "a way to open it";
     EXPECT_EQ(ouvrir->Texte(), Traduire("Ouvrir"));
-    EXPECT_EQ(g.Compter(), avant + 1);
+    EXPECT_EQ(g.Compter(), avant + g.Ecart);
     // Said once.
     TxSuiviEnregistrements::Verifier();
     EXPECT_EQ(TxSuiviEnregistrements::Journal().size(), 1);
 }
+
+// What became of the commit: its answer lost once the server did it, the
+// commit dropped before it left, or the server silent past the window's
+// bound (its process taking the bytes, answering none).
+enum class TxCoupure { cApresValidation, cAvantEnvoi, cServeurMuet };
+const char* const NomsCoupures[] = {"ApresValidation", "AvantEnvoi", "ServeurMuet"};
+
+class IssuesSortieServeur : public ::testing::TestWithParam<std::tuple<int, int>>, public SortiesEnAttente {
+protected:
+    void SetUp() override
+    {
+        if (!ServeurDisponible())
+            GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
+        Demarrer(TxSortie::sFermer);
+    }
+    void TearDown() override
+    {
+        TxConnexion::DefinirBorneReponse(0);
+        Arreter();
+    }
+};
+
+// Each act of a form by what became of its commit, the form closed anyway:
+// the session says what became of it, and the rows counted say the same.
+TEST_P(IssuesSortieServeur, LaSessionDitCeQueDisentLesLignes)
+{
+    const TxGenreSortie& g = GenresSortie[std::get<0>(GetParam())];
+    const auto coupure = TxCoupure(std::get<1>(GetParam()));
+    SCOPED_TRACE(std::string(g.Nom) + " / " + NomsCoupures[std::get<1>(GetParam())]);
+    g.Ouvrir(*this);
+    if (HasFatalFailure())
+        return;
+    const int avant = g.Compter();
+    FMessages.clear();
+    (*FRelais)->Refuser(true);
+    switch (coupure) {
+    case TxCoupure::cApresValidation: CouperALaValidation(*FRelais, true, 100); break;
+    case TxCoupure::cAvantEnvoi: CouperALaValidation(*FRelais, false); break;
+    case TxCoupure::cServeurMuet:
+        // Its answers dropped, its links kept: the window's bound ends it.
+        TxConnexion::DefinirBorneReponse(3000);
+        SurAvantValidation = [this](TxConnexion& c) {
+            if (&c != &TxConnexion::Instance())
+                return;
+            SurAvantValidation = nullptr;
+            (*FRelais)->CouperApresReponse(120000, 120000);
+        };
+        break;
+    }
+    g.Presser(*this);
+    ASSERT_TRUE(Fiche() && Fiche()->EnregistrementEnAttente()) << FMessages.join(u'/').toStdString();
+    EXPECT_TRUE(FMessages.contains(TexteValidationIncertaine(true))) << FMessages.join(u'/').toStdString();
+    FChoixSortie = Traduire("Fermer quand même");
+    Fiche()->Fermer();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(FQuestions.size(), 1) << FMessages.join(u'/').toStdString();
+    EXPECT_FALSE(FVue) << "the form closed";
+    TxConnexion::DefinirBorneReponse(0);
+    (*FRelais)->Refuser(false);
+    TxReconnexion::Relancer();
+    ASSERT_TRUE(Attendre([] { return !TxReconnexion::Perdue(Connexion()); }, 30000, 20));
+    ASSERT_TRUE(Attendre([&] { return !Bandeau().isEmpty() && TxSuiviEnregistrements::EnAttente().isEmpty(); }, 30000, 20))
+        << Bandeau().toStdString();
+    const bool aboutie = coupure != TxCoupure::cAvantEnvoi;
+    EXPECT_EQ(g.Compter(), aboutie ? avant + g.Ecart : avant) << Bandeau().toStdString();
+    if (aboutie)
+        EXPECT_EQ(Bandeau(), g.Ligne());
+    else
+        EXPECT_TRUE(Bandeau().contains(QStringLiteral("n'avait pas été"))) << Bandeau().toStdString();
+}
+
+// The acts of a stored document, a record form's and two saves of old.
+std::vector<std::tuple<int, int>> CasIssues()
+{
+    std::vector<std::tuple<int, int>> r;
+    for (int g = 0; g < int(std::size(GenresSortie)); ++g) {
+        const QString nom = QString::fromUtf8(GenresSortie[g].Nom);
+        if (GenresSortie[g].Forme != TxFormeSortie::fFiche
+            || !(nom == QLatin1String("client") || nom.contains(QLatin1String("facture")) || nom.contains(QLatin1String("devis"))
+                 || nom == QLatin1String("entree en stock")))
+            continue;
+        for (int c = 0; c < int(std::size(NomsCoupures)); ++c)
+            r.emplace_back(g, c);
+    }
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Coupures, IssuesSortieServeur, ::testing::ValuesIn(CasIssues()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& i) {
+                             QString r;
+                             for (const QChar c : QString::fromUtf8(GenresSortie[std::get<0>(i.param)].Nom))
+                                 if (c.isLetterOrNumber() && c.unicode() < 128)
+                                     r += c;
+                             return r.toStdString() + "_" + NomsCoupures[std::get<1>(i.param)];
+                         });
 
 // Every kind by every way out its window has.
 std::vector<std::tuple<int, int>> CasSorties()
