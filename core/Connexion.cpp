@@ -350,6 +350,7 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
         Garder(*this, [&] { Transaction().Demarrer(); });
     const auto annuler = [this] {
         FEcrit = false;
+        OublierCreation();
         if (!EnTransaction())
             return;
         try {
@@ -371,6 +372,7 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
         return;
     if (!EnTransaction()) {
         FEcrit = false;
+        OublierCreation();
         return;
     }
     // Damage met by a read the action caught: nothing of it is kept.
@@ -386,6 +388,8 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
         if (!tenu && SurTenirValidation) {
             implicite = SurTenirValidation();
             tenu = implicite.get();
+            if (tenu)
+                PrendreCreation(tenu->Attente);
         }
     }
     if (tenu) {
@@ -402,6 +406,7 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
         }
     }
     FEcrit = false;
+    OublierCreation();
     // A failed commit leaves no transaction behind. A lost server there may
     // have committed it all the same: the caller is told it is not known.
     if (SurAvantValidation)

@@ -29,6 +29,7 @@ namespace {
 
 thread_local TxEnregistrementTenu* Tenu = nullptr;
 thread_local int TenuesPoste = 0;
+thread_local TxEnregistrementEnAttente CreationLibre;
 
 } // namespace
 
@@ -56,16 +57,28 @@ void TxTenuePoste::DansTransaction(TxConnexion& c, const std::function<void()>& 
 void NoterCreation(const QString& table, const QString& colonneId, const QVariant& cle)
 {
     const QString ligne = cle.toString().trimmed();
-    if (!Tenu || !Tenu->Attente.Table.isEmpty() || ligne.isEmpty() || ligne == QLatin1String("0"))
+    TxEnregistrementEnAttente& attente = Tenu ? Tenu->Attente : CreationLibre;
+    if (!attente.Table.isEmpty() || ligne.isEmpty() || ligne == QLatin1String("0"))
         return;
-    Tenu->Attente.Table = table;
-    Tenu->Attente.ColonneId = colonneId;
-    Tenu->Attente.Ligne = ligne;
+    attente.Table = table;
+    attente.ColonneId = colonneId;
+    attente.Ligne = ligne;
 }
+
+void PrendreCreation(TxEnregistrementEnAttente& attente)
+{
+    if (!attente.Table.isEmpty() || CreationLibre.Table.isEmpty())
+        return;
+    attente.Table = CreationLibre.Table;
+    attente.ColonneId = CreationLibre.ColonneId;
+    attente.Ligne = CreationLibre.Ligne;
+}
+
+void OublierCreation() { CreationLibre = {}; }
 
 void NoterCreation(const TxRequete& insertion)
 {
-    if (!Tenu || insertion.Eof() || insertion.NbChamps() < 1)
+    if (insertion.Eof() || insertion.NbChamps() < 1)
         return;
     static const QRegularExpression forme(QStringLiteral("^\\s*INSERT\\s+INTO\\s+([A-Z][A-Z0-9_$]*)\\b.*\\bRETURNING\\s+([A-Z][A-Z0-9_$]*)"),
                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);

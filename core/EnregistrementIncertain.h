@@ -100,6 +100,11 @@ void NoterCreation(const QString& table, const QString& colonneId, const QVarian
 // The same read from an « INSERT INTO T … RETURNING C » just run (its table,
 // its returned key); nothing for any other statement.
 void NoterCreation(const TxRequete& insertion);
+// Noted while no save was held, the row goes to the hold its commit gets
+// (SurTenirValidation, a held save without a row of its own); forgotten as
+// every outermost transaction ends (TxConnexion).
+void PrendreCreation(TxEnregistrementEnAttente& attente);
+void OublierCreation();
 
 // Runs a save that writes attente's key in its row (opening, or joining,
 // the transaction of c is action's part): when it was c's outermost

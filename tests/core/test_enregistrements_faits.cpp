@@ -196,14 +196,20 @@ TEST_F(EnregistrementsFaits, LeFichierGardeLActeEtLaLigne)
     ASSERT_TRUE(fichier.exists());
     EXPECT_EQ(fichier.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
               QFileDevice::Permissions());
+    // Landed meanwhile: the next session finds it by its key and names its
+    // row, its act and its object as they were handed over.
+    Ecrire(QStringLiteral("INSERT INTO ENREGISTREMENTS_FAITS (CLE) VALUES ('%1')").arg(e.Attente.Cle));
     TxSuiviEnregistrements::Suspendre();
+    QVector<TxIssueConfiee> dites;
+    SurIssueConfiee = [&](const TxIssueConfiee& i) { dites << i; };
     TxSuiviEnregistrements::Reprendre();
-    const QVector<TxEnregistrementConfie> repris = TxSuiviEnregistrements::EnAttente();
-    ASSERT_EQ(repris.size(), 1);
-    EXPECT_EQ(repris[0].Verbe, TxVerbeEnregistrement::veValide);
-    EXPECT_EQ(repris[0].Attente.Ligne, QStringLiteral("42"));
-    EXPECT_TRUE(repris[0].Attente.Marque);
-    EXPECT_EQ(repris[0].Objet.ApresDe(), e.Objet.ApresDe());
+    SurIssueConfiee = nullptr;
+    ASSERT_EQ(dites.size(), 1);
+    EXPECT_TRUE(dites[0].Abouti);
+    EXPECT_EQ(dites[0].Ligne, QStringLiteral("42"));
+    EXPECT_EQ(dites[0].Enregistrement.Verbe, TxVerbeEnregistrement::veValide);
+    EXPECT_EQ(dites[0].Texte, QStringLiteral("La facture (DUPONT Jean, 120,00 €) a été validée avant la coupure du serveur"));
+    EXPECT_TRUE(TxSuiviEnregistrements::EnAttente().isEmpty());
 }
 
 } // namespace

@@ -285,6 +285,7 @@ protected:
     // The document found landed, read again: its kind and number.
     TxObjet ObjetAbouti() override { return ObjetDocument(FPiece); }
     TxObjet ObjetEnAttente() override;
+    TxObjet ObjetSupprime() override { return ObjetDocumentNomme(FPiece); }
     // An act on the stored document (validate, reopen…), named for its wait.
     TxGesteEnregistrement GesteSurDocument(TxVerbeEnregistrement verbe);
     QString CleDroitFiche() override;

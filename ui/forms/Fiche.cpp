@@ -1324,7 +1324,7 @@ void TxVueFiche::Supprimer()
     // Held as every save: its answer lost, the form waits and says what it
     // became (gone, it closes).
     TxGesteEnregistrement geste;
-    geste.Objet = ObjetAbouti();
+    geste.Objet = ObjetSupprime();
     geste.Verbe = TxVerbeEnregistrement::veSupprime;
     int64_t id = 0;
     if (CibleHistorique(geste.Table, id))

@@ -132,6 +132,8 @@ protected:
     // What the form makes, for its wait: « le client », « le fournisseur »…,
     // its name and code once found landed.
     TxObjet ObjetEnAttente() override { return Sorte(); }
+    // « le client DUPONT Jean (CLI0000001) ».
+    TxObjet ObjetSupprime() override;
     virtual TxObjet Sorte() = 0;
     bool eventFilter(QObject* objet, QEvent* e) override;
     TxFicheTiers FTiers;

@@ -145,7 +145,6 @@ public:
         LectureFondActive = false;
         TxSuiviEnregistrements::Oublier();
         InstallerEcransStock();
-        InstallerEcransTiers();
         InstallerEcransVehicules();
         InstallerEcransPaiements();
         InstallerEcransBanque();
@@ -555,8 +554,10 @@ const TxGenreSortie GenresSortie[] = {
      }},
     {"client", TxFormeSortie::fFiche,
      [](SortiesEnAttente& t) {
+         // The real form, in place of the main window's test one.
+         InstallerEcransTiers();
          t.OuvrirFiche(QStringLiteral("TIERS.CLIENTS.FICHE"), QString());
-         auto* f = qobject_cast<TxVueFicheTiers*>(t.Fiche());
+         auto* f = dynamic_cast<TxVueFicheTiers*>(t.Fiche());
          ASSERT_TRUE(f);
          f->ChNom()->SetTexte(QStringLiteral("DUPONT Jean"));
      },
@@ -801,8 +802,13 @@ TEST_P(SortiesEnAttenteServeur, UneQuestionPuisDitAuRetour)
         << Bandeau().toStdString() << " / " << ligne.toStdString();
     ASSERT_TRUE(TxSuiviEnregistrements::Journal().value(0).endsWith(ligne));
     TZov_Lien* ouvrir = FShell->bandeauConnexion->LienAction();
-    ASSERT_TRUE(ouvrir && ouvrir->isVisibleTo(FShell->bandeauConnexion)) << "a way to open it";
-    EXPECT_EQ(ouvrir->Texte(), Traduire("Ouvrir"));
+    const bool lien = ouvrir && ouvrir->isVisibleTo(FShell->bandeauConnexion);
+    if (g.Ecart < 0) {
+        EXPECT_FALSE(lien) << "nothing left to open";
+    } else {
+        ASSERT_TRUE(lien) << "a way to open it";
+        EXPECT_EQ(ouvrir->Texte(), Traduire("Ouvrir"));
+    }
     EXPECT_EQ(g.Compter(), avant + g.Ecart);
     // Said once.
     TxSuiviEnregistrements::Verifier();
@@ -812,8 +818,8 @@ TEST_P(SortiesEnAttenteServeur, UneQuestionPuisDitAuRetour)
 // What became of the commit: its answer lost once the server did it, the
 // commit dropped before it left, or the server silent past the window's
 // bound (its process taking the bytes, answering none).
-enum class TxCoupure { cApresValidation, cAvantEnvoi, cServeurMuet };
-const char* const NomsCoupures[] = {"ApresValidation", "AvantEnvoi", "ServeurMuet"};
+enum class TxFinValidation { fvApresValidation, fvAvantEnvoi, fvServeurMuet };
+const char* const NomsFinsValidation[] = {"ApresValidation", "AvantEnvoi", "ServeurMuet"};
 
 class IssuesSortieServeur : public ::testing::TestWithParam<std::tuple<int, int>>, public SortiesEnAttente {
 protected:
@@ -835,8 +841,8 @@ protected:
 TEST_P(IssuesSortieServeur, LaSessionDitCeQueDisentLesLignes)
 {
     const TxGenreSortie& g = GenresSortie[std::get<0>(GetParam())];
-    const auto coupure = TxCoupure(std::get<1>(GetParam()));
-    SCOPED_TRACE(std::string(g.Nom) + " / " + NomsCoupures[std::get<1>(GetParam())]);
+    const auto coupure = TxFinValidation(std::get<1>(GetParam()));
+    SCOPED_TRACE(std::string(g.Nom) + " / " + NomsFinsValidation[std::get<1>(GetParam())]);
     g.Ouvrir(*this);
     if (HasFatalFailure())
         return;
@@ -844,9 +850,9 @@ TEST_P(IssuesSortieServeur, LaSessionDitCeQueDisentLesLignes)
     FMessages.clear();
     (*FRelais)->Refuser(true);
     switch (coupure) {
-    case TxCoupure::cApresValidation: CouperALaValidation(*FRelais, true, 100); break;
-    case TxCoupure::cAvantEnvoi: CouperALaValidation(*FRelais, false); break;
-    case TxCoupure::cServeurMuet:
+    case TxFinValidation::fvApresValidation: CouperALaValidation(*FRelais, true, 100); break;
+    case TxFinValidation::fvAvantEnvoi: CouperALaValidation(*FRelais, false); break;
+    case TxFinValidation::fvServeurMuet:
         // Its answers dropped, its links kept: the window's bound ends it.
         TxConnexion::DefinirBorneReponse(3000);
         SurAvantValidation = [this](TxConnexion& c) {
@@ -867,12 +873,14 @@ TEST_P(IssuesSortieServeur, LaSessionDitCeQueDisentLesLignes)
     ASSERT_EQ(FQuestions.size(), 1) << FMessages.join(u'/').toStdString();
     EXPECT_FALSE(FVue) << "the form closed";
     TxConnexion::DefinirBorneReponse(0);
+    // The silent server heard again, for whoever attaches.
+    (*FRelais)->Couper();
     (*FRelais)->Refuser(false);
     TxReconnexion::Relancer();
     ASSERT_TRUE(Attendre([] { return !TxReconnexion::Perdue(Connexion()); }, 30000, 20));
     ASSERT_TRUE(Attendre([&] { return !Bandeau().isEmpty() && TxSuiviEnregistrements::EnAttente().isEmpty(); }, 30000, 20))
         << Bandeau().toStdString();
-    const bool aboutie = coupure != TxCoupure::cAvantEnvoi;
+    const bool aboutie = coupure != TxFinValidation::fvAvantEnvoi;
     EXPECT_EQ(g.Compter(), aboutie ? avant + g.Ecart : avant) << Bandeau().toStdString();
     if (aboutie)
         EXPECT_EQ(Bandeau(), g.Ligne());
@@ -881,7 +889,7 @@ TEST_P(IssuesSortieServeur, LaSessionDitCeQueDisentLesLignes)
 }
 
 // The acts of a stored document, a record form's and two saves of old.
-std::vector<std::tuple<int, int>> CasIssues()
+std::vector<std::tuple<int, int>> CasFinsValidation()
 {
     std::vector<std::tuple<int, int>> r;
     for (int g = 0; g < int(std::size(GenresSortie)); ++g) {
@@ -890,19 +898,19 @@ std::vector<std::tuple<int, int>> CasIssues()
             || !(nom == QLatin1String("client") || nom.contains(QLatin1String("facture")) || nom.contains(QLatin1String("devis"))
                  || nom == QLatin1String("entree en stock")))
             continue;
-        for (int c = 0; c < int(std::size(NomsCoupures)); ++c)
+        for (int c = 0; c < int(std::size(NomsFinsValidation)); ++c)
             r.emplace_back(g, c);
     }
     return r;
 }
 
-INSTANTIATE_TEST_SUITE_P(Coupures, IssuesSortieServeur, ::testing::ValuesIn(CasIssues()),
+INSTANTIATE_TEST_SUITE_P(Coupures, IssuesSortieServeur, ::testing::ValuesIn(CasFinsValidation()),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& i) {
                              QString r;
                              for (const QChar c : QString::fromUtf8(GenresSortie[std::get<0>(i.param)].Nom))
                                  if (c.isLetterOrNumber() && c.unicode() < 128)
                                      r += c;
-                             return r.toStdString() + "_" + NomsCoupures[std::get<1>(i.param)];
+                             return r.toStdString() + "_" + NomsFinsValidation[std::get<1>(i.param)];
                          });
 
 // Every kind by every way out its window has.

@@ -57,6 +57,7 @@ TEST_F(FinSansReponseServeur, UnSignalLaConfieEtFinitSansAttendreLeLien)
         GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
     // The dossier on the server itself, the workstation through the relay.
     const BaseDeTest base(ModeBase::Serveur);
+    const TxParamsConnexion params = base.Params();
     TxRelaisServeur relais;
     ASSERT_TRUE(relais.Pret());
     TxSuiviEnregistrements::Oublier();
@@ -64,7 +65,7 @@ TEST_F(FinSansReponseServeur, UnSignalLaConfieEtFinitSansAttendreLeLien)
     FPoste.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     FPoste.start();
     ASSERT_TRUE(FPoste.waitForStarted(30000));
-    Envoyer(QStringLiteral("ouvrir ") + base.Params().Chemin);
+    Envoyer(QStringLiteral("ouvrir ") + params.Chemin);
     ASSERT_EQ(Ligne(), QStringLiteral("OK"));
     Envoyer(QStringLiteral("enregistrer"));
     const QString validation = Ligne();
@@ -96,7 +97,7 @@ TEST_F(FinSansReponseServeur, UnSignalLaConfieEtFinitSansAttendreLeLien)
     // The next session on the dossier says it, once, and one row shows it.
     QVector<TxIssueConfiee> dites;
     SurIssueConfiee = [&](const TxIssueConfiee& i) { dites << i; };
-    Connexion().Ouvrir(base.Params());
+    Connexion().Ouvrir(params);
     TxSuiviEnregistrements::Reprendre();
     ASSERT_TRUE(Attendre([&] { return !dites.isEmpty(); }, 30000, 20));
     EXPECT_EQ(dites[0].Texte, QStringLiteral("L'entrée en stock ES-000001 a été enregistrée avant la coupure du serveur"));
