@@ -129,7 +129,11 @@ void FairePlace(QWidget* fenetre, TxBandeauConnexion* b)
     for (QObject* o : fenetre->children())
         if (auto* w = qobject_cast<QWidget*>(o); w && w != b && !w->isWindow())
             w->move(w->x(), w->y() + delta);
-    fenetre->resize(fenetre->width(), fenetre->height() + delta);
+    // A dialog of a fixed size keeps it fixed, taller.
+    if (fenetre->minimumHeight() == fenetre->maximumHeight())
+        fenetre->setFixedHeight(fenetre->height() + delta);
+    else
+        fenetre->resize(fenetre->width(), fenetre->height() + delta);
 }
 
 // The strip that says the wait: a form's own; a dialog's above its first
@@ -152,8 +156,14 @@ TxBandeauConnexion* BandeauDe(QWidget* fenetre, bool creer)
             };
         }
     }
-    if (b)
-        b->setGeometry(0, 0, fenetre->width(), TxBandeauConnexion::HauteurStandard(PixelsParPouce(fenetre)));
+    if (b) {
+        // A narrow dialog takes its longest sentence on two lines.
+        const int ppp = PixelsParPouce(fenetre);
+        const int hauteur = qobject_cast<TxFenetreDialogue*>(fenetre)
+            ? TxBandeauConnexion::HauteurPour(TexteAttenteIncertaine(30), fenetre->width() * 96 / std::max(1, ppp), ppp)
+            : TxBandeauConnexion::HauteurStandard(ppp);
+        b->setGeometry(0, 0, fenetre->width(), hauteur);
+    }
     return b;
 }
 

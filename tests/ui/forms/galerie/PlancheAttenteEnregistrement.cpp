@@ -64,7 +64,7 @@ std::function<void()> PlancheAttente(TxVue* vue, bool)
     attente->DemanderSortie();
     // A validation's, named by its document, whom and how much.
     auto* imageValidation = new QLabel(vue);
-    imageValidation->move(vue->Echelle(12), vue->Echelle(430));
+    imageValidation->move(vue->Echelle(596), vue->Echelle(214));
     BoitesEnImage(imageValidation);
     auto* fenetreValidation = new QWidget(vue);
     fenetreValidation->hide();
@@ -92,7 +92,7 @@ std::function<void()> PlancheAttente(TxVue* vue, bool)
     dialogue->show();
     QCoreApplication::processEvents();
     auto* imageDialogue = new QLabel(vue);
-    imageDialogue->move(vue->Echelle(12), vue->Echelle(640));
+    imageDialogue->move(vue->Echelle(12), vue->Echelle(460));
     imageDialogue->setPixmap(dialogue->grab());
     imageDialogue->adjustSize();
     dialogue->hide();
@@ -105,7 +105,7 @@ std::function<void()> PlancheAttente(TxVue* vue, bool)
     };
 }
 
-const bool Inscrite = InscrirePlanche(QStringLiteral("attente-enregistrement"), QSize(924, 860), PlancheAttente);
+const bool Inscrite = InscrirePlanche(QStringLiteral("attente-enregistrement"), QSize(1180, 700), PlancheAttente);
 
 } // namespace galerie_planche_attente_enregistrement
 
