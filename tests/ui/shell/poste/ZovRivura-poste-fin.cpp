@@ -11,6 +11,7 @@
 //                     program)
 //   quitter
 // The password comes from the environment, never from the command line.
+#include "tests/support/ServeurDeTest.h"
 #include "core/Connexion.h"
 #include "core/EnregistrementIncertain.h"
 #include "ui/forms/AttenteEnregistrement.h"
@@ -27,19 +28,11 @@ using namespace zov;
 
 namespace {
 
-QString Env(const char* nom) { return QString::fromLocal8Bit(qgetenv(nom)); }
-
 void Repondre(const QString& ligne) { std::cout << ligne.toStdString() << std::endl; }
 
 void Ouvrir(const QString& chemin)
 {
-    TxParamsConnexion p;
-    p.Chemin = chemin;
-    p.Serveur = Env("ZOV_FB_SERVEUR");
-    p.Port = Env("ZOV_FB_PORT").toInt();
-    p.Utilisateur = Env("ZOV_FB_UTILISATEUR").isEmpty() ? QStringLiteral("SYSDBA") : Env("ZOV_FB_UTILISATEUR");
-    p.MotDePasse = Env("ZOV_FB_MOT_DE_PASSE");
-    Connexion().Ouvrir(p);
+    Connexion().Ouvrir(test::ParamsServeurDeTest(chemin));
     Repondre(QStringLiteral("OK"));
 }
 
