@@ -1,4 +1,5 @@
 #include "maintenance/Purge.h"
+#include "core/DroitsEnVigueur.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -425,6 +426,8 @@ TxBilanPurge TxPurge::Executer(const TxParamsPurge& params, bool simulation, con
     c.TransfererFournisseurs = TxComptabilite::Lire().TransfererFournisseurs;
 
     TxCumulsPurge cumuls(simulation ? TxJournalPurge() : journal);
+    // What the archiving page asks of a purge, read again by the database.
+    const TxDroitNomme droit(QStringLiteral("ADMIN.ARCHIVAGE"), dSupprimer);
     try {
         Connexion().DansTransaction([&] { Corps(c, cumuls, simulation); });
     } catch (const ExSimulationPurge&) {

@@ -227,10 +227,15 @@ void TxVueJournal::DispositionStandard()
 
 QString TxVueJournal::TexteEvenement(const TxEvenementJournal& e)
 {
-    return Format(QStringLiteral("%s  -  %s\r\n%s  %s  %s\r\n\r\n%s"),
+    // What the workstation claims, then what the engine saw of the connection.
+    QString poste = Rogner(e.Poste).isEmpty() ? QString() : Format(Traduire("Poste déclaré : %s"), {Rogner(e.Poste)});
+    const QString connexion = e.ConnexionLisible();
+    if (!connexion.isEmpty())
+        poste += (poste.isEmpty() ? QString() : QStringLiteral("\r\n")) + connexion;
+    return Format(QStringLiteral("%s  -  %s\r\n%s  %s  %s\r\n%s\r\n\r\n%s"),
                   {e.Quand.VersDateHeure().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), e.Utilisateur,
                    Traduire(e.ActionLisible()), e.Table_,
-                   e.IdCible > 0 ? QStringLiteral("#") + QString::number(e.IdCible) : QString(), Rogner(e.Detail)});
+                   e.IdCible > 0 ? QStringLiteral("#") + QString::number(e.IdCible) : QString(), poste, Rogner(e.Detail)});
 }
 
 void TxVueJournal::OuvrirSansFiche(int ligne)

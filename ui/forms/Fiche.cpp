@@ -1,4 +1,5 @@
 #include "ui/forms/Fiche.h"
+#include "core/DroitsEnVigueur.h"
 #include "ui/forms/AttenteEnregistrement.h"
 #include "core/EnregistrementIncertain.h"
 #include "ui/forms/BandeauConnexion.h"
@@ -1231,6 +1232,8 @@ bool TxVueFiche::Enregistrer()
     else
         geste.Table.clear();
     try {
+        // Whatever the form writes uses this right: the database checks it.
+        const TxDroitNomme droit(Cle(), nouvelle ? dCreer : dModifier);
         FAttenteEnr->Enregistrer([&](const QString&) { cle = Ecrire(); }, geste);
     } catch (const EZovConflitMaj& e) {
         // Saved elsewhere since it was opened: reloading is the way on. The
@@ -1332,6 +1335,8 @@ void TxVueFiche::Supprimer()
     else
         geste.Table.clear();
     bool supprimee = false;
+    // Whatever the form deletes uses this right: the database checks it.
+    const TxDroitNomme droit(Cle(), dSupprimer);
     if (!FAttenteEnr->Agir(geste, [&] { supprimee = SupprimerFiche(); }, EchecDe(Traduire("La suppression"), Designation()))
         || !supprimee)
         return;

@@ -673,8 +673,8 @@ int Demarrer(int argc, char** argv)
         // serves the whole session; its address is the machine's, set where
         // only root writes, and read again for each check the update screen
         // asks (root may change it while the program runs).
-        TxMiseAJour::DefinirLectureAdresse([] { return AncreMiseAJour().Adresse; });
-        TxMiseAJour::Demarrer(AncreMiseAJour().Adresse);
+        TxMiseAJour::DefinirLectureAdresse(SourceAnnonce);
+        TxMiseAJour::Demarrer(SourceAnnonce());
         SessionInteractive(app);
     }
     RetirerErreurDeRetardPrevue();
