@@ -583,8 +583,8 @@ TEST_F(ListeAvanceeLente, ArreterArreteChaquePhase)
             ASSERT_TRUE(clic);
         } else {
             Lancer(RequeteLente());
-            // Every relation of the schema, as many as the model has.
-            const int relations = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"), {}, -1);
+            // One row per relation of the dossier, whatever the steps add.
+            const int relations = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"), {}, 0);
             ASSERT_EQ(Etat(), QStringLiteral("%1 lignes, 3 colonnes. Clé : ID.").arg(relations));
             ASSERT_TRUE(PageVenue());
             Marquer("LENT");
