@@ -138,7 +138,7 @@ TEST_F(AttenteVisibleServeur, LaFicheDitSonAttenteDansLaSeconde)
     QString erreur;
     ASSERT_TRUE(FServeur.Reprendre(erreur)) << erreur.toStdString();
     ASSERT_TRUE(Attendre([f] { return !f->EnregistrementEnAttente(); }, 60000, 20)) << FMessages.join(u'/').toStdString();
-    EXPECT_TRUE(Bandeau(f).startsWith(QStringLiteral("Connexion rétablie : le document de stock ES-000001 a été enregistré")))
+    EXPECT_TRUE(Bandeau(f).startsWith(QStringLiteral("Connexion rétablie : l'entrée en stock ES-000001 a été enregistrée avant la coupure du serveur")))
         << Bandeau(f).toStdString();
     EXPECT_TRUE(f->BtnFermer()->isEnabled()) << "the commands come back with the answer";
     EXPECT_EQ(FMessages.size(), 1) << FMessages.join(u'/').toStdString();
