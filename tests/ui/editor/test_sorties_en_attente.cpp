@@ -888,15 +888,12 @@ TEST_P(IssuesSortieServeur, LaSessionDitCeQueDisentLesLignes)
         EXPECT_TRUE(Bandeau().contains(QStringLiteral("n'avait pas été"))) << Bandeau().toStdString();
 }
 
-// The acts of a stored document, a record form's and two saves of old.
+// Every kind a form saves, by each end of its commit.
 std::vector<std::tuple<int, int>> CasFinsValidation()
 {
     std::vector<std::tuple<int, int>> r;
     for (int g = 0; g < int(std::size(GenresSortie)); ++g) {
-        const QString nom = QString::fromUtf8(GenresSortie[g].Nom);
-        if (GenresSortie[g].Forme != TxFormeSortie::fFiche
-            || !(nom == QLatin1String("client") || nom.contains(QLatin1String("facture")) || nom.contains(QLatin1String("devis"))
-                 || nom == QLatin1String("entree en stock")))
+        if (GenresSortie[g].Forme != TxFormeSortie::fFiche)
             continue;
         for (int c = 0; c < int(std::size(NomsFinsValidation)); ++c)
             r.emplace_back(g, c);
