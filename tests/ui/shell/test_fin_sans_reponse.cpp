@@ -4,6 +4,7 @@
 // the user's file at once, private to the user, and ends without waiting for
 // the link, well before its 15 s bound and the desktop's kill; the next
 // session on the dossier says what became of the save, and one row shows it.
+// The same for an act on a stored record (a deletion, held by Agir).
 #include "core/Connexion.h"
 #include "core/SuiviEnregistrements.h"
 #include "tests/support/Attente.h"
@@ -19,13 +20,30 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iterator>
 
 using namespace zov;
 using namespace zov::test;
 
 namespace {
 
-class FinSansReponseServeur : public ::testing::Test {
+// The save made, or an act on a stored record (its deletion), each with
+// the sentence the next session says and the rows that show it.
+struct TxActeFin {
+    const char* Nom;
+    const char* Commande;
+    const char* Ligne;
+    const char* Lignes; // %1: the save's key; counts 1
+};
+
+const TxActeFin ActesFin[] = {
+    {"Enregistrement", "enregistrer", "L'entrée en stock ES-000001 a été enregistrée avant la coupure du serveur",
+     "SELECT COUNT(*) FROM PIECES_STOCK WHERE CLE_ENREGISTREMENT = '%1'"},
+    {"Suppression", "supprimer", "L'entrée en stock ES-000001 a été supprimée avant la coupure du serveur",
+     "SELECT COUNT(*) FROM ENREGISTREMENTS_FAITS WHERE CLE = '%1' AND NOT EXISTS (SELECT 1 FROM PIECES_STOCK WHERE NUMERO = 'ES-000001')"},
+};
+
+class FinSansReponseServeur : public ::testing::TestWithParam<int> {
 protected:
     QProcess FPoste;
 
@@ -51,8 +69,9 @@ protected:
     void Envoyer(const QString& ligne) { FPoste.write((ligne + u'\n').toUtf8()); }
 };
 
-TEST_F(FinSansReponseServeur, UnSignalLaConfieEtFinitSansAttendreLeLien)
+TEST_P(FinSansReponseServeur, UnSignalLaConfieEtFinitSansAttendreLeLien)
 {
+    const TxActeFin& acte = ActesFin[GetParam()];
     if (!ServeurDisponible())
         GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
     // The dossier on the server itself, the workstation through the relay.
@@ -67,7 +86,14 @@ TEST_F(FinSansReponseServeur, UnSignalLaConfieEtFinitSansAttendreLeLien)
     ASSERT_TRUE(FPoste.waitForStarted(30000));
     Envoyer(QStringLiteral("ouvrir ") + params.Chemin);
     ASSERT_EQ(Ligne(), QStringLiteral("OK"));
-    Envoyer(QStringLiteral("enregistrer"));
+    if (QLatin1String(acte.Commande) != QLatin1String("enregistrer")) {
+        // The entry it acts on, saved with its answer.
+        Envoyer(QStringLiteral("enregistrer"));
+        ASSERT_TRUE(Ligne().startsWith(QStringLiteral("VALIDATION ")));
+        Envoyer(QStringLiteral("continuer"));
+        ASSERT_EQ(Ligne(), QStringLiteral("OK"));
+    }
+    Envoyer(QString::fromLatin1(acte.Commande));
     const QString validation = Ligne();
     ASSERT_TRUE(validation.startsWith(QStringLiteral("VALIDATION "))) << validation.toStdString();
     const QString cle = validation.section(u' ', 1);
@@ -100,9 +126,12 @@ TEST_F(FinSansReponseServeur, UnSignalLaConfieEtFinitSansAttendreLeLien)
     Connexion().Ouvrir(params);
     TxSuiviEnregistrements::Reprendre();
     ASSERT_TRUE(Attendre([&] { return !dites.isEmpty(); }, 30000, 20));
-    EXPECT_EQ(dites[0].Texte, QStringLiteral("L'entrée en stock ES-000001 a été enregistrée avant la coupure du serveur"));
-    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_STOCK WHERE CLE_ENREGISTREMENT = '%1'").arg(cle)), 1);
+    EXPECT_EQ(dites[0].Texte, QString::fromUtf8(acte.Ligne));
+    EXPECT_EQ(Compte(QString::fromLatin1(acte.Lignes).arg(cle)), 1);
     EXPECT_TRUE(TxSuiviEnregistrements::EnAttente().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Actes, FinSansReponseServeur, ::testing::Range(0, int(std::size(ActesFin))),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(ActesFin[i.param].Nom); });
 
 } // namespace

@@ -9,6 +9,8 @@
 //                     leaves, which it does on the next line read; then
 //                     "OK" once it answered (a signal meanwhile ends the
 //                     program)
+//   supprimer         the same for the deletion of that entry, an act on a
+//                     stored record held by the same wait (Agir)
 //   quitter
 // The password comes from the environment, never from the command line.
 #include "tests/support/ServeurDeTest.h"
@@ -36,16 +38,23 @@ void Ouvrir(const QString& chemin)
     Repondre(QStringLiteral("OK"));
 }
 
-void Enregistrer(TxAttenteEnregistrement& attente)
+// The held save's key said just before its commit leaves, which it does on
+// the next line read: the test silences the server's answers from then on.
+void AttendreAvantValidation()
 {
-    attente.Objet = TxObjet::L(QStringLiteral("entrée en stock"), true);
-    // The test silences the server's answers from the commit on.
-    SurAvantValidation = [&attente](TxConnexion&) {
+    SurAvantValidation = [](TxConnexion&) {
         SurAvantValidation = nullptr;
-        Repondre(QStringLiteral("VALIDATION ") + attente.Cle());
+        const TxEnregistrementTenu* tenu = TxEnregistrementTenu::EnCours();
+        Repondre(QStringLiteral("VALIDATION ") + (tenu ? tenu->Attente.Cle : QString()));
         std::string suite;
         std::getline(std::cin, suite);
     };
+}
+
+void Enregistrer(TxAttenteEnregistrement& attente)
+{
+    attente.Objet = TxObjet::L(QStringLiteral("entrée en stock"), true);
+    AttendreAvantValidation();
     attente.Enregistrer([](const QString& cle) {
         Connexion().DansTransaction([&] {
             TxRequete q(Connexion(), QStringLiteral("INSERT INTO PIECES_STOCK (TYPE_PIECE, NUMERO, ETAT, CLE_ENREGISTREMENT) "
@@ -56,6 +65,22 @@ void Enregistrer(TxAttenteEnregistrement& attente)
         });
     });
     Repondre(QStringLiteral("OK"));
+}
+
+void Supprimer(TxAttenteEnregistrement& attente)
+{
+    TxGesteEnregistrement geste;
+    geste.Objet = TxObjet::L(QStringLiteral("entrée en stock"), true).Suivi(QStringLiteral("ES-000001"));
+    geste.Verbe = TxVerbeEnregistrement::veSupprime;
+    geste.Table = QStringLiteral("PIECES_STOCK");
+    geste.ColonneId = QStringLiteral("ID_PIECE");
+    geste.Id = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_PIECE FROM PIECES_STOCK WHERE NUMERO = 'ES-000001'"), {}, 0);
+    AttendreAvantValidation();
+    const bool faite = attente.Agir(geste, [&] {
+        Connexion().DansTransaction(
+            [&] { Connexion().Executer(QStringLiteral("DELETE FROM PIECES_STOCK WHERE ID_PIECE = ?"), {geste.Id}); });
+    }, QStringLiteral("La suppression de l'entrée en stock n'a pas abouti"));
+    Repondre(faite ? QStringLiteral("OK") : QStringLiteral("ERREUR non supprimée"));
 }
 
 } // namespace
@@ -87,6 +112,8 @@ int main(int argc, char** argv)
                 Ouvrir(l.section(u' ', 1));
             else if (commande == QLatin1String("enregistrer"))
                 Enregistrer(*attente);
+            else if (commande == QLatin1String("supprimer"))
+                Supprimer(*attente);
             else if (commande == QLatin1String("quitter"))
                 break;
             else
