@@ -1,3 +1,4 @@
+#include "core/EnregistrementIncertain.h"
 #include "core/Utilisateurs.h"
 #include "core/DroitsEnVigueur.h"
 #include "core/ValeursSql.h"
@@ -600,6 +601,7 @@ int32_t TxUtilisateurs::Creer(const QString& code, const QString& nom, const QSt
                 q.LierPositions({c, n, TexteOuNull(email), cle, sel, iterations, estAdmin});
                 q.Executer();
                 id = q.Eof() ? 0 : q.Champ(0).Entier();
+                NoterCreation(QStringLiteral("UTILISATEURS"), QStringLiteral("ID_UTILISATEUR"), id);
             });
             return id;
         } catch (const std::exception& e) {

@@ -372,6 +372,9 @@ void Corps(TxCandidatsPurge& c, TxCumulsPurge& cumuls, bool simulation)
         const int k = Connexion().ScalaireEntier(QStringLiteral("EXECUTE PROCEDURE SP_PURGER_JOURNAL(?)"), {lendemain}, 0);
         cumuls.CompterTable(QStringLiteral("JOURNAL_AUDIT"), k);
         cumuls.AjouterAutre(QStringLiteral("JOURNAL"), Tr("Journal des événements"), k);
+        // The keys of the saves of that time: long told, none waits for them.
+        cumuls.CompterTable(QStringLiteral("ENREGISTREMENTS_FAITS"),
+                            Connexion().Executer(QStringLiteral("DELETE FROM ENREGISTREMENTS_FAITS WHERE FAIT_LE < ?"), {lendemain}));
     }
     // The assistant's exchanges may be absent from an older dossier.
     if (c.Params.Assistant && TableExiste(QStringLiteral("ASSISTANT_ECHANGES"))) {

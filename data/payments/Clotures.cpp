@@ -1,5 +1,6 @@
 #include "data/payments/Clotures.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/Echecs.h"
 #include "core/ErreursBase.h"
@@ -239,6 +240,9 @@ int TxClotures::Rattraper(DateHeure date, const std::function<void(int32_t annee
                           const std::function<void(int32_t annee, int rang, int nombre)>& archive,
                           const std::function<void(DateHeure du, int rang, int nombre)>& mois)
 {
+    // The dossier's own catch-up at the session's start, no person's save:
+    // a closure whose answer is lost is done again at the next one.
+    const TxTenuePoste tenue;
     const DateHeure jour = Jour(date);
     int n = 0;
     bool cede = false;

@@ -1,5 +1,6 @@
 #include "data/reference/RevueComptes.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Journal.h"
@@ -344,6 +345,8 @@ TxRattrapageComptes TxComptabilite::CompleterComptesVides(const TxAvancementComp
 
 bool TxComptabilite::RattraperComptesUneFois(TxRattrapageComptes& r, const TxAvancementComptes& avancement)
 {
+    // Upkeep at the session's start, done again when its answer is lost.
+    const TxTenuePoste tenue;
     r = TxRattrapageComptes();
     const QString marque = Connexion().ScalaireChaine(
         QStringLiteral("SELECT LEFT(VALEUR, 250) FROM PARAMETRES WHERE CLE = ?"), {QString::fromLatin1(CleRattrapage)},

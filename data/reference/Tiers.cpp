@@ -1,5 +1,6 @@
 #include "data/reference/Tiers.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
 #include "core/Exemple.h"
@@ -426,6 +427,7 @@ int32_t TxTiers::Enregistrer(TxFicheTiers& fiche, const QString& typeTiers)
         id = q->Eof() ? 0 : q->Champ(0).Entier();
         if (id <= 0)
             throw EZov(Traduire("Le tiers n'a pas pu être enregistré."));
+        NoterCreation(QStringLiteral("TIERS"), QStringLiteral("ID_TIERS"), id);
     }
 
     // Contacts: those with a name are written, every other stored one goes.

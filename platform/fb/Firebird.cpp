@@ -1209,6 +1209,19 @@ void Instruction::EffacerParametres()
 
 bool Instruction::EstSelection() const { return FType == isc_info_sql_stmt_select || FType == isc_info_sql_stmt_select_for_upd; }
 
+bool Instruction::Ecrit() const
+{
+    switch (FType) {
+    case isc_info_sql_stmt_insert:
+    case isc_info_sql_stmt_update:
+    case isc_info_sql_stmt_delete:
+    case isc_info_sql_stmt_exec_procedure:
+    case isc_info_sql_stmt_ddl:
+    case isc_info_sql_stmt_set_generator: return true;
+    default: return false;
+    }
+}
+
 namespace {
 
 bool EstNullVariant(const QVariant& v) { return !v.isValid() || v.isNull(); }
