@@ -318,11 +318,13 @@ QString TxReglements::MotifBlocage(const TxReglement& r)
 
 Monnaie TxReglements::Credit(int32_t idTiers)
 {
+    // The customer's payments lead, each one's allocations read beside it
+    // through their payment's index: a join of the two tables let stale
+    // index statistics start from every allocation of the dossier.
     return Connexion().ScalaireDevise(
-        QStringLiteral("SELECT COALESCE(SUM(R.MONTANT), 0) - COALESCE((SELECT SUM(A.MONTANT) FROM REGLEMENTS_CLIENTS_AFFECTATIONS A "
-                       "JOIN REGLEMENTS_CLIENTS R2 ON R2.ID_REGLEMENT = A.ID_REGLEMENT WHERE R2.ID_TIERS = ?), 0) "
-                       "FROM REGLEMENTS_CLIENTS R WHERE R.ID_TIERS = ?"),
-        {idTiers, idTiers}, Monnaie());
+        QStringLiteral("SELECT COALESCE(SUM(R.MONTANT - COALESCE((SELECT SUM(A.MONTANT) FROM REGLEMENTS_CLIENTS_AFFECTATIONS A "
+                       "WHERE A.ID_REGLEMENT = R.ID_REGLEMENT), 0)), 0) FROM REGLEMENTS_CLIENTS R WHERE R.ID_TIERS = ?"),
+        {idTiers}, Monnaie());
 }
 
 QString TxReglements::ExpressionEtat()
