@@ -49,6 +49,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 
 namespace zov::mesure {
@@ -208,7 +209,7 @@ public:
                 Inventorier();
             }
             if (j % 90 == 0 || j == jours) {
-                Cadence(montre.elapsed() / 1000.0, part);
+                Cadence(part);
                 Dire(QStringLiteral("%1 : %2 clients, %3 véhicules, %4 articles, %5 documents de vente, %6 d'achat, %7 de stock, "
                                     "%8 règlements, %9 remises, %10 relances, %11 inventaires, %12 transferts comptables, "
                                     "%13 documents de la flotte, %14 brouillons (%15 s)")
@@ -234,11 +235,16 @@ public:
     }
 
 private:
-    // The cost of the documents of each stretch, and the tables the
-    // stretch read without an index: a cost that grows with the dossier is
-    // a read that does not stay within what it needs.
-    void Cadence(double secondes, double part)
+    // The cost of the documents of each stretch, in CPU time (the engine
+    // works on this process's threads; the machine's load is not the
+    // generator's), and the tables the stretch read without an index: a
+    // cost that grows with the dossier is a read that does not stay within
+    // what it needs.
+    void Cadence(double part)
     {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        const double secondes = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
         const int documents = NbPieces + NbAchats - DocumentsAvant;
         // The first day holds the sample's catalogue and customers: no stretch of documents.
         if (documents > 0 && JourIndex > 0) {
@@ -251,7 +257,7 @@ private:
             QString sequentielles;
             for (const auto& [table, lues] : LecturesSequentielles())
                 sequentielles += QStringLiteral(", %1 %2").arg(table).arg(lues);
-            Dire(QStringLiteral("%1 s pour 1 000 documents ; lignes lues sans index%2")
+            Dire(QStringLiteral("%1 s de processeur pour 1 000 documents ; lignes lues sans index%2")
                      .arg(parMille, 0, 'f', 1)
                      .arg(sequentielles.isEmpty() ? QStringLiteral(" : aucune") : sequentielles));
         }
@@ -1173,6 +1179,14 @@ namespace {
 
 const char* NomForme(TxFormeDixAns forme) { return forme == TxFormeDixAns::JamaisClose ? "jamais clos" : "clos"; }
 
+// The process's CPU time since `debut` (of the same clock), in seconds.
+double ProcesseurDepuis(double debut)
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9 - debut;
+}
+
 QString CheminInstructions(const TxTailleDixAns& taille, TxFormeDixAns forme)
 {
     return CheminDossierDixAns(taille, forme) + QStringLiteral(".instructions.json");
@@ -1238,6 +1252,7 @@ QString DossierDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme)
             QFile::remove(provisoire);
             QElapsedTimer montre;
             montre.start();
+            const double processeur = ProcesseurDepuis(0);
             std::printf("Dossier de dix ans (%s, %s) : génération dans %s\n", qPrintable(taille.Nom), NomForme(forme), qPrintable(chemin));
             std::fflush(stdout);
             // The closed shape starts from the other: both built in this
@@ -1258,8 +1273,9 @@ QString DossierDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme)
             EcrireInstructions(CheminInstructions(taille, forme), instructions);
             if (!QFile::rename(provisoire, chemin))
                 return {};
-            std::printf("Dossier de dix ans (%s, %s) généré en %.0f s (%.0f Mo)\n", qPrintable(taille.Nom), NomForme(forme),
-                        montre.elapsed() / 1000.0, QFileInfo(chemin).size() / 1048576.0);
+            std::printf("Dossier de dix ans (%s, %s) généré en %.0f s, %.0f s de processeur (%.0f Mo)\n", qPrintable(taille.Nom),
+                        NomForme(forme), montre.elapsed() / 1000.0, ProcesseurDepuis(processeur),
+                        QFileInfo(chemin).size() / 1048576.0);
             if (lesDeux && taille.Nom == QLatin1String("complet"))
                 std::printf("Dossier de dix ans entier, ses deux formes bâties en %.0f s (objectif : 1800 au plus)\n",
                             montre.elapsed() / 1000.0);

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QHash>
 #include <QSet>
 
 #include <atomic>
@@ -30,11 +31,11 @@ int32_t gDernierJeton = 0;
 std::atomic<int> gEnCours{0};
 std::atomic<bool> gFinDemandee{false};
 
-// The tasks' connections while their works run, for Finir: each is
-// withdrawn under the lock before it closes, so a cancellation never
-// reaches a closed attachment.
+// The tasks' connections while their works run, by token, for Finir and
+// Arreter: each is withdrawn under the lock before it closes, so a
+// cancellation never reaches a closed attachment.
 std::mutex gVerrouConnexions;
-QSet<TxConnexion*> gConnexions;
+QHash<int32_t, TxConnexion*> gConnexions;
 
 // Published by a task's thread while its work runs.
 thread_local TxConnexion* tConnexion = nullptr;
@@ -95,7 +96,7 @@ void TxTacheFond::Execute()
         connexion->Ouvrir(FParams);
         {
             std::lock_guard<std::mutex> v(gVerrouConnexions);
-            gConnexions.insert(connexion.get());
+            gConnexions.insert(jeton, connexion.get());
         }
         tConnexion = connexion.get();
         if (*etape)
@@ -115,7 +116,7 @@ void TxTacheFond::Execute()
     tEtape = nullptr;
     {
         std::lock_guard<std::mutex> v(gVerrouConnexions);
-        gConnexions.remove(connexion.get());
+        gConnexions.remove(jeton);
     }
     TxCacheConnexionBase::OublierConnexion(connexion.get());
     try {
@@ -140,6 +141,19 @@ void TxTacheFond::Abandonner(int32_t jeton)
 {
     if (jeton > 0)
         Jetons().remove(jeton);
+}
+
+void TxTacheFond::Arreter(int32_t jeton)
+{
+    Abandonner(jeton);
+    std::lock_guard<std::mutex> v(gVerrouConnexions);
+    if (TxConnexion* c = gConnexions.value(jeton)) {
+        try {
+            c->Attachement().AnnulerOperation();
+        } catch (...) {
+            // Nothing running, or the attachment already going: the work ends by itself.
+        }
+    }
 }
 
 bool TxTacheFond::Vivante(int32_t jeton) { return jeton > 0 && Jetons().contains(jeton); }

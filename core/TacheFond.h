@@ -30,6 +30,12 @@ public:
     // Main thread only. Forgets the token: the thread runs to its end and
     // closes its attachment, but neither its steps nor its end are delivered.
     static void Abandonner(int32_t jeton);
+    // Main thread only. Abandons the token and cancels the statement its
+    // attachment runs now, if any: the work stops at that statement (its
+    // failure is not delivered either). Only for a task that reads: a
+    // write cut in the middle can leave the database's page inventory
+    // wrong (see Finir).
+    static void Arreter(int32_t jeton);
     static bool Vivante(int32_t jeton);
 
     // From inside a work: queues a step to the task's step procedure while

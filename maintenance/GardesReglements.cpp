@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/TacheFond.h"
 #include "core/Types.h"
 #include "maintenance/MiseANiveau.h"
 
@@ -133,7 +134,7 @@ QVector<TxDefinitionGarde> DefinitionsDuDossier()
     QVector<TxDefinitionGarde> r;
     QStringList racines;
     {
-        auto q = Connexion().Requete(QStringLiteral(
+        auto q = ConnexionCourante().Requete(QStringLiteral(
             "SELECT TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
             "COALESCE(RDB$TRIGGER_INACTIVE, 0), RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS "
             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$RELATION_NAME IS NOT NULL ORDER BY RDB$RELATION_NAME, RDB$TRIGGER_NAME"));
@@ -158,7 +159,7 @@ QVector<TxDefinitionGarde> DefinitionsDuDossier()
     // of each one's dependencies.
     QHash<QString, QVector<QPair<QString, int>>> appels;
     {
-        auto q = Connexion().Requete(QStringLiteral(
+        auto q = ConnexionCourante().Requete(QStringLiteral(
             "SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME), TRIM(RDB$DEPENDED_ON_NAME), RDB$DEPENDED_ON_TYPE FROM RDB$DEPENDENCIES "
             "WHERE RDB$DEPENDED_ON_TYPE IN (5, 15)"));
         for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
@@ -182,7 +183,7 @@ QVector<TxDefinitionGarde> DefinitionsDuDossier()
     noms.sort();
     QHash<QString, TxDefinitionGarde> trouvees;
     {
-        auto q = Connexion().Requete(QStringLiteral(
+        auto q = ConnexionCourante().Requete(QStringLiteral(
             "SELECT TRIM(RDB$FUNCTION_NAME), RDB$FUNCTION_SOURCE, TRIM(RDB$ENGINE_NAME), TRIM(RDB$ENTRYPOINT) FROM RDB$FUNCTIONS "
             "WHERE RDB$PACKAGE_NAME IS NULL AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
         for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
@@ -199,7 +200,7 @@ QVector<TxDefinitionGarde> DefinitionsDuDossier()
         }
     }
     {
-        auto q = Connexion().Requete(QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME), RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
+        auto q = ConnexionCourante().Requete(QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME), RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
                                                     "WHERE RDB$PACKAGE_NAME IS NULL AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
         for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
             const QString nom = q->Champ(0).Texte();

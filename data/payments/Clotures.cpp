@@ -4,6 +4,7 @@
 #include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/TacheFond.h"
 #include "core/Types.h"
 #include "core/ValeursSql.h"
 #include "data/payments/ArchivesReglements.h"
@@ -276,7 +277,7 @@ int TxClotures::Rattraper(DateHeure date, const std::function<void(int32_t annee
 TxVerificationClotures TxClotures::Verifier()
 {
     TxVerificationClotures v;
-    auto q = Connexion().Requete(
+    auto q = ConnexionCourante().Requete(
         QStringLiteral("SELECT R_NB, R_ID_ROMPU, R_RAISON, R_ROMPUE, R_NATURE, R_DU FROM SP_VERIFIER_CLOTURES"));
     try {
         if (q->Ouvrir()) {

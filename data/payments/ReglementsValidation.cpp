@@ -5,6 +5,7 @@
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
+#include "core/TacheFond.h"
 #include "data/catalogue/Ingredients.h"
 #include "data/payments/EcartsArchives.h"
 #include "data/payments/EtapesReglements.h"
@@ -292,7 +293,7 @@ TxVerificationReglements TxReglements::VerifierChaine()
 {
     TxVerificationReglements v;
     DansGardesReglements([&] {
-        auto q = Connexion().Requete(
+        auto q = ConnexionCourante().Requete(
             QStringLiteral("SELECT R_NB, R_ID_ROMPU, R_NUMERO_ROMPU, R_MOTIF, R_ROMPUE, R_ORDRE_MANQUANT FROM SP_VERIFIER_REGLEMENTS_CLIENTS"));
         if (!q->Ouvrir())
             return;

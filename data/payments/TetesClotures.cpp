@@ -1,6 +1,7 @@
 #include "data/payments/TetesClotures.h"
 
 #include "core/Connexion.h"
+#include "core/TacheFond.h"
 #include "core/Types.h"
 #include "data/payments/FormesFichiers.h"
 
@@ -165,7 +166,7 @@ QVector<TxTeteCloture> TxTetesClotures::Clotures()
 
 TxTeteCloture TxTetesClotures::Cloture(qint64 idCloture)
 {
-    auto q = Connexion().Requete(SelectCloture + QStringLiteral("WHERE ID_CLOTURE = ?"));
+    auto q = ConnexionCourante().Requete(SelectCloture + QStringLiteral("WHERE ID_CLOTURE = ?"));
     q->LierPositions({Id64(idCloture)});
     return q->Ouvrir() ? LireCloture(*q) : TxTeteCloture();
 }
