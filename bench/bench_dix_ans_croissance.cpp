@@ -15,9 +15,10 @@
 //   are current;
 // - and, on the dossier at 4×, every statement its build and these reads
 //   prepared: the plans that read a table without an index with the
-//   statistics it keeps and through one with current statistics.
-// Each is the engine's work on this thread (CPU time), the best of a few
-// rounds taken size after size.
+//   statistics it keeps and through one with current statistics, and
+//   those that walk an index in its order while another filters it.
+// Each is the engine's work (the process's CPU time, whatever threads a
+// read spreads over), the best of a few rounds taken size after size.
 #include "bench/DossierDixAns.h"
 #include "core/Connexion.h"
 #include "core/Session.h"
@@ -54,14 +55,16 @@ using namespace zov;
 constexpr int NbTours = 3;
 const int Facteurs[] = {1, 2, 4};
 
-double CpuFil()
+// The process's CPU time: the engine works on the threads that call it,
+// this one and those a read spreads its parts over.
+double Cpu()
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// The work's CPU time on this thread, and what it said it shows.
+// The work's CPU time, and what it said it shows.
 struct TxTemps {
     double Secondes = 0;
     double Montre = 1;
@@ -69,9 +72,9 @@ struct TxTemps {
 
 TxTemps Chronometrer(const std::function<double()>& travail)
 {
-    const double avant = CpuFil();
+    const double avant = Cpu();
     const double montre = travail();
-    return {CpuFil() - avant, montre};
+    return {Cpu() - avant, montre};
 }
 
 // A fresh attachment on the copy: its page cache starts empty, as a workstation's does.
@@ -201,6 +204,24 @@ QStringList Naturelles(const QString& plan)
     return r;
 }
 
+// The tables a plan walks through one index in its order while another
+// index filters it: the walk covers the whole order index, whatever the
+// filter keeps ("T ORDER PK_T INDEX (FK_T)").
+QStringList ParcoursEnOrdre(const QString& plan)
+{
+    static const QRegularExpression parcours(QStringLiteral("(\\S+) ORDER (\\S+) INDEX \\(([^)]*)\\)"));
+    QStringList r;
+    for (auto it = parcours.globalMatch(plan); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QStringList filtres = m.captured(3).split(u',');
+        for (QString& f : filtres)
+            f = f.trimmed();
+        if (!filtres.contains(m.captured(2)))
+            r << m.captured(1);
+    }
+    return r;
+}
+
 // Each statement's plan on the attachment now open; empty for one it
 // cannot prepare there (a temporary table of another run, a name gone).
 std::map<QString, QString> Plans(const QStringList& instructions)
@@ -314,10 +335,15 @@ bool Mesurer()
         return false;
     const std::map<QString, QString> actuels = Plans(instructions);
     Fermer();
-    int changes = 0, sansIndex = 0;
+    int changes = 0, sansIndex = 0, enOrdre = 0;
     for (const QString& sql : instructions) {
         const QString& a = anciens.at(sql);
         const QString& b = actuels.at(sql);
+        if (const QStringList t = ParcoursEnOrdre(a) + ParcoursEnOrdre(b); !t.isEmpty()) {
+            ++enOrdre;
+            std::printf("  Plan qui parcourt un index dans son ordre en filtrant par un autre (%s) :\n    %s\n    %s\n",
+                        qPrintable(t.join(QStringLiteral(", "))), qPrintable(sql.simplified().left(400)), qPrintable(b));
+        }
         if (a == b)
             continue;
         ++changes;
@@ -339,6 +365,9 @@ bool Mesurer()
     std::printf("Instructions du dossier de dix ans au dixième fois 4 qui lisent une table sans index avec ses statistiques gardées "
                 "et par un index à jour : %d (objectif : 0 au plus)\n",
                 sansIndex);
+    std::printf("Instructions du dossier de dix ans au dixième fois 4 qui parcourent un index dans son ordre en filtrant par un "
+                "autre : %d (objectif : 0 au plus)\n",
+                enOrdre);
     return true;
 }
 

@@ -43,6 +43,16 @@ public:
     // task.
     static void Etape(int32_t a, int32_t b, const QString& texte);
 
+    // Runs travail(0) to travail(nombre - 1), parts of one read, on up to
+    // fils threads at once, each with an attachment of its own opened with
+    // the calling thread's connection's parameters (its ConnexionCourante()
+    // that attachment), and returns once every part has ended; the first
+    // failure is raised then. Inside a task, each part's steps are the
+    // task's (Etape), and Arreter cancels the parts' statements too; no
+    // part starts once the program's end is asked. Only for reads. Any
+    // thread.
+    static void EnParallele(int nombre, int fils, const std::function<void(int)>& travail);
+
     // Threads of tasks that have not ended yet, abandoned ones included
     // (their attachments are still open).
     static int EnCours();

@@ -127,7 +127,7 @@ qint64 TxClotures::CloturerMois(DateHeure date)
             QVector<qint64> ouverts;
             auto q = Connexion().Requete(QStringLiteral(
                 "SELECT ID_REGLEMENT FROM REGLEMENTS_CLIENTS WHERE DATE_REGLEMENT BETWEEN ? AND ? AND VALIDE_LE IS NULL "
-                "ORDER BY ID_REGLEMENT"));
+                "ORDER BY ID_REGLEMENT + 0"));
             q->LierPositions({du, au});
             for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
                 ouverts.push_back(q->Champ(0).Entier64());

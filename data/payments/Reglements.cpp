@@ -63,7 +63,7 @@ TxReglement TxReglements::Lire(qint64 id)
 QVector<TxReglement> TxReglements::DuTiers(int32_t idTiers)
 {
     QVector<TxReglement> r;
-    auto q = Connexion().Requete(SqlReglements + QStringLiteral("WHERE R.ID_TIERS = ? ORDER BY R.DATE_REGLEMENT, R.ID_REGLEMENT"));
+    auto q = Connexion().Requete(SqlReglements + QStringLiteral("WHERE R.ID_TIERS = ? ORDER BY R.DATE_REGLEMENT + 0, R.ID_REGLEMENT"));
     q->Lier(0, idTiers);
     for (bool l = q->Ouvrir(); l; l = q->Suivant())
         r.append(ReglementDeRequete(*q));
@@ -84,14 +84,14 @@ QVector<TxAffectation> TxReglements::LireAffectations(const QString& sql, qint64
 QVector<TxAffectation> TxReglements::AffectationsDuReglement(qint64 id)
 {
     return LireAffectations(QStringLiteral("SELECT ID_AFFECTATION, ID_REGLEMENT, ID_ECHEANCE, MONTANT FROM "
-                                           "REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT = ? ORDER BY ID_AFFECTATION"),
+                                           "REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT = ? ORDER BY ID_AFFECTATION + 0"),
                             id);
 }
 
 QVector<TxAffectation> TxReglements::AffectationsDeLEcheance(qint64 idEcheance)
 {
     return LireAffectations(QStringLiteral("SELECT ID_AFFECTATION, ID_REGLEMENT, ID_ECHEANCE, MONTANT FROM "
-                                           "REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_ECHEANCE = ? ORDER BY ID_AFFECTATION"),
+                                           "REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_ECHEANCE = ? ORDER BY ID_AFFECTATION + 0"),
                             idEcheance);
 }
 

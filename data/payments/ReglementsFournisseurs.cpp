@@ -193,14 +193,14 @@ QVector<TxAffectation> TxReglementsFournisseurs::LireAffectations(const QString&
 QVector<TxAffectation> TxReglementsFournisseurs::AffectationsDuReglement(qint64 id)
 {
     return LireAffectations(QStringLiteral("SELECT ID_AFFECTATION, ID_REGLEMENT, ID_ECHEANCE, MONTANT FROM "
-                                           "REGLEMENTS_FOU_AFFECTATIONS WHERE ID_REGLEMENT = ? ORDER BY ID_AFFECTATION"),
+                                           "REGLEMENTS_FOU_AFFECTATIONS WHERE ID_REGLEMENT = ? ORDER BY ID_AFFECTATION + 0"),
                             id);
 }
 
 QVector<TxAffectation> TxReglementsFournisseurs::AffectationsDeLEcheance(qint64 idEcheance)
 {
     return LireAffectations(QStringLiteral("SELECT ID_AFFECTATION, ID_REGLEMENT, ID_ECHEANCE, MONTANT FROM "
-                                           "REGLEMENTS_FOU_AFFECTATIONS WHERE ID_ECHEANCE = ? ORDER BY ID_AFFECTATION"),
+                                           "REGLEMENTS_FOU_AFFECTATIONS WHERE ID_ECHEANCE = ? ORDER BY ID_AFFECTATION + 0"),
                             idEcheance);
 }
 

@@ -11,6 +11,7 @@
 #include "data/payments/Financier.h"
 #include "data/payments/NiveauxRelance.h"
 #include "data/payments/Reglements.h"
+#include "data/reference/AdresseFacturation.h"
 
 #include <algorithm>
 
@@ -24,9 +25,8 @@ constexpr int RetardMax = 32767;
 
 QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
 
-const QString NomTiers = QStringLiteral(
-    "COALESCE((SELECT FIRST 1 NULLIF(TRIM(A.NOM), '') FROM TIERS_ADRESSES A WHERE A.ID_TIERS = T.ID_TIERS "
-    "AND A.FACTURATION_PRINCIPALE IS TRUE ORDER BY A.ID_ADRESSE), T.CODE)");
+const QString NomTiers = QStringLiteral("COALESCE(") + SqlAdresseFacturation(QStringLiteral("T.ID_TIERS"), QStringLiteral("NULLIF(TRIM(A.NOM), '')")) +
+                         QStringLiteral(", T.CODE)");
 
 const QString SqlRelances = QStringLiteral(
     "SELECT R.ID_RELANCE, R.ID_TIERS, T.CODE, %1 AS NOM_TIERS, R.NIVEAU, N.LIBELLE AS LIBELLE_NIVEAU, R.ETAT, R.MONTANT, "
@@ -361,7 +361,7 @@ QString TxRelances::CourrielClient(int32_t idTiers)
     if (courriel.isEmpty())
         courriel = Rogner(Connexion().ScalaireChaine(
             QStringLiteral("SELECT FIRST 1 EMAIL FROM TIERS_CONTACTS WHERE ID_TIERS = ? AND ACTIF AND EMAIL IS NOT NULL "
-                           "AND TRIM(EMAIL) <> '' ORDER BY ID_CONTACT"),
+                           "AND TRIM(EMAIL) <> '' ORDER BY ID_CONTACT + 0"),
             {idTiers}, {}));
     return courriel;
 }

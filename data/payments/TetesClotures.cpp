@@ -80,7 +80,7 @@ QVector<TxFichierEnvoye> FichiersDuTransfert(qint64 idTransfert)
 {
     QVector<TxFichierEnvoye> r;
     auto q = Connexion().Requete(
-        QStringLiteral("SELECT NOM_FICHIER, FICHIER FROM TRANSFERTS_COMPTA_FICHIERS WHERE ID_TRANSFERT = ? ORDER BY ID_FICHIER"));
+        QStringLiteral("SELECT NOM_FICHIER, FICHIER FROM TRANSFERTS_COMPTA_FICHIERS WHERE ID_TRANSFERT = ? ORDER BY ID_FICHIER + 0"));
     q->LierPositions({Id64(idTransfert)});
     for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
         r << TxFichierEnvoye{Rogner(q->Champ(0).Texte()), EmpreinteFichier(q->Champ(1).Octets())};

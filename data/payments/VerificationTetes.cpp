@@ -241,7 +241,7 @@ QVector<TxFichierEnvoye> FichiersGardes(qint64 idTransfert, QByteArray* tetes)
 {
     QVector<TxFichierEnvoye> r;
     auto q = Connexion().Requete(QStringLiteral("SELECT NOM_FICHIER, FICHIER, ID_CLOTURE FROM TRANSFERTS_COMPTA_FICHIERS "
-                                                "WHERE ID_TRANSFERT = ? ORDER BY ID_FICHIER"));
+                                                "WHERE ID_TRANSFERT = ? ORDER BY ID_FICHIER + 0"));
     q->LierPositions({Id64(idTransfert)});
     for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
         const QByteArray octets = q->Champ(1).Octets();

@@ -296,7 +296,7 @@ QVector<TxFichierTransfert> TxTransfertsCompta::Fichiers(qint64 idTransfert)
     QVector<TxFichierTransfert> r;
     auto q = Connexion().Requete(QStringLiteral("SELECT JOURNAL, COALESCE(LIBELLE, ''), NOM_FICHIER, FICHIER, NB_ECRITURES, TOTAL_DEBIT, "
                                                 "COALESCE(ID_ARCHIVE, 0), COALESCE(ID_CLOTURE, 0) FROM TRANSFERTS_COMPTA_FICHIERS "
-                                                "WHERE ID_TRANSFERT = :T ORDER BY ID_FICHIER"));
+                                                "WHERE ID_TRANSFERT = :T ORDER BY ID_FICHIER + 0"));
     q->Lier(QStringLiteral("T"), Id64(idTransfert));
     for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant()) {
         TxFichierTransfert f;

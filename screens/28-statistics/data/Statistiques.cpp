@@ -8,9 +8,11 @@
 #include <QDate>
 #include <QHash>
 #include <QLocale>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace zov {
 
@@ -330,18 +332,20 @@ private:
         return {};
     }
 
-    // The tables: plain joins and derived tables in place of lateral ones.
+    // The tables: plain joins and derived tables in place of lateral ones;
+    // every one of them reaches lines from the documents of the dates ("+ 0"
+    // on the document's key), whatever the index statistics.
     QString From() const
     {
         QString from;
         switch (Mode) {
         case mComposes:
             from = QStringLiteral(" FROM ") + Tp + QStringLiteral(" P JOIN ") + Tl +
-                   QStringLiteral(" L ON L.ID_PIECE = P.ID_PIECE AND L.TYPE_LIGNE = 'ARTICLE' AND COALESCE(L.ORDRE_PARENT, 0) = 0") +
+                   QStringLiteral(" L ON L.ID_PIECE = P.ID_PIECE + 0 AND L.TYPE_LIGNE = 'ARTICLE' AND COALESCE(L.ORDRE_PARENT, 0) = 0") +
                    Inclusion(O.Composes, QStringLiteral("L")) +
                    QStringLiteral(" LEFT JOIN (SELECT LC.ID_PIECE, LC.ORDRE_PARENT, SUM(LC.MONTANT_HT) AS M,") +
                    QStringLiteral(" SUM(COALESCE(LC.QUANTITE, 0) * COALESCE(LC.PRIX_REVIENT, 0)) AS C FROM ") + Tl + QStringLiteral(" LC JOIN ") +
-                   Tp + QStringLiteral(" PC ON PC.ID_PIECE = LC.ID_PIECE WHERE LC.TYPE_LIGNE = 'ARTICLE' AND LC.ORDRE_PARENT > 0 AND ") +
+                   Tp + QStringLiteral(" PC ON PC.ID_PIECE + 0 = LC.ID_PIECE WHERE LC.TYPE_LIGNE = 'ARTICLE' AND LC.ORDRE_PARENT > 0 AND ") +
                    Documents(QStringLiteral("PC")) +
                    QStringLiteral(" GROUP BY LC.ID_PIECE, LC.ORDRE_PARENT) S ON S.ID_PIECE = P.ID_PIECE AND "
                                   "S.ORDRE_PARENT = L.ORDRE");
@@ -363,7 +367,7 @@ private:
                    QStringLiteral(" CASE WHEN LL.TYPE_LIGNE = 'ARTICLE'") + Exclusion(O.Composes, QStringLiteral("LL")) +
                    QStringLiteral(" THEN COALESCE(LL.QUANTITE, 0) * COALESCE(LL.PRIX_REVIENT, 0) ELSE 0 END AS C FROM ") + Tl +
                    QStringLiteral(" LL JOIN ") + Tp +
-                   QStringLiteral(" PP ON PP.ID_PIECE = LL.ID_PIECE WHERE LL.TYPE_LIGNE IN ('ARTICLE', 'REMISE') AND ") +
+                   QStringLiteral(" PP ON PP.ID_PIECE + 0 = LL.ID_PIECE WHERE LL.TYPE_LIGNE IN ('ARTICLE', 'REMISE') AND ") +
                    Documents(QStringLiteral("PP")) +
                    QStringLiteral(") D GROUP BY D.ID_PIECE, D.REP UNION ALL SELECT PN.ID_PIECE, "
                                   "COALESCE(PN.ID_REPRESENTANT, 0), 0, 0, 1, 0, 0 FROM ") +
@@ -374,7 +378,7 @@ private:
         case mPiece:
             from = QStringLiteral(" FROM ") + Tp + QStringLiteral(" P LEFT JOIN (SELECT LL.ID_PIECE, SUM(COALESCE(LL.QUANTITE, 0)) AS Q,") +
                    QStringLiteral(" SUM(COALESCE(LL.QUANTITE, 0) * COALESCE(LL.PRIX_REVIENT, 0)) AS C FROM ") + Tl + QStringLiteral(" LL JOIN ") +
-                   Tp + QStringLiteral(" PP ON PP.ID_PIECE = LL.ID_PIECE WHERE LL.TYPE_LIGNE = 'ARTICLE'") +
+                   Tp + QStringLiteral(" PP ON PP.ID_PIECE + 0 = LL.ID_PIECE WHERE LL.TYPE_LIGNE = 'ARTICLE'") +
                    Exclusion(O.Composes, QStringLiteral("LL")) + QStringLiteral(" AND ") + Documents(QStringLiteral("PP")) +
                    QStringLiteral(" GROUP BY LL.ID_PIECE) X ON X.ID_PIECE = P.ID_PIECE");
             break;
@@ -651,6 +655,46 @@ QVector<std::pair<DateHeure, DateHeure>> TxStatistiques::Tranches(const TxPeriod
 
 namespace {
 
+// One row of a statement as the engine gives it.
+struct TxRangStat {
+    QString Cle, Code, Libelle, Mois, TypePiece;
+    DateHeure DatePiece;
+    double Qte = 0, Qte1 = 0, Nb = 0, Nb1 = 0, Ca = 0, Cout = 0, Ca1 = 0, Cout1 = 0;
+};
+using TxRangsStat = QVector<TxRangStat>;
+
+// The rows of a statement, in a read-only transaction of the calling
+// thread's connection; with the month of each (SqlAvecMois) when asked.
+TxRangsStat LireRangs(const QString& sql, TxAxeStat axe, bool avecMois)
+{
+    TxRangsStat rangs;
+    TxLectureStats l;
+    auto q = l.Requete(sql);
+    for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
+        TxRangStat x;
+        x.Cle = Rogner(q->Champ(QStringLiteral("CLE")).Texte());
+        x.Code = Rogner(q->Champ(QStringLiteral("CODE")).Texte());
+        x.Libelle = Rogner(q->Champ(QStringLiteral("LIBELLE")).Texte());
+        if (axe == asPiece) {
+            x.DatePiece = q->Champ(QStringLiteral("DATE_PIECE")).Date();
+            x.TypePiece = Rogner(q->Champ(QStringLiteral("TYPE_PIECE")).Texte());
+        }
+        x.Qte = q->Champ(QStringLiteral("QTE")).Double();
+        x.Qte1 = q->Champ(QStringLiteral("QTE1")).Double();
+        x.Nb = q->Champ(QStringLiteral("NB")).Double();
+        x.Nb1 = q->Champ(QStringLiteral("NB1")).Double();
+        x.Ca = q->Champ(QStringLiteral("CA")).Double();
+        x.Cout = q->Champ(QStringLiteral("COUT")).Double();
+        x.Ca1 = q->Champ(QStringLiteral("CA1")).Double();
+        if (avecMois) {
+            x.Mois = Rogner(q->Champ(QStringLiteral("MOIS")).Texte());
+            x.Cout1 = q->Champ(QStringLiteral("COUT1")).Double();
+        }
+        rangs << std::move(x);
+    }
+    return rangs;
+}
+
 // One group's sums as the engine gives them, before rounding: slices of
 // the period add up.
 struct TxSommeStat {
@@ -660,43 +704,36 @@ struct TxSommeStat {
 
 class TxSommes {
 public:
-    void Lire(const QString& sql, TxAxeStat axe) { Lire(sql, axe, nullptr, false); }
+    void Ajouter(const TxRangsStat& rangs, TxAxeStat axe) { Ajouter(rangs, axe, nullptr, false); }
 
     // The rows of SqlAvecMois: the axis's sums here, each month's (both
     // periods together) into parMois; its quantities and costs only when
     // the months' counts and amounts come from their documents.
-    void Lire(const QString& sql, TxAxeStat axe, TxSommes* parMois, bool quantitesSeules)
+    void Ajouter(const TxRangsStat& rangs, TxAxeStat axe, TxSommes* parMois, bool quantitesSeules)
     {
-        TxLectureStats l;
-        auto q = l.Requete(sql);
-        for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
-            TxSommeStat& x = Groupe(Rogner(q->Champ(QStringLiteral("CLE")).Texte()), [&](TxSommeStat& n) {
-                n.Ligne.Code = Rogner(q->Champ(QStringLiteral("CODE")).Texte());
-                n.Ligne.Libelle = Rogner(q->Champ(QStringLiteral("LIBELLE")).Texte());
+        for (const TxRangStat& r : rangs) {
+            TxSommeStat& x = Groupe(r.Cle, [&](TxSommeStat& n) {
+                n.Ligne.Code = r.Code;
+                n.Ligne.Libelle = r.Libelle;
                 if (axe == asPiece) {
-                    n.Ligne.DatePiece = q->Champ(QStringLiteral("DATE_PIECE")).Date();
-                    n.Ligne.TypePiece = Rogner(q->Champ(QStringLiteral("TYPE_PIECE")).Texte());
+                    n.Ligne.DatePiece = r.DatePiece;
+                    n.Ligne.TypePiece = r.TypePiece;
                 }
             });
-            const double qte = q->Champ(QStringLiteral("QTE")).Double(), qte1 = q->Champ(QStringLiteral("QTE1")).Double();
-            const double nb = q->Champ(QStringLiteral("NB")).Double(), nb1 = q->Champ(QStringLiteral("NB1")).Double();
-            const double ca = q->Champ(QStringLiteral("CA")).Double(), cout = q->Champ(QStringLiteral("COUT")).Double();
-            const double ca1 = q->Champ(QStringLiteral("CA1")).Double();
-            x.Ligne.Quantite += qte;
-            x.Ligne.QuantiteP1 += qte1;
-            x.Ligne.Pieces += nb;
-            x.Ligne.PiecesP1 += nb1;
-            x.Ca += ca;
-            x.Cout += cout;
-            x.CaP1 += ca1;
+            x.Ligne.Quantite += r.Qte;
+            x.Ligne.QuantiteP1 += r.Qte1;
+            x.Ligne.Pieces += r.Nb;
+            x.Ligne.PiecesP1 += r.Nb1;
+            x.Ca += r.Ca;
+            x.Cout += r.Cout;
+            x.CaP1 += r.Ca1;
             if (parMois) {
-                const QString mois = Rogner(q->Champ(QStringLiteral("MOIS")).Texte());
-                TxSommeStat& m = parMois->Groupe(mois, [&](TxSommeStat& n) { n.Ligne.Code = mois; });
-                m.Ligne.Quantite += qte + qte1;
-                m.Cout += cout + q->Champ(QStringLiteral("COUT1")).Double();
+                TxSommeStat& m = parMois->Groupe(r.Mois, [&](TxSommeStat& n) { n.Ligne.Code = r.Mois; });
+                m.Ligne.Quantite += r.Qte + r.Qte1;
+                m.Cout += r.Cout + r.Cout1;
                 if (!quantitesSeules) {
-                    m.Ligne.Pieces += nb + nb1;
-                    m.Ca += ca + ca1;
+                    m.Ligne.Pieces += r.Nb + r.Nb1;
+                    m.Ca += r.Ca + r.Ca1;
                 }
             }
         }
@@ -735,6 +772,40 @@ private:
     QHash<QString, int> FIndex;
 };
 
+// The parts read side by side: the slices of years, or a short period's
+// months (P-1 included) in runs of whole months, PartsPeriodeCourte at most.
+constexpr int PartsPeriodeCourte = 4;
+
+QVector<std::pair<DateHeure, DateHeure>> Parties(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au, int fils)
+{
+    const QVector<std::pair<DateHeure, DateHeure>> tranches = TxStatistiques::Tranches(periode, p1Du, p1Au);
+    if (tranches.size() > 1 || fils <= 1)
+        return tranches;
+    QDate debut = periode.Du.VersDate();
+    QDate fin = periode.Au.VersDate();
+    if (!p1Du.EstVide() && !p1Au.EstVide()) {
+        debut = std::min(debut, p1Du.VersDate());
+        fin = std::max(fin, p1Au.VersDate());
+    }
+    if (!debut.isValid() || !fin.isValid())
+        return tranches;
+    const int mois = (fin.year() * 12 + fin.month()) - (debut.year() * 12 + debut.month()) + 1;
+    const int parts = std::min({PartsPeriodeCourte, fils, mois});
+    if (parts <= 1)
+        return tranches;
+    QVector<std::pair<DateHeure, DateHeure>> r;
+    const QDate premier(debut.year(), debut.month(), 1);
+    for (int i = 0; i < parts; ++i) {
+        const QDate du = premier.addMonths(mois * i / parts);
+        const QDate au = premier.addMonths(mois * (i + 1) / parts).addDays(-1);
+        r.push_back({DateHeure::Depuis(std::max(debut, du)), DateHeure::Depuis(std::min(fin, au))});
+    }
+    return r;
+}
+
+// The threads a calculation reads its parts on.
+int FilsStatistiques() { return std::clamp(QThread::idealThreadCount(), 1, PartsPeriodeCourte); }
+
 } // namespace
 
 TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
@@ -755,29 +826,57 @@ TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
         PeriodeP1(d.Periode, r.P1Du, r.P1Au);
     const bool colonnesP1 = d.ComparerP1 && d.Axe != asMois && d.Axe != asPiece;
 
-    // Runs of years read one after another: each slice's sums add to the
-    // others', and the task shows how far it is.
-    TxSommes sommesMois, sommesAxe;
-    const QVector<std::pair<DateHeure, DateHeure>> tranches = Tranches(d.Periode, r.P1Du, r.P1Au);
+    // The parts of the dates read side by side, each on its own
+    // attachment: each part's rows add to the others' in the parts' order,
+    // the sums those of one read after another; the task shows how far it
+    // is as parts end.
+    const int fils = FilsStatistiques();
+    const QVector<std::pair<DateHeure, DateHeure>> parties = Parties(d.Periode, r.P1Du, r.P1Au, fils);
     // An axis summed by document as the months are: one read gives both.
     // An axis summed by line: the months' counts and amounts from their
     // documents alone, their quantities and costs from the same read of the
     // lines as the axis's.
     const bool ensemble = MoisAvecAxe(d), parDocuments = MoisParDocuments(d);
-    for (int i = 0; i < tranches.size(); ++i) {
-        const auto& [du, au] = tranches[i];
+    struct TxPartie {
+        TxRangsStat Mois, Axe;
+    };
+    QVector<TxPartie> lues(parties.size());
+    std::mutex verrou;
+    int finies = 0;
+    const auto lire = [&](int i) {
+        const auto& [du, au] = parties[i];
+        TxPartie& p = lues[i];
         if (ensemble) {
-            sommesAxe.Lire(SqlAvecMois(d, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, &sommesMois, false);
+            p.Axe = LireRangs(SqlAvecMois(d, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, true);
         } else if (parDocuments) {
-            sommesMois.Lire(SqlMoisDocuments(d, r.P1Du, r.P1Au, du, au), asMois);
-            sommesAxe.Lire(SqlAvecMois(d, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, &sommesMois, true);
+            p.Mois = LireRangs(SqlMoisDocuments(d, r.P1Du, r.P1Au, du, au), asMois, false);
+            p.Axe = LireRangs(SqlAvecMois(d, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, true);
         } else {
-            sommesMois.Lire(Sql(d, asMois, r.P1Du, r.P1Au, false, composes, du, au), asMois);
+            p.Mois = LireRangs(Sql(d, asMois, r.P1Du, r.P1Au, false, composes, du, au), asMois, false);
             if (d.Axe != asMois)
-                sommesAxe.Lire(Sql(d, d.Axe, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe);
+                p.Axe = LireRangs(Sql(d, d.Axe, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, false);
         }
-        if (tranches.size() > 1)
-            TxTacheFond::Etape(i + 1, int(tranches.size()), QString());
+        if (parties.size() > 1) {
+            // Said in order, each end once, whichever thread ends it.
+            std::lock_guard<std::mutex> v(verrou);
+            TxTacheFond::Etape(++finies, int(parties.size()), QString());
+        }
+    };
+    if (parties.size() > 1)
+        TxTacheFond::EnParallele(int(parties.size()), fils, lire);
+    else
+        lire(0);
+    TxSommes sommesMois, sommesAxe;
+    for (const TxPartie& p : std::as_const(lues)) {
+        if (ensemble) {
+            sommesAxe.Ajouter(p.Axe, d.Axe, &sommesMois, false);
+        } else if (parDocuments) {
+            sommesMois.Ajouter(p.Mois, asMois);
+            sommesAxe.Ajouter(p.Axe, d.Axe, &sommesMois, true);
+        } else {
+            sommesMois.Ajouter(p.Mois, asMois);
+            sommesAxe.Ajouter(p.Axe, d.Axe);
+        }
     }
 
     const QVector<TxLigneStat> mois = sommesMois.Lignes();
