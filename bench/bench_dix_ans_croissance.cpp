@@ -27,6 +27,8 @@
 #include "data/payments/AppuisPaiements.h"
 #include "data/payments/Relances.h"
 #include "data/reference/Comptabilite.h"
+#include "data/vehicles/VO.h"
+#include "data/vehicles/VOPieces.h"
 #include "data/reference/RevueComptes.h"
 #include "data/lists/Source.h"
 #include "screens/23-payments/Clotures.h"
@@ -379,8 +381,11 @@ int main(int argc, char** argv)
     TxApplication app(argc, argv);
     AppliquerTheme(0);
     ForcerPixelsParPouce(96);
+    // As the program starts: the dossier's build writes vehicles and trade-ins.
     TxPiecesVente::InstallerAppuisTotaux();
+    InstallerFiltreParcVO();
     InstallerAppuisPaiements();
+    InstallerCrochetsVO();
     const bool ok = Mesurer();
     mesure::FermerConnexion();
     return ok ? 0 : 1;
