@@ -312,7 +312,7 @@ private:
             if (const int32_t id = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = ?"),
                                                               {QString::fromLatin1(code)}, 0))
                 MainOeuvre << id;
-        auto q = Connexion().Requete(QStringLiteral("SELECT ID_TIERS FROM V_FOURNISSEURS ORDER BY ID_TIERS"));
+        auto q = Connexion().Requete(QStringLiteral("SELECT ID_TIERS FROM V_FOURNISSEURS ORDER BY ID_TIERS + 0"));
         for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
             Fournisseurs << q->Champ(0).Entier();
         q->Fermer();
@@ -836,8 +836,8 @@ private:
                            "WHERE P.TYPE_PIECE NOT IN ('CDEFOU', 'BRFOU', 'FACFOU') AND L.TYPE_LIGNE = 'ARTICLE' AND COALESCE(L.ORDRE_PARENT, 0) = 0"),
             {}, 0);
         const qint64 forfaits = Connexion().ScalaireInt64(
-            QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_LIGNES L JOIN PIECES_VENTE P ON P.ID_PIECE = L.ID_PIECE "
-                           "JOIN ARTICLES A ON A.ID_ARTICLE = L.ID_ARTICLE WHERE P.TYPE_PIECE NOT IN ('CDEFOU', 'BRFOU', 'FACFOU') "
+            QStringLiteral("SELECT COUNT(*) FROM ARTICLES A JOIN PIECES_VENTE_LIGNES L ON L.ID_ARTICLE = A.ID_ARTICLE + 0 "
+                           "JOIN PIECES_VENTE P ON P.ID_PIECE = L.ID_PIECE + 0 WHERE P.TYPE_PIECE NOT IN ('CDEFOU', 'BRFOU', 'FACFOU') "
                            "AND A.TYPE_ARTICLE = 'COMPOSE'"),
             {}, 0);
         const qint64 plusGrand = Connexion().ScalaireInt64(
