@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench/FacturesStockees.h"
 #include "bench/Mesure.h"
 
 #include <benchmark/benchmark.h>
@@ -38,55 +39,20 @@ QString Env(const char* nom) { return QString::fromLocal8Bit(qgetenv(nom)); }
 // One side of the comparison: its settings and what Preparer wrote there.
 struct Cote {
     zov::TxParamsConnexion Params;
-    QVector<int32_t> Articles;
-    int32_t Client = 0;
+    zov::mesure::TxDossierFactures Dossier;
 };
 
 Cote Embarque, Serveur;
 const Cote* Courant = nullptr;
 
-// The process-wide connection on that side, its caches filled by one save
-// outside the timing.
-void Basculer(const Cote& c);
-
 void Preparer(Cote& cote)
 {
     zov::Connexion().Ouvrir(cote.Params);
-    zov::Connexion().DansTransaction([&] {
-        auto& c = zov::Connexion();
-        auto t = c.Requete(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('MESURE', 'CLIENT') RETURNING ID_TIERS"));
-        t->Executer();
-        cote.Client = t->Champ(0).Entier();
-        if (c.ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM DEPOTS WHERE PRINCIPAL"), {}, 0) == 0)
-            c.Executer(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, PRINCIPAL) VALUES ('MES', 'Mesure', TRUE)"));
-        auto a = c.Requete(QStringLiteral("INSERT INTO ARTICLES (CODE, LIBELLE, TYPE_ARTICLE, GESTION_STOCK) "
-                                          "VALUES (?, ?, 'UNITE', TRUE) RETURNING ID_ARTICLE"));
-        for (int i = 0; i < NbArticles; ++i) {
-            a->LierPositions({QStringLiteral("ART%1").arg(i), QStringLiteral("Article %1").arg(i)});
-            a->Executer();
-            cote.Articles << a->Champ(0).Entier();
-        }
-    });
-    zov::TxPreferences::Ecrire(QStringLiteral("STOCK.NEGATIF_PHYSIQUE"), QStringLiteral("AUTORISE"));
+    cote.Dossier = zov::mesure::PreparerFactures(NbArticles);
     Courant = nullptr;
 }
 
-zov::TxPieceVente Facture(const Cote& cote, int tour)
-{
-    // As the editor starts it for a customer (its depot, its conditions).
-    zov::TxPieceVente p = zov::TxPiecesVente::NouvellePourClient(cote.Client, QStringLiteral("FACCLI"));
-    for (int i = 0; i < NbLignes; ++i) {
-        const int k = (tour * NbLignes + i) % NbArticles;
-        zov::TxLigneVente l;
-        l.IdArticle = cote.Articles[k];
-        l.Reference = QStringLiteral("ART%1").arg(k);
-        l.Libelle = QStringLiteral("Article %1").arg(k);
-        l.Quantite = 1;
-        l.PrixUnitaireHt = zov::Monnaie::DepuisDouble(12.5);
-        p.Lignes << l;
-    }
-    return p;
-}
+zov::TxPieceVente Facture(const Cote& cote, int tour) { return zov::mesure::FactureStockee(cote.Dossier, NbLignes, tour); }
 
 void Basculer(const Cote& c)
 {

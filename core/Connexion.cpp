@@ -1,8 +1,10 @@
 #include "core/Connexion.h"
 #include "core/ConnexionInterne.h"
 #include "core/DossierAbime.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/EnregistrementIncertain.h"
 #include "core/Format.h"
+#include "core/Journal.h"
 #include "core/Langue.h"
 #include "core/Session.h"
 #include "core/Reconnexion.h"
@@ -50,8 +52,22 @@ decltype(auto) Garder(TxConnexion& c, F&& f)
             TxReconnexion::Signaler(c);
         else
             TxDossierAbime::Noter(c.Params().Chemin, e);
+        // The database's rule refused the write: said as the program says it.
+        LeverRefusEcriture(e, c.EcritureEnCours());
         throw;
     }
+}
+
+// The right the thread names goes with the transaction, where the
+// database's rule reads it at the first write (db/3700); the verdict of a
+// write already made in a transaction joined here is read again.
+void NommerEcriture(TxConnexion& c, const QString& ecriture)
+{
+    auto q = c.RequeteGardee(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'ZOV_ECRITURE', CAST(? AS VARCHAR(255))), "
+                                            "RDB$SET_CONTEXT('USER_TRANSACTION', 'ZOV_ECRITURE_VUE', NULL) FROM RDB$DATABASE"));
+    q->Lier(0, ecriture.isEmpty() ? QVariant() : QVariant(ecriture));
+    q->Ouvrir();
+    q->Fermer();
 }
 
 } // namespace
@@ -208,6 +224,13 @@ void TxConnexion::Ouvrir(const TxParamsConnexion& params)
         throw;
     }
     FTra = std::make_unique<fb::Transaction>(*FAtt);
+    // Who writes on it: a tool, or the process's person. Without it the
+    // database refuses the writes, which is the safe side of a failure here.
+    try {
+        PoserContexteOuverture(*this);
+    } catch (const std::exception& e) {
+        JournaliserEchec(e, QStringLiteral("Contexte de la connexion"));
+    }
     // Once attached the clear password is kept only where it is read again:
     // the process-wide connection's parameters, from which background tasks
     // attach.
@@ -344,6 +367,32 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
         TxDossierAbime::RefuserSiMarque(FParams.Chemin);
     if (externe && (!EnTransaction() || EstPerdue(*this)))
         Garder(*this, [&] { Transaction().Demarrer(); });
+    if (externe) {
+        FEcriture = EcritureNommee();
+        if (!FEcriture.isEmpty()) {
+            try {
+                NommerEcriture(*this, FEcriture);
+            } catch (...) {
+                FEcriture.clear();
+                if (EnTransaction()) {
+                    try {
+                        FTra->Annuler();
+                    } catch (...) {
+                    }
+                }
+                throw;
+            }
+        }
+    }
+    struct Fin {
+        TxConnexion& C;
+        bool Externe;
+        ~Fin()
+        {
+            if (Externe)
+                C.FEcriture.clear();
+        }
+    } fin{*this, externe};
     ++FNiveauTx;
     try {
         action();

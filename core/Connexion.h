@@ -136,6 +136,10 @@ public:
     // before a person gives up on it.
     static constexpr int BorneFenetres = 15000;
 
+    // What the outermost transaction open names for its writes
+    // (core/DroitsEnVigueur.h: EcritureNommee), empty when nothing.
+    const QString& EcritureEnCours() const { return FEcriture; }
+
     int Generation() const { return FGeneration; }
     const TxParamsConnexion& Params() const { return FParams; }
     // The attachment and its transaction, for the few units that need the
@@ -245,6 +249,7 @@ private:
     TxParamsConnexion FParams;
     int FNiveauTx = 0;
     int FGeneration = 0;
+    QString FEcriture;
 };
 
 // Test seam: called with the connection just before the commit of its

@@ -4,6 +4,12 @@
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <atomic>
+#include <mutex>
+
 #include <utility>
 
 namespace zov {
@@ -36,10 +42,24 @@ void Poser(const char* espace, const char* nom, const QVariant& valeur, TxConnex
     }
 }
 
+// The person posed on the process-wide connection, and its dossier.
+struct TxPersonneProcessus {
+    int32_t Id = 0;
+    QString Poste;
+    QString Base;
+};
+
+std::mutex gVerrouPersonne;
+TxPersonneProcessus gPersonne;
+std::atomic<bool> gProgrammeDesPersonnes{false};
+
+bool EstPrincipale(const TxConnexion* connexion) { return !connexion || connexion == &TxConnexion::Instance(); }
+
 const char* ColonnesEvenement =
     "SELECT J.ID_JOURNAL, J.HORODATAGE, J.ID_UTILISATEUR, "
     "COALESCE(NULLIF(TRIM(U.NOM), ''), NULLIF(TRIM(U.CODE), ''), '') AS UTILISATEUR, "
-    "J.POSTE, J.CLE_FONCTION, J.ACTION, J.TABLE_CIBLE, J.ID_CIBLE, J.TABLE_PARENT, J.ID_PARENT, J.DETAIL "
+    "J.POSTE, J.CLE_FONCTION, J.ACTION, J.TABLE_CIBLE, J.ID_CIBLE, J.TABLE_PARENT, J.ID_PARENT, J.DETAIL, "
+    "J.CNX_ADRESSE, J.CNX_PROCESSUS, J.CNX_PID, J.CNX_COMPTE, J.CNX_ID "
     "FROM JOURNAL_AUDIT J LEFT JOIN UTILISATEURS U ON U.ID_UTILISATEUR = J.ID_UTILISATEUR ";
 
 TxEvenementJournal LireLigne(const TxRequete& q)
@@ -57,6 +77,11 @@ TxEvenementJournal LireLigne(const TxRequete& q)
     e.TableParent = q.Champ(QStringLiteral("TABLE_PARENT")).Texte();
     e.IdParent = q.Champ(QStringLiteral("ID_PARENT")).Entier64();
     e.Detail = q.Champ(QStringLiteral("DETAIL")).Texte();
+    e.CnxAdresse = q.Champ(QStringLiteral("CNX_ADRESSE")).Texte();
+    e.CnxProcessus = q.Champ(QStringLiteral("CNX_PROCESSUS")).Texte();
+    e.CnxPid = q.Champ(QStringLiteral("CNX_PID")).Entier();
+    e.CnxCompte = q.Champ(QStringLiteral("CNX_COMPTE")).Texte();
+    e.CnxId = q.Champ(QStringLiteral("CNX_ID")).Entier64();
     return e;
 }
 
@@ -85,6 +110,23 @@ QString TxEvenementJournal::ActionLisible() const
     return Action;
 }
 
+QString TxEvenementJournal::ConnexionLisible() const
+{
+    if (CnxId <= 0)
+        return {};
+    const QString ou = Rogner(CnxAdresse).isEmpty()
+        ? Format(Traduire(QStringLiteral("Connexion %s sur le poste du dossier (moteur embarqué)")), {QString::number(CnxId)})
+        : Format(Traduire(QStringLiteral("Connexion %s depuis %s")), {QString::number(CnxId), Rogner(CnxAdresse)});
+    QStringList quoi;
+    if (!Rogner(CnxProcessus).isEmpty())
+        quoi << Rogner(CnxProcessus);
+    if (CnxPid > 0)
+        quoi << Format(Traduire(QStringLiteral("processus %s")), {QString::number(CnxPid)});
+    if (!Rogner(CnxCompte).isEmpty())
+        quoi << Format(Traduire(QStringLiteral("compte de la base %s")), {Rogner(CnxCompte)});
+    return quoi.isEmpty() ? ou : ou + QStringLiteral(" : ") + quoi.join(QStringLiteral(", "));
+}
+
 QString TxEvenementJournal::Resume() const
 {
     QStringList parts;
@@ -100,6 +142,12 @@ QString TxEvenementJournal::Resume() const
 
 void PoserContexteSession(int32_t idUtilisateur, const QString& poste, TxConnexion* connexion)
 {
+    if (EstPrincipale(connexion)) {
+        std::lock_guard<std::mutex> v(gVerrouPersonne);
+        gPersonne = {};
+        if (idUtilisateur > 0 && TxConnexion::Instance().EstOuverte())
+            gPersonne = {idUtilisateur, poste.trimmed().left(60), TxConnexion::Instance().Params().ChaineBase()};
+    }
     if (idUtilisateur <= 0) {
         Poser("USER_SESSION", "ZOV_UTILISATEUR", QVariant(), connexion);
         Poser("USER_SESSION", "ZOV_POSTE", QVariant(), connexion);
@@ -108,6 +156,51 @@ void PoserContexteSession(int32_t idUtilisateur, const QString& poste, TxConnexi
     }
     Poser("USER_SESSION", "ZOV_UTILISATEUR", QString::number(idUtilisateur), connexion);
     Poser("USER_SESSION", "ZOV_POSTE", poste.trimmed().left(60), connexion);
+}
+
+void DeclarerProgrammeDesPersonnes(bool oui) { gProgrammeDesPersonnes = oui; }
+
+bool EstProgrammeDesPersonnes() { return gProgrammeDesPersonnes.load(); }
+
+void PoserContexteOuverture(TxConnexion& connexion)
+{
+    const bool principale = &connexion == &TxConnexion::Instance();
+    TxPersonneProcessus p;
+    {
+        std::lock_guard<std::mutex> v(gVerrouPersonne);
+        // A new attachment of the process-wide connection carries nobody
+        // until the login (or the reconnection) poses its person again.
+        if (principale)
+            gPersonne = {};
+        else if (gPersonne.Id > 0 && gPersonne.Base == connexion.Params().ChaineBase())
+            p = gPersonne;
+    }
+    QString outil;
+    if (!EstProgrammeDesPersonnes()) {
+        outil = QCoreApplication::instance() ? QCoreApplication::applicationName() : QString();
+        if (Rogner(outil).isEmpty())
+            outil = QFileInfo(QStringLiteral("/proc/self/exe")).fileName();
+        if (Rogner(outil).isEmpty())
+            outil = QStringLiteral("outil");
+    }
+    if (outil.isEmpty() && p.Id <= 0)
+        return;
+    // A block, run whole in a short read-only transaction of its own: a
+    // context lasts as long as the attachment, writes nothing, and no
+    // transaction is left open (an archive or a dossier met damaged opens too).
+    QString corps;
+    if (!outil.isEmpty())
+        corps += QStringLiteral("  X = RDB$SET_CONTEXT('USER_SESSION', 'ZOV_OUTIL', %1);\n").arg(LitteralSql(outil.left(60)));
+    if (p.Id > 0)
+        corps += QStringLiteral("  X = RDB$SET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR', '%1');\n"
+                                "  X = RDB$SET_CONTEXT('USER_SESSION', 'ZOV_POSTE', %2);\n")
+                     .arg(p.Id)
+                     .arg(LitteralSql(p.Poste));
+    const auto t = connexion.TransactionLecture();
+    TxRequete q(connexion, *t, QStringLiteral("EXECUTE BLOCK AS DECLARE X INTEGER; BEGIN\n%1END").arg(corps), true);
+    q.Executer();
+    q.Fermer();
+    t->Valider();
 }
 
 void PoserFonctionJournal(const QString& cleEcran)

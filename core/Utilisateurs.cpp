@@ -1,4 +1,5 @@
 #include "core/Utilisateurs.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/ValeursSql.h"
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
@@ -56,6 +57,7 @@ void ExigerLongueurMdp(const QString& motDePasse, int minimum)
 // attempt on the same account, which then is waited for rather than lost.
 void AvecReprise(const std::function<void()>& travail)
 {
+    const TxEcritureSansCompte connexion("CONNEXION");
     for (int essai = 0;; ++essai) {
         try {
             Connexion().DansTransaction(travail);
@@ -430,6 +432,8 @@ int TxUtilisateurs::LongueurMinMdpCompte(int32_t id)
 
 int32_t TxUtilisateurs::CreerAdministrateurInitial()
 {
+    // The login's own: the first account, or a person's own name and password.
+    const TxEcritureSansCompte connexion("CONNEXION");
     if (!AucunCompteActif())
         return 0;
     return Creer(QStringLiteral("Administrateur"), QStringLiteral("<à définir>"), QString(), QString(), true, true);
@@ -517,6 +521,7 @@ TxUtilisateur TxUtilisateurs::Authentifier(const QString& code, const QString& m
 
 void TxUtilisateurs::JournaliserConnexion(int32_t id, bool succes, const QString& detail)
 {
+    const TxEcritureSansCompte connexion("CONNEXION");
     try {
         Connexion().DansTransaction([&] {
             EcrireJournal(id, Session().Poste(), succes ? QStringLiteral("CNX") : QStringLiteral("CNX_ECHEC"), QString(), QVariant(),
@@ -692,6 +697,8 @@ void TxUtilisateurs::Modifier(TxFicheUtilisateur& fiche, const QStringList& cles
 
 void TxUtilisateurs::PoserNom(int32_t id, const QString& nom)
 {
+    // The login's own: the first account, or a person's own name and password.
+    const TxEcritureSansCompte connexion("CONNEXION");
     ExigerTitulaire(id, true);
     const QString n = Rogner(nom);
     if (n.isEmpty())
@@ -705,6 +712,8 @@ void TxUtilisateurs::PoserNom(int32_t id, const QString& nom)
 
 void TxUtilisateurs::ChangerMotDePasse(int32_t id, const QString& motDePasse)
 {
+    // The login's own: the first account, or a person's own name and password.
+    const TxEcritureSansCompte connexion("CONNEXION");
     ExigerTitulaire(id, false);
     ExigerLongueurMdp(motDePasse, LongueurMinMdpCompte(id));
     QString cle, sel;
@@ -837,18 +846,11 @@ void TxUtilisateurs::ExigerAdministrateurActif()
     if (!Session().EstOuverte())
         return;
     Connexion().DansTransaction([&] {
-        TxRequete q(Connexion(), QStringLiteral("SELECT ID_UTILISATEUR FROM UTILISATEURS "
-                                                "WHERE ID_UTILISATEUR = ? AND EST_ADMIN AND ACTIF WITH LOCK"));
+        ExigerAdministrateurEnVigueur();
+        // Held until the change commits: the account cannot be demoted meanwhile.
+        TxRequete q(Connexion(), QStringLiteral("SELECT ID_UTILISATEUR FROM UTILISATEURS WHERE ID_UTILISATEUR = ? WITH LOCK"));
         q.Lier(0, Session().Utilisateur().Id);
-        if (!q.Ouvrir()) {
-            if (!Session().Utilisateur().EstAdmin)
-                throw EZovDroitRefuse(Traduire(QStringLiteral("La gestion des comptes est réservée aux administrateurs actifs de ce dossier.")));
-            const QString texte = Traduire(QStringLiteral("Votre compte n'est plus administrateur actif de ce dossier : il a "
-                                                          "été modifié depuis votre connexion. Reconnectez-vous."));
-            Session().NoterCompteModifie(texte);
-            throw EZovCompteModifie(texte);
-        }
-        while (q.Suivant()) {
+        for (q.Ouvrir(); !q.Eof(); q.Suivant()) {
         }
     });
 }
@@ -1018,6 +1020,7 @@ void TxUtilisateurs::Debloquer(const QString& code, const QString& reponse, cons
     QString cle, sel;
     int iterations = 0;
     HacherMotDePasse(motDePasse, cle, sel, iterations);
+    const TxEcritureSansCompte connexion("DEBLOCAGE");
     Connexion().DansTransaction([&] {
         // Again under a row lock: a password changed or an account demoted
         // in between voids the answer.

@@ -10,6 +10,16 @@
 --       colonne VERSION_LIGNE. BEFORE UPDATE : NEW.VERSION_LIGNE part de OLD
 --       (+1, ou inchangé quand ZOV_SANS_VERSION vaut '1'), si bien qu'une
 --       requête qui ajoute elle-même 1 finit aussi à +1.
+--   "TR_DRT_" + table : toute table ordinaire, hors la tenue des postes
+--       (POSTES_SESSIONS, VERROUS) et les tables de travail des éditions
+--       ("X_") : BEFORE INSERT OR UPDATE OR DELETE, en première position, la
+--       règle de qui peut écrire (SP_ECRITURE_ADMISE, db/3700), une fois par
+--       transaction (ZOV_ECRITURE_VUE).
+--   "TR_CNX_JOURNAL_AUDIT" : BEFORE INSERT du journal, ce que le moteur sait
+--       de la connexion qui écrit la ligne (son contexte SYSTEM : adresse,
+--       programme et processus déclarés, compte, numéro de connexion ; le
+--       processus du moteur embarqué par MON$ATTACHMENTS), quoi que
+--       l'insertion ait donné.
 --
 -- Nom trop long pour 31 octets : le préfixe, les 19 premiers caractères de
 -- la table, "_" et 4 chiffres tirés de HASH(table). Le code qui cherche la
@@ -293,7 +303,67 @@ BEGIN
     END
   END
 
-  -- 3. Déclencheurs générés autrefois qui n'ont plus lieu d'être.
+  -- 3. La porte des écritures, sur toute table ordinaire que le logiciel
+  -- écrit ; pas avant que sa règle n'existe (un dossier d'une version
+  -- précédente que l'on bâtit jusqu'à une étape).
+  IF (EXISTS (SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'SP_ECRITURE_ADMISE')) THEN
+    FOR SELECT TRIM(R.RDB$RELATION_NAME)
+          FROM RDB$RELATIONS R
+         WHERE R.RDB$VIEW_BLR IS NULL
+           AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0
+           AND COALESCE(R.RDB$RELATION_TYPE, 0) = 0
+         ORDER BY 1
+          INTO T
+    DO
+    BEGIN
+      IF (NOM_VALIDE(T) AND T NOT IN ('POSTES_SESSIONS', 'VERROUS') AND NOT (T STARTING WITH 'X_')) THEN
+      BEGIN
+        NOM = NOM_DECLENCHEUR('TR_DRT_', T);
+        CORPS = 'AS' || ASCII_CHAR(10) || MARQUE || ASCII_CHAR(10)
+             || 'BEGIN' || ASCII_CHAR(10)
+             || '  IF (RDB$GET_CONTEXT(''USER_TRANSACTION'', ''ZOV_ECRITURE_VUE'') IS NULL) THEN' || ASCII_CHAR(10)
+             || '    EXECUTE PROCEDURE SP_ECRITURE_ADMISE;' || ASCII_CHAR(10)
+             || 'END';
+        EXECUTE PROCEDURE ECRIRE(NOM, T, 'BEFORE INSERT OR UPDATE OR DELETE', 113, 0, CORPS);
+        ATTENDUS = ATTENDUS || NOM || ',';
+      END
+    END
+
+  -- 4. Le journal : ce que le moteur sait de la connexion de chaque ligne.
+  IF (EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+               WHERE RDB$RELATION_NAME = 'JOURNAL_AUDIT' AND RDB$FIELD_NAME = 'CNX_ID')) THEN
+  BEGIN
+    NOM = 'TR_CNX_JOURNAL_AUDIT';
+    CORPS = 'AS' || ASCII_CHAR(10) || MARQUE || ASCII_CHAR(10)
+         || '  DECLARE VARIABLE R INTEGER;' || ASCII_CHAR(10)
+         || 'BEGIN' || ASCII_CHAR(10)
+         -- Le contexte SYSTEM est celui du moteur, que le client ne pose pas, et
+         -- se lit sans instantané des tables de surveillance : une facture de
+         -- deux cents lignes ne le paie pas à chaque ligne.
+         || '  NEW.CNX_ADRESSE = RDB$GET_CONTEXT(''SYSTEM'', ''CLIENT_ADDRESS'');' || ASCII_CHAR(10)
+         || '  NEW.CNX_PROCESSUS = RDB$GET_CONTEXT(''SYSTEM'', ''CLIENT_PROCESS'');' || ASCII_CHAR(10)
+         || '  NEW.CNX_PID = RDB$GET_CONTEXT(''SYSTEM'', ''CLIENT_PID'');' || ASCII_CHAR(10)
+         || '  NEW.CNX_COMPTE = TRIM(CURRENT_USER);' || ASCII_CHAR(10)
+         || '  NEW.CNX_ID = CURRENT_CONNECTION;' || ASCII_CHAR(10)
+         -- Le moteur embarqué tourne dans le processus qui écrit : son numéro est
+         -- le sien, lu une fois par transaction (qui tient le fichier en main n'a
+         -- de toute façon rien à forger).
+         || '  IF (NEW.CNX_PID IS NULL) THEN' || ASCII_CHAR(10)
+         || '  BEGIN' || ASCII_CHAR(10)
+         || '    NEW.CNX_PID = RDB$GET_CONTEXT(''USER_TRANSACTION'', ''ZOV_CNX_PID'');' || ASCII_CHAR(10)
+         || '    IF (NEW.CNX_PID IS NULL) THEN' || ASCII_CHAR(10)
+         || '    BEGIN' || ASCII_CHAR(10)
+         || '      SELECT A.MON$SERVER_PID FROM MON$ATTACHMENTS A' || ASCII_CHAR(10)
+         || '       WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION INTO NEW.CNX_PID;' || ASCII_CHAR(10)
+         || '      R = RDB$SET_CONTEXT(''USER_TRANSACTION'', ''ZOV_CNX_PID'', NEW.CNX_PID);' || ASCII_CHAR(10)
+         || '    END' || ASCII_CHAR(10)
+         || '  END' || ASCII_CHAR(10)
+         || 'END';
+    EXECUTE PROCEDURE ECRIRE(NOM, 'JOURNAL_AUDIT', 'BEFORE INSERT', 1, 0, CORPS);
+    ATTENDUS = ATTENDUS || NOM || ',';
+  END
+
+  -- 5. Déclencheurs générés autrefois qui n'ont plus lieu d'être.
   FOR SELECT TRIM(G.RDB$TRIGGER_NAME), G.RDB$TRIGGER_SOURCE
         FROM RDB$TRIGGERS G
        WHERE COALESCE(G.RDB$SYSTEM_FLAG, 0) = 0

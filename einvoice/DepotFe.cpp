@@ -1,4 +1,5 @@
 #include "einvoice/DepotFe.h"
+#include "core/DroitsEnVigueur.h"
 
 #include "core/Connexion.h"
 #include "core/Echecs.h"
@@ -10,6 +11,10 @@
 namespace zov {
 
 namespace {
+
+// The screen of the deposit: what it asks is what the deposit's writes and
+// sendings are checked against.
+const QString CleDepot = QStringLiteral("VENTES.FACTURE_ELECTRONIQUE");
 
 const QString SqlNumero = QStringLiteral("COALESCE(P.NUMERO, '') || CASE WHEN P.INDICE > 1 THEN '.' || LPAD(P.INDICE, 2, '0') ELSE '' END");
 
@@ -170,6 +175,7 @@ TxPieceDepot LigneDepot(qint64 idPiece) { return LigneAvec(idPiece, TxPlateforme
 
 int32_t DeposerParApi(qint64 idPiece, TxFormatFacture format)
 {
+    const TxDroitNomme droit(CleDepot, dVoir);
     const TxReglagesPlateforme reglages = TxPlateformes::Lire();
     if (!reglages.EnvoieParApi())
         throw EZov(Traduire(QStringLiteral("Le dossier dépose ses factures à la main : émettez-les pour le portail de la plateforme.")));
@@ -182,6 +188,8 @@ int32_t DeposerParApi(qint64 idPiece, TxFormatFacture format)
     else
         throw EZov(Traduire(QStringLiteral("%1 n'est pas à remettre à la plateforme : %2.")).arg(l.Numero, l.Etat));
     try {
+        // Nothing leaves on behalf of an account the dossier no longer lets do it.
+        ExigerCompteEnVigueur();
         TxFluxFactures::Envoyer(flux);
     } catch (const std::exception& e) {
         if (l.Action != TxActionDepot::adEmettre)
@@ -196,6 +204,7 @@ int32_t DeposerParApi(qint64 idPiece, TxFormatFacture format)
 
 int32_t EmettrePourPortail(qint64 idPiece, TxFormatFacture format)
 {
+    const TxDroitNomme droit(CleDepot, dVoir);
     const TxPieceDepot l = LigneDepot(idPiece);
     if (l.Action == TxActionDepot::adEmettre)
         return TxFluxFactures::Emettre(idPiece, format, QStringLiteral("MANUEL"));
@@ -206,6 +215,7 @@ int32_t EmettrePourPortail(qint64 idPiece, TxFormatFacture format)
 
 void MarquerDeposee(qint64 idPiece, DateHeure date)
 {
+    const TxDroitNomme droit(CleDepot, dVoir);
     const TxPieceDepot l = LigneDepot(idPiece);
     if (l.Action != TxActionDepot::adMarquer)
         throw EZov(Traduire(QStringLiteral("%1 n'est pas à marquer déposée : %2.")).arg(l.Numero, l.Etat));

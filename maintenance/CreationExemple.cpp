@@ -1,6 +1,7 @@
 // Without it OpenSSL's allocation macros write this file's path into the program.
 #define OPENSSL_NO_FILENAMES
 #include "maintenance/CreationExemple.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/Connexion.h"
 #include "core/DossierProvisoire.h"
 #include "core/Format.h"
@@ -136,6 +137,8 @@ void TxCreationExemple::OuvrirSessionAdministrateur()
 TxDossierExemple TxCreationExemple::CreerDossier(const QString& code, const QString& nomDonne, const QString& jeu,
                                                  const TxJournalExemple& journal)
 {
+    // Built for no person until its administrator signs in.
+    const TxEcritureSansCompte exemple("EXEMPLE");
     QString nom = nomDonne.trimmed();
     if (nom.isEmpty() && jeu.compare(QLatin1String("rivura"), Qt::CaseInsensitive) == 0)
         nom = QStringLiteral("Rorade Exemple");

@@ -1,4 +1,5 @@
 #include "maintenance/MiseANiveau.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/CacheConnexion.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
@@ -334,6 +335,8 @@ QString TxMiseANiveau::VersionDossier(TxConnexion* connexion) { return LireVersi
 
 void TxMiseANiveau::EnregistrerNiveau(TxConnexion* connexion)
 {
+    // The upgrade writes for no person: its rows are the dossier's own.
+    const TxEcritureSansCompte miseANiveau("MISE_A_NIVEAU");
     TxConnexion& c = Cx(connexion);
     const int32_t n = NiveauScripts();
     const int32_t avant = NiveauDossier(&c);
@@ -460,6 +463,7 @@ int32_t TxMiseANiveau::MettreANiveau(bool avecSauvegarde, const TxJournalMiseANi
                                      const TxJournalMiseANiveau& progres, TxConnexion* connexion,
                                      const TxParamsConnexion* parametres, bool verifie)
 {
+    const TxEcritureSansCompte miseANiveau("MISE_A_NIVEAU");
     TxConnexion& c = Cx(connexion);
     // Nothing changes a dossier the engine has not read whole: a damaged one
     // is refused before the first step.
@@ -492,6 +496,8 @@ void TxMiseANiveau::Appliquer(const QVector<TxEtapeMiseANiveau>& manquantes, con
                               const TxJournalMiseANiveau& progres, TxConnexion* connexion,
                               const TxParamsConnexion* parametres)
 {
+    // The upgrade writes for no person: its rows are the dossier's own.
+    const TxEcritureSansCompte miseANiveau("MISE_A_NIVEAU");
     TxConnexion& c = Cx(connexion);
     const QString dossier = RepertoireScripts();
     if (dossier.isEmpty())
@@ -560,6 +566,8 @@ void TxMiseANiveau::Appliquer(const QVector<TxEtapeMiseANiveau>& manquantes, con
 
 void TxMiseANiveau::ExecuterScript(const QString& chemin, TxConnexion* connexion, const TxParamsConnexion* parametres)
 {
+    // The upgrade writes for no person: its rows are the dossier's own.
+    const TxEcritureSansCompte miseANiveau("MISE_A_NIVEAU");
     TxConnexion& c = Cx(connexion);
     ValiderOuverte(c);
     TxConnexion propre;

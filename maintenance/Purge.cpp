@@ -1,4 +1,5 @@
 #include "maintenance/Purge.h"
+#include "core/DroitsEnVigueur.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -227,9 +228,11 @@ int Supprimer(TxCumulsPurge& cumuls, const QString& table, const QString& sql, c
 void Corps(TxCandidatsPurge& c, TxCumulsPurge& cumuls, bool simulation)
 {
     TxBilanPurge& bilan = cumuls.Bilan;
+    // The purge's own token, in its transaction, before the journal is held
+    // back: the guards let only it remove what only it removes, up to its
+    // date, and its row stays in the journal of the purges and the events.
+    Connexion().Executer(QStringLiteral("INSERT INTO PURGES (DATE_LIMITE) VALUES (?)"), {c.Au});
     MarquerLotAudit();
-    Connexion().ScalaireEntier(
-        QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'ZOV_PURGE', '1') FROM RDB$DATABASE"), {}, 0);
 
     ChoisirCandidats(c, cumuls);
     const TxNoeuds& n = c.Noeuds;
@@ -424,6 +427,8 @@ TxBilanPurge TxPurge::Executer(const TxParamsPurge& params, bool simulation, con
     c.TransfererFournisseurs = TxComptabilite::Lire().TransfererFournisseurs;
 
     TxCumulsPurge cumuls(simulation ? TxJournalPurge() : journal);
+    // What the archiving page asks of a purge, read again by the database.
+    const TxDroitNomme droit(QStringLiteral("ADMIN.ARCHIVAGE"), dSupprimer);
     try {
         Connexion().DansTransaction([&] { Corps(c, cumuls, simulation); });
     } catch (const ExSimulationPurge&) {

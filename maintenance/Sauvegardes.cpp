@@ -1,4 +1,5 @@
 #include "maintenance/Sauvegardes.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/Connexion.h"
 #include "core/DossierAbime.h"
 #include "core/DossierProvisoire.h"
@@ -716,6 +717,7 @@ void RestaurerDans(const TxRestauration& r, const TxDossier& provisoire, const T
 // them. Both only finish the dossier: the restore stands without them.
 void Achever(const TxRestauration& r, const TxDossier& provisoire)
 {
+    const TxEcritureSansCompte restauration("RESTAURATION");
     TxConnexion nouvelle;
     TxParamsConnexion q = r.Params;
     q.Chemin = provisoire.Chemin;

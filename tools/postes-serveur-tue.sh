@@ -147,6 +147,7 @@ valeur() { rangees "$1" | head -1; }
 # à la création d'un dossier, un client.
 install -o firebird -g firebird -m 0660 -- "$modele" "$base"
 sql <<'FIN' >"$travail/preparation.log"
+SELECT RDB$SET_CONTEXT('USER_SESSION', 'ZOV_OUTIL', 'postes-serveur-tue') FROM RDB$DATABASE;
 UPDATE SOCIETES SET CODE = 'MESURE', RAISON_SOCIALE = 'Garage de mesure';
 INSERT INTO SOCIETES (CODE, RAISON_SOCIALE)
   SELECT 'MESURE', 'Garage de mesure' FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM SOCIETES);

@@ -1,4 +1,5 @@
 #include "data/catalogue/MajTarifs.h"
+#include "core/DroitsEnVigueur.h"
 
 #include "core/Connexion.h"
 #include "core/Langue.h"
@@ -396,6 +397,7 @@ QVector<TxLigneMaj> TxMajTarifs::Preparer(const TxDemandeMaj& demande)
 
 int32_t TxMajTarifs::Appliquer(const QVector<TxLigneMaj>& lignes, const TxProgresMaj& progres)
 {
+    const TxDroitNomme droit(QStringLiteral("CATALOGUE.MAJ_TARIFS"), dModifier);
     int32_t ecrites = 0;
     Connexion().DansTransaction([&] {
         const int d = TxPreferences::DecimalesPrix();

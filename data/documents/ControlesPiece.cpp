@@ -11,6 +11,7 @@
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/CrochetsModules.h"
 #include "data/documents/EffetsPiece.h"
+#include "data/documents/ExonerationsPiece.h"
 #include "data/documents/OriginesPiece.h"
 #include "data/documents/TvaPiece.h"
 
@@ -126,8 +127,6 @@ void ControlerEnTete(const TxPieceVente& piece)
         Refuser("La date du document est obligatoire.");
     if (!piece.DateValidite.EstVide() && piece.DateValidite.SansHeure() < piece.DatePiece.SansHeure())
         Refuser("La date de validité précède la date du devis.");
-    if (!Session().RemiseAdmise(piece.RemisePied))
-        Refuser("La remise de pied dépasse votre maximum de %s %%.", {Deux(Session().RemiseMax())});
     if (HorsPourcent(piece.RemisePied) || HorsPourcent(piece.EscomptePied))
         Refuser("Une remise ou un escompte en pied va de 0 à 100 %.");
     if (piece.PortHt < Monnaie() || piece.FraisHt < Monnaie() || piece.Acompte < Monnaie())
@@ -154,8 +153,6 @@ void ControlerLigne(const TxPieceVente& piece, const TxLigneVente& l)
         Refuser("%s : un prix n'est pas négatif.", {nom});
     if (HorsPourcent(l.Remise))
         Refuser("%s : la remise va de 0 à 100 %%.", {nom});
-    if (Est(l.OriginePrix, "MANUEL") && !Session().RemiseAdmise(l.Remise))
-        Refuser("%s : la remise dépasse votre maximum de %s %%.", {nom, Deux(Session().RemiseMax())});
     if (TypeGamme(l.TypeArticle) && l.IdLigneGamme1 <= 0)
         Refuser("%s : cet article est à gammes, choisissez sa combinaison (taille, couleur…).", {nom});
     if (piece.EstAchat()) {
@@ -185,16 +182,32 @@ void ControlerTvaLignes(const TxPieceVente& piece)
 
 } // namespace
 
+void ControlerRemises(const TxPieceVente& piece, double remiseMax)
+{
+    const auto admise = [remiseMax](double remise) { return remiseMax < 0 || remise <= remiseMax + 0.00001; };
+    if (!admise(piece.RemisePied))
+        Refuser("La remise de pied dépasse votre maximum de %s %%.", {Deux(remiseMax)});
+    for (const TxLigneVente& l : piece.Lignes)
+        if (!l.EstVide() && l.EstArticle() && Est(l.OriginePrix, "MANUEL") && !admise(l.Remise))
+            Refuser("%s : la remise dépasse votre maximum de %s %%.", {LibelleLigne(l), Deux(remiseMax)});
+}
+
 void Controler(const TxPieceVente& piece, bool valider)
 {
     if (!EstTypeConnu(piece.TypePiece))
         Refuser("Type de document de vente inconnu.");
     ControlerEnTete(piece);
+    ControlerRemises(piece, Session().RemiseMax());
     for (const TxLigneVente& l : piece.Lignes)
         if (!l.EstVide())
             ControlerLigne(piece, l);
-    if (valider || (!piece.EstBrouillon() && !Rogner(piece.Numero).isEmpty()))
+    const bool numerote = valider || (!piece.EstBrouillon() && !Rogner(piece.Numero).isEmpty());
+    if (numerote)
         ControlerTvaLignes(piece);
+    // What numbers for good cites no ground whose conditions fail.
+    if (numerote && FondementsExiges(piece))
+        if (const QStringList manques = FondementsManquants(piece); !manques.isEmpty())
+            throw EZov(manques.first());
     if (!valider)
         return;
     if (piece.NbLignesArticle() == 0)

@@ -10,6 +10,9 @@ namespace TxPiecesVente {
 // Raises EZov on the first rule broken. Writes nothing; runs before the
 // saving transaction.
 void Controler(const TxPieceVente& piece, bool valider);
+// The discounts against a maximum (-1: none): the session's in Controler,
+// the stored one again inside the saving transaction.
+void ControlerRemises(const TxPieceVente& piece, double remiseMax);
 
 // Inside the caller's saving transaction, for a stored document that is no
 // draft and whose follow-up changes: refuses what the change may not do and,

@@ -264,9 +264,17 @@ struct TxResultatEcriture {
     DateHeure ValideLe;
 };
 
+// The credit limit refuses the document.
+void RefuserSiEncoursDepasse(const TxPieceVente& p)
+{
+    const TxReponseEncours r = ControlerEncours(p);
+    if (r.Depasse() && r.Action == QLatin1String("REFUSER"))
+        throw EZov(r.Message + QLatin1Char(' ') + Traduire(QStringLiteral("Le réglage de ce client refuse le document.")));
+}
+
 // Before the transaction: vehicles and work normalised, sections and totals
-// refreshed, checks and credit limit.
-void Preparer(TxPieceVente& p, bool valider)
+// refreshed, checks and credit limit; true when the credit limit applies.
+bool Preparer(TxPieceVente& p, bool valider)
 {
     if (p.EstAchat()) {
         p.Vehicules.clear();
@@ -286,6 +294,8 @@ void Preparer(TxPieceVente& p, bool valider)
     // VAT: the line takes the code the rules give, or the checks refuse it.
     if (valider || (!p.EstBrouillon() && !Rogner(p.Numero).isEmpty()))
         CompleterTvaLignes(p);
+    // A company under the franchise charges no VAT, whoever wrote the lines.
+    AppliquerFranchise(p);
     p.RangerSections();
     p.CalculerTotaux();
     Controler(p, valider);
@@ -297,11 +307,9 @@ void Preparer(TxPieceVente& p, bool valider)
             {p.Id}, Monnaie());
         encours = p.TotalTtc > stocke;
     }
-    if (encours) {
-        const TxReponseEncours r = ControlerEncours(p);
-        if (r.Depasse() && r.Action == QLatin1String("REFUSER"))
-            throw EZov(r.Message + QLatin1Char(' ') + Traduire(QStringLiteral("Le réglage de ce client refuse le document.")));
-    }
+    if (encours)
+        RefuserSiEncoursDepasse(p);
+    return encours;
 }
 
 // The transaction's body; `p` is the caller's copy and may be changed freely.
@@ -516,7 +524,7 @@ qint64 EnregistrerInterne(TxPieceVente& piece, bool valider)
     p.AvisNumerotation.clear();
     if (p.CleEnregistrement.isEmpty())
         p.CleEnregistrement = NouvelleCleEnregistrement();
-    Preparer(p, valider);
+    const bool encours = Preparer(p, valider);
 
     TxResultatEcriture r;
     EnregistrerAvecCle(Connexion(), {TableDuType(p.TypePiece), QStringLiteral("ID_PIECE"), p.CleEnregistrement}, [&] {
@@ -529,6 +537,11 @@ qint64 EnregistrerInterne(TxPieceVente& piece, bool valider)
             // The totals again, on the rates this transaction reads: those
             // above may come from a copy another workstation has since made stale.
             p.CalculerTotaux();
+            // The limits as stored now, not as at the login: a maximum
+            // discount or a credit limit lowered meanwhile holds at once.
+            ControlerRemises(p, RemiseMaxEnVigueur());
+            if (encours)
+                RefuserSiEncoursDepasse(p);
             r = Ecrire(p, valider);
         });
     });

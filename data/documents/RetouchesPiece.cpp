@@ -1,4 +1,5 @@
 #include "data/documents/RetouchesPiece.h"
+#include "core/DroitsEnVigueur.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -34,6 +35,13 @@ QString EtatStocke(qint64 idPiece)
     return Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT ETAT FROM ") + TableDeId(idPiece)
                                                  + QStringLiteral(" WHERE ID_PIECE = ?"),
                                              {idPiece}, {}));
+}
+
+QString TypeDeId(qint64 idPiece)
+{
+    return Connexion().ScalaireChaine(QStringLiteral("SELECT TYPE_PIECE FROM ") + TableDeId(idPiece)
+                                          + QStringLiteral(" WHERE ID_PIECE = ?"),
+                                      {idPiece}, QString());
 }
 
 QString SuiviStocke(qint64 idPiece)
@@ -93,6 +101,8 @@ void ReaffecterUtilisateur(TxPieceVente& piece, int32_t idUtilisateur)
     int32_t version = 0;
     QString nom;
     Connexion().DansTransaction([&] {
+        // An administrator still, as the dossier says now.
+        ExigerAdministrateurEnVigueur();
         auto q = Connexion().Requete(QStringLiteral("UPDATE ") + TableDuType(piece.TypePiece)
                                      + QStringLiteral(" SET ID_UTILISATEUR = ?, VERSION_LIGNE = VERSION_LIGNE + 1 "
                                                       "WHERE ID_PIECE = ? AND VERSION_LIGNE = ? RETURNING VERSION_LIGNE"));
@@ -141,6 +151,7 @@ void Retoucher(TxPieceVente& piece)
         const TxPieceVente stockee = Charger(piece.Id);
         if (!stockee.Existant)
             throw EZov(Traduire(QStringLiteral("Ce document a été supprimé par un autre poste.")));
+        const TxDroitEnVigueur droit(CleDroits(stockee.TypePiece), dModifier);
         if (!Retouchable(stockee))
             throw EZov(pasRetouchable);
         ExigerProprietaire(piece.Id);
@@ -198,6 +209,7 @@ void PoserSuivi(qint64 idPiece, const QString& code, const QString& note)
     Connexion().DansTransaction([&] {
         if (EtatStocke(idPiece).isEmpty())
             throw EZov(Traduire(QStringLiteral("Ce document n'existe plus.")));
+        const TxDroitEnVigueur droit(CleDroits(TypeDeId(idPiece)), dModifier);
         ExigerProprietaire(idPiece);
         if (Est(c, "REMPLACE"))
             throw EZov(Traduire(QStringLiteral("Le suivi Remplacée se pose par Nouvelle version, pas à la main.")));

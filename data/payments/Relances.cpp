@@ -1,4 +1,5 @@
 #include "data/payments/Relances.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr int LgDestinataire = 250;
 constexpr int LgObjet = 200;
 constexpr int RetardMax = 32767;
+
+const QString CleRelances = QStringLiteral("FINANCIER.RELANCES_CLIENTS");
 
 QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
 
@@ -208,6 +211,7 @@ int TxRelances::Preparer(DateHeure date)
     const QVector<TxNiveauRelance> niveaux = TxNiveauxRelance::Liste(true);
     const QVector<int32_t> clients = ClientsARelancer(jour);
     int nb = 0;
+    const TxDroitNomme droit(CleRelances, dCreer);
     Connexion().DansTransaction([&] {
         Connexion().Executer(QStringLiteral("DELETE FROM RELANCES_CLIENTS WHERE ETAT = 'PREPAREE'"));
         for (int32_t idTiers : clients) {
@@ -286,6 +290,7 @@ void TxRelances::MarquerEnvoyee(qint64 id, const QString& moyen, const QString& 
 {
     if (moyen != u"COURRIEL" && moyen != u"COURRIER")
         throw EZov(Traduire(QStringLiteral("Une relance part par courriel ou par courrier.")));
+    const TxDroitNomme droit(CleRelances, dModifier);
     Connexion().DansTransaction([&] {
         const TxRelance r = Lire(id);
         if (r.EstEnvoyee())
@@ -317,6 +322,7 @@ void TxRelances::MarquerEnvoyee(qint64 id, const QString& moyen, const QString& 
 
 void TxRelances::Supprimer(qint64 id)
 {
+    const TxDroitNomme droit(CleRelances, dSupprimer);
     Connexion().DansTransaction([&] {
         const TxRelance r = Lire(id);
         if (r.EstEnvoyee())

@@ -25,6 +25,11 @@ const QString LigneEnvoi = QStringLiteral("# Envoi : ");
 const QString LignePremierEnvoi = QStringLiteral("# Premier envoi : ");
 const QString LigneFichierEnvoi = QStringLiteral("# Fichier de cet envoi : ");
 const QString LigneFichierPremier = QStringLiteral("# Fichier du premier envoi : ");
+const QString LignePrecedent = QStringLiteral("# Envoi précédent : ");
+const QString Aucun = QStringLiteral("aucun, ce fichier part avec le premier envoi du dossier");
+const QString Purge = QStringLiteral("aucun que le dossier garde encore, une purge y est passée");
+const QString TetesSha = QStringLiteral(", fichier des têtes SHA-256 ");
+const QString SansTetes = QStringLiteral(", sans fichier des têtes");
 const QString Sha = QStringLiteral(", SHA-256 ");
 const QString Transfert = QStringLiteral("transfert n° ");
 const QString Retransfert = QStringLiteral("retransfert n° ");
@@ -42,10 +47,21 @@ QString LigneDeEnvoi(const TxEnvoi& e)
     return LigneEnvoi + (e.Reprise ? Retransfert : Transfert) + QString::number(e.IdTransfert) + PartiLe + HorodatageFichier(e.PartiLe);
 }
 
-QString LigneDePremier(const TxEnvoi& e)
+// « transfert n° 3 du 01/01/2026 au 31/01/2026, parti le … ».
+QString EnvoiDate(const TxEnvoi& e)
 {
-    return LignePremierEnvoi + Transfert + QString::number(e.IdTransfert) + Du + DateFichier(e.Du) + Au + DateFichier(e.Au) + PartiLe
-           + HorodatageFichier(e.PartiLe);
+    return (e.Reprise ? Retransfert : Transfert) + QString::number(e.IdTransfert) + Du + DateFichier(e.Du) + Au + DateFichier(e.Au)
+           + PartiLe + HorodatageFichier(e.PartiLe);
+}
+
+QString LigneDePremier(const TxEnvoi& e) { return LignePremierEnvoi + EnvoiDate(e); }
+
+// « transfert n° 11 du … au …, parti le …, fichier des têtes SHA-256 … », « … sans fichier des têtes », « aucun… ».
+QString LigneDePrecedent(const TxEnvoiPrecedent& p)
+{
+    if (p.Envoi.IdTransfert <= 0)
+        return LignePrecedent + (p.Purge ? Purge : Aucun);
+    return LignePrecedent + EnvoiDate(p.Envoi) + (p.EmpreinteTetes.isEmpty() ? SansTetes : TetesSha + p.EmpreinteTetes);
 }
 
 // « transfert n° 12, parti le … » and « transfert n° 3 du … au …, parti le … » read back.
@@ -70,6 +86,24 @@ TxEnvoi LireEnvoi(QString t)
     return e;
 }
 
+TxEnvoiPrecedent LirePrecedent(QString t)
+{
+    TxEnvoiPrecedent p;
+    p.Dit = true;
+    p.Purge = t == Purge;
+    if (p.Purge || t == Aucun)
+        return p;
+    const qsizetype sha = t.lastIndexOf(TetesSha);
+    if (sha >= 0) {
+        p.EmpreinteTetes = t.mid(sha + TetesSha.size());
+        t = t.left(sha);
+    } else if (t.endsWith(SansTetes)) {
+        t.chop(SansTetes.size());
+    }
+    p.Envoi = LireEnvoi(t);
+    return p;
+}
+
 TxFichierEnvoye LireFichierEnvoye(const QString& t)
 {
     const qsizetype p = t.lastIndexOf(Sha);
@@ -79,7 +113,7 @@ TxFichierEnvoye LireFichierEnvoye(const QString& t)
 QVector<TxFichierEnvoye> FichiersDuTransfert(qint64 idTransfert)
 {
     QVector<TxFichierEnvoye> r;
-    auto q = Connexion().Requete(
+    auto q = ConnexionCourante().Requete(
         QStringLiteral("SELECT NOM_FICHIER, FICHIER FROM TRANSFERTS_COMPTA_FICHIERS WHERE ID_TRANSFERT = ? ORDER BY ID_FICHIER + 0"));
     q->LierPositions({Id64(idTransfert)});
     for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
@@ -122,6 +156,8 @@ QString TxTetesClotures::Periode(const QString& nature, DateHeure du) { return P
 
 bool TxTetesClotures::EstPremiereLigne(const QString& ligne) { return SujetPremiereLigne(ligne).startsWith(SujetTetes); }
 
+QString TxTetesClotures::ConditionFichierTetes() { return QStringLiteral("(F.ID_CLOTURE IS NOT NULL OR F.TETES IS TRUE)"); }
+
 namespace {
 
 // A closure's row as its line carries it, with the rendering its fingerprint covers.
@@ -153,7 +189,7 @@ TxTeteCloture LireCloture(const TxRequete& q)
 QVector<TxTeteCloture> TxTetesClotures::Clotures()
 {
     QVector<TxTeteCloture> r;
-    auto q = Connexion().Requete(SelectCloture + QStringLiteral("ORDER BY ID_CLOTURE"));
+    auto q = ConnexionCourante().Requete(SelectCloture + QStringLiteral("ORDER BY ID_CLOTURE"));
     QString precedente = Zeros;
     for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
         TxTeteCloture c = LireCloture(*q);
@@ -192,7 +228,7 @@ QStringList TxTetesClotures::Champs(const TxTeteCloture& c)
 
 qint64 TxTetesClotures::DerniereSortie()
 {
-    return Connexion().ScalaireInt64(
+    return ConnexionCourante().ScalaireInt64(
         QStringLiteral("SELECT COALESCE(MAX(ID_CLOTURE), 0) FROM TRANSFERTS_COMPTA_FICHIERS WHERE ID_CLOTURE IS NOT NULL"), {}, 0);
 }
 
@@ -200,7 +236,7 @@ QVector<TxEnvoi> TxTetesClotures::PremiersEnvois(DateHeure du, DateHeure au, qin
 {
     QVector<TxEnvoi> r;
     {
-        auto q = Connexion().Requete(QStringLiteral(
+        auto q = ConnexionCourante().Requete(QStringLiteral(
             "SELECT T.ID_TRANSFERT, T.DATE_DU, T.DATE_AU, T.CREE_LE FROM TRANSFERTS_COMPTA T WHERE T.REPRISE IS FALSE "
             "AND T.DATE_DU <= ? AND T.DATE_AU >= ? AND T.ID_TRANSFERT <> ? "
             "AND EXISTS (SELECT 1 FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_TRANSFERT = T.ID_TRANSFERT) ORDER BY T.ID_TRANSFERT"));
@@ -222,7 +258,7 @@ QVector<TxEnvoi> TxTetesClotures::PremiersEnvois(DateHeure du, DateHeure au, qin
 TxEnvoiTetes TxTetesClotures::EnvoisDuTransfert(qint64 idTransfert)
 {
     TxEnvoiTetes r;
-    auto q = Connexion().Requete(
+    auto q = ConnexionCourante().Requete(
         QStringLiteral("SELECT REPRISE, DATE_DU, DATE_AU, CREE_LE FROM TRANSFERTS_COMPTA WHERE ID_TRANSFERT = ?"));
     q->LierPositions({Id64(idTransfert)});
     if (!q->Ouvrir())
@@ -234,6 +270,30 @@ TxEnvoiTetes TxTetesClotures::EnvoisDuTransfert(qint64 idTransfert)
     r.Envoi.PartiLe = q->Champ(3).Date();
     q.reset();
     r.Envoi.Fichiers = FichiersDuTransfert(idTransfert);
+    // The sending before it, whatever its kind, and its own closures file.
+    r.Precedent.Dit = true;
+    auto p = ConnexionCourante().Requete(QStringLiteral(
+        "SELECT FIRST 1 T.ID_TRANSFERT, T.REPRISE, T.CREE_LE, T.DATE_DU, T.DATE_AU FROM TRANSFERTS_COMPTA T WHERE T.ID_TRANSFERT < ? "
+        "AND EXISTS (SELECT 1 FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_TRANSFERT = T.ID_TRANSFERT) ORDER BY T.ID_TRANSFERT DESC"));
+    p->LierPositions({Id64(idTransfert)});
+    if (p->Ouvrir()) {
+        r.Precedent.Envoi.IdTransfert = p->Champ(0).Entier64();
+        r.Precedent.Envoi.Reprise = p->Champ(1).Booleen();
+        r.Precedent.Envoi.PartiLe = p->Champ(2).Date();
+        r.Precedent.Envoi.Du = p->Champ(3).Date().SansHeure();
+        r.Precedent.Envoi.Au = p->Champ(4).Date().SansHeure();
+        p.reset();
+        auto f = ConnexionCourante().Requete(QStringLiteral("SELECT FIRST 1 F.FICHIER FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_TRANSFERT = ? AND ")
+                                     + ConditionFichierTetes() + QStringLiteral(" ORDER BY F.ID_FICHIER"));
+        f->LierPositions({Id64(r.Precedent.Envoi.IdTransfert)});
+        if (f->Ouvrir())
+            r.Precedent.EmpreinteTetes = EmpreinteFichier(f->Champ(0).Octets());
+    } else {
+        p.reset();
+        // None left: the dossier's first, unless a purge took the earlier ones.
+        r.Precedent.Purge = ConnexionCourante().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PURGES"), {}, 0) > 0;
+    }
+    p.reset();
     if (r.Envoi.Reprise)
         r.PremiersEnvois = PremiersEnvois(r.Envoi.Du, r.Envoi.Au, idTransfert);
     return r;
@@ -242,8 +302,6 @@ TxEnvoiTetes TxTetesClotures::EnvoisDuTransfert(qint64 idTransfert)
 QString TxTetesClotures::Construire(DateHeure du, DateHeure au, qint64 derniereSortie, const TxEnvoiTetes& envois)
 {
     QVector<TxTeteCloture> clotures = Clotures();
-    if (clotures.isEmpty())
-        return {};
     int nouvelles = 0;
     for (TxTeteCloture& c : clotures) {
         c.Nouvelle = c.Id > derniereSortie;
@@ -252,7 +310,7 @@ QString TxTetesClotures::Construire(DateHeure du, DateHeure au, qint64 derniereS
     qint64 ordre = 0;
     QString chaine;
     {
-        auto q = Connexion().Requete(QStringLiteral("SELECT TETE_ORDRE, TETE_EMPREINTE FROM REGLEMENTS_CLIENTS_CHAINE WHERE UN = 1"));
+        auto q = ConnexionCourante().Requete(QStringLiteral("SELECT TETE_ORDRE, TETE_EMPREINTE FROM REGLEMENTS_CLIENTS_CHAINE WHERE UN = 1"));
         if (q->Ouvrir()) {
             ordre = q->Champ(0).Entier64();
             chaine = Rogner(q->Champ(1).Texte());
@@ -270,6 +328,8 @@ QString TxTetesClotures::Construire(DateHeure du, DateHeure au, qint64 derniereS
         t += LigneDeEnvoi(envois.Envoi) + fin;
         for (const TxFichierEnvoye& f : envois.Envoi.Fichiers)
             t += LigneFichierEnvoi + f.Nom + Sha + f.Empreinte + fin;
+        if (envois.Precedent.Dit)
+            t += LigneDePrecedent(envois.Precedent) + fin;
         for (const TxEnvoi& e : envois.PremiersEnvois) {
             t += LigneDePremier(e) + fin;
             for (const TxFichierEnvoye& f : e.Fichiers)
@@ -290,9 +350,9 @@ QString TxTetesClotures::Construire(DateHeure du, DateHeure au, qint64 derniereS
 TxTeteSortie TxTetesClotures::DerniereTeteSortie()
 {
     TxTeteSortie s;
-    s.NbClotures = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS"), {}, 0);
+    s.NbClotures = ConnexionCourante().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS"), {}, 0);
     // The first transfer that carried the latest head that left.
-    auto q = Connexion().Requete(QStringLiteral(
+    auto q = ConnexionCourante().Requete(QStringLiteral(
         "SELECT FIRST 1 F.ID_CLOTURE, C.NATURE, C.DU, C.EMPREINTE, T.CREE_LE, T.DATE_DU, T.DATE_AU "
         "FROM TRANSFERTS_COMPTA_FICHIERS F JOIN TRANSFERTS_COMPTA T ON T.ID_TRANSFERT = F.ID_TRANSFERT "
         "JOIN CLOTURES_REGLEMENTS C ON C.ID_CLOTURE = F.ID_CLOTURE "
@@ -307,7 +367,7 @@ TxTeteSortie TxTetesClotures::DerniereTeteSortie()
         s.TransfertAu = q->Champ(6).Date().SansHeure();
     }
     q.reset();
-    s.NbEnAttente = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE ID_CLOTURE > ?"),
+    s.NbEnAttente = ConnexionCourante().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE ID_CLOTURE > ?"),
                                                {Id64(s.IdCloture)}, 0);
     return s;
 }
@@ -338,6 +398,8 @@ TxFichierTetesLu TxTetesClotures::Lire(const QString& texte)
             f.ChaineEmpreinte = reste.section(EmpreinteDeChaine, 1, 1);
         } else if (l.startsWith(LigneEnvoi)) {
             f.Envois.Envoi = LireEnvoi(l.mid(LigneEnvoi.size()));
+        } else if (l.startsWith(LignePrecedent)) {
+            f.Envois.Precedent = LirePrecedent(l.mid(LignePrecedent.size()));
         } else if (l.startsWith(LigneFichierEnvoi)) {
             f.Envois.Envoi.Fichiers << LireFichierEnvoye(l.mid(LigneFichierEnvoi.size()));
         } else if (l.startsWith(LignePremierEnvoi)) {

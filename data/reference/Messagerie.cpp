@@ -1,4 +1,5 @@
 #include "data/reference/Messagerie.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/Chiffrement.h"
 #include "core/Connexion.h"
 #include "core/Echecs.h"
@@ -273,6 +274,8 @@ void TxMessagerie::Envoyer(const TxReglagesMessagerie& reglages, const TxCourrie
 void TxMessagerie::Controler(const TxReglagesMessagerie& reglages, const TxCourriel& courriel)
 {
     TxExemple::InterdireSiExemple(Traduire(QStringLiteral("Dossier d'exemple : aucun courriel ne part.")));
+    // Nothing leaves on behalf of an account the dossier no longer lets do it.
+    ExigerCompteEnVigueur();
     if (!reglages.ServeurRenseigne())
         throw ExMessagerie(Traduire(QStringLiteral("Aucun serveur de messagerie n'est réglé : Paramètres ▸ Messagerie.")));
     if (!AdresseValide(reglages.Expediteur))

@@ -6,6 +6,7 @@
 // and any file the accountant received (a journal, the closures file, an
 // archive) checked against the dossier, an archive also against a
 // fingerprint kept outside it.
+#include "maintenance/VerificationIntegrite.h"
 #include "ui/lists/Fichier.h"
 
 #include <functional>
@@ -23,8 +24,8 @@ public:
     void Activer() override;
     static QString Sql();
     // The checks the verdict is made of, in their order.
-    static constexpr int NbEtapesBilan = 4;
-    // The verdict of the three chains and of their guards, one line each;
+    static constexpr int NbEtapesBilan = NbEtapesIntegrite;
+    // The verdict of the chains, the guards, the sendings and the purges;
     // false when one breaks. etape, when given, is told each check's rank
     // (1 to NbEtapesBilan) before it runs. Reads through the calling
     // thread's connection: a background task may make it.

@@ -1,4 +1,5 @@
 #include "screens/29-settings/FicheMessagerie.h"
+#include "core/DroitsEnVigueur.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -325,8 +326,11 @@ QString TxVueMessagerie::Ecrire()
     const int32_t id = Session().EstOuverte() ? Session().Utilisateur().Id : 0;
     // One transaction: a refused account leaves the dossier as it was.
     Connexion().DansTransaction([&] {
-        if (FPeutDossier)
+        if (FPeutDossier) {
+            // The dossier's server, not one's own settings: its own right.
+            const TxDroitEnVigueur dossier(QStringLiteral("ADMIN.MESSAGERIE"), dModifier);
             TxMessagerie::EnregistrerDossier(d);
+        }
         TxMessagerie::EnregistrerUtilisateur(id, u);
     });
     if (FPeutDossier)

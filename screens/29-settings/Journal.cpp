@@ -90,11 +90,11 @@ QString SqlNomReglage(const QString& cle, const TxLibelles& ecrans)
                                             {"COMPTA.ACOMPTES_PAR_TIERS", "Acomptes par tiers"},
                                             {"COMPTA.RACINE_ACOMPTE_CLIENTS", "Racine acompte clients"},
                                             {"COMPTA.RACINE_ACOMPTE_FOURNISSEURS", "Racine acompte fournisseurs"},
-                                            {"COMPTA.FORMAT_FICHIERS", "Format des fichiers"},
+                                            {"COMPTA.FORMAT_FICHIERS", "Format des journaux d'import"},
                                             {"COMPTA.JOURNAL_VENTES", "Journal des ventes"},
                                             {"COMPTA.JOURNAL_ACHATS", "Journal des achats"},
-                                            {"COMPTA.DOSSIER_ECR", "Dossier des fichiers ECR"},
-                                            {"COMPTA.DOSSIER_FEC", "Dossier des fichiers FEC"},
+                                            {"COMPTA.DOSSIER_ECR", "Dossier des journaux d'import ECR"},
+                                            {"COMPTA.DOSSIER_FEC", "Dossier des journaux d'import aux colonnes du FEC"},
                                             {"COMPTA.CHEQUES", "Chèques reçus"},
                                             {"COMPTA.TRANSFERER_FOURNISSEURS", "Transfert des règlements fournisseurs"},
                                             {"MAJ.COMPTES_TIERS", "Mise à jour des comptes des tiers"}}))
@@ -227,10 +227,15 @@ void TxVueJournal::DispositionStandard()
 
 QString TxVueJournal::TexteEvenement(const TxEvenementJournal& e)
 {
-    return Format(QStringLiteral("%s  -  %s\r\n%s  %s  %s\r\n\r\n%s"),
+    // What the workstation claims, then what the engine saw of the connection.
+    QString poste = Rogner(e.Poste).isEmpty() ? QString() : Format(Traduire("Poste déclaré : %s"), {Rogner(e.Poste)});
+    const QString connexion = e.ConnexionLisible();
+    if (!connexion.isEmpty())
+        poste += (poste.isEmpty() ? QString() : QStringLiteral("\r\n")) + connexion;
+    return Format(QStringLiteral("%s  -  %s\r\n%s  %s  %s\r\n%s\r\n\r\n%s"),
                   {e.Quand.VersDateHeure().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), e.Utilisateur,
                    Traduire(e.ActionLisible()), e.Table_,
-                   e.IdCible > 0 ? QStringLiteral("#") + QString::number(e.IdCible) : QString(), Rogner(e.Detail)});
+                   e.IdCible > 0 ? QStringLiteral("#") + QString::number(e.IdCible) : QString(), poste, Rogner(e.Detail)});
 }
 
 void TxVueJournal::OuvrirSansFiche(int ligne)

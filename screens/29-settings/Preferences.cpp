@@ -1,4 +1,5 @@
 #include "screens/29-settings/Preferences.h"
+#include "core/DroitsEnVigueur.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -267,6 +268,8 @@ QString TxVuePreferences::Ecrire()
                 else
                     TxPreferences::EcrireUtilisateur(id, d.Cle, v);
             } else if (FPeutDossier) {
+                // The dossier's page needs more than one's own settings.
+                const TxDroitEnVigueur dossier(QStringLiteral("ADMIN.PREFERENCES"), dModifier);
                 TxPreferences::Ecrire(d.Cle, v);
             }
         }

@@ -1,6 +1,7 @@
 // The export screen: the twelve data sets of the dossier, one or all at
 // once, into an output folder the user keeps.
 #include "screens/30-exchange/Echanges.h"
+#include "core/DroitsEnVigueur.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -227,6 +228,8 @@ void TxVueExport::ExporterUn(const TxJeuExport& jeu, DateHeure du, DateHeure au)
 {
     try {
         int n = 0;
+        // Each file leaves with what the dossier lets this account do now.
+        ExigerDroitEnVigueur(QStringLiteral("ADMIN.EXPORT"), dExporter);
         const QString fichier = ExporterJeu(jeu, FormatChoisi(), DossierEffectif(), du, au, n);
         JournaliserEchange(FJournal,
                            Format(TraduirePluriel(QStringLiteral("%s : %d ligne dans %s"), QStringLiteral("%s : %d lignes dans %s"), n),

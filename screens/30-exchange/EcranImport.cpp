@@ -2,6 +2,7 @@
 // mapping the user corrects, then a pre-import that writes nothing, its
 // synthesis, and the import once confirmed.
 #include "screens/30-exchange/Echanges.h"
+#include "core/DroitsEnVigueur.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -401,6 +402,8 @@ void TxVueImport::Importer()
     };
     TxBilanImport bilan;
     std::exception_ptr echec;
+    // What the import writes is checked against this right by the database.
+    const TxDroitNomme droit(QStringLiteral("ADMIN.IMPORT"), dCreer);
     // The box comes once the run is over, the failure named.
     auto montrerEchec = [&](const QString& operation) {
         try {

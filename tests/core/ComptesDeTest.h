@@ -3,8 +3,10 @@
 // with a low iteration count so that tests needing many of them stay fast
 // (the check reads the count back from the row).
 #include "core/Connexion.h"
+#include "core/Journal.h"
 #include "core/MotDePasse.h"
 #include "core/Session.h"
+#include "core/Utilisateurs.h"
 
 namespace zov::test {
 
@@ -35,6 +37,18 @@ inline void OuvrirSessionDe(int32_t id)
                      QStringLiteral("SELECT COUNT(*) FROM UTILISATEURS WHERE ID_UTILISATEUR = ? AND EST_ADMIN"), {id}, 0)
         > 0;
     Session().Ouvrir(u);
+}
+
+// Signed in as the program's login does it: the session, its rights and
+// options as stored, and the account on the connection, where the
+// database reads who writes.
+inline void ConnecterCommeLeLogin(int32_t id, const QString& poste)
+{
+    Session().Fermer();
+    OuvrirSessionDe(id);
+    Session().DefinirDroits(TxUtilisateurs::LireDroits(id));
+    Session().DefinirOptions(TxUtilisateurs::LireOptionsFines(id));
+    PoserContexteSession(id, poste);
 }
 
 inline int Entier(const QString& sql, const QVariantList& params = {})

@@ -52,13 +52,7 @@ protected:
     }
 
     // Signed in as the program's login does it.
-    void Connecter(int32_t id)
-    {
-        OuvrirSessionDe(id);
-        Session().DefinirDroits(TxUtilisateurs::LireDroits(id));
-        Session().DefinirOptions(TxUtilisateurs::LireOptionsFines(id));
-        PoserContexteSession(id, Session().Poste());
-    }
+    void Connecter(int32_t id) { ConnecterCommeLeLogin(id, Session().Poste()); }
 
     // The save's check, inside a transaction of the process-wide connection:
     // what it raised, empty when it let the save through.

@@ -6,6 +6,7 @@
 #include "core/Versions.h"
 #include "maintenance/MiseANiveau.h"
 #include "platform/fb/Firebird.h"
+#include "tests/support/Sql.h"
 
 #include <QDir>
 #include <QStringList>
@@ -120,6 +121,7 @@ inline int ConstruireAvec(const QString& chemin, const QVector<TxEtapeMiseANivea
     p.Embarque = true;
     p.EcrituresForcees = 0;
     auto att = fb::Attachement::Creer(p);
+    NommerOutil(*att);
     for (const TxEtapeMiseANiveau& e : etapes)
         ExecuterCommandesScript(*att, LireScript(DossierScripts(), e.Fichier()));
     Executer(*att, QStringLiteral("UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('SCHEMA.NIVEAU', ?) MATCHING (CLE)"),

@@ -7,6 +7,7 @@
 #include "tests/maintenance/Lancement.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/Versions.h"
+#include "tests/support/Sql.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ QStringList Lignes(const QString& chemin)
     fb::ParametresAttachement p;
     p.Base = chemin;
     p.Embarque = true;
-    auto att = fb::Attachement::Attacher(p);
+    auto att = zov::test::AttacherCommeOutil(p);
     return LignesRemplies(*att);
 }
 
@@ -79,7 +80,7 @@ TEST(ProgrammeMiseANiveau, LesDossiersDeLaRacine)
         fb::ParametresAttachement p;
         p.Base = recent.Chemin;
         p.Embarque = true;
-        auto att = fb::Attachement::Attacher(p);
+        auto att = zov::test::AttacherCommeOutil(p);
         Executer(*att, QStringLiteral("UPDATE PARAMETRES SET VALEUR = '999999' WHERE CLE = 'SCHEMA.NIVEAU'"));
     }
     const QString programme =

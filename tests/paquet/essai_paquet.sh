@@ -37,9 +37,10 @@ paquet=$(TMPDIR=$essai ZOV_BUILD=$construction "$sources/tools/paquet.sh" --sans
 [[ -f $paquet ]] || echec "tools/paquet.sh n'a pas écrit de paquet."
 printf 'Paquet : %s (%s octets)\n' "$(basename -- "$paquet")" "$(stat -c %s -- "$paquet")"
 dpkg-deb --field "$paquet" Depends
-# Sans agent d'authentification, l'écran des mises à jour ne peut demander le mot de passe de personne.
-dpkg-deb --field "$paquet" Recommends | grep -qw 'polkit-1-auth-agent' ||
-    echec "le paquet ne recommande pas polkit-1-auth-agent, l'agent qui demande le mot de passe d'un administrateur."
+# Sans agent d'authentification, l'écran des mises à jour ne peut demander le mot de passe de personne :
+# lxpolkit d'abord, que le programme ouvre sous un gestionnaire de fenêtres seul, sinon un autre agent.
+dpkg-deb --field "$paquet" Recommends | grep -qF 'lxpolkit | polkit-1-auth-agent' ||
+    echec "le paquet ne recommande pas « lxpolkit | polkit-1-auth-agent », l'agent qui demande le mot de passe d'un administrateur."
 
 racine=$essai/racine
 dpkg-deb -x "$paquet" "$racine"
@@ -360,7 +361,8 @@ installer "$ANCIEN" || faute "dpkg n'a pas installé la $PRECEDENTE"
 comme marie zov-creer-dossier GARAGE "Garage Martin" || faute "marie n'a pas créé son dossier"
 comme marie sed -i "s|^Chemin=.*|Chemin=/var/lib/zovrivura/GARAGE/GARAGE.FDB|" "$config" || faute "marie n'a pas nommé son dossier"
 comme marie sh -c "printf '[Poste]\nEssaiPaquet=garde\n' >>$config" || faute "marie n'a pas complété la configuration"
-printf "UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('ESSAI.PAQUET', 'gardée') MATCHING (CLE);\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.NIVEAU';\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.VERSION';\nCOMMIT;\n" \
+# Écrit par l'essai, comme un outil qui se nomme (la base refuse une écriture qui ne nomme personne).
+printf "SELECT RDB\$SET_CONTEXT('USER_SESSION', 'ZOV_OUTIL', 'essai-paquet') FROM RDB\$DATABASE;\nUPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('ESSAI.PAQUET', 'gardée') MATCHING (CLE);\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.NIVEAU';\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.VERSION';\nCOMMIT;\n" \
     "$NIVEAU_PRECEDENT" "$PRECEDENTE" | isql || faute "isql n'a pas écrit le dossier"
 # Les droits qu'une version précédente donnait sous le masque 022.
 chmod 2755 /var/lib/zovrivura/GARAGE && chmod 0640 /var/lib/zovrivura/GARAGE/GARAGE.FDB /var/lib/zovrivura/GARAGE/dossier.ini

@@ -8,7 +8,27 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+
 namespace zov::test {
+
+// An attachment of the layer's own named a tool's, as every program but the
+// one with windows names its connections: the database's door refuses a
+// write that names nobody.
+inline void NommerOutil(fb::Attachement& a)
+{
+    fb::Transaction t(a);
+    t.Demarrer();
+    a.PoserContexte(t, QStringLiteral("USER_SESSION"), QStringLiteral("ZOV_OUTIL"), QStringLiteral("essais"));
+    t.Valider();
+}
+
+inline std::unique_ptr<fb::Attachement> AttacherCommeOutil(const fb::ParametresAttachement& p)
+{
+    auto a = fb::Attachement::Attacher(p);
+    NommerOutil(*a);
+    return a;
+}
 
 inline void Ecrire(const QString& sql, const QVariantList& params = {})
 {

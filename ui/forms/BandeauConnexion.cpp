@@ -1,4 +1,5 @@
 #include "ui/forms/BandeauConnexion.h"
+#include "core/DroitsEnVigueur.h"
 
 #include "core/Connexion.h"
 #include "core/Langue.h"
@@ -216,8 +217,13 @@ void TxBandeauConnexion::PlacerLien()
 
 QString TxBandeauConnexion::TexteCompteModifie()
 {
-    return Traduire(QStringLiteral("Votre compte a été modifié depuis votre connexion : ce que vous enregistrez est refusé, "
-                                   "reconnectez-vous"));
+    // Exactly what is refused now: everything for an account switched off,
+    // what a withdrawn right gave for one narrowed.
+    if (CompteInactifNote())
+        return Traduire(QStringLiteral("Votre compte n'est plus actif : tout enregistrement, impression, export ou envoi est "
+                                       "refusé, reconnectez-vous"));
+    return Traduire(QStringLiteral("Votre compte a été modifié : ce qu'il ne permet plus (enregistrer, imprimer, exporter, "
+                                   "envoyer) est refusé, reconnectez-vous"));
 }
 
 void TxBandeauConnexion::MontrerCompteModifie()

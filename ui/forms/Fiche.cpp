@@ -1,4 +1,5 @@
 #include "ui/forms/Fiche.h"
+#include "core/DroitsEnVigueur.h"
 #include "ui/forms/AttenteEnregistrement.h"
 #include "core/EnregistrementIncertain.h"
 #include "ui/forms/BandeauConnexion.h"
@@ -1214,6 +1215,8 @@ bool TxVueFiche::Enregistrer()
     QString cle;
     PreparerAttente();
     try {
+        // Whatever the form writes uses this right: the database checks it.
+        const TxDroitNomme droit(Cle(), nouvelle ? dCreer : dModifier);
         FAttenteEnr->Enregistrer([&](const QString&) { cle = Ecrire(); });
     } catch (const EZovConflitMaj& e) {
         // Saved elsewhere since it was opened: reloading is the way on. The
@@ -1305,6 +1308,7 @@ void TxVueFiche::Supprimer()
     if (FCle.isEmpty() || EstNouvelle(FCle) || !ExigerDroit(Cle(), dSupprimer) || !ConfirmerSuppression())
         return;
     try {
+        const TxDroitNomme droit(Cle(), dSupprimer);
         if (!SupprimerFiche())
             return;
     } catch (const std::exception& e) {

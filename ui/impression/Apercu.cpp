@@ -1,4 +1,5 @@
 #include "ui/impression/Apercu.h"
+#include "core/DroitsEnVigueur.h"
 #include "core/Types.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
@@ -1098,6 +1099,7 @@ bool TFApercu::EnregistrerPdf()
     if (Rogner(fichier).isEmpty())
         return false;
     try {
+        ExigerCompteEnVigueur();
         report::EcrirePdf(FDocument.get(), fichier, DossierImages());
         return true;
     } catch (const std::exception& e) {

@@ -1,4 +1,5 @@
 #include "ui/impression/Imprimantes.h"
+#include "core/DroitsEnVigueur.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -273,6 +274,8 @@ QString TexteServiceMuet(const QString& service)
 TxTravailEnvoye ImprimerDocumentRendu(report::TxDocumentRendu& document, const report::TxDestination& destination,
                                       const QString& dossierImages)
 {
+    // Nothing is printed on behalf of an account the dossier no longer lets do it.
+    ExigerCompteEnVigueur();
     const int32_t n = document.NbPages();
     if (n <= 0)
         throw ExReport(Traduire(QStringLiteral("Impression : aucune page à imprimer")));

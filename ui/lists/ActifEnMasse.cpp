@@ -1,4 +1,5 @@
 #include "ui/lists/ActifEnMasse.h"
+#include "core/DroitsEnVigueur.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -86,6 +87,7 @@ void TxMenuActif::AppliquerDepuisMenu(bool actif)
         return;
     TxBilanActif bilan;
     try {
+        const TxDroitNomme droit(CleEcran(), dModifier);
         bilan = TxActifEnMasse::Poser(FCible, cles, actif, CleEcran());
     } catch (const std::exception& e) {
         const TxObjet fiches = cles.size() > 1

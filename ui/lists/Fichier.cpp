@@ -1,4 +1,5 @@
 #include "ui/lists/Fichier.h"
+#include "core/DroitsEnVigueur.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
@@ -743,6 +744,7 @@ void TxVueFichier::SupprimerLigne()
     if (!ConfirmerSuppression(ligne))
         return;
     try {
+        const TxDroitNomme droit(Cle(), dSupprimer);
         if (!SupprimerCle(CleDeLigne(ligne)))
             return;
     } catch (const std::exception& e) {
@@ -1005,9 +1007,14 @@ void TxVueFichier::ExporterLaListe()
     if (format == feXlsx && !ConfirmerPlafondClasseur(FSource.get(), 0, limite))
         return;
     int n = 0;
-    {
+    try {
+        // The file leaves with what the dossier lets this account do now.
+        ExigerDroitEnVigueur(Cle(), dExporter);
         TxSablier sablier;
         n = TxExportListe::Exporter(*FSource, fichier, format, {}, limite);
+    } catch (const std::exception& e) {
+        MontrerException(e, {}, EchecDe(Traduire(QStringLiteral("L'export")), TxObjet::La(Format(Traduire(QStringLiteral("liste « %s »")), {NomPluriel()}))));
+        return;
     }
     Informer(Format(Traduire(QStringLiteral("%s lignes exportées vers :")), {Milliers(n)}) + QStringLiteral("\r\n") + fichier);
 }

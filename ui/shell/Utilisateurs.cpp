@@ -224,10 +224,10 @@ QString SessionsOuvertes(int32_t id)
     for (const TxPosteSession& s : sessions)
         postes << Format(Traduire(QStringLiteral("%s depuis %s")), {s.Poste, MomentCourt(s.Depuis)});
     return QStringLiteral("\n\n")
-        + Format(TraduirePluriel(QStringLiteral("Il est connecté en ce moment sur %d poste : %s. Son prochain enregistrement y "
-                                                "sera refusé."),
-                                 QStringLiteral("Il est connecté en ce moment sur %d postes : %s. Son prochain enregistrement y "
-                                                "sera refusé."),
+        + Format(TraduirePluriel(QStringLiteral("Il est connecté en ce moment sur %d poste : %s. Dès maintenant, tout "
+                                                "enregistrement, impression, export ou envoi de sa part y est refusé."),
+                                 QStringLiteral("Il est connecté en ce moment sur %d postes : %s. Dès maintenant, tout "
+                                                "enregistrement, impression, export ou envoi de sa part y est refusé."),
                                  int(sessions.size())),
                  {int(sessions.size()), postes.join(QStringLiteral(", "))});
 }

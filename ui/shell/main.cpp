@@ -1,4 +1,5 @@
 #include "core/Connexion.h"
+#include "core/Journal.h"
 #include "core/Langue.h"
 #include "platform/fb/Partage.h"
 #include "ui/shell/Demarrage.h"
@@ -17,5 +18,8 @@ int main(int argc, char** argv)
     // whoever of the data root's group runs them.
     zov::fb::PartagerMoteurEmbarque(zov::TxConnexion::RacineServeur());
     zov::TxLangue::PreparerLocaleSysteme();
+    // Every write of this program is a person's, or names itself as the
+    // program's: it never calls itself a tool.
+    zov::DeclarerProgrammeDesPersonnes();
     return zov::Demarrer(argc, argv);
 }

@@ -85,14 +85,7 @@ protected:
         Session().Fermer();
     }
     // Signed in as the login does it.
-    void Connecter(int32_t id)
-    {
-        Session().Fermer();
-        OuvrirSessionDe(id);
-        Session().DefinirDroits(TxUtilisateurs::LireDroits(id));
-        Session().DefinirOptions(TxUtilisateurs::LireOptionsFines(id));
-        PoserContexteSession(id, Session().Poste());
-    }
+    void Connecter(int32_t id) { ConnecterCommeLeLogin(id, Session().Poste()); }
     void CommeAdministrateur() { Connecter(FPatron); }
 
     TxPieceVente Facture() const

@@ -4,6 +4,7 @@
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/RetouchesPiece.h"
 #include "tests/data/documents/PiecesDeTest.h"
+#include "tests/support/CompteDeSession.h"
 #include "tests/support/Outils.h"
 
 using namespace zov;
@@ -67,6 +68,8 @@ protected:
         u.Code = QStringLiteral("U%1").arg(id);
         u.EstAdmin = admin;
         Session().Ouvrir(u);
+        // The dossier's account as the session holds it: reassigning reads it again.
+        AlignerCompteSurSession();
     }
     static QString Col(qint64 id, const char* colonne)
     {

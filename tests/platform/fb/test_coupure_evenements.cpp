@@ -9,6 +9,7 @@
 #include "platform/fb/Firebird.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/ProxyTcp.h"
+#include "tests/support/Sql.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ protected:
     {
         TxParamsConnexion p = FBase->Params();
         p.Port = relais.Port();
-        return Attachement::Attacher(VersParametresAttachement(p));
+        return zov::test::AttacherCommeOutil(VersParametresAttachement(p));
     }
 
     std::unique_ptr<BaseDeTest> FBase;

@@ -1,5 +1,6 @@
 #include "platform/fb/Firebird.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Sql.h"
 
 #include <ibase.h>
 
@@ -111,7 +112,7 @@ TEST(Bibliotheque, AbsenteSignaleFbclient)
     p.Embarque = true;
     p.Bibliotheque = QStringLiteral("/nulle/part/libabsente.so");
     try {
-        Attachement::Attacher(p);
+        zov::test::AttacherCommeOutil(p);
         FAIL() << "pas d'erreur";
     } catch (const EPilote& e) {
         EXPECT_TRUE(e.Message().contains(QLatin1String("fbclient"))) << e.what();
@@ -137,7 +138,7 @@ protected:
         FAtt.reset();
         FBase.reset();
     }
-    std::unique_ptr<Attachement> Attacher() const { return Attachement::Attacher(VersParametresAttachement(FBase->Params())); }
+    std::unique_ptr<Attachement> Attacher() const { return zov::test::AttacherCommeOutil(VersParametresAttachement(FBase->Params())); }
 
     QVariant Aller(const QString& type, const QVariant& v)
     {

@@ -1,5 +1,6 @@
 #include "platform/fb/Firebird.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Sql.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,8 @@ int Compter(Transaction& t)
 TEST(Instantane, UnSeulEtatPourToutLaTransaction)
 {
     BaseDeTest base;
-    auto att = Attachement::Attacher(VersParametresAttachement(base.Params()));
-    auto autre = Attachement::Attacher(VersParametresAttachement(base.Params()));
+    auto att = zov::test::AttacherCommeOutil(VersParametresAttachement(base.Params()));
+    auto autre = zov::test::AttacherCommeOutil(VersParametresAttachement(base.Params()));
     att->ExecuterImmediat(QStringLiteral("CREATE TABLE X_I (ID INTEGER)"));
     Transaction instantane(*att, true);
     instantane.DefinirInstantane(true);

@@ -1,5 +1,6 @@
 #include "platform/fb/Firebird.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Sql.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ protected:
     void SetUp() override
     {
         FBase = std::make_unique<BaseDeTest>();
-        FAtt = Attachement::Attacher(VersParametresAttachement(FBase->Params()));
+        FAtt = zov::test::AttacherCommeOutil(VersParametresAttachement(FBase->Params()));
     }
     void TearDown() override
     {

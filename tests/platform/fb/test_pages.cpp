@@ -6,6 +6,7 @@
 #include "platform/fb/Pages.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/PagesAbimees.h"
+#include "tests/support/Sql.h"
 
 #include <QFile>
 #include <QSet>
@@ -40,7 +41,7 @@ protected:
         ParametresAttachement p;
         p.Base = SBase->Chemin();
         p.Embarque = true;
-        auto att = Attachement::Attacher(p);
+        auto att = zov::test::AttacherCommeOutil(p);
         Transaction t(*att);
         t.Demarrer();
         Instruction i(t, QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE, NOTE) VALUES ('CLIENT', ?, ?)"));
@@ -164,7 +165,7 @@ TEST(PagesAuDela, UnFichierPlusGrandQueSesPremieresPagesEstLuSain)
         ParametresAttachement p;
         p.Base = base.Chemin();
         p.Embarque = true;
-        auto att = Attachement::Attacher(p);
+        auto att = zov::test::AttacherCommeOutil(p);
         Transaction t(*att);
         t.Demarrer();
         Instruction i(t, QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE, NOTE) VALUES ('CLIENT', ?, ?)"));
@@ -219,7 +220,7 @@ TEST(PagesAuDela, UnFichierQuUnMoteurEcritPendantSaLectureEstSain)
         ParametresAttachement p;
         p.Base = base.Chemin();
         p.Embarque = true;
-        auto att = Attachement::Attacher(p);
+        auto att = zov::test::AttacherCommeOutil(p);
         const QString note(5000, u'n'), longue(20000, u'l');
         for (int tour = 0; !fin.load(); ++tour) {
             Transaction t(*att);

@@ -1,6 +1,7 @@
 #include "platform/fb/Compteurs.h"
 #include "platform/fb/Services.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Sql.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,7 +33,7 @@ protected:
     {
         TxParamsConnexion c = FBase->Params();
         c.Chemin = chemin;
-        return Attachement::Attacher(VersParametresAttachement(c));
+        return zov::test::AttacherCommeOutil(VersParametresAttachement(c));
     }
 
     qint64 Compter(const QString& chemin, const QString& sql) const

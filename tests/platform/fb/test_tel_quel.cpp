@@ -1,5 +1,6 @@
 #include "platform/fb/Firebird.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Sql.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ protected:
     void SetUp() override
     {
         FBase = std::make_unique<BaseDeTest>();
-        FAtt = Attachement::Attacher(VersParametresAttachement(FBase->Params()));
+        FAtt = zov::test::AttacherCommeOutil(VersParametresAttachement(FBase->Params()));
         FAtt->ExecuterImmediat(QStringLiteral("CREATE TABLE X_Q (ID INTEGER NOT NULL PRIMARY KEY, N NUMERIC(18,4))"));
         FAtt->ExecuterImmediat(QStringLiteral("INSERT INTO X_Q (ID, N) VALUES (1, -12.3456)"));
     }
@@ -63,7 +64,7 @@ TEST_F(TelQuel, SousTypeDesBlobsEtDecimaux)
 
 TEST_F(TelQuel, UneTransactionAttendLeVerrouLeTempsDit)
 {
-    auto autre = Attachement::Attacher(VersParametresAttachement(FBase->Params()));
+    auto autre = zov::test::AttacherCommeOutil(VersParametresAttachement(FBase->Params()));
     Transaction tient(*autre);
     tient.Demarrer();
     Instruction(tient, QStringLiteral("UPDATE X_Q SET N = 1 WHERE ID = 1")).Executer();

@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "tests/screens/29-settings/Boites.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/CompteDeSession.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -174,6 +175,8 @@ protected:
         TxDictionnaireDroits d;
         d.insert(QStringLiteral("PARAM.COMPTEURS.FICHE"), TxDroits{dVoir, dModifier});
         Session().DefinirDroits(d);
+        // Her account on the connection: the database reads these rights at the save.
+        AlignerCompteSurSession(d);
         InstallerEcransParametres();
     }
     void TearDown() override

@@ -1,6 +1,7 @@
 // The event log and the assistant's usage log on their real lists: their
 // order, filter and red rows, the detail box of a row, the month's totals.
 #include "core/Connexion.h"
+#include "core/Journal.h"
 #include "core/Preferences.h"
 #include "core/Session.h"
 #include "data/lists/LectureFond.h"
@@ -122,8 +123,16 @@ TEST_F(Journaux, LeJournalDesEvenements)
     ASSERT_EQ(boites.Vues.size(), 3u);
     const QString jour = demain.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     EXPECT_EQ(boites.Vues[0].Titre, QStringLiteral("Détail de l'événement"));
-    EXPECT_EQ(boites.Vues[0].Texte, jour + QStringLiteral("  -  \r\nSuppression  TIERS  #12\r\n\r\nLigne 1\nLigne 2"));
-    EXPECT_EQ(boites.Vues[1].Texte, jour + QStringLiteral("  -  \r\nConnexion refusée    \r\n\r\nMot de passe refusé"));
+    // What the workstation claimed, then what the engine saw of the connection.
+    TxEvenementJournal ea, eb;
+    ASSERT_TRUE(LireEvenementJournal(a, ea));
+    ASSERT_TRUE(LireEvenementJournal(b, eb));
+    EXPECT_TRUE(ea.ConnexionLisible().contains(QStringLiteral("sur le poste du dossier (moteur embarqué)")))
+        << qPrintable(ea.ConnexionLisible());
+    EXPECT_EQ(boites.Vues[0].Texte, jour + QStringLiteral("  -  \r\nSuppression  TIERS  #12\r\nPoste déclaré : POSTE-1\r\n")
+                                        + ea.ConnexionLisible() + QStringLiteral("\r\n\r\nLigne 1\nLigne 2"));
+    EXPECT_EQ(boites.Vues[1].Texte, jour + QStringLiteral("  -  \r\nConnexion refusée    \r\nPoste déclaré : POSTE-1\r\n")
+                                        + eb.ConnexionLisible() + QStringLiteral("\r\n\r\nMot de passe refusé"));
     EXPECT_TRUE(boites.Vues[2].Texte.endsWith(long_));
 
     // Without the twelve months' filter the older event shows.

@@ -2,6 +2,7 @@
 // a change made by another attachment), and the named column layouts of the
 // lines sheet in the per-user settings.
 #include "data/documents/ChargementPiece.h"
+#include "tests/support/CompteDeSession.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/Controles.h"
@@ -33,6 +34,8 @@ protected:
         FBruno = creer("BRUNO", "Bruno", true);
         FDora = creer("DORA", "Dora", false);
         SessionAvec(true, {}, FAlix);
+        // Reassigning reads the account again: it is the administrator the session says.
+        AlignerCompteSurSession();
         auto base = SurMontrerModal;
         SurMontrerModal = [this, base](QDialog* d) {
             const QList<TZov_Champ*> champs = d->findChildren<TZov_Champ*>();

@@ -374,7 +374,8 @@ TEST_F(Comptes, LaDesactivationNommeLesPostesOuLeCompteEstConnecte)
     const QString question =
         QStringLiteral("Désactiver le compte zoe (Zoé Petit) ? Il ne pourra plus se connecter. Rien n'est effacé : le journal et les "
                        "documents continuent de le citer, et il se réactive d'un clic.\n\nIl est connecté en ce moment sur 2 "
-                       "postes : COMPTOIR-1 depuis %1, COMPTOIR-2 depuis %2. Son prochain enregistrement y sera refusé.")
+                       "postes : COMPTOIR-1 depuis %1, COMPTOIR-2 depuis %2. Dès maintenant, tout enregistrement, impression, export "
+                       "ou envoi de sa part y est refusé.")
             .arg(MomentCourt(siennes[0].Depuis), MomentCourt(siennes[1].Depuis));
     EXPECT_TRUE(r.Vu(question)) << qPrintable(r.Vus.join(u'\n'));
     EXPECT_FALSE(TxUtilisateurs::Lire(FZoe).Actif);
@@ -490,6 +491,9 @@ TEST_F(ComptesShell, UnCompteModifieLeDitDansLeBandeau)
     ASSERT_TRUE(Attendre([bandeau] { return !bandeau->isHidden(); }, 5000));
     EXPECT_TRUE(bandeau->CompteModifie());
     EXPECT_EQ(bandeau->Texte(), TxBandeauConnexion::TexteCompteModifie());
+    // Switched off: the strip says everything is refused, not a save alone.
+    EXPECT_TRUE(CompteInactifNote());
+    EXPECT_TRUE(bandeau->Texte().startsWith(QStringLiteral("Votre compte n'est plus actif : tout enregistrement, impression")));
     ASSERT_TRUE(bandeau->LienReconnecter());
     EXPECT_TRUE(bandeau->LienReconnecter()->isVisible());
     // A loss of the server says itself first; once it is back, the account again.
