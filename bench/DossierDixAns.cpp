@@ -19,14 +19,18 @@
 #include "data/documents/RetouchesPiece.h"
 #include "data/documents/TarifPiece.h"
 #include "data/documents/TransformationPiece.h"
+#include "data/documents/TvaPiece.h"
 #include "data/documents/Ventes.h"
 #include "data/payments/Clotures.h"
+#include "data/payments/AppuisPaiements.h"
 #include "data/payments/Financier.h"
 #include "data/payments/Reglements.h"
 #include "data/payments/Relances.h"
 #include "data/payments/Remises.h"
 #include "data/reference/Clients.h"
 #include "data/reference/Comptabilite.h"
+#include "data/vehicles/VO.h"
+#include "data/vehicles/VOPieces.h"
 #include "data/vehicles/Vehicules.h"
 #include "data/vehicles/VehiculesDocuments.h"
 #include "maintenance/CreationExemple.h"
@@ -1241,6 +1245,14 @@ bool Clore(const QString& provisoire, const TxTailleDixAns& taille)
 }
 
 } // namespace
+
+void InstallerAppuisDixAns()
+{
+    TxPiecesVente::InstallerAppuisTotaux();
+    InstallerFiltreParcVO();
+    InstallerAppuisPaiements();
+    InstallerCrochetsVO();
+}
 
 QString DossierDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme)
 {

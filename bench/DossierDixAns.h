@@ -64,6 +64,10 @@ TxTailleDixAns TailleDixiemeFois(int facteur);
 // --complet), x2 or x4 the tenth multiplied, anything else the tenth.
 TxTailleDixAns TailleDemandee();
 
+// What the program installs at start-up and the dossier's build writes
+// with: the documents' totals, the payments' hooks, the trade-in park.
+void InstallerAppuisDixAns();
+
 // Where the dossier of that size and shape is kept.
 QString CheminDossierDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme = TxFormeDixAns::Close);
 // The kept dossier, built first when missing (its progress said on

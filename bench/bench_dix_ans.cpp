@@ -880,10 +880,7 @@ int main(int argc, char** argv)
     TxApplication app(argc, argv);
     AppliquerTheme(0);
     ForcerPixelsParPouce(96);
-    TxPiecesVente::InstallerAppuisTotaux();
-    InstallerFiltreParcVO();
-    InstallerAppuisPaiements();
-    InstallerCrochetsVO();
+    mesure::InstallerAppuisDixAns();
 
     const mesure::TxTailleDixAns taille = mesure::TailleDemandee();
     for (const mesure::TxFormeDixAns forme : {mesure::TxFormeDixAns::Close, mesure::TxFormeDixAns::JamaisClose})

@@ -381,11 +381,7 @@ int main(int argc, char** argv)
     TxApplication app(argc, argv);
     AppliquerTheme(0);
     ForcerPixelsParPouce(96);
-    // As the program starts: the dossier's build writes vehicles and trade-ins.
-    TxPiecesVente::InstallerAppuisTotaux();
-    InstallerFiltreParcVO();
-    InstallerAppuisPaiements();
-    InstallerCrochetsVO();
+    mesure::InstallerAppuisDixAns();
     const bool ok = Mesurer();
     mesure::FermerConnexion();
     return ok ? 0 : 1;

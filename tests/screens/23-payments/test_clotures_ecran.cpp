@@ -321,9 +321,10 @@ TEST_F(EcranClotures, LeBilanDitChaqueEtapeAvantDeLaFaire)
     QStringList lignes;
     QVector<int> rangs;
     EXPECT_TRUE(TxVueClotures::Bilan(lignes, [&](int rang) { rangs << rang; }));
-    EXPECT_EQ(rangs, (QVector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(TxVueClotures::TexteEtape(1), u"Vérification en cours, étape 1 sur 4 : la chaîne des règlements…");
-    EXPECT_EQ(TxVueClotures::TexteEtape(4), u"Vérification en cours, étape 4 sur 4 : les gardes des règlements…");
+    EXPECT_EQ(rangs, (QVector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(TxVueClotures::TexteEtape(1), u"Vérification en cours, étape 1 sur 5 : la chaîne des règlements…");
+    EXPECT_EQ(TxVueClotures::TexteEtape(4), u"Vérification en cours, étape 4 sur 5 : les gardes des règlements…");
+    EXPECT_EQ(TxVueClotures::TexteEtape(5), u"Vérification en cours, étape 5 sur 5 : les envois et les purges…");
 }
 
 // The check runs beside the window: the window's loop turns meanwhile, the
