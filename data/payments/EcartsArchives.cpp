@@ -75,8 +75,8 @@ QHash<QString, Monnaie> Poses(const QString& documents)
 bool EstAnnule(const QString& numero)
 {
     return ConnexionCourante().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS A JOIN REGLEMENTS_CLIENTS R "
-                                                     "ON R.ID_REGLEMENT = A.ID_ANNULE WHERE R.NUMERO = ? AND A.VALIDE_LE IS NOT NULL"),
-                                      {numero}, 0)
+                                                             "ON R.ID_REGLEMENT = A.ID_ANNULE WHERE R.NUMERO = ? AND A.VALIDE_LE IS NOT NULL"),
+                                              {numero}, 0)
            > 0;
 }
 

@@ -63,7 +63,7 @@ QString NomCloture(const QString& nature, DateHeure du)
 QString NumeroAuRang(qint64 ordre)
 {
     return Rogner(ConnexionCourante().ScalaireChaine(QStringLiteral("SELECT NUMERO FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE = ?"),
-                                             {Id64(ordre)}, QString()));
+                                                     {Id64(ordre)}, QString()));
 }
 
 struct TxAncre {
@@ -91,7 +91,7 @@ QString EcartReglements(const TxTeteCloture& f, const QStringList& dossier)
     if (Champ(f.Champs, ctNb) != Champ(dossier, ctNb) || Champ(f.Champs, ctTotal) != Champ(dossier, ctTotal))
         return {};
     auto q = ConnexionCourante().Requete(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(MONTANT), 0) FROM REGLEMENTS_CLIENTS "
-                                                "WHERE DATE_REGLEMENT BETWEEN ? AND ?"));
+                                                        "WHERE DATE_REGLEMENT BETWEEN ? AND ?"));
     q->LierPositions({f.Du.VersDate(), f.Au.VersDate()});
     if (!q->Ouvrir())
         return {};
@@ -248,8 +248,8 @@ QVector<TxFichierEnvoye> FichiersGardes(qint64 idTransfert, QByteArray* tetes)
 {
     QVector<TxFichierEnvoye> r;
     auto q = ConnexionCourante().Requete(QStringLiteral("SELECT F.NOM_FICHIER, F.FICHIER, CASE WHEN ") + TxTetesClotures::ConditionFichierTetes()
-                                 + QStringLiteral(" THEN 1 ELSE 0 END FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_TRANSFERT = ? "
-                                                  "ORDER BY F.ID_FICHIER + 0"));
+                                         + QStringLiteral(" THEN 1 ELSE 0 END FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_TRANSFERT = ? "
+                                                          "ORDER BY F.ID_FICHIER + 0"));
     q->LierPositions({Id64(idTransfert)});
     for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
         const QByteArray octets = q->Champ(1).Octets();
@@ -397,9 +397,11 @@ TxVerificationEnvois VerifierEnvoisGardes()
     };
     QVector<TxGarde> gardes;
     {
+        // Every head file of every sending, in one pass over the files: « + 0 »
+        // keeps that path whatever the statistics say of the two tables.
         auto q = ConnexionCourante().Requete(QStringLiteral("SELECT T.ID_TRANSFERT, T.CREE_LE, F.FICHIER FROM TRANSFERTS_COMPTA_FICHIERS F "
-                                                    "JOIN TRANSFERTS_COMPTA T ON T.ID_TRANSFERT = F.ID_TRANSFERT WHERE ")
-                                     + TxTetesClotures::ConditionFichierTetes() + QStringLiteral(" ORDER BY F.ID_TRANSFERT, F.ID_FICHIER"));
+                                                            "JOIN TRANSFERTS_COMPTA T ON T.ID_TRANSFERT = F.ID_TRANSFERT + 0 WHERE ")
+                                             + TxTetesClotures::ConditionFichierTetes() + QStringLiteral(" ORDER BY F.ID_TRANSFERT, F.ID_FICHIER"));
         for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
             gardes.push_back({q->Champ(0).Entier64(), q->Champ(1).Date(), q->Champ(2).Octets()});
     }
