@@ -250,13 +250,15 @@ void Corps(TxCandidatsPurge& c, TxCumulsPurge& cumuls, bool simulation)
     const QVector<qint64> rem = ids("REM:");
 
     // Removed per kind: one read per slice, through the key (a condition on
-    // the kind would lead the engine to its index and every document of it).
+    // the kind would lead the engine to its index and every document of
+    // it), grouped by an expression of the kind, which never walks the
+    // kind's index in its order.
     QHash<QString, int> parSorte;
     const QVector<TxSortePurge> sortes = TxPurge::Sortes();
     const std::pair<QString, const QVector<qint64>*> tables[] = {{QStringLiteral("PIECES_VENTE"), &v},
                                                                  {QStringLiteral("PIECES_ACHAT"), &a}};
     for (const auto& [table, ids] : tables)
-        ParcourirParLots(QStringLiteral("SELECT TYPE_PIECE, COUNT(*) FROM %1 WHERE ID_PIECE IN (%s) GROUP BY TYPE_PIECE").arg(table),
+        ParcourirParLots(QStringLiteral("SELECT TYPE_PIECE || '', COUNT(*) FROM %1 WHERE ID_PIECE IN (%s) GROUP BY 1").arg(table),
                          *ids, [&](TxRequete& q) {
                              for (bool ok = q.Ouvrir(); ok && !q.Eof(); q.Suivant())
                                  parSorte[q.Champ(0).Texte()] += q.Champ(1).Entier();

@@ -162,7 +162,7 @@ int32_t ArticleParCode(const QString& code)
     if (t.isEmpty())
         return 0;
     return Connexion().ScalaireEntier(
-        QStringLiteral("SELECT FIRST 1 ID_ARTICLE FROM ARTICLES WHERE CODE = ? ORDER BY ID_ARTICLE"), {t}, 0);
+        QStringLiteral("SELECT FIRST 1 ID_ARTICLE FROM ARTICLES WHERE CODE = ? ORDER BY ID_ARTICLE + 0"), {t}, 0);
 }
 
 int32_t ArticleParCodeBarre(const QString& codeBarre)
@@ -171,7 +171,7 @@ int32_t ArticleParCodeBarre(const QString& codeBarre)
     if (t.isEmpty())
         return 0;
     return Connexion().ScalaireEntier(
-        QStringLiteral("SELECT FIRST 1 ID_ARTICLE FROM ARTICLES WHERE CODE_BARRE = ? ORDER BY ID_ARTICLE"), {t}, 0);
+        QStringLiteral("SELECT FIRST 1 ID_ARTICLE FROM ARTICLES WHERE CODE_BARRE = ? ORDER BY ID_ARTICLE + 0"), {t}, 0);
 }
 
 QVector<TxCodeLibelle> ChercherArticles(const QString& texte, int32_t nombre)

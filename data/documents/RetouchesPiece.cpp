@@ -340,7 +340,7 @@ QString CourrielDestinataire(const TxPieceVente& piece)
     if (r.isEmpty() && piece.IdTiers > 0)
         r = Rogner(Connexion().ScalaireChaine(
             QStringLiteral("SELECT FIRST 1 EMAIL FROM TIERS_CONTACTS WHERE ID_TIERS = ? AND ACTIF AND EMAIL IS NOT NULL AND "
-                           "TRIM(EMAIL) <> '' ORDER BY ID_CONTACT"),
+                           "TRIM(EMAIL) <> '' ORDER BY ID_CONTACT + 0"),
             {piece.IdTiers}, {}));
     return r;
 }

@@ -275,7 +275,7 @@ void TxTiers::Lire(int32_t idTiers, const QString& typeTiers, TxFicheTiers& fich
 
     auto c = Connexion().Requete(QStringLiteral(
         "SELECT ID_CONTACT, CIVILITE, NOM, FONCTION, DESTINATION, TELEPHONE, PORTABLE, TELECOPIE, EMAIL, "
-        "SITE_INTERNET, NOTE, ACTIF FROM TIERS_CONTACTS WHERE ID_TIERS = ? ORDER BY ID_CONTACT"));
+        "SITE_INTERNET, NOTE, ACTIF FROM TIERS_CONTACTS WHERE ID_TIERS = ? ORDER BY ID_CONTACT + 0"));
     c->Lier(0, fiche.Id);
     for (c->Ouvrir(); !c->Eof(); c->Suivant()) {
         TxContactTiers x;

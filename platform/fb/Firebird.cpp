@@ -1,4 +1,5 @@
 #include "platform/fb/Firebird.h"
+#include "platform/fb/Preparations.h"
 #include "platform/fb/Borne.h"
 #include "platform/fb/Interne.h"
 #include "platform/rtl/Signaux.h"
@@ -1118,6 +1119,8 @@ Instruction::~Instruction()
 void Instruction::Preparer()
 {
     FTra->Assurer();
+    if (SurPreparation)
+        SurPreparation(FSqlServeur);
     Statut st(FEtat);
     const QByteArray s = FSqlServeur.toUtf8();
     IAttachment* att = FTra->Att().Interface();

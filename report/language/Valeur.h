@@ -115,6 +115,7 @@ bool MemeTexteSansAccents(QStringView a, QStringView b);
 QString CleNom(const QString& nom);
 // The text without its characters up to U+0020 at both ends.
 QString RognerTexte(const QString& texte);
+QStringView RognerVue(QStringView texte);
 
 // A name's key with its hash, made once: the dictionaries of a run look a
 // name up by it without hashing its text again.
