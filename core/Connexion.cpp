@@ -516,6 +516,14 @@ std::unique_ptr<fb::Transaction> TxConnexion::TransactionLecture(bool derniereVe
     return t;
 }
 
+std::unique_ptr<fb::Transaction> TxConnexion::TransactionInstantanee()
+{
+    auto t = std::make_unique<fb::Transaction>(Attachement(), true);
+    t->DefinirInstantane(true);
+    Garder(*this, [&] { t->Demarrer(); });
+    return t;
+}
+
 qint64 TxConnexion::ExecuterIsole(const QString& sql, int attenteVerrou)
 {
     TxDossierAbime::RefuserSiMarque(FParams.Chemin);

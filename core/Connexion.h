@@ -116,6 +116,9 @@ public:
     // attachment, for reads that must write nothing; the caller ends it.
     // derniereVersion: fb::Transaction::DefinirDerniereVersion.
     std::unique_ptr<fb::Transaction> TransactionLecture(bool derniereVersion = false);
+    // The same in snapshot isolation: one state of the dossier, the one at
+    // its start, whatever others commit meanwhile.
+    std::unique_ptr<fb::Transaction> TransactionInstantanee();
     // Runs one statement, sent as written, in a read-write transaction of
     // its own on this attachment, committed, or rolled back before the error
     // goes on. attenteVerrou: seconds to wait for a lock (0: fail at once).
