@@ -344,8 +344,8 @@ void TxDialogueReglement::Creer()
         TxLigneAPoser essai = *ligne;
         // A typed amount bounds what a tick poses: what the other lines leave of it.
         const Monnaie montant = MontantTape();
-        const Monnaie disponible = montant - (TotalPose(FLignes) - ligne->APoser);
-        if (!EcrireLigneAPoser(essai, c, valeur, message, montant.EstNul() ? nullptr : &disponible))
+        const TxApportReglement apport{montant, montant - (TotalPose(FLignes) - ligne->APoser)};
+        if (!EcrireLigneAPoser(essai, c, valeur, message, &apport))
             return false;
         *ligne = essai;
         Redessiner();
