@@ -235,7 +235,7 @@ TxBoiteBascule::TxBoiteBascule()
 
     FEtiNombre = AjouterEtiquette(f, QString(), 390, 474, 200, TxRoleTexte::rtFaible);
     AjouterBouton(f, Traduire("Annuler"), 610, 468, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    FBtValider = AjouterBouton(f, Traduire("Ajouter"), 730, 468, 110, TxGenreBouton::gbPrimaire);
+    FBtValider = ToucheEnregistrer(AjouterBouton(f, Traduire("Ajouter"), 730, 468, 110, TxGenreBouton::gbPrimaire));
     FBtValider->SetModalResult(mrOk);
     MajNombre();
     DemanderAvantAbandon(f);

@@ -392,6 +392,7 @@ void TxDialogueReglement::Creer()
     TZov_Bouton* enregistrer = bouton(QStringLiteral("BtEnregistrer"), boutons.LibelleEnregistrer, 810, 110,
                                       TxGenreBouton::gbPrimaire, mrEnregistrerReglement);
     enregistrer->setEnabled(boutons.EnregistrerActif);
+    ToucheEnregistrer(enregistrer);
 
     if (etat.LectureSeule()) {
         for (TZov_ChampBase* c : std::initializer_list<TZov_ChampBase*>{FLsNature, FDate, FMontant, FLsMoyen, FChRef,

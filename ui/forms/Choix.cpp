@@ -657,7 +657,7 @@ TxFenetreDialogue* xCreerDialogueDevise(const QVector<TxCodeLibelle>& devises, c
     liste->Definir(devises);
     liste->ChoisirCode(devise);
     AjouterBouton(f, Traduire("Annuler"), 130, 140, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f, Traduire("Valider"), 250, 140, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    ToucheEnregistrer(AjouterBouton(f, Traduire("Valider"), 250, 140, 110, TxGenreBouton::gbPrimaire))->SetModalResult(mrOk);
     f->SetTag(mrOk);
     TZov_ListeDeroulante* l = liste;
     f->OnMontre = [l] { l->Focaliser(); };
