@@ -49,7 +49,9 @@ bool TZov_Feuille::Touche(int k, Qt::KeyboardModifiers shift)
     const int genre = EditeurCourant();
     if (FPopup && FPopup->Ouvert()) {
         if (k == Qt::Key_Tab || k == Qt::Key_Backtab || EstEntree(k)) {
-            if (FPopup->ElementPointe() >= 0) {
+            // A proposal the person neither pointed nor typed whole stays
+            // unchosen: the cell takes what was typed.
+            if (FPopup->NommeeOuDesignee(TexteSaisi())) {
                 FPopup->Fermer(true);
                 return true;
             }

@@ -1239,7 +1239,9 @@ bool TZov_Tableau::TouchesEditeur(QKeyEvent* e)
         return false;
     if (FPopup && FPopup->Ouvert()) {
         if (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter) {
-            if (FPopup->ElementPointe() < 0) {
+            // A proposal the person neither pointed nor typed whole stays
+            // unchosen: the cell takes what was typed.
+            if (!FPopup->NommeeOuDesignee(FEdit->text())) {
                 FPopup->Fermer(false);
             } else {
                 FPopup->Fermer(true);

@@ -467,9 +467,12 @@ TEST_F(FeuilleSaisie, PropositionsEtRecherches)
     EXPECT_EQ(FF->Cellule(5, REF), QStringLiteral("FILTRE-2"));
     EXPECT_EQ(FF->ColonneCourante(), LIB);
 
-    // The designation: the typed text is dropped, the event comes once the editor closed.
+    // The designation, a proposal pointed by the person: the typed text is
+    // dropped, the event comes once the editor closed.
     FF->SetTexteSaisi(QStringLiteral("fi"));
     ASSERT_TRUE(FF->PopupPropositions()->Ouvert());
+    Cle(Qt::Key_Down);
+    Cle(Qt::Key_Up);
     FProprio.Evenements.clear();
     Cle(Qt::Key_Tab);
     EXPECT_FALSE(FF->EnEdition());
@@ -498,6 +501,18 @@ TEST_F(FeuilleSaisie, PropositionsEtRecherches)
     Cle(Qt::Key_F4);
     QCoreApplication::processEvents();
     EXPECT_TRUE(FProprio.Evenements.filter(QStringLiteral("recherche")).isEmpty());
+
+    // Typed only, and two proposals hold it: Tab writes what was typed, the
+    // first proposal never taken unseen; a code typed whole takes its own.
+    for (const auto& [tape, ecrit] : {std::pair{"fi", "fi"}, std::pair{"filtre-2", "FILTRE-2"}}) {
+        FF->AllerA(6, REF, false);
+        FF->SetTexteSaisi(QString::fromLatin1(tape));
+        ASSERT_TRUE(FF->PopupPropositions()->Ouvert()) << tape;
+        FProprio.Evenements.clear();
+        Cle(Qt::Key_Tab);
+        ASSERT_FALSE(FProprio.Evenements.isEmpty()) << tape;
+        EXPECT_EQ(FProprio.Evenements.first(), QStringLiteral("ecrire 6,0=%1 courante 6").arg(QString::fromLatin1(ecrit))) << tape;
+    }
 
     // F8 on a refused value raises no OnTarif; on an accepted one it does.
     FProprio.Refus = [](int, int c, const QString& v) {
