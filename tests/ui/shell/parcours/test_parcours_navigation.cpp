@@ -985,6 +985,90 @@ TEST_F(ParcoursNavigation, UneFicheNeuveIntacteSeFermeSansQuestion)
     EXPECT_GT(essayees, 40);
 }
 
+// Every list of the tree with a button that creates takes Ctrl+N: one
+// button is pressed, several are offered in a menu under the first; the
+// form each opens is one whose new records the list makes current once
+// saved. A creating button left out of the list's ClesNouveau is a fault.
+TEST_F(ParcoursNavigation, ChaqueListeCreeParCtrlNEtMontreCeQuElleCree)
+{
+    ASSERT_TRUE(Entrer(QStringLiteral("Administrateur"), SDossier.MotDePasseAdministrateur)) << qPrintable(FBoites.join(u'/'));
+    static const QRegularExpression creer(QStringLiteral("^(Nouveau|Nouvelle|Nouvel|Créer)\\b"));
+    const auto crochet = SurOuvrirFiche;
+    QStringList defauts;
+    int listes = 0, menus = 0;
+    for (TxNoeudNav* n : Entrees()) {
+        if (Navigation().Masquee(n->Cle) || Dans(SansEcran, n->Cle))
+            continue;
+        FBoites.clear();
+        FShell->Ouvrir(n->Cle);
+        QApplication::processEvents();
+        auto* liste = dynamic_cast<TxVueFichier*>(VueDe(n->Cle));
+        if (!liste)
+            continue;
+        const QStringList cles = liste->ClesNouveau();
+        for (const QString& c : liste->ClesBarre().split(u',')) {
+            const TZov_Bouton* b = liste->Bouton(c);
+            if (b && creer.match(b->Libelle()).hasMatch() && !cles.contains(c, Qt::CaseInsensitive))
+                defauts << n->Cle + QStringLiteral(" : « ") + b->Libelle() + QStringLiteral(" » hors de Ctrl+N");
+        }
+        const QVector<TZov_Bouton*> nouveaux = liste->BoutonsNouveau();
+        if (!nouveaux.isEmpty()) {
+            ++listes;
+            QStringList ouvertes;
+            int dialogues = 0;
+            SurOuvrirFiche = [&](const QString& cleVue, const QString&, const QString&) { ouvertes << cleVue; };
+            SurMontrerModal = [&](QDialog*) {
+                ++dialogues;
+                return int(mrCancel);
+            };
+            int touche = Qt::Key_N;
+            EXPECT_TRUE(liste->TraiterTouche(touche, Qt::ControlModifier)) << qPrintable(n->Cle);
+            QApplication::processEvents();
+            if (nouveaux.size() > 1) {
+                ++menus;
+                QMenu* menu = liste->MenuNouveau();
+                if (!menu || !menu->isVisible() || menu->actions().size() != nouveaux.size()) {
+                    defauts << n->Cle + QStringLiteral(" : Ctrl+N n'offre pas ses ") + QString::number(nouveaux.size())
+                                   + QStringLiteral(" créations");
+                } else {
+                    EXPECT_EQ(menu->activeAction(), menu->actions().first()) << qPrintable(n->Cle);
+                    menu->close();
+                    for (QAction* a : menu->actions())
+                        a->trigger();
+                }
+            }
+            // A list whose « Nouveau » asks what to create shows its menu.
+            bool menuOuvert = false;
+            for (QMenu* m : liste->findChildren<QMenu*>())
+                if (m->isVisible()) {
+                    menuOuvert = true;
+                    m->close();
+                }
+            if (ouvertes.isEmpty() && dialogues == 0 && !menuOuvert)
+                defauts << n->Cle + QStringLiteral(" : Ctrl+N n'ouvre rien");
+            const QStringList montrees = liste->FichesMontrees();
+            for (const QString& f : ouvertes)
+                if (!montrees.contains(f, Qt::CaseInsensitive))
+                    defauts << n->Cle + QStringLiteral(" : ne reprend pas ce que crée ") + f;
+            SurOuvrirFiche = crochet;
+        }
+        SurMontrerModal = [](QDialog*) { return int(mrNo); };
+        for (TxFenetreFiche* f : TxFenetreFiche::Toutes())
+            f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (TxVue* v = VueDe(n->Cle); v && !MemeCle(n->Cle, QStringLiteral("ACCUEIL")))
+            FShell->FermerVue(v);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        SetUpHook();
+    }
+    SurOuvrirFiche = crochet;
+    std::printf("Listes qui créent par Ctrl+N : %d, dont %d par un menu\n", listes, menus);
+    EXPECT_TRUE(defauts.isEmpty()) << qPrintable(defauts.join(u'\n'));
+    EXPECT_GT(listes, 40);
+    EXPECT_GE(menus, 1);
+}
+
 // Every list of the tree that prints itself (« Imprimer », « La liste »,
 // F3) finds the shipped template of its print type beside the program; a
 // list without one lets F3 go and keeps « Imprimer » off its toolbar, unless
