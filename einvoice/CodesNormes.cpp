@@ -95,14 +95,10 @@ TxCategorieTva CategorieTva(double taux, bool servicesSeuls, const QString& code
             r.Categorie = propre->Categorie;
             if (r.Categorie == u"S")
                 return r;
-            r.Motif = propre->Motif;
-            r.Vatex = propre->CodeExoneration;
-            if (r.Categorie == u"E" && r.Vatex.isEmpty()
-                && contexte.RegimeTva.compare(QLatin1String("FRANCHISE"), Qt::CaseInsensitive) == 0) {
-                r.Vatex = QStringLiteral("VATEX-FR-FRANCHISE");
-                if (r.Motif.isEmpty())
-                    r.Motif = QStringLiteral("TVA non applicable, article 293 B du CGI");
-            }
+            // The ground the print cites for the code.
+            const TxMotifCode motif = MotifDuCode(*propre, contexte.RegimeTva);
+            r.Motif = motif.Motif;
+            r.Vatex = motif.Vatex;
             if (r.Motif.isEmpty())
                 r.Motif = propre->Libelle;
             if (r.Vatex.isEmpty())

@@ -131,17 +131,12 @@ void Reglement(const TxPieceVente& piece, TxFeContexte& c)
 
 void Tables(TxFeContexte& c)
 {
-    {
-        auto q = Connexion().Requete(
-            QStringLiteral("SELECT CODE, LIBELLE, CATEGORIE_NORME, CODE_EXONERATION, MOTIF_EXONERATION FROM TVA"));
-        for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
-            TxFeCodeTva t{Trim(q->Champ(0)), Trim(q->Champ(1)), Trim(q->Champ(2)), Trim(q->Champ(3)), Trim(q->Champ(4))};
-            TxCodeLibelle l;
-            l.Code = t.Code;
-            l.Libelle = t.Libelle;
-            c.LibellesTva << l;
-            c.Tvas << t;
-        }
+    c.Tvas = LireCodesTvaMotifs();
+    for (const TxFeCodeTva& t : std::as_const(c.Tvas)) {
+        TxCodeLibelle l;
+        l.Code = t.Code;
+        l.Libelle = t.Libelle;
+        c.LibellesTva << l;
     }
     auto q = Connexion().Requete(QStringLiteral("SELECT CODE, CODE_NORME FROM UNITES_MESURE WHERE CODE_NORME IS NOT NULL"));
     for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
@@ -157,7 +152,7 @@ void Mentions(const TxRenseignements& societe, TxFeContexte& c)
     for (const TxMention& m : TxMentions::Lister()) {
         if (!m.Inclure)
             continue;
-        TxFeMentionContexte e{TxMentions::TexteMention(m, societe), m.CodeNote, m.Quand};
+        TxFeMentionContexte e{TxMentions::TexteMention(m, societe), m.CodeNote, m.Quand, m.Code};
         if (!e.Texte.isEmpty())
             c.Mentions << e;
     }

@@ -9,6 +9,7 @@
 // reads, and raises nothing but database errors.
 #include "core/Types.h"
 #include "data/documents/Ventes.h"
+#include "data/reference/MotifsTva.h"
 #include "einvoice/Modele.h"
 #include "platform/rtl/DateHeure.h"
 
@@ -20,21 +21,19 @@
 
 namespace zov {
 
-// A row of TVA with its norm category, VATEX code and exemption reason; all trimmed.
-struct TxFeCodeTva {
-    QString Code;
-    QString Libelle;
-    QString Categorie;
-    QString CodeExoneration;
-    QString Motif;
-};
+// A row of TVA with its norm category, VATEX code and exemption reason; all
+// trimmed, read as the print reads it.
+using TxFeCodeTva = TxCodeTvaMotif;
 
-// A legal mention to consider for the invoice notes. Quand: "TOUJOURS", empty,
-// "AUTOLIQUIDATION", "FRANCHISE" or "EXONERATION".
+// A legal mention to consider for the invoice notes, kept as the print keeps
+// it (TxMentions::Applicable). Quand: "TOUJOURS", empty, "AUTOLIQUIDATION",
+// "FRANCHISE" or "EXONERATION"; Code: the system code, empty for the
+// garage's own.
 struct TxFeMentionContexte {
     QString Texte;
     QString CodeNote; // UNTDID 4451
     QString Quand;
+    QString Code;
 };
 
 struct TxFeContexte {

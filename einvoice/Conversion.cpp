@@ -4,7 +4,8 @@
 #include "core/Types.h"
 #include "einvoice/CodesNormes.h"
 #include "einvoice/Eligibilite.h"
-#include "report/sources/MotifsTva.h"
+#include "data/documents/TvaPiece.h"
+#include "data/reference/Mentions.h"
 
 #include <cfenv>
 #include <cmath>
@@ -67,7 +68,7 @@ private:
     void Mentions();
     void Comparer();
     void NoterTaux(double taux);
-    // The VAT code of the first counting article line at that rate; empty when none.
+    // The VAT code the document gives that rate (TxPiecesVente::CodeDuTaux).
     QString CodeDuTaux(double taux) const;
 
     const TxPieceVente& P;
@@ -199,19 +200,14 @@ void TxConversion::NoterTaux(double taux)
     FTaux << taux;
 }
 
-QString TxConversion::CodeDuTaux(double taux) const
-{
-    for (const TxLigneVente& l : P.Lignes)
-        if (l.Compte() && l.EstArticle() && MemeTaux(l.TauxTva, taux))
-            return l.CodeTva;
-    return {};
-}
+QString TxConversion::CodeDuTaux(double taux) const { return TxPiecesVente::CodeDuTaux(P, taux); }
 
 void TxConversion::Lignes()
 {
     for (qsizetype i = 0; i < P.Lignes.size(); ++i) {
         const TxLigneVente& l = P.Lignes[i];
-        if (!l.Compte() || !l.EstArticle())
+        // The lines the page prints.
+        if (!l.Compte() || !l.EstArticle() || !TxPiecesVente::LigneImprimee(P, int(i)))
             continue;
         TxFeLigne e;
         e.Numero = QString::number(l.Ordre);
@@ -364,25 +360,12 @@ void TxConversion::Ventilation()
 
 void TxConversion::Mentions()
 {
-    // The grounds the print gives: the exemption mention only for an
-    // intra-community supply, the franchise only under that regime.
-    QVector<report::TxCodeTvaMotif> codes;
-    for (const TxFeCodeTva& t : C.Tvas)
-        codes.push_back({t.Code, t.Libelle, t.Categorie, t.CodeExoneration, t.Motif});
-    const TxSituationsMention situations = report::MotifsTvaNulle(P, codes, C.RegimeTva).Situations;
-    bool autoliquidation = situations & smAutoliquidation;
-    bool exoneration = situations & smExoneration;
-    for (const TxFeLigne& l : std::as_const(F.Lignes)) {
-        autoliquidation = autoliquidation || l.Categorie == u"AE";
-        exoneration = exoneration || l.Categorie == u"K";
-    }
-    const bool franchise = C.RegimeTva.compare(QLatin1String("FRANCHISE"), Qt::CaseInsensitive) == 0;
+    // The notes are the mentions the print gives the same document.
+    const TxSituationsMention situations = TxPiecesVente::MotifsDuDocument(P, C.Tvas, C.RegimeTva).Situations;
     for (const TxFeMentionContexte& m : C.Mentions) {
         if (m.CodeNote.isEmpty() || m.Texte.isEmpty())
             continue;
-        const bool garder = m.Quand == u"TOUJOURS" || m.Quand.isEmpty() || (m.Quand == u"AUTOLIQUIDATION" && autoliquidation)
-            || (m.Quand == u"FRANCHISE" && franchise) || (m.Quand == u"EXONERATION" && exoneration);
-        if (garder)
+        if (TxMentions::Applicable(m.Code, m.Quand, situations))
             F.AjouterNote(m.Texte, m.CodeNote);
     }
     if (C.Mentions.isEmpty())

@@ -62,7 +62,7 @@ QStringList Bloquants(const TxPieceVente& piece, const TxFeContexte& contexte, c
         r << QStringLiteral("Le SIREN de la société manque (Administration ▸ Renseignements généraux).");
     else if (!contexte.BacASable && !SirenValide(v.IdentifiantLegal.Valeur))
         r << QStringLiteral("Le SIREN de la société est invalide (clé de contrôle).");
-    if (Rogner(v.NumeroTva).isEmpty() && !Egal(contexte.RegimeTva, "FRANCHISE"))
+    if (Rogner(v.NumeroTva).isEmpty() && !RegimeEnFranchise(contexte.RegimeTva))
         r << QStringLiteral("Le numéro de TVA de la société manque (Administration ▸ Renseignements généraux).");
     if (v.AdresseElectronique.EstVide())
         r << QStringLiteral("L'adresse de la société dans l'annuaire de la facturation électronique manque (Administration ▸ "

@@ -39,6 +39,9 @@ ENTETE = "%s : modèle livré avec le logiciel, écrit par tools/modeles-usine.p
 # comment line each, which the list of the parametrages reads to say which
 # shipped templates changed in the running version (ModelesLivresChanges).
 CHANGEMENTS = [
+    ("1.7.0", "les prix unitaires gardent leurs décimales, un montant nul s'écrit « 0,00 », une ligne non comprise le dit, "
+              "une ligne libre en taux dit son taux, la facture en franchise ou sur la marge ne montre pas de TVA, "
+              "les acomptes déduits disent la part de chaque taux, la dernière page n'a plus d'en-tête de lignes vide"),
     ("1.6.0", "chaque ligne imprime sa remise, le pied chaque remise, escompte, port, frais et ligne libre "
               "jusqu'au total HT net, la ventilation le taux de chaque TVA, même nul"),
 ]

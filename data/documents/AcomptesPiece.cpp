@@ -9,6 +9,8 @@
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/EnregistrementPiece.h"
 
+#include <cmath>
+
 namespace zov::TxPiecesVente {
 
 namespace {
@@ -17,6 +19,13 @@ TxAppuisReglementsPiece& Appuis()
 {
     static TxAppuisReglementsPiece a;
     return a;
+}
+
+// Half to the even cent, once the noise of the binary division is gone.
+Monnaie CentimePair(double x)
+{
+    const double centimes = std::round(x * 100.0 * 1000.0) / 1000.0;
+    return Monnaie::DepuisDouble(std::nearbyint(centimes) / 100.0);
 }
 
 bool Eligible(const TxLigneVente& l)
@@ -92,24 +101,71 @@ qint64 ValiderAcompte(TxPieceVente& piece, const TxPaiementAcompte& paiement)
     return id;
 }
 
+QVector<TxPartAcompte> PartsAcompte(Monnaie acompte, const QVector<TxVentilationTva>& ventilation)
+{
+    QVector<TxPartAcompte> r;
+    QVector<TxVentilationTva> taux;
+    Monnaie total;
+    for (const TxVentilationTva& v : ventilation)
+        if (v.Base + v.Tva > Monnaie()) {
+            taux << v;
+            total += v.Base + v.Tva;
+        }
+    if (acompte <= Monnaie() || total <= Monnaie())
+        return r;
+    Monnaie reste = acompte;
+    for (int i = 0; i < taux.size(); ++i) {
+        const TxVentilationTva& v = taux[i];
+        const Monnaie part = i == taux.size() - 1
+            ? reste
+            : CentimePair(acompte.VersDouble() * (v.Base + v.Tva).VersDouble() / total.VersDouble());
+        reste -= part;
+        const Monnaie ht = CentimePair(part.VersDouble() / (1 + v.Taux / 100));
+        r.push_back({v.Taux, ht, part - ht, part});
+    }
+    return r;
+}
+
 bool AjusterAcompte(TxPieceVente& piece, Monnaie montant)
 {
     if (!piece.EstAcompte() || montant <= Monnaie())
         return false;
     if (piece.NetAPayer == montant)
         return true;
-    int eligible = -1;
+    // The priced lines: one, or one per rate.
+    QVector<int> eligibles;
     for (int i = 0; i < piece.Lignes.size(); ++i) {
         if (!Eligible(piece.Lignes[i]))
             continue;
-        if (eligible >= 0)
-            return false;
-        eligible = i;
+        for (const int j : eligibles)
+            if (std::fabs(piece.Lignes[j].TauxTva - piece.Lignes[i].TauxTva) <= 0.000005)
+                return false;
+        eligibles << i;
     }
-    if (eligible < 0 || !piece.TotalRemisePied.EstNul() || !piece.TotalEscompte.EstNul() || !piece.PortHt.EstNul()
+    if (eligibles.isEmpty() || !piece.TotalRemisePied.EstNul() || !piece.TotalEscompte.EstNul() || !piece.PortHt.EstNul()
         || !piece.FraisHt.EstNul() || !piece.Libres[0].Montant.EstNul() || !piece.Libres[1].Montant.EstNul())
         return false;
-    const Monnaie base = ArrondiCentime(montant.VersDouble() / (1 + piece.Lignes[eligible].TauxTva / 100));
+    // Each line's base: the amount's share at its rate; the last line's
+    // base takes the cents the rounding of the VAT leaves.
+    QVector<Monnaie> bases;
+    if (eligibles.size() == 1) {
+        bases << ArrondiCentime(montant.VersDouble() / (1 + piece.Lignes[eligibles[0]].TauxTva / 100));
+    } else {
+        const QVector<TxPartAcompte> parts = PartsAcompte(montant, VentilationTva(piece));
+        if (parts.size() != eligibles.size())
+            return false;
+        for (const int i : eligibles) {
+            Monnaie b;
+            for (const TxPartAcompte& a : parts)
+                if (std::fabs(a.Taux - piece.Lignes[i].TauxTva) <= 0.000005)
+                    b = a.Ht;
+            if (b <= Monnaie())
+                return false;
+            bases << b;
+        }
+    }
+    const int eligible = eligibles.last();
+    const Monnaie base = bases.last();
     const Monnaie centime = Monnaie::DepuisUnites(100);
     const Monnaie candidats[] = {base, base - centime, base + centime, base - centime * 2, base + centime * 2};
     bool aRepli = false;
@@ -118,6 +174,13 @@ bool AjusterAcompte(TxPieceVente& piece, Monnaie montant)
         if (prix <= Monnaie())
             continue;
         TxPieceVente essai = piece;
+        for (int k = 0; k + 1 < eligibles.size(); ++k) {
+            TxLigneVente& autre = essai.Lignes[eligibles[k]];
+            autre.Quantite = 1;
+            autre.Remise = 0;
+            autre.PrixUnitaireHt = bases[k];
+            autre.OriginePrix = QStringLiteral("MANUEL");
+        }
         TxLigneVente& l = essai.Lignes[eligible];
         l.Quantite = 1;
         l.Remise = 0;
@@ -141,6 +204,50 @@ bool AjusterAcompte(TxPieceVente& piece, Monnaie montant)
         return false;
     piece = repli;
     return true;
+}
+
+QVector<TxVentilationTva> VentilationAcomptesDeduits(const TxPieceVente& facture)
+{
+    QVector<TxVentilationTva> r;
+    if (!facture.EstFacture() || facture.AcomptesFactures.EstNul())
+        return r;
+    // The deposits it deducted once stored, else those of its origin chain
+    // the save will deduct (AcomptesFacturesSur).
+    QVector<qint64> ids = facture.Id > 0 && !facture.EstBrouillon() ? AcomptesDeduits(facture.Id) : QVector<qint64>();
+    if (ids.isEmpty()) {
+        const QString table = TableDuType(facture.TypePiece);
+        const QString type = TypeDuCote(QStringLiteral("ACOCLI"), facture.EstAchat());
+        qint64 origine = facture.IdPieceOrigine;
+        for (int etape = 0; etape < 4 && origine > 0; ++etape) {
+            auto q = Connexion().Requete(QStringLiteral("SELECT ID_PIECE FROM ") + table
+                                         + QStringLiteral(" WHERE TYPE_PIECE = ? AND ID_PIECE_ORIGINE = ? AND ETAT = 'VALIDE' "
+                                                          "AND UPPER(TRIM(COALESCE(SUIVI, ''))) <> 'ANNULE' ORDER BY ID_PIECE"));
+            q->LierPositions({type, origine});
+            for (bool l = q->Ouvrir(); l; l = q->Suivant())
+                ids << q->Champ(0).Entier64();
+            q.reset();
+            origine = Connexion().ScalaireInt64(QStringLiteral("SELECT COALESCE(ID_PIECE_ORIGINE, 0) FROM ") + table
+                                                    + QStringLiteral(" WHERE ID_PIECE = ?"),
+                                                {origine}, 0);
+        }
+    }
+    for (const qint64 id : ids) {
+        const TxPieceVente a = Charger(id);
+        if (!a.Existant)
+            continue;
+        for (const TxVentilationTva& v : VentilationTva(a)) {
+            bool vu = false;
+            for (TxVentilationTva& d : r)
+                if (std::fabs(d.Taux - v.Taux) <= 0.000005) {
+                    d.Base += v.Base;
+                    d.Tva += v.Tva;
+                    vu = true;
+                }
+            if (!vu)
+                r << v;
+        }
+    }
+    return r;
 }
 
 bool AcompteDepasseOrigine(const TxPieceVente& piece, Monnaie montant, QString& libelleOrigine, Monnaie& totalOrigine,

@@ -80,6 +80,14 @@ struct TxAppuisReglementsPiece {
     std::function<void(bool achat, qint64 idReglement, qint64 idEcheance)> Desaffecter;
 };
 
+// One rate's share of a deposit.
+struct TxPartAcompte {
+    double Taux = 0;
+    Monnaie Ht;
+    Monnaie Tva;
+    Monnaie Ttc;
+};
+
 namespace TxPiecesVente {
 
 void DefinirAppuisReglements(const TxAppuisReglementsPiece& appuis);
@@ -88,9 +96,20 @@ const TxAppuisReglementsPiece& AppuisReglements();
 // Numbers the draft deposit invoice and records its payment in one
 // transaction; the record then holds the stored invoice. Its id.
 qint64 ValiderAcompte(TxPieceVente& piece, const TxPaiementAcompte& paiement);
-// Fits the single priced line so that the net to pay is the amount, or the
-// nearest below it; false and the record unchanged when it cannot.
+// A deposit, including tax, spread over the rates of a VAT breakdown that
+// carry a positive amount, in proportion to each one's amount including
+// tax: each part to the cent with halves to the even cent, the last taking
+// the remainder, its base its amount without the rate's VAT. A deposit pays
+// for goods and services at their own rates: the deposit invoice of a
+// mixed-rate order has one line per part, the request prints them.
+QVector<TxPartAcompte> PartsAcompte(Monnaie acompte, const QVector<TxVentilationTva>& ventilation);
+// Fits the deposit invoice so that the net to pay is the amount, or the
+// nearest below it: its single priced line, or, one line per rate, each
+// line's share of the amount; false and the record unchanged when it cannot.
 bool AjusterAcompte(TxPieceVente& piece, Monnaie montant);
+// What the deposit invoices an invoice deducts (stored: those it deducted;
+// not yet: those it will) invoiced at each rate, in the order of the rates.
+QVector<TxVentilationTva> VentilationAcomptesDeduits(const TxPieceVente& facture);
 // The amount and the deposits already invoiced from the same origin exceed
 // the origin's total including VAT.
 bool AcompteDepasseOrigine(const TxPieceVente& piece, Monnaie montant, QString& libelleOrigine, Monnaie& totalOrigine,

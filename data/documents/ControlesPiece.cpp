@@ -11,6 +11,7 @@
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/CrochetsModules.h"
 #include "data/documents/EffetsPiece.h"
+#include "data/documents/ExonerationsPiece.h"
 #include "data/documents/OriginesPiece.h"
 #include "data/documents/TvaPiece.h"
 
@@ -200,8 +201,13 @@ void Controler(const TxPieceVente& piece, bool valider)
     for (const TxLigneVente& l : piece.Lignes)
         if (!l.EstVide())
             ControlerLigne(piece, l);
-    if (valider || (!piece.EstBrouillon() && !Rogner(piece.Numero).isEmpty()))
+    const bool numerote = valider || (!piece.EstBrouillon() && !Rogner(piece.Numero).isEmpty());
+    if (numerote)
         ControlerTvaLignes(piece);
+    // What numbers for good cites no ground whose conditions fail.
+    if (numerote && FondementsExiges(piece))
+        if (const QStringList manques = FondementsManquants(piece); !manques.isEmpty())
+            throw EZov(manques.first());
     if (!valider)
         return;
     if (piece.NbLignesArticle() == 0)

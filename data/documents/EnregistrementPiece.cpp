@@ -294,6 +294,8 @@ bool Preparer(TxPieceVente& p, bool valider)
     // VAT: the line takes the code the rules give, or the checks refuse it.
     if (valider || (!p.EstBrouillon() && !Rogner(p.Numero).isEmpty()))
         CompleterTvaLignes(p);
+    // A company under the franchise charges no VAT, whoever wrote the lines.
+    AppliquerFranchise(p);
     p.RangerSections();
     p.CalculerTotaux();
     Controler(p, valider);

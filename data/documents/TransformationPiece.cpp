@@ -6,6 +6,7 @@
 #include "core/Preferences.h"
 #include "core/Types.h"
 #include "data/catalogue/Ingredients.h"
+#include "data/documents/AcomptesPiece.h"
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/CrochetsModules.h"
 #include "data/documents/NouvellePiece.h"
@@ -149,27 +150,45 @@ void LigneAcompte(TxPieceVente& t, const TxPieceVente& s)
     if (!(montant > Monnaie()))
         Refuser("%s %s ne demande pas d'acompte.", {LibelleType(s.TypePiece), s.NumeroAffiche()});
 
-    QString code;
-    double taux = 0;
-    if (!TvaNormale(code, taux)) {
-        code.clear();
-        taux = 0;
+    // At the order's rates: one line per rate that carries an amount; one
+    // line at its own rate for a single-rate order, the normal rate when it
+    // has none.
+    QVector<TxVentilationTva> ventilation = VentilationTva(s);
+    const QVector<TxPartAcompte> parts = PartsAcompte(montant, ventilation);
+    const QString libelle = Format(Traduire(QStringLiteral("Acompte sur %s %s du %s")),
+                                   {Minuscules(LibelleType(s.TypePiece)), s.NumeroAffiche(), Jour(s.DatePiece)});
+    const auto ligne = [&](const QString& texte, Monnaie prix, const QString& code, double taux) {
+        TxLigneVente l;
+        l.Vider();
+        l.TypeLigne = QStringLiteral("ARTICLE");
+        l.Ordre = int32_t(t.Lignes.size()) + 1;
+        l.Libelle = texte;
+        l.Quantite = 1;
+        l.PrixUnitaireHt = prix;
+        l.CodeTva = code;
+        l.TauxTva = taux;
+        l.OriginePrix = QStringLiteral("MANUEL");
+        return l;
+    };
+    t.Lignes.clear();
+    if (parts.size() > 1) {
+        for (const TxPartAcompte& a : parts)
+            t.Lignes << ligne(Format(Traduire(QStringLiteral("%s, TVA %s %%")), {libelle, FormaterAuPlus(a.Taux, 2)}), a.Ht,
+                              CodeDuTaux(s, a.Taux), a.Taux);
+    } else {
+        QString code;
+        double taux = 0;
+        if (parts.size() == 1 && !CodeDuTaux(s, parts[0].Taux).isEmpty()) {
+            taux = parts[0].Taux;
+            code = CodeDuTaux(s, taux);
+        } else if (!TvaNormale(code, taux)) {
+            code.clear();
+            taux = 0;
+        }
+        if (!s.EstAchat() && xModuleTvaAcompte)
+            xModuleTvaAcompte(s, code, taux);
+        t.Lignes << ligne(libelle, ArrondiCentime(montant.VersDouble() / (1 + taux / 100)), code, taux);
     }
-    if (!s.EstAchat() && xModuleTvaAcompte)
-        xModuleTvaAcompte(s, code, taux);
-
-    TxLigneVente l;
-    l.Vider();
-    l.TypeLigne = QStringLiteral("ARTICLE");
-    l.Ordre = 1;
-    l.Libelle = Format(Traduire(QStringLiteral("Acompte sur %s %s du %s")),
-                       {Minuscules(LibelleType(s.TypePiece)), s.NumeroAffiche(), Jour(s.DatePiece)});
-    l.Quantite = 1;
-    l.PrixUnitaireHt = ArrondiCentime(montant.VersDouble() / (1 + taux / 100));
-    l.CodeTva = code;
-    l.TauxTva = taux;
-    l.OriginePrix = QStringLiteral("MANUEL");
-    t.Lignes = {l};
     t.CalculerTotaux();
 }
 

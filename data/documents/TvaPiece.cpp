@@ -7,6 +7,9 @@
 #include "data/reference/ListesChoix.h"
 #include "data/reference/Tva.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zov {
 
 namespace TxPiecesVente {
@@ -114,6 +117,8 @@ QString CategorieDuDocument(const TxPieceVente& piece)
 
 QString CodeTvaParDefaut(const TxPieceVente& piece)
 {
+    if (SousFranchise(piece))
+        return TxTvas::CodeFranchise();
     bool soumis = true;
     QString code;
     double taux = 0;
@@ -181,6 +186,56 @@ void PoserTvaLigne(const TxPieceVente& piece, TxLigneVente& ligne)
         ligne.CodeTva = code;
         ligne.TauxTva = taux;
     }
+    if ((ligne.TauxTva > 0 || Rogner(ligne.CodeTva).isEmpty()) && SousFranchise(piece)) {
+        const QString franchise = TxTvas::CodeFranchise();
+        if (!franchise.isEmpty()) {
+            ligne.CodeTva = franchise;
+            ligne.TauxTva = 0;
+        }
+    }
+}
+
+bool SousFranchise(const TxPieceVente& piece)
+{
+    if (piece.EstAchat() || piece.EstCession())
+        return false;
+    if ((piece.EstAvoir() || piece.EstAvoirAcompte()) && piece.IdPieceOrigine > 0)
+        return false;
+    return TxTvas::SocieteEnFranchise();
+}
+
+bool AppliquerFranchise(TxPieceVente& piece)
+{
+    if (!SousFranchise(piece))
+        return false;
+    const QString franchise = TxTvas::CodeFranchise();
+    if (franchise.isEmpty())
+        return false;
+    const auto taxee = [](const QString& code, double taux) { return taux > 0 || Rogner(code).isEmpty(); };
+    bool change = false;
+    for (TxLigneVente& l : piece.Lignes) {
+        if (!l.EstArticle() || !taxee(l.CodeTva, l.TauxTva) || EgauxSansCasse(Rogner(l.CodeTva), franchise))
+            continue;
+        // A vehicle is sold, or taken in part exchange, at its price including tax.
+        if (!Rogner(l.LienModule).isEmpty() && l.TauxTva > 0)
+            l.PrixUnitaireHt = ArrondiCentime(l.PrixUnitaireHt.VersDouble() * (1 + l.TauxTva / 100));
+        const QString avant = l.CodeTva;
+        l.CodeTva = franchise;
+        l.TauxTva = 0;
+        l.ActualiserCompte(avant, false);
+        change = true;
+    }
+    QString* codes[] = {&piece.PortCodeTva, &piece.FraisCodeTva, &piece.Libres[0].CodeTva, &piece.Libres[1].CodeTva};
+    double* taux[] = {&piece.PortTauxTva, &piece.FraisTauxTva, &piece.Libres[0].TauxTva, &piece.Libres[1].TauxTva};
+    for (int i = 0; i < 4; ++i)
+        if (taxee(*codes[i], *taux[i]) && !EgauxSansCasse(Rogner(*codes[i]), franchise)) {
+            *codes[i] = franchise;
+            *taux[i] = 0;
+            change = true;
+        }
+    if (change)
+        piece.CalculerTotaux();
+    return change;
 }
 
 bool TvaManquante(const TxPieceVente& piece, const TxLigneVente& ligne)
@@ -270,6 +325,56 @@ QString CompteDeLigne(const TxLigneVente& ligne, const QString& codeTva, bool ac
 QString CompteAchatDeLigne(const TxLigneVente& ligne, const QString& codeTva)
 {
     return CompteChaine(ligne, codeTva, true);
+}
+
+QString CodeDuTaux(const TxPieceVente& piece, double taux)
+{
+    const auto meme = [taux](double t) { return std::fabs(t - taux) <= 0.000005; };
+    for (const TxLigneVente& l : piece.Lignes)
+        if (l.Compte() && l.EstArticle() && meme(l.TauxTva) && !Rogner(l.CodeTva).isEmpty())
+            return Rogner(l.CodeTva);
+    const std::pair<const QString*, double> charges[] = {{&piece.PortCodeTva, piece.PortTauxTva},
+                                                         {&piece.FraisCodeTva, piece.FraisTauxTva},
+                                                         {&piece.Libres[0].CodeTva, piece.Libres[0].TauxTva},
+                                                         {&piece.Libres[1].CodeTva, piece.Libres[1].TauxTva}};
+    for (const auto& [code, t] : charges)
+        if (meme(t) && !Rogner(*code).isEmpty())
+            return Rogner(*code);
+    return {};
+}
+
+QStringList CodesTvaNulle(const TxPieceVente& piece)
+{
+    QStringList codes;
+    const auto noter = [&](const QString& code) {
+        const QString c = Rogner(code);
+        if (std::none_of(codes.cbegin(), codes.cend(), [&](const QString& d) { return EgauxSansCasse(c, d); }))
+            codes << c;
+    };
+    for (const TxLigneVente& l : piece.Lignes)
+        if (l.EstArticle() && l.Compte() && !l.MontantHt.EstNul() && l.TauxTva == 0)
+            noter(l.CodeTva);
+    const auto charge = [&](Monnaie montant, const QString& code, double taux) {
+        if (montant > Monnaie() && taux == 0 && !Rogner(code).isEmpty())
+            noter(code);
+    };
+    charge(piece.PortHt, piece.PortCodeTva, piece.PortTauxTva);
+    charge(piece.FraisHt, piece.FraisCodeTva, piece.FraisTauxTva);
+    for (const TxLigneLibre& l : piece.Libres)
+        charge(l.Montant, l.CodeTva, l.TauxTva);
+    return codes;
+}
+
+TxMotifsTvaNulle MotifsDuDocument(const TxPieceVente& piece, const QVector<TxCodeTvaMotif>& codes,
+                                  const QString& regimeTva)
+{
+    TxMotifsTvaNulle r = MotifsTvaNulle(CodesTvaNulle(piece), codes, regimeTva);
+    // The 293 B never stands beside a VAT total.
+    if (!piece.TotalTva.EstNul())
+        r.Situations &= ~TxSituationsMention(smFranchise);
+    if (!piece.TotalEscompte.EstNul())
+        r.Situations |= smEscompte;
+    return r;
 }
 
 void InstallerAppuisTotaux()

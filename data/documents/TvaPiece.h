@@ -7,6 +7,7 @@
 // article type.
 #include "core/Types.h"
 #include "data/documents/Ventes.h"
+#include "data/reference/MotifsTva.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,31 @@ bool TvaManquante(const TxPieceVente& piece, const TxLigneVente& ligne);
 QVector<int> CompleterTvaLignes(TxPieceVente& piece);
 QString CompteDeLigne(const TxLigneVente& ligne, const QString& codeTva, bool achat);
 QString CompteAchatDeLigne(const TxLigneVente& ligne, const QString& codeTva);
+
+// The small-business exemption (TxTvas::SocieteEnFranchise): a sales document
+// of such a company charges no VAT, whatever its articles' codes. Only a
+// credit note drawn from an invoice keeps that invoice's codes.
+bool SousFranchise(const TxPieceVente& piece);
+// Under it, every article line and charge whose code carries a rate, or that
+// has no code, takes TxTvas::CodeFranchise(), its account following; a
+// zero-rated code keeps its own ground, a vehicle-trade line its price
+// including tax. Recomputes the totals when something changed, and says so.
+// The save runs it first, whoever saves (data/documents/EnregistrementPiece.h).
+bool AppliquerFranchise(TxPieceVente& piece);
+
+// The VAT code the document gives a rate: that of its first counted article
+// line at the rate, else of its carriage, fees or free lines; empty when none.
+QString CodeDuTaux(const TxPieceVente& piece, double taux);
+
+// The VAT codes of the document's counted amounts (lines, carriage, fees,
+// free footer lines) whose rate is 0 and whose amount is not, each once, in
+// the order of the document.
+QStringList CodesTvaNulle(const TxPieceVente& piece);
+// What the document cites (data/reference/MotifsTva.h), with smEscompte when
+// it grants a cash discount, and the franchise's 293 B only on a document
+// without VAT: the print and the e-invoice ask this alone.
+TxMotifsTvaNulle MotifsDuDocument(const TxPieceVente& piece, const QVector<TxCodeTvaMotif>& codes,
+                                  const QString& regimeTva);
 
 // Puts the dossier's VAT codes and paint ingredients behind the totals; the
 // program calls it once at start.

@@ -278,6 +278,26 @@ bool TxLigneVente::EstBlanche() const { return EstVide() && !NonImprimable && !N
 
 bool TxLigneVente::Compte() const { return (EstArticle() || EstRemise()) && !EstVide() && !NonCompris; }
 
+namespace TxPiecesVente {
+
+bool LigneImprimee(const TxPieceVente& piece, int index)
+{
+    const TxLigneVente& l = piece.Lignes[index];
+    if (!l.NonImprimable)
+        return true;
+    if (!l.Compte())
+        return false;
+    if (!l.MontantHt.EstNul())
+        return true;
+    for (int i = 0; i < piece.Lignes.size(); ++i)
+        if (i != index && piece.Lignes[i].OrdreParent == l.Ordre && piece.Lignes[i].Compte()
+            && !piece.Lignes[i].MontantHt.EstNul())
+            return true;
+    return false;
+}
+
+} // namespace TxPiecesVente
+
 double TxLigneVente::Reste() const
 {
     if (Solde)

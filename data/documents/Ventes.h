@@ -383,6 +383,13 @@ QString LibelleEtat(const QString& etat);
 // The label of a line in messages.
 QString LibelleLigne(const TxLigneVente& ligne);
 
+// Whether the line is printed: the mark « non imprimable » hides only what
+// carries no amount of the total (texts, sub-totals, lines not included,
+// lines at zero); a counted line with an amount, or a composed article whose
+// components have one, is always printed, so that the page carries every
+// amount the total and the e-invoice carry.
+bool LigneImprimee(const TxPieceVente& piece, int index);
+
 // The VAT breakdown from the document's current amounts, one row per rate in
 // the order the rates first appear; the bases add up to TotalHtNet.
 QVector<TxVentilationTva> VentilationTva(const TxPieceVente& piece);

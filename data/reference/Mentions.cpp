@@ -165,15 +165,22 @@ void TxMentions::SynchroniserCalculees(const TxRenseignements& societe)
     });
 }
 
+bool TxMentions::Applicable(const QString& code, const QString& quand, TxSituationsMention situations)
+{
+    if ((situations & smEscompte) && Meme(Rogner(code), QLatin1String("ESCOMPTE")))
+        return false;
+    const QString q = Rogner(quand);
+    if (q.isEmpty() || q == QLatin1String("TOUJOURS"))
+        return true;
+    const uint32_t bit = BitDe(q);
+    return bit != 0 && (situations & bit);
+}
+
 QVector<TxMention> TxMentions::PourDocument(TxSituationsMention situations, const TxRenseignements& societe)
 {
     QVector<TxMention> l;
     for (TxMention m : Lister()) {
-        if (!m.Inclure)
-            continue;
-        const bool toujours = m.Quand.isEmpty() || m.Quand == QLatin1String("TOUJOURS");
-        const uint32_t bit = BitDe(m.Quand);
-        if (!toujours && !(bit != 0 && (situations & bit)))
+        if (!m.Inclure || !Applicable(m.Code, m.Quand, situations))
             continue;
         const QString t = TexteMention(m, societe);
         if (t.isEmpty())

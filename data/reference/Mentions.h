@@ -37,6 +37,9 @@ enum TxSituationMention : uint32_t {
     smEcoContribution = 4,
     smRetenueGarantie = 8,
     smExoneration = 16,
+    // A cash discount is granted: the mention that says there is none
+    // (system code "ESCOMPTE") is left out.
+    smEscompte = 32,
 };
 using TxSituationsMention = uint32_t;
 
@@ -55,6 +58,10 @@ public:
     // Rewrites the stored text of the computed mentions that no longer
     // match the company; no transaction when nothing differs.
     static void SynchroniserCalculees(const TxRenseignements& societe);
+    // Whether a mention of that system code and condition is printed for
+    // the situations (its Inclure apart): the one rule of the print and of
+    // the e-invoice's notes.
+    static bool Applicable(const QString& code, const QString& quand, TxSituationsMention situations);
     // The mentions to print, each with Texte set to its printable text.
     static QVector<TxMention> PourDocument(TxSituationsMention situations, const TxRenseignements& societe);
 };

@@ -1,4 +1,5 @@
 #include "data/reference/Tva.h"
+#include "data/reference/MotifsTva.h"
 
 #include "core/CacheConnexion.h"
 #include "core/Connexion.h"
@@ -340,8 +341,40 @@ QString TxTvas::ExonerationProposee(const QString& categorie)
 
 bool TxTvas::SocieteEnFranchise()
 {
-    const TxRenseignements s = TxSocieteDal::Lire();
-    return s.Existant() && EgauxSansCasse(Rogner(s.RegimeTva), QStringLiteral("FRANCHISE"));
+    return RegimeEnFranchise(ConnexionCourante().ScalaireChaine(
+        QStringLiteral("SELECT FIRST 1 REGIME_TVA FROM SOCIETES ORDER BY ID_SOCIETE"), {}, QString()));
+}
+
+QString TxTvas::CodeFranchise()
+{
+    return Rogner(ConnexionCourante().ScalaireChaine(
+        QStringLiteral("SELECT FIRST 1 CODE FROM TVA WHERE TAUX = 0 AND (UPPER(TRIM(CODE_EXONERATION)) = 'VATEX-FR-FRANCHISE' "
+                       "OR (ACTIF IS TRUE AND PAR_DEFAUT IS TRUE AND COALESCE(TRIM(CODE_EXONERATION), '') = '')) "
+                       "ORDER BY IIF(ACTIF IS TRUE AND PAR_DEFAUT IS TRUE, 0, 1), IIF(CODE = 'FRANCHISE', 0, 1), CODE"),
+        {}, QString()));
+}
+
+QString TxTvas::ChangementDeRegime(const QString& avant, const QString& apres)
+{
+    const bool etait = RegimeEnFranchise(avant), sera = RegimeEnFranchise(apres);
+    if (etait == sera)
+        return {};
+    QString code = CodeFranchise();
+    if (code.isEmpty())
+        code = QStringLiteral("FRANCHISE");
+    if (sera)
+        return Format(Traduire("En franchise en base de TVA, la société ne facture plus de TVA : chaque document de vente "
+                               "enregistré désormais donne à ses lignes, au port et aux frais le code %s (sans TVA), quel "
+                               "que soit celui de leur article, et la facture dit une fois « TVA non applicable, article "
+                               "293 B du CGI ». Un document déjà validé ne change pas, un document provisoire prend la "
+                               "franchise à son prochain enregistrement, et l'avoir d'une facture garde la TVA de "
+                               "celle-ci.\r\n\r\nChanger le régime de TVA ?"),
+                      {code});
+    return Format(Traduire("Hors de la franchise en base de TVA, chaque document de vente porte la TVA de ses lignes : "
+                           "une ligne qui a gardé le code %s doit recevoir son taux, sans quoi le document ne se numérote "
+                           "pas, et la facture ne dit plus « TVA non applicable, article 293 B du CGI ».\r\n\r\n"
+                           "Changer le régime de TVA ?"),
+                  {code});
 }
 
 QString TxTvas::CompteDepuisRacine(const QString& racine, const QString& codeTva)

@@ -77,7 +77,17 @@ public:
     // 0: no reason for the category; 1: imposed (code set); 2: chosen.
     static int32_t ExonerationDeCategorie(const QString& categorie, QString& code);
     static QString ExonerationProposee(const QString& categorie);
+    // The company's VAT regime is the small-business exemption.
     static bool SocieteEnFranchise();
+    // The code a company under the franchise puts on every sales line: among
+    // the codes at 0 % that cite the franchise (VATEX-FR-FRANCHISE, or no
+    // VATEX code at all), the active default one, else the shipped FRANCHISE,
+    // else the first; empty when the dossier has none.
+    static QString CodeFranchise();
+    // What changing the company's VAT regime from one to the other changes
+    // in its sales documents, to confirm before it is saved; empty when both
+    // are, or neither is, the franchise.
+    static QString ChangementDeRegime(const QString& avant, const QString& apres);
     // The root followed by the code's letters and digits, right-aligned in
     // the length the dossier gives accounts of that root.
     static QString CompteDepuisRacine(const QString& racine, const QString& codeTva);

@@ -6,6 +6,7 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "core/ValeursSql.h"
+#include "data/documents/ChargementPiece.h"
 #include "data/documents/CrochetsModules.h"
 #include "data/vehicles/VO.h"
 #include "data/vehicles/VORetours.h"
@@ -84,6 +85,14 @@ TxVehicule VehiculeOuVide(int32_t id)
 void EcrireParc(TxVehiculeParc& s) { TxParcVO::Ecrire(s, TxParcVO::Cessions(s)); }
 
 bool Existe(const QString& sql, int32_t id) { return Connexion().ScalaireEntier(sql, {id}, 0) > 0; }
+
+// The sale price of a stock record: on the margin, the price including tax
+// stands for both.
+void PoserPrixVente(TxVehiculeParc& s, Monnaie ht, Monnaie ttc)
+{
+    s.PrixVenteHT = s.SurLaMarge() ? ttc : ht;
+    s.PrixVenteTTC = ttc;
+}
 
 } // namespace
 
@@ -213,7 +222,13 @@ void TxPiecesVO::AppliquerEffets(qint64 idPiece, const TxPieceVente& piece, bool
         return;
     }
     // A dossier whose stock predates the sale columns holds no sale.
-    if (!piece.EstFacture() || !TxParcVO::AvecVentes())
+    if (!TxParcVO::AvecVentes())
+        return;
+    if (piece.EstAvoir()) {
+        AppliquerAvoir(idPiece, piece, annulation);
+        return;
+    }
+    if (!piece.EstFacture())
         return;
     const bool vo = TxVentesVO::EstPieceVO(piece);
     if (!annulation && vo)
@@ -349,14 +364,14 @@ void TxPiecesVO::AppliquerVente(qint64 idPiece, const TxPieceVente& piece, const
     s.Statut = QStringLiteral("VENDU");
     s.DateSortie = piece.DatePiece.SansHeure();
     s.DateVente = piece.DatePiece.SansHeure();
-    if (s.SurLaMarge()) {
-        s.PrixVenteTTC = ligne.MontantTtc;
-        s.PrixVenteHT = ligne.MontantTtc;
-    } else {
-        s.PrixVenteHT = ligne.MontantHt;
+    // The price the invoice charges, its discounts given, less what its
+    // credit notes have taken back since.
+    Monnaie ht = ligne.MontantHt, ttc = ligne.MontantTtc, repris, reprisTtc;
+    PrixDuVehicule(piece, s.Id, ht, ttc);
+    ReprisParAvoirs(s.Id, idPiece, 0, repris, reprisTtc);
+    PoserPrixVente(s, ht - repris, ttc - reprisTtc);
+    if (!s.SurLaMarge())
         s.TauxTvaVente = ligne.TauxTva;
-        s.PrixVenteTTC = ligne.MontantTtc;
-    }
     s.IdAcheteur = piece.IdTiers;
     QString nom, adresse;
     bool fournisseur = false;
@@ -373,6 +388,78 @@ void TxPiecesVO::AppliquerVente(qint64 idPiece, const TxPieceVente& piece, const
     if (v.Id > 0 && v.IdClient != piece.IdTiers) {
         v.IdClient = piece.IdTiers;
         TxVehicules::Enregistrer(v);
+    }
+}
+
+bool TxPiecesVO::PrixDuVehicule(const TxPieceVente& piece, int32_t idParc, Monnaie& ht, Monnaie& ttc)
+{
+    for (int i = 0; i < piece.Lignes.size(); ++i) {
+        const TxLienVO lien = TxLienVO::De(piece.Lignes[i].LienModule);
+        if (lien.EstVente() && lien.IdParc == idParc && piece.Lignes[i].Compte()) {
+            TxVentesVO::PrixFacture(piece, i, ht, ttc);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TxPiecesVO::ReprisParAvoirs(int32_t idParc, qint64 idFacture, qint64 idExclu, Monnaie& ht, Monnaie& ttc)
+{
+    ht = Monnaie();
+    ttc = Monnaie();
+    QVector<qint64> avoirs;
+    {
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT DISTINCT P.ID_PIECE FROM PIECES_VENTE P JOIN PIECES_VENTE_LIGNES L ON L.ID_PIECE = P.ID_PIECE"
+            " JOIN VOVN_PIECES_LIGNES V ON V.ID_LIGNE = L.ID_LIGNE"
+            " WHERE P.TYPE_PIECE = 'AVOCLI' AND P.ETAT <> 'BROUILLON' AND UPPER(TRIM(COALESCE(P.SUIVI, ''))) <> 'ANNULE'"
+            " AND V.ROLE = 'VENTE' AND V.ID_VOVN = :V AND P.ID_PIECE <> :X"
+            " AND (L.ID_PIECE_ORIGINE = :F OR P.ID_PIECE_ORIGINE = :F)"));
+        q->Lier(QStringLiteral("V"), idParc);
+        q->Lier(QStringLiteral("X"), idExclu);
+        q->Lier(QStringLiteral("F"), idFacture);
+        for (bool l = q->Ouvrir(); l; l = q->Suivant())
+            avoirs << q->Champ(0).Entier64();
+    }
+    for (const qint64 id : avoirs) {
+        Monnaie h, t;
+        if (PrixDuVehicule(TxPiecesVente::Charger(id), idParc, h, t)) {
+            ht += h;
+            ttc += t;
+        }
+    }
+}
+
+void TxPiecesVO::AppliquerAvoir(qint64 idAvoir, const TxPieceVente& avoir, bool annulation)
+{
+    if (!TxVentesVO::EstPieceVO(avoir))
+        return;
+    QVector<int32_t> faits;
+    for (const TxLigneVente& l : avoir.Lignes) {
+        const TxLienVO lien = TxLienVO::De(l.LienModule);
+        if (!lien.EstVente() || !l.Compte() || faits.contains(lien.IdParc))
+            continue;
+        faits << lien.IdParc;
+        const qint64 facture = l.IdPieceOrigine > 0 ? l.IdPieceOrigine : avoir.IdPieceOrigine;
+        TxVehiculeParc s = TxParcVO::Lire(lien.IdParc);
+        // Put back in the stock, or sold since by another invoice: its price is not this one's.
+        if (facture <= 0 || s.Id <= 0 || s.Statut != QLatin1String("VENDU") || s.IdPieceVente != facture)
+            continue;
+        Monnaie ht, ttc;
+        if (!PrixDuVehicule(TxPiecesVente::Charger(facture), s.Id, ht, ttc))
+            continue;
+        Monnaie reprisHt, reprisTtc;
+        ReprisParAvoirs(s.Id, facture, idAvoir, reprisHt, reprisTtc);
+        ht -= reprisHt;
+        ttc -= reprisTtc;
+        if (!annulation) {
+            Monnaie h, t;
+            PrixDuVehicule(avoir, s.Id, h, t);
+            ht -= h;
+            ttc -= t;
+        }
+        PoserPrixVente(s, ht, ttc);
+        EcrireParc(s);
     }
 }
 

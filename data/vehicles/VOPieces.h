@@ -43,6 +43,16 @@ void AppliquerVente(qint64 idPiece, const TxPieceVente& piece, const TxLigneVent
                     const QString& numero);
 void AppliquerReprise(qint64 idPiece, const TxPieceVente& piece, const TxLigneVente& ligne, const TxLienVO& lien,
                       const QString& numero);
+// A credit note drawn from an invoice that sold a stock vehicle takes back,
+// from the vehicle's sale price (and so its margin VAT), what it credits for
+// it; undone, it gives it back.
+void AppliquerAvoir(qint64 idAvoir, const TxPieceVente& avoir, bool annulation);
+// What a document charges for the stock vehicle one of its lines sells
+// (TxVentesVO::PrixFacture); false when no line sells it.
+bool PrixDuVehicule(const TxPieceVente& piece, int32_t idParc, Monnaie& ht, Monnaie& ttc);
+// What the stored credit notes drawn from an invoice take back for a
+// vehicle it sold, the credit note `idExclu` aside.
+void ReprisParAvoirs(int32_t idParc, qint64 idFacture, qint64 idExclu, Monnaie& ht, Monnaie& ttc);
 // Writes the sale and trade-in columns of a stock record, by its id and
 // without row-version test: the versioned write that must precede it in the
 // same transaction has just tested and raised the version.

@@ -275,6 +275,48 @@ bool TxVentesVO::LigneDeVente(const TxPieceVente& piece, TxLigneVente& ligne)
     return false;
 }
 
+void TxVentesVO::PrixFacture(const TxPieceVente& piece, int index, Monnaie& ht, Monnaie& ttc)
+{
+    const TxLigneVente& cible = piece.Lignes[index];
+    ht = cible.MontantHt;
+    ttc = cible.MontantTtc;
+    if (!cible.Compte() || !cible.EstArticle() || cible.MontantHt <= Monnaie())
+        return;
+    const auto positif = [](const TxLigneVente& l) { return l.EstArticle() && l.Compte() && l.MontantHt > Monnaie(); };
+    // Each positive line's amount once the discounts of its block are spread.
+    QVector<double> nets(piece.Lignes.size(), 0.0);
+    QVector<int> bloc;
+    for (int i = 0; i < piece.Lignes.size(); ++i) {
+        const TxLigneVente& l = piece.Lignes[i];
+        if (l.EstTitre() || l.EstSousTotal()) {
+            bloc.clear();
+        } else if (l.EstRemise()) {
+            double base = 0;
+            for (const int j : bloc)
+                base += piece.Lignes[j].MontantHt.VersDouble();
+            if (l.Compte() && base > 0)
+                for (const int j : bloc)
+                    nets[j] += l.MontantHt.VersDouble() * piece.Lignes[j].MontantHt.VersDouble() / base;
+            bloc.clear();
+        } else if (positif(l)) {
+            nets[i] += l.MontantHt.VersDouble();
+            bloc << i;
+        }
+    }
+    double reductions = (piece.TotalRemisePied + piece.TotalEscompte).VersDouble();
+    for (const TxLigneLibre& l : piece.Libres)
+        if (l.Montant < Monnaie())
+            reductions -= l.Montant.VersDouble();
+    double base = 0;
+    for (const double n : std::as_const(nets))
+        base += std::max(0.0, n);
+    double net = nets[index];
+    if (base > 0 && net > 0)
+        net -= reductions * net / base;
+    ht = ArrondiCentime(net);
+    ttc = ArrondiCentime(net * (1 + cible.TauxTva / 100));
+}
+
 void TxVentesVO::TvaAcompte(const TxPieceVente& piece, QString& codeTva, double& tauxTva)
 {
     if (!EstPieceVO(piece))

@@ -83,6 +83,13 @@ public:
     static TxLigneVente LignePourVendre(int32_t idParc);
     static TxLigneVente LignePourReprendre(const TxReprise& reprise);
     static bool LigneDeVente(const TxPieceVente& piece, TxLigneVente& ligne);
+    // What the document charges for the vehicle of its line `index`: the
+    // line's amount less its share of the discounts that reduce what the
+    // customer pays (the discount lines of its block, the footer discount,
+    // the cash discount, the negative free lines), each spread over the lines
+    // of positive amount in proportion; a trade-in, a purchase, takes none.
+    // The price including tax follows the line's rate (none on the margin).
+    static void PrixFacture(const TxPieceVente& piece, int index, Monnaie& ht, Monnaie& ttc);
     // A deposit asked on a margin-scheme vehicle carries no VAT.
     static void TvaAcompte(const TxPieceVente& piece, QString& codeTva, double& tauxTva);
 

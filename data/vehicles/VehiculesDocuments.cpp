@@ -143,8 +143,10 @@ QString TxTravailDePiece::Echeance() const
 QString TxTravailDePiece::TexteImprime() const
 {
     QString r = Libelle;
-    if (Urgence != 2)
-        r += QStringLiteral(" (") + QLocale().toLower(LibelleUrgence(Urgence)) + u')';
+    // The urgency once: « Pneus avant à surveiller », never « (à surveiller) » after it.
+    const QString urgence = QLocale().toLower(LibelleUrgence(Urgence));
+    if (Urgence != 2 && !Libelle.contains(urgence, Qt::CaseInsensitive))
+        r += QStringLiteral(" (") + urgence + u')';
     const QString e = Echeance();
     if (!e.isEmpty())
         r += QStringLiteral(", ") + e;

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 namespace zov::report {
 
 std::function<void(const QString& message)> xAvertissementModeles;
@@ -185,62 +187,110 @@ QStringList InstallerModelesUsine(const QString& dossier, const QString& dossier
     return avertissements;
 }
 
-QVector<TxModeleLivreChange> ModelesLivresChanges(const QString& dossier, const QString& version)
+QVector<TxChangementModele> ChangementsDuTexte(const QByteArray& texte)
+{
+    static const QByteArray marque = QStringLiteral("; Changé dans la version ").toUtf8();
+    QVector<TxChangementModele> r;
+    for (const QByteArray& brute : texte.split('\n')) {
+        const QByteArray ligne = brute.endsWith('\r') ? brute.chopped(1) : brute;
+        if (!ligne.startsWith(marque))
+            continue;
+        const QString suite = QString::fromUtf8(ligne.mid(marque.size()));
+        const qsizetype deux = suite.indexOf(QStringLiteral(" : "));
+        if (deux <= 0)
+            continue;
+        QString quoi = RognerTexte(suite.mid(deux + 3));
+        while (quoi.endsWith(u'.'))
+            quoi.chop(1);
+        r.push_back({RognerTexte(suite.left(deux)), quoi});
+    }
+    // Oldest first, whatever the order of the lines: 1.10.0 after 1.9.2.
+    const auto parties = [](const QString& v) {
+        QVector<int> n;
+        for (const QString& p : v.split(u'.'))
+            n << p.toInt();
+        return n;
+    };
+    std::stable_sort(r.begin(), r.end(), [&](const TxChangementModele& a, const TxChangementModele& b) {
+        return parties(a.Version) < parties(b.Version);
+    });
+    return r;
+}
+
+QVector<TxModeleLivreChange> ModelesLivresChanges(const QString& dossier)
 {
     QVector<TxModeleLivreChange> r;
-    if (RognerTexte(dossier).isEmpty() || RognerTexte(version).isEmpty())
+    if (RognerTexte(dossier).isEmpty())
         return r;
-    const QByteArray marque = (QStringLiteral("; Changé dans la version ") + RognerTexte(version) + QStringLiteral(" : ")).toUtf8();
     const QDir origine(QDir(CheminSurDisque(dossier)).filePath(QStringLiteral("Origine")));
     const QStringList types = origine.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& type : std::as_const(types)) {
         const QString dossierType = origine.filePath(type);
         for (const QString& fichier : FichiersModele(dossierType)) {
-            QByteArray copie;
+            QByteArray copie, variante;
+            const QString chemin = QDir(CheminSurDisque(dossier)).filePath(type + u'/' + NomFichier(fichier));
             try {
                 copie = LireOctets(fichier);
+                if (!QFileInfo(chemin).isFile())
+                    continue;
+                variante = LireOctets(chemin);
             } catch (const std::exception&) {
-                continue; // an unreadable copy says nothing
+                continue; // an unreadable copy or parametrage says nothing
             }
-            qsizetype debut = copie.startsWith(marque) ? 0 : copie.indexOf("\n" + marque);
-            if (debut < 0)
+            const QVector<TxChangementModele> livres = ChangementsDuTexte(copie);
+            if (livres.isEmpty())
                 continue;
-            debut = copie.indexOf(marque, debut) + marque.size();
-            qsizetype fin = copie.indexOf('\n', debut);
-            if (fin < 0)
-                fin = copie.size();
-            QString quoi = RognerTexte(QString::fromUtf8(copie.mid(debut, fin - debut)));
-            while (quoi.endsWith(u'.'))
-                quoi.chop(1);
-            const QString variante = QDir(CheminSurDisque(dossier)).filePath(type + u'/' + NomFichier(fichier));
-            if (!QFileInfo(variante).isFile())
-                continue;
-            bool suivi = false;
-            try {
-                suivi = LireOctets(variante) == copie;
-            } catch (const std::exception&) {
-                suivi = false;
+            // The text the parametrage last knew: its own when retouched,
+            // else the one its newest version kept when it followed.
+            const bool suivi = variante == copie;
+            QByteArray connu = variante;
+            if (suivi) {
+                connu = copie;
+                for (const TxVersion& v : VersionsModele(chemin)) {
+                    if (v.Abandonnee)
+                        continue;
+                    try {
+                        connu = LireOctets(v.Fichier);
+                    } catch (const std::exception&) {
+                        // An unreadable version: nothing known to have changed.
+                    }
+                    break;
+                }
             }
-            r.push_back({CheminAbsolu(variante), quoi, suivi});
+            QStringList vues;
+            for (const TxChangementModele& c : ChangementsDuTexte(connu))
+                vues << c.Version;
+            TxModeleLivreChange m{CheminAbsolu(chemin), {}, suivi};
+            for (const TxChangementModele& c : livres)
+                if (!vues.contains(c.Version))
+                    m.Changements << c;
+            if (!m.Changements.isEmpty())
+                r.push_back(m);
         }
     }
     return r;
 }
 
-QString MarqueModeleLivreChange(const QString& version)
+QString MarqueModeleLivreChange(const TxModeleLivreChange& change)
 {
-    return Format(Traduire(QStringLiteral("modèle livré changé en %s")), {RognerTexte(version)});
+    QStringList versions;
+    for (const TxChangementModele& c : change.Changements)
+        versions << c.Version;
+    const QString liste = versions.size() < 2 ? versions.join(QString())
+                                              : versions.mid(0, versions.size() - 1).join(QStringLiteral(", ")) + u' '
+            + Traduire(QStringLiteral("et")) + u' ' + versions.last();
+    return Format(Traduire(QStringLiteral("modèle livré changé en %s")), {liste});
 }
 
-QString TexteModeleLivreChange(const TxModeleLivreChange& change, const QString& version)
+QString TexteModeleLivreChange(const TxModeleLivreChange& change)
 {
-    QString t = Format(Traduire(QStringLiteral("Modèle livré changé dans la version %s : %s.")),
-                       {RognerTexte(version), change.Quoi});
-    t += u' ';
-    t += change.Suivi ? Traduire(QStringLiteral("Ce paramétrage suit le nouveau texte ; l'ancien est gardé dans ses versions."))
-                      : Traduire(QStringLiteral("Ce paramétrage, retouché, garde son texte ; le nouveau modèle livré "
-                                                "est dans le dossier « Origine » des modèles."));
-    return t;
+    QStringList t;
+    for (const TxChangementModele& c : change.Changements)
+        t << Format(Traduire(QStringLiteral("Modèle livré changé dans la version %s : %s.")), {c.Version, c.Quoi});
+    t << (change.Suivi ? Traduire(QStringLiteral("Ce paramétrage suit le nouveau texte ; l'ancien est gardé dans ses versions."))
+                       : Traduire(QStringLiteral("Ce paramétrage, retouché, garde son texte ; le nouveau modèle livré "
+                                                 "est dans le dossier « Origine » des modèles.")));
+    return t.join(u' ');
 }
 
 void InstallerModelesUsineUneFois(const QString& dossier)

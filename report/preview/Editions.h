@@ -41,20 +41,31 @@ QString DossierModelesUsine();
 // variant is never touched. Returns the warnings, one per file that could
 // not be copied (the others are copied all the same).
 QStringList InstallerModelesUsine(const QString& dossier, const QString& dossierUsine);
-// A parametrage made from a shipped template that changed in a release
-// (its factory copy holds the line « ; Changé dans la version <version> :
-// … »): what changed, and whether the parametrage follows the new text (it
-// held the factory bytes, its old text kept as a version) or keeps the
-// garage's own (the new text waits in « Origine »).
+// A parametrage made from a shipped template that changed since the text it
+// last followed: what changed in each release (the factory copy under
+// « Origine » holds one line « ; Changé dans la version <version> : … » per
+// release), the releases that text did not know yet, and whether the
+// parametrage follows the new text (it held the factory bytes, its old text
+// kept as its newest version, whose lines say what it knew) or keeps the
+// garage's own (its own lines say what it knew; the new text waits in
+// « Origine »). A parametrage installed at its text sees nothing; one two
+// releases behind, both.
+struct TxChangementModele {
+    QString Version;
+    QString Quoi;
+};
 struct TxModeleLivreChange {
     QString Fichier; // the parametrage, absolute
-    QString Quoi;
+    QVector<TxChangementModele> Changements; // oldest first
     bool Suivi = false;
 };
-QVector<TxModeleLivreChange> ModelesLivresChanges(const QString& dossier, const QString& version);
+QVector<TxModeleLivreChange> ModelesLivresChanges(const QString& dossier);
+// The releases of « ; Changé dans la version … » lines of a template's text,
+// oldest first.
+QVector<TxChangementModele> ChangementsDuTexte(const QByteArray& texte);
 // What the list of the parametrages says of it, on its line and in full.
-QString MarqueModeleLivreChange(const QString& version);
-QString TexteModeleLivreChange(const TxModeleLivreChange& change, const QString& version);
+QString MarqueModeleLivreChange(const TxModeleLivreChange& change);
+QString TexteModeleLivreChange(const TxModeleLivreChange& change);
 // The same once per folder and run, from DossierModelesUsine(); the
 // warnings go to xAvertissementModeles when it is set.
 void InstallerModelesUsineUneFois(const QString& dossier);

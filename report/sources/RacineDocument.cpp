@@ -35,6 +35,17 @@ QVector<TxVentilationTva> VentilationNonNulle(const TxPieceVente& piece)
 
 QString TexteTaux(double taux) { return FormaterDecimales(taux, 2) + QStringLiteral(" %"); }
 
+namespace {
+
+// A free footer line by rate says its rate, as the footer discount does.
+QString TitreLigneLibre(const TxLigneLibre& l)
+{
+    const QString libelle = Rogner(l.Libelle).isEmpty() ? Traduire(QStringLiteral("Autre montant")) : Rogner(l.Libelle);
+    return l.Taux == 0 ? libelle : libelle + u' ' + FormaterAuPlus(l.Taux, 2) + QStringLiteral(" %");
+}
+
+} // namespace
+
 bool LivraisonDistincte(const TxPieceVente& piece)
 {
     const TxAdressePiece& l = piece.Livraison;
@@ -195,11 +206,44 @@ void TxSourceEditions::AjouterChampsRacine(const TxPieceVente& p, TxChampsEnCour
     c.Montant("PortHT", "Port HT", p.PortHt);
     c.Montant("FraisHT", "Frais HT", p.FraisHt);
     c.Texte("Libre1Libelle", "Ligne libre 1 : libellé", p.Libres[0].Libelle);
+    c.Nombre("Libre1Taux", "Ligne libre 1 : taux en %, 0 pour un montant saisi", p.Libres[0].Taux);
+    c.Texte("Libre1Titre", "Ligne libre 1 : son libellé (« Autre montant » sans libellé), suivi de son taux quand elle en a un",
+            TitreLigneLibre(p.Libres[0]));
     c.Montant("Libre1Montant", "Ligne libre 1 : montant", p.Libres[0].Montant);
     c.Texte("Libre2Libelle", "Ligne libre 2 : libellé", p.Libres[1].Libelle);
+    c.Nombre("Libre2Taux", "Ligne libre 2 : taux en %, 0 pour un montant saisi", p.Libres[1].Taux);
+    c.Texte("Libre2Titre", "Ligne libre 2 : son libellé (« Autre montant » sans libellé), suivi de son taux quand elle en a un",
+            TitreLigneLibre(p.Libres[1]));
     c.Montant("Libre2Montant", "Ligne libre 2 : montant", p.Libres[1].Montant);
     c.Montant("TotalHTNet", "Total HT net", p.TotalHtNet);
     c.Booleen("RemisesLignes", "Une ligne imprimée au moins porte une remise (vrai / faux)", RemisesSurLignes(p));
+    // A document without any VAT to show: the franchise, or the margin scheme.
+    const TxAffichageTva affichage = AffichageTva(p, CodesTvaMotifs(), RegimeTva());
+    c.Booleen("SansTva", "Le document ne montre pas de TVA : franchise en base, ou vente sur la marge (vrai / faux)",
+              affichage.SansTva());
+    c.Booleen("TvaNonApplicable", "La société est en franchise en base : aucune TVA, l'article 293 B le dit (vrai / faux)",
+              affichage.Franchise);
+    c.Booleen("VenteSurLaMarge", "Vente sur la marge : le prix comprend une TVA qui n'est pas montrée (vrai / faux)",
+              affichage.Marge);
+    c.Texte("LibelleTotalHT", "Le libellé du total : « Total HT », « Prix » sur la marge, « Total » en franchise",
+            affichage.Marge       ? Traduire(QStringLiteral("Prix"))
+            : affichage.Franchise ? Traduire(QStringLiteral("Total"))
+                                  : Traduire(QStringLiteral("Total HT")));
+    c.Texte("LibelleTotalHTLignes", "Le libellé du total des lignes : « Total HT des lignes », sans « HT » quand le document "
+            "ne montre pas de TVA",
+            affichage.SansTva() ? Traduire(QStringLiteral("Total des lignes")) : Traduire(QStringLiteral("Total HT des lignes")));
+    c.Texte("LibelleTotalHTNet", "Le libellé du total net : « Total HT net », « Prix » sur la marge, « Total net » en franchise",
+            affichage.Marge       ? Traduire(QStringLiteral("Prix"))
+            : affichage.Franchise ? Traduire(QStringLiteral("Total net"))
+                                  : Traduire(QStringLiteral("Total HT net")));
+    c.Texte("LibellePU", "Le titre de la colonne des prix : « P.U. HT », « P.U. » quand le document ne montre pas de TVA",
+            affichage.SansTva() ? Traduire(QStringLiteral("P.U.")) : Traduire(QStringLiteral("P.U. HT")));
+    c.Texte("LibelleMontantHT", "Le titre de la colonne des montants : « Montant HT », « Montant » quand le document ne "
+            "montre pas de TVA",
+            affichage.SansTva() ? Traduire(QStringLiteral("Montant")) : Traduire(QStringLiteral("Montant HT")));
+    c.Texte("LibelleColonneTva", "Le titre de la colonne des taux de TVA des lignes : « TVA », vide quand le document ne "
+            "montre pas de TVA",
+            affichage.SansTva() ? QString() : Traduire(QStringLiteral("TVA")));
     c.Montant("TotalTVA", "Total TVA", p.TotalTva);
     c.Montant("TotalTTC", "Total TTC", p.TotalTtc);
     c.Nombre("AcompteTaux", "Acompte demandé, en %", p.AcompteTaux);

@@ -25,13 +25,13 @@ struct TxPieceVente;
 struct TxLigneVente;
 struct TxVentilationTva;
 struct TxRelance;
+struct TxCodeTvaMotif;
 } // namespace zov
 
 namespace zov::report {
 
 class TxChampsEnCours;
 class TxSourceEditions;
-struct TxCodeTvaMotif;
 using PxSourceEditions = std::shared_ptr<TxSourceEditions>;
 
 class TxSourceEditions : public IxSource,
@@ -152,7 +152,10 @@ private:
     QString TextePrelevement(const zov::TxPieceVente& piece);
     // TablesDocument
     void DeclarerTablesPiece(const zov::TxPieceVente& piece, const QString& racine);
-    QVector<TxCodeTvaMotif> CodesTvaMotifs();
+    // Raises when the table does not read: no print without its grounds.
+    QVector<zov::TxCodeTvaMotif> CodesTvaMotifs();
+    // The company's VAT regime, read in the source's transaction.
+    QString RegimeTva();
     // RacinesReglements
     void AjouterChampsClient(int32_t idTiers, TxChampsEnCours& champs);
 

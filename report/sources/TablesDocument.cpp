@@ -4,13 +4,15 @@
 #include "core/Types.h"
 #include "core/Zones.h"
 #include "data/catalogue/Rorade.h"
+#include "data/documents/AcomptesPiece.h"
 #include "data/documents/CrochetsModules.h"
+#include "data/documents/TvaPiece.h"
 #include "data/reference/Mentions.h"
+#include "data/reference/MotifsTva.h"
 #include "data/reference/Societe.h"
 #include "data/vehicles/Vehicules.h"
 #include "data/vehicles/VehiculesDocuments.h"
 #include "report/sources/DocumentEdition.h"
-#include "report/sources/MotifsTva.h"
 #include "report/sources/RacineDocument.h"
 #include "report/sources/SourceEditions.h"
 #include "report/sources/SourceEditionsLiees.h"
@@ -36,13 +38,6 @@ namespace {
 bool EstCompose(const TxLigneVente& l)
 {
     return l.EstArticle() && l.TypeArticle.compare(QLatin1String("COMPOSE"), Qt::CaseInsensitive) == 0;
-}
-
-// Half to the even cent, once the noise of the binary division is gone.
-Monnaie CentimePair(double x)
-{
-    const double centimes = std::round(x * 100.0 * 1000.0) / 1000.0;
-    return Monnaie::DepuisDouble(std::nearbyint(centimes) / 100.0);
 }
 
 TxValeur Nombre(double v) { return TxValeur::DeNombre(v); }
@@ -110,7 +105,7 @@ bool RemisesSurLignes(const TxPieceVente& piece)
 {
     for (int i = 0; i < piece.Lignes.size(); ++i) {
         const TxLigneVente& l = piece.Lignes[i];
-        if (l.EstArticle() && !l.NonImprimable && IndiceDeLigne(piece, l.Ordre) == i && !DansUnCompose(piece, i)
+        if (l.EstArticle() && TxPiecesVente::LigneImprimee(piece, i) && IndiceDeLigne(piece, l.Ordre) == i && !DansUnCompose(piece, i)
             && std::fabs(RemiseDeLigne(piece, i)) > 0.00005)
             return true;
     }
@@ -134,7 +129,7 @@ TxBonsDeTravail BonsDeTravail(const TxPieceVente& piece, const QHash<int32_t, Tx
                 bon = courant = QStringLiteral("*");
             } else if (l.EstArticle()) {
                 bon = courant = atelier.Code;
-                if (!l.NonImprimable) {
+                if (TxPiecesVente::LigneImprimee(piece, i)) {
                     if (atelier.Code.isEmpty())
                         r.SansAtelier = true;
                     else if (std::none_of(r.Ateliers.begin(), r.Ateliers.end(),
@@ -150,40 +145,37 @@ TxBonsDeTravail BonsDeTravail(const TxPieceVente& piece, const QHash<int32_t, Tx
     return r;
 }
 
-QVector<TxPartAcompte> PartsAcompte(Monnaie acompte, Monnaie totalTtc, const QVector<TxVentilationTva>& tva)
+TxAffichageTva AffichageTva(const TxPieceVente& piece, const QVector<TxCodeTvaMotif>& codes, const QString& regimeTva)
 {
-    QVector<TxPartAcompte> r;
-    if (acompte <= Monnaie() || totalTtc.EstNul())
+    TxAffichageTva r;
+    if (piece.EstAchat() || !piece.TotalTva.EstNul() || piece.TotalHtNet.EstNul())
         return r;
-    Monnaie reste = acompte;
-    for (int i = 0; i < tva.size(); ++i) {
-        const TxVentilationTva& v = tva[i];
-        const Monnaie part = i == tva.size() - 1
-            ? reste
-            : CentimePair(acompte.VersDouble() * (v.Base + v.Tva).VersDouble() / totalTtc.VersDouble());
-        reste -= part;
-        const Monnaie ht = CentimePair(part.VersDouble() / (1 + v.Taux / 100));
-        r.push_back({v.Taux, ht, part - ht, part});
+    const QStringList nuls = TxPiecesVente::CodesTvaNulle(piece);
+    if (nuls.isEmpty())
+        return r;
+    if (RegimeEnFranchise(regimeTva)) {
+        r.Franchise = true;
+        return r;
     }
+    r.Marge = std::all_of(nuls.cbegin(), nuls.cend(), [&](const QString& code) {
+        const TxCodeTvaMotif* m = CodeTvaMotif(codes, code);
+        return m && m->Marge();
+    });
     return r;
 }
 
 // ---------------------------------------------------------------------------
 
+QString TxSourceEditions::RegimeTva()
+{
+    auto q = NouvelleRequete(QStringLiteral("SELECT FIRST 1 REGIME_TVA FROM SOCIETES ORDER BY ID_SOCIETE"));
+    return q->Ouvrir() ? Rogner(q->Champ(0).Texte()) : QString();
+}
+
 QVector<TxCodeTvaMotif> TxSourceEditions::CodesTvaMotifs()
 {
-    QVector<TxCodeTvaMotif> r;
-    try {
-        auto q = NouvelleRequete(
-            QStringLiteral("SELECT CODE, LIBELLE, CATEGORIE_NORME, CODE_EXONERATION, MOTIF_EXONERATION FROM TVA"));
-        for (bool l = q->Ouvrir(); l; l = q->Suivant())
-            r.push_back({Rogner(q->Champ(0).Texte()), Rogner(q->Champ(1).Texte()), Rogner(q->Champ(2).Texte()),
-                         Rogner(q->Champ(3).Texte()), Rogner(q->Champ(4).Texte())});
-    } catch (const std::exception&) {
-        // Without the codes no ground is known: the print cites none rather than a wrong one.
-        r.clear();
-    }
-    return r;
+    auto q = NouvelleRequete(SqlCodesTvaMotifs());
+    return LireCodesTvaMotifs(*q);
 }
 
 void TxSourceEditions::DeclarerTablesPiece(const TxPieceVente& p, const QString& R)
@@ -263,7 +255,7 @@ void TxSourceEditions::DeclarerTablesPiece(const TxPieceVente& p, const QString&
             continue;
         }
         const TxLigneVente& l = p.Lignes[i];
-        if (l.NonImprimable)
+        if (!TxPiecesVente::LigneImprimee(p, i))
             continue;
         const TxAtelier atelier = ateliers.value(l.IdArticle);
         const TxArticleRivura a = i < rivura.size() ? rivura[i] : TxArticleRivura();
@@ -334,7 +326,7 @@ void TxSourceEditions::DeclarerTablesPiece(const TxPieceVente& p, const QString&
 
     // Mentions.
     const TxRenseignements societe = TxSocieteDal::Lire();
-    const TxMotifsTvaNulle motifs = MotifsTvaNulle(p, CodesTvaMotifs(), societe.RegimeTva);
+    const TxMotifsTvaNulle motifs = TxPiecesVente::MotifsDuDocument(p, CodesTvaMotifs(), societe.RegimeTva);
     const QVector<TxMention> mentions =
         MentionsAvecMotifs(TxMentions::PourDocument(motifs.Situations, societe), motifs.Motifs);
     TxTableMemoire& tMentions = DeclarerTableDecrite(
@@ -347,8 +339,16 @@ void TxSourceEditions::DeclarerTablesPiece(const TxPieceVente& p, const QString&
     for (const TxMention& m : mentions)
         tMentions.Ajouter({Texte(m.Groupe), Texte(m.Objet), Texte(m.Texte), Texte(Rogner(m.CodeNote))});
 
+    // Deposits deducted by an invoice, each rate's share.
+    TxTableMemoire& tDeduits = DeclarerTableDecrite(
+        *this, R + QStringLiteral("AcomptesDeduits"), "Acomptes déjà facturés que la facture déduit : la part de chaque taux de TVA",
+        {Colonne("Taux", scNombre, "Taux"), Colonne("HT", scNombre, "Part HT"), Colonne("TVA", scNombre, "Part de TVA"),
+         Colonne("TTC", scNombre, "Part TTC")});
+    for (const TxVentilationTva& v : TxPiecesVente::VentilationAcomptesDeduits(p))
+        tDeduits.Ajouter({Nombre(v.Taux), ValeurMontant(v.Base), ValeurMontant(v.Tva), ValeurMontant(v.Base + v.Tva)});
+
     // Deposit request.
-    const QVector<TxPartAcompte> parts = PartsAcompte(p.Acompte, p.TotalTtc, ventilation);
+    const QVector<TxPartAcompte> parts = TxPiecesVente::PartsAcompte(p.Acompte, ventilation);
     TxTableMemoire& tAcompte = DeclarerTableDecrite(
         *this, R + QStringLiteral("AcompteTVA"), "Acompte demandé : détail par taux de TVA",
         {Colonne("Taux", scNombre, "Taux"), Colonne("HT", scNombre, "Part HT"), Colonne("TVA", scNombre, "Part de TVA"),

@@ -1,7 +1,9 @@
 #pragma once
 // The in-memory tables of the printed document: the rules that need no
-// database (work orders, shown prices, the deposit split).
+// database (work orders, shown prices); the deposit split is the documents'
+// (TxPiecesVente::PartsAcompte).
 #include "data/documents/Ventes.h"
+#include "data/reference/MotifsTva.h"
 #include "data/vehicles/Ateliers.h"
 
 #include <QHash>
@@ -34,15 +36,16 @@ struct TxBonsDeTravail {
 };
 TxBonsDeTravail BonsDeTravail(const zov::TxPieceVente& piece, const QHash<int32_t, zov::TxAtelier>& ateliers);
 
-// One row of the deposit request by rate.
-struct TxPartAcompte {
-    double Taux = 0;
-    Monnaie Ht;
-    Monnaie Tva;
-    Monnaie Ttc;
+// How a document shows its VAT: a company under the franchise shows none,
+// the 293 B saying why, nor does a sale on the margin scheme, whose price
+// holds a VAT that is not shown (its total reads « Prix »); either only for a
+// document that carries no VAT at all.
+struct TxAffichageTva {
+    bool Franchise = false;
+    bool Marge = false;
+    bool SansTva() const { return Franchise || Marge; }
 };
-// The requested deposit spread over the printed VAT breakdown, each part to
-// the cent with halves to the even cent, the last taking the remainder.
-QVector<TxPartAcompte> PartsAcompte(Monnaie acompte, Monnaie totalTtc, const QVector<zov::TxVentilationTva>& tva);
+TxAffichageTva AffichageTva(const zov::TxPieceVente& piece, const QVector<zov::TxCodeTvaMotif>& codes,
+                            const QString& regimeTva);
 
 } // namespace zov::report

@@ -5,6 +5,7 @@
 #include "core/Types.h"
 #include "data/reference/Annuaire.h"
 #include "data/reference/ListesChoix.h"
+#include "data/reference/Tva.h"
 #include "einvoice/Plateformes.h"
 #include "platform/rtl/Exception.h"
 #include "screens/29-settings/Mentions.h"
@@ -391,6 +392,12 @@ bool TxVueSociete::Valider()
         return refuser(FDtFin, Traduire("La fin doit suivre le début"));
     if (FLsPays->Valeur().isEmpty())
         return refuser(FLsPays, Traduire("Le pays pilote la zone de TVA des fiches"));
+    // Entering or leaving the franchise says what it changes first.
+    const QString regime = TxTvas::ChangementDeRegime(FR.RegimeTva, FLsRegime->Valeur());
+    if (!regime.isEmpty() && !Confirmer(regime)) {
+        FLsRegime->Focaliser();
+        return false;
+    }
     // Warnings only: the record saves with them.
     MajAvis();
     return true;

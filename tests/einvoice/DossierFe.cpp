@@ -59,7 +59,7 @@ void DossierFe::SetUp()
     Ecrire(QStringLiteral("UPDATE OR INSERT INTO MODES_REGLEMENT (CODE, LIBELLE, NB_JOURS, FIN_DE_MOIS) VALUES ('30FM', '30 jours fin de mois', 30, TRUE) MATCHING (CODE)"));
 
     FClientFr = Client("DURAND", "ENTREPRISE", 1, "542 107 651 00010", "FR40542107651", "FR", "542107651");
-    FClientDe = Client("MUELLER", "ENTREPRISE", 2, "", "DE123456789", "DE", "DE123456789");
+    FClientDe = Client("MUELLER", "ENTREPRISE", 2, "", "DE136695976", "DE", "DE136695976");
     FClientUs = Client("SMITH", "ENTREPRISE", 3, "", "", "US", nullptr);
     FParticulier = Client("DUPONT", "PARTICULIER", 7, "", "", "FR", nullptr);
     FPneu = Article("PNEU", "UNITE", "BIEN");

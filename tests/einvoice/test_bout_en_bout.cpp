@@ -140,7 +140,7 @@ TEST_F(BoutEnBout, SeptDocumentsPassentLesValidateurs)
     ASSERT_EQ(k.Tva.size(), 1);
     EXPECT_EQ(k.Tva[0].Categorie, u"K");
     EXPECT_EQ(k.Tva[0].CodeExoneration, u"VATEX-EU-IC");
-    EXPECT_EQ(k.Acheteur.NumeroTva, u"DE123456789");
+    EXPECT_EQ(k.Acheteur.NumeroTva, u"DE136695976");
     EXPECT_EQ(k.LivraisonAdresse.Pays, u"DE");
     EXPECT_EQ(k.DateLivraison, DateDocuments());
 

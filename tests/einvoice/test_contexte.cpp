@@ -56,9 +56,10 @@ TEST_F(ContexteFe, SocieteEtClient)
     EXPECT_EQ(c.Natures[0].Code, u"BIEN");
     EXPECT_EQ(c.Natures[0].Donnee, FPneu);
     EXPECT_EQ(c.Natures[1].Code, u"SERVICE");
-    // The model's eight codes (EXO and the margin scheme's MARGE among them) and T20, T10, T0.
-    EXPECT_EQ(c.Tvas.size(), 11);
-    EXPECT_EQ(c.LibellesTva.size(), 11);
+    // The model's nine codes (EXO, the margin scheme's MARGE and the franchise's FRANCHISE among
+    // them) and T20, T10, T0.
+    EXPECT_EQ(c.Tvas.size(), 12);
+    EXPECT_EQ(c.LibellesTva.size(), 12);
     // The model's mentions whose text is known; the computed ones included.
     ASSERT_FALSE(c.Mentions.isEmpty());
     EXPECT_EQ(c.Mentions[0].CodeNote, u"REG");

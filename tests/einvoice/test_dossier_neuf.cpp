@@ -56,7 +56,7 @@ protected:
         c.Code = QStringLiteral("MUELLER");
         c.Statut = QStringLiteral("ENTREPRISE");
         c.AssujettiTva = true;
-        c.NumeroTva = QStringLiteral("DE123456789");
+        c.NumeroTva = QStringLiteral("DE136695976");
         c.Adresses[0].Nom = QStringLiteral("Müller Autoteile GmbH");
         c.Adresses[0].Adresse = QStringLiteral("Hauptstraße 5");
         c.Adresses[0].CodePostal = QStringLiteral("10115");
@@ -118,7 +118,7 @@ TEST_F(DossierNeufFe, FactureDUnDevisPourUnClientAllemandPasseLesValidateurs)
     ASSERT_EQ(facture.Tva.size(), 2);
     for (const auto& t : facture.Tva)
         EXPECT_EQ(t.Categorie, u"S");
-    EXPECT_EQ(facture.Acheteur.NumeroTva, u"DE123456789");
+    EXPECT_EQ(facture.Acheteur.NumeroTva, u"DE136695976");
     ASSERT_EQ(facture.Lignes.size(), 2);
     EXPECT_EQ(facture.Lignes[0].Unite, u"C62");
 

@@ -47,8 +47,11 @@ TEST_F(ReferencesLivrees, UnDossierNeufALesLignesDuLogiciel)
 {
     EXPECT_EQ(Texte("SELECT LIST(CODE || ':' || CATEGORIE_NORME || ':' || COALESCE(CODE_EXONERATION, '-'), ' ') FROM "
                     "(SELECT CODE, CATEGORIE_NORME, CODE_EXONERATION FROM TVA WHERE SYSTEME ORDER BY CODE)"),
-              u"EXO:E:VATEX-EU-132 EXPORT:G:VATEX-EU-G I10:S:- LIC:K:VATEX-EU-IC MARGE:E:VATEX-EU-F N20:S:- P21:S:- R55:S:-");
-    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA"), 8);
+              u"EXO:E:VATEX-EU-132 EXPORT:G:VATEX-EU-G FRANCHISE:E:VATEX-FR-FRANCHISE I10:S:- LIC:K:VATEX-EU-IC MARGE:E:VATEX-EU-F "
+              u"N20:S:- P21:S:- R55:S:-");
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA"), 9);
+    // The franchise's code is the default of a company under that regime, which no other code gives.
+    EXPECT_EQ(TxTvas::CodeFranchise(), u"FRANCHISE");
     // The margin scheme's code is the program's own: no article takes it.
     EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA WHERE CODE = 'MARGE' AND NOT ACTIF"), 1);
     EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA_COMPTES WHERE CODE_TVA = 'MARGE'"), 0);
@@ -110,7 +113,8 @@ TEST_F(ReferencesLivrees, LesComptesDuPlanComptableFrancais)
 {
     EXPECT_EQ(Texte("SELECT LIST(CODE || ':' || COMPTE_TVA_COLLECTEE || ':' || COMPTE_TVA_DEDUCTIBLE, ' ') FROM "
                     "(SELECT * FROM TVA WHERE SYSTEME ORDER BY CODE)"),
-              u"EXO:44571000000:44566000000 EXPORT:44571000000:44566000000 I10:44571000010:44566000010 "
+              u"EXO:44571000000:44566000000 EXPORT:44571000000:44566000000 FRANCHISE:44571000000:44566000000 "
+              u"I10:44571000010:44566000010 "
               u"LIC:44571000000:44566000000 N20:44571000020:44566000020 P21:44571000021:44566000021 "
               u"R55:44571000055:44566000055");
     EXPECT_EQ(Texte("SELECT LIST(CODE || ':' || COALESCE(COMPTE_COMPTABLE, '-'), ' ') FROM (SELECT * FROM MOYENS_PAIEMENT ORDER BY ORDRE)"),
@@ -176,7 +180,7 @@ TEST_F(ReferencesLivrees, LesTypesDArticleEtLeursComptesParCodeDeTva)
     EXPECT_EQ(Texte("SELECT COMPTE_VENTE || ':' || COMPTE_ACHAT FROM TVA_COMPTES WHERE CODE_TVA = 'N20' AND TYPE_ARTICLE = 'PRESTATION'"),
               u"70600000N20:60400000N20");
     // Each row is what the software itself proposes for the pair; nothing for the text.
-    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA_COMPTES"), 7 * 9);
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA_COMPTES"), 8 * 9);
     EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA_COMPTES WHERE TYPE_ARTICLE = 'TEXTE'"), 0);
     TxRequete q(Connexion(), QStringLiteral("SELECT CODE_TVA, TYPE_ARTICLE, COMPTE_VENTE, COMPTE_ACHAT FROM TVA_COMPTES"));
     for (bool ok = q.Ouvrir(); ok && !q.Eof(); ok = q.Suivant()) {
@@ -207,7 +211,7 @@ TEST_F(ReferencesLivrees, UnDossierSansTypesLesRecoitALaMiseANiveau)
               u"70600N20:604000N20");
     EXPECT_EQ(Texte("SELECT COMPTE_VENTE || ':' || COMPTE_ACHAT FROM TVA_COMPTES WHERE CODE_TVA = 'ZP' AND TYPE_ARTICLE = 'SERIALISE'"),
               u"707500ZP:6070000ZP");
-    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA_COMPTES"), 8 * 9);
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA_COMPTES"), 9 * 9);
 
     // A VAT code deleted comes back with its accounts, but not for a type
     // the garage made inherit; a second pass adds nothing.
@@ -215,7 +219,7 @@ TEST_F(ReferencesLivrees, UnDossierSansTypesLesRecoitALaMiseANiveau)
     Ecrire("DELETE FROM TVA WHERE CODE = 'P21'");
     EXPECT_EQ(TxMiseANiveau::MettreANiveau(false), 1);
     EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA_COMPTES WHERE CODE_TVA = 'P21'"), 8);
-    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA_COMPTES WHERE TYPE_ARTICLE = 'GAMME'"), 7);
+    EXPECT_EQ(Compter("SELECT COUNT(*) FROM TVA_COMPTES WHERE TYPE_ARTICLE = 'GAMME'"), 8);
     const QString avant = Texte("SELECT LIST(CODE_TVA || TYPE_ARTICLE || COALESCE(COMPTE_VENTE, '') || COALESCE(COMPTE_ACHAT, ''), '|') FROM "
                                 "(SELECT * FROM TVA_COMPTES ORDER BY CODE_TVA, TYPE_ARTICLE)");
     EXPECT_EQ(TxMiseANiveau::MettreANiveau(false), 0);

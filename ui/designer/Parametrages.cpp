@@ -329,8 +329,8 @@ void TFParametrages::Rafraichir(const QString& cle)
     FIllisibles.clear();
     FNoeuds = NoeudsParametrages(FContexte.TypesEdition, FContexte.DossierModeles, &FIllisibles, FAvecInconnus);
     FChanges.clear();
-    for (const TxModeleLivreChange& c : ModelesLivresChanges(FContexte.DossierModeles, QString::fromLatin1(VersionProgramme)))
-        FChanges.insert(c.Fichier.toLower(), TexteModeleLivreChange(c, QString::fromLatin1(VersionProgramme)));
+    for (const TxModeleLivreChange& c : ModelesLivresChanges(FContexte.DossierModeles))
+        FChanges.insert(c.Fichier.toLower(), c);
     if (FPremier)
         for (const TxNoeudParametrage& n : FNoeuds)
             if (n.Sorte == TxSorteNoeudParametrage::snDossier)
@@ -374,10 +374,9 @@ void TFParametrages::Remplir()
         if (n.Sorte == TxSorteNoeudParametrage::snParametrage) {
             const auto change = FChanges.constFind(CheminAbsolu(n.Fichier).toLower());
             if (change != FChanges.constEnd()) {
-                // Which shipped templates this release changed, said on their line.
-                item->setText(0, n.Libelle + QStringLiteral("  ·  ")
-                                     + MarqueModeleLivreChange(QString::fromLatin1(VersionProgramme)));
-                item->setToolTip(0, *change);
+                // Which shipped templates changed since the text they followed, said on their line.
+                item->setText(0, n.Libelle + QStringLiteral("  ·  ") + MarqueModeleLivreChange(*change));
+                item->setToolTip(0, TexteModeleLivreChange(*change));
             }
         }
         switch (n.Sorte) {

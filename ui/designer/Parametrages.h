@@ -2,6 +2,7 @@
 // The list of parametrages: the templates folder as a tree of type folders,
 // types, their "Nouveau paramétrage" entry, their parametrages and the
 // deleted ones; a search that filters it; the choice of one to open.
+#include "report/preview/Editions.h"
 #include "report/templates/ArbreParametrages.h"
 #include "report/templates/Impression.h"
 #include "ui/foundation/Dialogues.h"
@@ -71,9 +72,9 @@ private:
     bool FGestesReduits = true, FAvecInconnus = true, FRemplissage = false, FPremier = true;
     QVector<report::TxNoeudParametrage> FNoeuds;
     QStringList FIllisibles;
-    // The parametrages whose shipped template changed in this release, by
-    // lower-cased path: what the list says of them.
-    QHash<QString, QString> FChanges;
+    // The parametrages whose shipped template changed since the text they
+    // last followed, by lower-cased path: what the list says of them.
+    QHash<QString, report::TxModeleLivreChange> FChanges;
     QSet<QString> FOuverts;
     int FChoisi = -1;
     QString FBandeFermee;

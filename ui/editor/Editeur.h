@@ -477,6 +477,9 @@ private:
     // Package articles that do not fit the date or the vehicles: saved only
     // when the user says so.
     bool ControlerForfaits();
+    // A VAT exemption whose conditions fail: refused on what numbers for
+    // good, asked about on the others.
+    bool ControlerExonerations();
     QString FIngredientsVus;
     bool FIngredientsSansPlaceDit = false, FAideConditions = false;
     Monnaie FTtcEnregistre;
@@ -598,6 +601,8 @@ public:
     void PropositionChoisie(int ligne, int colonne, const TxCodeLibelle& proposition);
     void LignesChangees();
     bool LigneProtegee(int ligne, QString& message);
+    // A line with an amount of the total keeps printing (TxPiecesVente::LigneImprimee).
+    bool MasquageRefuse(int ligne, QString& message);
     bool TitreVehiculeDeLigne(int ligne, QString& titre) const;
     // Sections now, or queued after the sheet's own event.
     void RangerSections(const QVector<TxPlaceSection>& places, bool lire);

@@ -49,6 +49,7 @@ void TxVueFicheDevis::BrancherAtelier()
         PropositionChoisie(l, c, p);
     };
     FeLignes->OnLigneProtegee = [this](QObject*, int l, QString& raison) { return LigneProtegee(l, raison); };
+    FeLignes->OnMasquageRefuse = [this](QObject*, int l, QString& raison) { return MasquageRefuse(l, raison); };
     FeLignes->OnLignesChangees = [this](QObject*) { LignesChangees(); };
     if (ClasseExtensionDocument)
         FExtension = ClasseExtensionDocument(this, FContenuGeneral);

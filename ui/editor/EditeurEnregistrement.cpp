@@ -13,6 +13,8 @@
 #include "data/catalogue/Technique.h"
 #include "data/documents/AcomptesPiece.h"
 #include "data/documents/EnregistrementPiece.h"
+#include "data/documents/ExonerationsPiece.h"
+#include "data/documents/TvaPiece.h"
 #include "data/documents/NouvellePiece.h"
 #include "data/documents/OrdreNumeros.h"
 #include "data/documents/RetouchesPiece.h"
@@ -138,7 +140,34 @@ bool TxVueFicheDevis::Valider()
     }
     if (!ControlerForfaits())
         return false;
+    if (!ControlerExonerations())
+        return false;
     return AvertirEncours();
+}
+
+bool TxVueFicheDevis::ControlerExonerations()
+{
+    if (FPiece.EstAchat())
+        return true;
+    TxPieceVente p = FPiece;
+    p.IdTiers = LsClient->DonneeCourante();
+    QStringList manques;
+    try {
+        // As the save will have it.
+        TxPiecesVente::AppliquerFranchise(p);
+        manques = TxPiecesVente::FondementsManquants(p);
+    } catch (const std::exception& e) {
+        MontrerEchecEnregistrement(e, EchecDe(Traduire("Le contrôle"), TxObjet::Les(Traduire("exonérations de TVA"))));
+        return false;
+    }
+    if (manques.isEmpty())
+        return true;
+    const bool numerote = NumeroteEnEnregistrant() || (!FPiece.EstBrouillon() && !Rogner(FPiece.Numero).isEmpty());
+    if (numerote && TxPiecesVente::FondementsExiges(p)) {
+        Alerter(manques.join(QStringLiteral("\r\n")));
+        return false;
+    }
+    return Confirmer(manques.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + Traduire("Enregistrer quand même ?"));
 }
 
 bool TxVueFicheDevis::ControlerForfaits()

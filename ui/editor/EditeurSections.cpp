@@ -229,6 +229,21 @@ bool TxVueFicheDevis::LigneProtegee(int ligne, QString& message)
     return true;
 }
 
+bool TxVueFicheDevis::MasquageRefuse(int ligne, QString& message)
+{
+    if (ligne < 0 || ligne >= FPiece.Lignes.size())
+        return false;
+    TxPieceVente p = FPiece;
+    p.Lignes[ligne].NonImprimable = true;
+    if (!TxPiecesVente::LigneImprimee(p, ligne))
+        return false;
+    message = Format(Traduire("La ligne « %s » compte dans le total : elle s'imprime toujours, comme la facture "
+                              "électronique la transmet. Seules les lignes sans montant (textes, sous-totaux, options non "
+                              "comprises) se cachent à l'impression."),
+                     {TxPiecesVente::LibelleLigne(p.Lignes[ligne])});
+    return true;
+}
+
 // ----- The document's vehicles changed
 
 void TxVueFicheDevis::VehiculesModifies()

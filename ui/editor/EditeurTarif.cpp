@@ -327,7 +327,16 @@ void TxVueFicheDevis::ReprendreTvaManquantes()
         FeLignes->PoserCellule(r, clTva, FPiece.Lignes[r].CodeTva);
         FeLignes->PoserCellule(r, clCompte, FPiece.Lignes[r].CompteVente);
     }
-    if (!poses.isEmpty())
+    bool changees = !poses.isEmpty();
+    // Under the franchise every line shows the code it is saved with.
+    if (TxPiecesVente::AppliquerFranchise(FPiece)) {
+        for (int r = 0; r < FPiece.Lignes.size(); ++r) {
+            FeLignes->PoserCellule(r, clTva, FPiece.Lignes[r].CodeTva);
+            FeLignes->PoserCellule(r, clCompte, FPiece.Lignes[r].CompteVente);
+        }
+        changees = true;
+    }
+    if (changees)
         Recalculer(false);
 }
 

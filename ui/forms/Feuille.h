@@ -336,6 +336,9 @@ public:
     TxEvtRemiseGroupe OnRemiseGroupe;
     TxEvtCelluleFigee OnCelluleFigee;
     TxEvtLigneProtegee OnLigneProtegee;
+    // True (with the reason, that the sheet says) for a line the mark « non
+    // imprimable » may not hide.
+    TxEvtLigneProtegee OnMasquageRefuse;
     TxEvtElementsFeuille OnElementsCellule;
     TxSurNotification OnLignesChangees;
     TxSurNotification OnColonnesChangees;

@@ -353,7 +353,27 @@ void TZov_Feuille::BasculerDrapeau(bool TxLigneFeuille::*drapeau)
     SignalerModification(true);
 }
 
-void TZov_Feuille::BasculerNonImprimable() { BasculerDrapeau(&TxLigneFeuille::NonImprimable); }
+void TZov_Feuille::BasculerNonImprimable()
+{
+    int debut = -1, fin = -1;
+    PlageLignes(debut, fin);
+    if (debut < 0 || FLectureSeule)
+        return;
+    const bool valeur = !FLignes[debut].NonImprimable;
+    QString refus;
+    for (int l = debut; l <= fin; ++l) {
+        QString raison;
+        if (valeur && OnMasquageRefuse && OnMasquageRefuse(this, l, raison)) {
+            if (refus.isEmpty())
+                refus = raison;
+            continue;
+        }
+        FLignes[l].NonImprimable = valeur;
+    }
+    SignalerModification(true);
+    if (!refus.isEmpty())
+        Dire(refus, true);
+}
 
 void TZov_Feuille::BasculerNonCompris() { BasculerDrapeau(&TxLigneFeuille::NonCompris); }
 

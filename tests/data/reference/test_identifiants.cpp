@@ -5,6 +5,7 @@
 #include "data/reference/Clients.h"
 #include "data/reference/Identifiants.h"
 #include "data/reference/Societe.h"
+#include "data/reference/TvaIntracom.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Controles.h"
 
@@ -348,6 +349,91 @@ TEST(Identifiants, ComparaisonAvecStdnum)
         EXPECT_GT(justes.value(k), total.value(k) / 10) << g;
         EXPECT_LT(justes.value(k), total.value(k)) << g;
     }
+}
+
+// The VAT numbers of the member states against stdnum: the peer's valid ones
+// of each state, one character changed, two swapped, one more or less, in
+// lower case, with the separators a person types, under another state's
+// letters, and random strings of each state's lengths.
+TEST(Identifiants, NumerosDeTvaDesEtatsMembresCommeStdnum)
+{
+    EXIGER_CONTROLE(QProcess::execute(Python, {QStringLiteral("-c"), QStringLiteral("import stdnum.eu.vat")}) == 0,
+                    "python3-stdnum");
+    QByteArray sortie;
+    QString erreur;
+    ASSERT_TRUE(Lancer({QStringLiteral("tvaue"), QStringLiteral("1230"), QStringLiteral("60")}, sortie, erreur))
+        << erreur.toStdString();
+    const QStringList justes = QString::fromUtf8(sortie).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(justes.size(), 28 * 60);
+
+    std::mt19937 hasard(20260523);
+    const auto tirer = [&](int n) { return int(hasard() % uint32_t(n)); };
+    const QString chiffres = QStringLiteral("0123456789"), lettres = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QStringList etats;
+    for (const QString& j : justes)
+        if (!etats.contains(j.left(2)))
+            etats << j.left(2);
+    QStringList table;
+    for (const QString& j : justes) {
+        table << j;
+        QString m = j;
+        const int i = 2 + tirer(int(j.size()) - 2);
+        const QString& classe = m[i].isDigit() ? chiffres : lettres;
+        m[i] = classe[tirer(int(classe.size()))];
+        table << m;
+        QString p = j;
+        const int k = 2 + tirer(int(j.size()) - 3);
+        std::swap(p[k], p[k + 1]);
+        table << p << j + chiffres[tirer(10)] << j.chopped(1) << j.toLower();
+        QString s = j;
+        s.insert(2 + tirer(int(j.size()) - 2), QStringLiteral(" -./:,")[tirer(6)]);
+        table << s << j.left(2) + u' ' + j.mid(2) << etats[tirer(int(etats.size()))] + j.mid(2);
+    }
+    for (const QString& e : etats)
+        for (int n = 0; n < 400; ++n) {
+            QString t = e;
+            const int longueur = 2 + tirer(12);
+            for (int k = 0; k < longueur; ++k)
+                t += k == 0 && tirer(4) == 0 ? lettres[tirer(26)] : chiffres[tirer(10)];
+            table << t;
+        }
+    table << QString() << QStringLiteral("DE") << QStringLiteral("US123456789") << QStringLiteral("GB123456789")
+          << QStringLiteral("FR") << QStringLiteral("EL 094 259 216") << QStringLiteral("GR094259216");
+
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString chemin = dossier.filePath(QStringLiteral("tvaue.txt"));
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QTextStream s(&f);
+        for (const QString& v : table)
+            s << "TVAUE\t" << v << '\n';
+    }
+    ASSERT_TRUE(Lancer({QStringLiteral("juger"), chemin}, sortie, erreur)) << erreur.toStdString();
+    const QStringList lignes = QString::fromUtf8(sortie).split(u'\n');
+    int desaccords = 0, valides = 0, jugees = 0;
+    for (const QString& l : lignes) {
+        const QStringList c = l.split(u'\t');
+        if (c.size() != 5)
+            continue;
+        ++jugees;
+        const bool pair = c[2] == u"1", notre = TxTvaIntracom::Valide(c[1]);
+        valides += pair ? 1 : 0;
+        if (pair != notre && ++desaccords <= 20)
+            ADD_FAILURE() << "désaccord « " << c[1].toStdString() << " » : ici " << notre << ", stdnum " << pair << " ("
+                          << c[3].toStdString() << ")";
+    }
+    EXPECT_EQ(jugees, table.size());
+    EXPECT_EQ(desaccords, 0);
+    EXPECT_GT(valides, int(justes.size()));
+    EXPECT_LT(valides, jugees / 2);
+    // The state of a number, Greece by its VAT letters; France is no other state.
+    EXPECT_EQ(TxTvaIntracom::Etat(QStringLiteral("GR094259216")), u"EL");
+    EXPECT_TRUE(TxTvaIntracom::AutreEtat(QStringLiteral("DE 136 695 976")));
+    EXPECT_FALSE(TxTvaIntracom::AutreEtat(QStringLiteral("FR44732829320")));
+    EXPECT_TRUE(TxTvaIntracom::Valide(QStringLiteral("FR44732829320")));
+    EXPECT_FALSE(TxTvaIntracom::AutreEtat(QStringLiteral("DE123456789")));
 }
 
 // ----- The data services ---------------------------------------------------------------

@@ -370,12 +370,18 @@ TEST_F(VOFactures, AcompteATvaSurUneVenteALaMarge)
     EXPECT_EQ(sansTva.Lignes[0].CodeTva, u"MARGE");
     EXPECT_EQ(sansTva.Lignes[0].TauxTva, 0);
 
-    // Drawn while the hooks were missing, the deposit took the normal rate.
+    // Drawn while the hooks were missing, the deposit still takes the order's rate.
     RetirerCrochetsVO();
-    TxPieceVente aTva = P::Transformer(idCde, QStringLiteral("ACOCLI"));
+    const TxPieceVente sansCrochets = P::Transformer(idCde, QStringLiteral("ACOCLI"));
     InstallerCrochetsVO();
+    ASSERT_EQ(sansCrochets.Lignes.size(), 1);
+    EXPECT_EQ(sansCrochets.Lignes[0].CodeTva, u"MARGE");
+    // One typed at 20 % by hand.
+    TxPieceVente aTva = P::Transformer(idCde, QStringLiteral("ACOCLI"));
     ASSERT_EQ(aTva.Lignes.size(), 1);
-    EXPECT_EQ(aTva.Lignes[0].TauxTva, 20);
+    aTva.Lignes[0].CodeTva = QStringLiteral("N20");
+    aTva.Lignes[0].TauxTva = 20;
+    aTva.CalculerTotaux();
     const QString numeroAcompte = Rogner(P::Charger(P::EnregistrerValide(aTva)).Numero);
     ASSERT_FALSE(numeroAcompte.isEmpty());
 
@@ -390,6 +396,77 @@ TEST_F(VOFactures, AcompteATvaSurUneVenteALaMarge)
     EXPECT_EQ(Pieces(), avant);
     EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI'")), 0);
     EXPECT_EQ(TxParcVO::Lire(parc).Statut, u"RESERVE");
+}
+
+// The margin scheme on the price invoiced: a discount on the sale, footer
+// or cash, lowers the vehicle's sale price and its margin VAT wherever they
+// show (stock record, the stock list's columns, police book); a credit note
+// drawn from the invoice takes back what it credits, its deletion gives it
+// back.
+TEST_F(VOFactures, LaMargeSurLePrixFacture)
+{
+    struct Cas {
+        const char* Nom;
+        bool Reprise;
+        std::function<void(TxPieceVente&)> Remise;
+    };
+    // A rate applies to the lines' total, a trade-in's included: the rates go without one.
+    const std::vector<Cas> cas = {
+        {"remise de pied en montant", true, [](TxPieceVente& p) { p.RemisePiedMontant = M("490"); }},
+        {"remise de pied en taux", false, [](TxPieceVente& p) { p.RemisePied = 5; }},
+        {"escompte", false, [](TxPieceVente& p) { p.EscomptePied = 5; }},
+        {"ligne libre négative", true,
+         [](TxPieceVente& p) { p.Libres[0] = {QStringLiteral("Geste commercial"), 0, M("-490"), QString(), 0}; }},
+    };
+    int n = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TxVehiculeParc r = ParcOccasion(M("7000"), M("9800"));
+        r.Statut = QStringLiteral("VENTE");
+        r.TauxTvaMarge = 20;
+        const int32_t parc = EnParc(QStringLiteral("MA-%1-RG").arg(100 + ++n), r);
+        // A trade-in takes no share of the discount.
+        const int32_t repris = c.Reprise ? Stocker(QStringLiteral("RE-%1-PR").arg(100 + n), FAcheteur) : 0;
+        TxPieceVente p = Facture(parc, "9800", repris, "2000");
+        c.Remise(p);
+        p.CalculerTotaux();
+        const qint64 id = P::EnregistrerValide(p);
+        EXPECT_EQ(P::Charger(id).NetAPayer, c.Reprise ? M("7310") : M("9310"));
+        TxVehiculeParc s = TxParcVO::Lire(parc);
+        EXPECT_EQ(s.PrixVenteTTC, M("9310"));
+        EXPECT_EQ(s.Chiffres(TxParcVO::Cessions(s)).TvaVente, M("385"));
+        EXPECT_EQ(Compte(QStringLiteral("SELECT CAST(TVA_VENTE * 100 AS INTEGER) FROM V_VOVN_PARC WHERE ID_VOVN = ?"), {parc}),
+                  38500);
+        EXPECT_EQ(Compte(QStringLiteral("SELECT CAST(PRIX_VENTE * 100 AS INTEGER) FROM V_VOVN_LIVRE_POLICE WHERE ID_VOVN = ?"),
+                         {parc}),
+                  931000);
+        if (c.Reprise)
+            EXPECT_EQ(TxParcVO::Lire(RepriseDe(id)).PrixAchatTTC, M("2000"));
+        if (n != 1)
+            continue;
+
+        // A credit note of 310 on the sale: 9 000 sold, (9 000 - 7 000) / 1.2 x 0.2 of margin VAT.
+        TxPieceVente avoir = P::Transformer(id, QStringLiteral("AVOCLI"));
+        avoir.NatureAvoir = QStringLiteral("FINANCIER");
+        for (int i = avoir.Lignes.size() - 1; i >= 0; --i)
+            if (!TxLienVO::De(avoir.Lignes[i].LienModule).EstVente())
+                avoir.Lignes.removeAt(i);
+        ASSERT_EQ(avoir.Lignes.size(), 1);
+        avoir.Lignes[0].PrixUnitaireHt = M("310");
+        avoir.RemisePiedMontant = Monnaie();
+        avoir.RemisePied = 0;
+        avoir.EscomptePied = 0;
+        avoir.CalculerTotaux();
+        const qint64 idAvoir = P::EnregistrerValide(avoir);
+        s = TxParcVO::Lire(parc);
+        EXPECT_EQ(s.Statut, u"VENDU");
+        EXPECT_EQ(s.PrixVenteTTC, M("9000"));
+        EXPECT_EQ(s.Chiffres(TxParcVO::Cessions(s)).TvaVente, M("333.33"));
+        // Deleted while provisional, it gives the price back.
+        P::SupprimerProvisoire(idAvoir, {});
+        s = TxParcVO::Lire(parc);
+        EXPECT_EQ(s.PrixVenteTTC, M("9310"));
+    }
 }
 
 TEST_F(VOFactures, ChangementDUnAutrePosteEnAttente)

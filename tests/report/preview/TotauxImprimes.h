@@ -68,6 +68,9 @@ inline TxPageTotaux LirePageTotaux(const QString& texte)
         const QStringList c = l.split(cellules, Qt::SkipEmptyParts);
         int64_t montant = 0;
         const bool avecMontant = !c.isEmpty() && CentimesImprimes(c.last(), montant);
+        // A document that shows no VAT has no breakdown: its footer follows the table.
+        if (ou == table && avecMontant && c.size() == 2 && (c.first().startsWith(QStringLiteral("Total")) || c.first() == u"Prix"))
+            ou = pied;
         if (ou == table && avecMontant)
             r.Lignes << c;
         else if (ou == tva && c.size() >= 2 && taux.match(c.first()).hasMatch())

@@ -203,11 +203,12 @@ TEST_F(ModelesUsine, UnModeleLivreChangeAtteintLaVarianteRestee)
     }
 }
 
-// What the list of the parametrages says of a shipped template that this
-// release changed: the parametrage that follows its new text, the one the
-// garage retouched and keeps; nothing for a deleted one, nor for another
-// release.
-TEST_F(ModelesUsine, LesModelesLivresChangesDansLaVersion)
+// What the list of the parametrages says of a shipped template that changed
+// since the text a parametrage last followed: each release it did not know,
+// for the one that follows the new text and for the one the garage retouched
+// and keeps; nothing for a deleted one, nor for one installed at its text. A
+// parametrage two releases behind sees both, one a release behind the last.
+TEST_F(ModelesUsine, LesModelesLivresChangesDepuisLeTexteSuivi)
 {
     const struct {
         const char* Cas;
@@ -219,33 +220,47 @@ TEST_F(ModelesUsine, LesModelesLivresChangesDansLaVersion)
         const QString d = R.Chemin(QStringLiteral("changes-%1").arg(++k));
         const QString usine = R.Chemin(QStringLiteral("usine-changes-%1").arg(k));
         test::TxReglagesEssai::Copier(Usine + U("/Facture.modele"), usine + U("/Facture.modele"));
+        Ajouter(usine + U("/Facture.modele"), "; Changé dans la version 9.9.7 : le pied.\n");
         ASSERT_TRUE(InstallerModelesUsine(d, usine).isEmpty());
         const QString variante = d + U("/FACTURE/1 Facture.modele");
-        EXPECT_TRUE(ModelesLivresChanges(d, U("9.9.9")).isEmpty()) << "rien de dit avant la version";
+        EXPECT_TRUE(ModelesLivresChanges(d).isEmpty()) << "installé à ce texte : rien de changé pour lui";
         if (c.Retouche)
             Ajouter(variante, "; ma retouche\n");
         if (c.Supprime)
             ASSERT_TRUE(QFile::remove(variante));
 
-        Ajouter(usine + U("/Facture.modele"), "; Changé dans la version 9.9.9 : la remise de chaque ligne.\n");
+        // Two releases later: the two it skipped.
+        Ajouter(usine + U("/Facture.modele"),
+                "; Changé dans la version 9.9.8 : la remise de chaque ligne.\n; Changé dans la version 9.9.9 : les décimales.\n");
         ASSERT_TRUE(InstallerModelesUsine(d, usine).isEmpty());
-        EXPECT_TRUE(ModelesLivresChanges(d, U("9.9.8")).isEmpty());
-        const QVector<TxModeleLivreChange> changes = ModelesLivresChanges(d, U("9.9.9"));
+        QVector<TxModeleLivreChange> changes = ModelesLivresChanges(d);
         if (c.Supprime) {
             EXPECT_TRUE(changes.isEmpty());
             continue;
         }
         ASSERT_EQ(changes.size(), 1);
         EXPECT_EQ(changes[0].Fichier, CheminAbsolu(variante));
-        EXPECT_EQ(changes[0].Quoi, U("la remise de chaque ligne"));
+        ASSERT_EQ(changes[0].Changements.size(), 2);
+        EXPECT_EQ(changes[0].Changements[0].Version, U("9.9.8"));
+        EXPECT_EQ(changes[0].Changements[0].Quoi, U("la remise de chaque ligne"));
+        EXPECT_EQ(changes[0].Changements[1].Version, U("9.9.9"));
         EXPECT_EQ(changes[0].Suivi, !c.Retouche);
-        EXPECT_EQ(TexteModeleLivreChange(changes[0], U("9.9.9")),
-                  c.Retouche ? U("Modèle livré changé dans la version 9.9.9 : la remise de chaque ligne. Ce paramétrage, "
-                                 "retouché, garde son texte ; le nouveau modèle livré est dans le dossier « Origine » des modèles.")
-                             : U("Modèle livré changé dans la version 9.9.9 : la remise de chaque ligne. Ce paramétrage suit "
-                                 "le nouveau texte ; l'ancien est gardé dans ses versions."));
+        EXPECT_EQ(MarqueModeleLivreChange(changes[0]), U("modèle livré changé en 9.9.8 et 9.9.9"));
+        EXPECT_EQ(TexteModeleLivreChange(changes[0]),
+                  U("Modèle livré changé dans la version 9.9.8 : la remise de chaque ligne. Modèle livré changé dans la "
+                    "version 9.9.9 : les décimales. ")
+                      + (c.Retouche ? U("Ce paramétrage, retouché, garde son texte ; le nouveau modèle livré est dans le "
+                                        "dossier « Origine » des modèles.")
+                                    : U("Ce paramétrage suit le nouveau texte ; l'ancien est gardé dans ses versions.")));
+
+        // The next release: the one that follows knows 9.9.9 now; a retouched one still lacks all three.
+        Ajouter(usine + U("/Facture.modele"), "; Changé dans la version 9.9.10 : le titre.\n");
+        ASSERT_TRUE(InstallerModelesUsine(d, usine).isEmpty());
+        changes = ModelesLivresChanges(d);
+        ASSERT_EQ(changes.size(), 1);
+        EXPECT_EQ(MarqueModeleLivreChange(changes[0]),
+                  c.Retouche ? U("modèle livré changé en 9.9.8, 9.9.9 et 9.9.10") : U("modèle livré changé en 9.9.10"));
     }
-    EXPECT_EQ(MarqueModeleLivreChange(U("9.9.9")), U("modèle livré changé en 9.9.9"));
 }
 
 TEST_F(ModelesUsine, UnFichierIllisibleAvertitEtLesAutresPassent)

@@ -862,6 +862,31 @@ std::vector<TxFormeDocument> FormesDocuments()
          lignes({LigneDeSorte("TITRE", "Freinage"), LigneTapee("A1", "Plaquettes de frein", 2, "48.90", "T20"),
                  LigneTapee("A2", "Main-d'œuvre", 1, "40.00", "T20"), LigneDeSorte("REMISE", "Remise fidélité", 5),
                  LigneDeSorte("SOUS_TOTAL", "")})},
+        // Unit prices as typed: 3 × 1,234 is 3,70, 7 × 9,88 less 3 % is 67,09.
+        {"prix à décimales", lignes({LigneTapee("A1", "Rondelle", 3, "1.234", "T20"),
+                                     LigneTapee("A2", "Huile au litre", 7, "9.88", "T20", 3),
+                                     LigneTapee("A3", "Vis", 12, "0.0525", "T55")})},
+        {"prix et montant nuls", lignes({LigneTapee("A1", "Plaquettes de frein", 2, "48.90", "T20"),
+                                         LigneTapee("A2", "Contrôle offert", 1, "0", "T20")})},
+        {"ligne non comprise",
+         [deux](TxPieceVente& p) {
+             deux(p);
+             TxLigneVente option = LigneTapee("A3", "Jantes alliage en option", 4, "120.00", "T20");
+             option.NonCompris = true;
+             option.Ordre = int32_t(p.Lignes.size()) + 1;
+             p.Lignes << option;
+         }},
+        {"ligne libre en taux",
+         [deux](TxPieceVente& p) {
+             deux(p);
+             p.Libres[0] = {U("Participation aux déchets"), 2, Monnaie(), U("T20"), 20};
+         }},
+        // A line whose amount counts prints whatever its mark.
+        {"ligne comptée marquée non imprimable",
+         [deux](TxPieceVente& p) {
+             deux(p);
+             p.Lignes[0].NonImprimable = true;
+         }},
     };
 }
 
@@ -914,10 +939,12 @@ TEST_F(ModelesUsineRendus, ChaqueModeleImprimeCeQuiFaitSonTotal)
                 EXPECT_EQ(std::llround(quantite * prix * (1 - remise / 100) * 100), montant)
                     << cellules.join(U(" | ")).toStdString();
             }
-            int attendus = 0;
+            // Every article line with its figures; one not included says so instead of an amount.
+            int attendus = 0, nonCompris = 0;
             for (const TxLigneVente& l : p.Lignes)
-                attendus += l.EstArticle() ? 1 : 0;
+                (l.NonCompris ? nonCompris : attendus) += l.EstArticle() ? 1 : 0;
             EXPECT_EQ(articles, attendus) << trace.toStdString();
+            EXPECT_EQ(int(texte.count(U("non compris"))), nonCompris) << trace.toStdString();
             EXPECT_EQ(lignes, Centimes(p.TotalHtLignes)) << trace.toStdString();
 
             // The footer items, each with its label, between the lines and the net total.
@@ -931,9 +958,11 @@ TEST_F(ModelesUsineRendus, ChaqueModeleImprimeCeQuiFaitSonTotal)
                 items.push_back({U("Port"), Centimes(p.PortHt)});
             if (!p.FraisHt.EstNul())
                 items.push_back({U("Frais de facturation"), Centimes(p.FraisHt)});
+            // A free line by rate says its rate.
             for (const TxLigneLibre& l : p.Libres)
                 if (!l.Montant.EstNul())
-                    items.push_back({l.Libelle, Centimes(l.Montant)});
+                    items.push_back({l.Taux != 0 ? l.Libelle + u' ' + FormaterAuPlus(l.Taux, 2) + U(" %") : l.Libelle,
+                                     Centimes(l.Montant)});
             int64_t net = items.isEmpty() ? MontantDuPied(page, U("Total HT")) : MontantDuPied(page, U("Total HT des lignes"));
             EXPECT_EQ(net, lignes) << trace.toStdString();
             for (const auto& [libelle, montant] : items) {
@@ -968,6 +997,117 @@ TEST_F(ModelesUsineRendus, ChaqueModeleImprimeCeQuiFaitSonTotal)
             }
             EXPECT_EQ(bases, imprime);
         }
+    }
+}
+
+// What a sales document shows of its VAT, on each shipped sales template:
+// under the franchise no VAT at all, the 293 B once and no VAT total; a sale
+// on the margin scheme its « Prix » with no VAT table; the mention that no
+// cash discount is granted only where none is.
+TEST_F(ModelesUsineRendus, ChaqueModeleMontreLaTvaQueLeDocumentPorte)
+{
+    EXIGER_OUTIL("pdftotext");
+    const QString franchise = U("TVA non applicable, article 293 B du CGI."),
+                  marge = U("Régime particulier - Biens d'occasion : TVA sur la marge, article 297 A du CGI."),
+                  sansEscompte = U("Pas d'escompte pour paiement anticipé.");
+    const auto regime = [](const char* r) {
+        TxRenseignements s = TxSocieteDal::Lire();
+        s.RegimeTva = U(r);
+        TxSocieteDal::Enregistrer(s);
+    };
+    struct Cas {
+        const char* Nom;
+        const char* Regime;
+        std::function<void(TxPieceVente&)> Poser;
+        QStringList Presents, Absents;
+        QString Total; // the label of the net total
+    };
+    const auto deux = [](TxPieceVente& p) {
+        p.Lignes = {LigneTapee("A1", "Plaquettes de frein", 2, "48.90", "T20"), LigneTapee("A2", "Ampoule H7", 1, "12.50", "T55")};
+        p.Lignes[0].Ordre = 1;
+        p.Lignes[1].Ordre = 2;
+    };
+    const std::vector<Cas> cas = {
+        {"TVA", "REEL_MENSUEL", deux, {sansEscompte, U("Taux TVA"), U("Total TVA"), U("P.U. HT")}, {franchise}, U("Total HT")},
+        {"escompte", "REEL_MENSUEL",
+         [&](TxPieceVente& p) {
+             deux(p);
+             p.EscomptePied = 2;
+         },
+         {U("Escompte 2 %"), U("Total TVA")}, {sansEscompte}, U("Total HT net")},
+        {"franchise", "FRANCHISE", deux, {franchise, U("P.U."), sansEscompte}, {U("Taux TVA"), U("Total TVA"), U("Total TTC"), U("P.U. HT")},
+         U("Total")},
+        {"franchise avec port", "FRANCHISE",
+         [&](TxPieceVente& p) {
+             deux(p);
+             p.PortHt = test::M("15.00");
+             p.PortCodeTva = U("T20");
+         },
+         {franchise, U("Total des lignes")}, {U("Taux TVA"), U("Total TVA")}, U("Total net")},
+        {"marge", "REEL_MENSUEL",
+         [](TxPieceVente& p) {
+             p.Lignes = {LigneTapee("VO1", "Renault Clio d'occasion", 1, "9800.00", "MARGE")};
+             p.Lignes[0].Ordre = 1;
+         },
+         {marge, U("Prix")}, {franchise, U("Taux TVA"), U("Total TVA"), U("Total HT"), U("P.U. HT")}, U("Prix")},
+    };
+    for (const Cas& c : cas) {
+        regime(c.Regime);
+        for (const TxCasDocument& d : CasDocuments) {
+            if (d.Achat)
+                continue;
+            SCOPED_TRACE(std::string(c.Nom) + " - " + d.Type);
+            const qint64 id = Copie(d.Genre, c.Poser, false);
+            const TxPieceVente p = TxPiecesVente::Charger(id);
+            const QString t = Texte(PdfDocument(U(d.Type), id, 0));
+            if (QLatin1String(d.Type) == QLatin1String("FACTURE"))
+                Garder(U("FACTURE-tva-") + U(c.Nom).replace(u' ', u'-'), PdfDocument(U(d.Type), id, 0));
+            for (const QString& a : c.Presents)
+                EXPECT_TRUE(t.contains(a)) << a.toStdString() << "\n" << t.toStdString();
+            for (const QString& a : c.Absents)
+                EXPECT_FALSE(t.contains(a)) << a.toStdString() << "\n" << t.toStdString();
+            EXPECT_LE(t.count(franchise), 1);
+            // The net total under its label; nothing charged that the page does not show.
+            const TxPageTotaux page = LirePageTotaux(t);
+            EXPECT_EQ(MontantDuPied(page, c.Total), Centimes(p.TotalHtNet)) << c.Total.toStdString() << "\n" << t.toStdString();
+            if (QLatin1String(c.Regime) == QLatin1String("FRANCHISE") || QLatin1String(c.Nom) == QLatin1String("marge"))
+                EXPECT_TRUE(p.TotalTva.EstNul());
+        }
+    }
+    regime("REEL_MENSUEL");
+}
+
+// A page that carries no line prints no lines' heading: the footer of a
+// long document, alone on its last page, sits under the page's header only.
+TEST_F(ModelesUsineRendus, UnePageSansLigneNImprimePasLEnteteDesLignes)
+{
+    EXIGER_OUTIL("pdftotext");
+    for (const TxCasDocument& c : CasDocuments) {
+        SCOPED_TRACE(c.Type);
+        bool pageSeule = false;
+        for (const int n : {58, 64, 70, 76, 82}) {
+            const qint64 id = Copie(c.Genre,
+                                    [&](TxPieceVente& p) {
+                                        p.Lignes.clear();
+                                        for (int i = 1; i <= n; ++i) {
+                                            TxLigneVente l = LigneTapee("A1", "", 1, "10.00", "T20");
+                                            l.Libelle = U("Intervention %1").arg(i);
+                                            l.Ordre = i;
+                                            p.Lignes.push_back(l);
+                                        }
+                                    },
+                                    false);
+            const QByteArray pdf = PdfDocument(U(c.Type), id, 0);
+            for (int page = 2;; ++page) {
+                const QString t = TextePage(pdf, page);
+                if (t.isEmpty())
+                    break;
+                const bool lignes = t.contains(U("Intervention "));
+                pageSeule = pageSeule || !lignes;
+                EXPECT_EQ(t.contains(U("Désignation")), lignes) << n << " lignes, page " << page << "\n" << t.toStdString();
+            }
+        }
+        EXPECT_TRUE(pageSeule) << "aucune page sans ligne : le cas n'est pas éprouvé";
     }
 }
 

@@ -1,4 +1,5 @@
 #include "core/Zones.h"
+#include "data/documents/AcomptesPiece.h"
 #include "data/documents/CrochetsModules.h"
 #include "data/documents/TvaPiece.h"
 #include "data/documents/Ventes.h"
@@ -114,7 +115,7 @@ TEST_F(DocumentEdition, LesRacinesSuiventLesDeclarationsSansRienEffacer)
     EXPECT_TRUE(FSource->Tables().contains(U("FactureLignes")));
 
     const QVector<TxChampDecrit> racine = FSource->Champs(U("Facture"));
-    ASSERT_EQ(racine.size(), 119);
+    ASSERT_EQ(racine.size(), 132);
     EXPECT_EQ(racine[0].Reference, U("Numero"));
     EXPECT_EQ(racine.last().Reference, U("AccordTexte"));
     EXPECT_EQ(racine[0].NomEnClair, U("Numéro affiché (avec l'indice)"));
@@ -371,7 +372,14 @@ TEST_F(DocumentEdition, LignesBlanchesNonImprimablesEtCompose)
     FSource->DeclarerPiece(p);
     EXPECT_EQ(Colonne("FactureLignes", "Ordre"), U("1,2,3,4,5"));
     EXPECT_EQ(Colonne("FactureLignes", "Type"), U("ARTICLE,ARTICLE,VIDE,VIDE,ARTICLE"));
+    // A line whose amount counts in the total prints whatever its mark: the
+    // page carries every amount the total and the e-invoice carry.
     p.Lignes[1].NonImprimable = true;
+    FSource->DeclarerPiece(p);
+    EXPECT_EQ(Colonne("FactureLignes", "Ordre"), U("1,2,3,4,5"));
+    // The mark hides what carries no amount: here the line at zero.
+    p.Lignes[1].PrixUnitaireHt = Monnaie();
+    p.CalculerTotaux();
     FSource->DeclarerPiece(p);
     EXPECT_EQ(Colonne("FactureLignes", "Ordre"), U("1,3,4,5"));
 
@@ -496,15 +504,21 @@ TEST_F(DocumentEdition, BonsDeTravailEtAteliers)
 TEST_F(DocumentEdition, LaDemandeDAcompte)
 {
     const QVector<TxVentilationTva> deux = {{20, M("50"), M("10")}, {0, M("60"), M("0")}};
-    const QVector<TxPartAcompte> parts = PartsAcompte(M("0.25"), M("120"), deux);
+    const QVector<TxPartAcompte> parts = TxPiecesVente::PartsAcompte(M("0.25"), deux);
     ASSERT_EQ(parts.size(), 2);
     EXPECT_EQ(parts[0].Ttc, M("0.12"));
     EXPECT_EQ(parts[1].Ttc, M("0.13"));
     EXPECT_EQ(parts[0].Ht, M("0.10"));
     EXPECT_EQ(parts[0].Tva, M("0.02"));
     EXPECT_EQ(parts[1].Ht, M("0.13"));
-    EXPECT_TRUE(PartsAcompte(M("0"), M("120"), deux).isEmpty());
-    EXPECT_TRUE(PartsAcompte(M("10"), M("0"), deux).isEmpty());
+    EXPECT_TRUE(TxPiecesVente::PartsAcompte(M("0"), deux).isEmpty());
+    // Nothing to pay for at any rate: no part.
+    EXPECT_TRUE(TxPiecesVente::PartsAcompte(M("10"), {{20, M("-50"), M("-10")}}).isEmpty());
+    // A rate whose amount is negative (a trade-in) takes no share of it.
+    const QVector<TxPartAcompte> reprise =
+        TxPiecesVente::PartsAcompte(M("100"), {{0, M("9800"), M("0")}, {20, M("-2500"), M("-500")}});
+    ASSERT_EQ(reprise.size(), 1);
+    EXPECT_EQ(reprise[0].Ttc, M("100"));
 
     TxPieceVente p = Piece("FACCLI", {Ligne(1, "ARTICLE", "100", 20)});
     FSource->DeclarerPiece(p);

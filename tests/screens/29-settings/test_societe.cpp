@@ -9,6 +9,7 @@
 #include "core/FormatNombre.h"
 #include "core/Session.h"
 #include "data/reference/ListesChoix.h"
+#include "data/reference/Societe.h"
 #include "tests/platform/net/PairHttp.h"
 #include "tests/screens/29-settings/Boites.h"
 #include "tests/support/Attente.h"
@@ -193,6 +194,33 @@ TEST_F(FicheSociete, ClesFaussesSignalees)
     ASSERT_TRUE(f->Enregistrer());
     EXPECT_EQ(TxSocieteDal::Lire().Siret, U("90112345500016"));
     EXPECT_EQ(f->ChSiret()->Message(), U("La clé de ce SIRET ne correspond pas : vérifiez les 14 chiffres."));
+}
+
+// Entering or leaving the franchise says what it changes before the save:
+// « Non » keeps the record as it was, « Oui » saves the regime.
+TEST_F(FicheSociete, ChangerDeRegimeDitCeQuIlChange)
+{
+    TxVueSociete* f = Ouvrir();
+    Identite(f);
+    ASSERT_TRUE(f->Enregistrer());
+    ASSERT_TRUE(FBoites->ToutRepondu());
+    f->LsRegime()->SetValeur(U("FRANCHISE"));
+    const QString garde = qEnvironmentVariable("ZOV_CAPTURES");
+    FBoites->Cliquer(U("Non"), [&](QDialog* d) {
+        if (!garde.isEmpty())
+            d->grab().save(garde + U("/regime-franchise.png"));
+    });
+    EXPECT_FALSE(f->Enregistrer());
+    ASSERT_EQ(FBoites->Vues.size(), 1u);
+    EXPECT_TRUE(FBoites->Vues[0].Texte.contains(U("TVA non applicable, article 293 B du CGI"))) << FBoites->Vues[0].Texte.toStdString();
+    EXPECT_EQ(TxSocieteDal::Lire().RegimeTva, U("REEL_MENSUEL"));
+    FBoites->Cliquer(U("Oui"));
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(TxSocieteDal::Lire().RegimeTva, U("FRANCHISE"));
+    // Saved again under the same regime, nothing is asked.
+    f->ChTelephone()->SetTexte(U("01 02 03 04 05"));
+    ASSERT_TRUE(f->Enregistrer());
+    EXPECT_EQ(FBoites->Vues.size(), 2u);
 }
 
 TEST_F(FicheSociete, ApercusDesMentions)

@@ -1766,17 +1766,37 @@ TEST_F(ConcepteurEssai, GererLaListe)
     EXPECT_FALSE(reduits & gnSupprimer);
 }
 
-// The list says which shipped templates this release changed, on their
-// line, and in its tooltip whether the parametrage follows the new text.
+// The list says which shipped templates changed since the text each
+// parametrage last followed, on its line, and in its tooltip whether the
+// parametrage follows the new text: a garage two releases behind (its text
+// without the shipped template's last two « Changé » lines) sees both.
 TEST_F(ConcepteurEssai, LaListeDitLesModelesLivresChanges)
 {
-    const QString facture = Copier("FACTURE/1 Facture.modele");
+    const QString livre = Racine() + U("/editions/FACTURE/1 Facture.modele");
+    QFile f(livre);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray actuel = f.readAll();
+    const QVector<TxChangementModele> changements = ChangementsDuTexte(actuel);
+    ASSERT_GE(changements.size(), 2) << "le modèle livré dit ses deux dernières versions";
+    // The text as shipped two releases ago: its last two lines not yet there.
+    QByteArray ancien;
+    for (const QByteArray& ligne : actuel.split('\n'))
+        if (!ligne.startsWith(("; Changé dans la version " + changements.last().Version).toUtf8())
+            && !ligne.startsWith(("; Changé dans la version " + changements[changements.size() - 2].Version).toUtf8()))
+            ancien += ligne + '\n';
+    ancien.chop(1);
+    for (const QString& chemin : {D + U("/FACTURE/1 Facture.modele"), D + U("/Origine/FACTURE/1 Facture.modele")}) {
+        QDir().mkpath(QFileInfo(chemin).path());
+        QFile c(chemin);
+        ASSERT_TRUE(c.open(QIODevice::WriteOnly) && c.write(ancien) == ancien.size());
+    }
     Copier("CLIENTS/1 Liste des clients.modele");
-    // Installed from the factory: its copy under « Origine », the same bytes.
-    test::TxReglagesEssai::Copier(facture, D + U("/Origine/FACTURE/1 Facture.modele"));
     test::TxReglagesEssai::Copier(D + U("/CLIENTS/1 Liste des clients.modele"),
                                   D + U("/Origine/CLIENTS/1 Liste des clients.modele"));
-    const QString marque = MarqueModeleLivreChange(QString::fromLatin1(VersionProgramme));
+    // The new release installs: the factory copy and the untouched parametrage follow it.
+    const QString usine = FReglages->Chemin("usine-editions");
+    test::TxReglagesEssai::Copier(livre, usine + U("/FACTURE/1 Facture.modele"));
+    ASSERT_TRUE(InstallerModelesUsine(D, usine).isEmpty());
     QString texteFacture, bulleFacture, texteClients;
     FListe = [&](TFParametrages* l) {
         QTreeWidget* a = l->Arbre();
@@ -1793,10 +1813,12 @@ TEST_F(ConcepteurEssai, LaListeDitLesModelesLivresChanges)
     };
     TFParametrages::Gerer(Contexte(D));
     FListe = nullptr;
-    EXPECT_EQ(texteFacture, U("Facture  ·  ") + marque);
+    EXPECT_EQ(texteFacture, U("Facture  ·  modèle livré changé en %1 et %2")
+                                .arg(changements[changements.size() - 2].Version, changements.last().Version));
     EXPECT_TRUE(bulleFacture.contains(U("Ce paramétrage suit le nouveau texte"))) << bulleFacture.toStdString();
-    EXPECT_TRUE(bulleFacture.contains(U("chaque ligne imprime sa remise"))) << bulleFacture.toStdString();
-    // The shipped list did not change in this release.
+    for (qsizetype k = changements.size() - 2; k < changements.size(); ++k)
+        EXPECT_TRUE(bulleFacture.contains(changements[k].Quoi)) << bulleFacture.toStdString();
+    // The shipped list did not change since it was installed.
     EXPECT_EQ(texteClients, U("Liste des clients"));
 }
 

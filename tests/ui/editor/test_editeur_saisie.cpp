@@ -599,3 +599,37 @@ TEST_F(SaisieLignes, EnregistreeEtRouverte)
 }
 
 } // namespace
+
+namespace {
+
+class MarqueNonImprimable : public SaisieLignes {};
+
+// Ctrl+E hides a line without amount from the print; on a line that counts
+// in the total the sheet refuses the mark and says why: the page carries
+// every amount, as the e-invoice does.
+TEST_F(MarqueNonImprimable, RefuseeSurUneLigneChiffree)
+{
+    TxLigneVente texte;
+    texte.TypeLigne = QStringLiteral("TEXTE");
+    texte.Libelle = QStringLiteral("Contrôle offert");
+    texte.Ordre = 2;
+    TxVueFicheDevis* f = Facture({Ligne("ART1", 3, "9", 1), texte});
+    Traiter();
+    f->FeLignes->SelectionnerLignes(0, 0);
+    f->FeLignes->setFocus();
+    QTest::keyClick(f->FeLignes, Qt::Key_E, Qt::ControlModifier);
+    Traiter();
+    EXPECT_FALSE(f->FeLignes->Lignes(0).NonImprimable);
+    EXPECT_TRUE(f->FeLignes->MessageAlerte());
+    EXPECT_TRUE(f->FeLignes->MessageCourant().contains(QStringLiteral("compte dans le total : elle s'imprime toujours")))
+        << f->FeLignes->MessageCourant().toStdString();
+    const QString garde = qEnvironmentVariable("ZOV_CAPTURES");
+    if (!garde.isEmpty())
+        f->window()->grab().save(garde + QStringLiteral("/ctrl-e-refuse.png"));
+    f->FeLignes->SelectionnerLignes(1, 1);
+    QTest::keyClick(f->FeLignes, Qt::Key_E, Qt::ControlModifier);
+    Traiter();
+    EXPECT_TRUE(f->FeLignes->Lignes(1).NonImprimable);
+}
+
+} // namespace
