@@ -371,6 +371,7 @@ TxBoiteLivrePolice::TxBoiteLivrePolice()
     FDtDu->SetValeur(DateHeure::Depuis(QDate(jour.year(), 1, 1)));
     AjouterEtiquette(f, Traduire("au"), 262, 86, 30, TxRoleTexte::rtCorps);
     FDtAu = xPlacer(new TZov_Date(f), f, 296, 82, 140, 24);
+    FDtAu->SetDebut(FDtDu);
     FDtAu->setObjectName(QStringLiteral("Au"));
     FDtAu->SetCompact(true);
     FDtAu->SetValeur(DateHeure::Depuis(jour));
