@@ -7,6 +7,7 @@
 #include "core/Types.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Sections.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
@@ -552,6 +553,8 @@ void MontrerRefusChamp(TZov_ChampBase* champ)
 {
     if (!champ)
         return;
+    // A field on a page not shown: its page first, so that it takes the keyboard.
+    MontrerPageDe(champ);
     champ->Focaliser();
     const TxPhrase message = champ->PhraseMessage().Rognee();
     if (message.Texte().isEmpty() || !champ->isVisible() || champ->MessageEnVue())
