@@ -1034,16 +1034,8 @@ void TxVueFichier::ExporterLaListe()
                                TxExportListe::FiltreDialogue(), NomPluriel(), fichier, index)
         || fichier.isEmpty())
         return;
-    const TxFormatExport format = index == 1 ? feCsv : index == 2 ? feJson : feXlsx;
-    const QString extension = TxExportListe::Extension(format);
-    const QFileInfo info(fichier);
-    QString suffixe = info.suffix();
-    if (!suffixe.isEmpty())
-        suffixe.prepend(u'.');
-    if (suffixe.compare(extension, Qt::CaseInsensitive) != 0) {
-        const QString base = suffixe.isEmpty() ? fichier : fichier.left(fichier.size() - suffixe.size());
-        fichier = base + extension;
-    }
+    TxFormatExport format = feXlsx;
+    fichier = TxExportListe::FichierDuFormat(fichier, {feXlsx, feCsv, feJson}, index, format);
     int limite = 0;
     if (format == feXlsx && !ConfirmerPlafondClasseur(FSource.get(), 0, limite))
         return;
