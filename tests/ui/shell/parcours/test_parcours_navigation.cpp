@@ -985,6 +985,49 @@ TEST_F(ParcoursNavigation, UneFicheNeuveIntacteSeFermeSansQuestion)
     EXPECT_GT(essayees, 40);
 }
 
+// A page saying where the work is done, in its own window, gives way to
+// the screen its button opens: the page's window closes, the screen shows
+// in front, in its tab or its own window; every button reached by keyboard.
+TEST_F(ParcoursNavigation, UnePageAilleursEnFenetreLaissePlaceALEcranQuElleOuvre)
+{
+    ASSERT_TRUE(Entrer(QStringLiteral("Administrateur"), SDossier.MotDePasseAdministrateur)) << qPrintable(FBoites.join(u'/'));
+    int essayees = 0;
+    for (const QString& cle : SansEcran) {
+        if (!EcranEnFenetre(cle))
+            continue;
+        FBoites.clear();
+        FShell->Ouvrir(cle);
+        QApplication::processEvents();
+        auto* page = qobject_cast<TxVueAilleurs*>(VueDe(cle));
+        ASSERT_TRUE(page) << qPrintable(cle);
+        ASSERT_TRUE(TxFenetreEcran::Trouver(cle)) << qPrintable(cle) << " : pas dans sa fenêtre";
+        ASSERT_FALSE(page->Boutons().isEmpty()) << qPrintable(cle);
+        const QString cible = page->Ailleurs().Ecrans.first().second;
+        // By keyboard: the first button holds the focus, Space presses it.
+        TZov_Bouton* premier = page->Boutons().first();
+        premier->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(premier, Qt::Key_Space);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_FALSE(TxFenetreEcran::Trouver(cle)) << qPrintable(cle) << " : la page reste devant « " << qPrintable(cible) << " »";
+        EXPECT_TRUE(VueDe(cible)) << qPrintable(cle) << " : « " << qPrintable(cible) << " » pas ouvert";
+        EXPECT_TRUE(FBoites.isEmpty()) << qPrintable(cle) << " : " << qPrintable(FBoites.join(u'/'));
+        ++essayees;
+        SurMontrerModal = [](QDialog*) { return int(mrNo); };
+        if (TxVue* v = VueDe(cible)) {
+            if (TxFenetreEcran* f = TxFenetreEcran::De(v))
+                f->close();
+            else if (!MemeCle(cible, QStringLiteral("ACCUEIL")))
+                FShell->FermerVue(v);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        SetUpHook();
+    }
+    EXPECT_EQ(essayees, 2);
+}
+
 // Every list of the tree with a button that creates takes Ctrl+N: one
 // button is pressed, several are offered in a menu under the first; the
 // form each opens is one whose new records the list makes current once
