@@ -590,6 +590,21 @@ protected:
         }
     }
 
+    // Whatever an entry left open is put away without a question: its forms,
+    // its view (the home tab stays); the walk's hook back.
+    void Ranger(const QString& cle)
+    {
+        SurMontrerModal = [](QDialog*) { return int(mrNo); };
+        for (TxFenetreFiche* f : TxFenetreFiche::Toutes())
+            f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (TxVue* v = VueDe(cle); v && !MemeCle(cle, QStringLiteral("ACCUEIL")))
+            FShell->FermerVue(v);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        SetUpHook();
+    }
+
     // The administrator's walk leaves a picture of each screen, in its
     // window, in the gallery's folder the build names.
     QString FGalerie;
@@ -970,16 +985,7 @@ TEST_F(ParcoursNavigation, UneFicheNeuveIntacteSeFermeSansQuestion)
                 EXPECT_FALSE(garde && garde->isVisible()) << qPrintable(n->Cle) << " : fiche restée ouverte";
             }
         }
-        // Whatever is left is put away without a question.
-        SurMontrerModal = [](QDialog*) { return int(mrNo); };
-        for (TxFenetreFiche* f : TxFenetreFiche::Toutes())
-            f->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (TxVue* v = VueDe(n->Cle); v && !MemeCle(n->Cle, QStringLiteral("ACCUEIL")))
-            FShell->FermerVue(v);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        SetUpHook();
+        Ranger(n->Cle);
     }
     std::printf("Fiches neuves fermées sans question : %d\n", essayees);
     EXPECT_GT(essayees, 40);
@@ -1095,15 +1101,7 @@ TEST_F(ParcoursNavigation, ChaqueListeCreeParCtrlNEtMontreCeQuElleCree)
                     defauts << n->Cle + QStringLiteral(" : ne reprend pas ce que crée ") + f;
             SurOuvrirFiche = crochet;
         }
-        SurMontrerModal = [](QDialog*) { return int(mrNo); };
-        for (TxFenetreFiche* f : TxFenetreFiche::Toutes())
-            f->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (TxVue* v = VueDe(n->Cle); v && !MemeCle(n->Cle, QStringLiteral("ACCUEIL")))
-            FShell->FermerVue(v);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        SetUpHook();
+        Ranger(n->Cle);
     }
     SurOuvrirFiche = crochet;
     std::printf("Listes qui créent par Ctrl+N : %d, dont %d par un menu\n", listes, menus);
@@ -1156,15 +1154,7 @@ TEST_F(ParcoursNavigation, ChaqueListeImprimableASonModeleLivre)
                 SurImprimer = crochet;
             }
         }
-        SurMontrerModal = [](QDialog*) { return int(mrNo); };
-        for (TxFenetreFiche* f : TxFenetreFiche::Toutes())
-            f->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (TxVue* v = VueDe(n->Cle); v && !MemeCle(n->Cle, QStringLiteral("ACCUEIL")))
-            FShell->FermerVue(v);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        SetUpHook();
+        Ranger(n->Cle);
     }
     std::printf("Listes : %d, imprimées : %s, sans « Imprimer » : %d\n", listes, qPrintable(offertes.join(u' ')), cachees);
     EXPECT_TRUE(sansModele.isEmpty()) << qPrintable(sansModele.join(u'/'));
