@@ -152,17 +152,6 @@ bool TZov_Feuille::Touche(int k, Qt::KeyboardModifiers shift)
         AssurerLignesLibres(FLigne + 1);
         AllerVerticalement(FLigne + 1);
         return true;
-    case Qt::Key_Home:
-    case Qt::Key_End: {
-        // The line's first or last cell, as in a spreadsheet; Maj selects in
-        // the cell's text, and a designation keeps them for its lines.
-        if (mods || genre == 2 || !EstLigne(FLigne))
-            return false;
-        const int c = k == Qt::Key_Home ? ColonneModifiableSuivante(FLigne, -1) : ColonneModifiablePrecedente(FLigne, -1);
-        if (c >= 0 && c != FColonne)
-            AllerA(FLigne, c, false);
-        return true;
-    }
     case Qt::Key_Delete:
         if (FLectureSeule || FSelDebut < 0)
             return false;
@@ -211,8 +200,6 @@ bool TZov_Feuille::ToucheDeLaCarte(int k, Qt::KeyboardModifiers shift) const
     case Qt::Key_Down:
     case Qt::Key_Left:
     case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
     case Qt::Key_Delete:
     case Qt::Key_F4:
     case Qt::Key_F7:

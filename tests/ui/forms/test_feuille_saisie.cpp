@@ -228,25 +228,6 @@ TEST_F(FeuilleSaisie, TabulationFlechesGaucheDroite)
     EXPECT_EQ(FF->ColonneCourante(), PU);
 }
 
-// Home and End go to the line's first and last cells, as in a spreadsheet,
-// whatever the caret: a reference typed after Home lands in « Réf. »;
-// Shift+Home stays in the cell's text.
-TEST_F(FeuilleSaisie, DebutEtFinVontAuxCellulesExtremesDeLaLigne)
-{
-    Monter(Trois());
-    FF->AllerA(1, PU, false);
-    FF->SelectionnerSaisie(3, 0);
-    Cle(Qt::Key_Home);
-    EXPECT_EQ(FF->LigneCourante(), 1);
-    EXPECT_EQ(FF->ColonneCourante(), REF);
-    EXPECT_TRUE(FF->EnEdition());
-    Cle(Qt::Key_End);
-    EXPECT_EQ(FF->LigneCourante(), 1);
-    EXPECT_EQ(FF->ColonneCourante(), PU);
-    Cle(Qt::Key_Home, Qt::ShiftModifier);
-    EXPECT_EQ(FF->ColonneCourante(), PU);
-}
-
 TEST_F(FeuilleSaisie, HautBasAcrossTitreEtCurseurDuRiche)
 {
     QVector<TxLigneFeuille> lignes = Trois();
