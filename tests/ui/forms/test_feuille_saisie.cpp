@@ -228,6 +228,30 @@ TEST_F(FeuilleSaisie, TabulationFlechesGaucheDroite)
     EXPECT_EQ(FF->ColonneCourante(), PU);
 }
 
+// Home and End first take the caret to that end of the cell's text, then,
+// from there, to the line's first and last cells: a second Home, and a
+// reference typed then lands in « Réf. »; Shift+Home stays in the text.
+TEST_F(FeuilleSaisie, DebutEtFinVontAuxCellulesExtremesDeLaLigne)
+{
+    Monter(Trois());
+    FF->AllerA(1, PU, false);
+    FF->SelectionnerSaisie(3, 0);
+    Cle(Qt::Key_Home);
+    EXPECT_EQ(FF->ColonneCourante(), PU) << "the caret first";
+    EXPECT_EQ(FF->Editeur()->cursorPosition(), 0);
+    Cle(Qt::Key_Home);
+    EXPECT_EQ(FF->LigneCourante(), 1);
+    EXPECT_EQ(FF->ColonneCourante(), REF);
+    EXPECT_TRUE(FF->EnEdition());
+    FF->SelectionnerSaisie(FF->Editeur()->text().size(), 0);
+    Cle(Qt::Key_End);
+    EXPECT_EQ(FF->LigneCourante(), 1);
+    EXPECT_EQ(FF->ColonneCourante(), PU);
+    FF->SelectionnerSaisie(0, 0);
+    Cle(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(FF->ColonneCourante(), PU);
+}
+
 TEST_F(FeuilleSaisie, HautBasAcrossTitreEtCurseurDuRiche)
 {
     QVector<TxLigneFeuille> lignes = Trois();
